@@ -35,6 +35,10 @@ public:
         (void)request;
         RequestRedraw();
     }
+    // The host draws its own content into the frame being rendered, on the
+    // engine's GL thread, after the background and before the scene's
+    // passes; no program is bound. A host with nothing of its own draws nothing.
+    virtual void ClientDraw() {}
     // A frame-rate worker thread is about to be started for a new scene.
     virtual void NotifyNewWorker() {}
     // A frame-rate job left work that needs another frame (GL work waiting

@@ -120,6 +120,8 @@ public:
     Relaxed<bool> octnodeInclusionFilterEnabled = false;
     OctNodeSet octnodeInclusionFilter;
     Relaxed<bool> lineSmoothingEnabled = true;
+    // The frame's transparent pass runs (off: nothing transparent is drawn).
+    Relaxed<bool> transparentRenderEnabled = true;
     // Text greeking thresholds in pixels, used as a stack (the last is current).
     std::list<int32_t> textGreekThresholds = {5};
     Relaxed<bool> newGreeking = false;

@@ -3,6 +3,7 @@
 // manager, its video-memory byte total, its program table and the removal of
 // a pair's levels. The render engine implements it.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -27,6 +28,18 @@ class Mesh;
 class ShaderMgr;
 struct LightList;
 struct RenderOptions;
+
+// The camera that turns auto-rotating symbols towards the viewer: the
+// rotation (3 x 3, column-major like the model matrices it multiplies) that
+// makes a symbol at `origin` face it.
+// `screenAligned` turns it about the vertical only; `cameraFacing` turns it
+// fully; `size` above 0 also scales it to keep its size on screen.
+class AutoRotatingCamera {
+public:
+    virtual ~AutoRotatingCamera() = default;
+    virtual void FacingRotation(const double origin[3], bool screenAligned, bool cameraFacing, double size,
+                                double rotation[9]) const = 0;
+};
 
 // One (mesh, instance, detail level) of the frame's render queue, with the
 // value the engine core gives it.
@@ -222,6 +235,20 @@ public:
     virtual bool DisableSectionCaps() { return false; }
     // The cap planes follow the camera on top of the camera stack.
     virtual void UpdateSectionCapClipPlanes() {}
+    // The section box (its corners, inward planes, centre and half extents)
+    // and the two cap colours the caps are drawn with; false (nothing
+    // stored) while there is no section-cap target.
+    virtual bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                         const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                         const double halfSize[3], const float first[4], const float second[4])
+    {
+        (void)corners, (void)planes, (void)center, (void)halfSize, (void)first, (void)second;
+        return false;
+    }
+    // The camera that auto-rotating meshes face while it is on top (not
+    // owned; the caller keeps it alive until its pop).
+    virtual void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { (void)camera; }
+    virtual void PopAutoRotatingCamera() {}
     // Restricts the following drawing to the screen region of the crop's
     // fill (answers whether the crop is in force); the pop lifts it and
     // draws the crop's border.
@@ -304,6 +331,32 @@ public:
     // The debug views a frame ends with: the frame's depth for `camera`, and
     // the depth of one shadow map, by its running number over every light
     // frustum of the shadow manager (-1: none).
+    // The frame's pass steps the geometry engine runs (see RenderEngine).
+    // Whether nothing is queued for the pass flags: an engine that keeps
+    // no queues of its own is asked to draw whenever a step is selected.
+    virtual bool HasNothingToRender(const uint8_t flags[3]) const
+    {
+        return flags[0] == 0 && flags[1] == 0 && flags[2] == 0;
+    }
+    virtual int64_t RenderFiltered(uint64_t key, const uint8_t flags[3])
+    {
+        (void)key;
+        return Render(flags);
+    }
+    virtual bool DrawHorizon() { return false; }
+    virtual void ClearPlanarQueues() {}
+    virtual void PushLineSmoothing(bool on) { (void)on; }
+    virtual void PopLineSmoothing() {}
+    virtual void BeginAlternateTarget() {}
+    virtual void EndAlternateTarget() {}
+    virtual void BindOutputFrameBuffer(bool keepLevel) { (void)keepLevel; }
+    // Leaves no program bound, so that the client draws with GL's own state.
+    virtual void ReleaseProgram() {}
+    virtual void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion)
+    {
+        (void)edges, (void)antiAliasing, (void)occlusion;
+    }
+
     virtual void ShowFrameDepth(const Camera& camera) { (void)camera; }
     virtual void ShowShadowMapDepth(int64_t lightFrustum) { (void)lightFrustum; }
     // The red square of a recent failed check, bottom left.

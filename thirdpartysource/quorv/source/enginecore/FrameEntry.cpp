@@ -14,6 +14,7 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/MeshVisit.h"
 #include "geometryengine/Octree.h"
+#include "geometryengine/RenderSorts.h"
 #include "gl/GLScope.h"
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
@@ -29,120 +30,692 @@ namespace Quorv {
 
 namespace {
 
-// Which octrees of a scene a frame's flags have culled and drawn. The screen
-// octrees belong to the screen cameras.
-bool OctreeWanted(const Scene& scene, const Octree* octree, uint16_t flags)
-{
-    const bool solids = (flags & (0x0001 | 0x0080 | 0x0400 | 0x0002 | 0x1000 | 0x0040)) != 0;
-    const bool unfilled = (flags & (0x0001 | 0x0002 | 0x0080)) != 0;
-    const bool wire = (flags & (0x0004 | 0x0400 | 0x0800)) != 0;
-    const bool points = (flags & (0x0010 | 0x0080)) != 0;
-    const bool planar = (flags & (0x0008 | 0x0200 | 0x0100 | 0x0400 | 0x0002 | 0x2000)) != 0;
-    if (octree == scene.fSolidOctree.get() || octree == scene.fLargeSolidOctree.get())
-        return solids;
-    if (octree == scene.fUnfilledSolidOctree.get() || octree == scene.fLargeUnfilledSolidOctree.get())
-        return unfilled;
-    if (octree == scene.fWireFrameOctree.get() || octree == scene.fLargeWireFrameOctree.get())
-        return wire;
-    if (octree == scene.fPointOctree.get())
-        return points;
-    if (octree == scene.fPlanarOctree.get() || octree == scene.fLargePlanarOctree.get())
-        return planar;
-    return false;
-}
+// Pass-flag bytes of the render engine's Render.
+constexpr uint8_t kOpaqueStep = 0x02;
+constexpr uint8_t kOpaqueCapsStep = 0x04;
+constexpr uint8_t kLineStep = 0x08;
+constexpr uint8_t kTransparentStep = 0x10;
+constexpr uint8_t kUnsortedStep = 0x20;
+constexpr uint8_t kTransparentCapsStep = 0x40;
+constexpr uint8_t kPlanarStep = 0x80;
+constexpr uint8_t kScreenStep = 0x01;   // byte 1
+constexpr uint8_t kPlanarToo = 0x02;    // byte 1
+constexpr uint8_t kHiddenLine = 0x04;   // byte 1
+constexpr uint8_t kPointStep = 0x08;    // byte 1
+constexpr uint8_t kOcclusionStep = 0x10;  // byte 1
+constexpr uint8_t kBehindDepth = 0x40;  // byte 1
+
+constexpr uint16_t kPlanarFlags = 0x0008 | 0x0200 | 0x2000;
+
+bool RenderingAvailable() { return ShaderPathInUse(); }
 
 }  // namespace
 
 bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
 {
-    return CullCameras(flags, changed, true, indices);
-}
-
-bool GeometryEngine::PreemptiveRenderScene(uint16_t flags, bool changed)
-{
-    int64_t indices = 0;
-    return CullCameras(flags, changed, false, indices);
-}
-
-bool GeometryEngine::CullCameras(uint16_t flags, bool changed, bool draw, int64_t& indices)
-{
-    (void)changed;
     indices = 0;
     const char* const name = "Quorv::GeometryEngine::RenderScene";
     if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No cameras available"))
         return false;
+    std::copy(fCameras.front().fViewport, fCameras.front().fViewport + 4, fBackgroundCamera.fViewport);
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     if (engine == nullptr)
         return false;
+    fFrameFlags = flags;
+    fSectionCapsOn = !fClipVolume.planes.empty() && (flags & 0x0040) != 0;
+    PrepareFrameCameras();
+    if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No Cameras available, skipping rendering!"))
+        return false;
+    CullAndSchedule(flags, changed, true);
+
+    const EngineSettings& settings = EngineSettings::Get();
+    const SceneOptions options = GetOptions(fCurrentSceneKey);
+    bool drawn = true;
+    if (settings.hiddenLinePostProcessEnabled != 0 && (flags & 0x0400) != 0 &&
+        (options.screenFilter != 0 || options.edges != 0 || options.ambientOcclusion != 0)) {
+        drawn = RenderHiddenLinePostProcess(*engine, flags, indices);
+    } else {
+        engine->BeginFrame(flags, true);
+        DrawBackground(*engine, flags);
+        // The host's own drawing goes under the scene, with GL's own state.
+        if (settings.clientDrawEnabled && RenderingAvailable() && !settings.forceBasicGL) {
+            engine->ReleaseProgram();
+            if (ClientServices* client = fSystems->GetClientServices())
+                client->ClientDraw();
+        }
+
+        const bool toClient = (flags & 0x4000) != 0;
+        if (toClient)
+            engine->BindOutputFrameBuffer(true);
+        fMainFacing.fCamera = &fCameras.front();
+        engine->PushAutoRotatingCamera(&fMainFacing);
+        if (fSectionCapsOn) {
+            engine->EnableSectionCaps();
+            SendSectionCapParameters(*engine);
+            SetSectionCapMarks(true);
+        }
+        if ((flags & (0x0001 | 0x1000)) != 0 || fSectionCapsOn)
+            indices += OpaquePass(*engine, flags);
+        engine->PushCamera(&fCameras.front());
+        engine->RenderPostProcessing(false, true, true);
+        engine->PopCamera();
+        if ((flags & 0x0400) != 0) {
+            engine->ClearDepthBuffer();
+            indices += FilledAndOffsetPass(*engine, false, false, false, false, true, true);
+            indices += PlanarPassWithOffset(*engine);
+            engine->ClearRenderQueues();
+        }
+        if ((flags & (0x0004 | 0x0400 | 0x0800)) != 0) {
+            engine->PushLineSmoothing(settings.lineSmoothingEnabled && (flags & 0x0400) != 0);
+            indices += WireframePass(*engine, flags);
+            engine->PopLineSmoothing();
+        }
+        engine->BindOutputFrameBuffer(toClient);
+        if ((flags & 0x0010) != 0)
+            indices += PointPass(*engine);
+        engine->BeginAlternateTarget();
+        if (!fClipVolume.planes.empty())
+            SendSectionCapParameters(*engine);
+        if ((flags & 0x0002) != 0) {
+            indices += FilledAndOffsetPass(*engine, false, true, false, false, false, true);
+            engine->ClearRenderQueues();
+            indices += UnfilledSolidPass(*engine);
+        }
+        if ((flags & kPlanarFlags) != 0)
+            indices += PlanarPassWithCrops(*engine, flags);
+        // Screen objects face the first screen camera.
+        fScreenFacing.fCamera = fScreenCameras.empty() ? nullptr : &fScreenCameras.front();
+        if (toClient && (flags & kPlanarFlags) != 0) {
+            engine->PushAutoRotatingCamera(&fScreenFacing);
+            indices += ScreenObjectPass(*engine, false);
+            engine->PopAutoRotatingCamera();
+            engine->ClearPlanarQueues();
+        }
+        if (settings.transparentRenderEnabled)
+            indices += TransparentPass(*engine, flags);
+        if (!toClient && (flags & kPlanarFlags) != 0) {
+            engine->PushAutoRotatingCamera(&fScreenFacing);
+            indices += ScreenObjectPass(*engine, true);
+            engine->PopAutoRotatingCamera();
+            engine->ClearPlanarQueues();
+            engine->ClearTransparentQueues();
+        }
+        if ((flags & 0x0100) != 0)
+            indices += PlanarPassWithoutOffset(*engine);
+        engine->EndAlternateTarget();
+        if (fSectionCapsOn) {
+            engine->DisableSectionCaps();
+            SetSectionCapMarks(false);
+        }
+        engine->PopAutoRotatingCamera();
+
+        // A static frame draws its solids, unfilled solids and plan objects once
+        // more over a fresh depth buffer, offset behind what was drawn.
+        if ((flags & 0x0004) == 0 && fShadingOptions.staticFrame == 0) {
+            const double clearDepth = engine->GetClearDepth();
+            engine->SetClearDepth(1.0);
+            engine->ClearDepthBuffer();
+            indices += FilledAndOffsetPass(*engine, true, false, false, false, false, false);
+            indices += UnfilledSolidPassWithOffset(*engine);
+            indices += PlanarPassWithOffset(*engine);
+            engine->SetClearDepth(clearDepth);
+        }
+    }
+    // The occlusion queries the culling issued for this frame.
+    const uint8_t occlusion[3] = {0, kOcclusionStep, 0};
+    if (!engine->HasNothingToRender(occlusion)) {
+        engine->PushCamera(&fCameras.front());
+        engine->Render(occlusion);
+        engine->PopCamera();
+    }
+    // Nothing queued or culled for this frame is left for the next one.
+    for (Camera& camera : fCameras)
+        if (Scene* scene = CurrentScene())
+            for (Octree* octree : scene->Octrees())
+                if (octree != nullptr)
+                    ResetCameraNodeLists(*octree, camera);
+    engine->ClearRenderQueues();
+    engine->ClearTransparentQueues();
+    ShowDebugViews(*engine);
+    return drawn;
+}
+
+void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
+{
+    if ((flags & (0x0080 | 0x0100 | 0x0002)) != 0)
+        return;
+    // A skybox first; the other kinds of background when there is none;
+    // the horizon when there is no background at all.
+    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground())
+        engine.DrawHorizon();
+}
+
+bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t flags, int64_t& indices)
+{
+    // The facing camera is popped however the frame ends: a pointer to it
+    // must not outlive this frame on the render engine's stack.
+    struct FacingScope {
+        IRenderEngine& engine;
+        bool pushed = false;
+        bool colourOff = false;
+        bool colour = true;
+        ~FacingScope()
+        {
+            if (colourOff)
+                engine.SetColorAttachment0(colour);
+            if (pushed)
+                engine.PopAutoRotatingCamera();
+        }
+    } facing{engine};
+    try {
+        engine.BeginFrame(flags, true);
+        fMainFacing.fCamera = &fCameras.front();
+        engine.PushAutoRotatingCamera(&fMainFacing);
+        facing.pushed = true;
+        DrawBackground(engine, flags);
+        // Depth only first: the lines then meet the scene's surfaces.
+        facing.colour = engine.SetColorAttachment0(false);
+        facing.colourOff = true;
+        indices += FilledAndOffsetPass(engine, true, true, false, true, false, false);
+        facing.colourOff = false;
+        engine.SetColorAttachment0(facing.colour);
+        indices += WireframePass(engine, flags);
+        engine.ClearRenderQueues();
+        engine.PushCamera(&fCameras.front());
+        engine.RenderPostProcessing(true, false, true);
+        engine.PopCamera();
+        engine.BindOutputFrameBuffer(false);
+        if ((flags & 0x0020) != 0) {
+            fScreenFacing.fCamera = fScreenCameras.empty() ? nullptr : &fScreenCameras.front();
+            engine.PushAutoRotatingCamera(&fScreenFacing);
+            indices += ScreenObjectPass(engine, false);
+            engine.PopAutoRotatingCamera();
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void GeometryEngine::SendSectionCapParameters(IRenderEngine& engine)
+{
+    // The host's cap colours are 0..255 per channel.
+    float colors[2][4];
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 4; ++i)
+            colors[c][i] = static_cast<float>(fClipVolume.colors[c][i]) / 255.0f;
+    engine.SetSectionCapParameters(fClipVolume.points, fClipVolume.planes, fClipVolume.center, fClipVolume.halfSize,
+                                   colors[0], colors[1]);
+}
+
+void GeometryEngine::SetSectionCapMarks(bool on)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return;
+    for (Octree* octree : {scene->fSolidOctree.get(), scene->fLargeSolidOctree.get(),
+                           scene->fUnfilledSolidOctree.get(), scene->fLargeUnfilledSolidOctree.get(),
+                           scene->fWireFrameOctree.get(), scene->fLargeWireFrameOctree.get(),
+                           scene->fPlanarOctree.get(), scene->fLargePlanarOctree.get()})
+        if (octree != nullptr)
+            octree->fSectionCapMark = on ? 1 : 0;
+}
+
+bool GeometryEngine::PreemptiveRenderScene(uint16_t flags, bool changed)
+{
+    if (!VERIFYMSG("Quorv::GeometryEngine::PreemptiveRenderScene", __LINE__, !fCameras.empty(),
+                   "No cameras available"))
+        return false;
+    PrepareFrameCameras();
+    CullAndSchedule(flags, changed, false);
+    return true;
+}
+
+void GeometryEngine::PrepareFrameCameras()
+{
     // The frame's cameras: the main one, then the additional ones not yet there.
     fCameras.resize(1);
     if (fScreenCameras.size() > 1)
         fScreenCameras.resize(1);
     AddAdditionalCameras();
-    if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No Cameras available, skipping rendering!"))
-        return false;
+}
+
+void GeometryEngine::ResetCameraNodeLists(Octree& octree, const Camera& camera)
+{
+    OctreeCulling& culling = octree.Culling(camera.fCullingID);
+    culling.fRenderQueue.clear();
+    culling.fInteractiveQueue.clear();
+}
+
+void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawing)
+{
+    Scene* scene = CurrentScene();
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (scene == nullptr)
+        return;
     // A frame prepared ahead issues no occlusion queries: nothing is drawn
     // that could answer them.
-    const bool occlusion = draw && (flags & (0x4000 | 0x0004)) == 0 &&
-                           !((flags & 0x0040) != 0 && !fClipVolume.planes.empty());
-    for (Camera& camera : fCameras) {
-        camera.UpdateCombinedMatrix();
-        UpdateFrustumPlanes(camera);
-        std::set<BatchBacking*> touched;
-        std::vector<Octree*> culled;
-        for (const auto& [key, scene] : fScenes) {
-            if (!scene || (camera.fSceneKey != 0 && camera.fSceneKey != key))
-                continue;
-            for (Octree* octree : scene->Octrees()) {
-                if (octree == nullptr || !OctreeWanted(*scene, octree, flags))
-                    continue;
-                octree->Culling(camera.fCullingID).fOcclusionCullingEnabled = occlusion ? 1 : 0;
-                CullResult result;
-                OctreeCulling* culling = octree->ViewFrustumCull(camera, result);
-                if (culling == nullptr)
-                    continue;
-                // The detail levels the camera needs go into the nodes'
-                // batches before anything is queued.
-                for (OctNode* node : culling->fRenderQueue) {
-                    for (MeshInstancePair& pair : node->fObjects) {
-                        MeshVisit visit;
-                        visit.fMesh = pair.first;
-                        visit.fInstance = pair.second;
-                        visit.fRequestedLevel = -1;
-                        visit.fCamera = &camera;
-                        visit.fCameraID = camera.fCullingID;
-                        visit.fEngine = engine;
-                        visit.fNode = node;
-                        visit.fTessellation = fTessellationMgr;
-                        visit.fTouched = &touched;
-                        // A level placed into its batch is shown to the
-                        // camera by the next visit: both in this frame.
-                        for (int step = 0; step < 2 && VisitMesh(visit); ++step) {
-                        }
-                    }
-                }
-                culled.push_back(octree);
-            }
+    const bool occlusion = forDrawing && (flags & (0x4000 | 0x0004)) == 0 &&
+                           !((flags & 0x0040) != 0 && !fClipVolume.planes.empty()) &&
+                           fShadingOptions.staticFrame != 0;
+    for (Octree* octree : {scene->fSolidOctree.get(), scene->fLargeSolidOctree.get(),
+                           scene->fUnfilledSolidOctree.get(), scene->fLargeUnfilledSolidOctree.get(),
+                           scene->fWireFrameOctree.get(), scene->fLargeWireFrameOctree.get()})
+        if (octree != nullptr) {
+            // The frame's cameras get their records now, so that the switch
+            // holds from their first culling on.
+            for (const Camera& camera : fCameras)
+                octree->Culling(camera.fCullingID);
+            for (auto& entry : octree->fCullings)
+                entry.value.fOcclusionCullingEnabled = occlusion ? 1 : 0;
         }
-        // Published, with their vertex arrays, before the batches are queued.
-        if (RenderBackings* backings = engine->GetBatchBackings(); backings != nullptr && !touched.empty())
-            backings->FlushAllBackings();
-        if (!draw)
-            continue;
-        for (Octree* octree : culled) {
-            int32_t request[2] = {-1, -1};
-            octree->QueueGeometry(camera, 0, request, 3);
+
+    // One culling per identifier: cameras sharing one (a crop's camera
+    // copied from the main camera) keep the last of them.
+    auto byIdentifier = [this](std::vector<Camera>& cameras, std::map<uint64_t, Camera*>& cull,
+                               std::map<uint64_t, uint64_t>& ids) {
+        for (Camera& camera : cameras) {
+            camera.UpdateCombinedMatrix();
+            UpdateFrustumPlanes(camera);
+            cull[camera.fCullingID] = &camera;
+            ids[camera.fCameraID] = camera.fCullingID;
         }
-        engine->PushCamera(&camera);
-        // A crop's camera carries the crop's key as its id; the main camera is 0.
-        const ScreenCropSetup crop = camera.fCameraID != 0 ? SetupScreenCrop(camera.fCameraID) : ScreenCropSetup{};
-        indices += engine->Render();
-        TeardownScreenCrop(crop, camera.fCameraID);
-        engine->PopCamera();
+    };
+    std::map<uint64_t, Camera*> views, screens;
+    std::map<uint64_t, uint64_t> viewIDs, screenIDs;
+    byIdentifier(fCameras, views, viewIDs);
+    std::set<OctNode*> regular, interactive;
+    // A kind drawn behind the depth buffer shows what the rest hides: its
+    // culling must not leave occluded nodes out.
+    auto cull = [&](Camera& camera, Octree* octree, bool behind = false) {
+        if (octree == nullptr)
+            return;
+        CullResult result;
+        OctreeCulling* culling = octree->ViewFrustumCull(camera, result, behind);
+        if (culling == nullptr)
+            return;
+        regular.insert(culling->fRenderQueue.begin(), culling->fRenderQueue.end());
+        interactive.insert(culling->fInteractiveQueue.begin(), culling->fInteractiveQueue.end());
+    };
+    for (auto& [id, camera] : views) {
+        (void)id;
+        const bool solidsBehind = (flags & 0x1000) != 0;
+        const bool wireBehind = (flags & 0x0800) != 0;
+        const bool planarBehind = (flags & 0x2000) != 0;
+        if ((flags & (0x0001 | 0x0080 | 0x0400 | 0x0002 | 0x1000 | 0x0040)) != 0) {
+            cull(*camera, scene->fSolidOctree.get(), solidsBehind);
+            cull(*camera, scene->fLargeSolidOctree.get(), solidsBehind);
+        }
+        if ((flags & (0x0001 | 0x0002 | 0x0080)) != 0) {
+            cull(*camera, scene->fUnfilledSolidOctree.get());
+            cull(*camera, scene->fLargeUnfilledSolidOctree.get());
+        }
+        if ((flags & (0x0004 | 0x0400 | 0x0800)) != 0) {
+            cull(*camera, scene->fWireFrameOctree.get(), wireBehind);
+            cull(*camera, scene->fLargeWireFrameOctree.get(), wireBehind);
+        }
+        if ((flags & (0x0010 | 0x0080)) != 0)
+            cull(*camera, scene->fPointOctree.get());
+        if ((flags & (0x0008 | 0x0200 | 0x0100 | 0x0400 | 0x0002 | 0x2000)) != 0) {
+            cull(*camera, scene->fPlanarOctree.get(), planarBehind);
+            cull(*camera, scene->fLargePlanarOctree.get(), planarBehind);
+        }
     }
-    if (draw)
-        ShowDebugViews(*engine);
-    return true;
+    if ((flags & 0x0020) != 0) {
+        byIdentifier(fScreenCameras, screens, screenIDs);
+        for (auto& [id, camera] : screens) {
+            (void)id;
+            cull(*camera, scene->fScreenOctree.get());
+            cull(*camera, scene->fLargeScreenOctree.get());
+        }
+    }
+    std::vector<Camera> viewList, screenList;
+    for (const auto& [id, camera] : views)
+        viewList.push_back(*camera);
+    for (const auto& [id, camera] : screens)
+        screenList.push_back(*camera);
+    auto job = [&](const std::set<OctNode*>& nodes, uint8_t enabled) {
+        FramerateJobPtr made = NewCameraJob(fCurrentSceneKey, {nodes.begin(), nodes.end()}, viewList, screenList);
+        made->fStaticFrame = fShadingOptions.staticFrame;
+        made->fIdleJob = changed ? 1 : 0;
+        made->fEnabled = enabled;
+        return made;
+    };
+    // The nodes the camera reaches into are ready before anything is drawn.
+    if (!interactive.empty()) {
+        fInteractvieFramerateMgr->Submit(job(interactive, 0));
+        fInteractvieFramerateMgr->WaitForAll();
+    }
+    // The rest streams on the worker. A drawn frame waits for it too, so
+    // that what changed since the last frame is in it (and the first frame
+    // is not empty); a frame prepared ahead lets it run.
+    if (!regular.empty()) {
+        fFramerateMgr->Submit(job(regular, forDrawing ? 1 : 0));
+        if (forDrawing)
+            fFramerateMgr->WaitForAll();
+    }
+    // What the jobs placed is published, with its vertex arrays, on this
+    // thread before the batches are queued.
+    if (forDrawing && engine != nullptr)
+        if (RenderBackings* backings = engine->GetBatchBackings())
+            backings->FlushAllBackings();
+}
+
+int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cameras, const PassSpec& pass)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    int64_t total = 0;
+    bool offsetOn = false;
+    for (Camera& camera : cameras) {
+        if (!pass.fEveryCamera && camera.fSceneKey != 0 && camera.fSceneKey != fCurrentSceneKey)
+            continue;
+        for (Octree* octree : pass.fOctrees) {
+            if (octree == nullptr)
+                continue;
+            int32_t request[2] = {-1, -1};
+            octree->QueueGeometry(camera, pass.fQueueFlag, request, 3);
+        }
+        if (engine.HasNothingToRender(pass.fFlags) &&
+            (pass.fAlsoDrawn == nullptr || engine.HasNothingToRender(pass.fAlsoDrawn)))
+            continue;
+        if (pass.fOffset && !offsetOn) {
+            engine.PushDepthRender(pass.fOffsetDepthOnly);
+            engine.SetPolygonOffset(2.0f, 16.0f);
+            fMainFacing.fCamera = &fCameras.front();
+            engine.PushAutoRotatingCamera(&fMainFacing);
+            offsetOn = true;
+        }
+        engine.PushCamera(&camera);
+        const ScreenCropSetup crop = camera.fCameraID != 0 ? SetupScreenCrop(camera.fCameraID) : ScreenCropSetup{};
+        try {
+            if (RenderingAvailable()) {
+                if (pass.fDraw)
+                    total += pass.fDraw(camera);
+                else
+                    total += engine.Render(pass.fFlags);
+            }
+        } catch (...) {
+            // A failed draw leaves the engine's stacks as the pass found them.
+            TeardownScreenCrop(crop, camera.fCameraID);
+            engine.PopCamera();
+            if (offsetOn) {
+                engine.SetPolygonOffset(0.0f, 0.0f);
+                engine.PopDepthRender();
+                engine.PopAutoRotatingCamera();
+            }
+            throw;
+        }
+        TeardownScreenCrop(crop, camera.fCameraID);
+        engine.PopCamera();
+        if (pass.fAfterCamera)
+            pass.fAfterCamera();
+    }
+    if (offsetOn) {
+        engine.SetPolygonOffset(0.0f, 0.0f);
+        engine.PopDepthRender();
+        engine.PopAutoRotatingCamera();
+    }
+    return total;
+}
+
+int64_t GeometryEngine::OpaquePass(IRenderEngine& engine, uint16_t flags)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fSolidOctree.get(), scene->fLargeSolidOctree.get(), scene->fUnfilledSolidOctree.get(),
+                     scene->fLargeUnfilledSolidOctree.get()};
+    pass.fFlags[0] = static_cast<uint8_t>(kOpaqueStep | (fSectionCapsOn ? kOpaqueCapsStep : 0));
+    const uint8_t lines[3] = {kLineStep, 0, 0};
+    if ((flags & 0x0001) != 0)
+        pass.fAlsoDrawn = lines;
+    uint64_t previous = ~uint64_t(0);
+    pass.fDraw = [&](Camera& camera) {
+        if (fSectionCapsOn && camera.fCameraID == 0) {
+            engine.EnableSectionCaps();
+            if (camera.fCameraID != previous)
+                engine.UpdateSectionCapClipPlanes();
+        } else {
+            engine.DisableSectionCaps();
+        }
+        previous = camera.fCameraID;
+        int64_t drawn = engine.Render(pass.fFlags);
+        engine.RenderGroundShadows();
+        engine.RenderPostProcessing(true, false, false);
+        if ((flags & 0x0001) != 0)
+            drawn += engine.Render(lines);
+        return drawn;
+    };
+    return DrawPass(engine, fCameras, pass);
+}
+
+int64_t GeometryEngine::FilledAndOffsetPass(IRenderEngine& engine, bool points, bool planar, bool wire,
+                                            bool unfilled, bool transparentFirst, bool depthOnly)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fLargeSolidOctree.get(), scene->fSolidOctree.get()};
+    if (points)
+        pass.fOctrees.insert(pass.fOctrees.begin(), scene->fPointOctree.get());
+    if (wire)
+        for (Octree* octree : {scene->fUnfilledSolidOctree.get(), scene->fLargeWireFrameOctree.get(),
+                               scene->fWireFrameOctree.get()})
+            pass.fOctrees.push_back(octree);
+    if (planar)
+        for (Octree* octree : {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()})
+            pass.fOctrees.push_back(octree);
+    if (unfilled)
+        for (Octree* octree : {scene->fLargeUnfilledSolidOctree.get(), scene->fUnfilledSolidOctree.get()})
+            pass.fOctrees.push_back(octree);
+    pass.fQueueFlag = 1;
+    pass.fEveryCamera = true;
+    pass.fOffset = true;
+    pass.fOffsetDepthOnly = depthOnly;
+    pass.fFlags[0] =
+        static_cast<uint8_t>(kOpaqueStep | (wire || unfilled ? kLineStep : 0) | (planar ? kPlanarStep : 0));
+    pass.fFlags[1] = kPointStep;
+    const uint8_t transparent[3] = {kTransparentStep | kUnsortedStep, 0, 0};
+    if (transparentFirst)
+        pass.fAlsoDrawn = transparent;
+    pass.fDraw = [&](Camera&) {
+        int64_t drawn = 0;
+        if (transparentFirst)
+            drawn += engine.Render(transparent);
+        return drawn + engine.Render(pass.fFlags);
+    };
+    engine.PushTransparentQueues();
+    int64_t total = 0;
+    try {
+        total = DrawPass(engine, fCameras, pass);
+    } catch (...) {
+        engine.PopTransparentQueues();
+        throw;
+    }
+    engine.PopTransparentQueues();
+    return total;
+}
+
+int64_t GeometryEngine::PlanarPassWithOffset(IRenderEngine& engine)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()};
+    pass.fOffset = true;
+    pass.fFlags[0] = kPlanarStep;
+    pass.fAfterCamera = [&engine]() { engine.ClearPlanarQueues(); };
+    DrawPass(engine, fCameras, pass);
+    // Drawn behind what the frame shows already: it adds no indices.
+    return 0;
+}
+
+int64_t GeometryEngine::PlanarPassWithCrops(IRenderEngine& engine, uint16_t flags)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()};
+    if ((flags & 0x0008) != 0)
+        pass.fFlags[0] = kPlanarStep;
+    else
+        pass.fFlags[1] = kPlanarToo;
+    pass.fFlags[2] = (flags & 0x2000) != 0 ? 0x01 : 0x00;
+    // The draw form follows the depth the frame was cleared to. A plan frame
+    // (0x4000, depth cleared to 0) stacks its plan objects by their order
+    // value, drawn once; so does a depth-only frame. A 3D frame (depth
+    // cleared to 1, shaded or not) draws them in two steps, so that they
+    // show wherever no solid stands in front of them: stacked by order
+    // against the far depth they would never pass the depth test.
+    if ((flags & (0x4000 | 0x0080)) != 0) {
+        pass.fFlags[1] = static_cast<uint8_t>(pass.fFlags[1] | kHiddenLine);
+        return DrawPass(engine, fCameras, pass);
+    }
+    // Otherwise their depth first (queues kept for the coloured draw), then
+    // their colours over the frame's resolved target, where they stack by
+    // their own depth and meet the solids through the frame's depth texture.
+    pass.fDraw = [&](Camera&) {
+        engine.PushQueueClearing(false);
+        engine.PushDepthRender(true);
+        engine.SetPolygonOffset(2.0f, 16.0f);
+        engine.Render(pass.fFlags);
+        engine.SetPolygonOffset(0.0f, 0.0f);
+        engine.PopDepthRender();
+        engine.PopQueueClearing();
+        engine.ResolveFrame({});
+        const int64_t drawn = engine.Render(pass.fFlags);
+        engine.ReleaseTarget();
+        return drawn;
+    };
+    return DrawPass(engine, fCameras, pass);
+}
+
+int64_t GeometryEngine::PlanarPassWithoutOffset(IRenderEngine& engine)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()};
+    pass.fFlags[0] = kPlanarStep;
+    pass.fAfterCamera = [&engine]() { engine.ClearPlanarQueues(); };
+    return DrawPass(engine, fCameras, pass);
+}
+
+int64_t GeometryEngine::WireframePass(IRenderEngine& engine, uint16_t flags)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fLargeWireFrameOctree.get(), scene->fWireFrameOctree.get()};
+    pass.fFlags[0] = kLineStep;
+    pass.fFlags[1] = static_cast<uint8_t>(((flags & 0x4000) != 0 ? kHiddenLine : 0) |
+                                          ((flags & 0x0800) != 0 ? kBehindDepth : 0));
+    return DrawPass(engine, fCameras, pass);
+}
+
+int64_t GeometryEngine::PointPass(IRenderEngine& engine)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fPointOctree.get()};
+    pass.fFlags[1] = kPointStep;
+    return DrawPass(engine, fCameras, pass);
+}
+
+int64_t GeometryEngine::UnfilledSolidPass(IRenderEngine& engine)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fLargeUnfilledSolidOctree.get(), scene->fUnfilledSolidOctree.get()};
+    pass.fFlags[0] = kLineStep;
+    return DrawPass(engine, fCameras, pass);
+}
+
+int64_t GeometryEngine::UnfilledSolidPassWithOffset(IRenderEngine& engine)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fLargeUnfilledSolidOctree.get(), scene->fUnfilledSolidOctree.get()};
+    pass.fOffset = true;
+    pass.fFlags[0] = kOpaqueStep | kLineStep;
+    pass.fFlags[1] = kPointStep;
+    engine.PushTransparentQueues();
+    int64_t total = 0;
+    try {
+        total = DrawPass(engine, fCameras, pass);
+    } catch (...) {
+        engine.PopTransparentQueues();
+        throw;
+    }
+    engine.PopTransparentQueues();
+    return total;
+}
+
+int64_t GeometryEngine::TransparentPass(IRenderEngine& engine, uint16_t flags)
+{
+    PassSpec pass;
+    // Nothing of its own to queue: it draws what the passes before left in
+    // the transparent queues, each camera only what it queued.
+    pass.fFlags[0] = static_cast<uint8_t>(((flags & (0x0001 | 0x0008)) != 0 ? kTransparentStep : 0) |
+                                          ((flags & 0x0001) != 0 ? kUnsortedStep : 0));
+    pass.fFlags[1] = (flags & 0x4000) != 0 ? kHiddenLine : 0;
+    uint64_t previous = ~uint64_t(0);
+    pass.fDraw = [&](Camera& camera) {
+        uint8_t passFlags[3] = {pass.fFlags[0], pass.fFlags[1], pass.fFlags[2]};
+        if (fSectionCapsOn && camera.fCameraID == 0) {
+            engine.EnableSectionCaps();
+            if (camera.fCameraID != previous)
+                engine.UpdateSectionCapClipPlanes();
+            passFlags[0] = static_cast<uint8_t>(passFlags[0] | kTransparentCapsStep);
+        } else {
+            engine.DisableSectionCaps();
+        }
+        previous = camera.fCameraID;
+        return engine.RenderFiltered(camera.fSectionHandle, passFlags);
+    };
+    const int64_t total = DrawPass(engine, fCameras, pass);
+    engine.ClearTransparentQueues();
+    return total;
+}
+
+int64_t GeometryEngine::ScreenObjectPass(IRenderEngine& engine, bool overDrawnFrame)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return 0;
+    PassSpec pass;
+    pass.fOctrees = {scene->fLargeScreenOctree.get(), scene->fScreenOctree.get()};
+    pass.fEveryCamera = true;
+    pass.fFlags[1] = kScreenStep | kHiddenLine;
+    const uint8_t stacked[3] = {kTransparentStep, kHiddenLine, 0};
+    pass.fAlsoDrawn = stacked;
+    pass.fDraw = [&](Camera& camera) {
+        // Over a drawn frame the screen objects stack on a fresh target of
+        // their own.
+        if (overDrawnFrame)
+            engine.ResolveFrameFresh({});
+        int64_t drawn = engine.Render(pass.fFlags);
+        if (overDrawnFrame) {
+            drawn += engine.RenderFiltered(camera.fSectionHandle, stacked);
+            engine.ReleaseTargetAgain();
+        }
+        return drawn;
+    };
+    return DrawPass(engine, fScreenCameras, pass);
 }
 
 bool GeometryEngine::FinalizeChanges(const std::map<uint64_t, GraphicObject>& objects)
@@ -407,21 +980,23 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         renderEngine->SetEffectViewport(tileView, tile[0], tile[1], tile[2], tile[3], tile[4], tile[5],
                                         fTileRender.flag);
         renderEngine->SetShadingOptions(shading);
+        if (fGeometryEngine)
+            fGeometryEngine->fShadingOptions = shading;
         if (width > 0 && height > 0 && fGeometryEngine) {
             for (Camera& camera : fGeometryEngine->fCameras)
                 if (camera.fViewport[2] <= 0 || camera.fViewport[3] <= 0)
                     std::copy(viewport, viewport + 4, camera.fViewport);
             renderEngine->SetClientFBO(clientFramebuffer, clientColorTexture, clientDepthTexture, width, height);
             renderEngine->PushGLState(flags, false);
+            // Queues persist between frames: what an earlier frame left
+            // there is not drawn in this one.
+            renderEngine->ClearRenderQueues();
+            renderEngine->ClearTransparentQueues();
             if ((flags & 0x0080) != 0)
                 renderEngine->PushDepthRender(true);
-            renderEngine->BeginFrame(flags, true);
-            if ((flags & (0x0080 | 0x0100)) == 0) {
-                // A skybox first; any other background when there is none.
-                Camera* first = fGeometryEngine->fCameras.empty() ? nullptr : &fGeometryEngine->fCameras.front();
-                if (first == nullptr || !renderEngine->DrawSkybox(*first))
-                    renderEngine->RenderBackground();
-            }
+            // The lights and the shadow step come before the frame's
+            // targets: they decide whether the lit passes write the
+            // autotune target (the geometry engine begins the frame).
             const bool lit = (flags & 0x0001) != 0 && fLightingEngine;
             if (lit) {
                 fLightingEngine->UpdateLights();

@@ -5,6 +5,8 @@
 // culling records, and the working fields of a frame (frustum planes, depth
 // range, the culled and suspended flags).
 
+#include "common/IRenderEngine.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -98,6 +100,16 @@ struct Camera {
     // it keeps its size in pixels.
     Matrix3 BillboardTransform(const double point[3], bool screenAligned, bool cameraFacing,
                                double autoScaleSize) const;
+};
+
+// A frame's camera as the render engine's auto-rotating camera: meshes that
+// auto-rotate turn towards it exactly as `BillboardTransform` turns them.
+class CameraAutoRotation : public AutoRotatingCamera {
+public:
+    explicit CameraAutoRotation(const Camera* camera = nullptr) : fCamera(camera) {}
+    void FacingRotation(const double origin[3], bool screenAligned, bool cameraFacing, double size,
+                        double rotation[9]) const override;
+    const Camera* fCamera;
 };
 
 // The engine's camera for a host camera of the scene `sceneKey`.

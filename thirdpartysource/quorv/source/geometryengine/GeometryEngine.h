@@ -5,6 +5,7 @@
 // running its jobs on the adding thread) and the eviction manager.
 
 #include "common/IOptionsProvider.h"
+#include "common/ViewRecords.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/EvictionMgr.h"
 #include "geometryengine/FramerateMgr.h"
@@ -228,7 +229,65 @@ public:
     // The same culling and level placement without queueing or drawing:
     // the next frame's data on its way before it is drawn.
     bool PreemptiveRenderScene(uint16_t flags, bool changed);
-    bool CullCameras(uint16_t flags, bool changed, bool draw, int64_t& indices);
+    // The frame's camera list: the main camera and the additional ones.
+    void PrepareFrameCameras();
+    // The shared first step of both: every camera's planes, the culling of
+    // the octrees the flags select (one culling per culling identifier)
+    // and the frame-rate jobs for what was found.
+    void CullAndSchedule(uint16_t flags, bool changed, bool forDrawing);
+    // Empties both node lists of the camera's culling record in `octree`.
+    static void ResetCameraNodeLists(Octree& octree, const Camera& camera);
+    // One pass of a frame: for each camera of `cameras` (of the current
+    // scene, or every one) its octrees queued, and, when something is
+    // queued, the camera pushed, its crop set up and the pass drawn.
+    struct PassSpec {
+        std::vector<Octree*> fOctrees;
+        uint8_t fFlags[3] = {0, 0, 0};
+        // A second set of pass flags that also makes a camera worth drawing.
+        const uint8_t* fAlsoDrawn = nullptr;
+        uint8_t fQueueFlag = 0;
+        bool fEveryCamera = false;
+        // Drawn with a polygon offset behind the frame (depth only when asked).
+        bool fOffset = false;
+        bool fOffsetDepthOnly = true;
+        // Draws one camera in place of Render with fFlags.
+        std::function<int64_t(Camera&)> fDraw;
+        std::function<void()> fAfterCamera;
+    };
+    int64_t DrawPass(IRenderEngine& engine, std::vector<Camera>& cameras, const PassSpec& pass);
+    // The pass family; each answers the indices it drew.
+    int64_t OpaquePass(IRenderEngine& engine, uint16_t flags);
+    int64_t FilledAndOffsetPass(IRenderEngine& engine, bool points, bool planar, bool wire, bool unfilled,
+                                bool transparentFirst, bool depthOnly);
+    int64_t PlanarPassWithOffset(IRenderEngine& engine);
+    int64_t PlanarPassWithCrops(IRenderEngine& engine, uint16_t flags);
+    int64_t PlanarPassWithoutOffset(IRenderEngine& engine);
+    int64_t WireframePass(IRenderEngine& engine, uint16_t flags);
+    int64_t PointPass(IRenderEngine& engine);
+    int64_t UnfilledSolidPass(IRenderEngine& engine);
+    int64_t UnfilledSolidPassWithOffset(IRenderEngine& engine);
+    int64_t TransparentPass(IRenderEngine& engine, uint16_t flags);
+    int64_t ScreenObjectPass(IRenderEngine& engine, bool overDrawnFrame);
+    // The frame's background: a skybox, else the background, else the horizon.
+    void DrawBackground(IRenderEngine& engine, uint16_t flags);
+    // The hidden-line frame drawn for the screen-space edges: the scene's
+    // depth, then its lines, then the edge and occlusion effects. Answers
+    // false when anything in it threw.
+    bool RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t flags, int64_t& indices);
+    // The section box and its colours to the render engine.
+    void SendSectionCapParameters(IRenderEngine& engine);
+    // Sets or clears the section-cap mark of the current scene's octrees of
+    // solids, unfilled solids, wireframe and planar objects (with their twins).
+    void SetSectionCapMarks(bool on);
+    // The cameras auto-rotating meshes face: the main camera for the scene's
+    // passes, the first screen camera for the screen objects.
+    CameraAutoRotation fMainFacing;
+    CameraAutoRotation fScreenFacing;
+    // The frame's render-mode flags, whether it draws section caps, and the
+    // host's shading options of the frame (byte 0 is 0 in a static frame).
+    uint16_t fFrameFlags = 0;
+    bool fSectionCapsOn = false;
+    RenderOptions fShadingOptions;
     // The debug views a drawn frame ends with, as the settings ask: the
     // frame's depth for the main camera, one shadow map's depth, and the
     // failed-check square while a failed check is recent enough.

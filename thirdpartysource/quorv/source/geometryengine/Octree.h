@@ -59,6 +59,10 @@ struct OctreeCulling {
     std::vector<OctNode*> fInteractiveQueue;
     std::set<OctNode*> fPendingQueries;
     uint8_t fOcclusionCullingEnabled = 0;
+    // The last culling was for a frame that draws this octree's kind behind
+    // the depth buffer: what other geometry hides is exactly what it shows,
+    // so no node is left out or tested for being hidden.
+    uint8_t fBehind = 0;
 };
 
 // What one culling pass found: the visible nodes of the regular roots and of
@@ -233,7 +237,9 @@ public:
     bool SetCulling(uint64_t key);
     void RemoveCulling(uint64_t key) { fCullings.Erase(key); }
     // The visible nodes for the camera, nearest first in the solid octrees.
-    OctreeCulling* ViewFrustumCull(Camera& camera, CullResult& result);
+    // `behind`: the frame draws this kind behind the depth buffer, so
+    // occlusion neither hides nodes nor issues queries.
+    OctreeCulling* ViewFrustumCull(Camera& camera, CullResult& result, bool behind = false);
     // Reads the finished occlusion queries of the selected camera.
     void CheckVisibleQueue();
     // Hands the last culling pass's visible nodes to the render engine and
@@ -263,6 +269,9 @@ public:
     OctreeCulling* fCulling = nullptr;
     uint8_t fPassFlag = 0;
     uint8_t fIsPointOctree = 0;
+    // Set while a frame draws section caps: nodes wholly cut away by a clip
+    // plane are still queued, as clipped, for the caps.
+    uint8_t fSectionCapMark = 0;
     OctNode* fInteractiveRoot = nullptr;
     Systems* fSystems = nullptr;
     uint64_t fSceneKey = 0;

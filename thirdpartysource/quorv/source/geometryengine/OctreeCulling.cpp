@@ -221,7 +221,7 @@ bool Octree::SetCulling(uint64_t key)
     return key != kNullKey;
 }
 
-OctreeCulling* Octree::ViewFrustumCull(Camera& camera, CullResult& result)
+OctreeCulling* Octree::ViewFrustumCull(Camera& camera, CullResult& result, bool behind)
 {
     static const char* const kName = "Quorv::Octree::ViewFrustumCull";
     if (!SetCulling(camera.fCullingID))
@@ -235,8 +235,9 @@ OctreeCulling* Octree::ViewFrustumCull(Camera& camera, CullResult& result)
     result.fFlags = 3;
     culling.fRenderQueue.clear();
     culling.fInteractiveQueue.clear();
+    culling.fBehind = behind ? 1 : 0;
     const EngineSettings& settings = EngineSettings::Get();
-    const bool occlusion = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled;
+    const bool occlusion = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled && !behind;
     if (occlusion && ShaderPathInUse())
         CheckVisibleQueue();
     UpdateNodes();
@@ -296,7 +297,7 @@ uint8_t Octree::QueueGeometry(Camera& camera, uint8_t passFlag, int32_t request[
     fPassFlag = passFlag;
     camera.fFrustumSuspended = true;
     const EngineSettings& settings = EngineSettings::Get();
-    const bool occ = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled;
+    const bool occ = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled && culling.fBehind == 0;
     IRenderEngine* engine = EngineOf(fSystems);
     uint8_t queued = 0;
 
@@ -319,7 +320,7 @@ uint8_t Octree::QueueGeometry(Camera& camera, uint8_t passFlag, int32_t request[
             std::copy(node->fContentCenter, node->fContentCenter + 3, center);
             std::copy(node->fContentHalfSize, node->fContentHalfSize + 3, half);
             if (ClassifyBox(camera, nullptr, center, half, false) == kBoxOutside) {
-                if (!(fDisplayMode & 0x40))
+                if (!(fDisplayMode & 0x40) && fSectionCapMark == 0)
                     return;
                 clipped = true;
             }

@@ -57,7 +57,7 @@ void TextureUnitCompletion::operator()()
 void RenderEngine::PopAutoRotatingCamera()
 {
     if (VERIFYMSG("Quorv::RenderEngine::PopAutoRotatingCamera", __LINE__, !fAutoRotatingCameras.empty(),
-                  "unmatched pop of the auto-rotating camera"))
+                  "mismatched push/pop"))
         fAutoRotatingCameras.pop_back();
 }
 

@@ -150,6 +150,13 @@ void RenderEngine::SetActiveProgram(std::shared_ptr<ShaderProgram> program)
     fActiveProgram = std::move(program);
 }
 
+void RenderEngine::ReleaseProgram()
+{
+    // The next pass binds its program again: none counts as current.
+    GL::UseProgram(0);
+    fActiveProgram.reset();
+}
+
 void RenderEngine::PushCamera(Camera* camera)
 {
     fCameraStack.push_back(camera);
@@ -301,6 +308,20 @@ void RenderEngine::ClearRenderQueues()
     fLineBatches.clear();
     fOpaqueGeometry.clear();
     fLineGeometry.clear();
+    fPlanarDrawList.clear();
+    fDeEmphasizedPlanarDrawList.clear();
+    fScreenDrawList.clear();
+    fDeEmphasizedScreenDrawList.clear();
+}
+
+void RenderEngine::ClearPlanarQueues()
+{
+    for (auto& [material, list] : fOpaqueGeometry) {
+        (void)material;
+        list.clear();
+    }
+    for (std::vector<Batch*>& queue : fPlanarBatches)
+        queue.clear();
     fPlanarDrawList.clear();
     fDeEmphasizedPlanarDrawList.clear();
     fScreenDrawList.clear();
@@ -494,15 +515,10 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     fGLStateMgr->SetColorMask(ColorMaskState{true, true, true, true});
     if (!IsDepthRender())
         SetEffectTargets();
-    // The shadow autotune records of the frame go to colour attachment 1.
-    const ShadowMgr& shadows = *fShadowMgr;
-    if (!IsDepthRender() && (flags & 0x0001) != 0 && (shadows.fShadowMode != 0 || shadows.fAutotuneRefresh) &&
-        shadows.fAutotuneTexture != nullptr && target.fFBOID != 0 && target.fMaxDrawBuffers > 1) {
-        target.AttachColor(shadows.fAutotuneTexture, 1);
-        target.ApplyDrawBuffers();
-        GL::ClearColor(target, 1, 0.0f, 0.0f, 0.0f, 0.0f);
-    } else if (target.fFBOID != 0 && target.TopColorAttachments().size() > 1 &&
-               target.TopColorAttachments()[1] != nullptr) {
+    // The shadow autotune records of the frame go to colour attachment 1,
+    // on the shadow manager's own conditions.
+    if (!fShadowMgr->ClearAutotuneAttachment(*this, flags) && target.fFBOID != 0 &&
+        target.TopColorAttachments().size() > 1 && target.TopColorAttachments()[1] != nullptr) {
         // A frame without autotune leaves attachment 1 empty (and no record
         // of a target a resize may have deleted).
         target.DetachColor(1);

@@ -41,15 +41,6 @@ class Systems;
 struct Camera;
 struct FillPattern;
 
-// The camera that turns auto-rotating symbols towards the viewer: the
-// rotation (3 x 3, row-major) that makes a symbol at `origin` face it.
-class AutoRotatingCamera {
-public:
-    virtual ~AutoRotatingCamera() = default;
-    virtual void FacingRotation(const double origin[3], bool flag400, bool flag200, double size,
-                                double rotation[9]) const = 0;
-};
-
 // What a pass that binds textures for a group or an item must undo: the
 // texture units it pushed, popped in order. Fixed size, so a frame allocates
 // nothing for it.
@@ -106,6 +97,8 @@ public:
     void PushCamera(Camera* camera) override;
     void PopCamera() override;
     Camera* CurrentCamera() const { return fCameraStack.empty() ? nullptr : fCameraStack.back(); }
+    // The framebuffer the passes draw into (the client's after BeginFrame).
+    FrameBuffer* CurrentFrameBuffer() const { return fCurrentFrameBuffer; }
 
     // Brackets a frame between the host's GL state and the engine's defaults
     // (blending off, depth test and writes on, no culling, depth function
@@ -137,8 +130,8 @@ public:
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance);
     // The auto-rotating camera: its top turns auto-rotating meshes.
-    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { fAutoRotatingCameras.push_back(camera); }
-    void PopAutoRotatingCamera();
+    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override { fAutoRotatingCameras.push_back(camera); }
+    void PopAutoRotatingCamera() override;
     // Filters: while a filter is on top, only what it accepts is drawn.
     void PushGeometryFilter(std::function<bool(const Mesh&)> filter) { fGeometryFilters.push_back(std::move(filter)); }
     void PopGeometryFilter();
@@ -213,7 +206,7 @@ public:
     // Marks every upload cache as unset.
     void ResetUploadCaches();
     // Draws only what was queued with `key`, then the key is 0 again.
-    int64_t RenderFiltered(uint64_t key, const uint8_t flags[3]);
+    int64_t RenderFiltered(uint64_t key, const uint8_t flags[3]) override;
     // Elements sent to GL since the running (or last) Render started.
     int64_t DrawnElements() const { return fDrawCounter; }
     int32_t TextureUnitsInUse() const { return fTextureUnitsInUse; }
@@ -226,6 +219,9 @@ public:
     int32_t fLightingSwitch = 0;
     // Empties every queue (the transparent stacks keep one empty level).
     void ClearRenderQueues() override;
+    // Empties the planar and screen queues and draw lists (and the opaque
+    // geometry's lists).
+    void ClearPlanarQueues() override;
     bool AreQueuesEmpty() const override;
     // Makes the vertex array and buffers of the query geometry (thin boxes
     // widened to 40 units first); refuses 32,768 corners or more.
@@ -276,13 +272,13 @@ public:
                       int32_t height) override;
     // Makes the client framebuffer the target again with the attachments of
     // its top level (keepLevel) or of the level below, which is dropped.
-    void BindOutputFrameBuffer(bool keepLevel);
+    void BindOutputFrameBuffer(bool keepLevel) override;
     // Makes the client framebuffer current, clears colour (with `clearColor`)
     // and depth (0.0 with flag 0x4000, else 1.0) and stencil.
     void BeginFrame(uint16_t flags, bool clearColor) override;
     // Runs the screen-space effects the manager has on and the caller wants
     // (edges; anti-aliasing and occlusion are not drawn yet) over the frame.
-    void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion);
+    void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion) override;
     // Attaches the normals target as colour attachment 2 and clears it while
     // an effect needs normals; answers whether anti-aliasing is on.
     bool SetEffectTargets();
@@ -323,7 +319,7 @@ public:
     // background is no skybox (the caller then tries the others).
     bool DrawSkybox(Camera& camera) override { return fBackgroundMgr->DrawSkybox(*this, camera); }
     // Draws a horizon background for the top camera (perspective only).
-    bool DrawHorizon();
+    bool DrawHorizon() override;
 
     // Runs the passes the three flag bytes select, in their fixed order, and
     // answers the number of indices sent to GL.
@@ -340,6 +336,7 @@ public:
 
     // The program the current pass draws with; the caller's reference moves in.
     void SetActiveProgram(std::shared_ptr<ShaderProgram> program);
+    void ReleaseProgram() override;
     const std::shared_ptr<ShaderProgram>& ActiveProgram() const { return fActiveProgram; }
 
     // The program table whether or not the shader path uses it.
@@ -360,6 +357,9 @@ public:
     // without a count target.
     bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
                            const std::array<float, 4>& second);
+    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                 const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                 const double halfSize[3], const float first[4], const float second[4]) override;
     void UpdateSectionCapClipPlanes() override;
     // The cap program's uniforms for a stage (0 opaque, 1 far planes before
     // the transparent passes, 2 near planes after them).
@@ -372,7 +372,7 @@ public:
     bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     // Answers whether every queue the three pass-flag bytes would draw is empty.
-    bool HasNothingToRender(const uint8_t flags[3]) const;
+    bool HasNothingToRender(const uint8_t flags[3]) const override;
     void ClearCropLists();
     // The backings and batches the screen crops' meshes live in.
     std::vector<BatchBacking*> fScreenCropBackings;
@@ -405,13 +405,13 @@ public:
 
     // The line-smoothing stack (its top is pushed on GL's around the line
     // step); an unmatched pop is reported and keeps the base entry.
-    void PushLineSmoothing(bool on) { fLineSmoothing.push_back(on); }
-    void PopLineSmoothing();
+    void PushLineSmoothing(bool on) override { fLineSmoothing.push_back(on); }
+    void PopLineSmoothing() override;
     bool LineSmoothing() const { return fLineSmoothing.back(); }
     // While set the client draws into the engine's colour texture: the line
     // step leaves the normals attachment as it is.
-    void BeginAlternateTarget() { fAlternateTarget = true; }
-    void EndAlternateTarget() { fAlternateTarget = false; }
+    void BeginAlternateTarget() override { fAlternateTarget = true; }
+    void EndAlternateTarget() override { fAlternateTarget = false; }
     bool AlternateTarget() const { return fAlternateTarget; }
     // Makes `target` (null: the client framebuffer) current and binds it;
     // answers whether GL took the binding.

@@ -2,6 +2,7 @@
 // with the section-plane program, which keeps a cap pixel only where the
 // count target says it lies inside a closed solid.
 #include "renderengine/RenderEngine.h"
+#include <algorithm>
 
 #include "common/Verify.h"
 #include "geometryengine/BatchBacking.h"
@@ -29,6 +30,19 @@ bool RenderEngine::SetSectionCapData(const ClipPolyhedron& box, const std::array
                                      const std::array<float, 4>& second)
 {
     return fSectionCapMgr->SetSectionCapData(box, first, second);
+}
+
+bool RenderEngine::SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                           const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                           const double halfSize[3], const float first[4], const float second[4])
+{
+    ClipPolyhedron box;
+    std::copy(center, center + 3, box.fCenter);
+    std::copy(halfSize, halfSize + 3, box.fHalfSize);
+    box.fCorners = corners;
+    box.fPlanes = planes;
+    return SetSectionCapData(box, {first[0], first[1], first[2], first[3]},
+                             {second[0], second[1], second[2], second[3]});
 }
 
 void RenderEngine::UpdateSectionCapClipPlanes()

@@ -9,6 +9,7 @@
 #include "geometryengine/Batch.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/RenderData.h"
+#include "gl/FrameBuffer.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
@@ -236,6 +237,23 @@ bool ShadowMgr::ReadAutotuneAsync()
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
     glDeleteFramebuffers(1, &framebuffer);
     return complete;
+}
+
+bool ShadowMgr::ClearAutotuneAttachment(RenderEngine& engine, uint16_t passFlags)
+{
+    if (engine.IsDepthRender() || (passFlags & 0x0001) == 0)
+        return false;
+    if (fAutotuneState == 0 && !fGroundPlaneActive)
+        return false;
+    // The window's framebuffer (0) and a context with one draw buffer have
+    // no attachment 1 to give.
+    FrameBuffer* target = engine.CurrentFrameBuffer();
+    if (fAutotuneTexture == nullptr || target == nullptr || target->fFBOID == 0 || target->fMaxDrawBuffers < 2)
+        return false;
+    target->AttachColor(fAutotuneTexture, 1);
+    target->ApplyDrawBuffers();
+    GL::ClearColor(*target, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+    return true;
 }
 
 void ShadowMgr::ReleaseGroundPlane()

@@ -128,6 +128,13 @@ public:
     // waiting for GL; a later frame's split computation maps the buffer.
     // False when there is no target or buffer yet.
     bool ReadAutotuneAsync();
+    // Gives the lit passes of a colour frame (bit 0x0001 of `passFlags`,
+    // not a depth-only frame) the autotune target as colour attachment 1 of
+    // the engine's current framebuffer, cleared to zero, while they write it
+    // (`fAutotuneState`) or the ground plane is drawn; answers whether it
+    // attached. The lighting engine's BeginShadows sets those states, so the
+    // frame's targets call this after it.
+    bool ClearAutotuneAttachment(RenderEngine& engine, uint16_t passFlags);
     // The ground plane under the scene box, a square reaching far beyond it,
     // placed into batches of its own; nothing when its centre is unchanged.
     void UpdateGroundPlane();

@@ -2,6 +2,7 @@
 // per plane set), the screen cameras beside them, the clip volume's planes
 // in the main camera's eye space, and a crop under the null key standing
 // for the whole view.
+#include "common/ClientServices.h"
 #include "common/EngineSettings.h"
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
@@ -10,10 +11,14 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
+#include "gl/RenderingCapabilities.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 using namespace Quorv;
@@ -133,9 +138,12 @@ public:
     int64_t* GetVideoMemoryTotal() override { return &bytes; }
     void PushCamera(Camera* camera) override { calls.push_back("camera " + std::to_string(camera->fCameraID)); }
     void PopCamera() override { calls.push_back("pop camera"); }
-    int32_t Render() override
+    int64_t Render(const uint8_t flags[3]) override { return RenderNoted(flags); }
+    int64_t Record(const uint8_t flags[3])
     {
-        calls.push_back("render");
+        char line[32];
+        std::snprintf(line, sizeof line, "render %02x %02x %02x", flags[0], flags[1], flags[2]);
+        calls.push_back(line);
         return 3;
     }
     bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override
@@ -159,6 +167,83 @@ public:
     }
     void ShowAssertGraphic() override { calls.push_back("failed check"); }
 
+    // The frame's further steps, written down only when `steps` is set (the
+    // crop tests above follow the passes alone).
+    void Note(const std::string& line)
+    {
+        if (steps)
+            calls.push_back(line);
+    }
+    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
+    {
+        const auto* facing = dynamic_cast<const CameraAutoRotation*>(camera);
+        facingStack.push_back(facing != nullptr && facing->fCamera != nullptr ? int64_t(facing->fCamera->fCameraID) : -1);
+    }
+    void PopAutoRotatingCamera() override
+    {
+        if (facingStack.empty())
+            ++unmatchedPops;
+        else
+            facingStack.pop_back();
+    }
+    void ReleaseProgram() override { Note("no program"); }
+    bool SetColorAttachment0(bool enable) override
+    {
+        Note(enable ? "colour on" : "colour off");
+        const bool was = colour;
+        colour = enable;
+        return was;
+    }
+    bool EnableSectionCaps() override
+    {
+        Note("caps on");
+        return true;
+    }
+    bool DisableSectionCaps() override
+    {
+        Note("caps off");
+        return true;
+    }
+    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                 const std::vector<std::array<double, 4>>& planes, const double[3], const double[3],
+                                 const float first[4], const float second[4]) override
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "cap box %zu %zu colours %.3f %.3f", corners.size(), planes.size(), first[0],
+                      second[3]);
+        Note(line);
+        return true;
+    }
+    void BeginAlternateTarget() override { Note("alternate"); }
+    void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion) override
+    {
+        Note(std::string("effects ") + (edges ? "E" : "-") + (antiAliasing ? "A" : "-") + (occlusion ? "O" : "-"));
+    }
+    // The facing camera and the section-cap mark of the solids in force at
+    // each draw.
+    int64_t RenderNoted(const uint8_t flags[3])
+    {
+        const int64_t drawn = Record(flags);
+        if (steps) {
+            std::string& line = calls.back();
+            line += " facing " + (facingStack.empty() ? std::string("none") : std::to_string(facingStack.back()));
+            if (marks != nullptr && *marks != 0)
+                line += " marked";
+        }
+        if (throwOnDraw) {
+            throwOnDraw = false;  // once: the frame's end draws again
+            throw std::runtime_error("draw failed");
+        }
+        return drawn;
+    }
+    int64_t RenderFiltered(uint64_t, const uint8_t flags[3]) override { return RenderNoted(flags); }
+
+    bool steps = false;
+    bool colour = true;
+    bool throwOnDraw = false;
+    const uint8_t* marks = nullptr;
+    std::vector<int64_t> facingStack;
+    int unmatchedPops = 0;
     int64_t bytes = 0;
     bool acceptCrops = true;
     GraphicObject* pushedObject = nullptr;
@@ -308,11 +393,27 @@ TEST_F(ScreenCropTest, AFrameDrawsACropCamerasPassesInsideItsCrop)
     cropCamera.fCameraID = kCrop;
     geometry->SetAdditionalCamera(kCrop, cropCamera);
     int64_t indices = 0;
-    ASSERT_TRUE(geometry->RenderScene(0x0001, false, indices));
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"camera 100", "render", "pop camera", "camera 21",
-                                                         "crop 21 with 200", "render", "lift 21 with 200",
-                                                         "pop camera"}));
-    EXPECT_EQ(indices, 6);
+    // The passes draw only where GL draws.
+    RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
+    const int32_t savedPath = capabilities.advancedRendering;
+    capabilities.advancedRendering = 1;
+    const bool drawn = geometry->RenderScene(0x0001, false, indices);
+    capabilities.advancedRendering = savedPath;
+    ASSERT_TRUE(drawn);
+    // A shaded frame: the opaque pass (its opaque and line steps) for each
+    // camera, the screen-space effects under the main camera, the
+    // transparent pass for each camera, then the occlusion queries under
+    // the main camera; the crop camera's passes inside its crop.
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"camera 100", "render 02 00 00", "render 08 00 00", "pop camera",
+                                        "camera 21", "crop 21 with 200", "render 02 00 00", "render 08 00 00",
+                                        "lift 21 with 200", "pop camera",
+                                        "camera 100", "pop camera",
+                                        "camera 100", "render 30 00 00", "pop camera",
+                                        "camera 21", "crop 21 with 200", "render 30 00 00", "lift 21 with 200",
+                                        "pop camera",
+                                        "camera 100", "render 00 10 00", "pop camera"}));
+    EXPECT_EQ(indices, 6 * 3) << "the passes count their indices, the occlusion queries none";
     // Ahead of time nothing is drawn, so no crop is set up either.
     recorder.calls.clear();
     EXPECT_TRUE(geometry->PreemptiveRenderScene(0x0001, false));
@@ -348,11 +449,324 @@ TEST_F(ScreenCropTest, TheDebugViewsFollowTheSettingsAtTheEndOfADrawnFrame)
         recorder.calls.clear();
         int64_t indices = 0;
         ASSERT_TRUE(geometry->RenderScene(0x0001, false, indices));
-        std::vector<std::string> views(recorder.calls.begin() + 3, recorder.calls.end());
+        // The views come after the frame's last pass.
+        const auto last = std::find(recorder.calls.rbegin(), recorder.calls.rend(), "pop camera");
+        ASSERT_NE(last, recorder.calls.rend());
+        std::vector<std::string> views(last.base(), recorder.calls.end());
         EXPECT_EQ(views, c.views) << "case " << i;
         recorder.calls.clear();
         geometry->PreemptiveRenderScene(0x0001, false);
         EXPECT_TRUE(recorder.calls.empty()) << "no views for a frame prepared ahead; case " << i;
+    }
+}
+
+// The host's services, writing their drawing into the frame's record.
+class DrawingClient : public ClientServices {
+public:
+    explicit DrawingClient(std::vector<std::string>& calls) : fCalls(calls) {}
+    bool OffersBackgroundContext() override { return false; }
+    bool ActivateBackgroundContext(bool) override { return false; }
+    void ClientDraw() override { fCalls.push_back("client draws"); }
+
+private:
+    std::vector<std::string>& fCalls;
+};
+
+// The frame's steps beyond the passes: facing cameras, client drawing, the
+// hidden-line path, section caps and the transparent switch.
+class FrameStepsTest : public ScreenCropTest {
+protected:
+    void SetUp() override
+    {
+        ScreenCropTest::SetUp();
+        recorder.steps = true;
+        systems.SetClientServices(&client);
+        RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
+        savedPath = capabilities.advancedRendering;
+        capabilities.advancedRendering = 1;
+        EngineSettings& settings = EngineSettings::Get();
+        savedClientDraw = settings.clientDrawEnabled;
+        savedBasic = settings.forceBasicGL;
+        savedHiddenLine = settings.hiddenLinePostProcessEnabled;
+        savedTransparent = settings.transparentRenderEnabled;
+        scene = &geometry->SceneFor(kScene);
+        recorder.marks = &scene->fSolidOctree->fSectionCapMark;
+    }
+    void TearDown() override
+    {
+        RenderingCapabilities::Instance().advancedRendering = savedPath;
+        EngineSettings& settings = EngineSettings::Get();
+        settings.clientDrawEnabled = savedClientDraw;
+        settings.forceBasicGL = savedBasic;
+        settings.hiddenLinePostProcessEnabled = savedHiddenLine;
+        settings.transparentRenderEnabled = savedTransparent;
+        systems.SetClientServices(nullptr);
+        ScreenCropTest::TearDown();
+    }
+    std::vector<std::string> Frame(uint16_t flags, bool expectDrawn = true)
+    {
+        recorder.calls.clear();
+        int64_t indices = 0;
+        EXPECT_EQ(geometry->RenderScene(flags, false, indices), expectDrawn) << "flags " << flags;
+        EXPECT_TRUE(recorder.facingStack.empty()) << "every facing camera popped, flags " << flags;
+        EXPECT_EQ(recorder.unmatchedPops, 0) << "flags " << flags;
+        return recorder.calls;
+    }
+    static bool Has(const std::vector<std::string>& calls, const std::string& line)
+    {
+        return std::find(calls.begin(), calls.end(), line) != calls.end();
+    }
+    static size_t FirstStartingWith(const std::vector<std::string>& calls, const std::string& start)
+    {
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].rfind(start, 0) == 0)
+                return i;
+        return calls.size();
+    }
+    // A section box: the cube [-1, 1]^3, corners and inward planes.
+    void SetSectionBox()
+    {
+        std::vector<std::array<double, 3>> corners;
+        for (int i = 0; i < 8; ++i)
+            corners.push_back({i & 1 ? 1.0 : -1.0, i & 2 ? 1.0 : -1.0, i & 4 ? 1.0 : -1.0});
+        const std::vector<std::array<double, 4>> planes = {{1, 0, 0, 1}, {-1, 0, 0, 1}, {0, 1, 0, 1},
+                                                           {0, -1, 0, 1}, {0, 0, 1, 1}, {0, 0, -1, 1}};
+        geometry->SetClipVolume(corners, planes);
+        const int32_t first[4] = {204, 0, 0, 102}, second[4] = {0, 0, 0, 255};
+        geometry->SetClipVolumeColors(first, second);
+    }
+
+    DrawingClient client{recorder.calls};
+    Scene* scene = nullptr;
+    int32_t savedPath = 0;
+    bool savedClientDraw = true, savedBasic = false, savedTransparent = true;
+    int32_t savedHiddenLine = 0;
+};
+
+TEST_F(FrameStepsTest, EveryDrawFacesTheMainCameraAndScreenObjectsTheFirstScreenCamera)
+{
+    // Shaded, wireframe, plan, plan into the client's framebuffer, hidden
+    // line, filled, points.
+    for (const uint16_t flags : {0x0001, 0x0004, 0x0009, 0x4009, 0x0401, 0x0002, 0x0010}) {
+        const std::vector<std::string> calls = Frame(flags);
+        std::string camera;
+        int draws = 0;
+        bool screenDrawn = false;
+        for (const std::string& line : calls) {
+            if (line.rfind("camera ", 0) == 0)
+                camera = line.substr(7);
+            if (line.rfind("render ", 0) != 0)
+                continue;
+            ++draws;
+            const std::string facing = line.substr(line.find(" facing ") + 8);
+            if (line.rfind("render 00 10 00", 0) == 0) {
+                EXPECT_EQ(facing, "none") << "the occlusion queries come after the loop; flags " << flags;
+            } else if (camera == "200") {
+                EXPECT_EQ(facing, "200") << line << "; flags " << flags;
+                screenDrawn = true;
+            } else {
+                EXPECT_EQ(facing, "100") << line << "; flags " << flags;
+            }
+        }
+        EXPECT_GT(draws, 1) << flags;
+        EXPECT_EQ(screenDrawn, (flags & 0x0008) != 0) << flags;
+    }
+    // A static frame's offset passes come after the loop and face the main
+    // camera on their own.
+    geometry->fShadingOptions.staticFrame = 0;
+    const std::vector<std::string> calls = Frame(0x0001);
+    geometry->fShadingOptions.staticFrame = 1;
+    const size_t offset = FirstStartingWith(calls, "render 02 08 00");
+    ASSERT_LT(offset, calls.size()) << "the static frame's filled-and-offset pass";
+    EXPECT_EQ(calls[offset], "render 02 08 00 facing 100");
+}
+
+TEST(CameraAutoRotation, TurnsAsTheCamerasBillboardTransformAndNotWithoutACamera)
+{
+    const double eye[3] = {3, -4, 2}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1}, bounds[4] = {-1, 1, -1, 1};
+    Camera camera(eye, target, up, 1, 7, 0, bounds, 1, 100, false);
+    camera.fViewport[2] = camera.fViewport[3] = 100;
+    const double origin[3] = {1, 1, 0};
+    const CameraAutoRotation facing(&camera);
+    for (const bool screenAligned : {false, true})
+        for (const bool cameraFacing : {false, true})
+            for (const double size : {0.0, 2.0}) {
+                double rotation[9];
+                facing.FacingRotation(origin, screenAligned, cameraFacing, size, rotation);
+                const Matrix3 expected = camera.BillboardTransform(origin, screenAligned, cameraFacing, size);
+                for (int i = 0; i < 9; ++i)
+                    EXPECT_DOUBLE_EQ(rotation[i], expected[static_cast<size_t>(i)])
+                        << screenAligned << cameraFacing << size << " element " << i;
+            }
+    // Screen-aligned about the vertical: the front (-y) turns to the eye in plan.
+    double turned[9];
+    facing.FacingRotation(origin, true, false, 0.0, turned);
+    const double dx = eye[0] - origin[0], dy = eye[1] - origin[1], length = std::sqrt(dx * dx + dy * dy);
+    EXPECT_NEAR(-turned[3], dx / length, 1e-12);
+    EXPECT_NEAR(-turned[4], dy / length, 1e-12);
+    const CameraAutoRotation none;
+    double identity[9];
+    none.FacingRotation(origin, true, true, 2.0, identity);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(identity[i], i % 4 == 0 ? 1.0 : 0.0) << i;
+}
+
+TEST_F(FrameStepsTest, TheClientDrawsUnderThePassesOnlyWhenAllowedAndGLDraws)
+{
+    struct Case {
+        bool enabled;
+        bool forceBasic;
+        int32_t path;
+        bool draws;
+    };
+    const Case cases[] = {
+        {true, false, 1, true},
+        {false, false, 1, false},
+        {true, true, 1, false},
+        {true, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        EngineSettings::Get().clientDrawEnabled = c.enabled;
+        EngineSettings::Get().forceBasicGL = c.forceBasic;
+        RenderingCapabilities::Instance().advancedRendering = c.path;
+        const std::vector<std::string> calls = Frame(0x0001);
+        const size_t at = FirstStartingWith(calls, "client draws");
+        EXPECT_EQ(at < calls.size(), c.draws) << c.enabled << c.forceBasic << c.path;
+        if (c.draws) {
+            ASSERT_GT(at, 0u);
+            EXPECT_EQ(calls[at - 1], "no program") << "the client draws with no program bound";
+            EXPECT_LT(at, FirstStartingWith(calls, "render ")) << "before the first pass";
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), "client draws"), 1);
+        }
+    }
+}
+
+TEST_F(FrameStepsTest, TheHiddenLinePathDrawsDepthThenLinesThenEdgesAndCountsAFailure)
+{
+    EngineSettings::Get().hiddenLinePostProcessEnabled = 1;
+    scene->fOptions.edges = 1;
+    const std::vector<std::string> expected = {
+        "colour off", "camera 100", "render 8a 08 00 facing 100", "pop camera", "colour on",
+        "camera 100", "render 08 00 00 facing 100", "pop camera",
+        "camera 100", "effects E-O", "pop camera",
+        "camera 200", "render 00 05 00 facing 200", "pop camera",
+        "camera 100", "render 00 10 00 facing none", "pop camera"};
+    EXPECT_EQ(Frame(0x0420), expected);
+    // Any one of the three effect switches takes the path.
+    scene->fOptions.edges = 0;
+    scene->fOptions.screenFilter = 1;
+    EXPECT_EQ(Frame(0x0420), expected);
+    scene->fOptions.screenFilter = 0;
+    scene->fOptions.ambientOcclusion = 1;
+    EXPECT_EQ(Frame(0x0420), expected);
+
+    // A failed draw: the frame answers false and leaves colour writes on and
+    // no facing camera behind.
+    recorder.throwOnDraw = true;
+    Frame(0x0420, false);
+    EXPECT_TRUE(recorder.colour);
+
+    // Otherwise the normal loop: no effect switch, the setting off, or no
+    // hidden-line flag.
+    struct Case {
+        int32_t setting;
+        uint8_t occlusion;
+        uint16_t flags;
+    };
+    for (const Case& c : {Case{1, 0, 0x0420}, Case{0, 1, 0x0420}, Case{1, 1, 0x0021}}) {
+        EngineSettings::Get().hiddenLinePostProcessEnabled = c.setting;
+        scene->fOptions.ambientOcclusion = c.occlusion;
+        const std::vector<std::string> calls = Frame(c.flags);
+        EXPECT_FALSE(Has(calls, "colour off")) << c.setting << int(c.occlusion) << c.flags;
+        EXPECT_TRUE(Has(calls, "alternate")) << c.setting << int(c.occlusion) << c.flags;
+    }
+}
+
+TEST_F(FrameStepsTest, SectionCapsGetTheBoxAndMarkTheOctreesForTheLoopOnly)
+{
+    // Without a clip volume: no caps, no box.
+    std::vector<std::string> calls = Frame(0x0041);
+    EXPECT_EQ(FirstStartingWith(calls, "cap box"), calls.size());
+    EXPECT_FALSE(Has(calls, "caps on"));
+
+    SetSectionBox();
+    calls = Frame(0x0041);
+    // The box and colours (0..255 to 0..1) before the first pass, and again
+    // once the alternate target begins.
+    const size_t box = FirstStartingWith(calls, "cap box");
+    ASSERT_LT(box, calls.size());
+    EXPECT_EQ(calls[box], "cap box 8 6 colours 0.800 1.000");
+    EXPECT_EQ(calls[box - 1], "caps on");
+    EXPECT_LT(box, FirstStartingWith(calls, "render "));
+    const size_t alternate = FirstStartingWith(calls, "alternate");
+    ASSERT_LT(alternate + 1, calls.size());
+    EXPECT_EQ(calls[alternate + 1], "cap box 8 6 colours 0.800 1.000");
+    // Every draw of the loop sees the marks; the occlusion queries after it do not.
+    for (const std::string& line : calls)
+        if (line.rfind("render ", 0) == 0 && line.rfind("render 00 10 00", 0) != 0)
+            EXPECT_NE(line.find(" marked"), std::string::npos) << line;
+    EXPECT_EQ(calls[calls.size() - 2].find(" marked"), std::string::npos) << calls[calls.size() - 2];
+    EXPECT_TRUE(Has(calls, "caps off"));
+    for (Octree* octree : scene->Octrees())
+        EXPECT_EQ(octree->fSectionCapMark, 0) << "cleared after the frame";
+
+    // A clip volume without the cap flag: the box is still handed over in
+    // the loop, but nothing is marked and no caps are switched on there.
+    calls = Frame(0x0001);
+    EXPECT_FALSE(Has(calls, "caps on"));
+    EXPECT_EQ(calls[FirstStartingWith(calls, "alternate") + 1], "cap box 8 6 colours 0.800 1.000");
+    for (const std::string& line : calls)
+        EXPECT_EQ(line.find(" marked"), std::string::npos) << line;
+}
+
+TEST_F(FrameStepsTest, TheMarksCoverTheFirstEightOctrees)
+{
+    SetSectionBox();
+    std::vector<const uint8_t*> all;
+    for (Octree* octree : {scene->fSolidOctree.get(), scene->fLargeSolidOctree.get(),
+                           scene->fUnfilledSolidOctree.get(), scene->fLargeUnfilledSolidOctree.get(),
+                           scene->fWireFrameOctree.get(), scene->fLargeWireFrameOctree.get(),
+                           scene->fPlanarOctree.get(), scene->fLargePlanarOctree.get(), scene->fScreenOctree.get(),
+                           scene->fLargeScreenOctree.get(), scene->fPointOctree.get()})
+        all.push_back(&octree->fSectionCapMark);
+    for (size_t i = 0; i < all.size(); ++i) {
+        recorder.marks = all[i];
+        const std::vector<std::string> calls = Frame(0x0041);
+        const size_t first = FirstStartingWith(calls, "render ");
+        ASSERT_LT(first, calls.size());
+        EXPECT_EQ(calls[first].find(" marked") != std::string::npos, i < 8) << "octree " << i;
+    }
+}
+
+TEST_F(FrameStepsTest, TheTransparentPassFollowsItsSwitch)
+{
+    for (const bool on : {true, false}) {
+        EngineSettings::Get().transparentRenderEnabled = on;
+        const std::vector<std::string> calls = Frame(0x0001);
+        EXPECT_EQ(FirstStartingWith(calls, "render 30 00 00") < calls.size(), on) << on;
+        EXPECT_LT(FirstStartingWith(calls, "render 02 00 00"), calls.size()) << "the opaque pass either way";
+    }
+}
+
+TEST_F(FrameStepsTest, TheCullingIsToldWhichKindsAreDrawnBehind)
+{
+    struct Case {
+        uint16_t flags;
+        uint8_t solids, wire, planar;
+    };
+    const Case cases[] = {
+        // Each frame culls all three kinds (0x0001, 0x0004, 0x0008).
+        {0x100D, 1, 0, 0}, {0x080D, 0, 1, 0}, {0x200D, 0, 0, 1}, {0x000D, 0, 0, 0}, {0x380D, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        Frame(c.flags);
+        const uint64_t id = geometry->fCameras.front().fCullingID;
+        EXPECT_EQ(scene->fSolidOctree->Culling(id).fBehind, c.solids) << c.flags;
+        EXPECT_EQ(scene->fLargeSolidOctree->Culling(id).fBehind, c.solids) << c.flags;
+        EXPECT_EQ(scene->fWireFrameOctree->Culling(id).fBehind, c.wire) << c.flags;
+        EXPECT_EQ(scene->fLargeWireFrameOctree->Culling(id).fBehind, c.wire) << c.flags;
+        EXPECT_EQ(scene->fPlanarOctree->Culling(id).fBehind, c.planar) << c.flags;
+        EXPECT_EQ(scene->fLargePlanarOctree->Culling(id).fBehind, c.planar) << c.flags;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "common/EngineSettings.h"
 #include "common/Systems.h"
 
+#include "geometryengine/Batch.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
@@ -52,6 +53,11 @@ public:
             *name = ++nextName;
         return true;
     }
+    bool QueueBatch(Batch* batch, int32_t, bool capsOnly) override
+    {
+        batches.push_back({batch, capsOnly});
+        return true;
+    }
     uint32_t GetQueryResult(OctNodeCulling& record) override
     {
         ++reads;
@@ -62,6 +68,7 @@ public:
     }
 
     std::vector<InstanceMetaData*> queued;
+    std::vector<std::pair<Batch*, bool>> batches;  // with its caps-only flag
     std::vector<OcclusionQuery*> issued;
     std::vector<std::unique_ptr<char>> boxes;
     bool makeBoxes = false;
@@ -197,11 +204,12 @@ protected:
                 EXPECT_EQ((seen[MeshInstancePair{p.mesh, p.instance}]), 1) << "each pair in exactly one list";
     }
     // The frame of one camera: cull, then queue everything the cull found.
-    std::set<InstanceMetaData*> Frame(Camera& camera)
+    std::set<InstanceMetaData*> Frame(Camera& camera, bool behind = false)
     {
         fEngine().queued.clear();
+        fEngine().batches.clear();
         CullResult result;
-        fOctree->ViewFrustumCull(camera, result);
+        fOctree->ViewFrustumCull(camera, result, behind);
         int32_t request[2] = {-1, -1};
         fOctree->QueueGeometry(camera, 0, request, 3);
         return std::set<InstanceMetaData*>(fEngine().queued.begin(), fEngine().queued.end());
@@ -358,6 +366,72 @@ TEST_F(CullingTest, OccludedParentsHideTheirSubtrees)
     EXPECT_EQ(fOctree->Culling(1).fRenderQueue.size(), 1u);
     ASSERT_EQ(fEngine().issued.size(), 1u);
     EXPECT_EQ(fEngine().issued[0], root->fOcclusionQuery);
+}
+
+TEST_F(CullingTest, AFrameDrawingItsKindBehindKeepsOccludedNodesAndAsksNothing)
+{
+    fEngine().makeBoxes = true;
+    fOctree->fSplitThreshold = 10;
+    Pair a = Add(100, 300, 100, 2), b = Add(-100, 300, -100, 2), c = Add(100, 300, -100, 2);
+    for (const Pair& p : {a, b, c})
+        ASSERT_TRUE(Insert(p));
+    OctNode* root = fOctree->fRoots[0].root;
+    ASSERT_TRUE(root->fHasChildren);
+    const double eye[3] = {0, -400, 0}, target[3] = {0, 1000, 0};
+    Camera camera = LookAt(eye, target, 1, 2000);
+    EXPECT_EQ(Frame(camera).size(), 3u);
+    root->GetCulling(1).fOccluded = 1;
+    for (const OctNode* child : root->fChildren)
+        if (child != nullptr)
+            const_cast<OctNode*>(child)->GetCulling(1).fOccluded = 1;
+    fEngine().issued.clear();
+    // Drawn behind the depth buffer, the hidden nodes are what shows: all
+    // three are queued, no occlusion query is issued, and the next normal
+    // frame hides them again.
+    EXPECT_EQ(Frame(camera, true).size(), 3u);
+    EXPECT_TRUE(fEngine().issued.empty());
+    EXPECT_EQ(fOctree->Culling(1).fBehind, 1);
+    EXPECT_TRUE(Frame(camera).empty());
+    EXPECT_EQ(fOctree->Culling(1).fBehind, 0);
+    EXPECT_EQ(fEngine().issued.size(), 1u);
+}
+
+TEST_F(CullingTest, TheSectionCapMarkQueuesNodesTheClipPlaneCutsAwayAsClipped)
+{
+    Pair p = Add(0, 200, 0, 4);
+    ASSERT_TRUE(Insert(p));
+    const double eye[3] = {0, 0, 0}, target[3] = {0, 1, 0};
+    Batch batch(&fEngine().systems);
+    batch.fDetailLevelCount = 1;
+    OctNode* node = NodeOf(p);
+    node->fBatches.push_back(&batch);
+    struct Case {
+        double planeD;  // plane x + d >= 0 kept
+        uint8_t mark;
+        size_t objects;
+        size_t batches;
+        bool capsOnly;
+    };
+    const Case cases[] = {
+        {10, 0, 1, 1, false},   // the plane keeps the node
+        {10, 1, 1, 1, false},   // marked or not
+        {-10, 0, 0, 0, false},  // cut away: nothing
+        {-10, 1, 0, 1, true},   // cut away and marked: its batch, for the caps only
+    };
+    for (const Case& c : cases) {
+        Camera camera = LookAt(eye, target, 1);
+        camera.fClipPlanes = {{1, 0, 0, c.planeD}};
+        batch.fShareTag = camera.fViewKey;
+        fOctree->fSectionCapMark = c.mark;
+        EXPECT_EQ(Frame(camera).size(), c.objects) << c.planeD << " " << int(c.mark);
+        ASSERT_EQ(fEngine().batches.size(), c.batches) << c.planeD << " " << int(c.mark);
+        if (c.batches != 0) {
+            EXPECT_EQ(fEngine().batches[0].first, &batch);
+            EXPECT_EQ(fEngine().batches[0].second, c.capsOnly) << c.planeD << " " << int(c.mark);
+        }
+    }
+    fOctree->fSectionCapMark = 0;
+    node->fBatches.remove(&batch);
 }
 
 TEST_F(CullingTest, ALeafAboveTheThresholdSplitsIntoItsOctants)

@@ -567,10 +567,13 @@ TEST_F(EngineEvictionTest, EvictAllGeometryDropsTheShownLevelOfEveryPairNotLeftA
 // ---------------------------------------------------------------------------
 // The frame entry.
 
+// Every drawn frame reaches the render engine at least in its last step,
+// the occlusion queries, which this engine answers as queued.
 class FrameEngine : public TestRenderEngine {
 public:
-    int32_t Render() override
+    int64_t Render(const uint8_t flags[3]) override
     {
+        (void)flags;
         ++frames;
         if (throws == 1)
             RaiseMemoryException(1067, "utils");
@@ -597,7 +600,7 @@ TEST_F(EngineEvictionTest, RenderSceneDrawsThroughTheRenderEngineAndAnswersTwoFo
     auto owned = std::make_unique<FrameEngine>();
     FrameEngine& frames = *owned;
     engine.ReplaceRenderEngine(std::move(owned));
-    // A frame draws once per camera of the view.
+    // A frame of one camera.
     engine.GetGeometryEngine()->SetCamera(Camera());
     // Any other exception answers 1; the lock is given back on every path.
     const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 2}, {2, 2}, {3, 1}};

@@ -249,6 +249,9 @@ TEST_F(FrameEntryTest, ACropOfTheFramesSceneIsSetUpAroundItsCamerasPassesAndNoOt
     geometry.AddCrop(33, &crop);
     Camera cropCamera;
     geometry.SetAdditionalCamera(33, cropCamera);
+    // A frame of a scene without a record draws no pass.
+    table.NewScene(5);
+    table.NewScene(6);
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
     std::vector<std::string> crops;
     for (const std::string& line : render->calls)
@@ -560,5 +563,8 @@ TEST_F(PreparedFrameTest, APreparedFramePlacesTheLevelsTheCameraSeesWithoutDrawi
     InstanceMetaData& instance = synced.fInstances.begin()->second;
     EXPECT_LT(instance.RenderData(mesh)->GetCameraDetailLevel(cullingID), 0) << "nothing placed before";
     EXPECT_FALSE(table.PreemptiveRenderScene(0x0001, 1));
+    // The prepared frame's placement runs on the frame-rate worker; the
+    // frame does not wait for it.
+    engine.GetGeometryEngine()->GetFramerateMgr()->WaitForAll();
     EXPECT_EQ(instance.RenderData(mesh)->GetCameraDetailLevel(cullingID), 0) << "the level is placed ahead";
 }

@@ -298,24 +298,86 @@ TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFrames
     EXPECT_TRUE(Near(frame.At(ToPixel(3), ToPixel(3)), {0, 0, 255}, 0));
 }
 
-TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetOnlyWhenAskedAndRemakesTheAuxiliaryDepthOnResize)
+TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWriteItOrTheGroundPlaneIsDrawn)
 {
     ShadowMgr& shadows = engine->GetShadowMgr();
+    // Shadows on: the frame's targets make the autotune target.
     shadows.fShadowMode = 1;
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
-    engine->BeginFrame(0x0001, true);
-    FrameBuffer& target = *engine->GetClientFrameBuffer();
-    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
-    EXPECT_EQ(target.TopColorAttachments()[1], shadows.fAutotuneTexture);
-    EXPECT_EQ(target.TopDrawBuffers()[1], 1);
+    engine->BeginFrame(0, true);
     engine->PopGLState(false);
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
+    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    // The target's texel (3, 5) as four floats, read through a framebuffer
+    // of its own.
+    auto texel = [&](std::array<float, 4>& out) {
+        GLint previous = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               shadows.fAutotuneTexture->textureName, 0);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glReadPixels(3, 5, 1, 1, GL_RGBA, GL_FLOAT, out.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+        glDeleteFramebuffers(1, &fbo);
+    };
+    struct Case {
+        const char* what;
+        bool depthOnly;
+        uint16_t flags;
+        int32_t state;
+        bool groundPlane;
+        bool attached;
+    };
+    const Case cases[] = {
+        {"lit passes writing the target", false, 0x0001, 1, false, true},
+        {"the ground-shadow pass", false, 0x0001, 2, false, true},
+        {"the ground plane drawn", false, 0x0001, 0, true, true},
+        {"shadow mode alone asks for nothing", false, 0x0001, 0, false, false},
+        {"no colour pass", false, 0x0004, 1, true, false},
+        {"a depth-only frame", true, 0x0001, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        // Something in the target that only the clear takes away.
+        const std::vector<float> filled(static_cast<size_t>(kSize * kSize * 4), 7.0f);
+        glBindTexture(GL_TEXTURE_2D, shadows.fAutotuneTexture->textureName);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, filled.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        shadows.fAutotuneState = c.state;
+        shadows.fGroundPlaneActive = c.groundPlane;
+        if (c.depthOnly)
+            engine->PushDepthRender(true);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(c.flags, true);
+        const bool attached = target.TopColorAttachments().size() > 1 &&
+                              target.TopColorAttachments()[1] == shadows.fAutotuneTexture;
+        const int drawBuffer = target.TopDrawBuffers().size() > 1 ? target.TopDrawBuffers()[1] : -1;
+        engine->PopGLState(false);
+        if (c.depthOnly)
+            engine->PopDepthRender();
+        std::array<float, 4> value{};
+        texel(value);
+        EXPECT_EQ(attached, c.attached) << c.what;
+        EXPECT_EQ(drawBuffer, c.attached ? 1 : -1) << c.what;
+        const float expected = c.attached ? 0.0f : 7.0f;
+        for (float channel : value)
+            EXPECT_EQ(channel, expected) << c.what << (c.attached ? ": cleared to zero" : ": left as it was");
+    }
+    shadows.fAutotuneState = 0;
+    shadows.fGroundPlaneActive = false;
+    shadows.fShadowMode = 0;
+    engine->BindOutputFrameBuffer(false);
+}
+
+TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResize)
+{
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    EXPECT_EQ(target.TopColorAttachments()[1], nullptr) << "a frame without the flag leaves attachment 1 empty";
-    EXPECT_EQ(target.TopDrawBuffers()[1], -1);
     engine->PopGLState(false);
-    shadows.fShadowMode = 0;
     ASSERT_EQ(engine->DepthStencilTexture()->width, kSize);
     engine->SetClientFBO(0, 0, 0, 32, 16);
     engine->PushGLState(0, false);

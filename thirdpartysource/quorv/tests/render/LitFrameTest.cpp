@@ -395,3 +395,47 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
 }
 
 }  // namespace
+
+TEST_F(LitFrameTest, AGeometryEngineFrameAfterTheShadowStepHasItsLitPassesWriteTheAutotuneTarget)
+{
+    MakeScene(1, 1);
+    shadows->fShadowOptions.fAutotuneMode = 1;
+    int32_t stateDuringFrame = -1;
+    // As the graphics engine's frame: the shadow step, then the geometry
+    // engine's frame, which begins with the frame's targets.
+    auto frame = [&]() {
+        const float clear[4] = {0, 0, 0, 1};
+        engine->SetClearColor(clear);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0x0001, false);
+        lighting->BeginShadowFrame();
+        stateDuringFrame = shadows->fAutotuneState;
+        int64_t indices = 0;
+        EXPECT_TRUE(geometry->RenderScene(0x0001, false, indices));
+        lighting->EndShadowFrame();
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+    };
+    // The first frame makes the targets (shadows are on from its step on).
+    frame();
+    frame();
+    EXPECT_EQ(stateDuringFrame, 1) << "the shadow step asks the lit passes for autotune records";
+    ASSERT_NE(shadows->fAutotuneTexture, nullptr);
+    EXPECT_EQ(shadows->fAutotuneState, 0) << "the frame's end takes the request back";
+    // What the lit passes wrote: records where the plane and the box are.
+    std::vector<float> texels(static_cast<size_t>(kSize * kSize * 4), -1.0f);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           shadows->fAutotuneTexture->textureName, 0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, texels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    size_t written = 0;
+    for (size_t i = 0; i < texels.size(); i += 4)
+        written += (texels[i] != 0.0f || texels[i + 1] != 0.0f || texels[i + 3] != 0.0f) ? 1 : 0;
+    EXPECT_GT(written, 0u) << "the lit passes wrote the cleared target";
+    EXPECT_TRUE(shadows->fAutotunePBOFilled) << "and the frame's end read it back";
+}

@@ -262,6 +262,22 @@ TEST_F(RenderEngineTest, CamerasPopInOrderAndAnUnmatchedPopChangesNothing)
     EXPECT_EQ(engine->CurrentCamera(), nullptr);
 }
 
+TEST_F(RenderEngineTest, AnUnmatchedPopOfTheFacingCameraIsReportedOnlyWhenTheStackIsEmpty)
+{
+    const CameraAutoRotation first(&camera), second(&camera);
+    engine->PushAutoRotatingCamera(&first);
+    engine->PushAutoRotatingCamera(&second);
+    {
+        LogCapture log;
+        engine->PopAutoRotatingCamera();
+        engine->PopAutoRotatingCamera();
+        EXPECT_EQ(log.Text().find("mismatched push/pop"), std::string::npos) << "two pushes, two pops";
+    }
+    LogCapture log;
+    engine->PopAutoRotatingCamera();
+    EXPECT_NE(log.Text().find("mismatched push/pop"), std::string::npos);
+}
+
 TEST_F(RenderEngineTest, TeardownReportsVideoMemoryStillCounted)
 {
     {

@@ -231,7 +231,7 @@ GraphicObject& RenderTest::AddQuad(uint64_t id, double x0, double y0, double x1,
 }
 
 GraphicObject& RenderTest::AddLines(uint64_t id, const std::vector<std::array<double, 4>>& segments, double z,
-                                    const std::array<float, 4>& color)
+                                    const std::array<float, 4>& color, bool asSolid)
 {
     DetailLevel level;
     double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
@@ -256,8 +256,9 @@ GraphicObject& RenderTest::AddLines(uint64_t id, const std::vector<std::array<do
     mesh.fRenderType = 1;
     mesh.fKind = 1;
     GraphicObject& object = objects[id];
-    object.AddMesh(kWireClass, std::move(mesh));
-    object.SetClassState(kWireClass, 8);
+    const uint32_t meshClass = asSolid ? kSolidClass : kWireClass;
+    object.AddMesh(meshClass, std::move(mesh));
+    object.SetClassState(meshClass, 8);
     PlaceInstance(object, transforms, {0, 0, 0});
     return object;
 }

@@ -79,9 +79,11 @@ protected:
     // A flat quad in z = `z` with normal +z.
     Quorv::GraphicObject& AddQuad(uint64_t id, double x0, double y0, double x1, double y1, double z,
                                   const std::array<float, 4>& color);
-    // A line mesh of segments (x0, y0, x1, y1) in z = `z`, in one colour.
+    // A line mesh of segments (x0, y0, x1, y1) in z = `z`, in one colour;
+    // `asSolid`: the object's lines belong to its solid geometry (edges
+    // drawn with the solids), filed in the solid octree.
     Quorv::GraphicObject& AddLines(uint64_t id, const std::vector<std::array<double, 4>>& segments, double z,
-                                   const std::array<float, 4>& color);
+                                   const std::array<float, 4>& color, bool asSolid = false);
     // A point cloud of the given points (x, y, z), each in `color`.
     Quorv::GraphicObject& AddPoints(uint64_t id, const std::vector<std::array<double, 3>>& points,
                                     const std::array<float, 4>& color);
