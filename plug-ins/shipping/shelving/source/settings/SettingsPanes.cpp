@@ -59,7 +59,10 @@ void GeneralDimensionPresenter::Refresh() {
   fView->SetDisplayModes(Texts(kDisplayModes, {1, 2, 3}));
   fView->SelectDisplayMode(fModel.GetDisplayMode());
   fView->SetDisplayFlag(fModel.GetShowPlanCross());
+  fView->SetDetailsFlag(fModel.GetShow3DDetails());
   fView->EnableDisplayFlag(fModel.GetDisplayMode() != 2);
+  // Details are of the 3D body: nothing to show in plan only.
+  fView->EnableDetails(fModel.GetDisplayMode() != 0);
 }
 
 void GeneralDimensionPresenter::Defer(FocusLostAction* action) {
@@ -92,12 +95,20 @@ void GeneralDimensionPresenter::SetClassName(const TXString& name) {
 
 void GeneralDimensionPresenter::SetDisplayMode(int32_t index) {
   fModel.SetDisplayMode(index);
-  if (fView) fView->EnableDisplayFlag(index != 2);
+  if (fView) {
+    fView->EnableDisplayFlag(index != 2);
+    fView->EnableDetails(index != 0);
+  }
   NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void GeneralDimensionPresenter::SetDisplayFlag(bool flag) {
   fModel.SetShowPlanCross(flag);
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+void GeneralDimensionPresenter::SetDetailsFlag(bool flag) {
+  fModel.SetShow3DDetails(flag);
   NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
@@ -156,7 +167,7 @@ bool GeneralDimensionView::CreateControls(YDDialog* dialog) {
          fDepth.CreateControl(dialog, 0, 15, kDimension) &&
          fModeLabel.CreateControl(dialog, Text(kDialogTexts, 56), -1) &&
          fDisplayMode.CreateControl(dialog, 15, false, 0) &&
-         fDisplayFlag.CreateControl(dialog, Text(kDialogTexts, 57), false);
+         fDisplayFlag.CreateControl(dialog, Text(kDialogTexts, 57), false) && CreateDetailsControls(dialog);
 }
 
 void GeneralDimensionView::ArrangeControls() {
@@ -172,6 +183,7 @@ void GeneralDimensionView::ArrangeControls() {
   fDialog->AddBelowControl(fDepthLabel, fModeLabel, 0, 0);
   fDialog->AddRightControl(fModeLabel, fDisplayMode, 0, 0);
   fDialog->AddBelowControl(fDisplayMode, fDisplayFlag, 0, 0);
+  ArrangeDetailsControls();
 }
 
 void GeneralDimensionView::AlignColumnEdges(uint16_t group, int16_t mode) {
@@ -179,12 +191,14 @@ void GeneralDimensionView::AlignColumnEdges(uint16_t group, int16_t mode) {
   for (YDControl* c : std::initializer_list<YDControl*>{&fClass, &fHeight, &fWidth, &fDepth, &fDisplayMode,
                                                         &fDisplayFlag})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+  AlignDetailsColumn(group, mode);
 }
 
 void GeneralDimensionView::SetHelpTexts() {
   const std::pair<YDControl*, int16_t> help[] = {{&fClass, 11}, {&fHeight, 12},      {&fWidth, 13},
                                                  {&fDepth, 14}, {&fDisplayMode, 15}, {&fDisplayFlag, 16}};
   for (const auto& [control, index] : help) control->SetHelpText(Text(kHelpTexts, index));
+  SetDetailsHelpText();
 }
 
 void GeneralDimensionView::SelectClass(const TXString& name) { fClass.SelectClass(name); }
@@ -213,6 +227,7 @@ bool GeneralDimensionView::RouteEvent(TControlID id, int32_t eventData) {
   if (id == fHeight.GetControlID()) return OnDimensionEvent(fHeight, eventData);
   if (id == fWidth.GetControlID()) return OnDimensionEvent(fWidth, eventData);
   if (id == fDepth.GetControlID()) return OnDimensionEvent(fDepth, eventData);
+  if (RouteDetailsEvent(id, eventData)) return true;
   if (id != fClass.GetControlID() && id != fDisplayMode.GetControlID() && id != fDisplayFlag.GetControlID())
     return false;
   fOwner.FireFocusLostAction(id);
@@ -226,6 +241,27 @@ bool GeneralDimensionView::RouteEvent(TControlID id, int32_t eventData) {
   } else {
     fPresenter->SetDisplayFlag(fDisplayFlag.GetState());
   }
+  return true;
+}
+
+bool CabinetGeneralDimensionView::CreateDetailsControls(YDDialog* dialog) {
+  return fDetails.CreateControl(dialog, Text(kDialogTexts, 67), false);
+}
+
+void CabinetGeneralDimensionView::ArrangeDetailsControls() {
+  if (fDialog) fDialog->AddBelowControl(DisplayFlagControl(), fDetails, 0, 1);
+}
+
+void CabinetGeneralDimensionView::AlignDetailsColumn(uint16_t group, int16_t mode) {
+  if (fDialog && gSDK) gSDK->AlignControlEdge(fDialog->GetDialogID(), kDetailsID, int16_t(group), mode);
+}
+
+void CabinetGeneralDimensionView::SetDetailsHelpText() { fDetails.SetHelpText(Text(kHelpTexts, 17)); }
+
+bool CabinetGeneralDimensionView::RouteDetailsEvent(TControlID id, int32_t) {
+  if (id != kDetailsID) return false;
+  fOwner.FireFocusLostAction(id);
+  if (Presenter()) Presenter()->SetDetailsFlag(fDetails.GetState());
   return true;
 }
 

@@ -50,6 +50,10 @@ class IGeneralDimensionView {
   virtual void SelectDisplayMode(int32_t index) = 0;
   virtual void SetDisplayFlag(bool on) = 0;
   virtual void EnableDisplayFlag(bool enable) = 0;
+  // The details check box; a kind without it ignores these.
+  virtual void SetDetailsFlag(bool) {}
+  virtual void ShowDetails(bool) {}
+  virtual void EnableDetails(bool) {}
   virtual ViewBasedDialog* HostDialog() = 0;
 };
 
@@ -72,6 +76,7 @@ class GeneralDimensionPresenter : public DialogPresenter {
   void SetClassName(const TXString& name);
   void SetDisplayMode(int32_t index);
   void SetDisplayFlag(bool flag);
+  void SetDetailsFlag(bool flag);
 
  private:
   void Defer(FocusLostAction* action);
@@ -120,6 +125,14 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
   ViewBasedDialog* HostDialog() override { return &fOwner; }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
+  // What a kind adds below the display flag (the shelf's view adds
+  // nothing): its creation, layout, column alignment, help text and event.
+  virtual bool CreateDetailsControls(YDFC::YDUI::YDDialog*) { return true; }
+  virtual void ArrangeDetailsControls() {}
+  virtual void AlignDetailsColumn(uint16_t, int16_t) {}
+  virtual void SetDetailsHelpText() {}
+  virtual bool RouteDetailsEvent(TControlID, int32_t) { return false; }
+
   TControlID HeightID() const { return fHeight.GetControlID(); }
   TControlID WidthID() const { return fWidth.GetControlID(); }
   TControlID DepthID() const { return fDepth.GetControlID(); }
@@ -128,7 +141,13 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
 
  private:
   bool OnDimensionEvent(YDFC::YDUI::YDEditRealCtrl& field, int32_t eventData);
+
+ protected:
+  GeneralDimensionPresenter* Presenter() const { return fPresenter; }
+  YDFC::YDUI::YDCheckButtonCtrl& DisplayFlagControl() { return fDisplayFlag; }
   ViewBasedDialog& fOwner;
+
+ private:
   YDHeaderBoxCtrl fHeader;
   YDFC::YDUI::YDChooseClassPopupCtrl fClass;
   YDFC::YDUI::YDEditRealCtrl fHeight;
@@ -138,6 +157,25 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
   YDFC::YDUI::YDCheckButtonCtrl fDisplayFlag;
   YDFC::YDUI::YDStaticTextCtrl fClassLabel, fHeightLabel, fWidthLabel, fDepthLabel, fModeLabel;
   GeneralDimensionPresenter* fPresenter;
+};
+
+// The cabinet's general dimensions: a details check box (control 38) below
+// the display flag switches the cabinet's 3D details.
+class CabinetGeneralDimensionView : public GeneralDimensionView {
+ public:
+  static constexpr TControlID kDetailsID = 38;
+  using GeneralDimensionView::GeneralDimensionView;
+  void SetDetailsFlag(bool on) override { fDetails.SetState(on); }
+  void ShowDetails(bool show) override { fDetails.Show(show); }
+  void EnableDetails(bool enable) override { fDetails.Enable(enable); }
+  bool CreateDetailsControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeDetailsControls() override;
+  void AlignDetailsColumn(uint16_t group, int16_t mode) override;
+  void SetDetailsHelpText() override;
+  bool RouteDetailsEvent(TControlID id, int32_t eventData) override;
+
+ private:
+  YDFC::YDUI::YDCheckButtonCtrl fDetails{kDetailsID};
 };
 
 // ---- corpus design ----

@@ -1,0 +1,413 @@
+// The cabinet's own panes of its settings dialog: the back page (pane 3) and
+// the plinth and scribe details (pane 4) with their controls, the details
+// box below the general dimensions, the cabinet's attributes presenter and
+// object updater. The scripted user edits a placed cabinet: OK writes the
+// values into the cabinet's record (read back, and the boards they place),
+// Cancel leaves the document as it was.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../source/cabinet/CabinetSettingsDialog.h"
+#include "BackModel.h"
+#include "CabinetPluginObject.h"
+#include "FurnitureModel.h"
+#include "FurnitureSubModels.h"
+#include "ModelSupport.h"
+#include "PlinthScribe.h"
+#include "ShelvingFixture.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/DocDump.h"
+#include "ydhost/UI.h"
+
+using namespace Shelving;
+using namespace ShelvingTesting;
+
+namespace {
+
+constexpr int32_t kPaneList = 37;
+constexpr int32_t kSwap = 10;
+constexpr int32_t kBackPart = 4;  // the back board's part ID
+
+// The control IDs the cabinet's dialog gives its detail panes: every run of
+// the same kind draws the same IDs.
+struct CabinetIDs {
+  TControlID hasBack = 0, dado = 0, rabbet = 0, standalone = 0;
+  TControlID thickness = 0, setback = 0, groove = 0;
+  TControlID topGap = 0, topDepth = 0, bottomGap = 0, bottomDepth = 0;
+  TControlID leftGap = 0, leftDepth = 0, rightGap = 0, rightDepth = 0;
+  TControlID plinthCheck = 0, plinthHeight = 0, plinthRecess = 0;
+  TControlID scribeCheck = 0, scribeHeight = 0;
+};
+
+CabinetIDs IDsOf(FurnitureSettingsDialogComponents& c) {
+  CabinetIDs ids;
+  BackDetailsSwapPaneView& page = c.BackPageView();
+  if (auto* kind = dynamic_cast<BackKindView*>(page.Child(0))) {
+    ids.hasBack = kind->HasBackID();
+    ids.dado = kind->DadoID();
+    ids.rabbet = kind->RabbetID();
+    ids.standalone = kind->StandaloneID();
+  }
+  if (auto* details = dynamic_cast<BackDetailsView*>(page.Child(1))) {
+    ids.thickness = details->ThicknessID();
+    ids.setback = details->SetbackID();
+    ids.groove = details->GrooveWidthID();
+  }
+  if (auto* tb = dynamic_cast<BackDetailsDadoRabbetTopBottomView*>(page.Child(2))) {
+    ids.topGap = tb->TopGapID();
+    ids.topDepth = tb->TopDepthID();
+    ids.bottomGap = tb->BottomGapID();
+    ids.bottomDepth = tb->BottomDepthID();
+  }
+  if (auto* lr = dynamic_cast<BackDetailsDadoRabbetLeftRightView*>(page.Child(3))) {
+    ids.leftGap = lr->LeftGapID();
+    ids.leftDepth = lr->LeftDepthID();
+    ids.rightGap = lr->RightGapID();
+    ids.rightDepth = lr->RightDepthID();
+  }
+  PlinthScribeDetailsSwapPaneView& details = c.DetailsPaneView();
+  if (auto* plinth = dynamic_cast<FurnitureSettingsPlinthView*>(details.GetPlinthDetailsView())) {
+    ids.plinthCheck = plinth->CheckID();
+    ids.plinthHeight = plinth->HeightID();
+    ids.plinthRecess = plinth->RecessID();
+  }
+  if (auto* scribe = dynamic_cast<FurnitureSettingsScribeView*>(details.GetScribeDetailsView())) {
+    ids.scribeCheck = scribe->CheckID();
+    ids.scribeHeight = scribe->HeightID();
+  }
+  return ids;
+}
+
+std::string Id(TControlID id) { return std::to_string(id); }
+
+class CabinetDetailPanesTest : public ShelvingTest {
+ protected:
+  void SetUp() override {
+    ShelvingTest::SetUp();
+    DefineCabinetRecord();
+    FurnitureModel scratch(600, 720, 560);
+    CabinetSettingsDialogComponents components;
+    components.Build(scratch, false);
+    ids = IDsOf(components);
+  }
+  KDObjectHandle PlaceCabinet() {
+    FurnitureModel model(600, 720, 560);
+    return PlaceCabinetObject(model);
+  }
+  // Text steps with looks at the dialog between them: "look" in the text
+  // stands for the next call.
+  void Script(const std::string& text, std::vector<std::function<void(ydhost::UIDialog&)>> looks = {}) {
+    ydhost::UIDialogScript script;
+    size_t next = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+      size_t end = text.find(';', start);
+      if (end == std::string::npos) end = text.size();
+      std::string step = text.substr(start, end - start);
+      while (!step.empty() && step.front() == ' ') step.erase(step.begin());
+      while (!step.empty() && step.back() == ' ') step.pop_back();
+      if (step == "look") {
+        ASSERT_LT(next, looks.size());
+        ydhost::UIStep call;
+        call.verb = "call";
+        call.call = looks[next++];
+        script.steps.push_back(call);
+      } else if (!step.empty()) {
+        std::vector<ydhost::UIStep> steps;
+        std::string error;
+        ASSERT_TRUE(ydhost::UIModel::ParseSteps(step, steps, &error)) << step << ": " << error;
+        script.steps.insert(script.steps.end(), steps.begin(), steps.end());
+      }
+      start = end + 1;
+    }
+    ydhost::UIModel::Of(host()).QueueScript(std::move(script));
+  }
+  // The document's objects with their records, byte for byte. (The
+  // resources are left out: the dialog's preview defines the slim cabinet's
+  // format the first time it runs.)
+  std::string Dump() {
+    const std::string all = ydhost::DumpJson(doc(), true);
+    return all.substr(0, all.find("\"resources\""));
+  }
+
+  CabinetIDs ids;
+};
+
+// The model stored on the cabinet, read back as the dialog would read it.
+struct StoredCabinet {
+  explicit StoredCabinet(KDObjectHandle h) : object(h), model(object, nullptr, nullptr) {
+    model.GetSectionModel()->SetRegistry(&registry.registry);
+    model.CreateParts(parts, fittings);
+  }
+  const FurniturePart* Part(int32_t id) const {
+    for (const auto& p : parts)
+      if (p->GetPartID() == id) return p.get();
+    return nullptr;
+  }
+  CabinetPluginObject object;
+  FurnitureModel model;
+  Registry registry;
+  FurniturePartList parts;
+  FurnitureFittingList fittings;
+};
+
+}  // namespace
+
+// Each detail role the cabinet fills with its own class, the shelf with the
+// shelf family's.
+TEST_F(CabinetDetailPanesTest, TheCabinetsFactoryMakesItsOwnDetailViews) {
+  FurnitureModel model(600, 720, 560);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  ShelfSettingsDialogComponents shelf(model);
+  EXPECT_EQ(dynamic_cast<ShelfBackDetailsSwapPaneView*>(&cabinet.BackPageView()), nullptr);
+  EXPECT_NE(dynamic_cast<ShelfBackDetailsSwapPaneView*>(&shelf.BackPageView()), nullptr);
+  EXPECT_NE(dynamic_cast<BackKindView*>(cabinet.BackPageView().Child(0)), nullptr);
+  EXPECT_EQ(dynamic_cast<BackKindView*>(shelf.BackPageView().Child(0)), nullptr);
+  EXPECT_EQ(dynamic_cast<NoneSymbolPreviewView*>(cabinet.BackPageView().Child(4)), nullptr);
+  EXPECT_NE(dynamic_cast<NoneSymbolPreviewView*>(shelf.BackPageView().Child(4)), nullptr);
+  EXPECT_EQ(dynamic_cast<ShelfPlinthScribeDetailsSwapPaneView*>(&cabinet.DetailsPaneView()), nullptr);
+  EXPECT_NE(dynamic_cast<ShelfPlinthScribeDetailsSwapPaneView*>(&shelf.DetailsPaneView()), nullptr);
+  EXPECT_EQ(dynamic_cast<ShelfSettingsPlinthView*>(cabinet.DetailsPaneView().GetPlinthDetailsView()), nullptr);
+  EXPECT_NE(dynamic_cast<ShelfSettingsPlinthView*>(shelf.DetailsPaneView().GetPlinthDetailsView()), nullptr);
+  EXPECT_NE(dynamic_cast<CabinetGeneralDimensionView*>(&cabinet.DimensionView()), nullptr);
+  EXPECT_EQ(dynamic_cast<CabinetGeneralDimensionView*>(&shelf.DimensionView()), nullptr);
+  EXPECT_NE(dynamic_cast<CabinetAttributesPresenter*>(&cabinet.AttributesPresenter()), nullptr);
+  EXPECT_EQ(dynamic_cast<CabinetAttributesPresenter*>(&shelf.AttributesPresenter()), nullptr);
+  EXPECT_NE(dynamic_cast<YDCabinetPluginObjectUpdater*>(&cabinet.Updater()), nullptr);
+  EXPECT_NE(dynamic_cast<YDShelfPluginObjectUpdater*>(&shelf.Updater()), nullptr);
+  // The full views draw as many IDs as the shelf's empty ones: the panes
+  // made after them keep their IDs whatever the kind.
+  EXPECT_EQ(cabinet.FirstHiddenPaneID(), shelf.FirstHiddenPaneID());
+}
+
+// The updater takes the cabinet's saved designs only.
+TEST_F(CabinetDetailPanesTest, TheCabinetsUpdaterAcceptsCabinetsOnly) {
+  for (const char* name : {"RJ Slim Cabinet For Preview", "RJ KX Shelf"}) {
+    using YDFC::YDObjects::YDParametricObj;
+    YDFC::YDObjects::YDRecordFormatObj format(YDParametricObj::DefineParametric(TXString(name), 0),
+                                              YDFC::YDObjects::kRecordKindOrdinary);
+    format.AddFieldReal(TXString("Width"), 600);
+  }
+  struct Case {
+    const char* kind;  // a parametric object of that name, or none
+    bool cabinet, shelf;
+  };
+  YDCabinetPluginObjectUpdater cabinet;
+  YDShelfPluginObjectUpdater shelf;
+  for (const Case& c : {Case{"RJ Cabinet", true, false}, Case{"RJ Slim Cabinet For Preview", true, false},
+                        Case{"RJ KX Shelf", false, true}, Case{nullptr, false, false}}) {
+    SCOPED_TRACE(c.kind ? c.kind : "a plain object");
+    const KDObjectHandle h =
+        c.kind ? YDFC::YDObjects::YDParametricObj(TXString(c.kind), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle()
+               : NewOwner();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(cabinet.Accepts(h), c.cabinet);
+    EXPECT_EQ(shelf.Accepts(h), c.shelf);
+  }
+  EXPECT_FALSE(cabinet.Accepts(nullptr));
+}
+
+// Panes 3 and 4 of the cabinet show their controls with the model's values;
+// the shelf's dialog creates none of them.
+TEST_F(CabinetDetailPanesTest, PanesThreeAndFourShowTheirControls) {
+  FurnitureModel model(600, 720, 560);
+  BackModel* back = model.GetBackModel();
+  ASSERT_NE(back, nullptr);
+  back->SetKind(kBackDado);
+  back->SetSetback(15);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  struct Seen {
+    int pane = -1;
+    bool present = false, grooveShown = false, grooveEnabled = false, thicknessEnabled = true, dado = false;
+    std::string setback, images;
+  } three;
+  struct {
+    int pane = -1;
+    bool plinth = false, scribe = false;
+  } four;
+  Script("select 37 3; look; select 37 4; look; cancel",
+         {[&](ydhost::UIDialog& d) {
+            three.pane = d.Find(kSwap)->selectedPane;
+            three.present = d.Find(ids.hasBack) && d.Find(ids.dado) && d.Find(ids.rabbet) && d.Find(ids.standalone) &&
+                            d.Find(ids.topGap) && d.Find(ids.bottomDepth) && d.Find(ids.leftGap) &&
+                            d.Find(ids.rightDepth);
+            if (!three.present) return;
+            three.dado = d.Find(ids.dado)->state;
+            three.setback = ydhost::ToUtf8(d.Find(ids.setback)->text);
+            three.grooveShown = d.Find(ids.groove)->visible;
+            three.grooveEnabled = d.Find(ids.groove)->enabled;
+            three.thicknessEnabled = d.Find(ids.thickness)->enabled;
+          },
+          [&](ydhost::UIDialog& d) {
+            four.pane = d.Find(kSwap)->selectedPane;
+            four.plinth = d.Find(ids.plinthCheck) && d.Find(ids.plinthHeight) && d.Find(ids.plinthRecess);
+            four.scribe = d.Find(ids.scribeCheck) && d.Find(ids.scribeHeight);
+          }});
+  cabinet.Run();
+  EXPECT_EQ(three.pane, 3);
+  ASSERT_TRUE(three.present);
+  EXPECT_TRUE(three.dado);
+  EXPECT_NEAR(std::stod(three.setback), 15, 1e-9);
+  // A dado's groove is shown and editable once the page is active; the
+  // thickness is never edited here.
+  EXPECT_TRUE(three.grooveShown);
+  EXPECT_TRUE(three.grooveEnabled);
+  EXPECT_FALSE(three.thicknessEnabled);
+  EXPECT_EQ(four.pane, 4);
+  EXPECT_TRUE(four.plinth);
+  EXPECT_TRUE(four.scribe);
+
+  ShelfSettingsDialogComponents shelf(model);
+  bool shelfHasThem = true;
+  Script("look; cancel", {[&](ydhost::UIDialog& d) {
+           shelfHasThem = d.Find(ids.dado) || d.Find(ids.setback) || d.Find(ids.leftGap) || d.Find(ids.plinthCheck);
+         }});
+  shelf.Run();
+  EXPECT_FALSE(shelfHasThem);
+}
+
+// The back page's rules on the page's own controls: a standalone back hides
+// its groove and depths once pane 3 is shown, switching the back off
+// disables the radios.
+TEST_F(CabinetDetailPanesTest, TheBackPageFollowsItsKindOnceShown) {
+  FurnitureModel model(600, 720, 560);
+  model.GetBackModel()->SetKind(kBackStandalone);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  struct Look {
+    bool groove = true, leftDepth = true, topGap = false, rabbetEnabled = false;
+  } before, shown, off;
+  auto take = [&](Look& l) {
+    return [&](ydhost::UIDialog& d) {
+      l.groove = d.Find(ids.groove)->visible;
+      l.leftDepth = d.Find(ids.leftDepth)->visible;
+      l.topGap = d.Find(ids.topGap)->visible;
+      l.rabbetEnabled = d.Find(ids.rabbet)->enabled;
+    };
+  };
+  Script("look; select 37 3; look; set " + Id(ids.hasBack) + " 0; look; cancel", {take(before), take(shown), take(off)});
+  cabinet.Run();
+  // Before the page is shown its presenters are not active: nothing hidden.
+  EXPECT_TRUE(before.groove);
+  EXPECT_FALSE(shown.groove);
+  EXPECT_FALSE(shown.leftDepth);
+  EXPECT_TRUE(shown.topGap);
+  EXPECT_TRUE(shown.rabbetEnabled);
+  EXPECT_FALSE(off.rabbetEnabled);
+  EXPECT_FALSE(model.GetBackModel()->HasBack());
+}
+
+// Values edited on panes 0, 3 and 4 reach the placed cabinet's record on OK,
+// and the boards are placed by them; Cancel leaves the document as it was.
+TEST_F(CabinetDetailPanesTest, EditsOnTheDetailPanesReachTheCabinetOnOkOnly) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const CabinetIDs&)> steps;
+    std::function<void(const StoredCabinet&)> check;
+  };
+  const Case cases[] = {
+      // The cabinet's back stands alone behind the carcass (20 thick, from
+      // y 540 to the rear at 560, between the sides at x 20 and 580, between
+      // top and bottom at z 20 and 700) until the user changes it.
+      {"setback",
+       [](const CabinetIDs& i) { return "select 37 3; set " + Id(i.setback) + " 12"; },
+       [](const StoredCabinet& s) {
+         EXPECT_NEAR(s.model.GetBackModel()->GetSetback(), 12, 1e-9);
+         const FurniturePart* back = s.Part(kBackPart);
+         ASSERT_NE(back, nullptr);
+         EXPECT_NEAR(PartExtent(*back).minY, 528, 1e-9);
+         EXPECT_NEAR(PartExtent(*back).maxY, 548, 1e-9);
+       }},
+      {"left gap",
+       [](const CabinetIDs& i) { return "select 37 3; set " + Id(i.leftGap) + " 3"; },
+       [](const StoredCabinet& s) {
+         EXPECT_NEAR(s.model.GetBackModel()->GetGap(0), 3, 1e-9);
+         const FurniturePart* back = s.Part(kBackPart);
+         ASSERT_NE(back, nullptr);
+         EXPECT_NEAR(PartExtent(*back).minX, 23, 1e-9);
+         EXPECT_NEAR(PartExtent(*back).maxX, 580, 1e-9);
+       }},
+      {"rabbet",
+       [](const CabinetIDs& i) { return "select 37 3; set " + Id(i.rabbet) + " 1"; },
+       [](const StoredCabinet& s) {
+         EXPECT_EQ(s.model.GetBackModel()->GetKind(), kBackRabbet);
+         // Rabbeted, the back reaches into the top and bottom boards.
+         const FurniturePart* back = s.Part(kBackPart);
+         ASSERT_NE(back, nullptr);
+         EXPECT_NEAR(PartExtent(*back).minZ, 12, 1e-9);
+         EXPECT_NEAR(PartExtent(*back).maxZ, 708, 1e-9);
+         // The rabbet's own set of values brings its own setback.
+         EXPECT_NEAR(PartExtent(*back).maxY, 560 - s.model.GetBackModel()->GetSetback(), 1e-9);
+       }},
+      {"plinth",
+       [](const CabinetIDs& i) {
+         return "select 37 4; set " + Id(i.plinthCheck) + " 1; set " + Id(i.plinthHeight) + " 80; event " +
+                Id(i.plinthHeight) + " 1";
+       },
+       [](const StoredCabinet& s) {
+         ASSERT_NE(s.model.GetPlinthModel(), nullptr);
+         EXPECT_TRUE(s.model.GetPlinthModel()->IsEnabled());
+         EXPECT_NEAR(s.model.GetPlinthModel()->GetHeight(), 80, 1e-9);
+         // The plinth board stands on the floor up to 80; every other board
+         // sits above it.
+         const FurniturePart* plinth = s.Part(2);
+         ASSERT_NE(plinth, nullptr);
+         EXPECT_NEAR(PartExtent(*plinth).minZ, 0, 1e-9);
+         EXPECT_NEAR(PartExtent(*plinth).maxZ, 80, 1e-9);
+         double lowest = 1e300;
+         for (const auto& p : s.parts)
+           if (p.get() != plinth) lowest = std::min(lowest, PartExtent(*p).minZ);
+         EXPECT_NEAR(lowest, 80, 1e-9);
+       }},
+      {"details box",
+       [](const CabinetIDs&) { return std::string("set 38 1"); },
+       [](const StoredCabinet& s) { EXPECT_TRUE(CabinetPluginObject(s.object.GetObjectHandle()).GetShow3DDetails()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const KDObjectHandle cabinet = PlaceCabinet();
+    CabinetPluginObject object(cabinet);
+    const std::string before = Dump();
+    Script(c.steps(ids) + "; cancel");
+    CabinetSettingsDialogStarter starter;
+    EXPECT_NE(starter.RunForPluginBase(object), 1);
+    EXPECT_EQ(Dump(), before);
+    Script(c.steps(ids) + "; ok");
+    EXPECT_EQ(starter.RunForPluginBase(object), 1);
+    EXPECT_NE(Dump(), before);
+    c.check(StoredCabinet(cabinet));
+  }
+}
+
+// The details box follows the display mode: nothing to detail in plan only.
+TEST_F(CabinetDetailPanesTest, TheDetailsBoxIsOffInPlanOnly) {
+  struct Case {
+    int32_t mode;
+    bool enabled;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+    SCOPED_TRACE(c.mode);
+    FurnitureModel model(600, 720, 560);
+    model.SetDisplayMode(c.mode);
+    model.SetShow3DDetails(true);
+    CabinetSettingsDialogComponents cabinet;
+    cabinet.Build(model, false);
+    bool enabled = !c.enabled, state = false, toggledEnabled = c.enabled;
+    const TControlID mode = cabinet.DimensionView().DisplayModeID();
+    const int32_t other = c.mode == 0 ? 1 : 0;
+    Script("look; select " + Id(mode) + " " + std::to_string(other) + "; look; cancel",
+           {[&](ydhost::UIDialog& d) {
+              enabled = d.Find(CabinetGeneralDimensionView::kDetailsID)->enabled;
+              state = d.Find(CabinetGeneralDimensionView::kDetailsID)->state;
+            },
+            [&](ydhost::UIDialog& d) { toggledEnabled = d.Find(CabinetGeneralDimensionView::kDetailsID)->enabled; }});
+    cabinet.Run();
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_TRUE(state);
+    EXPECT_EQ(toggledEnabled, other != 0);
+  }
+}
