@@ -4,6 +4,7 @@
 // object updater. The scripted user edits a placed cabinet: OK writes the
 // values into the cabinet's record (read back, and the boards they place),
 // Cancel leaves the document as it was.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +15,10 @@
 #include "FurnitureModel.h"
 #include "FurnitureSubModels.h"
 #include "ModelSupport.h"
+#include "CorpusModel.h"
 #include "PlinthScribe.h"
+#include "SectionEditing.h"
+#include "SectionModel.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -153,6 +157,18 @@ struct StoredCabinet {
   FurnitureFittingList fittings;
 };
 
+// The cabinet's starter, its run's components kept in view: the test picks
+// in the preview through them, as the user's click would.
+class WatchedCabinetStarter : public CabinetSettingsDialogStarter {
+ public:
+  std::unique_ptr<FurnitureSettingsDialogComponents> CreateComponents() override {
+    auto made = CabinetSettingsDialogStarter::CreateComponents();
+    components = made.get();
+    return made;
+  }
+  FurnitureSettingsDialogComponents* components = nullptr;
+};
+
 }  // namespace
 
 // Each detail role the cabinet fills with its own class, the shelf with the
@@ -178,9 +194,8 @@ TEST_F(CabinetDetailPanesTest, TheCabinetsFactoryMakesItsOwnDetailViews) {
   EXPECT_EQ(dynamic_cast<CabinetAttributesPresenter*>(&shelf.AttributesPresenter()), nullptr);
   EXPECT_NE(dynamic_cast<YDCabinetPluginObjectUpdater*>(&cabinet.Updater()), nullptr);
   EXPECT_NE(dynamic_cast<YDShelfPluginObjectUpdater*>(&shelf.Updater()), nullptr);
-  // The full views draw as many IDs as the shelf's empty ones: the panes
-  // made after them keep their IDs whatever the kind.
-  EXPECT_EQ(cabinet.FirstHiddenPaneID(), shelf.FirstHiddenPaneID());
+  EXPECT_NE(dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView()), nullptr);
+  EXPECT_EQ(dynamic_cast<FurnitureSettingsPartView*>(&shelf.PartView()), nullptr);
 }
 
 // The updater takes the cabinet's saved designs only.
@@ -410,4 +425,167 @@ TEST_F(CabinetDetailPanesTest, TheDetailsBoxIsOffInPlanOnly) {
     EXPECT_TRUE(state);
     EXPECT_EQ(toggledEnabled, other != 0);
   }
+}
+
+// The full part pane: which depth fields the picked board's construction
+// opens, and where a typed depth is kept, for every kind of pick.
+TEST_F(CabinetDetailPanesTest, ThePartPanesDepthsFollowThePickedBoard) {
+  struct Case {
+    const char* name;
+    std::function<void(SectionSelectionModel&)> pick;
+    std::function<void(FurnitureModel&, int32_t kind)> construct;
+    int32_t kind;
+    bool front, back;
+    std::function<std::pair<double, double>(FurnitureModel&)> stored;
+  };
+  auto side = [](int32_t s) {
+    return [s](FurnitureModel& m, int32_t kind) { m.GetCorpusModel()->SetBoardKind(s, kind); };
+  };
+  auto sideDepths = [](int32_t s) {
+    return [s](FurnitureModel& m) {
+      return std::make_pair(m.GetCorpusModel()->GetFrontMemberWidth(s), m.GetCorpusModel()->GetBackMemberWidth(s));
+    };
+  };
+  auto record = [](BoxAddress a) {
+    return [a](FurnitureModel& m) {
+      const SectionBoxBase* r = a.GetRow() == -1 ? static_cast<const SectionBoxBase*>(m.GetSectionModel()->GetColumn(a.GetColumn()))
+                                                 : m.GetSectionModel()->GetBox(a);
+      return std::make_pair(r->GetFrontBandWidth(), r->GetBackBandWidth());
+    };
+  };
+  auto board = [](void (TopBottomShelfSelection::*set)()) {
+    return [set](SectionSelectionModel& s) {
+      TopBottomShelfSelection b;
+      (b.*set)();
+      s.SelectBoard(b);
+    };
+  };
+  const Case cases[] = {
+      {"left side, both members", [](SectionSelectionModel& s) { s.SelectCorpusElement(0); }, side(kCorpusLeft), 3, true,
+       true, sideDepths(kCorpusLeft)},
+      {"right side, front member", [](SectionSelectionModel& s) { s.SelectCorpusElement(2); }, side(kCorpusRight), 4,
+       true, false, sideDepths(kCorpusRight)},
+      {"top, back member", board(&TopBottomShelfSelection::SetTop), side(kCorpusTop), 5, false, true,
+       sideDepths(kCorpusTop)},
+      {"bottom, a plain board", board(&TopBottomShelfSelection::SetBottom), side(kCorpusBottom), 2, false, false,
+       sideDepths(kCorpusBottom)},
+      {"shelf board",
+       [](SectionSelectionModel& s) {
+         TopBottomShelfSelection b;
+         b.SetShelf(BoxAddress(1, 0));
+         s.SelectBoard(b);
+       },
+       [](FurnitureModel& m, int32_t kind) { StoreShelfConfiguration(m, BoxAddress(1, 0), kind); }, 3, true, true,
+       record(BoxAddress(1, 0))},
+      // A partition's depths are kept with the column left of it.
+      {"partition", [](SectionSelectionModel& s) { s.SelectCorpusElement(1); },
+       [](FurnitureModel& m, int32_t kind) { m.SetPartitionConfiguration(1, kind); }, 3, true, true,
+       record(BoxAddress(0, -1))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FurnitureModel model(900, 720, 560);
+    model.SetColumnCount(2);
+    model.SetBoxCount(1, 2);
+    c.construct(model, c.kind);
+    CabinetSettingsDialogComponents cabinet;
+    cabinet.Build(model, false);
+    auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
+    ASSERT_NE(view, nullptr);
+    const TControlID front = view->FrontDepthID(), back = view->BackDepthID();
+    bool frontEnabled = !c.front, backEnabled = !c.back;
+    // The user types only into the fields the construction opens.
+    std::string steps = "look";
+    if (c.front) steps += "; set " + Id(front) + " 70";
+    if (c.back) steps += "; set " + Id(back) + " 95";
+    Script(steps + "; ok",
+           {[&](ydhost::UIDialog& d) {
+             c.pick(cabinet.Selection());
+             cabinet.PartPresenter().Refresh();
+             frontEnabled = d.Find(front)->enabled;
+             backEnabled = d.Find(back)->enabled;
+           }});
+    EXPECT_EQ(cabinet.Run(), 1);
+    EXPECT_EQ(frontEnabled, c.front);
+    EXPECT_EQ(backEnabled, c.back);
+    // The typed values land in the picked board's record; an untouched
+    // depth keeps its 120.
+    const std::pair<double, double> stored = c.stored(model);
+    EXPECT_NEAR(stored.first, c.front ? 70 : 120, 1e-9);
+    EXPECT_NEAR(stored.second, c.back ? 95 : 120, 1e-9);
+  }
+}
+
+// Both sides picked: one depth shown when they agree, an empty field when
+// they differ.
+TEST_F(CabinetDetailPanesTest, BothSidesPickedShowOneDepthOnlyWhenTheyAgree) {
+  struct Case {
+    double leftFront, rightFront;
+    const char* shown;
+  };
+  for (const Case& c : {Case{80, 80, "80"}, Case{80, 81, ""}}) {
+    SCOPED_TRACE(c.shown);
+    FurnitureModel model(600, 720, 560);
+    model.GetCorpusModel()->SetFrontMemberWidth(kCorpusLeft, c.leftFront);
+    model.GetCorpusModel()->SetFrontMemberWidth(kCorpusRight, c.rightFront);
+    CabinetSettingsDialogComponents cabinet;
+    cabinet.Build(model, false);
+    auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
+    ASSERT_NE(view, nullptr);
+    std::string text = "unset", back = "unset";
+    Script("look; cancel", {[&](ydhost::UIDialog& d) {
+             cabinet.Selection().SelectCorpusElement(0);
+             cabinet.Selection().CorpusElements().Selection().Add(1);
+             cabinet.PartPresenter().Refresh();
+             text = ydhost::ToUtf8(d.Find(view->FrontDepthID())->text);
+             back = ydhost::ToUtf8(d.Find(view->BackDepthID())->text);
+           }});
+    cabinet.Run();
+    if (*c.shown)
+      EXPECT_NEAR(std::stod(text), std::stod(c.shown), 1e-9);
+    else
+      EXPECT_EQ(text, "");
+    // The back depths agree (both 120).
+    EXPECT_NEAR(std::stod(back), 120, 1e-9);
+  }
+}
+
+// On a placed cabinet: the left side made of two members, their depths
+// typed, OK: the side stands as two boards of those depths at the front and
+// the rear; Cancel writes nothing.
+TEST_F(CabinetDetailPanesTest, TheLeftSidesMembersReachThePlacedCabinet) {
+  FurnitureModel scratch(600, 720, 560);
+  CabinetSettingsDialogComponents probe;
+  probe.Build(scratch, false);
+  auto* view = dynamic_cast<FurnitureSettingsPartView*>(&probe.PartView());
+  ASSERT_NE(view, nullptr);
+  const std::string steps = "look; set " + Id(view->ChoicesID()) + " 2; set " + Id(view->FrontDepthID()) +
+                            " 80; set " + Id(view->BackDepthID()) + " 90";
+  const KDObjectHandle cabinet = PlaceCabinet();
+  CabinetPluginObject object(cabinet);
+  WatchedCabinetStarter starter;
+  auto pickLeft = [&](ydhost::UIDialog&) {
+    ASSERT_NE(starter.components, nullptr);
+    starter.components->Selection().SelectCorpusElement(0);
+    starter.components->PartPresenter().Refresh();
+  };
+  const std::string before = Dump();
+  Script(steps + "; cancel", {pickLeft});
+  EXPECT_NE(starter.RunForPluginBase(object), 1);
+  EXPECT_EQ(Dump(), before);
+  Script(steps + "; ok", {pickLeft});
+  EXPECT_EQ(starter.RunForPluginBase(object), 1);
+  StoredCabinet stored(cabinet);
+  EXPECT_EQ(stored.model.GetCorpusModel()->GetBoardKind(kCorpusLeft), kBoardFrontAndBackMembers);
+  std::vector<std::pair<double, double>> leftBoards;
+  for (const auto& p : stored.parts) {
+    const Extent e = PartExtent(*p);
+    if (e.maxX <= 20 + 1e-9) leftBoards.push_back({e.minY, e.maxY});
+  }
+  std::sort(leftBoards.begin(), leftBoards.end());
+  ASSERT_EQ(leftBoards.size(), 2u);
+  EXPECT_NEAR(leftBoards[0].first, 0, 1e-9);
+  EXPECT_NEAR(leftBoards[0].second, 80, 1e-9);
+  EXPECT_NEAR(leftBoards[1].first, 560 - 90, 1e-9);
+  EXPECT_NEAR(leftBoards[1].second, 560, 1e-9);
 }

@@ -78,6 +78,11 @@ std::unique_ptr<GeneralDimensionView> CabinetSettingsDialogComponents::CreateGen
   return std::make_unique<CabinetGeneralDimensionView>(dialog, presenter);
 }
 
+std::unique_ptr<ShelfSettingsPartView> CabinetSettingsDialogComponents::CreatePartView(
+    FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
+  return std::make_unique<FurnitureSettingsPartView>(presenter, dialog);
+}
+
 std::unique_ptr<SymbolPreviewView> CabinetSettingsDialogComponents::CreateBackSymbolPreviewView(
     ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
   return std::make_unique<SymbolPreviewView>(dialog, presenter, ids);

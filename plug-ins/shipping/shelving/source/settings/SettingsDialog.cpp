@@ -477,6 +477,11 @@ std::unique_ptr<GeneralDimensionView> FurnitureSettingsDialogComponents::CreateG
   return std::make_unique<GeneralDimensionView>(dialog, presenter);
 }
 
+std::unique_ptr<ShelfSettingsPartView> FurnitureSettingsDialogComponents::CreatePartView(
+    FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
+  return std::make_unique<ShelfSettingsPartView>(presenter, dialog);
+}
+
 std::unique_ptr<SymbolPreviewView> FurnitureSettingsDialogComponents::CreateBackSymbolPreviewView(
     ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
   return std::make_unique<NoneSymbolPreviewView>(dialog, presenter, ids);
@@ -580,7 +585,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fGeneralPane = std::make_unique<ShelfSettingsGeneralSwapPaneView>(d, fDimensionView.get(), fDesignView.get(),
                                                                     fSymbolPreviewView.get());
   fSectionView = std::make_unique<FurnitureSettingsSectionView>(d, fSectionPresenter.get());
-  fPartView = std::make_unique<ShelfSettingsPartView>(fPartPresenter.get(), d);
+  fPartView = CreatePartView(fPartPresenter.get(), d);
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
   fMaterialPaneView = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, fMaterialPanePresenter.get());
   fSearchView = std::make_unique<MaterialSearchAndReplaceView>(d, fSearchPresenter.get());

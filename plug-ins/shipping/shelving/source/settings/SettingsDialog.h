@@ -305,6 +305,8 @@ class FurnitureSettingsDialogComponents {
   MaterialManagerModel& Materials() { return fMaterials; }
   YDFurniturePluginObjectUpdater& Updater() { return *fUpdater; }
   GeneralDimensionView& DimensionView() { return *fDimensionView; }
+  ShelfSettingsPartView& PartView() { return *fPartView; }
+  FurnitureSettingsPartPresenter& PartPresenter() { return *fPartPresenter; }
   BackDetailsSwapPaneView& BackPageView() { return *fBackPageView; }
   PlinthScribeDetailsSwapPaneView& DetailsPaneView() { return *fDetailsPaneView; }
   // The first control ID the null views of panes 3 and 4 drew: every view
@@ -336,6 +338,8 @@ class FurnitureSettingsDialogComponents {
                                                                               IResourceList& textures);
   virtual std::unique_ptr<GeneralDimensionView> CreateGeneralDimensionView(ViewBasedDialog& dialog,
                                                                            GeneralDimensionPresenter* presenter);
+  virtual std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
+                                                                ViewBasedDialog& dialog);
   // Panes 3 and 4. The shelf family's views take the control IDs of the
   // real ones but show nothing; a kind that shows them also gives their
   // previews the symbol definition.
