@@ -16,6 +16,7 @@
 #include "FurnitureSubModels.h"
 #include "ModelSupport.h"
 #include "CorpusModel.h"
+#include "PickedElements.h"
 #include "PlinthScribe.h"
 #include "SectionEditing.h"
 #include "SectionModel.h"
@@ -588,4 +589,193 @@ TEST_F(CabinetDetailPanesTest, TheLeftSidesMembersReachThePlacedCabinet) {
   EXPECT_NEAR(leftBoards[0].second, 80, 1e-9);
   EXPECT_NEAR(leftBoards[1].first, 560 - 90, 1e-9);
   EXPECT_NEAR(leftBoards[1].second, 560, 1e-9);
+}
+
+namespace {
+
+// Two columns with doors whose handles sit 30 and 40 from the side.
+void TwoDoors(FurnitureModel& model) {
+  model.SetColumnCount(2);
+  SectionModel* section = model.GetSectionModel();
+  for (int32_t c : {0, 1}) {
+    SetFrontKind(section, c, 1);
+    SetHandleName(section, c, TXString("Knob"));
+    ResolveElement(section, c)->Handle().SetHorizontalInset(c == 0 ? 30 : 40);
+  }
+}
+
+FurnitureSettingsFrontView* FullFrontView(FurnitureSettingsDialogComponents& c) {
+  return dynamic_cast<FurnitureSettingsFrontView*>(&c.FrontView());
+}
+
+}  // namespace
+
+// The cabinet's front pane over two picked doors: differing insets show an
+// empty field, the inside option opens the distance, a distance the carcass
+// cannot take is refused, typed values go to both fronts.
+TEST_F(CabinetDetailPanesTest, TheFullFrontPaneEditsOptionsDistanceAndHandleValues) {
+  FurnitureModel model(900, 720, 560);
+  TwoDoors(model);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  FurnitureSettingsFrontView* view = FullFrontView(cabinet);
+  ASSERT_NE(view, nullptr);
+  struct {
+    std::string xInset = "unset", rotation = "unset";
+    bool distanceEnabled = true, gapEnabled = false;
+  } first;
+  struct {
+    std::string distance = "unset";
+    bool distanceEnabled = false;
+  } refused;
+  SectionModel* section = model.GetSectionModel();
+  const double original = GetFrontDistance(section, 0);
+  Script("look; set " + Id(view->Option2ID()) + " 1; set " + Id(view->DistanceID()) + " 700; look; set " +
+             Id(view->DistanceID()) + " 10; set " + Id(view->XInsetID()) + " 25; set " + Id(view->RotationID()) +
+             " 90; ok",
+         {[&](ydhost::UIDialog& d) {
+            cabinet.Selection().SetSelectedColumns({0, 1});
+            cabinet.FrontPresenter().RefreshControls();
+            first.xInset = ydhost::ToUtf8(d.Find(view->XInsetID())->text);
+            first.rotation = ydhost::ToUtf8(d.Find(view->RotationID())->text);
+            first.distanceEnabled = d.Find(view->DistanceID())->enabled;
+            first.gapEnabled = d.Find(view->GapButtonID())->enabled;
+          },
+          [&](ydhost::UIDialog& d) {
+            refused.distance = ydhost::ToUtf8(d.Find(view->DistanceID())->text);
+            refused.distanceEnabled = d.Find(view->DistanceID())->enabled;
+            EXPECT_NEAR(GetFrontDistance(section, 0), original, 1e-9);
+          }});
+  EXPECT_EQ(cabinet.Run(), 1);
+  EXPECT_EQ(first.xInset, "");
+  EXPECT_NEAR(std::stod(first.rotation), 0, 1e-9);
+  EXPECT_FALSE(first.distanceEnabled);
+  EXPECT_TRUE(first.gapEnabled);
+  EXPECT_TRUE(refused.distanceEnabled);
+  EXPECT_NEAR(std::stod(refused.distance), original, 1e-9);
+  for (int32_t c : {0, 1}) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(GetFrontOption(section, c), 1);
+    EXPECT_NEAR(GetFrontDistance(section, c), 10, 1e-9);
+    EXPECT_NEAR(ResolveElement(section, c)->Handle().GetHorizontalInset(), 25, 1e-9);
+    EXPECT_NEAR(ResolveElement(section, c)->Handle().GetRotation(), 90, 1e-9);
+  }
+}
+
+namespace {
+
+// The front-gap dialog answered by the test: what it was given, and the
+// values it hands back.
+class AnsweredGapPresenter : public CabinetSettingsFrontPresenter {
+ public:
+  using CabinetSettingsFrontPresenter::CabinetSettingsFrontPresenter;
+  bool RunFrontGapDialog(FrontGap& gap, int32_t) override {
+    given = gap;
+    if (!confirm) return false;
+    gap.SetTop(5);
+    return true;
+  }
+  static inline FrontGap given;
+  static inline bool confirm = true;
+};
+
+class AnsweredGapComponents : public CabinetSettingsDialogComponents {
+ protected:
+  std::unique_ptr<FurnitureSettingsFrontPresenter> CreateFrontPresenter(
+      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) override {
+    return std::make_unique<AnsweredGapPresenter>(model, handles, groups);
+  }
+};
+
+}  // namespace
+
+// The front-gap button: the picked fronts' gaps merged (where they differ
+// the dialog gets no value), the dialog's values laid over each front's own;
+// Cancel in the dialog changes nothing.
+TEST_F(CabinetDetailPanesTest, TheFrontGapButtonLaysTheDialogsValuesOverEachFront) {
+  for (bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm);
+    FurnitureModel model(900, 720, 560);
+    TwoDoors(model);
+    SectionModel* section = model.GetSectionModel();
+    ResolveElement(section, 0)->SetFrontGap(FrontGap(3, 3, 3, 3, 3, 1.5));
+    ResolveElement(section, 1)->SetFrontGap(FrontGap(4, 3, 3, 3, 3, 1.5));
+    AnsweredGapPresenter::confirm = confirm;
+    AnsweredGapComponents cabinet;
+    cabinet.Build(model, false);
+    FurnitureSettingsFrontView* view = FullFrontView(cabinet);
+    ASSERT_NE(view, nullptr);
+    Script("look; click " + Id(view->GapButtonID()) + "; ok", {[&](ydhost::UIDialog&) {
+             cabinet.Selection().SetSelectedColumns({0, 1});
+             cabinet.FrontPresenter().RefreshControls();
+           }});
+    EXPECT_EQ(cabinet.Run(), 1);
+    EXPECT_EQ(AnsweredGapPresenter::given.Left(), kUndefinedGap);
+    EXPECT_EQ(AnsweredGapPresenter::given.Right(), 3);
+    EXPECT_EQ(ResolveElement(section, 0)->GetFrontGap().Left(), 3);
+    EXPECT_EQ(ResolveElement(section, 1)->GetFrontGap().Left(), 4);
+    for (int32_t c : {0, 1}) EXPECT_EQ(ResolveElement(section, c)->GetFrontGap().Top(), confirm ? 5 : 3);
+  }
+}
+
+// On a placed cabinet: a door's handle turned in the front pane reaches the
+// cabinet's record on OK only.
+TEST_F(CabinetDetailPanesTest, AHandleTurnedInTheFrontPaneReachesThePlacedCabinet) {
+  FurnitureModel scratch(900, 720, 560);
+  TwoDoors(scratch);
+  CabinetSettingsDialogComponents probe;
+  probe.Build(scratch, false);
+  FurnitureSettingsFrontView* view = FullFrontView(probe);
+  ASSERT_NE(view, nullptr);
+  FurnitureModel model(900, 720, 560);
+  TwoDoors(model);
+  const KDObjectHandle cabinet = PlaceCabinetObject(model);
+  CabinetPluginObject object(cabinet);
+  WatchedCabinetStarter starter;
+  auto pick = [&](ydhost::UIDialog&) {
+    ASSERT_NE(starter.components, nullptr);
+    starter.components->Selection().SetSelectedColumns({1});
+    starter.components->FrontPresenter().RefreshControls();
+  };
+  const std::string steps = "look; set " + Id(view->RotationID()) + " 90";
+  const std::string before = Dump();
+  Script(steps + "; cancel", {pick});
+  EXPECT_NE(starter.RunForPluginBase(object), 1);
+  EXPECT_EQ(Dump(), before);
+  Script(steps + "; ok", {pick});
+  EXPECT_EQ(starter.RunForPluginBase(object), 1);
+  StoredCabinet stored(cabinet);
+  const SectionModel* section = stored.model.GetSectionModel();
+  EXPECT_NEAR(ResolveElement(section, 1)->Handle().GetRotation(), 90, 1e-9);
+  EXPECT_NEAR(ResolveElement(section, 0)->Handle().GetRotation(), 0, 1e-9);
+}
+
+// An inside front may reach back to the back board, not beyond it.
+TEST_F(CabinetDetailPanesTest, AFrontDistanceStopsAtTheBack) {
+  FurnitureModel probe(900, 720, 560);
+  TwoDoors(probe);
+  const BackModel* back = probe.GetBackModel();
+  ASSERT_TRUE(back->HasBack());
+  const double limit = 560 - back->GetThickness() - back->GetSetback() -
+                       MaxFrontThickness(PickedElements{{0, 1}, {}}, probe);
+  ASSERT_GT(limit, 100);
+  struct Case {
+    double value;
+    bool taken;
+  };
+  for (const Case& c : {Case{limit - 0.5, true}, Case{limit, true}, Case{limit + 0.5, false}}) {
+    SCOPED_TRACE(c.value);
+    FurnitureModel model(900, 720, 560);
+    TwoDoors(model);
+    const double original = GetFrontDistance(model.GetSectionModel(), 0);
+    CabinetSettingsDialogComponents cabinet;
+    cabinet.Build(model, false);
+    Script("look; ok", {[&](ydhost::UIDialog&) {
+             cabinet.Selection().SetSelectedColumns({0, 1});
+             cabinet.FrontPresenter().SetDistance(c.value);
+           }});
+    EXPECT_EQ(cabinet.Run(), 1);
+    for (int32_t col : {0, 1})
+      EXPECT_NEAR(GetFrontDistance(model.GetSectionModel(), col), c.taken ? c.value : original, 1e-9);
+  }
 }

@@ -78,6 +78,11 @@ std::unique_ptr<GeneralDimensionView> CabinetSettingsDialogComponents::CreateGen
   return std::make_unique<CabinetGeneralDimensionView>(dialog, presenter);
 }
 
+std::unique_ptr<ShelfSettingsFrontView> CabinetSettingsDialogComponents::CreateFrontView(
+    ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter) {
+  return std::make_unique<FurnitureSettingsFrontView>(dialog, presenter);
+}
+
 std::unique_ptr<ShelfSettingsPartView> CabinetSettingsDialogComponents::CreatePartView(
     FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
   return std::make_unique<FurnitureSettingsPartView>(presenter, dialog);

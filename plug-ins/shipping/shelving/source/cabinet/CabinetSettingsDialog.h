@@ -97,6 +97,8 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
                                                                       IResourceList& textures) override;
   std::unique_ptr<GeneralDimensionView> CreateGeneralDimensionView(ViewBasedDialog& dialog,
                                                                    GeneralDimensionPresenter* presenter) override;
+  std::unique_ptr<ShelfSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
+                                                          FurnitureSettingsFrontPresenter* presenter) override;
   std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                         ViewBasedDialog& dialog) override;
   // Panes 3 and 4 show the back, plinth and scribe details.

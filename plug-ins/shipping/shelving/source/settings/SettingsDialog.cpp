@@ -477,6 +477,11 @@ std::unique_ptr<GeneralDimensionView> FurnitureSettingsDialogComponents::CreateG
   return std::make_unique<GeneralDimensionView>(dialog, presenter);
 }
 
+std::unique_ptr<ShelfSettingsFrontView> FurnitureSettingsDialogComponents::CreateFrontView(
+    ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter) {
+  return std::make_unique<ShelfSettingsFrontView>(dialog, presenter);
+}
+
 std::unique_ptr<ShelfSettingsPartView> FurnitureSettingsDialogComponents::CreatePartView(
     FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
   return std::make_unique<ShelfSettingsPartView>(presenter, dialog);
@@ -610,7 +615,8 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   // The front pane over the picked columns and boxes; the sections tell it
   // when the picks change.
   fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get());
-  fFrontView = std::make_unique<ShelfSettingsFrontView>(d, fFrontPresenter.get());
+  fFrontView = CreateFrontView(d, fFrontPresenter.get());
+  fFrontPresenter->SetFittings(fittings);
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(&fSelection);
   fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());

@@ -338,6 +338,8 @@ class FurnitureSettingsDialogComponents {
                                                                               IResourceList& textures);
   virtual std::unique_ptr<GeneralDimensionView> CreateGeneralDimensionView(ViewBasedDialog& dialog,
                                                                            GeneralDimensionPresenter* presenter);
+  virtual std::unique_ptr<ShelfSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
+                                                                  FurnitureSettingsFrontPresenter* presenter);
   virtual std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                                 ViewBasedDialog& dialog);
   // Panes 3 and 4. The shelf family's views take the control IDs of the
