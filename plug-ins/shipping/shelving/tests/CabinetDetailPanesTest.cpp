@@ -622,7 +622,7 @@ TEST_F(CabinetDetailPanesTest, TheFullFrontPaneEditsOptionsDistanceAndHandleValu
   ASSERT_NE(view, nullptr);
   struct {
     std::string xInset = "unset", rotation = "unset";
-    bool distanceEnabled = true, gapEnabled = false;
+    bool distanceEnabled = true, gapEnabled = false, insetsEnabled = false;
   } first;
   struct {
     std::string distance = "unset";
@@ -640,6 +640,8 @@ TEST_F(CabinetDetailPanesTest, TheFullFrontPaneEditsOptionsDistanceAndHandleValu
             first.rotation = ydhost::ToUtf8(d.Find(view->RotationID())->text);
             first.distanceEnabled = d.Find(view->DistanceID())->enabled;
             first.gapEnabled = d.Find(view->GapButtonID())->enabled;
+            first.insetsEnabled = d.Find(view->XInsetID())->enabled && d.Find(view->YInsetID())->enabled &&
+                                  d.Find(view->RotationID())->enabled;
           },
           [&](ydhost::UIDialog& d) {
             refused.distance = ydhost::ToUtf8(d.Find(view->DistanceID())->text);
@@ -651,6 +653,7 @@ TEST_F(CabinetDetailPanesTest, TheFullFrontPaneEditsOptionsDistanceAndHandleValu
   EXPECT_NEAR(std::stod(first.rotation), 0, 1e-9);
   EXPECT_FALSE(first.distanceEnabled);
   EXPECT_TRUE(first.gapEnabled);
+  EXPECT_TRUE(first.insetsEnabled);
   EXPECT_TRUE(refused.distanceEnabled);
   EXPECT_NEAR(std::stod(refused.distance), original, 1e-9);
   for (int32_t c : {0, 1}) {
@@ -778,4 +781,69 @@ TEST_F(CabinetDetailPanesTest, AFrontDistanceStopsAtTheBack) {
     for (int32_t col : {0, 1})
       EXPECT_NEAR(GetFrontDistance(model.GetSectionModel(), col), c.taken ? c.value : original, 1e-9);
   }
+}
+
+// Fronts without a handle have no insets or rotation to edit.
+TEST_F(CabinetDetailPanesTest, FrontsWithoutAHandleLeaveTheHandleValuesOff) {
+  FurnitureModel model(900, 720, 560);
+  model.SetColumnCount(2);
+  for (int32_t c : {0, 1}) SetFrontKind(model.GetSectionModel(), c, 1);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  FurnitureSettingsFrontView* view = FullFrontView(cabinet);
+  ASSERT_NE(view, nullptr);
+  bool anyEnabled = true;
+  Script("look; cancel", {[&](ydhost::UIDialog& d) {
+           cabinet.Selection().SetSelectedColumns({0, 1});
+           cabinet.FrontPresenter().RefreshControls();
+           anyEnabled = d.Find(view->XInsetID())->enabled || d.Find(view->YInsetID())->enabled ||
+                        d.Find(view->RotationID())->enabled;
+         }});
+  cabinet.Run();
+  EXPECT_FALSE(anyEnabled);
+}
+
+// Where the back page's fields stand: each against the control it follows,
+// with its indent and spacing.
+TEST_F(CabinetDetailPanesTest, TheBackPagesFieldsStandWhereTheyBelong) {
+  FurnitureModel model(600, 720, 560);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  auto* details = dynamic_cast<BackDetailsView*>(cabinet.BackPageView().Child(1));
+  auto* topBottom = dynamic_cast<BackDetailsDadoRabbetTopBottomView*>(cabinet.BackPageView().Child(2));
+  auto* leftRight = dynamic_cast<BackDetailsDadoRabbetLeftRightView*>(cabinet.BackPageView().Child(3));
+  ASSERT_TRUE(details && topBottom && leftRight);
+  struct Place {
+    TControlID control;
+    ydhost::UIPlacement how;
+    TControlID reference;
+    int16_t indent, spacing;
+  };
+  // The IDs are drawn in field order: the left/right view's static text,
+  // left picture, gap and depth, then the right ones; the details view's
+  // three groups, picture, thickness, setback, groove width.
+  const TControlID text = leftRight->LeftDepthID() - 3, leftPicture = leftRight->LeftDepthID() - 2;
+  const TControlID rightPicture = leftRight->RightGapID() - 1, groupC = details->ThicknessID() - 2;
+  const Place places[] = {
+      {leftRight->LeftDepthID(), ydhost::UIPlacement::Below, text, 5, -5},
+      {leftRight->LeftGapID(), ydhost::UIPlacement::Below, leftPicture, -1, 1},
+      {leftRight->RightDepthID(), ydhost::UIPlacement::Right, leftRight->LeftDepthID(), 8, 0},
+      {leftRight->RightGapID(), ydhost::UIPlacement::Below, rightPicture, -1, 1},
+      {details->GrooveWidthID(), ydhost::UIPlacement::Below, groupC, 0, 6},
+      {details->ThicknessID(), ydhost::UIPlacement::Below, details->SetbackID(), 0, 1},
+      {topBottom->TopGapID(), ydhost::UIPlacement::Below, topBottom->TopDepthID(), 0, 0},
+      {topBottom->BottomDepthID(), ydhost::UIPlacement::Below, topBottom->BottomGapID(), 0, 0},
+      {topBottom->BottomGapID(), ydhost::UIPlacement::Right, topBottom->BottomGapID() - 1, -1, 8},
+  };
+  std::vector<std::string> wrong;
+  Script("look; cancel", {[&](ydhost::UIDialog& d) {
+           for (const Place& p : places) {
+             const ydhost::UIControl* c = d.Find(p.control);
+             if (!c || c->placement != p.how || c->reference != p.reference || c->indent != p.indent ||
+                 c->spacing != p.spacing)
+               wrong.push_back(std::to_string(p.control));
+           }
+         }});
+  cabinet.Run();
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
 }
