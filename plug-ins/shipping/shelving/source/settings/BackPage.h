@@ -1,8 +1,9 @@
 // The back page of the settings dialog (pane 3): the back kind pane and the
 // three back detail panes stacked in a group box, with a symbol preview to
-// their right. The presenters carry the rules; the shelf family's views
-// create no controls (the shelf's back is switched by the shelf back pane),
-// so on that road every view call falls through to nothing.
+// their right. The presenters carry the rules. The full views are the
+// cabinet's; the shelf family's views create no controls (the shelf's back
+// is switched by the shelf back pane), so on that road every view call falls
+// through to nothing.
 #pragma once
 
 #include <cstdint>
