@@ -48,9 +48,19 @@ class CabinetSettingsDialogTest : public ShelvingTest {
     script.steps.insert(script.steps.end(), steps.begin(), steps.end());
     ydhost::UIModel::Of(host()).QueueScript(std::move(script));
   }
+  // Pane 4 (swap pane 14) holds the plinth and scribe details: only a
+  // control outside it counts.
   static bool HasControlTexted(ydhost::UIDialog& d, const std::u16string& text) {
-    for (const auto& c : d.controls)
-      if (c->text == text) return true;
+    for (const auto& c : d.controls) {
+      if (c->text != text) continue;
+      bool inDetailsPane = false;
+      int32_t up = d.ContainerOf(*c);
+      for (int depth = 0; up > 0 && depth < 50 && !inDetailsPane; ++depth) {
+        inDetailsPane = up == 14;
+        up = d.Find(up) ? d.ContainerOf(*d.Find(up)) : 0;
+      }
+      if (!inDetailsPane) return true;
+    }
     return false;
   }
 };

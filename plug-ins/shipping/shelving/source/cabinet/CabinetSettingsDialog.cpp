@@ -56,12 +56,86 @@ std::unique_ptr<FurnitureSettingsPlinthPresenter> CabinetSettingsDialogComponent
 std::unique_ptr<CustomDefaultsPresenter> CabinetSettingsDialogComponents::CreateCustomDefaultsPresenter(
     FurnitureModel& model, ClassModel& classes) {
   return std::make_unique<CabinetCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
-                                                          model, classes, Symbols(), fUpdater, GroupPresenter(),
+                                                          model, classes, Symbols(), *fUpdater, GroupPresenter(),
                                                           SaveDialogTable(), EditsDefaults());
 }
 
 void CabinetSettingsDialogComponents::ConfigureMaterialList(MaterialListPresenter& presenter) {
   presenter.SetSettingsKey(TXString("brantwick"), TXString("CabinetSettingsDialog"));
+}
+
+std::unique_ptr<YDFurniturePluginObjectUpdater> CabinetSettingsDialogComponents::CreatePluginObjectUpdater() {
+  return std::make_unique<YDCabinetPluginObjectUpdater>();
+}
+
+std::unique_ptr<ShelfAttributesPresenter> CabinetSettingsDialogComponents::CreateAttributesPresenter(
+    AttributesModel* model, IResourceList& textures) {
+  return std::make_unique<CabinetAttributesPresenter>(model, textures);
+}
+
+std::unique_ptr<GeneralDimensionView> CabinetSettingsDialogComponents::CreateGeneralDimensionView(
+    ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter) {
+  return std::make_unique<CabinetGeneralDimensionView>(dialog, presenter);
+}
+
+std::unique_ptr<ShelfSettingsFrontView> CabinetSettingsDialogComponents::CreateFrontView(
+    ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter) {
+  return std::make_unique<FurnitureSettingsFrontView>(dialog, presenter);
+}
+
+std::unique_ptr<ShelfSettingsPartView> CabinetSettingsDialogComponents::CreatePartView(
+    FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
+  return std::make_unique<FurnitureSettingsPartView>(presenter, dialog);
+}
+
+std::unique_ptr<SymbolPreviewView> CabinetSettingsDialogComponents::CreateBackSymbolPreviewView(
+    ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
+  return std::make_unique<SymbolPreviewView>(dialog, presenter, ids);
+}
+
+std::unique_ptr<BackDetailsSwapPaneView> CabinetSettingsDialogComponents::CreateBackDetailsSwapPaneView(
+    BackDetailsSwapPanePresenter* presenter) {
+  return std::make_unique<BackDetailsSwapPaneView>(presenter);
+}
+
+std::unique_ptr<DialogView> CabinetSettingsDialogComponents::CreateBackKindView(ViewBasedDialog& dialog,
+                                                                                BackKindPresenter* presenter) {
+  return std::make_unique<BackKindView>(dialog, presenter);
+}
+
+std::unique_ptr<DialogView> CabinetSettingsDialogComponents::CreateBackDetailsView(ViewBasedDialog& dialog,
+                                                                                   BackDetailsPresenter* presenter) {
+  return std::make_unique<BackDetailsView>(dialog, presenter);
+}
+
+std::unique_ptr<DialogView> CabinetSettingsDialogComponents::CreateDadoRabbetTopBottomView(
+    ViewBasedDialog& dialog, BackDetailsDadoRabbetTopBottomPresenter* presenter) {
+  return std::make_unique<BackDetailsDadoRabbetTopBottomView>(dialog, presenter);
+}
+
+std::unique_ptr<DialogView> CabinetSettingsDialogComponents::CreateDadoRabbetLeftRightView(
+    ViewBasedDialog& dialog, BackDetailsDadoRabbetLeftRightPresenter* presenter) {
+  return std::make_unique<BackDetailsDadoRabbetLeftRightView>(dialog, presenter);
+}
+
+std::unique_ptr<PlinthScribeDetailsSwapPaneView> CabinetSettingsDialogComponents::CreatePlinthScribeDetailsSwapPaneView(
+    PlinthScribeDetailsSwapPanePresenter* presenter) {
+  return std::make_unique<PlinthScribeDetailsSwapPaneView>(presenter);
+}
+
+std::unique_ptr<FurnitureSettingsPlinthView> CabinetSettingsDialogComponents::CreateDetailsPlinthView(
+    ViewBasedDialog& dialog, FurnitureSettingsPlinthPresenter* presenter) {
+  return std::make_unique<FurnitureSettingsPlinthView>(dialog, presenter);
+}
+
+std::unique_ptr<FurnitureSettingsScribeView> CabinetSettingsDialogComponents::CreateDetailsScribeView(
+    ViewBasedDialog& dialog, FurnitureSettingsScribePresenter* presenter) {
+  return std::make_unique<FurnitureSettingsScribeView>(dialog, presenter);
+}
+
+std::unique_ptr<SymbolPreviewView> CabinetSettingsDialogComponents::CreateDetailsSymbolPreviewView(
+    ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
+  return std::make_unique<SymbolPreviewView>(dialog, presenter, ids);
 }
 
 std::unique_ptr<IFurniturePluginBase> CabinetSettingsDialogStarter::CreateDefaultsNode() {

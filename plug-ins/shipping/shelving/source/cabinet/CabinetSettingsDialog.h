@@ -2,9 +2,12 @@
 // with the cabinet's choices: its own dialog (no scribe or plinth view in
 // the main area), its pane list of six panes, the shelf-back view that
 // ignores its presenter, presenters for scribe and plinth that show
-// nothing, the cabinet's preview symbol and custom-defaults paths, and the
-// material list's saved settings under the cabinet dialog's name. The module
-// registers no cabinet, so only tests open it.
+// nothing, the general dimensions with the details box, the back page and
+// the plinth and scribe details that panes 3 and 4 show, the cabinet's
+// attributes presenter and object updater, its preview symbol and
+// custom-defaults paths, and the material list's saved settings under the
+// cabinet dialog's name. The module registers no cabinet, so only tests
+// open it.
 #pragma once
 
 #include <memory>
@@ -53,6 +56,14 @@ class CabinetSettingsFrontPresenter : public FurnitureSettingsFrontPresenter {
   void FillFrontKinds(TXStringArray& texts) const override;
 };
 
+// The cabinet's attributes pane presenter: the shelf family's rules, class
+// entry 2 for the part's own class.
+class CabinetAttributesPresenter : public ShelfAttributesPresenter {
+ public:
+  CabinetAttributesPresenter(AttributesModel* model, IResourceList& textures)
+      : ShelfAttributesPresenter(model, textures, 2) {}
+};
+
 using CabinetCustomDefaultsPresenter =
     CustomDefaultsPresenterTemplate<CabinetCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
 
@@ -81,6 +92,36 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
                                                                          ClassModel& classes) override;
   void ConfigureMaterialList(MaterialListPresenter& presenter) override;
+  std::unique_ptr<YDFurniturePluginObjectUpdater> CreatePluginObjectUpdater() override;
+  std::unique_ptr<ShelfAttributesPresenter> CreateAttributesPresenter(AttributesModel* model,
+                                                                      IResourceList& textures) override;
+  std::unique_ptr<GeneralDimensionView> CreateGeneralDimensionView(ViewBasedDialog& dialog,
+                                                                   GeneralDimensionPresenter* presenter) override;
+  std::unique_ptr<ShelfSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
+                                                          FurnitureSettingsFrontPresenter* presenter) override;
+  std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
+                                                        ViewBasedDialog& dialog) override;
+  // Panes 3 and 4 show the back, plinth and scribe details.
+  bool ShowsDetailPanes() const override { return true; }
+  std::unique_ptr<SymbolPreviewView> CreateBackSymbolPreviewView(ViewBasedDialog& dialog,
+                                                                 SymbolPreviewPresenter* presenter,
+                                                                 const TControlID ids[8]) override;
+  std::unique_ptr<BackDetailsSwapPaneView> CreateBackDetailsSwapPaneView(BackDetailsSwapPanePresenter* p) override;
+  std::unique_ptr<DialogView> CreateBackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter) override;
+  std::unique_ptr<DialogView> CreateBackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter) override;
+  std::unique_ptr<DialogView> CreateDadoRabbetTopBottomView(ViewBasedDialog& dialog,
+                                                            BackDetailsDadoRabbetTopBottomPresenter* presenter) override;
+  std::unique_ptr<DialogView> CreateDadoRabbetLeftRightView(ViewBasedDialog& dialog,
+                                                            BackDetailsDadoRabbetLeftRightPresenter* presenter) override;
+  std::unique_ptr<PlinthScribeDetailsSwapPaneView> CreatePlinthScribeDetailsSwapPaneView(
+      PlinthScribeDetailsSwapPanePresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsPlinthView> CreateDetailsPlinthView(ViewBasedDialog& dialog,
+                                                                       FurnitureSettingsPlinthPresenter* p) override;
+  std::unique_ptr<FurnitureSettingsScribeView> CreateDetailsScribeView(ViewBasedDialog& dialog,
+                                                                       FurnitureSettingsScribePresenter* p) override;
+  std::unique_ptr<SymbolPreviewView> CreateDetailsSymbolPreviewView(ViewBasedDialog& dialog,
+                                                                    SymbolPreviewPresenter* presenter,
+                                                                    const TControlID ids[8]) override;
 };
 
 // Opens the cabinet's dialog on a placed cabinet or on the kind's defaults.

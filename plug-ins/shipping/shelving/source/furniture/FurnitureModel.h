@@ -63,6 +63,8 @@ class FurnitureModel {
   double GetPlinthHeight() const;
   double GetScribeHeight() const;
   bool GetShow3DDetails() const { return fShow3DDetails; }
+  // The cabinet's details switch; written to the object with the sizes.
+  void SetShow3DDetails(bool on) { fShow3DDetails = on; }
   // The model's kind value: the construction kind of the first carcass
   // board (0 without a carcass).
   int32_t GetKindValue() const;

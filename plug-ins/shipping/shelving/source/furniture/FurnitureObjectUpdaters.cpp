@@ -65,6 +65,9 @@ FurnitureSizeSummary& FurniturePluginObjectUpdaterBase::GetSizeSummary(Furniture
 }
 
 namespace {
+// Stored designs of the cabinet kind may hold this reduced cabinet.
+constexpr const char* kSlimCabinetForPreview = "RJ Slim Cabinet For Preview";
+
 std::unique_ptr<FurniturePluginObject> WrapKnownKind(KDObjectHandle h) {
   if (HasUniversalName(h, TXString(ShelfUniversalName::Name())))
     return std::make_unique<ShelfPluginObject<ShelfUniversalName>>(h);
@@ -73,7 +76,7 @@ std::unique_ptr<FurniturePluginObject> WrapKnownKind(KDObjectHandle h) {
   if (HasUniversalName(h, TXString(WardrobeUniversalName::Name())))
     return std::make_unique<ShelfPluginObject<WardrobeUniversalName>>(h);
   if (HasUniversalName(h, TXString(CabinetUniversalName::Name())) ||
-      HasUniversalName(h, TXString("RJ Slim Cabinet For Preview")))
+      HasUniversalName(h, TXString(kSlimCabinetForPreview)))
     return std::make_unique<ShelfPluginObject<CabinetUniversalName>>(h);
   return nullptr;
 }
@@ -93,6 +96,11 @@ std::unique_ptr<FurniturePluginObject> YDFurniturePluginObjectUpdater::FindPlugi
 
 bool YDShelfPluginObjectUpdater::Accepts(KDObjectHandle object) const {
   return HasUniversalName(object, TXString(ShelfUniversalName::Name()));
+}
+
+bool YDCabinetPluginObjectUpdater::Accepts(KDObjectHandle object) const {
+  return HasUniversalName(object, TXString(CabinetUniversalName::Name())) ||
+         HasUniversalName(object, TXString(kSlimCabinetForPreview));
 }
 
 }  // namespace Shelving

@@ -55,4 +55,10 @@ class YDShelfPluginObjectUpdater : public YDFurniturePluginObjectUpdater {
   bool Accepts(KDObjectHandle object) const override;
 };
 
+// The cabinet's: a cabinet, or the slim cabinet a preview is drawn with.
+class YDCabinetPluginObjectUpdater : public YDFurniturePluginObjectUpdater {
+ public:
+  bool Accepts(KDObjectHandle object) const override;
+};
+
 }  // namespace Shelving

@@ -1,12 +1,44 @@
 #include "BackPage.h"
 
+#include <cmath>
+
 #include "BackModel.h"
 #include "CorpusModel.h"
 #include "FurnitureSubModels.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "StringResLoader.h"
 
 namespace Shelving {
 
+using namespace YDFC::YDUI;
+
 namespace {
+
+constexpr int16_t kDialogTexts = 11005;
+constexpr int16_t kKindHelpTexts = 11041;
+constexpr int16_t kBackTitles = 11068;
+constexpr int16_t kDetailsHelpTexts = 11069;
+// The joints' help texts have a table of their own: 11070 holds the texts
+// below the pane list.
+constexpr int16_t kJointHelpTexts = 11073;
+constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
+
+TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
+TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
+
+bool CreateField(YDDialog* dialog, YDEditRealCtrl& field) { return field.CreateControl(dialog, 0, 15, kDimension); }
+
+// A typed value, 0 when the field holds none.
+double ReadField(const YDEditRealCtrl& field) {
+  double value = 0;
+  if (!field.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
+  return value;
+}
+
+void AlignColumn(YDDialog* dialog, YDControl& control, uint16_t group, int16_t mode) {
+  if (dialog && gSDK) gSDK->AlignControlEdge(dialog->GetDialogID(), control.GetControlID(), int16_t(group), mode);
+}
 
 // A null view takes the control IDs its real view would, so the IDs of the
 // panes made after it do not depend on the furniture kind.
@@ -86,6 +118,58 @@ void BackKindPresenter::SelectKind(bool on, int32_t kind) {
   if (BackModel* back = fModel.GetBackModel()) back->SetKind(kind);
   RefreshConstructionGroups();
   NotifyChildrenModelChanged(PresenterUpdateNotice());
+}
+
+BackKindView::BackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter)
+    : fOwner(dialog),
+      fBox(dialog),
+      fDado(Next(dialog)),
+      fRabbet(Next(dialog)),
+      fStandalone(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool BackKindView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fBox.CreateControl(dialog, Text(kDialogTexts, 61)) && fDado.CreateControl(dialog, Text(kDialogTexts, 62)) &&
+         fRabbet.CreateControl(dialog, Text(kDialogTexts, 63)) &&
+         fStandalone.CreateControl(dialog, Text(kDialogTexts, 64));
+}
+
+void BackKindView::ArrangeControls() {
+  if (!fDialog) return;
+  fBox.AddFirstGroupControl(fDado);
+  fDialog->AddBelowControl(fDado, fRabbet, 0, 0);
+  fDialog->AddBelowControl(fRabbet, fStandalone, 0, 0);
+}
+
+void BackKindView::SetHelpTexts() {
+  fBox.SetHelpText(Text(kKindHelpTexts, 2));
+  fBox.GetCheckBox().SetHelpText(Text(kKindHelpTexts, 2));
+  fDado.SetHelpText(Text(kKindHelpTexts, 24));
+  fRabbet.SetHelpText(Text(kKindHelpTexts, 25));
+  fStandalone.SetHelpText(Text(kKindHelpTexts, 26));
+}
+
+bool BackKindView::RouteEvent(TControlID id, int32_t) {
+  YDRadioButtonCtrl* radio = id == fDado.GetControlID()       ? &fDado
+                             : id == fRabbet.GetControlID()   ? &fRabbet
+                             : id == fStandalone.GetControlID() ? &fStandalone
+                                                                : nullptr;
+  const bool check = id == fBox.GetCheckBox().GetControlID();
+  if (!radio && !check) return false;
+  fOwner.FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  if (check)
+    fPresenter->OnHasBackChanged(fBox.IsChecked());
+  else if (radio == &fDado)
+    fPresenter->OnDadoSelected(fDado.GetState());
+  else if (radio == &fRabbet)
+    fPresenter->OnRabbetSelected(fRabbet.GetState());
+  else
+    fPresenter->OnStandaloneSelected(fStandalone.GetState());
+  return true;
 }
 
 ShelfBackKindView::ShelfBackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter) {
@@ -187,6 +271,222 @@ void BackDetailsDadoRabbetLeftRightPresenter::OnDepthChanged(int32_t side, doubl
   if (BackModel* back = fModel.GetBackModel()) back->SetDepth(side, value);
 }
 
+BackDetailsView::BackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter)
+    : fOwner(dialog),
+      fHeader(dialog),
+      fGroupA(Next(dialog)),
+      fGroupB(Next(dialog)),
+      fGroupC(Next(dialog)),
+      fPicture(Next(dialog)),
+      fThickness(Next(dialog)),
+      fSetback(Next(dialog)),
+      fGrooveWidth(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool BackDetailsView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fHeader.CreateControl(dialog, Text(kBackTitles, 1), true) && fGroupA.CreateControl(dialog, TXString(), false) &&
+         fGroupB.CreateControl(dialog, TXString(), false) && fGroupC.CreateControl(dialog, TXString(), false) &&
+         CreateField(dialog, fThickness) && CreateField(dialog, fSetback) && CreateField(dialog, fGrooveWidth) &&
+         fPicture.CreateFromImage(dialog, TXString(BackImagesOfKind(kBackDado).details));
+}
+
+void BackDetailsView::ArrangeControls() {
+  if (!fDialog) return;
+  fGroupA.AddFirstGroupControl(fGroupC);
+  fDialog->AddBelowControl(fGroupC, fGrooveWidth, 0, 6);
+  fGroupB.AddFirstGroupControl(fSetback);
+  fDialog->AddBelowControl(fSetback, fThickness, 0, 1);
+  fHeader.AddFirstGroupControl(fGroupA);
+  fDialog->AddRightControl(fGroupA, fPicture, -1, 3);
+  fDialog->AddRightControl(fPicture, fGroupB, -1, -3);
+}
+
+void BackDetailsView::AlignColumnEdges(uint16_t group, int16_t mode) { AlignColumn(fDialog, fThickness, group, mode); }
+
+void BackDetailsView::SetHelpTexts() {
+  fThickness.SetHelpText(Text(kDetailsHelpTexts, 1));
+  fSetback.SetHelpText(Text(kDetailsHelpTexts, 2));
+  fGrooveWidth.SetHelpText(Text(kDetailsHelpTexts, 3));
+  fPicture.SetHelpText(Text(kDetailsHelpTexts, 4));
+}
+
+void BackDetailsView::SetThickness(double value) { fThickness.SetEditReal(value, kDimension); }
+void BackDetailsView::SetSetback(double value) { fSetback.SetEditReal(value, kDimension); }
+void BackDetailsView::SetGrooveWidth(double value) { fGrooveWidth.SetEditReal(value, kDimension); }
+
+bool BackDetailsView::RouteEvent(TControlID id, int32_t eventData) {
+  // The thickness follows the material: shown, never edited here.
+  if (id != fSetback.GetControlID() && id != fGrooveWidth.GetControlID()) return false;
+  if (eventData != 0) return true;
+  fOwner.FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  if (id == fSetback.GetControlID())
+    fPresenter->OnSetbackChanged(ReadField(fSetback));
+  else
+    fPresenter->OnGrooveWidthChanged(ReadField(fGrooveWidth));
+  return true;
+}
+
+BackDetailsDadoRabbetTopBottomView::BackDetailsDadoRabbetTopBottomView(
+    ViewBasedDialog& dialog, BackDetailsDadoRabbetTopBottomPresenter* presenter)
+    : fOwner(dialog),
+      fHeader(dialog),
+      fGroup1(Next(dialog)),
+      fGroup2(Next(dialog)),
+      fGroup3(Next(dialog)),
+      fTopPicture(Next(dialog)),
+      fTopGap(Next(dialog)),
+      fTopDepth(Next(dialog)),
+      fBottomPicture(Next(dialog)),
+      fBottomGap(Next(dialog)),
+      fBottomDepth(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool BackDetailsDadoRabbetTopBottomView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  const BackKindImages dado = BackImagesOfKind(kBackDado);
+  return fHeader.CreateControl(dialog, Text(kBackTitles, 2), true) && fGroup1.CreateControl(dialog, TXString(), false) &&
+         fGroup2.CreateControl(dialog, TXString(), false) && fGroup3.CreateControl(dialog, TXString(), false) &&
+         CreateField(dialog, fTopGap) && CreateField(dialog, fTopDepth) &&
+         fTopPicture.CreateFromImage(dialog, TXString(dado.top)) && CreateField(dialog, fBottomGap) &&
+         CreateField(dialog, fBottomDepth) && fBottomPicture.CreateFromImage(dialog, TXString(dado.bottom));
+}
+
+void BackDetailsDadoRabbetTopBottomView::ArrangeControls() {
+  if (!fDialog) return;
+  fGroup1.AddFirstGroupControl(fTopPicture);
+  fDialog->AddRightControl(fTopPicture, fTopDepth, -1, 1);
+  fDialog->AddBelowControl(fTopDepth, fTopGap, 0, 0);
+  fGroup2.AddFirstGroupControl(fBottomPicture);
+  fDialog->AddRightControl(fBottomPicture, fBottomGap, -1, 8);
+  fDialog->AddBelowControl(fBottomGap, fBottomDepth, 0, 0);
+  fHeader.AddFirstGroupControl(fGroup3);
+  fDialog->AddRightControl(fGroup3, fGroup1, 8, 0);
+  fDialog->AddBelowControl(fGroup1, fGroup2, 0, 0);
+}
+
+void BackDetailsDadoRabbetTopBottomView::AlignColumnEdges(uint16_t group, int16_t mode) {
+  AlignColumn(fDialog, fBottomGap, group, mode);
+}
+
+void BackDetailsDadoRabbetTopBottomView::SetHelpTexts() {
+  fBottomGap.SetHelpText(Text(kJointHelpTexts, 2));
+  fBottomDepth.SetHelpText(Text(kJointHelpTexts, 1));
+  fBottomPicture.SetHelpText(Text(kJointHelpTexts, 3));
+  fTopGap.SetHelpText(Text(kJointHelpTexts, 5));
+  fTopDepth.SetHelpText(Text(kJointHelpTexts, 4));
+  fTopPicture.SetHelpText(Text(kJointHelpTexts, 6));
+}
+
+void BackDetailsDadoRabbetTopBottomView::SetBottomGap(double value) { fBottomGap.SetEditReal(value, kDimension); }
+void BackDetailsDadoRabbetTopBottomView::SetBottomDepth(double value) { fBottomDepth.SetEditReal(value, kDimension); }
+void BackDetailsDadoRabbetTopBottomView::SetTopGap(double value) { fTopGap.SetEditReal(value, kDimension); }
+void BackDetailsDadoRabbetTopBottomView::SetTopDepth(double value) { fTopDepth.SetEditReal(value, kDimension); }
+
+bool BackDetailsDadoRabbetTopBottomView::RouteEvent(TControlID id, int32_t eventData) {
+  // Sides of the back model: 2 top, 3 bottom.
+  struct Field {
+    YDEditRealCtrl* field;
+    int32_t side;
+    bool gap;
+  };
+  const Field fields[] = {
+      {&fTopGap, 2, true}, {&fTopDepth, 2, false}, {&fBottomGap, 3, true}, {&fBottomDepth, 3, false}};
+  for (const Field& f : fields) {
+    if (id != f.field->GetControlID()) continue;
+    if (eventData != 0) return true;
+    fOwner.FireFocusLostAction(id);
+    if (!fPresenter) return true;
+    if (f.gap)
+      fPresenter->OnGapChanged(f.side, ReadField(*f.field));
+    else
+      fPresenter->OnDepthChanged(f.side, ReadField(*f.field));
+    return true;
+  }
+  return false;
+}
+
+BackDetailsDadoRabbetLeftRightView::BackDetailsDadoRabbetLeftRightView(
+    ViewBasedDialog& dialog, BackDetailsDadoRabbetLeftRightPresenter* presenter)
+    : fOwner(dialog),
+      fHeader(dialog),
+      fText(Next(dialog)),
+      fLeftPicture(Next(dialog)),
+      fLeftGap(Next(dialog)),
+      fLeftDepth(Next(dialog)),
+      fRightPicture(Next(dialog)),
+      fRightGap(Next(dialog)),
+      fRightDepth(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool BackDetailsDadoRabbetLeftRightView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  const BackKindImages dado = BackImagesOfKind(kBackDado);
+  return fHeader.CreateControl(dialog, Text(kBackTitles, 3), true) && fText.CreateControl(dialog, TXString(), -1) &&
+         CreateField(dialog, fLeftGap) && CreateField(dialog, fLeftDepth) &&
+         fLeftPicture.CreateFromImage(dialog, TXString(dado.left)) && CreateField(dialog, fRightGap) &&
+         CreateField(dialog, fRightDepth) && fRightPicture.CreateFromImage(dialog, TXString(dado.right));
+}
+
+void BackDetailsDadoRabbetLeftRightView::ArrangeControls() {
+  if (!fDialog) return;
+  fHeader.AddFirstGroupControl(fText);
+  fDialog->AddBelowControl(fText, fLeftDepth, 5, -5);
+  fDialog->AddBelowControl(fLeftDepth, fLeftPicture, 1, 0);
+  fDialog->AddBelowControl(fLeftPicture, fLeftGap, -1, 1);
+  fDialog->AddRightControl(fLeftDepth, fRightDepth, 8, 0);
+  fDialog->AddBelowControl(fRightDepth, fRightPicture, 1, 0);
+  fDialog->AddBelowControl(fRightPicture, fRightGap, -1, 1);
+}
+
+void BackDetailsDadoRabbetLeftRightView::AlignColumnEdges(uint16_t group, int16_t mode) {
+  AlignColumn(fDialog, fRightGap, group, mode);
+}
+
+void BackDetailsDadoRabbetLeftRightView::SetHelpTexts() {
+  fLeftGap.SetHelpText(Text(kJointHelpTexts, 8));
+  fLeftDepth.SetHelpText(Text(kJointHelpTexts, 7));
+  fLeftPicture.SetHelpText(Text(kJointHelpTexts, 9));
+  fRightGap.SetHelpText(Text(kJointHelpTexts, 11));
+  fRightDepth.SetHelpText(Text(kJointHelpTexts, 10));
+  fRightPicture.SetHelpText(Text(kJointHelpTexts, 12));
+}
+
+void BackDetailsDadoRabbetLeftRightView::SetLeftGap(double value) { fLeftGap.SetEditReal(value, kDimension); }
+void BackDetailsDadoRabbetLeftRightView::SetLeftDepth(double value) { fLeftDepth.SetEditReal(value, kDimension); }
+void BackDetailsDadoRabbetLeftRightView::SetRightGap(double value) { fRightGap.SetEditReal(value, kDimension); }
+void BackDetailsDadoRabbetLeftRightView::SetRightDepth(double value) { fRightDepth.SetEditReal(value, kDimension); }
+
+bool BackDetailsDadoRabbetLeftRightView::RouteEvent(TControlID id, int32_t eventData) {
+  // Sides of the back model: 0 left, 1 right.
+  struct Field {
+    YDEditRealCtrl* field;
+    int32_t side;
+    bool gap;
+  };
+  const Field fields[] = {
+      {&fLeftGap, 0, true}, {&fLeftDepth, 0, false}, {&fRightGap, 1, true}, {&fRightDepth, 1, false}};
+  for (const Field& f : fields) {
+    if (id != f.field->GetControlID()) continue;
+    if (eventData != 0) return true;
+    fOwner.FireFocusLostAction(id);
+    if (!fPresenter) return true;
+    if (f.gap)
+      fPresenter->OnGapChanged(f.side, ReadField(*f.field));
+    else
+      fPresenter->OnDepthChanged(f.side, ReadField(*f.field));
+    return true;
+  }
+  return false;
+}
+
 ShelfBackDetailsView::ShelfBackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter) {
   DrawControlIDs(dialog, 10);  // header box (three), three group boxes, picture, three fields
   if (presenter) presenter->SetView(this);
@@ -206,13 +506,12 @@ ShelfBackDetailsDadoRabbetLeftRightView::ShelfBackDetailsDadoRabbetLeftRightView
 
 // ---- the page ----
 
-ShelfBackDetailsSwapPaneView::ShelfBackDetailsSwapPaneView(BackDetailsSwapPanePresenter* presenter)
-    : fPresenter(presenter) {
+BackDetailsSwapPaneView::BackDetailsSwapPaneView(BackDetailsSwapPanePresenter* presenter) : fPresenter(presenter) {
   if (fPresenter) fPresenter->SetView(this);
 }
 
-void ShelfBackDetailsSwapPaneView::SetChildren(DialogView* kind, DialogView* details, DialogView* topBottom,
-                                               DialogView* leftRight, DialogView* preview) {
+void BackDetailsSwapPaneView::SetChildren(DialogView* kind, DialogView* details, DialogView* topBottom,
+                                          DialogView* leftRight, DialogView* preview) {
   fChildren[0] = kind;
   fChildren[1] = details;
   fChildren[2] = topBottom;
@@ -220,12 +519,75 @@ void ShelfBackDetailsSwapPaneView::SetChildren(DialogView* kind, DialogView* det
   fChildren[4] = preview;
 }
 
-bool ShelfBackDetailsSwapPaneView::CreateControls(YDFC::YDUI::YDDialog* dialog) {
+bool BackDetailsSwapPaneView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   if (!fGroup.CreateControl(dialog, TXString(), true) || !fPane.CreateControl(dialog, 0)) return false;
   for (DialogView* v : fChildren)
     if (v && !v->CreateControls(dialog)) return false;
   return true;
+}
+
+void BackDetailsSwapPaneView::ArrangeControls() {
+  for (DialogView* v : fChildren)
+    if (v) v->ArrangeControls();
+  fPane.AddFirstGroupControl(fGroup);
+  DialogView* above = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    DialogView* v = fChildren[i];
+    if (!v || !v->GetMainControl()) continue;
+    if (!above)
+      fGroup.AddFirstGroupControl(*v->GetMainControl());
+    else
+      above->AddViewBelow(*v, 0, 0);
+    above = v;
+  }
+  if (fDialog && fChildren[4] && fChildren[4]->GetMainControl())
+    fDialog->AddRightControl(fGroup, *fChildren[4]->GetMainControl(), 4, 0);
+}
+
+void BackDetailsSwapPaneView::AlignRightEdges(uint16_t group, int16_t mode) {
+  fPane.AlignRightEdge(int16_t(group), mode);
+  if (fChildren[4]) fChildren[4]->AlignRightEdges(group, mode);
+  auto* owner = dynamic_cast<ViewBasedDialog*>(fDialog);
+  if (!owner) return;
+  const uint16_t panes = owner->NextAlignmentGroup();
+  for (int i = 0; i < 4; ++i)
+    if (fChildren[i]) fChildren[i]->AlignRightEdges(panes, mode);
+}
+
+void BackDetailsSwapPaneView::AlignBottomEdges(uint16_t group, int16_t mode) {
+  fPane.AlignBottomEdge(int16_t(group), mode);
+  if (fChildren[4]) fChildren[4]->AlignBottomEdges(group, mode);
+}
+
+void BackDetailsSwapPaneView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
+  fPane.SetEdgeBinding(l, r, t, b);
+  for (int i = 0; i < 3; ++i)
+    if (fChildren[i]) fChildren[i]->SetEdgeBindings(true, true, true, false);
+  for (int i = 3; i < 5; ++i)
+    if (fChildren[i]) fChildren[i]->SetEdgeBindings(true, true, true, true);
+  fGroup.SetEdgeBinding(true, false, true, true);
+}
+
+void BackDetailsSwapPaneView::SetHelpTexts() {
+  for (DialogView* v : fChildren)
+    if (v) v->SetHelpTexts();
+}
+
+void BackDetailsSwapPaneView::AlignOwnControls() {
+  auto* owner = dynamic_cast<ViewBasedDialog*>(fDialog);
+  if (!owner) return;
+  const uint16_t columns = owner->NextAlignmentGroup();
+  for (int i = 1; i < 4; ++i)
+    if (fChildren[i]) fChildren[i]->AlignColumnEdges(columns, 1);
+}
+
+bool BackDetailsSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
+  for (int i = 0; i < 4; ++i)
+    if (auto* routed = dynamic_cast<IRoutedView*>(fChildren[i]); routed && routed->RouteEvent(id, eventData))
+      return true;
+  auto* preview = dynamic_cast<SymbolPreviewView*>(fChildren[4]);
+  return preview && preview->RouteEvent(id, eventData);
 }
 
 }  // namespace Shelving

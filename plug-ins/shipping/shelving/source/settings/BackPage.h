@@ -1,16 +1,19 @@
 // The back page of the settings dialog (pane 3): the back kind pane and the
 // three back detail panes stacked in a group box, with a symbol preview to
-// their right. The presenters carry the rules; the shelf family's views
-// create no controls (the shelf's back is switched by the shelf back pane),
-// so on that road every view call falls through to nothing.
+// their right. The presenters carry the rules. The full views are the
+// cabinet's; the shelf family's views create no controls (the shelf's back
+// is switched by the shelf back pane), so on that road every view call falls
+// through to nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "AttributesConstructionGroups.h"
 #include "BackModel.h"
+#include "FurnitureControls.h"
 #include "FurnitureModel.h"
 #include "Presenters.h"
+#include "SettingsPanes.h"
 #include "SymbolPreviewPane.h"
 #include "ydfc/ui/YDControls.h"
 
@@ -245,6 +248,169 @@ class ShelfBackDetailsDadoRabbetLeftRightView : public DialogView, public IBackD
   void ShowRightDepth(bool) override {}
 };
 
+// ---- the full views (the cabinet's) ----
+
+// The back on or off in the header's check box, the kind in three radios.
+class BackKindView : public DialogView, public IBackKindView, public IRoutedView {
+ public:
+  BackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fBox.AlignRightEdges(int16_t(group), mode); }
+  void AlignBottomEdges(uint16_t group, int16_t mode) override { fBox.AlignBottomEdge(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fBox.SetEdgeBindings(l, r, t, b); }
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fBox; }
+  YDFC::YDUI::YDControl* GetRootControl() override { return &fBox; }
+  void SetHasBack(bool on) override { fBox.SetChecked(on); }
+  void SetDadoSelected(bool on) override { fDado.SetState(on); }
+  void EnableDado(bool enable) override { fDado.Enable(enable); }
+  void SetRabbetSelected(bool on) override { fRabbet.SetState(on); }
+  void EnableRabbet(bool enable) override { fRabbet.Enable(enable); }
+  void SetStandaloneSelected(bool on) override { fStandalone.SetState(on); }
+  void EnableStandalone(bool enable) override { fStandalone.Enable(enable); }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+  TControlID HasBackID() { return fBox.GetCheckBox().GetControlID(); }
+  TControlID DadoID() const { return fDado.GetControlID(); }
+  TControlID RabbetID() const { return fRabbet.GetControlID(); }
+  TControlID StandaloneID() const { return fStandalone.GetControlID(); }
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDCheckHeaderBoxCtrl fBox;
+  YDFC::YDUI::YDRadioButtonCtrl fDado, fRabbet, fStandalone;
+  BackKindPresenter* fPresenter;
+};
+
+// Thickness (shown only), setback and groove width beside the joint's
+// picture.
+class BackDetailsView : public DialogView, public IBackDetailsView, public IRoutedView {
+ public:
+  BackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+  void SetImage(const TXString& path) override { fPicture.SetImage(path); }
+  void SetThickness(double value) override;
+  void EnableThickness(bool enable) override { fThickness.Enable(enable); }
+  void ShowThickness(bool show) override { fThickness.Show(show); }
+  void SetSetback(double value) override;
+  void EnableSetback(bool enable) override { fSetback.Enable(enable); }
+  void ShowSetback(bool show) override { fSetback.Show(show); }
+  void SetGrooveWidth(double value) override;
+  void EnableGrooveWidth(bool enable) override { fGrooveWidth.Enable(enable); }
+  void ShowGrooveWidth(bool show) override { fGrooveWidth.Show(show); }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+  TControlID ThicknessID() const { return fThickness.GetControlID(); }
+  TControlID SetbackID() const { return fSetback.GetControlID(); }
+  TControlID GrooveWidthID() const { return fGrooveWidth.GetControlID(); }
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDGroupBoxCtrl fGroupA, fGroupB, fGroupC;
+  RJPictureControl fPicture;
+  YDFC::YDUI::YDEditRealCtrl fThickness, fSetback, fGrooveWidth;
+  BackDetailsPresenter* fPresenter;
+};
+
+// Gap and depth at the top and at the bottom, each pair beside its picture.
+class BackDetailsDadoRabbetTopBottomView : public DialogView,
+                                           public IBackDetailsDadoRabbetTopBottomView,
+                                           public IRoutedView {
+ public:
+  BackDetailsDadoRabbetTopBottomView(ViewBasedDialog& dialog, BackDetailsDadoRabbetTopBottomPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+  void SetBottomImage(const TXString& path) override { fBottomPicture.SetImage(path); }
+  void SetBottomGap(double value) override;
+  void EnableBottomGap(bool enable) override { fBottomGap.Enable(enable); }
+  void ShowBottomGap(bool show) override { fBottomGap.Show(show); }
+  void SetBottomDepth(double value) override;
+  void EnableBottomDepth(bool enable) override { fBottomDepth.Enable(enable); }
+  void ShowBottomDepth(bool show) override { fBottomDepth.Show(show); }
+  void SetTopImage(const TXString& path) override { fTopPicture.SetImage(path); }
+  void SetTopGap(double value) override;
+  void EnableTopGap(bool enable) override { fTopGap.Enable(enable); }
+  void ShowTopGap(bool show) override { fTopGap.Show(show); }
+  void SetTopDepth(double value) override;
+  void EnableTopDepth(bool enable) override { fTopDepth.Enable(enable); }
+  void ShowTopDepth(bool show) override { fTopDepth.Show(show); }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+  TControlID TopGapID() const { return fTopGap.GetControlID(); }
+  TControlID TopDepthID() const { return fTopDepth.GetControlID(); }
+  TControlID BottomGapID() const { return fBottomGap.GetControlID(); }
+  TControlID BottomDepthID() const { return fBottomDepth.GetControlID(); }
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDGroupBoxCtrl fGroup1, fGroup2, fGroup3;
+  RJPictureControl fTopPicture;
+  YDFC::YDUI::YDEditRealCtrl fTopGap, fTopDepth;
+  RJPictureControl fBottomPicture;
+  YDFC::YDUI::YDEditRealCtrl fBottomGap, fBottomDepth;
+  BackDetailsDadoRabbetTopBottomPresenter* fPresenter;
+};
+
+// Gap and depth at the left and at the right, each pair with its picture.
+class BackDetailsDadoRabbetLeftRightView : public DialogView,
+                                           public IBackDetailsDadoRabbetLeftRightView,
+                                           public IRoutedView {
+ public:
+  BackDetailsDadoRabbetLeftRightView(ViewBasedDialog& dialog, BackDetailsDadoRabbetLeftRightPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void AlignBottomEdges(uint16_t group, int16_t mode) override { fHeader.AlignBottomEdge(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+  void SetLeftImage(const TXString& path) override { fLeftPicture.SetImage(path); }
+  void SetLeftGap(double value) override;
+  void EnableLeftGap(bool enable) override { fLeftGap.Enable(enable); }
+  void ShowLeftGap(bool show) override { fLeftGap.Show(show); }
+  void SetLeftDepth(double value) override;
+  void EnableLeftDepth(bool enable) override { fLeftDepth.Enable(enable); }
+  void ShowLeftDepth(bool show) override { fLeftDepth.Show(show); }
+  void SetRightImage(const TXString& path) override { fRightPicture.SetImage(path); }
+  void SetRightGap(double value) override;
+  void EnableRightGap(bool enable) override { fRightGap.Enable(enable); }
+  void ShowRightGap(bool show) override { fRightGap.Show(show); }
+  void SetRightDepth(double value) override;
+  void EnableRightDepth(bool enable) override { fRightDepth.Enable(enable); }
+  void ShowRightDepth(bool show) override { fRightDepth.Show(show); }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+  TControlID LeftGapID() const { return fLeftGap.GetControlID(); }
+  TControlID LeftDepthID() const { return fLeftDepth.GetControlID(); }
+  TControlID RightGapID() const { return fRightGap.GetControlID(); }
+  TControlID RightDepthID() const { return fRightDepth.GetControlID(); }
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDStaticTextCtrl fText;
+  RJPictureControl fLeftPicture;
+  YDFC::YDUI::YDEditRealCtrl fLeftGap, fLeftDepth;
+  RJPictureControl fRightPicture;
+  YDFC::YDUI::YDEditRealCtrl fRightGap, fRightDepth;
+  BackDetailsDadoRabbetLeftRightPresenter* fPresenter;
+};
+
 // A symbol preview that shows nothing: it draws the preview's control IDs
 // and registers with its presenter, and every view call does nothing.
 class NoneSymbolPreviewView : public SymbolPreviewView {
@@ -292,25 +458,49 @@ class BackDetailsSwapPanePresenter : public DialogPresenter {
   std::vector<DialogPresenter*> fDependants;
 };
 
-// The shelf family's page: its own group box (29) and swap pane (13) and the
-// five child views' creation; no layout, alignment or help texts.
-class ShelfBackDetailsSwapPaneView : public DialogView, public IBackDetailsSwapPaneView {
+// The page: group box 29 in swap pane 13 holds the kind and the three detail
+// views stacked, the symbol preview stands right of the box. The children
+// are borrowed; events go to the first child that owns the control.
+class BackDetailsSwapPaneView : public DialogView, public IBackDetailsSwapPaneView, public IRoutedView {
  public:
-  explicit ShelfBackDetailsSwapPaneView(BackDetailsSwapPanePresenter* presenter);
+  explicit BackDetailsSwapPaneView(BackDetailsSwapPanePresenter* presenter);
   // The children in the order kind, details, top/bottom, left/right, preview.
   void SetChildren(DialogView* kind, DialogView* details, DialogView* topBottom, DialogView* leftRight,
                    DialogView* preview);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override;
+  void AlignBottomEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
+  void SetHelpTexts() override;
+  // The detail views' value fields line up in a column of their own.
+  void AlignOwnControls() override;
   YDFC::YDUI::YDSwapPaneCtrl* GetSwapPane() override { return &fPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
   YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
   void EnableGroup(bool enable) { fGroup.Enable(enable); }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+  // 0 kind, 1 details, 2 top/bottom, 3 left/right, 4 preview; null past them.
+  DialogView* Child(int index) const { return index >= 0 && index < 5 ? fChildren[index] : nullptr; }
 
- private:
+ protected:
   YDFC::YDUI::YDSwapPaneCtrl fPane{13};
   YDFC::YDUI::YDGroupBoxCtrl fGroup{29};
   BackDetailsSwapPanePresenter* fPresenter;
   DialogView* fChildren[5] = {};
+};
+
+// The shelf family's page: its own group box and swap pane and the five
+// child views' creation; no layout, alignment, bindings or help texts.
+class ShelfBackDetailsSwapPaneView : public BackDetailsSwapPaneView {
+ public:
+  using BackDetailsSwapPaneView::BackDetailsSwapPaneView;
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void AlignBottomEdges(uint16_t, int16_t) override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void SetHelpTexts() override {}
+  void AlignOwnControls() override {}
 };
 
 }  // namespace Shelving

@@ -96,6 +96,11 @@ class FurnitureSettingsPlinthView : public DialogView, public IFurnitureSettings
   void EnableDimensionFields(bool enable) override;
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
+  TControlID CheckID() { return fHeader.GetCheckBox().GetControlID(); }
+  TControlID KindID() const { return fKind.GetControlID(); }
+  TControlID HeightID() const { return fHeight.GetControlID(); }
+  TControlID RecessID() const { return fRecess.GetControlID(); }
+
  private:
   ViewBasedDialog& fOwner;
   YDCheckHeaderBoxCtrl fHeader;

@@ -7,6 +7,7 @@
 #include "FurnitureModel.h"
 #include "PlinthPane.h"
 #include "ScribePane.h"
+#include "SymbolPreviewPane.h"
 #include "Presenters.h"
 #include "ydfc/ui/YDControls.h"
 
@@ -35,7 +36,7 @@ class PlinthScribeDetailsSwapPanePresenter : public DialogPresenter {
   FurnitureModel& fModel;
 };
 
-class PlinthScribeDetailsSwapPaneView : public DialogView, public IPlinthScribeDetailsSwapPaneView {
+class PlinthScribeDetailsSwapPaneView : public DialogView, public IPlinthScribeDetailsSwapPaneView, public IRoutedView {
  public:
   // Registers itself as the presenter's view when one is given.
   explicit PlinthScribeDetailsSwapPaneView(PlinthScribeDetailsSwapPanePresenter* presenter);
@@ -43,6 +44,17 @@ class PlinthScribeDetailsSwapPaneView : public DialogView, public IPlinthScribeD
   // plinth details, the scribe details and the symbol preview, stopping at
   // the first that fails.
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  // Group 121 holds the plinth details, group 122 below it the scribe
+  // details; the preview stands right of the plinth group.
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override;
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  // The two views' fields line up in a column of their own.
+  void AlignOwnControls() override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
+  void SetHelpTexts() override;
+  // The first sub-view that owns the control takes the event.
+  bool RouteEvent(TControlID id, int32_t eventData) override;
   YDFC::YDUI::YDSwapPaneCtrl* GetSwapPane() override { return &fPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
   YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
@@ -66,11 +78,19 @@ class PlinthScribeDetailsSwapPaneView : public DialogView, public IPlinthScribeD
   DialogView* fSymbolPreview = nullptr;
 };
 
-// The one the shelf family's dialogs create; it adds nothing.
+// The one the shelf family's dialogs create: its sub-views show nothing, so
+// it lays out nothing and passes no event on.
 class ShelfPlinthScribeDetailsSwapPaneView : public PlinthScribeDetailsSwapPaneView {
  public:
   explicit ShelfPlinthScribeDetailsSwapPaneView(PlinthScribeDetailsSwapPanePresenter* presenter)
       : PlinthScribeDetailsSwapPaneView(presenter) {}
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void AlignColumnEdges(uint16_t, int16_t) override {}
+  void AlignOwnControls() override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void SetHelpTexts() override {}
+  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
 // The shelf family's plinth and scribe details: constructed like the real

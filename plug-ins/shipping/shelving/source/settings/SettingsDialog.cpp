@@ -21,6 +21,8 @@ constexpr TControlID kLinkButton = 12605;
 // The material pane's place among the panes of every furniture kind (the
 // shelf's pane list offers the first three).
 constexpr uint64_t kMaterialPane = 5;
+constexpr uint64_t kBackDetailsPane = 3;
+constexpr uint64_t kPlinthScribeDetailsPane = 4;
 
 TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 void OpenLink(const TXString& url) {
@@ -52,6 +54,12 @@ void FurnitureSettingsSwapControllerPresenter::UpdateView() {
 }
 
 void FurnitureSettingsSwapControllerPresenter::NotifyPane(uint64_t index) {
+  if (fBackDetails) {
+    fBackDetails->SetActive(index == kBackDetailsPane);
+    if (index == kBackDetailsPane) fBackDetails->OnModelChanged(PresenterUpdateNotice());
+  }
+  if (fPlinthScribeDetails && index == kPlinthScribeDetailsPane)
+    fPlinthScribeDetails->OnModelChanged(PresenterUpdateNotice());
   if (index == 1 && fPreview) fPreview->OnModelChanged(PresenterUpdateNotice(3));
 }
 
@@ -279,6 +287,8 @@ void FurnitureSettingsDialog::ArrangeControls() {
     fAttributesView->ArrangeControls();
     if (fSwapView) fSwapView->AddPane(fAttributesView->GetPaneControl());
   }
+  if (fBackDetailsView) fBackDetailsView->ArrangeControls();
+  if (fPlinthScribeDetailsView) fPlinthScribeDetailsView->ArrangeControls();
   if (fSwapView) {
     fSwapView->AddPane(fBackDetailsView ? fBackDetailsView->GetPaneControl() : &fBackDetailsPane);
     fSwapView->AddPane(fPlinthScribeDetailsView ? fPlinthScribeDetailsView->GetPaneControl() : &fDetailsPane);
@@ -314,6 +324,12 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
     fAttributesView->AlignBottomEdges(bottom, 0);
     fAttributesView->AlignRightEdges(rightD, 0);
   }
+  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView}) {
+    if (!pane) continue;
+    pane->AlignBottomEdges(bottom, 0);
+    pane->AlignRightEdges(rightD, 0);
+    pane->AlignOwnControls();
+  }
 }
 
 void FurnitureSettingsDialog::SetPaneEdgeBindings() {
@@ -326,6 +342,8 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
   fSettingsBox.SetEdgeBinding(true, false, true, true);
   if (fMaterialManagerView) fMaterialManagerView->SetEdgeBindings(true, true, true, true);
   if (fAttributesView) fAttributesView->SetEdgeBindings(true, true, true, true);
+  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView})
+    if (pane) pane->SetEdgeBindings(true, true, true, true);
 }
 
 void FurnitureSettingsDialog::SetHelpTexts() {
@@ -335,7 +353,8 @@ void FurnitureSettingsDialog::SetHelpTexts() {
   DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
                                                           fPartView, fPreviewView, fMaterialManagerView, scribe, plinth,
-                                                          fAttributesView, fKindView, fFrontView})
+                                                          fAttributesView, fKindView, fFrontView,
+                                                          fBackDetailsView, fPlinthScribeDetailsView})
     if (v) v->SetHelpTexts();
 }
 
@@ -404,6 +423,8 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fKindView && fKindView->RouteEvent(controlID, eventData)) return;
   if (fFrontView && fFrontView->RouteEvent(controlID, eventData)) return;
   if (fAttributesView && fAttributesView->RouteEvent(controlID, eventData)) return;
+  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView})
+    if (auto* routed = dynamic_cast<IRoutedView*>(pane); routed && routed->RouteEvent(controlID, eventData)) return;
   if (fPartView) fPartView->RouteEvent(controlID, eventData);
 }
 
@@ -438,8 +459,82 @@ std::unique_ptr<FurnitureSettingsPlinthPresenter> FurnitureSettingsDialogCompone
 std::unique_ptr<CustomDefaultsPresenter> FurnitureSettingsDialogComponents::CreateCustomDefaultsPresenter(
     FurnitureModel& model, ClassModel& classes) {
   return std::make_unique<ShelfCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
-                                                        model, classes, Symbols(), fUpdater, GroupPresenter(),
+                                                        model, classes, Symbols(), *fUpdater, GroupPresenter(),
                                                         SaveDialogTable(), EditsDefaults());
+}
+
+std::unique_ptr<YDFurniturePluginObjectUpdater> FurnitureSettingsDialogComponents::CreatePluginObjectUpdater() {
+  return std::make_unique<YDShelfPluginObjectUpdater>();
+}
+
+std::unique_ptr<ShelfAttributesPresenter> FurnitureSettingsDialogComponents::CreateAttributesPresenter(
+    AttributesModel* model, IResourceList& textures) {
+  return std::make_unique<ShelfAttributesPresenter>(model, textures, 2);
+}
+
+std::unique_ptr<GeneralDimensionView> FurnitureSettingsDialogComponents::CreateGeneralDimensionView(
+    ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter) {
+  return std::make_unique<GeneralDimensionView>(dialog, presenter);
+}
+
+std::unique_ptr<ShelfSettingsFrontView> FurnitureSettingsDialogComponents::CreateFrontView(
+    ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter) {
+  return std::make_unique<ShelfSettingsFrontView>(dialog, presenter);
+}
+
+std::unique_ptr<ShelfSettingsPartView> FurnitureSettingsDialogComponents::CreatePartView(
+    FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog) {
+  return std::make_unique<ShelfSettingsPartView>(presenter, dialog);
+}
+
+std::unique_ptr<SymbolPreviewView> FurnitureSettingsDialogComponents::CreateBackSymbolPreviewView(
+    ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
+  return std::make_unique<NoneSymbolPreviewView>(dialog, presenter, ids);
+}
+
+std::unique_ptr<BackDetailsSwapPaneView> FurnitureSettingsDialogComponents::CreateBackDetailsSwapPaneView(
+    BackDetailsSwapPanePresenter* presenter) {
+  return std::make_unique<ShelfBackDetailsSwapPaneView>(presenter);
+}
+
+std::unique_ptr<DialogView> FurnitureSettingsDialogComponents::CreateBackKindView(ViewBasedDialog& dialog,
+                                                                                  BackKindPresenter* presenter) {
+  return std::make_unique<ShelfBackKindView>(dialog, presenter);
+}
+
+std::unique_ptr<DialogView> FurnitureSettingsDialogComponents::CreateBackDetailsView(ViewBasedDialog& dialog,
+                                                                                     BackDetailsPresenter* presenter) {
+  return std::make_unique<ShelfBackDetailsView>(dialog, presenter);
+}
+
+std::unique_ptr<DialogView> FurnitureSettingsDialogComponents::CreateDadoRabbetTopBottomView(
+    ViewBasedDialog& dialog, BackDetailsDadoRabbetTopBottomPresenter* presenter) {
+  return std::make_unique<ShelfBackDetailsDadoRabbetTopBottomView>(dialog, presenter);
+}
+
+std::unique_ptr<DialogView> FurnitureSettingsDialogComponents::CreateDadoRabbetLeftRightView(
+    ViewBasedDialog& dialog, BackDetailsDadoRabbetLeftRightPresenter* presenter) {
+  return std::make_unique<ShelfBackDetailsDadoRabbetLeftRightView>(dialog, presenter);
+}
+
+std::unique_ptr<PlinthScribeDetailsSwapPaneView> FurnitureSettingsDialogComponents::CreatePlinthScribeDetailsSwapPaneView(
+    PlinthScribeDetailsSwapPanePresenter* presenter) {
+  return std::make_unique<ShelfPlinthScribeDetailsSwapPaneView>(presenter);
+}
+
+std::unique_ptr<FurnitureSettingsPlinthView> FurnitureSettingsDialogComponents::CreateDetailsPlinthView(
+    ViewBasedDialog& dialog, FurnitureSettingsPlinthPresenter* presenter) {
+  return std::make_unique<ShelfSettingsPlinthView>(dialog, presenter);
+}
+
+std::unique_ptr<FurnitureSettingsScribeView> FurnitureSettingsDialogComponents::CreateDetailsScribeView(
+    ViewBasedDialog& dialog, FurnitureSettingsScribePresenter* presenter) {
+  return std::make_unique<ShelfSettingsScribeView>(dialog, presenter);
+}
+
+std::unique_ptr<SymbolPreviewView> FurnitureSettingsDialogComponents::CreateDetailsSymbolPreviewView(
+    ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
+  return std::make_unique<NoneSymbolPreviewView>(dialog, presenter, ids);
 }
 
 ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings) {
@@ -462,6 +557,7 @@ std::unique_ptr<FurnitureSettingsShelfBackView> ShelfSettingsDialogComponents::C
 
 void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings) {
   fDefaults = defaults;
+  fUpdater = CreatePluginObjectUpdater();
   fPresenter = std::make_unique<FurnitureSettingsDialogPresenter>(model);
   fDialog = CreateDialog(fPresenter.get());
   fSwapPresenter = CreateSwapControllerPresenter();
@@ -489,12 +585,12 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSymbolPreviewView = std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs);
   fSwapControllerView = std::make_unique<FurnitureSettingsSwapControllerView>(d, fSwapPresenter.get());
   fSwapView = std::make_unique<FurnitureSettingsSwapView>();
-  fDimensionView = std::make_unique<GeneralDimensionView>(d, fDimensionPresenter.get());
+  fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
   fDesignView = std::make_unique<CorpusDesignView>(fDesignPresenter.get(), d);
   fGeneralPane = std::make_unique<ShelfSettingsGeneralSwapPaneView>(d, fDimensionView.get(), fDesignView.get(),
                                                                     fSymbolPreviewView.get());
   fSectionView = std::make_unique<FurnitureSettingsSectionView>(d, fSectionPresenter.get());
-  fPartView = std::make_unique<ShelfSettingsPartView>(fPartPresenter.get(), d);
+  fPartView = CreatePartView(fPartPresenter.get(), d);
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
   fMaterialPaneView = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, fMaterialPanePresenter.get());
   fSearchView = std::make_unique<MaterialSearchAndReplaceView>(d, fSearchPresenter.get());
@@ -519,7 +615,8 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   // The front pane over the picked columns and boxes; the sections tell it
   // when the picks change.
   fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get());
-  fFrontView = std::make_unique<ShelfSettingsFrontView>(d, fFrontPresenter.get());
+  fFrontView = CreateFrontView(d, fFrontPresenter.get());
+  fFrontPresenter->SetFittings(fittings);
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(&fSelection);
   fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
@@ -604,24 +701,26 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   d.SetFrontView(fFrontView.get());
   d.SetBackDetailsSwapPaneView(fBackPageView.get());
   d.SetPlinthScribeDetailsSwapPaneView(fDetailsPaneView.get());
+  fSwapPresenter->SetBackDetailsPresenter(fBackPagePresenter.get());
+  fSwapPresenter->SetPlinthScribeDetailsPresenter(fDetailsPanePresenter.get());
 }
 
 void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d) {
-  // The null preview shows nothing, so its presenter gets no symbol source:
+  // A null preview shows nothing, so its presenter gets no symbol source:
   // no preview symbol is made for it.
-  fBackPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(nullptr);
+  fBackPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(ShowsDetailPanes() ? fSymbols.get() : nullptr);
   const TControlID ids[8] = {113, 119, 120, 114, 115, 116, 117, 118};
-  fBackPreviewView = std::make_unique<NoneSymbolPreviewView>(d, fBackPreviewPresenter.get(), ids);
+  fBackPreviewView = CreateBackSymbolPreviewView(d, fBackPreviewPresenter.get(), ids);
   fBackPagePresenter = std::make_unique<BackDetailsSwapPanePresenter>(model);
-  fBackPageView = std::make_unique<ShelfBackDetailsSwapPaneView>(fBackPagePresenter.get());
+  fBackPageView = CreateBackDetailsSwapPaneView(fBackPagePresenter.get());
   fBackKindPresenter = std::make_unique<BackKindPresenter>(model, fGroupPresenter.get());
-  fBackKindView = std::make_unique<ShelfBackKindView>(d, fBackKindPresenter.get());
+  fBackKindView = CreateBackKindView(d, fBackKindPresenter.get());
   fBackDetailsPresenter = std::make_unique<BackDetailsPresenter>(model);
-  fBackDetailsView = std::make_unique<ShelfBackDetailsView>(d, fBackDetailsPresenter.get());
+  fBackDetailsView = CreateBackDetailsView(d, fBackDetailsPresenter.get());
   fTopBottomPresenter = std::make_unique<BackDetailsDadoRabbetTopBottomPresenter>(model);
-  fTopBottomView = std::make_unique<ShelfBackDetailsDadoRabbetTopBottomView>(d, fTopBottomPresenter.get());
+  fTopBottomView = CreateDadoRabbetTopBottomView(d, fTopBottomPresenter.get());
   fLeftRightPresenter = std::make_unique<BackDetailsDadoRabbetLeftRightPresenter>(model);
-  fLeftRightView = std::make_unique<ShelfBackDetailsDadoRabbetLeftRightView>(d, fLeftRightPresenter.get());
+  fLeftRightView = CreateDadoRabbetLeftRightView(d, fLeftRightPresenter.get());
   fBackPageView->SetChildren(fBackKindView.get(), fBackDetailsView.get(), fTopBottomView.get(), fLeftRightView.get(),
                              fBackPreviewView.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
@@ -652,19 +751,20 @@ void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& mode
 
 void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d,
                                                              IFurnitureFittingsModel* fittings) {
-  fDetailsPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(nullptr);
+  fDetailsPreviewPresenter =
+      std::make_unique<SymbolPreviewPresenter>(ShowsDetailPanes() ? fSymbols.get() : nullptr);
   const TControlID ids[8] = {123, 129, 130, 124, 125, 126, 127, 128};
-  fDetailsPreviewView = std::make_unique<NoneSymbolPreviewView>(d, fDetailsPreviewPresenter.get(), ids);
+  fDetailsPreviewView = CreateDetailsSymbolPreviewView(d, fDetailsPreviewPresenter.get(), ids);
   fDetailsPanePresenter = std::make_unique<PlinthScribeDetailsSwapPanePresenter>(model);
-  fDetailsPaneView = std::make_unique<ShelfPlinthScribeDetailsSwapPaneView>(fDetailsPanePresenter.get());
+  fDetailsPaneView = CreatePlinthScribeDetailsSwapPaneView(fDetailsPanePresenter.get());
   fDetailsPaneView->SetSymbolPreviewView(fDetailsPreviewView.get());
   fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fittings);
   fDetailsPlinthPresenter->SetSelection(&fSelection);
-  fDetailsPlinthView = std::make_unique<ShelfSettingsPlinthView>(d, fDetailsPlinthPresenter.get());
+  fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
   fDetailsScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
   fDetailsScribePresenter->SetSelection(&fSelection);
-  fDetailsScribeView = std::make_unique<ShelfSettingsScribeView>(d, fDetailsScribePresenter.get());
+  fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());
   fDetailsScribePresenter->AddObserver(fDetailsPreviewPresenter.get());
   fDetailsPlinthPresenter->AddObserver(fDetailsPreviewPresenter.get());
@@ -680,7 +780,7 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   for (const ConstructionGroup& g : model.GetPartGroups()) ids.push_back(g.Value());
   fGroupSelection->SetIds(ids);
   AttributesModel* current = fGroupSelection->GetSelectedModel();
-  fAttributesPresenter = std::make_unique<ShelfAttributesPresenter>(current, fResources->textures, 2);
+  fAttributesPresenter = CreateAttributesPresenter(current, fResources->textures);
   fAttributesView = std::make_unique<ShelfAttributesView>(d, fAttributesPresenter.get());
   fGroupPresenter = std::make_unique<AttributesConstructionGroupPresenter>(*fGroupSelection, fAttributesPresenter.get());
   fGroupView = std::make_unique<AttributesConstructionGroupView>(d, fGroupPresenter.get(), 20, 50);

@@ -17,6 +17,7 @@
 #include "FrontPane.h"
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
+#include "FurnitureObjectUpdaters.h"
 #include "MaterialManagerPane.h"
 #include "Presenters.h"
 #include "PlinthPane.h"
@@ -74,6 +75,10 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   void SetSwapView(IFurnitureSettingsSwapView* view) { fSwapView = view; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
   void SetMaterialPanePresenter(CabinetMaterialManagerSwapPanePresenter* p) { fMaterialPane = p; }
+  // Pane 3's presenter is active only while pane 3 is shown; both detail
+  // panes are refreshed when they are shown.
+  void SetBackDetailsPresenter(BackDetailsSwapPanePresenter* p) { fBackDetails = p; }
+  void SetPlinthScribeDetailsPresenter(PlinthScribeDetailsSwapPanePresenter* p) { fPlinthScribeDetails = p; }
   void UpdateView() override;
   void Finish() override {}
   virtual void FillPaneNames(TXStringArray& names);
@@ -89,6 +94,8 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   uint64_t fCurrent = 0;
   DialogPresenter* fPreview = nullptr;
   CabinetMaterialManagerSwapPanePresenter* fMaterialPane = nullptr;
+  BackDetailsSwapPanePresenter* fBackDetails = nullptr;
+  PlinthScribeDetailsSwapPanePresenter* fPlinthScribeDetails = nullptr;
 };
 
 class FurnitureSettingsSwapControllerView : public DialogView,
@@ -296,6 +303,12 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsShelfBackView& KindView() { return *fKindView; }
   ISymbolDefinition& Symbols() { return *fSymbols; }
   MaterialManagerModel& Materials() { return fMaterials; }
+  YDFurniturePluginObjectUpdater& Updater() { return *fUpdater; }
+  GeneralDimensionView& DimensionView() { return *fDimensionView; }
+  ShelfSettingsPartView& PartView() { return *fPartView; }
+  FurnitureSettingsPartPresenter& PartPresenter() { return *fPartPresenter; }
+  BackDetailsSwapPaneView& BackPageView() { return *fBackPageView; }
+  PlinthScribeDetailsSwapPaneView& DetailsPaneView() { return *fDetailsPaneView; }
   // The first control ID the null views of panes 3 and 4 drew: every view
   // the user sees took its IDs below it.
   TControlID FirstHiddenPaneID() const { return fFirstHiddenPaneID; }
@@ -319,6 +332,39 @@ class FurnitureSettingsDialogComponents {
                                                                                  ClassModel& classes);
   // Run right after the material list presenter is made.
   virtual void ConfigureMaterialList(MaterialListPresenter&) {}
+  // Made first: it loads saved designs of the kind for the custom defaults.
+  virtual std::unique_ptr<YDFurniturePluginObjectUpdater> CreatePluginObjectUpdater();
+  virtual std::unique_ptr<ShelfAttributesPresenter> CreateAttributesPresenter(AttributesModel* model,
+                                                                              IResourceList& textures);
+  virtual std::unique_ptr<GeneralDimensionView> CreateGeneralDimensionView(ViewBasedDialog& dialog,
+                                                                           GeneralDimensionPresenter* presenter);
+  virtual std::unique_ptr<ShelfSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
+                                                                  FurnitureSettingsFrontPresenter* presenter);
+  virtual std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
+                                                                ViewBasedDialog& dialog);
+  // Panes 3 and 4. The shelf family's views take the control IDs of the
+  // real ones but show nothing; a kind that shows them also gives their
+  // previews the symbol definition.
+  virtual bool ShowsDetailPanes() const { return false; }
+  virtual std::unique_ptr<SymbolPreviewView> CreateBackSymbolPreviewView(ViewBasedDialog& dialog,
+                                                                         SymbolPreviewPresenter* presenter,
+                                                                         const TControlID ids[8]);
+  virtual std::unique_ptr<BackDetailsSwapPaneView> CreateBackDetailsSwapPaneView(BackDetailsSwapPanePresenter* p);
+  virtual std::unique_ptr<DialogView> CreateBackKindView(ViewBasedDialog& dialog, BackKindPresenter* presenter);
+  virtual std::unique_ptr<DialogView> CreateBackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter);
+  virtual std::unique_ptr<DialogView> CreateDadoRabbetTopBottomView(ViewBasedDialog& dialog,
+                                                                    BackDetailsDadoRabbetTopBottomPresenter* presenter);
+  virtual std::unique_ptr<DialogView> CreateDadoRabbetLeftRightView(ViewBasedDialog& dialog,
+                                                                    BackDetailsDadoRabbetLeftRightPresenter* presenter);
+  virtual std::unique_ptr<PlinthScribeDetailsSwapPaneView> CreatePlinthScribeDetailsSwapPaneView(
+      PlinthScribeDetailsSwapPanePresenter* presenter);
+  virtual std::unique_ptr<FurnitureSettingsPlinthView> CreateDetailsPlinthView(ViewBasedDialog& dialog,
+                                                                               FurnitureSettingsPlinthPresenter* p);
+  virtual std::unique_ptr<FurnitureSettingsScribeView> CreateDetailsScribeView(ViewBasedDialog& dialog,
+                                                                               FurnitureSettingsScribePresenter* p);
+  virtual std::unique_ptr<SymbolPreviewView> CreateDetailsSymbolPreviewView(ViewBasedDialog& dialog,
+                                                                            SymbolPreviewPresenter* presenter,
+                                                                            const TControlID ids[8]);
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
@@ -386,33 +432,34 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<ShelfSettingsFrontView> fFrontView;
   // Pane 3, the back page: its kind and detail panes and symbol preview.
   std::unique_ptr<SymbolPreviewPresenter> fBackPreviewPresenter;
-  std::unique_ptr<NoneSymbolPreviewView> fBackPreviewView;
+  std::unique_ptr<SymbolPreviewView> fBackPreviewView;
   std::unique_ptr<BackDetailsSwapPanePresenter> fBackPagePresenter;
-  std::unique_ptr<ShelfBackDetailsSwapPaneView> fBackPageView;
+  std::unique_ptr<BackDetailsSwapPaneView> fBackPageView;
   std::unique_ptr<BackKindPresenter> fBackKindPresenter;
-  std::unique_ptr<ShelfBackKindView> fBackKindView;
+  std::unique_ptr<DialogView> fBackKindView;
   std::unique_ptr<BackDetailsPresenter> fBackDetailsPresenter;
-  std::unique_ptr<ShelfBackDetailsView> fBackDetailsView;
+  std::unique_ptr<DialogView> fBackDetailsView;
   std::unique_ptr<BackDetailsDadoRabbetTopBottomPresenter> fTopBottomPresenter;
-  std::unique_ptr<ShelfBackDetailsDadoRabbetTopBottomView> fTopBottomView;
+  std::unique_ptr<DialogView> fTopBottomView;
   std::unique_ptr<BackDetailsDadoRabbetLeftRightPresenter> fLeftRightPresenter;
-  std::unique_ptr<ShelfBackDetailsDadoRabbetLeftRightView> fLeftRightView;
+  std::unique_ptr<DialogView> fLeftRightView;
   // Pane 4: the plinth and scribe details and their symbol preview.
   std::unique_ptr<SymbolPreviewPresenter> fDetailsPreviewPresenter;
-  std::unique_ptr<NoneSymbolPreviewView> fDetailsPreviewView;
+  std::unique_ptr<SymbolPreviewView> fDetailsPreviewView;
   std::unique_ptr<PlinthScribeDetailsSwapPanePresenter> fDetailsPanePresenter;
-  std::unique_ptr<ShelfPlinthScribeDetailsSwapPaneView> fDetailsPaneView;
+  std::unique_ptr<PlinthScribeDetailsSwapPaneView> fDetailsPaneView;
   std::unique_ptr<FurnitureSettingsPlinthPresenter> fDetailsPlinthPresenter;
-  std::unique_ptr<ShelfSettingsPlinthView> fDetailsPlinthView;
+  std::unique_ptr<FurnitureSettingsPlinthView> fDetailsPlinthView;
   std::unique_ptr<FurnitureSettingsScribePresenter> fDetailsScribePresenter;
-  std::unique_ptr<ShelfSettingsScribeView> fDetailsScribeView;
+  std::unique_ptr<FurnitureSettingsScribeView> fDetailsScribeView;
 
  protected:
   // The custom defaults of pane 0: the run's three lists, the kind's
   // updater, the presenter (gone before the symbol definition it parks the
   // opening design with) and its view.
   YDCustomDefaultsResourceList fCustomDocumentList, fCustomLibraryList, fCustomBrowseList;
-  YDShelfPluginObjectUpdater fUpdater;
+  // The kind's updater, made first by Build.
+  std::unique_ptr<YDFurniturePluginObjectUpdater> fUpdater;
   AttributesConstructionGroupPresenter* GroupPresenter() const { return fGroupPresenter.get(); }
   uint16_t SaveDialogTable() const { return 11037; }
 

@@ -9,7 +9,9 @@
 #include "FrontKinds.h"
 #include "FrontModel.h"
 #include "Locale.h"
+#include "CorpusModel.h"
 #include "ModuleLink.h"
+#include "SectionModel.h"
 #include "StringResLoader.h"
 #include "SymbolAccess.h"
 
@@ -24,6 +26,8 @@ constexpr int16_t kHelpTexts = 11040;
 constexpr int16_t kSectionHelpTexts = 11041;
 constexpr int16_t kDisplayModes = 11053;
 constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
+// The module's length tolerance.
+constexpr double kTolerance = 1e-13;
 
 TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TXStringArray Texts(int16_t list, std::initializer_list<int16_t> indexes) {
@@ -59,7 +63,10 @@ void GeneralDimensionPresenter::Refresh() {
   fView->SetDisplayModes(Texts(kDisplayModes, {1, 2, 3}));
   fView->SelectDisplayMode(fModel.GetDisplayMode());
   fView->SetDisplayFlag(fModel.GetShowPlanCross());
+  fView->SetDetailsFlag(fModel.GetShow3DDetails());
   fView->EnableDisplayFlag(fModel.GetDisplayMode() != 2);
+  // Details are of the 3D body: nothing to show in plan only.
+  fView->EnableDetails(fModel.GetDisplayMode() != 0);
 }
 
 void GeneralDimensionPresenter::Defer(FocusLostAction* action) {
@@ -92,12 +99,20 @@ void GeneralDimensionPresenter::SetClassName(const TXString& name) {
 
 void GeneralDimensionPresenter::SetDisplayMode(int32_t index) {
   fModel.SetDisplayMode(index);
-  if (fView) fView->EnableDisplayFlag(index != 2);
+  if (fView) {
+    fView->EnableDisplayFlag(index != 2);
+    fView->EnableDetails(index != 0);
+  }
   NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void GeneralDimensionPresenter::SetDisplayFlag(bool flag) {
   fModel.SetShowPlanCross(flag);
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+void GeneralDimensionPresenter::SetDetailsFlag(bool flag) {
+  fModel.SetShow3DDetails(flag);
   NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
@@ -156,7 +171,7 @@ bool GeneralDimensionView::CreateControls(YDDialog* dialog) {
          fDepth.CreateControl(dialog, 0, 15, kDimension) &&
          fModeLabel.CreateControl(dialog, Text(kDialogTexts, 56), -1) &&
          fDisplayMode.CreateControl(dialog, 15, false, 0) &&
-         fDisplayFlag.CreateControl(dialog, Text(kDialogTexts, 57), false);
+         fDisplayFlag.CreateControl(dialog, Text(kDialogTexts, 57), false) && CreateDetailsControls(dialog);
 }
 
 void GeneralDimensionView::ArrangeControls() {
@@ -172,6 +187,7 @@ void GeneralDimensionView::ArrangeControls() {
   fDialog->AddBelowControl(fDepthLabel, fModeLabel, 0, 0);
   fDialog->AddRightControl(fModeLabel, fDisplayMode, 0, 0);
   fDialog->AddBelowControl(fDisplayMode, fDisplayFlag, 0, 0);
+  ArrangeDetailsControls();
 }
 
 void GeneralDimensionView::AlignColumnEdges(uint16_t group, int16_t mode) {
@@ -179,12 +195,14 @@ void GeneralDimensionView::AlignColumnEdges(uint16_t group, int16_t mode) {
   for (YDControl* c : std::initializer_list<YDControl*>{&fClass, &fHeight, &fWidth, &fDepth, &fDisplayMode,
                                                         &fDisplayFlag})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+  AlignDetailsColumn(group, mode);
 }
 
 void GeneralDimensionView::SetHelpTexts() {
   const std::pair<YDControl*, int16_t> help[] = {{&fClass, 11}, {&fHeight, 12},      {&fWidth, 13},
                                                  {&fDepth, 14}, {&fDisplayMode, 15}, {&fDisplayFlag, 16}};
   for (const auto& [control, index] : help) control->SetHelpText(Text(kHelpTexts, index));
+  SetDetailsHelpText();
 }
 
 void GeneralDimensionView::SelectClass(const TXString& name) { fClass.SelectClass(name); }
@@ -213,6 +231,7 @@ bool GeneralDimensionView::RouteEvent(TControlID id, int32_t eventData) {
   if (id == fHeight.GetControlID()) return OnDimensionEvent(fHeight, eventData);
   if (id == fWidth.GetControlID()) return OnDimensionEvent(fWidth, eventData);
   if (id == fDepth.GetControlID()) return OnDimensionEvent(fDepth, eventData);
+  if (RouteDetailsEvent(id, eventData)) return true;
   if (id != fClass.GetControlID() && id != fDisplayMode.GetControlID() && id != fDisplayFlag.GetControlID())
     return false;
   fOwner.FireFocusLostAction(id);
@@ -226,6 +245,27 @@ bool GeneralDimensionView::RouteEvent(TControlID id, int32_t eventData) {
   } else {
     fPresenter->SetDisplayFlag(fDisplayFlag.GetState());
   }
+  return true;
+}
+
+bool CabinetGeneralDimensionView::CreateDetailsControls(YDDialog* dialog) {
+  return fDetails.CreateControl(dialog, Text(kDialogTexts, 67), false);
+}
+
+void CabinetGeneralDimensionView::ArrangeDetailsControls() {
+  if (fDialog) fDialog->AddBelowControl(DisplayFlagControl(), fDetails, 0, 1);
+}
+
+void CabinetGeneralDimensionView::AlignDetailsColumn(uint16_t group, int16_t mode) {
+  if (fDialog && gSDK) gSDK->AlignControlEdge(fDialog->GetDialogID(), kDetailsID, int16_t(group), mode);
+}
+
+void CabinetGeneralDimensionView::SetDetailsHelpText() { fDetails.SetHelpText(Text(kHelpTexts, 17)); }
+
+bool CabinetGeneralDimensionView::RouteDetailsEvent(TControlID id, int32_t) {
+  if (id != kDetailsID) return false;
+  fOwner.FireFocusLostAction(id);
+  if (Presenter()) Presenter()->SetDetailsFlag(fDetails.GetState());
   return true;
 }
 
@@ -760,6 +800,126 @@ void FurnitureSettingsPartPresenter::Refresh() {
   FillChoices();
   ApplyPartitionRule();
   ShowCurrentChoice();
+  RefreshDepths();
+}
+
+int32_t FurnitureSettingsPartPresenter::PickedCorpusSide() const {
+  if (!fSelection) return -1;
+  if (fSelection->IsTopPicked()) return kCorpusTop;
+  if (fSelection->IsBottomPicked()) return kCorpusBottom;
+  const std::vector<int32_t> e = fSelection->GetSelectedCorpusElements();
+  if (std::find(e.begin(), e.end(), 0) != e.end()) return kCorpusLeft;
+  if (std::find(e.begin(), e.end(), ColumnCount()) != e.end()) return kCorpusRight;
+  return -1;
+}
+
+SectionBoxBase* FurnitureSettingsPartPresenter::PickedShelfRecord() const {
+  SectionModel* s = fModel.GetSectionModel();
+  if (!fSelection || !fSelection->IsShelfPicked() || !s) return nullptr;
+  const BoxAddress cell = fSelection->GetBoardPick().GetCell();
+  if (cell.GetColumn() < 0 || cell.GetColumn() >= s->GetColumnCount()) return nullptr;
+  // Row -1 is the column's own record.
+  if (cell.GetRow() == -1) return s->GetColumn(cell.GetColumn());
+  if (cell.GetRow() < 0 || cell.GetRow() >= s->GetBoxCount(cell.GetColumn())) return nullptr;
+  return s->GetBox(cell);
+}
+
+namespace {
+// Kind 3 has both members, 4 the front one, 5 the back one.
+bool HasFrontMember(int32_t kind) { return kind == kBoardFrontAndBackMembers || kind == kBoardFrontMember; }
+bool HasBackMember(int32_t kind) { return kind == kBoardFrontAndBackMembers || kind == kBoardBackMember; }
+}  // namespace
+
+void FurnitureSettingsPartPresenter::RefreshDepths() {
+  const CorpusModel* corpus = fModel.GetCorpusModel();
+  SectionModel* section = fModel.GetSectionModel();
+  const int32_t side = PickedCorpusSide();
+  const int32_t n = ColumnCount();
+  const std::vector<int32_t> elements =
+      fSelection ? fSelection->GetSelectedCorpusElements() : std::vector<int32_t>();
+  const SectionBoxBase* shelf = PickedShelfRecord();
+  auto applies = [&](bool (*member)(int32_t)) {
+    if (side != -1 && corpus && member(corpus->GetBoardKind(side))) return true;
+    if (fSelection && fSelection->IsShelfPicked() && member(ReadShelfConfiguration(fModel, fSelection->GetBoardPick().GetCell())))
+      return true;
+    return std::any_of(elements.begin(), elements.end(),
+                       [&](int32_t e) { return member(fModel.GetPartitionConfiguration(e)); });
+  };
+  const bool front = applies(HasFrontMember), back = applies(HasBackMember);
+  fView->EnableFrontDepthLabel(front);
+  fView->EnableFrontDepth(front);
+  fView->EnableBackDepthLabel(back);
+  fView->EnableBackDepth(back);
+
+  double frontDepth = 0, backDepth = 0;
+  const bool partition = fSelection && fSelection->HasPartitionBelow(n);
+  if (fSelection && fSelection->IsShelfPicked()) {
+    if (shelf) frontDepth = shelf->GetFrontBandWidth(), backDepth = shelf->GetBackBandWidth();
+  } else if (side == -1 && partition) {
+    // A partition's depths are kept with the column left of it.
+    const SectionColumn* column = section && !elements.empty() ? section->GetColumn(elements.front() - 1) : nullptr;
+    if (column) frontDepth = column->GetFrontBandWidth(), backDepth = column->GetBackBandWidth();
+  } else if (side != -1 && corpus) {
+    frontDepth = corpus->GetFrontMemberWidth(side);
+    backDepth = corpus->GetBackMemberWidth(side);
+  }
+  fView->SetFrontDepth(frontDepth);
+  fView->SetBackDepth(backDepth);
+  if (elements.size() < 2) return;
+  // Several picked: one value only when both sides are picked and agree.
+  const bool bothSides = std::find(elements.begin(), elements.end(), 0) != elements.end() &&
+                         std::find(elements.begin(), elements.end(), n) != elements.end();
+  auto same = [](double a, double b) {
+    const double d = std::fabs(a - b);
+    if (std::fabs(a) <= kTolerance || std::fabs(b) <= kTolerance) return d <= kTolerance;
+    return d <= kTolerance * std::max(std::fabs(a), std::fabs(b));
+  };
+  if (bothSides && corpus && same(corpus->GetFrontMemberWidth(kCorpusLeft), corpus->GetFrontMemberWidth(kCorpusRight)))
+    fView->SetFrontDepth(corpus->GetFrontMemberWidth(kCorpusLeft));
+  else
+    fView->SetFrontDepthText(TXString());
+  if (bothSides && corpus && same(corpus->GetBackMemberWidth(kCorpusLeft), corpus->GetBackMemberWidth(kCorpusRight)))
+    fView->SetBackDepth(corpus->GetBackMemberWidth(kCorpusLeft));
+  else
+    fView->SetBackDepthText(TXString());
+}
+
+void FurnitureSettingsPartPresenter::WriteDepth(bool front, double value) {
+  if (!fSelection) return;
+  auto intoRecord = [&](SectionBoxBase* record) {
+    if (!record) return;
+    if (front)
+      record->SetFrontBandWidth(value);
+    else
+      record->SetBackBandWidth(value);
+  };
+  CorpusModel* corpus = fModel.GetCorpusModel();
+  auto intoBoard = [&](int32_t side) {
+    if (!corpus) return;
+    if (front)
+      corpus->SetFrontMemberWidth(side, value);
+    else
+      corpus->SetBackMemberWidth(side, value);
+  };
+  if (fSelection->IsShelfPicked()) {
+    // A column's own record (row -1) is not a shelf board.
+    if (fSelection->GetBoardPick().GetCell().GetRow() != -1) intoRecord(PickedShelfRecord());
+    return;
+  }
+  if (fSelection->IsTopPicked() || fSelection->IsBottomPicked()) {
+    intoBoard(fSelection->IsTopPicked() ? kCorpusTop : kCorpusBottom);
+    return;
+  }
+  const int32_t n = ColumnCount();
+  SectionModel* section = fModel.GetSectionModel();
+  for (int32_t e : fSelection->GetSelectedCorpusElements()) {
+    if (e == 0)
+      intoBoard(kCorpusLeft);
+    else if (e == n)
+      intoBoard(kCorpusRight);
+    else if (section && e - 1 >= 0 && e - 1 < section->GetColumnCount())
+      intoRecord(section->GetColumn(e - 1));
+  }
 }
 
 void FurnitureSettingsPartPresenter::OnModelChanged(const PresenterUpdateNotice& notice) {
@@ -820,6 +980,63 @@ bool ShelfSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
     fPresenter->OnChoiceSelected(eventData);
     fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
   }
+  return true;
+}
+
+FurnitureSettingsPartView::FurnitureSettingsPartView(FurnitureSettingsPartPresenter* presenter,
+                                                     ViewBasedDialog& dialog)
+    : ShelfSettingsPartView(presenter, dialog),
+      fFrontLabel(Next(dialog)),
+      fFrontDepth(Next(dialog)),
+      fBackLabel(Next(dialog)),
+      fBackDepth(Next(dialog)) {}
+
+bool FurnitureSettingsPartView::CreateControls(YDDialog* dialog) {
+  return ShelfSettingsPartView::CreateControls(dialog) &&
+         fFrontLabel.CreateControl(dialog, Text(kDialogTexts, 69), -1) &&
+         fFrontDepth.CreateControl(dialog, 0, 15, kDimension) &&
+         fBackLabel.CreateControl(dialog, Text(kDialogTexts, 70), -1) &&
+         fBackDepth.CreateControl(dialog, 0, 15, kDimension);
+}
+
+void FurnitureSettingsPartView::ArrangeControls() {
+  ShelfSettingsPartView::ArrangeControls();
+  if (!fDialog) return;
+  fDialog->AddBelowControl(fChoices, fFrontLabel, 0, 0);
+  fDialog->AddRightControl(fFrontLabel, fFrontDepth, 0, 0);
+  fDialog->AddBelowControl(fFrontLabel, fBackLabel, 0, 0);
+  fDialog->AddRightControl(fBackLabel, fBackDepth, 0, 0);
+}
+
+void FurnitureSettingsPartView::AlignColumnEdges(uint16_t group, int16_t mode) {
+  if (!fDialog || !gSDK) return;
+  for (YDControl* c : std::initializer_list<YDControl*>{&fFrontDepth, &fBackDepth})
+    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+}
+
+void FurnitureSettingsPartView::SetHelpTexts() {
+  ShelfSettingsPartView::SetHelpTexts();
+  fFrontDepth.SetHelpText(Text(kSectionHelpTexts, 28));
+  fBackDepth.SetHelpText(Text(kSectionHelpTexts, 29));
+}
+
+void FurnitureSettingsPartView::SetFrontDepth(double value) { fFrontDepth.SetEditReal(value, kDimension); }
+void FurnitureSettingsPartView::SetBackDepth(double value) { fBackDepth.SetEditReal(value, kDimension); }
+
+bool FurnitureSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
+  if (id != fFrontDepth.GetControlID() && id != fBackDepth.GetControlID())
+    return ShelfSettingsPartView::RouteEvent(id, eventData);
+  // Only while the user types.
+  if (eventData != 0) return true;
+  FireFocusLostAction(id);
+  YDEditRealCtrl& field = id == fFrontDepth.GetControlID() ? fFrontDepth : fBackDepth;
+  double value = 0;
+  if (!field.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
+  if (!fPresenter) return true;
+  if (&field == &fFrontDepth)
+    fPresenter->OnFrontDepthTyped(value);
+  else
+    fPresenter->OnBackDepthTyped(value);
   return true;
 }
 

@@ -24,6 +24,7 @@
 namespace Shelving {
 
 class FurnitureSettingsFrontPresenter;
+class SectionBoxBase;
 
 class FurnitureSettingsPreviewPresenter;
 class FurnitureSettingsPartPresenter;
@@ -50,6 +51,10 @@ class IGeneralDimensionView {
   virtual void SelectDisplayMode(int32_t index) = 0;
   virtual void SetDisplayFlag(bool on) = 0;
   virtual void EnableDisplayFlag(bool enable) = 0;
+  // The details check box; a kind without it ignores these.
+  virtual void SetDetailsFlag(bool) {}
+  virtual void ShowDetails(bool) {}
+  virtual void EnableDetails(bool) {}
   virtual ViewBasedDialog* HostDialog() = 0;
 };
 
@@ -72,6 +77,7 @@ class GeneralDimensionPresenter : public DialogPresenter {
   void SetClassName(const TXString& name);
   void SetDisplayMode(int32_t index);
   void SetDisplayFlag(bool flag);
+  void SetDetailsFlag(bool flag);
 
  private:
   void Defer(FocusLostAction* action);
@@ -120,6 +126,14 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
   ViewBasedDialog* HostDialog() override { return &fOwner; }
   bool RouteEvent(TControlID id, int32_t eventData) override;
 
+  // What a kind adds below the display flag (the shelf's view adds
+  // nothing): its creation, layout, column alignment, help text and event.
+  virtual bool CreateDetailsControls(YDFC::YDUI::YDDialog*) { return true; }
+  virtual void ArrangeDetailsControls() {}
+  virtual void AlignDetailsColumn(uint16_t, int16_t) {}
+  virtual void SetDetailsHelpText() {}
+  virtual bool RouteDetailsEvent(TControlID, int32_t) { return false; }
+
   TControlID HeightID() const { return fHeight.GetControlID(); }
   TControlID WidthID() const { return fWidth.GetControlID(); }
   TControlID DepthID() const { return fDepth.GetControlID(); }
@@ -128,7 +142,13 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
 
  private:
   bool OnDimensionEvent(YDFC::YDUI::YDEditRealCtrl& field, int32_t eventData);
+
+ protected:
+  GeneralDimensionPresenter* Presenter() const { return fPresenter; }
+  YDFC::YDUI::YDCheckButtonCtrl& DisplayFlagControl() { return fDisplayFlag; }
   ViewBasedDialog& fOwner;
+
+ private:
   YDHeaderBoxCtrl fHeader;
   YDFC::YDUI::YDChooseClassPopupCtrl fClass;
   YDFC::YDUI::YDEditRealCtrl fHeight;
@@ -138,6 +158,25 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
   YDFC::YDUI::YDCheckButtonCtrl fDisplayFlag;
   YDFC::YDUI::YDStaticTextCtrl fClassLabel, fHeightLabel, fWidthLabel, fDepthLabel, fModeLabel;
   GeneralDimensionPresenter* fPresenter;
+};
+
+// The cabinet's general dimensions: a details check box (control 38) below
+// the display flag switches the cabinet's 3D details.
+class CabinetGeneralDimensionView : public GeneralDimensionView {
+ public:
+  static constexpr TControlID kDetailsID = 38;
+  using GeneralDimensionView::GeneralDimensionView;
+  void SetDetailsFlag(bool on) override { fDetails.SetState(on); }
+  void ShowDetails(bool show) override { fDetails.Show(show); }
+  void EnableDetails(bool enable) override { fDetails.Enable(enable); }
+  bool CreateDetailsControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeDetailsControls() override;
+  void AlignDetailsColumn(uint16_t group, int16_t mode) override;
+  void SetDetailsHelpText() override;
+  bool RouteDetailsEvent(TControlID id, int32_t eventData) override;
+
+ private:
+  YDFC::YDUI::YDCheckButtonCtrl fDetails{kDetailsID};
 };
 
 // ---- corpus design ----
@@ -332,6 +371,16 @@ class IFurnitureSettingsPartView : public IConstructionChoiceView {
   virtual void SetChoices(const TXStringArray& texts) = 0;
   virtual void EnableChoices(bool enable) = 0;
   virtual void AddChoice(const TXString& text) = 0;
+  // The front and back depth of the picked boards' construction; a view
+  // without the two fields ignores these.
+  virtual void EnableFrontDepthLabel(bool) {}
+  virtual void SetFrontDepth(double) {}
+  virtual void SetFrontDepthText(const TXString&) {}
+  virtual void EnableFrontDepth(bool) {}
+  virtual void EnableBackDepthLabel(bool) {}
+  virtual void SetBackDepth(double) {}
+  virtual void SetBackDepthText(const TXString&) {}
+  virtual void EnableBackDepth(bool) {}
 };
 
 class FurnitureSettingsPartPresenter : public DialogPresenter {
@@ -349,8 +398,17 @@ class FurnitureSettingsPartPresenter : public DialogPresenter {
   void OnPickChanged();
   // 2 when a partition is picked, else 1: pull-down index i is kind i + offset.
   int32_t Offset() const;
+  // A typed depth goes into the picked boards at once; nothing else follows.
+  void OnFrontDepthTyped(double value) { WriteDepth(true, value); }
+  void OnBackDepthTyped(double value) { WriteDepth(false, value); }
 
  private:
+  void WriteDepth(bool front, double value);
+  void RefreshDepths();
+  // Top 2, bottom 3, left 0, right 1 from the pick; -1 for none.
+  int32_t PickedCorpusSide() const;
+  // The record that keeps a picked shelf board's depths, or null.
+  SectionBoxBase* PickedShelfRecord() const;
   TXStringArray ChoiceList() const;
   void ApplyPartitionRule();
   void ShowCurrentChoice();
@@ -380,10 +438,39 @@ class ShelfSettingsPartView : public DialogView, public IFurnitureSettingsPartVi
   bool RouteEvent(TControlID id, int32_t eventData) override;
   TControlID ChoicesID() const { return fChoices.GetControlID(); }
 
- private:
+ protected:
   YDHeaderBoxCtrl fHeader;
   YDFC::YDUI::YDPullDownMenuCtrl fChoices;
   FurnitureSettingsPartPresenter* fPresenter;
+};
+
+// The full part view (the cabinet's): the shelf's pull-down with the front
+// and back depth below it, each behind its label. Its IDs follow the
+// pull-down's.
+class FurnitureSettingsPartView : public ShelfSettingsPartView {
+ public:
+  FurnitureSettingsPartView(FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetHelpTexts() override;
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+  void EnableFrontDepthLabel(bool enable) override { fFrontLabel.Enable(enable); }
+  void SetFrontDepth(double value) override;
+  void SetFrontDepthText(const TXString& text) override { fFrontDepth.SetText(text); }
+  void EnableFrontDepth(bool enable) override { fFrontDepth.Enable(enable); }
+  void EnableBackDepthLabel(bool enable) override { fBackLabel.Enable(enable); }
+  void SetBackDepth(double value) override;
+  void SetBackDepthText(const TXString& text) override { fBackDepth.SetText(text); }
+  void EnableBackDepth(bool enable) override { fBackDepth.Enable(enable); }
+  TControlID FrontDepthID() const { return fFrontDepth.GetControlID(); }
+  TControlID BackDepthID() const { return fBackDepth.GetControlID(); }
+
+ private:
+  YDFC::YDUI::YDStaticTextCtrl fFrontLabel;
+  YDFC::YDUI::YDEditRealCtrl fFrontDepth;
+  YDFC::YDUI::YDStaticTextCtrl fBackLabel;
+  YDFC::YDUI::YDEditRealCtrl fBackDepth;
 };
 
 // ---- preview ----
