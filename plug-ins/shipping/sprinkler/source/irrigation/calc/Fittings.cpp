@@ -3,6 +3,8 @@
 // as small marker lines with a fitting record in each pipe's profile group.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -229,6 +231,22 @@ void CIrrigationCalc::WriteFittingRecords() {
   int64_t field[kFittingFields];
   bool fieldsFound = false;
   std::vector<SFittingMarker> markers;
+  // The texts of values met before in this run (the sizes and angles of
+  // the sides repeat from fitting to fitting, a pipe's values on each of
+  // its fittings): each is formatted once.
+  std::map<std::pair<int32_t, double>, TXString> texts;
+  TXString unordered;
+  auto formatted = [&](int32_t kind, double value) -> const TXString& {
+    // A NaN has no place in the ordered map.
+    if (std::isnan(value)) {
+      unordered.Clear();
+      units->FormatValue(kind, value, unordered, true);
+      return unordered;
+    }
+    auto [it, added] = texts.try_emplace({kind, value});
+    if (added) units->FormatValue(kind, value, it->second, true);
+    return it->second;
+  };
   for (SPiece& p : fPieces) {
     if (p.kind != kPipe) continue;
     markers.clear();
@@ -236,11 +254,6 @@ void CIrrigationCalc::WriteFittingRecords() {
       for (const SFitting& f : p.fittings) {
         SFittingMarker& m = markers.emplace_back();
         m.at = f.location;
-        auto formatted = [&](int32_t kind, double value) {
-          TXString out;
-          units->FormatValue(kind, value, out, true);
-          return out;
-        };
         for (size_t i = 0; i < f.sides.size(); ++i) {
           if (i) {
             m.texts[kSizes] += delimiter;

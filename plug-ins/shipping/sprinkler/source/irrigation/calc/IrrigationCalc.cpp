@@ -18,6 +18,7 @@
 #include "data/Hydraulics.h"
 #include "data/IrrigationUnits.h"
 #include "data/Warnings.h"
+#include "tools/StoredParamProvider.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -152,6 +153,9 @@ CIrrigationCalc::~CIrrigationCalc() = default;
 
 void CIrrigationCalc::StoreParams() {
   BeginPassValues();
+  // Nothing changes the document while the network is stored: each record
+  // format's names are read once.
+  CStoredParamProvider::CSameFormatsScope sameFormats;
   for (SPiece& p : fPieces) {
     p.EnsureData();
     CStoredParamProvider* data = p.Data();
