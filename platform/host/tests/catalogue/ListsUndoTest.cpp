@@ -133,6 +133,38 @@ TEST_F(CatalogueTest, UndoRevertsEverythingTheEventDid) {
   }
 }
 
+// Names follow a revert: a renamed object takes its old name back, a named
+// object the event made leaves its name free, a deleted one takes its name
+// back, and a name the event did not touch is still found.
+TEST_F(CatalogueTest, UndoGivesBackTheNamesTheEventChanged) {
+  KDObjectHandle kept = JD_CreateLine(cb, P(0, 0), P(1, 0));
+  KDObjectHandle renamed = JD_CreateLine(cb, P(0, 1), P(1, 1));
+  KDObjectHandle deleted = JD_CreateLocus(cb, P(2, 2));
+  ASSERT_EQ(JD_SetObjectName(cb, kept, TXString("Kept")), 0);
+  ASSERT_EQ(JD_SetObjectName(cb, renamed, TXString("Before")), 0);
+  ASSERT_EQ(JD_SetObjectName(cb, deleted, TXString("Gone")), 0);
+  JD_EndPreviousUndoEvent(cb);
+  JD_BeginUndoEvent(cb, 21);
+  JD_RecordObjectBeforeChange(cb, renamed);
+  ASSERT_EQ(JD_SetObjectName(cb, renamed, TXString("After")), 0);
+  KDObjectHandle made = JD_CreateLocus(cb, P(3, 3));
+  ASSERT_EQ(JD_SetObjectName(cb, made, TXString("Made")), 0);
+  JD_RecordObjectBeforeDelete(cb, deleted);
+  JD_DeleteObject(cb, deleted, true);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("gone")), nullptr);
+  EXPECT_TRUE(JD_EndUndoEvent(cb));
+  ASSERT_TRUE(doc().Undo());
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("before")), renamed);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("After")), nullptr);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("Made")), nullptr);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("GONE")), deleted);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("kept")), kept);
+  // The freed names can be given again, the taken ones cannot.
+  KDObjectHandle other = JD_CreateLocus(cb, P(4, 4));
+  EXPECT_EQ(JD_SetObjectName(cb, other, TXString("After")), 0);
+  EXPECT_NE(JD_SetObjectName(cb, other, TXString("Before")), 0);
+}
+
 TEST_F(CatalogueTest, UndoAndDiscardRevertsTheOpenEvent) {
   KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 0));
   JD_BeginUndoEvent(cb, 17);
