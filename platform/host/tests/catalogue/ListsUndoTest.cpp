@@ -67,6 +67,50 @@ TEST_F(CatalogueTest, ForEachObjectChoosesByOptions) {
   EXPECT_EQ(layers.seen, std::vector<KDObjectHandle>{JD_GetActiveLayer(cb)});
 }
 
+// A walk of the selection finds every selected object in document order,
+// layer by layer, groups' members where asked, whichever way each became
+// selected; walking it again finds the same, and clearing the selection
+// still reaches each one.
+TEST_F(CatalogueTest, WalkOfTheSelectionFollowsTheDocumentOrder) {
+  KDObjectHandle first = JD_GetActiveLayer(cb);
+  KDObjectHandle a = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle g = JD_CreateGroup(cb);
+  KDObjectHandle in = JD_CreateLocus(cb, P(1, 1));
+  KDObjectHandle out = JD_CreateLocus(cb, P(2, 2));
+  JD_AddObjectToContainer(cb, in, g);
+  JD_AddObjectToContainer(cb, out, g);
+  KDObjectHandle h = JD_CreateGroup(cb);
+  KDObjectHandle deep = JD_CreateLocus(cb, P(3, 3));
+  JD_AddObjectToContainer(cb, deep, h);
+  KDObjectHandle later = JD_CreateLayer(cb, TXString("Later"), 1);
+  ASSERT_TRUE(later);
+  KDObjectHandle b = JD_CreateLocus(cb, P(4, 4));
+  KDObjectHandle c = JD_CreateLocus(cb, P(5, 5));
+  JD_AddObjectToContainer(cb, b, later);
+  JD_AddObjectToContainer(cb, c, later);
+  KDObjectHandle z = JD_CreateLocus(cb, P(6, 6));
+  JD_AddObjectToContainer(cb, z, first);
+  // Selected out of document order; one set without a change and noted.
+  (void)doc().TakeMaybeSelected();
+  doc().Get(a)->selected = true;
+  doc().NoteMaybeSelected(ydhost::Document::IdOf(a));
+  for (KDObjectHandle s : {c, z, h, in}) JD_SetObjectSelected(cb, s, true);
+  const struct {
+    int16_t options;
+    std::vector<KDObjectHandle> expected;
+  } cases[] = {{0, {a, h, z, c}}, {32, {a, in, h, deep, z, c}}, {32, {a, in, h, deep, z, c}}, {0, {a, h, z, c}}};
+  for (const auto& k : cases) {
+    Visit v;
+    JD_ForEachObject(cb, k.options, &Collect, &v);
+    EXPECT_EQ(v.seen, k.expected) << "options " << k.options;
+  }
+  (*host.SDK().Get<YDFC::SDKOps::DeselectAllObjects>())();
+  for (KDObjectHandle s : {a, in, h, z, c}) EXPECT_FALSE(doc().Get(s)->selected);
+  Visit none;
+  JD_ForEachObject(cb, 32, &Collect, &none);
+  EXPECT_TRUE(none.seen.empty());
+}
+
 // Each case changes the document inside an event; undo must bring back the
 // state before it.
 struct UndoCase {
