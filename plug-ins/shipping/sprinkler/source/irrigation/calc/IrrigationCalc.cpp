@@ -77,8 +77,14 @@ int32_t ComponentKindOf(const TXString& type) {
 }
 
 bool ClassifyObject(KDObjectHandle h, int32_t& kind) {
+  int16_t irrigationKind = 0;
+  return ClassifyObject(h, kind, irrigationKind);
+}
+
+bool ClassifyObject(KDObjectHandle h, int32_t& kind, int16_t& irrigationKind) {
   if (!h || gSDK->GetObjectType(h) != kParametricType) return false;
-  switch (Data::GetIrrigationKind(h)) {
+  irrigationKind = Data::GetIrrigationKind(h);
+  switch (irrigationKind) {
     case Data::kKindPOC: kind = kPOC; return true;
     case Data::kKindOutlet: kind = kOutlet; return true;
     case Data::kKindPipe: kind = kPipe; return true;
@@ -248,9 +254,10 @@ void CIrrigationCalc::CollectNetwork() {
 
 void CIrrigationCalc::AddPiece(KDObjectHandle h) {
   SPiece piece;
-  if (!ClassifyObject(h, piece.kind)) return;
+  int16_t irrigationKind = 0;
+  if (!ClassifyObject(h, piece.kind, irrigationKind)) return;
   piece.handle = h;
-  piece.connected = std::make_shared<Data::CObjConnected>(h);
+  piece.connected = std::make_shared<Data::CObjConnected>(h, irrigationKind);
   piece.index = fPieces.size();
   if (piece.kind == kPipe) piece.isMain = YDParametricObj(h).GetParamString("Type").EqualNoCase(TXString("Main"));
   if (piece.kind == kPOC) fPOCList.push_back(piece.index);

@@ -71,6 +71,8 @@ bool IsComponentKind(int32_t kind);
 int32_t ComponentKindOf(const TXString& componentType);
 // A parametric network object's piece kind; false for anything else.
 bool ClassifyObject(KDObjectHandle h, int32_t& kind);
+// The same, with the object's irrigation kind as read on the way.
+bool ClassifyObject(KDObjectHandle h, int32_t& kind, int16_t& irrigationKind);
 
 class CIrrigationCalc {
  public:
