@@ -172,16 +172,22 @@ bool IsTextField(int k) { return k != kSidesCount && k < kPressure; }
 // a line from each fitting's place one unit along x, with a record whose
 // fields of these names hold these values. Each marker is read in one call
 // for its record.
-bool HoldsMarkers(KDObjectHandle group, const std::vector<SFittingMarker>& markers,
-                  const TXString (&names)[kFittingFields]) {
-  if (!group || !YDFC::YDObjects::YDGroupObj::IsContainerObject(group)) return false;
-  constexpr int16_t kRecordType = 48;
-  constexpr int16_t kCapacity = 32;
+// What one marker's record is read into: made once for a run.
+struct SMarkerRead {
+  static constexpr int16_t kCapacity = 32;
   int16_t types[kCapacity];
   int32_t integers[kCapacity];
   bool booleans[kCapacity];
   double reals[kCapacity];
   TXString texts[kCapacity], fieldNames[kCapacity];
+};
+
+bool HoldsMarkers(KDObjectHandle group, const std::vector<SFittingMarker>& markers,
+                  const TXString (&names)[kFittingFields], SMarkerRead& read) {
+  if (!group || !YDFC::YDObjects::YDGroupObj::IsContainerObject(group)) return false;
+  constexpr int16_t kRecordType = 48;
+  constexpr int16_t kCapacity = SMarkerRead::kCapacity;
+  auto& [types, integers, booleans, reals, texts, fieldNames] = read;
   size_t k = 0;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m), ++k) {
     if (k >= markers.size() || !YDFC::YDObjects::YDLine2DObj::IsLine2DObject(m)) return false;
@@ -231,6 +237,7 @@ void CIrrigationCalc::WriteFittingRecords() {
   int64_t field[kFittingFields];
   bool fieldsFound = false;
   std::vector<SFittingMarker> markers;
+  SMarkerRead read;
   // The texts of values met before in this run (the sizes and angles of
   // the sides repeat from fitting to fitting, a pipe's values on each of
   // its fittings): each is formatted once.
@@ -274,7 +281,7 @@ void CIrrigationCalc::WriteFittingRecords() {
     // Markers that already hold what the run found stay as they are: a run
     // on an unchanged network writes nothing.
     KDObjectHandle existing = JD_GetCustomObjectProfileGroup(gHostCallBack, p.handle);
-    if (markers.empty() ? !existing : HoldsMarkers(existing, markers, fieldNames)) continue;
+    if (markers.empty() ? !existing : HoldsMarkers(existing, markers, fieldNames, read)) continue;
     KDObjectHandle group = nullptr;
     for (const SFittingMarker& m : markers) {
       if (!group) group = YDFC::YDObjects::YDGroupObj().GetHandle();
