@@ -90,6 +90,7 @@ TEST_F(CatalogueTest, WalkOfTheSelectionFollowsTheDocumentOrder) {
   JD_AddObjectToContainer(cb, c, later);
   KDObjectHandle z = JD_CreateLocus(cb, P(6, 6));
   JD_AddObjectToContainer(cb, z, first);
+  JD_Routine111(cb, a, z);  // the first made, now the last of its layer
   // Selected out of document order; one set without a change and noted.
   (void)doc().TakeMaybeSelected();
   doc().Get(a)->selected = true;
@@ -98,7 +99,7 @@ TEST_F(CatalogueTest, WalkOfTheSelectionFollowsTheDocumentOrder) {
   const struct {
     int16_t options;
     std::vector<KDObjectHandle> expected;
-  } cases[] = {{0, {a, h, z, c}}, {32, {a, in, h, deep, z, c}}, {32, {a, in, h, deep, z, c}}, {0, {a, h, z, c}}};
+  } cases[] = {{0, {h, z, a, c}}, {32, {in, h, deep, z, a, c}}, {32, {in, h, deep, z, a, c}}, {0, {h, z, a, c}}};
   for (const auto& k : cases) {
     Visit v;
     JD_ForEachObject(cb, k.options, &Collect, &v);
