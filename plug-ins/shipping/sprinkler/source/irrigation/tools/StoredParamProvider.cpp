@@ -416,14 +416,15 @@ void CStoredParamProvider::TakeValues(size_t count) {
         v.real = r.reals[k];
         break;
       case Field::Text:
-        v.text = r.texts[k];
+        // The buffer's text is taken: the next read fills it again.
+        v.text = std::move(r.texts[k]);
         break;
       case Field::None:
         break;
     }
     Entry& e = fEntries[size_t(fLayout->entryOf[k])];
-    e.read = v;
-    e.current = std::move(v);
+    e.current = v;
+    e.read = std::move(v);
   }
   fStored = true;
 }
