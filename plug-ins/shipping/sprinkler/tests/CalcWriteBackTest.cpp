@@ -179,13 +179,16 @@ void SpyReset(KDObjectHandle h) {
 TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWhatItChanged) {
   SLateral a = PlaceLateral();
   SLateral b = PlaceLateral(0, 30000);
+  // An outlet on no network keeps its warnings from run to run.
+  KDObjectHandle stray = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
   Calculate();
+  ASSERT_FALSE(Warnings(stray).empty());
   std::vector<KDObjectHandle> objects;
   AsModule([&] {
     CIrrigationCalc calc;
     for (const auto& p : calc.GetPieces()) objects.push_back(p.handle);
   });
-  ASSERT_EQ(objects.size(), 18u);
+  ASSERT_EQ(objects.size(), 19u);
   // The laterals' pieces continue into each other: they carry fitting markers.
   size_t marked = 0;
   for (KDObjectHandle h : PipesOf(false))
@@ -235,6 +238,9 @@ TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWh
     for (const char* write : {"JD_SetRecordValues", "JD_CreateGroup", "JD_CreateLine", "JD_SetCustomObjectProfileGroup",
                               "JD_SetTaggedDataValue"})
       EXPECT_EQ(host->Log().Count(write), 0u) << write;
+    // No field of any record written either (a parameter set by name).
+    for (const ydhost::CallRecord& call : host->Log().Records())
+      EXPECT_EQ(call.name.find("SetField"), std::string::npos) << call.channel << " " << call.name;
   }
   EXPECT_TRUE(AsModule([&] { return Take(objects); }) == before);
 

@@ -453,6 +453,13 @@ void CIrrigationCalc::ReadPieceValues(SPiece& p) {
       ReadCheckedValues(p, v);
       ReadLimits(p, v);
     }
+    // The warnings the record holds, for comparing the run's with.
+    if (CStoredParamProvider* d = p.Data(); d && d->IsStored()) {
+      const TXString text = d->GetText(Data::kWarningsParameter);
+      Data::ParseObjectWarnings(text, v.storedWarnings);
+      v.hasWarningsText = !text.IsEmpty();
+      v.warningsRead = true;
+    }
   }
 }
 
@@ -1139,18 +1146,40 @@ void CIrrigationCalc::CheckLimits() {
 }
 
 void CIrrigationCalc::ApplyWarnings(ResetMap& resetMap) {
-  for (const auto& [handle, entry] : fWarnings) {
-    if (!entry.codes.empty()) {
-      std::vector<int32_t> codes, stored;
-      for (const auto& [code, on] : entry.codes) codes.push_back(code);
-      Data::GetObjectWarnings(handle, stored);
-      if (codes == stored) continue;
+  // What an object holds: the warnings its record held when it was stored
+  // (kept as written since), or read from it when they are not at hand.
+  auto apply = [&](KDObjectHandle handle, const SWarnings& entry, SPassValues* known) {
+    std::vector<int32_t> codes, read;
+    for (const auto& [code, on] : entry.codes) codes.push_back(code);
+    const bool knownNow = known && known->warningsRead;
+    if (!codes.empty()) {
+      if (knownNow) {
+        if (codes == known->storedWarnings) return;
+      } else {
+        Data::GetObjectWarnings(handle, read);
+        if (codes == read) return;
+      }
       Data::SetObjectWarnings(handle, codes);
       resetMap[handle] = entry.kind;
-    } else if (Data::HasObjectWarnings(handle)) {
+      if (known) {
+        known->storedWarnings = codes;
+        known->hasWarningsText = known->warningsRead = true;
+      }
+    } else if (knownNow ? known->hasWarningsText : Data::HasObjectWarnings(handle)) {
       Data::ClearObjectWarnings(handle);
       resetMap[handle] = entry.kind;
+      if (known) {
+        known->storedWarnings.clear();
+        known->hasWarningsText = false;
+        known->warningsRead = true;
+      }
     }
+  };
+  if (fPassValues.size() == fPieces.size() && fWarnings.size() == fPieces.size() &&
+      fPieceWarnings.size() == fPieces.size()) {
+    for (const SPiece& p : fPieces) apply(p.handle, *fPieceWarnings[p.index], &fPassValues[p.index]);
+  } else {
+    for (const auto& [handle, entry] : fWarnings) apply(handle, entry, nullptr);
   }
 }
 

@@ -256,6 +256,10 @@ class CIrrigationCalc {
     // pipe's calculated output pressure as stored.
     bool connectedToPOC = false;
     double calcOutputPressure = 0;
+    // The warnings the record held when stored (kept as they are written).
+    std::vector<int32_t> storedWarnings;
+    bool hasWarningsText = false;
+    bool warningsRead = false;
 
     // What the passes found and WriteResults writes: the arguments of the
     // record's design and calculated writes (a pipe's with the values its
