@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "ISDK.h"
 #include "document/Geometry.h"
@@ -627,10 +629,47 @@ void WalkDefinitions(const std::vector<ObjectId>& list, int16_t options, YDObjec
     else if (r && r->type == kFolderNode) WalkDefinitions(doc.ListOf(res, ListKind::Members), options, fn, env, block);
   }
 }
+// The layers' members that are selected or hold a selected object in their
+// groups, by layer in list order. Only the objects that may be selected are
+// looked at (each one selected is listed again, so the list keeps them), so
+// a walk of the selection costs what is selected, not the document.
+std::map<ObjectId, std::vector<ObjectId>> SelectedTops(Document& doc) {
+  std::map<ObjectId, std::vector<ObjectId>> tops;
+  std::vector<ObjectId> selected;
+  for (ObjectId id : doc.TakeMaybeSelected())
+    if (const Object* o = doc.Find(id); o && o->selected) selected.push_back(id);
+  for (ObjectId id : selected) {
+    doc.NoteMaybeSelected(id);
+    // Up through the groups it is a member of, to the member of a layer.
+    for (const Object* o = doc.Find(id); o && o->links.list == ListKind::Members;) {
+      const Object* owner = doc.Find(o->links.owner);
+      if (!owner) break;
+      if (owner->type == kLayerNode) {
+        tops[owner->id].push_back(o->id);
+        break;
+      }
+      if (owner->type != kGroupNode) break;
+      o = owner;
+    }
+  }
+  for (auto& [layer, ids] : tops) {
+    std::sort(ids.begin(), ids.end(), [&doc](ObjectId a, ObjectId b) { return doc.Before(a, b); });
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  }
+  return tops;
+}
 void ForEachObject(int16_t options, YDObjectCallback fn, void* env, CallBackBlock* block) {
   if (!fn) return;
   Document& doc = Doc();
-  for (ObjectId layer : doc.ListOf(0, ListKind::Layers)) WalkMembers(layer, options, {}, fn, env, block);
+  if (!(options & traverse::kWholeDocument)) {
+    // Only selected objects are chosen: the walk of the layers' members that
+    // hold one gives all of them, in the same order.
+    std::map<ObjectId, std::vector<ObjectId>> tops = SelectedTops(doc);
+    for (ObjectId layer : doc.ListOf(0, ListKind::Layers))
+      if (auto it = tops.find(layer); it != tops.end()) WalkMembers(it->second, options, {}, fn, env, block);
+  } else {
+    for (ObjectId layer : doc.ListOf(0, ListKind::Layers)) WalkMembers(layer, options, {}, fn, env, block);
+  }
   if (options & traverse::kSymbolDefinitions) WalkDefinitions(doc.ListOf(0, ListKind::Resources), options, fn, env, block);
 }
 // As ForEachObject, of the layers' members only those the spatial query

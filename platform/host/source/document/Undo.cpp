@@ -3,6 +3,8 @@
 // unlinked, the content of an object before its first change in the event,
 // and the document state before its first change. Reverting replays the log
 // backwards, so lists come back in their order and handles stay the same.
+#include <algorithm>
+
 #include "ydhost/Document.h"
 
 namespace ydhost {
@@ -89,6 +91,20 @@ bool Document::RecordDelete(ObjectId id) {
 bool Document::RecordedForDelete(ObjectId id) const { return fOpen && fOpen->recordedForDelete.count(id); }
 
 void Document::Revert(UndoEvent& event) {
+  // The names of the objects the event touched are taken out before and put
+  // back as the objects are after; every other name stays as it is, so a
+  // revert costs what the event did, not what the document holds.
+  std::vector<ObjectId> named;
+  named.reserve(event.steps.size());
+  for (const UndoStep& step : event.steps)
+    if (step.id) named.push_back(step.id);
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
+  for (ObjectId id : named)
+    if (const Object* object = Find(id); object && !object->name.empty()) {
+      auto it = fNames.find(FoldCase(object->name));
+      if (it != fNames.end() && it->second == id) fNames.erase(it);
+    }
   fReverting = true;
   for (auto step = event.steps.rbegin(); step != event.steps.rend(); ++step) {
     switch (step->kind) {
@@ -134,7 +150,8 @@ void Document::Revert(UndoEvent& event) {
     }
   }
   fReverting = false;
-  RebuildNames();
+  for (ObjectId id : named)
+    if (const Object* object = Find(id); object && !object->name.empty()) fNames[FoldCase(object->name)] = id;
 
 }
 

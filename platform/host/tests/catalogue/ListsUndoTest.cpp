@@ -67,6 +67,51 @@ TEST_F(CatalogueTest, ForEachObjectChoosesByOptions) {
   EXPECT_EQ(layers.seen, std::vector<KDObjectHandle>{JD_GetActiveLayer(cb)});
 }
 
+// A walk of the selection finds every selected object in document order,
+// layer by layer, groups' members where asked, whichever way each became
+// selected; walking it again finds the same, and clearing the selection
+// still reaches each one.
+TEST_F(CatalogueTest, WalkOfTheSelectionFollowsTheDocumentOrder) {
+  KDObjectHandle first = JD_GetActiveLayer(cb);
+  KDObjectHandle a = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle g = JD_CreateGroup(cb);
+  KDObjectHandle in = JD_CreateLocus(cb, P(1, 1));
+  KDObjectHandle out = JD_CreateLocus(cb, P(2, 2));
+  JD_AddObjectToContainer(cb, in, g);
+  JD_AddObjectToContainer(cb, out, g);
+  KDObjectHandle h = JD_CreateGroup(cb);
+  KDObjectHandle deep = JD_CreateLocus(cb, P(3, 3));
+  JD_AddObjectToContainer(cb, deep, h);
+  KDObjectHandle later = JD_CreateLayer(cb, TXString("Later"), 1);
+  ASSERT_TRUE(later);
+  KDObjectHandle b = JD_CreateLocus(cb, P(4, 4));
+  KDObjectHandle c = JD_CreateLocus(cb, P(5, 5));
+  JD_AddObjectToContainer(cb, b, later);
+  JD_AddObjectToContainer(cb, c, later);
+  KDObjectHandle z = JD_CreateLocus(cb, P(6, 6));
+  JD_AddObjectToContainer(cb, z, first);
+  JD_Routine111(cb, a, z);  // the first made, now the last of its layer
+  // Selected out of document order; one set without a change and noted.
+  (void)doc().TakeMaybeSelected();
+  doc().Get(a)->selected = true;
+  doc().NoteMaybeSelected(ydhost::Document::IdOf(a));
+  for (KDObjectHandle s : {c, z, h, in}) JD_SetObjectSelected(cb, s, true);
+  const struct {
+    int16_t options;
+    std::vector<KDObjectHandle> expected;
+  } cases[] = {{0, {h, z, a, c}}, {32, {in, h, deep, z, a, c}}, {32, {in, h, deep, z, a, c}}, {0, {h, z, a, c}}};
+  for (const auto& k : cases) {
+    Visit v;
+    JD_ForEachObject(cb, k.options, &Collect, &v);
+    EXPECT_EQ(v.seen, k.expected) << "options " << k.options;
+  }
+  (*host.SDK().Get<YDFC::SDKOps::DeselectAllObjects>())();
+  for (KDObjectHandle s : {a, in, h, z, c}) EXPECT_FALSE(doc().Get(s)->selected);
+  Visit none;
+  JD_ForEachObject(cb, 32, &Collect, &none);
+  EXPECT_TRUE(none.seen.empty());
+}
+
 // Each case changes the document inside an event; undo must bring back the
 // state before it.
 struct UndoCase {
@@ -131,6 +176,38 @@ TEST_F(CatalogueTest, UndoRevertsEverythingTheEventDid) {
     EXPECT_TRUE(doc().IsValid(p));
     EXPECT_TRUE(doc().IsValid(g));
   }
+}
+
+// Names follow a revert: a renamed object takes its old name back, a named
+// object the event made leaves its name free, a deleted one takes its name
+// back, and a name the event did not touch is still found.
+TEST_F(CatalogueTest, UndoGivesBackTheNamesTheEventChanged) {
+  KDObjectHandle kept = JD_CreateLine(cb, P(0, 0), P(1, 0));
+  KDObjectHandle renamed = JD_CreateLine(cb, P(0, 1), P(1, 1));
+  KDObjectHandle deleted = JD_CreateLocus(cb, P(2, 2));
+  ASSERT_EQ(JD_SetObjectName(cb, kept, TXString("Kept")), 0);
+  ASSERT_EQ(JD_SetObjectName(cb, renamed, TXString("Before")), 0);
+  ASSERT_EQ(JD_SetObjectName(cb, deleted, TXString("Gone")), 0);
+  JD_EndPreviousUndoEvent(cb);
+  JD_BeginUndoEvent(cb, 21);
+  JD_RecordObjectBeforeChange(cb, renamed);
+  ASSERT_EQ(JD_SetObjectName(cb, renamed, TXString("After")), 0);
+  KDObjectHandle made = JD_CreateLocus(cb, P(3, 3));
+  ASSERT_EQ(JD_SetObjectName(cb, made, TXString("Made")), 0);
+  JD_RecordObjectBeforeDelete(cb, deleted);
+  JD_DeleteObject(cb, deleted, true);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("gone")), nullptr);
+  EXPECT_TRUE(JD_EndUndoEvent(cb));
+  ASSERT_TRUE(doc().Undo());
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("before")), renamed);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("After")), nullptr);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("Made")), nullptr);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("GONE")), deleted);
+  EXPECT_EQ(JD_GetNamedObject(cb, TXString("kept")), kept);
+  // The freed names can be given again, the taken ones cannot.
+  KDObjectHandle other = JD_CreateLocus(cb, P(4, 4));
+  EXPECT_EQ(JD_SetObjectName(cb, other, TXString("After")), 0);
+  EXPECT_NE(JD_SetObjectName(cb, other, TXString("Before")), 0);
 }
 
 TEST_F(CatalogueTest, UndoAndDiscardRevertsTheOpenEvent) {

@@ -3,6 +3,9 @@
 // ends) leave it, on a network where sizes are chosen, a pipe is drawn
 // against its flow and a valve regulates; and nothing is written before the
 // end.
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,13 +13,17 @@
 #include "calc/IrrigationCalc.h"
 #include "data/DataOutlet.h"
 #include "data/DataPipe.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/tools/ParamProvider.h"
+#include "ydhost/Document.h"
 
 namespace {
 
 using sprinkler_tests::CalcTest;
 using namespace Irrigation;
 using Tools::CIrrigationCalc;
+using YDFC::Math::YDPoint2D;
 using YDFC::YDObjects::YDParametricObj;
 
 struct SValue {
@@ -154,6 +161,104 @@ TEST_F(CalcTest, PassesWrittenOnceAtTheEndLeaveTheRecordsEachPassLeaves) {
   // The turned pipe is stored in flow order: the valve end first.
   EXPECT_NEAR(Real(turned, "Starting Elevation"), 0, 1e-9);
   EXPECT_NEAR(Real(turned, "Ending Elevation"), -2500, 1e-9);
+}
+
+// The objects the host was asked to regenerate, while a spy stands in for
+// the host's routine (the routine itself still runs).
+std::vector<KDObjectHandle> gRegenerated;
+YDFC::Routines::Info::ResetObject::Fn gHostReset = nullptr;
+void SpyReset(KDObjectHandle h) {
+  gRegenerated.push_back(h);
+  if (gHostReset) gHostReset(h);
+}
+
+// A run on a network the last run left as it found it writes nothing and
+// regenerates nothing: no record written, no fitting marker made again, no
+// object changed in the document. A changed value then regenerates only
+// objects whose values it changed; a network it does not feed is left alone.
+TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWhatItChanged) {
+  SLateral a = PlaceLateral();
+  SLateral b = PlaceLateral(0, 30000);
+  // An outlet on no network keeps its warnings from run to run.
+  KDObjectHandle stray = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
+  Calculate();
+  ASSERT_FALSE(Warnings(stray).empty());
+  std::vector<KDObjectHandle> objects;
+  AsModule([&] {
+    CIrrigationCalc calc;
+    for (const auto& p : calc.GetPieces()) objects.push_back(p.handle);
+  });
+  ASSERT_EQ(objects.size(), 19u);
+  // The laterals' pieces continue into each other: they carry fitting markers.
+  size_t marked = 0;
+  for (KDObjectHandle h : PipesOf(false))
+    marked += AsModule([&] { return JD_GetCustomObjectProfileGroup(gHostCallBack, h) != nullptr; }) ? 1 : 0;
+  ASSERT_GE(marked, 2u);
+  // Each marker carries its fitting record, filled: the first lateral piece
+  // continues straight into the next at the first outlet.
+  AsModule([&] {
+    KDObjectHandle first = nullptr;
+    for (KDObjectHandle h : PipesOf(false)) {
+      Data::CObjConnected c(h);
+      if (std::fabs(c.GetConnectionPoint(true).y) < 1 || std::fabs(c.GetConnectionPoint(false).y) < 1) first = h;
+    }
+    ASSERT_TRUE(first);
+    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, first);
+    ASSERT_TRUE(group);
+    KDObjectHandle line = gSDK->GetFirstMemberObject(group);
+    ASSERT_TRUE(line);
+    YDPoint2D at, along;
+    YDFC::YDObjects::YDLine2DObj(line).GetEndPoints(at, along);
+    EXPECT_NEAR(at.x, 8000, 1e-7);
+    EXPECT_NEAR(at.y, 2000, 1e-7);
+    KDObjectHandle record = YDFC::YDObjects::YDObject(line).FindRecordByFormat(TXString("Irrigation Fitting"));
+    ASSERT_TRUE(record);
+    YDFC::YDObjects::YDRecordObj fields(record, 1);
+    EXPECT_EQ(fields.GetFieldLong(TXString("Sides")), 2);
+    EXPECT_TRUE(fields.GetFieldTextValue(TXString("Material")) == YDParametricObj(first).GetParamString("Pipe Type"));
+    EXPECT_NEAR(fields.GetFieldReal(TXString("Flow Value")), 30, 1e-6);
+    EXPECT_FALSE(fields.GetFieldTextValue(TXString("Side Sizes")).IsEmpty());
+  });
+
+  gRegenerated.clear();
+  gHostReset = host->Routines().Get<YDFC::Routines::Info::ResetObject>();
+  host->Routines().Set<YDFC::Routines::Info::ResetObject>(&SpyReset);
+  const Snapshot before = AsModule([&] { return Take(objects); });
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 2));
+    host->Log().Clear();
+    host->Doc().BeginUndoEvent(0);
+    Calculate();
+    host->Doc().EndUndoEvent();
+    // Nothing made, deleted or moved in the document (reads of an object's
+    // tagged data are kept for undo as changes, whatever the reader does).
+    if (const ydhost::UndoEvent* event = host->Doc().LastEvent())
+      for (const ydhost::UndoStep& step : event->steps) EXPECT_EQ(step.kind, ydhost::UndoStep::Changed);
+    EXPECT_TRUE(gRegenerated.empty());
+    for (const char* write : {"JD_SetRecordValues", "JD_CreateGroup", "JD_CreateLine", "JD_SetCustomObjectProfileGroup",
+                              "JD_SetTaggedDataValue"})
+      EXPECT_EQ(host->Log().Count(write), 0u) << write;
+    // No field of any record written either (a parameter set by name).
+    for (const ydhost::CallRecord& call : host->Log().Records())
+      EXPECT_EQ(call.name.find("SetField"), std::string::npos) << call.channel << " " << call.name;
+  }
+  EXPECT_TRUE(AsModule([&] { return Take(objects); }) == before);
+
+  // More water at the far outlet of the first network.
+  AsModule([&] { YDParametricObj(a.outlets[2]).SetParamReal("Flow", 25); });
+  Calculate();
+  host->Routines().Set<YDFC::Routines::Info::ResetObject>(gHostReset);
+  const Snapshot after = AsModule([&] { return Take(objects); });
+  std::set<KDObjectHandle> changed;
+  for (size_t k = 0; k < objects.size(); ++k)
+    if (!(after[k] == before[k])) changed.insert(objects[k]);
+  EXPECT_TRUE(changed.count(a.source) && changed.count(a.valve) && changed.count(a.outlets[2]));
+  ASSERT_FALSE(gRegenerated.empty());
+  for (KDObjectHandle h : gRegenerated) EXPECT_TRUE(changed.count(h)) << "regenerated without a change";
+  for (KDObjectHandle h : {b.source, b.main, b.valve, b.lateral, b.outlets[0], b.outlets[1], b.outlets[2]}) {
+    EXPECT_FALSE(changed.count(h));
+    EXPECT_EQ(std::count(gRegenerated.begin(), gRegenerated.end(), h), 0);
+  }
 }
 
 }  // namespace

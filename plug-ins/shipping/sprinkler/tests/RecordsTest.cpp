@@ -307,6 +307,36 @@ TEST_F(RecordsTest, TheStoreKeepsChangesUntilApplied) {
   });
 }
 
+// In a same-formats scope the second record of a format is read without its
+// names: each store still holds its own object's values, by every name, and
+// writes back only its own changes.
+TEST_F(RecordsTest, StoresInASameFormatsScopeKeepEachObjectsValues) {
+  KDObjectHandle a = Pipe(), b = Pipe();
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj(a).SetParamReal("Length", 5);
+    YDFC::YDObjects::YDParametricObj(b).SetParamReal("Length", 8);
+    YDFC::YDObjects::YDParametricObj(b).SetParamString("Pipe Type", TXString("PE"));
+    CStoredParamProvider first(a), second(b), again(a);
+    {
+      CStoredParamProvider::CSameFormatsScope scope;
+      CStoredParamProvider::CSameFormatsScope inner;
+      first.StoreAll();
+      second.StoreAll();
+    }
+    again.StoreAll();
+    EXPECT_EQ(first.GetReal("Length"), 5);
+    EXPECT_EQ(second.GetReal("length"), 8);
+    EXPECT_EQ(second.GetText("Pipe Type").GetStdString(), "PE");
+    EXPECT_EQ(again.GetReal("LENGTH"), 5);
+    second.SetReal("Inside Diameter", 40);
+    EXPECT_TRUE(second.ApplyStored());
+    EXPECT_FALSE(first.ApplyStored());
+    EXPECT_EQ(YDFC::YDObjects::YDParametricObj(b).GetParamReal("Inside Diameter"), 40);
+    EXPECT_EQ(YDFC::YDObjects::YDParametricObj(b).GetParamReal("Length"), 8);
+    EXPECT_NE(YDFC::YDObjects::YDParametricObj(a).GetParamReal("Inside Diameter"), 40);
+  });
+}
+
 // Every spelling of a stored name, asked first or later, in texts at any
 // address, reaches the one entry of that name.
 TEST_F(RecordsTest, EverySpellingOfAStoredNameReachesOneEntry) {

@@ -345,14 +345,22 @@ void BM_PlaceTree(benchmark::State& state) {
 void BM_CalcTree(benchmark::State& state) {
   SNetwork& n = Network(int(state.range(0)), int(state.range(1)));
   const double pipes = double(PipeCount(n));
+  size_t regenerated = 0, written = 0;
   for (auto _ : state) {
+    n.host->Log().Clear();
     ydhost::ModuleScope scope(*n.host, n.module);
     const double t = Now();
     Tools::RequestCalculation(true);
     Tools::RunPendingCalculation();
     state.SetIterationTime((Now() - t) / pipes);
+    regenerated += n.host->Log().Count("ISDK::ResetObject");
+    written += n.host->Log().Count("JD_SetRecordValues");
   }
   state.counters["pipes"] = pipes;
+  // A run on the network the first calculation left: what it regenerated
+  // and the records it wrote, per run (nothing changed, so none of either).
+  state.counters["regenerated per run"] = double(regenerated) / double(state.iterations());
+  state.counters["records written per run"] = double(written) / double(state.iterations());
 }
 
 // The calculation's passes alone, on the module's own arrays (parameters

@@ -3,6 +3,9 @@
 // as small marker lines with a fitting record in each pipe's profile group.
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -14,6 +17,7 @@
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDRecordObj.h"
 
 namespace Irrigation::Tools {
@@ -146,6 +150,71 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
   for (size_t k = 0; k < fPieces[index].downstream.size(); ++k) CollectPipeFittings(fPieces[index].downstream[k]);
 }
 
+namespace {
+
+enum EFittingField {
+  kMaterial, kSidesCount, kSizes, kAngles, kPressureText, kFlowText, kVelocityText, kPressure, kFlow, kVelocity,
+  kFittingFields
+};
+
+// A fitting as its marker holds it: where the marker line starts and the
+// values of its record's fields (the texts, the count, the numbers).
+struct SFittingMarker {
+  YDPoint2D at;
+  TXString texts[kFittingFields];
+  int32_t sides = 0;
+  double reals[kFittingFields] = {};
+};
+
+bool IsTextField(int k) { return k != kSidesCount && k < kPressure; }
+
+// Whether a pipe's profile group holds exactly these markers in this order:
+// a line from each fitting's place one unit along x, with a record whose
+// fields of these names hold these values. Each marker is read in one call
+// for its record.
+// What one marker's record is read into: made once for a run.
+struct SMarkerRead {
+  static constexpr int16_t kCapacity = 32;
+  int16_t types[kCapacity];
+  int32_t integers[kCapacity];
+  bool booleans[kCapacity];
+  double reals[kCapacity];
+  TXString texts[kCapacity], fieldNames[kCapacity];
+};
+
+bool HoldsMarkers(KDObjectHandle group, const std::vector<SFittingMarker>& markers,
+                  const TXString (&names)[kFittingFields], SMarkerRead& read) {
+  if (!group || !YDFC::YDObjects::YDGroupObj::IsContainerObject(group)) return false;
+  constexpr int16_t kRecordType = 48;
+  constexpr int16_t kCapacity = SMarkerRead::kCapacity;
+  auto& [types, integers, booleans, reals, texts, fieldNames] = read;
+  size_t k = 0;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m), ++k) {
+    if (k >= markers.size() || !YDFC::YDObjects::YDLine2DObj::IsLine2DObject(m)) return false;
+    const SFittingMarker& want = markers[k];
+    YDPoint2D a, b;
+    YDFC::YDObjects::YDLine2DObj(m).GetEndPoints(a, b);
+    if (!(a.x == want.at.x && a.y == want.at.y && b.x == want.at.x + 1 && b.y == want.at.y)) return false;
+    KDObjectHandle record = YDFC::YDObjects::YDObject(m).FindAuxObjectOfType(kRecordType);
+    if (!record) return false;
+    const int16_t count =
+        JD_GetRecordValues(gHostCallBack, record, kCapacity, types, integers, booleans, reals, texts, fieldNames);
+    if (count < 0 || count > kCapacity) return false;
+    for (int f = 0; f < kFittingFields; ++f) {
+      int16_t i = 0;
+      while (i < count && fieldNames[i].GetStdWStringRef() != names[f].GetStdWStringRef()) ++i;
+      if (i == count) return false;
+      const bool same = f == kSidesCount ? integers[i] == want.sides
+                        : IsTextField(f)  ? texts[i].GetStdWStringRef() == want.texts[f].GetStdWStringRef()
+                                          : reals[i] == want.reals[f];
+      if (!same) return false;
+    }
+  }
+  return k == markers.size();
+}
+
+}  // namespace
+
 void CIrrigationCalc::WriteFittingRecords() {
   auto text = [](const char* key) { return TXString(TXModuleStringResource("RecordFormatFitting", key, 1)); };
   const TXString formatName = text("format_name");
@@ -157,59 +226,79 @@ void CIrrigationCalc::WriteFittingRecords() {
   // The fields' names are texts of the module, the same for every fitting:
   // looked up once per run, and their places in the format found on the
   // first record (every record of the format has its fields in its order).
-  enum { kMaterial, kSidesCount, kSizes, kAngles, kPressureText, kFlowText, kVelocityText, kPressure, kFlow,
-         kVelocity, kFields };
-  static const char* const kFieldKeys[kFields] = {
+  static const char* const kFieldKeys[kFittingFields] = {
       "field_material",          "field_sides_count",      "field_side_sizes_txt", "field_side_angles_txt",
       "field_calc_pressure_txt", "field_calc_flow_txt",    "field_calc_velocity_txt",
       "field_calc_pressure_val", "field_calc_flow_val",    "field_calc_velocity_val"};
-  TXString fieldNames[kFields];
-  if (format && units)
-    for (int k = 0; k < kFields; ++k) fieldNames[k] = text(kFieldKeys[k]);
-  int64_t field[kFields];
+  TXString fieldNames[kFittingFields];
+  const bool writing = format && units;
+  if (writing)
+    for (int k = 0; k < kFittingFields; ++k) fieldNames[k] = text(kFieldKeys[k]);
+  int64_t field[kFittingFields];
   bool fieldsFound = false;
+  std::vector<SFittingMarker> markers;
+  SMarkerRead read;
+  // The texts of values met before in this run (the sizes and angles of
+  // the sides repeat from fitting to fitting, a pipe's values on each of
+  // its fittings): each is formatted once.
+  std::map<std::pair<int32_t, double>, TXString> texts;
+  TXString unordered;
+  auto formatted = [&](int32_t kind, double value) -> const TXString& {
+    // A NaN has no place in the ordered map.
+    if (std::isnan(value)) {
+      unordered.Clear();
+      units->FormatValue(kind, value, unordered, true);
+      return unordered;
+    }
+    auto [it, added] = texts.try_emplace({kind, value});
+    if (added) units->FormatValue(kind, value, it->second, true);
+    return it->second;
+  };
   for (SPiece& p : fPieces) {
     if (p.kind != kPipe) continue;
-    KDObjectHandle group = nullptr;
-    if (format && units) {
+    markers.clear();
+    if (writing)
       for (const SFitting& f : p.fittings) {
-        if (!group) group = YDFC::YDObjects::YDGroupObj().GetHandle();
-        YDFC::YDObjects::YDLine2DObj line(f.location, YDPoint2D(f.location.x + 1, f.location.y));
-        line.AddToContainer(group);
-        YDFC::YDObjects::YDRecordObj record(format, line.GetHandle(), false, 0);
-        if (!record.GetHandle()) continue;
-        if (!fieldsFound) {
-          for (int k = 0; k < kFields; ++k) field[k] = record.GetFieldIndex(fieldNames[k]);
-          fieldsFound = true;
-        }
-        auto formatted = [&](int32_t kind, double value) {
-          TXString out;
-          units->FormatValue(kind, value, out, true);
-          return out;
-        };
-        TXString sizes, angles;
+        SFittingMarker& m = markers.emplace_back();
+        m.at = f.location;
         for (size_t i = 0; i < f.sides.size(); ++i) {
           if (i) {
-            sizes += delimiter;
-            angles += delimiter;
+            m.texts[kSizes] += delimiter;
+            m.texts[kAngles] += delimiter;
           }
-          sizes += formatted(4, f.sides[i].size);
-          angles += formatted(3, f.sides[i].angle);
+          m.texts[kSizes] += formatted(4, f.sides[i].size);
+          m.texts[kAngles] += formatted(3, f.sides[i].angle);
         }
-        record.SetFieldTextValueByIndex(field[kMaterial], f.material);
-        record.SetFieldLongByIndex(field[kSidesCount], int32_t(f.sides.size()));
-        record.SetFieldTextValueByIndex(field[kSizes], sizes);
-        record.SetFieldTextValueByIndex(field[kAngles], angles);
-        record.SetFieldTextValueByIndex(field[kPressureText], formatted(7, f.pressure));
-        record.SetFieldTextValueByIndex(field[kFlowText], formatted(6, f.flow));
-        record.SetFieldTextValueByIndex(field[kVelocityText], formatted(8, f.velocity));
-        record.SetFieldRealByIndex(field[kPressure], units->ToUnit(7, f.pressure));
-        record.SetFieldRealByIndex(field[kFlow], units->ToUnit(6, f.flow));
-        record.SetFieldRealByIndex(field[kVelocity], units->ToUnit(8, f.velocity));
+        m.texts[kMaterial] = f.material;
+        m.sides = int32_t(f.sides.size());
+        m.texts[kPressureText] = formatted(7, f.pressure);
+        m.texts[kFlowText] = formatted(6, f.flow);
+        m.texts[kVelocityText] = formatted(8, f.velocity);
+        m.reals[kPressure] = units->ToUnit(7, f.pressure);
+        m.reals[kFlow] = units->ToUnit(6, f.flow);
+        m.reals[kVelocity] = units->ToUnit(8, f.velocity);
       }
+    // Markers that already hold what the run found stay as they are: a run
+    // on an unchanged network writes nothing.
+    KDObjectHandle existing = JD_GetCustomObjectProfileGroup(gHostCallBack, p.handle);
+    if (markers.empty() ? !existing : HoldsMarkers(existing, markers, fieldNames, read)) continue;
+    KDObjectHandle group = nullptr;
+    for (const SFittingMarker& m : markers) {
+      if (!group) group = YDFC::YDObjects::YDGroupObj().GetHandle();
+      YDFC::YDObjects::YDLine2DObj line(m.at, YDPoint2D(m.at.x + 1, m.at.y));
+      line.AddToContainer(group);
+      YDFC::YDObjects::YDRecordObj record(format, line.GetHandle(), true, 0);
+      if (!record.GetHandle()) continue;
+      if (!fieldsFound) {
+        for (int k = 0; k < kFittingFields; ++k) field[k] = record.GetFieldIndex(fieldNames[k]);
+        fieldsFound = true;
+      }
+      for (int k : {kMaterial, kSizes, kAngles, kPressureText, kFlowText, kVelocityText})
+        record.SetFieldTextValueByIndex(field[k], m.texts[k]);
+      record.SetFieldLongByIndex(field[kSidesCount], m.sides);
+      for (int k : {kPressure, kFlow, kVelocity}) record.SetFieldRealByIndex(field[k], m.reals[k]);
     }
-    if (group || JD_GetCustomObjectProfileGroup(gHostCallBack, p.handle))
-      JD_SetCustomObjectProfileGroup(gHostCallBack, p.handle, group);
+    if (group || existing) JD_SetCustomObjectProfileGroup(gHostCallBack, p.handle, group);
   }
 }
 

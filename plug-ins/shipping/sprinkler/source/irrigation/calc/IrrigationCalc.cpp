@@ -18,6 +18,7 @@
 #include "data/Hydraulics.h"
 #include "data/IrrigationUnits.h"
 #include "data/Warnings.h"
+#include "tools/StoredParamProvider.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -76,8 +77,14 @@ int32_t ComponentKindOf(const TXString& type) {
 }
 
 bool ClassifyObject(KDObjectHandle h, int32_t& kind) {
+  int16_t irrigationKind = 0;
+  return ClassifyObject(h, kind, irrigationKind);
+}
+
+bool ClassifyObject(KDObjectHandle h, int32_t& kind, int16_t& irrigationKind) {
   if (!h || gSDK->GetObjectType(h) != kParametricType) return false;
-  switch (Data::GetIrrigationKind(h)) {
+  irrigationKind = Data::GetIrrigationKind(h);
+  switch (irrigationKind) {
     case Data::kKindPOC: kind = kPOC; return true;
     case Data::kKindOutlet: kind = kOutlet; return true;
     case Data::kKindPipe: kind = kPipe; return true;
@@ -152,6 +159,9 @@ CIrrigationCalc::~CIrrigationCalc() = default;
 
 void CIrrigationCalc::StoreParams() {
   BeginPassValues();
+  // Nothing changes the document while the network is stored: each record
+  // format's names are read once.
+  CStoredParamProvider::CSameFormatsScope sameFormats;
   for (SPiece& p : fPieces) {
     p.EnsureData();
     CStoredParamProvider* data = p.Data();
@@ -244,9 +254,10 @@ void CIrrigationCalc::CollectNetwork() {
 
 void CIrrigationCalc::AddPiece(KDObjectHandle h) {
   SPiece piece;
-  if (!ClassifyObject(h, piece.kind)) return;
+  int16_t irrigationKind = 0;
+  if (!ClassifyObject(h, piece.kind, irrigationKind)) return;
   piece.handle = h;
-  piece.connected = std::make_shared<Data::CObjConnected>(h);
+  piece.connected = std::make_shared<Data::CObjConnected>(h, irrigationKind);
   piece.index = fPieces.size();
   if (piece.kind == kPipe) piece.isMain = YDParametricObj(h).GetParamString("Type").EqualNoCase(TXString("Main"));
   if (piece.kind == kPOC) fPOCList.push_back(piece.index);
@@ -441,6 +452,13 @@ void CIrrigationCalc::ReadPieceValues(SPiece& p) {
     if (p.kind != kEnvironmentalSensor && p.kind != kValveBox) {
       ReadCheckedValues(p, v);
       ReadLimits(p, v);
+    }
+    // The warnings the record holds, for comparing the run's with.
+    if (CStoredParamProvider* d = p.Data(); d && d->IsStored()) {
+      const TXString text = d->GetText(Data::kWarningsParameter);
+      Data::ParseObjectWarnings(text, v.storedWarnings);
+      v.hasWarningsText = !text.IsEmpty();
+      v.warningsRead = true;
     }
   }
 }
@@ -1128,18 +1146,40 @@ void CIrrigationCalc::CheckLimits() {
 }
 
 void CIrrigationCalc::ApplyWarnings(ResetMap& resetMap) {
-  for (const auto& [handle, entry] : fWarnings) {
-    if (!entry.codes.empty()) {
-      std::vector<int32_t> codes, stored;
-      for (const auto& [code, on] : entry.codes) codes.push_back(code);
-      Data::GetObjectWarnings(handle, stored);
-      if (codes == stored) continue;
+  // What an object holds: the warnings its record held when it was stored
+  // (kept as written since), or read from it when they are not at hand.
+  auto apply = [&](KDObjectHandle handle, const SWarnings& entry, SPassValues* known) {
+    std::vector<int32_t> codes, read;
+    for (const auto& [code, on] : entry.codes) codes.push_back(code);
+    const bool knownNow = known && known->warningsRead;
+    if (!codes.empty()) {
+      if (knownNow) {
+        if (codes == known->storedWarnings) return;
+      } else {
+        Data::GetObjectWarnings(handle, read);
+        if (codes == read) return;
+      }
       Data::SetObjectWarnings(handle, codes);
       resetMap[handle] = entry.kind;
-    } else if (Data::HasObjectWarnings(handle)) {
+      if (known) {
+        known->storedWarnings = codes;
+        known->hasWarningsText = known->warningsRead = true;
+      }
+    } else if (knownNow ? known->hasWarningsText : Data::HasObjectWarnings(handle)) {
       Data::ClearObjectWarnings(handle);
       resetMap[handle] = entry.kind;
+      if (known) {
+        known->storedWarnings.clear();
+        known->hasWarningsText = false;
+        known->warningsRead = true;
+      }
     }
+  };
+  if (fPassValues.size() == fPieces.size() && fWarnings.size() == fPieces.size() &&
+      fPieceWarnings.size() == fPieces.size()) {
+    for (const SPiece& p : fPieces) apply(p.handle, *fPieceWarnings[p.index], &fPassValues[p.index]);
+  } else {
+    for (const auto& [handle, entry] : fWarnings) apply(handle, entry, nullptr);
   }
 }
 

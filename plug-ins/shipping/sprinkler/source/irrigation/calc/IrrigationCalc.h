@@ -71,6 +71,8 @@ bool IsComponentKind(int32_t kind);
 int32_t ComponentKindOf(const TXString& componentType);
 // A parametric network object's piece kind; false for anything else.
 bool ClassifyObject(KDObjectHandle h, int32_t& kind);
+// The same, with the object's irrigation kind as read on the way.
+bool ClassifyObject(KDObjectHandle h, int32_t& kind, int16_t& irrigationKind);
 
 class CIrrigationCalc {
  public:
@@ -254,6 +256,10 @@ class CIrrigationCalc {
     // pipe's calculated output pressure as stored.
     bool connectedToPOC = false;
     double calcOutputPressure = 0;
+    // The warnings the record held when stored (kept as they are written).
+    std::vector<int32_t> storedWarnings;
+    bool hasWarningsText = false;
+    bool warningsRead = false;
 
     // What the passes found and WriteResults writes: the arguments of the
     // record's design and calculated writes (a pipe's with the values its

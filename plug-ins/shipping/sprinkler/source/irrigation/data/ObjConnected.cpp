@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -39,9 +40,18 @@ std::vector<int32_t> ReadList(KDObjectHandle h, int32_t item, int32_t self) {
   CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataInt32, item);
   const int64_t stored = mark.GetSize();
   if (stored <= 0) return out;
-  const int64_t count = std::min<int64_t>(mark.GetInt32At(0), stored - 1);
+  // The elements lie one after another: the whole list is read in one call.
+  void* at = nullptr;
+  if (!gSDK->GetTaggedDataValue(h, kNetworkDataTag, kTaggedDataInt32, item, 0, &at) || !at) return out;
+  const auto* elements = static_cast<const uint8_t*>(at);
+  auto element = [elements](int64_t i) {
+    int32_t v = 0;
+    std::memcpy(&v, elements + 4 * i, sizeof v);
+    return v;
+  };
+  const int64_t count = std::min<int64_t>(element(0), stored - 1);
   for (int64_t i = 1; i <= count; ++i) {
-    const int32_t index = mark.GetInt32At(int32_t(i));
+    const int32_t index = element(i);
     if (index <= 0 || index == self) continue;
     if (std::find(out.begin(), out.end(), index) != out.end()) continue;
     if (!gSDK->GetObjectByIndex(index)) continue;
@@ -113,7 +123,9 @@ int16_t GetIrrigationKind(KDObjectHandle h) {
   if (!h || !YDParametricObj::IsParametricObject(h)) return 0;
   TaggedValueRecord v;
   if (!gSDK->GetObjectProperty(h, 1165, &v) || v.type != kTaggedShort) return 0;
-  return YDParametricObj::GetObjectProperty1165(h);
+  int16_t kind = 0;
+  std::memcpy(&kind, v.value, sizeof kind);
+  return kind;
 }
 bool IsPointLikeKind(int16_t k) {
   return k == kKindController || k == kKindPOC || k == kKindOutlet || k == kKindSysComp || k == kKindValve;
@@ -138,6 +150,8 @@ bool IsDripArea(KDObjectHandle h) {
 
 CObjConnected::CObjConnected(KDObjectHandle h) : fHandle(h) { Read(); }
 
+CObjConnected::CObjConnected(KDObjectHandle h, int16_t kind) : fHandle(h) { Read(kind); }
+
 CObjConnected CObjConnected::FromIndex(int32_t index) {
   return CObjConnected(index > 0 ? gSDK->GetObjectByIndex(index) : nullptr);
 }
@@ -150,12 +164,14 @@ CObjConnected::CObjConnected(const TXString& universalName, const YDPoint2D& at)
   Read();
 }
 
-void CObjConnected::Read() {
+void CObjConnected::Read() { Read(GetIrrigationKind(fHandle)); }
+
+void CObjConnected::Read(int16_t kind) {
   fStart.clear();
   fEnd.clear();
   fPathRead = false;
   fIndex = fHandle ? gSDK->GetObjectInternalIndex(fHandle) : 0;
-  fKind = GetIrrigationKind(fHandle);
+  fKind = kind;
   fDripArea = fKind == kKindDrip && Data::IsDripArea(fHandle);
   if (!fHandle) return;
   fStart = ReadList(fHandle, kStartListItem, fIndex);

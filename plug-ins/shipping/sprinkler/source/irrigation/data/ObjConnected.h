@@ -58,6 +58,8 @@ inline constexpr int32_t kPipeFlagsItem = 4;
 class CObjConnected {
  public:
   explicit CObjConnected(KDObjectHandle h);
+  // Of an object whose irrigation kind the caller read already.
+  CObjConnected(KDObjectHandle h, int16_t kind);
   // By internal index; a deleted object gives a wrapper of a null handle.
   static CObjConnected FromIndex(int32_t index);
   // A new parametric object of the name at the point.
@@ -108,6 +110,7 @@ class CObjConnected {
 
  protected:
   void Read();
+  void Read(int16_t kind);
 
   KDObjectHandle fHandle = nullptr;
   int32_t fIndex = 0;

@@ -32,10 +32,16 @@ void SetObjectWarnings(KDObjectHandle object, const std::vector<int32_t>& kinds)
   YDParametricObj(object).SetParamTextValue(kWarnings, text);
 }
 
+const char* const kWarningsParameter = kWarnings;
+
 void GetObjectWarnings(KDObjectHandle object, std::vector<int32_t>& kinds) {
   kinds.clear();
   if (!YDParametricObj::IsParametricObject(object)) return;
-  TXString text = YDParametricObj(object).GetParamTextValue(kWarnings);
+  ParseObjectWarnings(YDParametricObj(object).GetParamTextValue(kWarnings), kinds);
+}
+
+void ParseObjectWarnings(const TXString& text, std::vector<int32_t>& kinds) {
+  kinds.clear();
   // Every ";" closes a token, an empty one too; a non-empty rest is a last
   // token.
   size_t start = 0;

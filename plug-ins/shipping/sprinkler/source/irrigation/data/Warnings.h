@@ -31,6 +31,10 @@ bool HasObjectWarnings(KDObjectHandle object);
 void ClearObjectWarnings(KDObjectHandle object);
 void SetObjectWarnings(KDObjectHandle object, const std::vector<int32_t>& kinds);
 void GetObjectWarnings(KDObjectHandle object, std::vector<int32_t>& kinds);
+// The kinds a stored warnings text holds (the parameter's name and the text
+// as GetObjectWarnings reads them).
+extern const char* const kWarningsParameter;
+void ParseObjectWarnings(const TXString& text, std::vector<int32_t>& kinds);
 
 // The warning rows of the object-info panes (and their texts,
 // CShapePaneWidgetWarning::GetWarningText) are in data/ShapePaneWidgets.h.

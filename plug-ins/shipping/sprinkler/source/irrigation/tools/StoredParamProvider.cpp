@@ -172,6 +172,13 @@ SReadValues& ReadValues() {
   return values;
 }
 
+// The layouts of the formats read while a same-formats scope lives on this
+// thread, by format handle; not in a scope when null.
+struct SFormatLayouts {
+  std::unordered_map<KDObjectHandle, std::shared_ptr<const void>> byFormat;
+};
+thread_local SFormatLayouts* tFormatLayouts = nullptr;
+
 }  // namespace
 
 struct CStoredParamProvider::SLayout {
@@ -306,6 +313,16 @@ void CStoredParamProvider::SetText(const char* name, const TXString& value) {
   Make(name).current.text = value;
 }
 
+CStoredParamProvider::CSameFormatsScope::CSameFormatsScope() : fOuter(tFormatLayouts == nullptr) {
+  if (fOuter) tFormatLayouts = new SFormatLayouts;
+}
+
+CStoredParamProvider::CSameFormatsScope::~CSameFormatsScope() {
+  if (!fOuter) return;
+  delete tFormatLayouts;
+  tFormatLayouts = nullptr;
+}
+
 void CStoredParamProvider::StoreAll() {
   ClearStored();
   // A parametric object's record is read in one host call; any other kind
@@ -315,6 +332,26 @@ void CStoredParamProvider::StoreAll() {
   SReadValues& r = ReadValues();
   r.Reserve(64);
   int32_t count = -1;
+  // In a same-formats scope, a record of a format read before is read
+  // without its names: its layout is the one that record's names gave.
+  KDObjectHandle format = fRecord && tFormatLayouts ? object->GetWrapper().GetFormatHandle() : nullptr;
+  if (format) {
+    auto known = tFormatLayouts->byFormat.find(format);
+    if (known != tFormatLayouts->byFormat.end()) {
+      auto layout = std::static_pointer_cast<const SLayout>(known->second);
+      const size_t capacity = std::min<size_t>(r.capacity, INT16_MAX);
+      if (layout->names.size() <= capacity) {
+        count = JD_GetRecordValues(gHostCallBack, fRecord, int16_t(capacity), r.types.data(), r.integers.data(),
+                                   r.booleans.get(), r.reals.data(), r.texts.data(), nullptr);
+        if (count >= 0 && size_t(count) == layout->names.size()) {
+          fLayout = std::move(layout);
+          TakeValues(size_t(count));
+          return;
+        }
+      }
+      count = -1;
+    }
+  }
   if (fRecord) {
     for (;;) {
       const size_t capacity = std::min<size_t>(r.capacity, INT16_MAX);
@@ -356,10 +393,16 @@ void CStoredParamProvider::StoreAll() {
     }
   }
   fLayout = LayoutOf(r.names.data(), size_t(count));
+  if (format && fRecord) tFormatLayouts->byFormat[format] = fLayout;
+  TakeValues(size_t(count));
+}
+
+void CStoredParamProvider::TakeValues(size_t count) {
+  SReadValues& r = ReadValues();
   fEntries.resize(fLayout->entryNames.size());
   // In the object's order, as one read after another. Each value keeps only
   // its own kind's part, as a read of that kind answers it.
-  for (size_t k = 0; k < size_t(count); ++k) {
+  for (size_t k = 0; k < count; ++k) {
     Value v;
     v.type = r.types[k];
     switch (FieldOf(v.type)) {
@@ -373,14 +416,15 @@ void CStoredParamProvider::StoreAll() {
         v.real = r.reals[k];
         break;
       case Field::Text:
-        v.text = r.texts[k];
+        // The buffer's text is taken: the next read fills it again.
+        v.text = std::move(r.texts[k]);
         break;
       case Field::None:
         break;
     }
     Entry& e = fEntries[size_t(fLayout->entryOf[k])];
-    e.read = v;
-    e.current = std::move(v);
+    e.current = v;
+    e.read = std::move(v);
   }
   fStored = true;
 }

@@ -31,6 +31,21 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   virtual void SetText(const char* name, const TXString& value);
 
   void StoreAll();
+  // While one lives on a thread, the stores there take the parameters'
+  // names of a record format from the first record of that format they
+  // read, and read only the values of every later one. Only for a stretch
+  // in which no format changes (the calculation's one store of the whole
+  // network).
+  class CSameFormatsScope {
+   public:
+    CSameFormatsScope();
+    ~CSameFormatsScope();
+    CSameFormatsScope(const CSameFormatsScope&) = delete;
+    CSameFormatsScope& operator=(const CSameFormatsScope&) = delete;
+
+   private:
+    bool fOuter;
+  };
   // Writes the values changed since StoreAll; true when there was one.
   bool ApplyStored();
   void ClearStored();
@@ -67,6 +82,9 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   // The entry of the layout a name is, or -1.
   int32_t SlotOf(const char* name);
   Entry& Make(const char* name);
+  // The values just read (the thread's buffer, count of them) into the
+  // entries of fLayout; the store is on after.
+  void TakeValues(size_t count);
 
   bool fStored = false;
   KDObjectHandle fRecord = nullptr;  // the parameter record read at once; null: read one by one
