@@ -88,6 +88,9 @@ constexpr int16_t kStyleResourceKind = 599;
 constexpr int16_t kToolUndoMode = 21;
 // The import of a library style.
 constexpr int16_t kStyleImportMode = 3;
+// The mode bar's group of the content mode, counted from 0 as the mode
+// changes report it (the host shows it as its second group).
+constexpr int32_t kContentModeGroup = 1;
 
 }  // namespace
 
@@ -268,7 +271,7 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
     if (Utilities::GetAnnotationViewport(h) != viewport) fOutsideCandidates.push_back(h);
   auto setMode = [this](int32_t mode) {
     contentMode = mode;
-    if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(2, uint8_t(mode + 1));
+    if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(kContentModeGroup, uint8_t(mode + 1));
   };
   if (needsNothing && !conflicts && contentMode != 1) {
     setMode(0);
@@ -505,7 +508,7 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
       if (!CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, nullptr, true, true)) {
         Alert("ToolMode_ObjectAssociationAlert", "ToolMode_ObjectAssociationAdvice");
         if (conflicts) fManyTypes = true;
-        if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(2, uint8_t(previous + 1));
+        if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(kContentModeGroup, uint8_t(previous + 1));
       } else {
         contentMode = 0;
       }
@@ -515,7 +518,7 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
         if (!conflicts && fTagData.GetValidPIOName().IsEmpty() && fTagData.GetValidIFCEntity().IsEmpty()) {
           if (mode == 2) {
             Alert("ToolMode_NoObjectAssociationAlert", "ToolMode_NoObjectAssociationAdvice");
-            if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(2, uint8_t(previous + 1));
+            if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(kContentModeGroup, uint8_t(previous + 1));
             accepted = false;
           }
         } else if (!conflicts || fManyTypes) {
