@@ -320,6 +320,20 @@ TEST_F(DefineFieldTest, TheValueKindOfASource) {
       {"#Door#", "#Nothing#", 0}, {"", "", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CDlgDefineTagField::ValueKindOf(TXString(c.s1), TXString(c.s2)), c.kind) << c.s1 << c.s2;
+  // An IFC property is a length when the schema types it so (an entity's
+  // own attribute is named with the entity in the set's place).
+  const struct {
+    const char *entity, *pset, *property;
+    int32_t kind;
+  } ifc[] = {
+      {"#IfcSpace#", "#Qto_SpaceBaseQuantities#", "#Height#", 1},
+      {"#IfcDoor#", "#IfcDoor#", "#OverallWidth#", 1},
+      {"#IfcSpace#", "#Pset_SpaceCommon#", "#Reference#", 0},
+      {"#IfcSpace#", "#Qto_SpaceBaseQuantities#", "#NetFloorArea#", 0},
+  };
+  for (const auto& c : ifc)
+    EXPECT_EQ(CDlgDefineTagField::ValueKindOf(TXString(c.entity), TXString(c.pset), TXString(c.property)), c.kind)
+        << c.entity << c.pset << c.property;
   TXString delta("#");
   delta += std::u16string{u'\u0394', u'Y', u'#'};
   EXPECT_EQ(CDlgDefineTagField::ValueKindOf(delta, TXString()), 1);
