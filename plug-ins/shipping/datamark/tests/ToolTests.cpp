@@ -199,6 +199,14 @@ TEST_F(ToolTest, TheContentModeFallsBackOrStaysAsTheStyleAllowsAndTheModeBarShow
   LayoutText("instyle", "name", "#Room#.#Name#");
   Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
   SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  // A style that also reads the data tag's own parameter: the room's record
+  // is still needed.
+  Session("plugin-style \"Data Tag\" none");
+  Label("sized", 9000);
+  LayoutText("sized", "length", "#Data Tag#.#Shoulder Length#");
+  LayoutText("sized", "room", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Sized Names\" sized");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("sized")));
   const std::string choose = "resource-content choose 1 \"Room Names\"";
   const struct {
     const char* what;
@@ -210,6 +218,7 @@ TEST_F(ToolTest, TheContentModeFallsBackOrStaysAsTheStyleAllowsAndTheModeBarShow
       {"eligible-objects mode, then the style again", {choose, "tool-mode 2 3", choose}, 3},
       {"the style, then label mode", {choose, "tool-mode 2 1"}, 2},
       {"no style, then eligible-objects mode", {"tool-mode 2 3"}, 2},
+      {"label mode, then the style reading the tag too", {"tool-mode 2 1", "resource-content choose 1 \"Sized Names\""}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
