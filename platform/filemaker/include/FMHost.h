@@ -29,6 +29,7 @@ struct RegisteredFunction {
 // A value as a script sees it.
 struct Value {
   int32_t nativeType = kFMNative_Text;
+  int32_t localeType = 0;  // the type of the locale a text result was set with
   std::string text;  // UTF-8
 };
 
@@ -43,10 +44,10 @@ FMHOST_API std::vector<RegisteredFunction> RegisteredFunctions();
 // "register Yard 3" and "unregister Yard 3" lines, in call order.
 FMHOST_API std::vector<std::string> RegistrationLog();
 FMHOST_API void ClearRegistrationLog();
-// Fault switches: registering this function id answers a failure (0: none);
-// the next n SQL calls fail through the error record (an exception in the
-// plug-in).
-FMHOST_API void FailRegistrationOf(int16_t functionId);
+// Fault switches: registering this function id answers a failure (0: none),
+// also through the error record when asked (an exception in the plug-in);
+// the next n SQL calls fail through the error record.
+FMHOST_API void FailRegistrationOf(int16_t functionId, bool inErrorRecord = false);
 FMHOST_API void FailSqlCalls(int count);
 // Statements the SQL call received, in order, with their parameter count.
 FMHOST_API std::vector<std::string> SqlLog();

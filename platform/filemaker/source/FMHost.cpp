@@ -41,7 +41,10 @@ bool ExecuteDirect(const std::string& sql, std::string* error) {
 std::vector<RegisteredFunction> RegisteredFunctions() { return TheState().functions; }
 std::vector<std::string> RegistrationLog() { return TheState().registrationLog; }
 void ClearRegistrationLog() { TheState().registrationLog.clear(); }
-void FailRegistrationOf(int16_t functionId) { TheState().failRegistration = functionId; }
+void FailRegistrationOf(int16_t functionId, bool inErrorRecord) {
+  TheState().failRegistration = functionId;
+  TheState().failRegistrationInRecord = inErrorRecord;
+}
 void FailSqlCalls(int count) { TheState().failSql = count; }
 std::vector<std::string> SqlLog() { return TheState().sqlLog; }
 int64_t LiveObjects() { return TheState().live; }
@@ -135,6 +138,7 @@ bool Plugin::CallFunction(const std::string& name, const std::vector<std::string
   if (error) *error = code;
   if (result) {
     result->nativeType = FM_Data_GetNativeType(out, &e);
+    result->localeType = detail::LocaleTypeOf(out);
     result->text = detail::ToUtf8(FM_Data_GetAsText(out, &e) ? std::u16string() : std::u16string());
     const FMText* t = FM_Data_GetAsText(out, &e);
     uint32_t n = FM_Text_GetSize(t, &e);

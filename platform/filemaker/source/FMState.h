@@ -17,6 +17,7 @@ struct State {
   std::vector<std::string> registrationLog;
   std::vector<std::string> sqlLog;
   int16_t failRegistration = 0;
+  bool failRegistrationInRecord = false;  // the failure also set in the error record
   int failSql = 0;
   int64_t live = 0;
 };
@@ -25,5 +26,6 @@ State& TheState();
 std::u16string FromUtf8(const std::string& s);
 std::string ToUtf8(const std::u16string& s);
 void FillEnvironment(FMExprEnv* environment);
+int32_t LocaleTypeOf(const FMData* value);
 
 }  // namespace fmhost::detail

@@ -37,6 +37,7 @@ struct FMBinaryData {
 };
 struct FMData {
   int32_t nativeType = kFMNative_Text;
+  int32_t localeType = 0;  // the type of the locale a text was set with
   FMText text;
   FMBinaryData binary;
 };
@@ -51,6 +52,8 @@ struct FMExprEnv {
 };
 
 namespace fmhost::detail {
+
+int32_t LocaleTypeOf(const FMData* value) { return value ? value->localeType : 0; }
 
 State& TheState() {
   static State state;
@@ -333,9 +336,10 @@ void FM_FixPt_Delete(FMFixPt* f, FMErr*) { Drop(f); }
 FMData* FM_Data_Constructor1(FMErr* err) { return Make<FMData>(err); }
 int32_t FM_Data_GetNativeType(const FMData* v, FMErr* err) { return Bad(v, err) ? 0 : v->nativeType; }
 const FMText* FM_Data_GetAsText(const FMData* v, FMErr* err) { return Bad(v, err) ? nullptr : &v->text; }
-FMX_Err FM_Data_SetAsText(FMData* v, const FMText* text, const FMLocale*, int32_t nativeType, FMErr* err) {
+FMX_Err FM_Data_SetAsText(FMData* v, const FMText* text, const FMLocale* locale, int32_t nativeType, FMErr* err) {
   if (Bad(v, err) || Bad(text, err)) return 2;
   v->text = *text;
+  v->localeType = locale ? locale->type : 0;
   v->nativeType = nativeType;
   v->binary.streams.clear();
   return 0;
@@ -451,7 +455,10 @@ FMX_Err FM_ExprEnv_RegisterExternalFunction(const FMQuadChar* pluginId, int16_t 
   State& st = TheState();
   if (Bad(pluginId, err) || Bad(name, err) || Bad(prototype, err)) return 2;
   st.registrationLog.push_back("register " + QuadText(pluginId) + " " + std::to_string(functionId));
-  if (st.failRegistration != 0 && st.failRegistration == functionId) return 1;
+  if (st.failRegistration != 0 && st.failRegistration == functionId) {
+    if (st.failRegistrationInRecord && err) err->code = 1;
+    return 1;
+  }
   fmhost::RegisteredFunction f{QuadText(pluginId), functionId, ToUtf8(name->units), ToUtf8(prototype->units),
                                minArgs, maxArgs, flags, function};
   for (auto& r : st.functions) {

@@ -77,6 +77,14 @@ TEST_F(Entry, FailedRegistrationRollsBack) {
   fmhost::FailRegistrationOf(1);
   EXPECT_EQ(plugin.Init(60), -2);
   EXPECT_EQ(fmhost::RegistrationLog(), (std::vector<std::string>{"register Yard 1"}));
+
+  // A failure the program reports through its error record counts the same.
+  fmhost::ClearRegistrationLog();
+  fmhost::FailRegistrationOf(3, true);
+  EXPECT_EQ(plugin.Init(60), -2);
+  EXPECT_EQ(fmhost::RegistrationLog(), (std::vector<std::string>{"register Yard 1", "register Yard 2", "register Yard 3",
+                                                                 "unregister Yard 2", "unregister Yard 1"}));
+  EXPECT_TRUE(fmhost::RegisteredFunctions().empty());
 }
 
 TEST_F(Entry, GetStringIds) {
@@ -133,8 +141,12 @@ TEST_F(Functions, ActivateAppBringsTheFirstMatchingWindowForward) {
 }
 
 TEST_F(Functions, CommPathIsAPrivateFolderOfTheUser) {
-  std::string path = Call("Yardlow_GetCommPath").text;
+  const fmhost::Value answer = Call("Yardlow_GetCommPath");
+  const std::string& path = answer.text;
   EXPECT_EQ(path, TestTemp() + "/yardlow-fm-" + std::to_string(geteuid()) + "/");
+  // A text answer is set as text in the system's locale.
+  EXPECT_EQ(answer.nativeType, kFMNative_Text);
+  EXPECT_EQ(answer.localeType, 1);
   struct stat st;
   ASSERT_EQ(lstat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);

@@ -9,6 +9,9 @@ namespace {
 TEST(RequestReader, LinesAndTextMode) {
   std::string input = fmbridge::TextModeBytes("a\r\nb\rc\n\nd\r\r\ne\x1A" "f");
   EXPECT_EQ(input, "a\nb\rc\n\nd\r\ne");
+  // A CR LF at the very end is a line end too; a lone CR at the end stays.
+  EXPECT_EQ(fmbridge::TextModeBytes("a\r\n"), "a\n");
+  EXPECT_EQ(fmbridge::TextModeBytes("a\r"), "a\r");
   std::vector<std::string> lines;
   size_t at = 0;
   std::string line;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -117,6 +119,9 @@ TEST_F(PkgInstall, ResultCodesOfThePackageLayers) {
   // No such file.
   EXPECT_EQ(Install()((base / "missing.pkg").c_str(), (root.string() + "/").c_str(), nullptr, nullptr), 1);
   EXPECT_TRUE(Tree(root).empty());
+  // No package or no destination named.
+  EXPECT_EQ(Install()(nullptr, (root.string() + "/").c_str(), nullptr, nullptr), 1);
+  EXPECT_EQ(Install()((base / "missing.pkg").c_str(), nullptr, nullptr, nullptr), 1);
   // No payload entry; one inside a folder does not match either.
   EXPECT_EQ(InstallBytes(Tar({File("readme", "x")})), 5);
   EXPECT_EQ(InstallBytes(Tar({File("sub/pkgarchive", Scrambled(Gzip(Tar(kTree))))})), 5);
@@ -168,6 +173,21 @@ TEST_F(PkgInstall, EntriesOfTheInnerArchive) {
     EXPECT_EQ(InstallBytes(Package(Tar(c.entries))), c.code);
     EXPECT_EQ(Tree(root), c.tree);
   }
+}
+
+// A size filling all twelve bytes of its field with digits ends at the
+// field: the modification time's digits after it are not read on.
+TEST_F(PkgInstall, ASizeOfTwelveDigitsEndsWithItsField) {
+  std::string inner = Tar({File("a.txt", "abc")});
+  std::memcpy(&inner[124], "000000000003", 12);
+  std::memset(&inner[148], ' ', 8);
+  unsigned sum = 0;
+  for (size_t i = 0; i < 512; ++i) sum += static_cast<unsigned char>(inner[i]);
+  char field[8];
+  std::snprintf(field, sizeof field, "%06o", sum);
+  std::memcpy(&inner[148], field, 7);
+  EXPECT_EQ(InstallBytes(Package(inner)), 0);
+  EXPECT_EQ(Tree(root), (std::map<std::string, std::string>{{"a.txt", "abc"}}));
 }
 
 TEST_F(PkgInstall, HostilePathsLandNowhere) {
@@ -353,7 +373,8 @@ TEST(TarPaths, Normalising) {
       {"a/./b", true, {"a", "b"}},         {"..", false, {}},               {"a/..", false, {}},
       {"a/../b", false, {}},               {"/a", false, {}},               {"\\a", false, {}},
       {"c:/a", false, {}},                 {"", false, {}},                 {"./.", false, {}},
-      {"..a/b..", true, {"..a", "b.."}},
+      {"..a/b..", true, {"..a", "b.."}},   {"C:", false, {}},               {"C", true, {"C"}},
+      {"ab:", true, {"ab:"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> parts;

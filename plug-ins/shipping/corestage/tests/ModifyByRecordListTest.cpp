@@ -390,6 +390,33 @@ TEST_F(ModifyByRecordListTest, SetsAreSavedRenamedAndDeletedFromTheDialog) {
   UI().Alerts();  // the manager reports the refused rename itself
 }
 
+// The dialog opens on the saved choice of objects and hands it back.
+TEST_F(ModifyByRecordListTest, TheDialogOpensOnTheSavedChoiceOfObjects) {
+  ydhost::Object* box = Doc().Get(Box(1));
+  box->selected = true;  // the selected objects also carry the record
+  Doc().NoteMaybeSelected(box->id);
+  for (int32_t applyTo : {0, 1}) {
+    SCOPED_TRACE(applyTo);
+    CSavedSetData start = Start(kResize);
+    SProcessOptions options;
+    options.applyTo = applyTo;
+    start.SetProcessOptions(options);
+    bool all = false, selected = false;
+    Steps({Call([&](ydhost::UIDialog& d) {
+             all = d.Find(24)->state;
+             selected = d.Find(25)->state;
+           }),
+           Step("ok")});
+    CModifyByRecDlg dialog(start);
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("ModifyByRecordValue")), 1);
+    EXPECT_EQ(all, applyTo == 0);
+    EXPECT_EQ(selected, applyTo == 1);
+    CSavedSetData result;
+    dialog.GetResultSet(result);
+    EXPECT_EQ(result.GetProcessOptions().applyTo, applyTo);
+  }
+}
+
 // Cancel after saving a set: the set still reaches the user file, and the
 // last-used settings stay as they were.
 TEST_F(ModifyByRecordListTest, ASetSavedBeforeCancelIsWritten) {

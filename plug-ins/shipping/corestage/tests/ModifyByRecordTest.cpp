@@ -346,6 +346,37 @@ TEST_F(ModifyByRecordTest, AGradientIsMadeAgainFromItsSavedDefinition) {
   EXPECT_FALSE(op.MatchesStoredDefinition(made));
 }
 
+// Asked first when the settings are loaded for the dialog: the question names
+// the missing gradient, and only a yes makes it.
+TEST_F(ModifyByRecordTest, AMissingGradientIsMadeInteractivelyOnlyAfterAYes) {
+  CSavedSetData store;
+  store.SetString(kSection, TXString("GradientName"), TXString("Dusk"));
+  store.SetInt(kSection, TXString("GradientDefSegments"), 1);
+  store.SetReal(kSection, TXString("GradientDefData_0_SpotPos"), 0);
+  store.SetReal(kSection, TXString("GradientDefData_0_MidPos"), 0.5);
+  store.SetColor(kSection, TXString("GradientDefData_0_Color"), CRGBColor(0, 0, 255));
+  COperationColorGradient op(nullptr, &store, 33, 35, 37, 39);
+  struct Case {
+    int32_t answer;
+    bool made;
+  } cases[] = {{2, false}, {1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const size_t alerts = UI().Alerts().size();
+    UI().QueueAnswer(c.answer);
+    op.LoadSettings(true);
+    ASSERT_EQ(UI().Alerts().size(), alerts + 1);
+    const ydhost::UIAlert& asked = UI().Alerts().back();
+    EXPECT_EQ(asked.kind, "question");
+    ASSERT_GE(asked.texts.size(), 2u);
+    EXPECT_EQ(ydhost::ToUtf8(asked.texts[0]),
+              "The gradient 'Dusk' of the saved settings is missing in this document or differs from the saved one. "
+              "Create it from the saved definition?");
+    EXPECT_EQ(ydhost::ToUtf8(asked.texts[1]), "A new gradient resource is added to the document.");
+    EXPECT_EQ(bool(Doc().FindNamed(u"Dusk")), c.made);
+  }
+}
+
 TEST_F(ModifyByRecordTest, MultipliersReadAndResizeScalesAboutEachCentre) {
   CSavedSetData store;
   COperationResize resize(nullptr, &store, 56);

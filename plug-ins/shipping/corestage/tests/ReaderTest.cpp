@@ -267,5 +267,21 @@ TEST_F(ReaderTest, ProgressFollowsTheBytesRead) {
   EXPECT_EQ(ydhost::ToUtf8(dialogs.back()->lines[1]), (folder / "model.obj").string());
 }
 
+// A step is a hundredth of the file's size, and the bar advances only when
+// the bytes counted since the last step exceed it: lines of exactly one step
+// advance it every second line, so the whole file fills half the bar.
+TEST_F(ReaderTest, ProgressStepsEveryTimeTheCountedBytesPassAHundredthOfTheFile) {
+  std::string line = "v 1 2 3";
+  line += std::string(100 - line.size() - 1, ' ') + "\n";  // 100 bytes with its line end
+  std::string obj;
+  for (int i = 0; i < 100; ++i) obj += line;
+  obj += "f 1 2 3\n";  // 10,008 bytes in all: a step of 100
+  CImporter importer(options);
+  Read(obj, importer);
+  const auto& dialogs = ydhost::Progress(host).dialogs;
+  ASSERT_FALSE(dialogs.empty());
+  EXPECT_EQ(dialogs.back()->position, 50);
+}
+
 }  // namespace
 }  // namespace corestagetest

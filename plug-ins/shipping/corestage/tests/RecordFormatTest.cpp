@@ -181,6 +181,15 @@ TEST_F(RecordFormatTest, SplitMovesTheMarkedFieldsWithTheirValues) {
   // Plant's Name and Count go to "Label".
   Run("dialog-script lbedit 7 1 0 Yes; lbedit 7 2 0 Yes; set 9 Label; ok");
   Run("menu SplitRecordFormat");
+  // The dialog listed the source's fields by number, name and type name.
+  const ydhost::UIControl* list = ydhost::UIModel::Of(host).Last()->Find(7);
+  ASSERT_TRUE(list && list->list);
+  std::vector<std::string> listed;
+  for (const auto& row : list->list->rows) {
+    ASSERT_GE(row.cells.size(), 3u);
+    listed.push_back(ydhost::ToUtf8(row.cells[1].text) + ":" + ydhost::ToUtf8(row.cells[2].text));
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"Width:Length", "Name:Text", "Count:Integer"}));
   EXPECT_EQ(Fields(u"Plant"), (std::vector<std::string>{"Width:7"}));
   EXPECT_EQ(Fields(u"Label"), (std::vector<std::string>{"Name:4", "Count:1"}));
   EXPECT_EQ(Value("oak", u"Label", u"Name"), "Oak");

@@ -133,6 +133,28 @@ TEST_F(DefineFieldTest, ALinkedRecordFieldFollowsTheReferenceBehindTheArrow) {
   EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "=#Door#.#Width##mm_0_0#") << dump;
 }
 
+// A field opens on what it reads: a general function on that function (any
+// other field offers the first one), a record field on its format and field.
+TEST_F(DefineFieldTest, TheDialogOpensOnTheFunctionOrFieldTheTextReads) {
+  const struct {
+    const char* formula;
+    int layoutItem;  // a tag with data to edit offers its layout second
+    TControlID control;
+    const char* selected;
+  } cases[] = {{"#SCALE#", 0, 55, "#SCALE#"},         {"#DRAWNUM#", 0, 55, "#DRAWNUM#"},
+               {"#Room#.#Name#", 1, 55, "#FILEN#"},   {"#Door#.#Swing#", 1, 25, "#Door#"},
+               {"#Door#.#Swing#", 1, 27, "#Swing#"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.formula) + " " + std::to_string(c.control));
+    SetLink(text, true, c.formula, 0, "");
+    Define("cancel", "field", c.layoutItem);
+    const size_t at = dump.find("control " + std::to_string(c.control) + " ");
+    ASSERT_NE(at, std::string::npos) << dump;
+    const std::string line = dump.substr(at, dump.find('\n', at) - at);
+    EXPECT_NE(line.find(std::string(c.selected) + "\"*"), std::string::npos) << line;
+  }
+}
+
 TEST_F(DefineFieldTest, AnObjectFunctionAndAnIncrementingValueAreAppendedInTheirForms) {
   Define("set 8 A; select 10 3; select 47 0; click 83; select 10 5; click 59; click 83; ok");
   const std::string formula = Utf8(CDatamarkText(text).GetFormula());
@@ -298,6 +320,20 @@ TEST_F(DefineFieldTest, TheValueKindOfASource) {
       {"#Door#", "#Nothing#", 0}, {"", "", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CDlgDefineTagField::ValueKindOf(TXString(c.s1), TXString(c.s2)), c.kind) << c.s1 << c.s2;
+  // An IFC property is a length when the schema types it so (an entity's
+  // own attribute is named with the entity in the set's place).
+  const struct {
+    const char *entity, *pset, *property;
+    int32_t kind;
+  } ifc[] = {
+      {"#IfcSpace#", "#Qto_SpaceBaseQuantities#", "#Height#", 1},
+      {"#IfcDoor#", "#IfcDoor#", "#OverallWidth#", 1},
+      {"#IfcSpace#", "#Pset_SpaceCommon#", "#Reference#", 0},
+      {"#IfcSpace#", "#Qto_SpaceBaseQuantities#", "#NetFloorArea#", 0},
+  };
+  for (const auto& c : ifc)
+    EXPECT_EQ(CDlgDefineTagField::ValueKindOf(TXString(c.entity), TXString(c.pset), TXString(c.property)), c.kind)
+        << c.entity << c.pset << c.property;
   TXString delta("#");
   delta += std::u16string{u'\u0394', u'Y', u'#'};
   EXPECT_EQ(CDlgDefineTagField::ValueKindOf(delta, TXString()), 1);

@@ -59,6 +59,21 @@ class EditDataTest : public TagLayoutTest {
     Session("context-menu tag 0");
     Session("dialog-dump last");
   }
+  // The texts the tag draws (its regenerated members), joined by "|".
+  std::string Shown(KDObjectHandle tag) {
+    std::string out;
+    std::vector<ydhost::ObjectId> open{ydhost::Document::IdOf(tag)};
+    while (!open.empty()) {
+      const ydhost::ObjectId id = open.back();
+      open.pop_back();
+      for (ydhost::ObjectId m : host->Doc().ListOf(id, ydhost::ListKind::Members)) {
+        const ydhost::Object* o = host->Doc().Find(m);
+        if (o->type == ydhost::kGroupNode) open.push_back(m);
+        if (o->type == ydhost::kTextNode && o->text) out += ydhost::ToUtf8(o->text->chars) + "|";
+      }
+    }
+    return out;
+  }
   void ExpectUntouched() {
     EXPECT_EQ(RoomField("Name"), "Kitchen");
     EXPECT_EQ(Value("flag"), "False");
@@ -157,6 +172,20 @@ TEST_F(EditDataTest, AnIfcPopUpOffersTheServicesValuesAndTheUndefinedText) {
   EXPECT_EQ(ydhost::UIModel::Of(*host).Dialogs().back()->Find(3000)->SelectedChoice(), 4);
 }
 
+// Only a reference of a format and a field is a record field: one of three
+// names (an IFC property) is not written back, even when its first two
+// name a record of the room.
+TEST_F(EditDataTest, OnlyAFormatAndAFieldMakeAnEditableRecordRow) {
+  KDObjectHandle tag = TagWithFields();
+  KDObjectHandle three = LayoutText("tag", "three", "#Room#.#Name#.#Extra#");
+  size_t records = 0;
+  for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room"))) {
+    if (row.source == Datamark::UI::eRecordSource) ++records;
+    if (row.text == three) EXPECT_NE(row.source, Datamark::UI::eRecordSource);
+  }
+  EXPECT_EQ(records, 1u);  // the room's name of the text "name"
+}
+
 TEST_F(EditDataTest, CancelWritesNothing) {
   TagWithFields();
   EditData("set 3000 Pantry; set 1001 1; select 3002 1; set 3003 9; cancel");
@@ -208,10 +237,12 @@ TEST_F(EditDataTest, TheChooseComponentDialogAsksUntilAChoiceIsRememberedThenThe
   sessionOutput.clear();
   Session("setting DatamarkDB EditDialog");
   EXPECT_NE(sessionOutput.find("EditDialog: 1"), std::string::npos) << sessionOutput;
-  // The next edit goes straight to the data.
+  // The next edit goes straight to the data, and the tag is drawn again
+  // with it.
   Session("dialog-script for EditTagData set 3000 Hall; ok");
   Session("special-edit tag 1");
   EXPECT_EQ(RoomField("Name"), "Hall");
+  EXPECT_NE(Shown(Labelled("tag")).find("Hall|"), std::string::npos) << Shown(Labelled("tag"));
   sessionOutput.clear();
   Session("dialog-dump all");
   // One choose-component dialog, two edit-tag-data dialogs.
@@ -251,6 +282,35 @@ TEST(IncrementCodeTest, ACodeSplitsIntoStartIncrementAndValueOrNotAtAll) {
     EXPECT_EQ(Utf8(start), c.start) << c.code;
     EXPECT_EQ(Utf8(increment), c.increment) << c.code;
     EXPECT_EQ(Utf8(value), c.value) << c.code;
+  }
+}
+
+// A typed value belongs to its sequence from the start on in the direction
+// of the increment; a sequence that does not move takes its start only.
+TEST(IncrementCodeTest, AValueLiesInItsSequenceFromTheStartInTheIncrementsDirection) {
+  const struct {
+    int32_t kind;
+    const char *value, *start;
+    int32_t increment;
+    bool valid;
+  } cases[] = {
+      {Datamark::Utilities::eIntegerSequence, "3", "1", 1, true},
+      {Datamark::Utilities::eIntegerSequence, "1", "1", 1, true},
+      {Datamark::Utilities::eIntegerSequence, "0", "1", 1, false},
+      {Datamark::Utilities::eIntegerSequence, "0", "1", -1, true},
+      {Datamark::Utilities::eIntegerSequence, "3", "1", -1, false},
+      {Datamark::Utilities::eIntegerSequence, "1", "1", 0, true},
+      {Datamark::Utilities::eIntegerSequence, "2", "1", 0, false},
+      {Datamark::Utilities::eLowerCaseSequence, "C", "a", 1, true},  // put in the sequence's case
+      {Datamark::Utilities::eLowerCaseSequence, "a", "c", 1, false},
+  };
+  for (const auto& c : cases) {
+    Datamark::UI::STagDataRow row;
+    row.sequenceKind = c.kind;
+    row.value.text = TXString(c.value);
+    row.startText = TXString(c.start);
+    row.increment = c.increment;
+    EXPECT_EQ(Datamark::UI::IsSequenceValueValid(row), c.valid) << c.value << " from " << c.start << " by " << c.increment;
   }
 }
 
@@ -407,6 +467,30 @@ class ManageSequenceTest : public TagLayoutTest {
   std::string Code(size_t tag) { return Formula(Texts(tags[tag])[0]); }
   std::vector<KDObjectHandle> tags;
 };
+
+// A tag whose style owns its layout: editing the layout says so and opens
+// the style's layout; a view to be kept is handed on as a one-byte mark on
+// the style's tag.
+TEST_F(ManageSequenceTest, TheLayoutEditOfAStyledTagOpensTheStylesLayoutAndMarksTheViewToKeep) {
+  bool keepView = true;
+  gSDK->SetHostVariable(94, &keepView);
+  Session("setting DatamarkDB EditDialog 2");
+  Session("special-edit placed0 1");
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("The layout of this tag is set by its style."), std::string::npos) << sessionOutput;
+  KDObjectHandle styleTag = gSDK->GetFirstMemberObject(gSDK->GetParentObject(Labelled("instyle")));
+  ASSERT_NE(styleTag, nullptr);
+  const ydhost::Object* o = host->Doc().Get(styleTag);
+  ASSERT_EQ(o->tagged.count(0x75766474), 1u);  // 'uvdt'
+  ASSERT_EQ(o->tagged.at(0x75766474).items.count(1), 1u);
+  const ydhost::TaggedItem& mark = o->tagged.at(0x75766474).items.at(1);
+  EXPECT_EQ(mark.dataType, 1);
+  EXPECT_EQ(mark.bytes, std::vector<uint8_t>{'1'});
+  ASSERT_TRUE(gSDK->GetHostVariable(94, &keepView));
+  EXPECT_FALSE(keepView);
+  Session("exit-group");
+}
 
 TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSequence) {
   Session("dialog-script for ManageSequence ok");

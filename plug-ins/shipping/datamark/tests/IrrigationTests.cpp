@@ -8,6 +8,9 @@
 #include "DatamarkTestHost.h"
 #include "IIrrigationUnits.h"
 #include "datamark/formula/FormulaParserHelper.h"
+#include "datamark/ui/TagDataRows.h"
+#include "datamark/utilities/FieldRelations.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydhost/Document.h"
 
 using namespace Datamark::Formula;
@@ -159,6 +162,35 @@ TEST_F(IrrigationTest, WithoutTheServiceTheFieldsOwnStyleApplies) {
 }  // namespace
 
 namespace {
+
+// Written back from the edit-tag-data rows: a text or real row of an
+// irrigation size is typed in the user's unit and stored in the record's;
+// another kind of row is stored as it stands.
+TEST_F(IrrigationTest, TagDataRowsOfAnIrrigationSizeAreStoredInTheRecordsOwnUnit) {
+  Offer();
+  const struct {
+    int32_t kind;
+    const char* typed;
+    double stored;
+  } cases[] = {{Datamark::Utilities::eTextRow, "40", 4}, {Datamark::Utilities::eIntegerRow, "", 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Datamark::UI::STagDataRow row;
+    row.kind = c.kind;
+    row.source = Datamark::UI::eRecordSource;
+    row.record = TXString("IrrigationPipe");
+    row.field = TXString("Size");
+    row.initial.text = TXString("25.00 u3");
+    row.initial.integer = 25;
+    row.value.text = TXString(c.typed);
+    row.value.integer = 40;
+    ASSERT_TRUE(Datamark::UI::WriteTagData(nullptr, Labelled("pipe"), {row}));
+    KDObjectHandle record = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(Labelled("pipe"), TXString("IrrigationPipe"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_DOUBLE_EQ(YDFC::YDObjects::YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldReal(TXString("Size")),
+                     c.stored);
+  }
+}
 
 TEST_F(IrrigationTest, ATypedIrrigationNumberIsStoredInTheRecordsOwnUnit) {
   TXString out("unchanged");

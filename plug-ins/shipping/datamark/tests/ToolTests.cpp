@@ -3,6 +3,7 @@
 // group as a whole), the eligible objects' outlines, and choosing a style
 // from the document or from a library file.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,6 +153,7 @@ TEST_F(ToolTest, TheStylesLayoutIsPreviewedAtTheShoulderEndAndMirroredOnTheLeft)
   Session("tool-move 500 1000");
   const auto right = Preview(21, 2);
   ASSERT_FALSE(right.empty());
+  EXPECT_EQ(right.size(), 4u);  // the layout text's outline: its four corners
   double minX = 1e300;
   for (const auto& v : right) minX = std::min(minX, v.pt.x);
   EXPECT_GE(minX, 1015 - 1e-9);
@@ -163,6 +165,72 @@ TEST_F(ToolTest, TheStylesLayoutIsPreviewedAtTheShoulderEndAndMirroredOnTheLeft)
   for (const auto& v : left) maxX = std::max(maxX, v.pt.x);
   EXPECT_LE(maxX, 985 + 1e-9);
   Session("tool-end");
+}
+
+// Without a leader, placed by its first click and turned by the second: after
+// the first click the layout stays at that click while the cursor moves.
+TEST_F(ToolTest, WithoutALeaderTheSecondPlacementKeepsTheLayoutAtTheFirstClick) {
+  MakeStyle();
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary)
+      .SetFieldBool(TXString("Use Leader"), false);
+  Session(kTool);
+  Session("tool-mode 2 1");
+  Session("tool-mode 3 2");
+  Session("tool-click 1000 1000");
+  Session("tool-move 5000 1000");
+  const auto layout = Preview(21, 2);
+  ASSERT_FALSE(layout.empty());
+  for (const auto& v : layout) {
+    EXPECT_LT(std::fabs(v.pt.x - 1000), 1000) << v.pt.x;
+    EXPECT_LT(std::fabs(v.pt.y - 1000), 1000) << v.pt.y;
+  }
+  Session("tool-end");
+}
+
+// Label mode cannot serve a style whose fields need an object: choosing
+// such a style falls back to single-object mode, the other modes stay, and
+// a mode the style refuses goes back to the one before. The mode bar's
+// content group shows the mode the tool is in.
+TEST_F(ToolTest, TheContentModeFallsBackOrStaysAsTheStyleAllowsAndTheModeBarShowsIt) {
+  Label("instyle", 8000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  // A style that also reads the data tag's own parameter: the room's record
+  // is still needed.
+  Session("plugin-style \"Data Tag\" none");
+  Label("sized", 9000);
+  LayoutText("sized", "length", "#Data Tag#.#Shoulder Length#");
+  LayoutText("sized", "room", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Sized Names\" sized");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("sized")));
+  const std::string choose = "resource-content choose 1 \"Room Names\"";
+  const struct {
+    const char* what;
+    std::vector<std::string> steps;
+    int shown;
+  } cases[] = {
+      {"label mode, then the style", {"tool-mode 2 1", choose}, 2},
+      {"single-object mode, then the style", {"tool-mode 2 2", choose}, 2},
+      {"eligible-objects mode, then the style again", {choose, "tool-mode 2 3", choose}, 3},
+      {"the style, then label mode", {choose, "tool-mode 2 1"}, 2},
+      {"no style, then eligible-objects mode", {"tool-mode 2 3"}, 2},
+      {"label mode, then the style reading the tag too", {"tool-mode 2 1", "resource-content choose 1 \"Sized Names\""}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session("plugin-style \"Data Tag\" none");
+    Session(kTool);
+    for (const std::string& step : c.steps) Session(step);
+    const auto& bar = ydhost::Extensions::Of(*host).Tool().modeBar;
+    ASSERT_GE(bar.size(), 3u);
+    EXPECT_EQ(bar[1].value, c.shown);
+    EXPECT_EQ(bar[2].value, 1);  // the placement stays as it was
+    Session("tool-end");
+  }
 }
 
 TEST_F(ToolTest, HoveringInSingleObjectModeHighlightsTheTargetAndAGroupCountsAsAWhole) {

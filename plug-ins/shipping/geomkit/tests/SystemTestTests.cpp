@@ -79,6 +79,40 @@ TEST_F(SystemTest, IndexPastTheListRunsNothing) {
   EXPECT_EQ(LayerObjects().size(), before);
 }
 
+// The cases' checks fail on a segment that is off in any one value: an arc
+// about (10, 20) of radius 5 from 30 degrees through 60, and a line from
+// (1, 2) to (3, 4).
+TEST_F(SystemTest, TheChecksRefuseASegmentOffInAnyOneValue) {
+  KDObjectHandle arc = JD_CreateArc(gHostCallBack, WorldRect{20 + 5, 10 - 5, 20 - 5, 10 + 5}, 30, 60);
+  ASSERT_NE(arc, nullptr);
+  const struct {
+    const char* what;
+    MathUtils::ArcCheck e;
+    bool ok;
+  } arcs[] = {{"as made", {10, 20, 30, 60, 5}, true},        {"start a turn later", {10, 20, 390, 60, 5}, true},
+              {"centre x", {10.001, 20, 30, 60, 5}, false}, {"centre y", {10, 20.001, 30, 60, 5}, false},
+              {"start", {10, 20, 30.001, 60, 5}, false},    {"sweep", {10, 20, 30, 60.001, 5}, false},
+              {"radius", {10, 20, 30, 60, 5.001}, false}};
+  for (const auto& c : arcs) {
+    bool ok = !c.ok;
+    MathUtils::CheckArc(arc, c.e, ok);
+    EXPECT_EQ(ok, c.ok) << c.what;
+  }
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{2, 1}, WorldPt{4, 3});
+  ASSERT_NE(line, nullptr);
+  const struct {
+    const char* what;
+    MathUtils::LineCheck e;
+    bool ok;
+  } lines[] = {{"as made", {1, 2, 3, 4}, true}, {"x0", {1.001, 2, 3, 4}, false}, {"y0", {1, 2.001, 3, 4}, false},
+               {"x1", {1, 2, 3.001, 4}, false}, {"y1", {1, 2, 3, 4.001}, false}};
+  for (const auto& c : lines) {
+    bool ok = !c.ok;
+    MathUtils::CheckLine(line, c.e, ok);
+    EXPECT_EQ(ok, c.ok) << c.what;
+  }
+}
+
 TEST_F(SystemTest, SegmentsOfAnOpenPolylineStartAndEndWithItsEndVertices) {
   // The open polyline of the third case: a straight head from the first
   // vertex and a straight tail to the last, arcs between.

@@ -1319,6 +1319,11 @@ TEST_F(MigrationTest, ParticipantsService) {
   EXPECT_EQ(participant.calls, 1);
   EXPECT_EQ(service.RunParticipant(TXString("Trees"), nullptr, nullptr), 1);
   EXPECT_EQ(participant.calls, 1);
+  // A name whose interface no module answers fails the same way.
+  const YDIID nobody = YDIID::FromString("{00000000-0000-0000-0000-0000000000BB}");
+  EXPECT_EQ(service.RegisterParticipant(nobody, TXString("Hedges")), 0);
+  EXPECT_EQ(service.RunParticipant(TXString("Hedges"), nullptr, nullptr), 1);
+  EXPECT_EQ(participant.calls, 1);
 }
 
 // ---- the system test object ----

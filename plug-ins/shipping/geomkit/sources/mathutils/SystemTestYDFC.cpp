@@ -44,12 +44,6 @@ KDObjectHandle MakeArc(const YDArc2D& arc) {
   return JD_CreateArc(gHostCallBack, box, start, sweep);
 }
 
-struct ArcCheck {
-  double cx, cy, start, sweep, radius;
-};
-struct LineCheck {
-  double x0, y0, x1, y1;
-};
 
 }  // namespace
 
@@ -182,8 +176,6 @@ bool NearAngle(double expected, double actual) {
     return;                          \
   }
 
-namespace {
-
 void CheckArc(KDObjectHandle h, const ArcCheck& e, bool& ok) {
   double start = 0, sweep = 0, rx = 0, ry = 0;
   WorldPt c{1e100, 1e100};
@@ -196,8 +188,6 @@ void CheckLine(KDObjectHandle h, const LineCheck& e, bool& ok) {
   JD_GetEndPoints(gHostCallBack, h, &a, &b);
   ok = Near(e.x0, a.x) && Near(e.y0, a.y) && Near(e.x1, b.x) && Near(e.y1, b.y);
 }
-
-}  // namespace
 
 void CSystemTestYDFC::CircleCase() {
   auto res = RunCase({{0, 0}, {0, 20}, {20, 20}, {20, 0}}, true);

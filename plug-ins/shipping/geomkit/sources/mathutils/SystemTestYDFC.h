@@ -42,4 +42,15 @@ class CSystemTestYDFC : public YCOMImmediateImpl<Yardlow::Debug::ISystemTest> {
 // The line and arc objects of a polygon's segments, in order.
 void CreateSegmentObjects(YDFC::Math::YDPolygon2D poly, std::vector<KDObjectHandle>& out);
 
+// What a case expects of one arc or line object: ok is set when every value
+// matches (within 1e-7; a start angle modulo 360).
+struct ArcCheck {
+  double cx, cy, start, sweep, radius;
+};
+struct LineCheck {
+  double x0, y0, x1, y1;
+};
+void CheckArc(KDObjectHandle h, const ArcCheck& e, bool& ok);
+void CheckLine(KDObjectHandle h, const LineCheck& e, bool& ok);
+
 }  // namespace MathUtils

@@ -266,9 +266,11 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
   fOutsideCandidates.clear();
   for (KDObjectHandle h : eligible)
     if (Utilities::GetAnnotationViewport(h) != viewport) fOutsideCandidates.push_back(h);
+  // The content mode is the mode bar's group 1, counted from 0 as the mode
+  // changes report it (the host's second group).
   auto setMode = [this](int32_t mode) {
     contentMode = mode;
-    if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(2, uint8_t(mode + 1));
+    if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(1, uint8_t(mode + 1));
   };
   if (needsNothing && !conflicts && contentMode != 1) {
     setMode(0);
@@ -505,7 +507,7 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
       if (!CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, nullptr, true, true)) {
         Alert("ToolMode_ObjectAssociationAlert", "ToolMode_ObjectAssociationAdvice");
         if (conflicts) fManyTypes = true;
-        if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(2, uint8_t(previous + 1));
+        if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(1, uint8_t(previous + 1));
       } else {
         contentMode = 0;
       }
@@ -515,7 +517,7 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
         if (!conflicts && fTagData.GetValidPIOName().IsEmpty() && fTagData.GetValidIFCEntity().IsEmpty()) {
           if (mode == 2) {
             Alert("ToolMode_NoObjectAssociationAlert", "ToolMode_NoObjectAssociationAdvice");
-            if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(2, uint8_t(previous + 1));
+            if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(1, uint8_t(previous + 1));
             accepted = false;
           }
         } else if (!conflicts || fManyTypes) {
