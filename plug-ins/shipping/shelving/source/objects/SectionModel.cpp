@@ -709,6 +709,9 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
   if (count <= 0) count = 1;
   fActiveCount = count;
   // Every column takes bytes: a count beyond what is left stops at the end.
+  // Room for the columns and boxes is made first (bounded by the bytes
+  // left): a column grown into a new place is copied with its boxes.
+  fColumns.reserve(std::min<size_t>(size_t(count), r.Remaining() / 8 + 1));
   for (int32_t i = 0; i < count && !r.Failed() && r.Remaining() > 0; ++i) {
     SectionColumn& c = fColumns.emplace_back();
     int16_t configuration = 2;
@@ -719,6 +722,7 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
     r.ReadCount(boxes);
     if (boxes <= 0) boxes = 1;
     c.Boxes().clear();
+    c.Boxes().reserve(size_t(boxes));
     for (int64_t j = 0; j < boxes && !r.Failed(); ++j) c.Boxes().emplace_back().ReadRecord(r, version);
     if (c.Boxes().empty()) c.Boxes().resize(1);
     double width = c.GetWidth();
