@@ -668,6 +668,11 @@ FrontDescription SectionModel::GetBoxFrontDescriptionInColumn(const BoxAddress& 
 
 void SectionModel::GetBoxFrontDescriptions(int32_t column, const std::vector<int32_t>& kinds, const CorpusSpace& s,
                                            std::vector<FrontDescription>& out) const {
+  // The column's shelf boards are built only for a column with such a front.
+  bool any = false;
+  for (int32_t r = 0; r < GetBoxCount(column) && !any; ++r)
+    any = std::find(kinds.begin(), kinds.end(), GetFrontKind(BoxAddress(column, r))) != kinds.end();
+  if (!any) return;
   FurniturePartList boards;
   CreateColumnShelfBoards(column, s, boards);
   for (int32_t r = 0; r < GetBoxCount(column); ++r) {
