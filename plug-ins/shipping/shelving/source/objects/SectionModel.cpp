@@ -24,14 +24,18 @@ Material NamedMaterial(const char* name) { return Material(TXString(name), 20.0)
 // Saves a material under the name its record is found by, lending the name
 // for the write instead of copying the whole material (its details and
 // textures) for every box at every save.
-void SaveMaterialAs(Material& material, const char* name, KDObjectHandle owner) {
+void SaveMaterialAs(Material& material, const char* name, KDObjectHandle owner, bool onNewRecord = false) {
   struct NameLent {
     Material& m;
     TXString own;
     ~NameLent() { m.SetName(own); }
   } lent{material, material.GetName()};
   material.SetName(TXString(name));
-  material.SaveToObject(owner);
+  // A record just made holds no material to replace.
+  if (onNewRecord)
+    material.AttachToObject(owner);
+  else
+    material.SaveToObject(owner);
 }
 
 }  // namespace
@@ -120,9 +124,9 @@ void SectionBoxBase::ReadRecord(YDDataObjectReader& r, int version) {
   r.ReadDouble(fBackBandWidth);
 }
 
-void SectionBoxBase::SaveMaterials(KDObjectHandle owner) {
-  SaveMaterialAs(fPartMaterial, "Part", owner);
-  SaveMaterialAs(fFrontMaterial, "Front", owner);
+void SectionBoxBase::SaveMaterials(KDObjectHandle owner, bool onNewRecord) {
+  SaveMaterialAs(fPartMaterial, "Part", owner, onNewRecord);
+  SaveMaterialAs(fFrontMaterial, "Front", owner, onNewRecord);
 }
 void SectionBoxBase::LoadMaterials(KDObjectHandle owner) {
   fPartMaterial.SetName(TXString("Part"));
@@ -741,29 +745,32 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
   if (version < 4) ResetFrontGaps();
 }
 
-void SectionModel::WalkMaterials(KDObjectHandle owner, bool save) {
+void SectionModel::WalkMaterials(KDObjectHandle owner, bool save, KDObjectHandle newRecord) {
   KDObjectHandle record = FindDataBlob(owner);
   if (!record) return;
+  const bool fresh = save && newRecord && record == newRecord;
   // The markers are found through one index of each record's markers (the
   // materials saved below are records of another tag and of other owners).
   NamedRecordIndex columnMarkers(record, kSectionModelTag);
   for (size_t i = 0; i < fColumns.size(); ++i) {
     KDObjectHandle columnRecord = NumberedMarker(kSectionModelTag, int64_t(i)).FindOrCreateIn(record, columnMarkers);
     if (!columnRecord) continue;
-    save ? fColumns[i].SaveMaterials(columnRecord) : fColumns[i].LoadMaterials(columnRecord);
+    save ? fColumns[i].SaveMaterials(columnRecord, fresh) : fColumns[i].LoadMaterials(columnRecord);
     auto& boxes = fColumns[i].Boxes();
     NamedRecordIndex boxMarkers(columnRecord, kSectionBoxTag);
     for (size_t j = 0; j < boxes.size(); ++j) {
       KDObjectHandle boxRecord = NumberedMarker(kSectionBoxTag, int64_t(j)).FindOrCreateIn(columnRecord, boxMarkers);
-      if (boxRecord) save ? boxes[j].SaveMaterials(boxRecord) : boxes[j].LoadMaterials(boxRecord);
+      if (boxRecord) save ? boxes[j].SaveMaterials(boxRecord, fresh) : boxes[j].LoadMaterials(boxRecord);
     }
   }
 }
 
 void SectionModel::SaveToObject(KDObjectHandle owner) {
   if (!owner) return;
-  SubModel::SaveToObject(owner);
-  WalkMaterials(owner, true);
+  // The record is replaced as SubModel::SaveToObject replaces it, keeping
+  // the new one: what hangs below it is all made new by the walk.
+  RemoveFromObject(owner);
+  WalkMaterials(owner, true, AttachRecord(owner));
   SaveMaterialAs(fDoorMaterial, "Door", owner);
   SaveMaterialAs(fDrawerMaterial, "Drawer", owner);
 }
