@@ -37,13 +37,19 @@ struct Records {
     for (const auto& [node, handle] : handles) dispose(handle);
   }
 };
-Records& RecordsOf() { return DocumentStateOf<Records>(*Host::Current(), "doc.attached"); }
+Records& RecordsOf() {
+  static const std::string kKey = "doc.attached";
+  return DocumentStateOf<Records>(*Host::Current(), kKey);
+}
 
 // Creations made to fail by the session, for the host as a whole.
 struct Failures {
   std::map<int32_t, int32_t> failNext, failed;  // by tag: creations still to fail, creations failed
 };
-Failures& FailuresOf(Host& host) { return PartStateOf<Failures>(host, "doc.attached.failures"); }
+Failures& FailuresOf(Host& host) {
+  static const std::string kKey = "doc.attached.failures";
+  return PartStateOf<Failures>(host, kKey);
+}
 
 template <class Info>
 typename Info::Fn Routine() {
@@ -127,16 +133,40 @@ void Forget(ObjectId node) {
   r.handles.erase(it);
 }
 
+// The nodes of a tree (the root, its members and attached objects, theirs
+// in turn) that hold record handles.
+std::vector<ObjectId> HandledNodesOf(ObjectId root) {
+  std::vector<ObjectId> handled;
+  auto& r = RecordsOf();
+  std::vector<ObjectId> tree{root};
+  for (size_t i = 0; i < tree.size(); ++i) {
+    if (r.handles.count(tree[i])) handled.push_back(tree[i]);
+    for (ListKind list : {ListKind::Members, ListKind::Aux})
+      for (ObjectId child : Doc().ListOf(tree[i], list)) tree.push_back(child);
+  }
+  return handled;
+}
+
+// The handles of the nodes that went with a deletion: records attached to
+// records go with theirs, and their handles with them, so that a record
+// saved again and again costs memory once.
+void ForgetDeleted(const std::vector<ObjectId>& nodes) {
+  for (ObjectId id : nodes)
+    if (!Doc().Find(id)) Forget(id);
+}
+
 void DeleteAttachedData(KDObjectHandle record, KDObjectHandle owner) {
   ObjectId node = NodeOf(record);
   Object* o = Obj(DocHandle(owner));
   if (!node || !o) return;
   Object* n = Doc().Find(node);
   if (n->links.list != ListKind::Aux || n->links.owner != o->id) return;
+  // Inside an undo event the nodes can come back (same ids): their bytes
+  // stay with them, as with an object deleted with undo.
+  const bool keep = Doc().EventOpen();
+  const std::vector<ObjectId> handled = keep ? std::vector<ObjectId>() : HandledNodesOf(node);
   Doc().Delete(node);
-  // Inside an undo event the node can come back (same id): its bytes stay
-  // with it, as with an object deleted with undo.
-  if (!Doc().EventOpen()) Forget(node);
+  ForgetDeleted(handled);
 }
 
 void Install(Host& host) {
@@ -151,8 +181,14 @@ void Install(Host& host) {
       [](KDObjectHandle object) { return Routine<Info::RecordObjectBeforeDelete>()(DocHandle(object)); });
   sdk.On<YDFC::SDKOps::DeleteObject>([](KDObjectHandle object, bool withUndo) {
     ObjectId node = NodeOf(object);
+    // The records attached to what goes (below the object itself) are
+    // forgotten only where nothing can bring them back.
+    std::vector<ObjectId> handled;
+    if (!withUndo && !Doc().EventOpen())
+      if (const Object* o = Obj(DocHandle(object))) handled = HandledNodesOf(o->id);
     Routine<Info::DeleteObject>()(DocHandle(object), withUndo);
     if (node && !withUndo) Forget(node);
+    ForgetDeleted(handled);
   });
   sdk.On<YDFC::SDKOps::RecordNewObjectForUndo>(
       [](KDObjectHandle object) { return Routine<Info::RecordNewObjectForUndo>()(DocHandle(object)); });

@@ -39,13 +39,17 @@ struct MemoryState {
     for (void* b : blocks) Partition()->Deallocate(b);
   }
 };
-MemoryState& Memory() { return PartStateOf<MemoryState>(*Host::Current(), "text.memory"); }
+MemoryState& Memory() {
+  static const std::string kKey = "text.memory";
+  return PartStateOf<MemoryState>(*Host::Current(), kKey);
+}
 
 JDHandle HandleOf(HandleRecord* record) { return reinterpret_cast<JDHandle>(&record->block); }
 
 HandleRecord* Find(const void* handle) {
-  auto it = Memory().handles.find(reinterpret_cast<JDHandle>(const_cast<void*>(handle)));
-  return it == Memory().handles.end() ? nullptr : it->second.get();
+  auto& handles = Memory().handles;
+  auto it = handles.find(reinterpret_cast<JDHandle>(const_cast<void*>(handle)));
+  return it == handles.end() ? nullptr : it->second.get();
 }
 
 HandleRecord* Checked(JDHandle h, const char* what) {
@@ -66,10 +70,14 @@ JDHandle NewHandle(size_t bytes) {
 
 void DisposeHandle(JDHandle h) {
   if (!h) return;
-  HandleRecord* record = Checked(h, "DisposeHandle");
-  if (!record) return;
-  Partition()->Deallocate(record->block);
-  Memory().handles.erase(h);
+  auto& handles = Memory().handles;
+  auto it = handles.find(h);
+  if (it == handles.end()) {
+    Checked(h, "DisposeHandle");
+    return;
+  }
+  Partition()->Deallocate(it->second->block);
+  handles.erase(it);
 }
 
 void GetHandleSize(JDHandle h, size_t* bytes) {

@@ -147,6 +147,55 @@ TEST_F(OpenDocumentsTest, FilesAndSavedViewsGoWithTheirDocument) {
 // document opened beside it, or one put in its place, must not find them on
 // its own nodes of the same number, and a closed document gives the handles
 // back.
+// Records attached to records (trees of nested records) go with the record
+// or object they hang on, and their handles with them; inside an undo event
+// they stay for the undo to bring back.
+TEST_F(OpenDocumentsTest, NestedRecordsGiveTheirHandlesBackWithTheirOwner) {
+  constexpr int32_t kTag = int32_t(uint32_t('T') << 24 | uint32_t('s') << 16 | uint32_t('t') << 8 | uint32_t('2'));
+  auto attach = [&](KDObjectHandle owner, char mark) {
+    KDObjectHandle record = Call<YDFC::SDKOps::CreateAttachedData>(owner, kTag, size_t(90));
+    EXPECT_NE(record, nullptr);
+    if (record) static_cast<char*>(*reinterpret_cast<void**>(record))[84] = mark;
+    return record;
+  };
+  auto tree = [&](ObjectId owner) {
+    KDObjectHandle outer = attach(Document::HandleOf(owner), 'a');
+    KDObjectHandle inner = attach(outer, 'b');
+    attach(inner, 'c');
+    attach(outer, 'd');
+    return outer;
+  };
+  const size_t before = LiveMemoryHandles();
+  const ObjectId owner = Locus();
+  KDObjectHandle outer = tree(owner);
+  EXPECT_EQ(LiveMemoryHandles(), before + 4);
+  Call<YDFC::SDKOps::DeleteAttachedData>(outer, Document::HandleOf(owner));
+  EXPECT_EQ(Call<YDFC::SDKOps::FindAttachedData>(Document::HandleOf(owner), kTag), nullptr);
+  EXPECT_EQ(LiveMemoryHandles(), before);
+
+  // The owner deleted without undo: its records' handles go too.
+  tree(owner);
+  EXPECT_EQ(LiveMemoryHandles(), before + 4);
+  Call<YDFC::SDKOps::DeleteObject>(Document::HandleOf(owner), false);
+  EXPECT_EQ(LiveMemoryHandles(), before);
+
+  // Inside an undo event the nested records come back with their bytes.
+  const ObjectId kept = Locus();
+  outer = tree(kept);
+  host.Doc().BeginUndoEvent(0);
+  Call<YDFC::SDKOps::DeleteAttachedData>(outer, Document::HandleOf(kept));
+  EXPECT_EQ(LiveMemoryHandles(), before + 4);
+  host.Doc().UndoAndDiscardEvent();
+  KDObjectHandle back = Call<YDFC::SDKOps::FindAttachedData>(Document::HandleOf(kept), kTag);
+  ASSERT_NE(back, nullptr);
+  KDObjectHandle nested = Call<YDFC::SDKOps::FindAttachedData>(back, kTag);
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(static_cast<const char*>(*reinterpret_cast<void**>(nested))[84], 'b');
+  KDObjectHandle deepest = Call<YDFC::SDKOps::FindAttachedData>(nested, kTag);
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_EQ(static_cast<const char*>(*reinterpret_cast<void**>(deepest))[84], 'c');
+}
+
 TEST_F(OpenDocumentsTest, RecordHandlesBelongToTheirDocument) {
   constexpr int32_t kTag = int32_t(uint32_t('T') << 24 | uint32_t('s') << 16 | uint32_t('t') << 8 | uint32_t('1'));
   auto write = [&](ObjectId owner, const char* text) {

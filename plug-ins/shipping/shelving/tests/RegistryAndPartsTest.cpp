@@ -84,6 +84,22 @@ TEST_F(RegistryTest, DisplayNamesAreGeneratedUntilOneIsStored) {
   EXPECT_EQ(r.names.calls, 2);
 }
 
+TEST_F(RegistryTest, ANameCreatorThatCannotNameIsNotAsked) {
+  struct Unable : CountingNameCreator {
+    bool CanCreateNames() override { return false; }
+  };
+  ConstructionParts parts;
+  Unable names;
+  PartIDRegistry registry(parts, names);
+  registry.Reset(TXString("Left Side"));
+  EXPECT_TRUE(registry.GetName(TXString("Left Side")).IsEmpty());
+  EXPECT_TRUE(registry.GetName(TXString("Column0Shelf1")).IsEmpty());
+  EXPECT_EQ(names.calls, 0);
+  // A stored name comes back all the same.
+  registry.SetName(TXString("Left Side"), TXString("Mine"));
+  EXPECT_EQ(registry.GetName(TXString("Left Side")), TXString("Mine"));
+}
+
 TEST_F(RegistryTest, TheOutsideNamingServiceMakesTheNamesWhenPresent) {
   ConstructionParts parts;
   YDPartNameCreator names;

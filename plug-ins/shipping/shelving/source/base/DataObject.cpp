@@ -423,8 +423,12 @@ KDObjectHandle YDNamedDataObject::FindDataBlob(KDObjectHandle owner, KDObjectHan
 
 bool YDNamedDataObject::LoadFromRecord(KDObjectHandle record) {
   if (!record) return false;
+  // The size asked of the host once, for the reader and the record size both.
   fRecordSize = RecordSize(record);
-  YDDataObjectReader reader = ReaderOn(record);
+  uint8_t* bytes = RecordBytes(record);
+  YDDataObjectReader reader = !bytes || fRecordSize < kRecordHeaderSize
+                                  ? YDDataObjectReader(nullptr, nullptr)
+                                  : YDDataObjectReader(bytes + kRecordHeaderSize, bytes + fRecordSize);
   bool whole = Read(reader);
   fRecordSize = 0;
   return whole;

@@ -82,9 +82,9 @@ const std::string& ConstructionParts::OrderOf(const TXString& key) const {
   // too; the table starts again once it far outgrows the parts.
   if (fOrderOf.size() > 4 * fParts.size() + 1024) fOrderOf.clear();
   const char16_t* data = key.GetData();
-  auto [it, made] = fOrderOf.try_emplace(std::u16string(data ? data : u""));
-  if (made) it->second = YDWin32::CaseBlindOrderKey(data);
-  return it->second;
+  const std::u16string_view units(data ? data : u"");
+  if (auto found = fOrderOf.find(units); found != fOrderOf.end()) return found->second;
+  return fOrderOf.emplace(std::u16string(units), YDWin32::CaseBlindOrderKey(data)).first->second;
 }
 
 void ConstructionParts::WriteFields(YDDataObjectStreamer& s) {
@@ -108,6 +108,12 @@ void ConstructionParts::ReadFields(YDDataObjectReader& r) {
     r.ReadInt32(group);
     if (r.Failed()) continue;
     const std::string& order = OrderOf(key);
+    // A record written by WriteFields holds its keys in order: each new one
+    // then goes after the last, found without a search.
+    if (fParts.empty() || std::prev(fParts.end())->first.order < order) {
+      fParts.emplace_hint(fParts.end(), OrderedKey(key, order), ConstructionPart{name, group});
+      continue;
+    }
     auto it = fParts.find(order);
     if (it == fParts.end())
       fParts.emplace(OrderedKey(key, order), ConstructionPart{name, group});

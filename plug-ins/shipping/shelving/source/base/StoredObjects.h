@@ -150,7 +150,12 @@ class ConstructionParts : public YDNamedDataObject {
   // The entry of a key, made (empty, group 1) when it is not there yet.
   std::pair<PartMap::iterator, bool> Entry(const TXString& key);
   PartMap fParts;
-  mutable std::unordered_map<std::u16string, std::string> fOrderOf;
+  // Looked up by the asked text's units as they are: no copy per question.
+  struct UnitsHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view units) const { return std::hash<std::u16string_view>()(units); }
+  };
+  mutable std::unordered_map<std::u16string, std::string, UnitsHash, std::equal_to<>> fOrderOf;
   mutable TXStringArray fNames;
   mutable bool fNamesKept = false;
 };

@@ -46,13 +46,20 @@ void GeneralPartCreator::GenerateWithGhost(int32_t c, FurniturePartList& parts, 
 
 void GeneralPartCreator::CreateElementParts(int32_t c, const Material& material, FurniturePartList& parts) {
   fMaterial = material;
-  Generate(c, parts, ExtraProcessings(), Names{PanelName(), FrontPieceName(), BackPieceName()}, fPartID);
+  Generate(c, parts, ExtraProcessings(), PartNames(), fPartID);
 }
 
 void GeneralPartCreator::CreatePartsWithGhost(int32_t c, const Material& material, FurniturePartList& parts,
                                               FurniturePartList& ghosts) {
   fMaterial = material;
-  GenerateWithGhost(c, parts, ghosts, Names{PanelName(), FrontPieceName(), BackPieceName()});
+  GenerateWithGhost(c, parts, ghosts, PartNames());
+}
+
+// Only the registry reads the names: boards built without one (the shelf
+// boards the fronts measure against, built again for every column) spare
+// the three texts.
+GeneralPartCreator::Names GeneralPartCreator::PartNames() const {
+  return fRegistry ? Names{PanelName(), FrontPieceName(), BackPieceName()} : Names{};
 }
 
 ShelfPartCreator::ShelfPartCreator(const BoxAddress& shelf, const PartShape& front, const PartShape& back,

@@ -47,6 +47,8 @@ class GeneralPartCreator {
                 int32_t partID);
   void GenerateWithGhost(int32_t configuration, FurniturePartList& parts, FurniturePartList& ghosts,
                          const Names& names);
+  // The part's three names; empty without a registry, which alone reads them.
+  Names PartNames() const;
 
   PartShape fFront, fBack, fPanel;
   std::shared_ptr<EdgesConfiguration> fEdges;

@@ -14,6 +14,8 @@ TXString YDPartNameCreator::CreateUniqueName(const TXString& base, const TXStrin
   return result;
 }
 
+bool YDPartNameCreator::CanCreateNames() { return CompanionAvailable(IID_IRecordNameStore); }
+
 TXString SeriesName(const TXString& prefix, int64_t n) { return prefix + TXString::FromInt64(n); }
 TXString GridName(const TXString& prefix, int64_t number, const TXString& infix, int64_t n) {
   return prefix + TXString::FromInt64(number) + infix + TXString::FromInt64(n);
@@ -29,7 +31,8 @@ int32_t PartIDRegistry::GetID(const TXString& name) const {
 TXString PartIDRegistry::GetName(const TXString& name) const {
   const TXString stored = fParts->GetName(name);
   if (!stored.IsEmpty() && !stored.EqualNoCase(TXString(kNoValueFound))) return stored;
-  return fNames ? fNames->CreateUniqueName(GetDefaultName(name), fParts->GetNames()) : TXString();
+  if (!fNames || !fNames->CanCreateNames()) return TXString();
+  return fNames->CreateUniqueName(GetDefaultName(name), fParts->GetNames());
 }
 
 TXString PartIDRegistry::GetDefaultName(const TXString& name) const {

@@ -24,14 +24,18 @@ Material NamedMaterial(const char* name) { return Material(TXString(name), 20.0)
 // Saves a material under the name its record is found by, lending the name
 // for the write instead of copying the whole material (its details and
 // textures) for every box at every save.
-void SaveMaterialAs(Material& material, const char* name, KDObjectHandle owner) {
+void SaveMaterialAs(Material& material, const char* name, KDObjectHandle owner, bool onNewRecord = false) {
   struct NameLent {
     Material& m;
     TXString own;
     ~NameLent() { m.SetName(own); }
   } lent{material, material.GetName()};
   material.SetName(TXString(name));
-  material.SaveToObject(owner);
+  // A record just made holds no material to replace.
+  if (onNewRecord)
+    material.AttachToObject(owner);
+  else
+    material.SaveToObject(owner);
 }
 
 }  // namespace
@@ -120,9 +124,9 @@ void SectionBoxBase::ReadRecord(YDDataObjectReader& r, int version) {
   r.ReadDouble(fBackBandWidth);
 }
 
-void SectionBoxBase::SaveMaterials(KDObjectHandle owner) {
-  SaveMaterialAs(fPartMaterial, "Part", owner);
-  SaveMaterialAs(fFrontMaterial, "Front", owner);
+void SectionBoxBase::SaveMaterials(KDObjectHandle owner, bool onNewRecord) {
+  SaveMaterialAs(fPartMaterial, "Part", owner, onNewRecord);
+  SaveMaterialAs(fFrontMaterial, "Front", owner, onNewRecord);
 }
 void SectionBoxBase::LoadMaterials(KDObjectHandle owner) {
   fPartMaterial.SetName(TXString("Part"));
@@ -668,6 +672,11 @@ FrontDescription SectionModel::GetBoxFrontDescriptionInColumn(const BoxAddress& 
 
 void SectionModel::GetBoxFrontDescriptions(int32_t column, const std::vector<int32_t>& kinds, const CorpusSpace& s,
                                            std::vector<FrontDescription>& out) const {
+  // The column's shelf boards are built only for a column with such a front.
+  bool any = false;
+  for (int32_t r = 0; r < GetBoxCount(column) && !any; ++r)
+    any = std::find(kinds.begin(), kinds.end(), GetFrontKind(BoxAddress(column, r))) != kinds.end();
+  if (!any) return;
   FurniturePartList boards;
   CreateColumnShelfBoards(column, s, boards);
   for (int32_t r = 0; r < GetBoxCount(column); ++r) {
@@ -709,6 +718,9 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
   if (count <= 0) count = 1;
   fActiveCount = count;
   // Every column takes bytes: a count beyond what is left stops at the end.
+  // Room for the columns and boxes is made first (bounded by the bytes
+  // left): a column grown into a new place is copied with its boxes.
+  fColumns.reserve(std::min<size_t>(size_t(count), r.Remaining() / 8 + 1));
   for (int32_t i = 0; i < count && !r.Failed() && r.Remaining() > 0; ++i) {
     SectionColumn& c = fColumns.emplace_back();
     int16_t configuration = 2;
@@ -719,6 +731,7 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
     r.ReadCount(boxes);
     if (boxes <= 0) boxes = 1;
     c.Boxes().clear();
+    c.Boxes().reserve(size_t(boxes));
     for (int64_t j = 0; j < boxes && !r.Failed(); ++j) c.Boxes().emplace_back().ReadRecord(r, version);
     if (c.Boxes().empty()) c.Boxes().resize(1);
     double width = c.GetWidth();
@@ -732,29 +745,32 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
   if (version < 4) ResetFrontGaps();
 }
 
-void SectionModel::WalkMaterials(KDObjectHandle owner, bool save) {
+void SectionModel::WalkMaterials(KDObjectHandle owner, bool save, KDObjectHandle newRecord) {
   KDObjectHandle record = FindDataBlob(owner);
   if (!record) return;
+  const bool fresh = save && newRecord && record == newRecord;
   // The markers are found through one index of each record's markers (the
   // materials saved below are records of another tag and of other owners).
   NamedRecordIndex columnMarkers(record, kSectionModelTag);
   for (size_t i = 0; i < fColumns.size(); ++i) {
     KDObjectHandle columnRecord = NumberedMarker(kSectionModelTag, int64_t(i)).FindOrCreateIn(record, columnMarkers);
     if (!columnRecord) continue;
-    save ? fColumns[i].SaveMaterials(columnRecord) : fColumns[i].LoadMaterials(columnRecord);
+    save ? fColumns[i].SaveMaterials(columnRecord, fresh) : fColumns[i].LoadMaterials(columnRecord);
     auto& boxes = fColumns[i].Boxes();
     NamedRecordIndex boxMarkers(columnRecord, kSectionBoxTag);
     for (size_t j = 0; j < boxes.size(); ++j) {
       KDObjectHandle boxRecord = NumberedMarker(kSectionBoxTag, int64_t(j)).FindOrCreateIn(columnRecord, boxMarkers);
-      if (boxRecord) save ? boxes[j].SaveMaterials(boxRecord) : boxes[j].LoadMaterials(boxRecord);
+      if (boxRecord) save ? boxes[j].SaveMaterials(boxRecord, fresh) : boxes[j].LoadMaterials(boxRecord);
     }
   }
 }
 
 void SectionModel::SaveToObject(KDObjectHandle owner) {
   if (!owner) return;
-  SubModel::SaveToObject(owner);
-  WalkMaterials(owner, true);
+  // The record is replaced as SubModel::SaveToObject replaces it, keeping
+  // the new one: what hangs below it is all made new by the walk.
+  RemoveFromObject(owner);
+  WalkMaterials(owner, true, AttachRecord(owner));
   SaveMaterialAs(fDoorMaterial, "Door", owner);
   SaveMaterialAs(fDrawerMaterial, "Drawer", owner);
 }

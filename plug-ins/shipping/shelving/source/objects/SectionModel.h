@@ -80,8 +80,9 @@ class SectionBoxBase {
   // The record of a stored version, with the stored values repaired.
   void ReadRecord(YDDataObjectReader& r, int version);
 
-  // Materials under a record of the host object.
-  void SaveMaterials(KDObjectHandle owner);
+  // Materials under a record of the host object; onNewRecord: the record was
+  // just made and holds none yet.
+  void SaveMaterials(KDObjectHandle owner, bool onNewRecord = false);
   void LoadMaterials(KDObjectHandle owner);
 
  private:
@@ -243,7 +244,9 @@ class SectionModel : public SubModel {
   double SumWidths(int32_t last) const;
   double SumHeights(int32_t c, int32_t last) const;
   void FillAllowances(FrontDescription& d, int32_t column, const CorpusSpace& s) const;
-  void WalkMaterials(KDObjectHandle owner, bool save);
+  // newRecord: the section's record just attached (its markers are all made
+  // here, so their materials are attached without looking for old ones).
+  void WalkMaterials(KDObjectHandle owner, bool save, KDObjectHandle newRecord = nullptr);
 
   std::vector<SectionColumn> fColumns;
   int32_t fActiveCount = 1;
