@@ -97,7 +97,7 @@ class BackPageTest : public ShelvingTest {
   FurnitureModel model;
 };
 
-const std::string kImages = "DUVeveded/Images/";
+const std::string kImages = "shelving/Images/";
 
 TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
   struct Case {

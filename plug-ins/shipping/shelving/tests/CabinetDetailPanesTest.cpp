@@ -5,6 +5,8 @@
 // values into the cabinet's record (read back, and the boards they place),
 // Cancel leaves the document as it was.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIExtra.h"
 
 using namespace Shelving;
 using namespace ShelvingTesting;
@@ -44,6 +47,7 @@ struct CabinetIDs {
   TControlID leftGap = 0, leftDepth = 0, rightGap = 0, rightDepth = 0;
   TControlID plinthCheck = 0, plinthHeight = 0, plinthRecess = 0;
   TControlID scribeCheck = 0, scribeHeight = 0;
+  TControlID detailsPicture = 0, topPicture = 0, bottomPicture = 0, leftPicture = 0, rightPicture = 0;
 };
 
 CabinetIDs IDsOf(FurnitureSettingsDialogComponents& c) {
@@ -59,18 +63,23 @@ CabinetIDs IDsOf(FurnitureSettingsDialogComponents& c) {
     ids.thickness = details->ThicknessID();
     ids.setback = details->SetbackID();
     ids.groove = details->GrooveWidthID();
+    ids.detailsPicture = details->PictureID();
   }
   if (auto* tb = dynamic_cast<BackDetailsDadoRabbetTopBottomView*>(page.Child(2))) {
     ids.topGap = tb->TopGapID();
     ids.topDepth = tb->TopDepthID();
     ids.bottomGap = tb->BottomGapID();
     ids.bottomDepth = tb->BottomDepthID();
+    ids.topPicture = tb->TopPictureID();
+    ids.bottomPicture = tb->BottomPictureID();
   }
   if (auto* lr = dynamic_cast<BackDetailsDadoRabbetLeftRightView*>(page.Child(3))) {
     ids.leftGap = lr->LeftGapID();
     ids.leftDepth = lr->LeftDepthID();
     ids.rightGap = lr->RightGapID();
     ids.rightDepth = lr->RightDepthID();
+    ids.leftPicture = lr->LeftPictureID();
+    ids.rightPicture = lr->RightPictureID();
   }
   PlinthScribeDetailsSwapPaneView& details = c.DetailsPaneView();
   if (auto* plinth = dynamic_cast<FurnitureSettingsPlinthView*>(details.GetPlinthDetailsView())) {
@@ -129,13 +138,9 @@ class CabinetDetailPanesTest : public ShelvingTest {
     }
     ydhost::UIModel::Of(host()).QueueScript(std::move(script));
   }
-  // The document's objects with their records, byte for byte. (The
-  // resources are left out: the dialog's preview defines the slim cabinet's
-  // format the first time it runs.)
-  std::string Dump() {
-    const std::string all = ydhost::DumpJson(doc(), true);
-    return all.substr(0, all.find("\"resources\""));
-  }
+  // The document's objects with their records and its resources, byte for
+  // byte.
+  std::string Dump() { return ydhost::DumpJson(doc(), true); }
 
   CabinetIDs ids;
 };
@@ -315,6 +320,68 @@ TEST_F(CabinetDetailPanesTest, TheBackPageFollowsItsKindOnceShown) {
   EXPECT_TRUE(shown.rabbetEnabled);
   EXPECT_FALSE(off.rabbetEnabled);
   EXPECT_FALSE(model.GetBackModel()->HasBack());
+}
+
+// The pixel size a PNG file's header gives, or 0 x 0 when it is no PNG.
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[1] != 'P' || head[2] != 'N' || head[3] != 'G')
+    return {0, 0};
+  auto at = [&](int i) { return int(head[i]) << 24 | int(head[i + 1]) << 16 | int(head[i + 2]) << 8 | int(head[i + 3]); };
+  return {at(16), at(20)};
+}
+
+// The size the host's dialog dump gives a control ("at x,y WxH").
+std::pair<int, int> DumpedSize(ydhost::Host& host, const ydhost::UIDialog& d, TControlID id) {
+  std::ostringstream out;
+  ydhost::UIModel::Of(host).Dump(d, out);
+  std::istringstream lines(out.str());
+  const std::string start = "  control " + std::to_string(id) + " ";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(start, 0) != 0) continue;
+    const size_t at = line.find(" at ");
+    if (at == std::string::npos) return {-1, -1};
+    const size_t space = line.find(' ', at + 4), x = line.find('x', space);
+    return {std::stoi(line.substr(space + 1, x - space - 1)), std::stoi(line.substr(x + 1))};
+  }
+  return {-1, -1};
+}
+
+// Each picture of the back page shows the image its kind names: the control
+// holds that resource path, the file is among the module's resources, and
+// the control takes the image's size in the host's dialog dump.
+TEST_F(CabinetDetailPanesTest, TheBackPagesPicturesShowTheImagesOfTheKind) {
+  for (int32_t kind : {kBackDado, kBackRabbet, kBackStandalone}) {
+    SCOPED_TRACE(kind);
+    FurnitureModel model(600, 720, 560);
+    model.GetBackModel()->SetKind(kind);
+    CabinetSettingsDialogComponents cabinet;
+    cabinet.Build(model, false);
+    const BackKindImages images = BackImagesOfKind(kind);
+    const std::pair<TControlID, const char*> pictures[] = {{ids.detailsPicture, images.details},
+                                                           {ids.topPicture, images.top},
+                                                           {ids.bottomPicture, images.bottom},
+                                                           {ids.leftPicture, images.left},
+                                                           {ids.rightPicture, images.right}};
+    std::vector<std::string> shown, expected;
+    std::vector<std::pair<int, int>> sizes, files;
+    Script("select 37 3; look; cancel", {[&](ydhost::UIDialog& d) {
+             for (const auto& [id, image] : pictures) {
+               shown.push_back(ydhost::ToUtf8(ydhost::UIExtra::Of(host()).Texts(d.id, id)[1414]));
+               expected.push_back(image);
+               sizes.push_back(DumpedSize(host(), d, id));
+               files.push_back(PngSize(std::string(YD_RESOURCE_DIR) + "/" + image));
+             }
+           }});
+    cabinet.Run();
+    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(sizes.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+      EXPECT_GT(files[i].first, 0) << expected[i];
+      EXPECT_EQ(sizes[i], files[i]) << expected[i];
+    }
+  }
 }
 
 // Values edited on panes 0, 3 and 4 reach the placed cabinet's record on OK,

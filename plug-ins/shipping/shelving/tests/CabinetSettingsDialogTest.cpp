@@ -15,6 +15,8 @@
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
+#include "DialogSupport.h"
+#include "ydhost/DocDump.h"
 #include "ydhost/UI.h"
 
 using namespace Shelving;
@@ -148,6 +150,64 @@ TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWrites
   Script("set 140 900; event 140 1; cancel", [](ydhost::UIDialog&) {});
   EXPECT_NE(starter.RunForPluginBase(object), 1);
   EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
+}
+
+// The document's resources as the host dumps them.
+std::string ResourcesOf(ydhost::Document& doc) {
+  const std::string all = ydhost::DumpJson(doc, true);
+  const size_t from = all.find("\"resources\"");
+  return from == std::string::npos ? std::string() : all.substr(from);
+}
+
+// The preview defines the slim cabinet's format while the dialog is open;
+// after OK and after Cancel the document's resources are as before.
+TEST_F(CabinetSettingsDialogTest, OkAndCancelLeaveNoFormatOfThePreviewBehind) {
+  const KDObjectHandle cabinet = PlaceCabinet();
+  CabinetPluginObject object(cabinet);
+  ASSERT_EQ(gSDK->GetNamedObject(TXString("RJ Slim Cabinet For Preview")), nullptr);
+  for (const char* close : {"cancel", "ok"}) {
+    SCOPED_TRACE(close);
+    const std::string before = ResourcesOf(doc());
+    bool previewFormat = false;
+    Script(std::string("set 140 650; event 140 1; ") + close, [&](ydhost::UIDialog&) {
+      previewFormat = gSDK->GetNamedObject(TXString("RJ Slim Cabinet For Preview")) != nullptr;
+    });
+    CabinetSettingsDialogStarter starter;
+    EXPECT_EQ(starter.RunForPluginBase(object) == 1, std::string(close) == "ok");
+    EXPECT_TRUE(previewFormat);
+    EXPECT_EQ(gSDK->GetNamedObject(TXString("RJ Slim Cabinet For Preview")), nullptr);
+    EXPECT_EQ(ResourcesOf(doc()), before);
+  }
+  EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 650, 1e-9);
+}
+
+// A preview definition deleted takes the format it defined along; one kept
+// in the document (a design saved as a symbol) keeps it; a format the
+// document had before stays.
+TEST_F(CabinetSettingsDialogTest, ThePreviewsFormatGoesOnlyWhenNothingItMadeStays) {
+  const TXString kind("RJ Slim Cabinet For Preview");
+  struct Case {
+    const char* name;
+    bool formatBefore, keepDefinition, formatAfter;
+  };
+  for (const Case& c : {Case{"deleted", false, false, false}, Case{"kept", false, true, true},
+                        Case{"known before", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.formatBefore) gSDK->PrepareObjectKind(kind, false);
+    FurnitureModel model(600, 720, 560);
+    {
+      CabinetSymbolDefinition definition(model);
+      definition.CreatePreviewSymbol(TXString(c.name));
+      ASSERT_NE(gSDK->GetNamedObject(TXString(c.name)), nullptr);
+      ASSERT_NE(gSDK->GetNamedObject(kind), nullptr);
+      if (!c.keepDefinition) definition.DeletePreviewSymbol(TXString(c.name));
+    }
+    EXPECT_EQ(gSDK->GetNamedObject(kind) != nullptr, c.formatAfter);
+    EXPECT_EQ(gSDK->GetNamedObject(TXString(c.name)) != nullptr, c.keepDefinition);
+    // The next case starts from a document without the kind.
+    if (KDObjectHandle left = gSDK->GetNamedObject(TXString(c.name))) gSDK->DeleteObject(left, true);
+    if (KDObjectHandle left = gSDK->GetNamedObject(kind)) gSDK->DeleteObject(left, true);
+  }
 }
 
 // Two picked columns with different fronts: the cabinet's five kinds and a

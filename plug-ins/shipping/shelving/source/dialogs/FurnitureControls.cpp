@@ -49,8 +49,10 @@ void ResizingPictureControl::SizeToImage(const TXString& image) {
   int16_t first = 0, second = 0;
   if (YCOMPtr<IHostFileImage> service = QueryHostInterface<IHostFileImage>(IID_IHostFileImage)) {
     int16_t w = 0, h = 0;
-    // An image that does not load keeps the extents 0, 0.
-    if (service->LoadFromFile(image) == 0 && service->GetImageSize(w, h) == 0) first = w, second = h;
+    // A resource image path is read from the module resources, another text
+    // as a file; an image that does not load keeps the extents 0, 0.
+    const bool loaded = service->LoadFromResource(image) == 0 || service->LoadFromFile(image) == 0;
+    if (loaded && service->GetImageSize(w, h) == 0) first = w, second = h;
   }
   if (gSDK) gSDK->SetControlSize(DialogID(), fControlID, first, second);
 }

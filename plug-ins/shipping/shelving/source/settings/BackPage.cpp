@@ -50,20 +50,22 @@ TXString Path(const char* text) { return TXString(text ? text : ""); }
 
 }  // namespace
 
+// Resource image paths, in the module's resource folder like its other
+// pictures (drawn by tools/draw_back_images.py).
 BackKindImages BackImagesOfKind(int32_t kind) {
   switch (kind) {
     case kBackDado:
-      return {"DUVeveded/Images/back-dado-details.png", "DUVeveded/Images/back-dado-bottom.png",
-              "DUVeveded/Images/back-flush-top-no-recess.png", "DUVeveded/Images/back-dado-left.png",
-              "DUVeveded/Images/back-dado-right.png"};
+      return {"shelving/Images/back-dado-details.png", "shelving/Images/back-dado-bottom.png",
+              "shelving/Images/back-flush-top-no-recess.png", "shelving/Images/back-dado-left.png",
+              "shelving/Images/back-dado-right.png"};
     case kBackRabbet:
-      return {"DUVeveded/Images/back-rabbet-details.png", "DUVeveded/Images/back-rabbet-bottom.png",
-              "DUVeveded/Images/back-rabbet-top.png", "DUVeveded/Images/back-rabbet-left.png",
-              "DUVeveded/Images/back-rabbet-right.png"};
+      return {"shelving/Images/back-rabbet-details.png", "shelving/Images/back-rabbet-bottom.png",
+              "shelving/Images/back-rabbet-top.png", "shelving/Images/back-rabbet-left.png",
+              "shelving/Images/back-rabbet-right.png"};
     case kBackStandalone:
-      return {"DUVeveded/Images/back-standalone-details.png", "DUVeveded/Images/back-standalone-bottom.png",
-              "DUVeveded/Images/back-standalone-top.png", "DUVeveded/Images/back-standalone-left.png",
-              "DUVeveded/Images/back-standalone-right.png"};
+      return {"shelving/Images/back-standalone-details.png", "shelving/Images/back-standalone-bottom.png",
+              "shelving/Images/back-standalone-top.png", "shelving/Images/back-standalone-left.png",
+              "shelving/Images/back-standalone-right.png"};
     default:
       return {nullptr, nullptr, nullptr, nullptr, nullptr};
   }

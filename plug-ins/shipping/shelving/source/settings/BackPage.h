@@ -310,6 +310,7 @@ class BackDetailsView : public DialogView, public IBackDetailsView, public IRout
   TControlID ThicknessID() const { return fThickness.GetControlID(); }
   TControlID SetbackID() const { return fSetback.GetControlID(); }
   TControlID GrooveWidthID() const { return fGrooveWidth.GetControlID(); }
+  TControlID PictureID() const { return fPicture.GetControlID(); }
 
  private:
   ViewBasedDialog& fOwner;
@@ -353,6 +354,8 @@ class BackDetailsDadoRabbetTopBottomView : public DialogView,
   TControlID TopDepthID() const { return fTopDepth.GetControlID(); }
   TControlID BottomGapID() const { return fBottomGap.GetControlID(); }
   TControlID BottomDepthID() const { return fBottomDepth.GetControlID(); }
+  TControlID TopPictureID() const { return fTopPicture.GetControlID(); }
+  TControlID BottomPictureID() const { return fBottomPicture.GetControlID(); }
 
  private:
   ViewBasedDialog& fOwner;
@@ -399,6 +402,8 @@ class BackDetailsDadoRabbetLeftRightView : public DialogView,
   TControlID LeftDepthID() const { return fLeftDepth.GetControlID(); }
   TControlID RightGapID() const { return fRightGap.GetControlID(); }
   TControlID RightDepthID() const { return fRightDepth.GetControlID(); }
+  TControlID LeftPictureID() const { return fLeftPicture.GetControlID(); }
+  TControlID RightPictureID() const { return fRightPicture.GetControlID(); }
 
  private:
   ViewBasedDialog& fOwner;

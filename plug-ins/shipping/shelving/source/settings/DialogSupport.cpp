@@ -33,7 +33,9 @@ void SymbolDefinition::CreatePreviewSymbol(const TXString& name) {
   on.value[0] = 1;
   gSDK->SetObjectProperty(definition, kHiddenDefinitionProperty, &on);
   const TXString kind = ObjectKindName();
-  gSDK->PrepareObjectKind(kind, false);
+  const bool known = gSDK->GetNamedObject(kind) != nullptr;
+  if (gSDK->PrepareObjectKind(kind, false) && !known) fMadeFormat = kind;
+  if (!fMadeFormat.IsEmpty()) fMadeDefinitions.Append(name);
   KDObjectHandle object = gSDK->CreateSymbolInstance(kind, WorldPt{0, 0}, 0, true);
   if (object) gSDK->RecordNewObjectForUndo(object);
   if (!object) {
@@ -55,6 +57,16 @@ void SymbolDefinition::DeletePreviewSymbol(const TXString& name) {
   if (!definition) return;
   gSDK->RecordObjectBeforeDelete(definition);
   gSDK->DeleteObject(definition, true);
+}
+
+SymbolDefinition::~SymbolDefinition() {
+  if (fMadeFormat.IsEmpty() || !gSDK) return;
+  for (size_t i = 0; i < fMadeDefinitions.GetSize(); ++i)
+    if (gSDK->GetNamedObject(fMadeDefinitions[i])) return;
+  KDObjectHandle format = gSDK->GetNamedObject(fMadeFormat);
+  if (!format) return;
+  gSDK->RecordObjectBeforeDelete(format);
+  gSDK->DeleteObject(format, true);
 }
 
 TXString ModuleSymbolFolderName() { return Text(11009, 4); }

@@ -8,6 +8,7 @@
 
 #include "FurnitureModel.h"
 #include "FurniturePluginObject.h"
+#include "TXStringArray.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
 namespace Shelving {
@@ -52,9 +53,15 @@ class ISymbolDefinition {
   virtual std::unique_ptr<IFurniturePluginBase> MakePluginObject(KDObjectHandle handle) = 0;
 };
 
+// A kind whose format the document lacked is defined by the first preview;
+// the format goes again with this object unless a definition it made for
+// that kind is still in the document (a design saved as a symbol).
 class SymbolDefinition : public ISymbolDefinition {
  public:
   explicit SymbolDefinition(FurnitureModel& model) : fModel(model) {}
+  ~SymbolDefinition() override;
+  SymbolDefinition(const SymbolDefinition&) = delete;
+  SymbolDefinition& operator=(const SymbolDefinition&) = delete;
   void CreatePreviewSymbol(const TXString& name) override;
   void DeletePreviewSymbol(const TXString& name) override;
   // A new UUID text of 36 characters, upper-case, without braces.
@@ -62,6 +69,12 @@ class SymbolDefinition : public ISymbolDefinition {
 
  protected:
   FurnitureModel& fModel;
+
+ private:
+  // The kind's format when this object defined it, and the names of the
+  // definitions it has made since.
+  TXString fMadeFormat;
+  TXStringArray fMadeDefinitions;
 };
 
 class ShelfSymbolDefinition : public SymbolDefinition {

@@ -1288,6 +1288,26 @@ TEST_F(ShelfDialogEntriesTest, TheSpecialEditAnswersZeroAndOnlyOkChangesTheShelf
   EXPECT_NEAR(maxX, 750, 1e-6);
 }
 
+// Neither OK nor Cancel leaves a resource behind that the dialog made or
+// imported for itself (its preview, placeholders and folders).
+TEST_F(ShelfDialogEntriesTest, TheDocumentsResourcesAreAsBeforeAfterOkAndCancel) {
+  Shelf();
+  auto resources = [&] {
+    const std::string all = Dump();
+    const size_t from = all.find("\"resources\"");
+    return from == std::string::npos ? std::string() : all.substr(from);
+  };
+  for (const char* close : {"cancel", "ok"}) {
+    SCOPED_TRACE(close);
+    const std::string before = resources();
+    ASSERT_FALSE(before.empty());
+    Script(std::string("set 140 700; event 140 1; ") + close);
+    EXPECT_EQ(Answer("special-edit s 0"), "0");
+    EXPECT_EQ(resources(), before);
+  }
+  EXPECT_NEAR(SizeOf(Named("s")).w, 700, 1e-9);
+}
+
 TEST_F(ShelfDialogEntriesTest, PreferencesEditTheKindsDefaultsAnsweringMinusFourOrMinusFive) {
   Shelf();
   struct Case {
