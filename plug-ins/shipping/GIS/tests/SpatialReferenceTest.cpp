@@ -127,6 +127,21 @@ TEST_F(SpatialReferenceTest, StatePlaneCodesFollowTheirTables) {
   EXPECT_EQ(CYDSpatialReference::StatePlaneCode(false, 50, 0), 5300);
   EXPECT_EQ(CYDSpatialReference::StatePlaneCode(false, 51, 1), 0);
   EXPECT_EQ(CYDSpatialReference::StatePlaneCode(true, -1, 0), 0);
+  // Every state's base code (zone 0), NAD83 and NAD27 lists in state order.
+  const char* const tables[2] = {
+      "101 5001 201 301 401 501 600 700 901 1001 5101 1101 1201 1301 1401 1501 1601 1701 1801 1900 2001 2111 "
+      "2201 2301 2401 2500 2600 2701 2800 2900 3001 3101 3200 3301 3401 3501 3601 3701 3800 3900 4001 4100 "
+      "4201 4301 4400 4501 4601 4701 4801 4901 5200",
+      "101 201 301 401 501 600 700 901 1001 1101 1201 1301 1401 1501 1601 1701 1801 1900 2001 2101 2111 2201 "
+      "2301 2401 2500 2600 2701 2800 2900 3001 3101 3200 3301 3401 3501 3601 3701 3800 3900 4001 4100 4201 "
+      "4301 4400 4501 4601 4701 4801 4901 5201 5300"};
+  for (int nad27 = 0; nad27 < 2; ++nad27) {
+    std::istringstream codes(tables[nad27]);
+    int32_t state = 0;
+    for (int32_t code = 0; codes >> code; ++state)
+      EXPECT_EQ(CYDSpatialReference::StatePlaneCode(nad27 == 0, state, 0), code) << nad27 << " " << state;
+    EXPECT_EQ(state, 51);
+  }
   // A state plane zone in feet: California zone 3 (NAD83) is GDAL's code 403.
   CYDSpatialReference california(Record({{"Function", "Default_SPCS83"}, {"State", "4"}, {"Zone", "2"}}, 37.5, -120.5));
   ASSERT_NE(california.GetCRS(), nullptr);
