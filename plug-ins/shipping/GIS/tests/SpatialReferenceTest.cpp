@@ -2,10 +2,13 @@
 // against PROJ's cs2cs and GeographicLib's own projection tools, the drawing
 // conversions, the unit scale and the EPSG facts.
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "GISTest.h"
 #include "Data/SpatialReference.h"
+#include "ESRI/CoordinateSystem.h"
+#include "Interface/GISSupport.h"
 
 namespace gistest {
 namespace {
@@ -146,6 +149,40 @@ TEST_F(SpatialReferenceTest, StatePlaneCodesFollowTheirTables) {
   CYDSpatialReference california(Record({{"Function", "Default_SPCS83"}, {"State", "4"}, {"Zone", "2"}}, 37.5, -120.5));
   ASSERT_NE(california.GetCRS(), nullptr);
   EXPECT_TRUE(california.GetCRS()->IsProjected());
+}
+
+// The map services' coordinate system of the document: its points in the
+// CRS's own coordinates and back; a point that does not convert to finite
+// numbers answers false and leaves the outputs as they were.
+TEST_F(SpatialReferenceTest, TheMapServicesCoordinatesRoundTripAndRefuseWhatIsNotFinite) {
+  {
+    ESRI::Data::CCoordinateSystem bare(KDObjectHandle(nullptr));
+    YDPoint2D a, b;
+    EXPECT_FALSE(bare.DocumentToCRS(YDPoint2D(1, 2), YDPoint2D(3, 4), a, b));
+  }
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  CGeoRefData document;
+  document.SetOrgLat(51.45);
+  document.SetOrgLon(9.0);
+  document.SetUseOrigin(true);
+  ASSERT_TRUE(document.Save());
+  ESRI::Data::CCoordinateSystem system(KDObjectHandle(nullptr));
+  ASSERT_TRUE(system.IsGeoreferenced());
+  YDPoint2D c1, c2, back1, back2;
+  ASSERT_TRUE(system.DocumentToCRS(YDPoint2D(0, 0), YDPoint2D(120000, -45000), c1, c2));
+  ASSERT_TRUE(system.CRSToDocument(c1, c2, back1, back2));
+  EXPECT_NEAR(back1.x, 0, 1e-3);
+  EXPECT_NEAR(back1.y, 0, 1e-3);
+  EXPECT_NEAR(back2.x, 120000, 1e-3);
+  EXPECT_NEAR(back2.y, -45000, 1e-3);
+  // Metres in the CRS: the two points lie 128.16 m apart.
+  EXPECT_NEAR(std::hypot(c2.x - c1.x, c2.y - c1.y), std::hypot(120.0, 45.0), 0.5);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  YDPoint2D kept1(7, 8), kept2(9, 10);
+  EXPECT_FALSE(system.DocumentToCRS(YDPoint2D(0, 0), YDPoint2D(nan, 0), kept1, kept2));
+  EXPECT_EQ(kept1.x, 7);
+  EXPECT_EQ(kept2.y, 10);
 }
 
 TEST_F(SpatialReferenceTest, ConversionsRoundTripAndTurnByTheAngle) {
