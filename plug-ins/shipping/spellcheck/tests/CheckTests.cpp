@@ -115,7 +115,13 @@ TEST_F(EngineTest, RepeatedWords) {
   Memory({"the", "cat", "The", "to"});
   SpellSetOption(ctx, SPELL_REPORT_REPEATED, 1);
   EXPECT_EQ(Check("the the cat"), SPELL_REPEATED);
-  EXPECT_EQ(Check("to to cat"), SPELL_REPEATED);  // a two-letter word at the start is a previous word
+  EXPECT_EQ(Check("to to cat"), SPELL_REPEATED);
+  // Checking resumed after the first word still sees it (two letters at the
+  // very start are a word before).
+  int position = 3;
+  char16_t word[64], r[64];
+  EXPECT_EQ(SpellCheckText(u"to to cat", *SpellContextOf(ctx), &position, word, 64, r, 64), SPELL_REPEATED);
+  EXPECT_EQ(position, 3);
   EXPECT_EQ(Check("the, the cat"), 0);
   EXPECT_EQ(Check("The the"), 0);  // case-sensitive by default
   SpellSetOption(ctx, SPELL_CASE_SENSITIVE, 0);
