@@ -1,6 +1,7 @@
 // The dialogs by the scripted user: the CRS look-up over the EPSG database,
 // the shapefile import dialog and the error dialog's log.
 #include <fstream>
+#include <sstream>
 #include <tuple>
 
 #include <cpl_conv.h>
@@ -11,6 +12,7 @@
 #include "ydhost/Choosers.h"
 #include "ydhost/Files.h"
 #include "ydhost/ScriptEngines.h"
+#include "ydhost/Session.h"
 #include "Data/GeoRefData.h"
 #include "ImportExport/ImportShapefileDialog.h"
 #include "UI/CRSLookUpDlg.h"
@@ -115,6 +117,30 @@ TEST_F(DialogTest, TheDocumentDialogStoresWebMercatorForChoiceZero) {
   Script("set 9 10; cancel", "Georeferencing");
   EXPECT_EQ(service.EditWithUI(), 2);
   EXPECT_EQ(Data::CGeoRefData().GetOrgLat(), 40.5);
+}
+
+// Without the host's leave to change document settings the origin, the
+// parameter rows and the image transfer cannot be edited.
+TEST_F(DialogTest, WithoutPermissionTheDocumentsFieldsAreOff) {
+  const int32_t fields[] = {9, 14, 11, 40, 42, 50, 58, 66, 76, 85};
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  Interface::CGISSupport service(nullptr);
+  for (const bool allowed : {false, true}) {
+    ASSERT_EQ(session.RunLine(allowed ? "settings-permission allow" : "settings-permission deny"), 0) << out.str();
+    Script("cancel", "Georeferencing");
+    EXPECT_EQ(service.EditWithUI(), 2);
+    const ydhost::UIDialog* dialog = UI().Last();
+    ASSERT_NE(dialog, nullptr);
+    for (const int32_t id : fields) {
+      const ydhost::UIControl* control = dialog->Find(id);
+      ASSERT_NE(control, nullptr) << id;
+      if (!allowed) EXPECT_FALSE(control->enabled) << id;
+    }
+    // With leave, the origin's fields and the first row pane can be edited.
+    if (allowed)
+      for (const int32_t id : {9, 14, 11, 58}) EXPECT_TRUE(dialog->Find(id)->enabled) << id;
+  }
 }
 
 TEST_F(DialogTest, ACoordinateSystemIsSavedUnderANewNameOnly) {
@@ -323,6 +349,12 @@ TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {
   UI::CSingleErrorDlg dialog(TXString("message"), TXString("advice"), details);
   Script("cancel");
   EXPECT_EQ(dialog.RunDialogLayout(TXString("ErrorHolderContext")), 2);
+  // Its title and buttons are the module's own texts.
+  const ydhost::UIDialog* shown = UI().Last();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->title, u"GIS");
+  EXPECT_EQ(shown->okText, u"OK");
+  EXPECT_EQ(shown->cancelText, u"Write Log");
   std::filesystem::path log;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(ydhost::Roots(host).user))
     if (entry.path().filename() == "GIS Error Log.txt") log = entry.path();
@@ -444,6 +476,53 @@ TEST_F(LabelWidthTest, TheUserCopysStandardProjectionsCountAndCustomOnesDoNot) {
   EXPECT_EQ(otherWidth, uint64_t(other));  // the custom label is not measured
   (void)edit;
   std::filesystem::remove(user);
+}
+
+// The user's copy is listed after the application's: its first standard
+// projection behind an empty separator, and its custom projections behind
+// another, by name twice.
+class ListRecorder : public Data::IProjectionListener {
+ public:
+  void OnDelimiter(const TXString& group) override { items.push_back("-" + group.GetStdString()); }
+  void OnProjection(const TXString& name, const TXString& label) override {
+    items.push_back(name.GetStdString() + "=" + label.GetStdString());
+  }
+  std::vector<std::string> items;
+};
+
+TEST_F(LabelWidthTest, TheUsersProjectionsAreListedBehindASeparator) {
+  const std::string user = PathOf(Data::OpenProjectionsFile(true).Get());
+  ASSERT_FALSE(user.empty());
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  const std::string mine = "<Projection name=\"Mine\"><LocalizedName>My own</LocalizedName></Projection>";
+  const std::string custom =
+      "<CustomProjections><Projection name=\"Kept\"><LocalizedName>Kept label</LocalizedName></Projection>"
+      "</CustomProjections>";
+  struct Case {
+    std::string standard;
+    std::vector<std::string> tail;
+  };
+  const Case cases[] = {
+      {mine, {"-", "Mine=My own", "-", "Kept=Kept"}},
+      // A group opened after the first projection is announced as it is;
+      // anything before the first projection is never seen.
+      {mine + "<Delimiter name=\"Site\"/><Projection name=\"Other\"><LocalizedName>Else</LocalizedName></Projection>",
+       {"-", "Mine=My own", "-Site", "Other=Else", "-", "Kept=Kept"}},
+      {"<Delimiter name=\"Site\"/>" + mine, {"-", "Mine=My own", "-", "Kept=Kept"}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(user) << "<GeoRef><Projections>" << c.standard << "</Projections>" << custom << "</GeoRef>";
+    Data::CGeoRefProjectionRepository::Discard();
+    ListRecorder listed;
+    Data::CGeoRefProjectionRepository::Instance().ListProjections(&listed);
+    ASSERT_GT(listed.items.size(), c.tail.size()) << c.standard;
+    const std::vector<std::string> tail(listed.items.end() - c.tail.size(), listed.items.end());
+    EXPECT_EQ(tail, c.tail) << c.standard;
+    // What comes before is the application's last projection.
+    EXPECT_NE(listed.items[listed.items.size() - c.tail.size() - 1].front(), '-') << c.standard;
+  }
+  std::filesystem::remove(user);
+  Data::CGeoRefProjectionRepository::Discard();
 }
 
 }  // namespace

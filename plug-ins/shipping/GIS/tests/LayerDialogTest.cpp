@@ -79,8 +79,14 @@ class ListProbe : public UI::CCopyGeoFromLayerDlg {
       for (int16_t c = 0; c < 5; ++c) row.push_back(list->EnsureRow(r, c).GetItemText().GetStdString());
       rows.push_back(row);
     }
+    for (int16_t c = 0; list && c < 5; ++c) {
+      int16_t width = -1;
+      EXPECT_TRUE(list->GetColumnWidth(c, width)) << c;
+      widths.push_back(width);
+    }
   }
   std::vector<std::vector<std::string>> rows;
+  std::vector<int16_t> widths;
 };
 
 TEST_F(LayerDialogTest, AFollowingLayerConfirmedUnchangedIsACopyOfTheDocument) {
@@ -198,6 +204,7 @@ TEST_F(LayerDialogTest, TheChoiceListsOtherGeoreferencedLayers) {
   ASSERT_EQ(probe.rows.size(), 1u);
   EXPECT_EQ(probe.rows[0], (std::vector<std::string>{"Survey", "NoSuchProjection", "20.123457", "0.000000",
                                                      "0.000000"}));
+  EXPECT_EQ(probe.widths, (std::vector<int16_t>{150, 150, 80, 80, 80}));
   ListProbe all(nullptr);
   Script("cancel", "Choice");
   all.RunDialogLayout(TXString("Choice"));

@@ -27,6 +27,9 @@
 #include "ESRI/MapTools.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/ImageObjects.h"
+#include "ydhost/TypeProperties.h"
+#include "ydhost/Extensions.h"
+#include "IExtendedProps.h"
 
 namespace {
 
@@ -235,6 +238,8 @@ TEST_F(MapToolsTest, TheFirstStakeShowsTheDefaultsAndLandsAtTheClick) {
   ASSERT_NE(record, nullptr);
   ASSERT_TRUE(record->format);
   ASSERT_EQ(record->format->fields.size(), 4u);
+  // The tool's own settings are not offered in the record lists.
+  EXPECT_TRUE(record->format->hidden);
   EXPECT_EQ(record->format->fields[0].defaultValue.text, u"Use as 2D graphic only");
   EXPECT_EQ(record->format->fields[3].defaultValue.text, u"0.00000000");
   // The object type keeps its own defaults outside the tool.
@@ -318,6 +323,20 @@ TEST_F(MapToolsTest, TheGeoImageToolsRectangleBecomesThePath) {
   for (ydhost::ObjectId m : host.Doc().ListOf(made[0]->id, ydhost::ListKind::Members))
     if (const ydhost::Object* o = host.Doc().Find(m); o && o->type == ydhost::kImageNode) picture = true;
   EXPECT_TRUE(picture) << out.str();
+  // The type's fixed properties, set while the host initialises it.
+  ydhost::Extensions::Of(host).named["geo"] = ydhost::Document::HandleOf(made[0]->id);
+  Run({"object-info geo"});
+  void* found = nullptr;
+  ASSERT_EQ(host.Query(IID_IExtendedProps, &found), 0);
+  auto* props = static_cast<IExtendedProps*>(found);
+  int32_t codeRef = 0;
+  EXPECT_EQ(props->GetCodeRefID(ydhost::Document::HandleOf(made[0]->id), codeRef), 0);
+  props->Release();
+  for (const auto& [property, expected] : {std::pair{1, 2}, std::pair{3, 3}, std::pair{14, 1}}) {
+    int32_t value = -1;
+    EXPECT_TRUE(ydhost::ObjectTypeProperty(host, codeRef, property, value)) << property;
+    EXPECT_EQ(value, expected) << property;
+  }
   Run({"undo"});
   EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
   Run({"tool-click 3000 3000", "tool-click 3000 3000", "tool-complete"});
@@ -412,6 +431,10 @@ TEST_F(MapToolsTest, TheGeolocatePreferencesAreStoredInTheDocument) {
   EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"Resolution")->integer, 1400);
   EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"CopressionQuality")->integer, 72);
   EXPECT_NEAR(FieldOf(doc, u"__HRX_GeolocateTool", u"MinWidthForScaleUp")->real, 609600, 1e-9);
+  const ydhost::Object* settings = doc.Find(doc.FindNamed(u"__HRX_GeolocateTool"));
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(settings->format);
+  EXPECT_TRUE(settings->format->hidden);  // not offered in the record lists
   // Automatic, then fixed again: the fixed width shown before (1400, the
   // stored one while automatic) comes back; one record only.
   Run({"dialog-script for GeolocatePreferences click 7; set 8 2048; click 6; click 7; ok", "modebar click 4"});

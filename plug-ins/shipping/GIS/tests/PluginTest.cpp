@@ -22,6 +22,10 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace ydhost {
+YDHOST_API int ModeGroupEnabled(int16_t group);
+}
+
 namespace {
 
 class PluginTest : public ::testing::Test {
@@ -592,8 +596,13 @@ TEST_F(PluginTest, TheGraticuleToolsPolygonModeClipsTheGridToTheDrawnBoundary) {
         std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
         std::string("dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; ok"),
         std::string("modebar click 4"), std::string("modebar choose 1 2"), std::string("tool-click 0 0"),
-        std::string("tool-click 100000 0"), std::string("tool-click 50000 80000"), std::string("tool-complete as tri")})
+        std::string("tool-click 100000 0"), std::string("tool-click 50000 80000"), std::string("tool-complete as tri")}) {
     ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+    // The vertex modes and the fillet button (groups 2 and 3) only for a
+    // drawn boundary.
+    if (line == "modebar click 4" || line == "modebar choose 1 2")
+      for (int16_t group : {2, 3}) EXPECT_EQ(ydhost::ModeGroupEnabled(group), line == "modebar choose 1 2" ? 1 : 0) << line;
+  }
   const ydhost::Document& doc = host.Doc();
   const ydhost::Object* tri = doc.Find(ydhost::Document::IdOf(ydhost::LabelledObject(session, "tri")));
   ASSERT_NE(tri, nullptr) << out.str();

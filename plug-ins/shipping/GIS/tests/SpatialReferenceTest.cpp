@@ -2,10 +2,13 @@
 // against PROJ's cs2cs and GeographicLib's own projection tools, the drawing
 // conversions, the unit scale and the EPSG facts.
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "GISTest.h"
 #include "Data/SpatialReference.h"
+#include "ESRI/CoordinateSystem.h"
+#include "Interface/GISSupport.h"
 
 namespace gistest {
 namespace {
@@ -127,10 +130,59 @@ TEST_F(SpatialReferenceTest, StatePlaneCodesFollowTheirTables) {
   EXPECT_EQ(CYDSpatialReference::StatePlaneCode(false, 50, 0), 5300);
   EXPECT_EQ(CYDSpatialReference::StatePlaneCode(false, 51, 1), 0);
   EXPECT_EQ(CYDSpatialReference::StatePlaneCode(true, -1, 0), 0);
+  // Every state's base code (zone 0), NAD83 and NAD27 lists in state order.
+  const char* const tables[2] = {
+      "101 5001 201 301 401 501 600 700 901 1001 5101 1101 1201 1301 1401 1501 1601 1701 1801 1900 2001 2111 "
+      "2201 2301 2401 2500 2600 2701 2800 2900 3001 3101 3200 3301 3401 3501 3601 3701 3800 3900 4001 4100 "
+      "4201 4301 4400 4501 4601 4701 4801 4901 5200",
+      "101 201 301 401 501 600 700 901 1001 1101 1201 1301 1401 1501 1601 1701 1801 1900 2001 2101 2111 2201 "
+      "2301 2401 2500 2600 2701 2800 2900 3001 3101 3200 3301 3401 3501 3601 3701 3800 3900 4001 4100 4201 "
+      "4301 4400 4501 4601 4701 4801 4901 5201 5300"};
+  for (int nad27 = 0; nad27 < 2; ++nad27) {
+    std::istringstream codes(tables[nad27]);
+    int32_t state = 0;
+    for (int32_t code = 0; codes >> code; ++state)
+      EXPECT_EQ(CYDSpatialReference::StatePlaneCode(nad27 == 0, state, 0), code) << nad27 << " " << state;
+    EXPECT_EQ(state, 51);
+  }
   // A state plane zone in feet: California zone 3 (NAD83) is GDAL's code 403.
   CYDSpatialReference california(Record({{"Function", "Default_SPCS83"}, {"State", "4"}, {"Zone", "2"}}, 37.5, -120.5));
   ASSERT_NE(california.GetCRS(), nullptr);
   EXPECT_TRUE(california.GetCRS()->IsProjected());
+}
+
+// The map services' coordinate system of the document: its points in the
+// CRS's own coordinates and back; a point that does not convert to finite
+// numbers answers false and leaves the outputs as they were.
+TEST_F(SpatialReferenceTest, TheMapServicesCoordinatesRoundTripAndRefuseWhatIsNotFinite) {
+  {
+    ESRI::Data::CCoordinateSystem bare(KDObjectHandle(nullptr));
+    YDPoint2D a, b;
+    EXPECT_FALSE(bare.DocumentToCRS(YDPoint2D(1, 2), YDPoint2D(3, 4), a, b));
+  }
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  CGeoRefData document;
+  document.SetOrgLat(51.45);
+  document.SetOrgLon(9.0);
+  document.SetUseOrigin(true);
+  ASSERT_TRUE(document.Save());
+  ESRI::Data::CCoordinateSystem system(KDObjectHandle(nullptr));
+  ASSERT_TRUE(system.IsGeoreferenced());
+  YDPoint2D c1, c2, back1, back2;
+  ASSERT_TRUE(system.DocumentToCRS(YDPoint2D(0, 0), YDPoint2D(120000, -45000), c1, c2));
+  ASSERT_TRUE(system.CRSToDocument(c1, c2, back1, back2));
+  EXPECT_NEAR(back1.x, 0, 1e-3);
+  EXPECT_NEAR(back1.y, 0, 1e-3);
+  EXPECT_NEAR(back2.x, 120000, 1e-3);
+  EXPECT_NEAR(back2.y, -45000, 1e-3);
+  // Metres in the CRS: the two points lie 128.16 m apart.
+  EXPECT_NEAR(std::hypot(c2.x - c1.x, c2.y - c1.y), std::hypot(120.0, 45.0), 0.5);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  YDPoint2D kept1(7, 8), kept2(9, 10);
+  EXPECT_FALSE(system.DocumentToCRS(YDPoint2D(0, 0), YDPoint2D(nan, 0), kept1, kept2));
+  EXPECT_EQ(kept1.x, 7);
+  EXPECT_EQ(kept2.y, 10);
 }
 
 TEST_F(SpatialReferenceTest, ConversionsRoundTripAndTurnByTheAngle) {

@@ -112,9 +112,16 @@ TEST_F(StreamTest, CallerBufferIsEditedInPlace) {
 // ------------------------------------------------------------ word check
 
 TEST_F(EngineTest, RepeatedWords) {
-  Memory({"the", "cat", "The"});
+  Memory({"the", "cat", "The", "to"});
   SpellSetOption(ctx, SPELL_REPORT_REPEATED, 1);
   EXPECT_EQ(Check("the the cat"), SPELL_REPEATED);
+  EXPECT_EQ(Check("to to cat"), SPELL_REPEATED);
+  // Checking resumed after the first word still sees it (two letters at the
+  // very start are a word before).
+  int position = 3;
+  char16_t word[64], r[64];
+  EXPECT_EQ(SpellCheckText(u"to to cat", *SpellContextOf(ctx), &position, word, 64, r, 64), SPELL_REPEATED);
+  EXPECT_EQ(position, 3);
   EXPECT_EQ(Check("the, the cat"), 0);
   EXPECT_EQ(Check("The the"), 0);  // case-sensitive by default
   SpellSetOption(ctx, SPELL_CASE_SENSITIVE, 0);
@@ -187,6 +194,7 @@ TEST_F(EngineTest, CompoundsAndSplitParts) {
   EXPECT_EQ(Check("dox"), SPELL_MISSPELT);         // three letters are never split
   EXPECT_EQ(Check("bookcasewell"), SPELL_MISSPELT);  // two words, not three
   EXPECT_EQ(Check("well-known"), 0);
+  EXPECT_EQ(Check("known-a"), 0);  // a one-letter part after the hyphen is checked as a word
   // The text checker stands on the failing part and shows it alone.
   struct Part {
     const char16_t* text;
