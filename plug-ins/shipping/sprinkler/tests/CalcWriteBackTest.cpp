@@ -367,3 +367,42 @@ TEST_F(CalcTest, APipeThatLosesAllItsFittingsLosesItsMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The calculation's store takes a pipe's and an outlet's kind from the
+// record it stores: the same kind as the object's own data answers.
+TEST_F(CalcTest, TheStoreTakesEachObjectsKindFromItsRecord) {
+  SLateral n = PlaceLateral();
+  const char* const kOutletTypes[] = {"Rotor", "Emitter", "Spray"};
+  AsModule([&] {
+    for (size_t k = 0; k < n.outlets.size(); ++k)
+      YDParametricObj(n.outlets[k]).SetParamString("Type", TXString(kOutletTypes[k]));
+    YDParametricObj(n.lateral).SetParamString("Type", TXString("Drip Tubing"));
+  });
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    size_t outlets = 0, pipes = 0;
+    for (const auto& p : calc.GetPieces()) {
+      if (p.outletData) {
+        ++outlets;
+        EXPECT_EQ(p.outletData->GetType(), Data::CDataOutlet(p.handle).GetType());
+        const auto at = std::find(n.outlets.begin(), n.outlets.end(), p.handle);
+        ASSERT_NE(at, n.outlets.end());
+        const int32_t want[] = {Data::CDataOutlet::kRotor, Data::CDataOutlet::kEmitter, Data::CDataOutlet::kSpray};
+        EXPECT_EQ(p.outletData->GetType(), want[at - n.outlets.begin()]);
+      }
+      if (p.pipeData) {
+        ++pipes;
+        EXPECT_EQ(p.pipeData->IsDripTubing(), Data::CDataPipe(p.handle).IsDripTubing());
+        EXPECT_EQ(p.pipeData->IsDripTubing(),
+                  YDParametricObj(p.handle).GetParamString("Type").EqualNoCase(TXString("Drip Tubing")));
+      }
+    }
+    EXPECT_EQ(outlets, 3u);
+    EXPECT_GE(pipes, 2u);
+  });
+}
+
+}  // namespace
