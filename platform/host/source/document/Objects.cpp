@@ -547,15 +547,18 @@ bool SetCustomObjectPath(KDObjectHandle obj, KDObjectHandle path) {
   doc.LinkAtEnd(pathId, groupId, ListKind::Members);
   return true;
 }
-// The profile group itself replaces the old one.
+// The profile group itself replaces the old one. Without a group the old one
+// is removed and the object is left with none (a pipe whose fittings are all
+// gone must lose their markers).
 bool SetCustomObjectProfileGroup(KDObjectHandle obj, KDObjectHandle profile) {
   Object* o = ObjOf(obj, {kParametricNode});
-  Object* g = ObjOf(profile, {kGroupNode});
-  if (!o || !g) return false;
+  Object* g = profile ? ObjOf(profile, {kGroupNode}) : nullptr;
+  if (!o || (profile && !g)) return false;
   Document& doc = Doc();
-  ObjectId owner = o->id, groupId = g->id;
+  ObjectId owner = o->id, groupId = g ? g->id : 0;
   if (Object* old = TaggedGroup(owner, kProfileGroupTag))
     if (old->id != groupId) doc.Delete(old->id);
+  if (!g) return true;
   doc.Change(groupId).tag = kProfileGroupTag;
   doc.LinkAtEnd(groupId, owner, ListKind::Aux);
   return true;

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "TXString.h"
 #include "TaggedValueRecord.h"
+#include "ydhost/DocDump.h"
 
 namespace {
 
@@ -88,6 +89,42 @@ TEST_F(CatalogueTest, ParametricObjectsNeedTheirTypeAndCarryTheirRecord) {
   EXPECT_TRUE(JD_SetCustomObjectProfileGroup(cb, onPath, profile));
   EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb, onPath), profile);
   EXPECT_EQ(JD_GetGroupOwnerObject(cb, profile), onPath);
+}
+
+// A profile group given as null takes the old group away and leaves the
+// object with none; undo brings the old group back.
+TEST_F(CatalogueTest, AProfileGroupClearedWithNullIsRemoved) {
+  ASSERT_NE(JD_DefineCustomObject(cb, TXString("Railing"), 0), nullptr);
+  KDObjectHandle path = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, path, P(0, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, path, P(5, 0), 0, 0, true);
+  KDObjectHandle onPath = JD_Routine658(cb, TXString("Railing"), path, nullptr);
+  ASSERT_NE(onPath, nullptr);
+  KDObjectHandle profile = JD_CreateGroup(cb);
+  KDObjectHandle marker = JD_CreateLocus(cb, P(2, 0));
+  JD_AddObjectToContainer(cb, marker, profile);
+  ASSERT_TRUE(JD_SetCustomObjectProfileGroup(cb, onPath, profile));
+  const std::string held = ydhost::DumpJson(doc());
+
+  JD_EndPreviousUndoEvent(cb);
+  JD_BeginUndoEvent(cb, 21);
+  EXPECT_TRUE(JD_SetCustomObjectProfileGroup(cb, onPath, nullptr));
+  EXPECT_TRUE(JD_EndUndoEvent(cb));
+  EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb, onPath), nullptr);
+  EXPECT_FALSE(doc().IsValid(profile));
+  EXPECT_FALSE(doc().IsValid(marker));
+  EXPECT_EQ(JD_GetCustomObjectPath(cb, onPath), path);  // the path group stays
+  // Clearing what is already clear changes nothing and is no failure.
+  const std::string cleared = ydhost::DumpJson(doc());
+  EXPECT_TRUE(JD_SetCustomObjectProfileGroup(cb, onPath, nullptr));
+  EXPECT_EQ(ydhost::DumpJson(doc()), cleared);
+  // Only a parametric object has a profile group to clear.
+  EXPECT_FALSE(JD_SetCustomObjectProfileGroup(cb, path, nullptr));
+  EXPECT_FALSE(JD_SetCustomObjectProfileGroup(cb, nullptr, nullptr));
+
+  ASSERT_TRUE(doc().Undo());
+  EXPECT_EQ(ydhost::DumpJson(doc()), held);
+  EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb, onPath), profile);
 }
 
 TEST_F(CatalogueTest, TextObjectsKeepAStylePerCharacter) {

@@ -301,3 +301,108 @@ TEST_F(CalcTest, JunctionOfAPipeDrawnAgainstItsFlowTakesItsOutflowEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a pipe's fitting markers are: its profile group, and for each marker
+// where it lies and the values its record holds.
+std::string MarkersOf(KDObjectHandle pipe) {
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, pipe);
+  if (!group) return "none";
+  std::string all = std::to_string(reinterpret_cast<uintptr_t>(group));
+  for (KDObjectHandle line = gSDK->GetFirstMemberObject(group); line; line = gSDK->GetNextObject(line)) {
+    YDPoint2D at, along;
+    YDFC::YDObjects::YDLine2DObj(line).GetEndPoints(at, along);
+    all += " (" + std::to_string(at.x) + "," + std::to_string(at.y);
+    if (KDObjectHandle record = YDFC::YDObjects::YDObject(line).FindRecordByFormat(TXString("Irrigation Fitting"))) {
+      YDFC::YDObjects::YDRecordObj fields(record, 1);
+      all += " " + std::to_string(fields.GetFieldLong(TXString("Sides"))) + " " +
+             fields.GetFieldTextValue(TXString("Side Sizes")).GetStdString() + " " +
+             std::to_string(fields.GetFieldReal(TXString("Flow Value")));
+    }
+    all += ")";
+  }
+  return all;
+}
+
+// A pipe whose fittings are all gone loses its markers: the junction of a
+// main is gone with the pipe it fed. The other pipes keep theirs as they
+// were, and a rerun writes nothing.
+TEST_F(CalcTest, APipeThatLosesAllItsFittingsLosesItsMarkers) {
+  UseTool(u"IrrigationPOCTool", {{0, 0}});
+  KDObjectHandle back = UseTool(u"IrrigationPipeTool", {{5000, 0}, {0, 0}}, 1);
+  KDObjectHandle bent = UseTool(u"IrrigationPipeTool", {{5000, 0}, {5000, 4000}, {9000, 4000}}, 1);
+  ASSERT_TRUE(back && bent);
+  PlaceLateral(0, 30000);
+  Calculate();
+  KDObjectHandle junction = AsModule([&] { return JD_GetCustomObjectProfileGroup(gHostCallBack, back); });
+  ASSERT_TRUE(junction);
+  std::vector<KDObjectHandle> others;
+  for (bool main : {true, false})
+    for (KDObjectHandle h : PipesOf(main))
+      if (h != back && h != bent) others.push_back(h);
+  std::vector<std::string> kept;
+  size_t marked = 0;
+  for (KDObjectHandle h : others) {
+    kept.push_back(AsModule([&] { return MarkersOf(h); }));
+    marked += kept.back() != "none";
+  }
+  ASSERT_GE(marked, 2u);
+
+  AsModule([&] {
+    gSDK->RecordObjectBeforeDelete(bent);
+    JD_DeleteObject(gHostCallBack, bent, false);
+  });
+  Calculate();
+  EXPECT_EQ(AsModule([&] { return MarkersOf(back); }), "none");
+  EXPECT_FALSE(host->Doc().IsValid(junction));
+  for (size_t k = 0; k < others.size(); ++k) EXPECT_EQ(AsModule([&] { return MarkersOf(others[k]); }), kept[k]);
+
+  host->Log().Clear();
+  Calculate();
+  for (const char* write : {"JD_CreateGroup", "JD_CreateLine", "JD_SetCustomObjectProfileGroup"})
+    EXPECT_EQ(host->Log().Count(write), 0u) << write;
+  EXPECT_EQ(AsModule([&] { return MarkersOf(back); }), "none");
+  for (size_t k = 0; k < others.size(); ++k) EXPECT_EQ(AsModule([&] { return MarkersOf(others[k]); }), kept[k]);
+}
+
+}  // namespace
+
+namespace {
+
+// The calculation's store takes a pipe's and an outlet's kind from the
+// record it stores: the same kind as the object's own data answers.
+TEST_F(CalcTest, TheStoreTakesEachObjectsKindFromItsRecord) {
+  SLateral n = PlaceLateral();
+  const char* const kOutletTypes[] = {"Rotor", "Emitter", "Spray"};
+  AsModule([&] {
+    for (size_t k = 0; k < n.outlets.size(); ++k)
+      YDParametricObj(n.outlets[k]).SetParamString("Type", TXString(kOutletTypes[k]));
+    YDParametricObj(n.lateral).SetParamString("Type", TXString("Drip Tubing"));
+  });
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    size_t outlets = 0, pipes = 0;
+    for (const auto& p : calc.GetPieces()) {
+      if (p.outletData) {
+        ++outlets;
+        EXPECT_EQ(p.outletData->GetType(), Data::CDataOutlet(p.handle).GetType());
+        const auto at = std::find(n.outlets.begin(), n.outlets.end(), p.handle);
+        ASSERT_NE(at, n.outlets.end());
+        const int32_t want[] = {Data::CDataOutlet::kRotor, Data::CDataOutlet::kEmitter, Data::CDataOutlet::kSpray};
+        EXPECT_EQ(p.outletData->GetType(), want[at - n.outlets.begin()]);
+      }
+      if (p.pipeData) {
+        ++pipes;
+        EXPECT_EQ(p.pipeData->IsDripTubing(), Data::CDataPipe(p.handle).IsDripTubing());
+        EXPECT_EQ(p.pipeData->IsDripTubing(),
+                  YDParametricObj(p.handle).GetParamString("Type").EqualNoCase(TXString("Drip Tubing")));
+      }
+    }
+    EXPECT_EQ(outlets, 3u);
+    EXPECT_GE(pipes, 2u);
+  });
+}
+
+}  // namespace

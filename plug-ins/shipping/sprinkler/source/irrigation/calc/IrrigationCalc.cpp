@@ -100,13 +100,18 @@ bool ClassifyObject(KDObjectHandle h, int32_t& kind, int16_t& irrigationKind) {
 // ---------------------------------------------------------------------------
 // Pieces.
 
-void CIrrigationCalc::SPiece::EnsureData() {
+bool CIrrigationCalc::SPiece::EnsureData(bool storeNow) {
+  bool stored = false;
   switch (kind) {
     case kPOC:
       if (!pocData) pocData = std::make_shared<Data::CDataPOC>(handle);
       break;
     case kPipe:
-      if (!pipeData) pipeData = std::make_shared<Data::CDataPipe>(handle);
+      if (!pipeData) {
+        pipeData = storeNow ? std::make_shared<Data::CDataPipe>(handle, Data::CDataPipe::SStoreAtOnce{})
+                            : std::make_shared<Data::CDataPipe>(handle);
+        stored = storeNow;
+      }
       if (!path) {
         path = std::make_shared<YDPolygon2D>(connected ? connected->GetPath() : YDPolygon2D());
         if (connected) path->TransformBy2D(connected->GetMatrix());
@@ -119,7 +124,11 @@ void CIrrigationCalc::SPiece::EnsureData() {
       if (!valveData) valveData = std::make_shared<Data::CDataValve>(handle);
       break;
     case kOutlet:
-      if (!outletData) outletData = std::make_shared<Data::CDataOutlet>(handle);
+      if (!outletData) {
+        outletData = storeNow ? std::make_shared<Data::CDataOutlet>(handle, Data::CDataOutlet::SStoreAtOnce{})
+                              : std::make_shared<Data::CDataOutlet>(handle);
+        stored = storeNow;
+      }
       break;
     case kDrip:
       if (!dripData) dripData = std::make_shared<Data::CDataOutletDrip>(handle);
@@ -128,6 +137,7 @@ void CIrrigationCalc::SPiece::EnsureData() {
       if (IsComponentKind(kind) && !compData) compData = std::make_shared<Data::CDataSysComp>(handle);
       break;
   }
+  return stored;
 }
 
 CStoredParamProvider* CIrrigationCalc::SPiece::Data() const {
@@ -163,10 +173,10 @@ void CIrrigationCalc::StoreParams() {
   // format's names are read once.
   CStoredParamProvider::CSameFormatsScope sameFormats;
   for (SPiece& p : fPieces) {
-    p.EnsureData();
+    const bool stored = p.EnsureData(true);
     CStoredParamProvider* data = p.Data();
     if (data) {
-      data->StoreAll();
+      if (!stored) data->StoreAll();
       // The tables load lazily from the stored texts and ask host services on
       // the way: load them here, on the host's thread, before any pass.
       if (p.pocData) p.pocData->LoadPerformance();

@@ -113,7 +113,9 @@ class CIrrigationCalc {
     std::shared_ptr<YDFC::Math::YDPolygon2D> path;
     std::shared_ptr<YDFC::Math::YDPolygon2D> flatPath;
 
-    void EnsureData();
+    // True when the data was made now with its record stored (asked with
+    // storeNow, for the kinds that can).
+    bool EnsureData(bool storeNow = false);
     // The data object of the piece's kind (null before EnsureData).
     CStoredParamProvider* Data() const;
   };
