@@ -2,6 +2,7 @@
 // planes against clip-space containment, the look-at against the inputs, the
 // eye and direction read back from the view matrix, the depth range.
 #include "geometryengine/Camera.h"
+#include "common/SceneProviders.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,63 @@ TEST(Camera, DefaultsAndEquality)
     key.fCameraID = 1;
     for (const Camera* c : {&scene, &shadows, &post, &key})
         EXPECT_NE(camera, *c);
+}
+
+// A host camera with every value distinct, so that a value read from the
+// wrong place shows.
+struct DistinctCamera : ICameraProvider {
+    double eye[3] = {1, 2, 30}, target[3] = {1, 2, 3}, up[3] = {0, 1, 0};
+    double bounds[4] = {-0.4, 0.6, -0.3, 0.5}, nearFar[2] = {0.25, 75};
+    double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -2, -30, 1};
+    double projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, -1, -1, 0, 0, -0.5, 0};
+    static const double* Copy(const double* from, double* to, int n)
+    {
+        std::copy(from, from + n, to);
+        return to;
+    }
+    const double* GetViewMatrix(double m[16]) override { return Copy(view, m, 16); }
+    const double* GetProjectionMatrix(double m[16]) override { return Copy(projection, m, 16); }
+    const double* GetCameraMatrix(double m[16]) override { return Copy(view, m, 16); }
+    const double* GetEyeLocation(double p[3]) override { return Copy(eye, p, 3); }
+    const double* GetControlLocation(double p[3]) override { return Copy(target, p, 3); }
+    const double* GetUpVector(double v[3]) override { return Copy(up, v, 3); }
+    const double* GetFrustumBounds(double b[4]) override { return Copy(bounds, b, 4); }
+    const double* GetNearFar(double p[2]) override { return Copy(nearFar, p, 2); }
+    bool IsLeftHanded() override { return false; }
+    const int32_t* GetViewportSize(int32_t size[4]) override
+    {
+        size[0] = 4, size[1] = 6, size[2] = 320, size[3] = 200;
+        return size;
+    }
+    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+    void* GetCameraHostData() override { return nullptr; }
+    int32_t GetProjectionKind() override { return 1; }
+    double GetPlanRotation() override { return 15; }
+    bool IsGetHorizon() override { return true; }
+    bool GetCameraFlag() override { return false; }
+};
+
+TEST(Camera, TheRecordFromAHostCameraTakesEachOfItsValues)
+{
+    DistinctCamera host;
+    const Camera camera = CameraFromProvider(host, 7);
+    EXPECT_EQ(camera.fNear, 0.25);
+    EXPECT_EQ(camera.fFar, 75.0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(camera.fLateralBounds[i], host.bounds[i]) << i;
+    }
+    EXPECT_EQ(std::vector<int32_t>(camera.fViewport, camera.fViewport + 4), (std::vector<int32_t>{4, 6, 320, 200}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(camera.fEye[i], host.eye[i]) << i;
+        EXPECT_EQ(camera.fTarget[i], host.target[i]) << i;
+    }
+    EXPECT_NEAR(camera.fViewDirection[2], -1.0, 1e-12);
+    EXPECT_EQ(camera.fProjectionType, 1);
+    EXPECT_EQ(camera.fSceneKey, 7u);
+    EXPECT_EQ(camera.fPlanRotation, 15.0);
+    EXPECT_TRUE(camera.fHorizon);
+    EXPECT_EQ(camera.fProjectionMatrix[5], 3.0);
+    EXPECT_EQ(camera.fViewMatrix[14], -30.0);
 }
 
 }  // namespace

@@ -172,6 +172,37 @@ TEST_F(WorkListTest, AJobVisitsEveryPairForItsCamerasAndTheNextShowsWhatWasPlace
     }
 }
 
+// A hidden pair, and a de-emphasized one whose mesh never shows de-emphasized,
+// are passed over; the same flag on a pair of another kind, or the kind
+// without the flag, is still visited.
+TEST_F(WorkListTest, HiddenAndNeverDeemphasizedPairsAreNotVisited)
+{
+    struct Case {
+        const char* what;
+        int32_t kind;
+        int32_t flags;
+        bool placed;
+    } cases[] = {
+        {"shown", 0, 0, true},
+        {"hidden", 3, 0, false},
+        {"de-emphasized, mesh never de-emphasized", 2, 0x100, false},
+        {"de-emphasized", 2, 0, true},
+        {"shown, mesh never de-emphasized", 0, 0x100, true},
+    };
+    AddBoxes(5);
+    for (uint64_t id = 1; id <= 5; ++id) {
+        GraphicObject& object = objects.at(id);
+        object.fSolid.front().fFlags = cases[id - 1].flags;
+        object.fInstances.begin()->second.fKind = cases[id - 1].kind;
+    }
+    OctNode* node = octree->fRoots.at(0).root;
+    ASSERT_EQ(node->fObjects.size(), 5u);
+    node->fObjectsCursor = 0;
+    Run(Job({node}));
+    for (uint64_t id = 1; id <= 5; ++id)
+        EXPECT_EQ(FinePlaced(id), cases[id - 1].placed) << cases[id - 1].what;
+}
+
 TEST_F(WorkListTest, AScreenInstanceTakesTheScreenCamerasAndNoneWithoutThem)
 {
     octree = std::make_unique<Octree>(&systems, 0x1001, 0, 1);  // the tree of screen instances
