@@ -48,6 +48,32 @@ void DrawControlIDs(ViewBasedDialog& dialog, int count) {
 
 TXString Path(const char* text) { return TXString(text ? text : ""); }
 
+// A joint's gap or depth field and the side of the back model it edits.
+struct JointField {
+  YDEditRealCtrl* field;
+  int32_t side;
+  bool gap;
+};
+
+// Both joint views pass a field's focus-lost event on to their presenter with
+// the field's side; a pressed key (non-zero event data) is only taken.
+template <class Presenter, size_t N>
+bool RouteJointField(ViewBasedDialog& owner, Presenter* presenter, const JointField (&fields)[N], TControlID id,
+                     int32_t eventData) {
+  for (const JointField& f : fields) {
+    if (id != f.field->GetControlID()) continue;
+    if (eventData != 0) return true;
+    owner.FireFocusLostAction(id);
+    if (!presenter) return true;
+    if (f.gap)
+      presenter->OnGapChanged(f.side, ReadField(*f.field));
+    else
+      presenter->OnDepthChanged(f.side, ReadField(*f.field));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Resource image paths, in the module's resource folder like its other
@@ -392,25 +418,9 @@ void BackDetailsDadoRabbetTopBottomView::SetTopDepth(double value) { fTopDepth.S
 
 bool BackDetailsDadoRabbetTopBottomView::RouteEvent(TControlID id, int32_t eventData) {
   // Sides of the back model: 2 top, 3 bottom.
-  struct Field {
-    YDEditRealCtrl* field;
-    int32_t side;
-    bool gap;
-  };
-  const Field fields[] = {
+  const JointField fields[] = {
       {&fTopGap, 2, true}, {&fTopDepth, 2, false}, {&fBottomGap, 3, true}, {&fBottomDepth, 3, false}};
-  for (const Field& f : fields) {
-    if (id != f.field->GetControlID()) continue;
-    if (eventData != 0) return true;
-    fOwner.FireFocusLostAction(id);
-    if (!fPresenter) return true;
-    if (f.gap)
-      fPresenter->OnGapChanged(f.side, ReadField(*f.field));
-    else
-      fPresenter->OnDepthChanged(f.side, ReadField(*f.field));
-    return true;
-  }
-  return false;
+  return RouteJointField(fOwner, fPresenter, fields, id, eventData);
 }
 
 BackDetailsDadoRabbetLeftRightView::BackDetailsDadoRabbetLeftRightView(
@@ -468,25 +478,9 @@ void BackDetailsDadoRabbetLeftRightView::SetRightDepth(double value) { fRightDep
 
 bool BackDetailsDadoRabbetLeftRightView::RouteEvent(TControlID id, int32_t eventData) {
   // Sides of the back model: 0 left, 1 right.
-  struct Field {
-    YDEditRealCtrl* field;
-    int32_t side;
-    bool gap;
-  };
-  const Field fields[] = {
+  const JointField fields[] = {
       {&fLeftGap, 0, true}, {&fLeftDepth, 0, false}, {&fRightGap, 1, true}, {&fRightDepth, 1, false}};
-  for (const Field& f : fields) {
-    if (id != f.field->GetControlID()) continue;
-    if (eventData != 0) return true;
-    fOwner.FireFocusLostAction(id);
-    if (!fPresenter) return true;
-    if (f.gap)
-      fPresenter->OnGapChanged(f.side, ReadField(*f.field));
-    else
-      fPresenter->OnDepthChanged(f.side, ReadField(*f.field));
-    return true;
-  }
-  return false;
+  return RouteJointField(fOwner, fPresenter, fields, id, eventData);
 }
 
 ShelfBackDetailsView::ShelfBackDetailsView(ViewBasedDialog& dialog, BackDetailsPresenter* presenter) {
