@@ -65,6 +65,37 @@ TEST_F(CrossingsTest, RecordedInBothPipes) {
   });
 }
 
+// A locked pipe is still a pipe that others cross: the search of the whole
+// document and the search near one pipe both meet it, and its crossing is
+// recorded in both pipes.
+TEST_F(CrossingsTest, LockedPipesAreCrossedToo) {
+  for (const bool whole : {true, false}) {
+    KDObjectHandle b = StraightPipe(0, 1000 * whole, 100, 1000 * whole);
+    KDObjectHandle a = StraightPipe(50, 1000 * whole - 50, 50, 1000 * whole + 50);
+    host->Doc().Change(ydhost::Document::IdOf(b)).locked = true;
+    AsModule([&] {
+      EXPECT_TRUE(gSDK->IsObjectLocked(b));
+      WriteCrossings(a, {});
+      WriteCrossings(b, {});
+      if (whole) {
+        FindAllCrossings();
+      } else {
+        Data::CObjPipe pipe(a);
+        FindCrossings(pipe, nullptr);
+      }
+      const auto mine = ReadCrossings(a), theirs = ReadCrossings(b);
+      EXPECT_EQ(mine.size(), 1u) << whole;
+      EXPECT_EQ(theirs.size(), 1u) << whole;
+      if (mine.size() == 1) {
+        EXPECT_NEAR(mine[0].point.x, 50, 1e-9) << whole;
+        EXPECT_NEAR(mine[0].point.y, 1000 * whole, 1e-9) << whole;
+        EXPECT_EQ(mine[0].other, gSDK->GetObjectInternalIndex(b)) << whole;
+      }
+      return 0;
+    });
+  }
+}
+
 // The search asks the host only for the pipes near the searching one: a
 // pipe moved across it, the move undone and the pipe deleted are found or
 // not where they are now (the pipes met, whatever was recorded before).
