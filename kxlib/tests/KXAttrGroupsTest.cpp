@@ -11,7 +11,7 @@ TEST(KXAttrGroupsTest, PatternStatesFollowTheValueUntilByClass) {
   struct Case {
     int32_t value;
     int16_t state;
-  } cases[] = {{0, 1}, {1, 2}, {2, 2}, {3, 3}, {40, 3}};
+  } cases[] = {{0, 1}, {1, 2}, {2, 2}, {3, 3}, {40, 3}, {-5, 1}};  // a negative value reads as none
   for (const Case& c : cases) {
     g.pattern.muster = c.value;
     EXPECT_EQ(g.state(), c.state) << c.value;

@@ -384,7 +384,9 @@ TEST(KXLocale, FileNamesAndEscapes) {
   const struct {
     const char* in;
     const char* out;
-  } escapes[] = {{"A\\nB\\#C", "A B"}, {"A\\\\nB", "A B"}, {"A\\\\#B", "A"}, {"A\\\\B", "A\\\\B"}, {"A\\", "A\\"}};
+  } escapes[] = {{"A\\nB\\#C", "A B"}, {"A\\\\nB", "A B"}, {"A\\\\#B", "A"}, {"A\\\\B", "A\\\\B"}, {"A\\", "A\\"},
+                 // a marker as the text's last two characters
+                 {"A\\n", "A "}, {"A\\#", "A"}};
   for (const auto& c : escapes) {
     TXString esc(c.in);
     kx_resolve_line_escapes(esc);

@@ -102,6 +102,10 @@ TEST_F(KXHeightRefTest, HeightsForAnObject) {
   EXPECT_NEAR(top.height_for_object(object, &height, &relative), 5.5, 1e-9);
   EXPECT_NEAR(relative, 2.5, 1e-9);
   EXPECT_NEAR(top.height_relative_to_object(object), 2.5, 1e-9);
+  // The height and relative outputs are optional, on both the level-layer
+  // and the story path.
+  EXPECT_NEAR(top.height_for_object(object, nullptr, nullptr), 5.5, 1e-9);
+  EXPECT_NEAR(Ref(2, 0, "Slab", 0).height_for_object(object, nullptr, nullptr), 6.2, 1e-9);
 
   // No level layer: the story elevations and the level's, from the object.
   kx_hoehenbezug slab = Ref(2, 0, "Slab", 0);

@@ -276,5 +276,49 @@ TEST_F(KXOutlineTest, EllipsesAreWalkedAsTheirPolyline) {
   }
 }
 
+
+// A rounded rectangle with unequal corner sizes is walked as its polyline
+// too: pieces joined end to end, closed, every end inside the object's box.
+TEST_F(KXOutlineTest, UnequalRoundedCornersAreWalkedAsTheirPolyline) {
+  struct Row {
+    const char* name;
+    KDObjectHandle object;
+    WorldRect box;
+    bool closed;
+  } rows[] = {
+      {"rounded rectangle", ydhost::kx_geometry::CreateRoundRect(WorldRect{30, 0, 0, 40}, 12, 6),
+       WorldRect{30, 0, 0, 40}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    kanten k;
+    ASSERT_TRUE(set_obj(k, cb(), row.object, nullptr)) << Describe(k.fehler());
+    EXPECT_TRUE(k.m_needs_conversion);
+    EXPECT_EQ(k.m_object, row.object);
+    ASSERT_GT(k.anzahl(), 2);
+    segmentdaten first, previous;
+    for (int32_t i = 0; i < k.anzahl(); ++i) {
+      segmentdaten seg;
+      ASSERT_TRUE(k.segment_holen(i, seg));
+      for (const WorldPt& p : {seg.start_point, seg.end_point}) {
+        EXPECT_GE(p.x, row.box.left - kEps) << i;
+        EXPECT_LE(p.x, row.box.right + kEps) << i;
+        EXPECT_GE(p.y, row.box.bottom - kEps) << i;
+        EXPECT_LE(p.y, row.box.top + kEps) << i;
+      }
+      if (i) {
+        EXPECT_NEAR(seg.start_point.x, previous.end_point.x, 1e-9) << i;
+        EXPECT_NEAR(seg.start_point.y, previous.end_point.y, 1e-9) << i;
+      } else {
+        first = seg;
+      }
+      previous = seg;
+    }
+    const bool joined = std::fabs(previous.end_point.x - first.start_point.x) < 1e-9 &&
+                        std::fabs(previous.end_point.y - first.start_point.y) < 1e-9;
+    EXPECT_EQ(joined, row.closed);
+  }
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -476,6 +476,33 @@ TEST_F(KXPreviewTest, TheSecondControlStandsTenPixelsBesideTheFirst) {
   }
 }
 
+// Each of the nine anchors (1 top-left ... 9 bottom-right) puts its own point
+// of the control on the world point's pixel, inside the border; the edge
+// middles stand two pixels clear of it.
+TEST_F(KXPreviewTest, EachAnchorPutsItsPointOfTheControlOnTheWorldPoint) {
+  struct Case {
+    int32_t anchor, column, row, nudgeX, nudgeY;
+  } cases[] = {{1, 0, 0, 0, 0}, {2, 1, 0, 0, 2}, {3, 2, 0, 0, 0},  {4, 0, 1, 2, 0}, {5, 1, 1, 0, 0},
+               {6, 2, 1, -2, 0}, {7, 0, 2, 0, 0}, {8, 1, 2, 0, -2}, {9, 2, 2, 0, 0}};
+  for (const Case& c : cases) {
+    PreviewDialog d(102, 52);
+    int32_t r[4] = {0, 0, 0, 0}, image[4] = {0, 0, 0, 0};
+    int32_t px = 0, py = 0;
+    Run(d, [&](ydhost::UIDialog&) {
+      lmd_zeichnen z;
+      z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+      z.place_control(kLabel, 5, 2.5, c.anchor);
+      JD_GetItemRect(gHostCallBack, d.dialog_id(), kLabel, &r[0], &r[1], &r[2], &r[3]);
+      JD_GetItemRect(gHostCallBack, d.dialog_id(), kImage, &image[0], &image[1], &image[2], &image[3]);
+      z.world_to_pixel(5, 2.5, &px, &py);
+    });
+    const int32_t ax = c.column == 0 ? r[0] : c.column == 1 ? (r[0] + r[2]) / 2 : r[2];
+    const int32_t ay = c.row == 0 ? r[1] : c.row == 1 ? (r[1] + r[3]) / 2 : r[3];
+    EXPECT_EQ(ax, image[0] + px + c.nudgeX + 1) << "anchor " << c.anchor;
+    EXPECT_EQ(ay, image[1] + py + c.nudgeY + 1) << "anchor " << c.anchor;
+  }
+}
+
 TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) {
   PreviewDialog d(102, 52);
   std::vector<std::string> lines, polygons;

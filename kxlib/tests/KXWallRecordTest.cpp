@@ -933,32 +933,37 @@ TEST_F(KXWallRecordTest, XJoinSplitsARoundFirstWall) {
   // A half circle of radius 1000 about the origin, counter-clockwise from
   // (1000, 0) over (0, 1000), crossed by a straight wall 100 thick along
   // x = 0: the round wall keeps its arc up to where its axis meets the
-  // face x = 50, a copy runs from the face x = -50 to (-1000, 0).
-  Run("wall r 1000 0 -1000 0 through 0 1000 thickness 200");
-  Run("wall b 0 0 0 2000 thickness 100");
-  kx_wall_join_options o;
-  o.split_first = true;
-  o.first_click = kx_point(0, 1000);
-  o.second_click = kx_point(0, 1000);
-  EXPECT_EQ(kx_x_join(cb(), Named("r"), Named("b"), o), -1);
-  const double near = std::acos(0.05) * 180 / M_PI, far = std::acos(-0.05) * 180 / M_PI;
-  wand_info R;
-  ASSERT_TRUE(R.read(cb(), Named("r")));
-  EXPECT_NEAR(R.arc.start, 0, 1e-6);
-  EXPECT_NEAR(R.arc.sweep, near, 1e-6);
-  R.m_breaks.free_storage();
-  KDObjectHandle copy = nullptr;
-  for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
-    const ydhost::Object* o2 = host.Doc().Find(id);
-    if (o2->type == 89 && ydhost::Document::HandleOf(id) != Named("r")) copy = ydhost::Document::HandleOf(id);
+  // face x = 50, a copy runs from the face x = -50 to (-1000, 0). Drawn
+  // either way, the straight wall's near face is its right or its left one.
+  for (const char* straight : {"wall b 0 0 0 2000 thickness 100", "wall b 0 2000 0 0 thickness 100"}) {
+    SCOPED_TRACE(straight);
+    Run("wall r 1000 0 -1000 0 through 0 1000 thickness 200");
+    Run(straight);
+    kx_wall_join_options o;
+    o.split_first = true;
+    o.first_click = kx_point(0, 1000);
+    o.second_click = kx_point(0, 1000);
+    EXPECT_EQ(kx_x_join(cb(), Named("r"), Named("b"), o), -1);
+    const double near = std::acos(0.05) * 180 / M_PI, far = std::acos(-0.05) * 180 / M_PI;
+    wand_info R;
+    ASSERT_TRUE(R.read(cb(), Named("r")));
+    EXPECT_NEAR(R.arc.start, 0, 1e-6);
+    EXPECT_NEAR(R.arc.sweep, near, 1e-6);
+    R.m_breaks.free_storage();
+    KDObjectHandle copy = nullptr;
+    for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
+      const ydhost::Object* o2 = host.Doc().Find(id);
+      if (o2->type == 89 && ydhost::Document::HandleOf(id) != Named("r")) copy = ydhost::Document::HandleOf(id);
+    }
+    ASSERT_NE(copy, nullptr) << "the far part";
+    wand_info C;
+    ASSERT_TRUE(C.read(cb(), copy));
+    EXPECT_NEAR(C.arc.start, far, 1e-6);
+    EXPECT_NEAR(C.arc.start + C.arc.sweep, 180, 1e-6);
+    EXPECT_NEAR(C.arc.radius_x, 1000, 1e-9);
+    C.m_breaks.free_storage();
+    for (KDObjectHandle h : {Named("r"), Named("b"), copy}) JD_DeleteObject(cb(), h, false);
   }
-  ASSERT_NE(copy, nullptr) << "the far part";
-  wand_info C;
-  ASSERT_TRUE(C.read(cb(), copy));
-  EXPECT_NEAR(C.arc.start, far, 1e-6);
-  EXPECT_NEAR(C.arc.start + C.arc.sweep, 180, 1e-6);
-  EXPECT_NEAR(C.arc.radius_x, 1000, 1e-9);
-  C.m_breaks.free_storage();
 }
 
 TEST_F(KXWallRecordTest, TJoinOfARoundFirstWall) {
