@@ -414,6 +414,16 @@ TEST_F(CabinetDetailPanesTest, EditsOnTheDetailPanesReachTheCabinetOnOkOnly) {
          EXPECT_NEAR(PartExtent(*back).minX, 23, 1e-9);
          EXPECT_NEAR(PartExtent(*back).maxX, 580, 1e-9);
        }},
+      {"right gap",
+       [](const CabinetIDs& i) { return "select 37 3; set " + Id(i.rightGap) + " 3"; },
+       [](const StoredCabinet& s) {
+         EXPECT_NEAR(s.model.GetBackModel()->GetGap(1), 3, 1e-9);
+         EXPECT_NEAR(s.model.GetBackModel()->GetGap(0), 0, 1e-9);
+         const FurniturePart* back = s.Part(kBackPart);
+         ASSERT_NE(back, nullptr);
+         EXPECT_NEAR(PartExtent(*back).minX, 20, 1e-9);
+         EXPECT_NEAR(PartExtent(*back).maxX, 577, 1e-9);
+       }},
       {"rabbet",
        [](const CabinetIDs& i) { return "select 37 3; set " + Id(i.rabbet) + " 1"; },
        [](const StoredCabinet& s) {
