@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Win32Utf16.h"
+#include "document/RegenerationContainer.h"
 #include "document/SpatialIndex.h"
 #include "ydhost/Host.h"
 
@@ -227,6 +228,7 @@ void Document::Renumber(ObjectId owner, ListKind list) {
 void Document::UnlinkRaw(ObjectId id) {
   Object* object = Find(id);
   if (!object || object->links.list == ListKind::None) return;
+  regeneration::NoteMoved(*this, id);
   Touch(id);
   Links& l = object->links;
   if (fOpen && !fReverting) {
@@ -263,6 +265,7 @@ void Document::LinkAfter(ObjectId id, ObjectId after) {
   if (!ref || id == after || ref->links.list == ListKind::None) return;
   UnlinkRaw(id);
   LinkRaw(id, ref->links.owner, ref->links.list, after);
+  regeneration::NoteBeside(*this, id, after);
 }
 
 ObjectId Document::FirstOf(ObjectId owner, ListKind list) const {
@@ -319,10 +322,47 @@ Object& Document::NewObject(int16_t type, ObjectId container) {
   Object& object = *Find(id);
   object.classIndex = fState.activeClass;
   object.attrs = NewObjectAttributes();
-  ObjectId owner = container ? container : fState.activeLayer;
+  ObjectId owner = container;
+  if (!owner) {
+    // A plug-in object made by a regeneration stays in the drawing beside
+    // the regenerated one.
+    const ObjectId running = regeneration::RunningIn(*this);
+    owner = running && type != kParametricNode && Find(running) ? running : fState.activeLayer;
+  }
   if (Find(owner)) LinkAtEnd(id, owner, ListKind::Members);
+  if (!container && owner != fState.activeLayer && owner == regeneration::RunningIn(*this))
+    regeneration::NoteDefaulted(*this, id);
   return object;
 }
+
+namespace regeneration {
+namespace {
+Scope* gRunning = nullptr;
+}  // namespace
+
+ObjectId RunningIn(const Document& doc) { return gRunning && gRunning->fDoc == &doc ? gRunning->fObject : 0; }
+
+Scope::Scope(const Document& doc, ObjectId object) : fDoc(&doc), fObject(object), fOuter(gRunning) { gRunning = this; }
+
+Scope::~Scope() { gRunning = fOuter; }
+
+void NoteDefaulted(const Document& doc, ObjectId id) {
+  if (gRunning && gRunning->fDoc == &doc) gRunning->fDefaulted.insert(id);
+}
+
+void NoteBeside(const Document& doc, ObjectId id, ObjectId beside) {
+  for (Scope* s = gRunning; s; s = s->fOuter)
+    if (s->fDoc == &doc) {
+      if (s->fDefaulted.count(beside)) s->fDefaulted.insert(id);
+      return;
+    }
+}
+
+void NoteMoved(const Document& doc, ObjectId id) {
+  for (Scope* s = gRunning; s; s = s->fOuter)
+    if (s->fDoc == &doc) s->fDefaulted.erase(id);
+}
+}  // namespace regeneration
 
 Object& Document::NewLayer(const std::u16string& name, int16_t layerType) {
   ObjectId id = Allocate(kLayerNode);

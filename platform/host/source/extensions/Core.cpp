@@ -1,6 +1,7 @@
 // The extension objects the host keeps, their event sinks, and parametric
 // object types and recalculation.
 #include "IExtendedProps.h"
+#include "document/RegenerationContainer.h"
 #include "text/HostText.h"
 #include "RecordObjects.h"
 #include "TXString.h"
@@ -303,18 +304,34 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
   ParametricMessage message(3, object);
   const ObjectId outer = fExecuting;
   fExecuting = id;
-  int32_t answer = SendParametric(object, message);
-  fExecuting = outer;
-  if (doc.Find(id)) {
-    const ObjectId layer = doc.State().activeLayer;
-    for (ObjectId n = firstNew; n < doc.SlotCount(); ++n) {
-      Object* made = doc.Find(n);
-      if (!made || made->links.list != ListKind::Members || made->links.owner != layer) continue;
-      // A plug-in object made meanwhile (a copy the plug-in placed beside
-      // another, as a grade split in two) stays in the drawing.
-      if (made->type == kParametricNode) continue;
-      doc.Unlink(n);
-      doc.LinkAtEnd(n, id, ListKind::Members);
+  int32_t answer = 0;
+  {
+    regeneration::Scope running(doc, id);
+    answer = SendParametric(object, message);
+    fExecuting = outer;
+    // What the code made without a container and left where it went, and
+    // what it placed on the active layer by name, goes to the end of the
+    // object's members in the order it was made.
+    if (doc.Find(id)) {
+      const ObjectId layer = doc.State().activeLayer;
+      std::vector<ObjectId> moving;
+      for (ObjectId n = firstNew; n < doc.SlotCount(); ++n) {
+        Object* made = doc.Find(n);
+        if (!made || made->links.list != ListKind::Members) continue;
+        if (made->links.owner == id && running.PutInByDefault(n)) {
+          moving.push_back(n);
+          continue;
+        }
+        if (made->links.owner != layer) continue;
+        // A plug-in object made meanwhile (a copy the plug-in placed beside
+        // another, as a grade split in two) stays in the drawing.
+        if (made->type == kParametricNode) continue;
+        moving.push_back(n);
+      }
+      for (ObjectId n : moving) {
+        doc.Unlink(n);
+        doc.LinkAtEnd(n, id, ListKind::Members);
+      }
     }
   }
   fRecalculating.erase(id);

@@ -17,6 +17,8 @@
 
 #include "FixtureProbe.h"
 #include "YDMM.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
 
@@ -404,4 +406,66 @@ TEST(HostCallLog, CallsFromSeveralThreadsAreAllKept) {
     EXPECT_EQ(log.Count("m" + std::to_string(t), "fixed"), size_t(kCalls / 2)) << t;
     EXPECT_EQ(log.Count("m" + std::to_string(t), "named"), size_t(kCalls / 2)) << t;
   }
+}
+
+// While an object regenerates, what its code makes without naming a
+// container is inside it at once (the code sees it there); what names a
+// container stays there, and a plug-in object made meanwhile stays in the
+// drawing. Outside a regeneration the active layer takes new objects.
+TEST(HostRegenerationTest, ObjectsMadeWithoutAContainerAreInsideTheRegeneratedObjectAsTheyAreMade) {
+  Host host;
+  ydhost::Document& doc = host.Doc();
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(host);
+  const std::u16string kind = u"Regeneration Probe";
+  KDObjectHandle format = extensions.DefineParametric(kind);
+  ASSERT_NE(format, nullptr);
+  const ydhost::ObjectId layer = doc.State().activeLayer;
+  ydhost::Object& placed = doc.NewObject(ydhost::kParametricNode, 0);
+  placed.definition = ydhost::Document::IdOf(format);
+  const ydhost::ObjectId object = placed.id;
+  ASSERT_EQ(placed.links.owner, layer);
+  ydhost::ObjectId group = 0;
+  std::vector<ydhost::ObjectId> owners;
+  extensions.builtInTypes[ydhost::FoldCase(kind)] = [&](KDObjectHandle) {
+    owners.push_back(doc.NewObject(ydhost::kLocusNode, 0).links.owner);
+    group = doc.NewObject(ydhost::kGroupNode, 0).id;
+    owners.push_back(doc.NewObject(ydhost::kLocusNode, group).links.owner);
+    owners.push_back(doc.NewObject(ydhost::kParametricNode, 0).links.owner);
+    return 0;
+  };
+  EXPECT_EQ(extensions.Recalculate(ydhost::Document::HandleOf(object)), 0);
+  EXPECT_EQ(owners, (std::vector<ydhost::ObjectId>{object, group, layer}));
+  EXPECT_EQ(doc.Find(group)->links.owner, object);
+  EXPECT_EQ(doc.NewObject(ydhost::kLocusNode, 0).links.owner, layer);
+}
+
+// The members a regeneration leaves in the object keep the order they had
+// when only what the code put into the object itself was there at once:
+// what it placed itself first, then what it made without a container, in
+// the order made, with a piece placed beside such an object next to it.
+TEST(HostRegenerationTest, WhatTheCodePlacedItselfComesBeforeWhatItLeftWhereItWasMade) {
+  Host host;
+  ydhost::Document& doc = host.Doc();
+  ydhost::Extensions& extensions = ydhost::Extensions::Of(host);
+  const std::u16string kind = u"Regeneration Order Probe";
+  KDObjectHandle format = extensions.DefineParametric(kind);
+  ASSERT_NE(format, nullptr);
+  ydhost::Object& placed = doc.NewObject(ydhost::kParametricNode, 0);
+  placed.definition = ydhost::Document::IdOf(format);
+  const ydhost::ObjectId object = placed.id;
+  ydhost::ObjectId a = 0, b = 0, c = 0, d = 0;
+  std::vector<ydhost::ObjectId> during;
+  extensions.builtInTypes[ydhost::FoldCase(kind)] = [&](KDObjectHandle) {
+    a = doc.NewObject(ydhost::kLocusNode, 0).id;
+    b = doc.NewObject(ydhost::kLocusNode, 0).id;
+    doc.LinkAtEnd(b, object, ydhost::ListKind::Members);
+    c = doc.NewObject(ydhost::kLocusNode, 0).id;
+    doc.LinkAfter(c, a);
+    d = doc.NewObject(ydhost::kLocusNode, 0).id;
+    during = doc.ListOf(object, ydhost::ListKind::Members);
+    return 0;
+  };
+  EXPECT_EQ(extensions.Recalculate(ydhost::Document::HandleOf(object)), 0);
+  EXPECT_EQ(during, (std::vector<ydhost::ObjectId>{a, c, b, d}));
+  EXPECT_EQ(doc.ListOf(object, ydhost::ListKind::Members), (std::vector<ydhost::ObjectId>{b, a, c, d}));
 }

@@ -354,4 +354,26 @@ TEST_F(Spray3DTest, TheSymbolTurnsTowardTheCoverage) {
   EXPECT_NE(Run("content-symbol-arc QuarterHead x").find("whole number"), std::string::npos);
 }
 
+// The flow label stands below what the outlet drew: with its coverage
+// shown, below the coverage's circle (the outlet's drawing is inside it while
+// it regenerates, so the label sees it); without, just below the symbol.
+TEST_F(Spray3DTest, TheFlowLabelStandsBelowTheDrawnCoverage) {
+  struct Case {
+    const char* coverage;
+    double highest, lowest;
+  };
+  for (const Case& c : {Case{"True", -3000, -3020}, Case{"False", 0, -200}}) {
+    KDObjectHandle outlet = Outlet(0, {{"Nozzle Arc", "360"},
+                                       {"Radius", "3"},
+                                       {"Show Coverage", c.coverage},
+                                       {"Show Flow", "True"}});
+    ASSERT_TRUE(outlet);
+    const double x = AsModule([&] { return YDParametricObj(outlet).GetParamReal("__ControlPtFlowX"); });
+    const double y = AsModule([&] { return YDParametricObj(outlet).GetParamReal("__ControlPtFlowY"); });
+    EXPECT_NEAR(x, 0, 1e-9) << c.coverage;
+    EXPECT_LT(y, c.highest) << c.coverage;
+    EXPECT_GT(y, c.lowest) << c.coverage;
+  }
+}
+
 }  // namespace

@@ -201,9 +201,15 @@ void RegenerateRevitEntity(KDObjectHandle h) {
     return;
   }
   // The joined solid replaces the pieces; the duplicate's copy of the pieces
-  // would bring back what was just joined, so it goes.
+  // would bring back what was just joined, so it goes. The host may already
+  // hold the new solid inside the object (it was made while the object
+  // regenerates): deleting every member would take it too.
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m;) {
+    const KDObjectHandle next = gSDK->GetNextObject(m);
+    if (m != joined) YDFC::YDObjects::YDObject::DeleteObject(m, false);
+    m = next;
+  }
   YDFC::YDObjects::YDGroupObj group(h);
-  group.DeleteAllMembers(false);
   group.AddObject(joined);
   if (duplicate) YDFC::YDObjects::YDObject::DeleteObject(duplicate, false);
 }
