@@ -20,6 +20,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/Companions.h"
+#include "ydhost/Extensions.h"
 
 using namespace Shelving;
 using YDFC::YDObjects::YDParametricObj;
@@ -166,19 +167,19 @@ TEST_F(CabinetGenerationTest, TheRecalculatorHandsTheModelsKindValueToTheCreator
 }
 
 TEST_F(CabinetGenerationTest, EveryBoardBuiltIntoTheCabinetReachesTheNCService) {
-  // A board qualifies when the layer holding it has a parent object, which
-  // needs the host to hold the objects a regeneration makes inside the
-  // object being regenerated as they are made; our host moves them in only
-  // after the regeneration, so no board qualifies yet.
-  GTEST_SKIP() << "the host stand-in places a regeneration's objects into the object only after it";
+  // A board qualifies when the container holding it is the cabinet: the
+  // host holds what a regeneration makes inside the regenerated object as
+  // it is made. The host regenerates the cabinet as one of its own types.
+  ydhost::Extensions::Of(host()).builtInTypes[ydhost::FoldCase(u"RJ Cabinet")] = [](KDObjectHandle h) {
+    CabinetPluginObject regenerated(h);
+    return CabinetRecalculator(regenerated).Recalculate();
+  };
   companions::Enable(host(), "all");
   FurnitureModel model(600, 720, 560);
   model.SetDisplayMode(1);
   const KDObjectHandle cabinet = PlaceCabinet(model);
-  CabinetPluginObject object(cabinet);
-  CabinetRecalculator recalculator(object);
   companions::ClearCalls(host());
-  EXPECT_EQ(recalculator.Recalculate(), 0);
+  EXPECT_EQ(ydhost::Extensions::Of(host()).Recalculate(cabinet), 0);
   size_t boards = 0;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(cabinet); m; m = gSDK->GetNextObject(m))
     boards += YDFC::YDObjects::YDObject(m).GetType() == 24;
