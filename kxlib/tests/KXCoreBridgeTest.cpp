@@ -217,6 +217,30 @@ TEST_F(KXCoreTest, ConfirmingAndCancellingComeFromTheQueuesAndEditTheRecords) {
             "KX_GetRecordField 0=\"Rail.Width\" 1=3 2=&\"a\" 3=&\"b\" 4=flag -> yes\n");
 }
 
+// The chooser record's three readers of its kind: the two kind tables, and
+// the kind with its low byte cleared plus 1 for kinds 1 and 4.
+TEST(KXSym12Record, TheKindGivesTheCallersCodes) {
+  struct Row {
+    int16_t kind;
+    bool bit4;
+    int32_t first, second, kindCode;
+  };
+  const Row rows[] = {
+      {1, false, 31, 17, 1},    {2, false, 36, 18, 0},     {3, false, 37, 17, 0},
+      {4, false, 38, 17, 1},    {4, true, 38, 31, 1},      {5, false, -1, 18, 0},
+      {0, false, -1, 18, 0},    {0x101, false, -1, 18, 0x100},
+  };
+  for (const Row& r : rows) {
+    kx_sym12_dialog_par record;
+    record.set_kind(r.kind);
+    record.set_flag(4, r.bit4);
+    EXPECT_EQ(record.first_code(), r.first) << "kind " << r.kind;
+    EXPECT_EQ(record.second_code(), r.second) << "kind " << r.kind << " bit 4 " << r.bit4;
+    EXPECT_EQ(record.kind_code(), r.kindCode) << "kind " << r.kind;
+    EXPECT_EQ(record.is_kind_2(), r.kind == 2) << "kind " << r.kind;
+  }
+}
+
 TEST_F(KXCoreTest, TheLibraryKeepsItsNumberedVariables) {
   LoadCore();
   bool done = false, found = true;

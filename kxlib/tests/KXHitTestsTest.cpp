@@ -225,6 +225,28 @@ TEST_F(KXHitTestsTest, ArcSectorAndRim) {
   EXPECT_TRUE(punkt_im_bogenwinkel(arc, kx_point(30, 30)));
   EXPECT_FALSE(punkt_im_bogenwinkel(arc, kx_point(-3, 3)));
   EXPECT_TRUE(punkt_im_bogenwinkel(JD_CreateOval(cb(), WorldRect{1, -1, -1, 1}), kx_point(50, -50)));
+
+  // An oval 20 wide and 10 high round (30, 40): half its width across, half
+  // its height in the steep directions, both measured from its own centre.
+  KDObjectHandle oval = JD_CreateOval(cb(), WorldRect{45, 20, 35, 40});
+  struct OvalRow {
+    double x, y;
+    bool inside;
+    const char* why;
+  };
+  const OvalRow ovalRows[] = {
+      {39.5, 40, true, "just inside the right end"},   {40.5, 40, false, "just beyond the right end"},
+      {20.5, 40, true, "just inside the left end"},    {19.5, 40, false, "just beyond the left end"},
+      {30, 44.5, true, "just inside the top"},         {30, 45.5, false, "just beyond the top"},
+      {30, 35.5, true, "just inside the bottom"},      {30, 34.5, false, "just beyond the bottom"},
+  };
+  for (const OvalRow& r : ovalRows) {
+    EXPECT_EQ(bogen_an_punkt(oval, kx_point(r.x, r.y), hit), r.inside) << r.why;
+    if (!r.inside) continue;
+    EXPECT_PT_M(hit.centre, 30, 40, r.why);
+    EXPECT_NEAR(hit.radius, 10, kEps) << r.why;
+    EXPECT_NEAR(hit.sweep, 2 * M_PI, kEps) << r.why;
+  }
 }
 
 TEST_F(KXHitTestsTest, ObjectsByTypeAndGroupMembers) {

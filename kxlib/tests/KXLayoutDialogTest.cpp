@@ -2609,6 +2609,72 @@ TEST_F(KXFillGroupTest, EachFillKindShowsItsPaneAndListAndReadsItsSlotBack) {
   EXPECT_TRUE(Violations().empty());
 }
 
+// The colours of a patterned fill: a foreground or background pick is read
+// into its own slot, and when it turns "by class" on or off the other colour
+// item follows; a plain pattern picked in the pattern pop-up makes the fill
+// solid in one of the pop-up's own colours (pattern 1 its second, pattern 2
+// its first), whatever the slot held. A colour of -1 is not compared. The
+// user's pick of the class entry is the host's class choice of the item,
+// set before the pick's event.
+TEST_F(KXFillGroupTest, ColourPicksAndPlainPatternsSetTheirColours) {
+  struct Case {
+    const char* what;
+    const char* steps;
+    int16_t popupFirst, popupSecond;
+    int16_t readFore, readBack;
+    int32_t classItem;  // the item whose class entry is picked, or 0
+    bool foreByClass, backByClass;
+  } cases[] = {
+      {"foreground picked", "select 63 11; ok", 5, 6, 11, 6, 0, false, false},
+      {"background picked", "select 64 12; ok", 5, 6, 5, 12, 0, false, false},
+      {"foreground by class: the background follows", "select 63 11; ok", 5, 6, -1, -1, 63, true, true},
+      {"background by class: the foreground follows", "select 64 12; ok", 5, 6, -1, -1, 64, true, true},
+      {"pattern 1: the pop-up's second colour", "select 61 1; ok", 8, 9, 5, 9, 0, false, false},
+      {"pattern 2: the pop-up's first colour", "select 61 2; ok", 8, 9, 5, 8, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_fill_group(kFillItems), 0);
+      musterkram14 fill;
+      fill.fuellart = 4;
+      fill.muster = 7;
+      fill.set_by_class(false);
+      farbkram14 colours;
+      colours.FC = 5;
+      colours.BC = 6;
+      f.set_fill_group_values(0, nullptr, &fill, &colours, nullptr);
+    };
+    musterkram14 read;
+    farbkram14 colours;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.begin(), Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   JD_SetPatternChoice(gHostCallBack, top->dialog_id(), 61, 7, c.popupFirst, c.popupSecond);
+                   if (c.classItem) gSDK->SelectClassChoice(top->dialog_id(), c.classItem, true);
+                 }));
+    bool foreByClass = false, backByClass = false;
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   foreByClass = gSDK->IsClassChoiceSelected(top->dialog_id(), 63);
+                   backByClass = gSDK->IsClassChoiceSelected(top->dialog_id(), 64);
+                   top->get_fill_group(0, nullptr, &read, &colours, nullptr);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(read.fuellart, 4);
+    if (c.readFore >= 0) EXPECT_EQ(colours.FC, c.readFore);
+    if (c.readBack >= 0) EXPECT_EQ(colours.BC, c.readBack);
+    EXPECT_EQ(foreByClass, c.foreByClass);
+    EXPECT_EQ(backByClass, c.backByClass);
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(KXFillGroupTest, TheEditButtonsOpenTheParameterDialogOfTheirKindOnly) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);

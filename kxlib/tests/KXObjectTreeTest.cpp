@@ -111,6 +111,32 @@ TEST_F(KXObjectTreeTest, TreeWalksSetEveryMember) {
   EXPECT_EQ(JD_FirstMemberObject(cb(), group), nullptr);
 }
 
+// A polygon-capable object is measured on the host's polygon of it; that
+// temporary polygon leaves no object behind and, inside an undo event of
+// the caller, no entry of the event (it was never recorded as new).
+TEST_F(KXObjectTreeTest, AConvertedObjectsTemporaryPolygonLeavesNoTrace) {
+  // Rectangles convert to polygons, as the host's type traits say.
+  host.SDK().On<YDFC::SDKOps::GetObjectTypeTraits>([](int16_t type) -> uint32_t { return type == 3 ? 0x89 : 0; });
+  KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{2, 0, 0, 3});
+  KDObjectHandle layer = JD_GetParentObject(cb(), rect);
+  auto count = [&] {
+    size_t n = 0;
+    for (KDObjectHandle h = JD_FirstMemberObject(cb(), layer); h; h = JD_NextObject(cb(), h)) ++n;
+    return n;
+  };
+  const size_t before = count();
+  for (bool inEvent : {false, true}) {
+    if (inEvent) JD_BeginUndoEvent(cb(), 1);
+    EXPECT_EQ(kx_vertex_perimeter(cb(), rect), 10) << inEvent;
+    std::vector<WorldPt> v;
+    EXPECT_TRUE(kx_polygon_vertices(cb(), rect, v)) << inEvent;
+    EXPECT_EQ(v.size(), 4u) << inEvent;
+    if (inEvent) JD_EndUndoEvent(cb());
+    EXPECT_EQ(count(), before) << inEvent;
+  }
+  EXPECT_TRUE(Violations().empty()) << Violations().front();
+}
+
 TEST_F(KXObjectTreeTest, ReversingAndMeasuring) {
   KDObjectHandle p = Poly({WorldPt{0, 0}, WorldPt{0, 1}, WorldPt{1, 1}}, false);
   EXPECT_EQ(kx_vertex_length(cb(), p), 2);

@@ -737,5 +737,53 @@ TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePrefer
   EXPECT_GE(box.right, 4);
 }
 
+// New texts are aligned by the host's preferences 82 and 83 as they are
+// made: alignment 1 to 9 picks a cell of a 3 x 3 grid, columns 1, 2, 3 and
+// rows 1, 3, 5; any other alignment leaves the document's own. The creation
+// routine is wrapped to see the preferences at that moment.
+using CreateTextFn = YDFC::Routines::Info::CreateText::Fn;
+CreateTextFn gMakeText = nullptr;
+int16_t gColumnAtCreation = -1, gRowAtCreation = -1;
+KDObjectHandle MakeTextAndLook(const TXString& text, const WorldPt& at, bool flag, double* value) {
+  gColumnAtCreation = kx_get_preference_short(gHostCallBack, 82);
+  gRowAtCreation = kx_get_preference_short(gHostCallBack, 83);
+  return gMakeText(text, at, flag, value);
+}
+
+TEST_F(KXPreviewTest, EachAlignmentPutsItsTextInItsCellOfTheGrid) {
+  gMakeText = host.Routines().Get<YDFC::Routines::Info::CreateText>();
+  ASSERT_NE(gMakeText, nullptr);
+  host.Routines().Set<YDFC::Routines::Info::CreateText>(&MakeTextAndLook);
+  struct Row {
+    int32_t alignment;
+    int16_t column, row;
+  };
+  const Row rows[] = {{1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {4, 1, 3}, {5, 2, 3}, {6, 3, 3},
+                      {7, 1, 5}, {8, 2, 5}, {9, 3, 5}, {0, 2, 4}, {10, 2, 4}};
+  for (const Row& r : rows) {
+    PreviewDialog d(102, 52);
+    int16_t after82 = -1, after83 = -1;
+    gColumnAtCreation = gRowAtCreation = -1;
+    Run(d, [&](ydhost::UIDialog&) {
+      // The document's own: column 2, row 4.
+      kx_set_preference_short(gHostCallBack, 82, 2, false);
+      kx_set_preference_short(gHostCallBack, 83, 4, false);
+      lmd_zeichnen z;
+      z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+      z.begin_drawing();
+      fontkram14 font;
+      z.draw_text(gHostCallBack, TXString("Rail"), 4, 2, r.alignment, &font, 0, -1, -1, 0);
+      after82 = kx_get_preference_short(gHostCallBack, 82);
+      after83 = kx_get_preference_short(gHostCallBack, 83);
+      z.end_drawing();
+    });
+    EXPECT_EQ(gColumnAtCreation, r.column) << "alignment " << r.alignment;
+    EXPECT_EQ(gRowAtCreation, r.row) << "alignment " << r.alignment;
+    EXPECT_EQ(after82, 2) << "alignment " << r.alignment;
+    EXPECT_EQ(after83, 4) << "alignment " << r.alignment;
+  }
+  host.Routines().Set<YDFC::Routines::Info::CreateText>(gMakeText);
+}
+
 }  // namespace
 }  // namespace kxtest

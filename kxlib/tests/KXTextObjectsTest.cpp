@@ -205,7 +205,10 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
   EXPECT_EQ(U(pre), "A = ");
 
   // An se_string into an existing object, superscript as its own objects.
+  // The object stands away from the origin, so that each new object's place
+  // is its own move from where the duplicate starts.
   KDObjectHandle dim = Text("x");
+  JD_MoveObject(cb(), dim, 200, 30);
   textobjekt_parameter rep(dim, nullptr);
   rep.set_hochgestellt_im_text(false);
   rep.set_texts(TXString(""), TXString(" net"));
@@ -217,6 +220,20 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
   EXPECT_EQ(O(rep.get_obj_hochgestellt())->text->chars, u"2");
   ASSERT_NE(rep.get_obj_nachgestellt(), nullptr);
   EXPECT_EQ(O(rep.get_obj_nachgestellt())->text->chars, u" net");
+  {
+    WorldRect m, sup, after;
+    gSDK->GetObjectBounds(dim, m);
+    gSDK->GetObjectBounds(rep.get_obj_hochgestellt(), sup);
+    gSDK->GetObjectBounds(rep.get_obj_nachgestellt(), after);
+    ASSERT_GT(m.top, m.bottom);
+    EXPECT_NEAR(m.left, 200, 1e-9);
+    // The superscript right after the text, raised by half its height; the
+    // suffix after the superscript, back on the text's bottom line.
+    EXPECT_NEAR(sup.left, m.right, 1e-9);
+    EXPECT_NEAR(sup.bottom, m.bottom + (m.top - m.bottom) / 2, 1e-9);
+    EXPECT_NEAR(after.left, sup.right, 1e-9);
+    EXPECT_NEAR(after.bottom, m.bottom, 1e-9);
+  }
   se_string plain;
   plain.set(TXString("7"), TXString(""));
   textobjekt_parameter none(dim, nullptr);

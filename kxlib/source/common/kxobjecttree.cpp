@@ -74,7 +74,10 @@ bool IsShapeType(int16_t type) {
 }
 
 // The vertices of a polygon, or of the temporary polygon a polygon-capable
-// object converts to (deleted again); false for any other type.
+// object converts to (deleted again); false for any other type. The
+// temporary polygon was never recorded for undo, so it is deleted without
+// undo: inside a caller's undo event it must not become a deletion that an
+// undo would bring back into the drawing.
 bool PolygonVertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out) {
   out.clear();
   const int16_t type = TypeOf(object);
@@ -86,7 +89,7 @@ bool PolygonVertices(CallBackBlock* doc, KDObjectHandle object, std::vector<Worl
   KDObjectHandle poly = JD_ConvertToPolygon(Cb(doc), object, true);
   if (!poly) return true;
   out = Vertices(doc, poly);
-  JD_DeleteObject(Cb(doc), poly, true);
+  JD_DeleteObject(Cb(doc), poly, false);
   return true;
 }
 

@@ -216,6 +216,44 @@ TEST_F(ExportTest, PlugInObjectsAreExportedWhereTheyStand) {
   EXPECT_NEAR(m.GetOffset().x, -20000, 1e-9);
 }
 
+// Objects that the reprojection turns into polygons (a rectangle, an oval)
+// are written as those polygons where they stand, and neither they nor the
+// polygons they became stay in the document.
+TEST_F(ExportTest, RectanglesAndOvalsAreWrittenAsThePolygonsTheyBecome) {
+  JD_CreateRectangle(gHostCallBack, WorldRect{3000, 0, 0, 4000});         // x 0 to 4 m, y 0 to 3 m
+  JD_CreateOval(gHostCallBack, WorldRect{12000, 10000, 8000, 14000});    // x 10 to 14 m, y 8 to 12 m
+  auto placed = [&] {
+    size_t n = 0;
+    for (size_t id = 1; id < Doc().SlotCount(); ++id)
+      if (const auto* o = Doc().Find(ydhost::ObjectId(id)); o && o->links.list != ydhost::ListKind::None) ++n;
+    return n;
+  };
+  const size_t before = placed();
+  ShapeExportOptions options;
+  options.projectionMode = 1;
+  Export(options, "shapes.shp");
+  EXPECT_EQ(placed(), before);
+  ExpectNoViolations();
+  Dataset polygons = Open("shapes_polygons.shp");
+  ASSERT_TRUE(polygons);
+  OGRLayer* layer = polygons->GetLayer(0);
+  ASSERT_EQ(layer->GetFeatureCount(), 2);
+  struct Box {
+    double minX, maxX, minY, maxY;
+  } boxes[] = {{0, 4, 0, 3}, {10, 14, 8, 12}};
+  for (const Box& b : boxes) {
+    std::unique_ptr<OGRFeature> f(layer->GetNextFeature());
+    ASSERT_TRUE(f);
+    ASSERT_EQ(wkbFlatten(f->GetGeometryRef()->getGeometryType()), wkbPolygon);
+    OGREnvelope e;
+    f->GetGeometryRef()->getEnvelope(&e);
+    EXPECT_NEAR(e.MinX, east + b.minX, 1e-3) << b.minX;
+    EXPECT_NEAR(e.MaxX, east + b.maxX, 1e-3) << b.minX;
+    EXPECT_NEAR(e.MinY, north + b.minY, 1e-3) << b.minX;
+    EXPECT_NEAR(e.MaxY, north + b.maxY, 1e-3) << b.minX;
+  }
+}
+
 TEST_F(ExportTest, GeographicModeWritesLongitudeLatitudeWithoutPrj) {
   JD_CreateLocus(gHostCallBack, WorldPt{0, 0});
   JD_CreateLocus(gHostCallBack, WorldPt{200000, 100000});

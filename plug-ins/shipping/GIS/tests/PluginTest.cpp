@@ -2,6 +2,9 @@
 // shapefile from its menu commands as a user does it, undone at the end.
 #include <gtest/gtest.h>
 
+#include <gdal_priv.h>
+#include <ogrsf_frmts.h>
+
 #include "HostServices.h"
 #include "ydhost/Document.h"
 #include "ydhost/Choosers.h"
@@ -186,6 +189,50 @@ TEST_F(PluginTest, ImportingAMissingShapefileSaysSo) {
   EXPECT_EQ(Count(ydhost::kLayerNode), layers);
   ASSERT_EQ(violations.size(), 1u);
   EXPECT_NE(violations[0].find("GISSupportImportShapefilesError"), std::string::npos) << violations[0];
+}
+
+// The export command from its menu: its first run writes the drawing's
+// rectangle (as the polygon the reprojection makes of it) into a folder that
+// does not exist yet but can be made, and leaves nothing in the document; a
+// folder that cannot be made is reported by the command's error dialog and
+// nothing is written.
+TEST_F(PluginTest, TheExportWritesIntoAFolderItMakesAndSaysWhenItCannot) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("gis-export-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  ASSERT_EQ(session.RunLine("rect r 0 0 4000 3000"), 0) << out.str();
+  const size_t polygons = Count(ydhost::kPolygonNode), rectangles = Count(ydhost::kBoxNode);
+  ASSERT_EQ(rectangles, 1u);
+  auto exportTo = [&](const std::filesystem::path& file) {
+    for (const std::string& line : {"choose-file " + file.string(), std::string("dialog-script for ExportShapefile ok"),
+                                    std::string("menu ExportShape")})
+      ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  };
+  exportTo(base / "new" / "roads.shp");
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+  EXPECT_EQ(Count(ydhost::kPolygonNode), polygons);
+  EXPECT_EQ(Count(ydhost::kBoxNode), rectangles);
+  {
+    GDALDataset* set = static_cast<GDALDataset*>(GDALOpenEx((base / "new" / "roads_polygons.shp").c_str(),
+                                                            GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetLayer(0)->GetFeatureCount(), 1);
+    GDALClose(set);
+  }
+  // Below a folder that does not exist either: the data source cannot be
+  // made, and the command says so instead of ending as if it had written.
+  violations.clear();
+  exportTo(base / "missing" / "deeper" / "roads.shp");
+  EXPECT_FALSE(std::filesystem::exists(base / "missing"));
+  EXPECT_TRUE(std::any_of(violations.begin(), violations.end(), [](const std::string& v) {
+    return v.find("(ExtMenuExportShapeError) run without a scripted user") != std::string::npos;
+  })) << (violations.empty() ? "no dialog" : violations.front());
+  EXPECT_EQ(Count(ydhost::kPolygonNode), polygons);
+  std::error_code error;
+  std::filesystem::remove_all(base, error);
 }
 
 // Reads the numbers a command printed.
@@ -622,3 +669,4 @@ TEST_F(PluginTest, TheGraticuleToolsPolygonModeClipsTheGridToTheDrawnBoundary) {
 }
 
 }  // namespace
+

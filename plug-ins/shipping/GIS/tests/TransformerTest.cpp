@@ -123,15 +123,30 @@ TEST_F(TransformerTest, ObjectsOfALayerAreReprojectedAndRectanglesBecomePolygons
   WorldPt at{500, 500};
   KDObjectHandle locus = JD_CreateLocus(gHostCallBack, at);
   ASSERT_NE(locus, nullptr);
+  KDObjectHandle rectangle = JD_CreateRectangle(gHostCallBack, WorldRect{2000, 0, 1000, 3000});
+  ASSERT_NE(rectangle, nullptr);
   CYDSpatialReference a(UTM(31, 48, 3)), b(UTM(31, 48.001, 3));
   CYDObjectTransformer transformer(&a, &b);
   transformer.AddContainerObjects(layer);
-  ASSERT_EQ(transformer.GetObjects().size(), 2u);
+  ASSERT_EQ(transformer.GetObjects().size(), 3u);
+  ASSERT_EQ(transformer.GetObjects()[2], rectangle);
   EXPECT_TRUE(transformer.TransformObjects(1));
   WorldPt moved;
   JD_GetLocusPosition(gHostCallBack, locus, &moved);
   // The origin moved 0.001 degrees north: about 111 m, so the locus lies south.
   EXPECT_NEAR(moved.y, 500 - 111200, 300);
+  // The rectangle became a polygon in its place, moved the same way; the
+  // list names the polygon now.
+  KDObjectHandle replaced = transformer.GetObjects()[2];
+  EXPECT_NE(replaced, rectangle);
+  ASSERT_EQ(gSDK->GetObjectType(replaced), 5);
+  YDFC::Math::YDPolygon2D outline;
+  YDFC::YDObjects::YDPolygon2DObj(replaced).GetPolygon(outline);
+  ASSERT_EQ(outline.GetVertexCount(), 4u);
+  for (size_t i = 0; i < outline.GetVertexCount(); ++i) {
+    const YDPoint2D& v = outline.GetVertexAt(i);
+    EXPECT_TRUE(std::fabs(v.y - (1000 - 111200)) < 300 || std::fabs(v.y - (2000 - 111200)) < 300) << i << " " << v.y;
+  }
   EXPECT_FALSE(transformer.TransformObjects(3));
 }
 

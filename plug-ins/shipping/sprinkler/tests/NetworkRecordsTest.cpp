@@ -2,13 +2,18 @@
 // over parametric objects; tables come as performance texts read in the
 // units of their (fixture) performance-data catalogues.
 #include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "HostQuery.h"
 #include "SprinklerFixture.h"
 #include "data/DataOutletDrip.h"
 #include "data/DataPOC.h"
 #include "data/DataSysComp.h"
 #include "data/DataValve.h"
 #include "data/Hydraulics.h"
+#include "ydhost/Files.h"
 
 namespace {
 
@@ -336,6 +341,95 @@ TEST_F(NetworkRecordsTest, ValveLossesRegulationAndResetGuards) {
     plain.SetReal("Pressure Loss", 7);
     EXPECT_EQ(plain.GetPressureLossAtFlow(10), 7);
   });
+}
+
+// A valve catalogue of its own (the shared fixtures have none, and the sizer
+// tests rely on that): sizes 40, 25 and 20 of one series, the flow range
+// last. The catalogue service is wrapped so that the row of model "V20"
+// comes back one cell short, as a row written without its last column.
+class ShortRowCatalogue final : public IDataCatalog {
+ public:
+  explicit ShortRowCatalogue(IDataCatalog* inner) : fInner(inner) {}
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  void SetNameResolvers(const CatalogTextResolver* content, const CatalogTextResolver* catalog,
+                        const CatalogInfoResolver* info) override {
+    fInner->SetNameResolvers(content, catalog, info);
+  }
+  void RegisterCatalog(SCatalogDef* definition) override { fInner->RegisterCatalog(definition); }
+  void FindRows(ICatalog* catalog, std::vector<CatalogRow>& rows, const CatalogCriteria& criteria) override {
+    fInner->FindRows(catalog, rows, criteria);
+    for (CatalogRow& row : rows)
+      if (row.size() == 5 && row[2] == "V20") row.pop_back();
+  }
+  bool ComparePattern(const TXString& text, const TXString& pattern) override {
+    return fInner->ComparePattern(text, pattern);
+  }
+  void ResolveSymbolName(const TXString& name, TXString& resolved, TXString& extra) override {
+    fInner->ResolveSymbolName(name, resolved, extra);
+  }
+  void GetSymbolArc(const TXString& symbolName, TXString& arc) override { fInner->GetSymbolArc(symbolName, arc); }
+
+ private:
+  IDataCatalog* fInner;
+};
+
+class ValveCatalogueTest : public SprinklerTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    catalogues = true;
+    const std::filesystem::path folder = ydhost::StandardFolder(*host, 289, false, u"");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "ValvesGeneric.txt", std::ios::binary)
+        << "Manufacturer;m\tSeries;m\tModel;k;m\tSize;us0\tOperating Flow;uf0\r\n"
+           "Acme\tV\tV40\t40\t20-100\r\n"
+           "Acme\tV\tV25\t25\t5-40\r\n"
+           "Acme\tV\tV20\t20\t2-35\r\n";
+    Units();
+    inner = AsModule([] { return QueryHostInterface<IDataCatalog>(IID_IDataCatalog).Get(); });
+    ASSERT_NE(inner, nullptr);
+    wrapped = std::make_unique<ShortRowCatalogue>(inner);
+    host->AddService(IID_IDataCatalog, wrapped.get());
+  }
+  void TearDown() override {
+    if (inner) host->AddService(IID_IDataCatalog, inner);
+    SprinklerTest::TearDown();
+  }
+  IDataCatalog* inner = nullptr;
+  std::unique_ptr<ShortRowCatalogue> wrapped;
+};
+
+// Only rows with both a "Size" and an "Operating Flow" cell are sizing
+// candidates: the short row is refused, whatever its missing cell would say.
+TEST_F(ValveCatalogueTest, ARowWithoutItsFlowCellIsNoSizingCandidate) {
+  KDObjectHandle h = MakeObject("IrrigationValve", gValveParamDefs);
+  AsModule([&] {
+    CDataValve setup(h);
+    setup.SetText("Valve Type", "Control");
+    setup.SetText("Manufacturer", "Acme");
+    setup.SetText("Series", "V");
+    setup.SetText("Model", "none");
+  });
+  struct Row {
+    double flow;
+    bool chosen;
+    const char* model;
+    const char* why;
+  };
+  const Row rows[] = {
+      {30, true, "V25", "40 and 25 hold 30; the short row of size 20 is no candidate"},
+      {3, false, "none", "only the short row's missing range would hold 3"},
+      {60, true, "V40", "only 40 holds 60"},
+  };
+  for (const Row& r : rows) {
+    AsModule([&] {
+      CDataValve valve(h);
+      valve.SetText("Model", "none");
+      EXPECT_EQ(valve.SelectCatalogRecordByFlow(r.flow), r.chosen) << r.why;
+      EXPECT_EQ(CDataValve(h).GetText("Model").GetStdString(), r.model) << r.why;
+    });
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObject.h"
 #include "outlet/OutletArray.h"
+#include "outlet/OutletCursorHandles.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydhost/CustomBars.h"
 #include "ydhost/DataBarEvents.h"
 #include "ydhost/Document.h"
@@ -714,6 +716,73 @@ TEST_F(OutletCatalogueToolTest, CoverageHandlesSnapToTheNozzleFamily) {
   ASSERT_TRUE(ydhost::DragControlPoint(*host, id, indexOf(2), at(350, 3800), &error)) << error;
   EXPECT_NEAR(Real(quarter, "Radius"), 5.5, 1e-9);
   EXPECT_EQ(Text(quarter, "Nozzle Model"), "R5-360");
+}
+
+// Dragging a strip's length handle turns the strip so that its length runs
+// towards the cursor: the preview shows the strip where the drop puts it.
+// A drag needs a nozzle search with keys: the strip is drawn by hand, then
+// given a series of the fixture's rotor catalogue (which has no strip sizes,
+// so that the lengths are not snapped).
+class OutletStripDragTest : public OutletToolTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    catalogues = true;
+    SetAsync(false);
+  }
+};
+
+TEST_F(OutletStripDragTest, AStripsLengthDragPreviewsTheStripWhereTheDropPutsIt) {
+  // "Strip Left", 4 m wide along x and 10 m long along y, at the origin.
+  KDObjectHandle o = PlaceWith(2, 1, {{0, 0}, {4000, 0}, {2000, 10000}});
+  ASSERT_TRUE(o);
+  ASSERT_EQ(Text(o, "Nozzle Arc Pattern"), "Strip Left");
+  ASSERT_NEAR(Rotation(o), 0, 1e-9);
+  AsModule([&] {
+    YDParametricObj params(o);
+    params.SetParamString("Type", TXString("Rotor"));
+    params.SetParamString("Nozzle Manufacturer", TXString("Acme"));
+    params.SetParamString("Nozzle Series", TXString("R5"));
+  });
+  const ydhost::ObjectId id = ydhost::Document::IdOf(o);
+  auto* handles = static_cast<Extensions::CProviderOutletCursorHandles*>(
+      ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderCursorHandles));
+  ASSERT_NE(handles, nullptr);
+  // The cursor 12 m due west: the length turns from north to west.
+  const double toX = -12000, toY = 0;
+  std::vector<YDFC::Math::YDPoint2D> preview;
+  AsModule([&] {
+    ASSERT_TRUE(handles->OnHandleGrab(o, 5));
+    ASSERT_TRUE(handles->OnHandleTrack(o, 5, YDFC::Math::YDPoint3D(toX, toY, 0)));
+    const auto& feedback = ydhost::ToolState::Of(*host).feedback;
+    for (size_t i = feedback.size(); i-- > 0;)
+      if (KDObjectHandle f = feedback[i].object)
+        if (gSDK->GetObjectType(f) == 21) {
+          YDFC::Math::YDPolygon2D polygon;
+          YDFC::YDObjects::YDPolygon2DObj(f).GetPolygon(polygon);
+          for (size_t v = 0; v < polygon.GetVertexCount(); ++v) preview.push_back(polygon.GetVertexAt(v));
+          break;
+        }
+  });
+  ASSERT_EQ(preview.size(), 4u);
+  // Its corners: the origin, the width north, and the 12 m length west.
+  const double expected[4][2] = {{0, 0}, {0, 4000}, {-12000, 4000}, {-12000, 0}};
+  for (size_t v = 0; v < 4; ++v) {
+    EXPECT_NEAR(preview[v].x, expected[v][0], 1e-6) << v;
+    EXPECT_NEAR(preview[v].y, expected[v][1], 1e-6) << v;
+  }
+  // The drop: turned by 90 degrees, 12 m long; the preview's corners are
+  // the strip's own.
+  int32_t index = -1;
+  const std::vector<ydhost::ControlPoint>* points = ydhost::ControlPoints(*host, id);
+  for (size_t i = 0; points && i < points->size(); ++i)
+    if ((*points)[i].placed && (*points)[i].clientID == 5) index = int32_t(i);
+  ASSERT_GE(index, 0);
+  std::string error;
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, index, WorldPt3{toX, toY, 0}, &error)) << error;
+  EXPECT_NEAR(Rotation(o), 90, 1e-9);
+  EXPECT_NEAR(Real(o, "Radius"), 4, 1e-9);
+  EXPECT_NEAR(Real(o, "Radius2"), 12, 1e-9);
 }
 
 }  // namespace

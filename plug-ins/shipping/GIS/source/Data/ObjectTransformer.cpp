@@ -360,7 +360,7 @@ bool CYDObjectTransformer::ReprojectObjects() {
   fFailed.clear();
   for (size_t i = 0; i < fObjects.size(); ++i) {
     if (gSDK) gSDK->PrepareGeometryChange(fObjects[i]);
-    if (!TransformObject(fObjects[i], false)) {
+    if (!TransformObjectInPlace(fObjects[i], false)) {
       result = false;
       fFailed.push_back(fObjects[i]);
     }
@@ -406,7 +406,9 @@ bool CYDObjectTransformer::MoveRotateObjects() {
   return true;
 }
 
-bool CYDObjectTransformer::TransformObject(KDObjectHandle h, bool inside) {
+bool CYDObjectTransformer::TransformObject(KDObjectHandle h, bool inside) { return TransformObjectInPlace(h, inside); }
+
+bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside) {
   int16_t type = TypeOf(h);
   auto record = [&] {
     if (!inside && gSDK) gSDK->RecordObjectBeforeChange(h);
@@ -432,7 +434,8 @@ bool CYDObjectTransformer::TransformObject(KDObjectHandle h, bool inside) {
         gSDK->RecordObjectBeforeDelete(h);
         gSDK->DeleteObject(h, true);
       }
-      return TransformObject(polygon, false);
+      h = polygon;
+      return TransformObjectInPlace(h, false);
     }
     case 5: case 21: {
       record();

@@ -45,6 +45,10 @@ class CYDObjectTransformer : public CGDALBase {
   bool ReprojectObjects();
   bool MoveRotateObjects();
   bool TransformObject(KDObjectHandle h, bool inside);
+  // The same; an object that the conversion replaced (a rectangle, oval,
+  // arc ... that became a polygon in its place) leaves h naming its
+  // replacement, so that callers keep a valid handle.
+  bool TransformObjectInPlace(KDObjectHandle& h, bool inside);
   bool TransformPoint(YDFC::Math::YDPoint2D& point);
   bool TransformPoint3D(YDFC::Math::YDPoint3D& point);
   bool TransformPolygon(YDFC::Math::YDPolygon2D& polygon);
@@ -54,6 +58,8 @@ class CYDObjectTransformer : public CGDALBase {
                       double& scale);
   YDFC::Math::YDTransformMatrix GetLocalMatrix(const YDFC::Math::YDPoint2D& point);
 
+  // The objects as they stand: after ReprojectObjects() a replaced object
+  // is listed as its replacement, in the same place of the list.
   const std::vector<KDObjectHandle>& GetObjects() const { return fObjects; }
   // The objects the last ReprojectObjects() could not carry over (left where
   // they were, or partly carried).

@@ -212,6 +212,10 @@ void COGRDataExporter::Export() {
       }
       transformer.SetOffset(offset);
       ok = transformer.ReprojectObjects();
+      // Objects the reprojection converted (rectangles, ovals, arcs ...)
+      // stand as polygons in their place now: those are written and deleted.
+      const std::vector<KDObjectHandle>& now = transformer.GetObjects();
+      for (size_t k = 0; k < list.size() && k < now.size(); ++k) list[k].duplicate = now[k];
       if (!ok) {
         TXString none;
         ok = gSDK->ShowAlertQuestion(ResourceText(::Data::kListErrorMessage, 4),
