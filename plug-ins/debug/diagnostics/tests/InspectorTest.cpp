@@ -439,8 +439,10 @@ void RunListView(ydhost::Host& host, CListViewDlg& dlg, std::function<void(ydhos
 }
 
 TEST_F(InspectorSearch, TheTreeDrawsEachRowInItsBandWithExpanderTextBarAndSize) {
-  // The later line is selected in the drawing and in the inspector.
+  // The later line is selected in the drawing and in the inspector; its name
+  // spells the marker in other letter cases, which the marker's band ignores.
   gSDK->SetObjectSelected(H(afterId), true);
+  ASSERT_EQ(JD_SetObjectName(gHostCallBack, H(afterId), TXString("(Selected)")), 0);
   CListViewDlg dlg;
   SFindParams byHandle;
   byHandle.mode = kFindByHandle;
