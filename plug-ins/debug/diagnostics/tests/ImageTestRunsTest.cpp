@@ -58,7 +58,13 @@ class ImageTestRuns : public DiagnosticsTest {
     return f;
   }
   ydhost::UIModel& UI() { return ydhost::UIModel::Of(host); }
-  std::string LastAlert() { return ydhost::ToUtf8(UI().Alerts().back().texts[0]); }
+  // No alert at all reads as a text of its own, so that a run that failed
+  // before its alert fails these checks instead of the whole program.
+  std::string LastAlert() {
+    const auto& alerts = UI().Alerts();
+    if (alerts.empty() || alerts.back().texts.empty()) return "<no alert>";
+    return ydhost::ToUtf8(alerts.back().texts[0]);
+  }
   fs::path document;
 };
 

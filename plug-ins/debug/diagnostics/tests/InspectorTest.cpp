@@ -266,6 +266,19 @@ TEST_F(InspectorSearch, TreeRowsTextsSizesAndLazyLists) {
   EXPECT_EQ(layerRow.GetSize(), CListViewDlg::GetSubtreeSize(H(layer), true, true, true));
   EXPECT_GT(layerRow.GetSize(), CListViewDlg::GetSubtreeSize(H(afterId), true, true, true));
   EXPECT_EQ(top.GetSize(), CListViewDlg::GetSubtreeSize(Header(), true, true, true));
+  // ... that is the memory of the node and of every member and auxiliary
+  // object below it, each counted once.
+  std::function<uint64_t(KDObjectHandle)> below = [&](KDObjectHandle h) {
+    size_t bytes = 0;
+    gSDK->GetObjectMemorySize(h, bytes);
+    uint64_t total = bytes;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) total += below(m);
+    for (KDObjectHandle a = JD_FirstAuxObject(gHostCallBack, h); a; a = gSDK->GetNextObject(a)) total += below(a);
+    return total;
+  };
+  EXPECT_EQ(layerRow.GetSize(), below(H(layer)));
+  EXPECT_EQ(top.GetSize(), below(Header()));
+  EXPECT_GT(below(H(layer)), below(H(afterId)));
   // The row text of a named line.
   const std::string after = dlg.GetNodeRowText(H(afterId)).GetStdString();
   char tail[64];
@@ -426,8 +439,10 @@ void RunListView(ydhost::Host& host, CListViewDlg& dlg, std::function<void(ydhos
 }
 
 TEST_F(InspectorSearch, TheTreeDrawsEachRowInItsBandWithExpanderTextBarAndSize) {
-  // The later line is selected in the drawing and in the inspector.
+  // The later line is selected in the drawing and in the inspector; its name
+  // spells the marker in other letter cases, which the marker's band ignores.
   gSDK->SetObjectSelected(H(afterId), true);
+  ASSERT_EQ(JD_SetObjectName(gHostCallBack, H(afterId), TXString("(Selected)")), 0);
   CListViewDlg dlg;
   SFindParams byHandle;
   byHandle.mode = kFindByHandle;

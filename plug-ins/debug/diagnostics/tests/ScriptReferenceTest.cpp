@@ -271,6 +271,15 @@ TEST(ReferenceItems, FiltersPassOnlyWhatEveryCriterionInForceLetsThrough) {
   EXPECT_TRUE(dates.Matches(item("A", "", "", "2020:01:01T00:00:00")));
   EXPECT_FALSE(dates.Matches(item("A", "", "", "2019:05:02T23:59:00")));
   EXPECT_TRUE(dates.Matches(item("A", "", "", "")));
+  // Switching every criterion off keeps the bounds and lets every date pass.
+  dates.SetChangedBeforeEnabled(true);
+  dates.DisableAll();
+  EXPECT_FALSE(dates.GetChangedBeforeEnabled());
+  EXPECT_FALSE(dates.GetChangedAfterEnabled());
+  EXPECT_TRUE(dates.Matches(item("A", "", "", "2019:05:02T23:59:00")));
+  EXPECT_TRUE(dates.Matches(item("A", "", "", "2019:05:04T00:00:00")));
+  dates.SetChangedAfterEnabled(true);
+  EXPECT_FALSE(dates.Matches(item("A", "", "", "2019:05:02T23:59:00")));
 }
 
 TEST(LocaleTable, RowsRecordsAndTheLocaleTextsOfItems) {

@@ -490,6 +490,7 @@ TEST_F(ChartTest, ClusteredBarsStandSideBySideFromTheAxis) {
       EXPECT_NEAR(box.min_corner().y(), -300, 1e-9);
       EXPECT_NEAR(box.max_corner().y(), -300 + v * scale, 1e-9);
       EXPECT_NEAR(bg::area(Outline(bars[2 * j + i].h)), barWidth * v * scale, 1e-9 * barWidth * v * scale);
+      EXPECT_TRUE(YDFC::YDObjects::YDPolygon2DObj(bars[2 * j + i].h).IsClosed()) << j << i;
       // Value i of every row takes colour i.
       EXPECT_TRUE(SameColor(FillOf(bars[2 * j + i].h), i == 0 ? 255 : 0, i == 0 ? 0 : 255, i == 0 ? 0 : 255));
     }

@@ -110,6 +110,9 @@ TEST_F(MenuCommandTest, WithoutALibraryTheMenuOffersTheDefaultItemOnly) {
   ASSERT_TRUE(Sink());
   EXPECT_EQ(Send(5), 0);
   EXPECT_EQ(Items(), std::vector<std::string>{"No Threadle Commands"});
+  // An index past the last item has no title.
+  EXPECT_EQ(S(menu->GetItemTitle(1)), "");
+  EXPECT_EQ(S(menu->GetItemTitle(size_t(-1))), "");
   const int before = Rectangles();
   Session("menu CExtThreadleMenuDyn 1");
   EXPECT_EQ(Rectangles(), before);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "HostRoutines.h"
@@ -737,6 +738,20 @@ TEST_F(PaneTest, TextStylesByNameAndPosition) {
   EXPECT_DOUBLE_EQ(LengthToMillimetres(1e-14), 10000);
   EXPECT_DOUBLE_EQ(LengthToMillimetres(100), 100);
   EXPECT_DOUBLE_EQ(LengthToMillimetres(-2.5), -2.5);
+  // Lengths in the document's units: an inch document's 2 is 50.8 mm; a host
+  // that answers no usable number of units per inch counts as millimetres.
+  const struct {
+    double unitsPerInch, length, millimetres;
+  } units[] = {{1.0, 2, 50.8},   {10.0, 10, 25.4},  {0.0, 100, 100},
+               {-10.0, 100, 100}, {std::numeric_limits<double>::infinity(), 100, 100},
+               {std::numeric_limits<double>::quiet_NaN(), 100, 100}};
+  for (const auto& u : units) {
+    ASSERT_TRUE(gSDK->SetHostVariable(152, &u.unitsPerInch));
+    EXPECT_DOUBLE_EQ(LengthToMillimetres(u.length), u.millimetres) << u.unitsPerInch;
+    EXPECT_DOUBLE_EQ(LengthToMillimetres(0), 10000) << u.unitsPerInch;
+  }
+  const double millimetres = 25.4;
+  gSDK->SetHostVariable(152, &millimetres);
 }
 
 TEST_F(PaneTest, AStylePopupListsTheFixedChoicesAndTheStyles) {

@@ -67,6 +67,23 @@ TEST(ScriptText, EscapedTextsComeBackWhole) {
   EXPECT_EQ(out, expected);
 }
 
+// Absolute 1e-13 when either value lies within 1e-13 of zero, else relative
+// to the larger magnitude; the same answer either way round.
+TEST(ScriptText, RealsAreEqualWithinTheTolerance) {
+  const struct {
+    double a, b;
+    bool equal;
+  } cases[] = {
+      {1, 1, true},          {-3, -3, true},          {-3, 3, false},          {2.5, 2.5 + 2e-13, true},
+      {2.5, 2.5 + 4e-13, false}, {0, 1e-13, true},    {0, 2e-13, false},       {1e-13, -1e-13, false},
+      {0, 0, true},          {1e6, 1e6 + 5e-8, true}, {1e6, 1e6 + 2e-7, false}, {5e-14, 1, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RealsEqual(c.a, c.b), c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(RealsEqual(c.b, c.a), c.equal) << c.b << " " << c.a;
+  }
+}
+
 TEST(ErrorParsers, SyntaxErrorOfCPython) {
   // What CPython 3.11 prints for a syntax error in a program run from text.
   const TXString text(

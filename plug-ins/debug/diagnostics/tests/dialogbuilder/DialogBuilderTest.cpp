@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -37,6 +38,7 @@
 #include "ydhost/Documents.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
+#include "ydhost/UI.h"
 
 #include "dialogbuilder/DialogBuilderFixture.h"
 
@@ -890,6 +892,27 @@ TEST_F(DialogBuilderTest, LayoutPropertiesThroughTheScriptedUser) {
   d.GetVariables(vars);
   ASSERT_EQ(vars.size(), 1u);
   EXPECT_EQ(S(vars[0].name), "V_Count");
+  // The columns of the tables, strings, alignments and variables lists, at
+  // their widths.
+  std::map<int32_t, std::vector<int16_t>> widths;
+  ydhost::UIDialogScript look;
+  look.match = "LayoutPropertiesShow";
+  ydhost::UIStep step;
+  step.verb = "call";
+  step.call = [&widths](ydhost::UIDialog& dialog) {
+    for (int32_t id : {27, 32, 37, 45})
+      if (const ydhost::UIControl* c = dialog.Find(id); c && c->list)
+        for (const ydhost::UIListColumn& column : c->list->columns) widths[id].push_back(column.width);
+  };
+  look.steps.push_back(std::move(step));
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", look.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(look));
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  EXPECT_EQ(widths[32], (std::vector<int16_t>{50, 180}));
+  EXPECT_EQ(widths[37], (std::vector<int16_t>{50, 180, 200}));
+  EXPECT_EQ(widths[27], (std::vector<int16_t>{80, 100, 100, 80, 100}));
+  EXPECT_EQ(widths[45], (std::vector<int16_t>{80, 100, 100, 100}));
   violations.clear();
 }
 
@@ -1149,10 +1172,21 @@ TEST_F(DialogBuilderTest, ListBrowserColumnsThroughTheScriptedUser) {
   Say("dialog-script for ListBrowserPresAddItem set 5 A; ok");
   Say("dialog-script for ListBrowserPresAddItem set 5 B; ok");
   Say("dialog-script for ListBrowserPresAddCol set 5 Name; ok");
+  // B takes the choices 3 and 2.
   Say("dialog-script for ListBrowserShowPresentationValues set 4 1; click 8; select 7 0; click 19; click 19; "
-      "click 8; select 7 1; click 11; ok");
+      "select 18 1; select 26 3; select 28 2; click 8; select 7 1; click 11; ok");
   Say("button browser 2");
-  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "TRUE;FALSE;FALSE;Name.60.0.;Size.60.0.[A,TRUE,0,1]B,TRUE,0,1];");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "TRUE;FALSE;FALSE;Name.60.0.;Size.60.0.[A,TRUE,0,1]B,TRUE,3,2];");
+  // Deleting an item asks first: the second answer keeps it, the first
+  // deletes it.
+  Say("alert-answer 2");
+  Say("dialog-script for ListBrowserShowPresentationValues select 7 1; select 18 0; click 21; ok");
+  Say("button browser 2");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "TRUE;FALSE;FALSE;Name.60.0.;Size.60.0.[A,TRUE,0,1]B,TRUE,3,2];");
+  Say("alert-answer 1");
+  Say("dialog-script for ListBrowserShowPresentationValues select 7 1; select 18 0; click 21; ok");
+  Say("button browser 2");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "TRUE;FALSE;FALSE;Name.60.0.;Size.60.0.[B,TRUE,3,2];");
   violations.clear();
 }
 

@@ -207,7 +207,10 @@ TEST_F(DialogBuilderExportTest, HostileTextsStayLiteralsAndIdentifiers) {
     const char* text;
     const char* code;
   } operands[] = {{"12", "12"},     {"-1.5", "-1.5"},          {"#w x", "_grpWidth_wx"}, {"$k(3)", "k"},
-                  {"kWidth", "kWidth"}, {"1); DeleteAll(", "0"}, {"w); DeleteAll(", "0"}, {"", "0"},              {"#9", "_grpWidth_9"}};
+                  {"kWidth", "kWidth"}, {"1); DeleteAll(", "0"}, {"w); DeleteAll(", "0"}, {"", "0"},              {"#9", "_grpWidth_9"},
+                  // Letters, digits and the underscore at both ends of their ranges; the characters beside them
+                  // are no part of a name.
+                  {"a_zAZ09", "a_zAZ09"}, {"w`", "0"}, {"w{", "0"}, {"w@", "0"}, {"w[", "0"}, {"w/", "0"}, {"w:", "0"}};
   for (const Operand& o : operands) EXPECT_EQ(OperandOf(T(o.text)), o.code) << o.text;
   // A whole layout of hostile texts exports as Python that compiles, and as
   // Yardscript whose every line closes its literals.
@@ -218,10 +221,13 @@ TEST_F(DialogBuilderExportTest, HostileTextsStayLiteralsAndIdentifiers) {
   KDObjectHandle b = Named("kTextPopup", "9 lives", 200, 0);
   Set(b, "value", "Red;it's;Blue&DCMGreen");
   Link(a, true, b);
+  YDParametricObj(a).SetParamTextValue(T("bindLeft"), T("kProp"));
+  YDParametricObj(a).ResetObject();
   CLayoutData layout;
   layout.LoadFromLayer(Layer());
   layout.controlsPrefix = T("k-");
   layout.title = T("Title ' with\nbreak");
+  layout.resizableWidth = true;
   layout.SaveToLayer(Layer());
   CLayerTraverser traverser(Layer());
   CExportPYScript py;
@@ -244,6 +250,9 @@ TEST_F(DialogBuilderExportTest, HostileTextsStayLiteralsAndIdentifiers) {
   EXPECT_TRUE(Contains(lines, "    kx_Evil" + std::string(14, ' ') + " = 4;")) << Read(ysPath);
   EXPECT_TRUE(Contains(lines, "    _grpWidth_wEvil    : INTEGER;")) << Read(ysPath);
   EXPECT_TRUE(Contains(lines, "    CreatePullDownMenu( dialog, k9_lives, 16 );")) << Read(ysPath);
+  // The resizable layout binds the first control's left edge, in Yardscript's own form.
+  EXPECT_TRUE(Contains(lines, "    SetEdgeBinding        ( dialog, kx_Evil, TRUE, FALSE, FALSE, FALSE );")) << Read(ysPath);
+  EXPECT_TRUE(Contains(lines, "    SetProportionalBinding( dialog, kx_Evil, TRUE, FALSE, FALSE, FALSE );")) << Read(ysPath);
 }
 
 // ---------------------------------------------------------------- relations
@@ -365,6 +374,13 @@ TEST_F(DialogBuilderExportTest, ConstantsWidthGroupsAlignmentsAndBindings) {
                            "    IF _grpWidth_w < GetDlgCtrlWidthStdCh( GetStr('kALongerConstantName_25xx') ) THEN "
                            "_grpWidth_w := GetDlgCtrlWidthStdCh( GetStr('kALongerConstantName_25xx') );",
                            ""}));
+  // Without a group nothing is written, not even the empty line after the assignments.
+  Lines none = Written([&](Yardlow::Filing::IStdFile* f) {
+    CControlWidthGroupsExporter w(f, context);
+    w.SetComputeMode();
+    w.WriteWidthAssignments();
+  });
+  EXPECT_EQ(none, Lines{});
   // Groups by number: B (1), then C ("01", equal key but another text), then A (2).
   Lines alignments = Written([&](Yardlow::Filing::IStdFile* f) {
     CAlignmentsExporter w(context, false);
@@ -665,6 +681,14 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   ASSERT_FALSE(pyText.empty()) << out.str();
   EXPECT_EQ(std::system(("python3 -m py_compile " + py).c_str()), 0) << pyText;
   EXPECT_NE(pyText.find("        result = GetPluginString( ndx + 1000 )"), std::string::npos);
+  // The relations as calls of the ys module, without Yardscript's semicolons.
+  for (const std::string& l : SplitText(pyText)) {
+    if (l.find("Item( dialog, ") == std::string::npos || l.find("Set") == std::string::npos) continue;
+    EXPECT_EQ(l.rfind("    ys.Set", 0), 0u) << l;
+    EXPECT_NE(l.back(), ';') << l;
+  }
+  EXPECT_NE(pyText.find("    ys.SetRightItem( dialog, "), std::string::npos) << pyText;
+  EXPECT_NE(pyText.find("    ys.SetBelowItem( dialog, "), std::string::npos) << pyText;
   // The resource folder export: script and strings beside it, read back by the
   // host's resource reader with the same keys.
   const std::filesystem::path out = folder / "ydr";
