@@ -689,7 +689,7 @@ struct MaterialSink : ISceneExportSink {
 TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
 {
     Systems& systems = table.Engine().GetSystems();
-    std::vector<uint8_t> bgra(3 * 2 * 4, 9), grey(2 * 2, 5), rgb(2 * 1 * 3, 7);
+    std::vector<uint8_t> bgra(3 * 2 * 4, 9), grey(2 * 2, 5), rgb(2 * 1 * 3, 7), rgba(1 * 2 * 4, 3), bgr(2 * 2 * 3, 1);
     struct Image {
         std::vector<uint8_t>* pixels;
         int32_t width, height, bytesPerPixel, rowBytes, formatCode, channels;
@@ -698,6 +698,8 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
         {&bgra, 3, 2, 4, 12, 4, 4},  // a four-byte format (BGRA)
         {&grey, 2, 2, 1, 2, 0, 1},   // format 0: one channel
         {&rgb, 2, 1, 3, 8, 1, 3},    // RGB, rows padded to 8 bytes
+        {&rgba, 1, 2, 4, 4, 2, 4},   // the other four-byte format (RGBA)
+        {&bgr, 2, 2, 3, 6, 3, 3},    // BGR: three
     };
     auto texture = [&](const Image& i) {
         return std::make_shared<ImageTexture>(&systems, 1, i.pixels->data(), i.width, i.height, i.bytesPerPixel,
@@ -709,6 +711,7 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
         std::make_shared<Material>(colour, 41, texture(images[0]), texture(images[1]), false),
         std::make_shared<Material>(colour, 42, texture(images[2]), nullptr, false),
         std::make_shared<Material>(colour, 43, nullptr, nullptr, false),
+        std::make_shared<Material>(colour, 44, texture(images[3]), texture(images[4]), false),
     };
     for (size_t i = 0; i < made.size(); ++i) {
         GraphicObject& object = table.Engine().fObjects[31 + i];
@@ -719,7 +722,7 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
     }
     MaterialSink sink;
     EXPECT_EQ(table.ExportScene(&sink), 0);
-    ASSERT_EQ(sink.list.size(), 3u);
+    ASSERT_EQ(sink.list.size(), 4u);
     auto expectImage = [](const Image& i, const void* pixels, int32_t width, int32_t height, int32_t channels,
                           int32_t row) {
         EXPECT_EQ(pixels, i.pixels->data());
@@ -745,6 +748,12 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
     EXPECT_EQ(none.colourImage.pixels, nullptr);
     EXPECT_EQ(none.colourImage.width, -7) << "nothing written";
     EXPECT_FALSE(none.mask);
+    const MaterialSink::Seen& other = sink.list[3];
+    ASSERT_TRUE(other.colour);
+    expectImage(images[3], other.colourImage.pixels, other.colourImage.width, other.colourImage.height,
+                other.colourImage.channels, other.colourImage.bytesPerRow);
+    ASSERT_TRUE(other.mask);
+    expectImage(images[4], other.maskPixels, other.mask5[0], other.mask5[1], other.mask5[2], other.mask5[3]);
     std::lock_guard<std::mutex> lock(materials.fLock);
     for (const auto& material : made)
         materials.fMaterials.erase(material->fID);
