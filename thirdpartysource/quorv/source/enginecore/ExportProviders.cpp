@@ -11,6 +11,7 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/ShaderFill.h"
+#include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 
@@ -178,12 +179,41 @@ public:
     std::vector<const Mesh*> fParts;
 };
 
+// A material image as the caller's record: its pixels, size and row length,
+// and the channels its pixel format holds (0 one, the four-byte formats 2 and
+// 4 four, the others three). Without pixels nothing is written; the answer is
+// whether the caller's pixel pointer is set.
+bool ImageOf(const ImageTexture* image, const void*& pixels, int32_t& width, int32_t& height, int32_t& channels,
+             int32_t& bytesPerRow)
+{
+    if (image != nullptr && image->pixels != nullptr) {
+        pixels = image->pixels;
+        width = image->width;
+        height = image->height;
+        const int32_t format = static_cast<int32_t>(image->pixelFormat);
+        channels = format == 0 ? 1 : (format == 2 || format == 4) ? 4 : 3;
+        bytesPerRow = static_cast<int32_t>(image->rowBytes);
+    }
+    return pixels != nullptr;
+}
+
 class ExportMaterialProvider : public IMaterialProvider {
 public:
     explicit ExportMaterialProvider(std::shared_ptr<Material> material) : fMaterial(std::move(material)) {}
     bool SetMaterial(uint64_t) override { return true; }
-    bool GetColorTexture(TextureImage&) override { return false; }
-    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    // The images stay the material's: the provider's reference keeps them
+    // alive while the caller reads them.
+    bool GetColorTexture(TextureImage& image) override
+    {
+        return ImageOf(fMaterial ? fMaterial->fColorTexture.get() : nullptr, image.pixels, image.width, image.height,
+                       image.channels, image.bytesPerRow);
+    }
+    bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& channels,
+                        int32_t& bytesPerRow) override
+    {
+        return ImageOf(fMaterial ? fMaterial->fSecondTexture.get() : nullptr, pixels, width, height, channels,
+                       bytesPerRow);
+    }
     bool GetTextureColor(int32_t& mode, float rgb[3]) override
     {
         mode = 1;

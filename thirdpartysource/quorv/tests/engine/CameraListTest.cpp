@@ -706,6 +706,23 @@ TEST_F(FrameStepsTest, SectionCapsGetTheBoxAndMarkTheOctreesForTheLoopOnly)
         if (line.rfind("render ", 0) == 0 && line.rfind("render 00 10 00", 0) != 0)
             EXPECT_NE(line.find(" marked"), std::string::npos) << line;
     EXPECT_EQ(calls[calls.size() - 2].find(" marked"), std::string::npos) << calls[calls.size() - 2];
+    // The transparent pass draws the transparent caps only for the camera
+    // of id 0, with the caps switched on just before; for any other camera
+    // they are switched off.
+    for (const uint64_t id : {uint64_t(0), uint64_t(100)}) {
+        Camera camera = main;
+        camera.fCameraID = id;
+        geometry->SetCamera(camera);
+        const std::vector<std::string> frame = Frame(0x0041);
+        const auto transparent = std::find_if(frame.begin(), frame.end(), [](const std::string& line) {
+            return line.rfind("render ", 0) == 0 && (std::stoi(line.substr(7, 2), nullptr, 16) & 0x30) == 0x30;
+        });
+        ASSERT_NE(transparent, frame.end()) << id;
+        ASSERT_NE(transparent, frame.begin()) << id;
+        EXPECT_EQ(*(transparent - 1), id == 0 ? "caps on" : "caps off") << id;
+        EXPECT_EQ((std::stoi(transparent->substr(7, 2), nullptr, 16) & 0x40) != 0, id == 0) << *transparent;
+    }
+    geometry->SetCamera(main);
     EXPECT_TRUE(Has(calls, "caps off"));
     for (Octree* octree : scene->Octrees())
         EXPECT_EQ(octree->fSectionCapMark, 0) << "cleared after the frame";

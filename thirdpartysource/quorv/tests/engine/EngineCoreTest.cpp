@@ -305,6 +305,21 @@ TEST_F(EngineTest, InitializeWithoutClientServicesFailsAndRegistersNothing)
     EXPECT_NE(engine.GetMaterialMgr(), nullptr);
 }
 
+// Before Initialize there are no frame-rate managers to hold: the console's
+// pause and resume only set the engine's flag.
+TEST_F(EngineTest, PauseAndResumeBeforeInitializeOnlySetTheFlag)
+{
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.GetGeometryEngine(), nullptr);
+    EXPECT_EQ(engine.Debug("quorvPause"), "ok");
+    EXPECT_TRUE(engine.IsPaused());
+    EXPECT_EQ(engine.Debug("quorvPause"), "ok") << "a second pause changes nothing";
+    EXPECT_TRUE(engine.IsPaused());
+    EXPECT_EQ(engine.Debug("quorvResume"), "ok");
+    EXPECT_FALSE(engine.IsPaused());
+    EngineSettings::Get().paused = false;
+}
+
 TEST_F(EngineTest, InitializeBuildsThePartsAndASecondOneRenewsThem)
 {
     GraphicsEngine engine;

@@ -215,6 +215,36 @@ TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
     EXPECT_EQ(render->dimming, 0.0f);
 }
 
+// A camera without a whole viewport of its own (no width or no height) takes
+// the frame's rectangle; one with its own keeps it.
+TEST_F(FrameEntryTest, ACameraWithoutAWholeViewportTakesTheFramesRectangle)
+{
+    struct Case {
+        const char* what;
+        int32_t width, height;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"no width", 0, 24, true},
+        {"no height", 32, 0, true},
+        {"a negative width", -5, 24, true},
+        {"neither", 0, 0, true},
+        {"its own", 16, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Camera camera;
+        camera.fViewport[0] = 1, camera.fViewport[1] = 2;
+        camera.fViewport[2] = c.width, camera.fViewport[3] = c.height;
+        Engine().GetGeometryEngine()->SetCamera(camera);
+        ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
+        const int32_t* got = Engine().GetGeometryEngine()->GetCameras().at(0).fViewport;
+        const std::vector<int32_t> expected =
+            c.takes ? std::vector<int32_t>{4, 6, 32, 24} : std::vector<int32_t>{1, 2, c.width, c.height};
+        EXPECT_EQ(std::vector<int32_t>(got, got + 4), expected);
+    }
+}
+
 TEST_F(FrameEntryTest, DepthOnlyFramesAndTheCopyIntoTheWindow)
 {
     AddCamera();

@@ -652,6 +652,113 @@ TEST_F(GraphicsModuleTest, TheExportHandsPlanarPartsWithTheirFacesAndFillBesideT
     table.Engine().fObjects.erase(14);
 }
 
+namespace {
+
+// What the exported material of each object answers for its two images.
+struct MaterialSink : ISceneExportSink {
+    struct Seen {
+        uint64_t object = 0;
+        bool colour = false, mask = false;
+        TextureImage colourImage;
+        const void* maskPixels = nullptr;
+        int32_t mask5[4] = {-7, -7, -7, -7};  // width, height, channels, bytes per row
+    };
+    void BeginObjects(uint64_t, bool&) override {}
+    void ExportObject(IObjectProvider* object) override
+    {
+        object->GetMeshDataProvider(0);  // the first part names the material
+        IMaterialProvider* material = object->GetMaterialProvider();
+        ASSERT_NE(material, nullptr);
+        Seen seen;
+        seen.object = reinterpret_cast<uintptr_t>(object->GetObjectId());
+        seen.colourImage.width = -7;
+        seen.colour = material->GetColorTexture(seen.colourImage);
+        seen.mask = material->GetMaskTexture(seen.maskPixels, seen.mask5[0], seen.mask5[1], seen.mask5[2], seen.mask5[3]);
+        list.push_back(seen);
+    }
+    void BeginCameras(uint64_t, bool& proceed) override { proceed = false; }
+    void ExportCamera(ICameraProvider*) override {}
+    std::vector<Seen> list;
+};
+
+}  // namespace
+
+// An exported material hands on its colour and mask images as the material
+// code keeps them (channels by pixel format); a material without images
+// leaves the caller's values as they were and answers no.
+TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
+{
+    Systems& systems = table.Engine().GetSystems();
+    std::vector<uint8_t> bgra(3 * 2 * 4, 9), grey(2 * 2, 5), rgb(2 * 1 * 3, 7), rgba(1 * 2 * 4, 3), bgr(2 * 2 * 3, 1);
+    struct Image {
+        std::vector<uint8_t>* pixels;
+        int32_t width, height, bytesPerPixel, rowBytes, formatCode, channels;
+    };
+    const Image images[] = {
+        {&bgra, 3, 2, 4, 12, 4, 4},  // a four-byte format (BGRA)
+        {&grey, 2, 2, 1, 2, 0, 1},   // format 0: one channel
+        {&rgb, 2, 1, 3, 8, 1, 3},    // RGB, rows padded to 8 bytes
+        {&rgba, 1, 2, 4, 4, 2, 4},   // the other four-byte format (RGBA)
+        {&bgr, 2, 2, 3, 6, 3, 3},    // BGR: three
+    };
+    auto texture = [&](const Image& i) {
+        return std::make_shared<ImageTexture>(&systems, 1, i.pixels->data(), i.width, i.height, i.bytesPerPixel,
+                                              static_cast<uint64_t>(i.rowBytes), 2, i.formatCode, false, false);
+    };
+    const float colour[4] = {0.25f, 0.5f, 0.75f, 1};
+    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    std::vector<std::shared_ptr<Material>> made = {
+        std::make_shared<Material>(colour, 41, texture(images[0]), texture(images[1]), false),
+        std::make_shared<Material>(colour, 42, texture(images[2]), nullptr, false),
+        std::make_shared<Material>(colour, 43, nullptr, nullptr, false),
+        std::make_shared<Material>(colour, 44, texture(images[3]), texture(images[4]), false),
+    };
+    for (size_t i = 0; i < made.size(); ++i) {
+        GraphicObject& object = table.Engine().fObjects[31 + i];
+        object.fHostID = 31 + i;
+        object.AddMesh(kSolidClass, PartWith(3, {0, 1, 2})).fMaterialRecord = made[i].get();
+        std::lock_guard<std::mutex> lock(materials.fLock);
+        materials.fMaterials[made[i]->fID] = made[i];
+    }
+    MaterialSink sink;
+    EXPECT_EQ(table.ExportScene(&sink), 0);
+    ASSERT_EQ(sink.list.size(), 4u);
+    auto expectImage = [](const Image& i, const void* pixels, int32_t width, int32_t height, int32_t channels,
+                          int32_t row) {
+        EXPECT_EQ(pixels, i.pixels->data());
+        EXPECT_EQ(width, i.width);
+        EXPECT_EQ(height, i.height);
+        EXPECT_EQ(channels, i.channels);
+        EXPECT_EQ(row, i.rowBytes);
+    };
+    const MaterialSink::Seen& both = sink.list[0];
+    ASSERT_TRUE(both.colour);
+    expectImage(images[0], both.colourImage.pixels, both.colourImage.width, both.colourImage.height,
+                both.colourImage.channels, both.colourImage.bytesPerRow);
+    ASSERT_TRUE(both.mask);
+    expectImage(images[1], both.maskPixels, both.mask5[0], both.mask5[1], both.mask5[2], both.mask5[3]);
+    const MaterialSink::Seen& colourOnly = sink.list[1];
+    ASSERT_TRUE(colourOnly.colour);
+    expectImage(images[2], colourOnly.colourImage.pixels, colourOnly.colourImage.width,
+                colourOnly.colourImage.height, colourOnly.colourImage.channels, colourOnly.colourImage.bytesPerRow);
+    EXPECT_FALSE(colourOnly.mask);
+    EXPECT_EQ(colourOnly.mask5[0], -7) << "nothing written";
+    const MaterialSink::Seen& none = sink.list[2];
+    EXPECT_FALSE(none.colour);
+    EXPECT_EQ(none.colourImage.pixels, nullptr);
+    EXPECT_EQ(none.colourImage.width, -7) << "nothing written";
+    EXPECT_FALSE(none.mask);
+    const MaterialSink::Seen& other = sink.list[3];
+    ASSERT_TRUE(other.colour);
+    expectImage(images[3], other.colourImage.pixels, other.colourImage.width, other.colourImage.height,
+                other.colourImage.channels, other.colourImage.bytesPerRow);
+    ASSERT_TRUE(other.mask);
+    expectImage(images[4], other.maskPixels, other.mask5[0], other.mask5[1], other.mask5[2], other.mask5[3]);
+    std::lock_guard<std::mutex> lock(materials.fLock);
+    for (const auto& material : made)
+        materials.fMaterials.erase(material->fID);
+}
+
 TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
 {
     EngineSettings& settings = EngineSettings::Get();

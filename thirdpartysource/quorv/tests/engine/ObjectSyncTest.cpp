@@ -67,6 +67,16 @@ struct SolidProvider : IMeshDataProvider {
     }
 };
 
+// Builds nothing; counts how often it was asked.
+struct EmptyProvider : IMeshDataProvider {
+    int calls = 0;
+    int32_t ProvideMeshes(IMeshAccess*) override
+    {
+        ++calls;
+        return 0;
+    }
+};
+
 struct DirectionalLight : ILightProvider {
     int32_t type = 0;
     bool GetDirectionalLight(double direction[3], double color[4], bool& active, bool& castShadows) override
@@ -96,7 +106,10 @@ struct Provider : IObjectProvider {
         std::copy(corners, corners + 6, box);
         return true;
     }
-    IMeshDataProvider* GetMeshDataProvider(int32_t kind) override { return kind == 0 ? &solid : nullptr; }
+    IMeshDataProvider* GetMeshDataProvider(int32_t kind) override
+    {
+        return kind == 0 ? static_cast<IMeshDataProvider*>(&solid) : kind == 1 ? wire : nullptr;
+    }
     IMaterialProvider* GetMaterialProvider() override { return nullptr; }
     ILightProvider* GetLightProvider() override { return light; }
 
@@ -117,6 +130,7 @@ struct Provider : IObjectProvider {
     bool dirty = true;
     bool bounded = false;
     SolidProvider solid;
+    IMeshDataProvider* wire = nullptr;  // the wire class's provider, when there is one
     ILightProvider* light = nullptr;
     std::vector<ObjectInstance> instances;
     std::vector<std::array<double, 16>> transforms = std::vector<std::array<double, 16>>(0);
@@ -241,6 +255,34 @@ TEST_F(ObjectSyncTest, ABoundedDirtyObjectWaitsInTheDeferredSetsUntilAnInstanceI
     provider.dirty = false;
     engine.SyncObject(&provider);
     EXPECT_EQ(engine.fVisibleObjects.count(object), 0u);
+}
+
+// Shown by a sync that is not dirty, a bounded object builds at once only the
+// classes it still lacks; its solids wait in the first deferred set.
+TEST_F(ObjectSyncTest, AShownBoundedObjectThatIsNotDirtyBuildsOnlyTheClassesItLacks)
+{
+    EmptyProvider wire;
+    provider.wire = &wire;
+    provider.bounded = true;
+    provider.Add(1, 0, 0);
+    engine.SyncObject(&provider);
+    GraphicObject* object = &engine.fObjects[7];
+    ASSERT_TRUE(InEveryDeferredSet(object));
+    EXPECT_EQ(wire.calls, 0) << "nothing built while it is hidden";
+
+    provider.dirty = false;
+    provider.instances[0].instanceWords[1] = 0x4;
+    engine.SyncObject(&provider);
+    EXPECT_EQ(engine.fVisibleObjects.count(object), 1u);
+    EXPECT_EQ(wire.calls, 1) << "the missing wire class is built";
+    EXPECT_EQ(provider.solid.calls, 0);
+    EXPECT_EQ(engine.fDeferredTessellation[0].count(object), 1u) << "the solids wait for a frame";
+    EXPECT_EQ(engine.fDeferredTessellation[1].count(object), 0u);
+
+    // A class asked for once is not asked for again.
+    engine.SyncObject(&provider);
+    EXPECT_EQ(wire.calls, 1);
+    provider.wire = nullptr;
 }
 
 TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCache)
@@ -457,6 +499,18 @@ TEST(ObjectSyncOrder, DeferredBuildsGoLargestFirstThenByDescendingID)
     std::set<GraphicObject*, GraphicsEngine::CompareBySize> order{&small, &large, &twin};
     EXPECT_EQ(std::vector<GraphicObject*>(order.begin(), order.end()),
               (std::vector<GraphicObject*>{&large, &twin, &small}));
+    // The length counts every axis: a tall, thin object (length 3.08)
+    // comes before the cube of side 2 (length 1.73) whatever their ids.
+    GraphicObject tall;
+    tall.fHalfSize[0] = tall.fHalfSize[2] = 0.5;
+    tall.fHalfSize[1] = 3.0;
+    tall.fHostID = 2;
+    EXPECT_TRUE(GraphicsEngine::CompareBySize()(&tall, &twin));
+    EXPECT_FALSE(GraphicsEngine::CompareBySize()(&twin, &tall));
+    EXPECT_TRUE(GraphicsEngine::CompareBySize()(&large, &tall));
+    order.insert(&tall);
+    EXPECT_EQ(std::vector<GraphicObject*>(order.begin(), order.end()),
+              (std::vector<GraphicObject*>{&large, &tall, &twin, &small}));
     EXPECT_FALSE(GraphicsEngine::CompareBySize()(nullptr, &small));
     EXPECT_FALSE(GraphicsEngine::CompareBySize()(&small, nullptr));
 }

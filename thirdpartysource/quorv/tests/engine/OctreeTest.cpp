@@ -8,6 +8,7 @@
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
+#include "geometryengine/VBOManager.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +253,58 @@ TEST_F(OctreeTest, PairsAreFiledByTheShaderPathAndTheirTransparency)
             EXPECT_EQ(Record(p).fOctreeFlags & 0x08, 0) << c.what;
         }
         EXPECT_TRUE(node.fAlphaObjects.empty()) << c.what;
+        Record(p).fOctNode = nullptr;
+    }
+}
+
+// On the shader path a pair is queued to be streamed first when the level it
+// would show first is built and holds no uploaded data. That level is the
+// second when the first has no normals and the second is built, else the first.
+TEST_F(OctreeTest, APairIsStreamedFirstWhenTheLevelItShowsFirstHasNoDataYet)
+{
+    QuorvTest::AdvancedPath path(true);
+    MemBlock uploaded(0, 4, false);
+    struct Case {
+        const char* what;
+        int32_t firstState;
+        bool firstNormals;
+        int32_t secondState;  // 0: no second level
+        int32_t uploadedLevel;  // -1: none
+        bool queued;
+    };
+    const Case cases[] = {
+        {"one built level, nothing uploaded", 8, true, 0, -1, true},
+        {"one built level, uploaded", 8, true, 0, 0, false},
+        {"the first level not built", 1, true, 0, -1, false},
+        {"no normals: the built second level is there", 8, false, 8, 1, false},
+        {"no normals: the built second level is not there", 8, false, 8, 0, true},
+        {"no normals, the second not built: the first is there", 8, false, 1, 0, false},
+        {"no normals, the second not built: nothing uploaded", 8, false, 1, -1, true},
+        {"normals: the first level is not there", 8, true, 8, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Octree octree(&fSystems, 4097, 0, 0);
+        Pair p = Add(0, 0, 0, 1, 1, 1);
+        std::vector<DetailLevel>& levels = p.mesh->fDetailLevels;
+        if (c.secondState != 0) {
+            levels.push_back(levels.front());
+            levels[1].fState = c.secondState;
+        }
+        levels[0].fState = c.firstState;
+        if (!c.firstNormals)
+            levels[0].fNormals.clear();
+        if (c.uploadedLevel >= 0) {
+            auto data = std::make_shared<LODIndexedData>();
+            data->fVertexBlock = &uploaded;
+            Record(p).fLevels[static_cast<uint64_t>(c.uploadedLevel)] = data;
+        }
+        ASSERT_TRUE(octree.InsertMesh(*p.mesh, *p.instance));
+        const OctNode& node = *octree.fRoots[0].root;
+        EXPECT_EQ(node.fHighPriorityStreamToVRAM.size(), c.queued ? 1u : 0u);
+        EXPECT_EQ(Record(p).fHighPriorityIndex, c.queued ? 0u : kNullKey);
+        if (c.uploadedLevel >= 0)
+            Record(p).fLevels.Erase(static_cast<uint64_t>(c.uploadedLevel));
         Record(p).fOctNode = nullptr;
     }
 }

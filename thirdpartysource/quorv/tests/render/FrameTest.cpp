@@ -1256,6 +1256,26 @@ TEST_F(FrameTest, StackedTransparentObjectsBlendFarthestFirstWhateverTheirQueueO
     EXPECT_EQ(Pixel(none, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)))[0], 0);
 }
 
+// The names of every glDeleteBuffers call made while installed, one list per
+// call; the calls go on to GL.
+struct DeletedBuffers {
+    DeletedBuffers()
+    {
+        calls.clear();
+        real = __glewDeleteBuffers;
+        __glewDeleteBuffers = &Record;
+    }
+    ~DeletedBuffers() { __glewDeleteBuffers = real; }
+    static void GLAPIENTRY Record(GLsizei n, const GLuint* names)
+    {
+        calls.emplace_back(names, names + n);
+        real(n, names);
+    }
+    static inline std::vector<std::vector<GLuint>> calls;
+    static inline PFNGLDELETEBUFFERSPROC real = nullptr;
+};
+
+
 TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
 {
     const float clear[4] = {1, 1, 1, 1};
@@ -1302,6 +1322,27 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     EXPECT_GT(outline, 100);
     EXPECT_GT(darkened, outline * 3 / 4);
     EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
+
+    // A new frame size gives the effect's targets back: the full-screen
+    // quad's one buffer is deleted, and no name beside it.
+    const GLuint quad = engine->GetPostProcessMgr().fQuadVBO;
+    ASSERT_NE(quad, 0u);
+    ASSERT_EQ(glIsBuffer(quad), GL_TRUE);
+    {
+        DeletedBuffers deleted;
+        engine->SetClientFBO(0, 0, 0, kSize / 2, kSize / 2);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        const auto call = std::find_if(deleted.calls.begin(), deleted.calls.end(), [&](const std::vector<GLuint>& names) {
+            return std::find(names.begin(), names.end(), quad) != names.end();
+        });
+        ASSERT_NE(call, deleted.calls.end()) << "the quad's buffer is deleted";
+        EXPECT_EQ(*call, std::vector<GLuint>{quad});
+    }
+    EXPECT_EQ(glIsBuffer(quad), GL_FALSE);
+    EXPECT_EQ(engine->GetPostProcessMgr().fQuadVBO, 0u);
     engine->SetEdges(false, 70, 1);
 }
 

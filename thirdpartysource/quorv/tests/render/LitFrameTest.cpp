@@ -252,6 +252,53 @@ TEST_F(LitFrameTest, TheShadowUnitsFollowTheObjectUnitAndAreGivenBack)
     engine->PopGLState(false);
 }
 
+// The lit programs get the light directions in eye space: turned by the top
+// camera's view (its move leaves a direction as it is), and as they are when
+// no camera is pushed.
+TEST_F(LitFrameTest, LightDirectionsGoIntoEyeSpaceAndStayAsTheyAreWithoutACamera)
+{
+    MakeScene(1, 2);
+    ASSERT_EQ(engine->fLightingSwitch, 1);
+    engine->CheckFrameLights();  // the lit programs, made for the scene's light
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->Bind());
+    engine->SetActiveProgram(program);
+    const GLint location = glGetUniformLocation(program->fProgramID, "u_DirLightPositions");
+    ASSERT_GE(location, 0);
+    const double x = 1 / std::sqrt(5.0), z = 2 / std::sqrt(5.0);
+    // A quarter turn about x (y to z), then a move.
+    Camera turned = camera;
+    const double view[16] = {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 3, 4, -5, 1};
+    std::copy(view, view + 16, turned.fViewMatrix);
+    struct Case {
+        const char* what;
+        Camera* camera;
+        std::array<double, 4> expected;
+    };
+    const Case cases[] = {
+        {"no camera", nullptr, {x, 0, z, 0}},
+        {"the turned camera", &turned, {x, -z, 0, 0}},
+        {"the top camera (moved only)", &camera, {x, 0, z, 0}},
+    };
+    engine->PopCamera();  // the fixture's top camera
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.camera != nullptr)
+            engine->PushCamera(c.camera);
+        float uploaded[4] = {-9, -9, -9, -9};
+        glUniform4f(location, -9, -9, -9, -9);
+        engine->SetLightUniforms();
+        glGetUniformfv(program->fProgramID, location, uploaded);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(uploaded[i], c.expected[static_cast<size_t>(i)], 1e-6) << i;
+        if (c.camera != nullptr)
+            engine->PopCamera();
+    }
+    engine->PushCamera(&camera);  // the fixture pops it
+    engine->SetActiveProgram(nullptr);
+}
+
 TEST_F(LitFrameTest, EyeToShadowReferenceTakesTheEyeBackToTheViewOfTheRegeneration)
 {
     MakeScene(1, 1);

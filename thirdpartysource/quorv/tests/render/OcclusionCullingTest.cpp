@@ -239,28 +239,6 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
 
 namespace {
 
-// Records the single-level builds the pool's workers are asked for.
-class LevelHost : public TessellationHost {
-public:
-    void* AcquireMeshData(uint64_t) override { return this; }
-    bool BuildGraphicObject(GraphicObject& object, void*, uint16_t mode, int64_t meshIndex, int32_t level,
-                            bool workerThread) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        builds.push_back({&object, mode, meshIndex, level, workerThread});
-        return true;
-    }
-    struct Build {
-        GraphicObject* object;
-        uint16_t mode;
-        int64_t meshIndex;
-        int32_t level;
-        bool worker;
-    };
-    std::mutex mutex;
-    std::vector<Build> builds;
-};
-
 // The mesh visit asks the pool for a level not built yet, places a built one
 // into its node's batches, then shows it to the camera.
 TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraNeeds)

@@ -9,7 +9,9 @@
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/LightSet.h"
 #include "renderengine/ShaderMgr.h"
+#include "renderengine/ShadowMgr.h"
 
 using namespace Quorv;
 using namespace QuorvTest;
@@ -705,6 +707,60 @@ TEST_F(SceneTest, RenderMeshDrawsOneLevelAndSkipsWhatItCannotDraw)
     EXPECT_EQ(e.DrawnElements() - mark, 36);
     EXPECT_NE(log.Text().find("must be an auto rotate camera pushed"), std::string::npos);
     e.SetActiveProgram(nullptr);
+}
+
+// The material batches' program: entry 2 x (3 x (6 L + e + h) + v) of the
+// library, the shadow-receiving variant (h) only while shadows are drawn,
+// the lighting is on and at least one light is there to cast them.
+TEST_F(RenderEngineTest, TheMaterialProgramTakesTheShadowVariantOnlyWithALightToCastIt)
+{
+    RenderEngine& e = *engine;
+    ShaderMgr& shaders = *e.GetShaderMgr();
+    ShadowMgr& shadows = e.GetShadowMgr();
+    ASSERT_EQ(e.CurrentCamera(), nullptr) << "no clip planes: v is 0";
+    ASSERT_FALSE(e.GetPostProcessMgr().WantsNormals()) << "no effect: e is 6";
+    LightList none, one, two;
+    one.fCount = 1;
+    two.fCount = 2;
+    struct Case {
+        const char* what;
+        int32_t shadowMode;
+        int32_t lighting;
+        const LightList* spots;
+        const LightList* directional;
+        const LightList* points;
+        bool reduced;
+        int32_t entry;
+    };
+    auto entry = [](int32_t l, int32_t h) { return 2 * (3 * (6 * l + 6 + h)); };
+    const Case cases[] = {
+        {"one directional light", 1, 1, nullptr, &one, nullptr, false, entry(7, 1)},
+        {"one spot light", 1, 1, &one, &none, nullptr, false, entry(7, 1)},
+        {"one point light", 1, 1, nullptr, nullptr, &one, false, entry(7, 1)},
+        {"one light, reduced detail", 1, 1, nullptr, &one, nullptr, true, entry(7, 2)},
+        {"three lights", 1, 1, &one, &two, nullptr, false, entry(7, 1)},
+        {"no light", 1, 1, &none, &none, &none, false, entry(7, 0)},
+        {"no light sets", 1, 1, nullptr, nullptr, nullptr, false, entry(7, 0)},
+        {"shadows off", 0, 1, nullptr, &one, nullptr, false, entry(7, 0)},
+        {"lighting off", 1, 0, nullptr, &one, nullptr, false, entry(6, 0)},
+        {"ground shadows", 2, 1, nullptr, &one, nullptr, false, 488},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shadows.fShadowMode = c.shadowMode;
+        e.fLightingSwitch = c.lighting;
+        e.fSpotLights = c.spots;
+        e.fDirectionalLights = c.directional;
+        e.fPointLights = c.points;
+        e.SetReducedDetail(c.reduced);
+        const std::shared_ptr<ShaderProgram> expected = shaders.ProgramAt(c.entry);
+        ASSERT_NE(expected, nullptr) << c.entry;
+        EXPECT_EQ(e.SelectMaterialProgram(), expected) << c.entry;
+    }
+    shadows.fShadowMode = 0;
+    e.fLightingSwitch = 0;
+    e.fSpotLights = e.fDirectionalLights = e.fPointLights = nullptr;
+    e.SetReducedDetail(false);
 }
 
 TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadowsAreOn)

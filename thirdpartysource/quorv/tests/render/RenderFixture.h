@@ -13,6 +13,7 @@
 #include "geometryengine/Camera.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
+#include "geometryengine/TessellationMgr.h"
 #include "gl/Resources.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
@@ -24,6 +25,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +40,28 @@ public:
 };
 
 // An RGBA8 image, row 0 at the bottom as GL reads it.
+// Records the single-level builds a tessellation pool's workers are asked for.
+class LevelHost : public Quorv::TessellationHost {
+public:
+    void* AcquireMeshData(uint64_t) override { return this; }
+    bool BuildGraphicObject(Quorv::GraphicObject& object, void*, uint16_t mode, int64_t meshIndex, int32_t level,
+                            bool workerThread) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        builds.push_back({&object, mode, meshIndex, level, workerThread});
+        return true;
+    }
+    struct Build {
+        Quorv::GraphicObject* object;
+        uint16_t mode;
+        int64_t meshIndex;
+        int32_t level;
+        bool worker;
+    };
+    std::mutex mutex;
+    std::vector<Build> builds;
+};
+
 struct Image {
     int width = 0;
     int height = 0;

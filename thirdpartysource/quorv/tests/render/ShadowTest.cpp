@@ -181,6 +181,104 @@ TEST_F(ShadowTest, DelayedRegenerationHalvesTheDelayOnFastFramesWithinItsBounds)
     EXPECT_EQ(shadows->fShadowMapRegenDelay, 1e-5);
 }
 
+// Frames inside the delay neither regenerate nor ask for the autotune
+// read-back: the request of the last refresh ends with its frame.
+TEST_F(ShadowTest, TheAutotuneIsReadBackOnlyAfterTheFramesThatRefreshIt)
+{
+    AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
+    MakeScene();
+    geometry->fSceneMin[0] = geometry->fSceneMin[1] = -4;
+    geometry->fSceneMax[0] = geometry->fSceneMax[1] = 4;
+    geometry->fSceneMax[2] = 1;
+    DirectionalLight(0, 0, 1);
+    shadows->fShadowMapSize = 64;
+    shadows->fShadowOptions.fDelayedRegeneration = true;
+    shadows->fShadowOptions.fAutotuneMode = 1;
+    shadows->fShadowOptions.fFrameTime = 1.0 / 60.0;
+    struct Step {
+        double now;
+        bool refresh;
+        double delay;
+    };
+    const Step steps[] = {{0.0, true, 0.15}, {0.1, false, 0.15}, {0.12, false, 0.15}, {0.2, true, 0.075}};
+    for (const Step& step : steps) {
+        gNow = step.now;
+        engine->PushGLState(0, false);
+        EXPECT_FALSE(shadows->BeginShadows()) << step.now;
+        engine->PopGLState(false);
+        EXPECT_EQ(shadows->fAutotuneRefresh, step.refresh) << step.now;
+        EXPECT_NEAR(shadows->fShadowMapRegenDelay, step.delay, 1e-12) << step.now;
+        shadows->EndShadows();
+        EXPECT_FALSE(shadows->fAutotuneRefresh) << step.now << ": the frame's read-back has started";
+    }
+}
+
+// A directional light's depth range starts at the corner of the scene's box
+// nearest the light, however high above the view it is: each of the box's
+// corners lands in front of the light's near plane, the nearest on it. The
+// boxes are wider in x than in y and taller than either, so that a corner
+// with a coordinate taken from another axis lands elsewhere.
+TEST_F(ShadowTest, TheDirectionalRangeStartsAtTheSceneBoxCornerNearestTheLight)
+{
+    AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
+    MakeScene();
+    shadows->fShadowMapSize = 64;
+    shadows->fShadowOptions.fAutotuneMode = 3;
+    struct Case {
+        const char* what;
+        std::array<double, 3> lo, hi;
+        std::array<double, 3> toLight;
+        bool groundPlane;
+    };
+    const Case cases[] = {
+        {"towards +x +y", {-4, -1, 0}, {4, 3, 15}, {1, 1, 1}, false},
+        {"towards +x -y", {-4, -1, 0}, {4, 3, 15}, {1, -1, 1}, false},
+        {"towards -x +y", {-4, -1, 0}, {4, 3, 15}, {-1, 1, 1}, false},
+        {"towards -x -y", {-4, -1, 0}, {4, 3, 15}, {-1, -1, 1}, false},
+        {"ground plane, towards +x +y", {-4, -1, 0}, {4, 3, 15}, {1, 1, 1}, true},
+        {"ground plane, towards -x -y", {-4, -1, 0}, {4, 3, 15}, {-1, -1, 1}, true},
+        {"ground plane, towards +x -y", {-4, -1, 0}, {4, 3, 15}, {1, -1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::copy(c.lo.begin(), c.lo.end(), geometry->fSceneMin);
+        std::copy(c.hi.begin(), c.hi.end(), geometry->fSceneMax);
+        DirectionalLight(c.toLight[0], c.toLight[1], c.toLight[2]);
+        shadows->fUseGroundPlane = c.groundPlane;
+        engine->PushGLState(0, false);
+        ASSERT_FALSE(shadows->BeginShadows());
+        engine->PopGLState(false);
+        // The ground plane widens the box by half its larger side on every
+        // side in x and y (here 4): -8 to 8 and -5 to 7.
+        const double grow = c.groundPlane ? 0.5 * std::max(c.hi[0] - c.lo[0], c.hi[1] - c.lo[1]) : 0.0;
+        std::vector<std::array<double, 4>> corners;
+        for (int i = 0; i < 8; ++i)
+            corners.push_back({(i & 1) ? c.hi[0] + grow : c.lo[0] - grow, (i & 2) ? c.hi[1] + grow : c.lo[1] - grow,
+                               (i & 4) ? c.hi[2] : c.lo[2], 1});
+        size_t nearest = 0;
+        auto towards = [&](const std::array<double, 4>& p) {
+            return p[0] * c.toLight[0] + p[1] * c.toLight[1] + p[2] * c.toLight[2];
+        };
+        for (size_t i = 1; i < corners.size(); ++i)
+            if (towards(corners[i]) > towards(corners[nearest]))
+                nearest = i;
+        ASSERT_EQ(shadows->fSubViewFrustums.size(), 2u);
+        for (size_t s = 0; s < 2; ++s) {
+            const LightShadowFrusta& light = shadows->fSubViewFrustums[s].fLights.at(0);
+            ASSERT_EQ(light.fViewProj.size(), 1u);
+            const Matrix4& m = light.fViewProj[0];
+            auto depth = [&](const std::array<double, 4>& p) {
+                return m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14];  // orthographic: w is 1
+            };
+            EXPECT_NEAR(depth(corners[nearest]), -1.0, 1e-9) << "sub-view " << s;
+            for (size_t i = 0; i < corners.size(); ++i)
+                EXPECT_GE(depth(corners[i]), -1.0 - 1e-9) << "sub-view " << s << " corner " << i;
+        }
+        shadows->EndShadows();
+    }
+    shadows->fUseGroundPlane = false;
+}
+
 TEST_F(ShadowTest, TilesFillAnAtlasRowByRowAndTheSeventeenthStartsTheNext)
 {
     shadows->fMaxTextureSize = 256;

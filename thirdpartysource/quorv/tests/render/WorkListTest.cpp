@@ -288,6 +288,38 @@ TEST_F(WorkListTest, ASupersededJobStopsBeforeThePairsAndBetweenNodesOldestFirst
     other.fInstances.begin()->second.RenderData(mesh)->fOctNode = nullptr;
 }
 
+// A load job's pairs on the GL thread (pairs placed before, as after a
+// change): a pair whose finest level is built again is shown; one whose
+// finest level waits to be built asks the geometry engine's tessellation
+// manager for it.
+TEST_F(WorkListTest, ALoadOnTheGLThreadAsksTheTessellationManagerForALevelNotBuilt)
+{
+    AddBoxes(2);
+    OctNode* node = octree->fRoots.at(0).root;
+    node->fObjectsCursor = 0;
+    Run(Job({node}));
+    ASSERT_TRUE(FinePlaced(1));
+    ASSERT_TRUE(FinePlaced(2));
+    Mesh& waiting = objects.at(2).fSolid.front();
+    waiting.fDetailLevels[1].fState = 1;  // the finer level is to be built again
+    LevelHost host;
+    TessellationMgr pool(&systems, &host);
+    geometry->fTessellationMgr = &pool;
+    auto job = std::make_shared<FramerateJob>();
+    job->fFactor = 10;
+    for (uint64_t id : {1, 2})
+        job->fInstances.emplace_back(&objects.at(id).fSolid.front(), &objects.at(id).fInstances.begin()->second);
+    Run(job);
+    pool.WaitForAll();
+    geometry->fTessellationMgr = nullptr;
+    EXPECT_EQ(DataOf(1).GetCameraDetailLevel(0), 1) << "built: shown";
+    ASSERT_EQ(host.builds.size(), 1u) << "one build, for the level not built";
+    EXPECT_EQ(host.builds[0].object, &objects.at(2));
+    EXPECT_EQ(host.builds[0].meshIndex, static_cast<int64_t>(waiting.fHandle));
+    EXPECT_EQ(host.builds[0].level, 0) << "position 1 of two levels is level number 0";
+    EXPECT_EQ(host.builds[0].mode, 0x0001) << "the solid class";
+}
+
 TEST_F(WorkListTest, AWorkerWithoutAContextSaysWorkRemainsForTheGLThread)
 {
     AddBoxes(2);

@@ -307,6 +307,16 @@ TEST_F(BatchTest, FitFollowsTheKeyAndTheFourTextureSlots)
     hinted.Instantiate(*meshes[0], instance, 2);
     EXPECT_EQ(instance.RenderData(*meshes[0])->fTextureSlot, 2u);
     EXPECT_FALSE(hinted.MeshFitsInBatch(*meshes[1], instance, 0, 2)) << "slot 2 is taken";
+    // A hint outside the four slots is refused, whatever lies beside the
+    // slot table, and leaves the batch's material tables as they were.
+    for (const int32_t hint : {-8, -2, 4, 7, 12, 15}) {
+        EXPECT_FALSE(hinted.MeshFitsInBatch(*meshes[1], instance, 0, hint)) << hint;
+        EXPECT_EQ(hinted.fMaterialToTexUnit.size(), 1u) << hint;
+        EXPECT_EQ(hinted.fMaterialIDs.size(), 1u) << hint;
+        EXPECT_EQ(std::vector<uint8_t>(hinted.fTexUnitFree, hinted.fTexUnitFree + 4),
+                  (std::vector<uint8_t>{1, 1, 0, 1}))
+            << hint;
+    }
     EXPECT_TRUE(hinted.MeshFitsInBatch(*meshes[1], instance, 0, 1));
 
     // Key mismatches.

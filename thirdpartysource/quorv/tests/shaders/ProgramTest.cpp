@@ -356,6 +356,30 @@ TEST_F(ProgramTest, AttachingRecordsPerStageAndIgnoresOtherStages)
     EXPECT_TRUE(immediate->fStageShaders[kVertexStage].empty());
 }
 
+// A driver that refuses the smoke test's shaders: each refusal is reported
+// with the driver's log (the smoke test itself always answers true).
+PFNGLSHADERSOURCEPROC gRealShaderSource = nullptr;
+void GLAPIENTRY RefusedSource(GLuint shader, GLsizei, const GLchar* const*, const GLint*)
+{
+    const GLchar* broken = "#version 100\nvoid main() { undeclaredName(); }\n";
+    gRealShaderSource(shader, 1, &broken, nullptr);
+}
+
+TEST_F(ProgramTest, TheSmokeTestReportsEveryShaderTheDriverRefuses)
+{
+    LogCapture log;
+    gRealShaderSource = __glewShaderSource;
+    __glewShaderSource = &RefusedSource;
+    GLTest1();
+    __glewShaderSource = gRealShaderSource;
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("failed to compile vertex shader:\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("failed to compile fragment shader:\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("undeclaredName"), std::string::npos) << "the driver's log: " << text;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
 TEST_F(ProgramTest, TheSmokeTestRunsCleanOnThisContext)
 {
     LogCapture log;
