@@ -39,7 +39,6 @@ public:
     void RequestRedraw() override {}
 };
 
-// An RGBA8 image, row 0 at the bottom as GL reads it.
 // Records the single-level builds a tessellation pool's workers are asked for.
 class LevelHost : public Quorv::TessellationHost {
 public:
@@ -62,6 +61,7 @@ public:
     std::vector<Build> builds;
 };
 
+// An RGBA8 image, row 0 at the bottom as GL reads it.
 struct Image {
     int width = 0;
     int height = 0;
