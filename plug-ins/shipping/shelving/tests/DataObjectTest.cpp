@@ -472,6 +472,10 @@ TEST_F(ShelvingTest, SaveIfChangedLeavesOnlyARecordThatHoldsTheStream) {
     KDObjectHandle record = probe.FindDataBlob(owner);
     ASSERT_TRUE(record);
     EXPECT_TRUE(probe.RecordHolds(record));
+    // The record's node: a handle freed may be handed out again, a node
+    // number is not.
+    auto node = [&] { return doc().ListOf(doc().Get(owner)->id, ydhost::ListKind::Aux).at(0); };
+    const ydhost::ObjectId first = node();
     c.change(probe);
     EXPECT_EQ(probe.RecordHolds(record), c.kept);
     const size_t objects = doc().Size();
@@ -480,7 +484,7 @@ TEST_F(ShelvingTest, SaveIfChangedLeavesOnlyARecordThatHoldsTheStream) {
     EXPECT_EQ(doc().Size(), objects);  // replaced, not added
     KDObjectHandle now = probe.FindDataBlob(owner);
     ASSERT_TRUE(now);
-    EXPECT_EQ(now == record, c.kept);
+    EXPECT_EQ(node() == first, c.kept);
     EXPECT_EQ(RecordSize(now), probe.GetRecordSize());
     EXPECT_TRUE(probe.RecordHolds(now));
     EXPECT_EQ(AuxTags(owner).size(), 1u);

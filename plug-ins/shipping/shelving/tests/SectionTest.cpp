@@ -504,7 +504,15 @@ TEST_F(SectionTest, AModelSavedAgainHoldsWhatASaveAfreshHolds) {
     m.SetBoxCount(2, 3);
     KDObjectHandle again = NewOwner(), fresh = NewOwner();
     m.SaveToObject(again);
-    const std::vector<TreeRecord> first = RecordTree(again);
+    // The section record's node: a handle freed may be handed out again, a
+    // node number is not.
+    auto sectionNode = [&] {
+      for (ydhost::ObjectId id : doc().ListOf(doc().Get(again)->id, ydhost::ListKind::Aux))
+        if (doc().Find(id)->tag == kSectionModelTag) return id;
+      return ydhost::ObjectId(0);
+    };
+    const ydhost::ObjectId firstSection = sectionNode();
+    ASSERT_NE(firstSection, 0u);
     c.change(m);
     m.SaveToObject(again);
     m.SaveToObject(fresh);
@@ -516,9 +524,7 @@ TEST_F(SectionTest, AModelSavedAgainHoldsWhatASaveAfreshHolds) {
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b);
     // The section record stays while its own stream does not change.
-    ASSERT_FALSE(saved.empty());
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(saved[0].record == first[0].record, c.sectionKept);
+    EXPECT_EQ(sectionNode() == firstSection, c.sectionKept);
     // What reads back is the changed model.
     SectionModel loaded;
     loaded.LoadFromObject(again);
