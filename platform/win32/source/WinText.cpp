@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -135,7 +136,13 @@ struct CollatorCache {
   std::vector<char16_t> bufA, bufB;
   // The case-blind sort keys worked out with this collator, by text: the
   // same keys are ordered again at every regeneration of a model.
-  std::unordered_map<std::u16string, std::string> orderKeys;
+  // Looked up by the asked units as they are: a text asked again costs no
+  // copy of it.
+  struct UnitsHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view units) const { return std::hash<std::u16string_view>()(units); }
+  };
+  std::unordered_map<std::u16string, std::string, UnitsHash, std::equal_to<>> orderKeys;
   ~CollatorCache() {
     if (collator) ucol_close(collator);
   }
@@ -410,10 +417,9 @@ std::string YDWin32::CaseBlindOrderKey(const char16_t* text) {
   if (!text) return std::string();
   UCollator* coll = Collator();
   if (tCollator.orderKeys.size() > 65536) tCollator.orderKeys.clear();
-  auto [kept, made] = tCollator.orderKeys.try_emplace(std::u16string(text));
-  if (!made) return kept->second;
-  kept->second = OrderKeyOf(coll, text);
-  return kept->second;
+  const std::u16string_view units(text);
+  if (auto kept = tCollator.orderKeys.find(units); kept != tCollator.orderKeys.end()) return kept->second;
+  return tCollator.orderKeys.emplace(std::u16string(units), OrderKeyOf(coll, text)).first->second;
 }
 
 int lstrcmpW(const char16_t* a, const char16_t* b) {

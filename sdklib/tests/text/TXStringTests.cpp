@@ -386,6 +386,10 @@ TEST_F(TXStringTest, OperatorsIgnoreCaseWhileEqualDoesNot) {
       {u"\xFF21", u"a", false, false, 1},               // so does a full-width letter
       {u"Stra\xDF" u"e", u"STRASSE", false, false, 1},  // different lengths
       {u"", u"", true, true, 0},
+      {u"12", u"12", true, true, 0},                    // numbered names
+      {u"12", u"13", false, false, -1},
+      {u"0", u"\xFF10", false, false, -1},              // a full-width digit is not a digit
+      {u"a1", u"A1", true, false, 1},
   };
   for (const auto& c : cases) {
     TXString a(c.a), b(c.b);

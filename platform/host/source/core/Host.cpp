@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "ydhost/Document.h"
@@ -145,9 +146,24 @@ namespace {
 // Modules may call the host from their own threads (a download pool's
 // workers converting texts, reading settings): every change to the log and
 // every read of it holds this lock, so concurrent calls cannot tear it. One
-// lock for every log: there is one host per process.
-std::mutex& CallLogLock() {
-  static std::mutex lock;
+// lock for every log: there is one host per process. Every host call takes
+// it and it is nearly never contended, so it is a flag taken with one atomic
+// exchange and given back with a plain release store (a mutex costs two
+// locked operations and a library call each way); a thread that finds it
+// taken yields until it is free.
+class LogLock {
+ public:
+  void lock() {
+    while (fTaken.test_and_set(std::memory_order_acquire))
+      while (fTaken.test(std::memory_order_relaxed)) std::this_thread::yield();
+  }
+  void unlock() { fTaken.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag fTaken = ATOMIC_FLAG_INIT;
+};
+LogLock& CallLogLock() {
+  static LogLock lock;
   return lock;
 }
 }  // namespace
@@ -178,12 +194,12 @@ void CallLog::Push(const Entry& entry) {
 }
 
 void CallLog::Add(const std::string& module, const std::string& channel, const std::string& name, int32_t selector) {
-  std::lock_guard<std::mutex> lock(CallLogLock());
+  std::lock_guard<LogLock> lock(CallLogLock());
   Push(Entry{ModuleText(module), Intern(channel), Intern(name), selector, nullptr, nullptr});
 }
 
 void CallLog::AddFixed(const std::string& module, const char* channel, const char* name, int32_t selector) {
-  std::lock_guard<std::mutex> lock(CallLogLock());
+  std::lock_guard<LogLock> lock(CallLogLock());
   Push(Entry{ModuleText(module), kNoText, kNoText, selector, channel, name});
 }
 
@@ -192,7 +208,7 @@ void CallLog::AddRoutine(const std::string& module, int32_t selector) {
 }
 
 const std::vector<CallRecord>& CallLog::Records() const {
-  std::lock_guard<std::mutex> lock(CallLogLock());
+  std::lock_guard<LogLock> lock(CallLogLock());
   // Records spelled out earlier for calls no longer kept go first.
   if (fRecordsFrom < fDropped) {
     const size_t gone = std::min(fDropped - fRecordsFrom, fRecords.size());
@@ -215,7 +231,7 @@ const std::vector<CallRecord>& CallLog::Records() const {
 }
 
 void CallLog::Clear() {
-  std::lock_guard<std::mutex> lock(CallLogLock());
+  std::lock_guard<LogLock> lock(CallLogLock());
   fEntries.clear();
   fRecords.clear();
   fDropped = fRecordsFrom = 0;

@@ -5,11 +5,13 @@
 // the host's record header.
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "document/AttachedDataBytes.h"
 #include "document/Routines.h"
 #include "ISDK.h"
+#include "ydhost/CachedStates.h"
 #include "ydhost/Faults.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
@@ -25,8 +27,9 @@ constexpr size_t kRecordHeader = 84;
 // The record handles of one document: they go with it, and their memory
 // is given back when it is closed or replaced.
 struct Records {
-  std::map<ObjectId, JDHandle> handles;
-  std::map<JDHandle, ObjectId> nodes;
+  // Looked up on every record routine; no walk of them depends on an order.
+  std::unordered_map<ObjectId, JDHandle> handles;
+  std::unordered_map<JDHandle, ObjectId> nodes;
   Records() = default;
   Records(const Records&) = delete;
   Records& operator=(const Records&) = delete;
@@ -38,8 +41,9 @@ struct Records {
   }
 };
 Records& RecordsOf() {
-  static const std::string kKey = "doc.attached";
-  return DocumentStateOf<Records>(*Host::Current(), kKey);
+  // Every record routine looks its handle up here.
+  thread_local CachedState<Records> state("doc.attached");
+  return state.OfDocument(*Host::Current());
 }
 
 // Creations made to fail by the session, for the host as a whole.
@@ -47,8 +51,8 @@ struct Failures {
   std::map<int32_t, int32_t> failNext, failed;  // by tag: creations still to fail, creations failed
 };
 Failures& FailuresOf(Host& host) {
-  static const std::string kKey = "doc.attached.failures";
-  return PartStateOf<Failures>(host, kKey);
+  thread_local CachedState<Failures> state("doc.attached.failures");
+  return state.Part(host);
 }
 
 template <class Info>
@@ -90,9 +94,12 @@ JDHandle HandleFor(ObjectId node, size_t bytes) {
 KDObjectHandle FindAttachedData(KDObjectHandle object, int32_t tag) {
   Object* o = Obj(DocHandle(object));
   if (!o) return nullptr;
-  for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux)) {
-    Object* a = Doc().Find(id);
+  // Walked along the links: a look-up copies no list.
+  Document& doc = Doc();
+  for (ObjectId id = doc.FirstOf(o->id, ListKind::Aux); id;) {
+    Object* a = doc.Find(id);
     if (a->type == kDataNode && a->tag == OSType(tag)) return reinterpret_cast<KDObjectHandle>(HandleFor(id, 0));
+    id = a->links.next;
   }
   return nullptr;
 }
@@ -138,11 +145,13 @@ void Forget(ObjectId node) {
 std::vector<ObjectId> HandledNodesOf(ObjectId root) {
   std::vector<ObjectId> handled;
   auto& r = RecordsOf();
+  const Document& doc = Doc();
   std::vector<ObjectId> tree{root};
   for (size_t i = 0; i < tree.size(); ++i) {
     if (r.handles.count(tree[i])) handled.push_back(tree[i]);
     for (ListKind list : {ListKind::Members, ListKind::Aux})
-      for (ObjectId child : Doc().ListOf(tree[i], list)) tree.push_back(child);
+      for (ObjectId child = doc.FirstOf(tree[i], list); child; child = doc.Find(child)->links.next)
+        tree.push_back(child);
   }
   return handled;
 }

@@ -21,6 +21,7 @@
 #include "document/Routines.h"
 #include "document/WrapperHelpers.h"
 #include "text/HostText.h"
+#include "ydhost/CachedStates.h"
 #include "ydhost/DocumentFile.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
@@ -43,7 +44,11 @@ struct ScriptState {
   // The render switches among the host variables, one byte each.
   std::map<int16_t, uint8_t> renderSwitches{{240, 1}, {593, 1}, {594, 1}, {595, 1}, {6715, 0}, {6781, 0}};
 };
-ScriptState& StateOf(Host& host) { return PartStateOf<ScriptState>(host, "document.script shared"); }
+// Asked on every host variable read or write (the chain passes here first).
+ScriptState& StateOf(Host& host) {
+  thread_local CachedState<ScriptState> state("document.script shared");
+  return state.Part(host);
+}
 ScriptState& State() { return StateOf(*Host::Current()); }
 
 bool GetCallbackInvalidation() { return State().callbackInvalidation; }

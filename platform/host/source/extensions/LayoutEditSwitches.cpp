@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ISDK.h"
+#include "ydhost/CachedStates.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
@@ -19,7 +20,11 @@ struct Switches {
   bool keepView = true;
   bool layoutView = false;
 };
-Switches& State(Host& host) { return PartStateOf<Switches>(host, "extensions.layout-edit-switches"); }
+// Asked on every host variable read or write (the chain passes here first).
+Switches& State(Host& host) {
+  thread_local CachedState<Switches> state("extensions.layout-edit-switches");
+  return state.Part(host);
+}
 
 bool* SwitchOf(Host& host, short number) {
   Switches& s = State(host);

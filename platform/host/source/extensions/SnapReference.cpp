@@ -4,6 +4,7 @@
 // is converted to a polyline for a feedback outline (9874). Both are kept
 // and read back.
 #include "ISDK.h"
+#include "ydhost/CachedStates.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
 
@@ -17,7 +18,11 @@ struct SnapState {
   WorldPt3 point3D{0, 0, 0};
   bool converting = false;
 };
-SnapState& State(Host& host) { return PartStateOf<SnapState>(host, "extensions.snap-reference"); }
+// Asked on every host variable read or write (the chain passes here first).
+SnapState& State(Host& host) {
+  thread_local CachedState<SnapState> state("extensions.snap-reference");
+  return state.Part(host);
+}
 
 void Install(Host& host) {
   SDKHandlers& sdk = host.SDK();

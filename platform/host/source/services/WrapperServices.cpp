@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "document/Routines.h"
+#include "ydhost/CachedStates.h"
 #include "ydhost/TypeProperties.h"
 #include "text/HostText.h"
 #include "IExtendedProps.h"
@@ -689,7 +690,9 @@ void Install(Host& host) {
   // Variables the host does not keep answer false, leaving the caller's
   // preset: the dark background (16) is off.
   sdk.On<YDFC::SDKOps::GetHostVariable>([&host](int16_t number, void* value) {
-    auto& values = PartStateOf<Variables>(host, "wrappers.variables").values;
+    // The first handler of every host variable read.
+    thread_local CachedState<Variables> state("wrappers.variables");
+    auto& values = state.Part(host).values;
     auto it = values.find(number);
     if (it == values.end() || !value) return false;
     std::memcpy(value, it->second.data(), it->second.size());

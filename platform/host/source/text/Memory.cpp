@@ -5,9 +5,11 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "ISDK.h"
 #include "YDMM.h"
+#include "ydhost/CachedStates.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
@@ -31,7 +33,9 @@ YDMM::Partition* Partition() {
 
 // What the modules have not given back goes with the host.
 struct MemoryState {
-  std::map<JDHandle, std::unique_ptr<HandleRecord>> handles;
+  // Looked up on every handle routine; only the count and a walk that
+  // frees them all need the whole set.
+  std::unordered_map<JDHandle, std::unique_ptr<HandleRecord>> handles;
   std::set<void*> blocks;
 
   ~MemoryState() {
@@ -40,8 +44,9 @@ struct MemoryState {
   }
 };
 MemoryState& Memory() {
-  static const std::string kKey = "text.memory";
-  return PartStateOf<MemoryState>(*Host::Current(), kKey);
+  // Every handle routine and every size asked of a handle comes here.
+  thread_local CachedState<MemoryState> state("text.memory");
+  return state.Part(*Host::Current());
 }
 
 JDHandle HandleOf(HandleRecord* record) { return reinterpret_cast<JDHandle>(&record->block); }

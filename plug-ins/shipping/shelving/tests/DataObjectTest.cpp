@@ -447,6 +447,57 @@ TEST_F(ShelvingTest, SaveInPlaceRewritesOrRecreatesALongerStream) {
   EXPECT_TRUE(probe.HasDataOnObject(other));
 }
 
+// A record that holds exactly the stream is left; any other difference (a
+// value, the length, the last byte) replaces it with one of the new stream.
+TEST_F(ShelvingTest, SaveIfChangedLeavesOnlyARecordThatHoldsTheStream) {
+  struct Case {
+    const char* what;
+    void (*change)(Probe&);
+    bool kept;
+  };
+  const Case cases[] = {
+      {"unchanged", [](Probe&) {}, true},
+      {"a value of the same size", [](Probe& p) { p.i32 = 99; }, false},
+      {"the first field", [](Probe& p) { p.d = 2.5; }, false},
+      {"the last byte", [](Probe& p) { p.list = TXStringArray{TXString("a"), TXString("bd")}; }, false},
+      {"a longer text", [](Probe& p) { p.mac = TXString("longer than before"); }, false},
+      {"a shorter text", [](Probe& p) { p.mac = TXString(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KDObjectHandle owner = NewOwner();
+    Probe probe(TXString("p"));
+    probe.mac = TXString("text");
+    probe.SaveToObject(owner);
+    KDObjectHandle record = probe.FindDataBlob(owner);
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(probe.RecordHolds(record));
+    // The record's node: a handle freed may be handed out again, a node
+    // number is not.
+    auto node = [&] { return doc().ListOf(doc().Get(owner)->id, ydhost::ListKind::Aux).at(0); };
+    const ydhost::ObjectId first = node();
+    c.change(probe);
+    EXPECT_EQ(probe.RecordHolds(record), c.kept);
+    const size_t objects = doc().Size();
+    KDObjectHandle left = probe.SaveIfChanged(owner);
+    EXPECT_EQ(left, c.kept ? record : nullptr);
+    EXPECT_EQ(doc().Size(), objects);  // replaced, not added
+    KDObjectHandle now = probe.FindDataBlob(owner);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(node() == first, c.kept);
+    EXPECT_EQ(RecordSize(now), probe.GetRecordSize());
+    EXPECT_TRUE(probe.RecordHolds(now));
+    EXPECT_EQ(AuxTags(owner).size(), 1u);
+  }
+  // No record yet: saved as new; a null owner gets nothing.
+  Probe probe(TXString("p"));
+  KDObjectHandle other = NewOwner();
+  EXPECT_EQ(probe.SaveIfChanged(other), nullptr);
+  EXPECT_TRUE(probe.RecordHolds(probe.FindDataBlob(other)));
+  EXPECT_EQ(probe.SaveIfChanged(nullptr), nullptr);
+  EXPECT_FALSE(probe.RecordHolds(nullptr));
+}
+
 TEST_F(ShelvingTest, NumberedMarkersBuildRecordTrees) {
   KDObjectHandle owner = NewOwner();
   EmptyNamedDataObject section(TXString("Sections"), FourCC("RJSM"));

@@ -418,6 +418,131 @@ TEST_F(SectionTest, MaterialsOfColumnsAndBoxesLiveInNestedRecords) {
   EXPECT_EQ(doc().Size(), records);
 }
 
+// Every record of a section's tree below an owner: its path of tags and
+// names, its handle and its stream.
+struct TreeRecord {
+  std::string path;
+  KDObjectHandle record;
+  std::vector<uint8_t> stream;
+};
+std::vector<TreeRecord> RecordTree(KDObjectHandle owner, const std::string& at = "") {
+  std::vector<TreeRecord> out;
+  for (uint32_t tag : {kSectionModelTag, kSectionBoxTag, kMaterialTag}) {
+    const NamedRecordIndex index(owner, tag);
+    for (const auto& [name, record] : index.Records()) {
+      const char t[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
+      const std::string path = at + "/" + t + ":" + name.GetStdString();
+      const uint8_t* bytes = RecordBytes(record);
+      out.push_back({path, record, std::vector<uint8_t>(bytes + kRecordHeaderSize, bytes + RecordSize(record))});
+      for (TreeRecord& below : RecordTree(record, path)) out.push_back(std::move(below));
+    }
+  }
+  return out;
+}
+
+TEST_F(SectionTest, AnUnchangedModelSavedAgainKeepsEveryRecord) {
+  KDObjectHandle owner = NewOwner();
+  SectionModel m = ThreeColumns();
+  m.SetBoxCount(2, 3);
+  m.SaveToObject(owner);
+  const std::vector<TreeRecord> before = RecordTree(owner);
+  // The section, 3 column and 5 box markers, two materials on each marker,
+  // the door and drawer materials.
+  ASSERT_EQ(before.size(), 1u + 3 + 5 + 2 * 8 + 2);
+  const size_t objects = doc().Size();
+  host().Log().Clear();
+  m.SaveToObject(owner);
+  EXPECT_EQ(host().Log().Count("CreateAttachedData"), 0u);
+  EXPECT_EQ(host().Log().Count("DeleteAttachedData"), 0u);
+  EXPECT_EQ(doc().Size(), objects);
+  const std::vector<TreeRecord> after = RecordTree(owner);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].path, before[i].path);
+    EXPECT_EQ(after[i].record, before[i].record) << after[i].path;
+    EXPECT_EQ(after[i].stream, before[i].stream) << after[i].path;
+  }
+  // Markers the model has no place for (a column and a box beyond its
+  // counts, left by some other writer) go at the next save, with what hangs
+  // below them; the rest stays as it was.
+  KDObjectHandle section = m.FindDataBlob(owner);
+  NumberedMarker(kSectionModelTag, 7).CreateOn(section);
+  KDObjectHandle stale = NumberedMarker(kSectionModelTag, 7).FindOn(section);
+  ASSERT_TRUE(stale);
+  Material(12).SaveToObject(stale);
+  NumberedMarker(kSectionBoxTag, 5).CreateOn(NumberedMarker(kSectionModelTag, 0).FindOn(section));
+  ASSERT_EQ(RecordTree(owner).size(), before.size() + 3);
+  m.SaveToObject(owner);
+  const std::vector<TreeRecord> pruned = RecordTree(owner);
+  ASSERT_EQ(pruned.size(), before.size());
+  for (size_t i = 0; i < pruned.size(); ++i) {
+    EXPECT_EQ(pruned[i].path, before[i].path);
+    EXPECT_EQ(pruned[i].record, before[i].record) << pruned[i].path;
+  }
+}
+
+// A model changed after its first save and saved again holds the records a
+// model saved once onto a new owner holds: the same names in the same
+// places with the same streams, nothing left of the first save.
+TEST_F(SectionTest, AModelSavedAgainHoldsWhatASaveAfreshHolds) {
+  struct Case {
+    const char* what;
+    void (*change)(SectionModel&);
+    bool sectionKept;
+  };
+  const Case cases[] = {
+      {"a box material", [](SectionModel& m) { m.GetBox(BoxAddress(2, 1))->SetPartMaterial(Material(33)); }, true},
+      {"a column front material", [](SectionModel& m) { m.GetColumn(0)->SetFrontMaterial(Material(14)); }, true},
+      {"the door material", [](SectionModel& m) { m.SetConstructionGroupMaterial(6, Material(21)); }, true},
+      {"a column width", [](SectionModel& m) { m.SetColumnWidth(1, 350); }, false},
+      {"fewer boxes", [](SectionModel& m) { m.SetBoxCount(2, 1); }, false},
+      {"more boxes", [](SectionModel& m) { m.SetBoxCount(0, 4); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SectionModel m = ThreeColumns();
+    m.SetBoxCount(2, 3);
+    KDObjectHandle again = NewOwner(), fresh = NewOwner();
+    m.SaveToObject(again);
+    // The section record's node: a handle freed may be handed out again, a
+    // node number is not.
+    auto sectionNode = [&] {
+      for (ydhost::ObjectId id : doc().ListOf(doc().Get(again)->id, ydhost::ListKind::Aux))
+        if (doc().Find(id)->tag == kSectionModelTag) return id;
+      return ydhost::ObjectId(0);
+    };
+    const ydhost::ObjectId firstSection = sectionNode();
+    ASSERT_NE(firstSection, 0u);
+    c.change(m);
+    m.SaveToObject(again);
+    m.SaveToObject(fresh);
+    const std::vector<TreeRecord> saved = RecordTree(again), expected = RecordTree(fresh);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> a, b;
+    for (const TreeRecord& r : saved) a.emplace_back(r.path, r.stream);
+    for (const TreeRecord& r : expected) b.emplace_back(r.path, r.stream);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+    // The section record stays while its own stream does not change.
+    EXPECT_EQ(sectionNode() == firstSection, c.sectionKept);
+    // What reads back is the changed model.
+    SectionModel loaded;
+    loaded.LoadFromObject(again);
+    SectionModel direct;
+    direct.LoadFromObject(fresh);
+    EXPECT_EQ(loaded.GetColumnCount(), direct.GetColumnCount());
+    for (int32_t i = 0; i < direct.GetColumnCount(); ++i) {
+      EXPECT_EQ(loaded.GetBoxCount(i), direct.GetBoxCount(i));
+      EXPECT_DOUBLE_EQ(loaded.GetColumn(i)->GetWidth(), direct.GetColumn(i)->GetWidth());
+      EXPECT_DOUBLE_EQ(loaded.GetColumn(i)->GetFrontMaterial().GetTotalThickness(),
+                       direct.GetColumn(i)->GetFrontMaterial().GetTotalThickness());
+    }
+    EXPECT_DOUBLE_EQ(loaded.GetBox(BoxAddress(2, 0))->GetPartMaterial().GetTotalThickness(),
+                     direct.GetBox(BoxAddress(2, 0))->GetPartMaterial().GetTotalThickness());
+    EXPECT_DOUBLE_EQ(loaded.GetDoorMaterial().GetTotalThickness(), direct.GetDoorMaterial().GetTotalThickness());
+  }
+}
+
 // ---- parts ----
 
 TEST_F(SectionTest, PartitionsAndShelvesAreBuiltAndNamedByTheirConfiguration) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -480,6 +481,25 @@ bool YDNamedDataObject::WriteInPlace(KDObjectHandle record) {
   YDDataObjectWriter writer(bytes + kRecordHeaderSize, bytes + size);
   Write(writer);
   return !writer.Overflowed();
+}
+
+bool YDNamedDataObject::RecordHolds(KDObjectHandle record) {
+  const uint8_t* bytes = RecordBytes(record);
+  const size_t size = RecordSize(record);
+  if (!bytes || size < kRecordHeaderSize || GetStreamSize() != size - kRecordHeaderSize) return false;
+  std::vector<uint8_t> stream(size - kRecordHeaderSize);
+  YDDataObjectWriter writer(stream.data(), stream.data() + stream.size());
+  Write(writer);
+  return !writer.Overflowed() && writer.Position() == stream.data() + stream.size() &&
+         std::memcmp(stream.data(), bytes + kRecordHeaderSize, stream.size()) == 0;
+}
+
+KDObjectHandle YDNamedDataObject::SaveIfChanged(KDObjectHandle owner) {
+  if (!owner) return nullptr;
+  KDObjectHandle record = FindDataBlob(owner);
+  if (record && RecordHolds(record)) return record;
+  SaveToObject(owner);
+  return nullptr;
 }
 
 void YDNamedDataObject::SaveInPlace(KDObjectHandle owner) {

@@ -218,6 +218,14 @@ class YDNamedDataObject : public YDDataObject {
   void Save(KDObjectHandle owner) { SaveToObject(owner); }
   // False (nothing written) when the stream does not fit the record.
   bool WriteInPlace(KDObjectHandle record);
+  // True when the record's stream area holds exactly the stream this object
+  // writes now (same size, same bytes).
+  bool RecordHolds(KDObjectHandle record);
+  // SaveToObject, except that a first record of this name that already holds
+  // exactly this stream is left as it is (no record deleted and made again,
+  // so nothing an undo would have to bring back). Answers the record left,
+  // or null when the object was saved anew.
+  KDObjectHandle SaveIfChanged(KDObjectHandle owner);
   TXString ReadRecordName(KDObjectHandle record) const;
   // ReadRecordName(record) == GetName(), without decoding a stored name that
   // cannot be equal.
@@ -263,6 +271,8 @@ class NamedRecordIndex {
   KDObjectHandle Find(const TXString& name) const;
   // A record just attached to the owner under a name no record had.
   void Add(const TXString& name, KDObjectHandle record) { fRecords.emplace_back(name, record); }
+  // Every record of the tag on the owner with its name, in their order.
+  const std::vector<std::pair<TXString, KDObjectHandle>>& Records() const { return fRecords; }
 
  private:
   std::vector<std::pair<TXString, KDObjectHandle>> fRecords;

@@ -263,7 +263,8 @@ int FurnitureRecalculator::Recalculate() {
 void FurnitureRecalculator::StoreModel() {
   if (!InContainer()) return;
   fModel.SaveToObject(fObject);
-  fParts.SaveToObject(fObject.GetObjectHandle());
+  // The part names of an unchanged shelf stay as they were stored.
+  fParts.SaveIfChanged(fObject.GetObjectHandle());
 }
 
 void ShelfRecalculator::BuildGeometry(const ClassModel& classModel) {

@@ -5,6 +5,8 @@
 #include "FrontKinds.h"
 #include "GeneralPartCreator.h"
 #include "Geometry.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "PartIDRegistry.h"
 
 namespace Shelving {
@@ -31,11 +33,12 @@ void SaveMaterialAs(Material& material, const char* name, KDObjectHandle owner, 
     ~NameLent() { m.SetName(own); }
   } lent{material, material.GetName()};
   material.SetName(TXString(name));
-  // A record just made holds no material to replace.
+  // A record just made holds no material to replace; a material record that
+  // already holds what would be written stays.
   if (onNewRecord)
     material.AttachToObject(owner);
   else
-    material.SaveToObject(owner);
+    material.SaveIfChanged(owner);
 }
 
 }  // namespace
@@ -745,32 +748,60 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
   if (version < 4) ResetFrontGaps();
 }
 
+namespace {
+// Deletes the markers of an index that the walk did not use (columns or
+// boxes beyond the model's, second markers of one name), with what hangs
+// below them: a record kept from the last save then holds the same tree as
+// one made new.
+void PruneUnused(KDObjectHandle owner, const NamedRecordIndex& index, const std::vector<KDObjectHandle>& used) {
+  for (const auto& [name, marker] : index.Records())
+    if (std::find(used.begin(), used.end(), marker) == used.end()) gSDK->DeleteAttachedData(marker, owner);
+}
+}  // namespace
+
 void SectionModel::WalkMaterials(KDObjectHandle owner, bool save, KDObjectHandle newRecord) {
   KDObjectHandle record = FindDataBlob(owner);
   if (!record) return;
   const bool fresh = save && newRecord && record == newRecord;
+  // A save onto a record kept from the last one prunes what it did not use.
+  const bool prune = save && !fresh;
   // The markers are found through one index of each record's markers (the
   // materials saved below are records of another tag and of other owners).
   NamedRecordIndex columnMarkers(record, kSectionModelTag);
+  std::vector<KDObjectHandle> usedColumns, usedBoxes;
   for (size_t i = 0; i < fColumns.size(); ++i) {
     KDObjectHandle columnRecord = NumberedMarker(kSectionModelTag, int64_t(i)).FindOrCreateIn(record, columnMarkers);
     if (!columnRecord) continue;
+    if (prune) usedColumns.push_back(columnRecord);
     save ? fColumns[i].SaveMaterials(columnRecord, fresh) : fColumns[i].LoadMaterials(columnRecord);
     auto& boxes = fColumns[i].Boxes();
     NamedRecordIndex boxMarkers(columnRecord, kSectionBoxTag);
+    usedBoxes.clear();
     for (size_t j = 0; j < boxes.size(); ++j) {
       KDObjectHandle boxRecord = NumberedMarker(kSectionBoxTag, int64_t(j)).FindOrCreateIn(columnRecord, boxMarkers);
-      if (boxRecord) save ? boxes[j].SaveMaterials(boxRecord, fresh) : boxes[j].LoadMaterials(boxRecord);
+      if (!boxRecord) continue;
+      if (prune) usedBoxes.push_back(boxRecord);
+      save ? boxes[j].SaveMaterials(boxRecord, fresh) : boxes[j].LoadMaterials(boxRecord);
     }
+    if (prune) PruneUnused(columnRecord, boxMarkers, usedBoxes);
   }
+  if (prune) PruneUnused(record, columnMarkers, usedColumns);
 }
 
 void SectionModel::SaveToObject(KDObjectHandle owner) {
   if (!owner) return;
-  // The record is replaced as SubModel::SaveToObject replaces it, keeping
-  // the new one: what hangs below it is all made new by the walk.
-  RemoveFromObject(owner);
-  WalkMaterials(owner, true, AttachRecord(owner));
+  // A section record that already holds this model stays, and so do the
+  // markers and materials below it that hold what would be written: a
+  // regeneration of an unchanged shelf deletes and makes no records. A
+  // changed record is replaced as SubModel::SaveToObject replaces it,
+  // keeping the new one: what hangs below it is all made new by the walk.
+  KDObjectHandle kept = FindDataBlob(owner);
+  if (kept && RecordHolds(kept)) {
+    WalkMaterials(owner, true, nullptr);
+  } else {
+    RemoveFromObject(owner);
+    WalkMaterials(owner, true, AttachRecord(owner));
+  }
   SaveMaterialAs(fDoorMaterial, "Door", owner);
   SaveMaterialAs(fDrawerMaterial, "Drawer", owner);
 }

@@ -27,8 +27,21 @@ char16_t LoweredUnit(char16_t unit) {
 
 int64_t Found(size_t pos) { return pos == TXWideString::npos ? -1 : int64_t(pos); }
 
+bool AllDigits(const char16_t* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (text[i] < u'0' || text[i] > u'9') return false;
+  return length > 0;
+}
+
+// Names are compared far more often than they differ only in case (records
+// found by numbered names, keys looked up among their neighbours): equal
+// units are equal, and two different runs of decimal digits differ in every
+// collation, both without asking the collator.
 bool SameNoCase(const char16_t* a, size_t lengthA, const char16_t* b, size_t lengthB) {
-  return lengthA == lengthB && lstrcmpiW(a, b) == 0;
+  if (lengthA != lengthB) return false;
+  if (std::char_traits<char16_t>::compare(a, b, lengthA) == 0) return true;
+  if (AllDigits(a, lengthA) && AllDigits(b, lengthB)) return false;
+  return lstrcmpiW(a, b) == 0;
 }
 
 locale_t CLocale() {
