@@ -8,6 +8,7 @@
 
 #include "FurnitureModel.h"
 #include "SettingsDialog.h"
+#include "StringResLoader.h"
 #include "ShelvingFixture.h"
 #include "ydhost/UI.h"
 
@@ -60,6 +61,23 @@ TEST_F(SettingsDialogOkTest, TheFirstRejectedFieldKeepsTheDialogOpen) {
     // Refused: the field's text was selected once.
     EXPECT_EQ(d->Find(kWidthField)->values[610], c.keptOpen ? 1 : 0);
   }
+}
+
+// The dialog's layout: its title and buttons from the dialog's texts, a help
+// button, and resizable both ways (the panes follow the dialog's edges).
+TEST_F(SettingsDialogOkTest, TheLayoutHasHelpAndResizesBothWays) {
+  FurnitureModel model(600, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(TXString(d->title).GetStdString(), StringResLoader::GetLoader(11005)->LoadString(1).GetStdString());
+  EXPECT_EQ(TXString(d->okText).GetStdString(), StringResLoader::GetLoader(11005)->LoadString(2).GetStdString());
+  EXPECT_EQ(TXString(d->cancelText).GetStdString(), StringResLoader::GetLoader(11005)->LoadString(3).GetStdString());
+  EXPECT_TRUE(d->flag);
+  EXPECT_TRUE(d->resizeWidth);
+  EXPECT_TRUE(d->resizeHeight);
 }
 
 // The control whose text is the label, in the last dialog.

@@ -242,9 +242,20 @@ TEST_F(SettingsEditingTest, FittingsFollowTheBoardsThatMove) {
   // moves by 3 x 400 - 1800.
   m.SetBoxCount(0, 4);
   r.moves.clear();
+  // Shelves 1 and 2 of column 0 under names of their own: each shelf's
+  // fittings move from its place (450, 900, 1350) to the new one (400, 800,
+  // 1200), the first shelf's first.
+  const char* const own[][2] = {{"Column0Shelf1", "Shelf A"},           {"Column0ShelfStretcherFront1", "Front A"},
+                                 {"Column0ShelfStretcherBack1", "Back A"}, {"Column0Shelf2", "Shelf B"},
+                                 {"Column0ShelfStretcherFront2", "Front B"}, {"Column0ShelfStretcherBack2", "Back B"}};
+  for (const auto& name : own) r.registry.registry.SetName(TXString(name[0]), TXString(name[1]));
   const BoxAddresses shelves{BoxAddress(0, 0), BoxAddress(0, 1), BoxAddress(0, 2)};
   ShelfFittings(m, &r, 0, shelves).MoveShelvesTo(400);
-  ASSERT_FALSE(r.moves.empty());
+  ASSERT_EQ(r.moves.size(), 4u);
+  EXPECT_EQ(r.moves[0], "Shelf A,Front A,Back A 0 0 -50");
+  EXPECT_EQ(r.moves[1], "Shelf B,Front B,Back B 0 0 -100");
+  EXPECT_EQ(r.moves[2],
+            names({"Column0Shelf3", "Column0ShelfStretcherFront3", "Column0ShelfStretcherBack3"}) + " 0 0 -150");
   EXPECT_EQ(r.moves.back(), top + " 0 0 -600");
   r.moves.clear();
   ShelfFittings(m, &r, 0, {BoxAddress(0, 0)}).AddShelfFittings(400, 6);

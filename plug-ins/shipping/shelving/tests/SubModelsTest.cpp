@@ -177,6 +177,28 @@ TEST_F(SubModelsTest, HandlePlacementOnDoorsAndDrawers) {
   EXPECT_FALSE(HandlePlacement(h, leaf, 1, 0).HandleFits(20, 800));
   h.SetHorizontalInset(395);
   EXPECT_FALSE(HandlePlacement(h, leaf, 1, 0).HandleFits(20, 100));
+  // A handle 20 x 100 flush with an edge of the leaf (x 100 to 500, z 0 to
+  // 700) still fits; pushed 10 past it, it does not.
+  struct Edge {
+    int kind, leaf, position;
+    double horizontal, vertical;
+    bool fits;
+  };
+  const Edge edges[] = {
+      {1, 0, 1, 50, 0, true},   {1, 0, 1, 50, -10, false},  // top
+      {1, 0, 2, 50, 0, true},   {1, 0, 2, 50, -10, false},  // bottom
+      {1, 0, 0, 0, 0, true},    {1, 0, 0, -10, 0, false},   // right (a door placed from the left)
+      {2, 0, 0, 0, 0, true},    {2, 0, 0, -10, 0, false},   // left (a door placed from the right)
+      {1, 0, 0, 380, 0, true},  {1, 0, 0, 390, 0, false},   // the inset pushes it out on the left
+      {1, 0, 1, 50, 600, true}, {1, 0, 1, 50, 610, false},  // the inset pushes it out at the bottom
+  };
+  for (const Edge& e : edges) {
+    h.SetPosition(e.position);
+    h.SetHorizontalInset(e.horizontal);
+    h.SetVerticalInset(e.vertical);
+    EXPECT_EQ(HandlePlacement(h, leaf, e.kind, int16_t(e.leaf)).HandleFits(20, 100), e.fits)
+        << e.kind << "/" << e.position << " " << e.horizontal << " " << e.vertical;
+  }
 }
 
 TEST_F(SubModelsTest, SettingsModelKeepsItsDisplayModeAgainstStoredValuesOutOfRange) {
