@@ -263,6 +263,59 @@ TEST_F(SettingsEditingTest, FittingsFollowTheBoardsThatMove) {
   EXPECT_FALSE(ShelfFittings(m, &r, 0, {BoxAddress(1, 0)}).IsElementSelected(0));  // another column
 }
 
+// ---- corpus design ----
+
+struct DesignChoices : ICorpusDesignView {
+  void SelectTopChoice(int32_t index) override { top = index; }
+  void SetTopChoices(const TXStringArray& texts) override { topTexts = texts.GetSize(); }
+  void SelectBottomChoice(int32_t index) override { bottom = index; }
+  void SetBottomChoices(const TXStringArray& texts) override { bottomTexts = texts.GetSize(); }
+  int32_t top = -1, bottom = -1;
+  size_t topTexts = 0, bottomTexts = 0;
+};
+
+// Designs: 1 sides run through, 2 the top runs through, 3 the bottom, 4
+// both. Choice 0 of a pull-down makes its board run through, choice 1 not.
+TEST_F(SettingsEditingTest, TheTopAndBottomChoicesMapOntoTheCorpusDesign) {
+  struct Shown {
+    int32_t design, top, bottom;
+  };
+  for (const Shown& s : {Shown{1, 1, 1}, Shown{2, 0, 1}, Shown{3, 1, 0}, Shown{4, 0, 0}, Shown{7, 1, 1}}) {
+    FurnitureModel m(600, 1800, 400);
+    m.GetCorpusModel()->SetDesign(s.design);
+    DesignChoices view;
+    CorpusDesignPresenter presenter(m);
+    presenter.SetView(&view);
+    presenter.UpdateView();
+    EXPECT_EQ(view.top, s.top) << s.design;
+    EXPECT_EQ(view.bottom, s.bottom) << s.design;
+    EXPECT_EQ(view.topTexts, 2u);
+    EXPECT_EQ(view.bottomTexts, 2u);
+  }
+  struct Change {
+    bool top;
+    int32_t choice;
+    int32_t before[4], after[4];  // designs 1 to 4
+  };
+  const Change changes[] = {{true, 0, {1, 2, 3, 4}, {2, 2, 4, 4}},
+                            {true, 1, {1, 2, 3, 4}, {1, 1, 3, 3}},
+                            {false, 0, {1, 2, 3, 4}, {3, 4, 3, 4}},
+                            {false, 1, {1, 2, 3, 4}, {1, 2, 1, 2}},
+                            {true, 2, {1, 2, 3, 4}, {1, 2, 3, 4}}};
+  for (const Change& c : changes)
+    for (int k = 0; k < 4; ++k) {
+      FurnitureModel m(600, 1800, 400);
+      m.GetCorpusModel()->SetDesign(c.before[k]);
+      CorpusDesignPresenter presenter(m);
+      if (c.top)
+        presenter.OnTopChoiceChanged(c.choice);
+      else
+        presenter.OnBottomChoiceChanged(c.choice);
+      EXPECT_EQ(m.GetCorpusModel()->GetDesign(), c.after[k])
+          << (c.top ? "top " : "bottom ") << c.choice << " on " << c.before[k];
+    }
+}
+
 // ---- side handlers and measures ----
 
 struct ChoiceView : IConstructionChoiceView {

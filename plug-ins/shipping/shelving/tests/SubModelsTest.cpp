@@ -76,6 +76,15 @@ TEST_F(SubModelsTest, FrontGapsMergeSplitAndFit) {
   EXPECT_TRUE(ChooseFittingGap(FrontGap(40, 1), defaults, FrontSize{100, 700}, 1) == defaults);
   EXPECT_TRUE(FrontGap(1, 1).NearlyEquals(FrontGap(1 + 1e-14, 1)));
   EXPECT_FALSE(FrontGap(1, 1).NearlyEquals(FrontGap(1.001, 1)));
+  // Each of the six values counts on its own.
+  const FrontGap all(1, 2, 3, 4, 5, 6);
+  const FrontGap oneOff[] = {{1.5, 2, 3, 4, 5, 6}, {1, 2.5, 3, 4, 5, 6}, {1, 2, 3.5, 4, 5, 6},
+                             {1, 2, 3, 4.5, 5, 6}, {1, 2, 3, 4, 5.5, 6}, {1, 2, 3, 4, 5, 6.5}};
+  EXPECT_TRUE(all.NearlyEquals(FrontGap(1, 2, 3, 4, 5, 6)));
+  for (size_t i = 0; i < std::size(oneOff); ++i) {
+    EXPECT_FALSE(all.NearlyEquals(oneOff[i])) << i;
+    EXPECT_FALSE(oneOff[i].NearlyEquals(all)) << i;
+  }
 }
 
 TEST_F(SubModelsTest, HandleSettingsFollowTheFrontKind) {

@@ -1409,6 +1409,7 @@ TEST_F(ShelfDialogEntriesTest, ThePaneListsTheSizesBetweenItsButtonsAndChangesTh
                         Case{"0", "2000mm", "changed, regenerated", {900, 400, 2000}},
                         Case{"2", "49.9", "changed", {900, 400, 2000}},  // under the minimum: refused
                         Case{"2", "deep", "changed", {900, 400, 2000}},
+                        Case{"2", "60x", "changed", {900, 400, 2000}},  // not a number and "mm" alone
                         Case{"2", "50", "changed, regenerated", {900, 50, 2000}}}) {
     SCOPED_TRACE(std::string(c.widget) + " " + c.text);
     const std::string out = Run(std::string("pane s edit ") + c.widget + " " + c.text);
