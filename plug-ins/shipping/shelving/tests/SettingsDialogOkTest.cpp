@@ -78,6 +78,22 @@ TEST_F(SettingsDialogOkTest, TheLayoutHasHelpAndResizesBothWays) {
   EXPECT_TRUE(d->flag);
   EXPECT_TRUE(d->resizeWidth);
   EXPECT_TRUE(d->resizeHeight);
+  // The attributes pane grows with the dialog on every edge; its group list
+  // (45) and the box around the list's title keep their width.
+  const ydhost::UIControl* list = d->Find(45);
+  ASSERT_NE(list, nullptr);
+  const ydhost::UIControl* title = d->Find(list->reference);
+  ASSERT_NE(title, nullptr);
+  const ydhost::UIControl* box = d->Find(title->reference);
+  ASSERT_NE(box, nullptr);
+  const ydhost::UIControl* pane = d->Find(box->reference);
+  ASSERT_NE(pane, nullptr);
+  const bool all[4] = {true, true, true, true}, narrow[4] = {true, false, true, true};
+  for (int e = 0; e < 4; ++e) {
+    EXPECT_EQ(pane->bindings[e], all[e]) << "edge " << e;
+    EXPECT_EQ(box->bindings[e], narrow[e]) << "edge " << e;
+    EXPECT_EQ(list->bindings[e], narrow[e]) << "edge " << e;
+  }
 }
 
 // The control whose text is the label, in the last dialog.
