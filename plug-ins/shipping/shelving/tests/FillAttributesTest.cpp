@@ -546,6 +546,7 @@ TEST_F(ObjectAttributesTest, TextureAnglesFollowTheGroupAndTheProportions) {
       {400, 400 * (1 + 1e-12), {0, 0, 0, 0, 90, 0, 90, 90, 0, 0, 0}},      // just taller
       {0, 1e-14, {90, 90, 90, 90, 90, 90, 0, 0, 0, 0, 90}},       // no extent
       {0, 1e-12, {0, 0, 0, 0, 90, 0, 90, 90, 0, 0, 0}},
+      {1e-13, 2e-13, {90, 90, 90, 90, 90, 90, 0, 0, 0, 0, 90}},  // an extent of the tolerance is none
   };
   for (const Case& c : cases)
     for (int group = 0; group <= 10; ++group)

@@ -88,6 +88,18 @@ TEST_F(SettingsDialogOkTest, TheLayoutHasHelpAndResizesBothWays) {
   ASSERT_NE(box, nullptr);
   const ydhost::UIControl* pane = d->Find(box->reference);
   ASSERT_NE(pane, nullptr);
+  // The pane's title (text 26) with its rule to the right.
+  const std::string paneTitle = StringResLoader::GetLoader(11005)->LoadString(26).GetStdString();
+  const ydhost::UIControl* heading = nullptr;
+  for (const auto& c : d->controls)
+    if (c->kind == ydhost::UIControlKind::StaticText && TXString(c->text).GetStdString() == paneTitle)
+      heading = c.get();
+  ASSERT_NE(heading, nullptr);
+  bool ruled = false;
+  for (const auto& c : d->controls)
+    ruled = ruled || (c->kind == ydhost::UIControlKind::Separator && c->reference == heading->id &&
+                      c->placement == ydhost::UIPlacement::Right);
+  EXPECT_TRUE(ruled);
   const bool all[4] = {true, true, true, true}, narrow[4] = {true, false, true, true};
   for (int e = 0; e < 4; ++e) {
     EXPECT_EQ(pane->bindings[e], all[e]) << "edge " << e;

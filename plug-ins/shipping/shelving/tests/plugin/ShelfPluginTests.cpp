@@ -1453,6 +1453,11 @@ TEST_F(ShelfDialogEntriesTest, TheSecondButtonShowsOnlyWithTheLinkedObjectServic
   Run("pane s edit 4 1");
   Run("pane s edit 1 820");
   EXPECT_TRUE(Obj(other)->selected);
+  // The settings button is usable for the one shelf selected.
+  Run("select s");
+  Run("pane s edit 1 830");
+  ASSERT_NE(Widget(shelf, 3), nullptr);
+  EXPECT_TRUE(Widget(shelf, 3)->record.flag1);
 }
 
 
