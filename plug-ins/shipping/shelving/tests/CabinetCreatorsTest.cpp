@@ -94,6 +94,30 @@ TEST_F(CabinetCreatorsTest, AnExtrusionGivesItsHeight) {
   EXPECT_NEAR(CabinetPluginObject(made[0]).GetDepth(), 500, 1e-6);
 }
 
+// A plan of four corners, one of them moved along the top: a step on that
+// side, as wide as the move and as high as the plan.
+TEST_F(CabinetCreatorsTest, AStepAtTheTopIsReadOnItsOwnSide) {
+  struct Case {
+    std::vector<YDPoint2D> plan;
+    double lx, ly, rx, ry;
+  };
+  const Case cases[] = {{{{0, 0}, {800, 0}, {800, 700}, {300, 700}}, 300, 700, 0, 0},
+                        {{{0, 0}, {800, 0}, {500, 700}, {0, 700}}, 0, 0, 300, 700}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lx);
+    std::vector<KDObjectHandle> made = ConvertToCabinets(false, {Drawn(c.plan)});
+    ASSERT_EQ(made.size(), 1u);
+    CabinetPluginObject cabinet(made[0]);
+    FurnitureModel model(cabinet, nullptr, nullptr);
+    ViewDependentDimensionsModel* view = model.GetViewDependentDimensionsModel();
+    ASSERT_TRUE(view);
+    EXPECT_NEAR(view->GetLX(), c.lx, 1e-6);
+    EXPECT_NEAR(view->GetLY(), c.ly, 1e-6);
+    EXPECT_NEAR(view->GetRX(), c.rx, 1e-6);
+    EXPECT_NEAR(view->GetRY(), c.ry, 1e-6);
+  }
+}
+
 TEST_F(CabinetCreatorsTest, AngledOutlinesAreReadAsFrontOrSideViews) {
   // 800 wide, 700 high, the top-right corner cut 200 across and 200 down.
   const std::vector<YDPoint2D> front{{300, 100}, {1100, 100}, {1100, 600}, {900, 800}, {300, 800}};

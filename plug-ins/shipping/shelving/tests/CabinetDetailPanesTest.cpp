@@ -23,6 +23,7 @@
 #include "SectionEditing.h"
 #include "SectionModel.h"
 #include "ShelvingFixture.h"
+#include "StringResLoader.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/DocDump.h"
@@ -626,6 +627,25 @@ TEST_F(CabinetDetailPanesTest, BothSidesPickedShowOneDepthOnlyWhenTheyAgree) {
     // The back depths agree (both 120).
     EXPECT_NEAR(std::stod(back), 120, 1e-9);
   }
+}
+
+// The two depth fields carry their own help texts (28 the front's, 29 the
+// back's, of the section help table).
+TEST_F(CabinetDetailPanesTest, TheDepthFieldsCarryTheirOwnHelpTexts) {
+  FurnitureModel model(600, 720, 560);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  auto* view = dynamic_cast<FurnitureSettingsPartView*>(&cabinet.PartView());
+  ASSERT_NE(view, nullptr);
+  std::string front = "unset", back = "unset";
+  Script("look; cancel", {[&](ydhost::UIDialog& d) {
+           front = ydhost::ToUtf8(d.Find(view->FrontDepthID())->help);
+           back = ydhost::ToUtf8(d.Find(view->BackDepthID())->help);
+         }});
+  cabinet.Run();
+  EXPECT_EQ(front, StringResLoader::GetLoader(11041)->LoadString(28).GetStdString());
+  EXPECT_EQ(back, StringResLoader::GetLoader(11041)->LoadString(29).GetStdString());
+  EXPECT_NE(front, back);
 }
 
 // On a placed cabinet: the left side made of two members, their depths

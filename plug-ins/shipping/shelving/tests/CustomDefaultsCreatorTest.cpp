@@ -73,6 +73,14 @@ TEST_F(CustomDefaultsCreatorTest, TheFileIsMadeOnceAndASecondDesignIsAdded) {
   NewDesign("Tall Oak");
   NewDesign("Low Pine");
   ShelfCustomDefaultsPaths paths;
+  // The host hears of the copy once, with all five flags set.
+  auto& sdk = host().SDK();
+  const auto previous = *sdk.Get<YDFC::SDKOps::LibraryFileCopied>();
+  std::vector<std::vector<bool>> copied;
+  sdk.On<YDFC::SDKOps::LibraryFileCopied>([previous, &copied](const bool* flags) {
+    previous(flags);
+    copied.emplace_back(flags, flags + 5);
+  });
   {
     CustomDefaultsCreator creator(paths);
     EXPECT_EQ(creator.CreateCustomDefault(TXString("Tall Oak")), 1);
@@ -86,6 +94,8 @@ TEST_F(CustomDefaultsCreatorTest, TheFileIsMadeOnceAndASecondDesignIsAdded) {
   }
   // The template did not overwrite the file: both designs are in it.
   EXPECT_EQ(Names(), (std::vector<std::string>{"Tall Oak", "Low Pine"}));
+  sdk.On<YDFC::SDKOps::LibraryFileCopied>(previous);
+  EXPECT_EQ(copied, (std::vector<std::vector<bool>>{{true, true, true, true, true}}));
 }
 
 TEST_F(CustomDefaultsCreatorTest, ADesignOfATakenNameIsNotReplaced) {

@@ -213,6 +213,17 @@ TEST_F(ShelvingTest, AVersionOfZeroOrBelowIsReadAgainAsTheNameLength) {
   EXPECT_EQ(a.GetStoredVersion(), 0);
   EXPECT_TRUE(a.GetName().IsEmpty());
   EXPECT_EQ(r1.GetVersion(), 0);
+  // The step back returns to exactly those four bytes, wherever the stream
+  // starts: the fields follow right after them.
+  std::vector<uint8_t> inside = Bytes({0x7F, 0, 0, 0, 0, 0x12});
+  EmptyNamedDataObject c(TXString("keep"), kProbeTag);
+  YDDataObjectReader r3(inside.data() + 1, inside.data() + inside.size());
+  EXPECT_TRUE(c.Read(r3));
+  EXPECT_TRUE(c.GetName().IsEmpty());
+  uint8_t field = 0;
+  r3.ReadByte(field);
+  EXPECT_FALSE(r3.Failed());
+  EXPECT_EQ(field, 0x12);
   // Negative: read again as a length, which is negative: the read stops.
   std::vector<uint8_t> negative = Bytes({0xFF, 0xFF, 0xFF, 0xFF});
   EmptyNamedDataObject b(TXString("keep"), kProbeTag);

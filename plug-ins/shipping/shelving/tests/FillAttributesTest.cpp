@@ -16,6 +16,7 @@
 #include "ClassModel.h"
 #include "ShelvingFixture.h"
 #include "FillSettingsDialogViews.h"
+#include "StringResLoader.h"
 #include "ydhost/UI.h"
 
 using namespace Shelving;
@@ -336,6 +337,20 @@ TEST_F(FillAttributesTest, ViewFieldsAnswerByWhatTheyStandFor) {
   ASSERT_TRUE(view.CreateDialogLayout());
   ydhost::UIDialog* dialog = ydhost::UIModel::Of(host()).Find(view.GetDialogID());
   ASSERT_NE(dialog, nullptr);
+  // Each control's text from the layout table (11023) and help from the
+  // help table (11024); 0: none.
+  struct Texts {
+    TControlID id;
+    int16_t text, help;
+  };
+  const Texts texts[] = {{10, 4, 3},  {11, 5, 0},  {12, 0, 4},  {13, 6, 0},  {14, 0, 5},   {15, 7, 0},  {16, 0, 6},
+                         {17, 8, 0},  {18, 0, 7},  {19, 9, 0},  {20, 0, 8},  {21, 10, 9}, {22, 11, 10}};
+  for (const Texts& t : texts) {
+    const ydhost::UIControl* c = dialog->Find(t.id);
+    ASSERT_NE(c, nullptr) << t.id;
+    if (t.text) EXPECT_EQ(TXString(c->text).GetStdString(), LoadListText(11023, t.text).GetStdString()) << t.id;
+    if (t.help) EXPECT_EQ(TXString(c->help).GetStdString(), LoadListText(11024, t.help).GetStdString()) << t.id;
+  }
   EXPECT_EQ(view.GetFieldControlId(Role::OffsetX), 12u);
   EXPECT_EQ(view.GetFieldControlId(Role::FlipJ), 22u);
   EXPECT_EQ(view.GetFieldControlId(Role::Type), 0u);  // no gradient form here
@@ -531,6 +546,7 @@ TEST_F(ObjectAttributesTest, TextureAnglesFollowTheGroupAndTheProportions) {
       {400, 400 * (1 + 1e-12), {0, 0, 0, 0, 90, 0, 90, 90, 0, 0, 0}},      // just taller
       {0, 1e-14, {90, 90, 90, 90, 90, 90, 0, 0, 0, 0, 90}},       // no extent
       {0, 1e-12, {0, 0, 0, 0, 90, 0, 90, 90, 0, 0, 0}},
+      {1e-13, 2e-13, {90, 90, 90, 90, 90, 90, 0, 0, 0, 0, 90}},  // an extent of the tolerance is none
   };
   for (const Case& c : cases)
     for (int group = 0; group <= 10; ++group)

@@ -39,6 +39,10 @@ TEST_F(FrontGapDialogTest, OkCopiesEveryValueBackCancelNone) {
   EXPECT_EQ(dialog->Find(kGroup)->kind, ydhost::UIControlKind::GroupBox);
   EXPECT_EQ(dialog->Find(kSpacer)->kind, ydhost::UIControlKind::StaticText);
   EXPECT_EQ(dialog->Find(kRight)->kind, ydhost::UIControlKind::EditReal);
+  // A help button; the dialog keeps its size.
+  EXPECT_TRUE(dialog->flag);
+  EXPECT_FALSE(dialog->resizeWidth);
+  EXPECT_FALSE(dialog->resizeHeight);
 
   const FrontGap before = gap;
   Script("set 6 9; set 7 8; cancel");

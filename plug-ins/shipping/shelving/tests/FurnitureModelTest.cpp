@@ -284,6 +284,22 @@ TEST_F(FurnitureModelTest, ANarrowedColumnLosesItsDoorAndItsGap) {
   EXPECT_EQ(s.GetFrontKind(BoxAddress(1, 0)), 4);
 }
 
+// Kinds 1 to 3 are doors, 4 to 8 drawers: each front kind makes boards of
+// its own family only.
+TEST_F(FurnitureModelTest, EachFrontKindMakesItsOwnFamilysBoards) {
+  for (int32_t kind = 1; kind <= 8; ++kind) {
+    FurnitureModel model(1200, 2000, 400);
+    Grid(model, 2, 2);
+    model.GetSectionModel()->SetBoxFrontKind(BoxAddress(1, 0), kind);
+    FurniturePartList doors, drawers;
+    FurnitureFittingList fittings;
+    model.CreateDoorParts(doors, fittings);
+    model.CreateDrawerParts(drawers, fittings);
+    EXPECT_EQ(doors.empty(), kind > 3) << kind;
+    EXPECT_EQ(drawers.empty(), kind <= 3) << kind;
+  }
+}
+
 TEST_F(FurnitureModelTest, TheValidationCopyHasTheSizesAndRegistersNothing) {
   FurnitureModel source(1200, 2000, 400);
   Grid(source, 3, 2);

@@ -72,6 +72,21 @@ TEST_F(ShelvingTest, OverlapCases) {
   EXPECT_FALSE(a.Overlaps(RJPolygon2D::MakeRectangle(10, 12, 0, 2)));
   EXPECT_TRUE(a.Overlaps(RJPolygon2D::MakeRectangle(1, 3, 1, 3)));
   EXPECT_FALSE(a.Overlaps(RJPolygon2D::MakeRectangle(2, 4, 0, 2)));  // sharing an edge only
+  EXPECT_FALSE(a.Overlaps(RJPolygon2D::MakeRectangle(2, 4, 2, 4)));  // sharing a corner only
+  // A flat neighbour sharing a stretch of edge shorter than the two 0.1
+  // pulls (its top and bottom edges meet the edge 0.1 apart): no overlap.
+  for (double bottom : {1.95, 1.9, 1.85})
+    EXPECT_FALSE(a.Overlaps(RJPolygon2D::MakeRectangle(2, 4, bottom, 2))) << bottom;
+  // A line crosses the interior when it runs through it, not when it only
+  // follows an edge or touches a corner.
+  struct LineCase {
+    double x1, y1, x2, y2;
+    bool crosses;
+  } lines[] = {{-1, 1, 3, 1, true},   {-1, 0, 3, 0, false},  {-1, 3, 3, -1, true}, {-1, 1, 1, 3, false},
+               {-1, 0, 2, 3, true},   {-1, 5, 3, 5, false},  {2, -1, 2, 3, false}, {1, -1, 1, 3, true}};
+  for (const LineCase& c : lines)
+    EXPECT_EQ(a.LineCrossesInterior(YDLine2D(YDPoint2D(c.x1, c.y1), YDPoint2D(c.x2, c.y2))), c.crosses)
+        << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
   // A cross: no vertex of either inside the other, the edges cross.
   EXPECT_TRUE(RJPolygon2D::MakeRectangle(-5, 5, -1, 1).Overlaps(RJPolygon2D::MakeRectangle(-1, 1, -5, 5)));
   EXPECT_TRUE(a.BoundsTouch(RJPolygon2D::MakeRectangle(2, 4, 0, 2)));

@@ -339,6 +339,12 @@ TEST_F(MaterialManagerCommandTest, ThePanesAreStackedAndBound) {
   EXPECT_EQ(d->title, U(S(StringResLoader::GetLoader(11062)->LoadString(1))));
   EXPECT_TRUE(d->resizeWidth);
   EXPECT_TRUE(d->resizeHeight);
+  EXPECT_TRUE(d->flag);  // a help button
+  // OK and Cancel explain themselves with help texts 1 and 2.
+  ASSERT_NE(d->Find(1), nullptr);
+  ASSERT_NE(d->Find(2), nullptr);
+  EXPECT_EQ(d->Find(1)->help, U(S(StringResLoader::GetLoader(11063)->LoadString(1))));
+  EXPECT_EQ(d->Find(2)->help, U(S(StringResLoader::GetLoader(11063)->LoadString(2))));
   EXPECT_EQ(d->firstItem, ids.setsFrame);
   struct Placed {
     int32_t control;

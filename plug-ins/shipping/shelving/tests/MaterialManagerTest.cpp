@@ -338,6 +338,7 @@ TEST_F(MaterialManagerTest, MergingThreeFurnituresMarksWhatDiffersAndApplyKeepsT
   EXPECT_EQ(S(d.covering1Name), "-");
   EXPECT_EQ(S(d.covering2Name), "Laminate");
   EXPECT_TRUE(merged.HasMarkers());
+  EXPECT_FALSE(ConstructionGroupMaterials().HasMarkers());  // nothing to mark
 
   // The user sets one common second covering; applying writes only unmarked
   // layers (a layer whose name or thickness differs stays each object's own):

@@ -1,5 +1,6 @@
 // Handle lists, the selection and the undo scope, and the object kinds with
 // the searches down and up the document's containers.
+#include <cmath>
 #include <sstream>
 
 #include "Objects.h"
@@ -179,6 +180,15 @@ TEST_F(ShelvingTest, ModifierKeysAndGeometryHelpers) {
   EXPECT_TRUE(BoundingRectangle({}).IsEmpty());
   EXPECT_TRUE(DirectionsParallel({0, 0, 1}, {0, 0, -1}));
   EXPECT_FALSE(DirectionsParallel({0, 0, 1}, {0, 1, 0}));
+  // Every axis counts in the dot product.
+  const double s = std::sqrt(0.5);
+  struct Pair {
+    YDFC::Math::YDPoint3D a, b;
+    bool parallel;
+  } pairs[] = {{{1, 0, 0}, {-1, 0, 0}, true}, {{0, 1, 0}, {0, 1, 0}, true},   {{s, s, 0}, {s, s, 0}, true},
+               {{0, s, s}, {0, -s, -s}, true}, {{s, 0, s}, {s, 0, s}, true},  {{s, s, 0}, {s, -s, 0}, false}};
+  for (const Pair& p : pairs)
+    EXPECT_EQ(DirectionsParallel(p.a, p.b), p.parallel) << p.a.x << "," << p.a.y << "," << p.a.z;
   EXPECT_EQ(ClampedDot({1, 0, 0}, {1.0000001, 0, 0}), 1.0);
   EXPECT_TRUE(DefinitelyGreater(2, 1));
   EXPECT_FALSE(DefinitelyGreater(1 + 1e-15, 1));

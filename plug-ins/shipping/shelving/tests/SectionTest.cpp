@@ -631,6 +631,15 @@ TEST_F(SectionTest, FrontDescriptionsTakeTheirAllowancesFromTheNeighbouringBoard
   EXPECT_NEAR(outline.GetTop(), 4000.0 / 3, 1e-9);
   EXPECT_DOUBLE_EQ(outline.GetLeft(), 300);
   EXPECT_DOUBLE_EQ(outline.GetRight(), 700);
+  // Each box's front reaches from the shelf below it to the shelf above it;
+  // the lowest starts at the corpus bottom, the highest ends at its top.
+  const YDRectangle2D outer = CorpusSpace::Bounds(s.outer);
+  const double edges[][2] = {{outer.GetBottom(), 2000.0 / 3}, {2000.0 / 3, 4000.0 / 3}, {4000.0 / 3, outer.GetTop()}};
+  for (int r = 0; r < 3; ++r) {
+    const YDRectangle2D box = CorpusSpace::Bounds(m.GetBoxFrontDescriptionInColumn(BoxAddress(1, r), s).outline);
+    EXPECT_NEAR(box.GetBottom(), edges[r][0], 1e-9) << r;
+    EXPECT_NEAR(box.GetTop(), edges[r][1], 1e-9) << r;
+  }
   // The lowest box and whole-column fronts use the space's allowances.
   const FrontDescription lowest = m.GetBoxFrontDescriptionInColumn(BoxAddress(1, 0), s);
   EXPECT_DOUBLE_EQ(lowest.allowance[3], 9.5);

@@ -8,6 +8,7 @@
 
 #include "FurnitureModel.h"
 #include "SettingsDialog.h"
+#include "StringResLoader.h"
 #include "ShelvingFixture.h"
 #include "ydhost/UI.h"
 
@@ -59,6 +60,51 @@ TEST_F(SettingsDialogOkTest, TheFirstRejectedFieldKeepsTheDialogOpen) {
     EXPECT_NEAR(std::atof(seen.back().c_str()), c.keptOpen ? 75.0 : std::atof(c.first), 1e-9);
     // Refused: the field's text was selected once.
     EXPECT_EQ(d->Find(kWidthField)->values[610], c.keptOpen ? 1 : 0);
+  }
+}
+
+// The dialog's layout: its title and buttons from the dialog's texts, a help
+// button, and resizable both ways (the panes follow the dialog's edges).
+TEST_F(SettingsDialogOkTest, TheLayoutHasHelpAndResizesBothWays) {
+  FurnitureModel model(600, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(TXString(d->title).GetStdString(), StringResLoader::GetLoader(11005)->LoadString(1).GetStdString());
+  EXPECT_EQ(TXString(d->okText).GetStdString(), StringResLoader::GetLoader(11005)->LoadString(2).GetStdString());
+  EXPECT_EQ(TXString(d->cancelText).GetStdString(), StringResLoader::GetLoader(11005)->LoadString(3).GetStdString());
+  EXPECT_TRUE(d->flag);
+  EXPECT_TRUE(d->resizeWidth);
+  EXPECT_TRUE(d->resizeHeight);
+  // The attributes pane grows with the dialog on every edge; its group list
+  // (45) and the box around the list's title keep their width.
+  const ydhost::UIControl* list = d->Find(45);
+  ASSERT_NE(list, nullptr);
+  const ydhost::UIControl* title = d->Find(list->reference);
+  ASSERT_NE(title, nullptr);
+  const ydhost::UIControl* box = d->Find(title->reference);
+  ASSERT_NE(box, nullptr);
+  const ydhost::UIControl* pane = d->Find(box->reference);
+  ASSERT_NE(pane, nullptr);
+  // The pane's title (text 26) with its rule to the right.
+  const std::string paneTitle = StringResLoader::GetLoader(11005)->LoadString(26).GetStdString();
+  const ydhost::UIControl* heading = nullptr;
+  for (const auto& c : d->controls)
+    if (c->kind == ydhost::UIControlKind::StaticText && TXString(c->text).GetStdString() == paneTitle)
+      heading = c.get();
+  ASSERT_NE(heading, nullptr);
+  bool ruled = false;
+  for (const auto& c : d->controls)
+    ruled = ruled || (c->kind == ydhost::UIControlKind::Separator && c->reference == heading->id &&
+                      c->placement == ydhost::UIPlacement::Right);
+  EXPECT_TRUE(ruled);
+  const bool all[4] = {true, true, true, true}, narrow[4] = {true, false, true, true};
+  for (int e = 0; e < 4; ++e) {
+    EXPECT_EQ(pane->bindings[e], all[e]) << "edge " << e;
+    EXPECT_EQ(box->bindings[e], narrow[e]) << "edge " << e;
+    EXPECT_EQ(list->bindings[e], narrow[e]) << "edge " << e;
   }
 }
 

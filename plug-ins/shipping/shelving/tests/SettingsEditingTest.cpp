@@ -242,14 +242,78 @@ TEST_F(SettingsEditingTest, FittingsFollowTheBoardsThatMove) {
   // moves by 3 x 400 - 1800.
   m.SetBoxCount(0, 4);
   r.moves.clear();
+  // Shelves 1 and 2 of column 0 under names of their own: each shelf's
+  // fittings move from its place (450, 900, 1350) to the new one (400, 800,
+  // 1200), the first shelf's first.
+  const char* const own[][2] = {{"Column0Shelf1", "Shelf A"},           {"Column0ShelfStretcherFront1", "Front A"},
+                                 {"Column0ShelfStretcherBack1", "Back A"}, {"Column0Shelf2", "Shelf B"},
+                                 {"Column0ShelfStretcherFront2", "Front B"}, {"Column0ShelfStretcherBack2", "Back B"}};
+  for (const auto& name : own) r.registry.registry.SetName(TXString(name[0]), TXString(name[1]));
   const BoxAddresses shelves{BoxAddress(0, 0), BoxAddress(0, 1), BoxAddress(0, 2)};
   ShelfFittings(m, &r, 0, shelves).MoveShelvesTo(400);
-  ASSERT_FALSE(r.moves.empty());
+  ASSERT_EQ(r.moves.size(), 4u);
+  EXPECT_EQ(r.moves[0], "Shelf A,Front A,Back A 0 0 -50");
+  EXPECT_EQ(r.moves[1], "Shelf B,Front B,Back B 0 0 -100");
+  EXPECT_EQ(r.moves[2],
+            names({"Column0Shelf3", "Column0ShelfStretcherFront3", "Column0ShelfStretcherBack3"}) + " 0 0 -150");
   EXPECT_EQ(r.moves.back(), top + " 0 0 -600");
   r.moves.clear();
   ShelfFittings(m, &r, 0, {BoxAddress(0, 0)}).AddShelfFittings(400, 6);
   EXPECT_TRUE(r.moves.empty());  // a selection: nothing placed
   EXPECT_FALSE(ShelfFittings(m, &r, 0, {BoxAddress(1, 0)}).IsElementSelected(0));  // another column
+}
+
+// ---- corpus design ----
+
+struct DesignChoices : ICorpusDesignView {
+  void SelectTopChoice(int32_t index) override { top = index; }
+  void SetTopChoices(const TXStringArray& texts) override { topTexts = texts.GetSize(); }
+  void SelectBottomChoice(int32_t index) override { bottom = index; }
+  void SetBottomChoices(const TXStringArray& texts) override { bottomTexts = texts.GetSize(); }
+  int32_t top = -1, bottom = -1;
+  size_t topTexts = 0, bottomTexts = 0;
+};
+
+// Designs: 1 sides run through, 2 the top runs through, 3 the bottom, 4
+// both. Choice 0 of a pull-down makes its board run through, choice 1 not.
+TEST_F(SettingsEditingTest, TheTopAndBottomChoicesMapOntoTheCorpusDesign) {
+  struct Shown {
+    int32_t design, top, bottom;
+  };
+  for (const Shown& s : {Shown{1, 1, 1}, Shown{2, 0, 1}, Shown{3, 1, 0}, Shown{4, 0, 0}, Shown{7, 1, 1}}) {
+    FurnitureModel m(600, 1800, 400);
+    m.GetCorpusModel()->SetDesign(s.design);
+    DesignChoices view;
+    CorpusDesignPresenter presenter(m);
+    presenter.SetView(&view);
+    presenter.UpdateView();
+    EXPECT_EQ(view.top, s.top) << s.design;
+    EXPECT_EQ(view.bottom, s.bottom) << s.design;
+    EXPECT_EQ(view.topTexts, 2u);
+    EXPECT_EQ(view.bottomTexts, 2u);
+  }
+  struct Change {
+    bool top;
+    int32_t choice;
+    int32_t before[4], after[4];  // designs 1 to 4
+  };
+  const Change changes[] = {{true, 0, {1, 2, 3, 4}, {2, 2, 4, 4}},
+                            {true, 1, {1, 2, 3, 4}, {1, 1, 3, 3}},
+                            {false, 0, {1, 2, 3, 4}, {3, 4, 3, 4}},
+                            {false, 1, {1, 2, 3, 4}, {1, 2, 1, 2}},
+                            {true, 2, {1, 2, 3, 4}, {1, 2, 3, 4}}};
+  for (const Change& c : changes)
+    for (int k = 0; k < 4; ++k) {
+      FurnitureModel m(600, 1800, 400);
+      m.GetCorpusModel()->SetDesign(c.before[k]);
+      CorpusDesignPresenter presenter(m);
+      if (c.top)
+        presenter.OnTopChoiceChanged(c.choice);
+      else
+        presenter.OnBottomChoiceChanged(c.choice);
+      EXPECT_EQ(m.GetCorpusModel()->GetDesign(), c.after[k])
+          << (c.top ? "top " : "bottom ") << c.choice << " on " << c.before[k];
+    }
 }
 
 // ---- side handlers and measures ----

@@ -76,6 +76,15 @@ TEST_F(SubModelsTest, FrontGapsMergeSplitAndFit) {
   EXPECT_TRUE(ChooseFittingGap(FrontGap(40, 1), defaults, FrontSize{100, 700}, 1) == defaults);
   EXPECT_TRUE(FrontGap(1, 1).NearlyEquals(FrontGap(1 + 1e-14, 1)));
   EXPECT_FALSE(FrontGap(1, 1).NearlyEquals(FrontGap(1.001, 1)));
+  // Each of the six values counts on its own.
+  const FrontGap all(1, 2, 3, 4, 5, 6);
+  const FrontGap oneOff[] = {{1.5, 2, 3, 4, 5, 6}, {1, 2.5, 3, 4, 5, 6}, {1, 2, 3.5, 4, 5, 6},
+                             {1, 2, 3, 4.5, 5, 6}, {1, 2, 3, 4, 5.5, 6}, {1, 2, 3, 4, 5, 6.5}};
+  EXPECT_TRUE(all.NearlyEquals(FrontGap(1, 2, 3, 4, 5, 6)));
+  for (size_t i = 0; i < std::size(oneOff); ++i) {
+    EXPECT_FALSE(all.NearlyEquals(oneOff[i])) << i;
+    EXPECT_FALSE(oneOff[i].NearlyEquals(all)) << i;
+  }
 }
 
 TEST_F(SubModelsTest, HandleSettingsFollowTheFrontKind) {
@@ -177,6 +186,28 @@ TEST_F(SubModelsTest, HandlePlacementOnDoorsAndDrawers) {
   EXPECT_FALSE(HandlePlacement(h, leaf, 1, 0).HandleFits(20, 800));
   h.SetHorizontalInset(395);
   EXPECT_FALSE(HandlePlacement(h, leaf, 1, 0).HandleFits(20, 100));
+  // A handle 20 x 100 flush with an edge of the leaf (x 100 to 500, z 0 to
+  // 700) still fits; pushed 10 past it, it does not.
+  struct Edge {
+    int kind, leaf, position;
+    double horizontal, vertical;
+    bool fits;
+  };
+  const Edge edges[] = {
+      {1, 0, 1, 50, 0, true},   {1, 0, 1, 50, -10, false},  // top
+      {1, 0, 2, 50, 0, true},   {1, 0, 2, 50, -10, false},  // bottom
+      {1, 0, 0, 0, 0, true},    {1, 0, 0, -10, 0, false},   // right (a door placed from the left)
+      {2, 0, 0, 0, 0, true},    {2, 0, 0, -10, 0, false},   // left (a door placed from the right)
+      {1, 0, 0, 380, 0, true},  {1, 0, 0, 390, 0, false},   // the inset pushes it out on the left
+      {1, 0, 1, 50, 600, true}, {1, 0, 1, 50, 610, false},  // the inset pushes it out at the bottom
+  };
+  for (const Edge& e : edges) {
+    h.SetPosition(e.position);
+    h.SetHorizontalInset(e.horizontal);
+    h.SetVerticalInset(e.vertical);
+    EXPECT_EQ(HandlePlacement(h, leaf, e.kind, int16_t(e.leaf)).HandleFits(20, 100), e.fits)
+        << e.kind << "/" << e.position << " " << e.horizontal << " " << e.vertical;
+  }
 }
 
 TEST_F(SubModelsTest, SettingsModelKeepsItsDisplayModeAgainstStoredValuesOutOfRange) {

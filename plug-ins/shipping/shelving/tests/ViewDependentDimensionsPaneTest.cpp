@@ -156,6 +156,17 @@ TEST_F(ViewDependentDimensionsPaneTest, TheScriptedUserEditsTheCutsInTheSwapPane
   ASSERT_FALSE(backCorner.IsEmpty());
   EXPECT_EQ(Narrow(shown->Find(rx)->help), backCorner.GetStdString());
   EXPECT_EQ(Narrow(shown->Find(side)->help), StringResLoader::GetLoader(11101)->LoadString(9).GetStdString());
+  // The pane's box shows its title with the rule to its right.
+  const std::string title = StringResLoader::GetLoader(11100)->LoadString(1).GetStdString();
+  const ydhost::UIControl* heading = nullptr;
+  for (const auto& c : shown->controls)
+    if (c->kind == ydhost::UIControlKind::StaticText && Narrow(c->text) == title) heading = c.get();
+  ASSERT_NE(heading, nullptr);
+  bool ruled = false;
+  for (const auto& c : shown->controls)
+    ruled = ruled || (c->kind == ydhost::UIControlKind::Separator && c->reference == heading->id &&
+                      c->placement == ydhost::UIPlacement::Right);
+  EXPECT_TRUE(ruled);
   // The pane's main control sits in the swap pane.
   const ydhost::UIControl* pane = shown->Find(int32_t(dialog.view.GetMainControl()->GetControlID()));
   EXPECT_EQ(pane->placement, ydhost::UIPlacement::FirstInGroup);

@@ -1409,6 +1409,7 @@ TEST_F(ShelfDialogEntriesTest, ThePaneListsTheSizesBetweenItsButtonsAndChangesTh
                         Case{"0", "2000mm", "changed, regenerated", {900, 400, 2000}},
                         Case{"2", "49.9", "changed", {900, 400, 2000}},  // under the minimum: refused
                         Case{"2", "deep", "changed", {900, 400, 2000}},
+                        Case{"2", "60x", "changed", {900, 400, 2000}},  // not a number and "mm" alone
                         Case{"2", "50", "changed, regenerated", {900, 50, 2000}}}) {
     SCOPED_TRACE(std::string(c.widget) + " " + c.text);
     const std::string out = Run(std::string("pane s edit ") + c.widget + " " + c.text);
@@ -1452,6 +1453,11 @@ TEST_F(ShelfDialogEntriesTest, TheSecondButtonShowsOnlyWithTheLinkedObjectServic
   Run("pane s edit 4 1");
   Run("pane s edit 1 820");
   EXPECT_TRUE(Obj(other)->selected);
+  // The settings button is usable for the one shelf selected.
+  Run("select s");
+  Run("pane s edit 1 830");
+  ASSERT_NE(Widget(shelf, 3), nullptr);
+  EXPECT_TRUE(Widget(shelf, 3)->record.flag1);
 }
 
 
