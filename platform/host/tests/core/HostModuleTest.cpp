@@ -412,18 +412,27 @@ TEST(HostCallLog, CallsFromSeveralThreadsAreAllKept) {
 // container is inside it at once (the code sees it there); what names a
 // container stays there, and a plug-in object made meanwhile stays in the
 // drawing. Outside a regeneration the active layer takes new objects.
+namespace {
+// A plug-in object of a kind the host regenerates itself, placed on the
+// active layer.
+ydhost::ObjectId PlaceProbe(Host& host, const std::u16string& kind) {
+  KDObjectHandle format = ydhost::Extensions::Of(host).DefineParametric(kind);
+  if (!format) return 0;
+  ydhost::Object& placed = host.Doc().NewObject(ydhost::kParametricNode, 0);
+  placed.definition = ydhost::Document::IdOf(format);
+  return placed.id;
+}
+}  // namespace
+
 TEST(HostRegenerationTest, ObjectsMadeWithoutAContainerAreInsideTheRegeneratedObjectAsTheyAreMade) {
   Host host;
   ydhost::Document& doc = host.Doc();
   ydhost::Extensions& extensions = ydhost::Extensions::Of(host);
   const std::u16string kind = u"Regeneration Probe";
-  KDObjectHandle format = extensions.DefineParametric(kind);
-  ASSERT_NE(format, nullptr);
   const ydhost::ObjectId layer = doc.State().activeLayer;
-  ydhost::Object& placed = doc.NewObject(ydhost::kParametricNode, 0);
-  placed.definition = ydhost::Document::IdOf(format);
-  const ydhost::ObjectId object = placed.id;
-  ASSERT_EQ(placed.links.owner, layer);
+  const ydhost::ObjectId object = PlaceProbe(host, kind);
+  ASSERT_NE(object, 0u);
+  ASSERT_EQ(doc.Find(object)->links.owner, layer);
   ydhost::ObjectId group = 0;
   std::vector<ydhost::ObjectId> owners;
   extensions.builtInTypes[ydhost::FoldCase(kind)] = [&](KDObjectHandle) {
@@ -448,11 +457,8 @@ TEST(HostRegenerationTest, WhatTheCodePlacedItselfComesBeforeWhatItLeftWhereItWa
   ydhost::Document& doc = host.Doc();
   ydhost::Extensions& extensions = ydhost::Extensions::Of(host);
   const std::u16string kind = u"Regeneration Order Probe";
-  KDObjectHandle format = extensions.DefineParametric(kind);
-  ASSERT_NE(format, nullptr);
-  ydhost::Object& placed = doc.NewObject(ydhost::kParametricNode, 0);
-  placed.definition = ydhost::Document::IdOf(format);
-  const ydhost::ObjectId object = placed.id;
+  const ydhost::ObjectId object = PlaceProbe(host, kind);
+  ASSERT_NE(object, 0u);
   ydhost::ObjectId a = 0, b = 0, c = 0, d = 0;
   std::vector<ydhost::ObjectId> during;
   extensions.builtInTypes[ydhost::FoldCase(kind)] = [&](KDObjectHandle) {
