@@ -662,6 +662,9 @@ void gz_compute_posts(const gelaender_zaun& s, const gz_path& path, tag_position
     gz_set_error(error, 30);
     return;
   }
+  // The list grows by a fixed step: room for every post at once, so the
+  // posts are not copied again at each step.
+  out.list.reserve(int(placed.posts.size()));
   for (const auto& p : placed.posts) out.append(p);
 }
 
@@ -673,6 +676,7 @@ void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, t
     gz_set_error(error, 30);
     return;
   }
+  out.list.reserve(int(placed.posts.size()));
   for (const auto& p : placed.posts) {
     position_wandbef w;
     w.reset();
