@@ -323,15 +323,16 @@ Object& Document::NewObject(int16_t type, ObjectId container) {
   object.classIndex = fState.activeClass;
   object.attrs = NewObjectAttributes();
   ObjectId owner = container;
+  bool intoRunning = false;
   if (!owner) {
     // A plug-in object made by a regeneration stays in the drawing beside
     // the regenerated one.
     const ObjectId running = regeneration::RunningIn(*this);
-    owner = running && type != kParametricNode && Find(running) ? running : fState.activeLayer;
+    intoRunning = running && type != kParametricNode && Find(running);
+    owner = intoRunning ? running : fState.activeLayer;
   }
   if (Find(owner)) LinkAtEnd(id, owner, ListKind::Members);
-  if (!container && owner != fState.activeLayer && owner == regeneration::RunningIn(*this))
-    regeneration::NoteDefaulted(*this, id);
+  if (intoRunning) regeneration::NoteDefaulted(*this, id);
   return object;
 }
 

@@ -143,10 +143,15 @@ TEST_F(TransformerTest, ObjectsOfALayerAreReprojectedAndRectanglesBecomePolygons
   YDFC::Math::YDPolygon2D outline;
   YDFC::YDObjects::YDPolygon2DObj(replaced).GetPolygon(outline);
   ASSERT_EQ(outline.GetVertexCount(), 4u);
+  // Two corners on its moved bottom edge, two on its moved top edge.
+  int bottom = 0, top = 0;
   for (size_t i = 0; i < outline.GetVertexCount(); ++i) {
-    const YDPoint2D& v = outline.GetVertexAt(i);
-    EXPECT_TRUE(std::fabs(v.y - (1000 - 111200)) < 300 || std::fabs(v.y - (2000 - 111200)) < 300) << i << " " << v.y;
+    const double y = outline.GetVertexAt(i).y;
+    bottom += std::fabs(y - (1000 - 111200)) < 300;
+    top += std::fabs(y - (2000 - 111200)) < 300;
   }
+  EXPECT_EQ(bottom, 2);
+  EXPECT_EQ(top, 2);
   EXPECT_FALSE(transformer.TransformObjects(3));
 }
 
