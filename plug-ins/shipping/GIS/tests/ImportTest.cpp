@@ -202,6 +202,80 @@ TEST_F(ImportTest, AFeatureThatCannotBeReprojectedIsLeftOut) {
   EXPECT_EQ(All(ydhost::kRecordNode).size(), 1u);
 }
 
+// A point layer of every field kind a shapefile keeps, in WGS 84, imported
+// into a document in UTM zone 32: each feature becomes one locus in the
+// layer's list in the file's order, where PROJ puts its point, with a record
+// of that feature's values.
+TEST_F(ImportTest, PointsLandReprojectedInFileOrderWithTheirValues) {
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  Data::CGeoRefData georef;
+  georef.SetOrgLat(51.1);
+  georef.SetOrgLon(7.3);
+  georef.SetLayer(nullptr);
+  ASSERT_TRUE(georef.Save());
+  struct Row {
+    double lon, lat;
+    int n;
+    double r;
+    const char* s;
+    const char* d;
+    const char* big;
+    const char* date;  // as the record shows it
+  };
+  const Row rows[] = {
+      {7.3, 51.1, 3, -0.25, "Öl", "2021-12-31", "-4294967297", "12/31/2021"},
+      {9.5, 51.0, -7, 1e6, "", "1999-01-02", "9007199254740993", "1/2/1999"},
+      {6.01, 47.5, 0, 3.125, "a,b", "2000-02-29", "0", "2/29/2000"},
+      {11.99, 54.9, 123456789, 0, "x y", "1970-01-01", "42", "1/1/1970"},
+  };
+  std::string geojson = R"({"type":"FeatureCollection","features":[)";
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& r = rows[i];
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  R"(%s{"type":"Feature","properties":{"N":%d,"R":%.17g,"S":"%s","D":"%s","BIG":%s},)"
+                  R"("geometry":{"type":"Point","coordinates":[%.17g,%.17g]}})",
+                  i ? "," : "", r.n, r.r, r.s, r.d, r.big, r.lon, r.lat);
+    geojson += line;
+  }
+  geojson += "]}";
+  std::string shp = Make("kinds.shp", geojson, "ESRI Shapefile", "-a_srs EPSG:4326");
+  Import(shp);
+  EXPECT_EQ(skipped, 0);
+
+  OGRSpatialReference wgs84, utm;
+  wgs84.importFromEPSG(4326);
+  utm.importFromEPSG(25832);
+  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> peer(OGRCreateCoordinateTransformation(&wgs84, &utm));
+  Data::CYDSpatialReference document(KDObjectHandle(nullptr));
+  const ydhost::ObjectId layer = ydhost::Document::IdOf(JD_GetActiveLayer(gHostCallBack));
+  std::vector<ydhost::ObjectId> members = Doc().ListOf(layer, ydhost::ListKind::Members);
+  ASSERT_EQ(members.size(), std::size(rows));
+  for (size_t i = 0; i < members.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Row& r = rows[i];
+    ASSERT_EQ(Doc().Find(members[i])->type, ydhost::kLocusNode);
+    WorldPt at{};
+    JD_GetLocusPosition(gHostCallBack, ydhost::Document::HandleOf(members[i]), &at);
+    double x = r.lon, y = r.lat;
+    ASSERT_TRUE(peer->Transform(1, &x, &y));
+    // Millimetres about the document's origin, to a nanometre.
+    EXPECT_NEAR(at.x, (x - document.GetOrigin().x) * 1000, 1e-6);
+    EXPECT_NEAR(at.y, (y - document.GetOrigin().y) * 1000, 1e-6);
+    std::vector<ydhost::ObjectId> aux = Doc().ListOf(members[i], ydhost::ListKind::Aux);
+    ASSERT_EQ(aux.size(), 1u);
+    YDFC::YDObjects::YDRecordObj record(ydhost::Document::HandleOf(aux[0]), YDFC::YDObjects::kRecordKindOrdinary);
+    EXPECT_EQ(record.GetFieldLongByIndex(0), r.n);
+    EXPECT_DOUBLE_EQ(record.GetFieldRealByIndex(1), r.r);
+    EXPECT_EQ(record.GetFieldStringByIndex(2).GetStdString(kTXEncodingUTF8), r.s);
+    EXPECT_EQ(record.GetFieldStringByIndex(3).GetStdString(), r.date);
+    EXPECT_EQ(record.GetFieldStringByIndex(4).GetStdString(), r.big);
+  }
+}
+
 TEST_F(ImportTest, OnlyLocalFilesAreOpened) {
   EXPECT_FALSE(COGRDataImporter::IsLocalPath("/vsicurl/http://example.com/a.shp"));
   EXPECT_FALSE(COGRDataImporter::IsLocalPath("https://example.com/a.shp"));
