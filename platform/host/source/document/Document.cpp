@@ -126,7 +126,8 @@ ObjectId Document::Allocate(int16_t type) {
   ObjectId id = fSlots.back()->id;
   NoteMaybeSelected(id);
   if (fOpen && !fReverting) {
-    fOpen->touched.insert(id);
+    // The newest id: it goes at the end of the set.
+    fOpen->touched.emplace_hint(fOpen->touched.end(), id);
     Log(UndoStep{UndoStep::Allocated, id});
   }
   return id;

@@ -387,8 +387,11 @@ class HostFormat final : public FormatAccess<IHostFormat> {
     Object& record = doc.NewObject(kRecordNode, 0);
     doc.Unlink(record.id);
     record.definition = formatId;
-    for (const auto& field : doc.Find(formatId)->format->fields) Own(record.record).values.push_back(field.defaultValue);
-    Own(record.record);
+    // The defaults of every field at once: one allocation per record.
+    const std::vector<FieldDef>& fields = doc.Find(formatId)->format->fields;
+    std::vector<FieldValue>& values = Own(record.record).values;
+    values.reserve(fields.size());
+    for (const auto& field : fields) values.push_back(field.defaultValue);
     doc.LinkAtEnd(record.id, owner, ListKind::Aux);
     return H(record.id);
   }

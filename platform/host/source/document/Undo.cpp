@@ -4,10 +4,29 @@
 // and the document state before its first change. Reverting replays the log
 // backwards, so lists come back in their order and handles stay the same.
 #include <algorithm>
+#include <iterator>
 
 #include "ydhost/Document.h"
 
 namespace ydhost {
+
+namespace {
+// Adds an object to the objects an event touched; false when it was there.
+// An object is mostly touched right after it was made, and the newest ids
+// are the set's last: they are looked for from its end before a search.
+bool AddTouched(std::set<ObjectId>& touched, ObjectId id) {
+  auto it = touched.end();
+  for (int step = 0; step < 4 && it != touched.begin(); ++step) {
+    --it;
+    if (*it == id) return false;
+    if (*it < id) {
+      touched.emplace_hint(std::next(it), id);
+      return true;
+    }
+  }
+  return touched.insert(id).second;
+}
+}  // namespace
 
 void Document::Log(UndoStep step) { fOpen->steps.push_back(std::move(step)); }
 
@@ -15,7 +34,7 @@ Object& Document::Change(ObjectId id) {
   Object& object = *Find(id);
   Touch(id);
   NoteMaybeSelected(id);
-  if (fOpen && !fReverting && fOpen->touched.insert(id).second) {
+  if (fOpen && !fReverting && AddTouched(fOpen->touched, id)) {
     UndoStep step{UndoStep::Changed, id};
     step.before = std::make_unique<ObjectData>(static_cast<ObjectData&>(object));
     Log(std::move(step));
@@ -61,7 +80,7 @@ void Document::UndoAndDiscardEvent() {
 
 bool Document::RecordNew(ObjectId id) {
   if (!fOpen || !Find(id)) return false;
-  if (fOpen->touched.insert(id).second) {
+  if (AddTouched(fOpen->touched, id)) {
     // Made before the event opened: reverting the event deletes it. Its
     // members and auxiliary objects go with it.
     std::vector<ObjectId> tree{id};

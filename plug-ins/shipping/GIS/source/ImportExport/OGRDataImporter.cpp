@@ -4,12 +4,15 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "CFormatString.h"
 #include "HostRoutines.h"
 #include "HostUnits.h"
 #include "ISDK.h"
+#include "RecordHandlers.h"
+#include "RecordObjects.h"
 #include "ModuleLink.h"
 #include "Data/GISConstants.h"
 #include "Data/ObjectTransformer.h"
@@ -179,6 +182,8 @@ void COGRDataImporter::ImportLayer(OGRLayer* layer, bool addPlaneOrigin) {
     return;
   }
   YDRecordFormatObj format = CreateRecordFormat(layer->GetLayerDefn());
+  fFieldTypes.clear();
+  for (int64_t i = 0, n = format.GetFieldCount(); i < n; ++i) fFieldTypes.push_back(format.GetFieldTypeByIndex(i));
   CYDSpatialReference target(JD_GetActiveLayer(gHostCallBack));
   fScale = 1.0;
   std::unique_ptr<CYDSpatialReference> source;
@@ -244,41 +249,51 @@ void COGRDataImporter::ImportFeature(OGRFeature* feature, YDRecordFormatObj form
     return;
   }
   YDFC::YDObjects::YDRecordObj record(format.GetHandle(), object, true, YDFC::YDObjects::kRecordKindOrdinary);
+  // One handler of the new record takes every field: each value goes in
+  // through an item of its field's type (the format's, read once per layer).
+  TRecordHandler handler(record.GetHandle());
   OGRFeatureDefn* definition = feature->GetDefnRef();
-  for (int i = 0; i < definition->GetFieldCount(); ++i) {
+  const int count = std::min(definition->GetFieldCount(), int(fFieldTypes.size()));
+  for (int i = 0; i < count; ++i) {
     OGRFieldType type = definition->GetFieldDefn(i)->GetType();
+    TRecordItem item(fFieldTypes[size_t(i)], false, false);
+    auto text = [&](const TXString& value) {
+      return fFieldTypes[size_t(i)] == kFieldText ? item.SetTextValue(value.GetData(), value.GetLength())
+                                                  : item.SetFormattedValue(value);
+    };
     int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0, tz = 0;
+    bool set = false;
     switch (type) {
       case OFTInteger:
-        record.SetFieldLongByIndex(i, feature->GetFieldAsInteger(i));
+        set = item.SetValue(int32_t(feature->GetFieldAsInteger(i)));
         break;
       case OFTInteger64:
         // The whole 64-bit value, as its decimal text: the record's integer
         // field keeps 32 bits.
-        record.SetFieldStringByIndex(i, TXString::FromInt64(feature->GetFieldAsInteger64(i)));
+        set = text(TXString::FromInt64(feature->GetFieldAsInteger64(i)));
         break;
       case OFTReal:
-        record.SetFieldRealByIndex(i, feature->GetFieldAsDouble(i));
+        set = item.SetValue(feature->GetFieldAsDouble(i));
         break;
       case OFTString:
-        record.SetFieldStringByIndex(i, feature->IsFieldSet(i) ? TXString(feature->GetFieldAsString(i), kTXEncodingUTF8)
-                                                               : TXString());
+        set = text(feature->IsFieldSet(i) ? TXString(feature->GetFieldAsString(i), kTXEncodingUTF8) : TXString());
         break;
       case OFTDate: case OFTTime: case OFTDateTime: {
         if (!feature->GetFieldAsDateTime(i, &y, &m, &d, &hh, &mm, &ss, &tz)) break;
-        CFormatString text(TXString(type == OFTDate ? "%d/%d/%d" : type == OFTTime ? "%d:%d:%d" : "%d/%d/%d %d:%d:%d"));
+        CFormatString format(TXString(type == OFTDate ? "%d/%d/%d" : type == OFTTime ? "%d:%d:%d" : "%d/%d/%d %d:%d:%d"));
         if (type == OFTDate)
-          text << int32_t(m) << int32_t(d) << int32_t(y);
+          format << int32_t(m) << int32_t(d) << int32_t(y);
         else if (type == OFTTime)
-          text << int32_t(hh) << int32_t(mm) << int32_t(ss);
+          format << int32_t(hh) << int32_t(mm) << int32_t(ss);
         else
-          text << int32_t(m) << int32_t(d) << int32_t(y) << int32_t(hh) << int32_t(mm) << int32_t(ss);
-        record.SetFieldStringByIndex(i, text.Format());
+          format << int32_t(m) << int32_t(d) << int32_t(y) << int32_t(hh) << int32_t(mm) << int32_t(ss);
+        set = text(format.Format());
         break;
       }
       default:
         break;
     }
+    if (set) handler.SetFieldValue(int16_t(i + 1), item);
   }
   if (gSDK) gSDK->RecordNewObjectForUndo(object);
   if (transformer) transformer->AddObject(object);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "HostFiling.h"
 #include "TXString.h"
@@ -72,6 +73,8 @@ class COGRDataImporter : public COGRDataSourceHandler {
 
   double fScale = 1.0;
   int32_t fSkipped = 0;
+  // The field types of the layer's record format, by field index.
+  std::vector<int16_t> fFieldTypes;
 };
 
 }  // namespace ImportExport::Data
