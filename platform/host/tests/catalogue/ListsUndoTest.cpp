@@ -225,6 +225,39 @@ TEST_F(CatalogueTest, UndoAndDiscardRevertsTheOpenEvent) {
   EXPECT_FALSE(doc().Undo());
 }
 
+// An event keeps the content of an object from before its first change
+// only: later changes of it, and changes of objects the event made, add no
+// snapshot, however many objects were made in between.
+TEST_F(CatalogueTest, AnEventSnapshotsAnObjectOnceAndWhatItMadeNever) {
+  KDObjectHandle old = JD_CreateLocus(cb, P(0, 0));
+  JD_EndPreviousUndoEvent(cb);
+  JD_BeginUndoEvent(cb, 21);
+  JD_RecordObjectBeforeChange(cb, old);
+  JD_SetLocusPosition(cb, old, P(1, 1));
+  std::vector<KDObjectHandle> made;
+  for (int i = 0; i < 6; ++i) {
+    made.push_back(JD_CreateLocus(cb, P(i, 0)));
+    JD_RecordObjectBeforeChange(cb, made.back());
+    JD_SetLocusPosition(cb, made.back(), P(i, 1));
+    JD_SetLocusPosition(cb, made.back(), P(i, 2));
+  }
+  for (KDObjectHandle h : made) JD_SetLocusPosition(cb, h, P(9, 9));
+  JD_RecordObjectBeforeChange(cb, old);
+  JD_SetLocusPosition(cb, old, P(2, 2));
+  ASSERT_TRUE(JD_EndUndoEvent(cb));
+  ASSERT_NE(doc().LastEvent(), nullptr);
+  std::vector<ydhost::ObjectId> changed;
+  for (const ydhost::UndoStep& step : doc().LastEvent()->steps)
+    if (step.kind == ydhost::UndoStep::Changed) changed.push_back(step.id);
+  EXPECT_EQ(changed, std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(old)});
+  ASSERT_TRUE(doc().Undo());
+  WorldPt at{};
+  JD_GetLocusPosition(cb, old, &at);
+  EXPECT_EQ(at.x, 0);
+  EXPECT_EQ(at.y, 0);
+  for (KDObjectHandle h : made) EXPECT_FALSE(doc().IsValid(h));
+}
+
 TEST_F(CatalogueTest, RecordNewOfAnEarlierObjectMakesUndoRemoveIt) {
   KDObjectHandle line = JD_CreateLine(cb, P(0, 0), P(1, 0));
   JD_BeginUndoEvent(cb, 21);

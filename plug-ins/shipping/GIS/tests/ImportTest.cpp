@@ -7,6 +7,7 @@
 #include <ogr_spatialref.h>
 
 #include "GISTest.h"
+#include "Data/GISConstants.h"
 #include "Data/GeoRefData.h"
 #include "Data/SpatialReference.h"
 #include "ImportExport/OGRDataImporter.h"
@@ -42,7 +43,7 @@ class ImportTest : public GISTest {
 };
 
 const char* kMixed = R"({"type":"FeatureCollection","features":[
-{"type":"Feature","properties":{"N":1,"R":2.5,"S":"Ä","D":"2019-07-04","T":"08:05:00","DT":"2019-07-04T08:05:00","BIG":4294967297},
+{"type":"Feature","properties":{"N":1,"R":2.5,"S":"Ä","D":"2019-07-04","T":"08:05:00","DT":"2019-07-04T08:05:00","BIG":4294967297,"L":["a","b"]},
  "geometry":{"type":"Point","coordinates":[10,20]}},
 {"type":"Feature","properties":{"N":2},"geometry":{"type":"LineString","coordinates":[[0,0],[1,0],[1,1],[0,1],[0,0]]}},
 {"type":"Feature","properties":{"N":3},"geometry":{"type":"LineString","coordinates":[[0,0],[1,0],[1,1],[0,1],[0,2]]}},
@@ -95,6 +96,10 @@ TEST_F(ImportTest, EveryGeometryAndFieldKind) {
   EXPECT_EQ(record.GetFieldStringByIndex(4).GetStdString(), "8:5:0");
   EXPECT_EQ(record.GetFieldStringByIndex(5).GetStdString(), "7/4/2019 8:5:0");
   EXPECT_EQ(record.GetFieldStringByIndex(6).GetStdString(), "4294967297");
+  // A list of texts is no kind a record keeps: the field keeps the format's
+  // default.
+  EXPECT_EQ(record.GetFieldStringByIndex(7).GetStdString(), Data::ResourceText(Data::kListMessages, 11).GetStdString());
+  EXPECT_FALSE(record.GetFieldStringByIndex(7).IsEmpty());
 }
 
 TEST_F(ImportTest, ModeTwoPutsTheFileOnTheActivePlane) {

@@ -257,10 +257,8 @@ void COGRDataImporter::ImportFeature(OGRFeature* feature, YDRecordFormatObj form
   for (int i = 0; i < count; ++i) {
     OGRFieldType type = definition->GetFieldDefn(i)->GetType();
     TRecordItem item(fFieldTypes[size_t(i)], false, false);
-    auto text = [&](const TXString& value) {
-      return fFieldTypes[size_t(i)] == kFieldText ? item.SetTextValue(value.GetData(), value.GetLength())
-                                                  : item.SetFormattedValue(value);
-    };
+    // These values go into the text fields the format made for them.
+    auto text = [&](const TXString& value) { return item.SetTextValue(value.GetData(), value.GetLength()); };
     int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0, tz = 0;
     bool set = false;
     switch (type) {
