@@ -495,6 +495,51 @@ TEST_F(KXValueTagTest, FontAndTextureClassesInRecordTablesDecodeIndependently) {
   EXPECT_EQ(t2.modus, 4);
 }
 
+// A read walk that runs past the stored values counts the value it missed.
+// Written back, the block keeps every array where its header says: an
+// entry the table does not hold (past an array's end, or of an array the
+// table lacks) is stored as the array's new entry, never as bytes from
+// beyond the array, and the arrays after it stay in place.
+TEST_F(KXValueTagTest, UsedCountsPastTheArraysStoreNewEntriesInPlace) {
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  double f[3] = {1.5, -2.0, 4.25};
+  for (double& v : f) w.transfer_f64(v, t, TXString(), e);
+  w.apply_counts(&t);
+  ASSERT_TRUE(t.set_cs(0, "abc"));
+  KDObjectHandle obj = Object();
+  ASSERT_TRUE(t.write_tag(obj, kTag).is_ok());
+  ft12 back;
+  ASSERT_TRUE(back.read_tag(obj, kTag).is_ok());
+  ft12_io r;
+  r.set_read_mode();
+  r.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(9)));
+  double rf[5] = {};
+  for (double& v : rf) r.transfer_f64(v, back, TXString(), e);
+  EXPECT_TRUE(e.failed());
+  kxerror e2;
+  int32_t l = 0;
+  r.transfer_si32(l, back, TXString(), e2);
+  EXPECT_TRUE(e2.failed());
+  r.apply_counts(&back);
+  ASSERT_EQ(back.array(ft12::kF64).capacity, 3);
+  ASSERT_EQ(back.array(ft12::kF64).used, 4);
+  ASSERT_EQ(back.array(ft12::kSI32).capacity, 0);
+  ASSERT_EQ(back.array(ft12::kSI32).used, 1);
+  KDObjectHandle again = Object();
+  ASSERT_TRUE(back.write_tag(again, kTag).is_ok());
+  const std::string bytes = RecordBytes(again);
+  ASSERT_EQ(bytes.size(), size_t(84 + 200 + 4 * 8 + 4 + 2 + 3));
+  EXPECT_EQ(Be32(bytes, 88), 4u);
+  EXPECT_EQ(Be32(bytes, 100), 1u);
+  const std::string json = Decode(bytes);
+  for (const std::string part : {std::string("\"f64\": [1.5, -2.0, 4.25, -9876.0]"), std::string("\"si32\": [-9876]"),
+                                 std::string("\"strings\": [\"abc\"]"),
+                                 "\"end\": " + std::to_string(bytes.size()) + ", \"record\": " + std::to_string(bytes.size())})
+    EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+}
+
 // Every kind of value the cursor moves, the largest and smallest of each,
 // an attribute set left at its defaults, empty texts and a text of the
 // longest length the long form takes, plus records and booleans put into

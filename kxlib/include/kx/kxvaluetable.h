@@ -348,6 +348,8 @@ class ft12 {
   std::vector<uint8_t> snapshot();
   void restore(const std::vector<uint8_t>& block);
   void fill_new(int array, int32_t from, int32_t to);
+  // Entries from..to-1 of a block of the array's entries as new entries.
+  static void fill_defaults(int array, void* block, int32_t from, int32_t to);
   void record_entry(uint8_t kind, int32_t index, kxerror& result);
   bool read_attribute_section(CallBackBlock* cb, kx_file_id* file, int array, int32_t& counter,
                               kxerror& result);

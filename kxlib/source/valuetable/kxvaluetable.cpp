@@ -153,9 +153,11 @@ const uint8_t* ft12::superseded_flag(int a) const {
 }
 
 // ---- new entries ----
-void ft12::fill_new(int a, int32_t from, int32_t to) {
-  auto* base = static_cast<uint8_t*>(m_arrays[a].data);
-  if (!base) return;
+void ft12::fill_new(int a, int32_t from, int32_t to) { fill_defaults(a, m_arrays[a].data, from, to); }
+
+void ft12::fill_defaults(int a, void* block, int32_t from, int32_t to) {
+  auto* base = static_cast<uint8_t*>(block);
+  if (!base || a < 0 || a >= kArrayCount) return;
   for (int32_t i = from; i < to; ++i) {
     uint8_t* p = base + size_t(i) * kInfo[a].size;
     switch (a) {

@@ -262,7 +262,26 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
       continue;
     }
     const int32_t n = toTable ? m_arrays[a].capacity : (m_dynamic ? HeaderCount(*this, a) : m_arrays[a].capacity);
-    if (n > 0) move(a, m_arrays[a].data, n, element_size(a));
+    if (n <= 0) continue;
+    if (toTable) {
+      move(a, m_arrays[a].data, n, element_size(a));
+      continue;
+    }
+    // A used count can pass what the array holds (a read walk that ran past
+    // the stored values counts the value it missed): the block keeps the
+    // place its header gives every entry, and an entry the array does not
+    // hold is stored as a new entry of the array would be.
+    const int32_t held = m_arrays[a].data ? std::min(n, m_arrays[a].capacity) : 0;
+    move(a, m_arrays[a].data, held, element_size(a));
+    const size_t missing = size_t(n - held) * element_size(a);
+    if (!missing || overrun) continue;
+    if (at + missing + kHostHeader > recordBytes) {
+      overrun = true;
+      continue;
+    }
+    fill_defaults(a, head + at, 0, n - held);
+    SwapEntries(a, head + at, n - held);
+    at += missing;
   }
   if (overrun) error.set(kKXTagErrors, kDamagedRecord);
   return error;
