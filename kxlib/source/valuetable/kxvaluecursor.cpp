@@ -466,13 +466,12 @@ const ft12_io::colour_memo& ft12_io::written_colour(int16_t index) {
   int16_t look = index;
   if (kx_get_preference_bool(gHostCallBack, 16) && (look == 256 || look == 257)) look = int16_t(513 - look);
   HostColorRecord record;
+  // Components and name are kept only for an entry that exists: an index
+  // without one is written as zeros or refused by the caller.
   m.found = kx_get_table_color_record(gHostCallBack, look, record) ? 1 : 0;
   if (m.found) {
     m.c[0] = record.c, m.c[1] = record.m, m.c[2] = record.y, m.c[3] = record.k;
     TextToP(record.name, m.name);
-  } else {
-    m.c[0] = m.c[1] = m.c[2] = m.c[3] = 0;
-    m.name[0] = 0;
   }
   return m;
 }
