@@ -155,29 +155,29 @@ const uint8_t* ft12::superseded_flag(int a) const {
 // ---- new entries ----
 void ft12::fill_new(int a, int32_t from, int32_t to) { fill_defaults(a, m_arrays[a].data, from, to); }
 
+namespace {
+template <class T>
+void FillPlain(uint8_t* base, int32_t from, int32_t to, T value) {
+  for (int32_t i = from; i < to; ++i) std::memcpy(base + size_t(i) * sizeof(T), &value, sizeof(T));
+}
+}  // namespace
+
 void ft12::fill_defaults(int a, void* block, int32_t from, int32_t to) {
   auto* base = static_cast<uint8_t*>(block);
-  if (!base || a < 0 || a >= kArrayCount) return;
+  if (!base || a < 0 || a >= kArrayCount || from >= to) return;
+  // Plain arrays in one pass each (every growth and every read of a tag
+  // fills whole arrays); each record through its own initialisation.
+  switch (a) {
+    case kF64: FillPlain(base, from, to, -9876.0); return;
+    case kSI16: FillPlain(base, from, to, int16_t(-9876)); return;
+    case kSI32: FillPlain(base, from, to, int32_t(-9876)); return;
+    case kBoolean:
+    case kCS: std::memset(base + size_t(from) * kInfo[a].size, 0, size_t(to - from) * kInfo[a].size); return;
+    default: break;
+  }
   for (int32_t i = from; i < to; ++i) {
     uint8_t* p = base + size_t(i) * kInfo[a].size;
     switch (a) {
-      case kF64: {
-        double v = -9876.0;
-        std::memcpy(p, &v, 8);
-        break;
-      }
-      case kSI16: {
-        int16_t v = -9876;
-        std::memcpy(p, &v, 2);
-        break;
-      }
-      case kSI32: {
-        int32_t v = -9876;
-        std::memcpy(p, &v, 4);
-        break;
-      }
-      case kBoolean:
-      case kCS: std::memset(p, 0, kInfo[a].size); break;
       case kLdkram: reinterpret_cast<ldkram*>(p)->init(); break;
       case kLinienkram: reinterpret_cast<linienkram*>(p)->init(); break;
       case kFarbkram: reinterpret_cast<farbkram*>(p)->init_fill(); break;
