@@ -340,6 +340,9 @@ class ft12 {
   template <class R>
   bool set_record(int array, int32_t index, const R& r);
   bool grow(int array, int32_t step);
+  // The packed store: a string's bytes in place, and appending one.
+  const char* packed_bytes(int32_t index, size_t& n) const;
+  bool append_packed(int32_t index, const char* s, size_t length);
   // Reading, `owner` is the object the record belongs to (null for a block
   // held in memory): a block older than the IFC data clears the owner's
   // IFC data when the owner has no custom property sets.

@@ -387,32 +387,54 @@ bool ft12::set_cs(int32_t index, const char* s) {
   return true;
 }
 
+namespace {
+size_t BytesBeforeNul(const char* s, size_t n) {
+  const void* nul = std::memchr(s, 0, n);
+  return nul ? size_t(static_cast<const char*>(nul) - s) : n;
+}
+}  // namespace
+
+// The stored bytes of packed string index (at most 255), or null.
+const char* ft12::packed_bytes(int32_t index, size_t& n) const {
+  n = 0;
+  if (!m_packed) return nullptr;
+  if (index < 0 || index >= m_cs_count || index >= m_cs_len_capacity || index >= m_cs_offset_capacity) return nullptr;
+  if (!m_cs_len || !m_cs_offset || !m_arrays[kCS].data) return nullptr;
+  const int32_t off = m_cs_offset[index];
+  const int32_t len = m_cs_len[index];
+  if (off < 0) return nullptr;
+  const char* bytes = static_cast<const char*>(m_arrays[kCS].data) + off;
+  if (len <= 0) return bytes;
+  if (int64_t(off) + len > m_cs_capacity) return nullptr;
+  n = std::min<size_t>(size_t(len), 255);
+  return bytes;
+}
+
 bool ft12::get_cs_gepackt(int32_t index, char* dst) const {
   if (!dst || !m_packed) return false;
   dst[0] = 0;
-  if (index < 0 || index >= m_cs_count || index >= m_cs_len_capacity || index >= m_cs_offset_capacity) return false;
-  if (!m_cs_len || !m_cs_offset || !m_arrays[kCS].data) return false;
-  const int32_t off = m_cs_offset[index];
-  const int32_t len = m_cs_len[index];
-  if (off < 0) return false;
-  if (len <= 0) return true;
-  if (int64_t(off) + len > m_cs_capacity) return false;
-  const size_t n = std::min<size_t>(size_t(len), 255);
-  std::memcpy(dst, static_cast<const char*>(m_arrays[kCS].data) + off, n);
+  size_t n = 0;
+  const char* bytes = packed_bytes(index, n);
+  if (!bytes) return false;
+  std::memcpy(dst, bytes, n);
   dst[n] = 0;
   return true;
 }
 
 bool ft12::set_cs_gepackt(int32_t index, const char* s) {
-  if (!m_packed) return false;
   if (!s) s = "";
+  return append_packed(index, s, std::strlen(s));
+}
+
+bool ft12::append_packed(int32_t index, const char* s, size_t length) {
+  if (!m_packed) return false;
   if (index < 0) return false;
   if (index >= m_cs_offset_capacity &&
       (!array_erweitern('<', &m_cs_offset_capacity, 50, 4) || index >= m_cs_offset_capacity))
     return false;
   if (index >= m_cs_len_capacity && (!array_erweitern('>', &m_cs_len_capacity, 50, 2) || index >= m_cs_len_capacity))
     return false;
-  const int32_t len = int32_t(std::min<size_t>(std::strlen(s), 32767));
+  const int32_t len = int32_t(std::min<size_t>(length, 32767));
   while (int64_t(m_cs_used) + len + 9 >= m_cs_capacity)
     if (!grow(kCS, 2000)) return false;
   if (!m_arrays[kCS].data) return false;
@@ -431,6 +453,16 @@ bool ft12::set_cs_gepackt(int32_t index, const char* s) {
 
 bool ft12::get_cs_pstr(int32_t index, unsigned char* dst) const {
   if (!dst) return false;
+  if (m_packed) {
+    // The packed bytes straight into the length-prefixed form, up to a NUL
+    // as the text form would end there.
+    size_t n = 0;
+    const char* bytes = packed_bytes(index, n);
+    n = bytes ? BytesBeforeNul(bytes, n) : 0;
+    dst[0] = uint8_t(n);
+    if (n) std::memcpy(dst + 1, bytes, n);
+    return bytes != nullptr;
+  }
   char c[256];
   bool ok = get_cs(index, c);
   if (!ok) c[0] = 0;
@@ -440,8 +472,12 @@ bool ft12::get_cs_pstr(int32_t index, unsigned char* dst) const {
   return ok;
 }
 bool ft12::set_cs_pstr(int32_t index, const unsigned char* ps) {
-  char c[256];
   size_t n = ps ? ps[0] : 0;
+  if (m_packed) {
+    const char* bytes = n ? reinterpret_cast<const char*>(ps + 1) : "";
+    return append_packed(index, bytes, BytesBeforeNul(bytes, n));
+  }
+  char c[256];
   if (n) std::memcpy(c, ps + 1, n);
   c[n] = 0;
   return set_cs(index, c);
