@@ -712,6 +712,21 @@ TEST_F(KXValueTableTest, ColoursTravelAsTheirTableEntryAndAreFoundAgain) {
     EXPECT_EQ(std::string(name), Utf8(row.entry->name)) << row.index << " " << row.swapped;
   }
   host.Doc().ChangeState().preferences[16] = {0};
+
+  // Writing moves the colour and leaves the index it was given, also one
+  // whose entry the host would answer with another index on reading.
+  HostColorRecord entry;
+  ASSERT_TRUE(kx_get_table_color_record(gHostCallBack, 255, entry));
+  int16_t found = 0;
+  ASSERT_TRUE(kx_find_color_index_cmyk(gHostCallBack, entry.c, entry.m, entry.y, entry.k, entry.name, found));
+  ASSERT_NE(found, 255);
+  ft12 q;
+  ft12_io wq;
+  kxerror eq;
+  int16_t given = 255;
+  wq.transfer_colour(given, q, TXString(), true, eq);
+  ASSERT_TRUE(eq.is_ok());
+  EXPECT_EQ(given, 255);
 }
 
 }  // namespace

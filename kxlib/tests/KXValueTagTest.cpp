@@ -538,6 +538,33 @@ TEST_F(KXValueTagTest, UsedCountsPastTheArraysStoreNewEntriesInPlace) {
                                  std::string("\"strings\": [\"abc\"]"),
                                  "\"end\": " + std::to_string(bytes.size()) + ", \"record\": " + std::to_string(bytes.size())})
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+
+  // The entry the table lacks is the block's last: it fills the record to
+  // its end exactly.
+  ft12 two;
+  double g[2] = {7.0, -7.0};
+  ft12_io wg;
+  kxerror eg;
+  for (double& v : g) wg.transfer_f64(v, two, TXString(), eg);
+  wg.apply_counts(&two);
+  KDObjectHandle first = Object();
+  ASSERT_TRUE(two.write_tag(first, kTag).is_ok());
+  ft12 reals;
+  ASSERT_TRUE(reals.read_tag(first, kTag).is_ok());
+  ft12_io rg;
+  rg.set_read_mode();
+  rg.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(9)));
+  double h[3] = {};
+  for (double& v : h) rg.transfer_f64(v, reals, TXString(), eg);
+  EXPECT_TRUE(eg.failed());
+  rg.apply_counts(&reals);
+  ASSERT_EQ(reals.array(ft12::kF64).capacity, 2);
+  ASSERT_EQ(reals.array(ft12::kF64).used, 3);
+  KDObjectHandle last = Object();
+  ASSERT_TRUE(reals.write_tag(last, kTag).is_ok());
+  const std::string tail = RecordBytes(last);
+  ASSERT_EQ(tail.size(), size_t(84 + 200 + 3 * 8));
+  EXPECT_NE(Decode(tail).find("\"f64\": [7.0, -7.0, -9876.0]"), std::string::npos) << Decode(tail);
 }
 
 // Every kind of value the cursor moves, the largest and smallest of each,
