@@ -288,7 +288,8 @@ void ft12_io::transfer_cs(TXString& text, ft12& t, const TXString& key, kxerror&
       TXString source = text;
       source.Truncate(14996);
       utf8 = source.GetStdString();
-    } else {
+    } else if (!text.IsEmpty()) {
+      // Most names are empty: they need no conversion.
       utf8 = text.GetStdString();
     }
     // Cut at a character boundary when the bytes exceed the buffer.
