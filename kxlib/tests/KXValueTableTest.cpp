@@ -5,7 +5,9 @@
 #include <string>
 
 #include "KXTest.h"
+#include "kx/kxcolors.h"
 #include "kx/kxvaluetable.h"
+#include "ydhost/Document.h"
 
 namespace kxtest {
 namespace {
@@ -486,6 +488,76 @@ TEST_F(KXValueTableTest, TextsTravelInPiecesAndOverlongTextsFailUnlessCut) {
   EXPECT_EQ(back.GetLength(), 14996u);
 }
 
+// A long text is a piece count (ceil(L / 200), at least 1) and pieces of
+// 200 bytes, the last one shorter; through transfer_cs and through a
+// caller's buffer alike, at every boundary of the count.
+TEST_F(KXValueTableTest, LongTextsCountTheirPiecesAtEveryBoundary) {
+  struct Row {
+    int32_t length, pieces;
+  };
+  const Row rows[] = {{0, 1},   {1, 1},   {200, 1}, {201, 2}, {399, 2},
+                      {400, 2}, {401, 3}, {600, 3}, {601, 4}, {14998, 75}};
+  for (bool buffer : {false, true}) {
+    for (const Row& row : rows) {
+      std::string text(size_t(row.length), 'a');
+      for (size_t i = 0; i < text.size(); ++i) text[i] = char('a' + i % 23);
+      ft12 t;
+      kxerror e;
+      ft12_io w;
+      TXString value(text);
+      std::string bytes = text;
+      bytes.resize(15000, '\0');
+      if (buffer)
+        w.transfer_long_text(bytes.data(), 15000, t, TXString(), kTXEncodingUTF8, e);
+      else
+        w.transfer_cs(value, t, TXString(), e);
+      ASSERT_TRUE(e.is_ok()) << row.length;
+      int16_t count = 0;
+      ASSERT_TRUE(t.get_short(0, count));
+      EXPECT_EQ(count, row.pieces) << row.length << " " << buffer;
+      EXPECT_EQ(w.counter(ft12_io::cCS), row.pieces) << row.length << " " << buffer;
+      for (int32_t i = 0; i < row.pieces; ++i) {
+        char piece[256];
+        ASSERT_TRUE(t.get_cs(i, piece));
+        const int32_t expected = i + 1 < row.pieces ? 200 : row.length - 200 * (row.pieces - 1);
+        EXPECT_EQ(int32_t(std::strlen(piece)), expected) << row.length << " piece " << i;
+        EXPECT_EQ(std::string(piece), text.substr(size_t(i) * 200, size_t(expected))) << row.length << " piece " << i;
+      }
+      ft12_io r;
+      r.set_read_mode();
+      if (buffer) {
+        std::string back(15000, 'x');
+        r.transfer_long_text(back.data(), 15000, t, TXString(), kTXEncodingUTF8, e);
+        EXPECT_EQ(std::string(back.c_str()), text) << row.length;
+      } else {
+        TXString back;
+        r.transfer_cs(back, t, TXString(), e);
+        EXPECT_EQ(Utf8(back), text) << row.length;
+      }
+      EXPECT_TRUE(e.is_ok()) << row.length;
+    }
+  }
+  // With the error already set, nothing moves and the caller's buffer is
+  // left as it was.
+  ft12 t;
+  ft12_io w;
+  kxerror failed(TXString(kKXTagErrors), int16_t(9));
+  char text[] = "kept";
+  w.transfer_long_text(text, 5, t, TXString(), kTXEncodingUTF8, failed);
+  EXPECT_EQ(w.counter(ft12_io::cSI16), 0);
+  ft12_io r;
+  r.set_read_mode();
+  r.transfer_long_text(text, 5, t, TXString(), kTXEncodingUTF8, failed);
+  EXPECT_STREQ(text, "kept");
+  EXPECT_EQ(r.counter(ft12_io::cSI16), 0);
+  // A buffer of no bytes takes nothing either.
+  kxerror clear;
+  r.transfer_long_text(text, 0, t, TXString(), kTXEncodingUTF8, clear);
+  EXPECT_STREQ(text, "kept");
+  EXPECT_EQ(r.counter(ft12_io::cSI16), 0);
+  EXPECT_TRUE(clear.is_ok());
+}
+
 TEST_F(KXValueTableTest, ErrorsTravelWithTheirNamesAndParameters) {
   kxerror stored(TXString(kKXTagErrors), int16_t(8));
   stored.add_param("a");
@@ -609,6 +681,52 @@ TEST_F(KXValueTableTest, ColoursTravelAsTheirTableEntryAndAreFoundAgain) {
   kxerror eo;
   ro.transfer_colour(index, old, TXString(), true, eo);
   EXPECT_EQ(index, 17);
+
+  // With host preference 16 on, black and white (256 and 257) exchange
+  // places before the entry is looked up; other colours stay themselves.
+  HostColorRecord black, white, five;
+  ASSERT_TRUE(kx_get_table_color_record(gHostCallBack, 256, black));
+  ASSERT_TRUE(kx_get_table_color_record(gHostCallBack, 257, white));
+  ASSERT_TRUE(kx_get_table_color_record(gHostCallBack, 5, five));
+  ASSERT_NE(black.k, white.k);
+  struct Row {
+    bool swapped;
+    int16_t index;
+    const HostColorRecord* entry;
+  };
+  const Row rows[] = {{false, 256, &black}, {false, 257, &white}, {true, 256, &white},
+                      {true, 257, &black},  {true, 5, &five},     {false, 5, &five}};
+  for (const Row& row : rows) {
+    host.Doc().ChangeState().preferences[16] = {uint8_t(row.swapped ? 1 : 0)};
+    ft12 p;
+    ft12_io wp;
+    kxerror ep;
+    int16_t colour = row.index;
+    wp.transfer_colour(colour, p, TXString(), true, ep);
+    ASSERT_TRUE(ep.is_ok()) << Describe(ep) << " " << row.index;
+    double k = -1;
+    ASSERT_TRUE(p.get_f64(3, k));
+    EXPECT_EQ(k, double(row.entry->k)) << row.index << " " << row.swapped;
+    char name[256];
+    ASSERT_TRUE(p.get_cs(0, name));
+    EXPECT_EQ(std::string(name), Utf8(row.entry->name)) << row.index << " " << row.swapped;
+  }
+  host.Doc().ChangeState().preferences[16] = {0};
+
+  // Writing moves the colour and leaves the index it was given, also one
+  // whose entry the host would answer with another index on reading.
+  HostColorRecord entry;
+  ASSERT_TRUE(kx_get_table_color_record(gHostCallBack, 255, entry));
+  int16_t found = 0;
+  ASSERT_TRUE(kx_find_color_index_cmyk(gHostCallBack, entry.c, entry.m, entry.y, entry.k, entry.name, found));
+  ASSERT_NE(found, 255);
+  ft12 q;
+  ft12_io wq;
+  kxerror eq;
+  int16_t given = 255;
+  wq.transfer_colour(given, q, TXString(), true, eq);
+  ASSERT_TRUE(eq.is_ok());
+  EXPECT_EQ(given, 255);
 }
 
 }  // namespace

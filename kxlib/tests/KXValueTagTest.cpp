@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "HostRoutines.h"
@@ -13,6 +14,7 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxattr14io.h"
+#include "kx/kxcolors.h"
 #include "kx/kxfont14.h"
 #include "kx/kxifc.h"
 #include "kx/kxtexture14.h"
@@ -491,6 +493,293 @@ TEST_F(KXValueTagTest, FontAndTextureClassesInRecordTablesDecodeIndependently) {
   EXPECT_EQ(t2.mat[0], oak);
   EXPECT_TRUE(t2.sec_by_class());
   EXPECT_EQ(t2.modus, 4);
+}
+
+// A read walk that runs past the stored values counts the value it missed.
+// Written back, the block keeps every array where its header says: an
+// entry the table does not hold (past an array's end, or of an array the
+// table lacks) is stored as the array's new entry, never as bytes from
+// beyond the array, and the arrays after it stay in place.
+TEST_F(KXValueTagTest, UsedCountsPastTheArraysStoreNewEntriesInPlace) {
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  double f[3] = {1.5, -2.0, 4.25};
+  for (double& v : f) w.transfer_f64(v, t, TXString(), e);
+  w.apply_counts(&t);
+  ASSERT_TRUE(t.set_cs(0, "abc"));
+  KDObjectHandle obj = Object();
+  ASSERT_TRUE(t.write_tag(obj, kTag).is_ok());
+  ft12 back;
+  ASSERT_TRUE(back.read_tag(obj, kTag).is_ok());
+  ft12_io r;
+  r.set_read_mode();
+  r.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(9)));
+  double rf[5] = {};
+  for (double& v : rf) r.transfer_f64(v, back, TXString(), e);
+  EXPECT_TRUE(e.failed());
+  kxerror e2;
+  int32_t l = 0;
+  r.transfer_si32(l, back, TXString(), e2);
+  EXPECT_TRUE(e2.failed());
+  r.apply_counts(&back);
+  ASSERT_EQ(back.array(ft12::kF64).capacity, 3);
+  ASSERT_EQ(back.array(ft12::kF64).used, 4);
+  ASSERT_EQ(back.array(ft12::kSI32).capacity, 0);
+  ASSERT_EQ(back.array(ft12::kSI32).used, 1);
+  KDObjectHandle again = Object();
+  ASSERT_TRUE(back.write_tag(again, kTag).is_ok());
+  const std::string bytes = RecordBytes(again);
+  ASSERT_EQ(bytes.size(), size_t(84 + 200 + 4 * 8 + 4 + 2 + 3));
+  EXPECT_EQ(Be32(bytes, 88), 4u);
+  EXPECT_EQ(Be32(bytes, 100), 1u);
+  const std::string json = Decode(bytes);
+  for (const std::string part : {std::string("\"f64\": [1.5, -2.0, 4.25, -9876.0]"), std::string("\"si32\": [-9876]"),
+                                 std::string("\"strings\": [\"abc\"]"),
+                                 "\"end\": " + std::to_string(bytes.size()) + ", \"record\": " + std::to_string(bytes.size())})
+    EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+
+  // The entry the table lacks is the block's last: it fills the record to
+  // its end exactly.
+  ft12 two;
+  double g[2] = {7.0, -7.0};
+  ft12_io wg;
+  kxerror eg;
+  for (double& v : g) wg.transfer_f64(v, two, TXString(), eg);
+  wg.apply_counts(&two);
+  KDObjectHandle first = Object();
+  ASSERT_TRUE(two.write_tag(first, kTag).is_ok());
+  ft12 reals;
+  ASSERT_TRUE(reals.read_tag(first, kTag).is_ok());
+  ft12_io rg;
+  rg.set_read_mode();
+  rg.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(9)));
+  double h[3] = {};
+  for (double& v : h) rg.transfer_f64(v, reals, TXString(), eg);
+  EXPECT_TRUE(eg.failed());
+  rg.apply_counts(&reals);
+  ASSERT_EQ(reals.array(ft12::kF64).capacity, 2);
+  ASSERT_EQ(reals.array(ft12::kF64).used, 3);
+  KDObjectHandle last = Object();
+  ASSERT_TRUE(reals.write_tag(last, kTag).is_ok());
+  const std::string tail = RecordBytes(last);
+  ASSERT_EQ(tail.size(), size_t(84 + 200 + 3 * 8));
+  EXPECT_NE(Decode(tail).find("\"f64\": [7.0, -7.0, -9876.0]"), std::string::npos) << Decode(tail);
+}
+
+// Every kind of value the cursor moves, the largest and smallest of each,
+// an attribute set left at its defaults, empty texts and a text of the
+// longest length the long form takes, plus records and booleans put into
+// the table by index: the record's bytes must stay exactly those of the
+// fixture file (tags already stored in drawings), and read back they give
+// every value again.
+struct EveryKind {
+  int16_t version = 3;
+  int16_t shorts[3] = {INT16_MIN, INT16_MAX, 0};
+  int32_t longs[3] = {INT32_MIN, INT32_MAX, -1};
+  double reals[7] = {std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::lowest(),
+                     std::numeric_limits<double>::denorm_min(),
+                     std::numeric_limits<double>::min(),
+                     -0.0,
+                     std::numeric_limits<double>::infinity(),
+                     -9876.0};
+  double pair[2] = {0.1, -1e300};
+  uint8_t byteFlag = 200;
+  bool on = true, off = false;
+  char cstring[256] = {};
+  unsigned char pstring[256] = {};
+  TXString empty, longest, accented;
+  uint64_t u64 = std::numeric_limits<uint64_t>::max();
+  int64_t s64 = std::numeric_limits<int64_t>::min();
+  uint32_t u32 = std::numeric_limits<uint32_t>::max();
+  kxerror noError, error;
+  int16_t colour = 3;
+  farbkram pen{};
+  ldkram thickness{};
+  linienkram line{};
+  musterkram9_tag pattern{};
+  kk klass{};
+  attrkram10 blank{}, full{};
+  TXString resource;
+
+  void fill() {
+    std::memset(cstring, 'c', 255);
+    pstring[0] = 255;
+    std::memset(pstring + 1, 'p', 255);
+    std::string text(14998, 'x');
+    for (size_t i = 0; i < text.size(); i += 97) text[i] = char('a' + i % 26);
+    longest = TXString(text);
+    accented = TXString(u"Gel\u00e4nder \u20ac 12\u00b0");
+    error.set(TXString(kKXTagErrors), int16_t(8));
+    error.add_param("a");
+    error.add_param(int32_t(-2147483647));
+    pen.init_pen();
+    pen.FC = 3;
+    thickness.init();
+    thickness.LD = INT16_MAX, thickness.LDM = INT16_MIN;
+    line.init();
+    line.LD = 2, line.LDM = -1, line.DASH = 1;
+    pattern.init();
+    pattern.Pat8 = INT32_MAX, pattern.Flags = 7, pattern.FuellArt = 4;
+    klass.init();
+    klass.flags = INT32_MIN, klass.value1 = INT32_MAX, klass.value2 = -1;
+    blank.init();
+    full.init();
+    full.pen.FC = 5, full.fill.BGC = 0, full.pattern.Pat8 = 9;
+    for (int i = 0; i < 5; ++i) full.values[i] = i == 0 ? INT32_MIN : i == 4 ? INT32_MAX : i;
+  }
+  void walk(ft12& t, ft12_io& io, kxerror& e) {
+    io.transfer_version(version, t, e);
+    for (int16_t& v : shorts) io.transfer_si16(v, t, TXString(), e);
+    for (int32_t& v : longs) io.transfer_si32(v, t, TXString(), e);
+    for (double& v : reals) io.transfer_f64(v, t, TXString(), e);
+    io.transfer_f64_pair(pair[0], pair[1], t, TXString(), e);
+    io.transfer_boolean(byteFlag, t, TXString(), e);
+    io.transfer_boolean(on, t, TXString(), e);
+    io.transfer_boolean(off, t, TXString(), e);
+    io.transfer_cstring(cstring, t, TXString(), e);
+    io.transfer_pstring(pstring, t, TXString(), kTXEncodingUTF8, e);
+    io.transfer_cs(empty, t, TXString(), e);
+    io.transfer_cs(longest, t, TXString(), e);
+    io.transfer_string(accented, t, TXString(), kTXEncodingUTF8, e);
+    io.transfer_text(empty, t, TXString(), e);
+    io.transfer_text_limited(accented, 40, t, TXString(), e);
+    io.transfer_u64_text(u64, t, TXString(), e);
+    io.transfer_s64_text(s64, t, TXString(), e);
+    io.transfer_u32_text(u32, t, TXString(), e);
+    io.transfer_error(noError, t, TXString(), e);
+    io.transfer_error(error, t, TXString(), e);
+    io.transfer_colour(colour, t, TXString(), true, e);
+    io.transfer_farbkram_fields(pen, t, TXString(), e);
+    io.transfer_ldkram_fields(thickness, t, TXString(), e);
+    io.transfer_linienkram_fields(line, t, TXString(), e);
+    io.transfer_musterkram_fields(pattern, t, TXString(), e);
+    io.transfer_class_fields(klass, t, TXString(), e);
+    io.transfer_attrkram10_fields(blank, t, TXString(), e);
+    io.transfer_attrkram10_fields(full, t, TXString(), e);
+    io.transfer_resource_name(resource, t, TXString(), false, e);
+  }
+};
+
+TEST_F(KXValueTagTest, EveryKindOfValueKeepsTheBytesOfStoredTags) {
+  EveryKind in;
+  in.fill();
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  in.walk(t, w, e);
+  w.apply_counts(&t);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  // Booleans and records travel only by index; their used counts are set
+  // as a reader of an older table finds them.
+  ASSERT_TRUE(t.set_boolean(0, 1));
+  ASSERT_TRUE(t.set_boolean(2, 7));
+  t.array(ft12::kBoolean).used = 3;
+  ASSERT_TRUE(t.set_farbkram_record(0, in.pen));
+  ASSERT_TRUE(t.set_linienkram_record(1, in.line));
+  ASSERT_TRUE(t.set_attrkram10_record(0, in.full));
+  ASSERT_TRUE(t.set_kk9_record(0, in.klass));
+  t.array(ft12::kFarbkram).used = 1;
+  t.array(ft12::kLinienkram).used = 2;
+  t.array(ft12::kAttrkram10).used = 1;
+  t.array(ft12::kKk9).used = 1;
+  KDObjectHandle obj = Object();
+  ASSERT_TRUE(t.write_tag(obj, kTag).is_ok());
+  const std::string bytes = RecordBytes(obj);
+  const fs::path fixture = fs::path(YD_TEST_DATA_DIR) / "valuetable" / "tag_every_kind.bin";
+  const std::string stored = Read(fixture);
+  if (bytes != stored) Write(fs::temp_directory_path() / "tag_every_kind.written.bin", bytes);
+  ASSERT_EQ(bytes.size(), stored.size());
+  // The first byte that differs, so a change in the layout shows where.
+  size_t at = 0;
+  while (at < bytes.size() && bytes[at] == stored[at]) ++at;
+  EXPECT_EQ(at, bytes.size()) << "first difference at byte " << at;
+  // The host's 84-byte header is the host's own; from there on the block
+  // decodes by its layout alone.
+  const std::string json = Decode(bytes);
+  EXPECT_NE(json.find("\"end\": " + std::to_string(bytes.size()) + ", \"record\": " + std::to_string(bytes.size())),
+            std::string::npos)
+      << json;
+
+  ft12 back;
+  ASSERT_TRUE(back.read_tag(obj, kTag).is_ok());
+  EveryKind out;
+  ft12_io r;
+  r.set_read_mode();
+  out.walk(back, r, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(out.version, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out.shorts[i], in.shorts[i]) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(out.longs[i], in.longs[i]) << i;
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(std::memcmp(&out.reals[i], &in.reals[i], 8), 0) << i;
+  EXPECT_EQ(out.pair[1], -1e300);
+  EXPECT_EQ(out.byteFlag, 1);
+  EXPECT_TRUE(out.on);
+  EXPECT_FALSE(out.off);
+  EXPECT_EQ(std::string(out.cstring), std::string(255, 'c'));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.pstring + 1), out.pstring[0]), std::string(255, 'p'));
+  EXPECT_TRUE(out.empty.IsEmpty());
+  EXPECT_EQ(out.longest.GetLength(), 14998u);
+  EXPECT_TRUE(out.longest == in.longest);
+  EXPECT_TRUE(out.accented == in.accented);
+  EXPECT_EQ(out.u64, in.u64);
+  EXPECT_EQ(out.s64, in.s64);
+  EXPECT_EQ(out.u32, in.u32);
+  EXPECT_TRUE(out.noError.is_ok());
+  EXPECT_EQ(Describe(out.error), Describe(in.error));
+  EXPECT_EQ(out.colour, 3);
+  EXPECT_EQ(out.pen.FC, 3);
+  EXPECT_EQ(out.pen.to_flags(), in.pen.to_flags());
+  EXPECT_EQ(out.thickness.LD, INT16_MAX);
+  EXPECT_EQ(out.thickness.LDM, INT16_MIN);
+  EXPECT_EQ(out.line.to_flags(), in.line.to_flags());
+  EXPECT_EQ(out.pattern.Pat8, INT32_MAX);
+  EXPECT_EQ(out.pattern.FuellArt, 4);
+  EXPECT_EQ(out.klass.flags, INT32_MIN);
+  EXPECT_EQ(out.klass.value1, INT32_MAX);
+  // An attribute set comes back field by field (the bytes its fields do not
+  // cover are not stored); a colour by the components of its colour-table
+  // entry (the host answers the index of its nearest entry).
+  auto sameColour = [](int16_t a, int16_t b) {
+    if (a == b) return true;
+    HostColorRecord ra, rb;
+    return kx_get_table_color_record(gHostCallBack, a, ra) && kx_get_table_color_record(gHostCallBack, b, rb) &&
+           ra.c == rb.c && ra.m == rb.m && ra.y == rb.y && ra.k == rb.k;
+  };
+  auto sameFarbkram = [&](const farbkram& a, const farbkram& b) {
+    return sameColour(a.FC, b.FC) && sameColour(a.BC, b.BC) && a.to_flags() == b.to_flags();
+  };
+  auto sameSet = [&](const attrkram10& a, const attrkram10& b) {
+    TXString an, bn;
+    a.pattern.get_name(an), b.pattern.get_name(bn);
+    return sameFarbkram(a.pen, b.pen) && sameFarbkram(a.fill, b.fill) && a.pattern.to_flags() == b.pattern.to_flags() &&
+           an == bn && a.pattern.Pat8 == b.pattern.Pat8 && a.pattern.Flags == b.pattern.Flags &&
+           a.pattern.FuellArt == b.pattern.FuellArt && a.line.equal(b.line) &&
+           std::memcmp(a.values, b.values, sizeof a.values) == 0;
+  };
+  EXPECT_TRUE(sameSet(out.blank, in.blank));
+  EXPECT_TRUE(sameSet(out.full, in.full));
+  EXPECT_EQ(out.full.pen.FC, 5);
+  EXPECT_EQ(out.full.fill.BGC, 0);
+  EXPECT_EQ(out.full.values[0], INT32_MIN);
+  EXPECT_EQ(out.full.values[4], INT32_MAX);
+  ASSERT_EQ(back.array(ft12::kBoolean).used, 3);
+  const auto* booleans = static_cast<const int16_t*>(back.array(ft12::kBoolean).data);
+  EXPECT_EQ(booleans[0], 1);
+  EXPECT_EQ(booleans[1], 0);
+  EXPECT_EQ(booleans[2], 1);
+  farbkram pen;
+  ASSERT_TRUE(back.get_farbkram_record(0, pen));
+  EXPECT_TRUE(pen.equal(in.pen));
+  attrkram10 full;
+  ASSERT_TRUE(back.get_attrkram10_record(0, full));
+  EXPECT_EQ(std::memcmp(&full, &in.full, sizeof full), 0);
+
+  // The table read back writes the same bytes again.
+  KDObjectHandle again = Object();
+  ASSERT_TRUE(back.write_tag(again, kTag).is_ok());
+  EXPECT_TRUE(RecordBytes(again) == bytes);
 }
 
 }  // namespace

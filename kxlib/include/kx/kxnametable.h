@@ -32,8 +32,12 @@ struct name_table_info {
 
 class kx_named_objects {
  public:
-  kx_named_objects() { reset(); }
+  // A list is made for every load and save of a table and rarely holds
+  // more than a few entries: only the entries below the count are ever
+  // read, so neither making nor emptying a list touches the others.
+  kx_named_objects() : m_anzahl(0), m_zaehler(0) {}
   void reset();
+  // Count 0; the entries that were in use back to kind 255 and values 0.
   void reset_entries();
 
   void add_entry(uint8_t kind, int32_t value, int32_t current, kxerror& out);

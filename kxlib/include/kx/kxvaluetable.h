@@ -340,6 +340,9 @@ class ft12 {
   template <class R>
   bool set_record(int array, int32_t index, const R& r);
   bool grow(int array, int32_t step);
+  // The packed store: a string's bytes in place, and appending one.
+  const char* packed_bytes(int32_t index, size_t& n) const;
+  bool append_packed(int32_t index, const char* s, size_t length);
   // Reading, `owner` is the object the record belongs to (null for a block
   // held in memory): a block older than the IFC data clears the owner's
   // IFC data when the owner has no custom property sets.
@@ -348,6 +351,8 @@ class ft12 {
   std::vector<uint8_t> snapshot();
   void restore(const std::vector<uint8_t>& block);
   void fill_new(int array, int32_t from, int32_t to);
+  // Entries from..to-1 of a block of the array's entries as new entries.
+  static void fill_defaults(int array, void* block, int32_t from, int32_t to);
   void record_entry(uint8_t kind, int32_t index, kxerror& result);
   bool read_attribute_section(CallBackBlock* cb, kx_file_id* file, int array, int32_t& counter,
                               kxerror& result);
@@ -355,7 +360,6 @@ class ft12 {
   std::vector<TXString> m_stored_names;
   std::vector<TXString> m_accessories[8];
   std::vector<TXString> m_read_names;
-  bool m_codec_copied = false;
 };
 
 // ---- the ordered cursor ----
@@ -455,6 +459,25 @@ class ft12_io {
   uint8_t m_mode = 0;
   int16_t m_data_version = 0;
   kxerror m_preset;
+
+  // Colour-table answers of this walk. Neither the host's colour table nor
+  // its preferences change while one object's settings move, and a walk
+  // asks for the same few colours over and over (every attribute set has a
+  // pen and a fill): each is asked of the host once per walk.
+  // Entries are filled before they are counted.
+  struct colour_memo {
+    int16_t index;  // the colour index (writing) or the index found (reading)
+    uint8_t found;  // writing: the table has an entry for the index
+    double c[4];
+    unsigned char name[256];
+  };
+  static constexpr uint32_t kColourMemo = 4;
+  const colour_memo& written_colour(int16_t index);
+  const colour_memo& read_colour(const double* c, const unsigned char* name);
+  colour_memo m_written[kColourMemo];
+  colour_memo m_read[kColourMemo];
+  uint32_t m_written_seen = 0;
+  uint32_t m_read_seen = 0;
 };
 
 // Repeat keys of strings spread over fixed slots.

@@ -1,6 +1,8 @@
 // Name tables and the dummy objects that carry their resources.
 #include "kx/kxnametable.h"
 
+#include <algorithm>
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -167,8 +169,9 @@ void kx_named_objects::reset() {
 }
 
 void kx_named_objects::reset_entries() {
+  const int32_t used = std::clamp(m_anzahl, int32_t(0), kKXNameTableCapacity);
   m_anzahl = 0;
-  for (int32_t i = 0; i < kKXNameTableCapacity; ++i) {
+  for (int32_t i = 0; i < used; ++i) {
     m_art[i] = 255;
     m_wert[i] = 0;
     m_wert_aktuell[i] = 0;

@@ -52,6 +52,7 @@ void ft12_io::reset() {
   m_mode = 0;
   m_data_version = 0;
   m_preset.reset_code();
+  m_written_seen = m_read_seen = 0;
 }
 
 void ft12_io::apply_counts(ft12* t) const {
@@ -214,66 +215,96 @@ void kx_long_text_piece(const char* text, int32_t piece, int32_t count, unsigned
   std::memcpy(out + 1, text + at, size_t(len));
 }
 
+namespace {
+
+// A long text: a piece count, then the text in pieces of at most 200 bytes,
+// each a length-prefixed string. The writer takes the bytes up to the first
+// NUL; the reader appends the pieces while they and a terminator fit n bytes
+// (error 8 otherwise).
+constexpr int32_t kPiece = 200;
+
+void WriteLongText(ft12_io& io, const char* text, size_t length, ft12& t, const TXString& key, TXStringEncoding enc,
+                   kxerror& e) {
+  const int32_t L = int32_t(length);
+  int16_t count = int16_t(L <= kPiece ? 1 : (L - kPiece - 1) / kPiece + 2);
+  io.transfer_si16(count, t, key, e);
+  const TXString none;
+  for (int32_t i = 0; i < count && e.is_ok(); ++i) {
+    unsigned char piece[256];
+    const int32_t at = i * kPiece;
+    const int32_t n = at < L ? std::min(kPiece, L - at) : 0;
+    piece[0] = uint8_t(n);
+    if (n) std::memcpy(piece + 1, text + at, size_t(n));
+    io.transfer_pstring(piece, t, none, enc, e);
+  }
+}
+
+void ReadLongText(ft12_io& io, std::string& out, int32_t n, ft12& t, const TXString& key, TXStringEncoding enc,
+                  kxerror& e) {
+  out.clear();
+  int16_t count = 0;
+  io.transfer_si16(count, t, key, e);
+  const TXString none;
+  for (int32_t i = 0; i < count && e.is_ok(); ++i) {
+    unsigned char piece[256];
+    io.transfer_pstring(piece, t, none, enc, e);
+    if (e.failed()) break;
+    // The pieces and the terminator must fit the buffer.
+    if (int64_t(out.size()) + piece[0] > int64_t(n) - 1) {
+      e.set(kKXTagErrors, 8);
+      break;
+    }
+    out.append(reinterpret_cast<const char*>(piece + 1), piece[0]);
+  }
+}
+
+}  // namespace
+
 void ft12_io::transfer_long_text(char* buffer, int32_t n, ft12& t, const TXString& key, TXStringEncoding enc,
                                  kxerror& e) {
   if (e.failed() || !buffer || n <= 0) return;
   if (!reading()) {
-    int16_t count = int16_t(kx_long_text_piece_count(buffer));
-    transfer_si16(count, t, key, e);
-    for (int32_t i = 0; i < count && e.is_ok(); ++i) {
-      unsigned char piece[256];
-      kx_long_text_piece(buffer, i, count, piece);
-      transfer_pstring(piece, t, TXString(), enc, e);
-    }
+    WriteLongText(*this, buffer, std::strlen(buffer), t, key, enc, e);
     return;
   }
-  buffer[0] = 0;
-  int16_t count = 0;
-  transfer_si16(count, t, key, e);
-  size_t length = 0;
-  for (int32_t i = 0; i < count && e.is_ok(); ++i) {
-    unsigned char piece[256];
-    transfer_pstring(piece, t, TXString(), enc, e);
-    if (e.failed()) break;
-    // The pieces and the terminator must fit the buffer.
-    if (int64_t(length) + piece[0] > int64_t(n) - 1) {
-      e.set(kKXTagErrors, 8);
-      break;
-    }
-    std::memcpy(buffer + length, piece + 1, piece[0]);
-    length += piece[0];
-    buffer[length] = 0;
-  }
+  std::string text;
+  ReadLongText(*this, text, n, t, key, enc, e);
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = 0;
 }
 
 void ft12_io::transfer_cs(TXString& text, ft12& t, const TXString& key, kxerror& e) {
   if (e.failed()) return;
   constexpr int32_t kBuffer = 14999;
-  std::string buffer(kBuffer, '\0');
   if (!reading()) {
-    TXString source = text;
-    if (source.GetLength() >= 14999) {
+    std::string utf8;
+    if (text.GetLength() >= 14999) {
       if (!t.m_cut_long_strings) {
         e.set(kKXTagErrors, 26);
         e.add_param(int32_t(14998));
-        e.add_param(int32_t(source.GetLength()));
+        e.add_param(int32_t(text.GetLength()));
         return;
       }
+      TXString source = text;
       source.Truncate(14996);
+      utf8 = source.GetStdString();
+    } else if (!text.IsEmpty()) {
+      // Most names are empty: they need no conversion.
+      utf8 = text.GetStdString();
     }
-    std::string utf8 = source.GetStdString();
     // Cut at a character boundary when the bytes exceed the buffer.
     if (utf8.size() > size_t(kBuffer - 1)) {
       size_t cut = size_t(kBuffer - 1);
       while (cut > 0 && (uint8_t(utf8[cut]) & 0xC0) == 0x80) --cut;
       utf8.resize(cut);
     }
-    std::memcpy(buffer.data(), utf8.c_str(), utf8.size() + 1);
-    transfer_long_text(buffer.data(), kBuffer, t, key, kTXEncodingUTF8, e);
+    // The stored text ends at its first NUL, as a C text would.
+    WriteLongText(*this, utf8.data(), std::min(utf8.size(), std::strlen(utf8.c_str())), t, key, kTXEncodingUTF8, e);
     return;
   }
-  transfer_long_text(buffer.data(), kBuffer, t, key, kTXEncodingUTF8, e);
-  if (e.is_ok()) text = Decode(std::string(buffer.c_str()), t, kTXEncodingUTF8);
+  std::string bytes;
+  ReadLongText(*this, bytes, kBuffer, t, key, kTXEncodingUTF8, e);
+  if (e.is_ok()) text = Decode(bytes, t, kTXEncodingUTF8);
 }
 
 void ft12_io::transfer_string(TXString& text, ft12& t, const TXString& key, TXStringEncoding enc, kxerror& e) {
@@ -303,9 +334,9 @@ void ft12_io::transfer_text_limited(TXString& text, int32_t n, ft12& t, const TX
       e.set(kKXTagErrors, 8);
       return;
     }
-    std::string buffer(size_t(n), '\0');
-    transfer_long_text(buffer.data(), n, t, key, kTXEncodingUTF8, e);
-    if (e.is_ok()) text = TXString(std::string(buffer.c_str()));
+    std::string bytes;
+    ReadLongText(*this, bytes, n, t, key, kTXEncodingUTF8, e);
+    if (e.is_ok()) text = TXString(bytes);
     return;
   }
   transfer_cs(text, t, key, e);
@@ -427,18 +458,53 @@ FT12_IO_RECORD(transfer_txtk, texturekram_b, cTxtk, get_txtk_record, set_txtk_re
 #undef FT12_IO_RECORD
 
 // ---- colours ----
+const ft12_io::colour_memo& ft12_io::written_colour(int16_t index) {
+  for (uint32_t i = 0; i < std::min(m_written_seen, kColourMemo); ++i)
+    if (m_written[i].index == index) return m_written[i];
+  colour_memo& m = m_written[m_written_seen++ % kColourMemo];
+  if (m_written_seen == 2 * kColourMemo) m_written_seen = kColourMemo;
+  m.index = index;
+  int16_t look = index;
+  if (kx_get_preference_bool(gHostCallBack, 16) && (look == 256 || look == 257)) look = int16_t(513 - look);
+  HostColorRecord record;
+  // Components and name are kept only for an entry that exists: an index
+  // without one is written as zeros or refused by the caller.
+  m.found = kx_get_table_color_record(gHostCallBack, look, record) ? 1 : 0;
+  if (m.found) {
+    m.c[0] = record.c, m.c[1] = record.m, m.c[2] = record.y, m.c[3] = record.k;
+    TextToP(record.name, m.name);
+  }
+  return m;
+}
+
+const ft12_io::colour_memo& ft12_io::read_colour(const double* c, const unsigned char* name) {
+  for (uint32_t i = 0; i < std::min(m_read_seen, kColourMemo); ++i) {
+    const colour_memo& m = m_read[i];
+    if (std::memcmp(m.c, c, sizeof m.c) == 0 && m.name[0] == name[0] && std::memcmp(m.name + 1, name + 1, name[0]) == 0)
+      return m;
+  }
+  colour_memo& m = m_read[m_read_seen++ % kColourMemo];
+  if (m_read_seen == 2 * kColourMemo) m_read_seen = kColourMemo;
+  std::memcpy(m.c, c, sizeof m.c);
+  std::memcpy(m.name, name, size_t(name[0]) + 1);
+  const TXString text(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+  int16_t found = 0;
+  if (!kx_find_color_index_cmyk(gHostCallBack, c[0], c[1], c[2], c[3], text, found)) found = 0;
+  m.index = found;
+  return m;
+}
+
 void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool used, kxerror& e) {
   if (e.failed()) return;
   if (t.m_colour_by_name && (!t.m_owner || !t.m_colour_document_index)) {
     double c[4] = {0, 0, 0, 0};
-    unsigned char name[256] = {0};
+    unsigned char name[256];
+    name[0] = 0;
     if (!reading()) {
-      int16_t look = index;
-      if (kx_get_preference_bool(gHostCallBack, 16) && (look == 256 || look == 257)) look = int16_t(513 - look);
-      HostColorRecord record;
-      if (kx_get_table_color_record(gHostCallBack, look, record)) {
-        c[0] = record.c, c[1] = record.m, c[2] = record.y, c[3] = record.k;
-        TextToP(record.name, name);
+      const colour_memo& m = written_colour(index);
+      if (m.found) {
+        std::memcpy(c, m.c, sizeof c);
+        std::memcpy(name, m.name, size_t(m.name[0]) + 1);
       } else if (used) {
         e.set(kKXTagErrors, 15);
         e.add_param(int32_t(index));
@@ -447,12 +513,7 @@ void ft12_io::transfer_colour(int16_t& index, ft12& t, const TXString& key, bool
     }
     for (double& v : c) transfer_f64(v, t, key, e);
     transfer_pstring(name, t, key, kTXEncodingUTF8, e);
-    if (reading() && e.is_ok()) {
-      int16_t found = 0;
-      const TXString text(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
-      if (!kx_find_color_index_cmyk(gHostCallBack, c[0], c[1], c[2], c[3], text, found)) found = 0;
-      index = found;
-    }
+    if (reading() && e.is_ok()) index = read_colour(c, name).index;
     return;
   }
   if (t.m_colour_by_name) {

@@ -153,29 +153,31 @@ const uint8_t* ft12::superseded_flag(int a) const {
 }
 
 // ---- new entries ----
-void ft12::fill_new(int a, int32_t from, int32_t to) {
-  auto* base = static_cast<uint8_t*>(m_arrays[a].data);
-  if (!base) return;
+void ft12::fill_new(int a, int32_t from, int32_t to) { fill_defaults(a, m_arrays[a].data, from, to); }
+
+namespace {
+template <class T>
+void FillPlain(uint8_t* base, int32_t from, int32_t to, T value) {
+  for (int32_t i = from; i < to; ++i) std::memcpy(base + size_t(i) * sizeof(T), &value, sizeof(T));
+}
+}  // namespace
+
+void ft12::fill_defaults(int a, void* block, int32_t from, int32_t to) {
+  auto* base = static_cast<uint8_t*>(block);
+  if (!base || a < 0 || a >= kArrayCount || from >= to) return;
+  // Plain arrays in one pass each (every growth and every read of a tag
+  // fills whole arrays); each record through its own initialisation.
+  switch (a) {
+    case kF64: FillPlain(base, from, to, -9876.0); return;
+    case kSI16: FillPlain(base, from, to, int16_t(-9876)); return;
+    case kSI32: FillPlain(base, from, to, int32_t(-9876)); return;
+    case kBoolean:
+    case kCS: std::memset(base + size_t(from) * kInfo[a].size, 0, size_t(to - from) * kInfo[a].size); return;
+    default: break;
+  }
   for (int32_t i = from; i < to; ++i) {
     uint8_t* p = base + size_t(i) * kInfo[a].size;
     switch (a) {
-      case kF64: {
-        double v = -9876.0;
-        std::memcpy(p, &v, 8);
-        break;
-      }
-      case kSI16: {
-        int16_t v = -9876;
-        std::memcpy(p, &v, 2);
-        break;
-      }
-      case kSI32: {
-        int32_t v = -9876;
-        std::memcpy(p, &v, 4);
-        break;
-      }
-      case kBoolean:
-      case kCS: std::memset(p, 0, kInfo[a].size); break;
       case kLdkram: reinterpret_cast<ldkram*>(p)->init(); break;
       case kLinienkram: reinterpret_cast<linienkram*>(p)->init(); break;
       case kFarbkram: reinterpret_cast<farbkram*>(p)->init_fill(); break;
@@ -385,32 +387,54 @@ bool ft12::set_cs(int32_t index, const char* s) {
   return true;
 }
 
+namespace {
+size_t BytesBeforeNul(const char* s, size_t n) {
+  const void* nul = std::memchr(s, 0, n);
+  return nul ? size_t(static_cast<const char*>(nul) - s) : n;
+}
+}  // namespace
+
+// The stored bytes of packed string index (at most 255), or null.
+const char* ft12::packed_bytes(int32_t index, size_t& n) const {
+  n = 0;
+  if (!m_packed) return nullptr;
+  if (index < 0 || index >= m_cs_count || index >= m_cs_len_capacity || index >= m_cs_offset_capacity) return nullptr;
+  if (!m_cs_len || !m_cs_offset || !m_arrays[kCS].data) return nullptr;
+  const int32_t off = m_cs_offset[index];
+  const int32_t len = m_cs_len[index];
+  if (off < 0) return nullptr;
+  const char* bytes = static_cast<const char*>(m_arrays[kCS].data) + off;
+  if (len <= 0) return bytes;
+  if (int64_t(off) + len > m_cs_capacity) return nullptr;
+  n = std::min<size_t>(size_t(len), 255);
+  return bytes;
+}
+
 bool ft12::get_cs_gepackt(int32_t index, char* dst) const {
   if (!dst || !m_packed) return false;
   dst[0] = 0;
-  if (index < 0 || index >= m_cs_count || index >= m_cs_len_capacity || index >= m_cs_offset_capacity) return false;
-  if (!m_cs_len || !m_cs_offset || !m_arrays[kCS].data) return false;
-  const int32_t off = m_cs_offset[index];
-  const int32_t len = m_cs_len[index];
-  if (off < 0) return false;
-  if (len <= 0) return true;
-  if (int64_t(off) + len > m_cs_capacity) return false;
-  const size_t n = std::min<size_t>(size_t(len), 255);
-  std::memcpy(dst, static_cast<const char*>(m_arrays[kCS].data) + off, n);
+  size_t n = 0;
+  const char* bytes = packed_bytes(index, n);
+  if (!bytes) return false;
+  std::memcpy(dst, bytes, n);
   dst[n] = 0;
   return true;
 }
 
 bool ft12::set_cs_gepackt(int32_t index, const char* s) {
-  if (!m_packed) return false;
   if (!s) s = "";
+  return append_packed(index, s, std::strlen(s));
+}
+
+bool ft12::append_packed(int32_t index, const char* s, size_t length) {
+  if (!m_packed) return false;
   if (index < 0) return false;
   if (index >= m_cs_offset_capacity &&
       (!array_erweitern('<', &m_cs_offset_capacity, 50, 4) || index >= m_cs_offset_capacity))
     return false;
   if (index >= m_cs_len_capacity && (!array_erweitern('>', &m_cs_len_capacity, 50, 2) || index >= m_cs_len_capacity))
     return false;
-  const int32_t len = int32_t(std::min<size_t>(std::strlen(s), 32767));
+  const int32_t len = int32_t(std::min<size_t>(length, 32767));
   while (int64_t(m_cs_used) + len + 9 >= m_cs_capacity)
     if (!grow(kCS, 2000)) return false;
   if (!m_arrays[kCS].data) return false;
@@ -429,6 +453,16 @@ bool ft12::set_cs_gepackt(int32_t index, const char* s) {
 
 bool ft12::get_cs_pstr(int32_t index, unsigned char* dst) const {
   if (!dst) return false;
+  if (m_packed) {
+    // The packed bytes straight into the length-prefixed form, up to a NUL
+    // as the text form would end there.
+    size_t n = 0;
+    const char* bytes = packed_bytes(index, n);
+    n = bytes ? BytesBeforeNul(bytes, n) : 0;
+    dst[0] = uint8_t(n);
+    if (n) std::memcpy(dst + 1, bytes, n);
+    return bytes != nullptr;
+  }
   char c[256];
   bool ok = get_cs(index, c);
   if (!ok) c[0] = 0;
@@ -438,8 +472,12 @@ bool ft12::get_cs_pstr(int32_t index, unsigned char* dst) const {
   return ok;
 }
 bool ft12::set_cs_pstr(int32_t index, const unsigned char* ps) {
-  char c[256];
   size_t n = ps ? ps[0] : 0;
+  if (m_packed) {
+    const char* bytes = n ? reinterpret_cast<const char*>(ps + 1) : "";
+    return append_packed(index, bytes, BytesBeforeNul(bytes, n));
+  }
+  char c[256];
   if (n) std::memcpy(c, ps + 1, n);
   c[n] = 0;
   return set_cs(index, c);

@@ -43,6 +43,55 @@ int32_t HeaderCount(const ft12& t, int a) {
   return t.m_dynamic && t.m_version > 2 ? t.array(a).used : t.array(a).capacity;
 }
 
+// Reverses the byte order of n entries of array a at p: every number of a
+// plain array, each record through its own routine; booleans and string
+// bytes stay as they are. The compact tag holds big-endian entries.
+template <class R>
+void SwapRecords(uint8_t* p, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) reinterpret_cast<R*>(p + size_t(i) * sizeof(R))->swap_bytes();
+}
+void SwapEntries(int a, uint8_t* p, int32_t n) {
+  if (!p || n <= 0) return;
+  switch (a) {
+    case ft12::kF64:
+      for (int32_t i = 0; i < n; ++i) {
+        uint64_t v;
+        std::memcpy(&v, p + size_t(i) * 8, 8);
+        v = __builtin_bswap64(v);
+        std::memcpy(p + size_t(i) * 8, &v, 8);
+      }
+      break;
+    case ft12::kSI16:
+      for (int32_t i = 0; i < n; ++i) {
+        uint16_t v;
+        std::memcpy(&v, p + size_t(i) * 2, 2);
+        v = __builtin_bswap16(v);
+        std::memcpy(p + size_t(i) * 2, &v, 2);
+      }
+      break;
+    case ft12::kSI32:
+      for (int32_t i = 0; i < n; ++i) {
+        uint32_t v;
+        std::memcpy(&v, p + size_t(i) * 4, 4);
+        v = __builtin_bswap32(v);
+        std::memcpy(p + size_t(i) * 4, &v, 4);
+      }
+      break;
+    case ft12::kLdkram: SwapRecords<ldkram>(p, n); break;
+    case ft12::kLinienkram: SwapRecords<linienkram>(p, n); break;
+    case ft12::kFarbkram: SwapRecords<farbkram>(p, n); break;
+    case ft12::kMusterkram: SwapRecords<musterkram9_tag>(p, n); break;
+    case ft12::kFk: SwapRecords<fontkram>(p, n); break;
+    case ft12::kAttrkram9: SwapRecords<attrkram9>(p, n); break;
+    case ft12::kAttrkram10: SwapRecords<attrkram10>(p, n); break;
+    case ft12::kKk9: SwapRecords<kk9>(p, n); break;
+    case ft12::kTxtk: SwapRecords<txtk>(p, n); break;
+    case ft12::kPfeilkram: SwapRecords<pfeilkram>(p, n); break;
+    case ft12::kPfeilgroessekram: SwapRecords<pfeilgroessekram>(p, n); break;
+    default: break;  // booleans (held little-endian) and string bytes
+  }
+}
+
 }  // namespace
 
 int64_t ft12::tag_block_size() const {
@@ -59,30 +108,8 @@ int64_t ft12::tag_block_size() const {
 }
 
 void ft12::swap_arrays() {
-  auto each = [this](int a, auto fn) {
-    auto* base = static_cast<uint8_t*>(m_arrays[a].data);
-    if (!base) return;
-    for (int32_t i = 0; i < m_arrays[a].capacity; ++i) fn(base + size_t(i) * element_size(a));
-  };
-  each(kF64, [](uint8_t* p) { std::reverse(p, p + 8); });
-  each(kSI16, [](uint8_t* p) { std::reverse(p, p + 2); });
-  each(kSI32, [](uint8_t* p) { std::reverse(p, p + 4); });
-  each(kLdkram, [](uint8_t* p) { reinterpret_cast<ldkram*>(p)->swap_bytes(); });
-  each(kLinienkram, [](uint8_t* p) { reinterpret_cast<linienkram*>(p)->swap_bytes(); });
-  each(kFarbkram, [](uint8_t* p) { reinterpret_cast<farbkram*>(p)->swap_bytes(); });
-  each(kMusterkram, [](uint8_t* p) { reinterpret_cast<musterkram9_tag*>(p)->swap_bytes(); });
-  each(kFk, [](uint8_t* p) { reinterpret_cast<fontkram*>(p)->swap_bytes(); });
-  each(kAttrkram9, [](uint8_t* p) { reinterpret_cast<attrkram9*>(p)->swap_bytes(); });
-  each(kAttrkram10, [](uint8_t* p) { reinterpret_cast<attrkram10*>(p)->swap_bytes(); });
-  each(kKk9, [](uint8_t* p) { reinterpret_cast<kk9*>(p)->swap_bytes(); });
-  each(kTxtk, [](uint8_t* p) { reinterpret_cast<txtk*>(p)->swap_bytes(); });
-  each(kPfeilkram, [](uint8_t* p) { reinterpret_cast<pfeilkram*>(p)->swap_bytes(); });
-  each(kPfeilgroessekram, [](uint8_t* p) { reinterpret_cast<pfeilgroessekram*>(p)->swap_bytes(); });
-  if (m_cs_len)
-    for (int32_t i = 0; i < m_cs_len_capacity; ++i) {
-      auto* p = reinterpret_cast<uint8_t*>(m_cs_len + i);
-      std::swap(p[0], p[1]);
-    }
+  for (int a = 0; a < kArrayCount; ++a) SwapEntries(a, static_cast<uint8_t*>(m_arrays[a].data), m_arrays[a].capacity);
+  if (m_cs_len) SwapEntries(kSI16, reinterpret_cast<uint8_t*>(m_cs_len), m_cs_len_capacity);
 }
 
 void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
@@ -200,7 +227,6 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
       m_max_cs = s1, m_max_len_cs = s2;
       m_arrays[kCS].used = m_dynamic ? s1 : 0;
     }
-    m_codec_copied = true;
     allocate_arrays(error, true);
     if (error.failed()) return error;
     if (!m_dynamic)
@@ -209,33 +235,53 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
 
   // The arrays from the block's byte 200 on, in the stored order; each copy
   // is checked against the record's end before it is made, in both
-  // directions.
+  // directions, and its entries change byte order where they land: the
+  // table in memory keeps its own order throughout.
   size_t at = kHeader;
   bool overrun = false;
-  auto move = [&](void* data, size_t n) {
+  auto move = [&](int array, void* data, int32_t entries, size_t elementBytes) {
+    const size_t n = size_t(entries) * elementBytes;
     if (!n || !data || overrun) return;
     if (at + n + kHostHeader > recordBytes) {
       overrun = true;
       return;
     }
-    if (toTable)
-      std::memcpy(data, head + at, n);
-    else
-      std::memcpy(head + at, data, n);
+    uint8_t* to = toTable ? static_cast<uint8_t*>(data) : head + at;
+    std::memcpy(to, toTable ? head + at : static_cast<const uint8_t*>(data), n);
+    SwapEntries(array, to, entries);
     at += n;
   };
   for (int a = 0; a < kArrayCount; ++a) {
     if (a == kCS) {
       if (m_dynamic && m_packed) {
-        move(m_cs_len, size_t(m_cs_count) * 2);
-        move(m_arrays[kCS].data, size_t(m_cs_used));
-      } else {
-        move(m_arrays[kCS].data, size_t(m_max_cs) * size_t(m_max_len_cs));
+        if (m_cs_count > 0) move(kSI16, m_cs_len, m_cs_count, 2);
+        if (m_cs_used > 0) move(kCS, m_arrays[kCS].data, m_cs_used, 1);
+      } else if (m_max_cs > 0 && m_max_len_cs > 0) {
+        move(kCS, m_arrays[kCS].data, 1, size_t(m_max_cs) * size_t(m_max_len_cs));
       }
       continue;
     }
     const int32_t n = toTable ? m_arrays[a].capacity : (m_dynamic ? HeaderCount(*this, a) : m_arrays[a].capacity);
-    if (n > 0) move(m_arrays[a].data, size_t(n) * element_size(a));
+    if (n <= 0) continue;
+    if (toTable) {
+      move(a, m_arrays[a].data, n, element_size(a));
+      continue;
+    }
+    // A used count can pass what the array holds (a read walk that ran past
+    // the stored values counts the value it missed): the block keeps the
+    // place its header gives every entry, and an entry the array does not
+    // hold is stored as a new entry of the array would be.
+    const int32_t held = m_arrays[a].data ? std::min(n, m_arrays[a].capacity) : 0;
+    move(a, m_arrays[a].data, held, element_size(a));
+    const size_t missing = size_t(n - held) * element_size(a);
+    if (!missing || overrun) continue;
+    if (at + missing + kHostHeader > recordBytes) {
+      overrun = true;
+      continue;
+    }
+    fill_defaults(a, head + at, 0, n - held);
+    SwapEntries(a, head + at, n - held);
+    at += missing;
   }
   if (overrun) error.set(kKXTagErrors, kDamagedRecord);
   return error;
@@ -244,18 +290,14 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
 std::vector<uint8_t> ft12::snapshot() {
   std::vector<uint8_t> block(size_t(tag_block_size()) + kHostHeader, 0);
   uint8_t* data = block.data();
-  swap_arrays();
   tag_codec(reinterpret_cast<KDObjectHandle>(&data), block.size(), false);
-  swap_arrays();
   return block;
 }
 
 void ft12::restore(const std::vector<uint8_t>& block) {
   std::vector<uint8_t> copy = block;
   uint8_t* data = copy.data();
-  m_codec_copied = false;
   kxerror e = tag_codec(reinterpret_cast<KDObjectHandle>(&data), copy.size(), true);
-  if (m_codec_copied) swap_arrays();
   if (e.is_ok()) build_cs_offsets();
 }
 
@@ -281,7 +323,6 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
   if (!record) {
     error.set(kKXTagErrors, 6);
   } else {
-    swap_arrays();
     error = tag_codec(record, RecordSize(record), false);
     // The resources the attributes name go with the object; a failure here
     // does not fail the settings themselves.
@@ -294,7 +335,6 @@ kxerror ft12::write_tag(KDObjectHandle object, int32_t tag, bool storeNamedObjec
       }
       if (m_has_named_resources && gSDK->GetObjectType(object) == 86) sync_profile_group_symbols(named, object);
     }
-    swap_arrays();
   }
   if (error.failed() && !previous.empty()) {
     if (record) gSDK->DeleteAttachedData(record, object);
@@ -318,11 +358,8 @@ kxerror ft12::read_tag(KDObjectHandle object, int32_t tag) {
     error.set(kKXTagErrors, 4);
     return error;
   }
-  // Only arrays the codec filled are in stored order: a refused block
-  // leaves the table as it was.
-  m_codec_copied = false;
+  // A refused block leaves the table as it was.
   error = tag_codec(record, RecordSize(record), true, object);
-  if (m_codec_copied) swap_arrays();
   if (error.is_ok()) {
     // The format the block was written in says whether its resources were
     // stored beside it.
