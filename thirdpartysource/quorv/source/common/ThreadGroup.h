@@ -8,19 +8,88 @@
 
 #include "common/Verify.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <list>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace Quorv {
+
+// The queued jobs of a group, in the order in which they will start: a ring
+// over one array that only grows, so adding, taking and retiring a job
+// allocate nothing once the ring has seen its largest batch, and taking a job
+// moves its shared pointer only, never the job record.
+template <typename Job>
+class JobRing {
+public:
+    size_t size() const { return fCount; }
+    bool empty() const { return fCount == 0; }
+
+    // Strong guarantee: when growing fails the ring is unchanged.
+    void push_back(const Job& job)
+    {
+        if (fCount == fSlots.size())
+            Grow(fCount + 1);
+        fSlots[Index(fCount)] = job;
+        ++fCount;
+    }
+
+    // Room for `more` jobs beyond those queued, made at once.
+    void reserve_more(size_t more)
+    {
+        if (fSlots.size() - fCount < more)
+            Grow(fCount + more);
+    }
+
+    Job pop_front()
+    {
+        Job job = std::move(fSlots[fHead]);
+        fHead = fHead + 1 == fSlots.size() ? 0 : fHead + 1;
+        --fCount;
+        if (fCount == 0)
+            fHead = 0;
+        return job;
+    }
+
+    // A stable sort of the queued jobs: `before(a, b)` when a must start first.
+    template <typename Before>
+    void stable_sort(Before&& before)
+    {
+        // Rotating the array brings the queue to its start in order, wrapped
+        // or not; the free slots end up behind it.
+        std::rotate(fSlots.begin(), fSlots.begin() + static_cast<std::ptrdiff_t>(fHead), fSlots.end());
+        fHead = 0;
+        std::stable_sort(fSlots.begin(), fSlots.begin() + static_cast<std::ptrdiff_t>(fCount), before);
+    }
+
+private:
+    size_t Index(size_t offset) const
+    {
+        const size_t index = fHead + offset;
+        return index < fSlots.size() ? index : index - fSlots.size();
+    }
+
+    void Grow(size_t needed)
+    {
+        std::vector<Job> slots(std::max<size_t>({needed, 2 * fSlots.size(), 16}));
+        for (size_t i = 0; i < fCount; ++i)
+            slots[i] = std::move(fSlots[Index(i)]);
+        fSlots.swap(slots);
+        fHead = 0;
+    }
+
+    std::vector<Job> fSlots;
+    size_t fHead = 0;
+    size_t fCount = 0;
+};
 
 template <typename Job>
 class ThreadGroup {
@@ -59,7 +128,7 @@ public:
         std::unique_lock<std::mutex> done(fDoneLock);
         fDoneCondition.wait(done, [this] {
             std::lock_guard<std::mutex> queue(fQueueLock);
-            return fJobs.empty();
+            return fPending.empty() && fBusyCount == 0;
         });
         // A worker that made the group idle still takes the done lock on its
         // way out.
@@ -113,17 +182,14 @@ public:
     void AddJob(const Job& job)
     {
         try {
-            auto position = fJobs.insert(fJobs.end(), job);
             if (fSuspended || fThreads.empty() == false) {
-                fPending.push_back(position);
+                fPending.push_back(job);
                 return;
             }
-            struct Retire {
-                std::list<Job>& jobs;
-                typename std::list<Job>::iterator position;
-                ~Retire() { jobs.erase(position); }
-            } retire{fJobs, position};
-            fProcess(*position);
+            // The group's own reference, dropped when the job has run (or
+            // thrown), so a job never outlives its run in the group.
+            Job running = job;
+            fProcess(running);
         } catch (...) {
             VERIFYMSG("Quorv::ThreadGroup::AddJob", __LINE__, false, "job raised an exception");
         }
@@ -140,6 +206,13 @@ public:
     void AddJobsAndWakeAll(const std::vector<Job>& jobs)
     {
         WithLocks(nullptr, true, false, true, false, [&] {
+            if (fSuspended || fThreads.empty() == false) {
+                try {
+                    fPending.reserve_more(jobs.size());
+                } catch (...) {
+                    // Each AddJob below then grows the queue or reports.
+                }
+            }
             for (const Job& job : jobs)
                 AddJob(job);
         });
@@ -174,24 +247,22 @@ public:
                 return;
             if (fThreads.empty()) {
                 for (;;) {
-                    typename std::list<Job>::iterator position;
+                    Job running;
                     {
                         std::lock_guard<std::mutex> queue(fQueueLock);
                         if (fPending.empty())
                             break;
-                        position = fPending.front();
-                        fPending.pop_front();
+                        running = fPending.pop_front();
                     }
-                    struct Retire {
-                        ThreadGroup& group;
-                        typename std::list<Job>::iterator position;
-                        ~Retire()
-                        {
-                            std::lock_guard<std::mutex> queue(group.fQueueLock);
-                            group.fJobs.erase(position);
-                        }
-                    } retire{*this, position};
-                    fProcess(*position);
+                    // A job that throws is reported and the next one runs, as
+                    // on a worker or inside AddJob: stopping here would leave
+                    // the rest queued in a group that no longer runs them, and
+                    // its destructor waiting for them for ever.
+                    try {
+                        fProcess(running);
+                    } catch (...) {
+                        VERIFYMSG("Quorv::ThreadGroup::Resume", __LINE__, false, "job raised an exception");
+                    }
                 }
             }
             {
@@ -270,20 +341,40 @@ public:
     std::mutex fAPILock;
 
 private:
+    // The workers hold the queue lock a few dozen nanoseconds per job, so a
+    // worker that finds it taken tries again for a moment before it sleeps
+    // in the kernel: a sleep and the wake-up it needs cost far more than the
+    // job itself, and once every worker had slept on the lock in turn the
+    // group ran its jobs one at a time.
+    void LockQueue(std::unique_lock<std::mutex>& queue)
+    {
+        for (int attempt = 0; attempt < kQueueLockTries; ++attempt) {
+            if (queue.try_lock())
+                return;
+            for (int k = 0; k < 16; ++k)
+                Relax();
+        }
+        queue.lock();
+    }
+
+    static void Relax()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#else
+        std::this_thread::yield();
+#endif
+    }
+
     void WorkerLoop()
     {
         if (fThreadStart)
             fThreadStart();
-        // The list nodes of a job taken and of the job just run move to the
-        // worker's own lists and are freed outside the queue lock (freeing
-        // them under it kept the other workers waiting); a finished job is
-        // still destroyed before the group is seen idle or the worker waits.
-        std::list<Job> retired;
-        std::list<typename std::list<Job>::iterator> taken;
         std::unique_lock<std::mutex> queue(fQueueLock);
         for (;;) {
             if (fPaused) {
-                retired.clear();
                 fPausedCondition.notify_one();
                 fWorkCondition.wait(queue);
                 continue;
@@ -293,20 +384,20 @@ private:
                 continue;
             }
             if (!fPending.empty()) {
-                taken.splice(taken.end(), fPending, fPending.begin());
-                const auto position = taken.back();
+                // The worker holds the group's reference while the job runs
+                // and drops it before it reports the job done, so a job is
+                // released before the group is seen idle.
+                Job running = fPending.pop_front();
                 ++fBusyCount;
                 queue.unlock();
-                taken.clear();
-                retired.clear();
                 try {
-                    fProcess(*position);
+                    fProcess(running);
                 } catch (...) {
                     VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false, "job raised an exception");
                 }
-                queue.lock();
+                running = Job();
+                LockQueue(queue);
                 --fBusyCount;
-                retired.splice(retired.end(), fJobs, position);
                 // Waiters wait for the group to fall idle: only then are they
                 // woken (waking them, and taking their lock, after every job
                 // made a batch of small jobs cost a thread switch each). The
@@ -314,17 +405,15 @@ private:
                 // waiter holds it no longer means the waiter either saw the
                 // idle group or is already waiting.
                 if (fPending.empty() && fBusyCount == 0) {
-                    retired.clear();
                     queue.unlock();
                     {
                         std::lock_guard<std::mutex> done(fDoneLock);
                     }
                     fDoneCondition.notify_all();
-                    queue.lock();
+                    LockQueue(queue);
                 }
                 continue;
             }
-            retired.clear();
             if (!fRunning)
                 return;
             fWorkCondition.wait(queue);
@@ -350,7 +439,7 @@ private:
             order = fPendingOrder;
         }
         if (order)
-            fPending.sort([&](const auto& a, const auto& b) { return order(*a, *b); });
+            fPending.stable_sort([&](const Job& a, const Job& b) { return order(a, b); });
         {
             std::lock_guard<std::mutex> lock(fOrderLock);
             fPendingOrder = nullptr;  // one posted while sorting goes with it
@@ -358,6 +447,8 @@ private:
         }
         fDoneCondition.notify_all();
     }
+
+    static constexpr int kQueueLockTries = 64;
 
     std::mutex fOrderLock;
     uint64_t fBusyCount = 0;
@@ -369,8 +460,9 @@ private:
     std::condition_variable fPausedCondition;
     bool fPaused = false;
     bool fRunning = true;
-    std::list<Job> fJobs;
-    std::list<typename std::list<Job>::iterator> fPending;
+    // Owns every job added and not yet started, in the order in which they
+    // will start; an executing job is owned by the worker that runs it.
+    JobRing<Job> fPending;
     std::atomic<bool> fSuspended{false};
     Process fProcess;
     ThreadStart fThreadStart;

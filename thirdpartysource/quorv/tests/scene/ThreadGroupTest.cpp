@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -289,4 +291,171 @@ TEST(ThreadGroup, AThrowingJobIsRetiredAndTheGroupGoesOn)
     workers.AddJobsAndWakeAll({MakeJob(1), MakeJob(2), MakeJob(3)});
     workers.WaitForAll();
     EXPECT_EQ(ran.load(), 3);
+}
+
+TEST(ThreadGroup, ManySubmittersAtOnceRunEveryJobOnceAndEachInItsSubmittersOrder)
+{
+    constexpr int kSubmitters = 6;
+    constexpr int kEach = 400;
+    for (int workers : {1, 4}) {
+        std::vector<std::atomic<int>> runs(kSubmitters * kEach);
+        std::mutex mutex;
+        std::vector<std::vector<int>> started(kSubmitters);
+        ThreadGroup<Job> group(
+            [&](Job& job) {
+                ++runs[static_cast<size_t>(job->id)];
+                std::lock_guard<std::mutex> lock(mutex);
+                started[static_cast<size_t>(job->id / kEach)].push_back(job->id % kEach);
+            },
+            workers);
+        std::vector<std::thread> submitters;
+        for (int s = 0; s < kSubmitters; ++s) {
+            submitters.emplace_back([&group, s] {
+                // Half the submitters add one job at a time, half in batches.
+                for (int i = 0; i < kEach;) {
+                    if (s % 2 == 0) {
+                        group.AddJobAndWakeOne(MakeJob(s * kEach + i));
+                        ++i;
+                        continue;
+                    }
+                    std::vector<Job> batch;
+                    for (int k = 0; k < 7 && i < kEach; ++k, ++i)
+                        batch.push_back(MakeJob(s * kEach + i));
+                    group.AddJobsAndWakeAll(batch);
+                }
+            });
+        }
+        for (std::thread& submitter : submitters)
+            submitter.join();
+        group.WaitForAll();
+        EXPECT_EQ(group.JobCount(), 0u) << workers << " workers";
+        for (size_t id = 0; id < runs.size(); ++id)
+            ASSERT_EQ(runs[id].load(), 1) << "job " << id << ", " << workers << " workers";
+        if (workers == 1) {
+            std::vector<int> inOrder(kEach);
+            for (int i = 0; i < kEach; ++i)
+                inOrder[static_cast<size_t>(i)] = i;
+            for (int s = 0; s < kSubmitters; ++s)
+                EXPECT_EQ(started[static_cast<size_t>(s)], inOrder) << "submitter " << s;
+        }
+    }
+}
+
+TEST(ThreadGroup, JobsThatAddJobsToTheirGroupAreAllRunBeforeTheWaitOrTheDestructorReturns)
+{
+    struct Row {
+        int workers;
+        int depth;
+        bool destroy;  // end with the destructor instead of WaitForAll
+    };
+    const Row rows[] = {{1, 5, false}, {4, 9, false}, {3, 7, true}, {4, 9, true}};
+    for (const Row& row : rows) {
+        const int total = (1 << (row.depth + 1)) - 1;  // a full binary tree of jobs
+        std::atomic<int> ran{0};
+        std::atomic<int> seenAfter{-1};
+        {
+            ThreadGroup<Job>* self = nullptr;
+            ThreadGroup<Job> group(
+                [&](Job& job) {
+                    // The children are added before the parent finishes.
+                    if (job->priority < row.depth) {
+                        self->AddJobAndWakeOne(MakeJob(job->id * 2 + 1, job->priority + 1));
+                        self->AddJobAndWakeOne(MakeJob(job->id * 2 + 2, job->priority + 1));
+                    }
+                    std::this_thread::sleep_for(std::chrono::microseconds(job->id % 3));
+                    ++ran;
+                },
+                row.workers);
+            self = &group;
+            group.AddJobAndWakeOne(MakeJob(0, 0));
+            if (!row.destroy) {
+                group.WaitForAll();
+                seenAfter = ran.load();
+                EXPECT_EQ(group.JobCount(), 0u);
+            }
+        }
+        if (!row.destroy)
+            EXPECT_EQ(seenAfter.load(), total) << row.workers << " workers, depth " << row.depth;
+        EXPECT_EQ(ran.load(), total) << row.workers << " workers, depth " << row.depth;
+    }
+}
+
+TEST(ThreadGroup, AJobThrowingInsideResumeOfAGroupWithoutThreadsLeavesTheRestToRun)
+{
+    Recorder recorder;
+    std::weak_ptr<Work> thrown;
+    auto* group = new ThreadGroup<Job>(
+        [&](Job& job) {
+            if (job->id == 1)
+                throw std::runtime_error("x");
+            recorder(job);
+        },
+        0);
+    group->Suspend(false);
+    for (int id : {4, 1, 2, 3}) {
+        Job job = MakeJob(id);
+        if (id == 1)
+            thrown = job;
+        group->AddJobAndWakeOne(job);
+    }
+    group->Resume();
+    EXPECT_EQ(recorder.Order(), (std::vector<int>{4, 2, 3}));
+    EXPECT_FALSE(group->IsSuspended());
+    EXPECT_TRUE(thrown.expired()) << "the job that threw is retired";
+    const uint64_t left = group->JobCount();
+    EXPECT_EQ(left, 0u);
+    group->AddJobAndWakeOne(MakeJob(5));
+    EXPECT_EQ(recorder.Order(), (std::vector<int>{4, 2, 3, 5})) << "the group runs jobs at once again";
+    if (left == 0)
+        delete group;  // with jobs left over the destructor would wait for them for ever
+}
+
+TEST(ThreadGroup, JobsAddedWhileOthersRunKeepTheirOrderAndAPostedOrderSortsThemStably)
+{
+    struct Row {
+        int queued;  // queued behind the first job before it starts
+        int added;   // added while the first job runs
+        bool order;  // an order posted while the first job runs
+    };
+    const Row rows[] = {{10, 5, false}, {10, 6, false}, {10, 6, true}, {10, 7, true},
+                        {15, 1, true},  {3, 40, false}, {3, 40, true}, {20, 30, true}};
+    for (const Row& row : rows) {
+        Recorder recorder;
+        std::atomic<bool> firstStarted{false};
+        std::atomic<bool> release{false};
+        ThreadGroup<Job> group(
+            [&](Job& job) {
+                if (job->id == 0) {
+                    firstStarted = true;
+                    while (!release)
+                        std::this_thread::yield();
+                }
+                recorder(job);
+            },
+            1);
+        auto priority = [](int id) { return (id * 7) % 5; };
+        group.Suspend(false);
+        for (int id = 0; id <= row.queued; ++id)
+            group.AddJobAndWakeOne(MakeJob(id, priority(id)));
+        group.Resume();
+        while (!firstStarted)
+            std::this_thread::yield();
+        const int last = row.queued + row.added;
+        for (int id = row.queued + 1; id <= last; ++id)
+            group.AddJobAndWakeOne(MakeJob(id, priority(id)));
+        if (row.order)
+            group.PostJobOrder([](const Job& a, const Job& b) { return a->priority < b->priority; });
+        release = true;
+        group.WaitForAll();
+
+        std::vector<int> expected;
+        for (int id = 1; id <= last; ++id)
+            expected.push_back(id);
+        if (row.order)
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return priority(a) < priority(b); });
+        expected.insert(expected.begin(), 0);
+        EXPECT_EQ(recorder.Order(), expected)
+            << row.queued << " queued, " << row.added << " added, order " << row.order;
+    }
 }
