@@ -308,19 +308,24 @@ TEST(ThreadGroup, ManySubmittersAtOnceRunEveryJobOnceAndEachInItsSubmittersOrder
                 started[static_cast<size_t>(job->id / kEach)].push_back(job->id % kEach);
             },
             workers);
+        std::vector<std::weak_ptr<Work>> released(kSubmitters * kEach);
         std::vector<std::thread> submitters;
         for (int s = 0; s < kSubmitters; ++s) {
-            submitters.emplace_back([&group, s] {
+            submitters.emplace_back([&group, &released, s] {
                 // Half the submitters add one job at a time, half in batches.
                 for (int i = 0; i < kEach;) {
                     if (s % 2 == 0) {
-                        group.AddJobAndWakeOne(MakeJob(s * kEach + i));
+                        Job job = MakeJob(s * kEach + i);
+                        released[static_cast<size_t>(job->id)] = job;
+                        group.AddJobAndWakeOne(job);
                         ++i;
                         continue;
                     }
                     std::vector<Job> batch;
-                    for (int k = 0; k < 7 && i < kEach; ++k, ++i)
+                    for (int k = 0; k < 7 && i < kEach; ++k, ++i) {
                         batch.push_back(MakeJob(s * kEach + i));
+                        released[static_cast<size_t>(batch.back()->id)] = batch.back();
+                    }
                     group.AddJobsAndWakeAll(batch);
                 }
             });
@@ -329,8 +334,11 @@ TEST(ThreadGroup, ManySubmittersAtOnceRunEveryJobOnceAndEachInItsSubmittersOrder
             submitter.join();
         group.WaitForAll();
         EXPECT_EQ(group.JobCount(), 0u) << workers << " workers";
-        for (size_t id = 0; id < runs.size(); ++id)
+        for (size_t id = 0; id < runs.size(); ++id) {
             ASSERT_EQ(runs[id].load(), 1) << "job " << id << ", " << workers << " workers";
+            // The group lets go of a job before it is seen idle.
+            ASSERT_TRUE(released[id].expired()) << "job " << id << ", " << workers << " workers";
+        }
         if (workers == 1) {
             std::vector<int> inOrder(kEach);
             for (int i = 0; i < kEach; ++i)
