@@ -467,3 +467,32 @@ TEST(ThreadGroup, JobsAddedWhileOthersRunKeepTheirOrderAndAPostedOrderSortsThemS
             << row.queued << " queued, " << row.added << " added, order " << row.order;
     }
 }
+
+TEST(ThreadGroup, TheGroupReleasesEveryJobItRanBeforeAWaitReturns)
+{
+    // A record that takes a while to go: a group that let go of its last job
+    // only after reporting itself idle would be caught with it half gone.
+    struct SlowWork : Work {
+        std::atomic<int>* destroyed = nullptr;
+        ~SlowWork()
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            ++*destroyed;
+        }
+    };
+    for (int workers : {1, 3}) {
+        std::atomic<int> destroyed{0};
+        std::atomic<int> ran{0};
+        ThreadGroup<Job> group([&](Job&) { ++ran; }, workers);
+        constexpr int kJobs = 8;
+        for (int i = 0; i < kJobs; ++i) {
+            auto work = std::make_shared<SlowWork>();
+            work->id = i;
+            work->destroyed = &destroyed;
+            group.AddJobAndWakeOne(std::move(work));  // only the group holds it
+        }
+        group.WaitForAll();
+        EXPECT_EQ(ran.load(), kJobs) << workers << " workers";
+        EXPECT_EQ(destroyed.load(), kJobs) << workers << " workers";
+    }
+}
