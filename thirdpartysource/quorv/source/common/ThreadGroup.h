@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -47,6 +48,19 @@ public:
     {
         if (fSlots.size() - fCount < more)
             Grow(fCount + more);
+    }
+
+    // Puts `count` jobs, moved from `jobs`, back in front of the job now at
+    // `offset`; the jobs behind move up.
+    void insert(size_t offset, Job* jobs, size_t count)
+    {
+        if (fSlots.size() - fCount < count)
+            Grow(fCount + count);
+        for (size_t i = fCount; i-- > offset;)
+            fSlots[Index(i + count)] = std::move(fSlots[Index(i)]);
+        for (size_t i = 0; i < count; ++i)
+            fSlots[Index(offset + i)] = std::move(jobs[i]);
+        fCount += count;
     }
 
     Job pop_front()
@@ -106,9 +120,11 @@ public:
         if (count == -1)
             count = static_cast<int64_t>(std::thread::hardware_concurrency());
         if (count > 0) {
-            fThreads.reserve(static_cast<size_t>(count));
-            for (int64_t i = 0; i < count; ++i)
-                fThreads.emplace_back(&ThreadGroup::WorkerLoop, this);
+            fWorkerCount = static_cast<size_t>(count);
+            fWorkerSlots = std::make_unique<WorkerSlot[]>(fWorkerCount);
+            fThreads.reserve(fWorkerCount);
+            for (size_t i = 0; i < fWorkerCount; ++i)
+                fThreads.emplace_back(&ThreadGroup::WorkerLoop, this, i);
         }
     }
 
@@ -315,7 +331,7 @@ public:
     bool TryPeekJobCount(uint64_t& count)
     {
         bool wouldBlock = false;
-        WithLocks(&wouldBlock, true, false, true, false, [&] { count = fPending.size() + fBusyCount; });
+        WithLocks(&wouldBlock, true, false, true, false, [&] { count = fPending.size() + Unfinished(); });
         return !wouldBlock;
     }
 
@@ -323,7 +339,7 @@ public:
     uint64_t JobCount()
     {
         uint64_t count = 0;
-        WithLocks(nullptr, true, false, true, false, [&] { count = fPending.size() + fBusyCount; });
+        WithLocks(nullptr, true, false, true, false, [&] { count = fPending.size() + Unfinished(); });
         return count;
     }
 
@@ -368,10 +384,75 @@ private:
 #endif
     }
 
-    void WorkerLoop()
+    // A worker takes the jobs at the front of the queue in one go when they
+    // are short (its last ones ran under kShortJob) and the queue is long
+    // enough to share: up to kMaxBatch, never more than a share of what
+    // waits, so the workers finish together. One queue lock per job made the
+    // lock, not the jobs, the limit: the workers then ran a batch of small
+    // jobs more slowly than one worker alone. Long jobs are taken one at a
+    // time, as the queue order has them.
+    size_t BatchSize(std::chrono::nanoseconds lastJob) const
+    {
+        if (lastJob > kShortJob)
+            return 1;
+        const size_t share = fPending.size() / (2 * fWorkerCount);
+        return std::clamp<size_t>(share, 1, kMaxBatch);
+    }
+
+    // Runs with fQueueLock held: moves the first `take` queued jobs into
+    // `batch`; jobs handed back before are taken first, as they stand.
+    void TakeFront(std::vector<Job>& batch, size_t take)
+    {
+        for (size_t i = 0; i < take; ++i)
+            batch.push_back(fPending.pop_front());
+        while (take > 0 && !fReturned.empty()) {
+            const size_t used = std::min(take, fReturned.front().second);
+            fReturned.front().second -= used;
+            take -= used;
+            if (fReturned.front().second == 0)
+                fReturned.erase(fReturned.begin());
+        }
+    }
+
+    // Runs with fQueueLock held: puts the jobs of a batch from `from` on,
+    // not started because the group was paused or an order was posted, back
+    // where they were: before every job taken after them and every job never
+    // taken, behind those taken before them. False when there was no room.
+    bool GiveBack(std::vector<Job>& batch, size_t from, uint64_t ticket)
+    {
+        size_t offset = 0;
+        size_t at = 0;
+        while (at < fReturned.size() && fReturned[at].first < ticket)
+            offset += fReturned[at++].second;
+        const size_t count = batch.size() - from;
+        try {
+            fReturned.reserve(fReturned.size() + 1);
+            fPending.insert(offset, batch.data() + from, count);
+        } catch (...) {
+            return false;
+        }
+        fReturned.insert(fReturned.begin() + static_cast<std::ptrdiff_t>(at), {ticket, count});
+        return true;
+    }
+
+    // Jobs taken by the workers and not finished (started or not).
+    uint64_t Unfinished() const
+    {
+        uint64_t count = 0;
+        for (size_t i = 0; i < fWorkerCount; ++i)
+            count += fWorkerSlots[i].fUnfinished.load(std::memory_order_acquire);
+        return count;
+    }
+
+    void WorkerLoop(size_t index)
     {
         if (fThreadStart)
             fThreadStart();
+        std::atomic<uint64_t>& unfinished = fWorkerSlots[index].fUnfinished;
+        std::vector<Job> batch;
+        batch.reserve(kMaxBatch);
+        // Unknown until a first job has run: taken alone.
+        std::chrono::nanoseconds lastJob = std::chrono::nanoseconds::max();
         std::unique_lock<std::mutex> queue(fQueueLock);
         for (;;) {
             if (fPaused) {
@@ -380,24 +461,68 @@ private:
                 continue;
             }
             if (HasPendingOrder()) {
+                // Every job still to start is sorted, so the workers holding
+                // a batch hand back what they have not started first.
+                if (fBatchesOut != 0) {
+                    fWorkCondition.wait(queue);
+                    continue;
+                }
                 Reorder();
                 continue;
             }
             if (!fPending.empty()) {
-                // The worker holds the group's reference while the job runs
-                // and drops it before it reports the job done, so a job is
-                // released before the group is seen idle.
-                Job running = fPending.pop_front();
+                const size_t take = BatchSize(lastJob);
+                const uint64_t ticket = fNextTicket++;
+                TakeFront(batch, take);
+                unfinished.fetch_add(take, std::memory_order_relaxed);
                 ++fBusyCount;
+                if (take > 1)
+                    ++fBatchesOut;
                 queue.unlock();
-                try {
-                    fProcess(running);
-                } catch (...) {
-                    VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false, "job raised an exception");
+                const auto started = std::chrono::steady_clock::now();
+                size_t ran = 0;
+                while (ran < batch.size()) {
+                    // A pause or an order stops a batch between two jobs.
+                    if (ran > 0 && (fPaused.load(std::memory_order_acquire) ||
+                                    fHasPendingOrder.load(std::memory_order_acquire)))
+                        break;
+                    try {
+                        fProcess(batch[ran]);
+                    } catch (...) {
+                        VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false, "job raised an exception");
+                    }
+                    // The group's reference goes before the job counts as
+                    // done, so a job is released before the group is idle.
+                    batch[ran] = Job();
+                    ++ran;
+                    unfinished.fetch_sub(1, std::memory_order_release);
                 }
-                running = Job();
+                lastJob = (std::chrono::steady_clock::now() - started) / ran;
                 LockQueue(queue);
+                if (ran < batch.size()) {
+                    if (GiveBack(batch, ran, ticket)) {
+                        unfinished.fetch_sub(batch.size() - ran, std::memory_order_relaxed);
+                    } else {
+                        // Without room to hand them back the jobs are run
+                        // here rather than lost.
+                        queue.unlock();
+                        for (; ran < batch.size(); ++ran) {
+                            try {
+                                fProcess(batch[ran]);
+                            } catch (...) {
+                                VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false,
+                                          "job raised an exception");
+                            }
+                            batch[ran] = Job();
+                            unfinished.fetch_sub(1, std::memory_order_release);
+                        }
+                        LockQueue(queue);
+                    }
+                }
+                batch.clear();
                 --fBusyCount;
+                if (take > 1 && --fBatchesOut == 0 && fHasPendingOrder.load(std::memory_order_acquire))
+                    fWorkCondition.notify_all();  // the workers waiting to sort
                 // Waiters wait for the group to fall idle: only then are they
                 // woken (waking them, and taking their lock, after every job
                 // made a batch of small jobs cost a thread switch each). The
@@ -440,6 +565,7 @@ private:
         }
         if (order)
             fPending.stable_sort([&](const Job& a, const Job& b) { return order(a, b); });
+        fReturned.clear();  // the sorted queue has one order
         {
             std::lock_guard<std::mutex> lock(fOrderLock);
             fPendingOrder = nullptr;  // one posted while sorting goes with it
@@ -449,6 +575,13 @@ private:
     }
 
     static constexpr int kQueueLockTries = 64;
+    static constexpr size_t kMaxBatch = 32;
+    static constexpr std::chrono::nanoseconds kShortJob{10000};
+
+    // Written by its worker alone, each on a cache line of its own.
+    struct alignas(64) WorkerSlot {
+        std::atomic<uint64_t> fUnfinished{0};
+    };
 
     std::mutex fOrderLock;
     uint64_t fBusyCount = 0;
@@ -458,11 +591,20 @@ private:
     std::mutex fDoneLock;
     std::condition_variable fDoneCondition;
     std::condition_variable fPausedCondition;
-    bool fPaused = false;
+    std::atomic<bool> fPaused{false};  // also read by workers between the jobs of a batch
     bool fRunning = true;
     // Owns every job added and not yet started, in the order in which they
     // will start; an executing job is owned by the worker that runs it.
     JobRing<Job> fPending;
+    // Workers holding a batch of more than one job (fQueueLock).
+    uint64_t fBatchesOut = 0;
+    // Number of the next batch taken, in queue order (fQueueLock).
+    uint64_t fNextTicket = 0;
+    // The front of fPending as batches handed back left it: each batch's
+    // number and its jobs still there, in queue order (fQueueLock).
+    std::vector<std::pair<uint64_t, size_t>> fReturned;
+    size_t fWorkerCount = 0;
+    std::unique_ptr<WorkerSlot[]> fWorkerSlots;
     std::atomic<bool> fSuspended{false};
     Process fProcess;
     ThreadStart fThreadStart;

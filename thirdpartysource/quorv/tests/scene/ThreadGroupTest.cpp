@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -382,8 +383,9 @@ TEST(ThreadGroup, JobsThatAddJobsToTheirGroupAreAllRunBeforeTheWaitOrTheDestruct
                 EXPECT_EQ(group.JobCount(), 0u);
             }
         }
-        if (!row.destroy)
+        if (!row.destroy) {
             EXPECT_EQ(seenAfter.load(), total) << row.workers << " workers, depth " << row.depth;
+        }
         EXPECT_EQ(ran.load(), total) << row.workers << " workers, depth " << row.depth;
     }
 }
@@ -494,5 +496,86 @@ TEST(ThreadGroup, TheGroupReleasesEveryJobItRanBeforeAWaitReturns)
         group.WaitForAll();
         EXPECT_EQ(ran.load(), kJobs) << workers << " workers";
         EXPECT_EQ(destroyed.load(), kJobs) << workers << " workers";
+    }
+}
+
+TEST(ThreadGroup, AnOrderOrASuspendFromAJobStopsTheShortJobsTakenWithItAndKeepsTheirPlace)
+{
+    // Short jobs are taken several at a time; a job that posts an order or
+    // suspends its group from the middle of them must still see every job
+    // not yet started sorted or held back, in its place in the queue.
+    struct Row {
+        int workers;
+        int trigger;   // the job that posts the order or suspends
+        bool suspend;  // suspend (worker flag) instead of posting an order
+    };
+    const Row rows[] = {{1, 0, false}, {1, 1, false},  {1, 40, false}, {1, 123, false}, {1, 2, true},
+                        {1, 77, true}, {1, 250, true}, {3, 60, true},  {4, 150, true}};
+    constexpr int kJobs = 300;
+    auto priority = [](int id) { return (id * 7) % 5; };
+    for (const Row& row : rows) {
+        Recorder recorder;
+        std::atomic<bool> triggered{false};
+        std::atomic<int> ran{0};
+        ThreadGroup<Job>* self = nullptr;
+        ThreadGroup<Job> group(
+            [&](Job& job) {
+                recorder(job);
+                if (job->id == row.trigger) {
+                    if (row.suspend)
+                        self->Suspend(true);
+                    else
+                        self->PostJobOrder([](const Job& a, const Job& b) { return a->priority < b->priority; });
+                }
+                ++ran;
+                if (job->id == row.trigger)
+                    triggered = true;
+            },
+            row.workers);
+        self = &group;
+        std::vector<Job> jobs;
+        for (int id = 0; id < kJobs; ++id)
+            jobs.push_back(MakeJob(id, priority(id)));
+        group.Suspend(false);
+        group.AddJobsAndWakeAll(jobs);
+        jobs.clear();
+        group.Resume();
+        while (!triggered)
+            std::this_thread::yield();
+        std::string where = std::to_string(row.workers) + " workers, job " + std::to_string(row.trigger);
+        if (row.suspend) {
+            // Queued plus executing: the jobs taken and not started count,
+            // and none of them starts while the group is suspended.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (group.JobCount() != static_cast<uint64_t>(kJobs - ran.load()) &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            const int before = ran.load();
+            EXPECT_EQ(group.JobCount(), static_cast<uint64_t>(kJobs - before)) << where;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(ran.load(), before) << where << ": a suspended group starts nothing";
+            EXPECT_EQ(group.JobCount(), static_cast<uint64_t>(kJobs - before)) << where;
+            EXPECT_TRUE(group.IsSuspended());
+            if (row.workers == 1) {
+                EXPECT_EQ(before, row.trigger + 1) << where;
+            }
+            group.Resume();
+        }
+        group.WaitForAll();
+        std::vector<int> order = recorder.Order();
+        ASSERT_EQ(order.size(), static_cast<size_t>(kJobs)) << where;
+        std::vector<int> sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        for (int id = 0; id < kJobs; ++id)
+            ASSERT_EQ(sorted[static_cast<size_t>(id)], id) << where << ": every job once";
+        if (row.workers == 1) {
+            std::vector<int> expected;
+            for (int id = 0; id < kJobs; ++id)
+                expected.push_back(id);
+            if (!row.suspend)
+                std::stable_sort(expected.begin() + row.trigger + 1, expected.end(),
+                                 [&](int a, int b) { return priority(a) < priority(b); });
+            EXPECT_EQ(order, expected) << where;
+        }
     }
 }
