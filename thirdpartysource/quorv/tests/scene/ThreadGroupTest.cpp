@@ -510,7 +510,8 @@ TEST(ThreadGroup, AnOrderOrASuspendFromAJobStopsTheShortJobsTakenWithItAndKeepsT
         bool suspend;  // suspend (worker flag) instead of posting an order
     };
     const Row rows[] = {{1, 0, false}, {1, 1, false},  {1, 40, false}, {1, 123, false}, {1, 2, true},
-                        {1, 77, true}, {1, 250, true}, {3, 60, true},  {4, 150, true}};
+                        {1, 77, true}, {1, 250, true}, {3, 60, true},  {4, 150, true},
+                        {3, 100, false}, {4, 200, false}};
     constexpr int kJobs = 300;
     auto priority = [](int id) { return (id * 7) % 5; };
     for (const Row& row : rows) {
