@@ -37,8 +37,8 @@ public:
     // Strong guarantee: when growing fails the ring is unchanged.
     void push_back(const Job& job)
     {
-        if (fCount == fSlots.size())
-            Grow(fCount + 1);
+        if (fCount + fHeld == fSlots.size())
+            Grow(fCount + fHeld + 1);
         fSlots[Index(fCount)] = job;
         ++fCount;
     }
@@ -46,21 +46,25 @@ public:
     // Room for `more` jobs beyond those queued, made at once.
     void reserve_more(size_t more)
     {
-        if (fSlots.size() - fCount < more)
-            Grow(fCount + more);
+        if (fSlots.size() - fCount - fHeld < more)
+            Grow(fCount + fHeld + more);
     }
 
-    // Puts `count` jobs, moved from `jobs`, back in front of the job now at
-    // `offset`; the jobs behind move up.
+    // Keeps room for `count` jobs taken out that may come back (insert),
+    // so that handing them back never needs memory; release gives it up.
+    void hold(size_t count) { fHeld += count; }
+    void release(size_t count) { fHeld -= count; }
+
+    // Puts `count` held jobs, moved from `jobs`, back in front of the job
+    // now at `offset`; the jobs behind move up. Uses held room: never fails.
     void insert(size_t offset, Job* jobs, size_t count)
     {
-        if (fSlots.size() - fCount < count)
-            Grow(fCount + count);
         for (size_t i = fCount; i-- > offset;)
             fSlots[Index(i + count)] = std::move(fSlots[Index(i)]);
         for (size_t i = 0; i < count; ++i)
             fSlots[Index(offset + i)] = std::move(jobs[i]);
         fCount += count;
+        fHeld -= count;
     }
 
     Job pop_front()
@@ -103,6 +107,7 @@ private:
     std::vector<Job> fSlots;
     size_t fHead = 0;
     size_t fCount = 0;
+    size_t fHeld = 0;
 };
 
 template <typename Job>
@@ -357,6 +362,20 @@ public:
     std::mutex fAPILock;
 
 private:
+    // One per worker, each on cache lines of its own. The batch's jobs are
+    // fBatch[0, fEnd); the owner starts fBatch[fNext] after an atomic step of
+    // fNext, and a thread holding fQueueLock may move every job from fNext
+    // on away by setting fNext to fEnd. fEnd, fTicket, fHold and the size of
+    // fBatch change under fQueueLock only.
+    struct alignas(64) WorkerSlot {
+        std::atomic<uint64_t> fUnfinished{0};  // taken, not finished
+        std::atomic<size_t> fNext{0};
+        size_t fEnd = 0;
+        uint64_t fTicket = 0;  // the number of the take the jobs came from
+        size_t fHold = 0;      // room kept in fPending for these jobs
+        std::vector<Job> fBatch;
+    };
+
     // The workers hold the queue lock a few dozen nanoseconds per job, so a
     // worker that finds it taken tries again for a moment before it sleeps
     // in the kernel: a sleep and the wake-up it needs cost far more than the
@@ -391,6 +410,12 @@ private:
     // lock, not the jobs, the limit: the workers then ran a batch of small
     // jobs more slowly than one worker alone. Long jobs are taken one at a
     // time, as the queue order has them.
+    //
+    // The jobs of a batch not started yet stay available to the group: the
+    // owner claims the next one with an atomic step, and whoever holds the
+    // queue lock may take all the rest at once (Revoke, Steal). So a pause
+    // or an order reaches them as if they were still queued, and a worker
+    // with nothing to do takes them over rather than sleep while they wait.
     size_t BatchSize(std::chrono::nanoseconds lastJob) const
     {
         if (lastJob > kShortJob)
@@ -405,6 +430,7 @@ private:
     {
         for (size_t i = 0; i < take; ++i)
             batch.push_back(fPending.pop_front());
+        fPending.hold(take);
         while (take > 0 && !fReturned.empty()) {
             const size_t used = std::min(take, fReturned.front().second);
             fReturned.front().second -= used;
@@ -414,25 +440,66 @@ private:
         }
     }
 
-    // Runs with fQueueLock held: puts the jobs of a batch from `from` on,
-    // not started because the group was paused or an order was posted, back
-    // where they were: before every job taken after them and every job never
-    // taken, behind those taken before them. False when there was no room.
-    bool GiveBack(std::vector<Job>& batch, size_t from, uint64_t ticket)
+    // Runs with fQueueLock held: takes the jobs of `slot`'s batch not yet
+    // started away from it; answers where they begin (the batch's end when
+    // there are none).
+    size_t Unclaim(WorkerSlot& slot)
     {
+        if (slot.fEnd == 0)
+            return 0;
+        const size_t from = slot.fNext.exchange(slot.fEnd, std::memory_order_acq_rel);
+        if (from >= slot.fEnd)
+            return slot.fEnd;
+        slot.fUnfinished.fetch_sub(slot.fEnd - from, std::memory_order_relaxed);
+        slot.fHold -= slot.fEnd - from;
+        return from;
+    }
+
+    // Runs with fQueueLock held: puts the jobs of `slot`'s batch not yet
+    // started back where they were: before every job taken after them and
+    // every job never taken, behind those taken before them.
+    void Revoke(WorkerSlot& slot)
+    {
+        const size_t from = Unclaim(slot);
+        if (from >= slot.fEnd)
+            return;
+        const size_t count = slot.fEnd - from;
         size_t offset = 0;
         size_t at = 0;
-        while (at < fReturned.size() && fReturned[at].first < ticket)
+        while (at < fReturned.size() && fReturned[at].first < slot.fTicket)
             offset += fReturned[at++].second;
-        const size_t count = batch.size() - from;
+        fPending.insert(offset, slot.fBatch.data() + from, count);
         try {
-            fReturned.reserve(fReturned.size() + 1);
-            fPending.insert(offset, batch.data() + from, count);
+            fReturned.insert(fReturned.begin() + static_cast<std::ptrdiff_t>(at), {slot.fTicket, count});
         } catch (...) {
-            return false;
+            // Without memory for the record, jobs handed back later may land
+            // behind these; none is lost.
         }
-        fReturned.insert(fReturned.begin() + static_cast<std::ptrdiff_t>(at), {ticket, count});
-        return true;
+    }
+
+    // Runs with fQueueLock held and the queue empty: takes over the jobs not
+    // started of the batch that has most of them; answers how many.
+    size_t Steal(WorkerSlot& mine)
+    {
+        WorkerSlot* victim = nullptr;
+        size_t most = 0;
+        for (size_t i = 0; i < fWorkerCount; ++i) {
+            WorkerSlot& slot = fWorkerSlots[i];
+            if (&slot == &mine || slot.fEnd == 0)
+                continue;
+            const size_t next = std::min(slot.fNext.load(std::memory_order_acquire), slot.fEnd);
+            if (slot.fEnd - next > most) {
+                most = slot.fEnd - next;
+                victim = &slot;
+            }
+        }
+        if (!victim)
+            return 0;
+        const size_t from = Unclaim(*victim);
+        for (size_t i = from; i < victim->fEnd; ++i)
+            mine.fBatch.push_back(std::move(victim->fBatch[i]));  // within the room reserved
+        mine.fTicket = victim->fTicket;
+        return victim->fEnd - from;
     }
 
     // Jobs taken by the workers and not finished (started or not).
@@ -448,9 +515,8 @@ private:
     {
         if (fThreadStart)
             fThreadStart();
-        std::atomic<uint64_t>& unfinished = fWorkerSlots[index].fUnfinished;
-        std::vector<Job> batch;
-        batch.reserve(kMaxBatch);
+        WorkerSlot& mine = fWorkerSlots[index];
+        mine.fBatch.reserve(kMaxBatch);
         // Unknown until a first job has run: taken alone.
         std::chrono::nanoseconds lastJob = std::chrono::nanoseconds::max();
         std::unique_lock<std::mutex> queue(fQueueLock);
@@ -461,87 +527,79 @@ private:
                 continue;
             }
             if (HasPendingOrder()) {
-                // Every job still to start is sorted, so the workers holding
-                // a batch hand back what they have not started first.
-                if (fBatchesOut != 0) {
-                    fWorkCondition.wait(queue);
-                    continue;
-                }
+                // Every job still to start is sorted, those in batches too.
+                for (size_t i = 0; i < fWorkerCount; ++i)
+                    Revoke(fWorkerSlots[i]);
                 Reorder();
                 continue;
             }
+            size_t take = 0;
             if (!fPending.empty()) {
-                const size_t take = BatchSize(lastJob);
-                const uint64_t ticket = fNextTicket++;
-                TakeFront(batch, take);
-                unfinished.fetch_add(take, std::memory_order_relaxed);
-                ++fBusyCount;
-                if (take > 1)
-                    ++fBatchesOut;
-                queue.unlock();
-                const auto started = std::chrono::steady_clock::now();
-                size_t ran = 0;
-                while (ran < batch.size()) {
-                    // A pause or an order stops a batch between two jobs.
-                    if (ran > 0 && (fPaused.load(std::memory_order_acquire) ||
-                                    fHasPendingOrder.load(std::memory_order_acquire)))
-                        break;
-                    try {
-                        fProcess(batch[ran]);
-                    } catch (...) {
-                        VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false, "job raised an exception");
-                    }
-                    // The group's reference goes before the job counts as
-                    // done, so a job is released before the group is idle.
-                    batch[ran] = Job();
-                    ++ran;
-                    unfinished.fetch_sub(1, std::memory_order_release);
-                }
-                lastJob = (std::chrono::steady_clock::now() - started) / ran;
-                LockQueue(queue);
-                if (ran < batch.size()) {
-                    if (GiveBack(batch, ran, ticket)) {
-                        unfinished.fetch_sub(batch.size() - ran, std::memory_order_relaxed);
-                    } else {
-                        // Without room to hand them back the jobs are run
-                        // here rather than lost.
-                        queue.unlock();
-                        for (; ran < batch.size(); ++ran) {
-                            try {
-                                fProcess(batch[ran]);
-                            } catch (...) {
-                                VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false,
-                                          "job raised an exception");
-                            }
-                            batch[ran] = Job();
-                            unfinished.fetch_sub(1, std::memory_order_release);
-                        }
-                        LockQueue(queue);
-                    }
-                }
-                batch.clear();
-                --fBusyCount;
-                if (take > 1 && --fBatchesOut == 0 && fHasPendingOrder.load(std::memory_order_acquire))
-                    fWorkCondition.notify_all();  // the workers waiting to sort
-                // Waiters wait for the group to fall idle: only then are they
-                // woken (waking them, and taking their lock, after every job
-                // made a batch of small jobs cost a thread switch each). The
-                // done lock comes before the queue lock; taking it once the
-                // waiter holds it no longer means the waiter either saw the
-                // idle group or is already waiting.
-                if (fPending.empty() && fBusyCount == 0) {
-                    queue.unlock();
-                    {
-                        std::lock_guard<std::mutex> done(fDoneLock);
-                    }
-                    fDoneCondition.notify_all();
-                    LockQueue(queue);
-                }
+                take = BatchSize(lastJob);
+                TakeFront(mine.fBatch, take);
+                mine.fTicket = fNextTicket++;
+            } else {
+                take = Steal(mine);
+            }
+            if (take == 0) {
+                if (!fRunning)
+                    return;
+                fWorkCondition.wait(queue);
                 continue;
             }
-            if (!fRunning)
-                return;
-            fWorkCondition.wait(queue);
+            mine.fHold = take;
+            mine.fEnd = take;
+            mine.fNext.store(0, std::memory_order_relaxed);
+            mine.fUnfinished.fetch_add(take, std::memory_order_relaxed);
+            ++fBusyCount;
+            queue.unlock();
+            const auto started = std::chrono::steady_clock::now();
+            size_t ran = 0;
+            bool stopped = false;
+            for (;;) {
+                // A pause or an order stops a batch between two jobs.
+                if (ran > 0 && (fPaused.load(std::memory_order_acquire) ||
+                                fHasPendingOrder.load(std::memory_order_acquire))) {
+                    stopped = true;
+                    break;
+                }
+                const size_t next = mine.fNext.fetch_add(1, std::memory_order_acq_rel);
+                if (next >= mine.fEnd)
+                    break;
+                try {
+                    fProcess(mine.fBatch[next]);
+                } catch (...) {
+                    VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false, "job raised an exception");
+                }
+                // The group's reference goes before the job counts as
+                // done, so a job is released before the group is idle.
+                mine.fBatch[next] = Job();
+                ++ran;
+                mine.fUnfinished.fetch_sub(1, std::memory_order_release);
+            }
+            lastJob = (std::chrono::steady_clock::now() - started) / std::max<size_t>(ran, 1);
+            LockQueue(queue);
+            if (stopped)
+                Revoke(mine);
+            fPending.release(mine.fHold);
+            mine.fHold = 0;
+            mine.fEnd = 0;
+            mine.fBatch.clear();
+            --fBusyCount;
+            // Waiters wait for the group to fall idle: only then are they
+            // woken (waking them, and taking their lock, after every job
+            // made a batch of small jobs cost a thread switch each). The
+            // done lock comes before the queue lock; taking it once the
+            // waiter holds it no longer means the waiter either saw the
+            // idle group or is already waiting.
+            if (fPending.empty() && fBusyCount == 0) {
+                queue.unlock();
+                {
+                    std::lock_guard<std::mutex> done(fDoneLock);
+                }
+                fDoneCondition.notify_all();
+                LockQueue(queue);
+            }
         }
     }
 
@@ -578,10 +636,6 @@ private:
     static constexpr size_t kMaxBatch = 32;
     static constexpr std::chrono::nanoseconds kShortJob{10000};
 
-    // Written by its worker alone, each on a cache line of its own.
-    struct alignas(64) WorkerSlot {
-        std::atomic<uint64_t> fUnfinished{0};
-    };
 
     std::mutex fOrderLock;
     uint64_t fBusyCount = 0;
@@ -596,8 +650,6 @@ private:
     // Owns every job added and not yet started, in the order in which they
     // will start; an executing job is owned by the worker that runs it.
     JobRing<Job> fPending;
-    // Workers holding a batch of more than one job (fQueueLock).
-    uint64_t fBatchesOut = 0;
     // Number of the next batch taken, in queue order (fQueueLock).
     uint64_t fNextTicket = 0;
     // The front of fPending as batches handed back left it: each batch's

@@ -580,3 +580,44 @@ TEST(ThreadGroup, AnOrderOrASuspendFromAJobStopsTheShortJobsTakenWithItAndKeepsT
         }
     }
 }
+
+TEST(ThreadGroup, AJobWaitingForALaterJobOfItsGroupIsNotLeftWaitingBehindIt)
+{
+    // Short jobs are taken several at a time; a worker whose job waits for a
+    // job it took with it must not keep that job from the other workers.
+    struct Row {
+        int workers;
+        int waiter;
+        int awaited;
+    };
+    const Row rows[] = {{2, 40, 41}, {2, 70, 90}, {4, 150, 152}, {3, 5, 6}};
+    constexpr int kJobs = 300;
+    for (const Row& row : rows) {
+        std::atomic<bool> awaitedRan{false};
+        std::atomic<bool> gaveUp{false};
+        std::atomic<int> ran{0};
+        ThreadGroup<Job> group(
+            [&](Job& job) {
+                if (job->id == row.waiter) {
+                    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (!awaitedRan && std::chrono::steady_clock::now() < deadline)
+                        std::this_thread::yield();
+                    gaveUp = !awaitedRan;
+                }
+                if (job->id == row.awaited)
+                    awaitedRan = true;
+                ++ran;
+            },
+            row.workers);
+        std::vector<Job> jobs;
+        for (int id = 0; id < kJobs; ++id)
+            jobs.push_back(MakeJob(id));
+        group.Suspend(false);
+        group.AddJobsAndWakeAll(jobs);
+        group.Resume();
+        group.WaitForAll();
+        EXPECT_FALSE(gaveUp.load()) << row.workers << " workers, job " << row.waiter << " waiting for "
+                                    << row.awaited;
+        EXPECT_EQ(ran.load(), kJobs);
+    }
+}
