@@ -508,11 +508,15 @@ TEST(ThreadGroup, AnOrderOrASuspendFromAJobStopsTheShortJobsTakenWithItAndKeepsT
         int workers;
         int trigger;   // the job that posts the order or suspends
         bool suspend;  // suspend (worker flag) instead of posting an order
+        int adds = 0;  // jobs the trigger adds first, filling the queue
     };
-    const Row rows[] = {{1, 0, false}, {1, 1, false},  {1, 40, false}, {1, 123, false}, {1, 2, true},
-                        {1, 77, true}, {1, 250, true}, {3, 60, true},  {4, 150, true},
-                        {3, 100, false}, {4, 200, false}};
+    const Row rows[] = {{1, 0, false},   {1, 1, false},   {1, 40, false}, {1, 123, false},
+                        {1, 2, true},    {1, 77, true},   {1, 250, true}, {3, 60, true},
+                        {4, 150, true},  {3, 100, false}, {4, 200, false}, {1, 77, true, 85},
+                        {1, 77, true, 90}, {1, 77, true, 95}, {3, 60, true, 90}};
+    constexpr int kAdded = 2000;  // the ids of the trigger's jobs start here
     constexpr int kJobs = 300;
+    constexpr int kMore = 700;
     auto priority = [](int id) { return (id * 7) % 5; };
     for (const Row& row : rows) {
         Recorder recorder;
@@ -523,6 +527,8 @@ TEST(ThreadGroup, AnOrderOrASuspendFromAJobStopsTheShortJobsTakenWithItAndKeepsT
             [&](Job& job) {
                 recorder(job);
                 if (job->id == row.trigger) {
+                    for (int id = kAdded; id < kAdded + row.adds; ++id)
+                        self->AddJobAndWakeOne(MakeJob(id, priority(id)));
                     if (row.suspend)
                         self->Suspend(true);
                     else
@@ -543,36 +549,48 @@ TEST(ThreadGroup, AnOrderOrASuspendFromAJobStopsTheShortJobsTakenWithItAndKeepsT
         group.Resume();
         while (!triggered)
             std::this_thread::yield();
-        std::string where = std::to_string(row.workers) + " workers, job " + std::to_string(row.trigger);
+        std::string where = std::to_string(row.workers) + " workers, job " + std::to_string(row.trigger) +
+                            ", adds " + std::to_string(row.adds);
         if (row.suspend) {
             // Queued plus executing: the jobs taken and not started count,
             // and none of them starts while the group is suspended.
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (group.JobCount() != static_cast<uint64_t>(kJobs - ran.load()) &&
+            while (group.JobCount() != static_cast<uint64_t>(kJobs + row.adds - ran.load()) &&
                    std::chrono::steady_clock::now() < deadline)
                 std::this_thread::yield();
             const int before = ran.load();
-            EXPECT_EQ(group.JobCount(), static_cast<uint64_t>(kJobs - before)) << where;
+            EXPECT_EQ(group.JobCount(), static_cast<uint64_t>(kJobs + row.adds - before)) << where;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             EXPECT_EQ(ran.load(), before) << where << ": a suspended group starts nothing";
-            EXPECT_EQ(group.JobCount(), static_cast<uint64_t>(kJobs - before)) << where;
+            EXPECT_EQ(group.JobCount(), static_cast<uint64_t>(kJobs + row.adds - before)) << where;
             EXPECT_TRUE(group.IsSuspended());
             if (row.workers == 1) {
                 EXPECT_EQ(before, row.trigger + 1) << where;
             }
+            // Jobs added behind the ones handed back, enough to grow the
+            // queue, start after them.
+            for (int id = kJobs; id < kJobs + kMore; ++id)
+                group.AddJobAndWakeOne(MakeJob(id, priority(id)));
             group.Resume();
         }
         group.WaitForAll();
-        std::vector<int> order = recorder.Order();
-        ASSERT_EQ(order.size(), static_cast<size_t>(kJobs)) << where;
-        std::vector<int> sorted = order;
-        std::sort(sorted.begin(), sorted.end());
+        // In queue order: the first jobs, those the trigger added, those
+        // added while suspended.
+        std::vector<int> expected;
         for (int id = 0; id < kJobs; ++id)
-            ASSERT_EQ(sorted[static_cast<size_t>(id)], id) << where << ": every job once";
+            expected.push_back(id);
+        for (int id = kAdded; id < kAdded + row.adds; ++id)
+            expected.push_back(id);
+        for (int id = kJobs; row.suspend && id < kJobs + kMore; ++id)
+            expected.push_back(id);
+        std::vector<int> order = recorder.Order();
+        ASSERT_EQ(order.size(), expected.size()) << where;
+        std::vector<int> sorted = order;
+        std::vector<int> ids = expected;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(ids.begin(), ids.end());
+        ASSERT_EQ(sorted, ids) << where << ": every job once";
         if (row.workers == 1) {
-            std::vector<int> expected;
-            for (int id = 0; id < kJobs; ++id)
-                expected.push_back(id);
             if (!row.suspend)
                 std::stable_sort(expected.begin() + row.trigger + 1, expected.end(),
                                  [&](int a, int b) { return priority(a) < priority(b); });
