@@ -127,6 +127,10 @@ public:
         if (count > 0) {
             fWorkerCount = static_cast<size_t>(count);
             fWorkerSlots = std::make_unique<WorkerSlot[]>(fWorkerCount);
+            // Made here: a worker starts as soon as it runs, without memory
+            // to find first.
+            for (size_t i = 0; i < fWorkerCount; ++i)
+                fWorkerSlots[i].fBatch.reserve(kMaxBatch);
             fThreads.reserve(fWorkerCount);
             for (size_t i = 0; i < fWorkerCount; ++i)
                 fThreads.emplace_back(&ThreadGroup::WorkerLoop, this, i);
@@ -516,7 +520,6 @@ private:
         if (fThreadStart)
             fThreadStart();
         WorkerSlot& mine = fWorkerSlots[index];
-        mine.fBatch.reserve(kMaxBatch);
         // Unknown until a first job has run: taken alone.
         std::chrono::nanoseconds lastJob = std::chrono::nanoseconds::max();
         std::unique_lock<std::mutex> queue(fQueueLock);
