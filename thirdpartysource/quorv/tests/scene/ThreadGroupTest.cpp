@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -289,4 +292,350 @@ TEST(ThreadGroup, AThrowingJobIsRetiredAndTheGroupGoesOn)
     workers.AddJobsAndWakeAll({MakeJob(1), MakeJob(2), MakeJob(3)});
     workers.WaitForAll();
     EXPECT_EQ(ran.load(), 3);
+}
+
+TEST(ThreadGroup, ManySubmittersAtOnceRunEveryJobOnceAndEachInItsSubmittersOrder)
+{
+    constexpr int kSubmitters = 6;
+    constexpr int kEach = 400;
+    for (int workers : {1, 4}) {
+        std::vector<std::atomic<int>> runs(kSubmitters * kEach);
+        std::mutex mutex;
+        std::vector<std::vector<int>> started(kSubmitters);
+        ThreadGroup<Job> group(
+            [&](Job& job) {
+                ++runs[static_cast<size_t>(job->id)];
+                std::lock_guard<std::mutex> lock(mutex);
+                started[static_cast<size_t>(job->id / kEach)].push_back(job->id % kEach);
+            },
+            workers);
+        std::vector<std::weak_ptr<Work>> released(kSubmitters * kEach);
+        std::vector<std::thread> submitters;
+        for (int s = 0; s < kSubmitters; ++s) {
+            submitters.emplace_back([&group, &released, s] {
+                // Half the submitters add one job at a time, half in batches.
+                for (int i = 0; i < kEach;) {
+                    if (s % 2 == 0) {
+                        Job job = MakeJob(s * kEach + i);
+                        released[static_cast<size_t>(job->id)] = job;
+                        group.AddJobAndWakeOne(job);
+                        ++i;
+                        continue;
+                    }
+                    std::vector<Job> batch;
+                    for (int k = 0; k < 7 && i < kEach; ++k, ++i) {
+                        batch.push_back(MakeJob(s * kEach + i));
+                        released[static_cast<size_t>(batch.back()->id)] = batch.back();
+                    }
+                    group.AddJobsAndWakeAll(batch);
+                }
+            });
+        }
+        for (std::thread& submitter : submitters)
+            submitter.join();
+        group.WaitForAll();
+        EXPECT_EQ(group.JobCount(), 0u) << workers << " workers";
+        for (size_t id = 0; id < runs.size(); ++id) {
+            ASSERT_EQ(runs[id].load(), 1) << "job " << id << ", " << workers << " workers";
+            // The group lets go of a job before it is seen idle.
+            ASSERT_TRUE(released[id].expired()) << "job " << id << ", " << workers << " workers";
+        }
+        if (workers == 1) {
+            std::vector<int> inOrder(kEach);
+            for (int i = 0; i < kEach; ++i)
+                inOrder[static_cast<size_t>(i)] = i;
+            for (int s = 0; s < kSubmitters; ++s)
+                EXPECT_EQ(started[static_cast<size_t>(s)], inOrder) << "submitter " << s;
+        }
+    }
+}
+
+TEST(ThreadGroup, JobsThatAddJobsToTheirGroupAreAllRunBeforeTheWaitOrTheDestructorReturns)
+{
+    struct Row {
+        int workers;
+        int depth;
+        bool destroy;  // end with the destructor instead of WaitForAll
+    };
+    const Row rows[] = {{1, 5, false}, {4, 9, false}, {3, 7, true}, {4, 9, true}};
+    for (const Row& row : rows) {
+        const int total = (1 << (row.depth + 1)) - 1;  // a full binary tree of jobs
+        std::atomic<int> ran{0};
+        std::atomic<int> seenAfter{-1};
+        {
+            ThreadGroup<Job>* self = nullptr;
+            ThreadGroup<Job> group(
+                [&](Job& job) {
+                    // The children are added before the parent finishes.
+                    if (job->priority < row.depth) {
+                        self->AddJobAndWakeOne(MakeJob(job->id * 2 + 1, job->priority + 1));
+                        self->AddJobAndWakeOne(MakeJob(job->id * 2 + 2, job->priority + 1));
+                    }
+                    std::this_thread::sleep_for(std::chrono::microseconds(job->id % 3));
+                    ++ran;
+                },
+                row.workers);
+            self = &group;
+            group.AddJobAndWakeOne(MakeJob(0, 0));
+            if (!row.destroy) {
+                group.WaitForAll();
+                seenAfter = ran.load();
+                EXPECT_EQ(group.JobCount(), 0u);
+            }
+        }
+        if (!row.destroy) {
+            EXPECT_EQ(seenAfter.load(), total) << row.workers << " workers, depth " << row.depth;
+        }
+        EXPECT_EQ(ran.load(), total) << row.workers << " workers, depth " << row.depth;
+    }
+}
+
+TEST(ThreadGroup, AJobThrowingInsideResumeOfAGroupWithoutThreadsLeavesTheRestToRun)
+{
+    Recorder recorder;
+    std::weak_ptr<Work> thrown;
+    auto* group = new ThreadGroup<Job>(
+        [&](Job& job) {
+            if (job->id == 1)
+                throw std::runtime_error("x");
+            recorder(job);
+        },
+        0);
+    group->Suspend(false);
+    for (int id : {4, 1, 2, 3}) {
+        Job job = MakeJob(id);
+        if (id == 1)
+            thrown = job;
+        group->AddJobAndWakeOne(job);
+    }
+    group->Resume();
+    EXPECT_EQ(recorder.Order(), (std::vector<int>{4, 2, 3}));
+    EXPECT_FALSE(group->IsSuspended());
+    EXPECT_TRUE(thrown.expired()) << "the job that threw is retired";
+    const uint64_t left = group->JobCount();
+    EXPECT_EQ(left, 0u);
+    group->AddJobAndWakeOne(MakeJob(5));
+    EXPECT_EQ(recorder.Order(), (std::vector<int>{4, 2, 3, 5})) << "the group runs jobs at once again";
+    if (left == 0)
+        delete group;  // with jobs left over the destructor would wait for them for ever
+}
+
+TEST(ThreadGroup, JobsAddedWhileOthersRunKeepTheirOrderAndAPostedOrderSortsThemStably)
+{
+    struct Row {
+        int queued;  // queued behind the first job before it starts
+        int added;   // added while the first job runs
+        bool order;  // an order posted while the first job runs
+    };
+    const Row rows[] = {{10, 5, false}, {10, 6, false}, {10, 6, true}, {10, 7, true},
+                        {15, 1, true},  {3, 40, false}, {3, 40, true}, {20, 30, true}};
+    for (const Row& row : rows) {
+        Recorder recorder;
+        std::atomic<bool> firstStarted{false};
+        std::atomic<bool> release{false};
+        ThreadGroup<Job> group(
+            [&](Job& job) {
+                if (job->id == 0) {
+                    firstStarted = true;
+                    while (!release)
+                        std::this_thread::yield();
+                }
+                recorder(job);
+            },
+            1);
+        auto priority = [](int id) { return (id * 7) % 5; };
+        group.Suspend(false);
+        for (int id = 0; id <= row.queued; ++id)
+            group.AddJobAndWakeOne(MakeJob(id, priority(id)));
+        group.Resume();
+        while (!firstStarted)
+            std::this_thread::yield();
+        const int last = row.queued + row.added;
+        for (int id = row.queued + 1; id <= last; ++id)
+            group.AddJobAndWakeOne(MakeJob(id, priority(id)));
+        if (row.order)
+            group.PostJobOrder([](const Job& a, const Job& b) { return a->priority < b->priority; });
+        release = true;
+        group.WaitForAll();
+
+        std::vector<int> expected;
+        for (int id = 1; id <= last; ++id)
+            expected.push_back(id);
+        if (row.order)
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return priority(a) < priority(b); });
+        expected.insert(expected.begin(), 0);
+        EXPECT_EQ(recorder.Order(), expected)
+            << row.queued << " queued, " << row.added << " added, order " << row.order;
+    }
+}
+
+TEST(ThreadGroup, TheGroupReleasesEveryJobItRanBeforeAWaitReturns)
+{
+    // A record that takes a while to go: a group that let go of its last job
+    // only after reporting itself idle would be caught with it half gone.
+    struct SlowWork : Work {
+        std::atomic<int>* destroyed = nullptr;
+        ~SlowWork()
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            ++*destroyed;
+        }
+    };
+    for (int workers : {1, 3}) {
+        std::atomic<int> destroyed{0};
+        std::atomic<int> ran{0};
+        ThreadGroup<Job> group([&](Job&) { ++ran; }, workers);
+        constexpr int kJobs = 8;
+        for (int i = 0; i < kJobs; ++i) {
+            auto work = std::make_shared<SlowWork>();
+            work->id = i;
+            work->destroyed = &destroyed;
+            group.AddJobAndWakeOne(std::move(work));  // only the group holds it
+        }
+        group.WaitForAll();
+        EXPECT_EQ(ran.load(), kJobs) << workers << " workers";
+        EXPECT_EQ(destroyed.load(), kJobs) << workers << " workers";
+    }
+}
+
+TEST(ThreadGroup, AnOrderOrASuspendFromAJobStopsTheShortJobsTakenWithItAndKeepsTheirPlace)
+{
+    // Short jobs are taken several at a time; a job that posts an order or
+    // suspends its group from the middle of them must still see every job
+    // not yet started sorted or held back, in its place in the queue.
+    struct Row {
+        int workers;
+        int trigger;   // the job that posts the order or suspends
+        bool suspend;  // suspend (worker flag) instead of posting an order
+        int adds = 0;  // jobs the trigger adds first, filling the queue
+    };
+    const Row rows[] = {{1, 0, false},   {1, 1, false},   {1, 40, false}, {1, 123, false},
+                        {1, 2, true},    {1, 77, true},   {1, 250, true}, {3, 60, true},
+                        {4, 150, true},  {3, 100, false}, {4, 200, false}, {1, 77, true, 85},
+                        {1, 77, true, 90}, {1, 77, true, 95}, {3, 60, true, 90}};
+    constexpr int kAdded = 2000;  // the ids of the trigger's jobs start here
+    constexpr int kJobs = 300;
+    constexpr int kMore = 700;
+    auto priority = [](int id) { return (id * 7) % 5; };
+    for (const Row& row : rows) {
+        Recorder recorder;
+        std::atomic<bool> triggered{false};
+        std::atomic<int> ran{0};
+        ThreadGroup<Job>* self = nullptr;
+        ThreadGroup<Job> group(
+            [&](Job& job) {
+                recorder(job);
+                if (job->id == row.trigger) {
+                    for (int id = kAdded; id < kAdded + row.adds; ++id)
+                        self->AddJobAndWakeOne(MakeJob(id, priority(id)));
+                    if (row.suspend)
+                        self->Suspend(true);
+                    else
+                        self->PostJobOrder([](const Job& a, const Job& b) { return a->priority < b->priority; });
+                }
+                ++ran;
+                if (job->id == row.trigger)
+                    triggered = true;
+            },
+            row.workers);
+        self = &group;
+        std::vector<Job> jobs;
+        for (int id = 0; id < kJobs; ++id)
+            jobs.push_back(MakeJob(id, priority(id)));
+        group.Suspend(false);
+        group.AddJobsAndWakeAll(jobs);
+        jobs.clear();
+        group.Resume();
+        while (!triggered)
+            std::this_thread::yield();
+        std::string where = std::to_string(row.workers) + " workers, job " + std::to_string(row.trigger) +
+                            ", adds " + std::to_string(row.adds);
+        if (row.suspend) {
+            // Queued plus executing: the jobs taken and not started count,
+            // and none of them starts while the group is suspended.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (group.JobCount() != static_cast<uint64_t>(kJobs + row.adds - ran.load()) &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            const int before = ran.load();
+            EXPECT_EQ(group.JobCount(), static_cast<uint64_t>(kJobs + row.adds - before)) << where;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(ran.load(), before) << where << ": a suspended group starts nothing";
+            EXPECT_EQ(group.JobCount(), static_cast<uint64_t>(kJobs + row.adds - before)) << where;
+            EXPECT_TRUE(group.IsSuspended());
+            if (row.workers == 1) {
+                EXPECT_EQ(before, row.trigger + 1) << where;
+            }
+            // Jobs added behind the ones handed back, enough to grow the
+            // queue, start after them.
+            for (int id = kJobs; id < kJobs + kMore; ++id)
+                group.AddJobAndWakeOne(MakeJob(id, priority(id)));
+            group.Resume();
+        }
+        group.WaitForAll();
+        // In queue order: the first jobs, those the trigger added, those
+        // added while suspended.
+        std::vector<int> expected;
+        for (int id = 0; id < kJobs; ++id)
+            expected.push_back(id);
+        for (int id = kAdded; id < kAdded + row.adds; ++id)
+            expected.push_back(id);
+        for (int id = kJobs; row.suspend && id < kJobs + kMore; ++id)
+            expected.push_back(id);
+        std::vector<int> order = recorder.Order();
+        ASSERT_EQ(order.size(), expected.size()) << where;
+        std::vector<int> sorted = order;
+        std::vector<int> ids = expected;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(ids.begin(), ids.end());
+        ASSERT_EQ(sorted, ids) << where << ": every job once";
+        if (row.workers == 1) {
+            if (!row.suspend)
+                std::stable_sort(expected.begin() + row.trigger + 1, expected.end(),
+                                 [&](int a, int b) { return priority(a) < priority(b); });
+            EXPECT_EQ(order, expected) << where;
+        }
+    }
+}
+
+TEST(ThreadGroup, AJobWaitingForALaterJobOfItsGroupIsNotLeftWaitingBehindIt)
+{
+    // Short jobs are taken several at a time; a worker whose job waits for a
+    // job it took with it must not keep that job from the other workers.
+    struct Row {
+        int workers;
+        int waiter;
+        int awaited;
+    };
+    const Row rows[] = {{2, 40, 41}, {2, 70, 90}, {4, 150, 152}, {3, 5, 6}};
+    constexpr int kJobs = 300;
+    for (const Row& row : rows) {
+        std::atomic<bool> awaitedRan{false};
+        std::atomic<bool> gaveUp{false};
+        std::atomic<int> ran{0};
+        ThreadGroup<Job> group(
+            [&](Job& job) {
+                if (job->id == row.waiter) {
+                    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (!awaitedRan && std::chrono::steady_clock::now() < deadline)
+                        std::this_thread::yield();
+                    gaveUp = !awaitedRan;
+                }
+                if (job->id == row.awaited)
+                    awaitedRan = true;
+                ++ran;
+            },
+            row.workers);
+        std::vector<Job> jobs;
+        for (int id = 0; id < kJobs; ++id)
+            jobs.push_back(MakeJob(id));
+        group.Suspend(false);
+        group.AddJobsAndWakeAll(jobs);
+        group.Resume();
+        group.WaitForAll();
+        EXPECT_FALSE(gaveUp.load()) << row.workers << " workers, job " << row.waiter << " waiting for "
+                                    << row.awaited;
+        EXPECT_EQ(ran.load(), kJobs);
+    }
 }
