@@ -237,16 +237,22 @@ void CIrrigationCalc::CollectNetwork() {
   fPOCList.clear();
   fValveList.clear();
   fPieceById.clear();
+  // The objects in drawing order first, so that the pieces take their room
+  // at once and none is moved while the list grows.
+  std::vector<KDObjectHandle> members;
   std::function<void(KDObjectHandle)> walk = [&](KDObjectHandle container) {
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
       const int16_t type = gSDK->GetObjectType(m);
       if (type == kLayerType || type == kGroupType)
         walk(m);
       else
-        AddPiece(m);
+        members.push_back(m);
     }
   };
   if (KDObjectHandle root = gSDK->GetDrawingHeader()) walk(root);
+  fPieces.reserve(members.size());
+  fPieceWarnings.reserve(members.size());
+  for (KDObjectHandle m : members) AddPiece(m);
   for (size_t i : std::vector<size_t>(fPOCList)) BuildTree(i);
   for (size_t i : std::vector<size_t>(fValveList)) BuildTree(i);
   for (SPiece& p : fPieces) {

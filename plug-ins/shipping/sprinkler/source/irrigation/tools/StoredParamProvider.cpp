@@ -276,41 +276,49 @@ CStoredParamProvider::Entry& CStoredParamProvider::Make(const char* name) {
   return fExtras[TXString(name)];
 }
 
+CStoredParamProvider::Value& CStoredParamProvider::Changing(Entry& e) {
+  if (e.changed < 0) {
+    e.changed = int32_t(fChanged.size());
+    fChanged.push_back(e.read);
+  }
+  return fChanged[size_t(e.changed)];
+}
+
 int32_t CStoredParamProvider::GetLong(const char* name) {
   if (!fStored) return GetParamLong(name);
   Entry* e = Find(name);
-  return e ? e->current.integer : 0;
+  return e ? Current(*e).integer : 0;
 }
 void CStoredParamProvider::SetLong(const char* name, int32_t value) {
   if (!fStored) return SetParamLong(name, value);
-  Make(name).current.integer = value;
+  Changing(Make(name)).integer = value;
 }
 bool CStoredParamProvider::GetBool(const char* name) {
   if (!fStored) return GetParamBool(name);
   Entry* e = Find(name);
-  return e ? e->current.boolean : false;
+  return e ? Current(*e).boolean : false;
 }
 void CStoredParamProvider::SetBool(const char* name, bool value) {
   if (!fStored) return SetParamBool(name, value);
-  Make(name).current.boolean = value;
+  Changing(Make(name)).boolean = value;
 }
 double CStoredParamProvider::GetReal(const char* name) {
   if (!fStored) return GetParamReal(name);
   Entry* e = Find(name);
-  return e ? e->current.real : 0.0;
+  return e ? Current(*e).real : 0.0;
 }
 void CStoredParamProvider::SetReal(const char* name, double value) {
   if (!fStored) return SetParamReal(name, value);
-  Make(name).current.real = value;
+  Changing(Make(name)).real = value;
 }
 TXString CStoredParamProvider::GetText(const char* name) {
   if (!fStored) return GetParamTextValue(name);
   Entry* e = Find(name);
-  return e ? e->current.text : TXString();
+  return e ? Current(*e).text : TXString();
 }
 void CStoredParamProvider::SetText(const char* name, const TXString& value) {
   if (!fStored) return SetParamTextValue(name, value);
-  Make(name).current.text = value;
+  Changing(Make(name)).text = value;
 }
 
 CStoredParamProvider::CSameFormatsScope::CSameFormatsScope() : fOuter(tFormatLayouts == nullptr) {
@@ -422,8 +430,8 @@ void CStoredParamProvider::TakeValues(size_t count) {
       case Field::None:
         break;
     }
+    // A later parameter of an earlier one's name gives the entry its value.
     Entry& e = fEntries[size_t(fLayout->entryOf[k])];
-    e.current = v;
     e.read = std::move(v);
   }
   fStored = true;
@@ -460,20 +468,21 @@ bool CStoredParamProvider::ApplyStored() {
   bool changed = false;
   for (size_t k = 0; k < fEntries.size(); ++k) {
     const Entry& e = fEntries[k];
+    const Value& current = Current(e);
     bool differs = false;
-    switch (FieldOf(e.current.type)) {
+    switch (FieldOf(current.type)) {
       case Field::Integer:
-        differs = e.current.integer != e.read.integer;
+        differs = current.integer != e.read.integer;
         break;
       case Field::Boolean:
-        differs = e.current.boolean != e.read.boolean;
+        differs = current.boolean != e.read.boolean;
         break;
       case Field::Real:
-        // A NaN on either side counts as a change.
-        differs = !(e.current.real == e.read.real);
+        // A NaN on either side counts as a change (one never set too).
+        differs = !(current.real == e.read.real);
         break;
       case Field::Text:
-        differs = !e.current.text.EqualNoCase(e.read.text);
+        differs = e.changed >= 0 && !current.text.EqualNoCase(e.read.text);
         break;
       case Field::None:
         break;
@@ -482,14 +491,14 @@ bool CStoredParamProvider::ApplyStored() {
     changed = true;
     const int16_t field = fLayout->fieldOf[k];
     if (!fRecord || field <= 0) {
-      byName(fLayout->entryNames[k], e.current);
+      byName(fLayout->entryNames[k], current);
       continue;
     }
     fields.push_back(field);
-    integers.push_back(e.current.integer);
-    booleans.push_back(e.current.boolean ? 1 : 0);
-    reals.push_back(e.current.real);
-    texts.push_back(e.current.text);
+    integers.push_back(current.integer);
+    booleans.push_back(current.boolean ? 1 : 0);
+    reals.push_back(current.real);
+    texts.push_back(current.text);
     written.push_back(k);
   }
   if (!fields.empty()) {
@@ -499,7 +508,7 @@ bool CStoredParamProvider::ApplyStored() {
                                             integers.data(), truth.get(), reals.data(), texts.data());
     // Without the host's call, one value at a time.
     if (done < 0)
-      for (size_t k : written) byName(fLayout->entryNames[k], fEntries[k].current);
+      for (size_t k : written) byName(fLayout->entryNames[k], Current(fEntries[k]));
   }
   return changed;
 }
@@ -509,6 +518,7 @@ void CStoredParamProvider::ClearStored() {
   fLayout.reset();
   fEntries.clear();
   fExtras.clear();
+  fChanged.clear();
 }
 
 void CStoredParamProvider::CopyBool(YDFC::Tools::CParamProviderAbstract& target, const char* name) {
