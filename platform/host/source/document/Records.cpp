@@ -280,11 +280,13 @@ class FormatAccess : public Interface {
   bool Forward21(int16_t, intptr_t) override { return HostItem::Unknown("format slot 21"); }
 };
 
+// Walked in place: asked for every parameter record bound.
 Object* RecordOf(ObjectId owner, ObjectId format) {
   Document& doc = Doc();
-  for (ObjectId id : doc.ListOf(owner, ListKind::Aux)) {
+  for (ObjectId id = doc.FirstOf(owner, ListKind::Aux); id;) {
     Object* a = doc.Find(id);
     if (a->type == kRecordNode && a->definition == format) return a;
+    id = a->links.next;
   }
   return nullptr;
 }
