@@ -17,6 +17,7 @@
 
 #include "HostRoutines.h"
 #include "ModuleLink.h"
+#include "RecordHandlers.h"
 
 namespace Irrigation::Tools {
 
@@ -369,7 +370,12 @@ void CStoredParamProvider::StoreAll() {
       r.Reserve(size_t(count));
     }
     count = std::min<int32_t>(count, INT16_MAX);
-    if (count < 0) fRecord = nullptr;
+    if (count < 0) {
+      // A host without the call: the record's fields through one record
+      // handler, each read as a read of it by position reads it.
+      count = ReadThroughHandler(fRecord);
+      fRecord = nullptr;
+    }
   }
   if (count < 0) {
     count = std::max<int32_t>(0, GetParamCount());
@@ -403,6 +409,46 @@ void CStoredParamProvider::StoreAll() {
   fLayout = LayoutOf(r.names.data(), size_t(count));
   if (format && fRecord) tFormatLayouts->byFormat[format] = fLayout;
   TakeValues(size_t(count));
+}
+
+int32_t CStoredParamProvider::ReadThroughHandler(KDObjectHandle record) {
+  TRecordHandler handler(record);
+  const int32_t count = std::max<int16_t>(0, handler.GetNumFields());
+  SReadValues& r = ReadValues();
+  r.Reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t k = size_t(i);
+    const int16_t field = int16_t(i + 1);
+    const int16_t type = handler.GetFieldType(field);
+    r.types[k] = type;
+    r.integers[k] = 0;
+    r.booleans[k] = false;
+    r.reals[k] = 0;
+    r.texts[k].Clear();
+    TRecordItem item(type, false, false);
+    const bool read = handler.GetFieldValue(field, item, false);
+    switch (FieldOf(type)) {
+      case Field::Integer:
+        if (read && !item.GetValue(r.integers[k])) r.integers[k] = 0;
+        break;
+      case Field::Boolean: {
+        bool value = false;
+        if (read && item.GetValue(value)) r.booleans[k] = value;
+        break;
+      }
+      case Field::Real:
+        if (read && !item.GetValue(r.reals[k])) r.reals[k] = 0;
+        break;
+      case Field::Text:
+        if (!read || !item.GetTextValue(r.texts[k])) r.texts[k].Clear();
+        break;
+      case Field::None:
+        break;
+    }
+    r.names[k].Clear();
+    handler.GetFieldName(field, r.names[k]);
+  }
+  return count;
 }
 
 void CStoredParamProvider::TakeValues(size_t count) {

@@ -94,6 +94,9 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   // The values just read (the thread's buffer, count of them) into the
   // entries of fLayout; the store is on after.
   void TakeValues(size_t count);
+  // A record's fields read into the thread's buffer through one record
+  // handler (names too); their count.
+  static int32_t ReadThroughHandler(KDObjectHandle record);
 
   bool fStored = false;
   KDObjectHandle fRecord = nullptr;  // the parameter record read at once; null: read one by one
