@@ -510,11 +510,13 @@ bool PointDistance(KDObjectHandle obj, const WorldPt& pt, double* value) {
 // in their auxiliary list.
 using geom::kPathGroupTag;
 constexpr OSType kProfileGroupTag = MakeOSType("prog");
+// Walked in place: asked for every object on every regeneration and run.
 Object* TaggedGroup(ObjectId owner, OSType tag) {
   Document& doc = Doc();
-  for (ObjectId id : doc.ListOf(owner, ListKind::Aux)) {
+  for (ObjectId id = doc.FirstOf(owner, ListKind::Aux); id;) {
     Object* a = doc.Find(id);
     if (a->type == kGroupNode && a->tag == tag) return a;
+    id = a->links.next;
   }
   return nullptr;
 }

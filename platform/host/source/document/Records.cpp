@@ -280,11 +280,13 @@ class FormatAccess : public Interface {
   bool Forward21(int16_t, intptr_t) override { return HostItem::Unknown("format slot 21"); }
 };
 
+// Walked in place: asked for every parameter record bound.
 Object* RecordOf(ObjectId owner, ObjectId format) {
   Document& doc = Doc();
-  for (ObjectId id : doc.ListOf(owner, ListKind::Aux)) {
+  for (ObjectId id = doc.FirstOf(owner, ListKind::Aux); id;) {
     Object* a = doc.Find(id);
     if (a->type == kRecordNode && a->definition == format) return a;
+    id = a->links.next;
   }
   return nullptr;
 }
@@ -545,25 +547,23 @@ int16_t GetRecordValues(KDObjectHandle record, int16_t capacity, int16_t* types,
   const std::vector<FieldValue>& values = r->record->values;
   const size_t count = format->fields.size();
   const size_t filled = std::min(count, size_t(std::max<int16_t>(0, capacity)));
-  HostItem item;
+  // Each value is read where it lies (no item copies it first): a value
+  // answers only in its own kind, as an item of it answers, and the empty
+  // value in every other kind.
   for (size_t i = 0; i < filled; ++i) {
     const FieldDef& field = format->fields[i];
-    int32_t integer = 0;
-    bool boolean = false;
-    double real = 0;
-    TXString text;
-    if (i < values.size()) {
-      item.value = values[i];
-      if (!item.GetLong(integer)) integer = 0;
-      if (!item.GetBool(boolean)) boolean = false;
-      if (!item.GetReal(real)) real = 0;
-      if (!item.GetTextValue(text)) text.Clear();
-    }
+    const FieldValue* value = i < values.size() ? &values[i] : nullptr;
+    auto is = [&](Kind kind) { return value && KindOf(value->type) == kind; };
     if (types) types[i] = field.defaultValue.type;
-    if (integers) integers[i] = integer;
-    if (booleans) booleans[i] = boolean;
-    if (reals) reals[i] = real;
-    if (texts) texts[i] = std::move(text);
+    if (integers) integers[i] = is(Kind::Long) ? value->integer : 0;
+    if (booleans) booleans[i] = is(Kind::Bool) ? value->boolean : false;
+    if (reals) reals[i] = is(Kind::Real) ? value->real : 0;
+    if (texts) {
+      if (is(Kind::Text) || is(Kind::Formatted))
+        SetText(texts[i], value->text);
+      else
+        texts[i].Clear();
+    }
     if (names) SetText(names[i], field.name);
   }
   return int16_t(count);

@@ -286,7 +286,11 @@ TEST_F(RecordsTest, TheStoreKeepsChangesUntilApplied) {
     record.SetReal("Length", 5);
     record.SetReal("Inside Diameter", 1);
     record.StoreAll();
+    // A name the store does not hold answers the empty value of each kind.
     EXPECT_EQ(record.GetReal("Missing"), 0.0);
+    EXPECT_FALSE(record.GetBool("Missing"));
+    EXPECT_EQ(record.GetLong("Missing"), 0);
+    EXPECT_TRUE(record.GetText("Missing").IsEmpty());
     record.SetReal("Missing", 3);  // an entry the apply ignores
     record.SetText("pipe type", "pvc");  // a change of letter case alone
     record.SetReal("LENGTH", 5);
@@ -304,6 +308,18 @@ TEST_F(RecordsTest, TheStoreKeepsChangesUntilApplied) {
     record.SetReal("Length", 9);
     record.ClearStored();
     EXPECT_EQ(record.GetReal("Length"), 5);
+    // The first value a store changes, a text, is written.
+    record.StoreAll();
+    record.SetText("Pipe Type", "PE");
+    EXPECT_TRUE(record.ApplyStored());
+    EXPECT_EQ(object.GetParamTextValue("Pipe Type").GetStdString(), "PE");
+    // A value changed by setters of two kinds keeps what each of them set.
+    record.StoreAll();
+    record.SetReal("Length", 7);
+    record.SetLong("Length", 4);
+    EXPECT_EQ(record.GetReal("Length"), 7);
+    EXPECT_EQ(record.GetLong("Length"), 4);
+    record.ClearStored();
   });
 }
 

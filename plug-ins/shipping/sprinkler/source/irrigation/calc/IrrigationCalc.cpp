@@ -237,16 +237,22 @@ void CIrrigationCalc::CollectNetwork() {
   fPOCList.clear();
   fValveList.clear();
   fPieceById.clear();
+  // The objects in drawing order first, so that the pieces take their room
+  // at once and none is moved while the list grows.
+  std::vector<KDObjectHandle> members;
   std::function<void(KDObjectHandle)> walk = [&](KDObjectHandle container) {
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
       const int16_t type = gSDK->GetObjectType(m);
       if (type == kLayerType || type == kGroupType)
         walk(m);
       else
-        AddPiece(m);
+        members.push_back(m);
     }
   };
   if (KDObjectHandle root = gSDK->GetDrawingHeader()) walk(root);
+  fPieces.reserve(members.size());
+  fPieceWarnings.reserve(members.size());
+  for (KDObjectHandle m : members) AddPiece(m);
   for (size_t i : std::vector<size_t>(fPOCList)) BuildTree(i);
   for (size_t i : std::vector<size_t>(fValveList)) BuildTree(i);
   for (SPiece& p : fPieces) {
@@ -861,7 +867,7 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
     bool iterationChanged = false;
     ClearReachedMarks();
     for (size_t i : fPOCList) {
-      PropagateDownstream(true, results, fPieces[i].downstream, {}, iterationChanged);
+      PropagateDownstream(true, results, fPieces[i].downstream.data(), fPieces[i].downstream.size(), iterationChanged);
       fPieces[i].reached = true;
     }
     for (size_t i : fValveList) {
@@ -874,14 +880,14 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
         r.pressureIn = Clamped(r.pressureOut + LineLoss(i, r.flowOut));
       }
       values.connectedToPOC = fed;
-      PropagateDownstream(false, results, v.downstream, {}, iterationChanged);
+      PropagateDownstream(false, results, v.downstream.data(), v.downstream.size(), iterationChanged);
       v.reached = true;
     }
     for (bool main : {true, false}) {
       for (size_t i : main ? fUnconnectedMainPipes : fUnconnectedLateralPipes) {
         // The free end feeds the pipe with the pipe's own values.
         results[kNone] = results[i];
-        PropagateDownstream(main, results, {i}, {}, iterationChanged);
+        PropagateDownstream(main, results, &i, 1, iterationChanged);
       }
     }
     if (!fKeepRunning.load() || (!iterationChanged && !sizesChanged)) break;
@@ -1019,8 +1025,13 @@ void CIrrigationCalc::WriteResults() {
   }
 }
 
-void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::vector<size_t> front,
-                                          std::vector<size_t> pending, bool& flowsChanged) {
+void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, const size_t* first, size_t count,
+                                          bool& flowsChanged) {
+  // The rounds' lists are the calculation's own, reused from sweep to sweep.
+  std::vector<size_t>& front = fRoundFront;
+  std::vector<size_t>& pending = fRoundPending;
+  front.assign(first, first + count);
+  pending.clear();
   auto takeFlow = [&](SResult& rec, double flow, double pressure) {
     if (!NearlyEqual(rec.flowIn, flow)) flowsChanged = true;
     rec.flowIn = rec.flowOut = flow;
@@ -1090,11 +1101,15 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
       }
     }
     if (front.size() > 1 || !pending.empty()) {
-      std::vector<size_t> all = front;
+      std::vector<size_t>& all = fRoundAll;
+      all.assign(front.begin(), front.end());
       all.insert(all.end(), pending.begin(), pending.end());
       std::stable_sort(all.begin(), all.end(),
                        [&](size_t a, size_t b) { return results[a].flowOut < results[b].flowOut; });
-      std::vector<size_t> next = fPieces[all[0]].downstream, deferred;
+      std::vector<size_t>& next = fRoundNext;
+      std::vector<size_t>& deferred = fRoundDeferred;
+      next.assign(fPieces[all[0]].downstream.begin(), fPieces[all[0]].downstream.end());
+      deferred.clear();
       for (size_t i = 1; i < all.size() && fKeepRunning.load(); ++i) {
         const double a = results[all[i]].flowOut, b = results[all[i - 1]].flowOut;
         const double larger = std::max(std::fabs(a), std::fabs(b));
@@ -1105,8 +1120,8 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
           next.insert(next.end(), fPieces[all[i]].downstream.begin(), fPieces[all[i]].downstream.end());
       }
       // The pieces below, the deferred ones with them, as one more round.
-      front = std::move(next);
-      pending = std::move(deferred);
+      front.swap(next);
+      pending.swap(deferred);
       continue;
     }
     const std::vector<size_t>& below = fPieces[front[0]].downstream;

@@ -315,8 +315,8 @@ class CIrrigationCalc {
                               bool& sizesChanged);
   void AccumulateComponents(bool calculated, Results& results, SPiece& pipe, SResult& r, bool onlyMark);
   void SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged);
-  void PropagateDownstream(bool mainLine, Results& results, std::vector<size_t> front, std::vector<size_t> pending,
-                           bool& flowsChanged);
+  // The pressures from the pieces given (first, count of them) down.
+  void PropagateDownstream(bool mainLine, Results& results, const size_t* first, size_t count, bool& flowsChanged);
   void CollectPipeFittings(size_t index);
   const std::vector<double>& SizingListOf(const SPiece& p) const {
     return p.isMain ? fSizingListMain : fSizingListLateral;
@@ -349,6 +349,9 @@ class CIrrigationCalc {
   // The levels TakeLevels took (pieces in order, and where each level
   // starts), and its two working lists.
   std::vector<size_t> fLevels, fLevelStarts, fLevelFront, fLevelNext;
+  // PropagateDownstream's lists of a round: the pieces of the round, those
+  // deferred to the next, all of them by flow, and the next round's.
+  std::vector<size_t> fRoundFront, fRoundPending, fRoundAll, fRoundNext, fRoundDeferred;
 };
 
 }  // namespace Irrigation::Tools

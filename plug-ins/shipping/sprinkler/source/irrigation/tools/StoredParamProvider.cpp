@@ -17,6 +17,7 @@
 
 #include "HostRoutines.h"
 #include "ModuleLink.h"
+#include "RecordHandlers.h"
 
 namespace Irrigation::Tools {
 
@@ -276,41 +277,49 @@ CStoredParamProvider::Entry& CStoredParamProvider::Make(const char* name) {
   return fExtras[TXString(name)];
 }
 
+CStoredParamProvider::Value& CStoredParamProvider::Changing(Entry& e) {
+  if (e.changed < 0) {
+    e.changed = int32_t(fChanged.size());
+    fChanged.push_back(e.read);
+  }
+  return fChanged[size_t(e.changed)];
+}
+
 int32_t CStoredParamProvider::GetLong(const char* name) {
   if (!fStored) return GetParamLong(name);
   Entry* e = Find(name);
-  return e ? e->current.integer : 0;
+  return e ? Current(*e).integer : 0;
 }
 void CStoredParamProvider::SetLong(const char* name, int32_t value) {
   if (!fStored) return SetParamLong(name, value);
-  Make(name).current.integer = value;
+  Changing(Make(name)).integer = value;
 }
 bool CStoredParamProvider::GetBool(const char* name) {
   if (!fStored) return GetParamBool(name);
   Entry* e = Find(name);
-  return e ? e->current.boolean : false;
+  return e ? Current(*e).boolean : false;
 }
 void CStoredParamProvider::SetBool(const char* name, bool value) {
   if (!fStored) return SetParamBool(name, value);
-  Make(name).current.boolean = value;
+  Changing(Make(name)).boolean = value;
 }
 double CStoredParamProvider::GetReal(const char* name) {
   if (!fStored) return GetParamReal(name);
   Entry* e = Find(name);
-  return e ? e->current.real : 0.0;
+  return e ? Current(*e).real : 0.0;
 }
 void CStoredParamProvider::SetReal(const char* name, double value) {
   if (!fStored) return SetParamReal(name, value);
-  Make(name).current.real = value;
+  Changing(Make(name)).real = value;
 }
 TXString CStoredParamProvider::GetText(const char* name) {
   if (!fStored) return GetParamTextValue(name);
   Entry* e = Find(name);
-  return e ? e->current.text : TXString();
+  return e ? Current(*e).text : TXString();
 }
 void CStoredParamProvider::SetText(const char* name, const TXString& value) {
   if (!fStored) return SetParamTextValue(name, value);
-  Make(name).current.text = value;
+  Changing(Make(name)).text = value;
 }
 
 CStoredParamProvider::CSameFormatsScope::CSameFormatsScope() : fOuter(tFormatLayouts == nullptr) {
@@ -361,7 +370,12 @@ void CStoredParamProvider::StoreAll() {
       r.Reserve(size_t(count));
     }
     count = std::min<int32_t>(count, INT16_MAX);
-    if (count < 0) fRecord = nullptr;
+    if (count < 0) {
+      // A host without the call: the record's fields through one record
+      // handler, each read as a read of it by position reads it.
+      count = ReadThroughHandler(fRecord);
+      fRecord = nullptr;
+    }
   }
   if (count < 0) {
     count = std::max<int32_t>(0, GetParamCount());
@@ -397,6 +411,46 @@ void CStoredParamProvider::StoreAll() {
   TakeValues(size_t(count));
 }
 
+int32_t CStoredParamProvider::ReadThroughHandler(KDObjectHandle record) {
+  TRecordHandler handler(record);
+  const int32_t count = std::max<int16_t>(0, handler.GetNumFields());
+  SReadValues& r = ReadValues();
+  r.Reserve(size_t(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t k = size_t(i);
+    const int16_t field = int16_t(i + 1);
+    const int16_t type = handler.GetFieldType(field);
+    r.types[k] = type;
+    r.integers[k] = 0;
+    r.booleans[k] = false;
+    r.reals[k] = 0;
+    r.texts[k].Clear();
+    TRecordItem item(type, false, false);
+    const bool read = handler.GetFieldValue(field, item, false);
+    switch (FieldOf(type)) {
+      case Field::Integer:
+        if (read && !item.GetValue(r.integers[k])) r.integers[k] = 0;
+        break;
+      case Field::Boolean: {
+        bool value = false;
+        if (read && item.GetValue(value)) r.booleans[k] = value;
+        break;
+      }
+      case Field::Real:
+        if (read && !item.GetValue(r.reals[k])) r.reals[k] = 0;
+        break;
+      case Field::Text:
+        if (!read || !item.GetTextValue(r.texts[k])) r.texts[k].Clear();
+        break;
+      case Field::None:
+        break;
+    }
+    r.names[k].Clear();
+    handler.GetFieldName(field, r.names[k]);
+  }
+  return count;
+}
+
 void CStoredParamProvider::TakeValues(size_t count) {
   SReadValues& r = ReadValues();
   fEntries.resize(fLayout->entryNames.size());
@@ -422,8 +476,8 @@ void CStoredParamProvider::TakeValues(size_t count) {
       case Field::None:
         break;
     }
+    // A later parameter of an earlier one's name gives the entry its value.
     Entry& e = fEntries[size_t(fLayout->entryOf[k])];
-    e.current = v;
     e.read = std::move(v);
   }
   fStored = true;
@@ -460,20 +514,21 @@ bool CStoredParamProvider::ApplyStored() {
   bool changed = false;
   for (size_t k = 0; k < fEntries.size(); ++k) {
     const Entry& e = fEntries[k];
+    const Value& current = Current(e);
     bool differs = false;
-    switch (FieldOf(e.current.type)) {
+    switch (FieldOf(current.type)) {
       case Field::Integer:
-        differs = e.current.integer != e.read.integer;
+        differs = current.integer != e.read.integer;
         break;
       case Field::Boolean:
-        differs = e.current.boolean != e.read.boolean;
+        differs = current.boolean != e.read.boolean;
         break;
       case Field::Real:
-        // A NaN on either side counts as a change.
-        differs = !(e.current.real == e.read.real);
+        // A NaN on either side counts as a change (one never set too).
+        differs = !(current.real == e.read.real);
         break;
       case Field::Text:
-        differs = !e.current.text.EqualNoCase(e.read.text);
+        differs = e.changed >= 0 && !current.text.EqualNoCase(e.read.text);
         break;
       case Field::None:
         break;
@@ -482,14 +537,14 @@ bool CStoredParamProvider::ApplyStored() {
     changed = true;
     const int16_t field = fLayout->fieldOf[k];
     if (!fRecord || field <= 0) {
-      byName(fLayout->entryNames[k], e.current);
+      byName(fLayout->entryNames[k], current);
       continue;
     }
     fields.push_back(field);
-    integers.push_back(e.current.integer);
-    booleans.push_back(e.current.boolean ? 1 : 0);
-    reals.push_back(e.current.real);
-    texts.push_back(e.current.text);
+    integers.push_back(current.integer);
+    booleans.push_back(current.boolean ? 1 : 0);
+    reals.push_back(current.real);
+    texts.push_back(current.text);
     written.push_back(k);
   }
   if (!fields.empty()) {
@@ -499,7 +554,7 @@ bool CStoredParamProvider::ApplyStored() {
                                             integers.data(), truth.get(), reals.data(), texts.data());
     // Without the host's call, one value at a time.
     if (done < 0)
-      for (size_t k : written) byName(fLayout->entryNames[k], fEntries[k].current);
+      for (size_t k : written) byName(fLayout->entryNames[k], Current(fEntries[k]));
   }
   return changed;
 }
@@ -509,6 +564,7 @@ void CStoredParamProvider::ClearStored() {
   fLayout.reset();
   fEntries.clear();
   fExtras.clear();
+  fChanged.clear();
 }
 
 void CStoredParamProvider::CopyBool(YDFC::Tools::CParamProviderAbstract& target, const char* name) {

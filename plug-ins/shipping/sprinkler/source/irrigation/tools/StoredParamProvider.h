@@ -71,10 +71,15 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
     double real = 0;
     TXString text;
   };
+  // A parameter as read, and its current value once a setter changed it
+  // (its place in fChanged; -1 while it is still the value read): most
+  // values of a store are only read, so they are held once.
   struct Entry {
     Value read;
-    Value current;
+    int32_t changed = -1;
   };
+  const Value& Current(const Entry& e) const { return e.changed >= 0 ? fChanged[size_t(e.changed)] : e.read; }
+  Value& Changing(Entry& e);
   enum class Field { None, Integer, Boolean, Real, Text };
   static Field FieldOf(int32_t type);
   // What every object of one list of parameter names shares, made once for
@@ -89,6 +94,9 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   // The values just read (the thread's buffer, count of them) into the
   // entries of fLayout; the store is on after.
   void TakeValues(size_t count);
+  // A record's fields read into the thread's buffer through one record
+  // handler (names too); their count.
+  static int32_t ReadThroughHandler(KDObjectHandle record);
 
   bool fStored = false;
   KDObjectHandle fRecord = nullptr;  // the parameter record read at once; null: read one by one
@@ -97,6 +105,8 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   // Values set under names the object does not have (names ignore case):
   // kept for reading back, never written.
   std::map<TXString, Entry> fExtras;
+  // The current values of the entries a setter changed.
+  std::vector<Value> fChanged;
   // The entry of a name asked in a spelling the layout does not know, by
   // the name's number in the module's table of names: entry + 1, -1 for
   // none, 0 not looked up yet.
