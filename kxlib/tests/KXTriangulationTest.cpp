@@ -316,6 +316,102 @@ TEST_F(KXTriangulationTest, EarsAndQuadsByInvariants) {
   EXPECT_EQ(bad, 2);
 }
 
+// Random radii around a circle, as the benchmark's outlines: so many
+// reflex corners that the ear method falls back to quadrilaterals.
+std::vector<WorldPt> RandomStar(int n) {
+  std::minstd_rand gen{uint32_t(n)};
+  std::uniform_real_distribution<double> radius(20, 100);
+  std::vector<WorldPt> p;
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * kx_pi * i / n, r = radius(gen);
+    p.push_back(P(r * std::cos(a), r * std::sin(a)));
+  }
+  return p;
+}
+
+// The triangles of the ear and quadrilateral methods, one per line as the
+// numbers of their corners in the outline, in the order they were written:
+// the same outline must give the same triangles in the same order. The
+// list in data/ears_quads_triangles.txt was taken from the methods as they
+// worked before their points moved into the context's own ring.
+TEST_F(KXTriangulationTest, EarsAndQuadsKeepTheirTriangles) {
+  struct Case {
+    std::string name;
+    std::vector<WorldPt3> pts;
+    bool is3d;
+  };
+  auto flat = [](const std::vector<WorldPt>& p) {
+    std::vector<WorldPt3> out;
+    for (const WorldPt& q : p) out.push_back({q.x, q.y, 0});
+    return out;
+  };
+  auto reversed = [](std::vector<WorldPt> p) { return std::vector<WorldPt>(p.rbegin(), p.rend()); };
+  // A wall face in the plane x = 2 with notches: projected onto (z, y).
+  std::vector<WorldPt3> face;
+  for (int i = 0; i < 12; ++i) {
+    face.push_back({2, double(2 * i), 0});
+    face.push_back({2, double(2 * i) + 1, double(1 + i % 3)});
+  }
+  face.push_back({2, 24, 0});
+  face.push_back({2, 24, 9});
+  face.push_back({2, 0, 9});
+  const Case cases[] = {{"comb 2003", flat(Comb(500)), false},
+                        {"spiral 2000", flat(Spiral(1000)), false},
+                        {"random star 300", flat(RandomStar(300)), false},
+                        {"star cw", flat(reversed(Star(12))), false},
+                        {"collinear runs", flat(CollinearRuns()), false},
+                        {"L", flat({P(0, 0), P(6, 0), P(6, 2), P(2, 2), P(2, 6), P(0, 6)}), false},
+                        {"notched face 3D", face, true}};
+  using Method = bool (poly_triangulator::*)(KDObjectHandle, int32_t&, int32_t&);
+  const std::pair<const char*, Method> methods[] = {{"ears", &poly_triangulator::triangulate_by_ears},
+                                                    {"quads", &poly_triangulator::triangulate_by_quads}};
+  std::string got;
+  for (const auto& [method, run] : methods)
+    for (const Case& c : cases) {
+      std::vector<WorldPt> plan;
+      for (const WorldPt3& q : c.pts) plan.push_back(P(q.x, q.y));
+      KDObjectHandle h = c.is3d ? Polygon3D(c.pts) : Polygon(plan);
+      int32_t ok = 0, bad = 0;
+      bool done = (tri.*run)(h, ok, bad);
+      got += std::string(method) + " " + c.name + ": " + (done ? "true" : "false") + " " + std::to_string(ok) + " " +
+             std::to_string(bad) + " " + std::to_string(tri.triangles->size()) + "\n";
+      auto number = [&](const trian_poly& t, int k) {
+        for (size_t i = 0; i < c.pts.size(); ++i) {
+          const WorldPt3& q = c.pts[i];
+          bool same = c.is3d ? (t.corner_3d[k].x == q.x && t.corner_3d[k].y == q.y && t.corner_3d[k].z == q.z)
+                             : (t.corner_2d[k].x == q.x && t.corner_2d[k].y == q.y);
+          if (same) return int(i);
+        }
+        return -1;
+      };
+      for (int i = 0; i < tri.triangles->size(); ++i) {
+        const trian_poly& t = *tri.triangles->item_at(i);
+        got += std::to_string(t.is_2d) + " " + std::to_string(number(t, 0)) + " " + std::to_string(number(t, 1)) + " " +
+               std::to_string(number(t, 2)) + "\n";
+      }
+    }
+  const fs::path file = fs::path(YD_TEST_DATA_DIR) / "ears_quads_triangles.txt";
+  const std::string want = Read(file);
+  // Compared case by case, so that a difference names its outline.
+  auto blocks = [](const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t next = text.find("\n", start);
+      if (next == std::string::npos) next = text.size();
+      bool head = text.compare(start, 4, "ears") == 0 || text.compare(start, 5, "quads") == 0;
+      if (head || out.empty()) out.emplace_back();
+      out.back() += text.substr(start, next + 1 - start);
+      start = next + 1;
+    }
+    return out;
+  };
+  std::vector<std::string> a = blocks(got), b = blocks(want);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i)
+    EXPECT_TRUE(a[i] == b[i]) << a[i].substr(0, a[i].find('\n'));
+}
+
 TEST_F(KXTriangulationTest, ArraysKeepFieldsTogether) {
   poly_koords_array a;
   EXPECT_EQ(a.projection, 1);
