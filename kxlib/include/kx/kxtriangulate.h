@@ -128,6 +128,9 @@ class poly_triangulator {
   // Set while the quadrilateral loop keeps fOutline built for its outline
   // list, so that no diagonal compares the list with the index's copy.
   bool fOutlineKept = false;
+  // While the quadrilateral loop runs: a scratch polygon of the coordinate
+  // array's points, which the inside test of a quadrilateral asks.
+  KDObjectHandle fMirror = nullptr;
   int16_t fType = 0;
   std::minstd_rand fRandom;
 };

@@ -141,11 +141,13 @@ bool poly_triangulator::quad_acceptable(KDObjectHandle work, int j) const {
   double w = t + u;
   if (w > 360) w -= 360;
   if (!(u <= m && std::fabs(m - w) < 1e-10)) return false;
+  WorldPt mid = kx_point((P(j).x + d.x) / 2, (P(j).y + d.y) / 2);
+  // The cutting loop keeps a scratch polygon of the array's points.
+  if (fMirror) return gSDK->IsPointInPolygon(mid, fMirror);
   std::vector<WorldPt> all;
   for (int k = 0; k < n; ++k) all.push_back(P(k));
   KDObjectHandle s = scratch_polygon(all);
   if (!s) return false;
-  WorldPt mid = kx_point((P(j).x + d.x) / 2, (P(j).y + d.y) / 2);
   bool inside = gSDK->IsPointInPolygon(mid, s);
   gSDK->DeleteObject(s, false);
   return inside;
@@ -250,16 +252,38 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
   gSDK->RecordNewObjectForUndo(e);
   int u = n;
   bool cutNothing = false;
+  // The array keeps e's vertices between cuts (a cut removes the two records
+  // it took out of e), and a scratch polygon keeps their points for the
+  // inside tests; both go when the run ends, whichever way.
   struct Kept {
     poly_triangulator& t;
-    ~Kept() { t.fOutlineKept = false; }
+    ~Kept() {
+      t.fOutlineKept = false;
+      if (t.fMirror) gSDK->DeleteObject(t.fMirror, false);
+      t.fMirror = nullptr;
+    }
   } kept{*this};
   auto keep_outline = [&]() {
     if (!fOutline) fOutline = std::make_unique<kxtri::OutlineIndex>();
     fOutline->build(outline.data(), int32_t(outline.size()));
     fOutlineKept = true;
   };
+  auto keep_mirror = [&]() {
+    if (fMirror) gSDK->DeleteObject(fMirror, false);
+    fMirror = nullptr;
+    std::vector<WorldPt> all;
+    for (int k = 0; k < koords->size(); ++k) all.push_back(P(k));
+    fMirror = scratch_polygon(all);
+  };
   keep_outline();
+  keep_mirror();
+  // A pass asks the positions in order and cuts at the first that passes.
+  // Positions before the last cut whose points the cut left in place give
+  // the same crossing and angle answers as in the last pass; the inside
+  // test alone is asked again there, as the polygon changed.
+  int first = 0;
+  std::vector<int> askAgain;
+  poly_koords_array quad;
   while (u > 4) {
     if (cutNothing) {
       // Neither a quadrilateral nor a triangle can be cut: no progress.
@@ -273,26 +297,60 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
       outline.clear();
       for (int k = 0; k < koords->size(); ++k) outline.push_back(P(k));
       keep_outline();
+      keep_mirror();
+      first = 0;
+      askAgain.clear();
       u = Count(e);
       if (u <= 4) break;
     }
     cutNothing = true;
     int count = int(outline.size());
-    for (int j = 0; j < count; ++j) {
-      if (diagonal_crosses_outline(j, outline.data(), count) || !quad_acceptable(e, j)) continue;
+    while (!askAgain.empty() && askAgain.back() >= first) askAgain.pop_back();
+    size_t again = askAgain.size();
+    auto acceptable = [&](int j) {
+      if (diagonal_crosses_outline(j, outline.data(), count)) return false;
+      if (quad_acceptable(e, j)) return true;
+      askAgain.push_back(j);
+      return false;
+    };
+    int found = -1;
+    for (size_t k = 0; k < again && found < 0; ++k)
+      if (quad_acceptable(e, askAgain[k])) found = askAgain[k];
+    if (found >= 0) {
+      askAgain.erase(std::find(askAgain.begin(), askAgain.end(), found), askAgain.end());
+    } else {
+      for (int j = first; j < count && found < 0; ++j)
+        if (acceptable(j)) found = j;
+    }
+    if (found >= 0) {
+      int j = found, before = koords->size();
       KDObjectHandle t = cut_quad(e, j);
+      if (fMirror) {
+        gSDK->DeleteVertex(fMirror, int16_t(j + 2));
+        gSDK->DeleteVertex(fMirror, int16_t(j + 2));
+      }
+      // The array as e now is: the quad's two middle records go, the
+      // records after them are numbered down.
+      koords->remove_items(j + 1, 2);
+      for (int k = j + 1; k < koords->size(); ++k) koords->item_at(k)->vertex_index = k + 1;
       if (Count(t) == 4) {
+        poly_koords_array* work = koords;
+        quad.projection = work->projection;
+        koords = &quad;
         refill_from(t);
         split_quad(t, false);
+        koords = work;
       }
       if (Count(t) == 3) {
         add_record_from_object(t);
         DeleteWithUndo(t);
       }
-      refill_from(e);
       u = Count(e);
       cutNothing = false;
-      break;
+      // Positions up to j - 3 keep their points when the quad did not wrap
+      // round to record 0 (which would change position 0's predecessor).
+      first = j + 3 < before ? std::max(0, j - 2) : 0;
+      if (first == 0) askAgain.clear();
     }
   }
   // A remainder of four is split in two, one of three is the last triangle:
