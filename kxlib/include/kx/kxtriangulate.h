@@ -20,6 +20,7 @@
 namespace kxtri {
 class Seidel;
 class OutlineIndex;
+class EarRing;
 }
 
 struct poly_koords {
@@ -95,7 +96,10 @@ class poly_triangulator {
   void split_quad(KDObjectHandle quad, bool both);
   bool cut_single_triangle(KDObjectHandle work);
   bool find_reflex_vertex(bool clockwise, const std::vector<WorldPt>& points, int& out) const;
-  int cut_ear_near(KDObjectHandle work, int r, const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3);
+  // The ear next to reflex vertex r of the ring, tested against the scratch
+  // polygon of the ring's points; the number of the cut vertex or -1.
+  int cut_ear_near(KDObjectHandle work, KDObjectHandle scratch, int r, const kxtri::EarRing& ring,
+                   const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3);
   void triangulate_convex_rest(KDObjectHandle work, const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3,
                                int16_t projection);
 

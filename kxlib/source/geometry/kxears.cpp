@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -30,6 +31,74 @@ void DeleteWithUndo(KDObjectHandle h) {
 }
 
 }  // namespace
+
+namespace kxtri {
+
+// The outline of the ear loop in the context's own arrays: a doubly linked
+// ring of vertex numbers (numbers into the run's point lists, which never
+// move), a count of the vertices left before each number, which is its
+// position in the working copy, and the reflex corners in outline order.
+class EarRing {
+ public:
+  explicit EarRing(int n) : fNext(size_t(n)), fPrev(size_t(n)), fTree(size_t(n) + 1, 0), fSize(n) {
+    for (int v = 0; v < n; ++v) {
+      fNext[size_t(v)] = v + 1 == n ? 0 : v + 1;
+      fPrev[size_t(v)] = v == 0 ? n - 1 : v - 1;
+    }
+    // A Fenwick tree of ones, built in one sweep.
+    for (int i = 1; i <= n; ++i) {
+      fTree[size_t(i)] += 1;
+      int up = i + (i & -i);
+      if (up <= n) fTree[size_t(up)] += fTree[size_t(i)];
+    }
+  }
+  int next(int v) const { return fNext[size_t(v)]; }
+  int prev(int v) const { return fPrev[size_t(v)]; }
+  int size() const { return fSize; }
+  // The vertex at position 0: the lowest number left.
+  int head() const { return fHead; }
+  // The number of vertices left before v.
+  int position(int v) const {
+    int sum = 0;
+    for (int i = v; i > 0; i -= i & -i) sum += fTree[size_t(i)];
+    return sum;
+  }
+  void remove(int v) {
+    int a = fPrev[size_t(v)], b = fNext[size_t(v)];
+    fNext[size_t(a)] = b;
+    fPrev[size_t(b)] = a;
+    if (v == fHead) fHead = b;
+    --fSize;
+    int n = int(fNext.size());
+    for (int i = v + 1; i <= n; i += i & -i) fTree[size_t(i)] -= 1;
+  }
+
+  // The reflex corners: the angle at v from its predecessor to its
+  // successor, as the reflex search measures it, above 180 degrees.
+  void mark(int v, const std::vector<WorldPt>& p) {
+    if (kx_swept_angle_deg(false, p[size_t(v)], p[size_t(prev(v))], p[size_t(next(v))]) > 180)
+      fReflex.insert(v);
+    else
+      fReflex.erase(v);
+  }
+  void unmark(int v) { fReflex.erase(v); }
+  // The reflex corner the search meets first: it asks positions 1, 2, ...
+  // and position 0 last; -1 when there is none.
+  int first_reflex() const {
+    if (fReflex.empty()) return -1;
+    auto it = fReflex.begin();
+    if (*it != fHead) return *it;
+    ++it;
+    return it == fReflex.end() ? fHead : *it;
+  }
+
+ private:
+  std::vector<int> fNext, fPrev, fTree;
+  std::set<int> fReflex;
+  int fSize = 0, fHead = 0;
+};
+
+}  // namespace kxtri
 
 WorldPt poly_triangulator::P(int k) const {
   WorldPt p = kx_point(0, 0);
@@ -380,14 +449,12 @@ bool poly_triangulator::find_reflex_vertex(bool clockwise, const std::vector<Wor
   return false;
 }
 
-int poly_triangulator::cut_ear_near(KDObjectHandle h, int r, const std::vector<WorldPt>& p2,
-                                    const std::vector<WorldPt3>& p3) {
-  int n = int(p2.size());
-  if (n < 3) return -1;
-  KDObjectHandle s = scratch_polygon(p2);
-  if (!s) return -1;
-  auto at = [&](int k) { return ((k % n) + n) % n; };
-  const int candidates[3][3] = {{at(r - 2), at(r), at(r - 1)}, {at(r - 1), at(r + 1), at(r)}, {at(r), at(r + 2), at(r + 1)}};
+int poly_triangulator::cut_ear_near(KDObjectHandle h, KDObjectHandle s, int r, const kxtri::EarRing& ring,
+                                    const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3) {
+  if (ring.size() < 3 || !s) return -1;
+  const int before = ring.prev(r), after = ring.next(r);
+  const int candidates[3][3] = {
+      {ring.prev(before), r, before}, {before, after, r}, {r, ring.next(after), after}};
   for (const auto& c : candidates) {
     if (!diagonal_inside(s, p2[size_t(c[0])], p2[size_t(c[1])])) continue;
     trian_poly t;
@@ -406,10 +473,8 @@ int poly_triangulator::cut_ear_near(KDObjectHandle h, int r, const std::vector<W
       for (int k = 0; k < 3; ++k) t.corner_3d[k] = p3[size_t(c[k])], t.corner_2d[k] = kx_point(0, 0);
       triangles->add_item(&t);
     }
-    gSDK->DeleteObject(s, false);
     return c[2];
   }
-  gSDK->DeleteObject(s, false);
   (void)h;
   return -1;
 }
@@ -507,9 +572,16 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
         else
           gSDK->SetPolylineVertex(h, int16_t(i + 1), kx_point(p3[size_t(i)].x, p3[size_t(i)].y), 0, 0, true);
       }
+    // The points stay where they are; the ring says which are left. The
+    // ear tests ask one scratch polygon that loses each cut vertex as the
+    // working copy does.
+    kxtri::EarRing ring(n);
+    for (int v = 0; v < n; ++v) ring.mark(v, p2);
+    KDObjectHandle s = scratch_polygon(p2);
     do {
-      int k = cut_ear_near(h, r, p2, p3);
+      int k = cut_ear_near(h, s, r, ring, p2, p3);
       if (k < 0) {
+        if (s) gSDK->DeleteObject(s, false);
         bool done = Count(h) <= 2;
         DeleteWithUndo(h);
         if (done) {
@@ -519,12 +591,28 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
         triangles->clear_and_reset();
         return triangulate_by_quads(object, successes, failures);
       }
-      gSDK->DeleteVertex(h, int16_t(k + 1));
-      koords->remove_items(k, 1);
-      if (koords->size() < 3) break;
-      refill_lists();
-    } while (find_reflex_vertex(false, p2, r));
-    if (koords->size() >= 3) triangulate_convex_rest(h, p2, p3, projection);
+      int at = ring.position(k);
+      gSDK->DeleteVertex(h, int16_t(at + 1));
+      gSDK->DeleteVertex(s, int16_t(at + 1));
+      ring.remove(k);
+      ring.unmark(k);
+      if (ring.size() < 3) break;
+      ring.mark(ring.prev(k), p2);
+      ring.mark(ring.next(k), p2);
+      r = ring.first_reflex();
+    } while (r >= 0);
+    if (s) gSDK->DeleteObject(s, false);
+    // The array and the lists as the vertices left, in their order.
+    std::vector<WorldPt> rest2;
+    std::vector<WorldPt3> rest3;
+    int at = 0;
+    for (int v = ring.head(), k = 0; k < ring.size(); v = ring.next(v), ++k, ++at) {
+      if (at != v) *koords->item_at(at) = *koords->item_at(v);
+      rest2.push_back(p2[size_t(v)]);
+      rest3.push_back(p3[size_t(v)]);
+    }
+    koords->remove_items(at, koords->size() - at);
+    if (koords->size() >= 3) triangulate_convex_rest(h, rest2, rest3, projection);
     DeleteWithUndo(h);
   } else {
     triangulate_convex_rest(object, p2, p3, projection);
