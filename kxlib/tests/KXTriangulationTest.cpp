@@ -466,35 +466,63 @@ TEST(KXOutlineIndex, SameAnswersAsEveryEdge) {
   outline.push_back(kx_point(150, 0));
   outline.push_back(kx_point(150, -150));
   outline.push_back(kx_point(-150, -150));
+  // Long chords in every direction (the outline of a cutting loop holds its
+  // long diagonals), with two nearly level and two nearly upright ones.
+  std::vector<WorldPt> chords;
+  for (int i = 0; i < 61; ++i) {
+    double a = 2 * kx_pi * ((i * 17) % 61) / 61;
+    chords.push_back(kx_point(100 * std::cos(a), 100 * std::sin(a)));
+  }
+  chords.push_back(kx_point(-110, 3));
+  chords.push_back(kx_point(110, 3 + 2e-8));
+  chords.push_back(kx_point(110, 3 - 1e-3));
+  chords.push_back(kx_point(-110, 3 - 1e-3 + 5e-10));
+  chords.push_back(kx_point(7, -115));
+  chords.push_back(kx_point(7 + 3e-5, 115));
+  chords.push_back(kx_point(-7, 115));
+  chords.push_back(kx_point(-7 - 3e-11, -115));
+  for (std::vector<WorldPt>* shape : {&outline, &chords}) {
+    kxtri::OutlineIndex index;
+    int32_t m = int32_t(shape->size());
+    const WorldPt* pts = shape->data();
+    index.build(pts, m);
+    ASSERT_TRUE(index.built_for(pts, m));
+    int crossing = 0, asked = 0;
+    auto same = [&](const WorldPt& a, const WorldPt& b) {
+      bool want = kxtri::CrossesOutline(a, b, pts, m);
+      ASSERT_EQ(index.crosses(a, b), want) << a.x << "," << a.y << " " << b.x << "," << b.y;
+      crossing += want, ++asked;
+    };
+    for (int i = 0; i < 3000; ++i) same(kx_point(coord(gen), coord(gen)), kx_point(coord(gen), coord(gen)));
+    for (int j = 0; j < m; ++j)
+      for (int k : {1, 2, 3, 7, 150}) same(pts[j], pts[(j + k) % m]);
+    for (int j = 0; j < m; ++j) {
+      const WorldPt &a = pts[j], &b = pts[(j + 1) % m];
+      same(kx_point((a.x + b.x) / 2, (a.y + b.y) / 2), kx_point(0, 0));  // from a point on an edge
+      same(kx_point(a.x + 1e-11, a.y), kx_point(b.x - 1e-11, b.y));
+      // Short segments across the edge at a few places along it.
+      for (double t : {0.1, 0.37, 0.5, 0.93}) {
+        WorldPt q = kx_point(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+        same(kx_point(q.x - 0.3, q.y + 0.2), kx_point(q.x + 0.3, q.y - 0.2));
+        same(kx_point(q.x - 1e-9, q.y - 1e-3), kx_point(q.x + 1e-9, q.y + 1e-3));
+      }
+    }
+    // Segments that end on the straight edges, or run along them.
+    for (double t = -140; t <= 140; t += 7) {
+      same(kx_point(t, -150), kx_point(t + 1, -200));
+      same(kx_point(150, t / 2 - 75), kx_point(170, t));
+      same(kx_point(t, -150), kx_point(t + 20, -150));
+      same(kx_point(t, 3 + 1e-9), kx_point(t + 3, 3 - 1e-9));
+    }
+    same(kx_point(std::nan(""), 0), kx_point(10, 10));
+    same(kx_point(-1e300, 0), kx_point(1e300, 1));
+    EXPECT_GT(crossing, asked / 10);
+    EXPECT_LT(crossing, asked);
+  }
+  // Changed content: no longer built for it.
   kxtri::OutlineIndex index;
   int32_t m = int32_t(outline.size());
   index.build(outline.data(), m);
-  ASSERT_TRUE(index.built_for(outline.data(), m));
-  int crossing = 0, asked = 0;
-  auto same = [&](const WorldPt& a, const WorldPt& b) {
-    bool want = kxtri::CrossesOutline(a, b, outline.data(), m);
-    ASSERT_EQ(index.crosses(a, b), want) << a.x << "," << a.y << " " << b.x << "," << b.y;
-    crossing += want, ++asked;
-  };
-  for (int i = 0; i < 3000; ++i) same(kx_point(coord(gen), coord(gen)), kx_point(coord(gen), coord(gen)));
-  for (int j = 0; j < m; ++j)
-    for (int k : {1, 2, 3, 7, 150}) same(outline[size_t(j)], outline[size_t((j + k) % m)]);
-  for (int j = 0; j < m; ++j) {
-    const WorldPt &a = outline[size_t(j)], &b = outline[size_t((j + 1) % m)];
-    same(kx_point((a.x + b.x) / 2, (a.y + b.y) / 2), kx_point(0, 0));  // from a point on an edge
-    same(kx_point(a.x + 1e-11, a.y), kx_point(b.x - 1e-11, b.y));
-  }
-  // Segments that end on the straight edges, or run along them.
-  for (double t = -140; t <= 140; t += 7) {
-    same(kx_point(t, -150), kx_point(t + 1, -200));
-    same(kx_point(150, t / 2 - 75), kx_point(170, t));
-    same(kx_point(t, -150), kx_point(t + 20, -150));
-  }
-  same(kx_point(std::nan(""), 0), kx_point(10, 10));
-  same(kx_point(-1e300, 0), kx_point(1e300, 1));
-  EXPECT_GT(crossing, asked / 10);
-  EXPECT_LT(crossing, asked);
-  // Changed content: no longer built for it.
   outline[5].x += 1;
   EXPECT_FALSE(index.built_for(outline.data(), m));
 }
