@@ -412,6 +412,45 @@ TEST_F(KXTriangulationTest, EarsAndQuadsKeepTheirTriangles) {
     EXPECT_TRUE(a[i] == b[i]) << a[i].substr(0, a[i].find('\n'));
 }
 
+// The projection drops the coordinate in which fewest vertices have a
+// later vertex that differs: lists of few distinct values (ties, runs of
+// equal values at either end, NaN that equals nothing) against that count
+// taken pair by pair.
+TEST_F(KXTriangulationTest, ProjectionCountsLaterDifferences) {
+  std::minstd_rand gen{11};
+  const double values[] = {0, 1, 2, std::nan("")};
+  std::set<int> seen;
+  for (int round = 0; round < 400; ++round) {
+    int n = 1 + int(gen() % 9);
+    int kinds = 1 + int(gen() % 4);
+    tri.create_arrays();
+    std::vector<WorldPt3> pts;
+    for (int i = 0; i < n; ++i) {
+      WorldPt3 q{values[gen() % unsigned(kinds)], values[gen() % unsigned(kinds)], values[gen() % unsigned(kinds)]};
+      // Long equal runs: most coordinates repeat the previous vertex.
+      if (i > 0 && gen() % 3 != 0) q.x = pts.back().x;
+      if (i > 0 && gen() % 2 != 0) q.z = pts.back().z;
+      pts.push_back(q);
+      ASSERT_TRUE(tri.koords->set_point(i, q));
+    }
+    int cx = 0, cy = 0, cz = 0;
+    for (int j = 0; j + 1 < n; ++j) {
+      bool dx = false, dy = false, dz = false;
+      for (int m = j + 1; m < n; ++m) {
+        dx = dx || pts[size_t(j)].x != pts[size_t(m)].x;
+        dy = dy || pts[size_t(j)].y != pts[size_t(m)].y;
+        dz = dz || pts[size_t(j)].z != pts[size_t(m)].z;
+      }
+      cx += dx, cy += dy, cz += dz;
+    }
+    int want = cz <= cx && cz <= cy ? 1 : cy <= cx ? 3 : 2;
+    tri.choose_projection();
+    ASSERT_EQ(tri.koords->projection, want) << "round " << round << " n " << n;
+    seen.insert(want);
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
+}
+
 TEST_F(KXTriangulationTest, ArraysKeepFieldsTogether) {
   poly_koords_array a;
   EXPECT_EQ(a.projection, 1);
