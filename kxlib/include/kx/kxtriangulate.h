@@ -135,6 +135,10 @@ class poly_triangulator {
   // While the quadrilateral loop runs: a scratch polygon of the coordinate
   // array's points, which the inside test of a quadrilateral asks.
   KDObjectHandle fMirror = nullptr;
+  // ... and a copy of the working copy cut down to its first four vertices,
+  // while those stay, from which each quadrilateral is copied.
+  KDObjectHandle fQuadStart = nullptr;
+  void drop_quad_start();
   int16_t fType = 0;
   std::minstd_rand fRandom;
 };

@@ -181,6 +181,11 @@ bool poly_triangulator::diagonal_inside(KDObjectHandle polygon, const WorldPt& a
   return inside;
 }
 
+void poly_triangulator::drop_quad_start() {
+  if (fQuadStart) gSDK->DeleteObject(fQuadStart, false);
+  fQuadStart = nullptr;
+}
+
 bool poly_triangulator::quad_is_clockwise(int i0, int i1, int i2, int i3) const {
   WorldPt p[4] = {P(i0), P(i1), P(i2), P(i3)};
   double area = 0;
@@ -225,7 +230,14 @@ bool poly_triangulator::quad_acceptable(KDObjectHandle work, int j) const {
 KDObjectHandle poly_triangulator::cut_quad(KDObjectHandle e, int j) {
   int n = koords->size();
   KDObjectHandle parent = JD_GetParentObject(gHostCallBack, e);
-  KDObjectHandle t = JD_DuplicateObject(gHostCallBack, e);
+  // In the quadrilateral loop a copy of e cut down to its first four
+  // vertices stands in for e: its copy is what a copy of e becomes once its
+  // vertices from the fifth on are deleted, while e's first four stay.
+  if (fMirror && !fQuadStart) {
+    fQuadStart = JD_DuplicateObject(gHostCallBack, e);
+    for (int16_t v = fQuadStart ? Count(fQuadStart) : 0; v >= 5; --v) gSDK->DeleteVertex(fQuadStart, v);
+  }
+  KDObjectHandle t = JD_DuplicateObject(gHostCallBack, fMirror && fQuadStart ? fQuadStart : e);
   if (!t) return nullptr;
   gSDK->SetObjectSelected(t, false);
   gSDK->RecordObjectBeforeChange(e);
@@ -330,6 +342,7 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
       t.fOutlineKept = false;
       if (t.fMirror) gSDK->DeleteObject(t.fMirror, false);
       t.fMirror = nullptr;
+      t.drop_quad_start();
     }
   } kept{*this};
   auto keep_outline = [&]() {
@@ -367,6 +380,7 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
       for (int k = 0; k < koords->size(); ++k) outline.push_back(P(k));
       keep_outline();
       keep_mirror();
+      drop_quad_start();
       first = 0;
       askAgain.clear();
       u = Count(e);
@@ -400,6 +414,8 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
       }
       // The array as e now is: the quad's two middle records go, the
       // records after them are numbered down.
+      // The cut took out positions j + 1 and j + 2.
+      if (j + 1 <= 3) drop_quad_start();
       koords->remove_items(j + 1, 2);
       for (int k = j + 1; k < koords->size(); ++k) koords->item_at(k)->vertex_index = k + 1;
       if (Count(t) == 4) {
