@@ -3,7 +3,9 @@
 // again.
 #include "kx/kxdelaunay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -81,6 +83,50 @@ struct Front {
   }
 };
 
+// The edges of the removed triangles that two of them share, in either
+// direction, go: each edge, in order, pairs with the next unpaired copy of
+// it, so of an edge seen an odd number of times its last copy stays. One
+// table of edges keyed by their two corners does in one pass what comparing
+// every pair would.
+class SharedEdges {
+ public:
+  void drop_pairs(std::vector<EdgePair>& edges) {
+    size_t want = 16;
+    while (want < 2 * edges.size()) want *= 2;
+    if (want > fSlots.size()) fSlots.assign(want, Slot{}), fStamp = 0;
+    if (++fStamp == 0) {
+      for (Slot& s : fSlots) s.stamp = 0;
+      fStamp = 1;
+    }
+    const size_t mask = fSlots.size() - 1;
+    fLast.resize(edges.size());
+    for (size_t j = 0; j < edges.size(); ++j) {
+      uint32_t lo = uint32_t(std::min(edges[j].a, edges[j].b)), hi = uint32_t(std::max(edges[j].a, edges[j].b));
+      uint64_t key = uint64_t(lo) << 32 | hi;
+      size_t at = size_t((key * 0x9e3779b97f4a7c15ull) >> 40) & mask;
+      while (fSlots[at].stamp == fStamp && fSlots[at].key != key) at = (at + 1) & mask;
+      Slot& slot = fSlots[at];
+      if (slot.stamp != fStamp) slot = Slot{key, 0, fStamp, 0};
+      ++slot.count;
+      slot.last = uint32_t(j);
+      fLast[j] = &slot - fSlots.data();
+    }
+    for (size_t j = 0; j < edges.size(); ++j) {
+      const Slot& slot = fSlots[fLast[j]];
+      if (slot.count % 2 == 0 || slot.last != j) edges[j] = {-1, -1};
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t count = 0, stamp = 0, last = 0;
+  };
+  std::vector<Slot> fSlots;
+  std::vector<size_t> fLast;
+  uint32_t fStamp = 0;
+};
+
 }  // namespace
 
 // Only the front is visited per point; a triangle leaves it for good when
@@ -95,6 +141,7 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
   done.reserve(size_t(2 * n + 1));
   std::vector<EdgePair> edges;
   edges.reserve(64);
+  SharedEdges shared;
 
   double xmin = points[0].x, ymin = points[0].y, xmax = xmin, ymax = ymin;
   for (int32_t i = 1; i < n; ++i) {
@@ -134,15 +181,7 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
       }
       front.remove(j);
     }
-    for (size_t j = 0; j + 1 < edges.size(); ++j)
-      for (size_t k = j + 1; k < edges.size(); ++k) {
-        bool reversed = edges[j].a == edges[k].b && edges[j].b == edges[k].a;
-        bool same = edges[j].a == edges[k].a && edges[j].b == edges[k].b;
-        if (reversed || same) {
-          edges[j] = {-1, -1};
-          edges[k] = {-1, -1};
-        }
-      }
+    shared.drop_pairs(edges);
     for (const EdgePair& e : edges) {
       if (e.a < 0 || e.b < 0) continue;
       // Bounded by 2n + 1 for points of a set; the guard keeps a buffer of
