@@ -86,8 +86,8 @@ struct Front {
 // The edges of the removed triangles that two of them share, in either
 // direction, go: each edge, in order, pairs with the next unpaired copy of
 // it, so of an edge seen an odd number of times its last copy stays. One
-// table of edges keyed by their two corners does in one pass what comparing
-// every pair would.
+// table of edges keyed by their two corners, holding the copy that waits for
+// its pair, does in one pass what comparing every pair would.
 class SharedEdges {
  public:
   void drop_pairs(std::vector<EdgePair>& edges) {
@@ -99,31 +99,31 @@ class SharedEdges {
       fStamp = 1;
     }
     const size_t mask = fSlots.size() - 1;
-    fLast.resize(edges.size());
     for (size_t j = 0; j < edges.size(); ++j) {
       uint32_t lo = uint32_t(std::min(edges[j].a, edges[j].b)), hi = uint32_t(std::max(edges[j].a, edges[j].b));
       uint64_t key = uint64_t(lo) << 32 | hi;
       size_t at = size_t((key * 0x9e3779b97f4a7c15ull) >> 40) & mask;
       while (fSlots[at].stamp == fStamp && fSlots[at].key != key) at = (at + 1) & mask;
       Slot& slot = fSlots[at];
-      if (slot.stamp != fStamp) slot = Slot{key, 0, fStamp, 0};
-      ++slot.count;
-      slot.last = uint32_t(j);
-      fLast[j] = &slot - fSlots.data();
-    }
-    for (size_t j = 0; j < edges.size(); ++j) {
-      const Slot& slot = fSlots[fLast[j]];
-      if (slot.count % 2 == 0 || slot.last != j) edges[j] = {-1, -1};
+      if (slot.stamp != fStamp) {
+        slot = Slot{key, fStamp, int32_t(j)};
+      } else if (slot.waiting >= 0) {
+        edges[size_t(slot.waiting)] = {-1, -1};
+        edges[j] = {-1, -1};
+        slot.waiting = -1;
+      } else {
+        slot.waiting = int32_t(j);
+      }
     }
   }
 
  private:
   struct Slot {
     uint64_t key = 0;
-    uint32_t count = 0, stamp = 0, last = 0;
+    uint32_t stamp = 0;
+    int32_t waiting = -1;
   };
   std::vector<Slot> fSlots;
-  std::vector<size_t> fLast;
   uint32_t fStamp = 0;
 };
 
@@ -164,13 +164,18 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
   for (int32_t i = 0; i < n; ++i) {
     double xp = points[i].x, yp = points[i].y;
     edges.clear();
-    for (size_t j = 0; j < front.size();) {
-      double ex = xp - front.cx[j], ey = yp - front.cy[j];
-      bool inside = ex * ex + ey * ey <= front.rsqr[j];
-      if (!inside && !(xp > front.reach[j])) {
+    for (size_t j = 0;; ) {
+      // Past the triangles the point leaves alone, in one tight loop.
+      const size_t m = front.size();
+      const double *cx = front.cx.data(), *cy = front.cy.data(), *rsqr = front.rsqr.data(), *reach = front.reach.data();
+      while (j < m) {
+        double ex = xp - cx[j], ey = yp - cy[j];
+        if ((ex * ex + ey * ey <= rsqr[j]) | (xp > reach[j])) break;
         ++j;
-        continue;
       }
+      if (j >= m) break;
+      double ex = xp - cx[j], ey = yp - cy[j];
+      bool inside = ex * ex + ey * ey <= rsqr[j];
       const kx_triangle_indices& t = front.t[j];
       if (inside) {
         edges.push_back({t.first, t.second});
