@@ -279,8 +279,12 @@ TEST_F(KXTriangulationTest, EarsAndQuadsByInvariants) {
   } methods[] = {{"ears", &poly_triangulator::triangulate_by_ears}, {"quads", &poly_triangulator::triangulate_by_quads}};
   for (const Named& m : methods)
     for (const Case& c : cases)
-      for (bool clockwise : {false, true}) {
-        std::string name = std::string(m.name) + " " + c.name + (clockwise ? " (cw)" : "");
+      for (int run = 0; run < 3; ++run) {
+        // Runs 1 and 2 go the other way round the outline, run 2 inside an
+        // undo event: working copies are recorded before they are deleted,
+        // scratch objects leave nothing the event could bring back.
+        bool clockwise = run > 0, inEvent = run == 2;
+        std::string name = std::string(m.name) + " " + c.name + (clockwise ? " (cw)" : "") + (inEvent ? " (undo)" : "");
         std::vector<WorldPt> pts = c.pts;
         if (clockwise) pts.assign(c.pts.rbegin(), c.pts.rend());
         KDObjectHandle h = Polygon(pts);
@@ -288,7 +292,16 @@ TEST_F(KXTriangulationTest, EarsAndQuadsByInvariants) {
         size_t before = 0;
         for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++before;
         int32_t ok = 0, bad = 0;
+        if (inEvent) JD_BeginUndoEvent(cb(), 1);
         ASSERT_TRUE((tri.*m.method)(h, ok, bad)) << name;
+        if (inEvent) {
+          JD_EndUndoEvent(cb());
+          ASSERT_TRUE(Violations().empty()) << name << ": " << Violations().front();
+          ASSERT_TRUE(host.Doc().Undo()) << name;
+          size_t undone = 0;
+          for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++undone;
+          EXPECT_EQ(undone, before) << name;
+        }
         EXPECT_EQ(ok, 1) << name;
         EXPECT_EQ(bad, 0) << name;
         CGAL::Polygon_2<K> poly;

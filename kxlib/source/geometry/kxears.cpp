@@ -399,12 +399,8 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
     int found = -1;
     for (size_t k = 0; k < again && found < 0; ++k)
       if (quad_acceptable(e, askAgain[k])) found = askAgain[k];
-    if (found >= 0) {
-      askAgain.erase(std::find(askAgain.begin(), askAgain.end(), found), askAgain.end());
-    } else {
-      for (int j = first; j < count && found < 0; ++j)
-        if (acceptable(j)) found = j;
-    }
+    for (int j = first; j < count && found < 0; ++j)
+      if (acceptable(j)) found = j;
     if (found >= 0) {
       int j = found, before = koords->size();
       KDObjectHandle t = cut_quad(e, j);
