@@ -374,7 +374,12 @@ TEST_F(KXTriangulationTest, EarsAndQuadsKeepTheirTriangles) {
                         {"star cw", flat(reversed(Star(12))), false},
                         {"collinear runs", flat(CollinearRuns()), false},
                         {"L", flat({P(0, 0), P(6, 0), P(6, 2), P(2, 2), P(2, 6), P(0, 6)}), false},
-                        {"notched face 3D", face, true}};
+                        {"notched face 3D", face, true},
+                        // Stars where no ear can be cut next to a reflex corner
+                        // and the ear method hands over to quadrilaterals.
+                        {"random star 100", flat(RandomStar(100)), false},
+                        {"random star 150", flat(RandomStar(150)), false},
+                        {"random star 222", flat(RandomStar(222)), false}};
   using Method = bool (poly_triangulator::*)(KDObjectHandle, int32_t&, int32_t&);
   const std::pair<const char*, Method> methods[] = {{"ears", &poly_triangulator::triangulate_by_ears},
                                                     {"quads", &poly_triangulator::triangulate_by_quads}};
@@ -384,8 +389,17 @@ TEST_F(KXTriangulationTest, EarsAndQuadsKeepTheirTriangles) {
       std::vector<WorldPt> plan;
       for (const WorldPt3& q : c.pts) plan.push_back(P(q.x, q.y));
       KDObjectHandle h = c.is3d ? Polygon3D(c.pts) : Polygon(plan);
+      KDObjectHandle layer = JD_GetActiveLayer(cb());
+      auto members = [&] {
+        size_t count = 0;
+        for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++count;
+        return count;
+      };
+      const size_t before = members();
       int32_t ok = 0, bad = 0;
       bool done = (tri.*run)(h, ok, bad);
+      // No working copy or scratch object stays behind.
+      EXPECT_EQ(members(), before) << method << " " << c.name;
       got += std::string(method) + " " + c.name + ": " + (done ? "true" : "false") + " " + std::to_string(ok) + " " +
              std::to_string(bad) + " " + std::to_string(tri.triangles->size()) + "\n";
       auto number = [&](const trian_poly& t, int k) {
