@@ -94,7 +94,8 @@ class poly_triangulator {
   bool diagonal_crosses_outline(int j, const WorldPt* outline, int count) const;
   KDObjectHandle cut_quad(KDObjectHandle work, int j);
   void split_quad(KDObjectHandle quad, bool both);
-  bool cut_single_triangle(KDObjectHandle work);
+  // The position of the vertex cut off, or -1 when no triangle can be cut.
+  int cut_single_triangle(KDObjectHandle work);
   bool find_reflex_vertex(bool clockwise, const std::vector<WorldPt>& points, int& out) const;
   // The ear next to reflex vertex r of the ring, tested against the scratch
   // polygon of the ring's points; the number of the cut vertex or -1.

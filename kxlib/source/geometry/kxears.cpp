@@ -278,14 +278,18 @@ void poly_triangulator::split_quad(KDObjectHandle t, bool both) {
   if (both) add_record_from_object(t);
 }
 
-bool poly_triangulator::cut_single_triangle(KDObjectHandle e) {
+int poly_triangulator::cut_single_triangle(KDObjectHandle e) {
   int n = koords->size();
-  std::vector<WorldPt> all;
-  for (int k = 0; k < n; ++k) all.push_back(P(k));
-  KDObjectHandle s = scratch_polygon(all);
-  if (!s) return false;
-  bool cut = false;
-  for (int i = 0; i < n && !cut; ++i) {
+  // The quadrilateral loop's scratch polygon holds these points already.
+  KDObjectHandle s = fMirror;
+  if (!s) {
+    std::vector<WorldPt> all;
+    for (int k = 0; k < n; ++k) all.push_back(P(k));
+    s = scratch_polygon(all);
+  }
+  if (!s) return -1;
+  int cut = -1;
+  for (int i = 0; i < n && cut < 0; ++i) {
     WorldPt b = P(i + 2 < n ? i + 2 : 0);
     JD_SetPolyClosed(gHostCallBack, s, true);
     if (!diagonal_inside(s, P(i), b)) continue;
@@ -293,9 +297,12 @@ bool poly_triangulator::cut_single_triangle(KDObjectHandle e) {
     add_record(koords->item_at(i), koords->item_at(middle), koords->item_at((i + 2) % n));
     gSDK->RecordObjectBeforeChange(e);
     gSDK->DeleteVertex(e, int16_t(middle + 1));
-    cut = true;
+    cut = middle;
   }
-  gSDK->DeleteObject(s, false);
+  if (s != fMirror)
+    gSDK->DeleteObject(s, false);
+  else if (cut >= 0)
+    gSDK->DeleteVertex(s, int16_t(cut + 1));
   return cut;
 }
 
@@ -369,18 +376,20 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
   while (u > 4) {
     if (cutNothing) {
       // Neither a quadrilateral nor a triangle can be cut: no progress.
-      if (!cut_single_triangle(e)) {
+      int middle = cut_single_triangle(e);
+      if (middle < 0) {
         DeleteWithUndo(e);
         status = 0;
         ++failures;
         return false;
       }
-      refill_from(e);
+      // The array as e now is, and the outline list with it.
+      koords->remove_items(middle, 1);
+      for (int k = middle; k < koords->size(); ++k) koords->item_at(k)->vertex_index = k + 1;
       outline.clear();
       for (int k = 0; k < koords->size(); ++k) outline.push_back(P(k));
       keep_outline();
-      keep_mirror();
-      drop_quad_start();
+      if (middle <= 3) drop_quad_start();
       first = 0;
       askAgain.clear();
       u = Count(e);
