@@ -342,6 +342,16 @@ std::vector<WorldPt> RandomStar(int n) {
   return p;
 }
 
+// A bar whose lower edge bends by half a degree up and down at every
+// vertex: reflex corners just above 180 degrees, convex ones just below.
+std::vector<WorldPt> GentleBends() {
+  std::vector<WorldPt> p;
+  for (int i = 0; i <= 40; ++i) p.push_back(P(i, i % 2 ? 0.0044 : 0));
+  p.push_back(P(40, 6));
+  p.push_back(P(0, 6));
+  return p;
+}
+
 // The triangles of the ear and quadrilateral methods, one per line as the
 // numbers of their corners in the outline, in the order they were written:
 // the same outline must give the same triangles in the same order. The
@@ -379,7 +389,8 @@ TEST_F(KXTriangulationTest, EarsAndQuadsKeepTheirTriangles) {
                         // and the ear method hands over to quadrilaterals.
                         {"random star 100", flat(RandomStar(100)), false},
                         {"random star 150", flat(RandomStar(150)), false},
-                        {"random star 222", flat(RandomStar(222)), false}};
+                        {"random star 222", flat(RandomStar(222)), false},
+                        {"gentle bends", flat(GentleBends()), false}};
   using Method = bool (poly_triangulator::*)(KDObjectHandle, int32_t&, int32_t&);
   const std::pair<const char*, Method> methods[] = {{"ears", &poly_triangulator::triangulate_by_ears},
                                                     {"quads", &poly_triangulator::triangulate_by_quads}};
@@ -400,6 +411,11 @@ TEST_F(KXTriangulationTest, EarsAndQuadsKeepTheirTriangles) {
       bool done = (tri.*run)(h, ok, bad);
       // No working copy or scratch object stays behind.
       EXPECT_EQ(members(), before) << method << " " << c.name;
+      // The quadrilateral method leaves the array as the working copy's last
+      // vertices, numbered from 1.
+      if (run == &poly_triangulator::triangulate_by_quads)
+        for (int i = 0; i < tri.koords->size(); ++i)
+          EXPECT_EQ(tri.koords->item_at(i)->vertex_index, i + 1) << c.name << " " << i;
       got += std::string(method) + " " + c.name + ": " + (done ? "true" : "false") + " " + std::to_string(ok) + " " +
              std::to_string(bad) + " " + std::to_string(tri.triangles->size()) + "\n";
       auto number = [&](const trian_poly& t, int k) {
