@@ -56,30 +56,30 @@ bool kx_circumcircle_test(double px, double py, double x1, double y1, double x2,
 namespace {
 
 // The sweep's front (the triangles whose circumcircle still reaches right of
-// the sweep), column by column so that the scan per point stays in cache.
+// the sweep); the circles the scan per point reads lie side by side.
 // Each circumcircle is computed once, when its triangle is made, with the
 // same numbers the circumcircle test gives; a triangle without a circle is
 // never inside (squared radius -1) and, as the test leaves centre and radius
 // at 0, complete once the sweep passes x = 0.
 struct Front {
+  struct Circle {
+    double cx, cy, rsqr, reach;
+  };
   std::vector<kx_triangle_indices> t;
-  std::vector<double> cx, cy, rsqr, reach;
+  std::vector<Circle> c;
 
   size_t size() const { return t.size(); }
   void add(const WorldPt3* p, const kx_triangle_indices& k) {
-    const WorldPt3 &a = p[k.first], &b = p[k.second], &c = p[k.third];
+    const WorldPt3 &a = p[k.first], &b = p[k.second], &d = p[k.third];
     double x = 0, y = 0, r = 0;
-    bool circle = kx_circumcircle_test(b.x, b.y, a.x, a.y, b.x, b.y, c.x, c.y, x, y, r);
+    bool circle = kx_circumcircle_test(b.x, b.y, a.x, a.y, b.x, b.y, d.x, d.y, x, y, r);
     double dx = b.x - x, dy = b.y - y;
     t.push_back(k);
-    cx.push_back(circle ? x : 0);
-    cy.push_back(circle ? y : 0);
-    rsqr.push_back(circle ? dx * dx + dy * dy : -1);
-    reach.push_back(circle ? x + r : 0);
+    c.push_back({circle ? x : 0, circle ? y : 0, circle ? dx * dx + dy * dy : -1, circle ? x + r : 0});
   }
   void remove(size_t j) {
-    t[j] = t.back(), cx[j] = cx.back(), cy[j] = cy.back(), rsqr[j] = rsqr.back(), reach[j] = reach.back();
-    t.pop_back(), cx.pop_back(), cy.pop_back(), rsqr.pop_back(), reach.pop_back();
+    t[j] = t.back(), c[j] = c.back();
+    t.pop_back(), c.pop_back();
   }
 };
 
@@ -167,15 +167,15 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
     for (size_t j = 0;; ) {
       // Past the triangles the point leaves alone, in one tight loop.
       const size_t m = front.size();
-      const double *cx = front.cx.data(), *cy = front.cy.data(), *rsqr = front.rsqr.data(), *reach = front.reach.data();
+      const Front::Circle* c = front.c.data();
       while (j < m) {
-        double ex = xp - cx[j], ey = yp - cy[j];
-        if ((ex * ex + ey * ey <= rsqr[j]) | (xp > reach[j])) break;
+        double ex = xp - c[j].cx, ey = yp - c[j].cy;
+        if ((ex * ex + ey * ey <= c[j].rsqr) | (xp > c[j].reach)) break;
         ++j;
       }
       if (j >= m) break;
-      double ex = xp - cx[j], ey = yp - cy[j];
-      bool inside = ex * ex + ey * ey <= rsqr[j];
+      double ex = xp - c[j].cx, ey = yp - c[j].cy;
+      bool inside = ex * ex + ey * ey <= c[j].rsqr;
       const kx_triangle_indices& t = front.t[j];
       if (inside) {
         edges.push_back({t.first, t.second});
