@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <random>
 #include <set>
 #include <vector>
@@ -144,6 +148,56 @@ TEST(KXDelaunay, RandomSetsMatchCGAL) {
     for (const Tri& t : inner) EXPECT_TRUE(ours.count(t)) << n;
     EXPECT_GT(inner.size(), theirs.size() * 9 / 10) << n;
   }
+}
+
+// The triangles in the order they are written, for sets where edges of the
+// removed triangles meet in threes and fours (points on a grid, on one
+// circle, repeated points) and for a random set: a list taken from the
+// sweep as it was before its shared edges were found by table.
+TEST(KXDelaunay, TrianglesInTheirOrder) {
+  std::vector<std::pair<std::string, std::vector<WorldPt3>>> sets;
+  std::mt19937 gen(77);
+  std::uniform_real_distribution<double> coord(0, 1000);
+  std::vector<WorldPt3> random, grid, circle, repeated;
+  for (int i = 0; i < 400; ++i) random.push_back({coord(gen), coord(gen), 0});
+  for (int i = 0; i < 14; ++i)
+    for (int j = 0; j < 14; ++j) grid.push_back({double(i), double(j), 0});
+  for (int i = 0; i < 24; ++i) circle.push_back({50 + 40 * std::cos(i * 3.14159265358979 / 12), 50 + 40 * std::sin(i * 3.14159265358979 / 12), 0});
+  circle.push_back({50, 50, 0});
+  for (int i = 0; i < 60; ++i) repeated.push_back({double(i % 7), double((i * 3) % 5), 0});
+  sets = {{"random 400", random}, {"grid 14 x 14", grid}, {"circle 24 and its centre", circle}, {"repeated", repeated}};
+  std::string got;
+  for (auto& [name, input] : sets) {
+    std::vector<WorldPt3> pts = Sorted(input);
+    int32_t n = int32_t(input.size());
+    std::vector<kx_triangle_indices> tri(size_t(2 * n + 1));
+    int32_t count = -1;
+    int32_t result = kx_delaunay_triangulate(n, pts.data(), tri.data(), 2 * n + 1, count);
+    got += name + ": " + std::to_string(result) + " " + std::to_string(count) + "\n";
+    for (int32_t i = 0; i < count; ++i)
+      got += std::to_string(tri[size_t(i)].first) + " " + std::to_string(tri[size_t(i)].second) + " " +
+             std::to_string(tri[size_t(i)].third) + "\n";
+  }
+  const std::string file = std::string(YD_TEST_DATA_DIR) + "/delaunay_triangles.txt";
+  std::ifstream in(file, std::ios::binary);
+  std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(want.empty());
+  // Set by set, so that a difference names its set.
+  auto blocks = [](const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t next = text.find('\n', start);
+      if (next == std::string::npos) next = text.size();
+      if (text.find(':', start) < next || out.empty()) out.emplace_back();
+      out.back() += text.substr(start, next + 1 - start);
+      start = next + 1;
+    }
+    return out;
+  };
+  std::vector<std::string> a = blocks(got), b = blocks(want);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i] == b[i]) << a[i].substr(0, a[i].find('\n'));
 }
 
 }  // namespace

@@ -279,8 +279,12 @@ TEST_F(KXTriangulationTest, EarsAndQuadsByInvariants) {
   } methods[] = {{"ears", &poly_triangulator::triangulate_by_ears}, {"quads", &poly_triangulator::triangulate_by_quads}};
   for (const Named& m : methods)
     for (const Case& c : cases)
-      for (bool clockwise : {false, true}) {
-        std::string name = std::string(m.name) + " " + c.name + (clockwise ? " (cw)" : "");
+      for (int run = 0; run < 3; ++run) {
+        // Runs 1 and 2 go the other way round the outline, run 2 inside an
+        // undo event: working copies are recorded before they are deleted,
+        // scratch objects leave nothing the event could bring back.
+        bool clockwise = run > 0, inEvent = run == 2;
+        std::string name = std::string(m.name) + " " + c.name + (clockwise ? " (cw)" : "") + (inEvent ? " (undo)" : "");
         std::vector<WorldPt> pts = c.pts;
         if (clockwise) pts.assign(c.pts.rbegin(), c.pts.rend());
         KDObjectHandle h = Polygon(pts);
@@ -288,7 +292,16 @@ TEST_F(KXTriangulationTest, EarsAndQuadsByInvariants) {
         size_t before = 0;
         for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++before;
         int32_t ok = 0, bad = 0;
+        if (inEvent) JD_BeginUndoEvent(cb(), 1);
         ASSERT_TRUE((tri.*m.method)(h, ok, bad)) << name;
+        if (inEvent) {
+          JD_EndUndoEvent(cb());
+          ASSERT_TRUE(Violations().empty()) << name << ": " << Violations().front();
+          ASSERT_TRUE(host.Doc().Undo()) << name;
+          size_t undone = 0;
+          for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++undone;
+          EXPECT_EQ(undone, before) << name;
+        }
         EXPECT_EQ(ok, 1) << name;
         EXPECT_EQ(bad, 0) << name;
         CGAL::Polygon_2<K> poly;
@@ -314,6 +327,171 @@ TEST_F(KXTriangulationTest, EarsAndQuadsByInvariants) {
   EXPECT_FALSE(tri.triangulate_by_ears(Polygon({P(0, 0), P(10, 10), P(10, 0), P(0, 10)}), ok, bad));
   EXPECT_FALSE(tri.triangulate_by_quads(Polygon({P(0, 0), P(10, 10), P(10, 0), P(0, 10)}), ok, bad));
   EXPECT_EQ(bad, 2);
+}
+
+// Random radii around a circle, as the benchmark's outlines: so many
+// reflex corners that the ear method falls back to quadrilaterals.
+std::vector<WorldPt> RandomStar(int n) {
+  std::minstd_rand gen{uint32_t(n)};
+  std::uniform_real_distribution<double> radius(20, 100);
+  std::vector<WorldPt> p;
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * kx_pi * i / n, r = radius(gen);
+    p.push_back(P(r * std::cos(a), r * std::sin(a)));
+  }
+  return p;
+}
+
+// A bar whose lower edge bends by half a degree up and down at every
+// vertex: reflex corners just above 180 degrees, convex ones just below.
+std::vector<WorldPt> GentleBends() {
+  std::vector<WorldPt> p;
+  for (int i = 0; i <= 40; ++i) p.push_back(P(i, i % 2 ? 0.0044 : 0));
+  p.push_back(P(40, 6));
+  p.push_back(P(0, 6));
+  return p;
+}
+
+// The triangles of the ear and quadrilateral methods, one per line as the
+// numbers of their corners in the outline, in the order they were written:
+// the same outline must give the same triangles in the same order. The
+// list in data/ears_quads_triangles.txt was taken from the methods as they
+// worked before their points moved into the context's own ring.
+TEST_F(KXTriangulationTest, EarsAndQuadsKeepTheirTriangles) {
+  struct Case {
+    std::string name;
+    std::vector<WorldPt3> pts;
+    bool is3d;
+  };
+  auto flat = [](const std::vector<WorldPt>& p) {
+    std::vector<WorldPt3> out;
+    for (const WorldPt& q : p) out.push_back({q.x, q.y, 0});
+    return out;
+  };
+  auto reversed = [](std::vector<WorldPt> p) { return std::vector<WorldPt>(p.rbegin(), p.rend()); };
+  // A wall face in the plane x = 2 with notches: projected onto (z, y).
+  std::vector<WorldPt3> face;
+  for (int i = 0; i < 12; ++i) {
+    face.push_back({2, double(2 * i), 0});
+    face.push_back({2, double(2 * i) + 1, double(1 + i % 3)});
+  }
+  face.push_back({2, 24, 0});
+  face.push_back({2, 24, 9});
+  face.push_back({2, 0, 9});
+  const Case cases[] = {{"comb 2003", flat(Comb(500)), false},
+                        {"spiral 2000", flat(Spiral(1000)), false},
+                        {"random star 300", flat(RandomStar(300)), false},
+                        {"star cw", flat(reversed(Star(12))), false},
+                        {"collinear runs", flat(CollinearRuns()), false},
+                        {"L", flat({P(0, 0), P(6, 0), P(6, 2), P(2, 2), P(2, 6), P(0, 6)}), false},
+                        {"notched face 3D", face, true},
+                        // Stars where no ear can be cut next to a reflex corner
+                        // and the ear method hands over to quadrilaterals.
+                        {"random star 100", flat(RandomStar(100)), false},
+                        {"random star 150", flat(RandomStar(150)), false},
+                        {"random star 222", flat(RandomStar(222)), false},
+                        {"gentle bends", flat(GentleBends()), false}};
+  using Method = bool (poly_triangulator::*)(KDObjectHandle, int32_t&, int32_t&);
+  const std::pair<const char*, Method> methods[] = {{"ears", &poly_triangulator::triangulate_by_ears},
+                                                    {"quads", &poly_triangulator::triangulate_by_quads}};
+  std::string got;
+  for (const auto& [method, run] : methods)
+    for (const Case& c : cases) {
+      std::vector<WorldPt> plan;
+      for (const WorldPt3& q : c.pts) plan.push_back(P(q.x, q.y));
+      KDObjectHandle h = c.is3d ? Polygon3D(c.pts) : Polygon(plan);
+      KDObjectHandle layer = JD_GetActiveLayer(cb());
+      auto members = [&] {
+        size_t count = 0;
+        for (KDObjectHandle o = JD_FirstMemberObject(cb(), layer); o; o = JD_NextObject(cb(), o)) ++count;
+        return count;
+      };
+      const size_t before = members();
+      int32_t ok = 0, bad = 0;
+      bool done = (tri.*run)(h, ok, bad);
+      // No working copy or scratch object stays behind.
+      EXPECT_EQ(members(), before) << method << " " << c.name;
+      // The quadrilateral method leaves the array as the working copy's last
+      // vertices, numbered from 1.
+      if (run == &poly_triangulator::triangulate_by_quads)
+        for (int i = 0; i < tri.koords->size(); ++i)
+          EXPECT_EQ(tri.koords->item_at(i)->vertex_index, i + 1) << c.name << " " << i;
+      got += std::string(method) + " " + c.name + ": " + (done ? "true" : "false") + " " + std::to_string(ok) + " " +
+             std::to_string(bad) + " " + std::to_string(tri.triangles->size()) + "\n";
+      auto number = [&](const trian_poly& t, int k) {
+        for (size_t i = 0; i < c.pts.size(); ++i) {
+          const WorldPt3& q = c.pts[i];
+          bool same = c.is3d ? (t.corner_3d[k].x == q.x && t.corner_3d[k].y == q.y && t.corner_3d[k].z == q.z)
+                             : (t.corner_2d[k].x == q.x && t.corner_2d[k].y == q.y);
+          if (same) return int(i);
+        }
+        return -1;
+      };
+      for (int i = 0; i < tri.triangles->size(); ++i) {
+        const trian_poly& t = *tri.triangles->item_at(i);
+        got += std::to_string(t.is_2d) + " " + std::to_string(number(t, 0)) + " " + std::to_string(number(t, 1)) + " " +
+               std::to_string(number(t, 2)) + "\n";
+      }
+    }
+  const fs::path file = fs::path(YD_TEST_DATA_DIR) / "ears_quads_triangles.txt";
+  const std::string want = Read(file);
+  // Compared case by case, so that a difference names its outline.
+  auto blocks = [](const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t next = text.find("\n", start);
+      if (next == std::string::npos) next = text.size();
+      bool head = text.compare(start, 4, "ears") == 0 || text.compare(start, 5, "quads") == 0;
+      if (head || out.empty()) out.emplace_back();
+      out.back() += text.substr(start, next + 1 - start);
+      start = next + 1;
+    }
+    return out;
+  };
+  std::vector<std::string> a = blocks(got), b = blocks(want);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i)
+    EXPECT_TRUE(a[i] == b[i]) << a[i].substr(0, a[i].find('\n'));
+}
+
+// The projection drops the coordinate in which fewest vertices have a
+// later vertex that differs: lists of few distinct values (ties, runs of
+// equal values at either end, NaN that equals nothing) against that count
+// taken pair by pair.
+TEST_F(KXTriangulationTest, ProjectionCountsLaterDifferences) {
+  std::minstd_rand gen{11};
+  const double values[] = {0, 1, 2, std::nan("")};
+  std::set<int> seen;
+  for (int round = 0; round < 400; ++round) {
+    int n = 1 + int(gen() % 9);
+    int kinds = 1 + int(gen() % 4);
+    tri.create_arrays();
+    std::vector<WorldPt3> pts;
+    for (int i = 0; i < n; ++i) {
+      WorldPt3 q{values[gen() % unsigned(kinds)], values[gen() % unsigned(kinds)], values[gen() % unsigned(kinds)]};
+      // Long equal runs: most coordinates repeat the previous vertex.
+      if (i > 0 && gen() % 3 != 0) q.x = pts.back().x;
+      if (i > 0 && gen() % 2 != 0) q.z = pts.back().z;
+      pts.push_back(q);
+      ASSERT_TRUE(tri.koords->set_point(i, q));
+    }
+    int cx = 0, cy = 0, cz = 0;
+    for (int j = 0; j + 1 < n; ++j) {
+      bool dx = false, dy = false, dz = false;
+      for (int m = j + 1; m < n; ++m) {
+        dx = dx || pts[size_t(j)].x != pts[size_t(m)].x;
+        dy = dy || pts[size_t(j)].y != pts[size_t(m)].y;
+        dz = dz || pts[size_t(j)].z != pts[size_t(m)].z;
+      }
+      cx += dx, cy += dy, cz += dz;
+    }
+    int want = cz <= cx && cz <= cy ? 1 : cy <= cx ? 3 : 2;
+    tri.choose_projection();
+    ASSERT_EQ(tri.koords->projection, want) << "round " << round << " n " << n;
+    seen.insert(want);
+  }
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
 }
 
 TEST_F(KXTriangulationTest, ArraysKeepFieldsTogether) {
@@ -370,35 +548,63 @@ TEST(KXOutlineIndex, SameAnswersAsEveryEdge) {
   outline.push_back(kx_point(150, 0));
   outline.push_back(kx_point(150, -150));
   outline.push_back(kx_point(-150, -150));
+  // Long chords in every direction (the outline of a cutting loop holds its
+  // long diagonals), with two nearly level and two nearly upright ones.
+  std::vector<WorldPt> chords;
+  for (int i = 0; i < 61; ++i) {
+    double a = 2 * kx_pi * ((i * 17) % 61) / 61;
+    chords.push_back(kx_point(100 * std::cos(a), 100 * std::sin(a)));
+  }
+  chords.push_back(kx_point(-110, 3));
+  chords.push_back(kx_point(110, 3 + 2e-8));
+  chords.push_back(kx_point(110, 3 - 1e-3));
+  chords.push_back(kx_point(-110, 3 - 1e-3 + 5e-10));
+  chords.push_back(kx_point(7, -115));
+  chords.push_back(kx_point(7 + 3e-5, 115));
+  chords.push_back(kx_point(-7, 115));
+  chords.push_back(kx_point(-7 - 3e-11, -115));
+  for (std::vector<WorldPt>* shape : {&outline, &chords}) {
+    kxtri::OutlineIndex index;
+    int32_t m = int32_t(shape->size());
+    const WorldPt* pts = shape->data();
+    index.build(pts, m);
+    ASSERT_TRUE(index.built_for(pts, m));
+    int crossing = 0, asked = 0;
+    auto same = [&](const WorldPt& a, const WorldPt& b) {
+      bool want = kxtri::CrossesOutline(a, b, pts, m);
+      ASSERT_EQ(index.crosses(a, b), want) << a.x << "," << a.y << " " << b.x << "," << b.y;
+      crossing += want, ++asked;
+    };
+    for (int i = 0; i < 3000; ++i) same(kx_point(coord(gen), coord(gen)), kx_point(coord(gen), coord(gen)));
+    for (int j = 0; j < m; ++j)
+      for (int k : {1, 2, 3, 7, 150}) same(pts[j], pts[(j + k) % m]);
+    for (int j = 0; j < m; ++j) {
+      const WorldPt &a = pts[j], &b = pts[(j + 1) % m];
+      same(kx_point((a.x + b.x) / 2, (a.y + b.y) / 2), kx_point(0, 0));  // from a point on an edge
+      same(kx_point(a.x + 1e-11, a.y), kx_point(b.x - 1e-11, b.y));
+      // Short segments across the edge at a few places along it.
+      for (double t : {0.1, 0.37, 0.5, 0.93}) {
+        WorldPt q = kx_point(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+        same(kx_point(q.x - 0.3, q.y + 0.2), kx_point(q.x + 0.3, q.y - 0.2));
+        same(kx_point(q.x - 1e-9, q.y - 1e-3), kx_point(q.x + 1e-9, q.y + 1e-3));
+      }
+    }
+    // Segments that end on the straight edges, or run along them.
+    for (double t = -140; t <= 140; t += 7) {
+      same(kx_point(t, -150), kx_point(t + 1, -200));
+      same(kx_point(150, t / 2 - 75), kx_point(170, t));
+      same(kx_point(t, -150), kx_point(t + 20, -150));
+      same(kx_point(t, 3 + 1e-9), kx_point(t + 3, 3 - 1e-9));
+    }
+    same(kx_point(std::nan(""), 0), kx_point(10, 10));
+    same(kx_point(-1e300, 0), kx_point(1e300, 1));
+    EXPECT_GT(crossing, asked / 10);
+    EXPECT_LT(crossing, asked);
+  }
+  // Changed content: no longer built for it.
   kxtri::OutlineIndex index;
   int32_t m = int32_t(outline.size());
   index.build(outline.data(), m);
-  ASSERT_TRUE(index.built_for(outline.data(), m));
-  int crossing = 0, asked = 0;
-  auto same = [&](const WorldPt& a, const WorldPt& b) {
-    bool want = kxtri::CrossesOutline(a, b, outline.data(), m);
-    ASSERT_EQ(index.crosses(a, b), want) << a.x << "," << a.y << " " << b.x << "," << b.y;
-    crossing += want, ++asked;
-  };
-  for (int i = 0; i < 3000; ++i) same(kx_point(coord(gen), coord(gen)), kx_point(coord(gen), coord(gen)));
-  for (int j = 0; j < m; ++j)
-    for (int k : {1, 2, 3, 7, 150}) same(outline[size_t(j)], outline[size_t((j + k) % m)]);
-  for (int j = 0; j < m; ++j) {
-    const WorldPt &a = outline[size_t(j)], &b = outline[size_t((j + 1) % m)];
-    same(kx_point((a.x + b.x) / 2, (a.y + b.y) / 2), kx_point(0, 0));  // from a point on an edge
-    same(kx_point(a.x + 1e-11, a.y), kx_point(b.x - 1e-11, b.y));
-  }
-  // Segments that end on the straight edges, or run along them.
-  for (double t = -140; t <= 140; t += 7) {
-    same(kx_point(t, -150), kx_point(t + 1, -200));
-    same(kx_point(150, t / 2 - 75), kx_point(170, t));
-    same(kx_point(t, -150), kx_point(t + 20, -150));
-  }
-  same(kx_point(std::nan(""), 0), kx_point(10, 10));
-  same(kx_point(-1e300, 0), kx_point(1e300, 1));
-  EXPECT_GT(crossing, asked / 10);
-  EXPECT_LT(crossing, asked);
-  // Changed content: no longer built for it.
   outline[5].x += 1;
   EXPECT_FALSE(index.built_for(outline.data(), m));
 }

@@ -20,6 +20,7 @@
 namespace kxtri {
 class Seidel;
 class OutlineIndex;
+class EarRing;
 }
 
 struct poly_koords {
@@ -93,9 +94,13 @@ class poly_triangulator {
   bool diagonal_crosses_outline(int j, const WorldPt* outline, int count) const;
   KDObjectHandle cut_quad(KDObjectHandle work, int j);
   void split_quad(KDObjectHandle quad, bool both);
-  bool cut_single_triangle(KDObjectHandle work);
+  // The position of the vertex cut off, or -1 when no triangle can be cut.
+  int cut_single_triangle(KDObjectHandle work);
   bool find_reflex_vertex(bool clockwise, const std::vector<WorldPt>& points, int& out) const;
-  int cut_ear_near(KDObjectHandle work, int r, const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3);
+  // The ear next to reflex vertex r of the ring, tested against the scratch
+  // polygon of the ring's points; the number of the cut vertex or -1.
+  int cut_ear_near(KDObjectHandle work, KDObjectHandle scratch, int r, const kxtri::EarRing& ring,
+                   const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3);
   void triangulate_convex_rest(KDObjectHandle work, const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3,
                                int16_t projection);
 
@@ -128,6 +133,13 @@ class poly_triangulator {
   // Set while the quadrilateral loop keeps fOutline built for its outline
   // list, so that no diagonal compares the list with the index's copy.
   bool fOutlineKept = false;
+  // While the quadrilateral loop runs: a scratch polygon of the coordinate
+  // array's points, which the inside test of a quadrilateral asks.
+  KDObjectHandle fMirror = nullptr;
+  // ... and a copy of the working copy cut down to its first four vertices,
+  // while those stay, from which each quadrilateral is copied.
+  KDObjectHandle fQuadStart = nullptr;
+  void drop_quad_start();
   int16_t fType = 0;
   std::minstd_rand fRandom;
 };

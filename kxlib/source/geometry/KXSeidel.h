@@ -53,13 +53,15 @@ class OutlineIndex {
   bool crosses_edge(const WorldPt& a, const WorldPt& b, int32_t i) const;
   void cells(double x0, double y0, double x1, double y1, int32_t& c0, int32_t& r0, int32_t& c1, int32_t& r1) const;
   bool crosses_in_cell(const WorldPt& a, const WorldPt& b, size_t cell) const;
+  template <class Visit>
+  bool each_line_cell(const WorldPt& a, const WorldPt& b, Visit&& visit) const;
   const WorldPt* fSource = nullptr;
   double fSlack = 0;
   std::vector<WorldPt> fPts;
   int32_t fSide = 0;
   double fX0 = 0, fY0 = 0, fCellW = 1, fCellH = 1;
   std::vector<int32_t> fStart, fEdges;  // cell -> edges (compressed rows)
-  std::vector<int32_t> fEverywhere;     // edges too large or not finite: always tested
+  std::vector<int32_t> fEverywhere;     // edges not finite: always tested
   mutable std::vector<uint32_t> fSeen;
   mutable uint32_t fStamp = 0;
 };

@@ -3,7 +3,9 @@
 // again.
 #include "kx/kxdelaunay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -54,31 +56,75 @@ bool kx_circumcircle_test(double px, double py, double x1, double y1, double x2,
 namespace {
 
 // The sweep's front (the triangles whose circumcircle still reaches right of
-// the sweep), column by column so that the scan per point stays in cache.
+// the sweep); the circles the scan per point reads lie side by side.
 // Each circumcircle is computed once, when its triangle is made, with the
 // same numbers the circumcircle test gives; a triangle without a circle is
 // never inside (squared radius -1) and, as the test leaves centre and radius
 // at 0, complete once the sweep passes x = 0.
 struct Front {
+  struct Circle {
+    double cx, cy, rsqr, reach;
+  };
   std::vector<kx_triangle_indices> t;
-  std::vector<double> cx, cy, rsqr, reach;
+  std::vector<Circle> c;
 
   size_t size() const { return t.size(); }
   void add(const WorldPt3* p, const kx_triangle_indices& k) {
-    const WorldPt3 &a = p[k.first], &b = p[k.second], &c = p[k.third];
+    const WorldPt3 &a = p[k.first], &b = p[k.second], &d = p[k.third];
     double x = 0, y = 0, r = 0;
-    bool circle = kx_circumcircle_test(b.x, b.y, a.x, a.y, b.x, b.y, c.x, c.y, x, y, r);
+    bool circle = kx_circumcircle_test(b.x, b.y, a.x, a.y, b.x, b.y, d.x, d.y, x, y, r);
     double dx = b.x - x, dy = b.y - y;
     t.push_back(k);
-    cx.push_back(circle ? x : 0);
-    cy.push_back(circle ? y : 0);
-    rsqr.push_back(circle ? dx * dx + dy * dy : -1);
-    reach.push_back(circle ? x + r : 0);
+    c.push_back({circle ? x : 0, circle ? y : 0, circle ? dx * dx + dy * dy : -1, circle ? x + r : 0});
   }
   void remove(size_t j) {
-    t[j] = t.back(), cx[j] = cx.back(), cy[j] = cy.back(), rsqr[j] = rsqr.back(), reach[j] = reach.back();
-    t.pop_back(), cx.pop_back(), cy.pop_back(), rsqr.pop_back(), reach.pop_back();
+    t[j] = t.back(), c[j] = c.back();
+    t.pop_back(), c.pop_back();
   }
+};
+
+// The edges of the removed triangles that two of them share, in either
+// direction, go: each edge, in order, pairs with the next unpaired copy of
+// it, so of an edge seen an odd number of times its last copy stays. One
+// table of edges keyed by their two corners, holding the copy that waits for
+// its pair, does in one pass what comparing every pair would.
+class SharedEdges {
+ public:
+  void drop_pairs(std::vector<EdgePair>& edges) {
+    size_t want = 16;
+    while (want < 2 * edges.size()) want *= 2;
+    if (want > fSlots.size()) fSlots.assign(want, Slot{}), fStamp = 0;
+    if (++fStamp == 0) {
+      for (Slot& s : fSlots) s.stamp = 0;
+      fStamp = 1;
+    }
+    const size_t mask = fSlots.size() - 1;
+    for (size_t j = 0; j < edges.size(); ++j) {
+      uint32_t lo = uint32_t(std::min(edges[j].a, edges[j].b)), hi = uint32_t(std::max(edges[j].a, edges[j].b));
+      uint64_t key = uint64_t(lo) << 32 | hi;
+      size_t at = size_t((key * 0x9e3779b97f4a7c15ull) >> 40) & mask;
+      while (fSlots[at].stamp == fStamp && fSlots[at].key != key) at = (at + 1) & mask;
+      Slot& slot = fSlots[at];
+      if (slot.stamp != fStamp) {
+        slot = Slot{key, fStamp, int32_t(j)};
+      } else if (slot.waiting >= 0) {
+        edges[size_t(slot.waiting)] = {-1, -1};
+        edges[j] = {-1, -1};
+        slot.waiting = -1;
+      } else {
+        slot.waiting = int32_t(j);
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t stamp = 0;
+    int32_t waiting = -1;
+  };
+  std::vector<Slot> fSlots;
+  uint32_t fStamp = 0;
 };
 
 }  // namespace
@@ -95,6 +141,7 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
   done.reserve(size_t(2 * n + 1));
   std::vector<EdgePair> edges;
   edges.reserve(64);
+  SharedEdges shared;
 
   double xmin = points[0].x, ymin = points[0].y, xmax = xmin, ymax = ymin;
   for (int32_t i = 1; i < n; ++i) {
@@ -117,13 +164,18 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
   for (int32_t i = 0; i < n; ++i) {
     double xp = points[i].x, yp = points[i].y;
     edges.clear();
-    for (size_t j = 0; j < front.size();) {
-      double ex = xp - front.cx[j], ey = yp - front.cy[j];
-      bool inside = ex * ex + ey * ey <= front.rsqr[j];
-      if (!inside && !(xp > front.reach[j])) {
+    for (size_t j = 0;; ) {
+      // Past the triangles the point leaves alone, in one tight loop.
+      const size_t m = front.size();
+      const Front::Circle* c = front.c.data();
+      while (j < m) {
+        double ex = xp - c[j].cx, ey = yp - c[j].cy;
+        if ((ex * ex + ey * ey <= c[j].rsqr) | (xp > c[j].reach)) break;
         ++j;
-        continue;
       }
+      if (j >= m) break;
+      double ex = xp - c[j].cx, ey = yp - c[j].cy;
+      bool inside = ex * ex + ey * ey <= c[j].rsqr;
       const kx_triangle_indices& t = front.t[j];
       if (inside) {
         edges.push_back({t.first, t.second});
@@ -134,15 +186,7 @@ int32_t kx_delaunay_triangulate(int32_t n, WorldPt3* points, kx_triangle_indices
       }
       front.remove(j);
     }
-    for (size_t j = 0; j + 1 < edges.size(); ++j)
-      for (size_t k = j + 1; k < edges.size(); ++k) {
-        bool reversed = edges[j].a == edges[k].b && edges[j].b == edges[k].a;
-        bool same = edges[j].a == edges[k].a && edges[j].b == edges[k].b;
-        if (reversed || same) {
-          edges[j] = {-1, -1};
-          edges[k] = {-1, -1};
-        }
-      }
+    shared.drop_pairs(edges);
     for (const EdgePair& e : edges) {
       if (e.a < 0 || e.b < 0) continue;
       // Bounded by 2n + 1 for points of a set; the guard keeps a buffer of

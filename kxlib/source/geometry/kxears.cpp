@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -30,6 +31,74 @@ void DeleteWithUndo(KDObjectHandle h) {
 }
 
 }  // namespace
+
+namespace kxtri {
+
+// The outline of the ear loop in the context's own arrays: a doubly linked
+// ring of vertex numbers (numbers into the run's point lists, which never
+// move), a count of the vertices left before each number, which is its
+// position in the working copy, and the reflex corners in outline order.
+class EarRing {
+ public:
+  explicit EarRing(int n) : fNext(size_t(n)), fPrev(size_t(n)), fTree(size_t(n) + 1, 0), fSize(n) {
+    for (int v = 0; v < n; ++v) {
+      fNext[size_t(v)] = v + 1 == n ? 0 : v + 1;
+      fPrev[size_t(v)] = v == 0 ? n - 1 : v - 1;
+    }
+    // A Fenwick tree of ones, built in one sweep.
+    for (int i = 1; i <= n; ++i) {
+      fTree[size_t(i)] += 1;
+      int up = i + (i & -i);
+      if (up <= n) fTree[size_t(up)] += fTree[size_t(i)];
+    }
+  }
+  int next(int v) const { return fNext[size_t(v)]; }
+  int prev(int v) const { return fPrev[size_t(v)]; }
+  int size() const { return fSize; }
+  // The vertex at position 0: the lowest number left.
+  int head() const { return fHead; }
+  // The number of vertices left before v.
+  int position(int v) const {
+    int sum = 0;
+    for (int i = v; i > 0; i -= i & -i) sum += fTree[size_t(i)];
+    return sum;
+  }
+  void remove(int v) {
+    int a = fPrev[size_t(v)], b = fNext[size_t(v)];
+    fNext[size_t(a)] = b;
+    fPrev[size_t(b)] = a;
+    if (v == fHead) fHead = b;
+    --fSize;
+    int n = int(fNext.size());
+    for (int i = v + 1; i <= n; i += i & -i) fTree[size_t(i)] -= 1;
+  }
+
+  // The reflex corners: the angle at v from its predecessor to its
+  // successor, as the reflex search measures it, above 180 degrees.
+  void mark(int v, const std::vector<WorldPt>& p) {
+    if (kx_swept_angle_deg(false, p[size_t(v)], p[size_t(prev(v))], p[size_t(next(v))]) > 180)
+      fReflex.insert(v);
+    else
+      fReflex.erase(v);
+  }
+  void unmark(int v) { fReflex.erase(v); }
+  // The reflex corner the search meets first: it asks positions 1, 2, ...
+  // and position 0 last; -1 when there is none.
+  int first_reflex() const {
+    if (fReflex.empty()) return -1;
+    auto it = fReflex.begin();
+    if (*it != fHead) return *it;
+    ++it;
+    return it == fReflex.end() ? fHead : *it;
+  }
+
+ private:
+  std::vector<int> fNext, fPrev, fTree;
+  std::set<int> fReflex;
+  int fSize = 0, fHead = 0;
+};
+
+}  // namespace kxtri
 
 WorldPt poly_triangulator::P(int k) const {
   WorldPt p = kx_point(0, 0);
@@ -112,6 +181,11 @@ bool poly_triangulator::diagonal_inside(KDObjectHandle polygon, const WorldPt& a
   return inside;
 }
 
+void poly_triangulator::drop_quad_start() {
+  if (fQuadStart) gSDK->DeleteObject(fQuadStart, false);
+  fQuadStart = nullptr;
+}
+
 bool poly_triangulator::quad_is_clockwise(int i0, int i1, int i2, int i3) const {
   WorldPt p[4] = {P(i0), P(i1), P(i2), P(i3)};
   double area = 0;
@@ -141,11 +215,13 @@ bool poly_triangulator::quad_acceptable(KDObjectHandle work, int j) const {
   double w = t + u;
   if (w > 360) w -= 360;
   if (!(u <= m && std::fabs(m - w) < 1e-10)) return false;
+  WorldPt mid = kx_point((P(j).x + d.x) / 2, (P(j).y + d.y) / 2);
+  // The cutting loop keeps a scratch polygon of the array's points.
+  if (fMirror) return gSDK->IsPointInPolygon(mid, fMirror);
   std::vector<WorldPt> all;
   for (int k = 0; k < n; ++k) all.push_back(P(k));
   KDObjectHandle s = scratch_polygon(all);
   if (!s) return false;
-  WorldPt mid = kx_point((P(j).x + d.x) / 2, (P(j).y + d.y) / 2);
   bool inside = gSDK->IsPointInPolygon(mid, s);
   gSDK->DeleteObject(s, false);
   return inside;
@@ -154,7 +230,14 @@ bool poly_triangulator::quad_acceptable(KDObjectHandle work, int j) const {
 KDObjectHandle poly_triangulator::cut_quad(KDObjectHandle e, int j) {
   int n = koords->size();
   KDObjectHandle parent = JD_GetParentObject(gHostCallBack, e);
-  KDObjectHandle t = JD_DuplicateObject(gHostCallBack, e);
+  // In the quadrilateral loop a copy of e cut down to its first four
+  // vertices stands in for e: its copy is what a copy of e becomes once its
+  // vertices from the fifth on are deleted, while e's first four stay.
+  if (fMirror && !fQuadStart) {
+    fQuadStart = JD_DuplicateObject(gHostCallBack, e);
+    for (int16_t v = fQuadStart ? Count(fQuadStart) : 0; v >= 5; --v) gSDK->DeleteVertex(fQuadStart, v);
+  }
+  KDObjectHandle t = JD_DuplicateObject(gHostCallBack, fMirror && fQuadStart ? fQuadStart : e);
   if (!t) return nullptr;
   gSDK->SetObjectSelected(t, false);
   gSDK->RecordObjectBeforeChange(e);
@@ -195,14 +278,18 @@ void poly_triangulator::split_quad(KDObjectHandle t, bool both) {
   if (both) add_record_from_object(t);
 }
 
-bool poly_triangulator::cut_single_triangle(KDObjectHandle e) {
+int poly_triangulator::cut_single_triangle(KDObjectHandle e) {
   int n = koords->size();
-  std::vector<WorldPt> all;
-  for (int k = 0; k < n; ++k) all.push_back(P(k));
-  KDObjectHandle s = scratch_polygon(all);
-  if (!s) return false;
-  bool cut = false;
-  for (int i = 0; i < n && !cut; ++i) {
+  // The quadrilateral loop's scratch polygon holds these points already.
+  KDObjectHandle s = fMirror;
+  if (!s) {
+    std::vector<WorldPt> all;
+    for (int k = 0; k < n; ++k) all.push_back(P(k));
+    s = scratch_polygon(all);
+  }
+  if (!s) return -1;
+  int cut = -1;
+  for (int i = 0; i < n && cut < 0; ++i) {
     WorldPt b = P(i + 2 < n ? i + 2 : 0);
     JD_SetPolyClosed(gHostCallBack, s, true);
     if (!diagonal_inside(s, P(i), b)) continue;
@@ -210,9 +297,12 @@ bool poly_triangulator::cut_single_triangle(KDObjectHandle e) {
     add_record(koords->item_at(i), koords->item_at(middle), koords->item_at((i + 2) % n));
     gSDK->RecordObjectBeforeChange(e);
     gSDK->DeleteVertex(e, int16_t(middle + 1));
-    cut = true;
+    cut = middle;
   }
-  gSDK->DeleteObject(s, false);
+  if (s != fMirror)
+    gSDK->DeleteObject(s, false);
+  else if (cut >= 0)
+    gSDK->DeleteVertex(s, int16_t(cut + 1));
   return cut;
 }
 
@@ -250,49 +340,107 @@ bool poly_triangulator::triangulate_by_quads(KDObjectHandle object, int32_t& suc
   gSDK->RecordNewObjectForUndo(e);
   int u = n;
   bool cutNothing = false;
+  // The array keeps e's vertices between cuts (a cut removes the two records
+  // it took out of e), and a scratch polygon keeps their points for the
+  // inside tests; both go when the run ends, whichever way.
   struct Kept {
     poly_triangulator& t;
-    ~Kept() { t.fOutlineKept = false; }
+    ~Kept() {
+      t.fOutlineKept = false;
+      if (t.fMirror) gSDK->DeleteObject(t.fMirror, false);
+      t.fMirror = nullptr;
+      t.drop_quad_start();
+    }
   } kept{*this};
   auto keep_outline = [&]() {
     if (!fOutline) fOutline = std::make_unique<kxtri::OutlineIndex>();
     fOutline->build(outline.data(), int32_t(outline.size()));
     fOutlineKept = true;
   };
+  auto keep_mirror = [&]() {
+    if (fMirror) gSDK->DeleteObject(fMirror, false);
+    fMirror = nullptr;
+    std::vector<WorldPt> all;
+    for (int k = 0; k < koords->size(); ++k) all.push_back(P(k));
+    fMirror = scratch_polygon(all);
+  };
   keep_outline();
+  keep_mirror();
+  // A pass asks the positions in order and cuts at the first that passes.
+  // Positions before the last cut whose points the cut left in place give
+  // the same crossing and angle answers as in the last pass; the inside
+  // test alone is asked again there, as the polygon changed.
+  int first = 0;
+  std::vector<int> askAgain;
+  poly_koords_array quad;
   while (u > 4) {
     if (cutNothing) {
       // Neither a quadrilateral nor a triangle can be cut: no progress.
-      if (!cut_single_triangle(e)) {
+      int middle = cut_single_triangle(e);
+      if (middle < 0) {
         DeleteWithUndo(e);
         status = 0;
         ++failures;
         return false;
       }
-      refill_from(e);
+      // The array as e now is, and the outline list with it.
+      koords->remove_items(middle, 1);
+      for (int k = middle; k < koords->size(); ++k) koords->item_at(k)->vertex_index = k + 1;
       outline.clear();
       for (int k = 0; k < koords->size(); ++k) outline.push_back(P(k));
       keep_outline();
+      if (middle <= 3) drop_quad_start();
+      first = 0;
+      askAgain.clear();
       u = Count(e);
       if (u <= 4) break;
     }
     cutNothing = true;
     int count = int(outline.size());
-    for (int j = 0; j < count; ++j) {
-      if (diagonal_crosses_outline(j, outline.data(), count) || !quad_acceptable(e, j)) continue;
+    while (!askAgain.empty() && askAgain.back() >= first) askAgain.pop_back();
+    size_t again = askAgain.size();
+    auto acceptable = [&](int j) {
+      if (diagonal_crosses_outline(j, outline.data(), count)) return false;
+      if (quad_acceptable(e, j)) return true;
+      askAgain.push_back(j);
+      return false;
+    };
+    int found = -1;
+    for (size_t k = 0; k < again && found < 0; ++k)
+      if (quad_acceptable(e, askAgain[k])) found = askAgain[k];
+    for (int j = first; j < count && found < 0; ++j)
+      if (acceptable(j)) found = j;
+    if (found >= 0) {
+      int j = found, before = koords->size();
       KDObjectHandle t = cut_quad(e, j);
+      if (fMirror) {
+        gSDK->DeleteVertex(fMirror, int16_t(j + 2));
+        gSDK->DeleteVertex(fMirror, int16_t(j + 2));
+      }
+      // The array as e now is: the quad's two middle records go, the
+      // records after them are numbered down.
+      // The cut took out positions j + 1 and j + 2.
+      if (j + 1 <= 3) drop_quad_start();
+      koords->remove_items(j + 1, 2);
+      for (int k = j + 1; k < koords->size(); ++k) koords->item_at(k)->vertex_index = k + 1;
       if (Count(t) == 4) {
+        poly_koords_array* work = koords;
+        quad.projection = work->projection;
+        koords = &quad;
         refill_from(t);
         split_quad(t, false);
+        koords = work;
       }
       if (Count(t) == 3) {
         add_record_from_object(t);
         DeleteWithUndo(t);
       }
-      refill_from(e);
       u = Count(e);
       cutNothing = false;
-      break;
+      // Positions up to j - 3 keep their points when the quad did not wrap
+      // round to record 0 (which would change position 0's predecessor).
+      first = j + 3 < before ? std::max(0, j - 2) : 0;
+      if (first == 0) askAgain.clear();
     }
   }
   // A remainder of four is split in two, one of three is the last triangle:
@@ -322,14 +470,12 @@ bool poly_triangulator::find_reflex_vertex(bool clockwise, const std::vector<Wor
   return false;
 }
 
-int poly_triangulator::cut_ear_near(KDObjectHandle h, int r, const std::vector<WorldPt>& p2,
-                                    const std::vector<WorldPt3>& p3) {
-  int n = int(p2.size());
-  if (n < 3) return -1;
-  KDObjectHandle s = scratch_polygon(p2);
-  if (!s) return -1;
-  auto at = [&](int k) { return ((k % n) + n) % n; };
-  const int candidates[3][3] = {{at(r - 2), at(r), at(r - 1)}, {at(r - 1), at(r + 1), at(r)}, {at(r), at(r + 2), at(r + 1)}};
+int poly_triangulator::cut_ear_near(KDObjectHandle h, KDObjectHandle s, int r, const kxtri::EarRing& ring,
+                                    const std::vector<WorldPt>& p2, const std::vector<WorldPt3>& p3) {
+  if (ring.size() < 3 || !s) return -1;
+  const int before = ring.prev(r), after = ring.next(r);
+  const int candidates[3][3] = {
+      {ring.prev(before), r, before}, {before, after, r}, {r, ring.next(after), after}};
   for (const auto& c : candidates) {
     if (!diagonal_inside(s, p2[size_t(c[0])], p2[size_t(c[1])])) continue;
     trian_poly t;
@@ -348,10 +494,8 @@ int poly_triangulator::cut_ear_near(KDObjectHandle h, int r, const std::vector<W
       for (int k = 0; k < 3; ++k) t.corner_3d[k] = p3[size_t(c[k])], t.corner_2d[k] = kx_point(0, 0);
       triangles->add_item(&t);
     }
-    gSDK->DeleteObject(s, false);
     return c[2];
   }
-  gSDK->DeleteObject(s, false);
   (void)h;
   return -1;
 }
@@ -449,9 +593,16 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
         else
           gSDK->SetPolylineVertex(h, int16_t(i + 1), kx_point(p3[size_t(i)].x, p3[size_t(i)].y), 0, 0, true);
       }
+    // The points stay where they are; the ring says which are left. The
+    // ear tests ask one scratch polygon that loses each cut vertex as the
+    // working copy does.
+    kxtri::EarRing ring(n);
+    for (int v = 0; v < n; ++v) ring.mark(v, p2);
+    KDObjectHandle s = scratch_polygon(p2);
     do {
-      int k = cut_ear_near(h, r, p2, p3);
+      int k = cut_ear_near(h, s, r, ring, p2, p3);
       if (k < 0) {
+        if (s) gSDK->DeleteObject(s, false);
         bool done = Count(h) <= 2;
         DeleteWithUndo(h);
         if (done) {
@@ -461,12 +612,28 @@ bool poly_triangulator::triangulate_by_ears(KDObjectHandle object, int32_t& succ
         triangles->clear_and_reset();
         return triangulate_by_quads(object, successes, failures);
       }
-      gSDK->DeleteVertex(h, int16_t(k + 1));
-      koords->remove_items(k, 1);
-      if (koords->size() < 3) break;
-      refill_lists();
-    } while (find_reflex_vertex(false, p2, r));
-    if (koords->size() >= 3) triangulate_convex_rest(h, p2, p3, projection);
+      int at = ring.position(k);
+      gSDK->DeleteVertex(h, int16_t(at + 1));
+      gSDK->DeleteVertex(s, int16_t(at + 1));
+      ring.remove(k);
+      ring.unmark(k);
+      if (ring.size() < 3) break;
+      ring.mark(ring.prev(k), p2);
+      ring.mark(ring.next(k), p2);
+      r = ring.first_reflex();
+    } while (r >= 0);
+    if (s) gSDK->DeleteObject(s, false);
+    // The array and the lists as the vertices left, in their order.
+    std::vector<WorldPt> rest2;
+    std::vector<WorldPt3> rest3;
+    int at = 0;
+    for (int v = ring.head(), k = 0; k < ring.size(); v = ring.next(v), ++k, ++at) {
+      if (at != v) *koords->item_at(at) = *koords->item_at(v);
+      rest2.push_back(p2[size_t(v)]);
+      rest3.push_back(p3[size_t(v)]);
+    }
+    koords->remove_items(at, koords->size() - at);
+    if (koords->size() >= 3) triangulate_convex_rest(h, rest2, rest3, projection);
     DeleteWithUndo(h);
   } else {
     triangulate_convex_rest(object, p2, p3, projection);

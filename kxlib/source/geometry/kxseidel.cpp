@@ -68,6 +68,34 @@ double Margin(double v) { return 1e-9 + 1e-12 * std::fabs(v); }
 bool Finite(const WorldPt& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 }  // namespace
 
+// The cells that segment ab's line passes, row by row, widened by the slack
+// of the crossing test and of the segment's own length: a crossing the test
+// reports lies within that slack of both lines (across or along them) and
+// within both boxes. visit answers true to stop; so does the result.
+template <class Visit>
+bool OutlineIndex::each_line_cell(const WorldPt& a, const WorldPt& b, Visit&& visit) const {
+  double xa = std::min(a.x, b.x), xb = std::max(a.x, b.x), ya = std::min(a.y, b.y), yb = std::max(a.y, b.y);
+  int32_t c0, r0, c1, r1;
+  cells(xa, ya, xb, yb, c0, r0, c1, r1);
+  double slack = fSlack + 1e-6 * ((xb - xa) + (yb - ya)) + 1e3 * Margin(std::max({std::fabs(xa), std::fabs(xb), std::fabs(ya), std::fabs(yb)}));
+  double dx = b.x - a.x, dy = b.y - a.y;
+  bool steep = std::fabs(dy) > 1e-9 * std::fabs(dx) && std::fabs(dy) > 0;
+  for (int32_t r = r0; r <= r1; ++r) {
+    double lo = r == 0 ? ya : std::max(ya, fY0 + r * fCellH), hi = r == fSide - 1 ? yb : std::min(yb, fY0 + (r + 1) * fCellH);
+    lo -= slack, hi += slack;
+    double u0 = xa, u1 = xb;
+    if (steep) {
+      double xl = a.x + (lo - a.y) / dy * dx, xh = a.x + (hi - a.y) / dy * dx;
+      u0 = std::max(xa, std::min(xl, xh)), u1 = std::min(xb, std::max(xl, xh));
+    }
+    int32_t k0, k1, unused0, unused1;
+    cells(u0 - slack, lo, u1 + slack, hi, k0, unused0, k1, unused1);
+    for (int32_t col = k0; col <= k1; ++col)
+      if (visit(size_t(r) * size_t(fSide) + size_t(col))) return true;
+  }
+  return false;
+}
+
 void OutlineIndex::build(const WorldPt* outline, int32_t m) {
   fSource = outline;
   fPts.assign(outline, outline + (m > 0 ? m : 0));
@@ -102,7 +130,12 @@ void OutlineIndex::build(const WorldPt* outline, int32_t m) {
     if (!Finite(c) || !Finite(d)) return false;
     int32_t c0, r0, c1, r1;
     cells(std::min(c.x, d.x), std::min(c.y, d.y), std::max(c.x, d.x), std::max(c.y, d.y), c0, r0, c1, r1);
-    if (int64_t(c1 - c0 + 1) * (r1 - r0 + 1) > 64) return false;
+    if (int64_t(c1 - c0 + 1) * (r1 - r0 + 1) > 64) {
+      // A long edge goes into the cells its line passes, as a long segment
+      // asks them.
+      each_line_cell(c, d, [&](size_t cell) { return visit(cell), false; });
+      return true;
+    }
     for (int32_t r = r0; r <= r1; ++r)
       for (int32_t col = c0; col <= c1; ++col) visit(size_t(r) * size_t(fSide) + size_t(col));
     return true;
@@ -135,6 +168,13 @@ bool OutlineIndex::crosses_edge(const WorldPt& a, const WorldPt& b, int32_t i) c
   int32_t m = int32_t(fPts.size());
   const WorldPt &c = fPts[size_t(i)], &d = fPts[size_t(i + 1 == m ? 0 : i + 1)];
   if (NearPt(a, c) || NearPt(a, d) || NearPt(b, c) || NearPt(b, d)) return false;
+  // A crossing is reported only at a point within 1e-10 of both segments'
+  // boxes: boxes farther apart than that never cross (NaN falls through to
+  // the full test).
+  constexpr double kApart = 1e-9;
+  if (std::min(a.x, b.x) > std::max(c.x, d.x) + kApart || std::min(c.x, d.x) > std::max(a.x, b.x) + kApart ||
+      std::min(a.y, b.y) > std::max(c.y, d.y) + kApart || std::min(c.y, d.y) > std::max(a.y, b.y) + kApart)
+    return false;
   bool parallel = false, within = false;
   WorldPt p;
   kx_line_intersection_2d(a, b, c, d, parallel, within, p);
@@ -182,25 +222,8 @@ bool OutlineIndex::crosses_uncached(const WorldPt& a, const WorldPt& b) const {
         if (crosses_in_cell(a, b, size_t(r) * size_t(fSide) + size_t(col))) return true;
     return false;
   }
-  // A long segment: row by row, only the cells its line passes (widened by
-  // the slack of the crossing test and of the segment's own length).
-  double slack = fSlack + 1e-6 * ((xb - xa) + (yb - ya)) + 1e3 * Margin(std::max({std::fabs(xa), std::fabs(xb), std::fabs(ya), std::fabs(yb)}));
-  double dx = b.x - a.x, dy = b.y - a.y;
-  bool steep = std::fabs(dy) > 1e-9 * std::fabs(dx) && std::fabs(dy) > 0;
-  for (int32_t r = r0; r <= r1; ++r) {
-    double lo = r == 0 ? ya : std::max(ya, fY0 + r * fCellH), hi = r == fSide - 1 ? yb : std::min(yb, fY0 + (r + 1) * fCellH);
-    lo -= slack, hi += slack;
-    double u0 = xa, u1 = xb;
-    if (steep) {
-      double xl = a.x + (lo - a.y) / dy * dx, xh = a.x + (hi - a.y) / dy * dx;
-      u0 = std::max(xa, std::min(xl, xh)), u1 = std::min(xb, std::max(xl, xh));
-    }
-    int32_t k0, k1, unused0, unused1;
-    cells(u0 - slack, lo, u1 + slack, hi, k0, unused0, k1, unused1);
-    for (int32_t col = k0; col <= k1; ++col)
-      if (crosses_in_cell(a, b, size_t(r) * size_t(fSide) + size_t(col))) return true;
-  }
-  return false;
+  // A long segment: row by row, only the cells its line passes.
+  return each_line_cell(a, b, [&](size_t cell) { return crosses_in_cell(a, b, cell); });
 }
 
 bool Seidel::above(const WorldPt& p, const WorldPt& q) {

@@ -154,17 +154,19 @@ bool poly_triangulator::fill_from_object(KDObjectHandle object) {
 void poly_triangulator::choose_projection() {
   if (!koords) return;
   int n = koords->size();
+  // A vertex counts for a coordinate when a later vertex differs from it
+  // there. From the end: the later vertices all equal vertex j in x exactly
+  // when vertex j equals vertex j + 1 and all after j + 1 equal that one
+  // (a NaN equals nothing, so it differs from everything, as != says).
   int cx = 0, cy = 0, cz = 0;
-  for (int j = 0; j + 1 < n; ++j) {
+  bool sameX = true, sameY = true, sameZ = true;
+  for (int j = n - 2; j >= 0; --j) {
     const WorldPt3& a = koords->item_at(j)->pt;
-    bool dx = false, dy = false, dz = false;
-    for (int m = j + 1; m < n; ++m) {
-      const WorldPt3& b = koords->item_at(m)->pt;
-      dx = dx || a.x != b.x;
-      dy = dy || a.y != b.y;
-      dz = dz || a.z != b.z;
-    }
-    cx += dx, cy += dy, cz += dz;
+    const WorldPt3& b = koords->item_at(j + 1)->pt;
+    sameX = sameX && a.x == b.x;
+    sameY = sameY && a.y == b.y;
+    sameZ = sameZ && a.z == b.z;
+    cx += !sameX, cy += !sameY, cz += !sameZ;
   }
   if (cz <= cx && cz <= cy)
     koords->projection = 1;

@@ -1,7 +1,8 @@
 // The KX geometry against its peers, in one run: triangulation by
 // trapezoids and by ears (a host polygon: the ear method works on copies
 // in the document) against CGAL's constrained Delaunay triangulation of the
-// same outline (100, 1,000 and 9,999 vertices), Delaunay triangulation against
+// same outline (100, 1,000 and 9,999 vertices; by ears also a comb of 503
+// and 2,003 vertices), Delaunay triangulation against
 // CGAL's (10^3 and 10^4 points), and offsets of 10^4-vertex polylines
 // against Clipper's miter offset. Run by hand (scripts/bench), not by ctest.
 #include <benchmark/benchmark.h>
@@ -99,11 +100,54 @@ void BM_Ears_KX(benchmark::State& state) {
     benchmark::DoNotOptimize(tri.triangles->size());
   }
 }
-// The star falls back to cutting quadrilaterals, whose loop starts again at
-// the first vertex after every cut: 9,999 vertices take some 25 seconds,
-// so one iteration.
+// The star falls back to cutting quadrilaterals after a few ears: 9,999
+// vertices take some 2 seconds, so one iteration.
 BENCHMARK(BM_Ears_KX)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ears_KX)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Teeth hanging from a bar (4t + 3 vertices, half of them reflex): every
+// cut is an ear, so this measures the ear loop itself.
+std::vector<WorldPt> Comb(int n) {
+  int teeth = (n - 3) / 4;
+  std::vector<WorldPt> p = {kx_point(0, 10), kx_point(0, 0)};
+  for (int i = 0; i < teeth; ++i) {
+    double x = 2.0 * i;
+    p.push_back(kx_point(x + 1, 0));
+    p.push_back(kx_point(x + 1, 8));
+    p.push_back(kx_point(x + 2, 8));
+    p.push_back(kx_point(x + 2, 0));
+  }
+  p.back() = kx_point(2.0 * teeth + 1, 0);
+  p.push_back(kx_point(2.0 * teeth + 1, 10));
+  return p;
+}
+
+void BM_EarsComb_KX(benchmark::State& state) {
+  std::vector<WorldPt> outline = Comb(int(state.range(0)));
+  Session s;
+  KDObjectHandle polygon = JD_CreatePolygon(gHostCallBack);
+  for (const WorldPt& p : outline) JD_AddPolyVertex(gHostCallBack, polygon, p, 0, 0, true);
+  JD_SetPolyClosed(gHostCallBack, polygon, true);
+  poly_triangulator tri;
+  for (auto _ : state) {
+    int32_t ok = 0, bad = 0;
+    tri.triangulate_by_ears(polygon, ok, bad);
+    benchmark::DoNotOptimize(tri.triangles->size());
+  }
+}
+BENCHMARK(BM_EarsComb_KX)->Arg(503)->Arg(2003)->Unit(benchmark::kMillisecond);
+
+void BM_Comb_CGAL(benchmark::State& state) {
+  std::vector<WorldPt> outline = Comb(int(state.range(0)));
+  std::vector<K::Point_2> pts;
+  for (const WorldPt& p : outline) pts.emplace_back(p.x, p.y);
+  for (auto _ : state) {
+    CGAL::Constrained_Delaunay_triangulation_2<K> cdt;
+    cdt.insert_constraint(pts.begin(), pts.end(), true);
+    benchmark::DoNotOptimize(cdt.number_of_faces());
+  }
+}
+BENCHMARK(BM_Comb_CGAL)->Arg(503)->Arg(2003)->Unit(benchmark::kMicrosecond);
 
 void BM_Trapezoids_CGAL(benchmark::State& state) {
   std::vector<WorldPt> outline = Star(int(state.range(0)));
