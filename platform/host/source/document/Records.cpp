@@ -529,98 +529,9 @@ class Factory final : public HostCounted<IRecordObjectFactory> {
   }
 };
 
-// The record and its format behind a record handle; null when it is none.
-Object* RecordWithFormat(KDObjectHandle record, const FormatData*& format) {
-  Object* r = ObjOf(record, {kRecordNode});
-  Object* f = r ? Doc().Find(r->definition) : nullptr;
-  format = f && f->type == kFormatNode ? f->format.get() : nullptr;
-  return r && r->record && format ? r : nullptr;
-}
-
-// Every field read as a field's item reads it (the same item, so that each
-// kind answers exactly what a read of one field answers).
-int16_t GetRecordValues(KDObjectHandle record, int16_t capacity, int16_t* types, int32_t* integers, bool* booleans,
-                        double* reals, TXString* texts, TXString* names) {
-  const FormatData* format = nullptr;
-  Object* r = RecordWithFormat(record, format);
-  if (!r) return -1;
-  const std::vector<FieldValue>& values = r->record->values;
-  const size_t count = format->fields.size();
-  const size_t filled = std::min(count, size_t(std::max<int16_t>(0, capacity)));
-  // Each value is read where it lies (no item copies it first): a value
-  // answers only in its own kind, as an item of it answers, and the empty
-  // value in every other kind.
-  for (size_t i = 0; i < filled; ++i) {
-    const FieldDef& field = format->fields[i];
-    const FieldValue* value = i < values.size() ? &values[i] : nullptr;
-    auto is = [&](Kind kind) { return value && KindOf(value->type) == kind; };
-    if (types) types[i] = field.defaultValue.type;
-    if (integers) integers[i] = is(Kind::Long) ? value->integer : 0;
-    if (booleans) booleans[i] = is(Kind::Bool) ? value->boolean : false;
-    if (reals) reals[i] = is(Kind::Real) ? value->real : 0;
-    if (texts) {
-      if (is(Kind::Text) || is(Kind::Formatted))
-        SetText(texts[i], value->text);
-      else
-        texts[i].Clear();
-    }
-    if (names) SetText(names[i], field.name);
-  }
-  return int16_t(count);
-}
-
-// Each field written as a write of one field's item writes it: the value of
-// the field's kind, kept only when the value keeps the field's type.
-int16_t SetRecordValues(KDObjectHandle record, int16_t count, const int16_t* fields, const int32_t* integers,
-                        const bool* booleans, const double* reals, const TXString* texts) {
-  const FormatData* format = nullptr;
-  Object* r = RecordWithFormat(record, format);
-  if (!r) return -1;
-  if (!fields || count <= 0) return 0;
-  int16_t written = 0;
-  HostItem item;
-  std::vector<FieldValue>* owned = nullptr;
-  for (int16_t k = 0; k < count; ++k) {
-    const int16_t field = fields[k];
-    if (field < 1 || size_t(field) > format->fields.size() || size_t(field) > r->record->values.size()) continue;
-    const FieldDef& def = format->fields[size_t(field - 1)];
-    item.value = r->record->values[size_t(field - 1)];
-    bool set = false;
-    switch (KindOf(item.value.type)) {
-      case Kind::Long:
-        set = integers && item.SetLong(integers[k]);
-        break;
-      case Kind::Bool:
-        set = booleans && item.SetBool(booleans[k]);
-        break;
-      case Kind::Real:
-        set = reals && item.SetReal(reals[k]);
-        break;
-      case Kind::Text:
-      case Kind::Formatted:
-        set = texts && item.SetTextValue(texts[k]);
-        break;
-      default:
-        break;
-    }
-    if (!set || item.value.type != def.defaultValue.type) continue;
-    if (!owned) {
-      // Changed once for all the fields (a snapshot keeps the values before).
-      Object& changed = Doc().Change(r->id);
-      owned = &Own(changed.record).values;
-      r = &changed;
-    }
-    (*owned)[size_t(field - 1)] = item.value;
-    ++written;
-  }
-  return written;
-}
-
 void Install(Host& host) {
   static Factory factory;
   host.AddService(IID_IRecordObjectFactory, &factory);
-  YD_ROUTINE_SET(host, GetRecordValues, GetRecordValues);
-  YD_ROUTINE_SET(host, SetRecordValues, SetRecordValues);
 }
 
 HostPart part("record object factory", &Install);

@@ -235,7 +235,7 @@ TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWh
     if (const ydhost::UndoEvent* event = host->Doc().LastEvent())
       for (const ydhost::UndoStep& step : event->steps) EXPECT_EQ(step.kind, ydhost::UndoStep::Changed);
     EXPECT_TRUE(gRegenerated.empty());
-    for (const char* write : {"JD_SetRecordValues", "JD_CreateGroup", "JD_CreateLine", "JD_SetCustomObjectProfileGroup",
+    for (const char* write : {"JD_CreateGroup", "JD_CreateLine", "JD_SetCustomObjectProfileGroup",
                               "JD_SetTaggedDataValue"})
       EXPECT_EQ(host->Log().Count(write), 0u) << write;
     // No field of any record written either (a parameter set by name).

@@ -508,18 +508,12 @@ TEST_F(RecordsTest, ParameterTablesEndWithTheirTerminator) {
   EXPECT_EQ(perList[2], 3u);
 }
 
-// A store reads its object in one host call and writes its changes in one;
-// a host without those calls gives the same store and the same writes, one
-// parameter at a time.
-TEST_F(RecordsTest, AStoreReadsInOneCallAndWritesInOneAsOneByOneWould) {
+// A store reads every value of its object's record, of each kind, and
+// writes back exactly the values changed, leaving other objects alone.
+TEST_F(RecordsTest, AStoreReadsItsRecordAndWritesBackOnlyItsChanges) {
   const std::pair<const char*, const Irrigation::Data::SParamDef*> kKinds[] = {
       {"IrrigationPipe", gPipeParamDefs}, {"IrrigationOutlet", gOutletParamDefs}, {"IrrigationValve", gValveParamDefs}};
-  for (bool bulk : {true, false}) {
-    SCOPED_TRACE(bulk ? "in one call" : "one by one");
-    if (!bulk) {
-      host->Routines().Remove(4462);
-      host->Routines().Remove(4463);
-    }
+  {
     std::vector<KDObjectHandle> objects;
     for (const auto& [name, table] : kKinds) objects.push_back(MakeObject(name, table));
     AsModule([&] {
@@ -536,14 +530,11 @@ TEST_F(RecordsTest, AStoreReadsInOneCallAndWritesInOneAsOneByOneWould) {
           }
         }
       }
-      const size_t readsBefore = host->Log().Count("JD_GetRecordValues");
-      const size_t writesBefore = host->Log().Count("JD_SetRecordValues");
       std::vector<std::unique_ptr<CStoredParamProvider>> stores;
       for (KDObjectHandle h : objects) {
         stores.push_back(std::make_unique<CStoredParamProvider>(h));
         stores.back()->StoreAll();
       }
-      EXPECT_EQ(host->Log().Count("JD_GetRecordValues") - readsBefore, objects.size());
       for (size_t k = 0; k < objects.size(); ++k) {
         YDFC::YDObjects::YDParametricObj object(objects[k]);
         for (size_t i = 0; i < object.GetParamCount(); ++i) {
@@ -586,7 +577,6 @@ TEST_F(RecordsTest, AStoreReadsInOneCallAndWritesInOneAsOneByOneWould) {
       outlet.SetReal("No Such Parameter", 4);
       EXPECT_FALSE(stores[0]->ApplyStored());
       EXPECT_TRUE(outlet.ApplyStored());
-      EXPECT_EQ(host->Log().Count("JD_SetRecordValues") - writesBefore, bulk ? 1u : 0u);
       EXPECT_EQ(object.GetParamRealByIndex(real), -3.25);
       EXPECT_NE(realBefore, -3.25);
       EXPECT_EQ(object.GetParamTextValueByIndex(text).GetStdString(), "changed");
@@ -604,7 +594,6 @@ TEST_F(RecordsTest, AStoreReadsInOneCallAndWritesInOneAsOneByOneWould) {
           EXPECT_EQ(pipe.GetParamRealByIndex(int64_t(i)), double(i) + 0.5);
         }
     });
-    violations.clear();  // the host without the calls reports each call it lacks
   }
 }
 

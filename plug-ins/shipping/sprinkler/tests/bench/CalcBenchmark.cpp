@@ -354,37 +354,15 @@ void BM_CalcTree(benchmark::State& state) {
     Tools::RunPendingCalculation();
     state.SetIterationTime((Now() - t) / pipes);
     regenerated += n.host->Log().Count("ISDK::ResetObject");
-    written += n.host->Log().Count("JD_SetRecordValues");
+    for (const ydhost::CallRecord& call : n.host->Log().Records())
+      written += call.name.find("SetField") != std::string::npos;
   }
   state.counters["pipes"] = pipes;
   // A run on the network the first calculation left: what it regenerated
-  // and the records it wrote, per run (nothing changed, so none of either).
+  // and the record fields it wrote, per run (nothing changed, so none of
+  // either).
   state.counters["regenerated per run"] = double(regenerated) / double(state.iterations());
-  state.counters["records written per run"] = double(written) / double(state.iterations());
-}
-
-// The same run against a host without the two whole-record routines (all
-// values of a record read in one call, several written in one): each record
-// is then read and written one field at a time, through the record handler
-// every host has. Per pipe; the routines are back after the row.
-void BM_CalcTreeFieldByField(benchmark::State& state) {
-  SNetwork& n = Network(int(state.range(0)), int(state.range(1)));
-  const double pipes = double(PipeCount(n));
-  ydhost::RoutineTable& routines = n.host->Routines();
-  void* const readAll = routines.Find(4462);
-  void* const writeSome = routines.Find(4463);
-  routines.Remove(4462);
-  routines.Remove(4463);
-  for (auto _ : state) {
-    ydhost::ModuleScope scope(*n.host, n.module);
-    const double t = Now();
-    Tools::RequestCalculation(true);
-    Tools::RunPendingCalculation();
-    state.SetIterationTime((Now() - t) / pipes);
-  }
-  if (readAll) routines.SetRaw(4462, readAll);
-  if (writeSome) routines.SetRaw(4463, writeSome);
-  state.counters["pipes"] = pipes;
+  state.counters["fields written per run"] = double(written) / double(state.iterations());
 }
 
 // The calculation's passes alone, on the module's own arrays (parameters
@@ -543,7 +521,6 @@ void BM_BadNetwork(benchmark::State& state) {
 // after it.
 BENCHMARK(BM_PlaceTree)->Args({100, 9})->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcTree)->Args({100, 9})->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CalcTreeFieldByField)->Args({100, 9})->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalcPasses)->Args({100, 9})->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainTreeWalk)->Args({100, 9})->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaceTree)->Args({1000, 9})->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "RecordHandlers.h"
 #include "TXResourceString.h"
 #include "calc/IrrigationCalc.h"
 #include "data/DataPipe.h"
@@ -170,16 +171,13 @@ bool IsTextField(int k) { return k != kSidesCount && k < kPressure; }
 
 // Whether a pipe's profile group holds exactly these markers in this order:
 // a line from each fitting's place one unit along x, with a record whose
-// fields of these names hold these values. Each marker is read in one call
-// for its record.
-// What one marker's record is read into: made once for a run.
+// fields of these names hold these values. Each marker's record is read
+// through one record handler.
+// What one marker's record's field names are read into: made once for a run.
 struct SMarkerRead {
   static constexpr int16_t kCapacity = 32;
-  int16_t types[kCapacity];
-  int32_t integers[kCapacity];
-  bool booleans[kCapacity];
-  double reals[kCapacity];
-  TXString texts[kCapacity], fieldNames[kCapacity];
+  TXString fieldNames[kCapacity];
+  TXString text;
 };
 
 bool HoldsMarkers(KDObjectHandle group, const std::vector<SFittingMarker>& markers,
@@ -187,7 +185,6 @@ bool HoldsMarkers(KDObjectHandle group, const std::vector<SFittingMarker>& marke
   if (!group || !YDFC::YDObjects::YDGroupObj::IsContainerObject(group)) return false;
   constexpr int16_t kRecordType = 48;
   constexpr int16_t kCapacity = SMarkerRead::kCapacity;
-  auto& [types, integers, booleans, reals, texts, fieldNames] = read;
   size_t k = 0;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m), ++k) {
     if (k >= markers.size() || !YDFC::YDObjects::YDLine2DObj::IsLine2DObject(m)) return false;
@@ -197,16 +194,34 @@ bool HoldsMarkers(KDObjectHandle group, const std::vector<SFittingMarker>& marke
     if (!(a.x == want.at.x && a.y == want.at.y && b.x == want.at.x + 1 && b.y == want.at.y)) return false;
     KDObjectHandle record = YDFC::YDObjects::YDObject(m).FindAuxObjectOfType(kRecordType);
     if (!record) return false;
-    const int16_t count =
-        JD_GetRecordValues(gHostCallBack, record, kCapacity, types, integers, booleans, reals, texts, fieldNames);
+    TRecordHandler handler(record);
+    const int16_t count = handler.GetNumFields();
     if (count < 0 || count > kCapacity) return false;
+    for (int16_t i = 0; i < count; ++i) {
+      read.fieldNames[i].Clear();
+      handler.GetFieldName(int16_t(i + 1), read.fieldNames[i]);
+    }
     for (int f = 0; f < kFittingFields; ++f) {
       int16_t i = 0;
-      while (i < count && fieldNames[i].GetStdWStringRef() != names[f].GetStdWStringRef()) ++i;
+      while (i < count && read.fieldNames[i].GetStdWStringRef() != names[f].GetStdWStringRef()) ++i;
       if (i == count) return false;
-      const bool same = f == kSidesCount ? integers[i] == want.sides
-                        : IsTextField(f)  ? texts[i].GetStdWStringRef() == want.texts[f].GetStdWStringRef()
-                                          : reals[i] == want.reals[f];
+      // A field of another kind reads as that kind's empty value.
+      const int16_t field = int16_t(i + 1);
+      TRecordItem item(handler.GetFieldType(field), false, false);
+      const bool got = handler.GetFieldValue(field, item, false);
+      bool same = false;
+      if (f == kSidesCount) {
+        int32_t sides = 0;
+        if (!got || !item.GetValue(sides)) sides = 0;
+        same = sides == want.sides;
+      } else if (IsTextField(f)) {
+        if (!got || !item.GetTextValue(read.text)) read.text.Clear();
+        same = read.text.GetStdWStringRef() == want.texts[f].GetStdWStringRef();
+      } else {
+        double value = 0;
+        if (!got || !item.GetValue(value)) value = 0;
+        same = value == want.reals[f];
+      }
       if (!same) return false;
     }
   }

@@ -189,9 +189,6 @@ struct CStoredParamProvider::SLayout {
   // entry its value, as one read after another would).
   std::vector<int32_t> entryOf;
   std::vector<TXString> entryNames;  // each entry's name as its first parameter spells it
-  // The record field (from 1) an entry is written to; 0 when more than one
-  // parameter has its name (written by name, as the host finds it).
-  std::vector<int16_t> fieldOf;
   std::map<TXString, int32_t> entries;  // names ignore case
   // The entry of a name asked, by the name's number in the module's table of
   // names: entry + 1, -1 for a name the layout does not have, 0 not looked
@@ -230,12 +227,7 @@ std::shared_ptr<const CStoredParamProvider::SLayout> CStoredParamProvider::Layou
     made->names.push_back(names[i].GetStdWStringRef());
     auto [it, added] = made->entries.emplace(names[i], int32_t(made->entryNames.size()));
     made->entryOf.push_back(it->second);
-    if (added) {
-      made->entryNames.push_back(names[i]);
-      made->fieldOf.push_back(int16_t(i + 1));
-    } else {
-      made->fieldOf[size_t(it->second)] = 0;
-    }
+    if (added) made->entryNames.push_back(names[i]);
   }
   std::string ascii;
   for (size_t i = 0; i < count; ++i) {
@@ -334,49 +326,29 @@ CStoredParamProvider::CSameFormatsScope::~CSameFormatsScope() {
 
 void CStoredParamProvider::StoreAll() {
   ClearStored();
-  // A parametric object's record is read in one host call; any other kind
-  // of object, or a host without the call, one parameter at a time.
+  // A parametric object's record is read through one record handler; any
+  // other kind of object one parameter at a time. Changed values are written
+  // back by name, as a parameter setter writes them.
   auto* object = dynamic_cast<YDFC::Tools::CObjectParamProvider*>(GetProvider());
-  fRecord = object ? object->GetWrapper().GetRecordHandle() : nullptr;
+  KDObjectHandle record = object ? object->GetWrapper().GetRecordHandle() : nullptr;
   SReadValues& r = ReadValues();
   r.Reserve(64);
-  int32_t count = -1;
   // In a same-formats scope, a record of a format read before is read
   // without its names: its layout is the one that record's names gave.
-  KDObjectHandle format = fRecord && tFormatLayouts ? object->GetWrapper().GetFormatHandle() : nullptr;
+  KDObjectHandle format = record && tFormatLayouts ? object->GetWrapper().GetFormatHandle() : nullptr;
   if (format) {
     auto known = tFormatLayouts->byFormat.find(format);
     if (known != tFormatLayouts->byFormat.end()) {
       auto layout = std::static_pointer_cast<const SLayout>(known->second);
-      const size_t capacity = std::min<size_t>(r.capacity, INT16_MAX);
-      if (layout->names.size() <= capacity) {
-        count = JD_GetRecordValues(gHostCallBack, fRecord, int16_t(capacity), r.types.data(), r.integers.data(),
-                                   r.booleans.get(), r.reals.data(), r.texts.data(), nullptr);
-        if (count >= 0 && size_t(count) == layout->names.size()) {
-          fLayout = std::move(layout);
-          TakeValues(size_t(count));
-          return;
-        }
+      const int32_t count = ReadThroughHandler(record, false);
+      if (count >= 0 && size_t(count) == layout->names.size()) {
+        fLayout = std::move(layout);
+        TakeValues(size_t(count));
+        return;
       }
-      count = -1;
     }
   }
-  if (fRecord) {
-    for (;;) {
-      const size_t capacity = std::min<size_t>(r.capacity, INT16_MAX);
-      count = JD_GetRecordValues(gHostCallBack, fRecord, int16_t(capacity), r.types.data(), r.integers.data(),
-                                 r.booleans.get(), r.reals.data(), r.texts.data(), r.names.data());
-      if (count <= int32_t(capacity) || capacity == INT16_MAX) break;
-      r.Reserve(size_t(count));
-    }
-    count = std::min<int32_t>(count, INT16_MAX);
-    if (count < 0) {
-      // A host without the call: the record's fields through one record
-      // handler, each read as a read of it by position reads it.
-      count = ReadThroughHandler(fRecord);
-      fRecord = nullptr;
-    }
-  }
+  int32_t count = record ? ReadThroughHandler(record, true) : -1;
   if (count < 0) {
     count = std::max<int32_t>(0, GetParamCount());
     r.Reserve(size_t(count));
@@ -407,11 +379,11 @@ void CStoredParamProvider::StoreAll() {
     }
   }
   fLayout = LayoutOf(r.names.data(), size_t(count));
-  if (format && fRecord) tFormatLayouts->byFormat[format] = fLayout;
+  if (format) tFormatLayouts->byFormat[format] = fLayout;
   TakeValues(size_t(count));
 }
 
-int32_t CStoredParamProvider::ReadThroughHandler(KDObjectHandle record) {
+int32_t CStoredParamProvider::ReadThroughHandler(KDObjectHandle record, bool withNames) {
   TRecordHandler handler(record);
   const int32_t count = std::max<int16_t>(0, handler.GetNumFields());
   SReadValues& r = ReadValues();
@@ -445,6 +417,7 @@ int32_t CStoredParamProvider::ReadThroughHandler(KDObjectHandle record) {
       case Field::None:
         break;
     }
+    if (!withNames) continue;
     r.names[k].Clear();
     handler.GetFieldName(field, r.names[k]);
   }
@@ -485,14 +458,6 @@ void CStoredParamProvider::TakeValues(size_t count) {
 
 bool CStoredParamProvider::ApplyStored() {
   if (!fStored || !fLayout) return false;
-  // The changed values of fields of their own name, written in one call;
-  // the others by name.
-  std::vector<int16_t> fields;
-  std::vector<int32_t> integers;
-  std::vector<char> booleans;
-  std::vector<double> reals;
-  std::vector<TXString> texts;
-  std::vector<size_t> written;
   auto byName = [this](const TXString& name, const Value& v) {
     switch (FieldOf(v.type)) {
       case Field::Integer:
@@ -535,26 +500,7 @@ bool CStoredParamProvider::ApplyStored() {
     }
     if (!differs) continue;
     changed = true;
-    const int16_t field = fLayout->fieldOf[k];
-    if (!fRecord || field <= 0) {
-      byName(fLayout->entryNames[k], current);
-      continue;
-    }
-    fields.push_back(field);
-    integers.push_back(current.integer);
-    booleans.push_back(current.boolean ? 1 : 0);
-    reals.push_back(current.real);
-    texts.push_back(current.text);
-    written.push_back(k);
-  }
-  if (!fields.empty()) {
-    std::unique_ptr<bool[]> truth = std::make_unique<bool[]>(booleans.size());
-    for (size_t i = 0; i < booleans.size(); ++i) truth[i] = booleans[i] != 0;
-    const int32_t done = JD_SetRecordValues(gHostCallBack, fRecord, int16_t(fields.size()), fields.data(),
-                                            integers.data(), truth.get(), reals.data(), texts.data());
-    // Without the host's call, one value at a time.
-    if (done < 0)
-      for (size_t k : written) byName(fLayout->entryNames[k], Current(fEntries[k]));
+    byName(fLayout->entryNames[k], current);
   }
   return changed;
 }

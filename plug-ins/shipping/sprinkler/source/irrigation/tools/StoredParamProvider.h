@@ -95,11 +95,10 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   // entries of fLayout; the store is on after.
   void TakeValues(size_t count);
   // A record's fields read into the thread's buffer through one record
-  // handler (names too); their count.
-  static int32_t ReadThroughHandler(KDObjectHandle record);
+  // handler (their names too when asked); their count.
+  static int32_t ReadThroughHandler(KDObjectHandle record, bool withNames);
 
   bool fStored = false;
-  KDObjectHandle fRecord = nullptr;  // the parameter record read at once; null: read one by one
   std::shared_ptr<const SLayout> fLayout;
   std::vector<Entry> fEntries;  // one per name of the layout (names ignore case)
   // Values set under names the object does not have (names ignore case):
