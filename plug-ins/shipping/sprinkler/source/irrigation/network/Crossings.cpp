@@ -331,7 +331,7 @@ void FindAllCrossings() {
   // pipe against every other would meet them: pipe i's are
   // partners[first[i]] up to partners[first[i + 1]].
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
-  const bool swept = YDFC::Math::Sweep::ForEachMeetingPair(boxes, [&](uint32_t a, uint32_t b) {
+  const bool swept = YDFC::Math::Sweep::ForEachMeetingPairUnordered(boxes, [&](uint32_t a, uint32_t b) {
     pairs.emplace_back(a, b);
     return false;
   });
