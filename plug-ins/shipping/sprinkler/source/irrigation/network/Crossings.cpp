@@ -359,13 +359,15 @@ void FindAllCrossings() {
   Tools::CPathCrosser crosser;
   std::vector<YDPoint2D> hits;
   for (size_t i = 0; i < count; ++i) {
-    Data::CObjPipe pipe(all[i].handle);
-    if (pipe.GetNeighbourFlag() || pipe.GetCrossingsFrozen()) continue;
+    // Only the flags of the pipe's record are needed here.
+    bool neighbour = false, frozen = false;
+    Data::CObjPipe::ReadCrossingFlags(all[i].handle, neighbour, frozen);
+    if (neighbour || frozen) continue;
     std::vector<SPipeCrossing>& mine = list(i);
     auto cross = [&](size_t j) {
       if (all[j].handle == all[i].handle) return;
       if (CrossPair(
-              crosser, all[i], pipe.GetObjectId(), all[j], mine, [&]() -> std::vector<SPipeCrossing>& { return list(j); },
+              crosser, all[i], all[i].id, all[j], mine, [&]() -> std::vector<SPipeCrossing>& { return list(j); },
               [&] { changed[j] = crossedByOther[j] = 1; }, nullptr, hits))
         changed[i] = 1;
     };
