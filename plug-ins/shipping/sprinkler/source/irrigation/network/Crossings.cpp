@@ -29,11 +29,6 @@ constexpr int32_t kJumpShapeFields = 3;
 constexpr int32_t kStoredJumpsItem = 8;
 constexpr int32_t kStoredJumpFields = 5;
 
-bool AtAnEnd(const YDPolygon2D& p, const YDPoint2D& at) {
-  const size_t n = p.GetVertexCount();
-  return n && (p.GetVertexAt(0).IsNear(at, kSamePoint) || p.GetVertexAt(n - 1).IsNear(at, kSamePoint));
-}
-
 double DistanceAlong(const YDPolygon2D& p, const YDPoint2D& at) {
   double walked = 0, best = 0, bestGap = 1e300;
   for (size_t i = 0; i + 1 < p.GetVertexCount(); ++i) {
@@ -197,15 +192,33 @@ struct SPipePath {
   KDObjectHandle handle = nullptr;
   YDPolygon2D path;
   std::vector<WorldPt> points;
+  // The points the search hands to the service: points, or where a search
+  // of many pipes keeps them all together.
+  const WorldPt* given = nullptr;
+  size_t count = 0;
+  // The path's two ends, where crossings are joints.
+  bool hasEnds = false;
+  YDPoint2D start, end;
   YDFC::Math::Sweep::Box box{};
   int32_t id = 0;
 };
+
+bool AtAnEnd(const SPipePath& p, const YDPoint2D& at) {
+  return p.hasEnds && (p.start.IsNear(at, kSamePoint) || p.end.IsNear(at, kSamePoint));
+}
 
 SPipePath ReadPipePath(KDObjectHandle h) {
   SPipePath p;
   p.handle = h;
   Data::CObjConnected::PathOnly(h, p.path);
   p.points = Tools::CPathCrosser::PointsOf(p.path);
+  p.given = p.points.data();
+  p.count = p.points.size();
+  if (const size_t n = p.path.GetVertexCount()) {
+    p.hasEnds = true;
+    p.start = p.path.GetVertexAt(0);
+    p.end = p.path.GetVertexAt(n - 1);
+  }
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   for (size_t i = 0; i < p.path.GetVertexCount(); ++i) {
     const YDPoint2D& v = p.path.GetVertexAt(i);
@@ -256,11 +269,11 @@ template <class Theirs, class TheirsChanged>
 bool CrossPair(Tools::CPathCrosser& crosser, const SPipePath& self, int32_t selfId, const SPipePath& other,
                std::vector<SPipeCrossing>& mine, Theirs&& theirs, TheirsChanged&& theirsChanged,
                std::vector<KDObjectHandle>* touched, std::vector<YDPoint2D>& hits) {
-  crosser.Cross(self.points, other.points, hits);
+  crosser.Cross(self.given, self.count, other.given, other.count, hits);
   bool changed = false;
   std::vector<SPipeCrossing>* list = nullptr;
   for (const YDPoint2D& at : hits) {
-    if (AtAnEnd(self.path, at) || AtAnEnd(other.path, at)) continue;
+    if (AtAnEnd(self, at) || AtAnEnd(other, at)) continue;
     if (touched && std::find(touched->begin(), touched->end(), other.handle) == touched->end())
       touched->push_back(other.handle);
     if (Known(mine, other.id, at)) continue;
@@ -321,6 +334,17 @@ std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObj
 void FindAllCrossings() {
   std::vector<SPipePath> all = ReadPipePaths();
   const size_t count = all.size();
+  // The service's points of all pipes side by side, in document order as
+  // the pipes' partners are met.
+  std::vector<WorldPt> points;
+  size_t total = 0;
+  for (const SPipePath& p : all) total += p.count;
+  points.reserve(total);
+  for (SPipePath& p : all) points.insert(points.end(), p.points.begin(), p.points.end());
+  for (size_t i = 0, at = 0; i < count; at += all[i].count, ++i) {
+    all[i].given = points.data() + at;
+    all[i].points = {};
+  }
   std::vector<YDFC::Math::Sweep::Box> boxes;
   boxes.reserve(count);
   for (SPipePath& p : all) {

@@ -83,7 +83,8 @@ std::vector<YDPoint2D> CircleCrossings(const YDPolygon2D& path, const YDPoint2D&
 
 bool IntersectPaths(const YDPolygon2D& a, const YDPolygon2D& b, std::vector<YDPoint2D>& out) {
   CPathCrosser crosser;
-  return crosser.Cross(CPathCrosser::PointsOf(a), CPathCrosser::PointsOf(b), out);
+  const std::vector<WorldPt> pa = CPathCrosser::PointsOf(a), pb = CPathCrosser::PointsOf(b);
+  return crosser.Cross(pa.data(), pa.size(), pb.data(), pb.size(), out);
 }
 
 CPathCrosser::CPathCrosser() : fCurves(QueryService<IHostCurveSupport>(IID_IHostCurveSupport)), fHits(8) {}
@@ -94,14 +95,13 @@ CPathCrosser::~CPathCrosser() {
 
 std::vector<WorldPt> CPathCrosser::PointsOf(const YDPolygon2D& path) { return Points(path); }
 
-bool CPathCrosser::Cross(const std::vector<WorldPt>& a, const std::vector<WorldPt>& b, std::vector<YDPoint2D>& out) {
+bool CPathCrosser::Cross(const WorldPt* a, size_t countA, const WorldPt* b, size_t countB, std::vector<YDPoint2D>& out) {
   out.clear();
   if (!fCurves) return false;
-  int32_t n = fCurves->IntersectPaths(a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), fHits.data(),
-                                      int32_t(fHits.size()));
+  int32_t n = fCurves->IntersectPaths(a, int32_t(countA), b, int32_t(countB), fHits.data(), int32_t(fHits.size()));
   if (n > int32_t(fHits.size())) {
     fHits.resize(size_t(n));
-    n = fCurves->IntersectPaths(a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), fHits.data(), n);
+    n = fCurves->IntersectPaths(a, int32_t(countA), b, int32_t(countB), fHits.data(), n);
   }
   for (int32_t i = 0; i < n && i < int32_t(fHits.size()); ++i) out.emplace_back(fHits[size_t(i)].x, fHits[size_t(i)].y);
   return true;

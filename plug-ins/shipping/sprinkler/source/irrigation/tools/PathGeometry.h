@@ -122,7 +122,7 @@ class CPathCrosser {
   static std::vector<WorldPt> PointsOf(const YDFC::Math::YDPolygon2D& path);
   // The points where the two paths meet, in the service's order (out is
   // replaced); false, with out empty, when the service is missing.
-  bool Cross(const std::vector<WorldPt>& a, const std::vector<WorldPt>& b, std::vector<YDFC::Math::YDPoint2D>& out);
+  bool Cross(const WorldPt* a, size_t countA, const WorldPt* b, size_t countB, std::vector<YDFC::Math::YDPoint2D>& out);
 
  private:
   IHostCurveSupport* fCurves = nullptr;
