@@ -5,7 +5,10 @@
 #include <CGAL/Surface_sweep_2_algorithms.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -14,6 +17,7 @@
 #include "network/Crossings.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydfc/tools/TaggedData.h"
 
 namespace {
 
@@ -151,6 +155,72 @@ TEST_F(CrossingsTest, FollowMovedUndoneAndDeletedPipes) {
     return 0;
   });
   EXPECT_EQ(met(a), none);
+}
+
+// The two crossing flags as a pipe's record stores them: a pipe whose
+// neighbour or frozen flag is set does not search, in the search of one
+// pipe or of the whole layout; the pipe searching after it still finds the
+// crossing, so the crossing is shown there and hidden in the flagged one.
+// The record keeps the update mark beside the flags.
+TEST_F(CrossingsTest, StoredFlagsKeepAPipeFromSearching) {
+  struct Case {
+    bool neighbour, frozen;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    const double y = 1000 * (2 * c.neighbour + c.frozen);
+    KDObjectHandle first = StraightPipe(0, y, 100, y);
+    KDObjectHandle second = StraightPipe(50, y - 50, 50, y + 50);
+    const std::string what = std::to_string(c.neighbour) + "/" + std::to_string(c.frozen);
+    AsModule([&] {
+      Data::CObjPipe pipe(first);
+      pipe.SetNeighbourFlag(c.neighbour);
+      pipe.SetCrossingsFrozen(c.frozen);
+      pipe.SetUpdateMark(7);
+      pipe.StoreConnections();
+      const Data::CObjPipe again(first);
+      EXPECT_EQ(again.GetNeighbourFlag(), c.neighbour) << what;
+      EXPECT_EQ(again.GetCrossingsFrozen(), c.frozen) << what;
+      EXPECT_EQ(again.GetUpdateMark(), 7) << what;
+      bool neighbour = !c.neighbour, frozen = !c.frozen;
+      Data::CObjPipe::ReadCrossingFlags(first, neighbour, frozen);
+      EXPECT_EQ(neighbour, c.neighbour) << what;
+      EXPECT_EQ(frozen, c.frozen) << what;
+      const bool flagged = c.neighbour || c.frozen;
+      for (const bool whole : {true, false}) {
+        WriteCrossings(first, {});
+        WriteCrossings(second, {});
+        if (whole) {
+          FindAllCrossings();
+        } else {
+          Data::CObjPipe searching(first);
+          EXPECT_EQ(FindCrossings(searching, nullptr).size(), flagged ? 0u : 1u) << what;
+          EXPECT_EQ(ReadCrossings(second).size(), flagged ? 0u : 1u) << what;
+          Data::CObjPipe after(second);
+          FindCrossings(after, nullptr);
+        }
+        const auto mine = ReadCrossings(first), theirs = ReadCrossings(second);
+        EXPECT_EQ(mine.size(), 1u) << what << " " << whole;
+        EXPECT_EQ(theirs.size(), 1u) << what << " " << whole;
+        if (mine.size() == 1 && theirs.size() == 1) {
+          EXPECT_EQ(mine[0].hidden, flagged) << what << " " << whole;
+          EXPECT_EQ(theirs[0].hidden, !flagged) << what << " " << whole;
+          EXPECT_NEAR(mine[0].point.x, 50, 1e-9) << what;
+          EXPECT_NEAR(mine[0].point.y, y, 1e-9) << what;
+        }
+      }
+      return 0;
+    });
+  }
+  // A pipe whose record holds no flags reads them as clear.
+  KDObjectHandle bare = StraightPipe(0, 9000, 100, 9000);
+  AsModule([&] {
+    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kPipeFlagsItem);
+    bool neighbour = true, frozen = true;
+    Data::CObjPipe::ReadCrossingFlags(bare, neighbour, frozen);
+    EXPECT_FALSE(neighbour);
+    EXPECT_FALSE(frozen);
+    return 0;
+  });
 }
 
 // Random layouts of straight pipes: every crossing point the module records
@@ -360,6 +430,59 @@ TEST_F(CrossingsTest, WholeLayoutMatchesAllPairs) {
     return 0;
   });
   compare(stored(), "pipe by pipe");
+}
+
+// A pipe whose path has a point that is not finite has no box to sweep: the
+// whole layout is then searched pair by pair, with the answers of the search
+// pipe by pipe; the other pipes' crossings are found as ever.
+TEST_F(CrossingsTest, APathThatIsNotFiniteIsSearchedAgainstEveryPipe) {
+  KDObjectHandle a = StraightPipe(0, 0, 100, 0);
+  KDObjectHandle b = StraightPipe(50, -50, 50, 50);
+  KDObjectHandle c = StraightPipe(20, -30, 80, 30);
+  KDObjectHandle odd = StraightPipe(500, 500, 600, 600);
+  const std::vector<KDObjectHandle> pipes{a, b, c, odd};
+  AsModule([&] {
+    Data::CObjPipe pipe(odd);
+    EXPECT_TRUE(pipe.SetPathVertex(1, YDPoint2D(std::numeric_limits<double>::infinity(), 600)));
+    YDFC::Math::YDPolygon2D world;
+    Data::CObjConnected::PathOnly(odd, world);
+    EXPECT_FALSE(std::isfinite(world.GetVertexAt(1).x));
+    return 0;
+  });
+  auto search = [&](bool whole) {
+    return AsModule([&] {
+      for (KDObjectHandle h : pipes) WriteCrossings(h, {});
+      if (whole) {
+        FindAllCrossings();
+      } else {
+        for (KDObjectHandle h : pipes) {
+          Data::CObjPipe pipe(h);
+          FindCrossings(pipe, nullptr);
+        }
+      }
+      std::vector<std::vector<SPipeCrossing>> out;
+      for (KDObjectHandle h : pipes) out.push_back(ReadCrossings(h));
+      return out;
+    });
+  };
+  const auto all = search(true), each = search(false);
+  ASSERT_EQ(all.size(), each.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    ASSERT_EQ(all[i].size(), each[i].size()) << i;
+    for (size_t k = 0; k < all[i].size(); ++k) {
+      EXPECT_EQ(all[i][k].other, each[i][k].other) << i;
+      EXPECT_EQ(all[i][k].hidden, each[i][k].hidden) << i;
+    }
+  }
+  // a crosses b at (50, 0) and c at (50, 0) too; b and c meet there as well.
+  ASSERT_EQ(all[0].size(), 2u);
+  for (const SPipeCrossing& x : all[0]) {
+    EXPECT_NEAR(x.point.x, 50, 1e-9);
+    EXPECT_NEAR(x.point.y, 0, 1e-9);
+    EXPECT_FALSE(x.hidden);
+  }
+  EXPECT_EQ(all[1].size(), 2u);
+  EXPECT_EQ(all[2].size(), 2u);
 }
 
 }  // namespace
