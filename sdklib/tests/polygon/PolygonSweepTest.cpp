@@ -4,11 +4,13 @@
 // random outlines with many crossings, grid outlines with collinear and
 // vertical edges and shared points, and outlines with a coordinate that is
 // not finite.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
 
 #include "PolygonTestSupport.h"
+#include "ydfc/math/SegmentSweep.h"
 
 namespace polytest {
 namespace {
@@ -152,6 +154,102 @@ TEST(EdgesIntersectSweep, PairsOfOutlinesMeetWhereTheFullWalkSays) {
   }
   EXPECT_GT(meeting, 50);
   EXPECT_GT(apart, 50);
+}
+
+// The pairs of boxes that meet, by the sweep that keeps its boxes by y:
+// each pair that meets (closed boxes: touching counts) exactly once and no
+// other, on random boxes, long thin ones that all overlap along x, boxes of
+// no size and boxes on a coarse grid that share edges and corners.
+std::vector<std::pair<uint32_t, uint32_t>> PairsByWalk(const std::vector<YDFC::Math::Sweep::Box>& boxes) {
+  std::vector<std::pair<uint32_t, uint32_t>> out;
+  for (uint32_t a = 0; a < boxes.size(); ++a)
+    for (uint32_t b = a + 1; b < boxes.size(); ++b) {
+      const auto &p = boxes[a], &q = boxes[b];
+      if (p.minX <= q.maxX && q.minX <= p.maxX && p.minY <= q.maxY && q.minY <= p.maxY) out.emplace_back(a, b);
+    }
+  return out;
+}
+
+TEST(MeetingPairsSweep, EveryPairThatMeetsOnceWhateverTheBoxes) {
+  using YDFC::Math::Sweep::Box;
+  std::mt19937 rng(41);
+  std::uniform_real_distribution<double> u(0, 1000), size(0, 120), unit(0, 1);
+  std::uniform_int_distribution<int> g(0, 6);
+  // Rounds of few boxes take the sweep along x; rounds of many long boxes
+  // meet along x so often that the boxes are kept by y.
+  int manyAlongX = 0;
+  for (int round = 0; round < 40; ++round) {
+    std::vector<Box> boxes;
+    const bool many = round % 4 == 3;
+    const int n = many ? 400 + round * 20 : 1 + round * 7;
+    for (int i = 0; i < n; ++i) {
+      const double x = u(rng), y = u(rng);
+      switch (many && i % 3 ? 1 : (round + i) % 4) {
+        case 0:  // anywhere, of any size up to a tenth
+          boxes.push_back({x, x + size(rng), y, y + size(rng)});
+          break;
+        case 1:  // long along x: every such box overlaps every other along x
+          boxes.push_back({unit(rng) * 10, 990 + unit(rng) * 10, y, y + unit(rng) * 5});
+          break;
+        case 2: {  // on a grid: shared edges and corners, and points
+          const double gx = 100.0 * g(rng), gy = 100.0 * g(rng);
+          boxes.push_back({gx, gx + 100.0 * (g(rng) % 3), gy, gy + 100.0 * (g(rng) % 3)});
+          break;
+        }
+        default:  // no size at all
+          boxes.push_back({x, x, y, y});
+          break;
+      }
+    }
+    size_t alongX = 0;
+    for (const Box& a : boxes)
+      for (const Box& b : boxes) alongX += &a != &b && a.minX <= b.minX && b.minX <= a.maxX && (a.minX < b.minX || &a < &b);
+    manyAlongX += alongX > YDFC::Math::Sweep::kPairsAlongXPerBox * boxes.size();
+    std::vector<std::pair<uint32_t, uint32_t>> got;
+    ASSERT_TRUE(YDFC::Math::Sweep::ForEachMeetingPairUnordered(boxes, [&](uint32_t a, uint32_t b) {
+      got.emplace_back(std::min(a, b), std::max(a, b));
+      return false;
+    }));
+    std::sort(got.begin(), got.end());
+    const auto want = PairsByWalk(boxes);
+    ASSERT_EQ(got, want) << "round " << round;
+    // The sweep in x order gives the same pairs.
+    std::vector<std::pair<uint32_t, uint32_t>> ordered;
+    ASSERT_TRUE(YDFC::Math::Sweep::ForEachMeetingPair(boxes, [&](uint32_t a, uint32_t b) {
+      ordered.emplace_back(std::min(a, b), std::max(a, b));
+      return false;
+    }));
+    std::sort(ordered.begin(), ordered.end());
+    EXPECT_EQ(ordered, want) << "round " << round;
+  }
+  EXPECT_GE(manyAlongX, 5);
+  EXPECT_LE(manyAlongX, 15);
+}
+
+TEST(MeetingPairsSweep, StopsWhenAskedAndRefusesBoxesWithoutOrder) {
+  using YDFC::Math::Sweep::Box;
+  // Five boxes on one row, each touching the next: four pairs.
+  std::vector<Box> row;
+  for (int i = 0; i < 5; ++i) row.push_back({10.0 * i, 10.0 * i + 10, 0, 1});
+  int calls = 0;
+  EXPECT_TRUE(YDFC::Math::Sweep::ForEachMeetingPairUnordered(row, [&](uint32_t, uint32_t) { return ++calls == 2; }));
+  EXPECT_EQ(calls, 2);
+  calls = 0;
+  EXPECT_TRUE(YDFC::Math::Sweep::ForEachMeetingPairUnordered(row, [&](uint32_t a, uint32_t b) {
+    EXPECT_EQ(std::max(a, b) - std::min(a, b), 1u);
+    return ++calls, false;
+  }));
+  EXPECT_EQ(calls, 4);
+  EXPECT_TRUE(YDFC::Math::Sweep::ForEachMeetingPairUnordered({}, [&](uint32_t, uint32_t) { return ++calls, false; }));
+  EXPECT_EQ(calls, 4);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Box& bad : {Box{0, 1, nan, 1}, Box{0, inf, 0, 1}, Box{2, 1, 0, 1}, Box{0, 1, 3, 2}}) {
+    std::vector<Box> boxes = row;
+    boxes.push_back(bad);
+    EXPECT_FALSE(YDFC::Math::Sweep::ForEachMeetingPairUnordered(boxes, [&](uint32_t, uint32_t) { return ++calls, false; }));
+  }
+  EXPECT_EQ(calls, 4);
 }
 
 }  // namespace

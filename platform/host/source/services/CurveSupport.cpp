@@ -20,6 +20,7 @@ using Line = bg::model::linestring<Point>;
 
 Line LineOf(const WorldPt* p, int32_t n) {
   Line line;
+  if (p && n > 0) line.reserve(size_t(n));
   for (int32_t i = 0; p && i < n; ++i) line.emplace_back(p[i].x, p[i].y);
   return line;
 }

@@ -4,7 +4,11 @@
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
 #include <CGAL/Surface_sweep_2_algorithms.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -13,6 +17,7 @@
 #include "network/Crossings.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydfc/tools/TaggedData.h"
 
 namespace {
 
@@ -152,6 +157,72 @@ TEST_F(CrossingsTest, FollowMovedUndoneAndDeletedPipes) {
   EXPECT_EQ(met(a), none);
 }
 
+// The two crossing flags as a pipe's record stores them: a pipe whose
+// neighbour or frozen flag is set does not search, in the search of one
+// pipe or of the whole layout; the pipe searching after it still finds the
+// crossing, so the crossing is shown there and hidden in the flagged one.
+// The record keeps the update mark beside the flags.
+TEST_F(CrossingsTest, StoredFlagsKeepAPipeFromSearching) {
+  struct Case {
+    bool neighbour, frozen;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    const double y = 1000 * (2 * c.neighbour + c.frozen);
+    KDObjectHandle first = StraightPipe(0, y, 100, y);
+    KDObjectHandle second = StraightPipe(50, y - 50, 50, y + 50);
+    const std::string what = std::to_string(c.neighbour) + "/" + std::to_string(c.frozen);
+    AsModule([&] {
+      Data::CObjPipe pipe(first);
+      pipe.SetNeighbourFlag(c.neighbour);
+      pipe.SetCrossingsFrozen(c.frozen);
+      pipe.SetUpdateMark(7);
+      pipe.StoreConnections();
+      const Data::CObjPipe again(first);
+      EXPECT_EQ(again.GetNeighbourFlag(), c.neighbour) << what;
+      EXPECT_EQ(again.GetCrossingsFrozen(), c.frozen) << what;
+      EXPECT_EQ(again.GetUpdateMark(), 7) << what;
+      bool neighbour = !c.neighbour, frozen = !c.frozen;
+      Data::CObjPipe::ReadCrossingFlags(first, neighbour, frozen);
+      EXPECT_EQ(neighbour, c.neighbour) << what;
+      EXPECT_EQ(frozen, c.frozen) << what;
+      const bool flagged = c.neighbour || c.frozen;
+      for (const bool whole : {true, false}) {
+        WriteCrossings(first, {});
+        WriteCrossings(second, {});
+        if (whole) {
+          FindAllCrossings();
+        } else {
+          Data::CObjPipe searching(first);
+          EXPECT_EQ(FindCrossings(searching, nullptr).size(), flagged ? 0u : 1u) << what;
+          EXPECT_EQ(ReadCrossings(second).size(), flagged ? 0u : 1u) << what;
+          Data::CObjPipe after(second);
+          FindCrossings(after, nullptr);
+        }
+        const auto mine = ReadCrossings(first), theirs = ReadCrossings(second);
+        EXPECT_EQ(mine.size(), 1u) << what << " " << whole;
+        EXPECT_EQ(theirs.size(), 1u) << what << " " << whole;
+        if (mine.size() == 1 && theirs.size() == 1) {
+          EXPECT_EQ(mine[0].hidden, flagged) << what << " " << whole;
+          EXPECT_EQ(theirs[0].hidden, !flagged) << what << " " << whole;
+          EXPECT_NEAR(mine[0].point.x, 50, 1e-9) << what;
+          EXPECT_NEAR(mine[0].point.y, y, 1e-9) << what;
+        }
+      }
+      return 0;
+    });
+  }
+  // A pipe whose record holds no flags reads them as clear.
+  KDObjectHandle bare = StraightPipe(0, 9000, 100, 9000);
+  AsModule([&] {
+    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kPipeFlagsItem);
+    bool neighbour = true, frozen = true;
+    Data::CObjPipe::ReadCrossingFlags(bare, neighbour, frozen);
+    EXPECT_FALSE(neighbour);
+    EXPECT_FALSE(frozen);
+    return 0;
+  });
+}
+
 // Random layouts of straight pipes: every crossing point the module records
 // (every pipe searched) matches one of CGAL's, within 1e-7, and the counts
 // agree.
@@ -188,6 +259,230 @@ TEST_F(CrossingsTest, RandomLayoutsAgreeWithCgal) {
       return 0;
     });
   }
+}
+
+// A layout of a few hundred pipes with the awkward cases among them:
+// vertical and horizontal ones on a grid, pipes lying along others
+// (collinear, overlapping), pipes starting on another's end or middle, pipes
+// of no length and bent ones. The search of the whole layout at once and the
+// pipe-by-pipe search (in document order) leave exactly the lists that an
+// all-pairs run of the same test gives: every pipe's path against every
+// other's through the host's service, ends excluded, each new crossing shown
+// in the searching pipe and hidden in the other.
+TEST_F(CrossingsTest, WholeLayoutMatchesAllPairs) {
+  std::mt19937 random(20261230);
+  std::uniform_real_distribution<double> at(0, 2000), offset(-300, 300), unit(0, 1);
+  std::uniform_int_distribution<int> grid(0, 80);
+  std::vector<std::vector<WorldPt3>> paths;
+  for (int i = 0; i < 300; ++i) {
+    const double x = at(random), y = at(random);
+    std::vector<WorldPt3> path;
+    const size_t before = paths.size();
+    const auto& earlier = before ? paths[size_t(random() % before)] : path;
+    switch (i % 7) {
+      case 0:  // vertical, on the grid
+        path = {{25.0 * grid(random), 25.0 * grid(random), 0}};
+        path.push_back({path[0].x, path[0].y + 25.0 * (grid(random) - 40), 0});
+        break;
+      case 1:  // horizontal, on the grid
+        path = {{25.0 * grid(random), 25.0 * grid(random), 0}};
+        path.push_back({path[0].x + 25.0 * (grid(random) - 40), path[0].y, 0});
+        break;
+      case 2:  // along an earlier pipe's first segment, overlapping it
+        if (earlier.size() >= 2) {
+          const double t0 = unit(random) - 0.5, t1 = t0 + 0.5 + unit(random);
+          const auto& a = earlier[0];
+          const auto& b = earlier[1];
+          path = {{a.x + t0 * (b.x - a.x), a.y + t0 * (b.y - a.y), 0}, {a.x + t1 * (b.x - a.x), a.y + t1 * (b.y - a.y), 0}};
+        }
+        break;
+      case 3:  // from an earlier pipe's end or the middle of its first segment
+        if (earlier.size() >= 2) {
+          const auto& a = earlier[0];
+          const auto& b = earlier[1];
+          path = {random() % 2 ? earlier.back() : WorldPt3{(a.x + b.x) / 2, (a.y + b.y) / 2, 0}};
+          path.push_back({path[0].x + offset(random), path[0].y + offset(random), 0});
+        }
+        break;
+      case 4:  // no length, on an earlier pipe's middle or anywhere
+        if (earlier.size() >= 2 && random() % 2) {
+          path = {{(earlier[0].x + earlier[1].x) / 2, (earlier[0].y + earlier[1].y) / 2, 0}};
+        } else {
+          path = {{x, y, 0}};
+        }
+        path.push_back(path[0]);
+        break;
+      case 5:  // bent: three vertices
+        path = {{x, y, 0}, {x + offset(random), y + offset(random), 0}};
+        path.push_back({path[1].x + offset(random), path[1].y + offset(random), 0});
+        break;
+      default:
+        break;
+    }
+    if (path.empty()) path = {{x, y, 0}, {x + offset(random), y + offset(random), 0}};
+    paths.push_back(path);
+  }
+  std::vector<KDObjectHandle> pipes;
+  for (const auto& path : paths) {
+    const KDObjectHandle h = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", path);
+    if (h) pipes.push_back(h);
+  }
+  ASSERT_GT(pipes.size(), 280u);
+
+  using Lists = std::vector<std::vector<SPipeCrossing>>;
+  auto clear = [&] {
+    AsModule([&] {
+      for (KDObjectHandle h : pipes) WriteCrossings(h, {});
+      return 0;
+    });
+  };
+  auto stored = [&] {
+    return AsModule([&] {
+      Lists out;
+      for (KDObjectHandle h : pipes) out.push_back(ReadCrossings(h));
+      return out;
+    });
+  };
+
+  // The all-pairs run, pipe by pipe in document order.
+  clear();
+  Lists expected(pipes.size());
+  AsModule([&] {
+    std::vector<YDFC::Math::YDPolygon2D> world(pipes.size());
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < pipes.size(); ++i) {
+      Data::CObjConnected::PathOnly(pipes[i], world[i]);
+      ids.push_back(gSDK->GetObjectInternalIndex(pipes[i]));
+    }
+    auto atAnEnd = [](const YDFC::Math::YDPolygon2D& p, const YDPoint2D& x) {
+      return p.GetVertexAt(0).IsNear(x, 1e-7) || p.GetVertexAt(p.GetVertexCount() - 1).IsNear(x, 1e-7);
+    };
+    auto known = [](const std::vector<SPipeCrossing>& list, int32_t other, const YDPoint2D& x) {
+      for (const SPipeCrossing& c : list)
+        if (c.other == other && c.point.IsNear(x, 1e-7)) return true;
+      return false;
+    };
+    // Along the path to the segment the point lies nearest to.
+    auto along = [](const YDFC::Math::YDPolygon2D& p, const YDPoint2D& x) {
+      double walked = 0, best = 0, gap = 1e300;
+      for (size_t k = 0; k + 1 < p.GetVertexCount(); ++k) {
+        const YDPoint2D &a = p.GetVertexAt(k), &b = p.GetVertexAt(k + 1);
+        const double len = a.DistanceTo(b);
+        const double t = len > 0 ? std::clamp(((x.x - a.x) * (b.x - a.x) + (x.y - a.y) * (b.y - a.y)) / (len * len), 0.0, 1.0) : 0;
+        const YDPoint2D foot(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+        if (foot.DistanceTo(x) < gap) gap = foot.DistanceTo(x), best = walked + t * len;
+        walked += len;
+      }
+      return best;
+    };
+    for (size_t i = 0; i < pipes.size(); ++i)
+      for (size_t j = 0; j < pipes.size(); ++j) {
+        if (i == j) continue;
+        for (const YDPoint2D& x : CrossPaths(world[i], world[j])) {
+          if (atAnEnd(world[i], x) || atAnEnd(world[j], x) || known(expected[i], ids[j], x)) continue;
+          SPipeCrossing mine;
+          mine.point = x, mine.other = ids[j], mine.distance = along(world[i], x);
+          expected[i].push_back(mine);
+          if (known(expected[j], ids[i], x)) continue;
+          SPipeCrossing theirs;
+          theirs.point = x, theirs.other = ids[i], theirs.hidden = true, theirs.distance = along(world[j], x);
+          expected[j].push_back(theirs);
+        }
+      }
+    return 0;
+  });
+  size_t records = 0;
+  for (const auto& list : expected) records += list.size();
+  EXPECT_GT(records, 200u);
+
+  auto compare = [&](const Lists& found, const char* how) {
+    ASSERT_EQ(found.size(), expected.size()) << how;
+    for (size_t i = 0; i < found.size(); ++i) {
+      ASSERT_EQ(found[i].size(), expected[i].size()) << how << " pipe " << i;
+      for (size_t k = 0; k < found[i].size(); ++k) {
+        const SPipeCrossing &f = found[i][k], &e = expected[i][k];
+        EXPECT_EQ(f.other, e.other) << how << " pipe " << i << " record " << k;
+        EXPECT_EQ(f.point.x, e.point.x) << how << " pipe " << i << " record " << k;
+        EXPECT_EQ(f.point.y, e.point.y) << how << " pipe " << i << " record " << k;
+        EXPECT_EQ(f.hidden, e.hidden) << how << " pipe " << i << " record " << k;
+        EXPECT_NEAR(f.distance, e.distance, 1e-9) << how << " pipe " << i << " record " << k;
+      }
+    }
+  };
+  AsModule([&] {
+    FindAllCrossings();
+    return 0;
+  });
+  compare(stored(), "whole layout");
+  // Searched again, nothing is new.
+  AsModule([&] {
+    FindAllCrossings();
+    return 0;
+  });
+  compare(stored(), "whole layout again");
+
+  clear();
+  AsModule([&] {
+    for (KDObjectHandle h : pipes) {
+      Data::CObjPipe pipe(h);
+      FindCrossings(pipe, nullptr);
+    }
+    return 0;
+  });
+  compare(stored(), "pipe by pipe");
+}
+
+// A pipe whose path has a point that is not finite has no box to sweep: the
+// whole layout is then searched pair by pair, with the answers of the search
+// pipe by pipe; the other pipes' crossings are found as ever.
+TEST_F(CrossingsTest, APathThatIsNotFiniteIsSearchedAgainstEveryPipe) {
+  KDObjectHandle a = StraightPipe(0, 0, 100, 0);
+  KDObjectHandle b = StraightPipe(50, -50, 50, 50);
+  KDObjectHandle c = StraightPipe(20, -30, 80, 30);
+  KDObjectHandle odd = StraightPipe(500, 500, 600, 600);
+  const std::vector<KDObjectHandle> pipes{a, b, c, odd};
+  AsModule([&] {
+    Data::CObjPipe pipe(odd);
+    EXPECT_TRUE(pipe.SetPathVertex(1, YDPoint2D(std::numeric_limits<double>::infinity(), 600)));
+    YDFC::Math::YDPolygon2D world;
+    Data::CObjConnected::PathOnly(odd, world);
+    EXPECT_FALSE(std::isfinite(world.GetVertexAt(1).x));
+    return 0;
+  });
+  auto search = [&](bool whole) {
+    return AsModule([&] {
+      for (KDObjectHandle h : pipes) WriteCrossings(h, {});
+      if (whole) {
+        FindAllCrossings();
+      } else {
+        for (KDObjectHandle h : pipes) {
+          Data::CObjPipe pipe(h);
+          FindCrossings(pipe, nullptr);
+        }
+      }
+      std::vector<std::vector<SPipeCrossing>> out;
+      for (KDObjectHandle h : pipes) out.push_back(ReadCrossings(h));
+      return out;
+    });
+  };
+  const auto all = search(true), each = search(false);
+  ASSERT_EQ(all.size(), each.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    ASSERT_EQ(all[i].size(), each[i].size()) << i;
+    for (size_t k = 0; k < all[i].size(); ++k) {
+      EXPECT_EQ(all[i][k].other, each[i][k].other) << i;
+      EXPECT_EQ(all[i][k].hidden, each[i][k].hidden) << i;
+    }
+  }
+  // a crosses b at (50, 0) and c at (50, 0) too; b and c meet there as well.
+  ASSERT_EQ(all[0].size(), 2u);
+  for (const SPipeCrossing& x : all[0]) {
+    EXPECT_NEAR(x.point.x, 50, 1e-9);
+    EXPECT_NEAR(x.point.y, 0, 1e-9);
+    EXPECT_FALSE(x.hidden);
+  }
+  EXPECT_EQ(all[1].size(), 2u);
+  EXPECT_EQ(all[2].size(), 2u);
 }
 
 }  // namespace

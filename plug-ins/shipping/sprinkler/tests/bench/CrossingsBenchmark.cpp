@@ -32,6 +32,20 @@ struct Segment {
   double x0, y0, x1, y1;
 };
 
+// Laterals: n long pipes side by side along x (every one overlapping every
+// other along x, few meeting), crossed by ten mains along y.
+std::vector<Segment> Laterals(int64_t n) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> at(0, 100000), start(0, 5000);
+  std::vector<Segment> out;
+  for (int64_t i = 0; i < n; ++i) {
+    const double x = start(random), y = at(random);
+    out.push_back({x, y, x + 90000, y});
+  }
+  for (int i = 0; i < 10; ++i) out.push_back({10000.0 + 8000 * i, -100, 10000.0 + 8000 * i + 50, 100100});
+  return out;
+}
+
 std::vector<Segment> Layout(int64_t n) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> at(0, 100000), offset(-5000, 5000);
@@ -69,8 +83,7 @@ void BM_Crossings_Host(benchmark::State& state) {
 
 // The whole layout at once: the pairs whose boxes meet found by one sweep,
 // then the same tests on those pairs.
-void BM_Crossings_Sweep(benchmark::State& state) {
-  const std::vector<Segment> layout = Layout(state.range(0));
+void SweepOf(benchmark::State& state, const std::vector<Segment>& layout) {
   ydhost::Host host(YD_RESOURCE_DIR);
   ydhost::Module* module = host.Attach("sprinkler", &plugin_module_main, &plugin_module_ver, &plugin_module_deinit);
   std::vector<KDObjectHandle> pipes;
@@ -94,8 +107,10 @@ void BM_Crossings_Sweep(benchmark::State& state) {
   host.UnloadAll();
 }
 
-void BM_Crossings_CGAL(benchmark::State& state) {
-  const std::vector<Segment> layout = Layout(state.range(0));
+void BM_Crossings_Sweep(benchmark::State& state) { SweepOf(state, Layout(state.range(0))); }
+void BM_Crossings_SweepLaterals(benchmark::State& state) { SweepOf(state, Laterals(state.range(0))); }
+
+void CgalOf(benchmark::State& state, const std::vector<Segment>& layout) {
   std::vector<Kernel::Segment_2> segments;
   for (const Segment& s : layout) segments.emplace_back(Kernel::Point_2(s.x0, s.y0), Kernel::Point_2(s.x1, s.y1));
   size_t crossings = 0;
@@ -108,9 +123,14 @@ void BM_Crossings_CGAL(benchmark::State& state) {
   state.counters["crossings"] = double(crossings);
 }
 
+void BM_Crossings_CGAL(benchmark::State& state) { CgalOf(state, Layout(state.range(0))); }
+void BM_Crossings_CGALLaterals(benchmark::State& state) { CgalOf(state, Laterals(state.range(0))); }
+
 BENCHMARK(BM_Crossings_Host)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Crossings_Sweep)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Crossings_CGAL)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Crossings_SweepLaterals)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Crossings_CGALLaterals)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -319,13 +319,29 @@ void CObjConnected::SetDripConnectionPoint(const YDPoint2D& point) {
 
 // ---------------------------------------------------------------------------
 
-CObjPipe::CObjPipe(KDObjectHandle h) : CObjConnected(h) {
+namespace {
+
+// The flags item of a pipe: neighbour, frozen and update mark, set only when
+// the item holds all three.
+void ReadPipeFlags(KDObjectHandle h, bool& neighbour, bool& frozen, int32_t& mark) {
   CTaggedDatamark flags = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataInt32, kPipeFlagsItem);
   if (flags.GetSize() >= 3) {
-    fNeighbour = flags.GetInt32At(0) != 0;
-    fFrozen = flags.GetInt32At(1) != 0;
-    fUpdateMark = flags.GetInt32At(2);
+    neighbour = flags.GetInt32At(0) != 0;
+    frozen = flags.GetInt32At(1) != 0;
+    mark = flags.GetInt32At(2);
   }
+}
+
+}  // namespace
+
+void CObjPipe::ReadCrossingFlags(KDObjectHandle h, bool& neighbour, bool& frozen) {
+  neighbour = frozen = false;
+  int32_t mark = 0;
+  ReadPipeFlags(h, neighbour, frozen, mark);
+}
+
+CObjPipe::CObjPipe(KDObjectHandle h) : CObjConnected(h) {
+  ReadPipeFlags(h, fNeighbour, fFrozen, fUpdateMark);
   // Sleeves as pairs of stations; a pair that is no pair of numbers is
   // passed over.
   CTaggedDatamark sleeves = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataReal, kPipeSleevesItem);

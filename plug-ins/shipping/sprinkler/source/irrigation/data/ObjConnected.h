@@ -165,6 +165,10 @@ class CObjPipe : public CObjConnected {
 
   explicit CObjPipe(KDObjectHandle h);
   void StoreConnections() override;
+  // A pipe's two crossing flags (neighbour, frozen) as its record holds
+  // them, read without the rest of the record; false for both when it holds
+  // none.
+  static void ReadCrossingFlags(KDObjectHandle h, bool& neighbour, bool& frozen);
 
   // Brings the sleeves to the count of "Sleeve Quantity": fewer keep the
   // first ones; more are laid after the last one, sleeveLength long with gap

@@ -29,11 +29,6 @@ constexpr int32_t kJumpShapeFields = 3;
 constexpr int32_t kStoredJumpsItem = 8;
 constexpr int32_t kStoredJumpFields = 5;
 
-bool AtAnEnd(const YDPolygon2D& p, const YDPoint2D& at) {
-  const size_t n = p.GetVertexCount();
-  return n && (p.GetVertexAt(0).IsNear(at, kSamePoint) || p.GetVertexAt(n - 1).IsNear(at, kSamePoint));
-}
-
 double DistanceAlong(const YDPolygon2D& p, const YDPoint2D& at) {
   double walked = 0, best = 0, bestGap = 1e300;
   for (size_t i = 0; i + 1 < p.GetVertexCount(); ++i) {
@@ -188,19 +183,42 @@ std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tole
 
 namespace {
 
-// A pipe as the crossing search sees it: its world path and the widened box
-// of its vertices (the host's service joins the vertices with straight
-// segments), read without the rest of its network data.
+// A pipe as the crossing search sees it: its world path (also in the form
+// the host's service takes, made once per pipe), the widened box of its
+// vertices (the host's service joins the vertices with straight segments)
+// and, once a search needs it, its internal index; read without the rest of
+// its network data.
 struct SPipePath {
   KDObjectHandle handle = nullptr;
   YDPolygon2D path;
+  std::vector<WorldPt> points;
+  // The points the search hands to the service: points, or where a search
+  // of many pipes keeps them all together.
+  const WorldPt* given = nullptr;
+  size_t count = 0;
+  // The path's two ends, where crossings are joints.
+  bool hasEnds = false;
+  YDPoint2D start, end;
   YDFC::Math::Sweep::Box box{};
+  int32_t id = 0;
 };
+
+bool AtAnEnd(const SPipePath& p, const YDPoint2D& at) {
+  return p.hasEnds && (p.start.IsNear(at, kSamePoint) || p.end.IsNear(at, kSamePoint));
+}
 
 SPipePath ReadPipePath(KDObjectHandle h) {
   SPipePath p;
   p.handle = h;
   Data::CObjConnected::PathOnly(h, p.path);
+  p.points = Tools::CPathCrosser::PointsOf(p.path);
+  p.given = p.points.data();
+  p.count = p.points.size();
+  if (const size_t n = p.path.GetVertexCount()) {
+    p.hasEnds = true;
+    p.start = p.path.GetVertexAt(0);
+    p.end = p.path.GetVertexAt(n - 1);
+  }
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   for (size_t i = 0; i < p.path.GetVertexCount(); ++i) {
     const YDPoint2D& v = p.path.GetVertexAt(i);
@@ -233,47 +251,46 @@ bool Meet(const YDFC::Math::Sweep::Box& a, const YDFC::Math::Sweep::Box& b) {
   return !(b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY);
 }
 
-// The search of one pipe against the others given, in their document order:
-// every new crossing recorded in both pipes. Pipes whose boxes do not meet
-// this one's have no crossing with it and are left out by the callers; a
-// box that is not finite is never left out.
-std::vector<SPipeCrossing> CrossWith(Data::CObjPipe& pipe, const YDPolygon2D& path,
-                                     const std::vector<const SPipePath*>& others,
-                                     std::vector<KDObjectHandle>* touched) {
-  std::vector<SPipeCrossing> mine = ReadCrossings(pipe.GetHandle());
-  if (!pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen()) {
-    bool changed = false;
-    for (const SPipePath* o : others) {
-      const KDObjectHandle h = o->handle;
-      if (h == pipe.GetHandle()) continue;
-      const YDPolygon2D& otherPath = o->path;
-      const int32_t otherId = gSDK->GetObjectInternalIndex(h);
-      std::vector<SPipeCrossing> theirs;
-      bool theirsRead = false, theirsChanged = false;
-      for (const YDPoint2D& at : CrossPaths(path, otherPath)) {
-        if (AtAnEnd(path, at) || AtAnEnd(otherPath, at)) continue;
-        if (touched && std::find(touched->begin(), touched->end(), h) == touched->end()) touched->push_back(h);
-        if (Known(mine, otherId, at)) continue;
-        mine.push_back({at, otherId, false, DistanceAlong(path, at)});
-        changed = true;
-        if (!theirsRead) {
-          theirs = ReadCrossings(h);
-          theirsRead = true;
-        }
-        if (!Known(theirs, pipe.GetObjectId(), at)) {
-          theirs.push_back({at, pipe.GetObjectId(), true, DistanceAlong(otherPath, at)});
-          theirsChanged = true;
-        }
-      }
-      if (theirsChanged) {
-        gSDK->RecordObjectBeforeChange(h);
-        WriteCrossings(h, theirs);
-      }
+SPipeCrossing Record(const YDPoint2D& at, int32_t other, bool hidden, double distance) {
+  SPipeCrossing c;
+  c.point = at;
+  c.other = other;
+  c.hidden = hidden;
+  c.distance = distance;
+  return c;
+}
+
+// The crossings of one pipe's path with another's: each new one added to
+// the pipe's list (shown) and, unless already there, to the other's
+// (hidden). Points where either path ends are joints, not crossings. The
+// other's list is asked of theirs() only when a new crossing needs it;
+// theirsChanged() is called when it got one. True when the pipe's list grew.
+template <class Theirs, class TheirsChanged>
+bool CrossPair(Tools::CPathCrosser& crosser, const SPipePath& self, int32_t selfId, const SPipePath& other,
+               std::vector<SPipeCrossing>& mine, Theirs&& theirs, TheirsChanged&& theirsChanged,
+               std::vector<KDObjectHandle>* touched, std::vector<YDPoint2D>& hits) {
+  crosser.Cross(self.given, self.count, other.given, other.count, hits);
+  bool changed = false;
+  std::vector<SPipeCrossing>* list = nullptr;
+  for (const YDPoint2D& at : hits) {
+    if (AtAnEnd(self, at) || AtAnEnd(other, at)) continue;
+    if (touched && std::find(touched->begin(), touched->end(), other.handle) == touched->end())
+      touched->push_back(other.handle);
+    if (Known(mine, other.id, at)) continue;
+    mine.push_back(Record(at, other.id, false, DistanceAlong(self.path, at)));
+    changed = true;
+    if (!list) list = &theirs();
+    if (!Known(*list, selfId, at)) {
+      list->push_back(Record(at, selfId, true, DistanceAlong(other.path, at)));
+      theirsChanged();
     }
-    if (changed) WriteCrossings(pipe.GetHandle(), mine);
   }
+  return changed;
+}
+
+std::vector<SPipeCrossing> Shown(const std::vector<SPipeCrossing>& list) {
   std::vector<SPipeCrossing> shown;
-  for (const SPipeCrossing& c : mine)
+  for (const SPipeCrossing& c : list)
     if (!c.hidden) shown.push_back(c);
   return shown;
 }
@@ -281,41 +298,115 @@ std::vector<SPipeCrossing> CrossWith(Data::CObjPipe& pipe, const YDPolygon2D& pa
 }  // namespace
 
 std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
-  std::vector<SPipePath> all;
-  std::vector<const SPipePath*> others;
+  std::vector<SPipeCrossing> mine = ReadCrossings(pipe.GetHandle());
+  if (pipe.GetNeighbourFlag() || pipe.GetCrossingsFrozen()) return Shown(mine);
   const SPipePath self = ReadPipePath(pipe.GetHandle());
-  if (!pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen()) {
-    all = ReadPipePaths(&self.box);
-    const bool finite = YDFC::Math::Sweep::IsFinite(self.box);
-    for (const SPipePath& o : all)
-      if (!finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(self.box, o.box)) others.push_back(&o);
+  std::vector<SPipePath> all = ReadPipePaths(&self.box);
+  const bool finite = YDFC::Math::Sweep::IsFinite(self.box);
+  Tools::CPathCrosser crosser;
+  std::vector<YDPoint2D> hits;
+  bool changed = false;
+  // The others in document order, each read and written as the search
+  // meets it: a pipe the host names twice sees its first answer.
+  for (SPipePath& o : all) {
+    if (o.handle == pipe.GetHandle()) continue;
+    if (finite && YDFC::Math::Sweep::IsFinite(o.box) && !Meet(self.box, o.box)) continue;
+    o.id = gSDK->GetObjectInternalIndex(o.handle);
+    std::vector<SPipeCrossing> theirs;
+    bool theirsRead = false, theirsChanged = false;
+    changed |= CrossPair(
+        crosser, self, pipe.GetObjectId(), o, mine,
+        [&]() -> std::vector<SPipeCrossing>& {
+          if (!theirsRead) theirs = ReadCrossings(o.handle);
+          theirsRead = true;
+          return theirs;
+        },
+        [&] { theirsChanged = true; }, touched, hits);
+    if (theirsChanged) {
+      gSDK->RecordObjectBeforeChange(o.handle);
+      WriteCrossings(o.handle, theirs);
+    }
   }
-  return CrossWith(pipe, self.path, others, touched);
+  if (changed) WriteCrossings(pipe.GetHandle(), mine);
+  return Shown(mine);
 }
 
 void FindAllCrossings() {
-  const std::vector<SPipePath> all = ReadPipePaths();
+  std::vector<SPipePath> all = ReadPipePaths();
+  const size_t count = all.size();
+  // The service's points of all pipes side by side, in document order as
+  // the pipes' partners are met.
+  std::vector<WorldPt> points;
+  size_t total = 0;
+  for (const SPipePath& p : all) total += p.count;
+  points.reserve(total);
+  for (SPipePath& p : all) points.insert(points.end(), p.points.begin(), p.points.end());
+  for (size_t i = 0, at = 0; i < count; at += all[i].count, ++i) {
+    all[i].given = points.data() + at;
+    all[i].points = {};
+  }
   std::vector<YDFC::Math::Sweep::Box> boxes;
-  boxes.reserve(all.size());
-  for (const SPipePath& p : all) boxes.push_back(p.box);
+  boxes.reserve(count);
+  for (SPipePath& p : all) {
+    boxes.push_back(p.box);
+    p.id = gSDK->GetObjectInternalIndex(p.handle);
+  }
   // The partners of each pipe, in document order, as the search of each
-  // pipe against every other would meet them.
-  std::vector<std::vector<uint32_t>> partners(all.size());
-  const bool swept = YDFC::Math::Sweep::ForEachMeetingPair(boxes, [&](uint32_t a, uint32_t b) {
-    partners[a].push_back(b);
-    partners[b].push_back(a);
+  // pipe against every other would meet them: pipe i's are
+  // partners[first[i]] up to partners[first[i + 1]].
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  const bool swept = YDFC::Math::Sweep::ForEachMeetingPairUnordered(boxes, [&](uint32_t a, uint32_t b) {
+    pairs.emplace_back(a, b);
     return false;
   });
-  for (size_t i = 0; i < all.size(); ++i) {
-    std::vector<const SPipePath*> others;
+  std::vector<size_t> first(count + 1, 0);
+  for (const auto& [a, b] : pairs) ++first[a + 1], ++first[b + 1];
+  for (size_t i = 0; i < count; ++i) first[i + 1] += first[i];
+  std::vector<uint32_t> partners(first[count]);
+  {
+    std::vector<size_t> next(first.begin(), first.end() - 1);
+    for (const auto& [a, b] : pairs) partners[next[a]++] = b, partners[next[b]++] = a;
+  }
+  pairs = {};
+  for (size_t i = 0; i < count; ++i) std::sort(partners.begin() + first[i], partners.begin() + first[i + 1]);
+
+  // Every pipe's list is read once, when the search first needs it, kept
+  // here while the pipes are searched in document order, and written once
+  // at the end when it changed: what the pipe-by-pipe search would leave.
+  std::vector<std::vector<SPipeCrossing>> lists(count);
+  std::vector<char> read(count, 0), changed(count, 0), crossedByOther(count, 0);
+  auto list = [&](size_t i) -> std::vector<SPipeCrossing>& {
+    if (!read[i]) lists[i] = ReadCrossings(all[i].handle);
+    read[i] = 1;
+    return lists[i];
+  };
+  Tools::CPathCrosser crosser;
+  std::vector<YDPoint2D> hits;
+  for (size_t i = 0; i < count; ++i) {
+    // Only the flags of the pipe's record are needed here.
+    bool neighbour = false, frozen = false;
+    Data::CObjPipe::ReadCrossingFlags(all[i].handle, neighbour, frozen);
+    if (neighbour || frozen) continue;
+    std::vector<SPipeCrossing>& mine = list(i);
+    auto cross = [&](size_t j) {
+      if (all[j].handle == all[i].handle) return;
+      if (CrossPair(
+              crosser, all[i], all[i].id, all[j], mine, [&]() -> std::vector<SPipeCrossing>& { return list(j); },
+              [&] { changed[j] = crossedByOther[j] = 1; }, nullptr, hits))
+        changed[i] = 1;
+    };
     if (swept) {
-      std::sort(partners[i].begin(), partners[i].end());
-      for (uint32_t j : partners[i]) others.push_back(&all[j]);
+      for (size_t k = first[i]; k < first[i + 1]; ++k) cross(partners[k]);
     } else {
-      for (const SPipePath& o : all) others.push_back(&o);
+      for (size_t j = 0; j < count; ++j) cross(j);
     }
-    Data::CObjPipe pipe(all[i].handle);
-    CrossWith(pipe, all[i].path, others, nullptr);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (!changed[i]) continue;
+    // A pipe changed by another's search is recorded for undo as that
+    // search records it.
+    if (crossedByOther[i]) gSDK->RecordObjectBeforeChange(all[i].handle);
+    WriteCrossings(all[i].handle, lists[i]);
   }
 }
 

@@ -82,19 +82,28 @@ std::vector<YDPoint2D> CircleCrossings(const YDPolygon2D& path, const YDPoint2D&
 }  // namespace
 
 bool IntersectPaths(const YDPolygon2D& a, const YDPolygon2D& b, std::vector<YDPoint2D>& out) {
+  CPathCrosser crosser;
+  const std::vector<WorldPt> pa = CPathCrosser::PointsOf(a), pb = CPathCrosser::PointsOf(b);
+  return crosser.Cross(pa.data(), pa.size(), pb.data(), pb.size(), out);
+}
+
+CPathCrosser::CPathCrosser() : fCurves(QueryService<IHostCurveSupport>(IID_IHostCurveSupport)), fHits(8) {}
+
+CPathCrosser::~CPathCrosser() {
+  if (fCurves) fCurves->Release();
+}
+
+std::vector<WorldPt> CPathCrosser::PointsOf(const YDPolygon2D& path) { return Points(path); }
+
+bool CPathCrosser::Cross(const WorldPt* a, size_t countA, const WorldPt* b, size_t countB, std::vector<YDPoint2D>& out) {
   out.clear();
-  auto* curves = QueryService<IHostCurveSupport>(IID_IHostCurveSupport);
-  if (!curves) return false;
-  const std::vector<WorldPt> pa = Points(a), pb = Points(b);
-  std::vector<WorldPt> hits(8);
-  int32_t n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(),
-                                     int32_t(hits.size()));
-  if (n > int32_t(hits.size())) {
-    hits.resize(size_t(n));
-    n = curves->IntersectPaths(pa.data(), int32_t(pa.size()), pb.data(), int32_t(pb.size()), hits.data(), n);
+  if (!fCurves) return false;
+  int32_t n = fCurves->IntersectPaths(a, int32_t(countA), b, int32_t(countB), fHits.data(), int32_t(fHits.size()));
+  if (n > int32_t(fHits.size())) {
+    fHits.resize(size_t(n));
+    n = fCurves->IntersectPaths(a, int32_t(countA), b, int32_t(countB), fHits.data(), n);
   }
-  curves->Release();
-  for (int32_t i = 0; i < n && i < int32_t(hits.size()); ++i) out.emplace_back(hits[size_t(i)].x, hits[size_t(i)].y);
+  for (int32_t i = 0; i < n && i < int32_t(fHits.size()); ++i) out.emplace_back(fHits[size_t(i)].x, fHits[size_t(i)].y);
   return true;
 }
 

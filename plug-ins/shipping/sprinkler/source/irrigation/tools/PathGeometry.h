@@ -15,9 +15,12 @@
 #include <functional>
 #include <vector>
 
+#include "HostTypes.h"
 #include "YDTypes.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDPolygon2D.h"
+
+class IHostCurveSupport;
 
 namespace Irrigation::Tools {
 
@@ -104,6 +107,27 @@ bool OffsetCurve(const YDFC::Math::YDPolygon2D& curve, double distance, YDFC::Ma
 // false when the service is missing.
 bool IntersectPaths(const YDFC::Math::YDPolygon2D& a, const YDFC::Math::YDPolygon2D& b,
                     std::vector<YDFC::Math::YDPoint2D>& out);
+
+// The same question asked many times: the service is taken once for all of
+// them and each path is given in the service's form, made once per path, so
+// that a search over many pairs of paths costs the service's answers only.
+class CPathCrosser {
+ public:
+  CPathCrosser();
+  ~CPathCrosser();
+  CPathCrosser(const CPathCrosser&) = delete;
+  CPathCrosser& operator=(const CPathCrosser&) = delete;
+
+  // A path's vertices as the service takes them.
+  static std::vector<WorldPt> PointsOf(const YDFC::Math::YDPolygon2D& path);
+  // The points where the two paths meet, in the service's order (out is
+  // replaced); false, with out empty, when the service is missing.
+  bool Cross(const WorldPt* a, size_t countA, const WorldPt* b, size_t countB, std::vector<YDFC::Math::YDPoint2D>& out);
+
+ private:
+  IHostCurveSupport* fCurves = nullptr;
+  std::vector<WorldPt> fHits;
+};
 
 // The object split at the points into new objects, in order along it; the
 // object itself stays as it is. When nothing was split (the points at its
