@@ -266,11 +266,58 @@ const std::vector<double>& gz_path::at() const {
   if (fAt.size() != pts.size()) {
     fAt.assign(pts.size(), 0);
     for (size_t i = 1; i < pts.size(); ++i) fAt[i] = fAt[i - 1] + Dist(pts[i - 1], pts[i]);
+    // Sums of lengths never fall; a coordinate that is not finite makes the
+    // last sum so, and the table is then searched only by bisection.
+    fAtOrdered = !fAt.empty() && std::isfinite(fAt.back());
   }
   return fAt;
 }
 
-bool gz_path::point_at(double d, WorldPt& out) const {
+namespace {
+
+// The first vertex from 1 on whose distance is at or beyond x, or the last
+// vertex when there is none: a bisection of the whole table.
+size_t EdgeEnd(const std::vector<double>& a, double x) {
+  const size_t i = size_t(std::lower_bound(a.begin() + 1, a.end(), x) - a.begin());
+  return i >= a.size() ? a.size() - 1 : i;
+}
+
+// The same vertex found from the one the search before found: galloping
+// away from it (1, 2, 4, ... vertices) until the answer is bracketed, then
+// a bisection of the bracket. An ordered table only.
+size_t EdgeEndFrom(const std::vector<double>& a, double x, size_t from) {
+  const size_t n = a.size();
+  if (std::isnan(x)) return EdgeEnd(a, x);
+  size_t i = std::min(std::max<size_t>(from, 1), n - 1);
+  if (i > 1 && a[i - 1] >= x) {
+    // Backwards: a[hi] is at or beyond x, the answer lies in [lo, hi].
+    size_t hi = i - 1, lo = 1;
+    for (size_t step = 1; hi > step; step *= 2) {
+      if (a[hi - step] < x) {
+        lo = hi - step + 1;
+        break;
+      }
+      hi -= step;
+    }
+    return size_t(std::lower_bound(a.begin() + long(lo), a.begin() + long(hi) + 1, x) - a.begin());
+  }
+  if (a[i] >= x) return i;
+  // Forwards: a[lo] is before x, the answer lies in (lo, end).
+  size_t lo = i, end = n;
+  for (size_t step = 1; lo + step < n; step *= 2) {
+    if (a[lo + step] >= x) {
+      end = lo + step + 1;
+      break;
+    }
+    lo += step;
+  }
+  const size_t r = size_t(std::lower_bound(a.begin() + long(lo) + 1, a.begin() + long(end), x) - a.begin());
+  return r >= n ? n - 1 : r;
+}
+
+}  // namespace
+
+bool gz_path::point_from(double d, WorldPt& out, size_t* edge) const {
   if (pts.size() < 2) return false;
   if (d < 0) {
     const double l = Dist(pts[0], pts[1]);
@@ -279,13 +326,23 @@ bool gz_path::point_at(double d, WorldPt& out) const {
     return true;
   }
   const std::vector<double>& a = at();
-  if (d > a.back() + 1e-9) return false;
+  if (d > a.back() + kEdgeTolerance) return false;
   // The first edge whose end lies at or beyond d.
-  size_t i = size_t(std::lower_bound(a.begin() + 1, a.end(), d - 1e-9) - a.begin());
-  if (i >= pts.size()) i = pts.size() - 1;
-  const double l = a[i] - a[i - 1];
-  out = l > 0 ? Lerp(pts[i - 1], pts[i], std::min(1.0, std::max(0.0, (d - a[i - 1]) / l))) : pts[i];
+  const double x = d - kEdgeTolerance;
+  const size_t i = edge && fAtOrdered ? (*edge = EdgeEndFrom(a, x, *edge)) : EdgeEnd(a, x);
+  place_on_edge(a.data(), i, d, out);
   return true;
+}
+
+bool gz_path::point_at(double d, WorldPt& out) const { return point_from(d, out, nullptr); }
+
+// The table's last sum is gz_path::length(): the same lengths added in the
+// same order.
+gz_path::cursor::cursor(const gz_path& path) : fPath(path), fAt(path.at().data()) {
+  const std::vector<double>& a = path.at();
+  fOrdered = path.fAtOrdered && path.pts.size() >= 2;
+  fLength = a.empty() ? 0 : a.back();
+  fLimit = fLength + kEdgeTolerance;
 }
 
 double gz_path::length_to_point(const WorldPt& p, double tol) const {
@@ -348,6 +405,25 @@ Kind WallKind(const gelaender_zaun& g) {
               0};
 }
 
+// A post at o with its side points at o - h and o + h, asked of the
+// stretch's cursor in that order so that it only moves on. A side point
+// beyond the stretch is the point before it (the post for the one before).
+// p is a fresh entry (as constructed), so reset() only has to mark it.
+void EntryAt(position_pfosten& p, gz_path::cursor& stretch, double o, double h) {
+  p.m_ist_orig_pkt = 1;
+  WorldPt before, after;
+  const bool hasBefore = stretch.point_at(o - h, before);
+  stretch.point_at(o, p.m_position_pkt);
+  p.m_pkt_vorher = hasBefore ? before : p.m_position_pkt;
+  p.m_pkt_nachher = stretch.point_at(o + h, after) ? after : p.m_pkt_vorher;
+}
+
+position_pfosten Entry(gz_path::cursor& stretch, double o, double h) {
+  position_pfosten p;
+  EntryAt(p, stretch, o, h);
+  return p;
+}
+
 // The positions of one kind placed so far, in path order.
 struct Placed {
   std::vector<position_pfosten> posts;
@@ -358,6 +434,21 @@ struct Placed {
       return;
     }
     posts.push_back(p);
+  }
+  // A post at o on the stretch, made in its place in the list.
+  void add(gz_path::cursor& stretch, double o, double h) {
+    if (posts.size() >= size_t(kGZMaxPositions)) {
+      overflow = true;
+      return;
+    }
+    EntryAt(posts.emplace_back(), stretch, o, h);
+  }
+  // Room for about n more (a stretch's share), growing at least twofold so
+  // that many small stretches do not copy the list each time.
+  void expect(double n) {
+    if (!(n > 0)) return;
+    const size_t want = posts.size() + size_t(std::min(n, double(kGZMaxPositions))) + 4;
+    if (want > posts.capacity()) posts.reserve(std::max(want, 2 * posts.capacity()));
   }
 };
 
@@ -401,23 +492,13 @@ std::vector<Stretch> Stretches(const gz_path& path, bool perSegment, gz_path& wa
   return out;
 }
 
-position_pfosten Entry(const gz_path& stretch, double o, double h) {
-  position_pfosten p;
-  p.reset();
-  stretch.point_at(o, p.m_position_pkt);
-  p.m_pkt_vorher = p.m_position_pkt;
-  stretch.point_at(o - h, p.m_pkt_vorher);
-  p.m_pkt_nachher = p.m_pkt_vorher;
-  stretch.point_at(o + h, p.m_pkt_nachher);
-  return p;
-}
-
 // A post at the segment's end corner, its side point after on the next
 // segment.
 position_pfosten CornerPost(const std::vector<Stretch>& all, size_t i, const Kind& k) {
   const Stretch& st = all[i];
   const double R = st.path.length();
-  position_pfosten p = Entry(st.path, R, 0);
+  gz_path::cursor walk(st.path);
+  position_pfosten p = Entry(walk, R, 0);
   st.path.point_at(R - k.h, p.m_pkt_vorher);
   p.m_pkt_nachher = p.m_pkt_vorher;
   if (i + 1 < all.size()) all[i + 1].path.point_at(k.h, p.m_pkt_nachher);
@@ -432,7 +513,8 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
   const bool open = !path.closed;
   for (size_t i = 0; i < all.size(); ++i) {
     const Stretch& st = all[i];
-    const double L = st.path.length();
+    gz_path::cursor walk(st.path);
+    const double L = walk.length();
     double o = 0, t = L;
     if (st.first && open && k.startBit) {
       o = k.s + k.h;
@@ -464,6 +546,7 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
         return;
       }
       const double step = t / n;
+      out.expect(n);
       int32_t firstIndex = 0, lastIndex = n;
       if (st.first && open && !k.startBit) {
         firstIndex = 1;
@@ -471,7 +554,7 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
       }
       if (!perSegment && open && !k.endBit) lastIndex = n - 1;
       for (int32_t idx = firstIndex; idx <= lastIndex; ++idx) {
-        if (o < L) out.add(Entry(st.path, o, k.h));
+        if (o < L) out.add(walk, o, k.h);
         o += step;
       }
     } else {
@@ -481,17 +564,18 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
         return;
       }
       const int32_t kk = int32_t(q);
+      out.expect(q);
       int32_t firstIndex = 0;
       if (st.first && open && !k.startBit) {
         firstIndex = 1;
         o += k.f + k.h;
       }
       for (int32_t idx = firstIndex; idx <= kk; ++idx) {
-        if (o < L) out.add(Entry(st.path, o, k.h));
+        if (o < L) out.add(walk, o, k.h);
         o += k.f;
       }
-      if (perSegment && k.pairBit && !(open && st.last)) out.add(Entry(st.path, L - k.c, k.h));
-      if (st.last && open && k.endBit) out.add(Entry(st.path, L - (k.h + k.e), k.h));
+      if (perSegment && k.pairBit && !(open && st.last)) out.add(Entry(walk, L - k.c, k.h));
+      if (st.last && open && k.endBit) out.add(Entry(walk, L - (k.h + k.e), k.h));
     }
     if (perSegment && k.cornerBit && !(open && st.last)) out.add(CornerPost(all, i, k));
   }
@@ -508,8 +592,10 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
   gz_path walked;
   const std::vector<Stretch> all = Stretches(path, perSegment, walked);
   if (all.empty() || N <= 0) return;
+  out.expect(N);
   if (!perSegment) {
-    const double L = all[0].path.length();
+    gz_path::cursor walk(all[0].path);
+    const double L = walk.length();
     double o = 0, t = L;
     if (open && k.startBit) {
       o = k.s + k.h;
@@ -521,7 +607,7 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
     const double step = t / d;
     if (open && !k.startBit) o += k.h + step;
     for (int32_t i = 0; i < N; ++i) {
-      if (o < L) out.add(Entry(all[0].path, o, k.h));
+      if (o < L) out.add(walk, o, k.h);
       o += step;
     }
     return;
@@ -580,7 +666,8 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
   };
   for (size_t i = 0; i < all.size(); ++i) {
     const Stretch& st = all[i];
-    const double L = st.path.length();
+    gz_path::cursor walk(st.path);
+    const double L = walk.length();
     const auto* entry = table.item_at(int(i));
     const int32_t E = entry ? entry->m_anzahl : 0;
     double w = L;
@@ -603,11 +690,11 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
     }
     bool pairBefore = false, pairAfterFirst = false;
     if (k.pairBit && notFirstOfOpen && !k.cornerBit && firstIndex <= lastIndex) {
-      place(Entry(st.path, k.c, k.h));
+      place(Entry(walk, k.c, k.h));
       pairBefore = true;
     }
     for (int32_t idx = firstIndex; idx <= lastIndex; ++idx) {
-      position_pfosten e = Entry(st.path, run, k.h);
+      position_pfosten e = Entry(walk, run, k.h);
       if (run == 0) {
         e.m_align_post_angle = k.align;
         // The side point before lies on the previous segment.
@@ -616,7 +703,7 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
       }
       place(e);
       if (k.pairBit && notFirstOfOpen && k.cornerBit && !pairAfterFirst) {
-        position_pfosten c = Entry(st.path, k.c, k.h);
+        position_pfosten c = Entry(walk, k.c, k.h);
         c.m_align_post_angle = k.align;
         place(c);
         pairAfterFirst = true;
@@ -625,16 +712,16 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
     }
     if (firstIndex > lastIndex && k.pairBit) {
       if (open && st.first && !k.startBit) {
-        place(Entry(st.path, L - k.c, k.h));
+        place(Entry(walk, L - k.c, k.h));
       } else if (notFirstOfOpen && !k.cornerBit && !pairBefore) {
-        place(Entry(st.path, k.c, k.h));
-        position_pfosten c = Entry(st.path, L - k.c, k.h);
+        place(Entry(walk, k.c, k.h));
+        position_pfosten c = Entry(walk, L - k.c, k.h);
         c.m_align_post_angle = k.align;
         place(c);
         continue;
       }
     } else if (k.pairBit && !(open && st.last)) {
-      place(Entry(st.path, L - k.c, k.h));
+      place(Entry(walk, L - k.c, k.h));
     }
   }
 }
@@ -662,10 +749,8 @@ void gz_compute_posts(const gelaender_zaun& s, const gz_path& path, tag_position
     gz_set_error(error, 30);
     return;
   }
-  // The list grows by a fixed step: room for every post at once, so the
-  // posts are not copied again at each step.
-  out.list.reserve(int(placed.posts.size()));
-  for (const auto& p : placed.posts) out.append(p);
+  // The list grows by a fixed step: the posts go in as one run instead.
+  out.append_all(std::move(placed.posts));
 }
 
 void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, tag_positionen_wandbef_class& out,
@@ -676,13 +761,12 @@ void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, t
     gz_set_error(error, 30);
     return;
   }
-  out.list.reserve(int(placed.posts.size()));
-  for (const auto& p : placed.posts) {
-    position_wandbef w;
-    w.reset();
-    w.m_position_pkt = p.m_position_pkt;
-    out.append(w);
+  std::vector<position_wandbef> walls(placed.posts.size());
+  for (size_t i = 0; i < walls.size(); ++i) {
+    walls[i].reset();
+    walls[i].m_position_pkt = placed.posts[i].m_position_pkt;
   }
+  out.append_all(std::move(walls));
 }
 
 // ---- clean-up and rotation ----
