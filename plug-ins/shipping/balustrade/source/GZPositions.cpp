@@ -341,6 +341,7 @@ bool gz_path::point_at(double d, WorldPt& out) const { return point_from(d, out,
 gz_path::cursor::cursor(const gz_path& path) : fPath(path), fAt(path.at().data()) {
   const std::vector<double>& a = path.at();
   fOrdered = path.fAtOrdered && path.pts.size() >= 2;
+  fLast = a.empty() ? 0 : a.size() - 1;
   fLength = a.empty() ? 0 : a.back();
   fLimit = fLength + kEdgeTolerance;
 }
@@ -407,21 +408,31 @@ Kind WallKind(const gelaender_zaun& g) {
 
 // A post at o with its side points at o - h and o + h, asked of the
 // stretch's cursor in that order so that it only moves on. A side point
-// beyond the stretch is the point before it (the post for the one before).
-// p is a fresh entry (as constructed), so reset() only has to mark it.
-void EntryAt(position_pfosten& p, gz_path::cursor& stretch, double o, double h) {
-  p.m_ist_orig_pkt = 1;
-  WorldPt before, after;
+// beyond the stretch is the point before it (the post for the one before);
+// a post beyond it stays at 0, 0.
+void PointsAt(gz_path::cursor& stretch, double o, double h, WorldPt& post, WorldPt& before, WorldPt& after) {
+  post = WorldPt{};
+  if (h == 0) {
+    // No width: the three distances are one, and so are the three points.
+    stretch.point_at(o, post);
+    before = after = post;
+    return;
+  }
   const bool hasBefore = stretch.point_at(o - h, before);
-  stretch.point_at(o, p.m_position_pkt);
-  p.m_pkt_vorher = hasBefore ? before : p.m_position_pkt;
-  p.m_pkt_nachher = stretch.point_at(o + h, after) ? after : p.m_pkt_vorher;
+  stretch.point_at(o, post);
+  if (!hasBefore) before = post;
+  if (!stretch.point_at(o + h, after)) after = before;
+}
+
+// A fresh entry (reset()) with the post and its side points.
+position_pfosten Entry(const WorldPt& post, const WorldPt& before, const WorldPt& after) {
+  return position_pfosten{.m_ist_orig_pkt = 1, .m_position_pkt = post, .m_pkt_vorher = before, .m_pkt_nachher = after};
 }
 
 position_pfosten Entry(gz_path::cursor& stretch, double o, double h) {
-  position_pfosten p;
-  EntryAt(p, stretch, o, h);
-  return p;
+  WorldPt post, before, after;
+  PointsAt(stretch, o, h, post, before, after);
+  return Entry(post, before, after);
 }
 
 // The positions of one kind placed so far, in path order.
@@ -435,13 +446,15 @@ struct Placed {
     }
     posts.push_back(p);
   }
-  // A post at o on the stretch, made in its place in the list.
+  // A post at o on the stretch.
   void add(gz_path::cursor& stretch, double o, double h) {
     if (posts.size() >= size_t(kGZMaxPositions)) {
       overflow = true;
       return;
     }
-    EntryAt(posts.emplace_back(), stretch, o, h);
+    WorldPt post, before, after;
+    PointsAt(stretch, o, h, post, before, after);
+    posts.push_back(Entry(post, before, after));
   }
   // Room for about n more (a stretch's share), growing at least twofold so
   // that many small stretches do not copy the list each time.

@@ -159,13 +159,18 @@ struct gz_path {
    public:
     explicit cursor(const gz_path& path);
     bool point_at(double d, WorldPt& out) {
-      // On the edge found last, answered here; anywhere else searched.
+      // On the edge found last or one of the few after it, answered here;
+      // anywhere else searched.
       if (fOrdered && d >= 0 && d <= fLimit) {
         const double x = d - kEdgeTolerance;
-        const size_t i = fEdge;
-        if ((i == 1 || fAt[i - 1] < x) && fAt[i] >= x) {
-          fPath.place_on_edge(fAt, i, d, out);
-          return true;
+        size_t i = fEdge;
+        if (i == 1 || fAt[i - 1] < x) {
+          for (int step = 0; fAt[i] < x && i < fLast && step < 4; ++step) ++i;
+          if (fAt[i] >= x || i == fLast) {
+            fEdge = i;
+            fPath.place_on_edge(fAt, i, d, out);
+            return true;
+          }
         }
       }
       return fPath.point_from(d, out, &fEdge);
@@ -176,7 +181,7 @@ struct gz_path {
    private:
     const gz_path& fPath;
     const double* fAt;
-    size_t fEdge = 1;
+    size_t fEdge = 1, fLast;
     bool fOrdered;
     double fLength, fLimit;
   };
