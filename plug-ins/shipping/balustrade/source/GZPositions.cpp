@@ -472,18 +472,24 @@ struct Stretch {
 };
 
 // The walked path (closed: the first vertex appended) cut at its corners;
-// one stretch for the whole path when perSegment is false.
+// one stretch for the whole path when perSegment is false, which then takes
+// the walked path itself (walked is left empty).
 std::vector<Stretch> Stretches(const gz_path& path, bool perSegment, gz_path& walked) {
-  walked = path;
-  if (walked.closed && !walked.pts.empty()) {
+  walked = gz_path();
+  walked.pts.reserve(path.pts.size() + 1);
+  walked.kinds.reserve(path.kinds.size() + 1);
+  walked.pts.assign(path.pts.begin(), path.pts.end());
+  walked.kinds.assign(path.kinds.begin(), path.kinds.end());
+  if (path.closed && !walked.pts.empty()) {
     walked.pts.push_back(walked.pts.front());
     walked.kinds.push_back(walked.kinds.front());
   }
-  walked.closed = false;
   std::vector<Stretch> out;
   if (walked.pts.size() < 2) return out;
   if (!perSegment) {
-    out.push_back(Stretch{walked, true, true, walked.pts.size() - 1});
+    const size_t last = walked.pts.size() - 1;
+    out.push_back(Stretch{std::move(walked), true, true, last});
+    walked = gz_path();
     return out;
   }
   gz_path cur;
