@@ -2,6 +2,7 @@
 // and count modes, the per-segment sharing, the corner rule, the stored
 // lists with their versions and damaged forms, and the clean-up.
 #include <cmath>
+#include <cstring>
 
 #include "HostRoutines.h"
 #include "RailingTestHost.h"
@@ -341,6 +342,45 @@ TEST(PositionCalculation, PostsAndSidePointsOnMixedAndClosedPaths) {
       EXPECT_NEAR(p.m_pkt_nachher.x, w.ax, 1e-9) << c.name << " " << i;
       EXPECT_NEAR(p.m_pkt_nachher.y, w.ay, 1e-9) << c.name << " " << i;
       EXPECT_EQ(p.m_align_post_angle, w.align) << c.name << " " << i;
+    }
+  }
+}
+
+// The cursor answers every distance as the path's own search does, bit for
+// bit, whatever order the distances come in: forwards by small and large
+// steps, backwards, on and a hair around vertices, before the start, past
+// the end, not a number; on a path with a zero-length edge, on one whose
+// lengths are not finite, and on a single point.
+TEST(PathCursor, AnswersAsPointAtInAnyOrder) {
+  std::vector<std::pair<double, double>> zig;
+  for (int i = 0; i < 40; ++i) zig.emplace_back(1200.0 * i, (i % 3) * 900.0);
+  zig.insert(zig.begin() + 7, zig[6]);  // an edge of length 0
+  gz_path nan = Path({{0, 0}, {1000, 0}, {std::nan(""), 5}, {3000, 0}});
+  const gz_path paths[] = {Path(zig), Path({{0, 0}, {1000, 0}}), nan, Path({{5, 5}}), Path({{0, 0}, {0, 0}})};
+  for (const gz_path& path : paths) {
+    const double L = path.length();
+    std::vector<double> ds;
+    // Every vertex distance, exactly and within and beyond the tolerance.
+    double run = 0;
+    for (size_t i = 0; i < path.pts.size(); ++i) {
+      if (i > 0) run += std::hypot(path.pts[i].x - path.pts[i - 1].x, path.pts[i].y - path.pts[i - 1].y);
+      for (double e : {0.0, -5e-10, 5e-10, -1e-9, 1e-9, -2e-9, 2e-9}) ds.push_back(run + e);
+    }
+    for (double d = 0; d < L + 3000; d += 370) ds.push_back(d);      // forwards, a step shorter than an edge
+    for (double d = L; d > -3000; d -= 2900) ds.push_back(d);        // backwards, edges at a time
+    for (double d = 0; d < L; d += 7777) ds.push_back(d);            // forwards, many edges at a time
+    for (double d : {-0.0, -1.0, 0.0, L, L + 1e-9, L + 1e-8, std::nan(""), 10.0, HUGE_VAL, 5.0}) ds.push_back(d);
+    gz_path::cursor walk(path);
+    for (size_t k = 0; k < ds.size(); ++k) {
+      WorldPt want{-1, -2}, got{-1, -2};
+      const bool found = path.point_at(ds[k], want);
+      ASSERT_EQ(walk.point_at(ds[k], got), found) << k << " at " << ds[k];
+      // Bit for bit (not a number equal to not a number).
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+          << k << " at " << ds[k] << ": " << got.x << "," << got.y << " for " << want.x << "," << want.y;
+    }
+    if (!std::isnan(L)) {
+      EXPECT_EQ(walk.length(), L);
     }
   }
 }
