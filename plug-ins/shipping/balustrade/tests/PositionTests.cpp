@@ -350,13 +350,19 @@ TEST(PositionCalculation, PostsAndSidePointsOnMixedAndClosedPaths) {
 // bit, whatever order the distances come in: forwards by small and large
 // steps, backwards, on and a hair around vertices, before the start, past
 // the end, not a number; on a path with a zero-length edge, on one whose
-// lengths are not finite, and on a single point.
+// lengths are not finite, on a single point and on edges shorter than the
+// tolerance.
 TEST(PathCursor, AnswersAsPointAtInAnyOrder) {
   std::vector<std::pair<double, double>> zig;
   for (int i = 0; i < 40; ++i) zig.emplace_back(1200.0 * i, (i % 3) * 900.0);
   zig.insert(zig.begin() + 7, zig[6]);  // an edge of length 0
   gz_path nan = Path({{0, 0}, {1000, 0}, {std::nan(""), 5}, {3000, 0}});
-  const gz_path paths[] = {Path(zig), Path({{0, 0}, {1000, 0}}), nan, Path({{5, 5}}), Path({{0, 0}, {0, 0}})};
+  // Edges far shorter than the tolerance, so that the end with the
+  // tolerance added and taken off again lies a hair beyond the last vertex.
+  std::vector<std::pair<double, double>> tiny;
+  for (int i = 0; i < 12; ++i) tiny.emplace_back(1.3e-11 * i, 0);
+  const gz_path paths[] = {Path(zig), Path({{0, 0}, {1000, 0}}), nan, Path({{5, 5}}), Path({{0, 0}, {0, 0}}),
+                           Path(tiny)};
   for (const gz_path& path : paths) {
     const double L = path.length();
     std::vector<double> ds;
@@ -382,6 +388,28 @@ TEST(PathCursor, AnswersAsPointAtInAnyOrder) {
     if (!std::isnan(L)) {
       EXPECT_EQ(walk.length(), L);
     }
+    // From a cursor left on each edge, every edge's middle, every vertex
+    // exactly once the tolerance is taken off, and the end with the
+    // tolerance: each search from there must bracket its answer itself.
+    std::vector<double> at{0}, targets{L + 1e-9};
+    for (size_t i = 1; i < path.pts.size(); ++i)
+      at.push_back(at.back() + std::hypot(path.pts[i].x - path.pts[i - 1].x, path.pts[i].y - path.pts[i - 1].y));
+    for (size_t i = 0; i < at.size(); ++i) {
+      double d = at[i] + 1e-9;
+      while (d - 1e-9 < at[i]) d = std::nextafter(d, HUGE_VAL);
+      while (d - 1e-9 > at[i]) d = std::nextafter(d, -HUGE_VAL);
+      targets.push_back(d);
+      if (i > 0) targets.push_back((at[i - 1] + at[i]) / 2);
+    }
+    for (double first : targets)
+      for (double d : targets) {
+        gz_path::cursor from(path);
+        WorldPt want{-1, -2}, got{-1, -2}, ignored;
+        from.point_at(first, ignored);
+        const bool found = path.point_at(d, want);
+        ASSERT_EQ(from.point_at(d, got), found) << d << " after " << first;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << d << " after " << first;
+      }
   }
 }
 
