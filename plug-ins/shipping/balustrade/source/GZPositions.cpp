@@ -492,16 +492,27 @@ std::vector<Stretch> Stretches(const gz_path& path, bool perSegment, gz_path& wa
     walked = gz_path();
     return out;
   }
-  gz_path cur;
-  for (size_t i = 0; i < walked.pts.size(); ++i) {
+  // One stretch per corner after the first vertex, and one to the end.
+  size_t corners = 1;
+  for (size_t i = 1; i + 1 < walked.pts.size(); ++i) corners += walked.kinds[i] == 0;
+  out.reserve(corners);
+  // A segment is mostly its two corners: room for them at once.
+  auto begin = [&](size_t i) {
+    gz_path cur;
+    cur.pts.reserve(2);
+    cur.kinds.reserve(2);
+    cur.pts.push_back(walked.pts[i]);
+    cur.kinds.push_back(walked.kinds[i]);
+    return cur;
+  };
+  gz_path cur = begin(0);
+  for (size_t i = 1; i < walked.pts.size(); ++i) {
     cur.pts.push_back(walked.pts[i]);
     cur.kinds.push_back(walked.kinds[i]);
     const bool lastVertex = i + 1 == walked.pts.size();
-    if (cur.pts.size() >= 2 && (walked.kinds[i] == 0 || lastVertex)) {
-      out.push_back(Stretch{cur, false, false, i});
-      cur = gz_path();
-      cur.pts.push_back(walked.pts[i]);
-      cur.kinds.push_back(walked.kinds[i]);
+    if (walked.kinds[i] == 0 || lastVertex) {
+      out.push_back(Stretch{std::move(cur), false, false, i});
+      cur = begin(i);
     }
   }
   if (!out.empty()) {
