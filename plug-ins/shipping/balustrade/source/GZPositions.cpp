@@ -266,9 +266,6 @@ const std::vector<double>& gz_path::at() const {
   if (fAt.size() != pts.size()) {
     fAt.assign(pts.size(), 0);
     for (size_t i = 1; i < pts.size(); ++i) fAt[i] = fAt[i - 1] + Dist(pts[i - 1], pts[i]);
-    // Sums of lengths never fall; a coordinate that is not finite makes the
-    // last sum so, and the table is then searched only by bisection.
-    fAtOrdered = !fAt.empty() && std::isfinite(fAt.back());
   }
   return fAt;
 }
@@ -276,18 +273,17 @@ const std::vector<double>& gz_path::at() const {
 namespace {
 
 // The first vertex from 1 on whose distance is at or beyond x, or the last
-// vertex when there is none: a bisection of the whole table.
-size_t EdgeEnd(const std::vector<double>& a, double x) {
-  const size_t i = size_t(std::lower_bound(a.begin() + 1, a.end(), x) - a.begin());
-  return i >= a.size() ? a.size() - 1 : i;
+// vertex when there is none: a bisection of the whole table of n.
+size_t EdgeEnd(const double* a, size_t n, double x) {
+  const size_t i = size_t(std::lower_bound(a + 1, a + n, x) - a);
+  return i >= n ? n - 1 : i;
 }
 
 // The same vertex found from the one the search before found: galloping
 // away from it (1, 2, 4, ... vertices) until the answer is bracketed, then
 // a bisection of the bracket. An ordered table only.
-size_t EdgeEndFrom(const std::vector<double>& a, double x, size_t from) {
-  const size_t n = a.size();
-  if (std::isnan(x)) return EdgeEnd(a, x);
+size_t EdgeEndFrom(const double* a, size_t n, double x, size_t from) {
+  if (std::isnan(x)) return EdgeEnd(a, n, x);
   size_t i = std::min(std::max<size_t>(from, 1), n - 1);
   if (i > 1 && a[i - 1] >= x) {
     // Backwards: a[hi] is at or beyond x, the answer lies in [lo, hi].
@@ -299,7 +295,7 @@ size_t EdgeEndFrom(const std::vector<double>& a, double x, size_t from) {
       }
       hi -= step;
     }
-    return size_t(std::lower_bound(a.begin() + long(lo), a.begin() + long(hi) + 1, x) - a.begin());
+    return size_t(std::lower_bound(a + lo, a + hi + 1, x) - a);
   }
   if (a[i] >= x) return i;
   // Forwards: a[lo] is before x, the answer lies in (lo, end).
@@ -311,38 +307,43 @@ size_t EdgeEndFrom(const std::vector<double>& a, double x, size_t from) {
     }
     lo += step;
   }
-  const size_t r = size_t(std::lower_bound(a.begin() + long(lo) + 1, a.begin() + long(end), x) - a.begin());
+  const size_t r = size_t(std::lower_bound(a + lo + 1, a + end, x) - a);
   return r >= n ? n - 1 : r;
 }
 
 }  // namespace
 
-bool gz_path::point_from(double d, WorldPt& out, size_t* edge) const {
-  if (pts.size() < 2) return false;
+bool gz_path::locate(const WorldPt* pts, const double* a, size_t n, bool ordered, double d, WorldPt& out,
+                     size_t* edge) {
+  if (n < 2) return false;
   if (d < 0) {
     const double l = Dist(pts[0], pts[1]);
     if (l <= 0) return false;
     out = Lerp(pts[0], pts[1], d / l);
     return true;
   }
-  const std::vector<double>& a = at();
-  if (d > a.back() + kEdgeTolerance) return false;
+  if (d > a[n - 1] + kEdgeTolerance) return false;
   // The first edge whose end lies at or beyond d.
   const double x = d - kEdgeTolerance;
-  const size_t i = edge && fAtOrdered ? (*edge = EdgeEndFrom(a, x, *edge)) : EdgeEnd(a, x);
-  place_on_edge(a.data(), i, d, out);
+  const size_t i = edge && ordered ? (*edge = EdgeEndFrom(a, n, x, *edge)) : EdgeEnd(a, n, x);
+  place_on_edge(pts, a, i, d, out);
   return true;
 }
 
-bool gz_path::point_at(double d, WorldPt& out) const { return point_from(d, out, nullptr); }
+bool gz_path::point_at(double d, WorldPt& out) const {
+  if (pts.size() < 2) return false;
+  return locate(pts.data(), at().data(), pts.size(), false, d, out, nullptr);
+}
+
+gz_path::cursor::cursor(const gz_path& path) : cursor(path.pts.data(), path.at().data(), path.pts.size()) {}
 
 // The table's last sum is gz_path::length(): the same lengths added in the
-// same order.
-gz_path::cursor::cursor(const gz_path& path) : fPath(path), fAt(path.at().data()) {
-  const std::vector<double>& a = path.at();
-  fOrdered = path.fAtOrdered && path.pts.size() >= 2;
-  fLast = a.empty() ? 0 : a.size() - 1;
-  fLength = a.empty() ? 0 : a.back();
+// same order. Sums of lengths never fall; a coordinate that is not finite
+// makes the last sum so, and the table is then searched only by bisection.
+gz_path::cursor::cursor(const WorldPt* pts, const double* at, size_t n) : fPts(pts), fAt(at) {
+  fLast = n == 0 ? 0 : n - 1;
+  fLength = n == 0 ? 0 : at[n - 1];
+  fOrdered = n >= 2 && std::isfinite(fLength);
   fLimit = fLength + kEdgeTolerance;
 }
 
@@ -465,85 +466,88 @@ struct Placed {
   }
 };
 
+// One stretch of the walked path: its vertices there and its own table of
+// distances from its first vertex, as a path of its own would make it.
 struct Stretch {
-  gz_path path;  // the segment (or the whole path), walked open
+  const WorldPt* pts;
+  const double* at;
+  size_t n;
   bool first, last;
   size_t endVertex;  // index of the segment's last vertex in the walked path
+  double length() const { return at[n - 1]; }
+  gz_path::cursor walk() const { return gz_path::cursor(pts, at, n); }
+  bool point_at(double d, WorldPt& out) const { return walk().point_at(d, out); }
 };
 
 // The walked path (closed: the first vertex appended) cut at its corners;
-// one stretch for the whole path when perSegment is false, which then takes
-// the walked path itself (walked is left empty).
-std::vector<Stretch> Stretches(const gz_path& path, bool perSegment, gz_path& walked) {
-  walked = gz_path();
-  walked.pts.reserve(path.pts.size() + 1);
-  walked.kinds.reserve(path.kinds.size() + 1);
-  walked.pts.assign(path.pts.begin(), path.pts.end());
-  walked.kinds.assign(path.kinds.begin(), path.kinds.end());
-  if (path.closed && !walked.pts.empty()) {
-    walked.pts.push_back(walked.pts.front());
-    walked.kinds.push_back(walked.kinds.front());
-  }
-  std::vector<Stretch> out;
-  if (walked.pts.size() < 2) return out;
-  if (!perSegment) {
-    const size_t last = walked.pts.size() - 1;
-    out.push_back(Stretch{std::move(walked), true, true, last});
-    walked = gz_path();
-    return out;
-  }
-  // One stretch per corner after the first vertex, and one to the end.
-  size_t corners = 1;
-  for (size_t i = 1; i + 1 < walked.pts.size(); ++i) corners += walked.kinds[i] == 0;
-  out.reserve(corners);
-  // A segment is mostly its two corners: room for them at once.
-  auto begin = [&](size_t i) {
-    gz_path cur;
-    cur.pts.reserve(2);
-    cur.kinds.reserve(2);
-    cur.pts.push_back(walked.pts[i]);
-    cur.kinds.push_back(walked.kinds[i]);
-    return cur;
-  };
-  gz_path cur = begin(0);
-  for (size_t i = 1; i < walked.pts.size(); ++i) {
-    cur.pts.push_back(walked.pts[i]);
-    cur.kinds.push_back(walked.kinds[i]);
-    const bool lastVertex = i + 1 == walked.pts.size();
-    if (walked.kinds[i] == 0 || lastVertex) {
-      out.push_back(Stretch{std::move(cur), false, false, i});
-      cur = begin(i);
+// one stretch for the whole path when perSegment is false. The stretches
+// point into the walked path and one table of all their distances, so that
+// a path of a thousand segments costs no allocation per segment.
+struct Walk {
+  gz_path walked;
+  std::vector<double> at;
+  std::vector<Stretch> all;
+
+  Walk(const gz_path& path, bool perSegment) {
+    walked.pts.reserve(path.pts.size() + 1);
+    walked.kinds.reserve(path.kinds.size() + 1);
+    walked.pts.assign(path.pts.begin(), path.pts.end());
+    walked.kinds.assign(path.kinds.begin(), path.kinds.end());
+    if (path.closed && !walked.pts.empty()) {
+      walked.pts.push_back(walked.pts.front());
+      walked.kinds.push_back(walked.kinds.front());
     }
+    const size_t n = walked.pts.size();
+    if (n < 2) return;
+    // A stretch ends at every corner after the first vertex and at the end.
+    auto ends = [&](size_t i) { return i + 1 == n || (perSegment && walked.kinds[i] == 0); };
+    size_t count = 0;
+    for (size_t i = 1; i < n; ++i) count += ends(i);
+    all.reserve(count);
+    at.reserve(n - 1 + count);  // each stretch repeats the vertex it starts at
+    size_t begin = 0;
+    for (size_t i = 1; i < n; ++i) {
+      if (!ends(i)) continue;
+      const size_t offset = at.size();
+      at.push_back(0);
+      for (size_t v = begin + 1; v <= i; ++v) at.push_back(at.back() + Dist(walked.pts[v - 1], walked.pts[v]));
+      all.push_back(Stretch{walked.pts.data() + begin, at.data() + offset, i - begin + 1, false, false, i});
+      begin = i;
+    }
+    all.front().first = true;
+    all.back().last = true;
   }
-  if (!out.empty()) {
-    out.front().first = true;
-    out.back().last = true;
-  }
-  return out;
-}
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+};
 
 // A post at the segment's end corner, its side point after on the next
 // segment.
 position_pfosten CornerPost(const std::vector<Stretch>& all, size_t i, const Kind& k) {
   const Stretch& st = all[i];
-  const double R = st.path.length();
-  gz_path::cursor walk(st.path);
+  const double R = st.length();
+  gz_path::cursor walk = st.walk();
   position_pfosten p = Entry(walk, R, 0);
-  st.path.point_at(R - k.h, p.m_pkt_vorher);
+  walk.point_at(R - k.h, p.m_pkt_vorher);
   p.m_pkt_nachher = p.m_pkt_vorher;
-  if (i + 1 < all.size()) all[i + 1].path.point_at(k.h, p.m_pkt_nachher);
+  if (i + 1 < all.size()) all[i + 1].point_at(k.h, p.m_pkt_nachher);
   p.m_align_post_angle = k.align;
   return p;
 }
 
 void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
   const bool perSegment = k.cornerBit || k.pairBit;
-  gz_path walked;
-  const std::vector<Stretch> all = Stretches(path, perSegment, walked);
+  const Walk stretches(path, perSegment);
+  const std::vector<Stretch>& all = stretches.all;
   const bool open = !path.closed;
+  // Room for them all at once: about the path's length by the spacing, and
+  // a few more per stretch for its corner, pair and end posts.
+  double length = 0;
+  for (const Stretch& st : all) length += st.length();
+  out.expect(length / (k.mode == 1 ? k.a : k.f) + 4.0 * double(all.size()));
   for (size_t i = 0; i < all.size(); ++i) {
     const Stretch& st = all[i];
-    gz_path::cursor walk(st.path);
+    gz_path::cursor walk = st.walk();
     const double L = walk.length();
     double o = 0, t = L;
     if (st.first && open && k.startBit) {
@@ -619,12 +623,13 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
     out.overflow = true;
     return;
   }
-  gz_path walked;
-  const std::vector<Stretch> all = Stretches(path, perSegment, walked);
+  const Walk stretches(path, perSegment);
+  const gz_path& walked = stretches.walked;
+  const std::vector<Stretch>& all = stretches.all;
   if (all.empty() || N <= 0) return;
   out.expect(N);
   if (!perSegment) {
-    gz_path::cursor walk(all[0].path);
+    gz_path::cursor walk = all[0].walk();
     const double L = walk.length();
     double o = 0, t = L;
     if (open && k.startBit) {
@@ -673,7 +678,7 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
   // The division table.
   aufteilung_pfosten_wandbef_pro_segment_array table;
   for (const Stretch& st : all) {
-    double l = st.path.length();
+    double l = st.length();
     if (open && st.first) {
       if (k.startBit) l -= k.s + k.h;
       if (k.pairBit) l -= k.c;
@@ -696,7 +701,7 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
   };
   for (size_t i = 0; i < all.size(); ++i) {
     const Stretch& st = all[i];
-    gz_path::cursor walk(st.path);
+    gz_path::cursor walk = st.walk();
     const double L = walk.length();
     const auto* entry = table.item_at(int(i));
     const int32_t E = entry ? entry->m_anzahl : 0;
@@ -728,7 +733,7 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
       if (run == 0) {
         e.m_align_post_angle = k.align;
         // The side point before lies on the previous segment.
-        if (i > 0) all[i - 1].path.point_at(all[i - 1].path.length() - k.h, e.m_pkt_vorher);
+        if (i > 0) all[i - 1].point_at(all[i - 1].length() - k.h, e.m_pkt_vorher);
         else e.m_pkt_vorher = e.m_position_pkt;
       }
       place(e);

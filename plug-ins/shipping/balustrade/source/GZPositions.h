@@ -158,6 +158,10 @@ struct gz_path {
   class cursor {
    public:
     explicit cursor(const gz_path& path);
+    // A stretch of n points and its table of distances from the first (0,
+    // then the edge lengths added in order, as at() makes it), both kept
+    // by the caller.
+    cursor(const WorldPt* pts, const double* at, size_t n);
     bool point_at(double d, WorldPt& out) {
       // On the edge found last or one of the few after it, answered here;
       // anywhere else searched.
@@ -168,18 +172,18 @@ struct gz_path {
           for (int step = 0; fAt[i] < x && i < fLast && step < 4; ++step) ++i;
           if (fAt[i] >= x || i == fLast) {
             fEdge = i;
-            fPath.place_on_edge(fAt, i, d, out);
+            place_on_edge(fPts, fAt, i, d, out);
             return true;
           }
         }
       }
-      return fPath.point_from(d, out, &fEdge);
+      return locate(fPts, fAt, fLast + 1, fOrdered, d, out, &fEdge);
     }
     // The path's length, as gz_path::length() gives it, from the table.
     double length() const { return fLength; }
 
    private:
-    const gz_path& fPath;
+    const WorldPt* fPts;
     const double* fAt;
     size_t fEdge = 1, fLast;
     bool fOrdered;
@@ -190,14 +194,15 @@ struct gz_path {
   // A distance this close before a vertex is taken as reaching it.
   static constexpr double kEdgeTolerance = 1e-9;
   // Distances of the vertices from the start, made on first use, so a
-  // point is found by bisection rather than by walking every edge; ordered
-  // unless a coordinate is not finite.
+  // point is found by bisection rather than by walking every edge.
   mutable std::vector<double> fAt;
-  mutable bool fAtOrdered = false;
   const std::vector<double>& at() const;
-  bool point_from(double d, WorldPt& out, size_t* edge) const;
+  // point_at on n points with their table; with an edge, the search starts
+  // from it and the edge found is left there (an ordered table only).
+  static bool locate(const WorldPt* pts, const double* a, size_t n, bool ordered, double d, WorldPt& out,
+                     size_t* edge);
   // The point at d on the edge ending at vertex i, d clamped to the edge.
-  void place_on_edge(const double* a, size_t i, double d, WorldPt& out) const {
+  static void place_on_edge(const WorldPt* pts, const double* a, size_t i, double d, WorldPt& out) {
     const double l = a[i] - a[i - 1];
     if (l > 0) {
       const double t = std::min(1.0, std::max(0.0, (d - a[i - 1]) / l));
