@@ -156,6 +156,9 @@ TEST(PositionCalculation, PostsAndSidePointsOnMixedAndClosedPaths) {
   fixedWhole.flags &= ~GZ_POSTS_AT_CORNERS;
   gelaender_zaun fixedCorners = fixedWhole;
   fixedCorners.flags |= GZ_POSTS_AT_CORNERS;
+  gelaender_zaun fixedPairs = fixedWhole;
+  fixedPairs.flags |= GZ_POST_PAIRS_AT_CORNERS;
+  fixedPairs.m_et_abst_2_eckpkte_pfosten = 0.01;
   gelaender_zaun approxWhole;  // about 1.1 m
   approxWhole.m_et_abst_pfosten_ca = 1.1;
   approxWhole.flags &= ~GZ_POSTS_AT_CORNERS;
@@ -240,6 +243,22 @@ TEST(PositionCalculation, PostsAndSidePointsOnMixedAndClosedPaths) {
        {0, 1500, 0, 1520, 0, 1480, 0},
        {0, 500, 0, 520, 0, 479.99999999999977, 0},
        {0, 0, 0, 20, 0, 20, 3},
+      }},
+      {"fixed pairs open", fixedPairs, open, {
+       {20, 0, 0, 0, 40, 0, 0},
+       {1010, 0, 990, 0, 990, 0, 0},
+       {1020, 10, 1020, -10, 1020, 30, 0},
+       {1020, 240, 1020, 220, 1020, 220, 0},
+       {1030, 250, 1010, 250, 1050, 250, 0},
+       {2030, 250, 2010, 250, 2050, 250, 0},
+       {3030, 250, 3010, 250, 3050, 250, 0},
+       {4030, 250, 4010, 250, 4050, 250, 0},
+       {5010, 250, 4990, 250, 4990, 250, 0},
+       {5020, 260, 5020, 240, 5020, 280, 0},
+       {5020, 270, 5020, 250, 5020, 250, 0},
+       {5030, 280, 5010, 280, 5050, 280, 0},
+       {6030, 280, 6010, 280, 6050, 280, 0},
+       {6700, 280, 6680, 280, 6720, 280, 0},
       }},
       {"approx open", approxWhole, open, {
        {20, 0, 0, 0, 40, 0, 0},
