@@ -608,7 +608,10 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
         if (o < L) out.add(walk, o, k.h);
         o += k.f;
       }
-      if (perSegment && k.pairBit && !(open && st.last)) out.add(Entry(walk, L - k.c, k.h));
+      // On a segment shorter than the corner distance the post before its
+      // end corner would stand behind its start, off the railing: none then.
+      if (perSegment && k.pairBit && !(open && st.last) && walk.holds(L - k.c))
+        out.add(Entry(walk, L - k.c, k.h));
       if (st.last && open && k.endBit) out.add(Entry(walk, L - (k.h + k.e), k.h));
     }
     if (perSegment && k.cornerBit && !(open && st.last)) out.add(CornerPost(all, i, k));
@@ -723,9 +726,19 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
       firstIndex = 1;
       run = step;
     }
+    // A post beside a corner, c from it, stands on this segment or not at
+    // all: on a segment shorter than c it would fall beyond the far corner
+    // or behind the near one, off the railing, and is left out as a post
+    // beyond a segment's end is. A post left out is not counted.
+    auto placePair = [&](double d, int16_t align) {
+      if (!walk.holds(d)) return;
+      position_pfosten e = Entry(walk, d, k.h);
+      e.m_align_post_angle = align;
+      place(e);
+    };
     bool pairBefore = false, pairAfterFirst = false;
     if (k.pairBit && notFirstOfOpen && !k.cornerBit && firstIndex <= lastIndex) {
-      place(Entry(walk, k.c, k.h));
+      placePair(k.c, 0);
       pairBefore = true;
     }
     for (int32_t idx = firstIndex; idx <= lastIndex; ++idx) {
@@ -738,25 +751,21 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
       }
       place(e);
       if (k.pairBit && notFirstOfOpen && k.cornerBit && !pairAfterFirst) {
-        position_pfosten c = Entry(walk, k.c, k.h);
-        c.m_align_post_angle = k.align;
-        place(c);
+        placePair(k.c, k.align);
         pairAfterFirst = true;
       }
       run += step;
     }
     if (firstIndex > lastIndex && k.pairBit) {
       if (open && st.first && !k.startBit) {
-        place(Entry(walk, L - k.c, k.h));
+        placePair(L - k.c, 0);
       } else if (notFirstOfOpen && !k.cornerBit && !pairBefore) {
-        place(Entry(walk, k.c, k.h));
-        position_pfosten c = Entry(walk, L - k.c, k.h);
-        c.m_align_post_angle = k.align;
-        place(c);
+        placePair(k.c, 0);
+        placePair(L - k.c, k.align);
         continue;
       }
     } else if (k.pairBit && !(open && st.last)) {
-      place(Entry(walk, L - k.c, k.h));
+      placePair(L - k.c, 0);
     }
   }
 }

@@ -181,6 +181,10 @@ struct gz_path {
     }
     // The path's length, as gz_path::length() gives it, from the table.
     double length() const { return fLength; }
+    // Whether d lies on the path itself, from its start to its end, both
+    // reached within the tolerance a vertex is: not on the extension
+    // before it, not beyond it.
+    bool holds(double d) const { return !(d < -kEdgeTolerance || d > fLimit); }
 
    private:
     const WorldPt* fPts;

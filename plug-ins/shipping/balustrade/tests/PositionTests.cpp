@@ -1,6 +1,7 @@
 // Post and wall-attachment positions: the worked examples of the spacing
 // and count modes, the per-segment sharing, the corner rule, the stored
 // lists with their versions and damaged forms, and the clean-up.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -360,6 +361,113 @@ TEST(PositionCalculation, PostsAndSidePointsOnMixedAndClosedPaths) {
       EXPECT_NEAR(p.m_pkt_vorher.y, w.by, 1e-9) << c.name << " " << i;
       EXPECT_NEAR(p.m_pkt_nachher.x, w.ax, 1e-9) << c.name << " " << i;
       EXPECT_NEAR(p.m_pkt_nachher.y, w.ay, 1e-9) << c.name << " " << i;
+      EXPECT_EQ(p.m_align_post_angle, w.align) << c.name << " " << i;
+    }
+  }
+}
+
+// The distance of a point from the path's edges (the closing one too).
+double OffPath(const gz_path& path, const WorldPt& p) {
+  double best = HUGE_VAL;
+  const size_t n = path.pts.size();
+  for (size_t i = 0; i + 1 < n + (path.closed ? 1 : 0); ++i) {
+    const WorldPt& a = path.pts[i];
+    const WorldPt& b = path.pts[(i + 1) % n];
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+  }
+  return best;
+}
+
+// Two posts beside every corner, 1 m from it, and a segment of 0.5 m
+// between two corners: the posts the corner distance would put beyond its
+// far corner or behind its near one are not placed (nor counted), and
+// every other post stands where it stood.
+TEST(PositionCalculation, PostsBesideCornersOfAShortSegmentStayOnTheRailing) {
+  // 3000, then 500 between two corners, then 3000; away from the origin.
+  const gz_path open = Path({{1000, 1000}, {4000, 1000}, {4000, 1500}, {7000, 1500}});
+  const gz_path closed = Path({{1000, 1000}, {4000, 1000}, {4000, 1500}, {1000, 1500}}, true);
+  // The short segment a hair shorter than the corner distance.
+  const gz_path hair = Path({{1000, 1000}, {4000, 1000}, {4000, 1999.9999999995}, {7000, 1999.9999999995}});
+  // 500, 3000, 500: the short segments are the first and the last.
+  const gz_path ends = Path({{1000, 1000}, {1000, 1500}, {4000, 1500}, {4000, 2000}});
+  gelaender_zaun fixed;  // 1 m fixed, corner posts, start and end posts
+  fixed.m_pop_abst_pfosten = 2;
+  fixed.flags |= GZ_POST_PAIRS_AT_CORNERS;
+  gelaender_zaun count = fixed;
+  count.m_pop_abst_pfosten = 3;
+  count.m_et_abst_pfosten_anzahl = 12;
+  gelaender_zaun countPairsOnly = count;
+  countPairsOnly.flags &= ~GZ_POSTS_AT_CORNERS;
+  gelaender_zaun countNoStart = countPairsOnly;
+  countNoStart.flags &= ~GZ_POST_AT_START;
+  struct Post {
+    double x, y;
+    int16_t align;
+  };
+  const struct {
+    const char* name;
+    gelaender_zaun settings;
+    const gz_path& path;
+    std::vector<Post> posts;
+  } cases[] = {
+      // The short segment has its corner post at its end and nothing else:
+      // its post 1 m before the end corner would stand at 4000, 500.
+      {"fixed open", fixed, open, {
+       {1020, 1000, 0}, {2020, 1000, 0}, {3000, 1000, 0}, {4000, 1000, 3},
+       {4000, 1500, 3}, {5000, 1500, 0}, {6000, 1500, 0}, {6980, 1500, 0},
+      }},
+      // p = 2 corners + 4 beside them + start + end; the six shared go three
+      // and three to the long segments.
+      {"count open", count, open, {
+       {1020, 1000, 0}, {2013.3333333333335, 1000, 0}, {3006.6666666666665, 1000, 0}, {3000, 1000, 0},
+       {4000, 1000, 3}, {4000, 1500, 3}, {5000, 1500, 3}, {4993.333333333333, 1500, 0},
+       {5986.666666666667, 1500, 0}, {6980, 1500, 0},
+      }},
+      {"count pairs only open", countPairsOnly, open, {
+       {1020, 1000, 0}, {1765, 1000, 0}, {2510, 1000, 0}, {3255, 1000, 0}, {3000, 1000, 0},
+       {5000, 1500, 0}, {4745, 1500, 0}, {5490, 1500, 0}, {6235, 1500, 0}, {6980, 1500, 0},
+      }},
+      // p = 4 beside the corners + the end; the seven shared all go to the
+      // long segment. Neither the post before the first corner (1000, 500)
+      // nor the one after the last (beyond the end) is placed.
+      {"count pairs only, short first and last", countNoStart, ends, {
+       {2000, 1500, 0}, {1375, 1500, 0}, {1750, 1500, 0}, {2125, 1500, 0}, {2500, 1500, 0},
+       {2875, 1500, 0}, {3250, 1500, 0}, {3625, 1500, 0}, {3000, 1500, 0}, {4000, 1980, 0},
+      }},
+      // Both posts beside its corners still reach them, the one before its
+      // end corner a hair behind its start: they stay.
+      {"count pairs only, a hair short", countPairsOnly, hair, {
+       {1020, 1000, 0}, {1765, 1000, 0}, {2510, 1000, 0}, {3255, 1000, 0}, {3000, 1000, 0},
+       {4000, 1999.9999999995, 0}, {4000, 999.9999999995, 3},
+       {5000, 1999.9999999995, 0}, {4745, 1999.9999999995, 0}, {5490, 1999.9999999995, 0},
+       {6235, 1999.9999999995, 0}, {6980, 1999.9999999995, 0},
+      }},
+      // Twelve fixed (4 corners, 8 beside them), none shared; the two short
+      // segments keep only their start corners.
+      {"count closed", count, closed, {
+       {1000, 1000, 3}, {2000, 1000, 3}, {3000, 1000, 0}, {4000, 1000, 3},
+       {4000, 1500, 3}, {3000, 1500, 3}, {2000, 1500, 0}, {1000, 1500, 3},
+      }},
+  };
+  for (const auto& c : cases) {
+    tag_positionen_class l;
+    kxerror e;
+    gz_compute_posts(c.settings, c.path, l, e);
+    ASSERT_TRUE(e.is_ok()) << c.name;
+    for (int i = 0; i < l.count(); ++i) {
+      const WorldPt& p = l.at(i)->m_position_pkt;
+      EXPECT_LT(OffPath(c.path, p), 1e-6) << c.name << " " << i << ": " << p.x << ", " << p.y;
+      EXPECT_FALSE(p.x == 0 && p.y == 0) << c.name << " " << i;
+    }
+    EXPECT_EQ(size_t(l.count()), c.posts.size()) << c.name;
+    if (size_t(l.count()) != c.posts.size()) continue;
+    for (int i = 0; i < l.count(); ++i) {
+      const position_pfosten& p = *l.at(i);
+      const Post& w = c.posts[size_t(i)];
+      EXPECT_NEAR(p.m_position_pkt.x, w.x, 1e-9) << c.name << " " << i;
+      EXPECT_NEAR(p.m_position_pkt.y, w.y, 1e-9) << c.name << " " << i;
       EXPECT_EQ(p.m_align_post_angle, w.align) << c.name << " " << i;
     }
   }
