@@ -270,22 +270,81 @@ const std::vector<double>& gz_path::at() const {
   return fAt;
 }
 
-bool gz_path::point_at(double d, WorldPt& out) const {
-  if (pts.size() < 2) return false;
+namespace {
+
+// The first vertex from 1 on whose distance is at or beyond x, or the last
+// vertex when there is none: a bisection of the whole table of n.
+size_t EdgeEnd(const double* a, size_t n, double x) {
+  const size_t i = size_t(std::lower_bound(a + 1, a + n, x) - a);
+  return i >= n ? n - 1 : i;
+}
+
+// The same vertex found from the one the search before found: galloping
+// away from it (1, 2, 4, ... vertices) until the answer is bracketed, then
+// a bisection of the bracket. An ordered table only.
+size_t EdgeEndFrom(const double* a, size_t n, double x, size_t from) {
+  if (std::isnan(x)) return EdgeEnd(a, n, x);
+  size_t i = std::min(std::max<size_t>(from, 1), n - 1);
+  if (i > 1 && a[i - 1] >= x) {
+    // Backwards: a[hi] is at or beyond x, the answer lies in [lo, hi].
+    size_t hi = i - 1, lo = 1;
+    for (size_t step = 1; hi > step; step *= 2) {
+      if (a[hi - step] < x) {
+        lo = hi - step + 1;
+        break;
+      }
+      hi -= step;
+    }
+    return size_t(std::lower_bound(a + lo, a + hi + 1, x) - a);
+  }
+  if (a[i] >= x) return i;
+  // Forwards: a[lo] is before x, the answer lies in (lo, end).
+  size_t lo = i, end = n;
+  for (size_t step = 1; lo + step < n; step *= 2) {
+    if (a[lo + step] >= x) {
+      end = lo + step + 1;
+      break;
+    }
+    lo += step;
+  }
+  const size_t r = size_t(std::lower_bound(a + lo + 1, a + end, x) - a);
+  return r >= n ? n - 1 : r;
+}
+
+}  // namespace
+
+bool gz_path::locate(const WorldPt* pts, const double* a, size_t n, bool ordered, double d, WorldPt& out,
+                     size_t* edge) {
+  if (n < 2) return false;
   if (d < 0) {
     const double l = Dist(pts[0], pts[1]);
     if (l <= 0) return false;
     out = Lerp(pts[0], pts[1], d / l);
     return true;
   }
-  const std::vector<double>& a = at();
-  if (d > a.back() + 1e-9) return false;
+  if (d > a[n - 1] + kEdgeTolerance) return false;
   // The first edge whose end lies at or beyond d.
-  size_t i = size_t(std::lower_bound(a.begin() + 1, a.end(), d - 1e-9) - a.begin());
-  if (i >= pts.size()) i = pts.size() - 1;
-  const double l = a[i] - a[i - 1];
-  out = l > 0 ? Lerp(pts[i - 1], pts[i], std::min(1.0, std::max(0.0, (d - a[i - 1]) / l))) : pts[i];
+  const double x = d - kEdgeTolerance;
+  const size_t i = edge && ordered ? (*edge = EdgeEndFrom(a, n, x, *edge)) : EdgeEnd(a, n, x);
+  place_on_edge(pts, a, i, d, out);
   return true;
+}
+
+bool gz_path::point_at(double d, WorldPt& out) const {
+  if (pts.size() < 2) return false;
+  return locate(pts.data(), at().data(), pts.size(), false, d, out, nullptr);
+}
+
+gz_path::cursor::cursor(const gz_path& path) : cursor(path.pts.data(), path.at().data(), path.pts.size()) {}
+
+// The table's last sum is gz_path::length(): the same lengths added in the
+// same order. Sums of lengths never fall; a coordinate that is not finite
+// makes the last sum so, and the table is then searched only by bisection.
+gz_path::cursor::cursor(const WorldPt* pts, const double* at, size_t n) : fPts(pts), fAt(at) {
+  fLast = n == 0 ? 0 : n - 1;
+  fLength = n == 0 ? 0 : at[n - 1];
+  fOrdered = n >= 2 && std::isfinite(fLength);
+  fLimit = fLength + kEdgeTolerance;
 }
 
 double gz_path::length_to_point(const WorldPt& p, double tol) const {
@@ -348,6 +407,35 @@ Kind WallKind(const gelaender_zaun& g) {
               0};
 }
 
+// A post at o with its side points at o - h and o + h, asked of the
+// stretch's cursor in that order so that it only moves on. A side point
+// beyond the stretch is the point before it (the post for the one before);
+// a post beyond it stays at 0, 0.
+void PointsAt(gz_path::cursor& stretch, double o, double h, WorldPt& post, WorldPt& before, WorldPt& after) {
+  post = WorldPt{};
+  if (h == 0) {
+    // No width: the three distances are one, and so are the three points.
+    stretch.point_at(o, post);
+    before = after = post;
+    return;
+  }
+  const bool hasBefore = stretch.point_at(o - h, before);
+  stretch.point_at(o, post);
+  if (!hasBefore) before = post;
+  if (!stretch.point_at(o + h, after)) after = before;
+}
+
+// A fresh entry (reset()) with the post and its side points.
+position_pfosten Entry(const WorldPt& post, const WorldPt& before, const WorldPt& after) {
+  return position_pfosten{.m_ist_orig_pkt = 1, .m_position_pkt = post, .m_pkt_vorher = before, .m_pkt_nachher = after};
+}
+
+position_pfosten Entry(gz_path::cursor& stretch, double o, double h) {
+  WorldPt post, before, after;
+  PointsAt(stretch, o, h, post, before, after);
+  return Entry(post, before, after);
+}
+
 // The positions of one kind placed so far, in path order.
 struct Placed {
   std::vector<position_pfosten> posts;
@@ -359,80 +447,108 @@ struct Placed {
     }
     posts.push_back(p);
   }
+  // A post at o on the stretch.
+  void add(gz_path::cursor& stretch, double o, double h) {
+    if (posts.size() >= size_t(kGZMaxPositions)) {
+      overflow = true;
+      return;
+    }
+    WorldPt post, before, after;
+    PointsAt(stretch, o, h, post, before, after);
+    posts.push_back(Entry(post, before, after));
+  }
+  // Room for about n more (a stretch's share), growing at least twofold so
+  // that many small stretches do not copy the list each time.
+  void expect(double n) {
+    if (!(n > 0)) return;
+    const size_t want = posts.size() + size_t(std::min(n, double(kGZMaxPositions))) + 4;
+    if (want > posts.capacity()) posts.reserve(std::max(want, 2 * posts.capacity()));
+  }
 };
 
+// One stretch of the walked path: its vertices there and its own table of
+// distances from its first vertex, as a path of its own would make it.
 struct Stretch {
-  gz_path path;  // the segment (or the whole path), walked open
+  const WorldPt* pts;
+  const double* at;
+  size_t n;
   bool first, last;
   size_t endVertex;  // index of the segment's last vertex in the walked path
+  double length() const { return at[n - 1]; }
+  gz_path::cursor walk() const { return gz_path::cursor(pts, at, n); }
+  bool point_at(double d, WorldPt& out) const { return walk().point_at(d, out); }
 };
 
 // The walked path (closed: the first vertex appended) cut at its corners;
-// one stretch for the whole path when perSegment is false.
-std::vector<Stretch> Stretches(const gz_path& path, bool perSegment, gz_path& walked) {
-  walked = path;
-  if (walked.closed && !walked.pts.empty()) {
-    walked.pts.push_back(walked.pts.front());
-    walked.kinds.push_back(walked.kinds.front());
-  }
-  walked.closed = false;
-  std::vector<Stretch> out;
-  if (walked.pts.size() < 2) return out;
-  if (!perSegment) {
-    out.push_back(Stretch{walked, true, true, walked.pts.size() - 1});
-    return out;
-  }
-  gz_path cur;
-  for (size_t i = 0; i < walked.pts.size(); ++i) {
-    cur.pts.push_back(walked.pts[i]);
-    cur.kinds.push_back(walked.kinds[i]);
-    const bool lastVertex = i + 1 == walked.pts.size();
-    if (cur.pts.size() >= 2 && (walked.kinds[i] == 0 || lastVertex)) {
-      out.push_back(Stretch{cur, false, false, i});
-      cur = gz_path();
-      cur.pts.push_back(walked.pts[i]);
-      cur.kinds.push_back(walked.kinds[i]);
-    }
-  }
-  if (!out.empty()) {
-    out.front().first = true;
-    out.back().last = true;
-  }
-  return out;
-}
+// one stretch for the whole path when perSegment is false. The stretches
+// point into the walked path and one table of all their distances, so that
+// a path of a thousand segments costs no allocation per segment.
+struct Walk {
+  gz_path walked;
+  std::vector<double> at;
+  std::vector<Stretch> all;
 
-position_pfosten Entry(const gz_path& stretch, double o, double h) {
-  position_pfosten p;
-  p.reset();
-  stretch.point_at(o, p.m_position_pkt);
-  p.m_pkt_vorher = p.m_position_pkt;
-  stretch.point_at(o - h, p.m_pkt_vorher);
-  p.m_pkt_nachher = p.m_pkt_vorher;
-  stretch.point_at(o + h, p.m_pkt_nachher);
-  return p;
-}
+  Walk(const gz_path& path, bool perSegment) {
+    walked.pts.reserve(path.pts.size() + 1);
+    walked.kinds.reserve(path.kinds.size() + 1);
+    walked.pts.assign(path.pts.begin(), path.pts.end());
+    walked.kinds.assign(path.kinds.begin(), path.kinds.end());
+    if (path.closed && !walked.pts.empty()) {
+      walked.pts.push_back(walked.pts.front());
+      walked.kinds.push_back(walked.kinds.front());
+    }
+    const size_t n = walked.pts.size();
+    if (n < 2) return;
+    // A stretch ends at every corner after the first vertex and at the end.
+    auto ends = [&](size_t i) { return i + 1 == n || (perSegment && walked.kinds[i] == 0); };
+    size_t count = 0;
+    for (size_t i = 1; i < n; ++i) count += ends(i);
+    all.reserve(count);
+    at.reserve(n - 1 + count);  // each stretch repeats the vertex it starts at
+    size_t begin = 0;
+    for (size_t i = 1; i < n; ++i) {
+      if (!ends(i)) continue;
+      const size_t offset = at.size();
+      at.push_back(0);
+      for (size_t v = begin + 1; v <= i; ++v) at.push_back(at.back() + Dist(walked.pts[v - 1], walked.pts[v]));
+      all.push_back(Stretch{walked.pts.data() + begin, at.data() + offset, i - begin + 1, false, false, i});
+      begin = i;
+    }
+    all.front().first = true;
+    all.back().last = true;
+  }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+};
 
 // A post at the segment's end corner, its side point after on the next
 // segment.
 position_pfosten CornerPost(const std::vector<Stretch>& all, size_t i, const Kind& k) {
   const Stretch& st = all[i];
-  const double R = st.path.length();
-  position_pfosten p = Entry(st.path, R, 0);
-  st.path.point_at(R - k.h, p.m_pkt_vorher);
+  const double R = st.length();
+  gz_path::cursor walk = st.walk();
+  position_pfosten p = Entry(walk, R, 0);
+  walk.point_at(R - k.h, p.m_pkt_vorher);
   p.m_pkt_nachher = p.m_pkt_vorher;
-  if (i + 1 < all.size()) all[i + 1].path.point_at(k.h, p.m_pkt_nachher);
+  if (i + 1 < all.size()) all[i + 1].point_at(k.h, p.m_pkt_nachher);
   p.m_align_post_angle = k.align;
   return p;
 }
 
 void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
   const bool perSegment = k.cornerBit || k.pairBit;
-  gz_path walked;
-  const std::vector<Stretch> all = Stretches(path, perSegment, walked);
+  const Walk stretches(path, perSegment);
+  const std::vector<Stretch>& all = stretches.all;
   const bool open = !path.closed;
+  // Room for them all at once: about the path's length by the spacing, and
+  // a few more per stretch for its corner, pair and end posts.
+  double length = 0;
+  for (const Stretch& st : all) length += st.length();
+  out.expect(length / (k.mode == 1 ? k.a : k.f) + 4.0 * double(all.size()));
   for (size_t i = 0; i < all.size(); ++i) {
     const Stretch& st = all[i];
-    const double L = st.path.length();
+    gz_path::cursor walk = st.walk();
+    const double L = walk.length();
     double o = 0, t = L;
     if (st.first && open && k.startBit) {
       o = k.s + k.h;
@@ -464,6 +580,7 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
         return;
       }
       const double step = t / n;
+      out.expect(n);
       int32_t firstIndex = 0, lastIndex = n;
       if (st.first && open && !k.startBit) {
         firstIndex = 1;
@@ -471,7 +588,7 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
       }
       if (!perSegment && open && !k.endBit) lastIndex = n - 1;
       for (int32_t idx = firstIndex; idx <= lastIndex; ++idx) {
-        if (o < L) out.add(Entry(st.path, o, k.h));
+        if (o < L) out.add(walk, o, k.h);
         o += step;
       }
     } else {
@@ -481,17 +598,21 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
         return;
       }
       const int32_t kk = int32_t(q);
+      out.expect(q);
       int32_t firstIndex = 0;
       if (st.first && open && !k.startBit) {
         firstIndex = 1;
         o += k.f + k.h;
       }
       for (int32_t idx = firstIndex; idx <= kk; ++idx) {
-        if (o < L) out.add(Entry(st.path, o, k.h));
+        if (o < L) out.add(walk, o, k.h);
         o += k.f;
       }
-      if (perSegment && k.pairBit && !(open && st.last)) out.add(Entry(st.path, L - k.c, k.h));
-      if (st.last && open && k.endBit) out.add(Entry(st.path, L - (k.h + k.e), k.h));
+      // On a segment shorter than the corner distance the post before its
+      // end corner would stand behind its start, off the railing: none then.
+      if (perSegment && k.pairBit && !(open && st.last) && walk.holds(L - k.c))
+        out.add(Entry(walk, L - k.c, k.h));
+      if (st.last && open && k.endBit) out.add(Entry(walk, L - (k.h + k.e), k.h));
     }
     if (perSegment && k.cornerBit && !(open && st.last)) out.add(CornerPost(all, i, k));
   }
@@ -505,11 +626,14 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
     out.overflow = true;
     return;
   }
-  gz_path walked;
-  const std::vector<Stretch> all = Stretches(path, perSegment, walked);
+  const Walk stretches(path, perSegment);
+  const gz_path& walked = stretches.walked;
+  const std::vector<Stretch>& all = stretches.all;
   if (all.empty() || N <= 0) return;
+  out.expect(N);
   if (!perSegment) {
-    const double L = all[0].path.length();
+    gz_path::cursor walk = all[0].walk();
+    const double L = walk.length();
     double o = 0, t = L;
     if (open && k.startBit) {
       o = k.s + k.h;
@@ -521,7 +645,7 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
     const double step = t / d;
     if (open && !k.startBit) o += k.h + step;
     for (int32_t i = 0; i < N; ++i) {
-      if (o < L) out.add(Entry(all[0].path, o, k.h));
+      if (o < L) out.add(walk, o, k.h);
       o += step;
     }
     return;
@@ -557,7 +681,7 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
   // The division table.
   aufteilung_pfosten_wandbef_pro_segment_array table;
   for (const Stretch& st : all) {
-    double l = st.path.length();
+    double l = st.length();
     if (open && st.first) {
       if (k.startBit) l -= k.s + k.h;
       if (k.pairBit) l -= k.c;
@@ -580,7 +704,8 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
   };
   for (size_t i = 0; i < all.size(); ++i) {
     const Stretch& st = all[i];
-    const double L = st.path.length();
+    gz_path::cursor walk = st.walk();
+    const double L = walk.length();
     const auto* entry = table.item_at(int(i));
     const int32_t E = entry ? entry->m_anzahl : 0;
     double w = L;
@@ -601,40 +726,46 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
       firstIndex = 1;
       run = step;
     }
+    // A post beside a corner, c from it, stands on this segment or not at
+    // all: on a segment shorter than c it would fall beyond the far corner
+    // or behind the near one, off the railing, and is left out as a post
+    // beyond a segment's end is. A post left out is not counted.
+    auto placePair = [&](double d, int16_t align) {
+      if (!walk.holds(d)) return;
+      position_pfosten e = Entry(walk, d, k.h);
+      e.m_align_post_angle = align;
+      place(e);
+    };
     bool pairBefore = false, pairAfterFirst = false;
     if (k.pairBit && notFirstOfOpen && !k.cornerBit && firstIndex <= lastIndex) {
-      place(Entry(st.path, k.c, k.h));
+      placePair(k.c, 0);
       pairBefore = true;
     }
     for (int32_t idx = firstIndex; idx <= lastIndex; ++idx) {
-      position_pfosten e = Entry(st.path, run, k.h);
+      position_pfosten e = Entry(walk, run, k.h);
       if (run == 0) {
         e.m_align_post_angle = k.align;
         // The side point before lies on the previous segment.
-        if (i > 0) all[i - 1].path.point_at(all[i - 1].path.length() - k.h, e.m_pkt_vorher);
+        if (i > 0) all[i - 1].point_at(all[i - 1].length() - k.h, e.m_pkt_vorher);
         else e.m_pkt_vorher = e.m_position_pkt;
       }
       place(e);
       if (k.pairBit && notFirstOfOpen && k.cornerBit && !pairAfterFirst) {
-        position_pfosten c = Entry(st.path, k.c, k.h);
-        c.m_align_post_angle = k.align;
-        place(c);
+        placePair(k.c, k.align);
         pairAfterFirst = true;
       }
       run += step;
     }
     if (firstIndex > lastIndex && k.pairBit) {
       if (open && st.first && !k.startBit) {
-        place(Entry(st.path, L - k.c, k.h));
+        placePair(L - k.c, 0);
       } else if (notFirstOfOpen && !k.cornerBit && !pairBefore) {
-        place(Entry(st.path, k.c, k.h));
-        position_pfosten c = Entry(st.path, L - k.c, k.h);
-        c.m_align_post_angle = k.align;
-        place(c);
+        placePair(k.c, 0);
+        placePair(L - k.c, k.align);
         continue;
       }
     } else if (k.pairBit && !(open && st.last)) {
-      place(Entry(st.path, L - k.c, k.h));
+      placePair(L - k.c, 0);
     }
   }
 }
@@ -662,10 +793,8 @@ void gz_compute_posts(const gelaender_zaun& s, const gz_path& path, tag_position
     gz_set_error(error, 30);
     return;
   }
-  // The list grows by a fixed step: room for every post at once, so the
-  // posts are not copied again at each step.
-  out.list.reserve(int(placed.posts.size()));
-  for (const auto& p : placed.posts) out.append(p);
+  // The list grows by a fixed step: the posts go in as one run instead.
+  out.append_all(std::move(placed.posts));
 }
 
 void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, tag_positionen_wandbef_class& out,
@@ -676,13 +805,12 @@ void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, t
     gz_set_error(error, 30);
     return;
   }
-  out.list.reserve(int(placed.posts.size()));
-  for (const auto& p : placed.posts) {
-    position_wandbef w;
-    w.reset();
-    w.m_position_pkt = p.m_position_pkt;
-    out.append(w);
+  std::vector<position_wandbef> walls(placed.posts.size());
+  for (size_t i = 0; i < walls.size(); ++i) {
+    walls[i].reset();
+    walls[i].m_position_pkt = placed.posts[i].m_position_pkt;
   }
+  out.append_all(std::move(walls));
 }
 
 // ---- clean-up and rotation ----

@@ -3,7 +3,9 @@
 // spacing or by count, the clean-up and the rotations.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "GZSettings.h"
@@ -55,11 +57,27 @@ struct position_wandbef {
   }
 };
 
-class position_pfosten_array : public kxarray<position_pfosten> {
+// A KX list of positions that also takes a whole run of entries at once.
+template <class Entry>
+class gz_position_array : public kxarray<Entry> {
+ public:
+  // Appends the entries in order as one add_item each would (none while the
+  // list holds an error); into an empty list they are moved, not copied.
+  bool append_all(std::vector<Entry>&& entries) {
+    if (this->m_error.failed()) return false;
+    this->invalidate_name_index();
+    if (this->m_items.empty())
+      this->m_items.swap(entries);
+    else
+      this->m_items.insert(this->m_items.end(), entries.begin(), entries.end());
+    return true;
+  }
+};
+class position_pfosten_array : public gz_position_array<position_pfosten> {
  public:
   ~position_pfosten_array() override = default;
 };
-class position_wandbef_array : public kxarray<position_wandbef> {
+class position_wandbef_array : public gz_position_array<position_wandbef> {
  public:
   ~position_wandbef_array() override = default;
 };
@@ -85,6 +103,11 @@ class tag_positionen_base {
   Entry* at(int i) { return list.item_at(i); }
   bool append(const Entry& e) {
     if (!list.add_item(&e)) return false;
+    m_gz_anz_pos_pkte = list.size();
+    return true;
+  }
+  bool append_all(std::vector<Entry>&& entries) {
+    if (!list.append_all(std::move(entries))) return false;
     m_gz_anz_pos_pkte = list.size();
     return true;
   }
@@ -127,11 +150,73 @@ struct gz_path {
   // The distance of a point on the path (within tol), -1 when not on it.
   double length_to_point(const WorldPt& p, double tol) const;
 
+  // Points of one path asked mostly in increasing distance (the posts along
+  // a stretch): each search starts from the edge the one before found and
+  // gallops from there, so a walk along the whole path costs its vertices
+  // plus its points, and a step back costs the log of its length. Every
+  // answer is point_at's. The path must outlive the cursor and not change.
+  class cursor {
+   public:
+    explicit cursor(const gz_path& path);
+    // A stretch of n points and its table of distances from the first (0,
+    // then the edge lengths added in order, as at() makes it), both kept
+    // by the caller.
+    cursor(const WorldPt* pts, const double* at, size_t n);
+    bool point_at(double d, WorldPt& out) {
+      // On the edge found last or one of the few after it, answered here;
+      // anywhere else searched.
+      if (fOrdered && d >= 0 && d <= fLimit) {
+        const double x = d - kEdgeTolerance;
+        size_t i = fEdge;
+        if (i == 1 || fAt[i - 1] < x) {
+          for (int step = 0; fAt[i] < x && i < fLast && step < 4; ++step) ++i;
+          if (fAt[i] >= x || i == fLast) {
+            fEdge = i;
+            place_on_edge(fPts, fAt, i, d, out);
+            return true;
+          }
+        }
+      }
+      return locate(fPts, fAt, fLast + 1, fOrdered, d, out, &fEdge);
+    }
+    // The path's length, as gz_path::length() gives it, from the table.
+    double length() const { return fLength; }
+    // Whether d lies on the path itself, from its start to its end, both
+    // reached within the tolerance a vertex is: not on the extension
+    // before it, not beyond it.
+    bool holds(double d) const { return !(d < -kEdgeTolerance || d > fLimit); }
+
+   private:
+    const WorldPt* fPts;
+    const double* fAt;
+    size_t fEdge = 1, fLast;
+    bool fOrdered;
+    double fLength, fLimit;
+  };
+
  private:
+  // A distance this close before a vertex is taken as reaching it.
+  static constexpr double kEdgeTolerance = 1e-9;
   // Distances of the vertices from the start, made on first use, so a
   // point is found by bisection rather than by walking every edge.
   mutable std::vector<double> fAt;
   const std::vector<double>& at() const;
+  // point_at on n points with their table; with an edge, the search starts
+  // from it and the edge found is left there (an ordered table only).
+  static bool locate(const WorldPt* pts, const double* a, size_t n, bool ordered, double d, WorldPt& out,
+                     size_t* edge);
+  // The point at d on the edge ending at vertex i, d clamped to the edge.
+  static void place_on_edge(const WorldPt* pts, const double* a, size_t i, double d, WorldPt& out) {
+    const double l = a[i] - a[i - 1];
+    if (l > 0) {
+      const double t = std::min(1.0, std::max(0.0, (d - a[i - 1]) / l));
+      const WorldPt &p = pts[i - 1], &q = pts[i];
+      out.x = p.x + (q.x - p.x) * t;
+      out.y = p.y + (q.y - p.y) * t;
+    } else {
+      out = pts[i];
+    }
+  }
 };
 
 // Computes and stores the posts (supports 2 or both) and wall attachments

@@ -1,7 +1,9 @@
 // Post and wall-attachment positions: the worked examples of the spacing
 // and count modes, the per-segment sharing, the corner rule, the stored
 // lists with their versions and damaged forms, and the clean-up.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "HostRoutines.h"
 #include "RailingTestHost.h"
@@ -141,6 +143,401 @@ TEST(PositionCalculation, WallAttachmentsFollowTheirOwnFields) {
   ASSERT_EQ(l.count(), 3);
   EXPECT_NEAR(l.at(0)->m_position_pkt.x, 20, 1e-9);
   EXPECT_NEAR(l.at(2)->m_position_pkt.x, 3980, 1e-9);
+}
+
+// Post places and side points on paths with short and long segments, a turn
+// exactly at a post distance and a closed path, in every placement mode.
+TEST(PositionCalculation, PostsAndSidePointsOnMixedAndClosedPaths) {
+  // 1020 to a turn that falls on the second post, 250 short, 4000 long, 30
+  // shorter than a post width, 1700.
+  const gz_path open = Path({{0, 0}, {1020, 0}, {1020, 250}, {5020, 250}, {5020, 280}, {6720, 280}});
+  const gz_path closed = Path({{0, 0}, {3000, 0}, {3000, 500}, {2960, 500}, {2960, 2500}, {0, 2500}}, true);
+  gelaender_zaun fixedWhole;  // 1 m fixed, one stretch
+  fixedWhole.m_pop_abst_pfosten = 2;
+  fixedWhole.flags &= ~GZ_POSTS_AT_CORNERS;
+  gelaender_zaun fixedCorners = fixedWhole;
+  fixedCorners.flags |= GZ_POSTS_AT_CORNERS;
+  gelaender_zaun fixedPairs = fixedWhole;
+  fixedPairs.flags |= GZ_POST_PAIRS_AT_CORNERS;
+  fixedPairs.m_et_abst_2_eckpkte_pfosten = 0.01;
+  gelaender_zaun approxWhole;  // about 1.1 m
+  approxWhole.m_et_abst_pfosten_ca = 1.1;
+  approxWhole.flags &= ~GZ_POSTS_AT_CORNERS;
+  gelaender_zaun approxPairs = approxWhole;
+  approxPairs.flags |= GZ_POST_PAIRS_AT_CORNERS;
+  approxPairs.m_et_abst_2_eckpkte_pfosten = 0.1;
+  gelaender_zaun countWhole;
+  countWhole.m_pop_abst_pfosten = 3;
+  countWhole.m_et_abst_pfosten_anzahl = 9;
+  countWhole.flags &= ~GZ_POSTS_AT_CORNERS;
+  gelaender_zaun countCorners = countWhole;
+  countCorners.flags |= GZ_POSTS_AT_CORNERS | GZ_POST_PAIRS_AT_CORNERS;
+  countCorners.m_et_abst_pfosten_anzahl = 16;
+  countCorners.m_et_abst_2_eckpkte_pfosten = 0.01;
+  // Each entry: the post, its side points before and after, its alignment.
+  struct Post {
+    double x, y, bx, by, ax, ay;
+    int16_t align;
+  };
+  const struct {
+    const char* name;
+    gelaender_zaun settings;
+    const gz_path& path;
+    std::vector<Post> posts;
+  } cases[] = {
+      {"fixed open", fixedWhole, open, {
+       {20, 0, 0, 0, 40, 0, 0},
+       {1020, 0, 1000, 0, 1020, 20, 0},
+       {1770, 250, 1750, 250, 1790, 250, 0},
+       {2770, 250, 2750, 250, 2790, 250, 0},
+       {3770, 250, 3750, 250, 3790, 250, 0},
+       {4770, 250, 4750, 250, 4790, 250, 0},
+       {5740, 280, 5720, 280, 5760, 280, 0},
+       {6700, 280, 6680, 280, 6720, 280, 0},
+      }},
+      {"fixed whole closed", fixedWhole, closed, {
+       {0, 0, -20, 0, 20, 0, 0},
+       {1000, 0, 980, 0, 1020.0000000000001, 0, 0},
+       {2000, 0, 1980, 0, 2020, 0, 0},
+       {3000, 0, 2980, 0, 3000, 20, 0},
+       {2960, 960, 2960, 940, 2960, 980, 0},
+       {2960, 1960, 2960, 1940, 2960, 1980, 0},
+       {2500, 2500, 2520, 2500, 2480, 2500, 0},
+       {1500, 2500, 1520, 2500, 1480, 2500, 0},
+       {500, 2500, 520, 2500, 480, 2500, 0},
+       {0, 2000, 0, 2020, 0, 1980, 0},
+       {0, 1000, 0, 1020, 0, 980, 0},
+      }},
+      {"fixed corners open", fixedCorners, open, {
+       {20, 0, 0, 0, 40, 0, 0},
+       {1020, 0, 1000, 0, 1020, 20, 3},
+       {1020, 0, 1020, -20, 1020, 20, 0},
+       {1020, 250, 1020, 230, 1040, 250, 3},
+       {1020, 250, 1000, 250, 1040, 250, 0},
+       {2020, 250, 2000, 250, 2040, 250, 0},
+       {3020, 250, 3000, 250, 3040, 250, 0},
+       {4020, 250, 4000, 250, 4040, 250, 0},
+       {5020, 250, 5000, 250, 5020, 270, 3},
+       {5020, 250, 5020, 230, 5020, 270, 0},
+       {5020, 280, 5020, 260, 5040, 280, 3},
+       {5020, 280, 5000, 280, 5040, 280, 0},
+       {6020, 280, 6000, 280, 6040, 280, 0},
+       {6700, 280, 6680, 280, 6720, 280, 0},
+      }},
+      {"fixed closed", fixedCorners, closed, {
+       {0, 0, -20, 0, 20, 0, 0},
+       {1000, 0, 980, 0, 1020.0000000000001, 0, 0},
+       {2000, 0, 1980, 0, 2020, 0, 0},
+       {3000, 0, 2980, 0, 3000, 20, 3},
+       {3000, 0, 3000, -20, 3000, 20, 0},
+       {3000, 500, 3000, 480, 2980, 500, 3},
+       {3000, 500, 3020, 500, 2980, 500, 0},
+       {2960, 500, 2980, 500, 2960, 520, 3},
+       {2960, 500, 2960, 480, 2960, 520, 0},
+       {2960, 1500, 2960, 1480, 2960, 1520, 0},
+       {2960, 2500, 2960, 2480, 2940, 2500, 3},
+       {2960, 2500, 2980, 2500, 2940, 2500, 0},
+       {1960, 2500, 1980, 2500, 1940, 2500, 0},
+       {960, 2500, 979.99999999999977, 2500, 940, 2500, 0},
+       {0, 2500, 20, 2500, 0, 2480, 3},
+       {0, 2500, 0, 2520, 0, 2480, 0},
+       {0, 1500, 0, 1520, 0, 1480, 0},
+       {0, 500, 0, 520, 0, 479.99999999999977, 0},
+       {0, 0, 0, 20, 0, 20, 3},
+      }},
+      {"fixed pairs open", fixedPairs, open, {
+       {20, 0, 0, 0, 40, 0, 0},
+       {1010, 0, 990, 0, 990, 0, 0},
+       {1020, 10, 1020, -10, 1020, 30, 0},
+       {1020, 240, 1020, 220, 1020, 220, 0},
+       {1030, 250, 1010, 250, 1050, 250, 0},
+       {2030, 250, 2010, 250, 2050, 250, 0},
+       {3030, 250, 3010, 250, 3050, 250, 0},
+       {4030, 250, 4010, 250, 4050, 250, 0},
+       {5010, 250, 4990, 250, 4990, 250, 0},
+       {5020, 260, 5020, 240, 5020, 280, 0},
+       {5020, 270, 5020, 250, 5020, 250, 0},
+       {5030, 280, 5010, 280, 5050, 280, 0},
+       {6030, 280, 6010, 280, 6050, 280, 0},
+       {6700, 280, 6680, 280, 6720, 280, 0},
+      }},
+      {"approx open", approxWhole, open, {
+       {20, 0, 0, 0, 40, 0, 0},
+       {1020, 160, 1020, 140, 1020, 180, 0},
+       {2090, 250, 2070, 250, 2110, 250, 0},
+       {3250, 250, 3230, 250, 3270, 250, 0},
+       {4410, 250, 4390, 250, 4430, 250, 0},
+       {5540, 280, 5520, 280, 5560, 280, 0},
+       {6700, 280, 6680, 280, 6720, 280, 0},
+      }},
+      {"approx pairs open", approxPairs, open, {
+       {20, 0, 0, 0, 40, 0, 0},
+       {920, 0, 900, 0, 940, 0, 0},
+       {1020, 100, 1020, 80, 1020, 120, 0},
+       {1120, 250, 1100, 250, 1140, 250, 0},
+       {2386.666666666667, 250, 2366.666666666667, 250, 2406.666666666667, 250, 0},
+       {3653.3333333333335, 250, 3633.3333333333335, 250, 3673.3333333333335, 250, 0},
+       {4920, 250, 4900, 250, 4940, 250, 0},
+       {5120, 280, 5100, 280, 5140, 280, 0},
+       {6700, 280, 6680, 280, 6720, 280, 0},
+      }},
+      {"approx pairs closed", approxPairs, closed, {
+       {100, 0, 80, 0, 120, 0, 0},
+       {1033.3333333333335, 0, 1013.3333333333335, 0, 1053.3333333333335, 0, 0},
+       {1966.666666666667, 0, 1946.666666666667, 0, 1986.6666666666672, 0, 0},
+       {2900.0000000000005, 0, 2880.0000000000005, 0, 2920.0000000000005, 0, 0},
+       {3000, 100, 3000, 80, 3000, 120, 0},
+       {2960, 600, 2960, 580, 2960, 620, 0},
+       {2960, 1500, 2960, 1480, 2960, 1520, 0},
+       {2960, 2400, 2960, 2380, 2960, 2420, 0},
+       {2860, 2500, 2880, 2500, 2840, 2500, 0},
+       {1940, 2500, 1960, 2500, 1920, 2500, 0},
+       {1020, 2500, 1040, 2500, 1000, 2500, 0},
+       {100, 2500, 120, 2500, 80, 2500, 0},
+       {0, 2400, 0, 2420, 0, 2380, 0},
+       {0, 1250, 0, 1270, 0, 1230, 0},
+       {0, 100, 0, 120, 0, 80, 0},
+      }},
+      {"count open", countWhole, open, {
+       {20, 0, 0, 0, 40, 0, 0},
+       {890, 0, 870, 0, 910, 0, 0},
+       {1510, 250, 1490, 250, 1530, 250, 0},
+       {2380, 250, 2360, 250, 2400, 250, 0},
+       {3250, 250, 3230, 250, 3270, 250, 0},
+       {4120, 250, 4100, 250, 4140, 250, 0},
+       {4990, 250, 4970, 250, 5010, 250, 0},
+       {5830, 280, 5810, 280, 5850, 280, 0},
+       {6700, 280, 6680, 280, 6720, 280, 0},
+      }},
+      {"count corners open", countCorners, open, {
+       {20, 0, 0, 0, 40, 0, 0},
+       {1010, 0, 990, 0, 990, 0, 0},
+       {1020, 0, 1000, 0, 1020, 20, 3},
+       {1020, 10, 1020, -10, 1020, 30, 3},
+       {1020, 240, 1020, 220, 1020, 220, 0},
+       {1020, 250, 1020, 230, 1040, 250, 3},
+       {1030, 250, 1010, 250, 1050, 250, 3},
+       {2353.333333333333, 250, 2333.333333333333, 250, 2373.333333333333, 250, 0},
+       {3686.6666666666665, 250, 3666.6666666666665, 250, 3706.6666666666665, 250, 0},
+       {5010, 250, 4990, 250, 4990, 250, 0},
+       {5020, 250, 5000, 250, 5020, 270, 3},
+       {5020, 260, 5020, 240, 5020, 280, 3},
+       {5020, 270, 5020, 250, 5020, 250, 0},
+       {5020, 280, 5020, 260, 5040, 280, 3},
+       {5030, 280, 5010, 280, 5050, 280, 3},
+       {6700, 280, 6680, 280, 6720, 280, 0},
+      }},
+      {"count corners closed", countCorners, closed, {
+       {0, 0, 0, 0, 20, 0, 3},
+       {10, 0, -10, 0, 30, 0, 3},
+       {2990, 0, 2970, 0, 2970, 0, 0},
+       {3000, 0, 2980, 0, 3000, 20, 3},
+       {3000, 10, 3000, -10, 3000, 30, 3},
+       {3000, 490, 3000, 470, 3000, 470, 0},
+       {3000, 500, 3000, 480, 2980, 500, 3},
+       {2990, 500, 3010, 500, 2970, 500, 3},
+       {2970, 500, 2990, 500, 2990, 500, 0},
+       {2960, 500, 2980, 500, 2960, 520, 3},
+       {2960, 510, 2960, 490, 2960, 530, 3},
+       {2960, 2490, 2960, 2470, 2960, 2470, 0},
+       {2960, 2500, 2960, 2480, 2940, 2500, 3},
+       {2950, 2500, 2970, 2500, 2930, 2500, 3},
+       {10, 2500, 30, 2500, 30, 2500, 0},
+       {0, 2500, 20, 2500, 0, 2480, 3},
+      }},
+  };
+  for (const auto& c : cases) {
+    tag_positionen_class l;
+    kxerror e;
+    gz_compute_posts(c.settings, c.path, l, e);
+    ASSERT_TRUE(e.is_ok()) << c.name;
+    ASSERT_EQ(size_t(l.count()), c.posts.size()) << c.name;
+    for (int i = 0; i < l.count(); ++i) {
+      const position_pfosten& p = *l.at(i);
+      const Post& w = c.posts[size_t(i)];
+      EXPECT_NEAR(p.m_position_pkt.x, w.x, 1e-9) << c.name << " " << i;
+      EXPECT_NEAR(p.m_position_pkt.y, w.y, 1e-9) << c.name << " " << i;
+      EXPECT_NEAR(p.m_pkt_vorher.x, w.bx, 1e-9) << c.name << " " << i;
+      EXPECT_NEAR(p.m_pkt_vorher.y, w.by, 1e-9) << c.name << " " << i;
+      EXPECT_NEAR(p.m_pkt_nachher.x, w.ax, 1e-9) << c.name << " " << i;
+      EXPECT_NEAR(p.m_pkt_nachher.y, w.ay, 1e-9) << c.name << " " << i;
+      EXPECT_EQ(p.m_align_post_angle, w.align) << c.name << " " << i;
+    }
+  }
+}
+
+// The distance of a point from the path's edges (the closing one too).
+double OffPath(const gz_path& path, const WorldPt& p) {
+  double best = HUGE_VAL;
+  const size_t n = path.pts.size();
+  for (size_t i = 0; i + 1 < n + (path.closed ? 1 : 0); ++i) {
+    const WorldPt& a = path.pts[i];
+    const WorldPt& b = path.pts[(i + 1) % n];
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+  }
+  return best;
+}
+
+// Two posts beside every corner, 1 m from it, and a segment of 0.5 m
+// between two corners: the posts the corner distance would put beyond its
+// far corner or behind its near one are not placed (nor counted), and
+// every other post stands where it stood.
+TEST(PositionCalculation, PostsBesideCornersOfAShortSegmentStayOnTheRailing) {
+  // 3000, then 500 between two corners, then 3000; away from the origin.
+  const gz_path open = Path({{1000, 1000}, {4000, 1000}, {4000, 1500}, {7000, 1500}});
+  const gz_path closed = Path({{1000, 1000}, {4000, 1000}, {4000, 1500}, {1000, 1500}}, true);
+  // The short segment a hair shorter than the corner distance.
+  const gz_path hair = Path({{1000, 1000}, {4000, 1000}, {4000, 1999.9999999995}, {7000, 1999.9999999995}});
+  // 500, 3000, 500: the short segments are the first and the last.
+  const gz_path ends = Path({{1000, 1000}, {1000, 1500}, {4000, 1500}, {4000, 2000}});
+  gelaender_zaun fixed;  // 1 m fixed, corner posts, start and end posts
+  fixed.m_pop_abst_pfosten = 2;
+  fixed.flags |= GZ_POST_PAIRS_AT_CORNERS;
+  gelaender_zaun count = fixed;
+  count.m_pop_abst_pfosten = 3;
+  count.m_et_abst_pfosten_anzahl = 12;
+  gelaender_zaun countPairsOnly = count;
+  countPairsOnly.flags &= ~GZ_POSTS_AT_CORNERS;
+  gelaender_zaun countNoStart = countPairsOnly;
+  countNoStart.flags &= ~GZ_POST_AT_START;
+  struct Post {
+    double x, y;
+    int16_t align;
+  };
+  const struct {
+    const char* name;
+    gelaender_zaun settings;
+    const gz_path& path;
+    std::vector<Post> posts;
+  } cases[] = {
+      // The short segment has its corner post at its end and nothing else:
+      // its post 1 m before the end corner would stand at 4000, 500.
+      {"fixed open", fixed, open, {
+       {1020, 1000, 0}, {2020, 1000, 0}, {3000, 1000, 0}, {4000, 1000, 3},
+       {4000, 1500, 3}, {5000, 1500, 0}, {6000, 1500, 0}, {6980, 1500, 0},
+      }},
+      // p = 2 corners + 4 beside them + start + end; the six shared go three
+      // and three to the long segments.
+      {"count open", count, open, {
+       {1020, 1000, 0}, {2013.3333333333335, 1000, 0}, {3006.6666666666665, 1000, 0}, {3000, 1000, 0},
+       {4000, 1000, 3}, {4000, 1500, 3}, {5000, 1500, 3}, {4993.333333333333, 1500, 0},
+       {5986.666666666667, 1500, 0}, {6980, 1500, 0},
+      }},
+      {"count pairs only open", countPairsOnly, open, {
+       {1020, 1000, 0}, {1765, 1000, 0}, {2510, 1000, 0}, {3255, 1000, 0}, {3000, 1000, 0},
+       {5000, 1500, 0}, {4745, 1500, 0}, {5490, 1500, 0}, {6235, 1500, 0}, {6980, 1500, 0},
+      }},
+      // p = 4 beside the corners + the end; the seven shared all go to the
+      // long segment. Neither the post before the first corner (1000, 500)
+      // nor the one after the last (beyond the end) is placed.
+      {"count pairs only, short first and last", countNoStart, ends, {
+       {2000, 1500, 0}, {1375, 1500, 0}, {1750, 1500, 0}, {2125, 1500, 0}, {2500, 1500, 0},
+       {2875, 1500, 0}, {3250, 1500, 0}, {3625, 1500, 0}, {3000, 1500, 0}, {4000, 1980, 0},
+      }},
+      // Both posts beside its corners still reach them, the one before its
+      // end corner a hair behind its start: they stay.
+      {"count pairs only, a hair short", countPairsOnly, hair, {
+       {1020, 1000, 0}, {1765, 1000, 0}, {2510, 1000, 0}, {3255, 1000, 0}, {3000, 1000, 0},
+       {4000, 1999.9999999995, 0}, {4000, 999.9999999995, 3},
+       {5000, 1999.9999999995, 0}, {4745, 1999.9999999995, 0}, {5490, 1999.9999999995, 0},
+       {6235, 1999.9999999995, 0}, {6980, 1999.9999999995, 0},
+      }},
+      // Twelve fixed (4 corners, 8 beside them), none shared; the two short
+      // segments keep only their start corners.
+      {"count closed", count, closed, {
+       {1000, 1000, 3}, {2000, 1000, 3}, {3000, 1000, 0}, {4000, 1000, 3},
+       {4000, 1500, 3}, {3000, 1500, 3}, {2000, 1500, 0}, {1000, 1500, 3},
+      }},
+  };
+  for (const auto& c : cases) {
+    tag_positionen_class l;
+    kxerror e;
+    gz_compute_posts(c.settings, c.path, l, e);
+    ASSERT_TRUE(e.is_ok()) << c.name;
+    for (int i = 0; i < l.count(); ++i) {
+      const WorldPt& p = l.at(i)->m_position_pkt;
+      EXPECT_LT(OffPath(c.path, p), 1e-6) << c.name << " " << i << ": " << p.x << ", " << p.y;
+      EXPECT_FALSE(p.x == 0 && p.y == 0) << c.name << " " << i;
+    }
+    EXPECT_EQ(size_t(l.count()), c.posts.size()) << c.name;
+    if (size_t(l.count()) != c.posts.size()) continue;
+    for (int i = 0; i < l.count(); ++i) {
+      const position_pfosten& p = *l.at(i);
+      const Post& w = c.posts[size_t(i)];
+      EXPECT_NEAR(p.m_position_pkt.x, w.x, 1e-9) << c.name << " " << i;
+      EXPECT_NEAR(p.m_position_pkt.y, w.y, 1e-9) << c.name << " " << i;
+      EXPECT_EQ(p.m_align_post_angle, w.align) << c.name << " " << i;
+    }
+  }
+}
+
+// The cursor answers every distance as the path's own search does, bit for
+// bit, whatever order the distances come in: forwards by small and large
+// steps, backwards, on and a hair around vertices, before the start, past
+// the end, not a number; on a path with a zero-length edge, on one whose
+// lengths are not finite, on a single point and on edges shorter than the
+// tolerance.
+TEST(PathCursor, AnswersAsPointAtInAnyOrder) {
+  std::vector<std::pair<double, double>> zig;
+  for (int i = 0; i < 40; ++i) zig.emplace_back(1200.0 * i, (i % 3) * 900.0);
+  zig.insert(zig.begin() + 7, zig[6]);  // an edge of length 0
+  gz_path nan = Path({{0, 0}, {1000, 0}, {std::nan(""), 5}, {3000, 0}});
+  // Edges far shorter than the tolerance, so that the end with the
+  // tolerance added and taken off again lies a hair beyond the last vertex.
+  std::vector<std::pair<double, double>> tiny;
+  for (int i = 0; i < 12; ++i) tiny.emplace_back(1.3e-11 * i, 0);
+  const gz_path paths[] = {Path(zig), Path({{0, 0}, {1000, 0}}), nan, Path({{5, 5}}), Path({{0, 0}, {0, 0}}),
+                           Path(tiny)};
+  for (const gz_path& path : paths) {
+    const double L = path.length();
+    std::vector<double> ds;
+    // Every vertex distance, exactly and within and beyond the tolerance.
+    double run = 0;
+    for (size_t i = 0; i < path.pts.size(); ++i) {
+      if (i > 0) run += std::hypot(path.pts[i].x - path.pts[i - 1].x, path.pts[i].y - path.pts[i - 1].y);
+      for (double e : {0.0, -5e-10, 5e-10, -1e-9, 1e-9, -2e-9, 2e-9}) ds.push_back(run + e);
+    }
+    for (double d = 0; d < L + 3000; d += 370) ds.push_back(d);      // forwards, a step shorter than an edge
+    for (double d = L; d > -3000; d -= 2900) ds.push_back(d);        // backwards, edges at a time
+    for (double d = 0; d < L; d += 7777) ds.push_back(d);            // forwards, many edges at a time
+    for (double d : {-0.0, -1.0, 0.0, L, L + 1e-9, L + 1e-8, std::nan(""), 10.0, HUGE_VAL, 5.0}) ds.push_back(d);
+    gz_path::cursor walk(path);
+    for (size_t k = 0; k < ds.size(); ++k) {
+      WorldPt want{-1, -2}, got{-1, -2};
+      const bool found = path.point_at(ds[k], want);
+      ASSERT_EQ(walk.point_at(ds[k], got), found) << k << " at " << ds[k];
+      // Bit for bit (not a number equal to not a number).
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+          << k << " at " << ds[k] << ": " << got.x << "," << got.y << " for " << want.x << "," << want.y;
+    }
+    if (!std::isnan(L)) {
+      EXPECT_EQ(walk.length(), L);
+    }
+    // From a cursor left on each edge, every edge's middle, every vertex
+    // exactly once the tolerance is taken off, and the end with the
+    // tolerance: each search from there must bracket its answer itself.
+    std::vector<double> at{0}, targets{L + 1e-9};
+    for (size_t i = 1; i < path.pts.size(); ++i)
+      at.push_back(at.back() + std::hypot(path.pts[i].x - path.pts[i - 1].x, path.pts[i].y - path.pts[i - 1].y));
+    for (size_t i = 0; i < at.size(); ++i) {
+      double d = at[i] + 1e-9;
+      while (d - 1e-9 < at[i]) d = std::nextafter(d, HUGE_VAL);
+      while (d - 1e-9 > at[i]) d = std::nextafter(d, -HUGE_VAL);
+      targets.push_back(d);
+      if (i > 0) targets.push_back((at[i - 1] + at[i]) / 2);
+    }
+    for (double first : targets)
+      for (double d : targets) {
+        gz_path::cursor from(path);
+        WorldPt want{-1, -2}, got{-1, -2}, ignored;
+        from.point_at(first, ignored);
+        const bool found = path.point_at(d, want);
+        ASSERT_EQ(from.point_at(d, got), found) << d << " after " << first;
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << d << " after " << first;
+      }
+  }
 }
 
 TEST(Division, SharesGoToTheWidestSpacingTheEarlierOnTies) {

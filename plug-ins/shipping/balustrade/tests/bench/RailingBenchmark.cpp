@@ -144,8 +144,9 @@ struct Module {
   std::unique_ptr<ydhost::ModuleScope> scope;
 };
 
-// Posts at a fixed 1 m from the path's start, the whole path one stretch.
-void BM_Positions_Ours(benchmark::State& state) {
+// Posts at a fixed 1 m from the path's start, the whole path one stretch,
+// or (corners) walked segment by segment with a post at every corner.
+void Positions(benchmark::State& state, bool corners) {
   Module m;
   gz_path path;
   for (auto [x, y] : Zigzag(int(state.range(0)))) {
@@ -157,17 +158,25 @@ void BM_Positions_Ours(benchmark::State& state) {
   }
   gelaender_zaun s;
   s.flags &= ~(GZ_POSTS_AT_CORNERS | GZ_POST_PAIRS_AT_CORNERS | GZ_POST_AT_START | GZ_POST_AT_END);
+  if (corners) s.flags |= GZ_POSTS_AT_CORNERS;
   s.m_pop_abst_pfosten = 2;
   s.m_et_abst_pfosten_fix = 1.0;
   s.m_et_durchmesser_rund_pfosten = 0;
+  int posts = 0;
   for (auto _ : state) {
     tag_positionen_class l;
     kxerror e;
     gz_compute_posts(s, path, l, e);
-    benchmark::DoNotOptimize(l.count());
+    posts = l.count();
+    benchmark::DoNotOptimize(posts);
   }
+  state.counters["time per post"] =
+      benchmark::Counter(double(posts), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_Positions_Ours(benchmark::State& state) { Positions(state, false); }
+void BM_Positions_OursCorners(benchmark::State& state) { Positions(state, true); }
 BENCHMARK(BM_Positions_Ours)->Arg(100)->Arg(1000);
+BENCHMARK(BM_Positions_OursCorners)->Arg(100)->Arg(1000);
 
 void BM_Positions_Boost(benchmark::State& state) {
   bg::model::linestring<BPoint> line;
