@@ -612,7 +612,9 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
       // end corner would stand behind its start, off the railing: none then.
       if (perSegment && k.pairBit && !(open && st.last) && walk.holds(L - k.c))
         out.add(Entry(walk, L - k.c, k.h));
-      if (st.last && open && k.endBit) out.add(Entry(walk, L - (k.h + k.e), k.h));
+      // Nor an end post behind the start of a last segment shorter than
+      // its distance from the end.
+      if (st.last && open && k.endBit && walk.holds(L - (k.h + k.e))) out.add(Entry(walk, L - (k.h + k.e), k.h));
     }
     if (perSegment && k.cornerBit && !(open && st.last)) out.add(CornerPost(all, i, k));
   }

@@ -392,6 +392,8 @@ TEST(PositionCalculation, PostsBesideCornersOfAShortSegmentStayOnTheRailing) {
   const gz_path hair = Path({{1000, 1000}, {4000, 1000}, {4000, 1999.9999999995}, {7000, 1999.9999999995}});
   // 500, 3000, 500: the short segments are the first and the last.
   const gz_path ends = Path({{1000, 1000}, {1000, 1500}, {4000, 1500}, {4000, 2000}});
+  // A last segment of 10, shorter than the end post's 20 from the end.
+  const gz_path stub = Path({{1000, 1000}, {4000, 1000}, {4000, 1010}});
   gelaender_zaun fixed;  // 1 m fixed, corner posts, start and end posts
   fixed.m_pop_abst_pfosten = 2;
   fixed.flags |= GZ_POST_PAIRS_AT_CORNERS;
@@ -443,6 +445,11 @@ TEST(PositionCalculation, PostsBesideCornersOfAShortSegmentStayOnTheRailing) {
        {4000, 1999.9999999995, 0}, {4000, 999.9999999995, 3},
        {5000, 1999.9999999995, 0}, {4745, 1999.9999999995, 0}, {5490, 1999.9999999995, 0},
        {6235, 1999.9999999995, 0}, {6980, 1999.9999999995, 0},
+      }},
+      // The end post 20 before the end would stand at 4000, 990, behind the
+      // last segment's start: the corner post ends the railing.
+      {"fixed, a last segment shorter than the end post's distance", fixed, stub, {
+       {1020, 1000, 0}, {2020, 1000, 0}, {3000, 1000, 0}, {4000, 1000, 3},
       }},
       // Twelve fixed (4 corners, 8 beside them), none shared; the two short
       // segments keep only their start corners.
