@@ -196,24 +196,29 @@ TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWh
   ASSERT_GE(marked, 2u);
   // Each marker carries its fitting record, filled: the first lateral piece
   // continues straight into the next at the first outlet.
-  AsModule([&] {
-    KDObjectHandle first = nullptr;
-    for (KDObjectHandle h : PipesOf(false)) {
-      Data::CObjConnected c(h);
-      if (std::fabs(c.GetConnectionPoint(true).y) < 1 || std::fabs(c.GetConnectionPoint(false).y) < 1) first = h;
-    }
-    ASSERT_TRUE(first);
-    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, first);
-    ASSERT_TRUE(group);
-    KDObjectHandle line = gSDK->GetFirstMemberObject(group);
-    ASSERT_TRUE(line);
-    YDPoint2D at, along;
-    YDFC::YDObjects::YDLine2DObj(line).GetEndPoints(at, along);
-    EXPECT_NEAR(at.x, 8000, 1e-7);
-    EXPECT_NEAR(at.y, 2000, 1e-7);
-    KDObjectHandle record = YDFC::YDObjects::YDObject(line).FindRecordByFormat(TXString("Irrigation Fitting"));
-    ASSERT_TRUE(record);
-    YDFC::YDObjects::YDRecordObj fields(record, 1);
+  auto firstFitting = [&](auto&& check) {
+    AsModule([&] {
+      KDObjectHandle first = nullptr;
+      for (KDObjectHandle h : PipesOf(false)) {
+        Data::CObjConnected c(h);
+        if (std::fabs(c.GetConnectionPoint(true).y) < 1 || std::fabs(c.GetConnectionPoint(false).y) < 1) first = h;
+      }
+      ASSERT_TRUE(first);
+      KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, first);
+      ASSERT_TRUE(group);
+      KDObjectHandle line = gSDK->GetFirstMemberObject(group);
+      ASSERT_TRUE(line);
+      YDPoint2D at, along;
+      YDFC::YDObjects::YDLine2DObj(line).GetEndPoints(at, along);
+      EXPECT_NEAR(at.x, 8000, 1e-7);
+      EXPECT_NEAR(at.y, 2000, 1e-7);
+      KDObjectHandle record = YDFC::YDObjects::YDObject(line).FindRecordByFormat(TXString("Irrigation Fitting"));
+      ASSERT_TRUE(record);
+      YDFC::YDObjects::YDRecordObj fields(record, 1);
+      check(first, fields);
+    });
+  };
+  firstFitting([&](KDObjectHandle first, YDFC::YDObjects::YDRecordObj& fields) {
     EXPECT_EQ(fields.GetFieldLong(TXString("Sides")), 2);
     EXPECT_TRUE(fields.GetFieldTextValue(TXString("Material")) == YDParametricObj(first).GetParamString("Pipe Type"));
     EXPECT_NEAR(fields.GetFieldReal(TXString("Flow Value")), 30, 1e-6);
@@ -259,6 +264,20 @@ TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWh
     EXPECT_FALSE(changed.count(h));
     EXPECT_EQ(std::count(gRegenerated.begin(), gRegenerated.end(), h), 0);
   }
+  firstFitting([&](KDObjectHandle, YDFC::YDObjects::YDRecordObj& fields) {
+    EXPECT_NEAR(fields.GetFieldReal(TXString("Flow Value")), 45, 1e-6);
+  });
+  // A change too small for the fittings' texts still reaches their values.
+  TXString flowText;
+  firstFitting([&](KDObjectHandle, YDFC::YDObjects::YDRecordObj& fields) {
+    flowText = fields.GetFieldTextValue(TXString("Flow"));
+  });
+  AsModule([&] { YDParametricObj(a.outlets[2]).SetParamReal("Flow", 25.0001); });
+  Calculate();
+  firstFitting([&](KDObjectHandle, YDFC::YDObjects::YDRecordObj& fields) {
+    EXPECT_TRUE(fields.GetFieldTextValue(TXString("Flow")) == flowText);
+    EXPECT_NEAR(fields.GetFieldReal(TXString("Flow Value")), 45.0001, 1e-9);
+  });
 }
 
 }  // namespace
