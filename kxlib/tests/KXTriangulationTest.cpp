@@ -15,6 +15,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "KXOutlines.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
@@ -42,20 +43,7 @@ std::vector<WorldPt> Star(int spikes) {
   }
   return p;
 }
-// Teeth hanging down from a bar: many reflex corners at equal heights.
-std::vector<WorldPt> Comb(int teeth) {
-  std::vector<WorldPt> p = {P(0, 10), P(0, 0)};
-  for (int i = 0; i < teeth; ++i) {
-    double x = 2.0 * i;
-    p.push_back(P(x + 1, 0));
-    p.push_back(P(x + 1, 8));
-    p.push_back(P(x + 2, 8));
-    p.push_back(P(x + 2, 0));
-  }
-  p.back() = P(2.0 * teeth + 1, 0);
-  p.push_back(P(2.0 * teeth + 1, 10));
-  return p;
-}
+std::vector<WorldPt> Comb(int teeth) { return kxtest::CombOutline(teeth); }
 // A thick spiral arm: outer curve out, inner curve back.
 std::vector<WorldPt> Spiral(int steps) {
   std::vector<WorldPt> outer, inner;
@@ -329,18 +317,8 @@ TEST_F(KXTriangulationTest, EarsAndQuadsByInvariants) {
   EXPECT_EQ(bad, 2);
 }
 
-// Random radii around a circle, as the benchmark's outlines: so many
-// reflex corners that the ear method falls back to quadrilaterals.
-std::vector<WorldPt> RandomStar(int n) {
-  std::minstd_rand gen{uint32_t(n)};
-  std::uniform_real_distribution<double> radius(20, 100);
-  std::vector<WorldPt> p;
-  for (int i = 0; i < n; ++i) {
-    double a = 2 * kx_pi * i / n, r = radius(gen);
-    p.push_back(P(r * std::cos(a), r * std::sin(a)));
-  }
-  return p;
-}
+// The benchmark's outlines.
+std::vector<WorldPt> RandomStar(int n) { return kxtest::RandomStarOutline(n); }
 
 // A bar whose lower edge bends by half a degree up and down at every
 // vertex: reflex corners just above 180 degrees, convex ones just below.

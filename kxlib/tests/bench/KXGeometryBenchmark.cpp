@@ -19,6 +19,8 @@
 #include <random>
 #include <vector>
 
+#include "../KXOutlines.h"
+
 #include "HostRoutines.h"
 #include "ModuleLink.h"
 #include "kx/kxdelaunay.h"
@@ -55,17 +57,7 @@ struct Session {
 
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 
-// A star outline: counter-clockwise, simple, many reflex corners.
-std::vector<WorldPt> Star(int n) {
-  std::minstd_rand gen{uint32_t(n)};
-  std::uniform_real_distribution<double> radius(20, 100);
-  std::vector<WorldPt> p;
-  for (int i = 0; i < n; ++i) {
-    double a = 2 * kx_pi * i / n, r = radius(gen);
-    p.push_back(kx_point(r * std::cos(a), r * std::sin(a)));
-  }
-  return p;
-}
+std::vector<WorldPt> Star(int n) { return kxtest::RandomStarOutline(n); }
 
 std::vector<WorldPt3> Points(int n) {
   std::minstd_rand gen{uint32_t(n) * 7};
@@ -87,8 +79,8 @@ void BM_Trapezoids_KX(benchmark::State& state) {
 }
 BENCHMARK(BM_Trapezoids_KX)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
-void BM_Ears_KX(benchmark::State& state) {
-  std::vector<WorldPt> outline = Star(int(state.range(0)));
+// The ear method on an outline, made a polygon of the document once.
+void EarsOn(benchmark::State& state, const std::vector<WorldPt>& outline) {
   Session s;
   KDObjectHandle polygon = JD_CreatePolygon(gHostCallBack);
   for (const WorldPt& p : outline) JD_AddPolyVertex(gHostCallBack, polygon, p, 0, 0, true);
@@ -100,41 +92,17 @@ void BM_Ears_KX(benchmark::State& state) {
     benchmark::DoNotOptimize(tri.triangles->size());
   }
 }
+void BM_Ears_KX(benchmark::State& state) { EarsOn(state, Star(int(state.range(0)))); }
 // The star falls back to cutting quadrilaterals after a few ears: 9,999
 // vertices take some 2 seconds, so one iteration.
 BENCHMARK(BM_Ears_KX)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ears_KX)->Arg(9999)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Teeth hanging from a bar (4t + 3 vertices, half of them reflex): every
-// cut is an ear, so this measures the ear loop itself.
-std::vector<WorldPt> Comb(int n) {
-  int teeth = (n - 3) / 4;
-  std::vector<WorldPt> p = {kx_point(0, 10), kx_point(0, 0)};
-  for (int i = 0; i < teeth; ++i) {
-    double x = 2.0 * i;
-    p.push_back(kx_point(x + 1, 0));
-    p.push_back(kx_point(x + 1, 8));
-    p.push_back(kx_point(x + 2, 8));
-    p.push_back(kx_point(x + 2, 0));
-  }
-  p.back() = kx_point(2.0 * teeth + 1, 0);
-  p.push_back(kx_point(2.0 * teeth + 1, 10));
-  return p;
-}
+// A comb of n vertices: every cut is an ear, so this measures the ear
+// loop itself.
+std::vector<WorldPt> Comb(int n) { return kxtest::CombOutline((n - 3) / 4); }
 
-void BM_EarsComb_KX(benchmark::State& state) {
-  std::vector<WorldPt> outline = Comb(int(state.range(0)));
-  Session s;
-  KDObjectHandle polygon = JD_CreatePolygon(gHostCallBack);
-  for (const WorldPt& p : outline) JD_AddPolyVertex(gHostCallBack, polygon, p, 0, 0, true);
-  JD_SetPolyClosed(gHostCallBack, polygon, true);
-  poly_triangulator tri;
-  for (auto _ : state) {
-    int32_t ok = 0, bad = 0;
-    tri.triangulate_by_ears(polygon, ok, bad);
-    benchmark::DoNotOptimize(tri.triangles->size());
-  }
-}
+void BM_EarsComb_KX(benchmark::State& state) { EarsOn(state, Comb(int(state.range(0)))); }
 BENCHMARK(BM_EarsComb_KX)->Arg(503)->Arg(2003)->Unit(benchmark::kMillisecond);
 
 void BM_Comb_CGAL(benchmark::State& state) {
