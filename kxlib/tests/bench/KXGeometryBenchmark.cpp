@@ -105,8 +105,8 @@ std::vector<WorldPt> Comb(int n) { return kxtest::CombOutline((n - 3) / 4); }
 void BM_EarsComb_KX(benchmark::State& state) { EarsOn(state, Comb(int(state.range(0)))); }
 BENCHMARK(BM_EarsComb_KX)->Arg(503)->Arg(2003)->Unit(benchmark::kMillisecond);
 
-void BM_Comb_CGAL(benchmark::State& state) {
-  std::vector<WorldPt> outline = Comb(int(state.range(0)));
+// CGAL's constrained Delaunay triangulation of a closed outline.
+void CdtOn(benchmark::State& state, const std::vector<WorldPt>& outline) {
   std::vector<K::Point_2> pts;
   for (const WorldPt& p : outline) pts.emplace_back(p.x, p.y);
   for (auto _ : state) {
@@ -115,18 +115,10 @@ void BM_Comb_CGAL(benchmark::State& state) {
     benchmark::DoNotOptimize(cdt.number_of_faces());
   }
 }
+void BM_Comb_CGAL(benchmark::State& state) { CdtOn(state, Comb(int(state.range(0)))); }
 BENCHMARK(BM_Comb_CGAL)->Arg(503)->Arg(2003)->Unit(benchmark::kMicrosecond);
 
-void BM_Trapezoids_CGAL(benchmark::State& state) {
-  std::vector<WorldPt> outline = Star(int(state.range(0)));
-  std::vector<K::Point_2> pts;
-  for (const WorldPt& p : outline) pts.emplace_back(p.x, p.y);
-  for (auto _ : state) {
-    CGAL::Constrained_Delaunay_triangulation_2<K> cdt;
-    cdt.insert_constraint(pts.begin(), pts.end(), true);
-    benchmark::DoNotOptimize(cdt.number_of_faces());
-  }
-}
+void BM_Trapezoids_CGAL(benchmark::State& state) { CdtOn(state, Star(int(state.range(0)))); }
 BENCHMARK(BM_Trapezoids_CGAL)->Arg(100)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
 void BM_Delaunay_KX(benchmark::State& state) {

@@ -39,6 +39,33 @@ class ImportTest : public GISTest {
     importer.Import(1, 1);
     skipped = importer.GetSkipped();
   }
+  // The document in UTM zone 32 (EPSG 25832), its origin at 51.1 N, 7.3 E.
+  void UseUtm32() {
+    Interface::CGISSupport service(nullptr);
+    ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+    Data::CGeoRefData georef;
+    georef.SetOrgLat(51.1);
+    georef.SetOrgLon(7.3);
+    georef.SetLayer(nullptr);
+    ASSERT_TRUE(georef.Save());
+  }
+  // Where PROJ puts a WGS 84 point in UTM zone 32, in millimetres about the
+  // document's origin (no turn to north is set).
+  WorldPt Utm32Millimetres(double lon, double lat) {
+    OGRSpatialReference wgs84, utm;
+    wgs84.importFromEPSG(4326);
+    utm.importFromEPSG(25832);
+    wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    std::unique_ptr<OGRCoordinateTransformation> peer(OGRCreateCoordinateTransformation(&wgs84, &utm));
+    double x = lon, y = lat;
+    EXPECT_TRUE(peer->Transform(1, &x, &y));
+    Data::CYDSpatialReference document(KDObjectHandle(nullptr));
+    WorldPt at{};
+    at.x = (x - document.GetOrigin().x) * 1000;
+    at.y = (y - document.GetOrigin().y) * 1000;
+    return at;
+  }
   int32_t skipped = 0;
 };
 
@@ -172,13 +199,7 @@ TEST_F(ImportTest, ShapefileAndGeoPackageFromOgr2ogrAgreeWithOgrinfo) {
 // error dialog shown) instead of staying at its degrees read as millimetres;
 // the point beside it lands where PROJ puts it.
 TEST_F(ImportTest, AFeatureThatCannotBeReprojectedIsLeftOut) {
-  Interface::CGISSupport service(nullptr);
-  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
-  Data::CGeoRefData record;
-  record.SetOrgLat(51.1);
-  record.SetOrgLon(7.3);
-  record.SetLayer(nullptr);
-  ASSERT_TRUE(record.Save());
+  UseUtm32();
   std::string shp = Make("singular.shp", R"({"type":"FeatureCollection","features":[
 {"type":"Feature","properties":{"N":1},"geometry":{"type":"Point","coordinates":[99,0]}},
 {"type":"Feature","properties":{"N":2},"geometry":{"type":"Point","coordinates":[9.5,51]}}]})",
@@ -191,18 +212,9 @@ TEST_F(ImportTest, AFeatureThatCannotBeReprojectedIsLeftOut) {
   ASSERT_EQ(loci.size(), before + 1);
   WorldPt at{};
   JD_GetLocusPosition(gHostCallBack, ydhost::Document::HandleOf(loci.back()->id), &at);
-  OGRSpatialReference wgs84, utm;
-  wgs84.importFromEPSG(4326);
-  utm.importFromEPSG(25832);
-  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  std::unique_ptr<OGRCoordinateTransformation> peer(OGRCreateCoordinateTransformation(&wgs84, &utm));
-  double x = 9.5, y = 51;
-  ASSERT_TRUE(peer->Transform(1, &x, &y));
-  Data::CYDSpatialReference document(KDObjectHandle(nullptr));
-  // Millimetres about the document's origin (no turn to north is set).
-  EXPECT_NEAR(at.x, (x - document.GetOrigin().x) * 1000, 1);
-  EXPECT_NEAR(at.y, (y - document.GetOrigin().y) * 1000, 1);
+  const WorldPt want = Utm32Millimetres(9.5, 51);
+  EXPECT_NEAR(at.x, want.x, 1);
+  EXPECT_NEAR(at.y, want.y, 1);
   // Its record came along; the left-out feature's did not.
   EXPECT_EQ(All(ydhost::kRecordNode).size(), 1u);
 }
@@ -212,13 +224,7 @@ TEST_F(ImportTest, AFeatureThatCannotBeReprojectedIsLeftOut) {
 // layer's list in the file's order, where PROJ puts its point, with a record
 // of that feature's values.
 TEST_F(ImportTest, PointsLandReprojectedInFileOrderWithTheirValues) {
-  Interface::CGISSupport service(nullptr);
-  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
-  Data::CGeoRefData georef;
-  georef.SetOrgLat(51.1);
-  georef.SetOrgLon(7.3);
-  georef.SetLayer(nullptr);
-  ASSERT_TRUE(georef.Save());
+  UseUtm32();
   struct Row {
     double lon, lat;
     int n;
@@ -249,13 +255,6 @@ TEST_F(ImportTest, PointsLandReprojectedInFileOrderWithTheirValues) {
   Import(shp);
   EXPECT_EQ(skipped, 0);
 
-  OGRSpatialReference wgs84, utm;
-  wgs84.importFromEPSG(4326);
-  utm.importFromEPSG(25832);
-  wgs84.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  utm.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  std::unique_ptr<OGRCoordinateTransformation> peer(OGRCreateCoordinateTransformation(&wgs84, &utm));
-  Data::CYDSpatialReference document(KDObjectHandle(nullptr));
   const ydhost::ObjectId layer = ydhost::Document::IdOf(JD_GetActiveLayer(gHostCallBack));
   std::vector<ydhost::ObjectId> members = Doc().ListOf(layer, ydhost::ListKind::Members);
   ASSERT_EQ(members.size(), std::size(rows));
@@ -265,11 +264,10 @@ TEST_F(ImportTest, PointsLandReprojectedInFileOrderWithTheirValues) {
     ASSERT_EQ(Doc().Find(members[i])->type, ydhost::kLocusNode);
     WorldPt at{};
     JD_GetLocusPosition(gHostCallBack, ydhost::Document::HandleOf(members[i]), &at);
-    double x = r.lon, y = r.lat;
-    ASSERT_TRUE(peer->Transform(1, &x, &y));
-    // Millimetres about the document's origin, to a nanometre.
-    EXPECT_NEAR(at.x, (x - document.GetOrigin().x) * 1000, 1e-6);
-    EXPECT_NEAR(at.y, (y - document.GetOrigin().y) * 1000, 1e-6);
+    // To a nanometre.
+    const WorldPt want = Utm32Millimetres(r.lon, r.lat);
+    EXPECT_NEAR(at.x, want.x, 1e-6);
+    EXPECT_NEAR(at.y, want.y, 1e-6);
     std::vector<ydhost::ObjectId> aux = Doc().ListOf(members[i], ydhost::ListKind::Aux);
     ASSERT_EQ(aux.size(), 1u);
     YDFC::YDObjects::YDRecordObj record(ydhost::Document::HandleOf(aux[0]), YDFC::YDObjects::kRecordKindOrdinary);
