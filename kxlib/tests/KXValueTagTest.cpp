@@ -729,15 +729,17 @@ TEST_F(KXValueTagTest, EveryKindOfValueKeepsTheBytesOfStoredTags) {
   EXPECT_TRUE(out.noError.is_ok());
   EXPECT_EQ(Describe(out.error), Describe(in.error));
   EXPECT_EQ(out.colour, 3);
-  EXPECT_EQ(out.pen.FC, 3);
+  // The attribute records are packed: their fields are compared as copies,
+  // never bound by reference where they may stand unaligned.
+  EXPECT_EQ(int(out.pen.FC), 3);
   EXPECT_EQ(out.pen.to_flags(), in.pen.to_flags());
-  EXPECT_EQ(out.thickness.LD, INT16_MAX);
-  EXPECT_EQ(out.thickness.LDM, INT16_MIN);
+  EXPECT_EQ(int(out.thickness.LD), INT16_MAX);
+  EXPECT_EQ(int(out.thickness.LDM), INT16_MIN);
   EXPECT_EQ(out.line.to_flags(), in.line.to_flags());
-  EXPECT_EQ(out.pattern.Pat8, INT32_MAX);
-  EXPECT_EQ(out.pattern.FuellArt, 4);
-  EXPECT_EQ(out.klass.flags, INT32_MIN);
-  EXPECT_EQ(out.klass.value1, INT32_MAX);
+  EXPECT_EQ(int32_t(out.pattern.Pat8), INT32_MAX);
+  EXPECT_EQ(int(out.pattern.FuellArt), 4);
+  EXPECT_EQ(int32_t(out.klass.flags), INT32_MIN);
+  EXPECT_EQ(int32_t(out.klass.value1), INT32_MAX);
   // An attribute set comes back field by field (the bytes its fields do not
   // cover are not stored); a colour by the components of its colour-table
   // entry (the host answers the index of its nearest entry).
@@ -760,10 +762,10 @@ TEST_F(KXValueTagTest, EveryKindOfValueKeepsTheBytesOfStoredTags) {
   };
   EXPECT_TRUE(sameSet(out.blank, in.blank));
   EXPECT_TRUE(sameSet(out.full, in.full));
-  EXPECT_EQ(out.full.pen.FC, 5);
-  EXPECT_EQ(out.full.fill.BGC, 0);
-  EXPECT_EQ(out.full.values[0], INT32_MIN);
-  EXPECT_EQ(out.full.values[4], INT32_MAX);
+  EXPECT_EQ(int(out.full.pen.FC), 5);
+  EXPECT_EQ(int(out.full.fill.BGC), 0);
+  EXPECT_EQ(int32_t(out.full.values[0]), INT32_MIN);
+  EXPECT_EQ(int32_t(out.full.values[4]), INT32_MAX);
   ASSERT_EQ(back.array(ft12::kBoolean).used, 3);
   const auto* booleans = static_cast<const int16_t*>(back.array(ft12::kBoolean).data);
   EXPECT_EQ(booleans[0], 1);
