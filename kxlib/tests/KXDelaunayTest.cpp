@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 
+#include "KXTextBlocks.h"
 #include "kx/kxdelaunay.h"
 
 namespace {
@@ -182,22 +183,11 @@ TEST(KXDelaunay, TrianglesInTheirOrder) {
   std::ifstream in(file, std::ios::binary);
   std::string want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(want.empty());
-  // Set by set, so that a difference names its set.
-  auto blocks = [](const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t next = text.find('\n', start);
-      if (next == std::string::npos) next = text.size();
-      if (text.find(':', start) < next || out.empty()) out.emplace_back();
-      out.back() += text.substr(start, next + 1 - start);
-      start = next + 1;
-    }
-    return out;
-  };
-  std::vector<std::string> a = blocks(got), b = blocks(want);
-  ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i] == b[i]) << a[i].substr(0, a[i].find('\n'));
+  // Set by set, so that a difference names its set (a set's first line
+  // holds a colon).
+  kxtest::ExpectSameBlocks(got, want, [](const std::string& text, size_t start) {
+    return text.find(':', start) < text.find('\n', start);
+  });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "KXOutlines.h"
+#include "KXTextBlocks.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
@@ -414,23 +415,9 @@ TEST_F(KXTriangulationTest, EarsAndQuadsKeepTheirTriangles) {
   const fs::path file = fs::path(YD_TEST_DATA_DIR) / "ears_quads_triangles.txt";
   const std::string want = Read(file);
   // Compared case by case, so that a difference names its outline.
-  auto blocks = [](const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-      size_t next = text.find("\n", start);
-      if (next == std::string::npos) next = text.size();
-      bool head = text.compare(start, 4, "ears") == 0 || text.compare(start, 5, "quads") == 0;
-      if (head || out.empty()) out.emplace_back();
-      out.back() += text.substr(start, next + 1 - start);
-      start = next + 1;
-    }
-    return out;
-  };
-  std::vector<std::string> a = blocks(got), b = blocks(want);
-  ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i)
-    EXPECT_TRUE(a[i] == b[i]) << a[i].substr(0, a[i].find('\n'));
+  ExpectSameBlocks(got, want, [](const std::string& text, size_t start) {
+    return text.compare(start, 4, "ears") == 0 || text.compare(start, 5, "quads") == 0;
+  });
 }
 
 // The projection drops the coordinate in which fewest vertices have a

@@ -50,33 +50,27 @@ template <class R>
 void SwapRecords(uint8_t* p, int32_t n) {
   for (int32_t i = 0; i < n; ++i) reinterpret_cast<R*>(p + size_t(i) * sizeof(R))->swap_bytes();
 }
+// Numbers of type U at p, which may stand unaligned.
+template <class U>
+void SwapNumbers(uint8_t* p, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    U v;
+    std::memcpy(&v, p + size_t(i) * sizeof(U), sizeof(U));
+    if constexpr (sizeof(U) == 8)
+      v = __builtin_bswap64(v);
+    else if constexpr (sizeof(U) == 4)
+      v = __builtin_bswap32(v);
+    else
+      v = __builtin_bswap16(v);
+    std::memcpy(p + size_t(i) * sizeof(U), &v, sizeof(U));
+  }
+}
 void SwapEntries(int a, uint8_t* p, int32_t n) {
   if (!p || n <= 0) return;
   switch (a) {
-    case ft12::kF64:
-      for (int32_t i = 0; i < n; ++i) {
-        uint64_t v;
-        std::memcpy(&v, p + size_t(i) * 8, 8);
-        v = __builtin_bswap64(v);
-        std::memcpy(p + size_t(i) * 8, &v, 8);
-      }
-      break;
-    case ft12::kSI16:
-      for (int32_t i = 0; i < n; ++i) {
-        uint16_t v;
-        std::memcpy(&v, p + size_t(i) * 2, 2);
-        v = __builtin_bswap16(v);
-        std::memcpy(p + size_t(i) * 2, &v, 2);
-      }
-      break;
-    case ft12::kSI32:
-      for (int32_t i = 0; i < n; ++i) {
-        uint32_t v;
-        std::memcpy(&v, p + size_t(i) * 4, 4);
-        v = __builtin_bswap32(v);
-        std::memcpy(p + size_t(i) * 4, &v, 4);
-      }
-      break;
+    case ft12::kF64: SwapNumbers<uint64_t>(p, n); break;
+    case ft12::kSI16: SwapNumbers<uint16_t>(p, n); break;
+    case ft12::kSI32: SwapNumbers<uint32_t>(p, n); break;
     case ft12::kLdkram: SwapRecords<ldkram>(p, n); break;
     case ft12::kLinienkram: SwapRecords<linienkram>(p, n); break;
     case ft12::kFarbkram: SwapRecords<farbkram>(p, n); break;

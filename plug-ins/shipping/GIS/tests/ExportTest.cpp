@@ -51,13 +51,7 @@ class ExportTest : public GISTest {
  protected:
   void SetUp() override {
     GISTest::SetUp();
-    Interface::CGISSupport service(nullptr);
-    ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
-    Data::CGeoRefData record;
-    record.SetOrgLat(51.4);
-    record.SetOrgLon(7.0);
-    record.SetLayer(nullptr);
-    ASSERT_TRUE(record.Save());
+    ASSERT_NO_FATAL_FAILURE(UseUtm32(51.4, 7.0));
     // The origin's easting and northing, from PROJ's own program.
     std::istringstream in(Run("echo '51.4 7.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832"));
     in >> east >> north;

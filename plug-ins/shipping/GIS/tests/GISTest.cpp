@@ -8,7 +8,9 @@
 #include <random>
 
 #include "Data/GDALBase.h"
+#include "Data/GeoRefData.h"
 #include "Data/ProjectionRepository.h"
+#include "Interface/GISSupport.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "GIS"; }
@@ -82,6 +84,16 @@ std::string GISTest::Write(const std::string& name, const std::string& content) 
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << content;
   return p.string();
+}
+
+void GISTest::UseUtm32(double lat, double lon) {
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  Data::CGeoRefData georef;
+  georef.SetOrgLat(lat);
+  georef.SetOrgLon(lon);
+  georef.SetLayer(nullptr);
+  ASSERT_TRUE(georef.Save());
 }
 
 }  // namespace gistest

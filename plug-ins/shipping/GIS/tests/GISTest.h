@@ -34,6 +34,9 @@ class GISTest : public ::testing::Test {
   static std::string Run(const std::string& command);
   // Writes a file below the test's folder and answers its path.
   std::string Write(const std::string& name, const std::string& content);
+  // The document in UTM zone 32 (EPSG 25832), its origin at this latitude
+  // and longitude, the georeference kept on no layer.
+  void UseUtm32(double lat, double lon);
   void ExpectNoViolations() {
     EXPECT_TRUE(violations.empty()) << (violations.empty() ? std::string() : violations.front());
     violations.clear();

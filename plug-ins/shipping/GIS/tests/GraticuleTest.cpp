@@ -206,13 +206,7 @@ TEST_F(GraticuleTest, DecimalLabels) {
 // moves the start in drawing units where PROJ puts it; typing the same
 // value again changes nothing; storing takes the form the type names.
 TEST_F(GraticuleTest, TheSettingsDialogKeepsDegreesAndDrawingUnitsInStep) {
-  Interface::CGISSupport service(nullptr);
-  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
-  Data::CGeoRefData record;
-  record.SetOrgLat(51.45);
-  record.SetOrgLon(9.0);
-  record.SetLayer(nullptr);
-  ASSERT_TRUE(record.Save());
+  ASSERT_NO_FATAL_FAILURE(UseUtm32(51.45, 9.0));
   std::istringstream origin(Run("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832"));
   std::istringstream moved(Run("echo '51.46 9.01' | cs2cs -f %.6f EPSG:4326 EPSG:25832"));
   double e0 = 0, n0 = 0, e1 = 0, n1 = 0;

@@ -39,16 +39,6 @@ class ImportTest : public GISTest {
     importer.Import(1, 1);
     skipped = importer.GetSkipped();
   }
-  // The document in UTM zone 32 (EPSG 25832), its origin at 51.1 N, 7.3 E.
-  void UseUtm32() {
-    Interface::CGISSupport service(nullptr);
-    ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
-    Data::CGeoRefData georef;
-    georef.SetOrgLat(51.1);
-    georef.SetOrgLon(7.3);
-    georef.SetLayer(nullptr);
-    ASSERT_TRUE(georef.Save());
-  }
   // Where PROJ puts a WGS 84 point in UTM zone 32, in millimetres about the
   // document's origin (no turn to north is set).
   WorldPt Utm32Millimetres(double lon, double lat) {
@@ -199,7 +189,7 @@ TEST_F(ImportTest, ShapefileAndGeoPackageFromOgr2ogrAgreeWithOgrinfo) {
 // error dialog shown) instead of staying at its degrees read as millimetres;
 // the point beside it lands where PROJ puts it.
 TEST_F(ImportTest, AFeatureThatCannotBeReprojectedIsLeftOut) {
-  UseUtm32();
+  ASSERT_NO_FATAL_FAILURE(UseUtm32(51.1, 7.3));
   std::string shp = Make("singular.shp", R"({"type":"FeatureCollection","features":[
 {"type":"Feature","properties":{"N":1},"geometry":{"type":"Point","coordinates":[99,0]}},
 {"type":"Feature","properties":{"N":2},"geometry":{"type":"Point","coordinates":[9.5,51]}}]})",
@@ -224,7 +214,7 @@ TEST_F(ImportTest, AFeatureThatCannotBeReprojectedIsLeftOut) {
 // layer's list in the file's order, where PROJ puts its point, with a record
 // of that feature's values.
 TEST_F(ImportTest, PointsLandReprojectedInFileOrderWithTheirValues) {
-  UseUtm32();
+  ASSERT_NO_FATAL_FAILURE(UseUtm32(51.1, 7.3));
   struct Row {
     double lon, lat;
     int n;
