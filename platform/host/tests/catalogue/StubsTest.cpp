@@ -53,7 +53,7 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
                 (row.selector >= 3761 && row.selector <= 3763) || (row.selector >= 3801 && row.selector <= 3804) ||
                 (row.selector >= 3871 && row.selector <= 3893) || (row.selector >= 3951 && row.selector <= 3952) ||
                 (row.selector >= 4021 && row.selector <= 4030) || row.selector == 4041 ||
-                (row.selector >= 4421 && row.selector <= 4425) || (row.selector >= 4462 && row.selector <= 4463))
+                (row.selector >= 4421 && row.selector <= 4425))
         << row.selector;
   }
   // The twelve explicit call-back wrappers beside the refresh helpers, the
@@ -65,9 +65,8 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   // resource player, the twenty-three of the purge and the layer views, and
   // the two of the image prop's mapping and the pathtext command, and the
   // one of hot-spot editing, the ten of the shared script functions and the
-  // five of the list browser's grouped display, and the two that read and
-  // write a record's values at once.
-  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u + 1u + 3u + 3u + 1u + 23u + 2u + 1u + 10u + 5u + 2u);
+  // five of the list browser's grouped display.
+  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u + 1u + 3u + 3u + 1u + 23u + 2u + 1u + 10u + 5u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }
