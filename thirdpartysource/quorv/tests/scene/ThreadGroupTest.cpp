@@ -262,7 +262,15 @@ TEST(ThreadGroup, TryLockPeekGivesUpWhenALockIsBusy)
     EXPECT_FALSE(ran);
     done = true;
     holder.join();
-    group.WithLocks(&wouldBlock, true, true, true, true, [&] { ran = true; });
+    // The group's idle worker may hold the queue lock for a moment as it wakes
+    // to find nothing: with no lock held for long, a try succeeds within a few
+    // attempts, and the one that succeeds says it did not block.
+    for (int attempt = 0; attempt < 100000 && !ran; ++attempt) {
+        wouldBlock = true;
+        group.WithLocks(&wouldBlock, true, true, true, true, [&] { ran = true; });
+        if (!ran)
+            std::this_thread::yield();
+    }
     EXPECT_FALSE(wouldBlock);
     EXPECT_TRUE(ran);
 }
