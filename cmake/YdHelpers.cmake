@@ -86,8 +86,16 @@ function(yd_add_plugin name)
   set_property(GLOBAL APPEND PROPERTY YD_PLUGINS ${name})
 endfunction()
 
+# yd_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [DEPENDS ...] [LONG] [SHARDS <n>])
+#   One test program, one CTest test. LONG marks a program that runs for
+#   minutes under the sanitizers: a parallel run starts it before the others,
+#   so that it does not begin last and keep the run waiting at its end.
+#   SHARDS splits a long program into n CTest tests side by side (<name>,
+#   <name>_1 ... <name>_<n-1>), each running its share of the program's cases
+#   (GoogleTest's sharding); each shard is started early too. A sharded
+#   program's cases must not share a fixed file or port.
 function(yd_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "LONG" "SHARDS" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads ${T_LIBS})
   if(T_DEPENDS)
@@ -105,6 +113,23 @@ function(yd_add_test name)
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "YDHOST_CHECK_SPATIAL_INDEX=1")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if(T_LONG OR T_SHARDS)
+    set_tests_properties(${name} PROPERTIES COST 1000)
+  endif()
+  if(T_SHARDS AND T_SHARDS GREATER 1)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=0")
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(shard RANGE 1 ${last})
+      add_test(NAME ${name}_${shard} COMMAND ${name})
+      set_tests_properties(${name}_${shard} PROPERTIES
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        COST 1000
+        ENVIRONMENT "YDHOST_CHECK_SPATIAL_INDEX=1;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      if(T_LABELS)
+        set_tests_properties(${name}_${shard} PROPERTIES LABELS "${T_LABELS}")
+      endif()
+    endforeach()
   endif()
   # Tests that start threads or open sockets carry the label "threads": the
   # tsan preset builds them alone (target threaded_tests) and runs them.
