@@ -106,31 +106,34 @@ function(yd_add_test name)
     YD_RESOURCE_DIR="${YD_RESOURCE_DIR}"
     YD_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     YD_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  # Every answer of the host's spatial query is checked against a walk of
-  # all objects (a missed object is a host violation).
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "YDHOST_CHECK_SPATIAL_INDEX=1")
-  if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
-  endif()
-  if(T_LONG OR T_SHARDS)
-    set_tests_properties(${name} PROPERTIES COST 1000)
-  endif()
+  # The program's CTest tests: itself, and with SHARDS its further shards.
+  set(tests ${name})
+  set(shards 1)
   if(T_SHARDS AND T_SHARDS GREATER 1)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=0")
+    set(shards ${T_SHARDS})
     math(EXPR last "${T_SHARDS} - 1")
     foreach(shard RANGE 1 ${last})
-      add_test(NAME ${name}_${shard} COMMAND ${name})
-      set_tests_properties(${name}_${shard} PROPERTIES
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        COST 1000
-        ENVIRONMENT "YDHOST_CHECK_SPATIAL_INDEX=1;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
-      if(T_LABELS)
-        set_tests_properties(${name}_${shard} PROPERTIES LABELS "${T_LABELS}")
-      endif()
+      list(APPEND tests ${name}_${shard})
     endforeach()
   endif()
+  set(shard 0)
+  foreach(test IN LISTS tests)
+    add_test(NAME ${test} COMMAND ${name})
+    set_tests_properties(${test} PROPERTIES WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # Every answer of the host's spatial query is checked against a walk of
+    # all objects (a missed object is a host violation).
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "YDHOST_CHECK_SPATIAL_INDEX=1")
+    if(shards GREATER 1)
+      set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    endif()
+    if(T_LABELS)
+      set_tests_properties(${test} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+    if(T_LONG OR T_SHARDS)
+      set_tests_properties(${test} PROPERTIES COST 1000)
+    endif()
+    math(EXPR shard "${shard} + 1")
+  endforeach()
   # Tests that start threads or open sockets carry the label "threads": the
   # tsan preset builds them alone (target threaded_tests) and runs them.
   if("threads" IN_LIST T_LABELS)
