@@ -355,7 +355,7 @@ TEST_F(FreezerTest, APythonStructReaderFindsTheTagsAndValues) {
   ydhost::Object& locus = doc().NewObject(ydhost::kLocusNode, group.id);
   locus.location = WorldPt3{7, -8, 0};
   Freeze();
-  const std::string command = "/usr/bin/python3 " YD_TEST_DATA_DIR "/frozen_reader.py " + (dir / "doc.frz").string();
+  const std::string command = std::string("/usr/bin/python3 ") + YD_TEST_DATA_DIR + "/frozen_reader.py " + (dir / "doc.frz").string();
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string out;

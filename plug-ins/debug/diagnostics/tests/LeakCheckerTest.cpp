@@ -220,7 +220,7 @@ TEST_F(LeakCheckerTest, AWrittenReportReadsBack) {
 TEST_F(LeakCheckerTest, AReportOfLargeNumbersReadsBackIn64Bits) {
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
       QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
-  file->Set(TXString(YD_DIAGNOSTICS_TEST_DATA "/reports/two-blocks.txt"));
+  file->Set(TXString((std::string(YD_DIAGNOSTICS_TEST_DATA) + "/reports/two-blocks.txt").c_str()));
   SLeakResults read;
   ASSERT_TRUE(MemoryLeak::ReadLeakReport(file.Get(), read));
   EXPECT_EQ(read.m_totalLeakedBytes, 5368709376u);  // above 32 bits

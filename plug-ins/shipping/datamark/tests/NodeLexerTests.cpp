@@ -30,7 +30,7 @@ std::string Ours(const std::u16string& definition) {
 }
 
 void Compare(int seed, int count, int maxLength) {
-  std::string output = CommandOutput("node '" DATAMARK_NODE_SCRIPT "' " + std::to_string(seed) + " " + std::to_string(count) + " " +
+  std::string output = CommandOutput(std::string("node '") + DATAMARK_NODE_SCRIPT + "' " + std::to_string(seed) + " " + std::to_string(count) + " " +
                            std::to_string(maxLength) + " 2>&1");
   std::istringstream lines(output);
   std::string line;

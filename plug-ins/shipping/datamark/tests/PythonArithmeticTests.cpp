@@ -16,7 +16,7 @@ using namespace Datamark::Formula;
 namespace {
 
 TEST_F(DatamarkHostTest, ArithmeticMatchesExactFractions) {
-  std::string output = CommandOutput("/usr/bin/python3 '" DATAMARK_PYTHON_SCRIPT "' 2026 1500 2>&1");
+  std::string output = CommandOutput(std::string("/usr/bin/python3 '") + DATAMARK_PYTHON_SCRIPT + "' 2026 1500 2>&1");
   std::istringstream lines(output);
   std::string line;
   int compared = 0, undefined = 0;

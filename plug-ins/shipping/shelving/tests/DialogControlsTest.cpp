@@ -21,7 +21,7 @@ using YDFC::YDUI::YDSymbolDisplayCtrl;
 
 namespace {
 
-const TXString kImage(SHELVING_RESOURCES "/Images/frontdistancetocorpus.png");  // 48 x 32
+const TXString kImage((std::string(SHELVING_RESOURCES) + "/Images/frontdistancetocorpus.png").c_str());  // 48 x 32
 
 class DialogControlsTest : public ShelvingTest {
  protected:
