@@ -40,7 +40,7 @@ long Revision() {
 struct Run {
   std::string out, err, line;
   const PageProgress* progress = nullptr;
-  int first = 1, count = 0;
+  int first = 1, count = 0, begun = 0;
   static constexpr size_t kCap = 1 << 20;  // kept of each stream
 
   void Line(const std::string& text) {
@@ -52,9 +52,11 @@ struct Run {
     }
     int page = 0;
     char rest = 0;
-    if (std::sscanf(text.c_str(), "Page %d%c", &page, &rest) == 1 && progress && *progress && count > 0 &&
-        page >= first && page < first + count)
-      (*progress)(page - first, count);
+    if (std::sscanf(text.c_str(), "Page %d%c", &page, &rest) != 1 || count <= 0 || page < first ||
+        page >= first + count)
+      return;
+    ++begun;
+    if (progress && *progress) (*progress)(page - first, count);
   }
   void Out(const char* s, int n) {
     if (out.size() < kCap) out.append(s, size_t(n));
@@ -97,7 +99,9 @@ std::string OutputFileArgument(const std::string& path) {
 }
 
 // Runs Ghostscript with the arguments (without the program name) and answers
-// whether it ended without error and wrote a non-empty output file.
+// whether it ended without error, began at least one page (it ends without
+// error when the document has none of the pages asked for) and wrote a
+// non-empty output file.
 bool RunProcessor(const std::vector<std::string>& arguments, const std::string& output, const PageProgress* progress,
                   std::string* why) {
   std::lock_guard<std::mutex> lock(ProcessorMutex());
@@ -126,9 +130,9 @@ bool RunProcessor(const std::vector<std::string>& arguments, const std::string& 
   if (!run.line.empty()) run.Line(run.line);
   std::error_code ec;
   const auto written = std::filesystem::file_size(output, ec);
-  const bool ok = code >= 0 && !ec && written > 0;
+  const bool ok = code >= 0 && run.begun > 0 && !ec && written > 0;
   if (!ok && why) {
-    *why = "Ghostscript answered " + std::to_string(code);
+    *why = "Ghostscript answered " + std::to_string(code) + " after " + std::to_string(run.begun) + " pages";
     if (!run.err.empty()) *why += ": " + run.err.substr(0, 2000);
   }
   return ok;

@@ -882,9 +882,11 @@ class TempFolderOf {
   bool fHad = false;
 };
 
-size_t EntriesIn(const std::string& folder) {
+// The conversions' private folders left in a folder.
+size_t WorkFoldersIn(const std::string& folder) {
   size_t n = 0;
-  for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it) ++n;
+  for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it)
+    n += it->path().filename().string().rfind("ydpdf-", 0) == 0;
   return n;
 }
 
@@ -964,7 +966,7 @@ TEST_F(PdfHelperTest, APdfBecomesPdfAOfThePartItsFormatSelects) {
     ASSERT_TRUE(out);
     ASSERT_GT(size, 0);
     // The private folder of the conversion is gone.
-    EXPECT_EQ(EntriesIn(temp), 0u);
+    EXPECT_EQ(WorkFoldersIn(temp), 0u);
     EXPECT_EQ(LinesFrom(printed, "PDFProcessor"),
               (std::vector<std::string>{"PDFProcessor Progress Monitor CallBack",
                                         "PDFProcessor Page 1 of 2. Overall Progress = 50.000000 %. ",
@@ -1154,7 +1156,7 @@ TEST_F(PdfServiceTest, AnOptimisedCopyHasItsImagesAtTheTargetResolution) {
   } cases[] = {
       {true, 150, 100, {"/DeviceGray/1 200x200", "/DeviceGray/8 200x200", "/DeviceRGB/8 200x200", "/DeviceRGB/8 240x240"}},
       // 120 per inch is above an upper resolution of 100.
-      {true, 100, 100, {"/DeviceGray/1 200x200", "/DeviceGray/8 200x200", "/DeviceRGB/8 200x200", "/DeviceRGB/8 200x200"}},
+      {true, 100, 60, {"/DeviceGray/1 120x120", "/DeviceGray/8 120x120", "/DeviceRGB/8 120x120", "/DeviceRGB/8 120x120"}},
       {true, 300, 150, {"/DeviceGray/1 600x600", "/DeviceGray/8 600x600", "/DeviceRGB/8 240x240", "/DeviceRGB/8 600x600"}},
       {false, 150, 100, {"/DeviceGray/1 600x600", "/DeviceGray/8 600x600", "/DeviceRGB/8 240x240", "/DeviceRGB/8 600x600"}},
   };
@@ -1167,7 +1169,9 @@ TEST_F(PdfServiceTest, AnOptimisedCopyHasItsImagesAtTheTargetResolution) {
               0);
     ASSERT_TRUE(out);
     EXPECT_EQ(ImagesOf(out, size_t(size)), c.images);
-    if (c.images != ImagesOf(blob.data(), blob.size())) EXPECT_LT(size_t(size), blob.size() / 2);
+    if (c.images != ImagesOf(blob.data(), blob.size())) {
+      EXPECT_LT(size_t(size), blob.size() / 2);
+    }
     auto doc = pdfl::Document::Open(out, size_t(size));
     ASSERT_TRUE(doc);
     std::vector<pdfl::Element> elements;
