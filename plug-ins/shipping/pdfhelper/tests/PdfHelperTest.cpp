@@ -1073,7 +1073,8 @@ TEST_F(PdfServiceTest, TheEpsOfAPageIsVectorWithThePageBoxAsBoundingBox) {
   first.content = "0 0 1 rg 0 0 100 100 re f";
   PageSpec cropped;
   cropped.mediaBox = "0 0 300 200";
-  cropped.cropBox = "50 50 250 180";
+  // A crop box of fractional size: the whole bounding box rounds outwards.
+  cropped.cropBox = "50.5 50 250 180.25";
   cropped.content = "1 0 0 rg 100 100 50 40 re f 0 0 1 RG 2 w 110 110 m 140 130 l S";
   PageSpec turned = cropped;
   turned.cropBox.clear();
@@ -1085,11 +1086,12 @@ TEST_F(PdfServiceTest, TheEpsOfAPageIsVectorWithThePageBoxAsBoundingBox) {
   struct Case {
     int32_t page;
     const char* boundingBox;
+    const char* exactBox;
     double marks[4];  // left, bottom, right, top
   } cases[] = {
-      {2, "0 0 200 130", {50, 50, 100, 90}},
+      {2, "0 0 200 131", "0.00 0.00 199.50 130.25", {49.5, 50, 99.5, 90}},
       // Turned a quarter clockwise: (x, y) lands on (y, 300 - x).
-      {3, "0 0 200 300", {100, 150, 140, 200}},
+      {3, "0 0 200 300", "0.00 0.00 200.00 300.00", {100, 150, 140, 200}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -1102,6 +1104,7 @@ TEST_F(PdfServiceTest, TheEpsOfAPageIsVectorWithThePageBoxAsBoundingBox) {
     const size_t header = eps.find("%%EndComments");
     ASSERT_NE(header, std::string::npos);
     EXPECT_LT(eps.find(std::string("\n%%BoundingBox: ") + c.boundingBox + "\n"), header) << eps.substr(0, header);
+    EXPECT_LT(eps.find(std::string("\n%%HiResBoundingBox: ") + c.exactBox + "\n"), header) << eps.substr(0, header);
     const std::string path = Scratch("page" + std::to_string(c.page) + ".eps");
     WriteBytes(path, eps.data(), eps.size());
     const std::string said =
