@@ -36,12 +36,13 @@ long Revision() {
   return r.revision;
 }
 
-// What one run printed, and the page lines turned into progress calls.
+// What one run printed on its error stream, and the page lines of its
+// standard output turned into progress calls.
 struct Run {
-  std::string out, err, line;
+  std::string err, line;
   const PageProgress* progress = nullptr;
   int first = 1, count = 0, begun = 0;
-  static constexpr size_t kCap = 1 << 20;  // kept of each stream
+  static constexpr size_t kCap = 1 << 20;  // kept of the error stream
 
   void Line(const std::string& text) {
     int a = 0, b = 0;
@@ -59,7 +60,6 @@ struct Run {
     if (progress && *progress) (*progress)(page - first, count);
   }
   void Out(const char* s, int n) {
-    if (out.size() < kCap) out.append(s, size_t(n));
     for (int i = 0; i < n; ++i) {
       if (s[i] == '\n') {
         Line(line);
