@@ -17,6 +17,15 @@
 
 namespace pdfl::testing {
 
+// An image XObject of pseudo-random samples (they do not compress away),
+// stored uncompressed.
+struct ImageSpec {
+  std::string name;  // "/Im2"
+  int width = 2, height = 2;
+  std::string colourSpace = "/DeviceRGB";  // or "/DeviceGray"
+  int bits = 8;                            // 8, or 1 for a monochrome image
+};
+
 struct PageSpec {
   std::string mediaBox = "0 0 612 792";
   std::string cropBox;  // empty: none
@@ -29,7 +38,22 @@ struct PageSpec {
   bool image = false;  // a 2 x 2 RGB image /Im1
   std::vector<std::string> annotRects;  // "/Rect [..]" arrays' contents
   bool hiddenLayer = false;  // /OC /L1 is an optional-content group that is off
+  std::vector<ImageSpec> images;
 };
+
+inline std::string NoiseSamples(const ImageSpec& spec) {
+  const size_t channels = spec.colourSpace == "/DeviceRGB" ? 3 : 1;
+  const size_t row = (size_t(spec.width) * channels * size_t(spec.bits) + 7) / 8;
+  std::string samples(row * size_t(spec.height), '\0');
+  uint32_t x = 2463534242u;  // xorshift: the same samples every run
+  for (char& c : samples) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = char(x & 0xFF);
+  }
+  return samples;
+}
 
 inline std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages) {
   QPDF q;
@@ -62,6 +86,16 @@ inline std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages) {
       image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
       image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
       xobjects.replaceKey("/Im1", image);
+    }
+    for (const ImageSpec& im : spec.images) {
+      QPDFObjectHandle image = QPDFObjectHandle::newStream(&q, NoiseSamples(im));
+      image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+      image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+      image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(im.width));
+      image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(im.height));
+      image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName(im.colourSpace));
+      image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(im.bits));
+      xobjects.replaceKey(im.name, image);
     }
     if (xobjects.getKeys().size()) resources.replaceKey("/XObject", xobjects);
     if (spec.hiddenLayer) {

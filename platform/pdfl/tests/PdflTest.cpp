@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 #include "DcFixture.h"
 #include "PdfFixture.h"
 #include "pdfl/Pdfl.h"
+#include "pdfl/Processor.h"
 
 namespace {
 
@@ -647,6 +650,93 @@ TEST(PdflWalk, PathsAgreeWithMutoolTrace) {
       EXPECT_NEAR(ours[k].second, traced[i][k].second, 1e-6) << "point " << k;
     }
   }
+}
+
+}  // namespace
+
+// --- the PDF processor ------------------------------------------------------------
+
+namespace {
+
+std::string WritePdf(const std::string& path, const std::vector<PageSpec>& pages) {
+  const auto bytes = MakePdf(pages);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+// Output names are the callers': a "%" (a page-number format to
+// Ghostscript) and blanks in them land in exactly that file. Every page
+// begun is one progress call, in order.
+TEST(PdflProcessor, WritesToTheNameGivenAndReportsEveryPage) {
+  std::string why;
+  ASSERT_TRUE(pdfl::ProcessorAvailable(&why)) << why;
+  const std::string folder = Scratch("odd %d name %%");
+  std::filesystem::create_directories(folder);
+  PageSpec p;
+  p.mediaBox = "0 0 200 100";
+  p.content = "1 0 0 rg 10 10 50 50 re f";
+  const std::string input = WritePdf(folder + "/in %s.pdf", {p, p, p});
+  std::vector<std::pair<int, int>> calls;
+  const std::string pdfa = folder + "/out %d.pdf";
+  ASSERT_TRUE(pdfl::ConvertToPDFA(input, pdfa, 2, [&](int i, int n) { calls.emplace_back(i, n); }, &why)) << why;
+  EXPECT_TRUE(Document::OpenFile(pdfa));
+  EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 3}, {1, 3}, {2, 3}}));
+  const std::string eps = folder + "/page %03d.eps";
+  ASSERT_TRUE(pdfl::WriteEPS(input, eps, 2, Rect{0, 0, 200, 100}, &why)) << why;
+  std::ifstream in(eps, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\n%%BoundingBox: 0 0 200 100\n"), std::string::npos);
+  EXPECT_NE(text.find("\n%%HiResBoundingBox: 0.00 0.00 200.00 100.00\n"), std::string::npos);
+  // Nothing else was written beside them.
+  size_t files = 0;
+  for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it) ++files;
+  EXPECT_EQ(files, 3u);
+}
+
+// What the processor cannot do answers false with a reason, and nothing
+// is thrown: no such part, no input, a page the document does not have.
+TEST(PdflProcessor, RefusesWithAReason) {
+  const std::string folder = Scratch("refusals");
+  std::filesystem::create_directories(folder);
+  PageSpec p;
+  p.content = "0 0 1 rg 0 0 10 10 re f";
+  const std::string input = WritePdf(folder + "/one.pdf", {p});
+  const pdfl::ImageDownsampling none[3];
+  struct Case {
+    const char* what;
+    std::function<bool(std::string*)> run;
+  } cases[] = {
+      {"part 0", [&](std::string* why) { return pdfl::ConvertToPDFA(input, folder + "/a.pdf", 0, {}, why); }},
+      {"part 4", [&](std::string* why) { return pdfl::ConvertToPDFA(input, folder + "/b.pdf", 4, {}, why); }},
+      {"no input", [&](std::string* why) { return pdfl::WriteOptimised(folder + "/missing.pdf", folder + "/c.pdf", none, why); }},
+      {"page 0", [&](std::string* why) { return pdfl::WriteEPS(input, folder + "/d.eps", 0, Rect{}, why); }},
+      {"page 2 of 1", [&](std::string* why) { return pdfl::WriteEPS(input, folder + "/e.eps", 2, Rect{}, why); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    EXPECT_FALSE(c.run(&why));
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+// Two threads convert at once: the runs take turns and both succeed.
+TEST(PdflProcessor, TwoThreadsTakeTurns) {
+  const std::string folder = Scratch("turns");
+  std::filesystem::create_directories(folder);
+  PageSpec p;
+  p.content = "0 0 1 rg 0 0 100 100 re f";
+  const std::string input = WritePdf(folder + "/in.pdf", {p});
+  bool a = false, b = false;
+  std::thread ta([&] { a = pdfl::WriteEPS(input, folder + "/a.eps", 1, Rect{0, 0, 612, 792}); });
+  std::thread tb([&] {
+    const pdfl::ImageDownsampling none[3];
+    b = pdfl::WriteOptimised(input, folder + "/b.pdf", none);
+  });
+  ta.join();
+  tb.join();
+  EXPECT_TRUE(a);
+  EXPECT_TRUE(b);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "HostDrawing.h"
 #include "IBitmapImage.h"
+#include "IPDFServices.h"
 #include "ISDK.h"
 #include "Win32Bitmaps.h"
 #include "document/Routines.h"
@@ -433,6 +434,72 @@ int CmdPdfDraw(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// pdf-convert <object> pdfa <format> <name.pdf> | optimize <upper> <target>
+// <name.pdf> | eps <name.eps>: the object's document converted by the PDF
+// utility library (PDF/A through "PDF_CreatePDFABlobFromBlob", the optimised
+// copy with images downsampled and the EPS of the object's page through
+// IPDFServices), written to the output folder; the blob is freed through
+// "PDF_DestroyBlob".
+int CmdPdfConvert(Session& s, const std::vector<std::string>& args) {
+  const std::string kind = args.size() >= 3 ? args[1] : std::string();
+  int32_t format = 0, upper = 0, target = 0;
+  bool ok = (kind == "pdfa" && args.size() == 4 && ParseInteger(args[2], format)) ||
+            (kind == "optimize" && args.size() == 5 && ParseInteger(args[2], upper) && ParseInteger(args[3], target) &&
+             upper > 0 && upper <= INT16_MAX && target > 0 && target <= INT16_MAX) ||
+            (kind == "eps" && args.size() == 3);
+  KDObjectHandle object = ok ? LabelledObject(s, args[0]) : nullptr;
+  const Object* o = object ? Doc().Get(object) : nullptr;
+  auto tag = o ? o->tagged.find(kPdfTag) : decltype(o->tagged.end()){};
+  if (!o || tag == o->tagged.end() || !tag->second.items.count(1) || !tag->second.items.count(4)) {
+    s.Fail("usage: pdf-convert <PDF page object> pdfa <format> <name.pdf> | optimize <upper> <target> <name.pdf> | "
+           "eps <name.eps>");
+    return 1;
+  }
+  const std::vector<uint8_t>& blob = tag->second.items.at(1).bytes;
+  int32_t page = 0;
+  if (tag->second.items.at(4).bytes.size() >= sizeof page) std::memcpy(&page, tag->second.items.at(4).bytes.data(), sizeof page);
+  void* out = nullptr;
+  int32_t size = 0;
+  bool converted = false;
+  if (kind == "pdfa") {
+    YDFC::ExtensionSupport::YDPluginLibraryArgTable t;
+    t.GetArgument(0).SetPointer(const_cast<uint8_t*>(blob.data()));
+    t.GetArgument(1).SetLong(int32_t(blob.size()));
+    t.GetArgument(2).SetLong(format);
+    t.GetArgument(3).SetPointer(&out);
+    t.GetArgument(4).SetPointer(&size);
+    converted = CallNamed("PDF_CreatePDFABlobFromBlob", t) && t.GetResult().GetBool();
+  } else {
+    void* raw = nullptr;
+    if (s.host.Query(IID_IPDFServices, &raw) != 0 || !raw) {
+      s.Fail("no PDF service (is pdfhelper loaded?)");
+      return 1;
+    }
+    auto* service = static_cast<PDFLibrary::IPDFServices*>(raw);
+    if (kind == "optimize")
+      converted = service->OptimizeDocument(blob.data(), int64_t(blob.size()), true, 0, false, false, false,
+                                            int16_t(upper), int16_t(target), &out, &size) == 0;
+    else
+      converted = service->ConvertPageToEPS(blob.data(), int64_t(blob.size()), page, &out, &size) == 0;
+    service->Release();
+  }
+  const std::string name = args.back();
+  bool written = false;
+  if (converted && out && size > 0) {
+    std::ofstream file(std::filesystem::path(s.outDir) / name, std::ios::binary);
+    file.write(static_cast<const char*>(out), size);
+    written = bool(file);
+  }
+  if (out) {
+    YDFC::ExtensionSupport::YDPluginLibraryArgTable destroy;
+    destroy.GetArgument(0).SetPointer(&out);
+    CallNamed("PDF_DestroyBlob", destroy);
+  }
+  s.out << "converted " << args[0] << " (" << blob.size() << " bytes, page " << page << ") " << kind << ": "
+        << (converted ? std::to_string(size) + " bytes" : "not converted") << (written ? " -> " + name : "") << "\n";
+  return 0;
+}
+
 // dump-images <prefix>: every image object as <prefix>-<n>.png in the output
 // folder, with its size and where it lies.
 int CmdDumpImages(Session& s, const std::vector<std::string>& args) {
@@ -471,6 +538,10 @@ int CmdDumpImages(Session& s, const std::vector<std::string>& args) {
 
 SessionCommand pdfPlaceCmd("pdf-place", "pdf-place <file> <page> [<x> <y>] [as <label>]", &CmdPdfPlace);
 SessionCommand pdfCropCmd("pdf-crop", "pdf-crop <object> <x0> <y0> <x1> <y1>", &CmdPdfCrop);
+SessionCommand pdfConvertCmd("pdf-convert",
+                             "pdf-convert <object> pdfa <format> <name.pdf> | optimize <upper> <target> <name.pdf> | "
+                             "eps <name.eps>",
+                             &CmdPdfConvert);
 SessionCommand pdfDrawCmd("pdf-draw", "pdf-draw <object> <dpi> <name.png> [<top> <left> <bottom> <right>]",
                           &CmdPdfDraw);
 // image-processing: the conversion steps the image processors ran.

@@ -9,6 +9,7 @@
 #include "IPDFServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "PdfConvert.h"
 #include "PdfLibrary.h"
 #include "PdfPrint.h"
 #include "PdfSnap.h"
@@ -173,18 +174,12 @@ class CPDFYSRoutines : public YDPluginLibraryRoutine {
                   AnnotationsFromBlob(V(t, 0).pointer, uint32_t(V(t, 1).longValue), V(t, 2).longValue,
                                       V(t, 3).point, V(t, 4).handle));
         break;
-      case 14: {
-        // No conversion to PDF/A here: the checks stand, the answer is no.
-        const int32_t format = V(t, 2).longValue;
-        void** out = static_cast<void**>(V(t, 3).pointer);
-        int32_t* outSize = static_cast<int32_t*>(V(t, 4).pointer);
-        if (V(t, 0).pointer && V(t, 1).longValue > 0 && out && outSize && format < 2) {
-          *out = nullptr;
-          *outSize = 0;
-        }
-        SetResult(t, 16, false);
+      case 14:
+        SetResult(t, 16,
+                  CreatePDFABlobFromBlob(V(t, 0).pointer, V(t, 1).longValue, V(t, 2).longValue,
+                                         static_cast<void**>(V(t, 3).pointer),
+                                         static_cast<int32_t*>(V(t, 4).pointer)));
         break;
-      }
       case 15:
         SetResult(t, 16, StartPDFLibrary());
         break;
@@ -297,26 +292,14 @@ class CAdobePDFServices : public YCOMImmediateImpl<IPDFServices> {
     }
     return PDFLibrary::GetPageMatrix(*doc, page, outMatrix);
   }
-  int32_t OptimizeDocument(const void* blob, int64_t size, bool downsample, int32_t, bool, bool, bool,
-                           int16_t upperResolution, int16_t targetResolution, void** outBlob,
+  int32_t OptimizeDocument(const void* blob, int64_t size, bool downsample, int32_t value, bool flag1, bool flag2,
+                           bool flag3, int16_t upperResolution, int16_t targetResolution, void** outBlob,
                            int32_t* outSize) override {
-    if (outBlob) *outBlob = nullptr;
-    if (outSize) *outSize = 0;
-    if (!blob || size <= 0 || size > INT32_MAX || !outBlob || !outSize) return 1;
-    if (downsample && (targetResolution <= 0 || targetResolution > upperResolution)) return 1;
-    // The optimiser's options are the proprietary library's: a compacted copy.
-    TAdobePDFDocAccessInternal access(blob, uint32_t(size));
-    std::vector<uint8_t> bytes;
-    if (!access.Doc() || !access.Doc()->SaveCompacted(bytes)) return 1;
-    return BlobOfBytes(bytes, outBlob, outSize) ? 0 : 1;
+    return PDFLibrary::OptimizeDocument(blob, size, downsample, value, flag1, flag2, flag3, upperResolution,
+                                        targetResolution, outBlob, outSize);
   }
   int32_t ConvertPageToEPS(const void* blob, int64_t size, int32_t page, void** outBlob, int32_t* outSize) override {
-    if (outBlob) *outBlob = nullptr;
-    if (outSize) *outSize = 0;
-    if (!blob || size <= 0 || size > INT32_MAX || !outBlob || !outSize) return 1;
-    std::vector<uint8_t> eps;
-    if (!PageAsEPS(blob, uint32_t(size), page, eps)) return 1;
-    return BlobOfBytes(eps, outBlob, outSize) ? 0 : 1;
+    return PDFLibrary::ConvertPageToEPS(blob, size, page, outBlob, outSize);
   }
 
  private:

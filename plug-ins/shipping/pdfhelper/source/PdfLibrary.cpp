@@ -20,6 +20,7 @@
 #include "IParametricChoiceService.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "PdfConvert.h"
 #include "TXResourceString.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -155,6 +156,7 @@ bool ModuleStarted() { return gModuleStarted; }
 void SetModuleStarted(bool started) { gModuleStarted = started; }
 
 void ShutdownPDFLibrary() {
+  if (PDFProcessorInitialised()) TerminatePDFProcessor();
   FlushCache();
   gFolders = ResourceFolders{};
   gFoldersResolved = false;

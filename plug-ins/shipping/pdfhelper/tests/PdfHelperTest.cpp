@@ -2,9 +2,14 @@
 // with the argument table, on PDFs the tests write.
 #include <array>
 #include <gtest/gtest.h>
+#include <qpdf/Buffer.hh>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -534,7 +539,8 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   std::free(out);
   ASSERT_EQ(service->ConvertPageToEPS(blob.data(), int64_t(blob.size()), 1, &out, &size), 0);
   const std::string eps(static_cast<char*>(out), size_t(size));
-  EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n", 0), 0u);
+  EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+  EXPECT_NE(eps.find("\n%%BoundingBox: 0 0 100 100\n"), std::string::npos);
   std::free(out);
   service->Release();
 }
@@ -843,6 +849,415 @@ TEST_F(PdfServiceTest, TheEpsOfAPageReadsBackThroughGhostscript) {
   // The red rectangle where the page has it: x 20..120, y 70..130 from the top.
   EXPECT_GT(a[(100 * 200 + 70) * 3], 200);
   EXPECT_LT(a[(100 * 200 + 70) * 3 + 1], 60);
+}
+
+}  // namespace
+
+// --- conversions over the PDF processor ---------------------------------------------
+
+namespace {
+
+void WriteBytes(const std::string& path, const void* bytes, size_t size) {
+  std::ofstream(path, std::ios::binary).write(static_cast<const char*>(bytes), std::streamsize(size));
+}
+
+// The temporary folder of the conversions pointed at a folder of the test's,
+// for the scope.
+class TempFolderOf {
+ public:
+  explicit TempFolderOf(const std::string& folder) {
+    if (const char* old = std::getenv("TMPDIR")) fOld = old, fHad = true;
+    std::filesystem::create_directories(folder);
+    ::setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TempFolderOf() {
+    if (fHad)
+      ::setenv("TMPDIR", fOld.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+  }
+
+ private:
+  std::string fOld;
+  bool fHad = false;
+};
+
+// The conversions' private folders left in a folder.
+size_t WorkFoldersIn(const std::string& folder) {
+  size_t n = 0;
+  for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it)
+    n += it->path().filename().string().rfind("ydpdf-", 0) == 0;
+  return n;
+}
+
+// Paths and images of a page's content, forms and containers included.
+void CountElements(const std::vector<pdfl::Element>& elements, int& paths, int& images) {
+  for (const pdfl::Element& e : elements) {
+    if (e.type == pdfl::kElementPath) ++paths;
+    if (e.type == pdfl::kElementImage) ++images;
+    CountElements(e.members, paths, images);
+  }
+}
+
+// Every image of a document as "colour space/bits width x height", sorted.
+std::vector<std::string> ImagesOf(const void* bytes, size_t size) {
+  QPDF q;
+  q.setSuppressWarnings(true);
+  q.processMemoryFile("images", static_cast<const char*>(bytes), size);
+  std::vector<std::string> out;
+  for (QPDFObjectHandle o : q.getAllObjects()) {
+    if (!o.isStream()) continue;
+    QPDFObjectHandle d = o.getDict();
+    if (!d.getKey("/Subtype").isName() || d.getKey("/Subtype").getName() != "/Image") continue;
+    const std::string cs = d.getKey("/ColorSpace").isName() ? d.getKey("/ColorSpace").getName() : "?";
+    out.push_back(cs + "/" + std::to_string(d.getKey("/BitsPerComponent").getIntValue()) + " " +
+                  std::to_string(d.getKey("/Width").getIntValue()) + "x" +
+                  std::to_string(d.getKey("/Height").getIntValue()));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The lines a command printed that begin with the prefix.
+std::vector<std::string> LinesFrom(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A PDF of the test's own becomes PDF/A of the part its format selects
+// (0: PDF/A-2b, 1: PDF/A-3b): qpdf finds the file sound, the XMP names the
+// part and conformance, the catalogue has an sRGB output intent with its
+// ICC profile, the pages are still there with their drawing, and the
+// progress lines were written, the banner once.
+TEST_F(PdfHelperTest, APdfBecomesPdfAOfThePartItsFormatSelects) {
+  PageSpec first;
+  first.mediaBox = "0 0 200 150";
+  first.content = "1 0 0 rg 20 20 100 60 re f 0 0 1 RG 4 w 10 140 m 190 10 l S";
+  PageSpec second;
+  second.mediaBox = "0 0 300 300";
+  second.content = "0 0.5 0 rg 50 50 200 200 re f";
+  const auto blob = MakePdf({first, second});
+  const std::string temp = Scratch("pdfa-temp");
+  TempFolderOf scope(temp);
+  for (const auto& [format, part] : {std::pair{0, '2'}, std::pair{1, '3'}}) {
+    SCOPED_TRACE(format);
+    void* out = nullptr;
+    int32_t size = 0;
+    YDPluginLibraryArgTable t;
+    Pointer(t, 0, blob.data());
+    Long(t, 1, int32_t(blob.size()));
+    Long(t, 2, format);
+    Pointer(t, 3, &out);
+    Pointer(t, 4, &size);
+    ::testing::internal::CaptureStdout();
+    const bool called = Call("PDF_CreatePDFABlobFromBlob", t);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(called);
+    EXPECT_EQ(t.GetResult().GetRecord()->type, 16);
+    ASSERT_TRUE(t.GetResult().GetBool()) << printed;
+    ASSERT_TRUE(out);
+    ASSERT_GT(size, 0);
+    // The private folder of the conversion is gone.
+    EXPECT_EQ(WorkFoldersIn(temp), 0u);
+    EXPECT_EQ(LinesFrom(printed, "PDFProcessor"),
+              (std::vector<std::string>{"PDFProcessor Progress Monitor CallBack",
+                                        "PDFProcessor Page 1 of 2. Overall Progress = 50.000000 %. ",
+                                        "PDFProcessor Page 2 of 2. Overall Progress = 100.000000 %. "}));
+    const std::string path = Scratch(std::string("pdfa-") + part + ".pdf");
+    WriteBytes(path, out, size_t(size));
+    const std::string check = pdfl::testing::Shell("qpdf --check '" + path + "' 2>&1; echo \"exit $?\"");
+    EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+    EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
+    QPDF q;
+    q.processMemoryFile("pdfa", static_cast<const char*>(out), size_t(size));
+    QPDFObjectHandle metadata = q.getRoot().getKey("/Metadata");
+    ASSERT_TRUE(metadata.isStream());
+    std::shared_ptr<Buffer> xmpData = metadata.getStreamData(qpdf_dl_generalized);
+    const std::string xmp(reinterpret_cast<const char*>(xmpData->getBuffer()), xmpData->getSize());
+    const std::regex partOf(R"(pdfaid:part\s*=\s*['"](\d)['"]|<pdfaid:part>(\d)</pdfaid:part>)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(xmp, m, partOf)) << xmp;
+    EXPECT_EQ((m[1].matched ? m[1] : m[2]).str(), std::string(1, part));
+    EXPECT_TRUE(std::regex_search(xmp, std::regex(R"(pdfaid:conformance\s*=\s*['"]B['"]|<pdfaid:conformance>B<)")))
+        << xmp;
+    QPDFObjectHandle intents = q.getRoot().getKey("/OutputIntents");
+    ASSERT_TRUE(intents.isArray());
+    ASSERT_GE(intents.getArrayNItems(), 1);
+    QPDFObjectHandle intent = intents.getArrayItem(0);
+    EXPECT_EQ(intent.getKey("/S").getName(), "/GTS_PDFA1");
+    QPDFObjectHandle profile = intent.getKey("/DestOutputProfile");
+    ASSERT_TRUE(profile.isStream());
+    std::shared_ptr<Buffer> icc = profile.getStreamData(qpdf_dl_generalized);
+    ASSERT_GT(icc->getSize(), 40u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(icc->getBuffer()) + 36, 4), "acsp");  // an ICC profile
+    EXPECT_EQ(profile.getDict().getKey("/N").getIntValue(), 3);
+    // The pages and their drawing.
+    auto doc = pdfl::Document::Open(out, size_t(size));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->PageCount(), 2);
+    pdfl::Rect box;
+    ASSERT_TRUE(doc->PageBox(2, pdfl::kMediaBox, box));
+    EXPECT_NEAR(box.right - box.left, 300, 0.01);
+    std::vector<pdfl::Element> elements;
+    ASSERT_TRUE(doc->Walk(1, elements));
+    int paths = 0, images = 0;
+    CountElements(elements, paths, images);
+    EXPECT_GE(paths, 2);
+    EXPECT_EQ(images, 0);
+    YDPluginLibraryArgTable destroy;
+    Pointer(destroy, 0, &out);
+    ASSERT_TRUE(Call("PDF_DestroyBlob", destroy));
+    EXPECT_TRUE(destroy.GetResult().GetBool());
+  }
+}
+
+// The routine's first step refuses what it cannot take and leaves the
+// outputs as they were; a blob that is no PDF passes it and then fails with
+// the outputs cleared.
+TEST_F(PdfHelperTest, ThePdfAConversionRefusesItsArguments) {
+  PageSpec p;
+  p.mediaBox = "0 0 100 100";
+  p.content = "0 0 1 rg 0 0 100 100 re f";
+  const auto blob = MakePdf({p});
+  const std::string junk = "%PDF-1.4 nothing of a document follows";
+  struct Case {
+    const char* what;
+    const void* blob;
+    int32_t size, format;
+    bool outBlob, outSize;
+    bool cleared;
+  } cases[] = {
+      {"no blob", nullptr, int32_t(blob.size()), 0, true, true, false},
+      {"size 0", blob.data(), 0, 0, true, true, false},
+      {"negative size", blob.data(), -4, 1, true, true, false},
+      {"no out blob", blob.data(), int32_t(blob.size()), 0, false, true, false},
+      {"no out size", blob.data(), int32_t(blob.size()), 0, true, false, false},
+      {"format 2", blob.data(), int32_t(blob.size()), 2, true, true, false},
+      {"format 9", blob.data(), int32_t(blob.size()), 9, true, true, false},
+      {"format -1", blob.data(), int32_t(blob.size()), -1, true, true, false},
+      {"no PDF", junk.data(), int32_t(junk.size()), 0, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    void* out = reinterpret_cast<void*>(uintptr_t(0x1234));
+    int32_t size = 77;
+    YDPluginLibraryArgTable t;
+    Pointer(t, 0, c.blob);
+    Long(t, 1, c.size);
+    Long(t, 2, c.format);
+    Pointer(t, 3, c.outBlob ? &out : nullptr);
+    Pointer(t, 4, c.outSize ? &size : nullptr);
+    ASSERT_TRUE(Call("PDF_CreatePDFABlobFromBlob", t));
+    EXPECT_EQ(t.GetResult().GetRecord()->type, 16);
+    EXPECT_FALSE(t.GetResult().GetBool());
+    EXPECT_EQ(out, c.cleared ? nullptr : reinterpret_cast<void*>(uintptr_t(0x1234)));
+    EXPECT_EQ(size, c.cleared ? 0 : 77);
+  }
+}
+
+// The EPS of a page is vector: Ghostscript's bounding-box device finds the
+// marks where the page has them (the crop box's corner at the origin, a
+// turned page turned), the header's bounding box is the page's box, and the
+// page read back holds paths and no image.
+TEST_F(PdfServiceTest, TheEpsOfAPageIsVectorWithThePageBoxAsBoundingBox) {
+  PageSpec first;
+  first.mediaBox = "0 0 100 100";
+  first.content = "0 0 1 rg 0 0 100 100 re f";
+  PageSpec cropped;
+  cropped.mediaBox = "0 0 300 200";
+  // A crop box of fractional size: the whole bounding box rounds outwards.
+  cropped.cropBox = "50.5 50 250 180.25";
+  cropped.content = "1 0 0 rg 100 100 50 40 re f 0 0 1 RG 2 w 110 110 m 140 130 l S";
+  PageSpec turned = cropped;
+  turned.cropBox.clear();
+  turned.rotate = 90;
+  const auto blob = MakePdf({first, cropped, turned});
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  ASSERT_EQ(service->InitLibrary(), 0);
+  struct Case {
+    int32_t page;
+    const char* boundingBox;
+    const char* exactBox;
+    double marks[4];  // left, bottom, right, top
+  } cases[] = {
+      {2, "0 0 200 131", "0.00 0.00 199.50 130.25", {49.5, 50, 99.5, 90}},
+      // Turned a quarter clockwise: (x, y) lands on (y, 300 - x).
+      {3, "0 0 200 300", "0.00 0.00 200.00 300.00", {100, 150, 140, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    void* out = nullptr;
+    int32_t size = 0;
+    ASSERT_EQ(service->ConvertPageToEPS(blob.data(), int64_t(blob.size()), c.page, &out, &size), 0);
+    const std::string eps(static_cast<const char*>(out), size_t(size));
+    std::free(out);
+    EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
+    const size_t header = eps.find("%%EndComments");
+    ASSERT_NE(header, std::string::npos);
+    EXPECT_LT(eps.find(std::string("\n%%BoundingBox: ") + c.boundingBox + "\n"), header) << eps.substr(0, header);
+    EXPECT_LT(eps.find(std::string("\n%%HiResBoundingBox: ") + c.exactBox + "\n"), header) << eps.substr(0, header);
+    const std::string path = Scratch("page" + std::to_string(c.page) + ".eps");
+    WriteBytes(path, eps.data(), eps.size());
+    const std::string said =
+        pdfl::testing::Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + path + "' 2>&1");
+    double m[4] = {0, 0, 0, 0};
+    const size_t at = said.find("%%HiResBoundingBox:");
+    ASSERT_NE(at, std::string::npos) << said;
+    ASSERT_EQ(std::sscanf(said.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &m[0], &m[1], &m[2], &m[3]), 4)
+        << said;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(m[i], c.marks[i], 1.0) << i << ": " << said;
+    // Read back as a PDF: the fill and the stroke are paths, no image.
+    const std::string back = Scratch("page" + std::to_string(c.page) + "-back.pdf");
+    pdfl::testing::Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -sDEVICE=pdfwrite -sOutputFile='" + back + "' '" +
+                         path + "' 2>&1");
+    auto doc = pdfl::Document::OpenFile(back);
+    ASSERT_TRUE(doc);
+    std::vector<pdfl::Element> elements;
+    ASSERT_TRUE(doc->Walk(1, elements));
+    int paths = 0, images = 0;
+    CountElements(elements, paths, images);
+    EXPECT_GE(paths, 2);
+    EXPECT_EQ(images, 0);
+  }
+  service->Release();
+}
+
+// The optimised copy: colour, grey and monochrome images above the upper
+// resolution come down to the target one, images at or below it stay, and
+// the copy is smaller; without downsampling every image keeps its size.
+TEST_F(PdfServiceTest, AnOptimisedCopyHasItsImagesAtTheTargetResolution) {
+  PageSpec p;
+  p.mediaBox = "0 0 400 400";
+  // Each image drawn 2 inches wide: 600 samples are 300 per inch, 240 are 120.
+  p.images = {{"/Colour", 600, 600, "/DeviceRGB", 8},
+              {"/Grey", 600, 600, "/DeviceGray", 8},
+              {"/Mono", 600, 600, "/DeviceGray", 1},
+              {"/Small", 240, 240, "/DeviceRGB", 8}};
+  p.content =
+      "q 144 0 0 144 20 20 cm /Colour Do Q q 144 0 0 144 200 20 cm /Grey Do Q "
+      "q 144 0 0 144 20 200 cm /Mono Do Q q 144 0 0 144 200 200 cm /Small Do Q";
+  const auto blob = MakePdf({p});
+  ASSERT_EQ(ImagesOf(blob.data(), blob.size()),
+            (std::vector<std::string>{"/DeviceGray/1 600x600", "/DeviceGray/8 600x600", "/DeviceRGB/8 240x240",
+                                      "/DeviceRGB/8 600x600"}));
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  ASSERT_EQ(service->InitLibrary(), 0);
+  struct Case {
+    bool downsample;
+    int16_t upper, target;
+    std::vector<std::string> images;
+  } cases[] = {
+      {true, 150, 100, {"/DeviceGray/1 200x200", "/DeviceGray/8 200x200", "/DeviceRGB/8 200x200", "/DeviceRGB/8 240x240"}},
+      // 120 per inch is above an upper resolution of 100.
+      {true, 100, 60, {"/DeviceGray/1 120x120", "/DeviceGray/8 120x120", "/DeviceRGB/8 120x120", "/DeviceRGB/8 120x120"}},
+      {true, 300, 150, {"/DeviceGray/1 600x600", "/DeviceGray/8 600x600", "/DeviceRGB/8 240x240", "/DeviceRGB/8 600x600"}},
+      {false, 150, 100, {"/DeviceGray/1 600x600", "/DeviceGray/8 600x600", "/DeviceRGB/8 240x240", "/DeviceRGB/8 600x600"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.downsample) + " " + std::to_string(c.upper) + " " + std::to_string(c.target));
+    void* out = nullptr;
+    int32_t size = 0;
+    ASSERT_EQ(service->OptimizeDocument(blob.data(), int64_t(blob.size()), c.downsample, 0, false, false, false, c.upper,
+                                        c.target, &out, &size),
+              0);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(ImagesOf(out, size_t(size)), c.images);
+    if (c.images != ImagesOf(blob.data(), blob.size())) {
+      EXPECT_LT(size_t(size), blob.size() / 2);
+    }
+    auto doc = pdfl::Document::Open(out, size_t(size));
+    ASSERT_TRUE(doc);
+    std::vector<pdfl::Element> elements;
+    ASSERT_TRUE(doc->Walk(1, elements));
+    int paths = 0, images = 0;
+    CountElements(elements, paths, images);
+    EXPECT_EQ(images, 4);
+    std::free(out);
+  }
+  service->Release();
+}
+
+// The first steps of the optimiser and of the EPS export: what they refuse
+// answers 1 with the outputs cleared; the bounds themselves pass.
+TEST_F(PdfServiceTest, TheOptimiserAndTheEpsExportRefuseTheirArguments) {
+  PageSpec p;
+  p.mediaBox = "0 0 100 100";
+  p.content = "0 0 1 rg 10 10 80 80 re f";
+  const auto blob = MakePdf({p});
+  const std::string junk = "%PDF-1.4 nothing of a document follows";
+  const int64_t n = int64_t(blob.size());
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  ASSERT_EQ(service->InitLibrary(), 0);
+  struct Optimise {
+    const char* what;
+    const void* blob;
+    int64_t size;
+    bool downsample;
+    int16_t upper, target;
+    int32_t answer;
+  } optimise[] = {
+      {"no blob", nullptr, n, false, 150, 100, 1},
+      {"size 0", blob.data(), 0, false, 150, 100, 1},
+      {"negative size", blob.data(), -1, false, 150, 100, 1},
+      {"target above upper", blob.data(), n, true, 150, 300, 1},
+      {"target 0", blob.data(), n, true, 150, 0, 1},
+      {"negative target", blob.data(), n, true, 150, -5, 1},
+      {"no PDF", junk.data(), int64_t(junk.size()), false, 150, 100, 1},
+      {"target at upper", blob.data(), n, true, 150, 150, 0},
+      {"target 1", blob.data(), n, true, 150, 1, 0},
+      {"no downsampling, resolutions unchecked", blob.data(), n, false, 150, 300, 0},
+  };
+  for (const Optimise& c : optimise) {
+    SCOPED_TRACE(c.what);
+    void* out = reinterpret_cast<void*>(uintptr_t(0x1234));
+    int32_t size = 77;
+    EXPECT_EQ(service->OptimizeDocument(c.blob, c.size, c.downsample, 0, false, false, false, c.upper, c.target, &out,
+                                        &size),
+              c.answer);
+    EXPECT_EQ(out != nullptr, c.answer == 0);
+    EXPECT_EQ(size > 0, c.answer == 0);
+    if (c.answer == 0) std::free(out);
+  }
+  struct Eps {
+    const char* what;
+    const void* blob;
+    int64_t size;
+    int32_t page;
+  } eps[] = {
+      {"no blob", nullptr, n, 1}, {"size 0", blob.data(), 0, 1},   {"page 0", blob.data(), n, 0},
+      {"page -1", blob.data(), n, -1}, {"page 2 of 1", blob.data(), n, 2}, {"no PDF", junk.data(), int64_t(junk.size()), 1},
+  };
+  for (const Eps& c : eps) {
+    SCOPED_TRACE(c.what);
+    void* out = reinterpret_cast<void*>(uintptr_t(0x1234));
+    int32_t size = 77;
+    EXPECT_EQ(service->ConvertPageToEPS(c.blob, c.size, c.page, &out, &size), 1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(size, 0);
+  }
+  // Without outputs there is nothing to answer into.
+  EXPECT_EQ(service->ConvertPageToEPS(blob.data(), n, 1, nullptr, nullptr), 1);
+  EXPECT_EQ(service->OptimizeDocument(blob.data(), n, false, 0, false, false, false, 0, 0, nullptr, nullptr), 1);
+  // A thread that has not started the library opens no blob.
+  int32_t answer = -1;
+  std::thread([&] {
+    void* out = nullptr;
+    int32_t size = 0;
+    answer = service->ConvertPageToEPS(blob.data(), n, 1, &out, &size);
+  }).join();
+  EXPECT_EQ(answer, 1);
+  service->Release();
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// The PDF processor: Ghostscript's C API, in-process, for the conversions
+// that rewrite a whole document: PDF/A, the optimised copy with downsampled
+// images, and one page as vector Encapsulated PostScript. Files in, files
+// out: the callers keep both in a folder of their own. Ghostscript is not
+// re-entrant, so every run holds one lock; an instance lives for one run.
+// No exception and no Ghostscript error leaves these functions.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "pdfl/Pdfl.h"
+
+namespace pdfl {
+
+// Whether the processor can run here: the library's revision is one that has
+// the options used below, and the ICC profile of the PDF/A output intent is
+// there. Cheap; starts no instance.
+bool ProcessorAvailable(std::string* why = nullptr);
+// The profile embedded as the PDF/A output intent (sRGB), or empty.
+std::string OutputIntentProfile();
+
+// Called once per page the processor has begun: 0-based index, page count.
+using PageProgress = std::function<void(int pageIndex, int pageCount)>;
+
+// The document at `input` as PDF/A-`part` (1, 2 or 3), conformance B, with
+// its colours in RGB and an sRGB output intent, written to `output`.
+bool ConvertToPDFA(const std::string& input, const std::string& output, int part, const PageProgress& progress,
+                   std::string* why = nullptr);
+
+// Downsampling of one kind of image: images above `upper` pixels per inch
+// become `target` pixels per inch (target <= upper).
+struct ImageDownsampling {
+  bool on = false;
+  int upper = 0;
+  int target = 0;
+};
+enum ImageKind : int { kColourImages = 0, kGreyImages = 1, kMonoImages = 2 };
+
+// A rewritten copy of the document at `input`: objects and streams
+// compressed, fonts subset, duplicate images shared, images downsampled as
+// `images` (indexed by ImageKind) says.
+bool WriteOptimised(const std::string& input, const std::string& output, const ImageDownsampling images[3],
+                    std::string* why = nullptr);
+
+// One 1-based page of the document at `input` as vector EPS: the page's
+// crop box is the page, and `box` (in points, left, bottom, right, top of
+// the displayed page, usually 0 0 width height) becomes the EPS's bounding
+// box in place of the marks' own.
+bool WriteEPS(const std::string& input, const std::string& output, int page, const Rect& box,
+              std::string* why = nullptr);
+
+}  // namespace pdfl

@@ -1,0 +1,232 @@
+// PDF/A conversion, the optimised copy and the EPS of a page, over the PDF
+// processor. Ghostscript reads and writes files, not memory: every
+// conversion makes a folder of its own (mode 0700, a unique name in the
+// temporary folder), writes the blob into it, lets the processor write the
+// result there under its temporary name, reads that back and removes the
+// folder with everything in it.
+#include "PdfConvert.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "PdfLibrary.h"
+#include "Win32TempFile.h"
+#include "pdfl/Processor.h"
+
+namespace PDFLibrary {
+
+namespace fs = std::filesystem;
+
+bool ReadLibraryFile(const std::string& path, void** outBlob, int32_t* outSize) {
+  if (!outBlob || !outSize) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  bool read = false;
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  if (size > 0 && size <= INT32_MAX && std::fseek(file, 0, SEEK_SET) == 0) {
+    void* block = std::malloc(size_t(size));
+    if (block && std::fread(block, 1, size_t(size), file) == size_t(size)) {
+      *outBlob = block;
+      *outSize = int32_t(size);
+      read = true;
+    } else {
+      std::free(block);
+    }
+  }
+  std::fclose(file);
+  return read;
+}
+
+namespace {
+
+// The private folder of one conversion, gone with everything in it at the
+// end of its scope.
+class TWorkFolder {
+ public:
+  TWorkFolder() {
+    char temp[4096];
+    const uint32_t n = GetTempPathA(sizeof temp, temp);
+    if (n > 0 && n < sizeof temp) fPath = YDWin32::CreateTempFolder(std::string(temp, n) + "ydpdf-");
+  }
+  ~TWorkFolder() {
+    std::error_code ec;
+    if (!fPath.empty()) fs::remove_all(fPath, ec);
+  }
+  TWorkFolder(const TWorkFolder&) = delete;
+  TWorkFolder& operator=(const TWorkFolder&) = delete;
+  bool Made() const { return !fPath.empty(); }
+  std::string File(const std::string& name) const { return fPath + "/" + name; }
+
+ private:
+  std::string fPath;
+};
+
+bool WriteFile(const std::string& path, const void* bytes, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(static_cast<const char*>(bytes), std::streamsize(size));
+  out.close();
+  return bool(out);
+}
+
+// A temporary name formatted with the processor time of the process.
+std::string TemporaryName(const char* format) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, int(std::clock()));
+  return name;
+}
+
+// The result file into the outputs, then removed.
+bool TakeResult(const std::string& path, void** outBlob, int32_t* outSize) {
+  const bool read = ReadLibraryFile(path, outBlob, outSize);
+  std::error_code ec;
+  fs::remove(path, ec);
+  return read;
+}
+
+void ClearOutputs(void** outBlob, int32_t* outSize) {
+  if (outBlob) *outBlob = nullptr;
+  if (outSize) *outSize = 0;
+}
+
+// --- the processor ------------------------------------------------------------
+
+std::atomic<bool> gProcessorInitialised{false};
+
+// Our processor's conversion options are the PDF/A parts it writes
+// (conformance B). The routine's format 0 selects option 2, format 1 option 3.
+constexpr int kConversionOption[2] = {2, 3};
+
+using ProgressProc = int32_t (*)(int32_t pageIndex, int32_t pageCount, double percent, int16_t* flag);
+// The processor's conversion parameters: the progress call-back and its data.
+struct ConversionParams {
+  ProgressProc progress = nullptr;
+  int16_t* data = nullptr;
+};
+
+bool InitialisePDFProcessor() {
+  if (!gProcessorInitialised && pdfl::ProcessorAvailable()) gProcessorInitialised = true;
+  return gProcessorInitialised;
+}
+
+bool ConvertWithProcessor(const std::string& input, const std::string& output, int option,
+                          const ConversionParams& params) {
+  const pdfl::PageProgress progress = [&params](int index, int count) {
+    if (params.progress) params.progress(index, count, 100.0 * (index + 1) / count, params.data);
+  };
+  return pdfl::ConvertToPDFA(input, output, option, progress);
+}
+
+// --- the optimiser's settings ------------------------------------------------
+
+// One kind's image settings: the resolutions, then two values whose meaning
+// is the optimiser's.
+struct ImageSettings {
+  int16_t upperResolution = 0;
+  int16_t targetResolution = 0;
+  int32_t first = 0;
+  int32_t second = 0;
+};
+
+struct OptimizerSettings {
+  int32_t options[35] = {};  // numbered from 1
+  ImageSettings images[4];   // kinds 1 (colour), 2 (grey), 3 (monochrome)
+};
+
+OptimizerSettings MakeOptimizerSettings(bool d, int32_t v, bool f1, bool f2, bool f3, int16_t upper,
+                                        int16_t target) {
+  OptimizerSettings s;
+  const int32_t table[35] = {0, d, v, d, v, 0, 1, 1, 0, f2, 0, 1, 1, 0, 1, 0, 1, 0,
+                             0, 0, 1, 0, 1, 1, 1, 1, 0, 0, 1, f3, 1, 1, 1, 0, 0};
+  for (int i = 0; i < 35; ++i) s.options[i] = table[i];
+  s.images[1] = s.images[2] = ImageSettings{upper, target, 2 * int32_t(f1) + 1, 3};
+  s.images[3] = ImageSettings{upper, target, 2, 6};
+  return s;
+}
+
+}  // namespace
+
+int32_t PDFAProgressCallBack(int32_t pageIndex, int32_t pageCount, double percent, int16_t* bannerFlag) {
+  if (bannerFlag && *bannerFlag == 0) {
+    std::fputs("PDFProcessor Progress Monitor CallBack\n", stdout);
+    *bannerFlag = 1;
+  }
+  std::printf("PDFProcessor Page %d of %d. Overall Progress = %f %%. \n", pageIndex + 1, pageCount, percent);
+  std::fflush(stdout);
+  return 0;
+}
+
+bool PDFProcessorInitialised() { return gProcessorInitialised; }
+void TerminatePDFProcessor() { gProcessorInitialised = false; }
+
+bool CreatePDFABlobFromBlob(const void* blob, int32_t size, int32_t format, void** outBlob, int32_t* outSize) {
+  // A negative format would select no option: refused like 2 and above.
+  if (!blob || size <= 0 || !outBlob || !outSize || format < 0 || format >= 2) return false;
+  ClearOutputs(outBlob, outSize);
+  if (!InitialisePDFProcessor()) return false;
+  TAdobePDFDocAccessInternal access(blob, uint32_t(size));
+  if (!access.Doc()) return false;
+  TWorkFolder folder;
+  if (!folder.Made()) return false;
+  const std::string input = folder.File("Source.pdf");
+  const std::string output = folder.File(TemporaryName("PDFADocFromDoc %d.pdf"));
+  if (!WriteFile(input, blob, size_t(size))) return false;
+  int16_t banner = 0;
+  ConversionParams params;
+  params.progress = PDFAProgressCallBack;
+  params.data = &banner;
+  if (!ConvertWithProcessor(input, output, kConversionOption[format], params)) return false;
+  return TakeResult(output, outBlob, outSize);
+}
+
+int32_t OptimizeDocument(const void* blob, int64_t size, bool downsample, int32_t value, bool flag1, bool flag2,
+                         bool flag3, int16_t upperResolution, int16_t targetResolution, void** outBlob,
+                         int32_t* outSize) {
+  ClearOutputs(outBlob, outSize);
+  if (!blob || size <= 0 || size > INT32_MAX || !outBlob || !outSize) return 1;
+  if (downsample && (targetResolution <= 0 || targetResolution > upperResolution)) return 1;
+  TWorkFolder folder;
+  if (!folder.Made()) return 1;
+  const std::string output = folder.File(TemporaryName("Optimized %d.pdf"));
+  TAdobePDFDocAccessInternal access(blob, uint32_t(size));
+  if (!access.Doc()) return 1;
+  // The numbered options and the two last values of each image kind's
+  // settings are kept as given; Ghostscript has no counterpart of them, so
+  // they are handed to nothing. The downsampling (the flag and the two
+  // resolutions of each kind) is what the processor applies.
+  const OptimizerSettings settings =
+      MakeOptimizerSettings(downsample, value, flag1, flag2, flag3, upperResolution, targetResolution);
+  pdfl::ImageDownsampling images[3];
+  for (int kind = 1; kind <= 3; ++kind)
+    images[kind - 1] = pdfl::ImageDownsampling{downsample, settings.images[kind].upperResolution,
+                                               settings.images[kind].targetResolution};
+  const std::string input = folder.File("Source.pdf");
+  if (!WriteFile(input, blob, size_t(size))) return 1;
+  if (!pdfl::WriteOptimised(input, output, images)) return 1;
+  return TakeResult(output, outBlob, outSize) ? 0 : 1;
+}
+
+int32_t ConvertPageToEPS(const void* blob, int64_t size, int32_t page, void** outBlob, int32_t* outSize) {
+  ClearOutputs(outBlob, outSize);
+  if (!blob || size <= 0 || size > INT32_MAX || !outBlob || !outSize) return 1;
+  TAdobePDFDocAccessInternal access(blob, uint32_t(size));
+  if (!access.Doc() || page < 1 || page > access.Doc()->PageCount()) return 1;
+  // The page's crop box, as the page is shown, is the bounding box.
+  double box[4];
+  GetPageBoxInDefaultSpace(*access.Doc(), page, 1, box);
+  const pdfl::Rect bounds{box[0], box[3], box[2], box[1]};
+  TWorkFolder folder;
+  if (!folder.Made()) return 1;
+  const std::string input = folder.File("Source.pdf");
+  const std::string output = folder.File(TemporaryName("Temp %d.eps"));
+  if (!WriteFile(input, blob, size_t(size))) return 1;
+  if (!pdfl::WriteEPS(input, output, page, bounds)) return 1;
+  return TakeResult(output, outBlob, outSize) ? 0 : 1;
+}
+
+}  // namespace PDFLibrary
