@@ -138,6 +138,19 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   return true;
 }
 
+bool CProviderCursorHandles::GetHandlePopupLayout(KDObjectHandle, int32_t id, int32_t& first, int32_t& second) {
+  if (!HasPopup(id)) return false;
+  first = 0xD0000;
+  second = 0x200010;
+  return true;
+}
+
+void CProviderCursorHandles::BuildHandlePopup(KDObjectHandle, int32_t id, HandlePopupItems& popup) {
+  if (!HasPopup(id)) return;
+  popup.push_back({TXString(TXModuleStringResource("Irrigation", "DetachFromPipeNetwork", 1)),
+                   TXString("DetachFromPipeNetwork"), TXString()});
+}
+
 void CProviderCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_t id) {
   if (!HasPopup(id)) return;
   JD_BeginUndoEvent(gHostCallBack, kUndoMode);
