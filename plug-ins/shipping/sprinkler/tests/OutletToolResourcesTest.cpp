@@ -483,6 +483,35 @@ TEST_F(OutletToolResourcesTest, SysCompConfigurationSetsTheDefaultsGroup) {
   Tool().End();
 }
 
+// The controller tool: its pop-up offers the saved controllers; the chosen
+// one sizes the preview circle (600 x 400: radius 200) and gives a new
+// controller its profile group.
+TEST_F(OutletToolResourcesTest, ControllerPopupGivesNewControllersTheChosenSymbol) {
+  MakeSymbol("BoxSym", 600, 400);
+  KDObjectHandle saved = UseTool(u"IrrigationControllerTool", {{90000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    GiveSymbol(saved, "BoxSym");
+    gSDK->ResetObject(saved);
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("CtrlDef"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+  });
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationControllerTool")));
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 1: \"Select a controller\""), std::string::npos) << listed;
+  const std::string help = Run("tool-help");
+  EXPECT_NE(help.find("help \"Controller\" \"The controller new controllers take\" 5"), std::string::npos) << help;
+  Run("resource-content choose 1 CtrlDef");
+  EXPECT_NEAR(PreviewedCircleWidth(), 400, 1e-6);
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ProfileSymbol(made), "BoxSym");
+  Tool().End();
+}
+
 // A valve's flow label point dragged away stays there, in the valve's frame.
 TEST_F(OutletToolResourcesTest, ValveLabelPointStaysWhereDragged) {
   KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 5000}});
