@@ -53,7 +53,17 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
 
   bool IsFreeSide() const { return fFreeSide; }
 
+  // The preview of the neighbours listed at one side of the object while
+  // that side moves to the point: a drip area's link line to it, a pipe's
+  // path with the end that holds the object at it (world).
+  static void PreviewNeighbours(const Data::CObjConnected& object, const std::vector<int32_t>& neighbours,
+                                const YDFC::Math::YDPoint2D& to);
+
  protected:
+  // The drag's preview of a path end: the object's outline with the end at
+  // the cursor, and its neighbours there following.
+  void PreviewMovedEnd(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint2D& to);
+
   const int16_t* fAlongKinds;
   const int16_t* fEndKinds;
   bool fPerSide;
