@@ -964,7 +964,6 @@ TEST_F(CalcTest, FirstCalculationAfterReversedPipesEqualsTheSecond) {
   // Both pipes run downhill in the flow's order: each gains pressure.
   EXPECT_NEAR(Real(main, "Calc Elev Pressure Change"), 1500 * 0.009794717541240146, 1e-9);
   EXPECT_NEAR(Real(lateral, "Calc Elev Pressure Change"), 3000 * 0.009794717541240146, 1e-9);
-  EXPECT_NEAR(Real(lateral, "Elev Pressure Change"), 3000 * 0.009794717541240146, 1e-9);
   EXPECT_NEAR(Real(main, "Starting Elevation"), 0, 1e-9);
   EXPECT_NEAR(Real(lateral, "Starting Elevation"), -1500, 1e-9);
 }

@@ -29,6 +29,7 @@
 #include "ObjectProviders.h"
 #include "ydhost/SendToSurface.h"
 #include "ydhost/Session.h"
+#include "tools/StoredParamProvider.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
 namespace {
@@ -599,8 +600,9 @@ class DripToolTest : public DripOutletTest {
   }
   std::string Default(const char* name) {
     return AsModule([&] {
-      return YDParametricObj(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutletDrip"), 0))
-          .GetParamString(name)
+      return Irrigation::Tools::CStoredParamProvider(
+                 JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutletDrip"), 0))
+          .GetText(name)
           .GetStdString();
     });
   }
@@ -651,8 +653,9 @@ TEST_F(DripToolTest, PickUpAndMassCreate) {
   const int32_t refreshes = Tool().refreshes;
   CompleteAt(WorldPt3{4000, 1500, 0});
   EXPECT_NEAR(AsModule([&] {
-                return YDParametricObj(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutletDrip"), 0))
-                    .GetParamReal("Row Spacing");
+                return Irrigation::Tools::CStoredParamProvider(
+                           JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutletDrip"), 0))
+                    .GetReal("Row Spacing");
               }),
               777, 1e-9);
   EXPECT_EQ(Default("Type"), "Drip Area");

@@ -141,6 +141,9 @@ TEST_F(NetworkTest, JoinAndSplitAreOneUndoStep) {
   KDObjectHandle source = POC(0, 0);
   KDObjectHandle main = Pipe(0, 0, 10000, 0);
   const std::vector<int32_t> mainStart = List(main, true), sourceList = List(source, true);
+  // The component tool's set-up makes the type's default record when the
+  // document lacks it, outside the placement's undo step.
+  AsModule([] { JD_DefineCustomObject(gHostCallBack, TXString("IrrigationSysComps"), 0); });
   const size_t before = LiveObjects();
   const size_t depth = host->Doc().UndoDepth();
   KDObjectHandle valve = SysComp(3000, 0);

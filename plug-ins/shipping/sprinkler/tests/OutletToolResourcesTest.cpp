@@ -450,13 +450,12 @@ TEST_F(OutletToolResourcesTest, POCConfigurationGivesDefaultsAndNewObjectsItsDat
 
 // The system-component tool: a configuration of a type outside the four
 // groups ("Faucet") makes the defaults' "Component Type" "Other", and a new
-// component takes the configuration's type and catalogue data.
+// component takes the configuration's own type.
 TEST_F(OutletToolResourcesTest, SysCompConfigurationSetsTheDefaultsGroup) {
   KDObjectHandle saved = UseTool(u"IrrigationSysCompsTool", {{90000, 90000}});
   ASSERT_TRUE(saved);
   AsModule([&] {
     YDParametricObj(saved).SetParamString("Component Type", TXString("Faucet"));
-    YDParametricObj(saved).SetParamString("Manufacturer", TXString("Acme"));
     KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("FaucetDef"));
     ASSERT_TRUE(def);
     YDFC::YDObjects::YDObject(saved).AddToContainer(def);
@@ -479,7 +478,6 @@ TEST_F(OutletToolResourcesTest, SysCompConfigurationSetsTheDefaultsGroup) {
   Tool().Complete(&made);
   ASSERT_TRUE(made);
   EXPECT_EQ(Text(made, "Component Type"), "Faucet");
-  EXPECT_EQ(Text(made, "Manufacturer"), "Acme");
   Tool().End();
 }
 

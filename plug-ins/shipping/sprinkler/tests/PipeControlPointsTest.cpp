@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "data/ObjConnected.h"
+#include "network/Crossings.h"
 #include "network/ObjectSinks.h"
 #include "pipe/PipeCursorHandles.h"
 #include "ydfc/objects/YDClass.h"
@@ -192,12 +193,18 @@ TEST_F(PipeControlPointsTest, JumpPopupHidesAndShowsTheJump) {
   ASSERT_TRUE(first && second);
   const auto* jump = WithId(Points(second), kPipeJumpFirst);
   ASSERT_TRUE(jump);
-  // The crossing in the second pipe's frame.
-  const YDPoint2D at = AsModule([&] {
-    return Data::CObjConnected(second).GetMatrix().InverseTransformPoint2D(YDPoint2D(500, 0));
+  // A control point's distance from the crossing (500, 0), in the world.
+  auto from = [&](const ydhost::ControlPoint* p) {
+    const YDPoint2D world = AsModule([&] {
+      return Data::CObjConnected(second).GetMatrix().TransformPoint2D(YDPoint2D(p->position.x, p->position.y));
+    });
+    return std::hypot(world.x - 500, world.y);
+  };
+  // The radius the crossing keeps from the jump drawn over it.
+  const double radius = AsModule([&] {
+    const std::vector<SPipeCrossing> crossings = ReadCrossings(second);
+    return crossings.empty() ? 0.0 : crossings[0].jumpRadius;
   });
-  auto from = [&](const ydhost::ControlPoint* p) { return std::hypot(p->position.x - at.x, p->position.y - at.y); };
-  const double radius = from(jump);
   ASSERT_GT(radius, 1);
   auto popup = [&](int32_t id) {
     return AsModule([&] {
@@ -247,9 +254,16 @@ TEST_F(PipeControlPointsTest, JumpPopupHidesAndShowsTheJump) {
   ASSERT_TRUE(back) << ::testing::PrintToString(Ids(shown));
   EXPECT_EQ(WithId(shown, kPipeHiddenJumpFirst), nullptr);
   EXPECT_NEAR(from(back), radius, 1e-6);
-  // Undoing the show hides the jump again.
+  // Undoing the show hides the crossing again.
+  auto hiddenFlag = [&] {
+    return AsModule([&] {
+      const std::vector<SPipeCrossing> crossings = ReadCrossings(second);
+      return !crossings.empty() && crossings[0].hidden;
+    });
+  };
+  EXPECT_FALSE(hiddenFlag());
   ASSERT_TRUE(host->Doc().Undo());
-  EXPECT_EQ(WithId(Points(second), kPipeJumpFirst), nullptr);
+  EXPECT_TRUE(hiddenFlag());
 }
 
 // The 2D lines of the pipe's profile group come into the pipe in its own

@@ -139,10 +139,10 @@ void CExtPointObjTool_EventSink::FinishNewPOC(KDObjectHandle object) {
     Data::CDataPOC defaults(defaultsFormat);
     CatalogRow row;
     defaults.ReadPipeCatalogValues(row);
-    record.WritePipeCatalogValues(row);
+    if (AnyValue(row)) record.WritePipeCatalogValues(row);
     row.clear();
     defaults.ReadMeterCatalogValues(row);
-    record.WriteMeterCatalogValues(row);
+    if (AnyValue(row)) record.WriteMeterCatalogValues(row);
   }
   const TXString name = defaultsFormat ? Data::CDataPOC(defaultsFormat).GetText("Symbol Name") : TXString();
   KDObjectHandle symbol = nullptr;
@@ -174,7 +174,8 @@ void CExtPointObjTool_EventSink::FinishNewSysComp(KDObjectHandle object) {
     Data::CDataSysComp defaults(defaultsFormat);
     CatalogRow row;
     defaults.ReadCatalogValues(row);
-    record.WriteCatalogValues(row);
+    // Defaults that hold no catalogue entry leave the new record as made.
+    if (AnyValue(row)) record.WriteCatalogValues(row);
   }
   bool skipSymbol = false;
   if (name.IsEmpty()) {
