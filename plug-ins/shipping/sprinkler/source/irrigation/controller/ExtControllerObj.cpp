@@ -56,7 +56,6 @@ TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtCont
 // The saved controllers the pop-up offers, and the variable raised while the
 // default record is first made.
 constexpr int32_t kControllerResourceList = 278;
-constexpr int16_t kDefiningDefaultsVariable = 9871;
 
 KDObjectHandle DefaultRecord() { return JD_DefineCustomObject(gHostCallBack, TXString(kControllerName), 0); }
 
@@ -136,17 +135,10 @@ bool CExtControllerTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvide
 
 void CExtControllerTool_EventSink::RefreshFromResource(bool fromPopup) {
   const TXString name(kControllerName);
-  KDObjectHandle defaults = JD_GetNamedObject(gHostCallBack, name);
   // A document that holds the type keeps its defaults unless the pop-up
   // chose anew.
-  if (defaults && !fromPopup) return;
-  if (!defaults) {
-    bool making = true;
-    gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-    defaults = JD_DefineCustomObject(gHostCallBack, name, 0);
-    making = false;
-    gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-  }
+  if (!fromPopup && JD_GetNamedObject(gHostCallBack, name)) return;
+  KDObjectHandle defaults = GetOrDefineDefaults(name);
   if (!defaults) return;
   CatalogRow row;
   bool collected = false;

@@ -51,7 +51,6 @@ const ToolDefinitionByName kToolDefinition{
 // The drip tubing definitions the pop-up offers, and the variable raised
 // while the default record is first made.
 constexpr int32_t kDripResourceList = 280;
-constexpr int16_t kDefiningDefaultsVariable = 9871;
 constexpr int16_t kUndoMode = 21;
 // The mode-bar groups (from 0).
 enum : int32_t { kActionGroup, kResourceGroup, kDripTypeGroup, kPolygonGroup, kFilletGroup, kPreferencesGroup };
@@ -146,17 +145,10 @@ void CExtOutletDripTool_EventSink::EnableGroups() {
 
 void CExtOutletDripTool_EventSink::LoadDefaults(bool force) {
   const TXString name(kOutletDripName);
-  KDObjectHandle defaults = JD_GetNamedObject(gHostCallBack, name);
   // A document that has the default record keeps what its user set there,
   // unless drip tubing is chosen now.
-  if (defaults && !force) return;
-  if (!defaults) {
-    bool making = true;
-    gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-    defaults = JD_DefineCustomObject(gHostCallBack, name, 0);
-    making = false;
-    gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-  }
+  if (!force && JD_GetNamedObject(gHostCallBack, name)) return;
+  KDObjectHandle defaults = GetOrDefineDefaults(name);
   if (!defaults) return;
   CatalogRow row;
   bool collected = false;

@@ -55,9 +55,7 @@ constexpr int32_t kValveResourceList = 284;
 // The saved point-of-connection and system-component configurations.
 constexpr int32_t kPOCResourceList = 282;
 constexpr int32_t kSysCompsResourceList = 283;
-// Raised while the default record of a tool's object is first made, and once
-// the outlet tool's mode bar is set up.
-constexpr int16_t kDefiningDefaultsVariable = 9871;
+// Raised once the outlet tool's mode bar is set up.
 constexpr int16_t kToolModeBarReadyVariable = 6770;
 
 const ToolDefinitionByName kPOCDefinition{
@@ -182,13 +180,7 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     // The default record is made once per document, from the pop-up's
     // definition; a document that has it keeps its values.
     const bool fresh = !gSDK->GetNamedObject(TXString(fKind.objectName));
-    if (fresh) {
-      bool making = true;
-      gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-      JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
-      making = false;
-      gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-    }
+    if (fresh) GetOrDefineDefaults(TXString(fKind.objectName));
     LoadDefaults(false, fresh);
     fCoverage.Reset(fPreviewRadius);
     SetConnectOnPlacement(fAction == 0);

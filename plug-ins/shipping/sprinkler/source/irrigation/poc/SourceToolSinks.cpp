@@ -21,8 +21,6 @@ namespace Irrigation::Extensions {
 
 namespace {
 
-// Raised while the default record of an object type is first made.
-constexpr int16_t kDefiningDefaultsVariable = 9871;
 constexpr int16_t kUndoMode = 21;
 // A profile group holding a symbol instance (host type 15) is drawn from a
 // symbol; one holding a locus (host type 14) is a placeholder.
@@ -37,14 +35,7 @@ bool AnyValue(const CatalogRow& row) {
 
 template <class Record>
 std::shared_ptr<Record> OpenDefaultsRecord(const TXString& universalName, bool quiet) {
-  KDObjectHandle format = JD_GetNamedObject(gHostCallBack, universalName);
-  if (!format) {
-    bool making = true;
-    if (!quiet) gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-    format = JD_DefineCustomObject(gHostCallBack, universalName, 0);
-    making = false;
-    if (!quiet) gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-  }
+  KDObjectHandle format = GetOrDefineDefaults(universalName, quiet);
   if (!format) return nullptr;
   return std::make_shared<Record>(format);
 }
