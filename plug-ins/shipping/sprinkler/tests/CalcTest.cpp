@@ -907,6 +907,67 @@ TEST_F(CalcTest, ReversedPipeTakesItsElevationsInFlowOrderOnTheFirstCalculation)
   EXPECT_NEAR(first, atValve - friction + 3000 * 0.009794717541240146, 1e-9 * first);
 }
 
+// A main line and a lateral both drawn against the flow on a slope: the
+// first calculation already writes what every later one writes, the
+// elevation change's sign included (it follows the flow: water running
+// downhill gains pressure).
+TEST_F(CalcTest, FirstCalculationAfterReversedPipesEqualsTheSecond) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  Set(source, "Output Pressure", 450);
+  KDObjectHandle main = UseTool(u"IrrigationPipeTool", {{8000, 0}, {0, 0}}, 1);
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{8000, 0}});
+  KDObjectHandle lateral = UseTool(u"IrrigationPipeTool", {{8000, 6000}, {8000, 0}}, 2);
+  std::vector<KDObjectHandle> outlets;
+  for (double y : {3000.0, 6000.0}) {
+    KDObjectHandle o = UseTool(u"IrrigationOutletTool", {{8000, y}});
+    Set(o, "Flow", 12);
+    Set(o, "Input Pressure", 180);
+    outlets.push_back(o);
+  }
+  // Drawn order: the main starts at the valve 1.5 m below the source, the
+  // lateral at its far end 3 m below the valve.
+  AsModule([&] {
+    YDParametricObj(main).SetParamReal("Starting Elevation", -1500);
+    YDParametricObj(main).SetParamReal("Ending Elevation", 0);
+    YDParametricObj(lateral).SetParamReal("Starting Elevation", -4500);
+    YDParametricObj(lateral).SetParamReal("Ending Elevation", -1500);
+  });
+  const std::vector<std::pair<KDObjectHandle, std::vector<const char*>>> watched = {
+      {main,
+       {"Starting Elevation", "Ending Elevation", "Calc Input Pressure", "Calc Output Pressure", "Calc Flow",
+        "Calc Velocity", "Calc Friction Pressure Loss", "Calc Elev Pressure Change", "Input Pressure",
+        "Output Pressure", "Flow", "Velocity", "Friction Pressure Loss", "Elev Pressure Change"}},
+      {lateral,
+       {"Starting Elevation", "Ending Elevation", "Calc Input Pressure", "Calc Output Pressure", "Calc Flow",
+        "Calc Velocity", "Calc Friction Pressure Loss", "Calc Elev Pressure Change", "Input Pressure",
+        "Output Pressure", "Flow", "Velocity", "Friction Pressure Loss", "Elev Pressure Change"}},
+      {valve, {"Calc Input Pressure", "Calc Output Pressure", "Calc Flow", "Input Pressure", "Output Pressure"}},
+      {outlets[0], {"Calc Input Pressure", "Calc Flow"}},
+      {outlets[1], {"Calc Input Pressure", "Calc Flow"}},
+  };
+  auto snapshot = [&] {
+    std::vector<double> values;
+    for (const auto& [h, names] : watched)
+      for (const char* name : names) values.push_back(Real(h, name));
+    return values;
+  };
+  Calculate();
+  const std::vector<double> once = snapshot();
+  Calculate();
+  const std::vector<double> twice = snapshot();
+  size_t at = 0;
+  for (const auto& [h, names] : watched)
+    for (const char* name : names) {
+      EXPECT_NEAR(once[at], twice[at], 1e-9 * std::max(1.0, std::fabs(twice[at]))) << name;
+      ++at;
+    }
+  // Both pipes run downhill in the flow's order: each gains pressure.
+  EXPECT_NEAR(Real(main, "Calc Elev Pressure Change"), 1500 * 0.009794717541240146, 1e-9);
+  EXPECT_NEAR(Real(lateral, "Calc Elev Pressure Change"), 3000 * 0.009794717541240146, 1e-9);
+  EXPECT_NEAR(Real(main, "Starting Elevation"), 0, 1e-9);
+  EXPECT_NEAR(Real(lateral, "Starting Elevation"), -1500, 1e-9);
+}
+
 
 // A network with a loop (a lateral closing back on its valve), a pipe of
 // zero length and a pipe without a diameter: the calculation ends, every

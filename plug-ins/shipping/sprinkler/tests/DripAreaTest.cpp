@@ -8,6 +8,8 @@
 #include <boost/geometry/geometries/polygon.hpp>
 #include <cmath>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -26,6 +28,9 @@
 #include "ydhost/ProvidersWidgets.h"
 #include "ObjectProviders.h"
 #include "ydhost/SendToSurface.h"
+#include "ydhost/Session.h"
+#include "tools/StoredParamProvider.h"
+#include "ydfc/objects/YDPolygonObj.h"
 
 namespace {
 
@@ -565,6 +570,143 @@ TEST_F(DripOutletTest, AControllerIsPlacedWithALocusWithoutASymbol) {
     EXPECT_NEAR(m.GetOffset().x, 2500, 1e-9);
     EXPECT_NEAR(m.GetOffset().y, 0, 1e-9);
   });
+}
+
+}  // namespace
+
+namespace {
+
+// The drip tool's pick up and mass create. Pick up, entered from mass
+// create, takes every parameter of the drip outlet under the cursor into the
+// default record and the drip type of its "Type" into the mode bar, then
+// returns to mass create; mass create on that drip outlet gives it the
+// defaults again, on a closed polyline it makes a drip area, on an open one
+// a drip line. Only the resource pop-up (and the action and preferences)
+// stays enabled outside insert.
+class DripToolTest : public DripOutletTest {
+ protected:
+  ydhost::ToolSession& Tool() { return ydhost::Extensions::Of(*host).Tool(); }
+  void SetReal(KDObjectHandle h, const char* name, double v) {
+    AsModule([&] {
+      YDParametricObj(h).SetParamReal(name, v);
+      gSDK->ResetObject(h);
+    });
+  }
+  std::string Interaction() {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    session.RunLine("interaction");
+    return out.str();
+  }
+  std::string Default(const char* name) {
+    return AsModule([&] {
+      return Irrigation::Tools::CStoredParamProvider(
+                 JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutletDrip"), 0))
+          .GetText(name)
+          .GetStdString();
+    });
+  }
+  // Completes the current action with the cursor at the point.
+  KDObjectHandle CompleteAt(const WorldPt3& at) {
+    Tool().Move(at);
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    return made;
+  }
+  KDObjectHandle Polyline(const std::vector<YDPoint2D>& points, bool closed) {
+    return AsModule([&] {
+      YDPolygon2D p;
+      for (const YDPoint2D& v : points) p.AddVertex(v);
+      p.SetClosed(closed);
+      return YDFC::YDObjects::YDPolygon2DObj(p).GetHandle();
+    });
+  }
+  std::vector<KDObjectHandle> Drips() {
+    return AsModule([&] {
+      std::vector<KDObjectHandle> out;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader())); m;
+           m = gSDK->GetNextObject(m))
+        if (Irrigation::Data::GetIrrigationKind(m) == Irrigation::Data::kKindDrip) out.push_back(m);
+      return out;
+    });
+  }
+};
+
+TEST_F(DripToolTest, PickUpAndMassCreate) {
+  KDObjectHandle area =
+      Draw({WorldPt3{0, 0, 0}, WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, WorldPt3{0, 3000, 0}, WorldPt3{0, 0, 0}},
+           true);
+  ASSERT_TRUE(area);
+  SetReal(area, "Row Spacing", 777);
+  ASSERT_TRUE(Tool().Begin(u"IrrigationOutletDripTool"));
+  ASSERT_GE(Tool().modeBar.size(), 6u);
+  // Drawing drip lines, then mass create, then pick up.
+  Tool().Mode(3, 1);
+  EXPECT_EQ(Default("Type"), "Drip Line");
+  Tool().Mode(1, 3);
+  std::string log = Interaction();
+  EXPECT_NE(log.rfind("mode bar group 2 on"), std::string::npos) << log;
+  EXPECT_GT(log.rfind("mode bar group 3 off"), log.rfind("mode bar group 3 on")) << log;
+  Tool().Mode(1, 2);
+  log = Interaction();
+  EXPECT_GT(log.rfind("mode bar group 2 off"), log.rfind("mode bar group 2 on")) << log;
+  const int32_t refreshes = Tool().refreshes;
+  CompleteAt(WorldPt3{4000, 1500, 0});
+  EXPECT_NEAR(AsModule([&] {
+                return Irrigation::Tools::CStoredParamProvider(
+                           JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutletDrip"), 0))
+                    .GetReal("Row Spacing");
+              }),
+              777, 1e-9);
+  EXPECT_EQ(Default("Type"), "Drip Area");
+  // The mode bar shows the picked type and the action before the pick up.
+  EXPECT_EQ(Tool().modeBar[2].value, 2);
+  EXPECT_EQ(Tool().modeBar[0].value, 3);
+  EXPECT_GT(Tool().refreshes, refreshes);
+  log = Interaction();
+  EXPECT_GT(log.rfind("mode bar group 2 on"), log.rfind("mode bar group 2 off")) << log;
+
+  // Mass create on the drip outlet: the defaults again.
+  SetReal(area, "Row Spacing", 5);
+  CompleteAt(WorldPt3{4000, 1500, 0});
+  EXPECT_NEAR(Real(area, "Row Spacing"), 777, 1e-9);
+  // On a closed and an open polyline: a drip area and a drip line.
+  Polyline({{10000, 0}, {14000, 0}, {14000, 3000}, {10000, 3000}}, true);
+  Polyline({{20000, 0}, {26000, 0}}, false);
+  const size_t before = Drips().size();
+  CompleteAt(WorldPt3{14000, 1500, 0});
+  CompleteAt(WorldPt3{23000, 0, 0});
+  Tool().End();
+  const std::vector<KDObjectHandle> drips = Drips();
+  ASSERT_EQ(drips.size(), before + 2);
+  auto type = [&](KDObjectHandle h) {
+    return AsModule([&] { return YDParametricObj(h).GetParamString("Type").GetStdString(); });
+  };
+  EXPECT_EQ(type(drips[drips.size() - 2]), "Drip Area");
+  EXPECT_EQ(type(drips.back()), "Drip Line");
+  EXPECT_NEAR(Real(drips.back(), "Row Spacing"), 777, 1e-9);
+}
+
+// The tool's mode-bar help: the fourteen stems' names and help texts with
+// their kinds, in order.
+TEST_F(DripToolTest, ModeBarHelpTexts) {
+  ASSERT_TRUE(Tool().Begin(u"IrrigationOutletDripTool"));
+  std::ostringstream out;
+  ydhost::Session session(*host, out, "", "");
+  session.RunLine("tool-help");
+  Tool().End();
+  const std::string help = out.str();
+  size_t at = 0;
+  for (const char* line : {"help \"Insert\" \"Draws a new drip line or drip area\" 0",
+                           "help \"Drip Tubing\" \"The drip tubing new drip outlets take\" 5",
+                           "help \"Drip Area\" \"New drip outlets are drip areas\" 0",
+                           "help \"Arc Vertex\" \"Draws with arc vertices\" 0",
+                           "help \"Fillet Radius\" \"Fillet radius\" 1",
+                           "help \"Preferences\" \"Drip outlet preferences\" 2"}) {
+    const size_t found = help.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << "\n" << help;
+    if (found != std::string::npos) at = found;
+  }
 }
 
 }  // namespace

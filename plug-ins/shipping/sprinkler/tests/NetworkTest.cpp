@@ -141,6 +141,9 @@ TEST_F(NetworkTest, JoinAndSplitAreOneUndoStep) {
   KDObjectHandle source = POC(0, 0);
   KDObjectHandle main = Pipe(0, 0, 10000, 0);
   const std::vector<int32_t> mainStart = List(main, true), sourceList = List(source, true);
+  // The component tool's set-up makes the type's default record when the
+  // document lacks it, outside the placement's undo step.
+  AsModule([] { JD_DefineCustomObject(gHostCallBack, TXString("IrrigationSysComps"), 0); });
   const size_t before = LiveObjects();
   const size_t depth = host->Doc().UndoDepth();
   KDObjectHandle valve = SysComp(3000, 0);
@@ -399,6 +402,47 @@ TEST_F(HandleTest, JoinedEndDraggedAwayMovesTheNetwork) {
   EXPECT_NEAR(WorldPath(lateral).GetVertexAt(0).y, -100, 1e-9);
   EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(lateral)});
   (void)source;
+}
+
+// While a joined end is dragged, the preview shows the pipe with that end at
+// the cursor and the neighbour joined there following it; the release takes
+// the preview away.
+TEST_F(HandleTest, DraggedEndPreviewsTheObjectAndItsNeighbours) {
+  POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle lateral = Pipe(1000, 0, 1000, 800);
+  auto& state = ydhost::ToolState::Of(*host);
+  // The polygons shown since the last clearing.
+  auto shown = [&] {
+    size_t from = 0;
+    for (size_t i = 0; i < state.feedback.size(); ++i)
+      if (state.feedback[i].op == "feedback clear") from = i + 1;
+    std::vector<YDPolygon2D> polygons;
+    for (size_t i = from; i < state.feedback.size(); ++i) {
+      if (state.feedback[i].op.rfind("feedback 21 ", 0) != 0 || !state.feedback[i].object) continue;
+      YDPolygon2D p;
+      YDFC::YDObjects::YDPolygon2DObj(state.feedback[i].object).GetPolygon(p);
+      polygons.push_back(p);
+    }
+    return polygons;
+  };
+  AsModule([&] {
+    CProviderCursorHandles provider(nullptr, kPipeAlongKinds, kPipeEndKinds, true);
+    ASSERT_TRUE(provider.OnHandleGrab(main, kEndPoint));
+    ASSERT_TRUE(provider.OnHandleTrack(main, kEndPoint, YDFC::Math::YDPoint3D(1200, -100, 0)));
+    const std::vector<YDPolygon2D> polygons = shown();
+    ASSERT_EQ(polygons.size(), 2u);
+    // The main with its end at the cursor, the lateral with its start there.
+    EXPECT_NEAR(polygons[0].GetVertexAt(0).x, 0, 1e-9);
+    EXPECT_NEAR(polygons[0].GetVertexAt(1).x, 1200, 1e-9);
+    EXPECT_NEAR(polygons[0].GetVertexAt(1).y, -100, 1e-9);
+    EXPECT_NEAR(polygons[1].GetVertexAt(0).x, 1200, 1e-9);
+    EXPECT_NEAR(polygons[1].GetVertexAt(0).y, -100, 1e-9);
+    EXPECT_NEAR(polygons[1].GetVertexAt(1).y, 800, 1e-9);
+    provider.OnHandleRelease(main, kEndPoint, YDFC::Math::YDPoint3D(1200, -100, 0));
+    EXPECT_TRUE(shown().empty());
+  });
+  (void)lateral;
 }
 
 TEST_F(HandleTest, PopupDetachesOneSideInOneUndoStep) {

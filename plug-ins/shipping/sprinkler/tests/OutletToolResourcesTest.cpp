@@ -394,6 +394,122 @@ TEST_F(OutletToolResourcesTest, ValveConfigurationGivesDefaultsDataAndSymbol) {
   EXPECT_NE(Run("resource-content").find("GateDef"), std::string::npos);
 }
 
+// The point-of-connection tool: its pop-up offers the saved configurations.
+// Started where the type is defined it leaves the defaults alone; choosing
+// a configuration gives the defaults its pipe catalogue data and the preview
+// circle its size (400 x 300: radius 150); a new point of connection takes
+// the configuration's data and profile group. A configuration of the
+// document stays there.
+TEST_F(OutletToolResourcesTest, POCConfigurationGivesDefaultsAndNewObjectsItsData) {
+  MakeSymbol("TapSym", 400, 300);
+  KDObjectHandle saved = UseTool(u"IrrigationPOCTool", {{90000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    GiveSymbol(saved, "TapSym");
+    gSDK->ResetObject(saved);
+    YDParametricObj(saved).SetParamString("Pipe Type", TXString("PE 100"));
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("TapDef"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+    Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationPOC"), 0))
+        .SetText("Pipe Type", TXString("PVC Class 200"));
+  });
+  auto pocDefault = [&](const char* name) {
+    return AsModule([&] {
+      return Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationPOC"), 0))
+          .GetText(name)
+          .GetStdString();
+    });
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationPOCTool")));
+  EXPECT_EQ(pocDefault("Pipe Type"), "PVC Class 200");
+  EXPECT_NEAR(PreviewedCircleWidth(), 2 * 152.4, 1e-6);
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 1: \"Select a point of connection configuration\" chosen \"\""),
+            std::string::npos)
+      << listed;
+  EXPECT_NE(listed.find("  TapDef document"), std::string::npos) << listed;
+  const std::string help = Run("tool-help");
+  EXPECT_NE(help.find("help \"Configuration\" \"The saved configuration new points of connection take\" 5"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("help \"Preferences\" \"Point of connection preferences\" 2"), std::string::npos) << help;
+
+  Run("resource-content choose 1 TapDef");
+  EXPECT_EQ(pocDefault("Pipe Type"), "PE 100");
+  EXPECT_NEAR(PreviewedCircleWidth(), 300, 1e-6);
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Text(made, "Pipe Type"), "PE 100");
+  EXPECT_EQ(ProfileSymbol(made), "TapSym");
+  Tool().End();
+  EXPECT_NE(Run("resource-content").find("TapDef"), std::string::npos);
+}
+
+// The system-component tool: a configuration of a type outside the four
+// groups ("Faucet") makes the defaults' "Component Type" "Other", and a new
+// component takes the configuration's own type.
+TEST_F(OutletToolResourcesTest, SysCompConfigurationSetsTheDefaultsGroup) {
+  KDObjectHandle saved = UseTool(u"IrrigationSysCompsTool", {{90000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    YDParametricObj(saved).SetParamString("Component Type", TXString("Faucet"));
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("FaucetDef"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+    Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationSysComps"), 0))
+        .SetText("Component Type", TXString("Flow Sensor"));
+  });
+  auto compDefault = [&](const char* name) {
+    return AsModule([&] {
+      return Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationSysComps"), 0))
+          .GetText(name)
+          .GetStdString();
+    });
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationSysCompsTool")));
+  EXPECT_EQ(compDefault("Component Type"), "Flow Sensor");
+  Run("resource-content choose 1 FaucetDef");
+  EXPECT_EQ(compDefault("Component Type"), "Other");
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Text(made, "Component Type"), "Faucet");
+  Tool().End();
+}
+
+// The controller tool: its pop-up offers the saved controllers; the chosen
+// one sizes the preview circle (600 x 400: radius 200) and gives a new
+// controller its profile group.
+TEST_F(OutletToolResourcesTest, ControllerPopupGivesNewControllersTheChosenSymbol) {
+  MakeSymbol("BoxSym", 600, 400);
+  KDObjectHandle saved = UseTool(u"IrrigationControllerTool", {{90000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    GiveSymbol(saved, "BoxSym");
+    gSDK->ResetObject(saved);
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("CtrlDef"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+  });
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationControllerTool")));
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 1: \"Select a controller\""), std::string::npos) << listed;
+  const std::string help = Run("tool-help");
+  EXPECT_NE(help.find("help \"Controller\" \"The controller new controllers take\" 5"), std::string::npos) << help;
+  Run("resource-content choose 1 CtrlDef");
+  EXPECT_NEAR(PreviewedCircleWidth(), 400, 1e-6);
+  Tool().Click(WorldPt3{0, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(ProfileSymbol(made), "BoxSym");
+  Tool().End();
+}
+
 // A valve's flow label point dragged away stays there, in the valve's frame.
 TEST_F(OutletToolResourcesTest, ValveLabelPointStaysWhereDragged) {
   KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 5000}});

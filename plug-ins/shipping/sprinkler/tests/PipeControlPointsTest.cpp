@@ -2,13 +2,16 @@
 // crossings and label points numbered from 0, the path's start and end after
 // them.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "CalcFixture.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "data/ObjConnected.h"
+#include "network/Crossings.h"
 #include "network/ObjectSinks.h"
+#include "pipe/PipeCursorHandles.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObjectAttr.h"
@@ -178,6 +181,89 @@ TEST_F(PipeControlPointsTest, JumpsAndHiddenCrossings) {
   });
   EXPECT_NEAR(world.x, 500, 1e-6);
   EXPECT_NEAR(world.y, 0, 1e-6);
+}
+
+// The jump's pop-up offers "HideJump": the crossing becomes hidden, the pipe
+// runs straight across it and shows a hidden-crossing point there, whose
+// pop-up offers "ShowJump" and brings the jump back with its last radius;
+// each is one undo step. A hidden crossing's point cannot be dragged.
+TEST_F(PipeControlPointsTest, JumpPopupHidesAndShowsTheJump) {
+  KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 2);
+  KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{500, -500}, {500, 500}}, 2);
+  ASSERT_TRUE(first && second);
+  const auto* jump = WithId(Points(second), kPipeJumpFirst);
+  ASSERT_TRUE(jump);
+  // A control point's distance from the crossing (500, 0), in the world.
+  auto from = [&](const ydhost::ControlPoint* p) {
+    const YDPoint2D world = AsModule([&] {
+      return Data::CObjConnected(second).GetMatrix().TransformPoint2D(YDPoint2D(p->position.x, p->position.y));
+    });
+    return std::hypot(world.x - 500, world.y);
+  };
+  // The radius the crossing keeps from the jump drawn over it.
+  const double radius = AsModule([&] {
+    const std::vector<SPipeCrossing> crossings = ReadCrossings(second);
+    return crossings.empty() ? 0.0 : crossings[0].jumpRadius;
+  });
+  ASSERT_GT(radius, 1);
+  auto popup = [&](int32_t id) {
+    return AsModule([&] {
+      CProviderPipeCursorHandles provider(nullptr);
+      HandlePopupItems items;
+      provider.BuildHandlePopup(second, id, items);
+      int32_t a = 0, b = 0;
+      EXPECT_TRUE(provider.GetHandlePopupLayout(second, id, a, b));
+      EXPECT_EQ(a, 0xD0000);
+      EXPECT_EQ(b, 0x200010);
+      return items;
+    });
+  };
+  auto choose = [&](int32_t id) {
+    AsModule([&] {
+      CProviderPipeCursorHandles provider(nullptr);
+      provider.OnHandlePopupItem(second, id);
+    });
+  };
+  const HandlePopupItems hide = popup(kPipeJumpFirst);
+  ASSERT_EQ(hide.size(), 1u);
+  EXPECT_EQ(hide[0].identifier.GetStdString(), "HideJump");
+  EXPECT_EQ(hide[0].title.GetStdString(), "Hide Jump");
+  EXPECT_TRUE(hide[0].third.IsEmpty());
+  const size_t depth = host->Doc().UndoDepth();
+  choose(kPipeJumpFirst);
+  EXPECT_EQ(host->Doc().UndoDepth(), depth + 1);
+  auto hidden = Points(second);
+  EXPECT_EQ(WithId(hidden, kPipeJumpFirst), nullptr) << ::testing::PrintToString(Ids(hidden));
+  const auto* crossing = WithId(hidden, kPipeHiddenJumpFirst);
+  ASSERT_TRUE(crossing) << ::testing::PrintToString(Ids(hidden));
+  EXPECT_NEAR(from(crossing), 0, 1e-6);
+  AsModule([&] {
+    CProviderPipeCursorHandles provider(nullptr);
+    EXPECT_EQ(provider.GetHandleMode(second, kPipeHiddenJumpFirst), 3);
+    EXPECT_EQ(provider.GetHandleMode(second, kPipeJumpFirst), 2);
+    EXPECT_FALSE(provider.OnHandleGrab(second, kPipeHiddenJumpFirst));
+  });
+
+  const HandlePopupItems show = popup(kPipeHiddenJumpFirst);
+  ASSERT_EQ(show.size(), 1u);
+  EXPECT_EQ(show[0].identifier.GetStdString(), "ShowJump");
+  EXPECT_EQ(show[0].title.GetStdString(), "Show Jump");
+  choose(kPipeHiddenJumpFirst);
+  const auto shown = Points(second);
+  const auto* back = WithId(shown, kPipeJumpFirst);
+  ASSERT_TRUE(back) << ::testing::PrintToString(Ids(shown));
+  EXPECT_EQ(WithId(shown, kPipeHiddenJumpFirst), nullptr);
+  EXPECT_NEAR(from(back), radius, 1e-6);
+  // Undoing the show hides the crossing again.
+  auto hiddenFlag = [&] {
+    return AsModule([&] {
+      const std::vector<SPipeCrossing> crossings = ReadCrossings(second);
+      return !crossings.empty() && crossings[0].hidden;
+    });
+  };
+  EXPECT_FALSE(hiddenFlag());
+  ASSERT_TRUE(host->Doc().Undo());
+  EXPECT_TRUE(hiddenFlag());
 }
 
 // The 2D lines of the pipe's profile group come into the pipe in its own

@@ -298,6 +298,40 @@ TEST_F(SnapshotTest, AnUnchangedNetworkValidatesAndAChangedPipeFails) {
   EXPECT_EQ(AsModule([&] { return host->Doc().Size(); }), before);
 }
 
+// The value labels: every irrigation object of the network gets its
+// pressure (a pipe its nominal size, a valve its input pressure) and flow
+// label switched on; a listed object alone when a list is given; switches
+// already on stay on.
+TEST_F(SnapshotTest, ShowValueLabelsSwitchesEachKindsLabelsOn) {
+  SLateral n = PlaceLateral();
+  auto on = [&](KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDFC::YDObjects::YDParametricObj(h).GetParamBool(name); });
+  };
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj(n.valve).SetParamBool("Show Flow", true);
+    CYardscriptIrrigationRoutines routines;
+    routines.ShowValueLabels({n.outlets[0]});
+  });
+  EXPECT_TRUE(on(n.outlets[0], "Show Pressure"));
+  EXPECT_TRUE(on(n.outlets[0], "Show Flow"));
+  EXPECT_FALSE(on(n.outlets[1], "Show Pressure"));
+  EXPECT_FALSE(on(n.main, "Show Nominal Diameter"));
+  AsModule([&] {
+    CYardscriptIrrigationRoutines routines;
+    routines.ShowValueLabels({});
+  });
+  for (KDObjectHandle h : {n.source, n.outlets[1], n.outlets[2]}) {
+    EXPECT_TRUE(on(h, "Show Pressure"));
+    EXPECT_TRUE(on(h, "Show Flow"));
+  }
+  for (KDObjectHandle h : {n.main, n.lateral}) {
+    EXPECT_TRUE(on(h, "Show Nominal Diameter"));
+    EXPECT_TRUE(on(h, "Show Flow"));
+  }
+  EXPECT_TRUE(on(n.valve, "Show Input Pressure"));
+  EXPECT_TRUE(on(n.valve, "Show Flow"));
+}
+
 TEST(SnapshotValues, TruncatedToEightDecimalsAndMarkersReadAsAbsent) {
   SOptionalValue a, b;
   a.Set(0.000000009);

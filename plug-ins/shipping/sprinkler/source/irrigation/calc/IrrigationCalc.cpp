@@ -916,6 +916,14 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
         break;
       case kPipe: {
         if (r.sizeAtFlow) ChooseSize(p, v, r.insideDiameter);
+        // The elevations are put in the flow's order before the calculated
+        // values are taken from them, so that the elevation change written
+        // now has the sign the passes used (and every later run writes).
+        if (v.storedReversed != p.reversed) {
+          std::swap(v.pipe.startElevation, v.pipe.endElevation);
+          v.writes |= SPassValues::kWriteElevations;
+        }
+        v.storedReversed = p.reversed;
         v.calculatedPipe = v.pipe;
         v.calculated[0] = v.calcPressure = r.pressureIn;
         v.calculated[1] = v.calcFlow = r.flowIn;
@@ -923,11 +931,6 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
         v.calcOutputPressure =
             r.pressureIn - Data::CalcFrictionLoss(r.flowIn, v.pipe.insideDiameter, v.pipe.length, v.pipe.coefficient);
         v.writes |= SPassValues::kWriteCalculated | SPassValues::kWriteReversed;
-        if (v.storedReversed != p.reversed) {
-          std::swap(v.pipe.startElevation, v.pipe.endElevation);
-          v.writes |= SPassValues::kWriteElevations;
-        }
-        v.storedReversed = p.reversed;
         break;
       }
       case kValve:

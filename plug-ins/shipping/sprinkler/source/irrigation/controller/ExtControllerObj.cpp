@@ -7,6 +7,7 @@
 #include "TXStringArray.h"
 #include "data/AutoClass.h"
 #include "data/DataController.h"
+#include "data/ObjConnected.h"
 #include "data/ParamDefs.h"
 #include "network/ObjectKinds.h"
 #include "poc/PointObjects.h"
@@ -51,6 +52,10 @@ const ToolDefinitionByName kToolDefinition{
 };
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtController", key, 1)); }
+
+// The saved controllers the pop-up offers, and the variable raised while the
+// default record is first made.
+constexpr int32_t kControllerResourceList = 278;
 
 KDObjectHandle DefaultRecord() { return JD_DefineCustomObject(gHostCallBack, TXString(kControllerName), 0); }
 
@@ -113,10 +118,46 @@ bool CExtControllerTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvide
     provider->AddResourcePopup(Text("ToolMode_Content"), nullptr, 0);
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), Text("ToolMode_Preferences_Help"), 0);
   }
+  Yardlow::SModeBarButtonHelp help[2];
+  help[0].name = Text("ToolMode_Controller_Name");
+  help[0].help = Text("ToolMode_Controller_Help");
+  help[0].kind = 5;
+  help[1].name = Text("ToolMode_Preferences_Name");
+  help[1].help = Text("ToolMode_Preferences_Help");
+  help[1].kind = 2;
+  gSDK->SetModeBarHelpTexts(help, 2);
+  TXString defaultChoice;
+  Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Controller");
+  fContent.Init(0, kControllerResourceList, Text("ToolSelectResource"), defaultChoice, Data::kKindController, false);
+  RefreshFromResource(false);
   return true;
 }
 
+void CExtControllerTool_EventSink::RefreshFromResource(bool fromPopup) {
+  const TXString name(kControllerName);
+  // A document that holds the type keeps its defaults unless the pop-up
+  // chose anew.
+  if (!fromPopup && JD_GetNamedObject(gHostCallBack, name)) return;
+  KDObjectHandle defaults = GetOrDefineDefaults(name);
+  if (!defaults) return;
+  CatalogRow row;
+  bool collected = false;
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  KDObjectHandle chosen = nullptr;
+  if (fContent.IsValid()) fContent.GetSelectedResource(&chosen, nullptr);
+  if (chosen && Data::GetIrrigationKind(chosen) == Data::kKindController) {
+    Data::CDataController(chosen).ReadCatalogValues(row);
+    collected = true;
+    fPreviewRadius = GetHalfMinSize(chosen, fPreviewRadius);
+  }
+  // Reading the chosen controller leaves nothing behind.
+  JD_UndoAndDiscardEvent(gHostCallBack);
+  if (collected) Data::CDataController(defaults).WriteCatalogValues(row);
+}
+
 void CExtControllerTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
+  if (group == 0) RefreshFromResource(true);
   if (group == 1) {
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_DefineCustomObject(gHostCallBack, TXString(kControllerName), 1);
@@ -142,10 +183,29 @@ void CExtControllerTool_EventSink::OnObjectCreated(KDObjectHandle object) {
   Data::CDataController record(object);
   KDObjectHandle defaults = DefaultRecord();
   TXString symbol;
-  if (defaults) {
+  if (defaults) symbol = Data::CDataController(defaults).GetText("Symbol Name");
+  bool wasInDocument = false;
+  KDObjectHandle chosen = nullptr;
+  KDObjectHandle resource = fContent.IsValid() ? fContent.GetSelectedResource(&chosen, &wasInDocument) : nullptr;
+  if (chosen && Data::GetIrrigationKind(chosen) != Data::kKindController) chosen = nullptr;
+  if (chosen) {
+    record.CopyCatalogValuesFrom(chosen);
+    const TXString own = record.GetText("Symbol Name");
+    if (!own.IsEmpty()) symbol = own;
+    gSDK->SetCustomObjectProfileGroup(object, JD_GetCustomObjectProfileGroup(gHostCallBack, chosen));
+  } else if (defaults) {
     record.CopyCatalogValuesFrom(defaults);
-    symbol = Data::CDataController(defaults).GetText("Symbol Name");
   }
+  // A controller brought in only to be read goes again.
+  struct SDropImport {
+    KDObjectHandle resource;
+    bool keep;
+    ~SDropImport() {
+      if (!resource || keep) return;
+      gSDK->RecordObjectBeforeDelete(resource);
+      JD_DeleteObject(gHostCallBack, resource, true);
+    }
+  } drop{resource, wasInDocument};
   if (symbol.IsEmpty()) Tools::GetConfigurationContentPath().GetValue(symbol, "Controller Symbol Default Name");
   if (symbol.IsEmpty()) return;
   const TXString folder(TXModuleStringResource("ContentInfo", "Controller Symbols Resource Folder Name", 1));

@@ -4,6 +4,8 @@
 // with the symbol and catalogue data of the chosen resource or the defaults.
 #pragma once
 
+#include "tools/ResourceContent.h"
+
 #include "network/ExtConnectedObj.h"
 #include "network/ObjectSinks.h"
 #include "network/ToolSinks.h"
@@ -59,7 +61,13 @@ class CExtControllerTool_EventSink : public CConnectedPointTool_EventSink {
   double GetPreviewRadius() const { return fPreviewRadius; }
 
  private:
+  // The chosen controller's catalogue data into the type's defaults (from
+  // the pop-up always, at set-up only where the document lacks the type),
+  // read inside an undo step thrown away.
+  void RefreshFromResource(bool fromPopup);
+
   double fPreviewRadius = kControllerPreviewRadius;
+  Tools::CResourceContent fContent;
 };
 
 }  // namespace Irrigation::Extensions

@@ -94,18 +94,7 @@ void CProviderOutletDripCursorHandles::PreviewDrag(KDObjectHandle object, int32_
   if (id == kDripAreaConnectionPt) {
     if (drip.GetDripAreaLink(c, link)) Tools::AddFeedbackLine(link);
     const bool ends = !drip.GetConnections(false).empty();
-    for (int32_t index : drip.GetConnections(!ends)) {
-      CObjConnected other = CObjConnected::FromIndex(index);
-      if (!other.GetHandle()) continue;
-      CConnectedObjPreviewPolygon neighbour(other.GetHandle());
-      bool start = true;
-      if (neighbour.IsDripArea()) {
-        if (neighbour.GetDripAreaLink(c, link)) Tools::AddFeedbackLine(link);
-      } else if (neighbour.IsPipe() && neighbour.FindConnection(drip.GetObjectId(), start)) {
-        const YDPolygon2D moved = neighbour.GetPolygonWithMovedEnd(start, c);
-        if (moved.GetVertexCount() > 0) Tools::AddFeedbackPolygon(moved);
-      }
-    }
+    PreviewNeighbours(drip, drip.GetConnections(!ends), c);
   } else if (id == kDripAreaDirectionPt) {
     const YDPoint3D s3 = drip.GetConnectionPoint(true);
     YDPoint2D s(s3.x, s3.y);

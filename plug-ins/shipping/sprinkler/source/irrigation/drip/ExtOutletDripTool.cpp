@@ -1,11 +1,17 @@
 #include "drip/ExtOutletDripTool.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 #include "data/DataOutletDrip.h"
+#include "tools/ConfigValues.h"
+#include "ydfc/pluginsupport/ToolProviders.h"
 #include "drip/ExtOutletDripObj.h"
 #include "network/ObjectKinds.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -42,6 +48,13 @@ const ToolDefinitionByName kToolDefinition{
     "",
 };
 
+// The drip tubing definitions the pop-up offers, and the variable raised
+// while the default record is first made.
+constexpr int32_t kDripResourceList = 280;
+constexpr int16_t kUndoMode = 21;
+// The mode-bar groups (from 0).
+enum : int32_t { kActionGroup, kResourceGroup, kDripTypeGroup, kPolygonGroup, kFilletGroup, kPreferencesGroup };
+
 TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtOutletDrip", key, 1)); }
 
 // The polygon modes are group 3, their six choices the host's modes 0 to 5;
@@ -74,6 +87,7 @@ void CExtOutletDripTool_EventSink::SetToolName(const TXString& name) {
 bool CExtOutletDripTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   DoDefault();
   if (provider) {
+    // The radio groups show the sink's values, which last while it lives.
     TXStringArray actions, types, modes;
     for (const char* image : {"Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode6.png",
                               "Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode8.png",
@@ -94,8 +108,67 @@ bool CExtOutletDripTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvide
                         Text("ToolMode_Filletradius_Help"), 0);
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), Text("ToolMode_Preferences_Help"), 0);
   }
+  SetUpModeBarHelp();
+  EnableGroups();
+  TXString defaultChoice;
+  Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:OutletDrip");
+  fContent.Init(kResourceGroup, kDripResourceList, Text("ToolSelectResource"), defaultChoice, Data::kKindDrip, false);
+  LoadDefaults(false);
   UpdateHelpText();
   return true;
+}
+
+void CExtOutletDripTool_EventSink::SetUpModeBarHelp() {
+  static const std::pair<const char*, int32_t> kStems[] = {
+      {"ToolMode_Insert", 0},   {"ToolMode_Pickup", 0},     {"ToolMode_MassCreate", 0}, {"ToolMode_Outlet", 5},
+      {"ToolMode_DripLine", 0}, {"ToolMode_DripArea", 0},   {"ToolMode_Corner", 0},     {"ToolMode_Bezier", 0},
+      {"ToolMode_Cubic", 0},    {"ToolMode_Tangent", 0},    {"ToolMode_PointOnArc", 0}, {"ToolMode_Arc", 0},
+      {"ToolMode_Filletradius", 1}, {"ToolMode_Preferences", 2},
+  };
+  std::vector<Yardlow::SModeBarButtonHelp> help;
+  for (const auto& [stem, kind] : kStems) {
+    Yardlow::SModeBarButtonHelp entry;
+    entry.name = Text((std::string(stem) + "_Name").c_str());
+    entry.help = Text((std::string(stem) + "_Help").c_str());
+    entry.kind = kind;
+    help.push_back(entry);
+  }
+  gSDK->SetModeBarHelpTexts(help.data(), int32_t(help.size()));
+}
+
+void CExtOutletDripTool_EventSink::EnableGroups() {
+  const bool insert = fAction == 0;
+  gSDK->EnableModeBarGroup(YDFC::ExtensionSupport::HostGroupNumber(kResourceGroup), insert || fAction == 2);
+  for (int32_t group : {kDripTypeGroup, kPolygonGroup, kFilletGroup})
+    gSDK->EnableModeBarGroup(YDFC::ExtensionSupport::HostGroupNumber(group), insert);
+}
+
+void CExtOutletDripTool_EventSink::LoadDefaults(bool force) {
+  const TXString name(kOutletDripName);
+  // A document that has the default record keeps what its user set there,
+  // unless drip tubing is chosen now.
+  if (!force && JD_GetNamedObject(gHostCallBack, name)) return;
+  KDObjectHandle defaults = GetOrDefineDefaults(name);
+  if (!defaults) return;
+  CatalogRow row;
+  bool collected = false;
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  KDObjectHandle item = nullptr;
+  if (fContent.IsValid()) fContent.GetSelectedResource(&item, nullptr);
+  if (item && IsDrip(item)) {
+    Data::CDataOutletDrip(item).ReadCatalogValues(row);
+    collected = true;
+  }
+  // Importing the tubing to read it leaves nothing behind.
+  JD_UndoAndDiscardEvent(gHostCallBack);
+  if (collected) Data::CDataOutletDrip(defaults).WriteCatalogValues(row);
+}
+
+int32_t CExtOutletDripTool_EventSink::OnGetStatus(IToolStatusProvider* provider) {
+  if (fAction == 0) return CConnectedPolygonTool_EventSink::OnGetStatus(provider);
+  if (fAction == 1 || fAction == 2) return provider ? provider->GetStatus() : 0;
+  return 6;
 }
 
 void CExtOutletDripTool_EventSink::UpdateHelpText() {
@@ -109,6 +182,9 @@ void CExtOutletDripTool_EventSink::OnModeChanged(size_t group, size_t low, size_
     case 0:
       if (fAction != 1) fPreviousAction = fAction;
       fAction = int32_t(low);
+      break;
+    case 1:
+      LoadDefaults(true);
       break;
     case 2: {
       fDripType = int32_t(low);
@@ -126,6 +202,7 @@ void CExtOutletDripTool_EventSink::OnModeChanged(size_t group, size_t low, size_
     default:
       break;
   }
+  EnableGroups();
   UpdateHelpText();
 }
 
@@ -157,21 +234,28 @@ void CExtOutletDripTool_EventSink::OnEvent101() {
 
 void CExtOutletDripTool_EventSink::PickUp(KDObjectHandle picked) {
   if (!IsDrip(picked)) return;
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
   if (KDObjectHandle defaults = DefaultRecord()) {
     Data::CDataOutletDrip record(defaults);
     record.CopyParametersFrom(picked);
     fDripType = record.GetText("Type").EqualNoCase(TXString("Drip Area")) ? 1 : 0;
   }
   JD_EndUndoEvent(gHostCallBack);
+  // The host counts a radio group's values from 1.
+  JD_SetModeBarGroupValue(gHostCallBack, int16_t(YDFC::ExtensionSupport::HostGroupNumber(kDripTypeGroup)),
+                          uint8_t(fDripType + 1));
   fAction = fPreviousAction;
+  JD_SetModeBarGroupValue(gHostCallBack, int16_t(YDFC::ExtensionSupport::HostGroupNumber(kActionGroup)),
+                          uint8_t(fAction + 1));
+  gSDK->RefreshModeBar();
+  EnableGroups();
   UpdateHelpText();
 }
 
 void CExtOutletDripTool_EventSink::MassCreate(KDObjectHandle picked) {
   KDObjectHandle defaults = DefaultRecord();
   if (IsDrip(picked)) {
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    JD_BeginUndoEvent(gHostCallBack, kUndoMode);
     gSDK->RecordObjectBeforeChange(picked);
     Data::CDataOutletDrip record(picked);
     if (defaults) record.CopyParametersFrom(defaults);
@@ -212,9 +296,12 @@ void CExtOutletDripTool_EventSink::MassCreate(KDObjectHandle picked) {
   if (drip) {
     Data::CDataOutletDrip record(drip);
     record.SetText("Type", TXString(closed ? "Drip Area" : "Drip Line"));
-    if (defaults) Data::CDataOutletDrip::CopyFromObject(record, defaults);
-    record.SetText("Type", TXString(closed ? "Drip Area" : "Drip Line"));
-    JD_ResetObject(gHostCallBack, drip);
+    if (defaults) {
+      CatalogRow row;
+      Data::CDataOutletDrip(defaults).ReadCatalogValues(row);
+      record.WriteCatalogValues(row);
+    }
+    YDFC::YDObjects::YDObject::ResetObject(drip);
   }
   JD_EndUndoEvent(gHostCallBack);
 }
@@ -234,6 +321,15 @@ void CExtOutletDripTool_EventSink::OnComplete() {
 
 void CExtOutletDripTool_EventSink::OnObjectCreated(KDObjectHandle drip) {
   Data::CDataOutletDrip record(drip);
+  bool wasInDocument = false;
+  KDObjectHandle item = nullptr;
+  KDObjectHandle resource = fContent.IsValid() ? fContent.GetSelectedResource(&item, &wasInDocument) : nullptr;
+  if (item && IsDrip(item)) Data::CDataOutletDrip::CopyFromObject(record, item);
+  // Tubing brought in only to be read goes again.
+  if (resource && !wasInDocument) {
+    gSDK->RecordObjectBeforeDelete(resource);
+    JD_DeleteObject(gHostCallBack, resource, true);
+  }
   record.SetText("Type", TypeOf(fDripType));
   record.SetReal("Input Pressure", record.GetReal("Recom Pressure"));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "network/ToolSinks.h"
+#include "tools/ResourceContent.h"
 
 namespace Irrigation::Extensions {
 
@@ -29,6 +30,7 @@ class CExtOutletDripTool_EventSink : public CConnectedPolygonTool_EventSink {
   void OnComplete() override;
   void OnGetCursor(TXString& cursorSpec) override;
   void OnObjectCreated(KDObjectHandle drip) override;
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
 
   // 0 insert, 1 pick up, 2 mass create.
   int32_t GetAction() const { return fAction; }
@@ -37,6 +39,14 @@ class CExtOutletDripTool_EventSink : public CConnectedPolygonTool_EventSink {
 
  private:
   void UpdateHelpText();
+  void SetUpModeBarHelp();
+  // The resource pop-up in insert and mass create, the drip type, polygon
+  // modes and fillet only in insert.
+  void EnableGroups();
+  // The chosen drip tubing's catalogue data into the default record, read
+  // inside an undo step thrown away; without force only where the document
+  // lacks the default record.
+  void LoadDefaults(bool force);
   void PickUp(KDObjectHandle picked);
   void MassCreate(KDObjectHandle picked);
 
@@ -44,6 +54,7 @@ class CExtOutletDripTool_EventSink : public CConnectedPolygonTool_EventSink {
   int32_t fPreviousAction = 0;
   int32_t fDripType = 0;
   int32_t fPolygonMode = 0;
+  Tools::CResourceContent fContent;
 };
 
 }  // namespace Irrigation::Extensions

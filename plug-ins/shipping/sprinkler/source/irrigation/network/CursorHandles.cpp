@@ -5,6 +5,8 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "network/NetworkUpdater.h"
+#include "network/PreviewPolygon.h"
+#include "tools/ToolFeedback.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace Irrigation::Extensions {
@@ -76,17 +78,50 @@ bool CProviderCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
 bool CProviderCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   gSDK->ClearHighlight();
   if (id != kStartPoint && id != kEndPoint) return false;
-  if (!fFreeSide) return true;
-  CConnectedObjUpdater o(object);
-  FoundList excluded{{object, kSideStart, YDPoint3D()}};
-  o.AddConnectedToList(excluded, true);
-  o.AddConnectedToList(excluded, false);
-  for (const SFoundConnection& f : FindAt(cursor, fAlongKinds, fEndKinds, excluded)) gSDK->HighlightObject(f.object);
+  if (fFreeSide) {
+    CConnectedObjUpdater o(object);
+    FoundList excluded{{object, kSideStart, YDPoint3D()}};
+    o.AddConnectedToList(excluded, true);
+    o.AddConnectedToList(excluded, false);
+    for (const SFoundConnection& f : FindAt(cursor, fAlongKinds, fEndKinds, excluded)) gSDK->HighlightObject(f.object);
+  }
+  PreviewMovedEnd(object, id, YDPoint2D(cursor.x, cursor.y));
   return true;
+}
+
+void CProviderCursorHandles::PreviewNeighbours(const CObjConnected& object, const std::vector<int32_t>& neighbours,
+                                               const YDPoint2D& to) {
+  YDFC::Math::YDLine2D link;
+  for (int32_t index : neighbours) {
+    CObjConnected other = CObjConnected::FromIndex(index);
+    if (!other.GetHandle()) continue;
+    CConnectedObjPreviewPolygon neighbour(other.GetHandle());
+    bool start = true;
+    if (neighbour.IsDripArea()) {
+      if (neighbour.GetDripAreaLink(to, link)) Tools::AddFeedbackLine(link);
+    } else if (neighbour.IsPipe() && neighbour.FindConnection(object.GetObjectId(), start)) {
+      const YDFC::Math::YDPolygon2D moved = neighbour.GetPolygonWithMovedEnd(start, to);
+      if (moved.GetVertexCount() > 0) Tools::AddFeedbackPolygon(moved);
+    }
+  }
+}
+
+void CProviderCursorHandles::PreviewMovedEnd(KDObjectHandle object, int32_t id, const YDPoint2D& to) {
+  const bool drawing = gSDK->GetInteractiveDrawFlag();
+  gSDK->SetInteractiveDrawFlag(false);
+  Tools::ClearToolFeedback();
+  const bool start = id == kStartPoint;
+  CConnectedObjPreviewPolygon self(object);
+  const YDFC::Math::YDPolygon2D own = self.GetPolygonWithMovedEnd(start, to);
+  if (own.GetVertexCount() > 0) Tools::AddFeedbackPolygon(own);
+  PreviewNeighbours(self, self.GetConnections(start), to);
+  gSDK->SetInteractiveDrawFlag(drawing);
 }
 
 bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   if (id != kStartPoint && id != kEndPoint) return false;
+  // The preview goes before the network changes.
+  Tools::ClearToolFeedback();
   CConnectedObjUpdater o(object);
   YDPoint3D s = o.GetConnectionPoint(true), e = o.GetConnectionPoint(false);
   (id == kStartPoint ? s : e) = YDPoint3D(cursor.x, cursor.y, 0);
@@ -138,6 +173,19 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   return true;
 }
 
+bool CProviderCursorHandles::GetHandlePopupLayout(KDObjectHandle, int32_t id, int32_t& first, int32_t& second) {
+  if (!HasPopup(id)) return false;
+  first = 0xD0000;
+  second = 0x200010;
+  return true;
+}
+
+void CProviderCursorHandles::BuildHandlePopup(KDObjectHandle, int32_t id, HandlePopupItems& popup) {
+  if (!HasPopup(id)) return;
+  popup.push_back({TXString(TXModuleStringResource("Irrigation", "DetachFromPipeNetwork", 1)),
+                   TXString("DetachFromPipeNetwork"), TXString()});
+}
+
 void CProviderCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_t id) {
   if (!HasPopup(id)) return;
   JD_BeginUndoEvent(gHostCallBack, kUndoMode);
@@ -177,6 +225,9 @@ bool CProviderCursorHandles::TrackDrag(const CursorHandleMessage& m) {
 bool CProviderCursorHandles::CompleteDrag(const CursorHandleMessage& m) {
   return OnHandleRelease(m.object, m.clientID, CursorOf(m));
 }
-void CProviderCursorHandles::CancelDrag(const CursorHandleMessage&) { gSDK->ClearHighlight(); }
+void CProviderCursorHandles::CancelDrag(const CursorHandleMessage&) {
+  Tools::ClearToolFeedback();
+  gSDK->ClearHighlight();
+}
 
 }  // namespace Irrigation::Extensions

@@ -4,11 +4,22 @@
 // takes the network along; the handles' pop-up detaches one side.
 #pragma once
 
+#include <vector>
+
 #include "ObjectProviders.h"
 #include "network/ConnectedNetwork.h"
 #include "network/ObjectSinks.h"
 
 namespace Irrigation::Extensions {
+
+// One item of a handle's pop-up: its shown title, the identifier the host
+// hands back when it is chosen, and a third text (empty for every item here).
+struct SHandlePopupItem {
+  TXString title;
+  TXString identifier;
+  TXString third;
+};
+using HandlePopupItems = std::vector<SHandlePopupItem>;
 
 class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCursorHandles> {
  public:
@@ -25,6 +36,10 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
   virtual bool OnHandleRelease(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint3D& cursor);
   // The pop-up's one item, "DetachFromPipeNetwork", for 1, 2 and 506.
   virtual bool HasPopup(int32_t id) const { return id == kStartPoint || id == kEndPoint || id == kConnectionPt; }
+  // The pop-up's layout values (0xD0000 and 0x200010) for a handle with a
+  // pop-up; false for one without.
+  virtual bool GetHandlePopupLayout(KDObjectHandle object, int32_t id, int32_t& first, int32_t& second);
+  virtual void BuildHandlePopup(KDObjectHandle object, int32_t id, HandlePopupItems& popup);
   virtual void OnHandlePopupItem(KDObjectHandle object, int32_t id);
 
   // The host's handle operations.
@@ -38,7 +53,17 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
 
   bool IsFreeSide() const { return fFreeSide; }
 
+  // The preview of the neighbours listed at one side of the object while
+  // that side moves to the point: a drip area's link line to it, a pipe's
+  // path with the end that holds the object at it (world).
+  static void PreviewNeighbours(const Data::CObjConnected& object, const std::vector<int32_t>& neighbours,
+                                const YDFC::Math::YDPoint2D& to);
+
  protected:
+  // The drag's preview of a path end: the object's outline with the end at
+  // the cursor, and its neighbours there following.
+  void PreviewMovedEnd(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint2D& to);
+
   const int16_t* fAlongKinds;
   const int16_t* fEndKinds;
   bool fPerSide;

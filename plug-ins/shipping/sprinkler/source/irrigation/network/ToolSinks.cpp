@@ -36,6 +36,17 @@ void MeetAtFirst(FoundList& found, YDPoint3D& point) {
 
 }  // namespace
 
+KDObjectHandle GetOrDefineDefaults(const TXString& universalName, bool quiet) {
+  if (KDObjectHandle existing = JD_GetNamedObject(gHostCallBack, universalName)) return existing;
+  constexpr int16_t kDefiningDefaultsVariable = 9871;
+  bool making = true;
+  if (!quiet) gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
+  KDObjectHandle made = JD_DefineCustomObject(gHostCallBack, universalName, 0);
+  making = false;
+  if (!quiet) gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
+  return made;
+}
+
 void HighlightFound(const FoundList& found) {
   for (const SFoundConnection& f : found) gSDK->HighlightObject(f.object);
 }

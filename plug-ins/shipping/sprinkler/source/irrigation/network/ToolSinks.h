@@ -12,6 +12,11 @@
 
 namespace Irrigation::Extensions {
 
+// The default record of a tool's object type: the document's, else defined
+// now, with host variable 9871 raised around the definition unless quiet.
+// Null when the host defines none.
+KDObjectHandle GetOrDefineDefaults(const TXString& universalName, bool quiet = false);
+
 class CConnectedPointTool_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
  public:
   CConnectedPointTool_EventSink(IYDUnknown* owner, const char* universalName, const int16_t* alongKinds,

@@ -1,5 +1,9 @@
 #include "pipe/ExtPipeObj.h"
 
+#include <new>
+
+#include "pipe/PipeCursorHandles.h"
+
 #include <cmath>
 
 #include "HostRoutines.h"
@@ -136,6 +140,10 @@ CExtPipeObj::CExtPipeObj(CallBackBlock* block)
 void CExtPipeObj::CreateProvider() {
   if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane) {
     SetProducedProvider(CreatePipeShapePane(this));
+    return;
+  }
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles) {
+    SetProducedProvider(new (std::nothrow) CProviderPipeCursorHandles(this));
     return;
   }
   CExtConnectedObj::CreateProvider();

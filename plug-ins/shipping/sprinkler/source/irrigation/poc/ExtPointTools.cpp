@@ -52,9 +52,10 @@ namespace {
 constexpr int32_t kOutletResourceList = 279;
 // The saved valve configurations the valve tool's pop-up offers.
 constexpr int32_t kValveResourceList = 284;
-// Raised while the default record of a tool's object is first made, and once
-// the outlet tool's mode bar is set up.
-constexpr int16_t kDefiningDefaultsVariable = 9871;
+// The saved point-of-connection and system-component configurations.
+constexpr int32_t kPOCResourceList = 282;
+constexpr int32_t kSysCompsResourceList = 283;
+// Raised once the outlet tool's mode bar is set up.
 constexpr int16_t kToolModeBarReadyVariable = 6770;
 
 const ToolDefinitionByName kPOCDefinition{
@@ -150,6 +151,17 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"),
                         TXString(TXModuleStringResource(fKind.strings, "ToolMode_Preferences_Help", 1)), 0);
   }
+  if (fKind.kind == SPointToolKind::kPOC || fKind.kind == SPointToolKind::kSysComps) {
+    const bool poc = fKind.kind == SPointToolKind::kPOC;
+    SetUpModeBarHelp();
+    TXString defaultChoice;
+    Tools::GetConfigurationContentPath().GetValue(
+        defaultChoice, poc ? "ResourcePopop Def Choice:POC" : "ResourcePopop Def Choice:SysComps");
+    fContent.Init(0, poc ? kPOCResourceList : kSysCompsResourceList,
+                  TXString(TXModuleStringResource(fKind.strings, "ToolSelectResource", 1)), defaultChoice,
+                  poc ? Data::kKindPOC : Data::kKindSysComp, false);
+    ApplyConfigurationToDefaults(false);
+  }
   if (fKind.kind == SPointToolKind::kValve) {
     SetUpModeBarHelp();
     TXString defaultChoice;
@@ -168,13 +180,7 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     // The default record is made once per document, from the pop-up's
     // definition; a document that has it keeps its values.
     const bool fresh = !gSDK->GetNamedObject(TXString(fKind.objectName));
-    if (fresh) {
-      bool making = true;
-      gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-      JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
-      making = false;
-      gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-    }
+    if (fresh) GetOrDefineDefaults(TXString(fKind.objectName));
     LoadDefaults(false, fresh);
     fCoverage.Reset(fPreviewRadius);
     SetConnectOnPlacement(fAction == 0);
@@ -197,6 +203,10 @@ const SHelpEntry kValveHelp[] = {
     {"ToolMode_Valve_Name", "ToolMode_Valve_Help", 5},
     {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
 };
+const SHelpEntry kComponentHelp[] = {
+    {"ToolMode_Component_Name", "ToolMode_Component_Help", 5},
+    {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
+};
 }  // namespace
 
 void CExtPointObjTool_EventSink::SetUpModeBarHelp() {
@@ -214,9 +224,15 @@ void CExtPointObjTool_EventSink::SetUpModeBarHelp() {
       {"ToolMode_Arc_Name", "ToolMode_Arc_Help", 5},
       {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help", 2},
   };
-  const bool valve = fKind.kind == SPointToolKind::kValve;
-  const SHelpEntry* entries = valve ? kValveHelp : kHelp;
-  const size_t count = valve ? std::size(kValveHelp) : std::size(kHelp);
+  const SHelpEntry* entries = kHelp;
+  size_t count = std::size(kHelp);
+  if (fKind.kind == SPointToolKind::kValve) {
+    entries = kValveHelp;
+    count = std::size(kValveHelp);
+  } else if (!IsOutlet()) {
+    entries = kComponentHelp;
+    count = std::size(kComponentHelp);
+  }
   std::vector<Yardlow::SModeBarButtonHelp> help(count);
   for (size_t i = 0; i < count; ++i) {
     help[i].name = TXString(TXModuleStringResource(fKind.strings, entries[i].name, 1));
@@ -446,7 +462,7 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     LoadDefaults(false, true);
     UpdateModeBar(0, 0);
   }
-  if (fKind.kind == SPointToolKind::kValve && group == 0) ApplyValveConfigurationToDefaults(true);
+  if (!IsOutlet() && group == 0) ApplyConfigurationToDefaults(true);
   if (group == PreferencesGroup()) {
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 1);
@@ -463,14 +479,7 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
 void CExtPointObjTool_EventSink::OnObjectCreated(KDObjectHandle object) {
   KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0);
   switch (fKind.kind) {
-    case SPointToolKind::kSysComps: {
-      Data::CDataSysComp record(object);
-      if (defaults) {
-        Data::CDataSysComp from(defaults);
-        record.SetText("Component Type", from.GetText("Component Type"));
-      }
-      break;
-    }
+    case SPointToolKind::kSysComps: FinishNewSysComp(object); break;
     case SPointToolKind::kValve: {
       {
         Data::CDataValve record(object);
@@ -487,11 +496,7 @@ void CExtPointObjTool_EventSink::OnObjectCreated(KDObjectHandle object) {
       ApplySymbol(object);
       PlaceOutletArray(object);
       break;
-    default: {
-      Data::CDataPOC record(object);
-      record.SelectCatalogRecords();
-      break;
-    }
+    default: FinishNewPOC(object); break;
   }
 }
 

@@ -14,6 +14,11 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/pluginsupport/CParametricCustomBar.h"
 
+namespace Irrigation::Data {
+class CDataPOC;
+class CDataSysComp;
+}  // namespace Irrigation::Data
+
 namespace Irrigation::Extensions {
 
 struct SPointToolKind {
@@ -28,6 +33,12 @@ extern const SPointToolKind kPOCToolKind;
 extern const SPointToolKind kSysCompsToolKind;
 extern const SPointToolKind kValveToolKind;
 extern const SPointToolKind kOutletToolKind;
+
+// The stored defaults of the point-of-connection or system-component type
+// (the parametric format of that universal name), made when the document
+// lacks it; quiet leaves host variable 9871 alone while it is made.
+std::shared_ptr<Data::CDataPOC> GetPOCDefaultsRecord(const TXString& universalName, bool quiet);
+std::shared_ptr<Data::CDataSysComp> GetSysCompDefaultsRecord(const TXString& universalName, bool quiet);
 
 class CExtPointObjTool : public YDFC::ExtensionSupport::YDExtensionTool {
  public:
@@ -117,6 +128,15 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // defaults its catalogue data and "Performance" (always, or only when the
   // type is new to the document), read inside an undo step thrown away.
   void ApplyValveConfigurationToDefaults(bool always);
+  // The point-of-connection and system-component tools (and the valve's):
+  // the pop-up's configuration gives the type's stored defaults its
+  // catalogue data, with force always, else only in a document that does
+  // not hold the type yet; read inside an undo step thrown away.
+  void ApplyConfigurationToDefaults(bool force);
+  // A new point of connection or system component: the configuration's data
+  // (or the defaults' catalogue data) and the symbol.
+  void FinishNewPOC(KDObjectHandle object);
+  void FinishNewSysComp(KDObjectHandle object);
   // A new valve: the configuration's data (or the defaults' catalogue data)
   // and the symbol.
   void FinishNewValve(KDObjectHandle valve);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <set>
+#include <utility>
 
 #include "CFormatString.h"
 #include "HostFiling.h"
@@ -376,6 +378,33 @@ const SFunctionDef kIrrigationFunctions[] = {
       {nullptr, 1}, {nullptr, 1}, {nullptr, 1}}},
     {nullptr, nullptr, nullptr, 0, 0, 0, {}},
 };
+
+void CYardscriptIrrigationRoutines::ShowValueLabels(const std::vector<KDObjectHandle>& objects) {
+  // The switches of each kind's two labels.
+  static const std::pair<int16_t, const char*> kSwitches[] = {
+      {531, "Show Pressure"}, {533, "Show Pressure"},         {539, "Show Pressure"},
+      {534, "Show Nominal Diameter"}, {535, "Show Input Pressure"}, {540, "Show Input Pressure"},
+  };
+  std::set<KDObjectHandle> changed;
+  auto show = [&](KDObjectHandle h) {
+    const int16_t kind = YDParametricObj::GetObjectProperty1165(h);
+    const char* first = nullptr;
+    for (const auto& [k, name] : kSwitches)
+      if (k == kind) first = name;
+    if (!first) return;
+    YDParametricObj params(h);
+    for (const char* name : {first, "Show Flow"}) {
+      if (params.GetParamBool(name)) continue;
+      params.SetParamBool(name, true);
+      changed.insert(h);
+    }
+  };
+  if (objects.empty())
+    Tools::ForEachIrrigationObject(show);
+  else
+    for (KDObjectHandle h : objects) show(h);
+  for (KDObjectHandle h : changed) gSDK->ResetObject(h);
+}
 
 CYardscriptIrrigation::CYardscriptIrrigation(CallBackBlock* block) : YDExtensionYSFunctions(block, kIrrigationFunctions) {}
 

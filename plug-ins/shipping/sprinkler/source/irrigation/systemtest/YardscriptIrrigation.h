@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "TXString.h"
 #include "YCOMPtr.h"
@@ -69,6 +70,10 @@ class CYardscriptIrrigationRoutines : public YDFC::ExtensionSupport::YDPluginLib
   void WriteSnapshotRecords(const SnapshotMap& map);
   void GenerateSnapshot();
   void ValidateSnapshot(YDFC::ExtensionSupport::YDPluginLibraryArgTable& table);
+  // Turns on the value labels (pressure, or nominal size on a pipe, and
+  // flow) of the listed irrigation objects, or of every one when the list
+  // is empty; each object changed is regenerated once.
+  void ShowValueLabels(const std::vector<KDObjectHandle>& objects);
   // The deviation message of two snapshots; empty when they agree.
   TXString CompareSnapshots(const SObjectSnapshot& current, const SObjectSnapshot& recorded);
 

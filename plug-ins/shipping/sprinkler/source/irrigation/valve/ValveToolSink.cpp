@@ -19,8 +19,6 @@ namespace Irrigation::Extensions {
 
 namespace {
 
-// Raised while the default record of the valve type is first made.
-constexpr int16_t kDefiningDefaultsVariable = 9871;
 constexpr int16_t kUndoMode = 21;
 
 bool AnyValue(const CatalogRow& row) {
@@ -33,15 +31,8 @@ KDObjectHandle SymbolDefinition(KDObjectHandle h) { return h && gSDK->GetObjectT
 
 void CExtPointObjTool_EventSink::ApplyValveConfigurationToDefaults(bool always) {
   const TXString name(fKind.objectName);
-  KDObjectHandle defaults = gSDK->GetNamedObject(name);
-  if (defaults && !always) return;
-  if (!defaults) {
-    bool making = true;
-    gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-    defaults = JD_DefineCustomObject(gHostCallBack, name, 0);
-    making = false;
-    gSDK->SetHostVariable(kDefiningDefaultsVariable, &making);
-  }
+  if (!always && gSDK->GetNamedObject(name)) return;
+  KDObjectHandle defaults = GetOrDefineDefaults(name);
   if (!defaults) return;
   CatalogRow row;
   TXString performance;
