@@ -93,6 +93,10 @@ bool CCappedSink::StoppedByCap(CURLcode code) const {
   return code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && fOverCap);
 }
 
+void CCappedSink::Flush() {
+  if (fFile) std::fflush(fFile);
+}
+
 bool CCappedSink::Commit() {
   if (!fFile) return false;
   const bool flushed = std::fflush(fFile) == 0 && ::fsync(::fileno(fFile)) == 0;

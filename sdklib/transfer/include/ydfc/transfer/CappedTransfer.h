@@ -48,6 +48,9 @@ class CCappedSink {
   bool Commit();
   void Discard();
 
+  // Pushes what was written so far into the temporary file, so that it can
+  // be read before the commit.
+  void Flush();
   // The temporary file while the answer is being written (empty otherwise).
   const std::string& PartialPath() const { return fPartial; }
   uint64_t Received() const { return fReceived; }
