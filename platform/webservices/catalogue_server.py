@@ -10,9 +10,12 @@ Routes:
   POST /api/GetFeaturedManufacturers2   the featured manufacturers (XML); the
                                         form must carry a part "value" with a
                                         <Bim> request
+  POST /huge/GetFeaturedManufacturers2  two manufacturers, "Small" and "Huge",
+                                        whose icon is 2 MB long
   GET  /icons/<name>.png                a manufacturer's icon; icons marked gzip
                                         are sent gzip-encoded to clients that
-                                        accept it
+                                        accept it; "Huge" is 2 MB
+  GET  /integration/download/huge/model a model file of 3 MB
   GET  /integration/                    the catalogue page: a link per download
   GET  /integration/product/<id>        a product's page
   GET  /integration/download/<id>/model the product's model file, with the
@@ -228,9 +231,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.note()
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode("utf-8", "replace")
-        if self.path not in ("/api/GetFeaturedManufacturers2", "/odd/GetFeaturedManufacturers2") or \
+        if self.path not in ("/api/GetFeaturedManufacturers2", "/odd/GetFeaturedManufacturers2",
+                             "/huge/GetFeaturedManufacturers2") or \
                 'name="value"' not in body or "<Bim" not in body:
             return self.send(400, b"bad request", "text/plain")
+        if self.path.startswith("/huge/"):
+            xml = ("<?xml version='1.0' encoding='UTF-8'?><Bim><Manufacturers>"
+                   '<ManufacturersModel Name="Small" Icon="%s/icons/Small.png" SortOrder="1"/>'
+                   '<ManufacturersModel Name="Huge" Icon="%s/icons/Huge.png" SortOrder="2"/>'
+                   "</Manufacturers></Bim>") % (self.base(), self.base())
+            return self.send(200, xml.encode(), "application/xml")
         if self.path.startswith("/odd/"):
             # The answer's edges: the root's name in another case, sort orders
             # the run time's atoi reads, a missing one after a 7, and an
@@ -261,6 +271,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             name = parts[-1][:-4] if parts[-1].endswith(".png") else parts[-1]
             colours = {"Acme": (200, 40, 40), "Birch & Co": (40, 160, 60)}
             body = png(16, 16, colours.get(name, (90, 90, 200)))
+            if name == "Huge":
+                try:
+                    self.send(200, body + b"\0" * (2 << 20), "image/png")
+                except (OSError, ssl.SSLError):
+                    pass  # the client stops reading at its cap
+                return
             if url.query == "gzip" and "gzip" in self.headers.get("Accept-Encoding", ""):
                 return self.send(200, gzip.compress(body), "image/png", [("Content-Encoding", "gzip")])
             return self.send(200, body, "image/png")
@@ -280,6 +296,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.send(200, self.page("Product " + pid, [("../download/%s/model" % pid, "model"),
                                                               ("../download/%s/info" % pid, "data"),
                                                               ("/integration/", "Catalogue home")]))
+        if rest == ["download", "huge", "model"]:
+            try:
+                self.send(200, b"\0" * (3 << 20), "application/octet-stream",
+                          [("Content-Disposition", "attachment; filename=\"huge.ydx\"")])
+            except (OSError, ssl.SSLError):
+                pass  # the client stops reading at its cap
+            return
         if rest[0] == "download" and len(rest) == 3 and rest[1] in cat.products:
             p = cat.products[rest[1]]
             if rest[2] == "model":

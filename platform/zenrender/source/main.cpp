@@ -12,12 +12,20 @@
 // handshake); a rendering draws the scene's polygons flat-shaded from its
 // scene camera, deterministically, so tests can check pixels. The version
 // switch selects the command forms of older engines.
+//
+// The stand-in trusts every local process that can reach its port, as the
+// engine it stands for does: it is for tests on loopback only. What it
+// takes from a request is still bounded: no request allocates more than
+// kMaxRequestBytes, and an export is written only to a file of the
+// exporter's own extension that is not a link.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <mutex>
 #include <string>
 #include <map>
@@ -43,6 +52,10 @@
 #include "tessera/String.h"
 
 namespace {
+
+// The most one request may make the stand-in hold (a scene, an upload, a
+// raster, a container): 256 MiB.
+constexpr int64_t kMaxRequestBytes = int64_t(256) << 20;
 
 enum class Fault { None, Refuse, RefuseCommands, Short, Slow, BadDone, CloseMid, Stall, LongRun };
 
@@ -174,7 +187,12 @@ struct Wire {
     return true;
   }
   bool Bytes(std::vector<uint8_t>* out, int64_t n) {
-    if (n < 0 || n > (int64_t(1) << 34)) return false;
+    if (n < 0) return false;
+    if (n > kMaxRequestBytes) {
+      // Refused before anything is allocated; the connection ends.
+      Log("refused " + std::to_string(n) + " bytes, beyond the cap of " + std::to_string(kMaxRequestBytes));
+      return false;
+    }
     out->resize(size_t(n));
     return n == 0 || Recv(out->data(), size_t(n));
   }
@@ -316,6 +334,20 @@ void TakeDocument(int32_t channel, const std::string& name, const std::vector<ui
   DropDocument(scene);
   scene.doc = doc;
   scene.running = false;
+}
+
+// Why an export may not be written to path (empty when it may): the file
+// must carry its exporter's extension (FBX 1026370, COLLADA 1022316) and must
+// not be a link, so that a request cannot have the stand-in write elsewhere.
+std::string ExportRefusal(int32_t exporter, const std::string& path) {
+  const char* extension = exporter == 1026370 ? ".fbx" : exporter == 1022316 ? ".dae" : nullptr;
+  if (!extension) return "no such exporter";
+  const size_t n = std::strlen(extension);
+  if (path.size() <= n || strcasecmp(path.c_str() + path.size() - n, extension) != 0)
+    return std::string("not a ") + extension + " file";
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "not a plain file";
+  return {};
 }
 
 // One client connection: the handshake, then commands until it leaves.
@@ -490,9 +522,14 @@ void Serve(int s) {
         std::string path;
         ok = w.I32(&exporter) && w.Str(&path);
         if (ok) {
-          std::lock_guard<std::mutex> lock(g_sceneMutex);
-          const bool written = zenrender::ExportCollada(g_scenes[client].doc, path);
-          Log("export " + std::to_string(exporter) + " " + path + (written ? "" : " failed"));
+          const std::string refusal = ExportRefusal(exporter, path);
+          if (!refusal.empty()) {
+            Log("export " + std::to_string(exporter) + " " + path + " refused: " + refusal);
+          } else {
+            std::lock_guard<std::mutex> lock(g_sceneMutex);
+            const bool written = zenrender::ExportCollada(g_scenes[client].doc, path);
+            Log("export " + std::to_string(exporter) + " " + path + (written ? "" : " failed"));
+          }
         }
         ok = ok && w.Done();
         break;

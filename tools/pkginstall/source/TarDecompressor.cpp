@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #ifdef PKGINSTALL_HAVE_ICU
 #include <unicode/normalizer2.h>
@@ -18,11 +19,26 @@ namespace pkginstall {
 DecompressException::~DecompressException() = default;
 const char* DecompressException::what() const noexcept { return "Error during decompression, see error code."; }
 
+// The file being written goes under a temporary name in its folder and is
+// renamed over its own name only once its data are complete, so a package
+// cut short or damaged leaves an older file whole.
 struct TarOutput {
   FILE* file = nullptr;
   int rootFd = -1;
-  ~TarOutput() {
+  int dirFd = -1;          // the folder of the file being written
+  std::string leaf, temp;  // its name and its temporary name there
+  void Abandon() {
     if (file) std::fclose(file);
+    file = nullptr;
+    if (dirFd >= 0) {
+      if (!temp.empty()) ::unlinkat(dirFd, temp.c_str(), 0);
+      ::close(dirFd);
+    }
+    dirFd = -1;
+    temp.clear();
+  }
+  ~TarOutput() {
+    Abandon();
     if (rootFd >= 0) ::close(rootFd);
   }
 };
@@ -130,17 +146,38 @@ TarDecompressor::TarDecompressor(std::string selectName, std::string destRoot, u
 std::string TarDecompressor::FullPath(const std::string& entryPath) const { return destRoot + entryPath; }
 
 void TarDecompressor::CloseOutput() {
-  if (out && out->file) {
-    std::fclose(out->file);
-    out->file = nullptr;
+  if (out) out->Abandon();
+}
+
+void TarDecompressor::FinishOutput() {
+  if (!out || !out->file) return;
+  const bool written = std::fflush(out->file) == 0;
+  const bool closed = std::fclose(out->file) == 0;
+  out->file = nullptr;
+  // The name must still be free or a plain file: a link or a folder that
+  // appeared there is not replaced.
+  struct stat st{};
+  const bool taken = ::fstatat(out->dirFd, out->leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode);
+  if (!written || !closed || taken ||
+      ::renameat(out->dirFd, out->temp.c_str(), out->dirFd, out->leaf.c_str()) != 0) {
+    out->Abandon();
+    FailWrite(failedPath);
   }
+  out->temp.clear();
+  out->Abandon();
+}
+
+void TarDecompressor::FailWrite(const std::string& path) {
+  // The one place that names the file an install could not write.
+  std::fprintf(stderr, "pkginstall: cannot write %s\n", path.c_str());
+  throw DecompressException(kWriteFailed);
 }
 
 void TarDecompressor::WriteBlock(size_t count) {
   if (!out->file) return;
   if (std::fwrite(block, 1, count, out->file) != count) {
     CloseOutput();
-    throw DecompressException(kWriteFailed);
+    FailWrite(failedPath);
   }
 }
 
@@ -178,7 +215,7 @@ void TarDecompressor::FinishHeader() {
       state = EntryData;
     }
     if (remaining == 0) {
-      CloseOutput();
+      FinishOutput();
       state = ExpectHeader;
     }
   } else if (type == '5') {
@@ -206,22 +243,43 @@ void TarDecompressor::OpenFile(const std::string& entryPath) {
     if (out->rootFd < 0) throw DecompressException(kOtherFailure);
   }
   const std::string& leaf = parts.back();
-  auto tryOpen = [&](bool make) -> int {
-    int dir = OpenFolder(out->rootFd, parts, parts.size() - 1, make);
-    if (dir < 0) {
-      if (make) throw DecompressException(kOtherFailure);
-      return -1;
-    }
-    int fd = ::openat(dir, leaf.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  failedPath = FullPath(normal);
+  int dir = OpenFolder(out->rootFd, parts, parts.size() - 1, false);
+  if (dir < 0) dir = OpenFolder(out->rootFd, parts, parts.size() - 1, true);
+  if (dir < 0) throw DecompressException(kOtherFailure);
+  // A link (or a folder) standing where the file goes is not followed and
+  // not replaced: the install fails and says which file it could not write.
+  struct stat st{};
+  if (::fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
     ::close(dir);
-    return fd;
-  };
-  int fd = tryOpen(false);
-  if (fd < 0) fd = tryOpen(true);
-  // A file that still cannot be opened is read past, not written.
-  if (fd < 0) return;
+    FailWrite(failedPath);
+  }
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = "." + leaf.substr(0, 200) + ".pkg";
+    uint64_t seed = (uint64_t(::getpid()) << 32) ^ uint64_t(reinterpret_cast<uintptr_t>(this)) ^
+                    (uint64_t(attempt) * 0x9E3779B97F4A7C15ull) ^ uint64_t(::time(nullptr));
+    for (int k = 0; k < 8; ++k, seed = seed * 6364136223846793005ull + 1442695040888963407ull)
+      temp += kLetters[(seed >> 33) % (sizeof kLetters - 1)];
+    fd = ::openat(dir, temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    ::close(dir);
+    FailWrite(failedPath);
+  }
   out->file = ::fdopen(fd, "wb+");
-  if (!out->file) ::close(fd);
+  if (!out->file) {
+    ::close(fd);
+    ::unlinkat(dir, temp.c_str(), 0);
+    ::close(dir);
+    FailWrite(failedPath);
+  }
+  out->dirFd = dir;
+  out->leaf = leaf;
+  out->temp = temp;
 }
 
 void TarDecompressor::MakeFolder(const std::string& entryPath) {

@@ -88,7 +88,11 @@ class TarDecompressor {
   int Next(Fetch fetch, IsBlocked blocked);
   void FinishHeader();
   void BlockDone();
+  // Drops the file being written (its temporary file goes); FinishOutput
+  // puts a complete one in place under its name.
   void CloseOutput();
+  void FinishOutput();
+  [[noreturn]] void FailWrite(const std::string& path);
   void WriteBlock(size_t count);
   void OpenFile(const std::string& entryPath);
   void MakeFolder(const std::string& entryPath);
@@ -106,6 +110,7 @@ class TarDecompressor {
   uint64_t totalBytes = 0;
   uint64_t consumedBytes = 0;
   std::string longName;
+  std::string failedPath;  // the file being written, for the failure's message
   State state = ExpectHeader;
   bool ended = false;  // the end block was read
 };
@@ -129,7 +134,15 @@ int TarDecompressor::Next(Fetch fetch, IsBlocked blocked) {
     // 1. Fill the block.
     while (blockFill < 512) {
       int c = fetch();
-      if (c == kEOF) return kEOF;
+      if (c == kEOF) {
+        // Data that end inside an entry are a package cut short: the file
+        // being written is dropped and the install fails.
+        if (selectName.empty() && (state != ExpectHeader || blockFill > 0)) {
+          CloseOutput();
+          throw DecompressException(kOtherFailure);
+        }
+        return kEOF;
+      }
       if (blocked(c)) return c;
       block[blockFill++] = static_cast<unsigned char>(c);
     }
@@ -178,7 +191,7 @@ int TarDecompressor::Next(Fetch fetch, IsBlocked blocked) {
         } else {
           state = ExpectHeader;
           if (blockPos > 0) WriteBlock(size_t(blockPos));
-          CloseOutput();
+          FinishOutput();
         }
         break;
     }

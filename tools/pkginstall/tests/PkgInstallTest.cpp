@@ -226,9 +226,18 @@ TEST_F(PkgInstall, LinksOnDiskAreNotFollowed) {
   fs::create_directories(outside);
   fs::create_directory_symlink(outside, root / "linkdir");
   fs::create_symlink(outside / "target", root / "linkfile");
-  // Through a linked folder: refused. Onto a linked file: not written.
+  // Through a linked folder: refused. Onto a linked file: not written, and
+  // the install fails (a file it could not write), the link left as it was.
   EXPECT_EQ(InstallBytes(Package(Tar({File("linkdir/x", "x")}))), 5);
-  EXPECT_EQ(InstallBytes(Package(Tar({File("linkfile", "x")}))), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(InstallBytes(Package(Tar({File("linkfile", "x")}))), 3);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find((root / "linkfile").string()), std::string::npos) << said;
+  EXPECT_TRUE(fs::is_symlink(root / "linkfile"));
+  // A folder where a file goes is no file written either.
+  fs::create_directories(root / "folder");
+  EXPECT_EQ(InstallBytes(Package(Tar({File("folder", "x")}))), 3);
+  EXPECT_TRUE(fs::is_directory(root / "folder"));
   EXPECT_EQ(InstallBytes(Package(Tar({Folder("linkdir/sub")}))), 5);
   EXPECT_TRUE(fs::is_empty(outside));
   EXPECT_FALSE(fs::exists(outside / "target"));
@@ -245,10 +254,51 @@ TEST_F(PkgInstall, SizesOfTwoGigabytesAreRefused) {
   std::string inner = TarHeader("huge", '0', uint64_t(1) << 31) + std::string(512, 'h');
   EXPECT_EQ(InstallBytes(Package(inner)), 5);
   EXPECT_FALSE(fs::exists(root / "huge"));
-  // Just below: accepted as a size, the data then run out (0, file kept).
+  // Just below: accepted as a size; the data then run out, which is a
+  // package cut short: it fails and keeps no part of the file.
   std::string below = TarHeader("big", '0', (uint64_t(1) << 31) - 1) + std::string(512, 'b');
-  EXPECT_EQ(InstallBytes(Package(below)), 0);
-  EXPECT_EQ(fs::file_size(root / "big"), 512u);
+  EXPECT_EQ(InstallBytes(Package(below)), 5);
+  EXPECT_FALSE(fs::exists(root / "big"));
+  EXPECT_TRUE(Tree(root).empty());
+}
+
+// A file already installed stays whole when a newer package is cut short or
+// damaged in the middle of it: each file is written under a temporary name
+// and put in place only once it is complete. A complete package replaces it.
+TEST_F(PkgInstall, APackageCutShortLeavesTheOldFileWhole) {
+  const std::string old = "the old file, whole\n";
+  // Bytes that do not compress, so that the package is as long as the file.
+  std::string fresh;
+  for (uint32_t x = 12345; fresh.size() < 20000;) fresh.push_back(char((x = x * 1103515245u + 12345u) >> 24));
+  std::string inner = Tar({File("keep.txt", "kept"), File("docs/file.txt", fresh)});
+  const std::string package = Package(inner);
+  const size_t compressed = Gzip(inner).size();
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"inner archive ends inside the file", Package(inner.substr(0, 512 * 4))},
+      {"package file cut short", package.substr(0, 512 + compressed / 2)},
+      {"compressed stream cut short", Tar({File("pkgarchive", Scrambled(Gzip(inner).substr(0, compressed / 2)))})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root);
+    fs::create_directories(root / "docs");
+    WriteFile((root / "docs" / "file.txt").string(), old);
+    EXPECT_NE(InstallBytes(c.bytes), 0);
+    EXPECT_EQ(ReadAll(root / "docs" / "file.txt"), old);
+    // No temporary file is left beside it.
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(root / "docs")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"file.txt"});
+  }
+  fs::remove_all(root);
+  fs::create_directories(root / "docs");
+  WriteFile((root / "docs" / "file.txt").string(), old);
+  ASSERT_EQ(InstallBytes(package), 0);
+  EXPECT_EQ(Tree(root), (std::map<std::string, std::string>{
+                            {"docs/", ""}, {"docs/file.txt", fresh}, {"keep.txt", "kept"}}));
 }
 
 TEST_F(PkgInstall, GzipTrailerIsChecked) {

@@ -88,11 +88,14 @@ YDError LaunchProgram(Host& host, const fs::path& p) {
   std::error_code ec;
   if (p.empty()) return kFilingNotSet;
   if (!fs::is_regular_file(p, ec)) return kFilingNotFound;
-  if (!InsideHostRoots(host, p) || ::access(p.c_str(), X_OK) != 0) {
+  // The checks and the start are about one file: the path with every link
+  // and ".." resolved, so that what a link names cannot differ between them.
+  const fs::path real = fs::canonical(p, ec);
+  if (ec || !fs::is_regular_file(real, ec) || !InsideHostRoots(host, real) || ::access(real.c_str(), X_OK) != 0) {
     host.Record("files", "launch refused: " + p.generic_string());
     return kFilingUnavailable;
   }
-  std::string program = p.string();
+  std::string program = real.string();
   char* argv[] = {program.data(), nullptr};
   pid_t pid = 0;
   if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return kFilingIOError;

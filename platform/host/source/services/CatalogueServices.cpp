@@ -23,6 +23,8 @@
 //   platform/webservices with a fresh test authority, which the host then
 //   trusts; later lines may write {catalogue} for its address.
 #include <curl/curl.h>
+
+#include "ydfc/transfer/CappedTransfer.h"
 #include <json/json.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -125,6 +127,7 @@ struct CatalogueState {
   std::vector<std::string> log;                 // what the web dialog did
   pid_t server = 0;
   std::string library;  // the reference library document named last
+  uint64_t maxAnswerBytes = uint64_t(256) << 20;  // what one page or download may bring (web-cap)
   ~CatalogueState() {
     if (server > 0) {
       kill(server, SIGTERM);
@@ -147,10 +150,6 @@ struct Fetched {
   std::string body, effectiveUrl, disposition, error;
 };
 
-size_t Append(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
-}
 size_t Header(char* data, size_t size, size_t count, void* target) {
   std::string line(data, size * count);
   const std::string key = "content-disposition:";
@@ -177,13 +176,18 @@ Fetched Fetch(const std::string& url) {
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Append);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &f.body);
+  YDFC::Transfer::CCappedSink sink(State().maxAnswerBytes);
+  sink.ToText(&f.body);
+  sink.Attach(curl);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &f.disposition);
   Trust(curl);
   CURLcode rc = curl_easy_perform(curl);
   if (rc != CURLE_OK) f.error = curl_easy_strerror(rc);
+  if (sink.StoppedByCap(rc)) {
+    f.error = YDFC::Transfer::CapRefusalText(sink.Cap());
+    f.body.clear();
+  }
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &f.status);
   char* effective = nullptr;
   curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
@@ -850,7 +854,20 @@ int CmdWebTrust(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// web-cap <bytes>: the most one page or download of the web dialog may bring.
+int CmdWebCap(Session& s, const std::vector<std::string>& args) {
+  char* end = nullptr;
+  const unsigned long long bytes = args.size() == 1 ? std::strtoull(args[0].c_str(), &end, 10) : 0;
+  if (!bytes || *end) {
+    s.Fail("usage: web-cap <bytes>");
+    return 1;
+  }
+  State().maxAnswerBytes = bytes;
+  return 0;
+}
+
 SessionCommand webTrustCmd("web-trust", "web-trust system", &CmdWebTrust);
+SessionCommand webCapCmd("web-cap", "web-cap <bytes>", &CmdWebCap);
 SessionCommand webServerCmd("web-server", "web-server catalogue [models folder]", &CmdWebServer);
 SessionCommand webPageCmd("web-page", "web-page click <text> | close", &CmdWebPage);
 SessionCommand webLogCmd("web-log", "web-log", &CmdWebLog);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <atomic>
 #include <thread>
@@ -198,6 +199,48 @@ TEST_F(OnlineTest, EveryServerAnswerThroughBothRequestForms) {
   std::istringstream lines(Requests());
   for (std::string line; std::getline(lines, line);) loops += line.find("/_s/redirectloop/") != std::string::npos;
   EXPECT_EQ(loops, 2u * (ESRI::Data::kMaxRedirects + 1));
+  Setting("TransferTimeout", "");
+  Setting("MaxAnswerBytes", "");
+}
+
+// A download into a file takes the file's name only when it is whole: an
+// answer refused at the cap, a failed one or a slow one cut off leaves the
+// earlier file as it was and no part of the new one beside it; a good one
+// replaces it.
+TEST_F(OnlineTest, FileDownloadsKeepNothingHalfWritten) {
+  Setting("TransferTimeout", "1");
+  Setting("MaxAnswerBytes", "1000000");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gis-capped-downloads";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "tile.bin").string();
+  const std::string earlier = "the earlier tile";
+  for (const char* prefix : {"/_s/huge", "/_s/notfound", "/_s/slow"}) {
+    std::ofstream(path, std::ios::binary) << earlier;
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->Set(TXString(path)), 0);
+    CWebContext context;
+    CCurlRequest request(&context);
+    const TXString url = Url(std::string(prefix) + "/arcgis/rest/services/World_Imagery/MapServer");
+    EXPECT_FALSE(request.DownloadURL(url, TParams(), file.Get())) << prefix;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), earlier) << prefix;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"tile.bin"}) << prefix;
+  }
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_EQ(file->Set(TXString(path)), 0);
+  CWebContext context;
+  CCurlRequest request(&context);
+  EXPECT_TRUE(request.DownloadURL(Url("/arcgis/rest/services/World_Imagery/MapServer"), TParams(), file.Get()));
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_NE(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()).find("latestWkid"),
+            std::string::npos);
+  std::filesystem::remove_all(folder);
   Setting("TransferTimeout", "");
   Setting("MaxAnswerBytes", "");
 }

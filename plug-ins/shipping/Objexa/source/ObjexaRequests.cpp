@@ -21,14 +21,27 @@
 #include "ObjexaProvider.h"
 #include "ydfc/tools/CInfoBar.h"
 #include "ydfc/tools/NumberUtils.h"
+#include "ydfc/transfer/CappedTransfer.h"
 
 namespace Objexa {
 
 namespace {
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+// What one transfer of the provider may bring (saved setting "Objexa" /
+// "MaxTransferBytes"): the manufacturer list and each icon.
+uint64_t MaxTransferBytes() {
+  TXString v;
+  if (gSDK && gSDK->GetSavedSetting(TXString("Objexa"), TXString("MaxTransferBytes"), v) && !v.IsEmpty()) {
+    const std::string digits = v.GetStdString();
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(digits.c_str(), &end, 10);
+    if (end != digits.c_str() && *end == 0 && n > 0 && digits[0] != '-') return n;
+  }
+  return uint64_t(32) << 20;
 }
+
+// A transfer refused at the cap is said so, with its address.
+void AlertTooLarge(const std::string& url) { ProviderAlert("transferTooLarge", "transferTooLargeAdvice", TXString(url)); }
 
 int ReportTransferProgress(void* state, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto* bar = static_cast<YDFC::Tools::CInfoBar*>(state);
@@ -60,8 +73,8 @@ std::string CObjexaProvider::RequestFeaturedManufacturers() {
   YDFC::Tools::YDUUID uuid;
   YDFC::Tools::NewUUID(uuid);
   const std::string path = DownloadFolder() + YDFC::Tools::UUIDToText(uuid).GetStdString();
-  FILE* file = DownloadFolder().empty() ? nullptr : std::fopen(path.c_str(), "wb");
-  if (!file) {
+  YDFC::Transfer::CCappedSink sink(MaxTransferBytes());
+  if (DownloadFolder().empty() || !sink.ToFile(path)) {
     ProviderAlert("manufacturersXMLFile", "noWriteAccess", TXString(path));
     curl_easy_cleanup(curl);
     return path;
@@ -74,14 +87,18 @@ std::string CObjexaProvider::RequestFeaturedManufacturers() {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+  sink.Attach(curl);
   Secure(curl);
   JD_HostRequest(gHostCallBack, 6002, curl, nullptr);
-  curl_easy_perform(curl);
+  const CURLcode rc = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
   curl_mime_free(form);
-  std::fclose(file);
+  // A list beyond the cap is not read at all: no part of it is kept.
+  if (sink.StoppedByCap(rc)) {
+    AlertTooLarge(url);
+    return path;
+  }
+  sink.Commit();
   return path;
 }
 
@@ -112,8 +129,8 @@ bool CObjexaProvider::DownloadIcon(const CatalogueManufacturer& m) {
   CURL* curl = curl_easy_init();
   if (!curl) return true;
   const std::string path = IconPath(m);
-  FILE* file = DownloadFolder().empty() ? nullptr : std::fopen(path.c_str(), "wb");
-  if (!file) {
+  YDFC::Transfer::CCappedSink sink(MaxTransferBytes());
+  if (DownloadFolder().empty() || !sink.ToFile(path)) {
     curl_easy_cleanup(curl);
     return true;
   }
@@ -130,8 +147,7 @@ bool CObjexaProvider::DownloadIcon(const CatalogueManufacturer& m) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+  sink.Attach(curl);
   YDFC::Tools::CInfoBar bar;
   bar.Start(ProviderString("downloadingFile"), 100);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &ReportTransferProgress);
@@ -145,12 +161,10 @@ bool CObjexaProvider::DownloadIcon(const CatalogueManufacturer& m) {
   bar.End();
   curl_easy_cleanup(curl);
   curl_slist_free_all(headers);
-  std::fclose(file);
-  // A failed transfer leaves no half icon behind.
-  if (rc != CURLE_OK || status >= 400) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-  }
+  // A failed transfer leaves no half icon behind, and an icon beyond the cap
+  // is said so; only a whole icon takes its name.
+  if (sink.StoppedByCap(rc)) AlertTooLarge(url);
+  if (rc == CURLE_OK && status < 400) sink.Commit();
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -466,6 +467,30 @@ TEST_F(CloudClient, HostStartsOnlyProgramsInsideItsFolders) {
   CYCSCommunicator c;
   EXPECT_EQ(c.LaunchSkyport(), 0);
   EXPECT_TRUE(ydhost::LaunchedPrograms(*host).empty());
+}
+
+// The file the host checks is the file it starts: a path through a link is
+// started by its resolved path, so a link turned elsewhere after the check
+// cannot start another program. The program tells which path it was given.
+TEST_F(CloudClient, HostStartsTheVeryFileItChecked) {
+  const fs::path folder = ydhost::StandardFolder(*host, 1, false, u"");
+  fs::create_directories(folder / "v2");
+  const fs::path said = folder / "started-as.txt";
+  const fs::path program = folder / "v2" / "skyport.exe";
+  std::ofstream(program) << "#!/bin/sh\nprintf %s \"$0\" > '" << said.string() << ".tmp' && mv '"
+                         << said.string() << ".tmp' '" << said.string() << "'\n";
+  fs::permissions(program, fs::perms::owner_all);
+  fs::create_directory_symlink(folder / "v2", folder / "current");
+  const fs::path given = folder / "current" / "skyport.exe";
+  ydhost::SetSavedSetting(u"YardlowCloudServices", u"SkyportApplicationPath", ydhost::FromUtf8(given.string()));
+  ydhost::QueueChooserAnswer(*host, ydhost::ChooserAnswer{});
+  CYCSCommunicator c;
+  EXPECT_EQ(c.LaunchSkyport(), 0);
+  ASSERT_EQ(ydhost::LaunchedPrograms(*host).size(), 1u);
+  for (int i = 0; i < 200 && !fs::exists(said); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  std::ifstream in(said);
+  std::string startedAs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(startedAs, fs::canonical(program).string());
 }
 
 TEST_F(CloudClient, PipePeersOfAnotherUserAndUnsafeFoldersAreRefused) {

@@ -1,9 +1,11 @@
 #include "Brol.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,22 +13,24 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <new>
 #include <sstream>
 
 #include "ExchangeOptions.h"
-#include "ModuleLink.h"
 #include "ISDK.h"
-#include "TXString.h"
+#include "ModuleLink.h"
 #include "Readers.h"
+#include "TXResourceString.h"
+#include "TXString.h"
+#include "Unpacking.h"
 #include "Writers.h"
+#include "ydfc/transfer/CappedTransfer.h"
 
 namespace Quorv {
 
 namespace {
-
-const char* const kStreamNames[4] = {".ydscene", ".ydmaterials", ".ydcameras", ".ydcustom"};
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -41,11 +45,6 @@ std::string ReadFile(const std::string& path, bool& opened)
 size_t ReadFromFile(char* buffer, size_t size, size_t count, void* file)
 {
     return std::fread(buffer, size, count, static_cast<FILE*>(file));
-}
-
-size_t WriteToFile(char* buffer, size_t size, size_t count, void* file)
-{
-    return std::fwrite(buffer, size, count, static_cast<FILE*>(file));
 }
 
 // What every transfer sets: only HTTP and HTTPS, also after a redirect, with
@@ -63,6 +62,15 @@ void CommonOptions(CURL* curl, const std::string& url)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
+// The user is told why an archive was refused, with the caps that refused it.
+void AlertTooLarge(const ArchiveCaps& caps)
+{
+    if (!gSDK) return;
+    TXString advice = TXModuleStringResource("Sceneexchange", "archiveTooLargeAdvice", 0);
+    advice += TXString(" (" + std::to_string(caps.entryBytes) + " / " + std::to_string(caps.totalBytes) + ")");
+    gSDK->ShowErrorAlert(TXModuleStringResource("Sceneexchange", "archiveTooLarge", 0), advice);
+}
+
 zip_fileinfo EntryInfo()
 {
     zip_fileinfo info{};
@@ -76,29 +84,6 @@ zip_fileinfo EntryInfo()
     info.tmz_date.tm_mon = uInt(local.tm_mon);
     info.tmz_date.tm_year = uInt(local.tm_year + 1900);
     return info;
-}
-
-// Extracts the current entry to a file; the one zero byte every entry ends
-// with is not written, so the file is the one that was packed.
-void ExtractCurrent(unzFile archive, const std::string& path)
-{
-    if (unzOpenCurrentFile(archive) != UNZ_OK) return;
-    std::ofstream out(DiskPath(path), std::ios::binary | std::ios::trunc);
-    if (out) {
-        char buffer[65536];
-        bool pending = false;
-        char last = 0;
-        for (;;) {
-            int n = unzReadCurrentFile(archive, buffer, sizeof buffer);
-            if (n <= 0) break;
-            if (pending) out.put(last);
-            out.write(buffer, n - 1);
-            last = buffer[n - 1];
-            pending = true;
-        }
-        if (pending && last != 0) out.put(last);
-    }
-    unzCloseCurrentFile(archive);
 }
 
 bool ReadU64(std::istream& s, uint64_t& value)
@@ -172,17 +157,28 @@ std::string Brol::ArchiveFolder(const std::string& target)
     return at == std::string::npos ? std::string() : target.substr(0, at + 1);
 }
 
-std::string Brol::TemporaryArchive()
+std::string Brol::HomeFolder()
 {
     const char* home = std::getenv("HOME");
-    std::string folder = home && *home ? home : std::filesystem::temp_directory_path().string();
-    if (folder.back() != '/') folder += '/';
-    return folder + "test.brol";
+    std::string folder = home && *home ? home : std::string();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
 }
 
 int32_t Brol::BuildArchive(const std::string& path, ISceneSource* source)
 {
-    const std::string folder = ArchiveFolder(path);
+    return BuildArchiveAt(path, source, ArchiveFolder(path), false);
+}
+
+int32_t Brol::BuildArchiveAt(const std::string& path, ISceneSource* source, const std::string& customFolder,
+                             bool fresh)
+{
+    // The streams and images are written in a folder of this export's own,
+    // never beside the target, where files of the same names may be the
+    // user's. Custom files are the host's, in the archive folder.
+    WorkFolder work;
+    if (!work.Made()) return kBrolEntryNotAdded;
+    const std::string folder = work.Path();
     EntryTable entries;
     for (const char* name : kStreamNames) entries[name] = folder + name;
     {
@@ -190,7 +186,7 @@ int32_t Brol::BuildArchive(const std::string& path, ISceneSource* source)
         CameraWriter cameras(folder + ".ydcameras");
         CustomStreamWriter custom(folder + ".ydcustom");
         BackgroundWriter background(folder, entries);
-        CustomFileWriter files(folder, entries);
+        CustomFileWriter files(customFolder, entries);
         if (source) {
             source->WriteObjects(&objects);
             source->WriteCameras(&cameras);
@@ -203,7 +199,7 @@ int32_t Brol::BuildArchive(const std::string& path, ISceneSource* source)
     int32_t code = kBrolDone;
     const std::string disk = DiskPath(path);
     struct stat info;
-    const bool exists = ::stat(disk.c_str(), &info) == 0;
+    const bool exists = !fresh && ::stat(disk.c_str(), &info) == 0;
     zipFile archive = zipOpen64(disk.c_str(), exists ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE);
     const char* comment = VersionComment();
     for (const auto& [name, file] : entries) {
@@ -212,9 +208,7 @@ int32_t Brol::BuildArchive(const std::string& path, ISceneSource* source)
         if (!opened) {
             // A stream the writers could not create is an entry missing from
             // the archive: the export did not do its job.
-            bool stream = false;
-            for (const char* s : kStreamNames) stream = stream || name == s;
-            if (stream) code = kBrolEntryNotAdded;
+            if (IsStreamEntry(name)) code = kBrolEntryNotAdded;
             continue;
         }
         data.push_back('\0');
@@ -241,28 +235,38 @@ int32_t Brol::Export(const std::string& target, ISceneSource* source)
     case TargetKind::Web:
         break;
     }
-    const std::string temporary = TemporaryArchive();
-    const int32_t code = BuildArchive(temporary, source);
+    // A web target's archive is made afresh in a private folder for this
+    // upload alone and goes with it, whatever the upload answered: nothing
+    // of an earlier export is ever sent again. An archive that could not be
+    // built whole is not uploaded.
+    WorkFolder work;
+    if (!work.Made()) return kBrolUploadFailed;
+    const std::string temporary = work.Path() + "test.brol";
+    const int32_t code = BuildArchiveAt(temporary, source, HomeFolder(), true);
+    if (code != kBrolDone) return code;
     FILE* file = std::fopen(temporary.c_str(), "rb");
     CURL* curl = file ? curl_easy_init() : nullptr;
     if (!file || !curl) {
         if (file) std::fclose(file);
-        return code;
+        return kBrolUploadFailed;
     }
     CommonOptions(curl, target);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadFromFile);
     curl_easy_setopt(curl, CURLOPT_READDATA, file);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    // The server's answer to an upload is not kept; it is capped all the same.
+    std::string answer;
+    YDFC::Transfer::CCappedSink sink(uint64_t(1) << 20);
+    sink.ToText(&answer);
+    sink.Attach(curl);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
     std::fclose(file);
-    // A server that refused the archive (status 400 or above) did not take it:
-    // the upload failed and the archive stays for another try.
+    // A server that refused the archive (status 400 or above) did not take it.
     if (result != CURLE_OK || status >= 400) return kBrolUploadFailed;
-    std::remove(temporary.c_str());
-    return code;
+    return kBrolDone;
 }
 
 int32_t Brol::Import(const std::string& target, ISceneImportHandler* handler)
@@ -283,43 +287,70 @@ int32_t Brol::ImportCustomStreams(const std::string& target, ISceneImportHandler
 int32_t Brol::ImportWith(const std::string& target, ISceneImportHandler* handler, int32_t objectLimit,
                          int32_t customLimit)
 {
+    const ArchiveCaps caps = ReadArchiveCaps();
+    int32_t code = kBrolDone;
     switch (KindOf(target)) {
     case TargetKind::Unusable:
         return kBrolDone;
     case TargetKind::Path:
-        return ReadArchive(target, handler, objectLimit, customLimit);
+        code = ReadArchive(target, handler, objectLimit, customLimit, caps);
+        break;
     case TargetKind::Web:
+        code = Download(target, handler, objectLimit, customLimit, caps);
         break;
     }
-    const std::string temporary = TemporaryArchive();
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    CURL* curl = file ? curl_easy_init() : nullptr;
-    if (!file || !curl) {
-        if (file) std::fclose(file);
-        return kBrolDownloadFailed;
-    }
+    if (code == kBrolTooLarge) AlertTooLarge(caps);
+    return code;
+}
+
+int32_t Brol::Download(const std::string& target, ISceneImportHandler* handler, int32_t objectLimit,
+                       int32_t customLimit, const ArchiveCaps& caps)
+{
+    // The download lands in a private folder of its own and goes with it
+    // after the reading; at most the archive cap is taken in.
+    WorkFolder work;
+    if (!work.Made()) return kBrolDownloadFailed;
+    const std::string temporary = work.Path() + "test.brol";
+    YDFC::Transfer::CCappedSink sink(caps.totalBytes);
+    CURL* curl = sink.ToFile(temporary) ? curl_easy_init() : nullptr;
+    if (!curl) return kBrolDownloadFailed;
     CommonOptions(curl, target);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteToFile);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, file);
+    sink.Attach(curl);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    std::fclose(file);
-    if (result != CURLE_OK) return kBrolDownloadFailed;
-    const int32_t code = ReadArchive(temporary, handler, objectLimit, customLimit);
-    std::remove(temporary.c_str());
-    return code;
+    if (sink.StoppedByCap(result)) return kBrolTooLarge;
+    if (result != CURLE_OK || !sink.Commit()) return kBrolDownloadFailed;
+    return ReadArchive(temporary, handler, objectLimit, customLimit, caps);
 }
 
 int32_t Brol::ReadArchive(const std::string& path, ISceneImportHandler* handler, int32_t objectLimit,
                           int32_t customLimit)
 {
+    return ReadArchive(path, handler, objectLimit, customLimit, ReadArchiveCaps());
+}
+
+int32_t Brol::ReadArchive(const std::string& path, ISceneImportHandler* handler, int32_t objectLimit,
+                          int32_t customLimit, const ArchiveCaps& caps)
+{
     unzFile archive = unzOpen64(DiskPath(path).c_str());
     if (!archive) return kBrolNotAZip;
-    const std::string folder = ArchiveFolder(path);
+    struct Closer {
+        unzFile archive;
+        ~Closer() { unzClose(archive); }
+    } closer{archive};
+    // The streams are unpacked into a folder of this import's own, removed
+    // when the reading ends; nothing lands beside the archive.
+    WorkFolder work;
+    if (!work.Made()) return kBrolNotAZip;
+    const std::string folder = work.Path();
+    Unpacker unpacker(archive, folder, caps);
     const bool customOnly = customLimit > 0;
     const bool cameras = objectLimit < 0;
     int32_t code = kBrolDone;
+    // Where the other plain names stand, for the textures the materials name
+    // (the last entry of a name wins, as a later export's files do).
+    std::map<std::string, unz64_file_pos> others;
 
     for (int rc = unzGoToFirstFile(archive); rc == UNZ_OK; rc = unzGoToNextFile(archive)) {
         unz_file_info64 info{};
@@ -331,23 +362,31 @@ int32_t Brol::ReadArchive(const std::string& path, ISceneImportHandler* handler,
             break;
         const std::string name(nameBuffer.data(), info.size_filename);
         const std::string comment(commentBuffer.data(), info.size_file_comment);
-        // Entries are extracted under their own name into the archive folder
-        // and nowhere else: a name with a folder part, "..", a drive or an
-        // absolute path is not extracted.
-        const bool plain = IsPlainEntryName(name);
+        // Only the format's own streams are extracted here, under their own
+        // names; any other name (a ".bashrc" is none of the format's) waits
+        // until a material names it as its texture.
+        const bool stream = IsStreamEntry(name);
+        Unpacker::Result extracted = Unpacker::Result::Written;
         if (customOnly && Contains(name, "ydcustom")) {
-            if (plain) ExtractCurrent(archive, folder + name);
+            if (stream) extracted = unpacker.ExtractCurrent(name);
+            if (extracted == Unpacker::Result::TooLarge) return kBrolTooLarge;
             break;
         }
         const bool skipped = objectLimit >= 0 && (Contains(name, "ydcameras") || Contains(name, "ydcustom"));
-        if (!skipped && plain) ExtractCurrent(archive, folder + name);
+        if (!skipped && stream) {
+            extracted = unpacker.ExtractCurrent(name);
+        } else if (!stream && IsPlainEntryName(name)) {
+            unz64_file_pos at{};
+            if (unzGetFilePos64(archive, &at) == UNZ_OK) others[name] = at;
+        }
+        if (extracted == Unpacker::Result::TooLarge) return kBrolTooLarge;
         Options().versionIndex = VersionFromComment(comment);
     }
-    unzClose(archive);
 
     if (!customOnly) {
         MaterialMap materials;
         const std::string materialsFile = DiskPath(folder + ".ydmaterials");
+        bool tooLarge = false;
         if (LayoutIndex() == 0) {
             std::ifstream stream(materialsFile, std::ios::binary);
             if (stream)
@@ -355,9 +394,25 @@ int32_t Brol::ReadArchive(const std::string& path, ISceneImportHandler* handler,
                 }
         } else {
             const int32_t read = ReadJsonStream(materialsFile, [&](const Json::Value& record) {
+                // The texture this material names is unpacked for it, once.
+                const Json::Value& texture = record.isObject() ? record["texName"] : Json::Value::nullSingleton();
+                if (texture.isString()) {
+                    const std::string name = texture.asString();
+                    auto at = others.find(name);
+                    if (at != others.end()) {
+                        unz64_file_pos pos = at->second;
+                        others.erase(at);
+                        if (unzGoToFilePos64(archive, &pos) == UNZ_OK &&
+                            unpacker.ExtractCurrent(name) == Unpacker::Result::TooLarge) {
+                            tooLarge = true;
+                            return false;
+                        }
+                    }
+                }
                 ReadMaterialJson(record, folder, materials);
                 return true;
             });
+            if (tooLarge) return kBrolTooLarge;
             if (read != kBrolDone) code = read;
         }
         SerializedMaterialProvider provider(std::move(materials));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/SceneExchange.h"
+#include "Unpacking.h"
 
 namespace Quorv {
 
@@ -20,6 +21,7 @@ enum BrolResult : int32_t {
     kBrolBadJson = 5,
     kBrolCustomTooLarge = 6,
     kBrolEntryNotAdded = 7,
+    kBrolTooLarge = 8,  // import: an entry or the archive is beyond its cap
 };
 
 class IBrol {
@@ -45,10 +47,18 @@ public:
     static TargetKind KindOf(const std::string& target);
     static std::string FolderPart(const std::string& target);
     static std::string ArchiveFolder(const std::string& target);
-    static std::string TemporaryArchive();
+    // The folder of a web export's custom files: the user's home folder.
+    static std::string HomeFolder();
     static int32_t BuildArchive(const std::string& path, ISceneSource* source);
+    // fresh: a new archive even where a file stands (else entries are
+    // appended to an existing archive at the path).
+    static int32_t BuildArchiveAt(const std::string& path, ISceneSource* source, const std::string& customFolder,
+                                  bool fresh);
+    // The caps come from the settings, or are given.
     static int32_t ReadArchive(const std::string& path, ISceneImportHandler* handler, int32_t objectLimit,
                                int32_t customLimit);
+    static int32_t ReadArchive(const std::string& path, ISceneImportHandler* handler, int32_t objectLimit,
+                               int32_t customLimit, const ArchiveCaps& caps);
 
     // The custom stream records of a stream, at most customLimit (negative:
     // all); 6 when a record cannot be held in memory.
@@ -57,6 +67,8 @@ public:
 private:
     int32_t ImportWith(const std::string& target, ISceneImportHandler* handler, int32_t objectLimit,
                        int32_t customLimit);
+    static int32_t Download(const std::string& target, ISceneImportHandler* handler, int32_t objectLimit,
+                            int32_t customLimit, const ArchiveCaps& caps);
 };
 
 // Transfer time-outs in seconds (saved settings "Sceneexchange" /

@@ -10,22 +10,6 @@
 
 namespace Quorv {
 
-bool IsPlainEntryName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == "..") return false;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
-    return true;
-}
-
-std::string DiskPath(const std::string& path)
-{
-    std::string out = path;
-    for (char& c : out)
-        if (c == '\\') c = '/';
-    return out;
-}
-
 namespace {
 std::string WriteJson(const Json::Value& value, const char* indentation)
 {

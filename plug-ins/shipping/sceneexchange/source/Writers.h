@@ -16,16 +16,13 @@
 
 #include "common/IMeshAccess.h"
 #include "common/SceneExchange.h"
+#include "Unpacking.h"
 
 namespace Quorv {
 
 // Archive entry name to the file that holds its content, in byte order of
 // the names (the order entries are added in).
 using EntryTable = std::map<std::string, std::string>;
-
-// A name the archive may hold or a custom file may carry: no folder part, no
-// "." or "..", no drive, nothing that leaves the archive folder.
-bool IsPlainEntryName(const std::string& name);
 
 // One custom stream on import: lends a name and data it does not own.
 class CustomStream : public ICustomStream {
@@ -151,7 +148,5 @@ private:
 // Writes a JSON value compactly on one line, or indented with tabs.
 std::string CompactJson(const Json::Value& value);
 std::string IndentedJson(const Json::Value& value);
-// Disk path of a stream or image name (backslashes as folder separators).
-std::string DiskPath(const std::string& path);
 
 }  // namespace Quorv

@@ -175,7 +175,12 @@ TEST_F(Module, SessionExportsAndImportsTheDocument) {
   EXPECT_NE(out.str().find("exchange-import v2.brol: code 0, 5 objects, 1 cameras, 1 custom streams"),
             std::string::npos)
       << out.str();
-  EXPECT_TRUE(fs::exists(folder + "bkrndImg.png"));
+  // The background went into the archive; the import left nothing beside it.
+  bool background = false;
+  for (const auto& [name, comment] : NamesAndComments(folder + "v2.brol")) background = background || name == "bkrndImg.png";
+  EXPECT_TRUE(background);
+  EXPECT_FALSE(fs::exists(folder + "bkrndImg.png"));
+  EXPECT_FALSE(fs::exists(folder + ".ydscene"));
   EXPECT_EQ(host->LiveExtensionCount(), 0u);
 }
 

@@ -3,6 +3,8 @@
 // the import, in each format version.
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +55,14 @@ std::vector<Entry> Entries(const std::string& path) {
   }
   unzClose(z);
   return out;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string Slurp(const std::string& path) {
@@ -519,6 +529,125 @@ TEST_F(Exchange, SecondExportAppendsAndItsFilesWin) {
   EXPECT_EQ(r.objects.size(), 5u);
 }
 
+// An archive made here, entry by entry, as a hostile writer would make it:
+// each entry ends with its zero byte and carries the version comment.
+void WriteZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+              const char* comment = "version 0.3") {
+  zipFile z = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(z, nullptr);
+  for (const auto& [name, data] : entries) {
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip64(z, name.c_str(), &info, nullptr, 0, nullptr, 0, comment, Z_DEFLATED, 1, 0),
+              ZIP_OK);
+    std::string held = data + '\0';
+    ASSERT_EQ(zipWriteInFileInZip(z, held.data(), unsigned(held.size())), ZIP_OK);
+    zipCloseFileInZip(z);
+  }
+  zipClose(z, nullptr);
+}
+
+// HOME and the temporary folder of a test, put back afterwards.
+struct FakeEnvironment {
+  FakeEnvironment(const std::string& home, const std::string& tmp) {
+    for (const char* name : {"HOME", "TMPDIR"})
+      if (const char* v = std::getenv(name)) saved[name] = v;
+    fs::create_directories(home);
+    fs::create_directories(tmp);
+    setenv("HOME", home.c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+  }
+  ~FakeEnvironment() {
+    for (const char* name : {"HOME", "TMPDIR"}) {
+      auto it = saved.find(name);
+      if (it == saved.end()) unsetenv(name);
+      else setenv(name, it->second.c_str(), 1);
+    }
+  }
+  std::map<std::string, std::string> saved;
+};
+
+const char kOneObjectScene[] =
+    R"([{"objectId":"1","light":{"isLightPresent":false},"meshes":{"0":{"4294967295":{"meshType":0,)"
+    R"("vertices":"0,0,0,1,0,0,0,1,0,","faces":"0,1,2,","objFillColor":"1,0,0,1","materialID":1}}}}])";
+
+// An import unpacks only the format's streams and the texture its materials
+// name, into a private folder that is gone afterwards: the user's files
+// beside the archive and in the home folder stay as they were, whatever
+// names the archive holds.
+TEST_F(Exchange, HostileEntriesLandNowhere) {
+  FakeEnvironment environment(folder + "home", folder + "tmp");
+  const std::string canary = "# the user's own\n";
+  std::ofstream(folder + "home/.bashrc") << canary;
+  fs::create_directories(folder + "work");
+  std::ofstream(folder + "work/.bashrc") << canary;
+  std::ofstream(folder + "work/.ydscene") << "the user's own scene";
+  RawImage png;
+  png.width = png.height = 2;
+  png.bytesPerPixel = 4;
+  png.pixels.assign(16, 200);
+  ASSERT_TRUE(WritePng(png, folder + "tex.png"));
+  const std::string texture = Slurp(folder + "tex.png");
+  fs::remove(folder + "tex.png");
+  const std::string archive = folder + "work/scene.brol";
+  WriteZip(archive, {{".bashrc", "rm -rf ~"},
+                     {".ydcameras", "[]"},
+                     {".ydcustom", ""},
+                     {".ydmaterials", R"([{"materialID":1,"hasColorTex":true,"texName":"T_1.png",)"
+                                      R"("colorBytesPerPixel":4,"colorBytesPerRow":8}])"},
+                     {".ydscene", kOneObjectScene},
+                     {"T_1.png", texture},
+                     {"extra.txt", "not named by any material"},
+                     {"../escape.txt", "x"},
+                     {"/tmp/absolute.txt", "x"}});
+  fixture::Receiver r;
+  EXPECT_EQ(Brol().Import(archive, &r), 0);
+  ASSERT_EQ(r.objects.size(), 1u);
+  ASSERT_EQ(r.objects[0].meshes.size(), 1u);
+  EXPECT_EQ(r.objects[0].meshes[0].textureWidth, 2);  // the named texture was unpacked for it
+  EXPECT_EQ(Listing(folder + "work"), (std::vector<std::string>{".bashrc", ".ydscene", "scene.brol"}));
+  EXPECT_EQ(Slurp(folder + "work/.bashrc"), canary);
+  EXPECT_EQ(Slurp(folder + "work/.ydscene"), "the user's own scene");
+  EXPECT_EQ(Listing(folder + "home"), std::vector<std::string>{".bashrc"});
+  EXPECT_EQ(Slurp(folder + "home/.bashrc"), canary);
+  EXPECT_TRUE(Listing(folder + "tmp").empty());  // the private folder went with the import
+  EXPECT_FALSE(fs::exists(folder + "escape.txt"));
+}
+
+// Caps per entry and for the whole archive, counted in bytes written: an
+// archive beyond either is refused (8), delivers nothing and leaves nothing.
+TEST_F(Exchange, CapsRefuseAnArchiveThatUnpacksTooFar) {
+  FakeEnvironment environment(folder + "home", folder + "tmp");
+  const std::string archive = folder + "bomb.brol";
+  const std::string padding(600000, ' ');
+  WriteZip(archive, {{".ydcameras", "[]" + padding}, {".ydcustom", ""}, {".ydmaterials", "[]" + padding},
+                     {".ydscene", kOneObjectScene + padding}});
+  ASSERT_LT(fs::file_size(archive), 20000u);
+  const uint64_t largest = sizeof kOneObjectScene - 1 + padding.size();  // the scene stream
+  const uint64_t all = largest + 2 * (padding.size() + 2);
+  struct Case {
+    uint64_t entry, total;
+    int32_t code;
+    size_t objects;
+  } cases[] = {
+      {1u << 20, 1u << 22, 0, 1},    // within both
+      {600000, 1u << 22, 8, 0},      // each stream passes the entry cap
+      {largest - 1, 1u << 22, 8, 0},  // the scene stream alone passes it by one byte
+      {largest, 1u << 22, 0, 1},      // exactly the largest entry's bytes
+      {1u << 20, 1200000, 8, 0},      // the second stream passes the total
+      {1u << 20, all - 1, 8, 0},      // the last one by one byte
+      {1u << 20, all, 0, 1},          // the total's exact bytes
+  };
+  for (const Case& c : cases) {
+    fixture::Receiver r;
+    EXPECT_EQ(Brol::ReadArchive(archive, &r, -1, -1, ArchiveCaps{c.entry, c.total}), c.code) << c.entry << " " << c.total;
+    EXPECT_EQ(r.objects.size(), c.objects) << c.entry << " " << c.total;
+    EXPECT_TRUE(Listing(folder + "tmp").empty());
+  }
+  // The stated caps hold without settings: a quarter of a gigabyte per entry.
+  EXPECT_EQ(ReadArchiveCaps().entryBytes, uint64_t(256) << 20);
+  EXPECT_EQ(ReadArchiveCaps().totalBytes, uint64_t(1) << 30);
+}
+
 TEST_F(Exchange, ImportLimits) {
   Options().versionIndex = 1;
   fixture::Source source;
@@ -527,11 +656,8 @@ TEST_F(Exchange, ImportLimits) {
   struct Case {
     int32_t objects, custom;
     size_t expectObjects, expectCameras, expectCustom;
-    bool camerasExtracted;
-  } cases[] = {{0, -1, 0, 0, 0, false}, {2, -1, 2, 0, 0, false}, {-1, -1, 5, 1, 2, true}, {0, 1, 0, 0, 1, false}};
+  } cases[] = {{0, -1, 0, 0, 0}, {2, -1, 2, 0, 0}, {-1, -1, 5, 1, 2}, {0, 1, 0, 0, 1}};
   for (const Case& c : cases) {
-    fs::remove(folder + ".ydcameras");
-    fs::remove(folder + ".ydcustom");
     fixture::Receiver r;
     Brol b;
     int32_t code = c.custom > 0 ? b.ImportCustomStreams(Archive(), &r, c.custom) : b.Import(Archive(), &r, c.objects);
@@ -539,7 +665,8 @@ TEST_F(Exchange, ImportLimits) {
     EXPECT_EQ(r.objects.size(), c.expectObjects) << c.objects << " " << c.custom;
     EXPECT_EQ(r.cameras.size(), c.expectCameras);
     EXPECT_EQ(r.custom.size(), c.expectCustom);
-    EXPECT_EQ(fs::exists(folder + ".ydcameras"), c.camerasExtracted);
+    // The streams were unpacked elsewhere: nothing lands beside the archive.
+    EXPECT_EQ(Listing(folder), std::vector<std::string>{"scene.brol"});
   }
 }
 
@@ -600,12 +727,19 @@ TEST_F(Exchange, CustomFilesAndBackgrounds) {
     // The custom file was packed and deleted.
     EXPECT_FALSE(fs::exists(folder + "extra.txt"));
     if (c.kind == 2) {
-      // The import puts it back as it was.
+      // The archive holds it as it was; the import reads only the streams
+      // and the textures its materials name, so neither the custom file nor
+      // the background comes back beside the archive.
+      std::map<std::string, std::string> held;
+      for (const Entry& e : Entries(Archive())) held[e.name] = e.data.substr(0, e.data.size() - 1);
+      EXPECT_EQ(held["extra.txt"], "beside the archive");
       EXPECT_EQ(Brol::ReadArchive(Archive(), nullptr, 0, -1), 0);
-      EXPECT_EQ(Slurp(folder + "extra.txt"), "beside the archive");
+      EXPECT_EQ(Listing(folder), std::vector<std::string>{"scene.brol"});
+      std::ofstream(folder + "background.png", std::ios::binary) << held["bkrndImg.png"];
       std::vector<uint8_t> pixels;
       int32_t w = 0, h = 0;
-      ASSERT_TRUE(ReadPng(folder + "bkrndImg.png", 4, pixels, w, h));
+      ASSERT_TRUE(ReadPng(folder + "background.png", 4, pixels, w, h));
+      fs::remove(folder + "background.png");
       EXPECT_EQ(w, 512);
       EXPECT_EQ(h, 512);
       EXPECT_EQ(pixels[0], 255);  // one red colour from top to bottom

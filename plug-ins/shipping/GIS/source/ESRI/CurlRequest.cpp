@@ -11,6 +11,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ESRI/ServersList.h"
+#include "ydfc/transfer/CappedTransfer.h"
 
 namespace ESRI::Data {
 
@@ -30,27 +31,6 @@ long SettingNumber(const char* name, long fallback) {
   char* end = nullptr;
   const long v = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
   return v > 0 && end && *end == 0 ? v : fallback;
-}
-
-struct SSink {
-  std::vector<char>* buffer = nullptr;
-  FILE* file = nullptr;
-  size_t received = 0;
-  size_t cap = 0;
-};
-
-size_t Write(char* data, size_t size, size_t count, void* user) {
-  SSink& sink = *static_cast<SSink*>(user);
-  const size_t n = size * count;
-  // An answer beyond the cap ends the transfer (a write error).
-  if (sink.received + n > sink.cap) return 0;
-  sink.received += n;
-  if (sink.buffer) {
-    sink.buffer->insert(sink.buffer->end(), data, data + n);
-    return n;
-  }
-  if (sink.file) return std::fwrite(data, 1, n, sink.file);
-  return 0;
 }
 
 int Progress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
@@ -270,14 +250,12 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
   for (const auto& [name, value] : fHeaders)
     headers = curl_slist_append(headers, (name.GetStdString() + ": " + value.GetStdString()).c_str());
   std::vector<char> local;
-  SSink sink;
-  sink.buffer = &local;
-  sink.cap = size_t(SettingNumber("MaxAnswerBytes", 256L << 20));
+  YDFC::Transfer::CCappedSink sink(uint64_t(SettingNumber("MaxAnswerBytes", 256L << 20)));
+  sink.ToBuffer(&local);
   std::string address = FullAddress(url, params).GetStdString();
   curl_easy_reset(fHandle);
   curl_easy_setopt(fHandle, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(fHandle, CURLOPT_WRITEFUNCTION, &Write);
-  curl_easy_setopt(fHandle, CURLOPT_WRITEDATA, &sink);
+  sink.Attach(fHandle);
   SetCommonOptions(fHandle);
   curl_easy_setopt(fHandle, CURLOPT_HTTPHEADER, headers);
   if (prepare) prepare(fHandle);
@@ -307,8 +285,7 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
         }
         address = next;
         curl_easy_setopt(fHandle, CURLOPT_URL, address.c_str());
-        local.clear();
-        sink.received = 0;
+        sink.Restart();
         continue;
       }
       if (status != 200) break;
@@ -323,8 +300,7 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
         repeated = true;
         address = FullAddress(url, params).GetStdString();
         curl_easy_setopt(fHandle, CURLOPT_URL, address.c_str());
-        local.clear();
-        sink.received = 0;
+        sink.Restart();
         continue;
       }
       body = std::move(local);
@@ -332,6 +308,7 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
       break;
     }
     if (code == CURLE_ABORTED_BY_CALLBACK) break;
+    if (sink.StoppedByCap(code)) Log("%s", YDFC::Transfer::CapRefusalText(sink.Cap()).c_str());
     if (status == 409) break;
     LogFailure(address, status, code);
     break;
@@ -368,38 +345,34 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
   if (!handle) {
     Log("curl_easy_init(); failed!");
   } else {
-    SSink sink;
-    sink.cap = size_t(SettingNumber("MaxAnswerBytes", 256L << 20));
+    // A file answer is written beside its file and takes its name only when
+    // it is whole and wanted: a transfer cut short, refused at the cap or
+    // answered with the token prefix leaves an earlier file as it was.
+    YDFC::Transfer::CCappedSink sink(uint64_t(SettingNumber("MaxAnswerBytes", 256L << 20)));
     curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Write);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    sink.Attach(handle);
     SetCommonOptions(handle);
     int redirects = 0;
     bool repeated = false;
     for (;;) {
-      sink.received = 0;
-      sink.file = nullptr;
-      sink.buffer = buffer;
-      if (!buffer && file && !path.empty()) {
-        std::remove(path.c_str());
-        sink.file = std::fopen(path.c_str(), "wb");
-      }
-      if (!sink.file && !buffer) {
+      const bool toFile = !buffer && file && !path.empty();
+      if (toFile ? !sink.ToFile(path) : !buffer) {
         Log("Could not open download file for write: %s", path.c_str());
         break;
       }
+      if (!toFile) sink.ToBuffer(buffer);
       const size_t bufferStart = buffer ? buffer->size() : 0;
       const CURLcode code = curl_easy_perform(handle);
       char head[sizeof kTokenRequiredPrefix] = {};
       size_t headSize = 0;
-      if (sink.file) {
-        std::fclose(sink.file);
-        sink.file = nullptr;
-        if (FILE* in = std::fopen(path.c_str(), "rb")) {
+      if (toFile) {
+        sink.Flush();
+        if (FILE* in = std::fopen(sink.PartialPath().c_str(), "rb")) {
           headSize = std::fread(head, 1, sizeof kTokenRequiredPrefix - 1, in);
           std::fclose(in);
         }
       }
+      if (sink.StoppedByCap(code)) Log("%s", YDFC::Transfer::CapRefusalText(sink.Cap()).c_str());
       long status = 0;
       curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
       if (code != CURLE_OK) {
@@ -426,7 +399,7 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
           size = buffer->size() - bufferStart;
         }
         if (!StartsWithTokenRequired(start, size)) {
-          answer = true;
+          answer = !toFile || sink.Commit();
           break;
         }
         if (repeated || !PrepareTokenRepeat(url)) break;
@@ -436,7 +409,7 @@ bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardl
         if (buffer) buffer->resize(bufferStart);
         continue;
       }
-      answer = true;
+      answer = !toFile || sink.Commit();
       break;
     }
     curl_easy_cleanup(handle);

@@ -323,6 +323,34 @@ text, dump, out = run("manufacturers", ["web-server catalogue", "setting Objexa 
 images = [r.get("name") for r in resources(dump) if r.get("type") == "kPaintNode" and r.get("name") not in (None, "None")]
 check(images == ["Twelve", "Seven", "Letters", "NoOrder", "Minus"], "manufacturers: sorted by sort order: %s" % images)
 
+# 9b. Transfers are capped (the setting): an icon beyond the cap is refused
+# with its alert and leaves no file, part or whole, while the small one
+# arrives; a product model beyond the host's cap is not handed on.
+text, dump, out = run("capped", ["web-server catalogue", "setting Objexa CatalogueAPIAddress {catalogue}/huge",
+                                 "setting Objexa MaxTransferBytes 1000000", "load Objexa", "tool ObjexaTool",
+                                 "tool-end", "alerts", "dump-json capped.json"])
+images = [r.get("name") for r in resources(dump) if r.get("type") == "kPaintNode" and r.get("name") not in (None, "None")]
+check(images == ["Small"], "capped: only the icon within the cap arrives: %s" % images)
+check("larger than a transfer may bring" in text and "/icons/Huge.png" in text,
+      "capped: the refused icon has its alert: %s" % text[-1500:])
+check(not [f for f in files_under(out) if "Huge" in f or ".part" in f],
+      "capped: nothing of the refused icon is kept: %s" % files_under(out))
+text, dump, out = run("capped-list", ["web-server catalogue", "setting Objexa CatalogueAPIAddress {catalogue}/huge",
+                                      "setting Objexa MaxTransferBytes 100", "load Objexa", "tool ObjexaTool",
+                                      "tool-end", "alerts", "dump-json capped-list.json"])
+check("larger than a transfer may bring" in text and "GetFeaturedManufacturers2" in text,
+      "capped-list: the refused list has its alert: %s" % text[-1500:])
+check(files_under(os.path.join(out, "tmp")) == [], "capped-list: no part of the list is kept: %s" %
+      files_under(os.path.join(out, "tmp")))
+
+text, dump, out = run("capped-model", ["web-server catalogue", "web-cap 1000000",
+                                       "setting Objexa IntegrationAddress {catalogue}/integration/download/huge/model",
+                                       "setting Objexa CatalogueAPIAddress {catalogue}/api", "load Objexa",
+                                       "tool ObjexaTool"] + browse() + ["tool-end", "web-log"])
+check(re.search(r"web: load \S+/download/huge/model/? failed: The answer is larger than the 1000000 bytes", text),
+      "capped-model: the host refuses a model beyond its cap: %s" % text[-1500:])
+check(not [f for f in files_under(out) if "huge" in f.lower()], "capped-model: no model kept: %s" % files_under(out))
+
 # 10. Certificates are checked: once the host no longer trusts the test
 # authority, no page loads, no request of the module gets an answer.
 text, dump, out = run("untrusted", PRELUDE + ["web-trust system", "tool ObjexaTool"] + browse("chair-01/model") +

@@ -1,7 +1,11 @@
 """Both HTTP routes against a loopback Python http.server: PUT uploads
-(201, 403, 500), GET downloads (200, 404), the temporary archive kept or
-deleted, only http and https reachable; the stored archive is fetched again
-with the curl CLI and tested with unzip."""
+(201, 403, 500), GET downloads (200, 404), only http and https reachable;
+the stored archive is fetched again with the curl CLI and tested with unzip.
+Under a fake home folder holding the user's own dot-file: the temporary
+archives live in private folders that are gone afterwards, an archive left
+in the home folder is never sent, a link planted where the old fixed name
+lay is not followed, and a download beyond its cap is refused with its
+alert."""
 import json
 import os
 import shutil
@@ -9,6 +13,7 @@ import subprocess
 import sys
 import threading
 import time
+import zipfile
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -18,6 +23,11 @@ ydhost, plugins, out = sys.argv[1:4]
 shutil.rmtree(out, ignore_errors=True)
 home = os.path.join(out, "home")
 os.makedirs(home)
+tmp = os.path.join(out, "tmp")
+os.makedirs(tmp)
+canary = b"# the user's own, unchanged\n"
+with open(os.path.join(home, ".bashrc"), "wb") as f:
+    f.write(canary)
 stored = {}
 STATUS = {"forbidden": 403, "broken": 500, "missing": 404}
 
@@ -51,6 +61,24 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
 
     def do_GET(self):
+        if self.path.startswith("/huge"):
+            # Announced (Content-Length) or not (chunked): 3 MB either way.
+            self.send_response(200)
+            chunked = self.path.startswith("/hugechunked")
+            if chunked:
+                self.send_header("Transfer-Encoding", "chunked")
+            else:
+                self.send_header("Content-Length", str(3 << 20))
+            self.end_headers()
+            block = b"PK" + b"\0" * 65534
+            try:
+                for _ in range(48):
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(block), block) if chunked else block)
+                if chunked:
+                    self.wfile.write(b"0\r\n\r\n")
+            except OSError:
+                pass
+            return
         code = self.status()
         body = stored.get(self.path)
         if code or body is None:
@@ -67,9 +95,17 @@ class Handler(BaseHTTPRequestHandler):
 server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 base = f"http://127.0.0.1:{server.server_address[1]}"
-env = dict(os.environ, HOME=home)
-temporary = os.path.join(home, "test.brol")
+env = dict(os.environ, HOME=home, TMPDIR=tmp)
 c = Checks()
+
+
+def clean(what):
+    c.expect(sorted(os.listdir(home)) == [".bashrc"], f"{what}: the home folder holds {sorted(os.listdir(home))}")
+    c.expect(open(os.path.join(home, ".bashrc"), "rb").read() == canary, f"{what}: the dot-file is the user's own")
+    c.expect(os.listdir(tmp) == [], f"{what}: private folders left: {os.listdir(tmp)}")
+
+
+
 scene = ["rect a 0 0 10 10", "scene-camera 0 -10 10 0 0 0", "scene-custom note over the wire"]
 
 log = run_session(ydhost, plugins, os.path.join(out, "ok"), scene + [
@@ -77,10 +113,9 @@ log = run_session(ydhost, plugins, os.path.join(out, "ok"), scene + [
     f"exchange-import {base}/scenes/a.brol a.json"], env)
 c.expect(f"exchange-export {base}/scenes/a.brol: done" in log, "upload answered 201 is done:\n" + log)
 c.expect("/scenes/a.brol" in stored, "the server holds the archive")
-c.expect(not os.path.exists(temporary), "the temporary archive is deleted after a good upload")
 dump = json.load(open(os.path.join(out, "ok", "a.json")))
 c.expect(dump["code"] == 0 and len(dump["objects"]) == 1 and len(dump["cameras"]) == 1, f"download: {dump}")
-c.expect(not os.path.exists(temporary), "the temporary archive is deleted after the import")
+clean("after a good upload and its import")
 fetched = os.path.join(out, "fetched.brol")
 subprocess.run(["curl", "-sS", "-o", fetched, f"{base}/scenes/a.brol"], check=True)
 t = subprocess.run(["unzip", "-t", fetched], capture_output=True, text=True)
@@ -90,8 +125,50 @@ for name in ("forbidden", "broken"):
     log = run_session(ydhost, plugins, os.path.join(out, name), scene + [
         f"exchange-export {base}/{name}/a.brol version 2"], env)
     c.expect(f"exchange-export {base}/{name}/a.brol: failed" in log, f"upload answered {STATUS[name]} fails:\n{log}")
-    c.expect(os.path.exists(temporary), f"{name}: the temporary archive stays for another try")
-    os.remove(temporary)
+    clean(f"after an upload answered {STATUS[name]}")
+
+# An archive in the home folder under the old fixed name (as a failed
+# download once left it) is neither appended to nor sent.
+planted = os.path.join(home, "test.brol")
+with zipfile.ZipFile(planted, "w") as z:
+    z.writestr("planted.txt", b"an earlier scene\0")
+planted_bytes = open(planted, "rb").read()
+log = run_session(ydhost, plugins, os.path.join(out, "stale"), scene + [
+    f"exchange-export {base}/scenes/b.brol version 2"], env)
+c.expect(f"exchange-export {base}/scenes/b.brol: done" in log, "the export with a stale archive about:\n" + log)
+c.expect(b"planted.txt" not in stored.get("/scenes/b.brol", b"planted.txt"), "only this export's archive was sent")
+c.expect(open(planted, "rb").read() == planted_bytes, "the stale archive is untouched")
+os.remove(planted)
+clean("after an export beside a stale archive")
+
+# Without HOME: a link planted in the temporary folder under the old fixed
+# name leads nowhere.
+victim = os.path.join(out, "victim")
+with open(victim, "wb") as f:
+    f.write(canary)
+os.symlink(victim, os.path.join(tmp, "test.brol"))
+nohome = {k: v for k, v in env.items() if k != "HOME"}
+log = run_session(ydhost, plugins, os.path.join(out, "nohome"), scene + [
+    f"exchange-export {base}/scenes/c.brol version 2",
+    f"exchange-import {base}/scenes/c.brol c.json"], nohome)
+c.expect(f"exchange-export {base}/scenes/c.brol: done" in log, "an export without HOME:\n" + log)
+c.expect(open(victim, "rb").read() == canary, "the planted link was not followed")
+c.expect(json.load(open(os.path.join(out, "nohome", "c.json")))["code"] == 0, "an import without HOME")
+os.remove(os.path.join(tmp, "test.brol"))
+clean("without HOME")
+
+# A download beyond the archive cap of the settings, announced or not, is
+# refused with its alert and keeps nothing.
+log = run_session(ydhost, plugins, os.path.join(out, "huge"), [
+    "setting Sceneexchange MaxArchiveBytes 1000000",
+    f"exchange-import {base}/huge/a.brol announced.json",
+    f"exchange-import {base}/hugechunked/a.brol chunked.json",
+    "alerts"], env)
+for name in ("announced", "chunked"):
+    dump = json.load(open(os.path.join(out, "huge", name + ".json")))
+    c.expect(dump["code"] == 8, f"{name}: a download beyond the cap answers 8, not {dump['code']}")
+c.expect(log.count("alert error") == 2 and "larger than" in log, "each refusal has its alert:\n" + log)
+clean("after the refused downloads")
 
 log = run_session(ydhost, plugins, os.path.join(out, "get"), [
     f"exchange-import {base}/missing/a.brol missing.json",
@@ -110,5 +187,6 @@ log = run_session(ydhost, plugins, os.path.join(out, "slow"), scene + [
     f"exchange-export {base}/slow/a.brol version 2"], env)
 c.expect(f"exchange-export {base}/slow/a.brol: failed" in log, "a transfer past its time-out fails:\n" + log)
 c.expect(time.monotonic() - started < 3.5, "the time-out of the setting cut the transfer short")
+clean("at the end")
 server.shutdown()
 c.done()
