@@ -581,6 +581,9 @@ TEST_F(Served, ThousandsOfIdleConnectionsDoNotKeepARealClientOut) {
       a.sin_port = htons(port);
       a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
       if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(2);
+      // Paced, so the server's backlog does not drop connections (each
+      // would wait a second for its retry).
+      usleep(500);
     }
     opened = 1;
     if (write(ready[1], &opened, 1) != 1) _exit(3);

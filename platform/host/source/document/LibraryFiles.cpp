@@ -533,7 +533,7 @@ bool ReadLibraryDocument(const std::string& text, Document& into, std::string& e
   }
   Json root;
   if (!YDFC::Tools::ReadNlohmannJson(text, root)) {
-    error = "the library document is not well-formed JSON (malformed, cut short or nested too deep)";
+    error = "the library document is not well-formed JSON (malformed or cut short) or nested too deeply";
     return false;
   }
   try {
