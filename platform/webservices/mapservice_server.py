@@ -128,6 +128,7 @@ SWITCHES = {
     "deep": "folders below Loop without end; a capabilities layer tree 200 deep",
     "failfolder": "the folder Basemaps fails (500)",
     "errorfolder": "the folder Basemaps answers an error object",
+    "nested<N>": "arrays nested N deep, as every answer",
 }
 
 
@@ -213,6 +214,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(3)
         if switch == "malformed":
             return self.send(200, b'{"services": [ {"name": ', "text/plain")
+        if switch.startswith("nested") and switch[6:].isdigit():
+            depth = min(int(switch[6:]), 1 << 20)
+            return self.send(200, b"[" * depth + b"]" * depth)
         if switch == "always499":
             return self.send(200, TOKEN_REQUIRED)
         if switch == "huge":

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "OdBim.h"
+#include "ydfc/tools/NlohmannJsonRead.h"
 
 using nlohmann::json;
 
@@ -503,8 +504,9 @@ bool OdExBimHostAppServices::isFileVersionSupported(const OdString& path, bool f
   if (IsCompoundDocument(head)) return false;
   std::string text;
   if (!ReadAll(path.str(), text)) return false;
-  json model = json::parse(text, nullptr, false);
-  if (model.is_discarded() || !model.is_object() || Text(model, "format") != kFormat) return false;
+  json model;
+  if (!YDFC::Tools::ReadNlohmannJson(text, model) || !model.is_object() || Text(model, "format") != kFormat)
+    return false;
   auto version = model.find("version");
   if (version == model.end() || !version->is_number_integer()) return false;
   int64_t v = version->get<int64_t>();
@@ -521,8 +523,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readFile(const OdString& path, int) cons
 
 OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const OdString& folder) const {
   if (IsCompoundDocument(text)) throw OdError(eUnsupportedFileFormat);
-  json model = json::parse(text, nullptr, false);
-  if (model.is_discarded()) Bad("the model is not well-formed");
+  json model;
+  if (!YDFC::Tools::ReadNlohmannJson(text, model)) Bad("the model is not well-formed or nested too deep");
   if (!model.is_object() || Text(model, "format") != kFormat) throw OdError(eUnsupportedFileFormat);
   auto db = std::make_unique<OdBmDatabase>();
   db->setFolder(folder);

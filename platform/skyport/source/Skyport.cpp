@@ -15,6 +15,7 @@
 #include <json/json.h>
 
 #include "Win32Pipe.h"
+#include "ydfc/tools/JsonCppRead.h"
 
 namespace skyport {
 
@@ -29,10 +30,7 @@ constexpr size_t kMaxRequest = 1 << 20;
 
 std::string MethodOf(const std::string& line) {
   Json::Value v;
-  Json::CharReaderBuilder b;
-  std::string errors;
-  std::unique_ptr<Json::CharReader> r(b.newCharReader());
-  if (!r->parse(line.data(), line.data() + line.size(), &v, &errors) || !v.isObject()) return {};
+  if (!YDFC::Tools::ReadJsonCpp(line, v) || !v.isObject()) return {};
   const Json::Value& m = v["method"];
   return m.isString() ? m.asString() : std::string();
 }

@@ -44,8 +44,21 @@ void SetKeySink(KeySink sink);                    // null: no desktop, nothing p
 void PressKey(uint16_t virtualKey, bool down);
 QList<QHostAddress> CollectLocalIPv4Addresses();
 
-// Requests a client may leave unfinished before the connection is closed.
+// The largest request of a connection that has shown the token; a request
+// that grows past it, finished or not, closes the connection unparsed.
 inline constexpr qsizetype kMaxPendingBytes = 1 << 20;
+// The largest first request, the one that must carry the token.
+inline constexpr qsizetype kMaxFirstRequestBytes = 64 << 10;
+// Connections that have not shown the token yet: when one more comes, the
+// oldest of them is closed, so idle or hostile connections never keep a
+// real client out, and a connection that has shown it is never touched.
+inline constexpr int kMaxUnauthenticatedConnections = 64;
+// A connection that has not shown the token this long after it was made is
+// closed.
+inline constexpr int kTokenWaitMs = 10000;
+// Tests shorten the wait; 0 or less gives back kTokenWaitMs.
+void SetTokenWait(int milliseconds);
+int TokenWait();
 
 // The host's listeners, shared between the host threads that add and remove
 // them and the thread that serves the connections. Each connection keeps its
@@ -158,7 +171,7 @@ class MainCommandExecutor : public QObject {
 class TCPServer : public QTcpServer {
   Q_OBJECT
  public:
-  explicit TCPServer(MainCommandExecutor* owner) : executor(owner) {}
+  explicit TCPServer(MainCommandExecutor* owner);
   ~TCPServer() override;
 
   MainCommandExecutor* executor;
@@ -171,6 +184,12 @@ class TCPServer : public QTcpServer {
 
  protected:
   void incomingConnection(qintptr descriptor) override;
+
+ private:
+  // Closes the oldest connection that has not shown the token; false when
+  // there is none.
+  bool CloseOldestUnauthenticated();
+  void OnAcceptError();
 };
 
 class SocketWorker : public QObject {
@@ -195,13 +214,19 @@ class SocketWorker : public QObject {
   void onSocketReadyRead();
   void onSocketDisconnected();
 
+ public:
+  bool Authenticated() const { return authenticated_; }
+  // Closes the connection unanswered.
+  void Refuse();
+
  private:
   void Process(const QByteArray& request);
-  void Refuse();
+  qsizetype RequestLimit() const { return authenticated_ ? kMaxPendingBytes : kMaxFirstRequestBytes; }
   std::shared_ptr<ListenerRegistry> registry_;
   std::string token_;
   bool authenticated_ = false;
   bool closing_ = false;
+  bool gone_ = false;
 };
 
 class CServer : public QObject, public IServer {

@@ -2,15 +2,24 @@
 // commands and the dispatch to the host's listeners.
 #include <json/json.h>
 
+#include <QTimer>
+#include <atomic>
 #include <cstdio>
 
 #include "AssistServer.h"
+#include "ydfc/tools/JsonCppRead.h"
 
 namespace YardlowAssistant::Server {
 
 namespace {
 
 const QByteArray kSeparator("\r\n\r\n", 4);
+// Bytes taken off a socket at a time, and what Qt may hold unread for it.
+constexpr qint64 kReadChunk = 64 << 10;
+// After the system refused to accept (no descriptor left), the next try.
+constexpr int kAcceptRetryMs = 100;
+
+std::atomic<int> gTokenWaitMs{kTokenWaitMs};
 
 // A string member as the protocol reads it: absent gives "default", null
 // gives an empty text; members of other kinds count as absent.
@@ -64,6 +73,31 @@ bool SameToken(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+void SetTokenWait(int milliseconds) { gTokenWaitMs = milliseconds > 0 ? milliseconds : kTokenWaitMs; }
+int TokenWait() { return gTokenWaitMs.load(); }
+
+TCPServer::TCPServer(MainCommandExecutor* owner) : executor(owner) {
+  // Qt stops accepting for good after an accept the system refused (out of
+  // descriptors, or a peer that reset first): accepting starts again.
+  connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) { OnAcceptError(); });
+}
+
+void TCPServer::OnAcceptError() {
+  // Out of descriptors: the oldest connection that has not shown the token
+  // gives its own back.
+  CloseOldestUnauthenticated();
+  QTimer::singleShot(kAcceptRetryMs, this, [this] { resumeAccepting(); });
+}
+
+bool TCPServer::CloseOldestUnauthenticated() {
+  for (SocketWorker* w : workers)
+    if (!w->Authenticated()) {
+      w->Refuse();  // leaves the list through socketClosed
+      return true;
+    }
+  return false;
+}
+
 TCPServer::~TCPServer() {
   QList<SocketWorker*> copy = workers;
   for (SocketWorker* w : copy)
@@ -73,6 +107,10 @@ TCPServer::~TCPServer() {
 void TCPServer::socketClosed(SocketWorker* worker) { workers.removeOne(worker); }
 
 void TCPServer::incomingConnection(qintptr descriptor) {
+  int waiting = 0;
+  for (SocketWorker* w : workers) waiting += w->Authenticated() ? 0 : 1;
+  for (; waiting >= kMaxUnauthenticatedConnections; --waiting)
+    if (!CloseOldestUnauthenticated()) break;
   std::string token;
   {
     std::lock_guard<std::mutex> lock(executor->stateMutex);
@@ -82,8 +120,8 @@ void TCPServer::incomingConnection(qintptr descriptor) {
   connect(worker, SIGNAL(executeInMainThread(QString)), executor, SLOT(executeCommand(QString)));
   connect(worker, SIGNAL(socketClosed(YardlowAssistant::Server::SocketWorker*)), this,
           SLOT(socketClosed(YardlowAssistant::Server::SocketWorker*)));
-  worker->onStarted();
   workers.append(worker);
+  worker->onStarted();
 }
 
 SocketWorker::SocketWorker(qintptr d, QList<IMessageListener*> list, std::shared_ptr<ListenerRegistry> registry,
@@ -97,56 +135,72 @@ SocketWorker::~SocketWorker() { registry_->Detach(&listeners); }
 
 void SocketWorker::onStarted() {
   socket = new QTcpSocket(parent());
-  if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) return;
+  if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
+    Refuse();
+    return;
+  }
+  // What Qt reads ahead for a connection is bounded too.
+  socket->setReadBufferSize(kReadChunk);
   connect(socket, SIGNAL(readyRead()), this, SLOT(onSocketReadyRead()));
   connect(socket, SIGNAL(disconnected()), this, SLOT(onSocketDisconnected()));
+  QTimer::singleShot(TokenWait(), this, [this] {
+    if (!authenticated_ && !gone_) Refuse();
+  });
 }
 
 void SocketWorker::onSocketReadyRead() {
   while (!closing_ && socket) {
-    while (socket->bytesAvailable() > 0) pending.append(socket->readAll());
-    int at = pending.indexOf(kSeparator);
+    const int at = pending.indexOf(kSeparator);
     if (at < 0) {
-      // A client that never ends its request would grow this without bound.
-      if (pending.size() > kMaxPendingBytes) Refuse();
+      // A request is never held, nor parsed, past its bound: finished or
+      // not, a longer one closes the connection.
+      if (pending.size() > RequestLimit() + kSeparator.size() - 1) {
+        Refuse();
+        return;
+      }
+      if (socket->bytesAvailable() <= 0) return;
+      pending.append(socket->read(kReadChunk));
+      continue;
+    }
+    if (at > RequestLimit()) {
+      Refuse();
       return;
     }
     QByteArray request = pending.left(at);
     pending.remove(0, at + kSeparator.size());
     Process(request);
-    if (!socket) return;
   }
 }
 
 void SocketWorker::Refuse() {
   closing_ = true;
   pending.clear();
-  socket->abort();
+  if (socket) socket->abort();  // a connected socket reports its end at once
+  if (!gone_) onSocketDisconnected();
 }
 
 void SocketWorker::Process(const QByteArray& requestBytes) {
   QString text = QString::fromUtf8(requestBytes);
   Json::Value root;
-  {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    Json::Reader reader;
-    if (!reader.parse(text.toStdString(), root, true)) {
-      std::printf("%s", "Failed to parse configuration\n");
-      std::printf("%s", reader.getFormattedErrorMessages().c_str());
-      std::fflush(stdout);
-    }
-#pragma GCC diagnostic pop
-  }
-  // The first request of a connection carries the server's token; a
-  // connection that does not show it is closed unanswered.
+  std::string errors;
+  const bool parsed = YDFC::Tools::ReadJsonCpp(text.toStdString(), root, &errors);
+  // The first request of a connection carries the server's token: nothing
+  // but this check sees it, and a connection that does not show it is closed
+  // unanswered. It was bounded before it was read.
   if (!authenticated_) {
-    std::string given = root.isObject() && root["token"].isString() ? root["token"].asString() : std::string();
+    std::string given =
+        parsed && root.isObject() && root["token"].isString() ? root["token"].asString() : std::string();
     if (!SameToken(given, token_)) {
       Refuse();
       return;
     }
     authenticated_ = true;
+  }
+  if (!parsed) {
+    // What the reader built before it stopped still answers the commands.
+    std::printf("%s", "Failed to parse configuration\n");
+    std::printf("%s\n", errors.c_str());
+    std::fflush(stdout);
   }
   std::string cmd = StringMember(root, "cmd");
   if (cmd == "ping") {
@@ -179,9 +233,11 @@ void SocketWorker::Process(const QByteArray& requestBytes) {
 }
 
 void SocketWorker::onSocketDisconnected() {
+  if (gone_) return;
+  gone_ = true;
   closing_ = true;
   emit socketClosed(this);
-  socket->deleteLater();
+  if (socket) socket->deleteLater();
   socket = nullptr;
   emit finished();
   deleteLater();

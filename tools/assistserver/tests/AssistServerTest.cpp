@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -475,6 +477,139 @@ TEST_F(Served, PendingBytesAreCapped) {
   auto d = Connect();
   for (int i = 0; i < 17; ++i) d->Send(chunk);
   EXPECT_TRUE(d->ClosedByPeer());
+}
+
+// Arrays nested n deep, as one request.
+std::string Nested(size_t n, const std::string& inner = "") { return std::string(n, '[') + inner + std::string(n, ']'); }
+
+TEST_F(Served, NestedRequestsAreRefusedOrAnsweredAndTheServerGoesOn) {
+  const auto early = Connect();  // shown the token before anything hostile came
+  for (size_t depth : {250u, 1001u, 100000u}) {
+    SCOPED_TRACE(depth);
+    {
+      // Before the token: the connection is closed, the server goes on.
+      Client c(port);
+      ASSERT_TRUE(c.connected());
+      c.Send(Nested(depth) + "\r\n\r\n");
+      EXPECT_TRUE(c.ClosedByPeer());
+    }
+    {
+      // With the token inside the nesting: too deep to be read, so no token.
+      Client c(port);
+      c.Send(Nested(depth, "{\"token\":\"secret-token\",\"cmd\":\"ping\"}") + "\r\n\r\n");
+      EXPECT_TRUE(c.ClosedByPeer());
+    }
+    // After the token: the request does not parse and goes on as text; the
+    // same connection is still answered.
+    auto c = Connect();
+    if (depth < size_t(kMaxPendingBytes) / 2) {
+      c->Send(Nested(depth) + "\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"after\"}\r\n\r\n");
+      EXPECT_EQ(c->Read(Ok("after").size()), Ok("after"));
+    }
+    early->Send("{\"cmd\":\"ping\",\"requestID\":\"early\"}\r\n\r\n");
+    EXPECT_EQ(early->Read(Ok("early").size()), Ok("early"));
+  }
+}
+
+TEST_F(Served, OversizeRequestsCloseTheConnectionUnread) {
+  Listener l;
+  server->AddListener(&l);
+  // A first request past its bound, though it carries the token.
+  {
+    Client c(port);
+    c.Send("{\"token\":\"secret-token\",\"cmd\":\"ping\",\"pad\":\"" + std::string(size_t(kMaxFirstRequestBytes), 'x') +
+           "\"}\r\n\r\n");
+    EXPECT_EQ(c.Read(1, 1000), "");
+    EXPECT_TRUE(c.ClosedByPeer());
+  }
+  // Exactly at the bound it is read.
+  {
+    Client c(port);
+    std::string head = "{\"token\":\"secret-token\",\"cmd\":\"ping\",\"requestID\":\"b\",\"pad\":\"";
+    c.Send(head + std::string(size_t(kMaxFirstRequestBytes) - head.size() - 2, 'x') + "\"}\r\n\r\n");
+    EXPECT_EQ(c.Read(Ok("b").size()), Ok("b"));
+  }
+  // A finished request past the bound of a connection that showed the
+  // token, sent at once with its separator: never handed to the listeners.
+  auto c = Connect();
+  c->Send("{\"pad\":\"" + std::string(size_t(kMaxPendingBytes), 'y') + "\"}\r\n\r\n{\"cmd\":\"ping\"}\r\n\r\n");
+  EXPECT_TRUE(c->ClosedByPeer());
+  EXPECT_TRUE(l.Seen().empty());
+  server->RemoveListener(&l);
+  Connect();
+}
+
+TEST_F(Served, ConnectionsThatDoNotShowTheTokenInTimeAreClosed) {
+  SetTokenWait(300);
+  auto shown = Connect();
+  Client silent(port), partial(port);
+  partial.Send("{\"token\":\"secr");
+  EXPECT_TRUE(silent.ClosedByPeer(5000));
+  EXPECT_TRUE(partial.ClosedByPeer(5000));
+  // The connection that showed it stays however long it waits.
+  shown->Send("{\"cmd\":\"ping\",\"requestID\":\"kept\"}\r\n\r\n");
+  EXPECT_EQ(shown->Read(Ok("kept").size()), Ok("kept"));
+  SetTokenWait(0);
+  EXPECT_EQ(TokenWait(), kTokenWaitMs);
+}
+
+TEST_F(Served, ThousandsOfIdleConnectionsDoNotKeepARealClientOut) {
+  // The descriptors of a desktop session: the idle connections come from
+  // another process, so only the server's own count here.
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = std::min<rlim_t>(1024, saved.rlim_max);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  auto early = Connect();
+  constexpr int kIdle = 2000;
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only system calls here: the parent has other threads.
+    rlimit mine{rlim_t(kIdle + 64), rlim_t(kIdle + 64)};
+    if (saved.rlim_max < mine.rlim_max) mine.rlim_cur = mine.rlim_max = saved.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &mine);
+    char opened = 0;
+    for (int i = 0; i < kIdle; ++i) {
+      int fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(port);
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(2);
+      // Paced, so the server's backlog does not drop connections (each
+      // would wait a second for its retry).
+      usleep(500);
+    }
+    opened = 1;
+    if (write(ready[1], &opened, 1) != 1) _exit(3);
+    (void)!read(done[0], &opened, 1);
+    _exit(0);
+  }
+  char byte = 0;
+  EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the idle connections were made";
+  // A real client is accepted and answered at once, and so is the one that
+  // showed the token before the flood.
+  {
+    Client real(port);
+    ASSERT_TRUE(real.connected());
+    real.Send("{\"cmd\":\"ping\",\"requestID\":\"real\",\"token\":\"secret-token\"}\r\n\r\n");
+    EXPECT_EQ(real.Read(Ok("real").size(), 5000), Ok("real"));
+  }
+  early->Send("{\"cmd\":\"ping\",\"requestID\":\"early\"}\r\n\r\n");
+  EXPECT_EQ(early->Read(Ok("early").size()), Ok("early"));
+  EXPECT_EQ(write(done[1], &byte, 1), 1);
+  int status = -1;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  // Once they are gone, a new client is served as ever.
+  Connect();
 }
 
 TEST_F(Served, PeerClientInPython) {

@@ -13,6 +13,7 @@
 #include "ydhost/DocDump.h"
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
+#include "ydfc/tools/NlohmannJsonRead.h"
 
 namespace ydhost {
 namespace {
@@ -530,9 +531,9 @@ bool ReadLibraryDocument(const std::string& text, Document& into, std::string& e
     error = "the library document is too large";
     return false;
   }
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    error = "the library document is not well-formed JSON (malformed or cut short)";
+  Json root;
+  if (!YDFC::Tools::ReadNlohmannJson(text, root)) {
+    error = "the library document is not well-formed JSON (malformed or cut short) or nested too deeply";
     return false;
   }
   try {

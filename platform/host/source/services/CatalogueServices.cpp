@@ -63,6 +63,7 @@
 #include "ydhost/Progress.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
+#include "ydfc/tools/JsonCppRead.h"
 
 #ifndef YD_WEBSERVICES_DIR
 #define YD_WEBSERVICES_DIR "platform/webservices"
@@ -492,13 +493,9 @@ class JSONReader final : public HostFresh<IJSONReader, LiveReaders> {
  public:
   int32_t ParseObject(const TXString& text, JSONMembers& out) override {
     out.clear();
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 200;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     const std::string utf8 = ToUtf8(Text(text));
     auto root = std::make_unique<Json::Value>();
-    std::string errors;
-    if (!reader->parse(utf8.data(), utf8.data() + utf8.size(), root.get(), &errors) || !root->isObject()) return 1;
+    if (!YDFC::Tools::ReadJsonCpp(utf8, *root) || !root->isObject()) return 1;
     fRoots.push_back(std::move(root));
     fValues.push_back(std::make_unique<JSONValue>(*fRoots.back()));
     fValues.back()->GetMembers(out);

@@ -14,6 +14,7 @@
 #include "TXResourceString.h"
 #include "Win32Foreground.h"
 #include "Win32Text.h"
+#include "ydfc/tools/JsonCppRead.h"
 #include "ydfc/tools/NumberUtils.h"
 
 // JsonCpp marks its compact writer and its collecting reader as old; they
@@ -154,9 +155,8 @@ Json::Value CPreparation::SendRequest(const Json::Value& request) {
   }
   if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
   // The parse result is not examined: what the reader built stays.
-  Json::Reader reader;
   std::string replyBytes = Utf8(replyText);
-  reader.parse(replyBytes, reply, true);
+  YDFC::Tools::ReadJsonCpp(replyBytes, reply);
   return reply;
 }
 

@@ -238,6 +238,24 @@ TEST_F(CloudClient, RepliesThatAreNoJsonOrTooLong) {
   }
 }
 
+// A reply nested 250, 1,001 or 100,000 deep (cut at the read limit) stops
+// being read where it passes the bound, as a reply that breaks off there:
+// what came before it stays, and nothing is thrown out of the client.
+TEST_F(CloudClient, DeeplyNestedRepliesStopAtTheBound) {
+  for (size_t depth : {250u, 1001u, 100000u}) {
+    SCOPED_TRACE(depth);
+    Serve("reply getProcessInfo {\"result\":{\"is_logged_in\":true,\"process_id\":7,\"x\":" +
+          std::string(depth, '[') + std::string(depth, ']') + ",\"y\":1}}\n");
+    ReleasePreparation();
+    CPreparation& p = Preparation();
+    EXPECT_TRUE(p.IsRunning());
+    EXPECT_TRUE(p.IsLoggedIn());
+    EXPECT_EQ(p.GetLastPid(), 7);
+    EXPECT_TRUE(p.IsResponding());
+    server->Stop();
+  }
+}
+
 TEST_F(CloudClient, OverLongReplyIsCutAtTheReadLimit) {
   Serve("mode over-long\n");
   CPreparation& p = Preparation();

@@ -102,6 +102,11 @@ TEST(RevitKit, MalformedModelsRaiseTheirErrors) {
        eInvalidInput},
       {"not our format", R"({"format": "other"})", eUnsupportedFileFormat},
       {"compound document", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), eUnsupportedFileFormat},
+      {"nested 250 deep", Model(R"({"id": 5, "class": "Generic", "x": )" + std::string(250, '[') + std::string(250, ']') + "}"),
+       eInvalidInput},
+      {"nested 1,001 deep", Model(std::string(1001, '[') + std::string(1001, ']')), eInvalidInput},
+      {"nested 100,000 deep", R"({"format": "ydbim", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+       eInvalidInput},
   };
   OdExBimHostAppServices services;
   for (const Case& c : cases) {

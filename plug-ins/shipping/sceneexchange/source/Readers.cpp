@@ -9,6 +9,7 @@
 #include "StreamFormat.h"
 #include "Textures.h"
 #include "Writers.h"
+#include "ydfc/tools/JsonCppRead.h"
 
 namespace Quorv {
 
@@ -897,17 +898,7 @@ std::unique_ptr<BrolCameraProvider> ReadCameraJson(const Json::Value& r)
 
 bool ParseJson(const std::string& text, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 200;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    // The reader throws once the nesting passes the stack limit.
-    try {
-        return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
-    } catch (const Json::Exception&) {
-        return false;
-    }
+    return YDFC::Tools::ReadJsonCpp(text, out);
 }
 
 }  // namespace Quorv

@@ -13,8 +13,10 @@
 
 #include <cerrno>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace Quorv {
@@ -27,6 +29,8 @@ constexpr const char* kListenerThread = "Quorv::Network::ListenerThread";
 constexpr const char* kGetIP = "Quorv::Network::GetIP";
 constexpr const char* kRead = "Quorv::Connection::Read";
 constexpr const char* kWrite = "Quorv::Connection::Write";
+// After the system had no descriptor (or memory) for an accept, the next try.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
 
 bool ParseAddress(const char* text, int32_t port, sockaddr_in& address)
 {
@@ -144,6 +148,11 @@ bool Connection::WaitForData()
     return fSocket != kInvalidSocket && WaitFor(static_cast<int>(fSocket), POLLIN, 0);
 }
 
+bool Connection::WaitForDataWithin(int32_t timeoutMs)
+{
+    return fSocket != kInvalidSocket && WaitFor(static_cast<int>(fSocket), POLLIN, timeoutMs > 0 ? timeoutMs : 1);
+}
+
 void Connection::Shutdown()
 {
     if (fSocket != kInvalidSocket)
@@ -249,13 +258,24 @@ bool Network::Listen(int32_t port, ConnectionCallback callback)
         std::lock_guard<std::mutex> guard(fListenersLock);
         fListeners.push_back(listener);
     }
-    std::thread(&Network::ListenerThread, listener, std::move(callback), fSettings.receiveTimeoutMs).detach();
+    try {
+        std::thread(&Network::ListenerThread, listener, std::move(callback), fSettings).detach();
+    } catch (const std::system_error&) {
+        // No thread: no listener (and nothing for the destructor to wait for).
+        {
+            std::lock_guard<std::mutex> guard(fListenersLock);
+            std::erase(fListeners, listener);
+        }
+        close(handle);
+        return VERIFYMSG(kListen, __LINE__, false, "listener thread fail");
+    }
     return true;
 }
 
 void Network::ListenerThread(std::shared_ptr<Listener> listener, ConnectionCallback callback,
-                             int32_t receiveTimeoutMs)
+                             NetworkSettings settings)
 {
+    const size_t most = settings.maxConnections > 0 ? size_t(settings.maxConnections) : 1;
     for (;;) {
         const int accepted = accept4(listener->socket, nullptr, nullptr, SOCK_CLOEXEC);
         if (accepted < 0) {
@@ -268,11 +288,17 @@ void Network::ListenerThread(std::shared_ptr<Listener> listener, ConnectionCallb
             }();
             if (!stopping && (error == EINTR || error == ECONNABORTED))
                 continue;
+            // Out of descriptors or memory: the connections that end give
+            // them back, and the listener tries again.
+            if (!stopping && (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)) {
+                std::this_thread::sleep_for(kAcceptRetry);
+                continue;
+            }
             if (!stopping)
                 VERIFYMSG(kListenerThread, __LINE__, false, "Win socket fail");
             break;
         }
-        auto connection = std::make_shared<Connection>(accepted, receiveTimeoutMs);
+        auto connection = std::make_shared<Connection>(accepted, settings.receiveTimeoutMs);
         auto done = std::make_shared<std::atomic<bool>>(false);
         std::lock_guard<std::mutex> guard(listener->lock);
         // Threads that have finished are joined here, so a long-lived
@@ -283,14 +309,21 @@ void Network::ListenerThread(std::shared_ptr<Listener> listener, ConnectionCallb
             served.thread.join();
             return true;
         });
-        // The thread takes its own copies of the callback and the connection.
-        listener->served.push_back(Listener::Served{
-            std::thread([serve = callback, connection, done]() mutable {
+        // Past the cap the connection is closed unserved.
+        if (listener->served.size() >= most)
+            continue;
+        // The thread takes its own copies of the callback and the connection;
+        // one that cannot start leaves the connection closed.
+        try {
+            std::thread thread([serve = callback, connection, done]() mutable {
                 serve(connection);
                 connection.reset();
                 done->store(true);
-            }),
-            connection, done});
+            });
+            listener->served.push_back(Listener::Served{std::move(thread), connection, done});
+        } catch (const std::system_error&) {
+            VERIFYMSG(kListenerThread, __LINE__, false, "connection thread fail");
+        }
         connection.reset();
     }
     callback = nullptr;

@@ -22,6 +22,12 @@ struct NetworkSettings {
     std::string listenAddress = "127.0.0.1";  // dotted IPv4 that listeners bind
     int32_t connectTimeoutMs = 5000;           // 0 or less: the system's own time-out
     int32_t receiveTimeoutMs = 30000;          // a block not complete by then fails; 0 or less: wait
+    // Connections one listener serves at a time (each on a thread of its
+    // own); one more is closed as soon as it is accepted. Room for a full
+    // session of 1,024 participants and the peers still joining.
+    int32_t maxConnections = 1088;
+    // A session host closes a connection that has not joined by then.
+    int32_t joinTimeoutMs = 10000;
 };
 
 class IConnection {
@@ -37,6 +43,8 @@ public:
     // connection ends (false then): how a handler waits for the next message,
     // whose blocks are then read under the receive time-out.
     virtual bool WaitForData() { return true; }
+    // The same within `timeoutMs` (false also when nothing came by then).
+    virtual bool WaitForDataWithin(int32_t timeoutMs) { (void)timeoutMs; return WaitForData(); }
     // Ends every transfer on the connection, also one blocked in another
     // thread, which then fails.
     virtual void Shutdown() {}
@@ -67,6 +75,7 @@ public:
     bool Read(int32_t size, void* buffer) override;
     std::string GetPeerAddress() override;
     bool WaitForData() override;
+    bool WaitForDataWithin(int32_t timeoutMs) override;
     void Shutdown() override;
 
 private:
@@ -89,7 +98,12 @@ public:
     // a connection that fails every transfer when the peer cannot be reached.
     std::shared_ptr<IConnection> Connect(const char* address, int32_t port) override;
     // Listens on the port at the settings' address; every accepted connection
-    // is served by the callback on a thread of its own.
+    // is served by the callback on a thread of its own, up to the settings'
+    // number of connections at a time. A connection past that number, or one
+    // whose thread cannot be started, is closed and the listener goes on; so
+    // it does when the system has no descriptor left for the next one. False
+    // when the port cannot be listened on or the listener's thread cannot
+    // start.
     bool Listen(int32_t port, ConnectionCallback callback) override;
     std::string GetIP() override;
 
@@ -98,7 +112,7 @@ public:
 private:
     struct Listener;
     static void ListenerThread(std::shared_ptr<Listener> listener, ConnectionCallback callback,
-                               int32_t receiveTimeoutMs);
+                               NetworkSettings settings);
 
     NetworkSettings fSettings;
     std::mutex fListenersLock;

@@ -11,6 +11,7 @@
 #include "syncengine/MeshAccessSupplier.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace Quorv {
@@ -450,13 +451,55 @@ void RemoteEngine::Leave(int64_t id)
     }
 }
 
+void RemoteEngine::ListWaiting(const std::shared_ptr<IConnection>& connection)
+{
+    std::shared_ptr<IConnection> oldest;
+    {
+        std::lock_guard<std::mutex> guard(fWaitingLock);
+        std::erase_if(fWaiting, [](const std::weak_ptr<IConnection>& w) { return w.expired(); });
+        if (fWaiting.size() >= SessionLimits::kMaxWaitingPeers) {
+            oldest = fWaiting.front().lock();
+            fWaiting.pop_front();
+        }
+        fWaiting.push_back(connection);
+    }
+    if (oldest)
+        oldest->Shutdown();  // its handler ends as its wait fails
+}
+
+void RemoteEngine::UnlistWaiting(const IConnection* connection)
+{
+    std::lock_guard<std::mutex> guard(fWaitingLock);
+    std::erase_if(fWaiting, [&](const std::weak_ptr<IConnection>& w) {
+        const std::shared_ptr<IConnection> listed = w.lock();
+        return !listed || listed.get() == connection;
+    });
+}
+
 void RemoteEngine::ClientConnected(Network* network, std::shared_ptr<IConnection> c)
 {
     int64_t id = -1;  // the participant's id once it has joined
     bool left = false;
+    // Until it has joined, a connection is one of a bounded number waiting,
+    // and has the settings' time to join.
+    ListWaiting(c);
+    struct Unlist {
+        RemoteEngine* engine;
+        const IConnection* connection;
+        ~Unlist() { engine->UnlistWaiting(connection); }
+    } unlist{this, c.get()};
+    const bool joinDeadline = fSettings.joinTimeoutMs > 0;
+    const auto joinBy = std::chrono::steady_clock::now() + std::chrono::milliseconds(fSettings.joinTimeoutMs);
+    const auto nextMessage = [&] {
+        if (id != -1 || !joinDeadline)
+            return c->WaitForData();
+        const auto remaining =
+            std::chrono::duration_cast<std::chrono::milliseconds>(joinBy - std::chrono::steady_clock::now());
+        return remaining.count() > 0 && c->WaitForDataWithin(int32_t(remaining.count()));
+    };
     // Every message is read whole before the tables are touched, and the
     // message lock is never held while this or another peer is waited for.
-    while (!left && c->WaitForData()) {
+    while (!left && nextMessage()) {
         int32_t code = -1;
         if (!GetBlock(*c, code))
             break;
@@ -496,6 +539,7 @@ void RemoteEngine::ClientConnected(Network* network, std::shared_ptr<IConnection
                 ok = ok && PutBlock(*c, other) && PutBlock(*c, camera);
             if (!(ok && PutBlock(*c, int64_t(-1))))
                 break;
+            UnlistWaiting(c.get());
             continue;
         }
         // Everything else needs a join first, and a participant speaks only

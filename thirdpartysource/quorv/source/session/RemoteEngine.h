@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -131,6 +132,10 @@ private:
     };
 
     void ClientConnected(Network* network, std::shared_ptr<IConnection> connection);
+    // Host side: a connection that has not joined yet is listed (closing the
+    // oldest listed one when the list is full) until it joins or ends.
+    void ListWaiting(const std::shared_ptr<IConnection>& connection);
+    void UnlistWaiting(const IConnection* connection);
     void HostConnected(std::shared_ptr<IConnection> connection);
     // Host side, under the message lock: the back connections of every viewer
     // but `except`.
@@ -147,6 +152,8 @@ private:
     std::unique_ptr<Network> fNetwork;
     std::unique_ptr<RemoteGraphicsEngine> fRemoteGraphicsEngine;
 
+    std::mutex fWaitingLock;
+    std::deque<std::weak_ptr<IConnection>> fWaiting;  // host side: not joined yet, oldest first
     std::mutex fMessageLock;  // the tables below; never held while a peer is waited for
     uint64_t fNextId = 0;
     std::vector<uint64_t> fFreedIds;

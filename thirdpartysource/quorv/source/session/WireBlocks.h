@@ -6,6 +6,7 @@
 #include "session/Network.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -16,6 +17,9 @@ static_assert(std::endian::native == std::endian::little, "session blocks are li
 namespace SessionLimits {
 // Participants of one session; ids from the wire at or above this are refused.
 inline constexpr uint64_t kMaxParticipants = 1024;
+// Connections to a session host that have not joined yet; one more closes
+// the oldest of them, so peers that never join cannot keep a real one out.
+inline constexpr size_t kMaxWaitingPeers = 64;
 // Pairs of one shared-map message.
 inline constexpr uint64_t kMaxSharedMapPairs = 1 << 16;
 // Instance records of one object.

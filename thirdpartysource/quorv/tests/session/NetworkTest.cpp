@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <atomic>
+#include <fstream>
 #include <future>
 
 #include <array>
@@ -215,6 +219,100 @@ TEST(NetworkTest, DestroyingTheNetworkEndsItsConnectionsAndJoinsTheirThreads)
     Accepted accepted;
     Network again(Quick());
     EXPECT_TRUE(again.Listen(port, accepted.Callback()));
+}
+
+// Whether the peer closed the raw connection within the time.
+bool ClosedWithin(int s, int ms)
+{
+    timeval limit{ms / 1000, (ms % 1000) * 1000};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char byte = 0;
+    return recv(s, &byte, 1, 0) == 0;
+}
+
+TEST(NetworkTest, ConnectionsPastTheCapAreClosedAndTheListenerGoesOn)
+{
+    NetworkSettings settings = Quick();
+    settings.maxConnections = 3;
+    Network network(settings);
+    const int32_t port = FreePort();
+    std::atomic<int> served{0};
+    ASSERT_TRUE(network.Listen(port, [&](std::shared_ptr<IConnection> connection) {
+        ++served;
+        connection->WaitForData();  // until the peer goes
+    }));
+    std::vector<int> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(RawConnect("127.0.0.1", port));
+    for (int i = 0; i < 200 && served.load() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(served.load(), 3);
+    const int refused = RawConnect("127.0.0.1", port);
+    ASSERT_GE(refused, 0);
+    EXPECT_TRUE(ClosedWithin(refused, 3000)) << "the fourth is closed at once";
+    close(refused);
+    EXPECT_EQ(served.load(), 3);
+    // One ends: there is room again.
+    close(held[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    held[0] = RawConnect("127.0.0.1", port);
+    for (int i = 0; i < 200 && served.load() < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(served.load(), 4);
+    for (int s : held)
+        close(s);
+}
+
+TEST(NetworkDeathTest, AConnectionWhoseThreadCannotStartIsClosedAndTheListenerGoesOn)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve address space past any limit";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int32_t port = FreePort();
+            std::atomic<int> served{0};
+            Network network(Quick());
+            if (!network.Listen(port, [&](std::shared_ptr<IConnection> connection) {
+                    ++served;
+                    connection->WaitForData();
+                }))
+                _exit(10);
+            // The first connection holds its thread, so no finished thread's
+            // stack is there to be used again.
+            const int first = RawConnect("127.0.0.1", port);
+            for (int i = 0; i < 200 && served.load() < 1; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (served.load() != 1)
+                _exit(11);
+            // No address space left for another thread's stack.
+            long sizeKb = 0;
+            std::ifstream status("/proc/self/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmSize:", 0) == 0)
+                    sizeKb = std::stol(line.substr(7));
+            rlimit saved{};
+            getrlimit(RLIMIT_AS, &saved);
+            rlimit tight = saved;
+            tight.rlim_cur = rlim_t(sizeKb + 1024) * 1024;
+            if (setrlimit(RLIMIT_AS, &tight) != 0)
+                _exit(12);
+            const int second = RawConnect("127.0.0.1", port);
+            if (!ClosedWithin(second, 3000))
+                _exit(13);
+            setrlimit(RLIMIT_AS, &saved);
+            const int third = RawConnect("127.0.0.1", port);
+            for (int i = 0; i < 200 && served.load() < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (served.load() != 2)
+                _exit(14);
+            close(first);
+            close(second);
+            close(third);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(NetworkTest, TheLocalAddressIsDottedText)

@@ -18,7 +18,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -568,6 +570,92 @@ TEST(RemoteEngineTest, ABackConnectionFromAnotherAddressIsRefused)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(joiner.recorded.Objects().empty());
     EXPECT_EQ(joiner.remote.OwnId(), 1) << "the session goes on";
+}
+
+TEST(RemoteEngineTest, PeersThatNeverJoinDoNotKeepOneThatDoesOut)
+{
+    Participant host;
+    const int32_t port = Host(host.remote);
+    ASSERT_NE(port, 0);
+    // The descriptors of a desktop session; the silent peers are another
+    // process, so only the host's own count here.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = std::min<rlim_t>(1024, saved.rlim_max);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    constexpr int kSilent = 1100;
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls here: the parent has other threads.
+        rlimit mine{rlim_t(kSilent + 64), rlim_t(kSilent + 64)};
+        if (saved.rlim_max < mine.rlim_max)
+            mine.rlim_cur = mine.rlim_max = saved.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &mine);
+        // Paced, so the listener's short backlog does not drop connections
+        // (each would wait a second for its retry).
+        for (int i = 0; i < kSilent; ++i) {
+            if (RawConnect("127.0.0.1", port) < 0)
+                _exit(2);
+            usleep(1000);
+        }
+        char byte = 1;
+        if (write(ready[1], &byte, 1) != 1)
+            _exit(3);
+        (void)!read(done[0], &byte, 1);
+        _exit(0);
+    }
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the silent peers connected";
+    {
+        RawParticipant real;
+        EXPECT_TRUE(real.Join("127.0.0.1", port));
+        EXPECT_EQ(real.id, 1);
+        EXPECT_EQ(real.others, std::vector<int64_t>{0});
+    }
+    EXPECT_EQ(write(done[1], &byte, 1), 1);
+    int status = -1;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        close(fd);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+}
+
+TEST(RemoteEngineTest, AConnectionThatHasNotJoinedInTimeIsClosedAndAJoinedOneStays)
+{
+    Systems systems;
+    RecordingEngine recorded;
+    NetworkSettings settings = Quick();
+    settings.joinTimeoutMs = 300;
+    RemoteEngine host{&systems, recorded.Sync(), settings, recorded.Delete()};
+    const int32_t port = Host(host);
+    ASSERT_NE(port, 0);
+    RawParticipant joined;
+    ASSERT_TRUE(joined.Join("127.0.0.1", port));
+    // One says nothing, one half a message code: both are closed once the
+    // time to join has passed.
+    const int silent = RawConnect("127.0.0.1", port);
+    const int partial = RawConnect("127.0.0.1", port);
+    ASSERT_GE(silent, 0);
+    ASSERT_GE(partial, 0);
+    ASSERT_EQ(send(partial, "\x01\x00", 2, MSG_NOSIGNAL), 2);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ClosedWithin(silent, 5000));
+    EXPECT_TRUE(ClosedWithin(partial, 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    close(silent);
+    close(partial);
+    // The participant that joined before has waited longer than that and is
+    // still in the session: its camera reaches the host.
+    const double camera[9] = {21, 22, 23, 0, 0, 0, 0, 0, 1};
+    ASSERT_TRUE(Send(joined.session, int32_t(5)) && Send(joined.session, joined.id) && Send(joined.session, camera));
+    Viewer seen;
+    EXPECT_TRUE(Eventually([&] { return host.FindViewer(joined.id, seen) && seen.eye[0] == 21; }));
 }
 
 // ---- the receivers over a socket pair ----

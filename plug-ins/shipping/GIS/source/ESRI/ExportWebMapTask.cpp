@@ -8,6 +8,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ISDK.h"
+#include "ESRI/JsonAnswer.h"
 #include "ModuleLink.h"
 
 namespace ESRI::Data {
@@ -126,11 +127,8 @@ KDObjectHandle CExportWebMapTask::CreateImageObject(const SServiceRef& service, 
     if (fImageService->Load(data) == 0) made = gSDK->CreateImageObject(fImageService.Get());
   }
   if (!made && !bytes.empty()) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
-    std::string errors;
-    if (reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, &errors))
+    if (ESRI::Data::ParseJSONAnswer(std::string(bytes.begin(), bytes.end()), value))
       fErrorText = TXString(std::string(bytes.begin(), bytes.end()));
   }
   return made;

@@ -1,22 +1,20 @@
 // The JSON reading of a service's answer, one for every client of the
 // online services: comments allowed and collected; an answer that does not
-// parse counts as no answer.
+// parse, or is nested too deep, counts as no answer.
 #pragma once
 
 #include <json/json.h>
 
-#include <memory>
 #include <string>
+
+#include "ydfc/tools/JsonCppRead.h"
 
 namespace ESRI::Data {
 
 inline bool ParseJSONAnswer(const std::string& text, Json::Value& out) {
-  Json::CharReaderBuilder builder;
-  builder["allowComments"] = true;
-  builder["collectComments"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+  YDFC::Tools::JsonCppOptions options;
+  options.collectComments = true;
+  return YDFC::Tools::ReadJsonCpp(text, out, nullptr, options);
 }
 
 }  // namespace ESRI::Data

@@ -2,42 +2,13 @@
 
 #include <string>
 
+#include "ydfc/tools/NlohmannJsonRead.h"
+
 namespace Threadle {
-
-namespace {
-
-// The deepest nesting of arrays and objects outside strings.
-int NestingDepth(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
-}  // namespace
 
 bool ReadJsonText(const TXString& text, Json& out) {
   if (text.GetLength() > kMaxJsonText) return false;
-  const std::string utf8 = text.GetStdString();
-  if (NestingDepth(utf8) > kMaxJsonDepth) return false;
-  Json parsed = Json::parse(utf8, nullptr, false);
-  if (parsed.is_discarded()) return false;
-  out = std::move(parsed);
-  return true;
+  return YDFC::Tools::ReadNlohmannJson(text.GetStdString(), out, kMaxJsonDepth);
 }
 
 TXString WriteJsonText(const Json& value) {
