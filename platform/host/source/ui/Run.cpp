@@ -78,6 +78,10 @@ bool UIModel::ParseSteps(const std::string& text, std::vector<UIStep>& out, std:
       part += c;
     }
   }
+  if (quoted) {
+    if (error) *error = "a quote is not closed in the dialog steps '" + text + "'";
+    return false;
+  }
   parts.push_back(part);
   for (const auto& p : parts) {
     auto words = SplitWords(p);
@@ -158,9 +162,27 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
       eventValue = v ? 1 : 0;
       break;
     }
-    case UIControlKind::EditText:
     case UIControlKind::EditInteger:
-    case UIControlKind::EditReal:
+    case UIControlKind::EditReal: {
+      // A number field takes what starts with a number (a unit may follow);
+      // a word would reach the module as 0 and its dialog would go on as if
+      // the user had typed one.
+      const char* start = value.c_str();
+      char* end = nullptr;
+      (void)std::strtod(start, &end);
+      if (!value.empty() && end == start) {
+        const std::string why = "scripted user: control " + std::to_string(c.id) + " of dialog " +
+                                std::to_string(d.id) + " takes a number, not '" + value + "'";
+        if (Session* session = RunningSession())
+          session->FailLater(why);
+        else
+          fHost.Violation(why);
+        return false;
+      }
+      c.text = FromUtf8(value);
+      break;
+    }
+    case UIControlKind::EditText:
       c.text = FromUtf8(value);
       break;
     case UIControlKind::PullDown:
@@ -437,8 +459,7 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
     script = std::move(*it);
     fScripts.erase(it);
   } else {
-    if (fHost.Strict())
-      fHost.Violation("dialog " + std::to_string(dialogID) + " (" + (name.empty() ? title : name) +
+    fHost.Violation("dialog " + std::to_string(dialogID) + " (" + (name.empty() ? title : name) +
                       ") run without a scripted user");
     UIStep answer;
     answer.verb = fDefaultAnswer == kUIItemOK ? "ok" : "cancel";
@@ -511,8 +532,7 @@ int32_t UIModel::Alert(UIAlert alert) {
     } else {
       alert.answered = false;
       alert.answer = 0;
-      if (fHost.Strict())
-        fHost.Violation("question \"" + (alert.texts.empty() ? std::string() : ToUtf8(alert.texts[0])) +
+      fHost.Violation("question \"" + (alert.texts.empty() ? std::string() : ToUtf8(alert.texts[0])) +
                         "\" asked with no answer queued");
     }
   }

@@ -622,6 +622,19 @@ TEST(Providers, AShapePaneEditChangesTheObjectsRecord) {
   EXPECT_NE(UpdateLogSetting().find("change 1 6 2 object"), std::string::npos) << UpdateLogSetting();
 }
 
+// A number parameter set by the session takes a number: a word fails the
+// line and leaves the parameter as it was.
+TEST(Providers, ANumberParameterRefusesAWord) {
+  BarRun b;
+  for (const char* bad : {"long", "", "40mm"}) {
+    EXPECT_NE(b.run.session->RunLine(std::string("param bar Length \"") + bad + "\""), 0) << bad;
+    EXPECT_EQ(b.run.session->lastError, std::string("parameter Length takes a number, not '") + bad + "'");
+    EXPECT_EQ(Length(b.run, b.bar), 100) << bad;
+  }
+  b.run.Run("param bar Length 40");
+  EXPECT_EQ(Length(b.run, b.bar), 40);
+}
+
 TEST(Providers, AControlPointDragChangesTheObjectsRecord) {
   BarRun b;
   const std::vector<ControlPoint>* points = ControlPoints(*b.run.host, b.bar);
