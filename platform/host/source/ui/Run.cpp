@@ -460,7 +460,7 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
     fScripts.erase(it);
   } else {
     fHost.Violation("dialog " + std::to_string(dialogID) + " (" + (name.empty() ? title : name) +
-                      ") run without a scripted user");
+                    ") run without a scripted user");
     UIStep answer;
     answer.verb = fDefaultAnswer == kUIItemOK ? "ok" : "cancel";
     script.steps.push_back(answer);
@@ -533,7 +533,7 @@ int32_t UIModel::Alert(UIAlert alert) {
       alert.answered = false;
       alert.answer = 0;
       fHost.Violation("question \"" + (alert.texts.empty() ? std::string() : ToUtf8(alert.texts[0])) +
-                        "\" asked with no answer queued");
+                      "\" asked with no answer queued");
     }
   }
   fAlerts.push_back(alert);
