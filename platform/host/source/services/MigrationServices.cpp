@@ -348,5 +348,31 @@ int CmdListFiles(Session& s, const std::vector<std::string>& args) {
 }
 SessionCommand listFilesCmd("list-files", "list-files <folder>", &CmdListFiles);
 
+// remove-out <file>...: removes files a run before left in the output folder
+// (an export's target, which the module would refuse to overwrite), so that
+// a session run again into the same folder does what it did the first time.
+int CmdRemoveOut(Session& s, const std::vector<std::string>& args) {
+  std::vector<fs::path> files;
+  for (const std::string& a : args) {
+    fs::path p;
+    if (!BelowOut(s, a, p)) break;
+    files.push_back(p);
+  }
+  if (args.empty() || files.size() != args.size()) {
+    s.Fail("usage: remove-out <file below the output folder>...");
+    return 1;
+  }
+  for (const fs::path& p : files) {
+    std::error_code ec;
+    if (fs::is_directory(p, ec) || (!fs::remove(p, ec) && ec)) {
+      s.Fail("remove-out: cannot remove " + p.string());
+      return 1;
+    }
+  }
+  return 0;
+}
+SessionCommand removeOutCmd("remove-out", "remove-out <file>...  files of the output folder removed if they are there",
+                            &CmdRemoveOut);
+
 }  // namespace
 }  // namespace ydhost

@@ -296,6 +296,13 @@ TEST(TypeProperties, EachHostKeepsItsOwn) {
     ASSERT_TRUE(ObjectTypeProperty(*first.host, 7, 1, value));
     EXPECT_EQ(value, 2);
     EXPECT_NE(first.Run("type-properties").find("type 7 property 1 = 2"), std::string::npos);
+    // Property 8 has the type's properties applied (routine 896), which a
+    // strict host answers without a violation.
+    first.Run("function Support_TypeProperty 9 8 1 0");
+    const std::string listed = first.Run("type-properties");
+    EXPECT_NE(listed.find("type 9 property 8 = 1\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("type 9 properties applied\n"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("type 7 properties applied"), std::string::npos) << listed;
   }
   HostRun second;
   int32_t value = -1;
