@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include "HostChoosers.h"
 #include "UITestSupport.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
@@ -602,6 +604,41 @@ TEST_F(UIModelTest, ANumberFieldTakesOnlyANumberFromTheScriptedUser) {
     EXPECT_EQ(ui().Last()->result, 1) << c.step;
   }
   EXPECT_TRUE(violations.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A file chooser answered with a file to open that is not there: the
+// module gets the answer it was given, and the host records the script's
+// mistake; a file to save needs no file.
+TEST_F(UIModelTest, AFileToOpenThatIsNotThereIsTheScriptsMistake) {
+  const fs::path there = fs::temp_directory_path() / ("ydhost-chooser-" + std::to_string(::getpid()));
+  std::ofstream(there) << "x";
+  const fs::path missing = there.string() + ".missing";
+  struct Case {
+    bool open;
+    fs::path file;
+    bool mistake;
+  } cases[] = {{true, there, false}, {true, missing, true}, {false, missing, false}};
+  for (const Case& c : cases) {
+    violations.clear();
+    QueueChooserAnswer(*host, ChooserAnswer{true, {c.file}});
+    ModuleScope scope(*host, nullptr);
+    void* out = nullptr;
+    ASSERT_EQ(host->Query(IID_IFileChooserDialog, &out), 0);
+    auto* chooser = static_cast<Yardlow::Filing::IFileChooserDialog*>(out);
+    EXPECT_EQ(c.open ? chooser->RunOpenDialog() : chooser->RunSaveDialog(), 0);
+    int32_t count = 0;
+    chooser->GetSelectedFileCount(count);
+    EXPECT_EQ(count, 1);
+    chooser->Release();
+    ASSERT_EQ(violations.size(), c.mistake ? 1u : 0u) << c.file;
+    if (c.mistake)
+      EXPECT_EQ(violations[0], "the file chooser was answered with " + missing.string() + ", which does not exist");
+  }
+  fs::remove(there);
 }
 
 }  // namespace
