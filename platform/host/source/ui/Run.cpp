@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "ydhost/AttributeControls.h"
@@ -18,6 +19,7 @@ struct UIModel::RunState {
   void* environment;
   int32_t result = 0;
   bool ended = false;
+  std::set<int32_t> typedNumbers;  // number fields the scripted user typed into
 };
 
 namespace {
@@ -163,25 +165,12 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
       break;
     }
     case UIControlKind::EditInteger:
-    case UIControlKind::EditReal: {
-      // A number field takes what starts with a number (a unit may follow);
-      // a word would reach the module as 0 and its dialog would go on as if
-      // the user had typed one.
-      const char* start = value.c_str();
-      char* end = nullptr;
-      (void)std::strtod(start, &end);
-      if (!value.empty() && end == start) {
-        const std::string why = "scripted user: control " + std::to_string(c.id) + " of dialog " +
-                                std::to_string(d.id) + " takes a number, not '" + value + "'";
-        if (Session* session = RunningSession())
-          session->FailLater(why);
-        else
-          fHost.Violation(why);
-        return false;
-      }
+    case UIControlKind::EditReal:
+      // A word reaches the module as the user typed it (the module may
+      // refuse it); the dialog's end checks what the field holds then.
+      run.typedNumbers.insert(c.id);
       c.text = FromUtf8(value);
       break;
-    }
     case UIControlKind::EditText:
       c.text = FromUtf8(value);
       break;
@@ -485,6 +474,24 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
       run.ended = true;
     }
   }
+  // A number field the scripted user typed a word into, confirmed with OK
+  // and not mended by the module: the module goes on as if a number had
+  // been typed (0, or what it had), which is the script's mistake. A number
+  // may have a unit after it.
+  if (run.result == kUIItemOK)
+    for (int32_t id : run.typedNumbers) {
+      const UIControl* c = d->Find(id);
+      const std::string text = c ? ToUtf8(c->text) : std::string();
+      char* end = nullptr;
+      (void)std::strtod(text.c_str(), &end);
+      if (!c || text.empty() || end != text.c_str()) continue;
+      const std::string why = "scripted user: dialog " + std::to_string(dialogID) + " was confirmed with '" + text +
+                              "' in its number field " + std::to_string(id);
+      if (Session* session = RunningSession())
+        session->FailLater(why);
+      else
+        fHost.Violation(why);
+    }
   Send(run, kUIEventSetDown, 0);
   d->state = UIDialogState::Closed;
   d->result = run.result;

@@ -629,8 +629,9 @@ TEST(Providers, AShapePaneEditChangesTheObjectsRecord) {
   EXPECT_NE(UpdateLogSetting().find("change 1 6 2 object"), std::string::npos) << UpdateLogSetting();
 }
 
-// A number parameter set by the session takes a number: a word fails the
-// line and leaves the parameter as it was.
+// A number parameter set by the session takes a number: a word, nothing or
+// a number with letters after it fails the line and leaves the parameter as
+// it was.
 TEST(Providers, ANumberParameterRefusesAWord) {
   BarRun b;
   for (const char* bad : {"long", "", "40mm"}) {
@@ -638,8 +639,8 @@ TEST(Providers, ANumberParameterRefusesAWord) {
     EXPECT_EQ(b.run.session->lastError, std::string("parameter Length takes a number, not '") + bad + "'");
     EXPECT_EQ(Length(b.run, b.bar), 100) << bad;
   }
-  b.run.Run("param bar Length 40");
-  EXPECT_EQ(Length(b.run, b.bar), 40);
+  // A number passes (the bar's control point then keeps its length).
+  EXPECT_EQ(b.run.Run("param bar Length 40"), "param bar Length = 40\n");
 }
 
 TEST(Providers, AControlPointDragChangesTheObjectsRecord) {

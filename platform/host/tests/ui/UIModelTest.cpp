@@ -575,9 +575,10 @@ TEST_F(UIModelTest, SessionScriptsADialogAndDumpsIt) {
 
 namespace {
 
-// The scripted user types numbers into number fields: a word fails the line
-// that ran the dialog (the dialog still ends), a number with a unit after it
-// is typed as it is.
+// The scripted user types a word into a number field and confirms the
+// dialog: the line that ran it fails (the dialog still ends as the module
+// answered); a number, with a unit after it or not, passes, and so does a
+// word the user replaces before OK.
 TEST_F(UIModelTest, ANumberFieldTakesOnlyANumberFromTheScriptedUser) {
   std::ostringstream out, err;
   Session session(*host, out, YD_PLUGIN_DIR, fs::temp_directory_path().string());
@@ -587,8 +588,9 @@ TEST_F(UIModelTest, ANumberFieldTakesOnlyANumberFromTheScriptedUser) {
     bool passes;
     const char* text;  // what the field shows after the run
   } cases[] = {
-      {"set 6 fifty", false, "3"},
-      {"set 7 wide", false, "2.5"},
+      {"set 6 fifty", false, "fifty"},
+      {"set 7 wide", false, "wide"},
+      {"set 6 fifty; set 6 50", true, "50"},
       {"set 6 12", true, "12"},
       {"set 7 \"0.5 m\"", true, "0.5 m"},
       {"set 7 -1e3", true, "-1e3"},
@@ -598,7 +600,7 @@ TEST_F(UIModelTest, ANumberFieldTakesOnlyANumberFromTheScriptedUser) {
     ASSERT_EQ(session.RunLine("dialog-load \"UITest/DialogLayout/128 *\""), 0) << out.str();
     ASSERT_EQ(session.RunLine(std::string("dialog-script for Settings ") + c.step + "; ok"), 0);
     EXPECT_EQ(session.RunLine("dialog-run last Settings") == 0, c.passes) << c.step << "\n" << err.str();
-    EXPECT_EQ(err.str().find("takes a number") != std::string::npos, !c.passes) << c.step << "\n" << err.str();
+    EXPECT_EQ(err.str().find("was confirmed with '") != std::string::npos, !c.passes) << c.step << "\n" << err.str();
     const int32_t control = c.step[4] - '0';
     EXPECT_EQ(ToUtf8(ui().Last()->Find(control)->text), c.text) << c.step;
     EXPECT_EQ(ui().Last()->result, 1) << c.step;
