@@ -1,6 +1,8 @@
 // ydhost: the host stand-in from the command line.
 //   ydhost list MODULE...                   what each module registers
 //   ydhost run SCRIPT [--plugins DIR] [--out DIR] [--strict]
+//       every violation of the host's rules is printed on standard error as it
+//       happens: a warning, or with --strict a failure of the run (exit 3)
 //   ydhost compare GOLDEN PICTURE [--out DIR]   a picture against its golden
 #include <filesystem>
 #include <iostream>
@@ -59,10 +61,20 @@ int main(int argc, char** argv) {
       else
         return Usage();
     }
-    std::filesystem::create_directories(outDir);
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
+    if (error) {
+      std::cerr << "cannot make the output folder " << outDir << ": " << error.message() << "\n";
+      return 1;
+    }
+    // A session may change the folder it reads from (its root): the folders
+    // given here stay the ones meant.
+    outDir = std::filesystem::absolute(outDir).lexically_normal().string();
+    pluginDir = std::filesystem::absolute(pluginDir).lexically_normal().string();
     ydhost::Host host((std::filesystem::path(pluginDir) / "Resources").string());
     host.SetStrict(strict);
     host.SetViolationHandler([](const std::string& v) { std::cerr << "violation: " << v << "\n"; });
+    host.SetWarningHandler([](const std::string& v) { std::cerr << "warning: violation: " << v << "\n"; });
     int rc;
     {
       ydhost::Session session(host, std::cout, pluginDir, outDir);
@@ -70,7 +82,11 @@ int main(int argc, char** argv) {
       rc = session.RunFile(script);
     }
     host.UnloadAll();
-    if (strict && !host.Violations().empty()) rc = rc ? rc : 3;
+    const size_t violations = host.Violations().size();
+    if (violations && !rc)
+      std::cerr << violations << (violations == 1 ? " violation" : " violations")
+                << (strict ? ": the run fails (--strict)\n" : " (warnings; --strict makes them fail the run)\n");
+    if (strict && violations) rc = rc ? rc : 3;
     return rc;
   }
   if (command == "compare") {
@@ -83,8 +99,8 @@ int main(int argc, char** argv) {
       std::cout << "same: " << argv[3] << "\n";
       return 0;
     }
-    std::cout << "differs: " << argv[3] << ": " << result.why << "\n";
-    if (!result.sideBySide.empty()) std::cout << "  golden (left) and picture (right): " << result.sideBySide << "\n";
+    std::cerr << "differs: " << argv[3] << ": " << result.why << "\n";
+    if (!result.sideBySide.empty()) std::cerr << "  golden (left) and picture (right): " << result.sideBySide << "\n";
     return 1;
   }
   return Usage();

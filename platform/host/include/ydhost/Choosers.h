@@ -1,6 +1,7 @@
 // The host's file and folder choosers. Nothing waits for a person: each run
-// takes the next queued answer; a run without one is cancelled (a violation
-// in strict mode). Every run is kept for tests and dumps.
+// takes the next queued answer; a run without one is cancelled (a violation),
+// as is a file to open that does not exist. Every run is kept for tests and
+// dumps.
 #pragma once
 
 #include <cstdint>

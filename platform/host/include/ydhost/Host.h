@@ -327,12 +327,14 @@ class YDHOST_API Host {
   // The name of the module being driven ("host" when none is).
   const std::string& CallerName() const;
 
-  // Strict mode: a call to anything the stand-in does not implement, an
-  // invalid handle, or an unbalanced reference is a violation; in strict mode
-  // each violation goes to the handler (tests turn it into a failure).
+  // A call to anything the stand-in does not implement, an invalid handle, or
+  // an unbalanced reference is a violation, recorded in every mode. In strict
+  // mode each goes to the violation handler (tests turn it into a failure),
+  // otherwise to the warning handler (`ydhost run` prints it and goes on).
   void SetStrict(bool strict) { fStrict = strict; }
   bool Strict() const { return fStrict; }
   void SetViolationHandler(std::function<void(const std::string&)> handler) { fViolationHandler = std::move(handler); }
+  void SetWarningHandler(std::function<void(const std::string&)> handler) { fWarningHandler = std::move(handler); }
   void Violation(const std::string& what);
   const std::vector<std::string>& Violations() const { return fViolations; }
   void Unimplemented(const std::string& what);
@@ -372,6 +374,7 @@ class YDHOST_API Host {
   bool fCollecting = false;
   bool fStrict = false;
   std::function<void(const std::string&)> fViolationHandler;
+  std::function<void(const std::string&)> fWarningHandler;
   std::vector<std::string> fViolations;
   struct OpenDoc {
     std::unique_ptr<Document> document;

@@ -28,7 +28,15 @@ class YDHOST_API Session {
   std::map<std::string, IYDUnknown*> objects;  // named objects the session holds a reference to
   int lineNumber = 0;
 
-  std::string ResolvePlugin(const std::string& name) const;
+  // A module named by its library: a path, or a name in the plug-in folder.
+  // A name that misses only by its case gives the exact one in *hint.
+  std::string ResolvePlugin(const std::string& name, std::string* hint = nullptr) const;
+  // A failure found while a line runs, by code the line called (a chooser
+  // handed a file that does not exist): reported at once, and the line fails
+  // when it returns.
+  void FailLater(const std::string& why);
+  // The session file being run (empty for lines run one by one).
+  std::string scriptPath;
   // Reports a failing line: "error (line N): why" on the error stream (the
   // output when there is none). When the line named an object by a label
   // that stands for nothing, a usage message gives way to "no object <label>".
@@ -40,11 +48,20 @@ class YDHOST_API Session {
   // to the output with everything else.
   std::ostream* err = nullptr;
   std::string unknownLabel;  // the first label of the current line that named nothing
+  bool failedLater = false;  // FailLater was called during the current line
   // Values later lines name as {name} (a server's address, say).
   std::map<std::string, std::string> values;
 };
 
 using SessionCommandFn = int (*)(Session& session, const std::vector<std::string>& args);
+
+// What a part of the host still holds of the scripted user when a session
+// file has run to its end (an answer queued for a dialog that never came):
+// one text per leftover, each a violation of the session.
+using SessionLeftoverFn = void (*)(Host& host, std::vector<std::string>& leftovers);
+struct YDHOST_API SessionLeftovers {
+  explicit SessionLeftovers(SessionLeftoverFn fn);
+};
 
 struct YDHOST_API SessionCommand {
   SessionCommand(const char* name, const char* usage, SessionCommandFn fn);
@@ -53,6 +70,8 @@ struct YDHOST_API SessionCommand {
 // Prints what a module registered: one line per class.
 YDHOST_API void PrintModule(const Module& module, std::ostream& out);
 YDHOST_API std::vector<std::string> SplitWords(const std::string& line);
+// Whether every quote of a line is closed (a '#' comment already removed).
+YDHOST_API bool QuotesClosed(const std::string& line);
 // A whole argument as a number; false for an empty text, trailing characters
 // or an integer outside 32 bits.
 YDHOST_API bool ParseNumber(const std::string& text, double& out);

@@ -381,6 +381,7 @@ class YDHOST_API UIModel {
   // The scripted user.
   void QueueScript(UIDialogScript script) { fScripts.push_back(std::move(script)); }
   size_t PendingScripts() const { return fScripts.size(); }
+  const std::deque<UIDialogScript>& QueuedScripts() const { return fScripts; }
   // Steps separated by ';', words as in session scripts:
   //   set C V | click C | select C I | lbselect C R... | lbclick C R K | lbdouble C R K | lbsort C K | lbdrop C R
   //   lbdrag C FROM TO

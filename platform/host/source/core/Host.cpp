@@ -398,10 +398,11 @@ void Host::RecordFixed(const char* channel, const char* name, int32_t selector) 
 void Host::Violation(const std::string& what) {
   fViolations.push_back(what);
   if (fStrict && fViolationHandler) fViolationHandler(what);
+  if (!fStrict && fWarningHandler) fWarningHandler(what);
 }
 
 void Host::Unimplemented(const std::string& what) {
-  if (fStrict) Violation("unimplemented: " + what + " called by " + CurrentModuleName());
+  Violation("unimplemented: " + what + " called by " + CurrentModuleName());
 }
 
 Module* Host::Load(const std::string& path, std::string* error) {
@@ -507,7 +508,8 @@ void Host::Unload(Module* module) {
   // Each object leaves the table before its deletion, which may sweep it.
   for (auto l = fLive.begin(); l != fLive.end();) {
     if (l->second.module == module) {
-      Violation("extension object of " + module->name + " still referenced at unload");
+      Violation("extension object " + GuidText(l->second.classID) + " of " + module->name +
+                " still referenced at unload");
       IYDUnknown* object = l->first;
       YDIID classID = l->second.classID;
       fLive.erase(l);

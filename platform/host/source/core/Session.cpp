@@ -3,6 +3,7 @@
 #include "ydhost/Files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,13 @@ std::map<std::string, CommandRow>& Commands() {
   static std::map<std::string, CommandRow> commands;
   return commands;
 }
+std::vector<SessionLeftoverFn>& LeftoverChecks() {
+  static std::vector<SessionLeftoverFn> checks;
+  return checks;
+}
 }  // namespace
+
+SessionLeftovers::SessionLeftovers(SessionLeftoverFn fn) { LeftoverChecks().push_back(fn); }
 
 SessionCommand::SessionCommand(const char* name, const char* usage, SessionCommandFn fn) {
   // One command per name: a second registration would silently win or lose
@@ -45,6 +52,10 @@ bool ParseInteger(const std::string& text, int32_t& out) {
   if (*end != 0 || v < INT32_MIN || v > INT32_MAX) return false;
   out = int32_t(v);
   return true;
+}
+
+bool QuotesClosed(const std::string& line) {
+  return std::count(line.begin(), line.end(), '"') % 2 == 0;
 }
 
 std::vector<std::string> SplitWords(const std::string& line) {
@@ -85,15 +96,32 @@ void Session::Fail(const std::string& why) {
   (err ? *err : out) << "error (line " << lineNumber << "): " << lastError << "\n";
 }
 
+void Session::FailLater(const std::string& why) {
+  Fail(why);
+  failedLater = true;
+}
+
 void Session::NoteUnknownLabel(const std::string& label) {
   if (unknownLabel.empty()) unknownLabel = label;
 }
 
-std::string Session::ResolvePlugin(const std::string& name) const {
+std::string Session::ResolvePlugin(const std::string& name, std::string* hint) const {
   std::filesystem::path p(name);
   if (p.is_absolute() || std::filesystem::exists(p)) return p.string();
   std::filesystem::path inDir = std::filesystem::path(pluginDir) / name;
   if (!inDir.has_extension()) inDir += ".so";
+  std::error_code error;
+  if (hint && !std::filesystem::exists(inDir, error)) {
+    // Library names keep their case ("GIS"): a name that differs only by it
+    // is what the user meant.
+    auto lower = [](std::string t) {
+      for (char& c : t) c = char(std::tolower(static_cast<unsigned char>(c)));
+      return t;
+    };
+    const std::string wanted = lower(inDir.filename().string());
+    for (std::filesystem::directory_iterator it(pluginDir, error), end; !error && it != end; it.increment(error))
+      if (lower(it->path().filename().string()) == wanted) *hint = it->path().stem().string();
+  }
   return inDir.string();
 }
 
@@ -133,6 +161,12 @@ int Session::RunLine(const std::string& raw) {
   std::string line = WithoutComment(raw);
   for (const auto& [name, value] : values)
     for (size_t p; (p = line.find("{" + name + "}")) != std::string::npos;) line.replace(p, name.size() + 2, value);
+  // {out}: the output folder, for a path a module is handed as a text.
+  for (size_t p; (p = line.find("{out}")) != std::string::npos;) line.replace(p, 5, outDir);
+  if (!QuotesClosed(line)) {
+    Fail("a quote is not closed: " + line);
+    return 1;
+  }
   auto words = SplitWords(line);
   if (words.empty()) return 0;
   // Each line is the scripted user's next action: files it made or removed
@@ -144,7 +178,12 @@ int Session::RunLine(const std::string& raw) {
     return 1;
   }
   std::vector<std::string> args(words.begin() + 1, words.end());
-  return it->second.fn(*this, args);
+  const bool outerFailed = failedLater;
+  failedLater = false;
+  int rc = it->second.fn(*this, args);
+  if (failedLater && rc == 0) rc = 1;
+  failedLater = outerFailed || failedLater;
+  return rc;
 }
 
 int Session::RunFile(const std::string& path) {
@@ -153,12 +192,18 @@ int Session::RunFile(const std::string& path) {
     Fail("cannot open session script " + path);
     return 1;
   }
+  scriptPath = path;
   std::string line;
   lineNumber = 0;
   while (std::getline(in, line)) {
     ++lineNumber;
     if (int rc = RunLine(line)) return rc;
   }
+  // What the script queued for the user and nothing took: the script meant
+  // dialogs or files that never came (or went to the wrong ones).
+  std::vector<std::string> leftovers;
+  for (SessionLeftoverFn check : LeftoverChecks()) check(host, leftovers);
+  for (const auto& leftover : leftovers) host.Violation("the session ended with " + leftover);
   return 0;
 }
 
@@ -186,18 +231,19 @@ int CmdLoad(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   std::vector<std::string> paths;
+  std::string hint;
   if (args[0] == "*") {
     for (const auto& entry : std::filesystem::directory_iterator(s.pluginDir))
       if (entry.path().extension() == ".so") paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
   } else {
-    paths.push_back(s.ResolvePlugin(args[0]));
+    paths.push_back(s.ResolvePlugin(args[0], &hint));
   }
   for (const auto& path : paths) {
     std::string error;
     Module* m = s.host.Load(path, &error);
     if (!m) {
-      s.Fail(error);
+      s.Fail(error + (hint.empty() ? "" : " (the module is named by its library's exact name: load " + hint + ")"));
       return 1;
     }
     s.out << "loaded " << m->name << " (" << m->registrations.size() << " classes)\n";
@@ -312,6 +358,33 @@ int CmdViolations(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
+// root <folder>: the folder the session's relative paths are read from (its
+// input files, its environment's folders), itself relative to the session
+// file's folder, so that the session runs the same from any folder.
+int CmdRoot(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: root <folder, relative to the session file's folder>");
+    return 1;
+  }
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path root = fs::path(args[0]);
+  if (root.is_relative()) root = fs::absolute(fs::path(s.scriptPath).parent_path(), error) / root;
+  if (error || !fs::is_directory(root, error)) {
+    s.Fail("root: no folder " + root.string());
+    return 1;
+  }
+  // The folders the session was given keep meaning what they meant.
+  s.outDir = fs::absolute(s.outDir.empty() ? fs::path(".") : fs::path(s.outDir)).lexically_normal().string();
+  s.pluginDir = fs::absolute(s.pluginDir).lexically_normal().string();
+  fs::current_path(root, error);
+  if (error) {
+    s.Fail("root: cannot enter " + root.string() + ": " + error.message());
+    return 1;
+  }
+  return 0;
+}
+
 // Every command any part of the host registered, with its arguments.
 int CmdHelp(Session& s, const std::vector<std::string>&) {
   for (const auto& [name, row] : Commands()) s.out << "  " << row.usage << "\n";
@@ -328,6 +401,8 @@ SessionCommand createEachCmd("create-each", "create-each", &CmdCreateEach);
 SessionCommand queryCmd("query", "query <GUID>", &CmdQuery);
 SessionCommand unloadCmd("unload", "unload <module>|*", &CmdUnload);
 SessionCommand logCmd("log", "log", &CmdLog);
+SessionCommand rootCmd("root", "root <folder>  relative paths from there (itself from the session file's folder)",
+                       &CmdRoot);
 SessionCommand violationsCmd("violations", "violations", &CmdViolations);
 
 }  // namespace

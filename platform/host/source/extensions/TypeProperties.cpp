@@ -1,7 +1,10 @@
 // Properties of plug-in object types and tools, set while the host
-// initialises them (routines 872 and 873), kept per host for whoever asks.
+// initialises them (routines 872 and 873), kept per host for whoever asks;
+// a type's module then has them applied (routine 896).
 #include "ydhost/TypeProperties.h"
 
+#include <cstdint>
+#include <set>
 #include <string>
 
 #include "document/Routines.h"
@@ -22,9 +25,25 @@ bool SetObjectTypePropertyChar(int32_t type, int32_t property, char value) {
   return true;
 }
 
+// The types whose properties were applied, in the order asked.
+std::set<int32_t>& Applied(Host& host) { return PartStateOf<std::set<int32_t>>(host, "extensions.type-applied"); }
+
+// Applies what was set for a type so far (the host reads its properties
+// when it needs them, so nothing is left to copy): true for a type with
+// properties, false for one without any.
+bool ApplyObjectTypeProperties(int32_t type) {
+  Host& host = *Host::Current();
+  const TypeProperties& all = Of(host);
+  auto it = all.lower_bound({type, INT32_MIN});
+  if (it == all.end() || it->first.first != type) return false;
+  Applied(host).insert(type);
+  return true;
+}
+
 void Install(Host& host) {
   YD_ROUTINE_SET(host, SetObjectTypeProperty, SetObjectTypeProperty);
   YD_ROUTINE_SET(host, SetObjectTypePropertyChar, SetObjectTypePropertyChar);
+  YD_ROUTINE_SET(host, Routine896, ApplyObjectTypeProperties);
 }
 HostPart part("object type properties", &Install);
 
@@ -36,6 +55,7 @@ int CmdTypeProperties(Session& s, const std::vector<std::string>& args) {
   }
   for (const auto& [key, value] : Of(s.host))
     s.out << "type " << key.first << " property " << key.second << " = " << value << "\n";
+  for (int32_t type : Applied(s.host)) s.out << "type " << type << " properties applied\n";
   return 0;
 }
 SessionCommand typePropertiesCmd("type-properties", "type-properties  the object-type properties set so far",

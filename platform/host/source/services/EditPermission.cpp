@@ -75,6 +75,14 @@ void Install(Host& host) {
   Holder& holder = PartStateOf<Holder>(host, "services.edit permission.holder");
   holder.service = std::make_unique<EditPermission>(host);
   host.AddService(IID_IEditPermission, holder.service.get());
+  // Sent by an import once its objects are in the document, inside its
+  // scope: noted with the scope's calls (the host has nothing else to do
+  // for it here).
+  constexpr short kImportFinishedRequest = 20016;
+  host.Requests()[kImportFinishedRequest] = [&host](void*, void*) {
+    Permission(host).scopeCalls.push_back("import finished");
+    return true;
+  };
 }
 HostPart part("edit permission", &Install);
 

@@ -348,5 +348,44 @@ int CmdListFiles(Session& s, const std::vector<std::string>& args) {
 }
 SessionCommand listFilesCmd("list-files", "list-files <folder>", &CmdListFiles);
 
+// remove-out <file>...: removes files a run before left in the output folder
+// (an export's targets, which the module would refuse to overwrite), so that
+// a session run again into the same folder does what it did the first time.
+// A name ending in '*' stands for every file of its folder it starts.
+int CmdRemoveOut(Session& s, const std::vector<std::string>& args) {
+  std::vector<fs::path> files;
+  bool named = !args.empty();
+  for (const std::string& a : args) {
+    fs::path p;
+    if (!BelowOut(s, a, p)) {
+      named = false;
+      break;
+    }
+    const std::string name = p.filename().string();
+    if (name.empty() || name.back() != '*') {
+      files.push_back(p);
+      continue;
+    }
+    const std::string start = name.substr(0, name.size() - 1);
+    std::error_code ec;
+    for (fs::directory_iterator it(p.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().filename().string().rfind(start, 0) == 0) files.push_back(it->path());
+  }
+  if (!named) {
+    s.Fail("usage: remove-out <file below the output folder>...");
+    return 1;
+  }
+  for (const fs::path& p : files) {
+    std::error_code ec;
+    if (fs::is_directory(p, ec) || (!fs::remove(p, ec) && ec)) {
+      s.Fail("remove-out: cannot remove " + p.string());
+      return 1;
+    }
+  }
+  return 0;
+}
+SessionCommand removeOutCmd("remove-out", "remove-out <file>|<start>*...  files of the output folder removed if there",
+                            &CmdRemoveOut);
+
 }  // namespace
 }  // namespace ydhost

@@ -11,7 +11,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
 #include "ydhost/ScriptEngines.h"
+#include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
@@ -643,6 +647,10 @@ void StartInterpreter() {
   PyConfig_InitIsolatedConfig(&config);
   config.install_signal_handlers = 0;
   config.write_bytecode = 0;
+  // The installation the host was built against, not whichever python3
+  // comes first on the user's PATH (another installation's packages would
+  // be imported with this library).
+  PyConfig_SetBytesString(&config, &config.home, YD_PYTHON_HOME);
   Py_InitializeFromConfig(&config);
   PyConfig_Clear(&config);
   PyRun_SimpleString(kPrelude);
@@ -736,6 +744,12 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
     Execute(logger, false);
     return 0;
   }
+  // A program of the session (not a module's): answers 1 when it raised,
+  // after its trace went to standard error.
+  YDError RunSessionProgram(const std::string& program) {
+    fProgram = program;
+    return Execute(nullptr, false);
+  }
 
  private:
   // One run of the program set last: the variables set for it in its main
@@ -823,12 +837,39 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
   std::map<std::string, std::string> fResults;    // what the last checked run left
 };
 
-void Install(Host& host) {
+PythonEngine& Engine() {
   static PythonEngine engine;
-  host.AddService(IID_IPythonEngine, &engine);
+  return engine;
 }
 
+void Install(Host& host) { host.AddService(IID_IPythonEngine, &Engine()); }
+
 HostPart part("python engine", &Install);
+
+// python <file>: a program file (below the output folder when the path is
+// relative) run in the host's interpreter, as the modules' programs are.
+int CmdPython(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: python <file>");
+    return 1;
+  }
+  std::filesystem::path path(args[0]);
+  if (path.is_relative()) path = std::filesystem::path(s.outDir) / path;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    s.Fail("cannot read " + path.string());
+    return 1;
+  }
+  if (Engine().RunSessionProgram(text.str()) != 0) {
+    s.Fail("python " + args[0] + " raised");
+    return 1;
+  }
+  s.out << "python " << args[0] << " ran\n";
+  return 0;
+}
+SessionCommand pythonCmd("python", "python <file>  runs a program file in the host's Python interpreter", &CmdPython);
 
 }  // namespace
 }  // namespace ydhost

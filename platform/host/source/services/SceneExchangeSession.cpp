@@ -184,6 +184,11 @@ int CmdTexture(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: scene-texture <label> <image file>");
     return 1;
   }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(args[1], error)) {
+    s.Fail("scene-texture: no picture " + args[1]);
+    return 1;
+  }
   scene::Settings(s.host).textures[o->id] = args[1];
   s.out << "texture of " << args[0] << "\n";
   return 0;
@@ -430,6 +435,9 @@ int CmdImport(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   const std::string target = OutPath(s, args[0]);
+  const bool remote = target.find("://") != std::string::npos;
+  std::error_code error;
+  const bool missing = !remote && !std::filesystem::exists(target, error);
   DumpHandler handler;
   int32_t code;
   {
@@ -439,6 +447,12 @@ int CmdImport(Session& s, const std::vector<std::string>& args) {
                       : import.object->Import(target.c_str(), &handler);
   }
   handler.dump["code"] = code;
+  // The module's answer to a file that is not there stands in the error; no
+  // dump is written, as there was nothing to read.
+  if (missing) {
+    s.Fail("exchange-import: no file " + target + " (the import answered code " + std::to_string(code) + ")");
+    return 1;
+  }
   const std::string out = OutPath(s, args[1]);
   std::ofstream file(out);
   if (!file) {

@@ -2,11 +2,14 @@
 // its internal index in the document; the path resolver answers folders the
 // host keeps elsewhere; and the session commands that give a node its script
 // and set a parameter of a parametric object.
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
 #include "IPythonEngine.h"
+#include "RecordObjects.h"
 #include "document/Geometry.h"
 #include "ydfc/pluginsupport/ParametricCursorMessage.h"
 #include "document/Routines.h"
@@ -152,7 +155,7 @@ HostPart part("script node service", &Install);
 KDObjectHandle Labelled(Session& s, const std::string& label) { return LabelledObject(s, label); }
 
 // The parameter record of a parametric object and the index of a named field.
-FieldValue* ParameterField(Host& host, KDObjectHandle object, const std::u16string& name) {
+FieldValue* ParameterField(Host& host, KDObjectHandle object, const std::u16string& name, int16_t* type) {
   Document& doc = host.Doc();
   Object* o = doc.IsValid(object) ? doc.Get(object) : nullptr;
   if (!o || o->type != kParametricNode) return nullptr;
@@ -167,6 +170,7 @@ FieldValue* ParameterField(Host& host, KDObjectHandle object, const std::u16stri
       Object& changed = doc.Change(record->id);
       auto& values = Own(changed.record).values;
       if (values.size() <= i) values.resize(fields.size());
+      *type = fields[i].defaultValue.type;
       return &values[i];
     }
   }
@@ -174,9 +178,25 @@ FieldValue* ParameterField(Host& host, KDObjectHandle object, const std::u16stri
 }
 
 bool SetParameter(Session& s, KDObjectHandle object, const std::string& name, const std::string& value) {
-  FieldValue* field = ParameterField(s.host, object, Text(TXString(name.c_str())));
+  int16_t type = kFieldText;
+  FieldValue* field = ParameterField(s.host, object, Text(TXString(name.c_str())), &type);
   if (!field) {
     s.Fail("no parameter " + name);
+    return false;
+  }
+  // A number field takes a number and a check box a state: anything else
+  // would be kept as text and read as 0 (or the default) by the object.
+  double parsed = 0;
+  const bool numeric = type == kFieldInteger || type == kFieldReal || type == kFieldCoordDisp ||
+                       type == kFieldCoordX || type == kFieldCoordY || type == kFieldAngle || type == kFieldArea ||
+                       type == kFieldVolume;
+  if (numeric && !ParseNumber(value, parsed)) {
+    s.Fail("parameter " + name + " takes a number, not '" + value + "'");
+    return false;
+  }
+  static const char* const kStates[] = {"true", "True", "1", "false", "False", "0"};
+  if (type == kFieldBoolean && std::find(std::begin(kStates), std::end(kStates), value) == std::end(kStates)) {
+    s.Fail("parameter " + name + " takes true or false, not '" + value + "'");
     return false;
   }
   const std::u16string text = Text(TXString(value.c_str()));

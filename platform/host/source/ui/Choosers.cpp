@@ -5,6 +5,8 @@
 #include "text/HostText.h"
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
+#include "ydhost/RunningSession.h"
+#include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
@@ -26,7 +28,7 @@ const ChooserRun& TakeAnswer(ChooserRun run) {
     state.answers.pop_front();
   } else {
     run.answered = false;
-    if (host.Strict()) host.Violation("a " + run.kind + " chooser ran with no answer queued");
+    host.Violation("a " + run.kind + " chooser ran with no answer queued");
   }
   state.runs.push_back(std::move(run));
   return state.runs.back();
@@ -111,6 +113,18 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     if (!fDefaultExtension.empty())
       for (std::filesystem::path& p : fChosen)
         if (!p.has_extension() && p.has_filename()) p += u"." + fDefaultExtension;
+    // A file to open that is not there is the script's mistake (a path from
+    // the wrong folder), whatever the module makes of it.
+    if (fRun.kind == std::string("open"))
+      for (const std::filesystem::path& p : fChosen) {
+        std::error_code error;
+        if (std::filesystem::exists(p, error)) continue;
+        const std::string why = "the file chooser was answered with " + p.string() + ", which does not exist";
+        if (Session* session = RunningSession())
+          session->FailLater(why);
+        else
+          Host::Current()->Violation(why);
+      }
     return done.answer.confirmed ? kFilingOK : kFilingNotSet;
   }
 
@@ -158,6 +172,16 @@ void Install(Host& host) {
 }
 HostPart part("choosers", &Install);
 
+}  // namespace
+
+namespace {
+void ChooserLeftovers(Host& host, std::vector<std::string>& leftovers) {
+  for (const auto& answer : State(host).answers)
+    leftovers.push_back("a file chooser answer (" +
+                        (answer.chosen.empty() ? std::string("cancel") : answer.chosen.front().string()) +
+                        ") that no chooser took");
+}
+SessionLeftovers chooserLeftovers(&ChooserLeftovers);
 }  // namespace
 
 void QueueChooserAnswer(Host& host, ChooserAnswer answer) { State(host).answers.push_back(std::move(answer)); }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 #include "ydhost/AttributeControls.h"
@@ -18,6 +19,7 @@ struct UIModel::RunState {
   void* environment;
   int32_t result = 0;
   bool ended = false;
+  std::set<int32_t> typedNumbers;  // number fields the scripted user typed into
 };
 
 namespace {
@@ -77,6 +79,10 @@ bool UIModel::ParseSteps(const std::string& text, std::vector<UIStep>& out, std:
     } else {
       part += c;
     }
+  }
+  if (quoted) {
+    if (error) *error = "a quote is not closed in the dialog steps '" + text + "'";
+    return false;
   }
   parts.push_back(part);
   for (const auto& p : parts) {
@@ -158,9 +164,14 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
       eventValue = v ? 1 : 0;
       break;
     }
-    case UIControlKind::EditText:
     case UIControlKind::EditInteger:
     case UIControlKind::EditReal:
+      // A word reaches the module as the user typed it (the module may
+      // refuse it); the dialog's end checks what the field holds then.
+      run.typedNumbers.insert(c.id);
+      c.text = FromUtf8(value);
+      break;
+    case UIControlKind::EditText:
       c.text = FromUtf8(value);
       break;
     case UIControlKind::PullDown:
@@ -437,9 +448,8 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
     script = std::move(*it);
     fScripts.erase(it);
   } else {
-    if (fHost.Strict())
-      fHost.Violation("dialog " + std::to_string(dialogID) + " (" + (name.empty() ? title : name) +
-                      ") run without a scripted user");
+    fHost.Violation("dialog " + std::to_string(dialogID) + " (" + (name.empty() ? title : name) +
+                    ") run without a scripted user");
     UIStep answer;
     answer.verb = fDefaultAnswer == kUIItemOK ? "ok" : "cancel";
     script.steps.push_back(answer);
@@ -464,6 +474,24 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
       run.ended = true;
     }
   }
+  // A number field the scripted user typed a word into, confirmed with OK
+  // and not mended by the module: the module goes on as if a number had
+  // been typed (0, or what it had), which is the script's mistake. A number
+  // may have a unit after it.
+  if (run.result == kUIItemOK)
+    for (int32_t id : run.typedNumbers) {
+      const UIControl* c = d->Find(id);
+      const std::string text = c ? ToUtf8(c->text) : std::string();
+      char* end = nullptr;
+      (void)std::strtod(text.c_str(), &end);
+      if (!c || text.empty() || end != text.c_str()) continue;
+      const std::string why = "scripted user: dialog " + std::to_string(dialogID) + " was confirmed with '" + text +
+                              "' in its number field " + std::to_string(id);
+      if (Session* session = RunningSession())
+        session->FailLater(why);
+      else
+        fHost.Violation(why);
+    }
   Send(run, kUIEventSetDown, 0);
   d->state = UIDialogState::Closed;
   d->result = run.result;
@@ -511,9 +539,8 @@ int32_t UIModel::Alert(UIAlert alert) {
     } else {
       alert.answered = false;
       alert.answer = 0;
-      if (fHost.Strict())
-        fHost.Violation("question \"" + (alert.texts.empty() ? std::string() : ToUtf8(alert.texts[0])) +
-                        "\" asked with no answer queued");
+      fHost.Violation("question \"" + (alert.texts.empty() ? std::string() : ToUtf8(alert.texts[0])) +
+                      "\" asked with no answer queued");
     }
   }
   fAlerts.push_back(alert);

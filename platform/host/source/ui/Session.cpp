@@ -222,6 +222,16 @@ int CmdToolDump(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
+void ScriptedUserLeftovers(Host& host, std::vector<std::string>& leftovers) {
+  UIModel& ui = UIModel::Of(host);
+  for (const auto& script : ui.QueuedScripts())
+    leftovers.push_back("a dialog script " + (script.match.empty() ? "for the next dialog" : "for " + script.match) +
+                        " that no dialog took");
+  if (size_t n = ui.PendingAnswers())
+    leftovers.push_back(std::to_string(n) + (n == 1 ? " alert answer" : " alert answers") + " that no question took");
+}
+SessionLeftovers scriptedUserLeftovers(&ScriptedUserLeftovers);
+
 SessionCommand dialogScriptCmd("dialog-script", "dialog-script [for <name>] <step>; <step>; ...", &CmdDialogScript);
 SessionCommand alertAnswerCmd("alert-answer", "alert-answer <n>...", &CmdAlertAnswer);
 SessionCommand alertsCmd("alerts", "alerts", &CmdAlerts);

@@ -211,10 +211,16 @@ TEST_F(HostModuleTest, StrictModeFailsOnAnUnimplementedRoutine) {
   // The re-entry routine is not implemented here: the stub gets null and the
   // strict host reports the call.
   EXPECT_NONFATAL_FAILURE(probe->CallReentrant(&module->block, &module->block), "unimplemented: host routine 9001");
+  // Lenient: the call is recorded all the same, and goes to the warning
+  // handler, not to the violation handler.
   host->SetStrict(false);
+  std::vector<std::string> warnings;
+  host->SetWarningHandler([&](const std::string& v) { warnings.push_back(v); });
   size_t before = host->Violations().size();
   probe->CallReentrant(&module->block, &module->block);
-  EXPECT_EQ(host->Violations().size(), before);  // lenient: nothing recorded
+  ASSERT_EQ(host->Violations().size(), before + 1);
+  EXPECT_EQ(warnings, std::vector<std::string>{host->Violations().back()});
+  EXPECT_NE(warnings.front().find("unimplemented: host routine 9001"), std::string::npos);
   ReleaseAsCaller(object);
 }
 

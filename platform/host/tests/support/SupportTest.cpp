@@ -296,6 +296,13 @@ TEST(TypeProperties, EachHostKeepsItsOwn) {
     ASSERT_TRUE(ObjectTypeProperty(*first.host, 7, 1, value));
     EXPECT_EQ(value, 2);
     EXPECT_NE(first.Run("type-properties").find("type 7 property 1 = 2"), std::string::npos);
+    // Property 8 has the type's properties applied (routine 896), which a
+    // strict host answers without a violation.
+    first.Run("function Support_TypeProperty 9 8 1 0");
+    const std::string listed = first.Run("type-properties");
+    EXPECT_NE(listed.find("type 9 property 8 = 1\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("type 9 properties applied\n"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("type 7 properties applied"), std::string::npos) << listed;
   }
   HostRun second;
   int32_t value = -1;
@@ -620,6 +627,20 @@ TEST(Providers, AShapePaneEditChangesTheObjectsRecord) {
   EXPECT_NE(b.run.session->RunLine("pane bar edit 9 1"), 0);
   // The update support watching the bar heard of each change.
   EXPECT_NE(UpdateLogSetting().find("change 1 6 2 object"), std::string::npos) << UpdateLogSetting();
+}
+
+// A number parameter set by the session takes a number: a word, nothing or
+// a number with letters after it fails the line and leaves the parameter as
+// it was.
+TEST(Providers, ANumberParameterRefusesAWord) {
+  BarRun b;
+  for (const char* bad : {"long", "", "40mm"}) {
+    EXPECT_NE(b.run.session->RunLine(std::string("param bar Length \"") + bad + "\""), 0) << bad;
+    EXPECT_EQ(b.run.session->lastError, std::string("parameter Length takes a number, not '") + bad + "'");
+    EXPECT_EQ(Length(b.run, b.bar), 100) << bad;
+  }
+  // A number passes (the bar's control point then keeps its length).
+  EXPECT_EQ(b.run.Run("param bar Length 40"), "param bar Length = 40\n");
 }
 
 TEST(Providers, AControlPointDragChangesTheObjectsRecord) {

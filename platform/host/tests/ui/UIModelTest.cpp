@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include "HostChoosers.h"
 #include "UITestSupport.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/Resources.h"
@@ -567,6 +569,78 @@ TEST_F(UIModelTest, SessionScriptsADialogAndDumpsIt) {
         "control 9 pull-down choices \"mm\"* \"cm\" \"m\"", "help \"Shows the labels\"",
         "events: -12605 5 8(1) 9 1 -12607"})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The scripted user types a word into a number field and confirms the
+// dialog: the line that ran it fails (the dialog still ends as the module
+// answered); a number, with a unit after it or not, passes, and so does a
+// word the user replaces before OK.
+TEST_F(UIModelTest, ANumberFieldTakesOnlyANumberFromTheScriptedUser) {
+  std::ostringstream out, err;
+  Session session(*host, out, YD_PLUGIN_DIR, fs::temp_directory_path().string());
+  session.err = &err;
+  struct Case {
+    const char* step;
+    bool passes;
+    const char* text;  // what the field shows after the run
+  } cases[] = {
+      {"set 6 fifty", false, "fifty"},
+      {"set 7 wide", false, "wide"},
+      {"set 6 fifty; set 6 50", true, "50"},
+      {"set 6 12", true, "12"},
+      {"set 7 \"0.5 m\"", true, "0.5 m"},
+      {"set 7 -1e3", true, "-1e3"},
+  };
+  for (const Case& c : cases) {
+    err.str("");
+    ASSERT_EQ(session.RunLine("dialog-load \"UITest/DialogLayout/128 *\""), 0) << out.str();
+    ASSERT_EQ(session.RunLine(std::string("dialog-script for Settings ") + c.step + "; ok"), 0);
+    EXPECT_EQ(session.RunLine("dialog-run last Settings") == 0, c.passes) << c.step << "\n" << err.str();
+    EXPECT_EQ(err.str().find("was confirmed with '") != std::string::npos, !c.passes) << c.step << "\n" << err.str();
+    const int32_t control = c.step[4] - '0';
+    EXPECT_EQ(ToUtf8(ui().Last()->Find(control)->text), c.text) << c.step;
+    EXPECT_EQ(ui().Last()->result, 1) << c.step;
+  }
+  EXPECT_TRUE(violations.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A file chooser answered with a file to open that is not there: the
+// module gets the answer it was given, and the host records the script's
+// mistake; a file to save needs no file.
+TEST_F(UIModelTest, AFileToOpenThatIsNotThereIsTheScriptsMistake) {
+  const fs::path there = fs::temp_directory_path() / ("ydhost-chooser-" + std::to_string(::getpid()));
+  std::ofstream(there) << "x";
+  const fs::path missing = there.string() + ".missing";
+  struct Case {
+    bool open;
+    fs::path file;
+    bool mistake;
+  } cases[] = {{true, there, false}, {true, missing, true}, {false, missing, false}};
+  for (const Case& c : cases) {
+    violations.clear();
+    QueueChooserAnswer(*host, ChooserAnswer{true, {c.file}});
+    ModuleScope scope(*host, nullptr);
+    void* out = nullptr;
+    ASSERT_EQ(host->Query(IID_IFileChooserDialog, &out), 0);
+    auto* chooser = static_cast<Yardlow::Filing::IFileChooserDialog*>(out);
+    EXPECT_EQ(c.open ? chooser->RunOpenDialog() : chooser->RunSaveDialog(), 0);
+    int32_t count = 0;
+    chooser->GetSelectedFileCount(count);
+    EXPECT_EQ(count, 1);
+    chooser->Release();
+    ASSERT_EQ(violations.size(), c.mistake ? 1u : 0u) << c.file;
+    if (c.mistake)
+      EXPECT_EQ(violations[0], "the file chooser was answered with " + missing.string() + ", which does not exist");
+  }
+  fs::remove(there);
 }
 
 }  // namespace

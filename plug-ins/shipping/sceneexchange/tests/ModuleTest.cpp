@@ -184,4 +184,17 @@ TEST_F(Module, SessionExportsAndImportsTheDocument) {
   EXPECT_EQ(host->LiveExtensionCount(), 0u);
 }
 
+// An import of a file that is not there fails the line with the module's
+// answer in the error, and writes no dump.
+TEST_F(Module, SessionImportOfAMissingFileFails) {
+  std::ostringstream out, err;
+  ydhost::Session session(*host, out, YD_PLUGIN_DIR, folder);
+  session.err = &err;
+  EXPECT_NE(session.RunLine("exchange-import missing.brol missing.json"), 0);
+  EXPECT_NE(err.str().find("exchange-import: no file " + folder), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("missing.brol (the import answered code "), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(folder + "missing.json"));
+  EXPECT_EQ(host->LiveExtensionCount(), 0u);
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 
 namespace Data {
 
-class CGeoRefDataTranslate : public YCOMImpl<YDFC::Tools::IDataSerializerTranslate> {
+// An extension object: at its last release it tells the host, which deletes
+// it through the module entry.
+class CGeoRefDataTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializerTranslate> {
  public:
   explicit CGeoRefDataTranslate(CallBackBlock*) {}
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
@@ -17,7 +19,13 @@ class CGeoRefDataTranslate : public YCOMImpl<YDFC::Tools::IDataSerializerTransla
   // TranslateData.
   int32_t GetTranslationMode(int32_t tag) override;
   void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
-  void ReleaseOwner() override { YCOMImpl::ReleaseOwner(); }
+  void OnFinalRelease() override { ReleaseOwner(); }
+  void ReleaseOwner() override {
+    if (IYDUnknown* owner = fOwner) {
+      fOwner = nullptr;
+      owner->Release();
+    }
+  }
 };
 
 }  // namespace Data

@@ -257,7 +257,7 @@ void CDocumentIrrigationTranslate::TranslateData(int32_t, YDDataSerializerSimple
 }
 
 void CDocumentIrrigationTranslate::ReleaseOwner() {
-  if (IYDUnknown* owner = GetOwner()) {
+  if (IYDUnknown* owner = fOwner) {
     fOwner = nullptr;
     owner->Release();
   }

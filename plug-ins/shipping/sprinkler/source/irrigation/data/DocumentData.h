@@ -7,13 +7,16 @@
 
 namespace Irrigation::Data {
 
-class CDocumentIrrigationTranslate : public YCOMImpl<YDFC::Tools::IDataSerializerTranslate> {
+// An extension object: at its last release it tells the host, which deletes
+// it through the module entry.
+class CDocumentIrrigationTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializerTranslate> {
  public:
   CDocumentIrrigationTranslate() = default;
   explicit CDocumentIrrigationTranslate(CallBackBlock*) {}
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
   int32_t GetTranslationMode(int32_t tag) override;
   void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
+  void OnFinalRelease() override { ReleaseOwner(); }
   void ReleaseOwner() override;
 };
 

@@ -133,13 +133,22 @@ class CDatamarkLabel : public YDFC::YDObjects::YDParametricObj, public CDataPara
   KDObjectHandle GetTaggedObject(YDFC::Math::YDPoint3D* anchor, bool inLabelCoordinates);
 };
 
-class CDatamarkLabelTranslate : public YCOMImpl<YDFC::Tools::IDataSerializerTranslate> {
+// An extension object: at its last release it tells the host, which deletes
+// it through the module entry.
+class CDatamarkLabelTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializerTranslate> {
  public:
   CDatamarkLabelTranslate() = default;
   explicit CDatamarkLabelTranslate(CallBackBlock*) {}
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
   int32_t GetTranslationMode(int32_t tag) override { return 1; }
   void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
+  void OnFinalRelease() override { ReleaseOwner(); }
+  void ReleaseOwner() override {
+    if (IYDUnknown* owner = fOwner) {
+      fOwner = nullptr;
+      owner->Release();
+    }
+  }
 };
 
 }  // namespace Irrigation::Data
