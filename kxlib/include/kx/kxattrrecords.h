@@ -15,6 +15,9 @@
 #include "TXString.h"
 
 struct CallBackBlock;
+class verlauf14;
+class kxsketchstyle14;
+class liniendickentabelle14;
 
 // One numeric field of a record: its offset, its width (2, 4 or 8) and how
 // many follow back to back.
@@ -171,6 +174,23 @@ struct musterkram9_tag {
   int32_t host_pattern(CallBackBlock* cb) const;
   int32_t take_kind();
   void set_kind(int32_t kind);
+  // Whether the named resource is in the document and of the fill's kind;
+  // true without looking for a fill by class, a plain pattern or an unused
+  // record.
+  bool check_resource(CallBackBlock* cb) const;
+  // The name, framed "? name ?" when check_resource fails.
+  void mark_missing_name(CallBackBlock* cb, TXString& name) const;
+  // The entry of the fill-style pop-up (1..8) and its text.
+  int32_t menu_index() const;
+  void menu_text(CallBackBlock* cb, TXString& out) const;
+  // The insertion parameters of an image or gradient, kept as text from
+  // position 70 of the name buffer: "*flags*word2*word3*geometry*x*y*i*j*angle*"
+  // with the lengths in metre mode. The reader answers false (v at its
+  // defaults) for another kind or a text without its nine fields; the writer
+  // leaves the record as it is when the text would not fit.
+  bool get_verlauf_einfuegeparameter(CallBackBlock* cb, verlauf14* v) const;
+  void set_verlauf_einfuegeparameter(CallBackBlock* cb, verlauf14* v);
+  void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
 
@@ -192,6 +212,8 @@ struct attrkram10 {
   int32_t values[5];
 
   void init();
+  // The frame lines of the record's debug dump.
+  void dump_frame(const TXString& name) const;
   void swap_bytes();
 };
 
@@ -345,11 +367,21 @@ struct schriftartkram {
   uint8_t name[256];
 
   void init();
+  // An unused record or an empty name takes the default font; the index is
+  // the host's (-9876 when it lacks the font).
+  int32_t resolve(CallBackBlock* cb);
+  // A font missing on this computer is dropped first, so it resolves to the
+  // default font.
+  int32_t check(CallBackBlock* cb);
+  // "SA (J|N) = <name>", after check.
+  void dump(CallBackBlock* cb, char* buffer, size_t size);
 };
 struct schriftstilkram {
   int32_t use;
   int16_t style;
   void init();
+  // "Stil (J|N) = <style>".
+  void dump(char* buffer, size_t size) const;
 };
 struct schriftgroessekram_tag {
   double wc;  // world units
@@ -358,6 +390,13 @@ struct schriftgroessekram_tag {
   int16_t mode;  // 1 mm, 2 points, 3 world units
   int32_t use;
   void init();
+  // The two other sizes from the one of the given unit.
+  void convert_from(CallBackBlock* cb, int16_t unit);
+  // From the mode's size when valid, else from the first valid one in the
+  // mode's order; all three recomputed when all are valid.
+  void normalise(CallBackBlock* cb);
+  // "SG (J|N) = <pt> Pt (<mm> mm, <wc> WC, Modus = mm|pt|wc)", normalised first.
+  void dump(CallBackBlock* cb, char* buffer, size_t size);
 };
 struct fontkram {
   schriftartkram face;
@@ -365,6 +404,8 @@ struct fontkram {
   schriftgroessekram_tag size;
 
   void init();
+  // The name, size and style texts joined by blanks.
+  void dump(CallBackBlock* cb, char* buffer, size_t size);
   void swap_bytes();
 };
 
@@ -385,6 +426,9 @@ struct skizzenstilkram {
   int32_t flags;  // 1 used, 2 the document's style, 4 no sketch style
   int32_t values[4];
   void init();
+  // "Dokumentskizzenstil", "None" or "Name: <name>".
+  void dump(char* buffer, size_t size) const;
+  void to_kxsketchstyle14(kxsketchstyle14* out) const;
   void swap_bytes();
 };
 
@@ -417,6 +461,10 @@ struct liniendickentabelle {
   int32_t reserved[4];
   int16_t mils[100];
   void init();
+  // "Version = v, Flags = f, #LD = n", then "mils (mm) / " per entry while
+  // the text stays below 254 characters.
+  void dump(char* buffer, size_t size) const;
+  void to_liniendickentabelle14(liniendickentabelle14* out) const;
   void swap_bytes();
 };
 
@@ -434,6 +482,8 @@ struct verlaufkram {
   double reals[5];
   double reserved_reals[10];
   void init();
+  // Everything but the reserved areas, after resetting out.
+  void to_verlauf14(verlauf14* out) const;
   void swap_bytes();
 };
 

@@ -3,14 +3,20 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxcompare.h"
+#include "kx/kxgeom2d.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxnames.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstrings.h"
 
 namespace {
 
@@ -53,11 +59,38 @@ void verlauf14::set_metre_mode(bool on) {
   set(kMetreMode, on);
 }
 bool verlauf14::equals(const verlauf14* o) const {
-  if (!o || kind != o->kind || name != o->name || flags != o->flags || word2 != o->word2 || word3 != o->word3 ||
+  if (!o || kind != o->kind || !name.Equal(o->name) || flags != o->flags || word2 != o->word2 || word3 != o->word3 ||
       geometry != o->geometry)
     return false;
   return kx_is_equal(x, o->x) && kx_is_equal(y, o->y) && kx_is_equal(i_length, o->i_length) &&
          kx_is_equal(j_length, o->j_length) && kx_is_equal(angle, o->angle);
+}
+void verlauf14::dump(TXString& out1, TXString& out2, TXString& out3) const {
+  TXString kindName;
+  kx_get_fill_kind_name(kind, kindName);
+  const std::string n = name.GetStdString(), k = kindName.GetStdString();
+  const auto bit = [&](int32_t b) { return has(b) ? 1 : 0; };
+  std::vector<char> line(n.size() + k.size() + 200);
+  std::snprintf(line.data(), line.size(), "VL: FuellTyp = %s, index = %d, ind_fill = %d, Name = %s, Meter-Modus = %c",
+                k.c_str(), index, fill_index, n.c_str(), char(kx_yes_no_letter(is_metre_mode())));
+  out1 = TXString(line.data());
+  char buffer[600];
+  std::snprintf(buffer, sizeof buffer, "VL: Valid = %d, Geom.-typ = %d; Repeat = %d, Mirr. = %d, Flip = %d, Maint.Rat. = %d",
+                bit(kValid), geometry, bit(kRepeat), bit(kMirror), bit(kFlip), bit(kKeepRatio));
+  out2 = TXString(buffer);
+  std::snprintf(buffer, sizeof buffer, "VL: xoff = %.5f, yoff = %.5f; i_len = %.5f, j_len = %.5f, angle = %.5f", x, y,
+                i_length, j_length, kx_rad_to_deg_value(angle));
+  out3 = TXString(buffer);
+}
+void verlauf14::import_tag(kxerror& out, const verlaufkram* r) {
+  out = kxerror();
+  init();
+  if (!r) {
+    out = NullRecord("verlauf14::import_tag");
+    return;
+  }
+  init();
+  r->to_verlauf14(this);
 }
 
 // ------------------------------------------------------------ musterkram14
