@@ -58,6 +58,18 @@ TEST_F(KXAttrRecordTextsTest, GradientFromTheOlderRecordAndItsDump) {
   const double reals[5] = {1.5, 2.5, 300, 400, 0.5};
   std::memcpy(r.reals, reals, sizeof reals);
   r.reserved[0] = 99;
+  // Scaling the record's lengths once; the angle and the marker stay.
+  verlaufkram scaled = r;
+  scaled.reals[1] = -9876;
+  scaled.set_units_scaled(cb(), true);
+  scaled.set_units_scaled(cb(), true);
+  EXPECT_TRUE(scaled.units_scaled());
+  EXPECT_DOUBLE_EQ(scaled.reals[0], 0.0015);
+  EXPECT_DOUBLE_EQ(scaled.reals[1], -9876);
+  EXPECT_DOUBLE_EQ(scaled.reals[4], 0.5);
+  scaled.set_units_scaled(cb(), false);
+  EXPECT_DOUBLE_EQ(scaled.reals[3], 400);
+  EXPECT_FALSE(scaled.units_scaled());
   verlauf14 v;
   kxerror e;
   v.import_tag(e, &r);
@@ -347,6 +359,47 @@ TEST_F(KXAttrRecordTextsTest, CompositeRecordFrameGoesToTheDebugOutput) {
   DebugLines debug;
   a.dump_frame(TXString("Rahmen"));
   EXPECT_EQ(debug.lines, (std::vector<std::string>{"##>Rahmen: Attrkram10>##\n", "##<Rahmen: Attrkram10 ENDE<##\n"}));
+}
+
+// The fill attribute carries its insertion parameters through the record.
+TEST_F(KXAttrRecordTextsTest, FillAttributeKeepsItsInsertionParametersThroughTheRecord) {
+  musterkram14 m;
+  m.set_used(true);
+  m.set_kind(musterkram14::kImage);
+  m.set_name(TXString("Photo"));
+  verlauf14 v;
+  v.kind = 2;
+  v.x = 120, v.i_length = 800, v.angle = 1.25;
+  v.set_repeat(true);
+  v.set_valid(true);
+  m.set_verlauf(&v);
+  musterkram9_tag r{};
+  kxerror e;
+  m.export_tag(e, &r);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(r.name[70], '*');
+  musterkram14 back;
+  back.import_tag(e, &r);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_TRUE(back.has_verlauf());
+  verlauf14 got;
+  ASSERT_TRUE(back.get_verlauf(&got));
+  got.to_host_units(cb());
+  EXPECT_DOUBLE_EQ(got.x, 120);
+  EXPECT_DOUBLE_EQ(got.i_length, 800);
+  EXPECT_DOUBLE_EQ(got.angle, 1.25);
+  EXPECT_TRUE(got.is_repeat());
+  // A record without the text gives the defaults of a resolved fill.
+  musterkram9_tag plain{};
+  plain.init();
+  plain.FuellArt = 2;
+  plain.CH = 1;
+  plain.set_name(TXString("Photo"));
+  musterkram14 other;
+  other.import_tag(e, &plain);
+  verlauf14 defaults;
+  other.get_verlauf(&defaults);
+  EXPECT_DOUBLE_EQ(defaults.i_length, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 struct CallBackBlock;
 class verlauf14;
+class musterkram14;
 class kxsketchstyle14;
 class liniendickentabelle14;
 
@@ -190,6 +191,9 @@ struct musterkram9_tag {
   // leaves the record as it is when the text would not fit.
   bool get_verlauf_einfuegeparameter(CallBackBlock* cb, verlauf14* v) const;
   void set_verlauf_einfuegeparameter(CallBackBlock* cb, verlauf14* v);
+  // The fill attribute of the record, with its insertion parameters when
+  // they read back.
+  void to_musterkram14(musterkram14* out) const;
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
@@ -484,6 +488,9 @@ struct verlaufkram {
   void init();
   // Everything but the reserved areas, after resetting out.
   void to_verlauf14(verlauf14* out) const;
+  // Bit 5: the four lengths held scaled by 1/1000 (-9876 stays).
+  bool units_scaled() const { return (flags & 32) != 0; }
+  void set_units_scaled(CallBackBlock* cb, bool on);
   void swap_bytes();
 };
 

@@ -800,3 +800,12 @@ void verlaufkram::to_verlauf14(verlauf14* out) const {
   out->x = c.reals[0], out->y = c.reals[1], out->i_length = c.reals[2], out->j_length = c.reals[3];
   out->angle = c.reals[4];
 }
+void verlaufkram::set_units_scaled(CallBackBlock*, bool on) {
+  if (units_scaled() == on) return;
+  double r[4];
+  std::memcpy(r, reals, sizeof r);
+  for (double& v : r)
+    if (v != -9876.0) v = on ? v * 0.001 : v * 1000.0;
+  std::memcpy(reals, r, sizeof r);
+  flags = on ? (flags | 32) : (flags & ~32);
+}

@@ -483,6 +483,28 @@ void musterkram14::from_hatch_record(const uint8_t* r) {
   set_hatch_dummy(false);
   fuellart = r[1] ? kHatch : kPattern;
 }
+void musterkram9_tag::to_musterkram14(musterkram14* out) const {
+  if (!out) return;
+  out->init();
+  int32_t word;
+  std::memcpy(&word, &Flags, 4);
+  out->flags = word;
+  out->set_by_class(UseCl != 0);
+  out->set_class_possible(EnabCl != 0);
+  out->set_fill_pattern(IsFP != 0);
+  out->set_used(CH != 0);
+  out->set_hatch_dummy(IsHatchDummy != 0);
+  std::memcpy(&out->muster, &Pat8, 4);
+  get_name(out->schraffurname);
+  std::memcpy(&out->fuellart, &FuellArt, 4);
+  std::memcpy(&out->reserve_a, &value1, 4);
+  std::memcpy(&out->reserve_b, &value2, 4);
+  verlauf14 v;
+  if (get_verlauf_einfuegeparameter(nullptr, &v)) {
+    out->verlauf = v;
+    out->set_has_verlauf(true);
+  }
+}
 void musterkram14::import_tag(kxerror& out, const musterkram9_tag* r) {
   out = kxerror();
   init();
@@ -490,22 +512,7 @@ void musterkram14::import_tag(kxerror& out, const musterkram9_tag* r) {
     out = NullRecord("musterkram14::import_tag");
     return;
   }
-  int32_t word;
-  std::memcpy(&word, &r->Flags, 4);
-  flags = word;
-  set_by_class(r->UseCl != 0);
-  set_class_possible(r->EnabCl != 0);
-  set_fill_pattern(r->IsFP != 0);
-  set_used(r->CH != 0);
-  set_hatch_dummy(r->IsHatchDummy != 0);
-  std::memcpy(&muster, &r->Pat8, 4);
-  r->get_name(schraffurname);
-  std::memcpy(&fuellart, &r->FuellArt, 4);
-  std::memcpy(&reserve_a, &r->value1, 4);
-  std::memcpy(&reserve_b, &r->value2, 4);
-  // The record's insertion-parameter text is not read: its part counts as
-  // not kept, and resolving gives the fill its default parameters.
-  set_has_verlauf(false);
+  r->to_musterkram14(this);
   resolve(nullptr, true);
 }
 void musterkram14::export_tag(kxerror& out, musterkram9_tag* r) {
@@ -528,6 +535,11 @@ void musterkram14::export_tag(kxerror& out, musterkram9_tag* r) {
   std::memcpy(&r->FuellArt, &values[2], 4);
   std::memcpy(&r->value1, &values[3], 4);
   std::memcpy(&r->value2, &values[4], 4);
+  if (ResourceKindOf(fuellart) && has_verlauf()) {
+    verlauf14 v = verlauf;
+    v.kind = int16_t(fuellart);
+    r->set_verlauf_einfuegeparameter(nullptr, &v);
+  }
 }
 void musterkram14::dump(char* buffer, size_t size) const {
   if (buffer && size) buffer[0] = 0;
