@@ -94,6 +94,9 @@ struct ldkram {
   void set_from_weight(CallBackBlock* cb, int16_t weight);
   // The table entry LD when LDM is unset, else LDM.
   int16_t weight(CallBackBlock* cb) const;
+  // LDM in whole points and in millimetres.
+  int32_t points() const;
+  double mm() const;
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
@@ -139,6 +142,10 @@ struct linienkram {
   // solid and -n for dash style n.
   void set_from_host(CallBackBlock* cb, int16_t weight, int32_t style);
   void host_values(CallBackBlock* cb, int16_t& weight, int32_t& style) const;
+  // LDM in mils, whole points and millimetres.
+  int16_t mils() const { return LDM; }
+  int32_t points() const;
+  double mm() const;
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };

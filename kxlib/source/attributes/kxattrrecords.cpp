@@ -148,6 +148,10 @@ int16_t ldkram::weight(CallBackBlock* cb) const {
   if (LDM < 0) return int16_t(kx_table_weight_mils(cb, LD));
   return LDM;
 }
+int32_t ldkram::points() const { return kx_mils_to_points(LDM); }
+double ldkram::mm() const { return kx_mils_to_mm(LDM); }
+int32_t linienkram::points() const { return kx_mils_to_points(LDM); }
+double linienkram::mm() const { return kx_mils_to_mm(LDM); }
 void ldkram::dump(char* buffer, size_t size) const {
   std::snprintf(buffer, size, "LD=%d,LDM=%d,BYCLASS=%d,ENA_CL=%d,CH=%d", LD, LDM, by_class() ? 1 : 0,
                 (ENA_CL & 1) ? 1 : 0, CH ? 1 : 0);
