@@ -402,5 +402,30 @@ TEST_F(KXAttrRecordTextsTest, FillAttributeKeepsItsInsertionParametersThroughThe
   EXPECT_DOUBLE_EQ(defaults.i_length, 0);
 }
 
+TEST_F(KXAttrRecordTextsTest, ArrowheadRecordTextsAndHostSize) {
+  pfeilartkram a;
+  a.init();
+  a.Art = 3, a.Check = 5;
+  char buffer[200];
+  a.dump(buffer, sizeof buffer);
+  EXPECT_EQ(Text(buffer), "Art = 3, Check = 1, EC = 1, UC = 0");
+  pfeilgroessekram g;
+  g.init();
+  const struct {
+    double mm;
+    int16_t units;
+  } sizes[] = {{10, 6450}, {50, 32252}, {110, 32767}, {-1, -9876}};
+  for (const auto& c : sizes) {
+    g.size_mm = c.mm;
+    g.size_units = -1;
+    EXPECT_EQ(g.host_size(), c.units) << c.mm;
+    EXPECT_EQ(g.size_units, c.units < 0 ? -1 : c.units) << c.mm;
+  }
+  g.size_mm = 10, g.size_units = 7, g.Check = 1;
+  EXPECT_EQ(g.host_size(), 7);
+  g.dump(buffer, sizeof buffer);
+  EXPECT_EQ(Text(buffer), "Groesse[mm,KD] = [10.000,7], Check = 1, EC = 1, UC = 0");
+}
+
 }  // namespace
 }  // namespace kxtest

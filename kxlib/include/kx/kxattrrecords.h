@@ -279,6 +279,8 @@ struct pfeilartkram {
   uint8_t reserved[64];
 
   void init();
+  // "Art = a, Check = c, EC = e, UC = u" (the switches as 0 or 1).
+  void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
 
@@ -291,6 +293,11 @@ struct pfeilgroessekram {
   uint8_t reserved[64];
 
   void init();
+  // The stored host size, else the one of the millimetres (stored then);
+  // -9876 for a negative millimetre size.
+  int16_t host_size();
+  // "Groesse[mm,KD] = [mm,units], Check = c, EC = e, UC = u".
+  void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
 

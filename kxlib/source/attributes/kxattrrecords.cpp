@@ -543,6 +543,23 @@ void pfeilkram::swap_bytes() {
   static const kx_swap_field f[] = {{152, 8, 1}, {160, 2, 2}};
   kx_swap_record(*this, f);
 }
+void pfeilartkram::dump(char* buffer, size_t size) const {
+  if (buffer && size)
+    std::snprintf(buffer, size, "Art = %d, Check = %d, EC = %d, UC = %d", int(Art), B(Check), B(EC), B(UC));
+}
+int16_t pfeilgroessekram::host_size() {
+  if (size_units >= 0) return size_units;
+  const double mm = size_mm;
+  if (mm < 0) return -9876;
+  size_units = kx_arrow_mm_to_units(mm);
+  return size_units;
+}
+void pfeilgroessekram::dump(char* buffer, size_t size) const {
+  const double mm = size_mm;
+  if (buffer && size)
+    std::snprintf(buffer, size, "Groesse[mm,KD] = [%.3f,%d], Check = %d, EC = %d, UC = %d", mm, int(size_units),
+                  B(Check), B(EC), B(UC));
+}
 int16_t kx_arrow_mm_to_units(double mm) {
   double units = mm / 0.3528 * 0.013889763779528 * 16384;
   double r = std::floor(units + 0.5);
