@@ -427,5 +427,91 @@ TEST_F(KXAttrRecordTextsTest, ArrowheadRecordTextsAndHostSize) {
   EXPECT_EQ(Text(buffer), "Groesse[mm,KD] = [10.000,7], Check = 1, EC = 1, UC = 0");
 }
 
+TEST_F(KXAttrRecordTextsTest, TextureRecordPartsNamesAndResource) {
+  const int32_t brick = int32_t(host.Doc().NewResource(97, u"Brick").id);
+  texturekram_b t;
+  t.init();
+  t.names_from(TXString("Brick"), TXString(std::string(88, 'a')), TXString(std::string(89, 'b')), TXString("Tile"));
+  EXPECT_EQ(std::string(t.cs2), "Brick");
+  EXPECT_EQ(std::strlen(t.names[0]), 88u);
+  EXPECT_EQ(std::strlen(t.names[1]), 0u);
+  EXPECT_EQ(std::string(t.names[2]), "Tile");
+
+  // Which parts a selector addresses.
+  struct Case {
+    int16_t tolo, count;
+    int32_t selector;
+    bool first, second, third;
+  };
+  const Case cases[] = {
+      {68, 3, 1, true, false, false}, {68, 3, 2, false, false, true}, {89, 3, 3, false, true, false},
+      {68, 3, 7, true, true, true},   {68, 3, 6, false, false, false}, {83, 2, 4, true, false, false},
+      {83, 2, 5, false, true, false}, {83, 2, 7, true, true, false},  {24, 3, 6, true, false, false},
+      {68, 1, 7, true, false, false}, {68, 0, 7, false, false, false}, {68, 2, 1, false, false, false},
+  };
+  for (const Case& c : cases) {
+    t.TOLO = c.tolo, t.count = c.count;
+    bool a = true, b = true, d = true;
+    t.parts_for(c.selector, a, b, d);
+    EXPECT_EQ(std::vector<bool>({a, b, d}), std::vector<bool>({c.first, c.second, c.third}))
+        << c.tolo << " " << c.count << " " << c.selector;
+  }
+  t.CH = 0;
+  bool a = true, b = true, d = true;
+  t.parts_for(7, a, b, d);
+  EXPECT_FALSE(a || b || d);
+  t.CH = 1;
+
+  // Three parts to one.
+  t.count = 3;
+  t.index[2] = 42;
+  t.part_use[2] = 1;
+  t.keep_third_part();
+  EXPECT_EQ(t.count, 1);
+  EXPECT_EQ(t.index[0], 42);
+  EXPECT_EQ(std::string(t.names[0]), "Tile");
+  EXPECT_EQ(t.part_use[0], 1);
+  t.index[1] = 7;
+  t.keep_second_part();  // one part: nothing
+  EXPECT_EQ(t.index[0], 42);
+  t.set_use_class(true);
+  EXPECT_EQ(t.UseC + t.part_use[0] + t.part_use[1] + t.part_use[2], 4);
+  t.set_use_class(false);
+
+  // The whole-object texture in the document.
+  t.index[0] = brick;
+  EXPECT_TRUE(t.check_resource(cb()));
+  TXString shown;
+  t.mark_missing_name(cb(), shown);
+  EXPECT_EQ(Utf8(shown), "Brick");
+  std::strcpy(t.cs2, "Cross");  // a hatch, not a texture
+  EXPECT_FALSE(t.check_resource(cb()));
+  t.mark_missing_name(cb(), shown);
+  EXPECT_EQ(Utf8(shown), "? Cross ?");
+  t.UseC = 1;
+  EXPECT_TRUE(t.check_resource(cb()));
+  t.UseC = 0, t.index[0] = 0;
+  TXString none;
+  kx_get_string_nr(cb(), none,
+                   TXString("RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings"), 15);
+  std::snprintf(t.cs2, sizeof t.cs2, "%s", none.GetStdString().c_str());
+  EXPECT_TRUE(t.check_resource(cb()));
+  t.mark_missing_name(cb(), shown);
+  EXPECT_EQ(Utf8(shown), Utf8(none));
+
+  texturekram_b d2;
+  d2.init();
+  std::strcpy(d2.cs2, "Brick");
+  d2.index[0] = 5;
+  d2.TOLO = 68, d2.count = 3, d2.part_use[1] = 1;
+  char buffer[600];
+  d2.dump(buffer, sizeof buffer);
+  EXPECT_EQ(Text(buffer),
+            "CH = 1, cs2= <Brick>, (5 <>, 0 <>, 0 <>), TOLO = 68, #Textures = 3, Modus = 7, ENAC = 0, UseC = 0 (0,1,0)");
+  char name[300];
+  kx_texture_name_by_index(brick, name, sizeof name);
+  EXPECT_EQ(std::string(name), "Brick");
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -355,7 +355,26 @@ struct texturekram_b {
   // The letters X u e E 1 2 3 of the set flags.
   void flags_to_letters(char* out, size_t size) const;
   void flags_from_letters(const char* text);
+  // UseC and the three part flags.
+  void set_use_class(bool on);
+  // Each name of at most 88 characters; a longer one leaves its field empty.
+  void names_from(const TXString& whole, const TXString& first, const TXString& second, const TXString& third);
+  // Three parts to one: the first takes the third's (or the second's) part.
+  void keep_third_part();
+  void keep_second_part();
+  void single_part();
+  bool is_wall_texture() const { return TOLO == 68 || TOLO == 89; }
+  bool is_two_part_texture() const { return TOLO == 83; }
+  // Which parts a selector addresses (walls 1 first, 2 third, 3 second;
+  // two-part objects 4 first, 5 second; 6 a single texture; 7 all).
+  void parts_for(int32_t selector, bool& first, bool& second, bool& third) const;
+  // Whether the whole-object texture is in the document (or none is meant).
+  bool check_resource(CallBackBlock* cb) const;
+  void mark_missing_name(CallBackBlock* cb, TXString& out) const;
+  void dump(char* buffer, size_t size) const;
 };
+// The narrow name of the resource of a host index (at most 255 characters).
+void kx_texture_name_by_index(int32_t index, char* out, size_t size);
 // The older short texture record: names of 40 bytes, 80 bytes of class
 // pairs.
 struct texturekram_k {

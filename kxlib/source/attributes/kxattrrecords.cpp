@@ -18,6 +18,7 @@
 #include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxplatform.h"
+#include "kx/kxstringfiles.h"
 #include "kx/kxstyletexts.h"
 
 namespace {
@@ -615,6 +616,101 @@ void texturekram_b::flags_from_letters(const char* text) {
       default: break;
     }
 }
+void texturekram_b::set_use_class(bool on) { UseC = part_use[0] = part_use[1] = part_use[2] = B(on); }
+void texturekram_b::names_from(const TXString& whole, const TXString& first, const TXString& second,
+                               const TXString& third) {
+  char* fields[4] = {cs2, names[0], names[1], names[2]};
+  const TXString* texts[4] = {&whole, &first, &second, &third};
+  for (int i = 0; i < 4; ++i) {
+    std::memset(fields[i], 0, 90);
+    const std::string n = texts[i]->GetStdString();
+    if (n.size() <= 88) std::memcpy(fields[i], n.data(), n.size());
+  }
+}
+namespace {
+void KeepPart(texturekram_b& t, int from) {
+  if (t.count != 3) return;
+  int32_t index;
+  std::memcpy(&index, &t.index[from], 4);
+  std::memcpy(&t.index[0], &index, 4);
+  std::memcpy(t.names[0], t.names[from], 90);
+  t.part_use[0] = t.part_use[from];
+  t.count = 1;
+}
+constexpr const char* kDialogTexts = "RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings";
+TXString NoTextureText(CallBackBlock* cb) {
+  TXString t;
+  kx_get_string_nr(Cb(cb), t, TXString(kDialogTexts), 15);
+  return t;
+}
+// A texture resource (host type 97) of that name in the document.
+bool TextureExists(const TXString& name) {
+  int32_t index = 0;
+  if (name.IsEmpty() || !gSDK || !gSDK->GetIndexByName(name, index) || index <= 0) return false;
+  KDObjectHandle h = gSDK->GetNamedObject(name);
+  return h && gSDK->GetObjectType(h) == 97;
+}
+std::string Field(const char* f) { return std::string(f, strnlen(f, 90)); }
+}  // namespace
+void texturekram_b::keep_third_part() { KeepPart(*this, 2); }
+void texturekram_b::keep_second_part() { KeepPart(*this, 1); }
+void texturekram_b::single_part() {
+  if (count == 3) count = 1;
+}
+void texturekram_b::parts_for(int32_t selector, bool& first, bool& second, bool& third) const {
+  first = second = third = false;
+  if (!CH || count < 1) return;
+  if (is_wall_texture() && count == 3) {
+    first = selector == 1 || selector == 7;
+    third = selector == 2 || selector == 7;
+    second = selector == 3 || selector == 7;
+  } else if (is_two_part_texture() && count == 2) {
+    first = selector == 4 || selector == 7;
+    second = selector == 5 || selector == 7;
+  } else if ((!is_wall_texture() && !is_two_part_texture()) || count == 1) {
+    first = selector == 6 || selector == 7;
+  }
+}
+bool texturekram_b::check_resource(CallBackBlock* cb) const {
+  if (!CH || UseC) return true;
+  int32_t first;
+  std::memcpy(&first, &index[0], 4);
+  const TXString name(Field(cs2).c_str());
+  if (first == 0 && name == NoTextureText(cb)) return true;
+  return TextureExists(name);
+}
+void texturekram_b::mark_missing_name(CallBackBlock* cb, TXString& out) const {
+  int32_t first;
+  std::memcpy(&first, &index[0], 4);
+  if (first == 0) {
+    out = NoTextureText(cb);
+    return;
+  }
+  out = TXString(Field(cs2).c_str());
+  if (!TextureExists(out)) out = TXString("? ") + out + TXString(" ?");
+}
+void texturekram_b::dump(char* buffer, size_t size) const {
+  if (!buffer || !size) return;
+  int32_t i[3];
+  std::memcpy(i, index, sizeof i);
+  const int16_t n = count, tolo = TOLO, mode = Modus;
+  std::snprintf(buffer, size,
+                "CH = %d, cs2= <%s>, (%d <%s>, %d <%s>, %d <%s>), TOLO = %d, #Textures = %d, Modus = %d, ENAC = %d, "
+                "UseC = %d (%d,%d,%d)",
+                B(CH), Field(cs2).c_str(), i[0], Field(names[0]).c_str(), i[1], Field(names[1]).c_str(), i[2],
+                Field(names[2]).c_str(), int(tolo), int(n), int(mode), B(ENAC), B(UseC), B(part_use[0]),
+                B(part_use[1]), B(part_use[2]));
+}
+void kx_texture_name_by_index(int32_t index, char* out, size_t size) {
+  if (!out || !size) return;
+  out[0] = 0;
+  TXString name;
+  if (gSDK) gSDK->GetNameByIndex(index, name);
+  std::string n = name.GetStdString();
+  if (n.size() > 255) n.resize(255);
+  std::snprintf(out, size, "%s", n.c_str());
+}
+
 namespace {
 void CopyName(char* to, const char* from) {
   size_t n = strnlen(from, 89);
