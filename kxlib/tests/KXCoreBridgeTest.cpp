@@ -497,7 +497,7 @@ TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {
   EXPECT_FALSE(kx_find_parametric_record(gHostCallBack, line, record, format));
   EXPECT_EQ(format, JD_GetNamedObject(gHostCallBack, TXString("Door KX")));
   // Any object: a plain record first, the parametric one second.
-  host.Doc().NewResource(ydhost::kFormatNode, u"Plain");
+  ydhost::Own(host.Doc().NewResource(ydhost::kFormatNode, u"Plain").format);
   ASSERT_TRUE(objekt_mit_datenbank_verknuepfen(gHostCallBack, line, TXString("Plain")).is_ok());
   KDObjectHandle parametric = TFormatHandler(TXString("Door KX")).AttachRecord(line);
   ASSERT_NE(parametric, nullptr);

@@ -499,6 +499,9 @@ void musterkram9_tag::to_musterkram14(musterkram14* out) const {
   std::memcpy(&out->fuellart, &FuellArt, 4);
   std::memcpy(&out->reserve_a, &value1, 4);
   std::memcpy(&out->reserve_b, &value2, 4);
+  // The stored word's bit for valid parameters counts only when the
+  // parameters themselves read back.
+  out->set_has_verlauf(false);
   verlauf14 v;
   if (get_verlauf_einfuegeparameter(nullptr, &v)) {
     out->verlauf = v;
