@@ -574,6 +574,20 @@ TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
   EXPECT_GT(box.right - box.left, 75);
   kx_place_error_text(cb(), kxerror(), kx_point(0, 0), free, plain);
   EXPECT_EQ(plain, nullptr);
+
+  // The text's width setting is 100 mm in the document's units (here
+  // inches), and the message keeps its place.
+  kx_set_host_variable_real(152, 1.0, true);
+  kx_place_error_text(cb(), shown, kx_point(0, 0), free, plain);
+  ASSERT_NE(plain, nullptr);
+  const Object* t = doc().Find(Document::IdOf(plain));
+  ASSERT_TRUE(t && t->text);
+  EXPECT_NEAR(t->text->value541, 100 / 25.4, 1e-12);
+  TXString message;
+  shown.get_message(message);
+  TXString placed;
+  gSDK->GetTextString(placed, plain);
+  EXPECT_EQ(Utf8(placed), Utf8(message));
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "RecordHandlers.h"
 #include "kx/kxalerts.h"
 #include "kx/kxcorebridge.h"
 #include "kx/kxobjectarray.h"
 #include "kx/kxobjecttypes.h"
 #include "kx/kxpiotable.h"
+#include "kx/kxrecords.h"
 #include "kx/kxsymbolchooser.h"
 #include "kx/kxtipdialog.h"
 #include "ydhost/Document.h"
@@ -493,6 +495,15 @@ TEST_F(KXCoreTest, PluginObjectsAreFoundByKindAndTheirParametricRecord) {
   EXPECT_EQ(format, JD_GetNamedObject(gHostCallBack, TXString("Door KX")));
   KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{1, 1});
   EXPECT_FALSE(kx_find_parametric_record(gHostCallBack, line, record, format));
+  EXPECT_EQ(format, JD_GetNamedObject(gHostCallBack, TXString("Door KX")));
+  // Any object: a plain record first, the parametric one second.
+  ydhost::Own(host.Doc().NewResource(ydhost::kFormatNode, u"Plain").format);
+  ASSERT_TRUE(objekt_mit_datenbank_verknuepfen(gHostCallBack, line, TXString("Plain")).is_ok());
+  KDObjectHandle parametric = TFormatHandler(TXString("Door KX")).AttachRecord(line);
+  ASSERT_NE(parametric, nullptr);
+  record = format = nullptr;
+  ASSERT_TRUE(kx_find_parametric_record(gHostCallBack, line, record, format));
+  EXPECT_EQ(record, parametric);
   EXPECT_EQ(format, JD_GetNamedObject(gHostCallBack, TXString("Door KX")));
 
   // The code reference of the type; a plain line is no plug-in object.

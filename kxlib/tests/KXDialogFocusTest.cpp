@@ -287,5 +287,40 @@ TEST_F(KXDialogFocusTest, TheFocusGoesBackWhenTheHostMovedIt) {
   EXPECT_EQ(plain, 150);
 }
 
+// A saved focus goes back only to a control that is still shown and
+// enabled, unless forced; the memo is empty afterwards either way.
+TEST_F(KXDialogFocusTest, TheFocusMemoSkipsAHiddenControlAndIsResetEitherWay) {
+  int32_t afterHidden = -1, afterShown = -1;
+  kx_focus_memo hiddenMemo, forcedMemo;
+  RunInDialog([&](FocusDialog&, int32_t d) {
+    Reset(d, 10);
+    kx_focus_memo memo;
+    memo.save(gHostCallBack, d);
+    ASSERT_EQ(memo.item, 10);
+    JD_ShowItem(gHostCallBack, d, 10, false);
+    gSDK->SetControlFocus(d, 11);
+    kx_focus_memo copy = memo;
+    memo.restore_unforced(gHostCallBack, d);
+    afterHidden = gSDK->GetFocusedControl(d);
+    hiddenMemo = memo;
+    // Forced, the memo is given back without the check (the host itself
+    // keeps the focus off a hidden control) and emptied too.
+    copy.restore(gHostCallBack, d, true);
+    forcedMemo = copy;
+    Reset(d, 12);
+    kx_focus_memo shown;
+    shown.item = 11;
+    shown.restore_unforced(gHostCallBack, d);
+    afterShown = gSDK->GetFocusedControl(d);
+  });
+  EXPECT_EQ(afterHidden, 11);
+  EXPECT_EQ(hiddenMemo.item, -1);
+  EXPECT_EQ(hiddenMemo.start, -1);
+  EXPECT_EQ(hiddenMemo.end, -1);
+  EXPECT_FALSE(hiddenMemo.flag);
+  EXPECT_EQ(forcedMemo.item, -1);
+  EXPECT_EQ(afterShown, 11);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -388,6 +388,7 @@ TEST_F(KXNumberSlotsTest, RoundTripAndShortBlocks) {
 #include <uuid/uuid.h>
 
 #include "kx/kxrecords.h"
+#include "RecordHandlers.h"
 
 namespace kxtest {
 namespace {
@@ -523,6 +524,180 @@ TEST_F(KXIfcRecordsTest, IdentityRuleAndAttributes) {
   EXPECT_EQ(Utf8(out), "");
   ifc_get_record_uuid(nullptr, obj, TXString("IfcWindow"), out);
   EXPECT_EQ(Utf8(out), "");
+}
+
+// The formats as this library makes them, read back through the value
+// writers: fields, types, defaults and where each record hangs.
+class KXIfcFormatsTest : public KXIfcRecordsTest {
+ protected:
+  const FormatData* Format(const char16_t* name) {
+    Object* f = host.Doc().Find(host.Doc().FindNamed(name));
+    return f && f->format ? f->format.get() : nullptr;
+  }
+  // "name:type=default" of every field, in order.
+  std::vector<std::string> Fields(const char16_t* name) {
+    std::vector<std::string> out;
+    const FormatData* d = Format(name);
+    if (!d) return out;
+    for (const FieldDef& f : d->fields) {
+      const std::string v = f.defaultValue.type == 1 ? std::to_string(f.defaultValue.integer)
+                                                     : Utf8(TXString(f.defaultValue.text.c_str()));
+      out.push_back(Utf8(TXString(f.name.c_str())) + ":" + std::to_string(f.defaultValue.type) + "=" + v);
+    }
+    return out;
+  }
+  static KDObjectHandle RecordOn(KDObjectHandle owner, const char* format) {
+    return kx_find_object_record(gHostCallBack, owner, TXString(format));
+  }
+};
+
+TEST_F(KXIfcFormatsTest, WindowFormatMadeHiddenAndReadBack) {
+  KDObjectHandle window = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{1, 0});
+  EXPECT_TRUE(ifc_attach_window_records(window).is_ok());
+  const FormatData* d = Format(u"HRX_IfcWindow");
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->hidden);
+  const std::vector<std::string> fields = Fields(u"HRX_IfcWindow");
+  ASSERT_EQ(fields.size(), 32u);
+  const std::vector<std::string> head = {"IFC_UUID:4=", "instanceID:1=0", "prm0_name:4=GlobalId", "prm0_type:1=7",
+                                         "prm0_value:4=", "prm1_name:4=OwnerHistory", "prm1_type:1=1"};
+  EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.begin() + 7), head);
+  EXPECT_EQ(fields[2 + 3 * 7], "prm7_name:4=Tag");
+  EXPECT_EQ(fields[2 + 3 * 8], "prm8_name:4=OverallHeight");
+  EXPECT_EQ(fields[2 + 3 * 8 + 1], "prm8_type:1=2");
+  EXPECT_EQ(fields[31], "prm9_value:4=");
+  // No glazing record without its format in the document.
+  KDObjectHandle entity = RecordOn(window, "HRX_IfcWindow");
+  ASSERT_NE(entity, nullptr);
+  EXPECT_EQ(RecordOn(entity, "HRX_Pset_DoorWindowGlazingType"), nullptr);
+
+  // The writers find the attributes where the format keeps them.
+  const TXString rec("HRX_IfcWindow");
+  ifc_set_parameter_int(window, rec, TXString("OwnerHistory"), 42);
+  EXPECT_EQ(Field(window, "prm1_value"), "42");
+  ifc_set_parameter_length(window, rec, TXString("OverallWidth"), 1.25);
+  EXPECT_EQ(Field(window, "prm9_value"), "1250.000000000000000");
+  ifc_new_record_uuid(window, rec, false);
+  EXPECT_EQ(Field(window, "IFC_UUID").size(), 38u);
+  EXPECT_EQ(Field(window, "prm5_value"), "0");  // ObjectPlacement
+  ifc_copy_or_init_identity(window, false, false, rec, rec, TXString("{X}"));
+  EXPECT_EQ(Field(window, "instanceID"), "1");
+
+  // A second attach neither adds a record nor changes the format.
+  EXPECT_TRUE(ifc_attach_window_records(window).is_ok());
+  EXPECT_EQ(Fields(u"HRX_IfcWindow").size(), 32u);
+  int records = 0;
+  for (KDObjectHandle h = JD_FindAuxObject(gHostCallBack, window, kKXRecordType); h; h = gSDK->GetNextObject(h))
+    records += h && gSDK->GetObjectType(h) == kKXRecordType;
+  EXPECT_EQ(records, 1);
+
+  // A null object makes nothing.
+  EXPECT_TRUE(ifc_attach_opening_record(nullptr).is_ok());
+  EXPECT_EQ(Format(u"HRX_IfcOpeningElement"), nullptr);
+  KDObjectHandle opening = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{0, 1});
+  EXPECT_TRUE(ifc_attach_opening_record(opening).is_ok());
+  EXPECT_EQ(Fields(u"HRX_IfcOpeningElement").size(), 26u);
+  EXPECT_NE(RecordOn(opening, "HRX_IfcOpeningElement"), nullptr);
+}
+
+TEST_F(KXIfcFormatsTest, ExistingFormatsAreUsedAsTheyAre) {
+  MakeFormat();  // "HRX_IfcWindow" with three attributes, no sizes
+  KDObjectHandle window = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{1, 0});
+  EXPECT_TRUE(ifc_attach_window_records(window).is_ok());
+  EXPECT_EQ(Fields(u"HRX_IfcWindow").size(), 11u);
+  EXPECT_NE(RecordOn(window, "HRX_IfcWindow"), nullptr);
+  TXString field;
+  EXPECT_FALSE(ifc_find_parameter_field(window, TXString("HRX_IfcWindow"), TXString("OverallWidth"), field));
+
+  // The building blocks add a field only when its name is free.
+  TFormatHandler format{TXString("HRX_IfcWindow")};
+  ifc_add_text_field(TXString("prm0_name"), format, TXString("Other"));
+  ifc_add_int_field(TXString("Extra"), format, 5);
+  const std::vector<std::string> fields = Fields(u"HRX_IfcWindow");
+  EXPECT_EQ(fields[2], "prm0_name:4=GlobalId");
+  EXPECT_EQ(fields.back(), "Extra:1=5");
+  int32_t next = 3;
+  ifc_add_root_fields(format, next);
+  EXPECT_EQ(next, 11);
+  EXPECT_EQ(Fields(u"HRX_IfcWindow").back(), "prm10_value:4=");
+}
+
+TEST_F(KXIfcFormatsTest, DoorPsetMovesFromTheObjectToItsEntityRecord) {
+  for (const char16_t* name : {u"HRX_Pset_DoorCommon", u"HRX_Pset_DoorWindowGlazingType"}) {
+    Object& f = host.Doc().NewResource(ydhost::kFormatNode, name);
+    FieldDef def;
+    def.name = u"Reference";
+    ydhost::Own(f.format).fields.push_back(def);
+  }
+  KDObjectHandle door = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{1, 0});
+  ASSERT_TRUE(objekt_mit_datenbank_verknuepfen(gHostCallBack, door, TXString("HRX_Pset_DoorCommon")).is_ok());
+  EXPECT_TRUE(ifc_attach_door_records(door).is_ok());
+  EXPECT_EQ(Fields(u"HRX_IfcDoor").size(), 32u);
+  KDObjectHandle entity = RecordOn(door, "HRX_IfcDoor");
+  ASSERT_NE(entity, nullptr);
+  EXPECT_EQ(RecordOn(door, "HRX_Pset_DoorCommon"), nullptr);
+  EXPECT_NE(RecordOn(entity, "HRX_Pset_DoorCommon"), nullptr);
+  EXPECT_NE(RecordOn(entity, "HRX_Pset_DoorWindowGlazingType"), nullptr);
+  // A window takes the glazing record only.
+  KDObjectHandle window = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{2, 0});
+  EXPECT_TRUE(ifc_attach_window_records(window).is_ok());
+  KDObjectHandle windowEntity = RecordOn(window, "HRX_IfcWindow");
+  ASSERT_NE(windowEntity, nullptr);
+  EXPECT_NE(RecordOn(windowEntity, "HRX_Pset_DoorWindowGlazingType"), nullptr);
+  EXPECT_EQ(RecordOn(windowEntity, "HRX_Pset_DoorCommon"), nullptr);
+  // Linking needs both formats; the entity record must be there.
+  KDObjectHandle bare = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{3, 0});
+  EXPECT_TRUE(ifc_link_pset_record(bare, TXString("HRX_IfcDoor"), TXString("HRX_Pset_DoorCommon")).is_ok());
+  EXPECT_EQ(RecordOn(bare, "HRX_Pset_DoorCommon"), nullptr);
+  EXPECT_TRUE(ifc_link_pset_record(door, TXString("HRX_IfcDoor"), TXString("HRX_Missing")).is_ok());
+}
+
+TEST_F(KXIfcFormatsTest, SpaceFormatsAndTheirRecords) {
+  KDObjectHandle space = gSDK->CreateLine(WorldPt{0, 0}, WorldPt{1, 0});
+  EXPECT_TRUE(ifc_attach_space_records(space).is_ok());
+  const std::vector<std::string> spaceFields = Fields(u"HRX_IfcSpace");
+  ASSERT_EQ(spaceFields.size(), 2u + 3 * 11);
+  EXPECT_EQ(spaceFields[2 + 3 * 8], "prm8_name:4=CompositionType");
+  EXPECT_EQ(spaceFields[2 + 3 * 8 + 1], "prm8_type:1=8");
+  EXPECT_EQ(spaceFields[2 + 3 * 8 + 2], "prm8_value:4=PARTIAL");
+  EXPECT_EQ(spaceFields[2 + 3 * 9 + 2], "prm9_value:4=NOTDEFINED");
+  const std::vector<std::string> common = Fields(u"HRX_Pset_SpaceCommon");
+  ASSERT_EQ(common.size(), 3u * 12);  // no identity fields
+  EXPECT_EQ(common[0], "prm0_name:4=Reference");
+  EXPECT_EQ(common[3 * 6 + 2], "prm6_value:4=0.000000");
+  EXPECT_EQ(common[3 * 11 + 1], "prm11_type:1=3");
+  EXPECT_EQ(common[3 * 11 + 2], "prm11_value:4=0");
+  EXPECT_EQ(Fields(u"HRX_IfcZone").size(), 2u + 3 * 5);
+  EXPECT_EQ(Fields(u"HRX_IfcOccupant").size(), 3u * 6);
+  const std::vector<std::string> quantity = Fields(u"HRX_IfcElementQuantity");
+  ASSERT_EQ(quantity.size(), 3u * 14);
+  EXPECT_EQ(quantity[3 * 5 + 1], "prm5_type:1=4");
+  for (const char16_t* f : {u"HRX_IfcSpace", u"HRX_Pset_SpaceCommon", u"HRX_IfcZone", u"HRX_IfcOccupant",
+                            u"HRX_IfcElementQuantity"})
+    EXPECT_TRUE(Format(f)->hidden);
+  EXPECT_EQ(Format(u"HRX_IfcGroup"), nullptr);
+  EXPECT_EQ(Format(u"HRX_Pset_SpaceThermalRequirements"), nullptr);
+
+  KDObjectHandle entity = RecordOn(space, "HRX_IfcSpace");
+  ASSERT_NE(entity, nullptr);
+  for (const char* companion : {"HRX_Pset_SpaceCommon", "HRX_IfcElementQuantity", "HRX_IfcZone", "HRX_IfcOccupant"}) {
+    EXPECT_NE(RecordOn(entity, companion), nullptr) << companion;
+    EXPECT_EQ(RecordOn(space, companion), nullptr) << companion;
+  }
+  // Again: the object keeps its one space record.
+  EXPECT_TRUE(ifc_attach_space_records(space).is_ok());
+  EXPECT_EQ(RecordOn(space, "HRX_IfcSpace"), entity);
+
+  // The two formats nothing attaches.
+  EXPECT_TRUE(ifc_define_group_format().is_ok());
+  EXPECT_EQ(Fields(u"HRX_IfcGroup").size(), 3u * 5);
+  EXPECT_TRUE(ifc_define_space_thermal_format().is_ok());
+  const std::vector<std::string> thermal = Fields(u"HRX_Pset_SpaceThermalRequirements");
+  ASSERT_EQ(thermal.size(), 3u * 13);
+  EXPECT_EQ(thermal[3 * 10 + 2], "prm10_value:4=0.000000");
+  EXPECT_EQ(thermal[3 * 11], "prm11_name:4=CeilingRAPlenum");
+  EXPECT_EQ(thermal[3 * 11 + 2], "prm11_value:4=0");
+  EXPECT_EQ(thermal[3 * 12 + 1], "prm12_type:1=2");
 }
 
 }  // namespace

@@ -739,12 +739,167 @@ TEST_F(KXLayoutDialogTest, ItemRequestsAndRecordsOfTheEvent) {
   int x = 0, y = 0;
   e.position(&x, &y);
   EXPECT_EQ(e.detail(), -9876);
-  EXPECT_EQ(e.row, -1);
+  EXPECT_EQ(e.row(), -1);
   EXPECT_EQ(x, 55660);
   e.set_position(-1, 5);
   e.position(&x, &y);
   EXPECT_EQ(x, 65535);
   EXPECT_EQ(y, 5);
+  EXPECT_TRUE(e.is_state_0());
+  EXPECT_FALSE(e.is_state_1());
+  e.value = 1;
+  EXPECT_TRUE(e.is_state_1());
+  EXPECT_EQ(e.value_a(), -1);
+  EXPECT_FALSE(e.switch_flag() || e.flag_c() || e.flag_d());
+  e.set_switch_flag(true);
+  e.set_value_a(4);
+  e.set_row(7);
+  EXPECT_EQ(e.row(), 7);
+  // The reset keeps the switch and the event arguments.
+  reset_event(e);
+  EXPECT_TRUE(e.switch_flag());
+  EXPECT_EQ(e.row(), -1);
+  EXPECT_EQ(e.value_a(), -1);
+  init_event(e);
+  EXPECT_FALSE(e.switch_flag());
+
+  // Each detail test answers for its code only.
+  using Test = bool (kx_dlg_event::*)() const;
+  const std::pair<Test, int32_t> details[] = {
+      {&kx_dlg_event::is_detail_m2, -2},     {&kx_dlg_event::is_detail_m4, -4},
+      {&kx_dlg_event::is_detail_m5, -5},     {&kx_dlg_event::is_detail_m7, -7},
+      {&kx_dlg_event::is_detail_m8, -8},     {&kx_dlg_event::is_detail_m10, -10},
+      {&kx_dlg_event::is_detail_m111, -111}, {&kx_dlg_event::is_detail_m113, -113},
+      {&kx_dlg_event::is_detail_m130, -130}, {&kx_dlg_event::is_detail_m131, -131},
+  };
+  for (const auto& [test, code] : details)
+    for (int32_t k : {-2, -4, -5, -7, -8, -10, -11, -111, -113, -130, -131, -9876}) {
+      e.set_detail(k);
+      EXPECT_EQ((e.*test)(), k == code) << code << " " << k;
+      EXPECT_EQ(e.is_detail_m4_m7_m8(), k == -4 || k == -7 || k == -8);
+    }
+
+  // Small value records.
+  kx_pair_list4 pairs;
+  pairs.count = -3;
+  for (int i = 0; i < 5; ++i) pairs.add(i, 10 * i);
+  EXPECT_EQ(pairs.count, 4);
+  EXPECT_DOUBLE_EQ(pairs.a[3], 3);
+  EXPECT_DOUBLE_EQ(pairs.b[3], 30);
+  kx_pair_list4 fresh;
+  EXPECT_DOUBLE_EQ(fresh.b[2], 0.001);
+  kx_ref_triple triple;
+  triple.first = 3, triple.reference = 9, triple.second = 4;
+  triple.reset();
+  EXPECT_EQ(triple.first, -1);
+  EXPECT_EQ(triple.reference, 0);
+  EXPECT_EQ(triple.second, -1);
+}
+
+// The event's position relative to its control and back, through the
+// control's rectangle in the dialog.
+TEST_F(KXLayoutDialogTest, EventPositionsInTheDialog) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  int32_t left = 0, top = 0, x = 0, y = 0, sx = 0, sy = 0, ux = 0, uy = 0;
+  bool known = false;
+  d.atSetup = [&](FixtureDialog& f) {
+    known = f.get_item_rect(kName, &left, &top, nullptr, nullptr);
+    kx_dlg_event e;
+    e.item = kName;
+    e.dialog = &f;
+    e.set_position(3, 4);
+    e.position_in_dialog(&x, &y);
+    e.set_position_from_dialog(left + 30, top + 40);
+    e.position(&sx, &sy);
+    kx_dlg_event unknown;
+    unknown.item = kName;
+    unknown.set_position(3, 4);
+    unknown.position_in_dialog(&ux, &uy);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  ASSERT_TRUE(known);
+  EXPECT_TRUE(left != 0 || top != 0);
+  EXPECT_EQ(x, left + 3);
+  EXPECT_EQ(y, top + 4);
+  EXPECT_EQ(sx, 30);
+  EXPECT_EQ(sy, 40);
+  EXPECT_EQ(ux, 3);
+  EXPECT_EQ(uy, 4);
+}
+
+TEST_F(KXLayoutDialogTest, RectangleRecord) {
+  kx_rect_info r;
+  int32_t l = 0, t = 0, rr = 0, b = 0;
+  r.get(l, t, rr, b);
+  EXPECT_EQ(l + t + rr + b, -4);
+  EXPECT_EQ(r.centre_x(), -1);
+  EXPECT_EQ(r.centre_y(), -1);
+  r.set(10, 20, 31, 61);
+  r.get(l, t, rr, b);
+  EXPECT_EQ(std::vector<int32_t>({l, t, rr, b}), std::vector<int32_t>({10, 20, 31, 61}));
+  EXPECT_EQ(r.centre_x(), 20);
+  EXPECT_EQ(r.centre_y(), 41);  // bottom less half the height
+  EXPECT_EQ(r.width(), 21);
+  EXPECT_EQ(r.height(), 41);
+  r.set(10, 61, 30, 20);
+  EXPECT_EQ(r.centre_y(), 20);  // a bottom above the top is the answer
+  EXPECT_EQ(r.height(), 41);
+  r.reset();
+  EXPECT_EQ(r.width(), -1);
+}
+
+// A record of defaults applied to a dialog's size memory: registered with
+// its lists, saved while the user has no size, left alone afterwards.
+TEST_F(KXLayoutDialogTest, DefaultsRecordRegistersAndAppliesItsSizes) {
+  size_safer defaults;
+  defaults.set_list_id(0, int16_t(kList));
+  defaults.set_column_count(0, 2);
+  defaults.set_column_width(0, 1, 120);
+  defaults.set_sort(0, 1, 0);
+  defaults.set_dialog_size(500, 300);
+  auto saved = [](const char* name) {
+    TXString text;
+    gSDK->GetSavedSetting(TXString("SizeSafer"), TXString((std::string("KXDialogSizes/") + name).c_str()), text);
+    return Utf8(text);
+  };
+  for (int16_t width : {500, 700}) {
+    defaults.set_dialog_size(width, 300);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    d.m_size_safer.list_id[3] = 77;
+    defaults.register_and_apply_defaults(&d, 1);
+    EXPECT_EQ(d.m_size_memory, 1);
+    EXPECT_EQ(d.m_size_safer.key, 1);
+    EXPECT_EQ(defaults.key, 1);
+    EXPECT_EQ(d.m_size_safer.list_count, 1);
+    EXPECT_EQ(d.m_size_safer.list_id[0], kList);
+    EXPECT_EQ(d.m_size_safer.list_id[3], -9876);
+    EXPECT_EQ(d.m_size_safer.column_count[0], 2);
+    EXPECT_EQ(saved("SizeSaferDlgWidth"), "500") << "the first defaults stay";
+    EXPECT_EQ(saved("SizeSaferListe_1/SizeSaferCloumn_2"), "120");
+    EXPECT_EQ(saved("SizeSaferListe_1/SizeSaferSortColumn"), "1");
+  }
+}
+
+TEST_F(KXLayoutDialogTest, DefaultsWithoutListsTakeOnlyTheDialogSize) {
+  size_safer defaults;
+  defaults.set_dialog_size(640, -1);
+  defaults.set_column_width(0, 0, 99);
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  defaults.apply_defaults(&d, 1);
+  EXPECT_EQ(d.m_size_safer.key, 1);
+  EXPECT_EQ(d.m_size_safer.dialog_width, 640);
+  EXPECT_EQ(d.m_size_safer.list_count, 0);
+  TXString text;
+  gSDK->GetSavedSetting(TXString("SizeSafer"), TXString("KXDialogSizes/SizeSaferDlgWidth"), text);
+  EXPECT_EQ(Utf8(text), "640");
+  gSDK->GetSavedSetting(TXString("SizeSafer"), TXString("KXDialogSizes/SizeSaferDlgHeight"), text);
+  EXPECT_EQ(Utf8(text), "0");  // nothing remembered, no default
+  EXPECT_FALSE(gSDK->GetSavedSetting(TXString("SizeSafer"),
+                                     TXString("KXDialogSizes/SizeSaferListe_1/SizeSaferCloumn_1"), text));
 }
 
 // The families fontconfig's own lister reports, each name of a font once.

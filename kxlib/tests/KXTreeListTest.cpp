@@ -116,7 +116,7 @@ class TreeDialog : public kx_lm_dlg {
     return kx_lm_dlg::on_setup();
   }
   bool on_item_event(kx_dlg_event& e) override {
-    items.push_back(std::to_string(e.item) + " row " + std::to_string(e.row));
+    items.push_back(std::to_string(e.item) + " row " + std::to_string(e.row()));
     return true;
   }
 };

@@ -70,6 +70,9 @@ class TFormatBase {
   int32_t GetNumericSetting();
   bool Forward15(int32_t value);
   bool Forward16();
+  // Slots 15 and 16: whether the format is hidden from the user's lists.
+  bool SetHidden(bool hidden) { return Forward15(hidden ? 1 : 0); }
+  bool IsHidden() { return Forward16(); }
   bool Forward17(void* a, void* b, void* c);
   TXString GetDisplayName();
   bool Forward19(intptr_t value);
@@ -119,6 +122,8 @@ class TFormatHandler : public TFormatBase {
   bool SetFieldDefault(int16_t index, TRecordItem& value);
   bool DetachRecord(KDObjectHandle object);
   KDObjectHandle AttachRecord(KDObjectHandle object);
+  // Removes the object's record of this format.
+  bool RemoveFromObject(KDObjectHandle object) { return DetachRecord(object); }
   bool Forward32(void* a, void* b, void* c);
   // Deletes the bound format.
   bool DeleteFormat();

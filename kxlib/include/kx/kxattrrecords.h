@@ -15,6 +15,10 @@
 #include "TXString.h"
 
 struct CallBackBlock;
+class verlauf14;
+class musterkram14;
+class kxsketchstyle14;
+class liniendickentabelle14;
 
 // One numeric field of a record: its offset, its width (2, 4 or 8) and how
 // many follow back to back.
@@ -90,6 +94,9 @@ struct ldkram {
   void set_from_weight(CallBackBlock* cb, int16_t weight);
   // The table entry LD when LDM is unset, else LDM.
   int16_t weight(CallBackBlock* cb) const;
+  // LDM in whole points and in millimetres.
+  int32_t points() const;
+  double mm() const;
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
@@ -135,6 +142,10 @@ struct linienkram {
   // solid and -n for dash style n.
   void set_from_host(CallBackBlock* cb, int16_t weight, int32_t style);
   void host_values(CallBackBlock* cb, int16_t& weight, int32_t& style) const;
+  // LDM in mils, whole points and millimetres.
+  int16_t mils() const { return LDM; }
+  int32_t points() const;
+  double mm() const;
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
@@ -171,6 +182,26 @@ struct musterkram9_tag {
   int32_t host_pattern(CallBackBlock* cb) const;
   int32_t take_kind();
   void set_kind(int32_t kind);
+  // Whether the named resource is in the document and of the fill's kind;
+  // true without looking for a fill by class, a plain pattern or an unused
+  // record.
+  bool check_resource(CallBackBlock* cb) const;
+  // The name, framed "? name ?" when check_resource fails.
+  void mark_missing_name(CallBackBlock* cb, TXString& name) const;
+  // The entry of the fill-style pop-up (1..8) and its text.
+  int32_t menu_index() const;
+  void menu_text(CallBackBlock* cb, TXString& out) const;
+  // The insertion parameters of an image or gradient, kept as text from
+  // position 70 of the name buffer: "*flags*word2*word3*geometry*x*y*i*j*angle*"
+  // with the lengths in metre mode. The reader answers false (v at its
+  // defaults) for another kind or a text without its nine fields; the writer
+  // leaves the record as it is when the text would not fit.
+  bool get_verlauf_einfuegeparameter(CallBackBlock* cb, verlauf14* v) const;
+  void set_verlauf_einfuegeparameter(CallBackBlock* cb, verlauf14* v);
+  // The fill attribute of the record, with its insertion parameters when
+  // they read back.
+  void to_musterkram14(musterkram14* out) const;
+  void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
 
@@ -192,6 +223,8 @@ struct attrkram10 {
   int32_t values[5];
 
   void init();
+  // The frame lines of the record's debug dump.
+  void dump_frame(const TXString& name) const;
   void swap_bytes();
 };
 
@@ -246,6 +279,8 @@ struct pfeilartkram {
   uint8_t reserved[64];
 
   void init();
+  // "Art = a, Check = c, EC = e, UC = u" (the switches as 0 or 1).
+  void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
 
@@ -258,6 +293,11 @@ struct pfeilgroessekram {
   uint8_t reserved[64];
 
   void init();
+  // The stored host size, else the one of the millimetres (stored then);
+  // -9876 for a negative millimetre size.
+  int16_t host_size();
+  // "Groesse[mm,KD] = [mm,units], Check = c, EC = e, UC = u".
+  void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
 
@@ -315,7 +355,26 @@ struct texturekram_b {
   // The letters X u e E 1 2 3 of the set flags.
   void flags_to_letters(char* out, size_t size) const;
   void flags_from_letters(const char* text);
+  // UseC and the three part flags.
+  void set_use_class(bool on);
+  // Each name of at most 88 characters; a longer one leaves its field empty.
+  void names_from(const TXString& whole, const TXString& first, const TXString& second, const TXString& third);
+  // Three parts to one: the first takes the third's (or the second's) part.
+  void keep_third_part();
+  void keep_second_part();
+  void single_part();
+  bool is_wall_texture() const { return TOLO == 68 || TOLO == 89; }
+  bool is_two_part_texture() const { return TOLO == 83; }
+  // Which parts a selector addresses (walls 1 first, 2 third, 3 second;
+  // two-part objects 4 first, 5 second; 6 a single texture; 7 all).
+  void parts_for(int32_t selector, bool& first, bool& second, bool& third) const;
+  // Whether the whole-object texture is in the document (or none is meant).
+  bool check_resource(CallBackBlock* cb) const;
+  void mark_missing_name(CallBackBlock* cb, TXString& out) const;
+  void dump(char* buffer, size_t size) const;
 };
+// The narrow name of the resource of a host index (at most 255 characters).
+void kx_texture_name_by_index(int32_t index, char* out, size_t size);
 // The older short texture record: names of 40 bytes, 80 bytes of class
 // pairs.
 struct texturekram_k {
@@ -345,11 +404,21 @@ struct schriftartkram {
   uint8_t name[256];
 
   void init();
+  // An unused record or an empty name takes the default font; the index is
+  // the host's (-9876 when it lacks the font).
+  int32_t resolve(CallBackBlock* cb);
+  // A font missing on this computer is dropped first, so it resolves to the
+  // default font.
+  int32_t check(CallBackBlock* cb);
+  // "SA (J|N) = <name>", after check.
+  void dump(CallBackBlock* cb, char* buffer, size_t size);
 };
 struct schriftstilkram {
   int32_t use;
   int16_t style;
   void init();
+  // "Stil (J|N) = <style>".
+  void dump(char* buffer, size_t size) const;
 };
 struct schriftgroessekram_tag {
   double wc;  // world units
@@ -358,6 +427,13 @@ struct schriftgroessekram_tag {
   int16_t mode;  // 1 mm, 2 points, 3 world units
   int32_t use;
   void init();
+  // The two other sizes from the one of the given unit.
+  void convert_from(CallBackBlock* cb, int16_t unit);
+  // From the mode's size when valid, else from the first valid one in the
+  // mode's order; all three recomputed when all are valid.
+  void normalise(CallBackBlock* cb);
+  // "SG (J|N) = <pt> Pt (<mm> mm, <wc> WC, Modus = mm|pt|wc)", normalised first.
+  void dump(CallBackBlock* cb, char* buffer, size_t size);
 };
 struct fontkram {
   schriftartkram face;
@@ -365,6 +441,8 @@ struct fontkram {
   schriftgroessekram_tag size;
 
   void init();
+  // The name, size and style texts joined by blanks.
+  void dump(CallBackBlock* cb, char* buffer, size_t size);
   void swap_bytes();
 };
 
@@ -385,6 +463,9 @@ struct skizzenstilkram {
   int32_t flags;  // 1 used, 2 the document's style, 4 no sketch style
   int32_t values[4];
   void init();
+  // "Dokumentskizzenstil", "None" or "Name: <name>".
+  void dump(char* buffer, size_t size) const;
+  void to_kxsketchstyle14(kxsketchstyle14* out) const;
   void swap_bytes();
 };
 
@@ -417,6 +498,10 @@ struct liniendickentabelle {
   int32_t reserved[4];
   int16_t mils[100];
   void init();
+  // "Version = v, Flags = f, #LD = n", then "mils (mm) / " per entry while
+  // the text stays below 254 characters.
+  void dump(char* buffer, size_t size) const;
+  void to_liniendickentabelle14(liniendickentabelle14* out) const;
   void swap_bytes();
 };
 
@@ -434,6 +519,11 @@ struct verlaufkram {
   double reals[5];
   double reserved_reals[10];
   void init();
+  // Everything but the reserved areas, after resetting out.
+  void to_verlauf14(verlauf14* out) const;
+  // Bit 5: the four lengths held scaled by 1/1000 (-9876 stays).
+  bool units_scaled() const { return (flags & 32) != 0; }
+  void set_units_scaled(CallBackBlock* cb, bool on);
   void swap_bytes();
 };
 

@@ -95,6 +95,19 @@ double kx_get_active_layer_scale(CallBackBlock* doc);
 // reported). Guarded.
 double kx_length_at_layer_to_mm(CallBackBlock* doc, double v);
 
+// Text and font sizes between points, millimetres and world units through
+// the host's conversions, with f the module's world-unit factor
+// (kx_get_length_scale) and 25.4 / 72 millimetres per point. The point
+// results are rounded to whole points.
+double kx_points_to_world(CallBackBlock* doc, double points);
+double kx_points_to_mm_via_world(CallBackBlock* doc, double points);
+double kx_world_to_points(CallBackBlock* doc, double world);
+double kx_world_to_mm(CallBackBlock* doc, double world);
+double kx_mm_to_world(CallBackBlock* doc, double mm);
+double kx_mm_to_points_via_world(CallBackBlock* doc, double mm);
+double kx_mm_to_points(CallBackBlock* doc, double mm);
+double kx_points_to_mm(CallBackBlock* doc, double points);
+
 // A point on the active working plane as the plan shows it; unchanged on
 // the ground plane.
 void kx_point_to_active_plane(WorldPt& point);

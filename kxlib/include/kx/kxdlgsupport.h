@@ -35,6 +35,14 @@ class size_safer {
   void store_with_defaults(CallBackBlock* host, const int16_t widths[kKXSizeSaferLists][kKXSizeSaferColumns],
                            int16_t width, int16_t height, const int16_t sortColumns[kKXSizeSaferLists],
                            const int16_t sortDirections[kKXSizeSaferLists]);
+  // This record's defaults for the dialog's size memory: the key goes into
+  // both; when the dialog remembers a width above 0 nothing else changes,
+  // else the defaults that are not negative replace what it remembers and
+  // the result is stored.
+  void apply_defaults(kx_lm_dlg* dialog, int16_t key);
+  // The same after the dialog's size memory is reset, given this record's
+  // lists (ids of 0 or more) and switched on.
+  void register_and_apply_defaults(kx_lm_dlg* dialog, int16_t key);
   // The data name: entry key of the name table with ' ', ',' and '/' made '_'.
   TXString data_name(CallBackBlock* host) const;
 
@@ -108,8 +116,17 @@ struct kx_rect_info {
     right = r;
     bottom = b;
   }
+  // The four sides, -1 each when invalid.
+  void get(int32_t& l, int32_t& t, int32_t& r, int32_t& b) const {
+    l = valid ? left : -1;
+    t = valid ? top : -1;
+    r = valid ? right : -1;
+    b = valid ? bottom : -1;
+  }
   int32_t width() const { return valid ? right - left : -1; }
   int32_t height() const { return valid ? (top > bottom ? top - bottom : bottom - top) : -1; }
+  int32_t centre_x() const { return valid ? (left + right) / 2 : -1; }
+  int32_t centre_y() const { return valid ? (bottom > top ? bottom - (bottom - top) / 2 : bottom) : -1; }
 };
 
 // ---- colours ----
@@ -256,26 +273,43 @@ inline constexpr int32_t kKXEvent12608 = -12608;
 struct kx_dlg_event {
   int32_t item = -1;
   void* data = nullptr;
-  int32_t value = 0;
+  int32_t value = 0;  // the state
   YDFC::YDUI::YDDialogEventArgs args;
-  int32_t kind = -9876;
-  int32_t column = -1;
-  int32_t row = -1;
+  int64_t reserved = 0;
+  int32_t kind = -9876;  // the detail code
+  int32_t column = -1;   // value a
+  int32_t list_row = -1;
+  bool handled = false;  // the switch
   kx_lm_dlg* dialog = nullptr;
-  int32_t list_index = -1;
-  bool handled = false;
+  int32_t list_index = -1;  // value b
   int16_t point[2] = {-9876, -9876};
-  int64_t key = 0;
+  bool flags_cd[2] = {false, false};
+  int64_t key = 0;  // the host's data
   int16_t wheel[2] = {-9876, -9876};
 
   int32_t data_value() const { return data ? *static_cast<const int32_t*>(data) : 0; }
+  bool is_state_0() const { return value == 0; }
+  bool is_state_1() const { return value == 1; }
   int32_t detail() const { return kind; }
   void set_detail(int32_t k) { kind = k; }
+  int32_t value_a() const { return column; }
+  void set_value_a(int32_t v) { column = v; }
+  int32_t row() const { return list_row; }
+  void set_row(int32_t r) { list_row = r; }
+  bool switch_flag() const { return handled; }
+  void set_switch_flag(bool on) { handled = on; }
+  bool flag_c() const { return flags_cd[0]; }
+  bool flag_d() const { return flags_cd[1]; }
   bool is_detail_m2() const { return kind == -2; }
   bool is_detail_m4() const { return kind == -4; }
   bool is_detail_m5() const { return kind == -5; }
   bool is_detail_m7() const { return kind == -7; }
   bool is_detail_m8() const { return kind == -8; }
+  bool is_detail_m10() const { return kind == -10; }
+  bool is_detail_m111() const { return kind == -111; }
+  bool is_detail_m113() const { return kind == -113; }
+  bool is_detail_m130() const { return kind == -130; }
+  bool is_detail_m131() const { return kind == -131; }
   bool is_detail_m4_m7_m8() const { return kind == -4 || kind == -7 || kind == -8; }
   // The stored pointer position, zero-extended.
   void position(int* x, int* y) const {
@@ -286,8 +320,41 @@ struct kx_dlg_event {
     point[0] = x;
     point[1] = y;
   }
+  // The stored position plus the left and top of the event's control, when
+  // the dialog knows the control's rectangle; else the stored position.
+  void position_in_dialog(int* x, int* y) const;
+  // The position less the control's left and top (when known), stored as
+  // 16-bit values.
+  void set_position_from_dialog(int x, int y);
 };
 void init_event(kx_dlg_event& e);
 // The same values on an existing record, its event arguments and its
 // handled flag untouched.
 void reset_event(kx_dlg_event& e);
+
+// ---- small value records ----
+
+struct kx_ref_triple {
+  int32_t first = -1;
+  int64_t reference = 0;
+  int32_t second = -1;
+
+  kx_ref_triple() = default;
+  void reset() { *this = kx_ref_triple(); }
+};
+
+// Up to four pairs of reals.
+struct kx_pair_list4 {
+  int16_t count = 0;
+  double a[4] = {0.001, 0.001, 0.001, 0.001};
+  double b[4] = {0.001, 0.001, 0.001, 0.001};
+
+  // A negative count is taken as 0; a fifth pair is not stored.
+  void add(double first, double second) {
+    if (count < 0) count = 0;
+    if (count > 3) return;
+    a[count] = first;
+    b[count] = second;
+    ++count;
+  }
+};

@@ -13,6 +13,7 @@
 #include "kx/kxerror.h"
 
 class IIFCSupport;
+class TFormatHandler;
 
 // ---- vocabulary ----
 class kx_ifc_enum_list {
@@ -137,6 +138,48 @@ int32_t kx_get_object_int_slot(KDObjectHandle obj, int32_t index);
 void kx_set_object_int_slot(KDObjectHandle obj, int32_t index, int32_t value);
 double kx_get_object_real_slot(KDObjectHandle obj, int32_t index);
 void kx_set_object_real_slot(KDObjectHandle obj, int32_t index, double value);
+
+// ---- the hidden "HRX_" record formats ----
+// Each format is made hidden, field by field, only in a document that lacks
+// a format of its name: "IFC_UUID" (text) and "instanceID" (integer 0) where
+// the format has an identity, then per attribute i "prm<i>_name" (text, the
+// attribute's name), "prm<i>_type" (integer, its type code) and
+// "prm<i>_value" (text, its default). A field is added only when the format
+// has none of its name. None of these answers an error.
+kxerror ifc_add_text_field(const TXString& name, TFormatHandler& format, const TXString& defaultText);
+kxerror ifc_add_int_field(const TXString& name, TFormatHandler& format, int32_t defaultValue);
+kxerror ifc_add_parameter(int32_t index, const TXString& attribute, int32_t typeCode, TFormatHandler& format,
+                          const TXString& defaultValue);
+// The identity fields and "GlobalId" to "Tag" from nextIndex on (nextIndex
+// ends past the last).
+kxerror ifc_add_root_fields(TFormatHandler& format, int32_t& nextIndex);
+// The identity fields and the eleven attributes of "HRX_IfcSpace".
+kxerror ifc_add_space_fields(TFormatHandler& format, int32_t& nextIndex);
+kxerror ifc_define_window_door_format(const TXString& name);
+kxerror ifc_define_window_format();
+kxerror ifc_define_door_format();
+kxerror ifc_define_opening_format();
+// "HRX_IfcSpace" and its four companions; a pending error is shown twice on
+// the way and kept.
+kxerror ifc_define_space_formats();
+kxerror ifc_define_zone_format();
+kxerror ifc_define_occupant_format();
+kxerror ifc_define_group_format();
+kxerror ifc_define_element_quantity_format();
+kxerror ifc_define_space_common_format();
+kxerror ifc_define_space_thermal_format();
+// The entity record on the object and, when the document has their formats,
+// the glazing pset (windows, doors) and "HRX_Pset_DoorCommon" (doors) on
+// the entity record. The answer is that of the last step done.
+kxerror ifc_attach_window_records(KDObjectHandle obj);
+kxerror ifc_attach_door_records(KDObjectHandle obj);
+// "HRX_IfcSpace" on the object, its pset, quantity, zone and occupant
+// records on it.
+kxerror ifc_attach_space_records(KDObjectHandle obj);
+kxerror ifc_attach_opening_record(KDObjectHandle obj);
+// A record of psetFormat on the object's entityFormat record; one that hung
+// on the object itself is removed from it first.
+kxerror ifc_link_pset_record(KDObjectHandle obj, const TXString& entityFormat, const TXString& psetFormat);
 
 // ---- values of the hidden "HRX_" records ----
 // A record's "IFC_UUID" that holds more than 10 characters is never

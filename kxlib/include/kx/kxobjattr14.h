@@ -40,10 +40,32 @@ class verlauf14 {
   void init();
   bool has(int32_t bit) const;
   void set(int32_t bit, bool on);
+  bool is_repeat() const { return has(kRepeat); }
+  void set_repeat(bool on) { set(kRepeat, on); }
+  bool is_mirror() const { return has(kMirror); }
+  void set_mirror(bool on) { set(kMirror, on); }
+  bool is_flip() const { return has(kFlip); }
+  void set_flip(bool on) { set(kFlip, on); }
+  bool is_keep_ratio() const { return has(kKeepRatio); }
+  void set_keep_ratio(bool on) { set(kKeepRatio, on); }
   bool is_valid() const { return has(kValid); }
+  void set_valid(bool on) { set(kValid, on); }
+  bool is_bit64() const { return has(kBit64); }
+  void set_bit64(bool on) { set(kBit64, on); }
   bool is_metre_mode() const { return has(kMetreMode); }
+  bool is_host_units() const { return !is_metre_mode(); }
   // The four lengths scaled by 1/1000 (on) or 1000 (off); -9876 stays.
   void set_metre_mode(bool on);
+  void set_metre_mode(CallBackBlock*, bool on) { set_metre_mode(on); }
+  void to_metre_mode(CallBackBlock* cb) { set_metre_mode(cb, true); }
+  void to_host_units(CallBackBlock* cb) { set_metre_mode(cb, false); }
+  void set_host_units(CallBackBlock* cb, bool value) { set_metre_mode(cb, !value); }
+  // Three lines "VL: ..." (kind, indices, name and mode; the switches; the
+  // lengths and the angle in degrees).
+  void dump(TXString& out1, TXString& out2, TXString& out3) const;
+  // From the older gradient record; a null record leaves the defaults and
+  // answers error 55.
+  void import_tag(kxerror& out, const verlaufkram* record);
   // The index fields are not compared; reals within 1e-10.
   bool equals(const verlauf14* other) const;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -12,8 +13,13 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
+#include "kx/kxdebug.h"
+#include "kx/kxfont14.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxplatform.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxstyletexts.h"
 
 namespace {
 
@@ -143,6 +149,10 @@ int16_t ldkram::weight(CallBackBlock* cb) const {
   if (LDM < 0) return int16_t(kx_table_weight_mils(cb, LD));
   return LDM;
 }
+int32_t ldkram::points() const { return kx_mils_to_points(LDM); }
+double ldkram::mm() const { return kx_mils_to_mm(LDM); }
+int32_t linienkram::points() const { return kx_mils_to_points(LDM); }
+double linienkram::mm() const { return kx_mils_to_mm(LDM); }
 void ldkram::dump(char* buffer, size_t size) const {
   std::snprintf(buffer, size, "LD=%d,LDM=%d,BYCLASS=%d,ENA_CL=%d,CH=%d", LD, LDM, by_class() ? 1 : 0,
                 (ENA_CL & 1) ? 1 : 0, CH ? 1 : 0);
@@ -309,6 +319,104 @@ void musterkram9_tag::set_kind(int32_t kind) {
   IsHatchDummy = 0;
   FuellArt = kind;
 }
+bool musterkram9_tag::check_resource(CallBackBlock*) const {
+  if (UseCl || !(FuellArt >= 1 && FuellArt <= 3) || !CH) return true;
+  TXString n;
+  get_name(n);
+  int32_t index = 0;
+  if (n.IsEmpty() || !gSDK || !gSDK->GetIndexByName(n, index) || index <= 0) return false;
+  KDObjectHandle h = gSDK->GetNamedObject(n);
+  if (!h) return false;
+  static const int16_t types[] = {0, 66, 119, 120};  // hatch, image, gradient
+  return gSDK->GetObjectType(h) == types[FuellArt];
+}
+void musterkram9_tag::mark_missing_name(CallBackBlock* cb, TXString& out) const {
+  get_name(out);
+  if (!check_resource(cb)) out = TXString("? ") + out + TXString(" ?");
+}
+int32_t musterkram9_tag::menu_index() const {
+  if (UseCl) return 8;
+  switch (FuellArt) {
+    case 1: return 4;
+    case 2: return 7;
+    case 3: return 6;
+    case 4: return Pat8 == 0 ? 1 : (Pat8 == 1 ? 2 : 3);
+    default: return 2;
+  }
+}
+void musterkram9_tag::menu_text(CallBackBlock* cb, TXString& out) const {
+  out.Clear();
+  kx_get_fill_style_text(Cb(cb), int16_t(menu_index()), out);
+}
+
+namespace {
+constexpr size_t kInsertionStart = 70, kInsertionEnd = 254, kInsertionLimit = 252;
+}  // namespace
+
+bool musterkram9_tag::get_verlauf_einfuegeparameter(CallBackBlock*, verlauf14* v) const {
+  if (!v) {
+    kx_debug_output(TXString("musterkram9_tag::get_verlauf_einfuegeparameter: v NULL\n"));
+    return false;
+  }
+  v->init();
+  if (FuellArt != 2 && FuellArt != 3) return false;
+  if (name[kInsertionStart] != '*') return false;
+  int32_t* ints[4] = {&v->flags, &v->word2, &v->word3, &v->geometry};
+  double* reals[5] = {&v->x, &v->y, &v->i_length, &v->j_length, &v->angle};
+  size_t start = kInsertionStart;
+  int fields = 0;
+  for (size_t pos = kInsertionStart + 1; pos <= kInsertionEnd; ++pos) {
+    if (name[pos] != '*') continue;
+    std::string field(reinterpret_cast<const char*>(name + start + 1), pos - start - 1);
+    if (field.size() > kInsertionLimit) {
+      field.resize(kInsertionLimit);
+      kx_debug_output(TXString("get_verlauf_einfuegeparameter: count3 zu gross\n"));
+    }
+    if (!field.empty()) {
+      if (fields < 4)
+        *ints[fields] = int32_t(std::atoi(field.c_str()));
+      else
+        *reals[fields - 4] = std::atof(field.c_str());
+    }
+    start = pos;
+    if (++fields == 9) {
+      v->kind = int16_t(FuellArt);
+      return true;
+    }
+  }
+  v->init();
+  return false;
+}
+
+void musterkram9_tag::set_verlauf_einfuegeparameter(CallBackBlock* cb, verlauf14* v) {
+  if (!v || !Cb(cb)) return;
+  const bool metre = v->is_metre_mode();
+  // The stored lengths are always in metre mode.
+  v->to_metre_mode(cb);
+  char text[1200];
+  std::snprintf(text, sizeof text, "*%d*%d*%d*%d*%.13f*%.13f*%.13f*%.13f*%.10f*", v->flags, v->word2, v->word3,
+                v->geometry, v->x, v->y, v->i_length, v->j_length, v->angle);
+  const size_t n = std::strlen(text);
+  if (kInsertionStart + n > kInsertionLimit) {
+    kx_debug_output(TXString("!!!!!!FEHLER: musterkram9_tag::set_verlauf_einfuegeparameter failed\n"));
+  } else {
+    clear_insertion_text();
+    std::memcpy(name + kInsertionStart, text, n);
+  }
+  v->set_metre_mode(cb, metre);
+}
+
+void musterkram9_tag::dump(char* buffer, size_t size) const {
+  if (!buffer || !size) return;
+  TXString n;
+  get_name(n);
+  std::snprintf(buffer, size,
+                "Pat8=%d,Hatch=<%s>,CH=%d,IsHatchDummy=%d,UseCl=%d,EnabCl=%d,EnabHatch=%d,EnabGradient=%d,"
+                "EnabImage=%d,IsFP=%d,FuellArt=%d,Flags=%d",
+                Pat8, n.GetStdString().c_str(), B(CH), B(IsHatchDummy), B(UseCl), B(EnabCl), B(Bit(Flags, 0)),
+                B(Bit(Flags, 1)), B(Bit(Flags, 2)), B(IsFP), FuellArt, Flags);
+}
+
 void musterkram9_tag::swap_bytes() {
   static const kx_swap_field f[] = {{6, 4, 1}, {266, 4, 4}};
   kx_swap_record(*this, f);
@@ -336,6 +444,11 @@ void attrkram10::init() {
   line.init();
   line.CH = 1;
   std::memset(values, 0, sizeof values);
+}
+void attrkram10::dump_frame(const TXString& name) const {
+  const std::string n = name.GetStdString();
+  kx_debug_output(TXString(("##>" + n + ": Attrkram10>##\n").c_str()));
+  kx_debug_output(TXString(("##<" + n + ": Attrkram10 ENDE<##\n").c_str()));
 }
 void attrkram10::swap_bytes() {
   pen.swap_bytes();
@@ -431,6 +544,23 @@ void pfeilkram::swap_bytes() {
   static const kx_swap_field f[] = {{152, 8, 1}, {160, 2, 2}};
   kx_swap_record(*this, f);
 }
+void pfeilartkram::dump(char* buffer, size_t size) const {
+  if (buffer && size)
+    std::snprintf(buffer, size, "Art = %d, Check = %d, EC = %d, UC = %d", int(Art), B(Check), B(EC), B(UC));
+}
+int16_t pfeilgroessekram::host_size() {
+  if (size_units >= 0) return size_units;
+  const double mm = size_mm;
+  if (mm < 0) return -9876;
+  size_units = kx_arrow_mm_to_units(mm);
+  return size_units;
+}
+void pfeilgroessekram::dump(char* buffer, size_t size) const {
+  const double mm = size_mm;
+  if (buffer && size)
+    std::snprintf(buffer, size, "Groesse[mm,KD] = [%.3f,%d], Check = %d, EC = %d, UC = %d", mm, int(size_units),
+                  B(Check), B(EC), B(UC));
+}
 int16_t kx_arrow_mm_to_units(double mm) {
   double units = mm / 0.3528 * 0.013889763779528 * 16384;
   double r = std::floor(units + 0.5);
@@ -486,6 +616,101 @@ void texturekram_b::flags_from_letters(const char* text) {
       default: break;
     }
 }
+void texturekram_b::set_use_class(bool on) { UseC = part_use[0] = part_use[1] = part_use[2] = B(on); }
+void texturekram_b::names_from(const TXString& whole, const TXString& first, const TXString& second,
+                               const TXString& third) {
+  char* fields[4] = {cs2, names[0], names[1], names[2]};
+  const TXString* texts[4] = {&whole, &first, &second, &third};
+  for (int i = 0; i < 4; ++i) {
+    std::memset(fields[i], 0, 90);
+    const std::string n = texts[i]->GetStdString();
+    if (n.size() <= 88) std::memcpy(fields[i], n.data(), n.size());
+  }
+}
+namespace {
+void KeepPart(texturekram_b& t, int from) {
+  if (t.count != 3) return;
+  int32_t index;
+  std::memcpy(&index, &t.index[from], 4);
+  std::memcpy(&t.index[0], &index, 4);
+  std::memcpy(t.names[0], t.names[from], 90);
+  t.part_use[0] = t.part_use[from];
+  t.count = 1;
+}
+constexpr const char* kDialogTexts = "RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings";
+TXString NoTextureText(CallBackBlock* cb) {
+  TXString t;
+  kx_get_string_nr(Cb(cb), t, TXString(kDialogTexts), 15);
+  return t;
+}
+// A texture resource (host type 97) of that name in the document.
+bool TextureExists(const TXString& name) {
+  int32_t index = 0;
+  if (name.IsEmpty() || !gSDK || !gSDK->GetIndexByName(name, index) || index <= 0) return false;
+  KDObjectHandle h = gSDK->GetNamedObject(name);
+  return h && gSDK->GetObjectType(h) == 97;
+}
+std::string Field(const char* f) { return std::string(f, strnlen(f, 90)); }
+}  // namespace
+void texturekram_b::keep_third_part() { KeepPart(*this, 2); }
+void texturekram_b::keep_second_part() { KeepPart(*this, 1); }
+void texturekram_b::single_part() {
+  if (count == 3) count = 1;
+}
+void texturekram_b::parts_for(int32_t selector, bool& first, bool& second, bool& third) const {
+  first = second = third = false;
+  if (!CH || count < 1) return;
+  if (is_wall_texture() && count == 3) {
+    first = selector == 1 || selector == 7;
+    third = selector == 2 || selector == 7;
+    second = selector == 3 || selector == 7;
+  } else if (is_two_part_texture() && count == 2) {
+    first = selector == 4 || selector == 7;
+    second = selector == 5 || selector == 7;
+  } else if ((!is_wall_texture() && !is_two_part_texture()) || count == 1) {
+    first = selector == 6 || selector == 7;
+  }
+}
+bool texturekram_b::check_resource(CallBackBlock* cb) const {
+  if (!CH || UseC) return true;
+  int32_t first;
+  std::memcpy(&first, &index[0], 4);
+  const TXString name(Field(cs2).c_str());
+  if (first == 0 && name == NoTextureText(cb)) return true;
+  return TextureExists(name);
+}
+void texturekram_b::mark_missing_name(CallBackBlock* cb, TXString& out) const {
+  int32_t first;
+  std::memcpy(&first, &index[0], 4);
+  if (first == 0) {
+    out = NoTextureText(cb);
+    return;
+  }
+  out = TXString(Field(cs2).c_str());
+  if (!TextureExists(out)) out = TXString("? ") + out + TXString(" ?");
+}
+void texturekram_b::dump(char* buffer, size_t size) const {
+  if (!buffer || !size) return;
+  int32_t i[3];
+  std::memcpy(i, index, sizeof i);
+  const int16_t n = count, tolo = TOLO, mode = Modus;
+  std::snprintf(buffer, size,
+                "CH = %d, cs2= <%s>, (%d <%s>, %d <%s>, %d <%s>), TOLO = %d, #Textures = %d, Modus = %d, ENAC = %d, "
+                "UseC = %d (%d,%d,%d)",
+                B(CH), Field(cs2).c_str(), i[0], Field(names[0]).c_str(), i[1], Field(names[1]).c_str(), i[2],
+                Field(names[2]).c_str(), int(tolo), int(n), int(mode), B(ENAC), B(UseC), B(part_use[0]),
+                B(part_use[1]), B(part_use[2]));
+}
+void kx_texture_name_by_index(int32_t index, char* out, size_t size) {
+  if (!out || !size) return;
+  out[0] = 0;
+  TXString name;
+  if (gSDK) gSDK->GetNameByIndex(index, name);
+  std::string n = name.GetStdString();
+  if (n.size() > 255) n.resize(255);
+  std::snprintf(out, size, "%s", n.c_str());
+}
+
 namespace {
 void CopyName(char* to, const char* from) {
   size_t n = strnlen(from, 89);
@@ -533,6 +758,85 @@ void fontkram::swap_bytes() {
   static const kx_swap_field f[] = {{0, 4, 2}, {264, 4, 1}, {290, 4, 1}, {268, 2, 1}, {278, 2, 1},
                                     {288, 2, 1}, {270, 8, 1}, {280, 8, 1}};
   kx_swap_record(*this, f);
+}
+
+int32_t schriftartkram::resolve(CallBackBlock*) {
+  TXString n;
+  PascalGet(name, 255, n);
+  if (!use || n.IsEmpty()) {
+    kx_default_font_name(n);
+    std::string s = Narrow(n, 255);
+    std::memset(name, 0, sizeof name);
+    name[0] = uint8_t(s.size());
+    std::memcpy(name + 1, s.data(), s.size());
+  }
+  index = -1;
+  index = kx_font_index_by_name(n);
+  return index;
+}
+int32_t schriftartkram::check(CallBackBlock* cb) {
+  TXString n;
+  PascalGet(name, 255, n);
+  if (!n.IsEmpty() && kx_font_index_by_name(n) < 0) std::memset(name, 0, sizeof name);
+  return resolve(cb);
+}
+void schriftartkram::dump(CallBackBlock* cb, char* buffer, size_t size) {
+  if (!buffer || !size) return;
+  check(cb);
+  TXString n;
+  PascalGet(name, 255, n);
+  std::snprintf(buffer, size, "SA (%c) = <%s>", use ? 'J' : 'N', n.GetStdString().c_str());
+}
+void schriftstilkram::dump(char* buffer, size_t size) const {
+  if (buffer && size) std::snprintf(buffer, size, "Stil (%c) = <%d>", use ? 'J' : 'N', int(style));
+}
+
+namespace {
+bool ValidSize(double v) { return v > 0; }
+}  // namespace
+
+void schriftgroessekram_tag::convert_from(CallBackBlock* cb, int16_t unit) {
+  double w = wc, m = mm;
+  int16_t p = pt;
+  if (unit == 1) {
+    w = kx_mm_to_world(cb, m);
+    p = int16_t(kx_mm_to_points(cb, m));
+  } else if (unit == 3) {
+    m = kx_world_to_mm(cb, w);
+    p = int16_t(kx_mm_to_points(cb, m));
+  } else if (unit == 2) {
+    w = kx_points_to_world(cb, p);
+    m = kx_points_to_mm(cb, p);
+  }
+  wc = w, mm = m, pt = p;
+}
+void schriftgroessekram_tag::normalise(CallBackBlock* cb) {
+  const bool vw = ValidSize(wc), vm = ValidSize(mm), vp = pt >= 1;
+  if (!vw && !vm && !vp) return;
+  const int16_t m = mode;
+  if (vw && vm && vp) return convert_from(cb, m);
+  const auto valid = [&](int16_t unit) { return unit == 1 ? vm : (unit == 2 ? vp : vw); };
+  // The mode's own size first, then the others in the mode's order.
+  static const int16_t orders[3][3] = {{1, 3, 2}, {2, 3, 1}, {3, 1, 2}};
+  const int16_t* order = orders[m >= 1 && m <= 3 ? m - 1 : 1];
+  for (int i = 0; i < 3; ++i)
+    if (valid(order[i])) return convert_from(cb, order[i]);
+}
+void schriftgroessekram_tag::dump(CallBackBlock* cb, char* buffer, size_t size) {
+  if (!buffer || !size) return;
+  normalise(cb);
+  const char* modeText = mode == 1 ? "mm" : (mode == 2 ? "pt" : (mode == 3 ? "wc" : ""));
+  const double m = mm, w = wc;
+  std::snprintf(buffer, size, "SG (%c) = %d Pt (%.8f mm, %.10f WC, Modus = %s)", use ? 'J' : 'N', int(pt), m, w,
+                modeText);
+}
+void fontkram::dump(CallBackBlock* cb, char* buffer, size_t size) {
+  if (!buffer || !size) return;
+  char a[300], g[200], t[64];
+  face.dump(cb, a, sizeof a);
+  this->size.dump(cb, g, sizeof g);
+  style.dump(t, sizeof t);
+  std::snprintf(buffer, size, "%s %s %s", a, g, t);
 }
 
 // ---- the standard cluster ----
@@ -594,4 +898,31 @@ void verlaufkram::init() {
 void verlaufkram::swap_bytes() {
   static const kx_swap_field f[] = {{0, 4, 2}, {264, 2, 1}, {268, 4, 14}, {328, 8, 15}};
   kx_swap_record(*this, f);
+}
+void verlaufkram::to_verlauf14(verlauf14* out) const {
+  if (!out) return;
+  out->init();
+  verlaufkram c;
+  std::memcpy(&c, this, sizeof c);
+  out->index = c.lead1;
+  out->fill_index = c.lead2;
+  TXString n;
+  PascalGet(c.name, 255, n);
+  out->name = n;
+  out->kind = c.kind;
+  out->flags = c.flags;
+  out->word2 = c.ints[0];
+  out->word3 = c.ints[1];
+  out->geometry = c.ints[2];
+  out->x = c.reals[0], out->y = c.reals[1], out->i_length = c.reals[2], out->j_length = c.reals[3];
+  out->angle = c.reals[4];
+}
+void verlaufkram::set_units_scaled(CallBackBlock*, bool on) {
+  if (units_scaled() == on) return;
+  double r[4];
+  std::memcpy(r, reals, sizeof r);
+  for (double& v : r)
+    if (v != -9876.0) v = on ? v * 0.001 : v * 1000.0;
+  std::memcpy(reals, r, sizeof r);
+  flags = on ? (flags | 32) : (flags & ~32);
 }

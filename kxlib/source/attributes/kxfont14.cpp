@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattrsections.h"
+#include "kx/kxconversions.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjecttypes.h"
@@ -60,22 +61,6 @@ TXString ReplacementName(const TXString& name) {
   TXString r;
   if (gSDK) gSDK->GetFontReplacementName(name, r);
   return r;
-}
-// Host conversions between inches, points and world units.
-double InchesToWorld(CallBackBlock* cb, double inches) {
-  double w = 0;
-  JD_Routine570(Cb(cb), inches, &w);
-  return w;
-}
-double WorldToInches(CallBackBlock* cb, double world) {
-  double in = 0;
-  JD_Routine102(Cb(cb), world, &in);
-  return in;
-}
-double WorldToInchesAlt(CallBackBlock* cb, double world) {
-  double in = 0;
-  JD_Routine552(Cb(cb), world, &in);
-  return in;
 }
 }  // namespace
 
@@ -325,18 +310,18 @@ void schriftgroessekram14::compute_from(CallBackBlock* cb, int16_t unit) {
   if (unit != kMM && unit != kPoints && unit != kWorld) unit = kPoints;
   const double f = kx_get_length_scale();
   auto pointsFromMM = [&] {
-    const double w = f * InchesToWorld(cb, mm / 25.4);
+    const double w = kx_mm_to_world(Cb(cb), mm);
     points = int16_t(kx_round(f * JD_Routine699(Cb(cb), w)));
   };
   if (unit == kMM) {
-    world = f * InchesToWorld(cb, mm / 25.4);
+    world = kx_mm_to_world(Cb(cb), mm);
     pointsFromMM();
   } else if (unit == kWorld) {
-    mm = WorldToInches(cb, world) / f * 25.4;
+    mm = kx_world_to_mm(Cb(cb), world);
     pointsFromMM();
   } else {
-    world = f * JD_Routine700(Cb(cb), double(points));
-    mm = WorldToInchesAlt(cb, f * JD_Routine700(Cb(cb), double(points))) / f * 25.4;
+    world = kx_points_to_world(Cb(cb), double(points));
+    mm = kx_points_to_mm_via_world(Cb(cb), double(points));
   }
 }
 void schriftgroessekram14::normalise(CallBackBlock* cb) {

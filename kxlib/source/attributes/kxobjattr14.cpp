@@ -3,14 +3,20 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxcompare.h"
+#include "kx/kxgeom2d.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxnames.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstrings.h"
 
 namespace {
 
@@ -53,11 +59,38 @@ void verlauf14::set_metre_mode(bool on) {
   set(kMetreMode, on);
 }
 bool verlauf14::equals(const verlauf14* o) const {
-  if (!o || kind != o->kind || name != o->name || flags != o->flags || word2 != o->word2 || word3 != o->word3 ||
+  if (!o || kind != o->kind || !name.Equal(o->name) || flags != o->flags || word2 != o->word2 || word3 != o->word3 ||
       geometry != o->geometry)
     return false;
   return kx_is_equal(x, o->x) && kx_is_equal(y, o->y) && kx_is_equal(i_length, o->i_length) &&
          kx_is_equal(j_length, o->j_length) && kx_is_equal(angle, o->angle);
+}
+void verlauf14::dump(TXString& out1, TXString& out2, TXString& out3) const {
+  TXString kindName;
+  kx_get_fill_kind_name(kind, kindName);
+  const std::string n = name.GetStdString(), k = kindName.GetStdString();
+  const auto bit = [&](int32_t b) { return has(b) ? 1 : 0; };
+  std::vector<char> line(n.size() + k.size() + 200);
+  std::snprintf(line.data(), line.size(), "VL: FuellTyp = %s, index = %d, ind_fill = %d, Name = %s, Meter-Modus = %c",
+                k.c_str(), index, fill_index, n.c_str(), char(kx_yes_no_letter(is_metre_mode())));
+  out1 = TXString(line.data());
+  char buffer[600];
+  std::snprintf(buffer, sizeof buffer, "VL: Valid = %d, Geom.-typ = %d; Repeat = %d, Mirr. = %d, Flip = %d, Maint.Rat. = %d",
+                bit(kValid), geometry, bit(kRepeat), bit(kMirror), bit(kFlip), bit(kKeepRatio));
+  out2 = TXString(buffer);
+  std::snprintf(buffer, sizeof buffer, "VL: xoff = %.5f, yoff = %.5f; i_len = %.5f, j_len = %.5f, angle = %.5f", x, y,
+                i_length, j_length, kx_rad_to_deg_value(angle));
+  out3 = TXString(buffer);
+}
+void verlauf14::import_tag(kxerror& out, const verlaufkram* r) {
+  out = kxerror();
+  init();
+  if (!r) {
+    out = NullRecord("verlauf14::import_tag");
+    return;
+  }
+  init();
+  r->to_verlauf14(this);
 }
 
 // ------------------------------------------------------------ musterkram14
@@ -450,6 +483,31 @@ void musterkram14::from_hatch_record(const uint8_t* r) {
   set_hatch_dummy(false);
   fuellart = r[1] ? kHatch : kPattern;
 }
+void musterkram9_tag::to_musterkram14(musterkram14* out) const {
+  if (!out) return;
+  out->init();
+  int32_t word;
+  std::memcpy(&word, &Flags, 4);
+  out->flags = word;
+  out->set_by_class(UseCl != 0);
+  out->set_class_possible(EnabCl != 0);
+  out->set_fill_pattern(IsFP != 0);
+  out->set_used(CH != 0);
+  out->set_hatch_dummy(IsHatchDummy != 0);
+  std::memcpy(&out->muster, &Pat8, 4);
+  get_name(out->schraffurname);
+  std::memcpy(&out->fuellart, &FuellArt, 4);
+  std::memcpy(&out->reserve_a, &value1, 4);
+  std::memcpy(&out->reserve_b, &value2, 4);
+  // The stored word's bit for valid parameters counts only when the
+  // parameters themselves read back.
+  out->set_has_verlauf(false);
+  verlauf14 v;
+  if (get_verlauf_einfuegeparameter(nullptr, &v)) {
+    out->verlauf = v;
+    out->set_has_verlauf(true);
+  }
+}
 void musterkram14::import_tag(kxerror& out, const musterkram9_tag* r) {
   out = kxerror();
   init();
@@ -457,22 +515,7 @@ void musterkram14::import_tag(kxerror& out, const musterkram9_tag* r) {
     out = NullRecord("musterkram14::import_tag");
     return;
   }
-  int32_t word;
-  std::memcpy(&word, &r->Flags, 4);
-  flags = word;
-  set_by_class(r->UseCl != 0);
-  set_class_possible(r->EnabCl != 0);
-  set_fill_pattern(r->IsFP != 0);
-  set_used(r->CH != 0);
-  set_hatch_dummy(r->IsHatchDummy != 0);
-  std::memcpy(&muster, &r->Pat8, 4);
-  r->get_name(schraffurname);
-  std::memcpy(&fuellart, &r->FuellArt, 4);
-  std::memcpy(&reserve_a, &r->value1, 4);
-  std::memcpy(&reserve_b, &r->value2, 4);
-  // The record's insertion-parameter text is not read: its part counts as
-  // not kept, and resolving gives the fill its default parameters.
-  set_has_verlauf(false);
+  r->to_musterkram14(this);
   resolve(nullptr, true);
 }
 void musterkram14::export_tag(kxerror& out, musterkram9_tag* r) {
@@ -495,6 +538,11 @@ void musterkram14::export_tag(kxerror& out, musterkram9_tag* r) {
   std::memcpy(&r->FuellArt, &values[2], 4);
   std::memcpy(&r->value1, &values[3], 4);
   std::memcpy(&r->value2, &values[4], 4);
+  if (ResourceKindOf(fuellart) && has_verlauf()) {
+    verlauf14 v = verlauf;
+    v.kind = int16_t(fuellart);
+    r->set_verlauf_einfuegeparameter(nullptr, &v);
+  }
 }
 void musterkram14::dump(char* buffer, size_t size) const {
   if (buffer && size) buffer[0] = 0;

@@ -111,10 +111,7 @@ void kxsketchstyle14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk
 kxerror kxsketchstyle14::import_tag(const skizzenstilkram* r) {
   init();
   if (!r) return kx_attribute_null_record("kxsketchstyle14::import_tag");
-  init();
-  name = TXString(std::string(r->name, strnlen(r->name, sizeof r->name)));
-  std::memcpy(&flags, &r->flags, sizeof flags);
-  std::memcpy(values, r->values, sizeof values);
+  r->to_kxsketchstyle14(this);
   return kxerror();
 }
 
@@ -160,11 +157,35 @@ void liniendickentabelle14::dump(char* out, size_t size) const {
 kxerror liniendickentabelle14::import_tag(CallBackBlock* cb, const liniendickentabelle* r) {
   init();
   if (!r) return kx_attribute_null_record("liniendickentabelle14::import_tag");
-  liniendickentabelle c;
-  std::memcpy(&c, r, sizeof c);
-  version = c.version, flags = c.flags, count = c.count;
-  std::memcpy(reserved, c.reserved, sizeof reserved);
-  for (int i = 0; i < 100; ++i) entries[i] = uint16_t(c.mils[i]);
+  r->to_liniendickentabelle14(this);
   read_table(cb);
   return kxerror();
+}
+
+// ---- the records ----
+void skizzenstilkram::to_kxsketchstyle14(kxsketchstyle14* out) const {
+  if (!out) return;
+  out->init();
+  out->name = TXString(std::string(name, strnlen(name, sizeof name)));
+  std::memcpy(&out->flags, &flags, sizeof flags);
+  std::memcpy(out->values, values, sizeof out->values);
+}
+void skizzenstilkram::dump(char* buffer, size_t size) const {
+  kxsketchstyle14 style;
+  to_kxsketchstyle14(&style);
+  style.dump(buffer, size);
+}
+void liniendickentabelle::to_liniendickentabelle14(liniendickentabelle14* out) const {
+  if (!out) return;
+  out->init();
+  liniendickentabelle c;
+  std::memcpy(&c, this, sizeof c);
+  out->version = c.version, out->flags = c.flags, out->count = c.count;
+  std::memcpy(out->reserved, c.reserved, sizeof out->reserved);
+  for (int i = 0; i < 100; ++i) out->entries[i] = uint16_t(c.mils[i]);
+}
+void liniendickentabelle::dump(char* buffer, size_t size) const {
+  liniendickentabelle14 table;
+  to_liniendickentabelle14(&table);
+  table.dump(buffer, size);
 }

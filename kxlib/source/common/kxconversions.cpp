@@ -119,3 +119,36 @@ void kx_from_user_point(CallBackBlock* doc, WorldPt& p, bool addOrigin) {
   if (addOrigin && JD_GetUserOrigin(c, &origin)) p.x += origin.x, p.y += origin.y;
   JD_ConvertPointFromUserFrame(c, &p);
 }
+
+// ---- text sizes ----
+namespace {
+CallBackBlock* Host(CallBackBlock* doc) { return doc ? doc : gHostCallBack; }
+}  // namespace
+
+double kx_points_to_world(CallBackBlock* doc, double points) {
+  return kx_get_length_scale() * JD_Routine700(Host(doc), points);
+}
+double kx_points_to_mm_via_world(CallBackBlock* doc, double points) {
+  const double f = kx_get_length_scale();
+  double inches = 0;
+  JD_Routine552(Host(doc), kx_points_to_world(doc, points), &inches);
+  return inches / f * 25.4;
+}
+double kx_world_to_points(CallBackBlock* doc, double world) {
+  return double(kx_round(JD_Routine699(Host(doc), world) / kx_get_length_scale()));
+}
+double kx_world_to_mm(CallBackBlock* doc, double world) {
+  double inches = 0;
+  JD_Routine102(Host(doc), world, &inches);
+  return inches / kx_get_length_scale() * 25.4;
+}
+double kx_mm_to_world(CallBackBlock* doc, double mm) {
+  double world = 0;
+  JD_Routine570(Host(doc), mm / 25.4, &world);
+  return kx_get_length_scale() * world;
+}
+double kx_mm_to_points_via_world(CallBackBlock* doc, double mm) {
+  return kx_world_to_points(doc, kx_mm_to_world(doc, mm));
+}
+double kx_mm_to_points(CallBackBlock*, double mm) { return double(kx_round(mm / kx_mm_per_point())); }
+double kx_points_to_mm(CallBackBlock*, double points) { return kx_mm_per_point() * points; }

@@ -8,6 +8,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxconversions.h"
 #include "kx/kxerror.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
@@ -157,7 +158,7 @@ void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt&
   if (h) {
     JD_AddObjectToContainer(c, h, container);
     JD_Routine543(c, h, true);
-    JD_Routine541(c, h, 100.0);
+    JD_Routine541(c, h, kx_mm_to_host553(c, 100.0));
     auto length = int32_t(text.GetLength());
     JD_SetTextSize(c, h, 0, length, 12.0);
     JD_SetTextStyle(c, h, 0, length, 0);

@@ -10,7 +10,6 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
-#include "ydfc/objects/YDParametricObj.h"
 #include "kx/kxerror.h"
 #include "kx/kxpio.h"
 #include "kx/kxstringfiles.h"
@@ -145,13 +144,19 @@ void kx_reselect_pios_named(const TXString& name, KDObjectHandle root) {
 bool kx_find_parametric_record(CallBackBlock* cb, KDObjectHandle object, KDObjectHandle& record,
                                KDObjectHandle& format) {
   if (!object) return false;
-  using YDFC::YDObjects::YDParametricObj;
-  KDObjectHandle r = YDParametricObj::GetParamRecordHandle(object, nullptr);
-  KDObjectHandle f = YDParametricObj::GetParamFormatHandle(object, nullptr);
-  if (!r) return false;
-  record = r;
-  format = f;
-  return true;
+  // Any object's records, not only a plug-in object's: the first whose
+  // format is parametric.
+  constexpr int16_t kRecord = 48;
+  for (KDObjectHandle r = JD_FindAuxObject(cb, object, kRecord); r;
+       r = JD_FindNextAuxObject(cb, JD_NextObject(cb, r), kRecord)) {
+    KDObjectHandle f = JD_GetDefinition(cb, r);
+    if (f && TFormatHandler(f).IsParametricFormat()) {
+      record = r;
+      format = f;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool kx_get_pio_localized_name(CallBackBlock* cb, int32_t number, TXString& universalName, TXString& localizedName,

@@ -5,6 +5,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxlmdialog.h"
 #include "kx/kxstringfiles.h"
 
 namespace {
@@ -154,6 +155,29 @@ void size_safer::store_with_defaults(CallBackBlock* host, const int16_t widths[k
     size();
   }
   save(error, host);
+}
+
+void size_safer::apply_defaults(kx_lm_dlg* dialog, int16_t k) {
+  if (!dialog) return;
+  key = k;
+  size_safer& target = dialog->m_size_safer;
+  target.key = k;
+  target.store_with_defaults(dialog->host(), column_width, dialog_width, dialog_height, sort_column, sort_direction);
+}
+
+void size_safer::register_and_apply_defaults(kx_lm_dlg* dialog, int16_t k) {
+  if (!dialog) return;
+  size_safer& target = dialog->m_size_safer;
+  target.reset();
+  for (int32_t i = 0; i < kKXSizeSaferLists && target.list_count < kKXSizeSaferLists; ++i) {
+    if (list_id[i] < 0) continue;
+    target.list_id[target.list_count] = list_id[i];
+    target.column_count[target.list_count] = column_count[i];
+    ++target.list_count;
+  }
+  target.key = k;
+  dialog->m_size_memory = 1;
+  apply_defaults(dialog, k);
 }
 
 void size_safer::set_list_count(int16_t n) {
@@ -355,6 +379,23 @@ int32_t kx_popup_slot::shown_to_full(int32_t index) const {
 // ---- the event record ----
 
 void init_event(kx_dlg_event& e) { e = kx_dlg_event(); }
+
+void kx_dlg_event::position_in_dialog(int* x, int* y) const {
+  position(x, y);
+  int32_t left = 0, top = 0;
+  if (!dialog || !dialog->get_item_rect(item, &left, &top, nullptr, nullptr)) return;
+  if (x) *x += left;
+  if (y) *y += top;
+}
+
+void kx_dlg_event::set_position_from_dialog(int x, int y) {
+  int32_t left = 0, top = 0;
+  if (dialog && dialog->get_item_rect(item, &left, &top, nullptr, nullptr)) {
+    x -= left;
+    y -= top;
+  }
+  set_position(int16_t(x), int16_t(y));
+}
 
 void reset_event(kx_dlg_event& e) {
   YDFC::YDUI::YDDialogEventArgs args = e.args;

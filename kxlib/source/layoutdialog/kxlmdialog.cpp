@@ -396,7 +396,7 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
     int32_t type = 0, row = -1, column = -1;
     if (JD_GetListBrowserEventInfo(m_host, m_dialog_id, id, &type, &row, &column) && type != 0) {
       event.kind = type;
-      event.row = row;
+      event.set_row(row);
       event.column = column;
       offer = true;
       // Clicks in cells and on headers reach the dialog only when it asked
@@ -416,7 +416,7 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
       !on_fill_group_event(event))
     on_record_popup_event(event);
   if (offer) {
-    if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row);
+    if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row());
     on_item_event(event);
     // Forwarded items hear of the event after the dialog.
     dispatch_forward_entry(event);

@@ -56,15 +56,19 @@ bool kx_lm_dlg::get_item_rect(int32_t item, int32_t* left, int32_t* top, int32_t
   return true;
 }
 
-int32_t kx_lm_dlg::get_item_center_x(int32_t item) {
-  int32_t l = 0, r = 0;
-  return get_item_rect(item, &l, nullptr, &r, nullptr) ? (l + r) / 2 : -1;
+namespace {
+// The control's rectangle as a record; invalid when the dialog does not know it.
+kx_rect_info ItemRect(kx_lm_dlg& d, int32_t item) {
+  kx_rect_info rect;
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  if (d.get_item_rect(item, &l, &t, &r, &b)) rect.set(l, t, r, b);
+  return rect;
 }
+}  // namespace
 
-int32_t kx_lm_dlg::get_item_center_y(int32_t item) {
-  int32_t t = 0, b = 0;
-  return get_item_rect(item, nullptr, &t, nullptr, &b) ? b - std::max(0, b - t) / 2 : -1;
-}
+int32_t kx_lm_dlg::get_item_center_x(int32_t item) { return ItemRect(*this, item).centre_x(); }
+
+int32_t kx_lm_dlg::get_item_center_y(int32_t item) { return ItemRect(*this, item).centre_y(); }
 
 void kx_lm_dlg::move_item_by(int32_t item, int32_t dx, int32_t dy) {
   if (item < 1 || (dx == 0 && dy == 0)) return;

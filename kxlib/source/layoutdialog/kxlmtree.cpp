@@ -520,7 +520,7 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
   // A list the store's owner fills: a click on a header line opens or
   // closes its node.
   if (!t->from_dialog) {
-    if (event.kind == -2 && toggle_tree_node(item, event.row)) event.handled = true;
+    if (event.kind == -2 && toggle_tree_node(item, event.row())) event.handled = true;
     return true;
   }
   EventGuard guard(*this);
@@ -529,7 +529,7 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
   // open or tick nothing.
   if (t->enabled && event.kind != -3 && event.kind != -5) {
     int32_t node = -1, child = -1;
-    t->line_to_position(event.row, node, child);
+    t->line_to_position(event.row(), node, child);
     bool changed = false;
     if (node >= 0 && child >= 0 && event.column >= 0 && event.column == t->column_positions[T::kCheckColumn]) {
       const int16_t rowId = t->rows[size_t(t->nodes[size_t(node)].children[size_t(child)])].key;
@@ -537,7 +537,7 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
         bool ticked = false;
         get_list_check(key, rowId, &ticked);
         set_list_check(key, rowId, !ticked);
-        redraw_tree_row(key, event.row);
+        redraw_tree_row(key, event.row());
         changed = true;
       }
     } else if (node >= 0 && child < 0 && event.column >= 0 && event.column == t->column_positions[T::kNodeColumn] &&
@@ -547,23 +547,23 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
       if (g.open) {
         g.open = false;
         for (int32_t j = 0; j < g.child_count; ++j)
-          JD_DeleteListBrowserItem(m_host, m_dialog_id, item, int16_t(event.row + 1));
+          JD_DeleteListBrowserItem(m_host, m_dialog_id, item, int16_t(event.row() + 1));
       } else {
         g.open = true;
         for (int32_t j = 0; j < g.child_count; ++j) {
-          const int16_t at = int16_t(event.row + 1 + j);
+          const int16_t at = int16_t(event.row() + 1 + j);
           JD_InsertListBrowserItem(m_host, m_dialog_id, item, at, TXString(kDummy));
           for (int32_t role : {int32_t(T::kNameColumn), int32_t(T::kNodeColumn)})
             if (t->column_positions[size_t(role)] >= 0)
               JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, at, int16_t(t->column_positions[size_t(role)]),
                                         TXString(kDummy), -1);
         }
-        for (int32_t j = 0; j < g.child_count; ++j) fill_tree_row(key, event.row + 1 + j, TXString());
+        for (int32_t j = 0; j < g.child_count; ++j) fill_tree_row(key, event.row() + 1 + j, TXString());
       }
       uint8_t open = g.open ? 1 : 0;
       on_list_group_toggled(key, &g, &open);
       g.open = open != 0;
-      fill_tree_row(key, event.row, g.name);
+      fill_tree_row(key, event.row(), g.name);
       if (t->options.flag1)
         for (int32_t r = 0; r < t->line_count(); ++r) set_row_number(item, r, r + 1);
       pop_focus();

@@ -271,7 +271,12 @@ class FormatAccess : public Interface {
     return true;
   }
   int32_t GetNumericSetting() override { return Format() ? Format()->numericSetting : 0; }
-  bool Forward15(int32_t) override { return HostItem::Unknown("format slot 15"); }
+  // Hides the format from the user's lists, or shows it again.
+  bool Forward15(int32_t hidden) override {
+    if (!Format()) return false;
+    Own(Doc().Change(FormatObject()->id).format).hidden = hidden != 0;
+    return true;
+  }
   // The hidden flag.
   bool Forward16() override { return Format() && Format()->hidden; }
   bool Forward17(void*, void*, void*) override { return HostItem::Unknown("format slot 17"); }
@@ -382,7 +387,9 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   KDObjectHandle AttachRecord(KDObjectHandle object) override {
     Object* o = Obj(object);
     Object* f = FormatObject();
-    if (!o || !f || o->type == kFormatNode || o->type == kRecordNode) return nullptr;
+    // A record may carry records of its own (a property set on the record
+    // of its entity); a format carries none.
+    if (!o || !f || o->type == kFormatNode) return nullptr;
     if (Object* r = RecordOf(o->id, f->id)) return H(r);
     Document& doc = Doc();
     ObjectId owner = o->id, formatId = f->id;

@@ -1648,10 +1648,10 @@ void Main_Dlg::get_row_attributes(int32_t key, int16_t rowId, kx_row_attributes&
 
 void Main_Dlg::on_attribute_list_event(kx_dlg_event& event) {
   kx_row_attributes row;
-  if (!get_tree_row_attributes(kAttributeList, event.row, row) &&
-      !get_tree_header_attributes(kAttributeList, event.row, row))
+  if (!get_tree_row_attributes(kAttributeList, event.row(), row) &&
+      !get_tree_header_attributes(kAttributeList, event.row(), row))
     return;
-  const int32_t rowId = get_tree_row_id(kAttributeList, event.row);
+  const int32_t rowId = get_tree_row_id(kAttributeList, event.row());
   const int32_t z = rowId / 2 - 1;
   if (rowId <= 0 || z < 0 || z > 6 || !m_attribute_views[z]) return;
   kx_attr_dlg_par par;
@@ -1662,5 +1662,5 @@ void Main_Dlg::on_attribute_list_event(kx_dlg_event& event) {
   ++m_attribute_edits;
   attribute_set_from_edit(z);
   m_changed = true;
-  redraw_tree_row(kAttributeList, event.row);
+  redraw_tree_row(kAttributeList, event.row());
 }
