@@ -31,7 +31,13 @@ struct RecordingDetailsView : IMaterialDetailsView {
   void EnableName(int32_t r, bool e) override { rows[r].name = e; }
   void EnablePickButton(int32_t r, bool e) override { rows[r].pick = e; }
   void SelectTexture(int32_t r, int32_t i) override { rows[r].selected = i; }
-  void SetTextureItems(int32_t r, const TXStringArray& items) override { rows[r].items = items.GetSize(); }
+  int32_t SetTextureItems(int32_t r, const TXStringArray& items) override {
+    rows[r].items = items.GetSize();
+    return int32_t(items.GetSize());
+  }
+  void SetLabelText(int32_t, const TXString&) override {}
+  void SetName(int32_t r, const TXString& t) override { SetNameText(r, t); }
+  void ShowName(int32_t, bool) override {}
   void EnableTexture(int32_t r, bool e) override { rows[r].texture = e; }
   void SetFocusLostAction(FocusLostAction* action) override { pending.reset(action); }
   void LeaveField() {
