@@ -45,7 +45,10 @@ TEST_F(CupboardWardrobeDialogTest, TheCupboardsColumnHasNoBoxRowsPartOrScribe) {
   const ydhost::UIControl* front = d->Find(int32_t(components.FrontView().GetMainControl()->GetControlID()));
   ASSERT_NE(front, nullptr);
   EXPECT_EQ(front->reference, int32_t(const_cast<FurnitureSettingsSectionView&>(section).GetMainControl()->GetControlID()));
-  EXPECT_FALSE(Has(*d, components.PartView().GetMainControl()->GetControlID()));
+  // The part view's controls are made but not placed in the column.
+  const ydhost::UIControl* part = d->Find(int32_t(components.PartView().GetMainControl()->GetControlID()));
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->placement, ydhost::UIPlacement::None);
   EXPECT_FALSE(HasText(*d, StringResLoader::GetLoader(11005)->LoadString(72).GetStdString()));
 }
 

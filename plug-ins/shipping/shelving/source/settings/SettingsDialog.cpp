@@ -251,6 +251,9 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
     return false;
   for (DialogView* v : SettingsColumn())
     if (!v->CreateControls(dialog)) return false;
+  // A kind whose column goes without the part view still makes its
+  // controls; they are only not placed.
+  if (fPartView && !ShowsPartView() && !fPartView->CreateControls(dialog)) return false;
   if (fPreviewView && !fPreviewView->CreateControls(dialog)) return false;
   if (fAttributesView && !fAttributesView->CreateControls(dialog)) return false;
   if (fBackDetailsView ? !fBackDetailsView->CreateControls(dialog) : !fBackDetailsPane.CreateControl(dialog, 0))
@@ -360,10 +363,9 @@ void FurnitureSettingsDialog::SetHelpTexts() {
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
   DialogView* scribe = ShowsScribeView() ? fScribeView : nullptr;
   DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
-  DialogView* part = ShowsPartView() ? fPartView : nullptr;
   DialogView* kind = ShowsKindView() ? fKindView : nullptr;
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          part, fPreviewView, fMaterialManagerView, scribe, plinth,
+                                                          fPartView, fPreviewView, fMaterialManagerView, scribe, plinth,
                                                           fAttributesView, kind, fFrontView,
                                                           fBackDetailsView, fPlinthScribeDetailsView})
     if (v) v->SetHelpTexts();
@@ -436,7 +438,7 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fAttributesView && fAttributesView->RouteEvent(controlID, eventData)) return;
   for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView})
     if (auto* routed = dynamic_cast<IRoutedView*>(pane); routed && routed->RouteEvent(controlID, eventData)) return;
-  if (fPartView && ShowsPartView()) fPartView->RouteEvent(controlID, eventData);
+  if (fPartView) fPartView->RouteEvent(controlID, eventData);
 }
 
 // ---- one run ----
@@ -596,6 +598,11 @@ std::unique_ptr<FurnitureSettingsSectionView> CupboardSettingsDialogComponents::
 std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CupboardSettingsDialogComponents::CreatePreviewPresenter(
     FurnitureModel& model) {
   return std::make_unique<CupboardSettingsPreviewPresenter>(model);
+}
+
+std::unique_ptr<FurnitureSettingsScribePresenter> CupboardSettingsDialogComponents::CreateScribePresenter(
+    FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+  return std::make_unique<NullScribePresenter>(model, fittings);
 }
 
 std::unique_ptr<FurnitureSettingsDialog> WardrobeSettingsDialogComponents::CreateDialog(

@@ -213,7 +213,8 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // creates, places, aligns and helps none of their controls.
   virtual bool ShowsScribeView() const { return true; }
   virtual bool ShowsPlinthView() const { return true; }
-  // Likewise the part view and the kind's own view.
+  // Whether the column places the part view (a kind without it still makes
+  // its controls) and shows the kind's own view.
   virtual bool ShowsPartView() const { return true; }
   virtual bool ShowsKindView() const { return true; }
   // The plinth view's place in an alignment group and its edge bindings,
@@ -538,6 +539,8 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
   std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsSectionPresenter* presenter) override;
   std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
+  std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
+                                                                          IFurnitureFittingsModel* fittings) override;
 };
 
 class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponents {
