@@ -25,7 +25,12 @@ namespace {
 struct RecordingProcessor : ICustomPartProcessor {
   std::vector<std::string> calls;
   void OnObjectsCreated(const KDObjectHandles& o) override { calls.push_back("created " + std::to_string(o.size())); }
-  void OnObjectsMoved(const KDObjectHandles& o, const void*) override { calls.push_back("moved " + std::to_string(o.size())); }
+  void OnObjectsMoved(const MoveRecords& o) override {
+    calls.push_back("moved " + std::to_string(o.size()));
+    for (const MoveRecord& m : o) moves.push_back(m.transform);
+  }
+  // The wrappers are gone after the call; how they moved is kept.
+  std::vector<MoveTransform> moves;
   void OnObjectsDeleted(const void* w) override {
     calls.push_back("deleted " + std::to_string(static_cast<const CabinetWrappers*>(w)->size()));
   }
@@ -106,8 +111,15 @@ TEST_F(CabinetObjectListenerTest, EachChangeCodeHasItsReaction) {
   EXPECT_EQ(listener.ReshapedCount(), 1u);
   CabinetObjectChange turned = Change(2);
   turned.transform.RotateWorldZ(90);
+  turned.transform.SetOffset(5, 6, 7);
+  turned.transformExtra = 0x1122334455667788ull;
   listener.OnObjectChange(cabinet, turned);
   EXPECT_EQ(listener.ReshapedCount(), 1u);
+  // The move record carries the host's matrix and the value after it.
+  ASSERT_EQ(processor.moves.size(), 1u);
+  EXPECT_EQ(processor.moves[0].extra, 0x1122334455667788ull);
+  EXPECT_DOUBLE_EQ(processor.moves[0].matrix.mat[3][1], 6);
+  EXPECT_NEAR(processor.moves[0].matrix.mat[0][1], 1, 1e-12);
 
   listener.OnObjectChange(cabinet, Change(3));
   listener.OnObjectChange(cabinet, Change(16));

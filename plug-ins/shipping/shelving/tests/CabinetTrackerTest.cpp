@@ -6,6 +6,8 @@
 
 #include "../source/cabinet/CabinetDataTracker.h"
 #include "../source/cabinet/EndOfUndoProcessors.h"
+#include "CabinetPluginObject.h"
+#include "FurnitureModel.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -95,6 +97,33 @@ TEST_F(CabinetTrackerTest, ARecordHoldsTheSeventeenFieldsInOrder) {
   EXPECT_TRUE(has("560"));
   EXPECT_TRUE(has(Id(1).GetStdString()));
   (void)cabinet;
+}
+
+// The counts are of doors and drawers, not of columns with fronts: a double
+// door is two doors, a front of three drawers three drawers, and the fronts
+// of single boxes count too.
+TEST_F(CabinetTrackerTest, DoorsAndDrawersAreCountedOneByOne) {
+  companions::Enable(host(), "all");
+  companions::SetAnswer(host(), "CabinetNotification.12", "true");
+  KDObjectHandle cabinet = Place("RJ Cabinet", 2);
+  FurnitureModel model(900, 720, 560);
+  model.SetColumnCount(3);
+  model.SetColumnFrontKind(0, 3);
+  model.SetBoxCount(1, 3);
+  model.SetBoxFrontKind(BoxAddress(1, 0), 6);
+  model.SetBoxFrontKind(BoxAddress(1, 2), 1);
+  model.SetColumnFrontKind(2, 4);
+  EXPECT_EQ(model.GetDoorCount(), 3);
+  EXPECT_EQ(model.GetDrawerCount(), 4);
+  CabinetPluginObject wrapper(cabinet);
+  model.SaveToObject(wrapper);
+  companions::ClearCalls(host());
+  CabinetDataTracker().TrackNames({Id(2)});
+  std::vector<std::string> counts;
+  for (const std::string& c : companions::Calls(host()))
+    if (c.rfind("PartDataTracking.31", 0) == 0) counts.push_back(c.substr(c.rfind('"') + 1));
+  EXPECT_EQ(counts, (std::vector<std::string>{", 3", ", 3", ", 4", ", 4"}));
+  EXPECT_EQ(FurnitureModel(600, 720, 560).GetDoorCount(), 0);
 }
 
 TEST_F(CabinetTrackerTest, NoRecordsWithTrackingOffTheServiceAbsentOrInsideASymbol) {

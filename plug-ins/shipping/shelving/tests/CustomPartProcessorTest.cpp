@@ -194,3 +194,82 @@ TEST_F(CustomPartProcessorTest, OnlyIdentifiedObjectsOutsideDrawersWaitForTracki
 }
 
 }  // namespace
+
+namespace {
+
+// A custom part related to a drawer's inner group brings that drawer's
+// custom parts, once each; without the host's service only the sorting
+// happens. Moves reach the part service per part with the record's
+// transform, and the cabinet's slaves go with its parts to the list service.
+TEST_F(CustomPartProcessorTest, DrawerPartsJoinTheirRelatedPartAndMovesCarryTheirTransform) {
+  KDObjectHandle left = Make(kCustomPartName), right = Make(kCustomPartName);
+  KDObjectHandle inner = Group({left, right});
+  SaveFittingType(inner, 12);
+  KDObjectHandle enclosing = Group({inner, Make(kDrawerName)});
+  SaveFittingType(enclosing, 20);
+  KDObjectHandle other = Group({NewOwner()});
+  SaveFittingType(other, 11);
+  KDObjectHandle front = Make(kCustomPartName), drill = Make(kDrillingName);
+  JD_SetObjectName(gHostCallBack, front, TXString("Front part"));
+  JD_SetObjectName(gHostCallBack, drill, TXString("Drill"));
+  JD_SetObjectName(gHostCallBack, inner, TXString("Inner"));
+  JD_SetObjectName(gHostCallBack, other, TXString("Other"));
+  KDObjectHandle cabinet = Group({front, drill});
+
+  KDObjectHandles alone({front});
+  AddDrawerFittings(alone);
+  EXPECT_EQ(alone, KDObjectHandles({front}));
+
+  companions::Enable(host(), "RelatedObjects");
+  companions::SetAnswer(host(), "RelatedObjects.Front part", "Other|Inner|Inner");
+  // A drilling is no custom part: what it relates to is not asked for.
+  companions::SetAnswer(host(), "RelatedObjects.Drill", "Inner");
+  KDObjectHandles parts({front, drill});
+  AddDrawerFittings(parts);
+  KDObjectHandles expected({front, drill, left, right});
+  expected.SortUnique();
+  EXPECT_EQ(parts, expected);
+  KDObjectHandles onlyDrill({drill});
+  AddDrawerFittings(onlyDrill);
+  EXPECT_EQ(onlyDrill, KDObjectHandles({drill}));
+
+  companions::Enable(host(), "CustomParts");
+  companions::Enable(host(), "CustomPartLists");
+  companions::ClearCalls(host());
+  YDCustomPartProcessor processor;
+  ObjectWithID wrapper(cabinet);
+  MoveTransform how;
+  how.matrix.mat[3][0] = 10;
+  how.extra = 7;
+  const MoveRecord record = MakeMoveRecord(&wrapper, how);
+  EXPECT_EQ(record.object, &wrapper);
+  EXPECT_EQ(record.transform.extra, 7u);
+  EXPECT_DOUBLE_EQ(record.transform.matrix.mat[3][0], 10);
+  processor.OnObjectsMoved(MoveRecords{record, record});
+  std::vector<std::string> calls;
+  for (const std::string& c : companions::Calls(host()))
+    if (c.rfind("RelatedObjects", 0) != 0) calls.push_back(c);
+  // Each record on its own: the four parts twice.
+  ASSERT_EQ(calls.size(), 8u);
+  for (const std::string& c : calls) EXPECT_EQ(c, "CustomParts.5 object, data");
+
+  KDObjectHandles direct;
+  CollectDirectCustomPartsOfObjects(MoveRecords{record}, direct);
+  EXPECT_EQ(direct, KDObjectHandles({front}));
+  KDObjectHandles ofHandles;
+  CollectCustomPartsOfHandles(KDObjectHandles({cabinet, enclosing}), ofHandles);
+  EXPECT_EQ(ofHandles, KDObjectHandles({front, drill, left, right}));
+  KDObjectHandles ofObjects;
+  CollectCustomPartsOfObjects({&wrapper}, ofObjects);
+  EXPECT_EQ(ofObjects, KDObjectHandles({front, drill}));
+
+  companions::ClearCalls(host());
+  CabinetSlaveList slaves;
+  processor.ProcessCustomPartsWithSlaves(parts, slaves);
+  processor.ForwardPartsChanged(&parts);
+  processor.ForwardObjectsDeleted(&slaves);
+  EXPECT_EQ(companions::Calls(host()), (std::vector<std::string>{"CustomPartLists.5 data, data",
+                                                                 "CustomPartLists.3 data", "CustomParts.7 data"}));
+}
+
+}  // namespace

@@ -8,6 +8,10 @@
 
 #include "MaterialComponentPresenters.h"
 #include "MaterialDetailsComponents.h"
+#include "CodeLayoutDialog.h"
+#include "MaterialDetails.h"
+#include "MaterialPaneViews.h"
+#include "ydhost/UI.h"
 #include "ShelvingFixture.h"
 #include "ydhost/Companions.h"
 
@@ -31,7 +35,13 @@ struct RecordingDetailsView : IMaterialDetailsView {
   void EnableName(int32_t r, bool e) override { rows[r].name = e; }
   void EnablePickButton(int32_t r, bool e) override { rows[r].pick = e; }
   void SelectTexture(int32_t r, int32_t i) override { rows[r].selected = i; }
-  void SetTextureItems(int32_t r, const TXStringArray& items) override { rows[r].items = items.GetSize(); }
+  int32_t SetTextureItems(int32_t r, const TXStringArray& items) override {
+    rows[r].items = items.GetSize();
+    return int32_t(items.GetSize());
+  }
+  void SetLabelText(int32_t, const TXString&) override {}
+  void SetName(int32_t r, const TXString& t) override { SetNameText(r, t); }
+  void ShowName(int32_t, bool) override {}
   void EnableTexture(int32_t r, bool e) override { rows[r].texture = e; }
   void SetFocusLostAction(FocusLostAction* action) override { pending.reset(action); }
   void LeaveField() {
@@ -204,6 +214,59 @@ TEST_F(MaterialDetailsTest, TheTexturePullDownsChoices) {
   m = model.GetMaterial(ConstructionGroup::SideStile);
   EXPECT_EQ(m.Textures().Slot(0).mode, 0);
   EXPECT_EQ(S(m.Textures().Slot(0).name), "");
+}
+
+// The real view in a dialog: the label's text, the name field shown and
+// hidden, the pull-down filled with a count answered, and a texture chosen
+// by the event's item, not by the pull-down's own selection.
+TEST_F(MaterialDetailsTest, TheViewTakesTheChosenTextureFromTheEvent) {
+  model.SetCurrentGroup(ConstructionGroup::SideStile);
+  CodeLayoutDialog dialog;
+  MaterialDetailsPresenter presenter(model);
+  std::unique_ptr<MaterialDetailsView> details;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    details = std::make_unique<MaterialDetailsView>(d, &presenter);
+    ASSERT_TRUE(details->CreateControls(&d));
+    d.AddFirstLayoutControl(*details->GetMainControl());
+    details->ArrangeControls();
+  };
+  int32_t none = -1, three = -1;
+  std::string label;
+  bool hidden = true, shown = false;
+  int32_t modeAfter = -9;
+  size_t itemsAfter = 0;
+  ydhost::UIStep call;
+  call.verb = "call";
+  call.call = [&](ydhost::UIDialog& open) {
+    presenter.Initialize();
+    none = details->SetTextureItems(2, TXStringArray());
+    three = details->SetTextureItems(2, TXStringArray{TXString("a"), TXString("b"), TXString("c")});
+    itemsAfter = open.Find(int32_t(details->TextureID(2)))->choices.size();
+    details->SetLabelText(3, TXString("Finish"));
+    label = TXString(open.Find(int32_t(details->LabelID(3)))->text).GetStdString();
+    details->ShowName(1, false);
+    hidden = open.Find(int32_t(details->NameFieldID(1)))->visible;
+    details->ShowName(1, true);
+    shown = open.Find(int32_t(details->NameFieldID(1)))->visible;
+    // Covering 1 shows its mixed entry (item 0) selected; the event brings
+    // item 2, the default texture.
+    details->SelectTexture(1, 0);
+    details->RouteEvent(details->TextureID(1), 2);
+    modeAfter = model.GetMaterial(ConstructionGroup::SideStile).Textures().Slot(1).mode;
+  };
+  std::vector<ydhost::UIStep> steps{call};
+  std::vector<ydhost::UIStep> cancel;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", cancel));
+  steps.push_back(cancel.at(0));
+  ydhost::UIModel::Of(host()).QueueScript(ydhost::UIDialogScript{"", std::move(steps)});
+  dialog.RunDialogLayout(TXString("details"));
+  EXPECT_EQ(none, 0);
+  EXPECT_EQ(three, 3);
+  EXPECT_EQ(itemsAfter, 3u);
+  EXPECT_EQ(label, "Finish");
+  EXPECT_FALSE(hidden);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(modeAfter, 1);
 }
 
 }  // namespace

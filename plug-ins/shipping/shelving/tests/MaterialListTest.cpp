@@ -223,7 +223,10 @@ struct DetailsRows : IMaterialDetailsView {
   void EnableName(int32_t r, bool e) override { enabled[r] = e; }
   void EnablePickButton(int32_t, bool) override {}
   void SelectTexture(int32_t, int32_t) override {}
-  void SetTextureItems(int32_t, const TXStringArray&) override {}
+  int32_t SetTextureItems(int32_t, const TXStringArray& items) override { return int32_t(items.GetSize()); }
+  void SetLabelText(int32_t, const TXString&) override {}
+  void SetName(int32_t r, const TXString& t) override { SetNameText(r, t); }
+  void ShowName(int32_t, bool) override {}
   void EnableTexture(int32_t, bool) override {}
   void SetFocusLostAction(FocusLostAction* action) override { pending.reset(action); }
   void RunPendingFocusLostAction() override {

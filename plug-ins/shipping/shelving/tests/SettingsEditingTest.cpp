@@ -439,6 +439,39 @@ TEST_F(SettingsEditingTest, ASymbolAreaWithoutSymbolIsTheDefaultMovedByThePlacem
   EXPECT_EQ(FrontPreviewArea().GetSymbolFrontExtent(TXString("No Such Symbol")), 0);
 }
 
+// A real symbol: a bar 20 wide (x -10..10), 100 deep (y -50..50) and 30
+// high (z 0..30), and a leg reaching 40 below its origin. The front view
+// spans x and z, the top view x and y, both moved by the placement's x and z.
+TEST_F(SettingsEditingTest, AFittingsFrontAreaIsItsSymbolsCubeMovedByItsPlacement) {
+  auto define = [](const char* name, double bottom, double height) {
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+    YDPolygon2D bar;
+    bar.AddVertex(-10, -50), bar.AddVertex(10, -50), bar.AddVertex(10, 50), bar.AddVertex(-10, 50);
+    bar.SetClosed(true);
+    YDFC::YDObjects::YDExtrudeObj solid(bar, bottom, height);
+    gSDK->AddObjectToContainer(solid.GetHandle(), def);
+  };
+  define("Bar", 0, 30);
+  define("Leg", -40, 40);
+  YDTransformMatrix placed;
+  placed.SetIdentity();
+  placed.SetOffset(100, 200, 300);
+  const Fitting bar(placed, TXString("Bar"));
+  const YDRectangle2D front = GetFittingFrontArea(bar);
+  EXPECT_NEAR(std::min(front.GetLeft(), front.GetRight()), 90, 1e-9);
+  EXPECT_NEAR(std::max(front.GetLeft(), front.GetRight()), 110, 1e-9);
+  EXPECT_NEAR(std::min(front.GetTop(), front.GetBottom()), 300, 1e-9);
+  EXPECT_NEAR(std::max(front.GetTop(), front.GetBottom()), 330, 1e-9);
+  const YDRectangle2D top = TopPreviewArea().GetSymbolArea(placed, TXString("Bar"));
+  EXPECT_NEAR(std::min(top.GetTop(), top.GetBottom()), 250, 1e-9);
+  EXPECT_NEAR(std::max(top.GetTop(), top.GetBottom()), 350, 1e-9);
+  // At or above its origin: no extent; below it, how far.
+  EXPECT_EQ(GetFittingFrontExtent(bar), 0);
+  EXPECT_NEAR(GetFittingFrontExtent(Fitting(placed, TXString("Leg"))), -40, 1e-9);
+  const YDRectangle2D leg = GetFittingFrontArea(Fitting(placed, TXString("Leg")));
+  EXPECT_NEAR(std::min(leg.GetTop(), leg.GetBottom()), 260, 1e-9);
+}
+
 TEST_F(SettingsEditingTest, RenderPopupsMapItemsToHostNumbers) {
   RenderModeModel mode(0);
   EXPECT_EQ(mode.GetCount(), 18);
@@ -461,8 +494,14 @@ struct RecordingPreview : IFurnitureSettingsPreviewView {
   void FillPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlBrush&) override { fills.push_back(p); }
   void DrawFrame(const PreviewRect& r, const YDFC::YDUI::YDCustomCtrlPen&) override { frames.push_back(r); }
   PreviewRect GetClientRect() override { return PreviewRect{200, 0, 0, 300}; }
-  void DrawSymbolPreview(int32_t index, const PreviewRect&, int16_t) override { symbols.push_back(index); }
+  void DrawSymbolPreview(int32_t index, const PreviewRect& r, int16_t option) override {
+    symbols.push_back(index);
+    rects.push_back(r);
+    options.push_back(option);
+  }
   std::vector<int32_t> symbols;
+  std::vector<PreviewRect> rects;
+  std::vector<int16_t> options;
   int refreshes = 0;
   std::vector<PreviewOutline> lines, fills;
   std::vector<PreviewRect> frames;
@@ -530,6 +569,43 @@ TEST_F(SettingsEditingTest, PreviewPixelsAndPicks) {
   EXPECT_FALSE(view.fills.empty());
 }
 
+// The legs of a plinth are drawn as the leg symbol's preview where they
+// stand below the corpus, before the boards; without the symbol nothing is
+// drawn in their place.
+TEST_F(SettingsEditingTest, ThePlinthsLegsAreDrawnBelowTheCorpus) {
+  FurnitureModel m(1000, 2000, 400);
+  PlinthModel& plinth = *m.GetPlinthModel();
+  plinth.SetEnabled(true);
+  plinth.SetKind(1);
+  plinth.SetLegSymbolName(TXString("Leg Square"));
+  {
+    RecordingPreview view;
+    ShelfWardrobeSettingsPreviewPresenter preview(m);
+    preview.SetView(&view);
+    preview.Draw();
+    EXPECT_TRUE(view.symbols.empty());
+    EXPECT_FALSE(view.fills.empty());
+  }
+  KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("Leg Square"));
+  YDPolygon2D square;
+  square.AddVertex(-20, -20), square.AddVertex(20, -20), square.AddVertex(20, 20), square.AddVertex(-20, 20);
+  square.SetClosed(true);
+  YDFC::YDObjects::YDExtrudeObj leg(square, 0, 120);
+  gSDK->AddObjectToContainer(leg.GetHandle(), def);
+  ASSERT_DOUBLE_EQ(m.GetPlinthHeight(), 120);
+  RecordingPreview view;
+  ShelfWardrobeSettingsPreviewPresenter preview(m);
+  preview.SetView(&view);
+  preview.Draw();
+  // Scale 0.1: the legs 50 in from the sides, 40 wide, from the floor (pixel
+  // 200) up to the plinth's top (pixel 188); front and back legs overlap.
+  ASSERT_EQ(view.symbols.size(), 4u);
+  const PreviewRect left{200, 3, 188, 7}, right{200, 93, 188, 97};
+  EXPECT_EQ(view.rects, (std::vector<PreviewRect>{left, right, right, left}));
+  EXPECT_EQ(view.options, (std::vector<int16_t>(4, 3)));
+  EXPECT_EQ(view.symbols[0], gSDK->GetObjectInternalIndex(def));
+}
+
 // A turned handle is drawn from a temporary turned copy of its symbol, which
 // is gone from the document after the paint; an unturned one from its own.
 TEST_F(SettingsEditingTest, ATurnedHandleIsDrawnFromATemporaryCopy) {
@@ -558,6 +634,7 @@ TEST_F(SettingsEditingTest, ATurnedHandleIsDrawnFromATemporaryCopy) {
     preview.SetView(&view);
     preview.Draw();
     ASSERT_EQ(view.symbols.size(), 1u);
+    EXPECT_EQ(view.options, (std::vector<int16_t>{7}));
     if (std::fabs(rotation) > 1e-13)
       EXPECT_NE(view.symbols[0], own);
     else

@@ -3,8 +3,11 @@
 // their scratch copies, the corpus height and thickness checks, the column
 // selection and the minimum counts of columns and rows.
 #include <stdexcept>
+#include <string>
+#include <tuple>
 
 #include "FurnitureModel.h"
+#include "PartIDRegistry.h"
 #include "ShelvingFixture.h"
 #include "SizeChecks.h"
 
@@ -316,6 +319,43 @@ TEST_F(SizeChecksTest, MinimumCounts) {
   EXPECT_TRUE(MinimumColumnWidthCheck(near).IsValid(1));
   FurnitureModel under(49.99, 1800, 400);
   EXPECT_FALSE(MinimumColumnWidthCheck(under).IsValid(1));
+}
+
+}  // namespace
+
+namespace {
+
+// The base's four checks answer false; a validator's checks run one, four,
+// two, three, and the first that fails ends the run.
+TEST_F(SizeChecksTest, TheValidatorBaseRunsItsChecksInItsOrder) {
+  FurnitureModel model(600, 1000, 400);
+  FurnitureValidatorBase base(model);
+  EXPECT_FALSE(base.ValidateAll(100));
+  EXPECT_FALSE(base.Validate(100));
+  struct Recording : FurnitureValidatorBase {
+    using FurnitureValidatorBase::FurnitureValidatorBase;
+    std::string asked;
+    char failAt = 0;
+    bool Note(char c) { return asked.push_back(c), c != failAt; }
+    bool IsWithinLimits(double) override { return Note('1'); }
+    bool FitsInFurniture(double) override { return Note('2'); }
+    bool RestCanAdapt(double) override { return Note('3'); }
+    bool MatchesSingleElement(double) override { return Note('4'); }
+  };
+  for (const auto& [failAt, asked, result] : std::vector<std::tuple<char, std::string, bool>>{
+           {0, "1423", true}, {'1', "1", false}, {'4', "14", false}, {'2', "142", false}, {'3', "1423", false}}) {
+    Recording r(model);
+    r.failAt = failAt;
+    EXPECT_EQ(r.Validate(1), result) << failAt;
+    EXPECT_EQ(r.asked, asked) << failAt;
+  }
+  EXPECT_TRUE(IsAtMost(50, 50 + 1e-12));
+  EXPECT_TRUE(IsAtMost(49, 50));
+  EXPECT_FALSE(IsAtMost(51, 50));
+  EXPECT_FALSE(IsAtMost(50 + 1e-10, 50));
+  EXPECT_TRUE(IsAtMost(0, 1e-14));
+  EXPECT_EQ(MakeDoubleNumberedName(TXString("Column"), 2, TXString("Shelf"), 0).GetStdString(), "Column2Shelf1");
+  EXPECT_EQ(MakeNumberedName(TXString("Leg"), 0).GetStdString(), "Leg1");
 }
 
 }  // namespace

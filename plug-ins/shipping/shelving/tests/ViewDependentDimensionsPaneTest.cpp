@@ -4,6 +4,7 @@
 // scripted user inside the swap pane edits the model.
 #include <string>
 
+#include "CodeLayoutDialog.h"
 #include "ShelvingFixture.h"
 #include "StringResLoader.h"
 #include "ViewDependentDimensionsPane.h"
@@ -90,6 +91,27 @@ TEST_F(ViewDependentDimensionsPaneTest, ThePresenterShowsTheModeItsPictureAndHel
   EXPECT_DOUBLE_EQ(model.GetLX(), 1);
 }
 
+// The shelf's variant draws the same control ids and keeps its presenter
+// working, but creates no control and answers no control id or event.
+TEST_F(ViewDependentDimensionsPaneTest, TheShelfsVariantShowsNothing) {
+  ViewDependentDimensionsModel model;
+  Listener listener;
+  ViewDependentDimensionsPresenter presenter(ViewDependentDimensionsModelAccess(model, &listener));
+  CodeLayoutDialog full, shelf;
+  ViewDependentDimensionsView fullView(full, nullptr);
+  ShelfViewDependentDimensionsView view(shelf, &presenter);
+  EXPECT_EQ(shelf.NextControlID(), full.NextControlID());
+  EXPECT_TRUE(view.CreateControls(&shelf));
+  presenter.UpdateView();
+  presenter.SelectMode(1);
+  EXPECT_EQ(model.GetMode(), 1);
+  EXPECT_EQ(view.FrontModeId(), 0);
+  EXPECT_EQ(view.SideModeId(), 0);
+  EXPECT_EQ(view.LengthId(CutLength::RX), 0);
+  EXPECT_NE(fullView.LengthId(CutLength::RX), 0);
+  EXPECT_FALSE(view.HandleEvent(fullView.FrontModeId(), 0));
+}
+
 // A dialog showing the pane in its swap pane, as the settings dialog does;
 // control ID 15 belongs to the swap pane.
 struct PaneDialog : ViewBasedDialog {
@@ -117,7 +139,7 @@ struct PaneDialog : ViewBasedDialog {
     ViewBasedDialog::DispatchEvent(id, args);
   }
   ViewDependentDimensionsPresenter presenter;
-  ShelfViewDependentDimensionsView view;
+  ViewDependentDimensionsView view;
   ViewDependentDimensionsSwapPaneView swap;
   int handled = 0;
 };

@@ -1,9 +1,12 @@
 #include "CustomPartProcessor.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "DrawerPartsLocator.h"
 #include "HostServices.h"
 #include "ObjectIdentity.h"
+#include "StoredObjects.h"
 #include "ydfc/objects/YDGroupObj.h"
 
 namespace Shelving {
@@ -24,13 +27,24 @@ void YDCustomPartProcessor::OnObjectsCreated(const KDObjectHandles& objects) {
   }
 }
 
-void YDCustomPartProcessor::OnObjectsMoved(const KDObjectHandles& objects, const void* transform) {
-  for (KDObjectHandle object : objects) {
+namespace {
+KDObjectHandle HandleOf(IYDPluginObject* object) { return object ? object->GetObjectHandle() : nullptr; }
+}  // namespace
+
+MoveRecord MakeMoveRecord(IYDPluginObject* wrapper, const MoveTransform& change) {
+  MoveRecord record;
+  record.object = wrapper;
+  record.transform = change;
+  return record;
+}
+
+void YDCustomPartProcessor::OnObjectsMoved(const MoveRecords& moves) {
+  for (const MoveRecord& move : moves) {
     KDObjectHandles parts;
-    CollectCustomParts(object, parts);
+    CollectCustomParts(HandleOf(move.object), parts);
     AddDrawerFittings(parts);
     if (fCustomParts)
-      for (KDObjectHandle p : parts) fCustomParts->CustomPartMoved(p, transform);
+      for (KDObjectHandle p : parts) fCustomParts->CustomPartMoved(p, &move.transform);
   }
 }
 
@@ -54,6 +68,18 @@ void YDCustomPartProcessor::ProcessCustomPartsOf(KDObjectHandle object, const KD
   if (fCustomPartLists) fCustomPartLists->PartsOfObject(&extended);
 }
 
+void YDCustomPartProcessor::ProcessCustomPartsWithSlaves(KDObjectHandles& parts, const CabinetSlaveList& slaves) {
+  if (fCustomPartLists) fCustomPartLists->PartsWithSlaves(&parts, &slaves);
+}
+
+void YDCustomPartProcessor::ForwardPartsChanged(const void* parts) {
+  if (fCustomPartLists) fCustomPartLists->PartsChanged(parts);
+}
+
+void YDCustomPartProcessor::ForwardObjectsDeleted(const void* wrappers) {
+  if (fCustomParts) fCustomParts->ObjectsDeleted(wrappers);
+}
+
 void CollectCustomParts(KDObjectHandle container, KDObjectHandles& out) {
   if (!container) return;
   YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(container).GetMemberIterator();
@@ -72,10 +98,46 @@ void CollectDirectCustomParts(KDObjectHandle object, KDObjectHandles& out) {
     if (IsCustomPart(member)) out.push_back(member);
 }
 
-// The drawer fittings related to a custom part are not collected yet (the
-// related-parts service is not asked for); the list is still sorted by
-// handle without repeats.
-void AddDrawerFittings(KDObjectHandles& parts) { parts.SortUnique(); }
+void CollectCustomPartsOfHandles(const KDObjectHandles& objects, KDObjectHandles& out) {
+  for (KDObjectHandle object : objects) {
+    if (!object) continue;
+    YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(object).GetMemberIterator();
+    for (KDObjectHandle member = it.GetHandle(); member; member = it.Next()) {
+      if (IsCustomPartOrMachining(member))
+        out.push_back(member);
+      else if (YDFC::YDObjects::YDGroupObj::IsContainerObject(member))
+        CollectCustomParts(member, out);
+    }
+  }
+}
+
+void CollectCustomPartsOfObjects(const std::vector<IYDPluginObject*>& objects, KDObjectHandles& out) {
+  for (IYDPluginObject* object : objects) CollectCustomParts(HandleOf(object), out);
+}
+
+void CollectDirectCustomPartsOfObjects(const MoveRecords& moves, KDObjectHandles& out) {
+  for (const MoveRecord& move : moves) CollectDirectCustomParts(HandleOf(move.object), out);
+}
+
+// A custom part of a drawer brings the drawer's other custom parts: those of
+// each related object that is a drawer's inner fitting group.
+void AddDrawerFittings(KDObjectHandles& parts) {
+  KDObjectHandles added;
+  YCOMPtr<IRelatedObjects> related = QueryHostInterface<IRelatedObjects>(IID_IRelatedObjects);
+  if (related)
+    for (KDObjectHandle part : parts) {
+      if (!IsCustomPart(part)) continue;
+      std::vector<KDObjectHandle> objects;
+      related->GetRelatedObjects(objects, part);
+      for (KDObjectHandle object : objects) {
+        if (!object || !IsFittingType12(object)) continue;
+        for (KDObjectHandle drawerPart : DrawerPartsLocator(object).GetCustomParts())
+          if (std::find(added.begin(), added.end(), drawerPart) == added.end()) added.push_back(drawerPart);
+      }
+    }
+  parts.insert(parts.end(), added.begin(), added.end());
+  parts.SortUnique();
+}
 
 CustomPartServiceScope::CustomPartServiceScope() : fService(QueryHostInterface<ICustomParts>(IID_ICustomParts)) {
   if (fService) fService->EditBatch(true);

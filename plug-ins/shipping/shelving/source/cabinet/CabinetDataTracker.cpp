@@ -180,8 +180,8 @@ void CabinetDataTracker::WriteRecord(ObjectWithID& wrapper) {
   CabinetPluginObject cabinet(object);
   FurnitureModel model(nullptr, nullptr);
   model.ReadFromObject(cabinet, NoKeepFlags());
-  const int32_t doors = static_cast<int32_t>(model.GetColumnsWithDoors().size());
-  const int32_t drawers = static_cast<int32_t>(model.GetColumnsWithDrawers().size());
+  const int32_t doors = model.GetDoorCount();
+  const int32_t drawers = model.GetDrawerCount();
   WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [&](IPartDataTracking& t) {
     auto text = [&](const char* field, const TXString& v) { t.SetText(key, 0, TXString(field), v); };
     auto real = [&](const char* field, double v) { t.SetReal(key, 0, TXString(field), v); };

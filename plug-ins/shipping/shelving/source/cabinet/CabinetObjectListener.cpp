@@ -124,8 +124,10 @@ void CabinetObjectListener::OnObjectChange(KDObjectHandle object, const CabinetO
         return;
       }
       if (fProcessor) {
-        const TransformMatrix moved = *change.transform.GetHostMatrix();
-        fProcessor->OnObjectsMoved(OneHandle(w->GetHandle()), &moved);
+        MoveTransform moved;
+        moved.matrix = *change.transform.GetHostMatrix();
+        moved.extra = change.transformExtra;
+        fProcessor->OnObjectsMoved(MoveRecords{MakeMoveRecord(w, moved)});
       }
       delete w;
       return;

@@ -32,8 +32,10 @@ struct CabinetObjectChange {
     kRestored = 16,
   };
   int32_t type = kChanged;
-  // The transformation of a move (1, 2).
+  // The transformation of a move (1, 2) and the value the host's change
+  // record carries after it.
   YDTransformMatrix transform;
+  uint64_t transformExtra = 0;
   // A reshape (3): the axis (0 z, 1 x, 2 y), its kind (3 a resize) and by
   // how much.
   int32_t axis = -1;

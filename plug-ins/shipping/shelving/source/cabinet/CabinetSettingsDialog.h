@@ -33,15 +33,9 @@ class CabinetSettingsSwapControllerPresenter : public FurnitureSettingsSwapContr
   void FillPaneNames(TXStringArray& names) override;
 };
 
-// The cabinet's scribe and plinth presenters show nothing: the dialog has
-// no view for them. Closing still tidies the model as the base does.
-class NullScribePresenter : public FurnitureSettingsScribePresenter {
- public:
-  using FurnitureSettingsScribePresenter::FurnitureSettingsScribePresenter;
-  void UpdateView() override {}
-  void OnModelChanged(const PresenterUpdateNotice&) override {}
-};
-
+// The cabinet's plinth presenter shows nothing: the dialog has no view for
+// it (nor for the scribe, NullScribePresenter). Closing still tidies the
+// model as the base does.
 class CabinetPlinthPresenter : public FurnitureSettingsPlinthPresenter {
  public:
   using FurnitureSettingsPlinthPresenter::FurnitureSettingsPlinthPresenter;

@@ -155,9 +155,7 @@ void CabinetSlaveKeeper::ProcessChanges() {
   if (YDFC::YDObjects::YDObject(fCabinet).GetType() != kParametricType) return;
   KDObjectHandles parts;
   CollectCustomParts(fCabinet, parts);
-  WithCompanion<Yardlow::Furniture::ICustomPartLists>(
-      IID_ICustomPartLists,
-      [&](Yardlow::Furniture::ICustomPartLists& s) { s.PartsWithSlaves(&parts, &fPrevious); });
+  YDCustomPartProcessor().ProcessCustomPartsWithSlaves(parts, fPrevious);
   CabinetSlaveList resolved;
   for (const CabinetSlaveObject& slave : fPrevious) AddSlaveOf(slave, resolved);
   fPrevious = resolved;

@@ -110,11 +110,11 @@ class ViewDependentDimensionsView : public DialogView, public IViewDependentDime
 
   // A control event of the pane; false for a control that is not the
   // pane's, and for a length field's event whose data is not 0 (no edit).
-  bool HandleEvent(TControlID id, int32_t eventData);
+  virtual bool HandleEvent(TControlID id, int32_t eventData);
 
-  TControlID FrontModeId() const { return fFrontMode.GetControlID(); }
-  TControlID SideModeId() const { return fSideMode.GetControlID(); }
-  TControlID LengthId(CutLength field) const;
+  virtual TControlID FrontModeId() const { return fFrontMode.GetControlID(); }
+  virtual TControlID SideModeId() const { return fSideMode.GetControlID(); }
+  virtual TControlID LengthId(CutLength field) const;
 
  private:
   YDFC::YDUI::YDEditRealCtrl& Field(CutLength field) { return *fLengths[int(field)]; }
@@ -132,9 +132,37 @@ class ViewDependentDimensionsView : public DialogView, public IViewDependentDime
   ViewDependentDimensionsPresenter* fPresenter;
 };
 
+// The shelf's variant: built like the full view (its control ids drawn, its
+// presenter linked) so that the presenter works, but it shows nothing and
+// answers no control.
 class ShelfViewDependentDimensionsView : public ViewDependentDimensionsView {
  public:
   using ViewDependentDimensionsView::ViewDependentDimensionsView;
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void AlignColumnEdges(uint16_t, int16_t) override {}
+  void SetHelpTexts() override {}
+
+  void EnableExplanation(bool) override {}
+  void SetExplanationText(const TXString&) override {}
+  void SetFrontModeState(bool) override {}
+  void EnableFrontMode(bool) override {}
+  void SetSideModeState(bool) override {}
+  void EnableSideMode(bool) override {}
+  void SetLength(CutLength, double) override {}
+  void SetLengthText(CutLength, const TXString&) override {}
+  void EnableLength(CutLength, bool) override {}
+  void EnablePicture(bool) override {}
+  void SetPictureImage(const TXString&) override {}
+  void ApplyFrontModeHelpTexts() override {}
+  void ApplySideModeHelpTexts() override {}
+
+  bool HandleEvent(TControlID, int32_t) override { return false; }
+  TControlID FrontModeId() const override { return 0; }
+  TControlID SideModeId() const override { return 0; }
+  TControlID LengthId(CutLength) const override { return 0; }
 };
 
 class IViewDependentDimensionsSwapPaneView {

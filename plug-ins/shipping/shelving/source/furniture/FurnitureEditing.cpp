@@ -3,6 +3,8 @@
 // sub-models (materials).
 #include "FurnitureModel.h"
 
+#include "FrontKinds.h"
+
 namespace Shelving {
 
 namespace {
@@ -83,6 +85,25 @@ std::vector<int32_t> FurnitureModel::GetColumnsWithDrawers() const {
   const SectionModel* s = GetSectionModel();
   return s ? s->GetColumnsWithDrawers() : std::vector<int32_t>();
 }
+
+namespace {
+template <class IsKind>
+int32_t CountFrontPieces(const SectionModel* s, IsKind isKind) {
+  if (!s) return 0;
+  int32_t count = 0;
+  auto add = [&](int32_t kind) {
+    if (isKind(kind)) count += GetPieceCount(kind);
+  };
+  for (int32_t c = 0; c < s->GetColumnCount(); ++c) {
+    add(s->GetColumnFrontKind(c));
+    for (int32_t r = 0; r < s->GetBoxCount(c); ++r) add(s->GetFrontKind(BoxAddress(c, r)));
+  }
+  return count;
+}
+}  // namespace
+
+int32_t FurnitureModel::GetDoorCount() const { return CountFrontPieces(GetSectionModel(), IsDoorKind); }
+int32_t FurnitureModel::GetDrawerCount() const { return CountFrontPieces(GetSectionModel(), IsDrawerKind); }
 
 // The partition on the left of a column; column 0 has none.
 int32_t FurnitureModel::GetPartitionConfiguration(int32_t column) const {

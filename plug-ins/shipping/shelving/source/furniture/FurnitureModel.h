@@ -127,6 +127,10 @@ class FurnitureModel {
   SectionBox* GetBox(const BoxAddress& cell);
   std::vector<int32_t> GetColumnsWithDoors() const;
   std::vector<int32_t> GetColumnsWithDrawers() const;
+  // The doors and the drawers of the section: every leaf of a door front
+  // and every drawer of a drawer front, of whole columns and of boxes.
+  int32_t GetDoorCount() const;
+  int32_t GetDrawerCount() const;
   bool IsLeftSide(int32_t element) const { return element == 0; }
   bool IsRightSide(int32_t element) const { return element == GetColumnCount(); }
   bool IsPartition(int32_t element) const { return element > 0 && element < GetColumnCount(); }
@@ -348,6 +352,8 @@ class SubModelsReader : public SubModelsAction {
 // the larger magnitude unless either value is within 1e-13 of 0.
 bool SizeEqual(double a, double b);
 bool SizeAtMost(double a, double b);
+// The validators' upper limit: below, or equal within 1e-13.
+inline bool IsAtMost(double a, double b) { return SizeAtMost(a, b); }
 inline bool SizeAtLeast(double a, double b) { return SizeAtMost(b, a); }
 inline constexpr double kMinimumSize = 50;
 

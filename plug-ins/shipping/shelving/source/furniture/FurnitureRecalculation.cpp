@@ -41,6 +41,23 @@ YDRectangle2D BoundsOf(const YDPolygon2D& p) { return CorpusSpace::Bounds(p); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Plan outline.
+
+KDObjectHandle MakeOutlinePolygon(const PlanOutlineHolder& holder) {
+  return YDPolygon2DObj(holder.model.GetPlanOutline()).GetHandle();
+}
+
+KDObjectHandle MakeOutlineDiagonal1(const PlanOutlineHolder& holder) {
+  const YDRectangle2D r = BoundsOf(holder.model.GetPlanOutline());
+  return YDLine2DObj(r.GetLeft(), r.GetTop(), r.GetRight(), r.GetBottom()).GetHandle();
+}
+
+KDObjectHandle MakeOutlineDiagonal2(const PlanOutlineHolder& holder) {
+  const YDRectangle2D r = BoundsOf(holder.model.GetPlanOutline());
+  return YDLine2DObj(r.GetRight(), r.GetTop(), r.GetLeft(), r.GetBottom()).GetHandle();
+}
+
+// ---------------------------------------------------------------------------
 // Geometry creators.
 
 void FurnitureGeometryCreator::CreateGeometry(FurnitureModel& model) {
@@ -51,15 +68,14 @@ void FurnitureGeometryCreator::CreateGeometry(FurnitureModel& model) {
     FurnitureFittingList fittings;
     model.CreateParts(parts, fittings);
     for (auto& part : parts) AddPart(*part);
-    for (auto& fitting : fittings) AddFitting(*fitting);
+    fittings.AddFittingsTo(*this);
   }
   if (mode != 2) {
-    const YDPolygon2D outline = model.GetPlanOutline();
-    AddObject(YDPolygon2DObj(outline).GetHandle());
+    const PlanOutlineHolder holder{model};
+    AddObject(MakeOutlinePolygon(holder));
     if (model.GetShowPlanCross()) {
-      const YDRectangle2D r = BoundsOf(outline);
-      AddObject(YDLine2DObj(r.GetLeft(), r.GetTop(), r.GetRight(), r.GetBottom()).GetHandle());
-      AddObject(YDLine2DObj(r.GetLeft(), r.GetBottom(), r.GetRight(), r.GetTop()).GetHandle());
+      AddObject(MakeOutlineDiagonal1(holder));
+      AddObject(MakeOutlineDiagonal2(holder));
     }
   }
   FinishGeometry(model);

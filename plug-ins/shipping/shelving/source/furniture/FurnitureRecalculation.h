@@ -22,6 +22,16 @@ class IPartCreator {
   virtual void AddFitting(FurnitureFitting& fitting) = 0;
 };
 
+// The plan of a furniture object: its footprint as a polygon object, and
+// the footprint's two diagonals, from the corner (min x, max y) to (max x,
+// min y) and from (max x, max y) to (min x, min y).
+struct PlanOutlineHolder {
+  const FurnitureModel& model;
+};
+KDObjectHandle MakeOutlinePolygon(const PlanOutlineHolder& holder);
+KDObjectHandle MakeOutlineDiagonal1(const PlanOutlineHolder& holder);
+KDObjectHandle MakeOutlineDiagonal2(const PlanOutlineHolder& holder);
+
 class FurnitureGeometryCreator : public IPartCreator {
  public:
   explicit FurnitureGeometryCreator(const ClassModel& classModel) : fClassModel(classModel) {}

@@ -99,10 +99,23 @@ class CorpusValidator {
   virtual bool Validate(double x);
 };
 
+// The four checks answer false here; a validator replaces them. Checked in
+// the order one (the limits), four (a single element), two (the furniture),
+// three (the rest), stopping at the first that fails.
 class FurnitureValidatorBase : public CorpusValidator {
  public:
   explicit FurnitureValidatorBase(const FurnitureModel& model) : fScratch(model) {}
   FurnitureModelForValidation& Scratch() { return fScratch; }
+  bool IsWithinLimits(double) override { return false; }
+  bool FitsInFurniture(double) override { return false; }
+  bool RestCanAdapt(double) override { return false; }
+  bool MatchesSingleElement(double) override { return false; }
+  bool CheckOne(double x) { return IsWithinLimits(x); }
+  bool CheckTwo(double x) { return FitsInFurniture(x); }
+  bool CheckThree(double x) { return RestCanAdapt(x); }
+  bool CheckFour(double x) { return MatchesSingleElement(x); }
+  bool ValidateAll(double x) { return CheckOne(x) && CheckFour(x) && CheckTwo(x) && CheckThree(x); }
+  bool Validate(double x) override { return ValidateAll(x); }
 
  protected:
   FurnitureModelForValidation fScratch;

@@ -20,11 +20,16 @@ class IMaterialDetailsView {
  public:
   virtual ~IMaterialDetailsView() = default;
   virtual void EnableLabel(int32_t row, bool enable) = 0;
+  virtual void SetLabelText(int32_t row, const TXString& text) = 0;
+  // SetName and SetNameText both set the name field's text.
+  virtual void SetName(int32_t row, const TXString& text) = 0;
   virtual void SetNameText(int32_t row, const TXString& text) = 0;
   virtual void EnableName(int32_t row, bool enable) = 0;
+  virtual void ShowName(int32_t row, bool show) = 0;
   virtual void EnablePickButton(int32_t row, bool enable) = 0;
   virtual void SelectTexture(int32_t row, int32_t index) = 0;
-  virtual void SetTextureItems(int32_t row, const TXStringArray& items) = 0;
+  // The pull-down emptied and given the texts in order; answers their count.
+  virtual int32_t SetTextureItems(int32_t row, const TXStringArray& items) = 0;
   virtual void EnableTexture(int32_t row, bool enable) = 0;
   // The view's dialog takes the action (a previous one is deleted unrun).
   virtual void SetFocusLostAction(FocusLostAction* action) = 0;

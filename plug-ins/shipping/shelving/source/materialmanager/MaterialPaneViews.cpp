@@ -152,6 +152,15 @@ void MaterialDetailsView::EnableLabel(int32_t row, bool enable) {
   else if (row == kSlotRows)
     fNoteLabel.Enable(enable);
 }
+void MaterialDetailsView::SetLabelText(int32_t row, const TXString& text) {
+  if (row >= 0 && row < kSlotRows)
+    fRows[size_t(row)]->label.SetText(text);
+  else if (row == kSlotRows)
+    fNoteLabel.SetText(text);
+}
+void MaterialDetailsView::ShowName(int32_t row, bool show) {
+  if (YDEditTextCtrl* field = NameField(row)) field->Show(show);
+}
 void MaterialDetailsView::SetNameText(int32_t row, const TXString& text) {
   if (YDEditTextCtrl* field = NameField(row)) field->SetEditText(text);
 }
@@ -164,11 +173,12 @@ void MaterialDetailsView::EnablePickButton(int32_t row, bool enable) {
 void MaterialDetailsView::SelectTexture(int32_t row, int32_t index) {
   if (row >= 0 && row < kSlotRows) fRows[size_t(row)]->texture.SelectItem(int16_t(index));
 }
-void MaterialDetailsView::SetTextureItems(int32_t row, const TXStringArray& items) {
-  if (row < 0 || row >= kSlotRows) return;
+int32_t MaterialDetailsView::SetTextureItems(int32_t row, const TXStringArray& items) {
+  if (row < 0 || row >= kSlotRows) return 0;
   YDPullDownMenuCtrl& pull = fRows[size_t(row)]->texture;
   pull.DeleteAllItems();
   for (size_t i = 0; i < items.GetSize(); ++i) pull.AddItem(items[i]);
+  return int32_t(items.GetSize());
 }
 void MaterialDetailsView::EnableTexture(int32_t row, bool enable) {
   if (row >= 0 && row < kSlotRows) fRows[size_t(row)]->texture.Enable(enable);
@@ -199,7 +209,8 @@ bool MaterialDetailsView::RouteEvent(TControlID id, int32_t eventData) {
     }
     if (id == row.texture.GetControlID()) {
       fOwner.FireFocusLostAction(id);
-      if (fPresenter) fPresenter->OnTextureChosen(r, row.texture.GetSelectedIndex());
+      // The event carries the chosen item.
+      if (fPresenter) fPresenter->OnTextureChosen(r, eventData);
       return true;
     }
   }

@@ -55,11 +55,14 @@ class MaterialDetailsView : public DialogView, public IMaterialDetailsView {
   YDFC::YDUI::YDControl* GetMainControl() override { return &fFrame; }
 
   void EnableLabel(int32_t row, bool enable) override;
+  void SetLabelText(int32_t row, const TXString& text) override;
+  void SetName(int32_t row, const TXString& text) override { SetNameText(row, text); }
   void SetNameText(int32_t row, const TXString& text) override;
   void EnableName(int32_t row, bool enable) override;
+  void ShowName(int32_t row, bool show) override;
   void EnablePickButton(int32_t row, bool enable) override;
   void SelectTexture(int32_t row, int32_t index) override;
-  void SetTextureItems(int32_t row, const TXStringArray& items) override;
+  int32_t SetTextureItems(int32_t row, const TXStringArray& items) override;
   void EnableTexture(int32_t row, bool enable) override;
   void SetFocusLostAction(FocusLostAction* action) override { DialogView::SetFocusLostAction(action); }
   void RunPendingFocusLostAction() override { FireFocusLostAction(0); }
@@ -68,6 +71,11 @@ class MaterialDetailsView : public DialogView, public IMaterialDetailsView {
   // The events of the pane's controls; false for another control.
   bool RouteEvent(TControlID id, int32_t eventData);
   TControlID NameFieldID(int32_t row) { return NameField(row) ? NameField(row)->GetControlID() : 0; }
+  TControlID LabelID(int32_t row) const {
+    return row >= 0 && row < kSlotRows ? fRows[size_t(row)]->label.GetControlID()
+           : row == kSlotRows          ? fNoteLabel.GetControlID()
+                                       : 0;
+  }
   TControlID TextureID(int32_t row) const { return row >= 0 && row < kSlotRows ? fRows[size_t(row)]->texture.GetControlID() : 0; }
 
  private:

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "FurnitureRecalculation.h"
+#include "PreviewDrawing.h"
 #include "ydfc/objects/YDExtrudeObj.h"
 
 namespace Shelving {
@@ -74,6 +76,21 @@ void FurnitureFitting::ApplyPlacement(double lift) {
 void FurnitureFittingList::ApplyPlacementToFittings(double lift) {
   for (auto& fitting : *this)
     if (fitting) fitting->ApplyPlacement(lift);
+}
+
+void FurnitureFittingList::AddFittingsTo(IPartCreator& creator) {
+  for (auto& fitting : *this)
+    if (fitting) creator.AddFitting(*fitting);
+}
+
+void FurnitureFittingList::DrawFittingsAsLegs(IPartFrontPreviewCreator& preview) const {
+  for (const auto& fitting : *this)
+    if (fitting) preview.DrawLeg(GetFittingFrontArea(*fitting), 0, GetFittingFrontExtent(*fitting));
+}
+
+void FurnitureFittingList::DrawFittingsAsHandles(IPartFrontPreviewCreator& preview) const {
+  for (const auto& fitting : *this)
+    if (fitting) preview.DrawHandle(*fitting);
 }
 
 }  // namespace Shelving

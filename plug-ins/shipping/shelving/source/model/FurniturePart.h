@@ -120,6 +120,21 @@ class FurnitureFitting : public Fitting {
   double fValue = 0;
 };
 
+class IPartCreator;
+
+// What draws the parts and fittings in the settings preview: a board
+// filled or outlined, a leg into the front area of its symbol (moved by dx
+// across and by its height plus 2 dy down), a handle where it sits on its
+// front.
+class IPartFrontPreviewCreator {
+ public:
+  virtual ~IPartFrontPreviewCreator() = default;
+  virtual void DrawFilledPart(const YDPolygon2D& polygon) = 0;
+  virtual void DrawPartOutline(const YDPolygon2D& polygon) = 0;
+  virtual void DrawLeg(const YDRectangle2D& area, double dx, double dy) = 0;
+  virtual void DrawHandle(const FurnitureFitting& handle) = 0;
+};
+
 class FurnitureFittingList : public std::vector<std::unique_ptr<FurnitureFitting>> {
  public:
   void DeleteFittings() {
@@ -127,6 +142,12 @@ class FurnitureFittingList : public std::vector<std::unique_ptr<FurnitureFitting
     shrink_to_fit();
   }
   void ApplyPlacementToFittings(double lift);
+  // Each fitting, in order, to the geometry creator's fitting operation.
+  void AddFittingsTo(IPartCreator& creator);
+  // Each fitting as a leg: its symbol's front area, no move across, and the
+  // depth its symbol reaches below its origin.
+  void DrawFittingsAsLegs(IPartFrontPreviewCreator& preview) const;
+  void DrawFittingsAsHandles(IPartFrontPreviewCreator& preview) const;
 };
 
 }  // namespace Shelving

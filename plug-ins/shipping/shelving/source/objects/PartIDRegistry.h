@@ -97,5 +97,11 @@ class EmptyPartIDRegistry : public IPartIDRegistry {
 TXString SeriesName(const TXString& prefix, int64_t n);
 TXString GridName(const TXString& prefix, int64_t number, const TXString& infix, int64_t n);
 TXString ColumnPartName(int32_t column, const char* word, int64_t number);
+// The part names of a series by index from 0: base then index + 1; base,
+// first as it is, separator, index + 1 (Column2Shelf1).
+inline TXString MakeNumberedName(const TXString& base, int64_t index) { return SeriesName(base, index + 1); }
+inline TXString MakeDoubleNumberedName(const TXString& base, int64_t first, const TXString& separator, int64_t index) {
+  return GridName(base, first, separator, index + 1);
+}
 
 }  // namespace Shelving

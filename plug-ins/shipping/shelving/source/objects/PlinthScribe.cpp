@@ -24,18 +24,23 @@ double LegCreator::GetHeight() const {
   return inspector.GetBox().maxZ;
 }
 
-void LegCreator::CreateParts(double w, double t, FurniturePartList&, FurnitureFittingList& fittings,
-                             IPartIDRegistry* registry) const {
+void PlaceLegs(const TXString& symbolName, FurnitureFittingList& fittings, IPartIDRegistry* registry, double w,
+               double t) {
   if (!(w > 100 && t > 100)) return;
   for (const YDPoint3D& p : {YDPoint3D(50, 50, 0), YDPoint3D(w - 50, 50, 0), YDPoint3D(w - 50, t - 50, 0),
                              YDPoint3D(50, t - 50, 0)}) {
     RJTransformMatrix m;
     m.SetOffset(p);
     m.RotateAroundPoint(p, 180, 0, 0);
-    fittings.push_back(std::make_unique<FurnitureFitting>(m, fSymbolName,
+    fittings.push_back(std::make_unique<FurnitureFitting>(m, symbolName,
                                                           std::make_unique<FittingPlacementRelativeToCorpus>(), 9));
   }
   if (registry) registry->SetID(TXString("Leg"), 9);
+}
+
+void LegCreator::CreateParts(double w, double t, FurniturePartList&, FurnitureFittingList& fittings,
+                             IPartIDRegistry* registry) const {
+  PlaceLegs(fSymbolName, fittings, registry, w, t);
 }
 
 std::unique_ptr<PlinthCreator> PlinthModel::CreateCreator() const {

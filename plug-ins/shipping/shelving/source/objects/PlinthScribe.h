@@ -38,8 +38,12 @@ class PlinthBoardCreator : public PlinthCreator {
   const PlinthModel& fModel;
 };
 
-// Four legs 50 mm in from the corners, only on a footprint over 100 x 100;
-// the leg height is the top of the symbol's 3D box.
+// Four legs 50 mm in from the corners, turned upside down about their
+// place, only on a footprint over 100 x 100; "Leg" is registered.
+void PlaceLegs(const TXString& symbolName, FurnitureFittingList& fittings, IPartIDRegistry* registry, double width,
+               double depth);
+
+// The legs of PlaceLegs; the leg height is the top of the symbol's 3D box.
 class LegCreator : public PlinthCreator {
  public:
   explicit LegCreator(const TXString& symbolName) : fSymbolName(symbolName) {}

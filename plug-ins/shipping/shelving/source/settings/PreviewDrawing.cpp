@@ -121,6 +121,14 @@ double PreviewArea::GetSymbolFrontExtent(const TXString& name) const {
   return secondV < 0 && std::fabs(secondV) > 1e-13 ? secondV : 0;
 }
 
+YDRectangle2D GetFittingFrontArea(const Fitting& fitting) {
+  return FrontPreviewArea().GetSymbolArea(fitting.GetMatrix(), fitting.GetSymbolName());
+}
+
+double GetFittingFrontExtent(const Fitting& fitting) {
+  return FrontPreviewArea().GetSymbolFrontExtent(fitting.GetSymbolName());
+}
+
 // ---- pop-up models ----
 
 int32_t EnumBasedPopupModel::IndexOf(int32_t value) const {

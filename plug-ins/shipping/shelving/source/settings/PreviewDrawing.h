@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Fittings.h"
 #include "Geometry.h"
 #include "TXString.h"
 
@@ -97,6 +98,11 @@ class TopPreviewArea : public PreviewArea {
     firstV = c[1], secondH = c[3], secondV = c[4], firstH = c[0];
   }
 };
+
+// A fitting's symbol seen from the front, placed with the fitting's matrix,
+// and how far the symbol reaches below its origin there.
+YDRectangle2D GetFittingFrontArea(const Fitting& fitting);
+double GetFittingFrontExtent(const Fitting& fitting);
 
 // ---- pop-up models of the 3D preview ----
 

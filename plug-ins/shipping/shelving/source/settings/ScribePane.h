@@ -58,6 +58,15 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   SectionSelectionModel* fSelection = nullptr;
 };
 
+// The scribe presenter of a dialog that shows no scribe view: it fills
+// nothing; closing still tidies the model as the base does.
+class NullScribePresenter : public FurnitureSettingsScribePresenter {
+ public:
+  using FurnitureSettingsScribePresenter::FurnitureSettingsScribePresenter;
+  void UpdateView() override {}
+  void OnModelChanged(const PresenterUpdateNotice&) override {}
+};
+
 class FurnitureSettingsScribeView : public DialogView, public IFurnitureSettingsScribeView, public IRoutedView {
  public:
   FurnitureSettingsScribeView(ViewBasedDialog& dialog, FurnitureSettingsScribePresenter* presenter);

@@ -175,10 +175,9 @@ void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
     else
       fPane.AddFirstGroupControl(*fDimensions->GetMainControl());
   }
-  if (fDesign) {
-    fDesign->ArrangeControls();
-    if (fDimensions) fDimensions->AddViewBelow(*fDesign, 0, 0);
-  }
+  // The shelf's left column has no corpus design view below the dimensions:
+  // it is arranged but not placed.
+  if (fDesign) fDesign->ArrangeControls();
   if (fPreview) {
     fPreview->ArrangeControls();
     if (fDimensions) fDimensions->AddViewToRight(*fPreview, 4, 0);
@@ -226,9 +225,19 @@ std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
   // The shelf back pane lays itself out before the plinth pane.
   DialogView* scribe = ShowsScribeView() ? fScribeView : nullptr;
   DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fFrontView, fPartView, scribe, fKindView, plinth})
+  DialogView* part = ShowsPartView() ? fPartView : nullptr;
+  DialogView* kind = ShowsKindView() ? fKindView : nullptr;
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fFrontView, part, scribe, kind, plinth})
     if (v) column.push_back(v);
   return column;
+}
+
+void FurnitureSettingsDialog::AlignPlinthRightEdges(uint16_t group, int16_t mode) {
+  if (fPlinthView && ShowsPlinthView()) fPlinthView->AlignRightEdges(group, mode);
+}
+
+void FurnitureSettingsDialog::SetPlinthEdgeBindings(bool l, bool r, bool t, bool b) {
+  if (fPlinthView && ShowsPlinthView()) fPlinthView->SetEdgeBindings(l, r, t, b);
 }
 
 bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
@@ -242,6 +251,9 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
     return false;
   for (DialogView* v : SettingsColumn())
     if (!v->CreateControls(dialog)) return false;
+  // A kind whose column goes without the part view still makes its
+  // controls; they are only not placed.
+  if (fPartView && !ShowsPartView() && !fPartView->CreateControls(dialog)) return false;
   if (fPreviewView && !fPreviewView->CreateControls(dialog)) return false;
   if (fAttributesView && !fAttributesView->CreateControls(dialog)) return false;
   if (fBackDetailsView ? !fBackDetailsView->CreateControls(dialog) : !fBackDetailsPane.CreateControl(dialog, 0))
@@ -351,9 +363,10 @@ void FurnitureSettingsDialog::SetHelpTexts() {
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
   DialogView* scribe = ShowsScribeView() ? fScribeView : nullptr;
   DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
+  DialogView* kind = ShowsKindView() ? fKindView : nullptr;
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
                                                           fPartView, fPreviewView, fMaterialManagerView, scribe, plinth,
-                                                          fAttributesView, fKindView, fFrontView,
+                                                          fAttributesView, kind, fFrontView,
                                                           fBackDetailsView, fPlinthScribeDetailsView})
     if (v) v->SetHelpTexts();
 }
@@ -420,7 +433,7 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fMaterialManagerView && fMaterialManagerView->RouteEvent(controlID, eventData)) return;
   if (fScribeView && ShowsScribeView() && fScribeView->RouteEvent(controlID, eventData)) return;
   if (fPlinthView && ShowsPlinthView() && fPlinthView->RouteEvent(controlID, eventData)) return;
-  if (fKindView && fKindView->RouteEvent(controlID, eventData)) return;
+  if (fKindView && ShowsKindView() && fKindView->RouteEvent(controlID, eventData)) return;
   if (fFrontView && fFrontView->RouteEvent(controlID, eventData)) return;
   if (fAttributesView && fAttributesView->RouteEvent(controlID, eventData)) return;
   for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView})
@@ -553,6 +566,70 @@ std::unique_ptr<FurnitureSettingsShelfBackView> ShelfSettingsDialogComponents::C
   return std::make_unique<ShelfSettingsShelfBackView>(dialog, presenter);
 }
 
+CupboardSettingsDialogComponents::CupboardSettingsDialogComponents() = default;
+CupboardSettingsDialogComponents::CupboardSettingsDialogComponents(FurnitureModel& model,
+                                                                   IFurnitureFittingsModel* fittings) {
+  Build(model, false, fittings);
+}
+CupboardSettingsDialogComponents::~CupboardSettingsDialogComponents() = default;
+
+WardrobeSettingsDialogComponents::WardrobeSettingsDialogComponents() = default;
+WardrobeSettingsDialogComponents::WardrobeSettingsDialogComponents(FurnitureModel& model,
+                                                                   IFurnitureFittingsModel* fittings) {
+  Build(model, false, fittings);
+}
+WardrobeSettingsDialogComponents::~WardrobeSettingsDialogComponents() = default;
+
+std::unique_ptr<FurnitureSettingsDialog> CupboardSettingsDialogComponents::CreateDialog(
+    FurnitureSettingsDialogPresenter* presenter) {
+  return std::make_unique<CupboardSettingsDialog>(presenter);
+}
+
+std::unique_ptr<FurnitureSettingsShelfBackView> CupboardSettingsDialogComponents::CreateKindView(
+    ViewBasedDialog& dialog, FurnitureSettingsShelfBackPresenter* presenter) {
+  return std::make_unique<CupboardWardrobeShelfBackView>(dialog, presenter);
+}
+
+std::unique_ptr<FurnitureSettingsSectionView> CupboardSettingsDialogComponents::CreateSectionView(
+    ViewBasedDialog& dialog, FurnitureSettingsSectionPresenter* presenter) {
+  return std::make_unique<CupboardSettingsSectionView>(dialog, presenter);
+}
+
+std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CupboardSettingsDialogComponents::CreatePreviewPresenter(
+    FurnitureModel& model) {
+  return std::make_unique<CupboardSettingsPreviewPresenter>(model);
+}
+
+std::unique_ptr<FurnitureSettingsScribePresenter> CupboardSettingsDialogComponents::CreateScribePresenter(
+    FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+  return std::make_unique<NullScribePresenter>(model, fittings);
+}
+
+std::unique_ptr<FurnitureSettingsDialog> WardrobeSettingsDialogComponents::CreateDialog(
+    FurnitureSettingsDialogPresenter* presenter) {
+  return std::make_unique<WardrobeSettingsDialog>(presenter);
+}
+
+std::unique_ptr<FurnitureSettingsShelfBackView> WardrobeSettingsDialogComponents::CreateKindView(
+    ViewBasedDialog& dialog, FurnitureSettingsShelfBackPresenter* presenter) {
+  return std::make_unique<CupboardWardrobeShelfBackView>(dialog, presenter);
+}
+
+std::unique_ptr<FurnitureSettingsSectionView> WardrobeSettingsDialogComponents::CreateSectionView(
+    ViewBasedDialog& dialog, FurnitureSettingsSectionPresenter* presenter) {
+  return std::make_unique<WardrobeSettingsSectionView>(dialog, presenter);
+}
+
+std::unique_ptr<FurnitureSettingsSectionView> FurnitureSettingsDialogComponents::CreateSectionView(
+    ViewBasedDialog& dialog, FurnitureSettingsSectionPresenter* presenter) {
+  return std::make_unique<FurnitureSettingsSectionView>(dialog, presenter);
+}
+
+std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> FurnitureSettingsDialogComponents::CreatePreviewPresenter(
+    FurnitureModel& model) {
+  return std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model);
+}
+
 // ---- the assembly ----
 
 void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings) {
@@ -565,7 +642,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
   fSectionPresenter = std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
   fPartPresenter = std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection);
-  fPreviewPresenter = std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model);
+  fPreviewPresenter = CreatePreviewPresenter(model);
   fSymbols = CreateSymbolDefinition(model);
   fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   FurnitureSettingsDialog& d = *fDialog;
@@ -586,10 +663,10 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSwapControllerView = std::make_unique<FurnitureSettingsSwapControllerView>(d, fSwapPresenter.get());
   fSwapView = std::make_unique<FurnitureSettingsSwapView>();
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
-  fDesignView = std::make_unique<CorpusDesignView>(fDesignPresenter.get(), d);
+  fDesignView = std::make_unique<ShelfCorpusDesignView>(fDesignPresenter.get(), d);
   fGeneralPane = std::make_unique<ShelfSettingsGeneralSwapPaneView>(d, fDimensionView.get(), fDesignView.get(),
                                                                     fSymbolPreviewView.get());
-  fSectionView = std::make_unique<FurnitureSettingsSectionView>(d, fSectionPresenter.get());
+  fSectionView = CreateSectionView(d, fSectionPresenter.get());
   fPartView = CreatePartView(fPartPresenter.get(), d);
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
   fMaterialPaneView = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, fMaterialPanePresenter.get());

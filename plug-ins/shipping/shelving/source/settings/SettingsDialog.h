@@ -213,6 +213,14 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // creates, places, aligns and helps none of their controls.
   virtual bool ShowsScribeView() const { return true; }
   virtual bool ShowsPlinthView() const { return true; }
+  // Whether the column places the part view (a kind without it still makes
+  // its controls) and shows the kind's own view.
+  virtual bool ShowsPartView() const { return true; }
+  virtual bool ShowsKindView() const { return true; }
+  // The plinth view's place in an alignment group and its edge bindings,
+  // for the kinds whose plinth view closes the settings column.
+  void AlignPlinthRightEdges(uint16_t group, int16_t mode);
+  void SetPlinthEdgeBindings(bool l, bool r, bool t, bool b);
 
   FurnitureSettingsDialogPresenter* Presenter() { return fPresenter; }
 
@@ -249,6 +257,26 @@ class ShelfSettingsDialog : public FurnitureSettingsDialog {
  public:
   explicit ShelfSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
       : FurnitureSettingsDialog(presenter, TXString("ShelfSettingsDialog")) {}
+};
+
+// The cupboard's settings column: the section, the front below it and the
+// plinth below that; no part, scribe or kind view.
+class CupboardSettingsDialog : public FurnitureSettingsDialog {
+ public:
+  explicit CupboardSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
+      : FurnitureSettingsDialog(presenter, TXString("CupboardSettingsDialog")) {}
+  bool ShowsScribeView() const override { return false; }
+  bool ShowsPartView() const override { return false; }
+  bool ShowsKindView() const override { return false; }
+};
+
+// The wardrobe's settings column: section, part, front, scribe and plinth;
+// no kind view.
+class WardrobeSettingsDialog : public FurnitureSettingsDialog {
+ public:
+  explicit WardrobeSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
+      : FurnitureSettingsDialog(presenter, TXString("WardrobeSettingsDialog")) {}
+  bool ShowsKindView() const override { return false; }
 };
 
 // ---- one run: the components factory ----
@@ -306,6 +334,9 @@ class FurnitureSettingsDialogComponents {
   YDFurniturePluginObjectUpdater& Updater() { return *fUpdater; }
   GeneralDimensionView& DimensionView() { return *fDimensionView; }
   ShelfSettingsPartView& PartView() { return *fPartView; }
+  FurnitureSettingsSectionView& SectionView() { return *fSectionView; }
+  ShelfWardrobeSettingsPreviewPresenter& PreviewPresenter() { return *fPreviewPresenter; }
+  CorpusDesignView& DesignView() { return *fDesignView; }
   FurnitureSettingsPartPresenter& PartPresenter() { return *fPartPresenter; }
   BackDetailsSwapPaneView& BackPageView() { return *fBackPageView; }
   PlinthScribeDetailsSwapPaneView& DetailsPaneView() { return *fDetailsPaneView; }
@@ -342,6 +373,9 @@ class FurnitureSettingsDialogComponents {
                                                                   FurnitureSettingsFrontPresenter* presenter);
   virtual std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                                 ViewBasedDialog& dialog);
+  virtual std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
+                                                                          FurnitureSettingsSectionPresenter* presenter);
+  virtual std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model);
   // Panes 3 and 4. The shelf family's views take the control IDs of the
   // real ones but show nothing; a kind that shows them also gives their
   // previews the symbol definition.
@@ -486,6 +520,43 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
+};
+
+// The cupboard's and the wardrobe's dialogs (kinds 4 and 3). The module
+// registers neither kind; they open from the tests.
+class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponents {
+ public:
+  CupboardSettingsDialogComponents();
+  explicit CupboardSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
+  ~CupboardSettingsDialogComponents() override;
+  int32_t FurnitureKind() const override { return 4; }
+  int16_t GetContextualHelpIndex() const override { return 4; }
+
+ protected:
+  std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
+                                                                 FurnitureSettingsShelfBackPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
+                                                                  FurnitureSettingsSectionPresenter* presenter) override;
+  std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
+  std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
+                                                                          IFurnitureFittingsModel* fittings) override;
+};
+
+class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponents {
+ public:
+  WardrobeSettingsDialogComponents();
+  explicit WardrobeSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
+  ~WardrobeSettingsDialogComponents() override;
+  int32_t FurnitureKind() const override { return 3; }
+  int16_t GetContextualHelpIndex() const override { return 3; }
+
+ protected:
+  std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
+                                                                 FurnitureSettingsShelfBackPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
+                                                                  FurnitureSettingsSectionPresenter* presenter) override;
 };
 
 // The shelf's settings dialog on a placed shelf (ShelfSettingsDialogStarter's

@@ -667,12 +667,18 @@ bool FurnitureSettingsSectionView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   return fHeader.CreateControl(dialog, Text(kDialogTexts, 6), true) &&
          fColumnCountLabel.CreateControl(dialog, Text(kDialogTexts, 4), -1) &&
-         fColumnCount.CreateControl(dialog, 0, 15) &&
-         fBoxCountLabel.CreateControl(dialog, Text(kDialogTexts, 5), -1) && fBoxCount.CreateControl(dialog, 0, 15) &&
+         fColumnCount.CreateControl(dialog, 0, 15) && CreateBoxCountRow(dialog) &&
          fColumnWidthLabel.CreateControl(dialog, Text(kDialogTexts, 38), -1) &&
          fColumnWidthMode.CreateControl(dialog, 24, false, 0) &&
-         fColumnWidth.CreateControl(dialog, 0, 15, kDimension) &&
-         fBoxHeightLabel.CreateControl(dialog, Text(kDialogTexts, 40), -1) &&
+         fColumnWidth.CreateControl(dialog, 0, 15, kDimension) && CreateBoxHeightRow(dialog);
+}
+
+bool FurnitureSettingsSectionView::CreateBoxCountRow(YDDialog* dialog) {
+  return fBoxCountLabel.CreateControl(dialog, Text(kDialogTexts, 5), -1) && fBoxCount.CreateControl(dialog, 0, 15);
+}
+
+bool FurnitureSettingsSectionView::CreateBoxHeightRow(YDDialog* dialog) {
+  return fBoxHeightLabel.CreateControl(dialog, Text(kDialogTexts, 40), -1) &&
          fBoxHeightMode.CreateControl(dialog, 24, false, 0) && fBoxHeight.CreateControl(dialog, 0, 15, kDimension);
 }
 
@@ -682,22 +688,44 @@ void FurnitureSettingsSectionView::ArrangeControls() {
   fDialog->AddRightControl(fColumnCountLabel, fColumnCount, 0, 0);
   fDialog->AddBelowControl(fColumnCountLabel, fColumnWidthMode, 0, 0);
   fDialog->AddRightControl(fColumnWidthMode, fColumnWidth, 0, 0);
+  ArrangeBoxCountRow();
+  ArrangeBoxHeightRow();
+}
+
+void FurnitureSettingsSectionView::ArrangeBoxCountRow() {
   fDialog->AddBelowControl(fColumnWidthMode, fBoxCountLabel, 0, 0);
   fDialog->AddRightControl(fBoxCountLabel, fBoxCount, 0, 0);
+}
+
+void FurnitureSettingsSectionView::ArrangeBoxHeightRow() {
   fDialog->AddBelowControl(fBoxCountLabel, fBoxHeightMode, 0, 0);
   fDialog->AddRightControl(fBoxHeightMode, fBoxHeight, 0, 0);
 }
 
 void FurnitureSettingsSectionView::AlignColumnEdges(uint16_t group, int16_t mode) {
-  if (!fDialog || !gSDK) return;
-  for (YDControl* c : std::initializer_list<YDControl*>{&fColumnCount, &fBoxCount, &fColumnWidth, &fBoxHeight})
-    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+  AlignColumnEdge(fColumnCount, group, mode);
+  AlignBoxCountRow(group, mode);
+  AlignColumnEdge(fColumnWidth, group, mode);
+  AlignBoxHeightRow(group, mode);
+}
+
+void FurnitureSettingsSectionView::AlignColumnEdge(YDControl& control, uint16_t group, int16_t mode) {
+  if (fDialog && gSDK) gSDK->AlignControlEdge(fDialog->GetDialogID(), control.GetControlID(), int16_t(group), mode);
 }
 
 void FurnitureSettingsSectionView::SetHelpTexts() {
-  const std::pair<YDControl*, int16_t> help[] = {{&fColumnCount, 1},    {&fBoxCount, 10},  {&fColumnWidthMode, 8},
-                                                 {&fColumnWidth, 6},    {&fBoxHeightMode, 9}, {&fBoxHeight, 7}};
-  for (const auto& [control, index] : help) control->SetHelpText(Text(kSectionHelpTexts, index));
+  fColumnCount.SetHelpText(Text(kSectionHelpTexts, 1));
+  SetBoxCountRowHelpTexts();
+  fColumnWidthMode.SetHelpText(Text(kSectionHelpTexts, 8));
+  fColumnWidth.SetHelpText(Text(kSectionHelpTexts, 6));
+  SetBoxHeightRowHelpTexts();
+}
+
+void FurnitureSettingsSectionView::SetBoxCountRowHelpTexts() { fBoxCount.SetHelpText(Text(kSectionHelpTexts, 10)); }
+
+void FurnitureSettingsSectionView::SetBoxHeightRowHelpTexts() {
+  fBoxHeightMode.SetHelpText(Text(kSectionHelpTexts, 9));
+  fBoxHeight.SetHelpText(Text(kSectionHelpTexts, 7));
 }
 
 void FurnitureSettingsSectionView::SetColumnWidthModes(const TXStringArray& texts) { Replace(fColumnWidthMode, texts); }
@@ -1230,10 +1258,28 @@ void FurnitureSettingsPreviewPresenter::DrawHandle(const FurnitureFitting& handl
     PreviewRect r;
     r.minV = std::min(a.V(), b.V()), r.maxV = std::max(a.V(), b.V());
     r.minH = std::min(a.H(), b.H()), r.maxH = std::max(a.H(), b.H());
-    fView->DrawSymbolPreview(gSDK->GetObjectInternalIndex(symbol), r, 7);
+    HandleSymbolPreview(*fView, r).Draw(gSDK->GetObjectInternalIndex(symbol));
   }
   if (!temporary.IsEmpty())
     if (KDObjectHandle copy = gSDK->GetNamedObject(temporary)) gSDK->DeleteObjectWithFlags(copy, 1, 1);
+}
+
+void FurnitureSettingsPreviewPresenter::DrawLeg(const YDRectangle2D& area, double dx, double dy) {
+  if (!gSDK || !fView) return;
+  const PlinthModel* plinth = fModel.GetPlinthModel();
+  const TXString name = plinth ? plinth->GetLegSymbolName() : TXString();
+  KDObjectHandle symbol = name.IsEmpty() ? nullptr : gSDK->GetNamedObject(name);
+  if (!symbol || gSDK->GetHandleType(symbol) != 16) return;
+  const PreviewPoint a = ToPixel(YDPoint2D(area.GetLeft(), area.GetTop()));
+  const PreviewPoint b = ToPixel(YDPoint2D(area.GetRight(), area.GetBottom()));
+  const double s = Scale();
+  const double across = std::floor(dx * s + 0.5);
+  const double height = std::abs(a.V() - b.V());
+  const double down = height + std::floor(2 * dy * s + 0.5);
+  PreviewRect r;
+  r.minV = ClampToPreview(std::min(a.V(), b.V()) + down), r.maxV = ClampToPreview(std::max(a.V(), b.V()) + down);
+  r.minH = ClampToPreview(std::min(a.H(), b.H()) + across), r.maxH = ClampToPreview(std::max(a.H(), b.H()) + across);
+  LegSymbolPreview(*fView, r).Draw(gSDK->GetObjectInternalIndex(symbol));
 }
 
 void FurnitureSettingsPreviewPresenter::FillHighlights(const std::vector<YDPolygon2D>& outlines) {
@@ -1280,7 +1326,9 @@ void FurnitureSettingsPreviewPresenter::Draw() {
     else
       FillHighlights(fModel.GetColumnOutlines(fShared->GetSelectedColumns()));
   }
-  // 3: the boards.
+  // 3: the legs, then the boards.
+  fModel.RaiseFittingsByPlinth(legs);
+  legs.DrawFittingsAsLegs(*this);
   for (const auto* list : {&boards, &shelves, &scribe, &plinth})
     for (size_t i = 0; i < list->size(); ++i) DrawFilledPart((*list)[i]->GetOutline());
   // 4: door fronts, then drawer fronts (of whole columns, then of boxes),
@@ -1309,8 +1357,7 @@ void FurnitureSettingsPreviewPresenter::Draw() {
   fModel.CreateDrawerParts(fronts, frontFittings);
   // 5: the handles.
   fModel.RaiseFittingsByPlinth(frontFittings);
-  for (const auto& fitting : frontFittings)
-    if (fitting) DrawHandle(*fitting);
+  frontFittings.DrawFittingsAsHandles(*this);
   // 6: picked vertical elements and the board on top.
   if (fShared) {
     FillHighlights(fModel.GetElementOutlines(fShared->GetSelectedCorpusElements()));

@@ -219,8 +219,8 @@ class CorpusDesignView : public DialogView, public ICorpusDesignView, public IRo
   void SelectBottomChoice(int32_t index) override { fBottomChoice.SelectItem(int16_t(index)); }
   void SetBottomChoices(const TXStringArray& texts) override;
   bool RouteEvent(TControlID id, int32_t eventData) override;
-  TControlID TopChoiceID() const { return fTopChoice.GetControlID(); }
-  TControlID BottomChoiceID() const { return fBottomChoice.GetControlID(); }
+  virtual TControlID TopChoiceID() const { return fTopChoice.GetControlID(); }
+  virtual TControlID BottomChoiceID() const { return fBottomChoice.GetControlID(); }
 
  private:
   YDHeaderBoxCtrl fGroup;
@@ -229,6 +229,25 @@ class CorpusDesignView : public DialogView, public ICorpusDesignView, public IRo
   YDRightStaticTextCtrl fBottomLabel;
   YDFC::YDUI::YDPullDownMenuCtrl fBottomChoice;
   CorpusDesignPresenter* fPresenter;
+};
+
+// The shelf's corpus design view: built like the full one so that its
+// presenter works, but it creates, places and answers nothing.
+class ShelfCorpusDesignView : public CorpusDesignView {
+ public:
+  using CorpusDesignView::CorpusDesignView;
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void SetHelpTexts() override {}
+  void SelectTopChoice(int32_t) override {}
+  void SetTopChoices(const TXStringArray&) override {}
+  void SelectBottomChoice(int32_t) override {}
+  void SetBottomChoices(const TXStringArray&) override {}
+  bool RouteEvent(TControlID, int32_t) override { return false; }
+  TControlID TopChoiceID() const override { return 0; }
+  TControlID BottomChoiceID() const override { return 0; }
 };
 
 // ---- sections ----
@@ -345,9 +364,21 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   TControlID ColumnWidthModeID() const { return fColumnWidthMode.GetControlID(); }
   TControlID ColumnWidthID() const { return fColumnWidth.GetControlID(); }
   TControlID BoxHeightModeID() const { return fBoxHeightMode.GetControlID(); }
-  TControlID BoxHeightID() const { return fBoxHeight.GetControlID(); }
+  virtual TControlID BoxHeightID() const { return fBoxHeight.GetControlID(); }
+
+ protected:
+  // The box-count row and the box-height row, which a kind may go without.
+  virtual bool CreateBoxCountRow(YDFC::YDUI::YDDialog* dialog);
+  virtual bool CreateBoxHeightRow(YDFC::YDUI::YDDialog* dialog);
+  virtual void ArrangeBoxCountRow();
+  virtual void ArrangeBoxHeightRow();
+  virtual void AlignBoxCountRow(uint16_t group, int16_t mode) { AlignColumnEdge(fBoxCount, group, mode); }
+  virtual void AlignBoxHeightRow(uint16_t group, int16_t mode) { AlignColumnEdge(fBoxHeight, group, mode); }
+  virtual void SetBoxCountRowHelpTexts();
+  virtual void SetBoxHeightRowHelpTexts();
 
  private:
+  void AlignColumnEdge(YDFC::YDUI::YDControl& control, uint16_t group, int16_t mode);
   void Focus(TControlID id);
   ViewBasedDialog& fOwner;
   YDHeaderBoxCtrl fHeader;
@@ -362,6 +393,40 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   YDFC::YDUI::YDPullDownMenuCtrl fBoxHeightMode;
   YDFC::YDUI::YDEditRealCtrl fBoxHeight;
   FurnitureSettingsSectionPresenter* fPresenter;
+};
+
+// The cupboard's section view: no box-count row and no box-height row; the
+// header, the column rows and the presenter link are the base's.
+class CupboardSettingsSectionView : public FurnitureSettingsSectionView {
+ public:
+  using FurnitureSettingsSectionView::FurnitureSettingsSectionView;
+  void SetBoxCount(int32_t) override {}
+  void FocusBoxCount() override {}
+  void EnableBoxCount(bool) override {}
+  void SelectBoxHeightMode(int32_t) override {}
+  void SetBoxHeightModes(const TXStringArray&) override {}
+  void EnableBoxHeightMode(bool) override {}
+  void SetBoxHeight(double) override {}
+  void SetBoxHeightText(const TXString&) override {}
+  void FocusBoxHeight() override {}
+  void EnableBoxHeight(bool) override {}
+  TControlID BoxHeightID() const override { return 0; }
+
+ protected:
+  bool CreateBoxCountRow(YDFC::YDUI::YDDialog*) override { return true; }
+  bool CreateBoxHeightRow(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeBoxCountRow() override {}
+  void ArrangeBoxHeightRow() override {}
+  void AlignBoxCountRow(uint16_t, int16_t) override {}
+  void AlignBoxHeightRow(uint16_t, int16_t) override {}
+  void SetBoxCountRowHelpTexts() override {}
+  void SetBoxHeightRowHelpTexts() override {}
+};
+
+// The wardrobe's section view goes without the same two rows.
+class WardrobeSettingsSectionView : public CupboardSettingsSectionView {
+ public:
+  using CupboardSettingsSectionView::CupboardSettingsSectionView;
 };
 
 // ---- parts ----
@@ -493,7 +558,33 @@ class IFurnitureSettingsPreviewView {
   virtual void DrawSymbolPreview(int32_t symbolIndex, const PreviewRect& rect, int16_t option) = 0;
 };
 
-class FurnitureSettingsPreviewPresenter : public DialogPresenter {
+// A handle or leg symbol drawn into its rectangle of the preview, through
+// the host's symbol drawing with the option of its kind.
+class SymbolPreview {
+ public:
+  SymbolPreview(IFurnitureSettingsPreviewView& view, const PreviewRect& rect) : fView(view), fRect(rect) {}
+  virtual ~SymbolPreview() = default;
+  virtual void Draw(int32_t symbol) = 0;
+
+ protected:
+  void Render(int32_t symbol, int16_t option) { fView.DrawSymbolPreview(symbol, fRect, option); }
+
+ private:
+  IFurnitureSettingsPreviewView& fView;
+  PreviewRect fRect;
+};
+class HandleSymbolPreview : public SymbolPreview {
+ public:
+  using SymbolPreview::SymbolPreview;
+  void Draw(int32_t symbol) override { Render(symbol, 7); }
+};
+class LegSymbolPreview : public SymbolPreview {
+ public:
+  using SymbolPreview::SymbolPreview;
+  void Draw(int32_t symbol) override { Render(symbol, 3); }
+};
+
+class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFrontPreviewCreator {
  public:
   explicit FurnitureSettingsPreviewPresenter(FurnitureModel& model) : fModel(model) {}
   void SetSelections(SectionSelectionModel* shared, SectionSelectionModel* hover) {
@@ -521,6 +612,13 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter {
   virtual void ToggleVerticalElement(int32_t element, SectionSelectionModel& selection);
   virtual void PickOnlyVerticalElement(int32_t element, SectionSelectionModel& selection);
 
+  void DrawFilledPart(const YDPolygon2D& polygon) override;
+  void DrawPartOutline(const YDPolygon2D& polygon) override;
+  // A leg of the plinth as the plinth's leg symbol; nothing without it.
+  void DrawLeg(const YDRectangle2D& area, double dx, double dy) override;
+  // A handle fitting as its symbol's preview, where it sits on the front.
+  void DrawHandle(const FurnitureFitting& handle) override;
+
   // Pixels per millimetre for the client area.
   double Scale();
   PreviewPoint ToPixel(const YDPoint2D& p);
@@ -528,12 +626,8 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter {
 
  protected:
   void PickAt(const PreviewMouseEvent& event, SectionSelectionModel& selection);
-  void DrawFilledPart(const YDPolygon2D& polygon);
-  void DrawPartOutline(const YDPolygon2D& polygon);
   // A front leaf's outline, or its open opening symbol.
   void DrawOpen(const YDPolygon2D& polygon);
-  // A handle fitting as its symbol's preview, where it sits on the front.
-  void DrawHandle(const FurnitureFitting& handle);
   void FillHighlights(const std::vector<YDPolygon2D>& outlines);
   void FrameHover(const std::vector<YDPolygon2D>& outlines);
   PreviewOutline Convert(const YDPolygon2D& polygon);
@@ -554,6 +648,15 @@ class ShelfWardrobeSettingsPreviewPresenter : public FurnitureSettingsPreviewPre
   using FurnitureSettingsPreviewPresenter::FurnitureSettingsPreviewPresenter;
   bool IsHorizontalBoardAt(const PreviewMouseEvent&) override { return false; }
   void SetHorizontalBoard(const TopBottomShelfSelection&, SectionSelectionModel&) override {}
+};
+
+// The cupboard's preview picks columns and boxes as the shelf's does, but
+// never a corpus side or a partition.
+class CupboardSettingsPreviewPresenter : public ShelfWardrobeSettingsPreviewPresenter {
+ public:
+  using ShelfWardrobeSettingsPreviewPresenter::ShelfWardrobeSettingsPreviewPresenter;
+  void ToggleVerticalElement(int32_t, SectionSelectionModel&) override {}
+  void PickOnlyVerticalElement(int32_t, SectionSelectionModel&) override {}
 };
 
 class FurnitureSettingsPreviewView;

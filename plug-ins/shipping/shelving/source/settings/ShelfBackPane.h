@@ -63,4 +63,16 @@ class ShelfSettingsShelfBackView : public FurnitureSettingsShelfBackView {
   using FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView;
 };
 
+// The cupboard's and the wardrobe's kind view: the box and the check button
+// are made and placed as the base does, but the presenter's calls reach
+// nothing and no event is taken.
+class CupboardWardrobeShelfBackView : public FurnitureSettingsShelfBackView {
+ public:
+  using FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView;
+  void SetHasBackChecked(bool) override {}
+  void ShowHasBack(bool) override {}
+  void EnableHasBack(bool) override {}
+  bool RouteEvent(TControlID, int32_t) override { return false; }
+};
+
 }  // namespace Shelving

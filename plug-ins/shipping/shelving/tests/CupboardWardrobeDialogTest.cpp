@@ -1,0 +1,108 @@
+// The cupboard's and the wardrobe's settings dialogs, which the module
+// builds but does not register: their settings columns, the section view
+// without box rows, the kind view that takes no calls, and the cupboard's
+// preview that picks no side or partition; and the shelf's general pane,
+// whose corpus design view shows nothing.
+#include <string>
+
+#include "FurnitureModel.h"
+#include "SettingsDialog.h"
+#include "ShelvingFixture.h"
+#include "StringResLoader.h"
+#include "ydhost/UI.h"
+
+using namespace Shelving;
+
+namespace {
+
+class CupboardWardrobeDialogTest : public ShelvingTest {
+ protected:
+  static bool Has(const ydhost::UIDialog& d, TControlID id) { return id != 0 && d.Find(int32_t(id)) != nullptr; }
+  static bool HasText(const ydhost::UIDialog& d, const std::string& text) {
+    for (const auto& c : d.controls)
+      if (TXString(c->text).GetStdString() == text) return true;
+    return false;
+  }
+};
+
+TEST_F(CupboardWardrobeDialogTest, TheCupboardsColumnHasNoBoxRowsPartOrScribe) {
+  FurnitureModel model(900, 1800, 400);
+  model.SetColumnCount(2);
+  CupboardSettingsDialogComponents components(model);
+  EXPECT_EQ(components.FurnitureKind(), 4);
+  const FurnitureSettingsSectionView& section = components.SectionView();
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->errors.empty());
+  EXPECT_TRUE(Has(*d, section.ColumnCountID()));
+  EXPECT_TRUE(Has(*d, section.ColumnWidthID()));
+  EXPECT_FALSE(Has(*d, section.BoxCountID()));
+  EXPECT_FALSE(Has(*d, section.BoxHeightModeID()));
+  EXPECT_EQ(section.BoxHeightID(), 0);
+  // The front view follows the section view directly.
+  const ydhost::UIControl* front = d->Find(int32_t(components.FrontView().GetMainControl()->GetControlID()));
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(front->reference, int32_t(const_cast<FurnitureSettingsSectionView&>(section).GetMainControl()->GetControlID()));
+  // The part view's controls are made but not placed in the column.
+  const ydhost::UIControl* part = d->Find(int32_t(components.PartView().GetMainControl()->GetControlID()));
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->placement, ydhost::UIPlacement::None);
+  EXPECT_FALSE(HasText(*d, StringResLoader::GetLoader(11005)->LoadString(72).GetStdString()));
+}
+
+TEST_F(CupboardWardrobeDialogTest, TheWardrobeKeepsItsPartAndScribeButNoBoxRows) {
+  FurnitureModel model(900, 1800, 400);
+  WardrobeSettingsDialogComponents components(model);
+  EXPECT_EQ(components.FurnitureKind(), 3);
+  const FurnitureSettingsSectionView& section = components.SectionView();
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->errors.empty());
+  EXPECT_TRUE(Has(*d, section.ColumnCountID()));
+  EXPECT_FALSE(Has(*d, section.BoxCountID()));
+  EXPECT_TRUE(Has(*d, components.PartView().GetMainControl()->GetControlID()));
+  // The kind view's box (25) is not in the column.
+  EXPECT_FALSE(Has(*d, 25));
+}
+
+// The shelf's general pane keeps its corpus design presenter but shows no
+// design control; the shelf's section view has both box rows.
+TEST_F(CupboardWardrobeDialogTest, TheShelfsGeneralPaneHasNoCorpusDesignControls) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const FurnitureSettingsSectionView& section = components.SectionView();
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->errors.empty());
+  EXPECT_FALSE(HasText(*d, StringResLoader::GetLoader(11005)->LoadString(72).GetStdString()));
+  EXPECT_FALSE(HasText(*d, StringResLoader::GetLoader(11005)->LoadString(71).GetStdString()));
+  EXPECT_EQ(components.DesignView().TopChoiceID(), 0);
+  EXPECT_TRUE(Has(*d, section.BoxCountID()));
+  EXPECT_TRUE(Has(*d, section.BoxHeightID()));
+}
+
+// A side or a partition is never picked in the cupboard's preview, where the
+// shelf's preview picks it.
+TEST_F(CupboardWardrobeDialogTest, TheCupboardsPreviewPicksColumnsButNoSides) {
+  FurnitureModel model(1000, 2000, 400);
+  model.SetColumnCount(2);
+  SectionSelectionModel cupboardPick, cupboardHover, shelfPick, shelfHover;
+  CupboardSettingsPreviewPresenter cupboard(model);
+  ShelfWardrobeSettingsPreviewPresenter shelf(model);
+  cupboard.SetSelections(&cupboardPick, &cupboardHover);
+  shelf.SetSelections(&shelfPick, &shelfHover);
+  cupboard.ToggleVerticalElement(0, cupboardPick);
+  shelf.ToggleVerticalElement(0, shelfPick);
+  EXPECT_TRUE(cupboardPick.GetSelectedCorpusElements().empty());
+  EXPECT_FALSE(shelfPick.GetSelectedCorpusElements().empty());
+  cupboard.PickOnlyVerticalElement(1, cupboardPick);
+  EXPECT_TRUE(cupboardPick.GetSelectedCorpusElements().empty());
+}
+
+}  // namespace
