@@ -287,6 +287,17 @@ TEST_F(PurgeTest, ARestrictedDocumentARefusedPurgeAndCancelChangeNothing) {
             std::string::npos);
 }
 
+// The dialog hands the host help for every item 1 to 17 (15 included), and
+// the purge's undo event carries no name of its own.
+TEST_F(PurgeTest, HelpForEveryItemAndAnUnnamedUndoEvent) {
+  const size_t help = host.Log().Count("SetHelpText"), named = host.Log().Count("NameUndoEvent"),
+               undo = host.Log().Count("BeginUndoEvent");
+  Purge("click 17; ok");
+  EXPECT_EQ(host.Log().Count("SetHelpText") - help, 17u);
+  EXPECT_EQ(host.Log().Count("BeginUndoEvent") - undo, 1u);
+  EXPECT_EQ(host.Log().Count("NameUndoEvent"), named);
+}
+
 TEST_F(PurgeTest, NothingTickedStillClosesTheBatchAndRefreshes) {
   Run("new-layer Empty\nnew-resource class Unused");
   Purge("click 17; ok");

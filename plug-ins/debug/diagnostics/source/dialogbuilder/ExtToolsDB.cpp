@@ -214,7 +214,7 @@ void CToolDBRenumber_EventSink::OnSetDown(bool restore, YDFC::ExtensionSupport::
 
 int32_t CToolDBRenumber_EventSink::OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) {
   if (!provider) return 0;
-  SetResult(Mode() == 1 ? provider->GetStatusB() : provider->GetStatus());
+  SetResult(Mode() == 1 ? provider->GetStatusD() : provider->GetStatus());
   return GetResult();
 }
 

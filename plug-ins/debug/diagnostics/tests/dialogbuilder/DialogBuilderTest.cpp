@@ -39,6 +39,7 @@
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
 
 #include "dialogbuilder/DialogBuilderFixture.h"
 
@@ -833,6 +834,27 @@ TEST_F(DialogBuilderTest, TheRenumberToolNumbersPicksInClickOrder) {
   Say("tool-complete");
   Say("tool-end");
   EXPECT_EQ(Data(a).id, 6);
+  violations.clear();
+}
+
+// The status the tool answers: the host's default status in the automatic
+// mode, its other status (649) in the pick mode.
+TEST_F(DialogBuilderTest, TheRenumberToolStatusFollowsItsMode) {
+  auto& tool = ydhost::Extensions::Of(host).Tool();
+  ydhost::ToolState::Of(host).status[644] = 11;
+  ydhost::ToolState::Of(host).status[645] = 22;
+  ydhost::ToolState::Of(host).status[649] = 33;
+  auto status = [&]() {
+    Yardlow::Extension::ToolMessage ask(105);
+    return tool.Send(ask);
+  };
+  Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
+  EXPECT_EQ(status(), 11);
+  Say("tool-mode 1 1");
+  EXPECT_EQ(status(), 33);
+  Say("tool-mode 1 0");
+  EXPECT_EQ(status(), 11);
+  Say("tool-end");
   violations.clear();
 }
 
