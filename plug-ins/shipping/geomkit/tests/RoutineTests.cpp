@@ -5,6 +5,7 @@
 #include "GeomkitTestHost.h"
 #include "HostRoutines.h"
 #include "Platform.h"
+#include "ydhost/Document.h"
 
 namespace {
 

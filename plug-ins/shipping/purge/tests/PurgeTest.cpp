@@ -4,6 +4,7 @@
 // cancel) and undo.
 #include "PluginCommandHost.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -290,12 +291,18 @@ TEST_F(PurgeTest, ARestrictedDocumentARefusedPurgeAndCancelChangeNothing) {
 // The dialog hands the host help for every item 1 to 17 (15 included), and
 // the purge's undo event carries no name of its own.
 TEST_F(PurgeTest, HelpForEveryItemAndAnUnnamedUndoEvent) {
-  const size_t help = host.Log().Count("SetHelpText"), named = host.Log().Count("NameUndoEvent"),
-               undo = host.Log().Count("BeginUndoEvent");
+  auto calls = [&](const char* channel, const char* name, int32_t selector) {
+    const auto& records = host.Log().Records();
+    return std::count_if(records.begin(), records.end(), [&](const ydhost::CallRecord& r) {
+      return r.channel == channel && (selector >= 0 ? r.selector == selector : r.name == name);
+    });
+  };
+  const auto help = calls("routine", "", 588), undo = calls("isdk", "ISDK::BeginUndoEvent", -1),
+             named = calls("isdk", "ISDK::NameUndoEvent", -1);
   Purge("click 17; ok");
-  EXPECT_EQ(host.Log().Count("SetHelpText") - help, 17u);
-  EXPECT_EQ(host.Log().Count("BeginUndoEvent") - undo, 1u);
-  EXPECT_EQ(host.Log().Count("NameUndoEvent"), named);
+  EXPECT_EQ(calls("routine", "", 588) - help, 17);
+  EXPECT_EQ(calls("isdk", "ISDK::BeginUndoEvent", -1) - undo, 1);
+  EXPECT_EQ(calls("isdk", "ISDK::NameUndoEvent", -1), named);
 }
 
 TEST_F(PurgeTest, NothingTickedStillClosesTheBatchAndRefreshes) {

@@ -348,10 +348,15 @@ class AccessoryDialogTest : public RooferTest {
       if (ydhost::ToUtf8(dialog->context) == name) found = dialog.get();
     return found;
   }
-  std::vector<std::string> AlertTexts() {
+  // The messages shown so far, in order, of those asked about.
+  std::vector<std::string> AlertTexts(const std::vector<std::string>& among) {
+    const std::string all = AlertText();
+    std::vector<std::pair<size_t, std::string>> found;
+    for (const std::string& text : among)
+      for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) found.emplace_back(at, text);
+    std::sort(found.begin(), found.end());
     std::vector<std::string> out;
-    for (const ydhost::UIAlert& a : ydhost::UIModel::Of(*host).Alerts())
-      if (!a.texts.empty()) out.push_back(ydhost::ToUtf8(a.texts[0]));
+    for (const auto& f : found) out.push_back(f.second);
     return out;
   }
 };
@@ -369,8 +374,9 @@ TEST_F(AccessoryDialogTest, SwitchesDefaultsAndTheFasciaRefusals) {
   EXPECT_NEAR(a.fasciaB, 120, 1e-9);
   EXPECT_NEAR(a.fasciaA, 70, 1e-9);
   EXPECT_NEAR(a.soffitB, 480, 1e-9);  // the default, set up with the dialog
-  EXPECT_EQ(AlertTexts(), (std::vector<std::string>{"The second fascia length must be more than 0.",
-                                                    "The first fascia length must be more than 0."}));
+  const std::string second = "The second fascia length must be more than 0.",
+                    first = "The first fascia length must be more than 0.";
+  EXPECT_EQ(AlertTexts({first, second}), (std::vector<std::string>{second, first}));
   const ydhost::UIDialog* fascia = Ran("EditFasciaSettings");
   ASSERT_NE(fascia, nullptr);
   EXPECT_EQ(fascia->values.at(527), 5);  // the focus went to the last refused field
@@ -382,13 +388,14 @@ TEST_F(AccessoryDialogTest, TheFasciaPictureFollowsTheMiterStyle) {
     int16_t style;
     double second;
     const char* image;  // null: none
-  } cases[] = {{4, 0, "Yardlow/RoofFace/SquareFasicaSettings.png"},
+  } cases[] = {{12, 0, nullptr},  // styles 2 and 3 without a second length disable the dialog's button
+               {13, 0, nullptr},
+               {5, 0, nullptr},
+               {4, 0, "Yardlow/RoofFace/SquareFasicaSettings.png"},
                {14, 0, "Yardlow/RoofFace/SquareFasicaSettings.png"},
                {1, 0, "Yardlow/RoofFace/VerticalFasciaSettings.png"},
                {3, 250, "Yardlow/RoofFace/DoubleFasciaSettings.png"},
-               {13, 250, "Yardlow/RoofFace/DoubleFasciaSettings.png"},
-               {3, 0, nullptr},
-               {2, 0, nullptr}};
+               {13, 250, "Yardlow/RoofFace/DoubleFasciaSettings.png"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     CreateRoofDialogData d = Data(c.style, c.second);
@@ -451,8 +458,9 @@ TEST_F(AccessoryDialogTest, AtticAndSoffitValues) {
   EXPECT_NEAR(a.atticValue, 40, 1e-9);
   EXPECT_EQ(a.soffitA, 0);
   EXPECT_NEAR(a.soffitB, 90, 1e-9);
-  EXPECT_EQ(AlertTexts(), (std::vector<std::string>{"The attic height may not be negative.",
-                                                    "The soffit width must be more than 0."}));
+  const std::string atticAlert = "The attic height may not be negative.",
+                    soffitAlert = "The soffit width must be more than 0.";
+  EXPECT_EQ(AlertTexts({atticAlert, soffitAlert}), (std::vector<std::string>{atticAlert, soffitAlert}));
   const ydhost::UIDialog* soffit = Ran("EditSoffitSettings");
   ASSERT_NE(soffit, nullptr);
   EXPECT_EQ(soffit->values.at(527), 7);

@@ -77,10 +77,12 @@ void CopyAttributes(KDObjectHandle from, KDObjectHandle to) {
   if (JD_GetLineTypeByClass(cb, from)) JD_SetLineTypeByClass(cb, to);
 }
 
-void DeleteSource(KDObjectHandle object) {
+// An object that goes away whole is deselected first; one that leaves
+// pieces is deleted as it is (its pieces took its selection state).
+void DeleteSource(KDObjectHandle object, bool deselect) {
   JD_RecordObjectBeforeDelete(gHostCallBack, object);
   NotifySiteModel(object, Yardlow::Extension::kDTMNoticeDeleted);
-  JD_SetObjectSelected(gHostCallBack, object, false);
+  if (deselect) JD_SetObjectSelected(gHostCallBack, object, false);
   JD_DeleteObject(gHostCallBack, object, true);
 }
 
@@ -169,7 +171,7 @@ void CTrimmer_EventSink::TrimShape(KDObjectHandle object) {
   gSDK->TrimObjectAtPoint(object, point, pieces[0], pieces[1], fMode);
   bool discarded = false;
   if (!pieces[0] && !pieces[1]) {
-    DeleteSource(object);
+    DeleteSource(object, true);
   } else {
     if (!pieces[0] != !pieces[1]) JD_SetObjectMark(cb, pieces[0] ? pieces[0] : pieces[1], false);
     bool first = true;
@@ -188,7 +190,7 @@ void CTrimmer_EventSink::TrimShape(KDObjectHandle object) {
       JD_SetObjectSelected(cb, piece, selected);
       NotifySiteModel(piece, Yardlow::Extension::kDTMNoticeNew);
     }
-    DeleteSource(object);
+    DeleteSource(object, false);
     if (!JD_UndoEventHasChanges(cb)) {
       JD_UndoAndDiscardEvent(cb);
       discarded = true;
