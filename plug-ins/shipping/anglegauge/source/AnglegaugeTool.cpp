@@ -13,6 +13,7 @@
 #include "ydfc/pluginsupport/ToolFrameAnswers.h"
 #include "TXStringArray.h"
 #include "Win32Sound.h"
+#include "ydfc/math/HostObjectGeometry.h"
 #include "ydfc/math/HostVector3.h"
 
 namespace Protractor {
@@ -75,18 +76,7 @@ WorldPt3 Foot(const WorldPt3& p, const WorldPt3& a, const WorldPt3& b) {
 
 // A point of the active plane in the plane of object h.
 WorldPt InObjectPlane(KDObjectHandle h, const WorldPt& at) {
-  const int32_t active = gSDK->GetActivePlanarRef(), own = gSDK->GetPlanarRef(h);
-  WorldPt p = at;
-  if (active != own) {
-    WorldPt3 world;
-    if (active == 0 ? gSDK->LayerToWorldPoint(at, world) : gSDK->PlanarToWorldPoint(active, at, world)) {
-      if (own == 0)
-        gSDK->WorldToLayerPoint(world, p);
-      else
-        gSDK->WorldToPlanarPoint(own, world, p);
-    }
-  }
-  return p;
+  return YDFC::Math::PointInObjectPlane(at, gSDK->GetActivePlanarRef(), gSDK->GetPlanarRef(h));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "TXGenericArray.h"
 #include "TXResourceString.h"
+#include "ydfc/math/HostObjectGeometry.h"
 #include "ydfc/pluginsupport/ToolFrameAnswers.h"
 #include "TXStringArray.h"
 
@@ -150,18 +151,7 @@ void CTrimmer_EventSink::TrimShape(KDObjectHandle object) {
   }
   WorldPt point{1e100, 1e100};
   gSDK->GetToolPoint(0, point);
-  const int32_t active = gSDK->GetActivePlanarRef();
-  const int32_t own = gSDK->GetPlanarRef(object);
-  if (active != own) {
-    WorldPt3 world;
-    const bool up = active == 0 ? gSDK->LayerToWorldPoint(point, world) : gSDK->PlanarToWorldPoint(active, point, world);
-    if (up) {
-      if (own == 0)
-        gSDK->WorldToLayerPoint(world, point);
-      else
-        gSDK->WorldToPlanarPoint(own, world, point);
-    }
-  }
+  point = YDFC::Math::PointInObjectPlane(point, gSDK->GetActivePlanarRef(), gSDK->GetPlanarRef(object));
   const bool selected = JD_IsObjectSelected(cb, object);
   JD_EndPreviousUndoEvent(cb);
   JD_BeginUndoEvent(cb, kUndoMode);
@@ -205,15 +195,7 @@ void CTrimmer_EventSink::TrimWall(KDObjectHandle wall) {
   WorldPt point{1e100, 1e100};
   if (gSDK->GetLayerView(gSDK->GetActiveLayer()) == 6) {
     gSDK->GetToolPoint(0, point);
-    const int32_t active = gSDK->GetActivePlanarRef(), own = gSDK->GetPlanarRef(wall);
-    WorldPt3 world;
-    if (active != own &&
-        (active == 0 ? gSDK->LayerToWorldPoint(point, world) : gSDK->PlanarToWorldPoint(active, point, world))) {
-      if (own == 0)
-        gSDK->WorldToLayerPoint(world, point);
-      else
-        gSDK->WorldToPlanarPoint(own, world, point);
-    }
+    point = YDFC::Math::PointInObjectPlane(point, gSDK->GetActivePlanarRef(), gSDK->GetPlanarRef(wall));
   } else {
     uint8_t screen = 0;
     gSDK->GetHostVariable(409, &screen);
