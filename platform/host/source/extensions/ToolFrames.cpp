@@ -304,7 +304,26 @@ void Install(Host& host) {
     int16_t p = 0;
     return Tool().hasCurrent ? ObjectAt(CursorXY(), p) : nullptr;
   });
-  sdk.On<Op::GetEdgeUnderCursor3D>([](int32_t, KDObjectHandle, WorldPt3&, WorldPt3&) { return false; });
+  // The 3D edge of a 3D polygon under the cursor: the side nearest the
+  // cursor in plan, within the pick distance; other objects have none here.
+  sdk.On<Op::GetEdgeUnderCursor3D>([](int32_t, KDObjectHandle h, WorldPt3& a, WorldPt3& b) {
+    const Object* o = Obj(h);
+    if (!o || o->type != kPoly3DNode || o->verts3.size() < 2 || !Tool().hasCurrent) return false;
+    const WorldPt c = CursorXY();
+    const std::vector<WorldPt3>& v = o->verts3;
+    const size_t n = v.size(), segments = o->closed ? n : n - 1;
+    double best = 1.0;
+    bool found = false;
+    for (size_t i = 0; i < segments; ++i) {
+      const WorldPt3 &p = v[i], &q = v[(i + 1) % n];
+      const double dx = q.x - p.x, dy = q.y - p.y, l2 = dx * dx + dy * dy;
+      const double t = l2 > 0 ? std::fmax(0, std::fmin(1, ((c.x - p.x) * dx + (c.y - p.y) * dy) / l2)) : 0;
+      const double d = std::hypot(c.x - (p.x + t * dx), c.y - (p.y + t * dy));
+      if (d > best) continue;
+      best = d, found = true, a = p, b = q;
+    }
+    return found;
+  });
 
   // The data bar.
   auto clear = []() {

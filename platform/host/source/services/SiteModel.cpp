@@ -40,6 +40,7 @@
 #include "text/HostText.h"
 #include "ydhost/Resources.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -156,6 +157,24 @@ class Surface final : public IDTMData {
       if (t > 1e-12 && t < 1 - 1e-12 && u >= -1e-12 && u <= 1 + 1e-12) out.push_back(t);
     }
     return out;
+  }
+  // The edge of the TIN nearest (x, y) in plan, when it lies within
+  // `distance`; its ends with their heights.
+  bool NearestEdge(double x, double y, double distance, WorldPt3& a, WorldPt3& b) const {
+    double best = distance;
+    bool found = false;
+    for (auto e = fTin.finite_edges_begin(); e != fTin.finite_edges_end(); ++e) {
+      const auto s = e->first->vertex(fTin.cw(e->second)), t = e->first->vertex(fTin.ccw(e->second));
+      const double ax = s->point().x(), ay = s->point().y(), dx = t->point().x() - ax, dy = t->point().y() - ay;
+      const double l2 = dx * dx + dy * dy;
+      const double u = l2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0) : 0;
+      const double d = std::hypot(x - (ax + u * dx), y - (ay + u * dy));
+      if (d > best) continue;
+      best = d, found = true;
+      a = WorldPt3{ax, ay, s->info()};
+      b = WorldPt3{t->point().x(), t->point().y(), t->info()};
+    }
+    return found;
   }
   std::vector<std::array<WorldPt3, 3>> Triangles() const {
     std::vector<std::array<WorldPt3, 3>> out;
@@ -336,9 +355,17 @@ class SiteModelSupport final : public HostCounted<IDTMSupport> {
       if (Doc().Find(m->group)) return true;
     return false;
   }
-  // This host's site models have no edges a cursor could pick.
-  bool PickEdgeAtCursor(double, KDObjectHandle& model, WorldPt3&, WorldPt3&) override {
+  // The existing surface's edge nearest the running tool's cursor in plan,
+  // within the distance.
+  bool PickEdgeAtCursor(double distance, KDObjectHandle& model, WorldPt3& a, WorldPt3& b) override {
     model = nullptr;
+    const ToolState& tool = ToolState::Of(*Host::Current());
+    if (!tool.hasCurrent) return false;
+    for (const auto& m : Site().models)
+      if (Doc().Find(m->group) && m->existing && m->existing->NearestEdge(tool.current.x, tool.current.y, distance, a, b)) {
+        model = H(m->group);
+        return true;
+      }
     return false;
   }
   KDObjectHandle GetSiteModelAt(const WorldPt3& at) override {

@@ -198,8 +198,11 @@ bool GetItemText(UIModel& ui, int32_t dialog, int32_t control, UIText& text) {
   return c != nullptr;
 }
 
+// Help for an item that is no control of a live dialog (a dialog may name
+// its own items, such as its title) has nothing to show it: no violation.
 void SetHelpText(UIModel& ui, int32_t dialog, int32_t control, const UIText& text) {
-  if (UIControl* c = ui.Control(dialog, control)) c->help = text;
+  UIDialog* d = ui.Live(dialog);
+  if (UIControl* c = d ? d->Find(control) : nullptr) c->help = text;
 }
 
 void EnableItem(UIModel& ui, int32_t dialog, int32_t control, bool enable) {

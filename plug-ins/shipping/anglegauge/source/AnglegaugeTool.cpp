@@ -13,6 +13,7 @@
 #include "ydfc/pluginsupport/ToolFrameAnswers.h"
 #include "TXStringArray.h"
 #include "Win32Sound.h"
+#include "ydfc/math/HostObjectGeometry.h"
 #include "ydfc/math/HostVector3.h"
 
 namespace Protractor {
@@ -71,6 +72,11 @@ WorldPt3 Foot(const WorldPt3& p, const WorldPt3& a, const WorldPt3& b) {
   const double uu = Dot(u, u);
   if (uu == 0) return a;
   return Add(a, Mul(u, Dot(Sub(p, a), u) / uu));
+}
+
+// A point of the active plane in the plane of object h.
+WorldPt InObjectPlane(KDObjectHandle h, const WorldPt& at) {
+  return YDFC::Math::PointInObjectPlane(at, gSDK->GetActivePlanarRef(), gSDK->GetPlanarRef(h));
 }
 
 }  // namespace
@@ -197,17 +203,8 @@ bool CProtractor_EventSink::EdgeOf2DObject(KDObjectHandle h, int16_t part, const
   if (!h || (part != 2 && part != 3)) return false;
   const int16_t type = gSDK->GetObjectType(h);
   if (!Pickable(type)) return false;
-  const int32_t active = gSDK->GetActivePlanarRef(), own = gSDK->GetPlanarRef(h);
-  WorldPt p = at;
-  if (active != own) {
-    WorldPt3 world;
-    if (active == 0 ? gSDK->LayerToWorldPoint(at, world) : gSDK->PlanarToWorldPoint(active, at, world)) {
-      if (own == 0)
-        gSDK->WorldToLayerPoint(world, p);
-      else
-        gSDK->WorldToPlanarPoint(own, world, p);
-    }
-  }
+  const int32_t own = gSDK->GetPlanarRef(h);
+  const WorldPt p = InObjectPlane(h, at);
   WorldPt ea, eb;
   if (type == 2) {
     if (!gSDK->GetLineEndpoints(h, ea, eb)) return false;
@@ -259,7 +256,9 @@ bool CProtractor_EventSink::EdgeOf2DObject(KDObjectHandle h, int16_t part, const
   return true;
 }
 
-bool CProtractor_EventSink::EdgeUnderCursor(Edge& out) {
+bool CProtractor_EventSink::EdgeUnderCursor(Edge& out) { return ObjectEdgeUnderCursor(out) || SiteEdgeUnderCursor(out); }
+
+bool CProtractor_EventSink::ObjectEdgeUnderCursor(Edge& out) {
   KDObjectHandle h = nullptr;
   int16_t part = 0;
   int32_t extra = 0;
@@ -275,6 +274,10 @@ bool CProtractor_EventSink::EdgeUnderCursor(Edge& out) {
     out.object = h;
     return true;
   }
+  return false;
+}
+
+bool CProtractor_EventSink::SiteEdgeUnderCursor(Edge& out) {
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return false;
   auto* dtm = static_cast<Yardlow::Extension::IDTMSupport*>(raw);
@@ -326,8 +329,8 @@ void CProtractor_EventSink::Click() {
         const double t = uu > 0 ? std::clamp(Dot(Sub(cursor, e.a), u) / uu, 0.0, 1.0) : 0;
         fClick = Add(e.a, Mul(u, t));
       } else if (!e.site) {
-        const WorldPt3 foot = Foot(WorldPt3{clicked.x, clicked.y, 0}, WorldPt3{e.a.x, e.a.y, 0},
-                                   WorldPt3{e.b.x, e.b.y, 0});
+        const WorldPt own = InObjectPlane(e.object, clicked);
+        const WorldPt3 foot = Foot(WorldPt3{own.x, own.y, 0}, WorldPt3{e.a.x, e.a.y, 0}, WorldPt3{e.b.x, e.b.y, 0});
         fClick = WorldPt3{foot.x, foot.y, 0};
       } else {
         WorldPt3 cursor;
@@ -430,22 +433,31 @@ void CProtractor_EventSink::UpdateAngle() {
     return;
   }
   // A screen-plane or working-plane object under the cursor: the planar
-  // angle, unless the first edge is a 3D one (no plane to share).
+  // angle; anything else: the 3D angle.
   KDObjectHandle under = nullptr;
   int16_t part = 0;
   int32_t extra = 0;
   gSDK->GetObjectUnderCursor(under, part, extra);
-  if (fPlane >= 0 && under && (part == 2 || part == 3) && Pickable(gSDK->GetObjectType(under))) {
+  int32_t underPlane = 0;
+  if (under && (gSDK->IsScreenPlaneObject(under) || (gSDK->GetObjectPlanarRef(under, underPlane) && underPlane != 0))) {
     PlanarAngle(under, part, a);
     ShowAngle(a);
     return;
   }
+  // The site model's edge first, its directions level; else the edge of
+  // the object under the 3D cursor.
   Edge e;
-  if (EdgeUnderCursor(e) && EdgesMeet(fFirstA, fFirstB, e.a, e.b)) {
+  WorldPt3 cursor{1e100, 1e100, 1e100}, clicked3{1e100, 1e100, 1e100};
+  bool found = SiteEdgeUnderCursor(e);
+  const bool have3D = gSDK->GetCursorPoint3D(cursor);
+  // The object's edge needs the 3D cursor and clicked point; its 3D edge is
+  // read in the cursor's plane.
+  if (!found && have3D && JD_GetToolPoint3D(gHostCallBack, 0, &clicked3)) found = ObjectEdgeUnderCursor(e);
+  if (found && EdgesMeet(fFirstA, fFirstB, e.a, e.b)) {
     // In the plane through both edges: origin at the first edge, x along it.
-    const WorldPt3 u = Sub(fFirstB, fFirstA), v = Sub(e.b, e.a);
-    WorldPt3 normal = Cross(u, v);
-    if (e.site) normal = WorldPt3{0, 0, 1};
+    WorldPt3 u = Sub(fFirstB, fFirstA), v = Sub(e.b, e.a);
+    if (e.site) u.z = 0, v.z = 0;
+    const WorldPt3 normal = Cross(u, v);
     if (Dot(normal, normal) > 0) {
       WorldPt3 ex, ey, nz;
       YDFC::Math::HostVector3Normalized(u, ex);
@@ -458,8 +470,7 @@ void CProtractor_EventSink::UpdateAngle() {
       const WorldPt3 P = to2(fFirstA), Q = to2(fFirstB), A = to2(e.a), B = to2(e.b);
       WorldPt X;
       if (gSDK->IntersectLines2D(XY(P.x, P.y), XY(Q.x, Q.y), XY(A.x, A.y), XY(B.x, B.y), X)) {
-        WorldPt3 cursor;
-        if (!gSDK->GetCursorPoint3D(cursor)) {
+        if (!have3D) {
           WorldPt c2{1e100, 1e100};
           gSDK->GetCursorPoint(c2);
           cursor = WorldPt3{c2.x, c2.y, 0};

@@ -56,7 +56,11 @@ class CProtractor_EventSink : public YCOMImpl<Yardlow::Extension::IToolEventSink
   int32_t Hover();
   void Click();
   void UpdateAngle();
+  // The edge under the cursor: an object's (2D, then 3D) before the site
+  // model's, or each of them alone.
   bool EdgeUnderCursor(Edge& out);
+  bool ObjectEdgeUnderCursor(Edge& out);
+  bool SiteEdgeUnderCursor(Edge& out);
   bool EdgeOf2DObject(KDObjectHandle h, int16_t part, const WorldPt& at, WorldPt3& a, WorldPt3& b);
   bool PlanarAngle(KDObjectHandle h, int16_t part, double& degrees);
   void ShowAngle(double degrees);

@@ -460,10 +460,19 @@ void GetPtInPoly(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
 
 // --- stippling
 
+// The stipple sizes take the document's units per inch as 1 when the
+// preference cannot be read (an inch document), where the module's other
+// lengths stay unchanged: the stippler presets its factor and keeps it.
+double StippleSizeToMillimetres(double value) {
+  double upi = 1;
+  if (!JD_GetPreference(gHostCallBack, 152, &upi) || !(upi > 0) || !std::isfinite(upi)) upi = 1;
+  return value * 25.4 / upi;
+}
+
 void Stipple(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   CStippler stippler;
-  stippler.Configure(Short(t, 1), Short(t, 2), Short(t, 3), DocumentToMillimetres(Real(t, 4)),
-                     DocumentToMillimetres(Real(t, 5)), Real(t, 6), Real(t, 7), Bool(t, 8));
+  stippler.Configure(Short(t, 1), Short(t, 2), Short(t, 3), StippleSizeToMillimetres(Real(t, 4)),
+                     StippleSizeToMillimetres(Real(t, 5)), Real(t, 6), Real(t, 7), Bool(t, 8));
   KDObjectHandle group = nullptr;
   if (stippler.LoadProfile(Handle(t, 0))) {
     stippler.Fill();

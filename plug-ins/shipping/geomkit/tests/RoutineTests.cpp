@@ -5,6 +5,7 @@
 #include "GeomkitTestHost.h"
 #include "HostRoutines.h"
 #include "Platform.h"
+#include "ydhost/Document.h"
 
 namespace {
 
@@ -402,6 +403,23 @@ TEST_F(StippleTest, ShapesInsideTheProfileInMillimetreAndInchDocuments) {
     EXPECT_GE(area, 0.2 * 10000 * unit * unit);
     EXPECT_LE(area, 0.2 * 10000 * unit * unit + 100 * unit * unit + 1e-6);
   }
+}
+
+// Without the units-per-inch preference the sizes are read as inches (the
+// factor 1), unlike the module's other lengths, which then stay unchanged.
+TEST_F(StippleTest, SizesAreInchesWhenTheUnitsCannotBeRead) {
+  host->Doc().ChangeState().preferences.erase(152);
+  KDObjectHandle square = MakePolygon({{0, 0, 0, 0}, {0, 1000, 0, 0}, {1000, 1000, 0, 0}, {1000, 0, 0, 0}});
+  KDObjectHandle g = Stipple(square, 3, 10, 1, 2, 3, 1, 1, false);
+  ASSERT_NE(g, nullptr);
+  const auto shapes = Members(g);
+  ASSERT_FALSE(shapes.empty());
+  for (KDObjectHandle s : shapes) {
+    const WorldRect b = Bounds(s);
+    EXPECT_GE(b.right - b.left, 2 * 25.4 - 1e-6);
+    EXPECT_LE(b.right - b.left, 3 * 25.4 + 1e-6);
+  }
+  violations.clear();  // the host reports the missing preference
 }
 
 TEST_F(StippleTest, KindsFallbackAndRepeatability) {

@@ -208,7 +208,7 @@ void CMeasuretape_EventSink::OnPointRemoved(bool) {
     ShowLengths();
   } else {
     gSDK->ClearDataBar();
-    const int64_t one = 1;  // the host keeps this mode as a 64-bit number
+    const int16_t one = 1;  // a 16-bit host variable
     gSDK->SetHostVariable(406, &one);
     Reset();
   }

@@ -207,7 +207,9 @@ void PurgeSymbols() {
   }
 }
 
-// Folders left empty, innermost first.
+// Folders left empty, innermost first. A folder of this host that holds
+// nothing has no first member at all (its lists carry no end object of type
+// 0), so an absent first member is what marks it empty here.
 void PurgeFolders(KDObjectHandle first) {
   for (KDObjectHandle h = first; h;) {
     KDObjectHandle next = JD_NextObject(gHostCallBack, h);

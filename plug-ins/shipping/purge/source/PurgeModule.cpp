@@ -120,7 +120,6 @@ void PurgeDialogEvent(int32_t dialog, int32_t* item, void* data, void* environme
     for (const CategoryRow& row : kStored) WriteRemembered(row.key, (env.flags & row.bit) != 0);
     if (!JD_PurgeAllowed(gHostCallBack)) return;
     gSDK->BeginUndoEvent(kUndoMode);
-    gSDK->NameUndoEvent(TXIndexedResourceString(11115, 1, 1));
     uint8_t on = 1, off = 0;
     JD_SetPreference(gHostCallBack, kPreferencePurging, &on);
     PurgeDocument(env.flags);
@@ -142,9 +141,9 @@ uint8_t RunPurgeCommand(int32_t& flags, bool fromSettings) {
   for (int32_t item : kCheckBoxItems) JD_CreateCheckBox(gHostCallBack, dialog, item, text(int16_t(item)));
   JD_CreatePushButton(gHostCallBack, dialog, kItemAll, text(kItemAll));
   JD_CreatePushButton(gHostCallBack, dialog, kItemNone, text(kItemNone));
-  // Help for every item but 15, which is no control.
+  // Help for items 1 to 17; 15 is the dialog's own title, no control.
   for (int16_t item = 1; item <= 17; ++item)
-    if (item != 15) JD_SetHelpText(gHostCallBack, dialog, item, TXIndexedResourceString(11001, item, 1));
+    JD_SetHelpText(gHostCallBack, dialog, item, TXIndexedResourceString(11001, item, 1));
   JD_SetFirstLayoutItem(gHostCallBack, dialog, kCheckBoxItems[0]);
   for (size_t i = 1; i < std::size(kCheckBoxItems); ++i)
     JD_SetBelowItem(gHostCallBack, dialog, kCheckBoxItems[i - 1], kCheckBoxItems[i], 0, 0);

@@ -4,6 +4,7 @@
 // cancel) and undo.
 #include "PluginCommandHost.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -285,6 +286,23 @@ TEST_F(PurgeTest, ARestrictedDocumentARefusedPurgeAndCancelChangeNothing) {
   EXPECT_FALSE(Exists(u"Unused"));
   EXPECT_NE(Run("purge-log").find("display refreshed 1, batches finished 1, refreshed after batch 1"),
             std::string::npos);
+}
+
+// The dialog hands the host help for every item 1 to 17 (15 included), and
+// the purge's undo event carries no name of its own.
+TEST_F(PurgeTest, HelpForEveryItemAndAnUnnamedUndoEvent) {
+  auto calls = [&](const char* channel, const char* name, int32_t selector) {
+    const auto& records = host.Log().Records();
+    return std::count_if(records.begin(), records.end(), [&](const ydhost::CallRecord& r) {
+      return r.channel == channel && (selector >= 0 ? r.selector == selector : r.name == name);
+    });
+  };
+  const auto help = calls("routine", "", 588), undo = calls("isdk", "ISDK::BeginUndoEvent", -1),
+             named = calls("isdk", "ISDK::NameUndoEvent", -1);
+  Purge("click 17; ok");
+  EXPECT_EQ(calls("routine", "", 588) - help, 17);
+  EXPECT_EQ(calls("isdk", "ISDK::BeginUndoEvent", -1) - undo, 1);
+  EXPECT_EQ(calls("isdk", "ISDK::NameUndoEvent", -1), named);
 }
 
 TEST_F(PurgeTest, NothingTickedStillClosesTheBatchAndRefreshes) {

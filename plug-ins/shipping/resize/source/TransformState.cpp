@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/math/HostObjectGeometry.h"
 
 namespace ToolFrames {
 
@@ -60,16 +61,7 @@ void ComputeShear(TransformState& s, const WorldPt& from, const WorldPt& to) {
 }
 
 WorldPt ToObjectPlane(const WorldPt& p, int32_t activeRef, int32_t objectRef) {
-  if (activeRef == objectRef || !gSDK) return p;
-  WorldPt3 world;
-  const bool up = activeRef == 0 ? gSDK->LayerToWorldPoint(p, world) : gSDK->PlanarToWorldPoint(activeRef, p, world);
-  if (!up) return p;
-  WorldPt out = p;
-  if (objectRef == 0)
-    gSDK->WorldToLayerPoint(world, out);
-  else
-    gSDK->WorldToPlanarPoint(objectRef, world, out);
-  return out;
+  return YDFC::Math::PointInObjectPlane(p, activeRef, objectRef);
 }
 
 void EnterObjectPlane(TransformState& s) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -429,7 +430,17 @@ TEST_F(FramesTest, ResizeScalesAGroupByItsBounds) {
 TEST_F(FramesTest, TrimmerCutsTheLinePieceBetweenTwoCrossings) {
   ASSERT_NE(Load("trimmer"), nullptr);
   Run("line a 0 0 100 0\nline b 30 -10 30 10\nline c 70 -10 70 10\nselect a\nsite-model on\n"
-      "tool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+      "tool Trimmer\ntool-click 50 0\n");
+  auto selections = [&]() {  // calls of host routine 7, selecting or deselecting an object
+    const auto& records = host.Log().Records();
+    return std::count_if(records.begin(), records.end(),
+                         [](const ydhost::CallRecord& r) { return r.channel == "routine" && r.selector == 7; });
+  };
+  const auto before = selections();
+  Run("tool-complete\ntool-end\n");
+  // The two pieces take the source's selection; the source, cut, is deleted
+  // as it is.
+  EXPECT_EQ(selections() - before, 2);
   const auto lines = OnLayer(ydhost::kLineNode);
   std::vector<std::pair<double, double>> horizontal;
   for (const ydhost::Object* l : lines)
@@ -1377,6 +1388,56 @@ TEST_F(FramesTest, AnglegaugeMeasuresAnEdgeOnAnotherPlaneThroughAScratchCopy) {
   EXPECT_EQ(doc.Size(), objects) << "and all are gone";
   EXPECT_EQ(doc.UndoDepth(), depth);
   EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 2u);
+}
+
+namespace {
+// The angle field after the cursor moved to (x, y, z).
+double AngleAt(ydhost::Host& host, const std::function<void(const std::string&)>& run, double x, double y, double z) {
+  std::ostringstream at;
+  at << "tool-current " << x << " " << y << " " << z << "\n";
+  run(at.str());
+  Yardlow::Extension::ToolMessage moved(101);
+  ydhost::Extensions::Of(host).Tool().Send(moved);
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  return bar.count(1) ? std::stod(ydhost::ToUtf8(bar.at(1).value)) : -1.0;
+}
+}  // namespace
+
+// A 3D edge of a 3D polygon against a line: the angle in the plane through
+// both edges, not in plan.
+TEST_F(FramesTest, AnglegaugeMeasuresA3DEdgeInThePlaneOfBothEdges) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("line a 0 0 100 100\npoly3d p 0 0 0 0 100 500 -300 100 500\ntool Anglegauge\ntool-click 50 50\n");
+  auto run = [&](const std::string& line) { Run(line); };
+  // (1, 1, 0) against (0, 1, 5): acos(1 / (sqrt 2 sqrt 26)).
+  EXPECT_NEAR(AngleAt(host, run, 0, 50, 250), std::acos(1 / std::sqrt(52.0)) * 180 / M_PI, 0.01);
+  Run("tool-end\n");
+}
+
+// Over a site model the terrain's edge comes first, its directions level,
+// although a 3D polygon lies under the cursor too.
+TEST_F(FramesTest, AnglegaugeTakesTheSiteModelsEdgeFirstAndLevel) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("site-model on\ndtm-model m existing 0 0 0 100 100 0 0 100 300\n"
+      "line a 0 0 100 100\npoly3d p 0 0 0 0 100 500 -300 100 500\ntool Anglegauge\ntool-click 50 50\n");
+  auto run = [&](const std::string& line) { Run(line); };
+  // The terrain's edge (0 0 0)-(0 100 300) in plan against the diagonal: 45.
+  EXPECT_NEAR(AngleAt(host, run, 0, 50, 0), 45, 0.01);
+  Run("tool-end\n");
+}
+
+// The click is taken into the plane of the clicked object: with the user's
+// origin at (200, 0) and a working plane active, the click at (50, 0) lies
+// at (250, 0) on the line, beyond the crossing with the 3D edge at x = 125.
+TEST_F(FramesTest, AnglegaugeTakesTheClickIntoTheObjectsPlane) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  const ydhost::ObjectId layer = host.Doc().State().activeLayer;
+  Run("line a 0 0 400 0\npoly3d p 125 0 0 225 100 100 125 200 0\nuser-frame 200 0 0\nactive-planar-ref " +
+      std::to_string(layer) + "\ntool Anglegauge\ntool-click 50 0\n");
+  auto run = [&](const std::string& line) { Run(line); };
+  // The rays from the crossing: +x along the line, (1, 1, 1) along the edge.
+  EXPECT_NEAR(AngleAt(host, run, 175, 50, 50), std::acos(1 / std::sqrt(3.0)) * 180 / M_PI, 0.01);
+  Run("tool-end\n");
 }
 
 // The snapping preferences (402 to 404, 32 bits) and the data-bar layout

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int32_t kSetUp = -12605;
 constexpr int16_t kLengthEdit = 3, kAlerts = 159;
+constexpr int32_t kFasciaImage = 10;
 constexpr double kDegToRad = 0.017453292519943295;
 
 TXString Alert(int16_t index) { return TXIndexedResourceString(kAlerts, index, 1); }
@@ -87,13 +88,13 @@ void SoffitHandler(int32_t d, int32_t* item, void*, void* env) {
       break;
     case 1:
       if (!ReadEdit(d, 5, v) || v < 0) {
-        JD_SelectEditText(cb, d, 5);
+        gSDK->SetFocusOnControl(d, 5);
         *item = 0;
         break;
       }
       a.soffitA = v;
       if (!ReadEdit(d, 7, v) || v <= 0) {
-        JD_SelectEditText(cb, d, 7);
+        gSDK->SetFocusOnControl(d, 7);
         gSDK->AlertMessage(Alert(29));
         *item = 0;
         break;
@@ -110,10 +111,13 @@ void FasciaHandler(int32_t d, int32_t* item, void*, void* env) {
   CallBackBlock* cb = gHostCallBack;
   double v = 0;
   switch (*item) {
-    case kSetUp:
+    case kSetUp: {
       JD_SetEditReal(cb, d, 5, kLengthEdit, a.fasciaA);
       JD_SetEditReal(cb, d, 7, kLengthEdit, a.fasciaB);
+      const RoofSettingsBlock& b = static_cast<CreateRoofDialogData*>(env)->block;
+      if (const char* image = FasciaImage(b.miterStyle, b.secondMiter)) gSDK->SetControlImage(d, kFasciaImage, TXString(image));
       break;
+    }
     case 5:
       if (ReadEdit(d, 5, v)) a.fasciaA = v;
       break;
@@ -122,14 +126,14 @@ void FasciaHandler(int32_t d, int32_t* item, void*, void* env) {
       break;
     case 1:
       if (!ReadEdit(d, 7, v) || v <= 0) {
-        JD_SelectEditText(cb, d, 7);
+        gSDK->SetFocusOnControl(d, 7);
         gSDK->AlertMessage(Alert(25));
         *item = 0;
         break;
       }
       a.fasciaB = v;
       if (!ReadEdit(d, 5, v) || v <= 0) {
-        JD_SelectEditText(cb, d, 5);
+        gSDK->SetFocusOnControl(d, 5);
         gSDK->AlertMessage(Alert(24));
         *item = 0;
         break;
@@ -185,6 +189,18 @@ void AccessoriesHandler(int32_t d, int32_t* item, void*, void* env) {
 }
 
 }  // namespace
+
+// The fascia dialog's picture shows the fascia the miter style gives; the
+// styles without one (horizontal, or a double miter without a second
+// length) show none.
+const char* FasciaImage(int16_t miterStyle, double secondMiter) {
+  switch (miterStyle % 10) {
+    case 4: return "Yardlow/RoofFace/SquareFasicaSettings.png";
+    case 1: return "Yardlow/RoofFace/VerticalFasciaSettings.png";
+    case 3: return secondMiter != 0 ? "Yardlow/RoofFace/DoubleFasciaSettings.png" : nullptr;
+    default: return nullptr;
+  }
+}
 
 void ApplyAccessoryDefaults(CreateRoofDialogData& data) {
   const double angle = data.edge.slopeAngle;

@@ -89,6 +89,8 @@ double BearingEstimate(const CreateRoofDialogData& data);
 // the slope: fascia B t/2, fascia A 0.3 t, soffit B 1.2 t / sin(slope) where 0.
 void ApplyAccessoryDefaults(CreateRoofDialogData& data);
 void RunAccessoriesDialog(CreateRoofDialogData& data);
+// The picture of the fascia dialog for a miter style, null for none.
+const char* FasciaImage(int16_t miterStyle, double secondMiter);
 
 // Heights, angle and run by the computed quantity, then the miter; false
 // when the angle is outside 0 to 85 (not included).

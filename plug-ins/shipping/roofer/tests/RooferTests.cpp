@@ -15,6 +15,7 @@
 #include "TaggedValueRecord.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
+#include "ydhost/UI.h"
 #include "ydhost/UIExtra.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -328,6 +329,141 @@ TEST_F(RooferTest, TheMiterPictureFollowsTheStyleAndANewLayerTakesTheRoof) {
   KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, TXString("Roof Layer 1"));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(host->Doc().Find(Roofs()[0]->links.owner), host->Doc().Get(layer));
+}
+
+// The accessory dialogs work on the create-roof dialog's data: the switches
+// change at once, the defaults come in at set-up, a refused entry keeps the
+// settings dialog open with the focus on the field and its message shown.
+class AccessoryDialogTest : public RooferTest {
+ protected:
+  CreateRoofDialogData Data(int16_t miterStyle, double secondMiter = 0) {
+    CreateRoofDialogData d;
+    d.block.thickness = 200, d.edge.slopeAngle = 30;
+    d.block.miterStyle = miterStyle, d.block.secondMiter = secondMiter;
+    return d;
+  }
+  const ydhost::UIDialog* Ran(const std::string& name) {
+    const ydhost::UIDialog* found = nullptr;
+    for (const auto& dialog : ydhost::UIModel::Of(*host).Dialogs())
+      if (ydhost::ToUtf8(dialog->context) == name) found = dialog.get();
+    return found;
+  }
+  // The messages shown so far, in order, of those asked about.
+  std::vector<std::string> AlertTexts(const std::vector<std::string>& among) {
+    const std::string all = AlertText();
+    std::vector<std::pair<size_t, std::string>> found;
+    for (const std::string& text : among)
+      for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) found.emplace_back(at, text);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+  }
+};
+
+TEST_F(AccessoryDialogTest, SwitchesDefaultsAndTheFasciaRefusals) {
+  CreateRoofDialogData d = Data(4);
+  Session("dialog-script for CreateRoofAccessories click 3; click 7; click 8; ok");
+  // B of 0 is refused (string 25), then A of 0 (string 24); then both taken.
+  Session("dialog-script for EditFasciaSettings set 7 0; ok; set 7 120; set 5 0; ok; set 5 70; ok");
+  RunAccessoriesDialog(d);
+  const auto& a = d.block.accessories;
+  EXPECT_EQ(a.attic, 1);
+  EXPECT_EQ(a.soffit, 0);
+  EXPECT_EQ(a.fascia, 1);
+  EXPECT_NEAR(a.fasciaB, 120, 1e-9);
+  EXPECT_NEAR(a.fasciaA, 70, 1e-9);
+  EXPECT_NEAR(a.soffitB, 480, 1e-9);  // the default, set up with the dialog
+  const std::string second = "The second fascia length must be more than 0.",
+                    first = "The first fascia length must be more than 0.";
+  EXPECT_EQ(AlertTexts({first, second}), (std::vector<std::string>{second, first}));
+  const ydhost::UIDialog* fascia = Ran("EditFasciaSettings");
+  ASSERT_NE(fascia, nullptr);
+  EXPECT_EQ(fascia->values.at(527), 5);  // the focus went to the last refused field
+  EXPECT_EQ(fascia->result, 1);
+}
+
+TEST_F(AccessoryDialogTest, TheFasciaPictureFollowsTheMiterStyle) {
+  struct Case {
+    int16_t style;
+    double second;
+    const char* image;  // null: none
+  } cases[] = {{12, 0, nullptr},  // styles 2 and 3 without a second length disable the dialog's button
+               {13, 0, nullptr},
+               {5, 0, nullptr},
+               {4, 0, "Yardlow/RoofFace/SquareFasicaSettings.png"},
+               {14, 0, "Yardlow/RoofFace/SquareFasicaSettings.png"},
+               {1, 0, "Yardlow/RoofFace/VerticalFasciaSettings.png"},
+               {3, 250, "Yardlow/RoofFace/DoubleFasciaSettings.png"},
+               {13, 250, "Yardlow/RoofFace/DoubleFasciaSettings.png"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    CreateRoofDialogData d = Data(c.style, c.second);
+    Session("dialog-script for CreateRoofAccessories click 8; cancel");
+    Session("dialog-script for EditFasciaSettings cancel");
+    RunAccessoriesDialog(d);
+    const ydhost::UIDialog* fascia = Ran("EditFasciaSettings");
+    ASSERT_NE(fascia, nullptr);
+    auto& texts = ydhost::UIExtra::Of(*host).Texts(fascia->id, 10);
+    if (c.image) {
+      ASSERT_TRUE(texts.count(1414));
+      EXPECT_EQ(ydhost::ToUtf8(texts[1414]), c.image);
+    } else {
+      EXPECT_FALSE(texts.count(1414));
+    }
+  }
+}
+
+// Miter style 2, or 3 without a second length, leaves no fascia: its check
+// box and button are disabled; style 3 with one keeps them.
+TEST_F(AccessoryDialogTest, NoFasciaWithoutAMiterThatCarriesOne) {
+  struct Case {
+    int16_t style;
+    double second;
+    bool fascia;
+  } cases[] = {{2, 0, false}, {3, 0, false}, {3, 100, true}, {1, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    CreateRoofDialogData d = Data(c.style, c.second);
+    bool box = false, button = false;
+    ydhost::UIDialogScript look;
+    look.match = "CreateRoofAccessories";
+    ydhost::UIStep step;
+    step.verb = "call";
+    step.call = [&](ydhost::UIDialog& dialog) {
+      box = dialog.Find(7)->enabled;
+      button = dialog.Find(8)->enabled;
+    };
+    look.steps.push_back(step);
+    ydhost::UIStep cancel;
+    cancel.verb = "cancel";
+    look.steps.push_back(cancel);
+    ydhost::UIModel::Of(*host).QueueScript(look);
+    RunAccessoriesDialog(d);
+    EXPECT_EQ(box, c.fascia);
+    EXPECT_EQ(button, c.fascia);
+  }
+}
+
+// The attic's radio 6 stores 0 whatever edit 5 held; a negative height is
+// refused with its message. The soffit's A of 0 is taken, its B of 0 refused.
+TEST_F(AccessoryDialogTest, AtticAndSoffitValues) {
+  CreateRoofDialogData d = Data(4);
+  Session("dialog-script for CreateRoofAccessories click 4; click 4; click 6; ok");
+  Session("dialog-script for EditAtticSettings click 7; set 5 300; click 6; ok");
+  Session("dialog-script for EditAtticSettings click 7; set 5 -1; ok; set 5 40; ok");
+  Session("dialog-script for EditSoffitSettings set 5 0; set 7 0; ok; set 7 90; ok");
+  RunAccessoriesDialog(d);
+  const auto& a = d.block.accessories;
+  EXPECT_NEAR(a.atticValue, 40, 1e-9);
+  EXPECT_EQ(a.soffitA, 0);
+  EXPECT_NEAR(a.soffitB, 90, 1e-9);
+  const std::string atticAlert = "The attic height may not be negative.",
+                    soffitAlert = "The soffit width must be more than 0.";
+  EXPECT_EQ(AlertTexts({atticAlert, soffitAlert}), (std::vector<std::string>{atticAlert, soffitAlert}));
+  const ydhost::UIDialog* soffit = Ran("EditSoffitSettings");
+  ASSERT_NE(soffit, nullptr);
+  EXPECT_EQ(soffit->values.at(527), 7);
 }
 
 // Each edge of the roof keeps the basis of its heights: 1 when the lower

@@ -321,12 +321,15 @@ TXString NthEntryOfFolder(const TXString& folder, int32_t n) {
   if (path.empty()) return TXString();
   std::error_code ec;
   std::vector<std::string> names;
-  for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+  std::filesystem::directory_iterator it(path, ec);
+  if (ec) return TXString();
+  for (std::filesystem::directory_iterator end; !ec && it != end; it.increment(ec))
     names.push_back(it->path().filename().string());
-  if (ec && names.empty()) return TXString();
   // Listing order on this system: by name, so that the same folder always
-  // numbers its entries the same way.
+  // numbers its entries the same way. The listing of every entry gives the
+  // folder itself and its parent first, as "." and "..": they count too.
   std::sort(names.begin(), names.end());
+  names.insert(names.begin(), {".", ".."});
   return size_t(n) <= names.size() ? TXString(names[size_t(n - 1)]) : TXString();
 }
 

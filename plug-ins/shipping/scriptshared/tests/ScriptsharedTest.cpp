@@ -211,18 +211,22 @@ TEST_F(ScriptsharedTest, CreatesOneFolderAtATime) {
   EXPECT_FALSE(fs::exists(dir / "a"));
 }
 
+// Every entry the listing gives counts: the folder itself and its parent
+// (".", "..") first, then files and folders by name.
 TEST_F(ScriptsharedTest, GetFilesInFolderNumbersEntriesByName) {
   for (const char* name : {"b.txt", "a.txt", "c.txt"}) std::ofstream(dir / name) << "x";
   fs::create_directory(dir / "d");
+  fs::create_directory(dir / "empty");
   struct Case {
     std::string folder;
     int32_t n;
     std::string name;
   };
   const std::string d = dir.string();
-  for (const Case& c : {Case{d, 1, "a.txt"}, Case{d + "\\*.*", 1, "a.txt"}, Case{d, 3, "c.txt"},
-                        Case{d, 4, "d"}, Case{d, 5, ""}, Case{d, 0, ""}, Case{d, -2, ""},
-                        Case{d + "/nothing", 1, ""}}) {
+  for (const Case& c : {Case{d, 1, "."}, Case{d + "\\*.*", 1, "."}, Case{d, 2, ".."}, Case{d, 3, "a.txt"},
+                        Case{d + "\\*.*", 3, "a.txt"}, Case{d, 5, "c.txt"}, Case{d, 6, "d"}, Case{d, 7, "empty"},
+                        Case{d, 8, ""}, Case{d, 0, ""}, Case{d, -2, ""}, Case{d + "/nothing", 1, ""},
+                        Case{d + "/empty", 2, ".."}, Case{d + "/empty", 3, ""}}) {
     SCOPED_TRACE(c.folder + " " + std::to_string(c.n));
     Table t;
     t.Arg(0).SetText(T(c.folder));

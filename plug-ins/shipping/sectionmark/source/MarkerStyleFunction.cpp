@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Sectionmark.h"
+#include "TXResourceString.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 
 using namespace YDFC::ExtensionSupport;
@@ -38,8 +39,8 @@ class YSFuncIEMarkerStyleRoutines : public YDPluginLibraryRoutine {
   void Execute(int32_t index, YDPluginLibraryArgTable& table) override {
     if (index < 0 || index >= kFunctionCount || std::strcmp(kFunctions[index].name, kFunctionName) != 0) return;
     TXString style = table.GetArgument(0).GetText();
-    const int32_t dialog = JD_CreateLayoutFromResource(gHostCallBack, kLayout);
-    if (dialog && JD_CheckDialogLayout(gHostCallBack, dialog)) {
+    const int32_t dialog = gSDK->CreateLayoutDialogFromResource(DialogLayoutPath(kLayout).GetCharPtr());
+    if (dialog && gSDK->VerifyLayoutDialog(dialog)) {
       TXString working = style;
       if (gSDK->RunLayoutDialog(dialog, &MarkerStyleDialogHandler, &working,
                                 TXString("InteriorElevationMarkerGraphicOptions"), true) == 1)

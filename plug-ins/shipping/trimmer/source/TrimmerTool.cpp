@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "TXGenericArray.h"
 #include "TXResourceString.h"
+#include "ydfc/math/HostObjectGeometry.h"
 #include "ydfc/pluginsupport/ToolFrameAnswers.h"
 #include "TXStringArray.h"
 
@@ -77,10 +78,12 @@ void CopyAttributes(KDObjectHandle from, KDObjectHandle to) {
   if (JD_GetLineTypeByClass(cb, from)) JD_SetLineTypeByClass(cb, to);
 }
 
-void DeleteSource(KDObjectHandle object) {
+// An object that goes away whole is deselected first; one that leaves
+// pieces is deleted as it is (its pieces took its selection state).
+void DeleteSource(KDObjectHandle object, bool deselect) {
   JD_RecordObjectBeforeDelete(gHostCallBack, object);
   NotifySiteModel(object, Yardlow::Extension::kDTMNoticeDeleted);
-  JD_SetObjectSelected(gHostCallBack, object, false);
+  if (deselect) JD_SetObjectSelected(gHostCallBack, object, false);
   JD_DeleteObject(gHostCallBack, object, true);
 }
 
@@ -148,18 +151,7 @@ void CTrimmer_EventSink::TrimShape(KDObjectHandle object) {
   }
   WorldPt point{1e100, 1e100};
   gSDK->GetToolPoint(0, point);
-  const int32_t active = gSDK->GetActivePlanarRef();
-  const int32_t own = gSDK->GetPlanarRef(object);
-  if (active != own) {
-    WorldPt3 world;
-    const bool up = active == 0 ? gSDK->LayerToWorldPoint(point, world) : gSDK->PlanarToWorldPoint(active, point, world);
-    if (up) {
-      if (own == 0)
-        gSDK->WorldToLayerPoint(world, point);
-      else
-        gSDK->WorldToPlanarPoint(own, world, point);
-    }
-  }
+  point = YDFC::Math::PointInObjectPlane(point, gSDK->GetActivePlanarRef(), gSDK->GetPlanarRef(object));
   const bool selected = JD_IsObjectSelected(cb, object);
   JD_EndPreviousUndoEvent(cb);
   JD_BeginUndoEvent(cb, kUndoMode);
@@ -169,7 +161,7 @@ void CTrimmer_EventSink::TrimShape(KDObjectHandle object) {
   gSDK->TrimObjectAtPoint(object, point, pieces[0], pieces[1], fMode);
   bool discarded = false;
   if (!pieces[0] && !pieces[1]) {
-    DeleteSource(object);
+    DeleteSource(object, true);
   } else {
     if (!pieces[0] != !pieces[1]) JD_SetObjectMark(cb, pieces[0] ? pieces[0] : pieces[1], false);
     bool first = true;
@@ -188,7 +180,7 @@ void CTrimmer_EventSink::TrimShape(KDObjectHandle object) {
       JD_SetObjectSelected(cb, piece, selected);
       NotifySiteModel(piece, Yardlow::Extension::kDTMNoticeNew);
     }
-    DeleteSource(object);
+    DeleteSource(object, false);
     if (!JD_UndoEventHasChanges(cb)) {
       JD_UndoAndDiscardEvent(cb);
       discarded = true;
@@ -203,15 +195,7 @@ void CTrimmer_EventSink::TrimWall(KDObjectHandle wall) {
   WorldPt point{1e100, 1e100};
   if (gSDK->GetLayerView(gSDK->GetActiveLayer()) == 6) {
     gSDK->GetToolPoint(0, point);
-    const int32_t active = gSDK->GetActivePlanarRef(), own = gSDK->GetPlanarRef(wall);
-    WorldPt3 world;
-    if (active != own &&
-        (active == 0 ? gSDK->LayerToWorldPoint(point, world) : gSDK->PlanarToWorldPoint(active, point, world))) {
-      if (own == 0)
-        gSDK->WorldToLayerPoint(world, point);
-      else
-        gSDK->WorldToPlanarPoint(own, world, point);
-    }
+    point = YDFC::Math::PointInObjectPlane(point, gSDK->GetActivePlanarRef(), gSDK->GetPlanarRef(wall));
   } else {
     uint8_t screen = 0;
     gSDK->GetHostVariable(409, &screen);

@@ -17,5 +17,5 @@ const char* GetPluginResourceFolder() { return "Wallfit"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
-  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows);
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows, ModuleTableRules::kFrameRules);
 }

@@ -18,6 +18,7 @@
 #include "HostRoutines.h"
 #include "HostWalls.h"
 #include "ISDK.h"
+#include "ModuleLink.h"
 #include "ModuleTestHost.h"
 #include "Wallfit.h"
 #include "WallDefinition.h"
@@ -497,6 +498,24 @@ class WallfitCommandTest : public WallfitTest {
   }
   void SetUnitsPerInch(double u) { ASSERT_TRUE(JD_SetPreference(gHostCallBack, 152, &u)); }
 };
+
+// The entry creates and deletes only its own class: a foreign id leaves the
+// in/out object alone and answers 0; deleting something that is not the
+// command answers 12 and frees nothing.
+TEST_F(WallfitCommandTest, TheEntryCreatesAndDeletesOnlyItsOwnClass) {
+  const YDIID foreign = YDIID::FromString("{74253F0F-AC9A-4411-9BC1-D388D4AD97D0}");
+  IYDUnknown* object = nullptr;
+  EXPECT_EQ(host->Entry(plugin, kYDActionCreate, foreign, object), 0);
+  EXPECT_EQ(object, nullptr);
+  ASSERT_EQ(host->Entry(plugin, kYDActionCreate, Wallfit::kWallfitClass, object), 0);
+  ASSERT_NE(object, nullptr);
+  IYDUnknown* same = object;
+  EXPECT_EQ(host->Entry(plugin, kYDActionDelete, foreign, same), 0);
+  EXPECT_EQ(same, object);  // left alone; deleted below by its own class
+  IYDUnknown* none = nullptr;
+  EXPECT_EQ(host->Entry(plugin, kYDActionDelete, Wallfit::kWallfitClass, none), kYDEntryFailed);
+  EXPECT_EQ(host->Entry(plugin, kYDActionDelete, Wallfit::kWallfitClass, object), 0);
+}
 
 TEST_F(WallfitCommandTest, DefaultSegmentLengthFollowsTheDocumentUnits) {
   struct Case {

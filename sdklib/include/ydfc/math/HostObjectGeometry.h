@@ -23,6 +23,11 @@ bool IsPointOnLineObject(CallBackBlock* cb, const WorldPt& p, KDObjectHandle obj
 // less than maxDegrees.
 bool IsVertexNearlyStraight(CallBackBlock* cb, KDObjectHandle polygon, int32_t vertex, double maxDegrees);
 
+// A point of the plane activeRef (0 the layer plane) in the plane objectRef,
+// through the world; the point itself when the planes are one or the host
+// cannot convert it.
+WorldPt PointInObjectPlane(const WorldPt& p, int32_t activeRef, int32_t objectRef);
+
 // Copies the graphic attributes of one object to another: line style, fill,
 // line weight, colours, opacity, markers, class, the by-class settings and
 // the object variables that go with them. Nothing when either is null.

@@ -177,7 +177,8 @@ const char* const kImages = "diagnostics/Images/DialogBuilder/";
 TXString Image(const char* name) { return TXString(kImages) + TXString(name); }
 }  // namespace
 
-int32_t CToolDBRenumber_EventSink::Mode() const { return JD_GetModeBarGroupValue(gHostCallBack, 1); }
+// The host counts the radio group's choices from 1; the mode is 0-based.
+int32_t CToolDBRenumber_EventSink::Mode() const { return JD_GetModeBarGroupValue(gHostCallBack, 1) - 1; }
 
 void CToolDBRenumber_EventSink::ShowMessage(int32_t mode) const {
   CFormatString text(TXIndexedResourceString(kRenumberStrings, mode == 0 ? 1 : 2, 0).GetText());
@@ -214,7 +215,7 @@ void CToolDBRenumber_EventSink::OnSetDown(bool restore, YDFC::ExtensionSupport::
 
 int32_t CToolDBRenumber_EventSink::OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) {
   if (!provider) return 0;
-  SetResult(Mode() == 1 ? provider->GetStatusB() : provider->GetStatus());
+  SetResult(Mode() == 1 ? provider->GetStatusD() : provider->GetStatus());
   return GetResult();
 }
 

@@ -39,6 +39,7 @@
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
 
 #include "dialogbuilder/DialogBuilderFixture.h"
 
@@ -807,7 +808,7 @@ TEST_F(DialogBuilderTest, TheRenumberToolNumbersPicksInClickOrder) {
   KDObjectHandle d = NewControl("kStaticText", 600, 0);
   const int64_t dBefore = Data(d).id;
   Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
-  Say("tool-mode 1 1");  // the pick mode
+  Say("tool-mode 1 2");  // the pick mode (the second button)
   for (KDObjectHandle h : {c, a, b}) {
     const CControlData data = Data(h);
     std::ostringstream click;
@@ -824,7 +825,7 @@ TEST_F(DialogBuilderTest, TheRenumberToolNumbersPicksInClickOrder) {
   // the tool keeps from its picks (7): raised once and lowered twice, 6. The
   // two named routines no module offers are called and change nothing.
   Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
-  Say("tool-mode 1 0");
+  Say("tool-mode 1 1");
   Say("tool-mode 5 0");
   Say("tool-mode 4 0");
   Say("tool-mode 4 0");
@@ -833,6 +834,29 @@ TEST_F(DialogBuilderTest, TheRenumberToolNumbersPicksInClickOrder) {
   Say("tool-complete");
   Say("tool-end");
   EXPECT_EQ(Data(a).id, 6);
+  violations.clear();
+}
+
+// The status the tool answers: the host's default status in the automatic
+// mode, its other status (649) in the pick mode.
+TEST_F(DialogBuilderTest, TheRenumberToolStatusFollowsItsMode) {
+  auto& tool = ydhost::Extensions::Of(host).Tool();
+  ydhost::ToolState::Of(host).status[644] = 11;
+  ydhost::ToolState::Of(host).status[645] = 22;
+  ydhost::ToolState::Of(host).status[649] = 33;
+  auto status = [&]() {
+    Yardlow::Extension::ToolMessage ask(105);
+    return tool.Send(ask);
+  };
+  // A fresh tool is in the automatic mode; the host counts the radio
+  // buttons from 1: button 2 is the pick mode.
+  Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
+  EXPECT_EQ(status(), 11);
+  Say("tool-mode 1 2");
+  EXPECT_EQ(status(), 33);
+  Say("tool-mode 1 1");
+  EXPECT_EQ(status(), 11);
+  Say("tool-end");
   violations.clear();
 }
 

@@ -210,4 +210,17 @@ int DrawTriangleSubdivision(CallBackBlock* cb, const WorldPt& p1, const WorldPt&
          DrawTriangleSubdivision(cb, m12, m23, m13, extra, flag, level + 1);
 }
 
+WorldPt PointInObjectPlane(const WorldPt& p, int32_t activeRef, int32_t objectRef) {
+  if (activeRef == objectRef || !gSDK) return p;
+  WorldPt3 world;
+  const bool up = activeRef == 0 ? gSDK->LayerToWorldPoint(p, world) : gSDK->PlanarToWorldPoint(activeRef, p, world);
+  if (!up) return p;
+  WorldPt out = p;
+  if (objectRef == 0)
+    gSDK->WorldToLayerPoint(world, out);
+  else
+    gSDK->WorldToPlanarPoint(objectRef, world, out);
+  return out;
+}
+
 }  // namespace YDFC::Math
