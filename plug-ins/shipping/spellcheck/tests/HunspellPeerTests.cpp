@@ -13,6 +13,19 @@
 
 namespace {
 
+// gcc names the address sanitizer with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 using spelltest::N;
 using spelltest::U;
 
@@ -70,11 +83,7 @@ TEST_F(HunspellPeer, AcceptsTheListedWordsAndAgreesOnTypos) {
   int agree = 0, oursFlag = 0, theirsFlag = 0, oursTop5 = 0, theirsTop5 = 0;
   double oursSeconds = 0, theirsSeconds = 0;
   // Under the sanitizers the suggestions are compared on a tenth of the typos.
-#if defined(__SANITIZE_ADDRESS__)
-  const std::size_t suggested = 200;
-#else
-  const std::size_t suggested = typos.size();
-#endif
+  const std::size_t suggested = kUnderAddressSanitizer ? 200 : typos.size();
   int asked = 0;
   for (const auto& t : typos) {
     bool ours = !OursAccepts(t.typo), theirs = !hunspell->spell(t.typo);
