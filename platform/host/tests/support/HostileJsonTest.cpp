@@ -17,6 +17,7 @@
 
 namespace {
 
+using support::HostRun;
 using YDFC::Tools::kMaxJsonDepth;
 
 std::string Arrays(size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
