@@ -242,7 +242,10 @@ int32_t Brol::Export(const std::string& target, ISceneSource* source)
     WorkFolder work;
     if (!work.Made()) return kBrolUploadFailed;
     const std::string temporary = work.Path() + "test.brol";
-    const int32_t code = BuildArchiveAt(temporary, source, HomeFolder(), true);
+    // Custom files of a web export lie in the home folder; without one there
+    // are none (they are looked for in the private folder, where none is).
+    const std::string home = HomeFolder();
+    const int32_t code = BuildArchiveAt(temporary, source, home.empty() ? work.Path() : home, true);
     if (code != kBrolDone) return code;
     FILE* file = std::fopen(temporary.c_str(), "rb");
     CURL* curl = file ? curl_easy_init() : nullptr;
