@@ -250,7 +250,8 @@ void TarDecompressor::OpenFile(const std::string& entryPath) {
   // A link (or a folder) standing where the file goes is not followed and
   // not replaced: the install fails and says which file it could not write.
   struct stat st{};
-  if (::fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+  const bool replaces = ::fstatat(dir, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (replaces && !S_ISREG(st.st_mode)) {
     ::close(dir);
     FailWrite(failedPath);
   }
@@ -270,6 +271,9 @@ void TarDecompressor::OpenFile(const std::string& entryPath) {
     ::close(dir);
     FailWrite(failedPath);
   }
+  // A file replaced keeps its permissions (an installed program stays
+  // executable), as it did when it was rewritten in place.
+  if (replaces) ::fchmod(fd, st.st_mode & 07777);
   out->file = ::fdopen(fd, "wb+");
   if (!out->file) {
     ::close(fd);

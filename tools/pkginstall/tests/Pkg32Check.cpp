@@ -76,6 +76,27 @@ int main() {
   Check(install(pkg.c_str(), dest.c_str(), nullptr, nullptr) == 5 && !fs::exists(root / "huge"),
         "a size of 2^31 is refused with 5");
 
+  // A newer package cut short inside a file leaves the installed one whole,
+  // with no temporary file beside it; a whole one replaces it and keeps its
+  // permissions.
+  WriteFile((root / "d/a.txt").string(), "alpha");
+  fs::permissions(root / "d/a.txt", fs::perms(0750));
+  const std::string inner = Tar({File("d/a.txt", std::string(4000, 'n'))});
+  WriteFile(pkg, Package(inner.substr(0, 1024)));
+  Check(install(pkg.c_str(), dest.c_str(), nullptr, nullptr) != 0 && ReadAll(root / "d/a.txt") == "alpha" &&
+            std::distance(fs::directory_iterator(root / "d"), fs::directory_iterator()) == 1,
+        "a package cut short fails and leaves the old file whole");
+  WriteFile(pkg, Package(inner));
+  Check(install(pkg.c_str(), dest.c_str(), nullptr, nullptr) == 0 && ReadAll(root / "d/a.txt") == std::string(4000, 'n') &&
+            (fs::status(root / "d/a.txt").permissions() & fs::perms::mask) == fs::perms(0750),
+        "a whole package replaces the file, its permissions kept");
+  // A link where a file goes is not followed: the install fails with 3.
+  fs::create_symlink(base / "outside", root / "linked");
+  WriteFile(pkg, Package(Tar({File("linked", "x")})));
+  Check(install(pkg.c_str(), dest.c_str(), nullptr, nullptr) == 3 && fs::is_symlink(root / "linked") &&
+            !fs::exists(base / "outside"),
+        "a link where a file goes fails the install with 3");
+
   gSeen.clear();
   gStop = 0;
   WriteFile(pkg, Package(Tar({File("never", "n")})));

@@ -301,6 +301,21 @@ TEST_F(PkgInstall, APackageCutShortLeavesTheOldFileWhole) {
                             {"docs/", ""}, {"docs/file.txt", fresh}, {"keep.txt", "kept"}}));
 }
 
+// A file replaced by a newer package keeps the permissions it had (as it
+// did when it was rewritten in place): an installed program stays
+// executable, a file kept private stays private.
+TEST_F(PkgInstall, AReplacedFileKeepsItsPermissions) {
+  for (fs::perms mode : {fs::perms(0755), fs::perms(0600), fs::perms(0640)}) {
+    fs::remove_all(root);
+    fs::create_directories(root / "bin");
+    WriteFile((root / "bin" / "tool").string(), "#!/bin/sh\nold\n");
+    fs::permissions(root / "bin" / "tool", mode);
+    ASSERT_EQ(InstallBytes(Package(Tar({File("bin/tool", "#!/bin/sh\nnew\n")}))), 0);
+    EXPECT_EQ(ReadAll(root / "bin" / "tool"), "#!/bin/sh\nnew\n");
+    EXPECT_EQ(fs::status(root / "bin" / "tool").permissions() & fs::perms::mask, mode) << int(mode);
+  }
+}
+
 TEST_F(PkgInstall, GzipTrailerIsChecked) {
   std::string inner = Tar(kTree);
   std::string gz = Gzip(inner);

@@ -242,7 +242,10 @@ int32_t Brol::Export(const std::string& target, ISceneSource* source)
     WorkFolder work;
     if (!work.Made()) return kBrolUploadFailed;
     const std::string temporary = work.Path() + "test.brol";
-    const int32_t code = BuildArchiveAt(temporary, source, HomeFolder(), true);
+    // Custom files of a web export lie in the home folder; without one there
+    // are none (they are looked for in the private folder, where none is).
+    const std::string home = HomeFolder();
+    const int32_t code = BuildArchiveAt(temporary, source, home.empty() ? work.Path() : home, true);
     if (code != kBrolDone) return code;
     FILE* file = std::fopen(temporary.c_str(), "rb");
     CURL* curl = file ? curl_easy_init() : nullptr;
@@ -254,6 +257,11 @@ int32_t Brol::Export(const std::string& target, ISceneSource* source)
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadFromFile);
     curl_easy_setopt(curl, CURLOPT_READDATA, file);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    // The archive's length goes with it, so that what was sent can be
+    // compared with what there was to send.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(temporary, ec);
+    if (!ec) curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     // The server's answer to an upload is not kept; it is capped all the same.
     std::string answer;
     YDFC::Transfer::CCappedSink sink(uint64_t(1) << 20);
@@ -262,10 +270,16 @@ int32_t Brol::Export(const std::string& target, ISceneSource* source)
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t sent = -1;
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
     curl_easy_cleanup(curl);
     std::fclose(file);
     // A server that refused the archive (status 400 or above) did not take it.
-    if (result != CURLE_OK || status >= 400) return kBrolUploadFailed;
+    // One that took all of it and then answered beyond the cap took it all
+    // the same: its answer is not kept in any case.
+    const bool whole = !ec && sent >= 0 && uint64_t(sent) == uint64_t(size);
+    const bool answered = result == CURLE_OK || (sink.StoppedByCap(result) && whole && status >= 200);
+    if (!answered || status >= 400) return kBrolUploadFailed;
     return kBrolDone;
 }
 

@@ -749,6 +749,36 @@ TEST_F(Exchange, CustomFilesAndBackgrounds) {
   }
 }
 
+// A web export's custom files are the host's, in the home folder. Without a
+// home folder there are none: a name is looked for nowhere else, not in
+// the working folder nor in the shared temporary one, and so a file of that
+// name there is neither sent nor deleted after the packing.
+TEST_F(Exchange, WebExportTakesCustomFilesOnlyFromTheHomeFolder) {
+  FakeEnvironment environment(folder + "home", folder + "tmp");
+  fs::create_directories(folder + "cwd");
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder + "cwd");
+  struct Case {
+    bool home;
+    bool homeFileLeft;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    if (c.home) setenv("HOME", (folder + "home").c_str(), 1);
+    else unsetenv("HOME");
+    for (const char* where : {"home/", "cwd/", "tmp/"}) std::ofstream(folder + where + "notes.txt") << "the user's";
+    fixture::Source source;
+    source.files = {"notes.txt"};
+    // Nothing listens there: the archive is built, its upload fails.
+    EXPECT_EQ(Brol().Export("http://127.0.0.1:1/scene.brol", &source), kBrolUploadFailed);
+    EXPECT_EQ(fs::exists(folder + "home/notes.txt"), c.homeFileLeft) << c.home;  // packed ones are deleted
+    EXPECT_EQ(Slurp(folder + "cwd/notes.txt"), "the user's") << c.home;
+    EXPECT_EQ(Slurp(folder + "tmp/notes.txt"), "the user's");
+    EXPECT_EQ(Listing(folder + "tmp"), std::vector<std::string>{"notes.txt"});  // the private folder went
+    fs::remove(folder + "tmp/notes.txt");
+  }
+  fs::current_path(previous);
+}
+
 TEST(Gradient, RunsFromTheFirstColourAtTheBottom) {
   float first[3] = {1, 0, 0}, second[3] = {0, 0, 1};
   RawImage g = Gradient(first, second);

@@ -134,7 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 6: {
       const std::string path = Folder() + "input.brol";
       std::ofstream(path, std::ios::binary | std::ios::trunc) << input;
-      Brol::ReadArchive(path, &consumer, -1, -1);
+      // Caps far below the stated ones, so that an archive that unpacks far
+      // reaches its refusal at once instead of filling the disk.
+      Brol::ReadArchive(path, &consumer, -1, -1, ArchiveCaps{uint64_t(1) << 20, uint64_t(4) << 20});
       break;
     }
     case 7: {

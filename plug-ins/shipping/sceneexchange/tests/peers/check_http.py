@@ -57,6 +57,24 @@ class Handler(BaseHTTPRequestHandler):
         if code < 400:
             stored[self.path] = body
         self.send_response(code)
+        if self.path.startswith("/talkative/"):
+            # Took the archive, then answers far beyond the cap of an
+            # upload's answer (1 MiB), announced or not.
+            chunked = "chunked" in self.path
+            if chunked:
+                self.send_header("Transfer-Encoding", "chunked")
+            else:
+                self.send_header("Content-Length", str(3 << 20))
+            self.end_headers()
+            block = b"x" * 65536
+            try:
+                for _ in range(48):
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(block), block) if chunked else block)
+                if chunked:
+                    self.wfile.write(b"0\r\n\r\n")
+            except OSError:
+                pass
+            return
         self.send_header("Content-Length", "0")
         self.end_headers()
 
@@ -126,6 +144,16 @@ for name in ("forbidden", "broken"):
         f"exchange-export {base}/{name}/a.brol version 2"], env)
     c.expect(f"exchange-export {base}/{name}/a.brol: failed" in log, f"upload answered {STATUS[name]} fails:\n{log}")
     clean(f"after an upload answered {STATUS[name]}")
+
+# A server that took the whole archive and then answers at length beyond
+# the cap of an upload's answer took it: the export is done.
+for name in ("announced", "chunked"):
+    target = f"{base}/talkative/{name}.brol"
+    log = run_session(ydhost, plugins, os.path.join(out, "talkative-" + name), scene + [
+        f"exchange-export {target} version 2"], env)
+    c.expect(f"exchange-export {target}: done" in log, f"a long answer after the upload ({name}):\n" + log)
+    c.expect(f"/talkative/{name}.brol" in stored, f"the server holds the archive ({name})")
+clean("after uploads answered at length")
 
 # An archive in the home folder under the old fixed name (as a failed
 # download once left it) is neither appended to nor sent.
