@@ -759,6 +759,8 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   Add(db, "Low", 0, "4", "Sound").SetLowLevel(true);
   Add(db, "Pi", 2, "5", "Constants").SetReturnType(TXString("REAL"));
   CYSExport exporter({});
+  // The user picks the stub module to update: a file that exists.
+  std::ofstream(folder / "ys.py") << "# the ys module's definitions, before the update\n";
   Say("choose-file " + (folder / "ys.py").string());
   exporter.UpdatePythonStubFile(db);
   // The editor's database keeps its order (the editor keeps its shown item
