@@ -420,6 +420,25 @@ TEST_F(EngineTest, CompressedCacheEvictsTheLeastRecentlyUsed) {
   }
 }
 
+// A block the file no longer holds in full makes its look-up answer not
+// found, and the next look-up reads it again.
+TEST_F(EngineTest, CompressedBlockCutShortIsReadAgainLater) {
+  const std::vector<std::string> words = {"aaaone", "aaatwo", "bbbone"};
+  short lex = Clx(words, 1 << 16, 2, "cut.clx");
+  ASSERT_GE(lex, 0);
+  const std::string whole = ReadAll(Path("cut.clx"));
+  for (size_t keep : {whole.size() - 1, whole.size() - 4}) {
+    SCOPED_TRACE(keep);
+    clxtest::WriteFile(Path("cut.clx"), whole.substr(0, keep));
+    EXPECT_EQ(SpellLookupWord(ctx, lex, u"bbbone", nullptr, 0), SPELL_ERR_NOT_FOUND);
+    clxtest::WriteFile(Path("cut.clx"), whole);
+    EXPECT_EQ(SpellLookupWord(ctx, lex, u"bbbone", nullptr, 0), 'i');
+    EXPECT_EQ(SpellLookupWord(ctx, lex, u"bbbtwo", nullptr, 0), SPELL_ERR_NOT_FOUND);
+    lex = Clx(words, 1 << 16, 2, "cut.clx");
+    ASSERT_GE(lex, 0);
+  }
+}
+
 TEST_F(EngineTest, MalformedCompressedFilesAreRefused) {
   std::vector<std::u16string> w = {u"alpha", u"beta", u"gamma"};
   clxtest::ClxOptions o;

@@ -2,6 +2,10 @@
 // keyed by their words' first three characters, read on demand into a cache
 // of bounded size. Every size, count and index the file gives is checked
 // against the file before it is used.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -422,14 +426,22 @@ short SpellLoadBlock(SpellCompressedLexicon& lex, SpellBlockEntry& block) {
   }
   auto* data = static_cast<unsigned char*>(std::malloc(block.size));
   if (!data) return SPELL_ERR_MEMORY;
-  std::FILE* f = std::fopen(lex.path, "rb");
-  if (!f) {
+  // The file is opened and closed for every block loaded; the block is read
+  // at its place in one call, without a stream's buffer, position and size
+  // look-up in between.
+  const int fd = ::open(lex.path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     std::free(data);
     return SPELL_ERR_CREATE;
   }
-  bool ok = std::fseek(f, lex.dataStart + static_cast<long>(block.offset), SEEK_SET) == 0 &&
-            std::fread(data, 1, block.size, f) == block.size;
-  std::fclose(f);
+  bool ok = lex.dataStart >= 0;
+  for (std::uint32_t got = 0; ok && got < block.size;) {
+    const ssize_t n = ::pread(fd, data + got, block.size - got, lex.dataStart + static_cast<off_t>(block.offset) + got);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) got += static_cast<std::uint32_t>(n);
+  }
+  ::close(fd);
   if (!ok) {
     std::free(data);
     return SPELL_ERR_MALFORMED;
