@@ -375,18 +375,26 @@ TEST_F(EngineTest, CompressedScanAnswersAsTheWordList) {
         probes.insert(v);
       }
   }
+  std::vector<std::u16string> wide;
+  for (const auto& w : words) wide.push_back(U(w));
   for (int width : {2, 1})
-    for (int cache : {1 << 16, 0}) {
-      SCOPED_TRACE(testing::Message() << "width " << width << ", cache " << cache);
-      short lex = Clx(words, cache, width, width == 1 ? "scan1.clx" : "scan2.clx");
-      ASSERT_GE(lex, 0);
-      for (int round = 0; round < 2; ++round)
-        for (const auto& p : probes)
-          if (p.size() < 64) {  // a longer word is looked up by its first 63 characters
-            EXPECT_EQ(SpellLookupWord(ctx, lex, U(p).c_str(), nullptr, 0), known.count(p) ? 'i' : int(SPELL_ERR_NOT_FOUND))
-              << p;
-          }
-    }
+    for (int cache : {1 << 16, 0})
+      for (bool endings : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "width " << width << ", cache " << cache << ", endings " << endings);
+        // Without the ending tables every character of a word is its own code.
+        clxtest::ClxOptions o;
+        o.width = width;
+        if (endings) clxtest::PickEndings(wide, o, 10, 20);
+        clxtest::WriteFile(Path("scan.clx"), clxtest::BuildClx(wide, o));
+        short lex = SpellOpenLexicon(ctx, Path("scan.clx").c_str(), cache);
+        ASSERT_GE(lex, 0);
+        for (int round = 0; round < 2; ++round)
+          for (const auto& p : probes)
+            if (p.size() < 64) {  // a longer word is looked up by its first 63 characters
+              EXPECT_EQ(SpellLookupWord(ctx, lex, U(p).c_str(), nullptr, 0), known.count(p) ? 'i' : int(SPELL_ERR_NOT_FOUND))
+                << p;
+            }
+      }
 }
 
 // The block evicted is always the one used least recently, over a longer
