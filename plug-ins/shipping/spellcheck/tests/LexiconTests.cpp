@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "SpellTestSupport.h"
@@ -338,6 +340,111 @@ TEST_F(EngineTest, CompressedCacheLimitAndEviction) {
   EXPECT_EQ(SpellLookupWord(ctx, lex, u"bbbtwo", nullptr, 0), SPELL_ERR_NOT_FOUND);
   // A two-letter word is known from the directory alone.
   EXPECT_EQ(SpellLookupWord(ctx, lex, u"xy", nullptr, 0), 'i');
+}
+
+// A block is searched without decoding the entries that share more of the
+// entry before than that one has in common with the word: every word, every
+// cut of one, every word grown by a character and every word with one
+// character moved up or down answers as the word list says, with the cache
+// limited (blocks scanned at every look-up) and unlimited (a block looked up
+// again answers from its sets).
+TEST_F(EngineTest, CompressedScanAnswersAsTheWordList) {
+  const std::vector<std::string> words = {
+      "abacus", "abandon", "abandoned", "abandoning", "abandons", "abate", "abated", "abbey", "abbeys",
+      "abbot", "abc", "abcd", "abcde", "abcdef", "abcdefg", "abcdx", "abcx", "abd", "abdabd", "able",
+      "abler", "ablest", "runner", "running", "runs", "runway", "runways", "walked", "walker", "walking",
+      // The longest words the reader decodes, and one longer: decoding
+      // its block stops there, so neither it nor any word after it in its
+      // block is found.
+      "abl" + std::string(58, 'e') + "rs", "abl" + std::string(58, 'e') + "st", "abl" + std::string(60, 'x'),
+      "run" + std::string(60, 'n') + "s"};
+  std::set<std::string> known(words.begin(), words.end());
+  for (const auto& w : words)
+    if (w.size() > 63)
+      for (auto it = known.lower_bound(w); it != known.end() && it->compare(0, 3, w, 0, 3) == 0;) it = known.erase(it);
+  ASSERT_EQ(known.count("runs"), 0u);
+  ASSERT_EQ(known.count("running"), 1u);
+  std::set<std::string> probes(words.begin(), words.end());
+  for (const auto& w : words) {
+    for (size_t n = 3; n < w.size(); ++n) probes.insert(w.substr(0, n));
+    for (char c : {'a', 'm', 'z', '{'}) probes.insert(w + c);
+    for (size_t i = 3; i < w.size(); ++i)
+      for (int d : {-1, 1}) {
+        std::string v = w;
+        v[i] = static_cast<char>(v[i] + d);
+        probes.insert(v);
+      }
+  }
+  std::vector<std::u16string> wide;
+  for (const auto& w : words) wide.push_back(U(w));
+  for (int width : {2, 1})
+    for (int cache : {1 << 16, 0})
+      for (bool endings : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "width " << width << ", cache " << cache << ", endings " << endings);
+        // Without the ending tables every character of a word is its own code.
+        clxtest::ClxOptions o;
+        o.width = width;
+        if (endings) clxtest::PickEndings(wide, o, 10, 20);
+        clxtest::WriteFile(Path("scan.clx"), clxtest::BuildClx(wide, o));
+        short lex = SpellOpenLexicon(ctx, Path("scan.clx").c_str(), cache);
+        ASSERT_GE(lex, 0);
+        for (int round = 0; round < 2; ++round)
+          for (const auto& p : probes)
+            if (p.size() < 64) {  // a longer word is looked up by its first 63 characters
+              EXPECT_EQ(SpellLookupWord(ctx, lex, U(p).c_str(), nullptr, 0), known.count(p) ? 'i' : int(SPELL_ERR_NOT_FOUND))
+                << p;
+            }
+      }
+}
+
+// The block evicted is always the one used least recently, over a longer
+// run of uses of five blocks through a cache of three.
+TEST_F(EngineTest, CompressedCacheEvictsTheLeastRecentlyUsed) {
+  const std::vector<std::string> words = {"aaaone", "bbbone", "cccone", "dddone", "eeeone"};
+  // The blocks are all of one size: the smallest limit that opens the file.
+  int block = 1;
+  while (Clx(words, block, 2, "lru.clx") == SPELL_ERR_MEMORY) ++block;
+  ASSERT_LT(block, 64);
+  for (const std::string uses : {"abcdae", "abcabcd", "aabbccdde", "edcbaab", "abcdebca"}) {
+    SCOPED_TRACE(uses);
+    short lex = Clx(words, 3 * block, 2, "lru.clx");
+    ASSERT_GE(lex, 0);
+    std::vector<char> recent;  // least recently used first
+    for (char c : uses) {
+      EXPECT_EQ(SpellLookupWord(ctx, lex, U(std::string(3, c) + "one").c_str(), nullptr, 0), 'i');
+      recent.erase(std::remove(recent.begin(), recent.end(), c), recent.end());
+      recent.push_back(c);
+      if (recent.size() > 3) recent.erase(recent.begin());
+    }
+    std::filesystem::remove(Path("lru.clx"));
+    // Without the file only the blocks kept answer (those first: a block
+    // that cannot be read still makes room for itself).
+    for (char c : recent) EXPECT_EQ(SpellLookupWord(ctx, lex, U(std::string(3, c) + "one").c_str(), nullptr, 0), 'i') << c;
+    for (char c : std::string("abcde"))
+      if (!std::count(recent.begin(), recent.end(), c)) {
+        EXPECT_EQ(SpellLookupWord(ctx, lex, U(std::string(3, c) + "one").c_str(), nullptr, 0), SPELL_ERR_NOT_FOUND)
+            << c;
+      }
+  }
+}
+
+// A block the file no longer holds in full makes its look-up answer not
+// found, and the next look-up reads it again.
+TEST_F(EngineTest, CompressedBlockCutShortIsReadAgainLater) {
+  const std::vector<std::string> words = {"aaaone", "aaatwo", "bbbone"};
+  short lex = Clx(words, 1 << 16, 2, "cut.clx");
+  ASSERT_GE(lex, 0);
+  const std::string whole = ReadAll(Path("cut.clx"));
+  for (size_t keep : {whole.size() - 1, whole.size() - 4}) {
+    SCOPED_TRACE(keep);
+    clxtest::WriteFile(Path("cut.clx"), whole.substr(0, keep));
+    EXPECT_EQ(SpellLookupWord(ctx, lex, u"bbbone", nullptr, 0), SPELL_ERR_NOT_FOUND);
+    clxtest::WriteFile(Path("cut.clx"), whole);
+    EXPECT_EQ(SpellLookupWord(ctx, lex, u"bbbone", nullptr, 0), 'i');
+    EXPECT_EQ(SpellLookupWord(ctx, lex, u"bbbtwo", nullptr, 0), SPELL_ERR_NOT_FOUND);
+    lex = Clx(words, 1 << 16, 2, "cut.clx");
+    ASSERT_GE(lex, 0);
+  }
 }
 
 TEST_F(EngineTest, MalformedCompressedFilesAreRefused) {

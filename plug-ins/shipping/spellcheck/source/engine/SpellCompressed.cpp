@@ -2,6 +2,10 @@
 // keyed by their words' first three characters, read on demand into a cache
 // of bounded size. Every size, count and index the file gives is checked
 // against the file before it is used.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +69,9 @@ short ReadTable(Reader& r, int width, char16_t*& chars, int*& starts, int& count
     atStart = chars[i] == 0;
   }
   chars[units] = 0;  // a last string without its terminator ends here
+  // One start more, where a string after the last would begin: string i is
+  // starts[i + 1] - starts[i] - 1 characters long.
+  starts[count] = units > 0 && chars[units - 1] == 0 ? units : units + 1;
   std::free(bytes);
   return 0;
 }
@@ -237,6 +244,85 @@ bool ScanVisit(const char16_t* entry, int, void* user) {
   return !s.noCase && cmp < 0;  // the block is sorted: the word cannot come later
 }
 
+// Whether a loaded block holds the word, compared code unit by code unit:
+// the answer of decoding every entry and comparing it with the word until
+// one is equal or above it, without decoding the entries. Of each entry
+// only the characters after those it shares with the entry before are
+// compared, and none when it shares more than that entry has in common with
+// the word: it then differs from the word where that entry does, and in the
+// same way, so it sorts below the word too. The entries are walked in full
+// all the same, so that a malformed block ends the scan where decoding it
+// would. Answers -1 when the word does not begin with the block's key.
+int BlockHasExact(const SpellCompressedLexicon& lex, const SpellBlockEntry& block, const char16_t* word) {
+  int keyLength = 0;
+  for (; keyLength < 3 && block.key[keyLength]; ++keyLength)
+    if (word[keyLength] != block.key[keyLength]) return -1;
+  const int w = lex.width;
+  const unsigned char* p = block.data;
+  const unsigned char* end = p + block.size;
+  int length = keyLength;  // the entry before's length
+  int same = keyLength;    // the characters it has in common with the word
+  while (p < end) {
+    const int shared = *p++;
+    if (shared > length - keyLength) return 0;
+    length = keyLength + shared;
+    // 0: equal so far, 1: the word is above the entry, -1: below it.
+    int order = length <= same ? 0 : 1;
+    int common = order == 0 ? length : same;
+    auto append = [&](char16_t c) {
+      if (length >= kSpellWordMax - 1) return false;
+      if (order == 0) {
+        const char16_t x = word[length];  // the word ends before the entry at the latest
+        if (x != c) order = static_cast<std::uint16_t>(x) > static_cast<std::uint16_t>(c) ? 1 : -1;
+        else ++common;
+      }
+      ++length;
+      return true;
+    };
+    // The characters of an ending compared while the order is open; the
+    // rest only counted, as many at once as appending them one by one
+    // would allow.
+    auto appendString = [&](const char16_t* table, const int* starts, int count, int index) {
+      if (index < 0 || index >= count) return false;
+      const char16_t* t = table + starts[index];
+      for (; order == 0 && *t; ++t)
+        if (!append(*t)) return false;
+      const int rest = starts[index + 1] - 1 - static_cast<int>(t - table);
+      if (rest > 0) {
+        if (length + rest > kSpellWordMax - 1) return false;
+        length += rest;
+      }
+      return true;
+    };
+    for (;;) {
+      if (end - p < w) return 0;
+      const char16_t code = Unit(p, w);
+      p += w;
+      if (code >= 32) {
+        if (!append(code)) return 0;
+        continue;
+      }
+      if (code == 0) break;
+      if (code == 1) {
+        if (end - p < w) return 0;
+        const int index = Unit(p, w);
+        p += w;
+        if (!appendString(lex.table2, lex.table2Starts, lex.table2Count, index)) return 0;
+        break;
+      }
+      if (!appendString(lex.table1, lex.table1Starts, lex.table1Count, code - 2)) return 0;
+      break;
+    }
+    if (order == 0) {
+      if (word[length] == 0) return 1;
+      order = 1;  // the entry is the start of the word
+    }
+    if (order < 0) return 0;  // the block is sorted: the word cannot come later
+    same = common;
+  }
+  return 0;
+}
+
 // Whether a loaded block holds the word (ignoring case or not).
 bool BlockHas(const SpellCompressedLexicon& lex, SpellBlockEntry& block, const char16_t* word, bool noCase) {
   if (lex.cacheLimit == 0 && !block.index && ++block.lookups >= 2) {
@@ -251,6 +337,10 @@ bool BlockHas(const SpellCompressedLexicon& lex, SpellBlockEntry& block, const c
     }
   }
   if (block.index) return noCase ? block.index->folded.count(Folded(word)) != 0 : block.index->exact.count(word) != 0;
+  if (!noCase) {
+    const int found = BlockHasExact(lex, block, word);
+    if (found >= 0) return found == 1;
+  }
   ScanState s{word, noCase, false};
   SpellDecodeBlock(lex, block, ScanVisit, &s);
   return s.found;
@@ -288,21 +378,46 @@ void SpellFreeCompressed(SpellCompressedLexicon* lex) {
   delete lex;
 }
 
+namespace {
+
+// The loaded blocks' stamp order: a block leaves it when released and
+// enters it at the new end whenever it is stamped, so that its old end is
+// always the loaded block with the smallest stamp.
+void Unlink(SpellCompressedLexicon& lex, SpellBlockEntry& block) {
+  if (block.older) lex.blocks[block.older - 1].newer = block.newer;
+  else if (lex.oldestLoaded == &block - lex.blocks + 1) lex.oldestLoaded = block.newer;
+  if (block.newer) lex.blocks[block.newer - 1].older = block.older;
+  else if (lex.newestLoaded == &block - lex.blocks + 1) lex.newestLoaded = block.older;
+  block.older = block.newer = 0;
+}
+
+void Stamp(SpellCompressedLexicon& lex, SpellBlockEntry& block) {
+  block.stamp = lex.useCounter;
+  const int self = static_cast<int>(&block - lex.blocks) + 1;
+  if (lex.newestLoaded == self) return;
+  Unlink(lex, block);
+  block.older = lex.newestLoaded;
+  if (lex.newestLoaded) lex.blocks[lex.newestLoaded - 1].newer = self;
+  lex.newestLoaded = self;
+  if (!lex.oldestLoaded) lex.oldestLoaded = self;
+}
+
+}  // namespace
+
 short SpellLoadBlock(SpellCompressedLexicon& lex, SpellBlockEntry& block) {
   ++lex.useCounter;
   if (block.data) {
-    block.stamp = lex.useCounter;
+    Stamp(lex, block);
     return 0;
   }
   if (block.size == 0) return SPELL_ERR_NOT_FOUND;
   if (lex.cacheLimit > 0) {
+    // Stamps only grow, so the oldest loaded block has the smallest; no two
+    // loaded blocks share a stamp.
     while (lex.cacheFree < block.size) {
-      SpellBlockEntry* oldest = nullptr;
-      for (int i = 0; i < lex.blockCount; ++i) {
-        SpellBlockEntry& b = lex.blocks[i];
-        if (b.data && (!oldest || b.stamp < oldest->stamp)) oldest = &b;
-      }
-      if (!oldest) return SPELL_ERR_MEMORY;
+      if (!lex.oldestLoaded) return SPELL_ERR_MEMORY;
+      SpellBlockEntry* oldest = &lex.blocks[lex.oldestLoaded - 1];
+      Unlink(lex, *oldest);
       std::free(oldest->data);
       oldest->data = nullptr;
       DropIndex(*oldest);
@@ -311,20 +426,28 @@ short SpellLoadBlock(SpellCompressedLexicon& lex, SpellBlockEntry& block) {
   }
   auto* data = static_cast<unsigned char*>(std::malloc(block.size));
   if (!data) return SPELL_ERR_MEMORY;
-  std::FILE* f = std::fopen(lex.path, "rb");
-  if (!f) {
+  // The file is opened and closed for every block loaded; the block is read
+  // at its place in one call, without a stream's buffer, position and size
+  // look-up in between.
+  const int fd = ::open(lex.path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     std::free(data);
     return SPELL_ERR_CREATE;
   }
-  bool ok = std::fseek(f, lex.dataStart + static_cast<long>(block.offset), SEEK_SET) == 0 &&
-            std::fread(data, 1, block.size, f) == block.size;
-  std::fclose(f);
+  bool ok = lex.dataStart >= 0;
+  for (std::uint32_t got = 0; ok && got < block.size;) {
+    const ssize_t n = ::pread(fd, data + got, block.size - got, lex.dataStart + static_cast<off_t>(block.offset) + got);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) got += static_cast<std::uint32_t>(n);
+  }
+  ::close(fd);
   if (!ok) {
     std::free(data);
     return SPELL_ERR_MALFORMED;
   }
   block.data = data;
-  block.stamp = lex.useCounter;
+  Stamp(lex, block);
   DropIndex(block);
   if (lex.cacheLimit > 0) lex.cacheFree -= block.size;
   return 0;

@@ -72,6 +72,9 @@ struct SpellBlockEntry {
   // with the block; the count of look-ups since it was loaded.
   SpellBlockIndex* index;
   std::uint32_t lookups;
+  // The loaded blocks in the order of their stamps, oldest first: the
+  // neighbours' directory indices plus one, 0 for none.
+  int older, newer;
 };
 
 // Compressed lexicon (kind 5).
@@ -90,6 +93,9 @@ struct SpellCompressedLexicon {
   SpellBlockEntry* blocks = nullptr;
   int blockCount = 0;
   std::uint32_t useCounter = 0;
+  // Ends of the loaded blocks' stamp order (directory index plus one, 0 for
+  // none): the block to evict is found without a look at every entry.
+  int oldestLoaded = 0, newestLoaded = 0;
   std::int64_t cacheLimit = 0;
   std::int64_t cacheFree = 0;
 };
