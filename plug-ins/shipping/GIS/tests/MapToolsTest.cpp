@@ -871,6 +871,46 @@ TEST_F(MapToolsTest, ThePanesServiceEditTakesTheSelectedService) {
   Run({"map-server stop"});
 }
 
+// The pane's render-function pop-up (widget 3) offers the choices of the
+// object's "ServiceRenderFunc": none for a map service (the pop-up hidden);
+// the three raster functions an image service gave (stored with the kind's
+// parameter, as the service Edit stores them), shown and in their order.
+TEST_F(MapToolsTest, ThePanesRenderFunctionPopupOffersTheServicesFunctions) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  auto popup = [&]() -> const ydhost::HostWidget* {
+    EXPECT_TRUE(ydhost::ShowShapePane(host, made[0]->id));
+    ydhost::WidgetList* widgets = ydhost::ShapePaneWidgets(host, made[0]->id);
+    return widgets ? widgets->Find(3) : nullptr;
+  };
+  const ydhost::HostWidget* w = popup();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->record.flag1);
+  const auto* choices = dynamic_cast<const ydhost::WidgetPopupData*>(w->data.get());
+  ASSERT_NE(choices, nullptr);
+  EXPECT_TRUE(choices->choices.empty());
+  ydhost::Object& format = host.Doc().Change(made[0]->definition);
+  ASSERT_TRUE(format.format);
+  bool found = false;
+  for (ydhost::FieldDef& field : format.format->fields)
+    if (field.name == u"ServiceRenderFunc") {
+      field.choices = {{u"None", u"None"}, {u"Hillshade", u"Hillshade"}, {u"NDVI", u"NDVI"}};
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  w = popup();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->record.flag1);
+  choices = dynamic_cast<const ydhost::WidgetPopupData*>(w->data.get());
+  ASSERT_NE(choices, nullptr);
+  std::vector<std::string> texts;
+  for (const auto& [key, text] : choices->choices) texts.push_back(ydhost::ToUtf8(key) + "=" + ydhost::ToUtf8(text));
+  EXPECT_EQ(texts, (std::vector<std::string>{"None=None", "Hillshade=Hillshade", "NDVI=NDVI"}));
+  Run({"map-server stop"});
+}
+
 // A geo-image whose picture width follows the view: on regeneration its
 // "Resolution" becomes the frame's width on screen (20 m at 125 mm a pixel:
 // 160 pixels) and the picture is asked at that size.
