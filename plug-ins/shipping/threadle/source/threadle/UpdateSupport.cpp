@@ -91,6 +91,14 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
       }
       break;
     }
+    case kObjChangeDeleting:
+      // A node that goes takes its wires off its neighbours; a wrapper's
+      // network goes with it.
+      if (!wrapper) {
+        Data::CNodeDataAccessorContext scope;
+        Controller::CNodeParamExecution(node).DetachFromNetwork();
+      }
+      break;
     case kObjChangeCreated:
       // The copy of a duplicated wrapper is not run again when it lands.
       if (wrapper) param.SetParamBool(TXString("__Duplicated"), true);

@@ -86,54 +86,18 @@ bool CNodeParamRegeneration::ComputeNodeSize() {
 }
 
 bool CNodeParamRegeneration::UpdatePortsFromDefinition() {
-  Data::CNodeDefinition& definition = GetDefinition();
-  auto& inputs = GetInputPorts();
-  auto& outputs = GetOutputPorts();
-  bool changed = false;
-  // Inputs: a port of the definition takes the wires of the stored port of
-  // its name; wires of dropped ports are removed from their source too.
-  std::vector<Data::SInputPort> newInputs;
-  for (const Data::SPortDefinition& d : definition.GetInputPorts()) {
-    Data::SInputPort port;
-    port.name = d.name;
-    for (const auto& old : inputs)
-      if (old.name == d.name) port.links = old.links;
-    newInputs.push_back(std::move(port));
-  }
-  std::vector<Data::SOutputPort> newOutputs;
-  for (const Data::SPortDefinition& d : definition.GetOutputPorts()) {
-    Data::SOutputPort port;
-    port.name = d.name;
-    for (const auto& old : outputs)
-      if (old.name == d.name) port.links = old.links;
-    newOutputs.push_back(std::move(port));
-  }
-  auto sameInputs = [&] {
-    if (newInputs.size() != inputs.size()) return false;
-    for (size_t i = 0; i < inputs.size(); ++i)
-      if (inputs[i].name.GetStdString() != newInputs[i].name.GetStdString() ||
-          inputs[i].links.size() != newInputs[i].links.size())
-        return false;
-    return true;
+  auto differ = [](const auto& ports, const std::vector<Data::SPortDefinition>& definitions) {
+    if (ports.size() != definitions.size()) return true;
+    for (size_t i = 0; i < ports.size(); ++i)
+      if (ports[i].name.GetStdString() != definitions[i].name.GetStdString()) return true;
+    return false;
   };
-  auto sameOutputs = [&] {
-    if (newOutputs.size() != outputs.size()) return false;
-    for (size_t i = 0; i < outputs.size(); ++i)
-      if (outputs[i].name.GetStdString() != newOutputs[i].name.GetStdString() ||
-          outputs[i].links.size() != newOutputs[i].links.size())
-        return false;
-    return true;
-  };
-  if (!sameInputs()) {
-    inputs = std::move(newInputs);
-    changed = true;
-  }
-  if (!sameOutputs()) {
-    outputs = std::move(newOutputs);
-    changed = true;
-  }
-  if (changed) SaveDataPorts();
-  return changed;
+  if (!differ(GetInputPorts(), GetDefinition().GetInputPorts()) &&
+      !differ(GetOutputPorts(), GetDefinition().GetOutputPorts()))
+    return false;
+  ReconcilePorts();
+  SaveDataPorts();
+  return true;
 }
 
 void CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {

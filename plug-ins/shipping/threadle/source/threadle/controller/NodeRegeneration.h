@@ -23,8 +23,8 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   // The node's outline in node coordinates, from its stored size: the body
   // with rounded corners, then one circle per input and one per output port.
   void GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out);
-  // The ports of the definition, by name: wires of a port that keeps its
-  // name stay, every other wire goes (also from the node at its other end).
+  // Ports that no longer match the definition's (by count or name) are
+  // reconciled with it and saved; false when they matched.
   bool UpdatePortsFromDefinition();
 
   // Wire editing by the control points of the output ports (identifier
