@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/Progress.h"
+#include "ESRI/BaseMap.h"
 #include "ESRI/MapTools.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/ImageObjects.h"
@@ -578,6 +580,30 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
   Run({"pane a edit 6 1"});
   EXPECT_EQ(exports(), first + 3);
   Run({"map-server stop"});
+}
+
+// The registry of active map tools: the last one pushed is current; a pop
+// answers how many are left; popping an empty registry changes nothing.
+TEST(BaseMapToolContext, TheToolActivatedLastIsCurrent) {
+  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::Instance();
+  ASSERT_EQ(registry.GetCurrent(), nullptr);
+  EXPECT_EQ(registry.Pop(), 0u);
+  EXPECT_EQ(registry.GetCurrent(), nullptr);
+  // Only the pointers are kept: stand-ins that are never used.
+  alignas(std::max_align_t) char first[1], second[1];
+  auto* a = reinterpret_cast<ESRI::CBaseMapToolImplementation*>(first);
+  auto* b = reinterpret_cast<ESRI::CBaseMapToolImplementation*>(second);
+  registry.Push(a);
+  registry.Push(b);
+  EXPECT_EQ(registry.GetCurrent(), b);
+  EXPECT_EQ(registry.Pop(), 1u);
+  EXPECT_EQ(registry.GetCurrent(), a);
+  registry.Push(b);
+  registry.Forget(a);
+  EXPECT_EQ(registry.GetCurrent(), b);
+  EXPECT_EQ(registry.Pop(), 0u);
+  EXPECT_EQ(registry.GetCurrent(), nullptr);
+  EXPECT_EQ(registry.Pop(), 0u);
 }
 
 // The raster function a rectangle-drawn geo-image gets: the chosen one, else
