@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "HostFiling.h"
@@ -23,6 +24,7 @@
 #include "threadle/data/ScriptText.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/UIToolState.h"
 
 using namespace Threadle;
 using Controller::CNodeParam;
@@ -338,6 +340,56 @@ TEST_F(NodeTest, WiresByCursorEvents) {
   CNodeDataAccessorContext scope;
   EXPECT_TRUE(CNodeParam(number).GetOutputPorts()[0].links.empty());
   EXPECT_TRUE(CNodeParam(rect).GetInputPorts()[0].links.empty());
+}
+
+// While a wire end is dragged (code 38) the tool preview shows the wire from
+// the output port to the cursor (corner, two bezier vertices at a third and
+// two thirds of the way, a corner short of the cursor by the marker radius)
+// and a circle at the cursor; the drop clears the preview.
+TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  YDFC::Math::YDPoint2D start;
+  double b = 0;
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam view(number);
+    start = view.GetOutputPortPoint(0);
+    b = view.GetBaseUnit();
+  }
+  const double ex = start.x + 900, ey = start.y - 600, r = 0.15 * b;
+  Session("tool-current " + std::to_string(ex) + " " + std::to_string(ey));
+  Session("cursor-event number 36");
+  auto& feedback = ydhost::ToolState::Of(*host).feedback;
+  const size_t before = feedback.size();
+  Session("cursor-event number 38 511");
+  std::vector<const ydhost::Object*> shown;
+  for (size_t i = before; i < feedback.size(); ++i)
+    if (feedback[i].object) shown.push_back(host->Doc().Get(feedback[i].object));
+  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_NE(shown[0], nullptr);
+  struct V {
+    double x, y;
+    int16_t type;
+  };
+  const V wire[] = {{start.x, start.y, 0},
+                    {start.x + 900 * 0.33, start.y, 1},
+                    {start.x + 900 * 0.67, ey, 1},
+                    {ex - r, ey, 0}};
+  ASSERT_EQ(shown[0]->verts.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(shown[0]->verts[i].pt.x, wire[i].x, 1e-9) << i;
+    EXPECT_NEAR(shown[0]->verts[i].pt.y, wire[i].y, 1e-9) << i;
+    EXPECT_EQ(shown[0]->verts[i].type, wire[i].type) << i;
+  }
+  ASSERT_NE(shown[1], nullptr);
+  ASSERT_EQ(shown[1]->verts.size(), 4u);
+  for (const ydhost::Vertex& v : shown[1]->verts) {
+    EXPECT_NEAR(std::hypot(v.pt.x - ex, v.pt.y - ey), std::sqrt(2.0) * r, 1e-9);
+    EXPECT_NEAR(v.radius, r, 1e-12);
+  }
+  Session("cursor-event number 37 511");
+  EXPECT_EQ(feedback.back().op, "feedback clear");
+  EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
 TEST_F(NodeTest, ContextMenuPerNodeKind) {

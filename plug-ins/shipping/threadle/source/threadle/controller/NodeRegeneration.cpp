@@ -5,12 +5,14 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "IToolFeedbackObjects.h"
 #include "HostServices.h"
 #include "IPythonEngine.h"
 #include "ModuleLink.h"
 #include "threadle/data/HostQuery.h"
 #include <cmath>
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDPolygonObj.h"
 
 namespace Threadle::Controller {
 
@@ -192,9 +194,60 @@ int32_t CNodeParamRegeneration::BeginPortEdit() {
   return -8;
 }
 
-int32_t CNodeParamRegeneration::TrackControlPoint(int32_t) { return -8; }
+// The host's tool preview, emptied; null when it has none.
+static Yardlow::Extension::IToolPreview* ClearedPreview() {
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (!gSDK->GetToolFeedbackObjects(&preview) || !preview) return nullptr;
+  preview->ClearAll();
+  return preview;
+}
+
+void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
+                                             const YDFC::Math::YDPoint2D& e, int32_t& counter) {
+  if (!preview) return;
+  using namespace YDFC::Math;
+  const double r = 0.15 * fBaseUnit;
+  if (KDObjectHandle line = preview->GetObject(kPreviewPolylineType, ++counter)) {
+    YDPolygon2D wire;
+    wire.AddVertex(s.x, s.y, kVertexCorner);
+    wire.AddVertex(s.x + (e.x - s.x) * 0.33, s.y, kVertexBezier);
+    wire.AddVertex(s.x + (e.x - s.x) * 0.67, e.y, kVertexBezier);
+    wire.AddVertex(e.x - r, e.y, kVertexCorner);
+    wire.SetClosed(false);
+    YDFC::YDObjects::YDPolygon2DObj(line).SetPolygon(wire);
+  }
+  if (KDObjectHandle circle = preview->GetObject(kPreviewPolylineType, ++counter)) {
+    YDPolygon2D marker;
+    marker.AddVertex(e.x - r, e.y + r, kVertexArc, r);
+    marker.AddVertex(e.x + r, e.y + r, kVertexArc, r);
+    marker.AddVertex(e.x + r, e.y - r, kVertexArc, r);
+    marker.AddVertex(e.x - r, e.y - r, kVertexArc, r);
+    marker.SetClosed(true);
+    YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(marker);
+  }
+}
+
+// While the end is dragged, the wire follows the cursor from its output
+// port, drawn in the tool preview.
+int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
+  const int32_t p = (id >> 8) - 1;
+  if (p < 0 || size_t(p) >= GetOutputPorts().size()) return -8;
+  WorldPt cursor{};
+  gSDK->GetCursorPoint(cursor);
+  const YDFC::Math::YDPoint2D start = GetOutputPortPoint(size_t(p)), end(cursor.x, cursor.y);
+  const bool saved = gSDK->GetHostStateFlag();
+  gSDK->SetHostStateFlag(false);
+  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) {
+    int32_t counter = 0;
+    DrawWirePreview(preview, start, end, counter);
+    preview->Release();
+  }
+  gSDK->SetHostStateFlag(saved);
+  return -8;
+}
 
 int32_t CNodeParamRegeneration::FinishPortEdit() {
+  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) preview->Release();
   if (!gUndoClosed) {
     gSDK->EndUndoEvent();
     gUndoClosed = true;
@@ -223,6 +276,7 @@ bool CNodeParamRegeneration::FindInputPortAt(YDFC::Math::YDPoint2D& point, int32
 }
 
 int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
+  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) preview->Release();
   const int32_t p = (id >> 8) - 1;
   const int32_t k = (id & 0xFF) == 0xFF ? -1 : (id & 0xFF) - 1;
   auto& outputs = GetOutputPorts();

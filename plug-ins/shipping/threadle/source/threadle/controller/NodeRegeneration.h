@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "threadle/controller/NetworkRun.h"
+#include "IToolFeedbackObjects.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 namespace Threadle::Controller {
@@ -33,6 +34,11 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   int32_t TrackControlPoint(int32_t id);
   int32_t DropControlPoint(int32_t id);
   int32_t FinishPortEdit();
+  // The preview of a wire from s to e (a curve, then a circle at e), two
+  // preview polylines numbered on from counter.
+  void DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
+                       const YDFC::Math::YDPoint2D& e, int32_t& counter);
+  static constexpr int16_t kPreviewPolylineType = 21;
   // On the candidate target: the input port under the point (within 1.1
   // marker radii) takes the wire from (sourceId, sourcePort).
   bool FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId, uint8_t sourcePort);
