@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <cstdio>
 #include <cmath>
 #include <string>
 
@@ -22,6 +24,7 @@
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/PyExecuteScript.h"
 #include "threadle/data/ScriptText.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/UIToolState.h"
@@ -340,6 +343,59 @@ TEST_F(NodeTest, WiresByCursorEvents) {
   CNodeDataAccessorContext scope;
   EXPECT_TRUE(CNodeParam(number).GetOutputPorts()[0].links.empty());
   EXPECT_TRUE(CNodeParam(rect).GetInputPorts()[0].links.empty());
+}
+
+// The drawing gives the node one control point per output port, at the
+// port, and one per wire, at its end, in port order: a node with two
+// outputs carrying two wires and one has 0x1FF, 0x101, 0x102, 0x2FF and
+// 0x201 at indices 0 to 4.
+TEST_F(NodeTest, PortsAndWireEndsGetControlPoints) {
+  KDObjectHandle source = PlaceNodeWithScript(
+      "source", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Split')\n\t\ta = Threadle.OutPort('A')\n"
+      "\t\tb = Threadle.OutPort('B')\n\tdef RunNode(self):\n\t\tpass\n");
+  KDObjectHandle first = PlaceNode("first", 4000, 0, "Print.py");
+  KDObjectHandle second = PlaceNode("second", 4000, 3000, "Print.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_EQ(CNodeParam(source).GetOutputPorts().size(), 2u);
+    ASSERT_TRUE(Controller::ConnectPorts(source, 0, first, 0));
+    ASSERT_TRUE(Controller::ConnectPorts(source, 0, second, 0));
+    ASSERT_TRUE(Controller::ConnectPorts(source, 1, first, 0));
+  }
+  Session("recalc source");
+  sessionOutput.clear();
+  Session("control-points source");
+  std::vector<YDFC::Math::YDPoint2D> expected;
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam view(source);
+    YDFC::Math::YDTransformMatrix m;
+    view.GetEntityMatrix(m);
+    const auto end = [&](KDObjectHandle target) {
+      CNodeParam t(target);
+      return m.InverseTransformPoint2D(t.GetInputPortPoint(0));
+    };
+    expected = {view.GetOutputPortLocalPoint(0), end(first), end(second), view.GetOutputPortLocalPoint(1), end(first)};
+  }
+  const int ids[] = {0x1FF, 0x101, 0x102, 0x2FF, 0x201};
+  std::istringstream lines(sessionOutput);
+  std::string line;
+  size_t n = 0;
+  while (std::getline(lines, line)) {
+    size_t index = 0;
+    int id = 0;
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "control point %zu id %d at (%lf,%lf,%lf)", &index, &id, &x, &y, &z), 5) << line;
+    ASSERT_LT(n, 5u) << sessionOutput;
+    EXPECT_EQ(index, n);
+    EXPECT_EQ(id, ids[n]) << n;
+    EXPECT_NEAR(x, expected[n].x, 1e-3) << n;
+    EXPECT_NEAR(y, expected[n].y, 1e-3) << n;
+    EXPECT_EQ(line.find("hidden"), std::string::npos) << line;
+    ++n;
+  }
+  EXPECT_EQ(n, 5u) << sessionOutput;
 }
 
 // While a wire end is dragged (code 38) the tool preview shows the wire from

@@ -1,6 +1,7 @@
 #include "threadle/controller/NodeRegeneration.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 #include "HostRoutines.h"
@@ -180,6 +181,33 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
       JD_CreateLine(gHostCallBack, Pt(p.x, p.y), Pt(link.endX, link.endY));
     }
   }
+  RebuildControlPoints();
+}
+
+void CNodeParamRegeneration::RebuildControlPoints() {
+  KDObjectHandle node = GetHandle();
+  if (!node || !gSDK) return;
+  gSDK->ClearControlPoints(node);
+  auto& outputs = GetOutputPorts();
+  size_t count = outputs.size();
+  for (const auto& port : outputs) count += port.links.size();
+  fControlPoints.clear();
+  if (count == 0) return;
+  gSDK->CreateCustomControlPoints(node, int16_t(std::min<size_t>(count, INT16_MAX)), 0, 0);
+  int32_t index = 0;
+  auto place = [&](double x, double y, int32_t id) {
+    if (index >= INT16_MAX) return;
+    gSDK->SetControlPoint(node, index, WorldPt3{x, y, 0}, true, false, id);
+    fControlPoints[id] = index++;
+  };
+  for (size_t p = 0; p < outputs.size(); ++p) {
+    const int32_t port = int32_t(p + 1) << 8;
+    const auto at = GetOutputPortLocalPoint(p);
+    place(at.x, at.y, port | 0xFF);
+    // The low byte names the wire; 0xFF is the port's own.
+    for (size_t k = 0; k < outputs[p].links.size() && k < 254; ++k)
+      place(outputs[p].links[k].endX, outputs[p].links[k].endY, port | int32_t(k + 1));
+  }
 }
 
 namespace {
@@ -247,6 +275,7 @@ int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
 }
 
 int32_t CNodeParamRegeneration::FinishPortEdit() {
+  RebuildControlPoints();
   if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) preview->Release();
   if (!gUndoClosed) {
     gSDK->EndUndoEvent();

@@ -4,6 +4,7 @@
 // definition, keeping the wires of ports whose names stay.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "threadle/controller/NetworkRun.h"
@@ -43,8 +44,15 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   // marker radii) takes the wire from (sourceId, sourcePort).
   bool FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId, uint8_t sourcePort);
 
+  // One host control point per output port (identifier ((port + 1) << 8) |
+  // 0xFF) at the port, and one per wire (low byte: wire + 1) at its end, in
+  // port order; the map turns an identifier into its index.
+  void RebuildControlPoints();
+  const std::map<int32_t, int32_t>& GetControlPointMap() const { return fControlPoints; }
+
  private:
   void Draw(bool valueCounts);
+  std::map<int32_t, int32_t> fControlPoints;
 };
 
 // A wire from an output port of one node to an input port of another,
