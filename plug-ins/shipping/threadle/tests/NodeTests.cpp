@@ -401,7 +401,8 @@ TEST_F(NodeTest, PortsAndWireEndsGetControlPoints) {
 // While a wire end is dragged (code 38) the tool preview shows the wire from
 // the output port to the cursor (corner, two bezier vertices at a third and
 // two thirds of the way, a corner short of the cursor by the marker radius)
-// and a circle at the cursor; the drop clears the preview.
+// and a circle at the cursor, and the dragged control point follows the
+// cursor; the drop clears the preview.
 TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
   KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
   YDFC::Math::YDPoint2D start;
@@ -442,6 +443,21 @@ TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
   for (const ydhost::Vertex& v : shown[1]->verts) {
     EXPECT_NEAR(std::hypot(v.pt.x - ex, v.pt.y - ey), std::sqrt(2.0) * r, 1e-9);
     EXPECT_NEAR(v.radius, r, 1e-12);
+  }
+  // The port's control point (index 0) went with the cursor.
+  sessionOutput.clear();
+  Session("control-points number");
+  const size_t at = sessionOutput.find("control point 0 id 511 at (");
+  ASSERT_NE(at, std::string::npos) << sessionOutput;
+  double px = 0, py = 0;
+  ASSERT_EQ(std::sscanf(sessionOutput.c_str() + at, "control point 0 id 511 at (%lf,%lf", &px, &py), 2);
+  {
+    CNodeDataAccessorContext scope;
+    YDFC::Math::YDTransformMatrix m;
+    CNodeParam(number).GetEntityMatrix(m);
+    const auto local = m.InverseTransformPoint2D(YDFC::Math::YDPoint2D(ex, ey));
+    EXPECT_NEAR(px, local.x, 1e-3);
+    EXPECT_NEAR(py, local.y, 1e-3);
   }
   Session("cursor-event number 37 511");
   EXPECT_EQ(feedback.back().op, "feedback clear");

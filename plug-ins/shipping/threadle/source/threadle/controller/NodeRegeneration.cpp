@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 
 #include "HostRoutines.h"
@@ -184,30 +185,45 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   RebuildControlPoints();
 }
 
+void CNodeParamRegeneration::ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn) {
+  auto& outputs = GetOutputPorts();
+  for (size_t p = 0; p < outputs.size(); ++p) {
+    const int32_t port = int32_t(p + 1) << 8;
+    const auto at = GetOutputPortLocalPoint(p);
+    fn(port | 0xFF, at.x, at.y);
+    // The low byte names the wire; 0xFF is the port's own.
+    for (size_t k = 0; k < outputs[p].links.size() && k < 254; ++k)
+      fn(port | int32_t(k + 1), outputs[p].links[k].endX, outputs[p].links[k].endY);
+  }
+}
+
 void CNodeParamRegeneration::RebuildControlPoints() {
   KDObjectHandle node = GetHandle();
   if (!node || !gSDK) return;
   gSDK->ClearControlPoints(node);
-  auto& outputs = GetOutputPorts();
-  size_t count = outputs.size();
-  for (const auto& port : outputs) count += port.links.size();
   fControlPoints.clear();
+  size_t count = 0;
+  ForEachControlPoint([&](int32_t, double, double) { ++count; });
   if (count == 0) return;
-  gSDK->CreateCustomControlPoints(node, int16_t(std::min<size_t>(count, INT16_MAX)), 0, 0);
+  count = std::min<size_t>(count, INT16_MAX);
+  gSDK->CreateCustomControlPoints(node, int16_t(count), 0, 0);
   int32_t index = 0;
-  auto place = [&](double x, double y, int32_t id) {
-    if (index >= INT16_MAX) return;
+  ForEachControlPoint([&](int32_t id, double x, double y) {
+    if (size_t(index) >= count) return;
     gSDK->SetControlPoint(node, index, WorldPt3{x, y, 0}, true, false, id);
     fControlPoints[id] = index++;
-  };
-  for (size_t p = 0; p < outputs.size(); ++p) {
-    const int32_t port = int32_t(p + 1) << 8;
-    const auto at = GetOutputPortLocalPoint(p);
-    place(at.x, at.y, port | 0xFF);
-    // The low byte names the wire; 0xFF is the port's own.
-    for (size_t k = 0; k < outputs[p].links.size() && k < 254; ++k)
-      place(outputs[p].links[k].endX, outputs[p].links[k].endY, port | int32_t(k + 1));
+  });
+}
+
+int32_t CNodeParamRegeneration::ControlPointIndex(int32_t id) {
+  if (fControlPoints.empty()) {
+    int32_t index = 0;
+    ForEachControlPoint([&](int32_t each, double, double) {
+      if (index < INT16_MAX) fControlPoints[each] = index++;
+    });
   }
+  auto it = fControlPoints.find(id);
+  return it == fControlPoints.end() ? -1 : it->second;
 }
 
 namespace {
@@ -263,6 +279,16 @@ int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
   WorldPt cursor{};
   gSDK->GetCursorPoint(cursor);
   const YDFC::Math::YDPoint2D start = GetOutputPortPoint(size_t(p)), end(cursor.x, cursor.y);
+  // The dragged control point follows the cursor (in node coordinates).
+  if (const int32_t index = ControlPointIndex(id); index >= 0) {
+    YDFC::Math::YDTransformMatrix m;
+    GetEntityMatrix(m);
+    const auto local = m.InverseTransformPoint2D(end);
+    WorldPt3 stored{};
+    int32_t client = id;
+    if (gSDK->GetCustomControlPoint(GetHandle(), index, stored, 0, 0, &client))
+      gSDK->SetControlPoint(GetHandle(), index, WorldPt3{local.x, local.y, 0}, true, false, client);
+  }
   const bool saved = gSDK->GetHostStateFlag();
   gSDK->SetHostStateFlag(false);
   if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) {

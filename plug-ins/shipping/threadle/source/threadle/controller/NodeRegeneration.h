@@ -4,6 +4,7 @@
 // definition, keeping the wires of ports whose names stay.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -49,9 +50,13 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   // port order; the map turns an identifier into its index.
   void RebuildControlPoints();
   const std::map<int32_t, int32_t>& GetControlPointMap() const { return fControlPoints; }
+  // The index of a control point by its identifier (-1 for none), in the
+  // order the drawing gives them.
+  int32_t ControlPointIndex(int32_t id);
 
  private:
   void Draw(bool valueCounts);
+  void ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn);
   std::map<int32_t, int32_t> fControlPoints;
 };
 
