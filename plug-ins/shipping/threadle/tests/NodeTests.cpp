@@ -464,6 +464,59 @@ TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// Dragging a plain node previews it where it lands: its body moved by the
+// drag, a circle at its output, and its wire from there to the input of the
+// node that stays; the host hears -8.
+TEST_F(NodeTest, ADraggedNodeIsPreviewedWhereItLands) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle rect = PlaceNode("rect", 4000, 0, "Rectangle.py");
+  YDFC::Math::YDPoint2D origin, output, input;
+  double w = 0, h = 0, r = 0;
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, rect, 0));
+    CNodeParam view(number);
+    YDFC::Math::YDTransformMatrix m;
+    view.GetEntityMatrix(m);
+    origin = m.TransformPoint2D(YDFC::Math::YDPoint2D(0, 0));
+    output = view.GetOutputPortLocalPoint(0);
+    input = CNodeParam(rect).GetInputPortPoint(0);
+    w = view.GetParamReal(TXString("NodeWidth"));
+    h = view.GetParamReal(TXString("NodeHeight"));
+    r = 0.15 * view.GetBaseUnit();
+  }
+  ASSERT_GT(w, 0);
+  sessionOutput.clear();
+  Session("drag number 100 100 600 400");
+  std::istringstream lines(sessionOutput);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line.rfind("drag number: -8, ", 0), 0u) << sessionOutput;
+  // Each feedback line: its op, then the vertices its object showed.
+  std::vector<std::vector<std::pair<double, double>>> shown;
+  while (std::getline(lines, line)) {
+    if (line.rfind("  feedback 21 ", 0) != 0) continue;
+    shown.emplace_back();
+    for (size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+      double x = 0, y = 0;
+      if (std::sscanf(line.c_str() + at, "(%lf,%lf)", &x, &y) == 2) shown.back().emplace_back(x, y);
+    }
+  }
+  ASSERT_EQ(shown.size(), 4u) << sessionOutput;  // body, output circle, wire, end circle
+  const double qx = origin.x + 500, qy = origin.y + 300;
+  ASSERT_EQ(shown[0].size(), 4u);
+  EXPECT_NEAR(shown[0][0].first, qx, 1e-6);
+  EXPECT_NEAR(shown[0][0].second, qy, 1e-6);
+  EXPECT_NEAR(shown[0][2].first, qx + w, 1e-6);
+  EXPECT_NEAR(shown[0][2].second, qy + h, 1e-6);
+  ASSERT_EQ(shown[2].size(), 4u);
+  EXPECT_NEAR(shown[2][0].first, output.x + qx, 1e-6);
+  EXPECT_NEAR(shown[2][0].second, output.y + qy, 1e-6);
+  EXPECT_NEAR(shown[2][3].first, input.x - r, 1e-6);
+  EXPECT_NEAR(shown[2][3].second, input.y, 1e-6);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 TEST_F(NodeTest, ContextMenuPerNodeKind) {
   KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
   PlaceNode("rect", 4000, 0, "Rectangle.py");

@@ -271,6 +271,81 @@ void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* p
   }
 }
 
+// A closed circle of radius r around c in the preview's next polyline.
+static void PreviewCircle(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& c, double r,
+                          int32_t number) {
+  using namespace YDFC::Math;
+  KDObjectHandle circle = preview->GetObject(CNodeParamRegeneration::kPreviewPolylineType, number);
+  if (!circle) return;
+  YDPolygon2D marker;
+  marker.AddVertex(c.x - r, c.y + r, kVertexArc, r);
+  marker.AddVertex(c.x + r, c.y + r, kVertexArc, r);
+  marker.AddVertex(c.x + r, c.y - r, kVertexArc, r);
+  marker.AddVertex(c.x - r, c.y - r, kVertexArc, r);
+  marker.SetClosed(true);
+  YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(marker);
+}
+
+void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* preview, int32_t& counter) {
+  using namespace YDFC::Math;
+  if (!preview) {
+    ++counter;
+    return;
+  }
+  const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
+  const double r = 0.15 * fBaseUnit;
+  WorldPt cursor{}, first{};
+  gSDK->GetCursorPoint(cursor);
+  gSDK->GetToolPoint(0, first);
+  const YDPoint2D d(cursor.x - first.x, cursor.y - first.y);
+  YDTransformMatrix m;
+  GetEntityMatrix(m);
+  const YDPoint2D q = m.TransformPoint2D(d);
+  // The body where the node lands.
+  if (KDObjectHandle body = preview->GetObject(kPreviewPolylineType, counter)) {
+    YDPolygon2D outline;
+    outline.AddVertex(q.x, q.y, kVertexArc, r);
+    outline.AddVertex(q.x, q.y + H, kVertexArc, r);
+    outline.AddVertex(q.x + W, q.y + H, kVertexArc, r);
+    outline.AddVertex(q.x + W, q.y, kVertexArc, r);
+    outline.SetClosed(true);
+    YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(outline);
+  }
+  auto& inputs = GetInputPorts();
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const YDPoint2D local = GetInputPortLocalPoint(i);
+    const YDPoint2D at(local.x + q.x, local.y + q.y);
+    if (inputs[i].links.empty()) {
+      PreviewCircle(preview, at, r, ++counter);
+      continue;
+    }
+    for (const Data::SInputLink& link : inputs[i].links) {
+      KDObjectHandle source = Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
+      // A source that moves too draws this wire itself.
+      if (!source || !IsNodeObject(source) || JD_IsObjectSelected(gHostCallBack, source)) continue;
+      CNodeParam upstream(source);
+      if (link.sourceOutput >= upstream.GetOutputPorts().size()) continue;
+      DrawWirePreview(preview, upstream.GetOutputPortPoint(link.sourceOutput), at, counter);
+    }
+  }
+  auto& outputs = GetOutputPorts();
+  for (size_t j = 0; j < outputs.size(); ++j) {
+    const YDPoint2D local = GetOutputPortLocalPoint(j);
+    const YDPoint2D at(local.x + q.x, local.y + q.y);
+    PreviewCircle(preview, at, r, ++counter);
+    for (const Data::SOutputLink& link : outputs[j].links) {
+      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
+      if (!target || !IsNodeObject(target)) continue;
+      CNodeParam downstream(target);
+      if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
+      YDPoint2D end = downstream.GetInputPortPoint(size_t(link.targetInput));
+      if (JD_IsObjectSelected(gHostCallBack, target)) end = YDPoint2D(end.x + d.x, end.y + d.y);
+      DrawWirePreview(preview, at, end, counter);
+    }
+  }
+  ++counter;
+}
+
 // While the end is dragged, the wire follows the cursor from its output
 // port, drawn in the tool preview.
 int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {

@@ -41,6 +41,11 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   void DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
                        const YDFC::Math::YDPoint2D& e, int32_t& counter);
   static constexpr int16_t kPreviewPolylineType = 21;
+  // While selected nodes are dragged: this node's body where it lands, a
+  // circle per open input and per output, and its wires (those from a
+  // source that moves too are drawn by that source), numbered on from
+  // counter; the counter always ends one further.
+  void DrawMovePreview(Yardlow::Extension::IToolPreview* preview, int32_t& counter);
   // On the candidate target: the input port under the point (within 1.1
   // marker radii) takes the wire from (sourceId, sourcePort).
   bool FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId, uint8_t sourcePort);
