@@ -44,6 +44,7 @@ enum : int32_t {
   kObjChangeReshaped = 6,     // data: a 32-bit detail (const int32_t*), 2 for a regeneration
   kObjChangeRestored = 12,    // a notice: undo or redo restored the object; data: none
   kObjChangeCreated = 14,     // the object was made as a copy of another; data: the original (const KDObjectHandle*)
+  kObjChangeDeleting = 15,    // told at once, before the object is deleted (it is still there); data: none
   kObjChangeGenerated = 21,   // the object was made from others; data: their internal indices (const ObjUpdateSources*)
 };
 

@@ -1,6 +1,8 @@
 // The widgets edit provider against the host's widget lists: adds, key
 // forms, bound widgets, pop-ups filled from parameters, and an inert
 // provider without a list.
+#include <sstream>
+
 #include "IExtendedProps.h"
 #include "ProvidersFixture.h"
 #include "ydfc/tools/WidgetsProvider.h"
@@ -99,6 +101,33 @@ TEST_F(WidgetsTest, PopupsTakeExactlyTheParametersChoices) {
   widgets.AddWidget(21, 12, TXString("Heading"));
   EXPECT_EQ(widgets.FillPopupFromParam(21, bench, TXString("Wood")).GetRecord(), List()->GetWidget(21));
   EXPECT_EQ(List()->Find(21)->data, nullptr);
+}
+
+// A bound widget named by a pop-up parameter is a pop-up too: the plug-in
+// fills its choices from the parameter. One named by another parameter is
+// only bound.
+TEST_F(WidgetsTest, ABoundWidgetOfAPopupParameterTakesItsChoices) {
+  CWidgetsEditProvider widgets(bench, -1);
+  widgets.AddBoundParamWidget(30, 4, TXString("Wood kind"), TXString("Wood"));
+  widgets.AddBoundParamWidget(31, 5, TXString("Long"), TXString("length"));
+  ydhost::HostWidget* wood = List()->Find(30);
+  ASSERT_NE(wood, nullptr);
+  auto* bound = dynamic_cast<ydhost::WidgetBoundData*>(wood->data.get());
+  ASSERT_NE(bound, nullptr);
+  EXPECT_EQ(bound->boundValue, 4u);
+  auto* popup = dynamic_cast<ydhost::WidgetPopupData*>(wood->data.get());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(static_cast<void*>(wood->record.data), static_cast<void*>(wood->data.get()));
+  widgets.FillPopupFromParam(30, bench, TXString("Wood"));
+  ASSERT_EQ(popup->choices.size(), 2u);
+  EXPECT_EQ(popup->choices[1].second, u"Ash");
+  std::ostringstream shown;
+  ydhost::WriteChoices(shown, *wood);
+  EXPECT_EQ(shown.str(), "  choices \"Oak\" \"Ash\"\n");
+  ydhost::HostWidget* length = List()->Find(31);
+  ASSERT_NE(length, nullptr);
+  EXPECT_NE(dynamic_cast<ydhost::WidgetBoundData*>(length->data.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<ydhost::WidgetPopupData*>(length->data.get()), nullptr);
 }
 
 TEST_F(WidgetsTest, WithoutAListEverythingIsInert) {

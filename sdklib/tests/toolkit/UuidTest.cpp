@@ -1,5 +1,6 @@
-// Object UUIDs: text forms against libuuid's parser and printer, strict
-// refusal of malformed texts, order and hash; the UUID index of a document.
+// Object UUIDs: text forms against libuuid's parser and printer, the reading
+// of texts that are not in a canonical form, order and hash; the UUID index
+// of a document.
 #include <uuid/uuid.h>
 
 #include <set>
@@ -39,7 +40,7 @@ TEST_F(UuidTest, TextFormsAgreeWithLibuuid) {
       if (c != '-') plain += c;
     for (const std::string& form : {std::string(upper), "{" + std::string(upper) + "}", plain, "{" + plain + "}"}) {
       ObjectUuid back;
-      ASSERT_TRUE(back.FromText(TXString(form))) << form;
+      back.FromText(TXString(form));
       EXPECT_EQ(back, u) << form;
     }
   }
@@ -49,34 +50,36 @@ TEST_F(UuidTest, TextFormsAgreeWithLibuuid) {
   EXPECT_NE(a, b);
 }
 
-TEST_F(UuidTest, MalformedTextsAreRefusedWhole) {
-  ObjectUuid kept;
-  ASSERT_TRUE(kept.FromText(TXString("{6EEF7E80-90F8-11DB-B606-0800200C9A66}")));
-  const ObjectUuid before = kept;
-  const char* bad[] = {
-      "",
-      "6eef7e80",                                  // short
-      "6eef7e8090f811dbb6060800200c9a6",          // 31 digits
-      "6eef7e8090f811dbb6060800200c9a661",        // 33 digits
-      "6eef7e80-90f8-11db-b606-0800200c9a6g",     // not a digit
-      "6eef7e8-090f8-11db-b606-0800200c9a66",     // dash out of place
-      "{6eef7e80-90f8-11db-b606-0800200c9a66",    // one brace
-      "(6eef7e80-90f8-11db-b606-0800200c9a66)",   // other brackets
-      "6eef7e80 90f8 11db b606 0800200c9a66",     // blanks
-      "{{6eef7e80-90f8-11db-b606-0800200c9a66}}",
+// Any text is read nibble by nibble: dashes and braces skipped, other
+// characters that are no digit counting as 0, at most 32 nibbles, the rest 0.
+TEST_F(UuidTest, AnyTextIsReadNibbleByNibble) {
+  struct Case {
+    const char* text;
+    const char* value;
   };
-  for (const char* text : bad) {
-    EXPECT_FALSE(kept.FromText(TXString(text))) << text;
-    EXPECT_EQ(kept, before) << text;
-    uuid_t parsed;
-    if (std::strlen(text) == 36) EXPECT_NE(uuid_parse(text, parsed), 0) << text;  // libuuid refuses them too
+  const Case cases[] = {
+      {"{6EEF7E80-90F8-11DB-B606-0800200C9A66}", "6eef7e80-90f8-11db-b606-0800200c9a66"},
+      {"6eef7e8090f811dbb6060800200c9a66", "6eef7e80-90f8-11db-b606-0800200c9a66"},
+      {"6eef7e8090f811dbb6060800200c9a66ff12", "6eef7e80-90f8-11db-b606-0800200c9a66"},  // the first 32
+      {"6eef7e8090f811dbb6060800200c9a6", "6eef7e80-90f8-11db-b606-0800200c9a60"},      // odd: upper nibble only
+      {"6eef7e80", "6eef7e80-0000-0000-0000-000000000000"},
+      {"6eef7e80-90f8-11db-b606-0800200c9a6g", "6eef7e80-90f8-11db-b606-0800200c9a60"},  // no digit: 0
+      {"6e ef", "6e0ef000-0000-0000-0000-000000000000"},
+      {"--{}}{-", "00000000-0000-0000-0000-000000000000"},
+      {"", "00000000-0000-0000-0000-000000000000"},
+  };
+  for (const Case& c : cases) {
+    ObjectUuid u;
+    u.Generate();  // whatever it held before does not count
+    u.FromText(TXString(c.text));
+    EXPECT_EQ(Utf8(u.ToText()), c.value) << c.text;
   }
 }
 
 TEST_F(UuidTest, OrderAndHash) {
   ObjectUuid low, high;
-  ASSERT_TRUE(low.FromText(TXString("7f000000000000000000000000000000")));
-  ASSERT_TRUE(high.FromText(TXString("80000000000000000000000000000000")));
+  low.FromText(TXString("7f000000000000000000000000000000"));
+  high.FromText(TXString("80000000000000000000000000000000"));
   EXPECT_TRUE(low < high);  // bytes compare unsigned
   EXPECT_FALSE(high < low);
   EXPECT_FALSE(low < low);
@@ -86,7 +89,7 @@ TEST_F(UuidTest, OrderAndHash) {
     return h;
   }());
   ObjectUuid one;
-  ASSERT_TRUE(one.FromText(TXString("00000000000000000000000000000001")));
+  one.FromText(TXString("00000000000000000000000000000001"));
   EXPECT_EQ(one.Hash(), kNullUuid.Hash() + 1);
   std::set<ObjectUuid> ordered{high, low, one};
   EXPECT_EQ(*ordered.begin(), one);
@@ -121,8 +124,11 @@ TEST_F(UuidTest, IndexOfTheActiveDocument) {
   EXPECT_TRUE(index.Contains(fresh.ToText()));
   index.Erase(TXString(uuids[0]));
   EXPECT_FALSE(index.Contains(TXString(uuids[0])));
-  index.Insert(TXString("not a uuid"));
+  // A text that is no UUID stands for the value it reads as.
   EXPECT_FALSE(index.Contains(TXString("not a uuid")));
+  index.Insert(TXString("not a uuid"));
+  EXPECT_TRUE(index.Contains(TXString("not a uuid")));
+  EXPECT_TRUE(index.Contains(TXString("0000a0000d")));
 
   EXPECT_TRUE(index.IsActiveDocument());
   ydhost::DocumentFile(host).path = u"/PROJECTS/site plan.YDD";

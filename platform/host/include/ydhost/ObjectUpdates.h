@@ -54,6 +54,9 @@ YDHOST_API void ReportObjectsRestored(Host& host);
 // The object was made from the sources (kind 21, told of the new object with
 // the sources' internal indices).
 YDHOST_API void ReportObjectGenerated(Host& host, ObjectId object, const std::vector<ObjectId>& sources);
+// The object is about to be deleted (kind 15): told at once, not after the
+// call, so that the supports can still read it and its neighbours.
+YDHOST_API void TellObjectDeleting(Host& host, ObjectId object);
 YDHOST_API const std::vector<ObjectLink>& ObjectLinks(Host& host);
 // An update support a test made itself, installed as though the module had
 // registered it: it is initialised at once (in the module's scope) and hears

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +17,7 @@
 
 namespace ydhost {
 
-class YDHOST_API WidgetPopupData final : public YDFC::ExtensionSupport::IWidgetDataPopup {
+class YDHOST_API WidgetPopupData : public YDFC::ExtensionSupport::IWidgetDataPopup {
  public:
   void ClearChoices() override;
   void AddChoice(const TXString& key, const TXString& text) override;
@@ -37,13 +38,17 @@ class YDHOST_API WidgetResourcePopupData final : public YDFC::ExtensionSupport::
   Yardlow::IResourceManagerContent* content = nullptr;
 };
 
-class YDHOST_API WidgetBoundData final : public YDFC::ExtensionSupport::IWidgetDataBound {
+class YDHOST_API WidgetBoundData : public YDFC::ExtensionSupport::IWidgetDataBound {
  public:
   void SetBoundValue(uint32_t value) override { boundValue = value; }
   void SetBoundFlag(bool flag) override { boundFlag = flag; }
   uint32_t boundValue = 0;
   bool boundFlag = false;
 };
+
+// A bound widget of a pop-up parameter: bound, and a pop-up whose choices
+// the plug-in fills.
+class YDHOST_API WidgetBoundPopupData final : public WidgetPopupData, public WidgetBoundData {};
 
 struct HostWidget {
   YDFC::ExtensionSupport::WidgetRecord record;
@@ -99,6 +104,10 @@ class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvid
   int32_t fCurrentWidget = -1;
   bool fObjectsShown = false;
 };
+
+// A pop-up widget's choices as the plug-in filled them, one line ("  choices"
+// and the quoted texts); nothing for a widget without choices.
+YDHOST_API void WriteChoices(std::ostream& out, const HostWidget& widget);
 
 // The widget list of a parametric kind's code reference, made on first
 // request; null for a code reference that names no parametric kind.

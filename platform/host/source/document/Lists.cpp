@@ -1,6 +1,7 @@
 // Host routines on the document's object lists and undo events.
 #include "document/Routines.h"
 #include "ydhost/LibraryFiles.h"
+#include "ydhost/ObjectUpdates.h"
 
 namespace ydhost {
 namespace {
@@ -98,7 +99,10 @@ void DeleteObject(KDObjectHandle obj, bool withUndo) {
   if (withUndo && doc.EventOpen() && !doc.RecordedForDelete(o->id))
     Host::Current()->Violation("object deleted with undo without JD_RecordObjectBeforeDelete");
   if (o->type == kLayerNode && doc.ListOf(0, ListKind::Layers).size() == 1) return;  // a document keeps a layer
-  doc.Delete(o->id);
+  // The update supports hear of it while it is still there.
+  const ObjectId id = o->id;
+  if (Host* host = Host::Current()) TellObjectDeleting(*host, id);
+  if (doc.Find(id)) doc.Delete(id);
 }
 
 bool RecordNewObjectForUndo(KDObjectHandle obj) { return Obj(obj) && Doc().RecordNew(Document::IdOf(obj)); }

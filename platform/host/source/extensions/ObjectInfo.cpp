@@ -65,12 +65,7 @@ int CmdObjectInfo(Session& s, const std::vector<std::string>& args) {
     s.out << "widget " << w->id << " kind " << w->kind << " \"" << ToUtf8(w->text) << "\""
           << (w->name.empty() ? "" : " for \"" + ToUtf8(w->name) + "\"") << " level " << w->record.level
           << (w->record.flag2 ? " shown" : " hidden") << (enabled ? "" : " disabled") << "\n";
-    // A pop-up's choices as the plug-in filled them.
-    if (const auto* popup = dynamic_cast<const WidgetPopupData*>(w->data.get()); popup && !popup->choices.empty()) {
-      s.out << "  choices";
-      for (const auto& [key, text] : popup->choices) s.out << " \"" << ToUtf8(text) << "\"";
-      s.out << "\n";
-    }
+    WriteChoices(s.out, *w);
   }
   return 0;
 }

@@ -704,6 +704,43 @@ int CmdPaste(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// delete <object>...: the user selects the objects and deletes them, in one
+// undo step; the supports hear of each before it goes, while the others are
+// still there and selected.
+int CmdDelete(Session& s, const std::vector<std::string>& args) {
+  if (args.empty()) {
+    s.Fail("usage: delete <object>...");
+    return 1;
+  }
+  ModuleScope scope(s.host, nullptr);
+  Document& doc = s.host.Doc();
+  std::vector<ObjectId> ids;
+  for (const std::string& label : args) {
+    const ObjectId id = Named(s, label);
+    if (!id || !doc.Find(id)) {
+      s.Fail("delete: no object " + label);
+      return 1;
+    }
+    ids.push_back(id);
+  }
+  for (ObjectId id = 1; id < ObjectId(doc.SlotCount()); ++id)
+    if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
+  for (ObjectId id : ids) doc.Change(id).selected = true;
+  auto record = s.host.Routines().Get<YDFC::Routines::Info::RecordObjectBeforeDelete>();
+  auto remove = s.host.Routines().Get<YDFC::Routines::Info::DeleteObject>();
+  doc.BeginUndoEvent(21);
+  size_t deleted = 0;
+  for (ObjectId id : ids) {
+    if (!doc.Find(id)) continue;
+    record(Document::HandleOf(id));
+    remove(Document::HandleOf(id), true);
+    deleted += doc.Find(id) ? 0 : 1;
+  }
+  doc.EndUndoEvent();
+  s.out << "deleted " << deleted << "\n";
+  return 0;
+}
+
 // style-tool <style definition>: the user starts a tool from a style; the
 // first support that takes the style names the tool, which then runs.
 int CmdStyleTool(Session& s, const std::vector<std::string>& args) {
@@ -734,6 +771,7 @@ int CmdStyleTool(Session& s, const std::vector<std::string>& args) {
 }
 
 SessionCommand pasteCmd("paste", "paste <object>... [into <layer>] [as <label>...]", &CmdPaste);
+SessionCommand deleteCmd("delete", "delete <object>...", &CmdDelete);
 SessionCommand styleToolCmd("style-tool", "style-tool <style definition>", &CmdStyleTool);
 SessionCommand linkCmd("link", "link <from> <kind> <to>", &CmdLink);
 SessionCommand madeFromCmd("made-from", "made-from <object> <source>...", &CmdMadeFrom);
@@ -790,6 +828,27 @@ void ReportObjectGenerated(Host& host, ObjectId object, const std::vector<Object
   PendingChange c{object, kObjChangeGenerated, WorldPt3{}, 0};
   for (ObjectId source : sources) c.sources.push_back(int32_t(source));
   State(host).pending.push_back(c);
+}
+void TellObjectDeleting(Host& host, ObjectId object) {
+  const Object* o = host.Doc().Find(object);
+  const int16_t code = o ? CodeOfObject(host, *o) : 0;
+  if (!code) return;
+  CreateSupports(host);
+  UpdateState& state = State(host);
+  // A support may delete objects itself: the list is walked by index.
+  for (size_t i = 0; i < state.supports.size(); ++i) {
+    Support& s = *state.supports[i];
+    if (!s.watched.count(code) || !host.Doc().Find(object)) continue;
+    ChangeContext context(object, code);
+    ObjUpdateChange change;
+    change.kind = kObjChangeDeleting;
+    {
+      ModuleScope scope(host, s.module);
+      s.object->OnObjectChange(&context, change);
+    }
+    state.log.push_back("change " + s.module->name + ": object " + std::to_string(object) + " kind " +
+                        std::to_string(kObjChangeDeleting));
+  }
 }
 void ReportObjectsRestored(Host& host) {
   const Document& doc = host.Doc();

@@ -1,6 +1,7 @@
 // Widget lists of the object-info palette. A parameter widget of a pop-up
 // parameter, a pop-up or radio widget a plug-in adds and the bound kinds
-// carry widget data; other widgets carry none.
+// carry widget data (a bound widget named by a pop-up parameter is both
+// bound and a pop-up); other widgets carry none.
 // Widget keys are texts; the list numbers a key it has not met from 1000 up.
 #include "ydhost/ProvidersWidgets.h"
 
@@ -25,6 +26,17 @@ const Object* ParametricFormat(Host& host, int32_t codeRef) {
   if (codeRef <= 0) return nullptr;
   const Object* o = host.Doc().Find(ObjectId(codeRef));
   return o && o->type == kFormatNode && o->format && o->format->parametric ? o : nullptr;
+}
+
+// The field of a parametric kind's format by name; the last of equal names.
+const FieldDef* FieldOf(int32_t codeRef, const TXString& name) {
+  Host* host = Host::Current();
+  const Object* format = host ? ParametricFormat(*host, codeRef) : nullptr;
+  if (!format) return nullptr;
+  const FieldDef* field = nullptr;
+  for (const FieldDef& f : format->format->fields)
+    if (TXString(f.name.c_str()) == name) field = &f;
+  return field;
 }
 }  // namespace
 
@@ -81,7 +93,14 @@ HostWidget* WidgetList::Add(uint32_t id, uint32_t kind, std::u16string name, std
 bool WidgetList::AddWidget(uint32_t id, uint32_t kind, const TXString& text) { return Add(id, kind, u"", Text(text)); }
 
 bool WidgetList::AddNamedWidget(uint32_t id, uint32_t kind, const TXString& name, const TXString& text) {
-  return Add(id, kind, Text(name), Text(text));
+  HostWidget* w = Add(id, kind, Text(name), Text(text));
+  if (!w) return false;
+  if (const FieldDef* field = kind == kWidgetKindBoundParam ? FieldOf(fCodeRef, name) : nullptr;
+      field && field->defaultValue.type == kFieldPopup) {
+    w->data.reset(static_cast<WidgetPopupData*>(new WidgetBoundPopupData));
+    w->record.data = w->data.get();
+  }
+  return true;
 }
 
 bool WidgetList::AddWidgetWithValues(uint32_t id, intptr_t value1, intptr_t value2) {
@@ -93,12 +112,7 @@ bool WidgetList::AddWidgetWithValues(uint32_t id, intptr_t value1, intptr_t valu
 }
 
 bool WidgetList::AddParamWidget(uint32_t id, const TXString& paramName) {
-  Host* host = Host::Current();
-  const Object* format = host ? ParametricFormat(*host, fCodeRef) : nullptr;
-  if (!format) return false;
-  const FieldDef* field = nullptr;
-  for (const FieldDef& f : format->format->fields)
-    if (TXString(f.name.c_str()) == paramName) field = &f;
+  const FieldDef* field = FieldOf(fCodeRef, paramName);
   if (!field) return false;
   HostWidget* w = Add(id, kWidgetKindParam, field->name, u"");
   if (!w) return false;
@@ -134,6 +148,14 @@ uint32_t WidgetList::GetWidgetIDForKey(const TXString& key) {
   if (key.IsEmpty()) return 0;
   auto [it, added] = fKeys.emplace(Text(key), uint32_t(kFirstKeyID + fKeys.size()));
   return it->second;
+}
+
+void WriteChoices(std::ostream& out, const HostWidget& widget) {
+  const auto* popup = dynamic_cast<const WidgetPopupData*>(widget.data.get());
+  if (!popup || popup->choices.empty()) return;
+  out << "  choices";
+  for (const auto& [key, text] : popup->choices) out << " \"" << ToUtf8(text) << "\"";
+  out << "\n";
 }
 
 WidgetList* WidgetListOf(Host& host, int32_t codeRef) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -24,6 +25,7 @@
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/Progress.h"
+#include "ESRI/BaseMap.h"
 #include "ESRI/MapTools.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/ImageObjects.h"
@@ -580,6 +582,30 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
   Run({"map-server stop"});
 }
 
+// The registry of active map tools: the last one pushed is current; a pop
+// answers how many are left; popping an empty registry changes nothing.
+TEST(BaseMapToolContext, TheToolActivatedLastIsCurrent) {
+  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::Instance();
+  ASSERT_EQ(registry.GetCurrent(), nullptr);
+  EXPECT_EQ(registry.Pop(), 0u);
+  EXPECT_EQ(registry.GetCurrent(), nullptr);
+  // Only the pointers are kept: stand-ins that are never used.
+  alignas(std::max_align_t) char first[1], second[1];
+  auto* a = reinterpret_cast<ESRI::CBaseMapToolImplementation*>(first);
+  auto* b = reinterpret_cast<ESRI::CBaseMapToolImplementation*>(second);
+  registry.Push(a);
+  registry.Push(b);
+  EXPECT_EQ(registry.GetCurrent(), b);
+  EXPECT_EQ(registry.Pop(), 1u);
+  EXPECT_EQ(registry.GetCurrent(), a);
+  registry.Push(b);
+  registry.Forget(a);
+  EXPECT_EQ(registry.GetCurrent(), b);
+  EXPECT_EQ(registry.Pop(), 0u);
+  EXPECT_EQ(registry.GetCurrent(), nullptr);
+  EXPECT_EQ(registry.Pop(), 0u);
+}
+
 // The raster function a rectangle-drawn geo-image gets: the chosen one, else
 // the only one, else the second of several (the first of a service's list
 // is its default, often empty), else none.
@@ -868,6 +894,46 @@ TEST_F(MapToolsTest, ThePanesServiceEditTakesTheSelectedService) {
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(ParamOf(*made[0], u"ServerURL")->text, before);
   EXPECT_EQ(ParamOf(*made[0], u"ServiceName")->text, u"World_Imagery");
+  Run({"map-server stop"});
+}
+
+// The pane's render-function pop-up (widget 3) offers the choices of the
+// object's "ServiceRenderFunc": none for a map service (the pop-up hidden);
+// the three raster functions an image service gave (stored with the kind's
+// parameter, as the service Edit stores them), shown and in their order.
+TEST_F(MapToolsTest, ThePanesRenderFunctionPopupOffersTheServicesFunctions) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  auto popup = [&]() -> const ydhost::HostWidget* {
+    EXPECT_TRUE(ydhost::ShowShapePane(host, made[0]->id));
+    ydhost::WidgetList* widgets = ydhost::ShapePaneWidgets(host, made[0]->id);
+    return widgets ? widgets->Find(3) : nullptr;
+  };
+  const ydhost::HostWidget* w = popup();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->record.flag1);
+  const auto* choices = dynamic_cast<const ydhost::WidgetPopupData*>(w->data.get());
+  ASSERT_NE(choices, nullptr);
+  EXPECT_TRUE(choices->choices.empty());
+  ydhost::Object& format = host.Doc().Change(made[0]->definition);
+  ASSERT_TRUE(format.format);
+  bool found = false;
+  for (ydhost::FieldDef& field : format.format->fields)
+    if (field.name == u"ServiceRenderFunc") {
+      field.choices = {{u"None", u"None"}, {u"Hillshade", u"Hillshade"}, {u"NDVI", u"NDVI"}};
+      found = true;
+    }
+  ASSERT_TRUE(found);
+  w = popup();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->record.flag1);
+  choices = dynamic_cast<const ydhost::WidgetPopupData*>(w->data.get());
+  ASSERT_NE(choices, nullptr);
+  std::vector<std::string> texts;
+  for (const auto& [key, text] : choices->choices) texts.push_back(ydhost::ToUtf8(key) + "=" + ydhost::ToUtf8(text));
+  EXPECT_EQ(texts, (std::vector<std::string>{"None=None", "Hillshade=Hillshade", "NDVI=NDVI"}));
   Run({"map-server stop"});
 }
 

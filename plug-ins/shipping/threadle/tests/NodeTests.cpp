@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <cstdio>
+#include <cmath>
 #include <string>
 
 #include "HostFiling.h"
@@ -21,8 +24,10 @@
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/PyExecuteScript.h"
 #include "threadle/data/ScriptText.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/UIToolState.h"
 
 using namespace Threadle;
 using Controller::CNodeParam;
@@ -338,6 +343,178 @@ TEST_F(NodeTest, WiresByCursorEvents) {
   CNodeDataAccessorContext scope;
   EXPECT_TRUE(CNodeParam(number).GetOutputPorts()[0].links.empty());
   EXPECT_TRUE(CNodeParam(rect).GetInputPorts()[0].links.empty());
+}
+
+// The drawing gives the node one control point per output port, at the
+// port, and one per wire, at its end, in port order: a node with two
+// outputs carrying two wires and one has 0x1FF, 0x101, 0x102, 0x2FF and
+// 0x201 at indices 0 to 4.
+TEST_F(NodeTest, PortsAndWireEndsGetControlPoints) {
+  KDObjectHandle source = PlaceNodeWithScript(
+      "source", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Split')\n\t\ta = Threadle.OutPort('A')\n"
+      "\t\tb = Threadle.OutPort('B')\n\tdef RunNode(self):\n\t\tpass\n");
+  KDObjectHandle first = PlaceNode("first", 4000, 0, "Print.py");
+  KDObjectHandle second = PlaceNode("second", 4000, 3000, "Print.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_EQ(CNodeParam(source).GetOutputPorts().size(), 2u);
+    ASSERT_TRUE(Controller::ConnectPorts(source, 0, first, 0));
+    ASSERT_TRUE(Controller::ConnectPorts(source, 0, second, 0));
+    ASSERT_TRUE(Controller::ConnectPorts(source, 1, first, 0));
+  }
+  Session("recalc source");
+  sessionOutput.clear();
+  Session("control-points source");
+  std::vector<YDFC::Math::YDPoint2D> expected;
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam view(source);
+    YDFC::Math::YDTransformMatrix m;
+    view.GetEntityMatrix(m);
+    const auto end = [&](KDObjectHandle target) {
+      CNodeParam t(target);
+      return m.InverseTransformPoint2D(t.GetInputPortPoint(0));
+    };
+    expected = {view.GetOutputPortLocalPoint(0), end(first), end(second), view.GetOutputPortLocalPoint(1), end(first)};
+  }
+  const int ids[] = {0x1FF, 0x101, 0x102, 0x2FF, 0x201};
+  std::istringstream lines(sessionOutput);
+  std::string line;
+  size_t n = 0;
+  while (std::getline(lines, line)) {
+    size_t index = 0;
+    int id = 0;
+    double x = 0, y = 0, z = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "control point %zu id %d at (%lf,%lf,%lf)", &index, &id, &x, &y, &z), 5) << line;
+    ASSERT_LT(n, 5u) << sessionOutput;
+    EXPECT_EQ(index, n);
+    EXPECT_EQ(id, ids[n]) << n;
+    EXPECT_NEAR(x, expected[n].x, 1e-3) << n;
+    EXPECT_NEAR(y, expected[n].y, 1e-3) << n;
+    EXPECT_EQ(line.find("hidden"), std::string::npos) << line;
+    ++n;
+  }
+  EXPECT_EQ(n, 5u) << sessionOutput;
+}
+
+// While a wire end is dragged (code 38) the tool preview shows the wire from
+// the output port to the cursor (corner, two bezier vertices at a third and
+// two thirds of the way, a corner short of the cursor by the marker radius)
+// and a circle at the cursor, and the dragged control point follows the
+// cursor; the drop clears the preview.
+TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  YDFC::Math::YDPoint2D start;
+  double b = 0;
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam view(number);
+    start = view.GetOutputPortPoint(0);
+    b = view.GetBaseUnit();
+  }
+  const double ex = start.x + 900, ey = start.y - 600, r = 0.15 * b;
+  Session("tool-current " + std::to_string(ex) + " " + std::to_string(ey));
+  Session("cursor-event number 36");
+  auto& feedback = ydhost::ToolState::Of(*host).feedback;
+  const size_t before = feedback.size();
+  Session("cursor-event number 38 511");
+  std::vector<const ydhost::Object*> shown;
+  for (size_t i = before; i < feedback.size(); ++i)
+    if (feedback[i].object) shown.push_back(host->Doc().Get(feedback[i].object));
+  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_NE(shown[0], nullptr);
+  struct V {
+    double x, y;
+    int16_t type;
+  };
+  const V wire[] = {{start.x, start.y, 0},
+                    {start.x + 900 * 0.33, start.y, 1},
+                    {start.x + 900 * 0.67, ey, 1},
+                    {ex - r, ey, 0}};
+  ASSERT_EQ(shown[0]->verts.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(shown[0]->verts[i].pt.x, wire[i].x, 1e-9) << i;
+    EXPECT_NEAR(shown[0]->verts[i].pt.y, wire[i].y, 1e-9) << i;
+    EXPECT_EQ(shown[0]->verts[i].type, wire[i].type) << i;
+  }
+  ASSERT_NE(shown[1], nullptr);
+  ASSERT_EQ(shown[1]->verts.size(), 4u);
+  for (const ydhost::Vertex& v : shown[1]->verts) {
+    EXPECT_NEAR(std::hypot(v.pt.x - ex, v.pt.y - ey), std::sqrt(2.0) * r, 1e-9);
+    EXPECT_NEAR(v.radius, r, 1e-12);
+  }
+  // The port's control point (index 0) went with the cursor.
+  sessionOutput.clear();
+  Session("control-points number");
+  const size_t at = sessionOutput.find("control point 0 id 511 at (");
+  ASSERT_NE(at, std::string::npos) << sessionOutput;
+  double px = 0, py = 0;
+  ASSERT_EQ(std::sscanf(sessionOutput.c_str() + at, "control point 0 id 511 at (%lf,%lf", &px, &py), 2);
+  {
+    CNodeDataAccessorContext scope;
+    YDFC::Math::YDTransformMatrix m;
+    CNodeParam(number).GetEntityMatrix(m);
+    const auto local = m.InverseTransformPoint2D(YDFC::Math::YDPoint2D(ex, ey));
+    EXPECT_NEAR(px, local.x, 1e-3);
+    EXPECT_NEAR(py, local.y, 1e-3);
+  }
+  Session("cursor-event number 37 511");
+  EXPECT_EQ(feedback.back().op, "feedback clear");
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// Dragging a plain node previews it where it lands: its body moved by the
+// drag, a circle at its output, and its wire from there to the input of the
+// node that stays; the host hears -8.
+TEST_F(NodeTest, ADraggedNodeIsPreviewedWhereItLands) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle rect = PlaceNode("rect", 4000, 0, "Rectangle.py");
+  YDFC::Math::YDPoint2D origin, output, input;
+  double w = 0, h = 0, r = 0;
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, rect, 0));
+    CNodeParam view(number);
+    YDFC::Math::YDTransformMatrix m;
+    view.GetEntityMatrix(m);
+    origin = m.TransformPoint2D(YDFC::Math::YDPoint2D(0, 0));
+    output = view.GetOutputPortLocalPoint(0);
+    input = CNodeParam(rect).GetInputPortPoint(0);
+    w = view.GetParamReal(TXString("NodeWidth"));
+    h = view.GetParamReal(TXString("NodeHeight"));
+    r = 0.15 * view.GetBaseUnit();
+  }
+  ASSERT_GT(w, 0);
+  sessionOutput.clear();
+  Session("drag number 100 100 600 400");
+  std::istringstream lines(sessionOutput);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line.rfind("drag number: -8, ", 0), 0u) << sessionOutput;
+  // Each feedback line: its op, then the vertices its object showed.
+  std::vector<std::vector<std::pair<double, double>>> shown;
+  while (std::getline(lines, line)) {
+    if (line.rfind("  feedback 21 ", 0) != 0) continue;
+    shown.emplace_back();
+    for (size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+      double x = 0, y = 0;
+      if (std::sscanf(line.c_str() + at, "(%lf,%lf)", &x, &y) == 2) shown.back().emplace_back(x, y);
+    }
+  }
+  ASSERT_EQ(shown.size(), 4u) << sessionOutput;  // body, output circle, wire, end circle
+  const double qx = origin.x + 500, qy = origin.y + 300;
+  ASSERT_EQ(shown[0].size(), 4u);
+  EXPECT_NEAR(shown[0][0].first, qx, 1e-6);
+  EXPECT_NEAR(shown[0][0].second, qy, 1e-6);
+  EXPECT_NEAR(shown[0][2].first, qx + w, 1e-6);
+  EXPECT_NEAR(shown[0][2].second, qy + h, 1e-6);
+  ASSERT_EQ(shown[2].size(), 4u);
+  EXPECT_NEAR(shown[2][0].first, output.x + qx, 1e-6);
+  EXPECT_NEAR(shown[2][0].second, output.y + qy, 1e-6);
+  EXPECT_NEAR(shown[2][3].first, input.x - r, 1e-6);
+  EXPECT_NEAR(shown[2][3].second, input.y, 1e-6);
+  EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
 TEST_F(NodeTest, ContextMenuPerNodeKind) {

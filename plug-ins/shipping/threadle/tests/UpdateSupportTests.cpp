@@ -10,8 +10,11 @@
 
 #include "ISDK.h"
 #include "ThreadleTestHost.h"
+#include "ydhost/Document.h"
+#include "ydhost/ObjectUpdates.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
+#include "threadle/data/ModuleStrings.h"
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/ScriptText.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -82,6 +85,36 @@ TEST_F(UpdateSupportTest, ADuplicatedWrapperIsNotRunAgainWhenItLands) {
   before = Resets();
   Run("move frame 10 0");
   EXPECT_EQ(Resets(), before);
+}
+
+// Wrappers whose contents are a symbol of one definition share a network:
+// when one is rebuilt from it, so is every other (and only those).
+TEST_F(UpdateSupportTest, ARebuiltWrapperRebuildsTheWrappersOfItsSymbol) {
+  KDObjectHandle inner = PlaceNode("inner", 0, 0, "Number.py");
+  KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Shared network"));
+  ASSERT_TRUE(definition);
+  gSDK->AddObjectToContainer(inner, definition);
+  auto wrapperOf = [&](const std::string& label, double x, KDObjectHandle content) {
+    Session("place ThreadleObject2D " + std::to_string(x) + " 0 as " + label);
+    KDObjectHandle w = Labelled(label);
+    KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+    if (!content) content = JD_PlaceSymbol(gHostCallBack, TXString("Shared network"), WorldPt{}, 0);
+    JD_AddObjectToContainer(gHostCallBack, content, group);
+    EXPECT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, w, group));
+    YDParametricObj(w).SetParamBool(TXString("ParametricWrapper"), true);
+    YDParametricObj(w).SetParamTextValue(TXString("NodeType"), TXString("Stale"));
+    return w;
+  };
+  KDObjectHandle one = wrapperOf("one", 0, nullptr);
+  KDObjectHandle two = wrapperOf("two", 3000, nullptr);
+  KDObjectHandle own = wrapperOf("own", 6000, PlaceNode("single", 0, 2000, "Number.py"));
+  EndEvent();
+  ydhost::ReportObjectChanged(*host, ydhost::Document::IdOf(one), 1);
+  EndEvent();
+  const std::string rebuilt = S(ThreadleString("WrapperDefaultNodeType"));
+  EXPECT_EQ(S(YDParametricObj(one).GetParamString(TXString("NodeType"))), rebuilt);
+  EXPECT_EQ(S(YDParametricObj(two).GetParamString(TXString("NodeType"))), rebuilt);
+  EXPECT_EQ(S(YDParametricObj(own).GetParamString(TXString("NodeType"))), "Stale");
 }
 
 TEST_F(UpdateSupportTest, AMovedNodeTakesTheLayersScale) {

@@ -14,10 +14,10 @@ class ObjectUuid {
  public:
   ObjectUuid() = default;
   void Clear();
-  // Takes 32 hexadecimal digits, optionally in the 8-4-4-4-12 grouping with
-  // dashes and optionally in braces, in either case. Any other text is
-  // refused: false, and the value is left as it was.
-  bool FromText(const TXString& text);
+  // Reads the text's first 32 nibbles into the 16 bytes, high nibble first;
+  // dashes and braces are skipped, a character that is no hexadecimal digit
+  // (in either case) counts as 0, and what a short text leaves is 0.
+  void FromText(const TXString& text);
   // 36 lower-case characters in the 8-4-4-4-12 grouping, no braces.
   TXString ToText() const;
   // A new random UUID; false (value unchanged) when none could be made.
@@ -45,7 +45,7 @@ extern const ObjectUuid kNullUuid;
 class DocumentUuidIndex {
  public:
   DocumentUuidIndex();
-  // Texts that are not UUIDs are not inserted and never contained.
+  // Texts are read as ObjectUuid::FromText reads them.
   void Insert(const TXString& text);
   bool Contains(const TXString& text) const;
   void Erase(const TXString& text);

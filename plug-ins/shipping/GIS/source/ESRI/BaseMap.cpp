@@ -84,9 +84,24 @@ void PlaceOverlayPicture(KDObjectHandle object, IHostImageFiles* picture, const 
 
 }  // namespace
 
-CBaseMapToolContext& CBaseMapToolContext::GetInstance() {
+CBaseMapToolContext& CBaseMapToolContext::Instance() {
   static CBaseMapToolContext instance;
   return instance;
+}
+
+void CBaseMapToolContext::Push(CBaseMapToolImplementation* implementation) { fStack.push_back(implementation); }
+
+size_t CBaseMapToolContext::Pop() {
+  if (fStack.empty()) return 0;
+  fStack.pop_back();
+  if (fStack.empty()) fStack.shrink_to_fit();
+  return fStack.size();
+}
+
+CBaseMapToolImplementation* CBaseMapToolContext::GetCurrent() const { return fStack.empty() ? nullptr : fStack.back(); }
+
+void CBaseMapToolContext::Forget(CBaseMapToolImplementation* implementation) {
+  fStack.erase(std::remove(fStack.begin(), fStack.end(), implementation), fStack.end());
 }
 
 // ---- construction ----
@@ -99,8 +114,8 @@ CBaseMapToolImplementation::CBaseMapToolImplementation()
 CBaseMapToolImplementation::~CBaseMapToolImplementation() {
   // The pool stops its transfers and joins its workers.
   fPool.reset();
-  auto& stack = CBaseMapToolContext::GetInstance().stack;
-  stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+  // Left in the registry it would be reached after it is gone.
+  CBaseMapToolContext::Instance().Forget(this);
 }
 
 void CBaseMapToolImplementation::SetDownloadOptions(bool autoResolution, int resolution, int compressionQuality,
@@ -138,13 +153,12 @@ bool CBaseMapToolImplementation::OnSetup(bool restore) {
     fImageObject = FindImageObject();
     if (!fImageObject) CreateImageObject();
   }
-  CBaseMapToolContext::GetInstance().stack.push_back(this);
+  CBaseMapToolContext::Instance().Push(this);
   return true;
 }
 
 void CBaseMapToolImplementation::OnSetDown(bool restore) {
-  auto& stack = CBaseMapToolContext::GetInstance().stack;
-  if (!stack.empty()) stack.pop_back();
+  CBaseMapToolContext::Instance().Pop();
   if (!restore) {
     if (fImageObject) {
       SetShort(fImageObject, kPropertyKeep, 10);
@@ -575,9 +589,8 @@ int32_t CResetSupport::Init(Yardlow::Extension::IObjUpdateRegistration* context)
 }
 
 void CResetSupport::Forward(uint32_t code) {
-  auto& stack = CBaseMapToolContext::GetInstance().stack;
-  if (stack.empty()) return;
-  CBaseMapToolImplementation* top = stack.back();
+  CBaseMapToolImplementation* top = CBaseMapToolContext::Instance().GetCurrent();
+  if (!top) return;
   switch (code) {
     case kReplaced: top->ReplaceImageObject(); break;
     case kPlaced: top->EnsureImageInDrawing(); break;
@@ -596,8 +609,7 @@ void CResetSupport::OnNotification(Yardlow::Extension::IObjUpdateNotification* n
 }
 
 void CResetSupport::Slot12() {
-  auto& stack = CBaseMapToolContext::GetInstance().stack;
-  if (!stack.empty()) stack.back()->RequestRestart();
+  if (CBaseMapToolImplementation* top = CBaseMapToolContext::Instance().GetCurrent()) top->RequestRestart();
 }
 
 // ---- the save cleaner ----

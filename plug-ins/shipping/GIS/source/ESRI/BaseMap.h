@@ -151,11 +151,22 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 };
 
 // The stack of active base maps (the last is the running tool's).
+// The implementations of the active map tools, the most recently activated
+// last (not owned).
 class CBaseMapToolContext {
  public:
-  static CBaseMapToolContext& GetInstance();
+  static CBaseMapToolContext& Instance();
   virtual ~CBaseMapToolContext() = default;
-  std::deque<CBaseMapToolImplementation*> stack;
+  void Push(CBaseMapToolImplementation* implementation);
+  // Takes the last one off; the count left (0, and no change, when empty).
+  size_t Pop();
+  // The last one; null when none is active.
+  CBaseMapToolImplementation* GetCurrent() const;
+  // An implementation that goes is taken off wherever it is.
+  void Forget(CBaseMapToolImplementation* implementation);
+
+ private:
+  std::deque<CBaseMapToolImplementation*> fStack;
 };
 
 // The host's notifications while a map tool runs go to its base map.

@@ -82,6 +82,8 @@ void CObjImageService_ShapePane::Activate(KDObjectHandle object, const uint8_t*)
                params.GetParamString(TXString("ServiceType")));
   fAutoResolution = params.GetParamBool(TXString("AutoResolution"));
   fResolution = params.GetParamLong(TXString("Resolution"));
+  // The render-function pop-up offers the functions of this object's service.
+  CWidgetsEditProvider(object, -1).FillPopupFromParam(3, object, TXString("ServiceRenderFunc"));
 }
 
 void CObjImageService_ShapePane::UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) {

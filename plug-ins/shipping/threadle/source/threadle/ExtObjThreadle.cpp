@@ -6,6 +6,7 @@
 #include "HostServices.h"
 #include "threadle/data/HostQuery.h"
 #include "ISDK.h"
+#include "IToolFeedbackObjects.h"
 #include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -153,6 +154,40 @@ int32_t CThreadleNode_EventSink::OnObjectEvent(Yardlow::Extension::ParametricMes
     case 40: return node.FinishPortEdit();
     default: return 0;
   }
+}
+
+int32_t CThreadleNode_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage*) {
+  if (!gSDK) return 0;
+  const bool saved = gSDK->GetHostStateFlag();
+  gSDK->SetHostStateFlag(false);
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  int32_t answer = 0;
+  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
+    preview->ClearAll();
+    struct Walk {
+      Yardlow::Extension::IToolPreview* preview;
+      int32_t counter = 0;
+      bool wrapperSeen = false, nodeSeen = false;
+    } walk{preview};
+    Data::CNodeDataAccessorContext scope;
+    JD_ForEachObject(
+        gHostCallBack, 0,
+        [](KDObjectHandle h, CallBackBlock*, void* env) {
+          auto* w = static_cast<Walk*>(env);
+          if (!IsNodeObject(h)) return;
+          if (IsWrapperNode(h)) {
+            w->wrapperSeen = true;
+            return;
+          }
+          if (!w->wrapperSeen) Controller::CNodeParamRegeneration(h).DrawMovePreview(w->preview, w->counter);
+          w->nodeSeen = true;
+        },
+        &walk);
+    answer = walk.nodeSeen && !walk.wrapperSeen ? -8 : 0;
+    preview->Release();
+  }
+  gSDK->SetHostStateFlag(saved);
+  return answer;
 }
 
 void CThreadleNode_EventSink::OnContextMenu45(void* menu) {

@@ -82,6 +82,9 @@ class CThreadleNode_EventSink : public YDFC::ExtensionSupport::YDParametric_Even
   int32_t OnSpecialEditDefault() override { return -4; }
   TXString GetToolName() override { return TXString(); }
   int32_t OnObjectEvent(Yardlow::Extension::ParametricMessage* message) override;
+  // While the selection is dragged: the move previews of its plain nodes,
+  // until a wrapper node is met; -8 when plain nodes and no wrapper moved.
+  int32_t OnEvent69(Yardlow::Extension::ParametricMessage* message) override;
   void OnContextMenu45(void* menu) override;
   void OnContextMenu46(Yardlow::Extension::ObjectContextMenuEvent* message) override;
 

@@ -10,6 +10,7 @@
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/NodeDefinition.h"
 #include "threadle/data/ScriptText.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -21,6 +22,7 @@ using YDFC::YDObjects::YDParametricObj;
 namespace {
 
 const char* const kWatched[3] = {"ThreadleNode", "ThreadleObject2D", "ThreadleObject3D"};
+constexpr int16_t kSymbolObjectType = 15;
 
 // The objects of a host traversal (option 0: what is selected).
 std::vector<KDObjectHandle> Visited(int16_t options) {
@@ -30,6 +32,23 @@ std::vector<KDObjectHandle> Visited(int16_t options) {
       [](KDObjectHandle h, CallBackBlock*, void* env) { static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h); },
       &out);
   return out;
+}
+
+// The definition the first symbol of a node's contents shows; null when the
+// contents hold no symbol.
+KDObjectHandle FirstSymbolDefinition(KDObjectHandle node) {
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, node);
+  if (!group) return nullptr;
+  KDObjectHandle symbol = YDFC::YDObjects::YDGroupObj(group).FindMemberOfType(kSymbolObjectType);
+  return symbol ? gSDK->GetObjectDefinition(symbol) : nullptr;
+}
+
+void RebuildWrappersOfDefinition(KDObjectHandle definition, KDObjectHandle rebuilt) {
+  for (KDObjectHandle h : Visited(38)) {
+    if (h == rebuilt || !IsNodeObject(h) || !HasWrappedNetwork(h) || FirstSymbolDefinition(h) != definition) continue;
+    KDObjectHandle shown = nullptr;
+    Controller::CNodeParamExecution(h).BuildWrapperFromContents(&shown, true);
+  }
 }
 
 }  // namespace
@@ -79,7 +98,11 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
         Data::CNodeDataAccessorContext scope;
         Controller::CNodeParamExecution execution(node);
         KDObjectHandle definition = nullptr;
-        if (!execution.BuildWrapperFromContents(&definition, true)) {
+        if (execution.BuildWrapperFromContents(&definition, true)) {
+          // Other wrappers whose network is the same symbol definition
+          // wrap the changed network too.
+          if (definition) RebuildWrappersOfDefinition(definition, node);
+        } else {
           SetNodeScript(node, TXString());
           param.SetParamTextValue(TXString("NodeName"), ThreadleString("WrapperDefaultNodeName"));
           param.SetParamTextValue(TXString("NodeType"), ThreadleString("WrapperDefaultNodeType"));
@@ -91,6 +114,14 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
       }
       break;
     }
+    case kObjChangeDeleting:
+      // A node that goes takes its wires off its neighbours; a wrapper's
+      // network goes with it.
+      if (!wrapper) {
+        Data::CNodeDataAccessorContext scope;
+        Controller::CNodeParamExecution(node).DetachFromNetwork();
+      }
+      break;
     case kObjChangeCreated:
       // The copy of a duplicated wrapper is not run again when it lands.
       if (wrapper) param.SetParamBool(TXString("__Duplicated"), true);

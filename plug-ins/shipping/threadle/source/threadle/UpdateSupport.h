@@ -2,8 +2,9 @@
 // consistent when the host changes or pastes them. A wrapper node the host
 // marked as duplicated is not recalculated again, object nodes take the
 // active layer's scale, wrapper nodes are rebuilt from their inner network,
-// and pasted nodes follow the cursor unless the saved setting "PasteInPlace"
-// asks to paste them in place.
+// pasted nodes follow the cursor unless the saved setting "PasteInPlace"
+// asks to paste them in place, and a deleted node's wires leave its
+// neighbours.
 #pragma once
 
 #include <cstdint>

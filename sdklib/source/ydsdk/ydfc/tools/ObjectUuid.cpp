@@ -16,33 +16,13 @@ const ObjectUuid kNullUuid{};
 
 namespace {
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
-// The 32 digits of one of the accepted forms, or false.
-bool Digits(const TXString& text, char16_t (&out)[32]) {
-  size_t n = text.GetLength();
-  size_t begin = 0, end = n;
-  if (n >= 2 && text.GetAt(size_t(0)) == u'{' && text.GetAt(n - 1) == u'}') begin = 1, end = n - 1;
-  size_t length = end - begin;
-  if (length != 32 && length != 36) return false;
-  size_t k = 0;
-  for (size_t i = begin; i < end; ++i) {
-    char16_t c = text.GetAt(i);
-    size_t at = i - begin;
-    bool dashPlace = length == 36 && (at == 8 || at == 13 || at == 18 || at == 23);
-    if (dashPlace) {
-      if (c != u'-') return false;
-      continue;
-    }
-    if (HexValue(c) < 0) return false;
-    out[k++] = c;
-  }
-  return k == 32;
+// A character's nibble: its hexadecimal value; any other character counts
+// as 0.
+uint8_t Nibble(char16_t c) {
+  if (c >= u'0' && c <= u'9') return uint8_t(c - u'0');
+  if (c >= u'a' && c <= u'f') return uint8_t(c - u'a' + 10);
+  if (c >= u'A' && c <= u'F') return uint8_t(c - u'A' + 10);
+  return 0;
 }
 
 constexpr short kBulkReadRequest = 6036;
@@ -61,11 +41,18 @@ TXString ActiveDocumentPath() {
 
 void ObjectUuid::Clear() { std::memset(fBytes, 0, sizeof fBytes); }
 
-bool ObjectUuid::FromText(const TXString& text) {
-  char16_t digits[32];
-  if (!Digits(text, digits)) return false;
-  for (size_t i = 0; i < 16; ++i) fBytes[i] = uint8_t(HexValue(digits[2 * i]) << 4 | HexValue(digits[2 * i + 1]));
-  return true;
+void ObjectUuid::FromText(const TXString& text) {
+  Clear();
+  // Dashes and braces are skipped; every other character is the next
+  // nibble, high before low, until the 16 bytes are full.
+  size_t nibbles = 0;
+  for (size_t i = 0; i < text.GetLength() && nibbles < 32; ++i) {
+    const char16_t c = text.GetAt(i);
+    if (c == u'-' || c == u'{' || c == u'}') continue;
+    const uint8_t v = Nibble(c);
+    fBytes[nibbles / 2] |= nibbles % 2 == 0 ? uint8_t(v << 4) : v;
+    ++nibbles;
+  }
 }
 
 TXString ObjectUuid::ToText() const {
@@ -123,17 +110,20 @@ DocumentUuidIndex::DocumentUuidIndex() {
 
 void DocumentUuidIndex::Insert(const TXString& text) {
   ObjectUuid u;
-  if (u.FromText(text)) fSet.insert(u);
+  u.FromText(text);
+  fSet.insert(u);
 }
 
 bool DocumentUuidIndex::Contains(const TXString& text) const {
   ObjectUuid u;
-  return u.FromText(text) && fSet.count(u) != 0;
+  u.FromText(text);
+  return fSet.count(u) != 0;
 }
 
 void DocumentUuidIndex::Erase(const TXString& text) {
   ObjectUuid u;
-  if (u.FromText(text)) fSet.erase(u);
+  u.FromText(text);
+  fSet.erase(u);
 }
 
 bool DocumentUuidIndex::IsActiveDocument() const { return ActiveDocumentPath() == fPath; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,20 @@ class CNodeParamExecution : public CNodeParam {
   // script editor. EditScript answers whether the editor changed it.
   void EditNode();
   bool EditScript();
+
+  // Connection upkeep. The touched partners of one step, each with whether
+  // it was touched as the upstream end (a handle keeps its first value).
+  using TouchedNodes = std::map<KDObjectHandle, bool>;
+  // The ports rebuilt from the node's current definition: a port keeps the
+  // wires of the old port of its name (letter case aside) that the partner
+  // still records; the wires of ports that are gone are taken off the
+  // partners. The node's own ports are left for the caller to save.
+  void ReconcilePorts();
+  // Before the node goes away: its wires taken off every neighbour that is
+  // not selected (selected ones go with it).
+  void DetachFromNetwork();
+  void DetachInputPort(TouchedNodes& touched, const Data::SInputPort& port);
+  void DetachOutputPort(TouchedNodes& touched, const Data::SOutputPort& port);
 
   // Control points of a wrapper run as an object: the points its inner
   // nodes reported in the last run become the object's control points,

@@ -1,16 +1,20 @@
 #include "threadle/controller/NodeRegeneration.h"
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <map>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "IToolFeedbackObjects.h"
 #include "HostServices.h"
 #include "IPythonEngine.h"
 #include "ModuleLink.h"
 #include "threadle/data/HostQuery.h"
 #include <cmath>
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDPolygonObj.h"
 
 namespace Threadle::Controller {
 
@@ -86,54 +90,18 @@ bool CNodeParamRegeneration::ComputeNodeSize() {
 }
 
 bool CNodeParamRegeneration::UpdatePortsFromDefinition() {
-  Data::CNodeDefinition& definition = GetDefinition();
-  auto& inputs = GetInputPorts();
-  auto& outputs = GetOutputPorts();
-  bool changed = false;
-  // Inputs: a port of the definition takes the wires of the stored port of
-  // its name; wires of dropped ports are removed from their source too.
-  std::vector<Data::SInputPort> newInputs;
-  for (const Data::SPortDefinition& d : definition.GetInputPorts()) {
-    Data::SInputPort port;
-    port.name = d.name;
-    for (const auto& old : inputs)
-      if (old.name == d.name) port.links = old.links;
-    newInputs.push_back(std::move(port));
-  }
-  std::vector<Data::SOutputPort> newOutputs;
-  for (const Data::SPortDefinition& d : definition.GetOutputPorts()) {
-    Data::SOutputPort port;
-    port.name = d.name;
-    for (const auto& old : outputs)
-      if (old.name == d.name) port.links = old.links;
-    newOutputs.push_back(std::move(port));
-  }
-  auto sameInputs = [&] {
-    if (newInputs.size() != inputs.size()) return false;
-    for (size_t i = 0; i < inputs.size(); ++i)
-      if (inputs[i].name.GetStdString() != newInputs[i].name.GetStdString() ||
-          inputs[i].links.size() != newInputs[i].links.size())
-        return false;
-    return true;
+  auto differ = [](const auto& ports, const std::vector<Data::SPortDefinition>& definitions) {
+    if (ports.size() != definitions.size()) return true;
+    for (size_t i = 0; i < ports.size(); ++i)
+      if (ports[i].name.GetStdString() != definitions[i].name.GetStdString()) return true;
+    return false;
   };
-  auto sameOutputs = [&] {
-    if (newOutputs.size() != outputs.size()) return false;
-    for (size_t i = 0; i < outputs.size(); ++i)
-      if (outputs[i].name.GetStdString() != newOutputs[i].name.GetStdString() ||
-          outputs[i].links.size() != newOutputs[i].links.size())
-        return false;
-    return true;
-  };
-  if (!sameInputs()) {
-    inputs = std::move(newInputs);
-    changed = true;
-  }
-  if (!sameOutputs()) {
-    outputs = std::move(newOutputs);
-    changed = true;
-  }
-  if (changed) SaveDataPorts();
-  return changed;
+  if (!differ(GetInputPorts(), GetDefinition().GetInputPorts()) &&
+      !differ(GetOutputPorts(), GetDefinition().GetOutputPorts()))
+    return false;
+  ReconcilePorts();
+  SaveDataPorts();
+  return true;
 }
 
 void CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
@@ -214,6 +182,48 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
       JD_CreateLine(gHostCallBack, Pt(p.x, p.y), Pt(link.endX, link.endY));
     }
   }
+  RebuildControlPoints();
+}
+
+void CNodeParamRegeneration::ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn) {
+  auto& outputs = GetOutputPorts();
+  for (size_t p = 0; p < outputs.size(); ++p) {
+    const int32_t port = int32_t(p + 1) << 8;
+    const auto at = GetOutputPortLocalPoint(p);
+    fn(port | 0xFF, at.x, at.y);
+    // The low byte names the wire; 0xFF is the port's own.
+    for (size_t k = 0; k < outputs[p].links.size() && k < 254; ++k)
+      fn(port | int32_t(k + 1), outputs[p].links[k].endX, outputs[p].links[k].endY);
+  }
+}
+
+void CNodeParamRegeneration::RebuildControlPoints() {
+  KDObjectHandle node = GetHandle();
+  if (!node || !gSDK) return;
+  gSDK->ClearControlPoints(node);
+  fControlPoints.clear();
+  size_t count = 0;
+  ForEachControlPoint([&](int32_t, double, double) { ++count; });
+  if (count == 0) return;
+  count = std::min<size_t>(count, INT16_MAX);
+  gSDK->CreateCustomControlPoints(node, int16_t(count), 0, 0);
+  int32_t index = 0;
+  ForEachControlPoint([&](int32_t id, double x, double y) {
+    if (size_t(index) >= count) return;
+    gSDK->SetControlPoint(node, index, WorldPt3{x, y, 0}, true, false, id);
+    fControlPoints[id] = index++;
+  });
+}
+
+int32_t CNodeParamRegeneration::ControlPointIndex(int32_t id) {
+  if (fControlPoints.empty()) {
+    int32_t index = 0;
+    ForEachControlPoint([&](int32_t each, double, double) {
+      if (index < INT16_MAX) fControlPoints[each] = index++;
+    });
+  }
+  auto it = fControlPoints.find(id);
+  return it == fControlPoints.end() ? -1 : it->second;
 }
 
 namespace {
@@ -228,9 +238,146 @@ int32_t CNodeParamRegeneration::BeginPortEdit() {
   return -8;
 }
 
-int32_t CNodeParamRegeneration::TrackControlPoint(int32_t) { return -8; }
+// The host's tool preview, emptied; null when it has none.
+static Yardlow::Extension::IToolPreview* ClearedPreview() {
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (!gSDK->GetToolFeedbackObjects(&preview) || !preview) return nullptr;
+  preview->ClearAll();
+  return preview;
+}
+
+void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
+                                             const YDFC::Math::YDPoint2D& e, int32_t& counter) {
+  if (!preview) return;
+  using namespace YDFC::Math;
+  const double r = 0.15 * fBaseUnit;
+  if (KDObjectHandle line = preview->GetObject(kPreviewPolylineType, ++counter)) {
+    YDPolygon2D wire;
+    wire.AddVertex(s.x, s.y, kVertexCorner);
+    wire.AddVertex(s.x + (e.x - s.x) * 0.33, s.y, kVertexBezier);
+    wire.AddVertex(s.x + (e.x - s.x) * 0.67, e.y, kVertexBezier);
+    wire.AddVertex(e.x - r, e.y, kVertexCorner);
+    wire.SetClosed(false);
+    YDFC::YDObjects::YDPolygon2DObj(line).SetPolygon(wire);
+  }
+  if (KDObjectHandle circle = preview->GetObject(kPreviewPolylineType, ++counter)) {
+    YDPolygon2D marker;
+    marker.AddVertex(e.x - r, e.y + r, kVertexArc, r);
+    marker.AddVertex(e.x + r, e.y + r, kVertexArc, r);
+    marker.AddVertex(e.x + r, e.y - r, kVertexArc, r);
+    marker.AddVertex(e.x - r, e.y - r, kVertexArc, r);
+    marker.SetClosed(true);
+    YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(marker);
+  }
+}
+
+// A closed circle of radius r around c in the preview's next polyline.
+static void PreviewCircle(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& c, double r,
+                          int32_t number) {
+  using namespace YDFC::Math;
+  KDObjectHandle circle = preview->GetObject(CNodeParamRegeneration::kPreviewPolylineType, number);
+  if (!circle) return;
+  YDPolygon2D marker;
+  marker.AddVertex(c.x - r, c.y + r, kVertexArc, r);
+  marker.AddVertex(c.x + r, c.y + r, kVertexArc, r);
+  marker.AddVertex(c.x + r, c.y - r, kVertexArc, r);
+  marker.AddVertex(c.x - r, c.y - r, kVertexArc, r);
+  marker.SetClosed(true);
+  YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(marker);
+}
+
+void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* preview, int32_t& counter) {
+  using namespace YDFC::Math;
+  if (!preview) {
+    ++counter;
+    return;
+  }
+  const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
+  const double r = 0.15 * fBaseUnit;
+  WorldPt cursor{}, first{};
+  gSDK->GetCursorPoint(cursor);
+  gSDK->GetToolPoint(0, first);
+  const YDPoint2D d(cursor.x - first.x, cursor.y - first.y);
+  YDTransformMatrix m;
+  GetEntityMatrix(m);
+  const YDPoint2D q = m.TransformPoint2D(d);
+  // The body where the node lands.
+  if (KDObjectHandle body = preview->GetObject(kPreviewPolylineType, counter)) {
+    YDPolygon2D outline;
+    outline.AddVertex(q.x, q.y, kVertexArc, r);
+    outline.AddVertex(q.x, q.y + H, kVertexArc, r);
+    outline.AddVertex(q.x + W, q.y + H, kVertexArc, r);
+    outline.AddVertex(q.x + W, q.y, kVertexArc, r);
+    outline.SetClosed(true);
+    YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(outline);
+  }
+  auto& inputs = GetInputPorts();
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const YDPoint2D local = GetInputPortLocalPoint(i);
+    const YDPoint2D at(local.x + q.x, local.y + q.y);
+    if (inputs[i].links.empty()) {
+      PreviewCircle(preview, at, r, ++counter);
+      continue;
+    }
+    for (const Data::SInputLink& link : inputs[i].links) {
+      KDObjectHandle source = Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
+      // A source that moves too draws this wire itself.
+      if (!source || !IsNodeObject(source) || JD_IsObjectSelected(gHostCallBack, source)) continue;
+      CNodeParam upstream(source);
+      if (link.sourceOutput >= upstream.GetOutputPorts().size()) continue;
+      DrawWirePreview(preview, upstream.GetOutputPortPoint(link.sourceOutput), at, counter);
+    }
+  }
+  auto& outputs = GetOutputPorts();
+  for (size_t j = 0; j < outputs.size(); ++j) {
+    const YDPoint2D local = GetOutputPortLocalPoint(j);
+    const YDPoint2D at(local.x + q.x, local.y + q.y);
+    PreviewCircle(preview, at, r, ++counter);
+    for (const Data::SOutputLink& link : outputs[j].links) {
+      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
+      if (!target || !IsNodeObject(target)) continue;
+      CNodeParam downstream(target);
+      if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
+      YDPoint2D end = downstream.GetInputPortPoint(size_t(link.targetInput));
+      if (JD_IsObjectSelected(gHostCallBack, target)) end = YDPoint2D(end.x + d.x, end.y + d.y);
+      DrawWirePreview(preview, at, end, counter);
+    }
+  }
+  ++counter;
+}
+
+// While the end is dragged, the wire follows the cursor from its output
+// port, drawn in the tool preview.
+int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
+  const int32_t p = (id >> 8) - 1;
+  if (p < 0 || size_t(p) >= GetOutputPorts().size()) return -8;
+  WorldPt cursor{};
+  gSDK->GetCursorPoint(cursor);
+  const YDFC::Math::YDPoint2D start = GetOutputPortPoint(size_t(p)), end(cursor.x, cursor.y);
+  // The dragged control point follows the cursor (in node coordinates).
+  if (const int32_t index = ControlPointIndex(id); index >= 0) {
+    YDFC::Math::YDTransformMatrix m;
+    GetEntityMatrix(m);
+    const auto local = m.InverseTransformPoint2D(end);
+    WorldPt3 stored{};
+    int32_t client = id;
+    if (gSDK->GetCustomControlPoint(GetHandle(), index, stored, 0, 0, &client))
+      gSDK->SetControlPoint(GetHandle(), index, WorldPt3{local.x, local.y, 0}, true, false, client);
+  }
+  const bool saved = gSDK->GetHostStateFlag();
+  gSDK->SetHostStateFlag(false);
+  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) {
+    int32_t counter = 0;
+    DrawWirePreview(preview, start, end, counter);
+    preview->Release();
+  }
+  gSDK->SetHostStateFlag(saved);
+  return -8;
+}
 
 int32_t CNodeParamRegeneration::FinishPortEdit() {
+  RebuildControlPoints();
+  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) preview->Release();
   if (!gUndoClosed) {
     gSDK->EndUndoEvent();
     gUndoClosed = true;
@@ -259,6 +406,7 @@ bool CNodeParamRegeneration::FindInputPortAt(YDFC::Math::YDPoint2D& point, int32
 }
 
 int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
+  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) preview->Release();
   const int32_t p = (id >> 8) - 1;
   const int32_t k = (id & 0xFF) == 0xFF ? -1 : (id & 0xFF) - 1;
   auto& outputs = GetOutputPorts();

@@ -4,9 +4,12 @@
 // definition, keeping the wires of ports whose names stay.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "threadle/controller/NetworkRun.h"
+#include "IToolFeedbackObjects.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 namespace Threadle::Controller {
@@ -23,8 +26,8 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   // The node's outline in node coordinates, from its stored size: the body
   // with rounded corners, then one circle per input and one per output port.
   void GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out);
-  // The ports of the definition, by name: wires of a port that keeps its
-  // name stay, every other wire goes (also from the node at its other end).
+  // Ports that no longer match the definition's (by count or name) are
+  // reconciled with it and saved; false when they matched.
   bool UpdatePortsFromDefinition();
 
   // Wire editing by the control points of the output ports (identifier
@@ -33,12 +36,33 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   int32_t TrackControlPoint(int32_t id);
   int32_t DropControlPoint(int32_t id);
   int32_t FinishPortEdit();
+  // The preview of a wire from s to e (a curve, then a circle at e), two
+  // preview polylines numbered on from counter.
+  void DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
+                       const YDFC::Math::YDPoint2D& e, int32_t& counter);
+  static constexpr int16_t kPreviewPolylineType = 21;
+  // While selected nodes are dragged: this node's body where it lands, a
+  // circle per open input and per output, and its wires (those from a
+  // source that moves too are drawn by that source), numbered on from
+  // counter; the counter always ends one further.
+  void DrawMovePreview(Yardlow::Extension::IToolPreview* preview, int32_t& counter);
   // On the candidate target: the input port under the point (within 1.1
   // marker radii) takes the wire from (sourceId, sourcePort).
   bool FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId, uint8_t sourcePort);
 
+  // One host control point per output port (identifier ((port + 1) << 8) |
+  // 0xFF) at the port, and one per wire (low byte: wire + 1) at its end, in
+  // port order; the map turns an identifier into its index.
+  void RebuildControlPoints();
+  const std::map<int32_t, int32_t>& GetControlPointMap() const { return fControlPoints; }
+  // The index of a control point by its identifier (-1 for none), in the
+  // order the drawing gives them.
+  int32_t ControlPointIndex(int32_t id);
+
  private:
   void Draw(bool valueCounts);
+  void ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn);
+  std::map<int32_t, int32_t> fControlPoints;
 };
 
 // A wire from an output port of one node to an input port of another,

@@ -90,9 +90,8 @@ bool CNodeParamExecution::BuildWrapperFromContents(KDObjectHandle* symbolDefinit
   SetNodeScript(builder.GetScript());
   SetParamBool(TXString("NeedSelection"), builder.NeedsSelection());
   GetDefinition().Rebuild();
-  CNodeParamRegeneration ports(GetHandle());
-  ports.UpdatePortsFromDefinition();
-  ports.SaveDataPorts();
+  ReconcilePorts();
+  SaveDataPorts();
   if (!keepQuiet) {
     ResetObject();
     ResetInputNodes();
