@@ -3,6 +3,7 @@
 #include "Win32Registry.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -93,7 +94,12 @@ LSTATUS RegQueryValueEx(HKEY key, const char16_t* name, uint32_t*, uint32_t* typ
   uint32_t kind = REG_SZ;
   if (value.compare(0, sizeof kDwordPrefix - 1, kDwordPrefix) == 0) {
     kind = REG_DWORD;
-    uint32_t number = uint32_t(std::stoul(value.substr(sizeof kDwordPrefix - 1)));
+    // The settings file is edited by hand too: a number that does not read
+    // (or does not fit) is a value that is not there, never an exception.
+    const char* digits = value.data() + sizeof kDwordPrefix - 1;
+    uint32_t number = 0;
+    const auto read = std::from_chars(digits, value.data() + value.size(), number);
+    if (read.ec != std::errc() || read.ptr != value.data() + value.size()) return ERROR_FILE_NOT_FOUND;
     bytes.assign(reinterpret_cast<const char*>(&number), sizeof number);
   } else {
     std::u16string text = Wide(value);

@@ -2,7 +2,7 @@
 //
 //   zenrender -listen -port N -pid P [-version V] [-level L] [-portfile F]
 //             [-log F] [-fault refuse|refuse-commands|short|slow|bad-done|
-//             close-mid|stall|long-run] [-delay MS]
+//             close-mid|stall|long-run] [-delay MS] [-hello-wait MS]
 //
 // It listens on 127.0.0.1:N (N 0 picks a free port, written to the port
 // file), answers the opening handshake and the commands the client sends,
@@ -26,8 +26,10 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -39,6 +41,7 @@
 #include <mutex>
 #include <string>
 #include <map>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -68,6 +71,7 @@ struct Options {
   std::string logFile;
   Fault fault = Fault::None;
   int delayMs = 3000;
+  int helloWaitMs = 10000;  // for the handshake of a new connection
 };
 
 Options g_options;
@@ -95,6 +99,12 @@ bool SendAll(int s, const void* data, size_t n) {
     n -= size_t(r);
   }
   return true;
+}
+
+// The longest a receive waits (0: for ever).
+void SetReceiveWait(int s, int milliseconds) {
+  timeval wait{milliseconds / 1000, (milliseconds % 1000) * 1000};
+  ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
 }
 
 bool RecvAll(int s, void* data, size_t n) {
@@ -156,6 +166,9 @@ void DropDocument(Scene& scene) {
   if (scene.doc) Tessera::BaseDocument::Free(scene.doc);
 }
 
+// What is taken off the socket at a time while a block arrives.
+constexpr int64_t kReceiveStep = int64_t(1) << 20;
+
 // A client connection with the wire forms of the protocol.
 struct Wire {
   int s;
@@ -193,8 +206,17 @@ struct Wire {
       Log("refused " + std::to_string(n) + " bytes, beyond the cap of " + std::to_string(kMaxRequestBytes));
       return false;
     }
-    out->resize(size_t(n));
-    return n == 0 || Recv(out->data(), size_t(n));
+    // Below the cap the length is still the peer's word: the buffer grows
+    // with what arrives, so a length that lies costs no more than the bytes
+    // really sent.
+    out->clear();
+    while (int64_t(out->size()) < n) {
+      const size_t at = out->size();
+      const size_t step = size_t(std::min<int64_t>(n - int64_t(at), kReceiveStep));
+      out->resize(at + step);
+      if (!Recv(out->data() + at, step)) return false;
+    }
+    return true;
   }
   bool Str(std::string* out) {
     int32_t n = 0;
@@ -354,10 +376,15 @@ std::string ExportRefusal(int32_t exporter, const std::string& path) {
 void Serve(int s) {
   char magic[4];
   int32_t version = 0, client = 0;
+  // A connection that does not say hello in time is closed, so silent ones
+  // do not pile up; once it has, it may wait as long as it likes between
+  // commands.
+  SetReceiveWait(s, g_options.helloWaitMs);
   if (!RecvAll(s, magic, 4) || !RecvInt32(s, &version) || !RecvInt32(s, &client)) {
     ::close(s);
     return;
   }
+  SetReceiveWait(s, 0);
   const bool valid = std::memcmp(magic, "v4ls", 4) == 0 && version == 1007;
   Log("hello " + std::to_string(client) + (valid ? "" : " invalid"));
   if (!valid || g_options.fault == Fault::Refuse) {
@@ -643,13 +670,25 @@ void Serve(int s) {
   ::close(s);
 }
 
+// One client's thread: what the client sends can make a scene or an upload
+// fail to allocate; that ends its connection, never the engine.
+void ServeClient(int s) {
+  try {
+    Serve(s);
+  } catch (const std::exception& e) {
+    Log(std::string("client dropped: ") + e.what());
+    ::shutdown(s, SHUT_RDWR);
+    ::close(s);
+  }
+}
+
 bool ParentAlive() { return g_options.parentPid <= 0 || ::kill(pid_t(g_options.parentPid), 0) == 0 || errno != ESRCH; }
 
 int Usage() {
   std::fprintf(stderr,
                "usage: zenrender -listen -port N -pid P [-version V] [-level L] [-portfile F] [-log F]\n"
                "                 [-fault refuse|refuse-commands|short|slow|bad-done|close-mid|stall|long-run]\n"
-               "                 [-delay MS]\n");
+               "                 [-delay MS] [-hello-wait MS]\n");
   return 2;
 }
 
@@ -677,6 +716,9 @@ int main(int argc, char** argv) {
       g_options.logFile = v;
     } else if (a == "-delay" && (v = next())) {
       g_options.delayMs = std::atoi(v);
+    } else if (a == "-hello-wait" && (v = next())) {
+      g_options.helloWaitMs = std::atoi(v);
+      if (g_options.helloWaitMs <= 0) return Usage();
     } else if (a == "-fault" && (v = next())) {
       std::string f = v;
       if (f == "refuse") g_options.fault = Fault::Refuse;
@@ -730,7 +772,13 @@ int main(int argc, char** argv) {
     if (s < 0) continue;
     int one = 1;
     ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    std::thread(Serve, s).detach();
+    // Each client has a thread of its own; one whose thread cannot start is
+    // closed and the engine goes on.
+    try {
+      std::thread(ServeClient, s).detach();
+    } catch (const std::system_error&) {
+      ::close(s);
+    }
   }
   ::close(ls);
   Log("exit");

@@ -553,6 +553,27 @@ TEST_F(Served, ConnectionsThatDoNotShowTheTokenInTimeAreClosed) {
   EXPECT_EQ(TokenWait(), kTokenWaitMs);
 }
 
+TEST_F(Served, OneConnectionPastTheWaitingCapClosesTheOldestWaitingOnly) {
+  auto shown = Connect();  // has shown the token: never counted, never closed
+  std::vector<std::unique_ptr<Client>> waiting;
+  for (int i = 0; i < kMaxUnauthenticatedConnections; ++i) {
+    waiting.push_back(std::make_unique<Client>(port));
+    ASSERT_TRUE(waiting.back()->connected());
+  }
+  // Up to the cap every one is held.
+  EXPECT_FALSE(waiting.front()->ClosedByPeer(300));
+  Client extra(port);
+  ASSERT_TRUE(extra.connected());
+  EXPECT_TRUE(waiting.front()->ClosedByPeer(2000)) << "the oldest waiting one gives way";
+  EXPECT_FALSE(waiting[1]->ClosedByPeer(200)) << "and only that one";
+  // The newest still shows the token and is answered, and so is the one
+  // that showed it before.
+  extra.Send("{\"cmd\":\"ping\",\"requestID\":\"extra\",\"token\":\"secret-token\"}\r\n\r\n");
+  EXPECT_EQ(extra.Read(Ok("extra").size()), Ok("extra"));
+  shown->Send("{\"cmd\":\"ping\",\"requestID\":\"shown\"}\r\n\r\n");
+  EXPECT_EQ(shown->Read(Ok("shown").size()), Ok("shown"));
+}
+
 TEST_F(Served, ThousandsOfIdleConnectionsDoNotKeepARealClientOut) {
   // The descriptors of a desktop session: the idle connections come from
   // another process, so only the server's own count here.

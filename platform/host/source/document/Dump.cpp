@@ -752,6 +752,11 @@ struct Svg {
 
 // Objects one member a line; arrays of plain values (points, colours) on one
 // line, so that a person can read the dump.
+// A value as JSON text. Names and texts may hold lone surrogates (written
+// as they are by the UTF-8 conversion); the library throws on the bytes
+// that gives, so they are written as U+FFFD and the dump always ends.
+std::string JsonText(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 void Emit(const Json& j, std::string& out, int indent) {
   auto pad = [&](int n) { out.append(size_t(n) * 2, ' '); };
   auto flat = [](const Json& a) {
@@ -766,14 +771,14 @@ void Emit(const Json& j, std::string& out, int indent) {
   if (j.is_object() && !j.empty() && plain && j.size() <= 4) {
     out += "{";
     size_t i = 0;
-    for (const auto& [key, value] : j.items()) out += (i++ ? ", " : "") + Json(key).dump() + ": " + value.dump();
+    for (const auto& [key, value] : j.items()) out += (i++ ? ", " : "") + JsonText(Json(key)) + ": " + JsonText(value);
     out += "}";
   } else if (j.is_object() && !j.empty()) {
     out += "{\n";
     size_t i = 0;
     for (const auto& [key, value] : j.items()) {
       pad(indent + 1);
-      out += Json(key).dump() + ": ";
+      out += JsonText(Json(key)) + ": ";
       Emit(value, out, indent + 1);
       out += ++i < j.size() ? ",\n" : "\n";
     }
@@ -796,7 +801,7 @@ void Emit(const Json& j, std::string& out, int indent) {
     }
     out += "]";
   } else {
-    out += j.dump();
+    out += JsonText(j);
   }
 }
 
@@ -1025,7 +1030,7 @@ void Describe(Session& s, const Object* o, const char* verb) {
           s.out << " ...";  // the dump has them all
           break;
         }
-        s.out << " " << name << "=" << Value(record->record->values[i]).dump();
+        s.out << " " << name << "=" << JsonText(Value(record->record->values[i]));
       }
       s.out << "\n";
     }

@@ -33,7 +33,7 @@ struct Reader {
 };
 
 TEST(HostileJson, EveryReaderRefusesNestingPastItsBoundAsAnError) {
-  HostRun run;
+  support::HostRun run;
   void* out = nullptr;
   ASSERT_EQ(run.host->Query(IID_IJSONReader, &out), 0);
   auto* hostReader = static_cast<IJSONReader*>(out);

@@ -11,6 +11,24 @@ namespace {
 
 using namespace ydhost;
 
+// A name or text with a lone surrogate (a file may carry one) is dumped with
+// U+FFFD in its place; the dump ends and reads back as a library document.
+TEST(LibraryDocument, LoneSurrogatesAreDumpedAsReplacementCharacters) {
+  Document doc;
+  ObjectId def = doc.NewResource(kSymDefNode, std::u16string(u"Chair") + char16_t(0xD800)).id;
+  Object& text = doc.NewObject(kTextNode, def);
+  Own(text.text).chars = std::u16string(1, char16_t(0xDC01)) + u"seat";
+  text.text->runs.assign(text.text->chars.size(), text.text->defaults);
+  std::string dump;
+  ASSERT_NO_THROW(dump = DumpJson(doc));
+  EXPECT_NE(dump.find("Chair\xEF\xBF\xBD"), std::string::npos);
+  EXPECT_NE(dump.find("\xEF\xBF\xBDseat"), std::string::npos);
+  EXPECT_EQ(dump.find("\xED"), std::string::npos) << "no surrogate bytes are written";
+  Document back;
+  std::string error;
+  EXPECT_TRUE(ReadLibraryDocument(dump, back, error)) << error;
+}
+
 TEST(LibraryDocument, TheDumpReadsBackToTheSameDump) {
   Document doc;
   ObjectId cls = doc.NewClass(u"Walls");

@@ -546,43 +546,6 @@ TEST_F(OnlineTest, MalformedGeocoderAnswersGiveWhatCameBefore) {
   }
 }
 
-// A map service answering arrays nested 250, 1,001 and 100,000 deep: every
-// reader of its answers takes that as no answer, and the session goes on.
-TEST_F(OnlineTest, DeeplyNestedAnswersAreNoAnswer) {
-  CWebContext context;
-  CListServices catalogue(&context);
-  for (int depth : {250, 1001, 100000}) {
-    const std::string prefix = "/_s/nested" + std::to_string(depth);
-    SCOPED_TRACE(prefix);
-    const TXString service = Url(prefix + "/arcgis/rest/services/World/GeocodeServer");
-    ESRI::Data::CGeocodeServer geocoder(&context, &service);
-    std::vector<ESRI::Data::SGeocodeSuggestion> suggestions;
-    geocoder.Suggest(TXString("kassel"), suggestions);
-    EXPECT_TRUE(suggestions.empty());
-    std::vector<ESRI::Data::SGeocodeResult> results;
-    geocoder.FindAddressCandidates(TXString("marktplatz"), results);
-    EXPECT_TRUE(results.empty());
-    SServiceInfo info;
-    catalogue.GetServiceInfo(Ref(server.base + prefix + "/arcgis/rest/services/Streets/MapServer", "Streets", 1),
-                             info);
-    EXPECT_TRUE(info.layers.empty());
-    // The answers' readers themselves, as a download hands the body over.
-    const std::string body = std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
-    std::vector<TXString> folders;
-    std::vector<ESRI::Data::SServiceEntry> services;
-    CListServices::ReadDirectory(body, TXString("http://s"), folders, services, nullptr);
-    EXPECT_TRUE(services.empty());
-    ESRI::Data::SFeatureGeometry features;
-    EXPECT_FALSE(ESRI::Data::CFeatureTask::ReadFeatures(body, features, nullptr));
-    std::vector<ESRI::Data::SItemInfo> items;
-    size_t total = 0;
-    EXPECT_FALSE(CListServices::ParseSearchResults(body, items, total, nullptr));
-  }
-  SServiceInfo streets;
-  catalogue.GetServiceInfo(Ref(server.base + "/arcgis/rest/services/Streets/MapServer", "Streets", 1), streets);
-  EXPECT_EQ(streets.wkid, 3857);
-}
-
 // The device's position for each answer of the location stand-in: at once
 // (no wait), refused (no wait), after a while through the report events (a
 // status change before does not end the wait), never (false after the wait).
@@ -1072,6 +1035,43 @@ TEST_F(OnlineTest, ServiceFactsTilingAndLayers) {
   catalogue.GetServiceInfo(Ref(server.base + "/wms", "parcels", 5), wms);
   EXPECT_EQ(Requests(), "");
   EXPECT_EQ(wms.tileFormat, 1);
+}
+
+// A map service answering arrays nested 250, 1,001 and 100,000 deep: every
+// reader of its answers takes that as no answer, and the session goes on.
+TEST_F(OnlineTest, DeeplyNestedAnswersAreNoAnswer) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  for (int depth : {250, 1001, 100000}) {
+    const std::string prefix = "/_s/nested" + std::to_string(depth);
+    SCOPED_TRACE(prefix);
+    const TXString service = Url(prefix + "/arcgis/rest/services/World/GeocodeServer");
+    ESRI::Data::CGeocodeServer geocoder(&context, &service);
+    std::vector<ESRI::Data::SGeocodeSuggestion> suggestions;
+    geocoder.Suggest(TXString("kassel"), suggestions);
+    EXPECT_TRUE(suggestions.empty());
+    std::vector<ESRI::Data::SGeocodeResult> results;
+    geocoder.FindAddressCandidates(TXString("marktplatz"), results);
+    EXPECT_TRUE(results.empty());
+    SServiceInfo info;
+    catalogue.GetServiceInfo(Ref(server.base + prefix + "/arcgis/rest/services/Streets/MapServer", "Streets", 1),
+                             info);
+    EXPECT_TRUE(info.layers.empty());
+    // The answers' readers themselves, as a download hands the body over.
+    const std::string body = std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+    std::vector<TXString> folders;
+    std::vector<ESRI::Data::SServiceEntry> services;
+    CListServices::ReadDirectory(body, TXString("http://s"), folders, services, nullptr);
+    EXPECT_TRUE(services.empty());
+    ESRI::Data::SFeatureGeometry features;
+    EXPECT_FALSE(ESRI::Data::CFeatureTask::ReadFeatures(body, features, nullptr));
+    std::vector<ESRI::Data::SItemInfo> items;
+    size_t total = 0;
+    EXPECT_FALSE(CListServices::ParseSearchResults(body, items, total, nullptr));
+  }
+  SServiceInfo streets;
+  catalogue.GetServiceInfo(Ref(server.base + "/arcgis/rest/services/Streets/MapServer", "Streets", 1), streets);
+  EXPECT_EQ(streets.wkid, 3857);
 }
 
 TEST_F(OnlineTest, ServiceDescriptionsFromTheDocumentInfoAndTheCapabilities) {

@@ -11,6 +11,7 @@
 #include "session/Avatars.h"
 #include "session/RemoteEngine.h"
 #include "session/SessionReceivers.h"
+#include "session/WireBlocks.h"
 #include "syncengine/MeshAccessSupplier.h"
 
 #include <gtest/gtest.h>
@@ -624,6 +625,40 @@ TEST(RemoteEngineTest, PeersThatNeverJoinDoNotKeepOneThatDoesOut)
     for (int fd : {ready[0], ready[1], done[0], done[1]})
         close(fd);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+}
+
+TEST(RemoteEngineTest, OnePeerPastTheWaitingCapClosesTheOldestWaitingOnly)
+{
+    Participant host;  // the time to join (10 s) is far beyond this test
+    const int32_t port = Host(host.remote);
+    ASSERT_NE(port, 0);
+    RawParticipant joined;  // has joined: never counted, never closed
+    ASSERT_TRUE(joined.Join("127.0.0.1", port));
+    std::vector<int> waiting;
+    for (size_t i = 0; i < SessionLimits::kMaxWaitingPeers; ++i) {
+        waiting.push_back(RawConnect("127.0.0.1", port));
+        ASSERT_GE(waiting.back(), 0);
+        // Each is listed by its own handler before the next comes, so the
+        // first made is the oldest waiting.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Up to the cap every one is held.
+    EXPECT_FALSE(ClosedWithin(waiting.front(), 300));
+    const int extra = RawConnect("127.0.0.1", port);
+    ASSERT_GE(extra, 0);
+    EXPECT_TRUE(ClosedWithin(waiting.front(), 2000)) << "the oldest waiting one gives way";
+    EXPECT_FALSE(ClosedWithin(waiting[1], 200)) << "and only that one";
+    EXPECT_FALSE(ClosedWithin(extra, 200));
+    // One more that joins (closing the next oldest) finds the host and the
+    // one that joined before.
+    RawParticipant late;
+    ASSERT_TRUE(late.Join("127.0.0.1", port));
+    EXPECT_EQ(late.others, (std::vector<int64_t>{0, joined.id}));
+    EXPECT_TRUE(ClosedWithin(waiting[1], 2000));
+    for (int s : waiting)
+        close(s);
+    close(extra);
 }
 
 TEST(RemoteEngineTest, AConnectionThatHasNotJoinedInTimeIsClosedAndAJoinedOneStays)
