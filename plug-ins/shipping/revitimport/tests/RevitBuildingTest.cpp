@@ -386,7 +386,8 @@ TEST_F(RevitBuildingTest, ShaftLoopsFromTheirSketchCurves) {
       {"rectangle", square(4, 4, 8, 8), {{1219.2, 1219.2, 2438.4, 2438.4}}, 1e-6},
       {"two rectangles", square(2, 2, 4, 4) + "," + square(10, 10, 14, 14),
        {{609.6, 609.6, 1219.2, 1219.2}, {3048, 3048, 4267.2, 4267.2}}, 1e-6},
-      {"circle of two halves", halves, {{1219.2, 1219.2, 2438.4, 2438.4}}, 5},
+      // The circle is a loop of its own: the unfinished loop before it goes.
+      {"circle of two halves", line(20, 2, 22, 2) + "," + halves, {{1219.2, 1219.2, 2438.4, 2438.4}}, 5},
       {"ellipse", R"({"ellipse": {"center": [6,6,0], "radiusX": 2, "radiusY": 1}})",
        {{1219.2, 1524, 2438.4, 2133.6}}, 5},
       // The spline ends at the loop's start: the square after it is a loop
