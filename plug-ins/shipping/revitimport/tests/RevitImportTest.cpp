@@ -417,6 +417,12 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
   const size_t all = exporter.ShapeCount();
   ASSERT_GT(all, 1u);
+  // The export's own progress dialog, run to its end.
+  ydhost::ProgressState& state = ydhost::Progress(host);
+  ASSERT_FALSE(state.dialogs.empty());
+  EXPECT_EQ(state.dialogs.back()->title, u"Exporting revit-export-pass.rvt");
+  EXPECT_EQ(state.dialogs.back()->position, 100);
+  EXPECT_TRUE(state.dialogs.back()->ended);
   ASSERT_FALSE(modes.empty());
   for (size_t k = 0; k + 1 < modes.size(); k += 2) {
     EXPECT_EQ(modes[k], 0);

@@ -12,6 +12,7 @@
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
+#include "HostScopes.h"
 #include "HostTessellation.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -171,6 +172,17 @@ bool ExportedInAnyClass(KDObjectHandle object) {
   return gSDK->GetObjectType(object) == kSymbolInstanceNode;
 }
 
+// The objects the layer pass will visit: those of every design layer.
+int32_t CountExportedObjects() {
+  int32_t count = 0;
+  KDObjectHandle header = gSDK ? gSDK->GetDrawingHeader() : nullptr;
+  for (KDObjectHandle layer = header ? JD_FirstMemberObject(gHostCallBack, header) : nullptr; layer;
+       layer = JD_NextObject(gHostCallBack, layer))
+    if (IsDesignLayer(layer))
+      for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, layer); o; o = JD_NextObject(gHostCallBack, o)) ++count;
+  return count;
+}
+
 }  // namespace
 
 OdString GetLowerCaseExtension(OdString path) {
@@ -244,8 +256,16 @@ bool CRevitExporter::ExportToFile(const TXString& path) {
     return false;
   }
   bool written = false;
+  // The screen stays as it is while the export runs.
+  YDFC::Tools::TDisableScreenRefreshState noRefresh;
+  std::string name = path.GetStdString();
+  const size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  CProgressController progress(CProgressController::kExport, TXString(name.c_str()));
   if (CRevitServices::Start(TXString("Revit"))) {
     const TXString templatePath = ExportTemplatePath(extension == "rfa");
+    gProgressCancelled = false;
+    progress.SetProgress(5, "Exporting");
     if (templatePath.IsEmpty() ||
         !CRevitServices::HostServices().isFileVersionSupported(OdString(templatePath.GetStdString()), false)) {
       alert(TXString("\nBIM Error: The template file can not be found\n"));
@@ -254,13 +274,18 @@ bool CRevitExporter::ExportToFile(const TXString& path) {
         OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdString()), 32);
         if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdString()));
         OdBmDatabase& db = *model;
-        OdBmTransaction transaction(&db, true);
-        transaction.start();
-        const bool passed = ExportLayers(db);
-        transaction.commit();
-        if (passed && !path.IsEmpty()) CRevitServices::HostServices().writeFile(OdString(path.GetStdString()), db);
+        progress.SetProgress(10, "ExportingElements");
+        if (!progress.IsCancelled()) {
+          progress.SetStepRange(CountExportedObjects(), 10, 99);
+          OdBmTransaction transaction(&db, true);
+          transaction.start();
+          const bool passed = ExportLayers(db);
+          transaction.commit();
+          if (passed && !path.IsEmpty()) CRevitServices::HostServices().writeFile(OdString(path.GetStdString()), db);
+          written = passed;
+        }
+        progress.SetProgress(100, "Finishing");
         model.reset();
-        written = passed;
       } catch (const OdError& error) {
         alert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
       } catch (...) {
