@@ -675,6 +675,48 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   gProgressCancelled = false;
 }
 
+// Texts of the generic path: in plan as high as their up vector, raised by
+// it, turned by their direction about their insertion point and left loose
+// on the layer; in 3D nothing.
+TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
+  OdExBimHostAppServices services;
+  auto db = services.readFile(Data("house.rvt"));
+  ASSERT_TRUE(db);
+  const OdBmDBView *plan = nullptr, *model = nullptr;
+  for (const OdBmDBView* v : db->getViews()) {
+    if (v->kind == kPlanView && !plan) plan = v;
+    if (v->kind == k3DView && !model) model = v;
+  }
+  ASSERT_TRUE(plan && model);
+  CRevitFileImport importState;
+  struct Case {
+    OdGeVector3d direction;
+    double angle;
+  } cases[] = {{{1, 0, 0}, 0}, {{0, 1, 0}, 90}, {{-1, 0, 0}, 180}};
+  for (const Case& c : cases) {
+    CRevitVectorizeView view(&importState);
+    view.setView(db.get(), const_cast<OdBmDBView*>(plan));
+    const size_t texts = All(ydhost::kTextNode).size(), groups = All(ydhost::kGroupNode).size();
+    view.textProc({10, 20, 0}, c.direction, OdString("Hall"), 0.5);
+    const auto made = All(ydhost::kTextNode);
+    ASSERT_EQ(made.size(), texts + 1);
+    const ydhost::Object* t = made.back();
+    EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);  // no entity group
+    ASSERT_TRUE(t->text && !t->text->runs.empty());
+    EXPECT_NEAR(t->text->runs[0].size, 0.5 * kFt, 1e-9);
+    EXPECT_NEAR(t->text->angle, c.angle, 1e-9);
+    WorldPt at{};
+    gSDK->GetObjectLocation(ydhost::Document::HandleOf(t->id), at);
+    EXPECT_NEAR(at.x, 10 * kFt, 1e-6);
+    EXPECT_NEAR(at.y, 20 * kFt + 0.5 * kFt, 1e-6);
+  }
+  CRevitVectorizeView view3D(&importState);
+  view3D.setView(db.get(), const_cast<OdBmDBView*>(model));
+  const size_t texts = All(ydhost::kTextNode).size();
+  view3D.textProc({10, 20, 0}, {1, 0, 0}, OdString("Hall"), 0.5);
+  EXPECT_EQ(All(ydhost::kTextNode).size(), texts);
+}
+
 TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
   struct Case {
     std::string text;
