@@ -412,9 +412,24 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
         EXPECT_FALSE(record);
         modes.push_back(mode);
       });
+  // A layer's view is the top view while it is exported, its own after.
+  std::vector<KDObjectHandle> layers;
+  for (ydhost::ObjectId id : Doc().ListOf(0, ydhost::ListKind::Layers)) {
+    layers.push_back(ydhost::Document::HandleOf(id));
+    JD_SetLayerView(gHostCallBack, layers.back(), 3, false, false);
+  }
+  std::vector<int16_t> viewsWhileExported;
+  host.SDK().On<YDFC::SDKOps::GetObjectName>([&](KDObjectHandle h, TXString& out) {
+    const ydhost::Object* o = Doc().Find(ydhost::Document::IdOf(h));
+    viewsWhileExported.push_back(o ? JD_GetLayerView(gHostCallBack, ydhost::Document::HandleOf(o->links.owner)) : -2);
+    out = TXString("shape");
+  });
   const auto path = std::filesystem::temp_directory_path() / "revit-export-pass.rvt";
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  for (KDObjectHandle layer : layers) EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 3);
+  ASSERT_FALSE(viewsWhileExported.empty());
+  for (int16_t v : viewsWhileExported) EXPECT_EQ(v, 0);
   const size_t all = exporter.ShapeCount();
   ASSERT_GT(all, 1u);
   // The export's own progress dialog, run to its end.
