@@ -82,15 +82,45 @@ struct OdGePoint2d {
 struct OdGeVector3d {
   double x = 0, y = 0, z = 0;
 };
+struct OdGeTol;
 struct OdGePoint3d {
   double x = 0, y = 0, z = 0;
   OdGePoint3d operator+(const OdGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
   OdGeVector3d operator-(const OdGePoint3d& p) const { return {x - p.x, y - p.y, z - p.z}; }
+  bool isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const;
 };
 
 struct OdCmEntityColor {
   uint8_t red = 0, green = 0, blue = 0;
   bool byLayer = true;
+};
+
+// The kit's arrays.
+template <class T>
+using OdArray = std::vector<T>;
+
+// A colour of a model element; its packed value is red | green << 8 |
+// blue << 16.
+class OdBmCmColor {
+ public:
+  OdBmCmColor() = default;
+  OdBmCmColor(uint8_t red, uint8_t green, uint8_t blue) : fRed(red), fGreen(green), fBlue(blue) {}
+  uint8_t red() const { return fRed; }
+  uint8_t green() const { return fGreen; }
+  uint8_t blue() const { return fBlue; }
+  uint32_t color() const { return uint32_t(fRed) | uint32_t(fGreen) << 8 | uint32_t(fBlue) << 16; }
+
+ private:
+  uint8_t fRed = 0, fGreen = 0, fBlue = 0;
+};
+
+// The kit's global tolerance: points closer than equalPoint in every
+// coordinate are equal.
+struct OdGeTol {
+  double equalPoint = 1e-10;
+};
+struct OdGeContext {
+  static OdGeTol gTol;
 };
 
 // ---- run-time classes ----
@@ -225,6 +255,18 @@ class OdBmElement : public OdBmObject {
   const std::vector<std::vector<OdGePoint3d>>& curves() const { return fCurves; }
   // Draws the element: in plan its outline, in 3D its solid geometry.
   virtual void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const;
+  // Its parameters by parameter id (built-in ids are negative): a text or
+  // an integer each. The flag is the kit's "check the parameter's type",
+  // which this kit never does.
+  struct Param {
+    bool isText = false;
+    std::string text;
+    int64_t integer = 0;
+  };
+  void setParam(OdBmObjectId param, const OdString& value, bool check);
+  void setParam(OdBmObjectId param, int32_t value, bool check);
+  const Param* getParam(int64_t paramId) const;
+  std::map<int64_t, Param> fParams;
 
   OdBmObjectId fLevel, fMaterial;
   OdString fCategory;
@@ -267,6 +309,8 @@ struct OdBmGCurve {
   double radius = 0, startAngle = 0, endAngle = 0;
   double radiusX = 0, radiusY = 0;
   OdGeVector3d xDirection{1, 0, 0};
+  // An arc's Y direction: (0, -1, 0) turns it clockwise in plan.
+  OdGeVector3d yDirection{0, 1, 0};
   int32_t degree = 0;
   bool rational = false, closed = false;
   std::vector<OdGePoint3d> controlPoints;
@@ -347,13 +391,35 @@ class OdBmWallOpening : public OdBmElement {
   double fromAlong = 0, fromUp = 0, toAlong = 0, toUp = 0;
 };
 // A vertical opening through the floors between its bottom and top: its
-// sketch loops in plan (feet) and its offsets above the sketch plane.
+// sketch (a variable sketch whose user it is) and its double parameters,
+// entry 1 the bottom and entry 2 the top offset above the sketch plane
+// (feet).
 class OdBmShaftOpening : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
-  std::vector<std::vector<OdGePoint2d>> loops;
-  double planeZ = 0, bottomOffset = 0, topOffset = 0;
+  OdBmObjectId getSketchId() const { return sketchId; }
+  // OdError_InvalidIndex past the last entry.
+  double getDoubleParam(size_t index) const {
+    if (index >= doubleParams.size()) throw OdError_InvalidIndex();
+    return doubleParams[index];
+  }
+  OdBmObjectId sketchId;
+  std::vector<double> doubleParams;
+};
+// The sketch of an element: the curves it absorbed (lines from start to
+// end, arcs, NURBS splines, ellipses; see OdBmGCurve) in the sketch's
+// order, the origin of its plane and its user, the element it shapes.
+class OdBmVarSketch : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getSketchUserId() const { return userId; }
+  const std::vector<OdBmGCurve>& getAbsorbedCurves() const { return curves; }
+  const OdGePoint3d& getPlaneOrigin() const { return planeOrigin; }
+  OdBmObjectId userId;
+  std::vector<OdBmGCurve> curves;
+  OdGePoint3d planeOrigin;
 };
 
 // A curved wall along the arc of its location line (counter-clockwise from
@@ -479,11 +545,63 @@ class OdBmDimension : public OdBmElement {
   OdRxClass* isA() const override { return desc(); }
 };
 
+// A node of an element's geometry.
+class OdBmGNode : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+// A faceted topology: distinct points, faces of point indices (16-bit, the
+// kit's face format) and one normal per face, moved by an offset.
+class OdBmFacetedTopology0 : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void setTopology(int32_t kind, const OdGeVector3d& offset, const OdArray<OdGeVector3d>& normals,
+                   const OdArray<OdGePoint3d>& points, const OdArray<OdArray<uint16_t>>& faces);
+  int32_t kind = 0;
+  OdGeVector3d offset;
+  OdArray<OdGeVector3d> normals;
+  OdArray<OdGePoint3d> points;
+  OdArray<OdArray<uint16_t>> faces;
+};
+// A poly-mesh node: its flags, material and faceted topology (the node
+// holds a reference to it).
+class OdBmGPolyMesh : public OdBmGNode {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  ~OdBmGPolyMesh() override;
+  void setGInfoFlags(int32_t flags) { fGInfoFlags = flags; }
+  int32_t getGInfoFlags() const { return fGInfoFlags; }
+  void setMaterialID(OdBmObjectId material) { fMaterial = material; }
+  OdBmObjectId getMaterialID() const { return fMaterial; }
+  void setPolyMeshFlags(int32_t flags) { fPolyMeshFlags = flags; }
+  int32_t getPolyMeshFlags() const { return fPolyMeshFlags; }
+  void setFacetedTopology(OdBmFacetedTopology0* topology);
+  const OdBmFacetedTopology0* getFacetedTopology() const { return fTopology; }
+
+ private:
+  int32_t fGInfoFlags = 0, fPolyMeshFlags = 0;
+  OdBmObjectId fMaterial;
+  OdBmFacetedTopology0* fTopology = nullptr;
+};
+
 // A shape of meshes, the element the writer makes of each exported object.
 class OdBmDirectShape : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
+  void setName(const OdString& name) { fName = name; }
+  const OdString& getName() const { return fName; }
+  // Its geometry: every node a poly-mesh with a topology that is not
+  // empty, each face's indices within its points, the view type 1 (model)
+  // or 2 (plan). The meshes become its shells (triangles on shared points)
+  // and the first mesh's material its material; eInvalidInput otherwise,
+  // with nothing changed.
+  OdResult setShape(const OdArray<OdBmGNode*>& nodes, int32_t viewType);
+  int32_t fViewType = 0;
+  OdString fName;
 };
 
 class OdBmLevel : public OdBmObject {
@@ -494,6 +612,11 @@ class OdBmLevel : public OdBmObject {
   double elevation = 0;
 };
 
+class OdBmDatabase;
+// What a material element shows: its appearance asset.
+struct OdBmMaterialData {
+  OdBmObjectId appearanceAsset;
+};
 class OdBmMaterial : public OdBmObject {
  public:
   static OdRxClass* desc();
@@ -502,6 +625,48 @@ class OdBmMaterial : public OdBmObject {
   OdCmEntityColor color;
   OdString textureFile;  // the appearance asset's image, relative to the model
   double transparency = 0;
+  OdBmObjectId appearanceAsset;
+};
+// A material element made by a writer: named, given the database's default
+// attributes (no texture, opaque) and a colour.
+class OdBmMaterialElem : public OdBmMaterial {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void setName(const OdString& text) { name = text; }
+  const OdString& getName() const { return name; }
+  void setDatabaseDefaults(OdBmDatabase* db, bool);
+  void setColor(const OdBmCmColor& c) {
+    color.red = c.red();
+    color.green = c.green();
+    color.blue = c.blue();
+    color.byLayer = false;
+  }
+  OdBmMaterialData getMaterial() const { return {appearanceAsset}; }
+  void setMaterial(const OdBmMaterialData& data) { appearanceAsset = data.appearanceAsset; }
+};
+// An appearance asset: its name and the predefined definition it was
+// filled with (0 for none).
+class OdBmAppearanceAssetElem : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdString name;
+  int32_t definition = 0;
+  OdString definitionText;
+};
+class OdBmAppearanceAssetHelper {
+ public:
+  explicit OdBmAppearanceAssetHelper(OdBmAppearanceAssetElem* asset) : fAsset(asset) {}
+  // Fills the asset from a predefined definition (1 to 8); OdError
+  // eInvalidInput for another.
+  void fillAppearanceAssetWith(int32_t definition, const OdString& text);
+  void setName(const OdString& name);
+  // The material shows this asset.
+  void applyToMaterial(OdBmMaterialData& material) const;
+
+ private:
+  OdBmAppearanceAssetElem* fAsset;
 };
 
 class OdBmFamilySymbol : public OdBmObject {
@@ -562,6 +727,10 @@ class OdBmDatabase : public OdRxObject {
   const std::vector<OdBmLevel*>& getLevels() const { return fLevels; }
   const std::vector<OdBmMaterial*>& getMaterials() const { return fMaterials; }
   const std::vector<OdBmFamilySymbol*>& getFamilySymbols() const { return fSymbols; }
+  const std::vector<OdBmAppearanceAssetElem*>& getAppearanceAssets() const { return fAssets; }
+  // The id of an object by its handle (built-in parameters have negative
+  // handles and no object).
+  OdBmObjectId getObjectId(int64_t handle) const { return OdBmObjectId(handle); }
   OdBmObjectId getActiveViewId() const { return fActiveView; }
   void setActiveViewId(OdBmObjectId id);
   bool isFamily() const { return fFamily; }
@@ -580,6 +749,8 @@ class OdBmDatabase : public OdRxObject {
 
   // The reader's side.
   OdBmObjectId adopt(OdBmObject* object, int64_t handle);
+  // The same under the next free handle.
+  OdBmObjectId adoptNew(OdBmObject* object) { return adopt(object, fNextHandle); }
   void setFamily(bool family) { fFamily = family; }
   void setVersion(int32_t version) { fVersion = version; }
   void setFolder(OdString folder) { fFolder = std::move(folder); }
@@ -591,6 +762,7 @@ class OdBmDatabase : public OdRxObject {
   std::vector<OdBmLevel*> fLevels;
   std::vector<OdBmMaterial*> fMaterials;
   std::vector<OdBmFamilySymbol*> fSymbols;
+  std::vector<OdBmAppearanceAssetElem*> fAssets;
   std::vector<int64_t> fAddedInTransaction;
   OdBmObjectId fActiveView;
   bool fFamily = false;

@@ -1,5 +1,6 @@
 // The kit's errors, run-time classes and life cycle.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -77,6 +78,7 @@ OdRxClass* OdBmRamp::desc() { return KitClass("OdBmRamp", OdBmElement::desc()); 
 OdRxClass* OdBmWallOpening::desc() { return KitClass("OdBmWallOpening", OdBmElement::desc()); }
 OdRxClass* OdBmArcWallRectOpening::desc() { return KitClass("OdBmArcWallRectOpening", OdBmElement::desc()); }
 OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmElement::desc()); }
+OdRxClass* OdBmVarSketch::desc() { return KitClass("OdBmVarSketch", OdBmObject::desc()); }
 OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
 OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
 OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement::desc()); }
@@ -89,6 +91,99 @@ OdRxClass* OdBmMaterial::desc() { return KitClass("OdBmMaterial", OdBmObject::de
 OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmObject::desc()); }
 OdRxClass* OdBmDBView::desc() { return KitClass("OdBmDBView", OdBmObject::desc()); }
 OdRxClass* OdBmDatabase::desc() { return KitClass("OdBmDatabase", OdRxObject::desc()); }
+OdRxClass* OdBmMaterialElem::desc() { return KitClass("OdBmMaterialElem", OdBmMaterial::desc()); }
+OdRxClass* OdBmAppearanceAssetElem::desc() { return KitClass("OdBmAppearanceAssetElem", OdBmObject::desc()); }
+OdRxClass* OdBmGNode::desc() { return KitClass("OdBmGNode", OdRxObject::desc()); }
+OdRxClass* OdBmGPolyMesh::desc() { return KitClass("OdBmGPolyMesh", OdBmGNode::desc()); }
+OdRxClass* OdBmFacetedTopology0::desc() { return KitClass("OdBmFacetedTopology0", OdRxObject::desc()); }
+
+OdGeTol OdGeContext::gTol;
+
+bool OdGePoint3d::isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const {
+  return std::fabs(x - p.x) <= tol.equalPoint && std::fabs(y - p.y) <= tol.equalPoint &&
+         std::fabs(z - p.z) <= tol.equalPoint;
+}
+
+// ---- parameters, meshes, materials ----
+
+void OdBmElement::setParam(OdBmObjectId param, const OdString& value, bool) {
+  Param& p = fParams[param.getHandle()];
+  p = Param();
+  p.isText = true;
+  p.text = value.str();
+}
+void OdBmElement::setParam(OdBmObjectId param, int32_t value, bool) {
+  Param& p = fParams[param.getHandle()];
+  p = Param();
+  p.integer = value;
+}
+const OdBmElement::Param* OdBmElement::getParam(int64_t paramId) const {
+  auto found = fParams.find(paramId);
+  return found == fParams.end() ? nullptr : &found->second;
+}
+
+void OdBmFacetedTopology0::setTopology(int32_t k, const OdGeVector3d& o, const OdArray<OdGeVector3d>& n,
+                                       const OdArray<OdGePoint3d>& p, const OdArray<OdArray<uint16_t>>& f) {
+  kind = k;
+  offset = o;
+  normals = n;
+  points = p;
+  faces = f;
+}
+
+OdBmGPolyMesh::~OdBmGPolyMesh() {
+  if (fTopology) fTopology->release();
+}
+void OdBmGPolyMesh::setFacetedTopology(OdBmFacetedTopology0* topology) {
+  if (topology) topology->addRef();
+  if (fTopology) fTopology->release();
+  fTopology = topology;
+}
+
+OdResult OdBmDirectShape::setShape(const OdArray<OdBmGNode*>& nodes, int32_t viewType) {
+  if (nodes.empty() || (viewType != 1 && viewType != 2)) return eInvalidInput;
+  std::vector<OdBmShell> shells;
+  for (OdBmGNode* node : nodes) {
+    if (!node || !node->isKindOf(OdBmGPolyMesh::desc())) return eInvalidInput;
+    const OdBmFacetedTopology0* t = static_cast<OdBmGPolyMesh*>(node)->getFacetedTopology();
+    if (!t || t->points.empty() || t->faces.empty()) return eInvalidInput;
+    OdBmShell shell;
+    for (const OdGePoint3d& p : t->points) shell.points.push_back(p + t->offset);
+    for (const OdArray<uint16_t>& face : t->faces) {
+      if (face.size() < 3) return eInvalidInput;
+      shell.faces.push_back(int32_t(face.size()));
+      for (uint16_t i : face) {
+        if (i >= t->points.size()) return eInvalidInput;
+        shell.faces.push_back(i);
+      }
+    }
+    shells.push_back(std::move(shell));
+  }
+  fShells = std::move(shells);
+  fMaterial = static_cast<OdBmGPolyMesh*>(nodes.front())->getMaterialID();
+  fViewType = viewType;
+  return eOk;
+}
+
+void OdBmMaterialElem::setDatabaseDefaults(OdBmDatabase*, bool) {
+  textureFile = OdString();
+  transparency = 0;
+}
+
+void OdBmAppearanceAssetHelper::fillAppearanceAssetWith(int32_t definition, const OdString& text) {
+  if (!fAsset) throw OdError(eNullObjectId);
+  if (definition < 1 || definition > 8) throw OdError(eInvalidInput, OdString("appearance asset definition"));
+  fAsset->definition = definition;
+  fAsset->definitionText = text;
+}
+void OdBmAppearanceAssetHelper::setName(const OdString& name) {
+  if (!fAsset) throw OdError(eNullObjectId);
+  fAsset->name = name;
+}
+void OdBmAppearanceAssetHelper::applyToMaterial(OdBmMaterialData& material) const {
+  if (!fAsset || fAsset->objectId().isNull()) throw OdError(eNullObjectId);
+  material.appearanceAsset = fAsset->objectId();
+}
 
 OdRxObject* OdRxObject::queryX(const OdRxClass* protocol) const {
   for (const OdRxClass* cls = isA(); cls; cls = cls->myParent())

@@ -165,6 +165,7 @@ OdBmGCurve ReadCurve(const json& e) {
     curve.radius = Number(arc, "radius", 0);
     curve.startAngle = Number(arc, "start", 0);
     curve.endAngle = Number(arc, "end", 0);
+    if (arc.contains("yDirection")) curve.yDirection = Vector(arc.at("yDirection"));
     if (curve.radius < 0) Bad("an arc's radius is not negative");
   } else {
     const json& line = e.at("line");
@@ -202,6 +203,26 @@ void ReadElementCommon(const json& e, OdBmElement& element) {
   element.fLevel = OdBmObjectId(Id(e, "level", false));
   element.fMaterial = OdBmObjectId(Id(e, "material", false));
   element.fCategory = Text(e, "category");
+  auto params = e.find("params");
+  if (params != e.end()) {
+    if (!params->is_object()) Bad("an element's parameters are a map");
+    if (params->size() > 4096) Bad("an element has too many parameters");
+    for (auto it = params->begin(); it != params->end(); ++it) {
+      char* end = nullptr;
+      const long long id = std::strtoll(it.key().c_str(), &end, 10);
+      if (it.key().empty() || *end || id == 0) Bad("a parameter id is a non-zero integer");
+      OdBmElement::Param p;
+      if (it->is_string()) {
+        p.isText = true;
+        p.text = it->get<std::string>();
+      } else if (it->is_number_integer()) {
+        p.integer = it->get<int64_t>();
+      } else {
+        Bad("a parameter is a text or an integer");
+      }
+      element.fParams[id] = p;
+    }
+  }
   for (const json& s : Array(e, "shells")) element.fShells.push_back(Shell(s));
   for (const json& c : Array(e, "curves")) {
     std::vector<OdGePoint3d> curve = Points(c);
@@ -314,16 +335,16 @@ OdBmElement* ReadElement(const json& e) {
   } else if (cls == "ArcWallOpening") {
     element = RectOpening<OdBmArcWallRectOpening>(e);
   } else if (cls == "ShaftOpening") {
+    // Its sketch is made once every element is read (ReadShaftSketch).
     auto shaft = std::make_unique<OdBmShaftOpening>();
-    for (const json& loop : Array(e, "loops")) {
-      std::vector<OdGePoint2d> points;
-      if (!loop.is_array()) Bad("a loop is a list");
-      for (const json& p : loop) points.push_back(Point2(p));
-      shaft->loops.push_back(std::move(points));
+    shaft->sketchId = OdBmObjectId(Id(e, "sketchId", false));
+    if (e.contains("doubles")) {
+      const json& doubles = Array(e, "doubles");
+      if (doubles.size() > 64) Bad("a shaft has too many parameters");
+      for (const json& d : doubles) shaft->doubleParams.push_back(Number(d, "parameter"));
+    } else {
+      shaft->doubleParams = {0, Number(e, "bottom", 0), Number(e, "top", 0)};
     }
-    shaft->planeZ = Number(e, "planeZ", 0);
-    shaft->bottomOffset = Number(e, "bottom", 0);
-    shaft->topOffset = Number(e, "top", 0);
     element = std::move(shaft);
   } else if (cls == "FamilyInstance") {
     auto instance = std::make_unique<OdBmFamilyInstance>();
@@ -382,7 +403,9 @@ OdBmElement* ReadElement(const json& e) {
   } else if (cls == "Dimension") {
     element = std::make_unique<OdBmDimension>();
   } else if (cls == "DirectShape") {
-    element = std::make_unique<OdBmDirectShape>();
+    auto shape = std::make_unique<OdBmDirectShape>();
+    shape->fName = Text(e, "name");
+    element = std::move(shape);
   } else if (cls == "Generic" || cls.empty()) {
     element = std::make_unique<OdBmElement>();
   } else {
@@ -390,6 +413,42 @@ OdBmElement* ReadElement(const json& e) {
   }
   ReadElementCommon(e, *element);
   return element.release();
+}
+
+// A shaft's sketch: {"sketch": {"curves": [...], "plane": [x, y, z]}}, or
+// its corner loops ("loops" of plan points, closed, above "planeZ") as
+// lines. Nothing when the shaft names its sketch ("sketchId") or has none.
+OdBmVarSketch* ReadShaftSketch(const json& e, const OdBmShaftOpening& shaft) {
+  if (!shaft.sketchId.isNull()) return nullptr;
+  auto sketch = std::make_unique<OdBmVarSketch>();
+  sketch->userId = shaft.objectId();
+  if (e.contains("sketch")) {
+    const json& k = e.at("sketch");
+    if (!k.is_object()) Bad("a sketch is an object");
+    const json& curves = Array(k, "curves");
+    if (curves.size() > 100000) Bad("a sketch has too many curves");
+    for (const json& c : curves) sketch->curves.push_back(ReadCurve(c));
+    if (k.contains("plane")) sketch->planeOrigin = Point(k.at("plane"));
+  } else if (e.contains("loops")) {
+    for (const json& loop : Array(e, "loops")) {
+      if (!loop.is_array()) Bad("a loop is a list");
+      std::vector<OdGePoint3d> points;
+      for (const json& p : loop) {
+        const OdGePoint2d q = Point2(p);
+        points.push_back({q.x, q.y, 0});
+      }
+      for (size_t i = 0; i < points.size() && points.size() > 1; ++i) {
+        OdBmGCurve line;
+        line.start = points[i];
+        line.end = points[(i + 1) % points.size()];
+        sketch->curves.push_back(line);
+      }
+    }
+    sketch->planeOrigin = {0, 0, Number(e, "planeZ", 0)};
+  } else {
+    return nullptr;
+  }
+  return sketch.release();
 }
 
 template <class T>
@@ -458,6 +517,8 @@ OdBmObjectId OdBmDatabase::adopt(OdBmObject* object, int64_t handle) {
   else if (object->isKindOf(OdBmLevel::desc())) fLevels.push_back(static_cast<OdBmLevel*>(object));
   else if (object->isKindOf(OdBmMaterial::desc())) fMaterials.push_back(static_cast<OdBmMaterial*>(object));
   else if (object->isKindOf(OdBmFamilySymbol::desc())) fSymbols.push_back(static_cast<OdBmFamilySymbol*>(object));
+  else if (object->isKindOf(OdBmAppearanceAssetElem::desc()))
+    fAssets.push_back(static_cast<OdBmAppearanceAssetElem*>(object));
   if (handle >= fNextHandle) fNextHandle = handle + 1;
   return OdBmObjectId(handle);
 }
@@ -486,6 +547,7 @@ void OdBmDatabase::abortTransaction() {
     drop(fLevels);
     drop(fMaterials);
     drop(fSymbols);
+    drop(fAssets);
     if (fActiveView.getHandle() == handle) fActiveView = OdBmObjectId();
     delete o;
     fObjects.erase(found);
@@ -540,8 +602,18 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const int64_t id = Id(l, "id", true);
     db->adopt(level.release(), id);
   }
+  for (const json& a : Array(model, "appearanceAssets")) {
+    auto asset = std::make_unique<OdBmAppearanceAssetElem>();
+    asset->name = Text(a, "name");
+    const double definition = Number(a, "definition", 0);
+    if (definition < 0 || definition > 8) Bad("an appearance asset's definition lies outside 0 to 8");
+    asset->definition = int32_t(definition);
+    const int64_t id = Id(a, "id", true);
+    db->adopt(asset.release(), id);
+  }
   for (const json& m : Array(model, "materials")) {
     auto material = std::make_unique<OdBmMaterial>();
+    material->appearanceAsset = OdBmObjectId(Id(m, "asset", false));
     material->name = Text(m, "name");
     material->color = Color(m);
     material->textureFile = Text(m, "texture");
@@ -642,13 +714,24 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const int64_t id = Id(v, "id", true);
     db->adopt(view.release(), id);
   }
+  std::vector<std::pair<const json*, OdBmShaftOpening*>> shafts;
   for (const json& e : Array(model, "elements")) {
     if (!e.is_object()) Bad("an element is an object");
     try {
       const int64_t id = Id(e, "id", true);
-      db->adopt(ReadElement(e), id);
+      OdBmElement* element = ReadElement(e);
+      db->adopt(element, id);
+      if (element->isKindOf(OdBmShaftOpening::desc())) shafts.emplace_back(&e, static_cast<OdBmShaftOpening*>(element));
     } catch (const json::exception& error) {
       Bad(std::string("element: ") + error.what());
+    }
+  }
+  // The shafts' sketches take handles after every element's own.
+  for (auto& [e, shaft] : shafts) {
+    try {
+      if (OdBmVarSketch* sketch = ReadShaftSketch(*e, *shaft)) shaft->sketchId = db->adoptNew(sketch);
+    } catch (const json::exception& error) {
+      Bad(std::string("shaft sketch: ") + error.what());
     }
   }
   // References point at objects of the right kind.
@@ -682,6 +765,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Check<OdBmArcWall>(*db, static_cast<OdBmArcWallRectOpening*>(e)->hostWall, "opening's wall");
   }
   for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
+  for (OdBmMaterial* m : db->getMaterials())
+    Check<OdBmAppearanceAssetElem>(*db, m->appearanceAsset, "material's appearance asset");
   db->setActiveViewId(OdBmObjectId(Id(model, "activeView", false)));
   return db;
 }
@@ -692,9 +777,14 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
   model["levels"] = json::array();
   for (const OdBmLevel* l : db.getLevels())
     model["levels"].push_back({{"id", l->objectId().getHandle()}, {"name", l->name.str()}, {"elevation", l->elevation}});
+  model["appearanceAssets"] = json::array();
+  for (const OdBmAppearanceAssetElem* a : db.getAppearanceAssets())
+    model["appearanceAssets"].push_back(
+        {{"id", a->objectId().getHandle()}, {"name", a->name.str()}, {"definition", a->definition}});
   model["materials"] = json::array();
   for (const OdBmMaterial* m : db.getMaterials()) {
     json material = {{"id", m->objectId().getHandle()}, {"name", m->name.str()}};
+    if (!m->appearanceAsset.isNull()) material["asset"] = m->appearanceAsset.getHandle();
     if (!m->color.byLayer) material["color"] = json::array({m->color.red, m->color.green, m->color.blue});
     if (!m->textureFile.isEmpty()) material["texture"] = m->textureFile.str();
     if (m->transparency != 0) material["transparency"] = m->transparency;
@@ -718,6 +808,12 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
     if (!e->getLevelId().isNull()) element["level"] = e->getLevelId().getHandle();
     if (!e->getMaterialId().isNull()) element["material"] = e->getMaterialId().getHandle();
     if (!e->getCategoryName().isEmpty()) element["category"] = e->getCategoryName().str();
+    if (e->isKindOf(OdBmDirectShape::desc()) && !static_cast<const OdBmDirectShape*>(e)->getName().isEmpty())
+      element["name"] = static_cast<const OdBmDirectShape*>(e)->getName().str();
+    for (const auto& [id, p] : e->fParams) {
+      if (p.isText) element["params"][std::to_string(id)] = p.text;
+      else element["params"][std::to_string(id)] = p.integer;
+    }
     for (const OdBmShell& s : e->shells()) element["shells"].push_back(ShellJson(s));
     for (const auto& c : e->curves()) {
       json curve = json::array();

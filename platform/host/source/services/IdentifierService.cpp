@@ -4,6 +4,7 @@
 // workspace interfaces are item objects: every query makes a new one.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "IIdentifierService.h"
 #include "text/HostText.h"
@@ -15,6 +16,7 @@ using namespace Yardlow::Workspaces;
 
 // The namespace at the head of every workspace item identifier.
 constexpr char16_t kItemNamespace[] = u"net.yardlow.workspaceitem.";
+constexpr char kExclusionsKey[] = "workspace exclusions";
 
 const char16_t* KindText(int32_t kind) {
   switch (kind) {
@@ -67,11 +69,25 @@ class IdentifierService final : public HostCounted<IIdentifierService> {
     SetText(name, Plain(Text(name)));
     return 0;
   }
+  // The extension classes the host keeps out of workspaces, in order: a
+  // std::vector<YDIID> in the host's part state "workspace exclusions"
+  // (set by whoever stands in for the host's settings), none without it.
+  static const std::vector<YDIID>* Exclusions() {
+    Host* host = Host::Current();
+    if (!host) return nullptr;
+    return static_cast<const std::vector<YDIID>*>(host->PartState(kExclusionsKey).get());
+  }
   uint32_t GetExcludedExtensionCount(int64_t& count) override {
-    count = 0;
+    const std::vector<YDIID>* excluded = Exclusions();
+    count = excluded ? int64_t(excluded->size()) : 0;
     return 0;
   }
-  uint32_t GetExcludedExtension(int64_t index, SExcludedExtension& entry) override { return 1; }
+  uint32_t GetExcludedExtension(int64_t index, SExcludedExtension& entry) override {
+    const std::vector<YDIID>* excluded = Exclusions();
+    if (!excluded || index < 0 || size_t(index) >= excluded->size()) return 1;
+    entry.classID = (*excluded)[size_t(index)];
+    return 0;
+  }
   uint32_t Register(const int64_t* value, const YDIID* extensionClassID, int32_t, int32_t, int32_t) override {
     if (Host* host = Host::Current()) host->Record("services", "IdentifierService Register");
     return 0;

@@ -6,6 +6,8 @@
 // finishing of a family file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -356,6 +358,108 @@ TEST_F(RevitBuildingTest, ShaftsCutOnlyTheSlabsTheyPassThrough) {
     auto holes = HoleBoxes(*slabs.back());
     ASSERT_EQ(holes.size(), c.holes) << c.name;
     for (size_t k = 0; k < c.box.size(); ++k) EXPECT_NEAR(holes[0][k], c.box[k], 1e-6) << c.name;
+  }
+}
+
+// Shafts from their sketches: the loops built curve by curve (lines, two
+// half arcs as one circle, an ellipse as the host's oval, a spline closing
+// at the loop's start), each loop one hole of the slab.
+TEST_F(RevitBuildingTest, ShaftLoopsFromTheirSketchCurves) {
+  const std::string floor =
+      R"({"id": 400, "class": "Floor", "level": 1, "floorType": 42, "loops": [[[0,0],[30,0],[30,20],[0,20]]]})";
+  auto line = [](double ax, double ay, double bx, double by) {
+    char text[160];
+    std::snprintf(text, sizeof text, R"({"line": [[%g,%g,0],[%g,%g,0]]})", ax, ay, bx, by);
+    return std::string(text);
+  };
+  auto square = [&](double x0, double y0, double x1, double y1) {
+    return line(x0, y0, x1, y0) + "," + line(x1, y0, x1, y1) + "," + line(x1, y1, x0, y1) + "," + line(x0, y1, x0, y0);
+  };
+  const std::string halves = R"({"arc": {"center": [6,6,0], "radius": 2, "start": 0, "end": 3.141592653589793}},)"
+                             R"({"arc": {"center": [6,6,0], "radius": 2, "start": 3.141592653589793, "end": 6.283185307179586}})";
+  struct Case {
+    const char* name;
+    std::string curves;
+    std::vector<std::vector<double>> boxes;  // left, bottom, right, top (mm), by left
+    double tolerance;
+  } cases[] = {
+      {"rectangle", square(4, 4, 8, 8), {{1219.2, 1219.2, 2438.4, 2438.4}}, 1e-6},
+      {"two rectangles", square(2, 2, 4, 4) + "," + square(10, 10, 14, 14),
+       {{609.6, 609.6, 1219.2, 1219.2}, {3048, 3048, 4267.2, 4267.2}}, 1e-6},
+      // The circle is a loop of its own: the unfinished loop before it goes.
+      {"circle of two halves", line(20, 2, 22, 2) + "," + halves, {{1219.2, 1219.2, 2438.4, 2438.4}}, 5},
+      {"ellipse", R"({"ellipse": {"center": [6,6,0], "radiusX": 2, "radiusY": 1}})",
+       {{1219.2, 1524, 2438.4, 2133.6}}, 5},
+      // The spline ends at the loop's start: the square after it is a loop
+      // of its own.
+      {"spline then square",
+       line(4, 4, 8, 4) + R"(,{"nurbs": {"degree": 3, "points": [[8,4,0],[8,8,0],[4,8,0],[4,4,0]],)"
+                          R"("knots": [0,0,0,0,1,1,1,1]}},)" +
+           square(10, 10, 14, 14),
+       {{1219.2, 1219.2, 2438.4, 2438.4}, {3048, 3048, 4267.2, 4267.2}}, 1e-6},
+  };
+  for (const Case& c : cases) {
+    const std::string shaft = R"({"id": 500, "class": "ShaftOpening", "doubles": [0, 0, 10], "sketch": {"curves": [)" +
+                              c.curves + "]}}";
+    ASSERT_TRUE(ImportPath(Model("sketch", floor + "," + shaft))) << c.name;
+    auto slabs = Slabs();
+    ASSERT_FALSE(slabs.empty()) << c.name;
+    auto holes = HoleBoxes(*slabs.back());
+    ASSERT_EQ(holes.size(), c.boxes.size()) << c.name;
+    for (size_t h = 0; h < holes.size(); ++h)
+      for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(holes[h][k], c.boxes[h][k], c.tolerance) << c.name << " hole " << h;
+  }
+}
+
+// A sketch id that is no sketch, and a shaft without its top entry, end the
+// pass with the kit's error: the import reports it and answers false.
+TEST_F(RevitBuildingTest, ShaftOfTheWrongClassOrWithoutItsEntriesFails) {
+  const std::string floor =
+      R"({"id": 400, "class": "Floor", "level": 1, "floorType": 42, "loops": [[[0,0],[30,0],[30,20],[0,20]]]})";
+  const std::string square = R"({"line": [[4,4,0],[8,4,0]]},{"line": [[8,4,0],[8,8,0]]},{"line": [[8,8,0],[4,8,0]]},)"
+                             R"({"line": [[4,8,0],[4,4,0]]})";
+  const std::string cases[] = {
+      R"({"id": 500, "class": "ShaftOpening", "doubles": [0, 0, 10], "sketchId": 1})",
+      R"({"id": 500, "class": "ShaftOpening", "doubles": [0, 0], "sketch": {"curves": [)" + square + "]}}",
+  };
+  for (const std::string& shaft : cases) {
+    const size_t before = Alerts().size();
+    EXPECT_FALSE(ImportPath(Model("wrong", floor + "," + shaft))) << shaft;
+    EXPECT_EQ(Alerts().size(), before + 1) << shaft;
+    auto slabs = Slabs();
+    ASSERT_FALSE(slabs.empty());
+    EXPECT_TRUE(HoleBoxes(*slabs.back()).empty()) << shaft;
+  }
+}
+
+// The cutting solid: a shaft on a sketch plane at 10 ft with offsets 0 and
+// 10 ft spans 3048 to 6096 mm; the slab at 3048 with components of 200 and
+// 50 mm is cut by a solid 3298 high from 2798, each component once. A slab
+// at 6100 is not cut.
+TEST_F(RevitBuildingTest, ShaftSolidReachesThroughTheSlabComponents) {
+  struct Cut {
+    int16_t component;
+    double bottom, top;
+  };
+  std::vector<Cut> cuts;
+  host.SDK().On<YDFC::SDKOps::SubtractFromSlabComponent>(
+      [&](KDObjectHandle, int16_t component, KDObjectHandle volume, bool, bool) {
+        const ydhost::Object* v = Doc().Find(ydhost::Document::IdOf(volume));
+        if (v) cuts.push_back({component, v->bottom, v->top});
+        return v != nullptr;
+      });
+  const std::string shaft = R"({"id": 500, "class": "ShaftOpening", "doubles": [0, 0, 10], "sketch": {"plane": [0,0,10],)"
+                            R"("curves": [{"line": [[4,4,0],[8,4,0]]},{"line": [[8,4,0],[8,8,0]]},)"
+                            R"({"line": [[8,8,0],[4,8,0]]},{"line": [[4,8,0],[4,4,0]]}]}})";
+  const std::string floors =
+      R"({"id": 400, "class": "Floor", "level": 1, "floorType": 42, "offset": 10, "loops": [[[0,0],[30,0],[30,20],[0,20]]]},)"
+      R"({"id": 401, "class": "Floor", "level": 1, "floorType": 42, "offset": 20.0131234, "loops": [[[0,0],[30,0],[30,20],[0,20]]]})";
+  ASSERT_TRUE(ImportPath(Model("solid", floors + "," + shaft)));
+  ASSERT_EQ(cuts.size(), 2u);
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    EXPECT_EQ(cuts[k].component, int16_t(k));
+    EXPECT_NEAR(cuts[k].bottom, 2798, 1e-3);
+    EXPECT_NEAR(cuts[k].top - cuts[k].bottom, 3298, 1e-3);
   }
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXString.h"
+#include "HostTessellation.h"
 #include "revitimport/RevitExporter.h"
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitImportOptionsDlg.h"
@@ -269,6 +273,189 @@ TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
   EXPECT_TRUE(All(ydhost::kLayerNode).size() <= 1u);  // nothing but the document's own layer
 }
 
+// The host's triangles become faces on shared points in feet: a corner
+// within 1e-7 mm of another makes the triangle nothing, each face's normal
+// turns the way its corners' normals do.
+TEST_F(RevitImportTest, GeometryCreatorCollectsFacesPointsAndNormals) {
+  struct Triangle {
+    WorldPt3 a, b, c;
+    double cornerNormalZ;
+  };
+  const Triangle triangles[] = {
+      {{0, 0, 0}, {1000, 0, 0}, {0, 1000, 0}, 1},          // up, as wound
+      {{1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}, -1},   // up as wound, corners down: reversed
+      {{0, 0, 0}, {0, 0, 0.5e-7}, {5, 5, 5}, 1},           // two corners one: nothing
+      {{0, 0, 0}, {0, 0, 2e-7}, {5, 5, 5}, 1},             // corners apart
+  };
+  CRevitGeometryCreater creator;
+  CRevitGeometryCreater::CollectPolygon(2, &triangles[0], &creator);  // not a triangle: nothing
+  for (const Triangle& t : triangles) {
+    YDTessellationTriangle record{};
+    record.corners[0].position = t.a;
+    record.corners[1].position = t.b;
+    record.corners[2].position = t.c;
+    for (YDTessellationCorner& c : record.corners) c.normal = {0, 0, t.cornerNormalZ};
+    CRevitGeometryCreater::CollectPolygon(kTessellationTriangle, &record, &creator);
+  }
+  ASSERT_EQ(creator.faces.size(), 3u);
+  ASSERT_EQ(creator.normals.size(), 3u);
+  // The second triangle shares the first one's edge (points 1 and 2).
+  EXPECT_EQ(creator.faces[0], (OdArray<uint16_t>{0, 1, 2}));
+  EXPECT_EQ(creator.faces[1], (OdArray<uint16_t>{1, 3, 2}));
+  EXPECT_EQ(creator.faces[2], (OdArray<uint16_t>{0, 4, 5}));
+  ASSERT_EQ(creator.points.size(), 6u);
+  EXPECT_NEAR(creator.points[1].x, 1000 / kFt, 1e-12);
+  EXPECT_NEAR(creator.points[3].y, 1000 / kFt, 1e-12);
+  EXPECT_NEAR(creator.normals[0].z, 1, 1e-12);
+  EXPECT_NEAR(creator.normals[1].z, -1, 1e-12);
+}
+
+// Every exported object is one Direct Shape with the two built-in
+// parameters, the object's name and a new material of its own (named by its
+// colour, with an appearance asset of the same name), also when colours
+// repeat.
+TEST_F(RevitImportTest, ExportedShapesCarryParametersNamesAndMaterials) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  const auto path = std::filesystem::temp_directory_path() / "revit-export-params.rvt";
+  CRevitExporter exporter;
+  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  OdExBimHostAppServices services;
+  auto db = services.readFile(path.string());
+  std::filesystem::remove(path);
+  ASSERT_TRUE(db);
+  size_t shapes = 0;
+  std::set<int64_t> materials;
+  for (const OdBmElement* e : db->getElements()) {
+    if (!e->isKindOf(OdBmDirectShape::desc())) continue;
+    ++shapes;
+    const OdBmElement::Param* maker = e->getParam(-1019008);
+    const OdBmElement::Param* exported = e->getParam(-1006205);
+    ASSERT_TRUE(maker && exported);
+    EXPECT_TRUE(maker->isText);
+    EXPECT_EQ(maker->text, "Yardlow Ltd.");
+    EXPECT_FALSE(exported->isText);
+    EXPECT_EQ(exported->integer, 1);
+    const OdBmMaterial* m = db->get<OdBmMaterial>(e->getMaterialId());
+    ASSERT_TRUE(m);
+    materials.insert(m->objectId().getHandle());
+    const uint32_t packed = uint32_t(m->color.red) | uint32_t(m->color.green) << 8 | uint32_t(m->color.blue) << 16;
+    EXPECT_EQ(m->name.str(), "Material_" + std::to_string(packed));
+    const auto* asset = db->get<OdBmAppearanceAssetElem>(m->appearanceAsset);
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->name, m->name);
+    EXPECT_EQ(asset->definition, 2);
+  }
+  EXPECT_EQ(shapes, 7u);
+  EXPECT_EQ(materials.size(), shapes);
+  EXPECT_EQ(db->getAppearanceAssets().size(), shapes);
+  // The names are the objects' own: the imported entities keep theirs.
+  size_t named = 0;
+  for (const OdBmElement* e : db->getElements())
+    if (e->isKindOf(OdBmDirectShape::desc()))
+      named += static_cast<const OdBmDirectShape*>(e)->getName().str().rfind("RevitEntity-", 0) == 0;
+  EXPECT_GT(named, 0u);
+}
+
+// The material's colour: the fill background of the object, or of its
+// class when it takes its fill from a valid class; grey 212 when it takes
+// it from a class that is not there.
+TEST_F(RevitImportTest, ExportMaterialColourFromObjectOrClass) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  ydhost::Object* object = nullptr;
+  for (size_t id = 1; id < Doc().SlotCount() && !object; ++id) {
+    ydhost::Object* o = Doc().Find(ydhost::ObjectId(id));
+    if (o && o->type == 68) object = o;  // a wall
+  }
+  ASSERT_TRUE(object);
+  const KDObjectHandle h = ydhost::Document::HandleOf(object->id);
+  OdBmDatabase db;
+  db.startTransaction();
+  CRevitGeometryCreater creator;
+  auto colourOf = [&](OdBmObjectId id) {
+    const OdBmMaterial* m = db.get<OdBmMaterial>(id);
+    return std::make_tuple(int(m->color.red), int(m->color.green), int(m->color.blue), m->name.str());
+  };
+  object->attrs.byClass &= uint8_t(~1u);
+  // The background, not the foreground, of the fill.
+  object->attrs.colors.fillBack = 5;
+  object->attrs.colors.fillFore = 0;
+  RGBColor rgb{};
+  JD_ColorIndexToRGB(gHostCallBack, 5, &rgb);
+  const int r = rgb.red >> 8, g = rgb.green >> 8, b = rgb.blue >> 8;
+  EXPECT_EQ(colourOf(creator.GetMaterialId(h, db)),
+            std::make_tuple(r, g, b, "Material_" + std::to_string(r | g << 8 | b << 16)));
+  RGBColor fore{};
+  JD_ColorIndexToRGB(gHostCallBack, 0, &fore);
+  ASSERT_NE(fore.red >> 8 | (fore.green >> 8) << 8 | (fore.blue >> 8) << 16, r | g << 8 | b << 16);
+  object->attrs.byClass |= 1u;
+  object->classIndex = 9999;
+  EXPECT_EQ(colourOf(creator.GetMaterialId(h, db)), std::make_tuple(212, 212, 212, std::string("Material_13948116")));
+  db.commitTransaction();
+}
+
+TEST(RevitExportPass, LowerCaseExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\Models\\House.RVT", "rvt"}, {"plan.old.Rfa", "rfa"}, {"no dot here", ""}, {"ends.", ""}, {"", ""}};
+  for (const auto& [path, extension] : cases) EXPECT_EQ(GetLowerCaseExtension(OdString(path)).str(), extension) << path;
+}
+
+// Each design layer is exported without rendering (mode 0) and its mode put
+// back afterwards; an object in an invisible class is left out, one whose
+// class index is not valid is exported.
+TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  std::vector<int16_t> modes;
+  host.SDK().On<YDFC::SDKOps::GetLayerRenderMode>([](KDObjectHandle) -> int16_t { return 4; });
+  host.SDK().On<YDFC::SDKOps::SetLayerRenderMode>(
+      [&](KDObjectHandle, int16_t mode, bool redraw, bool record) {
+        EXPECT_TRUE(redraw);
+        EXPECT_FALSE(record);
+        modes.push_back(mode);
+      });
+  // A layer's view is the top view while it is exported, its own after.
+  std::vector<KDObjectHandle> layers;
+  for (ydhost::ObjectId id : Doc().ListOf(0, ydhost::ListKind::Layers)) {
+    layers.push_back(ydhost::Document::HandleOf(id));
+    JD_SetLayerView(gHostCallBack, layers.back(), 3, false, false);
+  }
+  std::vector<int16_t> viewsWhileExported;
+  host.SDK().On<YDFC::SDKOps::GetObjectName>([&](KDObjectHandle h, TXString& out) {
+    const ydhost::Object* o = Doc().Find(ydhost::Document::IdOf(h));
+    viewsWhileExported.push_back(o ? JD_GetLayerView(gHostCallBack, ydhost::Document::HandleOf(o->links.owner)) : -2);
+    out = TXString("shape");
+  });
+  const auto path = std::filesystem::temp_directory_path() / "revit-export-pass.rvt";
+  CRevitExporter exporter;
+  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  for (KDObjectHandle layer : layers) EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 3);
+  ASSERT_FALSE(viewsWhileExported.empty());
+  for (int16_t v : viewsWhileExported) EXPECT_EQ(v, 0);
+  const size_t all = exporter.ShapeCount();
+  ASSERT_GT(all, 1u);
+  // The export's own progress dialog, run to its end.
+  ydhost::ProgressState& state = ydhost::Progress(host);
+  ASSERT_FALSE(state.dialogs.empty());
+  EXPECT_EQ(state.dialogs.back()->title, u"Exporting revit-export-pass.rvt");
+  EXPECT_EQ(state.dialogs.back()->position, 100);
+  EXPECT_TRUE(state.dialogs.back()->ended);
+  ASSERT_FALSE(modes.empty());
+  for (size_t k = 0; k + 1 < modes.size(); k += 2) {
+    EXPECT_EQ(modes[k], 0);
+    EXPECT_EQ(modes[k + 1], 4);
+  }
+  // One wall into a class that is then hidden; another into no valid class.
+  std::vector<const ydhost::Object*> walls = All(68);
+  ASSERT_GE(walls.size(), 2u);
+  const int32_t hidden = Doc().ClassIndexOf(Doc().Find(Doc().NewClass(u"Hidden"))->name);
+  ASSERT_GT(hidden, 0);
+  JD_SetObjectClass(gHostCallBack, ydhost::Document::HandleOf(walls[0]->id), hidden);
+  JD_SetClassVisibility(gHostCallBack, hidden, false);
+  Doc().Find(walls[1]->id)->classIndex = 9999;
+  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  EXPECT_EQ(exporter.ShapeCount(), all - 1);
+  std::filesystem::remove(path);
+}
+
 // The export writes one Direct Shape per object the host tessellates, with
 // shared points; the walls come back as closed boxes of their exact volume,
 // and a second import of the file gives the same meshes where they were.
@@ -317,9 +504,22 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   const OdBmMaterial* m = db->get<OdBmMaterial>(shapes[1]->getMaterialId());
   ASSERT_TRUE(m);
   EXPECT_FALSE(m->color.byLayer);
-  // The floor (a group of the import) takes its mesh's timber colour.
-  const OdBmMaterial* timber = db->get<OdBmMaterial>(shapes[0]->getMaterialId());
-  EXPECT_GT(timber->color.red, timber->color.blue);
+  // Each material takes its own object's fill background (a group's
+  // too, not that of its members).
+  size_t checked = 0;
+  for (const OdBmElement* e : shapes) {
+    const ydhost::Object* source = Named(static_cast<const OdBmDirectShape*>(e)->getName().str());
+    if (!source || (source->attrs.byClass & 1)) continue;
+    ColorRecord colours{};
+    gSDK->GetObjectColors(ydhost::Document::HandleOf(source->id), colours);
+    RGBColor rgb{};
+    JD_ColorIndexToRGB(gHostCallBack, int16_t(colours.fillBack), &rgb);
+    const OdBmMaterial* own = db->get<OdBmMaterial>(e->getMaterialId());
+    EXPECT_EQ(own->color.red, rgb.red >> 8);
+    EXPECT_EQ(own->color.blue, rgb.blue >> 8);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0u);
   // Read back: the same box where it was.
   CRevitImporter second;
   SRevitImportOptions back;
@@ -488,6 +688,48 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   EXPECT_GT(view.EntityCount(), 0u);
   state.cancelled = false;
   gProgressCancelled = false;
+}
+
+// Texts of the generic path: in plan as high as their up vector, raised by
+// it, turned by their direction about their insertion point and left loose
+// on the layer; in 3D nothing.
+TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
+  OdExBimHostAppServices services;
+  auto db = services.readFile(Data("house.rvt"));
+  ASSERT_TRUE(db);
+  const OdBmDBView *plan = nullptr, *model = nullptr;
+  for (const OdBmDBView* v : db->getViews()) {
+    if (v->kind == kPlanView && !plan) plan = v;
+    if (v->kind == k3DView && !model) model = v;
+  }
+  ASSERT_TRUE(plan && model);
+  CRevitFileImport importState;
+  struct Case {
+    OdGeVector3d direction;
+    double angle;
+  } cases[] = {{{1, 0, 0}, 0}, {{0, 1, 0}, 90}, {{-1, 0, 0}, 180}};
+  for (const Case& c : cases) {
+    CRevitVectorizeView view(&importState);
+    view.setView(db.get(), const_cast<OdBmDBView*>(plan));
+    const size_t texts = All(ydhost::kTextNode).size(), groups = All(ydhost::kGroupNode).size();
+    view.textProc({10, 20, 0}, c.direction, OdString("Hall"), 0.5);
+    const auto made = All(ydhost::kTextNode);
+    ASSERT_EQ(made.size(), texts + 1);
+    const ydhost::Object* t = made.back();
+    EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);  // no entity group
+    ASSERT_TRUE(t->text && !t->text->runs.empty());
+    EXPECT_NEAR(t->text->runs[0].size, 0.5 * kFt, 1e-9);
+    EXPECT_NEAR(t->text->angle, c.angle, 1e-9);
+    WorldPt at{};
+    gSDK->GetObjectLocation(ydhost::Document::HandleOf(t->id), at);
+    EXPECT_NEAR(at.x, 10 * kFt, 1e-6);
+    EXPECT_NEAR(at.y, 20 * kFt + 0.5 * kFt, 1e-6);
+  }
+  CRevitVectorizeView view3D(&importState);
+  view3D.setView(db.get(), const_cast<OdBmDBView*>(model));
+  const size_t texts = All(ydhost::kTextNode).size();
+  view3D.textProc({10, 20, 0}, {1, 0, 0}, OdString("Hall"), 0.5);
+  EXPECT_EQ(All(ydhost::kTextNode).size(), texts);
 }
 
 TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {

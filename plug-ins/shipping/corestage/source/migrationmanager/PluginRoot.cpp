@@ -37,7 +37,10 @@ int16_t CodeOf(const TXString& universal) {
   return int16_t(std::strtol(universal.GetStdString().c_str(), nullptr, 10));
 }
 
+// A command or script file is retired by a positive version at most the
+// host's; a tool by any non-zero one (a negative retired version counts).
 bool Retired(int16_t retired, uint8_t host) { return retired > 0 && retired <= host; }
+bool ToolRetired(int16_t retired, uint8_t host) { return retired != 0 && retired <= host; }
 
 bool SameClass(const YDIID& a, const YDIID& b) { return std::memcmp(&a, &b, sizeof(YDIID)) == 0; }
 
@@ -61,14 +64,23 @@ int32_t PluginRoot::OnFile(IFileIdentifier* file, intptr_t, intptr_t) {
   if (extension != TXString("ysm") && extension != TXString("yst") && extension != TXString("yso")) return 0;
   std::vector<uint8_t> record(kInfoSize, 0);
   uint8_t* info = record.data();
-  if (!gSDK || !gSDK->GetPluginFileInfo(file, info)) return 0;
+  if (!gSDK) return 0;
+  const bool read = gSDK->GetPluginFileInfo(file, info);
+  void* handle = nullptr;
+  std::memcpy(&handle, info + kHandleAt, sizeof handle);
+  // The host may hand out the data even when it then fails to read the
+  // header: it is given back for every file asked about.
+  if (read) List(file, info);
+  if (handle) JD_DisposeHandle(gHostCallBack, static_cast<JDHandle>(handle));
+  return 0;
+}
+
+void PluginRoot::List(IFileIdentifier* file, const uint8_t* info) {
   int32_t type = 0;
   std::memcpy(&type, info + kTypeAt, sizeof type);
   int16_t created = 0, retired = 0;
   std::memcpy(&created, info + kCreatedAt, sizeof created);
   std::memcpy(&retired, info + kRetiredAt, sizeof retired);
-  void* handle = nullptr;
-  std::memcpy(&handle, info + kHandleAt, sizeof handle);
   const TXString category = InfoText(info, kCategoryAt);
   if (!IsRejectedCategory(category)) {
     std::vector<PluginItem>* list = nullptr;
@@ -87,8 +99,6 @@ int32_t PluginRoot::OnFile(IFileIdentifier* file, intptr_t, intptr_t) {
       list->push_back(item);
     }
   }
-  if (handle) JD_DisposeHandle(gHostCallBack, static_cast<JDHandle>(handle));
-  return 0;
 }
 
 void PluginRoot::Scan() {
@@ -121,12 +131,18 @@ void PluginRoot::ScanMenuCommands() {
     }
     auto* unknown = static_cast<IYDUnknown*>(object);
     auto* menu = dynamic_cast<Ext::IExtensionMenu*>(unknown);
-    if (!menu || IsRejectedCategory(menu->GetCategory())) {
+    if (!menu) {
       unknown->Release();
       continue;
     }
+    // An excluded command is passed over before its category is looked at,
+    // so the host still hears of it (slot 9); a rejected category is not.
     bool skip = false;
     for (const YDIID& e : excluded) skip = skip || SameClass(e, id);
+    if (!skip && IsRejectedCategory(menu->GetCategory())) {
+      unknown->Release();
+      continue;
+    }
     PluginItem item;
     int16_t created = 0, modified = 0, retired = 0;
     if (!skip) {
@@ -187,7 +203,7 @@ void PluginRoot::ScanTools() {
     if (tool) {
       int16_t created = 0, modified = 0, retired = 0;
       tool->GetVersionInfo(created, modified, retired);
-      if (created == hostVersion || Retired(retired, hostVersion)) {
+      if (created == hostVersion || ToolRetired(retired, hostVersion)) {
         PluginItem item;
         const TXString universal = tool->GetUniversalName();
         item.title = tool->GetTitle();

@@ -66,6 +66,10 @@ class PluginRoot : public Yardlow::Filing::IFolderContentListener {
 
   uint8_t hostVersion = 0;
   std::vector<PluginItem> newMenuCommands, retiredMenuCommands, newTools, retiredTools, menuChunkCommands;
+
+ private:
+  // Lists one script file whose header record the host has read.
+  void List(Yardlow::Filing::IFileIdentifier* file, const uint8_t* info);
 };
 
 }  // namespace MigrationManager

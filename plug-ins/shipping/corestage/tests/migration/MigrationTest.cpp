@@ -119,6 +119,9 @@ std::vector<std::unique_ptr<ScanMenuRow>>& ScanMenus() {
     add("{6A1E0001-0000-4000-8000-000000000004}", "ChunkCmd", "Chunk Command", "Walls", 3, 0, true);
     add("{6A1E0001-0000-4000-8000-000000000005}", "Probe", "Probe", "TESTING", now, 0, true);
     add("{6A1E0001-0000-4000-8000-000000000006}", "Plain", "Plain", "Walls", 3, 0, false);
+    // A negative retired version does not retire a command.
+    add("{6A1E0001-0000-4000-8000-000000000007}", "Negative", "Negative", "Walls", 3, -2, false);
+    add("{6A1E0001-0000-4000-8000-000000000008}", "Shut", "Shut", "Testing", now, 0, false);
     return r;
   }();
   return rows;
@@ -182,6 +185,8 @@ std::vector<std::unique_ptr<ScanToolRow>>& ScanTools() {
     add("{6A1E0002-0000-4000-8000-000000000005}", "Untitled", "", "Walls", 0, now, 0);
     add("{6A1E0002-0000-4000-8000-000000000006}", "Probe", "Probe", "testing", 0, now, 0);
     add("{6A1E0002-0000-4000-8000-000000000007}", "Steady", "Steady", "Walls", 0, 3, 0);
+    // A tool is retired by any non-zero version at most the host's.
+    add("{6A1E0002-0000-4000-8000-000000000008}", "Negative", "Negative Tool", "Walls", 0, 3, -2);
     return r;
   }();
   return rows;
@@ -940,6 +945,7 @@ TEST_F(MigrationTest, PluginScanOfScriptFiles) {
       {"Probe.ysm", {0, "Probe", "testing", now, 0}},
       {"Hidden.yst", {1, "Hidden", "*Walls", now, 0}},
       {"Readme.txt", {0, "Readme", "Walls", now, 0}},
+      {"Broken.ysm", {0, "Broken", "Walls", now, 0}},  // the host fails to read it
   };
   for (const auto& [name, header] : headers) Write(root / "application" / "Plug-ins" / name, "script");
   int asked = 0;
@@ -954,10 +960,24 @@ TEST_F(MigrationTest, PluginScanOfScriptFiles) {
     std::strncpy(reinterpret_cast<char*>(bytes + 132), h.category, 63);
     std::memcpy(bytes + 32224, &h.created, 2);
     std::memcpy(bytes + 32228, &h.retired, 2);
-    return true;
+    // Every file gets a data handle, the unreadable one too.
+    JDHandle data = JD_NewHandle(gHostCallBack, 16);
+    std::memcpy(bytes + 200, &data, sizeof data);
+    return fileName.GetStdString() != "Broken.ysm";
+  });
+  // Every handle given back passes through here.
+  static YDFC::Routines::Info::DisposeHandle::Fn dispose = nullptr;
+  static int disposed = 0;
+  dispose = host.Routines().Get<YDFC::Routines::Info::DisposeHandle>();
+  disposed = 0;
+  host.Routines().Set<YDFC::Routines::Info::DisposeHandle>(+[](JDHandle h) {
+    ++disposed;
+    dispose(h);
   });
   PluginRoot scan;
   scan.Scan();
+  host.Routines().Set<YDFC::Routines::Info::DisposeHandle>(dispose);
+  EXPECT_EQ(disposed, 8);
   auto names = [](const std::vector<PluginItem>& list) {
     std::vector<std::string> out;
     for (const PluginItem& item : list) out.push_back(item.name.GetStdString() + ":" + item.title.GetStdString() + ":" +
@@ -965,7 +985,7 @@ TEST_F(MigrationTest, PluginScanOfScriptFiles) {
     std::sort(out.begin(), out.end());
     return out;
   };
-  EXPECT_EQ(asked, 7);  // every script file, never the text file
+  EXPECT_EQ(asked, 8);  // every script file, never the text file
   EXPECT_EQ(names(scan.newMenuCommands), (std::vector<std::string>{"Fresh:Fresh Command:1"}));
   EXPECT_EQ(names(scan.newTools), (std::vector<std::string>{"Gate:Gate Object:3"}));
   EXPECT_EQ(names(scan.retiredTools), (std::vector<std::string>{"Stale:Stale Tool:2"}));
@@ -1120,6 +1140,26 @@ TEST_F(MigrationScanTest, RegisteredMenuCommands) {
   EXPECT_TRUE(scan.newTools.empty() && scan.retiredTools.empty());
 }
 
+// The host's exclusion list keeps a command out before its category is
+// looked at: an excluded command is passed on to slot 9 whatever its
+// category, one only rejected by its category is not.
+TEST_F(MigrationScanTest, ExcludedMenuCommandsStillReachSlot9) {
+  auto slot9 = [&] {
+    const size_t before = host.Log().Count("Slot9");
+    PluginRoot scan;
+    scan.ScanMenuCommands();
+    return std::make_pair(host.Log().Count("Slot9") - before, scan.newMenuCommands.size());
+  };
+  const auto [plain, plainNew] = slot9();
+  host.PartState("workspace exclusions") = std::make_shared<std::vector<YDIID>>(
+      std::vector<YDIID>{YDIID::FromString("{6A1E0001-0000-4000-8000-000000000008}"),
+                         YDIID::FromString("{6A1E0001-0000-4000-8000-000000000001}")});
+  const auto [excluded, excludedNew] = slot9();
+  host.PartState("workspace exclusions").reset();
+  EXPECT_EQ(excluded, plain + 1);        // "Shut" is now passed on
+  EXPECT_EQ(excludedNew, plainNew - 1);  // "NewCmd" is no longer listed
+}
+
 // The registered tools: new and retired by version, object tools numbered
 // 4, coded names by their number, untitled tools and rejected categories
 // left out.
@@ -1136,7 +1176,8 @@ TEST_F(MigrationScanTest, RegisteredTools) {
   };
   EXPECT_EQ(describe(scan.newTools), (std::vector<std::string>{"NewTool|NewTool|1|New Tool", "ObjectTool|ObjectTool|4|Object Tool",
                                                                "|-311|-311|Coded Tool"}));
-  EXPECT_EQ(describe(scan.retiredTools), (std::vector<std::string>{"OldTool|OldTool|1|Old Tool"}));
+  EXPECT_EQ(describe(scan.retiredTools),
+            (std::vector<std::string>{"Negative|Negative|1|Negative Tool", "OldTool|OldTool|1|Old Tool"}));
   EXPECT_TRUE(scan.newMenuCommands.empty());
 }
 

@@ -62,9 +62,8 @@ struct LoopPoints {
   }
 };
 
-// The vertices of a host object made into a polygon (the host's own
-// resolution); the object and the polygon are deleted. Empty when the host
-// cannot convert it.
+}  // namespace
+
 std::vector<WorldPt> ConvertedVertices(KDObjectHandle object) {
   std::vector<WorldPt> out;
   if (!object) return out;
@@ -83,6 +82,8 @@ std::vector<WorldPt> ConvertedVertices(KDObjectHandle object) {
   JD_DeleteObject(gHostCallBack, object, false);
   return out;
 }
+
+namespace {
 
 // A floor loop of curves as polygon vertices: lines by their ends, arcs as
 // the host draws them (from their start as they run), splines by their
@@ -918,8 +919,9 @@ bool CRvtArcWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
 
 bool CRvtShaftOpening_Reader::ImportElement(const OdBmElement& element) {
   if (!fState) return false;
-  if (!Contains(fState->shaftOpeningSketchIds, element.objectId().getHandle()))
-    fState->shaftOpeningSketchIds.push_back(element.objectId().getHandle());
+  // The shaft pass starts from the sketch and finds the shaft as its user.
+  const int64_t sketch = static_cast<const OdBmShaftOpening&>(element).getSketchId().getHandle();
+  if (!Contains(fState->shaftOpeningSketchIds, sketch)) fState->shaftOpeningSketchIds.push_back(sketch);
   return true;
 }
 

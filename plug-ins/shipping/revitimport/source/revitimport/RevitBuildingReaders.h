@@ -103,6 +103,10 @@ void InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation, d
 // An ellipse (feet) as a host oval set up through the host's oval service;
 // null without the service or for an ellipse of no size.
 KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radiusY, const OdGeVector3d& xDirection);
+// The vertices of a host object made into a polygon (the host's own
+// resolution); the object and the polygon are deleted. Empty when the host
+// cannot convert it.
+std::vector<WorldPt> ConvertedVertices(KDObjectHandle object);
 
 // The peaks of a straight wall's elevation profile (its outer loop, feet)
 // from its start to its end (mm): each corner out along the bottom up to the

@@ -3,21 +3,25 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <tuple>
 #include <vector>
 
-#include "CFormatString.h"
 #include "HostChoosers.h"
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
+#include "HostScopes.h"
 #include "HostTessellation.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "TaggedValueRecord.h"
 #include "revitimport/RevitImport.h"
+#include "revitimport/RevitProgress.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace RevitImport {
@@ -28,72 +32,200 @@ constexpr int32_t kRevitFolderSpecifier = 15;
 
 TXString Text(const char* key) { return TXModuleStringResource("CExtRevitExportMenu", key, 0); }
 
-// Triangles of one object, their corners merged into shared points (in
-// feet) by their exact position.
-struct ShapeBuilder {
-  OdBmShell shell;
-  std::map<std::tuple<double, double, double>, int32_t> index;
-  size_t triangles = 0;
-  int32_t Point(const WorldPt3& p) {
-    auto key = std::make_tuple(p.x, p.y, p.z);
-    auto found = index.find(key);
-    if (found != index.end()) return found->second;
-    int32_t i = int32_t(shell.points.size());
-    shell.points.push_back({p.x / kOdFeetToMm, p.y / kOdFeetToMm, p.z / kOdFeetToMm});
-    index.emplace(key, i);
-    return i;
-  }
-  static void Collect(int32_t kind, const void* record, void* env) {
-    if (kind != kTessellationTriangle || !record) return;
-    auto* self = static_cast<ShapeBuilder*>(env);
-    const auto* t = static_cast<const YDTessellationTriangle*>(record);
-    int32_t a = self->Point(t->corners[0].position), b = self->Point(t->corners[1].position),
-            c = self->Point(t->corners[2].position);
-    if (a == b || b == c || a == c) return;
-    self->shell.faces.insert(self->shell.faces.end(), {3, a, b, c});
-    ++self->triangles;
-  }
-};
+// Two corners of a triangle are one when every coordinate differs by less
+// than this (host millimetres).
+constexpr double kSameCorner = 1e-7;
+constexpr double kMmToFeet = 0.0032808398950131;
+// The built-in parameters every exported element carries.
+constexpr int64_t kParamManufacturer = -1019008, kParamExported = -1006205;
+constexpr uint8_t kGrey = 212;
 
-// The object whose colours a shape takes: a group's, a plug-in object's or a
-// symbol's first drawn member, else the object itself.
-KDObjectHandle ColourSource(KDObjectHandle object, int depth = 0) {
-  if (!object || depth > 16) return object;
-  int16_t type = YDFC::YDObjects::YDObject(object).GetType();
-  KDObjectHandle container = type == 11 || type == 86 ? object : type == 15 ? JD_GetDefinition(gHostCallBack, object) : nullptr;
-  if (!container) return object;
-  KDObjectHandle first = JD_FirstMemberObject(gHostCallBack, container);
-  return first ? ColourSource(first, depth + 1) : object;
+bool SameCorner(const WorldPt3& a, const WorldPt3& b) {
+  return std::fabs(a.x - b.x) < kSameCorner && std::fabs(a.y - b.y) < kSameCorner && std::fabs(a.z - b.z) < kSameCorner;
 }
 
-struct LayerWalk {
-  CRevitExporter* exporter;
-  OdBmDatabase* db;
-};
+void* gModuleTessellator = nullptr;
 
 }  // namespace
 
-bool CRevitExporter::AddObject(OdBmDatabase& db, KDObjectHandle object) {
-  if (!object || !JD_IsObjectVisible(gHostCallBack, object)) return false;
-  ShapeBuilder builder;
-  if (!JD_Routine1123(gHostCallBack, fTessellator, object, &ShapeBuilder::Collect, &builder) || builder.triangles == 0)
-    return false;
-  ColorRecord colors{};
-  JD_GetColors(gHostCallBack, ColourSource(object), &colors);
-  YDFC::Tools::CRGBColor fill{int16_t(colors.fillFore)};
-  auto* material = new OdBmMaterial();
-  material->name = OdString("Shape material " + std::to_string(fShapes + 1));
-  material->color.red = fill.GetRed();
-  material->color.green = fill.GetGreen();
-  material->color.blue = fill.GetBlue();
-  material->color.byLayer = false;
-  OdBmObjectId materialId = db.addElement(material);
+void* GetModuleTessellator() {
+  if (!gModuleTessellator) gModuleTessellator = JD_Routine1121(gHostCallBack, 0);
+  return gModuleTessellator;
+}
+void FreeModuleTessellator() {
+  if (gModuleTessellator) JD_Routine1122(gHostCallBack, gModuleTessellator);
+  gModuleTessellator = nullptr;
+}
+
+void CRevitGeometryCreater::CollectPolygon(int32_t kind, const void* record, void* env) {
+  if (kind != kTessellationTriangle || !record || !env) return;
+  auto* self = static_cast<CRevitGeometryCreater*>(env);
+  const auto* t = static_cast<const YDTessellationTriangle*>(record);
+  const WorldPt3 &p0 = t->corners[0].position, &p1 = t->corners[1].position, &p2 = t->corners[2].position;
+  if (SameCorner(p0, p1) || SameCorner(p1, p2) || SameCorner(p0, p2)) return;
+  const WorldPt3 u{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, v{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+  OdGeVector3d n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (length > 0) n = {n.x / length, n.y / length, n.z / length};
+  // The face turns the way its corners' normals do.
+  WorldPt3 average{0, 0, 0};
+  for (const YDTessellationCorner& c : t->corners)
+    average = {average.x + c.normal.x / 3, average.y + c.normal.y / 3, average.z + c.normal.z / 3};
+  if (n.x * average.x + n.y * average.y + n.z * average.z < 0) n = {-n.x, -n.y, -n.z};
+  self->normals.push_back(n);
+  OdArray<uint16_t> face;
+  for (const YDTessellationCorner& c : t->corners) {
+    const OdGePoint3d feet{c.position.x * kMmToFeet, c.position.y * kMmToFeet, c.position.z * kMmToFeet};
+    size_t index = 0;
+    while (index < self->points.size() && !self->points[index].isEqualTo(feet, OdGeContext::gTol)) ++index;
+    if (index == self->points.size()) self->points.push_back(feet);
+    face.push_back(uint16_t(index));
+  }
+  self->faces.push_back(face);
+}
+
+OdBmObjectId CRevitGeometryCreater::GetMaterialId(KDObjectHandle object, OdBmDatabase& db) {
+  OdBmCmColor colour(kGrey, kGrey, kGrey);
+  bool read = false;
+  ColorRecord colours{};
+  if (JD_GetFillColorByClass(gHostCallBack, object)) {
+    const int32_t classIndex = JD_GetObjectClass(gHostCallBack, object);
+    if (JD_IsValidClassIndex(gHostCallBack, classIndex)) {
+      JD_GetClassColors(gHostCallBack, classIndex, &colours);
+      read = true;
+    }
+  } else if (gSDK) {
+    gSDK->GetObjectColors(object, colours);
+    read = true;
+  }
+  if (read) {
+    RGBColor rgb{};
+    JD_ColorIndexToRGB(gHostCallBack, int16_t(colours.fillBack), &rgb);
+    colour = OdBmCmColor(uint8_t(rgb.red >> 8), uint8_t(rgb.green >> 8), uint8_t(rgb.blue >> 8));
+  }
+  char name[64];
+  std::snprintf(name, sizeof name, "Material_%i", int(colour.color()));
+  auto* material = new OdBmMaterialElem();
+  material->setName(OdString(name));
+  material->setDatabaseDefaults(&db, false);
+  auto* asset = new OdBmAppearanceAssetElem();
+  db.addElement(asset);
+  {
+    OdBmAppearanceAssetHelper helper(asset);
+    helper.fillAppearanceAssetWith(2, OdString());
+    helper.setName(material->getName());
+    OdBmMaterialData data = material->getMaterial();
+    helper.applyToMaterial(data);
+    material->setMaterial(data);
+  }
+  const OdBmObjectId id = db.addElement(material);
+  material->setColor(colour);
+  return id;
+}
+
+bool CRevitGeometryCreater::CreateDirectShape(KDObjectHandle object, OdBmDatabase& db) {
+  normals.clear();
+  points.clear();
+  faces.clear();
+  JD_Routine1123(gHostCallBack, GetModuleTessellator(), object, &CollectPolygon, this);
+  if (points.empty() || normals.size() != faces.size()) return false;
+  // Faces index their points in 16 bits: a bigger object cannot be written
+  // as one mesh and is left out rather than written with wrong corners.
+  if (points.size() > 65536) return false;
+  const OdBmObjectId material = GetMaterialId(object, db);
+  auto* mesh = new OdBmGPolyMesh();
+  mesh->setGInfoFlags(4);
+  mesh->setMaterialID(material);
+  mesh->setPolyMeshFlags(2);
+  auto* topology = new OdBmFacetedTopology0();
+  topology->setTopology(2, OdGeVector3d(), normals, points, faces);
+  mesh->setFacetedTopology(topology);
   auto* shape = new OdBmDirectShape();
-  shape->fShells.push_back(std::move(builder.shell));
-  shape->fMaterial = materialId;
   db.addElement(shape);
-  ++fShapes;
+  shape->setParam(db.getObjectId(kParamManufacturer), OdString("Yardlow Ltd."), false);
+  shape->setParam(db.getObjectId(kParamExported), int32_t(1), false);
+  TXString name("Direct Shape");
+  if (gSDK) gSDK->GetObjectName(object, name);
+  shape->setName(OdString(name.GetStdString()));
+  if (shape->setShape(OdArray<OdBmGNode*>{mesh}, 1) != eOk) shape->setShape(OdArray<OdBmGNode*>{mesh}, 1);
+  topology->release();
+  mesh->release();
   return true;
+}
+
+namespace {
+
+constexpr int16_t kLayerNode = 31, kSymbolInstanceNode = 15;
+constexpr int16_t kLayerTypeVariable = 154, kDesignLayer = 1;
+
+bool IsDesignLayer(KDObjectHandle h) {
+  if (!h || !gSDK || gSDK->GetObjectType(h) != kLayerNode) return false;
+  TaggedValueRecord v;
+  return JD_GetObjectVariable(gHostCallBack, h, kLayerTypeVariable, &v) && v.type == kTaggedShort &&
+         *reinterpret_cast<const int16_t*>(v.value) == kDesignLayer;
+}
+
+// Doors and windows stand in walls: they are exported whatever their class.
+bool ExportedInAnyClass(KDObjectHandle object) {
+  for (const char* name : {"Window", "Door", "Window KX", "Door KX"})
+    if (YDFC::YDObjects::YDParametricObj::IsParametricOfName(object, TXString(name))) return true;
+  return gSDK->GetObjectType(object) == kSymbolInstanceNode;
+}
+
+// The objects the layer pass will visit: those of every design layer.
+int32_t CountExportedObjects() {
+  int32_t count = 0;
+  KDObjectHandle header = gSDK ? gSDK->GetDrawingHeader() : nullptr;
+  for (KDObjectHandle layer = header ? JD_FirstMemberObject(gHostCallBack, header) : nullptr; layer;
+       layer = JD_NextObject(gHostCallBack, layer))
+    if (IsDesignLayer(layer))
+      for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, layer); o; o = JD_NextObject(gHostCallBack, o)) ++count;
+  return count;
+}
+
+}  // namespace
+
+OdString GetLowerCaseExtension(OdString path) {
+  std::string text = path.str();
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const size_t dot = text.rfind('.');
+  return dot == std::string::npos ? OdString() : OdString(text.substr(dot + 1));
+}
+
+bool CRevitExporter::ExportLayers(OdBmDatabase& db) {
+  KDObjectHandle header = gSDK ? gSDK->GetDrawingHeader() : nullptr;
+  for (KDObjectHandle layer = header ? JD_FirstMemberObject(gHostCallBack, header) : nullptr; layer;
+       layer = JD_NextObject(gHostCallBack, layer)) {
+    if (!IsDesignLayer(layer)) continue;
+    // Every layer is exported in its top view and without rendering.
+    const int16_t view = JD_GetLayerView(gHostCallBack, layer);
+    JD_SetLayerView(gHostCallBack, layer, 0, false, false);
+    const int16_t mode = gSDK->GetLayerRenderMode(layer);
+    gSDK->SetLayerRenderMode(layer, 0, true, false);
+    for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, layer); o; o = JD_NextObject(gHostCallBack, o)) {
+      ExportObject(o, db);
+      if (gProgressController) {
+        // A cancel does not stop the pass: the bar goes to its end.
+        if (gProgressCancelled) gProgressController->SetProgress(100, "Finishing");
+        else gProgressController->Step();
+      }
+    }
+    gSDK->SetLayerRenderMode(layer, mode, true, false);
+    JD_SetLayerView(gHostCallBack, layer, view, false, false);
+  }
+  return true;
+}
+
+void CRevitExporter::ExportObject(KDObjectHandle object, OdBmDatabase& db) {
+  if (!object || !gSDK) return;
+  const int16_t type = gSDK->GetObjectType(object);
+  if (type == 0 || type == 76 || type == 90) return;
+  const int32_t classIndex = JD_GetObjectClass(gHostCallBack, object);
+  if (JD_IsValidClassIndex(gHostCallBack, classIndex) && int8_t(gSDK->GetClassVisibility(classIndex)) == -1 &&
+      !ExportedInAnyClass(object))
+    return;
+  CRevitGeometryCreater creator;
+  if (creator.CreateDirectShape(object, db)) ++fShapes;
 }
 
 // The empty model an export starts from: "EmptyFile.rfa" or "EmptyFile.rvt"
@@ -114,56 +246,55 @@ TXString ExportTemplatePath(bool family) {
 
 bool CRevitExporter::ExportToFile(const TXString& path) {
   fShapes = 0;
-  // The kind of model follows the output's extension, whatever its case.
-  std::string extension = path.GetStdString();
-  const size_t dot = extension.rfind('.');
-  extension = dot == std::string::npos ? std::string() : extension.substr(dot + 1);
-  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-  auto alert = [](const char* text) {
-    if (gSDK) gSDK->ShowAlert(TXString(text), TXString(), false, TXString(), TXString(), TXString());
+  auto alert = [](const TXString& text) {
+    if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
   };
+  // The kind of model follows the output's extension, whatever its case.
+  const std::string extension = GetLowerCaseExtension(OdString(path.GetStdString())).str();
   if (extension != "rfa" && extension != "rvt") {
-    alert("\nBIM Error: extension of output file must be specified (.rfa or .rvt)");
+    alert(TXString("\nBIM Error: extension of output file must be specified (.rfa or .rvt)"));
     return false;
   }
-  if (!CRevitServices::Start(TXString("Revit"))) return false;
-  const TXString templatePath = ExportTemplatePath(extension == "rfa");
-  if (templatePath.IsEmpty() || !CRevitServices::HostServices().isFileVersionSupported(OdString(templatePath.GetStdString()), false)) {
-    alert("\nBIM Error: The template file can not be found\n");
-    return false;
-  }
-  fTessellator = JD_Routine1121(gHostCallBack, 0);
   bool written = false;
-  try {
-    OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdString()), 32);
-    if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdString()));
-    OdBmDatabase& db = *model;
-    OdBmTransaction transaction(&db);
-    transaction.start();
-    LayerWalk walk{this, &db};
-    JD_ForEachLayer(
-        gHostCallBack,
-        [](KDObjectHandle layer, CallBackBlock*, void* env) {
-          auto* w = static_cast<LayerWalk*>(env);
-          for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, layer); o; o = JD_NextObject(gHostCallBack, o))
-            w->exporter->AddObject(*w->db, o);
-        },
-        &walk);
-    transaction.commit();
-    CRevitServices::HostServices().writeFile(OdString(path.GetStdString()), db);
-    model.reset();
-    written = true;
-  } catch (const OdError& error) {
-    CFormatString text(TXModuleStringResource("ExtObjRevitEntity", "TBLEC", 0) + TXString(" %d"));
-    text << int64_t(error.code());
-    if (gSDK) gSDK->ShowAlert(text.Format(), TXString(), false, TXString(), TXString(), TXString());
-  } catch (...) {
-    if (gSDK)
-      gSDK->ShowAlert(TXModuleStringResource("ExtObjRevitEntity", "TBUE", 0), TXString(), false, TXString(), TXString(),
-                      TXString());
+  // The screen stays as it is while the export runs.
+  YDFC::Tools::TDisableScreenRefreshState noRefresh;
+  std::string name = path.GetStdString();
+  const size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  CProgressController progress(CProgressController::kExport, TXString(name.c_str()));
+  if (CRevitServices::Start(TXString("Revit"))) {
+    const TXString templatePath = ExportTemplatePath(extension == "rfa");
+    gProgressCancelled = false;
+    progress.SetProgress(5, "Exporting");
+    if (templatePath.IsEmpty() ||
+        !CRevitServices::HostServices().isFileVersionSupported(OdString(templatePath.GetStdString()), false)) {
+      alert(TXString("\nBIM Error: The template file can not be found\n"));
+    } else {
+      try {
+        OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdString()), 32);
+        if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdString()));
+        OdBmDatabase& db = *model;
+        progress.SetProgress(10, "ExportingElements");
+        if (!progress.IsCancelled()) {
+          progress.SetStepRange(CountExportedObjects(), 10, 99);
+          OdBmTransaction transaction(&db, true);
+          transaction.start();
+          const bool passed = ExportLayers(db);
+          transaction.commit();
+          if (passed && !path.IsEmpty()) CRevitServices::HostServices().writeFile(OdString(path.GetStdString()), db);
+          written = passed;
+        }
+        progress.SetProgress(100, "Finishing");
+        model.reset();
+      } catch (const OdError& error) {
+        alert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
+      } catch (...) {
+        alert(TXString("\nUnknown Error.\n"));
+      }
+    }
   }
-  JD_Routine1122(gHostCallBack, fTessellator);
-  fTessellator = nullptr;
+  // The next export makes a new tessellation context.
+  FreeModuleTessellator();
   return written;
 }
 

@@ -1,6 +1,7 @@
-// The export: every visible object the host can tessellate becomes one
-// Direct Shape of the written model, with shared points and a material in
-// the object's fill colour.
+// The export: every object of the design layers that the host can
+// tessellate, unless its class is hidden, becomes one Direct Shape of the
+// written model, with shared points and a material in the object's fill
+// colour.
 #pragma once
 
 #include <string>
@@ -10,6 +11,30 @@
 #include "YDTypes.h"
 
 namespace RevitImport {
+
+// The module's host tessellation context: made on first use, freed (and
+// forgotten) by FreeModuleTessellator at the end of every export.
+void* GetModuleTessellator();
+void FreeModuleTessellator();
+
+// Makes one object into one Direct Shape: the host's triangles become a
+// faceted mesh in feet on shared points with one normal per face, with a new
+// material in the object's fill colour.
+class CRevitGeometryCreater {
+ public:
+  virtual ~CRevitGeometryCreater() = default;
+  // False when the object gives no triangle (nothing is added then).
+  bool CreateDirectShape(KDObjectHandle object, OdBmDatabase& db);
+  static void CollectPolygon(int32_t kind, const void* record, void* creator);
+  OdBmObjectId GetMaterialId(KDObjectHandle object, OdBmDatabase& db);
+
+  OdArray<OdGeVector3d> normals;
+  OdArray<OdGePoint3d> points;
+  OdArray<OdArray<uint16_t>> faces;
+};
+
+// The lower-cased text after the path's last "."; empty without one.
+OdString GetLowerCaseExtension(OdString path);
 
 class CRevitExporter {
  public:
@@ -21,13 +46,16 @@ class CRevitExporter {
   // The shapes made by the last export.
   size_t ShapeCount() const { return fShapes; }
 
-  // One object as a Direct Shape of the database; false when it gives no
-  // triangle.
-  bool AddObject(OdBmDatabase& db, KDObjectHandle object);
+  // Every design layer's objects, in the layer's top view without
+  // rendering (both put back afterwards); true.
+  bool ExportLayers(OdBmDatabase& db);
+  // One object as a Direct Shape, unless it is of a type never exported or
+  // stands in an invisible class (doors, windows and symbols go whatever
+  // their class).
+  void ExportObject(KDObjectHandle object, OdBmDatabase& db);
 
  private:
   size_t fShapes = 0;
-  void* fTessellator = nullptr;
 };
 
 }  // namespace RevitImport

@@ -1,6 +1,7 @@
 // The finishing passes of an import, run after the element pass in this
 // order: walls joined as the model joins them, wall openings made holes of
 // their walls, and shafts cut out of the slabs they pass through.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -196,38 +197,172 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
   }
 }
 
+namespace {
+
+constexpr int16_t kCornerVertex = 0, kBezierVertex = 1;
+
+// a and b are nearly equal within 1e-13 of the larger, or of 1 when either
+// is itself that small.
+bool Near(double a, double b) {
+  const double d = std::fabs(a - b), fa = std::fabs(a), fb = std::fabs(b);
+  if (d <= 1e-13 * std::max(fa, fb)) return true;
+  return (fa <= 1e-13 || fb <= 1e-13) && d <= 1e-13;
+}
+bool Near(const WorldPt& a, const WorldPt& b) { return Near(a.x, b.x) && Near(a.y, b.y); }
+
+// One outline of a shaft: its vertices (millimetres) with their types.
+struct ShaftLoop {
+  std::vector<WorldPt> points;
+  std::vector<int16_t> types;
+  void Add(const WorldPt& p, int16_t type = kCornerVertex) {
+    points.push_back(p);
+    types.push_back(type);
+  }
+  bool Has(const WorldPt& p) const {
+    for (const WorldPt& q : points)
+      if (Near(p, q)) return true;
+    return false;
+  }
+};
+
+// A host arc of the centre and radius (millimetres) from the start through
+// the sweep (degrees) as the host's polygon of it.
+std::vector<WorldPt> ArcVertices(const WorldPt& c, double r, double start, double sweep) {
+  return ConvertedVertices(JD_CreateArc(gHostCallBack, WorldRect{c.y + r, c.x - r, c.y - r, c.x + r}, start, sweep));
+}
+
+// The closed outlines of a sketch, curve by curve in the sketch's order:
+// lines by their new end points, arcs as the host's polygons of them (two
+// half arcs of one circle as the whole circle), splines by their control
+// points as bezier vertices, an ellipse as the host's oval. A loop closes
+// when it comes back to its start S.
+std::vector<ShaftLoop> ShaftLoops(const std::vector<OdBmGCurve>& curves) {
+  std::vector<ShaftLoop> loops;
+  ShaftLoop current;
+  WorldPt start = Pt(0, 0);
+  size_t first = 0;
+  auto mm = [](const OdGePoint3d& p) { return Pt(ToMm(p.x), ToMm(p.y)); };
+  auto close = [&](size_t i) {
+    if (!current.points.empty()) loops.push_back(current);
+    current = ShaftLoop();
+    first = i + 1;
+  };
+  for (size_t i = 0; i < curves.size(); ++i) {
+    const OdBmGCurve& c = curves[i];
+    const bool opens = i == first;
+    bool fullCircle = false;
+    switch (c.kind) {
+      case OdBmGCurve::kLine: {
+        const WorldPt p0 = mm(c.start), p1 = mm(c.end);
+        const bool new0 = !current.Has(p0), new1 = !current.Has(p1);
+        if ((Near(p0, start) || Near(p1, start)) && current.points.size() > 2) {
+          if (new0) current.Add(p0);
+          if (new1) current.Add(p1);
+          close(i);
+        } else if (!new0 && !new1) {
+          close(i);
+        } else {
+          if (new0) current.Add(p0);
+          if (new1) current.Add(p1);
+        }
+        break;
+      }
+      case OdBmGCurve::kArc: {
+        double from = c.startAngle * 180 / M_PI, sweep = c.endAngle * 180 / M_PI - from;
+        const WorldPt centre = mm(c.center);
+        const double r = ToMm(c.radius);
+        const OdBmGCurve* next = i + 1 < curves.size() ? &curves[i + 1] : nullptr;
+        if (next && Near(sweep, 180) && next->kind == OdBmGCurve::kArc && Near(ToMm(next->radius), r) &&
+            Near(mm(next->center), centre)) {
+          // Two half arcs of one circle: the whole circle, a loop of its own.
+          ShaftLoop circle;
+          for (const WorldPt& p : ArcVertices(centre, r, 0, 360)) circle.Add(p);
+          if (!circle.points.empty()) loops.push_back(circle);
+          current = ShaftLoop();
+          ++i;
+          first = i + 1;
+          fullCircle = true;
+          break;
+        }
+        const bool clockwise = c.yDirection.y < 0;
+        if (clockwise) from = -from, sweep = -sweep;
+        std::vector<WorldPt> points = ArcVertices(centre, r, from, sweep);
+        if (points.empty()) break;
+        points.pop_back();
+        if (points.empty()) break;
+        const bool forwards = (opens && clockwise) ||
+                              (!opens && !current.points.empty() && Near(current.points.back(), points.front()));
+        WorldPt last;
+        if (forwards) {
+          for (const WorldPt& p : points) current.Add(p);
+          last = points.back();
+        } else {
+          for (size_t k = points.size() - 1; k >= 1; --k) current.Add(points[k]);
+          last = points.size() > 1 ? points[1] : points.front();
+        }
+        if (Near(last, start)) close(i);
+        break;
+      }
+      case OdBmGCurve::kNurbs: {
+        for (const OdGePoint3d& p : c.controlPoints) current.Add(mm(p), kBezierVertex);
+        if (!c.controlPoints.empty() && Near(mm(c.controlPoints.back()), start)) close(i);
+        break;
+      }
+      case OdBmGCurve::kEllipse: {
+        KDObjectHandle oval = MakeOval(c.center, c.radiusX, c.radiusY, c.xDirection);
+        if (!oval) break;  // no oval service: nothing
+        current = ShaftLoop();
+        for (const WorldPt& p : ConvertedVertices(oval)) current.Add(p);
+        close(i);
+        break;
+      }
+    }
+    // The loop's start is taken once its first curve is in.
+    if (!fullCircle && opens && i == first && !current.points.empty()) start = current.points.front();
+  }
+  if (!current.points.empty()) loops.push_back(current);
+  return loops;
+}
+
+}  // namespace
+
 void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
   if (!gSDK) return;
   using YDFC::Math::YDPoint2D;
   for (int64_t id : shaftOpeningSketchIds) {
-    const OdBmShaftOpening* shaft = db.get<OdBmShaftOpening>(OdBmObjectId(id));
-    if (!shaft) continue;
-    const double bottom = ToMm(shaft->bottomOffset + shaft->planeZ), top = ToMm(shaft->topOffset + shaft->planeZ);
-    for (const auto& sketch : shaft->loops) {
-      std::vector<WorldPt> loop;
-      for (const OdGePoint2d& p : sketch) loop.push_back(Pt(ToMm(p.x), ToMm(p.y)));
+    if (id == 0 || !db.getObject(OdBmObjectId(id))) continue;
+    // A sketch of another class, or a user that is no shaft, ends the pass
+    // with the kit's error.
+    const OdBmVarSketch* sketch = db.get<OdBmVarSketch>(OdBmObjectId(id));
+    const OdBmObjectId user = sketch->getSketchUserId();
+    if (user.isNull() || !db.getObject(user)) continue;
+    const OdBmShaftOpening* shaft = db.get<OdBmShaftOpening>(user);
+    const double plane = sketch->getPlaneOrigin().z;
+    const double bottom = ToMm(shaft->getDoubleParam(1) + plane), top = ToMm(shaft->getDoubleParam(2) + plane);
+    for (ShaftLoop& loop : ShaftLoops(sketch->getAbsorbedCurves())) {
       // A loop that crosses itself is cut as its convex hull.
-      if (LoopCrossesItself(loop)) {
+      if (LoopCrossesItself(loop.points)) {
         std::vector<YDPoint2D> points;
-        for (const WorldPt& p : loop) points.emplace_back(p.x, p.y);
-        loop.clear();
-        for (const YDPoint2D& p : ComputeConvexHull(points)) loop.push_back(Pt(p.x, p.y));
+        for (const WorldPt& p : loop.points) points.emplace_back(p.x, p.y);
+        loop = ShaftLoop();
+        for (const YDPoint2D& p : ComputeConvexHull(points)) loop.Add(Pt(p.x, p.y));
       }
-      if (loop.size() < 3) continue;
+      // Fewer than three vertices bound no area: there is nothing to cut.
+      if (loop.points.size() < 3) continue;
       for (KDObjectHandle slab : createdSlabs) {
         const double w = gSDK->GetSlabHeight(slab);
-        if (w < bottom || w > top) continue;
         std::vector<WorldPt> outline = SlabOutline(slab);
         bool inside = !outline.empty();
-        for (const WorldPt& p : loop) inside = inside && PointInPlanPolygon(p, outline, 1e-7);
-        if (!inside) continue;
+        for (const WorldPt& p : loop.points) inside = inside && PointInPlanPolygon(p, outline, 1e-7);
+        if (!inside || w < bottom || w > top) continue;
         int16_t n = 0;
         JD_GetNumberOfComponents(gHostCallBack, slab, &n);
         double sum = 0;
         for (int16_t c = 0; c < n; ++c) sum += gSDK->GetComponentWidth(slab, c);
         KDObjectHandle profile = JD_CreatePolygon(gHostCallBack);
         if (!profile) continue;
-        for (const WorldPt& p : loop) JD_AddPolyVertex(gHostCallBack, profile, p, 0, 0, false);
+        for (size_t k = 0; k < loop.points.size(); ++k)
+          JD_AddPolyVertex(gHostCallBack, profile, loop.points[k], loop.types[k], 0, false);
         JD_SetPolyClosed(gHostCallBack, profile, true);
         YDFC::YDObjects::YDExtrudeObj cut(profile, bottom - sum, top - bottom + sum);
         KDObjectHandle volume = cut.GetHandle();

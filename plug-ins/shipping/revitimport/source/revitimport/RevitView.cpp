@@ -14,6 +14,7 @@
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitProgress.h"
 #include "revitimport/RevitView.h"
+#include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDMeshObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/tools/StringConv.h"
@@ -203,15 +204,25 @@ void CRevitVectorizeView::meshProc(int32_t rows, int32_t columns, const OdGePoin
   shellProc(rows * columns, vertices, int32_t(faces.size()), faces.data(), nullptr);
 }
 
+// A text of the generic path: in plan only, made at the origin, as high as
+// its up vector (the kit's height), its insertion point raised by that
+// height and turned by its direction's angle about it; it stays loose on the
+// layer (no entity takes it).
 void CRevitVectorizeView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
                                    double height) {
-  if (text.isEmpty()) return;
-  (void)height;  // the host's default text size
-  KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(text.str(), 2047).c_str()), Mm2(position), false,
-                                   VectorAngleDeg(direction.x, direction.y));
+  if (is3D() || text.isEmpty() || !gSDK) return;
+  KDObjectHandle h = gSDK->CreateText(TXString(CutUtf8(text.str(), 2047).c_str()), Pt(0, 0), 0, 0);
   if (!h) return;
-  Colour(h);
-  Add(h);
+  const double up = ToMm(height);
+  JD_SetTextSize(gHostCallBack, h, 0, JD_GetTextLength(gHostCallBack, h), up);
+  gSDK->SetObjectLocation(h, Pt(ToMm(position.x), ToMm(position.y) + up));
+  const double angle =
+      YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(0, 0), YDFC::Math::YDPoint2D(direction.x, direction.y));
+  if (std::fabs(angle) > 1e-13) {
+    WorldPt at{};
+    gSDK->GetObjectLocation(h, at);
+    JD_RotateObject(gHostCallBack, h, at, angle);
+  }
 }
 
 }  // namespace RevitImport
