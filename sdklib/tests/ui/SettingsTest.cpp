@@ -227,5 +227,24 @@ TEST_F(SettingsTest, ValuesOfThePlugIn) {
   ExpectNoViolations();
 }
 
+TEST_F(SettingsTest, ValuesGoThroughTheWideInterface) {
+  CodeDialog d("Own");
+  d.SetSavedSettingsTag(TXString("Mine"));
+  const size_t writes = host.Log().Count("ISDK::SetSavedSetting");
+  const size_t reads = host.Log().Count("ISDK::GetSavedSetting");
+  const size_t routineWrites = host.Log().Count("JD_SetSavedSetting");
+  const size_t routineReads = host.Log().Count("JD_GetSavedSetting");
+  Script({Call([&](ydhost::UIDialog&) { d.SetSavedSettingValue(TXString("last"), TXString("Oak")); }),
+          Step("cancel")});
+  d.RunDialogLayout(TXString("Fixture"));
+  TXString value;
+  EXPECT_TRUE(d.GetSavedSettingValue(TXString("last"), value));
+  EXPECT_GT(host.Log().Count("ISDK::SetSavedSetting"), writes);
+  EXPECT_GT(host.Log().Count("ISDK::GetSavedSetting"), reads);
+  EXPECT_EQ(host.Log().Count("JD_SetSavedSetting"), routineWrites);
+  EXPECT_EQ(host.Log().Count("JD_GetSavedSetting"), routineReads);
+  ExpectNoViolations();
+}
+
 }  // namespace
 }  // namespace uitest

@@ -2,8 +2,7 @@
 // key: position and size, list-browser column widths, the selection of list
 // boxes and tab controls, and values of the plug-in's own.
 //
-// The host's saved settings are reached through its numbered routines; they
-// keep the same values as the wide interface's saved-settings operations.
+// The host's saved settings are reached through the wide interface.
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -16,10 +15,10 @@ namespace YDFC::YDUI {
 namespace {
 
 bool ReadSetting(const TXString& category, const TXString& name, TXString& value) {
-  return JD_GetSavedSetting(gHostCallBack, category, name, value);
+  return gSDK && gSDK->GetSavedSetting(category, name, value);
 }
 void WriteSetting(const TXString& category, const TXString& name, const TXString& value) {
-  JD_SetSavedSetting(gHostCallBack, category, name, value);
+  if (gSDK) gSDK->SetSavedSetting(category, name, value);
 }
 
 TXString Decimal(int64_t v) { return TXString::FromInt64(v); }
