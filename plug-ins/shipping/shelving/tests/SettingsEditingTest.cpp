@@ -604,6 +604,13 @@ TEST_F(SettingsEditingTest, ThePlinthsLegsAreDrawnBelowTheCorpus) {
   EXPECT_EQ(view.rects, (std::vector<PreviewRect>{left, right, right, left}));
   EXPECT_EQ(view.options, (std::vector<int16_t>(4, 3)));
   EXPECT_EQ(view.symbols[0], gSDK->GetObjectInternalIndex(def));
+  // The cupboard's preview stands its legs in the same places.
+  RecordingPreview cupboardView;
+  CupboardSettingsPreviewPresenter cupboard(m);
+  cupboard.SetView(&cupboardView);
+  cupboard.Draw();
+  EXPECT_EQ(cupboardView.rects, view.rects);
+  EXPECT_EQ(cupboardView.options, view.options);
 }
 
 // A turned handle is drawn from a temporary turned copy of its symbol, which
