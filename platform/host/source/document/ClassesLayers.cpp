@@ -127,6 +127,17 @@ void SetObjectMatrix(KDObjectHandle obj, const TransformMatrix& m) {
     Own(Change(o).layer).matrix = m;
     return;
   }
+  if (o->type == kSymbolNode) {
+    // The whole placement becomes the instance's own matrix, so that what
+    // GetObjectMatrix answers (its own matrix, then its location and turn)
+    // is the matrix given: a matrix read, changed and written back does not
+    // place the symbol twice.
+    Object& c = Change(o);
+    c.matrix = m;
+    c.location = WorldPt3{0, 0, 0};
+    c.rotation = 0;
+    return;
+  }
   if (o->type != kParametricNode) {
     Change(o).matrix = m;
     return;

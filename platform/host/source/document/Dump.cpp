@@ -636,7 +636,9 @@ struct Svg {
       case kSymbolNode:
       case kParametricNode: {
         const TransformMatrix outer = placement;
-        placement = view::Then(geom::PlacementMatrix(o), outer);
+        // A symbol placed by a matrix: that matrix, then its location and turn.
+        placement = o.type == kSymbolNode ? view::Then(view::Then(o.matrix, geom::PlacementMatrix(o)), outer)
+                                          : view::Then(geom::PlacementMatrix(o), outer);
         Line("<g" + id + " data-at=\"" + Num(o.location.x) + " " + Num(o.location.y) + "\" data-rotation=\"" +
              Num(o.rotation) + "\">");
         ++indent;

@@ -616,7 +616,9 @@ void Move(Document& doc, ObjectId id, double dx, double dy, double dz) {
   for (auto& p : o.verts3) p.x += dx, p.y += dy, p.z += dz;
   o.box.left += dx, o.box.right += dx, o.box.top += dy, o.box.bottom += dy;
   o.location.x += dx, o.location.y += dy, o.location.z += dz;
-  o.matrix.mat[3][0] += dx, o.matrix.mat[3][1] += dy, o.matrix.mat[3][2] += dz;
+  // A symbol's own matrix places its content before its location does: the
+  // location alone moves it, or it would move twice.
+  if (o.type != kSymbolNode) o.matrix.mat[3][0] += dx, o.matrix.mat[3][1] += dy, o.matrix.mat[3][2] += dz;
   if (o.wall) {
     WallData& w = Own(o.wall);
     w.through.x += dx, w.through.y += dy;

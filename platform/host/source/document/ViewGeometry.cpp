@@ -351,7 +351,10 @@ void WalkOne(const Document& doc, const Object& o, const TransformMatrix& placem
       Walk(doc, o.id, placement, out, depth + 1);
       break;
     case kSymbolNode:
-      if (o.definition) Walk(doc, o.definition, Then(geom::PlacementMatrix(o), placement), out, depth + 1);
+      // An instance placed by a matrix turns its content by that matrix
+      // before its location and turn place it.
+      if (o.definition)
+        Walk(doc, o.definition, Then(Then(o.matrix, geom::PlacementMatrix(o)), placement), out, depth + 1);
       break;
     case kParametricNode:
       Walk(doc, o.id, Then(geom::PlacementMatrix(o), placement), out, depth + 1);

@@ -95,6 +95,60 @@ TEST_F(CatalogueTest, PlanViewDrawsExtrudesWhereTheirMatricesAndContainersPutThe
   EXPECT_GT(x0 + w, 3000);
 }
 
+// A symbol placed by a matrix of its own (turned a quarter to the left and
+// moved 1000 along x) draws its content where that matrix, then its
+// location, put it; moving the symbol moves it once.
+TEST_F(CatalogueTest, PlanViewDrawsASymbolPlacedByItsMatrixAndMovesItOnce) {
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Post"));
+  KDObjectHandle inner = Slab(cb, 100, 50, 0, 30);
+  JD_AddObjectToContainer(cb, inner, def);
+  KDObjectHandle symbol = JD_PlaceSymbol(cb, TXString("Post"), P(0, 0), 0);
+  ASSERT_NE(symbol, nullptr);
+  TransformMatrix m;
+  m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
+  m.mat[3][0] = 1000;
+  JD_SetObjectMatrix(cb, symbol, m);
+  const Range placed = PathBounds(ydhost::DumpSvg(doc()), Id(doc(), inner));
+  EXPECT_NEAR(placed.minX, 950, 1e-6);
+  EXPECT_NEAR(placed.maxX, 1000, 1e-6);
+  EXPECT_NEAR(placed.minY, 0, 1e-6);
+  EXPECT_NEAR(placed.maxY, 100, 1e-6);
+  JD_MoveObject(cb, symbol, 500, 200);
+  const Range moved = PathBounds(ydhost::DumpSvg(doc()), Id(doc(), inner));
+  EXPECT_NEAR(moved.minX, 1450, 1e-6);
+  EXPECT_NEAR(moved.maxX, 1500, 1e-6);
+  EXPECT_NEAR(moved.minY, 200, 1e-6);
+  EXPECT_NEAR(moved.maxY, 300, 1e-6);
+  TransformMatrix back{};
+  JD_GetObjectMatrix(cb, symbol, &back);
+  EXPECT_NEAR(back.mat[3][0], 1500, 1e-9);
+  EXPECT_NEAR(back.mat[3][1], 200, 1e-9);
+}
+
+// A symbol placed at (3000, 0) turned by 90 degrees whose matrix is read,
+// raised by 50 and written back stays where it was drawn (x 2950..3000,
+// y 0..100), and its matrix reads back as written.
+TEST_F(CatalogueTest, ASymbolsMatrixReadAndWrittenBackKeepsItsPlace) {
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Slab"));
+  KDObjectHandle inner = Slab(cb, 100, 50, 0, 30);
+  JD_AddObjectToContainer(cb, inner, def);
+  KDObjectHandle symbol = JD_PlaceSymbol(cb, TXString("Slab"), P(3000, 0), 90);
+  ASSERT_NE(symbol, nullptr);
+  TransformMatrix m{};
+  JD_GetObjectMatrix(cb, symbol, &m);
+  m.mat[3][2] += 50;
+  JD_SetObjectMatrix(cb, symbol, m);
+  const Range got = PathBounds(ydhost::DumpSvg(doc()), Id(doc(), inner));
+  EXPECT_NEAR(got.minX, 2950, 1e-6);
+  EXPECT_NEAR(got.maxX, 3000, 1e-6);
+  EXPECT_NEAR(got.minY, 0, 1e-6);
+  EXPECT_NEAR(got.maxY, 100, 1e-6);
+  TransformMatrix back{};
+  JD_GetObjectMatrix(cb, symbol, &back);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(back.mat[r][c], m.mat[r][c], 1e-9) << r << " " << c;
+}
+
 TEST_F(CatalogueTest, PlanViewDrawsAPolygonsHolesEvenOdd) {
   KDObjectHandle outer = JD_CreatePolygon(cb);
   for (WorldPt pt : {P(0, 0), P(100, 0), P(100, 100), P(0, 100)}) JD_AddPolyVertex(cb, outer, pt, 0, 0, true);

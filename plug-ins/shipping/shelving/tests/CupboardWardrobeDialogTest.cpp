@@ -87,6 +87,41 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfsGeneralPaneHasNoCorpusDesignControls
   EXPECT_TRUE(Has(*d, section.BoxHeightID()));
 }
 
+// The shelf's general pane holds a view-dependent dimensions view that shows
+// nothing and answers no control, while its presenter is initialised with
+// the other panes (here seen through a view of its own handed to it).
+TEST_F(CupboardWardrobeDialogTest, TheShelfsViewDependentDimensionsPresenterWorksWithoutControls) {
+  struct Seen : IViewDependentDimensionsView {
+    void EnableExplanation(bool) override {}
+    void SetExplanationText(const TXString&) override {}
+    void SetFrontModeState(bool) override { ++calls; }
+    void EnableFrontMode(bool) override {}
+    void SetSideModeState(bool) override { ++calls; }
+    void EnableSideMode(bool) override {}
+    void SetLength(CutLength, double) override {}
+    void SetLengthText(CutLength, const TXString&) override {}
+    void EnableLength(CutLength, bool) override {}
+    void EnablePicture(bool) override {}
+    void SetPictureImage(const TXString&) override {}
+    void ApplyFrontModeHelpTexts() override {}
+    void ApplySideModeHelpTexts() override {}
+    int calls = 0;
+  };
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  EXPECT_EQ(components.ViewDependentView().FrontModeId(), 0);
+  EXPECT_EQ(components.ViewDependentView().LengthId(CutLength::RX), 0);
+  Seen seen;
+  components.ViewDependentPresenter().SetView(&seen);
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->errors.empty());
+  EXPECT_GT(seen.calls, 0);
+  EXPECT_FALSE(HasText(*d, StringResLoader::GetLoader(11100)->LoadString(1).GetStdString()));
+}
+
 // A side or a partition is never picked in the cupboard's preview, where the
 // shelf's preview picks it.
 TEST_F(CupboardWardrobeDialogTest, TheCupboardsPreviewPicksColumnsButNoSides) {

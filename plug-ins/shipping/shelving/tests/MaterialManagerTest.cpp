@@ -663,6 +663,17 @@ TEST_F(MaterialManagerTest, TheSaveDialogTakesOnlyANonEmptyName) {
   EXPECT_EQ(S(proposal), " Evening Oak ");
 }
 
+// The host keeps the save dialog's position under "Brantwick" and the
+// dialog's name.
+TEST_F(MaterialManagerTest, TheSaveDialogKeepsItsPlaceUnderItsTag) {
+  MaterialSaveDialogModel model;
+  MaterialSaveDialogPresenter presenter(model);
+  MaterialSaveDialog dialog(presenter);
+  ScriptDialog("cancel");
+  EXPECT_EQ(dialog.RunDialogLayout(TXString()), 2);
+  EXPECT_EQ(S(dialog.GetSavedSettingsKey()), "Brantwick/MaterialSaveDialog");
+}
+
 // ---------------------------------------------------------------------------
 // Material sets of the two library folders.
 

@@ -604,6 +604,38 @@ TEST_F(SettingsEditingTest, ThePlinthsLegsAreDrawnBelowTheCorpus) {
   EXPECT_EQ(view.rects, (std::vector<PreviewRect>{left, right, right, left}));
   EXPECT_EQ(view.options, (std::vector<int16_t>(4, 3)));
   EXPECT_EQ(view.symbols[0], gSDK->GetObjectInternalIndex(def));
+  // The cupboard's preview stands its legs in the same places.
+  RecordingPreview cupboardView;
+  CupboardSettingsPreviewPresenter cupboard(m);
+  cupboard.SetView(&cupboardView);
+  cupboard.Draw();
+  EXPECT_EQ(cupboardView.rects, view.rects);
+  EXPECT_EQ(cupboardView.options, view.options);
+}
+
+// The front outlines follow the boards: the fronts of whole columns first,
+// then those of boxes, whatever column they stand in. Here a box door in
+// the left column and a door over the whole right column.
+TEST_F(SettingsEditingTest, TheColumnsFrontsAreOutlinedBeforeTheBoxesFronts) {
+  FurnitureModel m(1000, 2000, 400);
+  m.SetColumnCount(2);
+  SectionModel& s = *m.GetSectionModel();
+  s.SetBoxCount(0, 2);
+  s.SetBoxFrontKind(BoxAddress(0, 0), 1);
+  s.SetColumnFrontKind(1, 1);
+  ASSERT_EQ(s.GetFrontKind(BoxAddress(0, 0)), 1);
+  RecordingPreview view;
+  ShelfWardrobeSettingsPreviewPresenter preview(m);
+  preview.SetView(&view);
+  preview.Draw();
+  // Every board is filled, then outlined; the outlines after the boards'
+  // are the fronts'.
+  ASSERT_GT(view.lines.size(), view.fills.size());
+  const PreviewRect first = GetBounds(view.lines[view.fills.size()]);
+  // Scale 0.1: the right column lies right of pixel 50.
+  EXPECT_GE(first.minH, 45);
+  const PreviewRect last = GetBounds(view.lines.back());
+  EXPECT_LE(last.maxH, 55);
 }
 
 // A turned handle is drawn from a temporary turned copy of its symbol, which

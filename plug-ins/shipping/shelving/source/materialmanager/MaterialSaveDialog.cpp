@@ -36,8 +36,8 @@ MaterialSaveDialog::MaterialSaveDialog(MaterialSaveDialogPresenter& presenter)
   fDialog = this;
   SetNextControlID(kNameId + 1);
   fPresenter->SetView(this);
-  // One category for every dialog of the module (the host keeps positions).
-  SetSavedSettingsTag(TXString("brantwick"), TXString("MaterialSaveDialog"));
+  // The host keeps the dialog's position under this tag.
+  SetSavedSettingsTag(TXString("Brantwick"), TXString("MaterialSaveDialog"));
 }
 
 void MaterialSaveDialog::OnSetDownEvent() {

@@ -160,6 +160,7 @@ bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
   if (fCustomDefaults && !fCustomDefaults->CreateControls(dialog)) return false;
   if (fDimensions && !fDimensions->CreateControls(dialog)) return false;
   if (fDesign && !fDesign->CreateControls(dialog)) return false;
+  if (fViewDependent && !fViewDependent->CreateControls(dialog)) return false;
   return !fPreview || fPreview->CreateControls(dialog);
 }
 
@@ -192,9 +193,11 @@ void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
   if (fCustomDefaults) fCustomDefaults->AlignRightEdges(right, 0);
   if (fDimensions) fDimensions->AlignRightEdges(right, 0);
   if (fDesign) fDesign->AlignRightEdges(right, 0);
+  if (fViewDependent) fViewDependent->AlignRightEdges(right, 0);
   const uint16_t columns = dialog->NextAlignmentGroup();
   if (fDimensions) fDimensions->AlignColumnEdges(columns, 1);
   if (fCustomDefaults) fCustomDefaults->AlignColumnEdges(columns, 1);
+  if (fViewDependent) fViewDependent->AlignColumnEdges(columns, 1);
 }
 
 void ShelfSettingsGeneralSwapPaneView::SetHelpTexts() {
@@ -202,10 +205,12 @@ void ShelfSettingsGeneralSwapPaneView::SetHelpTexts() {
   if (fPreview) fPreview->SetHelpTexts();
   if (fDimensions) fDimensions->SetHelpTexts();
   if (fDesign) fDesign->SetHelpTexts();
+  if (fViewDependent) fViewDependent->SetHelpTexts();
 }
 
 bool ShelfSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
   if (fCustomDefaults && fCustomDefaults->RouteEvent(id, eventData)) return true;
+  if (fViewDependent && fViewDependent->HandleEvent(id, eventData)) return true;
   return fDesign && fDesign->RouteEvent(id, eventData);
 }
 
@@ -752,13 +757,27 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   BuildBackPage(model, d);
   BuildPlinthScribeDetails(model, d, fittings);
   BuildCustomDefaults(model, d);
+  // The general pane's view-dependent dimensions: the shelf's view shows
+  // nothing, but its presenter is initialised and updated with the others.
+  // Made last, so that its control ids leave every other pane's as they are.
+  if (ViewDependentDimensionsModel* dims = model.GetViewDependentDimensionsModel()) {
+    fViewDependentPresenter =
+        std::make_unique<ViewDependentDimensionsPresenter>(ViewDependentDimensionsModelAccess(*dims, nullptr));
+    fViewDependentView = std::make_unique<ShelfViewDependentDimensionsView>(d, fViewDependentPresenter.get());
+    fGeneralPane->SetViewDependentDimensionsView(fViewDependentView.get());
+    if (fCustomDefaultsPresenter) fCustomDefaultsPresenter->AddChild(fViewDependentPresenter.get());
+  }
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSwapPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fKindPresenter.get(),
+           fSwapPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(),
+           fViewDependentPresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),
            fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
            fMaterialPanePresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
            fScribePresenter.get()}) {
+    // Only the view-dependent dimensions may have no presenter (a model
+    // without their sub-model).
+    if (!p) continue;
     fPresenter->AddDependant(p);
     fPanePresenters.push_back(p);
   }

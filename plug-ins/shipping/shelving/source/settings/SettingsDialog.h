@@ -24,6 +24,7 @@
 #include "PlinthScribeDetailsPane.h"
 #include "ScribePane.h"
 #include "ShelfBackPane.h"
+#include "ViewDependentDimensionsPane.h"
 #include "SettingsPanes.h"
 #include "SymbolPreviewPane.h"
 #include "ydfc/ui/YDControls.h"
@@ -146,6 +147,8 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
   // The custom defaults on top of the left column; none leaves the
   // dimensions first.
   void SetCustomDefaultsView(CustomDefaultsView* view) { fCustomDefaults = view; }
+  // Created, aligned and given help texts here; placed by its own pane.
+  void SetViewDependentDimensionsView(ViewDependentDimensionsView* view) { fViewDependent = view; }
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignOwnControls() override;
@@ -161,6 +164,7 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
   GeneralDimensionView* fDimensions;
   CorpusDesignView* fDesign;
   SymbolPreviewView* fPreview;
+  ViewDependentDimensionsView* fViewDependent = nullptr;
 };
 
 // ---- the dialog ----
@@ -337,6 +341,8 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsSectionView& SectionView() { return *fSectionView; }
   ShelfWardrobeSettingsPreviewPresenter& PreviewPresenter() { return *fPreviewPresenter; }
   CorpusDesignView& DesignView() { return *fDesignView; }
+  ViewDependentDimensionsView& ViewDependentView() { return *fViewDependentView; }
+  ViewDependentDimensionsPresenter& ViewDependentPresenter() { return *fViewDependentPresenter; }
   FurnitureSettingsPartPresenter& PartPresenter() { return *fPartPresenter; }
   BackDetailsSwapPaneView& BackPageView() { return *fBackPageView; }
   PlinthScribeDetailsSwapPaneView& DetailsPaneView() { return *fDetailsPaneView; }
@@ -425,6 +431,8 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsSwapView> fSwapView;
   std::unique_ptr<GeneralDimensionView> fDimensionView;
   std::unique_ptr<CorpusDesignView> fDesignView;
+  std::unique_ptr<ViewDependentDimensionsPresenter> fViewDependentPresenter;
+  std::unique_ptr<ViewDependentDimensionsView> fViewDependentView;
   std::unique_ptr<ShelfSettingsGeneralSwapPaneView> fGeneralPane;
   std::unique_ptr<FurnitureSettingsSectionView> fSectionView;
   std::unique_ptr<ShelfSettingsPartView> fPartView;

@@ -1336,13 +1336,15 @@ void FurnitureSettingsPreviewPresenter::Draw() {
   const RJLocale locale;
   const bool convention = locale.IsNorthAmerican() || locale.IsJapanese();
   const double lift = fModel.GetPlinthHeight();
+  // The columns' fronts come before the boxes' fronts.
   std::vector<FrontDescription> described;
-  if (const SectionModel* section = fModel.GetSectionModel())
-    for (int32_t c = 0; c < section->GetColumnCount(); ++c) {
+  if (const SectionModel* section = fModel.GetSectionModel()) {
+    for (int32_t c = 0; c < section->GetColumnCount(); ++c)
       if (section->GetColumnFrontKind(c) != 0) described.push_back(fModel.GetColumnFront(c));
+    for (int32_t c = 0; c < section->GetColumnCount(); ++c)
       for (int32_t r = 0; r < section->GetBoxCount(c); ++r)
         if (section->GetFrontKind(BoxAddress(c, r)) != 0) described.push_back(fModel.GetBoxFront(BoxAddress(c, r)));
-    }
+  }
   for (bool doors : {true, false})
     for (const FrontDescription& front : described) {
       if (IsDoorKind(front.kind) != doors) continue;

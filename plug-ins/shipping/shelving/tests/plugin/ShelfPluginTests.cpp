@@ -1009,24 +1009,43 @@ TEST_F(ShelfSettingsDialogTest, SectionCountsAndWidthsReachTheShelf) {
   }
 }
 
+// The shelf's dialog shows no corpus design controls (its general pane's
+// design view is an empty one); the design presenter still maps the two
+// choices onto the design by its table.
 TEST_F(ShelfSettingsDialogTest, TheCorpusDesignChoicesFollowTheirTable) {
+  struct Choice {
+    bool top;
+    int32_t index;
+  };
   struct Case {
-    const char* steps;
+    std::vector<Choice> choices;
     int32_t design;
   };
   // A new shelf's sides run through (design 1).
-  const Case cases[] = {{"select 153 0; ok", 2},
-                        {"select 155 0; ok", 3},
-                        {"select 153 0; select 155 0; ok", 4},
-                        {"select 153 0; select 155 0; select 153 1; ok", 3},
-                        {"select 153 1; ok", 1}};
+  const Case cases[] = {{{{true, 0}}, 2},
+                        {{{false, 0}}, 3},
+                        {{{true, 0}, {false, 0}}, 4},
+                        {{{true, 0}, {false, 0}, {true, 1}}, 3},
+                        {{{true, 1}}, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.steps);
-    KDObjectHandle shelf = Shelf();
-    Script(c.steps);
-    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
-    EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetDesign(), c.design);
+    SCOPED_TRACE(c.design);
+    FurnitureModel model = Stored(Shelf());
+    ASSERT_EQ(model.GetCorpusModel()->GetDesign(), 1);
+    CorpusDesignPresenter presenter(model);
+    for (const Choice& choice : c.choices)
+      choice.top ? presenter.OnTopChoiceChanged(choice.index) : presenter.OnBottomChoiceChanged(choice.index);
+    EXPECT_EQ(model.GetCorpusModel()->GetDesign(), c.design);
   }
+  KDObjectHandle shelf = Shelf();
+  bool designShown = true;
+  Script("ok", {[&](ydhost::UIDialog& d) {
+           const std::string top = StringResLoader::GetLoader(11005)->LoadString(72).GetStdString();
+           designShown = false;
+           for (const auto& control : d.controls) designShown = designShown || ydhost::ToUtf8(control->text) == top;
+         }});
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_FALSE(designShown);
+  EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetDesign(), 1);
 }
 
 TEST_F(ShelfSettingsDialogTest, APickInThePreviewChoosesWhatThePartPaneBuilds) {
