@@ -178,14 +178,16 @@ TEST_F(PluginTest, TheImportMenuAsksLeaveAndChoosesAgainAfterADecline) {
 
 // A shapefile that does not exist: the import says the file could not be
 // opened (its error dialog runs, so an unscripted strict session fails) and
-// leaves the document as it was.
+// leaves the document as it was; the session line fails too, naming the
+// file the script answered the chooser with.
 TEST_F(PluginTest, ImportingAMissingShapefileSaysSo) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
   const std::string missing = std::string(YD_TEST_DATA_DIR) + "/shp/missing.shp";
   size_t layers = Count(ydhost::kLayerNode);
-  for (const std::string& line : {"choose-file " + missing, std::string("menu MenuImportShape")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_EQ(session.RunLine("choose-file " + missing), 0) << out.str();
+  EXPECT_EQ(session.RunLine("menu MenuImportShape"), 1) << out.str();
+  EXPECT_NE(out.str().find(missing + ", which does not exist"), std::string::npos) << out.str();
   EXPECT_EQ(Count(ydhost::kLayerNode), layers);
   ASSERT_EQ(violations.size(), 1u);
   EXPECT_NE(violations[0].find("GISSupportImportShapefilesError"), std::string::npos) << violations[0];
