@@ -15,6 +15,7 @@
 #include "datamark/data/AttachTagData.h"
 #include "IIFCSupport.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDWallObj.h"
 #include "datamark/extensions/ExtObjDatamark.h"
 #include "datamark/tool/OutlineHit.h"
 #include "datamark/formula/FunctionCodes.h"
@@ -596,6 +597,31 @@ void StoreComponent(KDObjectHandle tag, KDObjectHandle container, KDObjectHandle
   if (container && picked && Utilities::GetComponentIdOf(container, picked, id)) CObjDatamark(tag).SetComponentID(id);
 }
 
+// Where a tag of the eligible-objects mode starts from: the middle of a
+// wall's line (of a round wall's arc) on the wall's alignment, else the
+// centre of the object's 3D box (the origin when the box is empty) carried
+// through the providing container; then seen through the object's view.
+YDPoint3D EligibleReference(KDObjectHandle e, KDObjectHandle container, const TXString& alignment) {
+  YDPoint3D r;
+  const int16_t type = Data::TypeOf(e);
+  if (type == Data::kWallType || type == Data::kRoundWallType) {
+    const YDFC::YDObjects::YDWallObj wall(e);
+    const YDPoint2D middle = type == Data::kWallType ? (wall.GetStartPoint() + wall.GetEndPoint()) * 0.5
+                                                     : wall.GetArc(true).GetMidPoint();
+    r = Utilities::SnapToWallAlignment(e, YDPoint3D(middle, 0), alignment, YDTransformMatrix());
+  } else {
+    WorldCube cube;
+    const double big = 1.7976931348623157e308;
+    cube.minX = cube.minY = cube.minZ = big;
+    cube.maxX = cube.maxY = cube.maxZ = -big;
+    JD_GetObjectCube(gHostCallBack, e, &cube);
+    if (cube.minX <= cube.maxX && cube.minY <= cube.maxY && cube.minZ <= cube.maxZ)
+      r = YDPoint3D((cube.minX + cube.maxX) / 2, (cube.minY + cube.maxY) / 2, (cube.minZ + cube.maxZ) / 2);
+    if (container) r = Data::MatrixOf(container).TransformPoint(r);
+  }
+  return Utilities::GetTagViewTransform(e, gSDK ? gSDK->GetCurrentContainer() : nullptr).TransformPoint(r);
+}
+
 }  // namespace
 
 void CopyStyleData(int32_t styleIndex, KDObjectHandle tag) {
@@ -681,8 +707,9 @@ void CToolDatamark_EventSink::OnComplete() {
         KDObjectHandle container = ProviderContainer(e);
         if (container) gSDK->RecordObjectBeforeChange(container);
         KDObjectHandle tagged = container ? container : e;
-        YDPoint3D reference;
-        CAssociatedObj(e).GetLocation(reference, YDTransformMatrix(), false);
+        const YDPoint3D reference = EligibleReference(e, container, wallAlignment);
+        YDPoint3D location;
+        CAssociatedObj(e).GetLocation(location, YDTransformMatrix(), false);
         // Turned clockwise by the view, and along the object's own angle
         // with local offsets.
         YDPoint3D offset = TurnedAboutOrigin(YDPoint3D(xOffset, yOffset, 0), -v);
@@ -699,7 +726,7 @@ void CToolDatamark_EventSink::OnComplete() {
         KDObjectHandle h = CreateTag(at, -v);
         if (!h) continue;
         CObjDatamark tag(h);
-        const YDPoint3D refOffset = end - reference;
+        const YDPoint3D refOffset = end - location;
         tag.SetParamReal("__RefOffsetX", refOffset.x);
         tag.SetParamReal("__RefOffsetY", refOffset.y);
         tag.SetParamReal("__RefOffsetZ", refOffset.z);
