@@ -15,6 +15,7 @@
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/extensions/DatamarkProviders.h"
 #include "ISelectSimilarProvider.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
@@ -668,6 +669,14 @@ TEST_F(DatamarkObjectTest, SelectSimilarHasOneCriterionAndAnswersForTagsOnly) {
   EXPECT_EQ(similar->GetSimilarityKey(tag, key), 0);
   EXPECT_EQ(key, TXString("kept"));
   EXPECT_EQ(similar->GetSimilarityKey(Labelled("room"), key), 1);
+  // A tag of a plug-in style: the style's name.
+  Session("plugin-style \"Data Tag\" \"Room Names\"");
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-click 6000 1000", "tool-click 2000 1250",
+                           "tool-complete as styled", "tool-end"})
+    Session(line);
+  ASSERT_GT(YDFC::YDObjects::YDParametricObj(Labelled("styled")).GetPluginStyleIndex(), 0);
+  EXPECT_EQ(similar->GetSimilarityKey(Labelled("styled"), key), 0);
+  EXPECT_EQ(Utf8(key), "Room Names");
 }
 
 }  // namespace

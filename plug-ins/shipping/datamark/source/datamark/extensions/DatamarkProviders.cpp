@@ -530,7 +530,10 @@ class CExtObjDatamark_SelectSimilar final : public CProvider<ISelectSimilarProvi
   int32_t GetCriterionCount() override { return 1; }
   int32_t GetSimilarityKey(KDObjectHandle tag, TXString& out) override {
     if (!Data::IsDatamark(tag)) return 1;
-    // Tags without a plug-in style keep the text untouched.
+    // Tags of one style are alike; tags without a plug-in style keep the
+    // text untouched.
+    const int32_t styleIndex = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyleIndex();
+    if (styleIndex > 0 && gSDK) gSDK->GetNameByIndex(styleIndex, out);
     return 0;
   }
 };
