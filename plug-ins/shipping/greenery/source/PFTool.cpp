@@ -121,7 +121,13 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
       if (l.document_mode_bar.at(i).m_name.Compare(fRecord.m_name) == 0 &&
           l.document_mode_bar.at(i).m_size.Compare(fRecord.m_hoehe) == 0)
         d = i;
-    if (provider) if (d >= 0) provider->SetGroupChoice(0, int16_t(d));
+    // Item d is selected whatever it is (none: -1), and group 0's value set
+    // again so that the bar shows it.
+    if (provider) {
+      provider->SetGroupChoice(0, int16_t(d));
+      // The value reads 0-based and is set 1-based, as the host counts.
+      provider->SetGroupValue(0, uint8_t(provider->GetGroupValue(0) + 1));
+    }
     kx_end_undo();
   }
 

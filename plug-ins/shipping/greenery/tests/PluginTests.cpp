@@ -363,4 +363,20 @@ TEST_F(PluginTest, ToolPlacesAndPreviewsOnTheContainersElevation) {
   EXPECT_DOUBLE_EQ(m.mat[3][2], 300);
 }
 
+// Taking the plant of an object selects its pull-down item whatever it is:
+// a plant the document list lacks selects none (host item 0), and the
+// group's value is set again.
+TEST_F(PluginTest, ToolTakesThePlantOfAnObjectAndSelectsItsItemEvenWhenMissing) {
+  LoadPlugin();
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  SetPlant(Labelled("p"), "Oak_9m_high_summer_5_5_9", "Trees.ydx", "Oak", "9 m", "High", "Summer");
+  Session("tool KXFrondaPlant");
+  Session("modebar calls");
+  sessionOutput.clear();
+  Session("tool-init-by p");
+  Session("modebar calls");
+  EXPECT_NE(Output().find("choice 1 0"), std::string::npos) << Output();
+  Session("tool-end");
+}
+
 }  // namespace
