@@ -522,6 +522,36 @@ TEST_F(InfillTest, EachFrameMemberStandsOnItsEdgeOfTheBay) {
   }
 }
 
+// The closed square's runs against the axes: along -x on y = 3,000 and
+// along -y on x = 0, each bay between two posts with faces 20 mm from
+// them; the bays that would turn a corner stay empty. Members 40 mm wide
+// and 30 mm deep, all centred on the path.
+TEST_F(InfillTest, FrameMembersStandOnTheirEdgeOfBaysRunningAgainstTheAxes) {
+  const std::vector<position_pfosten> list = {
+      Post(P(2000, 3000), P(2020, 3000), P(1980, 3000)), Post(P(1000, 3000), P(1020, 3000), P(980, 3000)),
+      Post(P(0, 2000), P(0, 2020), P(0, 1980)), Post(P(0, 1000), P(0, 1020), P(0, 980))};
+  KDObjectHandle h = Railing({{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}}, true, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_NO_INFILL_ACROSS_CORNERS, true);
+    s.set(GZ_FRAME_TOP, true);
+    s.set(GZ_FRAME_BOTTOM, true);
+    s.set(GZ_FRAME_SIDES, true);
+    s.set(GZ_BARS_HORIZONTAL, false);
+    s.set(GZ_BARS_VERTICAL, false);
+    s.m_et_breite_rahmen_scheibe = 0.04;
+    s.m_et_hoehe_rahmen_scheibe = 0.03;
+  });
+  ExpectBoxes(FrameBoxes(h),
+              {// -x: x 1,980 down to 1,020 on y = 3,000.
+               {1020, 1980, 2985, 3015, 910, 950}, {1020, 1980, 2985, 3015, 100, 140},
+               {1940, 1980, 2985, 3015, 140, 910}, {1020, 1060, 2985, 3015, 140, 910},
+               // -y: y 1,980 down to 1,020 on x = 0.
+               {-15, 15, 1020, 1980, 910, 950}, {-15, 15, 1020, 1980, 100, 140},
+               {-15, 15, 1940, 1980, 140, 910}, {-15, 15, 1020, 1060, 140, 910}},
+              "-x and -y runs");
+}
+
 TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
   Regenerate(h, [](gelaender_zaun& s) { s.m_et_abst_pfosten_ca = 0; });
