@@ -850,17 +850,41 @@ struct Model {
     if (hi <= lo) return;
     const double fw = gz_mm(s.m_et_breite_rahmen_scheibe), fd = gz_mm(s.m_et_hoehe_rahmen_scheibe);
     double bottom = lo, top = hi, left = 0, right = L;
+    // On a slope the members follow the heights of the run's ends with
+    // upright ends, as the sloped panes do: tilting them would lean them
+    // over the posts.
+    const bool sheared = std::fabs(zb - za) > 1e-9;
+    kx_axis_rotation level = place;
+    level.angle_y = 0;
+    auto member = [&](double y0, double z0, double y1, double z1, double x0, double x1) {
+      if (!sheared) {
+        b.add_box_body_x(cb, g.frame, Pt(y0, z0), Pt(y1, z1), x0, x1, &place, err);
+        return;
+      }
+      auto at = [&](double x, double y, double z) {
+        WorldPt3 local{x, y, z + (zb - za) * x / L}, out{};
+        level.apply(local, out);
+        return out;
+      };
+      const WorldPt3 c[8] = {at(x0, y0, z0), at(x1, y0, z0), at(x1, y1, z0), at(x0, y1, z0),
+                             at(x0, y0, z1), at(x1, y0, z1), at(x1, y1, z1), at(x0, y1, z1)};
+      const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 5, 6, 2}, {0, 1, 5, 4}, {3, 2, 6, 7}};
+      for (const auto& f : faces) {
+        const WorldPt3 q[4] = {c[f[0]], c[f[1]], c[f[2]], c[f[3]]};
+        b.add_polygon3d(cb, g.frame, q, 4, true, nullptr, err);
+      }
+    };
     if (s.has(GZ_FRAME_TOP)) {
-      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, hi - fw), Pt(fd / 2, hi), 0, L, &place, err);
+      member(-fd / 2, hi - fw, fd / 2, hi, 0, L);
       top = hi - fw;
     }
     if (s.has(GZ_FRAME_BOTTOM)) {
-      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, lo), Pt(fd / 2, lo + fw), 0, L, &place, err);
+      member(-fd / 2, lo, fd / 2, lo + fw, 0, L);
       bottom = lo + fw;
     }
     if (s.has(GZ_FRAME_SIDES) && L > 2 * fw) {
-      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, bottom), Pt(fd / 2, top), 0, fw, &place, err);
-      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, bottom), Pt(fd / 2, top), L - fw, L, &place, err);
+      member(-fd / 2, bottom, fd / 2, top, 0, fw);
+      member(-fd / 2, bottom, fd / 2, top, L - fw, L);
       left = fw;
       right = L - fw;
     }
