@@ -605,6 +605,50 @@ TEST_F(InfillTest, FrameMembersOfASlopedBayFollowTheSlope) {
   }
 }
 
+// The vertical bars of a sloped bay (heights 0 and 500 mm over 2,000 mm)
+// stand upright, each foot at 100 mm over the path and each head 950 mm
+// over it where the bar stands, within the bay between the side members.
+TEST_F(InfillTest, BarsOfASlopedBayStandUprightOnTheSlope) {
+  const std::vector<position_pfosten> list = {Post(P(500, 0), P(480, 0), P(520, 0)),
+                                              Post(P(1500, 0), P(1480, 0), P(1520, 0))};
+  KDObjectHandle h = Railing({{0, 0}, {2000, 0}}, false, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.set(GZ_SLOPED, true);
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_FRAME_TOP, false);
+    s.set(GZ_FRAME_BOTTOM, false);
+    s.set(GZ_FRAME_SIDES, true);
+    s.set(GZ_BARS_HORIZONTAL, false);
+    s.set(GZ_BARS_VERTICAL, true);
+    s.m_et_breite_rahmen_scheibe = 0.04;
+    s.m_et_hoehe_rahmen_scheibe = 0.03;
+    s.m_et_max_abst_rahmen_scheibe = 0.1;
+    s.m_et_hoehe_1 = 0;
+    s.m_et_hoehe_2 = 0.5;
+  });
+  KDObjectHandle model = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, h));
+  ASSERT_NE(model, nullptr);
+  KDObjectHandle frame = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, model));
+  KDObjectHandle bars = frame ? JD_NextObject(gHostCallBack, frame) : nullptr;
+  ASSERT_NE(bars, nullptr);
+  int upright = 0, faces = 0;
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, bars); m; m = JD_NextObject(gHostCallBack, m)) {
+    WorldCube c{};
+    JD_GetObjectCube(gHostCallBack, m, &c);
+    ++faces;
+    EXPECT_GE(c.minX, 560 - 1e-6);
+    EXPECT_LE(c.maxX, 1440 + 1e-6);
+    if (c.maxX - c.minX < 1e-9) {
+      ++upright;
+      EXPECT_NEAR(c.minZ, 100 + 0.25 * c.minX, 1e-6) << c.minX;
+      EXPECT_NEAR(c.maxZ, 950 + 0.25 * c.minX, 1e-6) << c.minX;
+    }
+  }
+  EXPECT_GT(faces, 0);
+  EXPECT_EQ(faces % 6, 0);
+  EXPECT_EQ(upright, faces / 3);
+}
+
 TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
   Regenerate(h, [](gelaender_zaun& s) { s.m_et_abst_pfosten_ca = 0; });
