@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DatamarkTagFixture.h"
+#include "datamark/tool/ExtToolDatamark.h"
 #include "datamark/utilities/WallPlacement.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/objects/YDWallObj.h"
@@ -87,6 +88,26 @@ class ToolTest : public TagLayoutTest {
     return style;
   }
 };
+
+// The tool as the host reads its definition: it picks and updates, with
+// the 2D cursor constrained, screen hints and a planar context; no screen
+// plane, 3D projection or perspective.
+TEST_F(ToolTest, TheToolDefinitionAnswersItsFlags) {
+  Datamark::CExtToolDatamark tool(gHostCallBack);
+  const struct {
+    const char* name;
+    bool value, expected;
+  } flags[] = {{"pick and update", tool.GetPickAndUpdate(), true},
+               {"screen plane", tool.GetNeedsScreenPlane(), false},
+               {"3D projection", tool.GetNeeds3DProjection(), false},
+               {"2D cursor", tool.GetUse2DCursor(), true},
+               {"constrained cursor", tool.GetConstrainCursor(), true},
+               {"perspective", tool.GetNeedsPerspective(), false},
+               {"screen hints", tool.GetShowScreenHints(), true},
+               {"planar context", tool.GetNeedsPlanarContext(), true}};
+  for (const auto& f : flags) EXPECT_EQ(f.value, f.expected) << f.name;
+  EXPECT_EQ(tool.GetMinCompatibleVersion(), 900);
+}
 
 TEST_F(ToolTest, TheLeaderAndShoulderFollowTheCursorAndTheShoulderTurnsAwayFromTheTaggedPoint) {
   // Label mode, leader towards the target: the first click is the tag's

@@ -43,10 +43,12 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 
+// Pick and update; the 2D cursor, constrained, with screen hints, in a
+// planar context (the inverted fields store 0 for true).
 const ToolDefinitionByName kToolDefinition{
     0,
     Data::kDatamarkName,
-    {1, 0, 0, 1, 1, 0, 1, 1},
+    {1, 0, 0, 0, 0, 0, 0, 0},
     nullptr,
     nullptr,
     0,
