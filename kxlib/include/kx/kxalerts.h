@@ -173,6 +173,28 @@ struct kx_message_par {
   void show(CallBackBlock* cb);
 };
 
+// A message naming a kind of plug-in object: error 52 of the KX misc
+// strings (14544) with the object's name, or the entry of the localized
+// object names (14561) when no name is set.
+class kx_pio_message {
+ public:
+  kx_pio_message() = default;
+  void set_index(int32_t index) { m_index = index; }
+  void set_name(const TXString& name) { m_name = name; }
+  int32_t index() const { return m_index; }
+  bool flag() const { return m_flag; }
+  // The name the message shows.
+  TXString object_name(CallBackBlock* cb) const;
+  void show(CallBackBlock* cb) const;
+
+ private:
+  int32_t m_index = -1;
+  TXString m_name;
+  bool m_flag = true;
+};
+// The newer-version notice for an object whose data a newer version wrote.
+void kx_show_newer_object_message(CallBackBlock* cb, const kx_pio_message& message);
+
 void kx_show_standard_message(CallBackBlock* cb, int32_t index);
 void kx_show_standard_message_1(CallBackBlock* cb);
 void kx_show_standard_message_2(CallBackBlock* cb);

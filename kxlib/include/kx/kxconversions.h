@@ -53,6 +53,9 @@ void kx_from_user_point(CallBackBlock* doc, WorldPt& p, bool addOrigin);
 // unit); each guarded: the undefined marker stays undefined.
 double kx_mm_to_document_units(double v);
 double kx_document_units_to_mm(double v);
+// A layer value (an elevation, in millimetres) in document units: times the
+// host's factor of document units per millimetre; undefined stays undefined.
+double kx_layer_value_to_document(CallBackBlock* doc, double v);
 // Areas between square millimetres and document area units: in place
 // through the units object (values below 1e-21 and undefined ones stay), and
 // through the units per inch u of the host's units record.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "TXString.h"
+#include "HostTypes.h"
 #include "YDTypes.h"
 
 struct CallBackBlock;
@@ -26,6 +27,11 @@ KDObjectHandle kx_create_pio_by_id(int32_t id, bool byMatrix);
 KDObjectHandle kx_create_pio_by_name(const TXString& universalName, bool byMatrix);
 KDObjectHandle kx_create_pio_at_origin(int32_t id);
 KDObjectHandle kx_create_pio_at_origin_by_name(const TXString& universalName, bool flag);
+// A new plug-in object of the name at the 3D point turned by the rotation
+// (degrees); z is raised by the elevation (object variable 157) of the
+// current container when that is defined. Null on failure.
+KDObjectHandle kx_create_pio_at(CallBackBlock* cb, const TXString& universalName, const WorldPt3& point,
+                                double rotation, bool flag);
 
 // A plug-in object of the KX object id's name (false for id < 1).
 bool kx_is_kx_pio(KDObjectHandle object, int32_t id);

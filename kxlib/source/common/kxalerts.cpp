@@ -32,6 +32,9 @@ namespace {
 
 constexpr const char* kGenericAlertStrings = "RUZovededIzedodizu1/Strings/14526 kKXGenericAlertDialogStrings.ydstrings";
 constexpr const char* kPioNames = "RUZovededIzedodizu1/Strings/14546 kKXLocalizedNamesOfPIOs.ydstrings";
+// The objects' names, one per KX object id, as a message names one object.
+constexpr const char* kPioNamesSingular =
+    "RUZovededIzedodizu1/Strings/14561 kKXLocalizedNamesOfPIOsSingular.ydstrings";
 constexpr const char* kStandardStrings = "RUZovededIzedodizu1/Strings/14576 kYDStandardStrings.ydstrings";
 
 void GenericTexts(CallBackBlock* cb, TXString& one, TXString& two) {
@@ -344,6 +347,21 @@ void kx_message_par::show(CallBackBlock* cb) {
     if (m_kind == 1) gSDK->Slot510(text);
   }
 }
+
+TXString kx_pio_message::object_name(CallBackBlock* cb) const {
+  if (!m_name.IsEmpty() || m_index < 0) return m_name;
+  TXString name;
+  kx_get_string_nr(cb, name, TXString(kPioNamesSingular), int16_t(m_index));
+  return name;
+}
+
+void kx_pio_message::show(CallBackBlock* cb) const {
+  kxerror error(TXString(kKXMiscStrings), int16_t(52));
+  error.add_param(object_name(cb));
+  error.show(cb);
+}
+
+void kx_show_newer_object_message(CallBackBlock* cb, const kx_pio_message& message) { message.show(cb); }
 
 void kx_show_standard_message(CallBackBlock* cb, int32_t index) {
   kx_message_par message;

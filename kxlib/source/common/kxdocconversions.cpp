@@ -38,6 +38,7 @@ double UnitsPerInch(CallBackBlock* doc) {
 }  // namespace
 
 double kx_mm_to_document_units(double v) { return kx_is_undefined(v) ? -9876.0 : v / UnitSize(); }
+double kx_layer_value_to_document(CallBackBlock*, double v) { return kx_is_undefined(v) ? -9876.0 : v * (1.0 / UnitSize()); }
 double kx_document_units_to_mm(double v) { return kx_is_undefined(v) ? -9876.0 : v * UnitSize(); }
 double kx_document_units_to_metres(double v) {
   return kx_is_undefined(v) ? -9876.0 : kx_divide_by_1000(v * UnitSize());

@@ -2,6 +2,7 @@
 // on them: names, creation, identity tests and format look-ups.
 #include "kx/kxpiotable.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "HostQuery.h"
@@ -11,6 +12,7 @@
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
 #include "kx/kxerror.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxpio.h"
 #include "kx/kxstringfiles.h"
 
@@ -113,6 +115,26 @@ KDObjectHandle kx_create_pio_by_id(int32_t id, bool byMatrix) {
 KDObjectHandle kx_create_pio_at_origin_by_name(const TXString& universalName, bool flag) {
   KeepSDK keep;
   return JD_CreateCustomObject(gHostCallBack, universalName, WorldPt{0, 0}, 0.0);
+}
+
+KDObjectHandle kx_create_pio_at(CallBackBlock* cb, const TXString& universalName, const WorldPt3& point,
+                                double rotation, bool) {
+  KeepSDK keep;
+  if (!gSDK) return nullptr;
+  WorldPt3 at = point;
+  if (KDObjectHandle container = gSDK->GetCurrentContainer()) {
+    const double elevation = kx_get_object_variable_real(cb ? cb : gHostCallBack, container, 157);
+    if (elevation != -9876.0 && std::isfinite(elevation)) at.z += elevation;
+  }
+  KDObjectHandle h = JD_CreateCustomObject(gHostCallBack, universalName, WorldPt{at.y, at.x}, rotation);
+  if (h && at.z != 0) {
+    // The plan routine places at z 0: the height follows through the matrix.
+    TransformMatrix m{};
+    gSDK->GetObjectMatrix(h, m);
+    m.mat[3][2] = at.z;
+    gSDK->SetObjectMatrix(h, m);
+  }
+  return h;
 }
 
 KDObjectHandle kx_create_pio_at_origin(int32_t id) {

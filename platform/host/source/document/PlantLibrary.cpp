@@ -138,8 +138,6 @@ void Install(Host& host) {
   // move needs nothing more recorded.
   sdk.On<YDFC::SDKOps::RecordObjectBeforeMove>([](KDObjectHandle object) { Obj(object); });
   sdk.On<YDFC::SDKOps::RecordObjectAfterMove>([](KDObjectHandle object) { Obj(object); });
-  // The stand-in's tools draw into the plan's top view.
-  sdk.On<YDFC::SDKOps::GetViewProjection>([]() -> int16_t { return 7; });
 }
 HostPart part("plant library operations", &Install, 2);
 

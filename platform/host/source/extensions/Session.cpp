@@ -195,6 +195,25 @@ int CmdToolMode(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// tool-init-by <object>: the running tool takes its settings from an
+// existing object (116), as when the user picks one to work like it.
+int CmdToolInitBy(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: tool-init-by <object>");
+    return 1;
+  }
+  KDObjectHandle object = Named(s, args[0]);
+  if (!object) {
+    s.Fail("no object " + args[0]);
+    return 1;
+  }
+  if (!RequireTool(s)) return 1;
+  Yardlow::Extension::ToolInitByObjectMessage init(116);
+  init.fObject = object;
+  s.out << "init by " << args[0] << ": " << Ext(s).Tool().Send(init) << "\n";
+  return 0;
+}
+
 int CmdToolPoint(Session& s, const std::vector<std::string>& args, bool click) {
   WorldPt3 p;
   if (!Point(args, 0, args.size(), p)) {
@@ -503,6 +522,8 @@ SessionCommand recalcCmd("recalc", "recalc <label>", &CmdRecalc);
 SessionCommand membersCmd("members", "members <label>", &CmdMembers);
 SessionCommand toolCmd("tool", "tool <universal name>|<class GUID>", &CmdTool);
 SessionCommand toolModeCmd("tool-mode", "tool-mode <group> <value>", &CmdToolMode);
+SessionCommand toolInitByCmd("tool-init-by", "tool-init-by <object>  the tool takes the settings of the object (116)",
+                             &CmdToolInitBy);
 SessionCommand toolClickCmd("tool-click", "tool-click <x> <y> [z]", &CmdToolClick);
 SessionCommand toolMoveCmd("tool-move", "tool-move <x> <y> [z]", &CmdToolMove);
 SessionCommand toolHoverCmd("tool-hover", "tool-hover <x> <y> [z]  the cursor moved (101), then a draw", &CmdToolHover);

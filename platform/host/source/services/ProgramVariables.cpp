@@ -73,6 +73,7 @@ constexpr ProgramVariable kVariables[] = {
     {6705, K::Text, 0, u"", 0},             // GeoRef XML of the objects last copied
     {6770, K::Bool, 0, nullptr, 1},           // raised by a tool once its mode bar is set up
     {9871, K::Bool, 0, nullptr, 1},
+    {9875, K::Bool, 0, nullptr, 1},           // raised while a tool ends the undo event of an annotation it placed
 };
 
 int64_t ReadInteger(const std::vector<uint8_t>& bytes) {

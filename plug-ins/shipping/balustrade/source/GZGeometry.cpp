@@ -791,10 +791,36 @@ struct Model {
     }
   }
 
+  // A box from x0 to x1 along a run of length L built along +x and placed
+  // by `place`; on a slope (heights za and zb at the run's ends) it follows
+  // the heights with upright ends, as the sloped panes do: tilting it would
+  // lean it over the posts.
+  void SlopedBox(KDObjectHandle group, const kx_axis_rotation& place, double L, double za, double zb, double y0,
+                 double z0, double y1, double z1, double x0, double x1) {
+    if (std::fabs(zb - za) <= 1e-9) {
+      b.add_box_body_x(cb, group, Pt(y0, z0), Pt(y1, z1), x0, x1, &place, err);
+      return;
+    }
+    kx_axis_rotation level = place;
+    level.angle_y = 0;
+    auto at = [&](double x, double y, double z) {
+      WorldPt3 local{x, y, z + (zb - za) * x / L}, out{};
+      level.apply(local, out);
+      return out;
+    };
+    const WorldPt3 c[8] = {at(x0, y0, z0), at(x1, y0, z0), at(x1, y1, z0), at(x0, y1, z0),
+                           at(x0, y0, z1), at(x1, y0, z1), at(x1, y1, z1), at(x0, y1, z1)};
+    const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 5, 6, 2}, {0, 1, 5, 4}, {3, 2, 6, 7}};
+    for (const auto& f : faces) {
+      const WorldPt3 q[4] = {c[f[0]], c[f[1]], c[f[2]], c[f[3]]};
+      b.add_polygon3d(cb, group, q, 4, true, nullptr, err);
+    }
+  }
+
   // The bars of one panel: equal clear gaps below the greatest g, c the
   // bar's size where it enters the layout (forms 3 and 4).
-  void Bars(const kx_axis_rotation& place, double L, double lo, double hi, double fBottom, double fTop,
-            double fSide) {
+  void Bars(const kx_axis_rotation& place, double L, double za, double zb, double lo, double hi, double fBottom,
+            double fTop, double fSide) {
     const int16_t form = s.m_pop_form_staebe_rahmen_scheibe;
     if (form < 1 || form > 4) return;
     const double bar = gz_mm(s.m_et_stabdicke_rahmen_scheibe), depth = gz_mm(s.m_et_stabtiefe_rahmen_scheibe);
@@ -811,8 +837,7 @@ struct Model {
         const double rH = Hs / nH, sB = fBottom - c / 2;
         for (int32_t k = 1; k < nH; ++k) {
           const double z = lo + sB + k * rH;
-          b.add_box_body_x(cb, g_.infill, Pt(-depth / 2, z - bar / 2), Pt(depth / 2, z + bar / 2), fSide,
-                           L - fSide, &place, err);
+          SlopedBox(g_.infill, place, L, za, zb, -depth / 2, z - bar / 2, depth / 2, z + bar / 2, fSide, L - fSide);
         }
       }
     }
@@ -824,8 +849,7 @@ struct Model {
         const double rV = Ls / nV, sV = 2 * fSide - c / 2;
         for (int32_t k = 1; k < nV; ++k) {
           const double x = sV + k * rV;
-          b.add_box_body_x(cb, g_.infill, Pt(-depth / 2, bottomLine), Pt(depth / 2, topLine), x - bar / 2,
-                           x + bar / 2, &place, err);
+          SlopedBox(g_.infill, place, L, za, zb, -depth / 2, bottomLine, depth / 2, topLine, x - bar / 2, x + bar / 2);
         }
       }
     }
@@ -850,21 +874,24 @@ struct Model {
     if (hi <= lo) return;
     const double fw = gz_mm(s.m_et_breite_rahmen_scheibe), fd = gz_mm(s.m_et_hoehe_rahmen_scheibe);
     double bottom = lo, top = hi, left = 0, right = L;
+    auto member = [&](double y0, double z0, double y1, double z1, double x0, double x1) {
+      SlopedBox(g.frame, place, L, za, zb, y0, z0, y1, z1, x0, x1);
+    };
     if (s.has(GZ_FRAME_TOP)) {
-      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, hi - fw), Pt(fd / 2, hi), 0, L, &place, err);
+      member(-fd / 2, hi - fw, fd / 2, hi, 0, L);
       top = hi - fw;
     }
     if (s.has(GZ_FRAME_BOTTOM)) {
-      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, lo), Pt(fd / 2, lo + fw), 0, L, &place, err);
+      member(-fd / 2, lo, fd / 2, lo + fw, 0, L);
       bottom = lo + fw;
     }
     if (s.has(GZ_FRAME_SIDES) && L > 2 * fw) {
-      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, bottom), Pt(fd / 2, top), 0, fw, &place, err);
-      b.add_box_body_x(cb, g.frame, Pt(-fd / 2, bottom), Pt(fd / 2, top), L - fw, L, &place, err);
+      member(-fd / 2, bottom, fd / 2, top, 0, fw);
+      member(-fd / 2, bottom, fd / 2, top, L - fw, L);
       left = fw;
       right = L - fw;
     }
-    Bars(place, L, lo, hi, s.has(GZ_FRAME_BOTTOM) ? fw : 0, s.has(GZ_FRAME_TOP) ? fw : 0,
+    Bars(place, L, za, zb, lo, hi, s.has(GZ_FRAME_BOTTOM) ? fw : 0, s.has(GZ_FRAME_TOP) ? fw : 0,
          s.has(GZ_FRAME_SIDES) ? fw : 0);
     (void)bottom;
     (void)top;

@@ -522,6 +522,133 @@ TEST_F(InfillTest, EachFrameMemberStandsOnItsEdgeOfTheBay) {
   }
 }
 
+// The closed square's runs against the axes: along -x on y = 3,000 and
+// along -y on x = 0, each bay between two posts with faces 20 mm from
+// them; the bays that would turn a corner stay empty. Members 40 mm wide
+// and 30 mm deep, all centred on the path.
+TEST_F(InfillTest, FrameMembersStandOnTheirEdgeOfBaysRunningAgainstTheAxes) {
+  const std::vector<position_pfosten> list = {
+      Post(P(2000, 3000), P(2020, 3000), P(1980, 3000)), Post(P(1000, 3000), P(1020, 3000), P(980, 3000)),
+      Post(P(0, 2000), P(0, 2020), P(0, 1980)), Post(P(0, 1000), P(0, 1020), P(0, 980))};
+  KDObjectHandle h = Railing({{0, 0}, {3000, 0}, {3000, 3000}, {0, 3000}}, true, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_NO_INFILL_ACROSS_CORNERS, true);
+    s.set(GZ_FRAME_TOP, true);
+    s.set(GZ_FRAME_BOTTOM, true);
+    s.set(GZ_FRAME_SIDES, true);
+    s.set(GZ_BARS_HORIZONTAL, false);
+    s.set(GZ_BARS_VERTICAL, false);
+    s.m_et_breite_rahmen_scheibe = 0.04;
+    s.m_et_hoehe_rahmen_scheibe = 0.03;
+  });
+  ExpectBoxes(FrameBoxes(h),
+              {// -x: x 1,980 down to 1,020 on y = 3,000.
+               {1020, 1980, 2985, 3015, 910, 950}, {1020, 1980, 2985, 3015, 100, 140},
+               {1940, 1980, 2985, 3015, 140, 910}, {1020, 1060, 2985, 3015, 140, 910},
+               // -y: y 1,980 down to 1,020 on x = 0.
+               {-15, 15, 1020, 1980, 910, 950}, {-15, 15, 1020, 1980, 100, 140},
+               {-15, 15, 1940, 1980, 140, 910}, {-15, 15, 1020, 1060, 140, 910}},
+              "-x and -y runs");
+}
+
+// A sloped bay: heights 0 and 500 mm at the ends of a 2,000 mm run, posts
+// at 500 and 1,500 with faces 20 mm off. The members follow the slope with
+// upright ends, within the bay: at the faces (x 520 and 1,480) the path stands 130 and 370
+// mm high, so the top member (40 mm under the line 950 mm above the path)
+// spans z 1,040 to 1,320 and the bottom one (from 100 mm) 230 to 510.
+TEST_F(InfillTest, FrameMembersOfASlopedBayFollowTheSlope) {
+  const std::vector<position_pfosten> list = {Post(P(500, 0), P(480, 0), P(520, 0)),
+                                              Post(P(1500, 0), P(1480, 0), P(1520, 0))};
+  KDObjectHandle h = Railing({{0, 0}, {2000, 0}}, false, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.set(GZ_SLOPED, true);
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_FRAME_TOP, true);
+    s.set(GZ_FRAME_BOTTOM, true);
+    s.set(GZ_FRAME_SIDES, false);
+    s.set(GZ_BARS_HORIZONTAL, false);
+    s.set(GZ_BARS_VERTICAL, false);
+    s.m_et_breite_rahmen_scheibe = 0.04;
+    s.m_et_hoehe_rahmen_scheibe = 0.03;
+    s.m_et_hoehe_1 = 0;
+    s.m_et_hoehe_2 = 0.5;
+  });
+  // Each member is six faces; the upper ones are the top member's.
+  const std::vector<Box3> faces = FrameBoxes(h);
+  ASSERT_EQ(faces.size(), 12u) << Show(faces);
+  struct Band {
+    double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
+    int upright = 0;
+  } bands[2];
+  for (const Box3& f : faces) {
+    Band& band = bands[f.z1 > 700 ? 0 : 1];
+    band.x0 = std::min(band.x0, f.x0), band.x1 = std::max(band.x1, f.x1);
+    band.z0 = std::min(band.z0, f.z0), band.z1 = std::max(band.z1, f.z1);
+    EXPECT_GE(f.y0, -15 - 1e-6);
+    EXPECT_LE(f.y1, 15 + 1e-6);
+    if (f.x1 - f.x0 < 1e-9) {
+      ++band.upright;
+      // An end stands at one x, 40 mm high at the path's height there.
+      const double z = f.x0 < 1000 ? 130 : 370;
+      EXPECT_NEAR(f.z1 - f.z0, 40, 1e-6);
+      EXPECT_NEAR(f.z0, (f.z1 > 700 ? 910 : 100) + z, 1e-6) << Show(faces);
+    }
+  }
+  const double want[2][4] = {{520, 1480, 1040, 1320}, {520, 1480, 230, 510}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(bands[i].x0, want[i][0], 1e-6) << i << "\n" << Show(faces);
+    EXPECT_NEAR(bands[i].x1, want[i][1], 1e-6) << i;
+    EXPECT_NEAR(bands[i].z0, want[i][2], 1e-6) << i;
+    EXPECT_NEAR(bands[i].z1, want[i][3], 1e-6) << i;
+    EXPECT_EQ(bands[i].upright, 2) << i;
+  }
+}
+
+// The vertical bars of a sloped bay (heights 0 and 500 mm over 2,000 mm)
+// stand upright, each foot at 100 mm over the path and each head 950 mm
+// over it where the bar stands, within the bay between the side members.
+TEST_F(InfillTest, BarsOfASlopedBayStandUprightOnTheSlope) {
+  const std::vector<position_pfosten> list = {Post(P(500, 0), P(480, 0), P(520, 0)),
+                                              Post(P(1500, 0), P(1480, 0), P(1520, 0))};
+  KDObjectHandle h = Railing({{0, 0}, {2000, 0}}, false, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.set(GZ_SLOPED, true);
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_FRAME_TOP, false);
+    s.set(GZ_FRAME_BOTTOM, false);
+    s.set(GZ_FRAME_SIDES, true);
+    s.set(GZ_BARS_HORIZONTAL, false);
+    s.set(GZ_BARS_VERTICAL, true);
+    s.m_et_breite_rahmen_scheibe = 0.04;
+    s.m_et_hoehe_rahmen_scheibe = 0.03;
+    s.m_et_max_abst_rahmen_scheibe = 0.1;
+    s.m_et_hoehe_1 = 0;
+    s.m_et_hoehe_2 = 0.5;
+  });
+  KDObjectHandle model = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, h));
+  ASSERT_NE(model, nullptr);
+  KDObjectHandle frame = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, model));
+  KDObjectHandle bars = frame ? JD_NextObject(gHostCallBack, frame) : nullptr;
+  ASSERT_NE(bars, nullptr);
+  int upright = 0, faces = 0;
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, bars); m; m = JD_NextObject(gHostCallBack, m)) {
+    WorldCube c{};
+    JD_GetObjectCube(gHostCallBack, m, &c);
+    ++faces;
+    EXPECT_GE(c.minX, 560 - 1e-6);
+    EXPECT_LE(c.maxX, 1440 + 1e-6);
+    if (c.maxX - c.minX < 1e-9) {
+      ++upright;
+      EXPECT_NEAR(c.minZ, 100 + 0.25 * c.minX, 1e-6) << c.minX;
+      EXPECT_NEAR(c.maxZ, 950 + 0.25 * c.minX, 1e-6) << c.minX;
+    }
+  }
+  EXPECT_GT(faces, 0);
+  EXPECT_EQ(faces % 6, 0);
+  EXPECT_EQ(upright, faces / 3);
+}
+
 TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
   Regenerate(h, [](gelaender_zaun& s) { s.m_et_abst_pfosten_ca = 0; });

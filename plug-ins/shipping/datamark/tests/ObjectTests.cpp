@@ -15,6 +15,8 @@
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/extensions/DatamarkProviders.h"
 #include "ISelectSimilarProvider.h"
+#include "ObjectProviders.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
@@ -668,6 +670,40 @@ TEST_F(DatamarkObjectTest, SelectSimilarHasOneCriterionAndAnswersForTagsOnly) {
   EXPECT_EQ(similar->GetSimilarityKey(tag, key), 0);
   EXPECT_EQ(key, TXString("kept"));
   EXPECT_EQ(similar->GetSimilarityKey(Labelled("room"), key), 1);
+  // A tag of a plug-in style: the style's name.
+  Session("plugin-style \"Data Tag\" \"Room Names\"");
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-click 6000 1000", "tool-click 2000 1250",
+                           "tool-complete as styled", "tool-end"})
+    Session(line);
+  ASSERT_GT(YDFC::YDObjects::YDParametricObj(Labelled("styled")).GetPluginStyleIndex(), 0);
+  EXPECT_EQ(similar->GetSimilarityKey(Labelled("styled"), key), 0);
+  EXPECT_EQ(Utf8(key), "Room Names");
+}
+
+// An aligned tag with a tagged object in plan keeps its shoulder: both
+// shoulder operations answer 1 and nothing moves; otherwise the shoulder
+// end is read and set.
+TEST_F(DatamarkObjectTest, AnAlignedTagInPlanKeepsItsShoulderFromAlignCommands) {
+  KDObjectHandle tag = TagTheRoom();
+  ASSERT_NE(tag, nullptr);
+  std::unique_ptr<Yardlow::Extension::IEventSink> sink(
+      Datamark::CreateDatamarkProvider(Yardlow::Extension::IID_ILeaderLineProvider, nullptr));
+  auto* leader = dynamic_cast<Yardlow::Extension::ILeaderLineProvider*>(sink.get());
+  ASSERT_NE(leader, nullptr);
+  Datamark::Data::CObjDatamark d(tag);
+  d.SetParamBool("Use Leader", true);
+  const double length = d.GetParamReal("Shoulder Length");
+  const struct {
+    bool align;
+    int32_t answer;
+  } cases[] = {{true, 1}, {false, 0}};
+  for (const auto& c : cases) {
+    d.SetParamBool("Align to Walls", c.align);
+    WorldPt end{};
+    EXPECT_EQ(leader->GetShoulderEnd(tag, end), c.answer) << c.align;
+    EXPECT_EQ(leader->SetShoulderEnd(tag, WorldPt{9000, 9000}), c.answer) << c.align;
+    if (c.align) EXPECT_DOUBLE_EQ(d.GetParamReal("Shoulder Length"), length);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DatamarkTagFixture.h"
+#include "datamark/tool/ExtToolDatamark.h"
 #include "datamark/utilities/WallPlacement.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/objects/YDWallObj.h"
@@ -87,6 +88,26 @@ class ToolTest : public TagLayoutTest {
     return style;
   }
 };
+
+// The tool as the host reads its definition: it picks and updates, with
+// the 2D cursor constrained, screen hints and a planar context; no screen
+// plane, 3D projection or perspective.
+TEST_F(ToolTest, TheToolDefinitionAnswersItsFlags) {
+  Datamark::CExtToolDatamark tool(gHostCallBack);
+  const struct {
+    const char* name;
+    bool value, expected;
+  } flags[] = {{"pick and update", tool.GetPickAndUpdate(), true},
+               {"screen plane", tool.GetNeedsScreenPlane(), false},
+               {"3D projection", tool.GetNeeds3DProjection(), false},
+               {"2D cursor", tool.GetUse2DCursor(), true},
+               {"constrained cursor", tool.GetConstrainCursor(), true},
+               {"perspective", tool.GetNeedsPerspective(), false},
+               {"screen hints", tool.GetShowScreenHints(), true},
+               {"planar context", tool.GetNeedsPlanarContext(), true}};
+  for (const auto& f : flags) EXPECT_EQ(f.value, f.expected) << f.name;
+  EXPECT_EQ(tool.GetMinCompatibleVersion(), 900);
+}
 
 TEST_F(ToolTest, TheLeaderAndShoulderFollowTheCursorAndTheShoulderTurnsAwayFromTheTaggedPoint) {
   // Label mode, leader towards the target: the first click is the tag's
@@ -361,6 +382,39 @@ TEST_F(ToolTest, EligibleObjectsModePlacesTagsAtTheDefinitionRecordsOffsetAndLea
   const YDFC::Math::YDPoint2D at = tag.GetLocation();
   EXPECT_NEAR(at.x, reference.x + 50, 1e-9);
   EXPECT_NEAR(at.y, reference.y - 20 + 100, 1e-9);
+}
+
+// Eligible-objects mode starts a tag from the middle of the object's 3D box
+// (a symbol's box, not its insertion point); the reference offset stays
+// relative to the object's own location.
+TEST_F(ToolTest, EligibleObjectsModeStartsFromTheMiddleOfEachObjectsBox) {
+  Label("instyle", 8000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  Session("rect leaf 0 0 900 50");
+  Session("scene-symbol Door leaf");
+  Session("scene-place-symbol door Door 6000 0");
+  Session("record door Room Name text Hall");
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  defaults.SetFieldReal(TXString("X Offset"), 50);
+  defaults.SetFieldReal(TXString("Y Offset"), -20);
+  defaults.SetFieldReal(TXString("Leader Length"), 100);
+  defaults.SetFieldReal(TXString("Leader Angle"), 90);
+  for (const char* line : {kTool, "tool-mode 2 3", "tool-click 2000 1250", "tool-complete as first", "tool-end"})
+    Session(line);
+  std::vector<KDObjectHandle> tags = Datamark::Data::TagsLinkedTo(Labelled("door"));
+  ASSERT_EQ(tags.size(), 1u);
+  Datamark::Data::CObjDatamark tag(tags[0]);
+  // The box's middle (6450, 25) plus the offset; the leader 100 up.
+  const YDFC::Math::YDPoint2D at = tag.GetLocation();
+  EXPECT_NEAR(at.x, 6500, 1e-9);
+  EXPECT_NEAR(at.y, 105, 1e-9);
+  // From the insertion point (6000, 0) to the leader end (6500, 5).
+  EXPECT_NEAR(tag.GetParamReal(TXString("__RefOffsetX")), 500, 1e-9);
+  EXPECT_NEAR(tag.GetParamReal(TXString("__RefOffsetY")), 5, 1e-9);
 }
 
 TEST_F(ToolTest, CancelledPreferencesLeaveTheStyleOfNewTagsAsItWas) {

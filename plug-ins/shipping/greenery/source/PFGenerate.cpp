@@ -132,14 +132,14 @@ kxerror pflanzen_3d_fr::apply_to_object(KDObjectHandle object) {
   return result;
 }
 
-bool pflanzen_3d_fr::refresh_object(KDObjectHandle object, kxerror* refreshError) {
-  if (!object || !refreshError) return false;
+bool pflanzen_3d_fr::refresh_object(KDObjectHandle object, pflanze_3d_fr_refresh* refreshed) {
+  if (!object || !refreshed) return false;
   const kxerror read = read_from_object(object);
-  if (read.failed()) *refreshError = read;
+  if (read.failed()) refreshed->error = read;
   if (read.is_ok() || pflanze_3d_fr_is_plant_object(object)) {
     pflanze_3d_fr_show_error(fehler);
     fehler.reset_code();
-    *refreshError = apply_to_object(object);
+    refreshed->error = apply_to_object(object);
   }
   return false;
 }

@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "PFLists.h"
 #include "PFSinks.h"
+#include "kx/kxalerts.h"
 #include "kx/kxhostsignals.h"
 #include "kx/kxlayerscale.h"
 #include "kx/kxlocale.h"
@@ -17,6 +18,7 @@
 #include "kx/kxpiotable.h"
 #include "kx/kxregen.h"
 #include "kx/kxstringfiles.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
 #include "ydfc/tools/WidgetsProvider.h"
 
@@ -26,6 +28,17 @@ namespace {
 
 constexpr uint32_t kFirstWidget = 8000;
 constexpr int16_t kUndoList = 11000;
+// The plant object's entry in the KX list of localized object names.
+constexpr int32_t kPlantObjectNameEntry = 34;
+
+// Stored plant data that a newer version wrote: the KX notice naming the
+// plant object by its entry in the localized object names.
+void ShowNewerObjectMessage() {
+  kx_pio_message message;
+  message.set_index(kPlantObjectNameEntry);
+  kx_show_newer_object_message(gHostCallBack, message);
+}
+
 
 TXString StringOf(int16_t list, int16_t index) { return pflanze_3d_fr_string(list, index); }
 
@@ -143,12 +156,16 @@ class TPFRegenSink : public YDParametric_EventSink {
     if (!fState || !o) return -2;
     const kxerror read = fState->current.read_from_object(o);
     if (read.failed() && read.is_marked()) {
-      pflanze_3d_fr_show_error(read);
+      ShowNewerObjectMessage();
       return -2;
     }
     kx_begin_undo(kUndoList, 2);
     pflanzen_3d_fr temporary;
-    kxerror refreshed;
+    temporary.clear();
+    pflanze_3d_fr_refresh refreshed;
+    refreshed.pio_name = YDFC::YDObjects::YDObject(o).GetType() == 86
+                             ? YDFC::YDObjects::YDParametricObj(o).GetParametricName()
+                             : TXString();
     temporary.refresh_object(o, &refreshed);
     kx_end_undo();
     return -2;
@@ -174,7 +191,7 @@ int32_t TPFRegenSink::Regenerate(KDObjectHandle o, KDObjectHandle parent) {
   const kxerror r = s.current.read_from_object(o);
   // A record a newer version wrote stays, and so do the object's members.
   if (r.failed() && r.is_marked()) {
-    pflanze_3d_fr_show_error(r);
+    ShowNewerObjectMessage();
     return 0;
   }
   kx_delete_group_members(o, true);
@@ -209,7 +226,12 @@ int32_t TPFRegenSink::Regenerate(KDObjectHandle o, KDObjectHandle parent) {
   else
     s.current.reset_error();
   if (blocked.is_ok() && s.current.write_to_object(o, true).failed() && r.is_ok()) {
-    s.backup.fehler = e;
+    // The new error stays with the current record; the object gets the
+    // record it had before, as it was.
+    if (e.failed())
+      s.current.fehler = e;
+    else
+      s.current.reset_error();
     s.backup.write_to_object(o, false);
     s.backup.clear();
   }

@@ -45,6 +45,15 @@ struct pflanze_3d_fr_texts {
 // Plant lists built by the caller of the list operations.
 struct pflanze_3d_fr_lists;
 
+// What a refresh of a plant object reports: the plug-in object name of the
+// object it was asked for, its error and a further field, reset by the
+// caller before the call.
+struct pflanze_3d_fr_refresh {
+  TXString pio_name;
+  kxerror error;
+  int32_t field = 0;
+};
+
 class pflanzen_3d_fr {
  public:
   pflanzen_3d_fr();
@@ -86,7 +95,7 @@ class pflanzen_3d_fr {
   kxerror build(pio_erzeugen_par& builder, KDObjectHandle object, bool allowImport);
   kxerror place_symbol(pio_erzeugen_par& builder, KDObjectHandle outer, bool allowImport, KDObjectHandle object);
   kxerror apply_to_object(KDObjectHandle object);
-  bool refresh_object(KDObjectHandle object, kxerror* refreshError);
+  bool refresh_object(KDObjectHandle object, pflanze_3d_fr_refresh* refreshed);
 
   int32_t version = kPFVersion;
   kxerror fehler;

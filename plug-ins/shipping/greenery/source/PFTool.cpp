@@ -1,6 +1,8 @@
 // The plant tool's event sink: the mode bar's plant pull-down, the box of
 // the plant's size under the cursor, and one click that places a plant
 // object with the tool's plant record.
+#include <cmath>
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -8,12 +10,14 @@
 #include "PFSinks.h"
 #include "PFSymbols.h"
 #include "kx/kxalerts.h"
+#include "kx/kxconversions.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxlocale.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjectqueries.h"
+#include "kx/kxpiotable.h"
 #include "kx/kxstringfiles.h"
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDLine3D.h"
@@ -117,7 +121,13 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
       if (l.document_mode_bar.at(i).m_name.Compare(fRecord.m_name) == 0 &&
           l.document_mode_bar.at(i).m_size.Compare(fRecord.m_hoehe) == 0)
         d = i;
-    if (provider) if (d >= 0) provider->SetGroupChoice(0, int16_t(d));
+    // Item d is selected whatever it is (none: -1), and group 0's value set
+    // again so that the bar shows it.
+    if (provider) {
+      provider->SetGroupChoice(0, int16_t(d));
+      // The value reads 0-based and is set 1-based, as the host counts.
+      provider->SetGroupValue(0, uint8_t(provider->GetGroupValue(0) + 1));
+    }
     kx_end_undo();
   }
 
@@ -141,7 +151,14 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
       for (int i = 0; i < 4; ++i) provider->DrawLine(YDFC::Math::YDLine2D(corners[i], corners[(i + 1) % 4]));
       return;
     }
-    const double zs[2] = {c.z, c.z + h};
+    // The cursor is seen from the layer's elevation: the box stands on the
+    // plane the plant will be placed on.
+    double base = c.z;
+    if (KDObjectHandle container = gSDK->GetCurrentContainer()) {
+      const double elevation = kx_get_object_variable_real(gHostCallBack, container, 157);
+      if (elevation != -9876.0 && std::isfinite(elevation)) base -= kx_layer_value_to_document(gHostCallBack, elevation);
+    }
+    const double zs[2] = {base, base + h};
     for (int k = 0; k < 2; ++k) {
       const YDFC::Math::YDPoint3D q[4] = {
           {xs[0], ys[0], zs[k]}, {xs[1], ys[0], zs[k]}, {xs[1], ys[1], zs[k]}, {xs[0], ys[1], zs[k]}};
@@ -161,8 +178,9 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
     KDObjectHandle made = nullptr;
     if (kx_get_tool_point(0, p2, p3)) {
       if (!fRecord.m_sym_name.IsEmpty()) fRecord.import_symbol(fRecord.m_sym_name, fRecord.m_tx_file_name);
-      YDFC::YDObjects::YDParametricObj object(fObjectName, YDFC::Math::YDPoint2D(p3.x, p3.y), 0);
-      made = object.GetHandle();
+      // A host without the 3D point gives the plan point on the layer plane.
+      if (!kx_is_defined(p3.x) || !kx_is_defined(p3.y) || !kx_is_defined(p3.z)) p3 = WorldPt3{p2.x, p2.y, 0};
+      made = kx_create_pio_at(gHostCallBack, fObjectName, p3, 0, false);
     }
     if (made) {
       pflanzen_3d_fr copy = fRecord;

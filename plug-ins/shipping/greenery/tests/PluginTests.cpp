@@ -13,6 +13,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/PlantLibrary.h"
+#include "kx/kxhostvars.h"
 
 namespace {
 
@@ -328,6 +329,54 @@ TEST_F(PluginTest, ToolPreviewIsThePlantsFootprintAboutTheCursor) {
   for (const char* edge : {"draw line (250,250,0) (1750,250,0)", "draw line (1750,250,0) (1750,1750,0)",
                            "draw line (1750,1750,0) (250,1750,0)", "draw line (250,1750,0) (250,250,0)"})
     EXPECT_NE(Output().find(edge), std::string::npos) << edge << "\n" << Output();
+}
+
+}  // namespace
+
+namespace {
+
+// The active layer stands 300 mm up: the click's plant is raised onto it,
+// and the 3D preview's box is lowered by it from the cursor.
+TEST_F(PluginTest, ToolPlacesAndPreviewsOnTheContainersElevation) {
+  LoadPlugin();
+  ASSERT_TRUE(kx_set_object_variable_real(gHostCallBack, gSDK->GetCurrentContainer(), 157, 300));
+  Session("tool KXFrondaPlant");
+  Session("tool-mode 0 2");
+  Session("view-projection 0");
+  Session("tool-move 1000 1000 500");
+  sessionOutput.clear();
+  Session("tool-dump");
+  const std::string preview = Output();
+  // The base 500 - 300 = 200; the top the rose's 2 m higher.
+  for (const char* edge : {"draw line3d (250,250,200) (1750,250,200)", "draw line3d (250,250,200) (250,250,2200)"})
+    EXPECT_NE(preview.find(edge), std::string::npos) << edge << "\n" << preview;
+  Session("view-projection 7");
+  Session("tool-click 4000 2500 0");
+  Session("tool-complete as plant");
+  Session("tool-end");
+  KDObjectHandle o = Labelled("plant");
+  ASSERT_NE(o, nullptr) << Output();
+  TransformMatrix m{};
+  gSDK->GetObjectMatrix(o, m);
+  EXPECT_DOUBLE_EQ(m.mat[3][0], 4000);
+  EXPECT_DOUBLE_EQ(m.mat[3][1], 2500);
+  EXPECT_DOUBLE_EQ(m.mat[3][2], 300);
+}
+
+// Taking the plant of an object selects its pull-down item whatever it is:
+// a plant the document list lacks selects none (host item 0), and the
+// group's value is set again.
+TEST_F(PluginTest, ToolTakesThePlantOfAnObjectAndSelectsItsItemEvenWhenMissing) {
+  LoadPlugin();
+  Session("place \"Fronda Plant KX\" 0 0 as p");
+  SetPlant(Labelled("p"), "Oak_9m_high_summer_5_5_9", "Trees.ydx", "Oak", "9 m", "High", "Summer");
+  Session("tool KXFrondaPlant");
+  Session("modebar calls");
+  sessionOutput.clear();
+  Session("tool-init-by p");
+  Session("modebar calls");
+  EXPECT_NE(Output().find("choice 1 0"), std::string::npos) << Output();
+  Session("tool-end");
 }
 
 }  // namespace

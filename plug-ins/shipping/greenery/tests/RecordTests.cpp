@@ -206,3 +206,27 @@ TEST(PlantFileNames, OnlyPlainNamesOfThePlantFolderAreFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plant data a newer version wrote: the KX notice names the plant object by
+// its entry in the localized object names; the object keeps its members,
+// and the special edit stops too.
+TEST_F(RecordTest, NewerStoredDataShowsTheObjectMessageAndKeepsTheObject) {
+  KDObjectHandle o = Plant();
+  ASSERT_NE(o, nullptr);
+  pflanzen_3d_fr r = SampleRecord();
+  WriteVersion(o, r, 7);
+  RecalculateAsHost(o);
+  Session("special-edit p 0");
+  sessionOutput.clear();
+  Session("alerts");
+  const std::string notice = "The object \"fronda plant\" was made by a newer version";
+  size_t shown = 0;
+  for (size_t at = Output().find(notice); at != std::string::npos; at = Output().find(notice, at + 1)) ++shown;
+  EXPECT_EQ(shown, 2u) << Output();
+  pflanzen_3d_fr read;
+  EXPECT_TRUE(read.read_from_object(o).is_marked());
+}
+
+}  // namespace

@@ -38,8 +38,10 @@ constexpr YDIID kObjectClass = YDIID::FromString("{5D76D152-AD86-4DD4-87A2-69015
 constexpr YDIID kListenerClass = YDIID::FromString("{352D084B-1410-43BC-9DB6-325553662C3F}");
 constexpr const char* kToolNames = "11993 kGradeToolNameAndCategoryStrings";
 
+// Pick and update; the 2D cursor, constrained, with screen hints; no
+// planar context (the inverted fields store 0 for true).
 const ToolDefinitionByName kToolDefinition = {
-    0, "", {1, 0, 0, 1, 1, 0, 1, 0}, kToolNames, "1", 0, 0, 1, 0, kToolNames, "1", kToolNames, "2",
+    0, "", {1, 0, 0, 0, 0, 0, 0, 1}, kToolNames, "1", 0, 0, 1, 0, kToolNames, "1", kToolNames, "2",
     "Balloon Help Tool", "kBallonHelpTool", 16, 0, 0, "", "slopeplan/Images/Hoehenpunkte be KX.png",
     "Yardlow/Cursors/WinArrow.png"};
 const ParametricDefinitionByName kObjectDefinition = {kHBObjectNames, "1", 0, true, true, true, true, false, false};

@@ -16,6 +16,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Extensions.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
 
 namespace {
 
@@ -54,6 +55,31 @@ TEST_F(PluginTest, RegistersToolObjectAndListener) {
   Session("extensions");
   EXPECT_NE(sessionOutput.find("KXGrade"), std::string::npos) << sessionOutput;
   EXPECT_NE(sessionOutput.find("Grade KX"), std::string::npos);
+}
+
+// The grade tool picks and updates with the 2D cursor, constrained, and
+// screen hints; it needs no screen plane, 3D projection, perspective or
+// planar context.
+TEST_F(PluginTest, ToolDefinitionFlags) {
+  const YDIID toolClass = YDIID::FromString("{DD185AFB-EBD8-48D8-A25F-FA0BBE711F57}");
+  IYDUnknown* made = nullptr;
+  ASSERT_EQ(host->Entry(plugin, -4, toolClass, made), 0);
+  ASSERT_NE(made, nullptr);
+  auto* tool = dynamic_cast<Yardlow::Extension::IExtensionTool*>(made);
+  ASSERT_NE(tool, nullptr);
+  const struct {
+    const char* name;
+    bool value, expected;
+  } flags[] = {{"pick and update", tool->GetPickAndUpdate(), true},
+               {"screen plane", tool->GetNeedsScreenPlane(), false},
+               {"3D projection", tool->GetNeeds3DProjection(), false},
+               {"perspective", tool->GetNeedsPerspective(), false},
+               {"planar context", tool->GetNeedsPlanarContext(), false},
+               {"2D cursor", tool->GetUse2DCursor(), true},
+               {"constrained cursor", tool->GetConstrainCursor(), true},
+               {"screen hints", tool->GetShowScreenHints(), true}};
+  for (const auto& f : flags) EXPECT_EQ(f.value, f.expected) << f.name;
+  EXPECT_EQ(host->Entry(plugin, -5, toolClass, made), 0);
 }
 
 TEST_F(PluginTest, SiteModelHeightsMatchGdalGrid) {

@@ -42,8 +42,10 @@ constexpr const char* kObjectNames = "11600 CHyperlinkRegen";
 constexpr const char* kFunctionNames = "11013 String PopUp zug. Funktion";
 constexpr const char* kModeNames = "11001 Methodenhilfe";
 
+// Pick and update; the 2D cursor, constrained, with screen hints, in a
+// planar context (the inverted fields store 0 for true).
 const ToolDefinitionByName kToolDefinition = {
-    0,  "", {1, 0, 0, 1, 1, 0, 1, 1}, kToolNames, "3", 0, 0, 1, 900, kToolNames, "1", kToolNames, "2",
+    0,  "", {1, 0, 0, 0, 0, 0, 0, 0}, kToolNames, "3", 0, 0, 1, 900, kToolNames, "1", kToolNames, "2",
     "space balloon help", "k_hyperlink_balloon_help_tool", 18, 0, 0, "KXHyperlink", "urlmarker/Images/urlmarker.png",
     "Yardlow/Cursors/WinArrow.png"};
 

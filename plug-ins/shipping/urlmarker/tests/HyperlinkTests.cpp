@@ -19,6 +19,7 @@
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Faults.h"
@@ -1099,6 +1100,38 @@ TEST_F(HyperlinkTest, ShortenedToolTarget) {
   const TXString shown = ShortenedTarget(TXString(url.c_str()), 20);
   EXPECT_EQ(Utf8(shown), std::string(220, 'u') + "..");
   EXPECT_EQ(Utf8(ShortenedTarget(TXString("short"), 20)), "short");
+}
+
+}  // namespace
+
+namespace {
+
+// The tool picks and updates, with the 2D cursor constrained, screen hints
+// and a planar context; no screen plane, 3D projection or perspective.
+TEST_F(HyperlinkTest, ToolDefinitionFlags) {
+  const YDIID toolClass = YDIID::FromString("{EB6008DA-5B1B-43A2-B71F-46D51DB571B7}");
+  std::string error;
+  ydhost::Module* urlmarker = host->Load(std::string(YD_PLUGIN_DIR) + "/urlmarker.so", &error);
+  ASSERT_NE(urlmarker, nullptr) << error;
+  IYDUnknown* made = nullptr;
+  ASSERT_EQ(host->Entry(urlmarker, -4, toolClass, made), 0);
+  ASSERT_NE(made, nullptr);
+  auto* tool = dynamic_cast<Yardlow::Extension::IExtensionTool*>(made);
+  ASSERT_NE(tool, nullptr);
+  const struct {
+    const char* name;
+    bool value, expected;
+  } flags[] = {{"pick and update", tool->GetPickAndUpdate(), true},
+               {"screen plane", tool->GetNeedsScreenPlane(), false},
+               {"3D projection", tool->GetNeeds3DProjection(), false},
+               {"perspective", tool->GetNeedsPerspective(), false},
+               {"2D cursor", tool->GetUse2DCursor(), true},
+               {"constrained cursor", tool->GetConstrainCursor(), true},
+               {"screen hints", tool->GetShowScreenHints(), true},
+               {"planar context", tool->GetNeedsPlanarContext(), true}};
+  for (const auto& f : flags) EXPECT_EQ(f.value, f.expected) << f.name;
+  EXPECT_EQ(tool->GetMinCompatibleVersion(), 900);
+  EXPECT_EQ(host->Entry(urlmarker, -5, toolClass, made), 0);
 }
 
 }  // namespace

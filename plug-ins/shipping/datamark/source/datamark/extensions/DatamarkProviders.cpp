@@ -436,6 +436,13 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
 class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
  public:
   using CProvider::CProvider;
+  // A tag aligned to its object in a plan context: an align command must not
+  // turn its shoulder away from the object.
+  static bool KeepsItsShoulder(KDObjectHandle tag) {
+    CObjDatamark d(tag);
+    return d.GetParamBool("Align to Walls") && Utilities::UsesWallStartPoint(tag) &&
+           d.GetAssociatedObject(nullptr, false, false) != nullptr;
+  }
   int32_t GetTagOrigin(KDObjectHandle tag, WorldPt& out) override {
     if (!Data::IsDatamark(tag)) return 1;
     YDPoint3D o = MatrixOf(tag).GetOffset();
@@ -450,7 +457,7 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
     return 0;
   }
   int32_t GetShoulderEnd(KDObjectHandle tag, WorldPt& out) override {
-    if (!Data::IsDatamark(tag) || !CObjDatamark(tag).GetParamBool("Use Leader")) return 1;
+    if (!Data::IsDatamark(tag) || !CObjDatamark(tag).GetParamBool("Use Leader") || KeepsItsShoulder(tag)) return 1;
     WorldPt3 local{};
     if (!gSDK->GetCustomControlPoint(tag, 2, local, 0, 0, nullptr)) return 1;
     YDPoint3D w = MatrixOf(tag).TransformPoint(YDPoint3D(local));
@@ -461,7 +468,7 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
   int32_t SetShoulderEnd(KDObjectHandle tag, const WorldPt& point) override {
     if (!Data::IsDatamark(tag)) return 1;
     CObjDatamark d(tag);
-    if (!d.GetParamBool("Use Leader")) return 1;
+    if (!d.GetParamBool("Use Leader") || KeepsItsShoulder(tag)) return 1;
     YDPoint3D reference;
     KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
     const YDPoint3D o = MatrixOf(tag).GetOffset();
@@ -530,7 +537,10 @@ class CExtObjDatamark_SelectSimilar final : public CProvider<ISelectSimilarProvi
   int32_t GetCriterionCount() override { return 1; }
   int32_t GetSimilarityKey(KDObjectHandle tag, TXString& out) override {
     if (!Data::IsDatamark(tag)) return 1;
-    // Tags without a plug-in style keep the text untouched.
+    // Tags of one style are alike; tags without a plug-in style keep the
+    // text untouched.
+    const int32_t styleIndex = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyleIndex();
+    if (styleIndex > 0 && gSDK) gSDK->GetNameByIndex(styleIndex, out);
     return 0;
   }
 };

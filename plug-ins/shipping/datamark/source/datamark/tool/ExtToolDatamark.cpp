@@ -12,6 +12,10 @@
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 #include "datamark/data/AssociatedObj.h"
+#include "datamark/data/AttachTagData.h"
+#include "IIFCSupport.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDWallObj.h"
 #include "datamark/extensions/ExtObjDatamark.h"
 #include "datamark/tool/OutlineHit.h"
 #include "datamark/formula/FunctionCodes.h"
@@ -20,6 +24,7 @@
 #include "datamark/utilities/ObjectComponents.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagAlignment.h"
+#include "datamark/utilities/WallPlacement.h"
 #include "datamark/utilities/ProfileGroupUpdater.h"
 #include "datamark/utilities/TagStyles.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -38,10 +43,12 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 
+// Pick and update; the 2D cursor, constrained, with screen hints, in a
+// planar context (the inverted fields store 0 for true).
 const ToolDefinitionByName kToolDefinition{
     0,
     Data::kDatamarkName,
-    {1, 0, 0, 1, 1, 0, 1, 1},
+    {1, 0, 0, 0, 0, 0, 0, 0},
     nullptr,
     nullptr,
     0,
@@ -550,82 +557,260 @@ KDObjectHandle CToolDatamark_EventSink::CreateTag(const YDPoint3D& at, double an
   CObjDatamark tag(TXString(Data::kDatamarkName), YDPoint2D(at.x, at.y), angle);
   KDObjectHandle h = tag.GetHandle();
   if (!h) return nullptr;
+  CopyStyleData(ActiveStyleIndex(), h);
   tag.SetParamReal("Shoulder Length", shoulderLength);
-  // A new tag takes the layout of the default style, with its next
-  // incrementing values.
-  if (const int32_t styleIndex = DefaultStyleIndex())
-    if (KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex))
-      Utilities::CProfileGroupUpdater(style, h, true, false, true).Update();
   return h;
+}
+
+namespace {
+
+constexpr int16_t kViewAngleVariable = 93;
+// Set while the undo event of a tag placed in a viewport's annotations ends
+// without the edit-tag-data dialog confirmed.
+constexpr int16_t kAnnotationPlacedVariable = 9875;
+constexpr double kSamePoint = 1e-4;
+
+double ViewAngle() {
+  double v = 0;
+  if (gSDK && !gSDK->GetHostVariable(kViewAngleVariable, &v)) v = 0;
+  return std::isfinite(v) ? v : 0;
+}
+
+bool IsWallType(int16_t type) { return type == Data::kWallType || type == Data::kRoundWallType; }
+
+YDPoint3D TurnedAboutOrigin(const YDPoint3D& p, double degrees) {
+  const double r = degrees * 3.14159265358979323846 / 180, c = std::cos(r), s = std::sin(r);
+  return YDPoint3D(p.x * c - p.y * s, p.x * s + p.y * c, p.z);
+}
+
+// The container of the object when it is a plug-in object whose extension
+// offers the data tag provider; null else.
+KDObjectHandle ProviderContainer(KDObjectHandle object) {
+  KDObjectHandle container = object && gSDK ? gSDK->GetParentObject(object) : nullptr;
+  return container && Data::TypeOf(container) == Data::kParametricType && Utilities::HasDatamarkProvider(container)
+             ? container
+             : nullptr;
+}
+
+// The component the container's provider names the picked member, stored
+// as 8 bytes in the tag's 'sutc' record; nothing when it does not answer.
+void StoreComponent(KDObjectHandle tag, KDObjectHandle container, KDObjectHandle picked) {
+  uint64_t id = 0;
+  if (container && picked && Utilities::GetComponentIdOf(container, picked, id)) CObjDatamark(tag).SetComponentID(id);
+}
+
+// Where a tag of the eligible-objects mode starts from: the middle of a
+// wall's line (of a round wall's arc) on the wall's alignment, else the
+// centre of the object's 3D box (the origin when the box is empty) carried
+// through the providing container; then seen through the object's view.
+YDPoint3D EligibleReference(KDObjectHandle e, KDObjectHandle container, const TXString& alignment) {
+  YDPoint3D r;
+  const int16_t type = Data::TypeOf(e);
+  if (type == Data::kWallType || type == Data::kRoundWallType) {
+    const YDFC::YDObjects::YDWallObj wall(e);
+    const YDPoint2D middle = type == Data::kWallType ? (wall.GetStartPoint() + wall.GetEndPoint()) * 0.5
+                                                     : wall.GetArc(true).GetMidPoint();
+    r = Utilities::SnapToWallAlignment(e, YDPoint3D(middle, 0), alignment, YDTransformMatrix());
+  } else {
+    WorldCube cube;
+    const double big = 1.7976931348623157e308;
+    cube.minX = cube.minY = cube.minZ = big;
+    cube.maxX = cube.maxY = cube.maxZ = -big;
+    JD_GetObjectCube(gHostCallBack, e, &cube);
+    if (cube.minX <= cube.maxX && cube.minY <= cube.maxY && cube.minZ <= cube.maxZ)
+      r = YDPoint3D((cube.minX + cube.maxX) / 2, (cube.minY + cube.maxY) / 2, (cube.minZ + cube.maxZ) / 2);
+    if (container) r = Data::MatrixOf(container).TransformPoint(r);
+  }
+  return Utilities::GetTagViewTransform(e, gSDK ? gSDK->GetCurrentContainer() : nullptr).TransformPoint(r);
+}
+
+}  // namespace
+
+void CopyStyleData(int32_t styleIndex, KDObjectHandle tag) {
+  if (styleIndex < 1 || !gSDK || !Data::IsDatamark(tag)) return;
+  KDObjectHandle style = gSDK->GetObjectByIndex(styleIndex);
+  if (!style) return;
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gIFCSupport);
+  using YDFC::YDObjects::YDRecordObj;
+  for (KDObjectHandle a = YDObject(style).GetFirstAuxObject(); a; a = YDObject(a).GetNextObject()) {
+    if (YDObject(a).GetType() != Data::kRecordType) continue;
+    YDRecordObj record(a, YDFC::YDObjects::kRecordKindOrdinary);
+    const TXString name = record.GetFormatName();
+    // IFC data are the IFC service's; they follow below.
+    int32_t kind = 0;
+    if (ifc && ifc->GetFormatKind(name, kind) == 0 && kind != 0) continue;
+    if (YDRecordObj::FindRecordByFormatName(tag, name)) continue;
+    KDObjectHandle format = YDObject::GetDefinitionHandle(name);
+    YDRecordObj copy(format, tag, true, YDFC::YDObjects::kRecordKindOrdinary);
+    if (!copy.GetHandle()) continue;
+    for (int64_t i = 0; i < record.GetFieldCount(); ++i) copy.SetFieldStringByIndex(i, record.GetFieldStringByIndex(i));
+  }
+  if (!ifc) return;
+  TXString entity, own;
+  if (ifc->IFC_GetIFCEntity(style, entity) != 0 || entity.IsEmpty()) return;
+  if (ifc->IFC_GetIFCEntity(tag, own) == 0 && !own.IsEmpty()) return;
+  ifc->IFC_SetIFCEntity(tag, entity);
+  int16_t count = 0;
+  if (ifc->IFC_GetNumAttachedPsets(style, count) != 0) return;
+  for (int16_t i = 1; i <= count; ++i) {
+    TXString set;
+    if (ifc->IFC_GetAttachedPsetName(style, i, set) == 0) ifc->IFC_AttachPset(tag, set);
+  }
+}
+
+void UpdateTagFromStyle(KDObjectHandle tag) {
+  if (!tag || !gSDK) return;
+  const int32_t styleIndex = DefaultStyleIndex();
+  if (KDObjectHandle style = styleIndex ? gSDK->GetObjectByIndex(styleIndex) : nullptr)
+    Utilities::CProfileGroupUpdater(style, tag, true, false, true).Update();
+}
+
+bool CToolDatamark_EventSink::FinishTag(KDObjectHandle h) {
+  UpdateTagFromStyle(h);
+  bool confirmed = false;
+  if (alwaysEditData && ActiveStyleIndex() > 0) confirmed = EditDatamarkData(h);
+  YDObject::ResetObject(h);
+  return confirmed;
 }
 
 void CToolDatamark_EventSink::OnComplete() {
   JD_EndUndoEvent(gHostCallBack);
   JD_BeginUndoEvent(gHostCallBack, kToolUndoMode);
   JD_NameUndoEvent(gHostCallBack, ToolText("Title"));
+  if (gSDK) gSDK->DeselectAllObjects();
   YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
   ApplySelectedStyle(false);
+  const bool inViewport = Utilities::GetAnnotationViewport(nullptr) != nullptr;
   const int32_t clicks = GetToolPointCount();
   const bool twoPoint = useLeader || placement == 1;
   const int32_t tagIndex = leaderDirection == 1 && twoPoint && clicks > 1 ? 1 : 0;
+  bool placed = false, confirmed = false;
+  auto finish = [&](KDObjectHandle h) {
+    placed = true;
+    if (FinishTag(h)) confirmed = true;
+  };
   if (gSDK) gSDK->ClearHighlight();
   if (contentMode == 2) {
+    fOutlineCache.clear();
     if (fTarget && fTargetLocked) {
       // One tag per eligible object, at the offsets, leader length and angle
-      // of the definition record.
-      // The definition record holds the type's defaults (a plug-in object
-      // wrapper cannot read a bare format).
+      // of the definition record (a plug-in object wrapper cannot read a
+      // bare format).
       KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
       YDFC::YDObjects::YDRecordFormatObj source(format, YDFC::YDObjects::kRecordKindOrdinary);
+      const double v = ViewAngle();
       const double scale = Utilities::GetActiveScale();
       const double xOffset = (format ? source.GetFieldReal("X Offset") : 0) * scale;
       const double yOffset = (format ? source.GetFieldReal("Y Offset") : 0) * scale;
       const double length = (format ? source.GetFieldReal("Leader Length") : 30) * scale;
-      const double angle = (format ? source.GetFieldReal("Leader Angle") : 45) * 3.14159265358979323846 / 180;
+      const double leaderAngle = (format ? source.GetFieldReal("Leader Angle") : 45) - v;
+      const bool local = format && source.GetFieldString("Offset Mode").EqualNoCase(TXString("Local")) && IsPlanCheck();
       for (KDObjectHandle e : EligibleObjects(fTagData)) {
-        YDPoint3D reference;
-        CAssociatedObj(e).GetLocation(reference, YDTransformMatrix(), false);
-        const YDPoint3D end = reference + YDPoint3D(xOffset, yOffset, 0);
+        KDObjectHandle container = ProviderContainer(e);
+        if (container) gSDK->RecordObjectBeforeChange(container);
+        KDObjectHandle tagged = container ? container : e;
+        const YDPoint3D reference = EligibleReference(e, container, wallAlignment);
+        YDPoint3D location;
+        CAssociatedObj(e).GetLocation(location, YDTransformMatrix(), false);
+        // Turned clockwise by the view, and along the object's own angle
+        // with local offsets.
+        YDPoint3D offset = TurnedAboutOrigin(YDPoint3D(xOffset, yOffset, 0), -v);
+        if (local)
+          offset = TurnedAboutOrigin(
+              offset, Utilities::GetTagAlignmentAngle(tagged, nullptr, true, useLeader,
+                                                      YDPoint2D(reference.x, reference.y), true));
+        const YDPoint3D end = reference + offset;
         YDPoint3D at = end;
-        if (useLeader) at += YDPoint3D(length * std::cos(angle), length * std::sin(angle), 0);
-        KDObjectHandle h = CreateTag(at, 0);
+        if (useLeader) {
+          const double r = leaderAngle * 3.14159265358979323846 / 180;
+          at += YDPoint3D(length * std::cos(r), length * std::sin(r), 0);
+        }
+        KDObjectHandle h = CreateTag(at, -v);
         if (!h) continue;
         CObjDatamark tag(h);
-        const YDPoint3D offset = end - reference;
-        tag.SetParamReal("__RefOffsetX", offset.x);
-        tag.SetParamReal("__RefOffsetY", offset.y);
-        tag.SetParamReal("__RefOffsetZ", offset.z);
+        const YDPoint3D refOffset = end - location;
+        tag.SetParamReal("__RefOffsetX", refOffset.x);
+        tag.SetParamReal("__RefOffsetY", refOffset.y);
+        tag.SetParamReal("__RefOffsetZ", refOffset.z);
         tag.StoreWallPlace(e, end);
-        gSDK->RecordObjectBeforeChange(e);
-        Data::LinkTagToObject(e, h);
-        YDObject::ResetObject(h);
+        gSDK->RecordObjectBeforeChange(tagged);
+        Data::LinkTagToObject(tagged, h);
+        StoreComponent(h, container, e);
+        finish(h);
       }
     }
   } else if (contentMode == 1) {
+    fOutlineCache.clear();
+    bool sideTaken = false;
+    if (fTarget && alignToWalls && clicks == 1 && IsPlanCheck() && IsWallType(Data::TypeOf(fTarget))) {
+      fTargetLocked = true;
+      sideTaken = true;
+    }
+    KDObjectHandle style = ActiveStyleIndex() > 0 ? ActiveStyle() : nullptr;
     if (fTarget && fTargetLocked) {
       gSDK->RecordObjectBeforeChange(fTarget);
-      const YDPoint3D tagPoint = GetToolPoint3D(tagIndex, false);
-      YDPoint3D reference;
-      CAssociatedObj(fTarget).GetLocation(reference, YDTransformMatrix(), false);
-      const YDPoint3D offset = fTargetPoint - reference;
-      KDObjectHandle h = CreateTag(tagPoint, 0);
-      if (h) {
-        CObjDatamark tag(h);
-        tag.SetParamReal("__RefOffsetX", offset.x);
-        tag.SetParamReal("__RefOffsetY", offset.y);
-        tag.SetParamReal("__RefOffsetZ", offset.z);
-        tag.SetParamBool("__IsCompensateAngleUsed", false);
-        tag.SetParamBool("__IsBubbleFlipped", false);
-        tag.StoreWallPlace(fTarget, fTargetPoint);
-        Data::LinkTagToObject(fTarget, h);
-        YDObject::ResetObject(h);
+      // The data the style's fields need, attached after the user's answers;
+      // a cancelled question places no tag.
+      if (Data::AttachTagDataToObject(fTarget, fTagData, style)) {
+        KDObjectHandle picked = fTarget;
+        KDObjectHandle container = ProviderContainer(picked);
+        if (container) gSDK->RecordObjectBeforeChange(container);
+        KDObjectHandle tagged = container ? container : picked;
+        const bool plan = IsPlanCheck();
+        const bool wall = IsWallType(Data::TypeOf(picked));
+        YDPoint3D tagPoint = GetToolPoint3D(tagIndex, false);
+        if (!useLeader && placement == 0 && plan && wall)
+          tagPoint = Utilities::SnapToWallAlignment(
+              picked, fTargetPoint, wallAlignment,
+              Utilities::GetTagViewTransform(picked, gSDK->GetCurrentContainer()));
+        YDPoint3D reference;
+        CAssociatedObj(picked).GetLocation(reference, YDTransformMatrix(), false);
+        const YDPoint3D offset = fTargetPoint - reference;
+        double angle = alignToWalls ? Utilities::GetTagAlignmentAngle(tagged, nullptr, true, useLeader,
+                                                                      YDPoint2D(tagPoint.x, tagPoint.y), true)
+                                    : -ViewAngle();
+        int32_t sideIndex = 0;
+        if (twoPoint && clicks > 1)
+          sideIndex = 1 - tagIndex;
+        else if (alignToWalls && placement == 0 && !sideTaken && clicks > 1)
+          sideIndex = 1;
+        const YDPoint3D side = GetToolPoint3D(sideIndex, false);
+        bool compensate = false, flipped = false;
+        if (!useLeader && alignToWalls && plan && wall) {
+          const YDPoint2D d = GetShoulderDirection(tagPoint, side);
+          const bool apart = std::abs(tagPoint.x - side.x) > kSamePoint || std::abs(tagPoint.y - side.y) > kSamePoint;
+          if (apart && ((placement == 0 && d.y < 0) || (placement == 1 && d.y > 0))) {
+            angle += 180;
+            compensate = true;
+          }
+        }
+        if (!useLeader && plan && wall) flipped = IsBubbleFlipped(side, tagPoint);
+        KDObjectHandle h = CreateTag(tagPoint, angle);
+        if (h) {
+          CObjDatamark tag(h);
+          if (!useLeader && plan && wall && flipped != compensate) {
+            YDTransformMatrix m;
+            tag.GetMatrix(m);
+            Utilities::MirrorForWallSide(m, flipped, compensate);
+            Data::SetMatrixOf(h, m);
+          }
+          tag.SetParamReal("__RefOffsetX", offset.x);
+          tag.SetParamReal("__RefOffsetY", offset.y);
+          tag.SetParamReal("__RefOffsetZ", offset.z);
+          tag.SetParamBool("__IsCompensateAngleUsed", compensate);
+          tag.SetParamBool("__IsBubbleFlipped", flipped);
+          tag.StoreWallPlace(picked, fTargetPoint);
+          Data::LinkTagToObject(tagged, h);
+          StoreComponent(h, container, picked);
+          finish(h);
+        }
       }
     }
-  } else {
+  } else if (!IsEditingStyleLayout()) {
     const YDPoint3D tagPoint = GetToolPoint3D(tagIndex, tagIndex == clicks);
     const int32_t endIndex = clicks > 1 && twoPoint ? 1 - tagIndex : 0;
     const YDPoint3D end = GetToolPoint3D(endIndex, false);
-    KDObjectHandle h = CreateTag(tagPoint, 0);
+    KDObjectHandle h = CreateTag(tagPoint, -ViewAngle());
     if (h) {
       CObjDatamark tag(h);
       YDTransformMatrix m;
@@ -633,13 +818,20 @@ void CToolDatamark_EventSink::OnComplete() {
       const YDPoint3D local = m.InverseTransformPoint(end);
       tag.SetParamReal("__LeaderEndX", local.x);
       tag.SetParamReal("__LeaderEndY", local.y);
-      YDObject::ResetObject(h);
+      finish(h);
     }
   }
   fTarget = nullptr;
   fTargetLocked = false;
   InvalidateCandidates(true);
-  JD_EndUndoEvent(gHostCallBack);
+  if (placed && inViewport && !confirmed && gSDK) {
+    const bool on = true, off = false;
+    gSDK->SetHostVariable(kAnnotationPlacedVariable, &on);
+    JD_EndUndoEvent(gHostCallBack);
+    gSDK->SetHostVariable(kAnnotationPlacedVariable, &off);
+  } else {
+    JD_EndUndoEvent(gHostCallBack);
+  }
 }
 
 }  // namespace Datamark

@@ -89,6 +89,10 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   bool IsValidTarget(KDObjectHandle object);
   void Restart(bool alert);
   KDObjectHandle CreateTag(const YDFC::Math::YDPoint3D& at, double angle);
+  // Updates a new tag from the style, opens the edit-tag-data dialog when the
+  // preferences ask for it and resets the tag; true when the dialog was
+  // confirmed.
+  bool FinishTag(KDObjectHandle tag);
   void UpdateGroupStates();
   // The style new tags take and its host index (0 for none).
   int32_t ActiveStyleIndex() const;
@@ -142,5 +146,13 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   // The style name group 0 shows.
   TXString fShownStyle;
 };
+
+// The active style's data copied onto a new tag: its records (not its IFC
+// data) the tag lacks, and its IFC entity with its property sets when the
+// tag has none.
+void CopyStyleData(int32_t styleIndex, KDObjectHandle tag);
+// The new tag's layout from the active style, with its next incrementing
+// values.
+void UpdateTagFromStyle(KDObjectHandle tag);
 
 }  // namespace Datamark

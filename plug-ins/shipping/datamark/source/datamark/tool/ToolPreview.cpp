@@ -280,9 +280,8 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   if (!useLeader && IsWall(fTarget) && IsPlanCheck() && alignToWalls)
     anchor = Utilities::SnapToWallAlignment(fTarget, anchor, wallAlignment,
                                             Utilities::GetTagViewTransform(fTarget, gSDK->GetCurrentContainer()));
-  double a = 0;
-  if (alignToWalls && fTarget)
-    a = Utilities::GetObjectAngleAtTag(fTarget, nullptr, true, useLeader, YDPoint2D(anchor.x, anchor.y), true);
+  const double a =
+      Utilities::GetTagAlignmentAngle(fTarget, nullptr, alignToWalls, useLeader, YDPoint2D(anchor.x, anchor.y), true);
   const double turn = a - v;
 
   YDPoint3D tagPoint = anchor;

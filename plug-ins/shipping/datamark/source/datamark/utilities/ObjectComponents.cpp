@@ -63,6 +63,22 @@ Yardlow::Extension::IDatamarkProvider* ProviderOf(KDObjectHandle object) {
 
 }  // namespace
 
+bool HasDatamarkProvider(KDObjectHandle container) {
+  Yardlow::Extension::IDatamarkProvider* provider = ProviderOf(container);
+  if (provider) provider->Release();
+  return provider != nullptr;
+}
+
+bool GetComponentIdOf(KDObjectHandle container, KDObjectHandle member, uint64_t& id) {
+  Yardlow::Extension::IDatamarkProvider* provider = ProviderOf(container);
+  if (!provider) return false;
+  int64_t got = 0;
+  const bool ok = provider->GetComponentID(member, got) == 0;
+  provider->Release();
+  if (ok) id = uint64_t(got);
+  return ok;
+}
+
 bool ForEachComponent(KDObjectHandle object, void (*f)(KDObjectHandle member, uint64_t id, void* env), void* env) {
   Yardlow::Extension::IDatamarkProvider* provider = ProviderOf(object);
   if (!provider) return false;

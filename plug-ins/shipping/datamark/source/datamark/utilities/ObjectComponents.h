@@ -24,6 +24,11 @@ bool IsComponentContainer(KDObjectHandle object);
 // plug-in object whose extension has a component provider and names none
 // of its members a component. False without a provider.
 bool UsesMemberRecords(KDObjectHandle object);
+// The 8-byte component identifier that the data tag provider of the
+// container's extension gives the member; false without provider or when
+// the provider does not answer 0.
+bool HasDatamarkProvider(KDObjectHandle container);
+bool GetComponentIdOf(KDObjectHandle container, KDObjectHandle member, uint64_t& id);
 // The member of a plug-in object that its extension's component provider
 // names by the identifier; null without provider or match.
 KDObjectHandle FindComponentById(KDObjectHandle object, uint64_t id);

@@ -77,6 +77,25 @@ double GetObjectAngleAtTag(KDObjectHandle object, KDObjectHandle tag, bool compu
   return AngleOf(YDTransformMatrix(own).GetUVector()) + m;
 }
 
+double GetTagAlignmentAngle(KDObjectHandle target, KDObjectHandle container, bool alignToWalls, bool useLeader,
+                            const YDPoint2D& point, bool planeFlag) {
+  if (!alignToWalls || !target) return 0;
+  return GetObjectAngleAtTag(target, container, true, useLeader, point, planeFlag);
+}
+
+void MirrorForWallSide(YDTransformMatrix& m, bool flipped, bool compensate) {
+  // A flipped bubble reads along the wall from its other side.
+  const YDPoint3D offset = m.GetOffset();
+  if (flipped && !compensate) {
+    m.SwapUAndV();
+    m.RotateWorldZ(-270);
+  } else if (!flipped && compensate) {
+    m.SwapUAndV();
+    m.RotateWorldZ(90);
+  }
+  m.SetOffset(offset);
+}
+
 bool AlignTagToObject(KDObjectHandle tag) {
   YDTransformMatrix P;
   if (!tag || !IsTagOnHorizontalPlane(tag, &P)) return false;
@@ -95,15 +114,7 @@ bool AlignTagToObject(KDObjectHandle tag) {
   const YDPoint3D offset = inPlane.GetOffset();
   inPlane.SetRotationAboutAxis(-angle, YDPoint3D(0, 0, 1));
   if (!useLeader && d.GetParamBool("Align to Walls") && IsWall(TypeOf(tagged))) {
-    const bool flipped = d.GetParamBool("__IsBubbleFlipped");
-    // A flipped bubble reads along the wall from its other side.
-    if (flipped && !compensate) {
-      inPlane.SwapUAndV();
-      inPlane.RotateWorldZ(-270);
-    } else if (!flipped && compensate) {
-      inPlane.SwapUAndV();
-      inPlane.RotateWorldZ(90);
-    }
+    MirrorForWallSide(inPlane, d.GetParamBool("__IsBubbleFlipped"), compensate);
   }
   inPlane.SetOffset(offset);
   Data::SetMatrixOf(tag, inPlane * P);

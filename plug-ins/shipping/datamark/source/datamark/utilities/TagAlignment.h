@@ -18,6 +18,16 @@ namespace Datamark::Utilities {
 // back by 180 degrees for a tag without leader.
 double GetObjectAngleAtTag(KDObjectHandle object, KDObjectHandle tag, bool compute, bool useLeader,
                            const YDFC::Math::YDPoint2D& tagPosition, bool planeFlag);
+// The angle a new tag takes along its target at the point (degrees): the
+// target's angle there with "Align to Walls", else 0. The container is where
+// the tag goes (a viewport's annotations see the target through the view).
+double GetTagAlignmentAngle(KDObjectHandle target, KDObjectHandle container, bool alignToWalls, bool useLeader,
+                            const YDFC::Math::YDPoint2D& point, bool planeFlag);
+// Mirrors a leaderless tag on a wall for the side it reads from: a flipped
+// bubble without compensation turns by -270 degrees, compensation without a
+// flipped bubble by 90, both after exchanging the matrix's first two rows;
+// the insertion point stays.
+void MirrorForWallSide(YDFC::Math::YDTransformMatrix& m, bool flipped, bool compensate);
 // Turns a tagged tag in a plan context along its tagged object; false (and
 // nothing changed) otherwise.
 bool AlignTagToObject(KDObjectHandle tag);
