@@ -12,8 +12,7 @@
 #   inputs (20000 by default; fewer for a target slow per input, so that the
 #   whole fuzz stage stays a few minutes).
 #
-#   In a fuzz build (YD_FUZZ, the "fuzz" preset, clang, also the tree in
-#   which the "asan" preset runs the suite) every library of the
+#   In a fuzz build (YD_FUZZ, the "fuzz" preset, clang) every library of the
 #   tree is compiled with the fuzzer's coverage (-fsanitize=fuzzer-no-link)
 #   and with ASan and UBSan, and <name> links libFuzzer's driver, so the
 #   fuzzer steers by the branches of the code under test, not only of the
@@ -22,8 +21,8 @@
 #
 #   In any other build <name> links a small replay driver instead and CTest
 #   runs it over CORPUS (test fuzz_replay_<name>, label "fuzz"), so the kept
-#   inputs are read again on every test run; in the fuzz tree scripts/fuzz
-#   replays them under the sanitizers.
+#   inputs are read again on every test run, under the sanitizers in the asan
+#   preset.
 
 option(YD_FUZZ "Build the fuzz targets with libFuzzer and the code under test with the fuzzer's coverage" OFF)
 
