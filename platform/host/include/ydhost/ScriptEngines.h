@@ -37,4 +37,12 @@ YDHOST_API int32_t RunYardscriptProgram(Host& host, const std::string& text, std
 // reference no running call handed out.
 YDHOST_API int32_t CallYardscriptFunction(void* function, void* argBlock);
 
+class Session;
+// The text of the program file a session command names as its one argument
+// (below the output folder when the path is relative), for the commands that
+// hand a file to a script engine. False, with the session's failure said,
+// for a wrong argument count or a file that cannot be read.
+bool ReadSessionProgram(Session& s, const std::string& command, const std::vector<std::string>& args,
+                        std::string* text);
+
 }  // namespace ydhost

@@ -849,20 +849,9 @@ HostPart part("python engine", &Install);
 // python <file>: a program file (below the output folder when the path is
 // relative) run in the host's interpreter, as the modules' programs are.
 int CmdPython(Session& s, const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    s.Fail("usage: python <file>");
-    return 1;
-  }
-  std::filesystem::path path(args[0]);
-  if (path.is_relative()) path = std::filesystem::path(s.outDir) / path;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    s.Fail("cannot read " + path.string());
-    return 1;
-  }
-  if (Engine().RunSessionProgram(text.str()) != 0) {
+  std::string text;
+  if (!ReadSessionProgram(s, "python", args, &text)) return 1;
+  if (Engine().RunSessionProgram(text) != 0) {
     s.Fail("python " + args[0] + " raised");
     return 1;
   }

@@ -84,21 +84,10 @@ int CmdScriptRuns(Session& s, const std::vector<std::string>& args) {
 // yardscript <file>: a program file (below the output folder when the path
 // is relative) run by the Yardscript engine as a module hands it a text.
 int CmdYardscript(Session& s, const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    s.Fail("usage: yardscript <file>");
-    return 1;
-  }
-  std::filesystem::path path(args[0]);
-  if (path.is_relative()) path = std::filesystem::path(s.outDir) / path;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    s.Fail("cannot read " + path.string());
-    return 1;
-  }
+  std::string text;
+  if (!ReadSessionProgram(s, "yardscript", args, &text)) return 1;
   Holder& holder = PartStateOf<Holder>(s.host, "services.script engines.holder");
-  if (!holder.yardscript || holder.yardscript->RunScriptText(TXString(FromUtf8(text.str()))) != 0) {
+  if (!holder.yardscript || holder.yardscript->RunScriptText(TXString(FromUtf8(text))) != 0) {
     const auto& runs = RunsOf(s.host).runs;
     s.Fail("yardscript " + args[0] + ": " + (runs.empty() ? std::string("no engine") : runs.back().error));
     return 1;
@@ -110,6 +99,25 @@ SessionCommand yardscriptCmd("yardscript", "yardscript <file>  runs a program fi
 SessionCommand scriptRunsCmd("script-runs", "script-runs [clear]  prints the texts the script engines ran", &CmdScriptRuns);
 
 }  // namespace
+
+bool ReadSessionProgram(Session& s, const std::string& command, const std::vector<std::string>& args,
+                        std::string* text) {
+  if (args.size() != 1) {
+    s.Fail("usage: " + command + " <file>");
+    return false;
+  }
+  std::filesystem::path path(args[0]);
+  if (path.is_relative()) path = std::filesystem::path(s.outDir) / path;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream read;
+  read << in.rdbuf();
+  if (!in) {
+    s.Fail("cannot read " + path.string());
+    return false;
+  }
+  *text = read.str();
+  return true;
+}
 
 const std::vector<ScriptRun>& ScriptRuns(Host& host) { return RunsOf(host).runs; }
 void ClearScriptRuns(Host& host) { RunsOf(host).runs.clear(); }
