@@ -120,4 +120,25 @@ TEST_F(OrientedBoundsTest, CurvesAreConvertedByTheHostWithoutLeavingObjects) {
   EXPECT_NEAR(reachRounded, 2 * std::sqrt(2.0) + 2, 0.05);
 }
 
+TEST_F(OrientedBoundsTest, TheHostFlattensCurvesWithThirtyTwoSegmentsToACircle) {
+  // The rounded corner (centre (2, 2), radius 2, from 0 to 90 degrees) comes
+  // back as eight chords, corners 11.25 degrees apart. A direction half-way
+  // between two corners reaches only the chord ends: the radius times the
+  // cosine of half a step beyond the centre (a finer flattening would put a
+  // corner right on that direction and reach the full radius).
+  YDPolygon2D poly;
+  poly.AddVertex(YDPoint2D(0, 0));
+  poly.AddVertex(YDPoint2D(4, 0));
+  poly.AddVertex(YDPoint2D(4, 4), YDFC::Math::kVertexArc, 2);
+  poly.AddVertex(YDPoint2D(0, 4));
+  poly.SetClosed(true);
+  const double step = 11.25 * M_PI / 180;
+  const double angle = 4.5 * step;
+  const YDPoint2D d(std::cos(angle), std::sin(angle));
+  YDPoint2D c1, c2, c3, c4;
+  poly.GetBoundsAlongDirection(d, c1, c2, c3, c4, true);
+  const double reach = c2.DotProduct(d);
+  EXPECT_NEAR(reach, YDPoint2D(2, 2).DotProduct(d) + 2 * std::cos(step / 2), 1e-9);
+}
+
 }  // namespace

@@ -173,15 +173,15 @@ TEST(PolygonModel, BoundingBoxAndCentre) {
 
 TEST(PolygonModel, RectanglesToAndFromPolygons) {
   YDPolygon2D p;
-  RectangleToPolygon(YDRectangle2D(0, 2, 0, 1), p);
+  YDRectangle2D(0, 2, 0, 1).ToPolygon(p);
   EXPECT_TRUE(p.IsClosed());
   EXPECT_TRUE(SamePoints(PointsOf(p), {{0, 1}, {2, 1}, {2, 0}, {0, 0}}));
   EXPECT_TRUE(p.IsClockwise());
 
   YDRectangle2D box;
-  UniteRectangleWithPolygon(box, YDPolygon2D());
+  box.Unite(YDPolygon2D());
   EXPECT_TRUE(box.IsEmpty());
-  UniteRectangleWithPolygon(box, Poly({{3, 4}, {-1, 6}, {2, 5}}));
+  box.Unite(Poly({{3, 4}, {-1, 6}, {2, 5}}));
   EXPECT_DOUBLE_EQ(box.GetLeft(), -1);
   EXPECT_DOUBLE_EQ(box.GetRight(), 3);
   EXPECT_DOUBLE_EQ(box.GetBottom(), 4);

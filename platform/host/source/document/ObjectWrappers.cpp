@@ -411,6 +411,11 @@ void Install(Host& host) {
         Host::Current()->Routines().Find(YDFC::Routines::Info::ConvertToPolygon::selector));
     return convert ? convert(h, flag) : nullptr;
   });
+  sdk.On<YDFC::SDKOps::ConvertToPolygon_2>([](KDObjectHandle h, int16_t flag, int16_t resolution) {
+    auto convert = reinterpret_cast<YDFC::Routines::Info::ConvertToPolygonRes::Fn>(
+        Host::Current()->Routines().Find(YDFC::Routines::Info::ConvertToPolygonRes::selector));
+    return convert ? convert(h, flag != 0, resolution) : nullptr;
+  });
   sdk.On<SetArcGeometry>([](KDObjectHandle h, const WorldPt& c, double r, double start, double sweep) -> int32_t {
     Object* o = ObjOf(h, {kArcNode});
     if (!o) return 1;

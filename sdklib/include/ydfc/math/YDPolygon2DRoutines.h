@@ -1,6 +1,5 @@
 // Free routines of the plane polygon library: point tests against a
-// triangle, the convex hull of a point list, and the polygon output of arcs
-// and rectangles.
+// triangle and the convex hull of a point list.
 #pragma once
 
 #include <cstdint>
@@ -50,19 +49,5 @@ struct HullPoint {
 // counts as straight, so points spaced much closer than that (a finely
 // flattened curve) thin out the hull. False, hull untouched, for no points.
 bool ConvexHull2D(const std::vector<YDPoint2D>& points, YDPolygon2D& hull);
-
-// ---- polygon output of arcs and rectangles ----
-
-// The arc as exact arc vertices: its start, then per piece an arc vertex at
-// the tangents' intersection and the piece's end. A step of 0 or below adds
-// nothing.
-void AddArcToPolygon(const YDArc2D& arc, YDPolygon2D& polygon, double stepDeg);
-// The arc as corner points only; withEnds adds its start and end.
-void AddArcToPolygonOpt(const YDArc2D& arc, YDPolygon2D& polygon, bool withEnds, double stepDeg);
-// Unites the box with every vertex point of the polygon.
-void UniteRectangleWithPolygon(YDRectangle2D& rect, const YDPolygon2D& polygon);
-// The closed polygon of the box's corners: top-left, top-right,
-// bottom-right, bottom-left (clockwise with y up).
-void RectangleToPolygon(const YDRectangle2D& rect, YDPolygon2D& polygon);
 
 }  // namespace YDFC::Math

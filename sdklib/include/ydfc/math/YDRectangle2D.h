@@ -6,6 +6,8 @@
 
 namespace YDFC::Math {
 
+class YDPolygon2D;
+
 class YDRectangle2D {
  public:
   // Both corners (0, 0), empty.
@@ -55,6 +57,13 @@ class YDRectangle2D {
   void Unite(double x, double y);
   void Unite(const YDPoint2D& pt) { Unite(pt.x, pt.y); }
   void Unite(const YDRectangle2D& rect);
+  // Every vertex point of the polygon in index order; an empty polygon
+  // leaves the box as it is.
+  void Unite(const YDPolygon2D& polygon);
+
+  // The closed polygon of the corners top-left, top-right, bottom-right,
+  // bottom-left (clockwise with y up).
+  void ToPolygon(YDPolygon2D& polygon) const;
 
  private:
   bool fEmpty = true;

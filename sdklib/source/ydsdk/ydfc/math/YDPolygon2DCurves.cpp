@@ -188,7 +188,7 @@ void YDPolygon2D::ExpandCurveVertex(const SExtVertex& prev, const SExtVertex& v,
       YDPolygon2D pieces;
       {
         CLockForEdit lock(pieces);
-        AddArcToPolygon(arc, pieces, arcStepDeg);
+        arc.AddToPolygon(pieces, arcStepDeg);
       }
       out.AddVertices(pieces);
       break;

@@ -9,6 +9,9 @@
 namespace YDFC::Math {
 
 namespace {
+// The host flattens the curves with this many segments to a full circle.
+constexpr int16_t kCurveResolution = 32;
+
 // The frame extent of the vertices in the segment's frame; (0, 0) twice for
 // no vertices.
 void FrameExtent(const YDPolygon2D& poly, const YDLine2D& segment, YDPoint2D& lo, YDPoint2D& hi) {
@@ -49,7 +52,8 @@ void YDPolygon2D::GetBoundsAlongDirection(const YDPoint2D& direction, YDPoint2D&
   YDPolygon2D w;
   if (convertCurves && HasCurveVertices()) {
     YDObjects::YDPolygon2DObj source(*this);
-    KDObjectHandle converted = gSDK ? gSDK->ConvertToPolygon(source.GetHandle(), false) : nullptr;
+    KDObjectHandle converted =
+        gSDK ? gSDK->ConvertToPolygon(source.GetHandle(), int16_t(0), kCurveResolution) : nullptr;
     YDObjects::YDPolygon2DObj(converted).GetPolygon(w);
     YDObjects::YDObject::DeleteObject(converted, false);
     source.DeleteObject(false);

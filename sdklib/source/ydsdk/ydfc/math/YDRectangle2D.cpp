@@ -1,6 +1,9 @@
 #include "ydfc/math/YDRectangle2D.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "ydfc/math/YDPolygon2D.h"
 
 namespace YDFC::Math {
 
@@ -87,6 +90,16 @@ void YDRectangle2D::Unite(double x, double y) {
 void YDRectangle2D::Unite(const YDRectangle2D& rect) {
   Unite(rect.GetLeft(), rect.GetTop());
   Unite(rect.GetRight(), rect.GetBottom());
+}
+
+void YDRectangle2D::Unite(const YDPolygon2D& polygon) {
+  for (const YDPolygon2D::SVertex& v : polygon.GetVertices()) Unite(v.point);
+}
+
+void YDRectangle2D::ToPolygon(YDPolygon2D& polygon) const {
+  const double l = GetLeft(), r = GetRight(), t = GetTop(), b = GetBottom();
+  polygon = YDPolygon2D(std::vector<YDPoint2D>{{l, t}, {r, t}, {r, b}, {l, b}});
+  polygon.SetClosed(true);
 }
 
 }  // namespace YDFC::Math

@@ -132,7 +132,7 @@ YDLine2D YDWallObj::GetLine() const {
 void YDWallObj::GetPathPolygon(YDPolygon2D& out) const {
   out.Clear();
   if (IsRoundWallObject()) {
-    Math::AddArcToPolygon(GetArc(false), out, 90);
+    GetArc(false).AddToPolygon(out, 90);
     out.SetClosed(false);
     YDPolygon2DObj temp(out);
     temp.ConvertToPolygon(16);
