@@ -23,7 +23,16 @@
 extern "C" {
 #endif
 
-typedef enum { GPC_DIFF = 0, GPC_INT = 1, GPC_XOR = 2, GPC_UNION = 3 } gpc_op;
+// C++ gives the operation an int's range, as C does, so that a value
+// outside the four (which the clip answers with an empty result) is no
+// undefined behaviour on its way in.
+#ifdef __cplusplus
+#define YD_GPC_OP_BASE : int
+#else
+#define YD_GPC_OP_BASE
+#endif
+typedef enum YD_GPC_OP_BASE { GPC_DIFF = 0, GPC_INT = 1, GPC_XOR = 2, GPC_UNION = 3 } gpc_op;
+#undef YD_GPC_OP_BASE
 
 typedef struct {
   double x;

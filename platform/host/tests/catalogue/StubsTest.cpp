@@ -85,7 +85,11 @@ void SpyMove(KDObjectHandle, double* dx, double*) {
   gSeenAddress = dx;
   *dx = 99;  // written through the address: the caller's value must not change
 }
-void SpyGroupProfile(KDObjectHandle, int zero) { gSeenFlag = zero == 0; }
+// The routine's own type: the stub calls it as returning the profile group.
+KDObjectHandle SpyGroupProfile(KDObjectHandle, int zero) {
+  gSeenFlag = zero == 0;
+  return nullptr;
+}
 
 TEST_F(CatalogueTest, StubsAddTheirConstantBlockAndByAddressCopies) {
   host.Routines().Set<YDFC::Routines::Info::GetPreference>(&SpyPreference);
