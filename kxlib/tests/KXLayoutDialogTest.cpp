@@ -1649,6 +1649,16 @@ TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackTo
     EXPECT_EQ(read, c.read);
     const std::vector<std::string> choices = Choices(UI().Last(), 60);
     EXPECT_EQ(choices.size(), c.entries);
+    // Every standard view has its text: none is missing, the list's end
+    // marker is never one of them.
+    for (const std::string& choice : choices) {
+      EXPECT_EQ(choice.rfind("STRING", 0), std::string::npos) << choice;
+      EXPECT_NE(choice, "KXENDE");
+    }
+    if (!c.custom && !choices.empty()) {
+      EXPECT_EQ(choices.front(), "Top/Plan");
+      EXPECT_EQ(choices.back(), "Lower Left Rear Isometric");
+    }
     if (c.custom == &own) {
       ASSERT_GE(choices.size(), 2u);
       EXPECT_EQ(choices[0], "Along the rail");

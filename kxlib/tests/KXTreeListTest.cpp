@@ -322,11 +322,13 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   std::vector<std::string> before, opened, closed;
   size_t rowsBefore = 0, rowsOpened = 0;
   std::string classCell, penImage, fillShown;
+  std::vector<std::string> headers;
   int16_t checkBefore = -2, checkAfter = -2;
   int32_t groupsOf100 = -1, rowsOf100 = -1;
   QueueScript(host,
               {CallStep([&](ydhost::UIDialog& ui) {
                  before = Names(ui);
+                 for (const auto& column : ui.Find(10)->list->columns) headers.push_back(ydhost::ToUtf8(column.header));
                  rowsBefore = ui.Find(10)->list->rows.size();
                  const auto& row = ui.Find(10)->list->rows.at(1);  // r1.0: the row with attributes
                  classCell = ydhost::ToUtf8(row.cells.at(3).text);
@@ -392,6 +394,8 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   EXPECT_EQ(t->column_positions[kx_tree_list::kPenColumn], 5);
   EXPECT_EQ(t->column_positions[kx_tree_list::kWeightColumn], 6);
   EXPECT_EQ(t->column_positions[kx_tree_list::kTextureColumn], -1);
+  // The attribute columns carry their titles.
+  EXPECT_EQ(headers, (std::vector<std::string>{"", "", "Parts", "Class", "Fill", "Pen", "Line weight"}));
   // Row ids: a header row has none; past the end none.
   EXPECT_EQ(d.get_tree_row_id(10, 0), -1);
   EXPECT_EQ(d.get_tree_row_id(10, 1), 11);

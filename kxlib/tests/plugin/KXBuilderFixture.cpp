@@ -75,10 +75,17 @@ void Build(CallBackBlock* cb, KDObjectHandle object) {
   KDObjectHandle booleans = b.add_group(cb, object, err);
   KDObjectHandle a = b.add_box_body(cb, booleans, P(0, 4), P(1, 5), 0, 1, nullptr, err);
   KDObjectHandle c = b.add_box_body(cb, booleans, P(0.5, 4.5), P(1.5, 5.5), 0, 1, nullptr, err);
-  b.unite_solids(cb, booleans, a, c, err);
+  // The host keeps the operands of a solid operation: the caller that wants
+  // only the result removes them.
+  auto combined = [cb](KDObjectHandle result, KDObjectHandle first, KDObjectHandle second) {
+    if (!result) return;
+    for (KDObjectHandle operand : {first, second})
+      if (operand && operand != result) JD_DeleteObject(cb, operand, false);
+  };
+  combined(b.unite_solids(cb, booleans, a, c, err), a, c);
   KDObjectHandle d = b.add_box_body(cb, booleans, P(3, 4), P(4, 5), 0, 1, nullptr, err);
   KDObjectHandle e = b.add_box_body(cb, booleans, P(3.5, 4.5), P(4.5, 5.5), 0, 1, nullptr, err);
-  b.subtract_solids(cb, booleans, d, e, err);
+  combined(b.subtract_solids(cb, booleans, d, e, err), d, e);
 
   // The placeholder a failed recalculation shows, with the error it reports.
   KDObjectHandle failed = b.add_group(cb, object, err);

@@ -710,6 +710,12 @@ struct Svg {
       default: {
         geom::Path path = geom::Outline(doc, o);
         if (path.points.size() < 2) return;
+        // A filled arc shows as a wedge: its curve closed through its centre,
+        // filled, its radii drawn.
+        if (o.type == kArcNode && !path.closed && doc.EffectiveAttributes(o).fillPattern != 0) {
+          path.points.push_back(WorldPt{.y = (o.box.top + o.box.bottom) / 2, .x = (o.box.left + o.box.right) / 2});
+          path.closed = true;
+        }
         std::string d;
         for (size_t i = 0; i < path.points.size(); ++i) d += (i ? " L" : "M") + Pt(path.points[i]);
         if (path.closed) d += " Z";

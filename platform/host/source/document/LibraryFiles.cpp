@@ -313,6 +313,11 @@ class Reader {
           d.chars = Str(*t, "text");
           if (const Json* s = get("size")) d.defaults.size = Real(*s, "size");
           if (const Json* a = get("angle")) d.angle = Real(*a, "angle");
+          // Where the text stands from its anchor, as the dump writes it.
+          if (const Json* f = get("flip")) d.flip = Int<int16_t>(*f, "flip");
+          if (const Json* a = get("justification")) d.justification = Int<int16_t>(*a, "justification");
+          if (const Json* a = get("vertical alignment"))
+            d.verticalAlignment = Int<int16_t>(*a, "vertical alignment");
           d.runs.assign(d.chars.size(), d.defaults);
         }
         break;

@@ -2,7 +2,9 @@
 // document's resources (record formats, worksheets, folders, ...): callers
 // that walk the resources find it with FindAuxObject(header, 57) and walk it
 // with FirstMemberObject and NextObject. The node is made the first time it
-// is asked for; its members are the resource list itself.
+// is asked for; its members are the resource list itself. The wide
+// interface's FindAuxObjectOfType and GetFirstMemberObject answer the same.
+#include "ISDK.h"
 #include "document/Routines.h"
 
 namespace ydhost {
@@ -46,6 +48,29 @@ void Install(Host& host) {
 }
 
 HostPart part("resource list node", &Install, 1);
+
+// After every other part has set its wide-interface handlers, which these
+// take over for the header's resource list and keep for everything else.
+void InstallWide(Host& host) {
+  namespace Op = YDFC::SDKOps;
+  SDKHandlers& sdk = host.SDK();
+  if (const auto* previous = sdk.Get<Op::FindAuxObjectOfType>()) {
+    auto before = *previous;
+    sdk.On<Op::FindAuxObjectOfType>([before](KDObjectHandle owner, int16_t type) -> KDObjectHandle {
+      if (type == kDataNode && Obj(owner) && Document::IdOf(owner) == Doc().Header()) return FindAuxObject(owner, type);
+      return before(owner, type);
+    });
+  }
+  if (const auto* previous = sdk.Get<Op::GetFirstMemberObject>()) {
+    auto before = *previous;
+    sdk.On<Op::GetFirstMemberObject>([before](KDObjectHandle container) -> KDObjectHandle {
+      if (IsResourceNode(Obj(container))) return H(Doc().FirstOf(0, ListKind::Resources));
+      return before(container);
+    });
+  }
+}
+
+HostPart widePart("resource list node (wide interface)", &InstallWide, 6);
 
 }  // namespace
 }  // namespace ydhost

@@ -208,6 +208,32 @@ TEST_F(CatalogueTest, SvgPlanViewKeepsTextInsideItsBoxAndHairlinesVisible) {
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\"", 0), 0u);
 }
 
+// A filled arc shows as a wedge, its curve closed through its centre (a
+// pie's slice); without fill it stays the open curve.
+TEST_F(CatalogueTest, SvgPlanViewDrawsAFilledArcAsAWedge) {
+  KDObjectHandle filled = JD_CreateArc(cb, WorldRect{110, 90, 90, 110}, 0, 90);
+  JD_SetFillPattern(cb, filled, 1);
+  KDObjectHandle bare = JD_CreateArc(cb, WorldRect{210, 190, 190, 210}, 0, 90);
+  JD_SetFillPattern(cb, bare, 0);
+  const std::string svg = ydhost::DumpSvg(doc());
+  auto pathOf = [&](KDObjectHandle h) {
+    const std::string id = "id=\"o" + std::to_string(ydhost::Document::IdOf(h)) + "\"";
+    size_t at = svg.find(id);
+    return at == std::string::npos ? std::string() : svg.substr(at, svg.find("/>", at) - at);
+  };
+  const std::string wedge = pathOf(filled), curve = pathOf(bare);
+  ASSERT_FALSE(wedge.empty()) << svg;
+  ASSERT_FALSE(curve.empty()) << svg;
+  // From (110, 100) round to (100, 110), then to the centre and closed.
+  EXPECT_EQ(wedge.rfind("id=\"o", 0), 0u);
+  EXPECT_NE(wedge.find("d=\"M110 100 L"), std::string::npos) << wedge;
+  EXPECT_NE(wedge.find(" L100 100 Z\""), std::string::npos) << wedge;
+  EXPECT_EQ(wedge.find("fill=\"none\""), std::string::npos) << wedge;
+  EXPECT_EQ(curve.find(" Z\""), std::string::npos) << curve;
+  EXPECT_EQ(curve.find(" L200 200"), std::string::npos) << curve;
+  EXPECT_NE(curve.find("fill=\"none\""), std::string::npos) << curve;
+}
+
 TEST_F(CatalogueTest, SessionCommandsWriteTheDumpsAndUndo) {
   std::filesystem::path out = std::filesystem::path(YD_BINARY_DIR) / "catalogue-session";
   std::filesystem::create_directories(out);

@@ -43,6 +43,10 @@ TEST(LibraryDocument, TheDumpReadsBackToTheSameDump) {
   Object& text = doc.NewObject(kTextNode, def);
   Own(text.text).chars = u"Seat \"A\"";
   text.text->runs.assign(text.text->chars.size(), text.text->defaults);
+  // Where it stands from its anchor: right-justified, centred, flipped.
+  text.text->justification = 3;
+  text.text->verticalAlignment = 3;
+  text.text->flip = 1;
   ObjectId folder = doc.NewResource(kFolderNode, u"Furniture").id;
   ObjectId inFolder = doc.NewResource(kSymDefNode, u"Table").id;
   doc.LinkAtEnd(inFolder, folder, ListKind::Members);

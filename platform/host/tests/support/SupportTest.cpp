@@ -605,6 +605,38 @@ double LineLength(HostRun& run, ObjectId bar) {
   return line->verts.size() == 2 ? line->verts[1].pt.x - line->verts[0].pt.x : -1;
 }
 
+// The fixture's elevation benchmark draws its line and its label: the
+// height with its sign and two decimals, standing on the line at the label
+// end (right-justified at the end of the length, or left-justified at the
+// start for "Left").
+TEST(Providers, TheElevationBenchmarkDrawsItsLabelAtItsLabelEnd) {
+  HostRun run;
+  run.Run("place \"Elevation Benchmark\" 100 50 as right");
+  run.Run("param right Height 2.5");
+  run.Run("place \"Elevation Benchmark\" 100 50 as left");
+  run.Run("param left LabelSide Left");
+  struct Case {
+    const char* label;
+    double x;
+    int16_t justification;
+    const char* text;
+  } cases[] = {{"right", 50, 3, "+2.50"}, {"left", 0, 1, "+0.00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const ObjectId mark = Document::IdOf(Extensions::Of(*run.host).named[c.label]);
+    const Object* text = nullptr;
+    for (ObjectId id : run.Doc().ListOf(mark, ListKind::Members))
+      if (const Object* o = run.Doc().Find(id); o && o->type == kTextNode) text = o;
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->text);
+    EXPECT_EQ(ToUtf8(text->text->chars), c.text);
+    EXPECT_DOUBLE_EQ(text->location.x, c.x);
+    EXPECT_DOUBLE_EQ(text->location.y, 0);
+    EXPECT_EQ(text->text->justification, c.justification);
+    EXPECT_EQ(text->text->verticalAlignment, 5);
+  }
+}
+
 struct BarRun {
   BarRun() : run({}, [](Host&) { SetSavedSetting(u"SupportUpdate", u"Watch", u"SupportBar"); }) {
     run.Run("place SupportBar 10 20 as bar");

@@ -237,6 +237,89 @@ TEST_F(PluginTest, TheExportWritesIntoAFolderItMakesAndSaysWhenItCannot) {
   std::filesystem::remove_all(base, error);
 }
 
+// The export dialog offers the document's record formats before "no record
+// format": with the format chosen, a rectangle that carries a record of it
+// is written with the record's field; with none chosen it is left out (it
+// carries a record) and the rectangle without one is written.
+TEST_F(PluginTest, TheExportOffersTheRecordFormatsOfTheDocument) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("gis-formats-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  for (const std::string& line : {std::string("rect plot 0 0 4000 3000"), std::string("record plot Plot Owner text Ann"),
+                                  std::string("rect bare 5000 0 6000 1000")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  struct Case {
+    const char* choice;
+    const char* file;
+    long features;
+    bool ownerField;
+  } cases[] = {{"select 6 0", "plots.shp", 1, true}, {"select 6 1", "bare.shp", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    for (const std::string& line : {"choose-file " + (base / c.file).string(),
+                                    std::string("dialog-script for ExportShapefile ") + c.choice + "; ok",
+                                    std::string("menu ExportShape")})
+      ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+    const std::vector<std::string> choices = [&] {
+      std::vector<std::string> texts;
+      const ydhost::UIDialog* dialog = ydhost::UIModel::Of(host).Last();
+      if (const ydhost::UIControl* menu = dialog ? dialog->Find(6) : nullptr)
+        for (const auto& choice : menu->choices) texts.push_back(ydhost::ToUtf8(choice));
+      return texts;
+    }();
+    EXPECT_EQ(choices, (std::vector<std::string>{"Plot", "<No record format>"}));
+    std::string stem = c.file;
+    stem.resize(stem.size() - 4);
+    GDALDataset* set = static_cast<GDALDataset*>(GDALOpenEx((base / (stem + "_polygons.shp")).c_str(),
+                                                            GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+    ASSERT_NE(set, nullptr);
+    OGRLayer* layer = set->GetLayer(0);
+    EXPECT_EQ(layer->GetFeatureCount(), c.features);
+    EXPECT_EQ(layer->GetLayerDefn()->GetFieldIndex("Owner") >= 0, c.ownerField);
+    GDALClose(set);
+  }
+  std::error_code error;
+  std::filesystem::remove_all(base, error);
+}
+
+// Exporting the imported parcels (one a polyline with a hole) writes both
+// with their record's fields and leaves the document as it was: the
+// polygons the export converts its copies into go with the copies.
+TEST_F(PluginTest, ExportingParcelsLeavesNothingBehind) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("gis-parcels-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  const std::string shapefile = std::string(YD_TEST_DATA_DIR) + "/shp/parcels.shp";
+  for (const std::string& line : {
+           std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+           std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+           std::string("menu DocEditGISSettings"), "choose-file " + shapefile,
+           std::string("dialog-script for ImportShapefile set 5 Parcels; ok"), std::string("menu MenuImportShape")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const size_t polygons = Count(ydhost::kPolygonNode), polylines = Count(ydhost::kPolylineNode);
+  ASSERT_GE(polylines, 1u);
+  for (const std::string& line : {"choose-file " + (base / "parcels.shp").string(),
+                                  std::string("dialog-script for ExportShapefile select 6 parcelsRec; ok"),
+                                  std::string("menu ExportShape")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  EXPECT_EQ(Count(ydhost::kPolygonNode), polygons);
+  EXPECT_EQ(Count(ydhost::kPolylineNode), polylines);
+  GDALDataset* set = static_cast<GDALDataset*>(GDALOpenEx((base / "parcels_polygons.shp").c_str(),
+                                                          GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->GetLayer(0)->GetFeatureCount(), 2);
+  GDALClose(set);
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+  std::error_code error;
+  std::filesystem::remove_all(base, error);
+}
+
 // Reads the numbers a command printed.
 std::vector<double> Numbers(const std::string& command) {
   std::vector<double> out;

@@ -447,7 +447,9 @@ OGRGeometry* COGRDataExporter::CreatePolygonGeometry(KDObjectHandle object) {
       converted.ConvertToPolygon();
       KDObjectHandle outline = converted.GetHandle();
       OGRGeometry* geometry = TypeOf(outline) == 5 || TypeOf(outline) == 3 ? FromPolygonObject(outline) : nullptr;
+      // The conversion makes a new polygon beside the copy: both go.
       gSDK->DeleteObject(outline, false);
+      if (outline != copy) gSDK->DeleteObject(copy, false);
       if (auto* polygon = dynamic_cast<OGRPolygon*>(geometry)) {
         YDPolygon2DObj original(object);
         for (size_t i = 0, n = original.GetHoleCount(); i < n; ++i) {
@@ -459,6 +461,7 @@ OGRGeometry* COGRDataExporter::CreatePolygonGeometry(KDObjectHandle object) {
           Fill2D(ring, holeObj.GetHandle(), true);
           polygon->addRing(&ring);
           gSDK->DeleteObject(holeObj.GetHandle(), false);
+          if (holeObj.GetHandle() != hole) gSDK->DeleteObject(hole, false);
         }
       }
       return geometry;
