@@ -12,6 +12,7 @@
 #include "Fixture.h"
 #include "TXString.h"
 #include "ydhost/DocDump.h"
+#include "ydhost/ImageObjects.h"
 #include "ydhost/Session.h"
 
 namespace {
@@ -206,6 +207,50 @@ TEST_F(CatalogueTest, SvgPlanViewKeepsTextInsideItsBoxAndHairlinesVisible) {
   ASSERT_NE(thick, std::string::npos);
   EXPECT_NEAR(number(thick, "stroke-width"), 40 * 0.0254, 1e-6);
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\"", 0), 0u);
+}
+
+// A pen colour given to a text object is its characters' colour: the plan
+// draws the text in it.
+TEST_F(CatalogueTest, APenColourGivenToATextColoursItsCharacters) {
+  KDObjectHandle text = JD_CreateText(cb, TXString("12"), P(0, 0), false, 0);
+  int16_t red = 0;
+  JD_RGBToColorIndex(cb, RGBColor{65535, 0, 0}, &red);
+  ASSERT_NE(red, 255);
+  ColorRecord colours{};
+  JD_GetColors(cb, text, &colours);
+  colours.penFore = uint16_t(red);
+  JD_SetColors(cb, text, colours);
+  for (int32_t i = 0; i < 2; ++i) {
+    int16_t c = 0;
+    JD_GetTextColor(cb, text, i, &c);
+    EXPECT_EQ(c, red) << i;
+  }
+  const std::string svg = ydhost::DumpSvg(doc());
+  char span[64];
+  std::snprintf(span, sizeof span, "fill=\"#ff0000\">12</tspan>");
+  EXPECT_NE(svg.find(span), std::string::npos) << svg;
+  // Characters coloured afterwards keep their own colour.
+  JD_SetTextColor(cb, text, 1, 1, 255);
+  EXPECT_NE(ydhost::DumpSvg(doc()).find("fill=\"#000000\">2</tspan>"), std::string::npos);
+}
+
+// An image moved is drawn where its box went, once.
+TEST_F(CatalogueTest, AMovedImageIsDrawnWhereItsBoxIs) {
+  auto pixels = std::make_shared<ydhost::BitmapPixels>();
+  pixels->width = pixels->height = 4;
+  pixels->rgb.assign(4 * 4 * 3, 200);
+  KDObjectHandle image = ydhost::CreateImageObject(host, pixels);
+  ASSERT_NE(image, nullptr);
+  double dx = -2, dy = 10;
+  JD_MoveObject(cb, image, dx, dy);
+  WorldRect box{};
+  ASSERT_TRUE(JD_GetObjectBounds(cb, image, &box));
+  EXPECT_DOUBLE_EQ(box.left, -2);
+  EXPECT_DOUBLE_EQ(box.top, 14);
+  const std::string svg = ydhost::DumpSvg(doc());
+  EXPECT_NE(svg.find("<image id=\"o" + std::to_string(doc().IdOf(image)) + "\" transform=\"translate(-2 14) scale(1 -1)\""),
+            std::string::npos)
+      << svg;
 }
 
 TEST_F(CatalogueTest, SessionCommandsWriteTheDumpsAndUndo) {
