@@ -3,6 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -232,6 +235,47 @@ TEST_F(CatalogueTest, APenColourGivenToATextColoursItsCharacters) {
   // Characters coloured afterwards keep their own colour.
   JD_SetTextColor(cb, text, 1, 1, 255);
   EXPECT_NE(ydhost::DumpSvg(doc()).find("fill=\"#000000\">2</tspan>"), std::string::npos);
+}
+
+// A line's visible end markers are drawn as heads at their ends, pointing
+// out of the line: a begin marker at the first point, an end marker at the
+// last, none where the marker is hidden.
+TEST_F(CatalogueTest, ALinesVisibleMarkersAreDrawnAsHeadsAtItsEnds) {
+  SMarkerStyle marker{};
+  marker.angle = 60;
+  marker.size = 10;
+  KDObjectHandle both = JD_CreateLine(cb, P(0, 0), P(100, 0));
+  JD_SetObjBeginningMarker(cb, both, marker, true);
+  JD_SetObjEndMarker(cb, both, marker, true);
+  KDObjectHandle none = JD_CreateLine(cb, P(0, 50), P(100, 50));
+  JD_SetObjBeginningMarker(cb, none, marker, false);
+  ydhost::SvgOptions options;
+  const std::string svg = ydhost::DumpSvg(doc(), options);
+  auto head = [&](KDObjectHandle h, const char* end) {
+    const std::string key = "id=\"o" + std::to_string(doc().IdOf(h)) + "-" + end + "\" d=\"M";
+    const size_t at = svg.find(key);
+    std::array<double, 6> v{};
+    if (at == std::string::npos) return std::optional<std::array<double, 6>>{};
+    std::sscanf(svg.c_str() + at + key.size(), "%lf %lf L%lf %lf L%lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    return std::optional<std::array<double, 6>>{v};
+  };
+  const auto begin = head(both, "begin"), end = head(both, "end");
+  ASSERT_TRUE(begin && end) << svg;
+  // The tip at the end point, the two strokes back into the line at 30
+  // degrees either side.
+  EXPECT_NEAR((*begin)[2], 0, 1e-6);
+  EXPECT_NEAR((*begin)[3], 0, 1e-6);
+  EXPECT_NEAR((*end)[2], 100, 1e-6);
+  for (const auto& h : {*begin, *end}) {
+    const double lx = h[0] - h[2], ly = h[1] - h[3], rx = h[4] - h[2], ry = h[5] - h[3];
+    EXPECT_NEAR(std::atan2(std::fabs(ly), std::fabs(lx)) * 180 / M_PI, 30, 1e-3);
+    EXPECT_NEAR(ly, -ry, 1e-9);
+    EXPECT_NEAR(lx, rx, 1e-9);
+  }
+  EXPECT_GT((*begin)[0], 0);  // back into the line, to +x
+  EXPECT_LT((*end)[0], 100);  // back into the line, to -x
+  EXPECT_FALSE(head(none, "begin"));
+  EXPECT_FALSE(head(none, "end"));
 }
 
 // An image moved is drawn where its box went, once.
