@@ -585,8 +585,9 @@ TEST_F(HyperlinkTest, ToolPlacesTheDefaultRecord) {
   EXPECT_TRUE(texts[0]->text && texts[0]->text->chars == u"Link");
   EXPECT_NEAR(texts[0]->location.x, 10, 1e-9);
   EXPECT_NEAR(texts[0]->location.y, 10, 1e-9);
-  const bool label = true;
-  EXPECT_TRUE(label);
+  // In the placeholder's format: its size for every character.
+  ASSERT_EQ(texts[0]->text->runs.size(), 4u);
+  for (const auto& run : texts[0]->text->runs) EXPECT_EQ(run.size, texts[0]->text->defaults.size);
 }
 
 TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
@@ -606,8 +607,11 @@ TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_TRUE(texts[0]->text && texts[0]->text->chars == u"Docs");
   EXPECT_NEAR(texts[0]->location.y, -25.4, 1e-6);
-  const bool label = true;
-  EXPECT_TRUE(label);
+  EXPECT_NEAR(texts[0]->location.x, 0, 1e-9);
+  // Size 6, centred on its anchor and hanging from it.
+  for (const auto& run : texts[0]->text->runs) EXPECT_EQ(run.size, 6);
+  EXPECT_EQ(texts[0]->text->justification, 2);
+  EXPECT_EQ(texts[0]->text->verticalAlignment, 1);
   // Followed on request: recorded.
   Session("special-edit link 2");
   ASSERT_FALSE(Launches().empty());
