@@ -13,9 +13,13 @@
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/FilePath.h"
+#include "tessera/Gradient.h"
 #include "tessera/Light.h"
+#include "tessera/Material.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
+#include "tessera/Sky.h"
+#include "tessera/TextureTag.h"
 #include "tessera/View.h"
 
 using namespace Tessera;
@@ -53,6 +57,81 @@ struct Projected {
   bool ok;
 };
 
+constexpr int32_t kSkyType = 5105;  // a sky; the sky shader object is the physical one
+constexpr int32_t kColourId = 2100;            // a material's colour
+constexpr int32_t kColourShaderLink = 8000;    // the shader of its colour channel
+constexpr int32_t kGradientId = 1007;          // a gradient shader's gradient
+
+// The material an object's first texture tag binds to it, or null.
+Material* MaterialOf(BaseObject* o) {
+  auto* tag = dynamic_cast<TextureTag*>(o->FindTag(TextureTagIds::kType));
+  return tag ? dynamic_cast<Material*>(tag->GetMaterial()) : nullptr;
+}
+
+// The colour a material shows: its colour channel's colour; white when the
+// channel is off or there is no material.
+Vector Colour(Material* m) {
+  if (!m || !m->GetChannelState(0)) return Vector(1, 1, 1);
+  const Vector c = m->GetDataContainer()->GetVector(kColourId, Vector(1, 1, 1));
+  return Vector(std::clamp(c.x, 0.0, 1.0), std::clamp(c.y, 0.0, 1.0), std::clamp(c.z, 0.0, 1.0));
+}
+
+// The colour of a gradient at a position from 0 to 1, its knots joined
+// straight; empty gradients give nothing.
+bool GradientAt(const GradientData& g, double at, Vector& out) {
+  const int32_t n = g.GetKnotCount();
+  if (n <= 0) return false;
+  std::vector<GradientKnot> knots;
+  for (int32_t i = 0; i < n; ++i) knots.push_back(g.GetKnot(i));
+  std::stable_sort(knots.begin(), knots.end(),
+                   [](const GradientKnot& a, const GradientKnot& b) { return a.position < b.position; });
+  out = knots.back().colour * knots.back().brightness;
+  if (at <= knots.front().position) {
+    out = knots.front().colour * knots.front().brightness;
+    return true;
+  }
+  for (size_t i = 1; i < knots.size(); ++i) {
+    const GradientKnot &a = knots[i - 1], &b = knots[i];
+    if (at > b.position) continue;
+    const double span = b.position - a.position, t = span > 0 ? (at - a.position) / span : 1;
+    out = a.colour * (a.brightness * (1 - t)) + b.colour * (b.brightness * t);
+    break;
+  }
+  return true;
+}
+
+// The background behind every polygon, from the first sky object of the
+// scene: with a material, its colour channel's gradient from the picture's
+// bottom (0) to its top (1), else its plain colour; without one, the
+// physical sky the engine computes, here a daylight blue that pales towards
+// the horizon. False when the scene has no sky.
+struct Sky {
+  Vector plain{1, 1, 1};
+  const GradientData* gradient = nullptr;
+  bool physical = false;
+  Vector At(double height) const {
+    Vector c = plain;
+    if (physical) c = Vector(0.86, 0.91, 0.98) * (1 - height) + Vector(0.36, 0.56, 0.88) * height;
+    if (gradient) GradientAt(*gradient, height, c);
+    return Vector(std::clamp(c.x, 0.0, 1.0), std::clamp(c.y, 0.0, 1.0), std::clamp(c.z, 0.0, 1.0));
+  }
+};
+bool SkyOf(BaseDocument* doc, Sky& sky) {
+  BaseObject* found = nullptr;
+  ForEachObject(doc->GetFirstObject(), [&](BaseObject* o) {
+    if (!found && (o->GetType() == kSkyType || o->GetType() == SkyIds::kObjectType)) found = o;
+  });
+  if (!found) return false;
+  Material* material = found->GetType() == kSkyType ? MaterialOf(found) : nullptr;
+  sky.physical = !material;
+  if (!material) return true;
+  sky.plain = Colour(material);
+  if (BaseList2D* shader = GetLinkedShader(material, kColourShaderLink))
+    sky.gradient = static_cast<const GradientData*>(
+        shader->GetDataContainer()->GetCustomData(kGradientId, GradientData::kTypeId));
+  return true;
+}
+
 }  // namespace
 
 BaseDocument* LoadScene(const uint8_t* bytes, int64_t size) {
@@ -89,6 +168,15 @@ Image Render(BaseDocument* doc, int32_t width, int32_t height) {
   if (width >= 1 && width <= 4096 && height >= 1 && height <= 4096) image.width = width, image.height = height;
   const int32_t W = image.width, H = image.height;
   image.rgba.assign(size_t(W) * size_t(H) * 4, 0.0f);
+  Sky sky;
+  if (doc && SkyOf(doc, sky))
+    for (int32_t y = 0; y < H; ++y) {
+      const Vector c = sky.At(H > 1 ? 1.0 - double(y) / (H - 1) : 1.0);
+      for (int32_t x = 0; x < W; ++x) {
+        float* px = &image.rgba[(size_t(y) * W + x) * 4];
+        px[0] = float(c.x), px[1] = float(c.y), px[2] = float(c.z), px[3] = 1;
+      }
+    }
   BaseObject* camera = doc ? SceneCamera(doc) : nullptr;
   if (!camera) return image;
   const Matrix cm = camera->GetGlobalMatrix();
@@ -110,6 +198,7 @@ Image Render(BaseDocument* doc, int32_t width, int32_t height) {
     auto* poly = PolygonObject::ToPolygonObject(o);
     if (!poly || !poly->GetPoints()) return;
     const Matrix m = o->GetGlobalMatrix();
+    const Vector colour = Colour(MaterialOf(o));
     const int32_t pointCount = poly->GetPointCount();
     const CPolygon* polys = poly->GetPolygons();
     for (int32_t k = 0; polys && k < poly->GetPolygonCount(); ++k) {
@@ -148,7 +237,7 @@ Image Render(BaseDocument* doc, int32_t width, int32_t height) {
             if (z >= d) continue;
             d = z;
             float* px4 = &image.rgba[(size_t(y) * W + x) * 4];
-            px4[0] = px4[1] = px4[2] = shade;
+            px4[0] = float(colour.x) * shade, px4[1] = float(colour.y) * shade, px4[2] = float(colour.z) * shade;
             px4[3] = 1;
           }
         }

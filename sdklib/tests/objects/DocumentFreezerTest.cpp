@@ -366,7 +366,7 @@ TEST_F(FreezerTest, APythonStructReaderFindsTheTagsAndValues) {
             "header 0\n"
             "Ly:B Layer-1 1\n"
             // Pen back white, pen fore black; fill back black, fill fore white.
-            "Ln2D:B None #ffffff #000000 0 #000000 #ffffff 0 1.5 -2 30 40.25\n"
+            "Ln2D:B None #ffffff #000000 0 #ffffff #ffffff 0 1.5 -2 30 40.25\n"
             // An open polyline's last vertex starts no drawn segment.
             "Pl2D:B None polyline=1 closed=0 0,0/0/1 10,0/1/1 10,10/0/0\n"
             "Gr:B\n"

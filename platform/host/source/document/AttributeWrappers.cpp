@@ -10,6 +10,8 @@
 #include "document/WrapperHelpers.h"
 
 namespace ydhost {
+// Text.cpp: a text object's characters take its pen colour.
+void ColourTextWithPen(Object* o, int16_t pen);
 namespace {
 using namespace routines;
 using namespace wrappers;
@@ -85,7 +87,11 @@ void InstallAttributes(SDKHandlers& sdk) {
     if (Object* o = Obj(h)) out = Shown(*o).colors;
   });
   sdk.On<SetObjectColors>([](KDObjectHandle h, const ColorRecord& c) {
-    if (Object* o = Obj(h)) SetColorsOn(Own(o), c);
+    if (Object* o = Obj(h)) {
+      const bool penChanged = Shown(*o).colors.penFore != c.penFore;
+      SetColorsOn(Own(o), c);
+      if (penChanged) ColourTextWithPen(o, int16_t(c.penFore));
+    }
   });
   sdk.On<GetDefaultColors>([](ColorRecord& out) { out = DocDefaults().colors; });
   sdk.On<SetDefaultColors>([](const ColorRecord& c) { SetColorsOn(ChangeDefaults(), c); });

@@ -9,6 +9,8 @@
 #include "document/Routines.h"
 
 namespace ydhost {
+// Text.cpp: a text object's characters take its pen colour.
+void ColourTextWithPen(Object* o, int16_t pen);
 namespace {
 using namespace routines;
 
@@ -166,9 +168,11 @@ bool GetColors(KDObjectHandle obj, ColorRecord* colors) {
 }
 void SetColors(KDObjectHandle obj, ColorRecord colors) {
   if (Object* o = Obj(obj)) {
+    const bool penChanged = Doc().EffectiveAttributes(*o).colors.penFore != colors.penFore;
     Attributes& a = Change(o).attrs;
     a.colors = colors;
     a.byClass &= uint8_t(~(kFillColorsByClass | kPenColorsByClass));
+    if (penChanged) ColourTextWithPen(o, int16_t(colors.penFore));
   }
 }
 int32_t GetFillPattern(KDObjectHandle obj) {

@@ -40,8 +40,12 @@ Object* Document::Get(KDObjectHandle handle) const {
 Document::Document() {
   fSlots.emplace_back();  // id 0 is no object
   fHeader = Allocate(kHeaderNode);
+  // A new document fills solid in white: white on white (its solid fill
+  // shows the fill background, which exports and renderers take as the
+  // object's colour).
+  fState.defaults.colors.fillBack = 0;
   fState.classes.push_back(NewResource(kClassDefNode, u"None").id);
-  Own(Find(fState.classes[0])->classData);
+  Own(Find(fState.classes[0])->classData).attrs = fState.defaults;
   fState.activeLayer = NewLayer(u"Layer-1").id;
   static const std::pair<int16_t, std::vector<uint8_t>> prefs[] = {
       {11, {0}},     {16, {0}},     {50, {1, 0}},  {58, {0}},     {92, {0}},     {87, {100, 0}}, {162, {2, 0}}, {169, {2, 0}},

@@ -752,9 +752,33 @@ struct Svg {
           --indent;
           Line("</g>");
         }
+        if (!path.closed) Heads(o, path);
         if (o.type == kWallNode || o.type == kRoundWallNode) Breaks(o);
       }
     }
+  }
+  // The arrowheads of an open path's visible end markers: two strokes back
+  // from the end at the marker's half angle, as long as the marker (a third
+  // of the end segment at most), and never shorter than a mark on the page,
+  // so that a head shows at any size.
+  void Heads(const Object& o, const geom::Path& path) {
+    const Attributes a = doc.EffectiveAttributes(o);
+    const size_t n = path.points.size();
+    auto head = [&](const MarkerSetting& m, const WorldPt& tip, const WorldPt& from, const char* end) {
+      if (!m.visible) return;
+      const WorldPt t = Placed(tip), f = Placed(from);
+      const double dx = f.x - t.x, dy = f.y - t.y, segment = std::hypot(dx, dy);
+      if (segment <= 0) return;
+      const double length = std::max(1.2 * MarkPx() * px, std::min(m.style.size, segment / 3));
+      const double half = std::clamp(double(m.style.angle) / 2, 10.0, 45.0) * geom::kDegToRad;
+      const double ux = dx / segment, uy = dy / segment, c = std::cos(half), sn = std::sin(half);
+      const WorldPt left{.y = t.y + length * (uy * c + ux * sn), .x = t.x + length * (ux * c - uy * sn)};
+      const WorldPt right{.y = t.y + length * (uy * c - ux * sn), .x = t.x + length * (ux * c + uy * sn)};
+      Line("<path id=\"o" + std::to_string(o.id) + "-" + end + "\" d=\"M" + At(left) + " L" + At(t) + " L" +
+           At(right) + "\" fill=\"none\" " + Stroke(a) + "/>");
+    };
+    head(a.beginMarker, path.points[0], path.points[1], "begin");
+    head(a.endMarker, path.points[n - 1], path.points[n - 2], "end");
   }
 };
 

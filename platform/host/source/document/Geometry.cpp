@@ -618,7 +618,7 @@ void Move(Document& doc, ObjectId id, double dx, double dy, double dz) {
   o.location.x += dx, o.location.y += dy, o.location.z += dz;
   // A symbol's own matrix places its content before its location does: the
   // location alone moves it, or it would move twice.
-  if (o.type != kSymbolNode) o.matrix.mat[3][0] += dx, o.matrix.mat[3][1] += dy, o.matrix.mat[3][2] += dz;
+  if (o.type != kSymbolNode && o.type != kImageNode) o.matrix.mat[3][0] += dx, o.matrix.mat[3][1] += dy, o.matrix.mat[3][2] += dz;
   if (o.wall) {
     WallData& w = Own(o.wall);
     w.through.x += dx, w.through.y += dy;

@@ -63,10 +63,19 @@ void Circle(const WorldPt& c, double r) {
   box.top = c.y + r, box.left = c.x - r, box.bottom = c.y - r, box.right = c.x + r;
   if (oval) oval(box);
 }
-void Label(const std::u16string& text, const WorldPt& at) {
-  auto create = Host::Current()->Routines().Get<YDFC::Routines::Info::CreateText>();
+// A number centred on its point, small enough that a line of it stays
+// within the given width and height (a character is 0.6 of its size wide).
+void Label(const std::u16string& text, const WorldPt& at, double width, double height) {
+  auto& r = Host::Current()->Routines();
+  auto create = r.Get<YDFC::Routines::Info::CreateText>();
+  if (!create || text.empty()) return;
   double value = 0;
-  if (create && !text.empty()) create(TXString(text), at, false, &value);
+  KDObjectHandle h = create(TXString(text), at, false, &value);
+  if (!h) return;
+  double size = std::min(height, width / (0.6 * double(text.size())));
+  if (auto setSize = r.Get<YDFC::Routines::Info::SetTextSize>()) setSize(h, 0, int32_t(text.size()), &size);
+  if (auto justify = r.Get<YDFC::Routines::Info::SetTextJustification>()) justify(h, 2);
+  if (auto align = r.Get<YDFC::Routines::Info::SetTextVerticalAlignment>()) align(h, 3);
 }
 
 // The plain markers, in the object's own frame.
@@ -78,16 +87,17 @@ void DrawSection(const Object& o) {
   if (auto line = Host::Current()->Routines().Get<YDFC::Routines::Info::CreateLine>()) line(a, b);
   Circle(a, r);
   Circle(b, r);
-  Label(TextOf(o, u"fItemName") + u"/" + TextOf(o, u"fSheetName"), a);
+  Label(TextOf(o, u"fItemName") + u"/" + TextOf(o, u"fSheetName"), a, 1.4 * r, 0.8 * r);
 }
 void DrawInterior(const Object& o) {
   const double r = std::max(Real(o, u"fMarkerSize", 12.7), 1.0) / 2;
   WorldPt c;
   Circle(c, r);
-  Label(TextOf(o, u"fDetailNum"), c);
-  WorldPt below;
-  below.y = -r / 2;
-  Label(TextOf(o, u"fSheetName"), below);
+  // The detail number over the sheet, each in its half of the circle.
+  WorldPt above, below;
+  above.y = r * 0.35, below.y = -r * 0.35;
+  Label(TextOf(o, u"fDetailNum"), above, 1.2 * r, 0.5 * r);
+  Label(TextOf(o, u"fSheetName"), below, 1.2 * r, 0.5 * r);
 }
 
 bool MarkerEvent(int16_t request, void* in, void* out, void (*draw)(const Object&)) {
@@ -126,7 +136,7 @@ void DrawCallout(const Object& o) {
   WorldPt c;
   c.x = right + r, c.y = middle;
   Circle(c, r);
-  Label(TextOf(o, u"fItemName") + u"/" + TextOf(o, u"fSheetName"), c);
+  Label(TextOf(o, u"fItemName") + u"/" + TextOf(o, u"fSheetName"), c, 1.4 * r, 0.8 * r);
 }
 
 bool ChoiceTexts(int16_t request, void* in, void* out, size_t count, std::vector<std::u16string>& kept) {

@@ -175,4 +175,15 @@ void Install(Host& host) {
 HostPart part("document texts", &Install);
 
 }  // namespace
+
+// A text object shows its characters' colours: a pen colour given to the
+// text object is given to all its characters, as the host's attribute
+// setters do.
+void ColourTextWithPen(Object* o, int16_t pen) {
+  if (!o || o->type != kTextNode || !o->text) return;
+  TextData& d = ChangeText(o);
+  for (TextRun& run : d.runs) run.color = pen;
+  d.defaults.color = pen;
+}
+
 }  // namespace ydhost

@@ -362,11 +362,12 @@ void WalkOne(const Document& doc, const Object& o, const TransformMatrix& placem
     default: {
       Surface s;
       if (SurfaceOf(doc, o, placement, s)) out.push_back(std::move(s));
-      // The plug-in objects a wall holds in its breaks (doors, windows)
-      // stand where the wall placed them.
+      // The plug-in objects and symbols a wall holds in its breaks (doors,
+      // windows, columns) stand where the wall placed them.
       if (o.type == kWallNode || o.type == kRoundWallNode)
         for (ObjectId id : doc.ListOf(o.id, ListKind::Members))
-          if (const Object* m = doc.Find(id); m && m->type == kParametricNode) WalkOne(doc, *m, placement, out, depth + 1);
+          if (const Object* m = doc.Find(id); m && (m->type == kParametricNode || m->type == kSymbolNode))
+            WalkOne(doc, *m, placement, out, depth + 1);
     }
   }
 }

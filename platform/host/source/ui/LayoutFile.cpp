@@ -34,6 +34,7 @@
 #include <set>
 #include <sstream>
 
+#include "HostRoutines.h"
 #include "text/HostText.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
@@ -1844,6 +1845,15 @@ const std::map<std::string, Program::Builtin>& Program::Builtins() {
            else throw ScriptError{line, "Concat: argument " + std::to_string(i + 1) + " is not a text or number"};
          }
          return MakeText(out);
+       }},
+      // The message bar: its arguments written one after the other, as
+      // Concat writes them.
+      {"MESSAGE",
+       [](Program& p, A& a, R& r, int line) {
+         const Value text = Builtins().at("CONCAT")(p, a, r, line);
+         if (auto show = p.UI().GetHost().Routines().Get<YDFC::Routines::Info::SetToolMessage>())
+           show(TXString(FromUtf8(text.text)));
+         return MakeInt(0);
        }},
       {"LEN",
        [](Program&, A& a, R&, int line) {

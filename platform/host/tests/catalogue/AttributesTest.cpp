@@ -51,6 +51,21 @@ TEST_F(CatalogueTest, ObjectAttributesFollowTheirClassUntilSetExplicitly) {
   EXPECT_EQ(colors.penFore, 3);
 }
 
+// A new document draws solid white fills on a black pen: its fill
+// background, the colour a solid fill shows, is white like its foreground.
+TEST_F(CatalogueTest, ANewDocumentFillsWhiteOnWhiteWithABlackPen) {
+  ColorRecord d{};
+  JD_GetDefaultColors(cb, &d);
+  EXPECT_EQ(d.fillFore, 0);
+  EXPECT_EQ(d.fillBack, 0);
+  EXPECT_EQ(d.penFore, 255);
+  EXPECT_EQ(d.penBack, 0);
+  ColorRecord r{};
+  JD_GetColors(cb, JD_CreateRectangle(cb, WorldRect{1, 0, 0, 1}), &r);
+  EXPECT_EQ(r.fillBack, 0);
+  EXPECT_EQ(JD_GetFillPattern(cb, JD_CreateRectangle(cb, WorldRect{1, 0, 0, 1})), 1);
+}
+
 TEST_F(CatalogueTest, DefaultsGoToNewObjectsAndArrowsOfNullAreTheDefault) {
   JD_SetDefaultColors(cb, ColorRecord{5, 6, 7, 8});
   JD_SetDefaultFillPattern(cb, 0);

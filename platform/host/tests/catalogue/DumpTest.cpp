@@ -3,6 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "Fixture.h"
 #include "TXString.h"
 #include "ydhost/DocDump.h"
+#include "ydhost/ImageObjects.h"
 #include "ydhost/Session.h"
 
 namespace {
@@ -232,6 +236,91 @@ TEST_F(CatalogueTest, SvgPlanViewDrawsAFilledArcAsAWedge) {
   EXPECT_EQ(curve.find(" Z\""), std::string::npos) << curve;
   EXPECT_EQ(curve.find(" L200 200"), std::string::npos) << curve;
   EXPECT_NE(curve.find("fill=\"none\""), std::string::npos) << curve;
+}
+
+// A pen colour given to a text object is its characters' colour: the plan
+// draws the text in it.
+TEST_F(CatalogueTest, APenColourGivenToATextColoursItsCharacters) {
+  KDObjectHandle text = JD_CreateText(cb, TXString("12"), P(0, 0), false, 0);
+  int16_t red = 0;
+  JD_RGBToColorIndex(cb, RGBColor{65535, 0, 0}, &red);
+  ASSERT_NE(red, 255);
+  ColorRecord colours{};
+  JD_GetColors(cb, text, &colours);
+  colours.penFore = uint16_t(red);
+  JD_SetColors(cb, text, colours);
+  for (int32_t i = 0; i < 2; ++i) {
+    int16_t c = 0;
+    JD_GetTextColor(cb, text, i, &c);
+    EXPECT_EQ(c, red) << i;
+  }
+  const std::string svg = ydhost::DumpSvg(doc());
+  char span[64];
+  std::snprintf(span, sizeof span, "fill=\"#ff0000\">12</tspan>");
+  EXPECT_NE(svg.find(span), std::string::npos) << svg;
+  // Characters coloured afterwards keep their own colour.
+  JD_SetTextColor(cb, text, 1, 1, 255);
+  EXPECT_NE(ydhost::DumpSvg(doc()).find("fill=\"#000000\">2</tspan>"), std::string::npos);
+}
+
+// A line's visible end markers are drawn as heads at their ends, pointing
+// out of the line: a begin marker at the first point, an end marker at the
+// last, none where the marker is hidden.
+TEST_F(CatalogueTest, ALinesVisibleMarkersAreDrawnAsHeadsAtItsEnds) {
+  SMarkerStyle marker{};
+  marker.angle = 60;
+  marker.size = 10;
+  KDObjectHandle both = JD_CreateLine(cb, P(0, 0), P(100, 0));
+  JD_SetObjBeginningMarker(cb, both, marker, true);
+  JD_SetObjEndMarker(cb, both, marker, true);
+  KDObjectHandle none = JD_CreateLine(cb, P(0, 50), P(100, 50));
+  JD_SetObjBeginningMarker(cb, none, marker, false);
+  ydhost::SvgOptions options;
+  const std::string svg = ydhost::DumpSvg(doc(), options);
+  auto head = [&](KDObjectHandle h, const char* end) {
+    const std::string key = "id=\"o" + std::to_string(doc().IdOf(h)) + "-" + end + "\" d=\"M";
+    const size_t at = svg.find(key);
+    std::array<double, 6> v{};
+    if (at == std::string::npos) return std::optional<std::array<double, 6>>{};
+    std::sscanf(svg.c_str() + at + key.size(), "%lf %lf L%lf %lf L%lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
+    return std::optional<std::array<double, 6>>{v};
+  };
+  const auto begin = head(both, "begin"), end = head(both, "end");
+  ASSERT_TRUE(begin && end) << svg;
+  // The tip at the end point, the two strokes back into the line at 30
+  // degrees either side.
+  EXPECT_NEAR((*begin)[2], 0, 1e-6);
+  EXPECT_NEAR((*begin)[3], 0, 1e-6);
+  EXPECT_NEAR((*end)[2], 100, 1e-6);
+  for (const auto& h : {*begin, *end}) {
+    const double lx = h[0] - h[2], ly = h[1] - h[3], rx = h[4] - h[2], ry = h[5] - h[3];
+    EXPECT_NEAR(std::atan2(std::fabs(ly), std::fabs(lx)) * 180 / M_PI, 30, 1e-3);
+    EXPECT_NEAR(ly, -ry, 1e-9);
+    EXPECT_NEAR(lx, rx, 1e-9);
+  }
+  EXPECT_GT((*begin)[0], 0);  // back into the line, to +x
+  EXPECT_LT((*end)[0], 100);  // back into the line, to -x
+  EXPECT_FALSE(head(none, "begin"));
+  EXPECT_FALSE(head(none, "end"));
+}
+
+// An image moved is drawn where its box went, once.
+TEST_F(CatalogueTest, AMovedImageIsDrawnWhereItsBoxIs) {
+  auto pixels = std::make_shared<ydhost::BitmapPixels>();
+  pixels->width = pixels->height = 4;
+  pixels->rgb.assign(4 * 4 * 3, 200);
+  KDObjectHandle image = ydhost::CreateImageObject(host, pixels);
+  ASSERT_NE(image, nullptr);
+  double dx = -2, dy = 10;
+  JD_MoveObject(cb, image, dx, dy);
+  WorldRect box{};
+  ASSERT_TRUE(JD_GetObjectBounds(cb, image, &box));
+  EXPECT_DOUBLE_EQ(box.left, -2);
+  EXPECT_DOUBLE_EQ(box.top, 14);
+  const std::string svg = ydhost::DumpSvg(doc());
+  EXPECT_NE(svg.find("<image id=\"o" + std::to_string(doc().IdOf(image)) + "\" transform=\"translate(-2 14) scale(1 -1)\""),
+            std::string::npos)
+      << svg;
 }
 
 TEST_F(CatalogueTest, SessionCommandsWriteTheDumpsAndUndo) {

@@ -300,6 +300,31 @@ TEST_F(CatalogueTest, DumpViewRefusesBadSizesAndNamesAndSaysWhenThereIsNo3DGeome
   EXPECT_TRUE(std::all_of(rgba.begin(), rgba.end(), [](uint8_t v) { return v == 255; }));
 }
 
+// A symbol a wall holds in a break is drawn in 3D where the wall put it.
+TEST_F(CatalogueTest, TheRenderedViewShowsTheSymbolsAWallHolds) {
+  const fs::path out = fs::path(YD_BINARY_DIR) / "picture-views" / "wall-symbols";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, out.string());
+  for (const char* line :
+       {"wall w 0 0 1000 0 thickness 100 heights 500 0 500 0", "scene-extrude shaft 0 2000 -20 -20 20 -20 20 20 -20 20",
+        "scene-symbol Column shaft", "scene-place-symbol column Column 0 0", "wall-symbol w column 400"})
+    ASSERT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
+  ydhost::ViewPicture picture;
+  std::string error;
+  ASSERT_TRUE(ydhost::RenderView(doc(), ydhost::ViewSide::Front, 200, 400, picture, error)) << error;
+  EXPECT_EQ(picture.objects, 2u);
+  // The column's top (2000) stands above the wall's (500): pixels above the
+  // wall's top edge are drawn.
+  double x = 0, wallTop = 0, columnTop = 0;
+  picture.camera.PixelOf(WorldPt3{400, 0, 500}, x, wallTop);
+  picture.camera.PixelOf(WorldPt3{400, 0, 1900}, x, columnTop);
+  ASSERT_LT(columnTop, wallTop);
+  const uint8_t* p = &picture.rgba[(size_t(columnTop) * size_t(picture.width) + size_t(x)) * 4];
+  EXPECT_FALSE(p[0] == 255 && p[1] == 255 && p[2] == 255);
+}
+
 TEST_F(CatalogueTest, RenderedCubeCoversThePixelsItsCameraProjectsItTo) {
   KDObjectHandle cube = Slab(cb, 1000, 1000, 0, 1000);
   JD_SetFillPattern(cb, cube, 1);

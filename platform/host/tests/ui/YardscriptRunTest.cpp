@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ydhost/Host.h"
+#include "ydhost/Resources.h"
 #include "ydhost/ScriptEngines.h"
 #include "ydhost/UI.h"
 
@@ -90,6 +91,15 @@ TEST_F(YardscriptRunTest, ControlFlowRoutinesAndStrings) {
     EXPECT_EQ(Result(c.declarations, c.body), c.expected);
   }
   EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// Message shows its arguments, texts and numbers one after the other, in the
+// message bar.
+TEST_F(YardscriptRunTest, MessageShowsItsArgumentsInTheMessageBar) {
+  std::string why;
+  ASSERT_EQ(RunYardscriptProgram(*host, "PROCEDURE P;\nBEGIN\n  Message('drawing ', 2, ' reopened');\nEND;\nRUN(P);\n", why), 0)
+      << why;
+  EXPECT_EQ(ToUtf8(ToolMessage()), "drawing 2 reopened");
 }
 
 TEST_F(YardscriptRunTest, ErrorsNameTheirLineAndAnswerNonZero) {

@@ -115,7 +115,7 @@ TEST_F(PluginTest, RegistersTheToolAndBuildsItsModeBar) {
 }
 
 TEST_F(PluginTest, EachCategoryGroupLandsOnTheTarget) {
-  const Seen plain{ColorRecord{0, 255, 255, 0}, 1, 0, 10, 100, 100, "None"};
+  const Seen plain{ColorRecord{0, 0, 255, 0}, 1, 0, 10, 100, 100, "None"};
   struct Case {
     const char* name;
     std::set<int> categories;
@@ -123,13 +123,13 @@ TEST_F(PluginTest, EachCategoryGroupLandsOnTheTarget) {
   } cases[] = {
       {"all colours, pen and fill", {kFillForeColor, kFillBackColor, kPenForeColor, kPenBackColor, kFillStyle, kPenStyle, kLineWeight},
        {ColorRecord{5, 6, 7, 8}, 2, 3, 70, 100, 100, "None"}},
-      {"fill foreground only", {kFillForeColor}, {ColorRecord{5, 255, 255, 0}, 1, 0, 10, 100, 100, "None"}},
-      {"pen background only", {kPenBackColor}, {ColorRecord{0, 255, 255, 8}, 1, 0, 10, 100, 100, "None"}},
-      {"line weight only", {kLineWeight}, {ColorRecord{0, 255, 255, 0}, 1, 0, 70, 100, 100, "None"}},
-      {"line style only", {kPenStyle}, {ColorRecord{0, 255, 255, 0}, 1, 3, 10, 100, 100, "None"}},
-      {"fill pattern only", {kFillStyle}, {ColorRecord{0, 255, 255, 0}, 2, 0, 10, 100, 100, "None"}},
-      {"opacity", {kObjectOpacity}, {ColorRecord{0, 255, 255, 0}, 1, 0, 10, 40, 60, "None"}},
-      {"class", {kOtherClass}, {ColorRecord{0, 255, 255, 0}, 1, 0, 10, 100, 100, "Walls"}},
+      {"fill foreground only", {kFillForeColor}, {ColorRecord{5, 0, 255, 0}, 1, 0, 10, 100, 100, "None"}},
+      {"pen background only", {kPenBackColor}, {ColorRecord{0, 0, 255, 8}, 1, 0, 10, 100, 100, "None"}},
+      {"line weight only", {kLineWeight}, {ColorRecord{0, 0, 255, 0}, 1, 0, 70, 100, 100, "None"}},
+      {"line style only", {kPenStyle}, {ColorRecord{0, 0, 255, 0}, 1, 3, 10, 100, 100, "None"}},
+      {"fill pattern only", {kFillStyle}, {ColorRecord{0, 0, 255, 0}, 2, 0, 10, 100, 100, "None"}},
+      {"opacity", {kObjectOpacity}, {ColorRecord{0, 0, 255, 0}, 1, 0, 10, 40, 60, "None"}},
+      {"class", {kOtherClass}, {ColorRecord{0, 0, 255, 0}, 1, 0, 10, 100, 100, "Walls"}},
   };
   Session("rect src 0 0 10 10");
   Session(kSource);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "HostRoutines.h"
 #include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
@@ -130,6 +131,41 @@ TEST_F(SectionmarkTest, EveryEventGoesToTheHostWithTheSinksBlockAndTheHostsAnswe
   EXPECT_EQ(count(*Labelled("cut"), ydhost::kOvalNode), 2u);
   EXPECT_EQ(count(*Labelled("room"), ydhost::kOvalNode), 1u);
   EXPECT_GE(count(*Labelled("room"), ydhost::kTextNode), 1u);
+}
+
+// The host's plain markers write their numbers inside their circles, centred
+// on them, however long the numbers and whatever the marker size.
+TEST_F(SectionmarkTest, TheMarkersNumbersStandInsideTheirCircles) {
+  Run("place HRX_ArchSection 0 0 as cut\nplace HRX_ArchInteriorElevation 100 0 as room\n"
+      "param cut fItemName 12 fSheetName A101 fMarkerSize 10\nparam room fDetailNum 7 fSheetName A5 fMarkerSize 40\n");
+  auto bounds = host.Routines().Get<YDFC::Routines::Info::GetObjectBounds>();
+  ASSERT_NE(bounds, nullptr);
+  for (const char* label : {"cut", "room"}) {
+    SCOPED_TRACE(label);
+    const ydhost::Object* marker = Labelled(label);
+    ASSERT_NE(marker, nullptr);
+    WorldRect circle{};
+    std::vector<WorldRect> texts;
+    for (ydhost::ObjectId id : host.Doc().ListOf(marker->id, ydhost::ListKind::Members)) {
+      const ydhost::Object* m = host.Doc().Find(id);
+      WorldRect box{};
+      ASSERT_TRUE(bounds(ydhost::Document::HandleOf(id), &box));
+      if (m->type == ydhost::kOvalNode && texts.empty() && circle.right <= circle.left) circle = box;
+      if (m->type == ydhost::kTextNode) texts.push_back(box);
+    }
+    ASSERT_GT(circle.right, circle.left);
+    ASSERT_FALSE(texts.empty());
+    const double cx = (circle.left + circle.right) / 2;
+    for (const WorldRect& t : texts) {
+      EXPECT_GE(t.left, circle.left);
+      EXPECT_LE(t.right, circle.right);
+      EXPECT_GE(t.bottom, circle.bottom);
+      EXPECT_LE(t.top, circle.top);
+      EXPECT_NEAR((t.left + t.right) / 2, cx, 1e-9);
+    }
+    // The interior marker's detail number stands over its sheet.
+    if (texts.size() == 2) EXPECT_GT(texts[0].bottom, texts[1].top);
+  }
 }
 
 TEST_F(SectionmarkTest, TheSectionToolsConstrainedModeIsTheHostsAndTheOtherTheDefaultTool) {

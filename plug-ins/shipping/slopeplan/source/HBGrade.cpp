@@ -490,8 +490,16 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
   double k = std::atan2(second.y - first.y, second.x - first.x) * 180 / kPi;
   if (k < 0) k += 360;
   if (std::fabs(k - 270) < 1e-9) k = 90;
-  auto along = [&](KDObjectHandle text, const hb_point& at) {
-    if (text && std::fabs(k) > 1e-12) gSDK->RotateObject(text, W(at.x, at.y), k);
+  // The slope text stands on the side of its point away from the arrow
+  // (code 5: its bottom on the point; 1: hanging from it), the separate
+  // length text on the other; both centred on their points.
+  const bool hanging = r.m_end_pkt.x < 0 ? r.m_pkt_1 <= r.m_pkt_2 : r.m_pkt_1 > r.m_pkt_2;
+  const int16_t slopeCode = hanging ? 1 : 5, lengthCode = hanging ? 5 : 1;
+  auto along = [&](KDObjectHandle text, const hb_point& at, int16_t vertical) {
+    if (!text) return;
+    if (std::fabs(k) > 1e-12) gSDK->RotateObject(text, W(at.x, at.y), k);
+    JD_SetTextVerticalAlignment(gHostCallBack, text, vertical);
+    JD_SetTextJustification(gHostCallBack, text, 2);
   };
   ShowControlPoint(object, 5, r.has(4) || appended);
   ShowControlPoint(object, 7, r.has(0x100000) && (r.has(512) || r.has(0x80000)));
@@ -500,11 +508,11 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
     std::string text = r.has(4) ? grade_slope_text(r.m_neigung_in_proz, r.m_ausgabeformat_neigung, r.m_format_neigung).GetStdString() : "";
     if (appended) text += r.has(4) ? " (" + lengths + ")" : lengths;
     along(b.add_text(gHostCallBack, texts, r.m_pkt_neigung_beschr.x, r.m_pkt_neigung_beschr.y, 2, TXString(text.c_str()), err),
-          r.m_pkt_neigung_beschr);
+          r.m_pkt_neigung_beschr, slopeCode);
   }
   if (r.has(0x100000) && (r.has(512) || r.has(0x80000)))
     along(b.add_text(gHostCallBack, texts, r.m_pkt_laenge_beschr.x, r.m_pkt_laenge_beschr.y, 2, TXString(lengths.c_str()), err),
-          r.m_pkt_laenge_beschr);
+          r.m_pkt_laenge_beschr, lengthCode);
   return arrows;
 }
 

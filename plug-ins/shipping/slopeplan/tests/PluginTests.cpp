@@ -399,6 +399,45 @@ TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
 
 namespace {
 
+// The slope text stands centred on its point, on the side away from the
+// arrow 250 below: its bottom on the point when the grade rises, hanging
+// from it (and turned with the arrow) when the grade falls.
+TEST_F(PluginTest, TheSlopeTextStandsClearOfTheArrow) {
+  const struct {
+    const char *a, *b;
+    int16_t vertical;
+    double y;
+  } cases[] = {{"0 0 1000", "10000 0 1100", 5, 0}, {"0 20000 2000", "10000 20000 1000", 1, 20000}};
+  int n = 0;
+  for (const auto& c : cases) {
+    KDObjectHandle g = Draw("t" + std::to_string(n++), c.a, c.b);
+    TransformMatrix m;
+    JD_GetEntityMatrix(gHostCallBack, g, &m);
+    std::vector<const ydhost::Object*> texts;
+    std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+    while (!todo.empty()) {
+      const ydhost::ObjectId id = todo.back();
+      todo.pop_back();
+      for (ydhost::ObjectId child : host->Doc().ListOf(id, ydhost::ListKind::Members)) {
+        todo.push_back(child);
+        const ydhost::Object* o = host->Doc().Find(child);
+        if (o->type == ydhost::kTextNode && o->text && o->text->chars.find(u'%') != std::u16string::npos)
+          texts.push_back(o);
+      }
+    }
+    ASSERT_EQ(texts.size(), 1u) << c.a;
+    EXPECT_EQ(texts[0]->text->verticalAlignment, c.vertical) << c.a;
+    EXPECT_EQ(texts[0]->text->justification, 2) << c.a;
+    WorldRect box{};
+    ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, ydhost::Document::HandleOf(texts[0]->id), &box));
+    EXPECT_NEAR((box.left + box.right) / 2 + m.mat[3][0], 5000, 1e-6) << c.a;
+    // Either way the text lies beyond its point, away from the arrow: a
+    // falling grade's text runs along its arrow turned half round, so that
+    // hanging from its point it stands above it.
+    EXPECT_NEAR(box.bottom + m.mat[3][1], c.y + 500, 1e-6) << c.a;
+  }
+}
+
 // The arrow line: 10 drawing millimetres (500 mm) long around its middle,
 // its first end ahead along a falling grade and behind on a rising one.
 TEST_F(PluginTest, ArrowLineFollowsTheFall) {

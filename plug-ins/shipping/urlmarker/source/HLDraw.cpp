@@ -67,6 +67,9 @@ KDObjectHandle AddLabel(KDObjectHandle container, const TXString& label, double 
   if (!text) return nullptr;
   const int32_t n = JD_GetTextLength(gHostCallBack, text);
   JD_SetTextSize(gHostCallBack, text, 0, n, 6.0);
+  // Centred under the code or the symbol, hanging from its anchor.
+  JD_SetTextJustification(gHostCallBack, text, 2);
+  JD_SetTextVerticalAlignment(gHostCallBack, text, 1);
   WorldPt centre{};
   centre.x = scaleX0;
   centre.y = bottom - 25.4;

@@ -20,6 +20,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Faults.h"
@@ -584,8 +585,9 @@ TEST_F(HyperlinkTest, ToolPlacesTheDefaultRecord) {
   EXPECT_TRUE(texts[0]->text && texts[0]->text->chars == u"Link");
   EXPECT_NEAR(texts[0]->location.x, 10, 1e-9);
   EXPECT_NEAR(texts[0]->location.y, 10, 1e-9);
-  const bool label = true;
-  EXPECT_TRUE(label);
+  // In the placeholder's format: its size for every character.
+  ASSERT_EQ(texts[0]->text->runs.size(), 4u);
+  for (const auto& run : texts[0]->text->runs) EXPECT_EQ(run.size, texts[0]->text->defaults.size);
 }
 
 TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
@@ -605,8 +607,11 @@ TEST_F(HyperlinkTest, ServiceMakesAWebLinkForAnotherModule) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_TRUE(texts[0]->text && texts[0]->text->chars == u"Docs");
   EXPECT_NEAR(texts[0]->location.y, -25.4, 1e-6);
-  const bool label = true;
-  EXPECT_TRUE(label);
+  EXPECT_NEAR(texts[0]->location.x, 0, 1e-9);
+  // Size 6, centred on its anchor and hanging from it.
+  for (const auto& run : texts[0]->text->runs) EXPECT_EQ(run.size, 6);
+  EXPECT_EQ(texts[0]->text->justification, 2);
+  EXPECT_EQ(texts[0]->text->verticalAlignment, 1);
   // Followed on request: recorded.
   Session("special-edit link 2");
   ASSERT_FALSE(Launches().empty());
@@ -690,6 +695,44 @@ TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
   }
   ASSERT_TRUE(ReadFromObject(r, o).is_ok());
   EXPECT_EQ(r.m_function, kFunctionFolder);
+}
+
+// A QR button shows its code centred on the object's point and its label
+// centred below the code, where the plan draws them.
+TEST_F(HyperlinkTest, QRButtonIsDrawnCentredOnItsPointWithItsLabelBelow) {
+  LoadPlugin();
+  YDFC::YDObjects::YDParametricObj made(TXString("urlmarker"), YDFC::Math::YDPoint2D(200, 40), 0);
+  KDObjectHandle qr = made.GetHandle();
+  ASSERT_NE(qr, nullptr);
+  button_record q = Filled();
+  q.m_function = kFunctionQRCode;
+  q.m_qrcode_text = TXString("https://example.org/qr");
+  q.m_qrcode_box_width_mm = 60;
+  q.m_label = TXString("Scan me");
+  ASSERT_TRUE(WriteToObject(q, qr, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(qr);
+  }
+  const std::string svg = ydhost::DumpSvg(host->Doc());
+  // The image element: translate(left top) of an upright picture 60 wide.
+  const size_t image = svg.find("<image");
+  ASSERT_NE(image, std::string::npos);
+  double left = 0, top = 0, width = 0;
+  ASSERT_EQ(std::sscanf(svg.c_str() + svg.find("translate(", image), "translate(%lf %lf", &left, &top), 2);
+  ASSERT_EQ(std::sscanf(svg.c_str() + svg.find("width=\"", image), "width=\"%lf", &width), 1);
+  EXPECT_NEAR(width, 60, 0.1);
+  EXPECT_NEAR(left + width / 2, 200, 1e-3);
+  EXPECT_NEAR(top - width / 2, 40, 1e-3);
+  // The label, in the object's own frame: centred under the code (its box
+  // halves about x = 0), hanging 25.4 below the code's bottom edge.
+  const auto texts = Texts(qr);
+  ASSERT_EQ(texts.size(), 1u);
+  WorldRect box{};
+  gSDK->GetObjectBounds(ydhost::Document::HandleOf(texts[0]->id), box);
+  ASSERT_LT(box.left, box.right);
+  EXPECT_NEAR((box.left + box.right) / 2, 0, 1e-6);
+  EXPECT_NEAR(box.top, -width / 2 - 25.4, 1e-3);
 }
 
 // A record that cannot be written goes back to the last one read: the
