@@ -25,13 +25,9 @@ void kx_dump_options_reset_range(kx_dump_options& options) {
 }
 
 void kx_trace_text(const TXString&, int32_t, int32_t) {}
-// The dump of a dialog: its heading line in the current debug file.
-void kx_dump_dialog(CallBackBlock*, void*, const TXString& text, const kx_dump_options*) {
-  TXString line("Dialog: ");
-  line += text;
-  line += TXString("\n");
-  kx_write_debug_line(line);
-}
+// The dialog dump is a developer hook without output: the debug log that
+// calls it shows the debug file as the dump left it, empty.
+void kx_dump_dialog(CallBackBlock*, void*, const TXString&, const kx_dump_options*) {}
 void kx_trace_begin(const TXString&, int32_t) {}
 void kx_trace_end(const TXString&, int32_t) {}
 

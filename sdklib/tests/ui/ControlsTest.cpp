@@ -276,6 +276,30 @@ TEST_F(ControlsTest, ThumbnailAndImagePopupIndexes) {
   ExpectNoViolations();
 }
 
+TEST_F(ControlsTest, ThumbnailIndexesNeverGoBelowNone) {
+  YDThumbnailPopupCtrl* thumbs = dialog.GetThumbnailPopupCtrlByID(27);
+  thumbs->CreateControl(&dialog, 0);
+  thumbs->AddItem(40);
+  using namespace YDFC::Routines::Info;
+  // A host that answers a negative item number for "no item": every answer
+  // of 0 or less is -1 on this side.
+  for (int16_t answer : {int16_t(0), int16_t(-1), int16_t(-4)}) {
+    SCOPED_TRACE(answer);
+    static int16_t hostAnswer;
+    hostAnswer = answer;
+    host.Routines().Set<GetImagePopupSelectedItem>(+[](int32_t, int32_t) -> int16_t { return hostAnswer; });
+    host.Routines().Set<GetImagePopupObjectItemIndex>(+[](int32_t, int32_t, int32_t) -> int16_t { return hostAnswer; });
+    EXPECT_EQ(thumbs->GetSelectedItem(), -1);
+    EXPECT_EQ(thumbs->FindItemByValue(40), -1);
+    size_t selects = host.Log().Count("JD_SetImagePopupSelectedItem");
+    EXPECT_FALSE(thumbs->SelectItemByValue(40));
+    EXPECT_EQ(host.Log().Count("JD_SetImagePopupSelectedItem"), selects);  // nothing to select
+  }
+  host.Routines().Set<GetImagePopupSelectedItem>(+[](int32_t, int32_t) -> int16_t { return 3; });
+  EXPECT_EQ(thumbs->GetSelectedItem(), 2);
+  violations.clear();
+}
+
 class CountedImage : public IYDUnknown {
  public:
   uint32_t AddRef() override { return ++count; }

@@ -85,6 +85,8 @@ void YDGroupObj::TransformMembers(const YDTransformMatrix& m) {
       });
 }
 
+// The host's routine 24 takes no arguments and answers a handle (its entry in
+// the routine table); callers that would hand it values have nothing to pass.
 KDObjectHandle YDGroupObj::CallGroupRoutine() { return JD_Routine24(gHostCallBack); }
 bool YDGroupObj::IsGroupObject(KDObjectHandle h) { return TypeOf(h) == kTypeGroup; }
 bool YDGroupObj::IsContainerObject(KDObjectHandle h) {

@@ -23,6 +23,11 @@ int16_t Group16(int32_t group) { return int16_t(HostGroupNumber(group)); }
 
 // ---------------------------------------------------------------------------
 // Mode bar.
+//
+// The pass-through operations of the providers take the arguments of their
+// host routines as the routine table has them (the group value without a
+// third value, the status and draw routines without arguments, routine 216
+// with a flag made from the low byte); nothing else is forwarded.
 
 void CModeBarProvider::SetGroupValue(int32_t group, uint8_t value) {
   JD_SetModeBarGroupValue(gHostCallBack, Group16(group), value);

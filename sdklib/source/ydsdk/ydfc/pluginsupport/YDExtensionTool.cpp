@@ -304,6 +304,8 @@ bool YDTool_EventSink::GetCurrentToolPoint3D(YDPoint3D& out) const {
   return ok;
 }
 
+// Routine 629 takes no arguments in the host's routine table; the answer is
+// passed back as it comes.
 bool YDTool_EventSink::ToolPointQuery() const { return JD_Routine629(gHostCallBack); }
 
 int64_t YDTool_EventSink::AddHotSpot(int16_t kind, const YDPoint3D& location, const TXString& cursorSpec) {

@@ -217,7 +217,7 @@ bool YDThumbnailPopupCtrl::SetSelectedItem(int32_t item) {
 }
 bool YDThumbnailPopupCtrl::SelectItemByValue(int32_t value) {
   int16_t item = JD_GetImagePopupObjectItemIndex(CB(), DialogID(), fControlID, value);
-  if (item == 0) return false;
+  if (item <= 0) return false;  // no item holds the value
   if (item - 1 >= GetItemCount()) return false;
   return JD_SetImagePopupSelectedItem(CB(), DialogID(), fControlID, item);
 }
@@ -225,10 +225,10 @@ int32_t YDThumbnailPopupCtrl::GetItemValue(int32_t item) const {
   return JD_Routine815(CB(), DialogID(), fControlID, int16_t(item + 1));
 }
 int32_t YDThumbnailPopupCtrl::FindItemByValue(int32_t value) const {
-  return int32_t(JD_GetImagePopupObjectItemIndex(CB(), DialogID(), fControlID, value)) - 1;
+  return ZeroBased(JD_GetImagePopupObjectItemIndex(CB(), DialogID(), fControlID, value));
 }
 int32_t YDThumbnailPopupCtrl::GetSelectedItem() const {
-  return int32_t(JD_GetImagePopupSelectedItem(CB(), DialogID(), fControlID)) - 1;
+  return ZeroBased(JD_GetImagePopupSelectedItem(CB(), DialogID(), fControlID));
 }
 int32_t YDThumbnailPopupCtrl::GetSelectedItemValue() const {
   int16_t item = JD_GetImagePopupSelectedItem(CB(), DialogID(), fControlID);
