@@ -224,7 +224,10 @@ TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
   ASSERT_TRUE(layer);
   EXPECT_TRUE(layer->tagged.count(kRevitLayerTag));
   EXPECT_FALSE(Named("Level 2")->tagged.count(kRevitLayerTag));
-  EXPECT_TRUE(Named("Glass-1"));
+  // A texture whose name another object holds: the first free one of its
+  // numbered series.
+  EXPECT_TRUE(Named("Glass - 1"));
+  EXPECT_EQ(Named("Glass - 1")->type, 97);
   // The series ends at -999: then no name at all rather than a taken one.
   auto taken = [](const TXString& n) { return n != TXString("a-999"); };
   EXPECT_EQ(FirstFreeName(TXString("a"), taken), TXString("a-999"));

@@ -66,18 +66,15 @@ void CRevitVectorizeView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   color.blue = traits.color.blue;
   color.set = !traits.color.byLayer;
   fState->SetCurrentColor(color);
+  // The material's texture: made once by this import under the material's
+  // name and found by it again.
   KDObjectHandle texture = nullptr;
-  if (!traits.material.isNull() && database()) {
-    auto found = fState->materialTextures.find(traits.material.getHandle());
-    if (found != fState->materialTextures.end()) {
-      texture = found->second;
-    } else if (const OdBmMaterial* m = database()->get<OdBmMaterial>(traits.material)) {
+  if (!traits.material.isNull() && database() && fState->optTextures)
+    if (const OdBmMaterial* m = database()->get<OdBmMaterial>(traits.material)) {
       CRevitElement_Reader base;
       base.SetImportState(fState);
       texture = base.GetMaterialTexture(*m);
-      fState->materialTextures[traits.material.getHandle()] = texture;
     }
-  }
   fState->SetCurrentTexture(texture);
 }
 
@@ -141,10 +138,35 @@ void CRevitVectorizeView::Poly(int32_t count, const OdGePoint3d* points, bool cl
   if (!h) return;
   JD_SetPolyClosed(gHostCallBack, h, closed);
   Colour(h);
+  // The material's texture on the polygon's surface.
+  if (KDObjectHandle texture = fState->GetCurrentTexture(); texture && gSDK) {
+    gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
+    JD_ResetObject(gHostCallBack, h);
+  }
   // A floor's outline in a plan leaves what stands on it visible.
   if (!is3D() && fHollow) JD_SetFillPattern(gHostCallBack, h, 0);
   Add(h);
 }
+
+void CRevitVectorizeView::circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) {
+  // The circle through the three points: its centre is where the
+  // perpendicular bisectors of two chords meet in the points' plane.
+  const OdGeVector3d ab = second - first, ac = third - first;
+  const OdGeVector3d n{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
+  const double nn = n.x * n.x + n.y * n.y + n.z * n.z;
+  if (nn <= 1e-26) return;  // on one line: no circle
+  const double abab = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z, acac = ac.x * ac.x + ac.y * ac.y + ac.z * ac.z;
+  // ((n × ab) |ac|² + (ac × n) |ab|²) / (2 |n|²)
+  const OdGeVector3d nab{n.y * ab.z - n.z * ab.y, n.z * ab.x - n.x * ab.z, n.x * ab.y - n.y * ab.x};
+  const OdGeVector3d acn{ac.y * n.z - ac.z * n.y, ac.z * n.x - ac.x * n.z, ac.x * n.y - ac.y * n.x};
+  const OdGeVector3d toCenter{(nab.x * acac + acn.x * abab) / (2 * nn), (nab.y * acac + acn.y * abab) / (2 * nn),
+                              (nab.z * acac + acn.z * abab) / (2 * nn)};
+  const double radius = std::sqrt(toCenter.x * toCenter.x + toCenter.y * toCenter.y + toCenter.z * toCenter.z);
+  const double length = std::sqrt(nn);
+  OdGsBaseMaterialView::circleProc(first + toCenter, radius, OdGeVector3d{n.x / length, n.y / length, n.z / length});
+}
+
+void CRevitVectorizeView::polygonOut(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
 
 void CRevitVectorizeView::polylineProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, false); }
 void CRevitVectorizeView::polygonProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }

@@ -20,6 +20,16 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
                 double height) override;
+  // Every curve and surface is tessellated at 0.003 feet.
+  double deviation() const override { return 0.003; }
+  // The curve primitives keep the kit's behaviour; a circle through three
+  // points goes on as the circle about its centre.
+  using OdGsBaseMaterialView::circleProc;
+  void circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) override;
+  // What the kit makes of them: an open point list is ignored, an enclosed
+  // area becomes a host polygon.
+  void polylineOut(int32_t count, const OdGePoint3d* points) override {}
+  void polygonOut(int32_t count, const OdGePoint3d* points) override;
 
   // Draws shells into a container (a symbol definition) instead of an
   // entity group.
