@@ -193,4 +193,33 @@ TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
   EXPECT_EQ(readers[4], OdBmDimension::desc()->getX(CRevitElement_Reader::desc()));
 }
 
+// With "Meshes" the faces of all of an element's shells make one mesh,
+// made when the next element starts and put into the element's own entity;
+// the last element's mesh is made after the whole view.
+TEST_F(RevitPrimitiveTest, AnElementsShellsJoinOneMeshInItsEntity) {
+  const std::string quad = R"("faces": [[0, 1, 2, 3]])";
+  const std::string path = ModelWith(
+      R"({"id": 600, "class": "Generic", "level": 1, "shells": [
+           {"points": [[0,0,0],[1,0,0],[1,1,0],[0,1,0]], )" + quad + R"(},
+           {"points": [[5,0,0],[6,0,0],[6,1,0],[5,1,0]], )" + quad + R"(}]},
+         {"id": 601, "class": "Generic", "level": 1, "shells": [
+           {"points": [[0,5,1],[1,5,1],[1,6,1],[0,6,1]], )" + quad + R"(}]})");
+  ASSERT_TRUE(ImportAt(path, SRevitImportOptions()));
+  struct Case {
+    const char* entity;
+    size_t vertices;
+    double z;
+  } cases[] = {{"RevitEntity-600", 8, 0}, {"RevitEntity-601", 4, 1}};
+  for (const Case& c : cases) {
+    const ydhost::Object* entity = Named(c.entity);
+    ASSERT_TRUE(entity) << c.entity;
+    const auto members = Members(entity);
+    ASSERT_EQ(members.size(), 1u) << c.entity;
+    const ydhost::MeshData* mesh = ydhost::MeshOf(*members[0]);
+    ASSERT_TRUE(mesh) << c.entity;
+    EXPECT_EQ(mesh->vertices.size(), c.vertices) << c.entity;
+    for (const WorldPt3& v : mesh->vertices) EXPECT_NEAR(v.z, c.z * kFt, 1e-9) << c.entity;
+  }
+}
+
 }  // namespace

@@ -248,6 +248,7 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   fState->inLayoutSetup = false;
   if (is3D) SetUp3DView(device);
   device.update();
+  gsView.FlushMesh();
   if (!is3D && fState->viewportAnnotationGroup) HandDrawingToViewport();
 }
 

@@ -32,6 +32,7 @@ WorldPt Mm2(const OdGePoint3d& p) { return Pt(ToMm(p.x), ToMm(p.y)); }
 }  // namespace
 
 CRevitVectorizeView::CRevitVectorizeView(CRevitFileImport* state) : fState(state) {}
+CRevitVectorizeView::~CRevitVectorizeView() = default;
 
 void CRevitVectorizeView::draw(const OdBmElement& element) {
   if (gProgressController) gProgressController->Step();
@@ -40,6 +41,12 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
     reader->SetImportState(fState);
     if (reader->ImportElement(element)) return;
+  }
+  // The meshes of the element before join its entity before this one
+  // starts.
+  if (fState->optMeshes) {
+    if (fMeshPending) FlushMesh();
+    fMeshPending = true;
   }
   fEntity = nullptr;
   fEntityObject = nullptr;
@@ -110,18 +117,22 @@ KDObjectHandle CRevitVectorizeView::MakeEntityObject() {
   return h;
 }
 
+KDObjectHandle CRevitVectorizeView::EnsureEntity() {
+  if (!fEntity) {
+    if (is3D()) fEntityObject = MakeEntityObject();
+    fEntity = JD_CreateGroup(gHostCallBack);
+    if (fEntity && fEntityObject) YDObject(fEntity).AddToContainer(fEntityObject);
+  }
+  return fEntity;
+}
+
 void CRevitVectorizeView::Add(KDObjectHandle object) {
   if (!object) return;
   if (fContainer) {
     YDObject(object).AddToContainer(fContainer);
     return;
   }
-  if (!fEntity) {
-    if (is3D()) fEntityObject = MakeEntityObject();
-    fEntity = JD_CreateGroup(gHostCallBack);
-    if (fEntity && fEntityObject) YDObject(fEntity).AddToContainer(fEntityObject);
-  }
-  if (fEntity) YDObject(object).AddToContainer(fEntity);
+  if (KDObjectHandle group = EnsureEntity()) YDObject(object).AddToContainer(group);
   ++fObjects;
 }
 
@@ -187,7 +198,11 @@ void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vert
     }
     return;
   }
-  YDMeshCreator creator;
+  // A definition's shells are made at once; an element's faces are
+  // collected into the view's mesh builder until the next element starts.
+  YDMeshCreator local;
+  if (!fContainer && !fMesh) fMesh = std::make_unique<YDMeshCreator>();
+  YDMeshCreator& creator = fContainer ? local : *fMesh;
   std::vector<uint64_t> index(size_t(std::max(vertexCount, 0)));
   for (int32_t v = 0; v < vertexCount; ++v)
     index[size_t(v)] = creator.AddVertex(Mm(vertices[v]), uvs ? Pt(uvs[v].x, uvs[v].y) : WorldPt{}, WorldPt3{});
@@ -209,11 +224,36 @@ void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vert
     i += n;
   }
   if (madeFaces == 0) return;
+  if (!fContainer) {
+    fMeshFaces += madeFaces;
+    fMeshGroup = EnsureEntity();
+    fMeshColour = fState->GetCurrentColor();
+    return;
+  }
   creator.Create(true);
   for (KDObjectHandle mesh : creator.GetCreatedMeshes()) {
     Colour(mesh);
     Add(mesh);
   }
+}
+
+void CRevitVectorizeView::FlushMesh() {
+  if (!fMeshPending && !fState->optMeshes) return;
+  if (fMesh && fMeshFaces > 0) {
+    fMesh->Create(true);
+    const SRevitColor current = fState->GetCurrentColor();
+    fState->SetCurrentColor(fMeshColour);  // the colour of the element the faces are of
+    for (KDObjectHandle mesh : fMesh->GetCreatedMeshes()) {
+      Colour(mesh);
+      if (fMeshGroup) YDObject(mesh).AddToContainer(fMeshGroup);
+      ++fObjects;
+    }
+    fState->SetCurrentColor(current);
+    if (fMeshGroup) JD_ResetObject(gHostCallBack, fMeshGroup);
+  }
+  fMesh = std::make_unique<YDMeshCreator>();
+  fMeshFaces = 0;
+  fMeshGroup = nullptr;
 }
 
 void CRevitVectorizeView::meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {
