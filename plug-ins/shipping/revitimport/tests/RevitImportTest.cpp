@@ -769,10 +769,20 @@ TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
   EXPECT_EQ(record.GetText().size(), 2046u);
   record.SetText("abc");
   EXPECT_EQ(record.GetText(), "abc");
-  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 1), 90);
-  EXPECT_DOUBLE_EQ(VectorAngleDeg(-1, 0), 180);
-  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, -1), 270);
-  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 0), 0);
+}
+
+// The direction angle of a plan vector: atan2 in degrees, -180 to 180 (not
+// brought into 0..360), whatever its length; only the exact zero vector is
+// 0.
+TEST(RevitImportHelpers, DirectionAngleOfAPlanVector) {
+  const struct {
+    double x, y, degrees;
+  } cases[] = {{1, 0, 0},     {0, 1, 90},        {-1, 0, 180},     {0, -1, -90},  {1, 1, 45},
+               {5, 5, 45},    {-1, -1, -135},    {0, 0, 0},        {-0.0, 0.0, 0}, {0, 1e-300, 90},
+               {-1e-300, 0, 180}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(VectorAngleDeg(c.x, c.y), c.degrees) << c.x << ", " << c.y;
+  EXPECT_TRUE(std::isnan(VectorAngleDeg(NAN, 0)));
+  EXPECT_TRUE(std::isnan(VectorAngleDeg(1, NAN)));
 }
 
 }  // namespace

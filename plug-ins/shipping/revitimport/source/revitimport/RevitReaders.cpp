@@ -36,10 +36,11 @@ bool Contains(const std::vector<TXString>& list, const TXString& name) {
 
 }  // namespace
 
+// Exactly the zero vector has no direction; any other, however short, its
+// atan2 in degrees (-180 to 180).
 double VectorAngleDeg(double x, double y) {
-  if (std::fabs(x) <= 1e-13 && std::fabs(y) <= 1e-13) return 0;
-  double degrees = std::atan2(y, x) * 180.0 / M_PI;
-  return degrees < 0 ? degrees + 360.0 : degrees;
+  if (x == 0.0 && y == 0.0) return 0.0;
+  return std::atan2(y, x) * 57.29577951308232;
 }
 
 std::string CutUtf8(const std::string& text, size_t bytes) {
