@@ -27,6 +27,7 @@
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitImportOptionsDlg.h"
 #include "revitimport/RevitProgress.h"
+#include "revitimport/RevitScriptFunctions.h"
 #include "revitimport/RevitView.h"
 #include "ydhost/Clock.h"
 #include "ydhost/Document.h"
@@ -256,6 +257,23 @@ TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
 
 // A kit shut down and started again finds its readers again: walls are
 // native after the restart too.
+// The kit is started by the script library's creation and shut down by its
+// destruction, readers and all; a second library starts it again.
+TEST_F(RevitImportTest, TheKitGoesWithTheScriptLibrary) {
+  CRevitServices::Stop();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_FALSE(CRevitServices::IsStarted());
+    auto* library = new CExtRevitImpInit(gHostCallBack);
+    EXPECT_TRUE(CRevitServices::IsStarted());
+    EXPECT_TRUE(RvtProtocolExtension::IsInitialized());
+    EXPECT_TRUE(odrxIsInitialized());
+    delete library;
+    EXPECT_FALSE(CRevitServices::IsStarted());
+    EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
+    EXPECT_FALSE(odrxIsInitialized());
+  }
+}
+
 TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
   for (int run = 0; run < 2; ++run) {
     ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
