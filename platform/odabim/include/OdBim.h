@@ -244,6 +244,49 @@ class OdBmObject : public OdRxObject {
   OdBmDatabase* fDatabase = nullptr;
 };
 
+// One curve of a sketch loop: a line from start to end, an arc about its
+// centre (counter-clockwise from the start to the end angle; a clockwise one
+// has the end angle below the start), an ellipse about its centre with its
+// radii and the direction of its x radius, or a NURBS spline (degree,
+// control points, weights, knots).
+struct OdBmGCurve {
+  enum Kind : int32_t { kLine, kArc, kEllipse, kNurbs };
+  Kind kind = kLine;
+  OdGePoint3d start, end, center;
+  double radius = 0, startAngle = 0, endAngle = 0;
+  double radiusX = 0, radiusY = 0;
+  OdGeVector3d xDirection{1, 0, 0};
+  // An arc's Y direction: (0, -1, 0) turns it clockwise in plan.
+  OdGeVector3d yDirection{0, 1, 0};
+  int32_t degree = 0;
+  bool rational = false, closed = false;
+  std::vector<OdGePoint3d> controlPoints;
+  std::vector<double> weights, knots;
+  // Points along the curve, the start first, for drawing.
+  std::vector<OdGePoint3d> tessellate() const;
+};
+
+// A primitive of a generic element as its model gives it ("primitives"),
+// drawn through the simplifier operation of its kind with its fill.
+struct OdGiPrimitive {
+  enum Kind : int32_t {
+    kCircle, kCircle3, kArc, kArc3, kEllipArc, kNurbs, kXline, kRay, kPolypoint, kEdges, kShape, kTtfText
+  };
+  Kind kind = kCircle;
+  bool filled = false;
+  OdGePoint3d center;
+  double radius = 0;
+  OdGeVector3d normal{0, 0, 1}, startVector{1, 0, 0};
+  double sweep = 0;
+  int32_t arcType = 0;
+  std::vector<OdGePoint3d> points;
+  OdGeVector3d majorAxis{1, 0, 0}, minorAxis{0, 1, 0}, direction{1, 0, 0};
+  double startAngle = 0, endAngle = 0, size = 0;
+  std::vector<OdBmGCurve> curves;  // the NURBS curve, or the edges
+  int32_t number = 0;
+  OdString text;
+};
+
 class OdBmElement : public OdBmObject {
  public:
   static OdRxClass* desc();
@@ -272,6 +315,7 @@ class OdBmElement : public OdBmObject {
   OdString fCategory;
   std::vector<OdBmShell> fShells;
   std::vector<std::vector<OdGePoint3d>> fCurves;
+  std::vector<OdGiPrimitive> fPrimitives;
 };
 
 // One layer of a wall's or floor's type: its width (feet) and material.
@@ -296,27 +340,6 @@ class OdBmHostObjAttr : public OdBmObject {
     for (const OdBmCompoundStructureLayer& l : layers) sum += l.width;
     return sum;
   }
-};
-// One curve of a sketch loop: a line from start to end, an arc about its
-// centre (counter-clockwise from the start to the end angle; a clockwise one
-// has the end angle below the start), an ellipse about its centre with its
-// radii and the direction of its x radius, or a NURBS spline (degree,
-// control points, weights, knots).
-struct OdBmGCurve {
-  enum Kind : int32_t { kLine, kArc, kEllipse, kNurbs };
-  Kind kind = kLine;
-  OdGePoint3d start, end, center;
-  double radius = 0, startAngle = 0, endAngle = 0;
-  double radiusX = 0, radiusY = 0;
-  OdGeVector3d xDirection{1, 0, 0};
-  // An arc's Y direction: (0, -1, 0) turns it clockwise in plan.
-  OdGeVector3d yDirection{0, 1, 0};
-  int32_t degree = 0;
-  bool rational = false, closed = false;
-  std::vector<OdGePoint3d> controlPoints;
-  std::vector<double> weights, knots;
-  // Points along the curve, the start first, for drawing.
-  std::vector<OdGePoint3d> tessellate() const;
 };
 
 // A straight wall along its location line, centred on it.
@@ -544,6 +567,19 @@ class OdBmDimension : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
 };
+// The kinds of dimension: linear (by segment references), angular, radial
+// and by arc length.
+#define OD_BM_DIMENSION_CLASS(Name)                    \
+  class Name : public OdBmDimension {                  \
+   public:                                             \
+    static OdRxClass* desc();                          \
+    OdRxClass* isA() const override { return desc(); } \
+  };
+OD_BM_DIMENSION_CLASS(OdBmDimWithSegRefs)
+OD_BM_DIMENSION_CLASS(OdBmAngularDim)
+OD_BM_DIMENSION_CLASS(OdBmRadialDim)
+OD_BM_DIMENSION_CLASS(OdBmArcLengthDim)
+#undef OD_BM_DIMENSION_CLASS
 
 // A node of an element's geometry.
 class OdBmGNode : public OdRxObject {
@@ -612,6 +648,76 @@ class OdBmLevel : public OdBmObject {
   double elevation = 0;
 };
 
+// ---- appearance assets ----
+
+// A named property of an asset; further assets (a bitmap asset, say) can be
+// connected to it. The property classes below answer their values.
+class OdBmAProperty : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdString& getName() const { return fName; }
+  // What is connected to it, in order (assets, or another kind of object a
+  // damaged model holds).
+  const std::vector<std::shared_ptr<OdRxObject>>& getAConnected() const { return fConnected; }
+  OdString fName;
+  std::vector<std::shared_ptr<OdRxObject>> fConnected;
+};
+// Four numbers: a colour's red, green, blue (0 to 1) and alpha.
+class OdBmAPropertyDouble4 : public OdBmAProperty {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  // OdError_InvalidIndex outside 0 to 3.
+  double getValueItem(int index) const {
+    if (index < 0 || index > 3) throw OdError_InvalidIndex();
+    return fValues[index];
+  }
+  double fValues[4] = {0, 0, 0, 1};
+};
+class OdBmAPropertyDouble1 : public OdBmAProperty {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  double getValue() const { return fValue; }
+  double fValue = 0;
+};
+class OdBmAPropertyInteger : public OdBmAProperty {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  int32_t getValue() const { return fValue; }
+  int32_t fValue = 0;
+};
+class OdBmAPropertyBoolean : public OdBmAProperty {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  bool getValue() const { return fValue; }
+  bool fValue = false;
+};
+class OdBmAPropertyString : public OdBmAProperty {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdString& getValue() const { return fValue; }
+  OdString fValue;
+};
+// A property whose value is a connected asset only.
+class OdBmAPropertyReference : public OdBmAProperty {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+// An asset: its properties in the model's order.
+class OdBmAsset : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const std::vector<std::shared_ptr<OdBmAProperty>>& getAProperties() const { return fProperties; }
+  std::vector<std::shared_ptr<OdBmAProperty>> fProperties;
+};
+
 class OdBmDatabase;
 // What a material element shows: its appearance asset.
 struct OdBmMaterialData {
@@ -626,6 +732,11 @@ class OdBmMaterial : public OdBmObject {
   OdString textureFile;  // the appearance asset's image, relative to the model
   double transparency = 0;
   OdBmObjectId appearanceAsset;
+  const OdString& getName() const { return name; }
+  const OdCmEntityColor& getColor() const { return color; }
+  // Its appearance: the asset with its properties; null for none.
+  const std::shared_ptr<OdBmAsset>& getAsset() const { return fAsset; }
+  std::shared_ptr<OdBmAsset> fAsset;
 };
 // A material element made by a writer: named, given the database's default
 // attributes (no texture, opaque) and a colour.
@@ -634,7 +745,6 @@ class OdBmMaterialElem : public OdBmMaterial {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void setName(const OdString& text) { name = text; }
-  const OdString& getName() const { return name; }
   void setDatabaseDefaults(OdBmDatabase* db, bool);
   void setColor(const OdBmCmColor& c) {
     color.red = c.red();
@@ -820,19 +930,75 @@ struct OdGiSubEntityTraits {
 };
 
 // What the device hands the view's geometry: points are in feet.
+//
+// The curve primitives (circles, arcs, ellipses, NURBS, infinite lines,
+// points, edges, shapes and outline-font text) have the simplifier's own
+// behaviour: they are tessellated at deviation() and handed on as point
+// lists, through polygonOut when they enclose an area and the fill is on
+// (setFilled), else through polylineOut.
 class OdGiGeometrySimplifier {
  public:
   virtual ~OdGiGeometrySimplifier() = default;
   virtual void onTraitsModified(const OdGiSubEntityTraits&) {}
   virtual void polylineProc(int32_t count, const OdGePoint3d* points) {}
   virtual void polygonProc(int32_t count, const OdGePoint3d* points) {}
+  // The largest distance of a tessellated curve from the curve (feet).
+  virtual double deviation() const { return 0.01; }
+  void setFilled(bool filled) { fFilled = filled; }
+  bool isFilled() const { return fFilled; }
+  // Where tessellated curves arrive.
+  virtual void polylineOut(int32_t count, const OdGePoint3d* points) {}
+  virtual void polygonOut(int32_t count, const OdGePoint3d* points) {}
+  // A circle about its centre in the plane of its normal, and one through
+  // three points (raises OdError eInvalidInput when they are on one line).
+  virtual void circleProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal);
+  virtual void circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third);
+  // Arc types: 0 open, 1 closed through the centre (a sector), 2 closed by
+  // its chord.
+  enum ArcType : int32_t { kOdGiArcSimple = 0, kOdGiArcSector = 1, kOdGiArcChord = 2 };
+  // An arc from its start vector turning by the sweep (radians,
+  // counter-clockwise about the normal), and one from the first point
+  // through the second to the third.
+  virtual void circularArcProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                               const OdGeVector3d& startVector, double sweepAngle, ArcType arcType = kOdGiArcSimple);
+  virtual void circularArcProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                               ArcType arcType = kOdGiArcSimple);
+  // An elliptical arc: centre + cos(t) major + sin(t) minor from the start
+  // to the end parameter.
+  virtual void ellipArcProc(const OdGePoint3d& center, const OdGeVector3d& majorAxis, const OdGeVector3d& minorAxis,
+                            double startAngle, double endAngle, ArcType arcType = kOdGiArcSimple);
+  // A NURBS curve (see OdBmGCurve); a closed one encloses an area.
+  virtual void nurbsProc(const struct OdBmGCurve& nurbs);
+  // An infinite line through two points and a ray from its base through a
+  // point, drawn kOdInfiniteLength feet each way they run.
+  virtual void xlineProc(const OdGePoint3d& first, const OdGePoint3d& second);
+  virtual void rayProc(const OdGePoint3d& base, const OdGePoint3d& through);
+  // Points, each a point list of one.
+  virtual void polypointProc(int32_t count, const OdGePoint3d* points);
+  // The edges of a filled region, one loop.
+  virtual void edgeProc(const std::vector<struct OdBmGCurve>& edges);
+  // A shape of a shape font: the kit holds no shape fonts, so the shape
+  // draws as the outline of its box (size by size from its position along
+  // its direction).
+  virtual void shapeProc(const OdGePoint3d& position, const OdGeVector3d& direction, double size, int32_t number);
+  // Text in an outline font: the kit's outline font draws each character
+  // as a filled box 0.6 of the height wide, 0.7 of the height apart.
+  virtual void ttfPolyDrawProc(const OdGePoint3d& position, const OdGeVector3d& direction, double height,
+                               const OdString& text);
   // faces: see OdBmShell.
   virtual void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
                          const int32_t* faces, const OdGePoint2d* uvs) {}
   virtual void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {}
   virtual void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
                         double height) {}
+
+ private:
+  void Out(const std::vector<OdGePoint3d>& points, bool closed);
+  bool fFilled = false;
 };
+
+inline constexpr double kOdInfiniteLength = 10000.0;
+
 
 class OdGsBaseVectorizeDevice;
 

@@ -85,6 +85,10 @@ OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement:
 OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
 OdRxClass* OdBmIndependentTag::desc() { return KitClass("OdBmIndependentTag", OdBmElement::desc()); }
 OdRxClass* OdBmDimension::desc() { return KitClass("OdBmDimension", OdBmElement::desc()); }
+OdRxClass* OdBmDimWithSegRefs::desc() { return KitClass("OdBmDimWithSegRefs", OdBmDimension::desc()); }
+OdRxClass* OdBmAngularDim::desc() { return KitClass("OdBmAngularDim", OdBmDimension::desc()); }
+OdRxClass* OdBmRadialDim::desc() { return KitClass("OdBmRadialDim", OdBmDimension::desc()); }
+OdRxClass* OdBmArcLengthDim::desc() { return KitClass("OdBmArcLengthDim", OdBmDimension::desc()); }
 OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElement::desc()); }
 OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmObject::desc()); }
 OdRxClass* OdBmMaterial::desc() { return KitClass("OdBmMaterial", OdBmObject::desc()); }
@@ -93,6 +97,14 @@ OdRxClass* OdBmDBView::desc() { return KitClass("OdBmDBView", OdBmObject::desc()
 OdRxClass* OdBmDatabase::desc() { return KitClass("OdBmDatabase", OdRxObject::desc()); }
 OdRxClass* OdBmMaterialElem::desc() { return KitClass("OdBmMaterialElem", OdBmMaterial::desc()); }
 OdRxClass* OdBmAppearanceAssetElem::desc() { return KitClass("OdBmAppearanceAssetElem", OdBmObject::desc()); }
+OdRxClass* OdBmAProperty::desc() { return KitClass("OdBmAProperty", OdRxObject::desc()); }
+OdRxClass* OdBmAPropertyDouble4::desc() { return KitClass("OdBmAPropertyDouble4", OdBmAProperty::desc()); }
+OdRxClass* OdBmAPropertyDouble1::desc() { return KitClass("OdBmAPropertyDouble1", OdBmAProperty::desc()); }
+OdRxClass* OdBmAPropertyInteger::desc() { return KitClass("OdBmAPropertyInteger", OdBmAProperty::desc()); }
+OdRxClass* OdBmAPropertyBoolean::desc() { return KitClass("OdBmAPropertyBoolean", OdBmAProperty::desc()); }
+OdRxClass* OdBmAPropertyString::desc() { return KitClass("OdBmAPropertyString", OdBmAProperty::desc()); }
+OdRxClass* OdBmAPropertyReference::desc() { return KitClass("OdBmAPropertyReference", OdBmAProperty::desc()); }
+OdRxClass* OdBmAsset::desc() { return KitClass("OdBmAsset", OdRxObject::desc()); }
 OdRxClass* OdBmGNode::desc() { return KitClass("OdBmGNode", OdRxObject::desc()); }
 OdRxClass* OdBmGPolyMesh::desc() { return KitClass("OdBmGPolyMesh", OdBmGNode::desc()); }
 OdRxClass* OdBmFacetedTopology0::desc() { return KitClass("OdBmFacetedTopology0", OdRxObject::desc()); }
@@ -278,6 +290,10 @@ void odrxInitialize(ExSystemServices*) {
   OdBmTextNote::desc();
   OdBmIndependentTag::desc();
   OdBmDimension::desc();
+  OdBmDimWithSegRefs::desc();
+  OdBmAngularDim::desc();
+  OdBmRadialDim::desc();
+  OdBmArcLengthDim::desc();
   OdBmDirectShape::desc();
 }
 void odrxUninitialize() {

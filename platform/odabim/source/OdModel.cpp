@@ -199,6 +199,58 @@ void ReadTextAttributes(const json& e, OdBmTextNote& note) {
   note.fMaterial = OdBmObjectId(Id(e, "material", false));
 }
 
+// A drawing primitive of a generic element: {"kind": "circle" | "circle3"
+// | "arc" | "arc3" | "ellipse" | "nurbs" | "xline" | "ray" | "points" |
+// "edges" | "shape" | "text", "filled": bool, and the values of its kind}.
+constexpr size_t kMaxPrimitives = 4096;
+OdGiPrimitive ReadPrimitive(const json& j) {
+  if (!j.is_object()) Bad("a primitive is an object");
+  static const std::pair<const char*, OdGiPrimitive::Kind> kKinds[] = {
+      {"circle", OdGiPrimitive::kCircle}, {"circle3", OdGiPrimitive::kCircle3}, {"arc", OdGiPrimitive::kArc},
+      {"arc3", OdGiPrimitive::kArc3},     {"ellipse", OdGiPrimitive::kEllipArc}, {"nurbs", OdGiPrimitive::kNurbs},
+      {"xline", OdGiPrimitive::kXline},   {"ray", OdGiPrimitive::kRay},          {"points", OdGiPrimitive::kPolypoint},
+      {"edges", OdGiPrimitive::kEdges},   {"shape", OdGiPrimitive::kShape},      {"text", OdGiPrimitive::kTtfText}};
+  OdGiPrimitive p;
+  const std::string kind = Text(j, "kind");
+  bool known = false;
+  for (const auto& k : kKinds)
+    if (kind == k.first) {
+      p.kind = k.second;
+      known = true;
+    }
+  if (!known) Bad("unknown primitive " + kind);
+  p.filled = Flag(j, "filled");
+  if (j.contains("center")) p.center = Point(j.at("center"));
+  p.radius = Number(j, "radius", 0);
+  if (j.contains("normal")) p.normal = Vector(j.at("normal"));
+  if (j.contains("startVector")) p.startVector = Vector(j.at("startVector"));
+  p.sweep = Number(j, "sweep", 0);
+  const double arcType = Number(j, "arcType", 0);
+  if (arcType != 0 && arcType != 1 && arcType != 2) Bad("an arc type is 0, 1 or 2");
+  p.arcType = int32_t(arcType);
+  p.points = Points(Array(j, "points"));
+  if (j.contains("major")) p.majorAxis = Vector(j.at("major"));
+  if (j.contains("minor")) p.minorAxis = Vector(j.at("minor"));
+  if (j.contains("direction")) p.direction = Vector(j.at("direction"));
+  p.startAngle = Number(j, "start", 0);
+  p.endAngle = Number(j, "end", 0);
+  p.size = Number(j, "size", 0);
+  p.number = int32_t(std::max(-1e9, std::min(1e9, Number(j, "number", 0))));
+  p.text = Text(j, "text");
+  const size_t needed = p.kind == OdGiPrimitive::kCircle3 || p.kind == OdGiPrimitive::kArc3 ? 3
+                        : p.kind == OdGiPrimitive::kXline || p.kind == OdGiPrimitive::kRay ? 2
+                        : p.kind == OdGiPrimitive::kShape || p.kind == OdGiPrimitive::kTtfText ? 1
+                                                                                           : 0;
+  if (p.points.size() < needed) Bad("a primitive lacks its points");
+  if (p.kind == OdGiPrimitive::kNurbs) {
+    if (!j.contains("curve")) Bad("a NURBS primitive has its curve");
+    p.curves.push_back(ReadCurve(j.at("curve")));
+    if (p.curves.back().kind != OdBmGCurve::kNurbs) Bad("a NURBS primitive's curve is a spline");
+  }
+  for (const json& c : Array(j, "edges")) p.curves.push_back(ReadCurve(c));
+  return p;
+}
+
 void ReadElementCommon(const json& e, OdBmElement& element) {
   element.fLevel = OdBmObjectId(Id(e, "level", false));
   element.fMaterial = OdBmObjectId(Id(e, "material", false));
@@ -229,6 +281,9 @@ void ReadElementCommon(const json& e, OdBmElement& element) {
     if (curve.size() < 2) Bad("a curve has at least two points");
     element.fCurves.push_back(std::move(curve));
   }
+  const json& primitives = Array(e, "primitives");
+  if (primitives.size() > kMaxPrimitives) Bad("an element has too many primitives");
+  for (const json& p : primitives) element.fPrimitives.push_back(ReadPrimitive(p));
 }
 
 OdBmElement* ReadElement(const json& e) {
@@ -401,7 +456,14 @@ OdBmElement* ReadElement(const json& e) {
     tag->head = Point(e.at("head"));
     element = std::move(tag);
   } else if (cls == "Dimension") {
-    element = std::make_unique<OdBmDimension>();
+    // Its kind: "linear", "angular", "radial", "arcLength", or none.
+    const std::string kind = Text(e, "dimensionKind");
+    if (kind == "linear") element = std::make_unique<OdBmDimWithSegRefs>();
+    else if (kind == "angular") element = std::make_unique<OdBmAngularDim>();
+    else if (kind == "radial") element = std::make_unique<OdBmRadialDim>();
+    else if (kind == "arcLength") element = std::make_unique<OdBmArcLengthDim>();
+    else if (kind.empty()) element = std::make_unique<OdBmDimension>();
+    else Bad("unknown dimension kind " + kind);
   } else if (cls == "DirectShape") {
     auto shape = std::make_unique<OdBmDirectShape>();
     shape->fName = Text(e, "name");
@@ -413,6 +475,126 @@ OdBmElement* ReadElement(const json& e) {
   }
   ReadElementCommon(e, *element);
   return element.release();
+}
+
+// An appearance asset: {"properties": [{"name": ..., "type": "color" |
+// "number" | "integer" | "switch" | "text" | "reference", "value": ...,
+// "connected": [asset, ...]}]}; a connected entry {"notAsset": true} stands
+// for an object of another class. Assets nest at most kMaxAssetDepth deep.
+constexpr int kMaxAssetDepth = 4;
+std::shared_ptr<OdBmAsset> ReadAsset(const json& a, int depth) {
+  if (!a.is_object()) Bad("an asset is not an object");
+  if (depth > kMaxAssetDepth) Bad("assets nest too deep");
+  auto asset = std::make_shared<OdBmAsset>();
+  for (const json& p : Array(a, "properties")) {
+    if (!p.is_object()) Bad("an asset property is not an object");
+    const std::string type = Text(p, "type");
+    std::shared_ptr<OdBmAProperty> property;
+    auto value = p.find("value");
+    if (type == "color") {
+      auto c = std::make_shared<OdBmAPropertyDouble4>();
+      if (value != p.end()) {
+        if (!value->is_array() || value->size() < 3 || value->size() > 4) Bad("a colour property has 3 or 4 values");
+        for (size_t i = 0; i < value->size(); ++i) c->fValues[i] = Number((*value)[i], "colour value");
+      }
+      property = c;
+    } else if (type == "number") {
+      auto d = std::make_shared<OdBmAPropertyDouble1>();
+      d->fValue = Number(p, "value", 0);
+      property = d;
+    } else if (type == "integer") {
+      auto n = std::make_shared<OdBmAPropertyInteger>();
+      const double v = Number(p, "value", 0);
+      if (v < -2147483648.0 || v > 2147483647.0) Bad("an integer property lies outside 32 bits");
+      n->fValue = int32_t(v);
+      property = n;
+    } else if (type == "switch") {
+      auto b = std::make_shared<OdBmAPropertyBoolean>();
+      b->fValue = Flag(p, "value");
+      property = b;
+    } else if (type == "text") {
+      auto t = std::make_shared<OdBmAPropertyString>();
+      t->fValue = Text(p, "value");
+      property = t;
+    } else if (type == "reference") {
+      property = std::make_shared<OdBmAPropertyReference>();
+    } else {
+      Bad("unknown asset property type " + type);
+    }
+    property->fName = Text(p, "name");
+    for (const json& c : Array(p, "connected")) {
+      if (c.is_object() && Flag(c, "notAsset"))
+        property->fConnected.push_back(std::make_shared<OdRxObject>());
+      else
+        property->fConnected.push_back(ReadAsset(c, depth + 1));
+    }
+    asset->fProperties.push_back(std::move(property));
+  }
+  return asset;
+}
+
+// The generic asset of a material given by its colour, image and
+// transparency alone: "generic_diffuse" in the colour with the image as its
+// connected bitmap, and "generic_transparency".
+std::shared_ptr<OdBmAsset> GenericAsset(const OdCmEntityColor& color, const std::string& image, double transparency) {
+  auto asset = std::make_shared<OdBmAsset>();
+  auto diffuse = std::make_shared<OdBmAPropertyDouble4>();
+  diffuse->fName = "generic_diffuse";
+  diffuse->fValues[0] = color.red / 255.0;
+  diffuse->fValues[1] = color.green / 255.0;
+  diffuse->fValues[2] = color.blue / 255.0;
+  if (!image.empty()) {
+    auto bitmap = std::make_shared<OdBmAsset>();
+    auto path = std::make_shared<OdBmAPropertyString>();
+    path->fName = "unifiedbitmap_Bitmap";
+    path->fValue = image;
+    bitmap->fProperties.push_back(path);
+    diffuse->fConnected.push_back(bitmap);
+  }
+  asset->fProperties.push_back(diffuse);
+  if (transparency != 0) {
+    auto t = std::make_shared<OdBmAPropertyDouble1>();
+    t->fName = "generic_transparency";
+    t->fValue = transparency;
+    asset->fProperties.push_back(t);
+  }
+  return asset;
+}
+
+json AssetJson(const OdBmAsset& asset) {
+  json properties = json::array();
+  for (const auto& p : asset.getAProperties()) {
+    json property = {{"name", p->getName().str()}};
+    if (p->isKindOf(OdBmAPropertyDouble4::desc())) {
+      const auto& c = static_cast<const OdBmAPropertyDouble4&>(*p);
+      property["type"] = "color";
+      property["value"] = json::array({c.fValues[0], c.fValues[1], c.fValues[2], c.fValues[3]});
+    } else if (p->isKindOf(OdBmAPropertyDouble1::desc())) {
+      property["type"] = "number";
+      property["value"] = static_cast<const OdBmAPropertyDouble1&>(*p).getValue();
+    } else if (p->isKindOf(OdBmAPropertyInteger::desc())) {
+      property["type"] = "integer";
+      property["value"] = static_cast<const OdBmAPropertyInteger&>(*p).getValue();
+    } else if (p->isKindOf(OdBmAPropertyBoolean::desc())) {
+      property["type"] = "switch";
+      property["value"] = static_cast<const OdBmAPropertyBoolean&>(*p).getValue();
+    } else if (p->isKindOf(OdBmAPropertyString::desc())) {
+      property["type"] = "text";
+      property["value"] = static_cast<const OdBmAPropertyString&>(*p).getValue().str();
+    } else {
+      property["type"] = "reference";
+    }
+    json connected = json::array();
+    for (const auto& c : p->getAConnected()) {
+      if (c && c->isKindOf(OdBmAsset::desc()))
+        connected.push_back(AssetJson(static_cast<const OdBmAsset&>(*c)));
+      else
+        connected.push_back({{"notAsset", true}});
+    }
+    if (!connected.empty()) property["connected"] = connected;
+    properties.push_back(property);
+  }
+  return {{"properties", properties}};
 }
 
 // A shaft's sketch: {"sketch": {"curves": [...], "plane": [x, y, z]}}, or
@@ -613,6 +795,11 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   }
   for (const json& m : Array(model, "materials")) {
     auto material = std::make_unique<OdBmMaterial>();
+    if (m.contains("appearance")) {
+      material->fAsset = ReadAsset(m.at("appearance"), 0);
+    } else if (m.contains("texture") || m.contains("transparency")) {
+      material->fAsset = GenericAsset(Color(m), Text(m, "texture"), Number(m, "transparency", 0));
+    }
     material->appearanceAsset = OdBmObjectId(Id(m, "asset", false));
     material->name = Text(m, "name");
     material->color = Color(m);
@@ -788,6 +975,7 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
     if (!m->color.byLayer) material["color"] = json::array({m->color.red, m->color.green, m->color.blue});
     if (!m->textureFile.isEmpty()) material["texture"] = m->textureFile.str();
     if (m->transparency != 0) material["transparency"] = m->transparency;
+    if (m->getAsset()) material["appearance"] = AssetJson(*m->getAsset());
     model["materials"].push_back(material);
   }
   model["views"] = json::array();

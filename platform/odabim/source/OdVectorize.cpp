@@ -84,12 +84,38 @@ std::vector<OdGePoint3d> Lift(const std::vector<OdGePoint2d>& outline, double z)
   return out;
 }
 
+void DrawPrimitive(const OdGiPrimitive& p, OdGiGeometrySimplifier& out) {
+  out.setFilled(p.filled);
+  const auto point = [&](size_t i) { return i < p.points.size() ? p.points[i] : OdGePoint3d(); };
+  const auto arcType = OdGiGeometrySimplifier::ArcType(p.arcType);
+  switch (p.kind) {
+    case OdGiPrimitive::kCircle: out.circleProc(p.center, p.radius, p.normal); break;
+    case OdGiPrimitive::kCircle3: out.circleProc(point(0), point(1), point(2)); break;
+    case OdGiPrimitive::kArc: out.circularArcProc(p.center, p.radius, p.normal, p.startVector, p.sweep, arcType); break;
+    case OdGiPrimitive::kArc3: out.circularArcProc(point(0), point(1), point(2), arcType); break;
+    case OdGiPrimitive::kEllipArc:
+      out.ellipArcProc(p.center, p.majorAxis, p.minorAxis, p.startAngle, p.endAngle, arcType);
+      break;
+    case OdGiPrimitive::kNurbs:
+      if (!p.curves.empty()) out.nurbsProc(p.curves.front());
+      break;
+    case OdGiPrimitive::kXline: out.xlineProc(point(0), point(1)); break;
+    case OdGiPrimitive::kRay: out.rayProc(point(0), point(1)); break;
+    case OdGiPrimitive::kPolypoint: out.polypointProc(int32_t(p.points.size()), p.points.data()); break;
+    case OdGiPrimitive::kEdges: out.edgeProc(p.curves); break;
+    case OdGiPrimitive::kShape: out.shapeProc(point(0), p.direction, p.size, p.number); break;
+    case OdGiPrimitive::kTtfText: out.ttfPolyDrawProc(point(0), p.direction, p.size, p.text); break;
+  }
+  out.setFilled(false);
+}
+
 }  // namespace
 
 void OdBmElement::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
   Traits(*this, out);
   for (const OdBmShell& s : fShells) in3D ? DrawShell(s, out) : DrawShellPlan(s, out);
   for (const auto& c : fCurves) out.polylineProc(int32_t(c.size()), c.data());
+  for (const OdGiPrimitive& p : fPrimitives) DrawPrimitive(p, out);
 }
 
 void OdBmSWall::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
@@ -326,3 +352,244 @@ OdGsBaseMaterialView* OdGsBaseVectorizeDevice::viewAt(int index) const {
 }
 
 void OdGsBaseVectorizeDevice::onSize(const OdGsDCRect& rect) { fSize = rect; }
+
+// ---- the simplifier's own curve operations ----
+
+namespace {
+
+OdGeVector3d Cross(const OdGeVector3d& a, const OdGeVector3d& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(const OdGeVector3d& a, const OdGeVector3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Length(const OdGeVector3d& v) { return std::sqrt(Dot(v, v)); }
+OdGeVector3d Scaled(const OdGeVector3d& v, double f) { return {v.x * f, v.y * f, v.z * f}; }
+OdGeVector3d Unit(const OdGeVector3d& v) {
+  const double l = Length(v);
+  return l > 1e-13 ? Scaled(v, 1 / l) : OdGeVector3d{0, 0, 0};
+}
+OdGePoint3d Moved(const OdGePoint3d& p, const OdGeVector3d& a, const OdGeVector3d& b = {}) {
+  return {p.x + a.x + b.x, p.y + a.y + b.y, p.z + a.z + b.z};
+}
+
+// Pieces of a circle's arc of that sweep so that no chord leaves the arc
+// by more than the deviation; at most 1024 for a whole turn.
+int ArcPieces(double radius, double sweep, double deviation) {
+  double step = 2 * M_PI / 1024;
+  if (deviation > 0 && deviation < radius) step = std::max(step, 2 * std::acos(1 - deviation / radius));
+  return std::max(1, int(std::ceil(std::fabs(sweep) / step - 1e-9)));
+}
+
+// A circle through three points: its centre, radius and normal; false when
+// they are on one line.
+bool CircleThrough(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c, OdGePoint3d& center,
+                   double& radius, OdGeVector3d& normal) {
+  const OdGeVector3d ab = b - a, ac = c - a, n = Cross(ab, ac);
+  const double nn = Dot(n, n);
+  if (nn <= 1e-26) return false;
+  const OdGeVector3d toCenter =
+      Scaled(Moved(OdGePoint3d(), Scaled(Cross(n, ab), Dot(ac, ac)), Scaled(Cross(ac, n), Dot(ab, ab))) - OdGePoint3d(),
+             1 / (2 * nn));
+  center = Moved(a, toCenter);
+  radius = Length(toCenter);
+  normal = Unit(n);
+  return true;
+}
+
+// The basis of a plane: x along the hint (or any direction in the plane),
+// y = normal × x.
+void PlaneBasis(const OdGeVector3d& normal, const OdGeVector3d& hint, OdGeVector3d& x, OdGeVector3d& y) {
+  const OdGeVector3d n = Unit(normal);
+  x = Unit(Moved(OdGePoint3d(), hint, Scaled(n, -Dot(hint, n))) - OdGePoint3d());
+  if (Length(x) < 0.5) {
+    const OdGeVector3d other = std::fabs(n.x) < 0.9 ? OdGeVector3d{1, 0, 0} : OdGeVector3d{0, 1, 0};
+    x = Unit(Moved(OdGePoint3d(), other, Scaled(n, -Dot(other, n))) - OdGePoint3d());
+  }
+  y = Cross(n, x);
+}
+
+// The point of a NURBS curve at a parameter (de Boor, with weights).
+OdGePoint3d NurbsPoint(const OdBmGCurve& c, double t) {
+  const int p = c.degree;
+  const size_t n = c.controlPoints.size();
+  size_t k = size_t(p);
+  while (k + 1 < n && t >= c.knots[k + 1]) ++k;
+  std::vector<double> wx(size_t(p) + 1), wy(size_t(p) + 1), wz(size_t(p) + 1), w(size_t(p) + 1);
+  for (int j = 0; j <= p; ++j) {
+    const size_t i = k - size_t(p) + size_t(j);
+    const double weight = c.weights.size() == n ? c.weights[i] : 1.0;
+    w[size_t(j)] = weight;
+    wx[size_t(j)] = c.controlPoints[i].x * weight;
+    wy[size_t(j)] = c.controlPoints[i].y * weight;
+    wz[size_t(j)] = c.controlPoints[i].z * weight;
+  }
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      const size_t i = k - size_t(p) + size_t(j);
+      const double span = c.knots[i + size_t(p) + 1 - size_t(r)] - c.knots[i];
+      const double a = span > 0 ? (t - c.knots[i]) / span : 0;
+      for (std::vector<double>* v : {&wx, &wy, &wz, &w})
+        (*v)[size_t(j)] = (1 - a) * (*v)[size_t(j) - 1] + a * (*v)[size_t(j)];
+    }
+  const double weight = w[size_t(p)] != 0 ? w[size_t(p)] : 1;
+  return {wx[size_t(p)] / weight, wy[size_t(p)] / weight, wz[size_t(p)] / weight};
+}
+
+}  // namespace
+
+void OdGiGeometrySimplifier::Out(const std::vector<OdGePoint3d>& points, bool closed) {
+  if (points.empty()) return;
+  if (closed && fFilled && points.size() >= 3)
+    polygonOut(int32_t(points.size()), points.data());
+  else
+    polylineOut(int32_t(points.size()), points.data());
+}
+
+void OdGiGeometrySimplifier::circleProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) {
+  if (!(radius > 1e-13) || !std::isfinite(radius)) return;
+  OdGeVector3d x, y;
+  PlaneBasis(normal, {1, 0, 0}, x, y);
+  const int pieces = std::max(3, ArcPieces(radius, 2 * M_PI, deviation()));
+  std::vector<OdGePoint3d> points;
+  for (int i = 0; i < pieces; ++i) {
+    const double a = 2 * M_PI * i / pieces;
+    points.push_back(Moved(center, Scaled(x, radius * std::cos(a)), Scaled(y, radius * std::sin(a))));
+  }
+  Out(points, true);
+}
+
+void OdGiGeometrySimplifier::circleProc(const OdGePoint3d& first, const OdGePoint3d& second,
+                                        const OdGePoint3d& third) {
+  OdGePoint3d center;
+  double radius = 0;
+  OdGeVector3d normal;
+  if (!CircleThrough(first, second, third, center, radius, normal)) throw OdError(eInvalidInput, "three points on a line");
+  circleProc(center, radius, normal);
+}
+
+void OdGiGeometrySimplifier::circularArcProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                                             const OdGeVector3d& startVector, double sweepAngle, ArcType arcType) {
+  if (!(radius > 1e-13) || !std::isfinite(radius) || !std::isfinite(sweepAngle) || std::fabs(sweepAngle) <= 1e-13)
+    return;
+  sweepAngle = std::max(-2 * M_PI, std::min(2 * M_PI, sweepAngle));
+  OdGeVector3d x, y;
+  PlaneBasis(normal, startVector, x, y);
+  const int pieces = ArcPieces(radius, sweepAngle, deviation());
+  std::vector<OdGePoint3d> points;
+  for (int i = 0; i <= pieces; ++i) {
+    const double a = sweepAngle * i / pieces;
+    points.push_back(Moved(center, Scaled(x, radius * std::cos(a)), Scaled(y, radius * std::sin(a))));
+  }
+  if (arcType == kOdGiArcSector) points.push_back(center);
+  Out(points, arcType != kOdGiArcSimple);
+}
+
+void OdGiGeometrySimplifier::circularArcProc(const OdGePoint3d& first, const OdGePoint3d& second,
+                                             const OdGePoint3d& third, ArcType arcType) {
+  OdGePoint3d center;
+  double radius = 0;
+  OdGeVector3d normal;
+  if (!CircleThrough(first, second, third, center, radius, normal)) throw OdError(eInvalidInput, "three points on a line");
+  // The normal makes first -> second -> third counter-clockwise: the sweep
+  // is the angle from the first to the third about it.
+  OdGeVector3d x, y;
+  const OdGeVector3d start = first - center;
+  PlaneBasis(normal, start, x, y);
+  const OdGeVector3d end = third - center;
+  double sweep = std::atan2(Dot(end, y), Dot(end, x));
+  if (sweep <= 0) sweep += 2 * M_PI;
+  circularArcProc(center, radius, normal, start, sweep, arcType);
+}
+
+void OdGiGeometrySimplifier::ellipArcProc(const OdGePoint3d& center, const OdGeVector3d& majorAxis,
+                                          const OdGeVector3d& minorAxis, double startAngle, double endAngle,
+                                          ArcType arcType) {
+  const double sweep = endAngle - startAngle;
+  const double major = Length(majorAxis);
+  if (!std::isfinite(sweep) || std::fabs(sweep) <= 1e-13 || !(major > 1e-13)) return;
+  const double clamped = std::max(-2 * M_PI, std::min(2 * M_PI, sweep));
+  const bool whole = std::fabs(std::fabs(clamped) - 2 * M_PI) <= 1e-9;
+  const int pieces = std::max(3, ArcPieces(major, clamped, deviation()));
+  std::vector<OdGePoint3d> points;
+  for (int i = 0; i <= (whole ? pieces - 1 : pieces); ++i) {
+    const double t = startAngle + clamped * i / pieces;
+    points.push_back(Moved(center, Scaled(majorAxis, std::cos(t)), Scaled(minorAxis, std::sin(t))));
+  }
+  if (!whole && arcType == kOdGiArcSector) points.push_back(center);
+  Out(points, whole || arcType != kOdGiArcSimple);
+}
+
+void OdGiGeometrySimplifier::nurbsProc(const OdBmGCurve& c) {
+  const size_t n = c.controlPoints.size();
+  if (c.degree < 1 || n < size_t(c.degree) + 1 || c.knots.size() != n + size_t(c.degree) + 1) return;
+  const double from = c.knots[size_t(c.degree)], to = c.knots[n];
+  if (!(to > from)) return;
+  const int pieces = int(std::min<size_t>(4096, 16 * n));
+  std::vector<OdGePoint3d> points;
+  for (int i = 0; i <= pieces; ++i) points.push_back(NurbsPoint(c, from + (to - from) * i / pieces));
+  if (c.closed && points.size() > 1) points.pop_back();
+  Out(points, c.closed);
+}
+
+void OdGiGeometrySimplifier::xlineProc(const OdGePoint3d& first, const OdGePoint3d& second) {
+  const OdGeVector3d d = Unit(second - first);
+  if (Length(d) < 0.5) return;
+  const std::vector<OdGePoint3d> points = {Moved(first, Scaled(d, -kOdInfiniteLength)),
+                                           Moved(first, Scaled(d, kOdInfiniteLength))};
+  Out(points, false);
+}
+
+void OdGiGeometrySimplifier::rayProc(const OdGePoint3d& base, const OdGePoint3d& through) {
+  const OdGeVector3d d = Unit(through - base);
+  if (Length(d) < 0.5) return;
+  Out({base, Moved(base, Scaled(d, kOdInfiniteLength))}, false);
+}
+
+void OdGiGeometrySimplifier::polypointProc(int32_t count, const OdGePoint3d* points) {
+  for (int32_t i = 0; points && i < count; ++i) polylineOut(1, points + i);
+}
+
+void OdGiGeometrySimplifier::edgeProc(const std::vector<OdBmGCurve>& edges) {
+  std::vector<OdGePoint3d> loop;
+  for (const OdBmGCurve& e : edges) {
+    std::vector<OdGePoint3d> piece = e.kind == OdBmGCurve::kNurbs ? std::vector<OdGePoint3d>() : e.tessellate();
+    if (e.kind == OdBmGCurve::kNurbs) {
+      const size_t n = e.controlPoints.size();
+      if (e.degree >= 1 && n >= size_t(e.degree) + 1 && e.knots.size() == n + size_t(e.degree) + 1)
+        for (int i = 0; i <= 32; ++i)
+          piece.push_back(NurbsPoint(e, e.knots[size_t(e.degree)] + (e.knots[n] - e.knots[size_t(e.degree)]) * i / 32));
+    }
+    for (const OdGePoint3d& p : piece)
+      if (loop.empty() || !p.isEqualTo(loop.back(), OdGeContext::gTol)) loop.push_back(p);
+  }
+  if (loop.size() > 1 && loop.front().isEqualTo(loop.back(), OdGeContext::gTol)) loop.pop_back();
+  Out(loop, true);
+}
+
+void OdGiGeometrySimplifier::shapeProc(const OdGePoint3d& position, const OdGeVector3d& direction, double size,
+                                       int32_t) {
+  const OdGeVector3d x = Scaled(Unit(direction), size), y = Scaled(Cross({0, 0, 1}, Unit(direction)), size);
+  if (!(size > 0) || Length(x) <= 0) return;
+  const std::vector<OdGePoint3d> box = {position, Moved(position, x), Moved(position, x, y), Moved(position, y),
+                                        position};
+  polylineOut(int32_t(box.size()), box.data());
+}
+
+void OdGiGeometrySimplifier::ttfPolyDrawProc(const OdGePoint3d& position, const OdGeVector3d& direction,
+                                             double height, const OdString& text) {
+  const OdGeVector3d along = Unit(direction), up = Cross({0, 0, 1}, along);
+  if (!(height > 0) || Length(along) <= 0) return;
+  const bool filled = fFilled;
+  fFilled = true;
+  const std::string& t = text.str();
+  OdGePoint3d at = position;
+  for (size_t i = 0; i < t.size(); ++i) {
+    // One box per character (the continuation bytes of UTF-8 are part of it).
+    if ((static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) continue;
+    if (t[i] != ' ') {
+      const OdGeVector3d w = Scaled(along, 0.6 * height), h = Scaled(up, height);
+      Out({at, Moved(at, w), Moved(at, w, h), Moved(at, h)}, true);
+    }
+    at = Moved(at, Scaled(along, 0.7 * height));
+  }
+  fFilled = filled;
+}

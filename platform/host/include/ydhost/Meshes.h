@@ -71,6 +71,11 @@ YDHOST_API std::u16string ShaderFormatName(int32_t kind, int32_t type);
 // kept as its tagged data 'ydRT', one item a tag.
 inline constexpr OSType kResourceTagsTag = MakeOSType("ydRT");
 YDHOST_API std::vector<std::string> ResourceTagsOf(const Object& resource);
+// A texture's data block of kind 3 (ISDK::GetObjectDataBlock), 256 bytes,
+// kept as its tagged data 'ydDB' item 3; zeros until it is set.
+inline constexpr OSType kDataBlockTag = MakeOSType("ydDB");
+inline constexpr int32_t kTextureDataBlockBytes = 256;
+YDHOST_API std::vector<uint8_t> TextureDataBlockOf(const Object& texture);
 
 // The edit permission service's answer (allowed unless set otherwise) and
 // the layers it was asked for.

@@ -2,6 +2,7 @@
 #include "ydhost/DocumentFile.h"
 
 #include "HostFiling.h"
+#include "HostRequestArgs.h"
 #include "ISDK.h"
 #include "text/HostText.h"
 #include "ydhost/Document.h"
@@ -15,6 +16,17 @@ DocumentFileState& DocumentFile(Host& host) { return DocumentStateOf<DocumentFil
 namespace {
 
 constexpr short kBulkReadRequest = 6036;
+constexpr short kDocumentNameRequest = 20412;
+
+// The active document's name with its extension ("Untitled.ydd" for a new
+// one), as the title bar shows it.
+std::u16string DocumentName(Host& host) {
+  const DocumentFileState& state = DocumentFile(host);
+  if (state.path.empty()) return u"Untitled.ydd";
+  const std::u16string& path = state.path;
+  const size_t slash = path.find_last_of(u"/\\");
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
 
 void Install(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetActiveDocument>([&host](Yardlow::Filing::IFileIdentifier* file, bool& untitled) {
@@ -27,6 +39,13 @@ void Install(Host& host) {
     untitled = state.untitled;
     return file->Set(text) == 0;
   });
+  // The document's name as a narrow text in the output record.
+  host.Requests()[kDocumentNameRequest] = [&host](void*, void* out) {
+    auto* answer = static_cast<HostRequestArgs*>(out);
+    if (!answer) return false;
+    answer->SetText(ToUtf8(DocumentName(host)));
+    return true;
+  };
   host.Requests()[kBulkReadRequest] = [&host](void* in, void*) {
     if (!in) return false;
     DocumentFileState& state = DocumentFile(host);

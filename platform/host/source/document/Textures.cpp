@@ -287,10 +287,43 @@ void HostSetResourceTags(KDObjectHandle resource, const TXStringArray& tags) {
   Change(o).tagged[kResourceTagsTag] = std::move(list);
 }
 
+constexpr int16_t kTextureDataBlockKind = 3;
+
+bool HostGetObjectDataBlock(KDObjectHandle h, int16_t kind, void* block, int32_t size) {
+  Object* t = ObjOf(h, {kTextureNode});
+  if (!t || kind != kTextureDataBlockKind || !block || size < 0 || size > kTextureDataBlockBytes) return false;
+  const std::vector<uint8_t> bytes = TextureDataBlockOf(*t);
+  std::memcpy(block, bytes.data(), size_t(size));
+  return true;
+}
+bool HostSetObjectDataBlock(KDObjectHandle h, int16_t kind, const void* block, int32_t size) {
+  Object* t = ObjOf(h, {kTextureNode});
+  if (!t || kind != kTextureDataBlockKind || !block || size < 0 || size > kTextureDataBlockBytes) return false;
+  std::vector<uint8_t> bytes = TextureDataBlockOf(*t);
+  std::memcpy(bytes.data(), block, size_t(size));
+  Change(t).tagged[kDataBlockTag].items[kTextureDataBlockKind] = TaggedItem{1, std::move(bytes)};
+  return true;
+}
+
+}  // namespace
+
+std::vector<uint8_t> TextureDataBlockOf(const Object& texture) {
+  std::vector<uint8_t> bytes(size_t(kTextureDataBlockBytes), 0);
+  auto tagged = texture.tagged.find(kDataBlockTag);
+  if (tagged == texture.tagged.end()) return bytes;
+  auto item = tagged->second.items.find(kTextureDataBlockKind);
+  if (item != tagged->second.items.end() && item->second.bytes.size() == bytes.size()) bytes = item->second.bytes;
+  return bytes;
+}
+
+namespace {
+
 void Install(Host& host) {
   SDKHandlers& sdk = host.SDK();
   using namespace YDFC::SDKOps;
   sdk.On<CreateTexture>(&HostCreateTexture);
+  sdk.On<GetObjectDataBlock>(&HostGetObjectDataBlock);
+  sdk.On<SetObjectDataBlock>(&HostSetObjectDataBlock);
   sdk.On<GetShaderRecord>(&HostGetShaderRecord);
   sdk.On<CreateShaderRecord>(&HostCreateShaderRecord);
   sdk.On<CreateTextureBitmap>(&HostCreateTextureBitmap);

@@ -1,5 +1,5 @@
-// The numbered requests of the Revit import that take blocks of argument
-// records (its bracket 20861/20862 is the change bracket of
+// Whether a name is kept for a class (5626), and the numbered requests of the Revit
+// import that take blocks of argument records (its bracket 20861/20862 is the change bracket of
 // ChangeRequests.cpp): a free name for a taken one (20985: the first of name-1 .. name-999 the document does not
 // hold, or an empty text), a question (20892: answered from the alert
 // queue) and a message (20925, recorded); for the imported-geometry object
@@ -19,6 +19,7 @@
 
 #include "HostRequestArgs.h"
 #include "document/Routines.h"
+#include "text/HostText.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Resources.h"
 #include "ydhost/UI.h"
@@ -40,6 +41,15 @@ const HostRequestArgs* First(void* in) {
 }
 
 void Install(Host& host) {
+  // Whether the host keeps the name for something that is no object of
+  // the document (a class): the name (a TXString) in, a bool out.
+  host.Requests()[5626] = [](void* in, void* out) {
+    auto* name = static_cast<const TXString*>(in);
+    auto* taken = static_cast<bool*>(out);
+    if (!name || !taken) return false;
+    *taken = Doc().ClassIndexOf(Text(*name)) != 0;
+    return true;
+  };
   host.Requests()[20985] = [](void* in, void* out) {
     const HostRequestArgs* a = First(in);
     auto* answer = static_cast<HostRequestArgs*>(out);

@@ -3,6 +3,7 @@
 
 #include "HostChoosers.h"
 #include "text/HostText.h"
+#include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
 #include "ydhost/RunningSession.h"
@@ -36,8 +37,14 @@ const ChooserRun& TakeAnswer(ChooserRun run) {
 
 class FileChooser final : public HostObject<IFileChooserDialog> {
  public:
-  YDError SetTitle(const TXString& title) override { return Keep(fRun.title, title); }
-  YDError SetDefaultFileName(const TXString& name) override { return Keep(fRun.defaultName, name); }
+  YDError SetTitle(const TXString& title) override {
+    fRun.setUp.push_back("title");
+    return Keep(fRun.title, title);
+  }
+  YDError SetDefaultFileName(const TXString& name) override {
+    fRun.setUp.push_back("default name");
+    return Keep(fRun.defaultName, name);
+  }
   YDError SetDefaultFolder(IFolderIdentifier* folder) override {
     fRun.defaultFolder = PathOf(folder);
     return fRun.defaultFolder.empty() ? kFilingBadArgument : kFilingOK;
@@ -73,16 +80,19 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
   }
   YDError AddFilter(const TXString& type, const TXString& label) override {
     fRun.filters.emplace_back(Text(type), Text(label));
+    fRun.setUp.push_back("filter " + ToUtf8(Text(type)));
     return kFilingOK;
   }
   YDError RunOpenDialog() override { return Go("open"); }
   YDError RunSaveDialog() override { return Go("save"); }
   YDError EndFilters() override {
     fRun.filtersEnded = true;
+    fRun.setUp.push_back("end filters");
     return kFilingOK;
   }
   YDError SetMultipleSelection(bool on) override {
     fRun.multipleSelection = on;
+    fRun.setUp.push_back(on ? "multiple selection 1" : "multiple selection 0");
     return kFilingOK;
   }
   YDError SetDefaultExtension(const TXString& extension) override {

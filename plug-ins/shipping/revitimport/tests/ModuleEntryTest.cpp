@@ -17,6 +17,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Document.h"
+#include "ydhost/DocumentFile.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -356,6 +357,45 @@ TEST_F(RevitModuleEntryTest, ImportCommandsRunInsideTheImportScope) {
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
   extensions.RunMenu(*exporting);
   EXPECT_EQ(ydhost::ImportScopeCalls(host).size(), 7u);
+}
+
+}  // namespace
+
+namespace {
+
+// The file choosers of the commands: the export offers the document's name
+// with its last extension replaced by ".rvt" (the host's request 20412) and
+// both choosers end their filters and hand out one file, set up in the
+// order given.
+TEST_F(RevitModuleEntryTest, FileChoosersAreSetUpInOrderWithTheDefaultName) {
+  auto& extensions = ydhost::Extensions::Of(host);
+  auto* import = extensions.FindByName(IID_ExtensionKindMenu, u"RevitImport");
+  auto* exporting = extensions.FindByName(IID_ExtensionKindMenu, u"RevitExport");
+  ASSERT_TRUE(import && exporting);
+  ydhost::SetImportScopeAnswer(host, true);
+  struct Case {
+    std::u16string path;
+    std::u16string offered;
+  } cases[] = {{u"/work/plans/Plan.old.ydx", u"Plan.old.rvt"}, {u"/work/plans/Site", u"Site.rvt"},
+               {u"", u"Untitled.rvt"}};
+  for (const Case& c : cases) {
+    ydhost::DocumentFile(host).path = c.path;
+    ydhost::DocumentFile(host).untitled = c.path.empty();
+    ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
+    extensions.RunMenu(*exporting);
+    ASSERT_FALSE(ydhost::ChooserRuns(host).empty());
+    const ydhost::ChooserRun& run = ydhost::ChooserRuns(host).back();
+    EXPECT_EQ(run.kind, "save");
+    EXPECT_EQ(run.defaultName, c.offered);
+    EXPECT_EQ(run.setUp, (std::vector<std::string>{"title", "default name", "filter rvt", "filter rfa", "end filters",
+                                                  "multiple selection 0"}));
+  }
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
+  extensions.RunMenu(*import);
+  const ydhost::ChooserRun& run = ydhost::ChooserRuns(host).back();
+  EXPECT_EQ(run.kind, "open");
+  EXPECT_EQ(run.setUp, (std::vector<std::string>{"title", "filter rvt;rfa", "filter rvt", "filter rfa", "end filters",
+                                                "multiple selection 0"}));
 }
 
 }  // namespace

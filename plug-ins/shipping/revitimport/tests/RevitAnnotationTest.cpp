@@ -172,7 +172,7 @@ TEST_F(RevitAnnotationTest, TextNoteStyleAndBox) {
   ASSERT_EQ(texts.size(), 1u);
   const ydhost::Object* t = texts[0];
   EXPECT_FALSE(t->text->value543);
-  EXPECT_NEAR(t->text->angle, 270, 1e-9);  // base direction (0, -1)
+  EXPECT_NEAR(t->text->angle, -90, 1e-9);  // base direction (0, -1): atan2 in degrees
   EXPECT_NEAR(t->text->runs[0].size, 0.02 * kFt * 1.378, 1e-9);
   uint16_t red = uint16_t(YDFC::Tools::CRGBColor(255, 0, 0).GetColorIndex(true));
   EXPECT_EQ(t->text->runs[0].color, red);

@@ -27,6 +27,7 @@
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitImportOptionsDlg.h"
 #include "revitimport/RevitProgress.h"
+#include "revitimport/RevitScriptFunctions.h"
 #include "revitimport/RevitView.h"
 #include "ydhost/Clock.h"
 #include "ydhost/Document.h"
@@ -224,7 +225,10 @@ TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
   ASSERT_TRUE(layer);
   EXPECT_TRUE(layer->tagged.count(kRevitLayerTag));
   EXPECT_FALSE(Named("Level 2")->tagged.count(kRevitLayerTag));
-  EXPECT_TRUE(Named("Glass-1"));
+  // A texture whose name another object holds: the first free one of its
+  // numbered series.
+  EXPECT_TRUE(Named("Glass - 1"));
+  EXPECT_EQ(Named("Glass - 1")->type, 97);
   // The series ends at -999: then no name at all rather than a taken one.
   auto taken = [](const TXString& n) { return n != TXString("a-999"); };
   EXPECT_EQ(FirstFreeName(TXString("a"), taken), TXString("a-999"));
@@ -253,6 +257,23 @@ TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
 
 // A kit shut down and started again finds its readers again: walls are
 // native after the restart too.
+// The kit is started by the script library's creation and shut down by its
+// destruction, readers and all; a second library starts it again.
+TEST_F(RevitImportTest, TheKitGoesWithTheScriptLibrary) {
+  CRevitServices::Stop();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_FALSE(CRevitServices::IsStarted());
+    auto* library = new CExtRevitImpInit(gHostCallBack);
+    EXPECT_TRUE(CRevitServices::IsStarted());
+    EXPECT_TRUE(RvtProtocolExtension::IsInitialized());
+    EXPECT_TRUE(odrxIsInitialized());
+    delete library;
+    EXPECT_FALSE(CRevitServices::IsStarted());
+    EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
+    EXPECT_FALSE(odrxIsInitialized());
+  }
+}
+
 TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
   for (int run = 0; run < 2; ++run) {
     ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
@@ -766,10 +787,20 @@ TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
   EXPECT_EQ(record.GetText().size(), 2046u);
   record.SetText("abc");
   EXPECT_EQ(record.GetText(), "abc");
-  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 1), 90);
-  EXPECT_DOUBLE_EQ(VectorAngleDeg(-1, 0), 180);
-  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, -1), 270);
-  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 0), 0);
+}
+
+// The direction angle of a plan vector: atan2 in degrees, -180 to 180 (not
+// brought into 0..360), whatever its length; only the exact zero vector is
+// 0.
+TEST(RevitImportHelpers, DirectionAngleOfAPlanVector) {
+  const struct {
+    double x, y, degrees;
+  } cases[] = {{1, 0, 0},     {0, 1, 90},        {-1, 0, 180},     {0, -1, -90},  {1, 1, 45},
+               {5, 5, 45},    {-1, -1, -135},    {0, 0, 0},        {-0.0, 0.0, 0}, {0, 1e-300, 90},
+               {-1e-300, 0, 180}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(VectorAngleDeg(c.x, c.y), c.degrees) << c.x << ", " << c.y;
+  EXPECT_TRUE(std::isnan(VectorAngleDeg(NAN, 0)));
+  EXPECT_TRUE(std::isnan(VectorAngleDeg(1, NAN)));
 }
 
 }  // namespace

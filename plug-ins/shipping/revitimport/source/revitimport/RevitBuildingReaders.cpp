@@ -458,7 +458,8 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   // Doors and windows along the arc, in element order, each standing as the
   // chord from the wall's start to its end runs.
   const WorldPt start = at(0), end = at(1);
-  const double angle = VectorAngleDeg(end.x - start.x, end.y - start.y);
+  const double angle = YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(start.x, start.y),
+                                                                YDFC::Math::YDPoint2D(end.x, end.y));
   for (const OdBmElement* e : wall.database()->getElements()) {
     if (!e->isKindOf(OdBmFamilyInstance::desc())) continue;
     const auto& insert = static_cast<const OdBmFamilyInstance&>(*e);
@@ -633,7 +634,8 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   // Heights: start top, start bottom, end top, end bottom.
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
-  double angle = VectorAngleDeg(end.x - start.x, end.y - start.y);
+  double angle = YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(start.x, start.y),
+                                                          YDFC::Math::YDPoint2D(end.x, end.y));
   if (std::fabs(angle - 360) <= 0.001) angle = 0;
   // The inserts, in element order.
   for (const OdBmElement* e : wall.database()->getElements()) {

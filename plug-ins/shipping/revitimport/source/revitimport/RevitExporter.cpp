@@ -11,6 +11,7 @@
 #include "HostChoosers.h"
 #include "HostFiling.h"
 #include "HostQuery.h"
+#include "HostRequestArgs.h"
 #include "HostRoutines.h"
 #include "HostScopes.h"
 #include "HostTessellation.h"
@@ -29,6 +30,7 @@ namespace RevitImport {
 namespace {
 
 constexpr int32_t kRevitFolderSpecifier = 15;
+constexpr int16_t kDocumentNameRequest = 20412;
 
 TXString Text(const char* key) { return TXModuleStringResource("CExtRevitExportMenu", key, 0); }
 
@@ -298,13 +300,26 @@ bool CRevitExporter::ExportToFile(const TXString& path) {
   return written;
 }
 
+TXString ExportDefaultFileName(const std::string& documentName) {
+  const size_t dot = documentName.rfind('.');
+  return TXString((dot == std::string::npos ? documentName : documentName.substr(0, dot)) + ".rvt");
+}
+
 bool CRevitExporter::ExportWithDialog() {
   using namespace Yardlow::Filing;
   YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return false;
+  // The document's name as the host gives it.
+  HostRequestArgs name;
+  name.kind = 1;
+  std::string documentName;
+  if (gSDK && gSDK->HostRequest(kDocumentNameRequest, nullptr, &name)) documentName = name.GetText();
   chooser->SetTitle(Text("exportChooseFileDialog_title"));
+  chooser->SetDefaultFileName(ExportDefaultFileName(documentName));
   chooser->AddFilter(TXString("rvt"), Text("exportChooseFileDialog_rvt_filterDescription"));
   chooser->AddFilter(TXString("rfa"), Text("exportChooseFileDialog_rfa_filterDescription"));
+  chooser->EndFilters();
+  chooser->SetMultipleSelection(false);
   if (chooser->RunSaveDialog() != 0) return false;
   IFileIdentifier* file = nullptr;
   if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return false;

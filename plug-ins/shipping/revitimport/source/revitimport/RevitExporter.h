@@ -36,6 +36,10 @@ class CRevitGeometryCreater {
 // The lower-cased text after the path's last "."; empty without one.
 OdString GetLowerCaseExtension(OdString path);
 
+// The export's default file name for a document name: cut before its last
+// "." when it has one, then ".rvt".
+TXString ExportDefaultFileName(const std::string& documentName);
+
 class CRevitExporter {
  public:
   // Writes the document to the path (a temporary name first, renamed when

@@ -99,6 +99,7 @@ bool CRevitFile::ImportFile(const OdString& path) {
     return false;
   }
   fState->versionPartlySupported = !services.isFileVersionSupported(path, true);
+  fState->fullPath = TXString(path.c_str());
   bool result = false;
   SendImportBracket(20861);
   gProgressCancelled = false;
@@ -247,6 +248,7 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   fState->inLayoutSetup = false;
   if (is3D) SetUp3DView(device);
   device.update();
+  gsView.FlushMesh();
   if (!is3D && fState->viewportAnnotationGroup) HandDrawingToViewport();
 }
 
@@ -370,6 +372,8 @@ bool CRevitImporter::Import() {
   chooser->AddFilter(TXString("rvt;rfa"), text("importChooseFileDialog_all_filterDescription"));
   chooser->AddFilter(TXString("rvt"), text("importChooseFileDialog_rvt_filterDescription"));
   chooser->AddFilter(TXString("rfa"), text("importChooseFileDialog_rfa_filterDescription"));
+  chooser->EndFilters();
+  chooser->SetMultipleSelection(false);
   if (chooser->RunOpenDialog() != 0) return false;
   IFileIdentifier* file = nullptr;
   if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return false;

@@ -129,6 +129,12 @@ TXString HostTextRequest20985(const TXString& name) {
   return TXString(e.out.GetText().c_str());
 }
 
+bool HostNameTaken5626(const TXString& name) {
+  bool taken = false;
+  TXString in = name;
+  return gSDK && gSDK->HostRequest(5626, &in, &taken) && taken;
+}
+
 bool HostTextRequest20892(const TXString& text) {
   Exchange e = TextExchange(text);
   return e.Send(20892) && e.out.value != 0;

@@ -12,6 +12,9 @@ namespace RevitImport {
 void SendImportBracket(int16_t request);
 // The host's suggestion for a taken name (20985); empty when it has none.
 TXString HostTextRequest20985(const TXString& name);
+// Whether the host reports the name as taken (request 5626: the name in,
+// a flag out); what it checks is the host's.
+bool HostNameTaken5626(const TXString& name);
 // A question to the user (20892): true for yes.
 bool HostTextRequest20892(const TXString& text);
 // A message for the host (20925).

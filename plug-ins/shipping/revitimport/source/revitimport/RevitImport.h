@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "OdBim.h"
 #include "TXString.h"
 #include "YDTypes.h"
+
+namespace YDFC::YDObjects {
+class YDTextureObj;
+}
 
 namespace RevitImport {
 
@@ -46,6 +51,7 @@ struct SRevitColor {
 class CRevitFileImport {
  public:
   std::vector<TXString> createdSymbolNames;
+  TXString fullPath;  // of the imported file
   std::vector<TXString> importLayerNames;
   std::vector<TXString> readerDefinitionNames;
   bool is3DView = false;
@@ -66,7 +72,6 @@ class CRevitFileImport {
   std::vector<TXString> styleNames;             // wall and slab styles this import made
   // Pairs of host walls the join pass has handled.
   std::vector<KDObjectHandle> joinedFirstWalls, joinedSecondWalls;
-  std::map<int64_t, KDObjectHandle> materialTextures;  // by material id, null when none could be made
   std::vector<std::pair<TXString, TXString>> levelLayers;  // level name, layer made for it
   CRevitVectorizeView* currentView = nullptr;  // the view drawing now
   std::vector<KDObjectHandle> placedSymbols;
@@ -156,9 +161,29 @@ class CRevitElement_Reader : public OdRxObject {
   // The definition of that name this import made, or a new one under the
   // first free name; null when no name is free.
   KDObjectHandle FindOrCreateDefinition(TXString& name);
-  // A host texture with a colour shader (and an image shader when the
-  // material's asset names an image beside the model); null when none.
+  // The material's texture while the "Textures" option is on (ImportMaterial);
+  // null otherwise or when none can be made.
   KDObjectHandle GetMaterialTexture(const OdBmMaterial& material);
+  // A host texture for a kit material (a class error for another object),
+  // its shaders from the material's appearance asset; a texture this import
+  // made under the material's name is used again. Null when none is made.
+  KDObjectHandle ImportMaterial(const OdRxObject& material);
+  // True when this import made a texture of the name (or of a name of its
+  // series "name - 1" .. "name - 999" when another object has it), which
+  // the argument then holds; false with the argument a name no object has
+  // (or the last one tried).
+  static bool FindImportedTexture(TXString& name, const CRevitFileImport& import);
+  // The shader steps of ImportMaterial; each property may be missing. The
+  // transparency and reflectivity steps set imageAdded when they add an
+  // image shader.
+  static void AddTransparencyShader(std::shared_ptr<OdBmAProperty> transparency, YDFC::YDObjects::YDTextureObj& texture,
+                                    const TXString& importedFile, bool& imageAdded);
+  static void AddReflectivityShader(std::shared_ptr<OdBmAProperty> reflectivity, YDFC::YDObjects::YDTextureObj& texture,
+                                    const TXString& importedFile, bool& imageAdded);
+  static void AddBumpShader(YDFC::YDObjects::YDTextureObj& texture, std::shared_ptr<OdBmAProperty> bumpMap,
+                            std::shared_ptr<OdBmAProperty> bumpAmount, std::shared_ptr<OdBmAProperty> masonry,
+                            std::shared_ptr<OdBmAProperty> ceramic, std::shared_ptr<OdBmAProperty> cutout,
+                            const TXString& importedFile);
   // The level name of an element, empty for none.
   TXString LevelName(const OdBmElement& element) const;
   // The elevation of the element's level in feet, 0 for none.
@@ -175,6 +200,15 @@ class CRevitElement_Reader : public OdRxObject {
 
  protected:
   CRevitFileImport* fState = nullptr;
+
+ private:
+  // The texture name of a material (the host's "-1" when it is taken)
+  // through FindImportedTexture.
+  bool TextureNameFor(const OdBmMaterial& material, TXString& name) const;
+  // A new texture of the name, recorded as this import's and added to the
+  // document's texture list; null when the host refuses to add it (the
+  // texture stays).
+  KDObjectHandle NewImportTexture(const TXString& name);
 };
 
 class RvtProtocolExtension {

@@ -36,10 +36,11 @@ bool Contains(const std::vector<TXString>& list, const TXString& name) {
 
 }  // namespace
 
+// Exactly the zero vector has no direction; any other, however short, its
+// atan2 in degrees (-180 to 180).
 double VectorAngleDeg(double x, double y) {
-  if (std::fabs(x) <= 1e-13 && std::fabs(y) <= 1e-13) return 0;
-  double degrees = std::atan2(y, x) * 180.0 / M_PI;
-  return degrees < 0 ? degrees + 360.0 : degrees;
+  if (x == 0.0 && y == 0.0) return 0.0;
+  return std::atan2(y, x) * 57.29577951308232;
 }
 
 std::string CutUtf8(const std::string& text, size_t bytes) {
@@ -167,34 +168,8 @@ KDObjectHandle CRevitElement_Reader::FindOrCreateDefinition(TXString& name) {
 }
 
 KDObjectHandle CRevitElement_Reader::GetMaterialTexture(const OdBmMaterial& material) {
-  if (!fState || !fState->optTextures || material.name.isEmpty()) return nullptr;
-  TXString name(material.name.c_str());
-  if (KDObjectHandle existing = JD_GetNamedObject(gHostCallBack, name))
-    if (Contains(fState->createdSymbolNames, name)) return existing;
-  name = fState->AdjustSymbolName(name);
-  if (name.IsEmpty()) return nullptr;
-  YDFC::YDObjects::YDTextureObj texture(name);
-  if (!texture.GetHandle()) return nullptr;
-  YDFC::Tools::CRGBColor color(material.color.red, material.color.green, material.color.blue);
-  // The appearance asset's image, beside the model (the kit refuses names
-  // that leave its folder); a colour when there is none or it cannot be read.
-  KDObjectHandle image = nullptr;
-  if (!material.textureFile.isEmpty() && material.database() && gSDK) {
-    std::string path = material.database()->folder().str() + "/" + material.textureFile.str();
-    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
-        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
-    bool exists = false;
-    if (file && file->Set(TXString(path.c_str())) == 0 && file->ExistsOnDisk(exists) == 0 && exists)
-      image = gSDK->ImportImageFile(file.Get());
-  }
-  if (image)
-    YDFC::YDObjects::YDTextureShaderColorImage(texture).SetImage(image);
-  else
-    YDFC::YDObjects::YDTextureShaderColorPlain(texture).SetColor4(color);
-  if (material.transparency > 0)
-    YDFC::YDObjects::YDTextureShaderTransparencyPlain(texture).SetReal4(1.0 - material.transparency);
-  fState->createdSymbolNames.push_back(texture.GetName());
-  return texture.GetHandle();
+  if (!fState || !fState->optTextures) return nullptr;
+  return ImportMaterial(material);
 }
 
 namespace {
@@ -267,10 +242,16 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
 namespace {
 
 // Dimensions are not imported.
-class CRevitDimension_Reader : public CRevitElement_Reader {
+// Dimensions make nothing, neither objects nor geometry: each kind of them
+// is taken by a reader of the dimension family.
+class CRvtDimension_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement&) override { return true; }
 };
+class CRvtLinearDimension_Reader : public CRvtDimension_Reader {};
+class CRvtAngularDimension_Reader : public CRvtDimension_Reader {};
+class CRvtCircularDimension_Reader : public CRvtDimension_Reader {};
+class CRvtArcLengthDimension_Reader : public CRvtDimension_Reader {};
 
 // Model and detail lines as host lines and arcs (option "Native"), when they
 // lie in the plane z = 0; a line of no length and an arc of no radius or
@@ -398,24 +379,28 @@ std::unique_ptr<CRevitElement_Reader> Make() {
 }
 const ReaderRow kReaders[] = {
     {&OdBmElement::desc, &Make<CRevitElementLayer_Reader>},
-    {&OdBmDimension::desc, &Make<CRevitDimension_Reader>},
+    {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
-    {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
+    {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
     {&OdBmWallOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
-    {&OdBmShaftOpening::desc, &Make<CRvtShaftOpening_Reader>},
+    {&OdBmArcWallRectOpening::desc, &Make<CRvtArcWallRectOpening_Reader>},
+    {&OdBmDimWithSegRefs::desc, &Make<CRvtLinearDimension_Reader>},
+    {&OdBmAngularDim::desc, &Make<CRvtAngularDimension_Reader>},
+    {&OdBmRadialDim::desc, &Make<CRvtCircularDimension_Reader>},
+    {&OdBmArcLengthDim::desc, &Make<CRvtArcLengthDimension_Reader>},
+    {&OdBmDimension::desc, &Make<CRvtDimension_Reader>},
+    {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
+    {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
     {&OdBmRamp::desc, &Make<CRvtRamp_Reader>},
+    {&OdBmIndependentTag::desc, &Make<CRvtIndependentTag_Reader>},
+    {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
     {&OdBmGenSweep::desc, &Make<CRvtGenSweep_Reader>},
     {&OdBmExtrusionElem::desc, &Make<CRvtExtrusionElem_Reader>},
     {&OdBmSweepElem::desc, &Make<CRvtSweepElem_Reader>},
     {&OdBmBlendElem::desc, &Make<CRvtBlendElem_Reader>},
     {&OdBmRevolutionElem::desc, &Make<CRvtRevolutionElem_Reader>},
     {&OdBmSweptBlendElem::desc, &Make<CRvtSweptBlendElem_Reader>},
-    {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
-    {&OdBmArcWallRectOpening::desc, &Make<CRvtArcWallRectOpening_Reader>},
-    {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
-    {&OdBmIndependentTag::desc, &Make<CRvtIndependentTag_Reader>},
-    {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
-    {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
+    {&OdBmShaftOpening::desc, &Make<CRvtShaftOpening_Reader>},
 };
 std::vector<std::unique_ptr<CRevitElement_Reader>> gReaders;
 

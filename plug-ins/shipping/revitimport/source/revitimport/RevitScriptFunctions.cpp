@@ -39,6 +39,8 @@ CExtRevitImpInit::CExtRevitImpInit(CallBackBlock* block)
   CRevitServices::Start(TXString("Revit"));
 }
 
+CExtRevitImpInit::~CExtRevitImpInit() { CRevitServices::Stop(); }
+
 Yardlow::Extension::IYSFunctionsEventSink* CExtRevitImpInit::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) YDYSFunctions_EventSink(owner);
 }

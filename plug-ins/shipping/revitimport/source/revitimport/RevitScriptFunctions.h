@@ -1,7 +1,7 @@
 // The script-function library "RevitImpYSFunc": "ImportRevit" imports the
 // Revit file a script names; "InitRevitServices" does nothing itself, but
 // serving it makes the host create this library, whose construction starts
-// the kit.
+// the kit and whose destruction shuts it down.
 #pragma once
 
 #include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
@@ -11,6 +11,8 @@ namespace RevitImport {
 class CExtRevitImpInit : public YDFC::ExtensionSupport::YDExtensionYSFunctions {
  public:
   explicit CExtRevitImpInit(CallBackBlock* block);
+  // The kit goes with the library: shut down when the host destroys it.
+  ~CExtRevitImpInit() override;
   const TXString& GetUniversalName() override { return fUniversalName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IYSFunctionsEventSink* CreateEventSink(IYDUnknown* owner) override;

@@ -32,6 +32,7 @@ WorldPt Mm2(const OdGePoint3d& p) { return Pt(ToMm(p.x), ToMm(p.y)); }
 }  // namespace
 
 CRevitVectorizeView::CRevitVectorizeView(CRevitFileImport* state) : fState(state) {}
+CRevitVectorizeView::~CRevitVectorizeView() = default;
 
 void CRevitVectorizeView::draw(const OdBmElement& element) {
   if (gProgressController) gProgressController->Step();
@@ -40,6 +41,12 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
     reader->SetImportState(fState);
     if (reader->ImportElement(element)) return;
+  }
+  // The meshes of the element before join its entity before this one
+  // starts.
+  if (fState->optMeshes) {
+    if (fMeshPending) FlushMesh();
+    fMeshPending = true;
   }
   fEntity = nullptr;
   fEntityObject = nullptr;
@@ -66,18 +73,15 @@ void CRevitVectorizeView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   color.blue = traits.color.blue;
   color.set = !traits.color.byLayer;
   fState->SetCurrentColor(color);
+  // The material's texture: made once by this import under the material's
+  // name and found by it again.
   KDObjectHandle texture = nullptr;
-  if (!traits.material.isNull() && database()) {
-    auto found = fState->materialTextures.find(traits.material.getHandle());
-    if (found != fState->materialTextures.end()) {
-      texture = found->second;
-    } else if (const OdBmMaterial* m = database()->get<OdBmMaterial>(traits.material)) {
+  if (!traits.material.isNull() && database() && fState->optTextures)
+    if (const OdBmMaterial* m = database()->get<OdBmMaterial>(traits.material)) {
       CRevitElement_Reader base;
       base.SetImportState(fState);
       texture = base.GetMaterialTexture(*m);
-      fState->materialTextures[traits.material.getHandle()] = texture;
     }
-  }
   fState->SetCurrentTexture(texture);
 }
 
@@ -113,18 +117,22 @@ KDObjectHandle CRevitVectorizeView::MakeEntityObject() {
   return h;
 }
 
+KDObjectHandle CRevitVectorizeView::EnsureEntity() {
+  if (!fEntity) {
+    if (is3D()) fEntityObject = MakeEntityObject();
+    fEntity = JD_CreateGroup(gHostCallBack);
+    if (fEntity && fEntityObject) YDObject(fEntity).AddToContainer(fEntityObject);
+  }
+  return fEntity;
+}
+
 void CRevitVectorizeView::Add(KDObjectHandle object) {
   if (!object) return;
   if (fContainer) {
     YDObject(object).AddToContainer(fContainer);
     return;
   }
-  if (!fEntity) {
-    if (is3D()) fEntityObject = MakeEntityObject();
-    fEntity = JD_CreateGroup(gHostCallBack);
-    if (fEntity && fEntityObject) YDObject(fEntity).AddToContainer(fEntityObject);
-  }
-  if (fEntity) YDObject(object).AddToContainer(fEntity);
+  if (KDObjectHandle group = EnsureEntity()) YDObject(object).AddToContainer(group);
   ++fObjects;
 }
 
@@ -141,10 +149,35 @@ void CRevitVectorizeView::Poly(int32_t count, const OdGePoint3d* points, bool cl
   if (!h) return;
   JD_SetPolyClosed(gHostCallBack, h, closed);
   Colour(h);
+  // The material's texture on the polygon's surface.
+  if (KDObjectHandle texture = fState->GetCurrentTexture(); texture && gSDK) {
+    gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
+    JD_ResetObject(gHostCallBack, h);
+  }
   // A floor's outline in a plan leaves what stands on it visible.
   if (!is3D() && fHollow) JD_SetFillPattern(gHostCallBack, h, 0);
   Add(h);
 }
+
+void CRevitVectorizeView::circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) {
+  // The circle through the three points: its centre is where the
+  // perpendicular bisectors of two chords meet in the points' plane.
+  const OdGeVector3d ab = second - first, ac = third - first;
+  const OdGeVector3d n{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
+  const double nn = n.x * n.x + n.y * n.y + n.z * n.z;
+  if (nn <= 1e-26) return;  // on one line: no circle
+  const double abab = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z, acac = ac.x * ac.x + ac.y * ac.y + ac.z * ac.z;
+  // ((n × ab) |ac|² + (ac × n) |ab|²) / (2 |n|²)
+  const OdGeVector3d nab{n.y * ab.z - n.z * ab.y, n.z * ab.x - n.x * ab.z, n.x * ab.y - n.y * ab.x};
+  const OdGeVector3d acn{ac.y * n.z - ac.z * n.y, ac.z * n.x - ac.x * n.z, ac.x * n.y - ac.y * n.x};
+  const OdGeVector3d toCenter{(nab.x * acac + acn.x * abab) / (2 * nn), (nab.y * acac + acn.y * abab) / (2 * nn),
+                              (nab.z * acac + acn.z * abab) / (2 * nn)};
+  const double radius = std::sqrt(toCenter.x * toCenter.x + toCenter.y * toCenter.y + toCenter.z * toCenter.z);
+  const double length = std::sqrt(nn);
+  OdGsBaseMaterialView::circleProc(first + toCenter, radius, OdGeVector3d{n.x / length, n.y / length, n.z / length});
+}
+
+void CRevitVectorizeView::polygonOut(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
 
 void CRevitVectorizeView::polylineProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, false); }
 void CRevitVectorizeView::polygonProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
@@ -165,7 +198,11 @@ void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vert
     }
     return;
   }
-  YDMeshCreator creator;
+  // A definition's shells are made at once; an element's faces are
+  // collected into the view's mesh builder until the next element starts.
+  YDMeshCreator local;
+  if (!fContainer && !fMesh) fMesh = std::make_unique<YDMeshCreator>();
+  YDMeshCreator& creator = fContainer ? local : *fMesh;
   std::vector<uint64_t> index(size_t(std::max(vertexCount, 0)));
   for (int32_t v = 0; v < vertexCount; ++v)
     index[size_t(v)] = creator.AddVertex(Mm(vertices[v]), uvs ? Pt(uvs[v].x, uvs[v].y) : WorldPt{}, WorldPt3{});
@@ -187,11 +224,36 @@ void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vert
     i += n;
   }
   if (madeFaces == 0) return;
+  if (!fContainer) {
+    fMeshFaces += madeFaces;
+    fMeshGroup = EnsureEntity();
+    fMeshColour = fState->GetCurrentColor();
+    return;
+  }
   creator.Create(true);
   for (KDObjectHandle mesh : creator.GetCreatedMeshes()) {
     Colour(mesh);
     Add(mesh);
   }
+}
+
+void CRevitVectorizeView::FlushMesh() {
+  if (!fMeshPending && !fState->optMeshes) return;
+  if (fMesh && fMeshFaces > 0) {
+    fMesh->Create(true);
+    const SRevitColor current = fState->GetCurrentColor();
+    fState->SetCurrentColor(fMeshColour);  // the colour of the element the faces are of
+    for (KDObjectHandle mesh : fMesh->GetCreatedMeshes()) {
+      Colour(mesh);
+      if (fMeshGroup) YDObject(mesh).AddToContainer(fMeshGroup);
+      ++fObjects;
+    }
+    fState->SetCurrentColor(current);
+    if (fMeshGroup) JD_ResetObject(gHostCallBack, fMeshGroup);
+  }
+  fMesh = std::make_unique<YDMeshCreator>();
+  fMeshFaces = 0;
+  fMeshGroup = nullptr;
 }
 
 void CRevitVectorizeView::meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {

@@ -2,14 +2,25 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "revitimport/RevitImport.h"
+
+namespace YDFC::YDObjects {
+class YDMeshCreator;
+}
 
 namespace RevitImport {
 
 class CRevitVectorizeView : public OdGsBaseMaterialView {
  public:
   explicit CRevitVectorizeView(CRevitFileImport* state);
+  ~CRevitVectorizeView() override;
+  // With "Meshes" the faces of an element's shells are collected into one
+  // mesh builder; this makes its meshes and puts them into that element's
+  // entity, and starts a fresh builder. The view calls it when the next
+  // element starts; the import once more after the whole view.
+  void FlushMesh();
   void draw(const OdBmElement& element) override;
   bool regenAbort() const override;
   void onTraitsModified(const OdGiSubEntityTraits& traits) override;
@@ -20,6 +31,16 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
                 double height) override;
+  // Every curve and surface is tessellated at 0.003 feet.
+  double deviation() const override { return 0.003; }
+  // The curve primitives keep the kit's behaviour; a circle through three
+  // points goes on as the circle about its centre.
+  using OdGsBaseMaterialView::circleProc;
+  void circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) override;
+  // What the kit makes of them: an open point list is ignored, an enclosed
+  // area becomes a host polygon.
+  void polylineOut(int32_t count, const OdGePoint3d* points) override {}
+  void polygonOut(int32_t count, const OdGePoint3d* points) override;
 
   // Draws shells into a container (a symbol definition) instead of an
   // entity group.
@@ -32,6 +53,9 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   void Colour(KDObjectHandle object);
   void Add(KDObjectHandle object);
   KDObjectHandle MakeEntityObject();
+  // The element's group, made (inside its "RevitEntity" object in 3D) on
+  // first use.
+  KDObjectHandle EnsureEntity();
 
   CRevitFileImport* fState;
   KDObjectHandle fEntity = nullptr;        // the element's group
@@ -40,6 +64,11 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   int64_t fElementId = 0;
   bool fHollow = false;
   size_t fEntities = 0, fObjects = 0;
+  std::unique_ptr<YDFC::YDObjects::YDMeshCreator> fMesh;
+  bool fMeshPending = false;              // an element drawn with "Meshes"; never cleared
+  size_t fMeshFaces = 0;                  // faces collected since the last flush
+  KDObjectHandle fMeshGroup = nullptr;    // the group they go into
+  SRevitColor fMeshColour;
 };
 
 // A 3D view's device sized to the host's drawing area (its left and top the

@@ -1,0 +1,225 @@
+// The kit's curve primitives through the import: a model made here whose
+// generic element draws circles (about a centre and through three points),
+// arcs (sector and chord), an ellipse, a closed spline, the edges of a
+// region, outline-font text, and unfilled curves, infinite lines, points
+// and a shape; in the plan what encloses a filled area becomes a polygon
+// where the curve runs, tessellated at 0.003 feet, and the rest nothing.
+#include "RevitTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using namespace RevitImport;
+using namespace revittest;
+
+class RevitPrimitiveTest : public RevitImportTest {
+ protected:
+  std::string Model(const std::string& primitives) {
+    return ModelWith(R"({"id": 400, "class": "Generic", "level": 1, "primitives": [)" + primitives + "]}");
+  }
+  std::string ModelWith(const std::string& elements) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("revit-primitives-" + std::to_string(::getpid()) + ".rvt")).string();
+    std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1}, {"id": 101, "name": "{3D}", "kind": "3d"}],
+      "activeView": 101,
+      "elements": [)" << elements << "]}";
+    paths.push_back(path);
+    return path;
+  }
+  void TearDown() override {
+    RevitImportTest::TearDown();
+    for (const std::string& p : paths) std::filesystem::remove(p);
+  }
+  // The polygons the plan's entity of the element holds.
+  std::vector<const ydhost::Object*> PlanPolygons() {
+    std::vector<const ydhost::Object*> out;
+    const ydhost::Object* entity = Named("RevitEntity-400");
+    for (const ydhost::Object* m : Members(entity))
+      if (m && m->type == ydhost::kPolygonNode) out.push_back(m);
+    return out;
+  }
+  bool ImportAt(const std::string& path, SRevitImportOptions options) {
+    CRevitImporter importer;
+    return importer.ImportFileWithOptions(TXString(path.c_str()), &options);
+  }
+  std::vector<std::string> paths;
+};
+
+struct Box {
+  double left = 1e300, bottom = 1e300, right = -1e300, top = -1e300;
+};
+Box BoxOf(const ydhost::Object& polygon) {
+  Box b;
+  for (const auto& v : polygon.verts) {
+    b.left = std::min(b.left, v.pt.x);
+    b.right = std::max(b.right, v.pt.x);
+    b.bottom = std::min(b.bottom, v.pt.y);
+    b.top = std::max(b.top, v.pt.y);
+  }
+  return b;
+}
+
+TEST_F(RevitPrimitiveTest, FilledCurvesBecomePolygonsWhereTheyRun) {
+  ASSERT_TRUE(ImportAt(Model(R"(
+    {"kind": "circle", "filled": true, "center": [10, 10, 0], "radius": 1},
+    {"kind": "circle3", "filled": true, "points": [[20, 10, 0], [22, 10, 0], [21, 11, 0]]},
+    {"kind": "arc", "filled": true, "center": [30, 10, 0], "radius": 2, "startVector": [1, 0, 0], "sweep": 1.5707963267948966, "arcType": 1},
+    {"kind": "arc3", "filled": true, "points": [[40, 10, 0], [41, 11, 0], [42, 10, 0]], "arcType": 2},
+    {"kind": "ellipse", "filled": true, "center": [50, 10, 0], "major": [2, 0, 0], "minor": [0, 1, 0], "start": 0, "end": 6.283185307179586},
+    {"kind": "nurbs", "filled": true, "curve": {"nurbs": {"degree": 1, "closed": true,
+       "points": [[60, 10, 0], [62, 10, 0], [62, 12, 0], [60, 12, 0], [60, 10, 0]], "knots": [0, 0, 1, 2, 3, 4, 4]}}},
+    {"kind": "edges", "filled": true, "edges": [{"line": [[70, 10], [72, 10]]}, {"line": [[72, 10], [72, 12]]},
+       {"line": [[72, 12], [70, 12]]}, {"line": [[70, 12], [70, 10]]}]},
+    {"kind": "text", "points": [[80, 10, 0]], "direction": [1, 0, 0], "size": 1, "text": "A B"},
+    {"kind": "circle", "center": [90, 10, 0], "radius": 1},
+    {"kind": "arc", "center": [90, 10, 0], "radius": 1, "sweep": 1, "filled": true},
+    {"kind": "xline", "filled": true, "points": [[0, 0, 0], [1, 1, 0]]},
+    {"kind": "ray", "filled": true, "points": [[0, 0, 0], [1, 0, 0]]},
+    {"kind": "points", "filled": true, "points": [[1, 1, 0], [2, 2, 0]]},
+    {"kind": "shape", "filled": true, "points": [[3, 3, 0]], "size": 1, "number": 65})"),
+                     All3D2D(true)));
+  const auto polygons = PlanPolygons();
+  // Seven filled curves and two characters; the open arc, the unfilled
+  // circle, the lines, the points and the shape give nothing.
+  ASSERT_EQ(polygons.size(), 9u);
+  auto distances = [](const ydhost::Object& p, double cx, double cy, double& low, double& high) {
+    low = 1e300;
+    high = 0;
+    for (const auto& v : p.verts) {
+      const double d = std::hypot(v.pt.x - cx * kFt, v.pt.y - cy * kFt);
+      low = std::min(low, d);
+      high = std::max(high, d);
+    }
+  };
+  double low = 0, high = 0;
+  // The circle: every corner on it, as many as the deviation asks for
+  // (2 pi / (2 acos(1 - 0.003)) pieces).
+  distances(*polygons[0], 10, 10, low, high);
+  EXPECT_NEAR(low, kFt, 1e-6);
+  EXPECT_NEAR(high, kFt, 1e-6);
+  EXPECT_EQ(polygons[0]->verts.size(), size_t(std::ceil(2 * M_PI / (2 * std::acos(1 - 0.003)))));
+  EXPECT_TRUE(polygons[0]->closed);
+  // Through three points: the circle about (21, 10) of radius 1.
+  distances(*polygons[1], 21, 10, low, high);
+  EXPECT_NEAR(low, kFt, 1e-6);
+  EXPECT_NEAR(high, kFt, 1e-6);
+  // The sector: the quarter from (32, 10) to (30, 12), closed through its centre.
+  const Box sector = BoxOf(*polygons[2]);
+  EXPECT_NEAR(sector.left, 30 * kFt, 1e-6);
+  EXPECT_NEAR(sector.right, 32 * kFt, 1e-6);
+  EXPECT_NEAR(sector.bottom, 10 * kFt, 1e-6);
+  EXPECT_NEAR(sector.top, 12 * kFt, 1e-6);
+  EXPECT_NEAR(polygons[2]->verts.back().pt.x, 30 * kFt, 1e-6);
+  EXPECT_NEAR(polygons[2]->verts.back().pt.y, 10 * kFt, 1e-6);
+  // The chord: the upper half the middle point lies on.
+  const Box chord = BoxOf(*polygons[3]);
+  EXPECT_NEAR(chord.bottom, 10 * kFt, 1e-6);
+  EXPECT_NEAR(chord.top, 11 * kFt, 0.003 * kFt);  // within the deviation
+  EXPECT_NEAR(chord.left, 40 * kFt, 1e-6);
+  EXPECT_NEAR(chord.right, 42 * kFt, 1e-6);
+  // The ellipse, 2 by 1.
+  const Box ellipse = BoxOf(*polygons[4]);
+  EXPECT_NEAR(ellipse.left, 48 * kFt, 1e-6);
+  EXPECT_NEAR(ellipse.right, 52 * kFt, 1e-6);
+  EXPECT_NEAR(ellipse.top, 11 * kFt, 0.003 * kFt);
+  // The spline of degree 1 runs along its square.
+  const Box spline = BoxOf(*polygons[5]);
+  EXPECT_NEAR(spline.left, 60 * kFt, 1e-6);
+  EXPECT_NEAR(spline.right, 62 * kFt, 1e-6);
+  EXPECT_NEAR(spline.top, 12 * kFt, 1e-6);
+  // The region's edges: one loop of four corners.
+  EXPECT_EQ(polygons[6]->verts.size(), 4u);
+  const Box region = BoxOf(*polygons[6]);
+  EXPECT_NEAR(region.left, 70 * kFt, 1e-6);
+  EXPECT_NEAR(region.top, 12 * kFt, 1e-6);
+  // The text's two characters, the blank between them skipped.
+  EXPECT_NEAR(BoxOf(*polygons[7]).left, 80 * kFt, 1e-6);
+  EXPECT_NEAR(BoxOf(*polygons[8]).left, (80 + 1.4) * kFt, 1e-6);
+  EXPECT_NEAR(BoxOf(*polygons[8]).right, (80 + 2.0) * kFt, 1e-6);
+}
+
+// Three points on one line make no circle.
+TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
+  OdExBimHostAppServices services;
+  auto db = services.readFile(OdString(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
+  ASSERT_TRUE(db);
+  CRevitFileImport state;
+  CRevitVectorizeView view(&state);
+  view.setView(db.get(), db->getViews().front());
+  view.setFilled(true);
+  const size_t before = All(ydhost::kPolygonNode).size();
+  view.circleProc(OdGePoint3d{0, 0, 0}, OdGePoint3d{1, 1, 0}, OdGePoint3d{2, 2, 0});
+  EXPECT_EQ(All(ydhost::kPolygonNode).size(), before);
+  view.circleProc(OdGePoint3d{0, 0, 0}, OdGePoint3d{2, 0, 0}, OdGePoint3d{1, 1, 0});
+  EXPECT_EQ(All(ydhost::kPolygonNode).size(), before + 1);
+}
+
+// Each kind of dimension has its reader of the dimension family, the most
+// specific one; none makes anything, in the plan or in 3D.
+TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
+  const std::string path = ModelWith(R"(
+    {"id": 501, "class": "Dimension", "level": 1, "dimensionKind": "linear", "curves": [[[0, 0, 0], [5, 0, 0]]]},
+    {"id": 502, "class": "Dimension", "level": 1, "dimensionKind": "angular", "curves": [[[0, 0, 0], [5, 5, 0]]]},
+    {"id": 503, "class": "Dimension", "level": 1, "dimensionKind": "radial", "curves": [[[0, 0, 0], [0, 5, 0]]]},
+    {"id": 504, "class": "Dimension", "level": 1, "dimensionKind": "arcLength", "curves": [[[1, 0, 0], [5, 1, 0]]]},
+    {"id": 505, "class": "Dimension", "level": 1, "curves": [[[2, 0, 0], [5, 2, 0]]]})");
+  const size_t polygons = All(ydhost::kPolygonNode).size();
+  ASSERT_TRUE(ImportAt(path, All3D2D(true)));
+  EXPECT_EQ(All(ydhost::kPolygonNode).size(), polygons);
+  for (int id = 501; id <= 505; ++id) EXPECT_FALSE(Named("RevitEntity-" + std::to_string(id))) << id;
+  OdExBimHostAppServices services;
+  auto db = services.readFile(OdString(path));
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(RvtProtocolExtension::IsInitialized());
+  std::vector<OdRxObject*> readers;
+  for (const OdBmElement* e : db->getElements()) {
+    OdRxObject* reader = e->queryX(CRevitElement_Reader::desc());
+    ASSERT_TRUE(reader);
+    EXPECT_NE(reader, OdBmElement::desc()->getX(CRevitElement_Reader::desc()));
+    EXPECT_TRUE(static_cast<CRevitElement_Reader*>(reader)->ImportElement(*e));
+    readers.push_back(reader);
+  }
+  ASSERT_EQ(readers.size(), 5u);
+  for (size_t i = 0; i < readers.size(); ++i)
+    for (size_t k = i + 1; k < readers.size(); ++k) EXPECT_NE(readers[i], readers[k]);
+  EXPECT_EQ(readers[4], OdBmDimension::desc()->getX(CRevitElement_Reader::desc()));
+}
+
+// With "Meshes" the faces of all of an element's shells make one mesh,
+// made when the next element starts and put into the element's own entity;
+// the last element's mesh is made after the whole view.
+TEST_F(RevitPrimitiveTest, AnElementsShellsJoinOneMeshInItsEntity) {
+  const std::string quad = R"("faces": [[0, 1, 2, 3]])";
+  const std::string path = ModelWith(
+      R"({"id": 600, "class": "Generic", "level": 1, "shells": [
+           {"points": [[0,0,0],[1,0,0],[1,1,0],[0,1,0]], )" + quad + R"(},
+           {"points": [[5,0,0],[6,0,0],[6,1,0],[5,1,0]], )" + quad + R"(}]},
+         {"id": 601, "class": "Generic", "level": 1, "shells": [
+           {"points": [[0,5,1],[1,5,1],[1,6,1],[0,6,1]], )" + quad + R"(}]})");
+  ASSERT_TRUE(ImportAt(path, SRevitImportOptions()));
+  struct Case {
+    const char* entity;
+    size_t vertices;
+    double z;
+  } cases[] = {{"RevitEntity-600", 8, 0}, {"RevitEntity-601", 4, 1}};
+  for (const Case& c : cases) {
+    const ydhost::Object* entity = Named(c.entity);
+    ASSERT_TRUE(entity) << c.entity;
+    const auto members = Members(entity);
+    ASSERT_EQ(members.size(), 1u) << c.entity;
+    const ydhost::MeshData* mesh = ydhost::MeshOf(*members[0]);
+    ASSERT_TRUE(mesh) << c.entity;
+    EXPECT_EQ(mesh->vertices.size(), c.vertices) << c.entity;
+    for (const WorldPt3& v : mesh->vertices) EXPECT_NEAR(v.z, c.z * kFt, 1e-9) << c.entity;
+  }
+}
+
+}  // namespace
