@@ -963,6 +963,17 @@ TEST_F(PathtextCommandTest, ATextExactlyAsLongAsThePathFits) {
   }
 }
 
+// The path is measured by the host's numbered curve-length routine between
+// the first knot of its first piece and the last knot of its last piece.
+TEST_F(PathtextCommandTest, ThePathIsMeasuredByTheNumberedCurveLengthRoutine) {
+  Run("text t 0 0 Hi\nline a 0 0 200 0\nselect a t\n");
+  host.Log().Clear();
+  Run("dialog-script for Pathtext ok\nmenu PathtextMenu\n");
+  ASSERT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u) << LastAlert();
+  EXPECT_EQ(host.Log().Count("pathtext", "JD_Routine863"), 1u);
+  EXPECT_EQ(host.Log().Count("pathtext", "ISDK::GetNurbsLengthBetween"), 0u);
+}
+
 TEST_F(PathtextCommandTest, AHeightThatDoesNotParseKeepsTheDialogOpen) {
   Run("text t 0 0 Hi\nline a 0 0 200 0\nselect a t\n"
       "dialog-script for Pathtext click 12; set 14 tall; ok; set 14 30; ok\nmenu PathtextMenu\n");
