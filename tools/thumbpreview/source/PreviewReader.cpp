@@ -86,10 +86,10 @@ bool ReadPreviewBytes(IStream* s, uint8_t* buffer, const PreviewHeader& h) {
     if (n && !ReadNext(s, compressed.data(), n)) return false;
     size_t u = 0;
     if (!snappy::GetUncompressedLength(compressed.data(), n, &u) || u == 0 || u > kMaxChunkLength) return false;
-    // Corrupt chunks give no preview rather than a picture of zeros.
-    if (!snappy::IsValidCompressedBuffer(compressed.data(), n)) return false;
+    // A damaged chunk keeps what could be decompressed of it and zeros
+    // beyond (snappy never writes past the length it announced).
     plain.assign(u, '\0');
-    if (!snappy::RawUncompress(compressed.data(), n, plain.data())) return false;
+    snappy::RawUncompress(compressed.data(), n, plain.data());
     if (offset < position + u) {
       uint64_t from = offset >= position ? offset - position : 0;
       uint64_t take = std::min<uint64_t>(u - from, length - copied);

@@ -89,7 +89,6 @@ TEST(Reader, DocumentsMadeByThePeers) {
       {"v183even.ydx", true},        // plain
       {"v183odd.ydx", true},         // snappy chunks, across a chunk border
       {"third.ydx", true},           // in the third chunk
-      {"corrupt.ydx", false},        // a damaged chunk: no preview
       {"emptychunk.ydx", false},     // a chunk of no bytes fails the read
       {"cutchunk.ydx", false},       // the file ends inside a chunk
       {"notjpeg.ydx", false},        // another kind of block
@@ -105,6 +104,15 @@ TEST(Reader, DocumentsMadeByThePeers) {
   bool found = false;
   EXPECT_EQ(Extract("len8.ydx", &found), "");
   EXPECT_TRUE(found);  // an empty buffer, not null
+  // A damaged chunk still gives the picture, with what snappy made of that
+  // chunk: the bytes of the chunk before it are whole, the picture is as
+  // long as the block says and not the original.
+  found = false;
+  const std::string damaged = Extract("corrupt.ydx", &found);
+  EXPECT_TRUE(found);
+  ASSERT_EQ(damaged.size(), jpeg.size());
+  EXPECT_EQ(damaged.substr(0, 642), jpeg.substr(0, 642));
+  EXPECT_FALSE(damaged == jpeg);
 }
 
 TEST(Reader, HeaderFields) {
@@ -181,7 +189,7 @@ TEST(Exports, ExtractThumbnailWritesBesideTheDocument) {
   fs::remove(doc + ".png");
   EXPECT_EQ(Lib().extractThumbnail(doc.c_str()), 0);
   EXPECT_TRUE(Read(doc + ".png") == Read(Doc("pic.jpg")));  // JPEG bytes under the ".png" name
-  for (const char* none : {"len8.ydx", "notjpeg.ydx", "missing.ydx", "corrupt.ydx"}) {
+  for (const char* none : {"len8.ydx", "notjpeg.ydx", "missing.ydx"}) {
     EXPECT_EQ(Lib().extractThumbnail(Doc(none).c_str()), 1) << none;
     EXPECT_FALSE(fs::exists(Doc(none) + ".png")) << none;
   }

@@ -362,6 +362,17 @@ double CurveLengthBetween(KDObjectHandle curve, double from, int32_t fromPiece, 
   return length + to - pieces[size_t(toPiece)].values.front();
 }
 
+// The same length as a numbered routine: false when the curve or a piece
+// number is not one of the curve's.
+bool CurveLengthRoutine(void* curve, double from, int32_t fromPiece, double to, int32_t toPiece, void* out) {
+  Object* o = Obj(static_cast<KDObjectHandle>(curve));
+  if (!o || !out) return false;
+  const int32_t pieces = int32_t(PiecesOf(*o).size());
+  if (fromPiece < 0 || toPiece < 0 || fromPiece >= pieces || toPiece >= pieces) return false;
+  *static_cast<double*>(out) = CurveLengthBetween(static_cast<KDObjectHandle>(curve), from, fromPiece, to, toPiece);
+  return true;
+}
+
 // Creation: new objects go to the end of the active layer.
 KDObjectHandle CreatePolygon() { return H(&Doc().NewObject(kPolygonNode)); }
 KDObjectHandle Create3DPolygon() { return H(&Doc().NewObject(kPoly3DNode)); }
@@ -806,6 +817,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::GetNurbsVertexValue>(
       [](KDObjectHandle curve, int32_t piece, int32_t vertex, double& out) { return GetCurveValue(curve, piece, vertex, &out); });
   sdk.On<YDFC::SDKOps::GetNurbsLengthBetween>(&CurveLengthBetween);
+  YD_ROUTINE_SET(host, Routine863, CurveLengthRoutine);
   YD_ROUTINE_SET(host, CreatePolygon, CreatePolygon);
   YD_ROUTINE_SET(host, Create3DPolygon, Create3DPolygon);
   YD_ROUTINE_SET(host, CreateGroup, CreateGroup);

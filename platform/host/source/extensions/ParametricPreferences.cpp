@@ -1,5 +1,6 @@
 // The preferences event of a parametric object type: the host sends it when
-// the user opens the type's default settings, with no object.
+// the user opens the type's default settings, with no object: its handle is
+// the type's record format.
 #include <string>
 #include <vector>
 
@@ -32,7 +33,10 @@ int CmdPreferences(Session& s, const std::vector<std::string>& args) {
     s.Fail("preferences: no parametric object type " + name);
     return 1;
   }
-  ParametricMessage message(4, nullptr);
+  // The message carries the type's record format, once the type has one.
+  const ObjectId formatId = s.host.Doc().FindNamed(FromUtf8(name));
+  const Object* format = formatId ? s.host.Doc().Find(formatId) : nullptr;
+  ParametricPreferencesMessage message(4, format && format->format ? Document::HandleOf(formatId) : nullptr);
   int32_t answer = 0;
   {
     ModuleScope scope(s.host, entry->module);

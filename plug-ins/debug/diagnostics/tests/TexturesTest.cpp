@@ -85,6 +85,9 @@ TEST_F(TexturesTest, OneTexturePerChosenFileNamedAfterIt) {
   EXPECT_EQ(Shaders(*textures[3]), (std::vector<std::string>{"8-1", "8-2"}));
   EXPECT_EQ(host.Log().Count("HostRequest 5572"), 4u);
   EXPECT_EQ(host.Log().Count("HostRequest 3009"), 4u);
+  // Each texture is named through the wide interface.
+  EXPECT_EQ(host.Log().Count("ISDK::SetObjectName"), 4u);
+  EXPECT_EQ(host.Log().Count("JD_SetObjectName"), 0u);
 }
 
 TEST_F(TexturesTest, ACancelledChooserMakesNothing) {

@@ -563,6 +563,49 @@ TEST_F(ObjectPluginsTest, TaperRegenerationDropsAZeroHeightAndRefusesAScreenPlan
   EXPECT_EQ(OnLayer(ydhost::kBoxNode).size(), 1u);
 }
 
+// The type's default values are the record attached to its format: the
+// dialog starts from them and its OK stores the dialog's values there;
+// without such a record nothing is stored, the format's own defaults stay.
+TEST_F(ObjectPluginsTest, TaperPreferencesEditTheDefaultRecordOfTheFormat) {
+  ASSERT_NE(LoadPlugin("taperextrude"), nullptr);
+  Run("rect r 0 0 50 50\npath-object Taperextrude - r as t\n");
+  ydhost::Document& doc = host.Doc();
+  const ydhost::ObjectId formatId = doc.FindNamed(u"Taperextrude");
+  ASSERT_NE(doc.Find(formatId), nullptr);
+  ASSERT_TRUE(doc.Find(formatId)->format);
+  auto fieldDefaults = [&]() {
+    std::vector<double> out;
+    for (const auto& f : doc.Find(formatId)->format->fields) out.push_back(f.defaultValue.real);
+    return out;
+  };
+  const std::vector<double> before = fieldDefaults();
+  const std::string edit = "dialog-script for CreateExtrude_Tapered set 8 3; set 9 7; ok\npreferences Taperextrude\n";
+  Run(edit);
+  EXPECT_EQ(fieldDefaults(), before);
+
+  ydhost::Object& made = doc.NewObject(ydhost::kRecordNode);
+  const ydhost::ObjectId recordId = made.id;
+  doc.Unlink(recordId);
+  doc.LinkAtEnd(recordId, formatId, ydhost::ListKind::Aux);
+  ydhost::Object* record = doc.Find(recordId);
+  record->definition = formatId;
+  record->record = std::make_shared<ydhost::RecordData>();
+  for (const auto& f : doc.Find(formatId)->format->fields) record->record->values.push_back(f.defaultValue);
+  ASSERT_EQ(record->record->values.size(), 2u);
+  record->record->values[0].real = 4;   // Angle
+  record->record->values[1].real = 20;  // Height
+  auto values = [&]() {
+    const ydhost::Object* r = doc.Find(recordId);
+    return std::vector<double>{r->record->values[0].real, r->record->values[1].real};
+  };
+  // Shown and taken back unchanged.
+  Run("dialog-script for CreateExtrude_Tapered ok\npreferences Taperextrude\n");
+  EXPECT_EQ(values(), (std::vector<double>{4, 20}));
+  Run(edit);
+  EXPECT_EQ(values(), (std::vector<double>{7, 3}));
+  EXPECT_EQ(fieldDefaults(), before);
+}
+
 TEST_F(ObjectPluginsTest, TaperCommandMakesOneObjectOfTheSelectionAndTheScaleCommandDoublesTheHeight) {
   ASSERT_NE(LoadPlugin("taperextrude"), nullptr);
   Run("poly3d a 0 0 0 40 0 0 40 40 0 0 40 0\npoly3d b 100 0 0 140 0 0 140 40 0\nselect a b\n"
@@ -961,6 +1004,17 @@ TEST_F(PathtextCommandTest, ATextExactlyAsLongAsThePathFits) {
     EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u) << c.length;
     if (!c.made) EXPECT_EQ(LastAlert(), "The text is longer than the path.");
   }
+}
+
+// The path is measured by the host's numbered curve-length routine between
+// the first knot of its first piece and the last knot of its last piece.
+TEST_F(PathtextCommandTest, ThePathIsMeasuredByTheNumberedCurveLengthRoutine) {
+  Run("text t 0 0 Hi\nline a 0 0 200 0\nselect a t\n");
+  host.Log().Clear();
+  Run("dialog-script for Pathtext ok\nmenu PathtextMenu\n");
+  ASSERT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u) << LastAlert();
+  EXPECT_EQ(host.Log().Count("pathtext", "JD_Routine863"), 1u);
+  EXPECT_EQ(host.Log().Count("pathtext", "ISDK::GetNurbsLengthBetween"), 0u);
 }
 
 TEST_F(PathtextCommandTest, AHeightThatDoesNotParseKeepsTheDialogOpen) {

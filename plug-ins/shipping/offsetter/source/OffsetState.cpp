@@ -599,12 +599,14 @@ void OffsetPreferencesDialogHandler(int32_t dialog, int32_t* itemCode, void*, vo
     case kOK: {
       if (!env) break;
       double d = 0;
-      if (!JD_GetEditReal(cb, dialog, kDistance, 3, &d) || !std::isfinite(d)) {
+      if (JD_GetEditReal(cb, dialog, kDistance, 3, &d) && std::isfinite(d)) {
+        env->distance = d;
+      } else {
+        // Not a number: the dialog stays open on the field, and the
+        // other choices are still taken and saved below.
         JD_SelectEditText(cb, dialog, kDistance);
         *itemCode = 0;
-        return;
       }
-      env->distance = d;
       env->byPoint = Checked(dialog, kByPoint);
       env->offsetSource = Checked(dialog, kMoveSource);
       env->nearEdge = Checked(dialog, kNearEdge);

@@ -427,6 +427,24 @@ TEST_F(OffsetterTest, AZeroDistanceAsksForTheDistance) {
   EXPECT_EQ(ydhost::ToUtf8(value), "1");
 }
 
+// Every OK press saves the dialog's choices, also one refused for a distance
+// that is not a number (the dialog stays open on the field).
+TEST_F(OffsetterTest, AnOkRefusedForItsDistanceStillSavesTheChoices) {
+  Distance(5);
+  Run("line l 0 0 100 0\nselect l\ntool Offsetter\n"
+      "dialog-script for OffsetPreferences set 7 tall; set 17 1; set 18 1; ok; cancel\ntool-mode 3 1\n");
+  // Read before the set-down writes the tool's own settings back.
+  std::u16string value;
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"OffsetterPreferences", u"SmoothCornersCheck", value));
+  EXPECT_EQ(ydhost::ToUtf8(value), "1");
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", value));
+  EXPECT_EQ(ydhost::ToUtf8(value), "1");
+  // The distance stays what it was.
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"OffsetterPreferences", u"DistanceTextEdit", value));
+  EXPECT_EQ(ydhost::ToUtf8(value), "5");
+  Run("tool-end\n");
+}
+
 // Saved values that are missing, not numbers or not exactly 1 read as the
 // defaults.
 TEST_F(OffsetterTest, SavedSwitchesReadTrueOnlyForOne) {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "ToolSessionFixture.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -205,6 +206,41 @@ TEST_F(PathcopiesTest, SettingsStartAsTheTableSays) {
   EXPECT_EQ(ydhost::ToUtf8(value), "0");
 }
 
+// A picked path is converted in its container's own frame: the container's
+// matrix is cleared around the conversion and put back after it.
+TEST_F(PathcopiesTest, APickedPathIsConvertedWithTheContainersMatrixCleared) {
+  Load();
+  FixedDistance(100, 0);
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\n");
+  host.Log().Clear();
+  Run("tool-click 0 0\n");
+  std::vector<std::string> calls;
+  for (const ydhost::CallRecord& c : host.Log().Records())
+    if (c.module == "pathcopies" && (c.name == "ISDK::SetLayerMatrix" || c.name == "JD_ConvertToPolygonRes"))
+      calls.push_back(c.name);
+  EXPECT_EQ(calls, (std::vector<std::string>{"ISDK::SetLayerMatrix", "JD_ConvertToPolygonRes", "ISDK::SetLayerMatrix"}));
+  Run("tool-end\n");
+}
+
+// Before a path is picked the tool highlights what the click would pick
+// (host variable 1007 on); once it has its path it highlights nothing.
+TEST_F(PathcopiesTest, TheObjectUnderTheCursorIsHighlightedUntilThePathIsPicked) {
+  Load();
+  FixedDistance(100, 0);
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-move 150 200\n");
+  auto cursor = [&]() {
+    Yardlow::Extension::ToolGetCursorMessage m(121);
+    ydhost::ModuleScope asHost(host, nullptr);
+    ydhost::Extensions::Of(host).Tool().Send(m);
+  };
+  const std::string highlighted = "highlighted " + std::to_string(Labelled("path")->id);
+  cursor();
+  EXPECT_NE(Run("interaction\n").find(highlighted), std::string::npos);
+  Run("tool-click 150 200\ntool-move 200 250\n");
+  cursor();
+  EXPECT_EQ(Run("interaction\n").find(highlighted), std::string::npos);
+  Run("tool-end\n");
+}
 
 // The user's frame: the layer's plan shown turned by 30 degrees about
 // (1000, 500). With the host's edit mode 7 and the layer showing its plan the
@@ -251,25 +287,22 @@ TEST_F(PathcopiesUserFrameTest, CopiesAlongALineLandOnTheLayersLine) {
   Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 0 0\n");
   ydhost::ToolState::Of(host).feedback.clear();
   Run("tool-move 60 80\n");
-  // The preview boxes stand upright in the user's frame: drawn on the layer
-  // as plan lines turned by its 30 degrees, the first about the first
-  // place, 50 along the line.
-  std::vector<ydhost::UIFeedback> lines;
+  // The preview boxes stand upright in the user's frame: one rectangle of
+  // that frame at each of the five places, the first about the first place,
+  // 50 along the line.
+  std::vector<ydhost::UIFeedback> rects;
   for (const auto& f : ydhost::ToolState::Of(host).feedback) {
     EXPECT_NE(f.op, "screen-line");
-    if (f.op == "line") lines.push_back(f);
+    EXPECT_NE(f.op, "line");
+    if (f.op == "rect44") rects.push_back(f);
   }
-  ASSERT_EQ(lines.size(), 20u);  // four edges at each of five places
-  double cx = 0, cy = 0;
-  for (int i = 0; i < 4; ++i) {
-    const auto& a = lines[size_t(i)].points[0];
-    const auto& b = lines[size_t(i)].points[1];
-    cx += a.x / 4, cy += a.y / 4;
-    const double turn = std::fmod(std::atan2(b.y - a.y, b.x - a.x) - kAngle + 4 * M_PI, M_PI / 2);
-    EXPECT_TRUE(std::fabs(turn) < 1e-9 || std::fabs(turn - M_PI / 2) < 1e-9) << turn;
-  }
-  EXPECT_NEAR(cx, 30, 1e-9);
-  EXPECT_NEAR(cy, 40, 1e-9);
+  ASSERT_EQ(rects.size(), 5u);
+  ASSERT_EQ(rects[0].values.size(), 4u);  // top, left, bottom, right
+  const BPoint first = Seen(BPoint(30, 40));
+  EXPECT_NEAR((rects[0].values[1] + rects[0].values[3]) / 2, first.x(), 1e-9);
+  EXPECT_NEAR((rects[0].values[0] + rects[0].values[2]) / 2, first.y(), 1e-9);
+  EXPECT_LT(rects[0].values[1], rects[0].values[3]);
+  EXPECT_GT(rects[0].values[0], rects[0].values[2]);
   Run("tool-complete\ntool-end\n");
   // Computed in the turned frame, moved back onto the layer: the same
   // places as without a frame.
@@ -304,6 +337,31 @@ TEST_F(PathcopiesUserFrameTest, TangentCopiesTurnWithThePathOnTheLayer) {
   }
   // Turned about their own placement point: each centre stays on the path.
   ExpectAtDistances(centres, BLine{BPoint(0, 0), BPoint(300, 400)}, {0, 200, 400});
+}
+
+// The clicks of a drawn path are brought onto the plane of the selection:
+// on the layer plane with a working plane active, each click becomes its
+// layer point.
+TEST_F(PathcopiesUserFrameTest, ADrawnPathTakesItsClicksOntoTheSelectionsPlane) {
+  Load();
+  FixedDistance(50, 0);
+  // The working plane of the layer itself, active; the square on the
+  // layer plane.
+  const std::string plane = std::to_string(host.Doc().State().activeLayer);
+  Run("rect s -5 -5 5 5\nselect s\nuser-frame 1000 500 30\nactive-planar-ref " + plane +
+      "\ntool Pathcopies\ntool-mode 1 2\ntool-click 0 100\ntool-click 100 100\ntool-click 100 200\n");
+  const ydhost::Object* drawn = nullptr;
+  for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members))
+    if (const ydhost::Object* o = host.Doc().Find(id); o && o->type == ydhost::kPolygonNode) drawn = o;
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_GE(drawn->verts.size(), 3u);
+  const BPoint clicks[3] = {BPoint(0, 100), BPoint(100, 100), BPoint(100, 200)};
+  for (size_t i = 0; i < 3; ++i) {
+    const BPoint seen = Seen(BPoint(drawn->verts[i].pt.x, drawn->verts[i].pt.y));
+    EXPECT_NEAR(seen.x(), clicks[i].x(), 1e-9) << i;
+    EXPECT_NEAR(seen.y(), clicks[i].y(), 1e-9) << i;
+  }
+  Run("tool-end\n");
 }
 
 TEST_F(PathcopiesUserFrameTest, WithoutEditMode7TheFrameIsNotUsed) {

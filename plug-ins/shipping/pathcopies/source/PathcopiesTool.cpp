@@ -315,7 +315,13 @@ void CDupAlongPathApp::OnEvent100() {
         JD_ClearToolPoints(cb);
         ResetAction();
       } else {
+        // Converted in the container's own frame.
+        KDObjectHandle container = gSDK->GetCurrentContainer();
+        TransformMatrix saved{};
+        gSDK->GetLayerMatrix(container, saved);
+        gSDK->SetLayerMatrix(container, TransformMatrix{});
         KDObjectHandle path = JD_ConvertToPolygonRes(cb, picked, true, 512);
+        gSDK->SetLayerMatrix(container, saved);
         r.path = path;
         r.scratchPath = path && path != picked;
       }
@@ -337,9 +343,11 @@ void CDupAlongPathApp::OnEvent100() {
       JD_ClearToolPoints(cb);
       ResetAction();
     } else {
-      KDObjectHandle poly = JD_CreatePolygon(cb);
       KDObjectHandle first = gSDK->GetFirstSelectedObject();
-      gSDK->SetPlanarRef(poly, first ? gSDK->GetPlanarRef(first) : 0);
+      a = OntoPlaneOfObject(first, a);
+      b = OntoPlaneOfObject(first, b);
+      KDObjectHandle poly = JD_CreatePolygon(cb);
+      gSDK->SetPlanarRef(poly, PointsInLayerFrame() || !first ? 0 : gSDK->GetPlanarRef(first));
       r.path = poly;
       r.scratchPath = true;
       JD_SetObjectVisible(cb, poly, false);
@@ -356,6 +364,7 @@ void CDupAlongPathApp::OnEvent100() {
       const int16_t v = JD_GetPolyVertexCount(cb, r.path);
       WorldPt p{};
       if (JD_GetToolPoint(cb, v - 1, &p)) {
+        p = OntoPlaneOfObject(gSDK->GetFirstSelectedObject(), p);
         JD_SetPolyVertex(cb, r.path, v, p, 0, 0, false);
         JD_AddPolyVertex(cb, r.path, p, 0, 0, true);
       }
@@ -445,6 +454,21 @@ void CDupAlongPathApp::OnEvent107() { gSDK->UpdateToolState(); }
 void CDupAlongPathApp::OnGetCursor(TXString& cursorSpec) {
   gSDK->ClearHighlight();
   if (!fState) return;
+  uint8_t highlight = 0;
+  // Before a path is picked, the object the click would pick is shown.
+  if (fState->mode == 1 && gSDK->GetHostVariable(1007, &highlight) && highlight &&
+      (gSDK->GetToolPointCount() < 1 || !fState->record.path)) {
+    KDObjectHandle under = nullptr;
+    int16_t part = 0;
+    int32_t extra = 0;
+    gSDK->GetObjectUnderCursor(under, part, extra);
+    if (!under) {
+      WorldPt at{};
+      gSDK->GetCursorPoint(at);
+      under = gSDK->PickObjectAtPoint(at);
+    }
+    if (under) gSDK->HighlightObject(under);
+  }
   cursorSpec = TXString(fState->mode == 1 ? "Yardlow/Cursors/2DSelection_OnObject.png" : "Yardlow/Cursors/SmallCrosshair.png");
 }
 

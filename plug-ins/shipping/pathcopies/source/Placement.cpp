@@ -181,9 +181,16 @@ void PreviewBox(const PlacementRecord& r, const WorldPt& p, const WorldPt& u) {
   }
   if (UserFrameCase()) {
     if (BoxEmpty(box)) return;
-    // The box in the user's frame (turned along the path with tangent on),
-    // its corners taken back before they are drawn.
-    const double a = r.tangent && !NearlyZero(u) ? VectorAngle(u) : 0;
+    if (!r.tangent) {
+      // Not turned: the box moved onto the placement point, handed to the
+      // host as a rectangle of the user's frame.
+      const double dx = p.x - r.reference.x, dy = p.y - r.reference.y;
+      JD_Routine44(gHostCallBack, WorldRect{box.top + dy, box.left + dx, box.bottom + dy, box.right + dx});
+      return;
+    }
+    // Turned along the path: the corners about the reference point, taken
+    // back from the user's frame before they are drawn.
+    const double a = !NearlyZero(u) ? VectorAngle(u) : 0;
     const double c = std::cos(a), sn = std::sin(a);
     const WorldPt corner[4] = {XY(box.left, box.bottom), XY(box.left, box.top), XY(box.right, box.top),
                                XY(box.right, box.bottom)};
@@ -448,6 +455,10 @@ void FirstSegmentPreview(const WorldPt& k0, const WorldPt& c0, PlacementRecord& 
   else
     gSDK->DrawScreenLine(k, c);
 }
+
+WorldPt OntoPlaneOfObject(KDObjectHandle x, const WorldPt& p) { return OntoPlaneOf(x, p, HostVariable92()); }
+
+bool PointsInLayerFrame() { return HostVariable92(); }
 
 void DrawnPathPreview(const WorldPt& c, PlacementRecord& r) {
   CallBackBlock* cb = gHostCallBack;

@@ -44,5 +44,10 @@ void DrawnPathPreview(const WorldPt& c, PlacementRecord& r);
 // The number of copies the walk uses: the record's number in number mode
 // (fixed distance and drag both off), else 0.
 int32_t CopiesFor(const PlacementRecord& r);
+// A point clicked on the active working plane, brought onto the plane of x
+// (left as it is on x's own plane when host variable 92 reads true).
+WorldPt OntoPlaneOfObject(KDObjectHandle x, const WorldPt& p);
+// Host variable 92: points are given in the layer's own frame.
+bool PointsInLayerFrame();
 
 }  // namespace DupAlongPath

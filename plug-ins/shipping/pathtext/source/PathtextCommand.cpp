@@ -161,11 +161,11 @@ bool TextFitsCurve(KDObjectHandle curve, KDObjectHandle text) {
   }
   const int32_t last = JD_GetCurvePieceCount(cb, measured) - 1;
   const int32_t knots = last >= 0 ? JD_Routine689(cb, measured, last) : 0;
-  double first = 0, end = 0;
-  // A curve without pieces or knots cannot be measured.
+  double first = 0, end = 0, length = 0;
+  // A curve without pieces or knots, or one the host cannot measure, fails.
   const bool measurable = knots > 0 && JD_Routine691(cb, measured, 0, 0, &first) &&
-                          JD_Routine691(cb, measured, last, knots - 1, &end);
-  const double length = measurable ? gSDK->GetNurbsLengthBetween(measured, first, 0, end, last) : 0;
+                          JD_Routine691(cb, measured, last, knots - 1, &end) &&
+                          JD_Routine863(cb, measured, first, 0, end, last, &length);
   if (scratch) JD_DeleteObject(cb, scratch, false);
   if (!measurable) return false;
   if (width > length) {

@@ -151,8 +151,9 @@ void TransformOne(KDObjectHandle h, CallBackBlock*, void* env) {
   const bool apply = s.Applying();
   const int16_t type = gSDK->GetObjectType(h);
   const int32_t plane = gSDK->GetPlanarRef(h);
-  if (apply && (type == 2 || type == 3 || type == 4 || type == 5 || type == 21 || type == 11))
-    gSDK->RecordBeforeChange(h);
+  // Every object of the selection is recorded, also one of a kind the
+  // resize leaves as it is.
+  if (apply) gSDK->RecordBeforeChange(h);
   switch (type) {
     case 2: {
       WorldPt a, b;

@@ -407,6 +407,17 @@ TEST_F(FramesTest, ResizeKeepsARotatedRectanglesDirection) {
   EXPECT_NEAR(o->box.right - o->box.left, a, 1e-9);
 }
 
+// Applying hands every selected object to the undo record before it is
+// changed, a text the resize leaves alone too; the preview records nothing.
+TEST_F(FramesTest, ResizeRecordsEverySelectedObjectBeforeApplying) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("poly p 10 10 40 10 40 30 10 30\ntext t 50 50 Hi\nselect p t\ntool Resize\ntool-click 0 0\n"
+      "tool-click 20 20\ntool-hover 30 25\n");
+  EXPECT_EQ(host.Log().Count("resize", "ISDK::RecordBeforeChange"), 0u);
+  Run("tool-click 50 30\ntool-complete\ntool-end\n");
+  EXPECT_EQ(host.Log().Count("resize", "ISDK::RecordBeforeChange"), 2u);
+}
+
 TEST_F(FramesTest, ResizeScalesAGroupByItsBounds) {
   ASSERT_NE(Load("resize"), nullptr);
   Run("rect r1 0 0 10 10\nrect r2 20 0 30 10\ngroup g r1 r2\nselect g\n"

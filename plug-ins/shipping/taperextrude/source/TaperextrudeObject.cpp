@@ -27,7 +27,7 @@ const SParamDefinition kParams[] = {
     {TXString(), 0, 0, TXString(), TXString(), 0, 0},
 };
 
-constexpr int16_t kFormatNode = 47;
+constexpr int16_t kFormatNode = 47, kRecordNode = 48;
 constexpr int16_t kLayout = 129;
 constexpr int32_t kSetUp = -12605;
 constexpr int32_t kHeightText = 8, kAngleText = 9;
@@ -185,8 +185,11 @@ int32_t CTaperextrude_EventSink::OnPreferences(Yardlow::Extension::ParametricMes
   if (dynamic_cast<Yardlow::Extension::ParametricPreferencesMessage*>(message) && message->fObject &&
       gSDK->GetObjectType(message->fObject) == kFormatNode)
     format = message->fObject;
+  // The type's default values are those of the record attached to its
+  // format; without one the dialog starts at 0 and stores nothing.
+  KDObjectHandle record = format ? JD_FindAuxObject(cb, format, kRecordNode) : nullptr;
   TaperDialogEnvironment env;
-  if (format) {
+  if (record) {
     const TaperParams defaults = ReadTaperDefaults(format);
     env.angle = defaults.angle;
     env.height = defaults.height;
@@ -196,7 +199,7 @@ int32_t CTaperextrude_EventSink::OnPreferences(Yardlow::Extension::ParametricMes
   env.dialog = dialog;
   if (gSDK->RunLayoutDialog(dialog, &TaperDialogHandler, &env, TXString("CreateExtrude_Tapered"), true) != 1)
     return -5;
-  if (format) WriteTaperDefaults(format, TaperParams{env.angle, env.height});
+  if (record) WriteTaperDefaults(format, TaperParams{env.angle, env.height});
   return 0;
 }
 

@@ -85,7 +85,7 @@ void MakeTexture(const TXString& path, const TXString& name) {
   gSDK->CreateShaderRecord(texture, 8, 1);
   gSDK->CreateShaderRecord(texture, 8, 2);
   SetSize(texture);
-  JD_SetObjectName(gHostCallBack, texture, name);
+  gSDK->SetObjectName(texture, name);
   SetProperty512(texture);
   int32_t result = 0;
   gSDK->HostRequest(kTextureMadeRequest, texture, &result);
