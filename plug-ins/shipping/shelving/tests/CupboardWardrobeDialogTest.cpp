@@ -5,6 +5,7 @@
 // whose corpus design view shows nothing.
 #include <string>
 
+#include "BackModel.h"
 #include "FurnitureModel.h"
 #include "SettingsDialog.h"
 #include "ShelvingFixture.h"
@@ -120,6 +121,70 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfsViewDependentDimensionsPresenterWork
   EXPECT_TRUE(d->errors.empty());
   EXPECT_GT(seen.calls, 0);
   EXPECT_FALSE(HasText(*d, StringResLoader::GetLoader(11100)->LoadString(1).GetStdString()));
+}
+
+// The view-dependent dimensions' own swap pane (control 15): made by the
+// components over its presenter with the pane view inside it, created and
+// bound by the dialog but no pane of the swap control; its presenter is the
+// dialog presenter's dependant between the plinth and scribe details and the
+// scribe, and is refreshed when the general pane is shown.
+TEST_F(CupboardWardrobeDialogTest, TheShelfsViewDependentDimensionsSwapPaneIsBuiltAndWired) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  ViewDependentDimensionsSwapPaneView& pane = components.ViewDependentPaneView();
+  EXPECT_NE(dynamic_cast<ShelfViewDependentDimensionsSwapPaneView*>(&pane), nullptr);
+  EXPECT_EQ(components.ViewDependentPanePresenter().GetView(), &pane);
+  EXPECT_EQ(pane.GetViewDependentDimensionsView(), &components.ViewDependentView());
+  const std::vector<DialogPresenter*>& dependants = components.PanePresenters();
+  ASSERT_GE(dependants.size(), 3u);
+  EXPECT_EQ(dependants[dependants.size() - 3], &components.DetailsPanePresenter());
+  EXPECT_EQ(dependants[dependants.size() - 2], &components.ViewDependentPanePresenter());
+  EXPECT_EQ(dependants.back(), &components.ScribePresenter());
+  struct Counter : DialogPresenter {
+    void UpdateView() override {}
+    void OnModelChanged(const PresenterUpdateNotice&) override { ++changes; }
+    int changes = 0;
+  } child;
+  components.ViewDependentPanePresenter().AddChild(&child);
+  // Opening on the general pane tells the swap pane presenter's child once,
+  // the construction pane does not, the general pane again does.
+  ScriptDialog("select 37 1; select 37 0; cancel");
+  EXPECT_EQ(components.Run(), 2);
+  EXPECT_EQ(child.changes, 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->errors.empty());
+  const ydhost::UIControl* swapPane = d->Find(ViewDependentDimensionsSwapPaneView::kSwapPaneId);
+  ASSERT_NE(swapPane, nullptr);
+  for (bool bound : swapPane->bindings) EXPECT_TRUE(bound);
+  const ydhost::UIControl* swap = d->Find(10);
+  ASSERT_NE(swap, nullptr);
+  EXPECT_EQ(swap->panes.size(), 6u);
+  for (int32_t group : swap->panes) EXPECT_NE(group, ViewDependentDimensionsSwapPaneView::kSwapPaneId);
+}
+
+// A rear-corner cut coming into force through the pane leaves the back a
+// loose panel; a front cut leaves the back's kind alone.
+TEST_F(CupboardWardrobeDialogTest, ARearCornerCutMakesTheBackStandalone) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  ViewDependentDimensionsSource* source = components.ViewDependentSource();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->fDimensions, model.GetViewDependentDimensionsModel());
+  EXPECT_EQ(source->fBack, model.GetBackModel());
+  model.GetBackModel()->SetKind(kBackDado);
+  ViewDependentDimensionsPresenter& presenter = components.ViewDependentPresenter();
+  EXPECT_FALSE(presenter.ChangeLength(CutLength::RX, 60));
+  EXPECT_FALSE(presenter.ChangeLength(CutLength::RY, 40));
+  EXPECT_EQ(model.GetBackModel()->GetKind(), kBackDado);
+  presenter.SelectMode(1);
+  EXPECT_EQ(model.GetBackModel()->GetKind(), kBackStandalone);
+  // Another change code leaves it alone.
+  model.GetBackModel()->SetKind(kBackRabbet);
+  source->OnSettingsChanged(1);
+  EXPECT_EQ(model.GetBackModel()->GetKind(), kBackRabbet);
+  ViewDependentDimensionsSource noBack(model.GetViewDependentDimensionsModel(), nullptr);
+  noBack.OnSettingsChanged(kSideCutChanged);
 }
 
 // A side or a partition is never picked in the cupboard's preview, where the

@@ -21,6 +21,7 @@ constexpr TControlID kLinkButton = 12605;
 // The material pane's place among the panes of every furniture kind (the
 // shelf's pane list offers the first three).
 constexpr uint64_t kMaterialPane = 5;
+constexpr uint64_t kGeneralPane = 0;
 constexpr uint64_t kBackDetailsPane = 3;
 constexpr uint64_t kPlinthScribeDetailsPane = 4;
 
@@ -60,6 +61,7 @@ void FurnitureSettingsSwapControllerPresenter::NotifyPane(uint64_t index) {
   }
   if (fPlinthScribeDetails && index == kPlinthScribeDetailsPane)
     fPlinthScribeDetails->OnModelChanged(PresenterUpdateNotice());
+  if (fViewDependent && index == kGeneralPane) fViewDependent->OnModelChanged(PresenterUpdateNotice());
   if (index == 1 && fPreview) fPreview->OnModelChanged(PresenterUpdateNotice(3));
 }
 
@@ -266,6 +268,7 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   if (fPlinthScribeDetailsView ? !fPlinthScribeDetailsView->CreateControls(dialog)
                                : !fDetailsPane.CreateControl(dialog, 0))
     return false;
+  if (fViewDependentDimensionsView && !fViewDependentDimensionsView->CreateControls(dialog)) return false;
   return !fMaterialManagerView || fMaterialManagerView->CreateControls(dialog);
 }
 
@@ -306,6 +309,7 @@ void FurnitureSettingsDialog::ArrangeControls() {
   }
   if (fBackDetailsView) fBackDetailsView->ArrangeControls();
   if (fPlinthScribeDetailsView) fPlinthScribeDetailsView->ArrangeControls();
+  if (fViewDependentDimensionsView) fViewDependentDimensionsView->ArrangeControls();
   if (fSwapView) {
     fSwapView->AddPane(fBackDetailsView ? fBackDetailsView->GetPaneControl() : &fBackDetailsPane);
     fSwapView->AddPane(fPlinthScribeDetailsView ? fPlinthScribeDetailsView->GetPaneControl() : &fDetailsPane);
@@ -341,7 +345,7 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
     fAttributesView->AlignBottomEdges(bottom, 0);
     fAttributesView->AlignRightEdges(rightD, 0);
   }
-  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView}) {
+  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsView}) {
     if (!pane) continue;
     pane->AlignBottomEdges(bottom, 0);
     pane->AlignRightEdges(rightD, 0);
@@ -359,7 +363,7 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
   fSettingsBox.SetEdgeBinding(true, false, true, true);
   if (fMaterialManagerView) fMaterialManagerView->SetEdgeBindings(true, true, true, true);
   if (fAttributesView) fAttributesView->SetEdgeBindings(true, true, true, true);
-  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView})
+  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsView})
     if (pane) pane->SetEdgeBindings(true, true, true, true);
 }
 
@@ -372,7 +376,8 @@ void FurnitureSettingsDialog::SetHelpTexts() {
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
                                                           fPartView, fPreviewView, fMaterialManagerView, scribe, plinth,
                                                           fAttributesView, kind, fFrontView,
-                                                          fBackDetailsView, fPlinthScribeDetailsView})
+                                                          fBackDetailsView, fPlinthScribeDetailsView,
+                                                          fViewDependentDimensionsView})
     if (v) v->SetHelpTexts();
 }
 
@@ -553,6 +558,17 @@ std::unique_ptr<FurnitureSettingsScribeView> FurnitureSettingsDialogComponents::
 std::unique_ptr<SymbolPreviewView> FurnitureSettingsDialogComponents::CreateDetailsSymbolPreviewView(
     ViewBasedDialog& dialog, SymbolPreviewPresenter* presenter, const TControlID ids[8]) {
   return std::make_unique<NoneSymbolPreviewView>(dialog, presenter, ids);
+}
+
+std::unique_ptr<ViewDependentDimensionsSwapPaneView>
+FurnitureSettingsDialogComponents::CreateViewDependentDimensionsSwapPaneView(
+    ViewDependentDimensionsSwapPanePresenter* presenter) {
+  return std::make_unique<ShelfViewDependentDimensionsSwapPaneView>(presenter);
+}
+
+std::unique_ptr<ViewDependentDimensionsView> FurnitureSettingsDialogComponents::CreateViewDependentDimensionsView(
+    ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter) {
+  return std::make_unique<ShelfViewDependentDimensionsView>(dialog, presenter);
 }
 
 ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings) {
@@ -757,16 +773,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   BuildBackPage(model, d);
   BuildPlinthScribeDetails(model, d, fittings);
   BuildCustomDefaults(model, d);
-  // The general pane's view-dependent dimensions: the shelf's view shows
-  // nothing, but its presenter is initialised and updated with the others.
-  // Made last, so that its control ids leave every other pane's as they are.
-  if (ViewDependentDimensionsModel* dims = model.GetViewDependentDimensionsModel()) {
-    fViewDependentPresenter =
-        std::make_unique<ViewDependentDimensionsPresenter>(ViewDependentDimensionsModelAccess(*dims, nullptr));
-    fViewDependentView = std::make_unique<ShelfViewDependentDimensionsView>(d, fViewDependentPresenter.get());
-    fGeneralPane->SetViewDependentDimensionsView(fViewDependentView.get());
-    if (fCustomDefaultsPresenter) fCustomDefaultsPresenter->AddChild(fViewDependentPresenter.get());
-  }
+  BuildViewDependentDimensions(model, d);
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSwapPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(),
            fViewDependentPresenter.get(), fKindPresenter.get(),
@@ -774,7 +781,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
            fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
            fMaterialPanePresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
-           fScribePresenter.get()}) {
+           fViewDependentPanePresenter.get(), fScribePresenter.get()}) {
     // Only the view-dependent dimensions may have no presenter (a model
     // without their sub-model).
     if (!p) continue;
@@ -797,8 +804,27 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   d.SetFrontView(fFrontView.get());
   d.SetBackDetailsSwapPaneView(fBackPageView.get());
   d.SetPlinthScribeDetailsSwapPaneView(fDetailsPaneView.get());
+  d.SetViewDependentDimensionsView(fViewDependentPaneView.get());
   fSwapPresenter->SetBackDetailsPresenter(fBackPagePresenter.get());
   fSwapPresenter->SetPlinthScribeDetailsPresenter(fDetailsPanePresenter.get());
+  fSwapPresenter->SetViewDependentDimensionsPresenter(fViewDependentPanePresenter.get());
+}
+
+void FurnitureSettingsDialogComponents::BuildViewDependentDimensions(FurnitureModel& model,
+                                                                     FurnitureSettingsDialog& d) {
+  fViewDependentPanePresenter = std::make_unique<ViewDependentDimensionsSwapPanePresenter>(model);
+  fViewDependentPaneView = CreateViewDependentDimensionsSwapPaneView(fViewDependentPanePresenter.get());
+  // The pane inside the general pane needs the dimensions to edit; its own
+  // swap pane stays, empty, without them. Made last, so that its control
+  // ids leave every other pane's as they are.
+  ViewDependentDimensionsModel* dims = model.GetViewDependentDimensionsModel();
+  if (!dims) return;
+  fViewDependentSource = std::make_unique<ViewDependentDimensionsSource>(dims, model.GetBackModel());
+  fViewDependentPresenter = std::make_unique<ViewDependentDimensionsPresenter>(*fViewDependentSource);
+  fViewDependentView = CreateViewDependentDimensionsView(d, fViewDependentPresenter.get());
+  fViewDependentPaneView->SetViewDependentDimensionsView(fViewDependentView.get());
+  fGeneralPane->SetViewDependentDimensionsView(fViewDependentView.get());
+  if (fCustomDefaultsPresenter) fCustomDefaultsPresenter->AddChild(fViewDependentPresenter.get());
 }
 
 void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d) {

@@ -80,6 +80,8 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   // panes are refreshed when they are shown.
   void SetBackDetailsPresenter(BackDetailsSwapPanePresenter* p) { fBackDetails = p; }
   void SetPlinthScribeDetailsPresenter(PlinthScribeDetailsSwapPanePresenter* p) { fPlinthScribeDetails = p; }
+  // Refreshed whenever the general pane, which holds its view, is shown.
+  void SetViewDependentDimensionsPresenter(ViewDependentDimensionsSwapPanePresenter* p) { fViewDependent = p; }
   void UpdateView() override;
   void Finish() override {}
   virtual void FillPaneNames(TXStringArray& names);
@@ -97,6 +99,7 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   CabinetMaterialManagerSwapPanePresenter* fMaterialPane = nullptr;
   BackDetailsSwapPanePresenter* fBackDetails = nullptr;
   PlinthScribeDetailsSwapPanePresenter* fPlinthScribeDetails = nullptr;
+  ViewDependentDimensionsSwapPanePresenter* fViewDependent = nullptr;
 };
 
 class FurnitureSettingsSwapControllerView : public DialogView,
@@ -196,6 +199,10 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // Panes 3 and 4; without them the dialog keeps empty panes in their place.
   void SetBackDetailsSwapPaneView(DialogView* v) { fBackDetailsView = v; }
   void SetPlinthScribeDetailsSwapPaneView(DialogView* v) { fPlinthScribeDetailsView = v; }
+  // The view-dependent dimensions' own swap pane: created, arranged,
+  // aligned, bound and helped like panes 3 and 4, but no pane of the swap
+  // control.
+  void SetViewDependentDimensionsView(DialogView* v) { fViewDependentDimensionsView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -248,6 +255,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   ShelfSettingsFrontView* fFrontView = nullptr;
   DialogView* fBackDetailsView = nullptr;
   DialogView* fPlinthScribeDetailsView = nullptr;
+  DialogView* fViewDependentDimensionsView = nullptr;
   // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
   // for the shelf; they keep the material pane at its place, 5.
   YDFC::YDUI::YDSwapPaneCtrl fBackDetailsPane{13};
@@ -343,6 +351,10 @@ class FurnitureSettingsDialogComponents {
   CorpusDesignView& DesignView() { return *fDesignView; }
   ViewDependentDimensionsView& ViewDependentView() { return *fViewDependentView; }
   ViewDependentDimensionsPresenter& ViewDependentPresenter() { return *fViewDependentPresenter; }
+  ViewDependentDimensionsSwapPanePresenter& ViewDependentPanePresenter() { return *fViewDependentPanePresenter; }
+  ViewDependentDimensionsSwapPaneView& ViewDependentPaneView() { return *fViewDependentPaneView; }
+  // Null when the model has no view-dependent dimensions.
+  ViewDependentDimensionsSource* ViewDependentSource() { return fViewDependentSource.get(); }
   FurnitureSettingsPartPresenter& PartPresenter() { return *fPartPresenter; }
   BackDetailsSwapPaneView& BackPageView() { return *fBackPageView; }
   PlinthScribeDetailsSwapPaneView& DetailsPaneView() { return *fDetailsPaneView; }
@@ -405,12 +417,19 @@ class FurnitureSettingsDialogComponents {
   virtual std::unique_ptr<SymbolPreviewView> CreateDetailsSymbolPreviewView(ViewBasedDialog& dialog,
                                                                             SymbolPreviewPresenter* presenter,
                                                                             const TControlID ids[8]);
+  // The view-dependent dimensions: their swap pane and the pane inside the
+  // general pane (the shelf family's show nothing).
+  virtual std::unique_ptr<ViewDependentDimensionsSwapPaneView> CreateViewDependentDimensionsSwapPaneView(
+      ViewDependentDimensionsSwapPanePresenter* presenter);
+  virtual std::unique_ptr<ViewDependentDimensionsView> CreateViewDependentDimensionsView(
+      ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter);
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d, IFurnitureFittingsModel* fittings);
   void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildViewDependentDimensions(FurnitureModel& model, FurnitureSettingsDialog& d);
 
   std::unique_ptr<FurnitureDialogResources> fOwnResources;
   FurnitureDialogResources* fResources = nullptr;
@@ -431,6 +450,9 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsSwapView> fSwapView;
   std::unique_ptr<GeneralDimensionView> fDimensionView;
   std::unique_ptr<CorpusDesignView> fDesignView;
+  std::unique_ptr<ViewDependentDimensionsSwapPanePresenter> fViewDependentPanePresenter;
+  std::unique_ptr<ViewDependentDimensionsSwapPaneView> fViewDependentPaneView;
+  std::unique_ptr<ViewDependentDimensionsSource> fViewDependentSource;
   std::unique_ptr<ViewDependentDimensionsPresenter> fViewDependentPresenter;
   std::unique_ptr<ViewDependentDimensionsView> fViewDependentView;
   std::unique_ptr<ShelfSettingsGeneralSwapPaneView> fGeneralPane;
