@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BackModel.h"
+#include "CodeLayoutDialog.h"
 #include "FurnitureModel.h"
 #include "SettingsDialog.h"
 #include "ShelvingFixture.h"
@@ -185,6 +186,34 @@ TEST_F(CupboardWardrobeDialogTest, ARearCornerCutMakesTheBackStandalone) {
   EXPECT_EQ(model.GetBackModel()->GetKind(), kBackRabbet);
   ViewDependentDimensionsSource noBack(model.GetViewDependentDimensionsModel(), nullptr);
   noBack.OnSettingsChanged(kSideCutChanged);
+}
+
+// The cupboard's and the wardrobe's kind view keeps the shelf back view's
+// event handler: a click on its check button still writes the back, though
+// the presenter's calls reach the button no more.
+TEST_F(CupboardWardrobeDialogTest, TheCupboardsKindViewStillTakesItsCheckButtonsEvent) {
+  FurnitureModel model(600, 720, 560);
+  model.GetBackModel()->SetHasBack(true);
+  FurnitureSettingsShelfBackPresenter presenter(model, nullptr);
+  struct Routed : CodeLayoutDialog {
+    void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) override {
+      if (routed && routed->RouteEvent(id, args.GetEventData())) ++handled;
+      CodeLayoutDialog::DispatchEvent(id, args);
+    }
+    IRoutedView* routed = nullptr;
+    int handled = 0;
+  } dialog;
+  CupboardWardrobeShelfBackView view(dialog, &presenter);
+  dialog.routed = &view;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    ASSERT_TRUE(view.CreateControls(&d));
+    view.ArrangeControls();
+    view.AddToDialogAsFirst(d);
+  };
+  ScriptDialog("set 30 0; ok");
+  EXPECT_EQ(dialog.RunDialogLayout(TXString()), 1);
+  EXPECT_EQ(dialog.handled, 1);
+  EXPECT_FALSE(model.GetBackModel()->HasBack());
 }
 
 // A side or a partition is never picked in the cupboard's preview, where the
