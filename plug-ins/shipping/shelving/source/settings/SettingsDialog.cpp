@@ -750,6 +750,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   // The scribe pane's controls come after every other pane's.
   fScribePresenter = CreateScribePresenter(model, fittings);
   fScribePresenter->SetSelection(&fSelection);
+  fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
@@ -757,6 +758,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fLegs.BuildFull();
   fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fittings);
   fPlinthPresenter->SetSelection(&fSelection);
+  fPlinthPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
@@ -882,10 +884,12 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsPaneView->SetSymbolPreviewView(fDetailsPreviewView.get());
   fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fittings);
   fDetailsPlinthPresenter->SetSelection(&fSelection);
+  fDetailsPlinthPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
   fDetailsScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
   fDetailsScribePresenter->SetSelection(&fSelection);
+  fDetailsScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());
   fDetailsScribePresenter->AddObserver(fDetailsPreviewPresenter.get());
