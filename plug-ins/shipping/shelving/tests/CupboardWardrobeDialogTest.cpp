@@ -216,6 +216,37 @@ TEST_F(CupboardWardrobeDialogTest, TheCupboardsKindViewStillTakesItsCheckButtons
   EXPECT_FALSE(model.GetBackModel()->HasBack());
 }
 
+// The general pane lines the corpus design view up with its left column:
+// right edges in the first new group, column edges (mode 1) in the second,
+// as the other views of the column.
+TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLeftColumn) {
+  FurnitureModel model(900, 1800, 400);
+  CorpusDesignPresenter presenter(model);
+  struct Recording : CorpusDesignView {
+    using CorpusDesignView::CorpusDesignView;
+    bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+    void ArrangeControls() override {}
+    void AlignRightEdges(uint16_t group, int16_t mode) override { Note("right", group, mode); }
+    void AlignColumnEdges(uint16_t group, int16_t mode) override { Note("columns", group, mode); }
+    void Note(const char* what, uint16_t group, int16_t mode) {
+      calls.push_back(std::string(what) + " " + std::to_string(group) + " " + std::to_string(mode));
+    }
+    std::vector<std::string> calls;
+  };
+  CodeLayoutDialog dialog;
+  Recording design(&presenter, dialog);
+  ShelfSettingsGeneralSwapPaneView pane(dialog, nullptr, &design, nullptr);
+  dialog.build = [&](CodeLayoutDialog& d) {
+    ASSERT_TRUE(pane.CreateControls(&d));
+    pane.ArrangeControls();
+    d.AddFirstLayoutControl(*pane.GetMainControl());
+    pane.AlignOwnControls();
+  };
+  ScriptDialog("cancel");
+  dialog.RunDialogLayout(TXString());
+  EXPECT_EQ(design.calls, (std::vector<std::string>{"right 0 0", "columns 1 1"}));
+}
+
 // A side or a partition is never picked in the cupboard's preview, where the
 // shelf's preview picks it.
 TEST_F(CupboardWardrobeDialogTest, TheCupboardsPreviewPicksColumnsButNoSides) {

@@ -198,6 +198,7 @@ void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
   if (fViewDependent) fViewDependent->AlignRightEdges(right, 0);
   const uint16_t columns = dialog->NextAlignmentGroup();
   if (fDimensions) fDimensions->AlignColumnEdges(columns, 1);
+  if (fDesign) fDesign->AlignColumnEdges(columns, 1);
   if (fCustomDefaults) fCustomDefaults->AlignColumnEdges(columns, 1);
   if (fViewDependent) fViewDependent->AlignColumnEdges(columns, 1);
 }
