@@ -247,6 +247,59 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLef
   EXPECT_EQ(design.calls, (std::vector<std::string>{"right 0 0", "columns 1 1"}));
 }
 
+// The general pane holds its left column in group 103 and the symbol preview
+// in group 104, four units to its right; the left group keeps its width, and
+// the dialog lines the pane's bottom and right edges up with its other panes.
+TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneHoldsItsColumnsInTwoGroups) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const TControlID pane = components.DimensionView().GetMainControl()->GetControlID();
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->errors.empty());
+  const ydhost::UIControl* left = d->Find(103);
+  const ydhost::UIControl* right = d->Find(104);
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(left->kind, ydhost::UIControlKind::GroupBox);
+  EXPECT_FALSE(left->hasFrame);
+  EXPECT_EQ(left->placement, ydhost::UIPlacement::FirstInGroup);
+  EXPECT_EQ(right->placement, ydhost::UIPlacement::Right);
+  EXPECT_EQ(right->reference, 103);
+  EXPECT_EQ(right->indent, 4);
+  EXPECT_EQ(right->spacing, 0);
+  EXPECT_FALSE(left->bindings[1]);
+  EXPECT_TRUE(left->bindings[0] && left->bindings[2] && left->bindings[3]);
+  for (bool bound : right->bindings) EXPECT_TRUE(bound);
+  // The custom defaults open the left column, the symbol preview the right.
+  const ydhost::UIControl* top = d->Find(int32_t(components.CustomDefaultsPaneView().GetMainControl()->GetControlID()));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->placement, ydhost::UIPlacement::FirstInGroup);
+  EXPECT_EQ(top->reference, 103);
+  bool previewInRight = false;
+  for (const auto& c : d->controls)
+    previewInRight = previewInRight || (c->placement == ydhost::UIPlacement::FirstInGroup && c->reference == 104);
+  EXPECT_TRUE(previewInRight);
+  const ydhost::UIControl* dims = d->Find(int32_t(pane));
+  ASSERT_NE(dims, nullptr);
+  EXPECT_EQ(dims->placement, ydhost::UIPlacement::Below);
+  // The pane's swap pane is in the dialog's bottom and right edge groups.
+  const ydhost::UIControl* swap = d->Find(10);
+  ASSERT_NE(swap, nullptr);
+  ASSERT_FALSE(swap->panes.empty());
+  const ydhost::UIControl* general = d->Find(swap->panes[0]);
+  ASSERT_NE(general, nullptr);
+  bool bottom = false, rightEdge = false;
+  for (const ydhost::UIAlignment& a : general->alignments) {
+    bottom = bottom || a.edge == 'B';
+    rightEdge = rightEdge || a.edge == 'R';
+  }
+  EXPECT_TRUE(bottom);
+  EXPECT_TRUE(rightEdge);
+}
+
 // A side or a partition is never picked in the cupboard's preview, where the
 // shelf's preview picks it.
 TEST_F(CupboardWardrobeDialogTest, TheCupboardsPreviewPicksColumnsButNoSides) {

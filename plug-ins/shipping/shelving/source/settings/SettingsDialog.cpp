@@ -158,7 +158,9 @@ void FurnitureSettingsSwapView::AddPane(YDControl* group) {
 
 bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  if (!fPane.CreateControl(dialog, 0)) return false;
+  if (!fPane.CreateControl(dialog, 0) || !fLeftGroup.CreateControl(dialog, TXString(), false) ||
+      !fRightGroup.CreateControl(dialog, TXString(), false))
+    return false;
   if (fCustomDefaults && !fCustomDefaults->CreateControls(dialog)) return false;
   if (fDimensions && !fDimensions->CreateControls(dialog)) return false;
   if (fDesign && !fDesign->CreateControls(dialog)) return false;
@@ -167,24 +169,41 @@ bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
 }
 
 void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
-  if (fCustomDefaults) {
-    fCustomDefaults->ArrangeControls();
-    fPane.AddFirstGroupControl(*fCustomDefaults->GetMainControl());
-  }
-  if (fDimensions) {
-    fDimensions->ArrangeControls();
-    if (fCustomDefaults)
-      fCustomDefaults->AddViewBelow(*fDimensions, 0, 0);
-    else
-      fPane.AddFirstGroupControl(*fDimensions->GetMainControl());
-  }
+  if (fCustomDefaults) fCustomDefaults->ArrangeControls();
+  if (fPreview) fPreview->ArrangeControls();
+  if (fDimensions) fDimensions->ArrangeControls();
   // The shelf's left column has no corpus design view below the dimensions:
   // it is arranged but not placed.
   if (fDesign) fDesign->ArrangeControls();
-  if (fPreview) {
-    fPreview->ArrangeControls();
-    if (fDimensions) fDimensions->AddViewToRight(*fPreview, 4, 0);
+  fPane.AddFirstGroupControl(fLeftGroup);
+  if (fCustomDefaults) fCustomDefaults->AddToGroupAsFirst(fLeftGroup);
+  if (fDimensions) {
+    if (fCustomDefaults)
+      fCustomDefaults->AddViewBelow(*fDimensions, 0, 0);
+    else
+      fDimensions->AddToGroupAsFirst(fLeftGroup);
   }
+  if (fPreview) fPreview->AddToGroupAsFirst(fRightGroup);
+  if (fDialog) fDialog->AddRightControl(fLeftGroup, fRightGroup, 4, 0);
+}
+
+void ShelfSettingsGeneralSwapPaneView::AlignRightEdges(uint16_t group, int16_t mode) {
+  if (fPreview) fPreview->AlignRightEdges(group, mode);
+  fPane.AlignRightEdge(int16_t(group), mode);
+}
+
+void ShelfSettingsGeneralSwapPaneView::AlignBottomEdges(uint16_t group, int16_t mode) {
+  if (fDimensions) fDimensions->AlignBottomEdges(group, mode);
+  if (fPreview) fPreview->AlignBottomEdges(group, mode);
+  fLeftGroup.AlignBottomEdge(int16_t(group), mode);
+  fPane.AlignBottomEdge(int16_t(group), mode);
+}
+
+void ShelfSettingsGeneralSwapPaneView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
+  fPane.SetEdgeBinding(l, r, t, b);
+  fRightGroup.SetEdgeBinding(l, r, t, b);
+  if (fPreview) fPreview->SetEdgeBindings(l, r, t, b);
+  fLeftGroup.SetEdgeBinding(l, false, t, b);
 }
 
 void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
@@ -328,11 +347,13 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
   for (DialogView* v : SettingsColumn()) v->AlignColumnEdges(column, 1);
   const uint16_t bottom = NextAlignmentGroup();
   if (fSwapControllerView) fSwapControllerView->AlignBottomEdges(bottom, 0);
+  if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignBottomEdges(bottom, 0);
   fConstructionPane.AlignBottomEdge(int16_t(bottom), 0);
   fSettingsBox.AlignBottomEdge(int16_t(bottom), 0);
   fPreviewBox.AlignBottomEdge(int16_t(bottom), 0);
   if (fPreviewView) fPreviewView->AlignBottomEdges(bottom, 0);
   const uint16_t rightD = NextAlignmentGroup();
+  if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignRightEdges(rightD, 0);
   fConstructionPane.AlignRightEdge(int16_t(rightD), 0);
   if (fPreviewView) fPreviewView->AlignRightEdges(rightD, 0);
   fPreviewBox.AlignRightEdge(int16_t(rightD), 0);

@@ -155,7 +155,13 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignOwnControls() override;
-  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fPane.SetEdgeBinding(l, r, t, b); }
+  // The symbol preview's edge, then the pane's.
+  void AlignRightEdges(uint16_t group, int16_t mode) override;
+  // The general dimensions' and the symbol preview's edges, then the left
+  // group's and the pane's.
+  void AlignBottomEdges(uint16_t group, int16_t mode) override;
+  // The left group keeps its width: it never takes the right edge.
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
@@ -163,6 +169,9 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
 
  private:
   YDFC::YDUI::YDSwapPaneCtrl fPane;
+  // The left column and, to its right, the symbol preview.
+  YDFC::YDUI::YDGroupBoxCtrl fLeftGroup{103};
+  YDFC::YDUI::YDGroupBoxCtrl fRightGroup{104};
   CustomDefaultsView* fCustomDefaults = nullptr;
   GeneralDimensionView* fDimensions;
   CorpusDesignView* fDesign;
