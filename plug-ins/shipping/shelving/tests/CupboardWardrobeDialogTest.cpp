@@ -3,6 +3,7 @@
 // without box rows, the kind view that takes no calls, and the cupboard's
 // preview that picks no side or partition; and the shelf's general pane,
 // whose corpus design view shows nothing.
+#include <algorithm>
 #include <string>
 
 #include "BackModel.h"
@@ -298,6 +299,29 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneHoldsItsColumnsInTwoGroups) {
   }
   EXPECT_TRUE(bottom);
   EXPECT_TRUE(rightEdge);
+}
+
+// Pane 0 has a presenter of its own, the dialog presenter's second
+// dependant, which initialises and closes the pane's five presenters in the
+// order symbol preview, custom defaults, general dimensions, corpus design,
+// view-dependent dimensions; none of them is a dependant of the dialog's.
+TEST_F(CupboardWardrobeDialogTest, TheGeneralPanesPresenterReachesItsFivePanes) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  FurnitureSettingsGeneralSwapPanePresenter& general = components.GeneralPanePresenter();
+  const std::vector<DialogPresenter*>& dialog = components.PanePresenters();
+  ASSERT_GT(dialog.size(), 2u);
+  EXPECT_EQ(dialog[0], &components.SwapPresenter());
+  EXPECT_EQ(dialog[1], &general);
+  EXPECT_NE(dynamic_cast<ShelfSettingsGeneralSwapPaneView*>(general.GetView()), nullptr);
+  const std::vector<DialogPresenter*>& five = general.Dependants();
+  ASSERT_EQ(five.size(), 5u);
+  EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(five[0]), nullptr);
+  EXPECT_EQ(five[1], &components.CustomDefaults());
+  EXPECT_NE(dynamic_cast<GeneralDimensionPresenter*>(five[2]), nullptr);
+  EXPECT_NE(dynamic_cast<CorpusDesignPresenter*>(five[3]), nullptr);
+  EXPECT_EQ(five[4], &components.ViewDependentPresenter());
+  for (DialogPresenter* p : five) EXPECT_EQ(std::count(dialog.begin(), dialog.end(), p), 0);
 }
 
 // A side or a partition is never picked in the cupboard's preview, where the

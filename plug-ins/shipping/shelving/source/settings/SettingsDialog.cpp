@@ -707,8 +707,10 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSwapView = std::make_unique<FurnitureSettingsSwapView>();
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
   fDesignView = std::make_unique<ShelfCorpusDesignView>(fDesignPresenter.get(), d);
+  fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
   fGeneralPane = std::make_unique<ShelfSettingsGeneralSwapPaneView>(d, fDimensionView.get(), fDesignView.get(),
-                                                                    fSymbolPreviewView.get());
+                                                                    fSymbolPreviewView.get(),
+                                                                    fGeneralPanePresenter.get());
   fSectionView = CreateSectionView(d, fSectionPresenter.get());
   fPartView = CreatePartView(fPartPresenter.get(), d);
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
@@ -798,11 +800,15 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   BuildPlinthScribeDetails(model, d, fittings);
   BuildCustomDefaults(model, d);
   BuildViewDependentDimensions(model, d);
+  // Pane 0's presenters are initialised and closed through its presenter.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSwapPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(),
-           fViewDependentPresenter.get(), fKindPresenter.get(),
+           fSymbolPreviewPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(),
+           fDesignPresenter.get(), fViewDependentPresenter.get()})
+    fGeneralPanePresenter->AddDependant(p);
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+           fSwapPresenter.get(), fGeneralPanePresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),
-           fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
+           fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(),
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
            fMaterialPanePresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
            fViewDependentPanePresenter.get(), fScribePresenter.get()}) {

@@ -140,12 +140,35 @@ class FurnitureSettingsSwapView : public DialogView, public IFurnitureSettingsSw
   YDFC::YDUI::YDSwapCtrl fSwap{10};
 };
 
+// Pane 0's presenter: it only passes the dialog's initialising and closing
+// on to the presenters of the views the pane holds, in the order added (the
+// symbol preview, the custom defaults, the general dimensions, the corpus
+// design, the view-dependent dimensions).
+class FurnitureSettingsGeneralSwapPanePresenter : public DialogPresenter {
+ public:
+  void AddDependant(DialogPresenter* presenter) {
+    if (presenter) fDependants.push_back(presenter);
+  }
+  const std::vector<DialogPresenter*>& Dependants() const { return fDependants; }
+  void SetView(DialogView* view) { fView = view; }
+  DialogView* GetView() const { return fView; }
+  void UpdateView() override { UpdateAll(fDependants); }
+  void Finish() override { FinishAll(fDependants); }
+
+ private:
+  std::vector<DialogPresenter*> fDependants;
+  DialogView* fView = nullptr;
+};
+
 // Pane 0: the general dimensions with the corpus design below them.
 class ShelfSettingsGeneralSwapPaneView : public DialogView {
  public:
   ShelfSettingsGeneralSwapPaneView(ViewBasedDialog& dialog, GeneralDimensionView* dimensions,
-                                   CorpusDesignView* design, SymbolPreviewView* preview = nullptr)
-      : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design), fPreview(preview) {}
+                                   CorpusDesignView* design, SymbolPreviewView* preview = nullptr,
+                                   FurnitureSettingsGeneralSwapPanePresenter* presenter = nullptr)
+      : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design), fPreview(preview) {
+    if (presenter) presenter->SetView(this);
+  }
   SymbolPreviewView* GetSymbolPreview() { return fPreview; }
   // The custom defaults on top of the left column; none leaves the
   // dimensions first.
@@ -329,6 +352,7 @@ class FurnitureSettingsDialogComponents {
   virtual int16_t GetContextualHelpIndex() const = 0;
 
   FurnitureSettingsDialog& Dialog() { return *fDialog; }
+  FurnitureSettingsGeneralSwapPanePresenter& GeneralPanePresenter() { return *fGeneralPanePresenter; }
   SectionSelectionModel& Selection() { return fSelection; }
   // The dialog presenter's dependants, in the order Initialise and closing
   // reach them.
@@ -447,6 +471,7 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
   std::unique_ptr<FurnitureSettingsDialog> fDialog;
   std::unique_ptr<FurnitureSettingsSwapControllerPresenter> fSwapPresenter;
+  std::unique_ptr<FurnitureSettingsGeneralSwapPanePresenter> fGeneralPanePresenter;
   std::unique_ptr<GeneralDimensionPresenter> fDimensionPresenter;
   std::unique_ptr<CorpusDesignPresenter> fDesignPresenter;
   std::unique_ptr<FurnitureSettingsSectionPresenter> fSectionPresenter;
