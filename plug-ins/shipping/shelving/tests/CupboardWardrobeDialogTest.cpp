@@ -3,8 +3,11 @@
 // without box rows, the kind view that takes no calls, and the cupboard's
 // preview that picks no side or partition; and the shelf's general pane,
 // whose corpus design view shows nothing.
+#include <algorithm>
 #include <string>
 
+#include "BackModel.h"
+#include "CodeLayoutDialog.h"
 #include "FurnitureModel.h"
 #include "SettingsDialog.h"
 #include "ShelvingFixture.h"
@@ -120,6 +123,205 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfsViewDependentDimensionsPresenterWork
   EXPECT_TRUE(d->errors.empty());
   EXPECT_GT(seen.calls, 0);
   EXPECT_FALSE(HasText(*d, StringResLoader::GetLoader(11100)->LoadString(1).GetStdString()));
+}
+
+// The view-dependent dimensions' own swap pane (control 15): made by the
+// components over its presenter with the pane view inside it, created and
+// bound by the dialog but no pane of the swap control; its presenter is the
+// dialog presenter's dependant between the plinth and scribe details and the
+// scribe, and is refreshed when the general pane is shown.
+TEST_F(CupboardWardrobeDialogTest, TheShelfsViewDependentDimensionsSwapPaneIsBuiltAndWired) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  ViewDependentDimensionsSwapPaneView& pane = components.ViewDependentPaneView();
+  EXPECT_NE(dynamic_cast<ShelfViewDependentDimensionsSwapPaneView*>(&pane), nullptr);
+  EXPECT_EQ(components.ViewDependentPanePresenter().GetView(), &pane);
+  EXPECT_EQ(pane.GetViewDependentDimensionsView(), &components.ViewDependentView());
+  const std::vector<DialogPresenter*>& dependants = components.PanePresenters();
+  ASSERT_GE(dependants.size(), 3u);
+  EXPECT_EQ(dependants[dependants.size() - 3], &components.DetailsPanePresenter());
+  EXPECT_EQ(dependants[dependants.size() - 2], &components.ViewDependentPanePresenter());
+  EXPECT_EQ(dependants.back(), &components.ScribePresenter());
+  struct Counter : DialogPresenter {
+    void UpdateView() override {}
+    void OnModelChanged(const PresenterUpdateNotice&) override { ++changes; }
+    int changes = 0;
+  } child;
+  components.ViewDependentPanePresenter().AddChild(&child);
+  // Opening on the general pane tells the swap pane presenter's child once,
+  // the construction pane does not, the general pane again does.
+  ScriptDialog("select 37 1; select 37 0; cancel");
+  EXPECT_EQ(components.Run(), 2);
+  EXPECT_EQ(child.changes, 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->errors.empty());
+  const ydhost::UIControl* swapPane = d->Find(ViewDependentDimensionsSwapPaneView::kSwapPaneId);
+  ASSERT_NE(swapPane, nullptr);
+  for (bool bound : swapPane->bindings) EXPECT_TRUE(bound);
+  const ydhost::UIControl* swap = d->Find(10);
+  ASSERT_NE(swap, nullptr);
+  EXPECT_EQ(swap->panes.size(), 6u);
+  for (int32_t group : swap->panes) EXPECT_NE(group, ViewDependentDimensionsSwapPaneView::kSwapPaneId);
+}
+
+// A rear-corner cut coming into force through the pane leaves the back a
+// loose panel; a front cut leaves the back's kind alone.
+TEST_F(CupboardWardrobeDialogTest, ARearCornerCutMakesTheBackStandalone) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  ViewDependentDimensionsSource* source = components.ViewDependentSource();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->fDimensions, model.GetViewDependentDimensionsModel());
+  EXPECT_EQ(source->fBack, model.GetBackModel());
+  model.GetBackModel()->SetKind(kBackDado);
+  ViewDependentDimensionsPresenter& presenter = components.ViewDependentPresenter();
+  EXPECT_FALSE(presenter.ChangeLength(CutLength::RX, 60));
+  EXPECT_FALSE(presenter.ChangeLength(CutLength::RY, 40));
+  EXPECT_EQ(model.GetBackModel()->GetKind(), kBackDado);
+  presenter.SelectMode(1);
+  EXPECT_EQ(model.GetBackModel()->GetKind(), kBackStandalone);
+  // Another change code leaves it alone.
+  model.GetBackModel()->SetKind(kBackRabbet);
+  source->OnSettingsChanged(1);
+  EXPECT_EQ(model.GetBackModel()->GetKind(), kBackRabbet);
+  ViewDependentDimensionsSource noBack(model.GetViewDependentDimensionsModel(), nullptr);
+  noBack.OnSettingsChanged(kSideCutChanged);
+}
+
+// The cupboard's and the wardrobe's kind view keeps the shelf back view's
+// event handler: a click on its check button still writes the back, though
+// the presenter's calls reach the button no more.
+TEST_F(CupboardWardrobeDialogTest, TheCupboardsKindViewStillTakesItsCheckButtonsEvent) {
+  FurnitureModel model(600, 720, 560);
+  model.GetBackModel()->SetHasBack(true);
+  FurnitureSettingsShelfBackPresenter presenter(model, nullptr);
+  struct Routed : CodeLayoutDialog {
+    void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) override {
+      if (routed && routed->RouteEvent(id, args.GetEventData())) ++handled;
+      CodeLayoutDialog::DispatchEvent(id, args);
+    }
+    IRoutedView* routed = nullptr;
+    int handled = 0;
+  } dialog;
+  CupboardWardrobeShelfBackView view(dialog, &presenter);
+  dialog.routed = &view;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    ASSERT_TRUE(view.CreateControls(&d));
+    view.ArrangeControls();
+    view.AddToDialogAsFirst(d);
+  };
+  ScriptDialog("set 30 0; ok");
+  EXPECT_EQ(dialog.RunDialogLayout(TXString()), 1);
+  EXPECT_EQ(dialog.handled, 1);
+  EXPECT_FALSE(model.GetBackModel()->HasBack());
+}
+
+// The general pane lines the corpus design view up with its left column:
+// right edges in the first new group, column edges (mode 1) in the second,
+// as the other views of the column.
+TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLeftColumn) {
+  FurnitureModel model(900, 1800, 400);
+  CorpusDesignPresenter presenter(model);
+  struct Recording : CorpusDesignView {
+    using CorpusDesignView::CorpusDesignView;
+    bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+    void ArrangeControls() override {}
+    void AlignRightEdges(uint16_t group, int16_t mode) override { Note("right", group, mode); }
+    void AlignColumnEdges(uint16_t group, int16_t mode) override { Note("columns", group, mode); }
+    void Note(const char* what, uint16_t group, int16_t mode) {
+      calls.push_back(std::string(what) + " " + std::to_string(group) + " " + std::to_string(mode));
+    }
+    std::vector<std::string> calls;
+  };
+  CodeLayoutDialog dialog;
+  Recording design(&presenter, dialog);
+  ShelfSettingsGeneralSwapPaneView pane(dialog, nullptr, &design, nullptr);
+  dialog.build = [&](CodeLayoutDialog& d) {
+    ASSERT_TRUE(pane.CreateControls(&d));
+    pane.ArrangeControls();
+    d.AddFirstLayoutControl(*pane.GetMainControl());
+    pane.AlignOwnControls();
+  };
+  ScriptDialog("cancel");
+  dialog.RunDialogLayout(TXString());
+  EXPECT_EQ(design.calls, (std::vector<std::string>{"right 0 0", "columns 1 1"}));
+}
+
+// The general pane holds its left column in group 103 and the symbol preview
+// in group 104, four units to its right; the left group keeps its width, and
+// the dialog lines the pane's bottom and right edges up with its other panes.
+TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneHoldsItsColumnsInTwoGroups) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const TControlID pane = components.DimensionView().GetMainControl()->GetControlID();
+  ScriptDialog("cancel");
+  EXPECT_EQ(components.Run(), 2);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->errors.empty());
+  const ydhost::UIControl* left = d->Find(103);
+  const ydhost::UIControl* right = d->Find(104);
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(left->kind, ydhost::UIControlKind::GroupBox);
+  EXPECT_FALSE(left->hasFrame);
+  EXPECT_EQ(left->placement, ydhost::UIPlacement::FirstInGroup);
+  EXPECT_EQ(right->placement, ydhost::UIPlacement::Right);
+  EXPECT_EQ(right->reference, 103);
+  EXPECT_EQ(right->indent, 4);
+  EXPECT_EQ(right->spacing, 0);
+  EXPECT_FALSE(left->bindings[1]);
+  EXPECT_TRUE(left->bindings[0] && left->bindings[2] && left->bindings[3]);
+  for (bool bound : right->bindings) EXPECT_TRUE(bound);
+  // The custom defaults open the left column, the symbol preview the right.
+  const ydhost::UIControl* top = d->Find(int32_t(components.CustomDefaultsPaneView().GetMainControl()->GetControlID()));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->placement, ydhost::UIPlacement::FirstInGroup);
+  EXPECT_EQ(top->reference, 103);
+  bool previewInRight = false;
+  for (const auto& c : d->controls)
+    previewInRight = previewInRight || (c->placement == ydhost::UIPlacement::FirstInGroup && c->reference == 104);
+  EXPECT_TRUE(previewInRight);
+  const ydhost::UIControl* dims = d->Find(int32_t(pane));
+  ASSERT_NE(dims, nullptr);
+  EXPECT_EQ(dims->placement, ydhost::UIPlacement::Below);
+  // The pane's swap pane is in the dialog's bottom and right edge groups.
+  const ydhost::UIControl* swap = d->Find(10);
+  ASSERT_NE(swap, nullptr);
+  ASSERT_FALSE(swap->panes.empty());
+  const ydhost::UIControl* general = d->Find(swap->panes[0]);
+  ASSERT_NE(general, nullptr);
+  bool bottom = false, rightEdge = false;
+  for (const ydhost::UIAlignment& a : general->alignments) {
+    bottom = bottom || a.edge == 'B';
+    rightEdge = rightEdge || a.edge == 'R';
+  }
+  EXPECT_TRUE(bottom);
+  EXPECT_TRUE(rightEdge);
+}
+
+// Pane 0 has a presenter of its own, the dialog presenter's second
+// dependant, which initialises and closes the pane's five presenters in the
+// order symbol preview, custom defaults, general dimensions, corpus design,
+// view-dependent dimensions; none of them is a dependant of the dialog's.
+TEST_F(CupboardWardrobeDialogTest, TheGeneralPanesPresenterReachesItsFivePanes) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  FurnitureSettingsGeneralSwapPanePresenter& general = components.GeneralPanePresenter();
+  const std::vector<DialogPresenter*>& dialog = components.PanePresenters();
+  ASSERT_GT(dialog.size(), 2u);
+  EXPECT_EQ(dialog[0], &components.SwapPresenter());
+  EXPECT_EQ(dialog[1], &general);
+  EXPECT_NE(dynamic_cast<ShelfSettingsGeneralSwapPaneView*>(general.GetView()), nullptr);
+  const std::vector<DialogPresenter*>& five = general.Dependants();
+  ASSERT_EQ(five.size(), 5u);
+  EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(five[0]), nullptr);
+  EXPECT_EQ(five[1], &components.CustomDefaults());
+  EXPECT_NE(dynamic_cast<GeneralDimensionPresenter*>(five[2]), nullptr);
+  EXPECT_NE(dynamic_cast<CorpusDesignPresenter*>(five[3]), nullptr);
+  EXPECT_EQ(five[4], &components.ViewDependentPresenter());
+  for (DialogPresenter* p : five) EXPECT_EQ(std::count(dialog.begin(), dialog.end(), p), 0);
 }
 
 // A side or a partition is never picked in the cupboard's preview, where the

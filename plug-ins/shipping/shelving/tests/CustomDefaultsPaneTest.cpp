@@ -348,8 +348,12 @@ TEST_F(CustomDefaultsPaneTest, TheShelfDialogShowsThePaneWithItsCategories) {
   FurnitureModel edited(600, 1800, 400);
   ShelfSettingsDialogComponents components(edited);
   CustomDefaultsView& pane = components.CustomDefaultsPaneView();
+  // Right after the pane list comes pane 0's presenter, whose second
+  // dependant it is (after the symbol preview).
   ASSERT_EQ(components.PanePresenters().size() > 1, true);
-  EXPECT_EQ(components.PanePresenters()[1], &components.CustomDefaults());
+  EXPECT_EQ(components.PanePresenters()[1], &components.GeneralPanePresenter());
+  ASSERT_GT(components.GeneralPanePresenter().Dependants().size(), 1u);
+  EXPECT_EQ(components.GeneralPanePresenter().Dependants()[1], &components.CustomDefaults());
   // Made last: its IDs come after the hidden panes', so no other view's move.
   EXPECT_GT(int32_t(pane.CategoriesID()), int32_t(components.FirstHiddenPaneID()));
   std::vector<std::string> choices;

@@ -238,8 +238,9 @@ BalloonSeen LookAtBalloon(ValidatingDialog& dialog, ydhost::UIDialog& open, TCon
 
 TEST_F(DialogBasesTest, OkWithAFailingFieldStaysOpenWithTheBalloonUnderIt) {
   ydwin32::SetDoubleClickTime(400);
-  ValidatingDialog dialog;
+  // Counted by the validator the dialog deletes, so it outlives the dialog.
   int deleted = 0;
+  ValidatingDialog dialog;
   auto* rule = new TextRule("Not a width", "Type a width in mm.", "x", &deleted);
   ASSERT_TRUE(dialog.AddValidator(5, rule));
   BalloonSeen afterOk, afterFix;

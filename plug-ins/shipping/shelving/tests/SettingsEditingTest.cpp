@@ -507,6 +507,58 @@ struct RecordingPreview : IFurnitureSettingsPreviewView {
   std::vector<PreviewRect> frames;
 };
 
+// The preview's view-dependent dimensions: in front mode the cut piece's
+// outline in blue and a white marker triangle at each cut corner, moved one
+// pixel up and outwards; in side mode nothing.
+TEST_F(SettingsEditingTest, PreviewDrawsTheFrontCutsOutlineAndMarkers) {
+  struct Coloured : RecordingPreview {
+    void DrawPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlPen& pen) override {
+      if (pen.GetColor() == YDFC::YDUI::YDCustomCtrlRGB{0, 0, 255}) blue.push_back(p);
+    }
+    void FillPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlBrush& brush) override {
+      if (brush.GetForeColor() == YDFC::YDUI::YDCustomCtrlRGB{255, 255, 255}) white.push_back(p);
+    }
+    std::vector<PreviewOutline> blue, white;
+  };
+  auto points = [](const PreviewOutline& o) {
+    std::vector<std::pair<int, int>> out;
+    for (size_t i = 0; i < o.Count(); ++i) out.emplace_back(o.At(i).V(), o.At(i).H());
+    return out;
+  };
+  FurnitureModel m(1000, 2000, 400);
+  ViewDependentDimensionsModel& dims = *m.GetViewDependentDimensionsModel();
+  dims.SetMode(0);
+  dims.SetLX(100), dims.SetLY(200), dims.SetRX(100), dims.SetRY(50);
+  Coloured view;
+  ShelfWardrobeSettingsPreviewPresenter preview(m);
+  preview.SetView(&view);
+  preview.Draw();  // s = 0.1, bottom at 200
+  ASSERT_EQ(view.blue.size(), 1u);
+  PreviewOutline cut;
+  const YDPolygon2D outline = CutOutline(1000, 2000, 100, 200, 100, 50);
+  for (size_t i = 0; i < outline.GetVertexCount(); ++i) cut.Append(preview.ToPixel(outline.GetVertexAt(i)));
+  EXPECT_EQ(points(view.blue[0]), points(cut));
+  ASSERT_EQ(view.white.size(), 2u);
+  using P = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(points(view.white[0]), (P{{19, -1}, {-1, -1}, {-1, 9}}));
+  EXPECT_EQ(points(view.white[1]), (P{{4, 101}, {-1, 101}, {-1, 91}}));
+  // Only a corner cut in both directions counts.
+  dims.SetRY(1e-6);
+  view.blue.clear(), view.white.clear();
+  preview.Draw();
+  EXPECT_EQ(view.blue.size(), 1u);
+  EXPECT_EQ(view.white.size(), 1u);
+  dims.SetLY(0);
+  view.blue.clear(), view.white.clear();
+  preview.Draw();
+  EXPECT_TRUE(view.blue.empty() && view.white.empty());
+  // The side mode draws nothing of it.
+  dims.SetLY(200), dims.SetMode(1);
+  view.blue.clear(), view.white.clear();
+  preview.Draw();
+  EXPECT_TRUE(view.blue.empty() && view.white.empty());
+}
+
 PreviewMouseEvent At(int h, int v, bool shift = false) {
   PreviewMouseEvent e;
   e.h = int16_t(h), e.v = int16_t(v), e.shift = shift;

@@ -116,6 +116,23 @@ TEST_F(ShelvingTest, LoadersReadTheOverrideListFirst) {
   EXPECT_TRUE(StringResLoader(11099, 0).LoadString(1).IsEmpty());
 }
 
+// The dialog's loader sizes a column of labels: the running maximum takes a
+// longer text's length in characters and is never lowered.
+TEST_F(ShelvingTest, TheDialogLoaderKeepsTheLongestTextLength) {
+  const FurnitureSettingsDialogStringResLoader loader;
+  EXPECT_TRUE(loader.HasListId(11005));
+  int16_t longest = 0;
+  loader.MaxTextLength(longest, 1);  // "Shelf Settings"
+  EXPECT_EQ(longest, 14);
+  loader.MaxTextLength(longest, 2);  // "OK"
+  EXPECT_EQ(longest, 14);
+  int16_t shorter = 5;
+  loader.MaxTextLength(shorter, 4);  // "Columns:"
+  EXPECT_EQ(shorter, 8);
+  loader.MaxTextLength(shorter, 999);  // no such text
+  EXPECT_EQ(shorter, 8);
+}
+
 TEST_F(ShelvingTest, LocaleTestsByIdentifier) {
   struct Case {
     uint32_t lcid;

@@ -116,7 +116,9 @@ TEST_F(ViewDependentDimensionsPaneTest, TheShelfsVariantShowsNothing) {
 // control ID 15 belongs to the swap pane.
 struct PaneDialog : ViewBasedDialog {
   PaneDialog(ViewDependentDimensionsModel& model, Listener& listener)
-      : presenter(ViewDependentDimensionsModelAccess(model, &listener)), view(*this, &presenter), swap(view) {}
+      : presenter(ViewDependentDimensionsModelAccess(model, &listener)), view(*this, &presenter), swap(nullptr) {
+    swap.SetViewDependentDimensionsView(&view);
+  }
   uint32_t NextControlID() override {
     const uint32_t id = ViewBasedDialog::NextControlID();
     return id == ViewDependentDimensionsSwapPaneView::kSwapPaneId ? ViewBasedDialog::NextControlID() : id;

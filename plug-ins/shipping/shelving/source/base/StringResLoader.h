@@ -64,7 +64,18 @@ inline TXString LoadListText(uint16_t listId, int16_t index) {
 SHELVING_LOADER(PluginObjectParameterStringResLoader, 11001)
 SHELVING_LOADER(UndoStringResLoader, 11003)
 SHELVING_LOADER(ContextualHelpStringResLoader, 11004)
-SHELVING_LOADER(FurnitureSettingsDialogStringResLoader, 11005)
+// The settings dialog's own texts; views also size a column of labels to
+// the longest of them.
+class FurnitureSettingsDialogStringResLoader : public StringResLoader {
+ public:
+  FurnitureSettingsDialogStringResLoader() : StringResLoader(11005) {}
+  // Raises the running maximum to the text's length in characters; never
+  // lowers it.
+  void MaxTextLength(int16_t& maximum, int16_t index) const {
+    const size_t length = LoadString(index).GetLength();
+    if (length > size_t(maximum < 0 ? 0 : maximum)) maximum = int16_t(length > 32767 ? 32767 : length);
+  }
+};
 SHELVING_LOADER(AlertDialogStringResLoader, 11038)
 SHELVING_LOADER(EnterUniqueNameStringResLoader, 11051)
 SHELVING_LOADER(AboutVavediDavadavStringResLoader, 11070)

@@ -1,5 +1,6 @@
 #include "ViewDependentDimensionsPane.h"
 
+#include "BackModel.h"
 #include "StringResLoader.h"
 
 namespace Shelving {
@@ -16,6 +17,12 @@ const char* const kSideImage = "shelving/Images/non-rectangular-right.png";
 
 TControlID Next(ViewBasedDialog& dialog) { return TControlID(dialog.NextControlID()); }
 }  // namespace
+
+// ---- source ----
+
+void ViewDependentDimensionsSource::OnSettingsChanged(int32_t change) {
+  if (change == kSideCutChanged && fBack) fBack->SetKind(kBackStandalone);
+}
 
 // ---- model access ----
 
@@ -171,14 +178,21 @@ bool ViewDependentDimensionsView::HandleEvent(TControlID id, int32_t eventData) 
 
 // ---- swap pane ----
 
+ViewDependentDimensionsSwapPaneView::ViewDependentDimensionsSwapPaneView(
+    ViewDependentDimensionsSwapPanePresenter* presenter)
+    : fSwapPane(kSwapPaneId) {
+  if (presenter) presenter->SetView(this);
+}
+
 bool ViewDependentDimensionsSwapPaneView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  return fSwapPane.CreateControl(dialog, 0) && fPane.CreateControls(dialog);
+  return fSwapPane.CreateControl(dialog, 0) && (!fPane || fPane->CreateControls(dialog));
 }
 
 void ViewDependentDimensionsSwapPaneView::ArrangeControls() {
-  fPane.ArrangeControls();
-  if (YDControl* main = fPane.GetMainControl()) fSwapPane.AddFirstGroupControl(*main);
+  if (!fPane) return;
+  fPane->ArrangeControls();
+  if (YDControl* main = fPane->GetMainControl()) fSwapPane.AddFirstGroupControl(*main);
 }
 
 void ViewDependentDimensionsSwapPanePresenter::UpdateView() { UpdateAll(fChildren); }

@@ -15,6 +15,7 @@
 
 namespace Shelving {
 
+class BackModel;
 class FurnitureModel;
 
 // What the settings dialog is told about edits that change its preview.
@@ -46,6 +47,18 @@ class ViewDependentDimensionsModelAccess {
   SettingsDialogChangeListener* fListener;
 };
 
+// What the settings dialog's pane edits: the furniture's view-dependent
+// dimensions and its back, both borrowed from the working model. It is the
+// pane's change listener: a rear-corner cut in force leaves no room for a
+// back in grooves or rabbets, so the back becomes a loose panel.
+struct ViewDependentDimensionsSource : SettingsDialogChangeListener {
+  ViewDependentDimensionsSource(ViewDependentDimensionsModel* dimensions, BackModel* back)
+      : fDimensions(dimensions), fBack(back) {}
+  void OnSettingsChanged(int32_t change) override;
+  ViewDependentDimensionsModel* fDimensions;
+  BackModel* fBack;
+};
+
 enum class CutLength { LX = 0, LY = 1, RX = 2, RY = 3 };
 
 class IViewDependentDimensionsView {
@@ -72,6 +85,9 @@ class IViewDependentDimensionsView {
 class ViewDependentDimensionsPresenter : public DialogPresenter {
  public:
   explicit ViewDependentDimensionsPresenter(const ViewDependentDimensionsModelAccess& access) : fAccess(access) {}
+  // Over the source's dimensions, the source listening.
+  explicit ViewDependentDimensionsPresenter(ViewDependentDimensionsSource& source)
+      : fAccess(*source.fDimensions, &source) {}
   void SetView(IViewDependentDimensionsView* view) { fView = view; }
   void UpdateView() override;
   // A mode radio button was selected: the mode, then the view again.
@@ -170,21 +186,32 @@ class IViewDependentDimensionsSwapPaneView {
   virtual ~IViewDependentDimensionsSwapPaneView() = default;
 };
 
-// The pane as the settings dialog's swap control shows it.
+class ViewDependentDimensionsSwapPanePresenter;
+
+// The pane's own swap pane (control 15), which holds the pane view it is
+// handed; the dialog arranges it but adds it to no swap control.
 class ViewDependentDimensionsSwapPaneView : public DialogView, public IViewDependentDimensionsSwapPaneView {
  public:
   static constexpr TControlID kSwapPaneId = 15;
-  explicit ViewDependentDimensionsSwapPaneView(DialogView& pane) : fSwapPane(kSwapPaneId), fPane(pane) {}
-  // The swap pane, then the inner pane; both must succeed.
+  // Registers with its presenter.
+  explicit ViewDependentDimensionsSwapPaneView(ViewDependentDimensionsSwapPanePresenter* presenter);
+  void SetViewDependentDimensionsView(DialogView* pane) { fPane = pane; }
+  DialogView* GetViewDependentDimensionsView() const { return fPane; }
+  // The swap pane, then the inner pane; both must succeed (no inner pane:
+  // the swap pane alone).
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   // Lays the inner pane out and shows it in the swap pane.
   void ArrangeControls() override;
+  // The dialog aligns and binds the swap pane like its other panes.
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fSwapPane.AlignRightEdge(int16_t(group), mode); }
+  void AlignBottomEdges(uint16_t group, int16_t mode) override { fSwapPane.AlignBottomEdge(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fSwapPane.SetEdgeBinding(l, r, t, b); }
   YDFC::YDUI::YDControl* GetMainControl() override { return &fSwapPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fSwapPane; }
 
  protected:
   YDFC::YDUI::YDSwapPaneCtrl fSwapPane;
-  DialogView& fPane;
+  DialogView* fPane = nullptr;
 };
 
 // The shelf dialog lays its panes out itself.
@@ -196,15 +223,17 @@ class ShelfViewDependentDimensionsSwapPaneView : public ViewDependentDimensionsS
 
 class ViewDependentDimensionsSwapPanePresenter : public DialogPresenter {
  public:
-  ViewDependentDimensionsSwapPanePresenter(FurnitureModel& model, IViewDependentDimensionsSwapPaneView* view)
-      : fModel(model), fView(view) {}
-  // The pane presenters it holds, in the order added.
+  explicit ViewDependentDimensionsSwapPanePresenter(FurnitureModel& model) : fModel(model) {}
+  void SetView(IViewDependentDimensionsSwapPaneView* view) { fView = view; }
+  IViewDependentDimensionsSwapPaneView* GetView() const { return fView; }
+  // Each goes to the pane presenters it holds, in the order added.
   void UpdateView() override;
+  void OnModelChanged(const PresenterUpdateNotice& notice) override { NotifyAllModelChanged(fChildren, notice); }
   FurnitureModel& Model() const { return fModel; }
 
  private:
   FurnitureModel& fModel;
-  IViewDependentDimensionsSwapPaneView* fView;
+  IViewDependentDimensionsSwapPaneView* fView = nullptr;
 };
 
 }  // namespace Shelving

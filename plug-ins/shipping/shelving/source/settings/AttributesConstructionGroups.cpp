@@ -28,6 +28,13 @@ void AttributesConstructionGroupPresenter::SetConstructionGroups(const std::vect
   FillRows();
 }
 
+void AttributesConstructionGroupPresenter::SetConstructionGroupsOf(const std::vector<ConstructionGroup>& groups) {
+  std::vector<int32_t> ids;
+  ids.reserve(groups.size());
+  for (const ConstructionGroup& g : groups) ids.push_back(g.Value());
+  SetConstructionGroups(ids);
+}
+
 void AttributesConstructionGroupPresenter::OnGroupSelected(int32_t id) {
   fSelection->SetSelectedId(id);
   if (fAttributes) fAttributes->SetModel(fSelection->GetSelectedModel());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AttributesModel.h"
+#include "ConstructionGroup.h"
 #include "Presenters.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
@@ -46,6 +47,8 @@ class AttributesConstructionGroupPresenter : public DialogPresenter {
   // The rows follow the new ids; the chosen group stays chosen even when it
   // is no longer listed.
   void SetConstructionGroups(const std::vector<int32_t>& ids);
+  // The same from the groups of the model's parts, in their order.
+  void SetConstructionGroupsOf(const std::vector<ConstructionGroup>& groups);
   void OnGroupSelected(int32_t id);
   void RefreshAttributesModel(ConstructionGroupAttributes& attributes);
   // An event of the list: the chosen row's group (-1 without one), unless

@@ -129,9 +129,7 @@ void BackKindPresenter::Initialise() {
 
 void BackKindPresenter::RefreshConstructionGroups() {
   if (!fGroups) return;
-  std::vector<int32_t> ids;
-  for (const ConstructionGroup& g : fModel.GetPartGroups()) ids.push_back(g.Value());
-  fGroups->SetConstructionGroups(ids);
+  fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
 }
 
 void BackKindPresenter::OnHasBackChanged(bool on) {

@@ -178,9 +178,7 @@ void CustomDefaultsPresenter::ApplyItem(int32_t index, const KeepFlags& keep) {
   }
   if (fGroups && fModel.GetPartAttributes().Count() > 1) {
     fGroups->RefreshAttributesModel(fModel.GetPartAttributes());
-    std::vector<int32_t> ids;
-    for (const ConstructionGroup& g : fModel.GetPartGroups()) ids.push_back(g.Value());
-    fGroups->SetConstructionGroups(ids);
+    fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
   }
 }
 

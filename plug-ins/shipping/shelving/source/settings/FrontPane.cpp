@@ -407,9 +407,7 @@ void FurnitureSettingsFrontPresenter::RefreshPosition() {
 
 void FurnitureSettingsFrontPresenter::ApplyChange() {
   if (fGroups) {
-    std::vector<int32_t> ids;
-    for (const ConstructionGroup& g : fModel.GetPartGroups()) ids.push_back(g.Value());
-    fGroups->SetConstructionGroups(ids);
+    fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
   }
   UpdatePreview();
 }

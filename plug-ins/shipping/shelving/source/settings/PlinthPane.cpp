@@ -196,6 +196,7 @@ void FurnitureSettingsPlinthPresenter::OnRecessTyped(double value) {
 
 void FurnitureSettingsPlinthPresenter::AfterChange() {
   FitBoxesOfEveryColumn(fModel);
+  if (fGroups) fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
   if (fSelection) fSelection->ClearBoxes();
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());

@@ -5,6 +5,7 @@
 // column's boxes and tell the section pane and the preview.
 #pragma once
 
+#include "AttributesConstructionGroups.h"
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
 #include "Presenters.h"
@@ -40,6 +41,8 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
       : fLegs(legs), fModel(model), fFittings(fittings) {}
   void SetView(IFurnitureSettingsPlinthView* view) { fView = view; }
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  // Told the model's construction groups after every accepted change.
+  void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
   // Closing: a plinth of height 0 goes (height 100, off).
@@ -69,6 +72,7 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   IFurnitureFittingsModel* fFittings;
   IFurnitureSettingsPlinthView* fView = nullptr;
   SectionSelectionModel* fSelection = nullptr;
+  AttributesConstructionGroupPresenter* fGroups = nullptr;
 };
 
 class FurnitureSettingsPlinthView : public DialogView, public IFurnitureSettingsPlinthView, public IRoutedView {

@@ -122,6 +122,7 @@ void FurnitureSettingsScribePresenter::OnRecessTyped(double value) {
 
 void FurnitureSettingsScribePresenter::AfterChange() {
   FitBoxesOfEveryColumn(fModel);
+  if (fGroups) fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
   if (fSelection) fSelection->ClearBoxes();
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());

@@ -5,6 +5,7 @@
 // fittings, refit every column's boxes and tell the panes that follow.
 #pragma once
 
+#include "AttributesConstructionGroups.h"
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
 #include "Presenters.h"
@@ -33,6 +34,8 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
       : fModel(model), fFittings(fittings) {}
   void SetView(IFurnitureSettingsScribeView* view) { fView = view; }
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  // Told the model's construction groups after every accepted change.
+  void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   // Initialise, and every update the pane hears.
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
@@ -56,6 +59,7 @@ class FurnitureSettingsScribePresenter : public DialogPresenter {
   IFurnitureFittingsModel* fFittings;
   IFurnitureSettingsScribeView* fView = nullptr;
   SectionSelectionModel* fSelection = nullptr;
+  AttributesConstructionGroupPresenter* fGroups = nullptr;
 };
 
 // The scribe presenter of a dialog that shows no scribe view: it fills

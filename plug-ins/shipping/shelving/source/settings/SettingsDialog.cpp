@@ -21,6 +21,7 @@ constexpr TControlID kLinkButton = 12605;
 // The material pane's place among the panes of every furniture kind (the
 // shelf's pane list offers the first three).
 constexpr uint64_t kMaterialPane = 5;
+constexpr uint64_t kGeneralPane = 0;
 constexpr uint64_t kBackDetailsPane = 3;
 constexpr uint64_t kPlinthScribeDetailsPane = 4;
 
@@ -60,6 +61,7 @@ void FurnitureSettingsSwapControllerPresenter::NotifyPane(uint64_t index) {
   }
   if (fPlinthScribeDetails && index == kPlinthScribeDetailsPane)
     fPlinthScribeDetails->OnModelChanged(PresenterUpdateNotice());
+  if (fViewDependent && index == kGeneralPane) fViewDependent->OnModelChanged(PresenterUpdateNotice());
   if (index == 1 && fPreview) fPreview->OnModelChanged(PresenterUpdateNotice(3));
 }
 
@@ -156,7 +158,9 @@ void FurnitureSettingsSwapView::AddPane(YDControl* group) {
 
 bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  if (!fPane.CreateControl(dialog, 0)) return false;
+  if (!fPane.CreateControl(dialog, 0) || !fLeftGroup.CreateControl(dialog, TXString(), false) ||
+      !fRightGroup.CreateControl(dialog, TXString(), false))
+    return false;
   if (fCustomDefaults && !fCustomDefaults->CreateControls(dialog)) return false;
   if (fDimensions && !fDimensions->CreateControls(dialog)) return false;
   if (fDesign && !fDesign->CreateControls(dialog)) return false;
@@ -165,24 +169,41 @@ bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
 }
 
 void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
-  if (fCustomDefaults) {
-    fCustomDefaults->ArrangeControls();
-    fPane.AddFirstGroupControl(*fCustomDefaults->GetMainControl());
-  }
-  if (fDimensions) {
-    fDimensions->ArrangeControls();
-    if (fCustomDefaults)
-      fCustomDefaults->AddViewBelow(*fDimensions, 0, 0);
-    else
-      fPane.AddFirstGroupControl(*fDimensions->GetMainControl());
-  }
+  if (fCustomDefaults) fCustomDefaults->ArrangeControls();
+  if (fPreview) fPreview->ArrangeControls();
+  if (fDimensions) fDimensions->ArrangeControls();
   // The shelf's left column has no corpus design view below the dimensions:
   // it is arranged but not placed.
   if (fDesign) fDesign->ArrangeControls();
-  if (fPreview) {
-    fPreview->ArrangeControls();
-    if (fDimensions) fDimensions->AddViewToRight(*fPreview, 4, 0);
+  fPane.AddFirstGroupControl(fLeftGroup);
+  if (fCustomDefaults) fCustomDefaults->AddToGroupAsFirst(fLeftGroup);
+  if (fDimensions) {
+    if (fCustomDefaults)
+      fCustomDefaults->AddViewBelow(*fDimensions, 0, 0);
+    else
+      fDimensions->AddToGroupAsFirst(fLeftGroup);
   }
+  if (fPreview) fPreview->AddToGroupAsFirst(fRightGroup);
+  if (fDialog) fDialog->AddRightControl(fLeftGroup, fRightGroup, 4, 0);
+}
+
+void ShelfSettingsGeneralSwapPaneView::AlignRightEdges(uint16_t group, int16_t mode) {
+  if (fPreview) fPreview->AlignRightEdges(group, mode);
+  fPane.AlignRightEdge(int16_t(group), mode);
+}
+
+void ShelfSettingsGeneralSwapPaneView::AlignBottomEdges(uint16_t group, int16_t mode) {
+  if (fDimensions) fDimensions->AlignBottomEdges(group, mode);
+  if (fPreview) fPreview->AlignBottomEdges(group, mode);
+  fLeftGroup.AlignBottomEdge(int16_t(group), mode);
+  fPane.AlignBottomEdge(int16_t(group), mode);
+}
+
+void ShelfSettingsGeneralSwapPaneView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
+  fPane.SetEdgeBinding(l, r, t, b);
+  fRightGroup.SetEdgeBinding(l, r, t, b);
+  if (fPreview) fPreview->SetEdgeBindings(l, r, t, b);
+  fLeftGroup.SetEdgeBinding(l, false, t, b);
 }
 
 void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
@@ -196,6 +217,7 @@ void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
   if (fViewDependent) fViewDependent->AlignRightEdges(right, 0);
   const uint16_t columns = dialog->NextAlignmentGroup();
   if (fDimensions) fDimensions->AlignColumnEdges(columns, 1);
+  if (fDesign) fDesign->AlignColumnEdges(columns, 1);
   if (fCustomDefaults) fCustomDefaults->AlignColumnEdges(columns, 1);
   if (fViewDependent) fViewDependent->AlignColumnEdges(columns, 1);
 }
@@ -266,6 +288,7 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   if (fPlinthScribeDetailsView ? !fPlinthScribeDetailsView->CreateControls(dialog)
                                : !fDetailsPane.CreateControl(dialog, 0))
     return false;
+  if (fViewDependentDimensionsView && !fViewDependentDimensionsView->CreateControls(dialog)) return false;
   return !fMaterialManagerView || fMaterialManagerView->CreateControls(dialog);
 }
 
@@ -306,6 +329,7 @@ void FurnitureSettingsDialog::ArrangeControls() {
   }
   if (fBackDetailsView) fBackDetailsView->ArrangeControls();
   if (fPlinthScribeDetailsView) fPlinthScribeDetailsView->ArrangeControls();
+  if (fViewDependentDimensionsView) fViewDependentDimensionsView->ArrangeControls();
   if (fSwapView) {
     fSwapView->AddPane(fBackDetailsView ? fBackDetailsView->GetPaneControl() : &fBackDetailsPane);
     fSwapView->AddPane(fPlinthScribeDetailsView ? fPlinthScribeDetailsView->GetPaneControl() : &fDetailsPane);
@@ -323,11 +347,13 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
   for (DialogView* v : SettingsColumn()) v->AlignColumnEdges(column, 1);
   const uint16_t bottom = NextAlignmentGroup();
   if (fSwapControllerView) fSwapControllerView->AlignBottomEdges(bottom, 0);
+  if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignBottomEdges(bottom, 0);
   fConstructionPane.AlignBottomEdge(int16_t(bottom), 0);
   fSettingsBox.AlignBottomEdge(int16_t(bottom), 0);
   fPreviewBox.AlignBottomEdge(int16_t(bottom), 0);
   if (fPreviewView) fPreviewView->AlignBottomEdges(bottom, 0);
   const uint16_t rightD = NextAlignmentGroup();
+  if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignRightEdges(rightD, 0);
   fConstructionPane.AlignRightEdge(int16_t(rightD), 0);
   if (fPreviewView) fPreviewView->AlignRightEdges(rightD, 0);
   fPreviewBox.AlignRightEdge(int16_t(rightD), 0);
@@ -341,7 +367,7 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
     fAttributesView->AlignBottomEdges(bottom, 0);
     fAttributesView->AlignRightEdges(rightD, 0);
   }
-  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView}) {
+  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsView}) {
     if (!pane) continue;
     pane->AlignBottomEdges(bottom, 0);
     pane->AlignRightEdges(rightD, 0);
@@ -359,7 +385,7 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
   fSettingsBox.SetEdgeBinding(true, false, true, true);
   if (fMaterialManagerView) fMaterialManagerView->SetEdgeBindings(true, true, true, true);
   if (fAttributesView) fAttributesView->SetEdgeBindings(true, true, true, true);
-  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView})
+  for (DialogView* pane : {fBackDetailsView, fPlinthScribeDetailsView, fViewDependentDimensionsView})
     if (pane) pane->SetEdgeBindings(true, true, true, true);
 }
 
@@ -372,7 +398,8 @@ void FurnitureSettingsDialog::SetHelpTexts() {
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
                                                           fPartView, fPreviewView, fMaterialManagerView, scribe, plinth,
                                                           fAttributesView, kind, fFrontView,
-                                                          fBackDetailsView, fPlinthScribeDetailsView})
+                                                          fBackDetailsView, fPlinthScribeDetailsView,
+                                                          fViewDependentDimensionsView})
     if (v) v->SetHelpTexts();
 }
 
@@ -555,6 +582,17 @@ std::unique_ptr<SymbolPreviewView> FurnitureSettingsDialogComponents::CreateDeta
   return std::make_unique<NoneSymbolPreviewView>(dialog, presenter, ids);
 }
 
+std::unique_ptr<ViewDependentDimensionsSwapPaneView>
+FurnitureSettingsDialogComponents::CreateViewDependentDimensionsSwapPaneView(
+    ViewDependentDimensionsSwapPanePresenter* presenter) {
+  return std::make_unique<ShelfViewDependentDimensionsSwapPaneView>(presenter);
+}
+
+std::unique_ptr<ViewDependentDimensionsView> FurnitureSettingsDialogComponents::CreateViewDependentDimensionsView(
+    ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter) {
+  return std::make_unique<ShelfViewDependentDimensionsView>(dialog, presenter);
+}
+
 ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings) {
   Build(model, false, fittings);
 }
@@ -669,8 +707,10 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSwapView = std::make_unique<FurnitureSettingsSwapView>();
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
   fDesignView = std::make_unique<ShelfCorpusDesignView>(fDesignPresenter.get(), d);
+  fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
   fGeneralPane = std::make_unique<ShelfSettingsGeneralSwapPaneView>(d, fDimensionView.get(), fDesignView.get(),
-                                                                    fSymbolPreviewView.get());
+                                                                    fSymbolPreviewView.get(),
+                                                                    fGeneralPanePresenter.get());
   fSectionView = CreateSectionView(d, fSectionPresenter.get());
   fPartView = CreatePartView(fPartPresenter.get(), d);
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
@@ -734,6 +774,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   // The scribe pane's controls come after every other pane's.
   fScribePresenter = CreateScribePresenter(model, fittings);
   fScribePresenter->SetSelection(&fSelection);
+  fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
@@ -741,6 +782,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fLegs.BuildFull();
   fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fittings);
   fPlinthPresenter->SetSelection(&fSelection);
+  fPlinthPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
@@ -757,24 +799,19 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   BuildBackPage(model, d);
   BuildPlinthScribeDetails(model, d, fittings);
   BuildCustomDefaults(model, d);
-  // The general pane's view-dependent dimensions: the shelf's view shows
-  // nothing, but its presenter is initialised and updated with the others.
-  // Made last, so that its control ids leave every other pane's as they are.
-  if (ViewDependentDimensionsModel* dims = model.GetViewDependentDimensionsModel()) {
-    fViewDependentPresenter =
-        std::make_unique<ViewDependentDimensionsPresenter>(ViewDependentDimensionsModelAccess(*dims, nullptr));
-    fViewDependentView = std::make_unique<ShelfViewDependentDimensionsView>(d, fViewDependentPresenter.get());
-    fGeneralPane->SetViewDependentDimensionsView(fViewDependentView.get());
-    if (fCustomDefaultsPresenter) fCustomDefaultsPresenter->AddChild(fViewDependentPresenter.get());
-  }
+  BuildViewDependentDimensions(model, d);
+  // Pane 0's presenters are initialised and closed through its presenter.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSwapPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(),
-           fViewDependentPresenter.get(), fKindPresenter.get(),
+           fSymbolPreviewPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(),
+           fDesignPresenter.get(), fViewDependentPresenter.get()})
+    fGeneralPanePresenter->AddDependant(p);
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+           fSwapPresenter.get(), fGeneralPanePresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),
-           fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
+           fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(),
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
            fMaterialPanePresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
-           fScribePresenter.get()}) {
+           fViewDependentPanePresenter.get(), fScribePresenter.get()}) {
     // Only the view-dependent dimensions may have no presenter (a model
     // without their sub-model).
     if (!p) continue;
@@ -797,8 +834,27 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   d.SetFrontView(fFrontView.get());
   d.SetBackDetailsSwapPaneView(fBackPageView.get());
   d.SetPlinthScribeDetailsSwapPaneView(fDetailsPaneView.get());
+  d.SetViewDependentDimensionsView(fViewDependentPaneView.get());
   fSwapPresenter->SetBackDetailsPresenter(fBackPagePresenter.get());
   fSwapPresenter->SetPlinthScribeDetailsPresenter(fDetailsPanePresenter.get());
+  fSwapPresenter->SetViewDependentDimensionsPresenter(fViewDependentPanePresenter.get());
+}
+
+void FurnitureSettingsDialogComponents::BuildViewDependentDimensions(FurnitureModel& model,
+                                                                     FurnitureSettingsDialog& d) {
+  fViewDependentPanePresenter = std::make_unique<ViewDependentDimensionsSwapPanePresenter>(model);
+  fViewDependentPaneView = CreateViewDependentDimensionsSwapPaneView(fViewDependentPanePresenter.get());
+  // The pane inside the general pane needs the dimensions to edit; its own
+  // swap pane stays, empty, without them. Made last, so that its control
+  // ids leave every other pane's as they are.
+  ViewDependentDimensionsModel* dims = model.GetViewDependentDimensionsModel();
+  if (!dims) return;
+  fViewDependentSource = std::make_unique<ViewDependentDimensionsSource>(dims, model.GetBackModel());
+  fViewDependentPresenter = std::make_unique<ViewDependentDimensionsPresenter>(*fViewDependentSource);
+  fViewDependentView = CreateViewDependentDimensionsView(d, fViewDependentPresenter.get());
+  fViewDependentPaneView->SetViewDependentDimensionsView(fViewDependentView.get());
+  fGeneralPane->SetViewDependentDimensionsView(fViewDependentView.get());
+  if (fCustomDefaultsPresenter) fCustomDefaultsPresenter->AddChild(fViewDependentPresenter.get());
 }
 
 void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d) {
@@ -856,10 +912,12 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsPaneView->SetSymbolPreviewView(fDetailsPreviewView.get());
   fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fittings);
   fDetailsPlinthPresenter->SetSelection(&fSelection);
+  fDetailsPlinthPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
   fDetailsScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
   fDetailsScribePresenter->SetSelection(&fSelection);
+  fDetailsScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsScribeView = CreateDetailsScribeView(d, fDetailsScribePresenter.get());
   fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());
   fDetailsScribePresenter->AddObserver(fDetailsPreviewPresenter.get());

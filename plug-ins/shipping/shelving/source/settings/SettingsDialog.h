@@ -80,6 +80,8 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   // panes are refreshed when they are shown.
   void SetBackDetailsPresenter(BackDetailsSwapPanePresenter* p) { fBackDetails = p; }
   void SetPlinthScribeDetailsPresenter(PlinthScribeDetailsSwapPanePresenter* p) { fPlinthScribeDetails = p; }
+  // Refreshed whenever the general pane, which holds its view, is shown.
+  void SetViewDependentDimensionsPresenter(ViewDependentDimensionsSwapPanePresenter* p) { fViewDependent = p; }
   void UpdateView() override;
   void Finish() override {}
   virtual void FillPaneNames(TXStringArray& names);
@@ -97,6 +99,7 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   CabinetMaterialManagerSwapPanePresenter* fMaterialPane = nullptr;
   BackDetailsSwapPanePresenter* fBackDetails = nullptr;
   PlinthScribeDetailsSwapPanePresenter* fPlinthScribeDetails = nullptr;
+  ViewDependentDimensionsSwapPanePresenter* fViewDependent = nullptr;
 };
 
 class FurnitureSettingsSwapControllerView : public DialogView,
@@ -137,12 +140,35 @@ class FurnitureSettingsSwapView : public DialogView, public IFurnitureSettingsSw
   YDFC::YDUI::YDSwapCtrl fSwap{10};
 };
 
+// Pane 0's presenter: it only passes the dialog's initialising and closing
+// on to the presenters of the views the pane holds, in the order added (the
+// symbol preview, the custom defaults, the general dimensions, the corpus
+// design, the view-dependent dimensions).
+class FurnitureSettingsGeneralSwapPanePresenter : public DialogPresenter {
+ public:
+  void AddDependant(DialogPresenter* presenter) {
+    if (presenter) fDependants.push_back(presenter);
+  }
+  const std::vector<DialogPresenter*>& Dependants() const { return fDependants; }
+  void SetView(DialogView* view) { fView = view; }
+  DialogView* GetView() const { return fView; }
+  void UpdateView() override { UpdateAll(fDependants); }
+  void Finish() override { FinishAll(fDependants); }
+
+ private:
+  std::vector<DialogPresenter*> fDependants;
+  DialogView* fView = nullptr;
+};
+
 // Pane 0: the general dimensions with the corpus design below them.
 class ShelfSettingsGeneralSwapPaneView : public DialogView {
  public:
   ShelfSettingsGeneralSwapPaneView(ViewBasedDialog& dialog, GeneralDimensionView* dimensions,
-                                   CorpusDesignView* design, SymbolPreviewView* preview = nullptr)
-      : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design), fPreview(preview) {}
+                                   CorpusDesignView* design, SymbolPreviewView* preview = nullptr,
+                                   FurnitureSettingsGeneralSwapPanePresenter* presenter = nullptr)
+      : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design), fPreview(preview) {
+    if (presenter) presenter->SetView(this);
+  }
   SymbolPreviewView* GetSymbolPreview() { return fPreview; }
   // The custom defaults on top of the left column; none leaves the
   // dimensions first.
@@ -152,7 +178,13 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignOwnControls() override;
-  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fPane.SetEdgeBinding(l, r, t, b); }
+  // The symbol preview's edge, then the pane's.
+  void AlignRightEdges(uint16_t group, int16_t mode) override;
+  // The general dimensions' and the symbol preview's edges, then the left
+  // group's and the pane's.
+  void AlignBottomEdges(uint16_t group, int16_t mode) override;
+  // The left group keeps its width: it never takes the right edge.
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
@@ -160,6 +192,9 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
 
  private:
   YDFC::YDUI::YDSwapPaneCtrl fPane;
+  // The left column and, to its right, the symbol preview.
+  YDFC::YDUI::YDGroupBoxCtrl fLeftGroup{103};
+  YDFC::YDUI::YDGroupBoxCtrl fRightGroup{104};
   CustomDefaultsView* fCustomDefaults = nullptr;
   GeneralDimensionView* fDimensions;
   CorpusDesignView* fDesign;
@@ -196,6 +231,10 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // Panes 3 and 4; without them the dialog keeps empty panes in their place.
   void SetBackDetailsSwapPaneView(DialogView* v) { fBackDetailsView = v; }
   void SetPlinthScribeDetailsSwapPaneView(DialogView* v) { fPlinthScribeDetailsView = v; }
+  // The view-dependent dimensions' own swap pane: created, arranged,
+  // aligned, bound and helped like panes 3 and 4, but no pane of the swap
+  // control.
+  void SetViewDependentDimensionsView(DialogView* v) { fViewDependentDimensionsView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -248,6 +287,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   ShelfSettingsFrontView* fFrontView = nullptr;
   DialogView* fBackDetailsView = nullptr;
   DialogView* fPlinthScribeDetailsView = nullptr;
+  DialogView* fViewDependentDimensionsView = nullptr;
   // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
   // for the shelf; they keep the material pane at its place, 5.
   YDFC::YDUI::YDSwapPaneCtrl fBackDetailsPane{13};
@@ -312,6 +352,7 @@ class FurnitureSettingsDialogComponents {
   virtual int16_t GetContextualHelpIndex() const = 0;
 
   FurnitureSettingsDialog& Dialog() { return *fDialog; }
+  FurnitureSettingsGeneralSwapPanePresenter& GeneralPanePresenter() { return *fGeneralPanePresenter; }
   SectionSelectionModel& Selection() { return fSelection; }
   // The dialog presenter's dependants, in the order Initialise and closing
   // reach them.
@@ -343,6 +384,10 @@ class FurnitureSettingsDialogComponents {
   CorpusDesignView& DesignView() { return *fDesignView; }
   ViewDependentDimensionsView& ViewDependentView() { return *fViewDependentView; }
   ViewDependentDimensionsPresenter& ViewDependentPresenter() { return *fViewDependentPresenter; }
+  ViewDependentDimensionsSwapPanePresenter& ViewDependentPanePresenter() { return *fViewDependentPanePresenter; }
+  ViewDependentDimensionsSwapPaneView& ViewDependentPaneView() { return *fViewDependentPaneView; }
+  // Null when the model has no view-dependent dimensions.
+  ViewDependentDimensionsSource* ViewDependentSource() { return fViewDependentSource.get(); }
   FurnitureSettingsPartPresenter& PartPresenter() { return *fPartPresenter; }
   BackDetailsSwapPaneView& BackPageView() { return *fBackPageView; }
   PlinthScribeDetailsSwapPaneView& DetailsPaneView() { return *fDetailsPaneView; }
@@ -405,12 +450,19 @@ class FurnitureSettingsDialogComponents {
   virtual std::unique_ptr<SymbolPreviewView> CreateDetailsSymbolPreviewView(ViewBasedDialog& dialog,
                                                                             SymbolPreviewPresenter* presenter,
                                                                             const TControlID ids[8]);
+  // The view-dependent dimensions: their swap pane and the pane inside the
+  // general pane (the shelf family's show nothing).
+  virtual std::unique_ptr<ViewDependentDimensionsSwapPaneView> CreateViewDependentDimensionsSwapPaneView(
+      ViewDependentDimensionsSwapPanePresenter* presenter);
+  virtual std::unique_ptr<ViewDependentDimensionsView> CreateViewDependentDimensionsView(
+      ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter);
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d);
   void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d, IFurnitureFittingsModel* fittings);
   void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildViewDependentDimensions(FurnitureModel& model, FurnitureSettingsDialog& d);
 
   std::unique_ptr<FurnitureDialogResources> fOwnResources;
   FurnitureDialogResources* fResources = nullptr;
@@ -419,6 +471,7 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
   std::unique_ptr<FurnitureSettingsDialog> fDialog;
   std::unique_ptr<FurnitureSettingsSwapControllerPresenter> fSwapPresenter;
+  std::unique_ptr<FurnitureSettingsGeneralSwapPanePresenter> fGeneralPanePresenter;
   std::unique_ptr<GeneralDimensionPresenter> fDimensionPresenter;
   std::unique_ptr<CorpusDesignPresenter> fDesignPresenter;
   std::unique_ptr<FurnitureSettingsSectionPresenter> fSectionPresenter;
@@ -431,6 +484,9 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsSwapView> fSwapView;
   std::unique_ptr<GeneralDimensionView> fDimensionView;
   std::unique_ptr<CorpusDesignView> fDesignView;
+  std::unique_ptr<ViewDependentDimensionsSwapPanePresenter> fViewDependentPanePresenter;
+  std::unique_ptr<ViewDependentDimensionsSwapPaneView> fViewDependentPaneView;
+  std::unique_ptr<ViewDependentDimensionsSource> fViewDependentSource;
   std::unique_ptr<ViewDependentDimensionsPresenter> fViewDependentPresenter;
   std::unique_ptr<ViewDependentDimensionsView> fViewDependentView;
   std::unique_ptr<ShelfSettingsGeneralSwapPaneView> fGeneralPane;

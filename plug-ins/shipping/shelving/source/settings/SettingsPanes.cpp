@@ -1077,6 +1077,9 @@ const YDCustomCtrlPen kOutlinePen(192, 192, 192);
 const YDCustomCtrlPen kFrontPen(0, 0, 0);
 const YDCustomCtrlBrush kPickedFill(255, 83, 83);
 const YDCustomCtrlPen kHoverPen(255, 192, 0, 4);
+const YDCustomCtrlPen kCutOutlinePen(0, 0, 255);
+const YDCustomCtrlBrush kCutMarkerFill(255, 255, 255);
+constexpr double kCutTolerance = 1e-6;
 
 double Snap(double v) { return std::floor(v * 1000 + 0.5) / 1000; }
 }  // namespace
@@ -1374,6 +1377,38 @@ void FurnitureSettingsPreviewPresenter::Draw() {
     FrameHover(fModel.GetElementOutlines(fHover->GetSelectedCorpusElements()));
     FrameHover(fModel.GetSelectionOutline(fHover->GetBoardPick()));
   }
+  // 8: a front view cut at its top corners: the cut piece's outline and a
+  // marker on each cut corner.
+  DrawFrontCuts();
+}
+
+void FurnitureSettingsPreviewPresenter::DrawFrontCuts() {
+  const ViewDependentDimensionsModel* dims = fModel.GetViewDependentDimensionsModel();
+  if (!dims || !dims->IsFrontMode()) return;
+  const double w = fModel.GetWidth(), h = fModel.GetHeight();
+  const bool left = dims->HasLeftCut(), right = dims->HasRightCut();
+  if (left || right)
+    fView->DrawPolygon(Convert(CutOutline(w, h, dims->GetLX(), dims->GetLY(), dims->GetRX(), dims->GetRY())),
+                       kCutOutlinePen);
+  // Each marker one pixel up and one pixel outwards of its corner.
+  auto marker = [&](const YDPoint2D& a, const YDPoint2D& b, const YDPoint2D& c, int16_t outwards) {
+    YDPolygon2D triangle;
+    triangle.AddVertex(a.x, a.y);
+    triangle.AddVertex(b.x, b.y);
+    triangle.AddVertex(c.x, c.y);
+    triangle.SetClosed(true);
+    triangle.RemoveDuplicateVertices(kCutTolerance);
+    PreviewOutline pixels = Convert(triangle);
+    for (size_t i = 0; i < pixels.Count(); ++i) {
+      const PreviewPoint p = pixels.At(i);
+      pixels.Set(i, PreviewPoint(int16_t(p.V() - 1), int16_t(p.H() + outwards)));
+    }
+    fView->FillPolygon(pixels, kCutMarkerFill);
+  };
+  if (left)
+    marker(YDPoint2D(0, h - dims->GetLY()), YDPoint2D(0, h), YDPoint2D(dims->GetLX(), h), -1);
+  if (right)
+    marker(YDPoint2D(w, h - dims->GetRY()), YDPoint2D(w, h), YDPoint2D(w - dims->GetRX(), h), 1);
 }
 
 void FurnitureSettingsPreviewCustomControl::OnPaint(YDCustomCtrlDC& dc) {

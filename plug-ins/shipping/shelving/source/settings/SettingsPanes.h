@@ -630,6 +630,8 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFr
   void DrawOpen(const YDPolygon2D& polygon);
   void FillHighlights(const std::vector<YDPolygon2D>& outlines);
   void FrameHover(const std::vector<YDPolygon2D>& outlines);
+  // The view-dependent dimensions of the front view.
+  void DrawFrontCuts();
   PreviewOutline Convert(const YDPolygon2D& polygon);
   void RefreshPanes();
 

@@ -21,9 +21,7 @@ void FurnitureSettingsShelfBackPresenter::ChangeHasBack(bool on) {
 
 void FurnitureSettingsShelfBackPresenter::PublishConstructionGroups() {
   if (!fGroups) return;
-  std::vector<int32_t> ids;
-  for (const ConstructionGroup& g : fModel.GetPartGroups()) ids.push_back(g.Value());
-  fGroups->SetConstructionGroups(ids);
+  fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
 }
 
 FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView(ViewBasedDialog& dialog,

@@ -64,15 +64,14 @@ class ShelfSettingsShelfBackView : public FurnitureSettingsShelfBackView {
 };
 
 // The cupboard's and the wardrobe's kind view: the box and the check button
-// are made and placed as the base does, but the presenter's calls reach
-// nothing and no event is taken.
+// are made and placed as the base does, and a click still writes the back,
+// but the presenter's calls reach nothing.
 class CupboardWardrobeShelfBackView : public FurnitureSettingsShelfBackView {
  public:
   using FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView;
   void SetHasBackChecked(bool) override {}
   void ShowHasBack(bool) override {}
   void EnableHasBack(bool) override {}
-  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
 }  // namespace Shelving

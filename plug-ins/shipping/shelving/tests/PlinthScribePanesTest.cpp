@@ -1,0 +1,69 @@
+// The scribe and plinth panes after an accepted change: the attributes
+// pane's construction-group list gets the model's groups anew, as the
+// other panes that add or remove parts do.
+#include <vector>
+
+#include "AttributesConstructionGroups.h"
+#include "FurnitureModel.h"
+#include "PlinthPane.h"
+#include "ResourceLists.h"
+#include "ScribePane.h"
+#include "ShelvingFixture.h"
+
+using namespace Shelving;
+
+namespace {
+
+class PlinthScribePanesTest : public ShelvingTest {
+ protected:
+  static std::vector<int32_t> GroupIds(const FurnitureModel& model) {
+    std::vector<int32_t> ids;
+    for (const ConstructionGroup& g : model.GetPartGroups()) ids.push_back(g.Value());
+    return ids;
+  }
+  static std::vector<int32_t> Listed(const ConstructionGroupSelection& selection) {
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < selection.GetCount(); ++i) ids.push_back(selection.GetId(i));
+    return ids;
+  }
+  ConstructionGroupAttributes attributes;
+  ConstructionGroupSelection selection{&attributes};
+  AttributesConstructionGroupPresenter groups{selection, nullptr};
+};
+
+TEST_F(PlinthScribePanesTest, AnAcceptedScribeChangeRefreshesTheGroupList) {
+  FurnitureModel model(900, 1800, 400);
+  ASSERT_NE(model.GetScribeModel(), nullptr);
+  model.GetScribeModel()->SetEnabled(false);
+  FurnitureSettingsScribePresenter presenter(model);
+  presenter.SetConstructionGroupPresenter(&groups);
+  presenter.OnScribeToggled(true);
+  ASSERT_TRUE(model.GetScribeModel()->IsEnabled());
+  EXPECT_FALSE(Listed(selection).empty());
+  EXPECT_EQ(Listed(selection), GroupIds(model));
+  // A typed height that does not fit changes nothing and refreshes nothing.
+  selection.SetIds({});
+  presenter.OnHeightTyped(1790);
+  EXPECT_TRUE(Listed(selection).empty());
+  presenter.OnHeightTyped(200);
+  EXPECT_EQ(Listed(selection), GroupIds(model));
+  // The recess refreshes only the children.
+  selection.SetIds({});
+  presenter.OnRecessTyped(20);
+  EXPECT_TRUE(Listed(selection).empty());
+}
+
+TEST_F(PlinthScribePanesTest, AnAcceptedPlinthChangeRefreshesTheGroupList) {
+  FurnitureModel model(900, 1800, 400);
+  ASSERT_NE(model.GetPlinthModel(), nullptr);
+  model.GetPlinthModel()->SetEnabled(false);
+  YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
+  FurnitureSettingsPlinthPresenter presenter(model, legs);
+  presenter.SetConstructionGroupPresenter(&groups);
+  presenter.OnPlinthToggled(true);
+  ASSERT_TRUE(model.GetPlinthModel()->IsEnabled());
+  EXPECT_FALSE(Listed(selection).empty());
+  EXPECT_EQ(Listed(selection), GroupIds(model));
+}
+
+}  // namespace
