@@ -151,32 +151,49 @@ TEST(TesseraSkyObjects, EqualityIgnoresImagesAndCopiesKeepNoIdsOrImages) {
   EXPECT_TRUE(copy == v);
 }
 
-TEST(TesseraSkyObjects, ElementsOfLevelZeroTakeTheDefaultAmountAndNoSecondFile) {
-  const Bytes stored = tessera_test::WriteStream(0, [](HyperFile& hf) {
-    hf.WriteInt32(1);  // one element
-    hf.WriteInt32(0);  // list level 0
-    hf.WriteFloat(0.5);
-    hf.WriteFloat(1.0);
-    hf.WriteFloat(0.1);
-    hf.WriteString(String("Old"));
-    hf.WriteFilename(FilePath(String("old.png")));
-    hf.WriteBool(true);
-    hf.WriteBool(true);
-    const uint8_t bytes[3] = {7, 8, 9};
-    hf.WriteMemory(bytes, 3);
-  });
-  tessera_test::ReadStream in(stored);
-  SkyObjects list;
-  ASSERT_TRUE(list.Read(&in.hf, true));
-  ASSERT_EQ(list.GetCount(), 1);
-  const SkyObject* e = list.GetAt(0);
-  EXPECT_EQ(e->amount, 0.10000000149011612);
-  EXPECT_TRUE(e->secondaryFile == FilePath());
-  EXPECT_TRUE(e->imageFile == FilePath(String("old.png")));
-  ASSERT_EQ(e->imageSize, 3);
-  EXPECT_EQ(e->imageData[2], 9);
-  ASSERT_EQ(e->preview->GetRawSize(), 3) << "the preview keeps the image too";
-  EXPECT_EQ(e->preview->GetRawData()[0], 7);
+TEST(TesseraSkyObjects, TheListLevelDecidesWhetherTheAmountAndTheSecondFileAreStored) {
+  struct Case {
+    int32_t level;
+    double amount;
+    const char* secondary;
+  } cases[] = {
+      {0, 0.10000000149011612, ""},  // the single-precision 0.1
+      {1, 0.75, ""},
+      {2, 0.75, "halo.png"},
+  };
+  for (const Case& c : cases) {
+    const Bytes stored = tessera_test::WriteStream(0, [&](HyperFile& hf) {
+      hf.WriteInt32(1);  // one element
+      hf.WriteInt32(c.level);
+      hf.WriteFloat(0.5);
+      hf.WriteFloat(1.0);
+      hf.WriteFloat(0.1);
+      hf.WriteString(String("Old"));
+      hf.WriteFilename(FilePath(String("old.png")));
+      hf.WriteBool(true);
+      hf.WriteBool(true);
+      const uint8_t bytes[3] = {7, 8, 9};
+      hf.WriteMemory(bytes, 3);
+      if (c.level >= 1) hf.WriteFloat(0.75);
+      if (c.level >= 2) hf.WriteFilename(FilePath(String("halo.png")));
+      hf.WriteInt32(12345);  // what follows the list
+    });
+    tessera_test::ReadStream in(stored);
+    SkyObjects list;
+    ASSERT_TRUE(list.Read(&in.hf, true)) << c.level;
+    ASSERT_EQ(list.GetCount(), 1);
+    const SkyObject* e = list.GetAt(0);
+    EXPECT_EQ(e->amount, c.amount) << c.level;
+    EXPECT_TRUE(e->secondaryFile == FilePath(String(c.secondary))) << c.level;
+    EXPECT_TRUE(e->imageFile == FilePath(String("old.png")));
+    ASSERT_EQ(e->imageSize, 3);
+    EXPECT_EQ(e->imageData[2], 9);
+    ASSERT_EQ(e->preview->GetRawSize(), 3) << "the preview keeps the image too";
+    EXPECT_EQ(e->preview->GetRawData()[0], 7);
+    int32_t after = 0;
+    EXPECT_TRUE(in.hf.ReadInt32(&after));
+    EXPECT_EQ(after, 12345) << "nothing more is read at level " << c.level;
+  }
 }
 
 TEST(TesseraSkyObjects, AListSurvivesASceneFileOnDiskWithRenumberedIds) {
