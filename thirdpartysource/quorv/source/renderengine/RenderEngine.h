@@ -488,8 +488,8 @@ public:
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
     ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
     // Runs `use` on the index ranges the batch is drawn with for the camera
-    // key (its own record when it has one, else the batch's ranges); a null
-    // batch is reported and answers false.
+    // key (its own record when that gives every pair a range, else the
+    // batch's ranges); a null batch is reported and answers false.
     // (A template: the frame's draw path makes no allocation for it.)
     template <typename Use>
     bool GetIndexRanges(Batch* batch, uint64_t key, Use&& use)
@@ -497,7 +497,7 @@ public:
         if (!VERIFYMSG("Quorv::RenderEngine::GetIndexRanges", 6689, batch != nullptr,
                        "Could not retrieve index ranges"))
             return false;
-        batch->WithRangesForCamera(key, std::forward<Use>(use));
+        batch->WithDrawRanges(key, std::forward<Use>(use));
         return true;
     }
     bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }

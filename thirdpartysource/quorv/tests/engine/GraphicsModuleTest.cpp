@@ -1201,6 +1201,26 @@ TEST_F(GraphicsModuleTest, TheIndexRangesOfANullBatchAreReported)
     }));
     EXPECT_EQ(used, 1);
     EXPECT_EQ(log.Text().find("Could not retrieve index ranges"), std::string::npos);
+
+    // Two pairs: the camera's own record is drawn only once it gives both a range.
+    batch.fRanges->SetSlotCount(2);
+    batch.fCameraRanges[2].SetSlotCount(2);
+    batch.fRanges->SetIndexRange(0, 0, 3);
+    batch.fRanges->SetIndexRange(1, 100, 6);
+    batch.fCameraRanges[2].SetIndexRange(0, 40, 3);
+    const auto drawnStarts = [&](uint64_t key) {
+        std::vector<uint64_t> starts;
+        render->GetIndexRanges(&batch, key, [&](const IndexRanges& ranges) {
+            for (size_t i = 0; i < ranges.RangeCount(); ++i)
+                starts.push_back(ranges.RangeOffsets()[i]);
+        });
+        return starts;
+    };
+    ASSERT_EQ(drawnStarts(kNullKey).size(), 2u);
+    EXPECT_EQ(drawnStarts(2), drawnStarts(kNullKey)) << "one pair has no range for the camera: the default";
+    batch.fCameraRanges[2].SetIndexRange(1, 140, 6);
+    EXPECT_NE(drawnStarts(2), drawnStarts(kNullKey)) << "every pair has one: the camera's own";
+    EXPECT_EQ(drawnStarts(5), drawnStarts(kNullKey)) << "a camera without a record";
 }
 
 TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAndTheVisibleInstances)
