@@ -280,15 +280,19 @@ void GraphicsEngineTable::AddScriptDirectory(std::shared_ptr<IConsoleDirectory> 
     fEngine.AddScriptDirectory(std::move(directory));
 }
 
-int32_t GraphicsEngineTable::Idle(bool* idle)
+// The out-flag tells whether work remains (frame-rate jobs, results still
+// to come in); the host calls again while it is true.
+int32_t GraphicsEngineTable::Idle(bool* busy)
 {
     GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::Idle", __LINE__, true);
     if (!entry.Proceed())
         return 0;
-    GeometryEngine* geometry = fEngine.GetGeometryEngine();
-    if (idle != nullptr)
-        *idle = geometry == nullptr ||
-                (!geometry->GetFramerateMgr()->IsBusy() && !geometry->GetInteractiveFramerateMgr()->IsBusy());
+    GeometryEngine* geometry = fEngine.GetSystems().GeometryEngineIfAny();
+    bool more = geometry != nullptr;
+    if (geometry != nullptr)
+        geometry->Idle(more);
+    if (busy != nullptr)
+        *busy = more;
     return 0;
 }
 

@@ -74,7 +74,7 @@ public:
     int32_t LoadResourcesFromDisk() override;
     std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) override;
     void AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory) override;
-    int32_t Idle(bool* idle) override;
+    int32_t Idle(bool* busy) override;
     void ChangeLayerVisibility(int32_t layer, int32_t visibility) override;
     void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities) override;
     void LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera, void* recordA, void* recordB,

@@ -396,9 +396,9 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     LogCapture log;
     settings.logInterfaceCalls = 1;
     settings.quorvNoOp = true;
-    bool idle = false;
-    EXPECT_EQ(table.Idle(&idle), 0);
-    EXPECT_FALSE(idle) << "under the no-op switch the out-flag is not written";
+    bool busy = true;
+    EXPECT_EQ(table.Idle(&busy), 0);
+    EXPECT_TRUE(busy) << "under the no-op switch the out-flag is not written";
     MaterialMgr& materials = *table.Engine().GetMaterialMgr();
     materials.fMaterials[5] = std::make_shared<Material>();
     EXPECT_EQ(table.DeleteMaterial(5), 0);
@@ -422,11 +422,18 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
                              "GetRenderingCapabilities", "RunDiagnosticsDialog"})
         EXPECT_NE(text.find(std::string("interface func  Quorv::GraphicsEngine::") + name + "#"), std::string::npos)
             << name;
-    EXPECT_EQ(table.Idle(&idle), 0);
-    EXPECT_TRUE(idle) << "nothing is streaming";
-    materials.fMaterials.erase(5);
-
+    // The flag is the geometry engine's busy answer (true while work
+    // remains), not its opposite.
+    bool direct = false;
+    Geometry().Idle(direct);
+    busy = !direct;
+    EXPECT_EQ(table.Idle(&busy), 0);
+    EXPECT_EQ(busy, direct);
     GraphicsEngineTable bare;
+    busy = true;
+    EXPECT_EQ(bare.Idle(&busy), 0);
+    EXPECT_FALSE(busy) << "no engine, no work";
+    materials.fMaterials.erase(5);
     EXPECT_EQ(bare.DeleteUnusedMaterials(), 1) << "not initialised";
 }
 
