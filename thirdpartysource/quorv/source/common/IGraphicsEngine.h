@@ -90,7 +90,9 @@ public:
     virtual int32_t RunDiagnosticsDialog() = 0;
     virtual int32_t ReloadShaders() = 0;
     virtual int32_t NewResource(const std::string& name, const std::vector<char>& bytes) = 0;
-    virtual int32_t LoadResourcesFromDisk() = 0;
+    // Every file below `folder` whose path holds "Resources" replaces the
+    // resource named by the rest of its path.
+    virtual int32_t LoadResourcesFromDisk(const std::string& folder) = 0;
     virtual std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) = 0;
     virtual void AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory) { directory.reset(); }
     // Idle work; the out-flag is true while work remains.

@@ -260,11 +260,11 @@ int32_t GraphicsEngineTable::NewResource(const std::string& name, const std::vec
     return entry.Proceed() ? Quorv::NewResource(fEngine.GetSystems(), name, bytes) : 0;
 }
 
-int32_t GraphicsEngineTable::LoadResourcesFromDisk()
+int32_t GraphicsEngineTable::LoadResourcesFromDisk(const std::string& folder)
 {
     GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::LoadResourcesFromDisk", __LINE__, false);
     if (entry.Proceed())
-        Quorv::LoadResourcesFromDisk(fEngine.GetSystems(), "Resources");
+        Quorv::LoadResourcesFromDisk(fEngine.GetSystems(), folder);
     return 0;
 }
 

@@ -71,7 +71,7 @@ public:
     int32_t RunDiagnosticsDialog() override;
     int32_t ReloadShaders() override;
     int32_t NewResource(const std::string& name, const std::vector<char>& bytes) override;
-    int32_t LoadResourcesFromDisk() override;
+    int32_t LoadResourcesFromDisk(const std::string& folder) override;
     std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) override;
     void AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory) override;
     int32_t Idle(bool* busy) override;

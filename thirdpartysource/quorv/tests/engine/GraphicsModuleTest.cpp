@@ -9,6 +9,7 @@
 #include "common/ClientServices.h"
 #include "common/EngineSettings.h"
 #include "common/IMeshAccess.h"
+#include "common/IResourceMgr.h"
 #include "common/IndexRanges.h"
 #include "common/IRenderEngine.h"
 #include "common/ISceneExportSink.h"
@@ -35,6 +36,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
+#include <fstream>
+#include <filesystem>
 #include <thread>
 #include <iterator>
 #include <limits>
@@ -435,6 +439,21 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     EXPECT_FALSE(busy) << "no engine, no work";
     materials.fMaterials.erase(5);
     EXPECT_EQ(bare.DeleteUnusedMaterials(), 1) << "not initialised";
+}
+
+TEST_F(GraphicsModuleTest, ResourcesAreLoadedFromTheFolderTheCallerNames)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("quorv_resources_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Resources" / "GLSL");
+    {
+        std::ofstream(root / "Resources" / "GLSL" / "Given.frag", std::ios::binary) << "// from the folder";
+    }
+    EXPECT_EQ(table.LoadResourcesFromDisk(root.string()), 0);
+    std::vector<char> bytes;
+    ASSERT_TRUE(table.Engine().GetSystems().GetResourceMgr()->GetResource("/GLSL/Given.frag", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "// from the folder");
+    fs::remove_all(root);
 }
 
 TEST_F(GraphicsModuleTest, TexturesGiveTheirGPUStorageBackUnlessBorrowed)
