@@ -862,11 +862,12 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
             stack.pop_back();
         return std::to_string(stack.back());
     };
-    // The indicator time is kept in milliseconds, the unit its help names.
+    // The help names milliseconds, while the frame end compares the value
+    // with the seconds since the last failed check.
     commands["quorvAssert"] = [](const std::string& name, ScriptParams& params) {
         return HandleDoubleSetting(name, params, EngineSettings::Get().quorvAssert,
                                    "\nquorvAssert = #\n   When Quorv fails an assert a red square is drawn in the "
-                                   "bottom left as an indicator for # seconds.\n   0 will disable this "
+                                   "bottom left as an indicator for # milliseconds.\n   0 will disable this "
                                    "functionality");
     };
     const auto unavailable = [](const std::string&, ScriptParams&) {
