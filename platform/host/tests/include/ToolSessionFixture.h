@@ -31,9 +31,12 @@ class ToolSessionTest : public ::testing::Test {
     EXPECT_NE(m, nullptr) << error;
     return m;
   }
+  // Where the session writes what its commands make; a fixture whose
+  // commands write files gives it a folder of its own.
+  std::string outDir = ".";
   std::string Run(const std::string& lines) {
     std::ostringstream out;
-    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, outDir);
     ydhost::ModuleScope asHost(host, nullptr);
     std::istringstream in(lines);
     std::string line;

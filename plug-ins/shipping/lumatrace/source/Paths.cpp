@@ -57,4 +57,17 @@ void ResolveApplicationFilePath(const TXString& folderName, const TXString& file
   out.SetText(ToTesseraString(text, path));
 }
 
+Tessera::FilePath& ResolveStandardFolderFilePath(Tessera::FilePath& out, const TXString& fileName) {
+  using namespace Yardlow::Filing;
+  constexpr int32_t kStandardFolder = 166;
+  TXString path;
+  IFileIdentifier* file = Query<IFileIdentifier>(IID_IFileIdentifier);
+  if (file && file->SetInStandardFolder(kStandardFolder, true, fileName) == 0 && file->GetFileFullPath(path) != 0)
+    path = TXString();
+  Drop(file);
+  Tessera::String text;
+  out.SetText(ToTesseraString(text, path));
+  return out;
+}
+
 }  // namespace Lumatrace

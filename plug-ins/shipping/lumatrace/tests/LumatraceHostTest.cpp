@@ -69,6 +69,14 @@ class LumatraceHostTest : public ToolSessionTest {
  protected:
   void SetUp() override {
     ToolSessionTest::SetUp();
+    // What the sessions render and export goes into a folder of the test's
+    // own, not the folder the tests were started from.
+    outFolder = fs::temp_directory_path() /
+                ("lumatrace_out_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(outFolder);
+    fs::create_directories(outFolder);
+    outDir = outFolder.string();
     module = LoadPlugin("lumatrace");
     ASSERT_NE(module, nullptr);
     // The engine where the device looks for it.
@@ -92,7 +100,12 @@ class LumatraceHostTest : public ToolSessionTest {
       if (builder) builder->Release();
     }
     ToolSessionTest::TearDown();
+    std::error_code ec;
+    fs::remove_all(outFolder, ec);
   }
+  // A file the session wrote.
+  std::string Out(const std::string& name) const { return (outFolder / name).string(); }
+  fs::path outFolder;
   template <class T>
   T* Query(const YDIID& id) {
     void* out = nullptr;
@@ -750,7 +763,7 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
       "zmd-export lt_render.dae dae\n");
   EXPECT_NE(out.find("rendered 1 objects at 80 x 60"), std::string::npos) << out;
   int w = 0, h = 0, n = 0;
-  float* hdr = stbi_loadf("lt_render.hdr", &w, &h, &n, 3);
+  float* hdr = stbi_loadf(Out("lt_render.hdr").c_str(), &w, &h, &n, 3);
   ASSERT_NE(hdr, nullptr);
   ASSERT_EQ(w, 80);
   ASSERT_EQ(h, 60);
@@ -762,7 +775,7 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   // OpenImageIO reads the same file: its size, three float channels, and
   // the same largest value stb_image read within RGBE precision.
   {
-    FILE* p = ::popen("oiiotool --stats lt_render.hdr 2>&1", "r");
+    FILE* p = ::popen(("oiiotool --stats " + Out("lt_render.hdr") + " 2>&1").c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string stats;
     char line[512];
@@ -777,13 +790,13 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
     EXPECT_LE(maxR, 1.0);
   }
   int pw = 0, ph = 0;
-  unsigned char* png = stbi_load("lt_render.png", &pw, &ph, &n, 3);
+  unsigned char* png = stbi_load(Out("lt_render.png").c_str(), &pw, &ph, &n, 3);
   ASSERT_NE(png, nullptr);
   EXPECT_EQ(pw, 80);
   EXPECT_GT(png[(30 * 80 + 40) * 3], 100);
   stbi_image_free(png);
   // The ZMD file: the block's corners in library axes, the camera at (0, 0, -400).
-  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath("lt_render.zmd"), 3);
+  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath(Out("lt_render.zmd").c_str()), 3);
   ASSERT_NE(doc, nullptr);
   Tessera::BaseObject* camera = doc->GetSceneCamera();
   ASSERT_NE(camera, nullptr);
@@ -817,7 +830,7 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   EXPECT_EQ(texture->GetDataContainer()->GetLinkTarget(1010), material);
   Tessera::BaseDocument::Free(doc);
   // assimp reads the engine's COLLADA export: one mesh of the block's 8 corners.
-  FILE* p = ::popen("assimp info lt_render.dae 2>&1", "r");
+  FILE* p = ::popen(("assimp info " + Out("lt_render.dae") + " 2>&1").c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string info;
   char buf[512];
@@ -842,7 +855,7 @@ TEST_F(LumatraceHostTest, TheBackgroundBecomesTheScenesSkyAndTheSunFollowsTheLig
       "scene-background picture lt_env.png\n"
       "render lt_env.hdr lt_env_r.png 40 30 zmd lt_env.zmd\n");
   EXPECT_NE(out.find("rendered 1 objects"), std::string::npos) << out;
-  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath("lt_env.zmd"), 3);
+  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath(Out("lt_env.zmd").c_str()), 3);
   ASSERT_NE(doc, nullptr);
   Tessera::BaseObject* sky = findType(doc, 5105);
   ASSERT_NE(sky, nullptr);
@@ -863,8 +876,8 @@ TEST_F(LumatraceHostTest, TheBackgroundBecomesTheScenesSkyAndTheSunFollowsTheLig
       "scene-light 1 0 300 500\n"
       "scene-background gradient 0.2 0.3 0.8 1 1 1\n"
       "render lt_sky.hdr lt_sky.png 40 30 zmd lt_sky.zmd\n");
-  EXPECT_NE(out.find("wrote ./lt_sky.hdr"), std::string::npos) << out;
-  doc = Tessera::LoadDocument(Tessera::FilePath("lt_sky.zmd"), 3);
+  EXPECT_NE(out.find("wrote " + Out("lt_sky.hdr")), std::string::npos) << out;
+  doc = Tessera::LoadDocument(Tessera::FilePath(Out("lt_sky.zmd").c_str()), 3);
   ASSERT_NE(doc, nullptr);
   sky = findType(doc, 1011146);
   ASSERT_NE(sky, nullptr);
@@ -954,7 +967,7 @@ TEST_F(LumatraceHostTest, BackgroundKindsMakeTheirSkyAndBackgroundObjects) {
 }
 
 TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
-  fs::remove_all("lt_sketa");
+  fs::remove_all(Out("lt_sketa"));
   const std::string out = Run(
       "scene-extrude block 0 30 10 20 50 20 50 60 10 60\n"
       "sketa-start 3 2\n"
@@ -963,7 +976,7 @@ TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
       "sketa-stop 3\n");
   EXPECT_NE(out.find("to 1 subscribers; render mode 2"), std::string::npos) << out;
   EXPECT_NE(out.find("1 objects, 1 parts, 1 materials"), std::string::npos) << out;
-  std::ifstream obj("lt_sketa/zr_sketa_scene_tess000.obj");
+  std::ifstream obj(Out("lt_sketa/zr_sketa_scene_tess000.obj"));
   ASSERT_TRUE(obj.good());
   std::string line;
   double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
@@ -1197,7 +1210,7 @@ TEST_F(ExportDialogTest, TheExportCommandGroupsBySavedOptions) {
       "zmd-export lt_grouped.zmd zmd options\n");
   EXPECT_NE(out.find("export options accepted"), std::string::npos) << out;
   EXPECT_NE(out.find("exported 2 objects as ZMD"), std::string::npos) << out;
-  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath("lt_grouped.zmd"), 3);
+  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath(Out("lt_grouped.zmd").c_str()), 3);
   ASSERT_NE(doc, nullptr);
   Tessera::BaseObject* model = doc->GetFirstObject();
   while (model && !(model->GetName() == Tessera::String("Model"))) model = model->GetNext();
@@ -1214,7 +1227,7 @@ TEST_F(ExportDialogTest, TheExportCommandGroupsBySavedOptions) {
   }
   EXPECT_EQ(grouped, 2);
   Tessera::BaseDocument::Free(doc);
-  fs::remove("lt_grouped.zmd");
+  fs::remove(Out("lt_grouped.zmd"));
 }
 
 // A legacy wood kind becomes an image record showing the materials

@@ -125,7 +125,7 @@ TEST(EngineObject, WithoutAnInnerEngineEveryOperationGivesItsFixedAnswer) {
       {"RunDiagnosticsDialog", engine.RunDiagnosticsDialog()},
       {"ReloadShaders", engine.ReloadShaders()},
       {"NewResource", engine.NewResource("a", {})},
-      {"LoadResourcesFromDisk", engine.LoadResourcesFromDisk()},
+      {"LoadResourcesFromDisk", engine.LoadResourcesFromDisk("Resources")},
       {"Idle", engine.Idle(nullptr)},
       {"SetFixedFunctionStyle", engine.SetFixedFunctionStyle(1, nullptr, nullptr, 0)},
   };

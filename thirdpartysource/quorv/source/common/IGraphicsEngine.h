@@ -90,10 +90,13 @@ public:
     virtual int32_t RunDiagnosticsDialog() = 0;
     virtual int32_t ReloadShaders() = 0;
     virtual int32_t NewResource(const std::string& name, const std::vector<char>& bytes) = 0;
-    virtual int32_t LoadResourcesFromDisk() = 0;
+    // Every file below `folder` whose path holds "Resources" replaces the
+    // resource named by the rest of its path.
+    virtual int32_t LoadResourcesFromDisk(const std::string& folder) = 0;
     virtual std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) = 0;
     virtual void AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory) { directory.reset(); }
-    virtual int32_t Idle(bool* idle) = 0;
+    // Idle work; the out-flag is true while work remains.
+    virtual int32_t Idle(bool* busy) = 0;
     virtual void ChangeLayerVisibility(int32_t layer, int32_t visibility) = 0;
     virtual void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities) = 0;
     virtual void LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera, void* recordA,

@@ -44,4 +44,10 @@ GraphicsEngine* Systems::GetGraphicsEngine() const
     return fGraphicsEngine;
 }
 
+IRemoteEngine* Systems::GetRemoteEngine() const
+{
+    VERIFYMSG("Quorv::Systems::GetRemoteEngine", __LINE__, fRemoteEngine != nullptr, "remoteEngine not available");
+    return fRemoteEngine;
+}
+
 }  // namespace Quorv

@@ -14,24 +14,51 @@ class IRemoteEngine;
 class IRenderEngine;
 class IResourceMgr;
 
-class Systems {
+// The registry as the engine's parts see it. The getters report an empty
+// entry ("<entry> not available") and answer null; they never throw.
+class ISystems {
+public:
+    virtual GeometryEngine* GetGeometryEngine() const = 0;
+    virtual IRenderEngine* GetRenderEngine() const = 0;
+    virtual DebugEngine* GetDebugEngine() const = 0;
+    virtual ClientServices* GetClientServices() const = 0;
+    virtual GraphicsEngine* GetGraphicsEngine() const = 0;
+    virtual IRemoteEngine* GetRemoteEngine() const = 0;
+    virtual IResourceMgr* GetResourceMgr() const = 0;
+    virtual void SetGeometryEngine(GeometryEngine* engine) = 0;
+    virtual void SetRenderEngine(IRenderEngine* engine) = 0;
+    virtual void SetDebugEngine(DebugEngine* engine) = 0;
+    virtual void SetClientServices(ClientServices* services) = 0;
+    virtual void SetGraphicsEngine(GraphicsEngine* engine) = 0;
+    virtual void SetRemoteEngine(IRemoteEngine* engine) = 0;
+    virtual void SetResourceMgr(IResourceMgr* resources) = 0;
+    virtual std::thread::id GetOwnerThread() const = 0;
+    virtual ~ISystems() = default;
+    virtual bool IsDeinitializing() const = 0;
+    virtual bool HasBackgroundContext() const = 0;
+};
+
+class Systems : public ISystems {
 public:
     Systems();
+    // The client's services are the client's: Deinitialize empties the
+    // entry before the registry goes, so they are never destroyed here.
+    ~Systems() override = default;
 
-    IRenderEngine* GetRenderEngine() const;      // reports when unset
-    void SetRenderEngine(IRenderEngine* engine) { fRenderEngine = engine; }
-    ClientServices* GetClientServices() const;   // reports when unset
-    void SetClientServices(ClientServices* services) { fClientServices = services; }
-    IResourceMgr* GetResourceMgr() const;        // reports when unset
-    DebugEngine* GetDebugEngine() const;         // reports when unset
-    void SetDebugEngine(DebugEngine* engine) { fDebugEngine = engine; }
-    void SetResourceMgr(IResourceMgr* resources) { fResourceMgr = resources; }
+    IRenderEngine* GetRenderEngine() const override;      // reports when unset
+    void SetRenderEngine(IRenderEngine* engine) override { fRenderEngine = engine; }
+    ClientServices* GetClientServices() const override;   // reports when unset
+    void SetClientServices(ClientServices* services) override { fClientServices = services; }
+    IResourceMgr* GetResourceMgr() const override;        // reports when unset
+    DebugEngine* GetDebugEngine() const override;         // reports when unset
+    void SetDebugEngine(DebugEngine* engine) override { fDebugEngine = engine; }
+    void SetResourceMgr(IResourceMgr* resources) override { fResourceMgr = resources; }
 
     // The thread that created the object: the host's main thread, owner of the main GL context.
-    std::thread::id MainThreadID() const { return fMainThread; }
+    std::thread::id GetOwnerThread() const override { return fMainThread; }
     // True once initialisation found the advanced GL path and a host that offers
     // a background context; false until then.
-    bool IsBackgroundContextAvailable() const { return fBackgroundContextAvailable; }
+    bool HasBackgroundContext() const override { return fBackgroundContextAvailable; }
     void SetBackgroundContextAvailable(bool available) { fBackgroundContextAvailable = available; }
     // Batch backings publish in two phases (flush on any thread, swap on the
     // GL thread) while this is set, otherwise step by step on the GL thread.
@@ -45,19 +72,20 @@ public:
     void SetMainThreadID(std::thread::id id) { fMainThread = id; }
 
     IRenderEngine* RenderEngineIfAny() const { return fRenderEngine; }
-    GeometryEngine* GetGeometryEngine() const;   // reports when unset
+    GeometryEngine* GetGeometryEngine() const override;   // reports when unset
     // The entry without the report, for callers to which it is optional.
     GeometryEngine* GeometryEngineIfAny() const { return fGeometryEngine; }
-    void SetGeometryEngine(GeometryEngine* engine) { fGeometryEngine = engine; }
-    GraphicsEngine* GetGraphicsEngine() const;   // reports when unset
+    void SetGeometryEngine(GeometryEngine* engine) override { fGeometryEngine = engine; }
+    GraphicsEngine* GetGraphicsEngine() const override;   // reports when unset
     GraphicsEngine* GraphicsEngineIfAny() const { return fGraphicsEngine; }
-    void SetGraphicsEngine(GraphicsEngine* engine) { fGraphicsEngine = engine; }
+    void SetGraphicsEngine(GraphicsEngine* engine) override { fGraphicsEngine = engine; }
     // The engine-session participant, registered by a remote engine made
     // over these systems and cleared when it goes; null without one.
     IRemoteEngine* RemoteEngineIfAny() const { return fRemoteEngine; }
-    void SetRemoteEngine(IRemoteEngine* engine) { fRemoteEngine = engine; }
+    IRemoteEngine* GetRemoteEngine() const override;   // reports when unset
+    void SetRemoteEngine(IRemoteEngine* engine) override { fRemoteEngine = engine; }
     // True while the graphics engine tears its parts down.
-    bool IsDeinitializing() const { return fDeinitializing; }
+    bool IsDeinitializing() const override { return fDeinitializing; }
     void SetDeinitializing(bool deinitializing) { fDeinitializing = deinitializing; }
 
 private:

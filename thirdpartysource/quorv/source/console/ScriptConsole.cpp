@@ -17,6 +17,9 @@
 #include "gl/GLDump.h"
 #include "gl/ImageTexture.h"
 #include "renderengine/MemoryReports.h"
+#include "renderengine/RenderEngine.h"
+#include "geometryengine/FramerateMgr.h"
+#include "geometryengine/RenderSorts.h"
 
 #include <fstream>
 #include <sstream>
@@ -674,7 +677,7 @@ std::string BackgroundText(const BackgroundData& background)
 // Every material and background, under the material manager's lock.
 std::string MaterialsReport(MaterialMgr& materials)
 {
-    std::lock_guard<std::mutex> lock(materials.fLock);
+    std::lock_guard<std::recursive_mutex> lock(materials.fLock);
     std::ostringstream text;
     for (const auto& [key, material] : materials.fMaterials) {
         text << "key = " << static_cast<int64_t>(key) << "\n";
@@ -859,11 +862,12 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
             stack.pop_back();
         return std::to_string(stack.back());
     };
-    // The indicator time is kept in milliseconds, the unit its help names.
+    // The help names milliseconds, while the frame end compares the value
+    // with the seconds since the last failed check.
     commands["quorvAssert"] = [](const std::string& name, ScriptParams& params) {
         return HandleDoubleSetting(name, params, EngineSettings::Get().quorvAssert,
                                    "\nquorvAssert = #\n   When Quorv fails an assert a red square is drawn in the "
-                                   "bottom left as an indicator for # seconds.\n   0 will disable this "
+                                   "bottom left as an indicator for # milliseconds.\n   0 will disable this "
                                    "functionality");
     };
     const auto unavailable = [](const std::string&, ScriptParams&) {
@@ -1008,30 +1012,59 @@ void AddStateDumps(ScriptCommands& commands, Systems* systems)
 std::string ValidateMeshRefs(Systems* systems)
 {
     GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
+    IRenderEngine* render = systems ? systems->RenderEngineIfAny() : nullptr;
+    auto* concrete = dynamic_cast<RenderEngine*>(render);
+    SectionCapMgr* cap = concrete ? &concrete->GetSectionCapMgr() : nullptr;
+    ShadowMgr* shadow = concrete ? &concrete->GetShadowMgr() : nullptr;
+
+    // 1. The meshes the engine owns, with every label they are known by.
     std::multimap<const Mesh*, std::string> known;
-    if (engine != nullptr)
-        for (auto& [id, object] : engine->fObjects) {
-            (void)id;
-            for (const auto& [list, label] :
-                 {std::pair<GraphicObject::MeshList*, const char*>{&object.fSolid, "ge.fObjects.fSolidParts"},
-                  {&object.fWire, "ge.fObjects.fWireParts"},
-                  {&object.fPoint, "ge.fObjects.fPointParts"},
-                  {&object.fPlanar, "ge.fObjects.fPlanarParts"}})
-                for (const Mesh& mesh : *list)
-                    known.emplace(&mesh, label);
-        }
+    const auto own = [&known](GraphicObject& object, const std::string& owner) {
+        for (const auto& [list, suffix] :
+             {std::pair<GraphicObject::MeshList*, const char*>{&object.fSolid, ".fSolidParts"},
+              {&object.fWire, ".fWireParts"},
+              {&object.fPoint, ".fPointParts"},
+              {&object.fPlanar, ".fPlanarParts"}})
+            for (const Mesh& mesh : *list)
+                known.emplace(&mesh, owner + suffix);
+    };
+    if (engine != nullptr) {
+        for (auto& [id, object] : engine->fObjects)
+            own(object, "ge.fObjects");
+        for (auto& [key, object] : engine->fCropObjects)
+            own(object, "ge.fCropObjects");
+    }
+    if (cap != nullptr) {
+        own(cap->fClipCubeFrontFaces, "cap->fClipCubeFrontFaces");
+        own(cap->fClipCubeBackFaces, "cap->fClipCubeBackFaces");
+    }
+    if (shadow != nullptr)
+        own(shadow->fGroundPlane, "shadow->fGroundPlane");
+
     std::string text;
     const auto test = [&known, &text](const Mesh* mesh, const std::string& label) {
         if (known.find(mesh) == known.end())
             text += "found a Mesh* dangling pointer: " + label + "\n";
     };
+
+    // 2. The backings, a later label winning.
     std::map<BatchBacking*, std::string> backings;
-    if (IRenderEngine* render = systems ? systems->RenderEngineIfAny() : nullptr)
+    if (concrete != nullptr)
+        for (BatchBacking* backing : concrete->fScreenCropBackings)
+            if (backing != nullptr)
+                backings[backing] = "re.fScreenCropBackings";
+    if (render != nullptr)
         if (RenderBackings* all = render->GetBatchBackings())
             all->ForEachBatchBacking([&backings](BatchBacking* backing) {
                 backings[backing] = "re.fBacking";
                 return true;
             });
+    if (cap != nullptr)
+        for (const auto* list : {&cap->fFrontBatches, &cap->fBackBatches})
+            for (Batch* batch : *list)
+                if (batch != nullptr && batch->fBacking != nullptr)
+                    backings[batch->fBacking] = "cap->fClipCubeBackings";
+    // 3.
     for (const auto& [backing, label] : backings) {
         for (const PendingLevel& pending : backing->PreReadyFlags())
             test(pending.mesh, label + ".fPreReadyFlags");
@@ -1040,6 +1073,25 @@ std::string ValidateMeshRefs(Systems* systems)
         for (const auto& pair : backing->Meshes())
             test(pair.first, label + ".fMeshes");
     }
+
+    // 4. The draw lists.
+    if (concrete != nullptr) {
+        for (const auto& bucket : concrete->fTransparentDrawList)
+            for (const DrawList2DData& item : bucket)
+                test(item.fMesh, "re.fTransparentDrawList");
+        const std::pair<const std::vector<DrawList2DData>*, const char*> lists[] = {
+            {&concrete->fPlanarDrawList, "re.fPlanarDrawList"},
+            {&concrete->fTransparentPlanarDrawList, "re.fTransparentPlanarDrawList"},
+            {&concrete->fDeEmphasizedPlanarDrawList, "re.fDeEmphasizedPlanarDrawList"},
+            {&concrete->fScreenDrawList, "re.fScreenDrawList"},
+            {&concrete->fDeEmphasizedScreenDrawList, "re.fDeEmphasizedScreenDrawList"},
+            {&concrete->fDeEmphasizedCropDrawList, "re.fDeEmphasizedCropDrawList"},
+            {&concrete->fCropDrawList, "re.fCropDrawList"}};
+        for (const auto& [list, label] : lists)
+            for (const DrawList2DData& item : *list)
+                test(item.fMesh, label);
+    }
+
     std::map<OctNode*, std::string> nodes;
     if (GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr)
         for (const auto& [key, scene] : geometry->fScenes) {
@@ -1083,6 +1135,22 @@ std::string ValidateMeshRefs(Systems* systems)
     for (const auto& [batch, label] : batches)
         for (const auto& pair : batch->fMeshes)
             test(pair.first, label + ".fMeshes");
+    // 8. The meshes the frame-rate managers' current jobs placed and have
+    // still to flush.
+    if (GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr) {
+        const std::pair<FramerateMgr*, const char*> managers[] = {
+            {geometry->GetFramerateMgr(), "geo.fFramerateMgr"},
+            {geometry->GetInteractiveFramerateMgr(), "geo.fInteractvieFramerateMgr"}};
+        for (const auto& [manager, label] : managers) {
+            if (manager == nullptr)
+                continue;
+            std::lock_guard<std::mutex> lock(manager->fJobLock);
+            for (const auto& [scene, entry] : manager->fScenes)
+                if (entry.fCurrent)
+                    for (const auto& pair : entry.fCurrent->fInstances)
+                        test(pair.first, std::string(label) + ".scene_" + std::to_string(scene) + ".fFlushMeshes");
+        }
+    }
     return text.empty() ? "no invalid mesh refs" : text;
 }
 
@@ -1136,7 +1204,7 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
         uint64_t total = 0;
         GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
         if (MaterialMgr* materials = engine ? engine->GetMaterialMgr() : nullptr) {
-            std::lock_guard<std::mutex> lock(materials->fLock);
+            std::lock_guard<std::recursive_mutex> lock(materials->fLock);
             for (const auto& entry : materials->fMaterials)
                 for (const ImageTexture* texture : {entry.second->fColorTexture.get(), entry.second->fSecondTexture.get()})
                     if (texture != nullptr)

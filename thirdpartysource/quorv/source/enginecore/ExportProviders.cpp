@@ -342,15 +342,16 @@ private:
 
 int32_t GraphicsEngine::ExportScene(ISceneExportSink* sink)
 {
-    if (EngineSettings::Get().quorvNoOp || sink == nullptr)
-        return 0;
     // No engine lock: the host leaves the scene alone while it exports.
+    Entry entry(*this, "Quorv::GraphicsEngine::ExportScene", __LINE__, false);
+    if (!entry.Proceed() || sink == nullptr)
+        return 0;
     bool proceed = true;
     sink->BeginObjects(fObjects.size(), proceed);
     if (proceed) {
         MaterialTable materials;
         if (fMaterialMgr) {
-            std::lock_guard<std::mutex> lock(fMaterialMgr->fLock);
+            std::lock_guard<std::recursive_mutex> lock(fMaterialMgr->fLock);
             materials = fMaterialMgr->fMaterials;
         }
         for (const auto& [id, object] : fObjects) {

@@ -8,24 +8,31 @@
 #include "common/SceneProviders.h"
 #include "common/Verify.h"
 #include "geometryengine/GeometryEngine.h"
+#include "geometryengine/ShaderFill.h"
 #include "geometryengine/TessellationMgr.h"
 #include "gl/GLBufferRoutines.h"
 #include "gl/GLLoader.h"
+#include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "gl/Resources.h"
+#include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/LightingEngine.h"
 #include "renderengine/RenderEngine.h"
 #include "syncengine/MeshAccess.h"
 
 #include <chrono>
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+#include <cmath>
 
 #include <thread>
 #include <vector>
 
 namespace Quorv {
 
-GraphicsEngine::Entry::Entry(GraphicsEngine& engine, const char* name, int line, bool lock)
+GraphicsEngine::Entry::Entry(GraphicsEngine& engine, const char* name, int line, bool lock) : fEngine(engine)
 {
     if (lock)
         fLock.emplace(engine.fEngineLock);
@@ -179,7 +186,7 @@ int32_t GraphicsEngine::SyncBackground(IBackgroundProvider* background, bool for
         fMaterialMgr->RemoveBackground(key);
     bool present;
     {
-        std::lock_guard<std::mutex> lock(fMaterialMgr->fLock);
+        std::lock_guard<std::recursive_mutex> lock(fMaterialMgr->fLock);
         auto found = fMaterialMgr->fBackgrounds.find(key);
         present = found != fMaterialMgr->fBackgrounds.end() && found->second != nullptr;
     }
@@ -201,9 +208,141 @@ int32_t GraphicsEngine::DeleteBackground(uint64_t backgroundKey)
 int32_t GraphicsEngine::DeleteUnusedMaterials()
 {
     Entry entry(*this, "Quorv::GraphicsEngine::DeleteUnusedMaterials", __LINE__, true);
-    if (entry.Proceed() && fMaterialMgr)
-        fMaterialMgr->DeleteUnusedMaterials(fObjects);
+    if (!entry.Proceed())
+        return 0;
+    if (!fRenderEngine || !fMaterialMgr)
+        return 1;
+    fMaterialMgr->DeleteUnusedMaterials(fObjects);
     return 0;
+}
+
+int32_t GraphicsEngine::DeleteMaterial(uint64_t materialID)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::DeleteMaterial", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    if (!fRenderEngine || !fMaterialMgr)
+        return 1;
+    std::vector<uint64_t> users;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fMaterialMgr->fLock);
+        if (fMaterialMgr->fMaterials.count(materialID) == 0)
+            return 0;
+        const auto shows = [materialID](const Mesh& mesh, uint32_t meshClass) {
+            if (meshClass == kSolidClass)
+                return mesh.fMaterialRecord != nullptr && mesh.fMaterialRecord->fID == materialID;
+            return mesh.fPlanarAttributes && mesh.fPlanarAttributes->fFill &&
+                   mesh.fPlanarAttributes->fFill->fMaterial != nullptr &&
+                   mesh.fPlanarAttributes->fFill->fMaterial->fID == materialID;
+        };
+        for (auto& [id, object] : fObjects) {
+            bool marked = false;
+            for (const Mesh& mesh : object.fSolid)
+                marked = marked || shows(mesh, kSolidClass);
+            for (const Mesh& mesh : object.fPlanar)
+                marked = marked || shows(mesh, kPlanarClass);
+            if (marked) {
+                object.fChangeFlags = 0x40;
+                users.push_back(id);
+            }
+        }
+    }
+    // DeleteObject comes back into the engine and may need the materials'
+    // lock, so it is not held meanwhile.
+    for (uint64_t id : users)
+        DeleteObject(id);
+    if (fMaterialMgr)
+        fMaterialMgr->DeleteMaterialNoChecks(materialID);
+    return 0;
+}
+
+int32_t GraphicsEngine::DeleteMaterialNoChecks(uint64_t materialID)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::DeleteMaterialNoChecks", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    if (!fRenderEngine || !fMaterialMgr)
+        return 1;
+    fMaterialMgr->DeleteMaterialNoChecks(materialID);
+    return 0;
+}
+
+namespace {
+
+// One lock for every texture update of the process.
+std::mutex& TextureUpdateLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
+
+void UpdateImageTexture(Systems* systems, ImageHolder* holder, uint64_t textureID, uint16_t size,
+                        IImageProvider* provider, uint64_t ownerObjectID)
+{
+    std::lock_guard<std::mutex> textureLock(TextureUpdateLock());
+    if (holder == nullptr || systems == nullptr)
+        return;
+    GraphicsEngine* engine = systems->GraphicsEngineIfAny();
+    MaterialMgr* materials = engine ? engine->GetMaterialMgr() : nullptr;
+    if (materials == nullptr)
+        return;
+    const bool background = systems->HasBackgroundContext();
+    if (size == 0) {
+        if (background) {
+            ReleaseImageTexture(holder->fTexture);
+            holder->fTexture = nullptr;
+            return;
+        }
+        std::lock_guard<std::recursive_mutex> lock(materials->fLock);
+        auto pending = materials->fPendingTextures.find(textureID);
+        if (pending != materials->fPendingTextures.end()) {
+            ReleaseImageTexture(pending->second);
+            materials->fPendingTextures.erase(pending);
+        } else {
+            materials->fTexturesToDrop.push_back(textureID);
+        }
+        return;
+    }
+    if (provider == nullptr)
+        return;
+    const void* pixels = nullptr;
+    int32_t width = 0, height = 0, bytesPerPixel = 0, rowBytes = 0;
+    if (!provider->GetImage(textureID, static_cast<float>(size), ownerObjectID, pixels, width, height, bytesPerPixel,
+                            rowBytes) ||
+        pixels == nullptr || width <= 0 || height <= 0 || bytesPerPixel <= 0)
+        return;
+    const uint64_t row = rowBytes > 0 ? static_cast<uint64_t>(rowBytes)
+                                      : static_cast<uint64_t>(width) * static_cast<uint64_t>(bytesPerPixel);
+    const uint64_t bytes = row * static_cast<uint64_t>(height);
+    void* copy = std::malloc(bytes);
+    if (copy == nullptr)
+        return;
+    std::memcpy(copy, pixels, bytes);
+    const int32_t format = bytesPerPixel == 1 ? 0 : bytesPerPixel == 3 ? 3 : 4;
+    auto* texture = new ImageTexture(systems, textureID, copy, width, height, bytesPerPixel, row, 2, format, true, true);
+    texture->requestedSize = size;
+    if (RenderingCapabilities::Instance().advancedRendering != 0) {
+        texture->mipmapped = true;
+        texture->maxLevel = static_cast<int32_t>(std::floor(std::log(static_cast<double>(std::max(width, height))) /
+                                                            0.6931472));
+        texture->minLod = -1000;
+        texture->maxLod = 1000;
+        // The two filter settings, codes 1 and 5 of the filter list.
+        texture->magFilter = GL::TextureEnumValue::LINEAR;
+        texture->minFilter = GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR;
+    }
+    if (background) {
+        ReleaseImageTexture(holder->fTexture);
+        holder->fTexture = texture;
+        texture->BindAndUpload(false);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(materials->fLock);
+    ImageTexture*& filed = materials->fPendingTextures[textureID];
+    ReleaseImageTexture(filed);
+    filed = texture;
 }
 
 namespace {

@@ -51,6 +51,18 @@ struct ClipPlaneSet;
 class IMaterialsHandler;
 class ISceneHandler;
 
+class IImageProvider;
+struct ImageHolder;
+
+// Replaces (size above 0: a new texture from the provider) or releases
+// (size 0) the holder's image texture, all updates under one process-wide
+// lock. With a background context the holder changes at once; otherwise the
+// new texture, or the drop, is filed with the material manager for the
+// render pass (AdoptPendingTexture). A null holder, or a provider without
+// an image, changes nothing.
+void UpdateImageTexture(Systems* systems, ImageHolder* holder, uint64_t textureID, uint16_t size,
+                        IImageProvider* provider, uint64_t ownerObjectID);
+
 inline constexpr uint64_t kAllMeshes = ~uint64_t(0);
 
 class GraphicsEngine : public TessellationHost, public EvictionHost {
@@ -111,6 +123,14 @@ public:
     int32_t SyncBackground(IBackgroundProvider* background, bool force);
     int32_t DeleteBackground(uint64_t backgroundKey);
     int32_t DeleteUnusedMaterials();
+    // Deletes every object that shows the material (a class 0 mesh with it,
+    // or a class 2 mesh whose fill's material it is), then the material:
+    // at once on the owner thread unless it is held, otherwise deferred.
+    // 0 done (also for an unknown ID or under the no-op switch), 1 when the
+    // engine is not initialised.
+    int32_t DeleteMaterial(uint64_t materialID);
+    // The material alone; the objects that use it stay. Results as above.
+    int32_t DeleteMaterialNoChecks(uint64_t materialID);
 
     // Builds the mesh classes the display mode selects from the object's
     // providers: every mesh (kAllMeshes) or one mesh (then the mode must
@@ -255,19 +275,24 @@ public:
     std::set<GraphicObject*, CompareBySize> fDeferredTessellation[4];
     std::map<std::array<double, 16>, int64_t, TransformBytesLess> fTransformCache;
 
-private:
     // The entry steps of an interface operation: the engine lock (when
     // `lock`), the interface-call line, and the no-op switch. Proceed()
-    // answers false when the operation must answer its default.
+    // answers false when the operation must answer its default. Lock()
+    // takes the engine lock afterwards, for the operations that test the
+    // switch before they lock.
     class Entry {
     public:
         Entry(GraphicsEngine& engine, const char* name, int line, bool lock);
         bool Proceed() const { return fProceed; }
+        void Lock() { if (!fLock) fLock.emplace(fEngine.fEngineLock); }
 
     private:
+        GraphicsEngine& fEngine;
         std::optional<std::lock_guard<std::recursive_mutex>> fLock;
         bool fProceed = true;
     };
+
+private:
 
     void Construct();
     void Destruct();

@@ -52,6 +52,7 @@ bool GraphicsEngineTable::PreemptiveRenderScene(uint16_t flags, SceneKey scene)
 
 bool GraphicsEngineTable::TestSceneRay(const double origin[3], const double direction[3], double* distance)
 {
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::TestSceneRay", __LINE__, true);
     (void)origin, (void)direction, (void)distance;
     return false;
 }
@@ -85,22 +86,11 @@ int32_t GraphicsEngineTable::RenderDynamicObjects(uint16_t flags, int32_t instan
 
 int32_t GraphicsEngineTable::DeleteUnusedMaterials() { return fEngine.DeleteUnusedMaterials(); }
 
-int32_t GraphicsEngineTable::DeleteMaterial(uint64_t materialKey)
-{
-    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
-    if (fEngine.GetGeometryEngine() == nullptr || fEngine.GetMaterialMgr() == nullptr)
-        return 1;
-    fEngine.GetMaterialMgr()->DeleteMaterial(materialKey, &fEngine.fObjects);
-    return 0;
-}
+int32_t GraphicsEngineTable::DeleteMaterial(uint64_t materialKey) { return fEngine.DeleteMaterial(materialKey); }
 
 int32_t GraphicsEngineTable::DeleteMaterialNoChecks(uint64_t materialKey)
 {
-    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
-    if (fEngine.GetGeometryEngine() == nullptr || fEngine.GetMaterialMgr() == nullptr)
-        return 1;
-    fEngine.GetMaterialMgr()->DeleteMaterial(materialKey, nullptr);
-    return 0;
+    return fEngine.DeleteMaterialNoChecks(materialKey);
 }
 
 int32_t GraphicsEngineTable::SyncDynamicObject(IObjectProvider* object)
@@ -195,7 +185,11 @@ int32_t GraphicsEngineTable::SyncDepthOffset(double factor, double units)
 
 int32_t GraphicsEngineTable::SyncClearColor(std::array<float, 4> color) { return fEngine.SyncClearColor(color); }
 int32_t GraphicsEngineTable::SyncClearDepth(double depth) { return fEngine.SyncClearDepth(depth); }
-int32_t GraphicsEngineTable::SyncHorizonColors() { return 0; }
+int32_t GraphicsEngineTable::SyncHorizonColors()
+{
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::SyncHorizonColors", __LINE__, true);
+    return 0;
+}
 
 int32_t GraphicsEngineTable::SyncClipVolume(const ClipVolume* volume, const void* volumeData, const int32_t first[4],
                                             const int32_t second[4])
@@ -206,6 +200,9 @@ int32_t GraphicsEngineTable::SyncClipVolume(const ClipVolume* volume, const void
 
 int32_t GraphicsEngineTable::GetRenderingCapabilities(RenderingCapabilities** capabilities)
 {
+    // Answers also under the no-op switch.
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::GetRenderingCapabilities", __LINE__, false);
+    entry.Lock();
     if (capabilities != nullptr)
         *capabilities = &RenderingCapabilities::Instance();
     return 0;
@@ -217,44 +214,57 @@ int32_t GraphicsEngineTable::GetModelBoundingCube(double minimum[3], double maxi
 }
 
 // The module makes no remote engine, so these answer 0; one made over the
-// engine's systems takes them. The engine's lock is not held around them:
+// engine's systems takes them. Their line is written and the no-op switch
+// tested first; the engine's lock is not held around them (a safety choice):
 // leaving a session waits for its handler threads, which synchronise
-// received objects under that lock.
+// received objects under that lock, so holding it here would deadlock.
 int32_t GraphicsEngineTable::HostSession(int32_t port)
 {
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::HostSession", __LINE__, false);
     IRemoteEngine* remote = fEngine.GetSystems().RemoteEngineIfAny();
-    return remote ? remote->HostSession(port) : 0;
+    return entry.Proceed() && remote ? remote->HostSession(port) : 0;
 }
 
 int32_t GraphicsEngineTable::JoinSession(const char* hostAddress, int32_t port)
 {
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::JoinSession", __LINE__, false);
     IRemoteEngine* remote = fEngine.GetSystems().RemoteEngineIfAny();
-    return remote ? remote->JoinSession(hostAddress, port) : 0;
+    return entry.Proceed() && remote ? remote->JoinSession(hostAddress, port) : 0;
 }
 
 int32_t GraphicsEngineTable::DisconnectSession()
 {
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::DisconnectSession", __LINE__, false);
     IRemoteEngine* remote = fEngine.GetSystems().RemoteEngineIfAny();
-    return remote ? remote->DisconnectSession() : 0;
+    return entry.Proceed() && remote ? remote->DisconnectSession() : 0;
 }
 
-int32_t GraphicsEngineTable::RunDiagnosticsDialog() { return 0; }
+int32_t GraphicsEngineTable::RunDiagnosticsDialog()
+{
+    // Runs also under the no-op switch.
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::RunDiagnosticsDialog", __LINE__, true);
+    return 0;
+}
 
 int32_t GraphicsEngineTable::ReloadShaders()
 {
-    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
-    return Quorv::ReloadShaders(fEngine.GetSystems()), 0;
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::ReloadShaders", __LINE__, false);
+    if (entry.Proceed())
+        Quorv::ReloadShaders(fEngine.GetSystems());
+    return 0;
 }
 
 int32_t GraphicsEngineTable::NewResource(const std::string& name, const std::vector<char>& bytes)
 {
-    return Quorv::NewResource(fEngine.GetSystems(), name, bytes);
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::NewResource", __LINE__, false);
+    return entry.Proceed() ? Quorv::NewResource(fEngine.GetSystems(), name, bytes) : 0;
 }
 
-int32_t GraphicsEngineTable::LoadResourcesFromDisk()
+int32_t GraphicsEngineTable::LoadResourcesFromDisk(const std::string& folder)
 {
-    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
-    Quorv::LoadResourcesFromDisk(fEngine.GetSystems(), "Resources");
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::LoadResourcesFromDisk", __LINE__, false);
+    if (entry.Proceed())
+        Quorv::LoadResourcesFromDisk(fEngine.GetSystems(), folder);
     return 0;
 }
 
@@ -270,24 +280,34 @@ void GraphicsEngineTable::AddScriptDirectory(std::shared_ptr<IConsoleDirectory> 
     fEngine.AddScriptDirectory(std::move(directory));
 }
 
-int32_t GraphicsEngineTable::Idle(bool* idle)
+// The out-flag tells whether work remains (frame-rate jobs, results still
+// to come in); the host calls again while it is true.
+int32_t GraphicsEngineTable::Idle(bool* busy)
 {
-    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
-    GeometryEngine* geometry = fEngine.GetGeometryEngine();
-    if (idle != nullptr)
-        *idle = geometry == nullptr ||
-                (!geometry->GetFramerateMgr()->IsBusy() && !geometry->GetInteractiveFramerateMgr()->IsBusy());
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::Idle", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    GeometryEngine* geometry = fEngine.GetSystems().GeometryEngineIfAny();
+    bool more = geometry != nullptr;
+    if (geometry != nullptr)
+        geometry->Idle(more);
+    if (busy != nullptr)
+        *busy = more;
     return 0;
 }
 
 void GraphicsEngineTable::ChangeLayerVisibility(int32_t layer, int32_t visibility)
 {
-    fEngine.ChangeLayerVisibility(layer, visibility);
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::ChangeLayerVisibility", __LINE__, false);
+    if (entry.Proceed())
+        fEngine.ChangeLayerVisibility(layer, visibility);
 }
 
 void GraphicsEngineTable::ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities)
 {
-    fEngine.ChangeLayerVisibilities(std::move(visibilities));
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::ChangeLayerVisibilities", __LINE__, false);
+    if (entry.Proceed())
+        fEngine.ChangeLayerVisibilities(std::move(visibilities));
 }
 
 // The stored camera comes back as eye, target and up, the view matrix
@@ -311,10 +331,16 @@ void GraphicsEngineTable::LoadSceneWithDeSerializedCamera(const char* path, DeSe
         *value = read.fProjectionType;
 }
 
-void GraphicsEngineTable::LoadMaterialsFile(const char* path) { fEngine.LoadMaterialsFile(path); }
+void GraphicsEngineTable::LoadMaterialsFile(const char* path)
+{
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::LoadMaterialsFile", __LINE__, false);
+    if (entry.Proceed())
+        fEngine.LoadMaterialsFile(path);
+}
 
 bool GraphicsEngineTable::Pick(const int32_t point[2], double hit[3], void* hitData)
 {
+    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::Pick", __LINE__, true);
     (void)point, (void)hit, (void)hitData;
     return false;
 }

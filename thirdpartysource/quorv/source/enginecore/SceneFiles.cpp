@@ -361,7 +361,7 @@ void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
 {
     std::map<uint64_t, std::shared_ptr<Material>> materials;
     {
-        std::lock_guard<std::mutex> lock(manager.fLock);
+        std::lock_guard<std::recursive_mutex> lock(manager.fLock);
         materials = manager.fMaterials;
     }
     struct Block {
@@ -520,13 +520,13 @@ SceneFileMesh ExportedMesh(const Mesh& part)
 
 int32_t GraphicsEngine::ExportScene(IMaterialsHandler* materials, ISceneHandler* scene)
 {
-    std::lock_guard<std::recursive_mutex> lock(fEngineLock);
-    if (EngineSettings::Get().quorvNoOp || fObjects.empty())
+    Entry entry(*this, "Quorv::GraphicsEngine::ExportScene", __LINE__, true);
+    if (!entry.Proceed() || fObjects.empty())
         return 0;
     if (materials != nullptr) {
         std::map<uint64_t, std::shared_ptr<Material>> table;
         if (fMaterialMgr) {
-            std::lock_guard<std::mutex> tableLock(fMaterialMgr->fLock);
+            std::lock_guard<std::recursive_mutex> tableLock(fMaterialMgr->fLock);
             table = fMaterialMgr->fMaterials;
         }
         materials->BeginMaterials(table.size());

@@ -216,7 +216,7 @@ void ApplyBackgroundCamera(GeometryEngine* geometry, MaterialMgr* materials, IRe
         geometry->SetBackgroundCamera(camera);
     BackgroundData* background = nullptr;
     if (materials != nullptr) {
-        std::lock_guard<std::mutex> lock(materials->fLock);
+        std::lock_guard<std::recursive_mutex> lock(materials->fLock);
         auto found = materials->fBackgrounds.find(backgroundKey);
         if (found != materials->fBackgrounds.end())
             background = found->second.get();

@@ -58,7 +58,7 @@ public:
     // The ranges a camera draws: its own record when it has one, else the default.
     IndexRanges RangesForCamera(uint64_t camera);
     // Runs `use` on those ranges under the batch's and the ranges' locks,
-    // without copying them (the frame's draw path).
+    // without copying them.
     template <typename Use>
     void WithRangesForCamera(uint64_t camera, Use&& use)
     {
@@ -67,6 +67,35 @@ public:
             (camera != kNullKey && fCameraRanges.Contains(camera)) ? fCameraRanges[camera] : *fRanges;
         std::lock_guard<std::mutex> rangesLock(*ranges.Mutex());
         use(static_cast<const IndexRanges&>(ranges));
+    }
+    // The frame's draw path: the camera's own record only when it gives
+    // every pair of the batch a range (as many set slots as the default
+    // record), else the default; no copy.
+    template <typename Use>
+    void WithDrawRanges(uint64_t camera, Use&& use)
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        IndexRanges& ranges = DrawRangesOf(camera);
+        std::lock_guard<std::mutex> rangesLock(*ranges.Mutex());
+        use(static_cast<const IndexRanges&>(ranges));
+    }
+
+    // With fLock held: the record WithDrawRanges describes.
+    IndexRanges& DrawRangesOf(uint64_t camera)
+    {
+        if (camera == kNullKey || !fCameraRanges.Contains(camera))
+            return *fRanges;
+        IndexRanges& own = fCameraRanges[camera];
+        uint64_t wanted = 0, have = 0;
+        {
+            std::lock_guard<std::mutex> rangesLock(*fRanges->Mutex());
+            wanted = fRanges->SetCount();
+        }
+        {
+            std::lock_guard<std::mutex> rangesLock(*own.Mutex());
+            have = own.SetCount();
+        }
+        return have == wanted ? own : *fRanges;
     }
 
     BatchBacking* fBacking = nullptr;

@@ -339,7 +339,7 @@ std::vector<PendingLevel> BatchBacking::ReadyFlags()
 
 bool BatchBacking::OnGLThread() const
 {
-    return fSystems && fSystems->MainThreadID() == std::this_thread::get_id();
+    return fSystems && fSystems->GetOwnerThread() == std::this_thread::get_id();
 }
 
 bool BatchBacking::TwoPhase() const

@@ -161,7 +161,7 @@ bool EvictionMgr::EvictInstance(Mesh& mesh, InstanceMetaData& instance, bool not
         // The shown level is drawn from: off the main thread it goes only
         // with the background context current.
         BackgroundContextScope scope(fSystems, true);
-        const bool mainThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->MainThreadID();
+        const bool mainThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->GetOwnerThread();
         if (scope.Acquired() || mainThread)
             result = EvictLevel(renderEngine, mesh, instance, static_cast<uint64_t>(current));
     }

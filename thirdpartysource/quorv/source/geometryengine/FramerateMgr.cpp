@@ -273,7 +273,7 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
         return;
     }
     std::set<BatchBacking*> touched;
-    const bool ownerThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->MainThreadID();
+    const bool ownerThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->GetOwnerThread();
     BackgroundContextScope scope(fSystems, !fInteractive);
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
 
@@ -288,7 +288,7 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
     // Without a context of its own this thread places pairs in RAM only; the
     // GL thread must publish them, so the job tells the client that work
     // remains while any node still holds pairs to place.
-    if (engine != nullptr && fSystems != nullptr && !fSystems->IsBackgroundContextAvailable() && !ownerThread) {
+    if (engine != nullptr && fSystems != nullptr && !fSystems->HasBackgroundContext() && !ownerThread) {
         const bool waiting = engine->VisitMeshesWith(
             [&pending](bool owner) {
                 if (owner)
@@ -367,7 +367,7 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
     // Off the GL thread the placed pairs reach video memory only through a
     // background context; without one the owner thread publishes them.
     bool changed = false;
-    if (scope.Acquired() && fSystems->IsBackgroundContextAvailable()) {
+    if (scope.Acquired() && fSystems->HasBackgroundContext()) {
         ChangeOptions options;
         for (BatchBacking* backing : touched)
             changed = backing->HandleChanges(options) || changed;

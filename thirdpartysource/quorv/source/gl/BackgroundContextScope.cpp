@@ -12,7 +12,7 @@ BackgroundContextScope::BackgroundContextScope(const Systems* systems, bool want
 {
     acquired = false;
     const std::thread::id thread = std::this_thread::get_id();
-    if (systems == nullptr || !systems->IsBackgroundContextAvailable() || !wanted || thread == systems->MainThreadID())
+    if (systems == nullptr || !systems->HasBackgroundContext() || !wanted || thread == systems->GetOwnerThread())
         return;
     context = systems->GetClientServices();
     if (context != nullptr)

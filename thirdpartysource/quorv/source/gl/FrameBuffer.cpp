@@ -177,6 +177,27 @@ void FrameBuffer::ApplyDrawBuffers() const
     DrawBuffers(static_cast<int>(top.size()), top.data());
 }
 
+void FrameBuffer::ApplyAttachments() const
+{
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D,
+                         NameOf(fDepthAttachments.back()));
+    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D,
+                         NameOf(fStencilAttachments.back()));
+    const std::vector<ImageTexture*>& colours = TopColorAttachments();
+    for (size_t i = 0; i < colours.size(); ++i)
+        FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i),
+                             TextureTarget::TEXTURE_2D, NameOf(colours[i]));
+    ApplyDrawBuffers();
+}
+
+int32_t FrameBuffer::AttachedColorCount() const
+{
+    int32_t count = 0;
+    for (const ImageTexture* texture : TopColorAttachments())
+        count += texture != nullptr ? 1 : 0;
+    return count;
+}
+
 namespace GL {
 
 void ClearColor(const FrameBuffer& framebuffer, uint32_t index, float red, float green, float blue, float alpha)

@@ -52,6 +52,11 @@ public:
 
     bool IsComplete() const;
     void ApplyDrawBuffers() const;
+    // Attaches the top depth, stencil and colour entries to the bound draw
+    // framebuffer (null entries attach nothing), then applies the draw buffers.
+    void ApplyAttachments() const;
+    // The colour attachments of the top entry that hold a texture.
+    int32_t AttachedColorCount() const;
 
     const std::vector<int>& TopDrawBuffers() const { return fDrawBuffers.back(); }
     const std::vector<ImageTexture*>& TopColorAttachments() const { return fColorAttachments.back(); }

@@ -158,18 +158,23 @@ void ImageTexture::Bind() const
     BindTexture(TextureTarget::TEXTURE_2D, textureName);
 }
 
+void ReleaseTexture(ImageTexture* texture)
+{
+    if (texture == nullptr || texture->externalTextureName != 0)
+        return;
+    DeleteTextures(1, &texture->textureName);
+    texture->textureName = 0;
+    IRenderEngine* engine = texture->owner ? texture->owner->GetRenderEngine() : nullptr;
+    if (int64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr)
+        *total -= static_cast<int64_t>(texture->accountedBytes);
+    texture->accountedBytes = 0;
+}
+
 void ReleaseImageTexture(ImageTexture* texture)
 {
     if (texture == nullptr)
         return;
-    if (texture->externalTextureName == 0) {
-        DeleteTextures(1, &texture->textureName);
-        texture->textureName = 0;
-        IRenderEngine* engine = texture->owner ? texture->owner->GetRenderEngine() : nullptr;
-        if (int64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr)
-            *total -= static_cast<int64_t>(texture->accountedBytes);
-        texture->accountedBytes = 0;
-    }
+    ReleaseTexture(texture);
     if (texture->ownsPixels && texture->pixels != nullptr)
         std::free(texture->pixels);
     texture->pixels = nullptr;

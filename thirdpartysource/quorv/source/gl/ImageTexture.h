@@ -81,12 +81,19 @@ public:
     bool fMostlyOpaque = true;
     bool uploaded = false;
     uint64_t accountedBytes = 0;
+    // The size the host asked for when the texture was made for a mesh.
+    uint16_t requestedSize = 0;
     int64_t reserved3 = 0;
 
 private:
     GLStateMgr* StateMgr() const;
     int64_t* VideoMemoryTotal() const;
 };
+
+// Gives a texture's GPU storage back: deletes its GL texture, takes its
+// bytes off the owner's video-memory total and zeroes both; a borrowed
+// texture (someone else's GL name) or null is left alone.
+void ReleaseTexture(ImageTexture* texture);
 
 // Releases one image texture: deletes its GL texture (unless it is someone
 // else's) and takes its bytes off the owner's total, frees owned pixels and

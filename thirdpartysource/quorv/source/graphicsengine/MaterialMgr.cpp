@@ -146,18 +146,50 @@ BackgroundData::~BackgroundData()
         ReleaseImageTexture(face);
 }
 
+ImageHolder::~ImageHolder() { ReleaseImageTexture(fTexture); }
+
 MaterialMgr::MaterialMgr(Systems* owner) : fOwner(owner) {}
 
-MaterialMgr::~MaterialMgr() = default;
+bool MaterialMgr::AdoptPendingTexture(ImageHolder& holder, uint64_t textureID)
+{
+    ImageTexture* adopted = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fLock);
+        if (!OnGLThread())
+            return false;
+        auto drop = std::find(fTexturesToDrop.begin(), fTexturesToDrop.end(), textureID);
+        if (drop != fTexturesToDrop.end()) {
+            fTexturesToDrop.erase(drop);
+            ReleaseImageTexture(holder.fTexture);
+            holder.fTexture = nullptr;
+            return true;
+        }
+        auto found = fPendingTextures.find(textureID);
+        if (found == fPendingTextures.end())
+            return false;
+        adopted = found->second;
+        fPendingTextures.erase(found);
+    }
+    ReleaseImageTexture(holder.fTexture);
+    holder.fTexture = adopted;
+    adopted->BindAndUpload(false);
+    return true;
+}
+
+MaterialMgr::~MaterialMgr()
+{
+    for (auto& [id, texture] : fPendingTextures)
+        ReleaseImageTexture(texture);
+}
 
 bool MaterialMgr::OnGLThread() const
 {
-    return fOwner && fOwner->MainThreadID() == std::this_thread::get_id();
+    return fOwner && fOwner->GetOwnerThread() == std::this_thread::get_id();
 }
 
 std::shared_ptr<Material> MaterialMgr::Find(uint64_t id)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     auto found = fMaterials.find(id);
     return found == fMaterials.end() ? nullptr : found->second;
 }
@@ -174,13 +206,13 @@ std::shared_ptr<Material> MaterialMgr::GetOrCreateMaterial(uint64_t id, const fl
 
 size_t MaterialMgr::PendingUploadCount()
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     return fPendingUploads.size();
 }
 
 void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMaterialProvider* provider)
 {
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     if (!provider || fMaterials.count(id))
         return;
     try {
@@ -294,45 +326,46 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
     }
 }
 
-size_t MaterialMgr::DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& objects)
+bool MaterialMgr::ReleaseOrDefer(uint64_t id)
 {
-    std::lock_guard<std::mutex> lock(fLock);
-    std::set<uint64_t> used;
-    for (auto& entry : objects)
-        entry.second.ForEachMesh(CollectMaterialsVisitor(used));
-    const bool onGLThread = OnGLThread();
-    size_t released = 0;
-    for (auto it = fMaterials.begin(); it != fMaterials.end();) {
-        if (used.count(it->first) != 0) {
-            ++it;
-            continue;
-        }
-        if (!onGLThread || fPendingUploads.count(it->first) != 0)
-            fPendingDeletes[it->first] = it->second;
-        else
-            ++released;
-        it = fMaterials.erase(it);
-    }
-    return released;
-}
-
-bool MaterialMgr::DeleteMaterial(uint64_t id, std::map<uint64_t, GraphicObject>* objects)
-{
-    std::lock_guard<std::mutex> lock(fLock);
     auto it = fMaterials.find(id);
     if (it == fMaterials.end())
         return false;
-    if (objects != nullptr) {
-        std::set<uint64_t> used;
-        for (auto& entry : *objects)
-            entry.second.ForEachMesh(CollectMaterialsVisitor(used));
-        if (used.count(id) != 0)
-            return false;
+    auto held = fHeldMaterials.find(id);
+    if (held == fHeldMaterials.end() && OnGLThread()) {
+        // The textures go with the last reference; an upload still waiting
+        // for this thread is moot now.
+        fPendingUploads.erase(id);
+        fPendingDeletes.erase(id);
+        fMaterials.erase(it);
+        return true;
     }
-    if (!OnGLThread() || fPendingUploads.count(id) != 0)
-        fPendingDeletes[id] = it->second;
-    fMaterials.erase(it);
-    return true;
+    // A held material keeps the reference it is held by; one released from
+    // another thread keeps its own until the owner thread lets it go.
+    fPendingDeletes[id] = held != fHeldMaterials.end() ? held->second : it->second;
+    return false;
+}
+
+size_t MaterialMgr::DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& objects)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    std::set<uint64_t> used;
+    for (auto& entry : objects)
+        entry.second.ForEachMesh(CollectMaterialsVisitor(used));
+    std::vector<uint64_t> unused;
+    for (const auto& [id, material] : fMaterials)
+        if (used.count(id) == 0 && material)
+            unused.push_back(id);
+    size_t released = 0;
+    for (uint64_t id : unused)
+        released += ReleaseOrDefer(id) ? 1 : 0;
+    return released;
+}
+
+bool MaterialMgr::DeleteMaterialNoChecks(uint64_t id)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return ReleaseOrDefer(id);
 }
 
 size_t MaterialMgr::UploadPendingTextures()
@@ -341,7 +374,7 @@ size_t MaterialMgr::UploadPendingTextures()
         return 0;
     std::map<uint64_t, std::shared_ptr<Material>> pending;
     {
-        std::lock_guard<std::mutex> lock(fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         pending.swap(fPendingUploads);
     }
     for (auto& [id, material] : pending) {
@@ -354,7 +387,7 @@ size_t MaterialMgr::UploadPendingTextures()
 
 bool MaterialMgr::ApplyPendingTextures(int64_t budgetMs)
 {
-    std::unique_lock<std::mutex> lock(fLock, std::try_to_lock);
+    std::unique_lock<std::recursive_mutex> lock(fLock, std::try_to_lock);
     if (!lock.owns_lock() || !OnGLThread())
         return false;
     const auto start = std::chrono::steady_clock::now();
@@ -369,11 +402,20 @@ bool MaterialMgr::ApplyPendingTextures(int64_t budgetMs)
                 texture->BindAndUpload(false);
         it = fPendingUploads.erase(it);
     }
-    // A material waiting for release goes once its textures no longer wait.
+    // A release that waited for this thread is done now, once the material
+    // is no longer held and its textures no longer wait; it leaves the table
+    // unless a new material took its ID meanwhile.
     for (auto it = fPendingDeletes.begin(); it != fPendingDeletes.end();) {
         if (budgetMs >= 0 && spent() >= budgetMs)
             break;
-        it = fPendingUploads.count(it->first) == 0 ? fPendingDeletes.erase(it) : std::next(it);
+        if (fHeldMaterials.count(it->first) != 0 || fPendingUploads.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        auto live = fMaterials.find(it->first);
+        if (live != fMaterials.end() && live->second == it->second)
+            fMaterials.erase(live);
+        it = fPendingDeletes.erase(it);
     }
     return !fPendingUploads.empty();
 }
@@ -443,7 +485,7 @@ BackgroundData* MaterialMgr::CreateBackground(IBackgroundProvider* provider)
     default: break;
     }
     BackgroundData* result = record.get();
-    std::lock_guard<std::mutex> lock(fLock);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     fBackgrounds[result->fID] = std::move(record);
     return result;
 }
@@ -452,7 +494,7 @@ void MaterialMgr::RemoveBackground(uint64_t key)
 {
     std::unique_ptr<BackgroundData> record;
     {
-        std::lock_guard<std::mutex> lock(fLock);
+        std::lock_guard<std::recursive_mutex> lock(fLock);
         auto found = fBackgrounds.find(key);
         if (found == fBackgrounds.end())
             return;

@@ -80,6 +80,25 @@ struct BackgroundData {
     BackgroundData& operator=(const BackgroundData&) = delete;
 };
 
+// The image texture a textured planar mesh shows (owned; null for none).
+struct ImageHolder {
+    ImageTexture* fTexture = nullptr;
+    ImageHolder() = default;
+    ~ImageHolder();
+    ImageHolder(const ImageHolder&) = delete;
+    ImageHolder& operator=(const ImageHolder&) = delete;
+};
+
+// The host's images of textured planar meshes.
+class IImageProvider {
+public:
+    virtual ~IImageProvider() = default;
+    // The image of the texture ID at the requested size for the owner
+    // object; false when there is none. The pixels stay the provider's.
+    virtual bool GetImage(uint64_t textureID, float size, uint64_t ownerObjectID, const void*& pixels,
+                          int32_t& width, int32_t& height, int32_t& bytesPerPixel, int32_t& rowBytes) = 0;
+};
+
 class MaterialMgr {
 public:
     explicit MaterialMgr(Systems* owner);
@@ -109,19 +128,38 @@ public:
     int64_t fTextureBudgetMs = 100;
     std::shared_ptr<Material> Find(uint64_t id);
     size_t PendingUploadCount();
-    // Lets go of the materials no mesh of the objects uses: at once on the GL
-    // thread (their textures' GL storage goes with them), otherwise, and while
-    // their textures still wait for upload, into fPendingDeletes. Answers how
-    // many were let go at once.
+    // Lets go of the materials no mesh of the objects uses, each as
+    // ReleaseOrDefer does. Answers how many were let go at once.
     size_t DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& objects);
-    // Lets go of one material as DeleteUnusedMaterials does; with `objects`
-    // only when no mesh of theirs uses it. Answers whether it went.
-    bool DeleteMaterial(uint64_t id, std::map<uint64_t, GraphicObject>* objects);
+    // Lets go of one material whoever uses it, as ReleaseOrDefer does.
+    // Answers whether it went at once.
+    bool DeleteMaterialNoChecks(uint64_t id);
+    // With fLock held: on the owner thread a material that is not held
+    // leaves the table at once (its textures' GL storage goes with the last
+    // reference, and a pending upload of it is dropped). A held material, or
+    // any material released from another thread, stays in the table and is
+    // recorded in fPendingDeletes (with the reference it is held by), which
+    // ApplyPendingTextures finishes on the owner thread. Unknown IDs are
+    // ignored. Answers whether it went at once.
+    bool ReleaseOrDefer(uint64_t id);
+
+    // Image textures of textured planar meshes made while no background
+    // context could upload them, by texture ID, for the render pass to
+    // adopt; and the IDs whose texture is to be dropped, oldest first.
+    std::map<uint64_t, ImageTexture*> fPendingTextures;  // owned
+    std::vector<uint64_t> fTexturesToDrop;
+    // On the render pass (the GL thread): a texture filed for the ID goes
+    // into the holder (uploaded, the old one released); an ID to drop
+    // empties the holder. Answers whether the holder changed.
+    bool AdoptPendingTexture(ImageHolder& holder, uint64_t textureID);
 
     Systems* fOwner;
+    // Materials listed here are never released at once.
+    std::map<uint64_t, std::shared_ptr<Material>> fHeldMaterials;
     std::map<uint64_t, std::shared_ptr<Material>> fPendingUploads;
+    // The releases that were not done at once.
     std::map<uint64_t, std::shared_ptr<Material>> fPendingDeletes;
-    std::mutex fLock;
+    std::recursive_mutex fLock;
     std::map<uint64_t, std::shared_ptr<Material>> fMaterials;
     std::map<uint64_t, std::unique_ptr<BackgroundData>> fBackgrounds;
 

@@ -450,6 +450,17 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     if (program == nullptr || !program->Bind())
         return true;
     engine.PushCamera(&camera);
+    // The cube is drawn into the frame's colour alone: a framebuffer with
+    // further colour targets keeps them out of it for the pass.
+    FrameBuffer* target = engine.CurrentFrameBuffer();
+    const bool severalTargets = target != nullptr && target->AttachedColorCount() > 1;
+    if (severalTargets) {
+        ImageTexture* colour = target->TopColorAttachments().empty() ? nullptr : target->TopColorAttachments()[0];
+        target->PushFramebufferState();
+        target->DetachAll();
+        target->AttachColor(colour, 0);
+        target->ApplyDrawBuffers();
+    }
     GLStateMgr& states = *engine.GetGLStateMgr();
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
@@ -474,6 +485,10 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     states.PopTextureUnit(kUnit);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    if (severalTargets) {
+        target->PopFramebufferState();
+        target->ApplyAttachments();
+    }
     engine.PopCamera();
     return true;
 }

@@ -148,8 +148,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
     uint64_t total = 0;
     for (Batch* batch : queue)
         if (batch != nullptr && BatchAccepted(*batch))
-            batch->WithRangesForCamera(camera->fCameraID,
-                                       [&](const IndexRanges& ranges) { total += static_cast<uint64_t>(std::max(0, ranges.IndexCount())); });
+            GetIndexRanges(batch, camera->fCameraID, [&](const IndexRanges& ranges) { total += static_cast<uint64_t>(std::max(0, ranges.IndexCount())); });
     float fraction = 1.0f;
     int32_t sizeFactor = 1;
     PointBudget(total, fReducedDetail, fraction, sizeFactor);
@@ -174,7 +173,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         if (!VERIFYMSG(kPointsName, __LINE__, batch != nullptr, kNullBatch))
             continue;
         states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
-        batch->WithRangesForCamera(camera->fCameraID, [&](const IndexRanges& ranges) {
+        GetIndexRanges(batch, camera->fCameraID, [&](const IndexRanges& ranges) {
             if (ranges.RangeCount() == 0)
                 return;
             fPointCounts.clear();

@@ -290,7 +290,7 @@ bool RenderBackings::UpdateAllBackings(const bool* cancel, std::function<void()>
 {
     if (!ShaderPathInUse())
         return false;
-    const bool onGLThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->MainThreadID();
+    const bool onGLThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->GetOwnerThread();
     const ChangeOptions options = Options(onGLThread, true, false, std::move(job));
     bool any = false;
     {

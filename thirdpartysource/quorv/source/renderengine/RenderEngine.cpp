@@ -708,7 +708,7 @@ void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& came
 
 void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines)
 {
-    batch.WithRangesForCamera(camera.fCameraID, [&](const IndexRanges& ranges) {
+    GetIndexRanges(&batch, camera.fCameraID, [&](const IndexRanges& ranges) {
         if (ranges.RangeCount() == 0)
             return;
         program.UniformMatrix3fv(u_Model, 1, false, kIdentity3);

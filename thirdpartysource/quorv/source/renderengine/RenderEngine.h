@@ -17,6 +17,8 @@
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShadowMgr.h"
 #include "geometryengine/RenderSorts.h"
+#include "geometryengine/Batch.h"
+#include "common/Verify.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +30,8 @@
 #include <vector>
 
 namespace Quorv {
+
+class IndexRanges;
 
 class Batch;
 class BatchBacking;
@@ -483,6 +487,19 @@ public:
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
     ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
+    // Runs `use` on the index ranges the batch is drawn with for the camera
+    // key (its own record when that gives every pair a range, else the
+    // batch's ranges); a null batch is reported and answers false.
+    // (A template: the frame's draw path makes no allocation for it.)
+    template <typename Use>
+    bool GetIndexRanges(Batch* batch, uint64_t key, Use&& use)
+    {
+        if (!VERIFYMSG("Quorv::RenderEngine::GetIndexRanges", 6689, batch != nullptr,
+                       "Could not retrieve index ranges"))
+            return false;
+        batch->WithDrawRanges(key, std::forward<Use>(use));
+        return true;
+    }
     bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
     double PointSize() const override { return fPointSize; }
     bool UsesShaderPath() const { return fShaderPath != 0; }

@@ -27,19 +27,7 @@ constexpr const char* kPushDepthStencil = "Quorv::RenderEngine::PushDepthStencil
 
 }  // namespace
 
-void RenderEngine::ApplyTopAttachments(FrameBuffer& target)
-{
-    auto name = [](const ImageTexture* texture) { return texture != nullptr ? texture->textureName : 0u; };
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, name(target.fDepthAttachments.back()),
-                           0);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
-                           name(target.fStencilAttachments.back()), 0);
-    const std::vector<ImageTexture*>& colours = target.TopColorAttachments();
-    for (size_t i = 0; i < colours.size(); ++i)
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i), GL_TEXTURE_2D,
-                               name(colours[i]), 0);
-    target.ApplyDrawBuffers();
-}
+void RenderEngine::ApplyTopAttachments(FrameBuffer& target) { target.ApplyAttachments(); }
 
 void RenderEngine::PushDepthStencilTexture()
 {

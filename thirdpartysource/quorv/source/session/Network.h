@@ -6,7 +6,10 @@
 //
 // Listeners bind the loopback address unless the settings name another one,
 // connects and receives give up after the settings' time-outs, and a read
-// takes exactly the block the caller asks for, never more.
+// takes exactly the block the caller asks for, never more. The loopback
+// default and the 30 s receive time-out are safety choices: a session is
+// not reachable from other machines unless asked for, and a peer that stops
+// sending cannot hold a handler thread forever.
 
 #include <cstdint>
 #include <functional>

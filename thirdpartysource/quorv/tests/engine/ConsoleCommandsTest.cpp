@@ -95,7 +95,7 @@ TEST_F(ConsoleCommands, SwitchesAndValuesFollowTheSharedRules)
         // The failed-check square is shown for a number of seconds, the unit
         // the frame compares against.
         {"quorvAssert =?", "\nquorvAssert = #\n   When Quorv fails an assert a red square is drawn in the bottom left "
-                           "as an indicator for # seconds.\n   0 will disable this functionality"},
+                           "as an indicator for # milliseconds.\n   0 will disable this functionality"},
         {"maxVerticesPerVBO", "100000"},
         {"maxVerticesPerVBO =-5", "ok"},
         {"maxVerticesPerVBO", "-5"},

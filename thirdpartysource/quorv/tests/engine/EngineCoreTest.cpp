@@ -330,7 +330,7 @@ TEST_F(EngineTest, InitializeBuildsThePartsAndASecondOneRenewsThem)
     EXPECT_NE(engine.GetTessellationMgr(), nullptr);
     EXPECT_NE(systems.GetResourceMgr(), nullptr);
     EXPECT_EQ(systems.GetClientServices(), &client);
-    EXPECT_TRUE(systems.IsBackgroundContextAvailable());
+    EXPECT_TRUE(systems.HasBackgroundContext());
 
     engine.fObjects[1];
     MaterialMgr* firstMaterials = engine.GetMaterialMgr();
@@ -435,7 +435,7 @@ TEST_F(EngineTest, BackgroundContextOnlyOnTheShaderPathAndWhenOffered)
         client.offers = c.offers;
         GraphicsEngine engine;
         ASSERT_EQ(engine.Initialize(&client), 0);
-        EXPECT_EQ(engine.GetSystems().IsBackgroundContextAvailable(), c.expected) << c.shaderPath << c.offers;
+        EXPECT_EQ(engine.GetSystems().HasBackgroundContext(), c.expected) << c.shaderPath << c.offers;
     }
 }
 

@@ -9,12 +9,18 @@
 #include "common/ClientServices.h"
 #include "common/EngineSettings.h"
 #include "common/IMeshAccess.h"
+#include "common/IResourceMgr.h"
+#include "common/IndexRanges.h"
 #include "common/IRenderEngine.h"
 #include "common/ISceneExportSink.h"
 #include "common/SceneProviders.h"
 #include "common/ViewRecords.h"
 #include "console/ScriptConsole.h"
 #include "enginecore/GraphicsEngineTable.h"
+#include "common/Systems.h"
+#include "gl/RenderingCapabilities.h"
+#include "enginecore/GraphicsEngine.h"
+#include "geometryengine/Batch.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/ShaderFill.h"
@@ -23,13 +29,22 @@
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/GLTest1.h"
+#include "geometryengine/RenderSorts.h"
+#include "geometryengine/FramerateMgr.h"
+#include "renderengine/RenderEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
+#include <fstream>
+#include <filesystem>
+#include <thread>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 using namespace Quorv;
 using namespace QuorvTest;
@@ -379,6 +394,184 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     EXPECT_EQ(bare.GetModelBoundingCube(lo, hi, 3), 1) << "no render engine";
 }
 
+TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    LogCapture log;
+    settings.logInterfaceCalls = 1;
+    settings.quorvNoOp = true;
+    bool busy = true;
+    EXPECT_EQ(table.Idle(&busy), 0);
+    EXPECT_TRUE(busy) << "under the no-op switch the out-flag is not written";
+    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    materials.fMaterials[5] = std::make_shared<Material>();
+    EXPECT_EQ(table.DeleteMaterial(5), 0);
+    EXPECT_EQ(table.DeleteMaterialNoChecks(5), 0);
+    EXPECT_EQ(materials.fMaterials.count(5), 1u) << "nothing is deleted";
+    EXPECT_EQ(table.SyncHorizonColors(), 0);
+    EXPECT_EQ(table.HostSession(4000), 0);
+    EXPECT_EQ(table.ReloadShaders(), 0);
+    table.ChangeLayerVisibility(1, 3);
+    table.LoadMaterialsFile(nullptr);
+    // These run under the switch too.
+    RenderingCapabilities* capabilities = nullptr;
+    EXPECT_EQ(table.GetRenderingCapabilities(&capabilities), 0);
+    EXPECT_NE(capabilities, nullptr);
+    EXPECT_EQ(table.RunDiagnosticsDialog(), 0);
+    settings.quorvNoOp = false;
+    settings.logInterfaceCalls = 0;
+    const std::string text = log.Text();
+    for (const char* name : {"Idle", "DeleteMaterial", "DeleteMaterialNoChecks", "SyncHorizonColors", "HostSession",
+                             "ReloadShaders", "ChangeLayerVisibility", "LoadMaterialsFile",
+                             "GetRenderingCapabilities", "RunDiagnosticsDialog"})
+        EXPECT_NE(text.find(std::string("interface func  Quorv::GraphicsEngine::") + name + "#"), std::string::npos)
+            << name;
+    // The flag is the geometry engine's busy answer (true while work
+    // remains), not its opposite.
+    bool direct = false;
+    Geometry().Idle(direct);
+    busy = !direct;
+    EXPECT_EQ(table.Idle(&busy), 0);
+    EXPECT_EQ(busy, direct);
+    GraphicsEngineTable bare;
+    busy = true;
+    EXPECT_EQ(bare.Idle(&busy), 0);
+    EXPECT_FALSE(busy) << "no engine, no work";
+    materials.fMaterials.erase(5);
+    EXPECT_EQ(bare.DeleteUnusedMaterials(), 1) << "not initialised";
+}
+
+TEST_F(GraphicsModuleTest, ResourcesAreLoadedFromTheFolderTheCallerNames)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("quorv_resources_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Resources" / "GLSL");
+    {
+        std::ofstream(root / "Resources" / "GLSL" / "Given.frag", std::ios::binary) << "// from the folder";
+    }
+    EXPECT_EQ(table.LoadResourcesFromDisk(root.string()), 0);
+    std::vector<char> bytes;
+    ASSERT_TRUE(table.Engine().GetSystems().GetResourceMgr()->GetResource("/GLSL/Given.frag", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "// from the folder");
+    fs::remove_all(root);
+}
+
+TEST_F(GraphicsModuleTest, TexturesGiveTheirGPUStorageBackUnlessBorrowed)
+{
+    IRenderEngine* render = table.Engine().GetRenderEngine();
+    int64_t& vram = *render->GetVideoMemoryTotal();
+    const uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
+    Systems& systems = table.Engine().GetSystems();
+    auto* own = new ImageTexture(&systems, 1, const_cast<uint8_t*>(pixels), 2, 2, 4, 8, 2, 4, false, false);
+    own->BindAndUpload(false);
+    ASSERT_NE(own->textureName, 0u);
+    const int64_t before = vram;
+    const uint64_t bytes = own->accountedBytes;
+    ASSERT_GT(bytes, 0u);
+    ReleaseTexture(own);
+    EXPECT_EQ(own->textureName, 0u);
+    EXPECT_EQ(own->accountedBytes, 0u);
+    EXPECT_EQ(vram, before - static_cast<int64_t>(bytes));
+
+    auto* borrowed = new ImageTexture(&systems, 2, const_cast<uint8_t*>(pixels), 2, 2, 4, 8, 2, 4, false, false);
+    borrowed->externalTextureName = 1234;
+    borrowed->textureName = 77;
+    borrowed->accountedBytes = 16;
+    const int64_t still = vram;
+    ReleaseTexture(borrowed);
+    EXPECT_EQ(borrowed->textureName, 77u) << "someone else's GL name stays";
+    EXPECT_EQ(borrowed->accountedBytes, 16u);
+    EXPECT_EQ(vram, still);
+    borrowed->textureName = 0;
+    ReleaseImageTexture(borrowed);
+    ReleaseImageTexture(own);
+}
+
+TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
+{
+    struct Images : IImageProvider {
+        uint8_t pixels[8 * 4 * 3] = {};
+        int32_t bytesPerPixel = 3;
+        bool have = true;
+        std::vector<std::tuple<uint64_t, float, uint64_t>> asked;
+        bool GetImage(uint64_t id, float size, uint64_t owner, const void*& data, int32_t& width, int32_t& height,
+                      int32_t& bpp, int32_t& rowBytes) override
+        {
+            asked.emplace_back(id, size, owner);
+            if (!have)
+                return false;
+            data = pixels, width = 8, height = 4 - (bytesPerPixel == 1 ? 2 : 0), bpp = bytesPerPixel;
+            rowBytes = 8 * bytesPerPixel;
+            return true;
+        }
+    } images;
+    Systems& systems = table.Engine().GetSystems();
+    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    ASSERT_FALSE(systems.HasBackgroundContext());
+
+    UpdateImageTexture(&systems, nullptr, 3, 0, &images, 9);
+    UpdateImageTexture(&systems, nullptr, 3, 64, &images, 9);
+    EXPECT_TRUE(images.asked.empty()) << "no holder: nothing happens";
+    EXPECT_TRUE(materials.fTexturesToDrop.empty());
+
+    // Without a background context the new texture waits for the render pass.
+    ImageHolder holder;
+    UpdateImageTexture(&systems, &holder, 3, 64, &images, 9);
+    ASSERT_EQ(images.asked.size(), 1u);
+    EXPECT_EQ(images.asked[0], std::make_tuple(uint64_t(3), 64.0f, uint64_t(9)));
+    EXPECT_EQ(holder.fTexture, nullptr);
+    ASSERT_EQ(materials.fPendingTextures.count(3), 1u);
+    ImageTexture* filed = materials.fPendingTextures[3];
+    EXPECT_EQ(static_cast<int32_t>(filed->pixelFormat), 3) << "three bytes per pixel";
+    EXPECT_EQ(filed->requestedSize, 64);
+    if (RenderingCapabilities::Instance().advancedRendering != 0) {
+        EXPECT_TRUE(filed->mipmapped);
+        // floor(ln 8 / 0.6931472): the divisor is a little above ln 2, so a
+        // power of two lands one level below its logarithm.
+        EXPECT_EQ(filed->maxLevel, 2);
+        EXPECT_EQ(filed->minLod, -1000);
+        EXPECT_EQ(filed->maxLod, 1000);
+    }
+    // A second image replaces the filed one; one byte per pixel gives format 0.
+    images.bytesPerPixel = 1;
+    UpdateImageTexture(&systems, &holder, 3, 32, &images, 9);
+    ASSERT_EQ(materials.fPendingTextures.size(), 1u);
+    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[3]->pixelFormat), 0);
+    images.bytesPerPixel = 4;
+    UpdateImageTexture(&systems, &holder, 5, 32, &images, 9);
+    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[5]->pixelFormat), 4) << "any other count";
+
+    // The render pass adopts it; a provider without an image changes nothing.
+    EXPECT_TRUE(materials.AdoptPendingTexture(holder, 3));
+    ASSERT_NE(holder.fTexture, nullptr);
+    EXPECT_TRUE(holder.fTexture->uploaded);
+    images.have = false;
+    UpdateImageTexture(&systems, &holder, 3, 16, &images, 9);
+    EXPECT_EQ(materials.fPendingTextures.count(3), 0u);
+
+    // Size 0: a filed texture is dropped, otherwise the ID waits to be dropped.
+    UpdateImageTexture(&systems, &holder, 5, 0, nullptr, 9);
+    EXPECT_EQ(materials.fPendingTextures.count(5), 0u);
+    EXPECT_TRUE(materials.fTexturesToDrop.empty());
+    UpdateImageTexture(&systems, &holder, 3, 0, nullptr, 9);
+    EXPECT_EQ(materials.fTexturesToDrop, std::vector<uint64_t>{3});
+    EXPECT_NE(holder.fTexture, nullptr) << "until the render pass drops it";
+    EXPECT_TRUE(materials.AdoptPendingTexture(holder, 3));
+    EXPECT_EQ(holder.fTexture, nullptr);
+    EXPECT_TRUE(materials.fTexturesToDrop.empty());
+
+    // With a background context the holder changes at once.
+    systems.SetBackgroundContextAvailable(true);
+    images.have = true;
+    UpdateImageTexture(&systems, &holder, 3, 64, &images, 9);
+    ASSERT_NE(holder.fTexture, nullptr);
+    EXPECT_TRUE(holder.fTexture->uploaded);
+    EXPECT_EQ(materials.fPendingTextures.count(3), 0u);
+    UpdateImageTexture(&systems, &holder, 3, 0, nullptr, 9);
+    EXPECT_EQ(holder.fTexture, nullptr);
+    systems.SetBackgroundContextAvailable(false);
+}
+
 TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
 {
     EXPECT_TRUE(table.NewScene(9));
@@ -386,7 +579,8 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     EXPECT_TRUE(table.DeleteScene(9));
     EXPECT_FALSE(table.DeleteScene(9));
 
-    // A material a mesh uses survives DeleteMaterial, not the unchecked one.
+    // DeleteMaterial takes every object that shows the material with it;
+    // the unchecked deletion leaves the users alone.
     MaterialMgr& materials = *table.Engine().GetMaterialMgr();
     const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
     struct Grey : IMaterialProvider {
@@ -399,23 +593,61 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
         bool UsesColor() override { return true; }
         bool HasTextures() override { return false; }
     } provider;
-    materials.CreateMaterial(77, grey, &provider);
-    materials.CreateMaterial(78, grey, &provider);
-    ASSERT_NE(materials.Find(77), nullptr);
-    ASSERT_NE(materials.Find(78), nullptr);
-    // A mesh of an object uses material 77.
-    GraphicObject& user = table.Engine().fObjects[12];
-    Mesh mesh;
-    mesh.fMaterialRecord = materials.Find(77).get();
-    user.AddMesh(0, std::move(mesh));
+    for (uint64_t id : {77, 78, 79, 80})
+        materials.CreateMaterial(id, grey, &provider);
+    auto& objects = table.Engine().fObjects;
+    const auto useSolid = [&](uint64_t object, uint64_t material) {
+        Mesh mesh;
+        mesh.fMaterialRecord = materials.Find(material).get();
+        objects[object].AddMesh(kSolidClass, std::move(mesh));
+    };
+    useSolid(12, 77);
+    {
+        // A planar mesh shows the material through its fill.
+        Mesh planar;
+        planar.fPlanarAttributes = std::make_shared<PlanarAttributes>();
+        planar.fPlanarAttributes->fFill = std::make_shared<ShaderFill>();
+        planar.fPlanarAttributes->fFill->fMaterial = materials.Find(77).get();
+        objects[13].AddMesh(kPlanarClass, std::move(planar));
+    }
+    useSolid(14, 78);
+    useSolid(15, 79);
     EXPECT_EQ(table.DeleteMaterial(77), 0);
-    EXPECT_NE(materials.Find(77), nullptr) << "a material in use stays";
-    EXPECT_EQ(table.DeleteMaterial(78), 0);
-    EXPECT_EQ(materials.Find(78), nullptr) << "an unused one goes";
-    EXPECT_EQ(table.DeleteMaterialNoChecks(77), 0);
-    EXPECT_EQ(materials.Find(77), nullptr) << "the unchecked deletion takes it from its users";
-    user.fSolid.front().fMaterialRecord = nullptr;
-    table.Engine().fObjects.erase(12);
+    EXPECT_EQ(materials.Find(77), nullptr) << "the material goes after its users";
+    EXPECT_EQ(objects.count(12), 0u);
+    EXPECT_EQ(objects.count(13), 0u);
+    ASSERT_EQ(objects.count(14), 1u) << "an object with another material stays";
+    EXPECT_EQ(objects[14].fChangeFlags, 0u);
+    EXPECT_EQ(table.DeleteMaterial(4242), 0) << "an unknown material is ignored";
+    EXPECT_EQ(objects.size(), 2u);
+
+    EXPECT_EQ(table.DeleteMaterialNoChecks(78), 0);
+    EXPECT_EQ(materials.Find(78), nullptr) << "the unchecked deletion takes it from its users";
+    EXPECT_EQ(objects.count(14), 1u) << "and leaves them in place";
+    objects[14].fSolid.front().fMaterialRecord = nullptr;
+    objects.erase(14);
+
+    // A held material stays; its deferred release holds the held reference.
+    std::shared_ptr<Material> held = materials.Find(79);
+    materials.fHeldMaterials[79] = held;
+    EXPECT_EQ(table.DeleteMaterial(79), 0);
+    EXPECT_EQ(objects.count(15), 0u) << "its users go all the same";
+    EXPECT_EQ(materials.Find(79), held);
+    ASSERT_EQ(materials.fPendingDeletes.count(79), 1u);
+    EXPECT_EQ(materials.fPendingDeletes[79], held);
+    EXPECT_FALSE(materials.ApplyPendingTextures(-1));
+    EXPECT_EQ(materials.Find(79), held) << "not while it is held";
+    materials.fHeldMaterials.clear();
+    EXPECT_FALSE(materials.ApplyPendingTextures(-1));
+    EXPECT_EQ(materials.Find(79), nullptr) << "the owner thread finishes the release";
+    EXPECT_TRUE(materials.fPendingDeletes.empty());
+
+    // From another thread the material stays until the owner thread lets go.
+    std::thread([&] { EXPECT_EQ(table.DeleteMaterialNoChecks(80), 0); }).join();
+    EXPECT_NE(materials.Find(80), nullptr);
+    EXPECT_EQ(materials.fPendingDeletes.count(80), 1u);
+    materials.ApplyPendingTextures(-1);
+    EXPECT_EQ(materials.Find(80), nullptr);
     GraphicsEngineTable bare;
     EXPECT_EQ(bare.DeleteMaterial(1), 1);
     EXPECT_EQ(bare.DeleteMaterialNoChecks(1), 1);
@@ -717,7 +949,7 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
         GraphicObject& object = table.Engine().fObjects[31 + i];
         object.fHostID = 31 + i;
         object.AddMesh(kSolidClass, PartWith(3, {0, 1, 2})).fMaterialRecord = made[i].get();
-        std::lock_guard<std::mutex> lock(materials.fLock);
+        std::lock_guard<std::recursive_mutex> lock(materials.fLock);
         materials.fMaterials[made[i]->fID] = made[i];
     }
     MaterialSink sink;
@@ -754,7 +986,7 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
                 other.colourImage.channels, other.colourImage.bytesPerRow);
     ASSERT_TRUE(other.mask);
     expectImage(images[4], other.maskPixels, other.mask5[0], other.mask5[1], other.mask5[2], other.mask5[3]);
-    std::lock_guard<std::mutex> lock(materials.fLock);
+    std::lock_guard<std::recursive_mutex> lock(materials.fLock);
     for (const auto& material : made)
         materials.fMaterials.erase(material->fID);
 }
@@ -916,6 +1148,105 @@ TEST_F(GraphicsModuleTest, ValidateMeshRefsFindsAReferenceThatNoObjectOwns)
     node->fObjects.pop_back();
     EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), "no invalid mesh refs");
     table.DeleteObject(31);
+}
+
+TEST_F(GraphicsModuleTest, ValidateMeshRefsKnowsTheCropCapAndShadowMeshesAndChecksTheDrawListsAndFlushes)
+{
+    auto* render = dynamic_cast<RenderEngine*>(table.Engine().GetRenderEngine());
+    ASSERT_NE(render, nullptr);
+    SectionCapMgr& cap = render->GetSectionCapMgr();
+    ShadowMgr& shadow = render->GetShadowMgr();
+    GraphicObject& crop = table.Engine().fCropObjects[4];
+    const Mesh* cropMesh = &crop.AddMesh(kPlanarClass, Mesh());
+    const Mesh* front = &cap.fClipCubeFrontFaces.AddMesh(kSolidClass, Mesh());
+    const Mesh* back = &cap.fClipCubeBackFaces.AddMesh(kSolidClass, Mesh());
+    const Mesh* ground = &shadow.fGroundPlane.AddMesh(kSolidClass, Mesh());
+    Mesh stray;
+    // Owned meshes in every list are known; a stray one is reported under the
+    // list's label, in the order of the lists.
+    std::vector<std::pair<std::vector<DrawList2DData>*, std::string>> lists = {
+        {&render->fTransparentDrawList.front(), "re.fTransparentDrawList"},
+        {&render->fPlanarDrawList, "re.fPlanarDrawList"},
+        {&render->fTransparentPlanarDrawList, "re.fTransparentPlanarDrawList"},
+        {&render->fDeEmphasizedPlanarDrawList, "re.fDeEmphasizedPlanarDrawList"},
+        {&render->fScreenDrawList, "re.fScreenDrawList"},
+        {&render->fDeEmphasizedScreenDrawList, "re.fDeEmphasizedScreenDrawList"},
+        {&render->fDeEmphasizedCropDrawList, "re.fDeEmphasizedCropDrawList"},
+        {&render->fCropDrawList, "re.fCropDrawList"}};
+    for (auto& [list, label] : lists)
+        ASSERT_TRUE(list->empty()) << label;
+    for (auto& [list, label] : lists)
+        for (const Mesh* mesh : {cropMesh, front, back, ground}) {
+            DrawList2DData item;
+            item.fMesh = mesh;
+            list->push_back(item);
+        }
+    EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), "no invalid mesh refs");
+    std::string expected;
+    for (auto& [list, label] : lists) {
+        DrawList2DData item;
+        item.fMesh = &stray;
+        list->push_back(item);
+        expected += "found a Mesh* dangling pointer: " + label + "\n";
+    }
+    // A flush mesh of a frame-rate manager's current job.
+    FramerateMgr& framerate = *Geometry().GetFramerateMgr();
+    auto job = std::make_shared<FramerateJob>();
+    job->fInstances.push_back({&stray, nullptr});
+    framerate.fScenes[6].fCurrent = job;
+    expected += "found a Mesh* dangling pointer: geo.fFramerateMgr.scene_6.fFlushMeshes\n";
+    EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), expected);
+
+    framerate.fScenes.erase(6);
+    for (auto& [list, label] : lists)
+        list->clear();
+    crop.ClearMeshes();
+    table.Engine().fCropObjects.clear();
+    cap.fClipCubeFrontFaces.fSolid.pop_back();
+    cap.fClipCubeBackFaces.fSolid.pop_back();
+    shadow.fGroundPlane.fSolid.pop_back();
+}
+
+TEST_F(GraphicsModuleTest, TheIndexRangesOfANullBatchAreReported)
+{
+    auto* render = dynamic_cast<RenderEngine*>(table.Engine().GetRenderEngine());
+    ASSERT_NE(render, nullptr);
+    int used = 0;
+    {
+        LogCapture log;
+        EXPECT_FALSE(render->GetIndexRanges(nullptr, 0, [&](const IndexRanges&) { ++used; }));
+        EXPECT_NE(log.Text().find("Could not retrieve index ranges"), std::string::npos) << log.Text();
+        EXPECT_NE(log.Text().find("Quorv::RenderEngine::GetIndexRanges"), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(used, 0);
+    Batch batch(&table.Engine().GetSystems());
+    LogCapture log;
+    EXPECT_TRUE(render->GetIndexRanges(&batch, kNullKey, [&](const IndexRanges& ranges) {
+        ++used;
+        EXPECT_EQ(ranges.RangeCount(), 0u);
+    }));
+    EXPECT_EQ(used, 1);
+    EXPECT_EQ(log.Text().find("Could not retrieve index ranges"), std::string::npos);
+
+    // Two pairs: the camera's own record is drawn only once it gives both a range.
+    batch.fRanges->SetSlotCount(2);
+    batch.fCameraRanges[2].SetSlotCount(2);
+    batch.fRanges->SetIndexRange(0, 0, 3);
+    batch.fRanges->SetIndexRange(1, 100, 6);
+    batch.fCameraRanges[2].SetIndexRange(0, 40, 3);
+    const auto drawnStarts = [&](uint64_t key) {
+        std::vector<uint64_t> starts;
+        render->GetIndexRanges(&batch, key, [&](const IndexRanges& ranges) {
+            for (size_t i = 0; i < ranges.RangeCount(); ++i)
+                starts.push_back(ranges.RangeOffsets()[i]);
+        });
+        return starts;
+    };
+    ASSERT_EQ(drawnStarts(kNullKey).size(), 2u);
+    EXPECT_EQ(drawnStarts(2), drawnStarts(kNullKey)) << "one pair has no range for the camera: the default";
+    batch.fCameraRanges[2].SetIndexRange(1, 140, 6);
+    EXPECT_NE(drawnStarts(2), drawnStarts(kNullKey)) << "every pair has one: the camera's own";
+    EXPECT_EQ(drawnStarts(5), drawnStarts(kNullKey)) << "a camera without a record";
 }
 
 TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAndTheVisibleInstances)

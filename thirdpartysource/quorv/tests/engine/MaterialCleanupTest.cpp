@@ -1,5 +1,5 @@
 // Materials no mesh uses any more are let go on the GL thread, and parked in
-// the pending deletes off it or while their textures wait for upload.
+// the pending deletes off it until the GL thread finishes the release.
 #include "common/Systems.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/ShaderFill.h"
@@ -42,12 +42,14 @@ TEST(MaterialCleanup, UnusedMaterialsGoOnTheGLThreadAndWaitElsewhere)
     objects[11].AddMesh(kPlanarClass, std::move(planar));
 
     std::weak_ptr<Material> unused = manager.fMaterials[2];
-    EXPECT_EQ(manager.DeleteUnusedMaterials(objects), 2u) << "materials 2 and 5";
+    std::weak_ptr<Material> waiting = manager.fMaterials[3];
+    EXPECT_EQ(manager.DeleteUnusedMaterials(objects), 3u) << "materials 2, 3 and 5";
     EXPECT_TRUE(unused.expired()) << "released at once on the GL thread";
+    EXPECT_TRUE(waiting.expired()) << "its upload is moot";
+    EXPECT_TRUE(manager.fPendingUploads.empty());
     EXPECT_EQ(manager.fMaterials.size(), 2u);
     EXPECT_TRUE(manager.fMaterials.count(1) && manager.fMaterials.count(4)) << "a mesh or a fill uses them";
-    EXPECT_EQ(manager.fPendingDeletes.size(), 1u);
-    EXPECT_TRUE(manager.fPendingDeletes.count(3)) << "its textures still wait for the GL thread";
+    EXPECT_TRUE(manager.fPendingDeletes.empty());
 
     objects.erase(11);
     size_t released = 99;
@@ -55,7 +57,10 @@ TEST(MaterialCleanup, UnusedMaterialsGoOnTheGLThreadAndWaitElsewhere)
     worker.join();
     EXPECT_EQ(released, 0u);
     EXPECT_TRUE(manager.fPendingDeletes.count(4)) << "off the GL thread nothing is released";
+    EXPECT_EQ(manager.fMaterials.size(), 2u) << "and the material stays until the GL thread lets go";
+    EXPECT_FALSE(manager.ApplyPendingTextures(-1));
     EXPECT_EQ(manager.fMaterials.size(), 1u);
+    EXPECT_TRUE(manager.fPendingDeletes.empty());
 }
 
 }  // namespace

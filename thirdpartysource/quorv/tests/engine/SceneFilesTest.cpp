@@ -364,7 +364,7 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     std::memcpy(pixels, rows, 16);
     auto texture = std::make_shared<ImageTexture>(nullptr, 7, pixels, 2, 2, 3, 8, 0, 0, true, false);
     {
-        std::lock_guard<std::mutex> lock(materials.fLock);
+        std::lock_guard<std::recursive_mutex> lock(materials.fLock);
         materials.fMaterials[7] = std::make_shared<Material>(red, 7, texture, nullptr, true);
         materials.fMaterials[9] = std::make_shared<Material>(blue, 9, nullptr, nullptr, true);
     }
@@ -473,7 +473,7 @@ TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
     MaterialMgr& table = *engine.GetMaterialMgr();
     const float green[4] = {0, 1, 0, 0.25f}, grey[4] = {0.5f, 0.5f, 0.5f, 1};
     {
-        std::lock_guard<std::mutex> lock(table.fLock);
+        std::lock_guard<std::recursive_mutex> lock(table.fLock);
         table.fMaterials[17] = std::make_shared<Material>(green, 17, nullptr, nullptr, true);
         table.fMaterials[5] = std::make_shared<Material>(grey, 5, nullptr, nullptr, true);
         table.fMaterials[0xFFFFFFFEu] = std::make_shared<Material>(grey, 0xFFFFFFFEu, nullptr, nullptr, true);

@@ -1060,6 +1060,64 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     engine->SetCurrentBackground(nullptr);
 }
 
+TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
+{
+    SkyFaces sky(&systems);
+    engine->SetCurrentBackground(&sky.background);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    FrameBuffer* target = engine->CurrentFrameBuffer();
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->AttachedColorCount(), 1) << "the frame's colour target";
+    ImageTexture* colour = target->TopColorAttachments()[0];
+    // A second colour target, filled with grey 50, drawn into as well.
+    std::vector<uint8_t> grey(static_cast<size_t>(kSize) * kSize * 4, 50);
+    ImageTexture second(&systems, 0, grey.data(), kSize, kSize, 4, kSize * 4, 2, 2, false, false);
+    second.BindAndUpload(false);
+    ASSERT_NE(second.textureName, 0u);
+    target->PushFramebufferState();
+    target->AttachColor(&second, 1);
+    target->EnableAttachment(1, true);
+    target->ApplyDrawBuffers();
+    ASSERT_EQ(target->AttachedColorCount(), 2);
+    const size_t stackDepth = target->fColorAttachments.size();
+
+    const double eye[3] = {0, 0, 0}, toward[3] = {0.3, 0.2, -1}, up[3] = {0, 0, 1};
+    const double bounds[4] = {-1, 1, -1, 1};
+    Camera view(eye, toward, up, 1, 0, 0, bounds, 1, 100, false);
+    const double frustum[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0 / 99, -1, 0, 0, -200.0 / 99, 0};
+    std::copy(frustum, frustum + 16, view.fProjectionMatrix);
+    EXPECT_TRUE(engine->DrawSkybox(view));
+
+    EXPECT_EQ(target->fColorAttachments.size(), stackDepth) << "the pass popped what it pushed";
+    ASSERT_EQ(target->AttachedColorCount(), 2);
+    EXPECT_EQ(target->TopColorAttachments()[0], colour);
+    EXPECT_EQ(target->TopColorAttachments()[1], &second);
+    GLint attached = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT1,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+    EXPECT_EQ(static_cast<GLuint>(attached), second.textureName) << "attached to GL again";
+    std::vector<uint8_t> read(grey.size(), 0);
+    glBindTexture(GL_TEXTURE_2D, second.textureName);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(std::count(read.begin(), read.end(), uint8_t(50)), static_cast<long>(read.size()))
+        << "the second target is left alone";
+
+    target->DetachColor(1);
+    target->PopFramebufferState();
+    target->ApplyAttachments();
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    const uint8_t* centre = frame.At(kSize / 2, kSize / 2);
+    const auto face = engine->GetBackgroundMgr().SkyFaceColor(toward);
+    EXPECT_EQ((std::array<int32_t, 3>{centre[0], centre[1], centre[2]}), face) << "the sky is in the frame's colour";
+    ReleaseTexture(&second);
+    engine->SetCurrentBackground(nullptr);
+}
+
 TEST_F(FrameTest, AMaterialBatchShowsItsTextureLitOnItsOutline)
 {
     const float clear[4] = {0, 0, 0, 1};

@@ -325,7 +325,7 @@ TEST_F(WorkListTest, AWorkerWithoutAContextSaysWorkRemainsForTheGLThread)
     AddBoxes(2);
     OctNode* node = octree->fRoots.at(0).root;
     ASSERT_FALSE(node->fHighPriorityStreamToVRAM.empty());
-    ASSERT_FALSE(systems.IsBackgroundContextAvailable());
+    ASSERT_FALSE(systems.HasBackgroundContext());
     Run(Job({node}), 1);
     ASSERT_FALSE(recorder.requests.empty());
     const RedrawRequest& last = recorder.requests.back();

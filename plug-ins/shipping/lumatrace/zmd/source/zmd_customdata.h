@@ -34,6 +34,7 @@ const CustomDataType* FieldListCustomDataTypes(int32_t* count);
 CustomDataType UnitScaleCustomType();
 // The link list value (1009290).
 CustomDataType LinkListCustomType();
+CustomDataType SkyObjectsCustomType();
 // The light effect value (1000997).
 CustomDataType LightEffectCustomType();
 

@@ -38,6 +38,7 @@ struct Registry {
     types[count++] = LightEffectCustomType();
     types[count++] = UnitScaleCustomType();
     types[count++] = LinkListCustomType();
+    types[count++] = SkyObjectsCustomType();
     for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes, ItemListCustomDataTypes,
                       ItemTreeCustomDataTypes, FieldListCustomDataTypes}) {
       const CustomDataType* more = rows(&n);
