@@ -12,11 +12,13 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "kx/kxattr14.h"
+#include "kx/kxvaluetable.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Extensions.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 
 namespace {
 
@@ -1389,6 +1391,139 @@ TEST_F(PluginTest, TheModeParameterRoundTripsByItsName) {
     YDFC::YDObjects::YDParametricObj p(g);
     EXPECT_EQ(p.GetParamTextValue(TXString(grade_parameter_table()[3].universalName)).GetStdString(), "Own heights");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// One line of an object-info listing: "widget <id> ...".
+std::string WidgetLine(const std::string& info, uint32_t id) {
+  const std::string head = "widget " + std::to_string(id) + " ";
+  const size_t at = info.find(head);
+  return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+}
+bool Shown(const std::string& line) { return line.find(" shown") != std::string::npos; }
+bool Disabled(const std::string& line) { return line.find(" disabled") != std::string::npos; }
+
+// The Object Info palette: the settings button, then the parameters in
+// table order; what shows follows the record.
+TEST_F(PluginTest, ObjectInfoShowsTheSettingsButtonAndTheParametersTheRecordUses) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  struct Case {
+    int16_t mode;
+    double slopeCm;
+    int32_t flags;  // set besides the stored ones
+  } cases[] = {{kHBOwnHeights, -20, 0}, {kHBSiteHeights, 20, 0x200}, {kHBOwnHeights, 0, 0x80000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.slopeCm));
+    hoehenpunkte r = Stored(g);
+    r.m_radio_obj_mode = c.mode;
+    r.m_neigung_in_cm = c.slopeCm;
+    r.set(0x200 | 0x80000, false);
+    if (c.flags) r.set(c.flags, true);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
+    const std::string info = Run("object-info g");
+    const std::string button = WidgetLine(info, 3777);
+    EXPECT_NE(button.find("kind 12 \"Grade Settings\""), std::string::npos) << info;
+    EXPECT_TRUE(Shown(button));
+    EXPECT_LT(info.find("widget 3777"), info.find("widget 1 "));
+    EXPECT_NE(WidgetLine(info, 1).find(TXString(grade_parameter_table()[0].universalName).GetStdString()), std::string::npos);
+    EXPECT_EQ(Shown(WidgetLine(info, 1)), c.mode != kHBSiteHeights);
+    EXPECT_EQ(Shown(WidgetLine(info, 2)), c.mode != kHBSiteHeights);
+    EXPECT_EQ(Shown(WidgetLine(info, 5)), c.slopeCm < 0);
+    EXPECT_EQ(Shown(WidgetLine(info, 6)), c.slopeCm >= 0);
+    for (uint32_t id : {7u, 8u, 9u, 10u, 13u, 14u}) EXPECT_TRUE(Shown(WidgetLine(info, id))) << id;
+    EXPECT_EQ(Disabled(WidgetLine(info, 12)), c.flags == 0);
+    for (uint32_t id = 15; id <= 30; ++id) EXPECT_FALSE(Shown(WidgetLine(info, id))) << id;
+    // Outside a site-modifier group: the settings, not the mode.
+    EXPECT_TRUE(Shown(WidgetLine(info, 3)));
+    EXPECT_FALSE(Shown(WidgetLine(info, 4)));
+  }
+}
+
+// Inside a site-modifier group the mode shows instead of the settings, and
+// the next regeneration makes the grade own its heights.
+TEST_F(PluginTest, InASiteModifierGroupTheModeShowsAndTheGradeOwnsItsHeights) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  Session("group grp g");
+  KDObjectHandle group = JD_GetParentObject(gHostCallBack, g);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(gSDK->CreateAttachedData(group, 1936877165, 96), nullptr);
+  hoehenpunkte r = Stored(g);
+  r.m_radio_obj_mode = kHBModifier;
+  ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
+  const std::string info = Run("object-info g");
+  EXPECT_FALSE(Shown(WidgetLine(info, 3))) << info;
+  EXPECT_TRUE(Shown(WidgetLine(info, 4))) << info;
+  EXPECT_EQ(Stored(g).m_radio_obj_mode, kHBModifier);
+  ydhost::Extensions::Of(*host).Recalculate(g);
+  EXPECT_EQ(Stored(g).m_radio_obj_mode, kHBOwnHeights);
+}
+
+// A parameter change marks the record: heights, mode and slopes (1-5) the
+// network update and 0x2000, the slope and length fields (6-8) 0x8000;
+// a change of the whole object the network update alone.
+TEST_F(PluginTest, ParameterChangesMarkTheRecordForTheNextRegeneration) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  struct Case {
+    int32_t kind, number;
+    bool update, mark2000, mark8000;
+  } cases[] = {{3, 1, true, true, false}, {3, 3, true, true, false}, {3, 5, true, true, false},
+               {3, 6, false, false, true}, {3, 8, false, false, true}, {3, 9, false, false, false},
+               {3, -1, true, false, false}, {1, 0, true, false, false}, {2, 0, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.number));
+    hoehenpunkte r = Stored(g);
+    r.set(0x40000 | 0x2000, false);
+    r.set(0x8000, c.kind == 3 && c.number == 9);  // number 9 clears it
+    ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
+    Yardlow::Extension::ObjectState changed(44, g);
+    changed.fState = c.kind;
+    int32_t number = c.number;
+    changed.fData = &number;
+    EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(g, changed), 0);
+    const hoehenpunkte after = Stored(g);
+    EXPECT_EQ(after.has(0x40000), c.update);
+    EXPECT_EQ(after.has(0x2000), c.mark2000);
+    EXPECT_EQ(after.has(0x8000), c.mark8000);
+  }
+}
+
+// A grade a newer version stored: only the settings button shows, the
+// button tells so and switches the parameters off, and a parameter change
+// is refused.
+TEST_F(PluginTest, ANewerGradeShowsOnlyItsButtonAndRefusesChanges) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  Run("object-info g");
+  hoehenpunkte r = Stored(g);
+  {
+    ft12 t(g);
+    ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+    ft12_io io;
+    io.set_write_mode();
+    kxerror e;
+    int16_t v = 10;
+    io.transfer_version(v, t, e);
+    r.uebertragen(t, io, v, nullptr, e);
+    io.apply_counts(&t);
+    ASSERT_TRUE(e.is_ok());
+    ASSERT_TRUE(t.write_tag(g, kHBTag).is_ok());
+  }
+  const std::string info = Run("object-info g");
+  EXPECT_TRUE(Shown(WidgetLine(info, 3777))) << info;
+  for (uint32_t id = 1; id <= 30; ++id) EXPECT_FALSE(Shown(WidgetLine(info, id))) << id;
+  Run("button g 3777");
+  const std::string alerts = Run("alerts");
+  EXPECT_NE(alerts.find("newer version"), std::string::npos) << alerts;
+  Yardlow::Extension::ObjectState changed(44, g);
+  changed.fState = 3;
+  int32_t number = 1;
+  changed.fData = &number;
+  EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(g, changed), -2);
 }
 
 }  // namespace
