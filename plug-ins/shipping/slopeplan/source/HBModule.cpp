@@ -639,10 +639,13 @@ class THBRegenSink : public YDParametric_EventSink {
     gSDK->GetObjectMatrix(o, m);
     m.mat[3][2] = 0;
     gSDK->SetObjectMatrix(o, m);
+    // A grade stored for the first time, or after a change of its slope
+    // or length fields, is only stored; its network follows at a later
+    // regeneration.
+    const bool update = r.has(2048) && !r.has(0x8000) && r.has(0x40000);
     r.set(2048, true);
     r.set(0x4000 | 0x8000, false);
-    const bool update = r.has(0x40000);
-    r.set(0x40000, false);
+    if (update) r.set(0x40000, false);
     r.in_objekt_schreiben(o, true);
     if (!update) return;
     hoehenpunkte w;

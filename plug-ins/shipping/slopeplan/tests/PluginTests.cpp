@@ -1527,3 +1527,38 @@ TEST_F(PluginTest, ANewerGradeShowsOnlyItsButtonAndRefusesChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The network update runs only for a grade stored before whose slope and
+// length fields did not change: a first storing, or one after such a
+// change, only stores the grade and keeps the pending update.
+TEST_F(NetworkTest, TheNetworkUpdateWaitsForAGradeStoredBeforeAndUnchangedSlopeFields) {
+  const struct {
+    const char* name;
+    bool storedBefore, slopeFieldsChanged;
+    bool updated;
+  } cases[] = {{"stored before", true, false, true},
+               {"first storing", false, false, false},
+               {"slope fields changed", true, true, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double y = 40000.0 * n++;
+    auto at = [&](double px, double z) { return std::to_string(px) + " " + std::to_string(y) + " " + std::to_string(z); };
+    KDObjectHandle a = Draw("a" + std::to_string(n), at(0, 1000), at(10000, 1500));
+    hoehenpunkte r = Stored(a);
+    r.m_flags_globals = 32 | 128;  // the slope is kept: the moved end's height follows
+    r.m_end_pkt.x = r.m_start_pkt.x + 20000;
+    r.set(2048, c.storedBefore);
+    r.set(0x8000, c.slopeFieldsChanged);
+    Change(a, r);
+    const hoehenpunkte after = Stored(a);
+    EXPECT_NEAR(after.m_pkt_2, c.updated ? 2.0 : 1.5, 1e-9);
+    EXPECT_EQ(after.has(0x40000), !c.updated);
+    EXPECT_TRUE(after.has(2048));
+    EXPECT_FALSE(after.has(0x8000));
+  }
+}
+
+}  // namespace
