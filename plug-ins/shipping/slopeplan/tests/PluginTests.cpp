@@ -13,6 +13,7 @@
 #include "ISDK.h"
 #include "kx/kxattr14.h"
 #include "kx/kxvaluetable.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
@@ -1558,6 +1559,44 @@ TEST_F(NetworkTest, TheNetworkUpdateWaitsForAGradeStoredBeforeAndUnchangedSlopeF
     EXPECT_EQ(after.has(0x40000), !c.updated);
     EXPECT_TRUE(after.has(2048));
     EXPECT_FALSE(after.has(0x8000));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The volume's outline polygon stays at the grades' own heights above its
+// layer's plane: it is moved down by the layer's elevation, and it shows;
+// it runs clockwise.
+TEST_F(PluginTest, TheVolumesOutlineSitsOnItsLayersPlaneAndRunsClockwise) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "10000 0 2000");
+  Draw("b", "0 0 1000", "0 8000 3000");
+  KDObjectHandle layer = JD_GetParentObject(gHostCallBack, a);
+  ASSERT_EQ(gSDK->GetObjectType(layer), 31);
+  ASSERT_TRUE(YDFC::YDObjects::YDLayerObj(layer).SetElevation(500));
+  Session("select a b");
+  Session("menu KXCreateVolumeFromGrade");
+  const ydhost::Document& doc = host->Doc();
+  const ydhost::Object* outline = nullptr;
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id) {
+    const ydhost::Object* o = doc.Find(id);
+    if (!o || o->type != ydhost::kPoly3DNode) continue;
+    const ydhost::Object* owner = doc.Find(o->links.owner);
+    if (owner && owner->name == u"Grade Volume") continue;
+    outline = o;
+  }
+  ASSERT_NE(outline, nullptr);
+  EXPECT_TRUE(outline->visible);
+  ASSERT_EQ(outline->verts3.size(), 3u);
+  // Clockwise seen from above: the end of b, the end of a, the start; each
+  // height 0.5 m below the grade's (the vertices are world points).
+  const std::vector<WorldPt3> expected = {{0, 8000, 2500}, {10000, 0, 1500}, {0, 0, 500}};
+  for (size_t i = 0; i < 3; ++i) {
+    const WorldPt3& v = outline->verts3[i];
+    EXPECT_NEAR(v.x, expected[i].x, 1e-6) << i;
+    EXPECT_NEAR(v.y, expected[i].y, 1e-6) << i;
+    EXPECT_NEAR(v.z, expected[i].z, 1e-6) << i;
   }
 }
 
