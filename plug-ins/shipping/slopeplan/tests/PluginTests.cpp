@@ -119,6 +119,8 @@ TEST_F(PluginTest, SiteModelHeightsMatchGdalGrid) {
 
 TEST_F(PluginTest, ToolTakesTheSiteModelHeights) {
   Model();
+  // A new grade asks the proposed model: here it has the hump too.
+  Session(std::string("dtm-model terrain proposed ") + kExisting);
   KDObjectHandle g = Draw("g", "2000 2000", "12000 2000");
   ASSERT_NE(g, nullptr);
   const hoehenpunkte r = Stored(g);
@@ -175,7 +177,8 @@ TEST_F(PluginTest, ModifierProviderHandsOverTheLine) {
   r.m_pkt_2 = kHBUndefined;
   ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
   const std::string out = Run("dtm-modifiers");
-  EXPECT_NE(out.find("model 1: (0, 0, 1000) (5000, 0, -9876)"), std::string::npos) << out;
+  // A new grade shapes the proposed model.
+  EXPECT_NE(out.find("model 2: (0, 0, 1000) (5000, 0, -9876)"), std::string::npos) << out;
 }
 
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
@@ -391,8 +394,10 @@ TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
   hoehenpunkte r = Stored(g);
   EXPECT_NEAR(r.m_pkt_1, 2.5, 1e-9);
   EXPECT_NEAR(r.m_pkt_2, 2.0, 1e-9);
-  // Inside the site model the model's height stands.
+  // Inside the site model the model's height stands (a new grade asks
+  // the proposed model, here the one with the hump).
   Model();
+  Session(std::string("dtm-model terrain proposed ") + kExisting);
   JD_CreateLocus3D(gHostCallBack, WorldPt3{2000, 2000, 7000});
   KDObjectHandle s = Draw("s", "2000 2000", "12000 2000");
   EXPECT_NEAR(Stored(s).m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
@@ -402,13 +407,13 @@ TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
 
 namespace {
 
-// The arrow line: 10 drawing millimetres (500 mm) long around its middle,
+// The arrow line: 20 drawing millimetres (1000 mm) long around its middle,
 // its first end ahead along a falling grade and behind on a rising one.
 TEST_F(PluginTest, ArrowLineFollowsTheFall) {
   const struct {
     const char *a, *b;
     double y, firstX, secondX;
-  } cases[] = {{"0 0 2000", "10000 0 1000", 0, 5250, 4750}, {"0 20000 1000", "10000 20000 2000", 20000, 4750, 5250}};
+  } cases[] = {{"0 0 2000", "10000 0 1000", 0, 5500, 4500}, {"0 20000 1000", "10000 20000 2000", 20000, 4500, 5500}};
   int n = 0;
   for (const auto& c : cases) {
     KDObjectHandle g = Draw("g" + std::to_string(n++), c.a, c.b);
@@ -830,7 +835,7 @@ TEST_F(SettingsDialogTest, AChangedLimitGoesToEveryGradeAndMarksTheNetworkUpdate
   // A label switch alone changes no grade.
   ASSERT_TRUE(Settings(r, "set 27 on; ok")) << Run("alerts");
   EXPECT_FALSE(r.has(0x40000));
-  EXPECT_NEAR(Stored(b).hoehe_bis_glob, 1000, 1e-9);
+  EXPECT_NEAR(Stored(b).hoehe_bis_glob, 1, 1e-9);
   ASSERT_TRUE(Settings(r, "set 103 500000; ok")) << Run("alerts");
   EXPECT_TRUE(r.has(0x40000));
   EXPECT_NEAR(r.hoehe_bis_glob, 500, 1e-9);
@@ -950,12 +955,12 @@ TEST_F(SettingsDialogTest, TheTabsChangeOnlyWithValidValues) {
   };
   hoehenpunkte r = Rising();
   // An undefined slope keeps the grade pane, then pane 1 is reached.
-  ASSERT_TRUE(Settings(r, "set 10 none; set 4 1; set 10 2; set 4 1; set 97 10; set 4 0; set 97 1; set 4 0; ok"))
+  ASSERT_TRUE(Settings(r, "set 10 none; set 4 1; set 10 2; set 4 1; set 97 10; set 4 0; set 97 0.5; set 4 0; ok"))
       << Run("alerts");
   const std::string alerts = Run("alerts");
   EXPECT_NE(alerts.find("Enter the rising slope."), std::string::npos) << alerts;
   EXPECT_NE(alerts.find("The lowest slope must be below the highest."), std::string::npos) << alerts;
-  EXPECT_NEAR(r.neigung_von_glob, 1, 1e-9);
+  EXPECT_NEAR(r.neigung_von_glob, 0.5, 1e-9);
   // A refused change selects the pane shown before.
   hoehenpunkte q = Rising();
   EXPECT_FALSE(Settings(q, "set 10 none; set 4 1; cancel"));
