@@ -66,6 +66,9 @@ KDObjectHandle AddLabel(KDObjectHandle container, const TXString& label, double 
   KDObjectHandle text = JD_CreateText(gHostCallBack, label, at, false, 0);
   if (!text) return nullptr;
   const int32_t n = JD_GetTextLength(gHostCallBack, text);
+  // The label's font is Arial whatever the document's default text font.
+  const int16_t arial = gSDK->GetFontIndexByName(TXString("Arial"));
+  if (arial >= 0) JD_SetTextFont(gHostCallBack, text, 0, n, arial);
   JD_SetTextSize(gHostCallBack, text, 0, n, 6.0);
   WorldPt centre{};
   centre.x = scaleX0;
