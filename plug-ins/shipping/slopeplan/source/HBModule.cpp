@@ -614,6 +614,9 @@ class THBRegenSink : public YDParametric_EventSink {
       return;
     }
     if (read.failed()) r.reset(false);
+    // The record as read: what the object keeps when the new one cannot be
+    // stored.
+    const hoehenpunkte previous = r;
     gefaelle_parameter& v = fValues;
     v.init();
     // A new grade's heights ("7202000.0m") come from its record.
@@ -646,7 +649,14 @@ class THBRegenSink : public YDParametric_EventSink {
     r.set(2048, true);
     r.set(0x4000 | 0x8000, false);
     if (update) r.set(0x40000, false);
-    r.in_objekt_schreiben(o, true);
+    if (r.in_objekt_schreiben(o, true).failed()) {
+      if (read.is_ok()) {
+        hoehenpunkte back = previous;
+        back.fehler = r.fehler;
+        back.in_objekt_schreiben(o, false);
+      }
+      return;
+    }
     if (!update) return;
     hoehenpunkte w;
     if (w.aus_objekt_lesen(o).is_ok()) grade_network_update(o, w, false);

@@ -16,6 +16,7 @@
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Files.h"
 #include "ydhost/Extensions.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
@@ -1603,6 +1604,37 @@ TEST_F(PluginTest, TheVolumesOutlineSitsOnItsLayersPlaneAndRunsClockwise) {
     EXPECT_NEAR(v.y, expected[i].y, 1e-6) << i;
     EXPECT_NEAR(v.z, expected[i].z, 1e-6) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A record that cannot be stored leaves the grade with the record it had.
+TEST_F(PluginTest, AFailedRecordWriteKeepsTheRecordTheGradeHad) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  ASSERT_NEAR(Stored(g).m_pkt_1, 1.0, 1e-9);
+  gefaelle_parameter v;
+  ASSERT_TRUE(v.aus_objekt_lesen(g));
+  v.hoehe_1 = 3000;
+  ASSERT_TRUE(v.in_objekt_schreiben(g));
+  ydhost::FailAttachedDataCreations(*host, kHBTag, 1);
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_EQ(ydhost::FailedAttachedDataCreations(*host, kHBTag), 1);
+  hoehenpunkte r;
+  ASSERT_TRUE(r.aus_objekt_lesen(g).is_ok());
+  EXPECT_NEAR(r.m_pkt_1, 1.0, 1e-9);
+  EXPECT_NEAR(r.m_pkt_2, 0.8, 1e-9);
+  // Without the fault the new height is stored.
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_NEAR(Stored(g).m_pkt_1, 3.0, 1e-9);
 }
 
 }  // namespace
