@@ -1095,6 +1095,34 @@ TEST_F(HyperlinkTest, EditingTwoSelectedButtons) {
   EXPECT_EQ(url(b), "https://x.org/one");
 }
 
+// A button a newer version stored: once the user lets it take the defaults,
+// the editor still says why before the dialog opens.
+TEST_F(HyperlinkTest, EditingANewerButtonTellsWhyItTakesTheDefaults) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  Session("tool KXHyperlink");
+  Session("tool-click 0 0");
+  Session("tool-complete as a");
+  Session("tool-end");
+  KDObjectHandle a = Labelled("a");
+  ASSERT_NE(a, nullptr);
+  button_record w;
+  ASSERT_TRUE(ReadFromObject(w, a).is_ok());
+  w.m_url = TXString("https://x.org/newer");
+  ASSERT_TRUE(WriteToObjectAsVersion(w, a, 9).is_ok());
+  Session("load kxcore");
+  Session("kxcore-answer KX_EditNewerPIODialog yes");
+  Session("select a");
+  Session("dialog-script for KXHyperlinkDialogHelpID cancel");
+  Session("special-edit a 0");
+  output.clear();
+  Session("alerts");
+  EXPECT_NE(output.find("made by a newer version"), std::string::npos) << output;
+  button_record r;
+  ASSERT_TRUE(ReadFromObject(r, a).is_ok());
+  EXPECT_EQ(r.m_actual_version, 8);
+}
+
 TEST_F(HyperlinkTest, ShortenedToolTarget) {
   const std::string url(300, 'u');
   const TXString shown = ShortenedTarget(TXString(url.c_str()), 20);
