@@ -16,6 +16,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
 #include "kx/kxpio.h"
+#include "kx/kxfilepath.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxtipdialog.h"
 #include "kx/kxutilities.h"
@@ -260,8 +261,10 @@ class CUrlmarkerRegen : public YDExtensionParametric {
 class CTool_EventSink : public YDTool_EventSink {
  public:
   explicit CTool_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+    Busy busy(gToolBusy);
     SetDefaults(fA);
     SetDefaults(fB);
+    if (busy.entered) EnsureButtonFolder();
   }
 
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
@@ -330,6 +333,14 @@ class CTool_EventSink : public YDTool_EventSink {
   button_record& Defaults() { return fA; }
 
  private:
+  // The user's folder of button symbols (in standard folder 14), made level
+  // by level when it is missing.
+  static void EnsureButtonFolder() {
+    kx_file_path folder;
+    if (folder.get_from_standard_folder(gHostCallBack, 0, -1, 14).failed()) return;
+    folder.append(ListText(11012, 1));
+    if (!folder.folder_exists(gHostCallBack)) folder.create_folder(gHostCallBack);
+  }
   void LoadTexts() {
     if (!fText2.IsEmpty()) return;
     fUndoName = ListText(11000, 1);

@@ -12,6 +12,7 @@
 #include "HLDraw.h"
 #include "HLEdit.h"
 #include "HLRecord.h"
+#include "kx/kxfilepath.h"
 #include "HostRoutines.h"
 #include "IExtendedProps.h"
 #include "ISDK.h"
@@ -1121,6 +1122,18 @@ TEST_F(HyperlinkTest, EditingANewerButtonTellsWhyItTakesTheDefaults) {
   button_record r;
   ASSERT_TRUE(ReadFromObject(r, a).is_ok());
   EXPECT_EQ(r.m_actual_version, 8);
+}
+
+// The tool makes sure the user's folder of button symbols exists.
+TEST_F(HyperlinkTest, TheToolMakesTheButtonSymbolFolder) {
+  LoadPlugin();
+  kx_file_path folder;
+  ASSERT_TRUE(folder.get_from_standard_folder(gHostCallBack, 0, -1, 14).is_ok());
+  folder.append(TXString("Hyperlink Buttons"));
+  ASSERT_FALSE(folder.folder_exists(gHostCallBack));
+  Session("tool KXHyperlink");
+  Session("tool-end");
+  EXPECT_TRUE(folder.folder_exists(gHostCallBack));
 }
 
 TEST_F(HyperlinkTest, ShortenedToolTarget) {
