@@ -1136,6 +1136,28 @@ TEST_F(HyperlinkTest, TheToolMakesTheButtonSymbolFolder) {
   EXPECT_TRUE(folder.folder_exists(gHostCallBack));
 }
 
+// A button without a label placeholder gets its own label text, and the
+// symbol's members (its group's first) are bound to that text.
+TEST_F(HyperlinkTest, TheSymbolsMembersAreBoundToTheButtonsLabel) {
+  LoadPlugin();
+  ButtonSymbol(false);
+  Session("tool KXHyperlink");
+  Session("tool-click 0 0");
+  Session("tool-complete as a");
+  Session("tool-end");
+  KDObjectHandle a = Labelled("a");
+  ASSERT_NE(a, nullptr);
+  const auto texts = Texts(a);
+  ASSERT_EQ(texts.size(), 1u);
+  output.clear();
+  Session("interaction");
+  const std::string bound = " bound to " + std::to_string(texts[0]->id) + " at (";
+  size_t n = 0;
+  for (size_t at = output.find(bound); at != std::string::npos; at = output.find(bound, at + 1)) ++n;
+  // The frame inside the group, then the group itself.
+  EXPECT_GE(n, 2u) << output;
+}
+
 TEST_F(HyperlinkTest, ShortenedToolTarget) {
   const std::string url(300, 'u');
   const TXString shown = ShortenedTarget(TXString(url.c_str()), 20);
