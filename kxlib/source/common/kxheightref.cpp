@@ -44,6 +44,11 @@ KDObjectHandle kx_find_owning_container(CallBackBlock* cb, KDObjectHandle o) {
   return nullptr;
 }
 
+double kx_layer_elevation(KDObjectHandle object) {
+  KDObjectHandle layer = kx_find_owning_container(gHostCallBack, object);
+  return IsLayer(layer) ? Elevation(layer) : 0;
+}
+
 void kx_set_height_override_layer(KDObjectHandle layer) { gOverrideLayer = layer; }
 KDObjectHandle kx_height_override_layer() { return gOverrideLayer; }
 

@@ -251,7 +251,9 @@ TEST_F(FeedbackTest, AStyleThatFixesTheShoulderLengthLetsItsEndTurnTheTagOnly) {
   Session("control-point tag 2 10000 " + std::to_string(3000 + 3 * L));
   EXPECT_DOUBLE_EQ(d.GetParamReal("Shoulder Length"), length);
   const YDTransformMatrix m = Datamark::Data::MatrixOf(tag);
-  EXPECT_NEAR(std::fabs(m.GetUVector().y), 1, 1e-9) << "turned a quarter";
+  // Turned a quarter: the right-hand shoulder points up, to the cursor.
+  EXPECT_NEAR(m.GetUVector().y, 1, 1e-9);
+  EXPECT_NEAR(m.GetUVector().x, 0, 1e-9);
   // While dragging, the shoulder ran from the origin to the circle of its length.
   const auto lines = OfType(2);
   ASSERT_FALSE(lines.empty());

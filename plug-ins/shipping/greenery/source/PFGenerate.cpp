@@ -125,7 +125,8 @@ kxerror pflanzen_3d_fr::apply_to_object(KDObjectHandle object) {
   active.set_flags(active.flags() | klassenkram14::kUse);
   active.set_active_class(gHostCallBack);
   copy.adopt_class(active);
-  if (copy.kk.flags() & klassenkram14::kUse) copy.kk.apply_to_object(gHostCallBack, object, nullptr);
+  // Without a class of its own the object still ends in a valid class.
+  copy.kk.apply_to_object(gHostCallBack, object, nullptr);
   result = copy.write_to_object(object, true);
   gSDK->ResetObject(object);
   gSDK->CompleteObjectChanges();

@@ -458,13 +458,14 @@ int32_t TPFRegenSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* stat
     resolve = false;
   }
   if (resolve && !s.key.t[0].IsEmpty()) {
-    // The plant document that holds the symbol: the document's own entry
-    // names none, a default entry its file.
+    // Where the symbol comes from: a symbol the document already holds is
+    // named by itself (its entry has no plant document), a default entry
+    // by its plant document.
     bool found = false;
     TXString file;
     for (int i = 0; i < l.document.size(); ++i)
       if (l.document.at(i).m_str_kompl.Compare(s.key.t[0]) == 0) {
-        file = l.document.at(i).m_tx_file_name;
+        file = l.document.at(i).m_str_kompl;
         found = true;
       }
     if (!found)

@@ -193,6 +193,13 @@ TEST_F(PluginTest, SeasonPopupOffersOnlyTheCatalogueAndImportsTheChosenPlant) {
   KDObjectHandle folder = pflanze_3d_fr_plant_symbol_folder(false);
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(NamesOfType(folder, 16), (std::vector<std::string>{"Maple_5m_high_autumn_4_4_5"}));
+  // Once the document holds the chosen plant, its entry names the symbol
+  // itself as the file; a plant still to import names its plant document.
+  Session("popup p 8004 Summer");
+  EXPECT_EQ(S(p.GetParamTextValue(TXString("File Name"))), "Trees.ydx");
+  Session("popup p 8004 Autumn");
+  EXPECT_EQ(S(p.GetParamTextValue(TXString("Original Name"))), "Maple_5m_high_autumn_4_4_5");
+  EXPECT_EQ(S(p.GetParamTextValue(TXString("File Name"))), "Maple_5m_high_autumn_4_4_5");
 }
 
 TEST_F(PluginTest, SelectionOfDifferentPlantsGreysTheVariantPopups) {

@@ -5,7 +5,9 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "PlantTestHost.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxvaluetable.h"
+#include "ydhost/Document.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace {
@@ -227,6 +229,26 @@ TEST_F(RecordTest, NewerStoredDataShowsTheObjectMessageAndKeepsTheObject) {
   EXPECT_EQ(shown, 2u) << Output();
   pflanzen_3d_fr read;
   EXPECT_TRUE(read.read_from_object(o).is_marked());
+}
+
+}  // namespace
+
+namespace {
+
+// Applying a record: one without a class of its own still leaves the plant
+// in a valid class (the active one), and its texts reach the parameters.
+TEST_F(RecordTest, ApplyingARecordWithoutItsOwnClassLeavesTheObjectInTheActiveClass) {
+  KDObjectHandle o = Plant();
+  ASSERT_NE(o, nullptr);
+  ydhost::Object* object = host->Doc().Find(ydhost::Document::IdOf(o));
+  ASSERT_NE(object, nullptr);
+  object->classIndex = 9999;  // a class the document does not have
+  ASSERT_FALSE(JD_IsValidClassIndex(gHostCallBack, object->classIndex));
+  pflanzen_3d_fr r = SampleRecord();
+  r.kk.set_flags(r.kk.flags() & ~klassenkram14::kUse);
+  EXPECT_TRUE(r.apply_to_object(o).is_ok());
+  EXPECT_EQ(host->Doc().Find(ydhost::Document::IdOf(o))->classIndex, JD_GetActiveClass(gHostCallBack));
+  EXPECT_EQ(YDFC::YDObjects::YDParametricObj(o).GetParamTextValue(TXString("Name")).GetStdString(), "Rose");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kx/kxmembers.h"
 #include "kx/kxprofilesymbols.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstrings.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
@@ -388,7 +389,14 @@ TXString grade_slope_text(double s, int16_t format, int16_t decimals) {
   }
   char buf[64];
   std::snprintf(buf, sizeof buf, kFormats[decimals], v);
-  return TXString((prefix + buf + suffix).c_str());
+  // The number as the user writes numbers: with the user's decimal
+  // separator.
+  TXString number(buf);
+  kx_use_locale_decimal_separator(gHostCallBack, number);
+  TXString text(prefix.c_str());
+  text += number;
+  text += TXString(suffix.c_str());
+  return text;
 }
 
 namespace {

@@ -9,10 +9,14 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxgeom3d.h"
+#include "kx/kxheightref.h"
 #include "kx/kxlines.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxlocale.h"
+#include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
 
 using namespace YDFC::ExtensionSupport;
@@ -103,28 +107,6 @@ bool Cross(const WorldPt3& a, const WorldPt3& b, const WorldPt3& c, const WorldP
   WorldPt p;
   kx_line_intersection_2d(Plan(a), Plan(b), Plan(c), Plan(d), parallel, within, p);
   return !parallel && within;
-}
-
-// Whether the points lie in one plane (three or fewer always do).
-bool Planar(const std::vector<WorldPt3>& v) {
-  if (v.size() <= 3) return true;
-  double nx = 0, ny = 0, nz = 0;
-  for (size_t i = 0; i < v.size(); ++i) {
-    const WorldPt3& a = v[i];
-    const WorldPt3& b = v[(i + 1) % v.size()];
-    nx += (a.y - b.y) * (a.z + b.z);
-    ny += (a.z - b.z) * (a.x + b.x);
-    nz += (a.x - b.x) * (a.y + b.y);
-  }
-  const double n = std::sqrt(nx * nx + ny * ny + nz * nz);
-  if (n < 1e-12) return false;
-  double span = 0;
-  for (const WorldPt3& p : v) span = std::max(span, std::hypot(p.x - v[0].x, p.y - v[0].y, p.z - v[0].z));
-  for (const WorldPt3& p : v) {
-    const double d = ((p.x - v[0].x) * nx + (p.y - v[0].y) * ny + (p.z - v[0].z) * nz) / n;
-    if (std::fabs(d) > 1e-6 * std::max(span, 1.0)) return false;
-  }
-  return true;
 }
 
 class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
@@ -219,17 +201,26 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
       Alert(14004, 7, 8);
       return;
     }
-    if (!Planar(outline)) {
+    // Three or fewer points always lie in one plane.
+    if (!wp3_array_is_planar(outline)) {
       Alert(14004, 9, 10);
       return;
     }
-    double area = 0;
-    for (size_t i = 0; i < outline.size(); ++i)
-      area += outline[i].x * outline[(i + 1) % outline.size()].y - outline[(i + 1) % outline.size()].x * outline[i].y;
-    if (area > 0) std::reverse(outline.begin(), outline.end());  // clockwise
-    KDObjectHandle polygon = JD_Create3DPolygon(gHostCallBack);
-    for (const WorldPt3& p : outline) gSDK->Add3DVertex(polygon, p, true);
-    JD_SetPolyClosed(gHostCallBack, polygon, true);
+    YDFC::Math::YDPolygon3D ring;
+    for (const WorldPt3& p : outline) ring.AddVertex(p.x, p.y, p.z);
+    ring.SetClosed(true);
+    if (!ring.IsClockwise()) {
+      ring.Reverse();
+      std::reverse(outline.begin(), outline.end());
+    }
+    YDFC::YDObjects::YDPolygon3DObj polygonObject(ring);
+    KDObjectHandle polygon = polygonObject.GetHandle();
+    // The outline's heights are the grades' own: above the layer's plane,
+    // not its elevation.
+    if (polygon) {
+      gSDK->MoveObject3D(polygon, 0, 0, -kx_layer_elevation(polygon));
+      JD_SetObjectVisible(gHostCallBack, polygon, true);
+    }
     KDObjectHandle plan = JD_CreatePolygon(gHostCallBack);
     double low = 1e300, high = -1e300;
     for (const WorldPt3& p : outline) {

@@ -13,10 +13,15 @@
 #include "HBRecord.h"
 #include "HostRoutines.h"
 #include "IDTMExtensions.h"
+#include "IExtendedProps.h"
+#include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "kx/kxalerts.h"
+#include "kx/kxhostsignals.h"
 #include "kx/kxlines.h"
+#include "kx/kxobjecttree.h"
 #include "kx/kxlocale.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxstringfiles.h"
@@ -27,6 +32,7 @@
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
+#include "ydfc/tools/WidgetsProvider.h"
 
 using namespace YDFC::ExtensionSupport;
 using namespace Yardlow::Extension;
@@ -432,6 +438,22 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
 
 // ---- the grade object ----
 
+// A grade that a newer version stored: the KX notice naming the grade.
+void ShowNewerGradeMessage() {
+  kx_pio_message message;
+  message.set_index(kHBPluginObjectNumber);
+  kx_show_newer_object_message(gHostCallBack, message);
+}
+
+IExtendedProps* QueryProps() {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0) return nullptr;
+  return static_cast<IExtendedProps*>(out);
+}
+
+constexpr uint32_t kSettingsButton = 3777;
+constexpr uint32_t kParameterWidgets = 30;
+
 class THBRegenSink : public YDParametric_EventSink {
  public:
   explicit THBRegenSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
@@ -440,9 +462,73 @@ class THBRegenSink : public YDParametric_EventSink {
     if (!o) return -2;
     if (!fSkip) Regenerate(o);
     fSkip = false;
+    fModifierGroupPending = false;
     return 0;
   }
   int32_t OnPreferences() override { return -3; }
+  int32_t OnInitProperties(int32_t type) override {
+    kxerror ignored;
+    kx_set_object_property_boolean20(ignored, type, true);
+    const int16_t three = 3;
+    gSDK->SetHostVariable(590, &three);
+    IExtendedProps* props = QueryProps();
+    if (props) {
+      props->SetObjectTypePropertyBool(type, 18, true);
+      props->SetObjectTypePropertyBool(type, 19, true);
+    }
+    JD_SetObjectTypeProperty(gHostCallBack, type, 12, true);
+    if (!JD_SetObjectTypeProperty(gHostCallBack, type, 8, true) || !JD_SetObjectTypeProperty(gHostCallBack, type, 3, true)) {
+      if (props) props->Release();
+      return -2;
+    }
+    if (props) {
+      TXString text;
+      kx_get_string_ids(gHostCallBack, text, kHBUndoStrings, 1);
+      CWidgetsEditProvider widgets(props, type, 0);
+      widgets.AddWidget(kSettingsButton, 12, text).SetFlag1(true).SetFlag2(true);
+      // The parameters' own widgets follow the button, numbered as the
+      // parameter table; this host has no call that completes them.
+      const ParamEntryByName* table = grade_parameter_table();
+      for (uint32_t k = 1; k <= kParameterWidgets && !table[k - 1].universalName.IsEmpty(); ++k)
+        widgets.AddParamWidget(k, table[k - 1].universalName).SetFlag1(true).SetFlag2(true);
+    }
+    JD_SetObjectTypeProperty(gHostCallBack, type, 7, true);
+    if (props) props->Release();
+    return 0;
+  }
+  bool OnWidgetPrep(void* provider) override {
+    KDObjectHandle o = GetCurrentObject();
+    hoehenpunkte r;
+    const kxerror read = o ? r.aus_objekt_lesen(o) : kxerror();
+    IExtendedProps* props = QueryProps();
+    if (!props) return true;
+    {
+      CWidgetsEditProvider widgets(props, provider);
+      auto widget = [&](uint32_t id) { return widgets.GetWidget(id); };
+      if (read.failed() && read.is_marked()) {
+        for (uint32_t id = 1; id <= kParameterWidgets; ++id) widget(id).SetFlag2(false);
+        widget(kSettingsButton).SetFlag2(true);
+      } else {
+        const bool siteHeights = r.m_radio_obj_mode == kHBSiteHeights;
+        widget(1).SetFlag2(!siteHeights);
+        widget(2).SetFlag2(!siteHeights);
+        widget(5).SetFlag2(r.m_neigung_in_cm < 0);
+        widget(6).SetFlag2(r.m_neigung_in_cm >= 0);
+        for (uint32_t id : {7u, 8u, 9u, 10u, 13u, 14u, kSettingsButton}) widget(id).SetFlag2(true);
+        widget(12).SetFlag1(r.has(0x200) || r.has(0x80000));
+        for (uint32_t id = 15; id <= kParameterWidgets; ++id) widget(id).SetFlag2(false);
+        // Inside a site-modifier group the mode shows instead of the
+        // settings, and the next regeneration makes the grade own its
+        // heights.
+        const bool inGroup = o && grade_in_modifier_group(o);
+        widget(3).SetFlag2(!inGroup);
+        widget(4).SetFlag2(inGroup);
+        if (inGroup) fModifierGroupPending = true;
+      }
+    }
+    props->Release();
+    return true;
+  }
   // The settings dialog: this grade from the special edit, every selected
   // grade from the object's button.
   int32_t OnSpecialEditDefault() override {
@@ -453,17 +539,55 @@ class THBRegenSink : public YDParametric_EventSink {
   }
   int32_t OnButtonHit(int32_t button) override {
     KDObjectHandle o = GetCurrentObject();
-    if (button != 3777 || !o) return 0;
+    if (button != int32_t(kSettingsButton) || !o) return 0;
     hoehenpunkte probe;
     kxerror read = probe.aus_objekt_lesen(o);
     if (read.failed() && read.is_marked()) {
+      kx_begin_undo(kHBUndoStrings, 1);
+      ShowNewerGradeMessage();
       kx_disable_all_parameters(o);
+      kx_end_undo();
       return 0;
     }
     return EditSettings(o, true) ? 0 : -2;
   }
   int32_t OnObjectStateChanged(ObjectState* state) override {
-    if (state && state->fState == 0) fSkip = true;
+    if (!state) return 0;
+    if (state->fState == 0) {
+      fSkip = true;
+      return 0;
+    }
+    KDObjectHandle o = GetCurrentObject();
+    if (!o || (state->fState != 1 && state->fState != 3)) return 0;
+    hoehenpunkte r;
+    const kxerror read = r.aus_objekt_lesen(o);
+    const bool newer = read.failed() && read.is_marked();
+    if (state->fState == 1) {
+      // The grade moved or changed as a whole: its network follows at the
+      // next regeneration.
+      if (newer) {
+        kx_disable_all_parameters(o);
+      } else {
+        r.set(0x40000, true);
+        r.in_objekt_schreiben(o, false);
+      }
+      return 0;
+    }
+    if (newer) {
+      // A record this version cannot write: the change is undone.
+      fValues.in_objekt_schreiben(o);
+      return -2;
+    }
+    const int32_t number = state->fData ? *static_cast<const int32_t*>(state->fData) : 0;
+    if (number >= 1 && number <= 5)
+      r.set(0x40000 | 0x2000, true);
+    else
+      r.set(0x8000, number >= 6 && number <= 8);
+    r.in_objekt_schreiben(o, false);
+    if (number == -1) {
+      r.set(0x40000, true);
+      r.in_objekt_schreiben(o, false);
+    }
     return 0;
   }
   TXString GetToolName() override { return TXString("KXGrade"); }
@@ -485,11 +609,16 @@ class THBRegenSink : public YDParametric_EventSink {
     hoehenpunkte r;
     kxerror read = r.aus_objekt_lesen(o);
     if (read.failed() && read.is_marked()) {
+      ShowNewerGradeMessage();
       kx_disable_all_parameters(o);
       return;
     }
     if (read.failed()) r.reset(false);
-    gefaelle_parameter v;
+    // The record as read: what the object keeps when the new one cannot be
+    // stored.
+    const hoehenpunkte previous = r;
+    gefaelle_parameter& v = fValues;
+    v.init();
     // A new grade's heights ("7202000.0m") come from its record.
     if (v.aus_objekt_lesen(o) && r.has(2048) && v.hoehe_1 != 7202000000.0 && !r.has(16)) {
       const bool heightsChanged = std::fabs(hb_m(v.hoehe_1) - r.m_pkt_1) > 1e-8 || std::fabs(hb_m(v.hoehe_2) - r.m_pkt_2) > 1e-8;
@@ -497,12 +626,37 @@ class THBRegenSink : public YDParametric_EventSink {
       if (heightsChanged) r.set(0x40000 | 8192, true);
     }
     DeleteDrawnMembers(o);
+    if (fModifierGroupPending) {
+      r.m_radio_obj_mode = kHBOwnHeights;
+      fModifierGroupPending = false;
+    }
+    if (kx_is_auto_classing_on()) {
+      TXString standard;
+      kx_get_string(gHostCallBack, standard, TXString("RUZovededIzedodizu1/Strings/14575 kKXStandardClassNames.ydstrings"),
+                    TXString("k_standard_class_gradient"));
+      kx_auto_class_object(o, standard);
+    }
     r.fehler = grade_regenerate(r, o, 1.0);
+    // The grade lies in its layer's plane; its heights are its own.
+    TransformMatrix m;
+    gSDK->GetObjectMatrix(o, m);
+    m.mat[3][2] = 0;
+    gSDK->SetObjectMatrix(o, m);
+    // A grade stored for the first time, or after a change of its slope
+    // or length fields, is only stored; its network follows at a later
+    // regeneration.
+    const bool update = r.has(2048) && !r.has(0x8000) && r.has(0x40000);
     r.set(2048, true);
     r.set(0x4000 | 0x8000, false);
-    const bool update = r.has(0x40000);
-    r.set(0x40000, false);
-    r.in_objekt_schreiben(o, true);
+    if (update) r.set(0x40000, false);
+    if (r.in_objekt_schreiben(o, true).failed()) {
+      if (read.is_ok()) {
+        hoehenpunkte back = previous;
+        back.fehler = r.fehler;
+        back.in_objekt_schreiben(o, false);
+      }
+      return;
+    }
     if (!update) return;
     hoehenpunkte w;
     if (w.aus_objekt_lesen(o).is_ok()) grade_network_update(o, w, false);
@@ -527,6 +681,9 @@ class THBRegenSink : public YDParametric_EventSink {
     return confirmed;
   }
   bool fSkip = false;
+  bool fModifierGroupPending = false;
+  // The parameter values the last regeneration read.
+  gefaelle_parameter fValues;
 };
 
 class CGefaelleRegen : public YDExtensionParametric {

@@ -77,13 +77,24 @@ void hoehenpunkte::reset(bool keepCritical) {
   flags = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 2048 | 0x10000 | 0x20000 | 0x200000 | 0x400000;
   attr_farbe.init_pen();
   attr_linie.init();
-  attr_klasse.init();
+  attr_klasse.init_use_class();
   m_pop_klasse_zuweisen.init();
+  m_pop_klasse_zuweisen.set_flags(m_pop_klasse_zuweisen.flags() | 1);
+  // Arrow parts, arrow length and (below, from the resources) the arrow's
+  // distance from the line, in drawing millimetres.
+  m_pfeil_laenge[0] = 2;
+  m_pfeil_laenge[1] = 15;
+  m_pfeil_laenge[2] = 20;
+  m_format_neigung = 1;
+  m_radio_ex_pro_dtm = kHBProposedModel;
+  m_flags_globals = 4 | 32;
+  neigung_von_glob = 0, neigung_bis_glob = 1;
+  hoehe_von_glob = 0, hoehe_bis_glob = 1;
   m_pop_klasse_glob.init();
   m_pop_klasse_glob.set_flags(m_pop_klasse_glob.flags() | klassenkram14::kUse | 1);
   pf_kram.init();
-  pf_kram.groesse_teil.groesse = m_pfeil_laenge[0];
-  pf_kram.breite = m_pfeil_laenge[1];
+  pf_kram.groesse_teil.groesse = 20;
+  pf_kram.breite = 15;
   // Switched on: the slope arrow shows its head.
   pf_kram.set_checked(true);
   pf_kram.set_shown(true);
@@ -110,6 +121,7 @@ void hoehenpunkte::reset(bool keepCritical) {
     // A critical grade is drawn in red.
     RGBColor red;
     red.red = 0xFFFF;
+    red.green = red.blue = 0x3FFF;
     JD_RGBToColorIndex(gHostCallBack, red, &m_kritisch_attr.FC);
   }
 }

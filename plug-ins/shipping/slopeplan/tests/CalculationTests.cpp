@@ -1,7 +1,10 @@
 // Heights and slope from every pair of input kinds, and the slope texts.
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "GradeTestHost.h"
+#include "Win32Text.h"
 
 namespace {
 
@@ -111,6 +114,20 @@ TEST_F(CalculationTest, SlopeTexts) {
                {2, 4, 3, "1.146"},   {0, 2, 1, "0.0:1"},  {0, 3, 0, "1:0"},  {2.5, 0, 4, ""},
                {2, 5, 2, ""},        {12.345, 0, 3, "12.345%"}};
   for (const auto& c : cases) EXPECT_EQ(grade_slope_text(c.s, c.format, c.decimals).GetStdString(), c.text) << c.text;
+}
+
+// The number takes the user's decimal separator.
+TEST_F(CalculationTest, SlopeTextsUseTheUsersDecimalSeparator) {
+  const char* before = std::getenv(YDWin32::kUserLocaleVariable);
+  const std::string saved = before ? before : "";
+  YDWin32::SetUserLocale("de_DE");
+  const struct {
+    double s;
+    int16_t format, decimals;
+    const char* text;
+  } cases[] = {{2, 0, 2, "2,00%"}, {2, 3, 2, "1:50,00"}, {0, 2, 1, "0,0:1"}, {2, 2, 0, "50:1"}};
+  for (const auto& c : cases) EXPECT_EQ(grade_slope_text(c.s, c.format, c.decimals).GetStdString(), c.text) << c.text;
+  YDWin32::SetUserLocale(saved.c_str());
 }
 
 }  // namespace

@@ -12,11 +12,15 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "kx/kxattr14.h"
+#include "kx/kxvaluetable.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Files.h"
 #include "ydhost/Extensions.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 
 namespace {
 
@@ -116,6 +120,8 @@ TEST_F(PluginTest, SiteModelHeightsMatchGdalGrid) {
 
 TEST_F(PluginTest, ToolTakesTheSiteModelHeights) {
   Model();
+  // A new grade asks the proposed model: here it has the hump too.
+  Session(std::string("dtm-model terrain proposed ") + kExisting);
   KDObjectHandle g = Draw("g", "2000 2000", "12000 2000");
   ASSERT_NE(g, nullptr);
   const hoehenpunkte r = Stored(g);
@@ -172,7 +178,8 @@ TEST_F(PluginTest, ModifierProviderHandsOverTheLine) {
   r.m_pkt_2 = kHBUndefined;
   ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
   const std::string out = Run("dtm-modifiers");
-  EXPECT_NE(out.find("model 1: (0, 0, 1000) (5000, 0, -9876)"), std::string::npos) << out;
+  // A new grade shapes the proposed model.
+  EXPECT_NE(out.find("model 2: (0, 0, 1000) (5000, 0, -9876)"), std::string::npos) << out;
 }
 
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
@@ -388,8 +395,10 @@ TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
   hoehenpunkte r = Stored(g);
   EXPECT_NEAR(r.m_pkt_1, 2.5, 1e-9);
   EXPECT_NEAR(r.m_pkt_2, 2.0, 1e-9);
-  // Inside the site model the model's height stands.
+  // Inside the site model the model's height stands (a new grade asks
+  // the proposed model, here the one with the hump).
   Model();
+  Session(std::string("dtm-model terrain proposed ") + kExisting);
   JD_CreateLocus3D(gHostCallBack, WorldPt3{2000, 2000, 7000});
   KDObjectHandle s = Draw("s", "2000 2000", "12000 2000");
   EXPECT_NEAR(Stored(s).m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
@@ -438,13 +447,13 @@ TEST_F(PluginTest, TheSlopeTextStandsClearOfTheArrow) {
   }
 }
 
-// The arrow line: 10 drawing millimetres (500 mm) long around its middle,
+// The arrow line: 20 drawing millimetres (1000 mm) long around its middle,
 // its first end ahead along a falling grade and behind on a rising one.
 TEST_F(PluginTest, ArrowLineFollowsTheFall) {
   const struct {
     const char *a, *b;
     double y, firstX, secondX;
-  } cases[] = {{"0 0 2000", "10000 0 1000", 0, 5250, 4750}, {"0 20000 1000", "10000 20000 2000", 20000, 4750, 5250}};
+  } cases[] = {{"0 0 2000", "10000 0 1000", 0, 5500, 4500}, {"0 20000 1000", "10000 20000 2000", 20000, 4500, 5500}};
   int n = 0;
   for (const auto& c : cases) {
     KDObjectHandle g = Draw("g" + std::to_string(n++), c.a, c.b);
@@ -866,7 +875,7 @@ TEST_F(SettingsDialogTest, AChangedLimitGoesToEveryGradeAndMarksTheNetworkUpdate
   // A label switch alone changes no grade.
   ASSERT_TRUE(Settings(r, "set 27 on; ok")) << Run("alerts");
   EXPECT_FALSE(r.has(0x40000));
-  EXPECT_NEAR(Stored(b).hoehe_bis_glob, 1000, 1e-9);
+  EXPECT_NEAR(Stored(b).hoehe_bis_glob, 1, 1e-9);
   ASSERT_TRUE(Settings(r, "set 103 500000; ok")) << Run("alerts");
   EXPECT_TRUE(r.has(0x40000));
   EXPECT_NEAR(r.hoehe_bis_glob, 500, 1e-9);
@@ -986,12 +995,12 @@ TEST_F(SettingsDialogTest, TheTabsChangeOnlyWithValidValues) {
   };
   hoehenpunkte r = Rising();
   // An undefined slope keeps the grade pane, then pane 1 is reached.
-  ASSERT_TRUE(Settings(r, "set 10 none; set 4 1; set 10 2; set 4 1; set 97 10; set 4 0; set 97 1; set 4 0; ok"))
+  ASSERT_TRUE(Settings(r, "set 10 none; set 4 1; set 10 2; set 4 1; set 97 10; set 4 0; set 97 0.5; set 4 0; ok"))
       << Run("alerts");
   const std::string alerts = Run("alerts");
   EXPECT_NE(alerts.find("Enter the rising slope."), std::string::npos) << alerts;
   EXPECT_NE(alerts.find("The lowest slope must be below the highest."), std::string::npos) << alerts;
-  EXPECT_NEAR(r.neigung_von_glob, 1, 1e-9);
+  EXPECT_NEAR(r.neigung_von_glob, 0.5, 1e-9);
   // A refused change selects the pane shown before.
   hoehenpunkte q = Rising();
   EXPECT_FALSE(Settings(q, "set 10 none; set 4 1; cancel"));
@@ -1428,6 +1437,243 @@ TEST_F(PluginTest, TheModeParameterRoundTripsByItsName) {
     YDFC::YDObjects::YDParametricObj p(g);
     EXPECT_EQ(p.GetParamTextValue(TXString(grade_parameter_table()[3].universalName)).GetStdString(), "Own heights");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// One line of an object-info listing: "widget <id> ...".
+std::string WidgetLine(const std::string& info, uint32_t id) {
+  const std::string head = "widget " + std::to_string(id) + " ";
+  const size_t at = info.find(head);
+  return at == std::string::npos ? std::string() : info.substr(at, info.find('\n', at) - at);
+}
+bool Shown(const std::string& line) { return line.find(" shown") != std::string::npos; }
+bool Disabled(const std::string& line) { return line.find(" disabled") != std::string::npos; }
+
+// The Object Info palette: the settings button, then the parameters in
+// table order; what shows follows the record.
+TEST_F(PluginTest, ObjectInfoShowsTheSettingsButtonAndTheParametersTheRecordUses) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  struct Case {
+    int16_t mode;
+    double slopeCm;
+    int32_t flags;  // set besides the stored ones
+  } cases[] = {{kHBOwnHeights, -20, 0}, {kHBSiteHeights, 20, 0x200}, {kHBOwnHeights, 0, 0x80000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.slopeCm));
+    hoehenpunkte r = Stored(g);
+    r.m_radio_obj_mode = c.mode;
+    r.m_neigung_in_cm = c.slopeCm;
+    r.set(0x200 | 0x80000, false);
+    if (c.flags) r.set(c.flags, true);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
+    const std::string info = Run("object-info g");
+    const std::string button = WidgetLine(info, 3777);
+    EXPECT_NE(button.find("kind 12 \"Grade Settings\""), std::string::npos) << info;
+    EXPECT_TRUE(Shown(button));
+    EXPECT_LT(info.find("widget 3777"), info.find("widget 1 "));
+    EXPECT_NE(WidgetLine(info, 1).find(TXString(grade_parameter_table()[0].universalName).GetStdString()), std::string::npos);
+    EXPECT_EQ(Shown(WidgetLine(info, 1)), c.mode != kHBSiteHeights);
+    EXPECT_EQ(Shown(WidgetLine(info, 2)), c.mode != kHBSiteHeights);
+    EXPECT_EQ(Shown(WidgetLine(info, 5)), c.slopeCm < 0);
+    EXPECT_EQ(Shown(WidgetLine(info, 6)), c.slopeCm >= 0);
+    for (uint32_t id : {7u, 8u, 9u, 10u, 13u, 14u}) EXPECT_TRUE(Shown(WidgetLine(info, id))) << id;
+    EXPECT_EQ(Disabled(WidgetLine(info, 12)), c.flags == 0);
+    for (uint32_t id = 15; id <= 30; ++id) EXPECT_FALSE(Shown(WidgetLine(info, id))) << id;
+    // Outside a site-modifier group: the settings, not the mode.
+    EXPECT_TRUE(Shown(WidgetLine(info, 3)));
+    EXPECT_FALSE(Shown(WidgetLine(info, 4)));
+  }
+}
+
+// Inside a site-modifier group the mode shows instead of the settings, and
+// the next regeneration makes the grade own its heights.
+TEST_F(PluginTest, InASiteModifierGroupTheModeShowsAndTheGradeOwnsItsHeights) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  Session("group grp g");
+  KDObjectHandle group = JD_GetParentObject(gHostCallBack, g);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(gSDK->CreateAttachedData(group, 1936877165, 96), nullptr);
+  hoehenpunkte r = Stored(g);
+  r.m_radio_obj_mode = kHBModifier;
+  ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
+  const std::string info = Run("object-info g");
+  EXPECT_FALSE(Shown(WidgetLine(info, 3))) << info;
+  EXPECT_TRUE(Shown(WidgetLine(info, 4))) << info;
+  EXPECT_EQ(Stored(g).m_radio_obj_mode, kHBModifier);
+  ydhost::Extensions::Of(*host).Recalculate(g);
+  EXPECT_EQ(Stored(g).m_radio_obj_mode, kHBOwnHeights);
+}
+
+// A parameter change marks the record: heights, mode and slopes (1-5) the
+// network update and 0x2000, the slope and length fields (6-8) 0x8000;
+// a change of the whole object the network update alone.
+TEST_F(PluginTest, ParameterChangesMarkTheRecordForTheNextRegeneration) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  struct Case {
+    int32_t kind, number;
+    bool update, mark2000, mark8000;
+  } cases[] = {{3, 1, true, true, false}, {3, 3, true, true, false}, {3, 5, true, true, false},
+               {3, 6, false, false, true}, {3, 8, false, false, true}, {3, 9, false, false, false},
+               {3, -1, true, false, false}, {1, 0, true, false, false}, {2, 0, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.number));
+    hoehenpunkte r = Stored(g);
+    r.set(0x40000 | 0x2000, false);
+    r.set(0x8000, c.kind == 3 && c.number == 9);  // number 9 clears it
+    ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
+    Yardlow::Extension::ObjectState changed(44, g);
+    changed.fState = c.kind;
+    int32_t number = c.number;
+    changed.fData = &number;
+    EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(g, changed), 0);
+    const hoehenpunkte after = Stored(g);
+    EXPECT_EQ(after.has(0x40000), c.update);
+    EXPECT_EQ(after.has(0x2000), c.mark2000);
+    EXPECT_EQ(after.has(0x8000), c.mark8000);
+  }
+}
+
+// A grade a newer version stored: only the settings button shows, the
+// button tells so and switches the parameters off, and a parameter change
+// is refused.
+TEST_F(PluginTest, ANewerGradeShowsOnlyItsButtonAndRefusesChanges) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  Run("object-info g");
+  hoehenpunkte r = Stored(g);
+  {
+    ft12 t(g);
+    ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+    ft12_io io;
+    io.set_write_mode();
+    kxerror e;
+    int16_t v = 10;
+    io.transfer_version(v, t, e);
+    r.uebertragen(t, io, v, nullptr, e);
+    io.apply_counts(&t);
+    ASSERT_TRUE(e.is_ok());
+    ASSERT_TRUE(t.write_tag(g, kHBTag).is_ok());
+  }
+  const std::string info = Run("object-info g");
+  EXPECT_TRUE(Shown(WidgetLine(info, 3777))) << info;
+  for (uint32_t id = 1; id <= 30; ++id) EXPECT_FALSE(Shown(WidgetLine(info, id))) << id;
+  Run("button g 3777");
+  const std::string alerts = Run("alerts");
+  EXPECT_NE(alerts.find("newer version"), std::string::npos) << alerts;
+  Yardlow::Extension::ObjectState changed(44, g);
+  changed.fState = 3;
+  int32_t number = 1;
+  changed.fData = &number;
+  EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(g, changed), -2);
+}
+
+}  // namespace
+
+namespace {
+
+// The network update runs only for a grade stored before whose slope and
+// length fields did not change: a first storing, or one after such a
+// change, only stores the grade and keeps the pending update.
+TEST_F(NetworkTest, TheNetworkUpdateWaitsForAGradeStoredBeforeAndUnchangedSlopeFields) {
+  const struct {
+    const char* name;
+    bool storedBefore, slopeFieldsChanged;
+    bool updated;
+  } cases[] = {{"stored before", true, false, true},
+               {"first storing", false, false, false},
+               {"slope fields changed", true, true, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double y = 40000.0 * n++;
+    auto at = [&](double px, double z) { return std::to_string(px) + " " + std::to_string(y) + " " + std::to_string(z); };
+    KDObjectHandle a = Draw("a" + std::to_string(n), at(0, 1000), at(10000, 1500));
+    hoehenpunkte r = Stored(a);
+    r.m_flags_globals = 32 | 128;  // the slope is kept: the moved end's height follows
+    r.m_end_pkt.x = r.m_start_pkt.x + 20000;
+    r.set(2048, c.storedBefore);
+    r.set(0x8000, c.slopeFieldsChanged);
+    Change(a, r);
+    const hoehenpunkte after = Stored(a);
+    EXPECT_NEAR(after.m_pkt_2, c.updated ? 2.0 : 1.5, 1e-9);
+    EXPECT_EQ(after.has(0x40000), !c.updated);
+    EXPECT_TRUE(after.has(2048));
+    EXPECT_FALSE(after.has(0x8000));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The volume's outline polygon stays at the grades' own heights above its
+// layer's plane: it is moved down by the layer's elevation, and it shows;
+// it runs clockwise.
+TEST_F(PluginTest, TheVolumesOutlineSitsOnItsLayersPlaneAndRunsClockwise) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "10000 0 2000");
+  Draw("b", "0 0 1000", "0 8000 3000");
+  KDObjectHandle layer = JD_GetParentObject(gHostCallBack, a);
+  ASSERT_EQ(gSDK->GetObjectType(layer), 31);
+  ASSERT_TRUE(YDFC::YDObjects::YDLayerObj(layer).SetElevation(500));
+  Session("select a b");
+  Session("menu KXCreateVolumeFromGrade");
+  const ydhost::Document& doc = host->Doc();
+  const ydhost::Object* outline = nullptr;
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id) {
+    const ydhost::Object* o = doc.Find(id);
+    if (!o || o->type != ydhost::kPoly3DNode) continue;
+    const ydhost::Object* owner = doc.Find(o->links.owner);
+    if (owner && owner->name == u"Grade Volume") continue;
+    outline = o;
+  }
+  ASSERT_NE(outline, nullptr);
+  EXPECT_TRUE(outline->visible);
+  ASSERT_EQ(outline->verts3.size(), 3u);
+  // Clockwise seen from above: the end of b, the end of a, the start; each
+  // height 0.5 m below the grade's (the vertices are world points).
+  const std::vector<WorldPt3> expected = {{0, 8000, 2500}, {10000, 0, 1500}, {0, 0, 500}};
+  for (size_t i = 0; i < 3; ++i) {
+    const WorldPt3& v = outline->verts3[i];
+    EXPECT_NEAR(v.x, expected[i].x, 1e-6) << i;
+    EXPECT_NEAR(v.y, expected[i].y, 1e-6) << i;
+    EXPECT_NEAR(v.z, expected[i].z, 1e-6) << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A record that cannot be stored leaves the grade with the record it had.
+TEST_F(PluginTest, AFailedRecordWriteKeepsTheRecordTheGradeHad) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
+  ASSERT_NE(g, nullptr);
+  ASSERT_NEAR(Stored(g).m_pkt_1, 1.0, 1e-9);
+  gefaelle_parameter v;
+  ASSERT_TRUE(v.aus_objekt_lesen(g));
+  v.hoehe_1 = 3000;
+  ASSERT_TRUE(v.in_objekt_schreiben(g));
+  ydhost::FailAttachedDataCreations(*host, kHBTag, 1);
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_EQ(ydhost::FailedAttachedDataCreations(*host, kHBTag), 1);
+  hoehenpunkte r;
+  ASSERT_TRUE(r.aus_objekt_lesen(g).is_ok());
+  EXPECT_NEAR(r.m_pkt_1, 1.0, 1e-9);
+  EXPECT_NEAR(r.m_pkt_2, 0.8, 1e-9);
+  // Without the fault the new height is stored.
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_NEAR(Stored(g).m_pkt_1, 3.0, 1e-9);
 }
 
 }  // namespace

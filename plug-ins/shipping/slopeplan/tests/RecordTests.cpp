@@ -239,3 +239,51 @@ TEST_F(RecordTest, SettingsFilesRoundTrip) {
 
 }  // namespace
 
+
+namespace {
+
+// The factory defaults of a grade record.
+TEST_F(RecordTest, FactoryDefaults) {
+  hoehenpunkte r;
+  r.m_pfeil_laenge[0] = 99;
+  r.m_radio_ex_pro_dtm = 36;
+  r.reset(false);
+  const double arrow[4] = {2, 15, 20, 5.0};  // the last from the resources ("5,0")
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(r.m_pfeil_laenge[k], arrow[k]) << k;
+  EXPECT_EQ(r.m_abstand_linie_gefaelle_alt, 5.0);
+  EXPECT_EQ(r.m_format_neigung, 1);
+  EXPECT_EQ(r.m_ausgabeformat_neigung, 0);
+  EXPECT_EQ(r.m_radio_obj_mode, kHBOwnHeights);
+  EXPECT_EQ(r.m_radio_ex_pro_dtm, kHBProposedModel);
+  EXPECT_EQ(r.m_flags_globals, 4 | 32);
+  EXPECT_EQ(r.neigung_von_glob, 0);
+  EXPECT_EQ(r.neigung_bis_glob, 1);
+  EXPECT_EQ(r.hoehe_von_glob, 0);
+  EXPECT_EQ(r.hoehe_bis_glob, 1);
+  EXPECT_EQ(r.radio_auswahl, 4);
+  EXPECT_EQ(r.m_skalieren, 50);
+  EXPECT_EQ(r.m_pop_ausw_1, 0);
+  EXPECT_EQ(r.m_pop_ausw_2, 2);
+  EXPECT_EQ(r.m_verh_1, 1);
+  EXPECT_EQ(r.m_verh_2, 2);
+  EXPECT_TRUE(r.m_pop_klasse_zuweisen.flags() & 1);
+  EXPECT_TRUE(r.attr_klasse.flags() & klassenkram14::kUse);
+  // The 0x100000 switch follows string 1 of list 11002 ("false" here).
+  EXPECT_FALSE(r.has(0x100000));
+  // Critical grades: a light red, unless the colour is kept.
+  RGBColor light;
+  light.red = 0xFFFF, light.green = light.blue = 0x3FFF;
+  int16_t expected = 0;
+  JD_RGBToColorIndex(gHostCallBack, light, &expected);
+  EXPECT_EQ(r.m_kritisch_attr.FC, expected);
+  RGBColor pure;
+  pure.red = 0xFFFF;
+  int16_t red = 0;
+  JD_RGBToColorIndex(gHostCallBack, pure, &red);
+  EXPECT_NE(expected, red);
+  r.m_kritisch_attr.FC = 3;
+  r.reset(true);
+  EXPECT_EQ(r.m_kritisch_attr.FC, 3);
+}
+
+}  // namespace

@@ -66,6 +66,9 @@ KDObjectHandle AddLabel(KDObjectHandle container, const TXString& label, double 
   KDObjectHandle text = JD_CreateText(gHostCallBack, label, at, false, 0);
   if (!text) return nullptr;
   const int32_t n = JD_GetTextLength(gHostCallBack, text);
+  // The label's font is Arial whatever the document's default text font.
+  const int16_t arial = gSDK->GetFontIndexByName(TXString("Arial"));
+  if (arial >= 0) JD_SetTextFont(gHostCallBack, text, 0, n, arial);
   JD_SetTextSize(gHostCallBack, text, 0, n, 6.0);
   // Centred under the code or the symbol, hanging from its anchor.
   JD_SetTextJustification(gHostCallBack, text, 2);
@@ -120,6 +123,42 @@ KDObjectHandle FindLabelText(KDObjectHandle container) {
     if (text.Equal(placeholder)) return m;
   }
   return nullptr;
+}
+
+namespace {
+WorldPt CentreOf(KDObjectHandle h) {
+  const WorldRect b = Bounds(h);
+  WorldPt c{};
+  c.x = (b.left + b.right) / 2;
+  c.y = (b.top + b.bottom) / 2;
+  return c;
+}
+// The members of a group, those of nested groups first, bound to the text.
+void BindGroupMembers(KDObjectHandle group, KDObjectHandle text, const WorldPt& at, int depth) {
+  if (depth > 64) return;  // nesting that deep is no button symbol
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
+    if (TypeOf(m) == 11) BindGroupMembers(m, text, at, depth + 1);
+    if (TypeOf(m) != 10) gSDK->BindTextToShape(m, text, at);
+  }
+}
+}  // namespace
+
+void AnchorSymbolTexts(KDObjectHandle container) {
+  if (!container) return;
+  KDObjectHandle reference = nullptr;
+  WorldPt at{};
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
+    if (TypeOf(m) != 10) continue;
+    const WorldPt c = CentreOf(m);
+    gSDK->BindTextToShape(m, nullptr, c);
+    reference = m;
+    at = c;
+  }
+  if (!reference) return;
+  KDObjectHandle first = gSDK->GetFirstMemberObject(container);
+  if (first && TypeOf(first) == 11) BindGroupMembers(first, reference, at, 0);
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m))
+    if (TypeOf(m) != 10) gSDK->BindTextToShape(m, reference, at);
 }
 
 void ImportButtonSymbol(button_record r) {
@@ -307,6 +346,7 @@ kxerror DrawButton(button_record& r, KDObjectHandle object, double scale) {
   par.set_error(reported);
   const kxerror check = Check(r);
   const kxerror drawn = r.m_function == kFunctionQRCode ? DrawQR(r, par, object, scale) : DrawSymbol(r, par, object, scale);
+  if (r.m_function != kFunctionQRCode) AnchorSymbolTexts(object);
   if (drawn.is_ok() && check.is_ok()) PerformLink(r, true);
   return check.failed() ? check : drawn;
 }

@@ -29,6 +29,9 @@ void ImportButtonSymbol(button_record r);
 bool IsButtonSymbol(KDObjectHandle object);
 kxerror MarkButtonSymbol(KDObjectHandle object);
 KDObjectHandle FindLabelText(KDObjectHandle container);
+// The texts among the container's members anchored, the last one the
+// reference that the other members (those of a first group first) are bound to.
+void AnchorSymbolTexts(KDObjectHandle container);
 
 // The pixel edge of a QR code box of this width: millimetres at 72 pixels
 // per inch, cut to an integer.

@@ -665,9 +665,9 @@ bool EditObjects(CallBackBlock* doc, KDObjectHandle object, button_record* buffe
     kx_newer_pio_dialog_par ask;
     ask.set_kx_object_id(24);
     if (!ask.ask()) return false;
+    // The object takes the defaults; the user is still told why.
     LoadDefaults(*buffer);
     WriteToObject(*buffer, object, true);
-    read = kxerror();
   }
   if (read.failed()) holder->error = read;
   if (holder->error.failed()) {

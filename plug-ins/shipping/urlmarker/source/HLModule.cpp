@@ -16,6 +16,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
 #include "kx/kxpio.h"
+#include "kx/kxfilepath.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxtipdialog.h"
 #include "kx/kxutilities.h"
@@ -129,6 +130,7 @@ class CObj_EventSink : public YDParametric_EventSink {
     if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return 0;
     auto* props = static_cast<IExtendedProps*>(out);
     bool ok = props->SetObjectTypePropertyBool(kind, 8, true) == 0;
+    if (ok) ok = props->SetObjectTypeProperty(kind, 3, 1) == 0;
     for (int16_t p : {2, 12, 18, 3, 21, 36, 36})
       if (ok) ok = props->SetObjectTypePropertyBool(kind, p, true) == 0;
     if (ok) {
@@ -259,8 +261,10 @@ class CUrlmarkerRegen : public YDExtensionParametric {
 class CTool_EventSink : public YDTool_EventSink {
  public:
   explicit CTool_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+    Busy busy(gToolBusy);
     SetDefaults(fA);
     SetDefaults(fB);
+    if (busy.entered) EnsureButtonFolder();
   }
 
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
@@ -329,6 +333,14 @@ class CTool_EventSink : public YDTool_EventSink {
   button_record& Defaults() { return fA; }
 
  private:
+  // The user's folder of button symbols (in standard folder 14), made level
+  // by level when it is missing.
+  static void EnsureButtonFolder() {
+    kx_file_path folder;
+    if (folder.get_from_standard_folder(gHostCallBack, 0, -1, 14).failed()) return;
+    folder.append(ListText(11012, 1));
+    if (!folder.folder_exists(gHostCallBack)) folder.create_folder(gHostCallBack);
+  }
   void LoadTexts() {
     if (!fText2.IsEmpty()) return;
     fUndoName = ListText(11000, 1);

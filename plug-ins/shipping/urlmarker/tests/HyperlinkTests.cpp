@@ -12,6 +12,7 @@
 #include "HLDraw.h"
 #include "HLEdit.h"
 #include "HLRecord.h"
+#include "kx/kxfilepath.h"
 #include "HostRoutines.h"
 #include "IExtendedProps.h"
 #include "ISDK.h"
@@ -1136,6 +1137,68 @@ TEST_F(HyperlinkTest, EditingTwoSelectedButtons) {
   Session("special-edit b 0");
   EXPECT_EQ(url(a), "https://x.org/both");
   EXPECT_EQ(url(b), "https://x.org/one");
+}
+
+// A button a newer version stored: once the user lets it take the defaults,
+// the editor still says why before the dialog opens.
+TEST_F(HyperlinkTest, EditingANewerButtonTellsWhyItTakesTheDefaults) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  Session("tool KXHyperlink");
+  Session("tool-click 0 0");
+  Session("tool-complete as a");
+  Session("tool-end");
+  KDObjectHandle a = Labelled("a");
+  ASSERT_NE(a, nullptr);
+  button_record w;
+  ASSERT_TRUE(ReadFromObject(w, a).is_ok());
+  w.m_url = TXString("https://x.org/newer");
+  ASSERT_TRUE(WriteToObjectAsVersion(w, a, 9).is_ok());
+  Session("load kxcore");
+  Session("kxcore-answer KX_EditNewerPIODialog yes");
+  Session("select a");
+  Session("dialog-script for KXHyperlinkDialogHelpID cancel");
+  Session("special-edit a 0");
+  output.clear();
+  Session("alerts");
+  EXPECT_NE(output.find("made by a newer version"), std::string::npos) << output;
+  button_record r;
+  ASSERT_TRUE(ReadFromObject(r, a).is_ok());
+  EXPECT_EQ(r.m_actual_version, 8);
+}
+
+// The tool makes sure the user's folder of button symbols exists.
+TEST_F(HyperlinkTest, TheToolMakesTheButtonSymbolFolder) {
+  LoadPlugin();
+  kx_file_path folder;
+  ASSERT_TRUE(folder.get_from_standard_folder(gHostCallBack, 0, -1, 14).is_ok());
+  folder.append(TXString("Hyperlink Buttons"));
+  ASSERT_FALSE(folder.folder_exists(gHostCallBack));
+  Session("tool KXHyperlink");
+  Session("tool-end");
+  EXPECT_TRUE(folder.folder_exists(gHostCallBack));
+}
+
+// A button without a label placeholder gets its own label text, and the
+// symbol's members (its group's first) are bound to that text.
+TEST_F(HyperlinkTest, TheSymbolsMembersAreBoundToTheButtonsLabel) {
+  LoadPlugin();
+  ButtonSymbol(false);
+  Session("tool KXHyperlink");
+  Session("tool-click 0 0");
+  Session("tool-complete as a");
+  Session("tool-end");
+  KDObjectHandle a = Labelled("a");
+  ASSERT_NE(a, nullptr);
+  const auto texts = Texts(a);
+  ASSERT_EQ(texts.size(), 1u);
+  output.clear();
+  Session("interaction");
+  const std::string bound = " bound to " + std::to_string(texts[0]->id) + " at (";
+  size_t n = 0;
+  for (size_t at = output.find(bound); at != std::string::npos; at = output.find(bound, at + 1)) ++n;
+  // The frame inside the group, then the group itself.
+  EXPECT_GE(n, 2u) << output;
 }
 
 TEST_F(HyperlinkTest, ShortenedToolTarget) {

@@ -70,7 +70,9 @@ YDTransformMatrix ShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool le
   double a = std::atan2(m.y - o.y, m.x - o.x) * 180 / kPi;
   if (left) a += 180;
   YDTransformMatrix turned;
-  turned.SetRotationAboutAxis(a, YDPoint3D(0, 0, 1));
+  // The SDK's rotation turns clockwise: the negated angle turns the tag's
+  // X axis (its right-hand shoulder) towards m.
+  turned.SetRotationAboutAxis(-a, YDPoint3D(0, 0, 1));
   turned.SetOffset(o);
   return turned;
 }
