@@ -17,6 +17,7 @@
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
+#include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
 #include "ydhost/Providers.h"
 
@@ -181,6 +182,23 @@ TEST_F(PipeControlPointsTest, JumpsAndHiddenCrossings) {
   });
   EXPECT_NEAR(world.x, 500, 1e-6);
   EXPECT_NEAR(world.y, 0, 1e-6);
+}
+
+// In plan the jumping pipe shows its cut path and the arc, not its 3D path
+// running straight through the crossing; the 3D path is still there.
+TEST_F(PipeControlPointsTest, PlanShowsTheCutPathNotThe3DPath) {
+  KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 2);
+  KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{500, -500}, {500, 500}}, 2);
+  ASSERT_TRUE(first && second);
+  const bool has3D = AsModule([&] {
+    for (KDObjectHandle o = gSDK->GetFirstMemberObject(second); o; o = gSDK->GetNextObject(o))
+      if (gSDK->GetObjectType(o) == 25) return true;
+    return false;
+  });
+  EXPECT_TRUE(has3D);
+  const std::string svg = ydhost::DumpSvg(host->Doc(), ydhost::SvgOptions{});
+  EXPECT_EQ(svg.find("d=\"M500 -500 L500 500\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("d=\"M500 -500 L500 -14.1421\""), std::string::npos) << svg;
 }
 
 // The jump's pop-up offers "HideJump": the crossing becomes hidden, the pipe
