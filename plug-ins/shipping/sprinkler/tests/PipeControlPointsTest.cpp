@@ -304,6 +304,16 @@ TEST_F(PipeControlPointsTest, DraggedJumpHandleSetsRadiusAndSide) {
       return Data::CObjConnected(second).GetMatrix().TransformPoint2D(YDPoint2D(p.position.x, p.position.y));
     });
   };
+  // As placed: the new jump's handle at the middle of its arc, 10 x sqrt(2)
+  // from the crossing across the vertical pipe.
+  {
+    const auto placed = Points(second);
+    const int32_t at = IndexOf(placed, kPipeJumpFirst);
+    ASSERT_GE(at, 0);
+    const YDPoint2D handle = world(placed[size_t(at)]);
+    EXPECT_NEAR(handle.x, 500 + 10 * std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(handle.y, 0, 1e-6);
+  }
   struct SCase {
     double x, y;
   };
