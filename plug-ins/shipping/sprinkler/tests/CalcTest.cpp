@@ -476,7 +476,11 @@ TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
   SLateral n = PlaceLateral();
   KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
   auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };
+  const size_t told = host->Log().Count("ISDK::BeforeSelectObject");
   UseTool(u"IrrigationSelectConnectedTool", {{8000, 0}});
+  // The host hears of each object before it is selected: the valve, the
+  // lateral's pieces and the outlets.
+  EXPECT_EQ(host->Log().Count("ISDK::BeforeSelectObject"), told + 1 + PipesOf(false).size() + n.outlets.size());
   EXPECT_TRUE(selected(n.valve));
   for (KDObjectHandle o : n.outlets) EXPECT_TRUE(selected(o));
   for (KDObjectHandle p : PipesOf(false)) EXPECT_TRUE(selected(p));
