@@ -16,6 +16,10 @@ struct SvgOptions {
   // Texts smaller than this many pixels on the page are drawn this high,
   // and marks half as large; 0 draws every text at its real size.
   double minTextPx = 0;
+  // A part of the drawing shown alone (left, bottom, right, top, world):
+  // the page covers it, objects beyond it are cut off at its edge. Empty
+  // (right not beyond left) shows the whole drawing.
+  WorldRect window{0, 0, 0, 0};
 };
 YDHOST_API std::string DumpSvg(const Document& doc, const SvgOptions& options);
 

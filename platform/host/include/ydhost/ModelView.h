@@ -41,9 +41,11 @@ struct ViewPicture {
 };
 
 // Renders the document; false with the reason in `error` when no picture
-// can be made (a size outside 1 to kMaxViewSize, no GL context).
+// can be made (a size outside 1 to kMaxViewSize, no GL context). With a
+// plan window (right beyond left, top above bottom) only the 3D objects
+// whose plan extent meets it are drawn, the camera fitted to them.
 YDHOST_API bool RenderView(const Document& doc, ViewSide side, int width, int height, ViewPicture& out,
-                           std::string& error);
+                           std::string& error, const WorldRect& window = WorldRect{0, 0, 0, 0});
 
 // PNG files of RGBA rows from the top.
 YDHOST_API bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);

@@ -378,6 +378,7 @@ struct Svg {
   const Document& doc;
   double px;       // document units per pixel
   double minText;  // smallest height of a text on the page, in pixels (0: real size)
+  ObjectId planarOwner = 0;  // the parametric object being drawn whose plan is its line work
   std::ostringstream out;
   int indent = 1;
   TransformMatrix placement;  // of the content drawn now
@@ -607,9 +608,31 @@ struct Svg {
     }
     return holes;
   }
+  // Whether an object holds planar line work among its own members: the
+  // plan then shows that, not the 3D polylines beside it (a hybrid object's
+  // 3D path is for the 3D views).
+  bool HoldsPlanarLines(ObjectId owner) const {
+    for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
+      const Object* m = doc.Find(id);
+      if (!m) continue;
+      switch (m->type) {
+        case kLineNode:
+        case kBoxNode:
+        case kOvalNode:
+        case kPolygonNode:
+        case kArcNode:
+        case kPolylineNode:
+          return true;
+        default:
+          break;
+      }
+    }
+    return false;
+  }
   void Draw(const Object& o) {
     const Object* cls = doc.ClassAt(o.classIndex);
     if (!o.visible || (cls && cls->classData && !cls->classData->visible)) return;
+    if (planarOwner && o.type == kPoly3DNode && o.links.owner == planarOwner) return;
     if (StandsOnFrontPlane(o.id)) return;
     std::string id = " id=\"o" + std::to_string(o.id) + "\"";
     if (view::IsSurfaceObject(o)) {
@@ -642,7 +665,10 @@ struct Svg {
         Line("<g" + id + " data-at=\"" + Num(o.location.x) + " " + Num(o.location.y) + "\" data-rotation=\"" +
              Num(o.rotation) + "\">");
         ++indent;
+        const ObjectId outerPlanar = planarOwner;
+        planarOwner = o.type == kParametricNode && HoldsPlanarLines(o.id) ? o.id : 0;
         Members(o.type == kSymbolNode ? o.definition : o.id);
+        planarOwner = outerPlanar;
         --indent;
         Line("</g>");
         placement = outer;
@@ -891,10 +917,18 @@ std::string DumpSvg(const Document& doc, const SvgOptions& options) {
   };
   WorldRect all{};
   double margin = 0;
-  bool any = measure(1, all);
-  if (any) any = measure(scaleOf(all, margin), all);
-  if (!any) all = WorldRect{10, 0, 0, 10};
-  double unitsPerPx = scaleOf(all, margin);
+  const WorldRect& window = options.window;
+  const bool windowed = window.right > window.left && window.top > window.bottom;
+  double unitsPerPx = 1;
+  if (windowed) {
+    all = window;
+    unitsPerPx = (all.right - all.left) / kSvgWidthPx;
+  } else {
+    bool any = measure(1, all);
+    if (any) any = measure(scaleOf(all, margin), all);
+    if (!any) all = WorldRect{10, 0, 0, 10};
+    unitsPerPx = scaleOf(all, margin);
+  }
   double w = all.right - all.left + 2 * margin, h = all.top - all.bottom + 2 * margin;
   Svg svg(doc, unitsPerPx, options.minTextPx);
   svg.out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Svg::Num(kSvgWidthPx) << "\" height=\""
@@ -938,11 +972,21 @@ int CmdDumpJson(Session& s, const std::vector<std::string>& args) {
   return WriteDump(s, args, &DumpJson, "usage: dump-json <file>");
 }
 int CmdDumpSvg(Session& s, const std::vector<std::string>& args) {
-  static const char* const usage = "usage: dump-svg <file> [--min-text <px>]";
+  static const char* const usage = "usage: dump-svg <file> [--min-text <px>] [--window <left> <bottom> <right> <top>]";
   SvgOptions options;
   std::vector<std::string> file;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--min-text") {
+    if (args[i] == "--window") {
+      WorldRect& w = options.window;
+      if (i + 4 >= args.size() || !ParseNumber(args[i + 1], w.left) || !ParseNumber(args[i + 2], w.bottom) ||
+          !ParseNumber(args[i + 3], w.right) || !ParseNumber(args[i + 4], w.top) ||
+          !(std::isfinite(w.left) && std::isfinite(w.right) && std::isfinite(w.top) && std::isfinite(w.bottom)) ||
+          !(w.right > w.left && w.top > w.bottom)) {
+        s.Fail(usage);
+        return 1;
+      }
+      i += 4;
+    } else if (args[i] == "--min-text") {
       double px = 0;
       // A page text larger than the page itself reads no better.
       if (i + 1 >= args.size() || !ParseNumber(args[i + 1], px) || !(px >= 0 && px <= kSvgWidthPx)) {
@@ -1073,8 +1117,9 @@ SessionCommand madeCmd("made",
                        &CmdMade);
 SessionCommand dumpJsonCmd("dump-json", "dump-json <file>  the document as JSON", &CmdDumpJson);
 SessionCommand dumpSvgCmd("dump-svg",
-                           "dump-svg <file> [--min-text <px>]  a plan view of the document (texts and marks at\n"
-                           "  least <px> high on the page; real size when not given)",
+                           "dump-svg <file> [--min-text <px>] [--window <l> <b> <r> <t>]  a plan view of the document (texts and\n"
+                           "  marks at least <px> high on the page, real size when not given; the window's part of\n"
+                           "  the drawing alone)",
                            &CmdDumpSvg);
 SessionCommand undoCmd("undo", "undo  reverts the last undo event", &CmdUndo);
 }  // namespace

@@ -1,4 +1,5 @@
-// Clearing the selection: every selected object of the document is
+// Clearing the selection, and the notice before an object is selected:
+// every selected object of the document is
 // deselected (each change recorded for undo as any other), in the order of
 // their ids. Only the objects made, changed or restored since the last
 // clearing can be selected, so only those are looked at.
@@ -17,6 +18,8 @@ void Install(Host& host) {
     for (ObjectId id : doc.TakeMaybeSelected())
       if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
   });
+  // Nothing of the document depends on the notice: the call log keeps it.
+  host.SDK().On<BeforeSelectObject>([](KDObjectHandle) {});
 }
 
 HostPart part("selection clearing", &Install);

@@ -413,6 +413,46 @@ int CmdAttributes(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// class-attributes <class name> [fill <n>] [colors <ff> <fb> <pf> <pb>]
+// [weight <n>]: the class's own attributes, which new objects of the class
+// take (made when the document has no class of that name), as a document's
+// standard classes bring theirs.
+int CmdClassAttributes(Session& s, const std::vector<std::string>& args) {
+  auto fail = [&]() {
+    s.Fail("usage: class-attributes <class name> [fill <n>] [colors <ff> <fb> <pf> <pb>] [weight <n>]");
+    return 1;
+  };
+  if (args.empty() || args[0].empty()) return fail();
+  Document& doc = s.host.Doc();
+  const std::u16string name = FromUtf8(args[0]);
+  Attributes attrs;
+  for (size_t i = 1; i < args.size();) {
+    const std::string& key = args[i];
+    auto number = [&](size_t k, int32_t& out) { return i + k < args.size() && ParseInteger(args[i + k], out); };
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    if (key == "fill" && number(1, a) && a >= 0) {
+      attrs.fillPattern = a;
+      i += 2;
+    } else if (key == "colors" && number(1, a) && number(2, b) && number(3, c) && number(4, d) && a >= 0 && a <= 256 &&
+               b >= 0 && b <= 256 && c >= 0 && c <= 256 && d >= 0 && d <= 256) {
+      attrs.colors = ColorRecord{uint16_t(a), uint16_t(b), uint16_t(c), uint16_t(d)};
+      i += 5;
+    } else if (key == "weight" && number(1, a) && a >= 0 && a <= INT16_MAX) {
+      attrs.lineWeight = int16_t(a);
+      i += 2;
+    } else {
+      return fail();
+    }
+  }
+  if (!doc.ClassIndexOf(name)) doc.NewClass(name);
+  Object* cls = doc.ClassAt(doc.ClassIndexOf(name));
+  if (!cls) return fail();
+  ClassData& data = Own(doc.Change(cls->id).classData);
+  data.attrs = attrs;
+  data.useAttributes = true;
+  return 0;
+}
+
 // fix-attributes <label> fill|pen|textures: the object's fill or pen may not
 // change, or it keeps its textures and components.
 int CmdFixAttributes(Session& s, const std::vector<std::string>& args) {
@@ -500,6 +540,10 @@ SessionCommand attributesCmd("attributes",
                              "attributes <label> [fill <n>] [colors <ff> <fb> <pf> <pb>] [weight <n>] [style <n>] "
                              "[opacity <fill> <pen>] [class <name>]",
                              &CmdAttributes);
+SessionCommand classAttributesCmd("class-attributes",
+                                  "class-attributes <class name> [fill <n>] [colors <ff> <fb> <pf> <pb>] [weight <n>]  "
+                                  "the class's attributes, taken by its new objects",
+                                  &CmdClassAttributes);
 SessionCommand fixAttributesCmd("fix-attributes", "fix-attributes <label> fill|pen|textures", &CmdFixAttributes);
 SessionCommand soundSettingsCmd("sound-settings", "sound-settings <on 0|1> <volume 0-255>", &CmdSoundSettings);
 SessionCommand transferLogCmd("transfer-log", "transfer-log", &CmdTransferLog);

@@ -212,13 +212,27 @@ bool ParseViewSide(const std::string& name, ViewSide& side) {
   return false;
 }
 
-bool RenderView(const Document& doc, ViewSide side, int width, int height, ViewPicture& out, std::string& error) {
+bool RenderView(const Document& doc, ViewSide side, int width, int height, ViewPicture& out, std::string& error,
+                const WorldRect& window) {
   out = ViewPicture{};
   if (width < 1 || height < 1 || width > kMaxViewSize || height > kMaxViewSize) {
     error = "the picture's size must be 1 to " + std::to_string(kMaxViewSize) + " pixels either way";
     return false;
   }
-  const std::vector<view::Surface> surfaces = view::Surfaces(doc);
+  std::vector<view::Surface> surfaces = view::Surfaces(doc);
+  if (window.right > window.left && window.top > window.bottom) {
+    auto outside = [&](const view::Surface& s) {
+      double x0 = DBL_MAX, y0 = DBL_MAX, x1 = -DBL_MAX, y1 = -DBL_MAX;
+      auto include = [&](const WorldPt3& p) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      };
+      for (const WorldPt3& p : s.vertices) include(p);
+      for (const auto& line : s.lines)
+        for (const WorldPt3& p : line) include(p);
+      return x0 > x1 || x1 < window.left || x0 > window.right || y1 < window.bottom || y0 > window.top;
+    };
+    surfaces.erase(std::remove_if(surfaces.begin(), surfaces.end(), outside), surfaces.end());
+  }
   double depth[2];
   out.camera = Fit(side, surfaces, width, height, depth);
   out.width = width, out.height = height;
@@ -278,16 +292,29 @@ bool WritePngFile(FILE* file, const ViewPicture& picture) {
 }
 
 int CmdDumpView(Session& s, const std::vector<std::string>& args) {
-  static const char* const usage = "usage: dump-view <file.png> [iso|front|side|top] [<width> <height>]";
+  static const char* const usage =
+      "usage: dump-view <file.png> [iso|front|side|top] [--window <left> <bottom> <right> <top>] [<width> <height>]";
   ViewSide side = ViewSide::Iso;
   std::string sideName = "iso";
   int32_t width = 800, height = 600;
+  WorldRect window{0, 0, 0, 0};
   size_t next = 1;
   if (args.empty()) {
     s.Fail(usage);
     return 1;
   }
   if (next < args.size() && ParseViewSide(args[next], side)) sideName = args[next++];
+  if (next < args.size() && args[next] == "--window") {
+    if (next + 4 >= args.size() || !ParseNumber(args[next + 1], window.left) ||
+        !ParseNumber(args[next + 2], window.bottom) || !ParseNumber(args[next + 3], window.right) ||
+        !ParseNumber(args[next + 4], window.top) || !std::isfinite(window.left) || !std::isfinite(window.right) ||
+        !std::isfinite(window.bottom) || !std::isfinite(window.top) || !(window.right > window.left) ||
+        !(window.top > window.bottom)) {
+      s.Fail(usage);
+      return 1;
+    }
+    next += 5;
+  }
   if (next < args.size()) {
     if (next + 2 != args.size() || !ParseInteger(args[next], width) || !ParseInteger(args[next + 1], height)) {
       s.Fail(usage);
@@ -303,7 +330,7 @@ int CmdDumpView(Session& s, const std::vector<std::string>& args) {
   if (path.is_relative()) path = std::filesystem::path(s.outDir) / path;
   ViewPicture picture;
   std::string error;
-  if (!RenderView(s.host.Doc(), side, width, height, picture, error)) {
+  if (!RenderView(s.host.Doc(), side, width, height, picture, error, window)) {
     s.Fail("dump-view: " + error);
     return 1;
   }
@@ -325,8 +352,9 @@ int CmdDumpView(Session& s, const std::vector<std::string>& args) {
 }
 
 SessionCommand dumpViewCmd("dump-view",
-                           "dump-view <file.png> [iso|front|side|top] [<width> <height>]  the document's 3D geometry "
-                           "rendered (800 x 600 iso when not given)",
+                           "dump-view <file.png> [iso|front|side|top] [--window <l> <b> <r> <t>] [<width> <height>]  the "
+                           "document's 3D geometry rendered (800 x 600 iso when not given; with a window, the objects "
+                           "over that part of the plan)",
                            &CmdDumpView);
 
 }  // namespace

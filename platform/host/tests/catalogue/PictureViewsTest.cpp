@@ -268,6 +268,34 @@ TEST_F(CatalogueTest, PlanViewDrawsSmallTextsAtTheSmallestPageSizeAndKeepsLargeO
     EXPECT_NE(session.RunLine(bad), 0) << bad;
 }
 
+// A window of the drawing: the page covers exactly that part (800 pixels
+// across it), whatever else the drawing holds; refused when it is empty or
+// not four numbers.
+TEST_F(CatalogueTest, PlanViewWindowShowsThatPartAlone) {
+  JD_CreateLine(cb, P(0, 0), P(60000, 0));
+  JD_CreateLine(cb, P(1000, 1000), P(1200, 1100));
+  ydhost::SvgOptions options;
+  options.window.left = 900;
+  options.window.bottom = 950;
+  options.window.right = 1300;
+  options.window.top = 1150;
+  const std::string svg = ydhost::DumpSvg(doc(), options);
+  EXPECT_NE(svg.find("width=\"800\" height=\"400\" viewBox=\"900 -1150 400 200\""), std::string::npos) << svg;
+  const fs::path out = fs::path(YD_BINARY_DIR) / "picture-views";
+  fs::create_directories(out);
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, out.string());
+  EXPECT_EQ(session.RunLine("dump-svg window.svg --window 900 950 1300 1150"), 0);
+  std::ifstream written(out / "window.svg");
+  std::stringstream text;
+  text << written.rdbuf();
+  EXPECT_EQ(text.str(), svg);
+  for (const char* bad : {"dump-svg w.svg --window 900 950 1300", "dump-svg w.svg --window 900 950 800 1150",
+                          "dump-svg w.svg --window 900 950 1300 950", "dump-svg w.svg --window a 950 1300 1150",
+                          "dump-svg w.svg --window 900 950 1300 inf"})
+    EXPECT_NE(session.RunLine(bad), 0) << bad;
+}
+
 TEST_F(CatalogueTest, DumpViewRefusesBadSizesAndNamesAndSaysWhenThereIsNo3DGeometry) {
   const fs::path out = fs::path(YD_BINARY_DIR) / "picture-views" / "refusals";
   fs::remove_all(out);
@@ -323,6 +351,36 @@ TEST_F(CatalogueTest, TheRenderedViewShowsTheSymbolsAWallHolds) {
   ASSERT_LT(columnTop, wallTop);
   const uint8_t* p = &picture.rgba[(size_t(columnTop) * size_t(picture.width) + size_t(x)) * 4];
   EXPECT_FALSE(p[0] == 255 && p[1] == 255 && p[2] == 255);
+}
+
+// A plan window: only the cube over it is drawn, the camera fitted to it as
+// to the cube alone; a window over nothing draws nothing.
+TEST_F(CatalogueTest, RenderedViewOfAPlanWindowShowsTheObjectsOverIt) {
+  Slab(cb, 1000, 1000, 0, 1000);
+  KDObjectHandle far = Slab(cb, 1000, 1000, 0, 1000);
+  JD_MoveObject(cb, far, 50000, 0);
+  ydhost::ViewPicture whole, near, alone, none;
+  std::string error;
+  ASSERT_TRUE(ydhost::RenderView(doc(), ydhost::ViewSide::Iso, 240, 180, whole, error)) << error;
+  EXPECT_EQ(whole.objects, 2u);
+  ASSERT_TRUE(ydhost::RenderView(doc(), ydhost::ViewSide::Iso, 240, 180, near, error, WorldRect{1500, -500, -500, 1500}))
+      << error;
+  EXPECT_EQ(near.objects, 1u);
+  EXPECT_LT(near.camera.unitsPerPixel, whole.camera.unitsPerPixel / 10);
+  JD_DeleteObject(cb, far, false);
+  ASSERT_TRUE(ydhost::RenderView(doc(), ydhost::ViewSide::Iso, 240, 180, alone, error)) << error;
+  EXPECT_NEAR(near.camera.unitsPerPixel, alone.camera.unitsPerPixel, 1e-9 * alone.camera.unitsPerPixel);
+  ASSERT_TRUE(ydhost::RenderView(doc(), ydhost::ViewSide::Iso, 240, 180, none, error, WorldRect{9000, 8000, 8000, 9000}))
+      << error;
+  EXPECT_EQ(none.objects, 0u);
+  const fs::path out = fs::path(YD_BINARY_DIR) / "picture-views";
+  fs::create_directories(out);
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, out.string());
+  EXPECT_EQ(session.RunLine("dump-view window.png iso --window -500 -500 1500 1500 60 40"), 0) << log.str();
+  for (const char* bad : {"dump-view w.png iso --window 0 0 10", "dump-view w.png iso --window 0 0 -10 10",
+                          "dump-view w.png --window 0 0 10 10 iso"})
+    EXPECT_NE(session.RunLine(bad), 0) << bad;
 }
 
 TEST_F(CatalogueTest, RenderedCubeCoversThePixelsItsCameraProjectsItTo) {

@@ -3,6 +3,7 @@
 // on the worker, restarted, cancelled), warnings, the update support's
 // throttle and the menu.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,8 @@
 #include "data/Warnings.h"
 #include "menu/IrrigationMenu.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+#include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -473,7 +476,11 @@ TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
   SLateral n = PlaceLateral();
   KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
   auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };
+  const size_t told = host->Log().Count("ISDK::BeforeSelectObject");
   UseTool(u"IrrigationSelectConnectedTool", {{8000, 0}});
+  // The host hears of each object before it is selected: the valve, the
+  // lateral's pieces and the outlets.
+  EXPECT_EQ(host->Log().Count("ISDK::BeforeSelectObject"), told + 1 + PipesOf(false).size() + n.outlets.size());
   EXPECT_TRUE(selected(n.valve));
   for (KDObjectHandle o : n.outlets) EXPECT_TRUE(selected(o));
   for (KDObjectHandle p : PipesOf(false)) EXPECT_TRUE(selected(p));
@@ -1008,6 +1015,65 @@ TEST_F(CalcTest, LoopZeroLengthAndMissingDiameterEndWithFiniteValues) {
   (void)closing;
   (void)point;
   for (KDObjectHandle o : outlets) EXPECT_GT(Real(o, "Calc Input Pressure"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts an object draws inside itself (its labels), each one text.
+std::vector<std::string> LabelTexts(KDObjectHandle h) {
+  std::vector<std::string> texts;
+  for (KDObjectHandle o = gSDK->GetFirstMemberObject(h); o; o = gSDK->GetNextObject(o))
+    if (gSDK->GetObjectType(o) == 10) texts.push_back(YDFC::YDObjects::YDTextBlockObj(o).GetText().GetStdString());
+  return texts;
+}
+
+// Sizing writes its results into the records without drawing them; the
+// calculation it asks for then draws every object that shows values, also
+// one whose values the calculation found as the sizing left them: the
+// source's and the valve's labels read what their records hold.
+TEST_F(CalcTest, LabelsFollowTheRecordsAfterSizingAndCalculation) {
+  // Without automatic calculation a regeneration clears the results it
+  // shows until the next calculation.
+  AsModule([&] { Units().GetAutoCalculation(); });
+  Units().SetAutoCalculation(false);
+  SLateral n = PlaceLateral();
+  AsModule([&] {
+    for (KDObjectHandle h : {n.source, n.valve}) {
+      YDParametricObj p(h);
+      p.SetParamBool("Show Flow", true);
+      p.SetParamBool(h == n.source ? "Show Pressure" : "Show Input Pressure", true);
+    }
+  });
+  Calculate();
+  // The source raised, a zone allowed to lose 5 % between its first and its
+  // last outlet, then the pipes sized and the network calculated.
+  Set(n.source, "Source Pressure", 600);
+  ASSERT_EQ(Say("dialog-script for IrrigationSettings set 46 5; ok"), 0);
+  ASSERT_EQ(Say("menu IrrigationSettings 1"), 0);
+  ASSERT_EQ(Say("dialog-script for IrrigationSizePipes ok"), 0);
+  ASSERT_EQ(Say("alert-answer 1"), 0);
+  ASSERT_EQ(Say("menu IrrigationSettings 2"), 0);
+  Calculate();
+  struct SShown {
+    KDObjectHandle object;
+    int32_t unitKind;
+    const char* value;
+  };
+  for (const SShown& c : {SShown{n.source, 7, "Required Pressure"}, SShown{n.source, 6, "Flow"},
+                          SShown{n.valve, 7, "Input Pressure"}, SShown{n.valve, 6, "Flow"}}) {
+    SCOPED_TRACE(c.value);
+    const double value = Real(c.object, c.value);
+    EXPECT_GT(value, 1);
+    const auto shown = AsModule([&] {
+      const std::string text = Extensions::FormatIrrigationValue(c.unitKind, value).GetStdString();
+      const std::vector<std::string> texts = LabelTexts(c.object);
+      return std::make_pair(text, std::count(texts.begin(), texts.end(), text));
+    });
+    // The designed and the calculated label may read alike.
+    EXPECT_GE(shown.second, 1) << shown.first << " in " << ::testing::PrintToString(AsModule([&] { return LabelTexts(c.object); }));
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
+#include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
 #include "ydhost/Providers.h"
 
@@ -183,6 +184,23 @@ TEST_F(PipeControlPointsTest, JumpsAndHiddenCrossings) {
   EXPECT_NEAR(world.y, 0, 1e-6);
 }
 
+// In plan the jumping pipe shows its cut path and the arc, not its 3D path
+// running straight through the crossing; the 3D path is still there.
+TEST_F(PipeControlPointsTest, PlanShowsTheCutPathNotThe3DPath) {
+  KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 2);
+  KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{500, -500}, {500, 500}}, 2);
+  ASSERT_TRUE(first && second);
+  const bool has3D = AsModule([&] {
+    for (KDObjectHandle o = gSDK->GetFirstMemberObject(second); o; o = gSDK->GetNextObject(o))
+      if (gSDK->GetObjectType(o) == 25) return true;
+    return false;
+  });
+  EXPECT_TRUE(has3D);
+  const std::string svg = ydhost::DumpSvg(host->Doc(), ydhost::SvgOptions{});
+  EXPECT_EQ(svg.find("d=\"M500 -500 L500 500\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("d=\"M500 -500 L500 -14.1421\""), std::string::npos) << svg;
+}
+
 // The jump's pop-up offers "HideJump": the crossing becomes hidden, the pipe
 // runs straight across it and shows a hidden-crossing point there, whose
 // pop-up offers "ShowJump" and brings the jump back with its last radius;
@@ -264,6 +282,159 @@ TEST_F(PipeControlPointsTest, JumpPopupHidesAndShowsTheJump) {
   EXPECT_FALSE(hiddenFlag());
   ASSERT_TRUE(host->Doc().Undo());
   EXPECT_TRUE(hiddenFlag());
+}
+
+// The index of the control point with the identifier; -1 when there is none.
+int32_t IndexOf(const std::vector<ydhost::ControlPoint>& points, int32_t id) {
+  for (size_t i = 0; i < points.size(); ++i)
+    if (points[i].clientID == id) return int32_t(i);
+  return -1;
+}
+
+// Dragging a jump's handle: the jump's radius becomes the cursor's distance
+// from the crossing and its handle lands under the cursor; dragged to the
+// other side of the pipe, the arc flips there. The preview arc of the drag
+// runs from the path to the path through the cursor.
+TEST_F(PipeControlPointsTest, DraggedJumpHandleSetsRadiusAndSide) {
+  KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 2);
+  KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{500, -500}, {500, 500}}, 2);
+  ASSERT_TRUE(first && second);
+  auto world = [&](const ydhost::ControlPoint& p) {
+    return AsModule([&] {
+      return Data::CObjConnected(second).GetMatrix().TransformPoint2D(YDPoint2D(p.position.x, p.position.y));
+    });
+  };
+  // As placed: the new jump's handle at the middle of its arc, 10 x sqrt(2)
+  // from the crossing across the vertical pipe.
+  {
+    const auto placed = Points(second);
+    const int32_t at = IndexOf(placed, kPipeJumpFirst);
+    ASSERT_GE(at, 0);
+    const YDPoint2D handle = world(placed[size_t(at)]);
+    EXPECT_NEAR(handle.x, 500 + 10 * std::sqrt(2.0), 1e-6);
+    EXPECT_NEAR(handle.y, 0, 1e-6);
+  }
+  struct SCase {
+    double x, y;
+  };
+  for (const SCase& c : {SCase{530, 40}, SCase{470, -40}, SCase{560, 0}}) {
+    SCOPED_TRACE(::testing::PrintToString(std::make_pair(c.x, c.y)));
+    // The preview through the cursor.
+    const auto preview = AsModule([&] {
+      YDFC::Math::YDArc2D arc;
+      YDPoint2D apex;
+      const bool made =
+          CProviderPipeCursorHandles::ComputeJumpArc(second, 0, YDFC::Math::YDPoint3D(c.x, c.y, 0), arc, apex);
+      return std::make_pair(made, arc);
+    });
+    ASSERT_TRUE(preview.first);
+    const double r = std::hypot(c.x - 500, c.y);
+    EXPECT_NEAR(preview.second.GetCenter().DistanceTo(YDPoint2D(c.x, c.y)), preview.second.GetRadius(), 1e-6);
+    EXPECT_NEAR(preview.second.GetStartPt().x, 500, 1e-6);
+    EXPECT_NEAR(preview.second.GetEndPt().x, 500, 1e-6);
+    EXPECT_NEAR(std::fabs(preview.second.GetStartPt().y - preview.second.GetEndPt().y), 2 * r, 1e-6);
+
+    const int32_t index = IndexOf(Points(second), kPipeJumpFirst);
+    ASSERT_GE(index, 0);
+    std::string error;
+    ASSERT_TRUE(ydhost::DragControlPoint(*host, ydhost::Document::IdOf(second), index, WorldPt3{c.x, c.y, 0}, &error))
+        << error;
+    const auto points = Points(second);
+    const int32_t moved = IndexOf(points, kPipeJumpFirst);
+    ASSERT_GE(moved, 0);
+    const YDPoint2D at = world(points[size_t(moved)]);
+    EXPECT_NEAR(at.x, c.x, 1e-6);
+    EXPECT_NEAR(at.y, c.y, 1e-6);
+    const auto crossing = AsModule([&] {
+      const std::vector<SPipeCrossing> crossings = ReadCrossings(second);
+      return crossings.empty() ? SPipeCrossing() : crossings[0];
+    });
+    EXPECT_NEAR(crossing.jumpRadius, r, 1e-6);
+    EXPECT_FALSE(crossing.hidden);
+    // The drawn arc reaches out to the handle on its side of the pipe.
+    const auto reach = AsModule([&] {
+      const YDFC::Math::YDTransformMatrix m = Data::CObjConnected(second).GetMatrix();
+      double best = 0;
+      for (KDObjectHandle o = gSDK->GetFirstMemberObject(second); o; o = gSDK->GetNextObject(o)) {
+        if (gSDK->GetObjectType(o) != 6) continue;
+        WorldRect b{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
+        gSDK->GetObjectBounds(o, b);
+        const YDPoint2D lo = m.TransformPoint2D(YDPoint2D(b.left, b.bottom)),
+                        hi = m.TransformPoint2D(YDPoint2D(b.right, b.top));
+        // A half circle about the crossing on the cursor's side.
+        if (c.x > 500) EXPECT_NEAR(std::min(lo.x, hi.x), 500, 1e-6);
+        if (c.x < 500) EXPECT_NEAR(std::max(lo.x, hi.x), 500, 1e-6);
+        best = std::max({best, std::max(lo.x, hi.x) - 500, 500 - std::min(lo.x, hi.x)});
+      }
+      return best;
+    });
+    EXPECT_NEAR(reach, r, 1e-6);
+  }
+  // A cursor on the crossing itself makes no circle: the jump stays.
+  const double before = AsModule([&] { return ReadCrossings(second)[0].jumpRadius; });
+  const int32_t index = IndexOf(Points(second), kPipeJumpFirst);
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, ydhost::Document::IdOf(second), index, WorldPt3{500, 0, 0}));
+  EXPECT_NEAR(AsModule([&] { return ReadCrossings(second)[0].jumpRadius; }), before, 1e-9);
+}
+
+// Dragging a sleeve's end along the pipe (two sleeves of 25.4 with a gap
+// of 4 from the start): an end stays between the neighbouring sleeves and
+// on its side of the sleeve's other end; dragged past a neighbour, the whole
+// sleeve moves when its length fits in a free stretch there, and the record
+// keeps the sleeves in path order.
+TEST_F(PipeControlPointsTest, DraggedSleeveEndsStayInTheirStretch) {
+  struct SCase {
+    const char* name;
+    int32_t id;
+    double x;
+    std::vector<std::pair<double, double>> sleeves;
+  };
+  const std::vector<SCase> cases = {
+      {"start inside its stretch", kPipeSleeveFirst, 10, {{10, 25.4}, {29.4, 54.8}}},
+      {"start below the path's start", kPipeSleeveFirst, -50, {{0, 25.4}, {29.4, 54.8}}},
+      {"start beyond its own end, no room", kPipeSleeveFirst, 40, {{25.4, 25.4}, {29.4, 54.8}}},
+      {"end of the last past the path's end", kPipeSleeveFirst + 3, 2000, {{0, 25.4}, {29.4, 1000}}},
+      {"end past the next sleeve: moved whole", kPipeSleeveFirst + 1, 100, {{29.4, 54.8}, {74.6, 100}}},
+      {"start of the last past its own end, no room", kPipeSleeveFirst + 2, 990, {{0, 25.4}, {54.8, 54.8}}},
+      {"start of the second onto the first", kPipeSleeveFirst + 2, 10, {{0, 25.4}, {25.4, 54.8}}},
+  };
+  double y = 2000;
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    y += 1000;
+    KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, y}, {1000, y}}, 1);
+    ASSERT_TRUE(pipe);
+    AsModule([&] {
+      YDFC::YDObjects::YDParametricObj p(pipe);
+      p.SetParamLong("Sleeve Quantity", 2);
+      gSDK->ResetObject(pipe);
+    });
+    const int32_t index = IndexOf(Points(pipe), c.id);
+    ASSERT_GE(index, 0);
+    std::string error;
+    ASSERT_TRUE(ydhost::DragControlPoint(*host, ydhost::Document::IdOf(pipe), index, WorldPt3{c.x, y + 10, 0}, &error))
+        << error;
+    const auto sleeves = AsModule([&] { return Data::CObjPipe(pipe).GetSleeves(); });
+    ASSERT_EQ(sleeves.size(), c.sleeves.size());
+    for (size_t i = 0; i < sleeves.size(); ++i) {
+      EXPECT_NEAR(sleeves[i].start, c.sleeves[i].first, 1e-6) << i;
+      EXPECT_NEAR(sleeves[i].end, c.sleeves[i].second, 1e-6) << i;
+    }
+    // The sleeve ends' control points stand at the new stations.
+    const auto points = Points(pipe);
+    for (size_t i = 0; i < sleeves.size(); ++i) {
+      const int32_t s = IndexOf(points, kPipeSleeveFirst + int32_t(2 * i)), e = IndexOf(points, kPipeSleeveFirst + int32_t(2 * i + 1));
+      ASSERT_TRUE(s >= 0 && e >= 0) << i;
+      const auto ends = AsModule([&] {
+        const YDFC::Math::YDTransformMatrix m = Data::CObjConnected(pipe).GetMatrix();
+        return std::make_pair(
+            m.TransformPoint2D(YDPoint2D(points[size_t(s)].position.x, points[size_t(s)].position.y)),
+            m.TransformPoint2D(YDPoint2D(points[size_t(e)].position.x, points[size_t(e)].position.y)));
+      });
+      EXPECT_NEAR(ends.first.x, c.sleeves[i].first, 1e-6) << i;
+      EXPECT_NEAR(ends.second.x, c.sleeves[i].second, 1e-6) << i;
+    }
+  }
 }
 
 // The 2D lines of the pipe's profile group come into the pipe in its own

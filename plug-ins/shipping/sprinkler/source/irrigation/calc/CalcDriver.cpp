@@ -36,6 +36,7 @@ struct SModuleCalculation {
   std::unique_ptr<CIrrigationCalc> current;
   int32_t started = 0;
   int32_t applied = 0;
+  std::set<KDObjectHandle> undrawn;
 };
 
 SModuleCalculation& State() {
@@ -80,8 +81,10 @@ void SendChangeBlock(int16_t request) {
 void ApplyResults(SModuleCalculation& s) {
   CIrrigationCalc& calc = *s.current;
   SendChangeBlock(kChangesBeginRequest);
-  // Only the objects whose values changed are regenerated to show them.
+  // Only the objects whose values changed are regenerated to show them, and
+  // those whose values were written since without a drawing.
   std::set<KDObjectHandle> changed;
+  changed.swap(s.undrawn);
   for (CIrrigationCalc::SPiece& p : calc.GetPieces()) {
     CStoredParamProvider* data = p.Data();
     if (!data) continue;
@@ -121,6 +124,10 @@ void ApplyResults(SModuleCalculation& s) {
 void RequestCalculation(bool force) {
   Data::CUnitsServiceRef units;
   if (force || (units && units->GetAutoCalculation())) State().requested = true;
+}
+
+void NoteValuesWrittenUndrawn(KDObjectHandle h) {
+  if (h) State().undrawn.insert(h);
 }
 
 bool IsCalculationPending() { return State().requested || State().running; }

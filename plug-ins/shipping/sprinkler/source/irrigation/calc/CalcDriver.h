@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "HostTypes.h"
+
 namespace Irrigation::Tools {
 
 class CIrrigationCalc;
@@ -16,6 +18,11 @@ bool IsCalculationPending();
 void RunPendingCalculation();
 // Stops and joins a running calculation and drops its results.
 void CancelCalculation();
+// An object whose values were written into its record without drawing it
+// again (the pipe sizer's results): the next calculation that is applied
+// draws it when it shows values, even when that calculation finds its values
+// unchanged.
+void NoteValuesWrittenUndrawn(KDObjectHandle h);
 // Tells the host that the module changed the document's irrigation data
 // (request 5573 with 'Edit').
 void SendEditedRequest();

@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
+#include "calc/CalcDriver.h"
 #include "data/DataOutlet.h"
 #include "data/DataOutletDrip.h"
 #include "data/DataPOC.h"
@@ -198,7 +199,7 @@ void CIrrigationCalc::WriteBackParams(bool recordUndo) {
     p.EnsureData();
     CStoredParamProvider* data = p.Data();
     if (!data) continue;
-    data->ApplyStored();
+    if (data->ApplyStored()) NoteValuesWrittenUndrawn(p.handle);
     data->ClearStored();
   }
 }

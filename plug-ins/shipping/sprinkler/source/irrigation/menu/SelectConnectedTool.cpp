@@ -86,6 +86,7 @@ void CExtSelectConnectedTool_EventSink::OnComplete() {
     bool selected = false;
     Tools::CIrrigationCalc calc;
     calc.ForEachDownstream(fHovered, [&selected](KDObjectHandle h) {
+      gSDK->BeforeSelectObject(h);
       JD_SetObjectSelected(gHostCallBack, h, true);
       selected = true;
     });

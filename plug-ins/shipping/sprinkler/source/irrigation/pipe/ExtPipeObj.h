@@ -56,6 +56,10 @@ class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink
   // drawn, on the side chosen for it.
   static std::vector<YDFC::Math::YDPoint2D> DrawSleeves(KDObjectHandle h, const YDFC::Math::YDPolygon2D& path,
                                                          double scale, const Data::CObjPipe& pipe);
+  // A piece of the path offset to both sides (positive first); around its
+  // own crossings when the plain offset does not come out 2 x offset apart.
+  static bool OffsetSleevePiece(KDObjectHandle piece, double offset, double tolerance,
+                                YDFC::Math::YDPolygon2D& positive, YDFC::Math::YDPolygon2D& negative);
   // Which offset side carries a sleeve's end points: false when both sides
   // are empty.
   static bool ChooseSleeveSide(const YDFC::Math::YDPolygon2D& positive, const YDFC::Math::YDPolygon2D& negative,

@@ -1,5 +1,8 @@
 #include "pipe/PipeCursorHandles.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -7,18 +10,57 @@
 #include "network/Crossings.h"
 #include "network/NetworkUpdater.h"
 #include "network/ObjectKinds.h"
+#include "pipe/ExtPipeObj.h"
 #include "tools/PathGeometry.h"
+#include "tools/ToolFeedback.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
 
 namespace Irrigation::Extensions {
 
+using YDFC::Math::YDArc2D;
 using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDTransformMatrix;
 using YDFC::YDObjects::YDObject;
 using YDFC::YDObjects::YDParametricObj;
+using YDFC::YDObjects::YDPolygon2DObj;
 
 namespace {
+
 constexpr int16_t kUndoMode = 21;
+// Raised while the sleeve preview's scratch geometry is made.
+constexpr int16_t kScratchGeometryVariable = 9871;
+// New sleeves: 25.4 long with gaps of 4, on paper.
+constexpr double kSleeveLength = 25.4, kSleeveGap = 4;
+
+YDPoint2D Local(KDObjectHandle object, const YDPoint3D& cursor) {
+  return Data::CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
+}
+
+YDPolygon2D FlatPath(const Data::CObjConnected& pipe) {
+  YDPolygon2D flat;
+  Tools::FlattenedCopy(flat, pipe.GetPath());
+  return flat;
+}
+
+YDPolygon2D ToWorld(const YDTransformMatrix& m, const YDPolygon2D& local) {
+  YDPolygon2D world;
+  for (size_t i = 0; i < local.GetVertexCount(); ++i) world.AddVertex(m.TransformPoint2D(local.GetVertexAt(i)));
+  return world;
+}
+
+// The host's interactive drawing is off while the preview is made.
+template <class F>
+void WithoutInteractiveDraw(F work) {
+  const bool drawing = gSDK->GetInteractiveDrawFlag();
+  gSDK->SetInteractiveDrawFlag(false);
+  work();
+  gSDK->SetInteractiveDrawFlag(drawing);
+}
+
 }  // namespace
 
 CProviderPipeCursorHandles::CProviderPipeCursorHandles(IYDUnknown* owner)
@@ -40,11 +82,203 @@ int32_t CProviderPipeCursorHandles::GetHandleMode(KDObjectHandle object, int32_t
 bool CProviderPipeCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
   if (IsHiddenJump(id)) return false;
   if (id == kDiameterPt || id == kFlowPt) return true;
-  return CProviderCursorHandles::OnHandleGrab(object, id);
+  if (!IsJump(id) && !IsSleeve(id)) return CProviderCursorHandles::OnHandleGrab(object, id);
+  fPipe = std::make_unique<Data::CObjPipe>(object);
+  fWholeMove = false;
+  if (IsJump(id)) return true;
+  // A sleeve's end: between the previous sleeve's end and the next one's
+  // start, and on its own side of the sleeve's other end.
+  fStartEnd = (id - kPipeSleeveFirst) % 2 == 0;
+  const size_t i = size_t(id - kPipeSleeveFirst) / 2;
+  fLower = 0;
+  fUpper = FlatPath(*fPipe).GetLength();
+  const double s = Tools::LayerScaleOf(object);
+  fPipe->LayOutSleeves(kSleeveLength * s, kSleeveGap * s);
+  const auto& sleeves = fPipe->GetSleeves();
+  if (i < sleeves.size()) {
+    if (i > 0) fLower = sleeves[i - 1].end;
+    if (i + 1 < sleeves.size()) fUpper = sleeves[i + 1].start;
+    if (fStartEnd)
+      fUpper = sleeves[i].end;
+    else
+      fLower = sleeves[i].start;
+  }
+  return true;
+}
+
+bool CProviderPipeCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  if (IsJump(id)) return TrackJump(object, id, cursor);
+  if (IsSleeve(id)) return TrackSleeve(object, id, cursor);
+  return CProviderCursorHandles::OnHandleTrack(object, id, cursor);
+}
+
+bool CProviderPipeCursorHandles::ComputeJumpArc(KDObjectHandle object, size_t j, const YDPoint3D& cursor, YDArc2D& arc,
+                                                YDPoint2D& apex) {
+  const std::vector<SStoredJump> jumps = ReadStoredJumps(object);
+  if (j >= jumps.size()) return false;
+  const Data::CObjConnected pipe(object);
+  const YDTransformMatrix m = pipe.GetMatrix();
+  const YDPoint2D p = jumps[j].crossing, c = m.InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
+  const double r = p.DistanceTo(c);
+  if (!(r > 0) || !std::isfinite(r)) return false;
+  const YDPolygon2D path = FlatPath(pipe);
+  YDPoint2D q1, q2;
+  bool before = false, after = false;
+  if (!Tools::ArcCrossingsAroundCenter(object, p, r, q1, q2, before, after, 1, &path)) return false;
+  apex = p + (c - p).GetNormalized() * r;
+  // A cursor on the pipe itself: the jump goes to the perpendicular side.
+  if (apex.IsNear(q1, Tools::kPathTolerance) || apex.IsNear(q2, Tools::kPathTolerance)) {
+    const YDPoint2D along = q2 - q1;
+    apex = p + YDPoint2D(-along.y, along.x).GetNormalized() * r;
+  }
+  arc = YDArc2D(m.TransformPoint2D(q1), m.TransformPoint2D(apex), m.TransformPoint2D(q2));
+  return true;
+}
+
+bool CProviderPipeCursorHandles::TrackJump(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  WithoutInteractiveDraw([&] {
+    Tools::ClearToolFeedback();
+    YDArc2D arc;
+    YDPoint2D apex;
+    if (ComputeJumpArc(object, size_t(id - kPipeJumpFirst), cursor, arc, apex)) Tools::AddFeedbackArc(arc);
+  });
+  return true;
+}
+
+bool CProviderPipeCursorHandles::ReleaseJump(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  Tools::ClearToolFeedback();
+  YDArc2D arc;
+  YDPoint2D apex;
+  const size_t j = size_t(id - kPipeJumpFirst);
+  if (!ComputeJumpArc(object, j, cursor, arc, apex)) return true;
+  std::vector<SStoredJump> jumps = ReadStoredJumps(object);
+  SStoredJump moved = jumps[j];
+  jumps.erase(jumps.begin() + long(j));
+  moved.handle = apex;
+  // Back in path order.
+  auto at = std::find_if(jumps.begin(), jumps.end(),
+                         [&](const SStoredJump& other) { return other.distance > moved.distance; });
+  jumps.insert(at, moved);
+  gSDK->RecordObjectBeforeChange(object);
+  WriteStoredJumps(object, jumps);
+  Data::CObjPipe pipe(object);
+  pipe.SetCrossingsFrozen(true);
+  pipe.StoreConnections();
+  return true;
+}
+
+bool CProviderPipeCursorHandles::ProjectCursorOnPath(KDObjectHandle object, const YDPoint3D& cursor, double& t,
+                                                     double& clamped) const {
+  if (!std::isfinite(cursor.x) || !std::isfinite(cursor.y) || std::fabs(cursor.x) >= 1e99) return false;
+  const YDPolygon2D path = FlatPath(Data::CObjConnected(object));
+  YDPoint2D nearest;
+  if (path.GetVertexCount() < 2 || !Tools::NearestPathPoint(path, Local(object, cursor), nearest)) return false;
+  t = Tools::DistanceAlongPathAt(path, nearest, 1, 0.01 * Tools::LayerScaleOf(object));
+  clamped = std::clamp(t, fLower, std::max(fLower, fUpper));
+  return true;
+}
+
+bool CProviderPipeCursorHandles::WholeMoveRange(size_t sleeve, double t, double& a, double& b, size_t& gap) const {
+  if (!fPipe || sleeve >= fPipe->GetSleeves().size()) return false;
+  const Data::SSleeveInterval& own = fPipe->GetSleeves()[sleeve];
+  const double length = own.end - own.start;
+  a = fStartEnd ? t : t - length;
+  b = fStartEnd ? t + length : t;
+  return fPipe->FindSleeveSlot(a, b, gap);
+}
+
+bool CProviderPipeCursorHandles::PreviewSleeve(KDObjectHandle object, const YDPoint2D& a, const YDPoint2D& b) const {
+  const double s = Tools::LayerScaleOf(object);
+  bool making = true;
+  gSDK->SetHostVariable(kScratchGeometryVariable, &making);
+  YDPolygon2D positive, negative;
+  bool done = false;
+  {
+    YDPolygon2DObj whole(FlatPath(Data::CObjConnected(object)));
+    YDPolygon2D stretch;
+    if (whole.GetHandle() && Tools::PathBetweenPoints(whole.GetHandle(), a, b, 0.01 * s, stretch)) {
+      YDPolygon2DObj piece(stretch);
+      if (piece.GetHandle()) {
+        done = CExtPipeObj_EventSink::OffsetSleevePiece(piece.GetHandle(),
+                                                        YDParametricObj(object).GetParamReal("Sleeve Offset"), 4 * s,
+                                                        positive, negative);
+        YDObject::DeleteObject(piece.GetHandle(), false);
+      }
+    }
+    if (whole.GetHandle()) YDObject::DeleteObject(whole.GetHandle(), false);
+  }
+  making = false;
+  gSDK->SetHostVariable(kScratchGeometryVariable, &making);
+  if (!done) return false;
+  const YDTransformMatrix m = Data::CObjConnected(object).GetMatrix();
+  if (positive.GetVertexCount() > 1) Tools::AddFeedbackPolygon(ToWorld(m, positive));
+  if (negative.GetVertexCount() > 1) Tools::AddFeedbackPolygon(ToWorld(m, negative));
+  return true;
+}
+
+bool CProviderPipeCursorHandles::TrackSleeve(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  Tools::ClearToolFeedback();
+  if (!fPipe) return false;
+  WithoutInteractiveDraw([&] {
+    const size_t i = size_t(id - kPipeSleeveFirst) / 2;
+    double t = 0, clamped = 0;
+    if (i >= fPipe->GetSleeves().size() || !ProjectCursorOnPath(object, cursor, t, clamped)) return;
+    const YDPolygon2D path = FlatPath(*fPipe);
+    if (!Data::NearlyEqual(t, clamped)) {
+      double a = 0, b = 0;
+      size_t gap = 0;
+      if (WholeMoveRange(i, t, a, b, gap)) {
+        fWholeMove = true;
+        YDPoint2D pa, pb;
+        if (path.PointAtDistance(a, pa) && path.PointAtDistance(b, pb) && PreviewSleeve(object, pa, pb)) return;
+        fWholeMove = false;
+      }
+    }
+    const Data::SSleeveInterval& own = fPipe->GetSleeves()[i];
+    YDPoint2D dragged, other;
+    if (path.PointAtDistance(clamped, dragged) && path.PointAtDistance(fStartEnd ? own.end : own.start, other))
+      PreviewSleeve(object, fStartEnd ? dragged : other, fStartEnd ? other : dragged);
+  });
+  return true;
+}
+
+bool CProviderPipeCursorHandles::ReleaseSleeve(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  Tools::ClearToolFeedback();
+  if (!fPipe) return true;
+  const size_t i = size_t(id - kPipeSleeveFirst) / 2;
+  double t = 0, clamped = 0;
+  if (i >= fPipe->GetSleeves().size() || !ProjectCursorOnPath(object, cursor, t, clamped)) return true;
+  // The record as the grab laid it out, changed and stored.
+  Data::CObjPipe pipe(object);
+  const double s = Tools::LayerScaleOf(object);
+  pipe.LayOutSleeves(kSleeveLength * s, kSleeveGap * s);
+  auto& sleeves = pipe.GetSleeves();
+  if (i >= sleeves.size()) return true;
+  double a = 0, b = 0;
+  size_t gap = 0;
+  if (!Data::NearlyEqual(t, clamped) && fWholeMove && WholeMoveRange(i, t, a, b, gap)) {
+    if (gap < i) {
+      sleeves.erase(sleeves.begin() + long(i));
+      sleeves.insert(sleeves.begin() + long(gap), {a, b});
+    } else if (gap > i) {
+      sleeves.insert(sleeves.begin() + long(gap), {a, b});
+      sleeves.erase(sleeves.begin() + long(i));
+    } else {
+      sleeves[gap] = {a, b};
+    }
+  } else {
+    (fStartEnd ? sleeves[i].start : sleeves[i].end) = clamped;
+  }
+  gSDK->RecordObjectBeforeChange(object);
+  pipe.SetCrossingsFrozen(true);
+  pipe.StoreConnections();
+  return true;
 }
 
 bool CProviderPipeCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id,
                                                  const YDFC::Math::YDPoint3D& cursor) {
+  if (IsJump(id)) return ReleaseJump(object, id, cursor);
+  if (IsSleeve(id)) return ReleaseSleeve(object, id, cursor);
   if (id != kDiameterPt && id != kFlowPt) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
   // The label stays where it was dropped, in the pipe's frame.
   const YDPoint2D local = Data::CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));

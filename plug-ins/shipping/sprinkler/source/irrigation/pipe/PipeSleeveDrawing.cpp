@@ -23,19 +23,6 @@ using YDFC::YDObjects::YDPolygon2DObj;
 
 namespace {
 
-// Offsets a piece to both sides; around its own crossings when the plain
-// offset does not come out 2 x offset apart.
-bool OffsetBothSides(KDObjectHandle piece, double offset, double tolerance, YDPolygon2D& positive,
-                     YDPolygon2D& negative) {
-  double w = offset;
-  bool retry = false;
-  if (Tools::BuildOffsetOutlines(piece, w, tolerance, positive, negative, retry)) return true;
-  if (!retry) return false;
-  std::vector<YDPoint2D> crossings;
-  Tools::FlattenedPathOf(piece).GetSelfIntersections(crossings, false);
-  return Tools::BuildOffsetOutlinesSplit(piece, offset, crossings, tolerance, positive, negative);
-}
-
 void DrawSide(const YDPolygon2D& side) {
   if (side.GetVertexCount() < 2) return;
   YDPolygon2DObj line(side);
@@ -47,6 +34,17 @@ void DrawSide(const YDPolygon2D& side) {
 bool Near(const YDPoint2D& a, const YDPoint2D& b, double tolerance) { return a.IsNear(b, tolerance); }
 
 }  // namespace
+
+bool CExtPipeObj_EventSink::OffsetSleevePiece(KDObjectHandle piece, double offset, double tolerance,
+                                              YDPolygon2D& positive, YDPolygon2D& negative) {
+  double w = offset;
+  bool retry = false;
+  if (Tools::BuildOffsetOutlines(piece, w, tolerance, positive, negative, retry)) return true;
+  if (!retry) return false;
+  std::vector<YDPoint2D> crossings;
+  Tools::FlattenedPathOf(piece).GetSelfIntersections(crossings, false);
+  return Tools::BuildOffsetOutlinesSplit(piece, offset, crossings, tolerance, positive, negative);
+}
 
 bool CExtPipeObj_EventSink::ChooseSleeveSide(const YDPolygon2D& positive, const YDPolygon2D& negative,
                                              const std::vector<YDPoint2D>& placed, bool& usePositive) {
@@ -99,7 +97,7 @@ std::vector<YDPoint2D> CExtPipeObj_EventSink::DrawSleeves(KDObjectHandle h, cons
     YDPolygon2D positive, negative;
     bool usePositive = true;
     if (found < pieces.size()) {
-      if (OffsetBothSides(pieces[found], offset, sideTolerance, positive, negative) &&
+      if (OffsetSleevePiece(pieces[found], offset, sideTolerance, positive, negative) &&
           ChooseSleeveSide(positive, negative, points, usePositive)) {
         DrawSide(positive);
         DrawSide(negative);
@@ -122,7 +120,7 @@ std::vector<YDPoint2D> CExtPipeObj_EventSink::DrawSleeves(KDObjectHandle h, cons
       if (p.GetVertexCount() < 2) continue;
       const bool starts = Near(p.GetVertexAt(0), s, tolerance);
       if (!starts && !Near(p.GetVertexAt(p.GetVertexCount() - 1), s, tolerance)) continue;
-      if (OffsetBothSides(piece, offset, sideTolerance, positive, negative) &&
+      if (OffsetSleevePiece(piece, offset, sideTolerance, positive, negative) &&
           ChooseSleeveSide(positive, negative, points, usePositive)) {
         const YDPolygon2D& side = usePositive ? positive : negative;
         const YDPoint2D at = starts ? side.GetVertexAt(0) : side.GetVertexAt(side.GetVertexCount() - 1);
