@@ -84,7 +84,7 @@ TEST_F(SectionmarkTest, BothMarkersDeclareTheirParametersAndChoices) {
     ASSERT_TRUE(ext.ReadParameters(*entry, params));
     ASSERT_EQ(params.size(), row.count);
     for (const auto& [name, type] : row.some) {
-      auto it = std::find_if(params.begin(), params.end(), [&](const auto& p) { return Utf8(p.name) == name; });
+      auto it = std::find_if(params.begin(), params.end(), [&, &name = name](const auto& p) { return Utf8(p.name) == name; });
       ASSERT_NE(it, params.end()) << name;
       EXPECT_EQ(it->fieldType, type) << name;
     }

@@ -56,8 +56,8 @@ protected:
     {
         // Pairs leave their batches and backings before the objects go.
         for (auto& [id, object] : objects)
-            for (auto& [key, instance] : object.fInstances)
-                object.ForEachMesh([&](Mesh* mesh) {
+            for (auto& entry : object.fInstances)
+                object.ForEachMesh([&, &instance = entry.second](Mesh* mesh) {
                     if (instance.HasRenderData(*mesh)) {
                         backings->RemoveLODMeshes(*mesh, instance, true);
                         instance.RenderData(*mesh)->fOctNode = nullptr;

@@ -219,8 +219,8 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         engine->GetBatchBackings()->UpdateBackings(objects);
         engine->GetBatchBackings()->FlushAllBackings();
         for (auto& [id, object] : objects)
-            for (auto& [key, instance] : object.fInstances)
-                object.ForEachMesh([&](Mesh* mesh) {
+            for (auto& entry : object.fInstances)
+                object.ForEachMesh([&, &instance = entry.second](Mesh* mesh) {
                     if (instance.HasRenderData(*mesh)) {
                         engine->RemoveLODMeshes(*mesh, instance, true);
                         instance.RenderData(*mesh)->fOctNode = nullptr;

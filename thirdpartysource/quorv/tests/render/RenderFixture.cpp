@@ -139,8 +139,8 @@ void RenderTest::TearDown()
         engine->PopCamera();
     // Pairs leave their batches and backings before the objects go.
     for (auto& [id, object] : objects)
-        for (auto& [key, instance] : object.fInstances)
-            object.ForEachMesh([&](Mesh* mesh) {
+        for (auto& entry : object.fInstances)
+            object.ForEachMesh([&, &instance = entry.second](Mesh* mesh) {
                 if (instance.HasRenderData(*mesh)) {
                     engine->RemoveLODMeshes(*mesh, instance, true);
                     instance.RenderData(*mesh)->fOctNode = nullptr;
