@@ -38,6 +38,16 @@ TEST_F(DialogTest, LookUpByCodeChoosesTheRow) {
   TXString name;
   ASSERT_TRUE(dialog.GetSelection(code, name));
   EXPECT_EQ(name.GetStdString(), "ETRS89 / UTM zone 32N");
+  // Both columns of the list carry the host's column option 2.
+  ydhost::UIDialog* shown = UI().Last();
+  ASSERT_NE(shown, nullptr);
+  const ydhost::UIControl* list = shown->Find(7);
+  ASSERT_TRUE(list && list->list);
+  ASSERT_EQ(list->list->columns.size(), 2u);
+  for (const auto& column : list->list->columns) {
+    ASSERT_EQ(column.values.count(1346), 1u);
+    EXPECT_EQ(column.values.at(1346), 2);
+  }
 }
 
 TEST_F(DialogTest, SearchesMatchCodesAnywhereAndNamesWithQuotes) {
