@@ -16,6 +16,8 @@
 #include "Data/GeoRefData.h"
 #include "ImportExport/ImportShapefileDialog.h"
 #include "UI/CRSLookUpDlg.h"
+#include "ESRI/GeoDataBar.h"
+#include "ydhost/CustomBars.h"
 #include "UI/GeorefDialogs.h"
 #include "UI/SingleErrorDlg.h"
 #include "Data/ProjectionRepository.h"
@@ -38,6 +40,37 @@ TEST_F(DialogTest, LookUpByCodeChoosesTheRow) {
   TXString name;
   ASSERT_TRUE(dialog.GetSelection(code, name));
   EXPECT_EQ(name.GetStdString(), "ETRS89 / UTM zone 32N");
+  // Both columns of the list carry the host's column option 2.
+  ydhost::UIDialog* shown = UI().Last();
+  ASSERT_NE(shown, nullptr);
+  const ydhost::UIControl* list = shown->Find(7);
+  ASSERT_TRUE(list && list->list);
+  ASSERT_EQ(list->list->columns.size(), 2u);
+  for (const auto& column : list->list->columns) {
+    ASSERT_EQ(column.values.count(1346), 1u);
+    EXPECT_EQ(column.values.at(1346), 2);
+  }
+}
+
+// The geographic data bar takes entries and unlocks of its own bar only: a
+// typed document X locks the cursor's X (6812), an unlock of that field
+// releases it, and the same events of another bar change nothing.
+TEST_F(DialogTest, TheGeographicDataBarHearsItsOwnBarOnly) {
+  ESRI::CGeoDataBar bar;
+  bar.SetUp(false);
+  const int64_t id = bar.Bar().GetID();
+  ASSERT_NE(id, 0);
+  const auto& locks = ydhost::CustomBars(host).locks;
+  bar.Typed(id + 1, 2, TXString("250"), nullptr);
+  EXPECT_EQ(locks.count(6812), 0u);
+  bar.Typed(id, 2, TXString("250"), nullptr);
+  ASSERT_EQ(locks.count(6812), 1u);
+  EXPECT_NEAR(locks.at(6812), 250, 1e-9);
+  bar.Unlocked(id + 1, 2);
+  EXPECT_EQ(locks.count(6812), 1u);
+  bar.Unlocked(id, 2);
+  EXPECT_EQ(locks.count(6812), 0u);
+  bar.SetDown(false);
 }
 
 TEST_F(DialogTest, SearchesMatchCodesAnywhereAndNamesWithQuotes) {

@@ -233,6 +233,16 @@ TEST_F(NTv2CommandTest, TransformsTheLayerThroughAGridAddedInTheDialog) {
   Script("set 5 25832; lbselect 7 0; ok", "CRSLookup");
   ImportExport::CMenuNTV2Transform_EventSink sink(nullptr);
   sink.OnMenuCommand();
+  // The target list of the layer's source system: the host's list option
+  // 1094 on, column option 2 on both columns.
+  const ydhost::UIControl* targets = nullptr;
+  for (const auto& d : UI().Dialogs())
+    if (const ydhost::UIControl* c = d->Find(16); c && c->list && !c->list->columns.empty()) targets = c;
+  ASSERT_NE(targets, nullptr);
+  EXPECT_EQ(targets->list->flags.count(1094), 1u);
+  if (targets->list->flags.count(1094)) EXPECT_NE(targets->list->flags.at(1094), 0);
+  ASSERT_EQ(targets->list->columns.size(), 2u);
+  for (const auto& column : targets->list->columns) EXPECT_EQ(column.values.count(1346) ? column.values.at(1346) : 0, 2);
 
   std::string out = Run("echo '2600000 5700000' | cs2cs -f %.4f +proj=tmerc +lat_0=0 +lon_0=6 +k=1 +x_0=2500000 "
                         "+y_0=0 +ellps=bessel +nadgrids=" + grid.string() +

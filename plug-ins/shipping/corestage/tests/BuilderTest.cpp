@@ -195,6 +195,20 @@ TEST_F(BuilderTest, IndicesScaleOriginAndObjects) {
   EXPECT_EQ(ydhost::Notices(host).redraws, 1);
 }
 
+// The user origin, the meshes' names and their regeneration go through the
+// wide interface: one name per named object's mesh, every mesh reset.
+TEST_F(BuilderTest, MeshesAreNamedAndResetThroughTheWideInterface) {
+  CImporter importer(options);
+  std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\no Named\nf 1 2 3\n";
+  ASSERT_EQ(importer.ReadObjFile(TXString(Write("named.obj", obj))), kObjNoMaterials);
+  host.Log().Clear();
+  importer.CreateMeshes();
+  ASSERT_EQ(All(ydhost::kMeshNode).size(), 2u);
+  EXPECT_EQ(host.Log().Count("ISDK::GetUserOrigin"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::SetObjectName"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), 2u);
+}
+
 // Corners outside the vertex list (index 0, past the end, or counting back
 // past the start) are left out; a face left with fewer than three is not
 // built and is counted.

@@ -2,8 +2,12 @@
 // creation and destruction of its classes by identifier.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "HostServices.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Host.h"
+#include "ydhost/Session.h"
 
 namespace {
 
@@ -87,6 +91,22 @@ TEST_F(ModuleEntryTest, CreatesAndDeletesByIdentifier) {
   EXPECT_EQ(host.Entry(module, -5, kMenuClass, m), 0);
   IYDUnknown* s = service;
   EXPECT_EQ(host.Entry(module, -5, kServiceClass, s), 0);
+}
+
+// The OBJ import's menu command: one undo event through the wide interface,
+// named, opened and closed also when the file chooser is cancelled, and the
+// host told after it.
+TEST_F(ModuleEntryTest, ObjImportMenuRunsInOneNamedUndoEvent) {
+  std::ostringstream out;
+  ydhost::Session session{host, out, YD_PLUGIN_DIR, YD_BINARY_DIR};
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});  // cancelled
+  host.Log().Clear();
+  ASSERT_EQ(session.RunLine("menu OBJ2YD"), 0) << out.str();
+  EXPECT_EQ(ydhost::ChooserRuns(host).size(), 1u);
+  for (const char* call : {"ISDK::BeginUndoEvent", "ISDK::NameUndoEvent", "ISDK::EndUndoEvent",
+                           "ISDK::NotifyAfterUndoEvent"})
+    EXPECT_EQ(host.Log().Count("corestage", call), 1u) << call;
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
 }
 
 }  // namespace

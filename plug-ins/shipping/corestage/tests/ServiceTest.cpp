@@ -72,9 +72,11 @@ TEST_F(ServiceTest, CancelledDialogChangesNothing) {
 
 TEST_F(ServiceTest, PermissionAndMissingFiles) {
   ydhost::SetEditPermission(host, false);
+  host.Log().Clear();
   EXPECT_EQ(WithDialog(crate), 1);
   EXPECT_EQ(service->ChooseAndImport(), 1);
   EXPECT_EQ(ydhost::EditPermissionAsked(host).size(), 2u);
+  EXPECT_EQ(host.Log().Count("ISDK::GetActiveLayer"), 2u);  // the layer asked about
   ydhost::SetEditPermission(host, true);
   EXPECT_EQ(WithDialog((folder / "none.obj").string()), 1);
   EXPECT_TRUE(All(ydhost::kMeshNode).empty());
@@ -125,7 +127,9 @@ TEST_F(ServiceTest, NoMaterialsAskForAnImage) {
   UI().QueueAnswer(1);  // choose an image
   Choose((folder / "photo.png").string());
   Script("cancel");
+  host.Log().Clear();
   EXPECT_EQ(service->ChooseAndImport(), 0);
+  EXPECT_EQ(host.Log().Count("ISDK::ShowAlertQuestion"), 1u);  // the wide interface's question
   // The chooser was used for the image too, and the texture stays although
   // the dialog was cancelled.
   const auto& runs = ydhost::ChooserRuns(host);

@@ -11,11 +11,13 @@
 #include "threadle/ui/DlgDescription.h"
 #include "threadle/ui/DlgWrapperNodeDescription.h"
 #include "threadle/ui/DlgException.h"
+#include "threadle/ui/DlgToolDialogs.h"
 #include "ydhost/UI.h"
 
 using Threadle::UI::CDlgDebugValue;
 using Threadle::UI::CDlgDescription;
 using Threadle::UI::CDlgException;
+using Threadle::UI::CDlgPreferences;
 using Threadle::UI::CDlgWrapperNodeDescription;
 
 namespace {
@@ -51,6 +53,31 @@ class DialogTest : public ThreadleHostTest {
     return values;
   }
 };
+
+// The preferences dialog: the host's operation 1234 with 1 and 0 on the
+// check box and the link group, and the four links made to report clicks
+// (operation 1195), blue and underlined.
+TEST_F(DialogTest, ThePreferencesDialogPreparesItsBoxAndLinks) {
+  CDlgPreferences dialog;
+  Session("dialog-script for ThreadleToolPreferences ok");
+  EXPECT_EQ(dialog.Run(TXString("ThreadleToolPreferences")), 1);
+  for (int32_t id : {102, 103}) {
+    SCOPED_TRACE(id);
+    const ydhost::UIControl* c = Control(id);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->values.count(1234), 1u);
+    EXPECT_EQ(c->values.at(1234), 1);
+    EXPECT_EQ(c->values.at(-1234), 0);
+  }
+  for (int32_t id : {104, 105, 106, 107}) {
+    SCOPED_TRACE(id);
+    const ydhost::UIControl* c = Control(id);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->values.count(1195) ? c->values.at(1195) : 0, 1);
+    EXPECT_EQ(c->values.count(kStaticTextStyle) ? c->values.at(kStaticTextStyle) : 0, 4);
+  }
+  EXPECT_EQ(OwnControls().size(), 6u);
+}
 
 TEST_F(DialogTest, TheExceptionDialogShowsABoldHeaderAndOneTextPerBodyLine) {
   // A CR LF pair handed over unchanged leaves an empty line between a and b.

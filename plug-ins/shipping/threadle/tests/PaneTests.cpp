@@ -513,6 +513,14 @@ TEST_F(ObjectNodeTest, EditingTheSpecialGroupOpensTheNetwork) {
   EXPECT_EQ(S(text), "");
   groups->GetChooseComponentText(IProviderSpecialGroups::GroupKind::Profile, true, text);
   EXPECT_EQ(S(text), "Edits the network the object wraps.");
+  // The yes/no queries around the edit: the host may edit in place and leave
+  // without asking; it neither asks before leaving nor sees a change.
+  EXPECT_TRUE(groups->CanEditPath());
+  EXPECT_TRUE(groups->CanExitGroup());
+  EXPECT_FALSE(groups->AsksBeforeExit());
+  EXPECT_FALSE(groups->HasGroupChanged());
+  EXPECT_FALSE(groups->KeepsGroupSelection());
+  EXPECT_TRUE(groups->ResetsOnExit());
   sessionOutput.clear();
   Session("edit-special-group obj");
   EXPECT_EQ(sessionOutput, "the object's provider took the edit\n");

@@ -40,6 +40,8 @@ class YDListBrowserColumn {
   int32_t Get996() const;
   bool SetSlot578(int32_t v);
   bool Set1346(int32_t v);
+  // The host's column option (routine 1346).
+  bool SetOption(int32_t v) { return Set1346(v); }
   bool Set1038(int32_t v);
   int32_t Get1039() const;
   bool Set1036(const TXString& a, const TXString& b);
@@ -197,6 +199,8 @@ class YDListBrowserCtrl : public YDControl {
   bool SeekSelectedRowBackward(size_t& cursor) const;
 
   bool Set1094(bool flag);
+  // The host's list option (routine 1094).
+  bool SetListOption(bool flag) { return Set1094(flag); }
   bool Set1091(bool flag);
   bool Set1075(bool flag);
   bool Set1093(bool flag);

@@ -138,8 +138,9 @@ void CGeoDataBar::ShowCursor(const YDPoint2D& at) {
   fBar.SetItemNumber(3, at.y);
 }
 
-void CGeoDataBar::Typed(int16_t field, const TXString& text, const YDPoint2D* cursor) {
+void CGeoDataBar::Typed(int64_t barID, int16_t field, const TXString& text, const YDPoint2D* cursor) {
   using namespace YDFC::ExtensionSupport;
+  if (!fBar.IsCreated() || barID != fBar.GetID()) return;
   if (field == 0 || field == 1) {
     YDPoint2D back;
     double lat = 0, lon = 0;
@@ -162,9 +163,9 @@ void CGeoDataBar::Typed(int16_t field, const TXString& text, const YDPoint2D* cu
 }
 
 // Field 0 (latitude) locked Y and field 1 (longitude) X.
-void CGeoDataBar::Unlocked(int16_t field) {
+void CGeoDataBar::Unlocked(int64_t barID, int16_t field) {
   using namespace YDFC::ExtensionSupport;
-  if (field < 0 || field > 3) return;
+  if (!fBar.IsCreated() || barID != fBar.GetID() || field < 0 || field > 3) return;
   fBar.SetItemLocked(uint16_t(field), false);
   if (field == 0 || field == 3)
     ClearBarLockY();

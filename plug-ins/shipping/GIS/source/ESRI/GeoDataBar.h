@@ -41,10 +41,12 @@ class CGeoDataBar {
   void Refresh() { fBar.UpdateItems(); }
   // Event 3: the live values of the cursor at.
   void ShowCursor(const YDFC::Math::YDPoint2D& at);
-  // Event 4: a value typed into a field, with the cursor then (null: none).
-  void Typed(int16_t field, const TXString& text, const YDFC::Math::YDPoint2D* cursor);
-  // Event 5: the field unlocked; the lock its typing set is released.
-  void Unlocked(int16_t field);
+  // Event 4: a value typed into a field of the bar barID, with the cursor
+  // then (null: none). Entries into another bar change nothing.
+  void Typed(int64_t barID, int16_t field, const TXString& text, const YDFC::Math::YDPoint2D* cursor);
+  // Event 5: the field of the bar barID unlocked; the lock its typing set is
+  // released.
+  void Unlocked(int64_t barID, int16_t field);
 
   YDFC::ExtensionSupport::CParametricCustomBar& Bar() { return fBar; }
   // The georeferencing changed while the tool runs: the conversions are

@@ -308,11 +308,11 @@ void CToolGeoLocate_EventSink::OnCustomBarEvent3() {
   if (LiveValues() && GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
 }
 
-void CToolGeoLocate_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
-  if (!itemData) return;
+void CToolGeoLocate_EventSink::OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) {
+  if (!record) return;
   YDPoint2D at;
   const bool current = GetCurrentToolPoint2D(at);
-  fDataBar.Typed(itemID, *static_cast<const TXString*>(itemData), current ? &at : nullptr);
+  fDataBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
 }
 
 void CToolGeoLocate_EventSink::OnComplete() {

@@ -292,11 +292,11 @@ void CToolImageService_EventSink::OnCustomBarEvent3() {
   if (GetToolPointCount() < 2 && GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
 }
 
-void CToolImageService_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
-  if (!itemData) return;
+void CToolImageService_EventSink::OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) {
+  if (!record) return;
   YDPoint2D at;
   const bool current = GetCurrentToolPoint2D(at);
-  fDataBar.Typed(itemID, *static_cast<const TXString*>(itemData), current ? &at : nullptr);
+  fDataBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
 }
 
 void CToolImageService_EventSink::OnComplete() {

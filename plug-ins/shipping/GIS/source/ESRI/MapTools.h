@@ -25,8 +25,10 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   void OnCustomBarEvent1() override { fDataBar.Refresh(); }
   void OnCustomBarEvent2() override {}
   void OnCustomBarEvent3() override;
-  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
-  void OnCustomBarEvent5Id(int16_t itemID) override { fDataBar.Unlocked(itemID); }
+  void OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) override;
+  void OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) override {
+    if (record) fDataBar.Unlocked(record->fBarID, record->fItemID);
+  }
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnGetCursor(TXString& cursorSpec) override;
@@ -82,8 +84,10 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   void OnCustomBarEvent1() override { fDataBar.Refresh(); }
   void OnCustomBarEvent2() override {}
   void OnCustomBarEvent3() override;
-  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
-  void OnCustomBarEvent5Id(int16_t itemID) override { fDataBar.Unlocked(itemID); }
+  void OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) override;
+  void OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) override {
+    if (record) fDataBar.Unlocked(record->fBarID, record->fItemID);
+  }
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
@@ -157,8 +161,10 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   void OnCustomBarEvent1() override { fDataBar.Refresh(); }
   void OnCustomBarEvent2() override {}
   void OnCustomBarEvent3() override;
-  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
-  void OnCustomBarEvent5Id(int16_t itemID) override { fDataBar.Unlocked(itemID); }
+  void OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) override;
+  void OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) override {
+    if (record) fDataBar.Unlocked(record->fBarID, record->fItemID);
+  }
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;

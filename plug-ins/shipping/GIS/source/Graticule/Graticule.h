@@ -160,8 +160,8 @@ class CToolGraticule_EventSink : public YDFC::ExtensionSupport::YDToolDefault2DP
   void OnCustomBarEvent1() override;
   void OnCustomBarEvent2() override {}
   void OnCustomBarEvent3() override;
-  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
-  void OnCustomBarEvent5Id(int16_t itemID) override;
+  void OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) override;
+  void OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) override;
 
   int64_t GetCreationMode() const { return fCreationMode; }
 

@@ -212,14 +212,16 @@ void CToolGraticule_EventSink::OnCustomBarEvent3() {
   if (GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
 }
 
-void CToolGraticule_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
-  if (!itemData) return;
+void CToolGraticule_EventSink::OnCustomBarEvent4(const Yardlow::Extension::CustomBarEventRecord* record) {
+  if (!record) return;
   YDPoint2D at;
   const bool current = GetCurrentToolPoint2D(at);
-  fDataBar.Typed(itemID, *static_cast<const TXString*>(itemData), current ? &at : nullptr);
+  fDataBar.Typed(record->fBarID, record->fItemID, record->fValue, current ? &at : nullptr);
 }
 
-void CToolGraticule_EventSink::OnCustomBarEvent5Id(int16_t itemID) { fDataBar.Unlocked(itemID); }
+void CToolGraticule_EventSink::OnCustomBarEvent5(const Yardlow::Extension::CustomBarEventRecord* record) {
+  if (record) fDataBar.Unlocked(record->fBarID, record->fItemID);
+}
 
 CExtObjGraticuleDefTool::CExtObjGraticuleDefTool(CallBackBlock* block) : YDExtensionTool(block, kTool) {}
 

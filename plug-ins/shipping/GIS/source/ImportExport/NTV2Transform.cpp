@@ -177,10 +177,9 @@ void CNTV2Dlg::OnInitializeContent() {
   ClearTable();
   if (code > 0) {
     if (YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kTargets)) {
-      // The host's list and column options of the two columns have no
-      // effect in a headless list.
-      list->AddColumn(DlgText("EPSGcode"), 240);
-      list->AddColumn(DlgText("CRSname"), 240);
+      list->SetListOption(true);
+      list->AddColumn(DlgText("EPSGcode"), 240).SetOption(2);
+      list->AddColumn(DlgText("CRSname"), 240).SetOption(2);
     }
     for (NTv2GridFile* grid : SelectedGridFiles()) {
       auto source = grid->sources.find(code);

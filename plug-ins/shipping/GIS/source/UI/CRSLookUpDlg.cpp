@@ -92,8 +92,8 @@ void CCRSLookUpDlg::OnInitializeContent() {
     IHostQueryResult* result = nullptr;
     database->Execute(InitialStatement(), &result);
     if (YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList)) {
-      list->AddColumn(TXModuleStringResource("CRSLookUpDlg", "EPSGcode", 0), 240);
-      list->AddColumn(TXModuleStringResource("CRSLookUpDlg", "CRSname", 0), 240);
+      list->AddColumn(TXModuleStringResource("CRSLookUpDlg", "EPSGcode", 0), 240).SetOption(2);
+      list->AddColumn(TXModuleStringResource("CRSLookUpDlg", "CRSname", 0), 240).SetOption(2);
     }
     ReadRows(result);
     RefreshList();

@@ -56,7 +56,7 @@ void ReportDroppedFaces(const CImporter& importer) {
 bool PermissionGiven() {
   YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
   if (!permission) return true;
-  return permission->CanModifyLayer(JD_GetActiveLayer(gHostCallBack), true, true);
+  return permission->CanModifyLayer(gSDK ? gSDK->GetActiveLayer() : nullptr, true, true);
 }
 
 bool ExistsOnDisk(IFileIdentifier* file) {
@@ -159,10 +159,12 @@ int32_t CObjImportImpl::ImportPath(const TXString& path, IFileChooserDialog* reu
       if (result == ImportProcess::kObjLibraryMissing)
         Alert("importOBJ_AlertTexture_not_found", "importOBJ_AlertTexture_not_found_message");
       if (result == ImportProcess::kObjAskForTexture) {
-        int16_t answer = JD_AlertQuestion(gHostCallBack, Text("importOBJ_AlertQuestionNoMaterial"),
-                                          Text("importOBJ_AlertQuestionNoMaterial_advice"), 0,
-                                          Text("importChooseTextureDialog_Yes"), Text("importChooseTextureDialog_No"),
-                                          TXString(), TXString(), TXString(), TXString(), TXString());
+        const int16_t answer =
+            gSDK ? gSDK->ShowAlertQuestion(Text("importOBJ_AlertQuestionNoMaterial"),
+                                           Text("importOBJ_AlertQuestionNoMaterial_advice"), 0,
+                                           Text("importChooseTextureDialog_Yes"), Text("importChooseTextureDialog_No"),
+                                           TXString(), TXString(), TXString(), TXString(), TXString())
+                 : 0;
         if (answer == 1) {
           YCOMPtr<IFileChooserDialog> chooser(reuse);  // the same chooser again, when there is one
           TXString name;
@@ -231,12 +233,12 @@ Yardlow::Extension::IMenuEventSink* CExtMenuObjImport::CreateMenuEventSink(IYDUn
 
 void CExtMenuObjImport_EventSink::OnExecute() {
   YCOMPtr<IImportExportOBJ> service = QueryHostInterface<IImportExportOBJ>(IID_IImportExportOBJ);
-  if (!service) return;
-  JD_BeginUndoEvent(gHostCallBack, 21);
-  JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("COBJImport", "importOBJ_UndoName", 0));
+  if (!service || !gSDK) return;
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(TXModuleStringResource("COBJImport", "importOBJ_UndoName", 0));
   service->ChooseAndImport();
-  JD_EndUndoEvent(gHostCallBack);
-  if (gSDK) gSDK->NotifyAfterUndoEvent(true);
+  gSDK->EndUndoEvent();
+  gSDK->NotifyAfterUndoEvent(true);
 }
 
 }  // namespace ObjImport

@@ -80,6 +80,9 @@ class ExtObjThreadleNode_SpecialGroups final : public YCOMImpl<IProviderSpecialG
     Controller::CNodeParamExecution(object).EditNode();
     return false;
   }
+  // The host may edit the path in place and leave the group without asking.
+  bool CanEditPath() override { return true; }
+  bool CanExitGroup() override { return true; }
 };
 
 // The handles of a 2D object node's control points: a dropped handle moves

@@ -193,7 +193,7 @@ void CImporter::CreateMeshes() {
   }
   fProgress.BeginRange(50, int32_t(std::min<size_t>(fFaces.size(), INT32_MAX)));
   WorldPt origin{};
-  JD_GetUserOrigin(gHostCallBack, &origin);
+  if (gSDK) gSDK->GetUserOrigin(origin);
   const double scale = fOptions.GetScale();
   for (size_t i = 0; i < fObjectStarts.size(); ++i) {
     size_t first = size_t(fObjectStarts[i].firstFace);
@@ -258,8 +258,9 @@ void CImporter::CreateMeshes() {
     }
     creator.Create(true);
     for (KDObjectHandle mesh : creator.GetCreatedMeshes()) {
-      if (!fObjectStarts[i].name.IsEmpty()) JD_SetObjectName(gHostCallBack, mesh, fObjectStarts[i].name);
-      JD_ResetObject(gHostCallBack, mesh);
+      if (!gSDK) break;
+      if (!fObjectStarts[i].name.IsEmpty()) gSDK->SetObjectName(mesh, fObjectStarts[i].name);
+      gSDK->ResetObject(mesh);
     }
   }
   if (gSDK) gSDK->RedrawRect(WorldRect{DBL_MAX, -DBL_MAX, -DBL_MAX, DBL_MAX});

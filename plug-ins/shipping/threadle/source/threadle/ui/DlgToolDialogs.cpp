@@ -58,14 +58,20 @@ bool CDlgPreferences::CreateDialogLayout() {
   SetControlHelpText(kLastRunCached, Preference("kCheckBox_help"));
   SetControlHelpText(kLinks, Preference("kContent_help"));
   for (const LinkKeys& k : kLinkKeys) SetControlHelpText(k.id, Preference(k.help));
+  if (gSDK)
+    for (TControlID id : {kLastRunCached, kLinks}) gSDK->Slot1234(GetDialogID(), id, 1, 0);
   return true;
+}
+
+void CDlgPreferences::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  // Clicks on the links come back as control events.
+  for (const LinkKeys& k : kLinkKeys)
+    if (gSDK) gSDK->SetStaticTextStyleFlag(GetDialogID(), k.id, true);
 }
 
 void CDlgPreferences::OnSetUpEvent() {
   YDDialog::OnSetUpEvent();
-  // Clicks on the links come back as control events.
-  for (const LinkKeys& k : kLinkKeys)
-    if (gSDK) gSDK->SetStaticTextStyleFlag(GetDialogID(), k.id, true);
   fCachedBox.SetState(fCached);
 }
 

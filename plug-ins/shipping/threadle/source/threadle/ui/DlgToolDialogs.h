@@ -24,6 +24,7 @@ class CDlgPreferences : public YDFC::YDUI::YDDialog {
  protected:
   bool CreateDialogLayout() override;
   void OnSetUpEvent() override;
+  void OnInitializeContent() override;
   void OnUpdateUI() override;
   void OnDDXInitialize() override {}
   void OnDefaultButtonEvent() override;
