@@ -133,12 +133,14 @@ using ForEachObjectCallback = YDObjectCallback;
 // host fills it.
 #pragma pack(push, 2)
 struct LineOvalResult {
-  WorldPt pt1;
+  // The points' bytes (y, then x): a point at a 2-byte boundary is no
+  // object one may construct or use in place, so they are read and written
+  // whole.
+  unsigned char pt1[sizeof(WorldPt)] = {};
   bool ok1 = false;
-  WorldPt pt2;
+  unsigned char pt2[sizeof(WorldPt)] = {};
   bool ok2 = false;
 
-  // The points are not aligned for doubles: read and written whole.
   WorldPt Point1() const { return Read(0); }
   WorldPt Point2() const { return Read(18); }
   void SetPoint1(const WorldPt& p) { Write(0, p); }
@@ -147,10 +149,12 @@ struct LineOvalResult {
  private:
   WorldPt Read(size_t offset) const {
     WorldPt p;
-    std::memcpy(&p, reinterpret_cast<const char*>(this) + offset, sizeof p);
+    std::memcpy(&p, reinterpret_cast<const unsigned char*>(this) + offset, sizeof p);
     return p;
   }
-  void Write(size_t offset, const WorldPt& p) { std::memcpy(reinterpret_cast<char*>(this) + offset, &p, sizeof p); }
+  void Write(size_t offset, const WorldPt& p) {
+    std::memcpy(reinterpret_cast<unsigned char*>(this) + offset, &p, sizeof p);
+  }
 };
 #pragma pack(pop)
 static_assert(sizeof(LineOvalResult) == 36 && offsetof(LineOvalResult, ok1) == 16 &&
