@@ -280,7 +280,11 @@ TEST_F(PolygonTest, RandomPairsAgreeWithClipperAndBoostGeometry) {
   int singleRing = 0, checked = 0;
   for (int pair = 0; pair < 150; ++pair) {
     const CPolygon3D a = RandomRing(rng, 0, 0, 5 + pair % 6);
-    const CPolygon3D b = RandomRing(rng, offset(rng), offset(rng), 4 + pair % 5);
+    // The offsets drawn one after the other: as two arguments of one call
+    // their order would be the compiler's.
+    const double dy = offset(rng);
+    const double dx = offset(rng);
+    const CPolygon3D b = RandomRing(rng, dx, dy, 4 + pair % 5);
     const BPolygon ba = ToBoost(a), bb = ToBoost(b);
     for (const auto& o : ops) {
       CPolygon3D ours;

@@ -411,9 +411,9 @@ TEST_F(ShelfPluginTest, TheShelfObjectTypeGetsItsExtendedPropertiesAndNamesItsTo
     EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, 77, property, seen)) << property;
     EXPECT_EQ(seen, value) << property;
   }
-  EXPECT_EQ(ydhost::ToUtf8(std::u16string(extension->GetUniversalName().GetData(),
-                                          extension->GetUniversalName().GetLength())),
-            "RJ KX Shelf");
+  // The name is made again at each call: one copy is read.
+  const TXString universalName = extension->GetUniversalName();
+  EXPECT_EQ(ydhost::ToUtf8(std::u16string(universalName.GetData(), universalName.GetLength())), "RJ KX Shelf");
   made->Release();
 }
 
