@@ -129,15 +129,8 @@ function(yd_add_plugin name)
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${vscript})
-  # A plug-in names every symbol it needs, except in a fuzz build: there
-  # clang's sanitizer and coverage runtimes are linked into the program that
-  # loads the plug-in, not into the plug-in.
-  set(no_undefined -Wl,--no-undefined)
-  if(YD_FUZZ)
-    set(no_undefined "")
-  endif()
   target_link_options(${name} PRIVATE
-    -Wl,--version-script=${vscript} ${no_undefined} -Wl,-Bsymbolic)
+    -Wl,--version-script=${vscript} ${YD_NO_UNDEFINED_LINK} -Wl,-Bsymbolic)
   target_link_libraries(${name} PRIVATE ydsdk ${P_LIBS})
   if(P_RESOURCES)
     if(NOT P_RESOURCE_FOLDER)

@@ -1,13 +1,12 @@
 // Small PDF documents written by the tests themselves: pages with their
 // boxes, rotation, content, form and image XObjects, annotations and
-// optional content, assembled with qpdf.
+// optional content, assembled with qpdf; and what qpdf reads back of a
+// document the code under test wrote.
+//
+// qpdf's headers do not compile as C++20 with clang, so they stay in
+// PdfFixture.cpp (the test kit library, C++17): this header names only
+// standard types, and a test of any standard includes it.
 #pragma once
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <cstdint>
 #include <fstream>
@@ -55,88 +54,26 @@ inline std::string NoiseSamples(const ImageSpec& spec) {
   return samples;
 }
 
-inline std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages) {
-  QPDF q;
-  q.emptyPDF();
-  QPDFObjectHandle hiddenGroup;
-  for (const PageSpec& spec : pages) {
-    std::string dict = "<< /Type /Page /MediaBox [" + spec.mediaBox + "]";
-    if (!spec.cropBox.empty()) dict += " /CropBox [" + spec.cropBox + "]";
-    if (!spec.artBox.empty()) dict += " /ArtBox [" + spec.artBox + "]";
-    if (spec.rotate) dict += " /Rotate " + std::to_string(spec.rotate);
-    dict += " >>";
-    QPDFObjectHandle page = q.makeIndirectObject(QPDFObjectHandle::parse(dict));
-    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-    if (!spec.formContent.empty()) {
-      QPDFObjectHandle form = QPDFObjectHandle::newStream(&q, spec.formContent);
-      form.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-      form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-      form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 1000 1000]"));
-      if (!spec.formMatrix.empty())
-        form.getDict().replaceKey("/Matrix", QPDFObjectHandle::parse("[" + spec.formMatrix + "]"));
-      xobjects.replaceKey("/Fm1", form);
-    }
-    if (spec.image) {
-      QPDFObjectHandle image = QPDFObjectHandle::newStream(&q, std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00", 12));
-      image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-      image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-      image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(2));
-      image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(2));
-      image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
-      image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-      xobjects.replaceKey("/Im1", image);
-    }
-    for (const ImageSpec& im : spec.images) {
-      QPDFObjectHandle image = QPDFObjectHandle::newStream(&q, NoiseSamples(im));
-      image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-      image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-      image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(im.width));
-      image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(im.height));
-      image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName(im.colourSpace));
-      image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(im.bits));
-      xobjects.replaceKey(im.name, image);
-    }
-    if (xobjects.getKeys().size()) resources.replaceKey("/XObject", xobjects);
-    if (spec.hiddenLayer) {
-      if (!hiddenGroup.isInitialized() || hiddenGroup.isNull())
-        hiddenGroup = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /OCG /Name (Hidden) >>"));
-      QPDFObjectHandle props = QPDFObjectHandle::newDictionary();
-      props.replaceKey("/L1", hiddenGroup);
-      resources.replaceKey("/Properties", props);
-    }
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, spec.content));
-    if (!spec.annotRects.empty()) {
-      QPDFObjectHandle annots = QPDFObjectHandle::newArray();
-      for (const std::string& r : spec.annotRects)
-        annots.appendItem(q.makeIndirectObject(
-            QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [" + r + "] /C [1 0 0] >>")));
-      page.replaceKey("/Annots", annots);
-    }
-    QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(page), false);
-  }
-  if (hiddenGroup.isInitialized() && !hiddenGroup.isNull()) {
-    QPDFObjectHandle oc = QPDFObjectHandle::newDictionary();
-    QPDFObjectHandle groups = QPDFObjectHandle::newArray();
-    groups.appendItem(hiddenGroup);
-    oc.replaceKey("/OCGs", groups);
-    QPDFObjectHandle d = QPDFObjectHandle::newDictionary();
-    QPDFObjectHandle off = QPDFObjectHandle::newArray();
-    off.appendItem(hiddenGroup);
-    d.replaceKey("/OFF", off);
-    oc.replaceKey("/D", d);
-    q.getRoot().replaceKey("/OCProperties", oc);
-  }
-  QPDFWriter w(q);
-  w.setOutputMemory();
-  w.setDeterministicID(true);
-  // Content stays readable in the bytes (tests change them in place).
-  w.setCompressStreams(false);
-  w.write();
-  auto buffer = w.getBufferSharedPointer();
-  return std::vector<uint8_t>(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
-}
+// The document of these pages, written deterministically with its streams
+// uncompressed (tests change the content in place).
+std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages);
+
+// Every image of a document as "colour space/bits width x height", sorted.
+std::vector<std::string> ImagesOf(const void* bytes, size_t size);
+
+// What a PDF/A document's catalogue holds: the XMP metadata and the first
+// output intent with its profile. A missing piece leaves its field empty.
+struct PdfACatalog {
+  bool metadataIsStream = false;
+  std::string xmp;
+  bool intentsIsArray = false;
+  int intentCount = 0;
+  std::string intentSubtype;  // "/S" of the first intent
+  bool profileIsStream = false;
+  std::string profile;  // the ICC profile's bytes
+  long long profileComponents = 0;  // its "/N"
+};
+PdfACatalog ReadPdfACatalog(const void* bytes, size_t size);
 
 // A command's standard output.
 inline std::string Shell(const std::string& command) {

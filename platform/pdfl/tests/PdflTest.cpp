@@ -15,6 +15,9 @@
 #include <thread>
 
 #include <nlohmann/json.hpp>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "DcFixture.h"
 #include "PdfFixture.h"

@@ -2,7 +2,6 @@
 // with the argument table, on PDFs the tests write.
 #include <array>
 #include <gtest/gtest.h>
-#include <qpdf/Buffer.hh>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 
 namespace {
 
+using pdfl::testing::ImagesOf;
 using pdfl::testing::MakePdf;
 using pdfl::testing::PageSpec;
 using YDFC::ExtensionSupport::PluginLibraryValueRecord;
@@ -899,25 +899,6 @@ void CountElements(const std::vector<pdfl::Element>& elements, int& paths, int& 
   }
 }
 
-// Every image of a document as "colour space/bits width x height", sorted.
-std::vector<std::string> ImagesOf(const void* bytes, size_t size) {
-  QPDF q;
-  q.setSuppressWarnings(true);
-  q.processMemoryFile("images", static_cast<const char*>(bytes), size);
-  std::vector<std::string> out;
-  for (QPDFObjectHandle o : q.getAllObjects()) {
-    if (!o.isStream()) continue;
-    QPDFObjectHandle d = o.getDict();
-    if (!d.getKey("/Subtype").isName() || d.getKey("/Subtype").getName() != "/Image") continue;
-    const std::string cs = d.getKey("/ColorSpace").isName() ? d.getKey("/ColorSpace").getName() : "?";
-    out.push_back(cs + "/" + std::to_string(d.getKey("/BitsPerComponent").getIntValue()) + " " +
-                  std::to_string(d.getKey("/Width").getIntValue()) + "x" +
-                  std::to_string(d.getKey("/Height").getIntValue()));
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 // The lines a command printed that begin with the prefix.
 std::vector<std::string> LinesFrom(const std::string& text, const std::string& prefix) {
   std::vector<std::string> lines;
@@ -976,29 +957,22 @@ TEST_F(PdfHelperTest, APdfBecomesPdfAOfThePartItsFormatSelects) {
     const std::string check = pdfl::testing::Shell("qpdf --check '" + path + "' 2>&1; echo \"exit $?\"");
     EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
     EXPECT_NE(check.find("exit 0"), std::string::npos) << check;
-    QPDF q;
-    q.processMemoryFile("pdfa", static_cast<const char*>(out), size_t(size));
-    QPDFObjectHandle metadata = q.getRoot().getKey("/Metadata");
-    ASSERT_TRUE(metadata.isStream());
-    std::shared_ptr<Buffer> xmpData = metadata.getStreamData(qpdf_dl_generalized);
-    const std::string xmp(reinterpret_cast<const char*>(xmpData->getBuffer()), xmpData->getSize());
+    const pdfl::testing::PdfACatalog catalog = pdfl::testing::ReadPdfACatalog(out, size_t(size));
+    ASSERT_TRUE(catalog.metadataIsStream);
+    const std::string& xmp = catalog.xmp;
     const std::regex partOf(R"(pdfaid:part\s*=\s*['"](\d)['"]|<pdfaid:part>(\d)</pdfaid:part>)");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(xmp, m, partOf)) << xmp;
     EXPECT_EQ((m[1].matched ? m[1] : m[2]).str(), std::string(1, part));
     EXPECT_TRUE(std::regex_search(xmp, std::regex(R"(pdfaid:conformance\s*=\s*['"]B['"]|<pdfaid:conformance>B<)")))
         << xmp;
-    QPDFObjectHandle intents = q.getRoot().getKey("/OutputIntents");
-    ASSERT_TRUE(intents.isArray());
-    ASSERT_GE(intents.getArrayNItems(), 1);
-    QPDFObjectHandle intent = intents.getArrayItem(0);
-    EXPECT_EQ(intent.getKey("/S").getName(), "/GTS_PDFA1");
-    QPDFObjectHandle profile = intent.getKey("/DestOutputProfile");
-    ASSERT_TRUE(profile.isStream());
-    std::shared_ptr<Buffer> icc = profile.getStreamData(qpdf_dl_generalized);
-    ASSERT_GT(icc->getSize(), 40u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(icc->getBuffer()) + 36, 4), "acsp");  // an ICC profile
-    EXPECT_EQ(profile.getDict().getKey("/N").getIntValue(), 3);
+    ASSERT_TRUE(catalog.intentsIsArray);
+    ASSERT_GE(catalog.intentCount, 1);
+    EXPECT_EQ(catalog.intentSubtype, "/GTS_PDFA1");
+    ASSERT_TRUE(catalog.profileIsStream);
+    ASSERT_GT(catalog.profile.size(), 40u);
+    EXPECT_EQ(catalog.profile.substr(36, 4), "acsp");  // an ICC profile
+    EXPECT_EQ(catalog.profileComponents, 3);
     // The pages and their drawing.
     auto doc = pdfl::Document::Open(out, size_t(size));
     ASSERT_TRUE(doc);
