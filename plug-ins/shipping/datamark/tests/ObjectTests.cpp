@@ -14,6 +14,7 @@
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/extensions/DatamarkProviders.h"
+#include "datamark/utilities/PlanesAndScales.h"
 #include "ISelectSimilarProvider.h"
 #include "ObjectProviders.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -454,8 +455,10 @@ TEST_F(DatamarkObjectTest, TheTagsTypeTakesItsFixedProperties) {
 
 TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
   KDObjectHandle tag = TagTheRoom();
+  Session("select tag");
   Session("pane tag");
-  EXPECT_NE(sessionOutput.find("widget 16 kind 1 \"\" for X Scale"), std::string::npos);
+  // X Scale keeps its own label until one factor scales both ways.
+  EXPECT_NE(sessionOutput.find("widget 16 kind 1 \"X Scale\" for X Scale"), std::string::npos);
   EXPECT_NE(sessionOutput.find("widget 1 kind 12 \"Settings...\""), std::string::npos);
   void* out = nullptr;
   ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
@@ -472,10 +475,34 @@ TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
   };
   EXPECT_EQ(state(15), std::make_pair(true, false)) << "Scaling None hides the scales";
   EXPECT_EQ(state(5), std::make_pair(false, true)) << "no arc, no radius";
+  // One tag selected: its buttons work; walls are aligned to only in a
+  // plan context, which the top view of the design layer is.
+  EXPECT_EQ(state(1), std::make_pair(true, true));
+  EXPECT_EQ(state(12), std::make_pair(true, true));
+  ASSERT_TRUE(Datamark::Utilities::UsesWallStartPoint(tag));
+  EXPECT_EQ(state(10), std::make_pair(true, true));
   CObjDatamark(tag).SetParamString("Scaling", "Symmetric");
   Session("pane tag");
   EXPECT_EQ(state(16), std::make_pair(true, true));
   EXPECT_EQ(state(17), std::make_pair(true, false));
+  EXPECT_NE(sessionOutput.find("widget 16 kind 1 \"Factor\" for X Scale"), std::string::npos);
+  // Two objects selected: the buttons that work on one tag are off.
+  Session("select tag room");
+  Session("pane tag");
+  EXPECT_EQ(state(1), std::make_pair(false, true));
+  EXPECT_EQ(state(12), std::make_pair(false, true));
+  EXPECT_EQ(state(13).first, false);
+  Session("select tag");
+  // The Settings button runs the tag's settings dialog: cancel leaves the
+  // tag, OK writes it under the settings' undo name.
+  Session("dialog-script for DatamarkSettings select 18 2; cancel");
+  Session("pane tag edit 1 x");
+  EXPECT_NE(sessionOutput.find("pane tag widget 1: changed\n"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Utf8(CObjDatamark(tag).GetParamString("Leader Type")), "Line");
+  Session("dialog-script for DatamarkSettings select 18 2; ok");
+  Session("pane tag edit 1 x");
+  EXPECT_NE(sessionOutput.find("pane tag widget 1: changed, regenerated"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Utf8(CObjDatamark(tag).GetParamString("Leader Type")), "Bezier");
   // A scale of zero or below is refused; a positive one is stored.
   Session("pane tag edit 16 -1");
   EXPECT_NE(sessionOutput.find("pane tag widget 16: changed\n"), std::string::npos);
