@@ -1,6 +1,7 @@
 // slopeplan.so in the host: the entry, grades drawn with the tool on a site
 // model, the site-model listener and modifier provider, and grades meeting
 // at an end point.
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -1677,3 +1678,39 @@ TEST_F(PluginTest, AFailedRecordWriteKeepsTheRecordTheGradeHad) {
 }
 
 }  // namespace
+
+// Groups a grade's switches leave empty do not stay behind: without the 2D
+// line and the height points only the slope's groups remain in plan, and the
+// 3D group holds the 3D line's group with the line.
+TEST_F(PluginTest, SwitchedOffPartsLeaveNoEmptyGroup) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  std::function<int(KDObjectHandle)> emptyGroups = [&](KDObjectHandle h) {
+    int n = 0;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) {
+      if (gSDK->GetObjectType(m) != 11) continue;
+      n += gSDK->GetFirstMemberObject(m) ? emptyGroups(m) : 1;
+    }
+    return n;
+  };
+  EXPECT_EQ(emptyGroups(g), 0);
+  hoehenpunkte r = Stored(g);
+  r.set(1 | 2 | 8 | 512 | 0x10000 | 0x80000, false);
+  r.set(4, true);
+  ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_EQ(emptyGroups(g), 0);
+  // Still drawn: the plan group with the slope, and the 3D line.
+  std::vector<KDObjectHandle> groups;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(g); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 11) groups.push_back(m);
+  ASSERT_EQ(groups.size(), 2u);
+  KDObjectHandle line = gSDK->GetFirstMemberObject(groups[1]);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(line), 11);
+  KDObjectHandle poly = line ? gSDK->GetFirstMemberObject(line) : nullptr;
+  ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(poly), 25);
+}
