@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "GradeTestHost.h"
+#include "Win32Text.h"
 #include "HBDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -1714,3 +1715,38 @@ TEST_F(PluginTest, SwitchedOffPartsLeaveNoEmptyGroup) {
   ASSERT_NE(poly, nullptr);
   EXPECT_EQ(gSDK->GetObjectType(poly), 25);
 }
+
+namespace {
+
+// The computed rows carry their labels from the kinds' list: a height given
+// with a rising slope computes height 2 and the height difference, whose
+// label has no colon after a rising input; two heights compute the slope,
+// written with the user's decimal separator.
+TEST_F(SettingsDialogTest, TheComputedRowsAreLabelledAndTheSlopeUsesTheUsersSeparator) {
+  auto line = [](const std::string& dump, int id) {
+    const std::string key = "control " + std::to_string(id) + " ";
+    const size_t at = dump.find(key);
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  hoehenpunkte r = Rising();
+  ASSERT_TRUE(Settings(r, "ok")) << Run("alerts");
+  std::string dump = Run("dialog-dump last");
+  EXPECT_NE(line(dump, 13).find("\"Height 2:\""), std::string::npos) << line(dump, 13);
+  EXPECT_NE(line(dump, 15).find("\"Height difference\""), std::string::npos) << line(dump, 15);
+  const char* before = std::getenv(YDWin32::kUserLocaleVariable);
+  const std::string saved = before ? before : "";
+  YDWin32::SetUserLocale("de_DE");
+  hoehenpunkte two = Rising();
+  two.m_pop_ausw_1 = two.m_pop_ausw_1_orig = 0;
+  two.m_pop_ausw_2 = two.m_pop_ausw_2_orig = 1;
+  const bool ok = Settings(two, "ok");
+  YDWin32::SetUserLocale(saved.c_str());
+  ASSERT_TRUE(ok) << Run("alerts");
+  dump = Run("dialog-dump last");
+  // 0.5 m over 10 mm rising.
+  EXPECT_NE(line(dump, 13).find("\"Slope (rising) %:\""), std::string::npos) << line(dump, 13);
+  EXPECT_NE(line(dump, 14).find("5000,000%"), std::string::npos) << line(dump, 14);
+  EXPECT_NE(line(dump, 15).find("\"Height difference:\""), std::string::npos) << line(dump, 15);
+}
+
+}  // namespace
