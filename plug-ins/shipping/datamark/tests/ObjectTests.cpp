@@ -319,6 +319,53 @@ TEST_F(DatamarkObjectTest, TextsOfABodyOnTheLeftSwapTheirJustification) {
   EXPECT_EQ(YDFC::YDObjects::YDTextBlockObj(ydhost::Document::HandleOf(placed->id)).GetJustification(), 1);
 }
 
+// A scaled body keeps the texts at their size unless they scale too, but
+// every text takes its place in the scaled body: its offset from the
+// shoulder end grows by the scale.
+TEST_F(DatamarkObjectTest, UnscaledTextsTakeTheirPlaceInTheScaledBody) {
+  KDObjectHandle tag = TagTheRoom();
+  KDObjectHandle text = nullptr;
+  for (std::string line : {std::string("context-menu tag 0"), std::string("edit-group"), std::string("text name 10 5 X")})
+    Session(line);
+  text = Labelled("name");
+  ASSERT_NE(text, nullptr);
+  Session("exit-group");
+  CObjDatamark d(tag);
+  d.SetParamString("Horizontal Position", "Right");
+  auto placed = [&]() {
+    Regenerate(tag);
+    for (ydhost::Object* m : Members(tag))
+      if (m->type == ydhost::kGroupNode)
+        for (ydhost::Object* t : Members(ydhost::Document::HandleOf(m->id)))
+          if (t->type == ydhost::kTextNode)
+            return YDFC::YDObjects::YDTextBlockObj(ydhost::Document::HandleOf(t->id)).GetTextOrigin();
+    return YDFC::Math::YDPoint2D(1e100, 1e100);
+  };
+  const YDFC::Math::YDPoint2D plain = placed();
+  const WorldPt3 shoulder = Point(tag, 2).position;
+  const struct {
+    const char* scaling;
+    double x, y;
+    bool scaleText;
+    double fx, fy;  // the offset's growth
+  } cases[] = {
+      {"Symmetric", 2, 3, false, 2, 2},
+      {"Asymmetric", 2, 3, false, 2, 3},
+      {"None", 2, 3, false, 1, 1},
+  };
+  for (const auto& c : cases) {
+    d.SetParamString("Scaling", c.scaling);
+    d.SetParamReal("X Scale", c.x);
+    d.SetParamReal("Y Scale", c.y);
+    d.SetParamBool("Scale Text", c.scaleText);
+    const YDFC::Math::YDPoint2D at = placed();
+    EXPECT_NEAR(at.x - shoulder.x, (plain.x - shoulder.x) * c.fx, 1e-9) << c.scaling;
+    EXPECT_NEAR(at.y - shoulder.y, (plain.y - shoulder.y) * c.fy, 1e-9) << c.scaling;
+  }
+  EXPECT_NE(plain.x - shoulder.x, 0);
+  EXPECT_NE(plain.y - shoulder.y, 0);
+}
+
 TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
   KDObjectHandle tag = TagTheRoom();
   CObjDatamark d(tag);

@@ -95,8 +95,10 @@ bool FillText(KDObjectHandle text, const Placement& p) {
     Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), p.tag);
     value = parser.GetText();
     // Related references pass the values they show on to their targets.
+    // A tagged object written so is reset after the body is built.
     bool changed = false;
     Utilities::WriteRelationValues(p.tag, link.GetFormula(), changed);
+    if (changed && p.touched) *p.touched = true;
     multiLine = value.Find(TXString("\r"), 0, false) >= 0;
   } else {
     value = link.GetDataType() == Interfaces::eBooleanField ? BooleanText(link.GetValue()) : link.GetValue();
@@ -167,6 +169,15 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
         YDObject(d).MoveObject(YDPoint2D(justification == 1 ? width : -width, 0));
       }
       if (multiLine) HangFromTop(d);
+      // A text that keeps its size still takes its place in the scaled
+      // body: its origin moves as a point of the body scaled about the
+      // shoulder end.
+      if (!p.scaleText && !p.scaling.EqualNoCase(TXString("None")) && p.scale != 0) {
+        const YDPoint2D o = block.GetTextOrigin();
+        const YDPoint2D rel = o - p.shoulderEnd;
+        const YDPoint2D moved(rel.x * (p.sx / p.scale - 1), rel.y * (p.sy / p.scale - 1));
+        if (!IsZero(moved.x) || !IsZero(moved.y)) YDObject(d).MoveObject(moved);
+      }
     }
     if (type == Data::kLocusType) {
       // Object property 1400: the attachment point stays in the body.
