@@ -246,16 +246,25 @@ TEST_F(DatamarkObjectTest, EditingTheLayoutPreparesEntersAndClearsTheSelection) 
   EXPECT_NE(sessionOutput.find("chose EditTagLayout"), std::string::npos) << sessionOutput;
   EXPECT_EQ(gSDK->GetFirstMemberObject(layout), nullptr);  // the placeholder is gone
   EXPECT_EQ(JD_GetSelectionCount(gHostCallBack), 0);
+  // Nothing to show in the layout: the window is fitted, not the objects.
+  sessionOutput.clear();
+  Session("view-fit");
+  EXPECT_EQ(sessionOutput.find("fitview command"), std::string::npos) << sessionOutput;
   sessionOutput.clear();
   Session("edit-group");
   EXPECT_NE(sessionOutput.find("editing group " + std::to_string(ydhost::Document::IdOf(layout))), std::string::npos)
       << sessionOutput;
   // A layout with a field keeps its first member.
   Session("text name 0 0 X");
+  Session("rect box 0 0 10 10");
   Session("exit-group");
   Session("context-menu tag 0");
   EXPECT_EQ(gSDK->GetFirstMemberObject(layout), Labelled("name"));
   Session("exit-group");
+  // A layout with a shape the host shows: the view is fitted to it.
+  sessionOutput.clear();
+  Session("view-fit");
+  EXPECT_NE(sessionOutput.find("view fitted by the fitview command 1 times"), std::string::npos) << sessionOutput;
 }
 
 TEST_F(DatamarkObjectTest, LayoutFieldsShowTheTaggedObjectsData) {
