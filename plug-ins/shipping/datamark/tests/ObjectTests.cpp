@@ -15,6 +15,7 @@
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/extensions/DatamarkProviders.h"
 #include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/TagStyles.h"
 #include "ISelectSimilarProvider.h"
 #include "ObjectProviders.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -373,6 +374,30 @@ TEST_F(DatamarkObjectTest, UnscaledTextsTakeTheirPlaceInTheScaledBody) {
   }
   EXPECT_NE(plain.x - shoulder.x, 0);
   EXPECT_NE(plain.y - shoulder.y, 0);
+}
+
+// A style moves into the style folder as a recorded move, once: a style
+// already there, or a folder that is not a symbol folder, records nothing.
+TEST_F(DatamarkObjectTest, AStyleMovesIntoItsFolderAsARecordedMoveOnce) {
+  KDObjectHandle style = JD_CreateSymbolDefinition(gHostCallBack, TXString("Style A"));
+  ASSERT_NE(style, nullptr);
+  KDObjectHandle folder = Datamark::Utilities::GetStyleFolder();
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(Datamark::Utilities::GetStyleFolder(), folder) << "made once";
+  auto moves = [&]() {
+    return host->Log().Count("ISDK::RecordObjectBeforeMove") + host->Log().Count("ISDK::RecordObjectAfterMove");
+  };
+  host->Log().Clear();
+  EXPECT_NE(gSDK->GetParentObject(style), folder);
+  EXPECT_EQ(gSDK->GetObjectType(style), 16);
+  EXPECT_EQ(gSDK->GetObjectType(folder), 92);
+  Datamark::Utilities::MoveStyleToFolder(style, folder);
+  EXPECT_EQ(gSDK->GetParentObject(style), folder);
+  EXPECT_EQ(moves(), 2u);
+  host->Log().Clear();
+  Datamark::Utilities::MoveStyleToFolder(style, folder);
+  Datamark::Utilities::MoveStyleToFolder(style, style);
+  EXPECT_EQ(moves(), 0u);
 }
 
 TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {

@@ -72,8 +72,9 @@ void MoveStyleToFolder(KDObjectHandle style, KDObjectHandle folder) {
   if (!gSDK || !style || !folder || gSDK->GetObjectType(style) != kSymbolDefinition ||
       gSDK->GetObjectType(folder) != kSymbolFolder || gSDK->GetParentObject(style) == folder)
     return;
-  gSDK->RecordObjectBeforeChange(style);
+  gSDK->RecordObjectBeforeMove(style);
   gSDK->AddObjectToContainer(style, folder);
+  gSDK->RecordObjectAfterMove(style);
 }
 
 void UpdateTagsOfStyle(KDObjectHandle tag, KDObjectHandle style) {
