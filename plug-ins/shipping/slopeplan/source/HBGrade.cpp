@@ -648,10 +648,15 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
   if (!r.has(0x20000)) {
     r.set(0x20000, true);
   } else if (r.m_radio_obj_mode == kHBSiteHeights) {
+    // The points through the object's matrix, its rotation included, into
+    // the world the site model lies in.
     TransformMatrix m;
     JD_GetEntityMatrix(gHostCallBack, object, &m);
-    hb_point s{r.m_start_pkt.x + m.mat[3][0], r.m_start_pkt.y + m.mat[3][1]};
-    hb_point e{r.m_end_pkt.x + m.mat[3][0], r.m_end_pkt.y + m.mat[3][1]};
+    auto world = [&m](const hb_point& p) {
+      return hb_point{p.x * m.mat[0][0] + p.y * m.mat[1][0] + m.mat[3][0],
+                      p.x * m.mat[0][1] + p.y * m.mat[1][1] + m.mat[3][1]};
+    };
+    hb_point s = world(r.m_start_pkt), e = world(r.m_end_pkt);
     if (r.has(16)) s = r.m_start_pkt, e = r.m_end_pkt;
     grade_heights_from_site_model(s, e, r.m_pkt_1, r.m_pkt_2, r.m_radio_ex_pro_dtm);
   }

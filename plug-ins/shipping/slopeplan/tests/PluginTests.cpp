@@ -140,6 +140,37 @@ TEST_F(PluginTest, ToolTakesTheSiteModelHeights) {
   EXPECT_NEAR(line[1].z, Height(12000, 2000), 1e-6);
 }
 
+// A grade in site-model mode asks the model at its ends where they lie in
+// the world: through its matrix, a turn of the object included.
+TEST_F(PluginTest, ATurnedSiteModeGradeAsksTheModelWhereItsEndsLie) {
+  Model();
+  Session(std::string("dtm-model terrain proposed ") + kExisting);
+  KDObjectHandle g = Draw("g", "2000 2000", "12000 2000");
+  ASSERT_NE(g, nullptr);
+  hoehenpunkte r = Stored(g);
+  r.m_radio_obj_mode = kHBSiteHeights;
+  r.m_radio_ex_pro_dtm = kHBProposedModel;
+  r.set(0x20000, true);
+  ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+  // A quarter turn about the grade's start (2000, 2000): its end goes from
+  // (12000, 2000) to (2000, 12000).
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  ASSERT_NEAR(m.mat[3][0], 0, 1e-9);
+  ASSERT_NEAR(m.mat[3][1], 0, 1e-9);
+  m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
+  m.mat[3][0] = 4000, m.mat[3][1] = 0;
+  JD_SetEntityMatrix(gHostCallBack, g, m);
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  const hoehenpunkte after = Stored(g);
+  ASSERT_GT(std::fabs(Height(2000, 12000) - Height(12000, 2000)), 1);
+  EXPECT_NEAR(after.m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
+  EXPECT_NEAR(after.m_pkt_2, Height(2000, 12000) * 0.001, 1e-9);
+}
+
 TEST_F(PluginTest, OutsideEveryModelTheClickedHeightsStay) {
   KDObjectHandle g = Draw("g", "0 0 1500", "4000 3000 2500");
   const hoehenpunkte r = Stored(g);
