@@ -146,8 +146,13 @@ TEST_F(CollectorTest, AViewportsCropTakesCentresAndForTagsAlsoCorners) {
   EditAnnotationsOf("vp");
   const size_t objects = host->Doc().SlotCount();
   EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("porch")}));
-  // Placing new tags takes centres only.
+  // Placing new tags leaves out what already carries a tag of the style
+  // (here: none) in these annotations ...
+  EXPECT_EQ(Collect(ePlacingScope), Handles{});
+  // ... and takes centres only.
+  Datamark::Data::UnlinkTagFromObject(Labelled("room"), tag);
   EXPECT_EQ(Collect(ePlacingScope), (Handles{Labelled("room")}));
+  Datamark::Data::LinkTagToObject(Labelled("room"), tag);
   // The crop's converted copy is gone again.
   KDObjectHandle crop = nullptr;
   ASSERT_TRUE(gSDK->GetViewportCropObject(Labelled("vp"), crop));
@@ -260,6 +265,33 @@ TEST_F(CatalogueTest, ObjectParameterFieldsAreKnownWithoutAnObjectOfTheType) {
   Datamark::Formula::CFormulaParserHelper unknown(TXString("Fixture Kit"), TXString("Colour"),
                                                   Datamark::Formula::eRecordFieldMode);
   EXPECT_FALSE(unknown.ResolveRecordField(nullptr, 1, true, flags, found));
+}
+
+}  // namespace
+
+namespace {
+
+// An object carries a tag of a style when a tag of that style (none: a tag
+// without a style) is tied to it here; a tag of another style does not
+// count, and a component is tagged through its container.
+TEST_F(CollectorTest, AnObjectCarriesATagOfTheStyleItsTagHas) {
+  KDObjectHandle room = Labelled("room");
+  EXPECT_TRUE(HasTagOfStyle(room, nullptr));
+  KDObjectHandle other = JD_CreateSymbolDefinition(gHostCallBack, TXString("Other Style"));
+  ASSERT_NE(other, nullptr);
+  EXPECT_FALSE(HasTagOfStyle(room, other));
+  EXPECT_FALSE(HasTagOfStyle(Labelled("hall"), nullptr));
+  // The tag moves to the group holding the room, naming component 7.
+  Session("group block room");
+  KDObjectHandle block = Labelled("block");
+  ASSERT_EQ(gSDK->GetParentObject(room), block);
+  Datamark::Data::UnlinkTagFromObject(room, tag);
+  Datamark::Data::LinkTagToObject(block, tag);
+  Datamark::Data::CObjDatamark(tag).SetComponentID(7);
+  EXPECT_FALSE(HasTagOfStyle(room, nullptr));
+  const uint64_t seven = 7, eight = 8;
+  EXPECT_TRUE(HasTagOfStyle(room, nullptr, &seven));
+  EXPECT_FALSE(HasTagOfStyle(room, nullptr, &eight));
 }
 
 }  // namespace

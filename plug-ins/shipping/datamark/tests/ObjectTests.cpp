@@ -14,6 +14,8 @@
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/extensions/DatamarkProviders.h"
+#include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/TagStyles.h"
 #include "ISelectSimilarProvider.h"
 #include "ObjectProviders.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -245,16 +247,25 @@ TEST_F(DatamarkObjectTest, EditingTheLayoutPreparesEntersAndClearsTheSelection) 
   EXPECT_NE(sessionOutput.find("chose EditTagLayout"), std::string::npos) << sessionOutput;
   EXPECT_EQ(gSDK->GetFirstMemberObject(layout), nullptr);  // the placeholder is gone
   EXPECT_EQ(JD_GetSelectionCount(gHostCallBack), 0);
+  // Nothing to show in the layout: the window is fitted, not the objects.
+  sessionOutput.clear();
+  Session("view-fit");
+  EXPECT_EQ(sessionOutput.find("fitview command"), std::string::npos) << sessionOutput;
   sessionOutput.clear();
   Session("edit-group");
   EXPECT_NE(sessionOutput.find("editing group " + std::to_string(ydhost::Document::IdOf(layout))), std::string::npos)
       << sessionOutput;
   // A layout with a field keeps its first member.
   Session("text name 0 0 X");
+  Session("rect box 0 0 10 10");
   Session("exit-group");
   Session("context-menu tag 0");
   EXPECT_EQ(gSDK->GetFirstMemberObject(layout), Labelled("name"));
   Session("exit-group");
+  // A layout with a shape the host shows: the view is fitted to it.
+  sessionOutput.clear();
+  Session("view-fit");
+  EXPECT_NE(sessionOutput.find("view fitted by the fitview command 1 times"), std::string::npos) << sessionOutput;
 }
 
 TEST_F(DatamarkObjectTest, LayoutFieldsShowTheTaggedObjectsData) {
@@ -316,6 +327,77 @@ TEST_F(DatamarkObjectTest, TextsOfABodyOnTheLeftSwapTheirJustification) {
   for (ydhost::Object* m : Members(tag))
     if (m->type == ydhost::kGroupNode) placed = Members(ydhost::Document::HandleOf(m->id)).at(0);
   EXPECT_EQ(YDFC::YDObjects::YDTextBlockObj(ydhost::Document::HandleOf(placed->id)).GetJustification(), 1);
+}
+
+// A scaled body keeps the texts at their size unless they scale too, but
+// every text takes its place in the scaled body: its offset from the
+// shoulder end grows by the scale.
+TEST_F(DatamarkObjectTest, UnscaledTextsTakeTheirPlaceInTheScaledBody) {
+  KDObjectHandle tag = TagTheRoom();
+  KDObjectHandle text = nullptr;
+  for (std::string line : {std::string("context-menu tag 0"), std::string("edit-group"), std::string("text name 10 5 X")})
+    Session(line);
+  text = Labelled("name");
+  ASSERT_NE(text, nullptr);
+  Session("exit-group");
+  CObjDatamark d(tag);
+  d.SetParamString("Horizontal Position", "Right");
+  auto placed = [&]() {
+    Regenerate(tag);
+    for (ydhost::Object* m : Members(tag))
+      if (m->type == ydhost::kGroupNode)
+        for (ydhost::Object* t : Members(ydhost::Document::HandleOf(m->id)))
+          if (t->type == ydhost::kTextNode)
+            return YDFC::YDObjects::YDTextBlockObj(ydhost::Document::HandleOf(t->id)).GetTextOrigin();
+    return YDFC::Math::YDPoint2D(1e100, 1e100);
+  };
+  const YDFC::Math::YDPoint2D plain = placed();
+  const WorldPt3 shoulder = Point(tag, 2).position;
+  const struct {
+    const char* scaling;
+    double x, y;
+    bool scaleText;
+    double fx, fy;  // the offset's growth
+  } cases[] = {
+      {"Symmetric", 2, 3, false, 2, 2},
+      {"Asymmetric", 2, 3, false, 2, 3},
+      {"None", 2, 3, false, 1, 1},
+  };
+  for (const auto& c : cases) {
+    d.SetParamString("Scaling", c.scaling);
+    d.SetParamReal("X Scale", c.x);
+    d.SetParamReal("Y Scale", c.y);
+    d.SetParamBool("Scale Text", c.scaleText);
+    const YDFC::Math::YDPoint2D at = placed();
+    EXPECT_NEAR(at.x - shoulder.x, (plain.x - shoulder.x) * c.fx, 1e-9) << c.scaling;
+    EXPECT_NEAR(at.y - shoulder.y, (plain.y - shoulder.y) * c.fy, 1e-9) << c.scaling;
+  }
+  EXPECT_NE(plain.x - shoulder.x, 0);
+  EXPECT_NE(plain.y - shoulder.y, 0);
+}
+
+// A style moves into the style folder as a recorded move, once: a style
+// already there, or a folder that is not a symbol folder, records nothing.
+TEST_F(DatamarkObjectTest, AStyleMovesIntoItsFolderAsARecordedMoveOnce) {
+  KDObjectHandle style = JD_CreateSymbolDefinition(gHostCallBack, TXString("Style A"));
+  ASSERT_NE(style, nullptr);
+  KDObjectHandle folder = Datamark::Utilities::GetStyleFolder();
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(Datamark::Utilities::GetStyleFolder(), folder) << "made once";
+  auto moves = [&]() {
+    return host->Log().Count("ISDK::RecordObjectBeforeMove") + host->Log().Count("ISDK::RecordObjectAfterMove");
+  };
+  host->Log().Clear();
+  EXPECT_NE(gSDK->GetParentObject(style), folder);
+  EXPECT_EQ(gSDK->GetObjectType(style), 16);
+  EXPECT_EQ(gSDK->GetObjectType(folder), 92);
+  Datamark::Utilities::MoveStyleToFolder(style, folder);
+  EXPECT_EQ(gSDK->GetParentObject(style), folder);
+  EXPECT_EQ(moves(), 2u);
+  host->Log().Clear();
+  Datamark::Utilities::MoveStyleToFolder(style, folder);
+  Datamark::Utilities::MoveStyleToFolder(style, style);
+  EXPECT_EQ(moves(), 0u);
 }
 
 TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
@@ -454,8 +536,10 @@ TEST_F(DatamarkObjectTest, TheTagsTypeTakesItsFixedProperties) {
 
 TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
   KDObjectHandle tag = TagTheRoom();
+  Session("select tag");
   Session("pane tag");
-  EXPECT_NE(sessionOutput.find("widget 16 kind 1 \"\" for X Scale"), std::string::npos);
+  // X Scale keeps its own label until one factor scales both ways.
+  EXPECT_NE(sessionOutput.find("widget 16 kind 1 \"X Scale\" for X Scale"), std::string::npos);
   EXPECT_NE(sessionOutput.find("widget 1 kind 12 \"Settings...\""), std::string::npos);
   void* out = nullptr;
   ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
@@ -472,10 +556,34 @@ TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
   };
   EXPECT_EQ(state(15), std::make_pair(true, false)) << "Scaling None hides the scales";
   EXPECT_EQ(state(5), std::make_pair(false, true)) << "no arc, no radius";
+  // One tag selected: its buttons work; walls are aligned to only in a
+  // plan context, which the top view of the design layer is.
+  EXPECT_EQ(state(1), std::make_pair(true, true));
+  EXPECT_EQ(state(12), std::make_pair(true, true));
+  ASSERT_TRUE(Datamark::Utilities::UsesWallStartPoint(tag));
+  EXPECT_EQ(state(10), std::make_pair(true, true));
   CObjDatamark(tag).SetParamString("Scaling", "Symmetric");
   Session("pane tag");
   EXPECT_EQ(state(16), std::make_pair(true, true));
   EXPECT_EQ(state(17), std::make_pair(true, false));
+  EXPECT_NE(sessionOutput.find("widget 16 kind 1 \"Factor\" for X Scale"), std::string::npos);
+  // Two objects selected: the buttons that work on one tag are off.
+  Session("select tag room");
+  Session("pane tag");
+  EXPECT_EQ(state(1), std::make_pair(false, true));
+  EXPECT_EQ(state(12), std::make_pair(false, true));
+  EXPECT_EQ(state(13).first, false);
+  Session("select tag");
+  // The Settings button runs the tag's settings dialog: cancel leaves the
+  // tag, OK writes it under the settings' undo name.
+  Session("dialog-script for DatamarkSettings select 18 2; cancel");
+  Session("pane tag edit 1 x");
+  EXPECT_NE(sessionOutput.find("pane tag widget 1: changed\n"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Utf8(CObjDatamark(tag).GetParamString("Leader Type")), "Line");
+  Session("dialog-script for DatamarkSettings select 18 2; ok");
+  Session("pane tag edit 1 x");
+  EXPECT_NE(sessionOutput.find("pane tag widget 1: changed, regenerated"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Utf8(CObjDatamark(tag).GetParamString("Leader Type")), "Bezier");
   // A scale of zero or below is refused; a positive one is stored.
   Session("pane tag edit 16 -1");
   EXPECT_NE(sessionOutput.find("pane tag widget 16: changed\n"), std::string::npos);

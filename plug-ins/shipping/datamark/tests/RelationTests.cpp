@@ -131,3 +131,27 @@ TEST_F(RelationTest, ARecordThatIsNotThereReceivesNothingAndIsNeverCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recalculation that writes a related value into the tagged object resets
+// that object afterwards, once; one that writes nothing leaves it alone.
+TEST_F(RelationTest, ATaggedObjectWrittenByTheTagIsResetAfterTheBody) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  for (std::string line : {"context-menu tag 0", "edit-group", "text label 0 0 X",
+                           "text-link label \"#Room#.#Name#->#Room#.#Label#\"", "exit-group"})
+    Session(line);
+  auto resets = [&]() {
+    host->Log().Clear();
+    Session("recalc tag");
+    return host->Log().Count("datamark", "JD_ResetObject");
+  };
+  const size_t writing = resets();
+  EXPECT_EQ(Field("room", "Room", "Label"), "Kitchen");
+  Session("text-link label \"#Room#.#Name#\"");
+  const size_t reading = resets();
+  EXPECT_EQ(writing, reading + 1) << writing << " " << reading;
+  (void)tag;
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstrings.h"
 #include "HostServices.h"
 #include "IResourceManagerContent.h"
 #include "ModuleLink.h"
@@ -423,33 +424,50 @@ class THBDlg : public kx_lm_dlg {
       r.set(0x20000, false);
     }
   }
-  // The two computed rows: what the two inputs do not give.
+  // The two computed rows: what the two inputs do not give, each labelled
+  // by its entry of the kinds' list.
   void show_results() {
+    // Computed from the two inputs the dialog shows, as at set-up.
     hoehenpunkte r = m_record;
-    grade_heights_and_slope(r, false, false, false);
+    grade_heights_and_slope(r, true, false, false);
     TXString empty("");
     const bool undefined = hb_undefined(r.m_pkt_1) || hb_undefined(r.m_pkt_2) || hb_undefined(r.m_neigung_in_proz) ||
                            r.m_neigung_in_proz < 0 || hb_undefined(r.m_neigung_in_cm) || hb_undefined(r.m_verh_1) ||
                            hb_undefined(r.m_verh_2);
+    auto label = [this](int32_t item, int16_t entry, bool colon) {
+      TXString text;
+      kx_get_string_ids(gHostCallBack, text, int16_t(kKindList), entry);
+      if (colon) text += TXString(":");
+      set_item_text(item, text);
+    };
+    // Falling or rising by the sign of the height difference.
+    const int16_t slopeEntry = r.m_neigung_in_cm < 0 ? 3 : 4;
+    const int16_t a = r.m_pop_ausw_1, b = r.m_pop_ausw_2;
+    const bool otherHeight = (a <= 1 && b >= 2 && b <= 6) || (a >= 2 && b <= 1);
+    // Height 1 given: height 2 computed, and the other way round.
+    const bool second = a == 0 || b == 0;
+    const bool row1 = otherHeight || (a <= 1 && b <= 1);
+    const bool row2Slope = b == 6 || a == 6;
+    if (row1) label(kResult1Label, otherHeight ? (second ? 2 : 1) : slopeEntry, true);
+    label(kResult2Label, row2Slope ? slopeEntry : 7, row2Slope || !(a == 3 || a == 5));
     auto length = [this](int32_t item, double m) { set_item_length(item, hb_mm(m), false); };
     auto slope = [this](int32_t item, double percent) {
       char text[64];
-      std::snprintf(text, sizeof text, "%.3f%%", percent);
-      set_item_text(item, TXString(text));
+      std::snprintf(text, sizeof text, "%.3f", percent);
+      TXString number(text);
+      kx_use_locale_decimal_separator(gHostCallBack, number);
+      number += TXString("%");
+      set_item_text(item, number);
     };
-    const int16_t a = r.m_pop_ausw_1, b = r.m_pop_ausw_2;
     set_item_text(kResult1, empty);
     set_item_text(kResult2, empty);
     set_item_text(kLength, empty);
     if (undefined) return;
-    const bool otherHeight = (a <= 1 && b >= 2 && b <= 6) || (a >= 2 && b <= 1);
-    if (otherHeight) {
-      const bool second = a == 0 || b == 0;  // height 1 given: height 2 computed
+    if (otherHeight)
       length(kResult1, second ? r.m_pkt_2 : r.m_pkt_1);
-    } else if (a <= 1 && b <= 1) {
+    else if (row1)
       slope(kResult1, r.m_neigung_in_proz);
-    }
-    if (b == 6 || a == 6) slope(kResult2, r.m_neigung_in_proz);
+    if (row2Slope) slope(kResult2, r.m_neigung_in_proz);
     else length(kResult2, r.m_neigung_in_cm);
     set_item_length(kLength, r.m_laenge_in_cm / 100 * 1000, false);
   }

@@ -10,9 +10,11 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxbuilder.h"
+#include "kx/kxconversions.h"
 #include "kx/kxcopies.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxmembers.h"
+#include "kx/kxobjects.h"
 #include "kx/kxprofilesymbols.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
@@ -646,10 +648,15 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
   if (!r.has(0x20000)) {
     r.set(0x20000, true);
   } else if (r.m_radio_obj_mode == kHBSiteHeights) {
+    // The points through the object's matrix, its rotation included, into
+    // the world the site model lies in.
     TransformMatrix m;
     JD_GetEntityMatrix(gHostCallBack, object, &m);
-    hb_point s{r.m_start_pkt.x + m.mat[3][0], r.m_start_pkt.y + m.mat[3][1]};
-    hb_point e{r.m_end_pkt.x + m.mat[3][0], r.m_end_pkt.y + m.mat[3][1]};
+    auto world = [&m](const hb_point& p) {
+      return hb_point{p.x * m.mat[0][0] + p.y * m.mat[1][0] + m.mat[3][0],
+                      p.x * m.mat[0][1] + p.y * m.mat[1][1] + m.mat[3][1]};
+    };
+    hb_point s = world(r.m_start_pkt), e = world(r.m_end_pkt);
     if (r.has(16)) s = r.m_start_pkt, e = r.m_end_pkt;
     grade_heights_from_site_model(s, e, r.m_pkt_1, r.m_pkt_2, r.m_radio_ex_pro_dtm);
   }
@@ -678,10 +685,24 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
   }
   KDObjectHandle lines = b.add_group(gHostCallBack, main, err);
   KDObjectHandle symbols = nullptr, arrows = nullptr;
+  KDObjectHandle g3 = nullptr;
   if (result.failed()) {
-    // The error placeholder.
-    fehlerobjekt_2d_erzeugen(gHostCallBack, b, 2500, 312.5, 0, main, result);
-    grade_set_error(err, 34);
+    // The error placeholder, 50 mm of the drawing wide at the layer's scale,
+    // in plan and as a flat red box in 3D.
+    const double w = kx_drawing_mm_at_layer_scale(gHostCallBack, 50);
+    kxerror shown;
+    grade_set_error(shown, 34);
+    fehlerobjekt_2d_erzeugen(gHostCallBack, b, w, w / 8, 0, main, shown);
+    err = shown;
+    kxerror boxError;
+    g3 = b.add_group(gHostCallBack, object, boxError);
+    ColorRecord saved;
+    JD_GetDefaultColors(gHostCallBack, &saved);
+    ColorRecord red = saved;
+    red.penFore = uint16_t(kx_rgb_to_color_index(gHostCallBack, 0xFFFF, 0x3FFF, 0x3FFF));
+    JD_SetDefaultColors(gHostCallBack, red);
+    b.add_cube(gHostCallBack, g3, WorldPt3{-w / 2, -w / 160, 0}, WorldPt3{w / 2, w / 160, w / 8}, nullptr, boxError);
+    JD_SetDefaultColors(gHostCallBack, saved);
   } else {
     if (r.has(8)) b.add_line(gHostCallBack, lines, r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, err);
     r.m_start_pkt_alt = r.m_start_pkt;
@@ -690,10 +711,12 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
     ShowControlPoint(object, 2, true);
     symbols = DrawHeightPoints(r, b, object, main, err);
     arrows = DrawArrowAndLabels(r, b, object, main, err);
-    // The 3D line at the grade's heights, in millimetres.
-    KDObjectHandle g3 = b.add_group(gHostCallBack, object, err);
+    // The 3D line at the grade's heights, in millimetres, in its own group
+    // of the 3D group.
+    g3 = b.add_group(gHostCallBack, object, err);
+    KDObjectHandle line3d = b.add_group(gHostCallBack, g3, err);
     WorldPt3 pts[2] = {{r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)}, {r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)}};
-    b.add_polygon3d(gHostCallBack, g3, pts, 2, false, nullptr, err);
+    b.add_polygon3d(gHostCallBack, line3d, pts, 2, false, nullptr, err);
   }
   // The arrow group's opacity.
   if (arrows) r.m_opa_gefaelle.apply_tree(gHostCallBack, arrows);
@@ -716,6 +739,11 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
     // The grade's pen and fill on the arrow and its members.
     r.attr_farbe.apply_pen_tree(gHostCallBack, arrows);
     r.attr_farbe.apply_fill_tree(gHostCallBack, arrows);
+  }
+  // Nothing drawn in plan or in 3D leaves no empty group behind.
+  if (err.is_ok()) {
+    kx_delete_empty_groups(main, false);
+    kx_delete_empty_groups(g3, false);
   }
   r.arrow_moved = false;
   if (result.is_ok() && err.failed()) result = err;

@@ -1,6 +1,7 @@
 // slopeplan.so in the host: the entry, grades drawn with the tool on a site
 // model, the site-model listener and modifier provider, and grades meeting
 // at an end point.
+#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <sstream>
 
 #include "GradeTestHost.h"
+#include "Win32Text.h"
 #include "HBDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -136,6 +138,37 @@ TEST_F(PluginTest, ToolTakesTheSiteModelHeights) {
   EXPECT_NEAR(line[0].z, Height(2000, 2000), 1e-6);
   EXPECT_NEAR(line[1].x, 12000, 1e-6);
   EXPECT_NEAR(line[1].z, Height(12000, 2000), 1e-6);
+}
+
+// A grade in site-model mode asks the model at its ends where they lie in
+// the world: through its matrix, a turn of the object included.
+TEST_F(PluginTest, ATurnedSiteModeGradeAsksTheModelWhereItsEndsLie) {
+  Model();
+  Session(std::string("dtm-model terrain proposed ") + kExisting);
+  KDObjectHandle g = Draw("g", "2000 2000", "12000 2000");
+  ASSERT_NE(g, nullptr);
+  hoehenpunkte r = Stored(g);
+  r.m_radio_obj_mode = kHBSiteHeights;
+  r.m_radio_ex_pro_dtm = kHBProposedModel;
+  r.set(0x20000, true);
+  ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+  // A quarter turn about the grade's start (2000, 2000): its end goes from
+  // (12000, 2000) to (2000, 12000).
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  ASSERT_NEAR(m.mat[3][0], 0, 1e-9);
+  ASSERT_NEAR(m.mat[3][1], 0, 1e-9);
+  m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
+  m.mat[3][0] = 4000, m.mat[3][1] = 0;
+  JD_SetEntityMatrix(gHostCallBack, g, m);
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  const hoehenpunkte after = Stored(g);
+  ASSERT_GT(std::fabs(Height(2000, 12000) - Height(12000, 2000)), 1);
+  EXPECT_NEAR(after.m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
+  EXPECT_NEAR(after.m_pkt_2, Height(2000, 12000) * 0.001, 1e-9);
 }
 
 TEST_F(PluginTest, OutsideEveryModelTheClickedHeightsStay) {
@@ -1674,6 +1707,77 @@ TEST_F(PluginTest, AFailedRecordWriteKeepsTheRecordTheGradeHad) {
     ydhost::Extensions::Of(*host).Recalculate(g);
   }
   EXPECT_NEAR(Stored(g).m_pkt_1, 3.0, 1e-9);
+}
+
+}  // namespace
+
+// Groups a grade's switches leave empty do not stay behind: without the 2D
+// line and the height points only the slope's groups remain in plan, and the
+// 3D group holds the 3D line's group with the line.
+TEST_F(PluginTest, SwitchedOffPartsLeaveNoEmptyGroup) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  std::function<int(KDObjectHandle)> emptyGroups = [&](KDObjectHandle h) {
+    int n = 0;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) {
+      if (gSDK->GetObjectType(m) != 11) continue;
+      n += gSDK->GetFirstMemberObject(m) ? emptyGroups(m) : 1;
+    }
+    return n;
+  };
+  EXPECT_EQ(emptyGroups(g), 0);
+  hoehenpunkte r = Stored(g);
+  r.set(1 | 2 | 8 | 512 | 0x10000 | 0x80000, false);
+  r.set(4, true);
+  ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_EQ(emptyGroups(g), 0);
+  // Still drawn: the plan group with the slope, and the 3D line.
+  std::vector<KDObjectHandle> groups;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(g); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 11) groups.push_back(m);
+  ASSERT_EQ(groups.size(), 2u);
+  KDObjectHandle line = gSDK->GetFirstMemberObject(groups[1]);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(line), 11);
+  KDObjectHandle poly = line ? gSDK->GetFirstMemberObject(line) : nullptr;
+  ASSERT_NE(poly, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(poly), 25);
+}
+
+namespace {
+
+// The computed rows carry their labels from the kinds' list: a height given
+// with a rising slope computes height 2 and the height difference, whose
+// label has no colon after a rising input; two heights compute the slope,
+// written with the user's decimal separator.
+TEST_F(SettingsDialogTest, TheComputedRowsAreLabelledAndTheSlopeUsesTheUsersSeparator) {
+  auto line = [](const std::string& dump, int id) {
+    const std::string key = "control " + std::to_string(id) + " ";
+    const size_t at = dump.find(key);
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  hoehenpunkte r = Rising();
+  ASSERT_TRUE(Settings(r, "ok")) << Run("alerts");
+  std::string dump = Run("dialog-dump last");
+  EXPECT_NE(line(dump, 13).find("\"Height 2:\""), std::string::npos) << line(dump, 13);
+  EXPECT_NE(line(dump, 15).find("\"Height difference\""), std::string::npos) << line(dump, 15);
+  const char* before = std::getenv(YDWin32::kUserLocaleVariable);
+  const std::string saved = before ? before : "";
+  YDWin32::SetUserLocale("de_DE");
+  hoehenpunkte two = Rising();
+  two.m_pop_ausw_1 = two.m_pop_ausw_1_orig = 0;
+  two.m_pop_ausw_2 = two.m_pop_ausw_2_orig = 1;
+  const bool ok = Settings(two, "ok");
+  YDWin32::SetUserLocale(saved.c_str());
+  ASSERT_TRUE(ok) << Run("alerts");
+  dump = Run("dialog-dump last");
+  // 0.5 m over 10 mm rising.
+  EXPECT_NE(line(dump, 13).find("\"Slope (rising) %:\""), std::string::npos) << line(dump, 13);
+  EXPECT_NE(line(dump, 14).find("5000,000%"), std::string::npos) << line(dump, 14);
+  EXPECT_NE(line(dump, 15).find("\"Height difference:\""), std::string::npos) << line(dump, 15);
 }
 
 }  // namespace

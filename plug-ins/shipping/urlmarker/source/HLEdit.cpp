@@ -632,6 +632,7 @@ TXString ShortenedTarget(const TXString& target, size_t labelLength) {
 bool RunSettingsDialog(button_record& record, bool& newSymbol) {
   newSymbol = false;
   gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(ListText(11000, 4));
   button_record edited;
   SetDefaults(edited);
   Copy(edited, record);

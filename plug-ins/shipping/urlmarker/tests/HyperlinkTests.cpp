@@ -1009,6 +1009,17 @@ TEST_F(HyperlinkTest, SettingsDialogNewSymbolAndFlag) {
   EXPECT_NE(JD_FindTaggedAuxData(gHostCallBack, def, MakeOSType("KXas")), nullptr);
   EXPECT_NE(FindLabelText(def), nullptr);
   EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+  // What the dialog makes is undone as the settings' step.
+  {
+    Session("dialog-script for KXHyperlinkNewSymbolDialogHelpID set 5 Third; ok");
+    Session("dialog-script for KXHyperlinkDialogHelpID click 54; ok");
+    button_record r = start;
+    bool made = false;
+    EXPECT_TRUE(RunSettingsDialog(r, made));
+    EXPECT_EQ(Utf8(r.m_symbol_name), "Third");
+    ASSERT_NE(host->Doc().LastEvent(), nullptr);
+    EXPECT_EQ(ydhost::ToUtf8(host->Doc().LastEvent()->name), "Hyperlink Settings");
+  }
 
   Session("modifier-keys 2");
   Session("dialog-script for KXHyperlinkFlagDialogHelpID click 4; ok");

@@ -596,8 +596,7 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     }
     if (!Data::IsDatamark(fObject)) return;
     CObjDatamark d(fObject);
-    const int32_t selected = JD_GetSelectionCount(gHostCallBack);
-    const bool one = selected <= 1;
+    const bool one = JD_GetSelectionCount(gHostCallBack) == 1;
     const bool u = d.GetParamBool("Use Leader");
     const bool arc = d.GetParamString("Leader Type") == "Arc";
     const TXString scaling = d.GetParamString("Scaling");
@@ -606,14 +605,16 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     SetState(widgets, 2, true, true);
     for (uint32_t id : {3u, 4u, 6u, 7u, 8u, 9u}) SetState(widgets, id, u, true);
     SetState(widgets, 5, u && arc, true);
-    // Walls are aligned to only in plan contexts, which this host has none of.
-    SetState(widgets, 10, false, true);
+    // Walls are aligned to only in plan contexts.
+    SetState(widgets, 10, Utilities::UsesWallStartPoint(fObject), true);
     SetState(widgets, 12, one, true);
     SetState(widgets, 13, one && HasEditableData(fObject), true);
     SetState(widgets, 14, true, true);
     SetState(widgets, 15, true, sym || asym);
     SetState(widgets, 16, true, sym || asym);
     SetState(widgets, 17, true, asym);
+    // One factor scales both ways.
+    widgets->SetWidgetText(16, ObjectText(sym ? "Factor" : "XScale"));
   }
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
@@ -624,8 +625,10 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     }
     switch (change.widgetID) {
       case 1:
-        // The settings dialog comes with the tag's dialogs: cancelled.
-        regenerate = rebuild = false;
+        if (EditDatamarkSettings(fObject, TXString("DatamarkSettings")))
+          JD_NameUndoEvent(gHostCallBack, ObjectText("SettingsUndoName"));
+        else
+          regenerate = rebuild = false;
         break;
       case 12:
         EditTagLayout(fObject);

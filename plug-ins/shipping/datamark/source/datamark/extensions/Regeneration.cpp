@@ -95,8 +95,10 @@ bool FillText(KDObjectHandle text, const Placement& p) {
     Formula::CFormulaParser parser(Formula::CFormulaLexer(link.GetFormula()), p.tag);
     value = parser.GetText();
     // Related references pass the values they show on to their targets.
+    // A tagged object written so is reset after the body is built.
     bool changed = false;
     Utilities::WriteRelationValues(p.tag, link.GetFormula(), changed);
+    if (changed && p.touched) *p.touched = true;
     multiLine = value.Find(TXString("\r"), 0, false) >= 0;
   } else {
     value = link.GetDataType() == Interfaces::eBooleanField ? BooleanText(link.GetValue()) : link.GetValue();
@@ -123,6 +125,14 @@ void HangFromTop(KDObjectHandle text) {
   if (up != 0) YDObject(text).MoveObject(YDPoint2D(0, up));
 }
 
+// Plug-in objects of these two kinds draw themselves anew only when reset
+// after they were copied into a tag.
+bool NeedsResetAfterCopy(KDObjectHandle h) {
+  return YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(h, 528) ||
+         YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(h, 529);
+}
+constexpr int16_t kCopyPreparedType = 14;
+
 KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::vector<std::pair<KDObjectHandle, bool>>& attachments) {
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   if (!group) return nullptr;
@@ -136,12 +146,18 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
       if (!inner) continue;
       std::vector<KDObjectHandle> placed;
       for (KDObjectHandle i = gSDK->GetFirstMemberObject(inner); i; i = gSDK->GetNextObject(i)) placed.push_back(i);
-      for (KDObjectHandle i : placed) JD_AddObjectToContainer(gHostCallBack, i, group);
+      for (KDObjectHandle i : placed) {
+        JD_AddObjectToContainer(gHostCallBack, i, group);
+        if (NeedsResetAfterCopy(i)) YDObject::ResetObject(i);
+      }
       YDObject::DeleteObject(inner, false);
       continue;
     }
     KDObjectHandle d = JD_DuplicateObject(gHostCallBack, m);
     if (!d) continue;
+    if (TypeOf(d) == kCopyPreparedType) Utilities::RequestObjectUpdate21010(d);
+    // The copy lies in the tag's own plane.
+    gSDK->SetPlanarRef(d, 0);
     YDPoint2D shift;
     if (!NearlyEqual(p.sx, 1) || !NearlyEqual(p.sy, 1)) {
       if (type == Data::kTextType && !p.scaleText)
@@ -167,7 +183,17 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
         YDObject(d).MoveObject(YDPoint2D(justification == 1 ? width : -width, 0));
       }
       if (multiLine) HangFromTop(d);
+      // A text that keeps its size still takes its place in the scaled
+      // body: its origin moves as a point of the body scaled about the
+      // shoulder end.
+      if (!p.scaleText && !p.scaling.EqualNoCase(TXString("None")) && p.scale != 0) {
+        const YDPoint2D o = block.GetTextOrigin();
+        const YDPoint2D rel = o - p.shoulderEnd;
+        const YDPoint2D moved(rel.x * (p.sx / p.scale - 1), rel.y * (p.sy / p.scale - 1));
+        if (!IsZero(moved.x) || !IsZero(moved.y)) YDObject(d).MoveObject(moved);
+      }
     }
+    YDObject::ResetObject(d);
     if (type == Data::kLocusType) {
       // Object property 1400: the attachment point stays in the body.
       TaggedValueRecord v;
@@ -176,11 +202,13 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
       if (!stays) continue;
     }
     JD_AddObjectToContainer(gHostCallBack, d, group);
+    if (NeedsResetAfterCopy(d)) YDObject::ResetObject(d);
   }
   if (!gSDK->GetFirstMemberObject(group)) {
     YDObject::DeleteObject(group, false);
     return nullptr;
   }
+  gSDK->SetPlanarRef(group, 0);
   return group;
 }
 

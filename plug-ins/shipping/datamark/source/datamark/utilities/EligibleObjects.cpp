@@ -238,11 +238,45 @@ struct Collector {
 
 }  // namespace
 
-bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style) {
-  if (!style || !object) return false;
-  for (KDObjectHandle tag : Data::TagsLinkedTo(object))
-    if (YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle() == style) return true;
-  return false;
+bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style, const uint64_t* component) {
+  if (!object || !gSDK) return false;
+  const int32_t styleIndex = style ? gSDK->GetObjectInternalIndex(style) : 0;
+  auto styleOf = [](KDObjectHandle tag) {
+    int32_t index = 0;
+    return gSDK->GetPluginStyleIndex(tag, index) ? index : 0;
+  };
+  // A tag counts only in its own annotation context: inside the viewport
+  // whose annotations are edited, or outside every viewport.
+  const KDObjectHandle context = GetAnnotationViewport(nullptr);
+  bool answer = false;
+  for (KDObjectHandle tag : Data::TagsLinkedTo(object)) {
+    if (Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false) != object) continue;
+    if (GetAnnotationViewport(tag) != context) continue;
+    if (context) answer = true;
+    if (styleOf(tag) == styleIndex) {
+      // Of this style and on this plane: a working plane of its own, or
+      // both the tag's plane and the active layer's looking straight down.
+      const int32_t plane = gSDK->GetPlanarRef(tag);
+      if (plane > 1 || (IsHorizontalPlaneMatrix(GetObjectPlaneMatrix(tag)) &&
+                        IsHorizontalPlaneMatrix(GetObjectPlaneMatrix(JD_GetActiveLayer(gHostCallBack))))) {
+        answer = true;
+        break;
+      }
+    } else {
+      answer = false;
+    }
+  }
+  // A component is tagged through the object's container.
+  if (!answer && component) {
+    const KDObjectHandle container = gSDK->GetParentObject(object);
+    for (KDObjectHandle tag : Data::TagsLinkedTo(container)) {
+      uint64_t id = 0;
+      if (Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false) == container &&
+          Data::CObjDatamark(tag).GetComponentID(id) && id == *component)
+        return true;
+    }
+  }
+  return answer;
 }
 
 bool CollectEligibleObjects(const Data::CTagData& requirements, KDObjectHandle tagOrStyle, EEligibleScope scope,

@@ -42,8 +42,10 @@ bool CollectEligibleObjects(const Data::CTagData& requirements, KDObjectHandle t
                             int32_t styleIndex, std::vector<KDObjectHandle>& out,
                             IViewRegionTest* regionTest = nullptr, bool* rejected = nullptr,
                             bool checkStyle = true);
-// Whether a data tag of the style (a style definition) is tied to the object.
-bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style);
+// Whether a data tag of the style (a style definition; null: tags without a
+// style) is tied to the object in the current annotation context and plane,
+// or, for a component, to the object's container for that component.
+bool HasTagOfStyle(KDObjectHandle object, KDObjectHandle style, const uint64_t* component = nullptr);
 // The first object of the list, other than the current tagged object, that
 // the requirements accept for the tag; null when none.
 KDObjectHandle FindAcceptedEligibleObject(const std::vector<KDObjectHandle>& eligible,

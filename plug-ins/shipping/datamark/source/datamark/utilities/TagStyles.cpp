@@ -3,6 +3,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXString.h"
+#include "datamark/data/AssociatedObj.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/utilities/ProfileGroupUpdater.h"
 #include "datamark/utilities/Sequences.h"
@@ -71,8 +72,9 @@ void MoveStyleToFolder(KDObjectHandle style, KDObjectHandle folder) {
   if (!gSDK || !style || !folder || gSDK->GetObjectType(style) != kSymbolDefinition ||
       gSDK->GetObjectType(folder) != kSymbolFolder || gSDK->GetParentObject(style) == folder)
     return;
-  gSDK->RecordObjectBeforeChange(style);
+  gSDK->RecordObjectBeforeMove(style);
   gSDK->AddObjectToContainer(style, folder);
+  gSDK->RecordObjectAfterMove(style);
 }
 
 void UpdateTagsOfStyle(KDObjectHandle tag, KDObjectHandle style) {
@@ -111,13 +113,13 @@ void RemoveProfileGroupMarker(KDObjectHandle group) {
 }
 
 void FitViewToGroup(KDObjectHandle group) {
-  // The host's fit request fits the view to the drawing's objects: the
-  // group's members are among them whichever of them can be shown.
-  constexpr int16_t kFitViewRequest = 3664;
   if (!group || !gSDK) return;
-  uint8_t what[3] = {1, 1, 1};
-  uint8_t answer = 0;
-  gSDK->HostRequest(kFitViewRequest, what, &answer);
+  // A layout holding something the host can show fits the view to it;
+  // one with nothing of the kind fits the window.
+  bool shown = false;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m && !shown; m = gSDK->GetNextObject(m))
+    shown = Data::IsTaggableObject(m);
+  gSDK->RunCommandByName(TXString(shown ? "fitview" : "Fit to Window"), 0);
 }
 
 }  // namespace Datamark::Utilities
