@@ -698,6 +698,30 @@ TEST_F(HydrozoneTest, ListsRoundTripThroughTheirFiles) {
   });
 }
 
+// Lists from files anyone can edit are read to 1000 entries at most.
+TEST_F(HydrozoneTest, ListFilesAreReadToAThousandEntries) {
+  fs::create_directories(UserFile("HydroZoneMethods.xml").parent_path());
+  {
+    std::ofstream methods(UserFile("HydroZoneMethods.xml"));
+    std::ofstream uses(UserFile("HydrozoneWaterUses.xml"));
+    methods << "<HydroZoneMethods>";
+    uses << "<WaterUses>";
+    for (int i = 0; i < 1001; ++i) {
+      methods << "<Method name=\"M" << i << "\"/>";
+      uses << "<WaterUse name=\"U" << i << "\">" << i << "</WaterUse>";
+    }
+    methods << "</HydroZoneMethods>";
+    uses << "</WaterUses>";
+  }
+  AsModule([] {
+    Irrigation::Extensions::ResetHydrozoneLists();
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().size(), 1000u);
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().back(), TXString("M999"));
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneWaterUses().size(), 1000u);
+    EXPECT_NEAR(Irrigation::Extensions::GetWaterUse(999).value, 999, 1e-9);
+  });
+}
+
 // A water-use file that cannot be read is not replaced by an empty list when
 // the tool is put down; a value that is no number reads as atof reads it.
 TEST_F(HydrozoneTest, AnUnreadableWaterUseFileIsNotOverwritten) {
