@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "CalcFixture.h"
+#include "HostServices.h"
+#include "TXResourceString.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydhost/Extensions.h"
 #include "outlet/ExtOutletObj.h"
 #include "tools/StoredParamProvider.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -632,4 +636,32 @@ TEST_F(OutletToolResourcesTest, PipePresetGivesTheDefaultsAndNewPipesItsData) {
     EXPECT_TRUE(p.GetParamBool("Non-potable"));
     EXPECT_FALSE(p.GetParamBool("Use Default Pipe Type"));
   });
+}
+
+// The point tools tell the host their message and contextual help: the
+// outlet tool its "DefaultTool_message", each its help identifier.
+TEST_F(OutletToolResourcesTest, PointToolsDefineTheirMessageAndHelp) {
+  struct Case {
+    const char16_t* tool;
+    const char* strings;
+    const char* messageKey;
+    const char* help;
+  };
+  for (const Case& c : {Case{u"IrrigationOutletTool", "ExtOutlet", "DefaultTool_message", " "},
+                        Case{u"IrrigationValveTool", "ExtValve", "Tool_message", " "},
+                        Case{u"IrrigationPOCTool", "ExtPOC", "Tool_message", ""}}) {
+    ASSERT_TRUE(Tool().Begin(std::u16string(c.tool)));
+    Tool().End();
+    const ydhost::Extensions::Entry* e =
+        ydhost::Extensions::Of(*host).FindByName(IID_ExtensionKindTool, c.tool);
+    ASSERT_TRUE(e && e->extension);
+    AsModule([&] {
+      auto* tool = dynamic_cast<Yardlow::Extension::IExtensionTool*>(e->extension);
+      ASSERT_NE(tool, nullptr);
+      const TXString expected(TXModuleStringResource(c.strings, c.messageKey, 1));
+      EXPECT_FALSE(expected.IsEmpty()) << c.messageKey;
+      EXPECT_EQ(tool->GetMessage(), expected) << c.strings;
+      EXPECT_EQ(tool->GetOverrideHelpID().GetStdString(), c.help) << c.strings;
+    });
+  }
 }

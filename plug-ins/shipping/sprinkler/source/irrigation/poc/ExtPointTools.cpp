@@ -69,12 +69,12 @@ const ToolDefinitionByName kSysCompsDefinition{
 };
 const ToolDefinitionByName kValveDefinition{
     0,          kValveName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtValve", "Tool_message", 0, 0, 1, 900, "ExtValve",
-    "Tool_title", "ExtValve", "Tool_category", "ExtValve", "Tool_helptext", 22, 0, 0, "",
+    "Tool_title", "ExtValve", "Tool_category", "ExtValve", "Tool_helptext", 22, 0, 0, " ",
     "sprinkler/Images/ExtValveTool.png", nullptr,
 };
 const ToolDefinitionByName kOutletDefinition{
-    0,          kOutletName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtOutlet", "Tool_message", 0, 0, 1, 900, "ExtOutlet",
-    "Tool_title", "ExtOutlet", "Tool_category", "ExtOutlet", "Tool_helptext", 22, 0, 0, "",
+    0,          kOutletName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtOutlet", "DefaultTool_message", 0, 0, 1, 900, "ExtOutlet",
+    "Tool_title", "ExtOutlet", "Tool_category", "ExtOutlet", "Tool_helptext", 22, 0, 0, " ",
     "sprinkler/Images/ExtOutletTool.png", nullptr,
 };
 
