@@ -534,6 +534,13 @@ TEST_F(ZonesTest, ThePaneWarnsOfTooMuchFlowAndDrawsTheAnalysis) {
   // utilisation 13, the coverage switch 18.
   ydhost::WidgetList* rows = pane();
   ASSERT_TRUE(rows);
+  // The warning is a message row marked as a warning; the outlet count a
+  // read-only row of its own label.
+  ASSERT_TRUE(rows->Find(11) && rows->Find(8));
+  EXPECT_EQ(rows->Find(11)->kind, 13u);
+  EXPECT_TRUE(rows->GetWidget(11)->flag4);
+  EXPECT_EQ(rows->Find(8)->kind, 14u);
+  EXPECT_EQ(rows->Find(8)->text, u"Outlets Assigned");
   EXPECT_TRUE(rows->GetWidget(11)->flag2);  // 12 > 10
   EXPECT_TRUE(rows->GetWidget(12)->flag4);  // -2
   EXPECT_TRUE(rows->GetWidget(13)->flag4);  // 120 %

@@ -71,6 +71,8 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
     void SymbolPopup(int32_t level);
     // A choice of the pop-up row added last.
     void Choice(const char* key, const TXString& text);
+    // The row added last shown as a warning.
+    void MarkLastAsWarning() { fRow.SetFlag4(true); }
 
    private:
     CPointObjShapePane& fPane;
