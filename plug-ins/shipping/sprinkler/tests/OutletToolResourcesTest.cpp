@@ -638,29 +638,53 @@ TEST_F(OutletToolResourcesTest, PipePresetGivesTheDefaultsAndNewPipesItsData) {
   });
 }
 
-// The point tools tell the host their message and contextual help: the
-// outlet tool its "DefaultTool_message", each its help identifier.
-TEST_F(OutletToolResourcesTest, PointToolsDefineTheirMessageAndHelp) {
+// Every irrigation tool tells the host its definition record: its message,
+// the cursor flags (the four cursor fields are on when they hold 0), the
+// constraint flags, the data-bar code and its contextual help.
+TEST_F(OutletToolResourcesTest, ToolsDefineTheirRecord) {
   struct Case {
     const char16_t* tool;
     const char* strings;
     const char* messageKey;
+    bool cursorFieldsOn;  // use 2D cursor, constrain cursor, show screen hints
+    bool planarContext;
+    int32_t bar;
     const char* help;
   };
-  for (const Case& c : {Case{u"IrrigationOutletTool", "ExtOutlet", "DefaultTool_message", " "},
-                        Case{u"IrrigationValveTool", "ExtValve", "Tool_message", " "},
-                        Case{u"IrrigationPOCTool", "ExtPOC", "Tool_message", ""}}) {
-    ASSERT_TRUE(Tool().Begin(std::u16string(c.tool)));
+  const Case cases[] = {
+      {u"IrrigationControllerTool", "ExtController", "Tool_message", true, true, 1, " "},
+      {u"IrrigationOutletTool", "ExtOutlet", "DefaultTool_message", true, true, 2, " "},
+      {u"IrrigationOutletDripTool", "ExtOutletDrip", "DefaultTool_message", false, false, 1, " "},
+      {u"IrrigationPipeTool", "ExtPipe", "DefaultTool_message", true, true, 1, " "},
+      {u"IrrigationPOCTool", "ExtPOC", "Tool_message", true, true, 1, ""},
+      {u"IrrigationSysCompsTool", "ExtSysComps", "Tool_message", true, true, 1, ""},
+      {u"IrrigationValveTool", "ExtValve", "Tool_message", true, true, 1, " "},
+      {u"Tag Label Tool", "ExtTagLabel", "Tool_message", true, true, 1, " "},
+      {u"IrrigationDesignZoneTool", "ExtZoneDesign", "DefaultTool_message", true, false, 1, " "},
+      {u"IrrigationHydroZoneTool", "ExtZoneHydro", "Tool_message", true, false, 1, " "},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Tool().Begin(std::u16string(c.tool))) << c.strings;
     Tool().End();
-    const ydhost::Extensions::Entry* e =
-        ydhost::Extensions::Of(*host).FindByName(IID_ExtensionKindTool, c.tool);
-    ASSERT_TRUE(e && e->extension);
+    const ydhost::Extensions::Entry* e = ydhost::Extensions::Of(*host).FindByName(IID_ExtensionKindTool, c.tool);
+    ASSERT_TRUE(e && e->extension) << c.strings;
     AsModule([&] {
       auto* tool = dynamic_cast<Yardlow::Extension::IExtensionTool*>(e->extension);
       ASSERT_NE(tool, nullptr);
       const TXString expected(TXModuleStringResource(c.strings, c.messageKey, 1));
       EXPECT_FALSE(expected.IsEmpty()) << c.messageKey;
       EXPECT_EQ(tool->GetMessage(), expected) << c.strings;
+      EXPECT_TRUE(tool->GetPickAndUpdate()) << c.strings;
+      EXPECT_FALSE(tool->GetNeedsScreenPlane() || tool->GetNeeds3DProjection() || tool->GetNeedsPerspective())
+          << c.strings;
+      EXPECT_EQ(tool->GetUse2DCursor(), c.cursorFieldsOn) << c.strings;
+      EXPECT_EQ(tool->GetConstrainCursor(), c.cursorFieldsOn) << c.strings;
+      EXPECT_EQ(tool->GetShowScreenHints(), c.cursorFieldsOn) << c.strings;
+      EXPECT_EQ(tool->GetNeedsPlanarContext(), c.planarContext) << c.strings;
+      EXPECT_EQ(tool->GetWaitMoveDistance(), 0) << c.strings;
+      EXPECT_EQ(tool->GetConstraintFlags(), 0) << c.strings;
+      EXPECT_EQ(tool->GetBarDisplay(), c.bar) << c.strings;
+      EXPECT_EQ(tool->GetMinCompatibleVersion(), 900) << c.strings;
       EXPECT_EQ(tool->GetOverrideHelpID().GetStdString(), c.help) << c.strings;
     });
   }

@@ -25,7 +25,7 @@ using namespace YDFC::ExtensionSupport;
 namespace {
 
 const ToolDefinitionByName kToolDefinition{
-    0,         kPipeName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtPipe", "DefaultTool_message", 0, 0, 1, 900, "ExtPipe",
+    0,         kPipeName, {1, 0, 0, 0, 0, 0, 0, 0}, "ExtPipe", "DefaultTool_message", 0, 0, 1, 900, "ExtPipe",
     "Tool_title", "ExtPipe", "Tool_category", "ExtPipe", "Tool_helptext", 22, 0, 0, " ",
     "sprinkler/Images/ExtPipeTool.png", "Yardlow/Cursors/SmallCrosshair.png",
 };

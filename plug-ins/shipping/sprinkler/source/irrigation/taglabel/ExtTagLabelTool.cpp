@@ -37,7 +37,7 @@ const ToolDefinitionByName kToolDefinition{
     "ExtTagLabel",
     "Tool_message",
     0,
-    1,
+    0,
     1,
     900,
     "ExtTagLabel",
