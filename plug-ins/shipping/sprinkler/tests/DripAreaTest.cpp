@@ -7,6 +7,8 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -20,9 +22,12 @@
 #include "drip/DripCursorHandles.h"
 #include "data/ObjConnected.h"
 #include "drip/DripAreaRows.h"
+#include "network/ObjectSinks.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Catalogs.h"
 #include "ydhost/Document.h"
+#include "ydhost/Files.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
@@ -136,11 +141,25 @@ TEST(DripAreaRows, RowsStartAtTheConnectionPointAndGoBothWays) {
   }
 }
 
-// A spacing of zero or less, or none at all, lays no rows (and ends).
-TEST(DripAreaRows, ASpacingOfZeroOrLessLaysNoRows) {
+// A spacing of zero, or none at all, lays no rows (and ends).
+TEST(DripAreaRows, ASpacingOfZeroLaysNoRows) {
   const YDPolygon2D square = Outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-  for (double s : {0.0, 1e-14, -1.0, std::numeric_limits<double>::quiet_NaN()})
+  for (double s : {0.0, 1e-14, -1e-14, std::numeric_limits<double>::quiet_NaN(),
+                   std::numeric_limits<double>::infinity()})
     EXPECT_TRUE(Irrigation::Extensions::LayDripRowSegments(square, {5, 5}, {1, 0}, s).empty()) << s;
+}
+
+// A negative spacing lays the rows of its size: the passes run the other
+// way round, the first still through the connection point.
+TEST(DripAreaRows, ANegativeSpacingLaysTheSameRows) {
+  const std::vector<YDLine2D> rows =
+      Irrigation::Extensions::LayDripRowSegments(Outline({{0, 0}, {10, 0}, {10, 4}, {0, 4}}), {0, 2.5}, {1, 0}, -1);
+  ASSERT_EQ(rows.size(), 4u);
+  const double ys[] = {2.5, 3.5, 1.5, 0.5};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(rows[i].GetStart().y, ys[i], 1e-12);
+    EXPECT_NEAR(std::fabs(rows[i].GetEnd().x - rows[i].GetStart().x), 10, 1e-12);
+  }
 }
 
 class DripOutletTest : public SprinklerTest {
@@ -523,6 +542,21 @@ TEST_F(DripOutletTest, ThePaneTotalsTheSelectedDripOutlets) {
   ASSERT_NEAR(b, std::sqrt(4000.0 * 3000.0), 1e-6);
   EXPECT_NEAR(ask(kLength), l1 + b * 4, 1e-3);
   EXPECT_NEAR(ask(kAverage), (l1 + b * 4) / 5, 1e-3);
+  // While the activation record's flag is set the length rows are left to
+  // the rows: no selection total is given.
+  AsModule([&] {
+    const uint8_t flagged[8] = {0, 1};
+    pane->Activate(first, flagged);
+    KeptValue value;
+    Yardlow::Extension::ShapePaneWidgetEvent event;
+    event.query = true;
+    event.object = first;
+    event.value = &value;
+    event.widgetID = kLength;
+    pane->OnWidgetEvent(event);
+    EXPECT_TRUE(value.text.IsEmpty()) << value.text.GetStdString();
+    return 0;
+  });
 }
 
 // The drip pane's rows: a drip line shows its length and no layout rows, a
@@ -710,3 +744,93 @@ TEST_F(DripToolTest, ModeBarHelpTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The position of the one control point with the id, in the object's frame.
+bool PointWithId(ydhost::Host& host, KDObjectHandle h, int32_t id, WorldPt3& out) {
+  const auto* points = ydhost::ControlPoints(host, ydhost::Document::IdOf(h));
+  int found = 0;
+  if (points)
+    for (const auto& p : *points)
+      if (p.clientID == id) {
+        out = p.position;
+        ++found;
+      }
+  return found == 1;
+}
+
+}  // namespace
+
+// A drip area with warnings shown puts its warning point half-way along its
+// link: from the direction point when the connection point lies inside the
+// area, from the nearest boundary point when it lies outside.
+TEST_F(DripOutletTest, ADripAreasWarningPointSitsHalfWayAlongItsLink) {
+  KDObjectHandle drip = Draw({{0, 0, 0}, {6000, 0, 0}, {6000, 4000, 0}, {0, 4000, 0}, {0, 0, 0}}, true);
+  ASSERT_TRUE(drip);
+  {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    ASSERT_EQ(session.RunLine("menu IrrigationSettings 7"), 0);  // warnings shown
+  }
+  Set(drip, "__Warnings", "4");
+  const ydhost::ObjectId id = ydhost::Document::IdOf(drip);
+  std::string error;
+  struct Case {
+    WorldPt3 connection, direction;
+    double x, y;  // where the warning point lands
+  };
+  for (const Case& c : {Case{{3000, 2000, 0}, {3000, 3000, 0}, 3000, 2500},
+                        Case{{8000, 2000, 0}, {3000, 3000, 0}, 7000, 2000}}) {
+    ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 1, c.direction, &error)) << error;
+    ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 0, c.connection, &error)) << error;
+    AsModule([&] { gSDK->ResetObject(drip); });
+    WorldPt3 at{}, connection{};
+    ASSERT_TRUE(PointWithId(*host, drip, Irrigation::Extensions::kWarningPt, at));
+    ASSERT_TRUE(PointWithId(*host, drip, Irrigation::Extensions::kDripAreaConnectionPt, connection));
+    const YDFC::Math::YDTransformMatrix m = AsModule([&] { return Irrigation::Data::CObjConnected(drip).GetMatrix(); });
+    const YDPoint2D world = m.TransformPoint2D(YDPoint2D(at.x, at.y));
+    const YDPoint2D joined = m.TransformPoint2D(YDPoint2D(connection.x, connection.y));
+    EXPECT_NEAR(joined.x, c.connection.x, 1e-6);
+    EXPECT_NEAR(joined.y, c.connection.y, 1e-6);
+    EXPECT_NEAR(world.x, c.x, 1e-6) << c.connection.x;
+    EXPECT_NEAR(world.y, c.y, 1e-6) << c.connection.x;
+  }
+}
+
+namespace {
+
+class DripCatalogueTest : public DripOutletTest {
+ protected:
+  void SetUp() override {
+    catalogues = true;
+    SprinklerTest::SetUp();
+    // A tubing catalogue of one entry beside the fixture catalogues.
+    const std::filesystem::path folder = ydhost::StandardFolder(*host, 198, false, u"");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "DripLines.txt") << "Manufacturer\tSeries\tModel;k\tRecom Pressure\n"
+                                             << "Acme\tDL\tD16\t150\n";
+    AsModule([&] { Units().GetAutoCalculation(); });
+    Units().SetAutoCalculation(false);
+  }
+};
+
+}  // namespace
+
+// Tubing taken from the catalogue in the drip pane is designed at its
+// recommended pressure.
+TEST_F(DripCatalogueTest, TubingFromTheCatalogueTakesItsRecommendedPressure) {
+  KDObjectHandle drip = Draw({{0, 0, 0}, {3000, 0, 0}, {3000, 2000, 0}}, false);
+  ASSERT_TRUE(drip);
+  Set(drip, "Input Pressure", "90");
+  const ydhost::ObjectId id = ydhost::Document::IdOf(drip);
+  std::string error;
+  ASSERT_TRUE(ydhost::ShowShapePane(*host, id, &error)) << error;
+  constexpr uint32_t kGetFromCatalog = 30;
+  ydhost::QueueCatalogChoice(*host, 0);
+  EXPECT_GE(ydhost::EditShapePane(*host, id, kGetFromCatalog, u"", &error), 0) << error;
+  AsModule([&] {
+    EXPECT_EQ(YDParametricObj(drip).GetParamString("Model"), TXString("D16"));
+    EXPECT_NEAR(YDParametricObj(drip).GetParamReal("Input Pressure"), 150, 1e-9);
+  });
+}

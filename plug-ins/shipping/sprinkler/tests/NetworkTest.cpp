@@ -2,6 +2,8 @@
 // the finder reports what touches a point, stored lists from documents are
 // read defensively, and a join with its split is one undo step.
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -16,10 +18,12 @@
 #include "pipe/ExtPipeObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/tools/TaggedData.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
+#include "ydhost/Session.h"
 #include "ydhost/UIToolState.h"
 
 namespace {
@@ -443,6 +447,113 @@ TEST_F(HandleTest, DraggedEndPreviewsTheObjectAndItsNeighbours) {
     EXPECT_TRUE(shown().empty());
   });
   (void)lateral;
+}
+
+// The pipe tool's status: the plain path value until a point is down and a
+// later click landed on something to join, then the snapped value; a
+// restarted path gives the plain value back.
+TEST_F(NetworkTest, ThePipeToolsStatusFollowsTheSnappedEnd) {
+  POC(0, 0);
+  POC(3000, 0);
+  auto& state = ydhost::ToolState::Of(*host);
+  state.status[644] = 44;
+  state.status[649] = 49;
+  auto status = [&] {
+    Yardlow::Extension::ToolMessage ask(105);
+    return Tool().Send(ask);
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationPipeTool")));
+  EXPECT_EQ(status(), 49);
+  Tool().Move(WorldPt3{0, 0, 0});
+  Tool().Click(WorldPt3{0, 0, 0});
+  EXPECT_EQ(status(), 49);
+  Tool().Click(WorldPt3{1500, 700, 0});  // nothing there
+  EXPECT_EQ(status(), 49);
+  Tool().Click(WorldPt3{3000, 0, 0});
+  EXPECT_EQ(status(), 44);
+  Yardlow::Extension::ToolPointRemovedMessage restart(106);
+  restart.fFlag = true;
+  Tool().Send(restart);
+  EXPECT_EQ(status(), 49);
+  Tool().End();
+}
+
+// Dragging an object as a whole: the dragged pipe shows itself moved, an
+// unselected pipe joined at its end has that end following and a selected
+// one moves whole; a lone unjoined outlet highlights what it would join at
+// the cursor, but not when more is selected; the host drawing the drag
+// itself (the flag) and another message draw nothing.
+TEST_F(HandleTest, DraggingAnObjectPreviewsItsNetwork) {
+  POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle lateral = Pipe(1000, 0, 1000, 800);
+  KDObjectHandle loose = UseTool(u"IrrigationOutletTool", {{5000, 5000}});
+  ASSERT_TRUE(main && lateral && loose);
+  auto& state = ydhost::ToolState::Of(*host);
+  auto select = [&](std::vector<KDObjectHandle> objects) {
+    AsModule([&] {
+      gSDK->DeselectAllObjects();
+      for (KDObjectHandle h : objects) JD_SetObjectSelected(gHostCallBack, h, true);
+    });
+  };
+  auto drag = [&](KDObjectHandle h, WorldPt3 from, WorldPt3 to, uint8_t flag) {
+    state.Reset();
+    state.AddPoint(from);
+    state.SetCurrentPoint(to);
+    Yardlow::Extension::ParametricDragMessage m(69, h);
+    m.fFlag = flag;
+    return ydhost::Extensions::Of(*host).SendParametric(h, m);
+  };
+  auto shown = [&] {
+    size_t from = 0;
+    for (size_t i = 0; i < state.feedback.size(); ++i)
+      if (state.feedback[i].op == "feedback clear") from = i + 1;
+    std::vector<std::vector<std::pair<double, double>>> polygons;
+    for (size_t i = from; i < state.feedback.size(); ++i) {
+      if (state.feedback[i].op.rfind("feedback 21 ", 0) != 0 || !state.feedback[i].object) continue;
+      YDPolygon2D p;
+      AsModule([&] { YDFC::YDObjects::YDPolygon2DObj(state.feedback[i].object).GetPolygon(p); });
+      std::vector<std::pair<double, double>> v;
+      for (size_t k = 0; k < p.GetVertexCount(); ++k) v.push_back({p.GetVertexAt(k).x, p.GetVertexAt(k).y});
+      polygons.push_back(v);
+    }
+    return polygons;
+  };
+  auto highlighted = [&] {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    session.RunLine("interaction");
+    std::vector<ydhost::ObjectId> ids;
+    std::istringstream in(out.str());
+    std::string word;
+    ydhost::ObjectId id;
+    while (in >> word)
+      if (word == "highlighted" && in >> id) ids.push_back(id);
+    return ids;
+  };
+  using Shape = std::vector<std::vector<std::pair<double, double>>>;
+  select({main});
+  EXPECT_EQ(drag(main, {500, 0, 0}, {500, 500, 0}, 0), -8);
+  EXPECT_EQ(shown(), (Shape{{{0, 500}, {1000, 500}}, {{1000, 500}, {1000, 800}}}));
+  select({main, lateral});
+  EXPECT_EQ(drag(main, {500, 0, 0}, {500, 500, 0}, 0), -8);
+  EXPECT_EQ(shown(), (Shape{{{0, 500}, {1000, 500}}, {{1000, 500}, {1000, 1300}}}));
+  // The outlet alone, its cursor on the main pipe's body.
+  select({loose});
+  EXPECT_EQ(drag(loose, {5000, 5000, 0}, {500, 0, 0}, 0), 0);
+  EXPECT_EQ(highlighted(), (std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(main)}));
+  EXPECT_TRUE(shown().empty());
+  select({loose, lateral});
+  AsModule([] { gSDK->ClearHighlight(); });
+  EXPECT_EQ(drag(loose, {5000, 5000, 0}, {500, 0, 0}, 0), 0);
+  EXPECT_TRUE(highlighted().empty());
+  // Drawn by the host, or not a drag.
+  select({main});
+  EXPECT_EQ(drag(main, {500, 0, 0}, {500, 500, 0}, 1), 0);
+  EXPECT_TRUE(state.feedback.empty());
+  Yardlow::Extension::ParametricMessage plain(69, main);
+  EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(main, plain), -8);
+  EXPECT_TRUE(state.feedback.empty());
 }
 
 TEST_F(HandleTest, PopupDetachesOneSideInOneUndoStep) {

@@ -168,3 +168,34 @@ TEST(OutletArray, GridStopsAtTheLimit) {
 }
 
 }  // namespace
+
+// Strips along a bent path start every segment afresh: the position past
+// the corner is dropped and the walk goes on just past the corner; arcs
+// walk on round it.
+TEST(OutletArray, StripsAlongAPathStartEverySegment) {
+  SArrayInput in;
+  in.path = Line(10000);
+  in.path.AddVertex(10000, 10000);
+  in.reference = YDPoint2D(0, 0);
+  in.placement = kPlaceAlongPath;
+  in.mode = kArrayFixed;
+  in.value = 3000;
+  in.radius = 1000;
+  struct Case {
+    double length;  // 0: an arc
+    std::vector<YDPoint2D> expected;
+  };
+  const Case cases[] = {
+      {2000, {{0, 0}, {3000, 0}, {6000, 0}, {9000, 0}, {10000, 0}, {10000, 3000}, {10000, 6000}, {10000, 9000}}},
+      {0, {{0, 0}, {3000, 0}, {6000, 0}, {9000, 0}, {10000, 2000}, {10000, 5000}, {10000, 8000}}},
+  };
+  for (const Case& c : cases) {
+    in.length = c.length;
+    const std::vector<YDPoint2D> at = Positions(in);
+    ASSERT_EQ(at.size(), c.expected.size()) << c.length;
+    for (size_t i = 0; i < at.size(); ++i) {
+      EXPECT_NEAR(at[i].x, c.expected[i].x, 1e-6) << c.length << " " << i;
+      EXPECT_NEAR(at[i].y, c.expected[i].y, 1e-6) << c.length << " " << i;
+    }
+  }
+}

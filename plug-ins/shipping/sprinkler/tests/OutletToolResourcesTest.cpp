@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "CalcFixture.h"
+#include "HostServices.h"
+#include "TXResourceString.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydhost/Extensions.h"
 #include "outlet/ExtOutletObj.h"
 #include "tools/StoredParamProvider.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -566,3 +570,122 @@ TEST_F(OutletToolResourcesTest, CoverageShapeInTheOutletsFrame) {
 }
 
 }  // namespace
+
+// The pipe tool's saved pipes: the one chosen gives the pipe type's
+// defaults its catalogue data and each new pipe its pipe type, size,
+// diameters, comment and non-potable flag; the mode bar's help names every
+// control in order.
+TEST_F(OutletToolResourcesTest, PipePresetGivesTheDefaultsAndNewPipesItsData) {
+  KDObjectHandle saved = UseTool(u"IrrigationPipeTool", {{90000, 90000}, {91000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    YDParametricObj p(saved);
+    p.SetParamBool("Use Default Pipe Type", false);
+    p.SetParamString("Pipe Type", TXString("PE 100"));
+    p.SetParamReal("Pipe Size", 32);
+    p.SetParamReal("Inside Diameter", 28);
+    p.SetParamReal("Outside Diameter", 33);
+    p.SetParamString("Comment", TXString("saved"));
+    p.SetParamBool("Non-potable", true);
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("PipeDef"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+    Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationPipe"), 0))
+        .SetText("Pipe Type", TXString("PVC Class 200"));
+  });
+  auto pipeDefault = [&](const char* name) {
+    return AsModule([&] {
+      return Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationPipe"), 0))
+          .GetText(name)
+          .GetStdString();
+    });
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationPipeTool")));
+  // The document has its defaults already: set-up leaves them.
+  EXPECT_EQ(pipeDefault("Pipe Type"), "PVC Class 200");
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 2: \"Select a pipe\""), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  PipeDef document"), std::string::npos) << listed;
+  const std::string help = Run("tool-help");
+  size_t at = 0;
+  for (const char* line : {"help \"Main\" \"New pipes are main lines\" 0",
+                           "help \"Pipe\" \"Chooses the saved pipe that new pipes take\" 5",
+                           "help \"Autoconnect\" \"Joins the free points a new pipe touches\" 3",
+                           "help \"Corner Vertex\" \"Draws with corner vertices\" 0",
+                           "help \"Arc Vertex\" \"Draws with arc vertices\" 0",
+                           "help \"Preferences\" \"Pipe preferences\" 2"}) {
+    const size_t found = help.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line << "\n" << help;
+    if (found != std::string::npos) at = found;
+  }
+  Run("resource-content choose 2 PipeDef");
+  EXPECT_EQ(pipeDefault("Pipe Type"), "PE 100");
+  Tool().Click(WorldPt3{0, 0, 0});
+  Tool().Click(WorldPt3{5000, 0, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Text(made, "Pipe Type"), "PE 100");
+  EXPECT_EQ(Text(made, "Comment"), "saved");
+  EXPECT_EQ(Text(made, "Type"), "Main");
+  AsModule([&] {
+    YDParametricObj p(made);
+    // The diameters follow the size again when the pipe regenerates.
+    EXPECT_NEAR(p.GetParamReal("Pipe Size"), 32, 1e-9);
+    EXPECT_TRUE(p.GetParamBool("Non-potable"));
+    EXPECT_FALSE(p.GetParamBool("Use Default Pipe Type"));
+  });
+}
+
+// Every irrigation tool tells the host its definition record: its message,
+// the cursor flags (the four cursor fields are on when they hold 0), the
+// constraint flags, the data-bar code and its contextual help.
+TEST_F(OutletToolResourcesTest, ToolsDefineTheirRecord) {
+  struct Case {
+    const char16_t* tool;
+    const char* strings;
+    const char* messageKey;
+    bool cursorFieldsOn;  // use 2D cursor, constrain cursor, show screen hints
+    bool planarContext;
+    int32_t bar;
+    const char* help;
+  };
+  const Case cases[] = {
+      {u"IrrigationControllerTool", "ExtController", "Tool_message", true, true, 1, " "},
+      {u"IrrigationOutletTool", "ExtOutlet", "DefaultTool_message", true, true, 2, " "},
+      {u"IrrigationOutletDripTool", "ExtOutletDrip", "DefaultTool_message", false, false, 1, " "},
+      {u"IrrigationPipeTool", "ExtPipe", "DefaultTool_message", true, true, 1, " "},
+      {u"IrrigationPOCTool", "ExtPOC", "Tool_message", true, true, 1, ""},
+      {u"IrrigationSysCompsTool", "ExtSysComps", "Tool_message", true, true, 1, ""},
+      {u"IrrigationValveTool", "ExtValve", "Tool_message", true, true, 1, " "},
+      {u"Tag Label Tool", "ExtTagLabel", "Tool_message", true, true, 1, " "},
+      {u"IrrigationDesignZoneTool", "ExtZoneDesign", "DefaultTool_message", true, false, 1, " "},
+      {u"IrrigationHydroZoneTool", "ExtZoneHydro", "Tool_message", true, false, 1, " "},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Tool().Begin(std::u16string(c.tool))) << c.strings;
+    Tool().End();
+    const ydhost::Extensions::Entry* e = ydhost::Extensions::Of(*host).FindByName(IID_ExtensionKindTool, c.tool);
+    ASSERT_TRUE(e && e->extension) << c.strings;
+    AsModule([&] {
+      auto* tool = dynamic_cast<Yardlow::Extension::IExtensionTool*>(e->extension);
+      ASSERT_NE(tool, nullptr);
+      const TXString expected(TXModuleStringResource(c.strings, c.messageKey, 1));
+      EXPECT_FALSE(expected.IsEmpty()) << c.messageKey;
+      EXPECT_EQ(tool->GetMessage(), expected) << c.strings;
+      EXPECT_TRUE(tool->GetPickAndUpdate()) << c.strings;
+      EXPECT_FALSE(tool->GetNeedsScreenPlane() || tool->GetNeeds3DProjection() || tool->GetNeedsPerspective())
+          << c.strings;
+      EXPECT_EQ(tool->GetUse2DCursor(), c.cursorFieldsOn) << c.strings;
+      EXPECT_EQ(tool->GetConstrainCursor(), c.cursorFieldsOn) << c.strings;
+      EXPECT_EQ(tool->GetShowScreenHints(), c.cursorFieldsOn) << c.strings;
+      EXPECT_EQ(tool->GetNeedsPlanarContext(), c.planarContext) << c.strings;
+      EXPECT_EQ(tool->GetWaitMoveDistance(), 0) << c.strings;
+      EXPECT_EQ(tool->GetConstraintFlags(), 0) << c.strings;
+      EXPECT_EQ(tool->GetBarDisplay(), c.bar) << c.strings;
+      EXPECT_EQ(tool->GetMinCompatibleVersion(), 900) << c.strings;
+      EXPECT_EQ(tool->GetOverrideHelpID().GetStdString(), c.help) << c.strings;
+    });
+  }
+}

@@ -1101,3 +1101,28 @@ TEST_F(TagLabelTest, TheEditDialogOffersTheTagSymbolFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tool's mode bar: its help names the design pop-up and the options
+// button; the options button opens the labels' preferences, which defines
+// their default record.
+TEST_F(TagLabelTest, TheToolsModeBarHelpAndPreferences) {
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
+  std::ostringstream out;
+  ydhost::Session session(*host, out, "", "");
+  session.RunLine("tool-help");
+  const std::string help = out.str();
+  const size_t design = help.find("help \"Tag\" \"Chooses the design new tag labels take\" 5");
+  const size_t options = help.find("help \"Preferences\" \"Tag label preferences\" 2");
+  EXPECT_NE(design, std::string::npos) << help;
+  EXPECT_NE(options, std::string::npos) << help;
+  EXPECT_LT(design, options);
+  auto defined = [&] { return AsModule([] { return JD_GetNamedObject(gHostCallBack, TXString("Tag Label")) != nullptr; }); };
+  EXPECT_FALSE(defined());
+  Tool().Mode(2, 1);
+  EXPECT_TRUE(defined());
+  Tool().End();
+}
+
+}  // namespace

@@ -534,6 +534,13 @@ TEST_F(ZonesTest, ThePaneWarnsOfTooMuchFlowAndDrawsTheAnalysis) {
   // utilisation 13, the coverage switch 18.
   ydhost::WidgetList* rows = pane();
   ASSERT_TRUE(rows);
+  // The warning is a message row marked as a warning; the outlet count a
+  // read-only row of its own label.
+  ASSERT_TRUE(rows->Find(11) && rows->Find(8));
+  EXPECT_EQ(rows->Find(11)->kind, 13u);
+  EXPECT_TRUE(rows->GetWidget(11)->flag4);
+  EXPECT_EQ(rows->Find(8)->kind, 14u);
+  EXPECT_EQ(rows->Find(8)->text, u"Outlets Assigned");
   EXPECT_TRUE(rows->GetWidget(11)->flag2);  // 12 > 10
   EXPECT_TRUE(rows->GetWidget(12)->flag4);  // -2
   EXPECT_TRUE(rows->GetWidget(13)->flag4);  // 120 %
@@ -695,6 +702,30 @@ TEST_F(HydrozoneTest, ListsRoundTripThroughTheirFiles) {
   AsModule([&] {
     ResetHydrozoneLists();
     EXPECT_EQ(GetHydrozoneMethods(), std::vector<TXString>{TXString("A")});
+  });
+}
+
+// Lists from files anyone can edit are read to 1000 entries at most.
+TEST_F(HydrozoneTest, ListFilesAreReadToAThousandEntries) {
+  fs::create_directories(UserFile("HydroZoneMethods.xml").parent_path());
+  {
+    std::ofstream methods(UserFile("HydroZoneMethods.xml"));
+    std::ofstream uses(UserFile("HydrozoneWaterUses.xml"));
+    methods << "<HydroZoneMethods>";
+    uses << "<WaterUses>";
+    for (int i = 0; i < 1001; ++i) {
+      methods << "<Method name=\"M" << i << "\"/>";
+      uses << "<WaterUse name=\"U" << i << "\">" << i << "</WaterUse>";
+    }
+    methods << "</HydroZoneMethods>";
+    uses << "</WaterUses>";
+  }
+  AsModule([] {
+    Irrigation::Extensions::ResetHydrozoneLists();
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().size(), 1000u);
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().back(), TXString("M999"));
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneWaterUses().size(), 1000u);
+    EXPECT_NEAR(Irrigation::Extensions::GetWaterUse(999).value, 999, 1e-9);
   });
 }
 

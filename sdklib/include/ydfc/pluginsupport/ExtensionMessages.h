@@ -149,7 +149,10 @@ struct YD_EXPORT_TYPE ParametricValidateReplacePluginStyle : ParametricStyleMess
 // point 0 and the cursor the current point of the running interaction.
 struct YD_EXPORT_TYPE ParametricDragMessage : ParametricMessage {  // 69
   using ParametricMessage::ParametricMessage;
+  // Set when the host draws the drag itself: the object draws nothing.
+  uint8_t fFlag = 0;
 };
+static_assert(offsetof(ParametricDragMessage, fFlag) == 24);
 
 struct YD_EXPORT_TYPE ParametricStyleWidgetChosen : ParametricMessage {  // 65
   using ParametricMessage::ParametricMessage;

@@ -34,7 +34,7 @@ const ToolDefinitionByName kToolDefinition{
     "ExtController",
     "Tool_message",
     0,
-    1,
+    0,
     1,
     900,
     "ExtController",

@@ -44,10 +44,12 @@ class CExtZoneDesignObj_ShapePane final : public CPointObjShapePane {
     rows.Param("Note", 1);
     rows.DisplayInDrawing(0);
     rows.Divider("DelimiterInfo");
-    rows.Param("Outlets Assigned", 1);
+    rows.Add("Outlets Assigned",
+             new CShapePaneWidgetParam(kWidgetStatic, TXString("Outlets Assigned"), Label("param_OutletsAssigned")), 1);
     rows.Result("Total Flow", "Total Flow", "param_TotalFlow", kUnitFlow);
     rows.Result("POC Max Flow", "POC Max Flow", "param_POCMaxFlow", kUnitFlow);
-    rows.Add("POC Max Flow Warning", new CShapePaneWidgetRaw(kWidgetStatic, Label("POCMaxFlowWarning")), 1);
+    rows.Add("POC Max Flow Warning", new CShapePaneWidgetRaw(kWidgetMessage, Label("POCMaxFlowWarning")), 1);
+    rows.MarkLastAsWarning();
     rows.Result("POC Flow Diff", "POC Flow Diff", "param_POCFlowDiff", kUnitFlow);
     rows.Result("POC Flow Utilization", "POC Flow Utilization", "param_POCUtil", kUnitPercent);
     rows.Button("Reassign Button", "OIPReassignOutletsButton", 1);

@@ -30,7 +30,7 @@ namespace {
 const ToolDefinitionByName kToolDefinition{
     0,
     kZoneDesignName,
-    {1, 0, 0, 1, 1, 0, 1, 0},
+    {1, 0, 0, 0, 0, 0, 0, 1},
     "ExtZoneDesign",
     "DefaultTool_message",
     0,

@@ -63,8 +63,9 @@ void LayDripRows(const YDPolygon2D& outline, const YDPolygon2D& rectangle, const
 std::vector<YDLine2D> LayDripRowSegments(const YDPolygon2D& outline, const YDPoint2D& start, const YDPoint2D& u,
                                          double spacing) {
   std::vector<YDLine2D> segments;
-  // A spacing of zero or less (or none at all) lays no rows.
-  if (!(spacing > 0) || IsZero(spacing) || outline.GetVertexCount() < 3) return segments;
+  // A spacing of zero (or none at all) lays no rows; a negative one lays the
+  // rows of its size, the two passes running the other way round.
+  if (!std::isfinite(spacing) || IsZero(spacing) || outline.GetVertexCount() < 3) return segments;
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   outline.GetBounds(minX, maxX, minY, maxY);
   YDPolygon2D rectangle;

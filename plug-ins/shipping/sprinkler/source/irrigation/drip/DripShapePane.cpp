@@ -155,7 +155,7 @@ class CExtOutletDripObj_ShapePane final : public CPointObjShapePane {
   bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent& event) override {
     const bool length = Is(event.widgetID, "param_Length"), estimated = Is(event.widgetID, "param_EstimatedLength"),
                average = Is(event.widgetID, "param_EstAvgLineLength");
-    if (!event.query || !event.value || !(length || estimated || average))
+    if (!event.query || !event.value || fActivationFlag || !(length || estimated || average))
       return CPointObjShapePane::OnWidgetEvent(event);
     if (length) {
       SSelectionLengths walk;
@@ -172,7 +172,18 @@ class CExtOutletDripObj_ShapePane final : public CPointObjShapePane {
 
   const SSelectionLengths& GetLengths() const { return fLengths; }
 
+  // The second byte of the activation record's first value: while it is
+  // set the length rows are the rows' own.
+  void Activate(KDObjectHandle object, const uint8_t* record) override {
+    CPointObjShapePane::Activate(object, record);
+    fActivationFlag = record && record[1] != 0;
+  }
+
  protected:
+  // Tubing from the catalogue is designed at its recommended pressure.
+  void OnCatalogEntryChosen(Tools::CStoredParamProvider& record) override {
+    record.SetReal("Input Pressure", record.GetReal("Recom Pressure"));
+  }
   ICatalog* KindCatalog() override { return GetCatalog(kCatalogOutletDripLines); }
   KDObjectHandle FindKindSymbol(KDObjectHandle, const TXString&) override { return nullptr; }
 
@@ -180,6 +191,7 @@ class CExtOutletDripObj_ShapePane final : public CPointObjShapePane {
   bool Is(uint32_t widgetID, const char* name) const { return fWidgets.IsWidget(int32_t(widgetID), TXString(name)); }
 
   SSelectionLengths fLengths;
+  bool fActivationFlag = false;
 };
 
 }  // namespace

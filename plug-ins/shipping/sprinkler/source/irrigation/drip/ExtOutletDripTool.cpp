@@ -27,7 +27,7 @@ namespace {
 const ToolDefinitionByName kToolDefinition{
     0,
     kOutletDripName,
-    {1, 0, 0, 0, 0, 0, 0, 0},
+    {1, 0, 0, 1, 1, 0, 1, 1},
     "ExtOutletDrip",
     "DefaultTool_message",
     0,

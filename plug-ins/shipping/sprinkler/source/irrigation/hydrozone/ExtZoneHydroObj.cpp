@@ -243,7 +243,7 @@ namespace {
 const ToolDefinitionByName kToolDefinition{
     0,
     kZoneHydroName,
-    {1, 0, 0, 1, 1, 0, 1, 0},
+    {1, 0, 0, 0, 0, 0, 0, 1},
     "ExtZoneHydro",
     "Tool_message",
     0,

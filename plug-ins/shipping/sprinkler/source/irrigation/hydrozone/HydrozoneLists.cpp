@@ -19,6 +19,9 @@ namespace {
 constexpr int32_t kSettingsFolder = 198;
 constexpr const char* kMethodsFile = "HydroZoneMethods.xml";
 constexpr const char* kWaterUsesFile = "HydrozoneWaterUses.xml";
+// The lists come from files anyone can edit: at most this many entries are
+// read from one.
+constexpr int kMaxListEntries = 1000;
 
 struct Lists {
   std::vector<TXString> methods;
@@ -83,7 +86,7 @@ std::vector<TXString>& GetHydrozoneMethods() {
   if (!l.methods.empty()) return l.methods;
   YDFC::Tools::CXMLPathReader file;
   if (file.Open(kSettingsFolder, TXString(kMethodsFile))) {
-    for (int n = 0;; ++n) {
+    for (int n = 0; n < kMaxListEntries; ++n) {
       const TXString name = file.GetValue(Indexed("HydroZoneMethods/Method[%d]/$name", n), TXString());
       if (name.IsEmpty()) break;
       l.methods.push_back(name);
@@ -111,7 +114,7 @@ std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
   if (!l.waterUses.empty()) return l.waterUses;
   YDFC::Tools::CXMLPathReader file;
   if (!file.Open(kSettingsFolder, TXString(kWaterUsesFile))) return l.waterUses;
-  for (int n = 0;; ++n) {
+  for (int n = 0; n < kMaxListEntries; ++n) {
     const TXString name = file.GetValue(Indexed("WaterUses/WaterUse[%d]/$name", n), TXString());
     if (name.IsEmpty()) break;
     const TXString valueText = file.GetValue(Indexed("WaterUses/WaterUse[%d]", n), TXString());

@@ -39,6 +39,14 @@ inline constexpr double kSamePoint = 1e-7;
 // A found point matches a stored connection point within this distance.
 inline constexpr double kConnectionMatch = 0.01;
 
+// The wrapper of one network object that the updaters and the preview
+// shapes start from.
+class CConnectedObjFinder : public CObjConnected {
+ public:
+  explicit CConnectedObjFinder(KDObjectHandle h) : CObjConnected(h) {}
+  ~CConnectedObjFinder() override = default;
+};
+
 // The wrappers of one editing operation by internal index; the map owns
 // them. A new wrapper under an index replaces (and deletes) the old one.
 class CConnectedObjMap {

@@ -8,9 +8,9 @@
 
 namespace Irrigation::Extensions {
 
-class CConnectedObjUpdater : public CObjConnected {
+class CConnectedObjUpdater : public CConnectedObjFinder {
  public:
-  explicit CConnectedObjUpdater(KDObjectHandle h) : CObjConnected(h) {}
+  explicit CConnectedObjUpdater(KDObjectHandle h) : CConnectedObjFinder(h) {}
   ~CConnectedObjUpdater() override = default;
 
   // After a move (movedByOffset: the move vector is not zero) or a change.

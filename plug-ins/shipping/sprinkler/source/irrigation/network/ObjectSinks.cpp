@@ -7,6 +7,11 @@
 #include "ModuleLink.h"
 #include "data/IrrigationUnits.h"
 #include "data/Warnings.h"
+#include "network/ConnectedNetwork.h"
+#include "network/PreviewPolygon.h"
+#include "tools/ToolFeedback.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 
 namespace Irrigation::Extensions {
 
@@ -25,6 +30,42 @@ namespace {
 
 bool ShowsWarnings(KDObjectHandle h) { return Data::HasObjectWarnings(h) && Data::GetDocWarningsVisible(); }
 
+constexpr int16_t kGroupType = 11;
+
+// The previews of the objects one list of the dragged object names: a path
+// moving with the selection shifts whole (a drip area with its link), one
+// left behind has its joined end on the dragged end (a drip area its link
+// towards it); point objects show nothing.
+void PreviewJoined(const Data::CObjConnected& dragged, const std::vector<int32_t>& list, const YDPoint2D& offset,
+                   const YDPoint2D& end) {
+  YDFC::Math::YDLine2D link;
+  for (int32_t index : list) {
+    KDObjectHandle h = gSDK->GetObjectByIndex(index);
+    if (!h) continue;
+    CConnectedObjPreviewPolygon neighbour(h);
+    if (!neighbour.IsPathLike()) continue;
+    if (IsSelectedOrInSelectedContainer(h)) {
+      Tools::AddFeedbackPolygon(neighbour.GetMovedPolygon(offset));
+      if (neighbour.IsDripArea()) {
+        const YDFC::Math::YDPoint3D at = neighbour.GetConnectionPoint(true);
+        if (neighbour.GetDripAreaLink(YDPoint2D(at.x, at.y), link)) {
+          link.SetStart(link.GetStart() + offset);
+          link.SetEnd(link.GetEnd() + offset);
+          Tools::AddFeedbackLine(link);
+        }
+      }
+      continue;
+    }
+    if (neighbour.IsDripArea()) {
+      if (neighbour.GetDripAreaLink(end, link)) Tools::AddFeedbackLine(link);
+      continue;
+    }
+    bool start = true;
+    if (neighbour.IsPipe() && neighbour.FindConnection(dragged.GetObjectId(), start))
+      Tools::AddFeedbackPolygon(neighbour.GetPolygonWithMovedEnd(start, end));
+  }
+}
+
 }  // namespace
 
 CConnectedObjectParametric_EventSink::CConnectedObjectParametric_EventSink(IYDUnknown* owner,
@@ -40,6 +81,47 @@ int32_t CConnectedObjectParametric_EventSink::CodeRefOfCurrent() const {
   props->GetCodeRefID(GetCurrentObject(), type);
   props->Release();
   return type;
+}
+
+int32_t CConnectedObjectParametric_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage* message) {
+  auto* drag = dynamic_cast<Yardlow::Extension::ParametricDragMessage*>(message);
+  if (!drag) return -8;
+  if (drag->fFlag) return 0;
+  const bool drawing = gSDK->GetInteractiveDrawFlag();
+  gSDK->SetInteractiveDrawFlag(false);
+  WorldPt first, cursor;
+  first.x = first.y = cursor.x = cursor.y = 1e100;
+  gSDK->GetToolPoint(0, first);
+  gSDK->GetCursorPoint(cursor);
+  const YDPoint2D offset(cursor.x - first.x, cursor.y - first.y);
+  CConnectedObjPreviewPolygon dragged(drag->fObject);
+  int32_t answer = -8;
+  if (dragged.IsPointLike()) {
+    answer = 0;
+    if (JD_GetSelectionCount(gHostCallBack) == 1 && dragged.GetConnections(true).empty() &&
+        gSDK->GetObjectType(JD_FirstSelectedObject(gHostCallBack)) != kGroupType) {
+      FoundList found;
+      CFindObjectContext(YDFC::Math::YDPoint3D(cursor.x, cursor.y, 0), YDFC::Tools::CFindObjectAtPoint::kVisible, true)
+          .FindConnectable(fAlongKinds, fEndKinds, found, nullptr);
+      gSDK->ClearHighlight();
+      for (const SFoundConnection& f : found) gSDK->HighlightObject(f.object);
+    }
+  }
+  const YDFC::Math::YDPoint3D s3 = dragged.GetConnectionPoint(true);
+  const YDFC::Math::YDPoint3D e3 = dragged.IsPathLike() ? dragged.GetConnectionPoint(false) : s3;
+  const YDPoint2D s(s3.x + offset.x, s3.y + offset.y), e(e3.x + offset.x, e3.y + offset.y);
+  // Each message draws the whole preview again.
+  Tools::ClearToolFeedback();
+  if (dragged.IsPathLike()) {
+    Tools::AddFeedbackPolygon(dragged.GetMovedPolygon(offset));
+    YDFC::Math::YDLine2D link;
+    if (dragged.IsDripArea() && dragged.GetDripAreaLink(YDPoint2D(s3.x, s3.y), link))
+      Tools::AddFeedbackLine(YDFC::Math::YDLine2D(link.GetStart() + offset, e));
+  }
+  PreviewJoined(dragged, dragged.GetConnections(true), offset, s);
+  PreviewJoined(dragged, dragged.GetConnections(false), offset, e);
+  gSDK->SetInteractiveDrawFlag(drawing);
+  return answer;
 }
 
 int32_t CConnectedObjectParametric_EventSink::OnInitProperties(int32_t codeRef) {
@@ -83,8 +165,27 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
     gSDK->SetControlPoint(h, next++, ControlPointAt(b.x, b.y), true, false, kEndPoint);
   }
   if (!warnings) return;
-  if (v < 2 || object.IsDripArea()) {
+  if (v < 2) {
     gSDK->SetControlPoint(h, next, ControlPointAt(0, 0), true, false, kWarningPt);
+    return;
+  }
+  if (object.IsDripArea()) {
+    // Half-way along the area's link: from the direction point (the
+    // connection inside the area) or the nearest boundary point to the
+    // connection point.
+    const YDFC::Math::YDPoint3D at = object.GetConnectionPoint(true);
+    const YDPoint2D connection = object.GetMatrix().InverseTransformPoint2D(YDPoint2D(at.x, at.y));
+    YDPoint2D other;
+    if (path.IsPointInside(connection)) {
+      YDFC::YDObjects::YDParametricObj params(h);
+      other = YDPoint2D(params.GetParamReal("__ControlPtDirectionX"), params.GetParamReal("__ControlPtDirectionY"));
+      if (other.IsNear(connection, 1e-7)) other = YDPoint2D(connection.x + 1, connection.y);
+    } else {
+      double distance = 0;
+      if (!GetNearestPathPoint(object, connection, other, distance)) return;
+    }
+    gSDK->SetControlPoint(h, next, ControlPointAt((other.x + connection.x) / 2, (other.y + connection.y) / 2), true,
+                          false, kWarningPt);
     return;
   }
   for (size_t i = 0; i + 1 < v; ++i) {

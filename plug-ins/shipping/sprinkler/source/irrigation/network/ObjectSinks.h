@@ -32,6 +32,10 @@ class CConnectedObjectParametric_EventSink : public YDFC::ExtensionSupport::YDPa
  public:
   CConnectedObjectParametric_EventSink(IYDUnknown* owner, const int16_t* alongKinds, const int16_t* endKinds);
   int32_t OnInitProperties(int32_t codeRef) override;
+  // The drag of the object as a whole: a point object dragged alone and
+  // unjoined highlights what it would join at the cursor; the dragged path
+  // and the paths joined to the object show where they go.
+  int32_t OnEvent69(Yardlow::Extension::ParametricMessage* message) override;
 
   const int16_t* GetAlongKinds() const { return fAlongKinds; }
   const int16_t* GetEndKinds() const { return fEndKinds; }

@@ -3,15 +3,15 @@
 // Shapes are world coordinates; nothing in the document changes.
 #pragma once
 
-#include "data/ObjConnected.h"
+#include "network/ConnectedNetwork.h"
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 namespace Irrigation::Extensions {
 
-class CConnectedObjPreviewPolygon : public Data::CObjConnected {
+class CConnectedObjPreviewPolygon : public CConnectedObjFinder {
  public:
-  explicit CConnectedObjPreviewPolygon(KDObjectHandle h) : CObjConnected(h) {}
+  explicit CConnectedObjPreviewPolygon(KDObjectHandle h) : CConnectedObjFinder(h) {}
   ~CConnectedObjPreviewPolygon() override = default;
 
   // Empty without a polygon path or without vertices.

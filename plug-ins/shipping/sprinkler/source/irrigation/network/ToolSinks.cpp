@@ -140,6 +140,12 @@ void CConnectedPolygonTool_EventSink::OnPointRemoved(bool restart) {
   DoDefault();
 }
 
+int32_t CConnectedPolygonTool_EventSink::OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) {
+  DoDefault();
+  if (!provider) return 0;
+  return fEndSnapped && GetToolPointCount() > 0 ? provider->GetStatus() : provider->GetStatusD();
+}
+
 void CConnectedPolygonTool_EventSink::OnEvent101() {
   DoDefault();
   const int32_t n = GetToolPointCount();

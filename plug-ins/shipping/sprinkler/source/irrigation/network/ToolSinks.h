@@ -48,6 +48,10 @@ class CConnectedPolygonTool_EventSink : public YDFC::ExtensionSupport::YDToolDef
   void OnEvent101() override;
   void OnPointRemoved(bool restart) override;
   void OnComplete() override;
+  // The host's value for a path that may end where it was snapped once a
+  // point is down and a later click landed on something to join; its
+  // plain path value otherwise.
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   virtual void OnObjectCreated(KDObjectHandle object) {}
 
   const FoundList& GetStartCandidates() const { return fStartCandidates; }

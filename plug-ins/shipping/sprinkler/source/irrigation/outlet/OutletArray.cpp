@@ -142,12 +142,23 @@ int32_t Along(const SArrayInput& in, const ArrayCallback& visit) {
   if (step == 0) step = total / 10;
   double at = atStart ? 0 : (s / step - std::floor(s / step)) * step;
   if (atEnd && NearlyOne(k) && in.mode == kArrayByCount) at = step;
+  // Strips start every segment afresh: a position past a corner is dropped
+  // and the walk goes on just past the vertex that begins its segment.
+  const bool strips = in.length != 0;
+  ptrdiff_t lastSegment = -1;
   int32_t used = 0, steps = 0;
   for (; NotAbove(at, total); at += step) {
     if (++steps > kMaxArrayPoints + 1) break;
     if (in.mode == kArrayByCount && used >= int32_t(std::max(1.0, k))) break;
     YDPoint2D point, normal;
-    if (!path.PointAndNormalAtDistance(std::min(at, total), point, normal)) continue;
+    ptrdiff_t segment = -1;
+    if (!path.PointAndNormalAtDistance(std::min(at, total), point, normal, &segment)) continue;
+    if (strips && lastSegment >= 0 && segment > lastSegment && size_t(segment) < count) {
+      lastSegment = segment;
+      at = path.GetLengthBetween(0, size_t(segment)) + 2e-7 - step;
+      continue;
+    }
+    lastSegment = segment;
     visit(point, false, normal);
     ++used;
   }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "HostResourceContent.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -12,6 +15,7 @@
 #include "data/DataPipe.h"
 #include "network/NetworkUpdater.h"
 #include "network/ObjectKinds.h"
+#include "tools/ConfigValues.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace Irrigation::Extensions {
@@ -21,7 +25,7 @@ using namespace YDFC::ExtensionSupport;
 namespace {
 
 const ToolDefinitionByName kToolDefinition{
-    0,         kPipeName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtPipe", "DefaultTool_message", 0, 0, 1, 900, "ExtPipe",
+    0,         kPipeName, {1, 0, 0, 0, 0, 0, 0, 0}, "ExtPipe", "DefaultTool_message", 0, 0, 1, 900, "ExtPipe",
     "Tool_title", "ExtPipe", "Tool_category", "ExtPipe", "Tool_helptext", 22, 0, 0, " ",
     "sprinkler/Images/ExtPipeTool.png", "Yardlow/Cursors/SmallCrosshair.png",
 };
@@ -42,6 +46,9 @@ void CollectFreePoints(KDObjectHandle h, CallBackBlock*, void* env) {
 }
 
 constexpr int16_t kPlanView = 6;
+constexpr int32_t kUndoMode = 21;
+constexpr int32_t kPresetGroup = 1;
+constexpr int32_t kPipeResourceList = 281;
 
 struct SelectedReach {
   bool any = false;
@@ -129,8 +136,49 @@ bool CExtPipeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pro
     provider->AddRadioGroup(int16_t(fVertexMode), vertices, 0);
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), Text("ToolMode_Preferences_Help"), 0);
   }
+  SetUpModeBarHelp();
   UpdateModeHelpText();
+  TXString defaultChoice;
+  Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Pipe");
+  fContent.Init(kPresetGroup, kPipeResourceList, Text("ToolSelectResource"), defaultChoice, Data::kKindPipe, false);
+  ApplyPresetToDefaults(false);
   return true;
+}
+
+void CExtPipeTool_EventSink::SetUpModeBarHelp() {
+  static const std::pair<const char*, int32_t> kStems[] = {
+      {"ToolMode_Main", 0},    {"ToolMode_Lateral", 0}, {"ToolMode_DripTubing", 0}, {"ToolMode_Pipe", 5},
+      {"ToolMode_Autoconnect", 3}, {"ToolMode_Corner", 0}, {"ToolMode_Bezier", 0},  {"ToolMode_Cubic", 0},
+      {"ToolMode_Tangent", 0}, {"ToolMode_PointOnArc", 0}, {"ToolMode_Arc", 0},     {"ToolMode_Preferences", 2},
+  };
+  std::vector<Yardlow::SModeBarButtonHelp> help;
+  for (const auto& [stem, kind] : kStems) {
+    Yardlow::SModeBarButtonHelp entry;
+    entry.name = Text((std::string(stem) + "_Name").c_str());
+    entry.help = Text((std::string(stem) + "_Help").c_str());
+    entry.kind = kind;
+    help.push_back(entry);
+  }
+  gSDK->SetModeBarHelpTexts(help.data(), int32_t(help.size()));
+}
+
+void CExtPipeTool_EventSink::ApplyPresetToDefaults(bool force) {
+  const TXString name(kPipeName);
+  // A document that has the defaults keeps what its user set there, unless
+  // a saved pipe is chosen now.
+  if (!force && JD_GetNamedObject(gHostCallBack, name)) return;
+  KDObjectHandle defaults = GetOrDefineDefaults(name);
+  if (!defaults) return;
+  CatalogRow row;
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  KDObjectHandle preset = nullptr;
+  if (fContent.IsValid()) fContent.GetSelectedResource(&preset, nullptr);
+  if (preset && Data::IsPipeObject(preset)) Data::CDataPipe(preset).ReadCatalogValues(row);
+  // Bringing the preset in to read it leaves nothing behind.
+  JD_UndoAndDiscardEvent(gHostCallBack);
+  if (std::any_of(row.begin(), row.end(), [](const TXString& v) { return !v.IsEmpty(); }))
+    Data::CDataPipe(defaults).WriteCatalogValues(row);
 }
 
 void CExtPipeTool_EventSink::UpdateModeHelpText() {
@@ -156,6 +204,9 @@ void CExtPipeTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
       if (defaults) Data::CDataPipe(defaults).SetText("Type", PipeTypeOfMode(fTypeMode));
       break;
     }
+    case 1:
+      ApplyPresetToDefaults(true);
+      break;
     case 2:
       fAutoConnect = !fAutoConnect;
       break;
@@ -174,8 +225,19 @@ void CExtPipeTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
 void CExtPipeTool_EventSink::OnObjectCreated(KDObjectHandle pipe) {
   {
     Data::CDataPipe record(pipe);
-    record.SelectCatalogRecord();
+    bool wasInDocument = false;
+    KDObjectHandle preset = nullptr;
+    KDObjectHandle resource = fContent.IsValid() ? fContent.GetSelectedResource(&preset, &wasInDocument) : nullptr;
+    if (preset && Data::IsPipeObject(preset))
+      Data::CDataPipe::CopyFromObject(record, preset);
+    else
+      record.SelectCatalogRecord();
     record.SetText("Type", PipeTypeOfMode(fTypeMode));
+    // A saved pipe brought in only to be read goes again.
+    if (resource && !wasInDocument) {
+      gSDK->RecordObjectBeforeDelete(resource);
+      JD_DeleteObject(gHostCallBack, resource, true);
+    }
   }
   if (!fAutoConnect) return;
   for (KDObjectHandle h : FreePointsToAsk()) {

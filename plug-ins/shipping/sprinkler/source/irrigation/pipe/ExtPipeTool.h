@@ -4,6 +4,7 @@
 #pragma once
 
 #include "network/ToolSinks.h"
+#include "tools/ResourceContent.h"
 
 namespace Irrigation::Extensions {
 
@@ -28,14 +29,20 @@ class CExtPipeTool_EventSink : public CConnectedPolygonTool_EventSink {
 
   int32_t GetTypeMode() const { return fTypeMode; }
   bool GetAutoConnect() const { return fAutoConnect; }
+  // The chosen saved pipe's catalogue data into the pipe type's defaults:
+  // unforced, only while the document has no defaults yet.
+  void ApplyPresetToDefaults(bool force);
 
  private:
   void UpdateModeHelpText();
   void OpenPreferences();
+  void SetUpModeBarHelp();
 
   int32_t fVertexMode = 0;
   int32_t fTypeMode = 0;
   bool fAutoConnect = true;
+  // The saved pipes of the mode bar's pop-up.
+  Tools::CResourceContent fContent;
 };
 
 // "Main" for 0, "Drip Tubing" for 2, "Lateral" for any other type mode.

@@ -59,22 +59,22 @@ constexpr int32_t kSysCompsResourceList = 283;
 constexpr int16_t kToolModeBarReadyVariable = 6770;
 
 const ToolDefinitionByName kPOCDefinition{
-    0, kPOCName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtPOC", "Tool_message", 0, 0, 1, 900, "ExtPOC", "Tool_title",
+    0, kPOCName, {1, 0, 0, 0, 0, 0, 0, 0}, "ExtPOC", "Tool_message", 0, 0, 1, 900, "ExtPOC", "Tool_title",
     "ExtPOC", "Tool_category", "ExtPOC", "Tool_helptext", 22, 0, 0, "", "sprinkler/Images/ExtPOCTool.png", nullptr,
 };
 const ToolDefinitionByName kSysCompsDefinition{
-    0,          kSysCompsName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtSysComps", "Tool_message", 0, 0, 1, 900, "ExtSysComps",
+    0,          kSysCompsName, {1, 0, 0, 0, 0, 0, 0, 0}, "ExtSysComps", "Tool_message", 0, 0, 1, 900, "ExtSysComps",
     "Tool_title", "ExtSysComps", "Tool_category", "ExtSysComps", "Tool_helptext", 22, 0, 0, "",
     "sprinkler/Images/ExtSysCompsTool.png", nullptr,
 };
 const ToolDefinitionByName kValveDefinition{
-    0,          kValveName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtValve", "Tool_message", 0, 0, 1, 900, "ExtValve",
-    "Tool_title", "ExtValve", "Tool_category", "ExtValve", "Tool_helptext", 22, 0, 0, "",
+    0,          kValveName, {1, 0, 0, 0, 0, 0, 0, 0}, "ExtValve", "Tool_message", 0, 0, 1, 900, "ExtValve",
+    "Tool_title", "ExtValve", "Tool_category", "ExtValve", "Tool_helptext", 22, 0, 0, " ",
     "sprinkler/Images/ExtValveTool.png", nullptr,
 };
 const ToolDefinitionByName kOutletDefinition{
-    0,          kOutletName, {1, 0, 0, 1, 1, 0, 1, 1}, "ExtOutlet", "Tool_message", 0, 0, 1, 900, "ExtOutlet",
-    "Tool_title", "ExtOutlet", "Tool_category", "ExtOutlet", "Tool_helptext", 22, 0, 0, "",
+    0,          kOutletName, {1, 0, 0, 0, 0, 0, 0, 0}, "ExtOutlet", "DefaultTool_message", 0, 0, 2, 900, "ExtOutlet",
+    "Tool_title", "ExtOutlet", "Tool_category", "ExtOutlet", "Tool_helptext", 22, 0, 0, " ",
     "sprinkler/Images/ExtOutletTool.png", nullptr,
 };
 

@@ -218,9 +218,12 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
   const bool defaults = gSDK->GetObjectType(fObject) == kDefaultsType;
   Tools::CStoredParamProvider record(fObject);
   if (choose) {
-    if (catalog->PickIntoRecord(record) && !defaults) {
-      gSDK->ResetObject(fObject);
-      catalog->SyncRecord(record);
+    if (catalog->PickIntoRecord(record)) {
+      OnCatalogEntryChosen(record);
+      if (!defaults) {
+        gSDK->ResetObject(fObject);
+        catalog->SyncRecord(record);
+      }
     }
   } else if (save) {
     TXString key;

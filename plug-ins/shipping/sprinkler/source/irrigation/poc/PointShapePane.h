@@ -11,6 +11,7 @@
 #include "ObjectProviders.h"
 #include "data/ShapePaneWidgets.h"
 #include "tools/ResourceContent.h"
+#include "tools/StoredParamProvider.h"
 
 namespace Irrigation::Extensions {
 
@@ -70,6 +71,8 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
     void SymbolPopup(int32_t level);
     // A choice of the pop-up row added last.
     void Choice(const char* key, const TXString& text);
+    // The row added last shown as a warning.
+    void MarkLastAsWarning() { fRow.SetFlag4(true); }
 
    private:
     CPointObjShapePane& fPane;
@@ -96,6 +99,9 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
   // over the catalogue of the shown object's group; true when the change
   // was one of them (a missing catalogue makes them do nothing).
   bool OnCatalogButton(const Yardlow::Extension::ShapePaneWidgetChange& change, ICatalog* catalog);
+  // What a kind takes from an entry just chosen from its catalogue, before
+  // the object is regenerated with it.
+  virtual void OnCatalogEntryChosen(Tools::CStoredParamProvider& record) {}
   bool Is(const Yardlow::Extension::ShapePaneWidgetChange& change, const char* name) const;
   void Show(Data::IWidgetProvider* widgets, const char* name, bool visible) const;
   // The type's defaults are shown (a record format).

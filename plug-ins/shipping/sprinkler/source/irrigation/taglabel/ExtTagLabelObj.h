@@ -109,6 +109,7 @@ class CExtTagLabelTool_EventSink : public YDFC::ExtensionSupport::YDTool_EventSi
   void OnPointRemoved(bool flag) override;
   void OnEvent101() override;
   void OnComplete() override;
+  void OnModeChanged(size_t group, size_t low, size_t high) override;
 
  private:
   // The design of a new label: a symbol definition of the document with

@@ -3,7 +3,11 @@
 // is the symbol definition named in the tool's pop-up; the label takes the
 // design's field assignments for the picked object's kind.
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "HostResourceContent.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -37,7 +41,7 @@ const ToolDefinitionByName kToolDefinition{
     "ExtTagLabel",
     "Tool_message",
     0,
-    1,
+    0,
     1,
     900,
     "ExtTagLabel",
@@ -55,6 +59,8 @@ const ToolDefinitionByName kToolDefinition{
 };
 
 constexpr int16_t kSymbolDefinitionType = 16;
+// The mode bar: the designs' pop-up, then the preferences button.
+constexpr size_t kPreferencesGroup = 1;
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtTagLabel", key, 1)); }
 
@@ -75,7 +81,25 @@ bool CExtTagLabelTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     provider->AddResourcePopup(Text("ToolMode_Content"), nullptr, 0);
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), Text("ToolMode_Preferences_Help"), 0);
   }
+  std::vector<Yardlow::SModeBarButtonHelp> help;
+  for (const auto& [stem, kind] : {std::pair{"ToolMode_Tag", 5}, {"ToolMode_Preferences", 2}}) {
+    Yardlow::SModeBarButtonHelp entry;
+    entry.name = Text((std::string(stem) + "_Name").c_str());
+    entry.help = Text((std::string(stem) + "_Help").c_str());
+    entry.kind = kind;
+    help.push_back(entry);
+  }
+  gSDK->SetModeBarHelpTexts(help.data(), int32_t(help.size()));
   return true;
+}
+
+void CExtTagLabelTool_EventSink::OnModeChanged(size_t group, size_t low, size_t high) {
+  if (group == kPreferencesGroup) {
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    JD_DefineCustomObject(gHostCallBack, TXString(Data::kTagLabelName), 1);
+    JD_EndUndoEvent(gHostCallBack);
+  }
+  YDTool_EventSink::OnModeChanged(group, low, high);
 }
 
 void CExtTagLabelTool_EventSink::OnSetDown(bool, IToolModeBarInitProvider*) { gSDK->ClearHighlight(); }
