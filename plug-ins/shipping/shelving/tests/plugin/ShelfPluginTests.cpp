@@ -786,8 +786,8 @@ class ShelfSettingsDialogTest : public ShelfReshapeTest {
   enum {
     kHeight = 139, kWidth = 140, kDepth = 141, kDisplayMode = 142, kDisplayFlag = 143,
     kTopChoice = 153, kBottomChoice = 155,
-    kColumnCount = 161, kBoxCount = 163, kColumnWidthMode = 165, kColumnWidth = 166, kBoxHeight = 169,
-    kPartChoices = 173, kPaneList = 37, kPreview = 18, kLinkButton = 12605
+    kColumnCount = 160, kBoxCount = 162, kColumnWidthMode = 164, kColumnWidth = 165, kBoxHeight = 168,
+    kPartChoices = 172, kPaneList = 37, kPreview = 18, kLinkButton = 12605
   };
   void Script(const std::string& steps, std::vector<std::function<void(ydhost::UIDialog&)>> calls = {}) {
     ydhost::UIDialogScript script;
@@ -831,8 +831,11 @@ TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRe
   EXPECT_NEAR(maxX, 750, 1e-6);
   // The dialog's own controls have their fixed IDs; the panes' start at 135.
   ydhost::UIDialog* d = Last();
-  for (int32_t id : {12, 20, 21, 10, 36, 37, 18, 134, 135, int(kWidth), int(kPartChoices)})
+  for (int32_t id : {11, 12, 20, 21, 10, 36, 37, 18, 134, 135, int(kWidth), int(kPartChoices)})
     EXPECT_NE(d->Find(id), nullptr) << id;
+  // The general pane (11) is the swap control's first pane.
+  ASSERT_FALSE(d->Find(10)->panes.empty());
+  EXPECT_EQ(d->Find(10)->panes[0], 11);
   // The section's first field took the keyboard focus at set-up; the link
   // text and the logo report clicks; the link button is never made.
   EXPECT_GE(d->Find(kColumnCount)->values[ydhost::kFocusedControlValue], 1);
@@ -942,7 +945,12 @@ TEST_F(ShelfSettingsDialogTest, OuterSizesKeepTheirMinimum) {
       // No dimension: nothing (a dialog is not confirmed with a word in a
       // number field, so the user types the width back first).
       {"set 140 wide; event 140 1; set 140 600; ok", 600, 400, 1800},
-      {"set 141 20; event 141 1; ok", 600, 400, 1800},      // the depth keeps 50 too
+      // A word typed after a number reads as 0 and drops the number (the
+      // column count's refresh shows the old width again).
+      {"set 140 750; set 140 wide; event 140 1; set 160 2; ok", 600, 400, 1800},
+      // The depth has no minimum, only nothing or less is refused.
+      {"set 141 20; event 141 1; ok", 600, 20, 1800},
+      {"set 141 0; event 141 1; ok", 600, 400, 1800},
       {"set 141 550; event 141 1; ok", 600, 550, 1800},
       {"set 139 49.9; event 139 1; ok", 600, 400, 1800},
       {"set 139 1200; event 139 1; ok", 600, 400, 1200},
@@ -989,20 +997,20 @@ TEST_F(ShelfSettingsDialogTest, SectionCountsAndWidthsReachTheShelf) {
     KDObjectHandle shelf = Shelf();
     SetParam(shelf, "Width", 1200);
     ASSERT_EQ(Regenerate(shelf), 0);
-    Script("set 161 25; set 161 24; ok");
+    Script("set 160 25; set 160 24; ok");
     EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
     EXPECT_EQ(Stored(shelf).GetColumnCount(), 24);
   }
   {
     KDObjectHandle shelf = Shelf();
-    Script("set 161 0; ok");  // 0 is 1
+    Script("set 160 0; ok");  // 0 is 1
     EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
     EXPECT_EQ(Stored(shelf).GetColumnCount(), 1);
   }
   {
     // Three equal columns; the equal mode evens out after a change.
     KDObjectHandle shelf = Shelf();
-    Script("set 161 3; ok");
+    Script("set 160 3; ok");
     EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
     const FurnitureModel m = Stored(shelf);
     ASSERT_EQ(m.GetColumnCount(), 3);
@@ -1057,7 +1065,7 @@ TEST_F(ShelfSettingsDialogTest, APickInThePreviewChoosesWhatThePartPaneBuilds) {
   // kind 3.
   std::vector<std::string> choices;
   bool enabledBefore = true;
-  Script("select 173 2; ok", {[&](ydhost::UIDialog& d) {
+  Script("select 172 2; ok", {[&](ydhost::UIDialog& d) {
            enabledBefore = d.Find(kPartChoices)->enabled;
            HWND w = Surface();
            ASSERT_NE(w, nullptr);
@@ -1146,7 +1154,7 @@ TEST_F(ShelfSettingsDialogTest, TheLosingDataQuestionIsYesOnlyForTheFirstButton)
 TEST_F(ShelfSettingsDialogTest, ThePreviewPaintsTheReviewedDisplayList) {
   KDObjectHandle shelf = Shelf();
   std::string drawn;
-  Script("set 161 2; ok");
+  Script("set 160 2; ok");
   ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
   Script("ok", {[&](ydhost::UIDialog&) {
            HWND w = Surface();
@@ -1348,6 +1356,24 @@ TEST_F(ShelfDialogEntriesTest, PreferencesEditTheKindsDefaultsAnsweringMinusFour
   }
   // The placed shelf is not the defaults.
   EXPECT_NEAR(SizeOf(Named("s")).w, 600, 1e-9);
+}
+
+// The defaults' class model adds its "<Active Class>" entry to the general
+// dimensions' class chooser, once; a placed shelf's class model adds none.
+TEST_F(ShelfDialogEntriesTest, OnlyTheDefaultsDialogOffersTheActiveClassEntry) {
+  Shelf();
+  for (const char* line : {"preferences RJ KX Shelf", "special-edit s 0"}) {
+    SCOPED_TRACE(line);
+    int entries = -1;
+    Script("cancel", {[&](ydhost::UIDialog& d) {
+             const ydhost::UIControl* chooser = d.Find(kHeight - 1);
+             ASSERT_NE(chooser, nullptr);
+             entries = 0;
+             for (const auto& choice : chooser->choices) entries += ydhost::ToUtf8(choice) == "<Active Class>";
+           }});
+    Answer(line);
+    EXPECT_EQ(entries, std::string(line).find("preferences") == 0 ? 1 : 0);
+  }
 }
 
 TEST_F(ShelfDialogEntriesTest, TheRunReportsItsUsageEventAndTellsTheIntegrationOfAPlacedShelf) {
