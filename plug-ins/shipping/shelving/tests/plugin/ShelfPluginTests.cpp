@@ -1911,6 +1911,29 @@ TEST_F(ShelfSettingsDialogTest, TheUniqueNameDialogRefusesTakenNamesAndOkNeedsAN
 }
 
 
+// The view's operations on its label (5) and name field (6).
+TEST_F(ShelfSettingsDialogTest, TheUniqueNameViewSetsItsLabelAndField) {
+  EnterUniqueNameDialogPresenter presenter;
+  EnterUniqueNameDialogView view(presenter);
+  std::string label;
+  bool labelEnabled = true, fieldEnabled = true, fieldShown = true;
+  Script("cancel", {[&](ydhost::UIDialog& d) {
+           view.SetLabelText(TXString("Folder name:"));
+           view.EnableLabel(false);
+           view.EnableNameField(false);
+           view.ShowNameField(false);
+           label = ydhost::ToUtf8(d.Find(5)->text);
+           labelEnabled = d.Find(5)->enabled;
+           fieldEnabled = d.Find(6)->enabled;
+           fieldShown = d.Find(6)->visible;
+         }});
+  EXPECT_NE(view.RunDialogLayout(TXString()), 1);
+  EXPECT_EQ(label, "Folder name:");
+  EXPECT_FALSE(labelEnabled);
+  EXPECT_FALSE(fieldEnabled);
+  EXPECT_FALSE(fieldShown);
+}
+
 // ---------------------------------------------------------------------------
 // The models updater renames a furniture's custom parts after a rebuild.
 
