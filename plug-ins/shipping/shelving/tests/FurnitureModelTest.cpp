@@ -208,12 +208,26 @@ TEST_F(FurnitureModelTest, BoxesRedistributeFromTheLastAndVanishingBoxesGo) {
     Grid(model, 1, 3);
     model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), c.middle);
     BoxesResizer resizer(model);
-    resizer.Redistribute({1});
+    resizer.Fit({1});
     ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), int32_t(c.after.size())) << c.middle;
     for (size_t i = 0; i < c.after.size(); ++i)
       EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, int32_t(i))), c.after[i]) << c.middle;
-    EXPECT_EQ(resizer.GetRemovedIndices(), c.removed);
+    EXPECT_EQ(resizer.RemovedElements(), c.removed);
   }
+}
+
+// A reduction as large as the last box within the relative tolerance
+// removes the box instead of leaving a sliver of it.
+TEST_F(FurnitureModelTest, ABoxAsLargeAsTheReductionGoesWithinTheRelativeTolerance) {
+  FurnitureModel model(600, 900, 400);
+  Grid(model, 1, 3);
+  model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), 600 - 1e-11);
+  BoxesResizer resizer(model);
+  resizer.Fit({1});
+  ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), 2);
+  EXPECT_NEAR(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 0)), 300, 1e-9);
+  EXPECT_NEAR(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 1)), 600, 1e-9);
+  EXPECT_EQ(resizer.RemovedElements(), (std::vector<int32_t>{2}));
 }
 
 TEST_F(FurnitureModelTest, FitRemovesALastBoxUnderTheMinimumUnlessItIsTheOnlyOne) {
@@ -241,7 +255,7 @@ TEST_F(FurnitureModelTest, AUniformBoxResizeMovesTheHeightAndRefitsTheOtherColum
   Grid(model, 2, 4);
   BoxesResizer resizer(model);
   resizer.SetColumn(0);
-  resizer.Resize(200);
+  resizer.ResizeUniformly(200);
   EXPECT_DOUBLE_EQ(model.GetHeight(), 900);
   EXPECT_DOUBLE_EQ(model.GetCorpusHeight(), 800);
   double sum = 0;

@@ -604,7 +604,7 @@ void FurnitureSettingsSectionPresenter::OnColumnWidthChanged(double width) {
   }
   PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
   if (all && SizeAtLeast(n * width, kMinimumSize)) {
-    ColumnsResizer(fModel).Resize(width);
+    ColumnsResizer(fModel).ResizeUniformly(width);
   } else {
     fModel.SetColumnWidths(fSelection->GetSelectedColumns(), width);
     SelectedColumnsResizer resizer(fModel);
@@ -629,15 +629,15 @@ void FurnitureSettingsSectionPresenter::OnBoxHeightChanged(double height) {
   BoxesResizer resizer(fModel);
   resizer.SetColumn(column);
   if (all) {
-    resizer.Resize(height);
+    resizer.ResizeUniformly(height);
   } else {
     std::vector<int32_t> fixed;
     for (const BoxAddress& b : fSelection->GetSelectedBoxes()) {
       fModel.SetBoxHeight(b, height);
       fixed.push_back(b.GetRow());
     }
-    resizer.Redistribute(fixed);
-    for (int32_t removed : resizer.GetRemovedIndices()) fSelection->ShiftBoxesAbove(removed);
+    resizer.Fit(fixed);
+    for (int32_t removed : resizer.RemovedElements()) fSelection->ShiftBoxesAbove(removed);
   }
   fModel.RemoveUnfittingFronts();
   UpdatePreview();
