@@ -230,6 +230,44 @@ TEST_F(FurnitureModelTest, ABoxAsLargeAsTheReductionGoesWithinTheRelativeToleran
   EXPECT_EQ(resizer.RemovedElements(), (std::vector<int32_t>{2}));
 }
 
+// Left and right exchanged: the columns in reverse order with the door
+// placed from the other side, the corpus sides swapped, the front view's
+// corner cuts swapped; twice gives the model back.
+TEST_F(FurnitureModelTest, MirroringLeftRightExchangesEverySidesDataAndIsItsOwnInverse) {
+  FurnitureModel model(600, 900, 400);
+  Grid(model, 2, 1);
+  SectionModel& s = *model.GetSectionModel();
+  s.SetColumnWidth(0, 200);
+  s.SetColumnWidth(1, 400);
+  s.GetColumn(0)->SetFrontKind(1);
+  model.GetCorpusModel()->SetBoardKind(kCorpusLeft, 2);
+  model.GetCorpusModel()->SetBoardKind(kCorpusRight, 1);
+  ViewDependentDimensionsModel& cuts = *model.GetViewDependentDimensionsModel();
+  cuts.SetLX(100);
+  cuts.SetLY(50);
+  auto state = [&] {
+    return std::vector<double>{s.GetColumnWidth(0),
+                               s.GetColumnWidth(1),
+                               double(s.GetColumn(0)->GetFrontKind()),
+                               double(s.GetColumn(1)->GetFrontKind()),
+                               double(model.GetCorpusModel()->GetBoardKind(kCorpusLeft)),
+                               double(model.GetCorpusModel()->GetBoardKind(kCorpusRight)),
+                               cuts.GetLX(),
+                               cuts.GetLY(),
+                               cuts.GetRX(),
+                               cuts.GetRY()};
+  };
+  const std::vector<double> before = state();
+  model.MirrorLeftRight();
+  EXPECT_EQ(state(), (std::vector<double>{400, 200, 0, 2, 1, 2, 0, 0, 100, 50}));
+  model.MirrorLeftRight();
+  EXPECT_EQ(state(), before);
+  // A cut side view has no left and right to exchange.
+  cuts.SetMode(1);
+  model.MirrorLeftRight();
+  EXPECT_DOUBLE_EQ(cuts.GetLX(), 100);
+}
+
 TEST_F(FurnitureModelTest, FitRemovesALastBoxUnderTheMinimumUnlessItIsTheOnlyOne) {
   FurnitureModel model(600, 900, 400);
   Grid(model, 1, 3);

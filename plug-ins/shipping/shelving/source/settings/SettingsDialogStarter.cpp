@@ -180,7 +180,9 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
     model = std::make_unique<FurnitureModel>(&registry, classModel.get());
     model->ReadFromObject(base, NoKeepFlags());
   }
-  (void)transform;
+  // A mirrored placement is edited unmirrored and written back mirrored.
+  const bool mirrored = transform.IsMirrored();
+  if (mirrored) model->MirrorLeftRight();
   // The handle and leg symbols the model names come in before the dialog
   // shows them.
   UsedResourceNames wanted;
@@ -198,6 +200,7 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
   const int32_t result = components.RunDialog();
   UsedResourceNames used;
   if (result == 1) {
+    if (mirrored) model->MirrorLeftRight();
     model->SaveToObject(base);
     classModel->SaveToObject(handle);
     parts.SaveToObject(handle);

@@ -991,6 +991,41 @@ TEST_F(ShelfSettingsDialogTest, APendingEditIsCommittedFirstOrDroppedByTheNextOn
   }
 }
 
+// A mirrored shelf is edited as it looks: the column on the left of the
+// preview is its right column, and the result is written back mirrored.
+TEST_F(ShelfSettingsDialogTest, AMirroredShelfIsEditedUnmirroredAndStoredMirrored) {
+  constexpr int kFrontKind = 186;
+  // A click inside the left column of the 50 x 50 preview picks it.
+  auto pickLeftColumn = [&](ydhost::UIDialog&) {
+    HWND w = Surface();
+    ASSERT_NE(w, nullptr);
+    SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(12, 25));
+    SendMessageW(w, WM_LBUTTONDOWN, 0, MAKELPARAM(12, 25));
+    SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(12, 25));
+  };
+  KDObjectHandle shelf = Shelf();
+  Script("set 160 2; event 160 1; ok");
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  // The left column a door hinged on the left (kind 1).
+  Script("set " + std::to_string(kFrontKind) + " 1; ok", {pickLeftColumn});
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  ASSERT_EQ(Stored(shelf).GetColumnCount(), 2);
+  ASSERT_EQ(Stored(shelf).GetSectionModel()->GetColumn(0)->GetFrontKind(), 1);
+  ASSERT_EQ(Stored(shelf).GetSectionModel()->GetColumn(1)->GetFrontKind(), 0);
+  RJTransformMatrix mirrored = RJObjectWithMatrix(shelf).GetMatrix();
+  mirrored.NegateU();
+  ASSERT_TRUE(mirrored.IsMirrored());
+  RJObjectWithMatrix(shelf).SetMatrix(mirrored);
+  ASSERT_TRUE(RJObjectWithMatrix(shelf).GetMatrix().IsMirrored());
+  // Seen mirrored, the left column is the one without a front: it gets the
+  // double door, and the door column keeps its kind 1 once stored.
+  Script("set " + std::to_string(kFrontKind) + " 3; ok", {pickLeftColumn});
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  const FurnitureModel stored = Stored(shelf);
+  EXPECT_EQ(stored.GetSectionModel()->GetColumn(0)->GetFrontKind(), 1);
+  EXPECT_EQ(stored.GetSectionModel()->GetColumn(1)->GetFrontKind(), 3);
+}
+
 TEST_F(ShelfSettingsDialogTest, SectionCountsAndWidthsReachTheShelf) {
   {
     // 1200 wide: 24 columns are 50 each, 25 are refused.
