@@ -1,5 +1,7 @@
 #include "SettingsDialogStarter.h"
 
+#include "CabinetPluginObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -225,6 +227,9 @@ int32_t FurnitureSettingsDialogStarter::RunForPluginBase(IFurniturePluginBase& b
 int32_t FurnitureSettingsDialogStarter::RunOnObject(KDObjectHandle object) {
   std::unique_ptr<IFurniturePluginBase> plugin = CreatePluginObject(object);
   if (!plugin || !object) return 0;
+  // The host's custom-part data learns of the object's custom parts before
+  // the edit.
+  PublishDependentParts(object);
   if (auto integration = QueryHostInterface<Yardlow::Furniture::IFurnitureIntegration>(IID_IFurnitureIntegration))
     integration->BeginEdit(object);
   const int32_t result = RunForPluginBase(*plugin);

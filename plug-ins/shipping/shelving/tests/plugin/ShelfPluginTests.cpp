@@ -1415,14 +1415,21 @@ TEST_F(ShelfDialogEntriesTest, TheRunReportsItsUsageEventAndTellsTheIntegrationO
   Shelf();
   Run("companion enable UsageEvents");
   Run("companion enable FurnitureIntegration");
+  Run("companion enable CustomPartData");
   Script("cancel");
   Answer("special-edit s 0");
   Script("cancel");
   Answer("preferences RJ KX Shelf");
   std::vector<std::string> calls;
   for (const std::string& c : ydhost::companions::Calls(*host))
-    if (c.find("UsageEvents") == 0 || c.find("FurnitureIntegration") == 0) calls.push_back(c);
-  const std::vector<std::string> expected = {"FurnitureIntegration.3 object", "UsageEvents.3 \"cabinetSettingsDialog\"",
+    if (c.find("UsageEvents") == 0 || c.find("FurnitureIntegration") == 0)
+      calls.push_back(c);
+    else if (c.find("CustomPartData") == 0)
+      calls.push_back(c.substr(0, c.find(' ')));  // the parts' address varies
+  // A placed shelf's custom parts are handed over before the edit begins;
+  // the defaults have none.
+  const std::vector<std::string> expected = {"CustomPartData.4", "FurnitureIntegration.3 object",
+                                             "UsageEvents.3 \"cabinetSettingsDialog\"",
                                              "UsageEvents.3 \"cabinetSettingsDialog\""};
   EXPECT_EQ(calls, expected);
 }
