@@ -150,7 +150,9 @@ void SetObjectMatrix(KDObjectHandle obj, const TransformMatrix& m) {
   const bool planar = std::fabs(m.mat[2][0]) < 1e-12 && std::fabs(m.mat[2][1]) < 1e-12 &&
                       std::fabs(m.mat[2][2] - 1) < 1e-12 && std::fabs(m.mat[0][2]) < 1e-12 &&
                       std::fabs(m.mat[1][2]) < 1e-12;
-  if (planar) {
+  // A plan matrix that mirrors is no turn: it stays the object's own.
+  const bool turn = m.mat[0][0] * m.mat[1][1] - m.mat[0][1] * m.mat[1][0] > 0;
+  if (planar && turn) {
     c.location = WorldPt3{m.mat[3][0], m.mat[3][1], m.mat[3][2]};
     c.rotation = std::atan2(m.mat[0][1], m.mat[0][0]) / geom::kDegToRad;
     c.matrix = TransformMatrix{};

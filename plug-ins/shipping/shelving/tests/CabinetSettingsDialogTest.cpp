@@ -249,3 +249,29 @@ TEST_F(CabinetSettingsDialogTest, MixedFrontsShowTheBlankAfterTheCabinetsKinds) 
     EXPECT_EQ(GetFrontKind(section, 1), c.second);
   }
 }
+
+// The cabinet's list reaches the material pane (5): its presenters hear
+// that it is shown (code 1); leaving it, also for itself again, first
+// writes its materials and tells them (code 3).
+TEST_F(CabinetSettingsDialogTest, TheMaterialPaneIsToldWhenShownAndCommittedWhenLeft) {
+  struct Recorder : DialogPresenter {
+    std::vector<int32_t> codes;
+    void UpdateView() override {}
+    void OnModelChanged(const PresenterUpdateNotice& n) override { codes.push_back(n.GetReason()); }
+  };
+  FurnitureModel model(600, 720, 560);
+  MaterialManagerModel manager;
+  CabinetMaterialManagerSwapPanePresenter pane(model, manager);
+  Recorder heard;
+  pane.AddChild(&heard);
+  CabinetSettingsSwapControllerPresenter swap;
+  swap.SetMaterialPanePresenter(&pane);
+  swap.OnPaneSelected(5);
+  EXPECT_EQ(heard.codes, (std::vector<int32_t>{1}));
+  swap.OnPaneSelected(5);
+  EXPECT_EQ(heard.codes, (std::vector<int32_t>{1, 3, 1}));
+  swap.OnPaneSelected(0);
+  EXPECT_EQ(heard.codes, (std::vector<int32_t>{1, 3, 1, 3}));
+  swap.OnPaneSelected(2);
+  EXPECT_EQ(heard.codes.size(), 4u);
+}

@@ -343,3 +343,40 @@ TEST_F(CupboardWardrobeDialogTest, TheCupboardsPreviewPicksColumnsButNoSides) {
 }
 
 }  // namespace
+
+// The general dimensions' set-up adds the class model's extra entry (the
+// defaults' "<Active Class>") to the class chooser before the refresh; a
+// placed object's class model adds none.
+class GeneralDimensionPresenterTest : public ShelvingTest {};
+
+TEST_F(GeneralDimensionPresenterTest, TheClassModelsExtraEntryIsAddedOnceAtSetUp) {
+  struct View : IGeneralDimensionView {
+    std::vector<std::string> calls;
+    void SelectClass(const TXString& name) override { calls.push_back("select " + name.GetStdString()); }
+    void AddClassEntry(const TXString& text) override { calls.push_back("add " + text.GetStdString()); }
+    void SetHeight(double) override {}
+    void SetWidth(double) override {}
+    void SetDepth(double) override {}
+    void SetDisplayModes(const TXStringArray&) override {}
+    void SelectDisplayMode(int32_t) override {}
+    void SetDisplayFlag(bool) override {}
+    void EnableDisplayFlag(bool) override {}
+    ViewBasedDialog* HostDialog() override { return nullptr; }
+  };
+  TemplateClassModel defaults;
+  defaults.SetClassName(TXString("Furniture"));
+  FurnitureClassModel placed;
+  placed.SetClassName(TXString("Furniture"));
+  for (ClassModel* classes : std::initializer_list<ClassModel*>{&defaults, &placed}) {
+    FurnitureModel model(nullptr, classes);
+    GeneralDimensionPresenter presenter(model, nullptr);
+    View view;
+    presenter.SetView(&view);
+    presenter.UpdateView();
+    presenter.OnModelChanged(PresenterUpdateNotice(3));
+    const std::vector<std::string> expected =
+        classes == &defaults ? std::vector<std::string>{"add <Active Class>", "select Furniture", "select Furniture"}
+                             : std::vector<std::string>{"select Furniture", "select Furniture"};
+    EXPECT_EQ(view.calls, expected);
+  }
+}

@@ -208,12 +208,64 @@ TEST_F(FurnitureModelTest, BoxesRedistributeFromTheLastAndVanishingBoxesGo) {
     Grid(model, 1, 3);
     model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), c.middle);
     BoxesResizer resizer(model);
-    resizer.Redistribute({1});
+    resizer.Fit({1});
     ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), int32_t(c.after.size())) << c.middle;
     for (size_t i = 0; i < c.after.size(); ++i)
       EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, int32_t(i))), c.after[i]) << c.middle;
-    EXPECT_EQ(resizer.GetRemovedIndices(), c.removed);
+    EXPECT_EQ(resizer.RemovedElements(), c.removed);
   }
+}
+
+// A reduction as large as the last box within the relative tolerance
+// removes the box instead of leaving a sliver of it.
+TEST_F(FurnitureModelTest, ABoxAsLargeAsTheReductionGoesWithinTheRelativeTolerance) {
+  FurnitureModel model(600, 900, 400);
+  Grid(model, 1, 3);
+  model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), 600 - 1e-11);
+  BoxesResizer resizer(model);
+  resizer.Fit({1});
+  ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), 2);
+  EXPECT_NEAR(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 0)), 300, 1e-9);
+  EXPECT_NEAR(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 1)), 600, 1e-9);
+  EXPECT_EQ(resizer.RemovedElements(), (std::vector<int32_t>{2}));
+}
+
+// Left and right exchanged: the columns in reverse order with the door
+// placed from the other side, the corpus sides swapped, the front view's
+// corner cuts swapped; twice gives the model back.
+TEST_F(FurnitureModelTest, MirroringLeftRightExchangesEverySidesDataAndIsItsOwnInverse) {
+  FurnitureModel model(600, 900, 400);
+  Grid(model, 2, 1);
+  SectionModel& s = *model.GetSectionModel();
+  s.SetColumnWidth(0, 200);
+  s.SetColumnWidth(1, 400);
+  s.GetColumn(0)->SetFrontKind(1);
+  model.GetCorpusModel()->SetBoardKind(kCorpusLeft, 2);
+  model.GetCorpusModel()->SetBoardKind(kCorpusRight, 1);
+  ViewDependentDimensionsModel& cuts = *model.GetViewDependentDimensionsModel();
+  cuts.SetLX(100);
+  cuts.SetLY(50);
+  auto state = [&] {
+    return std::vector<double>{s.GetColumnWidth(0),
+                               s.GetColumnWidth(1),
+                               double(s.GetColumn(0)->GetFrontKind()),
+                               double(s.GetColumn(1)->GetFrontKind()),
+                               double(model.GetCorpusModel()->GetBoardKind(kCorpusLeft)),
+                               double(model.GetCorpusModel()->GetBoardKind(kCorpusRight)),
+                               cuts.GetLX(),
+                               cuts.GetLY(),
+                               cuts.GetRX(),
+                               cuts.GetRY()};
+  };
+  const std::vector<double> before = state();
+  model.MirrorLeftRight();
+  EXPECT_EQ(state(), (std::vector<double>{400, 200, 0, 2, 1, 2, 0, 0, 100, 50}));
+  model.MirrorLeftRight();
+  EXPECT_EQ(state(), before);
+  // A cut side view has no left and right to exchange.
+  cuts.SetMode(1);
+  model.MirrorLeftRight();
+  EXPECT_DOUBLE_EQ(cuts.GetLX(), 100);
 }
 
 TEST_F(FurnitureModelTest, FitRemovesALastBoxUnderTheMinimumUnlessItIsTheOnlyOne) {
@@ -241,7 +293,7 @@ TEST_F(FurnitureModelTest, AUniformBoxResizeMovesTheHeightAndRefitsTheOtherColum
   Grid(model, 2, 4);
   BoxesResizer resizer(model);
   resizer.SetColumn(0);
-  resizer.Resize(200);
+  resizer.ResizeUniformly(200);
   EXPECT_DOUBLE_EQ(model.GetHeight(), 900);
   EXPECT_DOUBLE_EQ(model.GetCorpusHeight(), 800);
   double sum = 0;

@@ -8,6 +8,7 @@
 #include "PlinthPane.h"
 #include "ResourceLists.h"
 #include "ScribePane.h"
+#include "SettingsPanes.h"
 #include "ShelvingFixture.h"
 
 using namespace Shelving;
@@ -63,6 +64,24 @@ TEST_F(PlinthScribePanesTest, AnAcceptedPlinthChangeRefreshesTheGroupList) {
   presenter.OnPlinthToggled(true);
   ASSERT_TRUE(model.GetPlinthModel()->IsEnabled());
   EXPECT_FALSE(Listed(selection).empty());
+  EXPECT_EQ(Listed(selection), GroupIds(model));
+}
+
+// A column or box count that is taken refreshes the list too; a refused
+// count leaves the model's groups as they were listed.
+TEST_F(PlinthScribePanesTest, AChangedColumnOrBoxCountRefreshesTheGroupList) {
+  FurnitureModel model(900, 1800, 400);
+  SectionSelectionModel picked;
+  FurnitureSettingsSectionPresenter presenter(model, &picked);
+  presenter.SetConstructionGroupPresenter(&groups);
+  presenter.OnColumnCountChanged(2);
+  ASSERT_EQ(model.GetColumnCount(), 2);
+  EXPECT_FALSE(Listed(selection).empty());
+  EXPECT_EQ(Listed(selection), GroupIds(model));
+  selection.SetIds({});
+  picked.SetSelectedColumns({0});
+  presenter.OnBoxCountChanged(3);
+  ASSERT_EQ(model.GetBoxCount(0), 3);
   EXPECT_EQ(Listed(selection), GroupIds(model));
 }
 

@@ -59,6 +59,10 @@ class FurnitureModel {
   void SetWidth(double value);
   void SetDepth(double value);
   void UpdateCorpusSize();
+  // Left and right exchanged: the columns in reverse order with their
+  // fronts mirrored, then the back, the corpus sides and the front view's
+  // corner cuts. Its own inverse.
+  void MirrorLeftRight();
   double GetCorpusHeight() const;
   double GetPlinthHeight() const;
   double GetScribeHeight() const;

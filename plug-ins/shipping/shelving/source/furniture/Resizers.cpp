@@ -7,32 +7,32 @@
 
 namespace Shelving {
 
-namespace {
-bool AtOrBelowZero(double x) { return x < 0 || std::fabs(x) <= 1e-13; }
-}  // namespace
-
 SectionModel* ElementResizer::Section() const { return fModel.GetSectionModel(); }
 
-void ElementResizer::Resize(double size) {
+void ElementResizer::ResizeUniformly(double size) {
   const int32_t n = ElementCount();
   SetTotalSize(n * size);
-  SetAllSizes(size);
+  SetAllElementSizes(size);
 }
 
-void ElementResizer::Redistribute(const std::vector<int32_t>& fixed) {
+void ElementResizer::Fit(const std::vector<int32_t>& fixed) {
   fRemoved.clear();
-  double rest = AvailableSize() - SizeSum();
+  double rest = TargetSize() - OccupiedSize();
   std::vector<int32_t> remove;
   bool taken = false;
-  for (int32_t i = LastIndex(); i >= 0; --i) {
+  for (int32_t i = LastElementIndex(); i >= 0; --i) {
     if (std::find(fixed.begin(), fixed.end(), i) != fixed.end()) continue;
     const double size = ElementSize(i);
     if (taken) {
       if (std::fabs(size) <= 1e-13) remove.push_back(i);
       continue;
     }
+    // The element takes the whole difference when it is larger than the
+    // reduction; one as large as the reduction (nearly, relative to their
+    // sizes) goes rather than keeping a sliver.
+    const double need = -rest;
     const double next = size + rest;
-    if (AtOrBelowZero(next)) {
+    if (size < need || SizeEqual(size, need)) {
       remove.push_back(i);
       rest += size;
       continue;
@@ -47,12 +47,12 @@ void ElementResizer::Redistribute(const std::vector<int32_t>& fixed) {
 }
 
 void ElementResizer::Fit() {
-  Redistribute({});
-  const int32_t last = LastIndex();
+  Fit({});
+  const int32_t last = LastElementIndex();
   if (last > 0 && !SizeAtLeast(ElementSize(last), kMinimumSize)) {
     RemoveElement(last);
     const std::vector<int32_t> removed = fRemoved;
-    Redistribute({});
+    Fit({});
     fRemoved.insert(fRemoved.begin(), removed.begin(), removed.end());
   }
 }
@@ -63,29 +63,29 @@ double ColumnsResizer::ElementSize(int32_t index) const { return Section() ? Sec
 void ColumnsResizer::SetElementSize(int32_t index, double size) {
   if (Section()) Section()->SetColumnWidth(index, size);
 }
-double ColumnsResizer::SizeSum() const {
+double ColumnsResizer::OccupiedSize() const {
   double sum = 0;
   for (int32_t i = 0; i < ElementCount(); ++i) sum += ElementSize(i);
   return sum;
 }
-double ColumnsResizer::AvailableSize() const { return fModel.GetWidth(); }
+double ColumnsResizer::TargetSize() const { return fModel.GetWidth(); }
 void ColumnsResizer::RemoveElements(std::vector<int32_t> indices) {
   for (int32_t i : indices) RemoveElement(i);
 }
 int32_t ColumnsResizer::ElementCount() const { return Section() ? Section()->GetColumnCount() : 0; }
-int32_t ColumnsResizer::LastIndex() const { return ElementCount() - 1; }
+int32_t ColumnsResizer::LastElementIndex() const { return ElementCount() - 1; }
 void ColumnsResizer::RemoveElement(int32_t index) {
   if (Section()) Section()->RemoveColumn(index);
 }
 void ColumnsResizer::SetTotalSize(double size) { fModel.SetWidth(size); }
-void ColumnsResizer::SetAllSizes(double size) {
+void ColumnsResizer::SetAllElementSizes(double size) {
   if (Section()) Section()->SetAllColumnWidths(size);
 }
 
 // ---- boxes ----
 
-void BoxesResizer::Resize(double size) {
-  ElementResizer::Resize(size);
+void BoxesResizer::ResizeUniformly(double size) {
+  ElementResizer::ResizeUniformly(size);
   const int32_t keep = fColumn;
   const int32_t columns = Section() ? Section()->GetColumnCount() : 0;
   for (int32_t i = 0; i < columns; ++i) {
@@ -101,19 +101,19 @@ double BoxesResizer::ElementSize(int32_t index) const {
 void BoxesResizer::SetElementSize(int32_t index, double size) {
   if (Section()) Section()->SetBoxHeight(BoxAddress(fColumn, index), size);
 }
-double BoxesResizer::SizeSum() const {
+double BoxesResizer::OccupiedSize() const {
   double sum = 0;
   for (int32_t i = 0; i < ElementCount(); ++i) sum += ElementSize(i);
   return sum;
 }
-double BoxesResizer::AvailableSize() const {
+double BoxesResizer::TargetSize() const {
   return fModel.GetHeight() - fModel.GetPlinthHeight() - fModel.GetScribeHeight();
 }
 void BoxesResizer::RemoveElements(std::vector<int32_t> indices) {
   for (int32_t i : indices) RemoveElement(i);
 }
 int32_t BoxesResizer::ElementCount() const { return Section() ? Section()->GetBoxCount(fColumn) : 0; }
-int32_t BoxesResizer::LastIndex() const {
+int32_t BoxesResizer::LastElementIndex() const {
   if (!Section() || fColumn < 0 || fColumn >= Section()->GetColumnCount()) return -1;
   return ElementCount() - 1;
 }
@@ -123,7 +123,7 @@ void BoxesResizer::RemoveElement(int32_t index) {
 void BoxesResizer::SetTotalSize(double size) {
   fModel.SetHeight(fModel.GetPlinthHeight() + size + fModel.GetScribeHeight());
 }
-void BoxesResizer::SetAllSizes(double size) {
+void BoxesResizer::SetAllElementSizes(double size) {
   if (Section()) Section()->SetColumnBoxHeights(fColumn, size);
 }
 void BoxesResizer::FitColumn(int32_t column) {

@@ -90,9 +90,7 @@ MaterialDetailsWithTexturePopupComponentPresenter::MaterialDetailsWithTexturePop
 void MaterialDetailsWithTexturePopupComponentPresenter::SetTexturePopup(
     std::unique_ptr<MaterialDetailsTexturePopupPresenter> popup) {
   fTexturePopup = std::move(popup);
-  fTexturePopup->SetMixedQuery(this, [](const void* owner) {
-    return static_cast<const MaterialDetailsWithTexturePopupComponentPresenter*>(owner)->IsCurrentTextureMixed();
-  });
+  fTexturePopup->SetComponentPresenter(this);
 }
 
 bool MaterialDetailsWithTexturePopupComponentPresenter::IsCurrentTextureMixed() const {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DocumentTextures.h"
+#include "MaterialDetailsComponents.h"
 #include "StringResLoader.h"
 
 namespace Shelving {
@@ -67,6 +68,10 @@ int32_t MaterialDetailsTexturePopup::GetItemIndex(const TXString& textureName, i
       if (names[j].Equal(textureName)) return int32_t(j) + 3 + m;
   }
   return m;
+}
+
+bool MaterialDetailsTexturePopupPresenter::HasMixedEntry() const {
+  return fComponentPresenter && fComponentPresenter->IsCurrentTextureMixed();
 }
 
 }  // namespace Shelving

@@ -37,20 +37,19 @@ class MaterialDetailsTexturePopup {
 };
 
 
-// Asks its component presenter whether the slot's texture is mixed.
+class MaterialDetailsWithTexturePopupComponentPresenter;
+
+// Asks the component presenter it serves whether the slot's texture is
+// mixed; without one the list has no mixed entry.
 class MaterialDetailsTexturePopupPresenter : public MaterialDetailsTexturePopup {
  public:
-  // Answers whether the slot's texture is currently mixed.
-  using MixedQuery = bool (*)(const void* owner);
-  void SetMixedQuery(const void* owner, MixedQuery query) {
-    fOwner = owner;
-    fQuery = query;
+  void SetComponentPresenter(const MaterialDetailsWithTexturePopupComponentPresenter* presenter) {
+    fComponentPresenter = presenter;
   }
-  bool HasMixedEntry() const override { return fQuery && fQuery(fOwner); }
+  bool HasMixedEntry() const override;
 
  private:
-  const void* fOwner = nullptr;
-  MixedQuery fQuery = nullptr;
+  const MaterialDetailsWithTexturePopupComponentPresenter* fComponentPresenter = nullptr;
 };
 
 }  // namespace Shelving

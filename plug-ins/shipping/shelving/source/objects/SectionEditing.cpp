@@ -108,9 +108,9 @@ void SectionSelectionModel::ShiftBoxesAbove(int32_t row) {
 // ---- resizing ----
 
 void SelectedColumnsResizer::ResizeAroundSelection(const std::vector<int32_t>& selection) {
-  Redistribute(selection);
+  Fit(selection);
   fAdjusted = selection;
-  for (int32_t removed : GetRemovedIndices())
+  for (int32_t removed : RemovedElements())
     for (int32_t& s : fAdjusted)
       if (s > removed) --s;
 }

@@ -32,7 +32,6 @@ void EnterUniqueNameDialogPresenter::ConfirmName() {
   // An empty name never gets here (OK is disabled), but is no name either.
   if (fName.IsEmpty() || finder.Exists(fName)) {
     if (!fName.IsEmpty()) gSDK->ShowAlert(Text(kAlerts, 4), Text(kAlerts, 5), false, TXString(), TXString(), TXString());
-    if (fView) fView->FocusNameField();
     return;
   }
   if (fView) fView->OnOKButton();

@@ -12,8 +12,12 @@ namespace Shelving {
 class IEnterUniqueNameDialogView {
  public:
   virtual ~IEnterUniqueNameDialogView() = default;
+  virtual void EnableLabel(bool enable) = 0;
+  virtual void SetLabelText(const TXString& text) = 0;
   virtual void SetNameText(const TXString& text) = 0;
   virtual void FocusNameField() = 0;
+  virtual void EnableNameField(bool enable) = 0;
+  virtual void ShowNameField(bool show) = 0;
   virtual void EnableOKButton(bool enable) = 0;
   virtual void OnOKButton() = 0;
 };
@@ -44,8 +48,12 @@ class EnterUniqueNameDialogView : public ViewBasedDialog, public IEnterUniqueNam
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
   bool CreateDialogLayout() override;
 
+  void EnableLabel(bool enable) override { fLabel.Enable(enable); }
+  void SetLabelText(const TXString& text) override { fLabel.SetText(text); }
   void SetNameText(const TXString& text) override { fName.SetEditText(text); }
   void FocusNameField() override;
+  void EnableNameField(bool enable) override { fName.Enable(enable); }
+  void ShowNameField(bool show) override { fName.Show(show); }
   void EnableOKButton(bool enable) override { EnableDefaultButton(enable); }
   void OnOKButton() override { ViewBasedDialog::OnDefaultButtonEvent(); }
 

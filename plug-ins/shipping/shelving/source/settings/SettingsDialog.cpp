@@ -72,8 +72,14 @@ void FurnitureSettingsSwapControllerPresenter::OnPaneSelected(uint64_t index) {
     index = fCurrent;
     if (fView) fView->SelectPaneEntry(int32_t(fCurrent));
   }
-  // Leaving the material pane writes its changed groups into the model.
-  if (fCurrent == kMaterialPane && index != kMaterialPane && fMaterialPane) fMaterialPane->RefreshAndApplyMaterials();
+  // Leaving the material pane, also for itself again, writes its changed
+  // groups into the model before anything else.
+  if (fCurrent == kMaterialPane && fMaterialPane) {
+    fMaterialPane->RefreshAndApplyMaterials();
+    fMaterialPane->NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+  }
+  // The material pane's own presenters hear that it is shown.
+  if (index == kMaterialPane && fMaterialPane) fMaterialPane->NotifyChildrenModelChanged(PresenterUpdateNotice(1));
   if (index != 1) NotifyChildrenModelChanged(PresenterUpdateNotice(1));
   if (fSwapView) fSwapView->SelectPane(int32_t(index));
   NotifyPane(index);
@@ -744,6 +750,8 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
   fFrontPresenter->AddChild(fSymbolPreviewPresenter.get());
   fSectionPresenter->AddChild(fFrontPresenter.get());
+  fSectionPresenter->SetFrontPresenter(fFrontPresenter.get());
+  fSectionPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   // The material details and list, linked both ways; the search hears of
   // typed materials, the list and details of replaced ones.
   fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(fMaterials);

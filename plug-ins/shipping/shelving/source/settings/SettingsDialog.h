@@ -163,10 +163,10 @@ class FurnitureSettingsGeneralSwapPanePresenter : public DialogPresenter {
 // Pane 0: the general dimensions with the corpus design below them.
 class ShelfSettingsGeneralSwapPaneView : public DialogView {
  public:
-  ShelfSettingsGeneralSwapPaneView(ViewBasedDialog& dialog, GeneralDimensionView* dimensions,
+  ShelfSettingsGeneralSwapPaneView(ViewBasedDialog& /*dialog*/, GeneralDimensionView* dimensions,
                                    CorpusDesignView* design, SymbolPreviewView* preview = nullptr,
                                    FurnitureSettingsGeneralSwapPanePresenter* presenter = nullptr)
-      : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design), fPreview(preview) {
+      : fDimensions(dimensions), fDesign(design), fPreview(preview) {
     if (presenter) presenter->SetView(this);
   }
   SymbolPreviewView* GetSymbolPreview() { return fPreview; }
@@ -191,7 +191,9 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
   bool RouteEvent(TControlID id, int32_t eventData);
 
  private:
-  YDFC::YDUI::YDSwapPaneCtrl fPane;
+  // Pane 0 has a fixed ID like the dialog's other swap panes (12 to 14), so
+  // it draws no number from the dialog's counter.
+  YDFC::YDUI::YDSwapPaneCtrl fPane{11};
   // The left column and, to its right, the symbol preview.
   YDFC::YDUI::YDGroupBoxCtrl fLeftGroup{103};
   YDFC::YDUI::YDGroupBoxCtrl fRightGroup{104};

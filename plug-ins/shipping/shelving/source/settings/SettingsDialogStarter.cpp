@@ -1,5 +1,7 @@
 #include "SettingsDialogStarter.h"
 
+#include "CabinetPluginObject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -180,7 +182,9 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
     model = std::make_unique<FurnitureModel>(&registry, classModel.get());
     model->ReadFromObject(base, NoKeepFlags());
   }
-  (void)transform;
+  // A mirrored placement is edited unmirrored and written back mirrored.
+  const bool mirrored = transform.IsMirrored();
+  if (mirrored) model->MirrorLeftRight();
   // The handle and leg symbols the model names come in before the dialog
   // shows them.
   UsedResourceNames wanted;
@@ -198,6 +202,7 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
   const int32_t result = components.RunDialog();
   UsedResourceNames used;
   if (result == 1) {
+    if (mirrored) model->MirrorLeftRight();
     model->SaveToObject(base);
     classModel->SaveToObject(handle);
     parts.SaveToObject(handle);
@@ -222,6 +227,9 @@ int32_t FurnitureSettingsDialogStarter::RunForPluginBase(IFurniturePluginBase& b
 int32_t FurnitureSettingsDialogStarter::RunOnObject(KDObjectHandle object) {
   std::unique_ptr<IFurniturePluginBase> plugin = CreatePluginObject(object);
   if (!plugin || !object) return 0;
+  // The host's custom-part data learns of the object's custom parts before
+  // the edit.
+  PublishDependentParts(object);
   if (auto integration = QueryHostInterface<Yardlow::Furniture::IFurnitureIntegration>(IID_IFurnitureIntegration))
     integration->BeginEdit(object);
   const int32_t result = RunForPluginBase(*plugin);

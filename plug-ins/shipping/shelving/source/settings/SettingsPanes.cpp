@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AttributesConstructionGroups.h"
 #include "ISDK.h"
 #include "FrontKinds.h"
 #include "FrontModel.h"
@@ -53,6 +54,15 @@ bool ReadDimension(const YDEditRealCtrl& field, double& out) {
 }  // namespace
 
 // ---- general dimensions ----
+
+void GeneralDimensionPresenter::UpdateView() {
+  if (!fView) return;
+  if (ClassModel* classes = fModel.GetClassModel()) {
+    const TXString extra = classes->GetFirstEntryText();
+    if (!extra.IsEmpty()) fView->AddClassEntry(extra);
+  }
+  Refresh();
+}
 
 void GeneralDimensionPresenter::Refresh() {
   if (!fView) return;
@@ -132,8 +142,9 @@ void EditDimensionChangeAction::Execute(int32_t) {
       CorpusWidthChanger(fModel).SetWidth(fValue);
       break;
     case kDepth:
-      // Every outer size keeps the 50 mm minimum, the depth too.
-      if (!SizeAtLeast(fValue, kMinimumSize)) return;
+      // The depth has no minimum of its own; only a depth of nothing or
+      // less, which leaves no body to build, is dropped.
+      if (!(fValue > 0)) return;
       corpus.MoveByOffset(OffsetY(fValue, fModel.GetDepth()));
       fModel.SetDepth(fValue);
       break;
@@ -206,6 +217,9 @@ void GeneralDimensionView::SetHelpTexts() {
 }
 
 void GeneralDimensionView::SelectClass(const TXString& name) { fClass.SelectClass(name); }
+void GeneralDimensionView::AddClassEntry(const TXString& text) {
+  if (gSDK && fDialog) gSDK->AddChoiceWithImage(fDialog->GetDialogID(), fClass.GetControlID(), text, TXString());
+}
 void GeneralDimensionView::SetHeight(double v) { fHeight.SetEditReal(v, kDimension); }
 void GeneralDimensionView::SetWidth(double v) { fWidth.SetEditReal(v, kDimension); }
 void GeneralDimensionView::SetDepth(double v) { fDepth.SetEditReal(v, kDimension); }
@@ -214,9 +228,10 @@ void GeneralDimensionView::SetDisplayModes(const TXStringArray& names) { Replace
 bool GeneralDimensionView::OnDimensionEvent(YDEditRealCtrl& field, int32_t eventData) {
   if (!fPresenter) return true;
   if (eventData == 0) {
+    // A text that is no dimension reads as 0: it replaces what was typed
+    // before and is then refused like any size under the minimum.
     double value = 0;
-    // A text that is no dimension leaves the pending value as it was.
-    if (!ReadDimension(field, value)) return true;
+    if (!ReadDimension(field, value)) value = 0;
     if (&field == &fHeight) fPresenter->OnHeightTyped(value);
     if (&field == &fWidth) fPresenter->OnWidthTyped(value);
     if (&field == &fDepth) fPresenter->OnDepthTyped(value);
@@ -524,7 +539,15 @@ void FurnitureSettingsSectionPresenter::OnColumnCountChanged(int32_t count) {
   }
   UpdatePreview();
   OnModelChanged(PresenterUpdateNotice(3));
+  RefreshConstructionGroups();
   NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+  // The children may have changed parts too.
+  RefreshConstructionGroups();
+}
+
+void FurnitureSettingsSectionPresenter::RefreshConstructionGroups() {
+  if (fGroups) fGroups->SetConstructionGroupsOf(fModel.GetPartGroups());
+  UpdatePreview();
 }
 
 void FurnitureSettingsSectionPresenter::OnColumnCountCommitted(ViewBasedDialog* dialog) {
@@ -545,6 +568,7 @@ void FurnitureSettingsSectionPresenter::OnBoxCountChanged(int32_t count) {
   if (!SizeAtLeast(available / count, kMinimumSize)) {
     RefreshBoxCountRow();
     if (fView) fView->FocusBoxCount();
+    RefreshConstructionGroups();
     return;
   }
   if (fSelection && fSelection->HasColumnSelection()) {
@@ -563,8 +587,9 @@ void FurnitureSettingsSectionPresenter::OnBoxCountChanged(int32_t count) {
   }
   RefreshBoxHeightMode();
   RefreshBoxHeightModeEnable();
+  if (fFront) fFront->RefreshControls();
   RefreshBoxHeightRow();
-  UpdatePreview();
+  RefreshConstructionGroups();
 }
 
 void FurnitureSettingsSectionPresenter::OnColumnWidthChanged(double width) {
@@ -579,7 +604,7 @@ void FurnitureSettingsSectionPresenter::OnColumnWidthChanged(double width) {
   }
   PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
   if (all && SizeAtLeast(n * width, kMinimumSize)) {
-    ColumnsResizer(fModel).Resize(width);
+    ColumnsResizer(fModel).ResizeUniformly(width);
   } else {
     fModel.SetColumnWidths(fSelection->GetSelectedColumns(), width);
     SelectedColumnsResizer resizer(fModel);
@@ -604,15 +629,15 @@ void FurnitureSettingsSectionPresenter::OnBoxHeightChanged(double height) {
   BoxesResizer resizer(fModel);
   resizer.SetColumn(column);
   if (all) {
-    resizer.Resize(height);
+    resizer.ResizeUniformly(height);
   } else {
     std::vector<int32_t> fixed;
     for (const BoxAddress& b : fSelection->GetSelectedBoxes()) {
       fModel.SetBoxHeight(b, height);
       fixed.push_back(b.GetRow());
     }
-    resizer.Redistribute(fixed);
-    for (int32_t removed : resizer.GetRemovedIndices()) fSelection->ShiftBoxesAbove(removed);
+    resizer.Fit(fixed);
+    for (int32_t removed : resizer.RemovedElements()) fSelection->ShiftBoxesAbove(removed);
   }
   fModel.RemoveUnfittingFronts();
   UpdatePreview();

@@ -23,6 +23,7 @@
 
 namespace Shelving {
 
+class AttributesConstructionGroupPresenter;
 class FurnitureSettingsFrontPresenter;
 class SectionBoxBase;
 
@@ -44,6 +45,8 @@ class IGeneralDimensionView {
  public:
   virtual ~IGeneralDimensionView() = default;
   virtual void SelectClass(const TXString& name) = 0;
+  // An entry the class model adds before the document's classes.
+  virtual void AddClassEntry(const TXString& text) = 0;
   virtual void SetHeight(double v) = 0;
   virtual void SetWidth(double v) = 0;
   virtual void SetDepth(double v) = 0;
@@ -64,7 +67,9 @@ class GeneralDimensionPresenter : public DialogPresenter {
                             IFurnitureFittingsModel* fittings = nullptr)
       : fModel(model), fSelection(selection), fFittings(fittings) {}
   void SetView(IGeneralDimensionView* view) { fView = view; }
-  void UpdateView() override { Refresh(); }
+  // The class model's extra entry (if any) goes into the class chooser once,
+  // then the view is refreshed.
+  void UpdateView() override;
   void Finish() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override { Refresh(); }
   void Refresh();
@@ -116,6 +121,7 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
 
   void SelectClass(const TXString& name) override;
+  void AddClassEntry(const TXString& text) override;
   void SetHeight(double v) override;
   void SetWidth(double v) override;
   void SetDepth(double v) override;
@@ -284,6 +290,10 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
       : fModel(model), fSelection(selection), fFittings(fittings) {}
   void SetView(IFurnitureSettingsSectionView* view) { fView = view; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
+  // Refreshed after a change of the box count.
+  void SetFrontPresenter(FurnitureSettingsFrontPresenter* front) { fFront = front; }
+  // Gets the model's construction groups after a change of the counts.
+  void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
   // The dialog reaches every pane as its dependant: no walk of the children
@@ -314,12 +324,15 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   void Focus();
   bool IsCleanBoxRun() const;
   void UpdatePreview(int32_t reason = 3);
+  void RefreshConstructionGroups();
 
   FurnitureModel& fModel;
   SectionSelectionModel* fSelection;
   IFurnitureFittingsModel* fFittings;
   IFurnitureSettingsSectionView* fView = nullptr;
   DialogPresenter* fPreview = nullptr;
+  FurnitureSettingsFrontPresenter* fFront = nullptr;
+  AttributesConstructionGroupPresenter* fGroups = nullptr;
   int32_t fColumnWidthMode = 0;
   int32_t fBoxHeightMode = 0;
 };

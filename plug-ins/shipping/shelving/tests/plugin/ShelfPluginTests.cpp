@@ -786,8 +786,8 @@ class ShelfSettingsDialogTest : public ShelfReshapeTest {
   enum {
     kHeight = 139, kWidth = 140, kDepth = 141, kDisplayMode = 142, kDisplayFlag = 143,
     kTopChoice = 153, kBottomChoice = 155,
-    kColumnCount = 161, kBoxCount = 163, kColumnWidthMode = 165, kColumnWidth = 166, kBoxHeight = 169,
-    kPartChoices = 173, kPaneList = 37, kPreview = 18, kLinkButton = 12605
+    kColumnCount = 160, kBoxCount = 162, kColumnWidthMode = 164, kColumnWidth = 165, kBoxHeight = 168,
+    kPartChoices = 172, kPaneList = 37, kPreview = 18, kLinkButton = 12605
   };
   void Script(const std::string& steps, std::vector<std::function<void(ydhost::UIDialog&)>> calls = {}) {
     ydhost::UIDialogScript script;
@@ -831,8 +831,11 @@ TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRe
   EXPECT_NEAR(maxX, 750, 1e-6);
   // The dialog's own controls have their fixed IDs; the panes' start at 135.
   ydhost::UIDialog* d = Last();
-  for (int32_t id : {12, 20, 21, 10, 36, 37, 18, 134, 135, int(kWidth), int(kPartChoices)})
+  for (int32_t id : {11, 12, 20, 21, 10, 36, 37, 18, 134, 135, int(kWidth), int(kPartChoices)})
     EXPECT_NE(d->Find(id), nullptr) << id;
+  // The general pane (11) is the swap control's first pane.
+  ASSERT_FALSE(d->Find(10)->panes.empty());
+  EXPECT_EQ(d->Find(10)->panes[0], 11);
   // The section's first field took the keyboard focus at set-up; the link
   // text and the logo report clicks; the link button is never made.
   EXPECT_GE(d->Find(kColumnCount)->values[ydhost::kFocusedControlValue], 1);
@@ -942,7 +945,12 @@ TEST_F(ShelfSettingsDialogTest, OuterSizesKeepTheirMinimum) {
       // No dimension: nothing (a dialog is not confirmed with a word in a
       // number field, so the user types the width back first).
       {"set 140 wide; event 140 1; set 140 600; ok", 600, 400, 1800},
-      {"set 141 20; event 141 1; ok", 600, 400, 1800},      // the depth keeps 50 too
+      // A word typed after a number reads as 0 and drops the number (the
+      // column count's refresh shows the old width again).
+      {"set 140 750; set 140 wide; event 140 1; set 160 2; ok", 600, 400, 1800},
+      // The depth has no minimum, only nothing or less is refused.
+      {"set 141 20; event 141 1; ok", 600, 20, 1800},
+      {"set 141 0; event 141 1; ok", 600, 400, 1800},
       {"set 141 550; event 141 1; ok", 600, 550, 1800},
       {"set 139 49.9; event 139 1; ok", 600, 400, 1800},
       {"set 139 1200; event 139 1; ok", 600, 400, 1200},
@@ -983,26 +991,61 @@ TEST_F(ShelfSettingsDialogTest, APendingEditIsCommittedFirstOrDroppedByTheNextOn
   }
 }
 
+// A mirrored shelf is edited as it looks: the column on the left of the
+// preview is its right column, and the result is written back mirrored.
+TEST_F(ShelfSettingsDialogTest, AMirroredShelfIsEditedUnmirroredAndStoredMirrored) {
+  constexpr int kFrontKind = 186;
+  // A click inside the left column of the 50 x 50 preview picks it.
+  auto pickLeftColumn = [&](ydhost::UIDialog&) {
+    HWND w = Surface();
+    ASSERT_NE(w, nullptr);
+    SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(12, 25));
+    SendMessageW(w, WM_LBUTTONDOWN, 0, MAKELPARAM(12, 25));
+    SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(12, 25));
+  };
+  KDObjectHandle shelf = Shelf();
+  Script("set 160 2; event 160 1; ok");
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  // The left column a door hinged on the left (kind 1).
+  Script("set " + std::to_string(kFrontKind) + " 1; ok", {pickLeftColumn});
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  ASSERT_EQ(Stored(shelf).GetColumnCount(), 2);
+  ASSERT_EQ(Stored(shelf).GetSectionModel()->GetColumn(0)->GetFrontKind(), 1);
+  ASSERT_EQ(Stored(shelf).GetSectionModel()->GetColumn(1)->GetFrontKind(), 0);
+  RJTransformMatrix mirrored = RJObjectWithMatrix(shelf).GetMatrix();
+  mirrored.NegateU();
+  ASSERT_TRUE(mirrored.IsMirrored());
+  RJObjectWithMatrix(shelf).SetMatrix(mirrored);
+  ASSERT_TRUE(RJObjectWithMatrix(shelf).GetMatrix().IsMirrored());
+  // Seen mirrored, the left column is the one without a front: it gets the
+  // double door, and the door column keeps its kind 1 once stored.
+  Script("set " + std::to_string(kFrontKind) + " 3; ok", {pickLeftColumn});
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  const FurnitureModel stored = Stored(shelf);
+  EXPECT_EQ(stored.GetSectionModel()->GetColumn(0)->GetFrontKind(), 1);
+  EXPECT_EQ(stored.GetSectionModel()->GetColumn(1)->GetFrontKind(), 3);
+}
+
 TEST_F(ShelfSettingsDialogTest, SectionCountsAndWidthsReachTheShelf) {
   {
     // 1200 wide: 24 columns are 50 each, 25 are refused.
     KDObjectHandle shelf = Shelf();
     SetParam(shelf, "Width", 1200);
     ASSERT_EQ(Regenerate(shelf), 0);
-    Script("set 161 25; set 161 24; ok");
+    Script("set 160 25; set 160 24; ok");
     EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
     EXPECT_EQ(Stored(shelf).GetColumnCount(), 24);
   }
   {
     KDObjectHandle shelf = Shelf();
-    Script("set 161 0; ok");  // 0 is 1
+    Script("set 160 0; ok");  // 0 is 1
     EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
     EXPECT_EQ(Stored(shelf).GetColumnCount(), 1);
   }
   {
     // Three equal columns; the equal mode evens out after a change.
     KDObjectHandle shelf = Shelf();
-    Script("set 161 3; ok");
+    Script("set 160 3; ok");
     EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
     const FurnitureModel m = Stored(shelf);
     ASSERT_EQ(m.GetColumnCount(), 3);
@@ -1057,7 +1100,7 @@ TEST_F(ShelfSettingsDialogTest, APickInThePreviewChoosesWhatThePartPaneBuilds) {
   // kind 3.
   std::vector<std::string> choices;
   bool enabledBefore = true;
-  Script("select 173 2; ok", {[&](ydhost::UIDialog& d) {
+  Script("select 172 2; ok", {[&](ydhost::UIDialog& d) {
            enabledBefore = d.Find(kPartChoices)->enabled;
            HWND w = Surface();
            ASSERT_NE(w, nullptr);
@@ -1146,7 +1189,7 @@ TEST_F(ShelfSettingsDialogTest, TheLosingDataQuestionIsYesOnlyForTheFirstButton)
 TEST_F(ShelfSettingsDialogTest, ThePreviewPaintsTheReviewedDisplayList) {
   KDObjectHandle shelf = Shelf();
   std::string drawn;
-  Script("set 161 2; ok");
+  Script("set 160 2; ok");
   ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
   Script("ok", {[&](ydhost::UIDialog&) {
            HWND w = Surface();
@@ -1350,18 +1393,43 @@ TEST_F(ShelfDialogEntriesTest, PreferencesEditTheKindsDefaultsAnsweringMinusFour
   EXPECT_NEAR(SizeOf(Named("s")).w, 600, 1e-9);
 }
 
+// The defaults' class model adds its "<Active Class>" entry to the general
+// dimensions' class chooser, once; a placed shelf's class model adds none.
+TEST_F(ShelfDialogEntriesTest, OnlyTheDefaultsDialogOffersTheActiveClassEntry) {
+  Shelf();
+  for (const char* line : {"preferences RJ KX Shelf", "special-edit s 0"}) {
+    SCOPED_TRACE(line);
+    int entries = -1;
+    Script("cancel", {[&](ydhost::UIDialog& d) {
+             const ydhost::UIControl* chooser = d.Find(kHeight - 1);
+             ASSERT_NE(chooser, nullptr);
+             entries = 0;
+             for (const auto& choice : chooser->choices) entries += ydhost::ToUtf8(choice) == "<Active Class>";
+           }});
+    Answer(line);
+    EXPECT_EQ(entries, std::string(line).find("preferences") == 0 ? 1 : 0);
+  }
+}
+
 TEST_F(ShelfDialogEntriesTest, TheRunReportsItsUsageEventAndTellsTheIntegrationOfAPlacedShelf) {
   Shelf();
   Run("companion enable UsageEvents");
   Run("companion enable FurnitureIntegration");
+  Run("companion enable CustomPartData");
   Script("cancel");
   Answer("special-edit s 0");
   Script("cancel");
   Answer("preferences RJ KX Shelf");
   std::vector<std::string> calls;
   for (const std::string& c : ydhost::companions::Calls(*host))
-    if (c.find("UsageEvents") == 0 || c.find("FurnitureIntegration") == 0) calls.push_back(c);
-  const std::vector<std::string> expected = {"FurnitureIntegration.3 object", "UsageEvents.3 \"cabinetSettingsDialog\"",
+    if (c.find("UsageEvents") == 0 || c.find("FurnitureIntegration") == 0)
+      calls.push_back(c);
+    else if (c.find("CustomPartData") == 0)
+      calls.push_back(c.substr(0, c.find(' ')));  // the parts' address varies
+  // A placed shelf's custom parts are handed over before the edit begins;
+  // the defaults have none.
+  const std::vector<std::string> expected = {"CustomPartData.4", "FurnitureIntegration.3 object",
+                                             "UsageEvents.3 \"cabinetSettingsDialog\"",
                                              "UsageEvents.3 \"cabinetSettingsDialog\""};
   EXPECT_EQ(calls, expected);
 }
@@ -1884,6 +1952,29 @@ TEST_F(ShelfSettingsDialogTest, TheUniqueNameDialogRefusesTakenNamesAndOkNeedsAN
   EXPECT_EQ(name.GetStdString(), "Fresh");
 }
 
+
+// The view's operations on its label (5) and name field (6).
+TEST_F(ShelfSettingsDialogTest, TheUniqueNameViewSetsItsLabelAndField) {
+  EnterUniqueNameDialogPresenter presenter;
+  EnterUniqueNameDialogView view(presenter);
+  std::string label;
+  bool labelEnabled = true, fieldEnabled = true, fieldShown = true;
+  Script("cancel", {[&](ydhost::UIDialog& d) {
+           view.SetLabelText(TXString("Folder name:"));
+           view.EnableLabel(false);
+           view.EnableNameField(false);
+           view.ShowNameField(false);
+           label = ydhost::ToUtf8(d.Find(5)->text);
+           labelEnabled = d.Find(5)->enabled;
+           fieldEnabled = d.Find(6)->enabled;
+           fieldShown = d.Find(6)->visible;
+         }});
+  EXPECT_NE(view.RunDialogLayout(TXString()), 1);
+  EXPECT_EQ(label, "Folder name:");
+  EXPECT_FALSE(labelEnabled);
+  EXPECT_FALSE(fieldEnabled);
+  EXPECT_FALSE(fieldShown);
+}
 
 // ---------------------------------------------------------------------------
 // The models updater renames a furniture's custom parts after a rebuild.
