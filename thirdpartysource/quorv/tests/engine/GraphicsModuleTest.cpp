@@ -1312,10 +1312,19 @@ TEST_F(GraphicsModuleTest, TheIndexRangesOfANullBatchAreReported)
         return starts;
     };
     ASSERT_EQ(drawnStarts(kNullKey).size(), 2u);
+    render->SetReducedDetail(true);
     EXPECT_EQ(drawnStarts(2), drawnStarts(kNullKey)) << "one pair has no range for the camera: the default";
     batch.fCameraRanges[2].SetIndexRange(1, 140, 6);
     EXPECT_NE(drawnStarts(2), drawnStarts(kNullKey)) << "every pair has one: the camera's own";
     EXPECT_EQ(drawnStarts(5), drawnStarts(kNullKey)) << "a camera without a record";
+    // Only a reduced-detail frame and an enabled batch draw a camera's own record.
+    render->SetReducedDetail(false);
+    EXPECT_EQ(drawnStarts(2), drawnStarts(kNullKey)) << "a static frame draws the batch's ranges";
+    render->SetReducedDetail(true);
+    batch.fEnabled = 0;
+    EXPECT_EQ(drawnStarts(2), drawnStarts(kNullKey)) << "a batch made without its byte";
+    batch.fEnabled = 1;
+    render->SetReducedDetail(false);
 }
 
 TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAndTheVisibleInstances)
