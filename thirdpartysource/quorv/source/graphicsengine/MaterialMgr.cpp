@@ -305,7 +305,9 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
         // The second image (the mask).
         const void* maskPixels = nullptr;
         int32_t maskWidth = 0, maskHeight = 0, maskBytes = 0, maskRow = 0;
-        const bool haveMask = provider->GetMaskTexture(maskPixels, maskWidth, maskHeight, maskBytes, maskRow);
+        bool maskTransparent = true, maskOpaque = false;
+        const bool haveMask = provider->GetMaskTexture(maskPixels, maskWidth, maskHeight, maskBytes, maskRow,
+                                                       maskTransparent, maskOpaque);
 
         // Colour: mode 2 takes the caller's default, others the provider's rgb.
         int32_t mode = 1;
@@ -351,8 +353,18 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
                                                          maskRowBytes, floats ? 0 : 2, format, true, true));
             if (floats)
                 secondTexture->format = 12;
-            if (ShaderPath() && !floats)
-                SetMipmaps(*secondTexture, GL::TextureEnumValue::NEAREST_MIPMAP_NEAREST);
+            // The provider's word on the mask holds over what its pixels show.
+            secondTexture->fHasTransparency = maskTransparent;
+            secondTexture->fMostlyOpaque = !maskOpaque;
+            if (ShaderPath()) {
+                if (floats) {
+                    secondTexture->mipmapped = false;
+                    secondTexture->magFilter = GL::TextureEnumValue::NEAREST;
+                    secondTexture->minFilter = GL::TextureEnumValue::NEAREST;
+                } else {
+                    SetMipmaps(*secondTexture, GL::TextureEnumValue::NEAREST_MIPMAP_NEAREST);
+                }
+            }
             if (onGL)
                 secondTexture->BindAndUpload(false);
         }
