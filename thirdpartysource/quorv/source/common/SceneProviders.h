@@ -153,6 +153,16 @@ public:
     virtual bool GetColorTexture(TextureImage& image) = 0;
     virtual bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
                                 int32_t& bytesPerRow) = 0;
+    // The mask with its two flags, whether it has transparency and whether it
+    // is opaque: the caller presets them and a provider that knows better
+    // overwrites them; by default they stay as preset.
+    virtual bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
+                                int32_t& bytesPerRow, bool& hasTransparency, bool& opaque)
+    {
+        (void)hasTransparency;
+        (void)opaque;
+        return GetMaskTexture(pixels, width, height, bytesPerPixel, bytesPerRow);
+    }
     virtual bool GetBumpTexture(TextureImage& image, float& amplitude) { (void)image; (void)amplitude; return false; }
     virtual bool GetReflectionTexture(TextureImage& image, float& amplitude, float& roughness)
     {

@@ -826,8 +826,22 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
     if (RenderingCapabilities::Instance().advancedRendering == 0)
         return false;
     bool texturesLeft = false;
-    if (fMaterialMgr)
-        texturesLeft = fMaterialMgr->ApplyPendingTextures(pass == 1 ? -1 : fMaterialMgr->fTextureBudgetMs);
+    if (fMaterialMgr) {
+        const int64_t budget = pass == 1 ? -1 : fMaterialMgr->fTextureBudgetMs;
+        texturesLeft = fMaterialMgr->ApplyPendingTextures(budget);
+        // The glyph images filed while no background context could upload
+        // them reach their text meshes here; the scene is walked only when
+        // there is such work.
+        if (fMaterialMgr->HasPendingImageTextures()) {
+            std::vector<std::pair<ImageHolder*, uint64_t>> holders;
+            for (auto& [id, object] : fObjects)
+                for (Mesh& mesh : object.fPlanar)
+                    if ((mesh.fFlags & 1) != 0 && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fPattern)
+                        holders.emplace_back(&mesh.fPlanarAttributes->fPattern->fImage,
+                                             mesh.fPlanarAttributes->fPattern->fTextureID);
+            texturesLeft = fMaterialMgr->AdoptPendingTextures(holders, budget) || texturesLeft;
+        }
+    }
     ObjectChangeSet finished;
     ClientServices* client = fSystems.GetClientServices();
     if (fTessellationMgr) {

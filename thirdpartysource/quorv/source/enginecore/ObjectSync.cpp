@@ -410,14 +410,18 @@ void GraphicsEngine::DeleteObject(uint64_t objectID)
     auto found = fObjects.find(objectID);
     if (found != fObjects.end()) {
         GraphicObject& object = found->second;
-        if (fGeometryEngine) {
-            // A frame-rate job may still stream into the planar textures.
-            bool textured = false;
-            for (const Mesh& mesh : object.fPlanar)
-                textured = textured || (mesh.fFlags & 1) != 0;
-            if (textured)
+        // A frame-rate job may still stream into the glyph images of the
+        // text meshes; once it is done their images are given back by ID,
+        // so that nothing filed for them outlives the object.
+        for (Mesh& mesh : object.fPlanar) {
+            if ((mesh.fFlags & 1) == 0)
+                continue;
+            if (fGeometryEngine)
                 if (FramerateMgr* framerate = fGeometryEngine->GetFramerateMgr())
                     framerate->WaitForAll();
+            FillPattern* pattern = mesh.fPlanarAttributes ? mesh.fPlanarAttributes->fPattern.get() : nullptr;
+            if (pattern != nullptr && pattern->fImage.fTexture != nullptr)
+                UpdateImageTexture(&fSystems, &pattern->fImage, pattern->fTextureID, 0, nullptr, objectID);
         }
         for (auto& [key, instance] : object.fInstances)
             ReleaseTransform(instance.fTransformPtr);

@@ -102,7 +102,7 @@ float PackNormalizedFloats(float x, float y)
     return std::floor((x + 1.0f) * 0.5f * 100.0f) + (y + 1.0f) * 0.4f;
 }
 
-Batch::Batch(Systems* systems) : fSystems(systems) {}
+Batch::Batch(Systems* systems, uint8_t enabled) : fEnabled(enabled), fSystems(systems) {}
 
 Batch::~Batch()
 {

@@ -37,7 +37,9 @@ float PackNormalizedFloats(float x, float y);
 
 class Batch {
 public:
-    explicit Batch(Systems* systems);
+    // `enabled`: the batch is queued for drawing and may draw a camera's
+    // own index ranges (fEnabled).
+    explicit Batch(Systems* systems, uint8_t enabled = 1);
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;

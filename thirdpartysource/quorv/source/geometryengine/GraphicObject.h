@@ -4,6 +4,7 @@
 // one RenderData record per mesh. Display modes select mesh classes.
 
 #include "geometryengine/RenderData.h"
+#include "gl/ImageHolder.h"
 
 #include <array>
 #include <cstdint>
@@ -74,7 +75,10 @@ struct FillPattern {
     int32_t fBits[4] = {0, 0, 0, 0};
     float fBackground[4] = {0, 0, 0, 0};
     bool fMirrored = false;
-    class ImageTexture* fTexture = nullptr;
+    // The glyph image of a text mesh and the host's ID of it: images are
+    // replaced and released by that ID (UpdateImageTexture).
+    ImageHolder fImage;
+    uint64_t fTextureID = 0;
     bool fTextureNotReady = false;
     double fTextStart[3] = {0, 0, 0};
     double fTextEnd[3] = {1, 0, 0};

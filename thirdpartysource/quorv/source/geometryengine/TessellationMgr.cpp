@@ -183,18 +183,22 @@ void TessellationMgr::UpdateOrder(double interval)
     uint64_t count = 0;
     if (!fGroup->TryPeekJobCount(count))
         return;
+    // Without a camera there is nothing to order by: only the count is kept.
+    const Camera* camera = fHost ? fHost->FirstCamera() : nullptr;
+    if (camera == nullptr) {
+        fLastCount = static_cast<int32_t>(count);
+        return;
+    }
     const double now = Now();
     bool due = false;
     if (now - fLastOrderTime > interval && !fOrderPosted) {
         due = true;
         fOrderPosted = true;
     }
-    const Camera* camera = fHost ? fHost->FirstCamera() : nullptr;
-    if ((camera && !camera->SameView(fCamera)) || static_cast<int64_t>(count) - fLastCount > 100) {
+    if (!camera->SameView(fCamera) || static_cast<int64_t>(count) - fLastCount > 100) {
         fOrderPosted = false;
         fLastOrderTime = now;
-        if (camera)
-            fCamera = *camera;
+        fCamera = *camera;
     }
     fLastCount = static_cast<int32_t>(count);
     if (due && count > 3) {

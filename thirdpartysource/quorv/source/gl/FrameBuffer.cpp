@@ -118,8 +118,12 @@ int FrameBuffer::AttachColor(ImageTexture* texture, uint32_t index)
 {
     FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index, TextureTarget::TEXTURE_2D,
                          NameOf(texture));
-    fColorAttachments.back()[index] = texture;
-    fDrawBuffers.back()[index] = static_cast<int>(index);
+    // Only indices within the limits read at construction are recorded: the
+    // two lists are as long as those limits, which may differ.
+    if (index < fColorAttachments.back().size())
+        fColorAttachments.back()[index] = texture;
+    if (index < fDrawBuffers.back().size())
+        fDrawBuffers.back()[index] = static_cast<int>(index);
     return 0;
 }
 
@@ -142,8 +146,10 @@ int FrameBuffer::AttachStencil(ImageTexture* texture)
 void FrameBuffer::DetachColor(uint32_t index)
 {
     FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index, TextureTarget::TEXTURE_2D, 0);
-    fColorAttachments.back()[index] = nullptr;
-    fDrawBuffers.back()[index] = -1;
+    if (index < fColorAttachments.back().size())
+        fColorAttachments.back()[index] = nullptr;
+    if (index < fDrawBuffers.back().size())
+        fDrawBuffers.back()[index] = -1;
 }
 
 void FrameBuffer::DetachDepth()

@@ -7,6 +7,7 @@
 
 #include "gl/GLEnums.h"
 #include "gl/GLHeaders.h"
+#include "gl/ImageHolder.h"
 
 #include <cstdint>
 

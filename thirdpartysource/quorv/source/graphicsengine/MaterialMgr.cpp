@@ -146,8 +146,6 @@ BackgroundData::~BackgroundData()
         ReleaseImageTexture(face);
 }
 
-ImageHolder::~ImageHolder() { ReleaseImageTexture(fTexture); }
-
 MaterialMgr::MaterialMgr(Systems* owner) : fOwner(owner) {}
 
 bool MaterialMgr::AdoptPendingTexture(ImageHolder& holder, uint64_t textureID)
@@ -174,6 +172,51 @@ bool MaterialMgr::AdoptPendingTexture(ImageHolder& holder, uint64_t textureID)
     holder.fTexture = adopted;
     adopted->BindAndUpload(false);
     return true;
+}
+
+bool MaterialMgr::HasPendingImageTextures()
+{
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    return !fPendingTextures.empty() || !fTexturesToDrop.empty();
+}
+
+bool MaterialMgr::AdoptPendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders,
+                                       int64_t budgetMs)
+{
+    std::map<uint64_t, ImageTexture*> filed;
+    std::vector<uint64_t> drops;
+    {
+        std::lock_guard<std::recursive_mutex> lock(fLock);
+        if (!OnGLThread() || (fPendingTextures.empty() && fTexturesToDrop.empty()))
+            return false;
+        filed = fPendingTextures;
+        drops = fTexturesToDrop;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [holder, id] : holders) {
+        if (holder == nullptr || (filed.count(id) == 0 && std::find(drops.begin(), drops.end(), id) == drops.end()))
+            continue;
+        if (budgetMs >= 0 &&
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() >=
+                budgetMs)
+            return true;
+        AdoptPendingTexture(*holder, id);
+    }
+    // Unclaimed work of the walk's start; anything filed since stays.
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    for (const auto& [id, texture] : filed) {
+        auto still = fPendingTextures.find(id);
+        if (still != fPendingTextures.end() && still->second == texture) {
+            ReleaseImageTexture(texture);
+            fPendingTextures.erase(still);
+        }
+    }
+    for (uint64_t id : drops) {
+        auto drop = std::find(fTexturesToDrop.begin(), fTexturesToDrop.end(), id);
+        if (drop != fTexturesToDrop.end())
+            fTexturesToDrop.erase(drop);
+    }
+    return false;
 }
 
 MaterialMgr::~MaterialMgr()
@@ -262,7 +305,9 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
         // The second image (the mask).
         const void* maskPixels = nullptr;
         int32_t maskWidth = 0, maskHeight = 0, maskBytes = 0, maskRow = 0;
-        const bool haveMask = provider->GetMaskTexture(maskPixels, maskWidth, maskHeight, maskBytes, maskRow);
+        bool maskTransparent = true, maskOpaque = false;
+        const bool haveMask = provider->GetMaskTexture(maskPixels, maskWidth, maskHeight, maskBytes, maskRow,
+                                                       maskTransparent, maskOpaque);
 
         // Colour: mode 2 takes the caller's default, others the provider's rgb.
         int32_t mode = 1;
@@ -308,8 +353,18 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
                                                          maskRowBytes, floats ? 0 : 2, format, true, true));
             if (floats)
                 secondTexture->format = 12;
-            if (ShaderPath() && !floats)
-                SetMipmaps(*secondTexture, GL::TextureEnumValue::NEAREST_MIPMAP_NEAREST);
+            // The provider's word on the mask holds over what its pixels show.
+            secondTexture->fHasTransparency = maskTransparent;
+            secondTexture->fMostlyOpaque = !maskOpaque;
+            if (ShaderPath()) {
+                if (floats) {
+                    secondTexture->mipmapped = false;
+                    secondTexture->magFilter = GL::TextureEnumValue::NEAREST;
+                    secondTexture->minFilter = GL::TextureEnumValue::NEAREST;
+                } else {
+                    SetMipmaps(*secondTexture, GL::TextureEnumValue::NEAREST_MIPMAP_NEAREST);
+                }
+            }
             if (onGL)
                 secondTexture->BindAndUpload(false);
         }

@@ -19,6 +19,7 @@ class GraphicObject;
 class IBackgroundProvider;
 class IMaterialProvider;
 class ImageTexture;
+struct ImageHolder;
 class Systems;
 
 // One layer of a hatch definition as the provider gives it.
@@ -78,15 +79,6 @@ struct BackgroundData {
     ~BackgroundData();
     BackgroundData(const BackgroundData&) = delete;
     BackgroundData& operator=(const BackgroundData&) = delete;
-};
-
-// The image texture a textured planar mesh shows (owned; null for none).
-struct ImageHolder {
-    ImageTexture* fTexture = nullptr;
-    ImageHolder() = default;
-    ~ImageHolder();
-    ImageHolder(const ImageHolder&) = delete;
-    ImageHolder& operator=(const ImageHolder&) = delete;
 };
 
 // The host's images of textured planar meshes.
@@ -152,6 +144,15 @@ public:
     // into the holder (uploaded, the old one released); an ID to drop
     // empties the holder. Answers whether the holder changed.
     bool AdoptPendingTexture(ImageHolder& holder, uint64_t textureID);
+    // The render pass's share of that work, on the GL thread, given the
+    // holders of the scene's text meshes with their texture IDs: each holder
+    // whose ID has work adopts it (in the given order, while less than
+    // `budgetMs` milliseconds have gone; a negative budget has no limit).
+    // What was filed before the walk and no holder claimed belongs to a mesh
+    // that is gone: a filed texture is released, a drop forgotten. Answers
+    // whether the budget ran out with holders left.
+    bool AdoptPendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders, int64_t budgetMs);
+    bool HasPendingImageTextures();
 
     Systems* fOwner;
     // Materials listed here are never released at once.

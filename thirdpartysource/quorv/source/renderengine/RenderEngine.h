@@ -488,8 +488,9 @@ public:
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
     ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
     // Runs `use` on the index ranges the batch is drawn with for the camera
-    // key (its own record when that gives every pair a range, else the
-    // batch's ranges); a null batch is reported and answers false.
+    // key: in a reduced-detail frame, for an enabled batch, the camera's own
+    // record when that gives every pair a range; else the batch's ranges. A
+    // null batch is reported and answers false.
     // (A template: the frame's draw path makes no allocation for it.)
     template <typename Use>
     bool GetIndexRanges(Batch* batch, uint64_t key, Use&& use)
@@ -497,7 +498,8 @@ public:
         if (!VERIFYMSG("Quorv::RenderEngine::GetIndexRanges", 6689, batch != nullptr,
                        "Could not retrieve index ranges"))
             return false;
-        batch->WithDrawRanges(key, std::forward<Use>(use));
+        const bool ownRanges = fReducedDetail && batch->fEnabled != 0;
+        batch->WithDrawRanges(ownRanges ? key : kNullKey, std::forward<Use>(use));
         return true;
     }
     bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
@@ -639,6 +641,9 @@ private:
     int32_t fOverlayUnit = -1;
 
     uint64_t fRenderKey = 0;
+    // The first render-mode field: the first byte of the shading options,
+    // set in moving frames. It chooses the cameras' own index ranges and the
+    // reduced shadow variant of the lit programs.
     bool fReducedDetail = false;
     double fPointSize = 1.0;
     float fPlanarDimming = 1.0f;

@@ -572,6 +572,75 @@ TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
     systems.SetBackgroundContextAvailable(false);
 }
 
+// The glyph images of text meshes: the frame's texture step hands what was
+// filed to the text mesh of that ID and lets go of what no mesh claims;
+// deleting an object gives its images back by ID.
+TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDeleted)
+{
+    struct Images : IImageProvider {
+        uint8_t pixels[4 * 4 * 4] = {};
+        bool GetImage(uint64_t, float, uint64_t, const void*& data, int32_t& width, int32_t& height, int32_t& bpp,
+                      int32_t& rowBytes) override
+        {
+            data = pixels, width = 4, height = 4, bpp = 4, rowBytes = 16;
+            return true;
+        }
+    } images;
+    Systems& systems = table.Engine().GetSystems();
+    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    ASSERT_FALSE(systems.HasBackgroundContext());
+    auto textMesh = [&](uint64_t objectID, uint64_t textureID, int32_t flags) -> FillPattern& {
+        GraphicObject& object = table.Engine().fObjects[objectID];
+        object.fHostID = objectID;
+        Mesh& mesh = object.AddMesh(kPlanarClass, Mesh());
+        mesh.fFlags = flags;
+        mesh.fPlanarAttributes = std::make_shared<PlanarAttributes>();
+        mesh.fPlanarAttributes->fPattern = std::make_shared<FillPattern>();
+        mesh.fPlanarAttributes->fPattern->fTextureID = textureID;
+        return *mesh.fPlanarAttributes->fPattern;
+    };
+    FillPattern& text = textMesh(21, 7, 0x1);
+    FillPattern& fill = textMesh(22, 8, 0x0);  // not a text mesh: never served
+    UpdateImageTexture(&systems, &text.fImage, 7, 64, &images, 21);
+    UpdateImageTexture(&systems, &fill.fImage, 8, 64, &images, 22);
+    UpdateImageTexture(&systems, &text.fImage, 99, 64, &images, 21);  // no mesh has ID 99
+    ASSERT_EQ(materials.fPendingTextures.size(), 3u);
+    ASSERT_EQ(text.fImage.fTexture, nullptr);
+
+    // The frame's texture step runs on the full GL path only.
+    struct FullPath {
+        int32_t saved = RenderingCapabilities::Instance().advancedRendering;
+        FullPath() { RenderingCapabilities::Instance().advancedRendering = 1; }
+        ~FullPath() { RenderingCapabilities::Instance().advancedRendering = saved; }
+    } fullPath;
+    table.Engine().PrepareFrameData(0x0008, 1, true, 0);
+    ASSERT_NE(text.fImage.fTexture, nullptr) << "adopted by its text mesh";
+    EXPECT_TRUE(text.fImage.fTexture->uploaded);
+    EXPECT_EQ(fill.fImage.fTexture, nullptr);
+    EXPECT_TRUE(materials.fPendingTextures.empty()) << "what no text mesh claims is let go";
+
+    // Deleting the object gives its image back: a texture filed for its ID
+    // meanwhile is dropped with it, and nothing waits for the next frame.
+    UpdateImageTexture(&systems, &text.fImage, 7, 32, &images, 21);
+    ASSERT_EQ(materials.fPendingTextures.count(7), 1u);
+    table.DeleteObject(21);
+    EXPECT_EQ(table.Engine().fObjects.count(21), 0u);
+    EXPECT_EQ(materials.fPendingTextures.count(7), 0u);
+    EXPECT_TRUE(materials.fTexturesToDrop.empty());
+
+    // Without anything filed the release waits as a drop, which the next
+    // frame forgets once no mesh claims it.
+    FillPattern& again = textMesh(23, 7, 0x1);
+    UpdateImageTexture(&systems, &again.fImage, 7, 16, &images, 23);
+    table.Engine().PrepareFrameData(0x0008, 1, true, 0);
+    ASSERT_NE(again.fImage.fTexture, nullptr);
+    table.DeleteObject(23);
+    EXPECT_EQ(materials.fTexturesToDrop, std::vector<uint64_t>{7});
+    table.Engine().PrepareFrameData(0x0008, 1, true, 0);
+    EXPECT_TRUE(materials.fTexturesToDrop.empty());
+    table.Engine().fObjects.erase(22);
+}
+
 TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
 {
     EXPECT_TRUE(table.NewScene(9));
@@ -1243,10 +1312,19 @@ TEST_F(GraphicsModuleTest, TheIndexRangesOfANullBatchAreReported)
         return starts;
     };
     ASSERT_EQ(drawnStarts(kNullKey).size(), 2u);
+    render->SetReducedDetail(true);
     EXPECT_EQ(drawnStarts(2), drawnStarts(kNullKey)) << "one pair has no range for the camera: the default";
     batch.fCameraRanges[2].SetIndexRange(1, 140, 6);
     EXPECT_NE(drawnStarts(2), drawnStarts(kNullKey)) << "every pair has one: the camera's own";
     EXPECT_EQ(drawnStarts(5), drawnStarts(kNullKey)) << "a camera without a record";
+    // Only a reduced-detail frame and an enabled batch draw a camera's own record.
+    render->SetReducedDetail(false);
+    EXPECT_EQ(drawnStarts(2), drawnStarts(kNullKey)) << "a static frame draws the batch's ranges";
+    render->SetReducedDetail(true);
+    batch.fEnabled = 0;
+    EXPECT_EQ(drawnStarts(2), drawnStarts(kNullKey)) << "a batch made without its byte";
+    batch.fEnabled = 1;
+    render->SetReducedDetail(false);
 }
 
 TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAndTheVisibleInstances)

@@ -55,15 +55,7 @@ protected:
     void TearDown() override
     {
         // Pairs leave their batches and backings before the objects go.
-        for (auto& [id, object] : objects)
-            for (auto& entry : object.fInstances)
-                object.ForEachMesh([&, &instance = entry.second](Mesh* mesh) {
-                    if (instance.HasRenderData(*mesh)) {
-                        backings->RemoveLODMeshes(*mesh, instance, true);
-                        instance.RenderData(*mesh)->fOctNode = nullptr;
-                    }
-                    return true;
-                });
+        QuorvTest::RemoveAllPairs(objects, *backings);
         objects.clear();
         backings.reset();
         engine.reset();

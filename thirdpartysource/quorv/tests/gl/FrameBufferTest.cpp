@@ -44,6 +44,38 @@ protected:
     QuorvTest::TestRenderEngine fEngine;
 };
 
+// An attachment index is recorded only where the lists reach: a colour
+// attachment beyond the draw-buffer limit enables no draw buffer, and one
+// beyond the colour limit records nothing (and writes nowhere).
+TEST_F(FrameBufferTest, AttachmentsBeyondTheLimitsAreNotRecorded)
+{
+    FrameBuffer fb;
+    ASSERT_TRUE(fb.GenerateFBOID());
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, fb.fFBOID);
+    auto colour = MakeTarget(&fEngine.systems, 2, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, 4);
+    // A context that allows fewer draw buffers than colour attachments.
+    ASSERT_GE(fb.fMaxColorAttachments, 2);
+    fb.fMaxDrawBuffers = 1;
+    fb.fDrawBuffers.back().assign(1, -1);
+    fb.fDrawBuffers.back().shrink_to_fit();
+    const uint32_t beyondDraw = 1;
+    EXPECT_EQ(fb.AttachColor(colour.get(), beyondDraw), 0);
+    EXPECT_EQ(fb.TopColorAttachments()[beyondDraw], colour.get());
+    EXPECT_EQ(fb.TopDrawBuffers(), std::vector<int>{-1});
+    const std::vector<ImageTexture*> before = fb.TopColorAttachments();
+    const uint32_t beyondColour = static_cast<uint32_t>(fb.fMaxColorAttachments);
+    {
+        LogCapture log;  // GL itself refuses the attachment point
+        fb.AttachColor(colour.get(), beyondColour);
+        fb.DetachColor(beyondColour);
+    }
+    EXPECT_EQ(fb.TopColorAttachments(), before);
+    fb.DetachColor(beyondDraw);
+    EXPECT_EQ(fb.TopColorAttachments()[beyondDraw], nullptr);
+    EXPECT_EQ(fb.TopDrawBuffers(), std::vector<int>{-1});
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, 0);
+}
+
 TEST_F(FrameBufferTest, ColourAndDepthStencilTargetsMakeACompleteFramebuffer)
 {
     FrameBuffer fb;

@@ -218,15 +218,7 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         // Whatever the job left, the GL thread publishes.
         engine->GetBatchBackings()->UpdateBackings(objects);
         engine->GetBatchBackings()->FlushAllBackings();
-        for (auto& [id, object] : objects)
-            for (auto& entry : object.fInstances)
-                object.ForEachMesh([&, &instance = entry.second](Mesh* mesh) {
-                    if (instance.HasRenderData(*mesh)) {
-                        engine->RemoveLODMeshes(*mesh, instance, true);
-                        instance.RenderData(*mesh)->fOctNode = nullptr;
-                    }
-                    return true;
-                });
+        QuorvTest::RemoveAllPairs(objects, *engine);
         octree.reset();
     }
 }

@@ -138,15 +138,7 @@ void RenderTest::TearDown()
     if (cameraPushed)
         engine->PopCamera();
     // Pairs leave their batches and backings before the objects go.
-    for (auto& [id, object] : objects)
-        for (auto& entry : object.fInstances)
-            object.ForEachMesh([&, &instance = entry.second](Mesh* mesh) {
-                if (instance.HasRenderData(*mesh)) {
-                    engine->RemoveLODMeshes(*mesh, instance, true);
-                    instance.RenderData(*mesh)->fOctNode = nullptr;
-                }
-                return true;
-            });
+    QuorvTest::RemoveAllPairs(objects, *engine);
     octree.reset();
     wireOctree.reset();
     pointOctree.reset();

@@ -62,15 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& [id, object] : objects)
-            for (auto& entry : object.fInstances)
-                object.ForEachMesh([&, &instance = entry.second](Mesh* mesh) {
-                    if (instance.HasRenderData(*mesh)) {
-                        engine->RemoveLODMeshes(*mesh, instance, true);
-                        instance.RenderData(*mesh)->fOctNode = nullptr;
-                    }
-                    return true;
-                });
+        QuorvTest::RemoveAllPairs(objects, *engine);
         octree.reset();
         geometry.reset();
         RenderTest::TearDown();

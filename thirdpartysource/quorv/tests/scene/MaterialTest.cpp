@@ -3,6 +3,7 @@
 #include "common/IBackgroundProvider.h"
 #include "common/SceneProviders.h"
 #include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
 
 #include "../gl/GLTestContext.h"
 #include "../gl/TestRenderEngine.h"
@@ -105,6 +106,62 @@ protected:
 
 }  // namespace
 
+// A provider that answers the mask's flags: they become the mask texture's.
+TEST_F(MaterialTest, TheMaskTakesTheProvidersTransparencyAndOpacityFlags)
+{
+    struct Flagged : FakeMaterialProvider {
+        using FakeMaterialProvider::GetMaskTexture;
+        bool GetMaskTexture(const void*& p, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
+                            int32_t& bytesPerRow, bool& hasTransparency, bool& opaque) override
+        {
+            presets = {hasTransparency, opaque};
+            hasTransparency = false;
+            opaque = true;
+            return GetMaskTexture(p, width, height, bytesPerPixel, bytesPerRow);
+        }
+        std::pair<bool, bool> presets{false, true};
+    } provider;
+    MaterialMgr manager(&engine.systems);
+    const float fallback[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    manager.CreateMaterial(44, fallback, &provider);
+    EXPECT_EQ(provider.presets, std::make_pair(true, false)) << "preset: transparent, not opaque";
+    std::shared_ptr<Material> material = manager.Find(44);
+    ASSERT_TRUE(material && material->fSecondTexture);
+    EXPECT_FALSE(material->fSecondTexture->HasTransparentPixels());
+    EXPECT_FALSE(material->fSecondTexture->MostlyOpaque()) << "an opaque mask is not 'mostly opaque'";
+}
+
+// A mask of four float channels is sampled as it is: no mipmaps, nearest
+// filtering both ways (on the shader path).
+TEST_F(MaterialTest, AFloatMaskIsNotMipmappedAndFilteredNearest)
+{
+    struct FloatMask : FakeMaterialProvider {
+        bool GetMaskTexture(const void*& p, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
+                            int32_t& bytesPerRow) override
+        {
+            p = texel, width = 1, height = 1, bytesPerPixel = 16, bytesPerRow = 16;
+            return true;
+        }
+        float texel[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    } provider;
+    provider.withImage = false;
+    struct ShaderPathOn {
+        int32_t saved = RenderingCapabilities::Instance().advancedRendering;
+        ShaderPathOn() { RenderingCapabilities::Instance().advancedRendering = 1; }
+        ~ShaderPathOn() { RenderingCapabilities::Instance().advancedRendering = saved; }
+    } shaderPath;
+    MaterialMgr manager(&engine.systems);
+    const float fallback[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    manager.CreateMaterial(45, fallback, &provider);
+    std::shared_ptr<Material> material = manager.Find(45);
+    ASSERT_TRUE(material && material->fSecondTexture);
+    const ImageTexture& mask = *material->fSecondTexture;
+    EXPECT_EQ(mask.format, 12);
+    EXPECT_FALSE(mask.mipmapped);
+    EXPECT_EQ(mask.magFilter, GL::TextureEnumValue::NEAREST);
+    EXPECT_EQ(mask.minFilter, GL::TextureEnumValue::NEAREST);
+}
+
 TEST_F(MaterialTest, AMaterialWithATextureAndAMask)
 {
     FakeMaterialProvider provider;
@@ -129,6 +186,10 @@ TEST_F(MaterialTest, AMaterialWithATextureAndAMask)
     ASSERT_TRUE(material->fSecondTexture);
     EXPECT_EQ(material->fSecondTexture->format, 0);
     EXPECT_TRUE(material->fSecondTexture->uploaded);
+    // A grey mask's pixels show no alpha; the provider's flags, left as
+    // preset, say it has transparency and is not opaque.
+    EXPECT_TRUE(material->fSecondTexture->HasTransparentPixels());
+    EXPECT_TRUE(material->fSecondTexture->MostlyOpaque());
     EXPECT_GT(engine.videoMemory, 0);
     EXPECT_EQ(manager.PendingUploadCount(), 0u);
 

@@ -11,6 +11,7 @@
 #include "../gl/TestRenderEngine.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,24 @@ struct SceneObject {
 inline std::array<double, 16> Translation(double x, double y, double z)
 {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
+}
+
+// Takes every (instance, mesh) pair of the objects out of its batches and
+// backings, so that the objects can go before the octrees and the engine.
+// `owner` is whatever holds the backings (a render engine or the backings
+// themselves): anything with RemoveLODMeshes(mesh, instance, true).
+template <typename BackingsOwner>
+void RemoveAllPairs(std::map<uint64_t, Quorv::GraphicObject>& objects, BackingsOwner& owner)
+{
+    for (auto& [id, object] : objects)
+        for (auto& entry : object.fInstances)
+            object.ForEachMesh([&, &instance = entry.second](Quorv::Mesh* mesh) {
+                if (instance.HasRenderData(*mesh)) {
+                    owner.RemoveLODMeshes(*mesh, instance, true);
+                    instance.RenderData(*mesh)->fOctNode = nullptr;
+                }
+                return true;
+            });
 }
 
 }  // namespace QuorvTest

@@ -284,6 +284,34 @@ TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)
     manager.fLastOrderTime = -1e9;
     manager.UpdateOrder(1.0);
     EXPECT_FALSE(manager.fOrderPosted) << "ordering off: nothing happens";
+    EngineSettings::Get().prioritizetess = true;
+}
+
+// Without a camera the update only keeps the job count: the wait is neither
+// ended nor restarted, and nothing is ordered.
+TEST_F(TessellationTest, WithoutACameraOnlyTheJobCountIsKept)
+{
+    EngineSettings::Get().numTessellationThreads = 1;
+    struct NoCamera : FakeHost {
+        const Camera* FirstCamera() override { return nullptr; }
+    } host;
+    std::vector<GraphicObject> objects(6);
+    TessellationMgr manager(nullptr, &host);
+    manager.Suspend();
+    for (int i = 0; i < 6; ++i) {
+        Place(objects[i], 0, i + 1, 100 + i);
+        manager.AddJob(MakeJob(&objects[i], 1));
+    }
+    manager.fOrderPosted = false;
+    manager.fLastOrderTime = -1e9;
+    manager.fLastCount = 0;
+    for (int tries = 0; tries < 1000 && manager.fLastCount == 0; ++tries)
+        manager.UpdateOrder(1.0);
+    EXPECT_EQ(manager.fLastCount, 6);
+    EXPECT_FALSE(manager.fOrderPosted) << "not ordered";
+    EXPECT_EQ(manager.fLastOrderTime, -1e9) << "the wait goes on";
+    manager.Resume();
+    manager.WaitForAll();
 }
 
 TEST(VertexStreamJobs, PositionsAndNormalsAreWrittenPerLayout)
