@@ -758,6 +758,63 @@ TEST_F(PluginTest, TheGraticuleIsExportedAsItsBoundaryInTheSystemsMetres) {
 
 namespace {
 
+// The sizes of the graticule's texts: labels over cells narrower than the
+// document's text size take the cell's width (the first row's first step),
+// and the message that stands in for a grid with no spacing is sized to
+// twice the boundary's width over its longest line.
+TEST_F(PluginTest, TheGraticulesTextsTakeTheirFittingSizes) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
+        std::string("dialog-script for GraticulePreferences click 18; set 19 0.00000003; set 20 0.00000004; "
+                    "set 26 1; set 27 1; ok"),
+        std::string("modebar click 4"), std::string("tool-click 0 0"), std::string("tool-click 10 10"),
+        std::string("tool-complete as grid")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const ydhost::Document& doc = host.Doc();
+  KDObjectHandle handle = ydhost::LabelledObject(session, "grid");
+  ASSERT_NE(handle, nullptr) << out.str();
+  const ydhost::Object* grid = doc.Find(ydhost::Document::IdOf(handle));
+  ASSERT_NE(grid, nullptr);
+  // A meridian step of 0.00000004 degrees is about 2.78 mm here.
+  size_t labels = 0;
+  for (ydhost::ObjectId m : doc.ListOf(grid->id, ydhost::ListKind::Members)) {
+    const auto* o = doc.Find(m);
+    if (!o || o->type != ydhost::kTextNode || !o->text || o->text->runs.empty()) continue;
+    ++labels;
+    EXPECT_NEAR(o->text->runs[0].size, 2.78, 0.02) << std::string(o->text->chars.begin(), o->text->chars.end());
+  }
+  EXPECT_GT(labels, 4u);
+  ASSERT_EQ(session.RunLine("param grid lat_majLines 0"), 0) << out.str();
+  ASSERT_EQ(session.RunLine("recalc grid"), 0) << out.str();
+  grid = doc.Find(ydhost::Document::IdOf(handle));
+  ASSERT_NE(grid, nullptr);
+  auto pathOf = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+  const ydhost::Object* path = doc.Find(ydhost::Document::IdOf(pathOf(handle)));
+  ASSERT_NE(path, nullptr);
+  double minX = 1e300, maxX = -1e300;
+  for (const auto& v : path->verts) minX = std::min(minX, v.pt.x), maxX = std::max(maxX, v.pt.x);
+  size_t messages = 0;
+  for (ydhost::ObjectId m : doc.ListOf(grid->id, ydhost::ListKind::Members)) {
+    const auto* o = doc.Find(m);
+    if (!o || o->type != ydhost::kTextNode || !o->text || o->text->runs.empty()) continue;
+    ++messages;
+    const std::u16string& chars = o->text->chars;
+    const size_t cut = chars.find(u'\r');
+    ASSERT_NE(cut, std::u16string::npos);
+    const size_t longest = std::max(cut, chars.size() - cut - 1);
+    EXPECT_NEAR(o->text->runs[0].size, 2 * (maxX - minX) / double(longest), 1e-6);
+  }
+  EXPECT_EQ(messages, 1u);
+}
+
+}  // namespace
+
+namespace {
+
 // The graticule tool's data bar: a longitude typed into field 1 locks the
 // cursor's X to where PROJ puts that longitude (at the cursor's latitude);
 // releasing the field releases X.
