@@ -815,6 +815,45 @@ TEST_F(PluginTest, TheGraticulesTextsTakeTheirFittingSizes) {
 
 namespace {
 
+// The great circle's path takes the object's arrowheads (their style, two
+// values and the two end flags) on every recalculation.
+TEST_F(PluginTest, TheGreatCirclesPathTakesTheObjectsArrowheads) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
+        std::string("tool-click 100000 50000"), std::string("tool-complete as circle")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  KDObjectHandle circle = ydhost::LabelledObject(session, "circle");
+  ASSERT_NE(circle, nullptr) << out.str();
+  auto set = host.Routines().Get<YDFC::Routines::Info::SetArrowHeads>();
+  ASSERT_NE(set, nullptr);
+  set(circle, 3, 120, 15, false, true);
+  ASSERT_EQ(session.RunLine("recalc circle"), 0) << out.str();
+  const ydhost::Document& doc = host.Doc();
+  const ydhost::Object* object = doc.Find(ydhost::Document::IdOf(circle));
+  ASSERT_NE(object, nullptr);
+  size_t paths = 0;
+  for (ydhost::ObjectId m : doc.ListOf(object->id, ydhost::ListKind::Members)) {
+    const ydhost::Object* o = doc.Find(m);
+    if (!o || (o->type != ydhost::kPolygonNode && o->type != ydhost::kPolylineNode)) continue;
+    ++paths;
+    const ydhost::ArrowHeads a = doc.EffectiveAttributes(*o).arrows;
+    EXPECT_EQ(a.style, 3);
+    EXPECT_EQ(a.size, 120);
+    EXPECT_EQ(a.value3, 15);
+    EXPECT_FALSE(a.flag1);
+    EXPECT_TRUE(a.flag2);
+  }
+  EXPECT_EQ(paths, 1u);
+}
+
+}  // namespace
+
+namespace {
+
 // The graticule tool's data bar: a longitude typed into field 1 locks the
 // cursor's X to where PROJ puts that longitude (at the cursor's latitude);
 // releasing the field releases X.
