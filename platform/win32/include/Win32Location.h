@@ -79,6 +79,8 @@ YDWIN32COM_API void SetDeviceLocationAnswer(DeviceLocationAnswer answer, double 
 // The number of report waits begun and of live location objects (tests).
 YDWIN32COM_API int32_t DeviceLocationWaits();
 YDWIN32COM_API int32_t LiveLocationObjects();
+// The parent window the last permission request was made for (tests).
+YDWIN32COM_API HWND LastPermissionParent();
 
 }  // namespace YDWin32
 

@@ -31,6 +31,7 @@ struct Answer {
 Answer gAnswer;
 std::atomic<int32_t> gWaits{0};
 std::atomic<int32_t> gLive{0};
+std::atomic<HWND> gPermissionParent{nullptr};
 
 bool SameIID(REFIID a, REFIID b) { return a == b; }
 
@@ -137,7 +138,8 @@ class Location final : public ILocation {
   HRESULT SetReportInterval(REFIID, uint32_t) override { return S_OK; }
   HRESULT GetDesiredAccuracy(REFIID, int32_t* out) override { return out ? (*out = 0, S_OK) : E_POINTER; }
   HRESULT SetDesiredAccuracy(REFIID, int32_t) override { return S_OK; }
-  HRESULT RequestPermissions(HWND, const IID*, ULONG, BOOL) override {
+  HRESULT RequestPermissions(HWND parent, const IID*, ULONG, BOOL) override {
+    gPermissionParent = parent;
     return fAnswer.kind == YDWin32::DeviceLocationAnswer::kRefused ? E_ACCESSDENIED : S_OK;
   }
 
@@ -159,6 +161,7 @@ void SetDeviceLocationAnswer(DeviceLocationAnswer answer, double latitude, doubl
 }
 int32_t DeviceLocationWaits() { return gWaits; }
 int32_t LiveLocationObjects() { return gLive; }
+HWND LastPermissionParent() { return gPermissionParent; }
 
 }  // namespace YDWin32
 

@@ -65,7 +65,9 @@ void Install(Host& host) {
     auto set = reinterpret_cast<Set>(host.Routines().Find(YDFC::Routines::Info::SetCustomObjectPath::selector));
     return set ? set(h, polygon) : false;
   });
-  sdk.On<YDFC::SDKOps::LengthToTextSize>([](double length) -> double { return length * kPointsPerMM; });
+  // Text sizes are document lengths here (what JD_GetTextSize answers), so
+  // the size that fits a length is that length; a message size is in points.
+  sdk.On<YDFC::SDKOps::LengthToTextSize>([](double length) -> double { return length; });
   sdk.On<YDFC::SDKOps::LengthToMessageTextSize>([](double length) -> double { return length * kPointsPerMM; });
 }
 HostPart part("geographic operations", &Install);

@@ -706,8 +706,9 @@ size_t Count(const std::string& text, const std::string& what) {
 }  // namespace basemap
 
 // The base map under the geolocate tool: the view shows 100 m by 62.5 m
-// around the origin, narrower than the least width (609.6 m), so the map
-// picture asked covers 9.7536 times the view from its top left corner; the
+// around the origin, smaller on the ground than the least width (609.6 m),
+// so the map picture asked covers the least width over the ground size of
+// those two sides (about 5.17 times) from the view's top left corner; the
 // request's box is that frame in UTM 32N (cs2cs, 1 mm), and the picture
 // lands on exactly that frame: first in the active layer, its top left at
 // (-50 m, 31.25 m). An unchanged view asks nothing more; a moved one asks
@@ -734,7 +735,15 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   const ydhost::Object* image = doc.Find(members[0]);
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->type, ydhost::kImageNode) << out.str();
-  const double scale = 609600.0 / 62500.0;
+  // The frame's ground size: the distance on the earth (GeodSolve) from the
+  // origin to the drawing point (100 m, 62.5 m), the frame's two sides.
+  const auto corner = Geographic(100000, 62500);
+  std::ostringstream geodesic;
+  geodesic.precision(12);
+  geodesic << "echo '51.45 9.0 " << corner.first << " " << corner.second << "' | GeodSolve -i -p 9";
+  const auto geod = Numbers(geodesic.str());
+  ASSERT_GE(geod.size(), 3u);
+  const double scale = 609600.0 / (geod[2] * 1000);
   // The picture's own box from its top left corner, placed there by its
   // matrix (north up: no turn).
   const auto placed = [&](double& x, double& y, double& width, double& height) {
@@ -752,8 +761,9 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   placed(x, y, width, height);
   EXPECT_NEAR(x, -50000, 1e-6);
   EXPECT_NEAR(y, 31250, 1e-6);
-  EXPECT_NEAR(width, 100000 * scale, 1e-6);
-  EXPECT_NEAR(height, 62500 * scale, 1e-6);
+  // Within a millionth: the two geodesic measures agree that far.
+  EXPECT_NEAR(width, 100000 * scale, 1e-6 * width);
+  EXPECT_NEAR(height, 62500 * scale, 1e-6 * height);
   const auto pixels = ydhost::ImagePixelsOf(host, image->id);
   ASSERT_TRUE(pixels);
   EXPECT_GT(pixels->width, 1);

@@ -576,6 +576,19 @@ TEST(DeviceLocation, EachAnswerOfTheLocationService) {
   ESRI::Data::ReleaseDeviceLocation();  // nothing kept: nothing happens
 }
 
+// The permission question of the location service stands over the host's
+// front window.
+void* FrontWindowForTest() { return reinterpret_cast<void*>(uintptr_t(0x5150)); }
+
+TEST_F(OnlineTest, TheLocationPermissionIsAskedOverTheFrontWindow) {
+  host.Routines().Set<YDFC::Routines::Info::GetFrontWindow>(&FrontWindowForTest);
+  YDWin32::SetDeviceLocationAnswer(YDWin32::DeviceLocationAnswer::kPosition, 51.3155, 9.4986, 0);
+  double latLon[2] = {-1, -1};
+  EXPECT_TRUE(ESRI::Data::GetDeviceLocation(latLon));
+  EXPECT_EQ(YDWin32::LastPermissionParent(), reinterpret_cast<HWND>(uintptr_t(0x5150)));
+  ESRI::Data::ReleaseDeviceLocation();
+}
+
 TEST_F(OnlineTest, ServerListsAreSavedAndReadBack) {
   auto& list = ESRI::Data::CGISServersList::Instance();
   // No file: the default entries.

@@ -684,6 +684,176 @@ TEST_F(PluginTest, MoveGeographicMovesTheSelectionsCentre) {
 
 namespace {
 
+// The graticule exported with the coordinates of its system: its boundary is
+// written where the projection puts the boundary it has in the drawing
+// (millimetres to metres, from the georeferencing origin), not refitted by
+// a regeneration of the reprojected copy; the drawing's graticule stays as
+// it was.
+TEST_F(PluginTest, TheGraticuleIsExportedAsItsBoundaryInTheSystemsMetres) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("gis-graticule-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
+        std::string("dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; set 26 2; "
+                    "set 27 2; ok"),
+        std::string("modebar click 4"), std::string("tool-click -30000 -20000"), std::string("tool-click 130000 170000"),
+        std::string("tool-complete as grid")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  KDObjectHandle handle = ydhost::LabelledObject(session, "grid");
+  ASSERT_NE(handle, nullptr) << out.str();
+  auto pathOf = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+  ASSERT_NE(pathOf, nullptr);
+  auto corners = [&](KDObjectHandle path) {
+    const ydhost::Object* o = host.Doc().Find(ydhost::Document::IdOf(path));
+    std::vector<std::pair<double, double>> points;
+    if (o)
+      for (const auto& v : o->verts) points.emplace_back(v.pt.x, v.pt.y);
+    return points;
+  };
+  const auto drawn = corners(pathOf(handle));
+  ASSERT_GE(drawn.size(), 4u);
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (auto [x, y] : drawn)
+    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+  // The boundary is the grid rectangle around the 160 m by 190 m drawn.
+  ASSERT_GT(maxX - minX, 160000);
+  ASSERT_LT(maxX - minX, 250000);
+  for (const std::string& line : {"choose-file " + (base / "geo.shp").string(),
+                                  std::string("dialog-script for ExportShapefile set 14 on; set 15 on; ok"),
+                                  std::string("menu ExportShape")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  ASSERT_GE(origin.size(), 2u);
+  GDALDataset* set = static_cast<GDALDataset*>(GDALOpenEx((base / "geo_polygons.shp").c_str(),
+                                                          GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr, nullptr, nullptr));
+  ASSERT_NE(set, nullptr) << out.str();
+  ASSERT_EQ(set->GetLayer(0)->GetFeatureCount(), 1);
+  std::unique_ptr<OGRFeature> f(set->GetLayer(0)->GetNextFeature());
+  OGREnvelope box;
+  f->GetGeometryRef()->getEnvelope(&box);
+  GDALClose(set);
+  EXPECT_NEAR(box.MinX, origin[0] + minX / 1000, 1e-3);
+  EXPECT_NEAR(box.MaxX, origin[0] + maxX / 1000, 1e-3);
+  EXPECT_NEAR(box.MinY, origin[1] + minY / 1000, 1e-3);
+  EXPECT_NEAR(box.MaxY, origin[1] + maxY / 1000, 1e-3);
+  // The drawing keeps its graticule, boundary unchanged.
+  const auto after = corners(pathOf(handle));
+  ASSERT_EQ(after.size(), drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_NEAR(after[i].first, drawn[i].first, 1e-6) << i;
+    EXPECT_NEAR(after[i].second, drawn[i].second, 1e-6) << i;
+  }
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+  std::error_code error;
+  std::filesystem::remove_all(base, error);
+}
+
+}  // namespace
+
+namespace {
+
+// The sizes of the graticule's texts: labels over cells narrower than the
+// document's text size take the cell's width (the first row's first step),
+// and the message that stands in for a grid with no spacing is sized to
+// twice the boundary's width over its longest line.
+TEST_F(PluginTest, TheGraticulesTextsTakeTheirFittingSizes) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
+        std::string("dialog-script for GraticulePreferences click 18; set 19 0.00000003; set 20 0.00000004; "
+                    "set 26 1; set 27 1; ok"),
+        std::string("modebar click 4"), std::string("tool-click 0 0"), std::string("tool-click 10 10"),
+        std::string("tool-complete as grid")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const ydhost::Document& doc = host.Doc();
+  KDObjectHandle handle = ydhost::LabelledObject(session, "grid");
+  ASSERT_NE(handle, nullptr) << out.str();
+  const ydhost::Object* grid = doc.Find(ydhost::Document::IdOf(handle));
+  ASSERT_NE(grid, nullptr);
+  // A meridian step of 0.00000004 degrees is about 2.78 mm here.
+  size_t labels = 0;
+  for (ydhost::ObjectId m : doc.ListOf(grid->id, ydhost::ListKind::Members)) {
+    const auto* o = doc.Find(m);
+    if (!o || o->type != ydhost::kTextNode || !o->text || o->text->runs.empty()) continue;
+    ++labels;
+    EXPECT_NEAR(o->text->runs[0].size, 2.78, 0.02) << std::string(o->text->chars.begin(), o->text->chars.end());
+  }
+  EXPECT_GT(labels, 4u);
+  ASSERT_EQ(session.RunLine("param grid lat_majLines 0"), 0) << out.str();
+  ASSERT_EQ(session.RunLine("recalc grid"), 0) << out.str();
+  grid = doc.Find(ydhost::Document::IdOf(handle));
+  ASSERT_NE(grid, nullptr);
+  auto pathOf = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+  const ydhost::Object* path = doc.Find(ydhost::Document::IdOf(pathOf(handle)));
+  ASSERT_NE(path, nullptr);
+  double minX = 1e300, maxX = -1e300;
+  for (const auto& v : path->verts) minX = std::min(minX, v.pt.x), maxX = std::max(maxX, v.pt.x);
+  size_t messages = 0;
+  for (ydhost::ObjectId m : doc.ListOf(grid->id, ydhost::ListKind::Members)) {
+    const auto* o = doc.Find(m);
+    if (!o || o->type != ydhost::kTextNode || !o->text || o->text->runs.empty()) continue;
+    ++messages;
+    const std::u16string& chars = o->text->chars;
+    const size_t cut = chars.find(u'\r');
+    ASSERT_NE(cut, std::u16string::npos);
+    const size_t longest = std::max(cut, chars.size() - cut - 1);
+    EXPECT_NEAR(o->text->runs[0].size, 2 * (maxX - minX) / double(longest), 1e-6);
+  }
+  EXPECT_EQ(messages, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The great circle's path takes the object's arrowheads (their style, two
+// values and the two end flags) on every recalculation.
+TEST_F(PluginTest, TheGreatCirclesPathTakesTheObjectsArrowheads) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
+        std::string("tool-click 100000 50000"), std::string("tool-complete as circle")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  KDObjectHandle circle = ydhost::LabelledObject(session, "circle");
+  ASSERT_NE(circle, nullptr) << out.str();
+  auto set = host.Routines().Get<YDFC::Routines::Info::SetArrowHeads>();
+  ASSERT_NE(set, nullptr);
+  set(circle, 3, 120, 15, false, true);
+  ASSERT_EQ(session.RunLine("recalc circle"), 0) << out.str();
+  const ydhost::Document& doc = host.Doc();
+  const ydhost::Object* object = doc.Find(ydhost::Document::IdOf(circle));
+  ASSERT_NE(object, nullptr);
+  size_t paths = 0;
+  for (ydhost::ObjectId m : doc.ListOf(object->id, ydhost::ListKind::Members)) {
+    const ydhost::Object* o = doc.Find(m);
+    if (!o || (o->type != ydhost::kPolygonNode && o->type != ydhost::kPolylineNode)) continue;
+    ++paths;
+    const ydhost::ArrowHeads a = doc.EffectiveAttributes(*o).arrows;
+    EXPECT_EQ(a.style, 3);
+    EXPECT_EQ(a.size, 120);
+    EXPECT_EQ(a.value3, 15);
+    EXPECT_FALSE(a.flag1);
+    EXPECT_TRUE(a.flag2);
+  }
+  EXPECT_EQ(paths, 1u);
+}
+
+}  // namespace
+
+namespace {
+
 // The graticule tool's data bar: a longitude typed into field 1 locks the
 // cursor's X to where PROJ puts that longitude (at the cursor's latitude);
 // releasing the field releases X.

@@ -137,6 +137,42 @@ TEST_F(AlignLeaderLinesTest, ToolAlignsToTheDrawnLineInOneUndoStep) {
   EXPECT_NEAR(At("bar2").first, 60, 1e-9);
 }
 
+// Objects on a working plane (here the layer plane lifted by 100): the
+// clicked points are taken onto that plane by the host, and the objects are
+// aligned to the line there (the host's plane puts it 10 further right).
+TEST_F(AlignLeaderLinesTest, OnAWorkingPlaneTheLineIsTakenOntoThePlane) {
+  Bars({{0, 100}, {30, 80}, {60, 50}});
+  host.SDK().On<YDFC::SDKOps::GetObjectPlanarRef>([](KDObjectHandle, int32_t& out) {
+    out = 7;
+    return true;
+  });
+  host.SDK().On<YDFC::SDKOps::GetPlanarRefMatrix>([](int32_t, TransformMatrix& out) {
+    out = TransformMatrix();
+    out.mat[3][2] = 100;
+    return true;
+  });
+  std::vector<int32_t> refs;
+  host.SDK().On<YDFC::SDKOps::WorldToPlanarPoint>([&refs](int32_t ref, const WorldPt3& p, WorldPt& out) {
+    refs.push_back(ref);
+    out.x = p.x + 10;
+    out.y = p.y;
+    return true;
+  });
+  Run("dialog-script ok");
+  Run("menu AlignLeaderLines");
+  Run("tool-click 10 0");
+  Run("tool-click 20 20");
+  Run("tool-complete");
+  EXPECT_EQ(refs, (std::vector<int32_t>{7, 7}));
+  // The line x = 20 + y / 2.
+  const std::pair<double, double> expected[] = {{70, 100}, {60, 80}, {45, 50}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(At("bar" + std::to_string(i)).first, expected[i].first, 1e-9);
+    EXPECT_NEAR(At("bar" + std::to_string(i)).second, expected[i].second, 1e-9);
+  }
+}
+
 // Once a point is down the tool leaves its feedback to the host's default;
 // a tool left running is set down before the module whose objects it
 // collected goes, so nothing is released after its module has unloaded.

@@ -17,6 +17,9 @@
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDSymbolObj.h"
+#include "TaggedValueRecord.h"
+#include <cstring>
 #include "ydfc/tools/StringConv.h"
 
 namespace corestagetest {
@@ -402,6 +405,36 @@ TEST_F(ModifyByRecordTest, MultipliersReadAndResizeScalesAboutEachCentre) {
   // A factor beyond the doubles leaves the object as it was.
   EXPECT_TRUE(resize.ApplyToValue(lh, SObjectPlacement{}, TXString("1e308")));
   EXPECT_DOUBLE_EQ(O(lh)->verts[1].pt.x, 15);
+
+  // A symbol instance takes the factor as its scale (mode 2, the same in x,
+  // y and z).
+  KDObjectHandle symbol = ydhost::Document::HandleOf(Doc().NewObject(ydhost::kSymbolNode).id);
+  EXPECT_TRUE(resize.ApplyToValue(symbol, SObjectPlacement{}, TXString("1.5")));  // factor 3
+  YDFC::YDObjects::YDSymbolObj scaled(symbol);
+  EXPECT_EQ(scaled.GetScaleMode(), 2);
+  EXPECT_DOUBLE_EQ(scaled.GetScaleX(), 3);
+  EXPECT_DOUBLE_EQ(scaled.GetScaleY(), 3);
+  TaggedValueRecord z;
+  z.type = kTaggedLong;
+  ASSERT_TRUE(gSDK->GetObjectProperty(symbol, 104, &z));
+  EXPECT_EQ(z.type, kTaggedReal);
+  double zf = 0;
+  std::memcpy(&zf, z.value, sizeof zf);
+  EXPECT_DOUBLE_EQ(zf, 3);
+  // A sweep (placed by its matrix) grows about its origin: the matrix's
+  // basis is scaled, its offset stays.
+  KDObjectHandle sweep = ydhost::Document::HandleOf(Doc().NewObject(ydhost::kSweepNode).id);
+  YDFC::Math::YDTransformMatrix placed;
+  placed.SetOffset(7, 8, 9);
+  YDFC::YDObjects::YDObject(sweep).SetEntityMatrix(placed);
+  EXPECT_TRUE(resize.ApplyToValue(sweep, SObjectPlacement{}, TXString("2")));  // factor 4
+  YDFC::Math::YDTransformMatrix after;
+  YDFC::YDObjects::YDObject(sweep).GetEntityMatrix(after);
+  EXPECT_NEAR(after.GetUVector().x, 4, 1e-12);
+  EXPECT_NEAR(after.GetVVector().y, 4, 1e-12);
+  EXPECT_NEAR(after.GetWVector().z, 4, 1e-12);
+  EXPECT_NEAR(after.GetOffset().x, 7, 1e-12);
+  EXPECT_NEAR(after.GetOffset().z, 9, 1e-12);
 }
 
 TEST_F(ModifyByRecordTest, ExtrudeReplacesTheOutlineWithItsRecords) {

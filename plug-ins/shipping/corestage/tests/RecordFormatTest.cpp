@@ -190,6 +190,17 @@ TEST_F(RecordFormatTest, SplitMovesTheMarkedFieldsWithTheirValues) {
     listed.push_back(ydhost::ToUtf8(row.cells[1].text) + ":" + ydhost::ToUtf8(row.cells[2].text));
   }
   EXPECT_EQ(listed, (std::vector<std::string>{"Width:Length", "Name:Text", "Count:Integer"}));
+  // The mark column is a two-choice column: "Yes" with the check mark, "No"
+  // with the blank image.
+  ASSERT_GE(list->list->columns.size(), 1u);
+  const ydhost::UIListColumn& mark = list->list->columns[0];
+  EXPECT_EQ(mark.values.count(945) ? mark.values.at(945) : -1, 2);
+  EXPECT_EQ(mark.values.count(931) ? mark.values.at(931) : -1, 3);
+  EXPECT_EQ(mark.values.count(943) ? mark.values.at(943) : -1, 1);
+  ASSERT_EQ(mark.dataItems.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(mark.dataItems[0].text), "Yes");
+  EXPECT_EQ(ydhost::ToUtf8(mark.dataItems[1].text), "No");
+  EXPECT_NE(mark.dataItems[0].value1, mark.dataItems[1].value1);
   EXPECT_EQ(Fields(u"Plant"), (std::vector<std::string>{"Width:7"}));
   EXPECT_EQ(Fields(u"Label"), (std::vector<std::string>{"Name:4", "Count:1"}));
   EXPECT_EQ(Value("oak", u"Label", u"Name"), "Oak");

@@ -14,6 +14,7 @@
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/CInfoBar.h"
 
@@ -29,6 +30,9 @@ using YDFC::YDObjects::YDObject;
 KDObjectHandle gBaseMapImageHandle = nullptr;
 
 namespace {
+
+// A plug-in object whose property 1165 holds this is left as it stands.
+constexpr int16_t kUntouchedPluginKind = 223;
 
 int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : 0; }
 
@@ -505,8 +509,25 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       return true;
     }
     case 86: {
+      if (YDFC::YDObjects::YDParametricObj::GetObjectProperty1165(h) == kUntouchedPluginKind) return true;
       record();
       YDObject object(h);
+      KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+      const int16_t pathType = TypeOf(path);
+      if (pathType == 3 || pathType == 5 || pathType == 21) {
+        // The path's vertices go through the projection one by one, in world
+        // coordinates, so that the object takes its projected size and shape.
+        YDTransformMatrix m;
+        object.GetEntityMatrix(m);
+        YDObject(path).TransformObject(m);
+        KDObjectHandle projected = path;
+        const bool ok = TransformObjectInPlace(projected, true);
+        if (projected) YDObject(projected).TransformObject(m.GetInverse());
+        // A rectangle path came back as the polygon it was converted into.
+        if (projected && projected != path && gSDK) gSDK->SetObjectPathPolygon(h, projected);
+        if (ok) YDObject::ResetObject(h);
+        return ok;
+      }
       object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));
       YDObject::ResetObject(h);
       return true;

@@ -18,6 +18,7 @@
 #include "UI/GeorefDialogs.h"
 #include "Data/GDALBase.h"
 #include "Data/ObjectTransformer.h"
+#include "Data/SpatialReference.h"
 #include "ydfc/objects/YDBitmapObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -329,6 +330,25 @@ void CBaseMapToolImplementation::GetViewWorldRect(WorldRect& box, ShortRect* pix
   if (pixels) *pixels = ShortRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
 }
 
+// The ground size of a frame of these two side lengths, in millimetres: the
+// document point (along, across) in an azimuthal equidistant projection
+// centred where the document origin lies on the earth; the smaller side when
+// the georeferencing cannot say.
+namespace {
+double GroundSize(const ::Data::CGeoRefData& georeference, double along, double across) {
+  ::Data::CYDSpatialReference reference(georeference);
+  ::Data::CYDObjectTransformer toGeographic(&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0);
+  YDPoint2D origin(0, 0);
+  if (toGeographic.TransformPoint(origin)) {
+    ::Data::CYDObjectTransformer toLocal(&reference, ::Data::CYDObjectTransformer::kAzimuthal, false, origin.y,
+                                         origin.x);
+    YDPoint2D corner(along, across);
+    if (toLocal.TransformPoint(corner)) return std::hypot(corner.x, corner.y) * 1000;
+  }
+  return std::min(along, across);
+}
+}  // namespace
+
 bool CBaseMapToolImplementation::MakeImageJob(SJobData& job) {
   WorldRect box;
   ShortRect pixels{};
@@ -345,9 +365,9 @@ bool CBaseMapToolImplementation::MakeImageJob(SJobData& job) {
   Data::CCoordinateSystem::SFrame frame = Data::CCoordinateSystem::GetAreaFrame(fGeoreference.GetAngNorth(), 0, area);
   job.areaWidth = frame.length01;
   job.areaHeight = frame.length03;
-  // A view narrower than the least width asks for a larger area around
-  // its top left corner (the smaller side standing for the ground size).
-  const double size = std::min(frame.length01, frame.length03);
+  // A view smaller on the ground than the least width asks for a larger
+  // area around its top left corner.
+  const double size = fMinWidthForScaleUp > 0 ? GroundSize(fGeoreference, frame.length01, frame.length03) : 0;
   if (fMinWidthForScaleUp > 0 && size > 0 && fMinWidthForScaleUp > size) {
     job.scaleUp = fMinWidthForScaleUp / size;
     job.areaWidth *= job.scaleUp;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "HostRoutines.h"
+#include "ModuleLink.h"
 #include "Win32Location.h"
 
 namespace ESRI::Data {
@@ -67,7 +69,9 @@ bool GetDeviceLocation(double latLon[2]) {
   ILocation* location = static_cast<ILocation*>(made);
   KeptLocation() = location;
   const IID types[] = {IID_ILatLongReport};
-  if (FAILED(location->RequestPermissions(nullptr, types, 1, 1))) return false;
+  // The permission question stands over the host's front window.
+  HWND parent = static_cast<HWND>(JD_GetFrontWindow(gHostCallBack));
+  if (FAILED(location->RequestPermissions(parent, types, 1, 1))) return false;
   LOCATION_REPORT_STATUS status = 0;
   if (FAILED(location->GetReportStatus(IID_ILatLongReport, &status))) return false;
   ILocationReport* report = nullptr;

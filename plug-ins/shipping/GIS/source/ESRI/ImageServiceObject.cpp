@@ -127,7 +127,8 @@ KDObjectHandle CObjImageService_EventSink::CreateMessageText(const char* key, co
   label.SetTextOrigin(YDPoint2D(minX, maxY));
   if (w > 0) {
     label.SetTextWidth(w);
-    label.SetTextSize(gSDK->LengthToMessageTextSize(w * 2 / double(longest)));
+    // The host answers the message size in points.
+    label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(w * 2 / double(longest)));
   }
   label.SetJustification(1);
   label.SetVerticalAlignment(1);

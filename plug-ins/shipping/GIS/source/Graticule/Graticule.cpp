@@ -167,7 +167,8 @@ void CObjGraticule_EventSink::DrawMessage(KDObjectHandle object, const char* mes
   label.SetTextOrigin(YDPoint2D(minX, maxY));
   if (w > 0) {
     label.SetTextWidth(w);
-    label.SetTextSize(gSDK->LengthToMessageTextSize(2 * w / double(longest)));
+    // The host answers the message size in points.
+    label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(2 * w / double(longest)));
   }
   label.SetJustification(1);
   label.SetVerticalAlignment(1);

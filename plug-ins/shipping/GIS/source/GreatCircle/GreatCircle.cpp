@@ -7,6 +7,7 @@
 
 #include "CFormatString.h"
 #include "HostQuery.h"
+#include "HostRoutines.h"
 #include "HostServices.h"
 #include "IExtendedProps.h"
 #include "IGISSupport.h"
@@ -226,6 +227,12 @@ void CObjGreatCircle_EventSink::BuildGeometry(KDObjectHandle object) {
   path.AddVertex(b, false);
   path.SetClosed(false);
   YDFC::YDObjects::YDObjectAttr(path.GetHandle()).SetFillNone();
+  // The path takes the object's arrowheads (style, two values and the two
+  // end flags).
+  int16_t style = 0, size = 0, value3 = 0;
+  bool atStart = false, atEnd = false;
+  JD_GetArrowHeads(gHostCallBack, object, &style, &size, &value3, &atStart, &atEnd);
+  JD_SetArrowHeads(gHostCallBack, path.GetHandle(), style, size, value3, atStart, atEnd);
   if (!failed) {
     if (fShowDistance) DrawDistanceLabel(object, q, f);
     if (fShowAngle) DrawAngleLabel(object, q, f, service.Get());

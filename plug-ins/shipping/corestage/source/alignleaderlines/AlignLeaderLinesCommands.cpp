@@ -272,7 +272,17 @@ bool CToolAlignLeaderLines_EventSink::OnSetup(bool restore, YDFC::ExtensionSuppo
 void CToolAlignLeaderLines_EventSink::OnComplete() {
   CLeaderLinesSelection& selection = GetLeaderLinesSelection();
   YDPoint2D p0 = GetToolPoint2D(0, false), p1 = GetToolPoint2D(1, false);
-  if (selection.HasViewMatrix()) {
+  if (selection.IsOnPlane()) {
+    // The objects lie on a working plane: the clicked points go onto it.
+    auto onPlane = [&](int32_t index) {
+      const YDFC::Math::YDPoint3D p = GetToolPoint3D(index, false);
+      WorldPt out{1e100, 1e100};
+      gSDK->WorldToPlanarPoint(selection.GetPlaneRef(), WorldPt3{p.x, p.y, p.z}, out);
+      return YDPoint2D(out.x, out.y);
+    };
+    p0 = onPlane(0);
+    p1 = onPlane(1);
+  } else if (selection.HasViewMatrix()) {
     p0 = selection.ToView(p0);
     p1 = selection.ToView(p1);
   }

@@ -20,6 +20,7 @@
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDDialog.h"
 
@@ -37,7 +38,8 @@ using namespace YDFC::YDUI;
 namespace {
 
 constexpr int16_t kLine = 2, kRectangle = 3, kOval = 4, kPolygon = 5, kArc = 6, kGroup = 11, kRoundRect = 13,
-                  kSymbol = 15, kLocus2D = 17, kPolyline = 21, kExtrudeType = 24, kPolygon3D = 25, kRecord = 48;
+                  kSymbol = 15, kLocus2D = 17, kPolyline = 21, kExtrudeType = 24, kPolygon3D = 25, kSweep = 34,
+                  kMultipleExtrude = 38, kMesh = 40, kRecord = 48, kSolid = 84, kParametric = 86;
 constexpr int16_t kColorList = 12001;
 constexpr int32_t kOrdinary = kRecordKindOrdinary;
 
@@ -399,9 +401,35 @@ void COperationResize::ScaleObject(KDObjectHandle object, double f) {
     case kGroup:
       for (KDObjectHandle h = gSDK->GetFirstMemberObject(object); h; h = gSDK->GetNextObject(h)) ScaleObject(h, f);
       return;
+    case kSymbol: {
+      // The instance takes the factor as its own scale in all three
+      // directions (scale mode 2).
+      YDSymbolObj symbol(object);
+      symbol.SetScaleMode(2);
+      symbol.SetScaleX(f);
+      symbol.SetScaleY(f);
+      symbol.SetScaleZ(f);
+      return;
+    }
     case kExtrudeType: {
       const WorldPt c = BoundsCentre(object);
       YDObject(object).ScaleObject3D(YDPoint3D(c.x, c.y, 0), f, f, f);
+      return;
+    }
+    case kSweep:
+    case kMultipleExtrude:
+    case kMesh:
+    case kSolid:
+    case kParametric: {
+      // Placed by their matrix: its basis is scaled by the factor, so the
+      // object grows about its own origin in all three directions.
+      YDObject placed(object);
+      YDTransformMatrix m;
+      placed.GetEntityMatrix(m);
+      m.SetUVector(m.GetUVector() * f);
+      m.SetVVector(m.GetVVector() * f);
+      m.SetWVector(m.GetWVector() * f);
+      placed.SetEntityMatrix(m);
       return;
     }
     case kPolygon3D: {

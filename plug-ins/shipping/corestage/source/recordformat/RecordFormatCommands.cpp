@@ -198,7 +198,15 @@ void CSplitRecordDlg::OnInitializeContent() {
   if (fList->empty()) return;
   fNoImage = fields->AddStandardImage(1);
   fYesImage = fields->AddStandardImage(6, 7);
-  fields->AddColumn(TXIndexedResourceString(kSplitColumns, 1, 1), TXString("columnNum"), 30);
+  // The mark column offers the two choices "Yes" and "No" with their images:
+  // item display type 2, control type 3, edit display type 1.
+  YDFC::YDUI::YDListBrowserColumn mark =
+      fields->AddColumn(TXIndexedResourceString(kSplitColumns, 1, 1), TXString("columnNum"), 30);
+  mark.Set945(2);
+  mark.Set931(3);
+  mark.Set943(1);
+  mark.InsertDataItem(TXString("Yes"), fYesImage);
+  mark.InsertDataItem(TXString("No"), fNoImage);
   fields->AddColumn(Text(kSplitColumns, 2), TXString("columnName"), 140);
   fields->AddColumn(Text(kSplitColumns, 3), TXString("columnType"), 100);
   FillFieldList(0);
