@@ -2,15 +2,18 @@
 #
 # yd_add_fuzzer(<name> SOURCES ... [LIBS ...] [DEFINITIONS ...]
 #               [INCLUDES ...] CORPUS <dir> [MAX_LEN <bytes>]
-#               [SEED_PROGRAM <target>] [CI_RUNS <count>])
+#               [SEED_PROGRAM <target>] [CI_RUNS <count>] [LONG])
 #   <name> is a libFuzzer target: its sources define LLVMFuzzerTestOneInput
 #   (and may define LLVMFuzzerInitialize). CORPUS is the folder of kept inputs
 #   in the source tree: the seeds and every input a fuzzer once failed on.
 #   SEED_PROGRAM names an executable target that writes further seeds into the
 #   folder given as its one argument. CI_RUNS is how many new inputs the
 #   reproducible CI run of scripts/fuzz (--ci) tries after replaying the kept
-#   inputs (20000 by default; fewer for a target slow per input, so that the
-#   whole fuzz stage stays a few minutes).
+#   inputs (10000 by default; fewer for a target slow per input, so that the
+#   whole fuzz stage stays a few minutes: CI runs the targets unoptimised,
+#   from the sanitizer suite's tree). LONG marks a target that takes minutes
+#   even so: scripts/fuzz starts it before the others, so that it does not
+#   begin last and keep the stage waiting at its end.
 #
 #   In a fuzz build (YD_FUZZ, the "fuzz" preset, clang) every library of the
 #   tree is compiled with the fuzzer's coverage (-fsanitize=fuzzer-no-link)
@@ -40,7 +43,7 @@ set(YD_FUZZ_SUPPORT_DIR ${CMAKE_CURRENT_LIST_DIR}/fuzz)
 
 function(yd_write_fuzz_manifest)
   get_property(rows GLOBAL PROPERTY YD_FUZZ_ROWS)
-  set(body "# name\tbinary\tcorpus\tmax_len\tseed_program\tci_runs\n")
+  set(body "# name\tbinary\tcorpus\tmax_len\tseed_program\tci_runs\tlong\n")
   foreach(row IN LISTS rows)
     string(APPEND body "${row}\n")
   endforeach()
@@ -48,7 +51,7 @@ function(yd_write_fuzz_manifest)
 endfunction()
 
 function(yd_add_fuzzer name)
-  cmake_parse_arguments(F "" "CORPUS;MAX_LEN;SEED_PROGRAM;CI_RUNS" "SOURCES;LIBS;DEFINITIONS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(F "LONG" "CORPUS;MAX_LEN;SEED_PROGRAM;CI_RUNS" "SOURCES;LIBS;DEFINITIONS;INCLUDES" ${ARGN})
   if(NOT F_CORPUS)
     message(FATAL_ERROR "yd_add_fuzzer(${name}): CORPUS <dir> is required")
   endif()
@@ -60,7 +63,11 @@ function(yd_add_fuzzer name)
     set(F_MAX_LEN 4096)
   endif()
   if(NOT F_CI_RUNS)
-    set(F_CI_RUNS 20000)
+    set(F_CI_RUNS 10000)
+  endif()
+  set(long "")
+  if(F_LONG)
+    set(long 1)
   endif()
 
   if(YD_FUZZ)
@@ -93,7 +100,7 @@ function(yd_add_fuzzer name)
     set(seed_bin "$<TARGET_FILE:${F_SEED_PROGRAM}>")
   endif()
   set_property(GLOBAL APPEND PROPERTY YD_FUZZ_ROWS
-    "${name}\t$<TARGET_FILE:${name}>\t${corpus}\t${F_MAX_LEN}\t${seed_bin}\t${F_CI_RUNS}")
+    "${name}\t$<TARGET_FILE:${name}>\t${corpus}\t${F_MAX_LEN}\t${seed_bin}\t${F_CI_RUNS}\t${long}")
 
   # The manifest is written once, after every folder has registered its targets.
   yd_call_once_configured(yd_write_fuzz_manifest)

@@ -136,9 +136,9 @@ struct LineOvalResult {
   // The points' bytes (y, then x): a point at a 2-byte boundary is no
   // object one may construct or use in place, so they are read and written
   // whole.
-  unsigned char pt1[sizeof(WorldPt)] = {};
+  alignas(2) unsigned char pt1[sizeof(WorldPt)] = {};
   bool ok1 = false;
-  unsigned char pt2[sizeof(WorldPt)] = {};
+  alignas(2) unsigned char pt2[sizeof(WorldPt)] = {};
   bool ok2 = false;
 
   WorldPt Point1() const { return Read(0); }

@@ -16,7 +16,7 @@ bool HostRequest(short action, void* in, void* out, bool flag) {
   return it->second(in, out);
 }
 
-void Install(Host& host) {
+void InstallLink(Host& host) {
   host.Routines().Set<YDFC::Routines::Info::HostRequest>(&HostRequest);
   host.Requests()[kHandshakeRequest] = [&host](void* in, void* out) {
     Module* module = host.CurrentModule();
@@ -33,7 +33,7 @@ void Install(Host& host) {
   };
 }
 
-HostPart part("link", &Install);
+HostPart partLink("link", &InstallLink);
 
 }  // namespace
 }  // namespace ydhost

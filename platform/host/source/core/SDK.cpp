@@ -16,10 +16,10 @@ namespace ydhost {
 #undef YD_ISDK
 
 namespace {
-void Install(Host& host) {
+void InstallSDK(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetHostVersion>([]() -> int32_t { return kYDSDKVersion; });
 }
-HostPart part("sdk", &Install);
+HostPart partSDK("sdk", &InstallSDK);
 }  // namespace
 
 }  // namespace ydhost

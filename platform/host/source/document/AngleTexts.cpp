@@ -101,7 +101,7 @@ bool ParseAngleText(const std::u16string& text, double& degrees) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallAngleTexts(Host& host) {
   using namespace YDFC::SDKOps;
   host.SDK().On<FormatAngle>([](double value, TXString& out) {
     SetText(out, FormatAngleText(value, int(ProgramNumber(kAnglePrecision))));
@@ -114,7 +114,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("angle texts", &Install);
+HostPart partAngleTexts("angle texts", &InstallAngleTexts);
 
 }  // namespace
 }  // namespace ydhost

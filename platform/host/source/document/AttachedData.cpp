@@ -178,7 +178,7 @@ void DeleteAttachedData(KDObjectHandle record, KDObjectHandle owner) {
   ForgetDeleted(handled);
 }
 
-void Install(Host& host) {
+void InstallAttachedData(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::FindAttachedData>(&FindAttachedData);
   sdk.On<YDFC::SDKOps::CreateAttachedData>(&CreateAttachedData);
@@ -203,7 +203,7 @@ void Install(Host& host) {
       [](KDObjectHandle object) { return Routine<Info::RecordNewObjectForUndo>()(DocHandle(object)); });
 }
 
-HostPart part("attached data records", &Install);
+HostPart partAttachedData("attached data records", &InstallAttachedData);
 
 // fail-attached-data <tag> <count>: the next creations of records of the
 // four-character tag fail.

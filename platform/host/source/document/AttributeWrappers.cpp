@@ -269,13 +269,13 @@ bool GetObjectFlag(KDObjectHandle h, int32_t which, void* out) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallAttributeWrappers(Host& host) {
   YD_ROUTINE_SET(host, Routine898, GetObjectFlag);
   InstallAttributes(host.SDK());
   InstallClasses(host.SDK());
 }
 
-HostPart part("wrappers: attributes and classes", &Install);
+HostPart partAttributeWrappers("wrappers: attributes and classes", &InstallAttributeWrappers);
 
 }  // namespace
 }  // namespace ydhost

@@ -287,7 +287,7 @@ bool SetPreference(int16_t number, const void* value, bool) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallAttributes(Host& host) {
   YD_ROUTINE_SET(host, GetClassColors, GetClassColors);
   YD_ROUTINE_SET(host, SetClassColors, SetClassColors);
   YD_ROUTINE_SET(host, GetClassFillPattern, GetClassFillPattern);
@@ -366,7 +366,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, SetPreference, SetPreference);
 }
 
-HostPart part("document attributes", &Install);
+HostPart partAttributes("document attributes", &InstallAttributes);
 
 }  // namespace
 }  // namespace ydhost

@@ -14,14 +14,14 @@ constexpr int16_t kChangesBeginRequest = 20861;
 constexpr int16_t kChangesEndRequest = 20862;
 constexpr int16_t kSymbolChangedRequest = 5565;
 
-void Install(Host& host) {
+void InstallChangeRequests(Host& host) {
   host.Requests()[kDocumentEditedRequest] = [](void* in, void*) { return in != nullptr; };
   host.Requests()[kChangesBeginRequest] = [](void* in, void*) { return in != nullptr; };
   host.Requests()[kChangesEndRequest] = [](void* in, void*) { return in != nullptr; };
   host.Requests()[kSymbolChangedRequest] = [](void* in, void*) { return in != nullptr; };
 }
 
-HostPart part("change requests", &Install);
+HostPart partChangeRequests("change requests", &InstallChangeRequests);
 
 }  // namespace
 }  // namespace ydhost

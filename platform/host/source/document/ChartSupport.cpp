@@ -75,7 +75,7 @@ KDObjectHandle ChartPolygonObject(IPolygonDefinition* polygon) {
 
 namespace {
 
-void Install(Host& host) {
+void InstallChartSupport(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<SetTextStyleRef>([&host](KDObjectHandle text, int32_t ref) {
     const Object* o = ObjOf(text, {kTextNode});
@@ -115,7 +115,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("chart support", &Install, 3);
+HostPart partChartSupport("chart support", &InstallChartSupport, 3);
 
 }  // namespace
 }  // namespace ydhost

@@ -203,7 +203,7 @@ void AfterBatch() {}
 // Told after a layer was deleted (the object may be null).
 void AfterLayerChange(KDObjectHandle) {}
 
-void Install(Host& host) {
+void InstallClassesLayers(Host& host) {
   YD_ROUTINE_SET(host, IsValidClassIndex, IsValidClassIndex);
   YD_ROUTINE_SET(host, GetNoneClassIndex, GetNoneClassIndex);
   YD_ROUTINE_SET(host, GetGuidesClass, GetGuidesClass);
@@ -231,7 +231,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine1088, AfterLayerChange);
 }
 
-HostPart part("document classes and layers", &Install);
+HostPart partClassesLayers("document classes and layers", &InstallClassesLayers);
 
 }  // namespace
 }  // namespace ydhost

@@ -155,7 +155,7 @@ struct HiddenPoints {
   std::set<std::pair<ObjectId, int16_t>> hidden;
 };
 
-void Install(Host& host) {
+void InstallCoverageRegions(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::ComputeCoverageRegions>(&ComputeCoverageRegions);
@@ -174,7 +174,7 @@ void Install(Host& host) {
     return !state.hidden.count(std::make_pair(Document::IdOf(object), index));
   });
 }
-HostPart part("document coverage regions", &Install, 2);
+HostPart partCoverageRegions("document coverage regions", &InstallCoverageRegions, 2);
 
 }  // namespace
 }  // namespace ydhost

@@ -28,7 +28,7 @@ std::u16string DocumentName(Host& host) {
   return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
-void Install(Host& host) {
+void InstallDocumentFile(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetActiveDocument>([&host](Yardlow::Filing::IFileIdentifier* file, bool& untitled) {
     if (!file) return false;
     DocumentFileState& state = DocumentFile(host);
@@ -56,7 +56,7 @@ void Install(Host& host) {
   };
 }
 
-HostPart part("document file", &Install);
+HostPart partDocumentFile("document file", &InstallDocumentFile);
 
 }  // namespace
 }  // namespace ydhost

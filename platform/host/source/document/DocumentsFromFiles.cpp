@@ -138,7 +138,7 @@ bool OpenFile(Host& host, const fs::path& path) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallDocumentsFromFiles(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::OpenDocumentPath>([&host](Yardlow::Filing::IFileIdentifier* file, bool) {
     DocumentsState& state = Documents(host);
@@ -201,7 +201,7 @@ void Install(Host& host) {
     return true;
   });
 }
-HostPart part("documents from files", &Install);
+HostPart partDocumentsFromFiles("documents from files", &InstallDocumentsFromFiles);
 
 int CmdSavedView(Session& s, const std::vector<std::string>& args) {
   if (args.empty()) {

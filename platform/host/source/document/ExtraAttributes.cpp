@@ -79,7 +79,7 @@ ExtraAttribute* ExtraOf(KDObjectHandle h) {
 // The data part of the record: everything but the two switches (42 to 45).
 bool SameData(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 42) == 0; }
 
-void Install(Host& host) {
+void InstallExtraAttributes(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<GetTextStyleResource>([](KDObjectHandle h, int16_t position) -> int32_t {
     auto* v = StylesOf(h);
@@ -146,7 +146,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("kx.extraattributes", &Install);
+HostPart partExtraAttributes("kx.extraattributes", &InstallExtraAttributes);
 
 }  // namespace
 }  // namespace ydhost

@@ -83,7 +83,7 @@ bool SetFillDefault(int16_t number, const void* value, bool extra) {
   return gSetBefore ? gSetBefore(number, value, extra) : false;
 }
 
-void Install(Host& host) {
+void InstallFillDefaults(Host& host) {
   gGetBefore = host.Routines().Get<YDFC::Routines::Info::GetPreference>();
   gSetBefore = host.Routines().Get<YDFC::Routines::Info::SetPreference>();
   YD_ROUTINE_SET(host, GetPreference, GetFillDefault);
@@ -102,7 +102,7 @@ void Install(Host& host) {
 }
 
 // After the document attributes and the program variables it passes on to.
-HostPart part("fill defaults", &Install, 3);
+HostPart partFillDefaults("fill defaults", &InstallFillDefaults, 3);
 
 }  // namespace
 }  // namespace ydhost

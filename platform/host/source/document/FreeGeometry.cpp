@@ -70,12 +70,12 @@ void LineOvalIntersection(void* a1, void* a2, void* a3, void* a4) {
   }
 }
 
-void Install(Host& host) {
+void InstallFreeGeometry(Host& host) {
   host.Routines().Set<YDFC::Routines::Info::LineLineIntersection>(&LineLineIntersection);
   host.Routines().Set<YDFC::Routines::Info::Routine213>(&LineOvalIntersection);
 }
 
-HostPart part("geometry", &Install);
+HostPart partFreeGeometry("geometry", &InstallFreeGeometry);
 
 }  // namespace
 }  // namespace ydhost

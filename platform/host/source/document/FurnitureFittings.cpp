@@ -43,7 +43,7 @@ KDObjectHandle ConvertSurface(KDObjectHandle h, bool) {
   return H(id);
 }
 
-void Install(Host& host) {
+void InstallFurnitureFittings(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::ConvertSurfaceObject>(&ConvertSurface);
   sdk.On<YDFC::SDKOps::FinishConvertedObject>([&host](KDObjectHandle h) {
@@ -55,7 +55,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("furniture fitting operations", &Install, 2);
+HostPart partFurnitureFittings("furniture fitting operations", &InstallFurnitureFittings, 2);
 
 }  // namespace
 }  // namespace ydhost

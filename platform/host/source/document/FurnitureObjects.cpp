@@ -44,7 +44,7 @@ void SetOutlineGroup(KDObjectHandle object, KDObjectHandle group) {
   doc.Change(groupId).tag = kOutlineTag;
 }
 
-void Install(Host& host) {
+void InstallFurnitureObjects(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::IsParametricFormat>([](KDObjectHandle h) {
     const Object* o = Obj(h);
@@ -59,7 +59,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("furniture objects", &Install, 2);
+HostPart partFurnitureObjects("furniture objects", &InstallFurnitureObjects, 2);
 
 // drilling-markers: the markers handed over so far, one id a line.
 int CmdDrillingMarkers(Session& s, const std::vector<std::string>& args) {

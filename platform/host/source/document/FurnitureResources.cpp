@@ -27,7 +27,7 @@ Object* LineTypeOf(int32_t reference) {
   return o && o->type == kLineTypeNode ? o : nullptr;
 }
 
-void Install(Host& host) {
+void InstallFurnitureResources(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<GetResourceListItemText>([&host](int32_t listID, int32_t index, TXString& out) {
     if (const auto* name = host.SDK().Get<GetResourceListItemObjectName>()) (*name)(listID, index, out);
@@ -73,7 +73,7 @@ void Install(Host& host) {
   sdk.On<IsLineTypeReusable>([](int32_t) { return true; });
 }
 
-HostPart part("furniture resources", &Install, 2);
+HostPart partFurnitureResources("furniture resources", &InstallFurnitureResources, 2);
 
 }  // namespace
 }  // namespace ydhost

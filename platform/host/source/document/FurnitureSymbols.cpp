@@ -24,7 +24,7 @@ KDObjectHandle CreateSymbolFolder(const TXString& name) {
   return H(&Doc().NewResource(kFolderNode, n));
 }
 
-void Install(Host& host) {
+void InstallFurnitureSymbols(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetObjectCube>(
       [](KDObjectHandle h, WorldCube& out) { Routine<Info::GetObjectCube>()(h, &out, true); });
@@ -36,7 +36,7 @@ void Install(Host& host) {
       [](KDObjectHandle h, KDObjectHandle container) { Routine<Info::AddObjectToContainer>()(h, container); });
 }
 
-HostPart part("furniture symbol operations", &Install, 2);
+HostPart partFurnitureSymbols("furniture symbol operations", &InstallFurnitureSymbols, 2);
 
 }  // namespace
 }  // namespace ydhost

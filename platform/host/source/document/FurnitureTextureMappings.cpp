@@ -23,7 +23,7 @@ void DefaultRecord(uint8_t* out) {
   out[145] = 1, out[146] = 1;
 }
 
-void Install(Host& host) {
+void InstallFurnitureTextureMappings(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetTextureMapping>([&host](KDObjectHandle object, int16_t part, void* mapping) {
     Object* o = routines::Obj(object);
     if (!o || !mapping) return false;
@@ -36,7 +36,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("furniture texture mappings", &Install, 2);
+HostPart partFurnitureTextureMappings("furniture texture mappings", &InstallFurnitureTextureMappings, 2);
 
 }  // namespace
 }  // namespace ydhost

@@ -22,7 +22,7 @@ TransformMatrix Identity() {
   return m;
 }
 
-void Install(Host& host) {
+void InstallFurnitureViews(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetCurrentContainer>([]() { return H(Doc().State().activeLayer); });
   sdk.On<YDFC::SDKOps::GetViewMatrix>([&host](KDObjectHandle container, TransformMatrix& out) {
@@ -36,7 +36,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("furniture views", &Install, 2);
+HostPart partFurnitureViews("furniture views", &InstallFurnitureViews, 2);
 
 }  // namespace
 }  // namespace ydhost

@@ -38,7 +38,7 @@ double Volume(Host& host, KDObjectHandle h) {
 // Points per millimetre of paper: a length in the drawing at scale 1.
 constexpr double kPointsPerMM = 72.0 / 25.4;
 
-void Install(Host& host) {
+void InstallGeographicOps(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetObjectVolume>([&host](KDObjectHandle h) -> double { return Volume(host, h); });
   sdk.On<YDFC::SDKOps::GetColorIndexText>([](int16_t index, TXString& out) {
@@ -70,7 +70,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::LengthToTextSize>([](double length) -> double { return length; });
   sdk.On<YDFC::SDKOps::LengthToMessageTextSize>([](double length) -> double { return length * kPointsPerMM; });
 }
-HostPart part("geographic operations", &Install);
+HostPart partGeographicOps("geographic operations", &InstallGeographicOps);
 
 }  // namespace
 }  // namespace ydhost

@@ -118,7 +118,7 @@ bool Coplanar(const TransformMatrix& a, const TransformMatrix& b, TransformMatri
   return std::fabs(dx * na[0] + dy * na[1] + dz * na[2]) / la < 1e-3;
 }
 
-void Install(Host& host) {
+void InstallGradients(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<CreateGradientResource>(&CreateGradient);
   sdk.On<CountGradientSegments>([](KDObjectHandle h) -> int16_t {
@@ -144,7 +144,7 @@ void Install(Host& host) {
   sdk.On<GetParamChoiceText>(&ChoiceText);
   sdk.On<AreCoplanar>(&Coplanar);
 }
-HostPart part("gradients and record-command geometry", &Install);
+HostPart partGradients("gradients and record-command geometry", &InstallGradients);
 
 // gradient <name> (<spot> <red> <green> <blue>)...: a gradient resource with
 // those segments (spots 0..1, colour components 0..255), for sessions whose

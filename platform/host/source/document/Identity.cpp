@@ -404,7 +404,7 @@ void GetUnits(void* record) {
   units->unitsPerInch = upi;
 }
 
-void Install(Host& host) {
+void InstallIdentity(Host& host) {
   YD_ROUTINE_SET(host, GetDefinition, GetDefinition);
   YD_ROUTINE_SET(host, GetObjectClass, GetObjectClass);
   YD_ROUTINE_SET(host, SetObjectClass, SetObjectClass);
@@ -459,7 +459,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, GetUnits, GetUnits);
 }
 
-HostPart part("document identity", &Install);
+HostPart partIdentity("document identity", &InstallIdentity);
 
 }  // namespace
 }  // namespace ydhost

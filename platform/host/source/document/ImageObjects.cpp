@@ -164,7 +164,7 @@ KDObjectHandle CreateEllipse(const WorldPt& center, const WorldPt& axis, double 
   return H(&o);
 }
 
-void Install(Host& host) {
+void InstallImageObjects(Host& host) {
   host.AddFactory(IID_IBitmapImage, [] { return static_cast<IYDUnknown*>(new HostBitmapImage); });
   YD_ROUTINE_SET(host, CreateEllipse, CreateEllipse);
   auto& sdk = host.SDK();
@@ -214,7 +214,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::GetSelectionCount>([]() { return R<Info::GetSelectionCount>()(); });
 }
 
-HostPart part("image objects and placed pages", &Install, 2);
+HostPart partImageObjects("image objects and placed pages", &InstallImageObjects, 2);
 
 // --- session commands --------------------------------------------------------
 

@@ -64,7 +64,7 @@ bool DrawnType(int16_t t) {
   }
 }
 
-void Install(Host& host) {
+void InstallInspectorQueries(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   sdk.On<GetAttacheddatamark>([](KDObjectHandle h) -> OSType {
@@ -104,7 +104,7 @@ void Install(Host& host) {
     return true;
   };
 }
-HostPart part("inspector queries", &Install);
+HostPart partInspectorQueries("inspector queries", &InstallInspectorQueries);
 
 }  // namespace
 }  // namespace ydhost

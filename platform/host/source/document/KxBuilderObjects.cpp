@@ -121,7 +121,7 @@ int16_t Subtract(KDObjectHandle a, KDObjectHandle b, KDObjectHandle* result) {
   return Checked(gSubtract, a, b, result);
 }
 
-void Install(Host& host) {
+void InstallKxBuilderObjects(Host& host) {
   gUnite = host.Routines().Get<Info::AddSolid>();
   gSubtract = host.Routines().Get<Info::Routine341>();
   gProfileGroup = host.Routines().Get<Info::GetCustomObjectProfileGroup>();
@@ -223,7 +223,7 @@ void Install(Host& host) {
 }
 
 // After the solids' wrappers, whose routines it checks.
-HostPart part("kx builder objects", &Install, 2);
+HostPart partKxBuilderObjects("kx builder objects", &InstallKxBuilderObjects, 2);
 
 }  // namespace
 }  // namespace ydhost

@@ -125,7 +125,7 @@ void MirrorData(Document& doc, ObjectId id, const WorldPt& a, const WorldPt& b) 
     for (ObjectId m : doc.ListOf(id, ListKind::Members)) MirrorData(doc, m, a, b);
 }
 
-void Install(Host& host) {
+void InstallKxGeometryObjects(Host& host) {
   gBounds = host.Routines().Get<Info::GetObjectBounds>();
   YD_ROUTINE_SET(host, GetObjectBounds, GetObjectBoundsR);
   YD_ROUTINE_SET(host, GetQuarterArcQuadrant, GetQuarterArcQuadrant);
@@ -167,7 +167,7 @@ void Install(Host& host) {
 }
 
 // After the document's routines, which it wraps.
-HostPart part("kx geometry objects", &Install, 3);
+HostPart partKxGeometryObjects("kx geometry objects", &InstallKxGeometryObjects, 3);
 
 void Store(Object& o, int16_t number, double value) {
   Value v;

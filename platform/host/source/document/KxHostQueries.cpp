@@ -58,7 +58,7 @@ void ClickedObject(void* object, void*, void*) {
   *out = Pick(*host, WorldPt{tool.points.back().y, tool.points.back().x});
 }
 
-void Install(Host& host) {
+void InstallKxHostQueries(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<GetPresetClassA>([]() { return int32_t(1); });
   sdk.On<PrepareTexturePart>([](KDObjectHandle object, int16_t part) {
@@ -106,7 +106,7 @@ void Install(Host& host) {
   host.Routines().Set<Info::Routine46>(&ClickedObject);
 }
 
-HostPart part("KX host queries", &Install);
+HostPart partKxHostQueries("KX host queries", &InstallKxHostQueries);
 
 }  // namespace
 }  // namespace ydhost

@@ -58,7 +58,7 @@ bool SameData(const LineTypeData& d, const double* sequence, int16_t count, uint
   return true;
 }
 
-void Install(Host& host) {
+void InstallKxLineTypesOpacity(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<CollectLineTypes>([](int32_t* indices, int32_t capacity) -> int32_t {
     int32_t n = 0;
@@ -117,7 +117,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("KX line types and opacity", &Install);
+HostPart partKxLineTypesOpacity("KX line types and opacity", &InstallKxLineTypesOpacity);
 
 }  // namespace
 }  // namespace ydhost

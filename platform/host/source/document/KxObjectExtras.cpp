@@ -103,7 +103,7 @@ bool ImportFor(KDObjectHandle h, Yardlow::Filing::IFileIdentifier* file, bool re
   return false;
 }
 
-void Install(Host& host) {
+void InstallKxObjectExtras(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<GetHostLength>(&HostLength);
   sdk.On<SetWallBreakFlags>(&SetBreakFlags);
@@ -116,7 +116,7 @@ void Install(Host& host) {
   sdk.On<ImportFromFile>(&ImportFor);
 }
 
-HostPart part("KX object extras", &Install);
+HostPart partKxObjectExtras("KX object extras", &InstallKxObjectExtras);
 
 }  // namespace
 }  // namespace ydhost

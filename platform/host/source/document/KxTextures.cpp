@@ -31,7 +31,7 @@ int32_t Resolved(KDObjectHandle h, int16_t part) {
   return o ? ClassTexture(o->classIndex) : 0;
 }
 
-void Install(Host& host) {
+void InstallKxTextures(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<GetTextureRef>([](KDObjectHandle h, int16_t part, bool resolveClass) -> int32_t {
     if (!Obj(h)) return 0;
@@ -58,7 +58,7 @@ void Install(Host& host) {
 }
 
 // After the object wrappers, whose part textures it uses.
-HostPart part("KX textures", &Install, 2);
+HostPart partKxTextures("KX textures", &InstallKxTextures, 2);
 
 }  // namespace
 }  // namespace ydhost

@@ -84,7 +84,7 @@ int16_t LayerViewProjection(KDObjectHandle object) {
 
 namespace {
 
-void Install(Host& host) {
+void InstallKxWorkPlanes(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<GetContainerKind>([](KDObjectHandle container) -> int16_t {
     return Obj(container) ? LayerViewProjection(container) : int16_t(0);
@@ -190,7 +190,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("KX working planes", &Install);
+HostPart partKxWorkPlanes("KX working planes", &InstallKxWorkPlanes);
 
 }  // namespace
 }  // namespace ydhost

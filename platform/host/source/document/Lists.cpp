@@ -119,7 +119,7 @@ void SetHostState(bool on) {
   if (Doc().State().hostState175 != on) Doc().ChangeState().hostState175 = on;
 }
 
-void Install(Host& host) {
+void InstallLists(Host& host) {
   YD_ROUTINE_SET(host, AddObjectToContainer, AddObjectToContainer);
   YD_ROUTINE_SET(host, Routine111, PlaceAfter);
   YD_ROUTINE_SET(host, Routine110, PlaceBefore);
@@ -142,7 +142,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine174, SetHostState);
 }
 
-HostPart part("document lists", &Install);
+HostPart partLists("document lists", &InstallLists);
 
 }  // namespace
 }  // namespace ydhost

@@ -199,7 +199,7 @@ bool PlaceInterior() {
   return true;
 }
 
-void Install(Host& host) {
+void InstallMarkerRequests(Host& host) {
   host.Requests()[3460] = [](void* in, void* out) { return MarkerEvent(3460, in, out, &DrawSection); };
   host.Requests()[3484] = [](void* in, void* out) { return MarkerEvent(3484, in, out, &DrawInterior); };
   host.Requests()[3481] = [](void* in, void* out) { return MarkerEvent(3481, in, out, &DrawCallout); };
@@ -220,7 +220,7 @@ void Install(Host& host) {
     return int32_t(0);
   };
 }
-HostPart part("document markers", &Install, 2);
+HostPart partMarkerRequests("document markers", &InstallMarkerRequests, 2);
 
 int CmdMarkerRequests(Session& s, const std::vector<std::string>&) {
   for (const std::string& line : State().log) s.out << line << "\n";

@@ -78,7 +78,7 @@ bool Parse(const TXString& text, double* out) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallMeasures(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetObjectArea>([](KDObjectHandle h) -> double {
     Object* o = Obj(h);
@@ -130,7 +130,7 @@ void Install(Host& host) {
   }
 }
 
-HostPart part("measures and dates", &Install);
+HostPart partMeasures("measures and dates", &InstallMeasures);
 
 }  // namespace
 

@@ -179,7 +179,7 @@ KDObjectHandle HostAddMeshFace(KDObjectHandle h, const TXGenericArray<uint64_t>&
   return H(work->faceHandle);
 }
 
-void Install(Host& host) {
+void InstallMeshes(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::CreateMesh>(&HostCreateMesh);
   sdk.On<YDFC::SDKOps::GetMeshData>(&HostGetMeshData);
@@ -203,7 +203,7 @@ void Install(Host& host) {
     if (previous) previous(h, colors);
   });
 }
-HostPart part("document meshes", &Install, 2);
+HostPart partMeshes("document meshes", &InstallMeshes, 2);
 
 }  // namespace
 }  // namespace ydhost

@@ -238,7 +238,7 @@ void FormatNumber(uint8_t kind, uint8_t decimals, uint8_t, double value, TXStrin
   }
 }
 
-void Install(Host& host) {
+void InstallNames(Host& host) {
   // Symbols by their definition; a definition is the container of its
   // members.
   host.SDK().On<YDFC::SDKOps::CreateSymbolInstanceFromDef>(
@@ -287,7 +287,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, FormatNumber, FormatNumber);
 }
 
-HostPart part("document names", &Install);
+HostPart partNames("document names", &InstallNames);
 
 }  // namespace
 }  // namespace ydhost

@@ -116,7 +116,7 @@ void Answer(Host& host, short request, std::vector<uint8_t> (*make)(const TextDa
   };
 }
 
-void Install(Host& host) {
+void InstallNodeMemory(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   sdk.On<SetObjectMemorySize>([](KDObjectHandle h, size_t bytes) {
@@ -153,7 +153,7 @@ void Install(Host& host) {
   Answer(host, kCharWidthsRequest, &CharWidths);
 }
 
-HostPart part("node memory", &Install);
+HostPart partNodeMemory("node memory", &InstallNodeMemory);
 
 // user-data <object> <tag> <text>: a user-data node with the four-character
 // tag on the object's attached list, its payload the text and a zero.

@@ -24,7 +24,7 @@ struct AttachedObjects {
 };
 AttachedObjects& AttachedOf(Host& host) { return DocumentStateOf<AttachedObjects>(host, "document.attached-objects"); }
 
-void Install(Host& host) {
+void InstallObjectConversion(Host& host) {
   using namespace YDFC::SDKOps;
   auto& sdk = host.SDK();
   sdk.On<GetParametricAttachedObject>([&host](KDObjectHandle object) -> KDObjectHandle {
@@ -49,7 +49,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("object conversion", &Install);
+HostPart partObjectConversion("object conversion", &InstallObjectConversion);
 
 // attached-object <object> <attached>: the host keeps <attached> beside the
 // parametric object <object>.

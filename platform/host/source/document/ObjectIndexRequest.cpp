@@ -9,7 +9,7 @@ namespace {
 
 constexpr short kObjectIndexRequest = 21010;
 
-void Install(Host& host) {
+void InstallObjectIndexRequest(Host& host) {
   host.Requests()[kObjectIndexRequest] = [&host](void* in, void* out) {
     if (!in || !out) return false;
     const KDObjectHandle object = *static_cast<const KDObjectHandle*>(in);
@@ -19,7 +19,7 @@ void Install(Host& host) {
   };
 }
 
-HostPart part("object index request", &Install);
+HostPart partObjectIndexRequest("object index request", &InstallObjectIndexRequest);
 
 }  // namespace
 }  // namespace ydhost

@@ -164,7 +164,7 @@ KDObjectHandle NextOf(KDObjectHandle h) {
   return o ? H(o->links.next) : nullptr;
 }
 
-void Install(Host& host) {
+void InstallObjectWrappers(Host& host) {
   auto& r = host.Routines();
   gArcInfo = reinterpret_cast<ArcInfoFn>(r.Find(YDFC::Routines::Info::GetArcInfo::selector));
   gVariable = reinterpret_cast<VariableFn>(r.Find(YDFC::Routines::Info::GetObjectVariable::selector));
@@ -455,7 +455,7 @@ void Install(Host& host) {
 }
 
 // After the document's parts, whose routines it wraps.
-HostPart part("wrappers: objects", &Install, 1);
+HostPart partObjectWrappers("wrappers: objects", &InstallObjectWrappers, 1);
 
 }  // namespace
 }  // namespace ydhost

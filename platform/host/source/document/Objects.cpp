@@ -772,7 +772,7 @@ KDObjectHandle CreateNurbsCurve(const WorldPt3* points, int32_t count, const dou
   return H(id);
 }
 
-void Install(Host& host) {
+void InstallObjects(Host& host) {
   host.SDK().On<YDFC::SDKOps::CreateNurbsCurve>(&CreateNurbsCurve);
   YD_ROUTINE_SET(host, AddPolyVertex, AddPolyVertex);
   YD_ROUTINE_SET(host, InsertPolyVertex, InsertPolyVertex);
@@ -861,7 +861,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine617, UndoEventHasChanges);
 }
 
-HostPart part("document objects", &Install);
+HostPart partObjects("document objects", &InstallObjects);
 
 }  // namespace
 }  // namespace ydhost

@@ -694,7 +694,7 @@ int CmdActiveSymbol(Session& s, const std::vector<std::string>& args) {
 }
 SessionCommand activeSymbolCmd("active-symbol", "active-symbol <definition>|none", &CmdActiveSymbol);
 
-void Install(Host& host) {
+void InstallOffsetTools(Host& host) {
   YD_ROUTINE_SET(host, GetActiveSymbolDef, GetActiveSymbolDef);
   YD_ROUTINE_SET(host, GetClickPoint, GetClickPoint);
   YD_ROUTINE_SET(host, PlaceSymbolDefinition, PlaceSymbolDefinition);
@@ -755,7 +755,7 @@ void Install(Host& host) {
   host.Requests()[4124] = [](void* in, void* out) { return JoinedCurveRequest(in, out); };
 }
 
-HostPart part("offset tools", &Install);
+HostPart partOffsetTools("offset tools", &InstallOffsetTools);
 
 }  // namespace
 

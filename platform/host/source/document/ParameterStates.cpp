@@ -36,14 +36,14 @@ void MarkObjectForUpdate(KDObjectHandle h, bool) {
   if (h && !Obj(h) && Host::Current()) Host::Current()->Violation("MarkObjectForUpdate: no such object");
 }
 
-void Install(Host& host) {
+void InstallParameterStates(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::SetParameterState>(&SetParameterState);
   sdk.On<YDFC::SDKOps::MarkObjectForUpdate>(&MarkObjectForUpdate);
   sdk.On<YDFC::SDKOps::RedrawAll>([]() {});
 }
 
-HostPart part("parameter states and object updates", &Install);
+HostPart partParameterStates("parameter states and object updates", &InstallParameterStates);
 
 }  // namespace
 

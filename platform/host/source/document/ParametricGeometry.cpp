@@ -482,7 +482,7 @@ bool FeedbackLine(void* in) {
 
 constexpr int16_t kCompositeSurface = 114;
 
-void Install(Host& host) {
+void InstallParametricGeometry(Host& host) {
   // The tag-association request shares the number: its table starts with
   // operation 19 or 20 where a feedback line's record starts with kind 18.
   HostRequestHandler shared = host.Requests()[kRequestFeedbackLine];
@@ -511,7 +511,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, ConvertLength, ConvertLength);
 }
 
-HostPart part("parametric geometry", &Install, 2);
+HostPart partParametricGeometry("parametric geometry", &InstallParametricGeometry, 2);
 
 // parametric-requests: the helix, taper, mapping and viewport records so far.
 int CmdParametricRequests(Session& s, const std::vector<std::string>&) {

@@ -678,7 +678,7 @@ int16_t SubtractSolids(KDObjectHandle a, KDObjectHandle b, bool, bool, KDObjectH
   return 1;
 }
 
-void Install(Host& host) {
+void InstallPathSolids(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<GetDefaultBeginningMarker>([](SMarkerStyle& style, bool& visible) {
     const MarkerSetting& m = Doc().State().defaults.beginMarker;
@@ -702,7 +702,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::SubtractSolids>(&SubtractSolids);
 }
 
-HostPart part("path solids", &Install, 1);
+HostPart partPathSolids("path solids", &InstallPathSolids, 1);
 
 }  // namespace
 

@@ -152,7 +152,7 @@ KDObjectHandle PathObject(Host& host, const TXString& name, KDObjectHandle path,
   return object;
 }
 
-void Install(Host& host) {
+void InstallPathSweepRequests(Host& host) {
   host.Requests()[3470] = [&host](void* in, void*) { return CurveRequest(host, in); };
   host.Requests()[3476] = [](void* in, void*) { return ScalingRequest(in); };
   host.Requests()[3474] = [&host](void* in, void*) { return SweepRequest(host, in); };
@@ -165,7 +165,7 @@ void Install(Host& host) {
       });
 }
 
-HostPart part("path sweep requests", &Install, 2);
+HostPart partPathSweepRequests("path sweep requests", &InstallPathSweepRequests, 2);
 
 // path-requests: the request records of the path objects so far.
 int CmdPathRequests(Session& s, const std::vector<std::string>&) {

@@ -114,7 +114,7 @@ KDObjectHandle FirstMemberObject(KDObjectHandle container) {
   return gFirstMember ? gFirstMember(container) : nullptr;
 }
 
-void Install(Host& host) {
+void InstallPickAndSplit(Host& host) {
   namespace Info = YDFC::Routines::Info;
   gFirstMember = reinterpret_cast<Info::FirstMemberObject::Fn>(host.Routines().Find(Info::FirstMemberObject::selector));
   host.Routines().Set<Info::FirstMemberObject>(&FirstMemberObject);
@@ -165,7 +165,7 @@ void Install(Host& host) {
 }
 
 // After the program variables, whose host variables it passes on.
-HostPart part("pick and split", &Install, 3);
+HostPart partPickAndSplit("pick and split", &InstallPickAndSplit, 3);
 
 }  // namespace
 }  // namespace ydhost

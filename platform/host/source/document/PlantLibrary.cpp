@@ -129,7 +129,7 @@ int32_t CreateSymbolFolders(const TXString& path, KDObjectHandle* created, int32
   return count;
 }
 
-void Install(Host& host) {
+void InstallPlantLibrary(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::LocateLibraryFile>(&LocateLibraryFile);
   sdk.On<YDFC::SDKOps::AttachCustomObjectGeometry>(&AttachCustomObjectGeometry);
@@ -139,7 +139,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::RecordObjectBeforeMove>([](KDObjectHandle object) { Obj(object); });
   sdk.On<YDFC::SDKOps::RecordObjectAfterMove>([](KDObjectHandle object) { Obj(object); });
 }
-HostPart part("plant library operations", &Install, 2);
+HostPart partPlantLibrary("plant library operations", &InstallPlantLibrary, 2);
 
 // library-supply <folder>: where the host finds library files a module asks
 // it to supply (relative paths from the session's output folder).

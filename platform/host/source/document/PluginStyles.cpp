@@ -148,7 +148,7 @@ SessionCommand styleEventCmd("style-event", "style-event <object> 60|63|64|75 [<
 SessionCommand pluginStyleCmd("plugin-style", "plugin-style <universal name> <style name>|none [<label>]",
                               &CmdPluginStyle);
 
-void Install(Host& host) {
+void InstallPluginStyles(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetPluginStyleIndex>([](KDObjectHandle h, int32_t& index) {
     const Object* o = Obj(h);
@@ -202,7 +202,7 @@ void Install(Host& host) {
 }
 
 // After the document's routines and the extensions, whose creation it wraps.
-HostPart part("plug-in styles", &Install, 2);
+HostPart partPluginStyles("plug-in styles", &InstallPluginStyles, 2);
 
 }  // namespace
 }  // namespace ydhost

@@ -145,12 +145,12 @@ KDObjectHandle CreateHiddenLineGeometry(KDObjectHandle h, double cut, bool below
   return H(groupId);
 }
 
-void Install(Host& host) {
+void InstallPolySegments(Host& host) {
   host.SDK().On<YDFC::SDKOps::ForEachPolySegment>(&ForEachPolySegment);
   host.SDK().On<YDFC::SDKOps::CreateHiddenLineGeometry>(&CreateHiddenLineGeometry);
 }
 
-HostPart part("outline segments and hidden lines", &Install, 3);
+HostPart partPolySegments("outline segments and hidden lines", &InstallPolySegments, 3);
 
 }  // namespace
 }  // namespace ydhost

@@ -126,11 +126,11 @@ class PolygonDefinition final : public IPolygonDefinition {
   bool fClosed = true;
 };
 
-void Install(Host& host) {
+void InstallPolygonDefinition(Host& host) {
   host.AddFactory(IID_IPolygonDefinition, [] { return static_cast<IYDUnknown*>(new PolygonDefinition); });
 }
 
-HostPart part("polygon-definition", &Install);
+HostPart partPolygonDefinition("polygon-definition", &InstallPolygonDefinition);
 
 }  // namespace
 

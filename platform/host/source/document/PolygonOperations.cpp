@@ -146,14 +146,14 @@ class PolygonSubtraction final : public Counted<IPolygonSubtraction> {
   }
 };
 
-void Install(Host& host) {
+void InstallPolygonOperations(Host& host) {
   host.AddFactory(IID_IPolygonCollection,
                   [] { return static_cast<IYDUnknown*>(static_cast<IPolygonCollection*>(new PolygonCollection)); });
   host.AddFactory(IID_IPolygonSubtraction,
                   [] { return static_cast<IYDUnknown*>(static_cast<IPolygonSubtraction*>(new PolygonSubtraction)); });
 }
 
-HostPart part("polygon-operations", &Install);
+HostPart partPolygonOperations("polygon-operations", &InstallPolygonOperations);
 
 }  // namespace
 }  // namespace ydhost

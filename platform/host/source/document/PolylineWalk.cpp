@@ -54,7 +54,7 @@ void* PickAt(void* pt) {
   return nullptr;
 }
 
-void Install(Host& host) {
+void InstallPolylineWalk(Host& host) {
   YD_ROUTINE_SET(host, Routine275, PickAt);
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
@@ -120,7 +120,7 @@ void Install(Host& host) {
     return H(id);
   });
 }
-HostPart part("polyline walk", &Install, 5);
+HostPart partPolylineWalk("polyline walk", &InstallPolylineWalk, 5);
 
 // polyline-marks: the vertices the walk marked, "mark <id> <index>" lines.
 int CmdPolylineMarks(Session& s, const std::vector<std::string>&) {

@@ -101,7 +101,7 @@ int32_t GetPartTexture(KDObjectHandle obj, int16_t part, bool resolveClass) {
 }
 int32_t GetCurrentSketchStyle() { return State().currentSketchStyle; }
 
-void Install(Host& host) {
+void InstallPurge(Host& host) {
   YD_ROUTINE_SET(host, PurgeAllowed, PurgeAllowed);
   YD_ROUTINE_SET(host, RefreshLayerList, RefreshLayerList);
   YD_ROUTINE_SET(host, RefreshDocumentDisplay, RefreshDocumentDisplay);
@@ -128,7 +128,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::RefreshAfterBatchChange>([&host]() { ++StateOf(host).refreshesAfterBatch; });
 }
 // After the resource list node and the texture references it reads.
-HostPart part("purge", &Install, 2);
+HostPart partPurge("purge", &InstallPurge, 2);
 
 // Session commands.
 Object* Labelled(Session& s, const std::string& label) {

@@ -536,12 +536,12 @@ class Factory final : public HostCounted<IRecordObjectFactory> {
   }
 };
 
-void Install(Host& host) {
+void InstallRecords(Host& host) {
   static Factory factory;
   host.AddService(IID_IRecordObjectFactory, &factory);
 }
 
-HostPart part("record object factory", &Install);
+HostPart partRecords("record object factory", &InstallRecords);
 
 }  // namespace
 

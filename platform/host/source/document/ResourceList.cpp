@@ -40,14 +40,14 @@ KDObjectHandle FirstMemberObject(KDObjectHandle container) {
   return gFirstMember ? gFirstMember(container) : nullptr;
 }
 
-void Install(Host& host) {
+void InstallResourceList(Host& host) {
   gFindAux = reinterpret_cast<Info::FindAuxObject::Fn>(host.Routines().Find(Info::FindAuxObject::selector));
   gFirstMember = reinterpret_cast<Info::FirstMemberObject::Fn>(host.Routines().Find(Info::FirstMemberObject::selector));
   host.Routines().Set<Info::FindAuxObject>(&FindAuxObject);
   host.Routines().Set<Info::FirstMemberObject>(&FirstMemberObject);
 }
 
-HostPart part("resource list node", &Install, 1);
+HostPart partResourceList("resource list node", &InstallResourceList, 1);
 
 // After every other part has set its wide-interface handlers, which these
 // take over for the header's resource list and keep for everything else.

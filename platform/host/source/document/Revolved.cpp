@@ -152,14 +152,14 @@ KDObjectHandle CreateLoft(KDObjectHandle group, bool flag1, bool flag2) {
   return H(id);
 }
 
-void Install(Host& host) {
+void InstallRevolved(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::ConvertToPolygonN>(&ConvertToPolygonN);
   sdk.On<YDFC::SDKOps::CreateSweep>(&CreateSweep);
   sdk.On<YDFC::SDKOps::CreateLoft>(&CreateLoft);
 }
 
-HostPart part("turned sweeps and lofts", &Install, 1);
+HostPart partRevolved("turned sweeps and lofts", &InstallRevolved, 1);
 
 }  // namespace
 }  // namespace ydhost

@@ -301,7 +301,7 @@ void RoofCreationDumpJson(const Object& o, nlohmann::ordered_json& j) {
 
 namespace {
 
-void Install(Host& host) {
+void InstallRoofCreation(Host& host) {
   host.Requests()[2015] = [](void* in, void*) { return AddRoofEdge(in); };
   // The roof rebuilt after its edges: its faces from its outline.
   host.Requests()[3500] = [](void* in, void*) {
@@ -386,7 +386,7 @@ void Install(Host& host) {
       });
 }
 
-HostPart part("roof creation", &Install, 3);
+HostPart partRoofCreation("roof creation", &InstallRoofCreation, 3);
 
 }  // namespace
 }  // namespace ydhost

@@ -374,7 +374,7 @@ void InstallSlabs(Host& host) {
       });
 }
 
-void Install(Host& host) {
+void InstallRoofs(Host& host) {
   YD_ROUTINE_SET(host, CreateRoof, CreateRoof);
   host.Requests()[5601] = [](void* in, void* out) {
     return in && out && SetRoofStyleIndex(*static_cast<KDObjectHandle*>(in), *static_cast<int32_t*>(out));
@@ -454,7 +454,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("roofs", &Install, 3);
+HostPart partRoofs("roofs", &InstallRoofs, 3);
 
 // ---------------------------------------------------------------------------
 // Session commands.

@@ -116,7 +116,7 @@ struct ObjectTypeValue {
   int32_t value;
 };
 
-void Install(Host& host) {
+void InstallScriptShared(Host& host) {
   YD_ROUTINE_SET(host, GetCallbackInvalidation, GetCallbackInvalidation);
   YD_ROUTINE_SET(host, SetCallbackInvalidation, SetCallbackInvalidation);
   YD_ROUTINE_SET(host, SaveDocumentToPath, SaveDocumentToPath);
@@ -206,7 +206,7 @@ void Install(Host& host) {
   });
 
 }
-HostPart part("script shared", &Install, 5);
+HostPart partScriptShared("script shared", &InstallScriptShared, 5);
 
 void PrintRect(std::ostream& out, const WorldRect& r) {
   out << r.left << "," << r.bottom << " .. " << r.right << "," << r.top;

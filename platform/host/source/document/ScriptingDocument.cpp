@@ -9,7 +9,7 @@ namespace {
 
 using namespace routines;
 
-void Install(Host& host) {
+void InstallScriptingDocument(Host& host) {
   using namespace YDFC::SDKOps;
   host.SDK().On<GetUserOrigin>([](WorldPt& origin) { origin = Doc().State().userOrigin; });
   host.SDK().On<SetUserOrigin>([](const WorldPt& origin) { Doc().ChangeState().userOrigin = origin; });
@@ -21,7 +21,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("scripting document support", &Install);
+HostPart partScriptingDocument("scripting document support", &InstallScriptingDocument);
 
 }  // namespace
 }  // namespace ydhost

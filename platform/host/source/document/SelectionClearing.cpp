@@ -11,7 +11,7 @@ namespace {
 
 using namespace routines;
 
-void Install(Host& host) {
+void InstallSelectionClearing(Host& host) {
   using namespace YDFC::SDKOps;
   host.SDK().On<DeselectAllObjects>([]() {
     Document& doc = Doc();
@@ -22,7 +22,7 @@ void Install(Host& host) {
   host.SDK().On<BeforeSelectObject>([](KDObjectHandle) {});
 }
 
-HostPart part("selection clearing", &Install);
+HostPart partSelectionClearing("selection clearing", &InstallSelectionClearing);
 
 }  // namespace
 }  // namespace ydhost

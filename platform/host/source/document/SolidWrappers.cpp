@@ -359,7 +359,7 @@ typename I::Fn Previous(Host& host) {
   return host.Routines().Get<I>();
 }
 
-void Install(Host& host) {
+void InstallSolidWrappers(Host& host) {
   gCube = Previous<Info::GetObjectCube>(host);
   gBounds = Previous<Info::GetObjectBounds>(host);
   gMove = Previous<Info::MoveObject>(host);
@@ -371,7 +371,7 @@ void Install(Host& host) {
 }
 
 // After the document's parts, whose routines it wraps.
-HostPart part("wrappers: solids", &Install, 1);
+HostPart partSolidWrappers("wrappers: solids", &InstallSolidWrappers, 1);
 
 }  // namespace
 }  // namespace ydhost

@@ -68,7 +68,7 @@ KDObjectHandle Neighbour(KDObjectHandle story, int step) {
   return at + 1 >= all.size() ? nullptr : H(all[at + 1].id);
 }
 
-void Install(Host& host) {
+void InstallStories(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<GetLayerStory>([](KDObjectHandle layer) -> KDObjectHandle {
     Object* l = routines::ObjOf(layer, {kLayerNode});
@@ -127,7 +127,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("stories", &Install);
+HostPart partStories("stories", &InstallStories);
 
 }  // namespace
 

@@ -13,7 +13,7 @@ using namespace YDFC::SDKOps;
 
 constexpr int16_t kMenuCommandProperty = 127;
 
-void Install(Host& host) {
+void InstallSymbolProperties(Host& host) {
   auto& sdk = host.SDK();
   using GetFn = SDKHandlers::Handler<GetObjectProperty>;
   using SetFn = SDKHandlers::Handler<SetObjectProperty>;
@@ -39,7 +39,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("symbol definition properties", &Install, 5);
+HostPart partSymbolProperties("symbol definition properties", &InstallSymbolProperties, 5);
 
 }  // namespace
 }  // namespace ydhost

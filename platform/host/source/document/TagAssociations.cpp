@@ -106,7 +106,7 @@ struct DrawFlag {
   bool on = false;
 };
 
-void Install(Host& host) {
+void InstallTagAssociations(Host& host) {
   auto& sdk = host.SDK();
   // A feedback line shares the request number: what is not an association
   // operation goes to the handler installed before this one.
@@ -135,7 +135,7 @@ void Install(Host& host) {
   sdk.On<SetInteractiveDrawFlag>([&host](bool on) { PartStateOf<DrawFlag>(host, "interactive draw").on = on; });
 }
 
-HostPart part("tag associations", &Install);
+HostPart partTagAssociations("tag associations", &InstallTagAssociations);
 
 }  // namespace
 }  // namespace ydhost

@@ -154,13 +154,13 @@ bool TessellateObject(void* context, void* object, YDTessellationCallback fn, vo
   return true;
 }
 
-void Install(Host& host) {
+void InstallTessellation(Host& host) {
   YD_ROUTINE_SET(host, Routine1121, CreateTessellator);
   YD_ROUTINE_SET(host, Routine1122, DeleteTessellator);
   YD_ROUTINE_SET(host, Routine1123, TessellateObject);
 }
 
-HostPart part("document tessellation", &Install);
+HostPart partTessellation("document tessellation", &InstallTessellation);
 
 }  // namespace
 }  // namespace ydhost

@@ -140,7 +140,7 @@ void SetTextNumbered(KDObjectHandle text, int16_t index, double* value) {
   if (Object* t = TextObject(text); t && value) ChangeText(t).reals258[index] = *value;
 }
 
-void Install(Host& host) {
+void InstallText(Host& host) {
   // A spacing that is not a finite positive number changes nothing.
   host.SDK().On<YDFC::SDKOps::SetTextLineSpacing>([](KDObjectHandle text, int32_t start, int32_t count, float spacing) {
     if (std::isfinite(spacing) && spacing > 0) SetRunValue<float, &TextRun::lineSpacing>(text, start, count, spacing);
@@ -172,7 +172,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine258, SetTextNumbered);
 }
 
-HostPart part("document texts", &Install);
+HostPart partText("document texts", &InstallText);
 
 }  // namespace
 

@@ -77,7 +77,7 @@ bool IsStyleOf(int32_t style, int16_t type) {
   return s && s->type == type;
 }
 
-void Install(Host& host) {
+void InstallTextLayoutAndDefaults(Host& host) {
   SDKHandlers& sdk = host.SDK();
   using namespace YDFC::SDKOps;
   using YDFC::Routines::Info::GetTextColor;
@@ -245,7 +245,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("text layout and defaults", &Install, 4);
+HostPart partTextLayoutAndDefaults("text layout and defaults", &InstallTextLayoutAndDefaults, 4);
 
 // dimension <label> <x> <y> <x> <y>: a linear dimension between two points.
 int CmdDimension(Session& s, const std::vector<std::string>& args) {

@@ -27,9 +27,9 @@ bool TransformText(void* in, void*) {
   return true;
 }
 
-void Install(Host& host) { host.Requests()[kTextTransformRequest] = &TransformText; }
+void InstallTextTransforms(Host& host) { host.Requests()[kTextTransformRequest] = &TransformText; }
 
-HostPart part("text transforms", &Install);
+HostPart partTextTransforms("text transforms", &InstallTextTransforms);
 
 }  // namespace
 }  // namespace ydhost

@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kMappingSize = 152;
 using Mappings = std::map<std::pair<ObjectId, int16_t>, std::vector<uint8_t>>;
 
-void Install(Host& host) {
+void InstallTextureMappings(Host& host) {
   host.SDK().On<YDFC::SDKOps::ApplyTextureMapping>([](KDObjectHandle object, int16_t part, const void* mapping) {
     Object* o = routines::Obj(object);
     if (!o || !mapping) return;
@@ -23,7 +23,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("texture mappings", &Install);
+HostPart partTextureMappings("texture mappings", &InstallTextureMappings);
 
 }  // namespace
 

@@ -188,7 +188,7 @@ KDObjectHandle GlowSourceTexture(KDObjectHandle record, const RGBColor&, const T
   return owner && owner->type == kTextureNode ? H(owner->id) : nullptr;
 }
 
-void Install(Host& host) {
+void InstallTexturePictures(Host& host) {
   gVariable = reinterpret_cast<VariableFn>(host.Routines().Find(YDFC::Routines::Info::GetObjectVariable::selector));
   YD_ROUTINE_SET(host, GetObjectVariable, GetObjectVariable);
   YD_ROUTINE_SET(host, GetTextureMapping, GetTextureMapping);
@@ -224,7 +224,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::GetGlowSourceTexture>(&GlowSourceTexture);
 }
 // After the object wrappers, whose variable reader it extends.
-HostPart part("texture pictures", &Install, 2);
+HostPart partTexturePictures("texture pictures", &InstallTexturePictures, 2);
 
 // picture-texture <object> <width> <height>: a texture whose colour shows a
 // picture of that many pixels, applied to part 0 of the object, which is

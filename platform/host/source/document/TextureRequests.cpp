@@ -22,7 +22,7 @@ struct TextureRequests {
   std::vector<ObjectId> made;
 };
 
-void Install(Host& host) {
+void InstallTextureRequests(Host& host) {
   host.Requests()[kTextureBatchRequest] = [&host](void*, void*) {
     ++PartStateOf<TextureRequests>(host, "document.texture requests").batches;
     return true;
@@ -48,7 +48,7 @@ void Install(Host& host) {
     UIModel::Of(host).Alert(UIAlert{"inform", {text, u"Node Information"}, 0});
   });
 }
-HostPart part("texture requests and node information", &Install);
+HostPart partTextureRequests("texture requests and node information", &InstallTextureRequests);
 
 }  // namespace
 }  // namespace ydhost

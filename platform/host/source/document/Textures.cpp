@@ -318,7 +318,7 @@ std::vector<uint8_t> TextureDataBlockOf(const Object& texture) {
 
 namespace {
 
-void Install(Host& host) {
+void InstallTextures(Host& host) {
   SDKHandlers& sdk = host.SDK();
   using namespace YDFC::SDKOps;
   sdk.On<CreateTexture>(&HostCreateTexture);
@@ -369,7 +369,7 @@ void Install(Host& host) {
     return nullptr;
   });
 }
-HostPart part("document textures", &Install, 2);
+HostPart partTextures("document textures", &InstallTextures, 2);
 
 }  // namespace
 

@@ -209,9 +209,9 @@ bool TrimObjectAtPoint(KDObjectHandle h, const WorldPt& point, KDObjectHandle& p
   return true;
 }
 
-void Install(Host& host) { host.SDK().On<YDFC::SDKOps::TrimObjectAtPoint>(&TrimObjectAtPoint); }
+void InstallTrimAtPoint(Host& host) { host.SDK().On<YDFC::SDKOps::TrimObjectAtPoint>(&TrimObjectAtPoint); }
 
-HostPart part("trim at point", &Install, 1);
+HostPart partTrimAtPoint("trim at point", &InstallTrimAtPoint, 1);
 
 }  // namespace
 }  // namespace ydhost

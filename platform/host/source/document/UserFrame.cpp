@@ -71,13 +71,13 @@ namespace {
 
 namespace Op = YDFC::SDKOps;
 
-void Install(Host& host) {
+void InstallUserFrame(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::GetEditMode>([&host]() -> int16_t { return UserFrameOf(host).editMode; });
   sdk.On<Op::WorldToLayerVector>([](WorldPt& v) { v = UserFrameVectorToLayer(v); });
 }
 
-HostPart part("user frame", &Install);
+HostPart partUserFrame("user frame", &InstallUserFrame);
 
 // The one whole number of a command, at most `limit` in size; false (the
 // usage failed) otherwise.

@@ -44,7 +44,7 @@ void Entry(const std::vector<ViewEntry>& entries, uint64_t i, int32_t* index, in
   Put(visibility, entries[size_t(i)].visibility);
 }
 
-void Install(Host& host) {
+void InstallViewObjects(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   sdk.On<CreateViewObject>([]() { return H(NewFreeView().id); });
@@ -82,7 +82,7 @@ void Install(Host& host) {
     return true;
   };
 }
-HostPart part("view objects", &Install);
+HostPart partViewObjects("view objects", &InstallViewObjects);
 
 // view-object NAME [x y z] [NAME=VISIBILITY]...: a saved view of every layer
 // and class (visible unless given: -1 invisible, 0 visible, 2 greyed), its

@@ -31,7 +31,7 @@ Object* Viewport(KDObjectHandle h) { return ObjOf(h, {kViewportType}); }
 
 int16_t LayerKind(const Object& layer) { return layer.layer ? int16_t(layer.layer->layerType) : kModelLayerKind; }
 
-void Install(Host& host) {
+void InstallViewportContents(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetViewportCropObject>([](KDObjectHandle viewport, KDObjectHandle& crop) {
     crop = nullptr;
@@ -66,7 +66,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("viewport contents", &Install);
+HostPart partViewportContents("viewport contents", &InstallViewportContents);
 
 // ---------------------------------------------------------------------------
 // Session commands.

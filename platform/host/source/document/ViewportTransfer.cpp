@@ -55,13 +55,13 @@ bool Transfer(Host& host, ViewportTransferBlock& b) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallViewportTransfer(Host& host) {
   host.Requests()[3604] = [&host](void* in, void*) {
     return in && Transfer(host, *static_cast<ViewportTransferBlock*>(in));
   };
 }
 
-HostPart part("viewport transfer", &Install, 4);
+HostPart partViewportTransfer("viewport transfer", &InstallViewportTransfer, 4);
 
 }  // namespace
 }  // namespace ydhost

@@ -185,7 +185,7 @@ bool ViewRequest(Host& host, void* in, void* out) {
   return false;
 }
 
-void Install(Host& host) {
+void InstallViewports(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetAnnotationViewport>([](KDObjectHandle group) -> KDObjectHandle {
     Object* g = ObjOf(group, {kGroupNode});
     if (!g || g->links.list != ListKind::Members) return nullptr;
@@ -241,7 +241,7 @@ void Install(Host& host) {
   host.Requests()[kViewRequest] = [&host](void* in, void* out) { return ViewRequest(host, in, out); };
 }
 
-HostPart part("viewports", &Install);
+HostPart partViewports("viewports", &InstallViewports);
 
 // ---------------------------------------------------------------------------
 // Session commands.

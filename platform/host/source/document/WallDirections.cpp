@@ -36,9 +36,9 @@ bool Direction(KDObjectHandle h, const WorldPt& point, WorldPt& out) {
   return true;
 }
 
-void Install(Host& host) { host.SDK().On<YDFC::SDKOps::GetWallDirectionAtPoint>(&Direction); }
+void InstallWallDirections(Host& host) { host.SDK().On<YDFC::SDKOps::GetWallDirectionAtPoint>(&Direction); }
 
-HostPart part("wall directions", &Install);
+HostPart partWallDirections("wall directions", &InstallWallDirections);
 
 }  // namespace
 }  // namespace ydhost

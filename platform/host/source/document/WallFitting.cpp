@@ -313,7 +313,7 @@ ConversionLog& Log() {
   return log;
 }
 
-void Install(Host& host) {
+void InstallWallFitting(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetWallOption>([](KDObjectHandle wall) {
     const Object* w = Wall(wall);
@@ -418,7 +418,7 @@ void Install(Host& host) {
 }
 
 // After the roofs, whose faces answer their own properties.
-HostPart part("wall fitting", &Install, 4);
+HostPart partWallFitting("wall fitting", &InstallWallFitting, 4);
 
 // ---------------------------------------------------------------------------
 // Session commands.

@@ -23,9 +23,9 @@ bool WallOutline(void* in, void* out) {
   return true;
 }
 
-void Install(Host& host) { host.Requests()[kWallOutlineRequest] = &WallOutline; }
+void InstallWallOutlines(Host& host) { host.Requests()[kWallOutlineRequest] = &WallOutline; }
 
-HostPart part("wall outlines", &Install);
+HostPart partWallOutlines("wall outlines", &InstallWallOutlines);
 
 }  // namespace
 }  // namespace ydhost

@@ -60,7 +60,7 @@ KDObjectHandle CreateWallStyle(Host& host, const std::u16string& name) {
 
 namespace {
 
-void Install(Host& host) {
+void InstallWallStyles(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetWallStyle>([](KDObjectHandle h, int32_t& out) {
     const Object* o = Obj(h);
@@ -154,7 +154,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("wall styles", &Install);
+HostPart partWallStyles("wall styles", &InstallWallStyles);
 
 }  // namespace
 }  // namespace ydhost

@@ -173,7 +173,7 @@ KDObjectHandle PlaceSymbolWithRecords(const TXString& name, const WorldPt& locat
   return h;
 }
 
-void Install(Host& host) {
+void InstallWallSymbols(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   // The kind of a symbol definition: 0 without a 3D part, 1 with plan and
@@ -204,7 +204,7 @@ void Install(Host& host) {
       host.Routines().Find(YDFC::Routines::Info::PlaceSymbol::selector));
   if (gPlace && gPlace != &PlaceSymbolWithRecords) YD_ROUTINE_SET(host, PlaceSymbol, PlaceSymbolWithRecords);
 }
-HostPart part("wall symbols", &Install, 5);
+HostPart partWallSymbols("wall symbols", &InstallWallSymbols, 5);
 
 // wall-symbol <wall> <symbol> <offset>: inserts a placed symbol into a wall
 // as a symbol break at that distance along it.

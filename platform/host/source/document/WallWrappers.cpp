@@ -270,7 +270,7 @@ int32_t SymbolDefNumber(KDObjectHandle h) {
   return 0;
 }
 
-void Install(Host& host) {
+void InstallWallWrappers(Host& host) {
   SDKHandlers& sdk = host.SDK();
   InstallWalls(sdk);
   InstallLayers(host);
@@ -284,7 +284,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, GetWorksheetCellString, GetWorksheetCellString);
 }
 
-HostPart part("wrappers: walls, layers and texts", &Install);
+HostPart partWallWrappers("wrappers: walls, layers and texts", &InstallWallWrappers);
 
 }  // namespace
 }  // namespace ydhost

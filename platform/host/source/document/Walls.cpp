@@ -218,7 +218,7 @@ bool SetSides1085(KDObjectHandle wall, int16_t index, uint8_t left, uint8_t righ
   return c;
 }
 
-void Install(Host& host) {
+void InstallWalls(Host& host) {
   YD_ROUTINE_SET(host, GetWallThickness, GetWallThickness);
   YD_ROUTINE_SET(host, SetWallThickness, SetWallThickness);
   YD_ROUTINE_SET(host, SetWallValue, SetWallValue);
@@ -252,7 +252,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine1081, SetSides1085);
 }
 
-HostPart part("document walls", &Install);
+HostPart partWalls("document walls", &InstallWalls);
 
 }  // namespace
 }  // namespace ydhost

@@ -15,7 +15,7 @@ typename Info::Fn Routine() {
   return Host::Current()->Routines().Get<Info>();
 }
 
-void Install(Host& host) {
+void InstallWideObjectOps(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetParentObject>([](KDObjectHandle h) { return Routine<Info::GetParentObject>()(h); });
   sdk.On<YDFC::SDKOps::ResetObject>([](KDObjectHandle h) { Routine<Info::ResetObject>()(h); });
@@ -29,7 +29,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("wide object operations", &Install, 2);
+HostPart partWideObjectOps("wide object operations", &InstallWideObjectOps, 2);
 
 }  // namespace
 }  // namespace ydhost

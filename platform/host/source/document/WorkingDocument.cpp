@@ -28,12 +28,12 @@ bool GetWorkingDocument(void* fileIdentifier) {
   return file->Set(text) == 0;
 }
 
-void Install(Host& host) {
+void InstallWorkingDocument(Host& host) {
   YD_ROUTINE_SET(host, HasWorkingDocument, HasWorkingDocument);
   YD_ROUTINE_SET(host, GetWorkingDocument, GetWorkingDocument);
 }
 
-HostPart part("working document", &Install);
+HostPart partWorkingDocument("working document", &InstallWorkingDocument);
 
 // working-document <path> | none
 int CmdWorkingDocument(Session& s, const std::vector<std::string>& args) {

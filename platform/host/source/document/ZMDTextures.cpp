@@ -109,7 +109,7 @@ bool FillTexture(void* in, void*) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallZMDTextures(Host& host) {
   SDKHandlers& sdk = host.SDK();
   using namespace YDFC::SDKOps;
   sdk.On<YDFC::SDKOps::CreateImageFromFileBytes>(&CreateImageFromFileBytes);
@@ -122,7 +122,7 @@ void Install(Host& host) {
   host.Requests()[6000] = &FillTexture;
 }
 // After the document textures, whose records it makes.
-HostPart part("zmd textures", &Install, 3);
+HostPart partZMDTextures("zmd textures", &InstallZMDTextures, 3);
 
 }  // namespace
 

@@ -173,7 +173,7 @@ bool GetObjectVariable(KDObjectHandle h, int16_t number, void* value, bool flag)
   return gVariable && gVariable(h, number, value, flag);
 }
 
-void Install(Host& host) {
+void InstallAttributeTransfer(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::GetModeGroupValue>([](int16_t group) -> int32_t {
     ToolSession::ModeBarGroup* g = Group(group);
@@ -367,7 +367,7 @@ void Install(Host& host) {
 
 // After the tool frames and the program variables, whose handlers it
 // passes on.
-HostPart part("attribute transfer", &Install, 3);
+HostPart partAttributeTransfer("attribute transfer", &InstallAttributeTransfer, 3);
 
 // attributes <label> [fill <pattern>] [colors <ff> <fb> <pf> <pb>]
 //   [weight <mils>] [style <n>] [opacity <fill> <pen>] [class <name>]

@@ -460,7 +460,7 @@ typename Info::Fn Wrap(Host& host, typename Info::Fn wrapper) {
   return previous;
 }
 
-void Install(Host& host) {
+void InstallCore(Host& host) {
   using namespace YDFC::Routines::Info;
   Extensions::Of(host);
   DocumentRoutines& previous = Previous(host);
@@ -472,7 +472,7 @@ void Install(Host& host) {
 }
 
 // After the document's parts, whose routines it wraps.
-HostPart part("extensions", &Install, 1);
+HostPart partCore("extensions", &InstallCore, 1);
 
 }  // namespace
 }  // namespace ydhost

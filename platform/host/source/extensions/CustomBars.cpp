@@ -40,7 +40,7 @@ CustomBarField* FindField(Host& host, int64_t id, uint16_t index, const char* wh
   return nullptr;
 }
 
-void Install(Host& host) {
+void InstallCustomBars(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<CreateCustomBar>([&host](uint32_t count, int64_t* id, void*) -> int32_t {
     CustomBarState& state = CustomBars(host);
@@ -123,7 +123,7 @@ void Install(Host& host) {
 }
 
 // After the parts whose host variables it keeps answering.
-HostPart part("custom bars", &Install, 3);
+HostPart partCustomBars("custom bars", &InstallCustomBars, 3);
 
 // custombars: the bars the modules made, the one shown, the locks.
 int CmdCustomBars(Session& s, const std::vector<std::string>&) {

@@ -31,7 +31,7 @@ bool* SwitchOf(Host& host, short number) {
   return number == kKeepViewSwitch ? &s.keepView : number == kLayoutViewSwitch ? &s.layoutView : nullptr;
 }
 
-void Install(Host& host) {
+void InstallLayoutEditSwitches(Host& host) {
   SDKHandlers& sdk = host.SDK();
   SDKHandlers::Handler<YDFC::SDKOps::SetHostVariable> setBefore;
   if (const auto* previous = sdk.Get<YDFC::SDKOps::SetHostVariable>()) setBefore = *previous;
@@ -62,7 +62,7 @@ int CmdSwitches(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
-HostPart part("layout edit switches", &Install, 2);
+HostPart partLayoutEditSwitches("layout edit switches", &InstallLayoutEditSwitches, 2);
 SessionCommand switchesCmd("switches", "switches  the host's view switches 94 and 6786", &CmdSwitches);
 
 }  // namespace

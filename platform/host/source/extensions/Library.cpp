@@ -19,13 +19,13 @@ bool CallRoutine(const TXString& name, void* argBlock, int32_t) {
   return Extensions::Of(*Host::Current()).CallFunction(Text(name), argBlock);
 }
 
-void Install(Host& host) {
+void InstallLibrary(Host& host) {
   host.Routines().Set<YDFC::Routines::Info::FindPluginLibraryRoutine>(&FindRoutine);
   host.Routines().Set<YDFC::Routines::Info::CallPluginLibrary>(&CallRoutine);
   host.SDK().On<YDFC::SDKOps::CallPluginLibrary>(&CallRoutine);
 }
 
-HostPart part("named routines", &Install, 1);
+HostPart partLibrary("named routines", &InstallLibrary, 1);
 
 }  // namespace
 }  // namespace ydhost

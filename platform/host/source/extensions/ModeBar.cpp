@@ -53,7 +53,7 @@ int16_t GetGroupValue(int16_t group) {
   return gGetBefore ? gGetBefore(group) : 0;
 }
 
-void Install(Host& host) {
+void InstallModeBar(Host& host) {
   RoutineTable& r = host.Routines();
   if (!gSetBefore) gSetBefore = r.Get<Info::SetModeBarGroupValue>();
   if (!gGetBefore) gGetBefore = r.Get<Info::GetModeBarGroupValue>();
@@ -122,7 +122,7 @@ void Install(Host& host) {
     return 0;
   });
 }
-HostPart part("mode bar", &Install, 2);
+HostPart partModeBar("mode bar", &InstallModeBar, 2);
 
 bool RunningWith(Host& host, int32_t group, ToolSession::ModeBarGroup*& g) {
   g = Group(host, group);

@@ -164,7 +164,7 @@ class PickService final : public HostCounted<IPickService> {
   }
 };
 
-void Install(Host& host) {
+void InstallObjectInteraction(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   static PickService pick;
@@ -254,7 +254,7 @@ void Install(Host& host) {
     });
   }
 }
-HostPart part("object interaction", &Install, 3);
+HostPart partObjectInteraction("object interaction", &InstallObjectInteraction, 3);
 
 // ---------------------------------------------------------------------------
 // Session commands.

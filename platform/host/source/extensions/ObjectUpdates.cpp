@@ -459,7 +459,7 @@ void Moved(KDObjectHandle object, double dx, double dy, double dz) {
   if (Host* host = Host::Current()) ReportObjectMoved(*host, Document::IdOf(object), WorldPt3{dx, dy, dz});
 }
 
-void Install(Host& host) {
+void InstallObjectUpdates(Host& host) {
   static LinkSupport links;
   host.AddService(IID_IObjectLinkSupport, &links);
   using namespace YDFC::SDKOps;
@@ -512,7 +512,7 @@ void Install(Host& host) {
     host.AddUnloadListener([h](Module* module) { Forget(*h, module); });
   }
 }
-HostPart part("object updates", &Install, 3);
+HostPart partObjectUpdates("object updates", &InstallObjectUpdates, 3);
 
 // ---------------------------------------------------------------------------
 // Session commands.

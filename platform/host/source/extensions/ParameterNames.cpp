@@ -12,7 +12,7 @@
 namespace ydhost {
 namespace {
 
-void Install(Host& host) {
+void InstallParameterNames(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetLocalizedParameterName>(
       [](const TXString& formatName, const TXString& parameterName, TXString& out) {
         Host& h = *Host::Current();
@@ -31,7 +31,7 @@ void Install(Host& host) {
       });
 }
 
-HostPart part("localised parameter names", &Install, 3);
+HostPart partParameterNames("localised parameter names", &InstallParameterNames, 3);
 
 }  // namespace
 }  // namespace ydhost

@@ -61,7 +61,7 @@ void Place(KDObjectHandle object, int32_t index, const WorldPt3& point, bool vis
   if (ControlPoint* p = PointOf(object, index)) *p = ControlPoint{point, visible, clientID, true};
 }
 
-void Install(Host& host) {
+void InstallProviders(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   sdk.On<CreateCustomControlPoints>([](KDObjectHandle o, int16_t count, int32_t, int32_t) { Reserve(o, count); });
@@ -135,7 +135,7 @@ void Install(Host& host) {
     });
   }
 }
-HostPart part("object providers", &Install, 3);
+HostPart partProviders("object providers", &InstallProviders, 3);
 
 // ---------------------------------------------------------------------------
 // Finding an object's provider.

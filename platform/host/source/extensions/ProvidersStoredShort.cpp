@@ -8,7 +8,7 @@
 namespace ydhost {
 namespace {
 
-void Install(Host& host) {
+void InstallProvidersStoredShort(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::ConvertToStoredShort>([](int32_t value, int16_t& out) {
     if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) return false;
@@ -21,7 +21,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("providers: stored short", &Install);
+HostPart partProvidersStoredShort("providers: stored short", &InstallProvidersStoredShort);
 
 }  // namespace
 }  // namespace ydhost

@@ -24,7 +24,7 @@ SnapState& State(Host& host) {
   return state.Part(host);
 }
 
-void Install(Host& host) {
+void InstallSnapReference(Host& host) {
   SDKHandlers& sdk = host.SDK();
   SDKHandlers::Handler<YDFC::SDKOps::SetHostVariable> setBefore;
   if (const auto* previous = sdk.Get<YDFC::SDKOps::SetHostVariable>()) setBefore = *previous;
@@ -54,7 +54,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("snap reference", &Install, 2);
+HostPart partSnapReference("snap reference", &InstallSnapReference, 2);
 
 }  // namespace
 }  // namespace ydhost

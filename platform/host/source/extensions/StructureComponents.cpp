@@ -340,7 +340,7 @@ bool SetMappingPoint(KDObjectHandle h, int32_t which, const WorldPt& p) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallStructureComponents(Host& host) {
   SDKHandlers& sdk = host.SDK();
   {
     static ComponentService<IWallComponents> walls(&WallKind);
@@ -481,7 +481,7 @@ void Install(Host& host) {
 
 // After the attribute transfer part, whose cursor query it extends, and
 // the fill defaults, whose host variables it passes on.
-HostPart part("structure components", &Install, 4);
+HostPart partStructureComponents("structure components", &InstallStructureComponents, 4);
 
 // structure-components <label>|default-wall|default-slab|default-roof
 //   [set <name> <width> ...]: the object's components (name and width) and

@@ -87,12 +87,12 @@ struct Holder {
   std::unique_ptr<DebugMenuService> service;
 };
 
-void Install(Host& host) {
+void InstallSystemTests(Host& host) {
   Holder& holder = PartStateOf<Holder>(host, "extensions.debug menu.holder");
   holder.service = std::make_unique<DebugMenuService>(host);
   host.AddService(IID_IDebugMenuService, holder.service.get());
 }
-HostPart part("system tests and debug menu", &Install);
+HostPart partSystemTests("system tests and debug menu", &InstallSystemTests);
 
 int CmdSystemTests(Session& s, const std::vector<std::string>& args) {
   if (!args.empty()) {

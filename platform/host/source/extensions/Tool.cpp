@@ -270,7 +270,7 @@ ToolSession::ModeBarGroup* Group(int16_t group) {
   return group >= 1 && size_t(group) <= bar.size() ? &bar[size_t(group) - 1] : nullptr;
 }
 
-void Install(Host& host) {
+void InstallTool(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<SetToolMessage>([](const TXString& text) { Session().messages.push_back(Text(text)); });
   sdk.On<CallDefaultTool>([](int32_t kind, bool useHostModeBar, void* message, void** toolState) -> int32_t {
@@ -313,7 +313,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("extension tools", &Install, 1);
+HostPart partTool("extension tools", &InstallTool, 1);
 
 }  // namespace
 }  // namespace ydhost

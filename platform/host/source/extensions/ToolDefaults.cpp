@@ -32,7 +32,7 @@ DefaultsState& State(Host& host) { return PartStateOf<DefaultsState>(host, "exte
 constexpr int16_t kPickToleranceRequest = 5579;
 constexpr int16_t kGroupEditViewRequest = 3662;
 
-void Install(Host& host) {
+void InstallToolDefaults(Host& host) {
   // A tool's pick tolerance passes through unchanged: the host has no screen
   // whose resolution would change it.
   host.Requests()[kPickToleranceRequest] = [](void* in, void*) { return in != nullptr; };
@@ -86,7 +86,7 @@ void Install(Host& host) {
     ToolState::Of(host).feedback.push_back(record);
   });
 }
-HostPart part("tool defaults", &Install);
+HostPart partToolDefaults("tool defaults", &InstallToolDefaults);
 
 // tool-help: the running tool's mode-bar help texts and the default calls.
 int CmdToolHelp(Session& s, const std::vector<std::string>&) {

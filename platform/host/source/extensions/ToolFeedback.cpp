@@ -60,7 +60,7 @@ class FeedbackObjects final : public HostCounted<IToolFeedbackObjects> {
   }
 };
 
-void Install(Host& host) {
+void InstallToolFeedback(Host& host) {
   SDKHandlers& sdk = host.SDK();
   static FeedbackObjects feedback;
   sdk.On<GetToolFeedbackObjects>([](IToolFeedbackObjects** out) {
@@ -73,7 +73,7 @@ void Install(Host& host) {
   sdk.On<SetHostStateFlag>([](bool on) { State().stateFlag = on; });
 }
 
-HostPart part("tool feedback", &Install, 1);
+HostPart partToolFeedback("tool feedback", &InstallToolFeedback, 1);
 
 }  // namespace
 }  // namespace ydhost

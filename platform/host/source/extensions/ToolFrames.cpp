@@ -214,7 +214,7 @@ bool SetToolPreference(int16_t number, const void* value, bool flag) {
   return gPreviousSetPreference ? gPreviousSetPreference(number, value, flag) : false;
 }
 
-void Install(Host& host) {
+void InstallToolFrames(Host& host) {
   SDKHandlers& sdk = host.SDK();
   RoutineTable& r = host.Routines();
 
@@ -551,7 +551,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("tool frames", &Install, 2);
+HostPart partToolFrames("tool frames", &InstallToolFrames, 2);
 
 // data-bar-mode <0|1|2>: the mode the host hands the tools' data bar.
 int CmdDataBarMode(Session& s, const std::vector<std::string>& args) {

@@ -36,7 +36,7 @@ bool ByIndex(Host& host, void* in, void* out) {
   return Answer(out, ext.Tool().Begin(tools[size_t(index) - 1]->classID));
 }
 
-void Install(Host& host) {
+void InstallToolRequests(Host& host) {
   for (short selector : {2500, 2501})
     host.Requests()[selector] = [&host, selector](void* in, void* out) {
       host.Record("request", std::string(selector == 2500 ? "set" : "call") + " tool by name", selector);
@@ -49,7 +49,7 @@ void Install(Host& host) {
     };
 }
 
-HostPart part("tool requests", &Install, 3);
+HostPart partToolRequests("tool requests", &InstallToolRequests, 3);
 
 }  // namespace
 }  // namespace ydhost

@@ -10,7 +10,7 @@ namespace {
 
 using namespace Yardlow::Extension;
 
-void Install(Host& host) {
+void InstallToolSelection(Host& host) {
   host.SDK().On<YDFC::SDKOps::SelectToolByGUID>([](const YDIID& toolID) {
     Extensions& extensions = Extensions::Of(*Host::Current());
     Extensions::Entry* entry = extensions.Extension(toolID);
@@ -19,7 +19,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("tool selection", &Install, 3);
+HostPart partToolSelection("tool selection", &InstallToolSelection, 3);
 
 }  // namespace
 }  // namespace ydhost

@@ -210,7 +210,7 @@ bool SetToolPropertyCharR(int32_t tool, int32_t property, char value) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallToolState(Host& host) {
   RoutineTable& r = host.Routines();
   r.Set<GetToolPointCount>(&GetToolPointCountR);
   r.Set<ClearToolPoints>(&ClearToolPointsR);
@@ -245,7 +245,7 @@ void Install(Host& host) {
   r.Set<SetToolPropertyChar>(&SetToolPropertyCharR);
 }
 
-HostPart part("tool state", &Install);
+HostPart partToolState("tool state", &InstallToolState);
 
 }  // namespace
 }  // namespace ydhost

@@ -40,12 +40,12 @@ bool ApplyObjectTypeProperties(int32_t type) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallTypeProperties(Host& host) {
   YD_ROUTINE_SET(host, SetObjectTypeProperty, SetObjectTypeProperty);
   YD_ROUTINE_SET(host, SetObjectTypePropertyChar, SetObjectTypePropertyChar);
   YD_ROUTINE_SET(host, Routine896, ApplyObjectTypeProperties);
 }
-HostPart part("object type properties", &Install);
+HostPart partTypeProperties("object type properties", &InstallTypeProperties);
 
 // type-properties: every property set so far, one "type property value" a line.
 int CmdTypeProperties(Session& s, const std::vector<std::string>& args) {

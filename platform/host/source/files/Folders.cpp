@@ -139,11 +139,11 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
   }
 };
 
-void Install(Host& host) {
+void InstallFolders(Host& host) {
   static ApplicationFolders folders;
   host.AddService(IID_IApplicationFolders, &folders);
 }
-HostPart part("application folders", &Install);
+HostPart partFolders("application folders", &InstallFolders);
 
 }  // namespace
 

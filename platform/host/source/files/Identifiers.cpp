@@ -426,11 +426,11 @@ bool SetPathOf(IFolderIdentifier* folder, const fs::path& path) {
 }
 
 namespace {
-void Install(Host& host) {
+void InstallIdentifiers(Host& host) {
   host.AddFactory(IID_IFileIdentifier, [] { return NewFileIdentifier(); });
   host.AddFactory(IID_IFolderIdentifier, [] { return NewFolderIdentifier(); });
 }
-HostPart part("file and folder identifiers", &Install);
+HostPart partIdentifiers("file and folder identifiers", &InstallIdentifiers);
 }  // namespace
 
 }  // namespace ydhost

@@ -142,8 +142,8 @@ KDObjectHandle HostImportImageFile(Yardlow::Filing::IFileIdentifier* file) {
   return image;
 }
 
-void Install(Host& host) { host.SDK().On<YDFC::SDKOps::ImportImageFile>(&HostImportImageFile); }
-HostPart part("image import", &Install, 1);
+void InstallImageImport(Host& host) { host.SDK().On<YDFC::SDKOps::ImportImageFile>(&HostImportImageFile); }
+HostPart partImageImport("image import", &InstallImageImport, 1);
 
 }  // namespace
 

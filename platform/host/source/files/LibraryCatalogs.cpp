@@ -52,7 +52,7 @@ int32_t Build(int16_t group, const fs::path& root) {
   return ReplaceFileContent(root / "Catalog.ydcat", text) ? 1 : -3;
 }
 
-void Install(Host& host) {
+void InstallLibraryCatalogs(Host& host) {
   host.Requests()[Yardlow::kBuildLibraryCatalogRequest] = [&host](void* in, void* out) {
     if (!in || !out) return false;
     const auto& request = *static_cast<const Yardlow::CatalogBuildRequest*>(in);
@@ -76,7 +76,7 @@ void Install(Host& host) {
     return true;
   };
 }
-HostPart part("library catalogs", &Install);
+HostPart partLibraryCatalogs("library catalogs", &InstallLibraryCatalogs);
 
 int CmdCatalogDialog(Session& s, const std::vector<std::string>& args) {
   DialogAnswer answer;

@@ -73,7 +73,7 @@ struct ExportNotices {
   int copied = 0;
 };
 
-void Install(Host& host) {
+void InstallLibraryExport(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   sdk.On<ExportResourceToFile>([](KDObjectHandle r, Yardlow::Filing::IFileIdentifier* file, bool replace) -> uint8_t {
@@ -97,7 +97,7 @@ void Install(Host& host) {
   });
   sdk.On<LibraryFileCopied>([](const bool*) { ++PartStateOf<ExportNotices>(*Host::Current(), "library.notices").copied; });
 }
-HostPart part("library export", &Install);
+HostPart partLibraryExport("library export", &InstallLibraryExport);
 
 }  // namespace
 }  // namespace ydhost

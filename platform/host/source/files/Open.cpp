@@ -298,11 +298,11 @@ class StdFile final : public HostObject<IStdFile> {
   int32_t fEncoding = kStdFileEncodingUTF8;
 };
 
-void Install(Host& host) {
+void InstallOpen(Host& host) {
   host.AddFactory(IID_IRawOSFile, [] { return static_cast<IYDUnknown*>(new RawFile); });
   host.AddFactory(IID_IStdFile, [] { return static_cast<IYDUnknown*>(new StdFile); });
 }
-HostPart part("raw and standard files", &Install);
+HostPart partOpen("raw and standard files", &InstallOpen);
 
 }  // namespace
 }  // namespace ydhost

@@ -237,10 +237,10 @@ class PluginFile final : public HostFresh<Yardlow::IYSPluginFile, LivePluginObje
   bool fLoaded = false;
 };
 
-void Install(Host& host) {
+void InstallScriptPlugins(Host& host) {
   host.AddFactory(IID_IYSPluginFile, [] { return static_cast<IYDUnknown*>(new PluginFile); });
 }
-HostPart part("script plug-in files", &Install);
+HostPart partScriptPlugins("script plug-in files", &InstallScriptPlugins);
 
 }  // namespace
 

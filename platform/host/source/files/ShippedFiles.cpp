@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Install(Host& host) {
+void InstallShippedFiles(Host& host) {
   if (host.ResourceRoot().empty()) return;
   std::error_code ec;
   fs::path root(host.ResourceRoot());
@@ -26,7 +26,7 @@ void Install(Host& host) {
   }
 }
 
-HostPart part("shipped files", &Install, 1);
+HostPart partShippedFiles("shipped files", &InstallShippedFiles, 1);
 
 }  // namespace
 }  // namespace ydhost

@@ -434,10 +434,10 @@ class XmlFile final : public HostObject<IXMLFile> {
   DocRef fDoc;
 };
 
-void Install(Host& host) {
+void InstallXmlFile(Host& host) {
   host.AddFactory(IID_IXMLFile, [] { return static_cast<IYDUnknown*>(new XmlFile); });
 }
-HostPart part("XML files", &Install);
+HostPart partXmlFile("XML files", &InstallXmlFile);
 
 }  // namespace
 }  // namespace ydhost

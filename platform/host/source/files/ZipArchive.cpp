@@ -129,10 +129,10 @@ class ZipFile final : public HostFresh<IZipFile, LiveArchives> {
   zip_int64_t fNext = 0;
 };
 
-void Install(Host& host) {
+void InstallZipArchive(Host& host) {
   host.AddFactory(IID_IZipFile, []() -> IYDUnknown* { return new ZipFile(); });
 }
-HostPart part("archive service", &Install);
+HostPart partZipArchive("archive service", &InstallZipArchive);
 
 }  // namespace
 }  // namespace ydhost

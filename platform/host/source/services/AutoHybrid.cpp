@@ -268,7 +268,7 @@ int32_t Regenerate(KDObjectHandle handle) {
   return 0;
 }
 
-void Install(Host& host) {
+void InstallAutoHybrid(Host& host) {
   Extensions& extensions = Extensions::Of(host);
   extensions.builtInTypes[FoldCase(kAutoHybrid)] = &Regenerate;
   extensions.builtInParameters[FoldCase(kAutoHybrid)] = AutoHybridParameters();
@@ -323,7 +323,7 @@ void Install(Host& host) {
     };
 }
 
-HostPart part("auto hybrid", &Install, 3);
+HostPart partAutoHybrid("auto hybrid", &InstallAutoHybrid, 3);
 
 int CmdAutoHybrid(Session& s, const std::vector<std::string>&) {
   const AutoHybridState& st = State();

@@ -73,7 +73,7 @@ class ToolOverlay final : public IToolOverlay {
 };
 ToolOverlay& Overlay() { return PartStateOf<ToolOverlay>(*Host::Current(), "services.tool-overlay"); }
 
-void Install(Host& host) {
+void InstallBaseMapHost(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::ViewPixelToWorld>([](int32_t x, int32_t y, WorldPt& out) {
     int32_t width = 0, height = 0;
@@ -126,7 +126,7 @@ void Install(Host& host) {
     return Extensions::Of(host).Tool().Running() ? &Overlay() : nullptr;
   });
 }
-HostPart part("base map host", &Install, 3);
+HostPart partBaseMapHost("base map host", &InstallBaseMapHost, 3);
 
 // The document's view rectangle (the one the view routines read and set).
 int CmdViewWorld(Session& s, const std::vector<std::string>& args) {

@@ -170,7 +170,7 @@ int32_t RegenerateRamp(KDObjectHandle handle) {
   return 0;
 }
 
-void Install(Host& host) {
+void InstallBuildingInserts(Host& host) {
   Extensions& extensions = Extensions::Of(host);
   extensions.builtInTypes[FoldCase(kDoor)] = [](KDObjectHandle h) { return Regenerate(h, true); };
   extensions.builtInTypes[FoldCase(kWindow)] = [](KDObjectHandle h) { return Regenerate(h, false); };
@@ -185,7 +185,7 @@ void Install(Host& host) {
     return e.DefineParametric(name) != nullptr;
   });
 }
-HostPart part("building inserts", &Install, 3);
+HostPart partBuildingInserts("building inserts", &InstallBuildingInserts, 3);
 
 }  // namespace
 }  // namespace ydhost

@@ -678,7 +678,7 @@ void ScaleGeometry(Document& doc, ObjectId id, const double f[3], const double c
   for (ObjectId member : doc.ListOf(id, ListKind::Members)) ScaleGeometry(doc, member, f, c);
 }
 
-void Install(Host& host) {
+void InstallCatalogueServices(Host& host) {
   host.AddFactory(IID_IDWGImport, []() -> IYDUnknown* { return new DWGImport(); });
   host.AddFactory(IID_ISKPImport, []() -> IYDUnknown* { return new SKPImport(); });
   host.Requests()[20944] = [](void* in, void*) {
@@ -716,7 +716,7 @@ void Install(Host& host) {
   };
 }
 
-HostPart part("catalogue services", &Install);
+HostPart partCatalogueServices("catalogue services", &InstallCatalogueServices);
 
 // web-server catalogue [models folder]: starts the loopback catalogue server.
 int CmdWebServer(Session& s, const std::vector<std::string>& args) {

@@ -67,7 +67,7 @@ struct Holder {
   std::unique_ptr<AppStarter> starter;
 };
 
-void Install(Host& host) {
+void InstallCloudServices(Host& host) {
   Holder& holder = PartStateOf<Holder>(host, "services.cloud.holder");
   holder.signIn = std::make_unique<CloudSignIn>(host);
   holder.starter = std::make_unique<AppStarter>(host);
@@ -78,7 +78,7 @@ void Install(Host& host) {
     RecordLaunch(host, "publish " + std::to_string(flag));
   });
 }
-HostPart part("cloud services", &Install);
+HostPart partCloudServices("cloud services", &InstallCloudServices);
 
 // cloud-account signed-in|signed-out|refuse-sign-in|no-starter: what the
 // host's account answers next.

@@ -74,12 +74,12 @@ class Palettes final : public HostCounted<IHostColorPalettes> {
   } fHost;
 };
 
-void Install(Host& host) {
+void InstallColorPalettes(Host& host) {
   static Palettes palettes;
   host.AddService(IID_IHostColorPalettes, &palettes);
 }
 
-HostPart part("colour palettes", &Install);
+HostPart partColorPalettes("colour palettes", &InstallColorPalettes);
 
 }  // namespace
 

@@ -74,12 +74,12 @@ class ColorTable final : public HostCounted<IHostColorTable> {
   }
 };
 
-void Install(Host& host) {
+void InstallColorTable(Host& host) {
   static ColorTable table;
   host.AddService(IID_IHostColorTable, &table);
 }
 
-HostPart part("colour table", &Install);
+HostPart partColorTable("colour table", &InstallColorTable);
 
 }  // namespace
 }  // namespace ydhost

@@ -66,12 +66,12 @@ class CurveSupport final : public HostCounted<IHostCurveSupport> {
   KDObjectHandle PolygonToObject(IPolygonDefinition* polygon) override { return ChartPolygonObject(polygon); }
 };
 
-void Install(Host& host) {
+void InstallCurveSupport(Host& host) {
   static CurveSupport service;
   host.AddService(IID_IHostCurveSupport, &service);
 }
 
-HostPart part("geometry service", &Install, 1);
+HostPart partCurveSupport("geometry service", &InstallCurveSupport, 1);
 
 }  // namespace
 }  // namespace ydhost

@@ -543,13 +543,13 @@ int32_t CatalogChoiceRuns(Host& host) { return StateOf(host).choiceRuns; }
 
 namespace {
 
-void Install(Host& host) {
+void InstallDataCatalog(Host& host) {
   auto& service = PartStateOf<std::unique_ptr<DataCatalogService>>(host, "services.catalog.service");
   service = std::make_unique<DataCatalogService>(host);
   host.AddService(IID_IDataCatalog, service.get());
 }
 
-HostPart part("data catalogue", &Install);
+HostPart partDataCatalog("data catalogue", &InstallDataCatalog);
 
 // content-symbol-arc <symbol> <degrees>: the content's symbol of that name
 // is drawn for that arc (an empty arc forgets it).

@@ -46,7 +46,7 @@ int16_t Pixel(double v) {
   return int16_t(std::lround(std::fmax(-32768.0, std::fmin(32767.0, v))));
 }
 
-void Install(Host& host) {
+void InstallDialogBuilderServices(Host& host) {
   Holder& holder = PartStateOf<Holder>(host, "services.workspace editor.holder");
   holder.editor = std::make_unique<WorkspaceEditor>(host);
   host.AddService(IID_IWorkspaceEditor, holder.editor.get());
@@ -68,7 +68,7 @@ void Install(Host& host) {
     v = Pixel(-p.y);
   });
 }
-HostPart part("workspace editor", &Install);
+HostPart partDialogBuilderServices("workspace editor", &InstallDialogBuilderServices);
 
 int CmdWorkspaceEdits(Session& s, const std::vector<std::string>& args) {
   if (!args.empty()) {

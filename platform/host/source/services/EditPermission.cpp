@@ -71,7 +71,7 @@ struct Holder {
   std::unique_ptr<EditPermission> service;
 };
 
-void Install(Host& host) {
+void InstallEditPermission(Host& host) {
   Holder& holder = PartStateOf<Holder>(host, "services.edit permission.holder");
   holder.service = std::make_unique<EditPermission>(host);
   host.AddService(IID_IEditPermission, holder.service.get());
@@ -84,7 +84,7 @@ void Install(Host& host) {
     return true;
   };
 }
-HostPart part("edit permission", &Install);
+HostPart partEditPermission("edit permission", &InstallEditPermission);
 
 int CmdEditPermission(Session& s, const std::vector<std::string>& args) {
   if (args.size() != 1 || (args[0] != "allow" && args[0] != "deny")) {

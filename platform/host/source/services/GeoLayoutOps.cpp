@@ -27,7 +27,7 @@ struct GeoLayoutState {
 };
 GeoLayoutState& StateOf(Host& host) { return PartStateOf<GeoLayoutState>(host, "services.geo layout"); }
 
-void Install(Host& host) {
+void InstallGeoLayoutOps(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetTextWidthForDialog>([](const TXString& text) -> int16_t {
     size_t n = Text(text).size();
     return int16_t(std::min<size_t>(n, INT16_MAX));
@@ -41,7 +41,7 @@ void Install(Host& host) {
     return StateOf(host).exempt.count(Document::IdOf(h)) != 0;
   });
 }
-HostPart part("geo layout", &Install);
+HostPart partGeoLayoutOps("geo layout", &InstallGeoLayoutOps);
 
 // active-plane <x> <y> <z>: the active plane, parallel to the ground plane,
 // through this origin

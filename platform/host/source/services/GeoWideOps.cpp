@@ -20,13 +20,13 @@ struct ProductCode {
 };
 ProductCode& CodeOf(Host& host) { return PartStateOf<ProductCode>(host, "services.product code"); }
 
-void Install(Host& host) {
+void InstallGeoWideOps(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetProductCodeText>([&host](TXString& out) { SetText(out, CodeOf(host).text); });
   host.SDK().On<YDFC::SDKOps::PrepareGeometryChange>([&host](KDObjectHandle h) {
     if (!host.Doc().IsValid(h)) host.Violation("PrepareGeometryChange of an invalid handle");
   });
 }
-HostPart part("product code", &Install);
+HostPart partGeoWideOps("product code", &InstallGeoWideOps);
 
 int CmdProductCode(Session& s, const std::vector<std::string>& args) {
   if (args.size() != 1) {

@@ -303,7 +303,7 @@ IGraphicsEngine* ActiveEngine(Host& host) {
   return g.active && g.engine ? static_cast<IGraphicsEngine*>(g.engine) : nullptr;
 }
 
-void Install(Host& host) {
+void InstallGraphicsSession(Host& host) {
   host.AddFreshProvider(kGraphicsEngineClassID);
   // The host's view renders on Mesa's software renderer, on which the
   // engine takes its shader path only when told so (before it first reads
@@ -337,7 +337,7 @@ void Install(Host& host) {
   sdk.On<Op::AdjustEditText>([](int32_t, int32_t) {});
 }
 // After the wrapper services, whose variable handler answers alone.
-HostPart part("graphics engine", &Install, 3);
+HostPart partGraphicsSession("graphics engine", &InstallGraphicsSession, 3);
 
 bool NeedEngine(Session& s) {
   if (State(s.host).engine) return true;

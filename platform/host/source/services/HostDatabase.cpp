@@ -116,11 +116,11 @@ class Database final : public HostFresh<IHostDatabase, LiveDatabaseObjects> {
   sqlite3* fDB = nullptr;
 };
 
-void Install(Host& host) {
+void InstallHostDatabase(Host& host) {
   host.AddFactory(IID_IHostDatabase, [] { return static_cast<IYDUnknown*>(new Database); });
   host.AddFactory(IID_IHostDBValue, [] { return static_cast<IYDUnknown*>(new DBValue); });
 }
-HostPart part("database", &Install);
+HostPart partHostDatabase("database", &InstallHostDatabase);
 
 }  // namespace
 

@@ -222,7 +222,7 @@ bool ReadReal(const void* value, double& out) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallHyperlinks(Host& host) {
   using namespace YDFC::SDKOps;
   auto& sdk = host.SDK();
   // Only web addresses go to the browser: a file or script scheme handed
@@ -316,7 +316,7 @@ void Install(Host& host) {
   host.AddFactory(IID_IQRCodeService, [] { return static_cast<IYDUnknown*>(new QRCodeService); });
 }
 
-HostPart part("hyperlinks", &Install, 3);
+HostPart partHyperlinks("hyperlinks", &InstallHyperlinks, 3);
 
 // ---------------------------------------------------------------------------
 // Session commands.

@@ -134,7 +134,7 @@ class IdentifierService final : public HostCounted<IIdentifierService> {
   }
 };
 
-void Install(Host& host) {
+void InstallIdentifierService(Host& host) {
   static IdentifierService service;
   host.AddService(IID_IIdentifierService, &service);
   for (const YDIID& id : {IID_IWorkspaceTool, IID_IWorkspaceToolSet, IID_IWorkspacePalette,
@@ -145,7 +145,7 @@ void Install(Host& host) {
                           IID_IWorkspaceResourceManagerPalette, IID_IWorkspaceMenuChunk})
     host.AddFreshProvider(id);
 }
-HostPart part("identifier service", &Install);
+HostPart partIdentifierService("identifier service", &InstallIdentifierService);
 
 }  // namespace
 }  // namespace ydhost

@@ -136,12 +136,12 @@ class IfcSchemaNames final : public HostCounted<IIFCSupportHidden> {
   }
 };
 
-void Install(Host& host) {
+void InstallIfcSchema(Host& host) {
   static IfcSchemaNames names;
   host.AddService(IID_IIFCSupportHidden, &names);
 }
 
-HostPart part("IFC schema names", &Install);
+HostPart partIfcSchema("IFC schema names", &InstallIfcSchema);
 
 }  // namespace
 }  // namespace ydhost

@@ -51,14 +51,14 @@ class DocumentList final : public HostCounted<IHostDocumentList> {
   }
 };
 
-void Install(Host& host) {
+void InstallKXSessionServices(Host& host) {
   static DataCache cache;
   static DocumentList documents;
   host.AddService(IID_IKXDataCache, &cache);
   host.AddService(IID_IHostDocumentList, &documents);
 }
 
-HostPart part("KX session services", &Install);
+HostPart partKXSessionServices("KX session services", &InstallKXSessionServices);
 
 }  // namespace
 }  // namespace ydhost

@@ -56,13 +56,13 @@ struct Holder {
   std::unique_ptr<LogService> service;
 };
 
-void Install(Host& host) {
+void InstallLogService(Host& host) {
   Holder& holder = PartStateOf<Holder>(host, "services.log.service");
   holder.service = std::make_unique<LogService>(host);
   host.AddService(IID_ILogService, holder.service.get());
 }
 
-HostPart part("log service", &Install);
+HostPart partLogService("log service", &InstallLogService);
 
 // logged: lists what the modules logged, lines first (log counts the host calls).
 int CmdLog(Session& s, const std::vector<std::string>&) {

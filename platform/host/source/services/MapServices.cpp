@@ -115,7 +115,7 @@ void ReplaceTaggedAux(ObjectId owner, ObjectId aux, OSType tag) {
   Doc().LinkAtEnd(aux, owner, ListKind::Aux);
 }
 
-void Install(Host& host) {
+void InstallMapServices(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetProxySettings>(
       [](TXString& kind, TXString& proxyHost, int32_t& port, TXString& user, TXString& password) {
@@ -151,7 +151,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("map services", &Install);
+HostPart partMapServices("map services", &InstallMapServices);
 
 MapServiceServer& SessionServer() {
   static MapServiceServer server;

@@ -82,7 +82,7 @@ struct Holder {
   std::unique_ptr<PreferencesImport> preferences;
 };
 
-void Install(Host& host) {
+void InstallMigrationServices(Host& host) {
   Holder& holder = PartStateOf<Holder>(host, "services.migration.holder");
   holder.preferences = std::make_unique<PreferencesImport>(host);
   host.AddService(IID_IPreferencesImport, holder.preferences.get());
@@ -167,7 +167,7 @@ void Install(Host& host) {
   // The running version's own key exists, as an installation makes it.
   ydwin32::RegCreateKey(kCurrentUser, "Software\\Orvalle\\Yardlow " + std::to_string(State(host).major) + "\\General");
 }
-HostPart part("migration", &Install, 4);
+HostPart partMigrationServices("migration", &InstallMigrationServices, 4);
 
 // registry-set <key below HKEY_CURRENT_USER> <name> <value>: a text value,
 // or a number written as dword:<n>; registry-key <key> makes an empty key.

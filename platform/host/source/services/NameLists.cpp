@@ -35,7 +35,7 @@ std::u16string Shortened(const std::u16string& text, int16_t width) {
   return text.substr(0, head) + dots + text.substr(text.size() - tail);
 }
 
-void Install(Host& host) {
+void InstallNameLists(Host& host) {
   using namespace YDFC::SDKOps;
   auto& sdk = host.SDK();
   sdk.On<TranslateUniversalName>([&host](const TXString& name, TXString& out) {
@@ -52,7 +52,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("names.lists", &Install, 3);
+HostPart partNameLists("names.lists", &InstallNameLists, 3);
 
 int CmdTranslation(Session& s, const std::vector<std::string>& args) {
   if (args.size() != 2 || args[0].empty()) {

@@ -169,7 +169,7 @@ bool Read(const ProgramVariable& v, void* value) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallProgramVariables(Host& host) {
   SDKHandlers& sdk = host.SDK();
   SDKHandlers::Handler<YDFC::SDKOps::SetHostVariable> setBefore;
   if (const auto* previous = sdk.Get<YDFC::SDKOps::SetHostVariable>()) setBefore = *previous;
@@ -188,7 +188,7 @@ void Install(Host& host) {
 }
 
 // After the parts whose host variables it passes on.
-HostPart part("program variables", &Install, 2);
+HostPart partProgramVariables("program variables", &InstallProgramVariables, 2);
 
 }  // namespace
 }  // namespace ydhost

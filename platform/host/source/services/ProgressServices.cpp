@@ -101,7 +101,7 @@ struct Holder {
   std::unique_ptr<InfoBarService> bar;
 };
 
-void Install(Host& host) {
+void InstallProgressServices(Host& host) {
   Holder& holder = PartStateOf<Holder>(host, "services.progress.bar");
   holder.bar = std::make_unique<InfoBarService>(host);
   host.AddService(IID_IInfoBarService, holder.bar.get());
@@ -112,7 +112,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("progress services", &Install);
+HostPart partProgressServices("progress services", &InstallProgressServices);
 
 // progress: the progress bar and every progress dialog.
 int CmdProgress(Session& s, const std::vector<std::string>&) {

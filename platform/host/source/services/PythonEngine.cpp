@@ -842,9 +842,9 @@ PythonEngine& Engine() {
   return engine;
 }
 
-void Install(Host& host) { host.AddService(IID_IPythonEngine, &Engine()); }
+void InstallPythonEngine(Host& host) { host.AddService(IID_IPythonEngine, &Engine()); }
 
-HostPart part("python engine", &Install);
+HostPart partPythonEngine("python engine", &InstallPythonEngine);
 
 // python <file>: a program file (below the output folder when the path is
 // relative) run in the host's interpreter, as the modules' programs are.

@@ -307,7 +307,7 @@ void DropModule(Map& bindings, Module* module) {
     it = it->second.module == module ? bindings.erase(it) : std::next(it);
 }
 
-void Install(Host& host) {
+void InstallResourceContent(Host& host) {
   host.AddFactory(IID_IResourceManagerContent,
                   [] { return static_cast<IYDUnknown*>(static_cast<IResourceManagerContent*>(new ResourceContent)); });
   using namespace YDFC::SDKOps;
@@ -353,7 +353,7 @@ void Install(Host& host) {
     });
   }
 }
-HostPart part("resource contents", &Install);
+HostPart partResourceContent("resource contents", &InstallResourceContent);
 
 // A mode-bar pop-up bound to a content shows the content's choice: its text
 // is the chosen entry's name, and setting the text chooses the entry of that

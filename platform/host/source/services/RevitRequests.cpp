@@ -40,7 +40,7 @@ const HostRequestArgs* First(void* in) {
   return block && block->count > 0 ? &block->args[0] : nullptr;
 }
 
-void Install(Host& host) {
+void InstallRevitRequests(Host& host) {
   // Whether the host keeps the name for something that is no object of
   // the document (a class): the name (a TXString) in, a bool out.
   host.Requests()[5626] = [](void* in, void* out) {
@@ -154,7 +154,7 @@ void Install(Host& host) {
   };
 }
 
-HostPart part("revit requests", &Install);
+HostPart partRevitRequests("revit requests", &InstallRevitRequests);
 
 }  // namespace
 

@@ -55,12 +55,12 @@ struct Holder {
   std::unique_ptr<YardscriptEngine> yardscript;
 };
 
-void Install(Host& host) {
+void InstallScriptEngines(Host& host) {
   Holder& holder = PartStateOf<Holder>(host, "services.script engines.holder");
   holder.yardscript = std::make_unique<YardscriptEngine>(host);
   host.AddService(IID_IYardscriptEngine, holder.yardscript.get());
 }
-HostPart part("script engines", &Install);
+HostPart partScriptEngines("script engines", &InstallScriptEngines);
 
 int CmdScriptRuns(Session& s, const std::vector<std::string>& args) {
   if (args.size() == 1 && args[0] == "clear") {

@@ -140,14 +140,14 @@ class PathResolver final : public HostCounted<Yardlow::Scripting::IPathResolver>
   }
 };
 
-void Install(Host& host) {
+void InstallScriptNodeService(Host& host) {
   static ScriptNodeService nodes;
   static PathResolver resolver;
   host.AddService(IID_IScriptNodeService, &nodes);
   host.AddService(IID_IPathResolver, &resolver);
 }
 
-HostPart part("script node service", &Install);
+HostPart partScriptNodeService("script node service", &InstallScriptNodeService);
 
 // ---------------------------------------------------------------------------
 // Session commands.

@@ -603,7 +603,7 @@ int CmdSiteModel(Session& s, const std::vector<std::string>& args) {
   return 1;
 }
 
-void Install(Host& host) {
+void InstallSiteModel(Host& host) {
   host.AddService(IID_IDTMSupport, &Service());
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetObjectElevation>([](KDObjectHandle h) -> double { return ObjectElevation(h); });
@@ -639,7 +639,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("site model", &Install, 1);
+HostPart partSiteModel("site model", &InstallSiteModel, 1);
 
 SessionCommand siteModelCmd("site-model", "site-model on|off|notices  the site model's part in editing", &CmdSiteModel);
 SessionCommand modelCmd("dtm-model", "dtm-model <label> existing|proposed <x> <y> <z> ...  a site model's surface",

@@ -66,8 +66,8 @@ class SketaSyncService final : public HostCounted<ISketaSyncService> {
 
 SketaSyncService& ServiceOf(Host& host) { return PartStateOf<SketaSyncService>(host, "services.sketa.sync"); }
 
-void Install(Host& host) { host.AddService(kSketaSyncServiceID, &ServiceOf(host)); }
-HostPart part("graphics sync service", &Install);
+void InstallSketaSync(Host& host) { host.AddService(kSketaSyncServiceID, &ServiceOf(host)); }
+HostPart partSketaSync("graphics sync service", &InstallSketaSync);
 
 // The module's front end, counted for the command's length.
 struct FrontEnd {

@@ -160,7 +160,7 @@ bool EditObjectDefaults(Host& host, const TXString& universalName) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallStakeObject(Host& host) {
   Extensions& extensions = Extensions::Of(host);
   extensions.builtInTypes[FoldCase(kStake)] = &Regenerate;
   extensions.builtInParameters[FoldCase(kStake)] = StakeParameters();
@@ -170,7 +170,7 @@ void Install(Host& host) {
     left = 0, top = 0, right = Pixels().width, bottom = Pixels().height;
   });
 }
-HostPart part("stake object", &Install, 3);
+HostPart partStakeObject("stake object", &InstallStakeObject, 3);
 
 int CmdViewPixels(Session& s, const std::vector<std::string>& args) {
   if (args.size() != 2) {

@@ -141,14 +141,14 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
   int16_t fType;
 };
 
-void Install(Host& host) {
+void InstallToolServices(Host& host) {
   static ShapeDirection boxes(kBoxNode), ovals(kOvalNode), rounded(13);
   host.AddService(IID_IObjectDirection3, &boxes);
   host.AddService(IID_IObjectDirection4, &ovals);
   host.AddService(IID_IObjectDirection13, &rounded);
 }
 
-HostPart part("tool services", &Install);
+HostPart partToolServices("tool services", &InstallToolServices);
 
 }  // namespace
 

@@ -118,13 +118,13 @@ class SelectionIdentities final : public HostCounted<ISelectionIdentities> {
   }
 };
 
-void Install(Host& host) {
+void InstallUUIDLookup(Host& host) {
   static UUIDLookup service;
   host.AddService(IID_IUUIDLookup, &service);
   static SelectionIdentities selection;
   host.AddService(IID_ISelectionIdentities, &selection);
 }
-HostPart part("identity lookup", &Install, 3);
+HostPart partUUIDLookup("identity lookup", &InstallUUIDLookup, 3);
 
 }  // namespace
 }  // namespace ydhost

@@ -205,7 +205,7 @@ class HostUnits final : public HostFresh<IUnits, LiveUnits> {
   Settings s;
 };
 
-void Install(Host& host) {
+void InstallUnits(Host& host) {
   host.AddFactory(IID_IUnits, [] { return static_cast<IYDUnknown*>(static_cast<IUnits*>(new HostUnits)); });
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::FormatDimension>(
@@ -224,7 +224,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("units", &Install);
+HostPart partUnits("units", &InstallUnits);
 
 }  // namespace
 

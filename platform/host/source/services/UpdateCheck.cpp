@@ -18,7 +18,7 @@ struct UpdateState {
 };
 UpdateState& StateOf(Host& host) { return PartStateOf<UpdateState>(host, "services.update check"); }
 
-void Install(Host& host) {
+void InstallUpdateCheck(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::UpdateCheckEnabled>([&host]() { return StateOf(host).enabled; });
   sdk.On<YDFC::SDKOps::UpdateCheckDone>([&host]() {
@@ -26,7 +26,7 @@ void Install(Host& host) {
     host.Record("services", "update check done");
   });
 }
-HostPart part("update check", &Install);
+HostPart partUpdateCheck("update check", &InstallUpdateCheck);
 
 int CmdUpdateCheck(Session& s, const std::vector<std::string>& args) {
   if (args.size() == 1 && (args[0] == "on" || args[0] == "off")) {

@@ -31,7 +31,7 @@ std::u16string UuidOf(const Object& o) {
   return FromUtf8(text);
 }
 
-void Install(Host& host) {
+void InstallWideDiagnostics(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<CreateLocus>([](const WorldPt& location) {
     auto f = Routine<R::CreateLocus>();
@@ -61,7 +61,7 @@ void Install(Host& host) {
   sdk.On<Slot873>([]() {});
 }
 
-HostPart part("wide: diagnostics", &Install, 1);
+HostPart partWideDiagnostics("wide: diagnostics", &InstallWideDiagnostics, 1);
 
 }  // namespace
 }  // namespace ydhost

@@ -33,7 +33,7 @@ struct DocumentShown {
   bool open = true;
 };
 
-void Install(Host& host) {
+void InstallWideServices(Host& host) {
   // A run that must go the same way every time (the fuzz stage) starts the
   // host on the manual clock: what modules throttle by time, such as
   // progress updates, then happens at the same inputs in every run.
@@ -86,7 +86,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("wide services", &Install);
+HostPart partWideServices("wide services", &InstallWideServices);
 
 // document-open yes|no: whether a document is open for the modules.
 int CmdDocumentOpen(Session& s, const std::vector<std::string>& args) {

@@ -665,7 +665,7 @@ struct Variables {
 };
 constexpr int16_t kWidth1 = 1;
 
-void Install(Host& host) {
+void InstallWrapperServices(Host& host) {
   static IFCSupport ifc;
   static ExtendedProps props;
   static ParametricChoices choices;
@@ -701,7 +701,7 @@ void Install(Host& host) {
 }
 
 // After the text part, whose host variables it keeps answering.
-HostPart part("wrappers: services", &Install, 1);
+HostPart partWrapperServices("wrappers: services", &InstallWrapperServices, 1);
 
 // ifc-choose <entity>|none: what the IFC entity chooser answers next.
 int CmdIfcChoose(Session& s, const std::vector<std::string>& args) {

@@ -35,12 +35,12 @@ class Yardscript final : public HostCounted<Yardlow::IYardscript> {
   }
 };
 
-void Install(Host& host) {
+void InstallYardscript(Host& host) {
   static Yardscript script;
   host.AddService(Yardlow::IID_IYardscript, &script);
 }
 
-HostPart part("scripting engine measures", &Install);
+HostPart partYardscript("scripting engine measures", &InstallYardscript);
 
 }  // namespace
 }  // namespace ydhost

@@ -42,9 +42,9 @@ bool FormatDateTime(int16_t style, int32_t year, int32_t month, int32_t day, int
   return true;
 }
 
-void Install(Host& host) { host.SDK().On<YDFC::SDKOps::FormatDateTime>(&FormatDateTime); }
+void InstallDateTimes(Host& host) { host.SDK().On<YDFC::SDKOps::FormatDateTime>(&FormatDateTime); }
 
-HostPart part("date formatting", &Install);
+HostPart partDateTimes("date formatting", &InstallDateTimes);
 
 }  // namespace
 }  // namespace ydhost

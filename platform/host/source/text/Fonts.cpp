@@ -38,7 +38,7 @@ int16_t IndexOf(const std::string& name) {
   return -1;
 }
 
-void Install(Host& host) {
+void InstallFonts(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<GetFontIndexByName>([](const TXString& name) -> int16_t { return IndexOf(name.GetStdString()); });
   sdk.On<GetFontNameByIndex>([](int16_t index, TXString& name, bool) {
@@ -59,7 +59,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("fonts", &Install);
+HostPart partFonts("fonts", &InstallFonts);
 
 }  // namespace
 }  // namespace ydhost

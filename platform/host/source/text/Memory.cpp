@@ -128,7 +128,7 @@ void FreeMemory(void* block) {
   Partition()->Deallocate(block);
 }
 
-void Install(Host& host) {
+void InstallMemory(Host& host) {
   auto& r = host.Routines();
   r.Set<Info::NewHandle>(&NewHandle);
   r.Set<Info::DisposeHandle>(&DisposeHandle);
@@ -148,7 +148,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("memory", &Install);
+HostPart partMemory("memory", &InstallMemory);
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace {
 
 using namespace YDFC::Routines;
 
-void Install(Host& host) {
+void InstallMemoryBlocks(Host& host) {
   host.SDK().On<YDFC::SDKOps::AllocateMemory>([&host](size_t bytes) -> void* {
     auto allocate = host.Routines().Get<Info::AllocateMemory>();
     return allocate ? allocate(bytes) : nullptr;
@@ -18,7 +18,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("memory-blocks", &Install);
+HostPart partMemoryBlocks("memory-blocks", &InstallMemoryBlocks);
 
 }  // namespace
 }  // namespace ydhost

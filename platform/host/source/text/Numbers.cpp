@@ -295,7 +295,7 @@ bool StringToNumber(uint8_t style, const TXString& text, double* value) {
   return ok;
 }
 
-void Install(Host& host) {
+void InstallNumbers(Host& host) {
   host.Routines().Set<YDFC::Routines::Info::StringToNumber>(&StringToNumber);
   host.SDK().On<YDFC::SDKOps::FormatNumber>(&FormatStyle);
   host.SDK().On<YDFC::SDKOps::ParseNumber>(&ParseStyle);
@@ -311,7 +311,7 @@ void Install(Host& host) {
   host.SDK().On<YDFC::SDKOps::DocumentUnitInMillimetres>(&DocumentUnitMillimetres);
 }
 
-HostPart part("numbers", &Install);
+HostPart partNumbers("numbers", &InstallNumbers);
 
 }  // namespace
 }  // namespace ydhost

@@ -34,7 +34,7 @@ bool SetHostVariable(Host& host, short selector, const void* value) {
   return true;
 }
 
-void Install(Host& host) {
+void InstallRefresh(Host& host) {
   host.SDK().On<YDFC::SDKOps::SetHostVariable>(
       [&host](short selector, const void* value) { return SetHostVariable(host, selector, value); });
   host.SDK().On<YDFC::SDKOps::BeginScopeBracket>([]() {
@@ -66,7 +66,7 @@ void Install(Host& host) {
   r.Set<Info::SetToolMessage>([](const TXString& text) { State().toolMessage = Text(text); });
 }
 
-HostPart part("refresh", &Install);
+HostPart partRefresh("refresh", &InstallRefresh);
 
 }  // namespace
 

@@ -237,7 +237,7 @@ KDObjectHandle GetResourceFromList(int32_t id, int32_t index1) {
   return e && e->object && Doc().Find(e->object) ? H(e->object) : nullptr;
 }
 
-void Install(Host& host) {
+void InstallResourceLists(Host& host) {
   using namespace YDFC::SDKOps;
   YD_ROUTINE_SET(host, GetResourceFromList, GetResourceFromList);
   SDKHandlers& sdk = host.SDK();
@@ -300,7 +300,7 @@ void Install(Host& host) {
   sdk.On<ImportResourceFromList>(&Import);
   sdk.On<ImportResourceFromList_2>(&ImportNamed);
 }
-HostPart part("resource lists", &Install);
+HostPart partResourceLists("resource lists", &InstallResourceLists);
 
 // resource-list <object type> <file>: the resources of that type in a
 // resource file (below the output folder when the path is relative), as a

@@ -194,7 +194,7 @@ std::string AnnouncedResourceFolder(const std::string& module) {
 
 namespace {
 
-void Install(Host& host) {
+void InstallResources(Host& host) {
   State(host).store = ResourceStore(host.ResourceRoot());
   host.SDK().On<YDFC::SDKOps::LoadResourceString>(
       [&host](TXString& out, const char* resourcePath, const char* key, int) {
@@ -227,7 +227,7 @@ void Install(Host& host) {
   };
 }
 
-HostPart part("resources", &Install);
+HostPart partResources("resources", &InstallResources);
 
 // resource-string PATH KEY: prints the text the host finds.
 int CmdResourceString(Session& s, const std::vector<std::string>& args) {

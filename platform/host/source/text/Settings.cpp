@@ -62,7 +62,7 @@ bool PlaySound(void* data, bool, bool) {
   return wave;
 }
 
-void Install(Host& host) {
+void InstallSettings(Host& host) {
   auto& r = host.Routines();
   r.Set<Info::GetSavedSetting>(&GetSetting);
   r.Set<Info::SetSavedSetting>(&SetSetting);
@@ -75,7 +75,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("settings", &Install);
+HostPart partSettings("settings", &InstallSettings);
 
 // setting CATEGORY NAME [VALUE]: stores or prints a saved setting.
 int CmdSetting(Session& s, const std::vector<std::string>& args) {

@@ -75,14 +75,14 @@ int CmdLabel(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-void Install(Host& host) {
+void InstallTextBlocks(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetTextBlockText>([](KDObjectHandle h, TXString& out) {
     Object* t = ObjOf(h, {kTextNode});
     SetText(out, t && t->text ? t->text->chars : std::u16string());
   });
 }
 
-HostPart part("text blocks", &Install);
+HostPart partTextBlocks("text blocks", &InstallTextBlocks);
 SessionCommand textStyleCmd("text-style", "text-style <label> <start> <count> <style>", &CmdTextStyle);
 SessionCommand labelCmd("label", "label <label> <resource name>", &CmdLabel);
 SessionCommand selectCmd("select", "select <label>... | select none", &CmdSelect);

@@ -169,7 +169,7 @@ typename I::Fn Routine() {
   return Host::Current()->Routines().Get<I>();
 }
 
-void Install(Host& host) {
+void InstallTextLayout(Host& host) {
   host.Requests()[kRequestTextLayout] = [&host](void* in, void* out) { return TextLayoutRequest(host, in, out); };
   host.Requests()[kRequestWideText] = [](void*, void*) { return true; };
   YD_ROUTINE_SET(host, GetTextLineAdvance, GetTextLineAdvance);
@@ -200,7 +200,7 @@ void Install(Host& host) {
   sdk.On<Op::ShowMessage>([&host](const TXString& text) { UIModel::Of(host).Alert(UIAlert{"message", {Text(text)}, 0}); });
 }
 
-HostPart part("text layout", &Install, 2);
+HostPart partTextLayout("text layout", &InstallTextLayout, 2);
 
 }  // namespace
 }  // namespace ydhost

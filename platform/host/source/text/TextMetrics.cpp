@@ -42,7 +42,7 @@ bool LinesOf(Host& host, const HostRequestBlock& block, std::vector<geom::TextLi
   return true;
 }
 
-void Install(Host& host) {
+void InstallTextMetrics(Host& host) {
   auto& requests = host.Requests();
   requests[21091] = [&host](void* in, void* out) {
     HostRequestBlock* block = BlockOf(in);
@@ -94,7 +94,7 @@ void Install(Host& host) {
   };
 }
 
-HostPart part("text metrics", &Install);
+HostPart partTextMetrics("text metrics", &InstallTextMetrics);
 
 }  // namespace
 }  // namespace ydhost

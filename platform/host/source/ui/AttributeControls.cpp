@@ -40,7 +40,7 @@ UIControl* AttributeControl(int32_t d, int32_t c) {
   return x;
 }
 
-void Install(Host& host) {
+void InstallAttributeControls(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::GetAttributeByClass>([](int32_t d, int32_t c) -> bool {
     const UIControl* x = AttributeControl(d, c);
@@ -53,7 +53,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("attribute pop-ups by class", &Install);
+HostPart partAttributeControls("attribute pop-ups by class", &InstallAttributeControls);
 
 }  // namespace
 

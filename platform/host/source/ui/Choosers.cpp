@@ -176,11 +176,11 @@ class FolderChooser final : public HostObject<IFolderChooserDialog> {
   std::filesystem::path fChosen;
 };
 
-void Install(Host& host) {
+void InstallChoosers(Host& host) {
   host.AddFactory(IID_IFileChooserDialog, [] { return static_cast<IYDUnknown*>(new FileChooser); });
   host.AddFactory(IID_IFolderChooserDialog, [] { return static_cast<IYDUnknown*>(new FolderChooser); });
 }
-HostPart part("choosers", &Install);
+HostPart partChoosers("choosers", &InstallChoosers);
 
 }  // namespace
 

@@ -773,7 +773,7 @@ void InstallControls(Host& host) {
   });
 }
 
-HostPart part("ui extra controls", &InstallControls, 1);
+HostPart partExtraControls("ui extra controls", &InstallControls, 1);
 
 }  // namespace
 

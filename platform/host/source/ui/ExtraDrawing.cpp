@@ -559,7 +559,7 @@ void InstallDrawing(Host& host) {
       });
 }
 
-HostPart part("ui extra drawing", &InstallDrawing, 1);
+HostPart partExtraDrawing("ui extra drawing", &InstallDrawing, 1);
 
 // A recorded picture as an SVG page of its pixel size, for a person to look
 // at: fills and frames in the colour of the state before them, texts at

@@ -49,7 +49,7 @@ void InstallStyles(Host& host) {
   });
 }
 
-HostPart part("ui extra styles", &InstallStyles, 1);
+HostPart partExtraStyles("ui extra styles", &InstallStyles, 1);
 
 }  // namespace
 }  // namespace ydhost

@@ -33,9 +33,9 @@ void* GetFrontWindow() {
   return nullptr;
 }
 
-void Install(Host& host) { YD_ROUTINE_SET(host, GetFrontWindow, GetFrontWindow); }
+void InstallFrontWindow(Host& host) { YD_ROUTINE_SET(host, GetFrontWindow, GetFrontWindow); }
 
-HostPart part("ui front window", &Install);
+HostPart partFrontWindow("ui front window", &InstallFrontWindow);
 
 }  // namespace
 }  // namespace ydhost

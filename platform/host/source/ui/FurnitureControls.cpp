@@ -40,7 +40,7 @@ void KeepSettings(UIControl& x, const void* record) {
   ++x.values[kSymbolDisplayUpdates];
 }
 
-void Install(Host& host) {
+void InstallFurnitureControls(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::SetControlSize>([](int32_t d, int32_t c, int16_t width, int16_t height) {
     if (!UI().Control(d, c)) return;
@@ -72,7 +72,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("furniture dialog controls", &Install, 1);
+HostPart partFurnitureControls("furniture dialog controls", &InstallFurnitureControls, 1);
 
 }  // namespace
 }  // namespace ydhost

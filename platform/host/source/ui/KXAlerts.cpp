@@ -13,7 +13,7 @@ namespace {
 
 using namespace YDFC::SDKOps;
 
-void Install(Host& host) {
+void InstallKXAlerts(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<ShowAlertQuestion>([&host](const TXString& text, const TXString& advice, int16_t defaultButton,
                                     const TXString& b1, const TXString& b2, const TXString&, const TXString&,
@@ -26,7 +26,7 @@ void Install(Host& host) {
   sdk.On<Slot930>([&host]() { return routines::H(host.Doc().State().activeLayer); });
 }
 
-HostPart part("KX alerts", &Install);
+HostPart partKXAlerts("KX alerts", &InstallKXAlerts);
 
 }  // namespace
 }  // namespace ydhost

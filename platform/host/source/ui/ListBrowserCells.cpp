@@ -32,7 +32,7 @@ UIListCell* Cell(int32_t d, int32_t c, int32_t row, int32_t column) {
   return l ? l->Cell(row, column) : nullptr;
 }
 
-void Install(Host& host) {
+void InstallListBrowserCells(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::SetListBrowserCellTextAndImage>(
       [](int32_t d, int32_t c, int16_t row, int16_t column, const TXString& text, int16_t image) {
@@ -112,7 +112,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("ui list-browser cells", &Install, 1);
+HostPart partListBrowserCells("ui list-browser cells", &InstallListBrowserCells, 1);
 
 }  // namespace
 }  // namespace ydhost

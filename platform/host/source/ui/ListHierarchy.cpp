@@ -21,7 +21,7 @@ UIListBrowser* List(Host& host, int32_t dialog, int32_t control) {
   return l;
 }
 
-void Install(Host& host) {
+void InstallListHierarchy(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   sdk.On<Slot1460>([&host](int32_t d, int32_t c, bool on) -> int32_t {
@@ -70,7 +70,7 @@ void Install(Host& host) {
   sdk.On<Slot1469>([](int32_t, int32_t, int16_t, bool) {});
 }
 
-HostPart part("list hierarchy", &Install);
+HostPart partListHierarchy("list hierarchy", &InstallListHierarchy);
 
 }  // namespace
 }  // namespace ydhost

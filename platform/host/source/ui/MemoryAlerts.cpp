@@ -21,7 +21,7 @@ struct Memory {
 };
 Memory& MemoryOf(Host& host) { return PartStateOf<Memory>(host, "alerts.memory"); }
 
-void Install(Host& host) {
+void InstallMemoryAlerts(Host& host) {
   host.SDK().On<YDFC::SDKOps::AlertQuestionWithMemory>(
       [&host](const TXString& question, const TXString& advice, bool flag, const TXString& ok, const TXString& cancel,
               const TXString& third, const TXString&, const TXString& category, const TXString& key,
@@ -43,7 +43,7 @@ void Install(Host& host) {
       });
 }
 
-HostPart part("memory alerts", &Install);
+HostPart partMemoryAlerts("memory alerts", &InstallMemoryAlerts);
 
 // alert-memory [tick | forget]: prints the questions asked and answered
 // from memory; "tick" answers the next question with its check box ticked,

@@ -239,14 +239,14 @@ void InstallDocuments(SDKHandlers& sdk) {
   });
 }
 
-void Install(Host& host) {
+void InstallResourcePopups(Host& host) {
   SDKHandlers& sdk = host.SDK();
   InstallImagePopups(sdk);
   InstallModeBar(sdk);
   InstallDocuments(sdk);
 }
 // After the dialog controls, whose image pop-up items it follows.
-HostPart part("resource pop-ups", &Install, 2);
+HostPart partResourcePopups("resource pop-ups", &InstallResourcePopups, 2);
 
 // --- Session commands ------------------------------------------------------------
 

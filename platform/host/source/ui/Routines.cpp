@@ -658,7 +658,7 @@ bool ListValueFlagR(int32_t d, int32_t c, int32_t value) {
   return l && Stored(l->flags, 1051, INT64_MIN) == value;
 }
 
-void Install(Host& host) {
+void InstallRoutines(Host& host) {
   RoutineTable& r = host.Routines();
   r.Set<CreateColorPopup>(&CreateColorPopupR);
   r.Set<CreateCustomControl>(&CreateCustomControlR);
@@ -825,7 +825,7 @@ void Install(Host& host) {
   r.Set<Routine1051>(&ListValueFlagR);
 }
 
-HostPart part("ui routines", &Install);
+HostPart partRoutines("ui routines", &InstallRoutines);
 
 }  // namespace
 }  // namespace ydhost

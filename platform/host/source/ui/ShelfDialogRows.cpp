@@ -26,7 +26,7 @@ constexpr short kHotSpotTrackingVariable = 403;
 
 ShelfDialogRowsState& State(Host& host) { return PartStateOf<ShelfDialogRowsState>(host, "ui.shelf-dialog-rows"); }
 
-void Install(Host& host) {
+void InstallShelfDialogRows(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::ActivateEditField>([&host](int32_t dialog, int32_t control) {
     UIModel& ui = UIModel::Of(host);
@@ -83,7 +83,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("shelf dialog rows", &Install, 3);
+HostPart partShelfDialogRows("shelf dialog rows", &InstallShelfDialogRows, 3);
 
 }  // namespace
 

@@ -163,7 +163,7 @@ void GetWorksheetCellStringR(KDObjectHandle worksheet, const WorksheetCell& at, 
   if (cell) SetText(text, cell->text);
 }
 
-void Install(Host& host) {
+void InstallTextRoutines(Host& host) {
   RoutineTable& r = host.Routines();
   r.Set<CreateLayoutDialog>(&CreateLayoutDialogR);
   r.Set<CreateResizableLayout>(&CreateResizableLayoutR);
@@ -244,7 +244,7 @@ void Install(Host& host) {
       });
 }
 
-HostPart part("ui texts", &Install);
+HostPart partTextRoutines("ui texts", &InstallTextRoutines);
 
 }  // namespace
 }  // namespace ydhost

@@ -135,14 +135,14 @@ bool IsWorksheetCellTextR(KDObjectHandle worksheet, const WorksheetCell& at) {
   return cell && !cell->IsFormula() && !cell->hasNumber;
 }
 
-void Install(Host& host) {
+void InstallWorksheets(Host& host) {
   RoutineTable& r = host.Routines();
   r.Set<GetWorksheetSize>(&GetWorksheetSizeR);
   r.Set<GetWorksheetCellValue>(&GetWorksheetCellValueR);
   r.Set<IsWorksheetCellText>(&IsWorksheetCellTextR);
 }
 
-HostPart part("worksheets", &Install);
+HostPart partWorksheets("worksheets", &InstallWorksheets);
 
 }  // namespace
 }  // namespace ydhost

@@ -45,7 +45,7 @@ int CmdDrawingArea(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-void Install(Host& host) {
+void InstallDrawingArea(Host& host) {
   host.SDK().On<YDFC::SDKOps::GetDrawingAreaRect>(
       [&host](int16_t& top, int16_t& left, int16_t& bottom, int16_t& right) {
         const DrawingArea& area = StateOf(host);
@@ -53,7 +53,7 @@ void Install(Host& host) {
       });
 }
 
-HostPart part("view drawing area", &Install);
+HostPart partDrawingArea("view drawing area", &InstallDrawingArea);
 SessionCommand drawingAreaCmd("drawing-area", "drawing-area [left top right bottom]  the document window's drawing area in pixels",
                               &CmdDrawingArea);
 

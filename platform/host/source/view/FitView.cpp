@@ -64,7 +64,7 @@ int CmdViewFit(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
-void Install(Host& host) {
+void InstallFitView(Host& host) {
   host.Requests()[kRequestFitView] = [&host](void* in, void* out) { return FitToObjects(host, in, out); };
   // Host commands by name: "fitview" fits the view to the selected objects
   // (to all of them when none is selected). Other names are no command here.
@@ -80,7 +80,7 @@ void Install(Host& host) {
   });
 }
 
-HostPart part("view fit", &Install);
+HostPart partFitView("view fit", &InstallFitView);
 SessionCommand viewFitCmd("view-fit", "view-fit  how often and to what the view was fitted", &CmdViewFit);
 
 }  // namespace

@@ -58,7 +58,7 @@ void SetObjectVisibility(KDObjectHandle h, uint8_t state) {
   if (o && o->visible != visible) Change(o).visible = visible;
 }
 
-void Install(Host& host) {
+void InstallLayerViews(Host& host) {
   YD_ROUTINE_SET(host, GetViewSettings, GetViewSettings);
   YD_ROUTINE_SET(host, SetActiveLayerView, SetActiveLayerView);
   SDKHandlers& sdk = host.SDK();
@@ -66,7 +66,7 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::SetObjectVisibility>(&SetObjectVisibility);
   sdk.On<YDFC::SDKOps::RefreshDisplay>([&host]() { ++StateOf(host).displayRefreshes; });
 }
-HostPart part("layer views", &Install);
+HostPart partLayerViews("layer views", &InstallLayerViews);
 
 // layer-view <layer> [<projection> <settings byte>... (16) [<matrix value>... (12)]]
 int CmdLayerView(Session& s, const std::vector<std::string>& args) {
