@@ -19,6 +19,11 @@ class verlauf14;
 class musterkram14;
 class kxsketchstyle14;
 class liniendickentabelle14;
+class attrkram14;
+class klassenkram14;
+class texturekram14;
+struct texturekram_b;
+class standardcluster14;
 
 // One numeric field of a record: its offset, its width (2, 4 or 8) and how
 // many follow back to back.
@@ -171,6 +176,10 @@ struct musterkram9_tag {
   void init();
   void init_class();
   void clear_insertion_text();
+  // The three fill kinds (hatch, gradient, image) allowed or not at once;
+  // clear_all_kinds sets them to the negation of its argument.
+  void set_all_kinds(bool on);
+  void clear_all_kinds(bool off);
   int32_t to_flags() const;
   void from_flags(int32_t word);
   void get_name(TXString& out) const;
@@ -212,6 +221,12 @@ struct attrkram9 {
   ldkram thickness;
 
   void init();
+  // The defaults with both colours, the pen's uo1, the pattern and the
+  // thickness marked used.
+  void init_used();
+  // The general attribute set of the record, not yet resolved against the
+  // document; the set's bit for a full line is clear.
+  void to_attrkram14(attrkram14* out) const;
   void swap_bytes();
 };
 
@@ -223,6 +238,13 @@ struct attrkram10 {
   int32_t values[5];
 
   void init();
+  void init_used();
+  // As attrkram9's, with the full line and the five values; the set's bit
+  // for a full line is set.
+  void to_attrkram14(attrkram14* out) const;
+  // The colours and the pattern byte for byte, the thickness as a line of
+  // line type 0; false for a missing source.
+  bool from_attrkram9(const attrkram9* source);
   // The frame lines of the record's debug dump.
   void dump_frame(const TXString& name) const;
   void swap_bytes();
@@ -246,13 +268,34 @@ struct kk {
   uint8_t pairs[500];
 
   void init();
+  // init, then the name resolved against the document.
+  void init_resolved(CallBackBlock* cb);
+  // Flag word 39 (use, active chosen and offered, create when missing) and
+  // 61 (use, active offered, as-object offered and chosen, create).
+  void init_use_class();
+  void init_as_object();
   void get_name(TXString& out) const;
   void set_name(const TXString& text);
-  // -1 when not used, 1 when the active class is chosen (and offered), 0
-  // otherwise.
+  // A used record in active mode takes the name instead; an active bit set
+  // alone is cleared.
+  void fix_active_class(const TXString& name);
+  // -1 without the active-offered bit, else 1 with the as-object-offered
+  // bit and 0 without it.
   int32_t active_query() const;
+  // 0 with the as-object-offered bit, else -1.
   int32_t as_object_query() const;
+  // Both unused, both in active mode or both in as-object mode are equal;
+  // else the name (exactly), the flag word, both values and the pairs.
   bool equal(const kk& other) const;
+  // A name the document does not know becomes the none class's, unless the
+  // class is to be created under that name.
+  void resolve_name(CallBackBlock* cb);
+  // -1 in active-chosen or as-object-chosen mode, else the name's index.
+  int32_t class_index(CallBackBlock* cb) const;
+  // The used name's valid index, else the document's active class.
+  int32_t class_index_or_active(CallBackBlock* cb) const;
+  void to_klassenkram14(klassenkram14* out) const;
+  void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
 
@@ -268,6 +311,13 @@ struct kk9 {
   // False (name left empty) for a name of 120 characters or more.
   bool from_kk(const kk& source);
   bool to_kk(kk& target) const;
+  // The attribute's resolved name (none for the none and dimension classes),
+  // flags and values; false for a name too long for the record.
+  bool from_klassenkram14(CallBackBlock* cb, klassenkram14* attribute);
+  // Into the attribute as it is (with the first flag pair), or reset first
+  // (without pairs); false for a missing target.
+  bool to_klassenkram14(klassenkram14* out) const;
+  bool to_klassenkram14_reset(klassenkram14* out) const;
   void swap_bytes();
 };
 
@@ -332,6 +382,12 @@ struct txtk {
   int16_t part_use[3];
 
   void init();
+  // Flags between 16-bit and byte booleans (any non-zero value is 1), the
+  // rest unchanged; false for a missing record.
+  bool to_texturekram_b(texturekram_b* out) const;
+  bool from_texturekram_b(const texturekram_b* source);
+  // Into the attribute as it is: no reset, no class pairs, no resolution.
+  bool to_texturekram14(texturekram14* out) const;
   void swap_bytes();
 };
 
@@ -359,6 +415,15 @@ struct texturekram_b {
   void set_use_class(bool on);
   // Each name of at most 88 characters; a longer one leaves its field empty.
   void names_from(const TXString& whole, const TXString& first, const TXString& second, const TXString& third);
+  void names_to(TXString& whole, TXString& first, TXString& second, TXString& third) const;
+  // Length-prefixed copies (256 bytes each) of the part names in use; the
+  // parts beyond the count are empty.
+  void part_names(uint8_t* first, uint8_t* second, uint8_t* third) const;
+  // The whole-object texture's name.
+  void name_to_string(TXString& out) const;
+  // The attribute of the record, reset first and resolved against the
+  // document.
+  void to_texturekram14(texturekram14* out) const;
   // Three parts to one: the first takes the third's (or the second's) part.
   void keep_third_part();
   void keep_second_part();
@@ -395,8 +460,6 @@ struct texturekram_k {
   // Whole when shorter than 40 bytes, else its first 37.
   void set_name(const TXString& name);
 };
-bool kx_txtk_to_texturekram_b(const txtk& source, texturekram_b& out);
-bool kx_txtk_from_texturekram_b(const texturekram_b& source, txtk& out);
 
 struct schriftartkram {
   int32_t use;
@@ -453,8 +516,29 @@ struct standardcluster_tag {
   kk klasse;
 
   void init();
+  // init, the line type reset too.
+  void init_all();
+  // The defaults with both colours and the line used, and the class record
+  // reset with the flag word 61.
+  void init_used();
   void get_line(linienkram& out) const;
   void set_line(const linienkram& line);
+  // Both colour switches, the line's CH and the class's use bit together;
+  // without an argument all of them on.
+  void set_used(bool on);
+  void set_used() { set_used(true); }
+  bool is_used() const;
+  // The line follows the class: following allowed and the type or the
+  // thickness by class.
+  bool line_by_class(CallBackBlock* cb) const;
+  // The line choice of the attribute dialogs: 1 none, 2 solid, 3 dashed, 4
+  // by class; set_line_kind ignores other values.
+  int32_t line_kind(CallBackBlock* cb) const;
+  void set_line_kind(CallBackBlock* cb, int32_t kind);
+  void host_values(CallBackBlock* cb, int32_t& style, int16_t& weight) const;
+  void set_from_host(CallBackBlock* cb, int32_t style, int16_t weight);
+  // The standard cluster of the record, not yet resolved.
+  void to_standardcluster14(standardcluster14* out) const;
   void swap_bytes();
 };
 
