@@ -9,7 +9,9 @@
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattrrecords.h"
+#include "kx/kxfont14.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxstrings.h"
 #include "kx/kxtexture14.h"
 #include "ydhost/Document.h"
 
@@ -310,6 +312,97 @@ TEST_F(KXCompositeRecordsTest, TextureRecordsConvertOnTheirOwnSide) {
   b.to_texturekram14(&a);
   EXPECT_EQ(a.klassen_paare[3], 2);
   b.to_texturekram14(nullptr);
+}
+
+TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
+  // The oldest record's size: 6..99 points are taken.
+  struct Case {
+    int16_t points;
+    int16_t taken;
+    int32_t answer;
+  } cases[] = {{5, 12, -9876}, {6, 6, 0}, {10, 10, 4}, {99, 99, 93}, {100, 12, -9876}};
+  for (const Case& c : cases) {
+    schriftkram_alt old{};
+    kx_to_pstring(TXString("NoSuchFont"), old.name);
+    old.points = c.points;
+    old.style = 3;
+    old.face_use = 1, old.style_use = 1, old.size_use = 0;
+    fontkram f;
+    f.init();
+    EXPECT_EQ(f.from_schriftkram_alt(cb(), &old), c.answer) << c.points;
+    EXPECT_EQ(f.size.pt, c.taken);
+    EXPECT_EQ(f.size.mode, 2);
+    EXPECT_EQ(f.size.mm, -9876.0);
+    EXPECT_EQ(f.style.style, 3);
+    EXPECT_EQ(f.size.use, 0);
+    EXPECT_EQ(f.face.index, -9876);  // resolved: the host lacks the font
+  }
+
+  // Sizes compare by their mode's value only.
+  schriftgroessekram_tag a, b;
+  a.init(), b.init();
+  a.use = b.use = 1;
+  a.pt = b.pt = 10;
+  a.mm = 3.5, b.mm = 4;
+  EXPECT_TRUE(a.equal(b));
+  b.pt = 11;
+  EXPECT_FALSE(a.equal(b));
+  a.mode = b.mode = 1;
+  EXPECT_FALSE(a.equal(b));
+  b.mm = 3.5 + 1e-11;
+  EXPECT_TRUE(a.equal(b));
+  a.use = 0;
+  EXPECT_FALSE(a.equal(b));
+  b.use = 0;
+  EXPECT_TRUE(a.equal(b));
+
+  // Getters normalise a missing value; scaling works in millimetres.
+  schriftgroessekram_tag s;
+  s.init();
+  s.pt = 10;
+  EXPECT_NEAR(s.get_mm(cb()), 10 * 0.35277777777777775, 1e-12);
+  s.scale(cb(), 2);
+  EXPECT_EQ(s.mode, 2);
+  EXPECT_NEAR(s.mm, 20 * 0.35277777777777775, 1e-12);
+  EXPECT_EQ(s.get_points(cb()), 20);
+
+  // A missing font keeps its name through the record's resolution.
+  fontkram f;
+  f.init_used();
+  EXPECT_EQ(f.size.use, 1);
+  kx_to_pstring(TXString("NoSuchFont"), f.face.name);
+  f.face.index = 5;
+  EXPECT_EQ(f.face.font_index(cb()), 5);
+  f.face.index = -1;
+  EXPECT_EQ(f.face.font_index(cb()), -9876);
+  TXString name;
+  kx_pstring_to_string(f.face.name, name);
+  EXPECT_EQ(Utf8(name), "NoSuchFont");
+  f.resolve(cb());
+  kx_pstring_to_string(f.face.name, name);
+  EXPECT_EQ(Utf8(name), "NoSuchFont");
+  EXPECT_EQ(f.face.index, -9876);
+  fontkram g = f;
+  EXPECT_TRUE(f.equal(g));
+  kx_to_pstring(TXString("nosuchfont"), g.face.name);
+  EXPECT_FALSE(f.equal(g));  // names compare exactly
+  g.face.use = 0, f.face.use = 0;
+  EXPECT_TRUE(f.face.equal(g.face));
+
+  // Into the attribute without resolving.
+  f.face.use = 1;
+  f.face.index = 7;
+  f.style.use = 1, f.style.style = 2;
+  f.size.pt = 20, f.size.mm = -9876.0;
+  fontkram14 out;
+  out.size.points = 40;
+  f.to_fontkram14(&out);
+  EXPECT_EQ(Utf8(out.face.name), "NoSuchFont");
+  EXPECT_EQ(out.face.index, 7);
+  EXPECT_EQ(out.style.style, 2);
+  EXPECT_EQ(out.size.points, 20);
+  EXPECT_EQ(out.size.mm, -9876.0);  // not normalised
+  f.to_fontkram14(nullptr);
 }
 
 }  // namespace

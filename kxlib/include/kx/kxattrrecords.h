@@ -22,6 +22,11 @@ class liniendickentabelle14;
 class attrkram14;
 class klassenkram14;
 class texturekram14;
+class schriftartkram14;
+class schriftstilkram14;
+class schriftgroessekram14;
+class fontkram14;
+struct schriftkram_alt;
 struct texturekram_b;
 class standardcluster14;
 
@@ -475,6 +480,12 @@ struct schriftartkram {
   int32_t check(CallBackBlock* cb);
   // "SA (J|N) = <name>", after check.
   void dump(CallBackBlock* cb, char* buffer, size_t size);
+  // Use flags alike; used, the names equal exactly.
+  bool equal(const schriftartkram& other) const;
+  // The stored index when it is 0 or more, else the name's (the name stays).
+  int32_t font_index(CallBackBlock* cb) const;
+  // Into the attribute, reset first; not resolved.
+  void to_schriftartkram14(schriftartkram14* out) const;
 };
 struct schriftstilkram {
   int32_t use;
@@ -482,6 +493,8 @@ struct schriftstilkram {
   void init();
   // "Stil (J|N) = <style>".
   void dump(char* buffer, size_t size) const;
+  bool equal(const schriftstilkram& other) const;
+  void copy_to(schriftstilkram14* out) const;
 };
 struct schriftgroessekram_tag {
   double wc;  // world units
@@ -497,6 +510,17 @@ struct schriftgroessekram_tag {
   void normalise(CallBackBlock* cb);
   // "SG (J|N) = <pt> Pt (<mm> mm, <wc> WC, Modus = mm|pt|wc)", normalised first.
   void dump(CallBackBlock* cb, char* buffer, size_t size);
+  // Use flags alike; used, the modes and the mode's size equal.
+  bool equal(const schriftgroessekram_tag& other) const;
+  // The stored size, normalised first when it is negative.
+  double get_mm(CallBackBlock* cb);
+  double get_world(CallBackBlock* cb);
+  int16_t get_points(CallBackBlock* cb);
+  // The millimetre size times the factor, the other two from it.
+  void scale(CallBackBlock* cb, double factor);
+  // Into the attribute, reset first; not normalised.
+  void to_schriftgroessekram14(schriftgroessekram14* out) const;
+  void log(CallBackBlock* cb, const TXString& name);
 };
 struct fontkram {
   schriftartkram face;
@@ -504,8 +528,20 @@ struct fontkram {
   schriftgroessekram_tag size;
 
   void init();
+  // init with the three parts used.
+  void init_used();
+  bool equal(const fontkram& other) const;
+  // The face without looking the font up first (a missing font keeps its
+  // name, with the index -9876), then the size normalised.
+  void resolve(CallBackBlock* cb);
+  // From the oldest font record: the size in points when it lies in 6..99
+  // (the answer is then the size minus 6), else 12 points (answer -9876).
+  int32_t from_schriftkram_alt(CallBackBlock* cb, const schriftkram_alt* old);
+  // Into the attribute, reset first; not resolved.
+  void to_fontkram14(fontkram14* out) const;
   // The name, size and style texts joined by blanks.
   void dump(CallBackBlock* cb, char* buffer, size_t size);
+  void log(CallBackBlock* cb, const TXString& name);
   void swap_bytes();
 };
 

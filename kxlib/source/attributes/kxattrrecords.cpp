@@ -899,6 +899,24 @@ void schriftartkram::dump(CallBackBlock* cb, char* buffer, size_t size) {
   PascalGet(name, 255, n);
   std::snprintf(buffer, size, "SA (%c) = <%s>", use ? 'J' : 'N', n.GetStdString().c_str());
 }
+bool schriftartkram::equal(const schriftartkram& o) const {
+  if ((use != 0) != (o.use != 0)) return false;
+  if (!use) return true;
+  TXString a, b;
+  PascalGet(name, 255, a);
+  PascalGet(o.name, 255, b);
+  return a.Equal(b);
+}
+int32_t schriftartkram::font_index(CallBackBlock*) const {
+  if (index >= 0) return index;
+  TXString n;
+  PascalGet(name, 255, n);
+  return kx_font_index_by_name(n);
+}
+bool schriftstilkram::equal(const schriftstilkram& o) const {
+  if ((use != 0) != (o.use != 0)) return false;
+  return !use || style == o.style;
+}
 void schriftstilkram::dump(char* buffer, size_t size) const {
   if (buffer && size) std::snprintf(buffer, size, "Stil (%c) = <%d>", use ? 'J' : 'N', int(style));
 }
@@ -941,6 +959,60 @@ void schriftgroessekram_tag::dump(CallBackBlock* cb, char* buffer, size_t size) 
   const double m = mm, w = wc;
   std::snprintf(buffer, size, "SG (%c) = %d Pt (%.8f mm, %.10f WC, Modus = %s)", use ? 'J' : 'N', int(pt), m, w,
                 modeText);
+}
+bool schriftgroessekram_tag::equal(const schriftgroessekram_tag& o) const {
+  if ((use != 0) != (o.use != 0)) return false;
+  if (!use) return true;
+  if (mode != o.mode) return false;
+  switch (mode) {
+    case 1: return kx_is_equal(mm, o.mm);
+    case 2: return pt == o.pt;
+    case 3: return kx_is_equal(wc, o.wc);
+    default: return true;
+  }
+}
+double schriftgroessekram_tag::get_mm(CallBackBlock* cb) {
+  if (mm < 0) normalise(cb);
+  return mm;
+}
+double schriftgroessekram_tag::get_world(CallBackBlock* cb) {
+  if (wc < 0) normalise(cb);
+  return wc;
+}
+int16_t schriftgroessekram_tag::get_points(CallBackBlock* cb) {
+  if (pt < 0) normalise(cb);
+  return pt;
+}
+void schriftgroessekram_tag::scale(CallBackBlock* cb, double factor) {
+  if (!ValidSize(mm)) normalise(cb);
+  const int16_t kept = mode;
+  mode = 1;
+  wc = -9876.0, pt = -9876;
+  mm *= factor;
+  normalise(cb);
+  mode = kept;
+}
+void schriftgroessekram_tag::log(CallBackBlock* cb, const TXString& name) {
+  char text[200];
+  dump(cb, text, sizeof text);
+  kx_debug_output(TXString((">schriftgroessekram_tag " + name.GetStdString() + ">\n" + text +
+                            "\n<schriftgroessekram_tag<\n").c_str()));
+}
+void fontkram::init_used() {
+  init();
+  face.use = 1, style.use = 1, size.use = 1;
+}
+bool fontkram::equal(const fontkram& o) const {
+  return face.equal(o.face) && style.equal(o.style) && size.equal(o.size);
+}
+void fontkram::resolve(CallBackBlock* cb) {
+  face.resolve(cb);
+  size.normalise(cb);
+}
+void fontkram::log(CallBackBlock* cb, const TXString& name) {
+  char text[600];
+  dump(cb, text, sizeof text);
+  kx_debug_output(TXString((">fontkram " + name.GetStdString() + ">\n" + text + "\n<fontkram<\n").c_str()));
 }
 void fontkram::dump(CallBackBlock* cb, char* buffer, size_t size) {
   if (!buffer || !size) return;
