@@ -11,6 +11,9 @@
 #include "kx/kxattrrecords.h"
 #include "kx/kxfont14.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxsketch14.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxtextlayout14.h"
 #include "kx/kxstrings.h"
 #include "kx/kxtexture14.h"
 #include "ydhost/Document.h"
@@ -364,7 +367,7 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
   s.scale(cb(), 2);
   EXPECT_EQ(s.mode, 2);
   EXPECT_NEAR(s.mm, 20 * 0.35277777777777775, 1e-12);
-  EXPECT_EQ(s.get_points(cb()), 20);
+  EXPECT_EQ(s.points(cb()), 20);
 
   // A missing font keeps its name through the record's resolution.
   fontkram f;
@@ -403,6 +406,102 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
   EXPECT_EQ(out.size.points, 20);
   EXPECT_EQ(out.size.mm, -9876.0);  // not normalised
   f.to_fontkram14(nullptr);
+}
+
+TEST_F(KXCompositeRecordsTest, SketchStyleTextLayoutAndThicknessTableRecords) {
+  skizzenstilkram k;
+  k.init();
+  k.set_from_index(cb(), -2);
+  EXPECT_EQ(k.flags, 1 | 4);
+  EXPECT_EQ(k.index(cb()), -2);
+  k.set_from_index(cb(), 0);
+  EXPECT_EQ(k.flags, 1 | 2);
+  EXPECT_EQ(k.index(cb()), 0);
+  const int32_t cross = int32_t(host.Doc().NewResource(66, u"Cross").id);
+  k.set_from_index(cb(), cross);
+  EXPECT_EQ(k.flags, 1);
+  EXPECT_STREQ(k.name, "Cross");
+  TXString text;
+  k.display_text(cb(), text);
+  EXPECT_EQ(Utf8(text), "Cross");
+  k.set_from_index(cb(), cross + 1000);  // no such resource: an empty name
+  EXPECT_EQ(k.flags, 1 | 4);
+  EXPECT_EQ(k.name[0], 0);
+  skizzenstilkram other = k;
+  EXPECT_TRUE(k.equal(other));
+  other.values[3] = 1;
+  EXPECT_FALSE(k.equal(other));
+
+  text_adj_kram a, b;
+  a.init(), b.init_variant();
+  EXPECT_EQ(b.value2, 1);
+  EXPECT_TRUE(a.equal(&b));  // only the alignment counts
+  EXPECT_FALSE(a.equal(nullptr));
+  b.alignment = 3;
+  EXPECT_FALSE(a.equal(&b));
+
+  text_zabst_kram z;
+  z.init();
+  z.spacing = 12, z.unit = 1;
+  double mm = 0, inches = 0, points = 0;
+  EXPECT_EQ(z.values(mm, inches, points), 1);
+  EXPECT_NEAR(inches, 0.167, 1e-12);
+  EXPECT_NEAR(mm, 4.2418, 1e-9);
+  EXPECT_EQ(points, 12);
+  z.unit = 2, z.spacing = 0.5;
+  EXPECT_EQ(z.values(mm, inches, points), 36);  // inches answer the points
+  z.unit = 7;
+  mm = 1;
+  EXPECT_EQ(z.values(mm, inches, points), 7);
+  EXPECT_EQ(mm, 1);
+  z.spacing = -9876.0;
+  EXPECT_EQ(z.values(mm, inches, points), -9876);
+  EXPECT_EQ(points, -9876.0);
+  // Millimetres of the three units, without any layer scale.
+  z.unit = 3, z.spacing = 5;
+  EXPECT_NEAR(z.mm(cb()), 5, 1e-12);
+  z.unit = 2, z.spacing = -9876.0;
+  EXPECT_EQ(z.mm(cb()), -9876.0);
+  text_zabst_kram y = z;
+  z.kind = y.kind = 4;
+  z.spacing = 1, y.spacing = 2;
+  EXPECT_TRUE(z.equal(cb(), y));
+  z.kind = y.kind = 0;
+  EXPECT_FALSE(z.equal(cb(), y));
+  y.spacing = 1;
+  EXPECT_TRUE(z.equal(cb(), y));
+  // The value text is empty for an unset value; kind 4 shows its value.
+  z.kind = 4, z.unit = 3, z.spacing = 2.5;
+  TXString value, menu, unit;
+  z.value_text(cb(), value);
+  EXPECT_EQ(Utf8(value).substr(0, 4), "2.50");
+  z.menu_text(cb(), menu);
+  EXPECT_NE(Utf8(menu).find("[" + Utf8(value) + "]"), std::string::npos);
+  z.menu_text_for(cb(), 1, menu);
+  EXPECT_EQ(Utf8(menu).find("["), std::string::npos);
+  z.spacing = -9876.0;
+  z.value_text(cb(), value);
+  kx_get_string(cb(), unit, TXString("RUZovededIzedodizu1/Strings/14516 kKXTextLineSpacingUnitPullDownMenuStrings.ydstrings"),
+                TXString("3"));
+  EXPECT_EQ(Utf8(value), Utf8(unit));
+
+  liniendickentabelle t;
+  t.init();
+  t.count = 2, t.mils[0] = 7, t.mils[1] = 9;
+  EXPECT_EQ(t.entry(0), 0);
+  EXPECT_EQ(t.entry(2), 9);
+  EXPECT_EQ(t.entry(3), 0);
+  liniendickentabelle u = t;
+  u.reserved[1] = 4;
+  EXPECT_TRUE(t.equal(u));  // reserved values are not compared
+  u.mils[1] = 8;
+  EXPECT_FALSE(t.equal(u));
+  t.read_from_document(cb());
+  EXPECT_EQ(t.version, 10);
+  liniendickentabelle14 from;
+  from.read_from_document(cb());
+  EXPECT_EQ(t.count, from.count);
+  for (int i = 1; i <= t.count; ++i) EXPECT_EQ(t.entry(i), from.get_entry(i));
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ class schriftstilkram14;
 class schriftgroessekram14;
 class fontkram14;
 struct schriftkram_alt;
+class text_adj_kram14;
+class text_zabst_kram14;
 struct texturekram_b;
 class standardcluster14;
 
@@ -512,10 +514,11 @@ struct schriftgroessekram_tag {
   void dump(CallBackBlock* cb, char* buffer, size_t size);
   // Use flags alike; used, the modes and the mode's size equal.
   bool equal(const schriftgroessekram_tag& other) const;
-  // The stored size, normalised first when it is negative.
+  // The stored size, normalised first when it is negative (the millimetre
+  // getter's name is taken by its field).
   double get_mm(CallBackBlock* cb);
-  double get_world(CallBackBlock* cb);
-  int16_t get_points(CallBackBlock* cb);
+  double world(CallBackBlock* cb);
+  int16_t points(CallBackBlock* cb);
   // The millimetre size times the factor, the other two from it.
   void scale(CallBackBlock* cb, double factor);
   // Into the attribute, reset first; not normalised.
@@ -585,6 +588,13 @@ struct skizzenstilkram {
   void init();
   // "Dokumentskizzenstil", "None" or "Name: <name>".
   void dump(char* buffer, size_t size) const;
+  // The dialogs' text: the document's style, no style, or the name.
+  void display_text(CallBackBlock* cb, TXString& out) const;
+  bool equal(const skizzenstilkram& other) const;
+  // -2 no sketch style, 0 the document's, else the resource of that index
+  // (no sketch style when its name is empty).
+  void set_from_index(CallBackBlock* cb, int32_t index);
+  int32_t index(CallBackBlock* cb) const;
   void to_kxsketchstyle14(kxsketchstyle14* out) const;
   void swap_bytes();
 };
@@ -594,6 +604,11 @@ struct text_adj_kram {
   int16_t value2;
   int32_t value3;
   void init();
+  // init with the second value 1.
+  void init_variant();
+  // False for a missing other; only the alignment codes count.
+  bool equal(const text_adj_kram* other) const;
+  void copy_to(text_adj_kram14* out) const;
   void swap_bytes();
 };
 
@@ -606,6 +621,21 @@ struct text_zabst_kram {
   uint8_t unused18[2];
   int32_t last;
   void init();
+  // The pop-up entry of the record's kind, or of the given kind; kind 4
+  // with a value adds "[value unit]".
+  void menu_text(CallBackBlock* cb, TXString& out) const;
+  void menu_text_for(CallBackBlock* cb, int16_t kind, TXString& out) const;
+  // The value (whole points, else two decimals; nothing when unset) and the
+  // unit's text.
+  void value_text(CallBackBlock* cb, TXString& out) const;
+  // The value in the three units; the answer is the unit, or the points for
+  // inches, or -9876 when unset.
+  int16_t values(double& mm, double& inches, double& points) const;
+  // The value in millimetres (no layer scale).
+  double mm(CallBackBlock* cb) const;
+  // The kinds equal; kind 0 also the values in millimetres.
+  bool equal(CallBackBlock* cb, const text_zabst_kram& other) const;
+  void copy_to(text_zabst_kram14* out) const;
   void swap_bytes();
 };
 
@@ -621,6 +651,14 @@ struct liniendickentabelle {
   // "Version = v, Flags = f, #LD = n", then "mils (mm) / " per entry while
   // the text stays below 254 characters.
   void dump(char* buffer, size_t size) const;
+  // Count from preference 87 less one (at most 100), entries from
+  // preference 51, as the table attribute reads them.
+  void read_table(CallBackBlock* cb);
+  void read_from_document(CallBackBlock* cb);
+  // Version, flags, count and the entries (not the reserved values).
+  bool equal(const liniendickentabelle& other) const;
+  // Entry 1..count, else 0.
+  uint16_t entry(int32_t index) const;
   void to_liniendickentabelle14(liniendickentabelle14* out) const;
   void swap_bytes();
 };

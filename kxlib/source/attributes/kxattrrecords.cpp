@@ -975,11 +975,11 @@ double schriftgroessekram_tag::get_mm(CallBackBlock* cb) {
   if (mm < 0) normalise(cb);
   return mm;
 }
-double schriftgroessekram_tag::get_world(CallBackBlock* cb) {
+double schriftgroessekram_tag::world(CallBackBlock* cb) {
   if (wc < 0) normalise(cb);
   return wc;
 }
-int16_t schriftgroessekram_tag::get_points(CallBackBlock* cb) {
+int16_t schriftgroessekram_tag::points(CallBackBlock* cb) {
   if (pt < 0) normalise(cb);
   return pt;
 }
