@@ -1,5 +1,7 @@
 // The class attribute: resolving names against the document, its stored
 // records, its travel through the cursor and its settings-text section.
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "HostRoutines.h"
@@ -102,6 +104,169 @@ TEST_F(KXClassAttributeTest, StoredRecordsKeepNamedClassesAndShortRecordsLoseLon
 
   EXPECT_TRUE(back.import_tag(static_cast<const kk9*>(nullptr)).is_error(TXString(kKXFileErrors), 55));
   EXPECT_EQ(back.kind(), 1);
+}
+
+TEST_F(KXClassAttributeTest, ClassRecordQueriesEqualityAndResolution) {
+  const int32_t posts = NewClass(u"Posts");
+  CallBackBlock* cb = gHostCallBack;
+  // The two mode queries read the offered bits.
+  struct Case {
+    int32_t flags, active, asObject;
+  } cases[] = {{0, -1, -1}, {1, -1, -1}, {4, 0, -1}, {4 | 8, 1, 0}, {8, -1, 0}, {1 | 2, -1, -1}};
+  for (const Case& c : cases) {
+    kk r;
+    r.init();
+    r.flags = c.flags;
+    EXPECT_EQ(r.active_query(), c.active) << c.flags;
+    EXPECT_EQ(r.as_object_query(), c.asObject) << c.flags;
+  }
+
+  kk a, b;
+  a.init_use_class();
+  b.init_use_class();
+  EXPECT_EQ(a.flags, 39);
+  a.set_name(TXString("Posts"));
+  b.set_name(TXString("Rails"));
+  b.value1 = 3;
+  EXPECT_TRUE(a.equal(b));  // both take the active class
+  a.init_as_object();
+  b.init_as_object();
+  EXPECT_EQ(a.flags, 61);
+  b.set_name(TXString("Rails"));
+  EXPECT_TRUE(a.equal(b));
+  a.init(), b.init();
+  b.set_name(TXString("Rails"));
+  EXPECT_TRUE(a.equal(b));  // neither is used
+  a.flags = 1;
+  EXPECT_FALSE(a.equal(b));
+  b.flags = 1;
+  a.set_name(TXString("posts"));
+  b.set_name(TXString("Posts"));
+  EXPECT_FALSE(a.equal(b));  // names compare exactly
+  a.set_name(TXString("Posts"));
+  EXPECT_TRUE(a.equal(b));
+  a.pairs[499] = 1;
+  EXPECT_FALSE(a.equal(b));
+
+  // The active class taken over as a name; an active bit alone is cleared.
+  kk f;
+  f.init_use_class();
+  f.fix_active_class(TXString("Posts"));
+  EXPECT_EQ(f.flags, 1 | 32);
+  TXString name;
+  f.get_name(name);
+  EXPECT_EQ(Utf8(name), "Posts");
+  f.flags = 1 | 4;
+  f.fix_active_class(TXString("Other"));
+  EXPECT_EQ(f.flags, 1);
+  f.get_name(name);
+  EXPECT_EQ(Utf8(name), "Posts");
+  f.flags = 2 | 4;  // not used: nothing
+  f.fix_active_class(TXString("Other"));
+  EXPECT_EQ(f.flags, 6);
+
+  // Indices: the name's, none in a chosen mode, the active class as the
+  // fallback.
+  kk n;
+  n.init();
+  n.flags = 1;
+  n.set_name(TXString("Posts"));
+  EXPECT_EQ(n.class_index(cb), posts);
+  EXPECT_EQ(n.class_index_or_active(cb), posts);
+  n.flags = 1 | 2;
+  EXPECT_EQ(n.class_index(cb), -1);
+  n.set_name(TXString("Glass"));
+  n.flags = 1;
+  EXPECT_EQ(n.class_index_or_active(cb), JD_GetActiveClass(cb));
+  n.flags = 0;
+  n.set_name(TXString("Posts"));
+  EXPECT_EQ(n.class_index_or_active(cb), JD_GetActiveClass(cb));
+
+  // A missing name becomes the none class's unless it is to be created.
+  TXString none;
+  JD_GetClassName(cb, JD_GetNoneClassIndex(cb), none);
+  n.set_name(TXString("Glass"));
+  n.flags = 32;
+  n.resolve_name(cb);
+  n.get_name(name);
+  EXPECT_EQ(Utf8(name), "Glass");
+  n.flags = 1;
+  n.resolve_name(cb);
+  n.get_name(name);
+  EXPECT_EQ(Utf8(name), Utf8(none));
+  n.set_name(TXString("Posts"));
+  n.resolve_name(cb);
+  n.get_name(name);
+  EXPECT_EQ(Utf8(name), "Posts");
+  kk fresh;
+  fresh.init_resolved(cb);
+  fresh.get_name(name);
+  EXPECT_EQ(Utf8(name), Utf8(none));
+
+  char text[300];
+  a.init_as_object();
+  a.set_name(TXString("Posts"));
+  a.dump(text, sizeof text);
+  EXPECT_STREQ(text, "KK:<Posts>,CH=1, flags = 61, 0, 0; Aktive = N (J), WieObjekt = J (J)");
+
+  // Into the attribute: field by field, without resolving.
+  kk g;
+  g.init();
+  g.flags = 1 | 32;
+  g.set_name(TXString("Glass"));
+  g.pairs[7] = 9;
+  klassenkram14 k;
+  g.to_klassenkram14(&k);
+  EXPECT_EQ(Utf8(k.get_name()), "Glass");
+  EXPECT_EQ(k.flags(), 33);
+  kk back;
+  ASSERT_TRUE(k.export_tag(&back).is_ok());
+
+  // The short record: with or without the first pair.
+  kk9 s;
+  s.init();
+  std::strcpy(s.name, "Posts");
+  s.flags = 1;
+  s.pair[0] = 5;
+  klassenkram14 into;
+  into.set_class_name(TXString("Other"));
+  ASSERT_TRUE(s.to_klassenkram14(&into));
+  EXPECT_EQ(Utf8(into.get_name()), "Posts");
+  EXPECT_FALSE(s.to_klassenkram14(nullptr));
+  ASSERT_TRUE(s.to_klassenkram14_reset(&into));
+  EXPECT_EQ(into.flags(), 1);
+  kk9 out;
+  klassenkram14 longName;
+  longName.set_flags(klassenkram14::kUse | klassenkram14::kCreate);
+  longName.set_class_name(TXString(std::string(130, 'c')));
+  EXPECT_FALSE(out.from_klassenkram14(cb, &longName));
+  EXPECT_EQ(+out.name[0], 0);
+  EXPECT_EQ(out.flags, klassenkram14::kUse | klassenkram14::kCreate);
+  klassenkram14 named;
+  named.set_class_name(TXString("Posts"));
+  EXPECT_TRUE(out.from_klassenkram14(cb, &named));
+  EXPECT_STREQ(out.name, "Posts");
+}
+
+TEST_F(KXClassAttributeTest, ClassSwitchesAndParametersText) {
+  klassenflags f;
+  f.use[2] = 1;
+  f.change[4] = 0;
+  char text[200];
+  f.dump(text, sizeof text);
+  EXPECT_STREQ(text, "[use,ch] FC (0,1), PC (0,1), FP (1,1), PP (0,1), LW (0,0)");
+  klasse_setzen_params p;
+  for (int i = 0; i < 6; ++i) p.add_class(i + 10);
+  EXPECT_EQ(p.anzahl_ausschluss, 5);
+  EXPECT_EQ(p.ausschluss[4], 14);
+  KDObjectHandle h = reinterpret_cast<KDObjectHandle>(uintptr_t(8));
+  EXPECT_FALSE(p.has_object(h));
+  p.add_object(h);
+  EXPECT_TRUE(p.has_object(h));
+  p.init();
+  EXPECT_EQ(p.anzahl_ausschluss, 0);
+  EXPECT_EQ(p.klasse_aktiv, -1);
+  EXPECT_FALSE(p.has_object(h));
 }
 
 TEST_F(KXClassAttributeTest, TheCursorCarriesTheClassAndOlderTablesAreNamedClasses) {

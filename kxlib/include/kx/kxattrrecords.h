@@ -19,6 +19,18 @@ class verlauf14;
 class musterkram14;
 class kxsketchstyle14;
 class liniendickentabelle14;
+class attrkram14;
+class klassenkram14;
+class texturekram14;
+class schriftartkram14;
+class schriftstilkram14;
+class schriftgroessekram14;
+class fontkram14;
+struct schriftkram_alt;
+class text_adj_kram14;
+class text_zabst_kram14;
+struct texturekram_b;
+class standardcluster14;
 
 // One numeric field of a record: its offset, its width (2, 4 or 8) and how
 // many follow back to back.
@@ -171,6 +183,10 @@ struct musterkram9_tag {
   void init();
   void init_class();
   void clear_insertion_text();
+  // The three fill kinds (hatch, gradient, image) allowed or not at once;
+  // clear_all_kinds sets them to the negation of its argument.
+  void set_all_kinds(bool on);
+  void clear_all_kinds(bool off);
   int32_t to_flags() const;
   void from_flags(int32_t word);
   void get_name(TXString& out) const;
@@ -212,6 +228,12 @@ struct attrkram9 {
   ldkram thickness;
 
   void init();
+  // The defaults with both colours, the pen's uo1, the pattern and the
+  // thickness marked used.
+  void init_used();
+  // The general attribute set of the record, not yet resolved against the
+  // document; the set's bit for a full line is clear.
+  void to_attrkram14(attrkram14* out) const;
   void swap_bytes();
 };
 
@@ -223,6 +245,13 @@ struct attrkram10 {
   int32_t values[5];
 
   void init();
+  void init_used();
+  // As attrkram9's, with the full line and the five values; the set's bit
+  // for a full line is set.
+  void to_attrkram14(attrkram14* out) const;
+  // The colours and the pattern byte for byte, the thickness as a line of
+  // line type 0; false for a missing source.
+  bool from_attrkram9(const attrkram9* source);
   // The frame lines of the record's debug dump.
   void dump_frame(const TXString& name) const;
   void swap_bytes();
@@ -246,13 +275,34 @@ struct kk {
   uint8_t pairs[500];
 
   void init();
+  // init, then the name resolved against the document.
+  void init_resolved(CallBackBlock* cb);
+  // Flag word 39 (use, active chosen and offered, create when missing) and
+  // 61 (use, active offered, as-object offered and chosen, create).
+  void init_use_class();
+  void init_as_object();
   void get_name(TXString& out) const;
   void set_name(const TXString& text);
-  // -1 when not used, 1 when the active class is chosen (and offered), 0
-  // otherwise.
+  // A used record in active mode takes the name instead; an active bit set
+  // alone is cleared.
+  void fix_active_class(const TXString& name);
+  // -1 without the active-offered bit, else 1 with the as-object-offered
+  // bit and 0 without it.
   int32_t active_query() const;
+  // 0 with the as-object-offered bit, else -1.
   int32_t as_object_query() const;
+  // Both unused, both in active mode or both in as-object mode are equal;
+  // else the name (exactly), the flag word, both values and the pairs.
   bool equal(const kk& other) const;
+  // A name the document does not know becomes the none class's, unless the
+  // class is to be created under that name.
+  void resolve_name(CallBackBlock* cb);
+  // -1 in active-chosen or as-object-chosen mode, else the name's index.
+  int32_t class_index(CallBackBlock* cb) const;
+  // The used name's valid index, else the document's active class.
+  int32_t class_index_or_active(CallBackBlock* cb) const;
+  void to_klassenkram14(klassenkram14* out) const;
+  void dump(char* buffer, size_t size) const;
   void swap_bytes();
 };
 
@@ -268,6 +318,13 @@ struct kk9 {
   // False (name left empty) for a name of 120 characters or more.
   bool from_kk(const kk& source);
   bool to_kk(kk& target) const;
+  // The attribute's resolved name (none for the none and dimension classes),
+  // flags and values; false for a name too long for the record.
+  bool from_klassenkram14(CallBackBlock* cb, klassenkram14* attribute);
+  // Into the attribute as it is (with the first flag pair), or reset first
+  // (without pairs); false for a missing target.
+  bool to_klassenkram14(klassenkram14* out) const;
+  bool to_klassenkram14_reset(klassenkram14* out) const;
   void swap_bytes();
 };
 
@@ -332,6 +389,12 @@ struct txtk {
   int16_t part_use[3];
 
   void init();
+  // Flags between 16-bit and byte booleans (any non-zero value is 1), the
+  // rest unchanged; false for a missing record.
+  bool to_texturekram_b(texturekram_b* out) const;
+  bool from_texturekram_b(const texturekram_b* source);
+  // Into the attribute as it is: no reset, no class pairs, no resolution.
+  bool to_texturekram14(texturekram14* out) const;
   void swap_bytes();
 };
 
@@ -359,6 +422,15 @@ struct texturekram_b {
   void set_use_class(bool on);
   // Each name of at most 88 characters; a longer one leaves its field empty.
   void names_from(const TXString& whole, const TXString& first, const TXString& second, const TXString& third);
+  void names_to(TXString& whole, TXString& first, TXString& second, TXString& third) const;
+  // Length-prefixed copies (256 bytes each) of the part names in use; the
+  // parts beyond the count are empty.
+  void part_names(uint8_t* first, uint8_t* second, uint8_t* third) const;
+  // The whole-object texture's name.
+  void name_to_string(TXString& out) const;
+  // The attribute of the record, reset first and resolved against the
+  // document.
+  void to_texturekram14(texturekram14* out) const;
   // Three parts to one: the first takes the third's (or the second's) part.
   void keep_third_part();
   void keep_second_part();
@@ -395,8 +467,6 @@ struct texturekram_k {
   // Whole when shorter than 40 bytes, else its first 37.
   void set_name(const TXString& name);
 };
-bool kx_txtk_to_texturekram_b(const txtk& source, texturekram_b& out);
-bool kx_txtk_from_texturekram_b(const texturekram_b& source, txtk& out);
 
 struct schriftartkram {
   int32_t use;
@@ -412,6 +482,12 @@ struct schriftartkram {
   int32_t check(CallBackBlock* cb);
   // "SA (J|N) = <name>", after check.
   void dump(CallBackBlock* cb, char* buffer, size_t size);
+  // Use flags alike; used, the names equal exactly.
+  bool equal(const schriftartkram& other) const;
+  // The stored index when it is 0 or more, else the name's (the name stays).
+  int32_t font_index(CallBackBlock* cb) const;
+  // Into the attribute, reset first; not resolved.
+  void to_schriftartkram14(schriftartkram14* out) const;
 };
 struct schriftstilkram {
   int32_t use;
@@ -419,6 +495,8 @@ struct schriftstilkram {
   void init();
   // "Stil (J|N) = <style>".
   void dump(char* buffer, size_t size) const;
+  bool equal(const schriftstilkram& other) const;
+  void copy_to(schriftstilkram14* out) const;
 };
 struct schriftgroessekram_tag {
   double wc;  // world units
@@ -434,6 +512,18 @@ struct schriftgroessekram_tag {
   void normalise(CallBackBlock* cb);
   // "SG (J|N) = <pt> Pt (<mm> mm, <wc> WC, Modus = mm|pt|wc)", normalised first.
   void dump(CallBackBlock* cb, char* buffer, size_t size);
+  // Use flags alike; used, the modes and the mode's size equal.
+  bool equal(const schriftgroessekram_tag& other) const;
+  // The stored size, normalised first when it is negative (the millimetre
+  // getter's name is taken by its field).
+  double get_mm(CallBackBlock* cb);
+  double world(CallBackBlock* cb);
+  int16_t points(CallBackBlock* cb);
+  // The millimetre size times the factor, the other two from it.
+  void scale(CallBackBlock* cb, double factor);
+  // Into the attribute, reset first; not normalised.
+  void to_schriftgroessekram14(schriftgroessekram14* out) const;
+  void log(CallBackBlock* cb, const TXString& name);
 };
 struct fontkram {
   schriftartkram face;
@@ -441,8 +531,20 @@ struct fontkram {
   schriftgroessekram_tag size;
 
   void init();
+  // init with the three parts used.
+  void init_used();
+  bool equal(const fontkram& other) const;
+  // The face without looking the font up first (a missing font keeps its
+  // name, with the index -9876), then the size normalised.
+  void resolve(CallBackBlock* cb);
+  // From the oldest font record: the size in points when it lies in 6..99
+  // (the answer is then the size minus 6), else 12 points (answer -9876).
+  int32_t from_schriftkram_alt(CallBackBlock* cb, const schriftkram_alt* old);
+  // Into the attribute, reset first; not resolved.
+  void to_fontkram14(fontkram14* out) const;
   // The name, size and style texts joined by blanks.
   void dump(CallBackBlock* cb, char* buffer, size_t size);
+  void log(CallBackBlock* cb, const TXString& name);
   void swap_bytes();
 };
 
@@ -453,8 +555,29 @@ struct standardcluster_tag {
   kk klasse;
 
   void init();
+  // init, the line type reset too.
+  void init_all();
+  // The defaults with both colours and the line used, and the class record
+  // reset with the flag word 61.
+  void init_used();
   void get_line(linienkram& out) const;
   void set_line(const linienkram& line);
+  // Both colour switches, the line's CH and the class's use bit together;
+  // without an argument all of them on.
+  void set_used(bool on);
+  void set_used() { set_used(true); }
+  bool is_used() const;
+  // The line follows the class: following allowed and the type or the
+  // thickness by class.
+  bool line_by_class(CallBackBlock* cb) const;
+  // The line choice of the attribute dialogs: 1 none, 2 solid, 3 dashed, 4
+  // by class; set_line_kind ignores other values.
+  int32_t line_kind(CallBackBlock* cb) const;
+  void set_line_kind(CallBackBlock* cb, int32_t kind);
+  void host_values(CallBackBlock* cb, int32_t& style, int16_t& weight) const;
+  void set_from_host(CallBackBlock* cb, int32_t style, int16_t weight);
+  // The standard cluster of the record, not yet resolved.
+  void to_standardcluster14(standardcluster14* out) const;
   void swap_bytes();
 };
 
@@ -465,6 +588,13 @@ struct skizzenstilkram {
   void init();
   // "Dokumentskizzenstil", "None" or "Name: <name>".
   void dump(char* buffer, size_t size) const;
+  // The dialogs' text: the document's style, no style, or the name.
+  void display_text(CallBackBlock* cb, TXString& out) const;
+  bool equal(const skizzenstilkram& other) const;
+  // -2 no sketch style, 0 the document's, else the resource of that index
+  // (no sketch style when its name is empty).
+  void set_from_index(CallBackBlock* cb, int32_t index);
+  int32_t index(CallBackBlock* cb) const;
   void to_kxsketchstyle14(kxsketchstyle14* out) const;
   void swap_bytes();
 };
@@ -474,6 +604,11 @@ struct text_adj_kram {
   int16_t value2;
   int32_t value3;
   void init();
+  // init with the second value 1.
+  void init_variant();
+  // False for a missing other; only the alignment codes count.
+  bool equal(const text_adj_kram* other) const;
+  void copy_to(text_adj_kram14* out) const;
   void swap_bytes();
 };
 
@@ -486,6 +621,21 @@ struct text_zabst_kram {
   uint8_t unused18[2];
   int32_t last;
   void init();
+  // The pop-up entry of the record's kind, or of the given kind; kind 4
+  // with a value adds "[value unit]".
+  void menu_text(CallBackBlock* cb, TXString& out) const;
+  void menu_text_for(CallBackBlock* cb, int16_t kind, TXString& out) const;
+  // The value (whole points, else two decimals; nothing when unset) and the
+  // unit's text.
+  void value_text(CallBackBlock* cb, TXString& out) const;
+  // The value in the three units; the answer is the unit, or the points for
+  // inches, or -9876 when unset.
+  int16_t values(double& mm, double& inches, double& points) const;
+  // The value in millimetres (no layer scale).
+  double mm(CallBackBlock* cb) const;
+  // The kinds equal; kind 0 also the values in millimetres.
+  bool equal(CallBackBlock* cb, const text_zabst_kram& other) const;
+  void copy_to(text_zabst_kram14* out) const;
   void swap_bytes();
 };
 
@@ -501,6 +651,14 @@ struct liniendickentabelle {
   // "Version = v, Flags = f, #LD = n", then "mils (mm) / " per entry while
   // the text stays below 254 characters.
   void dump(char* buffer, size_t size) const;
+  // Count from preference 87 less one (at most 100), entries from
+  // preference 51, as the table attribute reads them.
+  void read_table(CallBackBlock* cb);
+  void read_from_document(CallBackBlock* cb);
+  // Version, flags, count and the entries (not the reserved values).
+  bool equal(const liniendickentabelle& other) const;
+  // Entry 1..count, else 0.
+  uint16_t entry(int32_t index) const;
   void to_liniendickentabelle14(liniendickentabelle14* out) const;
   void swap_bytes();
 };

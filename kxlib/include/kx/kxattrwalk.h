@@ -131,7 +131,10 @@ struct klasse_setzen_params {
   void add_class(int32_t classIndex);
   void add_object(KDObjectHandle h);
   bool excludes_class(int32_t classIndex) const;
-  bool lists_object(KDObjectHandle h) const;
+  bool has_object(KDObjectHandle h) const;
+  void init();
+  // The settings to the KX debug output.
+  void log(const TXString& name) const;
 };
 
 // Puts the object into the class: a group, a symbol definition (and, when
@@ -164,6 +167,10 @@ struct klassenflags {
   // the old one back ends a by-class state).
   void apply(CallBackBlock* cb, KDObjectHandle h) const;
   void apply_tree(CallBackBlock* cb, KDObjectHandle h, bool recurse) const;
+  // Use and change bytes of the first five attributes, and that text to the
+  // KX debug output.
+  void dump(char* buffer, size_t size) const;
+  void log(const TXString& name) const;
 };
 static_assert(sizeof(klassenflags) == 14);
 

@@ -81,6 +81,10 @@ class klassenkram14 {
   void read_text_line(CallBackBlock* cb, const TXString& line, kxerror& error);
 
  private:
+  // The stored records fill the attribute field by field.
+  friend struct kk;
+  friend struct kk9;
+
   TXString m_name;
   int32_t m_flags = 0;
   int32_t m_flags2 = 0;

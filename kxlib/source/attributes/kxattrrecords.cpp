@@ -12,6 +12,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxcompare.h"
 #include "kx/kxconversions.h"
 #include "kx/kxdebug.h"
 #include "kx/kxfont14.h"
@@ -273,6 +274,12 @@ void musterkram9_tag::init_class() {
   EnabCl = 1, IsFP = 1, CH = 1;
 }
 void musterkram9_tag::clear_insertion_text() { std::memset(name + 70, ' ', 185); }
+void musterkram9_tag::set_all_kinds(bool on) {
+  int32_t word = Flags;
+  for (int i = 0; i < 3; ++i) kx_set_flags(word, int32_t(1) << i, on);
+  Flags = word;
+}
+void musterkram9_tag::clear_all_kinds(bool off) { set_all_kinds(!off); }
 int32_t musterkram9_tag::to_flags() const {
   int32_t w = 0;
   const uint8_t bits[5] = {UseCl, EnabCl, IsFP, CH, IsHatchDummy};
@@ -430,6 +437,13 @@ void attrkram9::init() {
   pattern.init();
   thickness.init();
 }
+void attrkram9::init_used() {
+  init();
+  pen.FGC = pen.BGC = fill.FGC = fill.BGC = 1;
+  pen.uo1 = 1;
+  pattern.CH = 1;
+  thickness.CH = 1;
+}
 void attrkram9::swap_bytes() {
   pen.swap_bytes();
   fill.swap_bytes();
@@ -444,6 +458,13 @@ void attrkram10::init() {
   line.init();
   line.CH = 1;
   std::memset(values, 0, sizeof values);
+}
+void attrkram10::init_used() {
+  init();
+  pen.FGC = pen.BGC = fill.FGC = fill.BGC = 1;
+  pen.uo1 = 1;
+  pattern.CH = 1;
+  line.CH = 1;
 }
 void attrkram10::dump_frame(const TXString& name) const {
   const std::string n = name.GetStdString();
@@ -468,20 +489,91 @@ void kk::set_name(const TXString& text) {
   name[0] = uint8_t(s.size());
   std::memcpy(name + 1, s.data(), s.size());
 }
+void kk::init_resolved(CallBackBlock* cb) {
+  init();
+  resolve_name(cb);
+}
+void kk::init_use_class() {
+  init();
+  flags = kx_class_use | kx_class_active_chosen | kx_class_active_offered | kx_class_create;
+}
+void kk::init_as_object() {
+  init();
+  flags = kx_class_use | kx_class_active_offered | kx_class_as_object_offered | kx_class_as_object_chosen |
+          kx_class_create;
+}
+void kk::fix_active_class(const TXString& text) {
+  if (!kx_has_flag(flags, kx_class_use)) return;
+  int32_t word = flags;
+  if (kx_has_flag(word, kx_class_active_chosen) && kx_has_flag(word, kx_class_active_offered)) {
+    kx_set_flags(word, kx_class_active_chosen, false);
+    kx_set_flags(word, kx_class_active_offered, false);
+    flags = word;
+    set_name(text);
+    return;
+  }
+  kx_set_flags(word, kx_class_active_chosen, false);
+  kx_set_flags(word, kx_class_active_offered, false);
+  flags = word;
+}
 int32_t kk::active_query() const {
-  if (!kx_has_flag(flags, kx_class_use)) return -1;
-  return kx_has_flag(flags, kx_class_active_chosen) && kx_has_flag(flags, kx_class_active_offered) ? 1 : 0;
+  if (!kx_has_flag(flags, kx_class_active_offered)) return -1;
+  return kx_has_flag(flags, kx_class_as_object_offered) ? 1 : 0;
 }
-int32_t kk::as_object_query() const {
-  if (!kx_has_flag(flags, kx_class_use)) return -1;
-  return 0;
-}
+int32_t kk::as_object_query() const { return kx_has_flag(flags, kx_class_as_object_offered) ? 0 : -1; }
 bool kk::equal(const kk& o) const {
-  if (flags != o.flags) return false;
-  if (active_query() == 1) return true;  // both take the active class
+  const bool used = kx_has_flag(flags, kx_class_use), otherUsed = kx_has_flag(o.flags, kx_class_use);
+  if (used != otherUsed) return false;
+  if (!used) return true;
+  const auto both = [](int32_t w, int32_t a, int32_t b) { return kx_has_flag(w, a) && kx_has_flag(w, b); };
+  if (both(flags, kx_class_active_chosen, kx_class_active_offered) &&
+      both(o.flags, kx_class_active_chosen, kx_class_active_offered))
+    return true;
+  if (both(flags, kx_class_as_object_offered, kx_class_as_object_chosen) &&
+      both(o.flags, kx_class_as_object_offered, kx_class_as_object_chosen))
+    return true;
   TXString a, b;
   get_name(a), o.get_name(b);
-  return a == b;
+  return a.Equal(b) && flags == o.flags && value1 == o.value1 && value2 == o.value2 &&
+         std::memcmp(pairs, o.pairs, sizeof pairs) == 0;
+}
+void kk::resolve_name(CallBackBlock* cb) {
+  CallBackBlock* c = Cb(cb);
+  TXString n;
+  get_name(n);
+  const int32_t index = n.IsEmpty() ? -1 : JD_FindClassIndex(c, n);
+  if (index >= 0 && JD_IsValidClassIndex(c, index)) return;
+  if (kx_has_flag(flags, kx_class_create) && !n.IsEmpty()) return;
+  TXString none;
+  JD_GetClassName(c, JD_GetNoneClassIndex(c), none);
+  set_name(none);
+}
+int32_t kk::class_index(CallBackBlock* cb) const {
+  if (kx_has_flag(flags, kx_class_as_object_chosen) || kx_has_flag(flags, kx_class_active_chosen)) return -1;
+  TXString n;
+  get_name(n);
+  return JD_FindClassIndex(Cb(cb), n);
+}
+int32_t kk::class_index_or_active(CallBackBlock* cb) const {
+  CallBackBlock* c = Cb(cb);
+  if (!c) return 0;
+  if (kx_has_flag(flags, kx_class_use)) {
+    TXString n;
+    get_name(n);
+    const int32_t index = n.IsEmpty() ? -1 : JD_FindClassIndex(c, n);
+    if (index >= 0 && JD_IsValidClassIndex(c, index)) return index;
+  }
+  return JD_GetActiveClass(c);
+}
+void kk::dump(char* buffer, size_t size) const {
+  if (!buffer || !size) return;
+  TXString n;
+  get_name(n);
+  const auto yes = [&](int32_t bit) { return char(kx_yes_no_letter(kx_has_flag(flags, bit))); };
+  std::snprintf(buffer, size, "KK:<%s>,CH=%d, flags = %d, %d, %d; Aktive = %c (%c), WieObjekt = %c (%c)",
+                n.GetStdString().c_str(), kx_has_flag(flags, kx_class_use) ? 1 : 0, flags, value1, value2,
+                yes(kx_class_active_chosen), yes(kx_class_active_offered), yes(kx_class_as_object_chosen),
+                yes(kx_class_as_object_offered));
 }
 void kk::swap_bytes() {
   static const kx_swap_field f[] = {{256, 4, 3}};
@@ -718,21 +810,41 @@ void CopyName(char* to, const char* from) {
   to[n] = 0;
 }
 }  // namespace
-bool kx_txtk_to_texturekram_b(const txtk& s, texturekram_b& o) {
-  std::memcpy(o.index, s.index, sizeof o.index);
-  o.count = s.count, o.TOLO = s.TOLO, o.Modus = s.Modus;
-  o.CH = B(s.CH), o.UseC = B(s.UseC), o.ENAC = B(s.ENAC), o.E = B(s.E);
-  CopyName(o.cs2, s.cs2);
-  for (int i = 0; i < 3; ++i) CopyName(o.names[i], s.names[i]), o.part_use[i] = B(s.part_use[i]);
+bool txtk::to_texturekram_b(texturekram_b* o) const {
+  if (!o) return false;
+  std::memcpy(o->index, index, sizeof o->index);
+  o->count = count, o->TOLO = TOLO, o->Modus = Modus;
+  o->CH = B(CH), o->UseC = B(UseC), o->ENAC = B(ENAC), o->E = B(E);
+  CopyName(o->cs2, cs2);
+  for (int i = 0; i < 3; ++i) CopyName(o->names[i], names[i]), o->part_use[i] = B(part_use[i]);
   return true;
 }
-bool kx_txtk_from_texturekram_b(const texturekram_b& s, txtk& o) {
-  std::memcpy(o.index, s.index, sizeof o.index);
-  o.count = s.count, o.TOLO = s.TOLO, o.Modus = s.Modus;
-  o.CH = B(s.CH), o.UseC = B(s.UseC), o.ENAC = B(s.ENAC), o.E = B(s.E);
-  CopyName(o.cs2, s.cs2);
-  for (int i = 0; i < 3; ++i) CopyName(o.names[i], s.names[i]), o.part_use[i] = B(s.part_use[i]);
+bool txtk::from_texturekram_b(const texturekram_b* s) {
+  if (!s) return false;
+  std::memcpy(index, s->index, sizeof index);
+  count = s->count, TOLO = s->TOLO, Modus = s->Modus;
+  CH = B(s->CH), UseC = B(s->UseC), ENAC = B(s->ENAC), E = B(s->E);
+  CopyName(cs2, s->cs2);
+  for (int i = 0; i < 3; ++i) CopyName(names[i], s->names[i]), part_use[i] = B(s->part_use[i]);
   return true;
+}
+void texturekram_b::names_to(TXString& whole, TXString& first, TXString& second, TXString& third) const {
+  const auto text = [](const char* field) { return TXString(std::string(field, strnlen(field, 90)).c_str()); };
+  whole = text(cs2), first = text(names[0]), second = text(names[1]), third = text(names[2]);
+}
+void texturekram_b::part_names(uint8_t* first, uint8_t* second, uint8_t* third) const {
+  uint8_t* out[3] = {first, second, third};
+  for (int i = 0; i < 3; ++i) {
+    if (!out[i]) continue;
+    std::memset(out[i], 0, 256);
+    if (i >= count) continue;
+    const size_t n = strnlen(names[i], 90);
+    out[i][0] = uint8_t(n);
+    std::memcpy(out[i] + 1, names[i], n);
+  }
+}
+void texturekram_b::name_to_string(TXString& out) const {
+  out = TXString(std::string(cs2, strnlen(cs2, sizeof cs2)).c_str());
 }
 
 // ---- fonts ----
@@ -787,6 +899,24 @@ void schriftartkram::dump(CallBackBlock* cb, char* buffer, size_t size) {
   PascalGet(name, 255, n);
   std::snprintf(buffer, size, "SA (%c) = <%s>", use ? 'J' : 'N', n.GetStdString().c_str());
 }
+bool schriftartkram::equal(const schriftartkram& o) const {
+  if ((use != 0) != (o.use != 0)) return false;
+  if (!use) return true;
+  TXString a, b;
+  PascalGet(name, 255, a);
+  PascalGet(o.name, 255, b);
+  return a.Equal(b);
+}
+int32_t schriftartkram::font_index(CallBackBlock*) const {
+  if (index >= 0) return index;
+  TXString n;
+  PascalGet(name, 255, n);
+  return kx_font_index_by_name(n);
+}
+bool schriftstilkram::equal(const schriftstilkram& o) const {
+  if ((use != 0) != (o.use != 0)) return false;
+  return !use || style == o.style;
+}
 void schriftstilkram::dump(char* buffer, size_t size) const {
   if (buffer && size) std::snprintf(buffer, size, "Stil (%c) = <%d>", use ? 'J' : 'N', int(style));
 }
@@ -830,6 +960,60 @@ void schriftgroessekram_tag::dump(CallBackBlock* cb, char* buffer, size_t size) 
   std::snprintf(buffer, size, "SG (%c) = %d Pt (%.8f mm, %.10f WC, Modus = %s)", use ? 'J' : 'N', int(pt), m, w,
                 modeText);
 }
+bool schriftgroessekram_tag::equal(const schriftgroessekram_tag& o) const {
+  if ((use != 0) != (o.use != 0)) return false;
+  if (!use) return true;
+  if (mode != o.mode) return false;
+  switch (mode) {
+    case 1: return kx_is_equal(mm, o.mm);
+    case 2: return pt == o.pt;
+    case 3: return kx_is_equal(wc, o.wc);
+    default: return true;
+  }
+}
+double schriftgroessekram_tag::get_mm(CallBackBlock* cb) {
+  if (mm < 0) normalise(cb);
+  return mm;
+}
+double schriftgroessekram_tag::world(CallBackBlock* cb) {
+  if (wc < 0) normalise(cb);
+  return wc;
+}
+int16_t schriftgroessekram_tag::points(CallBackBlock* cb) {
+  if (pt < 0) normalise(cb);
+  return pt;
+}
+void schriftgroessekram_tag::scale(CallBackBlock* cb, double factor) {
+  if (!ValidSize(mm)) normalise(cb);
+  const int16_t kept = mode;
+  mode = 1;
+  wc = -9876.0, pt = -9876;
+  mm *= factor;
+  normalise(cb);
+  mode = kept;
+}
+void schriftgroessekram_tag::log(CallBackBlock* cb, const TXString& name) {
+  char text[200];
+  dump(cb, text, sizeof text);
+  kx_debug_output(TXString((">schriftgroessekram_tag " + name.GetStdString() + ">\n" + text +
+                            "\n<schriftgroessekram_tag<\n").c_str()));
+}
+void fontkram::init_used() {
+  init();
+  face.use = 1, style.use = 1, size.use = 1;
+}
+bool fontkram::equal(const fontkram& o) const {
+  return face.equal(o.face) && style.equal(o.style) && size.equal(o.size);
+}
+void fontkram::resolve(CallBackBlock* cb) {
+  face.resolve(cb);
+  size.normalise(cb);
+}
+void fontkram::log(CallBackBlock* cb, const TXString& name) {
+  char text[600];
+  dump(cb, text, sizeof text);
+  kx_debug_output(TXString((">fontkram " + name.GetStdString() + ">\n" + text + "\n<fontkram<\n").c_str()));
+}
 void fontkram::dump(CallBackBlock* cb, char* buffer, size_t size) {
   if (!buffer || !size) return;
   char a[300], g[200], t[64];
@@ -848,6 +1032,99 @@ void standardcluster_tag::init() {
   l.init();
   set_line(l);
   klasse.init();
+}
+void standardcluster_tag::init_all() {
+  init();
+  linienkram l;
+  get_line(l);
+  l.LART = 0;
+  set_line(l);
+}
+void standardcluster_tag::init_used() {
+  init();
+  color.FGC = color.BGC = 1;
+  linienkram l;
+  get_line(l);
+  l.CH = 1;
+  set_line(l);
+  klasse.init();
+  klasse.flags = 61;
+}
+void standardcluster_tag::set_used(bool on) {
+  color.FGC = color.BGC = B(on);
+  linienkram l;
+  get_line(l);
+  l.CH = B(on);
+  set_line(l);
+  int32_t word = klasse.flags;
+  kx_set_flags(word, kx_class_use, on);
+  klasse.flags = word;
+}
+bool standardcluster_tag::is_used() const {
+  linienkram l;
+  get_line(l);
+  return kx_has_flag(klasse.flags, kx_class_use) || l.CH || (color.FGC && color.BGC);
+}
+bool standardcluster_tag::line_by_class(CallBackBlock*) const {
+  linienkram l;
+  get_line(l);
+  return l.ENA_CL && (l.BYCL || (l.flags & ldkram::kByClass));
+}
+int32_t standardcluster_tag::line_kind(CallBackBlock* cb) const {
+  if (line_by_class(cb)) return 4;
+  linienkram l;
+  get_line(l);
+  if (l.to_ldkram().weight(cb) <= 0) return 1;
+  if (l.DASH && l.LART > 0) return 3;
+  return 2;
+}
+void standardcluster_tag::set_line_kind(CallBackBlock* cb, int32_t kind) {
+  linienkram l;
+  get_line(l);
+  switch (kind) {
+    case 1:
+      l.LD = 0, l.LDM = -9876, l.LART = 0, l.BYCL = 0;
+      break;
+    case 2:
+      l.LART = 0;
+      if (l.LD > 0)
+        l.LDM = -9876;
+      else if (l.LDM > 0)
+        l.LD = -9876;
+      else
+        l.LD = 1, l.LDM = -9876;
+      l.BYCL = 0;
+      break;
+    case 3:
+      if (l.LART == 0) l.LART = 1;
+      l.DASH = 1, l.BYCL = 0;
+      break;
+    case 4:
+      l.ENA_CL = 1, l.BYCL = 1;
+      SetBit(l.flags, ldkram::kByClass, true);
+      color.en_c = 1, color.use_c = 1;
+      set_line(l);
+      return;
+    default:
+      return;
+  }
+  SetBit(l.flags, ldkram::kByClass, false);
+  color.use_c = 0;
+  // A dashed line needs a thickness; the weight is read with the line as it
+  // now is.
+  if (kind == 3 && l.to_ldkram().weight(cb) <= 0) l.LD = 1;
+  set_line(l);
+}
+void standardcluster_tag::host_values(CallBackBlock* cb, int32_t& style, int16_t& weight) const {
+  linienkram l;
+  get_line(l);
+  l.host_values(cb, weight, style);
+}
+void standardcluster_tag::set_from_host(CallBackBlock* cb, int32_t style, int16_t weight) {
+  linienkram l;
+  get_line(l);
+  l.set_from_host(cb, weight, style);
+  set_line(l);
 }
 void standardcluster_tag::get_line(linienkram& out) const {
   std::memcpy(&out, line, sizeof line);

@@ -3,12 +3,15 @@
 #include "kx/kxattrwalk.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxdebug.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
@@ -294,10 +297,24 @@ bool klasse_setzen_params::excludes_class(int32_t c) const {
     if (ausschluss[i] == c) return true;
   return false;
 }
-bool klasse_setzen_params::lists_object(KDObjectHandle h) const {
+bool klasse_setzen_params::has_object(KDObjectHandle h) const {
   for (int i = 0; i < anzahl_objekte; ++i)
     if (objekte[i] == h) return true;
   return false;
+}
+void klasse_setzen_params::init() { *this = klasse_setzen_params(); }
+void klasse_setzen_params::log(const TXString& name) const {
+  std::string text = ">klasse_setzen_params " + name.GetStdString() + ":>\n";
+  char line[160];
+  std::snprintf(line, sizeof line, "  Auch UOs = %d, Defaults verwenden = %d, #Ausschluss = %d; ", auch_uos,
+                defaults_verwenden, anzahl_ausschluss);
+  text += line;
+  for (int i = 0; i < anzahl_ausschluss && i < 5; ++i) {
+    std::snprintf(line, sizeof line, " [%d] ", ausschluss[i]);
+    text += line;
+  }
+  text += "<klasse_setzen_params ENDE<\n";
+  kx_debug_output(TXString(text.c_str()));
 }
 
 void kx_set_class_on_tree(CallBackBlock* cb, KDObjectHandle h, int32_t target, const klasse_setzen_params* params) {
@@ -335,6 +352,16 @@ void klassenflags::init() {
   std::memset(this, 0, sizeof *this);
   for (uint8_t& c : change) c = 1;
   spare13 = 1;
+}
+void klassenflags::dump(char* buffer, size_t size) const {
+  if (!buffer || !size) return;
+  std::snprintf(buffer, size, "[use,ch] FC (%d,%d), PC (%d,%d), FP (%d,%d), PP (%d,%d), LW (%d,%d)", use[0], change[0],
+                use[1], change[1], use[2], change[2], use[3], change[3], use[4], change[4]);
+}
+void klassenflags::log(const TXString& name) const {
+  char text[200];
+  dump(text, sizeof text);
+  kx_debug_output(TXString(("KLFLGS [" + name.GetStdString() + "]: <" + text + ">\n").c_str()));
 }
 void klassenflags::set_all_use(uint8_t on) {
   for (uint8_t& u : use) u = on;

@@ -553,11 +553,7 @@ void fontkram14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h, const kx_wal
 kxerror fontkram14::import_tag(const fontkram* r) {
   init();
   if (!r) return kx_attribute_null_record("fontkram14::import_tag");
-  face.use = r->face.use, face.index = r->face.index;
-  kx_pstring_to_string(r->face.name, face.name);
-  style.use = r->style.use, style.style = uint16_t(r->style.style);
-  size.world = r->size.wc, size.points = r->size.pt, size.mm = r->size.mm, size.mode = r->size.mode;
-  size.use = r->size.use;
+  r->to_fontkram14(this);
   resolve(gHostCallBack);
   return kxerror();
 }
@@ -569,6 +565,46 @@ kxerror fontkram14::export_tag(fontkram* r) {
   if (e.is_ok()) e = style.export_tag(&r->style);
   return e;
 }
+// ---- the records' side ----
+void schriftartkram::to_schriftartkram14(schriftartkram14* out) const {
+  if (!out) return;
+  out->init();
+  out->use = use;
+  out->index = index;
+  kx_pstring_to_string(name, out->name);
+}
+void schriftstilkram::copy_to(schriftstilkram14* out) const {
+  if (!out) return;
+  out->use = use;
+  out->style = uint16_t(style);
+}
+void schriftgroessekram_tag::to_schriftgroessekram14(schriftgroessekram14* out) const {
+  if (!out) return;
+  out->init();
+  out->world = wc, out->points = pt, out->mm = mm, out->mode = mode, out->use = use;
+}
+void fontkram::to_fontkram14(fontkram14* out) const {
+  if (!out) return;
+  out->init();
+  face.to_schriftartkram14(&out->face);
+  style.copy_to(&out->style);
+  size.to_schriftgroessekram14(&out->size);
+}
+int32_t fontkram::from_schriftkram_alt(CallBackBlock* cb, const schriftkram_alt* old) {
+  if (!old) return -9876;
+  std::memcpy(face.name, old->name, sizeof face.name);
+  face.use = old->face_use;
+  face.resolve(cb);
+  style.style = old->style;
+  style.use = old->style_use;
+  const int16_t points = old->points;
+  const bool taken = points >= 6 && points <= 99;
+  size.pt = taken ? points : int16_t(12);
+  size.wc = -9876.0, size.mm = -9876.0, size.mode = 2;
+  size.use = old->size_use;
+  return taken ? points - 6 : -9876;
+}
+
 void fontkram14::import_old_record(const schriftkram_alt* r) {
   if (!r) return;
   kx_pstring_to_string(r->name, face.name);

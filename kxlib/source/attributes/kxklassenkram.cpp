@@ -204,7 +204,7 @@ void klassenkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, const k
     make_active(cb);
     return;
   }
-  if (params && params->lists_object(h)) return;
+  if (params && params->has_object(h)) return;
   int32_t target;
   if (kx_test_bit(m_flags, 1) || kx_test_bit(m_flags, 4)) {
     // The mode class comes from the caller; without it nothing happens.
@@ -232,9 +232,7 @@ void klassenkram14::make_active(CallBackBlock* cb) const {
 kxerror klassenkram14::import_tag(const kk* r) {
   init();
   if (!r) return NullRecord("klassenkram14::import_tag");
-  r->get_name(m_name);
-  m_flags = r->flags, m_flags2 = r->value1, m_flags3 = r->value2;
-  std::memcpy(m_reserved, r->pairs, sizeof m_reserved);
+  r->to_klassenkram14(this);
   m_kind = 3;
   resolve(gHostCallBack);
   return kxerror();
@@ -242,8 +240,7 @@ kxerror klassenkram14::import_tag(const kk* r) {
 kxerror klassenkram14::import_tag(const kk9* r) {
   init();
   if (!r) return NullRecord("klassenkram14::import_tag");
-  m_name = TXString(std::string(r->name, strnlen(r->name, sizeof r->name)));
-  m_flags = r->flags, m_flags2 = r->value1, m_flags3 = r->value2;
+  r->to_klassenkram14_reset(this);
   m_kind = 3;
   resolve(gHostCallBack);
   return kxerror();
@@ -258,18 +255,41 @@ kxerror klassenkram14::export_tag(kk* r) {
 }
 kxerror klassenkram14::export_tag(kk9* r) {
   if (!r) return NullRecord("klassenkram14::export_tag");
-  r->init();
+  r->from_klassenkram14(gHostCallBack, this);
+  return kxerror();
+}
+
+// ---- the records' side ----
+void kk::to_klassenkram14(klassenkram14* out) const {
+  if (!out) return;
+  out->init();
+  get_name(out->m_name);
+  out->m_flags = flags, out->m_flags2 = value1, out->m_flags3 = value2;
+  std::memcpy(out->m_reserved, pairs, sizeof out->m_reserved);
+}
+bool kk9::from_klassenkram14(CallBackBlock* cb, klassenkram14* attribute) {
+  init();
+  if (!attribute) return false;
+  attribute->normalise(cb);
   kk wide;
-  kxerror e = export_tag(&wide);
-  if (e.is_ok()) {
-    r->flags = wide.flags, r->value1 = wide.value1, r->value2 = wide.value2;
-    r->pair[0] = wide.pairs[0], r->pair[1] = wide.pairs[1];
-    if (wide.name[0] < 120) {
-      std::memcpy(r->name, wide.name + 1, wide.name[0]);
-      r->name[wide.name[0]] = 0;
-    }
-  }
-  return e;
+  wide.init();
+  wide.flags = attribute->m_flags, wide.value1 = attribute->m_flags2, wide.value2 = attribute->m_flags3;
+  if (attribute->m_name.GetStdString().size() < 254) wide.set_name(attribute->m_name);
+  return from_kk(wide);
+}
+bool kk9::to_klassenkram14(klassenkram14* out) const {
+  if (!out) return false;
+  out->m_name = TXString(std::string(name, strnlen(name, sizeof name)));
+  out->m_flags = flags, out->m_flags2 = value1, out->m_flags3 = value2;
+  out->m_reserved[0] = pair[0], out->m_reserved[1] = pair[1];
+  return true;
+}
+bool kk9::to_klassenkram14_reset(klassenkram14* out) const {
+  if (!out) return false;
+  out->init();
+  out->m_name = TXString(std::string(name, strnlen(name, sizeof name)));
+  out->m_flags = flags, out->m_flags2 = value1, out->m_flags3 = value2;
+  return true;
 }
 
 // ---- the cursor ----

@@ -1,6 +1,7 @@
 // The fill attribute and the object attribute set.
 #include "kx/kxobjattr14.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -645,16 +646,7 @@ void attrkram14::import_tag(kxerror& out, const attrkram9* r) {
     out = NullRecord("attrkram14::import_tag");
     return;
   }
-  stift.import_tag(&r->pen);
-  fuellung.import_tag(&r->fill);
-  kxerror ignored;
-  muster.import_tag(ignored, &r->pattern);
-  ldkram14 t;
-  t.import_tag(&r->thickness);
-  linie.take_ldkram14(t);
-  linie.set_type_by_class(t.is_by_class());
-  linie.set_thickness_by_class(t.is_by_class());
-  set_full_line(false);
+  r->to_attrkram14(this);
   resolve(nullptr, true);
 }
 void attrkram14::import_tag(kxerror& out, const attrkram10* r) {
@@ -664,16 +656,7 @@ void attrkram14::import_tag(kxerror& out, const attrkram10* r) {
     out = NullRecord("attrkram14::import_tag");
     return;
   }
-  stift.import_tag(&r->pen);
-  fuellung.import_tag(&r->fill);
-  kxerror ignored;
-  muster.import_tag(ignored, &r->pattern);
-  linie.import_tag(ignored, &r->line);
-  int32_t values[5];
-  std::memcpy(values, r->values, sizeof values);
-  flags = values[0];
-  for (int i = 0; i < 4; ++i) reserve[i] = values[i + 1];
-  set_full_line(true);
+  r->to_attrkram14(this);
   resolve(nullptr, true);
 }
 void attrkram14::export_tag(kxerror& out, attrkram9* r) {
@@ -706,6 +689,74 @@ void attrkram14::export_tag(kxerror& out, attrkram10* r) {
   if (out.is_ok()) linie.export_tag(out, &r->line);
   const int32_t values[5] = {flags, reserve[0], reserve[1], reserve[2], reserve[3]};
   std::memcpy(r->values, values, sizeof values);
+}
+
+// The composite records into their attribute sets. The pattern is taken
+// without its own resolution: the set resolves all its parts at once.
+void attrkram9::to_attrkram14(attrkram14* out) const {
+  if (!out) return;
+  out->init();
+  out->stift.import_tag(&pen);
+  out->fuellung.import_tag(&fill);
+  pattern.to_musterkram14(&out->muster);
+  ldkram14 t;
+  t.import_tag(&thickness);
+  out->linie.take_ldkram14(t);
+  out->linie.set_type_by_class(t.is_by_class());
+  out->linie.set_thickness_by_class(t.is_by_class());
+  out->set_full_line(false);
+}
+void attrkram10::to_attrkram14(attrkram14* out) const {
+  if (!out) return;
+  out->init();
+  out->stift.import_tag(&pen);
+  out->fuellung.import_tag(&fill);
+  pattern.to_musterkram14(&out->muster);
+  kxerror ignored;
+  linienkram l;
+  std::memcpy(&l, &line, sizeof l);
+  out->linie.import_tag(ignored, &l);
+  int32_t v[5];
+  std::memcpy(v, values, sizeof v);
+  out->flags = v[0];
+  for (int i = 0; i < 4; ++i) out->reserve[i] = v[i + 1];
+  out->set_full_line(true);
+}
+bool attrkram10::from_attrkram9(const attrkram9* source) {
+  if (!source) return false;
+  init();
+  std::memcpy(this, source, offsetof(attrkram9, thickness));
+  ldkram14 t;
+  ldkram thickness;
+  std::memcpy(&thickness, &source->thickness, sizeof thickness);
+  t.import_tag(&thickness);
+  linienkram14 l;
+  l.take_ldkram14(t);
+  l.set_used(t.is_used());
+  kxerror ignored;
+  linienkram stored;
+  l.export_tag(ignored, &stored);
+  std::memcpy(&line, &stored, sizeof line);
+  return true;
+}
+
+void standardcluster_tag::to_standardcluster14(standardcluster14* out) const {
+  if (!out) return;
+  out->farbe.init();
+  out->farbe.is_pen = 1, out->farbe.uo1 = 1;
+  out->linie.init();
+  out->klasse.init();
+  farbkram f;
+  std::memcpy(&f, &color, sizeof f);
+  out->farbe.import_tag(&f);
+  linienkram l{};
+  get_line(l);
+  kxerror ignored;
+  out->linie.import_tag(ignored, &l);
+  kk k;
+  std::memcpy(&k, &klasse, sizeof k);
+  k.to_klassenkram14(&out->klasse);
+  out->klasse.set_kind(3);  // a named class until the cluster resolves it
 }
 
 // ------------------------------------------------------- standardcluster14
@@ -810,16 +861,7 @@ void standardcluster14::set_line_menu_position(CallBackBlock* cb, int position, 
 kxerror standardcluster14::import_tag(const standardcluster_tag* r) {
   init();
   if (!r) return NullRecord("standardcluster14::import_tag");
-  farbkram f;
-  std::memcpy(&f, &r->color, sizeof f);
-  farbe.import_tag(&f);
-  linienkram l{};
-  r->get_line(l);
-  kxerror e;
-  linie.import_tag(e, &l);
-  kk k;
-  std::memcpy(&k, &r->klasse, sizeof k);
-  klasse.import_tag(&k);
+  r->to_standardcluster14(this);
   resolve(nullptr);
   return kxerror();
 }

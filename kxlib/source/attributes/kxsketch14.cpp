@@ -163,6 +163,73 @@ kxerror liniendickentabelle14::import_tag(CallBackBlock* cb, const liniendickent
 }
 
 // ---- the records ----
+namespace {
+constexpr const char* kMiscTexts = "RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings";
+}  // namespace
+
+void skizzenstilkram::display_text(CallBackBlock* cb, TXString& out) const {
+  int32_t f;
+  std::memcpy(&f, &flags, sizeof f);
+  if (kx_has_flag(f, 2))
+    kx_get_string(Cb(cb), out, TXString(kMiscTexts), TXString("24"));
+  else if (kx_has_flag(f, 4))
+    kx_get_string(Cb(cb), out, TXString(kMiscTexts), TXString("25"));
+  else
+    out = TXString(std::string(name, strnlen(name, sizeof name)));
+}
+bool skizzenstilkram::equal(const skizzenstilkram& o) const {
+  return std::strncmp(name, o.name, sizeof name) == 0 && flags == o.flags &&
+         std::memcmp(values, o.values, sizeof values) == 0;
+}
+void skizzenstilkram::set_from_index(CallBackBlock*, int32_t i) {
+  int32_t f;
+  std::memcpy(&f, &flags, sizeof f);
+  std::memset(name, 0, sizeof name);
+  if (i == -2) {
+    kx_set_flags(f, 4, true);
+    kx_set_flags(f, 2, false);
+  } else if (i == 0) {
+    kx_set_flags(f, 2, true);
+    kx_set_flags(f, 4, false);
+  } else {
+    kx_set_flags(f, 2, false);
+    kx_set_flags(f, 4, false);
+    TXString n;
+    if (gSDK) gSDK->GetNameByIndex(i, n);
+    std::string narrow = n.GetStdString();
+    if (narrow.size() > 255) narrow.resize(255);
+    std::memcpy(name, narrow.data(), narrow.size());
+    if (narrow.empty()) kx_set_flags(f, 4, true);
+  }
+  std::memcpy(&flags, &f, sizeof f);
+}
+int32_t skizzenstilkram::index(CallBackBlock* cb) const {
+  if (kx_has_flag(flags, 4)) return -2;
+  if (kx_has_flag(flags, 2)) return 0;
+  int32_t found = 0;
+  const TXString n(std::string(name, strnlen(name, sizeof name)));
+  if (!JD_FindClass(Cb(cb), n, &found)) return 0;
+  return found;
+}
+
+void liniendickentabelle::read_table(CallBackBlock* cb) {
+  liniendickentabelle14 t;
+  to_liniendickentabelle14(&t);
+  t.read_table(cb);
+  count = t.count;
+  for (int i = 0; i < 100; ++i) mils[i] = int16_t(t.entries[i]);
+}
+void liniendickentabelle::read_from_document(CallBackBlock* cb) {
+  init();
+  read_table(cb);
+}
+bool liniendickentabelle::equal(const liniendickentabelle& o) const {
+  return version == o.version && flags == o.flags && count == o.count && std::memcmp(mils, o.mils, sizeof mils) == 0;
+}
+uint16_t liniendickentabelle::entry(int32_t i) const {
+  return i >= 1 && i <= count && i <= 100 ? uint16_t(mils[i - 1]) : uint16_t(0);
+}
+
 void skizzenstilkram::to_kxsketchstyle14(kxsketchstyle14* out) const {
   if (!out) return;
   out->init();

@@ -100,6 +100,91 @@ kxerror text_adj_kram14::export_tag(text_adj_kram* r) const {
   return kxerror();
 }
 
+// ---- the records' side ----
+void text_adj_kram::init_variant() {
+  init();
+  value2 = 1;
+}
+bool text_adj_kram::equal(const text_adj_kram* o) const { return o && o->alignment == alignment; }
+void text_adj_kram::copy_to(text_adj_kram14* out) const {
+  if (out) out->import_tag(this);
+}
+
+void text_zabst_kram::menu_text(CallBackBlock* cb, TXString& out) const { menu_text_for(cb, kind, out); }
+void text_zabst_kram::menu_text_for(CallBackBlock* cb, int16_t k, TXString& out) const {
+  Numbered(cb, kSpacing, k, out);
+  if (k == 4 && spacing > 0) {
+    TXString v;
+    value_text(cb, v);
+    out += TXString("[");
+    out += v;
+    out += TXString("]");
+  }
+}
+void text_zabst_kram::value_text(CallBackBlock* cb, TXString& out) const {
+  char buf[64] = "";
+  if (spacing != -9876.0) {
+    if (unit == 1)
+      std::snprintf(buf, sizeof buf, "%d", kx_round(spacing));
+    else if (unit == 2 || unit == 3)
+      std::snprintf(buf, sizeof buf, "%.2f", spacing);
+  }
+  out = TXString(buf);
+  TXString u;
+  Numbered(cb, kSpacingUnits, unit, u);
+  out += u;
+}
+int16_t text_zabst_kram::values(double& mm, double& inches, double& points) const {
+  if (spacing == -9876.0) {
+    mm = inches = points = -9876.0;
+    return -9876;
+  }
+  switch (unit) {
+    case 1: {
+      const int32_t pt = int32_t(spacing);
+      const int32_t mils = kx_points_to_mils(pt);
+      points = pt;
+      inches = mils / 1000.0;
+      mm = kx_mils_to_mm(kx_round(mils));
+      return 1;
+    }
+    case 3: {
+      mm = spacing;
+      inches = kx_mm_to_mils(mm) / 1000.0;
+      points = kx_mils_to_points(kx_round(kx_mm_to_mils(mm)));
+      return 3;
+    }
+    case 2: {
+      inches = spacing;
+      const int32_t mils = kx_round(spacing * 1000.0);
+      mm = kx_mils_to_mm(mils);
+      points = kx_mils_to_points(mils);
+      return int16_t(points);
+    }
+    default:
+      return unit;
+  }
+}
+double text_zabst_kram::mm(CallBackBlock*) const {
+  double inches = 0;
+  if (unit == 1)
+    inches = kx_points_to_mils(int32_t(spacing)) / 1000.0;
+  else if (unit == 3)
+    inches = spacing / 25.4;
+  else if (unit == 2)
+    inches = spacing;
+  if (unit == 2 && spacing == -9876.0) return -9876.0;
+  return inches * 25.4;
+}
+bool text_zabst_kram::equal(CallBackBlock* cb, const text_zabst_kram& o) const {
+  if (kind != o.kind) return false;
+  if (kind != 0) return true;
+  return std::fabs(mm(cb) - o.mm(cb)) < 1e-12;
+}
+void text_zabst_kram::copy_to(text_zabst_kram14* out) const {
+  if (out) out->import_tag(this);
+}
+
 // ------------------------------------------------------------- line spacing
 void text_zabst_kram14::init() {
   use = 0, kind = 1, value = -9876.0, unit = 1, reserved = 0;

@@ -419,6 +419,18 @@ kxerror texturekram14::import_tag(const txtk* r) {
   resolve(gHostCallBack, true);
   return kxerror();
 }
+// The record's side of the two conversions.
+void texturekram_b::to_texturekram14(texturekram14* out) const {
+  if (out) out->import_tag(this);
+}
+bool txtk::to_texturekram14(texturekram14* out) const {
+  if (!out) return false;
+  txtk c;
+  std::memcpy(&c, this, sizeof c);
+  out->use_class_code = c.UseC != 0 ? -1 : 0;
+  texturekram14_from_record(*out, c);
+  return true;
+}
 kxerror texturekram14::from_short_record(const texturekram_k* r) {
   if (!r) return kx_attribute_null_record("texturekram14::import_tag");
   texturekram_k c;

@@ -619,12 +619,12 @@ bool ft12::get_txtk_record(int32_t index, texturekram_b& out) const {
     Trace("ft12: get_txtk failed (%d)\n", index);
     return false;
   }
-  return kx_txtk_to_texturekram_b(r, out);
+  return r.to_texturekram_b(&out);
 }
 bool ft12::set_txtk_record(int32_t index, const texturekram_b& source) {
   txtk r;
   r.init();
-  kx_txtk_from_texturekram_b(source, r);
+  r.from_texturekram_b(&source);
   if (set_record(kTxtk, index, r)) return true;
   Trace(m_dynamic && index >= 0 ? "ft12: set_texturekram failed dyn (%d)\n" : "ft12: set_txtk failed (%d)\n", index);
   return false;

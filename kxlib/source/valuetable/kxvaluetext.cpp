@@ -303,7 +303,7 @@ bool ft12::read_attribute_section(CallBackBlock*, kx_file_id* file, int a, int32
       kx_read_texture_section(file, r, result);
       txtk s;
       s.init();
-      kx_txtk_from_texturekram_b(r, s);
+      s.from_texturekram_b(&r);
       if (slot) std::memcpy(slot, &s, sizeof s);
       break;
     }
