@@ -1125,4 +1125,32 @@ TEST_F(TagLabelTest, TheToolsModeBarHelpAndPreferences) {
   Tool().End();
 }
 
+// The tagged object's provider comes through the host's extended-properties
+// service from the extension of the object's kind; this module's extensions
+// hand out none, so the default provider serves a pipe. Without the service
+// the object's extension cannot be asked and there is no provider.
+TEST_F(TagLabelTest, TheProviderIsLookedUpThroughTheObjectsExtension) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_NE(pipe, nullptr);
+  AsModule([&] {
+    Data::CObjTagLabelAssoc assoc(pipe);
+    Data::IProviderTagLabel* provider = assoc.GetProvider();
+    EXPECT_NE(provider, nullptr);
+    if (provider) {
+      TXString name;
+      provider->GetUniversalName(name);
+      EXPECT_EQ(name.GetStdString(), "IrrigationPipe");
+      EXPECT_EQ(provider->GetObjectType(), 86);
+    }
+    return 0;
+  });
+  host->RemoveService(IID_IExtendedProps);
+  AsModule([&] {
+    Data::CObjTagLabelAssoc assoc(pipe);
+    EXPECT_EQ(assoc.GetProvider(), nullptr);
+    EXPECT_EQ(assoc.GetProvider(), nullptr);
+    return 0;
+  });
+}
+
 }  // namespace

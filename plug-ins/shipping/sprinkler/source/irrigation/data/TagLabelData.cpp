@@ -4,6 +4,8 @@
 
 #include "HostArgumentTable.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "data/IrrigationUnits.h"
@@ -120,11 +122,31 @@ IProviderTagLabel* CObjTagLabelAssoc::GetProvider() {
   return fProvider;
 }
 
-// No extension of this module hands out its own provider, so plug-in
-// objects are served by the default one.
+// The extension that defines the object's kind may hand out a provider of
+// its own (borrowed: the extension keeps it while the host keeps the
+// extension); otherwise the default one serves. No extension of this module
+// hands one out. Without the host's extended-properties service the object's
+// extension cannot be asked, and no provider is made.
 void CObjTagLabelAssoc::CreateProvider() {
-  fOwnProvider = new (std::nothrow) CProvider_ParametricNode();
-  fProvider = fOwnProvider;
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(IID_IExtendedProps, &raw) != 0 || !raw) return;
+  auto* props = static_cast<IExtendedProps*>(raw);
+  int32_t codeRef = 0;
+  int16_t extensionID = 0;
+  Yardlow::Extension::IExtension* extension = nullptr;
+  if (props->GetCodeRefID(fObject, codeRef) == 0 && props->GetExtensionIDForCodeRef(codeRef, extensionID) == 0)
+    extension = props->GetExtensionByID(extensionID);
+  if (extension) {
+    if (Yardlow::Extension::IEventSink* sink = extension->GetEventSink(IID_IProviderTagLabel)) {
+      fProvider = static_cast<IProviderTagLabel*>(sink);
+      sink->Release();
+    }
+  }
+  if (!fProvider) {
+    fOwnProvider = new (std::nothrow) CProvider_ParametricNode();
+    fProvider = fOwnProvider;
+  }
+  props->Release();
 }
 
 CObjTagLabelAssoc::CProvider_ParametricNode::CProvider_ParametricNode() : fUnits(QueryUnitsService()) {}
