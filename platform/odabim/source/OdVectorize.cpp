@@ -224,6 +224,10 @@ void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) co
   }
 }
 
+void OdBmFamilySymbol::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  for (const OdBmShell& shell : shells) in3D ? DrawShell(shell, out) : DrawShellPlan(shell, out);
+}
+
 std::vector<OdGePoint3d> OdBmGCurve::tessellate() const {
   std::vector<OdGePoint3d> points;
   switch (kind) {

@@ -46,6 +46,10 @@ constexpr const char* kTypes = R"(
     {"id": 32, "family": "Door", "name": "Single", "category": -2000023,
      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
     {"id": 33, "family": "Window", "name": "Square", "category": -2000014,
+     "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
+    {"id": 34, "family": "Mullion", "name": "Rect", "kind": "mullion",
+     "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
+    {"id": 35, "family": "Panel", "name": "Glazed", "kind": "panel",
      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]}],
 )";
 
@@ -224,6 +228,102 @@ TEST_F(RevitAnnotationTest, FamilyInstancesByTheirWholeTransform) {
   }
   // One definition for the three.
   EXPECT_EQ(symbols[0]->definition, symbols[2]->definition);
+}
+
+// A family type's geometry is drawn once, by its first instance, into its
+// definition (the import-symbol container): an instance without parameters
+// of its own through its master symbol, in the family's coordinates; one
+// with parameters where it stands, its entity mapped back into the
+// definition by the inverse of the instance's transform. Curtain-wall
+// mullions and panels make no definition: they are drawn where they stand.
+TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
+  const std::string path = Model("container", Views(1), R"(
+    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1, "rotation": 1.5707963267948966},
+    {"id": 251, "class": "FamilyInstance", "type": 31, "origin": [6, 3, 0], "level": 1},
+    {"id": 252, "class": "FamilyInstance", "type": 32, "origin": [10, 0, 0], "level": 1, "rotation": 1.5707963267948966,
+     "instanceParams": [-1001]},
+    {"id": 253, "class": "FamilyInstance", "type": 34, "origin": [0, 5, 0], "level": 1},
+    {"id": 254, "class": "FamilyInstance", "type": 35, "origin": [0, 8, 0], "level": 1})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  auto symbols = All(ydhost::kSymbolNode);
+  ASSERT_EQ(symbols.size(), 3u);  // two chairs and the door
+  EXPECT_FALSE(Named("Mullion - Rect"));
+  EXPECT_FALSE(Named("Panel - Glazed"));
+  // The vertices of an entity's meshes carried by its own placement.
+  auto placed = [&](const ydhost::Object* entity) {
+    std::vector<WorldPt3> out;
+    const double a = entity->rotation * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    for (const ydhost::Object* m : Members(entity))
+      if (const ydhost::MeshData* mesh = ydhost::MeshOf(*m))
+        for (const WorldPt3& v : mesh->vertices)
+          out.push_back({entity->location.x + v.x * c - v.y * s, entity->location.y + v.x * s + v.y * c,
+                         entity->location.z + v.z});
+    return out;
+  };
+  auto has = [](const std::vector<WorldPt3>& points, double x, double y, double z) {
+    for (const WorldPt3& p : points)
+      if (std::fabs(p.x - x) < 1e-6 && std::fabs(p.y - y) < 1e-6 && std::fabs(p.z - z) < 1e-6) return true;
+    return false;
+  };
+  struct Case {
+    const char* definition;
+    const char* entity;
+    double corner[3];  // the type's corner (1, 0, 0) ft as the definition holds it, mm
+  };
+  const Case cases[] = {
+      {"Chair - Oak", "RevitEntity-250", {kFt, 0, 0}},    // the family's coordinates
+      {"Door - Single", "RevitEntity-252", {kFt, 0, 0}},  // drawn where it stands, mapped back
+  };
+  for (const Case& c : cases) {
+    const ydhost::Object* definition = Named(c.definition);
+    ASSERT_TRUE(definition) << c.definition;
+    auto members = Doc().ListOf(definition->id, ydhost::ListKind::Members);
+    ASSERT_EQ(members.size(), 1u) << c.definition;
+    const ydhost::Object* entity = Named(c.entity);
+    ASSERT_TRUE(entity) << c.entity;
+    EXPECT_EQ(entity->id, members[0]) << c.entity;
+    EXPECT_EQ(entity->type, ydhost::kParametricNode);
+    EXPECT_TRUE(has(placed(entity), c.corner[0], c.corner[1], c.corner[2])) << c.entity;
+  }
+  EXPECT_FALSE(Named("RevitEntity-251"));  // the type's geometry is there already
+  // The door's entity holds the world geometry: (10, 0) ft turned a quarter,
+  // its corner at (10, 1) ft; its placement is the inverse of the door's.
+  const ydhost::Object* door = Named("RevitEntity-252");
+  std::vector<WorldPt3> world;
+  for (const ydhost::Object* m : Members(door))
+    if (const ydhost::MeshData* mesh = ydhost::MeshOf(*m)) world.insert(world.end(), mesh->vertices.begin(), mesh->vertices.end());
+  EXPECT_TRUE(has(world, 10 * kFt, kFt, 0));
+  EXPECT_NEAR(door->rotation, -90, 1e-9);
+  // Mullions and panels stand on the layer where they are.
+  for (const char* name : {"RevitEntity-253", "RevitEntity-254"}) {
+    const ydhost::Object* entity = Named(name);
+    ASSERT_TRUE(entity) << name;
+    EXPECT_EQ(Doc().Find(entity->links.owner)->type, ydhost::kLayerNode) << name;
+  }
+  WorldPt3 low, high;
+  Bounds(Named("RevitEntity-254"), low, high);
+  EXPECT_NEAR(low.y, 8 * kFt, 1e-6);
+}
+
+// An element without geometry of its own makes its level's layer current,
+// or, without a level, its owner view's; one with geometry does neither.
+class RevitLayerChoiceTest : public RevitAnnotationTest {
+ protected:
+  void Check(const std::string& name, const std::string& element, bool viewLayer) {
+    const std::string views = Views(1) + R"(, {"id": 102, "name": "Section A", "kind": "section"})";
+    ASSERT_TRUE(ImportPath(Model("layer-" + name, views, element), SRevitImportOptions()));
+    const ydhost::Object* layer = Named("Section A");
+    EXPECT_EQ(layer != nullptr && layer->type == ydhost::kLayerNode, viewLayer);
+  }
+};
+TEST_F(RevitLayerChoiceTest, OwnerView) { Check("view", R"({"id": 260, "class": "Generic", "ownerView": 102})", true); }
+TEST_F(RevitLayerChoiceTest, WithGeometry) {
+  Check("geometry", R"({"id": 261, "class": "Generic", "ownerView": 102,
+                        "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})", false);
+}
+TEST_F(RevitLayerChoiceTest, LevelFirst) {
+  Check("level", R"({"id": 262, "class": "Generic", "ownerView": 102, "level": 2})", false);
+  EXPECT_TRUE(Named("Level 2"));
 }
 
 // Doors and windows of a curved wall stand in it along the arc, at the arc

@@ -186,12 +186,16 @@ TXString IfcEntityOf(const OdBmFamilySymbol& symbol) {
 }
 
 KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySymbol& symbol,
-                                                             const OdBmElement& element, TXString& name) {
+                                                             const OdBmElement& element, TXString& name, bool fill,
+                                                             bool* existed) {
+  if (existed) *existed = false;
   if (!fState) return nullptr;
   for (const auto& [type, definition] : fState->familyDefinitions)
     if (type == symbol.objectId().getHandle()) {
       name = definition;
-      return JD_GetNamedObject(gHostCallBack, name);
+      KDObjectHandle h = JD_GetNamedObject(gHostCallBack, name);
+      if (existed) *existed = h != nullptr;
+      return h;
     }
   name = TXString((symbol.familyName.str() + " - " + symbol.typeName.str()).c_str());
   TruncateSymbolName(name);
@@ -203,7 +207,7 @@ KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySym
   ImportFamilyType(symbol, dataName, definition);
   if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(symbol));
   // The type's geometry in the element's material.
-  if (fState->currentView) {
+  if (fill && fState->currentView) {
     OdGiSubEntityTraits traits;
     traits.material = element.getMaterialId();
     if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
@@ -334,38 +338,63 @@ class CRevitElementLayer_Reader : public CRevitElement_Reader {
 };
 
 // Family instances as symbols: one definition per family type, named
-// "<family> - <type>" (cut to 58 characters), filled once with the type's
-// geometry in the family's own coordinates; each instance is a symbol placed
-// by its transform: its axes, and its origin above its level. An insert of a wall that the wall
-// reader makes natively is made there, with the wall.
+// "<family> - <type>" (cut to 58 characters); each instance is a symbol
+// placed by its transform: its axes, and its origin above its level. The
+// first instance of a type answers false, so that the view draws the type's
+// geometry into the definition (the import-symbol container); later ones
+// answer true and are not drawn again. Curtain-wall mullions and panels
+// make no symbol: the view draws them where they stand. An insert of a wall
+// that the wall reader makes natively is made there, with the wall.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override {
     if (!fState || !fState->currentView) return false;
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
     if (instance.insert != OdBmFamilyInstance::kNoInsert && WallTakesInserts(fState, instance)) return true;
-    const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.typeId);
-    if (!symbol || symbol->typeName.isEmpty()) return false;
-    if (fState->is3DView) UseLayerForName(LevelName(element));
-    TXString name;
-    // The host's state flag is off while the instance's definition is made
-    // and placed, and put back after.
-    const bool savedFlag = GetHostFlag21293();
-    SetHostFlag21292(false);
-    struct Restore {
-      bool flag;
-      ~Restore() { SetHostFlag21292(flag); }
-    } restore{savedFlag};
-    KDObjectHandle definition = DefinitionForFamilyType(*symbol, element, name);
-    if (!definition) return false;  // no free name: drawn as geometry
-    double m[12];
-    InstanceMatrix(instance, LevelElevation(element), m);
-    KDObjectHandle placed = HostMatrixRequest21126(m, definition);
-    if (!placed) return false;
-    JD_AddObjectToContainer(gHostCallBack, placed, JD_GetActiveLayer(gHostCallBack));
-    JD_SetObjectSelected(gHostCallBack, placed, false);
-    fState->placedSymbols.push_back(placed);
-    return true;
+    const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.getMasterSymbolId());
+    const bool plain = symbol && !symbol->isKindOf(OdBmSysMullionFamSym::desc()) &&
+                       !symbol->isKindOf(OdBmSysPanelFamSym::desc());
+    if (!plain) {
+      fState->inImportSymbol = fState->optNative && fState->isFamilyFile;
+      return false;
+    }
+    if (fState->is3DView && !fState->batchImport && !element.getLevelId().isNull()) UseLayerForName(LevelName(element));
+    TransformMatrix identity;
+    fState->importMatrix = identity;
+    KDObjectHandle definition = nullptr;
+    bool done = false;
+    // A type without a name has no definition: the instance is drawn.
+    if (!symbol->typeName.isEmpty()) {
+      // The host's state flag is off while a new definition is looked up
+      // and made, and put back after.
+      bool known = false;
+      for (const auto& made : fState->familyDefinitions) known = known || made.first == symbol->objectId().getHandle();
+      const bool savedFlag = known ? false : GetHostFlag21293();
+      if (!known) SetHostFlag21292(false);
+      struct Restore {
+        bool on, flag;
+        ~Restore() {
+          if (on) SetHostFlag21292(flag);
+        }
+      } restore{!known, savedFlag};
+      TXString name;
+      definition = DefinitionForFamilyType(*symbol, element, name, false, &done);
+    }
+    if (definition) {
+      double m[12];
+      InstanceMatrix(instance, LevelElevation(element), m);
+      if (KDObjectHandle placed = HostMatrixRequest21126(m, definition)) {
+        JD_AddObjectToContainer(gHostCallBack, placed, JD_GetActiveLayer(gHostCallBack));
+        JD_SetObjectSelected(gHostCallBack, placed, false);
+        fState->placedSymbols.push_back(placed);
+      }
+      // An instance with parameters of its own is drawn where it stands:
+      // its geometry is mapped back into the definition.
+      if (!instance.getInstanceParams().empty()) fState->importMatrix = InverseMatrix(m);
+    }
+    fState->importSymbolContainer = definition;
+    fState->inImportSymbol = true;
+    return done;
   }
 };
 

@@ -60,7 +60,8 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   CRevitFileImport* fState;
   KDObjectHandle fEntity = nullptr;        // the element's group
   KDObjectHandle fEntityObject = nullptr;  // its "RevitEntity" object, in a 3D view
-  KDObjectHandle fContainer = nullptr;
+  KDObjectHandle fContainer = nullptr;        // a definition filled straight with shells
+  KDObjectHandle fImportContainer = nullptr;  // the import-symbol container the element's entity goes into
   int64_t fElementId = 0;
   bool fHollow = false;
   size_t fEntities = 0, fObjects = 0;
