@@ -840,6 +840,8 @@ class OdBmDBView : public OdBmObject {
   OdBmViewKind kind = kPlanView;
   OdBmObjectId level;  // plans: the level shown
   int32_t scale = 100;
+  // The view's scale value (100 for 1:100).
+  double getScale() const { return scale; }
   // The sheet number of the drafting view its first viewport shows; empty
   // for none.
   OdString sheetNumber;
@@ -1065,6 +1067,8 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
   // sections none of the model's.
   bool shows(const OdBmElement& element) const;
   virtual void draw(const OdBmElement& element);
+  // The view itself is offered first, as an object without geometry.
+  virtual void draw(const OdBmObject& object) {}
   // Checked between elements: true stops the drawing.
   virtual bool regenAbort() const { return false; }
   void update();

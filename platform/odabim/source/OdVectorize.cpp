@@ -329,6 +329,7 @@ void OdGsBaseMaterialView::draw(const OdBmElement& element) { element.subWorldDr
 
 void OdGsBaseMaterialView::update() {
   if (!fDb || !fView) return;
+  draw(static_cast<const OdBmObject&>(*fView));
   for (OdBmElement* element : fDb->getElements()) {
     if (regenAbort()) return;
     if (shows(*element)) draw(*element);

@@ -5,6 +5,7 @@
 // to the host's drawing area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -122,8 +123,9 @@ TEST_F(RevitAnnotationTest, WallTagWritesLabelAndTypeValues) {
 
 // The plan's scale 1:100 becomes the layer's scale 0.01 and the texts' size
 // 0.01 ft · 304.8 · 0.01 · 1.378; a tag without a view keeps the layer's
-// scale and the factor 1; a tag of a door is drawn as geometry (the scale
-// set all the same).
+// scale and the factor 1 (the 3D view drawn after the plan then sets the
+// layer still current to 1 / its scale of 100); a tag of a door is drawn as
+// geometry (the scale set all the same).
 class RevitTagScaleTest : public RevitAnnotationTest {
  protected:
   void Check(const char* name, const std::string& tag, size_t count, double size, double layerScale) {
@@ -147,7 +149,7 @@ TEST_F(RevitTagScaleTest, PlanScale) {
 }
 TEST_F(RevitTagScaleTest, NoView) {
   Check("viewless", R"({"id": 210, "class": "IndependentTag", "tagged": 200, "tagType": 30, "head": [5, 2]})", 2,
-        0.01 * kFt * 1.378, 1);
+        0.01 * kFt * 1.378, 0.01);
 }
 TEST_F(RevitTagScaleTest, DoorTagIsDrawn) {
   Check("door", R"({"id": 205, "class": "FamilyInstance", "type": 32, "origin": [3, 0, 0], "host": 200, "insert": "door"},
@@ -303,6 +305,23 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
   WorldPt3 low, high;
   Bounds(Named("RevitEntity-254"), low, high);
   EXPECT_NEAR(low.y, 8 * kFt, 1e-6);
+}
+
+// A 3D view sets the layer current when it starts to 1 / its scale; a plan
+// is drawn without readers and keeps its layer's scale.
+TEST_F(RevitAnnotationTest, ViewReaderSetsTheLayerScale) {
+  const std::string views = R"({"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "scale": 20},
+                               {"id": 101, "name": "{3D}", "kind": "3d", "scale": 50})";
+  ASSERT_TRUE(ImportPath(Model("viewscale", views, R"({"id": 270, "class": "Generic", "level": 1,
+      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})"), All3D2D(true)));
+  std::vector<double> scales;
+  for (const ydhost::Object* layer : All(ydhost::kLayerNode)) {
+    double scale = 0;
+    JD_GetLayerScale(gHostCallBack, ydhost::Document::HandleOf(layer->id), &scale);
+    scales.push_back(scale);
+  }
+  EXPECT_EQ(std::count_if(scales.begin(), scales.end(), [](double k) { return std::fabs(k - 0.02) < 1e-12; }), 1);
+  EXPECT_EQ(std::count_if(scales.begin(), scales.end(), [](double k) { return std::fabs(k - 0.05) < 1e-12; }), 0);
 }
 
 // An element without geometry of its own makes its level's layer current,

@@ -152,6 +152,9 @@ class CRevitElement_Reader : public OdRxObject {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   virtual bool ImportElement(const OdBmElement& element) { return false; }
+  // A drawable that is no element (a view): false unless its reader takes
+  // it.
+  virtual bool ImportObject(const OdBmObject& object) { return false; }
   void SetImportState(CRevitFileImport* state) { fState = state; }
   bool IsFamilyFile() const { return fState && fState->isFamilyFile; }
   bool IsFamilyInstancePending() const { return fState && fState->familyInstancePending; }

@@ -257,6 +257,23 @@ class CRvtAngularDimension_Reader : public CRvtDimension_Reader {};
 class CRvtCircularDimension_Reader : public CRvtDimension_Reader {};
 class CRvtArcLengthDimension_Reader : public CRvtDimension_Reader {};
 
+// A view sets the scale of the current layer to 1 / its scale value, so
+// that the annotations drawn after it are sized for it.
+class CRvtView_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportObject(const OdBmObject& object) override {
+    if (!object.isKindOf(OdBmDBView::desc())) throw OdError_NotThatKindOfClass(object.isA()->name(), OdBmDBView::desc()->name());
+    return ImportElement(static_cast<const OdBmDBView&>(object));
+  }
+  bool ImportElement(const OdBmDBView& view) {
+    const double scale = view.getScale();
+    if (scale > 0 && gSDK)
+      if (KDObjectHandle layer = gSDK->GetCurrentContainer()) JD_SetLayerScale(gHostCallBack, layer, 1 / scale);
+    return false;
+  }
+  using CRevitElement_Reader::ImportElement;
+};
+
 // Model and detail lines as host lines and arcs (option "Native"), when they
 // lie in the plane z = 0; a line of no length and an arc of no radius or
 // sweep make nothing but are taken.
@@ -418,6 +435,7 @@ const ReaderRow kReaders[] = {
     {&OdBmRadialDim::desc, &Make<CRvtCircularDimension_Reader>},
     {&OdBmArcLengthDim::desc, &Make<CRvtArcLengthDimension_Reader>},
     {&OdBmDimension::desc, &Make<CRvtDimension_Reader>},
+    {&OdBmDBView::desc, &Make<CRvtView_Reader>},
     {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
     {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
     {&OdBmRamp::desc, &Make<CRvtRamp_Reader>},

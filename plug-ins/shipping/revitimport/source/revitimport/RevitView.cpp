@@ -101,6 +101,15 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   fImportContainer = nullptr;
 }
 
+void CRevitVectorizeView::draw(const OdBmObject& object) {
+  // A 2D view's drawables are drawn without readers.
+  if (fState->inLayoutSetup || !is3D()) return;
+  if (auto* reader = static_cast<CRevitElement_Reader*>(object.queryX(CRevitElement_Reader::desc()))) {
+    reader->SetImportState(fState);
+    reader->ImportObject(object);
+  }
+}
+
 // The user's abort stops the drawing; the elements already drawn stay.
 bool CRevitVectorizeView::regenAbort() const { return gProgressCancelled; }
 

@@ -22,6 +22,8 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   // element starts; the import once more after the whole view.
   void FlushMesh();
   void draw(const OdBmElement& element) override;
+  // The view object: in a 3D view offered to its reader, drawn as nothing.
+  void draw(const OdBmObject& object) override;
   bool regenAbort() const override;
   void onTraitsModified(const OdGiSubEntityTraits& traits) override;
   void polylineProc(int32_t count, const OdGePoint3d* points) override;
