@@ -305,6 +305,9 @@ class OdBmElement : public OdBmObject {
   // The view that owns the element (a view-specific element), null for a
   // model element.
   OdBmObjectId getOwnerDBViewId() const { return fOwnerView; }
+  // The family the element belongs to (a family's own element), null for
+  // none.
+  OdBmObjectId getFamId() const { return fFamily; }
   // Its parameters by parameter id (built-in ids are negative): a text or
   // an integer each. The flag is the kit's "check the parameter's type",
   // which this kit never does.
@@ -318,7 +321,7 @@ class OdBmElement : public OdBmObject {
   const Param* getParam(int64_t paramId) const;
   std::map<int64_t, Param> fParams;
 
-  OdBmObjectId fLevel, fMaterial, fOwnerView;
+  OdBmObjectId fLevel, fMaterial, fOwnerView, fFamily;
   OdString fCategory;
   std::vector<OdBmShell> fShells;
   std::vector<std::vector<OdGePoint3d>> fCurves;

@@ -255,6 +255,7 @@ void ReadElementCommon(const json& e, OdBmElement& element) {
   element.fLevel = OdBmObjectId(Id(e, "level", false));
   element.fMaterial = OdBmObjectId(Id(e, "material", false));
   element.fOwnerView = OdBmObjectId(Id(e, "ownerView", false));
+  element.fFamily = OdBmObjectId(Id(e, "familyId", false));
   element.fCategory = Text(e, "category");
   auto params = e.find("params");
   if (params != e.end()) {

@@ -307,6 +307,21 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
   EXPECT_NEAR(low.y, 8 * kFt, 1e-6);
 }
 
+// A model line of a family goes into the import-symbol container (the
+// definition its family's instance chose); a line off the plane z = 0 makes
+// no host object and is not drawn either.
+TEST_F(RevitAnnotationTest, CurvesOfAFamilyAndOffThePlane) {
+  ASSERT_TRUE(ImportPath(Model("familycurves", Views(1), R"(
+    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1},
+    {"id": 280, "class": "CurveElem", "level": 1, "familyId": 31, "line": [[0, 0, 0], [5, 0, 0]]},
+    {"id": 281, "class": "CurveElem", "level": 1, "line": [[0, 2, 0.5], [5, 2, 0.5]]})"), All3D2D(true)));
+  auto lines = All(ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->links.owner, Named("Chair - Oak")->id);
+  EXPECT_FALSE(Named("RevitEntity-281"));
+  EXPECT_FALSE(Named("RevitEntity-281-1"));
+}
+
 // A 3D view sets the layer current when it starts to 1 / its scale; a plan
 // is drawn without readers and keeps its layer's scale.
 TEST_F(RevitAnnotationTest, ViewReaderSetsTheLayerScale) {

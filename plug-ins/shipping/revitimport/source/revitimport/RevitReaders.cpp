@@ -283,8 +283,9 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     if (!fState || !fState->optNative) return false;
     const auto& curve = static_cast<const OdBmCurveElem&>(element);
     auto flat = [](double z) { return std::fabs(z) <= 1e-13; };
+    // A curve off the plane z = 0 makes nothing and is not drawn either.
     if (curve.isArc || curve.isEllipse ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z)))
-      return false;
+      return true;
     // A 2D view keeps its drawing on its own layer.
     if (!fState->batchImport && !curve.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
     KDObjectHandle h = nullptr;
@@ -309,6 +310,9 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
       h = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
                        (curve.endAngle - curve.startAngle) * 180 / M_PI);
     }
+    // A family's curve goes into the import-symbol container.
+    if (h && !element.getFamId().isNull() && fState->importSymbolContainer)
+      JD_AddObjectToContainer(gHostCallBack, h, fState->importSymbolContainer);
     if (h) JD_SetFillPattern(gHostCallBack, h, 0);
     return true;
   }
