@@ -870,9 +870,13 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   KDObjectHandle h = gSDK->CreateSymbolInstance(TXString("Ramp"), Pt(origin.x, origin.y + width * 0.5), 0, false);
   if (!h) return false;
   YDFC::YDObjects::YDParametricObj object(h);
-  // Turned about the run's origin to the run's direction (the direction of
-  // the way back, turned half round).
-  JD_RotateObject(gHostCallBack, h, origin, VectorAngleDeg(-run.direction.x, -run.direction.y) + 180);
+  // Turned about the run's origin to the run's direction: the direction
+  // angle (0 to 360) from the run's direction to the origin, turned half
+  // round (a run along +x turns 360 degrees, one along +y 450).
+  JD_RotateObject(gHostCallBack, h, origin,
+                  YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(run.direction.x, run.direction.y),
+                                                           YDFC::Math::YDPoint2D(0, 0)) +
+                      180);
   object.SetParamReal(TXString("Width"), width);
   TXString slope;
   gSDK->FormatNumber(0, 8, 0, ramp.slope, slope);
