@@ -43,6 +43,11 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
     reader->SetImportState(fState);
     if (reader->ImportElement(element)) return;
   }
+  // The user stopped the import: nothing more is drawn.
+  if (gProgressCancelled) {
+    if (gProgressController) gProgressController->SetProgress(100, "Finishing");
+    return;
+  }
   // Outside a family file only a family instance draws into the
   // import-symbol container.
   if (!isInstance && !fState->isFamilyFile) fState->inImportSymbol = false;
