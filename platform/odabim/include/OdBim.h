@@ -522,6 +522,9 @@ class OdBmFamilyInstance : public OdBmElement {
   // The instance's own parameters (their ids); the master symbol is its
   // type.
   std::vector<int64_t> instanceParams;
+  // An invisible instance draws nothing.
+  bool invisible = false;
+  bool getInvisible() const { return invisible; }
   const std::vector<int64_t>& getInstanceParams() const { return instanceParams; }
   OdBmObjectId getMasterSymbolId() const { return typeId; }
 };

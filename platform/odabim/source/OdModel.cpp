@@ -422,6 +422,7 @@ OdBmElement* ReadElement(const json& e) {
     if (instance->insert != OdBmFamilyInstance::kNoInsert && instance->hostWall.isNull()) Bad("an insert names its wall");
     instance->flippedX = Flag(e, "flipX");
     instance->flippedY = Flag(e, "flipY");
+    instance->invisible = Flag(e, "invisible");
     const json& params = Array(e, "instanceParams");
     if (params.size() > 4096) Bad("too many instance parameters");
     for (const json& p : params) {

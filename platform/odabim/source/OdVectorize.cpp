@@ -201,6 +201,7 @@ void OdBmFloor::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
 }
 
 void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  if (invisible) return;
   Traits(*this, out);
   const OdBmFamilySymbol* symbol = database() ? database()->get<OdBmFamilySymbol>(typeId) : nullptr;
   if (!symbol) return;

@@ -238,6 +238,7 @@ TEST_F(RevitAnnotationTest, FamilyInstancesByTheirWholeTransform) {
 // with parameters where it stands, its entity mapped back into the
 // definition by the inverse of the instance's transform. Curtain-wall
 // mullions and panels make no definition: they are drawn where they stand.
+// Invisible instances make nothing.
 TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
   const std::string path = Model("container", Views(1), R"(
     {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1, "rotation": 1.5707963267948966},
@@ -245,7 +246,9 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
     {"id": 252, "class": "FamilyInstance", "type": 32, "origin": [10, 0, 0], "level": 1, "rotation": 1.5707963267948966,
      "instanceParams": [-1001]},
     {"id": 253, "class": "FamilyInstance", "type": 34, "origin": [0, 5, 0], "level": 1},
-    {"id": 254, "class": "FamilyInstance", "type": 35, "origin": [0, 8, 0], "level": 1})");
+    {"id": 254, "class": "FamilyInstance", "type": 35, "origin": [0, 8, 0], "level": 1},
+    {"id": 255, "class": "FamilyInstance", "type": 31, "origin": [20, 3, 0], "level": 1, "invisible": true},
+    {"id": 256, "class": "FamilyInstance", "type": 33, "origin": [20, 6, 0], "level": 1, "invisible": true})");
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
   auto symbols = All(ydhost::kSymbolNode);
   ASSERT_EQ(symbols.size(), 3u);  // two chairs and the door
@@ -288,6 +291,11 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
     EXPECT_TRUE(has(placed(entity), c.corner[0], c.corner[1], c.corner[2])) << c.entity;
   }
   EXPECT_FALSE(Named("RevitEntity-251"));  // the type's geometry is there already
+  // Invisible instances make no symbol and draw nothing, neither where they
+  // stand nor into a definition.
+  EXPECT_FALSE(Named("RevitEntity-255"));
+  EXPECT_FALSE(Named("RevitEntity-256"));
+  EXPECT_FALSE(Named("Window - Square"));
   // The door's entity holds the world geometry: (10, 0) ft turned a quarter,
   // its corner at (10, 1) ft; its placement is the inverse of the door's.
   const ydhost::Object* door = Named("RevitEntity-252");

@@ -372,6 +372,12 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     if (!fState || !fState->currentView) return false;
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
     if (instance.insert != OdBmFamilyInstance::kNoInsert && WallTakesInserts(fState, instance)) return true;
+    // An invisible instance makes no symbol (and the kit draws nothing of
+    // it); nor does it draw into the definition of the instance before.
+    if (instance.getInvisible()) {
+      fState->inImportSymbol = false;
+      return false;
+    }
     const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.getMasterSymbolId());
     const bool plain = symbol && !symbol->isKindOf(OdBmSysMullionFamSym::desc()) &&
                        !symbol->isKindOf(OdBmSysPanelFamSym::desc());
