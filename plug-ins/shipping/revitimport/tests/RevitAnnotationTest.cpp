@@ -330,6 +330,26 @@ TEST_F(RevitAnnotationTest, CurvesOfAFamilyAndOffThePlane) {
   EXPECT_FALSE(Named("RevitEntity-281-1"));
 }
 
+// The import-symbol container is the host's: it answers null once its
+// object is gone, and an import starts without one, so that a family's
+// curve never lands in a definition of an earlier import.
+TEST_F(RevitAnnotationTest, ImportSymbolContainerIsTheHosts) {
+  KDObjectHandle gone = JD_CreateSymbolDefinition(gHostCallBack, TXString("Gone"));
+  ASSERT_TRUE(gone);
+  gSDK->SetImportSymbolContainer(gone);
+  EXPECT_EQ(gSDK->GetImportSymbolContainer(), gone);
+  JD_DeleteObject(gHostCallBack, gone, false);
+  EXPECT_EQ(gSDK->GetImportSymbolContainer(), nullptr);
+  KDObjectHandle earlier = JD_CreateSymbolDefinition(gHostCallBack, TXString("Earlier"));
+  gSDK->SetImportSymbolContainer(earlier);
+  ASSERT_TRUE(ImportPath(Model("stalecontainer", Views(1), R"(
+    {"id": 280, "class": "CurveElem", "level": 1, "familyId": 31, "line": [[0, 0, 0], [5, 0, 0]]})"), All3D2D(true)));
+  auto lines = All(ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0]->links.owner, ydhost::Document::IdOf(earlier));
+  EXPECT_EQ(gSDK->GetImportSymbolContainer(), nullptr);
+}
+
 // A 3D view sets the layer current when it starts to 1 / its scale; a plan
 // is drawn without readers and keeps its layer's scale.
 TEST_F(RevitAnnotationTest, ViewReaderSetsTheLayerScale) {

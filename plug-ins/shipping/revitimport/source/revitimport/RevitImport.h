@@ -67,9 +67,6 @@ class CRevitFileImport {
   // stands; the identity otherwise).
   bool inImportSymbol = false;
   TransformMatrix importMatrix;
-  // The import-symbol container: the definition the family-instance reader
-  // chose last (null for none).
-  KDObjectHandle importSymbolContainer = nullptr;
   KDObjectHandle familyContainer = nullptr;
   std::vector<KDObjectHandle> createdWalls;
   std::vector<KDObjectHandle> createdSlabs;

@@ -311,8 +311,9 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
                        (curve.endAngle - curve.startAngle) * 180 / M_PI);
     }
     // A family's curve goes into the import-symbol container.
-    if (h && !element.getFamId().isNull() && fState->importSymbolContainer)
-      JD_AddObjectToContainer(gHostCallBack, h, fState->importSymbolContainer);
+    if (h && !element.getFamId().isNull() && gSDK)
+      if (KDObjectHandle container = gSDK->GetImportSymbolContainer())
+        JD_AddObjectToContainer(gHostCallBack, h, container);
     if (h) JD_SetFillPattern(gHostCallBack, h, 0);
     return true;
   }
@@ -419,7 +420,8 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       // its geometry is mapped back into the definition.
       if (!instance.getInstanceParams().empty()) fState->importMatrix = InverseMatrix(m);
     }
-    fState->importSymbolContainer = definition;
+    // The host's import-symbol container (none when no definition was made).
+    if (gSDK) gSDK->SetImportSymbolContainer(definition);
     fState->inImportSymbol = true;
     return done;
   }

@@ -69,7 +69,7 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   }
   fEntity = nullptr;
   fEntityObject = nullptr;
-  fImportContainer = fState->inImportSymbol ? fState->importSymbolContainer : nullptr;
+  fImportContainer = fState->inImportSymbol && gSDK ? gSDK->GetImportSymbolContainer() : nullptr;
   fElementId = element.objectId().getHandle();
   fHollow = element.isKindOf(OdBmFloor::desc());
   // A family type's geometry in its definition is the whole of it, in plan
