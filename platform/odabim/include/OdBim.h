@@ -298,6 +298,16 @@ class OdBmElement : public OdBmObject {
   const std::vector<std::vector<OdGePoint3d>>& curves() const { return fCurves; }
   // Draws the element: in plan its outline, in 3D its solid geometry.
   virtual void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const;
+  // Whether the element has geometry of its own: an element of a kind
+  // drawn from its data always has; a plain one when its model gives it
+  // shells, curves or primitives.
+  virtual bool getGeometry() const { return !fShells.empty() || !fCurves.empty() || !fPrimitives.empty(); }
+  // The view that owns the element (a view-specific element), null for a
+  // model element.
+  OdBmObjectId getOwnerDBViewId() const { return fOwnerView; }
+  // The family the element belongs to (a family's own element), null for
+  // none.
+  OdBmObjectId getFamId() const { return fFamily; }
   // Its parameters by parameter id (built-in ids are negative): a text or
   // an integer each. The flag is the kit's "check the parameter's type",
   // which this kit never does.
@@ -311,7 +321,7 @@ class OdBmElement : public OdBmObject {
   const Param* getParam(int64_t paramId) const;
   std::map<int64_t, Param> fParams;
 
-  OdBmObjectId fLevel, fMaterial;
+  OdBmObjectId fLevel, fMaterial, fOwnerView, fFamily;
   OdString fCategory;
   std::vector<OdBmShell> fShells;
   std::vector<std::vector<OdGePoint3d>> fCurves;
@@ -348,6 +358,7 @@ class OdBmSWall : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  bool getGeometry() const override { return true; }
   OdGePoint3d start, end;
   double width = 0, height = 0, baseOffset = 0;
   OdString typeName;
@@ -452,6 +463,7 @@ class OdBmArcWall : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  bool getGeometry() const override { return true; }
   OdGePoint3d center;
   double radius = 0, startAngle = 0, endAngle = 0;
   double width = 0, height = 0, baseOffset = 0;
@@ -480,6 +492,7 @@ class OdBmFloor : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  bool getGeometry() const override { return true; }
   std::vector<std::vector<OdGePoint2d>> loops;
   // The curves of each loop when the model gives them (empty for a loop of
   // corner points); `loops` then holds the points drawn along them.
@@ -494,6 +507,7 @@ class OdBmFamilyInstance : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  bool getGeometry() const override { return true; }
   OdBmObjectId typeId;
   OdGePoint3d origin;  // z above its level
   double rotation = 0;
@@ -505,6 +519,14 @@ class OdBmFamilyInstance : public OdBmElement {
   OdBmObjectId hostWall;
   Insert insert = kNoInsert;
   bool flippedX = false, flippedY = false;
+  // The instance's own parameters (their ids); the master symbol is its
+  // type.
+  std::vector<int64_t> instanceParams;
+  // An invisible instance draws nothing.
+  bool invisible = false;
+  bool getInvisible() const { return invisible; }
+  const std::vector<int64_t>& getInstanceParams() const { return instanceParams; }
+  OdBmObjectId getMasterSymbolId() const { return typeId; }
 };
 
 // A model or detail line: a straight segment or a circular arc
@@ -514,6 +536,7 @@ class OdBmCurveElem : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  bool getGeometry() const override { return true; }
   bool isArc = false;
   // A NURBS spline: its degree, control points with their weights (1 each
   // when it is not rational), knots (points + degree + 1), closed or not.
@@ -536,6 +559,7 @@ class OdBmTextNote : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  bool getGeometry() const override { return true; }
   OdGePoint3d position;
   OdString text;
   double height = 0;  // the font size on the sheet, feet
@@ -558,6 +582,7 @@ class OdBmIndependentTag : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  bool getGeometry() const override { return true; }
   OdBmObjectId ownerView, taggedElement, tagType;
   OdGePoint3d head;
 };
@@ -796,6 +821,19 @@ class OdBmFamilySymbol : public OdBmObject {
   };
   std::shared_ptr<OdBmTextNote> label;
   std::vector<TagParam> tagParams;
+  // Draws the type's geometry in the family's own coordinates.
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const;
+};
+// The types of curtain-wall mullions and panels.
+class OdBmSysMullionFamSym : public OdBmFamilySymbol {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmSysPanelFamSym : public OdBmFamilySymbol {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
 };
 
 enum OdBmViewKind : int32_t { kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5 };
@@ -808,6 +846,8 @@ class OdBmDBView : public OdBmObject {
   OdBmViewKind kind = kPlanView;
   OdBmObjectId level;  // plans: the level shown
   int32_t scale = 100;
+  // The view's scale value (100 for 1:100).
+  double getScale() const { return scale; }
   // The sheet number of the drafting view its first viewport shows; empty
   // for none.
   OdString sheetNumber;
@@ -1033,6 +1073,8 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
   // sections none of the model's.
   bool shows(const OdBmElement& element) const;
   virtual void draw(const OdBmElement& element);
+  // The view itself is offered first, as an object without geometry.
+  virtual void draw(const OdBmObject& object) {}
   // Checked between elements: true stops the drawing.
   virtual bool regenAbort() const { return false; }
   void update();

@@ -93,6 +93,8 @@ OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElem
 OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmObject::desc()); }
 OdRxClass* OdBmMaterial::desc() { return KitClass("OdBmMaterial", OdBmObject::desc()); }
 OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmObject::desc()); }
+OdRxClass* OdBmSysMullionFamSym::desc() { return KitClass("OdBmSysMullionFamSym", OdBmFamilySymbol::desc()); }
+OdRxClass* OdBmSysPanelFamSym::desc() { return KitClass("OdBmSysPanelFamSym", OdBmFamilySymbol::desc()); }
 OdRxClass* OdBmDBView::desc() { return KitClass("OdBmDBView", OdBmObject::desc()); }
 OdRxClass* OdBmDatabase::desc() { return KitClass("OdBmDatabase", OdRxObject::desc()); }
 OdRxClass* OdBmMaterialElem::desc() { return KitClass("OdBmMaterialElem", OdBmMaterial::desc()); }
@@ -286,6 +288,8 @@ void odrxInitialize(ExSystemServices*) {
   OdBmShaftOpening::desc();
   OdBmHostObjAttr::desc();
   OdBmFamilyInstance::desc();
+  OdBmSysMullionFamSym::desc();
+  OdBmSysPanelFamSym::desc();
   OdBmCurveElem::desc();
   OdBmTextNote::desc();
   OdBmIndependentTag::desc();

@@ -254,6 +254,8 @@ OdGiPrimitive ReadPrimitive(const json& j) {
 void ReadElementCommon(const json& e, OdBmElement& element) {
   element.fLevel = OdBmObjectId(Id(e, "level", false));
   element.fMaterial = OdBmObjectId(Id(e, "material", false));
+  element.fOwnerView = OdBmObjectId(Id(e, "ownerView", false));
+  element.fFamily = OdBmObjectId(Id(e, "familyId", false));
   element.fCategory = Text(e, "category");
   auto params = e.find("params");
   if (params != e.end()) {
@@ -420,6 +422,13 @@ OdBmElement* ReadElement(const json& e) {
     if (instance->insert != OdBmFamilyInstance::kNoInsert && instance->hostWall.isNull()) Bad("an insert names its wall");
     instance->flippedX = Flag(e, "flipX");
     instance->flippedY = Flag(e, "flipY");
+    instance->invisible = Flag(e, "invisible");
+    const json& params = Array(e, "instanceParams");
+    if (params.size() > 4096) Bad("too many instance parameters");
+    for (const json& p : params) {
+      if (!p.is_number_integer()) Bad("an instance parameter is an id");
+      instance->instanceParams.push_back(p.get<int64_t>());
+    }
     element = std::move(instance);
   } else if (cls == "CurveElem") {
     auto curve = std::make_unique<OdBmCurveElem>();
@@ -811,7 +820,13 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     db->adopt(material.release(), id);
   }
   for (const json& f : Array(model, "familyTypes")) {
-    auto symbol = std::make_unique<OdBmFamilySymbol>();
+    // Curtain-wall mullion and panel types are types of their own class.
+    const std::string kind = Text(f, "kind");
+    std::unique_ptr<OdBmFamilySymbol> symbol;
+    if (kind == "mullion") symbol = std::make_unique<OdBmSysMullionFamSym>();
+    else if (kind == "panel") symbol = std::make_unique<OdBmSysPanelFamSym>();
+    else if (kind.empty()) symbol = std::make_unique<OdBmFamilySymbol>();
+    else Bad("unknown family type kind " + kind);
     symbol->familyName = Text(f, "family");
     symbol->typeName = Text(f, "name");
     const double category = Number(f, "category", 0);
@@ -925,6 +940,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   for (OdBmElement* e : db->getElements()) {
     Check<OdBmLevel>(*db, e->getLevelId(), "level");
     Check<OdBmMaterial>(*db, e->getMaterialId(), "material");
+    Check<OdBmDBView>(*db, e->getOwnerDBViewId(), "owner view");
     if (e->isKindOf(OdBmFamilyInstance::desc())) {
       Check<OdBmFamilySymbol>(*db, static_cast<OdBmFamilyInstance*>(e)->typeId, "family type");
       // Inserts stand in straight or curved walls.

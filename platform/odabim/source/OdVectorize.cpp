@@ -201,6 +201,7 @@ void OdBmFloor::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
 }
 
 void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  if (invisible) return;
   Traits(*this, out);
   const OdBmFamilySymbol* symbol = database() ? database()->get<OdBmFamilySymbol>(typeId) : nullptr;
   if (!symbol) return;
@@ -222,6 +223,10 @@ void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) co
       }
     in3D ? DrawShell(shell, out) : DrawShellPlan(shell, out);
   }
+}
+
+void OdBmFamilySymbol::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  for (const OdBmShell& shell : shells) in3D ? DrawShell(shell, out) : DrawShellPlan(shell, out);
 }
 
 std::vector<OdGePoint3d> OdBmGCurve::tessellate() const {
@@ -325,6 +330,7 @@ void OdGsBaseMaterialView::draw(const OdBmElement& element) { element.subWorldDr
 
 void OdGsBaseMaterialView::update() {
   if (!fDb || !fView) return;
+  draw(static_cast<const OdBmObject&>(*fView));
   for (OdBmElement* element : fDb->getElements()) {
     if (regenAbort()) return;
     if (shows(*element)) draw(*element);

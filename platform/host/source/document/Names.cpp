@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
+#include "ydhost/Resources.h"
 
 namespace ydhost {
 namespace {
@@ -254,6 +255,15 @@ void InstallNames(Host& host) {
       });
   host.SDK().On<YDFC::SDKOps::GetSymbolDefinitionGroup>(
       [](KDObjectHandle definition) -> KDObjectHandle { return H(ObjOf(definition, {kSymDefNode})); });
+  // The import's symbol container: kept by id, so that a deleted object
+  // is never answered.
+  host.SDK().On<YDFC::SDKOps::SetImportSymbolContainer>([&host](KDObjectHandle container) {
+    const Object* o = Obj(container);
+    DocumentStateOf<ObjectId>(host, "document.import symbol container") = o ? o->id : ObjectId{};
+  });
+  host.SDK().On<YDFC::SDKOps::GetImportSymbolContainer>([&host]() -> KDObjectHandle {
+    return H(Doc().Find(DocumentStateOf<ObjectId>(host, "document.import symbol container")));
+  });
   host.SDK().On<YDFC::SDKOps::GetSymbolDefinitionGroupOfNamed>([](const TXString& name) -> KDObjectHandle {
     Object* def = Doc().Find(Doc().FindNamed(Text(name)));
     return def && def->type == kSymDefNode ? H(def) : nullptr;

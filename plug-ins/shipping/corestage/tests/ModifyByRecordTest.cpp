@@ -253,9 +253,14 @@ TEST_F(ModifyByRecordTest, SetObjectColorSetsOneAttributeAndResetsAlways) {
   EXPECT_TRUE(attr.GetFillForeColor() == fillFore);
   EXPECT_TRUE(attr.GetFillBackColor() == fillBack);
   EXPECT_TRUE(attr.GetPenBackColor() == penBack);
+  // A kind outside 0 to 3 changes no colour, but the object is still
+  // recorded for undo and regenerated.
+  host.Log().Clear();
   COperation::SetObjectColor(h, 7, CRGBColor(0, 255, 0));
   EXPECT_TRUE(attr.GetPenForeColor() == Kept(255, 0, 0));
   EXPECT_TRUE(attr.GetFillBackColor() == fillBack);
+  EXPECT_EQ(host.Log().Count("ISDK::RecordObjectBeforeChange"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), 1u);
 }
 
 TEST_F(ModifyByRecordTest, GradientColoursByTheClampedValue) {

@@ -5,6 +5,7 @@
 // to the host's drawing area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -46,6 +47,10 @@ constexpr const char* kTypes = R"(
     {"id": 32, "family": "Door", "name": "Single", "category": -2000023,
      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
     {"id": 33, "family": "Window", "name": "Square", "category": -2000014,
+     "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
+    {"id": 34, "family": "Mullion", "name": "Rect", "kind": "mullion",
+     "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
+    {"id": 35, "family": "Panel", "name": "Glazed", "kind": "panel",
      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]}],
 )";
 
@@ -118,8 +123,9 @@ TEST_F(RevitAnnotationTest, WallTagWritesLabelAndTypeValues) {
 
 // The plan's scale 1:100 becomes the layer's scale 0.01 and the texts' size
 // 0.01 ft · 304.8 · 0.01 · 1.378; a tag without a view keeps the layer's
-// scale and the factor 1; a tag of a door is drawn as geometry (the scale
-// set all the same).
+// scale and the factor 1 (the 3D view drawn after the plan then sets the
+// layer still current to 1 / its scale of 100); a tag of a door is drawn as
+// geometry (the scale set all the same).
 class RevitTagScaleTest : public RevitAnnotationTest {
  protected:
   void Check(const char* name, const std::string& tag, size_t count, double size, double layerScale) {
@@ -143,7 +149,7 @@ TEST_F(RevitTagScaleTest, PlanScale) {
 }
 TEST_F(RevitTagScaleTest, NoView) {
   Check("viewless", R"({"id": 210, "class": "IndependentTag", "tagged": 200, "tagType": 30, "head": [5, 2]})", 2,
-        0.01 * kFt * 1.378, 1);
+        0.01 * kFt * 1.378, 0.01);
 }
 TEST_F(RevitTagScaleTest, DoorTagIsDrawn) {
   Check("door", R"({"id": 205, "class": "FamilyInstance", "type": 32, "origin": [3, 0, 0], "host": 200, "insert": "door"},
@@ -224,6 +230,162 @@ TEST_F(RevitAnnotationTest, FamilyInstancesByTheirWholeTransform) {
   }
   // One definition for the three.
   EXPECT_EQ(symbols[0]->definition, symbols[2]->definition);
+}
+
+// A family type's geometry is drawn once, by its first instance, into its
+// definition (the import-symbol container): an instance without parameters
+// of its own through its master symbol, in the family's coordinates; one
+// with parameters where it stands, its entity mapped back into the
+// definition by the inverse of the instance's transform. Curtain-wall
+// mullions and panels make no definition: they are drawn where they stand.
+// Invisible instances make nothing.
+TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
+  const std::string path = Model("container", Views(1), R"(
+    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1, "rotation": 1.5707963267948966},
+    {"id": 251, "class": "FamilyInstance", "type": 31, "origin": [6, 3, 0], "level": 1},
+    {"id": 252, "class": "FamilyInstance", "type": 32, "origin": [10, 0, 0], "level": 1, "rotation": 1.5707963267948966,
+     "instanceParams": [-1001]},
+    {"id": 253, "class": "FamilyInstance", "type": 34, "origin": [0, 5, 0], "level": 1},
+    {"id": 254, "class": "FamilyInstance", "type": 35, "origin": [0, 8, 0], "level": 1},
+    {"id": 255, "class": "FamilyInstance", "type": 31, "origin": [20, 3, 0], "level": 1, "invisible": true},
+    {"id": 256, "class": "FamilyInstance", "type": 33, "origin": [20, 6, 0], "level": 1, "invisible": true})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  auto symbols = All(ydhost::kSymbolNode);
+  ASSERT_EQ(symbols.size(), 3u);  // two chairs and the door
+  EXPECT_FALSE(Named("Mullion - Rect"));
+  EXPECT_FALSE(Named("Panel - Glazed"));
+  // The vertices of an entity's meshes carried by its own placement.
+  auto placed = [&](const ydhost::Object* entity) {
+    std::vector<WorldPt3> out;
+    const double a = entity->rotation * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    for (const ydhost::Object* m : Members(entity))
+      if (const ydhost::MeshData* mesh = ydhost::MeshOf(*m))
+        for (const WorldPt3& v : mesh->vertices)
+          out.push_back({entity->location.x + v.x * c - v.y * s, entity->location.y + v.x * s + v.y * c,
+                         entity->location.z + v.z});
+    return out;
+  };
+  auto has = [](const std::vector<WorldPt3>& points, double x, double y, double z) {
+    for (const WorldPt3& p : points)
+      if (std::fabs(p.x - x) < 1e-6 && std::fabs(p.y - y) < 1e-6 && std::fabs(p.z - z) < 1e-6) return true;
+    return false;
+  };
+  struct Case {
+    const char* definition;
+    const char* entity;
+    double corner[3];  // the type's corner (1, 0, 0) ft as the definition holds it, mm
+  };
+  const Case cases[] = {
+      {"Chair - Oak", "RevitEntity-250", {kFt, 0, 0}},    // the family's coordinates
+      {"Door - Single", "RevitEntity-252", {kFt, 0, 0}},  // drawn where it stands, mapped back
+  };
+  for (const Case& c : cases) {
+    const ydhost::Object* definition = Named(c.definition);
+    ASSERT_TRUE(definition) << c.definition;
+    auto members = Doc().ListOf(definition->id, ydhost::ListKind::Members);
+    ASSERT_EQ(members.size(), 1u) << c.definition;
+    const ydhost::Object* entity = Named(c.entity);
+    ASSERT_TRUE(entity) << c.entity;
+    EXPECT_EQ(entity->id, members[0]) << c.entity;
+    EXPECT_EQ(entity->type, ydhost::kParametricNode);
+    EXPECT_TRUE(has(placed(entity), c.corner[0], c.corner[1], c.corner[2])) << c.entity;
+  }
+  EXPECT_FALSE(Named("RevitEntity-251"));  // the type's geometry is there already
+  // Invisible instances make no symbol and draw nothing, neither where they
+  // stand nor into a definition.
+  EXPECT_FALSE(Named("RevitEntity-255"));
+  EXPECT_FALSE(Named("RevitEntity-256"));
+  EXPECT_FALSE(Named("Window - Square"));
+  // The door's entity holds the world geometry: (10, 0) ft turned a quarter,
+  // its corner at (10, 1) ft; its placement is the inverse of the door's.
+  const ydhost::Object* door = Named("RevitEntity-252");
+  std::vector<WorldPt3> world;
+  for (const ydhost::Object* m : Members(door))
+    if (const ydhost::MeshData* mesh = ydhost::MeshOf(*m)) world.insert(world.end(), mesh->vertices.begin(), mesh->vertices.end());
+  EXPECT_TRUE(has(world, 10 * kFt, kFt, 0));
+  EXPECT_NEAR(door->rotation, -90, 1e-9);
+  // Mullions and panels stand on the layer where they are.
+  for (const char* name : {"RevitEntity-253", "RevitEntity-254"}) {
+    const ydhost::Object* entity = Named(name);
+    ASSERT_TRUE(entity) << name;
+    EXPECT_EQ(Doc().Find(entity->links.owner)->type, ydhost::kLayerNode) << name;
+  }
+  WorldPt3 low, high;
+  Bounds(Named("RevitEntity-254"), low, high);
+  EXPECT_NEAR(low.y, 8 * kFt, 1e-6);
+}
+
+// A model line of a family goes into the import-symbol container (the
+// definition its family's instance chose); a line off the plane z = 0 makes
+// no host object and is not drawn either.
+TEST_F(RevitAnnotationTest, CurvesOfAFamilyAndOffThePlane) {
+  ASSERT_TRUE(ImportPath(Model("familycurves", Views(1), R"(
+    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1},
+    {"id": 280, "class": "CurveElem", "level": 1, "familyId": 31, "line": [[0, 0, 0], [5, 0, 0]]},
+    {"id": 281, "class": "CurveElem", "level": 1, "line": [[0, 2, 0.5], [5, 2, 0.5]]})"), All3D2D(true)));
+  auto lines = All(ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->links.owner, Named("Chair - Oak")->id);
+  EXPECT_FALSE(Named("RevitEntity-281"));
+  EXPECT_FALSE(Named("RevitEntity-281-1"));
+}
+
+// The import-symbol container is the host's: it answers null once its
+// object is gone, and an import starts without one, so that a family's
+// curve never lands in a definition of an earlier import.
+TEST_F(RevitAnnotationTest, ImportSymbolContainerIsTheHosts) {
+  KDObjectHandle gone = JD_CreateSymbolDefinition(gHostCallBack, TXString("Gone"));
+  ASSERT_TRUE(gone);
+  gSDK->SetImportSymbolContainer(gone);
+  EXPECT_EQ(gSDK->GetImportSymbolContainer(), gone);
+  JD_DeleteObject(gHostCallBack, gone, false);
+  EXPECT_EQ(gSDK->GetImportSymbolContainer(), nullptr);
+  KDObjectHandle earlier = JD_CreateSymbolDefinition(gHostCallBack, TXString("Earlier"));
+  gSDK->SetImportSymbolContainer(earlier);
+  ASSERT_TRUE(ImportPath(Model("stalecontainer", Views(1), R"(
+    {"id": 280, "class": "CurveElem", "level": 1, "familyId": 31, "line": [[0, 0, 0], [5, 0, 0]]})"), All3D2D(true)));
+  auto lines = All(ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0]->links.owner, ydhost::Document::IdOf(earlier));
+  EXPECT_EQ(gSDK->GetImportSymbolContainer(), nullptr);
+}
+
+// A 3D view sets the layer current when it starts to 1 / its scale; a plan
+// is drawn without readers and keeps its layer's scale.
+TEST_F(RevitAnnotationTest, ViewReaderSetsTheLayerScale) {
+  const std::string views = R"({"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "scale": 20},
+                               {"id": 101, "name": "{3D}", "kind": "3d", "scale": 50})";
+  ASSERT_TRUE(ImportPath(Model("viewscale", views, R"({"id": 270, "class": "Generic", "level": 1,
+      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})"), All3D2D(true)));
+  std::vector<double> scales;
+  for (const ydhost::Object* layer : All(ydhost::kLayerNode)) {
+    double scale = 0;
+    JD_GetLayerScale(gHostCallBack, ydhost::Document::HandleOf(layer->id), &scale);
+    scales.push_back(scale);
+  }
+  EXPECT_EQ(std::count_if(scales.begin(), scales.end(), [](double k) { return std::fabs(k - 0.02) < 1e-12; }), 1);
+  EXPECT_EQ(std::count_if(scales.begin(), scales.end(), [](double k) { return std::fabs(k - 0.05) < 1e-12; }), 0);
+}
+
+// An element without geometry of its own makes its level's layer current,
+// or, without a level, its owner view's; one with geometry does neither.
+class RevitLayerChoiceTest : public RevitAnnotationTest {
+ protected:
+  void Check(const std::string& name, const std::string& element, bool viewLayer) {
+    const std::string views = Views(1) + R"(, {"id": 102, "name": "Section A", "kind": "section"})";
+    ASSERT_TRUE(ImportPath(Model("layer-" + name, views, element), SRevitImportOptions()));
+    const ydhost::Object* layer = Named("Section A");
+    EXPECT_EQ(layer != nullptr && layer->type == ydhost::kLayerNode, viewLayer);
+  }
+};
+TEST_F(RevitLayerChoiceTest, OwnerView) { Check("view", R"({"id": 260, "class": "Generic", "ownerView": 102})", true); }
+TEST_F(RevitLayerChoiceTest, WithGeometry) {
+  Check("geometry", R"({"id": 261, "class": "Generic", "ownerView": 102,
+                        "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})", false);
+}
+TEST_F(RevitLayerChoiceTest, LevelFirst) {
+  Check("level", R"({"id": 262, "class": "Generic", "ownerView": 102, "level": 2})", false);
+  EXPECT_TRUE(Named("Level 2"));
 }
 
 // Doors and windows of a curved wall stand in it along the arc, at the arc

@@ -606,10 +606,10 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   EXPECT_FALSE(ydhost::RevitProgressFlag(host));
   EXPECT_EQ(Recorded("21600 on"), 1u);
   EXPECT_EQ(Recorded("21600 off"), 1u);
-  // The family-instance reader clears the other flag while it places an
-  // instance (two tables in the 3D view) and puts it back.
-  EXPECT_EQ(Recorded("21292 off"), 2u);
-  EXPECT_EQ(Recorded("21292 on"), 2u);
+  // The family-instance reader clears the other flag while it makes a
+  // definition (once for the two tables of one type) and puts it back.
+  EXPECT_EQ(Recorded("21292 off"), 1u);
+  EXPECT_EQ(Recorded("21292 on"), 1u);
   EXPECT_TRUE(ydhost::RevitInstanceFlag(host));
   TransformMatrix now;
   gSDK->GetLayerMatrix(design, now);

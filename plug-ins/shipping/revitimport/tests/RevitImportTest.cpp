@@ -704,6 +704,14 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   view.update();
   EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);
   EXPECT_EQ(view.EntityCount(), 0u);
+  // An element handed to the view after the abort goes no further than its
+  // reader: it is not drawn.
+  size_t offered = 0;
+  for (OdBmElement* e : db->getElements())
+    if (e->isA() == OdBmElement::desc()) view.draw(*e), ++offered;
+  EXPECT_GT(offered, 0u);
+  EXPECT_EQ(view.EntityCount(), 0u);
+  EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);
   gProgressCancelled = false;
   view.update();
   EXPECT_GT(view.EntityCount(), 0u);

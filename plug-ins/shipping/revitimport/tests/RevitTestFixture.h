@@ -69,8 +69,10 @@ class RevitImportTest : public ::testing::Test {
     std::vector<const ydhost::Object*> out;
     if (!group) return out;
     for (ydhost::ObjectId id : Doc().ListOf(group->id, ydhost::ListKind::Members)) out.push_back(Doc().Find(id));
-    // A 3D element's "RevitEntity" object holds the element's group.
-    if (group->type != 11 && out.size() == 1 && out[0] && out[0]->type == 11) return Members(out[0]);
+    // A 3D element's "RevitEntity" object holds the element's group; a
+    // family type's definition holds the entity its geometry was drawn in.
+    if (group->type != 11 && out.size() == 1 && out[0] && (out[0]->type == 11 || out[0]->type == 86))
+      return Members(out[0]);
     return out;
   }
   std::vector<std::u16string> Alerts() {

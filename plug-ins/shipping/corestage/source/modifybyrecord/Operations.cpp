@@ -111,14 +111,15 @@ int32_t COperation::ReadApplyTo(const char* section) const {
 
 void COperation::SetObjectColor(KDObjectHandle object, int32_t applyTo, const CRGBColor& color) {
   YDObjectAttr attr(object);
-  if (applyTo >= kFillBack && applyTo <= kPenFore) {
-    gSDK->RecordObjectBeforeChange(object);
-    switch (applyTo) {
-      case kFillBack: attr.SetFillBackColor(color); break;
-      case kFillFore: attr.SetFillForeColor(color); break;
-      case kPenBack: attr.SetPenBackColor(color); break;
-      default: attr.SetPenForeColor(color); break;
-    }
+  // Recorded for undo and regenerated whatever the kind; a kind outside 0
+  // to 3 changes no colour.
+  gSDK->RecordObjectBeforeChange(object);
+  switch (applyTo) {
+    case kFillBack: attr.SetFillBackColor(color); break;
+    case kFillFore: attr.SetFillForeColor(color); break;
+    case kPenBack: attr.SetPenBackColor(color); break;
+    case kPenFore: attr.SetPenForeColor(color); break;
+    default: break;
   }
   gSDK->ResetObject(object);
 }

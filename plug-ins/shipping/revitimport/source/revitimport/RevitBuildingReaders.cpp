@@ -201,6 +201,21 @@ void InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation, d
   m[11] = ToMm(levelElevation + instance.origin.z);
 }
 
+TransformMatrix InverseMatrix(const double m[12]) {
+  // p' = p A + O with A's rows the axes: p = (p' - O) A^-1.
+  const double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5], g = m[6], h = m[7], i = m[8];
+  const double det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+  TransformMatrix inverse;
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return inverse;
+  const double inv[3][3] = {{(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det},
+                            {(f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det},
+                            {(d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det}};
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) inverse.mat[r][k] = inv[r][k];
+  for (int k = 0; k < 3; ++k) inverse.mat[3][k] = -(m[9] * inv[0][k] + m[10] * inv[1][k] + m[11] * inv[2][k]);
+  return inverse;
+}
+
 // ---- styles ----
 
 namespace {
@@ -855,9 +870,13 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   KDObjectHandle h = gSDK->CreateSymbolInstance(TXString("Ramp"), Pt(origin.x, origin.y + width * 0.5), 0, false);
   if (!h) return false;
   YDFC::YDObjects::YDParametricObj object(h);
-  // Turned about the run's origin to the run's direction (the direction of
-  // the way back, turned half round).
-  JD_RotateObject(gHostCallBack, h, origin, VectorAngleDeg(-run.direction.x, -run.direction.y) + 180);
+  // Turned about the run's origin to the run's direction: the direction
+  // angle (0 to 360) from the run's direction to the origin, turned half
+  // round (a run along +x turns 360 degrees, one along +y 450).
+  JD_RotateObject(gHostCallBack, h, origin,
+                  YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(run.direction.x, run.direction.y),
+                                                           YDFC::Math::YDPoint2D(0, 0)) +
+                      180);
   object.SetParamReal(TXString("Width"), width);
   TXString slope;
   gSDK->FormatNumber(0, 8, 0, ramp.slope, slope);

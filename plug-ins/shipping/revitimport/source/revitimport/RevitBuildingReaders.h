@@ -99,6 +99,9 @@ bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& i
 // x, y and z axes (the y axis reversed for a mirrored symbol) and its origin
 // in millimetres, its z above its level of that elevation (feet).
 void InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation, double m[12]);
+// The inverse of such a matrix (three axis rows, then the offset), as a
+// host matrix; the identity for axes that span no space.
+TransformMatrix InverseMatrix(const double m[12]);
 
 // An ellipse (feet) as a host oval set up through the host's oval service;
 // null without the service or for an ellipse of no size.

@@ -110,6 +110,8 @@ bool CRevitFile::ImportFile(const OdString& path) {
   if (gSDK) {
     gSDK->GetLayerMatrix(layer, savedTransform);
     gSDK->SetLayerMatrix(layer, TransformMatrix());
+    // No definition of an earlier import takes this one's geometry.
+    gSDK->SetImportSymbolContainer(nullptr);
   }
   try {
     OdBmDatabasePtr db = services.readFile(path, 64);

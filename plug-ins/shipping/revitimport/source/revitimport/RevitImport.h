@@ -61,7 +61,12 @@ class CRevitFileImport {
        optMeshes = true, optTextures = true, optNative = true;
   bool batchImport = false;
   bool versionPartlySupported = false;
+  // The view draws a family type's geometry into the host's import-symbol
+  // container while this is set, each element's entity given importMatrix
+  // (world to the definition's coordinates for an instance drawn where it
+  // stands; the identity otherwise).
   bool inImportSymbol = false;
+  TransformMatrix importMatrix;
   KDObjectHandle familyContainer = nullptr;
   std::vector<KDObjectHandle> createdWalls;
   std::vector<KDObjectHandle> createdSlabs;
@@ -144,6 +149,9 @@ class CRevitElement_Reader : public OdRxObject {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   virtual bool ImportElement(const OdBmElement& element) { return false; }
+  // A drawable that is no element (a view): false unless its reader takes
+  // it.
+  virtual bool ImportObject(const OdBmObject& object) { return false; }
   void SetImportState(CRevitFileImport* state) { fState = state; }
   bool IsFamilyFile() const { return fState && fState->isFamilyFile; }
   bool IsFamilyInstancePending() const { return fState && fState->familyInstancePending; }
@@ -193,10 +201,13 @@ class CRevitElement_Reader : public OdRxObject {
   // empty when the element names no type.
   TXString MakeWallStyle(const OdBmSWall& wall);
   TXString MakeSlabStyle(const OdBmFloor& floor);
-  // The symbol definition of a family type, made once per import with the
-  // type's geometry in the element's material: "<family> - <type>" cut to
-  // 58 characters (written back into name); null when no name is free.
-  KDObjectHandle DefinitionForFamilyType(const OdBmFamilySymbol& symbol, const OdBmElement& element, TXString& name);
+  // The symbol definition of a family type, made once per import:
+  // "<family> - <type>" cut to 58 characters (written back into name); null
+  // when no name is free. existed tells whether this import had made it
+  // before. A new definition is filled with the type's geometry in the
+  // element's material when fill is set; otherwise the view fills it.
+  KDObjectHandle DefinitionForFamilyType(const OdBmFamilySymbol& symbol, const OdBmElement& element, TXString& name,
+                                         bool fill = true, bool* existed = nullptr);
 
  protected:
   CRevitFileImport* fState = nullptr;

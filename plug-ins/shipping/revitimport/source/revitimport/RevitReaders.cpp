@@ -186,12 +186,16 @@ TXString IfcEntityOf(const OdBmFamilySymbol& symbol) {
 }
 
 KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySymbol& symbol,
-                                                             const OdBmElement& element, TXString& name) {
+                                                             const OdBmElement& element, TXString& name, bool fill,
+                                                             bool* existed) {
+  if (existed) *existed = false;
   if (!fState) return nullptr;
   for (const auto& [type, definition] : fState->familyDefinitions)
     if (type == symbol.objectId().getHandle()) {
       name = definition;
-      return JD_GetNamedObject(gHostCallBack, name);
+      KDObjectHandle h = JD_GetNamedObject(gHostCallBack, name);
+      if (existed) *existed = h != nullptr;
+      return h;
     }
   name = TXString((symbol.familyName.str() + " - " + symbol.typeName.str()).c_str());
   TruncateSymbolName(name);
@@ -203,7 +207,7 @@ KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySym
   ImportFamilyType(symbol, dataName, definition);
   if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(symbol));
   // The type's geometry in the element's material.
-  if (fState->currentView) {
+  if (fill && fState->currentView) {
     OdGiSubEntityTraits traits;
     traits.material = element.getMaterialId();
     if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
@@ -253,6 +257,23 @@ class CRvtAngularDimension_Reader : public CRvtDimension_Reader {};
 class CRvtCircularDimension_Reader : public CRvtDimension_Reader {};
 class CRvtArcLengthDimension_Reader : public CRvtDimension_Reader {};
 
+// A view sets the scale of the current layer to 1 / its scale value, so
+// that the annotations drawn after it are sized for it.
+class CRvtView_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportObject(const OdBmObject& object) override {
+    if (!object.isKindOf(OdBmDBView::desc())) throw OdError_NotThatKindOfClass(object.isA()->name(), OdBmDBView::desc()->name());
+    return ImportElement(static_cast<const OdBmDBView&>(object));
+  }
+  bool ImportElement(const OdBmDBView& view) {
+    const double scale = view.getScale();
+    if (scale > 0 && gSDK)
+      if (KDObjectHandle layer = gSDK->GetCurrentContainer()) JD_SetLayerScale(gHostCallBack, layer, 1 / scale);
+    return false;
+  }
+  using CRevitElement_Reader::ImportElement;
+};
+
 // Model and detail lines as host lines and arcs (option "Native"), when they
 // lie in the plane z = 0; a line of no length and an arc of no radius or
 // sweep make nothing but are taken.
@@ -262,8 +283,9 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     if (!fState || !fState->optNative) return false;
     const auto& curve = static_cast<const OdBmCurveElem&>(element);
     auto flat = [](double z) { return std::fabs(z) <= 1e-13; };
+    // A curve off the plane z = 0 makes nothing and is not drawn either.
     if (curve.isArc || curve.isEllipse ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z)))
-      return false;
+      return true;
     // A 2D view keeps its drawing on its own layer.
     if (!fState->batchImport && !curve.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
     KDObjectHandle h = nullptr;
@@ -288,6 +310,10 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
       h = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
                        (curve.endAngle - curve.startAngle) * 180 / M_PI);
     }
+    // A family's curve goes into the import-symbol container.
+    if (h && !element.getFamId().isNull() && gSDK)
+      if (KDObjectHandle container = gSDK->GetImportSymbolContainer())
+        JD_AddObjectToContainer(gHostCallBack, h, container);
     if (h) JD_SetFillPattern(gHostCallBack, h, 0);
     return true;
   }
@@ -334,38 +360,70 @@ class CRevitElementLayer_Reader : public CRevitElement_Reader {
 };
 
 // Family instances as symbols: one definition per family type, named
-// "<family> - <type>" (cut to 58 characters), filled once with the type's
-// geometry in the family's own coordinates; each instance is a symbol placed
-// by its transform: its axes, and its origin above its level. An insert of a wall that the wall
-// reader makes natively is made there, with the wall.
+// "<family> - <type>" (cut to 58 characters); each instance is a symbol
+// placed by its transform: its axes, and its origin above its level. The
+// first instance of a type answers false, so that the view draws the type's
+// geometry into the definition (the import-symbol container); later ones
+// answer true and are not drawn again. Curtain-wall mullions and panels
+// make no symbol: the view draws them where they stand. An insert of a wall
+// that the wall reader makes natively is made there, with the wall.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override {
     if (!fState || !fState->currentView) return false;
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
     if (instance.insert != OdBmFamilyInstance::kNoInsert && WallTakesInserts(fState, instance)) return true;
-    const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.typeId);
-    if (!symbol || symbol->typeName.isEmpty()) return false;
-    if (fState->is3DView) UseLayerForName(LevelName(element));
-    TXString name;
-    // The host's state flag is off while the instance's definition is made
-    // and placed, and put back after.
-    const bool savedFlag = GetHostFlag21293();
-    SetHostFlag21292(false);
-    struct Restore {
-      bool flag;
-      ~Restore() { SetHostFlag21292(flag); }
-    } restore{savedFlag};
-    KDObjectHandle definition = DefinitionForFamilyType(*symbol, element, name);
-    if (!definition) return false;  // no free name: drawn as geometry
-    double m[12];
-    InstanceMatrix(instance, LevelElevation(element), m);
-    KDObjectHandle placed = HostMatrixRequest21126(m, definition);
-    if (!placed) return false;
-    JD_AddObjectToContainer(gHostCallBack, placed, JD_GetActiveLayer(gHostCallBack));
-    JD_SetObjectSelected(gHostCallBack, placed, false);
-    fState->placedSymbols.push_back(placed);
-    return true;
+    // An invisible instance makes no symbol (and the kit draws nothing of
+    // it); nor does it draw into the definition of the instance before.
+    if (instance.getInvisible()) {
+      fState->inImportSymbol = false;
+      return false;
+    }
+    const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.getMasterSymbolId());
+    const bool plain = symbol && !symbol->isKindOf(OdBmSysMullionFamSym::desc()) &&
+                       !symbol->isKindOf(OdBmSysPanelFamSym::desc());
+    if (!plain) {
+      fState->inImportSymbol = fState->optNative && fState->isFamilyFile;
+      return false;
+    }
+    if (fState->is3DView && !fState->batchImport && !element.getLevelId().isNull()) UseLayerForName(LevelName(element));
+    TransformMatrix identity;
+    fState->importMatrix = identity;
+    KDObjectHandle definition = nullptr;
+    bool done = false;
+    // A type without a name has no definition: the instance is drawn.
+    if (!symbol->typeName.isEmpty()) {
+      // The host's state flag is off while a new definition is looked up
+      // and made, and put back after.
+      bool known = false;
+      for (const auto& made : fState->familyDefinitions) known = known || made.first == symbol->objectId().getHandle();
+      const bool savedFlag = known ? false : GetHostFlag21293();
+      if (!known) SetHostFlag21292(false);
+      struct Restore {
+        bool on, flag;
+        ~Restore() {
+          if (on) SetHostFlag21292(flag);
+        }
+      } restore{!known, savedFlag};
+      TXString name;
+      definition = DefinitionForFamilyType(*symbol, element, name, false, &done);
+    }
+    if (definition) {
+      double m[12];
+      InstanceMatrix(instance, LevelElevation(element), m);
+      if (KDObjectHandle placed = HostMatrixRequest21126(m, definition)) {
+        JD_AddObjectToContainer(gHostCallBack, placed, JD_GetActiveLayer(gHostCallBack));
+        JD_SetObjectSelected(gHostCallBack, placed, false);
+        fState->placedSymbols.push_back(placed);
+      }
+      // An instance with parameters of its own is drawn where it stands:
+      // its geometry is mapped back into the definition.
+      if (!instance.getInstanceParams().empty()) fState->importMatrix = InverseMatrix(m);
+    }
+    // The host's import-symbol container (none when no definition was made).
+    if (gSDK) gSDK->SetImportSymbolContainer(definition);
+    fState->inImportSymbol = true;
+    return done;
   }
 };
 
@@ -389,6 +447,7 @@ const ReaderRow kReaders[] = {
     {&OdBmRadialDim::desc, &Make<CRvtCircularDimension_Reader>},
     {&OdBmArcLengthDim::desc, &Make<CRvtArcLengthDimension_Reader>},
     {&OdBmDimension::desc, &Make<CRvtDimension_Reader>},
+    {&OdBmDBView::desc, &Make<CRvtView_Reader>},
     {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
     {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
     {&OdBmRamp::desc, &Make<CRvtRamp_Reader>},

@@ -38,9 +38,28 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   if (gProgressController) gProgressController->Step();
   fState->is3DView = is3D();
   fState->currentView = this;
+  const bool isInstance = element.isKindOf(OdBmFamilyInstance::desc());
   if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
     reader->SetImportState(fState);
     if (reader->ImportElement(element)) return;
+  }
+  // The user stopped the import: nothing more is drawn.
+  if (gProgressCancelled) {
+    if (gProgressController) gProgressController->SetProgress(100, "Finishing");
+    return;
+  }
+  // Outside a family file only a family instance draws into the
+  // import-symbol container.
+  if (!isInstance && !fState->isFamilyFile) fState->inImportSymbol = false;
+  // An element without geometry of its own still chooses the layer the
+  // elements after it go on: its level's, else its owner view's.
+  if (!isInstance && is3D() && !element.getGeometry() && !fState->batchImport && element.database()) {
+    CRevitElement_Reader base;
+    base.SetImportState(fState);
+    if (!element.getLevelId().isNull())
+      base.UseLayerForName(base.LevelName(element));
+    else if (const OdBmDBView* owner = element.database()->get<OdBmDBView>(element.getOwnerDBViewId()))
+      base.UseLayerForName(TXString(owner->name.str().c_str()));
   }
   // The meshes of the element before join its entity before this one
   // starts.
@@ -50,16 +69,49 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   }
   fEntity = nullptr;
   fEntityObject = nullptr;
+  fImportContainer = fState->inImportSymbol && gSDK ? gSDK->GetImportSymbolContainer() : nullptr;
   fElementId = element.objectId().getHandle();
   fHollow = element.isKindOf(OdBmFloor::desc());
-  element.subWorldDraw(*this, is3D());
+  // A family type's geometry in its definition is the whole of it, in plan
+  // as in 3D.
+  const bool in3D = is3D() || fImportContainer;
+  const OdBmFamilySymbol* master =
+      isInstance && element.database()
+          ? element.database()->get<OdBmFamilySymbol>(static_cast<const OdBmFamilyInstance&>(element).getMasterSymbolId())
+          : nullptr;
+  // An instance without parameters of its own is drawn through its master
+  // symbol, in the definition's coordinates; mullions and curtain panels
+  // always through themselves. Only a definition takes the symbol's
+  // coordinates: without one the instance is drawn where it stands.
+  if (master && fImportContainer && !master->isKindOf(OdBmSysMullionFamSym::desc()) &&
+      !master->isKindOf(OdBmSysPanelFamSym::desc()) &&
+      static_cast<const OdBmFamilyInstance&>(element).getInstanceParams().empty()) {
+    OdGiSubEntityTraits traits;
+    traits.material = element.getMaterialId();
+    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
+    onTraitsModified(traits);
+    master->subWorldDraw(*this, in3D);
+  } else {
+    element.subWorldDraw(*this, in3D);
+  }
   if (fEntity) {
     TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
                                   [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
     KDObjectHandle outer = fEntityObject ? fEntityObject : fEntity;
     if (!name.IsEmpty()) JD_SetObjectName(gHostCallBack, outer, name);
     JD_ResetObject(gHostCallBack, fEntity);
+    if (fImportContainer) JD_ResetObject(gHostCallBack, fImportContainer);
     ++fEntities;
+  }
+  fImportContainer = nullptr;
+}
+
+void CRevitVectorizeView::draw(const OdBmObject& object) {
+  // A 2D view's drawables are drawn without readers.
+  if (fState->inLayoutSetup || !is3D()) return;
+  if (auto* reader = static_cast<CRevitElement_Reader*>(object.queryX(CRevitElement_Reader::desc()))) {
+    reader->SetImportState(fState);
+    reader->ImportObject(object);
   }
 }
 
@@ -119,9 +171,14 @@ KDObjectHandle CRevitVectorizeView::MakeEntityObject() {
 
 KDObjectHandle CRevitVectorizeView::EnsureEntity() {
   if (!fEntity) {
-    if (is3D()) fEntityObject = MakeEntityObject();
+    if (is3D() || fImportContainer) fEntityObject = MakeEntityObject();
     fEntity = JD_CreateGroup(gHostCallBack);
     if (fEntity && fEntityObject) YDObject(fEntity).AddToContainer(fEntityObject);
+    // Into the definition, mapped there by the import's matrix.
+    if (KDObjectHandle outer = fEntityObject ? fEntityObject : fEntity; outer && fImportContainer) {
+      if (gSDK) gSDK->SetObjectMatrix(outer, fState->importMatrix);
+      YDObject(outer).AddToContainer(fImportContainer);
+    }
   }
   return fEntity;
 }

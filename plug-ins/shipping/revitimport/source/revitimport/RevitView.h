@@ -22,6 +22,8 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   // element starts; the import once more after the whole view.
   void FlushMesh();
   void draw(const OdBmElement& element) override;
+  // The view object: in a 3D view offered to its reader, drawn as nothing.
+  void draw(const OdBmObject& object) override;
   bool regenAbort() const override;
   void onTraitsModified(const OdGiSubEntityTraits& traits) override;
   void polylineProc(int32_t count, const OdGePoint3d* points) override;
@@ -60,7 +62,8 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   CRevitFileImport* fState;
   KDObjectHandle fEntity = nullptr;        // the element's group
   KDObjectHandle fEntityObject = nullptr;  // its "RevitEntity" object, in a 3D view
-  KDObjectHandle fContainer = nullptr;
+  KDObjectHandle fContainer = nullptr;        // a definition filled straight with shells
+  KDObjectHandle fImportContainer = nullptr;  // the import-symbol container the element's entity goes into
   int64_t fElementId = 0;
   bool fHollow = false;
   size_t fEntities = 0, fObjects = 0;
