@@ -258,6 +258,14 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   virtual YDError ReadInt(int32_t& value) { return kFilingUnavailable; }
   virtual YDError ReadSize(uint64_t& value) { return kFilingUnavailable; }
   virtual YDError ReadBuffer(void* data, size_t size) { return kFilingUnavailable; }
+  // Prepares the line writers before a run of lines: kind 1 ends every line
+  // with the host's text line end (CR LF), 0 with a bare LF. Until it is
+  // called the line writers end lines as kind 1 does.
+  virtual YDError SetLineOutput(int32_t kind) { return kFilingUnavailable; }
+  // The line writers of a file that began with the text marker
+  // (WriteUTF8Marker): the text in the marker's encoding, then the line end.
+  virtual YDError WriteMarkedStringLine(const TXString& text) { return kFilingUnavailable; }
+  virtual YDError WriteMarkedNewLine() { return kFilingUnavailable; }
 };
 
 // A byte buffer plug-in code hands to the XML service; not counted.

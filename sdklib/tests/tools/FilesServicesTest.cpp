@@ -138,6 +138,25 @@ TEST_F(FileServices, RawFileReadsAndWritesAtOffsets) {
   });
 }
 
+TEST_F(FileServices, StandardFileLineOutputChoosesTheLineEnd) {
+  InModule([&] {
+    fs::path path = Sandbox() / "ends.txt";
+    auto file = File(path);
+    auto out = Query<IStdFile>(IID_IStdFile);
+    ASSERT_EQ(out->OpenNewWrite(file.Get()), kFilingOK);
+    out->WriteStringLine(TXString("a"));  // before any setting: CR LF
+    EXPECT_EQ(out->SetLineOutput(0), kFilingOK);
+    out->WriteStringLine(TXString("b"));
+    out->WriteMarkedNewLine();
+    EXPECT_EQ(out->SetLineOutput(2), kFilingBadArgument);
+    EXPECT_EQ(out->SetLineOutput(1), kFilingOK);
+    out->WriteMarkedStringLine(TXString(u"\u00E9"));
+    out->WriteNewLine();
+    out->Close();
+    EXPECT_EQ(ReadFileBytes(path), "a\r\nb\n\n\xC3\xA9\r\n\r\n");
+  });
+}
+
 TEST_F(FileServices, StandardFileReadsLinesInTheirEncoding) {
   InModule([&] {
     fs::path path = Sandbox() / "lines.txt";

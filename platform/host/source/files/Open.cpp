@@ -201,8 +201,16 @@ class StdFile final : public HostObject<IStdFile> {
     SetText(out, line);
     return kFilingOK;
   }
-  YDError WriteStringLine(const TXString& text) override { return Out(ToUtf8(Text(text)) + "\r\n"); }
-  YDError WriteNewLine() override { return Out("\r\n"); }
+  YDError WriteStringLine(const TXString& text) override { return Out(ToUtf8(Text(text)) + LineEnd()); }
+  YDError WriteNewLine() override { return Out(LineEnd()); }
+  YDError SetLineOutput(int32_t kind) override {
+    if (kind != 0 && kind != 1) return kFilingBadArgument;
+    fBareLineEnds = kind == 0;
+    return kFilingOK;
+  }
+  // The marker is UTF-8's, so the marked lines are UTF-8 as well.
+  YDError WriteMarkedStringLine(const TXString& text) override { return WriteStringLine(text); }
+  YDError WriteMarkedNewLine() override { return WriteNewLine(); }
   YDError ReadUnicodeStringLine(TXString& out) override {
     if (!fReading) return kFilingNotOpen;
     if (fPos >= fData.size()) return kFilingNotFound;
@@ -229,6 +237,7 @@ class StdFile final : public HostObject<IStdFile> {
 
  private:
   bool IsOpen() const { return fReading || fOut.is_open(); }
+  const char* LineEnd() const { return fBareLineEnds ? "\n" : "\r\n"; }
   YDError OpenOut(IFileIdentifier* file, std::ios::openmode mode) {
     fs::path p = PathOf(file);
     if (p.empty()) return kFilingBadArgument;
@@ -296,6 +305,7 @@ class StdFile final : public HostObject<IStdFile> {
   std::string fData;
   size_t fPos = 0;
   int32_t fEncoding = kStdFileEncodingUTF8;
+  bool fBareLineEnds = false;
 };
 
 void InstallOpen(Host& host) {

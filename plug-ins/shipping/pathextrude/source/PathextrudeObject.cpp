@@ -252,16 +252,13 @@ void CPathextrudeShapePane::Activate(KDObjectHandle object, const uint8_t* activ
 void CPathextrudeShapePane::UpdateWidgets(IWidgetProvider* widgets) {
   bool allowed = false;
   if (fActivation[0] != 0 || fActivation[1] != 0) {
-    for (KDObjectHandle h = gSDK->GetFirstSelectedObject(); h;) {
-      YDFC::YDObjects::YDParametricObj p(h);
-      if (p.IsBound() && p.GetParametricName() == TXString("Pathextrude") &&
+    YDFC::YDObjects::YDObjectIterator it(gSDK->GetFirstSelectedObject());
+    for (KDObjectHandle h = it.GetHandle(); h; h = it.NextSelected()) {
+      if (YDFC::YDObjects::YDParametricObj::IsParametricOfName(h, TXString("Pathextrude")) &&
           ScalingAllowedForPath(JD_GetCustomObjectPath(gHostCallBack, h))) {
         allowed = true;
         break;
       }
-      KDObjectHandle next = JD_NextObject(gHostCallBack, h);
-      while (next && !JD_IsObjectSelected(gHostCallBack, next)) next = JD_NextObject(gHostCallBack, next);
-      h = next;
     }
   }
   if (!widgets) return;

@@ -41,7 +41,7 @@ bool SafeFileChar(char16_t c) {
          c == u'.' || c == u'(' || c == u')' || c == u'&' || c == u'+' || c == u',' || c >= 0x80;
 }
 
-class CPagesListener : public IFolderContentListener {
+class CHTMLFilesListener : public IFolderContentListener {
  public:
   int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
   int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
@@ -241,7 +241,7 @@ bool CYSExport::PrepareHTMLFolders(IFolderIdentifier*& startFolder) {
   if (fPagesFolder->ExistsOnDisk(exists) == 0 && exists) {
     // The host deletes a "Pages" that is a link as the link, never what it
     // names, and no folder tree outside its own folders.
-    CPagesListener listener;
+    CHTMLFilesListener listener;
     fPagesFolder->EnumerateContents(&listener, false);
     fExistingPages = listener.fNames;
     if (fPagesFolder->DeleteOnDisk() == 0) fPagesFolder->ExistsOnDisk(exists);

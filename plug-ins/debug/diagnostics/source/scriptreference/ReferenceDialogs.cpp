@@ -251,11 +251,15 @@ bool CExportOptionsDlg::CreateDialogLayout() {
 
 void CExportOptionsDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   if (id >= 3 && id <= 9) {
-    fChosen = id - 3;
-    CloseDialog(true);
+    OnOption(id);
     return;
   }
   YDDialog::DispatchEvent(id, eventArgs);
+}
+
+void CExportOptionsDlg::OnOption(TControlID id) {
+  fChosen = id - 3;
+  CloseDialog(true);
 }
 
 }  // namespace YSFR::UI

@@ -102,6 +102,9 @@ class CExportOptionsDlg : public YDFC::YDUI::YDDialog {
   int32_t GetChosenOption() const { return fChosen; }
 
  private:
+  // Every option button: its option is its ID less 3, and it closes the
+  // dialog with OK at once.
+  void OnOption(TControlID id);
   int32_t fChosen = -1;
 };
 

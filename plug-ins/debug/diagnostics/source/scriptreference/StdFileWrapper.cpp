@@ -49,12 +49,14 @@ void CStdFileWrapper::WriteLines(const std::vector<TXString>& lines) {
 
 void CStdFileWrapper::Close() {
   if (fFile) {
-    if (fMode != 0) fFile->WriteUTF8Marker();
+    fFile->SetLineOutput(1);
+    const bool marked = fMode != 0;
+    if (marked) fFile->WriteUTF8Marker();
     for (const TXString& line : fLines) {
-      if (line.IsEmpty())
-        fFile->WriteNewLine();
+      if (marked)
+        line.IsEmpty() ? fFile->WriteMarkedNewLine() : fFile->WriteMarkedStringLine(line);
       else
-        fFile->WriteStringLine(line);
+        line.IsEmpty() ? fFile->WriteNewLine() : fFile->WriteStringLine(line);
     }
     fFile->Close();
   }

@@ -18,7 +18,8 @@ class CStdFileWrapper {
   CStdFileWrapper(const CStdFileWrapper&) = delete;
   CStdFileWrapper& operator=(const CStdFileWrapper&) = delete;
 
-  // Mode 0 plain, any other value marked (a UTF-8 marker first). Takes over
+  // Mode 0 plain, any other value marked (the service's text marker first,
+  // then its marked-mode line writers). Takes over
   // the caller's reference to the file and clears it. 0 on success.
   int32_t Open(Yardlow::Filing::IFileIdentifier*& file, uint8_t mode);
   void WriteLine(const TXString& text);

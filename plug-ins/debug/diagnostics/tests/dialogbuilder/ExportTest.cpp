@@ -814,6 +814,7 @@ TEST_F(TestRunTest, TheControlIDsBothForms) {
 TEST_F(TestRunTest, TheConstantsDialogShowsEitherForm) {
   Layout();
   std::vector<std::string> shown;
+  std::string source;
   ydhost::UIDialogScript script;
   script.match = "YDFCExporterShowCPPCtrlIDs";
   auto look = [&]() {
@@ -822,6 +823,7 @@ TEST_F(TestRunTest, TheConstantsDialogShowsEitherForm) {
     step.call = [&](ydhost::UIDialog& d) {
       const ydhost::UIControl* field = d.Find(6);
       shown.push_back(field ? ydhost::ToUtf8(field->text) : std::string("<none>"));
+      source = d.source;
     };
     return step;
   };
@@ -841,6 +843,8 @@ TEST_F(TestRunTest, TheConstantsDialogShowsEitherForm) {
   EXPECT_NE(shown[1].find("enum Edlg {"), std::string::npos) << shown[1];
   EXPECT_EQ(shown[2], shown[1]);
   EXPECT_EQ(shown[3], shown[0]);
+  // The layout is the module's dialog resource 13021.
+  EXPECT_NE(source.find("13021"), std::string::npos) << source;
   ExpectNoViolations();
 }
 

@@ -6,6 +6,7 @@ namespace DialogBuilder::Library::UI {
 
 namespace {
 constexpr TControlID kDefinesRadio = 4, kEnumRadio = 5, kTextField = 6;
+constexpr int16_t kLayoutResource = 13021;
 TXString WithCRLF(const TXString& text) {
   TXString out = text;
   out.Replace(TXString("\n"), TXString("\r\n"));
@@ -19,7 +20,7 @@ CCPPCtrlConstantsDlg::CCPPCtrlConstantsDlg(const TXString& defines, const TXStri
 }
 
 bool CCPPCtrlConstantsDlg::CreateDialogLayout() {
-  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DBCPPConstants.ys");
+  return CreateDialogLayoutFromRsrc(kLayoutResource);
 }
 
 void CCPPCtrlConstantsDlg::SelectAll() {
