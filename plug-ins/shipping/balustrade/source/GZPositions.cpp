@@ -455,14 +455,20 @@ struct Placed {
       overflow = true;
       return;
     }
+    // The fresh entry is copied from a constant and its points written
+    // over it: an entry built on the stack and copied in would be read back
+    // before its narrow fields' stores had landed.
+    static const position_pfosten kFresh{.m_ist_orig_pkt = 1};
     if (h == 0) {
       WorldPt p{};
       stretch.point_at(o, p);
-      posts.push_back(position_pfosten{.m_ist_orig_pkt = 1, .m_position_pkt = p, .m_pkt_vorher = p, .m_pkt_nachher = p});
+      posts.push_back(kFresh);
+      position_pfosten& e = posts.back();
+      e.m_position_pkt = e.m_pkt_vorher = e.m_pkt_nachher = p;
       return;
     }
-    position_pfosten& e = posts.emplace_back();
-    e.m_ist_orig_pkt = 1;
+    posts.push_back(kFresh);
+    position_pfosten& e = posts.back();
     PointsAt(stretch, o, h, e.m_position_pkt, e.m_pkt_vorher, e.m_pkt_nachher);
   }
   // Room for about n more (a stretch's share), growing at least twofold so
