@@ -858,7 +858,13 @@ TEST(PositionCalculation, KeptPathGivesTheFreshPathsEntries) {
       EXPECT_GT(first.count(), 3) << c.name;
       EXPECT_TRUE(SameEntries(first, again)) << c.name << (path->closed ? " closed" : " open");
       EXPECT_TRUE(SameEntries(first, fresh)) << c.name << (path->closed ? " closed" : " open");
-      // With a width the side points stand apart from the post.
+      // With a width the side points stand apart from the post; without one
+      // both are the post's own point.
       if (c.width > 0) EXPECT_NE(first.at(1)->m_pkt_vorher.x, first.at(1)->m_position_pkt.x) << c.name;
+      for (int i = 0; c.width == 0 && i < first.count(); ++i) {
+        const position_pfosten& p = *first.at(i);
+        EXPECT_TRUE(p.m_pkt_vorher.x == p.m_position_pkt.x && p.m_pkt_vorher.y == p.m_position_pkt.y) << c.name << i;
+        EXPECT_TRUE(p.m_pkt_nachher.x == p.m_position_pkt.x && p.m_pkt_nachher.y == p.m_position_pkt.y) << c.name << i;
+      }
     }
 }
