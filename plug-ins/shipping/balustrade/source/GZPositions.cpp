@@ -447,15 +447,29 @@ struct Placed {
     }
     posts.push_back(p);
   }
-  // A post at o on the stretch.
-  void add(gz_path::cursor& stretch, double o, double h) {
+  // A post at o on the stretch, a fresh entry (reset()) with its side
+  // points. Without a width the three points are one, found in registers
+  // and written once: most posts of a railing are placed here.
+  [[gnu::always_inline]] void add(gz_path::cursor& stretch, double o, double h) {
     if (posts.size() >= size_t(kGZMaxPositions)) {
       overflow = true;
       return;
     }
-    WorldPt post, before, after;
-    PointsAt(stretch, o, h, post, before, after);
-    posts.push_back(Entry(post, before, after));
+    // The fresh entry is copied from a constant and its points written
+    // over it: an entry built on the stack and copied in would be read back
+    // before its narrow fields' stores had landed.
+    static const position_pfosten kFresh{.m_ist_orig_pkt = 1};
+    if (h == 0) {
+      WorldPt p{};
+      stretch.point_at(o, p);
+      posts.push_back(kFresh);
+      position_pfosten& e = posts.back();
+      e.m_position_pkt = e.m_pkt_vorher = e.m_pkt_nachher = p;
+      return;
+    }
+    posts.push_back(kFresh);
+    position_pfosten& e = posts.back();
+    PointsAt(stretch, o, h, e.m_position_pkt, e.m_pkt_vorher, e.m_pkt_nachher);
   }
   // Room for about n more (a stretch's share), growing at least twofold so
   // that many small stretches do not copy the list each time.
@@ -482,25 +496,38 @@ struct Stretch {
 // The walked path (closed: the first vertex appended) cut at its corners;
 // one stretch for the whole path when perSegment is false. The stretches
 // point into the walked path and one table of all their distances, so that
-// a path of a thousand segments costs no allocation per segment.
+// a path of a thousand segments costs no allocation per segment. An open
+// path is walked as it is, not copied, and its single stretch uses the
+// distance table the path keeps (the same sums in the same order), so that
+// the posts and then the wall attachments of one path add its edges once.
 struct Walk {
-  gz_path walked;
+  gz_path closedCopy;
+  const gz_path* path;
   std::vector<double> at;
   std::vector<Stretch> all;
 
-  Walk(const gz_path& path, bool perSegment) {
-    walked.pts.reserve(path.pts.size() + 1);
-    walked.kinds.reserve(path.kinds.size() + 1);
-    walked.pts.assign(path.pts.begin(), path.pts.end());
-    walked.kinds.assign(path.kinds.begin(), path.kinds.end());
-    if (path.closed && !walked.pts.empty()) {
-      walked.pts.push_back(walked.pts.front());
-      walked.kinds.push_back(walked.kinds.front());
+  const gz_path& walked() const { return *path; }
+
+  Walk(const gz_path& source, bool perSegment) : path(&source) {
+    if (source.closed && !source.pts.empty()) {
+      closedCopy.pts.reserve(source.pts.size() + 1);
+      closedCopy.kinds.reserve(source.kinds.size() + 1);
+      closedCopy.pts.assign(source.pts.begin(), source.pts.end());
+      closedCopy.kinds.assign(source.kinds.begin(), source.kinds.end());
+      closedCopy.pts.push_back(closedCopy.pts.front());
+      closedCopy.kinds.push_back(closedCopy.kinds.front());
+      path = &closedCopy;
     }
+    const gz_path& walked = *path;
     const size_t n = walked.pts.size();
     if (n < 2) return;
+    if (!perSegment) {
+      const std::vector<double>& table = walked.at();
+      all.push_back(Stretch{walked.pts.data(), table.data(), n, true, true, n - 1});
+      return;
+    }
     // A stretch ends at every corner after the first vertex and at the end.
-    auto ends = [&](size_t i) { return i + 1 == n || (perSegment && walked.kinds[i] == 0); };
+    auto ends = [&](size_t i) { return i + 1 == n || walked.kinds[i] == 0; };
     size_t count = 0;
     for (size_t i = 1; i < n; ++i) count += ends(i);
     all.reserve(count);
@@ -629,7 +656,7 @@ void ByCount(const Kind& k, const gz_path& path, Placed& out) {
     return;
   }
   const Walk stretches(path, perSegment);
-  const gz_path& walked = stretches.walked;
+  const gz_path& walked = stretches.walked();
   const std::vector<Stretch>& all = stretches.all;
   if (all.empty() || N <= 0) return;
   out.expect(N);

@@ -149,6 +149,12 @@ struct gz_path {
   bool point_at(double d, WorldPt& out) const;
   // The distance of a point on the path (within tol), -1 when not on it.
   double length_to_point(const WorldPt& p, double tol) const;
+  // Distances of the vertices from the start (0, then the edge lengths
+  // added in order), made on first use and kept, so a point is found by
+  // bisection rather than by walking every edge and a second calculation on
+  // the same path adds its edges no more. Points are not changed in place
+  // once it is asked.
+  const std::vector<double>& at() const;
 
   // Points of one path asked mostly in increasing distance (the posts along
   // a stretch): each search starts from the edge the one before found and
@@ -162,7 +168,10 @@ struct gz_path {
     // then the edge lengths added in order, as at() makes it), both kept
     // by the caller.
     cursor(const WorldPt* pts, const double* at, size_t n);
-    bool point_at(double d, WorldPt& out) {
+    // Inlined into the loops that place posts, where it is most of the
+    // work: the point stays in registers instead of a round trip through
+    // the caller's memory.
+    [[gnu::always_inline]] bool point_at(double d, WorldPt& out) {
       // On the edge found last or one of the few after it, answered here;
       // anywhere else searched.
       if (fOrdered && d >= 0 && d <= fLimit) {
@@ -197,10 +206,7 @@ struct gz_path {
  private:
   // A distance this close before a vertex is taken as reaching it.
   static constexpr double kEdgeTolerance = 1e-9;
-  // Distances of the vertices from the start, made on first use, so a
-  // point is found by bisection rather than by walking every edge.
   mutable std::vector<double> fAt;
-  const std::vector<double>& at() const;
   // point_at on n points with their table; with an edge, the search starts
   // from it and the edge found is left there (an ordered table only).
   static bool locate(const WorldPt* pts, const double* a, size_t n, bool ordered, double d, WorldPt& out,

@@ -794,3 +794,77 @@ TEST_F(ListTest, DuplicatesLeaveTheFirstInListOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every field of every entry, bit for bit.
+bool SameEntries(tag_positionen_class& a, tag_positionen_class& b) {
+  if (a.count() != b.count()) return false;
+  for (int i = 0; i < a.count(); ++i) {
+    const position_pfosten &p = *a.at(i), &q = *b.at(i);
+    const double pv[] = {p.m_position_pkt.x, p.m_position_pkt.y, p.m_versatz_position, p.m_versatz_unten,
+                         p.m_rotation,       p.m_pkt_vorher.x,   p.m_pkt_vorher.y,     p.m_pkt_nachher.x,
+                         p.m_pkt_nachher.y};
+    const double qv[] = {q.m_position_pkt.x, q.m_position_pkt.y, q.m_versatz_position, q.m_versatz_unten,
+                         q.m_rotation,       q.m_pkt_vorher.x,   q.m_pkt_vorher.y,     q.m_pkt_nachher.x,
+                         q.m_pkt_nachher.y};
+    if (std::memcmp(pv, qv, sizeof pv) != 0 || p.m_ist_orig_pkt != q.m_ist_orig_pkt ||
+        p.m_align_post_angle != q.m_align_post_angle || p.m_index_in_path_poly != q.m_index_in_path_poly)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The distance table a path keeps after its first calculation gives a second
+// calculation on the same path the entries a fresh copy of the path gives,
+// with and without post width, open and closed, whole path and per segment.
+TEST(PositionCalculation, KeptPathGivesTheFreshPathsEntries) {
+  const gz_path open = Path({{0, 0}, {1234.5, 377.25}, {2001, -410.5}, {3333.3, 0}, {5100, 999.9}});
+  const gz_path closed = Path({{0, 0}, {4100.7, 0}, {4100.7, 2900.3}, {0, 3300.1}}, true);
+  struct Case {
+    const char* name;
+    int16_t mode;
+    int32_t flags;
+    double width;
+  };
+  const Case cases[] = {
+      {"fixed, no width", 2, 0, 0},
+      {"fixed, width, ends", 2, GZ_POST_AT_START | GZ_POST_AT_END, 0.06},
+      {"approx, corners", 1, GZ_POSTS_AT_CORNERS | GZ_POST_AT_START | GZ_POST_AT_END, 0.04},
+      {"fixed, pairs", 2, GZ_POST_PAIRS_AT_CORNERS, 0.05},
+      {"count, no width", 3, GZ_POST_AT_START, 0},
+  };
+  for (const Case& c : cases)
+    for (const gz_path* path : {&open, &closed}) {
+      gelaender_zaun s;
+      s.m_pop_abst_pfosten = c.mode;
+      s.flags = c.flags;
+      s.m_et_abst_pfosten_fix = 0.7;
+      s.m_et_abst_pfosten_ca = 0.9;
+      s.m_et_abst_pfosten_anzahl = 9;
+      s.m_et_durchmesser_rund_pfosten = c.width;
+      kxerror e;
+      tag_positionen_class first, again, fresh;
+      gz_compute_posts(s, *path, first, e);
+      gz_compute_posts(s, *path, again, e);
+      gz_path copy;
+      copy.pts = path->pts;
+      copy.kinds = path->kinds;
+      copy.closed = path->closed;
+      gz_compute_posts(s, copy, fresh, e);
+      ASSERT_TRUE(e.is_ok()) << c.name;
+      EXPECT_GT(first.count(), 3) << c.name;
+      EXPECT_TRUE(SameEntries(first, again)) << c.name << (path->closed ? " closed" : " open");
+      EXPECT_TRUE(SameEntries(first, fresh)) << c.name << (path->closed ? " closed" : " open");
+      // With a width the side points stand apart from the post; without one
+      // both are the post's own point.
+      if (c.width > 0) EXPECT_NE(first.at(1)->m_pkt_vorher.x, first.at(1)->m_position_pkt.x) << c.name;
+      for (int i = 0; c.width == 0 && i < first.count(); ++i) {
+        const position_pfosten& p = *first.at(i);
+        EXPECT_TRUE(p.m_pkt_vorher.x == p.m_position_pkt.x && p.m_pkt_vorher.y == p.m_position_pkt.y) << c.name << i;
+        EXPECT_TRUE(p.m_pkt_nachher.x == p.m_position_pkt.x && p.m_pkt_nachher.y == p.m_position_pkt.y) << c.name << i;
+      }
+    }
+}
