@@ -614,18 +614,7 @@ struct Svg {
   bool HoldsPlanarLines(ObjectId owner) const {
     for (ObjectId id : doc.ListOf(owner, ListKind::Members)) {
       const Object* m = doc.Find(id);
-      if (!m) continue;
-      switch (m->type) {
-        case kLineNode:
-        case kBoxNode:
-        case kOvalNode:
-        case kPolygonNode:
-        case kArcNode:
-        case kPolylineNode:
-          return true;
-        default:
-          break;
-      }
+      if (m && geom::IsPlanarLineKind(m->type)) return true;
     }
     return false;
   }

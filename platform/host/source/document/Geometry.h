@@ -15,6 +15,22 @@ constexpr int kDefaultResolution = 64;  // segments of a full circle
 // The tag of the auxiliary group that holds a path object's path.
 constexpr OSType kPathGroupTag = MakeOSType("patg");
 
+// Whether objects of this kind are planar line work: lines, boxes, ovals,
+// polygons, arcs and polylines.
+inline bool IsPlanarLineKind(int16_t type) {
+  switch (type) {
+    case kLineNode:
+    case kBoxNode:
+    case kOvalNode:
+    case kPolygonNode:
+    case kArcNode:
+    case kPolylineNode:
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct Path {
   std::vector<WorldPt> points;
   bool closed = false;

@@ -404,17 +404,8 @@ void InstallToolFrames(Host& host) {
   // 2D objects outside a working plane lie in the screen plane.
   sdk.On<Op::IsScreenPlaneObject>([&host](KDObjectHandle h) {
     const Object* o = Obj(h);
-    if (!o) return false;
-    switch (o->type) {
-      case kLineNode:
-      case kBoxNode:
-      case kOvalNode:
-      case kPolygonNode:
-      case kArcNode:
-      case kPolylineNode:
-      case 13: break;
-      default: return false;
-    }
+    // Planar line work, and rounded rectangles (kind 13).
+    if (!o || !(geom::IsPlanarLineKind(o->type) || o->type == 13)) return false;
     const auto* ref = host.SDK().Get<Op::GetPlanarRef>();
     return !ref || (*ref)(h) == 0;
   });
