@@ -2,7 +2,6 @@
 // object types and recalculation.
 #include "IExtendedProps.h"
 #include "document/RegenerationContainer.h"
-#include "services/ProgramVariables.h"
 #include "text/HostText.h"
 #include "RecordObjects.h"
 #include "TXString.h"
@@ -22,9 +21,6 @@ namespace {
 // set while the kind's properties are initialised): imported geometry that
 // the regeneration cannot make again.
 constexpr int32_t kKeepsContentProperty = 20;
-
-// Raised by modules around work on objects outside drawing coordinates.
-constexpr int16_t kVariableRegenerationHeld = 9871;
 
 bool KeepsContent(Host& host, KDObjectHandle object) {
   void* out = nullptr;
@@ -441,16 +437,11 @@ KDObjectHandle CreateOnPathWrapped(const TXString& name, void* second, void* thi
 }
 
 // A reset regenerates a parametric object.
-// While host variable 9871 is raised a module is working on objects that are
-// not in drawing coordinates (the shapefile export's reprojected copies) or
-// makes scratch geometry: a reset then does not regenerate a plug-in object,
-// whose own code would read those coordinates as drawing coordinates.
 void ResetWrapped(KDObjectHandle object) {
   ResetFn reset = Previous(*Host::Current()).reset;
   if (reset) reset(object);
   Object* o = object ? Host::Current()->Doc().Get(object) : nullptr;
-  if (o && o->type == kParametricNode && !ProgramFlag(kVariableRegenerationHeld))
-    Extensions::Of(*Host::Current()).Recalculate(object);
+  if (o && o->type == kParametricNode) Extensions::Of(*Host::Current()).Recalculate(object);
 }
 
 template <class Info>

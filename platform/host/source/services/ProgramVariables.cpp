@@ -16,9 +16,8 @@ using routines::Doc;
 using K = VariableKind;
 
 // Primary unit 152..194, secondary unit 202..227; 406 and 9871 are the
-// host's (a mode it is told about, and the flag modules raise around their
-// own writes and scratch work, while which a reset regenerates no plug-in
-// object).
+// host's (a mode it is told about, and the flag KX code raises around its
+// writes).
 constexpr ProgramVariable kVariables[] = {
     {56, K::Int16, 8, nullptr, 2},            // segments of the conversions of round objects
     {58, K::Byte, 0, nullptr, 1},             // text style of new texts, also preference 58

@@ -525,7 +525,8 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
         if (projected) YDObject(projected).TransformObject(m.GetInverse());
         // A rectangle path came back as the polygon it was converted into.
         if (projected && projected != path && gSDK) gSDK->SetObjectPathPolygon(h, projected);
-        if (ok) YDObject::ResetObject(h);
+        // No reset: the object's own regeneration would read the projected
+        // path as drawing coordinates and refit itself to them.
         return ok;
       }
       object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));
