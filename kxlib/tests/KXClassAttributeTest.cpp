@@ -14,6 +14,10 @@
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 
+// The records are packed as they are stored: a field wider than a byte may
+// sit off its alignment, so checks read it by value (+field), never bind a
+// reference to it.
+
 namespace kxtest {
 namespace {
 
@@ -117,21 +121,21 @@ TEST_F(KXClassAttributeTest, ClassRecordQueriesEqualityAndResolution) {
     kk r;
     r.init();
     r.flags = c.flags;
-    EXPECT_EQ(r.active_query(), c.active) << c.flags;
-    EXPECT_EQ(r.as_object_query(), c.asObject) << c.flags;
+    EXPECT_EQ(r.active_query(), +c.active) << c.flags;
+    EXPECT_EQ(r.as_object_query(), +c.asObject) << c.flags;
   }
 
   kk a, b;
   a.init_use_class();
   b.init_use_class();
-  EXPECT_EQ(a.flags, 39);
+  EXPECT_EQ(+a.flags, 39);
   a.set_name(TXString("Posts"));
   b.set_name(TXString("Rails"));
   b.value1 = 3;
   EXPECT_TRUE(a.equal(b));  // both take the active class
   a.init_as_object();
   b.init_as_object();
-  EXPECT_EQ(a.flags, 61);
+  EXPECT_EQ(+a.flags, 61);
   b.set_name(TXString("Rails"));
   EXPECT_TRUE(a.equal(b));
   a.init(), b.init();
@@ -152,18 +156,18 @@ TEST_F(KXClassAttributeTest, ClassRecordQueriesEqualityAndResolution) {
   kk f;
   f.init_use_class();
   f.fix_active_class(TXString("Posts"));
-  EXPECT_EQ(f.flags, 1 | 32);
+  EXPECT_EQ(+f.flags, 1 | 32);
   TXString name;
   f.get_name(name);
   EXPECT_EQ(Utf8(name), "Posts");
   f.flags = 1 | 4;
   f.fix_active_class(TXString("Other"));
-  EXPECT_EQ(f.flags, 1);
+  EXPECT_EQ(+f.flags, 1);
   f.get_name(name);
   EXPECT_EQ(Utf8(name), "Posts");
   f.flags = 2 | 4;  // not used: nothing
   f.fix_active_class(TXString("Other"));
-  EXPECT_EQ(f.flags, 6);
+  EXPECT_EQ(+f.flags, 6);
 
   // Indices: the name's, none in a chosen mode, the active class as the
   // fallback.
@@ -241,7 +245,7 @@ TEST_F(KXClassAttributeTest, ClassRecordQueriesEqualityAndResolution) {
   longName.set_class_name(TXString(std::string(130, 'c')));
   EXPECT_FALSE(out.from_klassenkram14(cb, &longName));
   EXPECT_EQ(+out.name[0], 0);
-  EXPECT_EQ(out.flags, klassenkram14::kUse | klassenkram14::kCreate);
+  EXPECT_EQ(+out.flags, klassenkram14::kUse | klassenkram14::kCreate);
   klassenkram14 named;
   named.set_class_name(TXString("Posts"));
   EXPECT_TRUE(out.from_klassenkram14(cb, &named));
@@ -257,15 +261,15 @@ TEST_F(KXClassAttributeTest, ClassSwitchesAndParametersText) {
   EXPECT_STREQ(text, "[use,ch] FC (0,1), PC (0,1), FP (1,1), PP (0,1), LW (0,0)");
   klasse_setzen_params p;
   for (int i = 0; i < 6; ++i) p.add_class(i + 10);
-  EXPECT_EQ(p.anzahl_ausschluss, 5);
-  EXPECT_EQ(p.ausschluss[4], 14);
+  EXPECT_EQ(+p.anzahl_ausschluss, 5);
+  EXPECT_EQ(+p.ausschluss[4], 14);
   KDObjectHandle h = reinterpret_cast<KDObjectHandle>(uintptr_t(8));
   EXPECT_FALSE(p.has_object(h));
   p.add_object(h);
   EXPECT_TRUE(p.has_object(h));
   p.init();
-  EXPECT_EQ(p.anzahl_ausschluss, 0);
-  EXPECT_EQ(p.klasse_aktiv, -1);
+  EXPECT_EQ(+p.anzahl_ausschluss, 0);
+  EXPECT_EQ(+p.klasse_aktiv, -1);
   EXPECT_FALSE(p.has_object(h));
 }
 
@@ -344,8 +348,8 @@ TEST_F(KXClassAttributeTest, TheSectionReadsItsKeysAndRefusesOthers) {
       EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), c.error)) << Describe(e);
     else
       EXPECT_TRUE(e.is_ok()) << Describe(e);
-    EXPECT_EQ(k.flags(), c.flags);
-    EXPECT_EQ(k.kind(), c.kind);
+    EXPECT_EQ(k.flags(), +c.flags);
+    EXPECT_EQ(k.kind(), +c.kind);
     EXPECT_EQ(Utf8(k.get_name()), c.name);
   }
   // Written and read back.

@@ -18,6 +18,10 @@
 #include "kx/kxtexture14.h"
 #include "ydhost/Document.h"
 
+// The records are packed as they are stored: a field wider than a byte may
+// sit off its alignment, so checks read it by value (+field), never bind a
+// reference to it.
+
 namespace kxtest {
 namespace {
 
@@ -41,35 +45,35 @@ class KXCompositeRecordsTest : public KXTest {
 TEST_F(KXCompositeRecordsTest, UsedDefaultsOfTheThreeRecords) {
   attrkram9 a9;
   a9.init();
-  EXPECT_EQ(a9.thickness.CH, 0);
-  EXPECT_EQ(a9.pattern.CH, 0);
+  EXPECT_EQ(+a9.thickness.CH, 0);
+  EXPECT_EQ(+a9.pattern.CH, 0);
   a9.init_used();
-  EXPECT_EQ(a9.pen.uo1, 1);
-  EXPECT_EQ(a9.fill.uo1, 0);
-  EXPECT_EQ(a9.pattern.CH, 1);
-  EXPECT_EQ(a9.thickness.CH, 1);
-  EXPECT_EQ(a9.pattern.IsFP, 1);
+  EXPECT_EQ(+a9.pen.uo1, 1);
+  EXPECT_EQ(+a9.fill.uo1, 0);
+  EXPECT_EQ(+a9.pattern.CH, 1);
+  EXPECT_EQ(+a9.thickness.CH, 1);
+  EXPECT_EQ(+a9.pattern.IsFP, 1);
 
   attrkram10 a10;
   a10.init_used();
-  EXPECT_EQ(a10.line.CH, 1);
-  EXPECT_EQ(a10.pattern.CH, 1);
-  EXPECT_EQ(a10.pen.uo1, 1);
+  EXPECT_EQ(+a10.line.CH, 1);
+  EXPECT_EQ(+a10.pattern.CH, 1);
+  EXPECT_EQ(+a10.pen.uo1, 1);
 
   standardcluster_tag s;
   s.init();
   EXPECT_FALSE(s.is_used() && s.klasse.flags != 0);
   s.init_used();
-  EXPECT_EQ(s.klasse.flags, 61);
+  EXPECT_EQ(+s.klasse.flags, 61);
   EXPECT_EQ(Line(s).CH, 1);
   EXPECT_TRUE(s.is_used());
 
   // The use switches go together; any one of them makes the record used.
   s.set_used(false);
-  EXPECT_EQ(s.color.FGC, 0);
-  EXPECT_EQ(s.color.BGC, 0);
+  EXPECT_EQ(+s.color.FGC, 0);
+  EXPECT_EQ(+s.color.BGC, 0);
   EXPECT_EQ(Line(s).CH, 0);
-  EXPECT_EQ(s.klasse.flags, 60);
+  EXPECT_EQ(+s.klasse.flags, 60);
   EXPECT_FALSE(s.is_used());
   s.color.FGC = 1;
   EXPECT_FALSE(s.is_used());  // both colours are needed
@@ -79,7 +83,7 @@ TEST_F(KXCompositeRecordsTest, UsedDefaultsOfTheThreeRecords) {
   s.klasse.flags = 1;
   EXPECT_TRUE(s.is_used());
   s.set_used();
-  EXPECT_EQ(s.klasse.flags, 1);
+  EXPECT_EQ(+s.klasse.flags, 1);
   EXPECT_EQ(Line(s).CH, 1);
 }
 
@@ -103,8 +107,8 @@ TEST_F(KXCompositeRecordsTest, RecordsIntoTheirAttributeSets) {
   attrkram14 from10;
   a10.to_attrkram14(&from10);
   EXPECT_TRUE(from10.has_full_line());
-  EXPECT_EQ(from10.reserve[0], 5);
-  EXPECT_EQ(from10.reserve[3], 8);
+  EXPECT_EQ(+from10.reserve[0], 5);
+  EXPECT_EQ(+from10.reserve[3], 8);
   a10.to_attrkram14(nullptr);  // no target: nothing
 
   // The stored import is the conversion plus the set's resolution.
@@ -113,7 +117,7 @@ TEST_F(KXCompositeRecordsTest, RecordsIntoTheirAttributeSets) {
   imported.import_tag(e, &a10);
   EXPECT_TRUE(e.is_ok());
   EXPECT_TRUE(imported.has_full_line());
-  EXPECT_EQ(imported.reserve[2], 7);
+  EXPECT_EQ(+imported.reserve[2], 7);
 }
 
 TEST_F(KXCompositeRecordsTest, ThicknessRecordWidenedToALine) {
@@ -128,12 +132,12 @@ TEST_F(KXCompositeRecordsTest, ThicknessRecordWidenedToALine) {
   a10.values[2] = 44;
   EXPECT_FALSE(a10.from_attrkram9(nullptr));
   ASSERT_TRUE(a10.from_attrkram9(&a9));
-  EXPECT_EQ(a10.pen.FC, 17);
-  EXPECT_EQ(a10.pattern.Pat8, 9);
-  EXPECT_EQ(a10.line.LD, 4);  // renumbered once
-  EXPECT_EQ(a10.line.LART, 0);
-  EXPECT_EQ(a10.line.CH, 1);
-  EXPECT_EQ(a10.values[2], 0);
+  EXPECT_EQ(+a10.pen.FC, 17);
+  EXPECT_EQ(+a10.pattern.Pat8, 9);
+  EXPECT_EQ(+a10.line.LD, 4);  // renumbered once
+  EXPECT_EQ(+a10.line.LART, 0);
+  EXPECT_EQ(+a10.line.CH, 1);
+  EXPECT_EQ(+a10.values[2], 0);
   EXPECT_NE(a10.line.flags & ldkram::kConverted, 0);
 }
 
@@ -164,7 +168,7 @@ TEST_F(KXCompositeRecordsTest, StandardClusterLineKinds) {
     linienkram l = Line(r);
     l.ENA_CL = c.enaCl;
     r.set_line(l);
-    EXPECT_EQ(r.line_kind(cb()), c.kind) << c.lart << " " << c.ld << " " << c.ldm;
+    EXPECT_EQ(r.line_kind(cb()), +c.kind) << c.lart << " " << c.ld << " " << c.ldm;
     EXPECT_EQ(r.line_by_class(cb()), c.kind == 4);
   }
 
@@ -174,7 +178,7 @@ TEST_F(KXCompositeRecordsTest, StandardClusterLineKinds) {
   r.set_line_kind(cb(), 1);
   EXPECT_EQ(Line(r).LD, 0);
   EXPECT_EQ(Line(r).LDM, -9876);
-  EXPECT_EQ(r.color.use_c, 0);
+  EXPECT_EQ(+r.color.use_c, 0);
   EXPECT_EQ(r.line_kind(cb()), 1);
   r.set_line_kind(cb(), 3);
   EXPECT_EQ(Line(r).LART, 1);
@@ -182,15 +186,15 @@ TEST_F(KXCompositeRecordsTest, StandardClusterLineKinds) {
   EXPECT_EQ(Line(r).LD, 1);  // a dashed line gets a thickness
   EXPECT_EQ(r.line_kind(cb()), 3);
   r.set_line_kind(cb(), 4);
-  EXPECT_EQ(r.color.use_c, 1);
-  EXPECT_EQ(r.color.en_c, 1);
+  EXPECT_EQ(+r.color.use_c, 1);
+  EXPECT_EQ(+r.color.en_c, 1);
   EXPECT_NE(Line(r).flags & ldkram::kByClass, 0);
   EXPECT_EQ(r.line_kind(cb()), 4);
   r.set_line_kind(cb(), 2);
   EXPECT_EQ(Line(r).LART, 0);
   EXPECT_EQ(Line(r).BYCL, 0);
   EXPECT_EQ(Line(r).flags & ldkram::kByClass, 0);
-  EXPECT_EQ(r.color.use_c, 0);
+  EXPECT_EQ(+r.color.use_c, 0);
   EXPECT_EQ(r.line_kind(cb()), 2);
   // Solid keeps the thickness it has: a mils thickness drops the index.
   SetLine(r, 0, 0, 20, 0, 0, false);
@@ -246,16 +250,16 @@ TEST_F(KXCompositeRecordsTest, FillKindsAllowedAtOnce) {
   m.init();
   m.Flags = 8 | 2;
   m.set_all_kinds(true);
-  EXPECT_EQ(m.Flags, 15);
+  EXPECT_EQ(+m.Flags, 15);
   m.set_all_kinds(false);
-  EXPECT_EQ(m.Flags, 8);
+  EXPECT_EQ(+m.Flags, 8);
   m.clear_all_kinds(false);
-  EXPECT_EQ(m.Flags, 15);
+  EXPECT_EQ(+m.Flags, 15);
   m.clear_all_kinds(true);
-  EXPECT_EQ(m.Flags, 8);
+  EXPECT_EQ(+m.Flags, 8);
   m.Flags = -1;  // a negative word has no bits
   m.set_all_kinds(true);
-  EXPECT_EQ(m.Flags, 7);
+  EXPECT_EQ(+m.Flags, 7);
 }
 
 TEST_F(KXCompositeRecordsTest, TextureRecordsConvertOnTheirOwnSide) {
@@ -270,14 +274,14 @@ TEST_F(KXCompositeRecordsTest, TextureRecordsConvertOnTheirOwnSide) {
   b.init();
   EXPECT_FALSE(t.to_texturekram_b(nullptr));
   ASSERT_TRUE(t.to_texturekram_b(&b));
-  EXPECT_EQ(b.CH, 1);
-  EXPECT_EQ(b.part_use[2], 1);
-  EXPECT_EQ(b.index[0], 4);
+  EXPECT_EQ(+b.CH, 1);
+  EXPECT_EQ(+b.part_use[2], 1);
+  EXPECT_EQ(+b.index[0], 4);
   txtk back;
   back.init();
   EXPECT_FALSE(back.from_texturekram_b(nullptr));
   ASSERT_TRUE(back.from_texturekram_b(&b));
-  EXPECT_EQ(back.CH, 1);
+  EXPECT_EQ(+back.CH, 1);
   EXPECT_STREQ(back.names[1], "Plaster");
 
   TXString whole, first, second, third;
@@ -305,15 +309,15 @@ TEST_F(KXCompositeRecordsTest, TextureRecordsConvertOnTheirOwnSide) {
   EXPECT_FALSE(t.to_texturekram14(nullptr));
   EXPECT_EQ(Utf8(a.cs2), "Oak");
   EXPECT_EQ(Utf8(a.cs_prim), "Brick");
-  EXPECT_EQ(a.use_class_code, -1);
-  EXPECT_EQ(a.use_class_tert_code, -1);
-  EXPECT_EQ(a.use_class_sec_code, 0);
-  EXPECT_EQ(a.klassen_paare[3], 9);
-  EXPECT_EQ(a.mat[0], 4);
+  EXPECT_EQ(+a.use_class_code, -1);
+  EXPECT_EQ(+a.use_class_tert_code, -1);
+  EXPECT_EQ(+a.use_class_sec_code, 0);
+  EXPECT_EQ(+a.klassen_paare[3], 9);
+  EXPECT_EQ(+a.mat[0], 4);
   // The working form resets the attribute and carries its class pairs.
   b.pairs[3] = 2;
   b.to_texturekram14(&a);
-  EXPECT_EQ(a.klassen_paare[3], 2);
+  EXPECT_EQ(+a.klassen_paare[3], 2);
   b.to_texturekram14(nullptr);
 }
 
@@ -332,13 +336,13 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
     old.face_use = 1, old.style_use = 1, old.size_use = 0;
     fontkram f;
     f.init();
-    EXPECT_EQ(f.from_schriftkram_alt(cb(), &old), c.answer) << c.points;
-    EXPECT_EQ(f.size.pt, c.taken);
-    EXPECT_EQ(f.size.mode, 2);
-    EXPECT_EQ(f.size.mm, -9876.0);
-    EXPECT_EQ(f.style.style, 3);
-    EXPECT_EQ(f.size.use, 0);
-    EXPECT_EQ(f.face.index, -9876);  // resolved: the host lacks the font
+    EXPECT_EQ(f.from_schriftkram_alt(cb(), &old), +c.answer) << c.points;
+    EXPECT_EQ(+f.size.pt, +c.taken);
+    EXPECT_EQ(+f.size.mode, 2);
+    EXPECT_EQ(+f.size.mm, -9876.0);
+    EXPECT_EQ(+f.style.style, 3);
+    EXPECT_EQ(+f.size.use, 0);
+    EXPECT_EQ(+f.face.index, -9876);  // resolved: the host lacks the font
   }
 
   // Sizes compare by their mode's value only.
@@ -365,14 +369,14 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
   s.pt = 10;
   EXPECT_NEAR(s.get_mm(cb()), 10 * 0.35277777777777775, 1e-12);
   s.scale(cb(), 2);
-  EXPECT_EQ(s.mode, 2);
-  EXPECT_NEAR(s.mm, 20 * 0.35277777777777775, 1e-12);
+  EXPECT_EQ(+s.mode, 2);
+  EXPECT_NEAR(+s.mm, 20 * 0.35277777777777775, 1e-12);
   EXPECT_EQ(s.points(cb()), 20);
 
   // A missing font keeps its name through the record's resolution.
   fontkram f;
   f.init_used();
-  EXPECT_EQ(f.size.use, 1);
+  EXPECT_EQ(+f.size.use, 1);
   kx_to_pstring(TXString("NoSuchFont"), f.face.name);
   f.face.index = 5;
   EXPECT_EQ(f.face.font_index(cb()), 5);
@@ -384,7 +388,7 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
   f.resolve(cb());
   kx_pstring_to_string(f.face.name, name);
   EXPECT_EQ(Utf8(name), "NoSuchFont");
-  EXPECT_EQ(f.face.index, -9876);
+  EXPECT_EQ(+f.face.index, -9876);
   fontkram g = f;
   EXPECT_TRUE(f.equal(g));
   kx_to_pstring(TXString("nosuchfont"), g.face.name);
@@ -401,10 +405,10 @@ TEST_F(KXCompositeRecordsTest, FontRecordsCompareResolveAndConvert) {
   out.size.points = 40;
   f.to_fontkram14(&out);
   EXPECT_EQ(Utf8(out.face.name), "NoSuchFont");
-  EXPECT_EQ(out.face.index, 7);
-  EXPECT_EQ(out.style.style, 2);
-  EXPECT_EQ(out.size.points, 20);
-  EXPECT_EQ(out.size.mm, -9876.0);  // not normalised
+  EXPECT_EQ(+out.face.index, 7);
+  EXPECT_EQ(+out.style.style, 2);
+  EXPECT_EQ(+out.size.points, 20);
+  EXPECT_EQ(+out.size.mm, -9876.0);  // not normalised
   f.to_fontkram14(nullptr);
 }
 
@@ -412,21 +416,21 @@ TEST_F(KXCompositeRecordsTest, SketchStyleTextLayoutAndThicknessTableRecords) {
   skizzenstilkram k;
   k.init();
   k.set_from_index(cb(), -2);
-  EXPECT_EQ(k.flags, 1 | 4);
+  EXPECT_EQ(+k.flags, 1 | 4);
   EXPECT_EQ(k.index(cb()), -2);
   k.set_from_index(cb(), 0);
-  EXPECT_EQ(k.flags, 1 | 2);
+  EXPECT_EQ(+k.flags, 1 | 2);
   EXPECT_EQ(k.index(cb()), 0);
   const int32_t cross = int32_t(host.Doc().NewResource(66, u"Cross").id);
   k.set_from_index(cb(), cross);
-  EXPECT_EQ(k.flags, 1);
+  EXPECT_EQ(+k.flags, 1);
   EXPECT_STREQ(k.name, "Cross");
   TXString text;
   k.display_text(cb(), text);
   EXPECT_EQ(Utf8(text), "Cross");
   k.set_from_index(cb(), cross + 1000);  // no such resource: an empty name
-  EXPECT_EQ(k.flags, 1 | 4);
-  EXPECT_EQ(k.name[0], 0);
+  EXPECT_EQ(+k.flags, 1 | 4);
+  EXPECT_EQ(+k.name[0], 0);
   skizzenstilkram other = k;
   EXPECT_TRUE(k.equal(other));
   other.values[3] = 1;
@@ -434,7 +438,7 @@ TEST_F(KXCompositeRecordsTest, SketchStyleTextLayoutAndThicknessTableRecords) {
 
   text_adj_kram a, b;
   a.init(), b.init_variant();
-  EXPECT_EQ(b.value2, 1);
+  EXPECT_EQ(+b.value2, 1);
   EXPECT_TRUE(a.equal(&b));  // only the alignment counts
   EXPECT_FALSE(a.equal(nullptr));
   b.alignment = 3;
@@ -497,10 +501,10 @@ TEST_F(KXCompositeRecordsTest, SketchStyleTextLayoutAndThicknessTableRecords) {
   u.mils[1] = 8;
   EXPECT_FALSE(t.equal(u));
   t.read_from_document(cb());
-  EXPECT_EQ(t.version, 10);
+  EXPECT_EQ(+t.version, 10);
   liniendickentabelle14 from;
   from.read_from_document(cb());
-  EXPECT_EQ(t.count, from.count);
+  EXPECT_EQ(+t.count, +from.count);
   for (int i = 1; i <= t.count; ++i) EXPECT_EQ(t.entry(i), from.get_entry(i));
 }
 

@@ -965,9 +965,10 @@ bool schriftgroessekram_tag::equal(const schriftgroessekram_tag& o) const {
   if (!use) return true;
   if (mode != o.mode) return false;
   switch (mode) {
-    case 1: return kx_is_equal(mm, o.mm);
+    // By value: the record is packed, its reals may sit off their alignment.
+    case 1: return kx_is_equal(+mm, +o.mm);
     case 2: return pt == o.pt;
-    case 3: return kx_is_equal(wc, o.wc);
+    case 3: return kx_is_equal(+wc, +o.wc);
     default: return true;
   }
 }

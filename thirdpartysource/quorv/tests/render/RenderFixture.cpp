@@ -137,8 +137,10 @@ void RenderTest::TearDown()
 {
     if (cameraPushed)
         engine->PopCamera();
-    // Pairs leave their batches and backings before the objects go.
-    QuorvTest::RemoveAllPairs(objects, *engine);
+    // Pairs leave their batches and backings before the objects go (a test
+    // that let its engine go has no pairs left in it).
+    if (engine)
+        QuorvTest::RemoveAllPairs(objects, *engine);
     octree.reset();
     wireOctree.reset();
     pointOctree.reset();
