@@ -4,6 +4,7 @@
 #include "HostChoosers.h"
 #include "HostFiling.h"
 #include "HostServices.h"
+#include "IExtendedProps.h"
 #include "threadle/data/HostQuery.h"
 #include "ISDK.h"
 #include "IToolFeedbackObjects.h"
@@ -78,6 +79,7 @@ const ParametricDefinitionByName kDefinitions[] = {
 const char* const kNames[] = {"ThreadleNode", "ThreadleObject2D", "ThreadleObject3D"};
 
 constexpr size_t kMaxObjectLabel = 32;
+constexpr short kObjectInfoSetUpVariable = 590;
 
 
 }  // namespace
@@ -102,6 +104,28 @@ Yardlow::Extension::IParametricEventSink* CExtObjThreadleBase::CreateEventSink(I
 
 // ---------------------------------------------------------------------------
 // The event sink.
+
+namespace {
+
+// An object node whose run drew nothing of its own gets a locus at the
+// origin, so that the host does not hold an empty object.
+void KeepObjectNodeVisible(KDObjectHandle node) {
+  {
+    Data::CNodeDataAccessorContext scope;
+    const YDFC::Math::YDRectangle2D bounds = Controller::CNodeParam(node).GetObjectBounds();
+    if (bounds.GetWidth() != 0 || bounds.GetHeight() != 0) return;
+  }
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, node);
+  KDObjectHandle pathHolder = path ? JD_GetParentObject(gHostCallBack, path) : nullptr;
+  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, node);
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, node); m; m = JD_NextObject(gHostCallBack, m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (m != pathHolder && m != profile && type != 0 && type != 90) return;
+  }
+  gSDK->CreateLocus(WorldPt{});
+}
+
+}  // namespace
 
 int32_t CThreadleNode_EventSink::OnRecalculate() {
   KDObjectHandle node = GetCurrentObject();
@@ -130,7 +154,16 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
   }
   if (HasWrappedNetwork(node) && !done) Controller::CNodeParamExecution(node).RebuildNestedWrappers();
   if (param.GetParamBool(TXString("ParametricWrapper"))) {
-    Controller::CNodeParamExecution::RunNetwork(node, false, false);
+    param.SetParamBool(TXString("ParametricWrapper"), true);
+    gSDK->ClearControlPoints(node);
+    // While the user edits inside a node's group the network is not run:
+    // its objects would land in the group being edited.
+    if (Controller::IsEditingWrappedNetwork()) {
+      gSDK->ShowAlert(ThreadleString("NoRunInWrapperGrpMssg"), TXString(), false, TXString(), TXString(), TXString());
+    } else {
+      Controller::CNodeParamExecution::RunNetwork(node, false, false);
+      KeepObjectNodeVisible(node);
+    }
   } else {
     Controller::CNodeParamRegeneration regeneration(node);
     regeneration.Regenerate(GetDebugLevel() > 0, true);
@@ -138,6 +171,33 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
   }
   param.SetParamBool(TXString("__Refreshed"), true);
   return 0;
+}
+
+int32_t CThreadleNode_EventSink::OnInitProperties(int32_t objectType) {
+  const int16_t raised = 1;
+  gSDK->SetHostVariable(kObjectInfoSetUpVariable, &raised);
+  YCOMPtr<IExtendedProps> props = QueryHost<IExtendedProps>(IID_IExtendedProps);
+  if (!props) return 0;
+  const bool network = GetUniversalName().EqualNoCase(TXString(kNames[int(NodeKind::Node)]));
+  props->SetObjectTypeProperty(objectType, 11, network ? 3 : 0);
+  if (network) props->SetObjectTypePropertyBool(objectType, 71, true);
+  for (int32_t property : {2, 44, 9, 47}) props->SetObjectTypePropertyBool(objectType, property, true);
+  props->SetObjectTypeProperty(objectType, 1, 3);
+  props->SetObjectTypeProperty(objectType, 3, 1);
+  props->SetObjectTypeProperty(objectType, 24, 2);
+  for (int32_t property : {18, 19, 21, 28}) props->SetObjectTypePropertyBool(objectType, property, true);
+  return 0;
+}
+
+int32_t CThreadleNode_EventSink::OnSpecialEdit(int32_t* outValue) {
+  KDObjectHandle node = GetCurrentObject();
+  Data::CNodeDataAccessorContext scope;
+  if (IsWrapperNode(node) && JD_GetCustomObjectPath(gHostCallBack, node)) {
+    if (outValue) *outValue = 3;
+  } else {
+    Controller::CNodeParamExecution(node).EditNode();
+  }
+  return -4;
 }
 
 int32_t CThreadleNode_EventSink::OnObjectEvent(Yardlow::Extension::ParametricMessage* message) {
