@@ -11,6 +11,7 @@
 #include <string>
 
 #include "HostFiling.h"
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ThreadleTestHost.h"
 #include "YCOMPtr.h"
@@ -109,6 +110,31 @@ TEST_F(NodeTest, ObjectTypesGetTheirExtendedProperties) {
       EXPECT_EQ(value, expected) << c.type << " " << property;
     }
   }
+}
+
+// A network node turned by the user stands upright again when it is drawn;
+// it stays where it was.
+TEST_F(NodeTest, ANetworkNodeIsDrawnUpright) {
+  KDObjectHandle n = PlaceNode("n", 300, 200, "Number.py");
+  TransformMatrix turned{};
+  JD_GetEntityMatrix(gHostCallBack, n, &turned);
+  const double x = turned.mat[3][0], y = turned.mat[3][1];
+  EXPECT_DOUBLE_EQ(x, 300);
+  EXPECT_DOUBLE_EQ(y, 200);
+  turned.mat[0][0] = 0;
+  turned.mat[0][1] = 1;
+  turned.mat[1][0] = -1;
+  turned.mat[1][1] = 0;
+  JD_SetEntityMatrix(gHostCallBack, n, turned);
+  Session("recalc n");
+  TransformMatrix after{};
+  JD_GetEntityMatrix(gHostCallBack, n, &after);
+  const TransformMatrix upright{};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_DOUBLE_EQ(after.mat[row][column], upright.mat[row][column]) << row << " " << column;
+  EXPECT_DOUBLE_EQ(after.mat[3][0], x);
+  EXPECT_DOUBLE_EQ(after.mat[3][1], y);
 }
 
 TEST_F(NodeTest, NewNodeHasTheParameterTable) {

@@ -165,9 +165,29 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
       KeepObjectNodeVisible(node);
     }
   } else {
+    // A drag's preview goes before the node is drawn anew.
+    Yardlow::Extension::IToolPreview* preview = nullptr;
+    if (!gSDK->GetToolFeedbackObjects(&preview)) preview = nullptr;
+    if (preview) preview->ClearAll();
+    const bool valueCounts = GetDebugLevel() > 0;
+    // A network node is never turned: its box and ports lie along the plan's
+    // axes wherever it stands.
+    TransformMatrix matrix{};
+    JD_GetEntityMatrix(gHostCallBack, node, &matrix);
+    const TransformMatrix upright{};
+    bool turned = false;
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column) turned = turned || matrix.mat[row][column] != upright.mat[row][column];
+    if (turned) {
+      for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) matrix.mat[row][column] = upright.mat[row][column];
+      JD_SetEntityMatrix(gHostCallBack, node, matrix);
+    }
     Controller::CNodeParamRegeneration regeneration(node);
-    regeneration.Regenerate(GetDebugLevel() > 0, true);
+    regeneration.Regenerate(valueCounts, true);
     param.SetParamLong(TXString("__version"), 2500);
+    gSDK->SetPlanarRef(node, 0);
+    if (preview) preview->Release();
   }
   param.SetParamBool(TXString("__Refreshed"), true);
   return 0;
