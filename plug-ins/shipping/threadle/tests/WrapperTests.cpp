@@ -17,6 +17,7 @@
 #include "IProviderAlignObject.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/DocumentFile.h"
 #include "ydhost/Meshes.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 
@@ -430,6 +431,25 @@ TEST_F(WrapperTest, SpecialEditOpensTheNetworkOrHandsItToTheHost) {
   EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(obj, handed), -4);
   EXPECT_EQ(handed.fOutValue, 3);
   EXPECT_EQ(gSDK->GetCurrentContainer(), outside);
+}
+
+// A node saved before version 2500 has its script upgraded on its first
+// regeneration when the host answers no for the document's file (request
+// 5606: a file that is there); a document not on disk keeps its scripts.
+TEST_F(WrapperTest, AnOldNodeIsUpgradedWhenItsDocumentIsOnDisk) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, "\tpass\n");
+  const std::string old = "\t#COMMAND;X;\n\t@Threadle.NodeDefinition\n\tclass Params: pass\n";
+  const std::string saved = std::string(YD_RESOURCE_DIR) + "/Threadle/Library/Number.py";
+  for (const bool onDisk : {false, true}) {
+    ydhost::DocumentFileState& document = ydhost::DocumentFile(*host);
+    document.path = onDisk ? ydhost::FromUtf8(saved) : std::u16string();
+    document.untitled = !onDisk;
+    SetNodeScript(n, TXString(old.c_str()));
+    YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("__version"), 2400);
+    Session("recalc n");
+    EXPECT_EQ(Script(n), onDisk ? "\t@Threadle.NodeDefinition\n\tclass Params: pass\n" : old) << onDisk;
+    EXPECT_EQ(YDFC::YDObjects::YDParametricObj(n).GetParamLong(TXString("__version")), 2500);
+  }
 }
 
 TEST_F(WrapperTest, LegacyScriptUpgrade) {

@@ -80,6 +80,7 @@ const char* const kNames[] = {"ThreadleNode", "ThreadleObject2D", "ThreadleObjec
 
 constexpr size_t kMaxObjectLabel = 32;
 constexpr short kObjectInfoSetUpVariable = 590;
+constexpr int16_t kDocumentFileRequest = 5606;
 
 
 }  // namespace
@@ -140,7 +141,21 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
     Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).Rebuild();
   }
   if (param.GetParamLong(TXString("__version")) < 2500) {
-    Controller::CNodeParamExecution(node).UpgradeLegacyScript();
+    // The host answers for the document's file (request 5606): a file on
+    // disk answers no and its old node scripts are upgraded; a document
+    // that is not on disk answers yes and keeps them. Without a document
+    // the scripts are upgraded.
+    bool current = false;
+    bool untitled = false;
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> document =
+        QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    if (document && gSDK->GetActiveDocument(document.Get(), untitled)) {
+      TXString path;
+      document->GetFileFullPath(path);
+      uint8_t answer = 0;
+      current = gSDK->HostRequest(kDocumentFileRequest, &path, &answer) && answer != 0;
+    }
+    if (!current) Controller::CNodeParamExecution(node).UpgradeLegacyScript();
     param.SetParamLong(TXString("__version"), 2500);
   }
   // A wrapper without a script of its own is made from its contents; one
