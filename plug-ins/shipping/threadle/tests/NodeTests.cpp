@@ -689,6 +689,14 @@ TEST_F(NodeTest, SaveAsPythonScriptWritesTheExportProgram) {
   CNodeDataAccessorContext scope;
   EXPECT_NE(written.find("class " + S(CNodeParam(number).GetUniqueName()) + ": \n"), std::string::npos) << written;
   std::remove(path.c_str());
+  // A name typed without an extension gets the script's one.
+  const std::string bare = testing::TempDir() + "threadle-network-bare";
+  std::remove((bare + ".py").c_str());
+  Session("choose-file " + bare);
+  Session("context-menu number 1");
+  EXPECT_EQ(ReadFile(bare + ".py"), written);
+  std::remove((bare + ".py").c_str());
+  std::remove(bare.c_str());
 }
 
 TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {

@@ -337,6 +337,7 @@ void SaveAsPythonScript(KDObjectHandle node) {
   YCOMPtr<IFileChooserDialog> chooser = QueryHost<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return;
   chooser->SetTitle(ThreadleString("SaveAsPythonScriptDialogTitle"));
+  chooser->SetDefaultExtension(TXString("py"));
   chooser->ClearFilters();
   chooser->AddFilter(TXString("py"), TXString("Python Script Files"));
   int32_t count = 0;
