@@ -395,7 +395,12 @@ void ConvertToMenuCommand(KDObjectHandle node) {
   gSDK->EndUndoEvent();
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("CreateThreadleMenuCommandkUndoEvent"));
+  // The stored copy stands at the definition's origin, on the screen plane.
   KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, node);
+  if (copy) {
+    gSDK->SetPlanarRef(copy, 0);
+    JD_SetEntityMatrix(gHostCallBack, copy, TransformMatrix{});
+  }
   KDObjectHandle definition = copy ? gSDK->CreateSymbolDefinition(name) : nullptr;
   if (!definition) {
     JD_UndoAndDiscardEvent(gHostCallBack);
