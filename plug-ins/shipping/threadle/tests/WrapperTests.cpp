@@ -362,6 +362,24 @@ TEST_F(WrapperTest, UnwrapPutsTheNetworkBack) {
   EXPECT_DOUBLE_EQ(w, 40);
 }
 
+// Unwrapped while the user edits inside a group, the network lands in that
+// group, where new objects go.
+TEST_F(WrapperTest, UnwrapInsideAnEditedGroupPutsTheNetworkThere) {
+  KDObjectHandle wrapper = WrapBoxNetwork();
+  ASSERT_TRUE(wrapper);
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  ASSERT_TRUE(group);
+  JD_AddObjectToContainer(gHostCallBack, wrapper, group);
+  ASSERT_TRUE(gSDK->EnterGroup(group));
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::UnwrapNetwork(wrapper));
+  }
+  EXPECT_EQ(JD_GetParentObject(gHostCallBack, number), group);
+  EXPECT_EQ(JD_GetParentObject(gHostCallBack, box), group);
+  EXPECT_FALSE(host->Doc().IsValid(wrapper));
+}
+
 TEST_F(WrapperTest, WrapFromTheContextMenu) {
   PlaceNumberAndBox();
   Session("select none");

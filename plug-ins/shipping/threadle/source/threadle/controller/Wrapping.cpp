@@ -250,11 +250,14 @@ bool UnwrapNetwork(KDObjectHandle wrapper) {
   WorldRect bounds{};
   gSDK->GetObjectBounds(group, bounds);
   const double cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  // The network goes where new objects go: the group the user edits, else
+  // the active layer.
+  KDObjectHandle container = gSDK->GetCurrentContainer();
+  if (!container) container = JD_GetActiveLayer(gHostCallBack);
   for (KDObjectHandle m : members) {
     if (gSDK->GetObjectType(m) == 90) continue;
     gSDK->RecordObjectBeforeChange(m);
-    JD_AddObjectToContainer(gHostCallBack, m, layer);
+    JD_AddObjectToContainer(gHostCallBack, m, container);
     YDFC::YDObjects::YDObject member(m);
     YDFC::Math::YDTransformMatrix matrix;
     member.GetEntityMatrix(matrix);
