@@ -28,6 +28,9 @@ class YD_EXPORT_TYPE IEditPermission : public IYDUnknown {
   virtual bool MayStart(int32_t kind, bool tellUser) = 0;
   virtual void Begin() = 0;
   virtual void End() = 0;
+  // Whether the object may be edited now (the visual-scripting nodes ask
+  // before their Edit command); the host may tell the user why not.
+  virtual bool MayEditObject(KDObjectHandle object, bool tellUser, bool includeContents) = 0;
 };
 using IHostOperationPermission = IEditPermission;
 using IHostImportScope = IEditPermission;

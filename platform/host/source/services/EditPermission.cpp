@@ -62,6 +62,10 @@ class EditPermission final : public HostCounted<IEditPermission> {
     // missing; an end with nothing open changes nothing.
     if (state.scopeDepth > 0) --state.scopeDepth;
   }
+  // The same answer as for layers: edit-permission deny refuses both.
+  bool MayEditObject(KDObjectHandle object, bool, bool) override {
+    return Permission(fHost).allowed && fHost.Doc().IsValid(object);
+  }
 
  private:
   Host& fHost;

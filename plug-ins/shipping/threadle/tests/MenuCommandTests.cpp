@@ -130,7 +130,11 @@ TEST_F(MenuCommandTest, AStoredCommandIsListedOnceAndRuns) {
     touched.emplace_back(index, named);
   });
   const int rectangles = Rectangles();
-  ASSERT_TRUE(StoreCommand("FrameCmd"));
+  KDObjectHandle wrapper = StoreCommand("FrameCmd");
+  ASSERT_TRUE(wrapper);
+  TransformMatrix placed{};
+  JD_GetEntityMatrix(gHostCallBack, wrapper, &placed);
+  EXPECT_GT(placed.mat[3][0], 0);  // the wrapper stands at its network's centre
   ASSERT_EQ(touched.size(), 1u);
   EXPECT_GT(touched[0].first, 0);
   EXPECT_EQ(touched[0].first, touched[0].second);
@@ -147,6 +151,11 @@ TEST_F(MenuCommandTest, AStoredCommandIsListedOnceAndRuns) {
     for (ydhost::ObjectId m : stored.ListOf(definition, ydhost::ListKind::Members))
       types.push_back(stored.Find(m)->type);
     EXPECT_EQ(types, std::vector<int16_t>{ydhost::kParametricNode});
+    // The copy stands at the definition's origin.
+    const ydhost::Object* copy = stored.Find(stored.ListOf(definition, ydhost::ListKind::Members).front());
+    EXPECT_DOUBLE_EQ(copy->location.x, 0);
+    EXPECT_DOUBLE_EQ(copy->location.y, 0);
+    EXPECT_DOUBLE_EQ(copy->rotation, 0);
   }
   // Its definition was marked as a menu command's and the host told of the
   // stored command with the block "RcCh".

@@ -11,10 +11,12 @@
 #include <string>
 
 #include "HostFiling.h"
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ThreadleTestHost.h"
 #include "YCOMPtr.h"
 #include "threadle/ExtObjThreadle.h"
+#include "threadle/ExtObjThreadleNodeTool.h"
 #include "threadle/YSFuncs.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
@@ -27,6 +29,9 @@
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/TypeProperties.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/UIToolState.h"
 
 using namespace Threadle;
@@ -55,6 +60,82 @@ size_t CountOfType(ydhost::Host& host, int16_t type) {
 }  // namespace
 
 class NodeTest : public ThreadleHostTest {};
+
+// The module announces its nine classes in a fixed order, the three node
+// objects under one kind, each with its own class.
+TEST_F(NodeTest, TheModuleAnnouncesItsClassesInOrder) {
+  const YDIID expected[] = {
+      kExtObjThreadleNodeToolClass,
+      kExtObjThreadleNodeClass,
+      kExtObjThreadleObj2DClass,
+      kExtObjThreadleObj3DClass,
+      YDIID::FromString("{99882619-E31D-4CEF-8040-AA5E47F458AE}"),
+      YDIID::FromString("{2E18CE80-3ADE-4599-8EAA-A8AE3E100316}"),
+      YDIID::FromString("{D4B93C40-6AF5-4695-A801-E14151C388E1}"),
+      YDIID::FromString("{4DAFD258-2564-4C9D-B6A7-EBEC6D7746E5}"),
+      YDIID::FromString("{4D8F7671-1B56-488A-ACAA-99218FC88878}"),
+  };
+  const auto& announced = module->registrations;
+  ASSERT_EQ(announced.size(), std::size(expected));
+  for (size_t i = 0; i < announced.size(); ++i) EXPECT_TRUE(announced[i].classID == expected[i]) << i;
+  for (size_t i = 1; i <= 3; ++i) EXPECT_TRUE(announced[i].kind == IID_ExtensionKindParametric) << i;
+}
+
+// When the host sets up a node object type it gets its extended
+// properties: the network node's differ from the object nodes' in 11 and 71.
+TEST_F(NodeTest, ObjectTypesGetTheirExtendedProperties) {
+  KDObjectHandle n = PlaceNode("number", 0, 0, "Number.py");
+  Session("place ThreadleObject2D 0 0 as obj");
+  KDObjectHandle obj = Labelled("obj");
+  ASSERT_TRUE(obj);
+  const struct {
+    KDObjectHandle object;
+    int32_t type, property11;
+    bool has71;
+  } cases[] = {{n, 9001, 3, true}, {obj, 9002, 0, false}};
+  const std::pair<int32_t, int32_t> common[] = {{1, 3}, {3, 1}, {24, 2}, {2, 1},  {44, 1}, {9, 1},
+                                                {47, 1}, {18, 1}, {19, 1}, {21, 1}, {28, 1}};
+  for (const auto& c : cases) {
+    Yardlow::Extension::ParametricInitXPropsMessage init(5, c.object);
+    init.fID = c.type;
+    EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(c.object, init), 0);
+    int32_t value = -1;
+    EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, c.type, 11, value)) << c.type;
+    EXPECT_EQ(value, c.property11) << c.type;
+    value = -1;
+    EXPECT_EQ(ydhost::ObjectTypeProperty(*host, c.type, 71, value), c.has71) << c.type;
+    for (const auto& [property, expected] : common) {
+      value = -1;
+      EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, c.type, property, value)) << property;
+      EXPECT_EQ(value, expected) << c.type << " " << property;
+    }
+  }
+}
+
+// A network node turned by the user stands upright again when it is drawn;
+// it stays where it was.
+TEST_F(NodeTest, ANetworkNodeIsDrawnUpright) {
+  KDObjectHandle n = PlaceNode("n", 300, 200, "Number.py");
+  TransformMatrix turned{};
+  JD_GetEntityMatrix(gHostCallBack, n, &turned);
+  const double x = turned.mat[3][0], y = turned.mat[3][1];
+  EXPECT_DOUBLE_EQ(x, 300);
+  EXPECT_DOUBLE_EQ(y, 200);
+  turned.mat[0][0] = 0;
+  turned.mat[0][1] = 1;
+  turned.mat[1][0] = -1;
+  turned.mat[1][1] = 0;
+  JD_SetEntityMatrix(gHostCallBack, n, turned);
+  Session("recalc n");
+  TransformMatrix after{};
+  JD_GetEntityMatrix(gHostCallBack, n, &after);
+  const TransformMatrix upright{};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_DOUBLE_EQ(after.mat[row][column], upright.mat[row][column]) << row << " " << column;
+  EXPECT_DOUBLE_EQ(after.mat[3][0], x);
+  EXPECT_DOUBLE_EQ(after.mat[3][1], y);
+}
 
 TEST_F(NodeTest, NewNodeHasTheParameterTable) {
   EXPECT_EQ(NodeParameterCount(), 32u);
@@ -314,6 +395,25 @@ TEST_F(NodeTest, ErrorsMapToScriptLines) {
   EXPECT_EQ(report.rfind("File: none", 0), 0u) << report;
   ASSERT_FALSE(nodes.empty());
   EXPECT_EQ(nodes[0], n);
+
+  // The select button selects the failing node alone and has the host's
+  // fitview command zoom to it; closing the dialog leaves both alone.
+  Session("rect other 9000 9000 9100 9100");
+  KDObjectHandle other = Labelled("other");
+  ASSERT_TRUE(other);
+  for (const bool select : {false, true}) {
+    gSDK->DeselectAllObjects();
+    gSDK->SetObjectSelected(other, true);
+    sessionOutput.clear();
+    Session(std::string("dialog-script for ThreadleException ") + (select ? "ok" : "cancel"));
+    ShowExceptionReport(map, message, lines);
+    EXPECT_EQ(YDFC::YDObjects::YDObject::IsSelected(n), select);
+    EXPECT_EQ(YDFC::YDObjects::YDObject::IsSelected(other), !select);
+    sessionOutput.clear();
+    Session("view-fit");
+    EXPECT_EQ(sessionOutput.find("view fitted by the fitview command 1 times") != std::string::npos, select)
+        << sessionOutput;
+  }
 }
 
 TEST_F(NodeTest, WiresByCursorEvents) {
@@ -589,6 +689,14 @@ TEST_F(NodeTest, SaveAsPythonScriptWritesTheExportProgram) {
   CNodeDataAccessorContext scope;
   EXPECT_NE(written.find("class " + S(CNodeParam(number).GetUniqueName()) + ": \n"), std::string::npos) << written;
   std::remove(path.c_str());
+  // A name typed without an extension gets the script's one.
+  const std::string bare = testing::TempDir() + "threadle-network-bare";
+  std::remove((bare + ".py").c_str());
+  Session("choose-file " + bare);
+  Session("context-menu number 1");
+  EXPECT_EQ(ReadFile(bare + ".py"), written);
+  std::remove((bare + ".py").c_str());
+  std::remove(bare.c_str());
 }
 
 TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
@@ -613,6 +721,29 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
   EXPECT_NE(S(wide.GetErrorText()).find("OverflowError"), std::string::npos);
 }
 
+// A node refreshed from a script reads its definition again; a library
+// node, held by a symbol definition, gives the definition its localized name.
+TEST_F(NodeTest, RefreshingALibraryNodeNamesItsDefinition) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  const std::string localized = Param(number, "NodeLocalizedType");
+  ASSERT_FALSE(localized.empty());
+  KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Library Entry"));
+  ASSERT_TRUE(definition);
+  gSDK->AddObjectToContainer(number, definition);
+  ASSERT_EQ(gSDK->GetParentObject(number), definition);
+  int32_t id = 0;
+  {
+    CNodeDataAccessorContext scope;
+    id = CNodeDataAccessorContext::GetNodeID(number);
+  }
+  Data::CPyExecuteScript run;
+  run.Execute(TXString(("ys.Thrdl_RefreshNodeDef(ys.Thrdl_GetNodeHandle(" + std::to_string(id) + "))\n").c_str()));
+  EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+  TXString name;
+  gSDK->GetObjectName(definition, name);
+  EXPECT_EQ(S(name), localized);
+}
+
 TEST_F(NodeTest, TheSearchPathsEndWithTheApplicationsAndThenTheUsersPlugInFolder) {
   auto folder = [](int32_t kind, bool user) {
     YCOMPtr<Yardlow::Filing::IFolderIdentifier> f =
@@ -624,10 +755,19 @@ TEST_F(NodeTest, TheSearchPathsEndWithTheApplicationsAndThenTheUsersPlugInFolder
   ASSERT_FALSE(folder(2, false).empty());
   ASSERT_NE(folder(2, false), folder(2, true));
   ASSERT_NE(folder(2, false), folder(3, false));
+  // This host ships no Python home: its resolver is asked about the missing
+  // "Python35" folder once, and the home entries come first all the same.
+  const size_t resolved = host->Log().Count("IPathResolver Resolve");
   Data::CPyExecuteScript run;
   run.SetUpSearchPaths();
+  EXPECT_EQ(host->Log().Count("IPathResolver Resolve"), resolved + 1);
   const TXStringArray& paths = run.GetSearchPaths();
-  ASSERT_GE(paths.GetSize(), 2u);
+  ASSERT_GE(paths.GetSize(), 9u);
+  const std::string first = S(paths[0]);
+  ASSERT_GE(first.size(), 14u);
+  EXPECT_EQ(first.substr(first.size() - 13, 8), "Python35") << first;
+  EXPECT_TRUE(first[first.size() - 5] == '/' || first[first.size() - 5] == '\\') << first;
+  EXPECT_EQ(first.substr(first.size() - 4), "DLLs") << first;
   EXPECT_EQ(S(paths[paths.GetSize() - 2]), folder(2, false));
   EXPECT_EQ(S(paths[paths.GetSize() - 1]), folder(2, true));
 }

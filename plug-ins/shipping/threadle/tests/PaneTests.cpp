@@ -11,6 +11,7 @@
 
 #include "HostRoutines.h"
 #include "IExtendedProps.h"
+#include "IProviderAlignObject.h"
 #include "IProviderSpecialGroups.h"
 #include "ISDK.h"
 #include "ObjectProviders.h"
@@ -356,19 +357,8 @@ class ObjectNodeTest : public PaneTest {
  protected:
   // A 2D object node wrapping one corner node that reports its point.
   void MakeObject(const char* label = "obj") {
-    corner = PlaceNodeWithScript(std::string(label) + "corner", 0, 0, kCornerScript);
-    YDFC::YDObjects::YDParametricObj(corner).SetParamTextValue(TXString("NodeName"), TXString("Corner"));
-    Session(std::string("place ThreadleObject2D 0 0 as ") + label);
-    obj = Labelled(label);
+    obj = PlaceObjectNode(label, std::string(label) + "corner", kCornerScript, corner);
     ASSERT_TRUE(obj);
-    KDObjectHandle group = JD_CreateGroup(gHostCallBack);
-    JD_AddObjectToContainer(gHostCallBack, corner, group);
-    ASSERT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, obj, group));
-    YDFC::YDObjects::YDParametricObj(obj).SetParamBool(TXString("ParametricWrapper"), true);
-    {
-      CNodeDataAccessorContext scope;
-      ASSERT_TRUE(CNodeParamExecution(obj).BuildWrapperFromContents(nullptr, true));
-    }
     ASSERT_TRUE(IsWrapperNode(obj));
     Session(std::string("recalc ") + label);
   }
@@ -445,6 +435,14 @@ TEST_F(ObjectNodeTest, HandlesOfAnObjectThatIsNoWrapperChangeNothing) {
   EXPECT_EQ(ProviderOf<Yardlow::Extension::IProviderCursorHandles>("ThreadleObject3D",
                                                                    Yardlow::Extension::IID_IProviderCursorHandles),
             nullptr);
+  // Only network nodes have the align-object provider.
+  EXPECT_NE(ProviderOf<Yardlow::Extension::IProviderAlignObject>("ThreadleNode",
+                                                                 Yardlow::Extension::IID_IProviderAlignObject),
+            nullptr);
+  for (const char* kind : {"ThreadleObject2D", "ThreadleObject3D"})
+    EXPECT_EQ(ProviderOf<Yardlow::Extension::IProviderAlignObject>(kind, Yardlow::Extension::IID_IProviderAlignObject),
+              nullptr)
+        << kind;
 }
 
 TEST_F(ObjectNodeTest, AWrapperPaneShowsItsNameAndRecalcBox) {

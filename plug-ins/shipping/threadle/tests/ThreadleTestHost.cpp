@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "threadle/ModuleEntry.h"
+#include "HostRoutines.h"
+#include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeParam.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -86,6 +88,22 @@ KDObjectHandle ThreadleHostTest::PlaceNodeWithScript(const std::string& label, d
   YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(TXString("EmitCode"), TXString(script.c_str()));
   Session("recalc " + label);
   return node;
+}
+
+KDObjectHandle ThreadleHostTest::PlaceObjectNode(const std::string& label, const std::string& innerLabel,
+                                                 const std::string& script, KDObjectHandle& inner) {
+  inner = PlaceNodeWithScript(innerLabel, 0, 0, script);
+  if (!inner) return nullptr;
+  YDFC::YDObjects::YDParametricObj(inner).SetParamTextValue(TXString("NodeName"), TXString("Corner"));
+  Session("place ThreadleObject2D 0 0 as " + label);
+  KDObjectHandle object = Labelled(label);
+  if (!object) return nullptr;
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, inner, group);
+  if (!JD_SetCustomObjectProfileGroup(gHostCallBack, object, group)) return nullptr;
+  YDFC::YDObjects::YDParametricObj(object).SetParamBool(TXString("ParametricWrapper"), true);
+  Threadle::Data::CNodeDataAccessorContext scope;
+  return Threadle::Controller::CNodeParamExecution(object).BuildWrapperFromContents(nullptr, true) ? object : nullptr;
 }
 
 // The host's Python interpreter lives as long as the process and is never

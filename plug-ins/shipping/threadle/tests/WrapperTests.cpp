@@ -17,6 +17,9 @@
 #include "IProviderAlignObject.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/DocumentFile.h"
+#include "ydhost/Meshes.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 
 using namespace Threadle;
 using Controller::CNodeParam;
@@ -78,6 +81,12 @@ class WrapperTest : public ThreadleHostTest {
     SetName(box, "Box");
     CNodeDataAccessorContext scope;
     ASSERT_TRUE(Controller::ConnectPorts(number, 0, box, 0));
+  }
+  // The number and the box wrapped into a node named "Frame".
+  KDObjectHandle WrapBoxNetwork() {
+    PlaceNumberAndBox();
+    CNodeDataAccessorContext scope;
+    return Controller::WrapNetwork(box, TXString("Frame"), TXString());
   }
   KDObjectHandle number = nullptr, box = nullptr;
 };
@@ -174,12 +183,7 @@ TEST_F(WrapperTest, WrapLiftsFreezesAndRuns) {
 // from the nodes of the symbol's definition, which is handed out, and the
 // wrapper's values reach those nodes.
 TEST_F(WrapperTest, ANetworkInsideASymbolIsWrapped) {
-  PlaceNumberAndBox();
-  KDObjectHandle wrapper = nullptr;
-  {
-    CNodeDataAccessorContext scope;
-    wrapper = Controller::WrapNetwork(box, TXString("Frame"), TXString());
-  }
+  KDObjectHandle wrapper = WrapBoxNetwork();
   ASSERT_TRUE(wrapper);
   KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
   KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Framed network"));
@@ -341,12 +345,7 @@ TEST_F(WrapperTest, DocumentTextInTheWrapperStaysData) {
 }
 
 TEST_F(WrapperTest, UnwrapPutsTheNetworkBack) {
-  PlaceNumberAndBox();
-  KDObjectHandle wrapper = nullptr;
-  {
-    CNodeDataAccessorContext scope;
-    wrapper = Controller::WrapNetwork(box, TXString("Frame"), TXString());
-  }
+  KDObjectHandle wrapper = WrapBoxNetwork();
   ASSERT_TRUE(wrapper);
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   {
@@ -361,6 +360,24 @@ TEST_F(WrapperTest, UnwrapPutsTheNetworkBack) {
   double w = 0, h = 0;
   ASSERT_TRUE(LinkedRectangleSize(box, w, h));
   EXPECT_DOUBLE_EQ(w, 40);
+}
+
+// Unwrapped while the user edits inside a group, the network lands in that
+// group, where new objects go.
+TEST_F(WrapperTest, UnwrapInsideAnEditedGroupPutsTheNetworkThere) {
+  KDObjectHandle wrapper = WrapBoxNetwork();
+  ASSERT_TRUE(wrapper);
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  ASSERT_TRUE(group);
+  JD_AddObjectToContainer(gHostCallBack, wrapper, group);
+  ASSERT_TRUE(gSDK->EnterGroup(group));
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::UnwrapNetwork(wrapper));
+  }
+  EXPECT_EQ(JD_GetParentObject(gHostCallBack, number), group);
+  EXPECT_EQ(JD_GetParentObject(gHostCallBack, box), group);
+  EXPECT_FALSE(host->Doc().IsValid(wrapper));
 }
 
 TEST_F(WrapperTest, WrapFromTheContextMenu) {
@@ -384,6 +401,75 @@ TEST_F(WrapperTest, WrapFromTheContextMenu) {
   EXPECT_EQ(JD_GetParentObject(gHostCallBack, lone), JD_GetActiveLayer(gHostCallBack));
 }
 
+// The Edit command of a wrapper opens its network for editing and asks the
+// host for the group's view; a node the host does not let the user edit
+// stays closed, and no undo event is opened for it.
+TEST_F(WrapperTest, EditingAWrapperOpensItsNetworkWhenTheHostAllows) {
+  KDObjectHandle wrapper = WrapBoxNetwork();
+  ASSERT_TRUE(wrapper);
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
+  KDObjectHandle outside = gSDK->GetCurrentContainer();
+  ASSERT_NE(outside, group);
+  for (const bool allowed : {false, true}) {
+    ydhost::SetEditPermission(*host, allowed);
+    const size_t views = host->Log().Count("HostRequest 3662");
+    const size_t undoEvents = host->Log().Count("ISDK::BeginUndoEvent");
+    {
+      CNodeDataAccessorContext scope;
+      CNodeParamExecution(wrapper).EditNode();
+    }
+    EXPECT_EQ(gSDK->GetCurrentContainer(), allowed ? group : outside) << allowed;
+    EXPECT_EQ(host->Log().Count("HostRequest 3662"), views + (allowed ? 1 : 0)) << allowed;
+    EXPECT_EQ(host->Log().Count("ISDK::BeginUndoEvent"), undoEvents + (allowed ? 1 : 0)) << allowed;
+  }
+}
+
+// The special edit (a double click) of a wrapper without a path opens its
+// network like the Edit command; an object node with a path leaves the edit
+// to the host (out value 3). Both answer -4.
+TEST_F(WrapperTest, SpecialEditOpensTheNetworkOrHandsItToTheHost) {
+  KDObjectHandle wrapper = WrapBoxNetwork();
+  ASSERT_TRUE(wrapper);
+  KDObjectHandle outside = gSDK->GetCurrentContainer();
+  Yardlow::Extension::ParametricSpecialEditMessage edit(7, wrapper);
+  EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(wrapper, edit), -4);
+  EXPECT_EQ(gSDK->GetCurrentContainer(), JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper));
+  EXPECT_EQ(edit.fOutValue, 0);
+  Session("exit-group");
+  ASSERT_EQ(gSDK->GetCurrentContainer(), outside);
+
+  KDObjectHandle corner = nullptr;
+  KDObjectHandle obj = PlaceObjectNode("obj", "corner", "\tpass\n", corner);
+  ASSERT_TRUE(obj);
+  KDObjectHandle path = gSDK->CreateLocus(WorldPt{});
+  ASSERT_TRUE(path);
+  ASSERT_TRUE(JD_SetCustomObjectPath(gHostCallBack, obj, path));
+  ASSERT_TRUE(IsWrapperNode(obj));
+  Yardlow::Extension::ParametricSpecialEditMessage handed(7, obj);
+  EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(obj, handed), -4);
+  EXPECT_EQ(handed.fOutValue, 3);
+  EXPECT_EQ(gSDK->GetCurrentContainer(), outside);
+}
+
+// A node saved before version 2500 has its script upgraded on its first
+// regeneration when the host answers no for the document's file (request
+// 5606: a file that is there); a document not on disk keeps its scripts.
+TEST_F(WrapperTest, AnOldNodeIsUpgradedWhenItsDocumentIsOnDisk) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, "\tpass\n");
+  const std::string old = "\t#COMMAND;X;\n\t@Threadle.NodeDefinition\n\tclass Params: pass\n";
+  const std::string saved = std::string(YD_RESOURCE_DIR) + "/Threadle/Library/Number.py";
+  for (const bool onDisk : {false, true}) {
+    ydhost::DocumentFileState& document = ydhost::DocumentFile(*host);
+    document.path = onDisk ? ydhost::FromUtf8(saved) : std::u16string();
+    document.untitled = !onDisk;
+    SetNodeScript(n, TXString(old.c_str()));
+    YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("__version"), 2400);
+    Session("recalc n");
+    EXPECT_EQ(Script(n), onDisk ? "\t@Threadle.NodeDefinition\n\tclass Params: pass\n" : old) << onDisk;
+    EXPECT_EQ(YDFC::YDObjects::YDParametricObj(n).GetParamLong(TXString("__version")), 2500);
+  }
+}
+
 TEST_F(WrapperTest, LegacyScriptUpgrade) {
   KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, "\tpass\n");
   struct Case {
@@ -392,6 +478,9 @@ TEST_F(WrapperTest, LegacyScriptUpgrade) {
   } cases[] = {
       {"Old", "#COMMAND;X;\n#COMMAND;Y;\n@Threadle.NodeDefinition\nclass A: pass\n", "\n@Threadle.NodeDefinition\nclass A: pass\n"},
       {"Old", "head\n@Threadle.NodeDefinition\n", "head\n@Threadle.NodeDefinition\n"},
+      // The stored form: each line opens with a tab, the decorator keeps its one.
+      {"Old", "\t#COMMAND;DOCUMENT;Lib;\n\t@Threadle.NodeDefinition\n\tclass A: pass\n",
+       "\t@Threadle.NodeDefinition\n\tclass A: pass\n"},
       {"Contents", "keep\nif self.Params.obj.value != ys.Handle(0):\n\tgone\n", "keep\n"},
       {"contents", "keep\nif self.Params.obj.value != ys.Handle(0):\n", "keep\n"},
       {"Other", "keep\nif self.Params.obj.value != ys.Handle(0):\n", "keep\nif self.Params.obj.value != ys.Handle(0):\n"},
@@ -416,20 +505,43 @@ const char* kCornerScript =
 
 }  // namespace
 
-TEST_F(WrapperTest, ControlPointsOfAnObjectNode) {
-  KDObjectHandle corner = PlaceNodeWithScript("corner", 0, 0, kCornerScript);
-  SetName(corner, "Corner");
-  Session("place ThreadleObject2D 0 0 as obj");
-  KDObjectHandle obj = Labelled("obj");
+// An object node regenerated while the user edits inside a node's group
+// does not run (the user is told why); outside it runs, and when its run
+// drew nothing it holds a locus at the origin.
+TEST_F(WrapperTest, AnObjectNodeRunsOnRegenerationOnlyOutsideANodesGroup) {
+  KDObjectHandle corner = nullptr;
+  KDObjectHandle obj = PlaceObjectNode("obj", "corner", kCornerScript, corner);
   ASSERT_TRUE(obj);
-  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
-  JD_AddObjectToContainer(gHostCallBack, corner, group);
-  ASSERT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, obj, group));
-  YDFC::YDObjects::YDParametricObj(obj).SetParamBool(TXString("ParametricWrapper"), true);
-  {
-    CNodeDataAccessorContext scope;
-    ASSERT_TRUE(CNodeParamExecution(obj).BuildWrapperFromContents(nullptr, true));
-  }
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, obj);
+  auto loci = [&] {
+    int n = 0;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(obj); m; m = gSDK->GetNextObject(m))
+      if (gSDK->GetObjectType(m) == 17) ++n;
+    return n;
+  };
+  WorldPt3 at{};
+  ASSERT_TRUE(gSDK->EnterGroup(group));
+  YDFC::YDObjects::YDParametricObj(obj).SetParamBool(TXString("__Refreshed"), false);
+  sessionOutput.clear();
+  Session("recalc obj");
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("cannot run while its wrapper"), std::string::npos) << sessionOutput;
+  EXPECT_FALSE(gSDK->GetCustomControlPoint(obj, 0, at, 0, 0, nullptr));  // not run
+  EXPECT_EQ(loci(), 0);
+  EXPECT_TRUE(YDFC::YDObjects::YDParametricObj(obj).GetParamBool(TXString("__Refreshed")));
+  Session("exit-group");
+  // A node box of no size: the object draws nothing of its own.
+  YDFC::YDObjects::YDParametricObj(obj).SetParamReal(TXString("NodeWidth"), 0);
+  YDFC::YDObjects::YDParametricObj(obj).SetParamReal(TXString("NodeHeight"), 0);
+  Session("recalc obj");
+  EXPECT_TRUE(gSDK->GetCustomControlPoint(obj, 0, at, 0, 0, nullptr));  // run
+  EXPECT_EQ(loci(), 1);
+}
+
+TEST_F(WrapperTest, ControlPointsOfAnObjectNode) {
+  KDObjectHandle corner = nullptr;
+  KDObjectHandle obj = PlaceObjectNode("obj", "corner", kCornerScript, corner);
+  ASSERT_TRUE(obj);
   ASSERT_TRUE(IsWrapperNode(obj));
   ASSERT_TRUE(CNodeParamExecution::RunNetwork(obj, false, false));
   // One control point: the corner's second report is dropped; a planar
@@ -534,9 +646,9 @@ TEST_F(WrapperTest, AlignBoxOfANetworkNode) {
   EXPECT_DOUBLE_EQ(rect.bottom, 70);
   EXPECT_DOUBLE_EQ(rect.right, 50 + w);
   EXPECT_DOUBLE_EQ(rect.top, 70 + h);
-  // An object node is not answered and the rectangle stays as it was.
+  // An object node has no align provider: the rectangle stays as it was.
   WorldRect untouched{1, 2, 3, 4};
-  EXPECT_EQ(align("ThreadleObject2D", Labelled("obj"), untouched), 1);
+  EXPECT_EQ(align("ThreadleObject2D", Labelled("obj"), untouched), -1);
   EXPECT_DOUBLE_EQ(untouched.top, 1);
   EXPECT_DOUBLE_EQ(untouched.right, 4);
 }
@@ -574,4 +686,27 @@ TEST_F(WrapperTest, WrappingCountsChartNodes) {
   ASSERT_TRUE(wrapper);
   EXPECT_EQ(YDFC::YDObjects::YDParametricObj(wrapper).GetParamLong(TXString("NumCharts")), 1);
   EXPECT_EQ(Param(wrapper, "NodeChartData"), "{\"kind\": 1}");
+}
+
+// A chart node without a configuration is given its default one when it is
+// wrapped, and the wrapper carries that record.
+TEST_F(WrapperTest, WrappingGivesAChartWithoutConfigurationItsDefaults) {
+  PlaceNumberAndBox();
+  KDObjectHandle chart = PlaceNode("chart", 8000, 0, "Print.py");
+  YDFC::YDObjects::YDParametricObj(chart).SetParamTextValue(TXString("NodeType"), TXString("Bar Chart"));
+  ASSERT_EQ(Param(chart, "NodeChartData"), "");
+  KDObjectHandle wrapper = nullptr;
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(box, 0, chart, 0));
+    wrapper = Controller::WrapNetwork(number, TXString("Charted"), TXString());
+  }
+  ASSERT_TRUE(wrapper);
+  const std::string stored = Param(chart, "NodeChartData");
+  EXPECT_FALSE(stored.empty());
+  EXPECT_EQ(Param(wrapper, "NodeChartData"), stored);
+  CNodeDataAccessorContext scope;
+  Controller::NodeChartData read;
+  EXPECT_TRUE(CNodeParam(chart).ReadChartData(read, true));
+  EXPECT_EQ(S(read.chartType), "Bar");
 }

@@ -4,6 +4,7 @@
 #include "HostChoosers.h"
 #include "HostFiling.h"
 #include "HostServices.h"
+#include "IExtendedProps.h"
 #include "threadle/data/HostQuery.h"
 #include "ISDK.h"
 #include "IToolFeedbackObjects.h"
@@ -78,6 +79,8 @@ const ParametricDefinitionByName kDefinitions[] = {
 const char* const kNames[] = {"ThreadleNode", "ThreadleObject2D", "ThreadleObject3D"};
 
 constexpr size_t kMaxObjectLabel = 32;
+constexpr short kObjectInfoSetUpVariable = 590;
+constexpr int16_t kDocumentFileRequest = 5606;
 
 
 }  // namespace
@@ -103,6 +106,28 @@ Yardlow::Extension::IParametricEventSink* CExtObjThreadleBase::CreateEventSink(I
 // ---------------------------------------------------------------------------
 // The event sink.
 
+namespace {
+
+// An object node whose run drew nothing of its own gets a locus at the
+// origin, so that the host does not hold an empty object.
+void KeepObjectNodeVisible(KDObjectHandle node) {
+  {
+    Data::CNodeDataAccessorContext scope;
+    const YDFC::Math::YDRectangle2D bounds = Controller::CNodeParam(node).GetObjectBounds();
+    if (bounds.GetWidth() != 0 || bounds.GetHeight() != 0) return;
+  }
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, node);
+  KDObjectHandle pathHolder = path ? JD_GetParentObject(gHostCallBack, path) : nullptr;
+  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, node);
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, node); m; m = JD_NextObject(gHostCallBack, m)) {
+    const int16_t type = gSDK->GetObjectType(m);
+    if (m != pathHolder && m != profile && type != 0 && type != 90) return;
+  }
+  gSDK->CreateLocus(WorldPt{});
+}
+
+}  // namespace
+
 int32_t CThreadleNode_EventSink::OnRecalculate() {
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
@@ -116,7 +141,21 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
     Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).Rebuild();
   }
   if (param.GetParamLong(TXString("__version")) < 2500) {
-    Controller::CNodeParamExecution(node).UpgradeLegacyScript();
+    // The host answers for the document's file (request 5606): a file on
+    // disk answers no and its old node scripts are upgraded; a document
+    // that is not on disk answers yes and keeps them. Without a document
+    // the scripts are upgraded.
+    bool current = false;
+    bool untitled = false;
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> document =
+        QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    if (document && gSDK->GetActiveDocument(document.Get(), untitled)) {
+      TXString path;
+      document->GetFileFullPath(path);
+      uint8_t answer = 0;
+      current = gSDK->HostRequest(kDocumentFileRequest, &path, &answer) && answer != 0;
+    }
+    if (!current) Controller::CNodeParamExecution(node).UpgradeLegacyScript();
     param.SetParamLong(TXString("__version"), 2500);
   }
   // A wrapper without a script of its own is made from its contents; one
@@ -130,14 +169,70 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
   }
   if (HasWrappedNetwork(node) && !done) Controller::CNodeParamExecution(node).RebuildNestedWrappers();
   if (param.GetParamBool(TXString("ParametricWrapper"))) {
-    Controller::CNodeParamExecution::RunNetwork(node, false, false);
+    param.SetParamBool(TXString("ParametricWrapper"), true);
+    gSDK->ClearControlPoints(node);
+    // While the user edits inside a node's group the network is not run:
+    // its objects would land in the group being edited.
+    if (Controller::IsEditingWrappedNetwork()) {
+      gSDK->ShowAlert(ThreadleString("NoRunInWrapperGrpMssg"), TXString(), false, TXString(), TXString(), TXString());
+    } else {
+      Controller::CNodeParamExecution::RunNetwork(node, false, false);
+      KeepObjectNodeVisible(node);
+    }
   } else {
+    // A drag's preview goes before the node is drawn anew.
+    Yardlow::Extension::IToolPreview* preview = nullptr;
+    if (!gSDK->GetToolFeedbackObjects(&preview)) preview = nullptr;
+    if (preview) preview->ClearAll();
+    const bool valueCounts = GetDebugLevel() > 0;
+    // A network node is never turned: its box and ports lie along the plan's
+    // axes wherever it stands.
+    TransformMatrix matrix{};
+    JD_GetEntityMatrix(gHostCallBack, node, &matrix);
+    const TransformMatrix upright{};
+    bool turned = false;
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column) turned = turned || matrix.mat[row][column] != upright.mat[row][column];
+    if (turned) {
+      for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) matrix.mat[row][column] = upright.mat[row][column];
+      JD_SetEntityMatrix(gHostCallBack, node, matrix);
+    }
     Controller::CNodeParamRegeneration regeneration(node);
-    regeneration.Regenerate(GetDebugLevel() > 0, true);
+    regeneration.Regenerate(valueCounts, true);
     param.SetParamLong(TXString("__version"), 2500);
+    gSDK->SetPlanarRef(node, 0);
+    if (preview) preview->Release();
   }
   param.SetParamBool(TXString("__Refreshed"), true);
   return 0;
+}
+
+int32_t CThreadleNode_EventSink::OnInitProperties(int32_t objectType) {
+  const int16_t raised = 1;
+  gSDK->SetHostVariable(kObjectInfoSetUpVariable, &raised);
+  YCOMPtr<IExtendedProps> props = QueryHost<IExtendedProps>(IID_IExtendedProps);
+  if (!props) return 0;
+  const bool network = GetUniversalName().EqualNoCase(TXString(kNames[int(NodeKind::Node)]));
+  props->SetObjectTypeProperty(objectType, 11, network ? 3 : 0);
+  if (network) props->SetObjectTypePropertyBool(objectType, 71, true);
+  for (int32_t property : {2, 44, 9, 47}) props->SetObjectTypePropertyBool(objectType, property, true);
+  props->SetObjectTypeProperty(objectType, 1, 3);
+  props->SetObjectTypeProperty(objectType, 3, 1);
+  props->SetObjectTypeProperty(objectType, 24, 2);
+  for (int32_t property : {18, 19, 21, 28}) props->SetObjectTypePropertyBool(objectType, property, true);
+  return 0;
+}
+
+int32_t CThreadleNode_EventSink::OnSpecialEdit(int32_t* outValue) {
+  KDObjectHandle node = GetCurrentObject();
+  Data::CNodeDataAccessorContext scope;
+  if (IsWrapperNode(node) && JD_GetCustomObjectPath(gHostCallBack, node)) {
+    if (outValue) *outValue = 3;
+  } else {
+    Controller::CNodeParamExecution(node).EditNode();
+  }
+  return -4;
 }
 
 int32_t CThreadleNode_EventSink::OnObjectEvent(Yardlow::Extension::ParametricMessage* message) {
@@ -242,6 +337,7 @@ void SaveAsPythonScript(KDObjectHandle node) {
   YCOMPtr<IFileChooserDialog> chooser = QueryHost<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return;
   chooser->SetTitle(ThreadleString("SaveAsPythonScriptDialogTitle"));
+  chooser->SetDefaultExtension(TXString("py"));
   chooser->ClearFilters();
   chooser->AddFilter(TXString("py"), TXString("Python Script Files"));
   int32_t count = 0;
@@ -299,7 +395,12 @@ void ConvertToMenuCommand(KDObjectHandle node) {
   gSDK->EndUndoEvent();
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("CreateThreadleMenuCommandkUndoEvent"));
+  // The stored copy stands at the definition's origin, on the screen plane.
   KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, node);
+  if (copy) {
+    gSDK->SetPlanarRef(copy, 0);
+    JD_SetEntityMatrix(gHostCallBack, copy, TransformMatrix{});
+  }
   KDObjectHandle definition = copy ? gSDK->CreateSymbolDefinition(name) : nullptr;
   if (!definition) {
     JD_UndoAndDiscardEvent(gHostCallBack);

@@ -79,7 +79,11 @@ class CThreadleNode_EventSink : public YDFC::ExtensionSupport::YDParametric_Even
   using YDParametric_EventSink::YDParametric_EventSink;
 
   int32_t OnRecalculate() override;
-  int32_t OnSpecialEditDefault() override { return -4; }
+  // The object type's extended properties, set when the host sets the type up.
+  int32_t OnInitProperties(int32_t objectType) override;
+  // A wrapper with a path hands the edit to the host (out value 3); any
+  // other node runs its Edit command.
+  int32_t OnSpecialEdit(int32_t* outValue) override;
   TXString GetToolName() override { return TXString(); }
   int32_t OnObjectEvent(Yardlow::Extension::ParametricMessage* message) override;
   // While the selection is dragged: the move previews of its plain nodes,

@@ -114,7 +114,9 @@ class CThreadleObjCursorHandles final : public YCOMImpl<IProviderCursorHandles> 
 
 void CExtObjThreadleBase::CreateProvider() {
   const YDIID& iid = GetRequestedProviderID();
-  if (iid == IID_IProviderAlignObject) SetProducedProvider(new CExtObjThreadleNode_AlignObject(this));
+  // Only network nodes align by their box; object nodes align by what they draw.
+  if (iid == IID_IProviderAlignObject && GetKind() == NodeKind::Node)
+    SetProducedProvider(new CExtObjThreadleNode_AlignObject(this));
   if (iid == IID_IProviderSpecialGroups) SetProducedProvider(new ExtObjThreadleNode_SpecialGroups(this));
   if (iid == IID_IProviderShapePane) SetProducedProvider(CreateShapePane(this));
   if (iid == IID_IProviderCursorHandles && GetKind() == NodeKind::Object2D)

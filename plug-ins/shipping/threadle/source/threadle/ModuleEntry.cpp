@@ -27,8 +27,11 @@ bool Owns(IYDUnknown* object) {
   return dynamic_cast<T*>(object) != nullptr;
 }
 
-// In registration order.
+// In registration order: the tool, the three node objects, the update
+// support, the script functions, the translator, the menu, the system test.
 const ClassRow kClasses[] = {
+    {&kExtObjThreadleNodeToolClass, &IID_ExtensionKindTool,
+     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNodeTool(b); }, &Owns<CExtObjThreadleNodeTool>},
     {&kExtObjThreadleNodeClass, &IID_ExtensionKindParametric,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNode(b); }, &Owns<CExtObjThreadleNode>},
     {&kExtObjThreadleObj2DClass, &IID_ExtensionKindParametric,
@@ -39,12 +42,10 @@ const ClassRow kClasses[] = {
      [](CallBackBlock* b) -> IYDUnknown* { return new CUpdateSupport(b); }, &Owns<CUpdateSupport>},
     {&kExtYSFuncsClass, &IID_ExtensionKindScriptFunctions,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtYSFuncs(b); }, &Owns<CExtYSFuncs>},
-    {&kExtThreadleMenuDynClass, &IID_ExtensionKindMenu,
-     [](CallBackBlock* b) -> IYDUnknown* { return new CExtThreadleMenuDyn(b); }, &Owns<CExtThreadleMenuDyn>},
-    {&kExtObjThreadleNodeToolClass, &IID_ExtensionKindTool,
-     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNodeTool(b); }, &Owns<CExtObjThreadleNodeTool>},
     {&Data::kThreadleTranslateClass, &IID_ExtensionKindDataTranslate,
      [](CallBackBlock*) -> IYDUnknown* { return new Data::CThreadleTranslate; }, &Owns<Data::CThreadleTranslate>},
+    {&kExtThreadleMenuDynClass, &IID_ExtensionKindMenu,
+     [](CallBackBlock* b) -> IYDUnknown* { return new CExtThreadleMenuDyn(b); }, &Owns<CExtThreadleMenuDyn>},
     {&kThreadleContentUpdateClass, &IID_ExtensionKindSystemTest,
      [](CallBackBlock*) -> IYDUnknown* { return new CThreadleContentUpdate; }, &Owns<CThreadleContentUpdate>},
 };

@@ -69,6 +69,8 @@ const SFunctionDef kFunctions[] = {
     {nullptr, nullptr, nullptr, 0, 0, 0, {{nullptr, 0}}},
 };
 
+constexpr int16_t kSymbolDefinitionType = 16;
+
 int32_t Short(YDPluginLibraryArgTable& t, int i) { return int32_t(t.GetArgument(i).GetShort()); }
 
 Data::SOIPControlCallbackData ControlData(YDPluginLibraryArgTable& t) {
@@ -243,7 +245,14 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     Data::SNodeData fallback(nullptr);
     Data::CNodeDefinition& definition = Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node);
     definition.Rebuild();
-    if (gSDK) gSDK->ResetObject(node);
+    if (!gSDK) return;
+    gSDK->ResetObject(node);
+    // A library node's definition is named after the node it holds.
+    KDObjectHandle container = gSDK->GetParentObject(node);
+    if (container && gSDK->GetObjectType(container) == kSymbolDefinitionType) {
+      gSDK->SetObjectName(container, definition.GetNodeLocalizedType());
+      gSDK->ResetObject(container);
+    }
   } else if (is("Thrdl_DbgReportAdd2")) {
     if (slots.debugCache) slots.debugCache(t.GetArgument(0).GetHandle(), Short(t, 1), t.GetArgument(2).GetText());
   } else if (is("Thrdl_ControlPoint")) {

@@ -5,7 +5,10 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "HostServices.h"
+#include "IEditPermission.h"
 #include "IPythonEngine.h"
+#include "YCOMPtr.h"
+#include "threadle/data/HostQuery.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/ModuleStrings.h"
 
@@ -19,6 +22,9 @@ constexpr int16_t kGroupEditViewRequest = 3662;
 void CNodeParamExecution::EditNode() {
   KDObjectHandle node = GetHandle();
   if (!node || !gSDK) return;
+  // A node the host does not let the user edit now is left as it is.
+  if (YCOMPtr<IEditPermission> permission = QueryHost<IEditPermission>(IID_IEditPermission))
+    if (!permission->MayEditObject(node, true, true)) return;
   gSDK->BeginUndoEvent(21);
   if (HasWrappedNetwork(node)) {
     KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, node);
@@ -26,9 +32,15 @@ void CNodeParamExecution::EditNode() {
     PushParamsIntoContents(group);
     gSDK->DeselectAllObjects();
     gSDK->EnterGroup(group);
-  } else {
-    // Without an editor nothing comes back to read the definition from.
-    EditScript();
+    uint8_t view[3] = {1, 1, 0};
+    gSDK->HostRequest(kGroupEditViewRequest, view, nullptr);
+  } else if (EditScript()) {
+    // The edited script may declare other ports and controls.
+    GetDefinition().Rebuild();
+    ReconcilePorts();
+    SaveDataPorts();
+    ResetObject();
+    ResetInputNodes();
   }
   gSDK->EndUndoEvent();
 }

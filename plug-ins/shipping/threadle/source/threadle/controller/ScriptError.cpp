@@ -118,6 +118,8 @@ void ShowExceptionReport(Data::SScriptCodeMap& codeMap, const TXString& message,
   if (dialog.Run() != 1 || !gSDK) return;
   gSDK->DeselectAllObjects();
   for (KDObjectHandle node : nodes) gSDK->SetObjectSelected(node, true);
+  // The host's fit-to-objects command brings the failing nodes into view.
+  gSDK->RunCommandByName(TXString("fitview"), 0);
 }
 
 void ShowScriptWarnings(const TXString& text) {

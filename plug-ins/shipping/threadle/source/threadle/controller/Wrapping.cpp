@@ -164,8 +164,11 @@ void CNodeParamExecution::UpgradeLegacyScript() {
   GetNodeScript(script);
   const int64_t a = script.Find(TXString("#COMMAND;"));
   const int64_t d = script.Find(TXString("@Threadle.NodeDefinition"));
+  // The records open the script behind its leading tab: everything from the
+  // first record up to the decorator goes, the line break and tab before the
+  // decorator included, so that the decorator keeps the script's one tab.
   if (a >= 0 && d > a) {
-    script.Delete(size_t(a), size_t(d - a - 1));
+    script.Delete(size_t(a), size_t(d - 1));
     SetNodeScript(script);
   }
   if (GetParamString(TXString("NodeType")) == TXString("Contents")) {
@@ -198,7 +201,8 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
     KDObjectHandle group = JD_CreateGroup(gHostCallBack);
     gSDK->RecordNewObjectForUndo(group);
     // Chart nodes are counted and the first one's configuration text goes
-    // with the wrapper (a chart without one keeps its empty text here).
+    // with the wrapper; a chart without one is given its default
+    // configuration first, so that the wrapper carries a whole record.
     int32_t charts = 0;
     TXString firstChart;
     for (KDObjectHandle h : collector.m_nodes) {
@@ -206,7 +210,14 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
       JD_AddObjectToContainer(gHostCallBack, h, group);
       CNodeParam member(h);
       if (member.IsChartNode()) {
-        if (charts++ == 0) firstChart = member.GetParamString(TXString("NodeChartData"));
+        TXString text = member.GetParamString(TXString("NodeChartData"));
+        if (text.IsEmpty()) {
+          NodeChartData defaults;
+          member.ReadChartData(defaults, false);
+          text = member.WriteChartData(defaults, true);
+          member.SetParamFormattedValue(TXString("NodeChartData"), text);
+        }
+        if (charts++ == 0) firstChart = text;
       }
     }
     JD_SetCustomObjectProfileGroup(gHostCallBack, wrapper, group);
@@ -239,11 +250,14 @@ bool UnwrapNetwork(KDObjectHandle wrapper) {
   WorldRect bounds{};
   gSDK->GetObjectBounds(group, bounds);
   const double cx = (bounds.left + bounds.right) / 2, cy = (bounds.top + bounds.bottom) / 2;
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  // The network goes where new objects go: the group the user edits, else
+  // the active layer.
+  KDObjectHandle container = gSDK->GetCurrentContainer();
+  if (!container) container = JD_GetActiveLayer(gHostCallBack);
   for (KDObjectHandle m : members) {
     if (gSDK->GetObjectType(m) == 90) continue;
     gSDK->RecordObjectBeforeChange(m);
-    JD_AddObjectToContainer(gHostCallBack, m, layer);
+    JD_AddObjectToContainer(gHostCallBack, m, container);
     YDFC::YDObjects::YDObject member(m);
     YDFC::Math::YDTransformMatrix matrix;
     member.GetEntityMatrix(matrix);

@@ -16,6 +16,7 @@ namespace {
 using namespace Yardlow::Filing;
 
 Yardlow::Scripting::IPythonEngine* gEngine = nullptr;
+constexpr const char* kPythonHomeName = "Python35";
 
 }  // namespace
 TXString& ModuleFilePath() {
@@ -161,8 +162,26 @@ void CPyExecuteScript::SetUpSearchPaths() {
       YCOMPtr<IFolderIdentifier> f = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
       if (f && folders->GetUserFolder(f.Get()) == 0) f->GetFullPath(userRoot);
     }
+    // The Python home below the application's folder; a home that is not on
+    // disk goes to the host's path resolver first, which may know where it
+    // lies instead.
     TXString home;
-    if (folder(1, false, TXString("Python35"), home)) {
+    bool haveHome = false;
+    YCOMPtr<IFolderIdentifier> base = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
+    if (base && base->SetBySpecifier(1, false, TXString()) == 0) {
+      fSearchPaths.Clear();
+      YCOMPtr<IFolderIdentifier> python = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
+      bool exists = false;
+      if (python && python->SetFromParent(base.Get(), TXString(kPythonHomeName)) == 0 &&
+          python->ExistsOnDisk(exists) == 0) {
+        if (!exists)
+          if (YCOMPtr<Yardlow::Scripting::IPathResolver> resolver =
+                  QueryHost<Yardlow::Scripting::IPathResolver>(IID_IPathResolver))
+            resolver->Resolve(python.Get());
+        haveHome = python->GetFullPath(home) == 0;
+      }
+    }
+    if (haveHome) {
       fSearchPaths.Append(home + TXString("DLLs"));
       fSearchPaths.Append(home + TXString("Lib"));
       fSearchPaths.Append(home + TXString("Lib\\tkinter"));
