@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <set>
 #include <tuple>
 
@@ -588,10 +590,16 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
     written.push_back(entry.path().filename().string());
   std::sort(written.begin(), written.end());
   EXPECT_EQ(written, (std::vector<std::string>{"chair.ydx", "lamp.ydx"}));
-  // The saved document holds the family's mesh.
+  // The saved document holds the family as a single import leaves it: its
+  // mesh inside the family's container on the layer of its name.
   std::ifstream saved(destination / "chair.ydx");
-  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("RevitEntity-200"), std::string::npos);
+  const nlohmann::json document = nlohmann::json::parse(saved, nullptr, false);
+  const nlohmann::json* familyLayer = nullptr;
+  if (document.is_object() && document.contains("layers"))
+    for (const nlohmann::json& layer : document.at("layers"))
+      if (layer.value("name", "") == "chair") familyLayer = &layer;
+  ASSERT_TRUE(familyLayer) << document.dump().substr(0, 400);
+  EXPECT_NE(familyLayer->dump().find("kMeshNode"), std::string::npos);
   // With the subfolders: the stool too, and the broken family fails.
   params.includeSubfolders = 1;
   EXPECT_FALSE(BatchImportSilent(params, &result));

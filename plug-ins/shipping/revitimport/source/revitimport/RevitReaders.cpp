@@ -73,6 +73,12 @@ TXString CRevitFileImport::AdjustSymbolName(const TXString& name) const {
   return suggestion;
 }
 
+void DeleteWithUndo(KDObjectHandle object) {
+  if (!object) return;
+  JD_RecordObjectBeforeDelete(gHostCallBack, object);
+  JD_DeleteObject(gHostCallBack, object, true);
+}
+
 // ---- the reader base ----
 
 // Looked up each time: the class goes with the kit's shut-down and a new
