@@ -467,6 +467,7 @@ class OdBmArcWall : public OdBmElement {
   OdGePoint3d center;
   double radius = 0, startAngle = 0, endAngle = 0;
   double width = 0, height = 0, baseOffset = 0;
+  std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
   OdGePoint3d pointAt(double t, double offset = 0) const;
 };

@@ -288,6 +288,18 @@ void ReadElementCommon(const json& e, OdBmElement& element) {
   for (const json& p : primitives) element.fPrimitives.push_back(ReadPrimitive(p));
 }
 
+// The walls joined to a wall's ends, by their ids; a wall meets a handful.
+constexpr size_t kMaxJoins = 256;
+std::vector<OdBmObjectId> Joins(const json& e) {
+  std::vector<OdBmObjectId> joins;
+  if (Array(e, "joins").size() > kMaxJoins) Bad("a wall has too many joins");
+  for (const json& j : Array(e, "joins")) {
+    if (!j.is_number_integer() || j.get<int64_t>() <= 0) Bad("a join names a wall by its id");
+    joins.push_back(OdBmObjectId(j.get<int64_t>()));
+  }
+  return joins;
+}
+
 OdBmElement* ReadElement(const json& e) {
   std::string cls = Text(e, "class");
   std::unique_ptr<OdBmElement> element;
@@ -309,10 +321,7 @@ OdBmElement* ReadElement(const json& e) {
       if (curves.empty()) Bad("a profile hole has a curve");
       wall->profileHoles.push_back(std::move(curves));
     }
-    for (const json& j : Array(e, "joins")) {
-      if (!j.is_number_integer() || j.get<int64_t>() <= 0) Bad("a join names a wall by its id");
-      wall->joins.push_back(OdBmObjectId(j.get<int64_t>()));
-    }
+    wall->joins = Joins(e);
     if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
     element = std::move(wall);
   } else if (cls == "ArcWall") {
@@ -324,6 +333,7 @@ OdBmElement* ReadElement(const json& e) {
     wall->width = Number(e, "width", 0);
     wall->height = Number(e, "height", 0);
     wall->baseOffset = Number(e, "baseOffset", 0);
+    wall->joins = Joins(e);
     if (wall->radius < 0 || wall->width < 0 || wall->height < 0) Bad("a wall's radius, width and height are not negative");
     if (wall->width > 2 * wall->radius && wall->radius > 0) Bad("a curved wall is wider than its diameter");
     element = std::move(wall);
@@ -955,6 +965,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Check<OdBmHostObjAttr>(*db, wall->wallType, "wall type");
       for (OdBmObjectId joined : wall->joins) Check<OdBmElement>(*db, joined, "joined wall");
     }
+    if (e->isKindOf(OdBmArcWall::desc()))
+      for (OdBmObjectId joined : static_cast<OdBmArcWall*>(e)->joins) Check<OdBmElement>(*db, joined, "joined wall");
     if (e->isKindOf(OdBmFloor::desc())) Check<OdBmHostObjAttr>(*db, static_cast<OdBmFloor*>(e)->floorType, "floor type");
     if (e->isKindOf(OdBmIndependentTag::desc())) {
       const auto* tag = static_cast<OdBmIndependentTag*>(e);

@@ -1,5 +1,8 @@
 #include "ObjexaFiles.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "HostQuery.h"
@@ -21,7 +24,13 @@ YCOMPtr<IXMLFileNode> Child(IXMLFileNode* parent, const char* name) {
 }
 }  // namespace
 
-int32_t SortOrderOf(const TXString& text) { return int32_t(std::atoi(text.GetStdString().c_str())); }
+// The C rules of atoi (blanks, a sign, the digits up to the first other
+// character), without its undefined answer for a number past 32 bits: the
+// served text is outside input, and such a number stands at the nearer end.
+int32_t SortOrderOf(const TXString& text) {
+  const long long value = std::strtoll(text.GetStdString().c_str(), nullptr, 10);
+  return int32_t(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
 
 CObjexaSettingsXmlSerializer::CObjexaSettingsXmlSerializer() {
   void* raw = nullptr;

@@ -94,10 +94,13 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
       } else if (value == 1) {
         fProvider.CheckSelectedForUpdates();
       }
+      // The group's buttons act as push buttons: none stays chosen.
+      YDFC::ExtensionSupport::CModeBarProvider().SetGroupChoice(1, -1);
     } else if (group == 2) {
       fGroupTwo = int32_t(value);
       if (value == 0) fProvider.OpenMailPage();
       else if (value == 1) fProvider.EditUserSettings();
+      YDFC::ExtensionSupport::CModeBarProvider().SetGroupChoice(2, -1);
     }
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "ObjexaFiles.h"
 #include "ObjexaIFC.h"
@@ -142,4 +143,7 @@ TEST(ObjexaNames, SortOrdersReadLikeTheRunTimesAtoi) {
   EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("abc")), 0);
   EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("")), 0);
   EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("+7")), 7);
+  // Past 32 bits: the nearer end, not whatever the conversion wraps to.
+  EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("4294967297")), INT32_MAX);
+  EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("-99999999999999999999999")), INT32_MIN);
 }

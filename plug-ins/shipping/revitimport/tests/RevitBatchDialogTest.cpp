@@ -63,8 +63,9 @@ TEST_F(RevitBatchDialogTest, FolderIntoNewDocumentsWithLog) {
   Folder(Data("families"));
   Folder(destination);
   Script("ok; click 10; ok; click 16; ok");
-  Script("click 17");
+  Script("click 16; click 17");  // the log shown by the host, then close
   EXPECT_TRUE(BatchImport());
+  EXPECT_EQ(Requests("20925 " + (destination / "RevitBatchImportLog.txt").string()), 1u);
   // The two checks' alerts, in order.
   auto alerts = Alerts();
   ASSERT_GE(alerts.size(), 2u);

@@ -290,6 +290,51 @@ TEST_F(RevitBuildingTest, WallsJoinedOncePerPair) {
   EXPECT_EQ(tees, 2u);
 }
 
+// A curved wall joins as the straight ones do, by the ends of its chord,
+// and is never taken as parallel: the straight wall in line with its chord
+// is joined to it (mode 4), the one meeting its start at a corner (mode 2).
+struct JoinCall {
+  KDObjectHandle first, second;
+  WorldPt point;
+  int16_t mode;
+};
+std::vector<JoinCall> gJoinCalls;
+bool SpyJoin(KDObjectHandle a, KDObjectHandle b, const WorldPt& p, WorldPt* out, int16_t mode, bool, bool) {
+  gJoinCalls.push_back({a, b, p, mode});
+  if (out) *out = p;
+  return true;
+}
+
+TEST_F(RevitBuildingTest, CurvedWallsJoinByTheirChords) {
+  const std::string path = Model("arcjoins", R"(
+    {"id": 200, "class": "Wall", "start": [0, 2], "end": [10, 2], "width": 1, "height": 10, "level": 1, "joins": [201]},
+    {"id": 201, "class": "ArcWall", "center": [10, 7], "radius": 5, "startAngle": -1.5707963267948966,
+     "endAngle": 1.5707963267948966, "width": 1, "height": 10, "level": 1, "joins": [200, 202]},
+    {"id": 202, "class": "Wall", "start": [10, 14], "end": [10, 20], "width": 1, "height": 10, "level": 1, "joins": [201]})");
+  gJoinCalls.clear();
+  const auto real = host.Routines().Get<YDFC::Routines::Info::JoinWalls>();
+  host.Routines().Set<YDFC::Routines::Info::JoinWalls>(&SpyJoin);
+  const bool imported = ImportPath(path);
+  host.Routines().Set<YDFC::Routines::Info::JoinWalls>(real);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(gJoinCalls.size(), 2u);
+  const ydhost::Object* arc = nullptr;
+  for (const ydhost::Object* o : All(ydhost::kRoundWallNode)) arc = o;
+  ASSERT_TRUE(arc);
+  // Each pair once, in the walls' order: the straight wall's end meets the
+  // arc's start; then the arc's chord (10, 2) to (10, 12) runs on to the
+  // second straight wall, joined at the arc's start.
+  EXPECT_EQ(gJoinCalls[0].mode, 2);
+  EXPECT_EQ(ydhost::Document::IdOf(gJoinCalls[0].second), arc->id);
+  EXPECT_NEAR(gJoinCalls[0].point.x, 10 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[0].point.y, 2 * kFt, 1e-6);
+  EXPECT_EQ(gJoinCalls[1].mode, 4);
+  EXPECT_EQ(ydhost::Document::IdOf(gJoinCalls[1].first), arc->id);
+  EXPECT_NEAR(gJoinCalls[1].point.x, 10 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[1].point.y, 2 * kFt, 1e-6);
+}
+
 // The opening of the back wall: its marker group gone, a hole symbol "Wall
 // hole 202" of four faces 300 mm deep from 0 to 2134 mm up and 914.4 long,
 // in a break 6096 along the wall.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <set>
 #include <tuple>
 
@@ -56,7 +58,13 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
     const ydhost::Object* layer = Named(name);
     ASSERT_TRUE(layer) << name;
     EXPECT_EQ(layer->type, ydhost::kLayerNode);
-    EXPECT_TRUE(layer->tagged.count(kRevitLayerTag)) << name;
+    ASSERT_TRUE(layer->tagged.count(kRevitLayerTag)) << name;
+    // One value of data type 1: the character '1'.
+    const ydhost::TaggedArray& marker = layer->tagged.at(kRevitLayerTag);
+    ASSERT_EQ(marker.items.size(), 1u) << name;
+    EXPECT_EQ(marker.items.begin()->second.dataType, 1) << name;
+    ASSERT_FALSE(marker.items.begin()->second.bytes.empty()) << name;
+    EXPECT_EQ(marker.items.begin()->second.bytes[0], 0x31) << name;
   }
   // Two native walls, in millimetres, 0.8 ft thick.
   auto walls = All(ydhost::kWallNode);
@@ -582,10 +590,16 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
     written.push_back(entry.path().filename().string());
   std::sort(written.begin(), written.end());
   EXPECT_EQ(written, (std::vector<std::string>{"chair.ydx", "lamp.ydx"}));
-  // The saved document holds the family's mesh.
+  // The saved document holds the family as a single import leaves it: its
+  // mesh inside the family's container on the layer of its name.
   std::ifstream saved(destination / "chair.ydx");
-  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("RevitEntity-200"), std::string::npos);
+  const nlohmann::json document = nlohmann::json::parse(saved, nullptr, false);
+  const nlohmann::json* familyLayer = nullptr;
+  if (document.is_object() && document.contains("layers"))
+    for (const nlohmann::json& layer : document.at("layers"))
+      if (layer.value("name", "") == "chair") familyLayer = &layer;
+  ASSERT_TRUE(familyLayer) << document.dump().substr(0, 400);
+  EXPECT_NE(familyLayer->dump().find("kMeshNode"), std::string::npos);
   // With the subfolders: the stool too, and the broken family fails.
   params.includeSubfolders = 1;
   EXPECT_FALSE(BatchImportSilent(params, &result));
@@ -610,6 +624,35 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   EXPECT_EQ(BatchTargetName("C:\\models\\Chair.rfa"), "Chair.ydx");
   EXPECT_EQ(BatchTargetName("/a/b/../x.rfa"), "x.ydx");
   EXPECT_EQ(BatchTargetName("/a/b/.."), "");
+}
+
+// A silent run with a failed family is taken back whole: the family
+// imported before it leaves nothing in the document. Each file comes in as
+// a single file does: on a layer of its family's name, its failure told.
+TEST_F(RevitImportTest, SilentBatchIsOneUndoEvent) {
+  Yardlow::Filing::SBatchImportParams failing;
+  failing.chosenFiles = 1;
+  failing.intoCurrentFile = 1;
+  failing.files.Append(TXString(Data("families/chair.rfa").c_str()));
+  failing.files.Append(TXString(Data("families/sub/broken.rfa").c_str()));
+  Yardlow::Filing::SBatchImportResult result;
+  EXPECT_FALSE(BatchImportSilent(failing, &result));
+  EXPECT_EQ(result.fNumExamined, 2u);
+  EXPECT_EQ(result.fNumImported, 1u);
+  EXPECT_EQ(result.fNumFailure, 1u);
+  EXPECT_FALSE(Named("chair finish"));
+  EXPECT_FALSE(Named("chair"));
+  EXPECT_EQ(Alerts().size(), 1u);
+  // All in: the run stays, the family on its own layer.
+  Yardlow::Filing::SBatchImportParams chair;
+  chair.chosenFiles = 1;
+  chair.intoCurrentFile = 1;
+  chair.files.Append(TXString(Data("families/chair.rfa").c_str()));
+  EXPECT_TRUE(BatchImportSilent(chair, nullptr));
+  EXPECT_TRUE(Named("chair finish"));
+  const ydhost::Object* layer = Named("chair");
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->type, ydhost::kLayerNode);
 }
 
 // The options dialog: with nothing remembered native and textures on and

@@ -100,6 +100,13 @@ TEST(RevitKit, MalformedModelsRaiseTheirErrors) {
       {"flags past 32 bits", Model(R"({"id": 5, "class": "TextNote", "position": [0,0], "flags": 1e12})"), eInvalidInput},
       {"arc wall wider than round", Model(R"({"id": 5, "class": "ArcWall", "center": [0,0], "radius": 1, "width": 3})"),
        eInvalidInput},
+      {"arc wall joined to nothing", Model(R"({"id": 5, "class": "ArcWall", "center": [0,0], "radius": 1, "joins": [99]})"),
+       eKeyNotFound},
+      {"arc wall joined by name", Model(R"({"id": 5, "class": "ArcWall", "center": [0,0], "radius": 1, "joins": ["a"]})"),
+       eInvalidInput},
+      {"wall of 257 joins", Model(R"({"id": 5, "class": "Wall", "start": [0,0], "end": [1,0], "joins": [)" +
+                                  [] { std::string j = "1"; for (int i = 1; i < 257; ++i) j += ",1"; return j; }() + "]}"),
+       eInvalidInput},
       {"owner view is a level", Model(R"({"id": 5, "class": "Generic", "ownerView": 1})"), eNotThatKindOfClass},
       {"instance parameter not an id", Model(R"({"id": 5, "class": "FamilyInstance", "type": 30, "origin": [0,0,0],
                                                  "instanceParams": [1.5]})"), eInvalidInput},

@@ -200,8 +200,12 @@ lines = PRELUDE + ["tool ObjexaTool"] + browse("sofa-05/model", "sofa-05/info") 
         ["tool-click 0 0", "tool-complete as sofa"] + browse("Catalogue home", "chair-01/model", "chair-01/info") + \
         ["tool-click 3000 0", "tool-complete as chair", "select sofa chair",
          "web-page click \"update data\"", "web-page close", "tool-mode 2 2",
-         "select chair", "tool-mode 2 2", "tool-end", "alerts", "web-log", "dump-json update.json"]
+         "select chair", "tool-mode 2 2", "modebar calls", "tool-end", "alerts", "web-log", "dump-json update.json"]
 text, dump, out = run("update", lines)
+# The info group's buttons act as push buttons: after the set-up and after
+# each of the two update checks, no button of the group stays chosen.
+check(text.count("choice 2 0\n") == 3, "update: the info group left without a chosen button: %d"
+      % text.count("choice 2 0\n"))
 objects = {o["aux"][0]["values"].get("Product_SKU"): o for o in layer_objects(dump) if o.get("definition") == "Objexa"}
 check(set(objects) == {"sofa-05", "chair-01"}, "update: sofa and chair placed")
 if set(objects) == {"sofa-05", "chair-01"}:

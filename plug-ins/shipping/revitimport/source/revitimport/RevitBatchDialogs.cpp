@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "revitimport/RevitHostRequests.h"
 
 namespace RevitImport {
 
@@ -290,8 +291,8 @@ void CRevitBatchImportResultDialog::OnDetails(TControlID, YDFC::YDUI::YDDialogEv
     Alert(TXModuleStringResource("RevitBatchImportResultDialog", "details_error", 0));
     return;
   }
-  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (file && file->Set(fLogPath) == 0) file->OpenInDefaultApplication();  // its answer is not reported
+  // The host opens the log; its answer is not reported.
+  HostTextRequest20925(fLogPath);
 }
 
 void CRevitBatchImportResultDialog::OnClose(TControlID, YDFC::YDUI::YDDialogEventArgs&) {

@@ -168,7 +168,9 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
     gProgressCancelled = false;
     if (!newDocuments || (!target.empty() && gSDK && gSDK->OpenDocumentPath(nullptr, false))) {
       CRevitImporter importer;
-      importer.SetBatchImport(true);
+      // The dialog form imports with the batch settings; the silent form
+      // imports each file as a single file would be.
+      importer.SetBatchImport(log != nullptr);
       imported = importer.ImportFileWithOptions(TXString(path.c_str()), nullptr);
       if (imported) NotifyFamilyResource(fs::path(path).stem().string());
       if (newDocuments) {
@@ -199,6 +201,20 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
   gProgressCancelled = false;
   if (gSDK) gSDK->SetHostVariable(kBatchHostVariable, &savedVariable);
   return ok;
+}
+
+// The whole run is one undo event: kept when every file came in, taken back
+// (with everything the run put into the active document) otherwise.
+void BeginBatchUndo() {
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("ExtObjRevitEntity", "ImportRevitFile", 0));
+}
+void EndBatchUndo(bool keep) {
+  if (keep)
+    JD_EndUndoEvent(gHostCallBack);
+  else
+    JD_UndoAndDiscardEvent(gHostCallBack);
 }
 
 }  // namespace
@@ -238,9 +254,11 @@ int32_t ForEachFileInFolder(FolderFileCallback callback, const TXString& folder,
 }
 
 bool BatchImportSilent(const SBatchImportParams& params, SBatchImportResult* result) {
+  BeginBatchUndo();
   SBatchImportResult counts;
-  const bool ok = ImportFamilies(SourceFiles(params), params, counts, nullptr);
+  const bool ok = ImportFamilies(SourceFiles(params), params, counts, nullptr) && counts.fNumFailure == 0;
   if (result) *result = counts;
+  EndBatchUndo(ok);
   return ok;
 }
 
@@ -258,9 +276,7 @@ bool BatchImport() {
   params.sourceFolder = dialog.GetSourceFolderPath();
   params.destinationFolder = dialog.GetDestinationFolderPath();
   HostFlagRequest21290(true);
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, 21);
-  JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("ExtObjRevitEntity", "ImportRevitFile", 0));
+  BeginBatchUndo();
   bool result = true;
   SBatchImportResult counts;
   TXString logPath;
@@ -312,10 +328,7 @@ bool BatchImport() {
   summary.SetResults(counts.fNumExamined, counts.fNumImported, counts.fNumFailure, counts.fNumNotRFA, logPath);
   summary.RunDialogLayout(TXString("RevitBatchImportResult"));
   result = result && counts.fNumFailure == 0;
-  if (result)
-    JD_EndUndoEvent(gHostCallBack);
-  else
-    JD_UndoAndDiscardEvent(gHostCallBack);
+  EndBatchUndo(result);
   HostFlagRequest21290(false);
   return result;
 }

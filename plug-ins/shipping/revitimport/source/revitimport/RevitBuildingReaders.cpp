@@ -677,7 +677,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   // leaves the wall to its geometry.
   std::vector<std::pair<double, PeakBreakData>> peaks;
   if (!ProfilePeaks(wall.profile, start, end, peaks)) {
-    JD_DeleteObject(gHostCallBack, h, true);
+    DeleteWithUndo(h);
     return false;
   }
   for (auto& [offset, peak] : peaks) JD_AddWallBreak(gHostCallBack, h, offset, 3, &peak);
@@ -689,7 +689,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     const double along = std::atan2(end.y - start.y, end.x - start.x);
     for (const auto& loop : wall.profileHoles)
       if (!HoleLoopPolygons(loop, along, polygons)) {
-        JD_DeleteObject(gHostCallBack, h, true);
+        DeleteWithUndo(h);
         return false;
       }
     InsertHoleGroup(h, polygons, start, along, thickness);

@@ -14,6 +14,7 @@
 #include "TXResourceString.h"
 #include "TaggedValueRecord.h"
 #include "revitimport/RevitHostRequests.h"
+#include "revitimport/RevitImport.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/tools/WidgetsProvider.h"
 
@@ -197,7 +198,7 @@ void RegenerateRevitEntity(KDObjectHandle h) {
   SendImportBracket(20862);
   // A lone piece joins nothing: the object keeps it as it is.
   if (!kept || joined == first) {
-    if (duplicate) YDFC::YDObjects::YDObject::DeleteObject(duplicate, true);
+    if (duplicate) DeleteWithUndo(duplicate);
     return;
   }
   // The joined solid replaces the pieces; the duplicate's copy of the pieces

@@ -330,7 +330,7 @@ void CRevitFile::FinishImportedObjects() {
       KDObjectHandle next = gSDK->GetNextObject(o);
       // The family's objects live on only in its container; the container
       // itself stays.
-      if (moves && o != fState->familyContainer) JD_DeleteObject(gHostCallBack, o, true);
+      if (moves && o != fState->familyContainer) DeleteWithUndo(o);
       o = next;
     }
   }

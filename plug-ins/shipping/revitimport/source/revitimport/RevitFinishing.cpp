@@ -63,6 +63,34 @@ double AngleBetweenDeg(const WorldPt& a0, const WorldPt& a1, const WorldPt& b0, 
   return std::acos(std::min(1.0, c)) * 180 / M_PI;
 }
 
+// A wall as the join pass sees it in plan: the ends of its location line
+// (of a curved wall, its chord) in millimetres and the walls joined to it;
+// no joins for an element that is no wall.
+struct PlanWall {
+  bool straight = false;
+  WorldPt start, end;
+  const std::vector<OdBmObjectId>* joins = nullptr;
+};
+
+PlanWall PlanWallOf(const OdBmDatabase& db, OdBmObjectId id) {
+  PlanWall plan;
+  const OdBmObject* o = db.getObject(id);
+  if (o && o->isKindOf(OdBmSWall::desc())) {
+    const auto& w = static_cast<const OdBmSWall&>(*o);
+    plan.straight = true;
+    plan.start = PlanStart(w);
+    plan.end = PlanEnd(w);
+    plan.joins = &w.joins;
+  } else if (o && o->isKindOf(OdBmArcWall::desc())) {
+    const auto& w = static_cast<const OdBmArcWall&>(*o);
+    const OdGePoint3d s = w.pointAt(0), e = w.pointAt(1);
+    plan.start = Pt(ToMm(s.x), ToMm(s.y));
+    plan.end = Pt(ToMm(e.x), ToMm(e.y));
+    plan.joins = &w.joins;
+  }
+  return plan;
+}
+
 const OdBmSWall* StraightWall(const OdBmDatabase& db, OdBmObjectId id) {
   const OdBmObject* o = db.getObject(id);
   return o && o->isKindOf(OdBmSWall::desc()) ? static_cast<const OdBmSWall*>(o) : nullptr;
@@ -111,20 +139,21 @@ std::vector<WorldPt> SlabOutline(KDObjectHandle slab) {
 
 void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
   for (int64_t element : convertedWallElements) {
-    const OdBmSWall* a = StraightWall(db, OdBmObjectId(element));
-    if (!a) continue;
-    for (OdBmObjectId other : a->joins) {
-      const OdBmSWall* b = StraightWall(db, other);
-      KDObjectHandle v = HostWallOf(*this, element), w = b ? HostWallOf(*this, other.getHandle()) : nullptr;
+    const PlanWall a = PlanWallOf(db, OdBmObjectId(element));
+    if (!a.joins) continue;
+    for (OdBmObjectId other : *a.joins) {
+      const PlanWall b = PlanWallOf(db, other);
+      KDObjectHandle v = HostWallOf(*this, element), w = b.joins ? HostWallOf(*this, other.getHandle()) : nullptr;
       if (!v || !w || v == w) continue;
       bool handled = false;
       for (size_t i = 0; i < joinedFirstWalls.size(); ++i)
         if ((joinedFirstWalls[i] == v && joinedSecondWalls[i] == w) || (joinedFirstWalls[i] == w && joinedSecondWalls[i] == v))
           handled = true;
-      const WorldPt a0 = PlanStart(*a), a1 = PlanEnd(*a), b0 = PlanStart(*b), b1 = PlanEnd(*b);
-      // Parallel walls are not joined, nor recorded: the pair is met again
-      // through the other wall.
-      if (handled || std::fabs(AngleBetweenDeg(a0, a1, b0, b1)) <= 1e-13) continue;
+      const WorldPt a0 = a.start, a1 = a.end, b0 = b.start, b1 = b.end;
+      // Parallel straight walls are not joined, nor recorded: the pair is
+      // met again through the other wall. A curved wall is never parallel.
+      const bool parallel = a.straight && b.straight && std::fabs(AngleBetweenDeg(a0, a1, b0, b1)) <= 1e-13;
+      if (handled || parallel) continue;
       int16_t mode = 0;
       WorldPt p, q;
       if (Distance(a0, b0) < kNearJoin) mode = 2, p = a0, q = b0;

@@ -119,6 +119,9 @@ inline WorldPt Pt(double x, double y) {
   return p;
 }
 double VectorAngleDeg(double x, double y);
+// Deletes an object so that undo brings it back: the host has it recorded
+// before the deletion.
+void DeleteWithUndo(KDObjectHandle object);
 
 // Cuts a UTF-8 text to at most `bytes` bytes without splitting a character.
 std::string CutUtf8(const std::string& text, size_t bytes);

@@ -73,6 +73,12 @@ TXString CRevitFileImport::AdjustSymbolName(const TXString& name) const {
   return suggestion;
 }
 
+void DeleteWithUndo(KDObjectHandle object) {
+  if (!object) return;
+  JD_RecordObjectBeforeDelete(gHostCallBack, object);
+  JD_DeleteObject(gHostCallBack, object, true);
+}
+
 // ---- the reader base ----
 
 // Looked up each time: the class goes with the kit's shut-down and a new
@@ -117,7 +123,8 @@ KDObjectHandle CRevitElement_Reader::NewImportLayer(const TXString& name) {
   KDObjectHandle layer = JD_CreateLayer(gHostCallBack, free, 1);
   if (!layer) return nullptr;
   fState->importLayerNames.push_back(free);
-  const char one = 1;
+  // The marker's one value is the character '1'.
+  const char one = '1';
   if (gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 0, 1))
     gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
   JD_SetActiveLayer(gHostCallBack, layer);
@@ -351,7 +358,7 @@ using CRvtRevolutionElem_Reader = CRvtSketchedForm_Reader<OdBmRevolutionElem>;
 using CRvtSweptBlendElem_Reader = CRvtSketchedForm_Reader<OdBmSweptBlendElem>;
 
 // Every other element is drawn, on its level's layer.
-class CRevitElementLayer_Reader : public CRevitElement_Reader {
+class CRvtElement_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override {
     if (fState && fState->is3DView) UseLayerForName(LevelName(element));
@@ -436,7 +443,7 @@ std::unique_ptr<CRevitElement_Reader> Make() {
   return std::make_unique<T>();
 }
 const ReaderRow kReaders[] = {
-    {&OdBmElement::desc, &Make<CRevitElementLayer_Reader>},
+    {&OdBmElement::desc, &Make<CRvtElement_Reader>},
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},

@@ -22,7 +22,7 @@ class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRev
   explicit CImportExportRevitImpl(CallBackBlock* block);
   int32_t ImportFile(Yardlow::Filing::IFileIdentifier* file) override;
   int32_t Import() override;
-  // The batch import with its dialogs is not offered: it answers failure.
+  // The batch import with its dialogs: the choices, the run, its log and counts.
   int32_t BatchImport() override;
   int32_t ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file,
                                 const Yardlow::Filing::SImportRevitFlags* flags) override;
