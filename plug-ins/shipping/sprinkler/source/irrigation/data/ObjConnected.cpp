@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
+#include "data/Performance.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -110,11 +111,7 @@ void CObjConnectedDataRefNumberProvider::ForEachRefNumberArray(KDObjectHandle ob
   }
 }
 
-bool NearlyEqual(double a, double b) {
-  const double e = 1e-13, d = std::fabs(a - b);
-  if (std::fabs(a) <= e || std::fabs(b) <= e) return d <= e;
-  return d <= e * std::fmax(std::fabs(a), std::fabs(b));
-}
+bool NearlyEqual(double a, double b) { return DoublesAreNearlyEqual(a, b); }
 bool WithinTolerance(double distance, double tolerance) {
   return distance < tolerance || NearlyEqual(distance, tolerance);
 }
