@@ -356,6 +356,50 @@ TEST_F(NetworkTest, KindsAndPreview) {
   Tool().End();
 }
 
+// Only network objects have connection points: a design zone (a parametric
+// irrigation object outside the network) and a pipe whose path object holds
+// no vertex answer the origin, not their insertion points, while a point
+// object placed off the origin answers its insertion point.
+TEST_F(NetworkTest, ConnectionPointsOnlyForNetworkObjectsWithAPlace) {
+  KDObjectHandle source = POC(3000, 2000);
+  AsModule([&] {
+    struct Case {
+      const char* what;
+      KDObjectHandle object;
+      YDPoint3D expected;
+    };
+    for (const char* kind : {"IrrigationDesignZone", "IrrigationPipe"})
+      JD_DefineCustomObject(gHostCallBack, TXString(kind), 0);
+    CObjConnected zone(TXString("IrrigationDesignZone"), YDPoint2D(4000, -2500));
+    CObjConnected pipe(TXString("IrrigationPipe"), YDPoint2D(-1500, 700));
+    const Case cases[] = {{"design zone", zone.GetHandle(), YDPoint3D(0, 0, 0)},
+                          {"pipe without vertices", pipe.GetHandle(), YDPoint3D(0, 0, 0)},
+                          {"point of connection", source, YDPoint3D(3000, 2000, 0)}};
+    for (const Case& c : cases) {
+      if (!c.object) {
+        ADD_FAILURE() << "no " << c.what;
+        continue;
+      }
+      CObjConnected o(c.object);
+      // Each object stands off the origin, so the origin is no accident.
+      const YDPoint3D placed = o.GetMatrix().GetOffset();
+      EXPECT_GT(std::fabs(placed.x) + std::fabs(placed.y), 100) << c.what;
+      if (o.IsPathLike()) {
+        EXPECT_EQ(o.GetPath().GetVertexCount(), 0u) << c.what;
+      }
+      for (bool start : {true, false}) {
+        const YDPoint3D at = o.GetConnectionPoint(start);
+        EXPECT_NEAR(at.x, c.expected.x, 1e-9) << c.what;
+        EXPECT_NEAR(at.y, c.expected.y, 1e-9) << c.what;
+        EXPECT_NEAR(at.z, c.expected.z, 1e-9) << c.what;
+      }
+    }
+    EXPECT_EQ(Data::GetIrrigationKind(zone.GetHandle()), Data::kKindDesignZone);
+    EXPECT_EQ(Data::GetIrrigationKind(pipe.GetHandle()), Data::kKindPipe);
+    return 0;
+  });
+}
+
 }  // namespace
 
 namespace {

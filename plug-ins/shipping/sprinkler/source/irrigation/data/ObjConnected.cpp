@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
+#include "data/Performance.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -110,11 +111,7 @@ void CObjConnectedDataRefNumberProvider::ForEachRefNumberArray(KDObjectHandle ob
   }
 }
 
-bool NearlyEqual(double a, double b) {
-  const double e = 1e-13, d = std::fabs(a - b);
-  if (std::fabs(a) <= e || std::fabs(b) <= e) return d <= e;
-  return d <= e * std::fmax(std::fabs(a), std::fabs(b));
-}
+bool NearlyEqual(double a, double b) { return DoublesAreNearlyEqual(a, b); }
 bool WithinTolerance(double distance, double tolerance) {
   return distance < tolerance || NearlyEqual(distance, tolerance);
 }
@@ -296,14 +293,18 @@ bool CObjConnected::SetPathPolygon(const YDPolygon2D& local) {
 }
 
 YDPoint3D CObjConnected::GetConnectionPoint(bool start) const {
+  // An object outside the network, and a path object without a path to
+  // connect at, has no connection point: the origin, never its insertion
+  // point, so that nothing is joined to it there.
+  if (!IsPointLike() && !IsPathLike()) return YDPoint3D(0, 0, 0);
   const YDTransformMatrix m = GetMatrix();
-  if (!IsPathLike()) return m.GetOffset();
+  if (IsPointLike()) return m.GetOffset();
   if (fDripArea) {
     YDPoint2D p = m.TransformPoint2D(fDripPoint);
     return YDPoint3D(p, m.GetOffset().z);
   }
   const YDPolygon2D& path = GetPath();
-  if (path.GetVertexCount() == 0) return m.GetOffset();
+  if (path.GetVertexCount() == 0) return YDPoint3D(0, 0, 0);
   const YDPoint2D local = start ? path.GetVertexAt(0) : path.GetVertexAt(path.GetVertexCount() - 1);
   const YDPoint2D world = m.TransformPoint2D(local);
   if (fKind != kKindPipe) return YDPoint3D(world, m.GetOffset().z);

@@ -40,13 +40,6 @@ constexpr int32_t kLongInt = 1;
 constexpr int32_t kReal = 3;
 constexpr int32_t kText = 4;
 
-// Equal within 1e-13, relative to the larger magnitude when both exceed it.
-bool SameChoiceValue(double a, double b) {
-  const double scale = std::max(std::fabs(a), std::fabs(b));
-  if (std::fabs(a) > 1e-13 && std::fabs(b) > 1e-13) return std::fabs(a - b) <= 1e-13 * scale;
-  return std::fabs(a - b) <= 1e-13;
-}
-
 TXString PairDelimiter() { return TXModuleStringResource("ExtOutlet", "RaidusOrArcValueDelimiterPair", 2); }
 
 void SetVisible(WidgetRecord* row, bool visible) {
@@ -454,14 +447,14 @@ bool CShapePaneWidgetUnit::OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& ev
         if (fPlainChoices.empty()) return true;
         const double value = params.GetParamReal(name);
         const auto hit = std::find_if(fPlainChoices.begin(), fPlainChoices.end(),
-                                      [&](const SPlainChoice& c) { return SameChoiceValue(c.value, value); });
+                                      [&](const SPlainChoice& c) { return DoublesAreNearlyEqual(c.value, value); });
         text = hit != fPlainChoices.end() ? hit->text : firstFormatted(fPlainChoices.front().value);
       } else {
         const int32_t type = params.GetParamType(name);
         if (type == kReal) {
           const double value = params.GetParamReal(name);
           const auto hit = std::find_if(fCatalogueEntries.begin(), fCatalogueEntries.end(),
-                                        [&](const SCatalogueEntry& c) { return SameChoiceValue(c.value, value); });
+                                        [&](const SCatalogueEntry& c) { return DoublesAreNearlyEqual(c.value, value); });
           if (hit != fCatalogueEntries.end())
             text = hit->text;
           else
