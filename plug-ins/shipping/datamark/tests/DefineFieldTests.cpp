@@ -141,7 +141,7 @@ TEST_F(DefineFieldTest, TheDialogOpensOnTheFunctionOrFieldTheTextReads) {
     int layoutItem;  // a tag with data to edit offers its layout second
     TControlID control;
     const char* selected;
-  } cases[] = {{"#SCALE#", 0, 55, "#SCALE#"},         {"#DRAWNUM#", 0, 55, "#DRAWNUM#"},
+  } cases[] = {{"#SCALE#", 1, 55, "#SCALE#"},         {"#DRAWNUM#", 0, 55, "#DRAWNUM#"},
                {"#Room#.#Name#", 1, 55, "#FILEN#"},   {"#Door#.#Swing#", 1, 25, "#Door#"},
                {"#Door#.#Swing#", 1, 27, "#Swing#"}};
   for (const auto& c : cases) {
