@@ -700,4 +700,17 @@ TEST_F(ManageSequenceTest, RowsDroppedOntoThemselvesStayWhereTheyAre) {
   EXPECT_NE(sessionOutput.find("row 3: \"4\" colour 255,0,0 | \"3 (missing)\""), std::string::npos) << sessionOutput;
 }
 
+// Every OK rewrites the other members of the sequence and regenerates them,
+// whether or not a value changed.
+TEST_F(ManageSequenceTest, OkRegeneratesTheOtherMembersEvenWhenNothingChanged) {
+  Session("dialog-script for EditTagData ok");
+  host->Log().Clear();
+  Session("context-menu placed1 0");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_5#");
+  // At least the edited tag itself and its two fellow members (a
+  // regeneration may reset more on its own).
+  EXPECT_GE(host->Log().Count("datamark", "JD_ResetObject"), 3u);
+}
+
 }  // namespace

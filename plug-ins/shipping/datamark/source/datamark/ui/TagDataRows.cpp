@@ -401,7 +401,10 @@ bool RewriteCodeAt(KDObjectHandle text, KDObjectHandle tag, KDObjectHandle tagge
   if (start < 0 || end < start || end > length || !formula.Mid(size_t(start), size_t(end - start)).Equal(token.Text()))
     return false;
   const TXString code = newCode(token.Text());
-  if (code.IsEmpty() || code.Equal(token.Text())) return false;
+  if (code.IsEmpty()) return false;
+  // A code that already reads so needs no write; its tag is regenerated all
+  // the same.
+  if (code.Equal(token.Text())) return true;
   link.SetFormula(formula.Left(size_t(start)) + code + formula.Mid(size_t(end)));
   link.Save();
   return true;
