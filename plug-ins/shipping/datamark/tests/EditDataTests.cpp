@@ -350,17 +350,43 @@ TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSeq
     Session(line);
   auto formula = [&](const char* label) { return Formula(Labelled(label)); };
   // Below the start, and digits in a letter sequence: refused, nothing written.
-  EditData("set 3000 2; ok; set 3000 9; set 3001 7; ok; cancel");
+  // "No. " and its code are a summary row and the code's row.
+  EditData("set 3001 2; ok; set 3001 9; set 3002 7; ok; cancel");
   EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
-  EXPECT_NE(sessionOutput.find("focus 3001"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("focus 3002"), std::string::npos) << sessionOutput;
   EXPECT_EQ(formula("no"), "No. #INC_INT_3_1_5#");
   EXPECT_EQ(formula("letter"), "#INC_UC_B_1_C#");
   // In the sequence: the code carries the new value, a letter in the
   // sequence's case.
-  EditData("set 3000 12; set 3001 d; ok");
+  EditData("set 3001 12; set 3002 d; ok");
   EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
   EXPECT_EQ(formula("no"), "No. #INC_INT_3_1_12#");
   EXPECT_EQ(formula("letter"), "#INC_UC_B_1_D#");
+}
+
+// A field that is one reference gets one row; a reference among other text
+// gets a disabled summary of the whole text and an indented row named after
+// what the reference reads; text alone gets the summary only.
+TEST_F(EditDataTest, AReferenceAmongTextIsSummedUpAndNamedInItsOwnRow) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  const struct {
+    const char* definition;
+    std::vector<std::string> rows;  // label, indent, editable
+  } cases[] = {
+      {"#Room#.#Name#", {"X|0|1"}},
+      {"#Room#.#Name# m", {"X|0|0", "X - Name|2|1"}},
+      {"#L#: #AREA#", {"X|0|0", "X - Layer|2|0", "X - Area|2|0"}},
+      {"plain words", {"X|0|0"}},
+  };
+  for (const auto& c : cases) {
+    KDObjectHandle text = LayoutText("tag", "field", c.definition);
+    std::vector<std::string> rows;
+    for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
+      if (row.text == text)
+        rows.push_back(Utf8(row.label) + "|" + std::to_string(row.indent) + "|" + std::to_string(row.editable));
+    EXPECT_EQ(rows, c.rows) << c.definition;
+    Session("delete field");
+  }
 }
 
 // The tagged object's name and the scale of the tag's place are edited in

@@ -12,11 +12,13 @@
 #include "TXResourceString.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/formula/FormulaParserHelper.h"
+#include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/HostNumbers.h"
 #include "datamark/formula/formulalexer.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/FieldRelations.h"
+#include "datamark/utilities/ObjectComponents.h"
 #include "datamark/utilities/ProfileGroupChecker.h"
 #include "datamark/utilities/Sequences.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -94,6 +96,34 @@ void WriteFunctionRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataR
   } else if (is("#N#")) {
     if (KDObjectHandle named = tagged ? tagged : tag) YDFC::YDObjects::YDObject(named).SetObjectName(row.value.text);
   }
+}
+
+// What a reference reads, as the user knows it: a function's display name,
+// a record field's name (the host keeps no other label for a field), an IFC
+// property's display name; empty for anything else.
+TXString GetReferenceDisplayName(const Formula::CFormulaElement& element) {
+  TXString names[3];
+  element.GetNames(names, false);
+  if (!names[0].IsEmpty() && names[1].IsEmpty() && names[2].IsEmpty()) {
+    const TXString code = TXString("#") + names[0] + TXString("#");
+    TXString shown = Formula::GetObjectFunctionName(code);
+    if (shown.IsEmpty()) shown = Formula::GetGeneralFunctionName(code);
+    if (shown.IsEmpty()) shown = Formula::GetIncrementingValueName(code);
+    return shown;
+  }
+  if (!names[1].IsEmpty() && names[2].IsEmpty()) {
+    KDObjectHandle format = gSDK ? gSDK->GetNamedObject(names[0]) : nullptr;
+    return format && YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary)
+                             .GetFieldIndexUncached(names[1]) != -1
+               ? names[1]
+               : TXString();
+  }
+  if (!names[2].IsEmpty()) {
+    Utilities::IfcNameTable table;
+    Utilities::LoadIfcNameTable(table);
+    return Utilities::GetIfcPropertyDisplayName(table, names[0], names[1], names[2]);
+  }
+  return TXString();
 }
 
 void AddUserRow(std::vector<STagDataRow>& rows, KDObjectHandle text, const Interfaces::CDatamarkText& link) {
@@ -265,11 +295,12 @@ void AddTextRows(std::vector<STagDataRow>& rows, KDObjectHandle group, KDObjectH
     for (size_t k = 0; k < elements.size(); ++k)
       if (elements[k].GetKind() == Formula::eReferenceElement) references.emplace_back(elements[k], int64_t(k));
     const TXString label = YDFC::YDObjects::YDTextBlockObj(m).GetText();
-    if (references.size() == 1) {
+    if (elements.size() == 1 && references.size() == 1) {
       AddReferenceRow(rows, m, tag, tagged, references.front().first, references.front().second, label, 0);
       continue;
     }
-    // Several references: the whole text as a summary, then one row each.
+    // A reference among other text: the whole text as a summary, then one
+    // row for each reference, named after what it reads.
     STagDataRow summary;
     summary.text = m;
     summary.label = label;
@@ -278,14 +309,8 @@ void AddTextRows(std::vector<STagDataRow>& rows, KDObjectHandle group, KDObjectH
     summary.editable = false;
     summary.initial = summary.value;
     rows.push_back(std::move(summary));
-    for (const auto& [e, index] : references) {
-      TXString names[3];
-      e.GetNames(names, false);
-      TXString name = names[0];
-      for (int k = 1; k < 3; ++k)
-        if (!names[k].IsEmpty()) name += TXString(".") + names[k];
-      AddReferenceRow(rows, m, tag, tagged, e, index, label + TXString(" - ") + name, 2);
-    }
+    for (const auto& [e, index] : references)
+      AddReferenceRow(rows, m, tag, tagged, e, index, label + TXString(" - ") + GetReferenceDisplayName(e), 2);
   }
 }
 
