@@ -404,6 +404,9 @@ TEST_F(KXContainerServicesTest, NonEmptyObjectsPassTheHostCheck) {
   KDObjectHandle group = JD_CreateGroup(cb());
   EXPECT_FALSE(kx_check_non_empty_object(nullptr));
   EXPECT_FALSE(kx_check_non_empty_object(group));  // empty group
+  KDObjectHandle inner = JD_CreateGroup(cb());
+  JD_AddObjectToContainer(cb(), inner, group);
+  EXPECT_FALSE(kx_check_non_empty_object(group));  // only an empty group inside
   KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{0, 10, 10, 0});
   EXPECT_TRUE(kx_check_non_empty_object(rect));
   New(ydhost::kLocusNode, group);
