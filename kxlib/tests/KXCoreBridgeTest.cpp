@@ -358,6 +358,14 @@ TEST_F(KXCoreTest, TheSelectionQuestionCountsObjectsOfItsKind) {
   EXPECT_FALSE(q.apply());
 }
 
+// The generic alert's two button texts, whatever the outputs held before.
+TEST_F(KXCoreTest, TheGenericAlertTextsAreTheFirstTwoEntriesOfTheirFile) {
+  TXString one("stale"), two("stale");
+  kx_get_generic_alert_texts(gHostCallBack, one, two);
+  EXPECT_EQ(Utf8(one), "Yes");
+  EXPECT_EQ(Utf8(two), "No");
+}
+
 // ---- the retirement warning ----
 
 TEST(KXRetirement, TheTipNumberHashesTheUniversalName) {
