@@ -335,7 +335,8 @@ void kx_message_par::add(const TXString& file, int32_t index) {
 }
 
 void kx_message_par::show(CallBackBlock* cb) {
-  if (!gSDK || m_count < 1) return;
+  // A record without entries shows the not-found text of its empty first entry.
+  if (!gSDK) return;
   TXString text, advice;
   kx_get_string(cb, text, m_files[0], m_keys[0]);
   if (m_mode == 0) {
