@@ -20,6 +20,7 @@
 #include "kx/kxlayerscale.h"
 #include "kx/kxmembers.h"
 #include "kx/kxnames.h"
+#include "kx/kxobjects.h"
 #include "kx/kxpiostyles.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxstrings.h"
@@ -404,6 +405,9 @@ TEST_F(KXContainerServicesTest, NonEmptyObjectsPassTheHostCheck) {
   KDObjectHandle group = JD_CreateGroup(cb());
   EXPECT_FALSE(kx_check_non_empty_object(nullptr));
   EXPECT_FALSE(kx_check_non_empty_object(group));  // empty group
+  KDObjectHandle inner = JD_CreateGroup(cb());
+  JD_AddObjectToContainer(cb(), inner, group);
+  EXPECT_FALSE(kx_check_non_empty_object(group));  // only an empty group inside
   KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{0, 10, 10, 0});
   EXPECT_TRUE(kx_check_non_empty_object(rect));
   New(ydhost::kLocusNode, group);
@@ -530,6 +534,36 @@ TEST_F(KXContainerServicesTest, BlackAndWhiteSwapOnlyUnderPreference16) {
   EXPECT_EQ(read.penFore, 256);
   EXPECT_EQ(read.fillFore, 257);
   EXPECT_EQ(read.fillBack, 4);
+}
+
+// Black and white trade places only on objects that lie on a plane: a line
+// and a text do, an extrusion (a body) keeps its colours.
+TEST_F(KXContainerServicesTest, BlackAndWhiteSwapOnlyOnPlanarObjects) {
+  struct Case {
+    const char* what;
+    KDObjectHandle object;
+    uint16_t penFore;
+  };
+  const Case cases[] = {
+      {"line", JD_CreateLine(cb(), WorldPt{1, 2}, WorldPt{4, -3}), 256},
+      {"text", JD_CreateText(cb(), TXString("a"), WorldPt{2, 5}, false, 0), 256},
+      {"extrusion", JD_CreateExtrude(cb(), 0, 1), 257},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.object, nullptr);
+    ColorRecord colors;
+    colors.penFore = 257;
+    colors.fillFore = 4;
+    colors.fillBack = 4;
+    colors.penBack = 4;
+    gSDK->SetObjectColors(c.object, colors);
+    kx_swap_colors_256_257(c.object);
+    ColorRecord read;
+    gSDK->GetObjectColors(c.object, read);
+    EXPECT_EQ(read.penFore, c.penFore);
+    EXPECT_EQ(read.fillFore, 4);
+  }
 }
 
 // ---- style settings and member snapshots ----

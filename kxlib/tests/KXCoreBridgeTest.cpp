@@ -15,6 +15,7 @@
 #include "kx/kxobjecttypes.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxrecords.h"
+#include "kx/kxstringfiles.h"
 #include "kx/kxsymbolchooser.h"
 #include "kx/kxtipdialog.h"
 #include "ydhost/Document.h"
@@ -356,6 +357,50 @@ TEST_F(KXCoreTest, TheSelectionQuestionCountsObjectsOfItsKind) {
   q.ask(gHostCallBack);
   EXPECT_FALSE(q.apply_to_all());
   EXPECT_FALSE(q.apply());
+}
+
+// The generic alert's two button texts, whatever the outputs held before.
+TEST_F(KXCoreTest, TheGenericAlertTextsAreTheFirstTwoEntriesOfTheirFile) {
+  TXString one("stale"), two("stale");
+  kx_get_generic_alert_texts(gHostCallBack, one, two);
+  EXPECT_EQ(Utf8(one), "Yes");
+  EXPECT_EQ(Utf8(two), "No");
+}
+
+// A message record shows its first entry, and in mode 0 its second as the
+// advice: as an error (kind 0) or a plain alert (kind 1); mode 1 hands the
+// text to one of the host's two one-text messages. Without entries the
+// record shows the not-found text of its empty first entry.
+TEST_F(KXCoreTest, MessageRecordsShowTheirEntriesByModeAndKind) {
+  const TXString file("RUZovededIzedodizu1/Strings/14526 kKXGenericAlertDialogStrings.ydstrings");
+  TXString none;
+  kx_string_not_found_text(TXString(), TXString(), none);
+  struct Case {
+    int16_t mode, kind, entries;
+    const char* alert;
+    int32_t flag;
+    std::string text, advice;
+  };
+  const Case cases[] = {
+      {0, 0, 2, "error", 0, "Yes", "No"},   {0, 1, 2, "inform", 0, "Yes", "No"},
+      {0, 1, 1, "inform", 0, "Yes", ""},    {1, 0, 2, "notice", 511, "Yes", ""},
+      {1, 1, 2, "notice", 510, "Yes", ""},  {0, 1, 0, "inform", 0, Utf8(none), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.kind) + " " + std::to_string(c.entries));
+    const size_t before = Alerts().size();
+    kx_message_par message;
+    if (c.entries > 0) message.add(file, 1);
+    if (c.entries > 1) message.add(file, 2);
+    message.set_mode(c.mode);
+    message.set_kind(c.kind);
+    message.show(gHostCallBack);
+    ASSERT_EQ(Alerts().size(), before + 1);
+    EXPECT_EQ(Alerts().back().kind, c.alert);
+    EXPECT_EQ(Alerts().back().flag, c.flag);
+    EXPECT_EQ(AlertText(before), c.text);
+    if (Alerts().back().texts.size() > 1) EXPECT_EQ(AlertText(before, 1), c.advice);
+  }
 }
 
 // ---- the retirement warning ----

@@ -82,10 +82,17 @@ TEST_F(KXHeightRefTest, HeightsOfALayerByKind) {
   }
 }
 
-TEST_F(KXHeightRefTest, OffsetsAndTheFallbackToTheActiveLayer) {
+TEST_F(KXHeightRefTest, OffsetsAndTheFallbackToTheCurrentContainer) {
   kx_hoehenbezug r = Ref(0, 0, "", 0.5);
   EXPECT_NEAR(r.height_with_offset(TXString("Floor 1")), 3.5, 1e-12);
-  // A name of no layer falls back to the active layer (elevation 0).
+  // A name of no layer falls back to the current container: the active
+  // layer (elevation 0), or a group edited in place, which has no height.
+  EXPECT_NEAR(r.height_of_layer(TXString("No such layer")), 0.0, 1e-12);
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  ASSERT_TRUE(gSDK->EnterGroup(group));
+  EXPECT_EQ(r.height_of_layer(TXString("No such layer")), -9876);
+  EXPECT_NEAR(r.height_of_layer(TXString("Floor 1")), 3.0, 1e-12);
+  gSDK->ExitGroup();
   EXPECT_NEAR(r.height_of_layer(TXString("No such layer")), 0.0, 1e-12);
   r.m_offset = -9876;
   EXPECT_EQ(r.height_with_offset(TXString("Floor 1")), -9876);

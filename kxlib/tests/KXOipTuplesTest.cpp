@@ -4,6 +4,7 @@
 #include <string>
 
 #include "KXTest.h"
+#include "kx/kxlocale.h"
 #include "kx/kxoiptuples.h"
 #include "kx/kxrecords.h"
 
@@ -82,6 +83,14 @@ TEST_F(KXOipTuplesTest, AnInvertedFlagBitAndTheByteFollowTheCheckBox) {
   m.set_real(2.0);
   EXPECT_EQ(s, 5);
   EXPECT_EQ(Utf8(m.value_text()), "5");
+  // A real reads with seven decimals and the user's decimal separator.
+  double real = -3.25;
+  oip_tupel r;
+  r.value = &real;
+  r.value_kind = kOipReal;
+  TXString expected("-3.2500000");
+  expected.SetAt(2, kx_decimal_separator());
+  EXPECT_EQ(Utf8(r.value_text()), Utf8(expected));
 }
 
 TEST_F(KXOipTuplesTest, BoundValuesGoIntoTheRecordValueListAndBack) {

@@ -703,10 +703,10 @@ TEST_F(KXStringValuesTest, NumbersSwitchesAndTexts) {
   EXPECT_EQ(Utf8(t), "KXENDE");
 }
 
-// Whether an entry was found: a missing entry keeps its not-found text but is
-// not found (callers stop or substitute there); the end marker is not found
-// and reads empty; "kxende" is an ordinary text. The three forms agree.
-TEST_F(KXStringValuesTest, FoundOnlyForEntriesThatExist) {
+// Whether an entry was found: a missing entry reads as its not-found text
+// and counts as found; only the end marker is not found, and reads empty;
+// "kxende" is an ordinary text. The three forms agree.
+TEST_F(KXStringValuesTest, FoundUnlessTheEndMarker) {
   CallBackBlock* cb = gHostCallBack;
   const TXString file("kxtests/Strings/10077 Settings values.ydstrings");
   TXString notFound;
@@ -721,7 +721,7 @@ TEST_F(KXStringValuesTest, FoundOnlyForEntriesThatExist) {
       {1, "12 / Breite in Pixel", 1},
       {4, "", 0},
       {8, "kxende", 1},
-      {99, Utf8(notFound), 0},
+      {99, Utf8(notFound), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -745,7 +745,7 @@ TEST_F(KXStringValuesTest, FoundOnlyForEntriesThatExist) {
   int32_t found = -7;
   TXString out;
   kx_get_string_found_ids(cb, out, 10077, 99, found);
-  EXPECT_EQ(found, 0);
+  EXPECT_EQ(found, 1);
   EXPECT_FALSE(out.IsEmpty());
   // The text with the end marker emptied keeps the not-found text.
   kx_get_string_or_empty_nr(cb, out, file, 99);

@@ -55,6 +55,10 @@ bool kx_alarm_advice(CallBackBlock* cb, const TXString& title, const TXString& t
 bool kx_alarm_untitled(CallBackBlock* cb, const TXString& text, const TXString& advice, const TXString& button1,
                        const TXString& button2);
 
+// The two button texts of the generic alert: entries 1 and 2 of its string
+// file, each the not-found text when missing.
+void kx_get_generic_alert_texts(CallBackBlock* doc, TXString& one, TXString& two);
+
 // Buttons: generic texts 1 and 2. True when the button with generic text 1
 // was chosen; the swapped form puts generic text 2 on the first (default)
 // button and still answers true for the button with text 1.

@@ -29,8 +29,8 @@ void kx_get_string_ids(CallBackBlock* doc, TXString& out, int16_t list, int16_t 
 void kx_get_string_or_empty(CallBackBlock* doc, TXString& out, const TXString& file, const TXString& key);
 void kx_get_string_or_empty_nr(CallBackBlock* doc, TXString& out, const TXString& file, int16_t index);
 void kx_get_string_or_empty_ids(CallBackBlock* doc, TXString& out, int16_t list, int16_t index);
-// found is 1 exactly when the entry exists and is not the end marker; a
-// missing entry gives its not-found text with found 0, the end marker the
+// found is 1 exactly when the text is neither empty nor the end marker: a
+// missing entry gives its not-found text with found 1, the end marker the
 // empty text with found 0.
 void kx_get_string_found(CallBackBlock* doc, TXString& out, const TXString& file, const TXString& key,
                          int32_t& found);

@@ -37,11 +37,6 @@ constexpr const char* kPioNamesSingular =
     "RUZovededIzedodizu1/Strings/14561 kKXLocalizedNamesOfPIOsSingular.ydstrings";
 constexpr const char* kStandardStrings = "RUZovededIzedodizu1/Strings/14576 kYDStandardStrings.ydstrings";
 
-void GenericTexts(CallBackBlock* cb, TXString& one, TXString& two) {
-  kx_get_string_nr(cb, one, TXString(kGenericAlertStrings), 1);
-  kx_get_string_nr(cb, two, TXString(kGenericAlertStrings), 2);
-}
-
 TXString Decimal(int32_t n) {
   char text[16];
   std::snprintf(text, sizeof(text), "%d", n);
@@ -49,6 +44,11 @@ TXString Decimal(int32_t n) {
 }
 
 }  // namespace
+
+void kx_get_generic_alert_texts(CallBackBlock* doc, TXString& one, TXString& two) {
+  kx_get_string_nr(doc, one, TXString(kGenericAlertStrings), 1);
+  kx_get_string_nr(doc, two, TXString(kGenericAlertStrings), 2);
+}
 
 // ---- the alarm record ----
 
@@ -130,7 +130,7 @@ bool kx_alarm_untitled(CallBackBlock* cb, const TXString& text, const TXString& 
 bool kx_generic_alert(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& advice,
                       bool withCheck, bool* check) {
   TXString one, two;
-  GenericTexts(cb, one, two);
+  kx_get_generic_alert_texts(cb, one, two);
   int16_t out;
   return kx_alarm(cb, title, text, advice, one, two, 0, &out, withCheck, check);
 }
@@ -148,7 +148,7 @@ bool kx_generic_alert(CallBackBlock* cb, const TXString& title, const TXString& 
 bool kx_generic_alert_swapped(CallBackBlock* cb, const TXString& title, const TXString& text,
                               const TXString& advice, bool withCheck, bool* check) {
   TXString one, two;
-  GenericTexts(cb, one, two);
+  kx_get_generic_alert_texts(cb, one, two);
   int16_t out;
   return !kx_alarm(cb, title, text, advice, two, one, 0, &out, withCheck, check);
 }
@@ -307,7 +307,7 @@ void kx_selection_question::ask(CallBackBlock* cb) {
   kx_insert_params(question, kind, Decimal(n));
   kx_insert_params(advice, kind, Decimal(n));
   TXString one, two;
-  GenericTexts(cb, one, two);
+  kx_get_generic_alert_texts(cb, one, two);
   kx_alarm_dialog_par record;
   record.set(TXString(), question, advice, one, two, 0);
   m_apply_to_all = m_apply = kx_alarm_dialog(cb, &record);
@@ -335,7 +335,8 @@ void kx_message_par::add(const TXString& file, int32_t index) {
 }
 
 void kx_message_par::show(CallBackBlock* cb) {
-  if (!gSDK || m_count < 1) return;
+  // A record without entries shows the not-found text of its empty first entry.
+  if (!gSDK) return;
   TXString text, advice;
   kx_get_string(cb, text, m_files[0], m_keys[0]);
   if (m_mode == 0) {

@@ -106,7 +106,9 @@ double kx_hoehenbezug::height_of_layer(const TXString& layerName, double* extra)
   double result = kUndefined;
   if (extra) *extra = 0;
   KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, layerName);
-  if (!layer) layer = JD_GetActiveLayer(gHostCallBack);
+  // Without a layer of that name, the container new objects go into; a
+  // group being edited there is no layer and has no height.
+  if (!layer && gSDK) layer = gSDK->GetCurrentContainer();
   if (!IsLayer(layer)) return result;
   const double a = M(Elevation(layer));
   if (m_kind == kLayerElevation) return a;

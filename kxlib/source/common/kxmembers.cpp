@@ -209,7 +209,8 @@ bool kx_merge_solids(KDObjectHandle container) {
 
 bool kx_check_non_empty_object(KDObjectHandle object) {
   if (!object) return false;
-  if (TypeOf(object) == kGroup && !gSDK->GetFirstMemberObject(object)) return false;
+  // A group that holds nothing but empty groups is as empty as one without members.
+  if (kx_group_is_empty(object)) return false;
   return JD_Routine305(gHostCallBack, object) == 0;  // the host's object check
 }
 

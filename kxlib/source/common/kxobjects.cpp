@@ -12,6 +12,7 @@
 #include "kx/kxerror.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxobjecttypes.h"
 #include "ydfc/objects/YDWallObj.h"
 
 namespace {
@@ -228,8 +229,9 @@ void kx_set_flag_702_deep(KDObjectHandle h, bool value) {
 
 void kx_swap_colors_256_257(KDObjectHandle h) {
   if (!h || !gSDK) return;
-  int16_t type = gSDK->GetObjectType(h);
-  if (type == 0 || type == 11 || type == 16 || type == 86) return;
+  // Only objects on a plane carry the black and white of the plan.
+  const int16_t type = gSDK->GetObjectType(h);
+  if (!kx_type_has_traits_0x180(type) || type == 11 || type == 16 || type == 86) return;
   ColorRecord c;
   gSDK->GetObjectColors(h, c);
   bool changed = false;

@@ -75,15 +75,12 @@ void kx_get_string_ids(CallBackBlock* doc, TXString& out, int16_t list, int16_t 
 
 void kx_get_string_found(CallBackBlock* doc, TXString& out, const TXString& file, const TXString& key,
                          int32_t& found) {
-  // A missing entry is not found: its not-found text stays in out for whoever
-  // shows it, but found says 0, so that callers that stop or substitute at a
-  // missing entry see it. The end marker is not found and reads empty.
-  kx_load_string(doc, out, file, key);
+  // A missing entry reads as its not-found text and so counts as found: it
+  // shows up in the list where the entry is missing. Only the end marker
+  // ends a list; it reads empty.
+  kx_get_string(doc, out, file, key);
   found = out.IsEmpty() || IsEndMarker(out) ? 0 : 1;
-  if (out.IsEmpty())
-    kx_string_not_found_text(file, key, out);
-  else if (found == 0)
-    out.Clear();
+  if (found == 0) out.Clear();
 }
 
 void kx_get_string_found_nr(CallBackBlock* doc, TXString& out, const TXString& file, int16_t index,

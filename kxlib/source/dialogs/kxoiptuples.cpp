@@ -5,6 +5,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxlocale.h"
 #include "kx/kxrecords.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxvalueformat.h"
@@ -68,7 +69,7 @@ TXString oip_tupel::value_text() const {
       return TXString::FromInt64(*static_cast<int32_t*>(value));
     case kOipReal: {
       TXString out;
-      kx_format_real(*static_cast<double*>(value), out, 7, int16_t(0));
+      kx_format_real(*static_cast<double*>(value), out, 7, int16_t(kx_decimal_separator()));
       return out;
     }
     case kOipFlagBit:

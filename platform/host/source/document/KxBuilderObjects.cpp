@@ -203,10 +203,14 @@ void InstallKxBuilderObjects(Host& host) {
     return gProfileGroup(pio, 0);
   });
   sdk.On<GetObjectTypeTraits>([](int16_t type) -> uint32_t {
+    // 0x100: a kind that lies on a plane (line work, text, loci); symbols
+    // and plug-in objects decide that per instance, not by their type.
+    constexpr uint32_t kPlanar = 0x100;
     switch (type) {
       case kBoxNode:
       case kPolygonNode:
       case kTextNode:
+        return 2 | kPlanar;
       case kSymbolNode:
       case kParametricNode:
         return 2;
@@ -215,7 +219,16 @@ void InstallKxBuilderObjects(Host& host) {
       case kOvalNode:
       case kArcNode:
       case kPolylineNode:
-        return 2 | 8;
+        return 2 | 8 | kPlanar;
+      case kLineNode:
+      case kLocusNode:
+      case 8:
+      case 13:
+      case 14:
+      case 22:
+      case 56:
+      case 63:
+        return kPlanar;
       default:
         return 0;
     }

@@ -257,9 +257,8 @@ void pflanze_3d_fr_alert(int16_t text, int16_t advice) {
 // A text of a numbered list; empty where the list has none.
 TXString pflanze_3d_fr_string(int16_t list, int16_t index) {
   TXString s;
-  int32_t found = 0;
-  kx_get_string_found_ids(gHostCallBack, s, list, index, found);
-  if (found != 1) s.Clear();
+  kx_load_string_ids(gHostCallBack, s, list, index);
+  if (s.Equal(TXString(kKXListEnd))) s.Clear();
   return s;
 }
 
