@@ -1054,6 +1054,42 @@ TEST(KXPopupSlotTest, LogicalAndControlIndices) {
   EXPECT_EQ(all.shown_to_full(7), 7);
 }
 
+// Only the entries of the list take part in the translation: flags past its
+// end neither hide an index nor shift one, and a control index past the
+// shown entries comes back unchanged.
+TEST(KXPopupSlotTest, TranslationStopsAtTheEndOfTheList) {
+  kx_popup_slot s;
+  s.entry_count = 5;
+  s.set_shown(2, false);
+  s.set_shown(7, false);  // beyond the list
+  s.set_shown(300, false);  // ignored
+  EXPECT_TRUE(s.is_shown(300));
+  struct Case {
+    int32_t index, to_shown, to_full;
+  } cases[] = {{0, 0, 0}, {1, 1, 1}, {2, -1, 3}, {3, 2, 4}, {4, 3, 4}, {5, 4, 5}, {7, 6, 7}, {8, 7, 8}, {-1, -1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(s.full_to_shown(c.index), c.to_shown) << c.index;
+    EXPECT_EQ(s.shown_to_full(c.index), c.to_full) << c.index;
+  }
+  EXPECT_FALSE(s.all_shown());
+  EXPECT_FALSE(s.none_shown());
+  s.set_shown(2, true);
+  EXPECT_TRUE(s.all_shown());  // the hidden flag past the end does not count
+  EXPECT_EQ(s.shown_to_full(6), 6);
+  s.set_all_shown(false);
+  EXPECT_TRUE(s.none_shown());
+  EXPECT_FALSE(s.all_shown());
+  kx_popup_slot empty;
+  empty.set_all_shown(false);
+  EXPECT_FALSE(empty.none_shown());  // no entries, nothing to hide
+  EXPECT_FALSE(empty.with_images());
+  empty.set_with_images(true);
+  EXPECT_TRUE(empty.with_images());
+  empty.reset();
+  EXPECT_FALSE(empty.with_images());
+  EXPECT_TRUE(empty.is_shown(3));
+}
+
 }  // namespace
 }  // namespace kxtest
 
@@ -3026,12 +3062,12 @@ TEST_F(KXLayoutDialogTest, ImagePulldownsShowTheLabelsOfTheirEntries) {
     EXPECT_EQ(Choices(UI().Last(), kChoice),
               (std::vector<std::string>{images ? "Walls" : "Walls\\'walls.png'", "Slabs", "Roofs"}));
     ASSERT_NE(d.pulldown_at(0), nullptr);
-    EXPECT_EQ(d.pulldown_at(0)->with_images, images);
+    EXPECT_EQ(d.pulldown_at(0)->with_images(), images);
   }
   FixtureDialog f;
   EXPECT_EQ(f.register_image_pulldown(0, TXString()), -1);
   EXPECT_EQ(f.register_image_pulldown(kChoice, TXString()), 0);
-  EXPECT_TRUE(f.pulldown_at(0)->with_images);
+  EXPECT_TRUE(f.pulldown_at(0)->with_images());
 }
 
 
