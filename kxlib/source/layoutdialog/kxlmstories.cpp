@@ -289,7 +289,7 @@ bool kx_lm_dlg::on_story_bound_event(kx_dlg_event& event) {
 
 // ---- mode pop-ups ----
 
-void kx_code_popup_info::fill_mode_list(kx_lm_dlg* dialog) {
+void kx_code_popup_info::fill_host_list(kx_lm_dlg* dialog) {
   if (!dialog) return;
   constexpr int16_t kList = 4070;
   struct Entry {
@@ -328,7 +328,7 @@ int32_t kx_lm_dlg::register_mode_popup(int32_t item) {
   p.slot = pulldown_index(item);
   if (p.slot >= 0) {
     EventGuard guard(*this);
-    p.fill_mode_list(this);
+    p.fill_host_list(this);
   }
   return m_mode_popup_count++;
 }

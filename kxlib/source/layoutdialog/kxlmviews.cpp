@@ -21,10 +21,6 @@ int32_t kx_lm_dlg::register_view_popup(int32_t item, const kx_view_list* custom)
   auto& slot = m_view_popups[size_t(m_view_popup_count)];
   slot = std::make_unique<kx_view_popup_info>();
   kx_view_popup_info& v = *slot;
-  v.clear_entries();
-  v.current_code = 7;
-  v.enabled = true;
-  v.add_standard_views();
   if (custom) {
     v.own = *custom;
     if (v.own.count > 0) v.rebuild_from_own_list();
