@@ -1702,7 +1702,11 @@ TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackTo
     }
   }
   FixtureDialog d;
-  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.register_view_popup(-1 - i, nullptr), i);
+  // A negative control gets no group; a group without a pull-down (control
+  // 0) is one group however often it is registered.
+  EXPECT_EQ(d.register_view_popup(-1, nullptr), -9876);
+  EXPECT_EQ(d.register_view_popup(0, nullptr), 0);
+  EXPECT_EQ(d.register_view_popup(0, nullptr), 0);
   EXPECT_EQ(d.register_view_popup(-50, nullptr), -9876);
   // Without a pull-down to read, the fallback code is what the pop-up holds.
   int32_t code = -2;
@@ -1857,6 +1861,7 @@ TEST_F(KXLayoutDialogTest, AModePopupListsTheHostsModesWithTheirValuesAndReadsTh
   // Ten pop-ups at most; a pull-down the dialog did not register is not
   // filled and its pop-up keeps its value.
   FixtureDialog d;
+  EXPECT_EQ(d.register_mode_popup(-1), -9876);  // a negative control: no group
   for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.register_mode_popup(100 + i), i);
   EXPECT_EQ(d.register_mode_popup(200), -9876);
   EXPECT_EQ(d.mode_popup_at(0)->entry_count, 0);
@@ -2093,7 +2098,7 @@ TEST_F(KXLayoutDialogTest, ALineSpacingGroupOpensTheCustomDialogForItsLastEntry)
     ASSERT_EQ(choices.size(), 4u);
     EXPECT_EQ(choices[0], "single");
     if (c.customText)
-      EXPECT_EQ(choices[3].rfind("custom [", 0), 0u) << choices[3];
+      EXPECT_EQ(choices[3].rfind("custom[", 0), 0u) << choices[3];  // the spacing's own text
     else
       EXPECT_EQ(choices[3], "custom");
     if (std::string(c.steps).find("select 6 3") != std::string::npos)

@@ -319,7 +319,7 @@ int32_t kx_lm_dlg::register_mode_popup(int32_t item) {
   for (int32_t i = 0; i < m_mode_popup_count; ++i)
     if (m_mode_popups[size_t(i)] && m_mode_popups[size_t(i)]->control_id == item)
       return m_mode_popups[size_t(i)]->group_index;
-  if (m_mode_popup_count >= kKXModePopups) return kKXUndefinedInt;
+  if (item < 0 || m_mode_popup_count >= kKXModePopups) return kKXUndefinedInt;
   auto& slot = m_mode_popups[size_t(m_mode_popup_count)];
   slot = std::make_unique<kx_code_popup_info>();
   kx_code_popup_info& p = *slot;
