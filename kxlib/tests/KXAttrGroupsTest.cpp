@@ -47,6 +47,31 @@ TEST(KXAttrGroupsTest, PatternStatesFollowTheValueUntilByClass) {
   EXPECT_FALSE(g.is_on());
 }
 
+// The fill kind a fill value stands for: the resource kinds by their kind,
+// a pattern by its value, anything by class as by class.
+TEST(KXAttrGroupsTest, FillKindOfAFillValue) {
+  using G = kx_fill_group;
+  struct Case {
+    int32_t fuellart, muster;
+    bool by_class;
+    int32_t kind;
+  } cases[] = {
+      {musterkram14::kHatch, 3, false, G::kHatch},      {musterkram14::kImage, -4, false, G::kImage},
+      {musterkram14::kGradient, 1, false, G::kGradient}, {musterkram14::kTile, 0, false, G::kTile},
+      {musterkram14::kPattern, 0, false, G::kNone},      {musterkram14::kPattern, 1, false, G::kSolidKind},
+      {musterkram14::kPattern, 2, false, G::kSolidKind}, {musterkram14::kPattern, 3, false, G::kPatternKind},
+      {musterkram14::kPattern, -7, false, G::kNone},     {musterkram14::kHatch, 3, true, G::kByClass},
+      {musterkram14::kPattern, 1, true, G::kByClass},
+  };
+  for (const Case& c : cases) {
+    musterkram14 fill;
+    fill.fuellart = c.fuellart;
+    fill.muster = c.muster;
+    if (c.by_class) fill.flags |= musterkram14::kClassPossible | musterkram14::kByClass;
+    EXPECT_EQ(G::kind_of(fill), c.kind) << c.fuellart << " " << c.muster << " " << c.by_class;
+  }
+}
+
 TEST(KXAttrGroupsTest, AppearanceCodesAndTheFontList) {
   kx_appearance_group a;
   for (int i = 0; i < 9; ++i) a.location_ids[size_t(i)] = 20 + i;

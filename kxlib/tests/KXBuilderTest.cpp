@@ -413,14 +413,19 @@ TEST_F(KXBuilderTest, ExtrudesCubesAndBodies) {
 
   // A trapezoid prism: six faces; with equal edges the box's faces.
   KDObjectHandle trapezoid = b.add_group(cb(), container, err);
-  b.add_trapezoid_prism_faces(cb(), trapezoid, 0, 4, 0, 1, 3, 2, 0, 1, nullptr, err);
+  // Edge y = 0 from x 0 to 4, edge y = 2 from x 1 to 3, heights 0 and 1,
+  // given as (xa1, xa2, y1, z1, xb1, xb2, y2, z2).
+  b.add_trapezoid_prism_faces(cb(), trapezoid, 0, 1, 0, 0, 4, 3, 2, 1, nullptr, err);
   auto tf = Members(trapezoid);
   ASSERT_EQ(tf.size(), 6u);
   EXPECT_EQ(tf[0]->verts3[1].x, 1);  // the slanted side from xa1 to xa2
   EXPECT_EQ(tf[0]->verts3[1].y, 2);
+  EXPECT_EQ(tf[1]->verts3[0].x, 4);  // the other from xb1 to xb2
   EXPECT_EQ(tf[1]->verts3[1].x, 3);
+  EXPECT_EQ(tf[3]->verts3[0].z, 1);  // the top at z2
+  EXPECT_EQ(tf[2]->verts3[1].x, 4);  // the floor's edge y1 runs to xb1
   KDObjectHandle boxLike = b.add_group(cb(), container, err);
-  b.add_trapezoid_prism_faces(cb(), boxLike, 0, 4, 0, 0, 4, 2, 0, 1, nullptr, err);
+  b.add_trapezoid_prism_faces(cb(), boxLike, 0, 0, 0, 0, 4, 4, 2, 1, nullptr, err);
   ASSERT_EQ(Members(boxLike).size(), 6u);
   EXPECT_EQ(Members(boxLike)[0]->verts3[0].x, 0);  // side x = x1 first
   EXPECT_EQ(Members(boxLike)[0]->verts3[1].y, 2);

@@ -1054,6 +1054,42 @@ TEST(KXPopupSlotTest, LogicalAndControlIndices) {
   EXPECT_EQ(all.shown_to_full(7), 7);
 }
 
+// Only the entries of the list take part in the translation: flags past its
+// end neither hide an index nor shift one, and a control index past the
+// shown entries comes back unchanged.
+TEST(KXPopupSlotTest, TranslationStopsAtTheEndOfTheList) {
+  kx_popup_slot s;
+  s.entry_count = 5;
+  s.set_shown(2, false);
+  s.set_shown(7, false);  // beyond the list
+  s.set_shown(300, false);  // ignored
+  EXPECT_TRUE(s.is_shown(300));
+  struct Case {
+    int32_t index, to_shown, to_full;
+  } cases[] = {{0, 0, 0}, {1, 1, 1}, {2, -1, 3}, {3, 2, 4}, {4, 3, 4}, {5, 4, 5}, {7, 6, 7}, {8, 7, 8}, {-1, -1, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(s.full_to_shown(c.index), c.to_shown) << c.index;
+    EXPECT_EQ(s.shown_to_full(c.index), c.to_full) << c.index;
+  }
+  EXPECT_FALSE(s.all_shown());
+  EXPECT_FALSE(s.none_shown());
+  s.set_shown(2, true);
+  EXPECT_TRUE(s.all_shown());  // the hidden flag past the end does not count
+  EXPECT_EQ(s.shown_to_full(6), 6);
+  s.set_all_shown(false);
+  EXPECT_TRUE(s.none_shown());
+  EXPECT_FALSE(s.all_shown());
+  kx_popup_slot empty;
+  empty.set_all_shown(false);
+  EXPECT_FALSE(empty.none_shown());  // no entries, nothing to hide
+  EXPECT_FALSE(empty.with_images());
+  empty.set_with_images(true);
+  EXPECT_TRUE(empty.with_images());
+  empty.reset();
+  EXPECT_FALSE(empty.with_images());
+  EXPECT_TRUE(empty.is_shown(3));
+}
+
 }  // namespace
 }  // namespace kxtest
 
@@ -1666,7 +1702,11 @@ TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackTo
     }
   }
   FixtureDialog d;
-  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.register_view_popup(-1 - i, nullptr), i);
+  // A negative control gets no group; a group without a pull-down (control
+  // 0) is one group however often it is registered.
+  EXPECT_EQ(d.register_view_popup(-1, nullptr), -9876);
+  EXPECT_EQ(d.register_view_popup(0, nullptr), 0);
+  EXPECT_EQ(d.register_view_popup(0, nullptr), 0);
   EXPECT_EQ(d.register_view_popup(-50, nullptr), -9876);
   // Without a pull-down to read, the fallback code is what the pop-up holds.
   int32_t code = -2;
@@ -1821,6 +1861,7 @@ TEST_F(KXLayoutDialogTest, AModePopupListsTheHostsModesWithTheirValuesAndReadsTh
   // Ten pop-ups at most; a pull-down the dialog did not register is not
   // filled and its pop-up keeps its value.
   FixtureDialog d;
+  EXPECT_EQ(d.register_mode_popup(-1), -9876);  // a negative control: no group
   for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.register_mode_popup(100 + i), i);
   EXPECT_EQ(d.register_mode_popup(200), -9876);
   EXPECT_EQ(d.mode_popup_at(0)->entry_count, 0);
@@ -2057,7 +2098,7 @@ TEST_F(KXLayoutDialogTest, ALineSpacingGroupOpensTheCustomDialogForItsLastEntry)
     ASSERT_EQ(choices.size(), 4u);
     EXPECT_EQ(choices[0], "single");
     if (c.customText)
-      EXPECT_EQ(choices[3].rfind("custom [", 0), 0u) << choices[3];
+      EXPECT_EQ(choices[3].rfind("custom[", 0), 0u) << choices[3];  // the spacing's own text
     else
       EXPECT_EQ(choices[3], "custom");
     if (std::string(c.steps).find("select 6 3") != std::string::npos)
@@ -3026,12 +3067,12 @@ TEST_F(KXLayoutDialogTest, ImagePulldownsShowTheLabelsOfTheirEntries) {
     EXPECT_EQ(Choices(UI().Last(), kChoice),
               (std::vector<std::string>{images ? "Walls" : "Walls\\'walls.png'", "Slabs", "Roofs"}));
     ASSERT_NE(d.pulldown_at(0), nullptr);
-    EXPECT_EQ(d.pulldown_at(0)->with_images, images);
+    EXPECT_EQ(d.pulldown_at(0)->with_images(), images);
   }
   FixtureDialog f;
   EXPECT_EQ(f.register_image_pulldown(0, TXString()), -1);
   EXPECT_EQ(f.register_image_pulldown(kChoice, TXString()), 0);
-  EXPECT_TRUE(f.pulldown_at(0)->with_images);
+  EXPECT_TRUE(f.pulldown_at(0)->with_images());
 }
 
 

@@ -85,6 +85,20 @@ TEST_F(KXResPopupsTest, TheOverflowIsShownOnceAndFurtherEntriesAreDropped) {
   EXPECT_FALSE(choice.is_chosen());
   choice.set_bit2(true);
   EXPECT_TRUE(choice.is_chosen());
+  // Bits 1 and 2 are bit numbers: values 2 and 4 of the option word.
+  EXPECT_EQ(choice.bits, 6);
+  choice.set_bit1(false);
+  EXPECT_EQ(choice.bits, 4);
+  EXPECT_FALSE(choice.is_chosen());
+  choice.bits = 1 | 2;
+  EXPECT_TRUE(choice.bit1());
+  EXPECT_FALSE(choice.bit2());
+  EXPECT_FALSE(choice.is_chosen());
+  choice.name = TXString("Brick");
+  EXPECT_TRUE(choice.is_chosen());
+  choice.reset();
+  EXPECT_EQ(choice.bits, 0);
+  EXPECT_EQ(choice.folder, -1);
   TXString shown;
   kx_resource_display_name(TXString(), shown);
   EXPECT_EQ(Utf8(shown), "???");

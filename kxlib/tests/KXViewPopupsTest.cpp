@@ -110,12 +110,25 @@ TEST_F(KXViewPopupsTest, TheLineSpacingPullDownsLastEntryShowsTheCustomValue) {
   info.spacing.value = 12;
   info.custom_entry_text(gHostCallBack, out);
   EXPECT_EQ(out.GetStdString(), custom.GetStdString());
-  // The custom entry chosen with a value: the value in brackets.
+  // The custom entry chosen with a value: the spacing's own text, the value
+  // in brackets.
   info.spacing.kind = 4;
   info.custom_entry_text(gHostCallBack, out);
-  TXString value;
+  TXString value, own;
   info.spacing.get_value_text(gHostCallBack, value);
-  EXPECT_EQ(out.GetStdString(), custom.GetStdString() + " [" + value.GetStdString() + "]");
+  info.spacing.get_display_text(gHostCallBack, own);
+  EXPECT_EQ(out.GetStdString(), custom.GetStdString() + "[" + value.GetStdString() + "]");
+  EXPECT_EQ(out.GetStdString(), own.GetStdString());
+  // A list of three entries whose last is chosen: that choice's own text.
+  info.entry_count = 3;
+  info.spacing.kind = 3;
+  info.custom_entry_text(gHostCallBack, out);
+  TXString third;
+  kx_get_string_nr(gHostCallBack, third, file, 3);
+  ASSERT_FALSE(third.IsEmpty());
+  EXPECT_EQ(out.GetStdString(), third.GetStdString());
+  info.entry_count = 4;
+  info.spacing.kind = 4;
   // Without a value, no brackets.
   info.spacing.value = -9876.0;
   info.custom_entry_text(gHostCallBack, out);
@@ -131,6 +144,58 @@ TEST_F(KXViewPopupsTest, TheLineSpacingPullDownsLastEntryShowsTheCustomValue) {
   align.reset();
   EXPECT_EQ(align.alignment.alignment, 1);
   EXPECT_EQ(align.control_id, -1);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// A new or reset view group offers the fifteen standard views in their
+// order, each with its text number and image, and reports code 7.
+TEST(KXViewGroupRecordTest, ANewOrResetGroupOffersTheFifteenStandardViews) {
+  const int32_t codes[15] = {2, 7, 3, 6, 8, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16};
+  kx_view_popup_info fresh;
+  kx_view_popup_info used;
+  used.clear_entries();
+  used.add_entry(5070, TXString("x.png"), -1);
+  used.current_code = 5070;
+  used.own.add_separator();
+  used.reset();
+  for (const kx_view_popup_info* v : {&fresh, &used}) {
+    EXPECT_EQ(v->current_code, 7);
+    EXPECT_EQ(v->own.count, 0);
+    EXPECT_FALSE(v->has_own_list);
+    ASSERT_EQ(v->entry_count, 15);
+    for (int i = 0; i < 15; ++i) {
+      EXPECT_EQ(v->entries[size_t(i)].code, codes[i]) << i;
+      EXPECT_EQ(v->entries[size_t(i)].text_index, i + 1) << i;
+    }
+    EXPECT_EQ(Utf8(v->entries[14].image), "Yardlow/Images/ModeViewBar/ViewPulldown/LowerLeftRearIsometric.png");
+  }
+  // The own list and the code pull-down go back to their defaults too.
+  kx_view_list own;
+  own.add_own_view(TXString("a"), TXString());
+  own.reset();
+  EXPECT_EQ(own.count, 0);
+  EXPECT_EQ(own.entries[0].code, -1);
+  EXPECT_EQ(own.free_own_code(), 5070);
+  kx_code_popup_info c;
+  c.value = 12;
+  c.entry_count = 2;
+  c.codes[1] = 18;
+  c.enabled = false;
+  c.reset();
+  EXPECT_EQ(c.value, 0);
+  EXPECT_EQ(c.entry_count, 0);
+  EXPECT_EQ(c.codes[1], -1);
+  EXPECT_TRUE(c.enabled);
+  kx_short_value v;
+  v.set(-3);
+  EXPECT_EQ(v.get(), -3);
+  v.reset();
+  EXPECT_EQ(v.get(), 0);
 }
 
 }  // namespace

@@ -147,9 +147,11 @@ class pio_erzeugen_par {
   void add_box_faces(CallBackBlock* cb, KDObjectHandle container, const WorldPt3& c1, const WorldPt3& c2,
                      const kx_axis_rotation* placement, kxerror& err);
   // A trapezoid in plan (edge y1 from xa1 to xb1, edge y2 from xa2 to xb2)
-  // between two heights, as six faces; a box when the two edges agree.
-  void add_trapezoid_prism_faces(CallBackBlock* cb, KDObjectHandle container, double xa1, double xb1, double y1,
-                                 double xa2, double xb2, double y2, double z1, double z2,
+  // between two heights, as six faces; a box when the two edges agree. The
+  // a ends come with y1 and z1, the b ends with y2 and z2, as the two
+  // corners of a box.
+  void add_trapezoid_prism_faces(CallBackBlock* cb, KDObjectHandle container, double xa1, double xa2, double y1,
+                                 double z1, double xb1, double xb2, double y2, double z2,
                                  const kx_axis_rotation* placement, kxerror& err);
   KDObjectHandle add_box_body_y(CallBackBlock* cb, KDObjectHandle container, const WorldPt& c1, const WorldPt& c2,
                                 double h1, double h2, const kx_axis_rotation* placement, kxerror& err);

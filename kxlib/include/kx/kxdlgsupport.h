@@ -237,14 +237,27 @@ struct kx_popup_slot {
   bool shown[kKXPopupFlags];
   bool count_mismatch = false;
   int32_t mismatch_count = -1;
-  bool with_images = false;
+  bool images = false;  // entries carry an image name behind the text
   bool placeholder = false;
 
   kx_popup_slot() { reset(); }
   void reset();
   bool is_shown(int32_t entry) const { return entry >= kKXPopupFlags || entry < 0 || shown[entry]; }
+  void set_shown(int32_t entry, bool on) {
+    if (entry >= 0 && entry < kKXPopupFlags) shown[entry] = on;
+  }
+  void set_all_shown(bool on);
+  // Some entry of the list is hidden (entries from 250 on never are).
   bool any_hidden() const;
+  bool all_shown() const { return !any_hidden(); }
+  // A list whose every entry is hidden.
+  bool none_shown() const;
+  bool with_images() const { return images; }
+  void set_with_images(bool on) { images = on; }
+  // Only the entries of the list count: an index past its end moves down by
+  // the hidden entries before it and is never hidden itself.
   int32_t full_to_shown(int32_t full) const;
+  // The index unchanged when nothing is hidden or fewer entries are shown.
   int32_t shown_to_full(int32_t index) const;
 };
 

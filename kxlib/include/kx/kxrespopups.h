@@ -13,6 +13,7 @@
 #include "TXString.h"
 #include "YCOMPtr.h"
 #include "ydfc/tools/ResourceListCategorized.h"
+#include "kx/kxattrwalk.h"
 #include "kx/kxerror.h"
 
 inline constexpr int32_t kKXPopupItems = 5000;
@@ -67,12 +68,14 @@ struct kx_resource_choice {
   int32_t bits = 0;
   int32_t folder = -1;
 
+  // Bits 1 and 2 are bit numbers of the option word (values 2 and 4), as
+  // the flag-word helpers count them.
   void reset() { *this = kx_resource_choice(); }
-  bool is_chosen() const { return ((bits & 1) && (bits & 2)) || !name.IsEmpty(); }
-  bool bit1() const { return bits & 1; }
-  void set_bit1(bool on) { bits = on ? bits | 1 : bits & ~1; }
-  bool bit2() const { return bits & 2; }
-  void set_bit2(bool on) { bits = on ? bits | 2 : bits & ~2; }
+  bool is_chosen() const { return (bit1() && bit2()) || !name.IsEmpty(); }
+  bool bit1() const { return kx_test_bit(bits, 1); }
+  void set_bit1(bool on) { kx_set_bit(bits, 1, on); }
+  bool bit2() const { return kx_test_bit(bits, 2); }
+  void set_bit2(bool on) { kx_set_bit(bits, 2, on); }
 };
 
 // The shown name of a resource-name pop-up entry ("???" for none).

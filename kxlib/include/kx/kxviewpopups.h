@@ -31,6 +31,7 @@ struct kx_view_list {
   int32_t count = 0;
   std::array<kx_view_entry, kKXOwnViews> entries;
 
+  void reset() { *this = kx_view_list(); }
   bool add(const kx_view_entry& e);
   bool add_separator();
   bool add_standard_views();
@@ -51,6 +52,8 @@ struct kx_view_popup_info {
   kx_view_list own;
   bool has_own_list = false;
 
+  // A new or reset group offers the fifteen standard views.
+  kx_view_popup_info() { add_standard_views(); }
   void reset() { *this = kx_view_popup_info(); }
   void clear_entries();
   void add_standard_views();
@@ -72,15 +75,25 @@ struct kx_code_popup_info {
   std::array<int32_t, kKXCodeEntries> codes;
 
   kx_code_popup_info() { codes.fill(-1); }
+  void reset() { *this = kx_code_popup_info(); }
   void add_host_text(kx_lm_dlg* dialog, int16_t list, int16_t index, int32_t code);
   void add_separator(kx_lm_dlg* dialog);
   // The mode list: the entries of host string list 4070 with their values
   // and separators; the last group only when preference 240 is set.
-  void fill_mode_list(kx_lm_dlg* dialog);
+  void fill_host_list(kx_lm_dlg* dialog);
   void set_value_from_index(int32_t i);
   int32_t index_of_value() const;
   bool is_enabled() const { return enabled; }
   void set_enabled(bool on) { enabled = on; }
+};
+
+// The value of a code pull-down as it passes between dialog and caller.
+struct kx_short_value {
+  int16_t value = 0;
+
+  void reset() { value = 0; }
+  int16_t get() const { return value; }
+  void set(int16_t v) { value = v; }
 };
 
 // A mode pop-up of the KX dialog.
@@ -99,7 +112,8 @@ struct kx_line_spacing_popup_info {
   kx_line_spacing_popup_info() { reset(); }
   void reset();
   // The last entry's text: with the custom entry chosen the spacing's own
-  // text (choice 4 with a value above 0 adds the value in brackets).
+  // text for that choice (choice 4 with a value above 0 adds the value in
+  // brackets), else the entry's text alone.
   void custom_entry_text(CallBackBlock* host, TXString& out) const;
   bool is_enabled() const { return enabled; }
   void set_enabled(bool on) { enabled = on; }

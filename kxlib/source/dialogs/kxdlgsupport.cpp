@@ -341,11 +341,15 @@ void kx_popup_slot::reset() {
   reserved = 0;
   entry_count = 0;
   shown_count = 0;
-  for (bool& s : shown) s = true;
+  set_all_shown(true);
   count_mismatch = false;
   mismatch_count = -1;
-  with_images = false;
+  images = false;
   placeholder = false;
+}
+
+void kx_popup_slot::set_all_shown(bool on) {
+  for (bool& s : shown) s = on;
 }
 
 bool kx_popup_slot::any_hidden() const {
@@ -354,21 +358,28 @@ bool kx_popup_slot::any_hidden() const {
   return false;
 }
 
+bool kx_popup_slot::none_shown() const {
+  if (entry_count <= 0) return false;
+  for (int32_t i = 0; i < entry_count && i < kKXPopupFlags; ++i)
+    if (shown[i]) return false;
+  return true;
+}
+
 int32_t kx_popup_slot::full_to_shown(int32_t full) const {
   if (entry_count == 0 || full < 0) return full;
-  if (!is_shown(full)) return -1;
-  int32_t before = 0;
-  for (int32_t i = 0; i < full; ++i)
-    if (is_shown(i)) ++before;
-  return before;
+  int32_t hidden = 0;
+  for (int32_t i = 0; i < entry_count && i < kKXPopupFlags; ++i) {
+    if (i == full) return shown[i] ? full - hidden : -1;
+    if (!shown[i]) ++hidden;
+  }
+  return full - hidden;
 }
 
 int32_t kx_popup_slot::shown_to_full(int32_t index) const {
-  const bool hidden = any_hidden();
-  if (!hidden) return index;
+  if (!any_hidden()) return index;
   if (index < 0) return -1;
   int32_t seen = 0;
-  for (int32_t i = 0; i < entry_count || i < index + kKXPopupFlags; ++i) {
+  for (int32_t i = 0; i < entry_count; ++i) {
     if (!is_shown(i)) continue;
     if (seen == index) return i;
     ++seen;

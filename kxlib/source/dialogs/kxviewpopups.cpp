@@ -174,13 +174,10 @@ void kx_line_spacing_popup_info::reset() {
 void kx_line_spacing_popup_info::custom_entry_text(CallBackBlock* host, TXString& out) const {
   static const TXString kTexts("RUZovededIzedodizu1/Strings/14514 kKXTextLineSpacingPullDownMenuStrings.ydstrings");
   out.Clear();
-  kx_get_string_nr(host, out, kTexts, entry_count);
-  if (spacing.kind != entry_count || entry_count != 4 || !(spacing.value > 0)) return;
-  TXString value;
-  spacing.get_value_text(host, value);
-  out += " [";
-  out += value;
-  out += "]";
+  if (spacing.kind == entry_count)
+    spacing.get_display_text(host, out);
+  else
+    kx_get_string_nr(host, out, kTexts, entry_count);
 }
 
 void kx_text_align_popup_info::reset() {

@@ -113,7 +113,7 @@ void pio_erzeugen_par::add_box_faces(CallBackBlock* cb, KDObjectHandle container
 }
 
 void pio_erzeugen_par::add_trapezoid_prism_faces(CallBackBlock* cb, KDObjectHandle container, double xa1,
-                                                 double xb1, double y1, double xa2, double xb2, double y2, double z1,
+                                                 double xa2, double y1, double z1, double xb1, double xb2, double y2,
                                                  double z2, const kx_axis_rotation* placement, kxerror& err) {
   if (Zero(xa1 - xa2) && Zero(xb1 - xb2)) {
     add_box_faces(cb, container, WorldPt3{xa1, y1, z1}, WorldPt3{xb1, y2, z2}, placement, err);

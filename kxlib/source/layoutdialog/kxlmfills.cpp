@@ -128,7 +128,9 @@ int32_t kx_fill_group::kind_of(const musterkram14& fill) {
     case musterkram14::kImage: return kImage;
     case musterkram14::kGradient: return kGradient;
     case musterkram14::kTile: return kTile;
-    default: return fill.muster == 0 ? kNone : fill.muster <= 2 ? kSolidKind : kPatternKind;
+    // A pattern by its value: 1 and 2 are the solid fills; 0 and a
+    // negative value none.
+    default: return fill.muster == 1 || fill.muster == 2 ? kSolidKind : fill.muster > 2 ? kPatternKind : kNone;
   }
 }
 

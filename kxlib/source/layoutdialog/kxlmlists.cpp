@@ -43,7 +43,7 @@ void kx_lm_dlg::fill_from_table(kx_registered_pulldown& r) {
     ++read;
     const int32_t logical = n - 1;
     if (!r.is_shown(logical)) continue;
-    if (r.with_images) {
+    if (r.with_images()) {
       TXString label, image;
       kx_split_image_suffix(s, label, image);
       if (gSDK) gSDK->InsertChoiceWithImage(m_dialog_id, r.item, label, image);
@@ -66,7 +66,7 @@ void kx_lm_dlg::fill_from_table(kx_registered_pulldown& r) {
 
 int32_t kx_lm_dlg::register_image_pulldown(int32_t item, const TXString& emptyText) {
   const int32_t index = register_pulldown(item, emptyText);
-  if (index >= 0) m_pulldowns[size_t(index)]->with_images = true;
+  if (index >= 0) m_pulldowns[size_t(index)]->set_with_images(true);
   return index;
 }
 
@@ -91,7 +91,7 @@ int32_t kx_lm_dlg::register_table_pulldown_as(int32_t item, const TXString& tabl
   const int32_t index = register_pulldown(item, emptyText);
   if (index < 0) return index;
   kx_registered_pulldown& r = *m_pulldowns[size_t(index)];
-  if (images) r.with_images = true;
+  if (images) r.set_with_images(true);
   r.table = table;
   fill_from_table(r);
   const int32_t control = r.full_to_shown(select);
@@ -149,7 +149,7 @@ bool kx_lm_dlg::add_pulldown_entry(int32_t item, const kx_list_entry& entry) {
   if (item < 0) return false;
   EventGuard guard(*this);
   const kx_registered_pulldown* r = find_pulldown(item);
-  if (r && r->with_images) {
+  if (r && r->with_images()) {
     if (gSDK) gSDK->InsertChoiceWithImage(m_dialog_id, item, entry.text, entry.image);
   } else {
     int16_t n = 0;
@@ -240,13 +240,13 @@ void kx_lm_dlg::select_registered_choice(int32_t index, int32_t logical) {
 
 void kx_lm_dlg::set_entry_shown(int32_t index, int32_t entry, bool shown) {
   kx_registered_pulldown* r = pulldown_at(index);
-  if (r && entry >= 0 && entry < kKXPopupFlags) r->shown[entry] = shown;
+  if (r) r->set_shown(entry, shown);
 }
 
 void kx_lm_dlg::set_all_entries_shown(int32_t index, bool shown) {
   kx_registered_pulldown* r = pulldown_at(index);
   if (!r) return;
-  for (int32_t i = 0; i < kKXPopupFlags; ++i) r->shown[i] = shown;
+  r->set_all_shown(shown);
   enable_item(r->item, shown);
   if (shown) refill_pulldown(index, -1);
 }

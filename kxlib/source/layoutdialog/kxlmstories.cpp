@@ -289,7 +289,7 @@ bool kx_lm_dlg::on_story_bound_event(kx_dlg_event& event) {
 
 // ---- mode pop-ups ----
 
-void kx_code_popup_info::fill_mode_list(kx_lm_dlg* dialog) {
+void kx_code_popup_info::fill_host_list(kx_lm_dlg* dialog) {
   if (!dialog) return;
   constexpr int16_t kList = 4070;
   struct Entry {
@@ -319,7 +319,7 @@ int32_t kx_lm_dlg::register_mode_popup(int32_t item) {
   for (int32_t i = 0; i < m_mode_popup_count; ++i)
     if (m_mode_popups[size_t(i)] && m_mode_popups[size_t(i)]->control_id == item)
       return m_mode_popups[size_t(i)]->group_index;
-  if (m_mode_popup_count >= kKXModePopups) return kKXUndefinedInt;
+  if (item < 0 || m_mode_popup_count >= kKXModePopups) return kKXUndefinedInt;
   auto& slot = m_mode_popups[size_t(m_mode_popup_count)];
   slot = std::make_unique<kx_code_popup_info>();
   kx_code_popup_info& p = *slot;
@@ -328,7 +328,7 @@ int32_t kx_lm_dlg::register_mode_popup(int32_t item) {
   p.slot = pulldown_index(item);
   if (p.slot >= 0) {
     EventGuard guard(*this);
-    p.fill_mode_list(this);
+    p.fill_host_list(this);
   }
   return m_mode_popup_count++;
 }

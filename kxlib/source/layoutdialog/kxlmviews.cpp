@@ -17,14 +17,10 @@ int32_t kx_lm_dlg::register_view_popup(int32_t item, const kx_view_list* custom)
   for (int32_t i = 0; i < m_view_popup_count; ++i)
     if (m_view_popups[size_t(i)] && m_view_popups[size_t(i)]->control_id == item)
       return m_view_popups[size_t(i)]->group_index;
-  if (m_view_popup_count >= kKXViewPopups) return kKXUndefinedInt;
+  if (item < 0 || m_view_popup_count >= kKXViewPopups) return kKXUndefinedInt;
   auto& slot = m_view_popups[size_t(m_view_popup_count)];
   slot = std::make_unique<kx_view_popup_info>();
   kx_view_popup_info& v = *slot;
-  v.clear_entries();
-  v.current_code = 7;
-  v.enabled = true;
-  v.add_standard_views();
   if (custom) {
     v.own = *custom;
     if (v.own.count > 0) v.rebuild_from_own_list();
