@@ -17,6 +17,7 @@
 #include "ModuleLink.h"
 #include "TXStringArray.h"
 #include "kx/kxifc.h"
+#include "kx/kxstringfiles.h"
 #include "ydhost/Document.h"
 #include "ydhost/ResourcePopups.h"
 
@@ -96,6 +97,26 @@ TEST_F(KXIfcTest, Vocabulary) {
   EXPECT_EQ(Utf8(ifc_version_text(0)), "2x2");
   EXPECT_EQ(Utf8(ifc_bool_text(2)), "-1");
   EXPECT_EQ(Utf8(ifc_bool_text(1)), "1");
+  // The words shown for a three-state boolean are texts 97 (true), 98 (false)
+  // and 99 (anything else) of the IFC data dialog's host strings; where the
+  // host has none, the not-found text names the one asked for.
+  {
+    const TXString dialog("IFCLibrary/Strings/11020 IFCDataDlg.ydstrings");
+    auto hostText = [&](const char* key) {
+      TXString t;
+      kx_load_string(gHostCallBack, t, dialog, TXString(key));
+      if (t.IsEmpty()) kx_string_not_found_text(dialog, TXString(key), t);
+      return Utf8(t);
+    };
+    const std::vector<std::pair<int16_t, const char*>> shown = {{1, "97"}, {0, "98"}, {2, "99"}, {-1, "99"}};
+    for (const auto& [value, key] : shown) EXPECT_EQ(Utf8(ifc_bool_display_text(value)), hostText(key)) << value;
+    TXString yes, no, unknown;
+    ifc_bool_display_texts(yes, no, unknown);
+    EXPECT_EQ(Utf8(yes), hostText("97"));
+    EXPECT_EQ(Utf8(no), hostText("98"));
+    EXPECT_EQ(Utf8(unknown), hostText("99"));
+    EXPECT_NE(Utf8(yes), Utf8(no));
+  }
   ifc_length_text(0.25, out);
   EXPECT_EQ(Utf8(out), "250.000000000000000");
   ifc_length_text(-9876.0, out);
