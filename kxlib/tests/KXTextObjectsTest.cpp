@@ -106,6 +106,9 @@ TEST(KXComplexString, LimitRunsAndReplacement) {
   copy.ersetzen_an_position_und_laenge(0, 1, nullptr);
   EXPECT_EQ(U(copy.text()).substr(0, 1), "2");
   EXPECT_EQ(area.find(TXString(""), 2), -1);
+  // A search text longer than the text is not found, even by a prefix that is.
+  EXPECT_EQ(area.find(TXString("m1"), 2), 0);
+  EXPECT_EQ(area.find(TXString("m1222"), 2), -1);
 }
 
 class KXTextObjectsTest : public KXTest {
