@@ -401,6 +401,29 @@ TEST_F(KXCustomUnitsTest, LoadOrderWithEachStoreMissingInTurn) {
   EXPECT_EQ(LoadedCode(&e), 8);
 }
 
+// A units file that breaks off after three entries, two of them without a
+// kind: loading fills in the missing kinds, and the kinds are repaired after
+// each one added, so the entries without a kind stand for kinds 1 and 2 and
+// the list still has room for every kind up to 32, each once.
+TEST_F(KXCustomUnitsTest, LoadingRepairsKindsWhileItAddsTheMissingOnes) {
+  const std::string unkinded = ">>Stempeleinheit:>>\nStempelart = -1\n<<Stempeleinheit<<\n";
+  PutUnitsFile("KXEXTVERSION = 5\nAnzahl = 3\n>>Stempeleinheit:>>\nStempelart = 5\n<<Stempeleinheit<<\n" +
+               unkinded + unkinded + "broken\n");
+  kxse_array list;
+  bool failed = true;
+  const kxerror e = list.load(cb(), failed);
+  EXPECT_EQ(Describe(e), std::string(kKXFileErrors) + "|69|broken");
+  EXPECT_EQ(list.count(), 33);
+  for (int32_t kind = 1; kind <= 32; ++kind) {
+    int32_t entries = 0;
+    for (int32_t i = 0; i < list.count(); ++i) entries += list.at(i).m_stempelart == kind;
+    EXPECT_EQ(entries, kind == 1 ? 2 : 1) << kind;
+  }
+  EXPECT_EQ(list.at(1).m_stempelart, 1);
+  EXPECT_EQ(list.at(2).m_stempelart, 2);
+  EXPECT_EQ(list.at(3).m_stempelart, 1);
+}
+
 TEST_F(KXCustomUnitsTest, SavingMovesTheHeaderBlockToTheRecordFormat) {
   host.RemoveService(IID_IKXDataCache);
   KDObjectHandle header = gSDK->GetDrawingHeader();

@@ -17,6 +17,7 @@
 #include "ModuleLink.h"
 #include "TXStringArray.h"
 #include "kx/kxifc.h"
+#include "kx/kxstringfiles.h"
 #include "ydhost/Document.h"
 #include "ydhost/ResourcePopups.h"
 
@@ -96,6 +97,26 @@ TEST_F(KXIfcTest, Vocabulary) {
   EXPECT_EQ(Utf8(ifc_version_text(0)), "2x2");
   EXPECT_EQ(Utf8(ifc_bool_text(2)), "-1");
   EXPECT_EQ(Utf8(ifc_bool_text(1)), "1");
+  // The words shown for a three-state boolean are texts 97 (true), 98 (false)
+  // and 99 (anything else) of the IFC data dialog's host strings; where the
+  // host has none, the not-found text names the one asked for.
+  {
+    const TXString dialog("IFCLibrary/Strings/11020 IFCDataDlg.ydstrings");
+    auto hostText = [&](const char* key) {
+      TXString t;
+      kx_load_string(gHostCallBack, t, dialog, TXString(key));
+      if (t.IsEmpty()) kx_string_not_found_text(dialog, TXString(key), t);
+      return Utf8(t);
+    };
+    const std::vector<std::pair<int16_t, const char*>> shown = {{1, "97"}, {0, "98"}, {2, "99"}, {-1, "99"}};
+    for (const auto& [value, key] : shown) EXPECT_EQ(Utf8(ifc_bool_display_text(value)), hostText(key)) << value;
+    TXString yes, no, unknown;
+    ifc_bool_display_texts(yes, no, unknown);
+    EXPECT_EQ(Utf8(yes), hostText("97"));
+    EXPECT_EQ(Utf8(no), hostText("98"));
+    EXPECT_EQ(Utf8(unknown), hostText("99"));
+    EXPECT_NE(Utf8(yes), Utf8(no));
+  }
   ifc_length_text(0.25, out);
   EXPECT_EQ(Utf8(out), "250.000000000000000");
   ifc_length_text(-9876.0, out);
@@ -598,6 +619,77 @@ TEST_F(KXIfcFormatsTest, WindowFormatMadeHiddenAndReadBack) {
   EXPECT_TRUE(ifc_attach_opening_record(opening).is_ok());
   EXPECT_EQ(Fields(u"HRX_IfcOpeningElement").size(), 26u);
   EXPECT_NE(RecordOn(opening, "HRX_IfcOpeningElement"), nullptr);
+}
+
+// Identity between two records the library made on one object: the copy
+// path takes the identity over without the rule that protects it, and
+// attributes are found by name wherever each format keeps them.
+TEST_F(KXIfcFormatsTest, IdentityCopiedBetweenTheRecordsOfOneObject) {
+  KDObjectHandle obj = gSDK->CreateLine(WorldPt{2, 3}, WorldPt{5, 7});
+  ASSERT_TRUE(ifc_attach_window_records(obj).is_ok());
+  ASSERT_TRUE(ifc_attach_space_records(obj).is_ok());
+  const TXString window("HRX_IfcWindow"), space("HRX_IfcSpace");
+  auto text = [&](const TXString& record, const char* field) {
+    TXString t;
+    if (!kx_get_object_record_field_text(gHostCallBack, obj, record, TXString(field), t)) return std::string("<none>");
+    return Utf8(t);
+  };
+
+  // A new identity twice: the first stays, the references are reset both times.
+  ifc_new_record_uuid(obj, window, false);
+  const std::string first = text(window, "IFC_UUID");
+  ASSERT_EQ(first.size(), 38u);
+  ifc_set_parameter_text(obj, window, TXString("Representation"), TXString("#12"));
+  ifc_new_record_uuid(obj, window, false);
+  EXPECT_EQ(text(window, "IFC_UUID"), first);
+  EXPECT_EQ(text(window, "prm6_value"), "0");
+  ifc_set_parameter_text(obj, window, TXString("Representation"), TXString("#12"));
+  ifc_new_record_uuid(obj, window, true);
+  EXPECT_EQ(text(window, "prm6_value"), "#12");
+
+  // The space record gets an identity of its own, then takes the window's
+  // over: copied, the identity rule does not hold.
+  ifc_copy_or_init_identity(obj, false, false, window, space, TXString("{00000000-0000-0000-0000-000000000001}"));
+  EXPECT_EQ(text(space, "IFC_UUID"), "{00000000-0000-0000-0000-000000000001}");
+  EXPECT_EQ(text(space, "instanceID"), "1");
+  EXPECT_EQ(text(space, "prm1_value"), "0");
+  EXPECT_EQ(text(space, "prm5_value"), "0");
+  ifc_set_record_int(obj, window, TXString("instanceID"), 7);
+  ifc_set_parameter_text(obj, window, TXString("Name"), TXString("W-01"));
+  ifc_set_parameter_text(obj, window, TXString("Tag"), TXString("T7"));
+  ifc_set_parameter_text(obj, space, TXString("LongName"), TXString("kept"));
+
+  // Identity only: neither the instance nor the attributes move.
+  ifc_copy_or_init_identity(obj, true, true, window, space, TXString("{ignored}"));
+  EXPECT_EQ(text(space, "IFC_UUID"), first);
+  EXPECT_EQ(text(space, "instanceID"), "1");
+  EXPECT_EQ(text(space, "prm2_value"), "");
+
+  // The whole identity: instance and the eight shared attributes by name.
+  // The space format has no "Tag", so that one is not copied.
+  ifc_copy_or_init_identity(obj, true, false, window, space, TXString());
+  EXPECT_EQ(text(space, "instanceID"), "7");
+  EXPECT_EQ(text(space, "prm2_value"), "W-01");
+  EXPECT_EQ(text(space, "prm6_value"), "#12");
+  EXPECT_EQ(text(space, "prm7_value"), "kept");  // LongName sits where the window keeps Tag
+  TXString field;
+  EXPECT_FALSE(ifc_find_parameter_field(obj, space, TXString("Tag"), field));
+
+  // Attributes are searched at the indices 0 to 29 only.
+  {
+    TFormatHandler wide{TXString("HRX_Wide")};
+    ifc_add_parameter(29, TXString("Last"), 7, wide, TXString());
+    ifc_add_parameter(30, TXString("Beyond"), 7, wide, TXString());
+  }
+  ASSERT_TRUE(ifc_link_record(obj, TXString("HRX_Wide")).is_ok());
+  const TXString wide("HRX_Wide");
+  ASSERT_TRUE(ifc_find_parameter_field(obj, wide, TXString("Last"), field));
+  EXPECT_EQ(Utf8(field), "prm29_value");
+  EXPECT_FALSE(ifc_find_parameter_field(obj, wide, TXString("Beyond"), field));
+  ifc_set_parameter_text(obj, wide, TXString("Beyond"), TXString("x"));
+  EXPECT_EQ(text(wide, "prm30_value"), "");
+  ifc_set_parameter_text(obj, wide, TXString("Last"), TXString("y"));
+  EXPECT_EQ(text(wide, "prm29_value"), "y");
 }
 
 TEST_F(KXIfcFormatsTest, ExistingFormatsAreUsedAsTheyAre) {

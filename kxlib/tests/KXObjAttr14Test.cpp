@@ -524,7 +524,8 @@ TEST_F(KXObjAttr14Test, OlderTablesHoldOlderForms) {
   ft12 now;
   ft12_io w3;
   kx_transfer(l, now, w3, TXString(), e);
-  EXPECT_EQ(w3.counter(ft12_io::cSI16), 3);  // the name's piece count, LD, LDM
+  EXPECT_EQ(w3.counter(ft12_io::cSI16), 2);  // LD, LDM: the name is one length-prefixed string
+  EXPECT_EQ(w3.counter(ft12_io::cCS), 1);
   EXPECT_EQ(w3.counter(ft12_io::cSI32), 4);  // type flags, index, flags, reference
 }
 

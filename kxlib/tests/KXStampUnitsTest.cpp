@@ -315,6 +315,10 @@ TEST_F(KXStampUnitsTest, SiaNotation) {
       {5, 2, false, 12.0, "12.00", ""},
       {6, 2, false, 2.45376, "2.45", "38"},  // four decimals: two superscript digits
       {6, 2, false, 2.4503, "2.45", "03"},
+      // A value halfway between two steps goes to the upper one.
+      {5, 2, false, 2.4545, "2.45", "5"},
+      {4, 2, false, 2.455, "2.46", ""},
+      {4, 2, false, -1.005, "-1.01", ""},
   };
   for (const SiaCase& c : cases) {
     kxse u = Unit(4);

@@ -106,6 +106,9 @@ TEST(KXComplexString, LimitRunsAndReplacement) {
   copy.ersetzen_an_position_und_laenge(0, 1, nullptr);
   EXPECT_EQ(U(copy.text()).substr(0, 1), "2");
   EXPECT_EQ(area.find(TXString(""), 2), -1);
+  // A search text longer than the text is not found, even by a prefix that is.
+  EXPECT_EQ(area.find(TXString("m1"), 2), 0);
+  EXPECT_EQ(area.find(TXString("m1222"), 2), -1);
 }
 
 class KXTextObjectsTest : public KXTest {
@@ -179,6 +182,33 @@ TEST_F(KXTextObjectsTest, ObjectsPerRunAndSuperscriptStyling) {
   EXPECT_NEAR(r1.left, r0.right, 1e-9);
   EXPECT_NEAR(r2.bottom, r0.bottom, 1e-9);
   EXPECT_NEAR(r2.left, r1.right, 1e-9);
+
+  // The record's attribute set goes onto every object made, and onto a
+  // text object whose text is replaced; a reset set changes nothing.
+  {
+    attribute_set pen;
+    pen.has_pen = true;
+    pen.pen.FC = 6;
+    textobjekt_parameter coloured(group, nullptr, WorldPt{40, 25}, 1);
+    coloured.set_hochgestellt_im_text(false);
+    coloured.set_attribute(pen);
+    ASSERT_TRUE(textobjekte_erzeugen(cb(), area, coloured).is_ok());
+    ASSERT_EQ(coloured.get_anzahl_objekte(), 3);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(O(coloured.get_objekt(i))->attrs.colors.penFore, 6) << i;
+    textobjekt_parameter single(group, nullptr, WorldPt{40, 25}, 1);
+    single.set_attribute(pen);
+    ASSERT_TRUE(textobjekte_erzeugen(cb(), area, single).is_ok());
+    ASSERT_EQ(single.get_anzahl_objekte(), 1);
+    EXPECT_EQ(O(single.get_objekt(0))->attrs.colors.penFore, 6);
+    KDObjectHandle replaced = Text("old");
+    const int32_t before = O(replaced)->attrs.colors.penFore;
+    textobjekt_parameter plain(replaced, nullptr);
+    ASSERT_TRUE(textobjekt_ersetzen(cb(), area, plain).is_ok());
+    EXPECT_EQ(O(replaced)->attrs.colors.penFore, before);
+    plain.set_attribute(pen);
+    ASSERT_TRUE(textobjekt_ersetzen(cb(), area, plain).is_ok());
+    EXPECT_EQ(O(replaced)->attrs.colors.penFore, 6);
+  }
 
   // With a line break every run goes into one object, the superscript
   // character styled.

@@ -443,7 +443,7 @@ TEST_F(KXValueTagTest, AttributeClassesInTheirFieldForms) {
   const std::string si32 = "\"si32\": [0, " + std::to_string(lt) + ", " + std::to_string(line.get_flag_word()) + ", " +
                            std::to_string(lt) + ", 1]";
   EXPECT_NE(json.find(si32), std::string::npos) << si32 << "\n" << json;
-  EXPECT_NE(json.find("\"si16\": [1, -9876, 30, 35, 80]"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"si16\": [-9876, 30, 35, 80]"), std::string::npos) << json;
   EXPECT_NE(json.find("\"strings\": [\"" + Utf8(ltName) + "\"]"), std::string::npos) << json;
 }
 

@@ -50,7 +50,10 @@ class kxse_array {
   kxse* find(int32_t kind);
   // Entries 1 to 32 without a kind get their position as kind.
   void repair_kinds(CallBackBlock* doc, int32_t unused = 0);
-  void add_missing_kinds();
+  // Appends an entry with its defaults for every kind 1 to 32 the list
+  // lacks, while there is room. Loading repairs the kinds after each one it
+  // adds, so that a repaired entry can stand for a later kind.
+  void add_missing_kinds(bool repairEach = false);
   void mark_spaced_kinds(int32_t tableVersion);
 
   // ---- loading (the out flag tells whether the units file failed to open) ----

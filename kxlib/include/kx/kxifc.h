@@ -75,6 +75,10 @@ TXString ifc_version_text(int32_t code);
 TXString ifc_current_version_text();
 
 TXString ifc_bool_text(int16_t value);
+// The host's words for a three-state boolean as the user sees it: the one
+// for 1, for 0, and for any other value.
+TXString ifc_bool_display_text(int16_t value);
+void ifc_bool_display_texts(TXString& forTrue, TXString& forFalse, TXString& forUndefined);
 // Thirty decimals, fixed notation.
 TXString ifc_real_text(double x);
 // Millimetres of a length in metres, "%.15f"; empty for the undefined value.

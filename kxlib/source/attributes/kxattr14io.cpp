@@ -6,6 +6,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxstrings.h"
 #include "kx/kxarrow14.h"
 #include "kx/kxvaluetable.h"
 
@@ -83,7 +84,14 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   } else {
     io.transfer_si16(legacy, t, key, e);
   }
-  if (t.m_line_type_name) io.transfer_string(name, t, key, kTXEncodingUTF8, e);
+  if (t.m_line_type_name) {
+    // Unlike the other names of the attributes, the line type's name stays
+    // one length-prefixed string in every format that stores it.
+    unsigned char stored[256];
+    kx_string_to_pstring(stored, name);
+    io.transfer_pstring(stored, t, key, kTXEncodingUTF8, e);
+    if (io.reading() && e.is_ok()) kx_pstring_to_string(stored, name);
+  }
   io.transfer_si16(ld, t, key, e);
   io.transfer_si16(ldm, t, key, e);
   io.transfer_si32(flags, t, key, e);

@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "kx/kxifc.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxrespopups.h"
 
 namespace {
 
@@ -165,6 +166,20 @@ TXString ifc_version_text(int32_t code) {
 TXString ifc_current_version_text() { return ifc_version_text(ifc_get_version()); }
 
 TXString ifc_bool_text(int16_t value) { return TXString(value == 0 ? "0" : value == 1 ? "1" : "-1"); }
+
+// The host labels 9, 10 and 11 are the IFC data dialog's words for true,
+// false and undefined.
+TXString ifc_bool_display_text(int16_t value) {
+  TXString out;
+  kx_host_string(value == 1 ? 9 : value == 0 ? 10 : 11, out);
+  return out;
+}
+
+void ifc_bool_display_texts(TXString& forTrue, TXString& forFalse, TXString& forUndefined) {
+  kx_host_string(9, forTrue);
+  kx_host_string(10, forFalse);
+  kx_host_string(11, forUndefined);
+}
 
 TXString ifc_real_text(double x) { return TXString::FromDouble(x, 30, true); }
 

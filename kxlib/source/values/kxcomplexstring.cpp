@@ -195,7 +195,8 @@ void se_complex_string::replace_all(const TXString& search, const se_string* s) 
 
 int32_t se_complex_string::find(const TXString& search, int32_t n) const {
   int32_t len = length();
-  if (search.IsEmpty() || n <= 0 || n > int32_t(search.GetLength()) || n > len) return -1;
+  if (search.IsEmpty() || n <= 0 || n > int32_t(search.GetLength()) || int32_t(search.GetLength()) > len)
+    return -1;
   for (int32_t i = 0; i + n <= len; ++i) {
     bool match = true;
     for (int32_t k = 0; k < n && match; ++k) match = m_text.GetAt(int64_t(i + k)) == search.GetAt(int64_t(k));

@@ -104,7 +104,7 @@ void kxse_array::repair_kinds(CallBackBlock*, int32_t) {
     if (m_entries[i].m_stempelart <= 0) m_entries[i].m_stempelart = i;
 }
 
-void kxse_array::add_missing_kinds() {
+void kxse_array::add_missing_kinds(bool repairEach) {
   for (int32_t kind = 1; kind <= 32; ++kind) {
     if (find(kind) || m_anz >= kx_custom_units_capacity) continue;
     kxse added;
@@ -113,6 +113,7 @@ void kxse_array::add_missing_kinds() {
     added.m_stempelart = kind;
     added.apply_kind_defaults();
     m_entries[m_anz++] = added;
+    if (repairEach) repair_kinds(nullptr);
   }
 }
 
@@ -150,9 +151,7 @@ kxerror kxse_array::load(CallBackBlock* doc, bool& unitsFileFailed, int32_t kind
     else
       repair_kinds(doc);
   }
-  const int32_t before = m_anz;
-  add_missing_kinds();
-  if (m_anz != before) repair_kinds(doc);
+  add_missing_kinds(true);
   m_version = kx_custom_units_version;
   m_error = result;
   return result;

@@ -68,7 +68,10 @@ void kxse::format_sia(CallBackBlock* cb, double v, bool variant, char16_t separa
   double lo = n * s, hi = (n + 1) * s;
   if (Eq(v, lo)) lo = v;
   if (Eq(v, hi)) hi = v;
-  const double x = std::fabs(hi - v) <= std::fabs(v - lo) ? hi : lo;
+  // Halves are told by the tolerance: the two distances of a value halfway
+  // between two steps differ in their last bits only.
+  const double up = std::fabs(hi - v), down = std::fabs(v - lo);
+  const double x = up <= down || Eq(up, down) ? hi : lo;
   // Whole metres, centimetres and the rest below the centimetre.
   double W = std::floor(x);
   if (x - W > 0.99999) W += 1;

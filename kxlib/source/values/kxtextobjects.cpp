@@ -280,6 +280,7 @@ kxerror textobjekte_erzeugen(CallBackBlock* cb, const se_complex_string& text, t
       err.set_kx_error_54(TXString(routine), TXString("hilf"));
       return err;
     }
+    par.apply_attribute_to(c, t);
     StyleSuperscript(c, t, text, par.m_prozent_hochgestellt);
     par.add_objekt(t);
   } else {
@@ -296,6 +297,7 @@ kxerror textobjekte_erzeugen(CallBackBlock* cb, const se_complex_string& text, t
         err.set_kx_error_54(TXString(routine), TXString("hilf"));
         break;
       }
+      par.apply_attribute_to(c, t);
       if (superscript && par.m_prozent_hochgestellt > 0) ScaleAll(c, t, par.m_prozent_hochgestellt);
       if (par.m_anzahl_objekte > 0) {
         WorldRect p = Bounds(par.m_objekte[par.m_anzahl_objekte - 1]), n = Bounds(t);
@@ -340,7 +342,10 @@ kxerror textobjekt_ersetzen(CallBackBlock* cb, const se_complex_string& text, te
     TXString joined;
     text.joined_text(joined);
     text_durch_ps_ersetzen(err, cb, par.m_obj_masstext, joined, 0);
-    if (err.is_ok()) StyleSuperscript(Cb(cb), par.m_obj_masstext, text, par.m_prozent_hochgestellt);
+    if (err.is_ok()) {
+      par.apply_attribute_to(Cb(cb), par.m_obj_masstext);
+      StyleSuperscript(Cb(cb), par.m_obj_masstext, text, par.m_prozent_hochgestellt);
+    }
     return err;
   }
   textobjekt_parameter inner = par;
