@@ -571,6 +571,20 @@ TEST(TesseraSceneHook, SettingsHookDataNeedsItsListsAndReplacesDefaults) {
   Bytes refused = WriteStream(0, [&](HyperFile& hf) { EXPECT_FALSE(bare.Write(&hf)); });
   ReadStream rs(refused);
   EXPECT_FALSE(bare.ReadData(&rs.hf, 110064, 2));
+  // A chunk of negative level holds no list: the lists are emptied and
+  // nothing is read.
+  {
+    BaseDocument* fresh = BaseDocument::Alloc();
+    auto* lists = static_cast<BaseSceneHookData*>(fresh->GetFirstSceneHook()->GetNodeData());
+    ASSERT_EQ(lists->GetList(10)->GetMemberCount(), 4);
+    const Bytes nothing = WriteStream(0, [](HyperFile&) {});
+    ReadStream none(nothing);
+    EXPECT_TRUE(lists->ReadData(&none.hf, 110064, -1));
+    EXPECT_EQ(none.hf.GetError(), 0);
+    EXPECT_EQ(lists->GetList(10)->GetMemberCount(), 0);
+    EXPECT_EQ(lists->GetList(11)->GetMemberCount(), 0);
+    BaseDocument::Free(fresh);
+  }
   // A document read from a file has the file's four and four nodes, not
   // the defaults beside them.
   BaseDocument* doc = BaseDocument::Alloc();
