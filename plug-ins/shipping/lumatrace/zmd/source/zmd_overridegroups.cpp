@@ -36,6 +36,19 @@ bool GroupInEffect(const BaseList2D* group) {
 
 BaseTag* LinkedTag(const BaseContainer* c, int32_t id) { return dynamic_cast<BaseTag*>(c->GetLinkTarget(id)); }
 
+// The records of a holder's sub-container that can name a tag: its stored
+// count comes from the file, and a record past the container's last entry
+// names nothing, so the walk ends there.
+int32_t RecordsHeld(const BaseContainer* sub) {
+  const int32_t claimed = sub->GetInt32(kRecordCount, 0);
+  int32_t last = -1;
+  BrowseContainer it(sub);
+  int32_t id = 0;
+  while (it.Next(&id, nullptr))
+    if (id >= kFirstRecord && id - kFirstRecord > last) last = id - kFirstRecord;
+  return claimed < last + 1 ? claimed : last + 1;
+}
+
 bool RestoreMember(BaseObject* holder, BaseDocument* doc) {
   auto* member = dynamic_cast<BaseObject*>(holder->GetDataContainer()->GetLinkTarget(kHolderMember));
   if (!member) return true;
@@ -54,7 +67,7 @@ bool RestoreMember(BaseObject* holder, BaseDocument* doc) {
   for (int32_t type : kRestoredTagTypes) {
     BaseContainer* sub = holder->GetDataContainer()->GetContainerInstance(type);
     if (!sub) continue;
-    const int32_t n = sub->GetInt32(kRecordCount, 0);
+    const int32_t n = RecordsHeld(sub);
     for (int32_t i = 0; i < n; ++i) {
       BaseTag* tag = LinkedTag(sub, kFirstRecord + i);
       if (!tag) continue;
