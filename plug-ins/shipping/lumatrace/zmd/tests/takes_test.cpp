@@ -719,7 +719,8 @@ TEST_F(Groups, TagsAreBackedUpOrMadeAndUndone) {
 
 // A holder read from a file may claim any number of tag records: restoring
 // walks only the records its container holds, so a claim of two thousand
-// million ends as quickly as the true count and restores the same tags.
+// million (and an entry far past the records) ends as quickly as the true
+// count and restores the same tags.
 TEST_F(Groups, RestoringWalksTheRecordsAHolderHolds) {
   BaseList2D* take = access->AddTake(String("T"), nullptr);
   BaseObject* g = MakeGroup(take, 2, 2);
@@ -734,6 +735,8 @@ TEST_F(Groups, RestoringWalksTheRecordsAHolderHolds) {
     ASSERT_NE(records, nullptr) << type;
     ASSERT_EQ(records->GetInt32(10000), 1) << type;
     records->SetInt32(10000, 2147483647);
+    // An entry far past the records does not stretch the walk either.
+    records->SetInt32(2147480000, 0);
   }
   ASSERT_TRUE(access->SetCurrentTake(nullptr));
   EXPECT_EQ(cube->FindTag(5613), own);
