@@ -122,17 +122,19 @@ bool DocumentPref::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (id != DocumentIds::kChunkPreferences) return false;
   int32_t ignored = 0;
   bool dropped = false;
-  hf->ReadInt32(&ignored);
-  hf->ReadInt32(&rate_);
-  hf->ReadTime(&min_);
-  if (BaseTime::IsLess(min_, Seconds(-600))) min_ = Seconds(-600);
-  hf->ReadTime(&max_);
-  hf->ReadTime(&loopStart_);
-  hf->ReadTime(&loopEnd_);
-  hf->ReadBool(&flagB_);
-  hf->ReadBool(&flagC_);
-  hf->ReadBool(&flagD_);
-  hf->ReadBool(&flagE_);
+  if (level >= 0) {
+    hf->ReadInt32(&ignored);
+    hf->ReadInt32(&rate_);
+    hf->ReadTime(&min_);
+    if (BaseTime::IsLess(min_, Seconds(-600))) min_ = Seconds(-600);
+    hf->ReadTime(&max_);
+    hf->ReadTime(&loopStart_);
+    hf->ReadTime(&loopEnd_);
+    hf->ReadBool(&flagB_);
+    hf->ReadBool(&flagC_);
+    hf->ReadBool(&flagD_);
+    hf->ReadBool(&flagE_);
+  }
   if (level >= 1) hf->ReadFloat(&factor_);
   if (level >= 2) hf->ReadBool(&flagA_);
   if (level >= 3) hf->ReadBool(&dropped);

@@ -202,6 +202,7 @@ bool BaseSceneHookData::Write(HyperFile* hf) {
 bool BaseSceneHookData::ReadData(HyperFile* hf, int32_t, int32_t level) {
   if (!HasLists(true)) return false;
   for (RootPluginNode* l : lists_) l->FlushAll();
+  if (level < 0) return true;
   for (int32_t n : {8, 9, 10, 11})
     if (!ReadListChunk(hf, lists_[n - 1])) return false;
   RootPluginNode dropped;

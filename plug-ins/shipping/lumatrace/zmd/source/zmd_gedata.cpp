@@ -829,7 +829,16 @@ bool GeData::Read(HyperFile* hf) {
       hf->SetError(kFileErrMemory);
       return false;
     }
-    if (!t->read(payload_.p, hf, level)) {
+    // Custom values hold typed values of their own (a table's rows, a
+    // list's items): the nesting a file gives them is bounded like that of
+    // containers, so a crafted file cannot exhaust the stack.
+    if (!hf->EnterNesting()) {
+      Free();
+      return false;
+    }
+    const bool read = t->read(payload_.p, hf, level);
+    hf->LeaveNesting();
+    if (!read) {
       Free();
       return false;
     }

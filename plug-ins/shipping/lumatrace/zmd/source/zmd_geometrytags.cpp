@@ -276,7 +276,8 @@ bool TangentTag::Resize(int32_t count) { return ResizeArray(&tangents_, &count_,
 bool TangentTag::Allocate(int32_t count) {
   if (tangents_) FreeMem(tangents_);
   count_ = 0;
-  if (count <= 0) return true;
+  // No block can be made for a negative count.
+  if (count <= 0) return count == 0;
   tangents_ = static_cast<Tangent*>(AllocMemClear(int64_t(count) * int64_t(sizeof(Tangent))));
   if (!tangents_) return false;
   count_ = count;

@@ -1,9 +1,13 @@
 // Override groups: scene objects in a take's group list whose members get
 // the group's tags and modes while the take is in effect; a holder object
 // under the group remembers what was changed so that it can be undone.
+#include <cstdint>
+
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/LinkList.h"
+#include "tessera/Memory.h"
+#include "tessera/ShellSort.h"
 #include "tessera/Takes.h"
 
 namespace Tessera {
@@ -36,6 +40,30 @@ bool GroupInEffect(const BaseList2D* group) {
 
 BaseTag* LinkedTag(const BaseContainer* c, int32_t id) { return dynamic_cast<BaseTag*>(c->GetLinkTarget(id)); }
 
+// The records of a holder's sub-container that can name a tag, ascending:
+// the indexes i below the stored count whose id 20000 + i is an entry of the
+// container. The count comes from the file, so the walk follows the entries
+// the container holds, not the number it claims. -1 when memory is short.
+int32_t HeldRecords(const BaseContainer* sub, int32_t** records) {
+  *records = nullptr;
+  const int64_t claimed = sub->GetInt32(kRecordCount, 0);
+  int32_t entries = 0, id = 0;
+  for (BrowseContainer it(sub); it.Next(&id, nullptr);) ++entries;
+  if (claimed <= 0 || entries == 0) return 0;
+  auto* held = static_cast<int32_t*>(AllocMem(int64_t(entries) * int64_t(sizeof(int32_t))));
+  if (!held) return -1;
+  int32_t n = 0;
+  for (BrowseContainer it(sub); it.Next(&id, nullptr);)
+    if (id >= kFirstRecord && int64_t(id) - kFirstRecord < claimed) held[n++] = id - kFirstRecord;
+  ShellSort(held, n, [](int32_t a, int32_t b) { return a < b; });
+  // A container may hold an id twice; its record is walked once.
+  int32_t unique = 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (unique == 0 || held[unique - 1] != held[i]) held[unique++] = held[i];
+  *records = held;
+  return unique;
+}
+
 bool RestoreMember(BaseObject* holder, BaseDocument* doc) {
   auto* member = dynamic_cast<BaseObject*>(holder->GetDataContainer()->GetLinkTarget(kHolderMember));
   if (!member) return true;
@@ -54,17 +82,22 @@ bool RestoreMember(BaseObject* holder, BaseDocument* doc) {
   for (int32_t type : kRestoredTagTypes) {
     BaseContainer* sub = holder->GetDataContainer()->GetContainerInstance(type);
     if (!sub) continue;
-    const int32_t n = sub->GetInt32(kRecordCount, 0);
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t* records = nullptr;
+    const int32_t n = HeldRecords(sub, &records);
+    if (n < 0) return false;
+    for (int32_t r = 0; r < n; ++r) {
+      const int32_t i = records[r];
       BaseTag* tag = LinkedTag(sub, kFirstRecord + i);
       if (!tag) continue;
-      if (LinkedTag(sub, kFirstRecord + kBackupOffset + i)) {
+      const int64_t backup = int64_t(kFirstRecord) + kBackupOffset + i;
+      if (backup <= INT32_MAX && LinkedTag(sub, int32_t(backup))) {
         tag->ChangeBit(TakeIds::kBitGroupTag, 2);
       } else {
         GeListNode::Unlink(tag);
         DeleteObj(tag);
       }
     }
+    if (records) FreeMem(records);
   }
   return true;
 }

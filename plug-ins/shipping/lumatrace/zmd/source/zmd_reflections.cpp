@@ -200,6 +200,13 @@ void CopyParameterTracks(BaseList2D* src, BaseList2D* dst, BaseList2D* bindTo, i
 bool CloneLinked(const GeData& link, BaseList2D* owner, GeData* out) {
   GeListNode* target = link.GetLinkTarget();
   if (!target) return false;
+  // A material moves its layers into channels each time it is written, and
+  // a clone made here lands under it: a link (from a file) to a material,
+  // or to an element that holds the owner, would have every written clone
+  // clone again without end. Such a link is not followed.
+  if (target->IsInstanceOf(MaterialIds::kClassMaterial)) return false;
+  for (const GeListNode* up = owner; up; up = up->GetParent())
+    if (up == target) return false;
   auto* clone = static_cast<BaseList2D*>(target->GetClone(0, nullptr));
   if (!clone) return false;
   owner->AppendShader(clone);

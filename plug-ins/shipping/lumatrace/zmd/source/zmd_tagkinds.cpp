@@ -256,8 +256,12 @@ bool VertexColorTag::Read(HyperFile* hf, int32_t id, int32_t level) {
   int32_t n = 0;
   if (!hf->ReadInt32(&n)) return false;
   const int32_t perElement = perPoint ? 1 : 4;
-  // A colour takes a tagged vector and a tagged float: at least 18 bytes.
-  if (n > 0 && (!hf->CountFits(n, 18 * perElement) || !Resize(n, 16 * perElement))) {
+  // Per point a count of 0 or less keeps the colours; per polygon the block
+  // always takes the stored count, so a count of 0 empties what the mode
+  // conversion made. A colour takes a tagged vector and a tagged float: at
+  // least 18 bytes.
+  if ((n > 0 || !perPoint) &&
+      (n < 0 || (n > 0 && !hf->CountFits(n, 18 * perElement)) || !Resize(n, 16 * perElement))) {
     hf->SetError(kFileErrMemory);
     return false;
   }

@@ -84,16 +84,18 @@ bool BaseDrawPref::Read(HyperFile* hf, int32_t id, int32_t level) {
   bool dropped = false;
   int32_t droppedInt = 0;
   double droppedFloat = 0;
-  hf->ReadBool(&hide1000);
-  hf->ReadBool(&hide1001);
-  hf->ReadBool(&flag1002);
-  hf->ReadInt32(&displayModeA);
-  hf->ReadInt32(&displayModeB);
-  for (bool& b : flags1005to1010) hf->ReadBool(&b);
-  hf->ReadFloat(&value1012);
-  hf->ReadFloat(&value1013);
-  hf->ReadFloat(&value1014);
-  hf->ReadFloat(&value1015);
+  if (level >= 0) {
+    hf->ReadBool(&hide1000);
+    hf->ReadBool(&hide1001);
+    hf->ReadBool(&flag1002);
+    hf->ReadInt32(&displayModeA);
+    hf->ReadInt32(&displayModeB);
+    for (bool& b : flags1005to1010) hf->ReadBool(&b);
+    hf->ReadFloat(&value1012);
+    hf->ReadFloat(&value1013);
+    hf->ReadFloat(&value1014);
+    hf->ReadFloat(&value1015);
+  }
   if (level >= 1) hf->ReadFilename(&file1011);
   if (level >= 2) hf->ReadBool(&dropped);
   if (level >= 3) hf->ReadVector(&direction1016);

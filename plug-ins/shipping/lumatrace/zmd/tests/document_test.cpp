@@ -574,11 +574,14 @@ TEST(TesseraDocumentPref, StoredFormKeepsRateAsReadAndRaisesTheMinimum) {
   const size_t rate = Find(bytes, {kTagInt32, 0, 0, 0, 30});
   ASSERT_NE(rate, std::string::npos);
   WriteBE32(bytes, rate + 1, 0);
+  // A chunk of negative level holds nothing the reader takes: the
+  // preferences keep what they had.
   struct Case {
     int32_t level;
+    int32_t rate;
     double factor;
     bool flagA;
-  } cases[] = {{0, 1.0, false}, {1, 2.5, false}, {4, 2.5, true}};
+  } cases[] = {{0, 0, 1.0, false}, {1, 0, 2.5, false}, {4, 0, 2.5, true}, {-1, 30, 1.0, false}};
   for (const Case& k : cases) {
     Bytes patched = bytes;
     WriteBE32(patched, 13 + 5, k.level);
@@ -593,7 +596,8 @@ TEST(TesseraDocumentPref, StoredFormKeepsRateAsReadAndRaisesTheMinimum) {
     ASSERT_TRUE(rs.hf.ReadChunkIds(&id, &level));
     EXPECT_TRUE(q.Read(&rs.hf, id, level));
     EXPECT_EQ(rs.hf.GetError(), 0);
-    EXPECT_EQ(q.GetFrameRate(), 0);
+    EXPECT_EQ(q.GetFrameRate(), k.rate) << k.level;
+    EXPECT_EQ(q.GetMaxTime(), BaseTime::FromSeconds(3)) << k.level;
     EXPECT_EQ(q.GetFactor(), k.factor) << k.level;
     EXPECT_EQ(q.GetFlagA(), k.flagA) << k.level;
   }

@@ -355,6 +355,17 @@ TEST(TesseraGeometryTags, StoredFormsAndTheirReadingRules) {
   ASSERT_TRUE(ReadElement(WriteElement(t, 5617), tb));
   ASSERT_EQ(tb.GetCount(), 3);
   EXPECT_EQ(tb.GetTangents()[2].right, Vector(0, -2, 0));
+  // A tangent chunk must hold a count a block can be made for: a negative
+  // one fails the read, and the tangents are gone.
+  const Bytes negative = ElementStream(5617, 13000, [](HyperFile& hf) {
+    hf.WriteChunkStart(5617, 0);
+    hf.WriteInt32(-1);
+    hf.WriteChunkEnd();
+  });
+  int32_t error = 0;
+  EXPECT_FALSE(ReadElement(negative, tb, &error));
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(tb.GetCount(), 0);
   // Copying an empty tangent tag onto one with tangents leaves none;
   // allocating drops the old ones.
   TangentTag empty, ten;

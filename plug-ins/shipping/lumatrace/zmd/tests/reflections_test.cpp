@@ -575,6 +575,46 @@ TEST(TesseraReflections, LinksOfTheLayersAreCollectedInOrder) {
   EXPECT_EQ(m.GetReflections()->CollectLinks(found, 1), 1);
 }
 
+// Exporting the dominant specular layer clones its linked texture under the
+// material; a link that a file points at a material (the material itself or
+// another one) is not followed, since every write of such a clone would
+// clone again. The material then also writes without end of recursion.
+TEST(TesseraReflections, ExportFollowsNoLinkToAMaterial) {
+  struct Case {
+    const char* what;
+    int32_t target;  // 0 the material itself, 1 another material, 2 a shader
+    bool cloned;
+  } cases[] = {{"itself", 0, false}, {"another material", 1, false}, {"a shader", 2, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Material m, other;
+    XReflectionLayer* top = m.GetReflections()->GetLayerByIndex(0);
+    ASSERT_NE(top, nullptr);
+    BaseContainer* c = m.GetDataContainer();
+    if (k.target == 2) {
+      ASSERT_NE(CreateLinkedElement(&m, Block(top) + 67, 5833), nullptr);
+    } else {
+      BaseLink link;
+      link.SetTarget(k.target == 0 ? static_cast<BaseList2D*>(&m) : &other);
+      GeData v;
+      v.SetLinkValue(link);
+      c->SetData(Block(top) + 67, v);
+    }
+    const BaseList2D* before = m.GetFirstShader();
+    m.GetReflections()->ExportLayersToChannels(c, false);
+    m.GetReflections()->RestoreChannelStates();
+    int32_t materials = 0, added = 0;
+    for (const GeListNode* sh = m.GetFirstShader(); sh; sh = sh->GetNext()) {
+      if (sh->IsInstanceOf(MaterialIds::kClassMaterial)) ++materials;
+      if (sh != before) ++added;
+    }
+    EXPECT_EQ(materials, 0);
+    EXPECT_EQ(added > 0, k.cloned);
+    EXPECT_EQ(c->GetLinkTarget(8008) != nullptr, k.cloned);
+    EXPECT_FALSE(WriteElement(m, MaterialIds::kTypeMaterial).empty());
+  }
+}
+
 TEST(TesseraReflections, LayerIdsFromFilesStayInsideTheParameterBlocks) {
   // A layer list as a damaged file could hold it: an id far outside the
   // blocks, a repeated id and a counter behind them.

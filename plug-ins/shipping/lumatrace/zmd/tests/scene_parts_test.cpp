@@ -437,10 +437,15 @@ TEST(TesseraView, RecordLevelsReadOnlyTheirGroups) {
   source.flag1106 = false;
   source.flag160 = false;
   Bytes bytes = WriteStream(0, [&](HyperFile& hf) { source.Write(&hf); });
+  // A negative level reads no group, not even the first.
   struct Case {
     int32_t level;
-    bool direction, value1033, flag1106;
-  } cases[] = {{0, false, false, false}, {3, true, false, false}, {5, true, true, false}, {12, true, true, true}};
+    bool first, direction, value1033, flag1106;
+  } cases[] = {{-1, false, false, false, false},
+               {0, true, false, false, false},
+               {3, true, true, false, false},
+               {5, true, true, true, false},
+               {12, true, true, true, true}};
   for (const Case& c : cases) {
     Bytes b = bytes;
     WriteBE32(b, 13 + 5, c.level);
@@ -451,7 +456,7 @@ TEST(TesseraView, RecordLevelsReadOnlyTheirGroups) {
     BaseDrawPref r;
     r.flag1044 = true;  // no stored row: kept
     ASSERT_TRUE(r.Read(&rs.hf, id, level));
-    EXPECT_EQ(r.value1012, 5);
+    EXPECT_EQ(r.value1012, c.first ? 5 : 0) << c.level;
     EXPECT_EQ(r.direction1016 == Vector(1, 0, 0), c.direction) << c.level;
     EXPECT_EQ(r.value1033 == 8, c.value1033) << c.level;
     EXPECT_EQ(r.flag1106 == false, c.flag1106) << c.level;
@@ -566,6 +571,20 @@ TEST(TesseraSceneHook, SettingsHookDataNeedsItsListsAndReplacesDefaults) {
   Bytes refused = WriteStream(0, [&](HyperFile& hf) { EXPECT_FALSE(bare.Write(&hf)); });
   ReadStream rs(refused);
   EXPECT_FALSE(bare.ReadData(&rs.hf, 110064, 2));
+  // A chunk of negative level holds no list: the lists are emptied and
+  // nothing is read.
+  {
+    BaseDocument* fresh = BaseDocument::Alloc();
+    auto* lists = static_cast<BaseSceneHookData*>(fresh->GetFirstSceneHook()->GetNodeData());
+    ASSERT_EQ(lists->GetList(10)->GetMemberCount(), 4);
+    const Bytes nothing = WriteStream(0, [](HyperFile&) {});
+    ReadStream none(nothing);
+    EXPECT_TRUE(lists->ReadData(&none.hf, 110064, -1));
+    EXPECT_EQ(none.hf.GetError(), 0);
+    EXPECT_EQ(lists->GetList(10)->GetMemberCount(), 0);
+    EXPECT_EQ(lists->GetList(11)->GetMemberCount(), 0);
+    BaseDocument::Free(fresh);
+  }
   // A document read from a file has the file's four and four nodes, not
   // the defaults beside them.
   BaseDocument* doc = BaseDocument::Alloc();

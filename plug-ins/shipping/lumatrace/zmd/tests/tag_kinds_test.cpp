@@ -124,6 +124,28 @@ TEST(TesseraVertexTags, ColoursBetweenPointsAndPolygons) {
   EXPECT_FALSE(read->IsPerPointMode());
   ASSERT_EQ(read->GetCount(), 6);
   EXPECT_EQ(read->GetData()[3 * 16 + 2], 0.25f);
+  // A per-polygon chunk takes its stored count: 0 empties the six colours
+  // the mode conversion gave, a negative count is refused.
+  struct StoredCount {
+    int32_t count;
+    bool ok;
+    int32_t kept;
+  } counts[] = {{0, true, 0}, {-1, false, 6}};
+  for (const StoredCount& k : counts) {
+    SCOPED_TRACE(k.count);
+    const Bytes chunk = ElementStream(431000045, 13000, [&](HyperFile& hf) {
+      hf.WriteChunkStart(431000045, 0);
+      hf.WriteInt32(k.count);
+      hf.WriteChunkEnd();
+    });
+    ASSERT_EQ(read->GetCount(), 6);
+    int32_t error = 0;
+    ReadElement(chunk, *read, &error);
+    EXPECT_FALSE(read->IsPerPointMode());
+    EXPECT_EQ(read->GetCount(), k.kept);
+    EXPECT_EQ(error == 0, k.ok);
+    ASSERT_TRUE(read->Resize(6, 64));
+  }
   DeleteObj(cube);
   DeleteObj(back);
 

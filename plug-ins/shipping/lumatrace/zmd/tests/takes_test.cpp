@@ -717,4 +717,32 @@ TEST_F(Groups, TagsAreBackedUpOrMadeAndUndone) {
   EXPECT_EQ(cube->FindTag(5616), nullptr);
 }
 
+// A holder read from a file may claim any number of tag records: restoring
+// walks only the records its container holds, so a claim of two thousand
+// million (and an entry far past the records) ends as quickly as the true
+// count and restores the same tags.
+TEST_F(Groups, RestoringWalksTheRecordsAHolderHolds) {
+  BaseList2D* take = access->AddTake(String("T"), nullptr);
+  BaseObject* g = MakeGroup(take, 2, 2);
+  ASSERT_NE(g->CreateTag(5616), nullptr);
+  ASSERT_NE(g->CreateTag(5613), nullptr);
+  BaseTag* own = cube->CreateTag(5613);
+  ASSERT_TRUE(access->SetCurrentTake(take));
+  auto* holder = static_cast<BaseObject*>(g->GetFirstChild());
+  ASSERT_NE(holder, nullptr);
+  for (int32_t type : {5613, 5616}) {
+    BaseContainer* records = holder->GetDataContainer()->GetContainerInstance(type);
+    ASSERT_NE(records, nullptr) << type;
+    ASSERT_EQ(records->GetInt32(10000), 1) << type;
+    records->SetInt32(10000, 2147483647);
+    // An entry far past the records does not stretch the walk either.
+    records->SetInt32(2147480000, 0);
+  }
+  ASSERT_TRUE(access->SetCurrentTake(nullptr));
+  EXPECT_EQ(cube->FindTag(5613), own);
+  EXPECT_FALSE(own->GetBit(TakeIds::kBitGroupTag));
+  EXPECT_EQ(cube->FindTag(5616), nullptr);
+  EXPECT_EQ(g->GetFirstChild(), nullptr);
+}
+
 }  // namespace

@@ -8,9 +8,11 @@
 #include "TestSupport.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseList2D.h"
+#include "tessera/CellTableData.h"
 #include "tessera/CustomData.h"
 #include "tessera/DebugStop.h"
 #include "tessera/GeData.h"
+#include "tessera/PagedSelect.h"
 #include "tessera/ParamPath.h"
 
 using namespace Tessera;
@@ -150,6 +152,69 @@ TEST(CustomValueTest, CustomValuesAreWrappedInAChunk) {
   ASSERT_TRUE(in.hf.ReadTypedValue(&back));
   EXPECT_TRUE(back == v);
   EXPECT_EQ(static_cast<Counter*>(back.GetCustomData())->n, 77);
+}
+
+// Custom values that hold typed values of their own nest as deep as a file
+// says: cell tables whose one row's value is the next table. The stream
+// bounds that nesting as it bounds containers, so a crafted file ends the
+// read instead of the stack.
+TEST(CustomValueTest, NestingThroughCustomValuesIsBounded) {
+  auto nested = [](int32_t depth) {
+    return WriteStream(0, [&](HyperFile& hf) {
+      const PagedSelect none;
+      for (int32_t i = 0; i < depth; ++i) {
+        hf.WriteInt32(CellTableData::kTypeId);
+        hf.WriteChunkStart(0, 0);
+        hf.WriteInt32(1);  // one row
+        for (int32_t k = 0; k < 4; ++k) hf.WriteInt32(0);
+        for (int32_t k = 0; k < 3; ++k) hf.WriteVector(Vector(0, 0, 0));
+        for (int32_t k = 0; k < 4; ++k) hf.WriteInt32(0);
+        hf.WritePagedSelect(none);
+        hf.WritePagedSelect(none);
+        hf.WriteInt32(i);  // row id
+        hf.WriteInt32(0);
+        hf.WriteVector(Vector(0, 0, 0));
+        hf.WriteVector(Vector(0, 0, 0));
+        hf.WriteInt32(-1);
+        hf.WriteInt32(-1);
+        hf.WriteFloat(0.0);
+      }
+      hf.WriteInt32(kDataInt);
+      hf.WriteInt32(42);
+      for (int32_t i = 0; i < depth; ++i) {
+        hf.WriteInt32(0);  // no cells
+        hf.WriteChunkEnd();
+      }
+    });
+  };
+  for (int32_t depth : {5, 400}) {
+    SCOPED_TRACE(depth);
+    const Bytes b = nested(depth);
+    ReadStream in(b);
+    ASSERT_TRUE(in.opened);
+    GeData v;
+    if (depth == 5) {
+      ASSERT_TRUE(in.hf.ReadTypedValue(&v));
+      EXPECT_EQ(in.hf.GetError(), 0);
+      int32_t levels = 0, id = -1;
+      GeData at = v;
+      while (at.GetType() == CellTableData::kTypeId) {
+        const auto* table = static_cast<const CellTableData*>(at.GetCustomData());
+        ASSERT_EQ(table->GetRowCount(), 1);
+        GeData inner;
+        ASSERT_TRUE(table->GetRow(0, &id, &inner));
+        EXPECT_EQ(id, levels);
+        at = inner;
+        ++levels;
+      }
+      EXPECT_EQ(levels, 5);
+      EXPECT_EQ(at.GetIntValue(), 42);
+    } else {
+      EXPECT_FALSE(in.hf.ReadTypedValue(&v));
+      EXPECT_NE(in.hf.GetError(), 0);
+      EXPECT_NE(v.GetType(), CellTableData::kTypeId);
+    }
+  }
 }
 
 Bytes UnknownCustomValue(int32_t version) {
