@@ -427,7 +427,7 @@ TEST_F(EditDataTest, RealsAreWrittenInTheDocumentsUnitsWithThePrecisionOfTheirPl
     link.SetFieldAccuracy(1);
     link.Save();
   }
-  const int16_t lengthPrecision = 3, areaPrecision = 1;
+  const int32_t lengthPrecision = 3, areaPrecision = 1;
   const double areaFactor = 4 * 645.16;
   ASSERT_TRUE(gSDK->SetHostVariable(169, &lengthPrecision));
   ASSERT_TRUE(gSDK->SetHostVariable(179, &areaPrecision));

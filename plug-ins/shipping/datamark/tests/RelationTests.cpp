@@ -128,7 +128,7 @@ TEST_F(RelationTest, ANumberFieldTakesTheValueInItsOwnNumberStyle) {
   YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldNumStyle(TXString("Code"), 7);
   EXPECT_TRUE(Datamark::Utilities::CheckRelationTarget(nullptr, Labelled("room"), Target("#Room#.#Floor#")).valid);
   EXPECT_FALSE(Datamark::Utilities::CheckRelationTarget(nullptr, Labelled("room"), Target("#Room#.#Code#")).valid);
-  const int16_t areaPrecision = 1;
+  const int32_t areaPrecision = 1;
   const double areaFactor = 1.234 * 645.16;
   ASSERT_TRUE(gSDK->SetHostVariable(179, &areaPrecision));
   ASSERT_TRUE(gSDK->SetHostVariable(176, &areaFactor));

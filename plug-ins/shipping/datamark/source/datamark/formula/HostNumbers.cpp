@@ -99,11 +99,10 @@ int32_t DefaultPrecision() {
 }
 
 int16_t DocumentPrecision(uint8_t style, int16_t fallback) {
-  // The host variable that keeps the document's precision of each style
-  // (16-bit numbers).
+  // The host variable that keeps the document's precision of each style.
   static const std::pair<uint8_t, int16_t> kPrecisionVariables[] = {{0, 169}, {5, 169}, {6, 120}, {11, 179}, {12, 183}};
   for (const auto& [s, variable] : kPrecisionVariables)
-    if (s == style) return Variable<int16_t>(variable, fallback);
+    if (s == style) return int16_t(Variable<int32_t>(variable, fallback));
   return fallback;
 }
 
