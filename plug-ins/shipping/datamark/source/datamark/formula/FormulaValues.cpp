@@ -75,7 +75,9 @@ double RoundForDisplay(double x, int32_t unitClass, int32_t precision) {
     if (unitClass == kPlainClass) {
       precision = 1;
     } else {
-      int16_t value = 1;
+      // The host keeps these precisions as 32-bit numbers and writes them
+      // whole into the caller's area.
+      int32_t value = 1;
       JD_GetPreference(gHostCallBack, preference, &value);
       precision = value;
     }
