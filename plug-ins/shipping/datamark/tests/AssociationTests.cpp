@@ -309,4 +309,26 @@ TEST_F(AssociationTest, OutlineHitInsideOnAndOutside) {
   EXPECT_FALSE(Datamark::HullContains({}, YDPoint2D(0, 0), 1e-13));
 }
 
+// Of nested outlines under the cursor the innermost (smallest) one is
+// picked, wherever it stands in the list; of equal ones the first stays.
+TEST_F(AssociationTest, TheSmallestOutlineUnderTheCursorIsPicked) {
+  using YDFC::Math::YDPoint3D;
+  int a = 0, b = 0, c = 0;
+  auto box = [](double x0, double y0, double x1, double y1) {
+    return std::vector<YDPoint3D>{{x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0},
+                                  {x0, y0, 300}, {x1, y0, 300}, {x0, y1, 300}, {x1, y1, 300}};
+  };
+  auto h = [](int& i) { return reinterpret_cast<KDObjectHandle>(&i); };
+  const std::vector<Datamark::OutlineCandidate> nested = {
+      {h(a), box(1000, 2000, 9000, 7000)}, {h(b), box(3000, 3000, 5000, 4500)}, {h(c), box(8000, 500, 9500, 900)}};
+  EXPECT_EQ(Datamark::PickInnermostOutline(nested, YDPoint2D(4000, 3500)), h(b));
+  EXPECT_EQ(Datamark::PickInnermostOutline(nested, YDPoint2D(2000, 6000)), h(a));
+  EXPECT_EQ(Datamark::PickInnermostOutline(nested, YDPoint2D(100, 100)), nullptr);
+  const std::vector<Datamark::OutlineCandidate> equal = {{h(c), box(3000, 3000, 5000, 4500)},
+                                                          {h(b), box(3000, 3000, 5000, 4500)}};
+  EXPECT_EQ(Datamark::PickInnermostOutline(equal, YDPoint2D(5000, 4000)), h(c));
+  EXPECT_DOUBLE_EQ(Datamark::HullArea(Datamark::ConvexHull({{1000, 2000}, {9000, 2000}, {9000, 7000}, {1000, 7000}})),
+                   8000.0 * 5000.0);
+}
+
 }  // namespace

@@ -84,6 +84,30 @@ TEST_F(DefineFieldTest, ACalculatedFieldWithAUnitFormatIsStoredInTheTextsLink) {
   EXPECT_EQ(Utf8(shown), "Door width");
 }
 
+// The define-field button works on fields: a text of the layout whose link
+// is off is left as it is, and no dialog opens for it.
+TEST_F(DefineFieldTest, ATextWhoseLinkIsOffIsNoFieldToDefine) {
+  CDatamarkText off(text);
+  off.SetEnabled(false);
+  off.Save();
+  // With no field left the layout is the context menu's first item.
+  Session("context-menu tag 0");
+  Session("edit-group");
+  Session("select field");
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IDatamarkTextLinkSupport, &out), 0);
+  auto* links = static_cast<Yardlow::Extension::IDatamarkTextLinkSupport*>(out);
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    links->DefineTagFieldForSelection();  // no dialog: none is scripted
+  }
+  links->Release();
+  Session("exit-group");
+  CDatamarkText link(text);
+  EXPECT_FALSE(link.IsEnabled());
+  EXPECT_EQ(Utf8(link.GetFormula()), "#Room#.#Name#");
+}
+
 TEST_F(DefineFieldTest, SeveralTextsTakeWhatTheUserChangedAndKeepTheRest) {
   KDObjectHandle other = LayoutText("tag", "other", "#AREA#");
   // The label typed goes into both; each keeps its own definition.
@@ -141,7 +165,7 @@ TEST_F(DefineFieldTest, TheDialogOpensOnTheFunctionOrFieldTheTextReads) {
     int layoutItem;  // a tag with data to edit offers its layout second
     TControlID control;
     const char* selected;
-  } cases[] = {{"#SCALE#", 0, 55, "#SCALE#"},         {"#DRAWNUM#", 0, 55, "#DRAWNUM#"},
+  } cases[] = {{"#SCALE#", 1, 55, "#SCALE#"},         {"#DRAWNUM#", 0, 55, "#DRAWNUM#"},
                {"#Room#.#Name#", 1, 55, "#FILEN#"},   {"#Door#.#Swing#", 1, 25, "#Door#"},
                {"#Door#.#Swing#", 1, 27, "#Swing#"}};
   for (const auto& c : cases) {

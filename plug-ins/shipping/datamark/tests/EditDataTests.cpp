@@ -6,7 +6,10 @@
 
 #include "DatamarkTagFixture.h"
 #include "datamark/ui/DlgSequenceSettings.h"
+#include "datamark/formula/formulalexer.h"
 #include "datamark/ui/TagDataRows.h"
+#include "datamark/utilities/FieldRelations.h"
+#include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/Sequences.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
@@ -347,17 +350,132 @@ TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSeq
     Session(line);
   auto formula = [&](const char* label) { return Formula(Labelled(label)); };
   // Below the start, and digits in a letter sequence: refused, nothing written.
-  EditData("set 3000 2; ok; set 3000 9; set 3001 7; ok; cancel");
+  // "No. " and its code are a summary row and the code's row.
+  EditData("set 3001 2; ok; set 3001 9; set 3002 7; ok; cancel");
   EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
-  EXPECT_NE(sessionOutput.find("focus 3001"), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("focus 3002"), std::string::npos) << sessionOutput;
   EXPECT_EQ(formula("no"), "No. #INC_INT_3_1_5#");
   EXPECT_EQ(formula("letter"), "#INC_UC_B_1_C#");
   // In the sequence: the code carries the new value, a letter in the
   // sequence's case.
-  EditData("set 3000 12; set 3001 d; ok");
+  EditData("set 3001 12; set 3002 d; ok");
   EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
   EXPECT_EQ(formula("no"), "No. #INC_INT_3_1_12#");
   EXPECT_EQ(formula("letter"), "#INC_UC_B_1_D#");
+}
+
+// A field that is one reference gets one row; a reference among other text
+// gets a disabled summary of the whole text and an indented row named after
+// what the reference reads; text alone gets the summary only.
+TEST_F(EditDataTest, AReferenceAmongTextIsSummedUpAndNamedInItsOwnRow) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  const struct {
+    const char* definition;
+    std::vector<std::string> rows;  // label, indent, editable
+  } cases[] = {
+      {"#Room#.#Name#", {"X|0|1"}},
+      {"#Room#.#Name# m", {"X|0|0", "X - Name|2|1"}},
+      {"#L#: #AREA#", {"X|0|0", "X - Layer|2|0", "X - Area|2|0"}},
+      {"plain words", {"X|0|0"}},
+  };
+  for (const auto& c : cases) {
+    KDObjectHandle text = LayoutText("tag", "field", c.definition);
+    std::vector<std::string> rows;
+    for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
+      if (row.text == text)
+        rows.push_back(Utf8(row.label) + "|" + std::to_string(row.indent) + "|" + std::to_string(row.editable));
+    EXPECT_EQ(rows, c.rows) << c.definition;
+    Session("delete field");
+  }
+}
+
+// The tagged object's name and the scale of the tag's place are edited in
+// their rows and written back there; a layer's description is only shown.
+TEST_F(EditDataTest, ValuesOfTheTagsPlaceAreWrittenWhereTheTagAllowsIt) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle name = LayoutText("tag", "name", "#N#");
+  KDObjectHandle scale = LayoutText("tag", "scale", "#SCALE#");
+  KDObjectHandle description = LayoutText("tag", "description", "#LD#");
+  int found = 0;
+  for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room"))) {
+    if (row.text == name || row.text == scale) {
+      ++found;
+      EXPECT_EQ(row.source, Datamark::UI::eFunctionSource);
+      EXPECT_TRUE(row.editable);
+      EXPECT_EQ(row.kind, row.text == scale ? Datamark::Utilities::eRealRow : Datamark::Utilities::eTextRow);
+    }
+    if (row.text == description) EXPECT_FALSE(row.editable);
+  }
+  EXPECT_EQ(found, 2);
+  EditData("set 3000 Larder; set 3001 50; ok");
+  EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Utf8(YDFC::YDObjects::YDObject(Labelled("room")).GetObjectName()), "Larder");
+  EXPECT_DOUBLE_EQ(Datamark::Utilities::GetObjectScale(tag), 50);
+}
+
+// A real goes back in the document's units and with the precision of its
+// place: a user field's accuracy; a record field's unit format (its
+// precision + 4), else the document's precision of its style.
+TEST_F(EditDataTest, RealsAreWrittenInTheDocumentsUnitsWithThePrecisionOfTheirPlace) {
+  for (const char* line : {"record room Room Depth length 100", "record room Room Floor area 1"}) Session(line);
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle user = LayoutText("tag", "width", "");
+  UserField("width", Datamark::Interfaces::eRealField, "0", {});
+  {
+    CDatamarkText link(user);
+    link.SetFieldStyle(5);
+    link.SetFieldAccuracy(1);
+    link.Save();
+  }
+  const int32_t lengthPrecision = 3, areaPrecision = 1;
+  const double areaFactor = 4 * 645.16;
+  ASSERT_TRUE(gSDK->SetHostVariable(169, &lengthPrecision));
+  ASSERT_TRUE(gSDK->SetHostVariable(179, &areaPrecision));
+  ASSERT_TRUE(gSDK->SetHostVariable(176, &areaFactor));
+  const struct {
+    const char* definition;  // empty: the user field
+    const char* field;
+    uint8_t style;
+    const char* typed;
+    double real;
+    const char* stored;
+  } cases[] = {
+      {"#Room#.#Depth#", "Depth", 5, "1.23456789", 1.23456789, "1.235"},        // document length precision
+      {"#Room#.#Depth##mm_2_1#", "Depth", 5, "1.23456789", 0, "1.234568"},     // the unit format's 2 + 4
+      {"#Room#.#Floor#", "Floor", 11, "2.5371", 0, "10.1"},                    // read, scaled, area precision
+      {"", nullptr, 5, "25.44", 25.44, "25.4"},                                // the field's accuracy
+  };
+  for (const auto& c : cases) {
+    Datamark::UI::STagDataRow row;
+    row.kind = Datamark::Utilities::eRealRow;
+    row.value.style = c.style;
+    row.value.text = TXString(c.typed);
+    row.value.real = c.real;
+    row.initial.real = -1;
+    if (c.field) {
+      row.text = LayoutText("tag", c.field, c.definition);
+      row.source = Datamark::UI::eRecordSource;
+      row.record = TXString("Room");
+      row.field = TXString(c.field);
+      row.element = Datamark::Formula::CFormulaLexer(TXString(c.definition)).GetElements(nullptr, nullptr).front();
+    } else {
+      row.text = user;
+      row.source = Datamark::UI::eUserSource;
+    }
+    ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), {row})) << c.definition;
+    EXPECT_EQ(c.field ? RoomField(c.field) : Value("width"), c.stored) << c.definition;
+  }
+  // A length typed in a document measured in inches is stored in inches.
+  const double inch = 1;
+  ASSERT_TRUE(gSDK->SetHostVariable(152, &inch));
+  Datamark::UI::STagDataRow row;
+  row.kind = Datamark::Utilities::eRealRow;
+  row.text = user;
+  row.source = Datamark::UI::eUserSource;
+  row.value.style = 5;
+  row.value.real = 254;
+  ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), {row}));
+  EXPECT_EQ(Value("width"), "10");
 }
 
 }  // namespace
@@ -606,6 +724,19 @@ TEST_F(ManageSequenceTest, RowsDroppedOntoThemselvesStayWhereTheyAre) {
   EXPECT_NE(sessionOutput.find("row 1*: \"2\" colour 255,0,0 | \"2 (duplicate)\""), std::string::npos) << sessionOutput;
   EXPECT_NE(sessionOutput.find("row 2*: \"3\" colour 255,0,0 | \"2 (duplicate)\""), std::string::npos) << sessionOutput;
   EXPECT_NE(sessionOutput.find("row 3: \"4\" colour 255,0,0 | \"3 (missing)\""), std::string::npos) << sessionOutput;
+}
+
+// Every OK rewrites the other members of the sequence and regenerates them,
+// whether or not a value changed.
+TEST_F(ManageSequenceTest, OkRegeneratesTheOtherMembersEvenWhenNothingChanged) {
+  Session("dialog-script for EditTagData ok");
+  host->Log().Clear();
+  Session("context-menu placed1 0");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_5#");
+  // At least the edited tag itself and its two fellow members (a
+  // regeneration may reset more on its own).
+  EXPECT_GE(host->Log().Count("datamark", "JD_ResetObject"), 3u);
 }
 
 }  // namespace

@@ -117,6 +117,27 @@ TEST_F(RelationTest, ARecalculatedTagWritesEachRelatedValueInTheTargetsForm) {
   EXPECT_EQ(shown.find("->"), std::string::npos) << shown;
 }
 
+// A number field takes a value in the number style it declares: areas,
+// lengths, angles, volumes and plain numbers; the value is stored in the
+// document's units with the document's precision of that style.
+TEST_F(RelationTest, ANumberFieldTakesTheValueInItsOwnNumberStyle) {
+  for (const char* line : {"record room Room Floor real 0", "record room Room Code real 0"}) Session(line);
+  KDObjectHandle record = YDRecordObj::FindRecordByFormatName(Labelled("room"), TXString("Room"));
+  ASSERT_NE(record, nullptr);
+  YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldNumStyle(TXString("Floor"), 11);
+  YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldNumStyle(TXString("Code"), 7);
+  EXPECT_TRUE(Datamark::Utilities::CheckRelationTarget(nullptr, Labelled("room"), Target("#Room#.#Floor#")).valid);
+  EXPECT_FALSE(Datamark::Utilities::CheckRelationTarget(nullptr, Labelled("room"), Target("#Room#.#Code#")).valid);
+  const int32_t areaPrecision = 1;
+  const double areaFactor = 1.234 * 645.16;
+  ASSERT_TRUE(gSDK->SetHostVariable(179, &areaPrecision));
+  ASSERT_TRUE(gSDK->SetHostVariable(176, &areaFactor));
+  Tag("tag", 6000);
+  LayoutText("tag", "floor", "#Room#.#Note#->#Room#.#Floor#");
+  Session("recalc tag");
+  EXPECT_EQ(Field("room", "Room", "Floor"), "15.7");  // 12.7 x 1.234
+}
+
 TEST_F(RelationTest, ARecordThatIsNotThereReceivesNothingAndIsNeverCreated) {
   Tag("tag", 6000);
   LayoutText("tag", "stock", "#Room#.#Seats#->#Stock#.#Count#");

@@ -1,5 +1,8 @@
 // Parameter paths and the per-element parameter value list.
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "tessera/HyperFile.h"
 #include "tessera/ParamPath.h"
@@ -291,11 +294,33 @@ bool ParamValueList::Write(const ParamValueList* list, HyperFile* hf, bool withV
   return hf->GetError() == 0;
 }
 
+namespace {
+
+// The ids of a path up to its first id 0. Two keys that are equal under the
+// wildcard rule have the same ids there (only data types and extras are
+// wildcards), so a key need only be compared with the keys of its own ids.
+std::string IdSequence(const ParamPath& path) {
+  std::string ids;
+  for (int32_t i = 0; i < path.GetCount() && path.GetLevel(i).id != 0; ++i) {
+    int32_t id = path.GetLevel(i).id;
+    ids.append(reinterpret_cast<const char*>(&id), sizeof id);
+  }
+  return ids;
+}
+
+}  // namespace
+
 bool ParamValueList::Read(ParamValueList** owner, HyperFile* hf, bool withValues) {
   Release(owner);
   int32_t version = 0, n = 0;
   if (!hf->ReadInt32(&version) || version != 1) return false;
   if (!hf->ReadInt32(&n)) return false;
+  // Entries read are merged by key as SetValue merges them, the first equal
+  // key overwritten. The index of the entries read so far by their ids keeps
+  // that to a few comparisons per entry, where a linear search made a large
+  // file's list quadratic to read. Nothing is removed while reading, so the
+  // indices stay valid.
+  std::unordered_map<std::string, std::vector<int64_t>> byIds;
   for (int32_t i = 0; i < n; ++i) {
     ParamPath path;
     if (!path.Read(hf)) return false;
@@ -309,7 +334,21 @@ bool ParamValueList::Read(ParamValueList** owner, HyperFile* hf, bool withValues
     } else {
       value.InitInt(1);
     }
-    (*owner)->SetValue(path, value);
+    ParamValueList& list = **owner;
+    std::vector<int64_t>& sameIds = byIds[IdSequence(path)];
+    Entry* equal = nullptr;
+    for (int64_t index : sameIds)
+      if (list.entries_[index].path.IsEqual(path)) {
+        equal = &list.entries_[index];
+        break;
+      }
+    if (equal) {
+      equal->value = value;
+    } else if (Entry* e = list.Grow(1)) {
+      e->path = path;
+      e->value = value;
+      sameIds.push_back(list.count_ - 1);
+    }
   }
   return true;
 }

@@ -2,8 +2,11 @@
 // parameter paths and value lists, and element identifiers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "TestSupport.h"
 #include "tessera/BaseContainer.h"
@@ -580,6 +583,61 @@ TEST(ParamValueListTest, GrowthLookupsAndStoredForm) {
   ParamValueList* none = nullptr;
   EXPECT_FALSE(ParamValueList::Read(&none, &v2.hf, true));
   EXPECT_EQ(none, nullptr);
+}
+
+// A stored list with values, written entry by entry as a file holds it.
+static Bytes StoredList(const std::vector<std::pair<ParamPath, int32_t>>& entries) {
+  return WriteStream(0, [&](HyperFile& hf) {
+    hf.WriteInt32(1);
+    hf.WriteInt32(int32_t(entries.size()));
+    for (const auto& [path, value] : entries) {
+      path.Write(&hf);
+      GeData(value).Write(&hf);
+    }
+  });
+}
+
+TEST(ParamValueListTest, ReadingMergesKeysEqualUnderTheWildcardRule) {
+  const ParamPath typed19(ParamLevel{1000, 19, 0}), typed23(ParamLevel{1000, 23, 0}), untyped(ParamLevel{1000, 0, 0});
+  const ParamPath deeper(ParamLevel{1000, 0, 0}, ParamLevel{7, 0, 0}), deeperTyped(ParamLevel{1000, 19, 0}, ParamLevel{7, 5, 0});
+  const Bytes stored = StoredList({{typed19, 1}, {typed23, 2}, {deeper, 3}, {untyped, 4}, {deeperTyped, 5}, {ParamPath(9), 6}});
+  ReadStream in(stored);
+  ParamValueList* back = nullptr;
+  ASSERT_TRUE(ParamValueList::Read(&back, &in.hf, true));
+  ASSERT_NE(back, nullptr);
+  // The untyped key overwrote the first equal one, the typed deeper key the
+  // deeper one; nothing else merged and the order is the order read.
+  ASSERT_EQ(back->GetCount(), 4);
+  const struct { int32_t firstId, firstType, depth, value; } expected[] = {{1000, 19, 1, 4}, {1000, 23, 1, 2}, {1000, 0, 2, 5}, {9, 0, 1, 6}};
+  for (int32_t i = 0; i < 4; ++i) {
+    const ParamValueList::Entry* e = back->GetEntry(i);
+    EXPECT_EQ(e->path.GetLevel(0).id, expected[i].firstId) << i;
+    EXPECT_EQ(e->path.GetLevel(0).dataType, expected[i].firstType) << i;
+    EXPECT_EQ(e->path.GetCount(), expected[i].depth) << i;
+    EXPECT_EQ(e->value.GetIntValue(), expected[i].value) << i;
+  }
+  ParamValueList::Release(&back);
+}
+
+TEST(ParamValueListTest, ALargeStoredListReadsInLinearTime) {
+  // A hostile file's list of many distinct keys once took seconds to read.
+  constexpr int32_t kEntries = 200000;
+  std::vector<std::pair<ParamPath, int32_t>> entries;
+  entries.reserve(kEntries + 1);
+  for (int32_t i = 0; i < kEntries; ++i) entries.emplace_back(ParamPath(ParamLevel{1 + i % 997, 0, 0}, ParamLevel{1 + i, 0, 0}), i);
+  entries.emplace_back(ParamPath(ParamLevel{1 + 5 % 997, 3, 0}, ParamLevel{1 + 5, 0, 0}), -1);
+  const Bytes stored = StoredList(entries);
+  ReadStream in(stored);
+  ParamValueList* back = nullptr;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(ParamValueList::Read(&back, &in.hf, true));
+  // Well under a second in a release build; a quadratic merge takes minutes.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetCount(), kEntries);
+  EXPECT_EQ(back->GetEntry(5)->value.GetIntValue(), -1);
+  EXPECT_EQ(back->GetEntry(kEntries - 1)->value.GetIntValue(), kEntries - 1);
+  ParamValueList::Release(&back);
 }
 
 TEST(ElementGuidTest, ValueAndStoredForm) {

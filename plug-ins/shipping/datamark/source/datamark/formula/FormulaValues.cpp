@@ -62,30 +62,22 @@ int32_t FindUnit(const TXString& abbreviation) {
 double RoundForDisplay(double x, int32_t unitClass, int32_t precision) {
   int16_t preference = 0;
   switch (unitClass) {
-    case kLengthClass:
-      x = x * HostNumbers::UnitsPerInch() / 25.4;
-      if (HostNumbers::Variable<int16_t>(151, 0) == 2) x /= 12;
-      preference = kLengthPrecisionPreference;
-      break;
-    case kAreaClass:
-      x = x * HostNumbers::Variable<double>(176, 645.16) / 645.16;
-      preference = kAreaPrecisionPreference;
-      break;
-    case kVolumeClass:
-      x = x * HostNumbers::Variable<double>(180, 16387.064) / 16387.064;
-      preference = kVolumePrecisionPreference;
-      break;
-    case kPlainClass:
-      break;
-    default:
-      return x;
+    case kLengthClass: preference = kLengthPrecisionPreference; break;
+    case kAreaClass: preference = kAreaPrecisionPreference; break;
+    case kVolumeClass: preference = kVolumePrecisionPreference; break;
+    case kPlainClass: break;
+    default: return x;
   }
+  // The classes are the number styles of lengths, areas and volumes.
+  x = HostNumbers::ToDocumentUnits(uint8_t(unitClass), x);
   if (std::fabs(x) <= 1e-5) return x;
   if (precision < 0) {
     if (unitClass == kPlainClass) {
       precision = 1;
     } else {
-      int16_t value = 1;
+      // The host keeps these precisions as 32-bit numbers and writes them
+      // whole into the caller's area.
+      int32_t value = 1;
       JD_GetPreference(gHostCallBack, preference, &value);
       precision = value;
     }

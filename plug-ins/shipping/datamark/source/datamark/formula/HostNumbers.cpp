@@ -1,9 +1,12 @@
 #include "datamark/formula/HostNumbers.h"
 
+#include <utility>
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "IUnits.h"
 #include "ModuleLink.h"
+#include "ydfc/tools/StringConv.h"
 
 namespace Datamark::Formula::HostNumbers {
 
@@ -93,6 +96,23 @@ int32_t DocumentAngleUnit() {
 
 int32_t DefaultPrecision() {
   return WithUnits([](IUnits* units) { return units ? units->GetSetting162() : 0; }, 0);
+}
+
+int16_t DocumentPrecision(uint8_t style, int16_t fallback) {
+  // The host variable that keeps the document's precision of each style.
+  static const std::pair<uint8_t, int16_t> kPrecisionVariables[] = {{0, 169}, {5, 169}, {6, 120}, {11, 179}, {12, 183}};
+  for (const auto& [s, variable] : kPrecisionVariables)
+    if (s == style) return int16_t(Variable<int32_t>(variable, fallback));
+  return fallback;
+}
+
+double ToDocumentUnits(uint8_t style, double value) {
+  switch (style) {
+    case 5: return YDFC::Tools::LengthToDisplayUnits(value);
+    case 11: return YDFC::Tools::YDStringConv::ScaleAreaByUnitFactor(value);
+    case 12: return YDFC::Tools::YDStringConv::ScaleVolumeByUnitFactor(value);
+    default: return value;
+  }
 }
 
 }  // namespace Datamark::Formula::HostNumbers

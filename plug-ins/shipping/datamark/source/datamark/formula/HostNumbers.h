@@ -26,5 +26,13 @@ double UnitsPerInch();  // variable 152, 25.4 when unread
 int32_t DocumentAngleUnit();
 // The units interface's default precision (read for record fields).
 int32_t DefaultPrecision();
+// The document's precision for numbers of a unit style: plain numbers and
+// lengths (0, 5), angles (6), areas (11) and volumes (12); `fallback` for
+// any other style.
+int16_t DocumentPrecision(uint8_t style, int16_t fallback);
+// A number of a unit style in the document's units: lengths (5), areas (11)
+// and volumes (12) scaled by the document's unit factors, any other style
+// as it is.
+double ToDocumentUnits(uint8_t style, double value);
 
 }  // namespace Datamark::Formula::HostNumbers

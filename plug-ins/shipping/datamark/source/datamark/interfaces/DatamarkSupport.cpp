@@ -225,7 +225,7 @@ UI::TagFieldDefinition FieldOfText(KDObjectHandle text) {
   CDatamarkText link(text);
   UI::TagFieldDefinition field;
   gSDK->GetTextString(field.label, text);
-  field.calculated = !link.IsEnabled() || link.IsCalculated();
+  field.calculated = link.IsCalculated();
   field.definition = link.GetFormula();
   field.valueType = int16_t(link.GetDataType());
   field.fieldStyle = link.GetFieldStyle();
@@ -238,7 +238,6 @@ UI::TagFieldDefinition FieldOfText(KDObjectHandle text) {
 void WriteField(KDObjectHandle text, const UI::TagFieldDefinition& field) {
   gSDK->RecordObjectBeforeChange(text);
   CDatamarkText link(text);
-  link.SetEnabled(true);
   link.SetCalculated(field.calculated);
   link.SetFormula(field.definition);
   link.SetDataType(field.valueType);
@@ -259,12 +258,13 @@ void WriteField(KDObjectHandle text, const UI::TagFieldDefinition& field) {
 }  // namespace
 
 void CDatamarkTextLinkSupport::DefineTagFieldForSelection() {
-  // The selected texts of a tag layout become fields: a text's characters
-  // are the field's label, its link holds the rest. Inside a layout being
-  // edited the selection is that of the group.
+  // The selected fields of a tag layout (texts whose link is on) are
+  // defined: a text's characters are the field's label, its link holds the
+  // rest. Inside a layout being edited the selection is that of the group.
   std::vector<KDObjectHandle> texts;
   auto take = [&](KDObjectHandle m) {
-    if (m && gSDK->GetObjectType(m) == Data::kTextType && IsInDatamark(m)) texts.push_back(m);
+    if (m && gSDK->GetObjectType(m) == Data::kTextType && IsInDatamark(m) && CDatamarkText(m).IsEnabled())
+      texts.push_back(m);
   };
   if (KDObjectHandle group = gSDK->GetCurrentContainer(); group && gSDK->GetObjectType(group) == Data::kGroupType)
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))

@@ -1,7 +1,10 @@
 #include "datamark/tool/OutlineHit.h"
 
+#include "ydfc/math/YDPolygon2D.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Datamark {
 
@@ -44,6 +47,36 @@ bool HullContains(const std::vector<YDPoint2D>& hull, const YDPoint2D& p, double
     if (length > 0 && Cross(a, b, p) / length < -tolerance) return false;
   }
   return true;
+}
+
+double HullArea(const std::vector<YDPoint2D>& hull) {
+  YDFC::Math::YDPolygon2D polygon;
+  for (const YDPoint2D& p : hull) polygon.AddVertex(p);
+  polygon.SetClosed(true);
+  return std::fabs(polygon.GetSignedArea());
+}
+
+KDObjectHandle PickInnermostOutline(const std::vector<OutlineCandidate>& candidates, const YDPoint2D& p) {
+  // Areas that agree within 1e-13 (relative once both are larger) are one
+  // area: the earlier candidate keeps it.
+  auto same = [](double a, double b) {
+    const double x = std::fabs(a), y = std::fabs(b);
+    return std::fabs(a - b) <= (x > 1e-13 && y > 1e-13 ? 1e-13 * std::max(x, y) : 1e-13);
+  };
+  KDObjectHandle picked = nullptr;
+  double best = std::numeric_limits<double>::max();
+  for (const auto& [object, corners] : candidates) {
+    std::vector<YDPoint2D> flat;
+    for (const auto& c : corners) flat.emplace_back(c.x, c.y);
+    const std::vector<YDPoint2D> hull = ConvexHull(flat);
+    if (!HullContains(hull, p, 1e-13)) continue;
+    const double area = HullArea(hull);
+    if (area < best && !same(area, best)) {
+      picked = object;
+      best = area;
+    }
+  }
+  return picked;
 }
 
 }  // namespace Datamark

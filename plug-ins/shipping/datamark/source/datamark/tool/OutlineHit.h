@@ -2,9 +2,12 @@
 // hull of an object's corner points and whether a point lies in it.
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "HostTypes.h"
 #include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPoint3D.h"
 
 namespace Datamark {
 
@@ -12,5 +15,13 @@ namespace Datamark {
 std::vector<YDFC::Math::YDPoint2D> ConvexHull(std::vector<YDFC::Math::YDPoint2D> points);
 // Inside or on the hull, within the tolerance.
 bool HullContains(const std::vector<YDFC::Math::YDPoint2D>& hull, const YDFC::Math::YDPoint2D& p, double tolerance);
+// The area the hull encloses.
+double HullArea(const std::vector<YDFC::Math::YDPoint2D>& hull);
+
+// The object whose outline (the hull of its corner points, seen from above)
+// holds the point; of nested outlines the one with the smallest area, of
+// equal ones the first. Null when no outline holds it.
+using OutlineCandidate = std::pair<KDObjectHandle, std::vector<YDFC::Math::YDPoint3D>>;
+KDObjectHandle PickInnermostOutline(const std::vector<OutlineCandidate>& candidates, const YDFC::Math::YDPoint2D& p);
 
 }  // namespace Datamark

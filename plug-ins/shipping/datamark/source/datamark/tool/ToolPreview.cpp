@@ -230,12 +230,7 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
 }
 
 KDObjectHandle CToolDatamark_EventSink::FindOutlineHit(const YDPoint3D& point) const {
-  for (const auto& [object, corners] : fOutlineCache) {
-    std::vector<YDPoint2D> flat;
-    for (const YDPoint3D& c : corners) flat.emplace_back(c.x, c.y);
-    if (HullContains(ConvexHull(flat), YDPoint2D(point.x, point.y), 1e-13)) return object;
-  }
-  return nullptr;
+  return PickInnermostOutline(fOutlineCache, YDPoint2D(point.x, point.y));
 }
 
 YDPoint2D CToolDatamark_EventSink::GetWallDirectionAt(KDObjectHandle wall, const YDPoint3D& at) const {

@@ -12,16 +12,21 @@
 #include "TXResourceString.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/formula/FormulaParserHelper.h"
+#include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/HostNumbers.h"
 #include "datamark/formula/formulalexer.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/FieldRelations.h"
+#include "datamark/utilities/ObjectComponents.h"
 #include "datamark/utilities/ProfileGroupChecker.h"
 #include "datamark/utilities/Sequences.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/objects/YDViewportObj.h"
+#include "datamark/utilities/PlanesAndScales.h"
 
 namespace Datamark::UI {
 
@@ -56,6 +61,71 @@ void ReadValue(STagDataRow& row, const TXString& text) {
   }
 }
 
+// The function codes whose value the tag writes back. The descriptions of
+// layers and classes ("#LD#", "#CD#") are shown only: the host offers no
+// call to change a description.
+bool IsWrittenFunction(const TXString& code) {
+  for (const char* written : {"#N#", "#SCALE#", "#SHEET#", "#SHEETNUM#", "#DRAWING#", "#DRAWNUM#"})
+    if (code.EqualNoCase(TXString(written))) return true;
+  return false;
+}
+
+// A function row written to the place its code names: the scale of the
+// tag's place, the title or number of its sheet layer or of the viewport
+// whose annotations hold it, else the name of the tagged object (of the
+// tag when it tags nothing). A place that does not exist receives nothing.
+void WriteFunctionRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow& row) {
+  const TXString code = row.element.Tokens().empty() ? TXString() : row.element.Tokens().front().Text();
+  auto is = [&](const char* text) { return code.EqualNoCase(TXString(text)); };
+  if (is("#SCALE#")) {
+    if (row.value.real > 0) SetObjectScale(tag, row.value.real);
+  } else if (is("#SHEET#") || is("#SHEETNUM#")) {
+    KDObjectHandle layer = tag ? YDFC::YDObjects::YDObject(tag).GetParentLayer() : nullptr;
+    if (!layer || YDFC::YDObjects::YDLayerObj(layer).GetLayerType() != 2) return;
+    if (is("#SHEET#"))
+      YDFC::YDObjects::YDLayerObj(layer).SetLayerText(row.value.text);
+    else
+      YDFC::YDObjects::YDObject(layer).SetObjectName(row.value.text);
+  } else if (is("#DRAWING#") || is("#DRAWNUM#")) {
+    KDObjectHandle viewport = tag ? GetAnnotationViewport(tag) : nullptr;
+    if (!viewport) return;
+    if (is("#DRAWING#"))
+      YDFC::YDObjects::YDViewportObj(viewport).SetDrawingTitle(row.value.text);
+    else
+      YDFC::YDObjects::YDViewportObj(viewport).SetDrawingNumber(row.value.text);
+  } else if (is("#N#")) {
+    if (KDObjectHandle named = tagged ? tagged : tag) YDFC::YDObjects::YDObject(named).SetObjectName(row.value.text);
+  }
+}
+
+// What a reference reads, as the user knows it: a function's display name,
+// a record field's name (the host keeps no other label for a field), an IFC
+// property's display name; empty for anything else.
+TXString GetReferenceDisplayName(const Formula::CFormulaElement& element) {
+  TXString names[3];
+  element.GetNames(names, false);
+  if (!names[0].IsEmpty() && names[1].IsEmpty() && names[2].IsEmpty()) {
+    const TXString code = TXString("#") + names[0] + TXString("#");
+    TXString shown = Formula::GetObjectFunctionName(code);
+    if (shown.IsEmpty()) shown = Formula::GetGeneralFunctionName(code);
+    if (shown.IsEmpty()) shown = Formula::GetIncrementingValueName(code);
+    return shown;
+  }
+  if (!names[1].IsEmpty() && names[2].IsEmpty()) {
+    KDObjectHandle format = gSDK ? gSDK->GetNamedObject(names[0]) : nullptr;
+    return format && YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary)
+                             .GetFieldIndexUncached(names[1]) != -1
+               ? names[1]
+               : TXString();
+  }
+  if (!names[2].IsEmpty()) {
+    Utilities::IfcNameTable table;
+    Utilities::LoadIfcNameTable(table);
+    return Utilities::GetIfcPropertyDisplayName(table, names[0], names[1], names[2]);
+  }
+  return TXString();
+}
+
 void AddUserRow(std::vector<STagDataRow>& rows, KDObjectHandle text, const Interfaces::CDatamarkText& link) {
   STagDataRow row;
   row.text = text;
@@ -79,6 +149,7 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
   row.text = text;
   row.label = label;
   row.indent = indent;
+  row.element = element;
   row.kind = eReadOnlyRow;
   TXString names[3];
   element.GetNames(names, false);
@@ -181,12 +252,27 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
   // A record field or IFC value is written from the tag only where the tag's
   // field classification allows it (a style that sets the field, a locked
   // format, a quantity the host computes keep theirs).
+  const Utilities::CProfileGroupChecker checker(tag);
+  Utilities::FieldClassification c;
   if (row.editable && (row.source == eRecordSource || row.source == eIfcSource)) {
-    const Utilities::CProfileGroupChecker checker(tag);
-    Utilities::FieldClassification c;
     const bool classified =
         checker.ClassifyField(element.Tokens(), tagged, c) || checker.ClassifyField(element.Tokens(), tag, c);
     row.editable = classified && c.editable == 1;
+  } else if (row.source == eNoSource && IsWrittenFunction(code) &&
+             (checker.ClassifyField(element.Tokens(), tagged, c) || checker.ClassifyField(element.Tokens(), tag, c)) &&
+             c.kind == eClassifiedGeneral) {
+    // A value of the tag's place (its scale, sheet or drawing) or the
+    // tagged object's name: edited as text, a scale of its own as a number.
+    row.source = eFunctionSource;
+    row.kind = eTextRow;
+    row.editable = c.editable == 1;
+    if (Interfaces::CDatamarkText(text).GetFormula().EqualNoCase(TXString("#SCALE#"))) {
+      row.kind = eRealRow;
+      row.value.style = 0;
+      const int64_t colon = row.value.text.Find(u':');
+      Formula::HostNumbers::ParseNumber(0, colon < 0 ? row.value.text : row.value.text.Mid(size_t(colon) + 1),
+                                        row.value.real);
+    }
   }
   row.initial = row.value;
   rows.push_back(std::move(row));
@@ -209,11 +295,12 @@ void AddTextRows(std::vector<STagDataRow>& rows, KDObjectHandle group, KDObjectH
     for (size_t k = 0; k < elements.size(); ++k)
       if (elements[k].GetKind() == Formula::eReferenceElement) references.emplace_back(elements[k], int64_t(k));
     const TXString label = YDFC::YDObjects::YDTextBlockObj(m).GetText();
-    if (references.size() == 1) {
+    if (elements.size() == 1 && references.size() == 1) {
       AddReferenceRow(rows, m, tag, tagged, references.front().first, references.front().second, label, 0);
       continue;
     }
-    // Several references: the whole text as a summary, then one row each.
+    // A reference among other text: the whole text as a summary, then one
+    // row for each reference, named after what it reads.
     STagDataRow summary;
     summary.text = m;
     summary.label = label;
@@ -222,14 +309,8 @@ void AddTextRows(std::vector<STagDataRow>& rows, KDObjectHandle group, KDObjectH
     summary.editable = false;
     summary.initial = summary.value;
     rows.push_back(std::move(summary));
-    for (const auto& [e, index] : references) {
-      TXString names[3];
-      e.GetNames(names, false);
-      TXString name = names[0];
-      for (int k = 1; k < 3; ++k)
-        if (!names[k].IsEmpty()) name += TXString(".") + names[k];
-      AddReferenceRow(rows, m, tag, tagged, e, index, label + TXString(" - ") + name, 2);
-    }
+    for (const auto& [e, index] : references)
+      AddReferenceRow(rows, m, tag, tagged, e, index, label + TXString(" - ") + GetReferenceDisplayName(e), 2);
   }
 }
 
@@ -239,13 +320,40 @@ bool SameReal(double a, double b) {
   return std::fabs(a - b) <= tol;
 }
 
-TXString RealText(const STagDataRow& row, uint8_t accuracy, bool useAccuracy) {
+// The text a real row stores. The real edit fields of plain numbers,
+// lengths and angles have already given the real; other styles, and a
+// reference with a unit format, read the typed text. The number is stored in
+// the document's units.
+TXString RealText(const STagDataRow& row, int16_t precision, bool readText) {
+  const uint8_t style = row.value.style;
   double real = row.value.real;
-  if (row.value.style != 0 && row.value.style != 5 && row.value.style != 6)
-    Formula::HostNumbers::ParseNumber(row.value.style, row.value.text, real);
-  const int16_t precision =
-      useAccuracy ? int16_t(accuracy) : int16_t(Formula::HostNumbers::DefaultPrecision());
-  return Formula::HostNumbers::FormatNumber(row.value.style, precision, real);
+  if (readText || (style != 0 && style != 5 && style != 6))
+    Formula::HostNumbers::ParseNumber(style, row.value.text, real);
+  return Formula::HostNumbers::FormatNumber(style, precision, Formula::HostNumbers::ToDocumentUnits(style, real));
+}
+
+// A record field's real: a plain number typed for a reference with an angle
+// unit format is read in that unit (its mark appended), and a reference with
+// a unit format is written with that format's precision; else with the
+// document's precision of the style, or the field's own precision for a
+// plain number.
+TXString RecordRealText(const STagDataRow& row, KDObjectHandle record) {
+  const Formula::UnitFormat format = row.element.GetUnitFormat();
+  if (format.unit == 0) {
+    const uint8_t accuracy = YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldAccuracy(row.field);
+    const int16_t precision = row.value.style == 0
+                                  ? int16_t(accuracy)
+                                  : Formula::HostNumbers::DocumentPrecision(row.value.style, int16_t(accuracy));
+    return RealText(row, precision, false);
+  }
+  STagDataRow typed = row;
+  double plain = 0;
+  if (Formula::HostNumbers::ParseNumber(0, row.value.text, plain)) {
+    TXString unit, precisionText, markText;
+    row.element.SplitUnitFormat(unit, precisionText, markText);
+    if (format.unit >= 31) typed.value.text = row.value.text + TXString(" ") + unit;
+  }
+  return RealText(typed, int16_t(format.precision + (format.unit == 31 ? 1 : 4)), true);
 }
 
 }  // namespace
@@ -318,7 +426,10 @@ bool RewriteCodeAt(KDObjectHandle text, KDObjectHandle tag, KDObjectHandle tagge
   if (start < 0 || end < start || end > length || !formula.Mid(size_t(start), size_t(end - start)).Equal(token.Text()))
     return false;
   const TXString code = newCode(token.Text());
-  if (code.IsEmpty() || code.Equal(token.Text())) return false;
+  if (code.IsEmpty()) return false;
+  // A code that already reads so needs no write; its tag is regenerated all
+  // the same.
+  if (code.Equal(token.Text())) return true;
   link.SetFormula(formula.Left(size_t(start)) + code + formula.Mid(size_t(end)));
   link.Save();
   return true;
@@ -389,7 +500,7 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
     }
     if (row.source == eUserSource) {
       Interfaces::CDatamarkText link(row.text);
-      if (row.kind == eRealRow) text = RealText(row, link.GetFieldAccuracy(), true);
+      if (row.kind == eRealRow) text = RealText(row, int16_t(link.GetFieldAccuracy()), false);
       link.SetValue(text);
       link.Save();
       continue;
@@ -401,6 +512,10 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
         link.SetFormula(formula);
         link.Save();
       }
+      continue;
+    }
+    if (row.source == eFunctionSource) {
+      WriteFunctionRow(tag, tagged, row);
       continue;
     }
     if (row.source == eIfcSource) {
@@ -434,7 +549,7 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
         Formula::ConvertIrrigationText(row.record, row.field, typed, converted))
       text = converted;
     else if (row.kind == eRealRow)
-      text = RealText(row, 0, false);
+      text = RecordRealText(row, record);
     if (row.kind == ePopupRow)
       for (const auto& [key, shown] : row.keyedChoices)
         if (shown.EqualNoCase(row.value.text)) {

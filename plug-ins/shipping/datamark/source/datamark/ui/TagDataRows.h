@@ -9,6 +9,7 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "datamark/formula/formulalexer.h"
 #include "datamark/utilities/Sequences.h"
 
 namespace Datamark::UI {
@@ -19,6 +20,7 @@ enum TagDataSource : int32_t {
   eRecordSource = 1,
   eIfcSource = 2,
   eIncrementingSource = 3,
+  eFunctionSource = 4,  // a value of the tag's place, or the tagged object's name
   eUserSource = 5
 };
 
@@ -34,6 +36,9 @@ struct STagDataRow {
   KDObjectHandle text = nullptr;  // the tag text the row belongs to
   TXString label;
   int16_t indent = 0;
+  // The reference the row shows (empty for a user-entered field): its unit
+  // format decides how a typed number is read and written.
+  Formula::CFormulaElement element;
   int32_t kind = 0;  // Utilities::TagRowKind
   int32_t source = eNoSource;
   TXString record, field;  // a record field's names; an IFC value's entity and property

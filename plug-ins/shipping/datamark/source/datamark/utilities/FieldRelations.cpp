@@ -131,11 +131,14 @@ int32_t LeadingInteger(const TXString& text) {
   return int32_t(negative ? -number : number);
 }
 
-RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle, const TXString&) {
+RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle record, const TXString& field) {
   switch (fieldType) {
     case 1: return {eIntegerRow, 0};
     case 2: return {eBooleanRow, 0};
-    case 3: return {eRealRow, 0};
+    // A number field is read and written in the number style it declares.
+    case 3:
+      return {eRealRow, record ? YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldNumStyle(field)
+                               : uint8_t(0)};
     case 4: return {eTextRow, 0};
     case 7: case 10: case 11: case 15: return {eRealRow, 5};
     case 8: case 9: return {ePopupRow, 0};
@@ -225,8 +228,13 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
       case eIntegerRow: text = IntegerText(element, value); break;
       case eRealRow: {
         double number = 0;
+        // Stored in the document's units, with the document's precision of
+        // the style.
         if (Formula::HostNumbers::ParseNumber(row.style, value, number))
-          text = Formula::HostNumbers::FormatNumber(row.style, int16_t(Formula::HostNumbers::DefaultPrecision()), number);
+          text = Formula::HostNumbers::FormatNumber(
+              row.style,
+              Formula::HostNumbers::DocumentPrecision(row.style, int16_t(Formula::HostNumbers::DefaultPrecision())),
+              Formula::HostNumbers::ToDocumentUnits(row.style, number));
         break;
       }
       default: break;  // kinds no relation is accepted for: an empty text
