@@ -134,10 +134,6 @@ bool IsCalculationPending() { return State().requested || State().running; }
 
 void RunPendingCalculation() {
   SModuleCalculation& s = State();
-  // A calculation started on the worker here is applied by a later call
-  // even when it is already done: whether one call both starts and applies
-  // must not hang on how fast the worker is.
-  bool startedOnWorker = false;
   if (s.requested) {
     s.running = true;
     if (s.current) s.current->Stop();
@@ -162,7 +158,6 @@ void RunPendingCalculation() {
         s.worker.reset();
         CalculationWorker(calc);
       }
-      startedOnWorker = s.worker != nullptr;
     } else {
       CalculationWorker(s.current.get());
     }
@@ -174,9 +169,10 @@ void RunPendingCalculation() {
     }
     if (async) SendEdited();
   }
-  // One exchange both tests and consumes the completion, so a worker that
-  // ends between a test and a reset cannot lose it.
-  if (!startedOnWorker && s.current && s.resultsReady.exchange(false)) {
+  // A worker that is already done is applied in the same call. One exchange
+  // both tests and consumes the completion, so a worker that ends between a
+  // test and a reset cannot lose it (it is applied by the next call).
+  if (s.resultsReady.exchange(false) && s.current) {
     JoinWorker(s);
     ApplyResults(s);
   }
