@@ -320,45 +320,35 @@ TEST_F(CalcTest, EmptyDocumentRunsAndReturnsToIdle) {
   });
 }
 
-// On the worker: the first call starts it and shows progress; when the
-// worker is done by the time the call looks (the host holds the call's
-// "edited" request until it is), the same call applies the results and ends
-// the progress. Without the hold, whichever call finds the worker done
-// applies them, exactly once.
-TEST_F(CalcTest, AsynchronousRunIsAppliedOnceTheWorkerIsDone) {
+// On the worker: the first call starts it and shows progress; a later call
+// applies the results. The worker is made to finish before the first call
+// returns (the host holds the call's "edited" request until it has), so a
+// first call that applied what it found ready would show here every time.
+TEST_F(CalcTest, AsynchronousRunIsAppliedByALaterCall) {
   SLateral n = PlaceLateral();
   SetAsync(true);
+  AsModule([] { Tools::RequestCalculation(true); });
+  const int32_t applied = AsModule([] { return Tools::GetAppliedCalculations(); });
   ydhost::HostRequestHandler edited = host->Requests()[5573];
-  for (const bool hold : {true, false}) {
-    SCOPED_TRACE(hold ? "worker done before the call looks" : "worker at its own pace");
-    Set(n.outlets[0], "Flow", hold ? 20 : 10);
-    AsModule([] { Tools::RequestCalculation(true); });
-    const int32_t applied = AsModule([] { return Tools::GetAppliedCalculations(); });
-    int held = 0;
-    if (hold)
-      host->Requests()[5573] = [edited, &held](void* in, void* out) {
-        if (Tools::GetCalculationState().hasWorker) {
-          Tools::WaitForCalculationWorker();
-          ++held;
-        }
-        return edited(in, out);
-      };
-    AsModule([] { Tools::RunPendingCalculation(); });
-    host->Requests()[5573] = edited;
-    if (hold) {
-      EXPECT_EQ(held, 1);
-      Tools::SCalculationState s = State();
-      EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
-      EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 1);
-      EXPECT_NEAR(Real(n.valve, "Calc Flow"), 40, 1e-9);
-    }
-    AsModule([] { Tools::WaitForCalculationWorker(); });
-    AsModule([] { Tools::RunPendingCalculation(); });
-    Tools::SCalculationState s = State();
-    EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
-    EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 1);
-    EXPECT_NEAR(Real(n.valve, "Calc Flow"), hold ? 40 : 30, 1e-9);
-  }
+  int held = 0;
+  host->Requests()[5573] = [edited, &held](void* in, void* out) {
+    Tools::WaitForCalculationWorker();
+    ++held;
+    return edited(in, out);
+  };
+  AsModule([] { Tools::RunPendingCalculation(); });
+  host->Requests()[5573] = edited;
+  EXPECT_EQ(held, 1);
+  Tools::SCalculationState s = State();
+  EXPECT_TRUE(s.running);
+  EXPECT_TRUE(s.resultsReady);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied);
+  EXPECT_EQ(Real(n.valve, "Calc Flow"), 0);
+  AsModule([] { Tools::RunPendingCalculation(); });
+  s = State();
+  EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
+  EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 1);
+  EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
 }
 
 // A second request while the worker runs: the old calculation is stopped,

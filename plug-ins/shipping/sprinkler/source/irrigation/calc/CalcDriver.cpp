@@ -134,6 +134,10 @@ bool IsCalculationPending() { return State().requested || State().running; }
 
 void RunPendingCalculation() {
   SModuleCalculation& s = State();
+  // A calculation started on the worker here is applied by a later call
+  // even when it is already done: whether one call both starts and applies
+  // must not hang on how fast the worker is.
+  bool startedOnWorker = false;
   if (s.requested) {
     s.running = true;
     if (s.current) s.current->Stop();
@@ -158,6 +162,7 @@ void RunPendingCalculation() {
         s.worker.reset();
         CalculationWorker(calc);
       }
+      startedOnWorker = s.worker != nullptr;
     } else {
       CalculationWorker(s.current.get());
     }
@@ -169,10 +174,9 @@ void RunPendingCalculation() {
     }
     if (async) SendEdited();
   }
-  // A worker that is already done is applied in the same call. One exchange
-  // both tests and consumes the completion, so a worker that ends between a
-  // test and a reset cannot lose it (it is applied by the next call).
-  if (s.resultsReady.exchange(false) && s.current) {
+  // One exchange both tests and consumes the completion, so a worker that
+  // ends between a test and a reset cannot lose it.
+  if (!startedOnWorker && s.current && s.resultsReady.exchange(false)) {
     JoinWorker(s);
     ApplyResults(s);
   }
