@@ -131,6 +131,7 @@ struct UIListColumn {
   std::vector<UIColumnDataItem> dataItems;
   std::map<int32_t, int64_t> values;
   UIText text;  // the column text of routines 1036/1037
+  UIText tip;   // the header's tool tip, the first text of routines 1036/1037
 };
 
 struct UIListEvent {

@@ -133,12 +133,15 @@ bool SetColumnTextR(int32_t d, int32_t c, int32_t column, void* in, const TXStri
   UIListBrowser* l = L(d, c);
   if (!l || !l->ValidColumn(column)) return false;
   l->columns[size_t(column)].text = Text(text);
+  // The first text comes as the address of a module string, or none.
+  if (in) l->columns[size_t(column)].tip = Text(*static_cast<const TXString*>(in));
   return true;
 }
 bool GetColumnTextR(int32_t d, int32_t c, int32_t column, void* in, TXString& text) {
   UIListBrowser* l = L(d, c);
   if (!l || !l->ValidColumn(column)) return false;
   SetText(text, l->columns[size_t(column)].text);
+  if (in) SetText(*static_cast<TXString*>(in), l->columns[size_t(column)].tip);
   return true;
 }
 

@@ -25,6 +25,8 @@
 #include "menu/IrrigationMenu.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "tools/PathGeometry.h"
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
 #include "ydhost/Document.h"
@@ -249,6 +251,44 @@ TEST_F(CalcTest, ClearedWarningsAreNoLongerDrawn) {
   Calculate();
   EXPECT_TRUE(Warnings(n.valve).empty());
   EXPECT_FALSE(warningPoint());
+}
+
+// A pipe's warning points sit half-way along each of its segments as drawn:
+// on a bent segment on the curve itself, not on the chord between its ends.
+TEST_F(CalcTest, WarningPointsOfAPipeLieOnItsPath) {
+  ASSERT_EQ(Say("menu IrrigationSettings 7"), 0);
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{3000, 2000}, {13000, 2000}, {13000, 12000}}, 2);
+  ASSERT_TRUE(pipe);
+  AsModule([&] {
+    YDFC::Math::YDPolygon2D bent;
+    bent.AddVertex(0, 0);
+    bent.AddVertex(10000, 0, YDFC::Math::kVertexBezier);
+    bent.AddVertex(10000, 10000);
+    YDFC::YDObjects::YDPolygon2DObj path(bent);
+    JD_SetCustomObjectPath(gHostCallBack, pipe, path.GetHandle());
+    gSDK->ResetObject(pipe);
+  });
+  Calculate();
+  ASSERT_FALSE(Warnings(pipe).empty());
+  const auto* points = ydhost::ControlPoints(*host, ydhost::Document::IdOf(pipe));
+  ASSERT_TRUE(points);
+  std::vector<YDFC::Math::YDPoint2D> warnings;
+  for (const auto& p : *points)
+    if (p.clientID == Extensions::kWarningPt) warnings.emplace_back(p.position.x, p.position.y);
+  ASSERT_EQ(warnings.size(), 2u);
+  AsModule([&] {
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, pipe);
+    for (const auto& w : warnings) {
+      YDFC::Math::YDPoint2D nearest;
+      double distance = 1e100;
+      ASSERT_TRUE(Tools::NearestPointOnObject(path, w, nearest, distance));
+      EXPECT_LT(distance, 1) << w.x << " " << w.y;
+      // Off the chords, and apart from each other along both axes.
+      EXPECT_GT(std::min(std::fabs(w.y), std::fabs(w.x - 10000)), 100) << w.x << " " << w.y;
+    }
+    EXPECT_GT(std::fabs(warnings[0].x - warnings[1].x), 100);
+    EXPECT_GT(std::fabs(warnings[0].y - warnings[1].y), 100);
+  });
 }
 
 // Two valves of one zone on the main add up; of two zones the larger counts.

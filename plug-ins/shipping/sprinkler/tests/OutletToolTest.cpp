@@ -3,6 +3,7 @@
 // placed afterwards start from them. Arrays: the clicks give the path of the
 // placement, mass create the path of the object under the click.
 #include <algorithm>
+#include <sstream>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "ydhost/DataBarEvents.h"
 #include "ydhost/Document.h"
 #include "ydhost/Providers.h"
+#include "ydhost/Session.h"
 #include "ydhost/UIToolState.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 
@@ -783,6 +785,35 @@ TEST_F(OutletStripDragTest, AStripsLengthDragPreviewsTheStripWhereTheDropPutsIt)
   EXPECT_NEAR(Rotation(o), 90, 1e-9);
   EXPECT_NEAR(Real(o, "Radius"), 4, 1e-9);
   EXPECT_NEAR(Real(o, "Radius2"), 12, 1e-9);
+}
+
+// The flow and pressure labels' handles are tracked by the base, as the
+// handles of any object: no preview of their own, the highlights of a
+// connection search cleared; their drop stores the label's place.
+TEST_F(OutletStripDragTest, LabelHandlesAreTrackedByTheBase) {
+  KDObjectHandle o = PlaceWith(2, 1, {{0, 0}, {4000, 0}, {2000, 10000}});
+  ASSERT_TRUE(o);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(o);
+  auto* handles = static_cast<Extensions::CProviderOutletCursorHandles*>(
+      ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderCursorHandles));
+  ASSERT_NE(handles, nullptr);
+  auto highlighted = [&] {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    session.RunLine("interaction");
+    return out.str().find("highlighted ") != std::string::npos;
+  };
+  for (const int32_t label : {Extensions::kFlowPt, Extensions::kPressurePt}) {
+    SCOPED_TRACE(label);
+    AsModule([&] {
+      gSDK->HighlightObject(o);
+      ASSERT_TRUE(handles->OnHandleGrab(o, label));
+      EXPECT_FALSE(handles->OnHandleTrack(o, label, YDFC::Math::YDPoint3D(3000, 5000, 0)));
+    });
+    EXPECT_FALSE(highlighted());
+    AsModule([&] { EXPECT_TRUE(handles->OnHandleRelease(o, label, YDFC::Math::YDPoint3D(3000, 5000, 0))); });
+  }
+  EXPECT_TRUE(AsModule([&] { return YDParametricObj(o).GetParamBool("__ArePressureCoordsOverrided"); }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Records over real parametric objects of the host stand-in, with the
 // fixture catalogues registered through the host's catalogue service.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -275,6 +276,44 @@ TEST_F(RecordsTest, WarningsAreStoredAsKindsWithSemicolons) {
     EXPECT_FALSE(HasObjectWarnings(locus));
     EXPECT_EQ(CShapePaneWidgetWarning::GetWarningText(14).GetStdString(), "Line longer than the pressure allows");
     for (int k : {0, 15, -3}) EXPECT_EQ(CShapePaneWidgetWarning::GetWarningText(k).GetStdString(), "Irrigation warning");
+  });
+}
+
+// The changed values are written in the order of their names, ignoring
+// case, whatever order the object keeps them in.
+TEST_F(RecordsTest, TheStoreWritesChangesInTheOrderOfTheirNames) {
+  KDObjectHandle h = Pipe();
+  struct CWrites : CStoredParamProvider {
+    using CStoredParamProvider::CStoredParamProvider;
+    std::vector<std::string> names;
+    void SetParamReal(const TXString& name, double value) override {
+      names.push_back(name.GetStdString());
+      CStoredParamProvider::SetParamReal(name, value);
+    }
+    void SetParamTextValue(const TXString& name, const TXString& text) override {
+      names.push_back(name.GetStdString());
+      CStoredParamProvider::SetParamTextValue(name, text);
+    }
+  };
+  AsModule([&] {
+    CWrites record(h);
+    std::vector<std::string> objectOrder;
+    for (int i = 0; i < record.GetParamCount(); ++i) objectOrder.push_back(record.GetParamName(i).GetStdString());
+    const std::vector<std::string> changedNames = {"Type", "Length", "Pipe Type", "Inside Diameter"};
+    record.StoreAll();
+    record.SetText("type", "Main");
+    record.SetText("Pipe Type", "PE");
+    record.SetReal("Length", 321);
+    record.SetReal("inside diameter", 23);
+    record.names.clear();
+    EXPECT_TRUE(record.ApplyStored());
+    const std::vector<std::string> expected = {"Inside Diameter", "Length", "Pipe Type", "Type"};
+    EXPECT_EQ(record.names, expected);
+    // The object's own order is another one, so the test tells them apart.
+    std::vector<std::string> inObjectOrder;
+    for (const std::string& n : objectOrder)
+      if (std::find(changedNames.begin(), changedNames.end(), n) != changedNames.end()) inObjectOrder.push_back(n);
+    EXPECT_NE(inObjectOrder, expected);
   });
 }
 

@@ -158,6 +158,11 @@ TEST_F(ResourceContentSetUpTest, WithNothingToOfferTheModeBarPopupShowsThePrompt
 // a choice the document already held does not move.
 TEST_F(ResourceContentSetUpTest, ALibraryChoiceMovesIntoTheSymbolFolder) {
   WriteLibrary(287, {u"A", u"B", u"C"});
+  const auto moves = [&] {
+    return std::make_pair(host->Log().Count("ISDK::RecordObjectBeforeMove"),
+                          host->Log().Count("ISDK::RecordObjectAfterMove"));
+  };
+  const auto movesBefore = moves();
   AsModule([&] {
     KDObjectHandle held = gSDK->CreateSymbolDefinition(TXString("Held"));
     ASSERT_TRUE(held);
@@ -190,6 +195,10 @@ TEST_F(ResourceContentSetUpTest, ALibraryChoiceMovesIntoTheSymbolFolder) {
     ASSERT_TRUE(folder);
     EXPECT_EQ(gSDK->GetParentObject(gSDK->GetNamedObject(TXString("B"))), folder);
   });
+  // Each move is recorded as a move for undo, before and after: B and C.
+  const auto movesAfter = moves();
+  EXPECT_EQ(movesAfter.first - movesBefore.first, 2);
+  EXPECT_EQ(movesAfter.second - movesBefore.second, 2);
 }
 
 // The call-back hears of each new choice while the content lives; a host that

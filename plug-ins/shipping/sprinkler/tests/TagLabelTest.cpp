@@ -640,8 +640,15 @@ TEST_F(TagLabelTest, TheEditDialogSetsTheSymbolAndTheFields) {
     EXPECT_TRUE(ydhost::UIModel::ParseSteps(text, parsed, &error)) << error;
     for (auto& step : parsed) script.steps.push_back(std::move(step));
   };
+  std::vector<std::string> columnHelp;
+  int64_t option934 = -1, option1093 = -1;
   script.steps.push_back(call([&](ydhost::UIDialog& d) {
     rows(d, before);
+    if (ydhost::UIListBrowser* list = model.List(d.id, 8)) {
+      for (const ydhost::UIListColumn& c : list->columns) columnHelp.push_back(ydhost::ToUtf8(c.tip));
+      option934 = list->flags.count(934) ? list->flags[934] : -1;
+      option1093 = list->flags.count(1093) ? list->flags[1093] : -1;
+    }
     const ydhost::UIControl* symbols = model.Control(d.id, 5);
     if (symbols && symbols->choices.size() > 1) symbolItem = ydhost::ToUtf8(symbols->choices[1]);
     EXPECT_FALSE(model.Control(d.id, 20)->visible);  // an object parameter: no custom text
@@ -660,6 +667,11 @@ TEST_F(TagLabelTest, TheEditDialogSetsTheSymbolAndTheFields) {
     return 0;
   });
   EXPECT_EQ(symbolItem, "ThreeTag");
+  // The rows' list: its two options and each column's help text.
+  EXPECT_EQ(option934, 0);
+  EXPECT_EQ(option1093, 1);
+  EXPECT_EQ(columnHelp, (std::vector<std::string>{"The #n# text of the tag symbol", "Where the field's value comes from",
+                                                  "The parameter, record field or text shown"}));
   ASSERT_EQ(before.size(), 1u);
   EXPECT_EQ(before[0].substr(0, 20), "#1#|Object Parameter");
   EXPECT_EQ(after, (std::vector<std::string>{"#1#|Object Parameter|" + before[0].substr(21), "#2#|Custom Value|Hello",

@@ -59,8 +59,7 @@ bool CIrrigationCalcPipeSizer::Run() {
   std::unique_ptr<YDFC::Tools::CProgressDlg> progress;
   if (!fProgressTitle.IsEmpty()) {
     progress = std::make_unique<YDFC::Tools::CProgressDlg>();
-    // Sizing does not know how many iterations it needs: no bar.
-    progress->OpenIndeterminateDelayed(fProgressTitle, true, kProgressDelayMs);
+    progress->OpenDelayed(fProgressTitle, true, kProgressDelayMs);
   }
   if (!fKeepExistingSizes) SetMinSizeAtFlow(true);
   ResetMinPipeSizes();

@@ -9,6 +9,7 @@
 #include "data/Warnings.h"
 #include "network/ConnectedNetwork.h"
 #include "network/PreviewPolygon.h"
+#include "tools/PathGeometry.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -188,10 +189,14 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
                           false, kWarningPt);
     return;
   }
-  for (size_t i = 0; i + 1 < v; ++i) {
-    const YDPoint2D &a = path.GetVertexAt(i), &b = path.GetVertexAt(i + 1);
-    gSDK->SetControlPoint(h, next++, ControlPointAt((a.x + b.x) / 2, (a.y + b.y) / 2), true, false, kWarningPt);
-  }
+  // Half-way along each segment as drawn (on a curve, not on its chord); a
+  // segment without such a point gets none.
+  std::vector<YDPoint2D> midpoints;
+  std::vector<double> distances;
+  if (KDObjectHandle pathObject = JD_GetCustomObjectPath(gHostCallBack, h))
+    Tools::SegmentMidpoints(pathObject, midpoints, distances);
+  for (const YDPoint2D& m : midpoints)
+    gSDK->SetControlPoint(h, next++, ControlPointAt(m.x, m.y), true, false, kWarningPt);
 }
 
 }  // namespace Irrigation::Extensions

@@ -47,8 +47,8 @@ bool CProviderOutletCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t i
 }
 
 bool CProviderOutletCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
+  // A label follows the cursor as any handle does: the base tracks it.
   if (Data::CDataOutlet::IsOwnControlPoint(id) && fRecord) return fRecord->ShowDragPreview(id, Local(object, cursor));
-  if (IsLabel(id)) return true;
   return CProviderCursorHandles::OnHandleTrack(object, id, cursor);
 }
 

@@ -52,8 +52,9 @@ void MoveIntoSymbolFolder(KDObjectHandle resource, const TXString& folderName) {
     if (!folder) return;
     gSDK->RecordNewObjectForUndo(folder);
   }
-  gSDK->RecordObjectBeforeChange(resource);
+  gSDK->RecordObjectBeforeMove(resource);
   gSDK->AddObjectToContainer(resource, folder);
+  gSDK->RecordObjectAfterMove(resource);
 }
 
 }  // namespace

@@ -477,7 +477,10 @@ bool CStoredParamProvider::ApplyStored() {
     }
   };
   bool changed = false;
-  for (size_t k = 0; k < fEntries.size(); ++k) {
+  // In the order of the names, ignoring case.
+  for (const auto& [entryName, entry] : fLayout->entries) {
+    const size_t k = size_t(entry);
+    if (k >= fEntries.size()) continue;
     const Entry& e = fEntries[k];
     const Value& current = Current(e);
     bool differs = false;

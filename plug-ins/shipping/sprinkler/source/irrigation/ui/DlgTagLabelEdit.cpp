@@ -130,9 +130,14 @@ void CDlgTagLabelEdit::OnInitializeContent() {
     symbols->SelectItemByText(fSymbolName);
   }
   if (YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kRows)) {
-    list->AddColumn(Text("ColNameSymParam"), TXString("ColNameSymParam"), 70);
-    list->AddColumn(Text("ColNameValueType"), TXString("ColNameValueType"), 150);
-    list->AddColumn(Text("ColNameObjParamValue"), TXString("ColNameObjParamValue"), 300);
+    list->Set934(false);
+    list->Set1093(true);
+    list->AddColumn(Text("ColNameSymParam"), TXString("ColNameSymParam"), 70)
+        .Set1036(Text("HelpToolTip_ColSymParam"), TXString());
+    list->AddColumn(Text("ColNameValueType"), TXString("ColNameValueType"), 150)
+        .Set1036(Text("HelpToolTip_ColValueType"), TXString());
+    list->AddColumn(Text("ColNameObjParamValue"), TXString("ColNameObjParamValue"), 300)
+        .Set1036(Text("HelpToolTip_ColObjectParamValue"), TXString());
   }
   if (YDFC::YDUI::YDPullDownMenuCtrl* types = GetPullDownMenuCtrlByID(kValueType)) {
     types->DeleteAllItems();
