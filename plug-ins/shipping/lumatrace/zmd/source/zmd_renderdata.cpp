@@ -134,12 +134,46 @@ MultipassObject::MultipassObject() : BaseList2D(RenderDataIds::kTypeMultipass) {
   GetDataContainer()->SetInt32(1002, 1);
 }
 
+MultipassObject* MultipassObject::Alloc() { return new MultipassObject(); }
+
+void MultipassObject::Free(MultipassObject*& pass) {
+  if (pass) DeleteObj(pass);
+  pass = nullptr;
+}
+
 bool MultipassObject::IsInstanceOf(int32_t type) const {
   return type == RenderDataIds::kTypeMultipass || BaseList2D::IsInstanceOf(type);
 }
 
+bool MultipassObject::Read(HyperFile* hf, int32_t id, int32_t level) {
+  if (BaseList2D::Read(hf, id, level)) return true;
+  if (id != RenderDataIds::kTypeMultipass) return false;
+  hf->ReadContainer(&passData_, false);
+  hf->SkipChunk();
+  return true;
+}
+
+bool MultipassObject::Write(HyperFile* hf) {
+  return BaseList2D::Write(hf) && hf->WriteChunkStart(RenderDataIds::kTypeMultipass, 0) &&
+         hf->WriteContainer(passData_) && hf->WriteChunkEnd();
+}
+
+bool MultipassObject::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
+  auto* d = dynamic_cast<MultipassObject*>(dest);
+  if (!d || !passData_.CopyTo(&d->passData_, flags, trans)) return false;
+  return BaseList2D::CopyTo(dest, flags, trans);
+}
+
 GeListNode* MultipassObject::GetClone(int32_t flags, TransArray* trans) {
-  return CopyIntoFresh(this, new MultipassObject(), flags, trans);
+  return CopyIntoFresh(this, Alloc(), flags, trans);
+}
+
+int32_t MultipassObject::GetPassType(const MultipassObject* pass) {
+  return pass ? pass->GetDataContainer()->GetInt32(1000) : 0;
+}
+
+int32_t MultipassObject::GetObjectBufferId(const MultipassObject* pass) {
+  return GetPassType(pass) == 110 ? pass->GetDataContainer()->GetInt32(1002) : -1;
 }
 
 bool RootVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
@@ -151,7 +185,7 @@ bool RootVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
 bool RootMultipass::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
   if (id != RenderDataIds::kTypeMultipass) return false;
-  return ReadMember(hf, new MultipassObject(), false);
+  return ReadMember(hf, MultipassObject::Alloc(), false);
 }
 
 // ---------------------------------------------------------------------------

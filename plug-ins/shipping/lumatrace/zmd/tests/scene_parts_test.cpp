@@ -267,6 +267,45 @@ TEST(TesseraRenderData, StoredFormAndClones) {
   DeleteObj(deep);
 }
 
+TEST(TesseraRenderData, APassKeepsItsOwnSettingsThroughFilesAndCopies) {
+  MultipassObject* fresh = MultipassObject::Alloc();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->GetDataContainer()->GetInt32(1002), 1);
+  EXPECT_EQ(fresh->GetPassData()->GetEntryCount(), 0);
+  EXPECT_EQ(MultipassObject::GetPassType(fresh), 0);
+  EXPECT_EQ(MultipassObject::GetObjectBufferId(fresh), -1);
+  fresh->GetDataContainer()->SetInt32(1000, 110);
+  fresh->GetDataContainer()->SetInt32(1002, 7);
+  EXPECT_EQ(MultipassObject::GetPassType(fresh), 110);
+  EXPECT_EQ(MultipassObject::GetObjectBufferId(fresh), 7);
+  fresh->GetPassData()->SetInt32(5, 55);
+  fresh->GetPassData()->SetFloat(6, 0.25);
+
+  RenderData rd;
+  rd.InsertMultipass(fresh, nullptr);
+  auto* second = MultipassObject::Alloc();
+  second->GetPassData()->SetInt32(5, 2);
+  rd.InsertMultipass(second, fresh);
+  RenderData back;
+  ASSERT_TRUE(WriteAndRead(rd, back));
+  auto* first = static_cast<MultipassObject*>(back.GetFirstMultipass());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetPassData()->GetInt32(5), 55);
+  EXPECT_EQ(first->GetPassData()->GetFloat(6), 0.25);
+  EXPECT_EQ(MultipassObject::GetObjectBufferId(first), 7);
+  // Passes read back in the order written.
+  ASSERT_NE(first->GetNext(), nullptr);
+  EXPECT_EQ(first->GetNext()->GetPassData()->GetInt32(5), 2);
+  EXPECT_EQ(first->GetNext()->GetPrev(), first);
+
+  auto* copy = static_cast<MultipassObject*>(first->GetClone(0, nullptr));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetPassData()->GetInt32(5), 55);
+  EXPECT_EQ(copy->GetDataContainer()->GetInt32(1002), 7);
+  MultipassObject::Free(copy);
+  EXPECT_EQ(copy, nullptr);
+}
+
 TEST(TesseraRenderData, VideoPostsOfFilesBefore8010SetBit4FromBit16) {
   RenderData rd;
   rd.InsertVideoPost(AllocVideoPost(1001009));

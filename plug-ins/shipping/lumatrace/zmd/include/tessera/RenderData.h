@@ -75,11 +75,30 @@ class VPXMBData : public NodeData {
 };
 
 // One multipass entry of a render setting.
+// An additional image pass of a render setting. Besides its element
+// container it keeps the pass's own settings (passData), stored in a chunk
+// of the pass's type after the element's own chunks.
 class MultipassObject : public BaseList2D {
  public:
   MultipassObject();
+  static MultipassObject* Alloc();
+  static void Free(MultipassObject*& pass);
   bool IsInstanceOf(int32_t type) const override;
+  bool Read(HyperFile* hf, int32_t id, int32_t level) override;
+  bool Write(HyperFile* hf) override;
+  bool CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) override;
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;
+  MultipassObject* GetNext() const { return static_cast<MultipassObject*>(GeListNode::GetNext()); }
+  MultipassObject* GetPrev() const { return static_cast<MultipassObject*>(GeListNode::GetPrevious()); }
+  BaseContainer* GetPassData() { return &passData_; }
+  const BaseContainer* GetPassData() const { return &passData_; }
+  // Element container entry 1000; 0 when absent.
+  static int32_t GetPassType(const MultipassObject* pass);
+  // Entry 1002 of a pass of type 110 (an object buffer), else -1.
+  static int32_t GetObjectBufferId(const MultipassObject* pass);
+
+ private:
+  BaseContainer passData_;
 };
 
 class RootVideoPost : public RootList2D {
