@@ -150,6 +150,7 @@ class THBDlg : public kx_lm_dlg {
   // The height-point symbols offered by pop-up 18.
   Yardlow::IResourceManagerContent* m_symbols = nullptr;
   bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false, m_enable30 = false;
+  int32_t m_first_pane = 0;
   KDObjectHandle m_object = nullptr;
 
  protected:
@@ -181,8 +182,10 @@ class THBDlg : public kx_lm_dlg {
     m_pen.colour_id = kPenColour, m_pen.line_id = kLine;
     m_opacity = register_opacity_group(kOpacityFillLabel, -1, kOpacityFill, -1, -1, kOpacityPenLabel, -1, kOpacityPen,
                                        -1, -1, kOpacityLink);
-    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
-    m_pane = 0;
+    // The pane the caller asked for: the grade values or the display and
+    // global settings.
+    m_pane = m_first_pane == 1 ? 1 : 0;
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
     show_values();
     show_display_pane();
     show_boxes();
@@ -321,7 +324,7 @@ class THBDlg : public kx_lm_dlg {
     m_pen.write(this);
     m_record.pf_kram.write_to_control(gHostCallBack, dialog_id(), kArrow);
     set_class_group(m_class, m_record.attr_klasse);
-    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
   }
   void show_globals() {
     const hoehenpunkte& r = m_record;
@@ -565,7 +568,7 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
 
 }  // namespace
 
-bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t, bool querySiteModel,
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firstPane, bool querySiteModel,
                            KDObjectHandle object, bool enable8, bool modifierGroup, bool mixedSources) {
   THBDlg dialog(modifierGroup);
   dialog.m_record = record;
@@ -592,6 +595,7 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t, boo
   dialog.m_query_site_model = querySiteModel, dialog.m_object = object, dialog.m_enable8 = enable8;
   dialog.m_modifier_group = modifierGroup;
   dialog.m_enable30 = mixedSources;
+  dialog.m_first_pane = firstPane;
   if (dialog.run() != 1) return false;
   record = dialog.m_record;
   if (SameShared(before, record)) return true;

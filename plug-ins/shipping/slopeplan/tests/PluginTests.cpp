@@ -819,9 +819,9 @@ TEST_F(HeightModeTest, AClickBesideEveryPointAsksNothing) {
 class SettingsDialogTest : public PluginTest {
  protected:
   // The dialog over a record with the steps scripted; its answer.
-  bool Settings(hoehenpunkte& r, const std::string& steps, bool query = false) {
+  bool Settings(hoehenpunkte& r, const std::string& steps, bool query = false, int32_t firstPane = 0) {
     Session("dialog-script for KXGradeDataDialogHelpID " + steps);
-    return grade_settings_dialog(gHostCallBack, r, 0, query, nullptr, false, false);
+    return grade_settings_dialog(gHostCallBack, r, firstPane, query, nullptr, false, false);
   }
   static hoehenpunkte Rising() {
     hoehenpunkte r;
@@ -873,6 +873,19 @@ TEST_F(SettingsDialogTest, CancelLeavesTheRecordAndBadValuesKeepTheDialogOpenWit
     EXPECT_FALSE(Settings(q, c.steps)) << c.steps;
     EXPECT_EQ(count(c.alert), before + 1) << c.steps << ": " << Run("alerts");
     EXPECT_NEAR(q.m_pkt_1, 1, 1e-9);
+  }
+}
+
+TEST_F(SettingsDialogTest, TheDialogOpensOnThePaneTheCallerAsks) {
+  for (const int32_t pane : {0, 1}) {
+    hoehenpunkte r = Rising();
+    ASSERT_TRUE(Settings(r, "ok", false, pane)) << Run("alerts");
+    const std::string dump = Run("dialog-dump last");
+    const size_t at = dump.find("control 4 ");
+    ASSERT_NE(at, std::string::npos) << dump;
+    const std::string line = dump.substr(at, dump.find('\n', at) - at);
+    // The starred pane is the one shown.
+    EXPECT_NE(line.find(pane == 0 ? "panes 200* 201 " : "panes 200 201* "), std::string::npos) << line;
   }
 }
 
