@@ -59,6 +59,16 @@ class PlacementTest : public TagLayoutTest {
     ydhost::Object* t = BodyText(tag);
     return t ? ydhost::ToUtf8(t->text->chars) : std::string("<none>");
   }
+  // The style "Room Names", made from a label whose layout shows the
+  // room's name; new tags take it until the tool's style is set to none.
+  KDObjectHandle RoomNamesStyle() {
+    Label("instyle", 8000);
+    KDObjectHandle inStyle = Labelled("instyle");
+    if (!inStyle) return nullptr;
+    LayoutText("instyle", "name", "#Room#.#Name#");
+    Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
+    return gSDK->GetParentObject(inStyle);
+  }
   void Regenerate(KDObjectHandle tag) {
     ydhost::ModuleScope asHost(*host, nullptr);
     ydhost::Extensions::Of(*host).Recalculate(tag);
@@ -271,12 +281,8 @@ TEST_F(PlacementTest, DraggingATagDrawsItsLeaderShoulderAndBodyWhereTheyWillBe) 
 }
 
 TEST_F(PlacementTest, ReplacingAStyleTheTaggedObjectCannotServeAsksOnceItIsRemembered) {
-  Label("instyle", 8000);
-  KDObjectHandle inStyle = Labelled("instyle");
-  ASSERT_NE(inStyle, nullptr);
-  LayoutText("instyle", "name", "#Room#.#Name#");
-  Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
-  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  KDObjectHandle style = RoomNamesStyle();
+  ASSERT_NE(style, nullptr);
   SetLayoutByStyle(style);
   Tag("placed", 6000);
   Session("plugin-style \"Data Tag\" none");
@@ -319,6 +325,31 @@ TEST_F(PlacementTest, ReplacingAStyleTheTaggedObjectCannotServeAsksOnceItIsRemem
   // A definition that is no tag style is not the tag's to check.
   Session("style-event placed 75");
   EXPECT_NE(sessionOutput.find("style-event 75 placed: -1"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(PlacementTest, ATagOfAStyleThatSetsTheLayoutTakesTheStylesLayoutWhenItHasNone) {
+  KDObjectHandle style = RoomNamesStyle();
+  ASSERT_NE(style, nullptr);
+  Tag("placed", 6000);
+  KDObjectHandle placed = Labelled("placed");
+  Session("plugin-style \"Data Tag\" none");
+  for (const int16_t setting : {int16_t(1), int16_t(0)}) {
+    SetLayoutByStyle(style, setting);
+    // The tag loses its layout: the regeneration gives it one again.
+    JD_SetCustomObjectProfileGroup(gHostCallBack, placed, nullptr);
+    ASSERT_EQ(JD_GetCustomObjectProfileGroup(gHostCallBack, placed), nullptr);
+    Regenerate(placed);
+    ASSERT_NE(JD_GetCustomObjectProfileGroup(gHostCallBack, placed), nullptr);
+    if (setting == 1) {
+      // The style's layout, its field filled for this tag's room.
+      ASSERT_EQ(Texts(placed).size(), 1u);
+      EXPECT_EQ(Formula(Texts(placed)[0]), "#Room#.#Name#");
+      EXPECT_EQ(BodyChars(placed), "Kitchen");
+    } else {
+      // A style that leaves the layout to its tags: the empty layout.
+      EXPECT_TRUE(Texts(placed).empty());
+    }
+  }
 }
 
 TEST_F(PlacementTest, TheToolsStylePopupShowsTheStyleNewTagsTake) {
