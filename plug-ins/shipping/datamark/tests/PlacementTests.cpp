@@ -4,6 +4,7 @@
 // style replacement check with its remembered answer, updating the tags of
 // a style, and turning a tag along the wall it tags.
 #include <cmath>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/PlanesAndScales.h"
@@ -350,6 +352,63 @@ TEST_F(PlacementTest, ATagOfAStyleThatSetsTheLayoutTakesTheStylesLayoutWhenItHas
       EXPECT_TRUE(Texts(placed).empty());
     }
   }
+}
+
+// A symbol in a scaled body keeps its definition: the instance grows by its
+// own factors, and its insertion point lands where the scaled body puts it.
+TEST_F(PlacementTest, ASymbolInAScaledBodyGrowsByItsOwnFactorsAtItsScaledPlace) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  ASSERT_NE(layout, nullptr);
+  ASSERT_DOUBLE_EQ(Datamark::Data::GetTagDrawingScale(tag), 1);
+  KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, TXString("Mark"));
+  ASSERT_NE(definition, nullptr);
+  JD_AddObjectToContainer(gHostCallBack, JD_CreateLocus(gHostCallBack, WorldPt{0, 0}), definition);
+  WorldPt at;
+  at.x = 100, at.y = 50;
+  KDObjectHandle mark = JD_PlaceSymbol(gHostCallBack, TXString("Mark"), at, 0);
+  ASSERT_NE(mark, nullptr);
+  JD_AddObjectToContainer(gHostCallBack, mark, layout);
+  // The placed instance and where it stands.
+  auto placed = [&](TransformMatrix& m) -> KDObjectHandle {
+    for (ydhost::Object* g : Members(ydhost::Document::IdOf(tag)))
+      if (g->type == ydhost::kGroupNode && g->id != ydhost::Document::IdOf(layout))
+        for (ydhost::Object* o : Members(g->id))
+          if (o->type == ydhost::kSymbolNode) {
+            KDObjectHandle h = ydhost::Document::HandleOf(o->id);
+            JD_GetEntityMatrix(gHostCallBack, h, &m);
+            return h;
+          }
+    return nullptr;
+  };
+  CObjDatamark d(tag);
+  d.SetParamString("Scaling", TXString("None"));
+  Regenerate(tag);
+  TransformMatrix plain;
+  ASSERT_NE(placed(plain), nullptr);
+  d.SetParamString("Scaling", TXString("Asymmetric"));
+  d.SetParamReal("X Scale", 2);
+  d.SetParamReal("Y Scale", 3);
+  Regenerate(tag);
+  TransformMatrix scaled;
+  KDObjectHandle instance = placed(scaled);
+  ASSERT_NE(instance, nullptr);
+  // The scale kind (3: x and y apart) and the two factors.
+  auto number = [instance](int16_t property, int32_t type) {
+    TaggedValueRecord v;
+    if (!gSDK->GetObjectProperty(instance, property, &v) || v.type != type) return -1.0;
+    int16_t kind = 0;
+    double real = 0;
+    if (type == kTaggedShort) return (std::memcpy(&kind, v.value, sizeof kind), double(kind));
+    return (std::memcpy(&real, v.value, sizeof real), real);
+  };
+  EXPECT_EQ(number(101, kTaggedShort), 3);
+  EXPECT_EQ(number(102, kTaggedReal), 2);
+  EXPECT_EQ(number(103, kTaggedReal), 3);
+  // The insertion point moved out by the factors, on whichever side the
+  // shoulder puts the body.
+  EXPECT_NEAR(std::fabs(scaled.mat[3][0] - plain.mat[3][0]), 100, 1e-9);
+  EXPECT_NEAR(scaled.mat[3][1] - plain.mat[3][1], 100, 1e-9);
 }
 
 TEST_F(PlacementTest, TheToolsStylePopupShowsTheStyleNewTagsTake) {

@@ -3,6 +3,8 @@
 // with every field filled by the formula engine, the six control points,
 // and the values the other operations read back.
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -133,6 +135,23 @@ bool NeedsResetAfterCopy(KDObjectHandle h) {
 }
 constexpr int16_t kCopyPreparedType = 14;
 
+// A symbol instance grows by its own scale factors (object properties 101,
+// the scale kind, 3: by x and y apart; 102 and 103 the factors), so that
+// its definition stays as it is.
+void ScaleSymbolInstance(KDObjectHandle instance, double sx, double sy) {
+  TaggedValueRecord kind;
+  const int16_t byXAndY = 3;
+  std::memcpy(kind.value, &byXAndY, sizeof byXAndY);
+  kind.type = kTaggedShort;
+  gSDK->SetObjectProperty(instance, 101, &kind);
+  for (const auto& [property, factor] : {std::pair<int16_t, double>{102, sx}, {103, sy}}) {
+    TaggedValueRecord v;
+    std::memcpy(v.value, &factor, sizeof factor);
+    v.type = kTaggedReal;
+    gSDK->SetObjectProperty(instance, property, &v);
+  }
+}
+
 KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::vector<std::pair<KDObjectHandle, bool>>& attachments) {
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   if (!group) return nullptr;
@@ -160,7 +179,15 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
     gSDK->SetPlanarRef(d, 0);
     YDPoint2D shift;
     if (!NearlyEqual(p.sx, 1) || !NearlyEqual(p.sy, 1)) {
-      if (type == Data::kTextType && !p.scaleText)
+      if (type == Data::kSymbolType) {
+        ScaleSymbolInstance(d, p.sx, p.sy);
+        // Its insertion point moves as a point of the scaled body; on a
+        // body mirrored to the left the mirror turns the x part round.
+        TransformMatrix m;
+        JD_GetEntityMatrix(gHostCallBack, d, &m);
+        shift = YDPoint2D(m.mat[3][0] * (p.sx - 1), m.mat[3][1] * (p.sy - 1));
+        if (p.shoulderLeft) shift.x = -shift.x;
+      } else if (type == Data::kTextType && !p.scaleText)
         YDObject(d).ScaleObject(YDPoint2D(0, 0), p.scale, p.scale);
       else
         YDObject(d).ScaleObject(YDPoint2D(0, 0), p.sx, p.sy);
