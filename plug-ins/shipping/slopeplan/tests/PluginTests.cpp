@@ -889,6 +889,31 @@ TEST_F(SettingsDialogTest, TheDialogOpensOnThePaneTheCallerAsks) {
   }
 }
 
+// Reals are shown with the document's length precision, the symbol scale
+// with two places.
+TEST_F(SettingsDialogTest, RealsShowTheDocumentsLengthPrecision) {
+  for (const int precision : {1, 4}) {
+    Session("preference 162 " + std::to_string(precision));
+    hoehenpunkte r = Rising();
+    r.m_neigung_in_proz = 2.5;
+    ASSERT_TRUE(Settings(r, "ok")) << Run("alerts");
+    const std::string dump = Run("dialog-dump last");
+    auto line = [&](const std::string& control) {
+      const size_t at = dump.find("control " + control + " ");
+      return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+    };
+    const std::string places(size_t(precision), '0');
+    const struct {
+      const char* control;
+      std::string text;
+    } cases[] = {{"10", "\"2." + std::string("5") + places.substr(1) + "\""},  // the slope
+                 {"41", "\"1." + places + "\""},                           // the ratio
+                 {"97", "\"0." + places + "\""},                           // the lowest slope
+                 {"26", "\"50.00\""}};                                      // the scale, always two
+    for (const auto& c : cases) EXPECT_NE(line(c.control).find(c.text), std::string::npos) << line(c.control);
+  }
+}
+
 TEST_F(SettingsDialogTest, SecondKindNeverRepeatsTheFirstHeight) {
   hoehenpunkte r = Rising();
   r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 1;
