@@ -18,6 +18,7 @@
 #include "datamark/utilities/FieldRelations.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/ProfileGroupUpdater.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "datamark/utilities/TagStyles.h"
 #include "datamark/utilities/WallPlacement.h"
@@ -239,42 +240,24 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
   return group;
 }
 
-// A copy of the layout of the style's prototype tag (the first member of
-// the style definition), when the tag's style sets the layout of its tags;
-// null otherwise.
-KDObjectHandle StyleLayoutCopy(KDObjectHandle tag) {
-  KDObjectHandle style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle();
-  if (!style || Utilities::GetStyleParameterKind(tag, TXString("__Edit Tag Layout")) != 1) return nullptr;
-  KDObjectHandle prototype = gSDK->GetFirstMemberObject(style);
-  KDObjectHandle layout = prototype ? JD_GetCustomObjectProfileGroup(gHostCallBack, prototype) : nullptr;
-  if (!layout) return nullptr;
-  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
-  if (!group) return nullptr;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(layout); m; m = gSDK->GetNextObject(m)) {
-    KDObjectHandle d = JD_DuplicateObject(gHostCallBack, m);
-    if (!d) continue;
-    if (TypeOf(d) == kCopyPreparedType) Utilities::RequestObjectUpdate21010(d);
-    JD_AddObjectToContainer(gHostCallBack, d, group);
-  }
-  return group;
-}
-
 // The tag's layout. A tag without one takes a copy of its style's layout
 // when the style sets it, else an empty layout made once (one locus marked
 // 'tldc').
 KDObjectHandle LayoutOf(KDObjectHandle tag) {
   KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
   if (profile) return profile;
-  KDObjectHandle group = StyleLayoutCopy(tag);
-  if (!group) {
-    group = JD_CreateGroup(gHostCallBack);
-    KDObjectHandle locus = JD_CreateLocus(gHostCallBack, Pt(0, 0));
-    if (!group || !locus) return nullptr;
-    const uint8_t mark = 49;
-    gSDK->PrepareTaggedData(locus, kEmptyLayoutTag, 1, 0, 1);
-    gSDK->SetTaggedDataValue(locus, kEmptyLayoutTag, 1, 0, 0, &mark);
-    JD_AddObjectToContainer(gHostCallBack, locus, group);
-  }
+  // The style's layout, copied as a style update copies it (nothing when
+  // the style leaves the layout to its tags).
+  if (KDObjectHandle style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle())
+    if (Utilities::CProfileGroupUpdater(style, tag, true, false, false).Update())
+      if ((profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag))) return profile;
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  KDObjectHandle locus = JD_CreateLocus(gHostCallBack, Pt(0, 0));
+  if (!group || !locus) return nullptr;
+  const uint8_t mark = 49;
+  gSDK->PrepareTaggedData(locus, kEmptyLayoutTag, 1, 0, 1);
+  gSDK->SetTaggedDataValue(locus, kEmptyLayoutTag, 1, 0, 0, &mark);
+  JD_AddObjectToContainer(gHostCallBack, locus, group);
   JD_SetCustomObjectProfileGroup(gHostCallBack, tag, group);
   return JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
 }
