@@ -4,7 +4,6 @@
 // style replacement check with its remembered answer, updating the tags of
 // a style, and turning a tag along the wall it tags.
 #include <cmath>
-#include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -14,7 +13,6 @@
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
-#include "TaggedValueRecord.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/PlanesAndScales.h"
@@ -22,6 +20,7 @@
 #include "datamark/utilities/TagStyles.h"
 #include "datamark/utilities/ViewportViews.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/objects/YDViewportObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -394,17 +393,10 @@ TEST_F(PlacementTest, ASymbolInAScaledBodyGrowsByItsOwnFactorsAtItsScaledPlace) 
   KDObjectHandle instance = placed(scaled);
   ASSERT_NE(instance, nullptr);
   // The scale kind (3: x and y apart) and the two factors.
-  auto number = [instance](int16_t property, int32_t type) {
-    TaggedValueRecord v;
-    if (!gSDK->GetObjectProperty(instance, property, &v) || v.type != type) return -1.0;
-    int16_t kind = 0;
-    double real = 0;
-    if (type == kTaggedShort) return (std::memcpy(&kind, v.value, sizeof kind), double(kind));
-    return (std::memcpy(&real, v.value, sizeof real), real);
-  };
-  EXPECT_EQ(number(101, kTaggedShort), 3);
-  EXPECT_EQ(number(102, kTaggedReal), 2);
-  EXPECT_EQ(number(103, kTaggedReal), 3);
+  const YDFC::YDObjects::YDSymbolObj scaledInstance(instance);
+  EXPECT_EQ(scaledInstance.GetScaleMode(), 3);
+  EXPECT_EQ(scaledInstance.GetScaleX(), 2);
+  EXPECT_EQ(scaledInstance.GetScaleY(), 3);
   // The insertion point moved out by the factors, on whichever side the
   // shoulder puts the body.
   EXPECT_NEAR(std::fabs(scaled.mat[3][0] - plain.mat[3][0]), 100, 1e-9);

@@ -3,7 +3,6 @@
 // with every field filled by the formula engine, the six control points,
 // and the values the other operations read back.
 #include <cmath>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 
 namespace Datamark {
@@ -136,23 +136,6 @@ bool NeedsResetAfterCopy(KDObjectHandle h) {
 }
 constexpr int16_t kCopyPreparedType = 14;
 
-// A symbol instance grows by its own scale factors (object properties 101,
-// the scale kind, 3: by x and y apart; 102 and 103 the factors), so that
-// its definition stays as it is.
-void ScaleSymbolInstance(KDObjectHandle instance, double sx, double sy) {
-  TaggedValueRecord kind;
-  const int16_t byXAndY = 3;
-  std::memcpy(kind.value, &byXAndY, sizeof byXAndY);
-  kind.type = kTaggedShort;
-  gSDK->SetObjectProperty(instance, 101, &kind);
-  for (const auto& [property, factor] : {std::pair<int16_t, double>{102, sx}, {103, sy}}) {
-    TaggedValueRecord v;
-    std::memcpy(v.value, &factor, sizeof factor);
-    v.type = kTaggedReal;
-    gSDK->SetObjectProperty(instance, property, &v);
-  }
-}
-
 KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::vector<std::pair<KDObjectHandle, bool>>& attachments) {
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   if (!group) return nullptr;
@@ -181,7 +164,12 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
     YDPoint2D shift;
     if (!NearlyEqual(p.sx, 1) || !NearlyEqual(p.sy, 1)) {
       if (type == Data::kSymbolType) {
-        ScaleSymbolInstance(d, p.sx, p.sy);
+        // The instance grows by its own factors (scale kind 3: x and y
+        // apart), so that its definition stays as it is.
+        YDFC::YDObjects::YDSymbolObj instance(d);
+        instance.SetScaleMode(3);
+        instance.SetScaleX(p.sx);
+        instance.SetScaleY(p.sy);
         // Its insertion point moves as a point of the scaled body; on a
         // body mirrored to the left the mirror turns the x part round.
         TransformMatrix m;
