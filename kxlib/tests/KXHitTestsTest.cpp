@@ -293,6 +293,30 @@ TEST_F(KXHitTestsTest, AGroupReportsTheMemberHit) {
   EXPECT_FALSE(objekt_kante_an_punkt(Named("g"), 1.0, kx_point(150, 25), hit));
 }
 
+// Until a test finds an edge the hit's points are the KX undefined point,
+// not the origin (an edge may well end at the origin).
+TEST_F(KXHitTestsTest, AHitWithoutAnEdgeHasUndefinedPoints) {
+  KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(100, 40));
+  kanten_treffer fresh;
+  for (const WorldPt* p : {&fresh.start_point, &fresh.end_point, &fresh.centre}) {
+    EXPECT_EQ(p->x, -9876.0);
+    EXPECT_EQ(p->y, -9876.0);
+  }
+  kanten_treffer hit;
+  ASSERT_TRUE(objekt_kante_an_punkt(line, 1.0, kx_point(50, 20.2), hit));
+  EXPECT_PT(hit.end_point, 100, 40);
+  EXPECT_FALSE(kante_an_punkt(line, 1.0, kx_point(50, 60), hit)) << "a miss resets the geometry";
+  for (const WorldPt* p : {&hit.start_point, &hit.end_point, &hit.centre}) {
+    EXPECT_EQ(p->x, -9876.0);
+    EXPECT_EQ(p->y, -9876.0);
+  }
+  EXPECT_EQ(hit.object, line) << "the geometric reset keeps the object";
+  hit.centre = kx_point(3, 4);
+  hit.zuruecksetzen();
+  EXPECT_EQ(hit.centre.x, -9876.0);
+  EXPECT_EQ(hit.object, nullptr);
+}
+
 TEST_F(KXHitTestsTest, NearestPointAndEquality) {
   kanten_treffer a, b;
   a.start_point = kx_point(0, 0), a.end_point = kx_point(10, 10);

@@ -18,8 +18,9 @@ struct kanten_treffer {
   double sweep = -9876.0;
   int16_t index = 0;  // 1-based edge, vertex or side; 0 for none
   double radius = -9876.0;
-  WorldPt start_point, end_point;
-  WorldPt centre;  // arcs: the centre; loci: the position
+  // The KX undefined point (-9876.0 in both coordinates) until a test sets them.
+  WorldPt start_point{-9876.0, -9876.0}, end_point{-9876.0, -9876.0};
+  WorldPt centre{-9876.0, -9876.0};  // arcs: the centre; loci: the position
   KDObjectHandle object = nullptr;
   bool in_wall = false;
   KDObjectHandle wall = nullptr;

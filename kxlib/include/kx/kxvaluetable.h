@@ -169,8 +169,8 @@ class ft12 {
   void init_cs_array(int32_t n, int16_t maxLen, kxerror onFailure, kxerror* err);
   // The arrays a KX object's record starts with: reals 80, 16-bit 50,
   // 32-bit 20, 7 texts of at most 150 units, fonts 2, colours 15, patterns
-  // 25, attribute records 6, classes 16, arrows 1, textures 6. The first
-  // failure is onFailure in the answer.
+  // 25, lines 8, attribute records 6, classes 16, arrows 1, textures 6. The
+  // first failure is onFailure in the answer.
   kxerror init_object_record_arrays(const kxerror& onFailure);
   // Copies the first n entries (at most the capacity) out.
   void read_array(int array, void* dst, int32_t n, kxerror onFailure, kxerror* err) const;

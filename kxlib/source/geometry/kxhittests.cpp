@@ -140,7 +140,7 @@ WorldPt EdgeEnd(const Vertex& v, const Vertex& n, const Vertex& o) {
 void kanten_treffer::geometrie_zuruecksetzen() {
   start_angle = sweep = radius = kNone;
   index = 0;
-  start_point = end_point = centre = WorldPt{};
+  start_point = end_point = centre = kx_point(kNone, kNone);
 }
 
 void kanten_treffer::zuruecksetzen() { *this = kanten_treffer(); }

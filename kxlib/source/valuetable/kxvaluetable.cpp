@@ -702,6 +702,7 @@ kxerror ft12::init_object_record_arrays(const kxerror& fail) {
   init_array(kFk, nullptr, 2, fail, &e);
   init_array(kFarbkram, nullptr, 15, fail, &e);
   init_array(kMusterkram, nullptr, 25, fail, &e);
+  init_array(kLinienkram, nullptr, 8, fail, &e);
   init_array(kAttrkram10, nullptr, 6, fail, &e);
   init_array(kKk9, nullptr, 16, fail, &e);
   init_array(kPfeilkram, nullptr, 1, fail, &e);

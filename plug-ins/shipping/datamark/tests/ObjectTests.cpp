@@ -24,6 +24,7 @@
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "HostRoutines.h"
 #include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "IExtendedProps.h"
@@ -68,6 +69,16 @@ class DatamarkObjectTest : public DatamarkHostTest {
   Interface* Service(const YDIID& id) {
     void* out = nullptr;
     return host->Query(id, &out) == 0 ? static_cast<Interface*>(out) : nullptr;
+  }
+  // The object-info widgets of the tag's object type.
+  ydhost::WidgetList* WidgetsOf(KDObjectHandle tag) {
+    void* out = nullptr;
+    if (host->Query(IID_IExtendedProps, &out) != 0 || !out) return nullptr;
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t codeRef = 0;
+    props->GetCodeRefID(tag, codeRef);
+    props->Release();
+    return ydhost::WidgetListOf(*host, codeRef);
   }
   KDObjectHandle TaggedOf(KDObjectHandle tag) { return CObjDatamark(tag).GetAssociatedObject(nullptr, false, false); }
   std::vector<std::pair<int16_t, KDObjectHandle>> LinksOf(KDObjectHandle h) {
@@ -541,13 +552,7 @@ TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
   // X Scale keeps its own label until one factor scales both ways.
   EXPECT_NE(sessionOutput.find("widget 16 kind 1 \"X Scale\" for X Scale"), std::string::npos);
   EXPECT_NE(sessionOutput.find("widget 1 kind 12 \"Settings...\""), std::string::npos);
-  void* out = nullptr;
-  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
-  auto* props = static_cast<IExtendedProps*>(out);
-  int32_t codeRef = 0;
-  props->GetCodeRefID(tag, codeRef);
-  props->Release();
-  ydhost::WidgetList* widgets = ydhost::WidgetListOf(*host, codeRef);
+  ydhost::WidgetList* widgets = WidgetsOf(tag);
   ASSERT_NE(widgets, nullptr);
   // flag1: enabled, flag2: shown.
   auto state = [&](uint32_t id) {
@@ -591,6 +596,36 @@ TEST_F(DatamarkObjectTest, ShapePaneShowsTheWidgetsThatApply) {
   Session("pane tag edit 16 3");
   EXPECT_NE(sessionOutput.find("pane tag widget 16: changed, regenerated"), std::string::npos);
   EXPECT_DOUBLE_EQ(CObjDatamark(tag).GetParamReal("X Scale"), 3);
+}
+
+// A widget whose parameter the tag's style fixes is switched off; the others
+// keep their states.
+TEST_F(DatamarkObjectTest, ShapePaneSwitchesOffWhatTheTagsStyleFixes) {
+  KDObjectHandle prototype = TagTheRoom();
+  Session("plugin-style \"Data Tag\" \"Fixed Leader\" tag");
+  KDObjectHandle style = gSDK->GetParentObject(prototype);
+  ASSERT_NE(style, nullptr);
+  {
+    YDFC::Tools::YDStyleSupport s;
+    ASSERT_TRUE(s.LoadFromStyle(style));
+    ASSERT_TRUE(s.SetParamSetting(TXString("Leader Type"), 1));
+    ASSERT_TRUE(s.SetParamSetting(TXString("Shoulder Length"), 2));
+    ASSERT_TRUE(s.SaveToStyle());
+  }
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-click 7000 3000", "tool-click 2000 1250",
+                           "tool-complete as styled", "tool-end"})
+    Session(line);
+  Session("plugin-style \"Data Tag\" none");
+  KDObjectHandle styled = Labelled("styled");
+  ASSERT_EQ(YDFC::YDObjects::YDParametricObj(styled).GetPluginStyle(), style);
+  Session("select styled");
+  Session("pane styled");
+  ydhost::WidgetList* widgets = WidgetsOf(styled);
+  ASSERT_NE(widgets, nullptr);
+  auto enabled = [&](uint32_t id) { return widgets->GetWidget(id) && widgets->GetWidget(id)->flag1; };
+  EXPECT_FALSE(enabled(3)) << "the style fixes the leader type";
+  EXPECT_TRUE(enabled(4)) << "a per-instance shoulder length stays the tag's";
+  EXPECT_TRUE(enabled(2));
 }
 
 TEST_F(DatamarkObjectTest, MoveBracketStoresTheFirstOffsetAndMovesOnce) {

@@ -20,6 +20,7 @@
 #include "datamark/utilities/TagStyles.h"
 #include "datamark/utilities/ViewportViews.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/objects/YDViewportObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -58,6 +59,16 @@ class PlacementTest : public TagLayoutTest {
   std::string BodyChars(KDObjectHandle tag) {
     ydhost::Object* t = BodyText(tag);
     return t ? ydhost::ToUtf8(t->text->chars) : std::string("<none>");
+  }
+  // The style "Room Names", made from a label whose layout shows the
+  // room's name; new tags take it until the tool's style is set to none.
+  KDObjectHandle RoomNamesStyle() {
+    Label("instyle", 8000);
+    KDObjectHandle inStyle = Labelled("instyle");
+    if (!inStyle) return nullptr;
+    LayoutText("instyle", "name", "#Room#.#Name#");
+    Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
+    return gSDK->GetParentObject(inStyle);
   }
   void Regenerate(KDObjectHandle tag) {
     ydhost::ModuleScope asHost(*host, nullptr);
@@ -271,12 +282,8 @@ TEST_F(PlacementTest, DraggingATagDrawsItsLeaderShoulderAndBodyWhereTheyWillBe) 
 }
 
 TEST_F(PlacementTest, ReplacingAStyleTheTaggedObjectCannotServeAsksOnceItIsRemembered) {
-  Label("instyle", 8000);
-  KDObjectHandle inStyle = Labelled("instyle");
-  ASSERT_NE(inStyle, nullptr);
-  LayoutText("instyle", "name", "#Room#.#Name#");
-  Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
-  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  KDObjectHandle style = RoomNamesStyle();
+  ASSERT_NE(style, nullptr);
   SetLayoutByStyle(style);
   Tag("placed", 6000);
   Session("plugin-style \"Data Tag\" none");
@@ -319,6 +326,81 @@ TEST_F(PlacementTest, ReplacingAStyleTheTaggedObjectCannotServeAsksOnceItIsRemem
   // A definition that is no tag style is not the tag's to check.
   Session("style-event placed 75");
   EXPECT_NE(sessionOutput.find("style-event 75 placed: -1"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(PlacementTest, ATagOfAStyleThatSetsTheLayoutTakesTheStylesLayoutWhenItHasNone) {
+  KDObjectHandle style = RoomNamesStyle();
+  ASSERT_NE(style, nullptr);
+  Tag("placed", 6000);
+  KDObjectHandle placed = Labelled("placed");
+  Session("plugin-style \"Data Tag\" none");
+  for (const int16_t setting : {int16_t(1), int16_t(0)}) {
+    SetLayoutByStyle(style, setting);
+    // The tag loses its layout: the regeneration gives it one again.
+    JD_SetCustomObjectProfileGroup(gHostCallBack, placed, nullptr);
+    ASSERT_EQ(JD_GetCustomObjectProfileGroup(gHostCallBack, placed), nullptr);
+    Regenerate(placed);
+    ASSERT_NE(JD_GetCustomObjectProfileGroup(gHostCallBack, placed), nullptr);
+    if (setting == 1) {
+      // The style's layout, its field filled for this tag's room.
+      ASSERT_EQ(Texts(placed).size(), 1u);
+      EXPECT_EQ(Formula(Texts(placed)[0]), "#Room#.#Name#");
+      EXPECT_EQ(BodyChars(placed), "Kitchen");
+    } else {
+      // A style that leaves the layout to its tags: the empty layout.
+      EXPECT_TRUE(Texts(placed).empty());
+    }
+  }
+}
+
+// A symbol in a scaled body keeps its definition: the instance grows by its
+// own factors, and its insertion point lands where the scaled body puts it.
+TEST_F(PlacementTest, ASymbolInAScaledBodyGrowsByItsOwnFactorsAtItsScaledPlace) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle layout = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  ASSERT_NE(layout, nullptr);
+  ASSERT_DOUBLE_EQ(Datamark::Data::GetTagDrawingScale(tag), 1);
+  KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, TXString("Mark"));
+  ASSERT_NE(definition, nullptr);
+  JD_AddObjectToContainer(gHostCallBack, JD_CreateLocus(gHostCallBack, WorldPt{0, 0}), definition);
+  WorldPt at;
+  at.x = 100, at.y = 50;
+  KDObjectHandle mark = JD_PlaceSymbol(gHostCallBack, TXString("Mark"), at, 0);
+  ASSERT_NE(mark, nullptr);
+  JD_AddObjectToContainer(gHostCallBack, mark, layout);
+  // The placed instance and where it stands.
+  auto placed = [&](TransformMatrix& m) -> KDObjectHandle {
+    for (ydhost::Object* g : Members(ydhost::Document::IdOf(tag)))
+      if (g->type == ydhost::kGroupNode && g->id != ydhost::Document::IdOf(layout))
+        for (ydhost::Object* o : Members(g->id))
+          if (o->type == ydhost::kSymbolNode) {
+            KDObjectHandle h = ydhost::Document::HandleOf(o->id);
+            JD_GetEntityMatrix(gHostCallBack, h, &m);
+            return h;
+          }
+    return nullptr;
+  };
+  CObjDatamark d(tag);
+  d.SetParamString("Scaling", TXString("None"));
+  Regenerate(tag);
+  TransformMatrix plain;
+  ASSERT_NE(placed(plain), nullptr);
+  d.SetParamString("Scaling", TXString("Asymmetric"));
+  d.SetParamReal("X Scale", 2);
+  d.SetParamReal("Y Scale", 3);
+  Regenerate(tag);
+  TransformMatrix scaled;
+  KDObjectHandle instance = placed(scaled);
+  ASSERT_NE(instance, nullptr);
+  // The scale kind (3: x and y apart) and the two factors.
+  const YDFC::YDObjects::YDSymbolObj scaledInstance(instance);
+  EXPECT_EQ(scaledInstance.GetScaleMode(), 3);
+  EXPECT_EQ(scaledInstance.GetScaleX(), 2);
+  EXPECT_EQ(scaledInstance.GetScaleY(), 3);
+  // The insertion point moved out by the factors, on whichever side the
+  // shoulder puts the body.
+  EXPECT_NEAR(std::fabs(scaled.mat[3][0] - plain.mat[3][0]), 100, 1e-9);
+  EXPECT_NEAR(scaled.mat[3][1] - plain.mat[3][1], 100, 1e-9);
 }
 
 TEST_F(PlacementTest, TheToolsStylePopupShowsTheStyleNewTagsTake) {

@@ -17,6 +17,7 @@
 #include "IResourceManagerContent.h"
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxpengroup.h"
 #include "kx/kxunit.h"
@@ -121,6 +122,7 @@ enum : int32_t {
 };
 constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
 constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
+constexpr int16_t kLengthPrecisionPreference = 162, kScaleDecimals = 2;
 
 // Arrow lengths are millimetres, shown in inches in a document measured in
 // inches.
@@ -143,6 +145,9 @@ class THBDlg : public kx_lm_dlg {
     def.set_title_index(3);
     def.set_help_id(TXString(modifierGroup ? "GradeSettings_Hardscape" : "KXGradeDataDialogHelpID"));
     set_definition(def);
+    // The reals are shown with the document's length precision (its host
+    // preference 162), the symbol scale with two places.
+    m_decimals_shown = kx_get_preference_short(gHostCallBack, kLengthPrecisionPreference);
   }
   ~THBDlg() override = default;
 
@@ -150,6 +155,7 @@ class THBDlg : public kx_lm_dlg {
   // The height-point symbols offered by pop-up 18.
   Yardlow::IResourceManagerContent* m_symbols = nullptr;
   bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false, m_enable30 = false;
+  int32_t m_first_pane = 0;
   KDObjectHandle m_object = nullptr;
 
  protected:
@@ -181,8 +187,10 @@ class THBDlg : public kx_lm_dlg {
     m_pen.colour_id = kPenColour, m_pen.line_id = kLine;
     m_opacity = register_opacity_group(kOpacityFillLabel, -1, kOpacityFill, -1, -1, kOpacityPenLabel, -1, kOpacityPen,
                                        -1, -1, kOpacityLink);
-    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
-    m_pane = 0;
+    // The pane the caller asked for: the grade values or the display and
+    // global settings.
+    m_pane = m_first_pane == 1 ? 1 : 0;
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
     show_values();
     show_display_pane();
     show_boxes();
@@ -282,7 +290,7 @@ class THBDlg : public kx_lm_dlg {
         break;
       }
       case 2: case 3:
-        set_item_real(item, r.m_neigung_in_proz, false, 3);
+        set_item_real(item, r.m_neigung_in_proz, false, m_decimals_shown);
         break;
       case 6:
         set_item_length(item, hb_mm(r.m_neigung_in_cm), false);
@@ -300,11 +308,11 @@ class THBDlg : public kx_lm_dlg {
     // The ratio pane of an input of kind 4 or 5; both pairs show one ratio.
     JD_SelectSwapPane(gHostCallBack, dialog_id(), kSwap1, r.m_pop_ausw_1 == 4 || r.m_pop_ausw_1 == 5 ? 1 : 0);
     JD_SelectSwapPane(gHostCallBack, dialog_id(), kSwap2, r.m_pop_ausw_2 == 4 || r.m_pop_ausw_2 == 5 ? 1 : 0);
-    for (int32_t item : {kRatio1, kRatio3}) set_item_real(item, r.m_verh_1, false, 3);
-    for (int32_t item : {kRatio2, kRatio4}) set_item_real(item, r.m_verh_2, false, 3);
+    for (int32_t item : {kRatio1, kRatio3}) set_item_real(item, r.m_verh_1, false, m_decimals_shown);
+    for (int32_t item : {kRatio2, kRatio4}) set_item_real(item, r.m_verh_2, false, m_decimals_shown);
     show_input(kInput1, r.m_pop_ausw_1);
     show_input(kInput2, r.m_pop_ausw_2);
-    set_item_real(kScale, r.m_skalieren, false, 3);
+    set_item_real(kScale, r.m_skalieren, false, kScaleDecimals);
     set_item_text(kProjPrefix, r.m_prefix_proj_len);
     set_item_text(kSurfPrefix, r.m_prefix_surf_len);
   }
@@ -321,15 +329,15 @@ class THBDlg : public kx_lm_dlg {
     m_pen.write(this);
     m_record.pf_kram.write_to_control(gHostCallBack, dialog_id(), kArrow);
     set_class_group(m_class, m_record.attr_klasse);
-    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
   }
   void show_globals() {
     const hoehenpunkte& r = m_record;
     const double inch = InchDocument() ? 25.4 : 1.0;
-    set_item_real(kArrow3, r.m_pfeil_laenge[2] / inch, false, 3);
-    set_item_real(kArrow4, r.m_pfeil_laenge[3] / inch, false, 3);
-    set_item_real(kSlopeFrom, r.neigung_von_glob, false, 3);
-    set_item_real(kSlopeTo, r.neigung_bis_glob, false, 3);
+    set_item_real(kArrow3, r.m_pfeil_laenge[2] / inch, false, m_decimals_shown);
+    set_item_real(kArrow4, r.m_pfeil_laenge[3] / inch, false, m_decimals_shown);
+    set_item_real(kSlopeFrom, r.neigung_von_glob, false, m_decimals_shown);
+    set_item_real(kSlopeTo, r.neigung_bis_glob, false, m_decimals_shown);
     set_item_length(kHeightFrom, hb_mm(r.hoehe_von_glob), false);
     set_item_length(kHeightTo, hb_mm(r.hoehe_bis_glob), false);
   }
@@ -536,6 +544,7 @@ class THBDlg : public kx_lm_dlg {
           m_opacity = -1, m_pane = 0, m_class = -1;
   kx_pen_group m_pen;
   double m_shown1 = 0, m_shown2 = 0;
+  int16_t m_decimals_shown = 3;
 };
 
 // A document symbol offered for height points: one in the grade symbols'
@@ -565,7 +574,7 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
 
 }  // namespace
 
-bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t, bool querySiteModel,
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firstPane, bool querySiteModel,
                            KDObjectHandle object, bool enable8, bool modifierGroup, bool mixedSources) {
   THBDlg dialog(modifierGroup);
   dialog.m_record = record;
@@ -592,6 +601,7 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t, boo
   dialog.m_query_site_model = querySiteModel, dialog.m_object = object, dialog.m_enable8 = enable8;
   dialog.m_modifier_group = modifierGroup;
   dialog.m_enable30 = mixedSources;
+  dialog.m_first_pane = firstPane;
   if (dialog.run() != 1) return false;
   record = dialog.m_record;
   if (SameShared(before, record)) return true;

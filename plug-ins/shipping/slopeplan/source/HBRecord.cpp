@@ -269,20 +269,9 @@ void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle o
 }
 
 kxerror hoehenpunkte::tabelle_vorbereiten(ft12& t) {
-  kxerror e, fail;
+  kxerror fail;
   grade_set_error(fail, 2);
-  t.init_array(ft12::kF64, nullptr, 80, fail, &e);
-  t.init_array(ft12::kSI16, nullptr, 50, fail, &e);
-  t.init_array(ft12::kSI32, nullptr, 20, fail, &e);
-  t.init_cs_array(7, 150, fail, &e);
-  t.init_array(ft12::kFk, nullptr, 2, fail, &e);
-  t.init_array(ft12::kFarbkram, nullptr, 15, fail, &e);
-  t.init_array(ft12::kMusterkram, nullptr, 25, fail, &e);
-  t.init_array(ft12::kAttrkram10, nullptr, 6, fail, &e);
-  t.init_array(ft12::kKk9, nullptr, 16, fail, &e);
-  t.init_array(ft12::kPfeilkram, nullptr, 1, fail, &e);
-  t.init_array(ft12::kTxtk, nullptr, 6, fail, &e);
-  return e;
+  return t.init_object_record_arrays(fail);
 }
 
 // Steps 4 to 8 of a read: the version decides what is read; a newer record

@@ -819,9 +819,9 @@ TEST_F(HeightModeTest, AClickBesideEveryPointAsksNothing) {
 class SettingsDialogTest : public PluginTest {
  protected:
   // The dialog over a record with the steps scripted; its answer.
-  bool Settings(hoehenpunkte& r, const std::string& steps, bool query = false) {
+  bool Settings(hoehenpunkte& r, const std::string& steps, bool query = false, int32_t firstPane = 0) {
     Session("dialog-script for KXGradeDataDialogHelpID " + steps);
-    return grade_settings_dialog(gHostCallBack, r, 0, query, nullptr, false, false);
+    return grade_settings_dialog(gHostCallBack, r, firstPane, query, nullptr, false, false);
   }
   static hoehenpunkte Rising() {
     hoehenpunkte r;
@@ -873,6 +873,44 @@ TEST_F(SettingsDialogTest, CancelLeavesTheRecordAndBadValuesKeepTheDialogOpenWit
     EXPECT_FALSE(Settings(q, c.steps)) << c.steps;
     EXPECT_EQ(count(c.alert), before + 1) << c.steps << ": " << Run("alerts");
     EXPECT_NEAR(q.m_pkt_1, 1, 1e-9);
+  }
+}
+
+TEST_F(SettingsDialogTest, TheDialogOpensOnThePaneTheCallerAsks) {
+  for (const int32_t pane : {0, 1}) {
+    hoehenpunkte r = Rising();
+    ASSERT_TRUE(Settings(r, "ok", false, pane)) << Run("alerts");
+    const std::string dump = Run("dialog-dump last");
+    const size_t at = dump.find("control 4 ");
+    ASSERT_NE(at, std::string::npos) << dump;
+    const std::string line = dump.substr(at, dump.find('\n', at) - at);
+    // The starred pane is the one shown.
+    EXPECT_NE(line.find(pane == 0 ? "panes 200* 201 " : "panes 200 201* "), std::string::npos) << line;
+  }
+}
+
+// Reals are shown with the document's length precision, the symbol scale
+// with two places.
+TEST_F(SettingsDialogTest, RealsShowTheDocumentsLengthPrecision) {
+  for (const int precision : {1, 4}) {
+    Session("preference 162 " + std::to_string(precision));
+    hoehenpunkte r = Rising();
+    r.m_neigung_in_proz = 2.5;
+    ASSERT_TRUE(Settings(r, "ok")) << Run("alerts");
+    const std::string dump = Run("dialog-dump last");
+    auto line = [&](const std::string& control) {
+      const size_t at = dump.find("control " + control + " ");
+      return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+    };
+    const std::string places(size_t(precision), '0');
+    const struct {
+      const char* control;
+      std::string text;
+    } cases[] = {{"10", "\"2." + std::string("5") + places.substr(1) + "\""},  // the slope
+                 {"41", "\"1." + places + "\""},                           // the ratio
+                 {"97", "\"0." + places + "\""},                           // the lowest slope
+                 {"26", "\"50.00\""}};                                      // the scale, always two
+    for (const auto& c : cases) EXPECT_NE(line(c.control).find(c.text), std::string::npos) << line(c.control);
   }
 }
 

@@ -27,6 +27,24 @@ class RecordTest : public GradeTest {
   }
 };
 
+// A grade's table starts with room for what one record holds, line
+// attributes included (a table of fixed size allocates what it is
+// prepared with).
+TEST_F(RecordTest, TheTableIsPreparedWithTheRecordsEntryCounts) {
+  ft12 t;
+  t.m_dynamic = 0;
+  t.m_alloc_arrays = 1;
+  ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+  const struct {
+    int array;
+    int32_t entries;
+  } cases[] = {{ft12::kF64, 80},        {ft12::kSI16, 50},      {ft12::kSI32, 20},       {ft12::kFk, 2},
+               {ft12::kFarbkram, 15},   {ft12::kMusterkram, 25}, {ft12::kLinienkram, 8},  {ft12::kAttrkram10, 6},
+               {ft12::kKk9, 16},        {ft12::kPfeilkram, 1},   {ft12::kTxtk, 6}};
+  for (const auto& c : cases) EXPECT_EQ(t.array(c.array).capacity, c.entries) << "array " << c.array;
+  EXPECT_NE(t.array(ft12::kCS).data, nullptr);
+}
+
 TEST_F(RecordTest, RoundTripKeepsEveryStoredMember) {
   hoehenpunkte a;
   a.flags = 0x12345;

@@ -20,6 +20,7 @@
 #include "kx/kxtextentry.h"
 #include "kx/kxutilities.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 
 namespace urlmarker {
 
@@ -468,6 +469,12 @@ class TBADlg_modern : public kx_lm_dlg {
       kx_set_object_variable_bool(gHostCallBack, symbol, 130, true);
       KDObjectHandle text = JD_CreateText(gHostCallBack, ListText(12005, 1), WorldPt{}, false, 0);
       if (text) {
+        // The label sits centred on the symbol's origin, in no plane of its
+        // own.
+        YDFC::YDObjects::YDTextBlockObj block(text);
+        block.SetJustification(2);
+        block.SetVerticalAlignment(3);
+        gSDK->ClearPlanarRef(text);
         gSDK->ResetObject(text);
         gSDK->AddObjectToContainer(text, symbol);
       }

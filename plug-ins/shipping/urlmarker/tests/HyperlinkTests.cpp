@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "ydfc/objects/YDTextBlockObj.h"
 #include "HLDraw.h"
 #include "HLEdit.h"
 #include "HLRecord.h"
@@ -1007,7 +1008,11 @@ TEST_F(HyperlinkTest, SettingsDialogNewSymbolAndFlag) {
   EXPECT_EQ(gSDK->GetObjectType(def), 16);
   EXPECT_TRUE(IsButtonSymbol(def));
   EXPECT_NE(JD_FindTaggedAuxData(gHostCallBack, def, MakeOSType("KXas")), nullptr);
-  EXPECT_NE(FindLabelText(def), nullptr);
+  ASSERT_NE(FindLabelText(def), nullptr);
+  // The placeholder label is centred both ways on the symbol's origin.
+  YDFC::YDObjects::YDTextBlockObj label(FindLabelText(def));
+  EXPECT_EQ(label.GetJustification(), 2);
+  EXPECT_EQ(label.GetVerticalAlignment(), 3);
   EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
   // What the dialog makes is undone as the settings' step.
   {

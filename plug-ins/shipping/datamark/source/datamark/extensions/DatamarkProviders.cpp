@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -22,6 +23,7 @@
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagStyles.h"
 #include "ydfc/math/YDPoint2D.h"
+#include "ydfc/objects/YDParametricObj.h"
 
 namespace Datamark {
 
@@ -615,6 +617,17 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     SetState(widgets, 17, true, asym);
     // One factor scales both ways.
     widgets->SetWidgetText(16, ObjectText(sym ? "Factor" : "XScale"));
+    // What the tag's style fixes is not the tag's to change.
+    if (!YDFC::YDObjects::YDParametricObj(fObject).GetPluginStyle()) return;
+    const std::pair<uint32_t, const char*> fixable[] = {
+        {2, "Use Leader"},        {3, "Leader Type"},           {4, "Shoulder Length"},
+        {5, "Leader Radius"},     {6, "Leader/Shoulder Class"}, {7, "Horizontal Position"},
+        {8, "Move Behaviour"},    {9, "Allow Mult Att Points"}, {10, "Align to Walls"},
+        {11, "Always Display ETD Dialog"}, {12, "__Edit Tag Layout"}, {14, "Scaling"},
+        {15, "Scale Text"},       {16, "X Scale"},              {17, "Y Scale"}};
+    for (const auto& [id, parameter] : fixable)
+      if (Utilities::GetStyleParameterKind(fObject, TXString(parameter)) == 1)
+        if (auto* record = widgets->GetWidget(id)) record->flag1 = false;
   }
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {

@@ -3,6 +3,7 @@
 // with every field filled by the formula engine, the six control points,
 // and the values the other operations read back.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -16,6 +17,7 @@
 #include "datamark/utilities/FieldRelations.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/ProfileGroupUpdater.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "datamark/utilities/TagStyles.h"
 #include "datamark/utilities/WallPlacement.h"
@@ -23,6 +25,7 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 
 namespace Datamark {
@@ -160,7 +163,20 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
     gSDK->SetPlanarRef(d, 0);
     YDPoint2D shift;
     if (!NearlyEqual(p.sx, 1) || !NearlyEqual(p.sy, 1)) {
-      if (type == Data::kTextType && !p.scaleText)
+      if (type == Data::kSymbolType) {
+        // The instance grows by its own factors (scale kind 3: x and y
+        // apart), so that its definition stays as it is.
+        YDFC::YDObjects::YDSymbolObj instance(d);
+        instance.SetScaleMode(3);
+        instance.SetScaleX(p.sx);
+        instance.SetScaleY(p.sy);
+        // Its insertion point moves as a point of the scaled body; on a
+        // body mirrored to the left the mirror turns the x part round.
+        TransformMatrix m;
+        JD_GetEntityMatrix(gHostCallBack, d, &m);
+        shift = YDPoint2D(m.mat[3][0] * (p.sx - 1), m.mat[3][1] * (p.sy - 1));
+        if (p.shoulderLeft) shift.x = -shift.x;
+      } else if (type == Data::kTextType && !p.scaleText)
         YDObject(d).ScaleObject(YDPoint2D(0, 0), p.scale, p.scale);
       else
         YDObject(d).ScaleObject(YDPoint2D(0, 0), p.sx, p.sy);
@@ -212,10 +228,17 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
   return group;
 }
 
-// The tag's layout; an empty layout is made once (one locus marked 'tldc').
+// The tag's layout. A tag without one takes a copy of its style's layout
+// when the style sets it, else an empty layout made once (one locus marked
+// 'tldc').
 KDObjectHandle LayoutOf(KDObjectHandle tag) {
   KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
   if (profile) return profile;
+  // The style's layout, copied as a style update copies it (nothing when
+  // the style leaves the layout to its tags).
+  if (KDObjectHandle style = YDFC::YDObjects::YDParametricObj(tag).GetPluginStyle())
+    if (Utilities::CProfileGroupUpdater(style, tag, true, false, false).Update())
+      if ((profile = JD_GetCustomObjectProfileGroup(gHostCallBack, tag))) return profile;
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   KDObjectHandle locus = JD_CreateLocus(gHostCallBack, Pt(0, 0));
   if (!group || !locus) return nullptr;
