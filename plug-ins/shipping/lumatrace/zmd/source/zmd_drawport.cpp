@@ -375,10 +375,13 @@ void IndependentDrawPort::FreeBuffer() {
   if (buffer) FreeMem(buffer);
 }
 
+// A store that cannot be given a buffer keeps everything it had, its bit
+// depth included.
 int32_t IndependentDrawPort::Init(int32_t w, int32_t h) {
-  if (bits < 1) {
+  int32_t b = bits;
+  if (b < 1) {
     DebugStop(__LINE__, kSource);
-    bits = 16;
+    b = 16;
   }
   if (type == 3) {
     DebugStop(__LINE__, kSource);
@@ -386,13 +389,14 @@ int32_t IndependentDrawPort::Init(int32_t w, int32_t h) {
   }
   if (w < 1) w = 1;
   if (h < 1) h = 1;
-  const int64_t line = ((int64_t(w) * bits + 31) / 32) * 4;
+  const int64_t line = ((int64_t(w) * b + 31) / 32) * 4;
   auto* fresh = static_cast<uint8_t*>(AllocMemClear(line * h));
   if (!fresh) return -3;
   FreeBuffer();
   buffer = fresh;
   width = w;
   height = h;
+  bits = b;
   bytesPerLine = line;
   return 1;
 }

@@ -129,6 +129,15 @@ TEST(TesseraDrawPort, LayoutsRowsAndDepths) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Init(2, 2), -3);
   EXPECT_EQ(p->buffer, nullptr);
+  // A refused store keeps even a missing bit depth; an accepted one without
+  // a depth takes 16 bits.
+  p->bits = 0;
+  EXPECT_EQ(p->Init(2, 2), -3);
+  EXPECT_EQ(p->bits, 0);
+  p->type = 1;
+  ASSERT_EQ(p->Init(3, 1), 1);
+  EXPECT_EQ(p->bits, 16);
+  EXPECT_EQ(p->bytesPerLine, 8);
   DeleteObj(p);
 
   // RGB 24 is stored bottom-up, grey 8 top-down; RGB 32 as B, G, R, alpha.
