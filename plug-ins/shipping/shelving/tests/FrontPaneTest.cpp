@@ -122,6 +122,57 @@ TEST_F(FrontPaneTest, AColumnFrontClearsItsBoxFronts) {
   EXPECT_EQ(GetFrontKind(section, BoxAddress(0, 1)), 0);
 }
 
+
+// What the presenter tells a view of the pane's handle values.
+struct HandleValuesView : IFurnitureSettingsFrontView {
+  void SelectFrontKind(int32_t) override {}
+  int32_t SetFrontKinds(const TXStringArray& t) override { return int32_t(t.GetSize()); }
+  void EnableFrontKind(bool) override {}
+  void EnableHandleLabel(bool) override {}
+  void SelectHandle(int32_t) override {}
+  void SetHandleList(int32_t) override {}
+  void EnableHandle(bool) override {}
+  void EnablePositionLabel(bool) override {}
+  void SelectPosition(int32_t) override {}
+  int32_t SetPositions(const TXStringArray& t) override { return int32_t(t.GetSize()); }
+  void EnablePosition(bool) override {}
+  void AddPosition(const TXString&) override {}
+  void SetXInsetField(double v) override { xInset = v; }
+  void EnableXInset(bool e) override { xInsetEnabled = e; }
+  double xInset = -1;
+  bool xInsetEnabled = false;
+};
+
+// Choosing a handle for a door without one switches the handle values on
+// and shows the door's inset; a front kind too large for its box (five
+// drawers in 100) is dropped at once, a fitting one stays.
+TEST_F(FrontPaneTest, AChosenHandleShowsItsValuesAndAnUnfittingKindGoes) {
+  FurnitureModel model(600, 1800, 400);
+  SectionModel* section = model.GetSectionModel();
+  ASSERT_NE(section, nullptr);
+  SectionSelectionModel pick;
+  HandleValuesView view;
+  FurnitureSettingsFrontPresenter front(model, fResources->handles, nullptr);
+  front.SetView(&view);
+  front.SetSelection(&pick);
+  SetFrontKind(section, 0, 1);
+  pick.SelectColumn(0);
+  front.RefreshControls();
+  EXPECT_FALSE(view.xInsetEnabled);
+  front.ChooseHandle(fResources->handles.FindIndex(TXString("Knob")));
+  EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "Knob");
+  EXPECT_TRUE(view.xInsetEnabled);
+  EXPECT_NEAR(view.xInset, 50, 1e-9);
+
+  model.SetBoxCount(0, 2);
+  model.SetBoxHeight(BoxAddress(0, 0), 100);
+  model.SetBoxHeight(BoxAddress(0, 1), model.GetCorpusHeight() - 100);
+  pick.SelectBox(BoxAddress(0, 0));
+  for (const auto& [kind, kept] : {std::pair{8, 0}, std::pair{4, 4}}) {
+    front.SetFrontKind(kind);
+    EXPECT_EQ(GetFrontKind(section, BoxAddress(0, 0)), kept) << kind;
+  }
+}
 }  // namespace
 
 namespace {
