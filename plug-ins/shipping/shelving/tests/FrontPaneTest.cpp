@@ -262,4 +262,24 @@ TEST_F(PaneOrderTest, TheDialogReachesThePanesInItsOrder) {
   EXPECT_EQ(order[std::size(order) - 1], ptrdiff_t(panes.size()) - 1);
 }
 
+// A loaded custom default reaches the panes in this order: the general
+// preview, the scribe and the plinth, the dimensions, the kind, the
+// section, front and part, the view-dependent dimensions; the main preview
+// through the section.
+TEST_F(PaneOrderTest, ALoadedCustomDefaultReachesThePanesInItsOrder) {
+  FurnitureModel model(600, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const std::vector<DialogPresenter*>& children = components.CustomDefaults().Children();
+  ASSERT_EQ(children.size(), 9u);
+  EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(children[0]), nullptr);
+  EXPECT_EQ(children[1], &components.ScribePresenter());
+  EXPECT_EQ(children[2], &components.PlinthPresenter());
+  EXPECT_NE(dynamic_cast<GeneralDimensionPresenter*>(children[3]), nullptr);
+  EXPECT_NE(dynamic_cast<FurnitureSettingsShelfBackPresenter*>(children[4]), nullptr);
+  EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(children[5]), nullptr);
+  EXPECT_EQ(children[6], &components.FrontPresenter());
+  EXPECT_EQ(children[7], &components.PartPresenter());
+  EXPECT_EQ(children[8], &components.ViewDependentPresenter());
+}
+
 }  // namespace
