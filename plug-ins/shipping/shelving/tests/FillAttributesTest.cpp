@@ -12,6 +12,7 @@
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydhost/TextureMappings.h"
 #include "ClassModel.h"
 #include "ShelvingFixture.h"
@@ -496,6 +497,61 @@ TEST_F(ObjectAttributesTest, KindsOutsideTheirTablesChangeNothing) {
   red.red = 65535;
   object.SetPenColor(red);
   EXPECT_EQ(doc().Get(rect)->attrs.colors.penFore, doc().Get(rect)->attrs.colors.penBack);
+}
+
+// Each fill and pen kind the applier writes with the values that go with
+// it: a solid fill in one colour front and back, a pattern by its index,
+// the solid and the dashed pen with their weights, the dash with its type.
+TEST_F(ObjectAttributesTest, TheApplierWritesEachFillAndPenKindWithItsValues) {
+  const AttributeColor red{65535, 0, 0, false}, blue{0, 0, 65535, false}, byClass{0, 0, 0, true};
+  struct Case {
+    FillKind fill;
+    PenKind pen;
+    AttributeColor color;
+    int32_t fillPattern;  // as the object holds it afterwards
+    int16_t lineWeight;
+    int16_t lineType;
+    bool weightByClass;
+  };
+  const Case cases[] = {
+      {FillKind::Solid, PenKind::Solid, red, 1, 14, 2, false},
+      {FillKind::Pattern, PenKind::Dash, blue, 6, 21, -3, false},
+      {FillKind::Solid, PenKind::Dash, byClass, 1, 21, -3, true},
+      {FillKind::None, PenKind::None, red, 0, 0, 0, false},
+  };
+  FurnitureClassModel furnitureClass;
+  for (const Case& c : cases) {
+    KDObjectHandle rect = Rect();
+    AttributesModel model(1);
+    model.SetFillKind(c.fill);
+    model.SetSolidFillColor(c.color);
+    AttributePattern pattern;
+    pattern.index = 6;
+    pattern.foreground = red;
+    pattern.background = blue;
+    model.SetPattern(pattern);
+    model.SetPenKind(c.pen);
+    model.SetSolidPenWeight(AttributeLineWeight{14, false});
+    model.SetSolidPenColor(c.color);
+    model.SetDashPenColor(c.color);
+    model.SetDashLineStyle(AttributeLineStyle{-3, 21, c.weightByClass});
+    AttributesApplier(model, furnitureClass).Apply(rect);
+    const ydhost::Attributes& a = doc().Get(rect)->attrs;
+    const auto label = ::testing::Message() << "fill " << int(c.fill) << ", pen " << int(c.pen);
+    EXPECT_EQ(a.fillPattern, c.fillPattern) << label;
+    EXPECT_EQ(a.lineType, c.lineType) << label;
+    EXPECT_EQ((a.byClass & ydhost::kLineWeightByClass) != 0, c.weightByClass) << label;
+    if (c.pen != PenKind::None && !c.weightByClass) EXPECT_EQ(a.lineWeight, c.lineWeight) << label;
+    YDFC::YDObjects::YDObjectAttr attr(rect);
+    if (c.fill == FillKind::Solid && !c.color.byClass) {
+      EXPECT_EQ(attr.GetFillBackColor().GetRed(), 255) << label;
+      EXPECT_EQ(a.colors.fillFore, a.colors.fillBack) << label;
+    }
+    if (c.fill == FillKind::Pattern) {
+      EXPECT_EQ(attr.GetFillForeColor().GetRed(), 255) << label;
+      EXPECT_EQ(attr.GetFillBackColor().GetBlue(), 255) << label;
+    }
+  }
 }
 
 // A texture lies on parts 0 and 6; part 3's mapping turns by the angle and

@@ -122,6 +122,57 @@ TEST_F(FrontPaneTest, AColumnFrontClearsItsBoxFronts) {
   EXPECT_EQ(GetFrontKind(section, BoxAddress(0, 1)), 0);
 }
 
+
+// What the presenter tells a view of the pane's handle values.
+struct HandleValuesView : IFurnitureSettingsFrontView {
+  void SelectFrontKind(int32_t) override {}
+  int32_t SetFrontKinds(const TXStringArray& t) override { return int32_t(t.GetSize()); }
+  void EnableFrontKind(bool) override {}
+  void EnableHandleLabel(bool) override {}
+  void SelectHandle(int32_t) override {}
+  void SetHandleList(int32_t) override {}
+  void EnableHandle(bool) override {}
+  void EnablePositionLabel(bool) override {}
+  void SelectPosition(int32_t) override {}
+  int32_t SetPositions(const TXStringArray& t) override { return int32_t(t.GetSize()); }
+  void EnablePosition(bool) override {}
+  void AddPosition(const TXString&) override {}
+  void SetXInsetField(double v) override { xInset = v; }
+  void EnableXInset(bool e) override { xInsetEnabled = e; }
+  double xInset = -1;
+  bool xInsetEnabled = false;
+};
+
+// Choosing a handle for a door without one switches the handle values on
+// and shows the door's inset; a front kind too large for its box (five
+// drawers in 100) is dropped at once, a fitting one stays.
+TEST_F(FrontPaneTest, AChosenHandleShowsItsValuesAndAnUnfittingKindGoes) {
+  FurnitureModel model(600, 1800, 400);
+  SectionModel* section = model.GetSectionModel();
+  ASSERT_NE(section, nullptr);
+  SectionSelectionModel pick;
+  HandleValuesView view;
+  FurnitureSettingsFrontPresenter front(model, fResources->handles, nullptr);
+  front.SetView(&view);
+  front.SetSelection(&pick);
+  SetFrontKind(section, 0, 1);
+  pick.SelectColumn(0);
+  front.RefreshControls();
+  EXPECT_FALSE(view.xInsetEnabled);
+  front.ChooseHandle(fResources->handles.FindIndex(TXString("Knob")));
+  EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "Knob");
+  EXPECT_TRUE(view.xInsetEnabled);
+  EXPECT_NEAR(view.xInset, 50, 1e-9);
+
+  model.SetBoxCount(0, 2);
+  model.SetBoxHeight(BoxAddress(0, 0), 100);
+  model.SetBoxHeight(BoxAddress(0, 1), model.GetCorpusHeight() - 100);
+  pick.SelectBox(BoxAddress(0, 0));
+  for (const auto& [kind, kept] : {std::pair{8, 0}, std::pair{4, 4}}) {
+    front.SetFrontKind(kind);
+    EXPECT_EQ(GetFrontKind(section, BoxAddress(0, 0)), kept) << kind;
+  }
+}
 }  // namespace
 
 namespace {
@@ -209,6 +260,26 @@ TEST_F(PaneOrderTest, TheDialogReachesThePanesInItsOrder) {
     EXPECT_LT(order[i - 1], order[i]) << i;
   }
   EXPECT_EQ(order[std::size(order) - 1], ptrdiff_t(panes.size()) - 1);
+}
+
+// A loaded custom default reaches the panes in this order: the general
+// preview, the scribe and the plinth, the dimensions, the kind, the
+// section, front and part, the view-dependent dimensions; the main preview
+// through the section.
+TEST_F(PaneOrderTest, ALoadedCustomDefaultReachesThePanesInItsOrder) {
+  FurnitureModel model(600, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const std::vector<DialogPresenter*>& children = components.CustomDefaults().Children();
+  ASSERT_EQ(children.size(), 9u);
+  EXPECT_NE(dynamic_cast<SymbolPreviewPresenter*>(children[0]), nullptr);
+  EXPECT_EQ(children[1], &components.ScribePresenter());
+  EXPECT_EQ(children[2], &components.PlinthPresenter());
+  EXPECT_NE(dynamic_cast<GeneralDimensionPresenter*>(children[3]), nullptr);
+  EXPECT_NE(dynamic_cast<FurnitureSettingsShelfBackPresenter*>(children[4]), nullptr);
+  EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(children[5]), nullptr);
+  EXPECT_EQ(children[6], &components.FrontPresenter());
+  EXPECT_EQ(children[7], &components.PartPresenter());
+  EXPECT_EQ(children[8], &components.ViewDependentPresenter());
 }
 
 }  // namespace

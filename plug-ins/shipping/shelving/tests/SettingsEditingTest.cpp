@@ -845,14 +845,25 @@ double ColumnTotal(const FurnitureModel& m, int32_t c) {
   return sum;
 }
 
-TEST_F(SettingsEditingTest, SectionCountsAndSizesInEqualAndIndividualMode) {
-  FurnitureModel m(1000, 2000, 400);
-  m.SetColumnCount(2);
+// A 1000 wide shelf of two columns in the section pane, shown once.
+struct SectionPane {
+  FurnitureModel m{1000, 2000, 400};
   SectionSelectionModel pick;
   SectionRows rows;
-  FurnitureSettingsSectionPresenter section(m, &pick);
-  section.SetView(&rows);
-  section.UpdateView();
+  FurnitureSettingsSectionPresenter section{m, &pick};
+  SectionPane() {
+    m.SetColumnCount(2);
+    section.SetView(&rows);
+    section.UpdateView();
+  }
+};
+
+TEST_F(SettingsEditingTest, SectionCountsAndSizesInEqualAndIndividualMode) {
+  SectionPane pane;
+  FurnitureModel& m = pane.m;
+  SectionSelectionModel& pick = pane.pick;
+  SectionRows& rows = pane.rows;
+  FurnitureSettingsSectionPresenter& section = pane.section;
   EXPECT_EQ(rows.columns, 2);
   EXPECT_EQ(rows.widthMode, 1);  // equal widths
   // 1000 wide: 20 columns are 50 each; 21 are refused and the count shows 2.
@@ -906,6 +917,32 @@ TEST_F(SettingsEditingTest, SectionCountsAndSizesInEqualAndIndividualMode) {
   section.OnColumnWidthChanged(600);
   EXPECT_NEAR(m.GetWidth(), 1200, 1e-9);
   EXPECT_NEAR(m.GetColumnWidth(1), 600, 1e-9);
+}
+
+// The width field reports each keystroke. A width that fails even less its
+// front's side gaps (3 and 3 here) is one still being typed: the field keeps
+// it and nothing changes. One that passes so but not as it is (the other
+// column would end under 50) changes nothing either and the field shows the
+// width it has again.
+TEST_F(SettingsEditingTest, SectionColumnWidthsOnTheirWayStayAsTyped) {
+  struct Case {
+    double typed;
+    double shown;  // what the field holds afterwards; -2 left as typed
+  };
+  for (const Case& c : {Case{30, -2}, Case{52, -2}, Case{955, 500}}) {
+    SectionPane pane;
+    FurnitureModel& m = pane.m;
+    SectionSelectionModel& pick = pane.pick;
+    SectionRows& rows = pane.rows;
+    FurnitureSettingsSectionPresenter& section = pane.section;
+    pick.SelectColumn(0);
+    section.RefreshAfterSelection();
+    rows.width = -2;  // what the user typed, as far as the view knows
+    section.OnColumnWidthChanged(c.typed);
+    EXPECT_NEAR(m.GetColumnWidth(0), 500, 1e-9) << c.typed;
+    EXPECT_NEAR(m.GetColumnWidth(1), 500, 1e-9) << c.typed;
+    EXPECT_EQ(rows.width, c.shown) << c.typed;
+  }
 }
 
 }  // namespace

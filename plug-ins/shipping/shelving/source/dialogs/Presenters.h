@@ -45,6 +45,8 @@ class DialogPresenter {
   virtual void SetActive(bool active) { fActive = active; }
 
   void AddChild(DialogPresenter* child) { fChildren.push_back(child); }
+  // In the order added: the order the notices reach them.
+  const std::vector<DialogPresenter*>& Children() const { return fChildren; }
   void NotifyChildrenModelChanged(const PresenterUpdateNotice& notice);
   bool IsActive() const { return fActive; }
 

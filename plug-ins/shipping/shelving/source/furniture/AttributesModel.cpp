@@ -293,68 +293,61 @@ void AttributesApplier::Apply(KDObjectHandle object) const {
   if (!className.IsEmpty() && YDFC::YDObjects::YDClass::IsValidClassName(className))
     YDObject(object).SetObjectClass(YDFC::YDObjects::YDClass(className));
   YDObjectAttr attr(object);
+  YDObjectWithAttributes target(object);
+  target.SetFillKind(int32_t(fAttributes.GetFillKind()));
   switch (fAttributes.GetFillKind()) {
-    case FillKind::None:
-      attr.SetFillNone();
-      break;
-    case FillKind::ByClass:
-      attr.SetFillPatternByClass();
-      attr.SetFillColorByClass();
-      break;
-    case FillKind::Hatch:
-      YDObjectWithAttributes(object).SetHatchFill(fAttributes.GetHatchName(), fAttributes.GetHatchSettings());
-      break;
-    case FillKind::Tile:
-      YDObjectWithAttributes(object).SetTileFill(fAttributes.GetTileName(), fAttributes.GetTileSettings());
-      break;
-    case FillKind::Gradient:
-      YDObjectWithAttributes(object).SetGradientFill(fAttributes.GetGradientName(), fAttributes.GetGradientSettings());
-      break;
-    case FillKind::Image:
-      YDObjectWithAttributes(object).SetImageFill(fAttributes.GetImageName(), fAttributes.GetImageSettings());
-      break;
-    case FillKind::Pattern: {
-      const AttributePattern p = fAttributes.GetPattern();
-      attr.SetFillForeColor(HostColor(p.foreground));
-      attr.SetFillBackColor(HostColor(p.background));
-      break;
-    }
-    default: {
+    case FillKind::Solid: {
       const AttributeColor c = fAttributes.GetSolidFillColor();
-      attr.SetFillSolid();
       if (c.byClass)
         attr.SetFillColorByClass();
       else
-        attr.SetFillForeColor(HostColor(c));
+        target.SetFillColors(HostColor(c), HostColor(c));
       break;
     }
+    case FillKind::Pattern: {
+      const AttributePattern p = fAttributes.GetPattern();
+      target.SetFillPattern(p.index, HostColor(p.foreground), HostColor(p.background));
+      break;
+    }
+    case FillKind::Hatch:
+      target.SetHatchFill(fAttributes.GetHatchName(), fAttributes.GetHatchSettings());
+      break;
+    case FillKind::Tile:
+      target.SetTileFill(fAttributes.GetTileName(), fAttributes.GetTileSettings());
+      break;
+    case FillKind::Gradient:
+      target.SetGradientFill(fAttributes.GetGradientName(), fAttributes.GetGradientSettings());
+      break;
+    case FillKind::Image:
+      target.SetImageFill(fAttributes.GetImageName(), fAttributes.GetImageSettings());
+      break;
+    default:  // none and by class: the kind says it all
+      break;
   }
-  switch (fAttributes.GetPenKind()) {
-    case PenKind::None:
-      attr.SetPenNone();
-      break;
-    case PenKind::ByClass:
-      attr.SetPenPatternByClass();
+  // A colour the model takes from the class leaves the object's to the class.
+  auto penColor = [&](const AttributeColor& c) {
+    if (c.byClass)
       attr.SetPenColorByClass();
+    else
+      attr.SetPenForeColor(HostColor(c));
+  };
+  target.SetPenKind(int32_t(fAttributes.GetPenKind()));
+  switch (fAttributes.GetPenKind()) {
+    case PenKind::Solid: {
+      const AttributeLineWeight w = fAttributes.GetSolidPenWeight();
+      target.SetLineWeight(w.weight, w.byClass);
+      penColor(fAttributes.GetSolidPenColor());
       break;
+    }
     case PenKind::Dash: {
-      const AttributeColor c = fAttributes.GetDashPenColor();
-      if (c.byClass)
-        attr.SetPenColorByClass();
-      else
-        attr.SetPenForeColor(HostColor(c));
-      attr.SetLineStyle(fAttributes.GetDashLineStyle().dashNumber);
+      const AttributeLineStyle style = fAttributes.GetDashLineStyle();
+      target.SetLineWeight(style.weight, style.byClass);
+      penColor(fAttributes.GetDashPenColor());
+      target.SetLineStyle(style.dashNumber);
       break;
     }
-    default: {
-      const AttributeColor c = fAttributes.GetSolidPenColor();
-      attr.SetPenSolid();
-      if (c.byClass)
-        attr.SetPenColorByClass();
-      else
-        attr.SetPenForeColor(HostColor(c));
+    default:  // none and by class: the kind says it all
       break;
-    }
   }
   double width = 0, height = 0;
   ProfileExtents(object, width, height);

@@ -112,6 +112,14 @@ void YDObjectWithAttributes::SetLineStyle(int32_t style) {
   if (fHandle) gSDK->SetLineStyle(fHandle, style);
 }
 
+void YDObjectWithAttributes::SetLineWeight(int16_t weight, bool byClass) {
+  if (!fHandle) return;
+  if (byClass)
+    JD_SetLineWeightByClass(gHostCallBack, fHandle);
+  else
+    JD_SetLineWeight(gHostCallBack, fHandle, weight);
+}
+
 KDObjectHandle YDObjectWithAttributes::PlacementTarget() const {
   if (!fHandle) return nullptr;
   return YDObject(fHandle).GetType() == kExtrudeNode ? gSDK->GetFirstMemberObject(fHandle) : fHandle;

@@ -59,6 +59,8 @@ class YDObjectWithAttributes : public IYDObjectHandle {
   void SetPenForeColor(const RGBColor& color);
   void SetPenBackColor(const RGBColor& color);
   void SetLineStyle(int32_t style);
+  // The line weight in mils, or the class's when byClass is set.
+  void SetLineWeight(int16_t weight, bool byClass);
   // The texture step of the attributes: 0 an empty texture, 1 the named
   // texture at the angle, 2 the texture removed; other modes nothing.
   void ApplyTextureMode(int32_t mode, const TXString& name, double angle);

@@ -441,6 +441,9 @@ void FurnitureSettingsFrontPresenter::SetFrontKind(int32_t index) {
     }
     ApplyChange();
   }
+  // A front too large for its opening goes at once, as the shelf's
+  // regeneration would drop it.
+  fModel.RemoveUnfittingFronts();
   UpdatePreview();
   RefreshControls();
 }
@@ -463,6 +466,7 @@ void FurnitureSettingsFrontPresenter::ChooseHandle(int32_t index) {
     ApplyChange();
   }
   RefreshPosition();
+  RefreshHandleValues();
 }
 
 void FurnitureSettingsFrontPresenter::ChoosePosition(int32_t index) {

@@ -898,11 +898,15 @@ void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& mode
   fCustomBrowseList.SetPaths(&fCustomDefaultsPresenter->Paths());
   fCustomLibraryList.SetPaths(&fCustomDefaultsPresenter->Paths());
   fCustomDefaultsPresenter->SetSelectionState(&fSelection);
-  // What a loaded design changes, the other panes show.
+  // What a loaded design changes, the other panes show: the scribe and
+  // plinth first, whose heights the others' sizes follow. The preview hears
+  // of it through the section presenter; the view-dependent dimensions join
+  // last, when they are built. The general pane is no child: a child is also
+  // set down with its parent, and the general pane sets this presenter down.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSymbolPreviewPresenter.get(), fDimensionPresenter.get(), fKindPresenter.get(), fSectionPresenter.get(),
-           fFrontPresenter.get(), fPartPresenter.get(), fPlinthPresenter.get(), fScribePresenter.get(),
-           fPreviewPresenter.get()})
+           fSymbolPreviewPresenter.get(), fScribePresenter.get(), fPlinthPresenter.get(),
+           fDimensionPresenter.get(), fKindPresenter.get(), fSectionPresenter.get(), fFrontPresenter.get(),
+           fPartPresenter.get()})
     if (p) fCustomDefaultsPresenter->AddChild(p);
   // Made after every other view, so the IDs the others draw stay as they were.
   fCustomDefaultsView = std::make_unique<CustomDefaultsView>(fCustomDefaultsPresenter.get(), d);

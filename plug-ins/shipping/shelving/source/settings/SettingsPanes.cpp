@@ -488,6 +488,14 @@ void FurnitureSettingsSectionPresenter::RefreshBoxHeightModeEnable() {
 void FurnitureSettingsSectionPresenter::RefreshRows(int32_t columnWidthMode) {
   if (!fView) return;
   RefreshBoxCountRow();
+  RefreshColumnWidthRow(columnWidthMode);
+  fView->EnableColumnWidthMode(fSelection && fSelection->HasColumnSelection());
+  RefreshBoxHeightRow();
+  RefreshBoxHeightModeEnable();
+}
+
+void FurnitureSettingsSectionPresenter::RefreshColumnWidthRow(int32_t columnWidthMode) {
+  if (!fView) return;
   const bool columns = fSelection && fSelection->HasColumnSelection();
   fView->EnableColumnWidth(columns);
   if (columns) {
@@ -504,9 +512,6 @@ void FurnitureSettingsSectionPresenter::RefreshRows(int32_t columnWidthMode) {
   } else {
     fView->SetColumnWidthText(TXString());
   }
-  fView->EnableColumnWidthMode(columns);
-  RefreshBoxHeightRow();
-  RefreshBoxHeightModeEnable();
 }
 
 void FurnitureSettingsSectionPresenter::Focus() {
@@ -596,20 +601,29 @@ void FurnitureSettingsSectionPresenter::OnColumnWidthChanged(double width) {
   if (!fSelection || !fSelection->HasColumnSelection()) return;
   const int32_t n = fModel.GetColumnCount();
   const bool all = fSelection->GetSelectedColumnCount() == n;
-  ColumnWidthValidator validator(fModel, &fSelection->Columns());
-  const bool accepted = all ? validator.ValidateUniformWidth(width) : validator.Validate(width);
-  if (!accepted) {
-    RefreshRows(fColumnWidthMode);
-    return;
+  // The field reports every keystroke: a width that fails even without its
+  // front's gaps is one still being typed, and stays as typed.
+  {
+    ColumnWidthValidator check(fModel, &fSelection->Columns());
+    const SectionModel* section = fModel.GetSectionModel();
+    const double gaps =
+        section ? section->GetHorizontalFrontGap(BoxAddress(fSelection->GetFirstSelectedColumn(), -1)) : 0;
+    if (!(all ? check.ValidateUniformWidth(width) : check.Validate(width - gaps))) return;
   }
-  PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
   if (all && SizeAtLeast(n * width, kMinimumSize)) {
+    PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
     ColumnsResizer(fModel).ResizeUniformly(width);
-  } else {
+    UpdatePreview();
+  } else if (ColumnWidthValidator(fModel, &fSelection->Columns()).Validate(width)) {
+    PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
     fModel.SetColumnWidths(fSelection->GetSelectedColumns(), width);
     SelectedColumnsResizer resizer(fModel);
     resizer.ResizeAroundSelection(fSelection->GetSelectedColumns());
     fSelection->SetSelectedColumns(resizer.GetAdjustedSelection());
+    UpdatePreview();
+  } else {
+    // Close enough to be meant, too wide to be taken: the last valid width.
+    RefreshColumnWidthRow(fColumnWidthMode);
   }
   fModel.FitLayoutToSize();
   UpdatePreview();

@@ -319,6 +319,7 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
   void RefreshBoxHeightMode();
   void RefreshRows(int32_t columnWidthMode);
   void RefreshBoxCountRow();
+  void RefreshColumnWidthRow(int32_t columnWidthMode);
   void RefreshBoxHeightRow();
   void RefreshBoxHeightModeEnable();
   void Focus();
