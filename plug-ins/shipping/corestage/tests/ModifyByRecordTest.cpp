@@ -10,6 +10,7 @@
 
 #include "CorestageTest.h"
 #include "HostQuery.h"
+#include "HostRoutines.h"
 #include "HostServices.h"
 #include "modifybyrecord/Operations.h"
 #include "modifybyrecord/SavedSets.h"
@@ -428,6 +429,25 @@ TEST_F(ModifyByRecordTest, MultipliersReadAndResizeScalesAboutEachCentre) {
   // A factor beyond the doubles leaves the object as it was.
   EXPECT_TRUE(resize.ApplyToValue(lh, SObjectPlacement{}, TXString("1e308")));
   EXPECT_DOUBLE_EQ(O(lh)->verts[1].pt.x, 15);
+
+  // An open arc grows about the centre of its circle, not about the centre
+  // of its bounds: a quarter arc about (100, 50) of radius 10 keeps that
+  // centre and gets radius 20.
+  WorldRect circle;
+  circle.left = 90, circle.right = 110, circle.bottom = 40, circle.top = 60;
+  KDObjectHandle arc = JD_CreateArc(gHostCallBack, circle, 0, 90);
+  ASSERT_TRUE(arc);
+  EXPECT_TRUE(resize.ApplyToValue(arc, SObjectPlacement{}, TXString("1")));  // factor 2
+  {
+    double start = 0, sweep = 0, rx = 0, ry = 0;
+    WorldPt centre{0, 0};
+    JD_GetArcInfo(gHostCallBack, arc, &start, &sweep, &centre, &rx, &ry);
+    EXPECT_NEAR(centre.x, 100, 1e-9);
+    EXPECT_NEAR(centre.y, 50, 1e-9);
+    EXPECT_NEAR(rx, 20, 1e-9);
+    EXPECT_NEAR(ry, 20, 1e-9);
+    EXPECT_NEAR(sweep, 90, 1e-9);
+  }
 
   // A symbol instance takes the factor as its scale (mode 2, the same in x,
   // y and z).

@@ -7,6 +7,7 @@
 
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "HostRoutines.h"
 #include "HostUnits.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -398,8 +399,13 @@ void COperationResize::ScaleObject(KDObjectHandle object, double f) {
       return;
     }
     case kArc: {
-      // The arc's centre is its bounding circle's.
-      gSDK->ScaleObject(object, BoundsCentre(object), f, f);
+      // About the centre of the arc's circle (an open arc's bounds have
+      // another centre).
+      WorldPt centre{1e100, 1e100};
+      double start = 0, sweep = 0, rx = 0, ry = 0;
+      JD_GetArcInfo(gHostCallBack, object, &start, &sweep, &centre, &rx, &ry);
+      if (centre.x == 1e100 || centre.y == 1e100) return;
+      gSDK->ScaleObject(object, centre, f, f);
       return;
     }
     case kGroup:
