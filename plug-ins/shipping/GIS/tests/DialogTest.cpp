@@ -110,6 +110,22 @@ TEST_F(DialogTest, ImportDialogModesAndNames) {
     dialog.GetResult(classIndex, mode);
     EXPECT_EQ(mode, 3);
     EXPECT_EQ(classIndex, 1);
+    // The class control is the host's class chooser.
+    const ydhost::UIControl* chooser = UI().Last() ? UI().Last()->Find(7) : nullptr;
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->genericKind, 1690);
+  }
+  // A class chosen in the chooser gives its index.
+  {
+    Doc().NewClass(u"Roads-Class");
+    int32_t roads = 0;
+    ASSERT_TRUE(JD_FindClass(gHostCallBack, TXString("Roads-Class"), &roads));
+    Script("set 7 Roads-Class; ok");
+    ImportExport::UI::CImportShapefileDialog dialog(index, 0);
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("ImportShapefile")), 1);
+    int32_t classIndex = 0, mode = 0;
+    dialog.GetResult(classIndex, mode);
+    EXPECT_EQ(classIndex, roads);
   }
   // Taken and empty names are refused with the alert; a new one is taken.
   {
