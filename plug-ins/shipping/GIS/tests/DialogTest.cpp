@@ -168,6 +168,25 @@ TEST_F(DialogTest, TheDocumentDialogStoresWebMercatorForChoiceZero) {
   EXPECT_EQ(Data::CGeoRefData().GetOrgLat(), 40.5);
 }
 
+// Picking a coordinate system for a file: Cancel carries its own text and
+// help, OK and the reset button are hidden.
+TEST_F(DialogTest, InCoordinateSystemModeCancelSaysWhatItKeeps) {
+  Script("cancel");
+  UI::CDocGeorefDlg dialog(Data::CGeoRefData(), true);
+  dialog.RunDialogLayout(TXString("Georeferencing"));
+  const ydhost::UIDialog* shown = UI().Last();
+  ASSERT_NE(shown, nullptr);
+  const ydhost::UIControl* cancel = shown->Find(2);
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(cancel->text), "Keep the file's own system");
+  EXPECT_EQ(ydhost::ToUtf8(cancel->help), "Closes the dialog and keeps the coordinate system the file names.");
+  for (int32_t id : {1, 12605}) {
+    const ydhost::UIControl* hidden = shown->Find(id);
+    ASSERT_NE(hidden, nullptr) << id;
+    EXPECT_FALSE(hidden->visible) << id;
+  }
+}
+
 // Without the host's leave to change document settings the origin, the
 // parameter rows and the image transfer cannot be edited.
 TEST_F(DialogTest, WithoutPermissionTheDocumentsFieldsAreOff) {
