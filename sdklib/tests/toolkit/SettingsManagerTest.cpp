@@ -53,6 +53,8 @@ TEST_F(SettingsManagerTest, SaveWithDefaultNameAndValidation) {
   EXPECT_EQ(alerts[1], "A name cannot contain any of \\ / : * \" < > |.");
   EXPECT_EQ(alerts[2], "A settings set of this name exists already.\nReplace it?");
   EXPECT_EQ(alerts[4], "The settings set could not be saved.");
+  // Both replace questions are the host's two-button question.
+  EXPECT_EQ(host.Log().Count("ISDK::ShowAlertQuestion"), 2u);
 }
 
 TEST_F(SettingsManagerTest, DefaultNamesFromTenOnHaveNoSpaceAndCancelSavesNothing) {
@@ -99,6 +101,9 @@ TEST_F(SettingsManagerTest, RenameAndDeleteApplyOnOK) {
   EXPECT_EQ(buttons, (std::vector<bool>{false, true}));
   EXPECT_EQ(secondColumn, std::vector<std::string>{"Value"});
   EXPECT_EQ(calls, (std::vector<std::string>{"delete Gamma", "rename Beta Gamma", "delete Alpha"}));
+  // The replace question through the host's question, the delete questions
+  // through the dialog class's.
+  EXPECT_EQ(host.Log().Count("ISDK::ShowAlertQuestion"), 1u);
 }
 
 TEST_F(SettingsManagerTest, CancelCallsNothingAndFailuresAreReported) {

@@ -386,8 +386,13 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
       fHost.Violation("scripted user: list browser " + a[0] + " has no row " + (list.ValidRow(from) ? a[2] : a[1]));
       return false;
     }
+    // A list is reorderable by its setting 934, or by a first column of
+    // kind 6 (routine 931), the drag column of lists that keep 934 off.
     auto reorderable = list.flags.find(934);
-    if (reorderable == list.flags.end() || !reorderable->second) {
+    const bool byFlag = reorderable != list.flags.end() && reorderable->second;
+    const bool byColumn = !list.columns.empty() && list.columns[0].values.count(931) &&
+                          list.columns[0].values.at(931) == 6;
+    if (!byFlag && !byColumn) {
       fHost.Violation("scripted user: the rows of list browser " + a[0] + " cannot be dragged");
       return false;
     }

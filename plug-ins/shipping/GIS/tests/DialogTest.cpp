@@ -110,6 +110,22 @@ TEST_F(DialogTest, ImportDialogModesAndNames) {
     dialog.GetResult(classIndex, mode);
     EXPECT_EQ(mode, 3);
     EXPECT_EQ(classIndex, 1);
+    // The class control is the host's class chooser.
+    const ydhost::UIControl* chooser = UI().Last() ? UI().Last()->Find(7) : nullptr;
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->genericKind, 1690);
+  }
+  // A class chosen in the chooser gives its index.
+  {
+    Doc().NewClass(u"Roads-Class");
+    int32_t roads = 0;
+    ASSERT_TRUE(JD_FindClass(gHostCallBack, TXString("Roads-Class"), &roads));
+    Script("set 7 Roads-Class; ok");
+    ImportExport::UI::CImportShapefileDialog dialog(index, 0);
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("ImportShapefile")), 1);
+    int32_t classIndex = 0, mode = 0;
+    dialog.GetResult(classIndex, mode);
+    EXPECT_EQ(classIndex, roads);
   }
   // Taken and empty names are refused with the alert; a new one is taken.
   {
@@ -150,6 +166,25 @@ TEST_F(DialogTest, TheDocumentDialogStoresWebMercatorForChoiceZero) {
   Script("set 9 10; cancel", "Georeferencing");
   EXPECT_EQ(service.EditWithUI(), 2);
   EXPECT_EQ(Data::CGeoRefData().GetOrgLat(), 40.5);
+}
+
+// Picking a coordinate system for a file: Cancel carries its own text and
+// help, OK and the reset button are hidden.
+TEST_F(DialogTest, InCoordinateSystemModeCancelSaysWhatItKeeps) {
+  Script("cancel");
+  UI::CDocGeorefDlg dialog(Data::CGeoRefData(), true);
+  dialog.RunDialogLayout(TXString("Georeferencing"));
+  const ydhost::UIDialog* shown = UI().Last();
+  ASSERT_NE(shown, nullptr);
+  const ydhost::UIControl* cancel = shown->Find(2);
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(cancel->text), "Keep the file's own system");
+  EXPECT_EQ(ydhost::ToUtf8(cancel->help), "Closes the dialog and keeps the coordinate system the file names.");
+  for (int32_t id : {1, 12605}) {
+    const ydhost::UIControl* hidden = shown->Find(id);
+    ASSERT_NE(hidden, nullptr) << id;
+    EXPECT_FALSE(hidden->visible) << id;
+  }
 }
 
 // Without the host's leave to change document settings the origin, the

@@ -384,6 +384,28 @@ TEST_F(ExportTest, FillStyleTextsNameTheFillClass) {
 namespace gistest {
 namespace {
 
+// The tick column of a check list as the last dialog left it: the list's
+// host flag 934 off, column 0 a choice column of the given kind (kind 1 is
+// the host's own and not sent) with display value 1 and the choices "no"
+// (blank) and "yes" (check mark).
+void ExpectTickColumn(ydhost::UIDialog* shown, int64_t kind) {
+  ASSERT_NE(shown, nullptr);
+  const ydhost::UIControl* list = shown->Find(5);
+  ASSERT_TRUE(list && list->list);
+  ASSERT_EQ(list->list->flags.count(934), 1u);
+  EXPECT_EQ(list->list->flags.at(934), 0);
+  ASSERT_FALSE(list->list->columns.empty());
+  const ydhost::UIListColumn& ticks = list->list->columns[0];
+  EXPECT_EQ(ticks.values.count(931) ? ticks.values.at(931) : 1, kind);
+  EXPECT_EQ(ticks.values.count(943) ? ticks.values.at(943) : 0, 1);
+  ASSERT_EQ(ticks.dataItems.size(), 2u);
+  EXPECT_EQ(ticks.dataItems[0].text, u"no");
+  EXPECT_EQ(ticks.dataItems[1].text, u"yes");
+  EXPECT_NE(ticks.dataItems[0].value1, ticks.dataItems[1].value1);
+  EXPECT_GE(ticks.dataItems[0].value1, 0);
+  EXPECT_GE(ticks.dataItems[1].value1, 0);
+}
+
 // The export's layer check list: drawing layers only, in name order (any
 // case), the active one ticked when the caller's list is empty, the last
 // tick never let go, the output the ticked layers' internal indices in name
@@ -400,6 +422,7 @@ TEST_F(ExportTest, TheLayerListTicksInNameOrderAndKeepsOneTick) {
     ImportExport::UI::CSelectLayersDlg dialog({z, a});
     Script("lbselect 5 0; lbselect 5 1; ok");
     ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectLayers_ExpShapefile")), 1);
+    ExpectTickColumn(UI().Last(), 1);
     std::vector<TXString> names = dialog.GetNames();
     ASSERT_GE(names.size(), 3u);
     // "Alpha", "beta" ahead of the stand-in's own layer names and "zeta".
@@ -456,6 +479,7 @@ TEST_F(ExportTest, TheAdditionalDataListEditsNamesAndTicks) {
          "lbselect 5 0; set 9 Renamed; ok");
   const size_t alerts = UI().Alerts().size();
   ASSERT_EQ(dialog.RunDialogLayout(TXString("AddlObjData_ExpShapefile")), 1);
+  ExpectTickColumn(UI().Last(), 3);
   EXPECT_EQ(UI().Alerts().size() - alerts, 2u);
   std::vector<AdditionalDataItem> out;
   dialog.GetSelection(out);

@@ -99,6 +99,8 @@ class ListEditDialogTest : public gistest::GISTest {
     dialog.SetTexts({TXString("Servers"), TXString("Add"), TXString("Edit"), TXString("OK"), TXString("Cancel"),
                      TXString("#"), TXString("Address"), TXString("Add..."), TXString("Edit..."), TXString("Delete"),
                      TXString("Address:"), TXString("Address:"), TXString("Delete"), TXString("Delete it?")});
+    dialog.SetHelpTexts({TXString("OK help"), TXString("Cancel help"), TXString("List help"), TXString("Add help"),
+                         TXString("Edit help"), TXString("Delete help")});
   }
   static std::vector<std::string> Urls(const std::vector<TDef>& list) {
     std::vector<std::string> out;
@@ -117,6 +119,36 @@ TEST_F(ListEditDialogTest, AddDeleteAndDragThroughTheDialog) {
     ASSERT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 1);
     dialog.GetItems(list);
     EXPECT_EQ(dialog.GetSelectedIndex(), 4u);
+    // The list: settings 934 off, 1075 and 1093 on, the number column of
+    // kind 6 with its setting 997 off; it follows every edge of the dialog,
+    // the buttons the left and bottom ones; every control has its help.
+    const ydhost::UIDialog* shown = nullptr;
+    for (const auto& d : UI().Dialogs())
+      if (const ydhost::UIControl* c = d->Find(4); c && c->list) shown = d.get();
+    ASSERT_NE(shown, nullptr);
+    const ydhost::UIControl* rows = shown->Find(4);
+    ASSERT_TRUE(rows && rows->list);
+    auto flag = [&](int32_t key) { return rows->list->flags.count(key) ? rows->list->flags.at(key) : -1; };
+    EXPECT_EQ(flag(934), 0);
+    EXPECT_EQ(flag(1075), 1);
+    EXPECT_EQ(flag(1093), 1);
+    ASSERT_FALSE(rows->list->columns.empty());
+    const auto& number = rows->list->columns[0].values;
+    EXPECT_EQ(number.count(931) ? number.at(931) : 0, 6);
+    EXPECT_EQ(number.count(997) ? number.at(997) : -1, 0);
+    EXPECT_TRUE(rows->bindings[0] && rows->bindings[1] && rows->bindings[2] && rows->bindings[3]);
+    for (int32_t id : {5, 6, 7}) {
+      const ydhost::UIControl* button = shown->Find(id);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->bindings[0] && !button->bindings[1] && !button->bindings[2] && button->bindings[3]) << id;
+    }
+    const std::pair<int32_t, const char16_t*> help[] = {
+        {1, u"OK help"}, {2, u"Cancel help"}, {4, u"List help"}, {5, u"Add help"}, {6, u"Edit help"}, {7, u"Delete help"}};
+    for (const auto& [id, text] : help) {
+      const ydhost::UIControl* c = shown->Find(id);
+      ASSERT_NE(c, nullptr) << id;
+      EXPECT_EQ(c->help, std::u16string(text)) << id;
+    }
   }
   ASSERT_EQ(list.size(), 5u);
   EXPECT_EQ(list[4].url.GetStdString(), "https://five.example");

@@ -391,9 +391,20 @@ TEST_F(MapToolsTest, ASearchedPlaceBecomesTheOrigin) {
 // of which one reading is no place ("95 10") gives only the other; the
 // chosen reading becomes the origin.
 TEST_F(MapToolsTest, TypedCoordinatesAreReadBothWaysWithinRange) {
+  const size_t focused = host.Log().Count("ISDK::FocusEditField");
   Run({"tool GeolocateTool", "dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; cancel", "modebar click 2"});
   auto rows = LastList("SearchForLocation", 8);
   ASSERT_EQ(rows.size(), 2u);
+  // The result list has its setting 934 off; the search field is made the
+  // active control when the dialog opens.
+  for (const auto& d : ydhost::UIModel::Of(host).Dialogs()) {
+    if (ydhost::ToUtf8(d->context) != "SearchForLocation") continue;
+    const ydhost::UIControl* c = d->Find(8);
+    ASSERT_TRUE(c && c->list);
+    ASSERT_EQ(c->list->flags.count(934), 1u);
+    EXPECT_EQ(c->list->flags.at(934), 0);
+  }
+  EXPECT_EQ(host.Log().Count("ISDK::FocusEditField"), focused + 1);
   EXPECT_EQ(rows[0][1], "48.200000/16.370000");
   EXPECT_EQ(rows[1][1], "16.370000/48.200000");
   EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);

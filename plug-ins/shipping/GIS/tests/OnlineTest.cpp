@@ -285,6 +285,9 @@ TEST_F(OnlineTest, ATokenRequiredAnswerSignsInOnceAndRepeatsWithTheToken) {
   }
   const std::string requests = Requests();
   EXPECT_NE(requests.find("token=demo-token-7f3a"), std::string::npos);
+  // The sign-in dialog carries its title.
+  Run("web-log");
+  EXPECT_NE(out.str().find("title Sign In"), std::string::npos) << out.str();
   // The authorize request carried a state and the exact redirect address.
   EXPECT_NE(requests.find("state="), std::string::npos);
   EXPECT_NE(requests.find("client_id=Hb8tKw3Nq6Ze1Vy5"), std::string::npos);

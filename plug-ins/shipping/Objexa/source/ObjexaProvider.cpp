@@ -387,11 +387,9 @@ TXString CObjexaProvider::ImportDownloadedProduct() {
       // The model's own path says what it is: the latest name of the run may
       // be the product data downloaded after it.
       const std::string extension = DownloadExtension(fProduct.filePath.GetStdString());
-      if (!fProductInfoRead) {
-        // Without readable product data the model would become a symbol
-        // without its product: nothing is imported.
-        ProviderAlert("unexpectedError", "reasonForError");
-      } else if (SameIgnoringCase(extension, ".ydx")) {
+      // Without readable product data the model is still imported: its
+      // symbols stay as they came, and no catalogue object is made of them.
+      if (SameIgnoringCase(extension, ".ydx")) {
         ImportHostDocument(file.Get(), symbols);
       } else if (SameIgnoringCase(extension, ".3ds")) {
         Import3DS(fProduct.filePath, symbols);

@@ -417,6 +417,28 @@ TEST_F(ModifyByRecordListTest, TheDialogOpensOnTheSavedChoiceOfObjects) {
   }
 }
 
+// OK with nothing collected (the user confirms a dialog without records):
+// the message of strings 4 and 5 of list 12000, nothing changed, the undo
+// step ended rather than reverted and the settings kept as the last used.
+TEST_F(ModifyByRecordListTest, OkWithNothingCollectedTellsAndKeepsTheSettings) {
+  StoreLastUsedSettings(Start(kResize));
+  WriteUserSavedSets();
+  Steps({Step("set 20 true"), Call([](ydhost::UIDialog& d) { d.Find(1)->enabled = true; }), Step("ok")});
+  host.Log().Clear();
+  const size_t alerts = UI().Alerts().size();
+  ModifyByRecord::CMenuModifyByRecord_EventSink sink(nullptr);
+  sink.RunCommand();
+  ASSERT_NE(UI().Last(), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(UI().Last()->context), "ModifyByRecordValue");
+  EXPECT_EQ(host.Log().Count("ISDK::ShowAlert"), 1u);
+  ASSERT_EQ(UI().Alerts().size(), alerts + 1);
+  EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts.at(0)), "No object carries the chosen record.");
+  EXPECT_EQ(host.Log().Count("ISDK::EndUndoEvent"), 1u);
+  CSavedSetData out;
+  LoadLastUsedSettings(out);
+  EXPECT_EQ(out.GetOperationType(), kExtrude);
+}
+
 // Cancel after saving a set: the set still reaches the user file, and the
 // last-used settings stay as they were.
 TEST_F(ModifyByRecordListTest, ASetSavedBeforeCancelIsWritten) {

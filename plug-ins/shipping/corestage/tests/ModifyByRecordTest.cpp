@@ -10,6 +10,7 @@
 
 #include "CorestageTest.h"
 #include "HostQuery.h"
+#include "HostRoutines.h"
 #include "HostServices.h"
 #include "modifybyrecord/Operations.h"
 #include "modifybyrecord/SavedSets.h"
@@ -253,14 +254,32 @@ TEST_F(ModifyByRecordTest, SetObjectColorSetsOneAttributeAndResetsAlways) {
   EXPECT_TRUE(attr.GetFillForeColor() == fillFore);
   EXPECT_TRUE(attr.GetFillBackColor() == fillBack);
   EXPECT_TRUE(attr.GetPenBackColor() == penBack);
-  // A kind outside 0 to 3 changes no colour, but the object is still
-  // recorded for undo and regenerated.
+  // A kind outside 0 to 3 changes no colour and records nothing for undo,
+  // but the object is still regenerated.
   host.Log().Clear();
   COperation::SetObjectColor(h, 7, CRGBColor(0, 255, 0));
   EXPECT_TRUE(attr.GetPenForeColor() == Kept(255, 0, 0));
   EXPECT_TRUE(attr.GetFillBackColor() == fillBack);
+  EXPECT_EQ(host.Log().Count("ISDK::RecordObjectBeforeChange"), 0u);
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), 1u);
+  // A kind that sets a colour records the object once.
+  host.Log().Clear();
+  COperation::SetObjectColor(h, 3, CRGBColor(0, 0, 255));
   EXPECT_EQ(host.Log().Count("ISDK::RecordObjectBeforeChange"), 1u);
   EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), 1u);
+}
+
+TEST_F(ModifyByRecordTest, StoredApplyToBeyondThreeReadsAsZero) {
+  struct Case {
+    int32_t stored, read;
+  } cases[] = {{7, 0}, {4, 0}, {3, 3}, {0, 0}, {-1, -1}};
+  for (const Case& c : cases) {
+    CSavedSetData store;
+    store.SetInt(kSection, TXString("ApplyTo"), c.stored);
+    COperationColorGradient op(nullptr, &store, 33, 35, 37, 39);
+    op.LoadSettings(false);
+    EXPECT_EQ(op.GetApplyTo(), c.read) << c.stored;
+  }
 }
 
 TEST_F(ModifyByRecordTest, GradientColoursByTheClampedValue) {
@@ -410,6 +429,25 @@ TEST_F(ModifyByRecordTest, MultipliersReadAndResizeScalesAboutEachCentre) {
   // A factor beyond the doubles leaves the object as it was.
   EXPECT_TRUE(resize.ApplyToValue(lh, SObjectPlacement{}, TXString("1e308")));
   EXPECT_DOUBLE_EQ(O(lh)->verts[1].pt.x, 15);
+
+  // An open arc grows about the centre of its circle, not about the centre
+  // of its bounds: a quarter arc about (100, 50) of radius 10 keeps that
+  // centre and gets radius 20.
+  WorldRect circle;
+  circle.left = 90, circle.right = 110, circle.bottom = 40, circle.top = 60;
+  KDObjectHandle arc = JD_CreateArc(gHostCallBack, circle, 0, 90);
+  ASSERT_TRUE(arc);
+  EXPECT_TRUE(resize.ApplyToValue(arc, SObjectPlacement{}, TXString("1")));  // factor 2
+  {
+    double start = 0, sweep = 0, rx = 0, ry = 0;
+    WorldPt centre{0, 0};
+    JD_GetArcInfo(gHostCallBack, arc, &start, &sweep, &centre, &rx, &ry);
+    EXPECT_NEAR(centre.x, 100, 1e-9);
+    EXPECT_NEAR(centre.y, 50, 1e-9);
+    EXPECT_NEAR(rx, 20, 1e-9);
+    EXPECT_NEAR(ry, 20, 1e-9);
+    EXPECT_NEAR(sweep, 90, 1e-9);
+  }
 
   // A symbol instance takes the factor as its scale (mode 2, the same in x,
   // y and z).

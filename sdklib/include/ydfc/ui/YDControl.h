@@ -69,6 +69,9 @@ class YDControl {
   void SetHelpText(const TXString& text);
   void SetHelpTextFromResource(int16_t stringList, int16_t index);
   int32_t SetFocus();
+  // Makes the control the active one of its dialog (an edit field takes the
+  // keyboard; wide-interface slot 542).
+  int32_t Activate();
   bool AlignLeftEdge(int16_t reference, int16_t mode);
   bool AlignRightEdge(int16_t reference, int16_t mode);
   bool AlignBottomEdge(int16_t reference, int16_t mode);

@@ -48,6 +48,10 @@ class YDListBrowserColumn {
   bool Get1037(TXString& a, TXString& b) const;
   void Set945(uint16_t v);
   void Set943(uint16_t v);
+  // The column's kind (routine 931; kind 1 is the host's own and is not
+  // sent) and its display value (routine 943).
+  void SetColumnKind(int16_t kind) { Set931(kind); }
+  void SetColumnDisplay(int16_t value) { Set943(uint16_t(value)); }
   int16_t Get946() const;
   int16_t Get944() const;
   bool Is936() const;

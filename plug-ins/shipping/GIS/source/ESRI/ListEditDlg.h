@@ -34,9 +34,13 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     SetSavedSettingsTag(TXString("GIS"), TXString("CDlgGenericListEdit<T>"));
   }
 
-  // Texts 1 to 14 (title to delete question), then the six help texts.
+  // Texts 1 to 14 (title to delete question).
   void SetTexts(const std::vector<TXString>& texts) {
-    for (size_t i = 0; i < texts.size() && i < kTextCount; ++i) fTexts[i] = texts[i];
+    for (size_t i = 0; i < texts.size() && i < size_t(kOKHelp); ++i) fTexts[i] = texts[i];
+  }
+  // The six help texts: OK, Cancel, the list and the three buttons.
+  void SetHelpTexts(const std::vector<TXString>& texts) {
+    for (size_t i = 0; i < texts.size() && size_t(kOKHelp) + i < size_t(kTextCount); ++i) fTexts[kOKHelp + i] = texts[i];
   }
   void GetItems(std::vector<T>& out) const {
     if (&out != &fRecords.Records()) out = fRecords.Records();
@@ -53,14 +57,30 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     AddBelowControl(fList, fAddButton, 0, 0);
     AddRightControl(fAddButton, fEditButton, 0, 0);
     AddRightControl(fEditButton, fDeleteButton, 0, 0);
+    // The list grows with the dialog; the buttons stay at its lower left.
+    fList.SetEdgeBinding(true, true, true, true);
+    for (YDFC::YDUI::YDPushButtonCtrl* button : {&fAddButton, &fEditButton, &fDeleteButton})
+      button->SetEdgeBinding(true, false, false, true);
+    SetControlHelpText(1, fTexts[kOKHelp]);
+    SetControlHelpText(2, fTexts[kCancelHelp]);
+    fList.SetHelpText(fTexts[kListHelp]);
+    fAddButton.SetHelpText(fTexts[kAddHelp]);
+    fEditButton.SetHelpText(fTexts[kEditHelp]);
+    fDeleteButton.SetHelpText(fTexts[kDelHelp]);
     return true;
   }
   void OnInitializeContent() override {
     YDDialog::OnInitializeContent();
-    // Rows the user can drag into a new order.
-    fList.Set934(true);
-    fList.AddColumn(fTexts[kColNum], TXString("fColNum"), 60);
+    // Rows the user can drag into a new order: the list's settings 934 off,
+    // 1075 and 1093 on, the number column of kind 6.
+    fList.Set934(false);
+    fList.Set1075(true);
+    fList.Set1093(true);
+    YDFC::YDUI::YDListBrowserColumn number = fList.AddColumn(fTexts[kColNum], TXString("fColNum"), 60);
     fList.AddColumn(fTexts[kColText], TXString("fColName"), 200);
+    number.SetColumnKind(6);
+    (void)number.Get1116();
+    number.Set997(false);
     FillList();
   }
   void OnDDXInitialize() override {}

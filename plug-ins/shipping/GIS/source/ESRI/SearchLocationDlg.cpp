@@ -91,12 +91,13 @@ void CESRIDlgSearchLocation::OnHostEvent12612() {
 void CESRIDlgSearchLocation::OnInitializeContent() {
   YDDialog::OnInitializeContent();
   if (YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kResults)) {
+    list->Set934(false);
     const char* const columns[] = {"ColName_Place", "ColName_Coords", "ColName_Distance", "ColName_Type"};
     const int32_t widths[] = {200, 200, 100, 100};
     for (int i = 0; i < 4; ++i) list->AddColumn(Text(columns[i]), TXString(columns[i]), widths[i]);
   }
   FillResultList(fSelection);
-  if (gSDK) gSDK->SetFocusOnControl(GetDialogID(), kSearchText);
+  if (YDFC::YDUI::YDEditTextCtrl* field = GetEditTextCtrlByID(kSearchText)) field->Activate();
 }
 
 void CESRIDlgSearchLocation::OnDDXInitialize() {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "HostDrawing.h"
 #include "HostFiling.h"
@@ -554,9 +555,10 @@ bool CESRIDlgSelService::EditList(CGISServersList::TList& list, size_t& selected
                                       "ManageList_EditLabel", "ManageList_DeleteYes", "ManageList_DeleteConfirm",
                                       "ok_button_help", "cancel_button_help", "ManageList_ListHelp",
                                       "ManageList_BtnAddHelp", "ManageList_BtnEditHelp", "ManageList_BtnDelHelp"};
-  std::vector<TXString> texts;
-  for (const char* key : kKeys) texts.push_back(Text(key));
+  std::vector<TXString> texts, help;
+  for (size_t i = 0; i < std::size(kKeys); ++i) (i < 14 ? texts : help).push_back(Text(kKeys[i]));
   editor.SetTexts(texts);
+  editor.SetHelpTexts(help);
   if (editor.RunDialogLayout(TXString("ManageArcGISURLList")) != 1) return false;
   editor.GetItems(list);
   selected = editor.GetSelectedIndex();

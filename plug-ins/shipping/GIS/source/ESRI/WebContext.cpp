@@ -12,6 +12,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ICatalogueServices.h"
+#include "TXResourceString.h"
 #include "ESRI/CurlRequest.h"
 #include "ESRI/ServersList.h"
 #include "ydfc/tools/LogFrontEnd.h"
@@ -359,6 +360,7 @@ bool CWebContext::SignIn(bool force) {
   const SAddressParts expected = SplitAddress(redirect.GetStdString());
   std::string answer;
   bool reached = false;
+  dialog->SetTitle(TXModuleStringResource("ESRIExtension", "ESRISigninDlgTitle", 0));
   dialog->LoadURL(address, true);
   dialog->SetAddressHandler([&](const TXString& url, bool) -> int32_t {
     const SAddressParts at = SplitAddress(url.GetStdString());

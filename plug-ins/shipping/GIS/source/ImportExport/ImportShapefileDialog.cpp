@@ -9,6 +9,7 @@
 #include "Data/ProjectionRepository.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/ui/YDAttributeControls.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace ImportExport::UI {
@@ -34,18 +35,14 @@ bool CImportShapefileDialog::CreateDialogLayout() {
 
 void CImportShapefileDialog::OnInitializeContent() {
   YDDialog::OnInitializeContent();
-  if (YDFC::YDUI::YDPullDownMenuCtrl* classes = GetPullDownMenuCtrlByID(kClass)) {
-    // The document's classes, the first class selected.
-    classes->DeleteAllItems();
-    for (int32_t i = 1, n = JD_GetClassCount(gHostCallBack); i <= n; ++i) {
-      TXString name;
-      JD_GetClassName(gHostCallBack, i, name);
-      classes->AddItem(name);
-    }
+  // The host's class chooser, on the document's first class.
+  if (YDFC::YDUI::YDChooseClassPopupCtrl* classes = GetChooseClassPopupCtrlByID(kClass)) {
     TXString first;
-    JD_GetClassName(gHostCallBack, 1, first);
+    if (gSDK) gSDK->GetNameByIndex(gSDK->GetFirstClassIndex(), first);
+    classes->Refresh();
+    classes->SelectClass(first);
     fClassName = first;
-    fClassChoice = 0;
+    fClassChoice = classes->GetSelectedIndex();
   }
   if (fMode == 1) {
     fUseDocument = true;
@@ -60,7 +57,7 @@ void CImportShapefileDialog::OnInitializeContent() {
 
 void CImportShapefileDialog::OnDDXInitialize() {
   AddDDX_EditText(kLayerName, &fLayerName);
-  AddDDX_PulldownMenuText(kClass, &fClassName);
+  AddDDX_ChooseClassPopup(kClass, &fClassName, &fClassChoice);
   AddDDX_RadioButton(kUseDocument, &fUseDocument);
   AddDDX_RadioButton(kUseLayer, &fUseLayer);
   AddDDX_CheckButton(kOption, &fOption);

@@ -17,6 +17,20 @@ constexpr int16_t kLayerTypeDrawing = 1;
 bool Contains(const std::vector<int32_t>& list, int32_t value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
+
+// The tick column of a check list: blank and check-mark choices.
+void SetUpTickColumn(YDFC::YDUI::YDListBrowserCtrl& list, int16_t kind, int32_t& no, int32_t& yes) {
+  no = list.AddImage(TXString("Yardlow/Standard Images/Blank.png"));
+  yes = list.AddImage(TXString("Yardlow/Standard Images/Checkmark.png"),
+                      TXString("Yardlow/Standard Images/WhiteCheckmark.png"));
+  // A choice column: a row's text "yes" or "no" picks its image.
+  YDFC::YDUI::YDListBrowserColumn ticks = list.GetColumn(0);
+  ticks.SetColumnKind(kind);
+  ticks.SetColumnDisplay(1);
+  ticks.InsertDataItem(TXString("no"), no);
+  ticks.InsertDataItem(TXString("yes"), yes);
+}
+
 }  // namespace
 
 void CSelectListDlg::TickOneWhenNone(size_t activeRow) {
@@ -29,11 +43,10 @@ void CSelectListDlg::TickOneWhenNone(size_t activeRow) {
 void CSelectListDlg::OnInitializeContent() {
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
   if (!list) return;
+  list->Set934(false);
   list->AddColumn(TXString(), 30);
   list->AddColumn(TXIndexedResourceString(ResourceID(), 11, 0), 250);
-  fNo = list->AddImage(TXString("Yardlow/Standard Images/Blank.png"));
-  fYes = list->AddImage(TXString("Yardlow/Standard Images/Checkmark.png"),
-                        TXString("Yardlow/Standard Images/WhiteCheckmark.png"));
+  SetUpTickColumn(*list, 1, fNo, fYes);
   // Rows keep the order they are added in: a list row is an index of fRows.
   std::stable_sort(fRows.begin(), fRows.end(),
                    [](const SRow& a, const SRow& b) { return a.name.CompareNoCase(b.name) < 0; });
@@ -129,12 +142,11 @@ CAdditionalObjDataDlg::CAdditionalObjDataDlg(const std::vector<Data::AdditionalD
 void CAdditionalObjDataDlg::OnInitializeContent() {
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
   if (!list) return;
+  list->Set934(false);
   list->AddColumn(TXString(), 30);
   list->AddColumn(TXIndexedResourceString(kListAdditional, 19, 0), 150);
   list->AddColumn(TXIndexedResourceString(kListAdditional, 20, 0), 150);
-  fNo = list->AddImage(TXString("Yardlow/Standard Images/Blank.png"));
-  fYes = list->AddImage(TXString("Yardlow/Standard Images/Checkmark.png"),
-                        TXString("Yardlow/Standard Images/WhiteCheckmark.png"));
+  SetUpTickColumn(*list, 3, fNo, fYes);
   for (const SRow& r : fRows) {
     const int16_t row = list->AddRow(r.ticked ? TXString("yes") : TXString("no"));
     list->EnsureRow(row, 0).SetItemInfo(TXString(), r.ticked ? fYes : fNo);

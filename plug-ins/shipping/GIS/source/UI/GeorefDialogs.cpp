@@ -568,7 +568,11 @@ void CDocGeorefDlg::OnInitializeContent() {
   if (!MayChangeSettings())
     for (TControlID id : {5, 36, 12605, 1, 82, 83, 84, 85}) EnableControl(id, false);
   if (fCoordSysMode) {
-    // The dialog only picks a coordinate system: Cancel keeps what was there.
+    // The dialog only picks a coordinate system: Cancel says so.
+    JD_SetItemText(gHostCallBack, GetDialogID(), 2, TXModuleStringResource("11120 DocGeoref", "177", 0));
+    SetControlHelpText(2, TXModuleStringResource("11120 DocGeoref", "178", 0));
+  } else if (YDFC::YDUI::YDCheckButtonCtrl* images = GetCheckButtonCtrlByID(kTransferImages)) {
+    images->SetState(fTransferImages);
   }
 }
 

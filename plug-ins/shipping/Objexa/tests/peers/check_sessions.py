@@ -170,12 +170,17 @@ check(files_under(os.path.join(out, "tmp")) == [], "hostile: nothing left in the
 check(not [f for f in files_under(OUT) if "escape" in f or "evil" in f.lower() or "dir.3ds" in f],
       "hostile: no file of a hostile name anywhere")
 
-# 3. Product data that is no JSON: an alert, nothing imported.
+# 3. Product data that is no JSON: nothing of it is taken over, the model is
+# imported all the same and stays a plain symbol, no catalogue symbol is made
+# of it and the tool gets no symbol to place.
 lines = PRELUDE + ["tool ObjexaTool"] + browse("broken-01/model", "broken-01/info") + \
         ["tool-click 0 0", "tool-complete", "tool-end", "alerts", "dump-json broken.json"]
 text, dump, out = run("broken", lines)
-check("could not be used" in text, "broken: the alert")
-check(not [r for r in resources(dump) if r.get("type") == "kSymDefNode"], "broken: no symbol imported")
+check("could not be used" not in text, "broken: no alert")
+symbols = [r.get("name") for r in resources(dump) if r.get("type") == "kSymDefNode"]
+check(symbols == ["Broken"], "broken: the model stays as its own symbol, got %s" % symbols)
+check(not [r for r in resources(dump) if "Objexa" in json.dumps(r.get("members", []))],
+      "broken: no catalogue object made of it")
 check(not layer_objects(dump), "broken: the layer stays empty")
 check(files_under(os.path.join(out, "tmp")) == [], "broken: the download is deleted")
 

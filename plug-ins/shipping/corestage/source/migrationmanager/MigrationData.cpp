@@ -352,7 +352,7 @@ int32_t CMigrationData::OnFile(IFileIdentifier* file, intptr_t, intptr_t) {
     return 0;
   }
   TXString name, path, extension;
-  if (file->GetFileName(name) != 0 || file->GetFileFullPath(path) != 0) return 0;
+  if (GetFileNameAndPath(file, name, path) != 0) return 0;
   if (file->GetFileExtension(extension) != 0) extension.Clear();
   extension.MakeLower();
   const bool workspace = extension.Equal(TXString("ydw"));

@@ -183,6 +183,13 @@ TXString GetFullNameFromPath(const TXString& path) {
   return slash < 0 ? p : p.Mid(size_t(slash) + 1);
 }
 
+int32_t GetFileNameAndPath(IFileIdentifier* file, TXString& name, TXString& path) {
+  if (!file) return kFilingBadArgument;
+  int32_t e = file->GetFileName(name);
+  if (e == 0) e = file->GetFileFullPath(path);
+  return e;
+}
+
 bool FileOrFolderExistsAtPath(const TXString& path) {
   TXString p = ToBackslashesCopy(path);
   if (!p.IsEmpty() && p.GetLast() == u'\\') p.DeleteLast();

@@ -43,6 +43,9 @@ TXString ToBackslashesCopy(const TXString& path);
 // The disk path of a host path text ("\" becomes "/").
 std::filesystem::path ToDiskPath(const TXString& path);
 TXString GetFullNameFromPath(const TXString& path);
+// A file's name with its extension and its full path: 0, or the first
+// failure of the two reads (both outputs then stay unreliable).
+int32_t GetFileNameAndPath(IFileIdentifier* file, TXString& name, TXString& path);
 bool FileOrFolderExistsAtPath(const TXString& path);
 bool FilesAreEqual(const TXString& a, const TXString& b);
 bool IsStringInFile(const TXString& path, const TXString& text);

@@ -48,18 +48,19 @@ void CMenuModifyByRecord_EventSink::RunCommand() {
   gSDK->BeginUndoEvent(kUndoKind);
   {
     UI::CModifyByRecDlg dialog(start);
-    if (dialog.RunDialogLayout(TXString("ModifyByRecDlg")) == 1) {
+    if (dialog.RunDialogLayout(TXString("ModifyByRecordValue")) == 1) {
       CSavedSetData result;
       dialog.GetResultSet(result);
-      StoreLastUsedSettings(result);
       CSelectionContext& context = dialog.GetSelectionContext();
-      if (!context.HasObjects()) {
-        YDFC::YDUI::YDDialog::AlertInform(Text(kStrings, 4), Text(kStrings, 5), false);
-        JD_UndoAndDiscardEvent(gHostCallBack);
-      } else {
+      if (context.HasObjects()) {
         context.Apply(dialog.GetSelectedRecord(), dialog.GetSelectedField(), dialog.GetOperation());
-        gSDK->EndUndoEvent();
+      } else {
+        const TXString none;
+        gSDK->ShowAlert(Text(kStrings, 4), Text(kStrings, 5), false, none, none, none);
       }
+      // The settings of the run are kept even when nothing was changed.
+      StoreLastUsedSettings(result);
+      gSDK->EndUndoEvent();
     } else {
       JD_UndoAndDiscardEvent(gHostCallBack);
     }

@@ -7,6 +7,7 @@
 
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "HostRoutines.h"
 #include "HostUnits.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -105,21 +106,24 @@ WorldPt BoundsCentre(KDObjectHandle object) {
 int32_t COperation::DialogID() const { return fDialog ? fDialog->GetDialogID() : 0; }
 
 int32_t COperation::ReadApplyTo(const char* section) const {
+  // Only a value beyond the four kinds falls back to the first; a negative
+  // one is kept and sets no colour.
   int32_t v = fStore->GetInt(TXString(section), TXString("ApplyTo"), 0);
-  return (v > 3 || v < 0) ? 0 : v;
+  return v > 3 ? 0 : v;
 }
 
 void COperation::SetObjectColor(KDObjectHandle object, int32_t applyTo, const CRGBColor& color) {
   YDObjectAttr attr(object);
-  // Recorded for undo and regenerated whatever the kind; a kind outside 0
-  // to 3 changes no colour.
-  gSDK->RecordObjectBeforeChange(object);
-  switch (applyTo) {
-    case kFillBack: attr.SetFillBackColor(color); break;
-    case kFillFore: attr.SetFillForeColor(color); break;
-    case kPenBack: attr.SetPenBackColor(color); break;
-    case kPenFore: attr.SetPenForeColor(color); break;
-    default: break;
+  // Only a colour that is set is recorded for undo; a kind outside 0 to 3
+  // changes nothing, yet the object is regenerated in every case.
+  if (applyTo >= kFillBack && applyTo <= kPenFore) {
+    gSDK->RecordObjectBeforeChange(object);
+    switch (applyTo) {
+      case kFillBack: attr.SetFillBackColor(color); break;
+      case kFillFore: attr.SetFillForeColor(color); break;
+      case kPenBack: attr.SetPenBackColor(color); break;
+      default: attr.SetPenForeColor(color); break;
+    }
   }
   gSDK->ResetObject(object);
 }
@@ -395,8 +399,13 @@ void COperationResize::ScaleObject(KDObjectHandle object, double f) {
       return;
     }
     case kArc: {
-      // The arc's centre is its bounding circle's.
-      gSDK->ScaleObject(object, BoundsCentre(object), f, f);
+      // About the centre of the arc's circle (an open arc's bounds have
+      // another centre).
+      WorldPt centre{1e100, 1e100};
+      double start = 0, sweep = 0, rx = 0, ry = 0;
+      JD_GetArcInfo(gHostCallBack, object, &start, &sweep, &centre, &rx, &ry);
+      if (centre.x == 1e100 || centre.y == 1e100) return;
+      gSDK->ScaleObject(object, centre, f, f);
       return;
     }
     case kGroup:

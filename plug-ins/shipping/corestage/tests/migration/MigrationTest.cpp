@@ -581,6 +581,29 @@ TEST_F(MigrationTest, ScanListsEveryKind) {
   EXPECT_EQ(data.pluginDataItems.size(), 1u);
 }
 
+TEST_F(MigrationTest, LibraryFilesAdmittedByTheirFolders) {
+  MakeSource();
+  // XML below the defaults folder only inside its admitted folders; only the
+  // direct parent is compared with the passed-over name; no hidden files.
+  Write(source / "Libraries" / "Defaults" / "Loose.xml", "<not admitted/>");
+  Write(source / "Libraries" / "Defaults" / "DWG_DXF" / "Map.xml", "<admitted/>");
+  Write(source / "Libraries" / "Objects" / "_Backup" / "Deeper" / "Kept.ydx", "kept");
+  Write(source / "Libraries" / "Objects" / ".Hidden.ydx", "hidden");
+  Write(source / "Libraries" / "Objects" / "Plan.txt", "other kind");
+  CMigrationData data;
+  ASSERT_EQ(data.sourceIndex, 0);
+  data.ScanSourceFolder();
+  std::vector<std::string> libraries;
+  for (const MigrationItem& item : data.libraryItems) {
+    EXPECT_EQ(item.kind, kItemLibrary);
+    EXPECT_TRUE(item.selected);
+    EXPECT_EQ(fs::path(item.path.GetStdString()).filename().string(), item.name.GetStdString());
+    libraries.push_back(item.name.GetStdString());
+  }
+  std::sort(libraries.begin(), libraries.end());
+  EXPECT_EQ(libraries, (std::vector<std::string>{"Bench.ydx", "Kept.ydx", "Map.xml", "Rooms.xml"}));
+}
+
 // ---- a full run ----
 
 TEST_F(MigrationTest, FullRunMigratesEveryKind) {

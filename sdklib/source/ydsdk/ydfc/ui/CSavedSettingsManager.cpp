@@ -28,10 +28,12 @@ void Alert(const TXString& text) {
   if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
 }
 
+// The replace question goes to the host's own two-button question.
 bool AskReplace() {
   TXString question = Text(kManagerStrings, "setAlreadyExists") + TXString("\n") +
                       Text(kManagerStrings, "questionReplaceSet");
-  return YDDialog::AlertQuestion(question, TXString(), 0, TXString(), TXString(), TXString(), TXString()) == 1;
+  const TXString none;
+  return gSDK && gSDK->ShowAlertQuestion(question, none, 0, none, none, none, none, none, none, none) == 1;
 }
 
 // Empty, or holding a character a set name cannot: alert and false.

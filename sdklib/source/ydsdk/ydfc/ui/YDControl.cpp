@@ -43,6 +43,7 @@ void YDControl::SetHelpTextFromResource(int16_t stringList, int16_t index) {
 }
 
 int32_t YDControl::SetFocus() { return gSDK ? gSDK->SetControlFocus(DialogID(), fControlID) : 0; }
+int32_t YDControl::Activate() { return gSDK ? gSDK->FocusEditField(DialogID(), fControlID) : 0; }
 
 bool YDControl::AlignLeftEdge(int16_t reference, int16_t mode) {
   return JD_AlignItemLeftEdge(gHostCallBack, DialogID(), fControlID, reference, mode);
