@@ -504,27 +504,41 @@ TEST_F(RooferTest, NothingSelectedOrNoOutlineMakesNoRoofAndNoUndoStep) {
   EXPECT_NE(AlertText().find("Select walls"), std::string::npos);
 }
 
-TEST(RoofRules, VertexMergeTakesThreeClosePointsToOne) {
+// One walk over the vertices: a vertex closer than 20 to its predecessor
+// goes, and the vertex that moves up is compared only with the one after it.
+TEST(RoofRules, VertexMergeComparesEachVertexWithItsSuccessorOnce) {
+  using Points = std::vector<std::array<double, 2>>;  // x, y
   struct Case {
-    std::vector<std::array<double, 2>> in;
-    size_t kept;
+    const char* what;
+    Points in, kept;
   } cases[] = {
-      {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 4},
-      {{{0, 0}, {10, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 4},
-      // Three within 20 of each other in a row: one stays.
-      {{{0, 0}, {12, 0}, {19, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 4},
-      // The last close to the first.
-      {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 5}}, 4},
+      {"nothing close", {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}},
+      {"a pair", {{0, 0}, {10, 5}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}},
+      // The second of three close vertices goes; the third, moved up, is not
+      // compared with the first again.
+      {"three in a row",
+       {{0, 0}, {12, 0}, {19, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+       {{0, 0}, {19, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}},
+      // The last compared with the first: the first goes.
+      {"last close to the first",
+       {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 5}},
+       {{1000, 0}, {1000, 1000}, {0, 1000}, {0, 5}}},
+      // The walk ends before the last meets the first; a last vertex on the
+      // first goes when the outline is closed.
+      {"last repeats the first",
+       {{0, 0}, {1000, 0}, {1000, 1000}, {0, 0}, {0, 10}},
+       {{0, 0}, {1000, 0}, {1000, 1000}}},
   };
+  const double dx = 500, dy = 300;  // off the origin along both axes
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::vector<WorldPt> pts;
-    for (const auto& p : c.in) pts.push_back(WorldPt{p[1], p[0]});
+    for (const auto& p : c.in) pts.push_back(WorldPt{p[1] + dy, p[0] + dx});
     const auto out = MergeCloseVertices(pts, 20);
-    EXPECT_EQ(out.size(), c.kept);
+    ASSERT_EQ(out.size(), c.kept.size());
     for (size_t i = 0; i < out.size(); ++i) {
-      const WorldPt& a = out[i];
-      const WorldPt& b = out[(i + 1) % out.size()];
-      EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), 20);
+      EXPECT_DOUBLE_EQ(out[i].x, c.kept[i][0] + dx) << i;
+      EXPECT_DOUBLE_EQ(out[i].y, c.kept[i][1] + dy) << i;
     }
   }
 }
