@@ -201,7 +201,14 @@ KDObjectHandle OffsetArc(OffsetJobItem& item, OffsetJob& job, double d, bool& no
       PreviewLine(s0, s1, plane);
       PreviewLine(e0, e1, plane);
     }
-    KDObjectHandle poly = JD_ConvertToPolygonRes(cb, made, false, IsFullCircleArc(item.source) ? 64 : 32);
+    // Drawn flattened: a full circle at 64 segments; another arc at 32 a
+    // circle in the layer's own frame (preference 92), else as the host
+    // flattens it.
+    uint8_t layerFrame = 0;
+    JD_GetPreference(cb, 92, &layerFrame);
+    KDObjectHandle poly = IsFullCircleArc(item.source) ? JD_ConvertToPolygonRes(cb, made, false, 64)
+                          : layerFrame               ? JD_ConvertToPolygonRes(cb, made, false, 32)
+                                                     : gSDK->ConvertToPolygon(made, false);
     JD_DeleteObject(cb, made, false);
     if (!poly) return nullptr;
     DrawPolygonFeedback(poly);

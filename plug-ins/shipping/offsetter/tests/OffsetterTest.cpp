@@ -285,6 +285,33 @@ TEST_F(OffsetterTest, AnArcIsOffsetRadially) {
     EXPECT_NEAR(50 - bg::distance(BPoint(p.x, p.y), BPoint(0, 0)), 4, 1e-9);
 }
 
+// The by-point preview of an arc draws the offset arc flattened: by the
+// host's own polygon conversion without the layer-frame preference (92), at
+// 32 segments a full circle with it; a quarter arc thus shows 16 edges or 8.
+TEST_F(OffsetterTest, TheArcPreviewIsFlattenedByTheLayerFramePreference) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  std::vector<size_t> lines;
+  for (const char* preference : {"0", "1"}) {
+    SCOPED_TRACE(preference);
+    ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
+    arc.box = WorldRect{250, 150, 150, 250};  // centre (200, 200), radius 50
+    arc.startAngle = 0;
+    arc.sweepAngle = 90;
+    arc.selected = true;
+    const ydhost::ObjectId source = arc.id;
+    Run(std::string("preference 92 ") + preference + "\ntool Offsetter\ntool-click 260 210\n");
+    auto& feedback = ydhost::ToolState::Of(host).feedback;
+    const size_t before = feedback.size();
+    Run("tool-move 262 210\n");
+    lines.push_back(feedback.size() - before);
+    Run("tool-end\n");
+    for (const ydhost::Object* o : OnLayer(ydhost::kArcNode)) host.Doc().Delete(o->id);
+    if (host.Doc().Find(source)) host.Doc().Delete(source);
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0] - lines[1], 8u) << lines[0] << " and " << lines[1] << " lines drawn";
+}
+
 // Polygons go through the host's offset; a click outside grows the polygon,
 // inside shrinks it. The result covers what Boost.Geometry's buffer with the
 // same join covers: mitred to within 1e-6 of the area; with smooth corners
