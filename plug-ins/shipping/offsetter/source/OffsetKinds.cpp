@@ -148,26 +148,37 @@ bool IsFullCircleArc(KDObjectHandle arc) {
 
 namespace {
 
+// The point of an arc halfway along its sweep, as the host gives it
+// (request 3657).
+bool ArcMidpoint(KDObjectHandle arc, WorldPt& m) {
+  KDObjectHandle in[1] = {arc};
+  WorldPt out{};
+  if (!JD_HostRequest(gHostCallBack, 3657, in, &out)) return false;
+  m = out;
+  return true;
+}
+
 // The closed shape between an arc and its offset: the first arc from start
-// to end, then the second from end to start, joined by straight edges.
+// to end, then the second from end to start, joined by straight edges. None
+// when the host gives no midpoint of either arc.
 KDObjectHandle MakeClosedArcShape(KDObjectHandle a, KDObjectHandle b, int32_t plane) {
   CallBackBlock* cb = gHostCallBack;
+  WorldPt ma{}, mb{};
+  if (!ArcMidpoint(a, ma) || !ArcMidpoint(b, mb)) return nullptr;
   KDObjectHandle r = gSDK->CreatePolyline();
   if (!r) return nullptr;
   YDFC::Math::CopyObjectAttributes(cb, a, r);
-  auto add = [&](KDObjectHandle arc, bool reverse) {
+  auto add = [&](KDObjectHandle arc, const WorldPt& m, bool reverse) {
     YDFC::Math::ArcObjectEditor e(cb, arc);
     WorldPt s{}, t{};
     e.GetStartPoint(s);
     e.GetEndPoint(t);
-    const double mid = (e.GetStartAngle() + e.GetSweepAngle() / 2) * M_PI / 180;
-    const WorldPt m = XY(e.GetCenter().x + e.GetRadiusX() * std::cos(mid), e.GetCenter().y + e.GetRadiusY() * std::sin(mid));
     gSDK->AddPolylineVertex(r, reverse ? t : s, 0, 0, true);
     gSDK->AddPolylineVertex(r, m, 4, e.GetRadiusX(), true);
     gSDK->AddPolylineVertex(r, reverse ? s : t, 0, 0, true);
   };
-  add(a, false);
-  add(b, true);
+  add(a, ma, false);
+  add(b, mb, true);
   gSDK->SetPolyClosed(r, true);
   JD_SetObjectSelected(cb, r, true);
   gSDK->SetPlanarRef(r, plane);

@@ -285,6 +285,40 @@ TEST_F(OffsetterTest, AnArcIsOffsetRadially) {
     EXPECT_NEAR(50 - bg::distance(BPoint(p.x, p.y), BPoint(0, 0)), 4, 1e-9);
 }
 
+// An arc offset with the closed-shape switch: one closed path along the
+// source arc and back along the offset, each arc's middle vertex the point
+// the host gives halfway along its sweep (request 3657).
+TEST_F(OffsetterTest, AnArcAndItsOffsetMakeAClosedShapeThroughTheArcsMiddles) {
+  Distance(10);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
+  ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
+  arc.box = WorldRect{250, 150, 150, 250};  // centre (200, 200), radius 50
+  arc.startAngle = 0;
+  arc.sweepAngle = 90;
+  arc.selected = true;
+  const ydhost::ObjectId source = arc.id;
+  const size_t asked = std::count_if(ydhost::OffsetRequestLog().begin(), ydhost::OffsetRequestLog().end(),
+                                     [](const std::string& l) { return l.rfind("3657 arc ", 0) == 0; });
+  Run("tool Offsetter\ntool-click 260 240\ntool-end\n");  // outside the arc
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
+  const size_t now = std::count_if(ydhost::OffsetRequestLog().begin(), ydhost::OffsetRequestLog().end(),
+                                   [](const std::string& l) { return l.rfind("3657 arc ", 0) == 0; });
+  EXPECT_EQ(now - asked, 2u) << "one midpoint of each arc";
+  const auto shapes = OnLayer(ydhost::kPolylineNode);
+  ASSERT_EQ(shapes.size(), 1u) << LastAlert();
+  const ydhost::Object& shape = *shapes[0];
+  EXPECT_TRUE(shape.closed);
+  ASSERT_EQ(shape.verts.size(), 6u);
+  const double r45 = std::sqrt(0.5);
+  const double want[6][2] = {{250, 200}, {200 + 50 * r45, 200 + 50 * r45}, {200, 250},
+                             {200, 260}, {200 + 60 * r45, 200 + 60 * r45}, {260, 200}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(shape.verts[i].pt.x, want[i][0], 1e-9) << i;
+    EXPECT_NEAR(shape.verts[i].pt.y, want[i][1], 1e-9) << i;
+  }
+  EXPECT_TRUE(host.Doc().Find(source));
+}
+
 // The by-point preview of an arc draws the offset arc flattened: by the
 // host's own polygon conversion without the layer-frame preference (92), at
 // 32 segments a full circle with it; a quarter arc thus shows 16 edges or 8.
