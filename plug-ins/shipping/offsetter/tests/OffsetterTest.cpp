@@ -285,18 +285,23 @@ TEST_F(OffsetterTest, AnArcIsOffsetRadially) {
     EXPECT_NEAR(50 - bg::distance(BPoint(p.x, p.y), BPoint(0, 0)), 4, 1e-9);
 }
 
+// A selected quarter arc about (200, 200) of radius 50, from 0 to 90 degrees.
+ydhost::ObjectId SelectedQuarterArc(ydhost::Host& host) {
+  ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
+  arc.box = WorldRect{250, 150, 150, 250};
+  arc.startAngle = 0;
+  arc.sweepAngle = 90;
+  arc.selected = true;
+  return arc.id;
+}
+
 // An arc offset with the closed-shape switch: one closed path along the
 // source arc and back along the offset, each arc's middle vertex the point
 // the host gives halfway along its sweep (request 3657).
 TEST_F(OffsetterTest, AnArcAndItsOffsetMakeAClosedShapeThroughTheArcsMiddles) {
   Distance(10);
   ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
-  ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
-  arc.box = WorldRect{250, 150, 150, 250};  // centre (200, 200), radius 50
-  arc.startAngle = 0;
-  arc.sweepAngle = 90;
-  arc.selected = true;
-  const ydhost::ObjectId source = arc.id;
+  const ydhost::ObjectId source = SelectedQuarterArc(host);
   const size_t asked = std::count_if(ydhost::OffsetRequestLog().begin(), ydhost::OffsetRequestLog().end(),
                                      [](const std::string& l) { return l.rfind("3657 arc ", 0) == 0; });
   Run("tool Offsetter\ntool-click 260 240\ntool-end\n");  // outside the arc
@@ -327,12 +332,7 @@ TEST_F(OffsetterTest, TheArcPreviewIsFlattenedByTheLayerFramePreference) {
   std::vector<size_t> lines;
   for (const char* preference : {"0", "1"}) {
     SCOPED_TRACE(preference);
-    ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
-    arc.box = WorldRect{250, 150, 150, 250};  // centre (200, 200), radius 50
-    arc.startAngle = 0;
-    arc.sweepAngle = 90;
-    arc.selected = true;
-    const ydhost::ObjectId source = arc.id;
+    const ydhost::ObjectId source = SelectedQuarterArc(host);
     Run(std::string("preference 92 ") + preference + "\ntool Offsetter\ntool-click 260 210\n");
     auto& feedback = ydhost::ToolState::Of(host).feedback;
     const size_t before = feedback.size();
