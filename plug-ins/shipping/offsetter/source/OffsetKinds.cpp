@@ -563,6 +563,51 @@ KDObjectHandle OffsetStraightWall(OffsetJobItem& item, OffsetJob& job, bool comm
   return made;
 }
 
+namespace {
+
+// A scratch object deleted with the host's preview updating off.
+void DeleteQuietly(KDObjectHandle o) {
+  CallBackBlock* cb = gHostCallBack;
+  const bool updating = JD_GetHostUpdating(cb);
+  JD_SetHostUpdating(cb, false);
+  JD_DeleteObject(cb, o, false);
+  JD_SetHostUpdating(cb, updating);
+}
+
+// The object flattened to a polygon at 16 segments a circle, put on the
+// plane, drawn and deleted.
+void DrawFlattenedFeedback(KDObjectHandle o, int32_t plane) {
+  KDObjectHandle poly = JD_ConvertToPolygonRes(gHostCallBack, o, true, 16);
+  if (!poly) return;
+  gSDK->SetPlanarRef(poly, plane);
+  DrawPolygonFeedback(poly);
+  DeleteQuietly(poly);
+}
+
+// A curve drawn as the polygon pieces the host makes of it (64 segments for
+// a curve of fewer than 21 vertices, else 16), each opened and on the plane.
+void DrawCurveFeedback(KDObjectHandle curve, int32_t plane) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle made = JD_ConvertToPolygonRes(cb, curve, true, gSDK->GetVertexCount(curve) < 21 ? 64 : 16);
+  if (!made) return;
+  std::vector<KDObjectHandle> pieces;
+  if (gSDK->GetObjectType(made) == kGroup)
+    for (KDObjectHandle m = JD_FirstMemberObject(cb, made); m; m = JD_NextObject(cb, m)) pieces.push_back(m);
+  else
+    pieces.push_back(made);
+  for (KDObjectHandle piece : pieces) {
+    const bool updating = JD_GetHostUpdating(cb);
+    JD_SetHostUpdating(cb, false);
+    JD_SetPolyClosed(cb, piece, false);
+    JD_SetHostUpdating(cb, updating);
+    gSDK->SetPlanarRef(piece, plane);
+    DrawPolygonFeedback(piece);
+  }
+  DeleteQuietly(made);
+}
+
+}  // namespace
+
 void DrawObjectFeedback(KDObjectHandle o) {
   CallBackBlock* cb = gHostCallBack;
   const int16_t t = gSDK->GetObjectType(o);
@@ -579,17 +624,12 @@ void DrawObjectFeedback(KDObjectHandle o) {
     case kOval:
     case kRoundRect:
     case kPolyline:
-    case kArc: {
-      KDObjectHandle poly = JD_ConvertToPolygonRes(cb, o, true, 16);
-      if (!poly) return;
-      gSDK->SetPlanarRef(poly, plane);
-      DrawPolygonFeedback(poly);
-      const bool updating = JD_GetHostUpdating(cb);
-      JD_SetHostUpdating(cb, false);
-      JD_DeleteObject(cb, poly, false);
-      JD_SetHostUpdating(cb, updating);
+    case kArc:
+      DrawFlattenedFeedback(o, plane);
       return;
-    }
+    case kNurbsCurve:
+      DrawCurveFeedback(o, plane);
+      return;
     case kPolygon:
       DrawPolygonFeedback(o);
       return;
@@ -608,13 +648,13 @@ void DrawObjectFeedback(KDObjectHandle o) {
     case kCurveKind113:
       JD_DrawHostFeedback(cb, o);
       return;
-    default: {
-      WorldRect r{-1e100, 1e100, 1e100, -1e100};
-      if (!JD_GetObjectBounds(cb, o, &r) || r.left > r.right || r.bottom > r.top) return;
-      const WorldPt c[4] = {XY(r.left, r.top), XY(r.right, r.top), XY(r.right, r.bottom), XY(r.left, r.bottom)};
-      for (int i = 0; i < 4; ++i) PreviewLine(c[i], c[(i + 1) % 4], plane);
-    }
+    default:
+      break;
   }
+  WorldRect r{-1e100, 1e100, 1e100, -1e100};
+  if (!JD_GetObjectBounds(cb, o, &r) || r.left > r.right || r.bottom > r.top) return;
+  const WorldPt c[4] = {XY(r.left, r.top), XY(r.right, r.top), XY(r.right, r.bottom), XY(r.left, r.bottom)};
+  for (int i = 0; i < 4; ++i) PreviewLine(c[i], c[(i + 1) % 4], plane);
 }
 
 }  // namespace Offset

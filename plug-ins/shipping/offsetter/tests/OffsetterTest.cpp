@@ -727,6 +727,36 @@ TEST_F(OffsetterTest, ASlantedFlatPolygonIsOffsetInItsPlane) {
   }
 }
 
+// While a curve is offset by point, the curve itself is drawn as the host
+// flattens it, piece by piece: along its own course, not as the rectangle
+// of its bounds.
+TEST_F(OffsetterTest, ACurveBeingOffsetByPointIsDrawnAlongItsCourse) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  ydhost::Object& c = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  piece.points = {WorldPt3{300, 200, 5}, WorldPt3{400, 200, 5}, WorldPt3{400, 300, 5}};
+  piece.values = {0, 100, 200};
+  c.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  c.selected = true;
+  Run("tool Offsetter\ntool-click 350 170\n");
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  const size_t before = feedback.size();
+  Run("tool-move 350 160\n");
+  bool alongFirstLeg = false, boundsEdge = false;
+  for (size_t i = before; i < feedback.size(); ++i) {
+    const auto& p = feedback[i].points;
+    if (p.size() < 2) continue;
+    const WorldPt3 &a = p[0], &b = p[1];
+    alongFirstLeg = alongFirstLeg || (std::fabs(a.y - 200) < 1e-6 && std::fabs(b.y - 200) < 1e-6 && a.x >= 300 - 1e-6 &&
+                                      b.x <= 400 + 1e-6 && a.x != b.x);
+    // The left edge of the curve's bounds, which the curve never runs along.
+    boundsEdge = boundsEdge || (std::fabs(a.x - 300) < 1e-6 && std::fabs(b.x - 300) < 1e-6 && std::fabs(a.y - b.y) > 50);
+  }
+  Run("tool-end\n");
+  EXPECT_TRUE(alongFirstLeg) << "the curve's own course is drawn";
+  EXPECT_FALSE(boundsEdge) << "not its bounds";
+}
+
 // A level curve offset with the closed-shape switch: one closed curve, the
 // source's points followed by the offset's from its last to its first (the
 // host joins them); no scratch curve is left behind.
