@@ -727,17 +727,24 @@ TEST_F(OffsetterTest, ASlantedFlatPolygonIsOffsetInItsPlane) {
   }
 }
 
+// A selected level curve at height 5 from (x, y) along +x by 100, then up
+// by 100.
+ydhost::ObjectId SelectedLevelCurve(ydhost::Host& host, double x, double y) {
+  ydhost::Object& c = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  piece.points = {WorldPt3{x, y, 5}, WorldPt3{x + 100, y, 5}, WorldPt3{x + 100, y + 100, 5}};
+  piece.values = {0, 100, 200};
+  c.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  c.selected = true;
+  return c.id;
+}
+
 // While a curve is offset by point, the curve itself is drawn as the host
 // flattens it, piece by piece: along its own course, not as the rectangle
 // of its bounds.
 TEST_F(OffsetterTest, ACurveBeingOffsetByPointIsDrawnAlongItsCourse) {
   ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
-  ydhost::Object& c = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
-  ydhost::CurvePiece piece;
-  piece.points = {WorldPt3{300, 200, 5}, WorldPt3{400, 200, 5}, WorldPt3{400, 300, 5}};
-  piece.values = {0, 100, 200};
-  c.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
-  c.selected = true;
+  SelectedLevelCurve(host, 300, 200);
   Run("tool Offsetter\ntool-click 350 170\n");
   auto& feedback = ydhost::ToolState::Of(host).feedback;
   const size_t before = feedback.size();
@@ -763,13 +770,7 @@ TEST_F(OffsetterTest, ACurveBeingOffsetByPointIsDrawnAlongItsCourse) {
 TEST_F(OffsetterTest, ACurveAndItsOffsetMakeOneClosedCurve) {
   Distance(10);
   ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
-  ydhost::Object& c = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
-  ydhost::CurvePiece piece;
-  piece.points = {WorldPt3{0, 0, 5}, WorldPt3{100, 0, 5}, WorldPt3{100, 100, 5}};
-  piece.values = {0, 100, 200};
-  c.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
-  c.selected = true;
-  const ydhost::ObjectId source = c.id;
+  const ydhost::ObjectId source = SelectedLevelCurve(host, 0, 0);
   Run("tool Offsetter\ntool-click 50 -30\ntool-end\n");
   ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
   const auto curves = OnLayer(ydhost::kPieceWiseNurbsCurveNode);
