@@ -484,7 +484,29 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
   }
   if (d != 0) {
     JD_SetObjectSelected(cb, result, false);
+    // The feedback in the result's own line weight and second colour word.
+    const int16_t weight = JD_GetLineWeight(cb, result);
+    ColorRecord colors;
+    JD_GetColors(cb, result, &colors);
+    const int16_t colour = int16_t(colors.fillBack);
+    JD_SetPreference(cb, 251, &weight);
+    JD_SetPreference(cb, 258, &colour);
     DrawObjectFeedback(result);
+    // The closed shape to be: the two ends of the source and the result
+    // joined.
+    const int16_t sourceType = gSDK->GetObjectType(item.source);
+    if (job.settings.closedShape && (sourceType == kPoly3D || sourceType == kNurbsCurve)) {
+      const int32_t ns = gSDK->GetVertexCount(item.source), nr = gSDK->GetVertexCount(result);
+      if (ns > 0 && nr > 0) {
+        WorldPt3 s0{}, s1{}, r0{}, r1{};
+        gSDK->GetVertex(item.source, 1, s0);
+        gSDK->GetVertex(item.source, int16_t(ns), s1);
+        gSDK->GetVertex(result, 1, r0);
+        gSDK->GetVertex(result, int16_t(nr), r1);
+        JD_DrawLine3D(cb, s0, r0);
+        JD_DrawLine3D(cb, s1, r1);
+      }
+    }
   }
   return result;
 }

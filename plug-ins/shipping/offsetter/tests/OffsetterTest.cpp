@@ -13,6 +13,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cmath>
 #include <sstream>
@@ -762,6 +763,41 @@ TEST_F(OffsetterTest, ACurveBeingOffsetByPointIsDrawnAlongItsCourse) {
   Run("tool-end\n");
   EXPECT_TRUE(alongFirstLeg) << "the curve's own course is drawn";
   EXPECT_FALSE(boundsEdge) << "not its bounds";
+}
+
+// The by-point preview of a 3D path's offset is drawn in the offset's line
+// weight (host preference 251); with the closed-shape switch the two ends
+// of the path and of its offset are joined by 3D lines.
+TEST_F(OffsetterTest, AThreeDPathsOffsetPreviewTakesItsWeightAndJoinsTheEnds) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
+  ydhost::Object& path = host.Doc().NewObject(ydhost::kPoly3DNode);
+  path.verts3 = {WorldPt3{300, 200, 5}, WorldPt3{400, 200, 5}, WorldPt3{400, 300, 5}};
+  path.attrs.lineWeight = 7;
+  path.selected = true;
+  Run("tool Offsetter\ntool-click 350 170\n");
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  const size_t before = feedback.size();
+  Run("tool-move 350 190\n");  // 10 right of the first leg
+  const auto& bytes = host.Doc().State().preferences.at(251);
+  int16_t weight = 0;
+  std::memcpy(&weight, bytes.data(), std::min(bytes.size(), sizeof weight));
+  bool startJoined = false, endJoined = false;
+  std::ostringstream seen;
+  for (size_t i = before; i < feedback.size(); ++i) {
+    const auto& p = feedback[i].points;
+    for (const WorldPt3& q : p) seen << " (" << q.x << "," << q.y << "," << q.z << ")";
+    seen << "\n";
+    if (p.size() < 2) continue;
+    auto at = [](const WorldPt3& q, double x, double y) { return std::fabs(q.x - x) < 1e-6 && std::fabs(q.y - y) < 1e-6; };
+    startJoined = startJoined || (at(p[0], 300, 200) && at(p[1], 300, 190));
+    endJoined = endJoined || (at(p[0], 400, 300) && at(p[1], 410, 300));
+  }
+  Run("tool-end\n");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
+  EXPECT_EQ(weight, 7);
+  EXPECT_TRUE(startJoined) << seen.str();
+  EXPECT_TRUE(endJoined) << seen.str();
 }
 
 // A level curve offset with the closed-shape switch: one closed curve, the
