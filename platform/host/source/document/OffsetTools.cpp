@@ -14,7 +14,8 @@
 //     through a record of three texts), 3469 (the points of a 3D polygon or
 //     a curve lie within a tolerance of their best-fit plane), 2023 (an
 //     object handed back as it is), 2031 (a path's vertex order reversed)
-//     3655 (a wall's thickness) and 3660 (a wall rebuilt from new ends);
+//     3655 (a wall's thickness), 3657 (the point halfway along an arc's
+//     sweep) and 3660 (a wall rebuilt from new ends);
 //   - for the symbols-in-a-wall tool: the active symbol definition (set by
 //     the session's active-symbol), the click being handled, an instance of
 //     a definition placed at a point, and request 3477 (a symbol break's
@@ -400,6 +401,20 @@ bool RoundWallArcRequest(void* in, void* out) {
   return true;
 }
 
+// 3657: the point of an arc halfway along its sweep, on its ellipse.
+bool ArcMidpointRequest(void* in, void* out) {
+  auto* r = static_cast<ObjectRecord*>(in);
+  auto* m = static_cast<WorldPt*>(out);
+  const Object* a = r ? ObjOf(r->object, {kArcNode}) : nullptr;
+  if (!a || !m) return false;
+  const double angle = (a->startAngle + a->sweepAngle / 2) * 3.14159265358979323846 / 180;
+  const double cx = (a->box.left + a->box.right) / 2, cy = (a->box.top + a->box.bottom) / 2;
+  m->x = cx + (a->box.right - a->box.left) / 2 * std::cos(angle);
+  m->y = cy + (a->box.top - a->box.bottom) / 2 * std::sin(angle);
+  State().log.push_back("3657 arc " + Id(r->object));
+  return true;
+}
+
 bool SamePoint(const WorldPt& a, const WorldPt& b) {
   return std::hypot(a.x - b.x, a.y - b.y) <= 1e-7 * std::max({1.0, std::fabs(a.x), std::fabs(a.y)});
 }
@@ -749,6 +764,7 @@ void InstallOffsetTools(Host& host) {
   };
   host.Requests()[3477] = [](void* in, void* out) { return SymbolBreakRequest(in, out); };
   host.Requests()[3656] = [](void* in, void* out) { return RoundWallArcRequest(in, out); };
+  host.Requests()[3657] = [](void* in, void* out) { return ArcMidpointRequest(in, out); };
   host.Requests()[3658] = [](void* in, void* out) { return WallPathRequest(in, out); };
   host.Requests()[3659] = [](void* in, void*) { return WallsFromPathRequest(in); };
   host.Requests()[3661] = [](void* in, void*) { return RoundWallCentresRequest(in); };

@@ -148,26 +148,37 @@ bool IsFullCircleArc(KDObjectHandle arc) {
 
 namespace {
 
+// The point of an arc halfway along its sweep, as the host gives it
+// (request 3657).
+bool ArcMidpoint(KDObjectHandle arc, WorldPt& m) {
+  KDObjectHandle in[1] = {arc};
+  WorldPt out{};
+  if (!JD_HostRequest(gHostCallBack, 3657, in, &out)) return false;
+  m = out;
+  return true;
+}
+
 // The closed shape between an arc and its offset: the first arc from start
-// to end, then the second from end to start, joined by straight edges.
+// to end, then the second from end to start, joined by straight edges. None
+// when the host gives no midpoint of either arc.
 KDObjectHandle MakeClosedArcShape(KDObjectHandle a, KDObjectHandle b, int32_t plane) {
   CallBackBlock* cb = gHostCallBack;
+  WorldPt ma{}, mb{};
+  if (!ArcMidpoint(a, ma) || !ArcMidpoint(b, mb)) return nullptr;
   KDObjectHandle r = gSDK->CreatePolyline();
   if (!r) return nullptr;
   YDFC::Math::CopyObjectAttributes(cb, a, r);
-  auto add = [&](KDObjectHandle arc, bool reverse) {
+  auto add = [&](KDObjectHandle arc, const WorldPt& m, bool reverse) {
     YDFC::Math::ArcObjectEditor e(cb, arc);
     WorldPt s{}, t{};
     e.GetStartPoint(s);
     e.GetEndPoint(t);
-    const double mid = (e.GetStartAngle() + e.GetSweepAngle() / 2) * M_PI / 180;
-    const WorldPt m = XY(e.GetCenter().x + e.GetRadiusX() * std::cos(mid), e.GetCenter().y + e.GetRadiusY() * std::sin(mid));
     gSDK->AddPolylineVertex(r, reverse ? t : s, 0, 0, true);
     gSDK->AddPolylineVertex(r, m, 4, e.GetRadiusX(), true);
     gSDK->AddPolylineVertex(r, reverse ? s : t, 0, 0, true);
   };
-  add(a, false);
-  add(b, true);
+  add(a, ma, false);
+  add(b, mb, true);
   gSDK->SetPolyClosed(r, true);
   JD_SetObjectSelected(cb, r, true);
   gSDK->SetPlanarRef(r, plane);
@@ -201,7 +212,14 @@ KDObjectHandle OffsetArc(OffsetJobItem& item, OffsetJob& job, double d, bool& no
       PreviewLine(s0, s1, plane);
       PreviewLine(e0, e1, plane);
     }
-    KDObjectHandle poly = JD_ConvertToPolygonRes(cb, made, false, IsFullCircleArc(item.source) ? 64 : 32);
+    // Drawn flattened: a full circle at 64 segments; another arc at 32 a
+    // circle in the layer's own frame (preference 92), else as the host
+    // flattens it.
+    uint8_t layerFrame = 0;
+    JD_GetPreference(cb, 92, &layerFrame);
+    KDObjectHandle poly = IsFullCircleArc(item.source) ? JD_ConvertToPolygonRes(cb, made, false, 64)
+                          : layerFrame               ? JD_ConvertToPolygonRes(cb, made, false, 32)
+                                                     : gSDK->ConvertToPolygon(made, false);
     JD_DeleteObject(cb, made, false);
     if (!poly) return nullptr;
     DrawPolygonFeedback(poly);
@@ -466,7 +484,29 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
   }
   if (d != 0) {
     JD_SetObjectSelected(cb, result, false);
+    // The feedback in the result's own line weight and second colour word.
+    const int16_t weight = JD_GetLineWeight(cb, result);
+    ColorRecord colors;
+    JD_GetColors(cb, result, &colors);
+    const int16_t colour = int16_t(colors.fillBack);
+    JD_SetPreference(cb, 251, &weight);
+    JD_SetPreference(cb, 258, &colour);
     DrawObjectFeedback(result);
+    // The closed shape to be: the two ends of the source and the result
+    // joined.
+    const int16_t sourceType = gSDK->GetObjectType(item.source);
+    if (job.settings.closedShape && (sourceType == kPoly3D || sourceType == kNurbsCurve)) {
+      const int32_t ns = gSDK->GetVertexCount(item.source), nr = gSDK->GetVertexCount(result);
+      if (ns > 0 && nr > 0) {
+        WorldPt3 s0{}, s1{}, r0{}, r1{};
+        gSDK->GetVertex(item.source, 1, s0);
+        gSDK->GetVertex(item.source, int16_t(ns), s1);
+        gSDK->GetVertex(result, 1, r0);
+        gSDK->GetVertex(result, int16_t(nr), r1);
+        JD_DrawLine3D(cb, s0, r0);
+        JD_DrawLine3D(cb, s1, r1);
+      }
+    }
   }
   return result;
 }
@@ -545,6 +585,51 @@ KDObjectHandle OffsetStraightWall(OffsetJobItem& item, OffsetJob& job, bool comm
   return made;
 }
 
+namespace {
+
+// A scratch object deleted with the host's preview updating off.
+void DeleteQuietly(KDObjectHandle o) {
+  CallBackBlock* cb = gHostCallBack;
+  const bool updating = JD_GetHostUpdating(cb);
+  JD_SetHostUpdating(cb, false);
+  JD_DeleteObject(cb, o, false);
+  JD_SetHostUpdating(cb, updating);
+}
+
+// The object flattened to a polygon at 16 segments a circle, put on the
+// plane, drawn and deleted.
+void DrawFlattenedFeedback(KDObjectHandle o, int32_t plane) {
+  KDObjectHandle poly = JD_ConvertToPolygonRes(gHostCallBack, o, true, 16);
+  if (!poly) return;
+  gSDK->SetPlanarRef(poly, plane);
+  DrawPolygonFeedback(poly);
+  DeleteQuietly(poly);
+}
+
+// A curve drawn as the polygon pieces the host makes of it (64 segments for
+// a curve of fewer than 21 vertices, else 16), each opened and on the plane.
+void DrawCurveFeedback(KDObjectHandle curve, int32_t plane) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle made = JD_ConvertToPolygonRes(cb, curve, true, gSDK->GetVertexCount(curve) < 21 ? 64 : 16);
+  if (!made) return;
+  std::vector<KDObjectHandle> pieces;
+  if (gSDK->GetObjectType(made) == kGroup)
+    for (KDObjectHandle m = JD_FirstMemberObject(cb, made); m; m = JD_NextObject(cb, m)) pieces.push_back(m);
+  else
+    pieces.push_back(made);
+  for (KDObjectHandle piece : pieces) {
+    const bool updating = JD_GetHostUpdating(cb);
+    JD_SetHostUpdating(cb, false);
+    JD_SetPolyClosed(cb, piece, false);
+    JD_SetHostUpdating(cb, updating);
+    gSDK->SetPlanarRef(piece, plane);
+    DrawPolygonFeedback(piece);
+  }
+  DeleteQuietly(made);
+}
+
+}  // namespace
+
 void DrawObjectFeedback(KDObjectHandle o) {
   CallBackBlock* cb = gHostCallBack;
   const int16_t t = gSDK->GetObjectType(o);
@@ -561,17 +646,12 @@ void DrawObjectFeedback(KDObjectHandle o) {
     case kOval:
     case kRoundRect:
     case kPolyline:
-    case kArc: {
-      KDObjectHandle poly = JD_ConvertToPolygonRes(cb, o, true, 16);
-      if (!poly) return;
-      gSDK->SetPlanarRef(poly, plane);
-      DrawPolygonFeedback(poly);
-      const bool updating = JD_GetHostUpdating(cb);
-      JD_SetHostUpdating(cb, false);
-      JD_DeleteObject(cb, poly, false);
-      JD_SetHostUpdating(cb, updating);
+    case kArc:
+      DrawFlattenedFeedback(o, plane);
       return;
-    }
+    case kNurbsCurve:
+      DrawCurveFeedback(o, plane);
+      return;
     case kPolygon:
       DrawPolygonFeedback(o);
       return;
@@ -590,13 +670,13 @@ void DrawObjectFeedback(KDObjectHandle o) {
     case kCurveKind113:
       JD_DrawHostFeedback(cb, o);
       return;
-    default: {
-      WorldRect r{-1e100, 1e100, 1e100, -1e100};
-      if (!JD_GetObjectBounds(cb, o, &r) || r.left > r.right || r.bottom > r.top) return;
-      const WorldPt c[4] = {XY(r.left, r.top), XY(r.right, r.top), XY(r.right, r.bottom), XY(r.left, r.bottom)};
-      for (int i = 0; i < 4; ++i) PreviewLine(c[i], c[(i + 1) % 4], plane);
-    }
+    default:
+      break;
   }
+  WorldRect r{-1e100, 1e100, 1e100, -1e100};
+  if (!JD_GetObjectBounds(cb, o, &r) || r.left > r.right || r.bottom > r.top) return;
+  const WorldPt c[4] = {XY(r.left, r.top), XY(r.right, r.top), XY(r.right, r.bottom), XY(r.left, r.bottom)};
+  for (int i = 0; i < 4; ++i) PreviewLine(c[i], c[(i + 1) % 4], plane);
 }
 
 }  // namespace Offset

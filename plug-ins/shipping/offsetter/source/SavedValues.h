@@ -1,6 +1,7 @@
-// Saved settings as the offset and copies-along-a-path tools keep them: one
-// number per category and key, as text, through the host's requests 3653
-// (read) and 3652 (write). One source, compiled into both plug-ins.
+// Saved settings kept as numbers: one number per category and key, as text,
+// through the host's requests 3653 (read) and 3652 (write). One source,
+// compiled into each plug-in that keeps such numbers (the offset tool, the
+// copies-along-a-path tool and the spelling filter).
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cmath>
 #include <sstream>
@@ -283,6 +284,67 @@ TEST_F(OffsetterTest, AnArcIsOffsetRadially) {
   // radius, on the same angles.
   for (const WorldPt& p : EllipsePoints(made->box, 0, 90, 30))
     EXPECT_NEAR(50 - bg::distance(BPoint(p.x, p.y), BPoint(0, 0)), 4, 1e-9);
+}
+
+// A selected quarter arc about (200, 200) of radius 50, from 0 to 90 degrees.
+ydhost::ObjectId SelectedQuarterArc(ydhost::Host& host) {
+  ydhost::Object& arc = host.Doc().NewObject(ydhost::kArcNode);
+  arc.box = WorldRect{250, 150, 150, 250};
+  arc.startAngle = 0;
+  arc.sweepAngle = 90;
+  arc.selected = true;
+  return arc.id;
+}
+
+// An arc offset with the closed-shape switch: one closed path along the
+// source arc and back along the offset, each arc's middle vertex the point
+// the host gives halfway along its sweep (request 3657).
+TEST_F(OffsetterTest, AnArcAndItsOffsetMakeAClosedShapeThroughTheArcsMiddles) {
+  Distance(10);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
+  const ydhost::ObjectId source = SelectedQuarterArc(host);
+  const size_t asked = std::count_if(ydhost::OffsetRequestLog().begin(), ydhost::OffsetRequestLog().end(),
+                                     [](const std::string& l) { return l.rfind("3657 arc ", 0) == 0; });
+  Run("tool Offsetter\ntool-click 260 240\ntool-end\n");  // outside the arc
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
+  const size_t now = std::count_if(ydhost::OffsetRequestLog().begin(), ydhost::OffsetRequestLog().end(),
+                                   [](const std::string& l) { return l.rfind("3657 arc ", 0) == 0; });
+  EXPECT_EQ(now - asked, 2u) << "one midpoint of each arc";
+  const auto shapes = OnLayer(ydhost::kPolylineNode);
+  ASSERT_EQ(shapes.size(), 1u) << LastAlert();
+  const ydhost::Object& shape = *shapes[0];
+  EXPECT_TRUE(shape.closed);
+  ASSERT_EQ(shape.verts.size(), 6u);
+  const double r45 = std::sqrt(0.5);
+  const double want[6][2] = {{250, 200}, {200 + 50 * r45, 200 + 50 * r45}, {200, 250},
+                             {200, 260}, {200 + 60 * r45, 200 + 60 * r45}, {260, 200}};
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(shape.verts[i].pt.x, want[i][0], 1e-9) << i;
+    EXPECT_NEAR(shape.verts[i].pt.y, want[i][1], 1e-9) << i;
+  }
+  EXPECT_TRUE(host.Doc().Find(source));
+}
+
+// The by-point preview of an arc draws the offset arc flattened: by the
+// host's own polygon conversion without the layer-frame preference (92), at
+// 32 segments a full circle with it; a quarter arc thus shows 16 edges or 8.
+TEST_F(OffsetterTest, TheArcPreviewIsFlattenedByTheLayerFramePreference) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  std::vector<size_t> lines;
+  for (const char* preference : {"0", "1"}) {
+    SCOPED_TRACE(preference);
+    const ydhost::ObjectId source = SelectedQuarterArc(host);
+    Run(std::string("preference 92 ") + preference + "\ntool Offsetter\ntool-click 260 210\n");
+    auto& feedback = ydhost::ToolState::Of(host).feedback;
+    const size_t before = feedback.size();
+    Run("tool-move 262 210\n");
+    lines.push_back(feedback.size() - before);
+    Run("tool-end\n");
+    for (const ydhost::Object* o : OnLayer(ydhost::kArcNode)) host.Doc().Delete(o->id);
+    if (host.Doc().Find(source)) host.Doc().Delete(source);
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0] - lines[1], 8u) << lines[0] << " and " << lines[1] << " lines drawn";
 }
 
 // Polygons go through the host's offset; a click outside grows the polygon,
@@ -666,19 +728,85 @@ TEST_F(OffsetterTest, ASlantedFlatPolygonIsOffsetInItsPlane) {
   }
 }
 
+// A selected level curve at height 5 from (x, y) along +x by 100, then up
+// by 100.
+ydhost::ObjectId SelectedLevelCurve(ydhost::Host& host, double x, double y) {
+  ydhost::Object& c = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  piece.points = {WorldPt3{x, y, 5}, WorldPt3{x + 100, y, 5}, WorldPt3{x + 100, y + 100, 5}};
+  piece.values = {0, 100, 200};
+  c.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  c.selected = true;
+  return c.id;
+}
+
+// While a curve is offset by point, the curve itself is drawn as the host
+// flattens it, piece by piece: along its own course, not as the rectangle
+// of its bounds.
+TEST_F(OffsetterTest, ACurveBeingOffsetByPointIsDrawnAlongItsCourse) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  SelectedLevelCurve(host, 300, 200);
+  Run("tool Offsetter\ntool-click 350 170\n");
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  const size_t before = feedback.size();
+  Run("tool-move 350 160\n");
+  bool alongFirstLeg = false, boundsEdge = false;
+  for (size_t i = before; i < feedback.size(); ++i) {
+    const auto& p = feedback[i].points;
+    if (p.size() < 2) continue;
+    const WorldPt3 &a = p[0], &b = p[1];
+    alongFirstLeg = alongFirstLeg || (std::fabs(a.y - 200) < 1e-6 && std::fabs(b.y - 200) < 1e-6 && a.x >= 300 - 1e-6 &&
+                                      b.x <= 400 + 1e-6 && a.x != b.x);
+    // The left edge of the curve's bounds, which the curve never runs along.
+    boundsEdge = boundsEdge || (std::fabs(a.x - 300) < 1e-6 && std::fabs(b.x - 300) < 1e-6 && std::fabs(a.y - b.y) > 50);
+  }
+  Run("tool-end\n");
+  EXPECT_TRUE(alongFirstLeg) << "the curve's own course is drawn";
+  EXPECT_FALSE(boundsEdge) << "not its bounds";
+}
+
+// The by-point preview of a 3D path's offset is drawn in the offset's line
+// weight (host preference 251); with the closed-shape switch the two ends
+// of the path and of its offset are joined by 3D lines.
+TEST_F(OffsetterTest, AThreeDPathsOffsetPreviewTakesItsWeightAndJoinsTheEnds) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
+  ydhost::Object& path = host.Doc().NewObject(ydhost::kPoly3DNode);
+  path.verts3 = {WorldPt3{300, 200, 5}, WorldPt3{400, 200, 5}, WorldPt3{400, 300, 5}};
+  path.attrs.lineWeight = 7;
+  path.selected = true;
+  Run("tool Offsetter\ntool-click 350 170\n");
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  const size_t before = feedback.size();
+  Run("tool-move 350 190\n");  // 10 right of the first leg
+  const auto& bytes = host.Doc().State().preferences.at(251);
+  int16_t weight = 0;
+  std::memcpy(&weight, bytes.data(), std::min(bytes.size(), sizeof weight));
+  bool startJoined = false, endJoined = false;
+  std::ostringstream seen;
+  for (size_t i = before; i < feedback.size(); ++i) {
+    const auto& p = feedback[i].points;
+    for (const WorldPt3& q : p) seen << " (" << q.x << "," << q.y << "," << q.z << ")";
+    seen << "\n";
+    if (p.size() < 2) continue;
+    auto at = [](const WorldPt3& q, double x, double y) { return std::fabs(q.x - x) < 1e-6 && std::fabs(q.y - y) < 1e-6; };
+    startJoined = startJoined || (at(p[0], 300, 200) && at(p[1], 300, 190));
+    endJoined = endJoined || (at(p[0], 400, 300) && at(p[1], 410, 300));
+  }
+  Run("tool-end\n");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
+  EXPECT_EQ(weight, 7);
+  EXPECT_TRUE(startJoined) << seen.str();
+  EXPECT_TRUE(endJoined) << seen.str();
+}
+
 // A level curve offset with the closed-shape switch: one closed curve, the
 // source's points followed by the offset's from its last to its first (the
 // host joins them); no scratch curve is left behind.
 TEST_F(OffsetterTest, ACurveAndItsOffsetMakeOneClosedCurve) {
   Distance(10);
   ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
-  ydhost::Object& c = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
-  ydhost::CurvePiece piece;
-  piece.points = {WorldPt3{0, 0, 5}, WorldPt3{100, 0, 5}, WorldPt3{100, 100, 5}};
-  piece.values = {0, 100, 200};
-  c.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
-  c.selected = true;
-  const ydhost::ObjectId source = c.id;
+  const ydhost::ObjectId source = SelectedLevelCurve(host, 0, 0);
   Run("tool Offsetter\ntool-click 50 -30\ntool-end\n");
   ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
   const auto curves = OnLayer(ydhost::kPieceWiseNurbsCurveNode);

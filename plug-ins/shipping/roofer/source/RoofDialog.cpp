@@ -2,8 +2,6 @@
 // bearing and thickness, hole cut, layer and class, and whether the sources
 // stay. It works on a copy of the settings that goes back only on OK.
 #include <cmath>
-#include <cstdio>
-#include <string>
 
 #include "HostDialogs.h"
 #include "HostRoutines.h"
@@ -47,18 +45,20 @@ struct Run {
   const CreateRoofSettings* settings;
 };
 
-std::string Format(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", v);
+// The slope field: "second:first" when both ratio values are set, else the
+// angle with the degree sign, in the host's number formats.
+TXString Number(int16_t style, double v) {
+  TXString text;
+  gSDK->FormatNumber(style, 2, 0, v, text);
   return text;
 }
 
 void ShowSlope(int32_t d, const CreateRoofDialogData& data) {
   TXString text;
   if (data.block.ratioFirst != 0 && data.block.ratioSecond != 0)
-    text = TXString((Format(data.block.ratioSecond) + ":" + Format(data.block.ratioFirst)).c_str());
+    text = Number(0, data.block.ratioSecond) + TXString(":") + Number(0, data.block.ratioFirst);
   else
-    text = TXString(Format(data.edge.slopeAngle).c_str()) + Text(kUnits, 10);
+    text = Number(1, data.edge.slopeAngle) + Text(kUnits, 10);
   JD_SetItemText(gHostCallBack, d, kSlope, text);
 }
 
@@ -185,7 +185,7 @@ int32_t Confirm(int32_t d, CreateRoofDialogData& data) {
       data.block.secondMiter = limit;
       JD_SetEditReal(cb, d, kSecondMiter, kLengthEdit, limit);
       JD_SelectEditText(cb, d, kSecondMiter);
-      gSDK->AlertMessage(Text(kMessages, 15));
+      JD_AlertInform(cb, Text(kMessages, 15), Text(kMessages, 16), false, TXString(), TXString(), TXString());
       return 0;
     }
   }

@@ -12,6 +12,8 @@
 #include "Roofer.h"
 #include "TXResourceString.h"
 #include "TaggedValueRecord.h"
+#include "ydfc/math/HostMatrix.h"
+#include "ydfc/math/MathUtils.h"
 
 using namespace YDFC::ExtensionSupport;
 
@@ -282,10 +284,9 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
   for (int32_t i = 0; i < n; ++i) {
     WorldPt p = match.outline[size_t(i)];
     if (planar) {
-      const TransformMatrix& m = srcMatrix;
-      const double x = p.x * m.mat[0][0] + p.y * m.mat[1][0] + m.mat[3][0];
-      const double y = p.x * m.mat[0][1] + p.y * m.mat[1][1] + m.mat[3][1];
-      p.x = x, p.y = y;
+      WorldPt3 mapped;
+      YDFC::Math::HostMatrixTransformPoint(WorldPt3{p.x, p.y, 0}, srcMatrix, mapped);
+      p.x = mapped.x, p.y = mapped.y;
     }
     s.edge.x = p.x, s.edge.y = p.y;
     s.edge.holeCut = out.holeCut;
@@ -350,19 +351,15 @@ bool OutlinePath(CreateRoofSettings& s, KDObjectHandle src) {
 }  // namespace
 
 std::vector<WorldPt> MergeCloseVertices(std::vector<WorldPt> pts, double distance) {
-  // Each vertex is compared again with the one that moves up after a
-  // deletion, so that three vertices within the distance become one.
-  for (size_t k = 0; k < pts.size() && pts.size() > 1;) {
+  // One walk: each vertex is compared with its successor (the last with the
+  // first) once. After a deletion the walk moves on, so the vertex that moved
+  // up is compared with the one after it, not again with the vertex before.
+  for (size_t k = 0; k < pts.size(); ++k) {
     const size_t next = k + 1 < pts.size() ? k + 1 : 0;
-    if (next != k && Dist(pts[k], pts[next]) < distance) {
-      pts.erase(pts.begin() + long(next));
-      if (next < k) --k;
-      continue;
-    }
-    ++k;
+    if (next != k && Dist(pts[k], pts[next]) < distance) pts.erase(pts.begin() + long(next));
   }
-  if (pts.size() > 1 && std::fabs(pts.front().x - pts.back().x) <= 1e-13 &&
-      std::fabs(pts.front().y - pts.back().y) <= 1e-13)
+  if (pts.size() > 1 && YDFC::Math::FineEqual(pts.front().x, pts.back().x) &&
+      YDFC::Math::FineEqual(pts.front().y, pts.back().y))
     pts.pop_back();
   return pts;
 }

@@ -5,6 +5,7 @@
 // document as it was.
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <cstdio>
 #include <cstring>
 
@@ -181,6 +182,49 @@ TEST_F(RooferTest, FourWallsGiveOneWallPerEdgeLinkedToTheRoof) {
     EXPECT_NE(dump.find(id, linked), std::string::npos) << label;
     EXPECT_FALSE(host->Doc().Get(Labelled(label))->selected);
   }
+}
+
+// The slope field is written in the host's number formats: an angle in
+// style 1 (two decimals at most) with the degree sign, a ratio as two
+// numbers of style 0. A second miter length beyond its limit is corrected
+// with an information alert that gives the advice too.
+TEST_F(RooferTest, TheSlopeFieldInTheHostsFormatsAndTheMiterLimitAlertWithItsAdvice) {
+  struct Case {
+    const char* script;
+    const char* slope;
+  } cases[] = {
+      {kConfirm, "30(\u00B0)?"},
+      {"dialog-script for CreateRoof set 23 22.5; ok; ok", "22\\.5(\u00B0)?"},
+      {"dialog-script for CreateRoof set 23 5:12; ok; ok", "5:12"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string label = "r" + std::to_string(n++);
+    Session("rect " + label + " 1000 2000 5000 5000");
+    Session("select " + label);
+    Session(c.script);
+    Session("menu Roofer");
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    const size_t at = sessionOutput.find("  control 23 ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string line = sessionOutput.substr(at, sessionOutput.find('\n', at) - at);
+    // The degree sign is the host's own text, which this host may not have.
+    EXPECT_TRUE(std::regex_search(line, std::regex(std::string("edit-text \"") + c.slope + "\""))) << line;
+  }
+  // A second miter length far beyond thickness / cos 30: the first OK
+  // corrects it and keeps the dialog open.
+  Session("rect big 1000 2000 5000 5000");
+  Session("select big");
+  Session("dialog-script for CreateRoof set 13 100000; ok; ok");
+  Session("menu Roofer");
+  const std::string alerts = AlertText();
+  const size_t corrected = alerts.find("The second miter length was beyond its limit");
+  ASSERT_NE(corrected, std::string::npos) << alerts;
+  const std::string alert = alerts.substr(alerts.rfind("alert", corrected), alerts.find('\n', corrected));
+  EXPECT_NE(alert.find("alert inform"), std::string::npos) << alert;
+  EXPECT_NE(alert.find("It may not exceed the thickness over the cosine of the slope."), std::string::npos) << alert;
 }
 
 TEST_F(RooferTest, ASlopeOf85IsRefusedAndAFailureLeavesTheDocumentAsItWas) {
@@ -504,27 +548,41 @@ TEST_F(RooferTest, NothingSelectedOrNoOutlineMakesNoRoofAndNoUndoStep) {
   EXPECT_NE(AlertText().find("Select walls"), std::string::npos);
 }
 
-TEST(RoofRules, VertexMergeTakesThreeClosePointsToOne) {
+// One walk over the vertices: a vertex closer than 20 to its predecessor
+// goes, and the vertex that moves up is compared only with the one after it.
+TEST(RoofRules, VertexMergeComparesEachVertexWithItsSuccessorOnce) {
+  using Points = std::vector<std::array<double, 2>>;  // x, y
   struct Case {
-    std::vector<std::array<double, 2>> in;
-    size_t kept;
+    const char* what;
+    Points in, kept;
   } cases[] = {
-      {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 4},
-      {{{0, 0}, {10, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 4},
-      // Three within 20 of each other in a row: one stays.
-      {{{0, 0}, {12, 0}, {19, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, 4},
-      // The last close to the first.
-      {{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 5}}, 4},
+      {"nothing close", {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}},
+      {"a pair", {{0, 0}, {10, 5}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}},
+      // The second of three close vertices goes; the third, moved up, is not
+      // compared with the first again.
+      {"three in a row",
+       {{0, 0}, {12, 0}, {19, 0}, {1000, 0}, {1000, 1000}, {0, 1000}},
+       {{0, 0}, {19, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}},
+      // The last compared with the first: the first goes.
+      {"last close to the first",
+       {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 5}},
+       {{1000, 0}, {1000, 1000}, {0, 1000}, {0, 5}}},
+      // The walk ends before the last meets the first; a last vertex on the
+      // first goes when the outline is closed.
+      {"last repeats the first",
+       {{0, 0}, {1000, 0}, {1000, 1000}, {0, 0}, {0, 10}},
+       {{0, 0}, {1000, 0}, {1000, 1000}}},
   };
+  const double dx = 500, dy = 300;  // off the origin along both axes
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::vector<WorldPt> pts;
-    for (const auto& p : c.in) pts.push_back(WorldPt{p[1], p[0]});
+    for (const auto& p : c.in) pts.push_back(WorldPt{p[1] + dy, p[0] + dx});
     const auto out = MergeCloseVertices(pts, 20);
-    EXPECT_EQ(out.size(), c.kept);
+    ASSERT_EQ(out.size(), c.kept.size());
     for (size_t i = 0; i < out.size(); ++i) {
-      const WorldPt& a = out[i];
-      const WorldPt& b = out[(i + 1) % out.size()];
-      EXPECT_GE(std::hypot(a.x - b.x, a.y - b.y), 20);
+      EXPECT_DOUBLE_EQ(out[i].x, c.kept[i][0] + dx) << i;
+      EXPECT_DOUBLE_EQ(out[i].y, c.kept[i][1] + dy) << i;
     }
   }
 }

@@ -109,7 +109,7 @@ bool CToolSectionElevationMarker_EventSink::OnSetup(bool restore, IToolModeBarIn
   TXStringArray images;
   images.Append(TXString("Sectionmark/Images/ConstrainedSectionmark.png"));
   images.Append(TXString("Sectionmark/Images/UnconstrainedSectionmark.png"));
-  gSDK->AddModeBarRadioGroup(int16_t(fMode - 1), images, 0);
+  gSDK->AddModeBarRadioGroup(fMode, images, 0);
   Yardlow::SModeBarButtonHelp help[2];
   help[0].name = ToolString(kSectionTool, "1");
   help[0].help = ToolString(kSectionTool, "5");

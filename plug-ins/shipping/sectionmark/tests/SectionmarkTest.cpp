@@ -221,6 +221,28 @@ TEST_F(SectionmarkTest, TheSectionToolsConstrainedModeIsTheHostsAndTheOtherTheDe
   Run("tool-end\n");
 }
 
+// The radio group shows the tool's mode by its 1-based choice: the
+// constrained mode first; a tool put down in the unconstrained mode comes
+// back in it.
+TEST_F(SectionmarkTest, TheSectionToolsRadioGroupShowsItsModeAcrossSetDowns) {
+  auto radio = [&]() {
+    const std::string log = Run("tool-log\n");
+    const size_t at = log.find("\"Sectionmark/Images/ConstrainedSectionmark.png\"");
+    const size_t line = log.rfind("  mode bar ", at);
+    EXPECT_NE(at, std::string::npos) << log;
+    return at == std::string::npos ? std::string() : log.substr(line, at - line);
+  };
+  Run("tool \"Section Elevation Marker Tool\"\n");
+  EXPECT_NE(radio().find("radio = 1 "), std::string::npos) << radio();
+  Run("tool-mode 1 2\ntool-end\n");
+  Run("tool \"Section Elevation Marker Tool\"\n");
+  EXPECT_NE(radio().find("radio = 2 "), std::string::npos) << radio();
+  Run("tool-mode 1 1\ntool-end\n");
+  Run("tool \"Section Elevation Marker Tool\"\n");
+  EXPECT_NE(radio().find("radio = 1 "), std::string::npos) << radio();
+  Run("tool-end\n");
+}
+
 // The old marker type the host's point tool previews: its default record
 // holds marker size (1), the four sides (3, 5, 7, 9) and the style (16).
 class InteriorToolTest : public SectionmarkTest {

@@ -125,6 +125,22 @@ TEST_F(SpellcheckPlugin, FilterRunCorrectsTextsAndKeepsAttributes) {
   EXPECT_EQ(Text("second"), "The fox jumpd again, said Yardlow to Qwzx.");
 }
 
+// The filter dialog reads its five choices from the host's saved settings
+// and stores them back as numbers through the host's setting requests (3653
+// to read, 3652 to write), one for each kind of object.
+TEST_F(SpellcheckPlugin, TheFilterChoicesTravelThroughTheHostsSettingRequests) {
+  StandardLexicon();
+  Run("text first 0 0 The fox sat");
+  const size_t reads = host->Log().Count("HostRequest 3653"), writes = host->Log().Count("HostRequest 3652");
+  Run("dialog-script for SpellCheckFilter ok");
+  Run("dialog-script for CreateFinished ok");
+  Run("menu Spellcheck");
+  EXPECT_EQ(host->Log().Count("HostRequest 3653") - reads, 5u);
+  EXPECT_EQ(host->Log().Count("HostRequest 3652") - writes, 5u);
+  for (const char* name : {"TextBlockCheck", "SymbolCheck", "RecordCheck", "WorksheetCheck", "ViewportCheck"})
+    EXPECT_NE(Run(std::string("setting SpellingCheckFilter ") + name).find("1"), std::string::npos) << name;
+}
+
 TEST_F(SpellcheckPlugin, AddedWordsAreKnownInTheNextRun) {
   StandardLexicon();
   Run("text first 0 0 Yardlow sat");

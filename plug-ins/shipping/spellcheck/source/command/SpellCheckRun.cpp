@@ -17,6 +17,7 @@
 #include "ModuleLink.h"
 #include "HostTypes.h"
 #include "RecordHandlers.h"
+#include "SavedValues.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 #include "TaggedValueRecord.h"
@@ -979,6 +980,9 @@ void RunSpellingDialog(SpellCheckRun& run) {
 
 // ------------------------------------------------------------ the filter dialog
 
+// The filter choices are saved settings of this category, kept as numbers
+// (1 on, 0 off) through the host's setting requests.
+const char* const kFilterCategory = "SpellingCheckFilter";
 const char* const kFilterNames[5] = {"TextBlockCheck", "SymbolCheck", "RecordCheck", "WorksheetCheck",
                                      "ViewportCheck"};
 
@@ -991,10 +995,8 @@ void FilterHandler(int32_t dialog, int32_t* item, void*, void* environment) {
   if (*item == kUISetUpEvent) {
     bool any = false;
     for (int i = 0; i < 5; ++i) {
-      TXString value;
       double number = 0;
-      env.flags[i] = JD_GetSavedSetting(gHostCallBack, TXString("SpellingCheckFilter"), TXString(kFilterNames[i]), value) &&
-                     JD_StringToNumber(gHostCallBack, 1, value, &number) && number == 1;
+      env.flags[i] = ToolPlanes::ReadSavedNumber(kFilterCategory, kFilterNames[i], number) && number == 1;
       any = any || env.flags[i];
     }
     for (int i = 0; i < 5; ++i) {
@@ -1004,9 +1006,7 @@ void FilterHandler(int32_t dialog, int32_t* item, void*, void* environment) {
   } else if (*item == 1) {
     for (int i = 0; i < 5; ++i) {
       JD_GetBooleanItem(gHostCallBack, dialog, 10 + i, &env.flags[i]);
-      TXString value;
-      JD_FormatNumber(gHostCallBack, 1, 1, 0, env.flags[i] ? 1.0 : 0.0, value);
-      JD_SetSavedSetting(gHostCallBack, TXString("SpellingCheckFilter"), TXString(kFilterNames[i]), value);
+      ToolPlanes::WriteSavedNumber(kFilterCategory, kFilterNames[i], env.flags[i] ? 1.0 : 0.0, 1);
     }
   }
 }
