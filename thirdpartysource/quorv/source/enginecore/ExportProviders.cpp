@@ -317,10 +317,17 @@ public:
         std::copy(fCamera.fViewport, fCamera.fViewport + 4, size);
         return size;
     }
+    // The camera's clip planes go out as they came in.
     void GetCameraLists(std::vector<double>& list32, std::vector<uint8_t>& list16) override
     {
         list32.clear();
         list16.clear();
+        for (const auto& plane : fCamera.fClipPlanes)
+            list32.insert(list32.end(), plane.begin(), plane.end());
+        for (const auto& plane : fCamera.fViewClipPlanes) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(plane.data());
+            list16.insert(list16.end(), bytes, bytes + sizeof(float) * 4);
+        }
     }
     void* GetCameraHostData() override { return nullptr; }
     int32_t GetProjectionKind() override { return fCamera.fProjectionType; }

@@ -196,7 +196,9 @@ int32_t GraphicsEngineTable::SyncClearDepth(double depth) { return fEngine.SyncC
 int32_t GraphicsEngineTable::SyncHorizonColors()
 {
     GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::SyncHorizonColors", __LINE__, true);
-    return 0;
+    // The engine keeps no horizon colours of its own: not done (the host
+    // binding answers this call itself and never forwards it).
+    return entry.Proceed() ? 1 : 0;
 }
 
 int32_t GraphicsEngineTable::SyncClipVolume(const ClipVolume* volume, const void* volumeData, const int32_t first[4],

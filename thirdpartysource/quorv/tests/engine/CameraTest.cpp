@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -244,8 +245,16 @@ struct DistinctCamera : ICameraProvider {
         size[0] = 4, size[1] = 6, size[2] = 320, size[3] = 200;
         return size;
     }
-    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
-    void* GetCameraHostData() override { return nullptr; }
+    // Two clip planes and one view-space plane, each with a partial entry
+    // after it that is not kept.
+    void GetCameraLists(std::vector<double>& planes, std::vector<uint8_t>& viewPlanes) override
+    {
+        planes = {1, 0, 0, -2, 0, 1, 0, 3, 9, 9};
+        const float view[4] = {0.25f, 0.5f, -1, 4};
+        viewPlanes.resize(20, 0xFF);
+        std::memcpy(viewPlanes.data(), view, sizeof view);
+    }
+    void* GetCameraHostData() override { return reinterpret_cast<void*>(uintptr_t(0x5A5A)); }
     int32_t GetProjectionKind() override { return 1; }
     double GetPlanRotation() override { return 15; }
     bool IsGetHorizon() override { return true; }
@@ -273,6 +282,14 @@ TEST(Camera, TheRecordFromAHostCameraTakesEachOfItsValues)
     EXPECT_TRUE(camera.fHorizon);
     EXPECT_EQ(camera.fProjectionMatrix[5], 3.0);
     EXPECT_EQ(camera.fViewMatrix[14], -30.0);
+    EXPECT_EQ(camera.fCameraID, 0x5A5Au) << "the host's value kept with the camera is its key";
+    ASSERT_EQ(camera.fClipPlanes.size(), 2u);
+    EXPECT_EQ(camera.fClipPlanes[0][3], -2.0);
+    EXPECT_EQ(camera.fClipPlanes[1][1], 1.0);
+    EXPECT_EQ(camera.fClipPlanes[1][3], 3.0);
+    ASSERT_EQ(camera.fViewClipPlanes.size(), 1u);
+    EXPECT_EQ(camera.fViewClipPlanes[0][1], 0.5f);
+    EXPECT_EQ(camera.fViewClipPlanes[0][3], 4.0f);
 }
 
 }  // namespace

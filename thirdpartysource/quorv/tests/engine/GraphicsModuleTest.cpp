@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <unistd.h>
 #include <fstream>
 #include <filesystem>
@@ -526,6 +527,7 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     EXPECT_EQ(table.RunDiagnosticsDialog(), 0);
     settings.quorvNoOp = false;
     settings.logInterfaceCalls = 0;
+    EXPECT_EQ(table.SyncHorizonColors(), 1) << "switched on, the engine keeps no horizon colours: not done";
     const std::string text = log.Text();
     for (const char* name : {"Idle", "DeleteMaterial", "DeleteMaterialNoChecks", "SyncHorizonColors", "HostSession",
                              "ReloadShaders", "ChangeLayerVisibility", "LoadMaterialsFile",
@@ -880,7 +882,10 @@ struct RecordingSink : ISceneExportSink {
         double eye[3];
         camera->GetEyeLocation(eye);
         calls.push_back("camera eye z " + std::to_string(static_cast<int>(eye[2])));
+        camera->GetCameraLists(planes, viewPlanes);
     }
+    std::vector<double> planes;
+    std::vector<uint8_t> viewPlanes;
 };
 
 }  // namespace
@@ -900,6 +905,21 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     EXPECT_EQ(all.calls, (std::vector<std::string>{"objects 1 proceed", "object 12 with 1 instances",
                                                    "cameras 1 proceed", "camera eye z 10"}));
     EXPECT_EQ(all.meshes, 0u) << "an object without parts provides nothing";
+    EXPECT_TRUE(all.planes.empty() && all.viewPlanes.empty()) << "a camera without clip planes";
+    // The camera's clip planes go out in the provider's two lists.
+    ASSERT_FALSE(Geometry().GetCameras().empty());
+    Geometry().GetCameras()[0].fClipPlanes = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    Geometry().GetCameras()[0].fViewClipPlanes = {{0.5f, -1.5f, 2.5f, -3.5f}};
+    RecordingSink planes;
+    EXPECT_EQ(table.ExportScene(&planes), 0);
+    EXPECT_EQ(planes.planes, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(planes.viewPlanes.size(), 16u);
+    float view[4];
+    std::memcpy(view, planes.viewPlanes.data(), sizeof view);
+    EXPECT_EQ(view[1], -1.5f);
+    EXPECT_EQ(view[3], -3.5f);
+    Geometry().GetCameras()[0].fClipPlanes.clear();
+    Geometry().GetCameras()[0].fViewClipPlanes.clear();
 
     // Declined objects: the cameras only when the sink asks for them again.
     RecordingSink none;
