@@ -395,6 +395,12 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
 
 void GraphicsEngine::ForgetObject(GraphicObject* object)
 {
+    // A tessellation that finished before the deletion has filed the object
+    // for the next frame, which must not meet it once it is gone.
+    {
+        std::lock_guard<std::mutex> handoff(fFinishedLock);
+        fFinishedObjects.erase(object);
+    }
     for (auto& deferred : fDeferredTessellation)
         deferred.erase(object);
     fVisibleObjects.erase(object);

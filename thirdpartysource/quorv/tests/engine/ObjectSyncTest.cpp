@@ -301,9 +301,12 @@ TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCach
     engine.ProcessChanges();
 
     engine.SyncObject(&provider);  // pending again
+    // Its tessellation finished and filed it for the next frame.
+    engine.fFinishedObjects.insert(&engine.fObjects[7]);
     engine.DeleteObject(7);
     EXPECT_EQ(engine.fObjects.count(7), 0u);
     EXPECT_TRUE(engine.fPendingChangeSet.empty()) << "no dangling pointer is processed later";
+    EXPECT_TRUE(engine.fFinishedObjects.empty()) << "nor handed over by the tessellation";
     EXPECT_TRUE(engine.fTransformCache.empty());
     engine.ProcessChanges();
     bool anyPair = false;
