@@ -320,6 +320,24 @@ TEST_F(EngineTest, PauseAndResumeBeforeInitializeOnlySetTheFlag)
     EngineSettings::Get().paused = false;
 }
 
+// An initialised engine's pause holds the tessellation pool as well as the
+// frame-rate work; the resume lets both run again.
+TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
+{
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    ASSERT_NE(engine.GetTessellationMgr(), nullptr);
+    const auto& pool = engine.GetTessellationMgr()->ThreadGroupOf();
+    EXPECT_FALSE(pool.IsSuspended());
+    EXPECT_EQ(engine.Debug("quorvPause"), "ok");
+    EXPECT_TRUE(pool.IsSuspended());
+    EXPECT_TRUE(EngineSettings::Get().paused);
+    EXPECT_EQ(engine.Debug("quorvResume"), "ok");
+    EXPECT_FALSE(pool.IsSuspended());
+    EXPECT_FALSE(EngineSettings::Get().paused);
+    engine.Deinitialize();
+}
+
 TEST_F(EngineTest, InitializeBuildsThePartsAndASecondOneRenewsThem)
 {
     GraphicsEngine engine;
