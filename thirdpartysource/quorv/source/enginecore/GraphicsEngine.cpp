@@ -398,9 +398,12 @@ void GraphicsEngine::TessellateMeshClass(GraphicObject& object, IMeshDataProvide
                 run = true;
             }
         }
-        if (!run || provider == nullptr)
+        if (!run)
             return;
-        result = RunProvider(provider, access);
+        // A class without a provider has nothing to build: it is done all
+        // the same, or it would count as being built for ever.
+        if (provider != nullptr)
+            result = RunProvider(provider, access);
         if (mesh == kAllMeshes) {
             std::lock_guard<std::mutex> lock(object.fClassStateLock);
             object.fClassState[meshClass] = 8;

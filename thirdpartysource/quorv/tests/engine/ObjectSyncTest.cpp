@@ -319,6 +319,20 @@ TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCach
     engine.DeleteObject(12345);  // unknown: nothing happens
 }
 
+// Every class the build asks for ends built, also one whose provider the
+// object does not have: none is left counting as being built.
+TEST_F(ObjectSyncTest, AClassWithoutAProviderEndsBuiltToo)
+{
+    provider.Add(1, 10, 0x01, 0x4);
+    engine.SyncObject(&provider);
+    const GraphicObject& object = engine.fObjects[7];
+    EXPECT_EQ(provider.solid.calls, 1);
+    for (uint32_t meshClass = 0; meshClass < 4; ++meshClass)
+        EXPECT_EQ(object.fClassState[meshClass], 8) << meshClass;
+    EXPECT_FALSE(object.fSolid.empty());
+    EXPECT_TRUE(object.fWire.empty()) << "nothing to build for the wire class";
+}
+
 TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
 {
     DirectionalLight light;
