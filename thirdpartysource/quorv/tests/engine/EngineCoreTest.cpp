@@ -332,6 +332,14 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     EXPECT_EQ(engine.Debug("quorvPause"), "ok");
     EXPECT_TRUE(pool.IsSuspended());
     EXPECT_TRUE(EngineSettings::Get().paused);
+    // A change set that stops the background work leaves the paused pool
+    // paused.
+    GraphicObject& object = engine.fObjects[3];
+    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    object.fChangeFlags = 0x40;
+    engine.GetGeometryEngine()->ProcessChangeSet({&object}, false);
+    EXPECT_TRUE(object.fInstances.empty());
+    EXPECT_TRUE(pool.IsSuspended()) << "the console's pause holds";
     EXPECT_EQ(engine.Debug("quorvResume"), "ok");
     EXPECT_FALSE(pool.IsSuspended());
     EXPECT_FALSE(EngineSettings::Get().paused);
