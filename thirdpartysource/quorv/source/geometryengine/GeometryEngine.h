@@ -334,6 +334,10 @@ public:
     // The graphics engine's tessellation manager, paused while a change set
     // removes what its workers could read; none in a bare geometry engine.
     TessellationMgr* fTessellationMgr = nullptr;
+    // Gives an interned instance matrix back to the graphics engine's cache
+    // when a change set erases an instance of a live object; none in a bare
+    // geometry engine.
+    std::function<void(const double*)> fReleaseTransform;
 
 private:
     uint64_t fNextCullingID = 0;

@@ -319,6 +319,31 @@ TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCach
     engine.DeleteObject(12345);  // unknown: nothing happens
 }
 
+// An instance the host deletes from a live object gives its shared matrix
+// back; the matrix another instance still holds stays.
+TEST_F(ObjectSyncTest, ADeletedInstanceGivesItsMatrixBack)
+{
+    provider.Add(1, 10, 0x01);
+    provider.Add(2, 10, 0x01);
+    provider.Add(3, -4, 0x01);
+    engine.SyncObject(&provider);
+    engine.ProcessChanges();
+    ASSERT_EQ(engine.fTransformCache.size(), 2u);
+    const std::array<double, 16> shared = provider.transforms[0], alone = provider.transforms[2];
+    EXPECT_EQ(engine.fTransformCache.at(shared), 2);
+    provider.dirty = false;
+    for (ObjectInstance& record : provider.instances)
+        record.flags = 0;
+    provider.instances[1].flags = 0x20;
+    provider.instances[2].flags = 0x20;
+    engine.SyncObject(&provider);
+    engine.ProcessChanges();
+    EXPECT_EQ(engine.fObjects[7].fInstances.size(), 1u);
+    EXPECT_EQ(engine.fTransformCache.count(alone), 0u) << "no instance holds it any more";
+    ASSERT_EQ(engine.fTransformCache.count(shared), 1u);
+    EXPECT_EQ(engine.fTransformCache.at(shared), 1) << "the instance left holds it";
+}
+
 // Every class the build asks for ends built, also one whose provider the
 // object does not have: none is left counting as being built.
 TEST_F(ObjectSyncTest, AClassWithoutAProviderEndsBuiltToo)
