@@ -380,6 +380,10 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
     EXPECT_TRUE(record->fEnabled);
     EXPECT_EQ(record->fCastsShadows, 0);
     EXPECT_EQ(record->fInstances.size(), 2u);
+    // What the directional light does not give keeps a new light's values:
+    // a cone of 30 and 60 degrees.
+    EXPECT_NEAR(record->fInnerAngle, 30.0 * M_PI / 180.0, 1e-6);
+    EXPECT_NEAR(record->fOuterAngle, 60.0 * M_PI / 180.0, 1e-6);
 
     provider.instances[0].flags = 0x20;  // exactly deleted: removed
     provider.instances[1].flags = 0x21;  // anything else: kept and updated
