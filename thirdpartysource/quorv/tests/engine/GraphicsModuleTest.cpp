@@ -1529,7 +1529,8 @@ TEST_F(GraphicsModuleTest, TestRunsTheRegisteredSelfTestsAndEndLoggingStopsTheLo
 
     const std::string path = ::testing::TempDir() + "/quorv-end.log";
     EXPECT_EQ(table.Debug("beginLogging =" + path + " logGLErrors=1", nullptr), "ok");
-    EXPECT_EQ(table.Debug("endLogging =x", nullptr), "invalid parameters\n");
+    EXPECT_EQ(table.Debug("endLogging =x", nullptr), "Invalid parameters\n") << "this refusal is capitalised";
+    EXPECT_EQ(table.Debug("endLogging =?", nullptr), "endLogging\n   stops logging to disk");
     EXPECT_EQ(table.Debug("endLogging", nullptr), "ok");
     EXPECT_TRUE(settings.diskPath.empty());
     EXPECT_EQ(settings.logGLErrors, 0);
