@@ -301,7 +301,8 @@ public:
     explicit ExportCameraProvider(const Camera& camera) : fCamera(camera) {}
     const double* GetViewMatrix(double m[16]) override { return Copy(fCamera.fViewMatrix, m, 16); }
     const double* GetProjectionMatrix(double m[16]) override { return Copy(fCamera.fProjectionMatrix, m, 16); }
-    const double* GetCameraMatrix(double m[16]) override { return Copy(fCamera.fCombinedMatrix, m, 16); }
+    // The third matrix, applied after the projection.
+    const double* GetCameraMatrix(double m[16]) override { return Copy(fCamera.fPostProjectionMatrix, m, 16); }
     const double* GetEyeLocation(double p[3]) override { return Copy(fCamera.fEye, p, 3); }
     const double* GetControlLocation(double p[3]) override { return Copy(fCamera.fTarget, p, 3); }
     const double* GetUpVector(double v[3]) override { return Copy(fCamera.fUp, v, 3); }
@@ -329,11 +330,15 @@ public:
             list16.insert(list16.end(), bytes, bytes + sizeof(float) * 4);
         }
     }
-    void* GetCameraHostData() override { return nullptr; }
+    // The host's value kept with the camera: its key.
+    void* GetCameraHostData() override
+    {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(fCamera.fCameraID));
+    }
     int32_t GetProjectionKind() override { return fCamera.fProjectionType; }
     double GetPlanRotation() override { return fCamera.fPlanRotation; }
     bool IsGetHorizon() override { return fCamera.fHorizon; }
-    bool GetCameraFlag() override { return false; }
+    bool GetCameraFlag() override { return fCamera.fClipPlanesInShadows; }
 
 private:
     template <typename T>

@@ -883,9 +883,15 @@ struct RecordingSink : ISceneExportSink {
         camera->GetEyeLocation(eye);
         calls.push_back("camera eye z " + std::to_string(static_cast<int>(eye[2])));
         camera->GetCameraLists(planes, viewPlanes);
+        camera->GetCameraMatrix(cameraMatrix);
+        hostData = camera->GetCameraHostData();
+        flag = camera->GetCameraFlag();
     }
     std::vector<double> planes;
     std::vector<uint8_t> viewPlanes;
+    double cameraMatrix[16] = {};
+    void* hostData = nullptr;
+    bool flag = false;
 };
 
 }  // namespace
@@ -920,6 +926,22 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     EXPECT_EQ(view[3], -3.5f);
     Geometry().GetCameras()[0].fClipPlanes.clear();
     Geometry().GetCameras()[0].fViewClipPlanes.clear();
+    // The camera matrix is the one after the projection, the host value the
+    // camera's key and the flag its clip planes' hold on the shadow pass.
+    Camera& kept = Geometry().GetCameras()[0];
+    kept.fPostProjectionMatrix[12] = 7;
+    kept.fPostProjectionMatrix[5] = 2;
+    kept.fCameraID = 0x77;
+    for (bool inShadows : {true, false}) {
+        kept.fClipPlanesInShadows = inShadows;
+        RecordingSink more;
+        EXPECT_EQ(table.ExportScene(&more), 0);
+        EXPECT_EQ(more.cameraMatrix[12], 7.0);
+        EXPECT_EQ(more.cameraMatrix[5], 2.0);
+        EXPECT_EQ(more.cameraMatrix[0], 1.0);
+        EXPECT_EQ(more.hostData, reinterpret_cast<void*>(uintptr_t(0x77)));
+        EXPECT_EQ(more.flag, inShadows);
+    }
 
     // Declined objects: the cameras only when the sink asks for them again.
     RecordingSink none;
