@@ -432,9 +432,16 @@ Camera CameraFromProvider(ICameraProvider& provider, uint64_t sceneKey)
     std::copy(view, view + 16, camera.fViewMatrix);
     const double* projectionMatrix = provider.GetProjectionMatrix(matrix);
     std::copy(projectionMatrix, projectionMatrix + 16, camera.fProjectionMatrix);
+    // The third matrix applies after the projection (the identity for an
+    // ordinary camera).
+    const double* postProjection = provider.GetCameraMatrix(matrix);
+    std::copy(postProjection, postProjection + 16, camera.fPostProjectionMatrix);
     camera.UpdateCombinedMatrix();
     camera.fPlanRotation = provider.GetPlanRotation();
     camera.fHorizon = provider.IsGetHorizon();
+    // The host's camera flag: whether the camera's clip planes also cut the
+    // shadow pass.
+    camera.fClipPlanesInShadows = provider.GetCameraFlag();
     return camera;
 }
 

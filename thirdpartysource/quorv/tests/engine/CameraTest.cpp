@@ -233,7 +233,8 @@ struct DistinctCamera : ICameraProvider {
     }
     const double* GetViewMatrix(double m[16]) override { return Copy(view, m, 16); }
     const double* GetProjectionMatrix(double m[16]) override { return Copy(projection, m, 16); }
-    const double* GetCameraMatrix(double m[16]) override { return Copy(view, m, 16); }
+    double post[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5, -0.25, 0, 1};
+    const double* GetCameraMatrix(double m[16]) override { return Copy(post, m, 16); }
     const double* GetEyeLocation(double p[3]) override { return Copy(eye, p, 3); }
     const double* GetControlLocation(double p[3]) override { return Copy(target, p, 3); }
     const double* GetUpVector(double v[3]) override { return Copy(up, v, 3); }
@@ -260,6 +261,25 @@ struct DistinctCamera : ICameraProvider {
     bool IsGetHorizon() override { return true; }
     bool GetCameraFlag() override { return false; }
 };
+
+TEST(Camera, TheMatrixAfterTheProjectionAndTheFlagComeFromTheHost)
+{
+    DistinctCamera host;
+    const Camera camera = CameraFromProvider(host, 7);
+    EXPECT_EQ(camera.fPostProjectionMatrix[12], 0.5);
+    EXPECT_EQ(camera.fPostProjectionMatrix[13], -0.25);
+    EXPECT_FALSE(camera.fClipPlanesInShadows) << "the host's flag";
+    // The combined matrix applies the shift last: a point straight ahead of
+    // the eye lands at the shift.
+    const double* m = camera.fCombinedMatrix;
+    const double eye[4] = {1, 2, 29, 1};
+    double clip[4];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = m[r] * eye[0] + m[4 + r] * eye[1] + m[8 + r] * eye[2] + m[12 + r] * eye[3];
+    ASSERT_NE(clip[3], 0.0);
+    EXPECT_NEAR(clip[0] / clip[3], 0.5, 1e-12);
+    EXPECT_NEAR(clip[1] / clip[3], -0.25, 1e-12);
+}
 
 TEST(Camera, TheRecordFromAHostCameraTakesEachOfItsValues)
 {
