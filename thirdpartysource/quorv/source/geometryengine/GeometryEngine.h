@@ -317,7 +317,9 @@ public:
         std::vector<std::array<double, 4>> planes;
         double center[3] = {0, 0, 0};
         double halfSize[3] = {0, 0, 0};
-        int32_t colors[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+        // The section colours in the host's 0..255 form: a translucent red
+        // (0.8, 0, 0, 0.4) and an opaque black until the host sets its own.
+        int32_t colors[2][4] = {{204, 0, 0, 102}, {0, 0, 0, 255}};
     } fClipVolume;
 
     Systems* fSystems;

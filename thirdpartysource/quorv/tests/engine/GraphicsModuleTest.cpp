@@ -298,6 +298,13 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     volume.points = {{-2, 0, 1}, {4, 6, 3}};
     volume.planes = {{1, 0, 0, 0}};
     const int32_t first[4] = {1, 2, 3, 4}, second[4] = {5, 6, 7, 8};
+    // Before the host sets them, the section colours are a translucent red
+    // and an opaque black.
+    const int32_t firstDefault[4] = {204, 0, 0, 102}, secondDefault[4] = {0, 0, 0, 255};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Geometry().fClipVolume.colors[0][i], firstDefault[i]) << i;
+        EXPECT_EQ(Geometry().fClipVolume.colors[1][i], secondDefault[i]) << i;
+    }
     EXPECT_EQ(table.SyncClipVolume(&volume, nullptr, first, second), 0);
     const auto& clip = Geometry().fClipVolume;
     EXPECT_EQ(clip.center[0], 1.0);
