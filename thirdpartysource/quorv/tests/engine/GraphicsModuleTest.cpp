@@ -436,6 +436,23 @@ TEST_F(GraphicsModuleTest, TheSceneRayChecksTheMeshesOfTheBoxesItCrosses)
     EXPECT_EQ(hit[2], 9);
 }
 
+// The options of a scene the engine does not know are reported and all zero;
+// a known scene answers its own quietly.
+TEST_F(GraphicsModuleTest, TheOptionsOfAnUnknownSceneAreReportedAndZero)
+{
+    Geometry().SceneFor(3).fOptions.deEmphasisFactor = 0.5f;
+    {
+        LogCapture log;
+        EXPECT_EQ(Geometry().GetOptions(3).deEmphasisFactor, 0.5f);
+        EXPECT_EQ(log.Text().find("unexpected"), std::string::npos);
+    }
+    LogCapture log;
+    const SceneOptions unknown = Geometry().GetOptions(12345);
+    EXPECT_EQ(unknown.deEmphasisFactor, 0.0f);
+    EXPECT_EQ(unknown.pointSize, 0.0);
+    EXPECT_NE(log.Text().find("unexpected Quorv::GeometryEngine::GetOptions#"), std::string::npos);
+}
+
 TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
 {
     GraphicObject& object = table.Engine().fObjects[5];
