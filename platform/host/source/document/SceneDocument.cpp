@@ -371,7 +371,8 @@ class HostCamera : public ICameraProvider {
   int32_t GetProjectionKind() override { return fC.perspective ? 1 : 0; }
   double GetPlanRotation() override { return 0; }
   bool IsGetHorizon() override { return false; }
-  bool GetCameraFlag() override { return false; }
+  // The view's clip planes also cut the shadow pass.
+  bool GetCameraFlag() override { return true; }
 
  private:
   static const double* Identity(double m[16]) {

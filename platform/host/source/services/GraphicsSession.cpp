@@ -226,7 +226,11 @@ class EngineCameraView final : public ICameraProvider {
   }
   const double* GetViewMatrix(double m[16]) override { return Copy(fView, m, 16); }
   const double* GetProjectionMatrix(double m[16]) override { return Copy(fProjection, m, 16); }
-  const double* GetCameraMatrix(double m[16]) override { return Copy(fView, m, 16); }
+  // An ordinary camera: nothing applies after the projection.
+  const double* GetCameraMatrix(double m[16]) override {
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    return Copy(kIdentity, m, 16);
+  }
   const double* GetEyeLocation(double p[3]) override { return Copy(fEye, p, 3); }
   const double* GetControlLocation(double p[3]) override { return Copy(fTarget, p, 3); }
   const double* GetUpVector(double v[3]) override { return Copy(fUp, v, 3); }
@@ -242,7 +246,8 @@ class EngineCameraView final : public ICameraProvider {
   int32_t GetProjectionKind() override { return fPerspective ? 1 : 0; }
   double GetPlanRotation() override { return 0; }
   bool IsGetHorizon() override { return false; }
-  bool GetCameraFlag() override { return false; }
+  // The view's clip planes also cut the shadow pass.
+  bool GetCameraFlag() override { return true; }
 
  private:
   static const double* Copy(const double* from, double* to, int n) {

@@ -65,6 +65,12 @@ public:
         (void)mesh, (void)instance, (void)final;
         return true;
     }
+    // Frees every batch slot of the instance's planar meshes (the meshes a
+    // crop draws); an engine without batches holds none.
+    virtual void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance)
+    {
+        (void)object, (void)instance;
+    }
     // The background is about to be destroyed: the engine drops it when it is
     // the current one (and a horizon background's slot).
     virtual void ForgetBackground(BackgroundData* background) { (void)background; }

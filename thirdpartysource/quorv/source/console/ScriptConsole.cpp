@@ -259,11 +259,12 @@ std::string SixDecimals(double value)
 // The commands that take no value: "?" answers the help text, any other
 // value or a second parameter is refused, none runs the command.
 std::string HandleNoValueCommand(const std::string& name, ScriptParams& params, const char* help,
-                                 const std::function<std::string()>& run)
+                                 const std::function<std::string()>& run,
+                                 const char* refusal = "invalid parameters\n")
 {
     const std::string value = FirstValue(OwnValues(name, params));
     if (params.size() >= 2 || !value.empty())
-        return value == "?" ? std::string(help) : std::string("invalid parameters\n");
+        return value == "?" ? std::string(help) : std::string(refusal);
     return run();
 }
 
@@ -1213,10 +1214,14 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
         return "total:  " + FormatBytes(total) + "\n";
     };
     commands["endLogging"] = [](const std::string& name, ScriptParams& params) {
-        return HandleNoValueCommand(name, params, "endLogging\n   stops logging to disk", [] {
-            EngineSettings::Get().StopLogging();
-            return std::string("ok");
-        });
+        // This command's refusal is capitalised.
+        return HandleNoValueCommand(
+            name, params, "endLogging\n   stops logging to disk",
+            [] {
+                EngineSettings::Get().StopLogging();
+                return std::string("ok");
+            },
+            "Invalid parameters\n");
     };
     commands["test"] = [](const std::string& name, ScriptParams& params) -> std::string {
         EngineSettings& settings = EngineSettings::Get();

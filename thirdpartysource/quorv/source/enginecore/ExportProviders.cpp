@@ -301,7 +301,8 @@ public:
     explicit ExportCameraProvider(const Camera& camera) : fCamera(camera) {}
     const double* GetViewMatrix(double m[16]) override { return Copy(fCamera.fViewMatrix, m, 16); }
     const double* GetProjectionMatrix(double m[16]) override { return Copy(fCamera.fProjectionMatrix, m, 16); }
-    const double* GetCameraMatrix(double m[16]) override { return Copy(fCamera.fCombinedMatrix, m, 16); }
+    // The third matrix, applied after the projection.
+    const double* GetCameraMatrix(double m[16]) override { return Copy(fCamera.fPostProjectionMatrix, m, 16); }
     const double* GetEyeLocation(double p[3]) override { return Copy(fCamera.fEye, p, 3); }
     const double* GetControlLocation(double p[3]) override { return Copy(fCamera.fTarget, p, 3); }
     const double* GetUpVector(double v[3]) override { return Copy(fCamera.fUp, v, 3); }
@@ -317,16 +318,27 @@ public:
         std::copy(fCamera.fViewport, fCamera.fViewport + 4, size);
         return size;
     }
+    // The camera's clip planes go out as they came in.
     void GetCameraLists(std::vector<double>& list32, std::vector<uint8_t>& list16) override
     {
         list32.clear();
         list16.clear();
+        for (const auto& plane : fCamera.fClipPlanes)
+            list32.insert(list32.end(), plane.begin(), plane.end());
+        for (const auto& plane : fCamera.fViewClipPlanes) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(plane.data());
+            list16.insert(list16.end(), bytes, bytes + sizeof(float) * 4);
+        }
     }
-    void* GetCameraHostData() override { return nullptr; }
+    // The host's value kept with the camera: its key.
+    void* GetCameraHostData() override
+    {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(fCamera.fCameraID));
+    }
     int32_t GetProjectionKind() override { return fCamera.fProjectionType; }
     double GetPlanRotation() override { return fCamera.fPlanRotation; }
     bool IsGetHorizon() override { return fCamera.fHorizon; }
-    bool GetCameraFlag() override { return false; }
+    bool GetCameraFlag() override { return fCamera.fClipPlanesInShadows; }
 
 private:
     template <typename T>

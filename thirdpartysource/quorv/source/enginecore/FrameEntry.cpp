@@ -1107,6 +1107,12 @@ std::string GraphicsEngine::Debug(const std::string& commandLine)
     if (EngineSettings::Get().logInterfaceCalls != 0)
         TraceMsg("Quorv::GraphicsEngine::Debug", __LINE__, "interface func ");
     if (commandLine == "quorvPause") {
+        // The tessellation pool stops starting jobs (the manager before its
+        // pool), then the frame-rate managers.
+        if (!fPaused && fTessellationMgr) {
+            std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
+            fTessellationMgr->Suspend();
+        }
         if (!fPaused && fGeometryEngine) {
             fGeometryEngine->GetFramerateMgr()->Pause();
             fGeometryEngine->GetInteractiveFramerateMgr()->Pause();
@@ -1116,6 +1122,11 @@ std::string GraphicsEngine::Debug(const std::string& commandLine)
         return "ok";
     }
     if (commandLine == "quorvResume") {
+        if (fPaused && fTessellationMgr) {
+            std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
+            std::lock_guard<std::mutex> pool(fTessellationMgr->ThreadGroupOf().fAPILock);
+            fTessellationMgr->ThreadGroupOf().Resume();
+        }
         if (fPaused && fGeometryEngine) {
             fGeometryEngine->GetFramerateMgr()->Resume();
             fGeometryEngine->GetInteractiveFramerateMgr()->Resume();

@@ -87,6 +87,7 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
     fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
     fGeometryEngine->fEvictionMgr->SetHost(this);
     fGeometryEngine->fTessellationMgr = fTessellationMgr.get();
+    fGeometryEngine->fReleaseTransform = [this](const double* matrix) { ReleaseTransform(matrix); };
     fRenderEngine = std::make_unique<RenderEngine>(&fSystems);  // registers itself
     fLightingEngine = std::make_unique<LightingEngine>(&fSystems);
     if (ShaderPathInUse() && clientServices->OffersBackgroundContext())
@@ -398,9 +399,12 @@ void GraphicsEngine::TessellateMeshClass(GraphicObject& object, IMeshDataProvide
                 run = true;
             }
         }
-        if (!run || provider == nullptr)
+        if (!run)
             return;
-        result = RunProvider(provider, access);
+        // A class without a provider has nothing to build: it is done all
+        // the same, or it would count as being built for ever.
+        if (provider != nullptr)
+            result = RunProvider(provider, access);
         if (mesh == kAllMeshes) {
             std::lock_guard<std::mutex> lock(object.fClassStateLock);
             object.fClassState[meshClass] = 8;

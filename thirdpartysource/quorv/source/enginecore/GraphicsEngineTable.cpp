@@ -53,8 +53,9 @@ bool GraphicsEngineTable::PreemptiveRenderScene(uint16_t flags, SceneKey scene)
 bool GraphicsEngineTable::TestSceneRay(const double origin[3], const double direction[3], double* distance)
 {
     GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::TestSceneRay", __LINE__, true);
-    (void)origin, (void)direction, (void)distance;
-    return false;
+    if (!entry.Proceed() || distance == nullptr)
+        return false;
+    return GeometryEngine::TestMeshRay(fEngine.fObjects, origin, direction, *distance);
 }
 
 int32_t GraphicsEngineTable::SerializeScene(const std::string& path) { return fEngine.SerializeScene(path); }
@@ -166,12 +167,19 @@ int32_t GraphicsEngineTable::InitTileRender(const int64_t tileFrame[4], int32_t 
 int32_t GraphicsEngineTable::GetTileRenderData(int64_t tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d,
                                                int32_t* e, int32_t* f, bool* flag)
 {
-    int64_t frame[4];
-    int32_t values[6];
+    // The copies start from what the caller holds: an engine that writes
+    // nothing (the no-op switch) leaves the caller's values as they were.
+    int64_t frame[4] = {0, 0, 0, 0};
+    if (tileFrame != nullptr)
+        std::memcpy(frame, tileFrame, sizeof frame);
+    int32_t* out[6] = {a, b, c, d, e, f};
+    int32_t values[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        if (out[i] != nullptr)
+            values[i] = *out[i];
     const int32_t result = fEngine.GetTileRenderData(frame, values, flag);
     if (tileFrame != nullptr)
         std::memcpy(tileFrame, frame, sizeof frame);
-    int32_t* out[6] = {a, b, c, d, e, f};
     for (int i = 0; i < 6; ++i)
         if (out[i] != nullptr)
             *out[i] = values[i];
@@ -188,7 +196,9 @@ int32_t GraphicsEngineTable::SyncClearDepth(double depth) { return fEngine.SyncC
 int32_t GraphicsEngineTable::SyncHorizonColors()
 {
     GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::SyncHorizonColors", __LINE__, true);
-    return 0;
+    // The engine keeps no horizon colours of its own: not done (the host
+    // binding answers this call itself and never forwards it).
+    return entry.Proceed() ? 1 : 0;
 }
 
 int32_t GraphicsEngineTable::SyncClipVolume(const ClipVolume* volume, const void* volumeData, const int32_t first[4],
@@ -341,8 +351,10 @@ void GraphicsEngineTable::LoadMaterialsFile(const char* path)
 bool GraphicsEngineTable::Pick(const int32_t point[2], double hit[3], void* hitData)
 {
     GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::Pick", __LINE__, true);
-    (void)point, (void)hit, (void)hitData;
-    return false;
+    GeometryEngine* geometry = fEngine.GetGeometryEngine();
+    if (!entry.Proceed() || geometry == nullptr)
+        return false;
+    return geometry->Pick(fEngine.fObjects, point, hit, hitData);
 }
 
 int32_t GraphicsEngineTable::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4],

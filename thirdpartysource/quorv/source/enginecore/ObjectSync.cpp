@@ -12,6 +12,7 @@
 #include "renderengine/LightingEngine.h"
 #include "syncengine/MeshAccess.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quorv {
@@ -232,6 +233,10 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
         slot->second->fPosition[0] = 0, slot->second->fPosition[1] = 0;
         slot->second->fPosition[2] = 1, slot->second->fPosition[3] = 0;
         slot->second->fCastsShadows = 1;
+        // A new light has no direction yet and a cone of 30 and 60 degrees.
+        std::fill(slot->second->fDirection, slot->second->fDirection + 3, 0.0f);
+        slot->second->fInnerAngle = static_cast<float>(30.0 * M_PI / 180.0);
+        slot->second->fOuterAngle = static_cast<float>(60.0 * M_PI / 180.0);
         if (fLightingEngine)
             fLightingEngine->AddLight(slot->second.get());
     }
@@ -395,6 +400,12 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
 
 void GraphicsEngine::ForgetObject(GraphicObject* object)
 {
+    // A tessellation that finished before the deletion has filed the object
+    // for the next frame, which must not meet it once it is gone.
+    {
+        std::lock_guard<std::mutex> handoff(fFinishedLock);
+        fFinishedObjects.erase(object);
+    }
     for (auto& deferred : fDeferredTessellation)
         deferred.erase(object);
     fVisibleObjects.erase(object);

@@ -406,10 +406,18 @@ void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
     }
 }
 
-void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler)
+void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler, uint64_t maxBytes)
 {
-    // The stream is small: read it whole, bounded by its real size.
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The stream is small: read it whole, bounded by its real size and the cap.
+    std::vector<unsigned char> bytes;
+    char chunk[65536];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        const auto got = static_cast<uint64_t>(in.gcount());
+        if (got > maxBytes - bytes.size())
+            return;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
     if (bytes.size() < kMaterialsHeader || Word(&bytes[0]) != kMaterialsCode || Word(&bytes[4]) != kMaterialsVersion)
         return;
     const uint64_t count = Word(&bytes[8]);

@@ -86,7 +86,10 @@ SceneFileMesh ExportedMesh(const Mesh& part);
 
 // Reads a materials stream into the handler; a stream whose header is not
 // "YDMA" version 1, or whose records do not fit the stream, adds nothing.
-void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler);
+// A stream longer than the cap is read no further and gives no materials
+// (the format's offsets are 32-bit; a real stream is far smaller).
+constexpr uint64_t kMaxMaterialsStream = uint64_t(1) << 30;
+void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler, uint64_t maxBytes = kMaxMaterialsStream);
 
 // Rebuilds read objects, meshes and instances in an engine's object table.
 class QuorvScenePopulator : public ISceneHandler {

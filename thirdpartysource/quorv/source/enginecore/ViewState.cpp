@@ -43,22 +43,48 @@ void GeometryEngine::SetScreenCamera(const Camera& camera)
     fScreenCameras[0].fCullingID = fScreenCullingID;
 }
 
+namespace {
+
+// A crop's camera culls with records of its own: a new key gets a fresh
+// culling identifier, a known one keeps the identifier it got first.
+uint64_t StoreAdditionalCamera(GeometryEngine& geometry, std::map<uint64_t, Camera>& cameras, uint64_t key,
+                               const Camera& camera)
+{
+    auto found = cameras.find(key);
+    const uint64_t id = found != cameras.end() ? found->second.fCullingID : geometry.NewCullingID();
+    Camera& stored = cameras[key] = camera;
+    stored.fCameraID = key;
+    stored.fCullingID = id;
+    return id;
+}
+
+// Its identifier (and the culling records under it) goes with the camera.
+void RemoveStoredCamera(GeometryEngine& geometry, std::map<uint64_t, Camera>& cameras, uint64_t key)
+{
+    auto found = cameras.find(key);
+    if (found == cameras.end())
+        return;
+    geometry.DeleteCullingID(found->second.fCullingID);
+    cameras.erase(found);
+}
+
+}  // namespace
+
 void GeometryEngine::SetAdditionalCamera(uint64_t key, const Camera& camera)
 {
-    Camera& stored = fAdditionalCameras[key] = camera;
-    stored.fCameraID = key;
-    stored.fCullingID = fMainCullingID;
+    StoreAdditionalCamera(*this, fAdditionalCameras, key, camera);
 }
 
 void GeometryEngine::SetAdditionalScreenCamera(uint64_t key, const Camera& camera)
 {
-    Camera& stored = fAdditionalScreenCameras[key] = camera;
-    stored.fCameraID = key;
-    stored.fCullingID = fScreenCullingID;
+    StoreAdditionalCamera(*this, fAdditionalScreenCameras, key, camera);
 }
 
-void GeometryEngine::RemoveAdditionalCamera(uint64_t key) { fAdditionalCameras.erase(key); }
-void GeometryEngine::RemoveAdditionalScreenCamera(uint64_t key) { fAdditionalScreenCameras.erase(key); }
+void GeometryEngine::RemoveAdditionalCamera(uint64_t key) { RemoveStoredCamera(*this, fAdditionalCameras, key); }
+void GeometryEngine::RemoveAdditionalScreenCamera(uint64_t key)
+{
+    RemoveStoredCamera(*this, fAdditionalScreenCameras, key);
+}
 
 void GeometryEngine::AddAdditionalCameras()
 {

@@ -405,11 +405,25 @@ Camera CameraFromProvider(ICameraProvider& provider, uint64_t sceneKey)
     const bool leftHanded = provider.IsLeftHanded();
     const double* nf = provider.GetNearFar(nearFar);
     const double* lateral = provider.GetFrustumBounds(bounds);
+    // The host's value kept with the camera is its key.
+    const uint64_t cameraKey = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(provider.GetCameraHostData()));
     const int32_t projection = provider.GetProjectionKind();
     const double* u = provider.GetUpVector(up);
     const double* t = provider.GetControlLocation(target);
     const double* e = provider.GetEyeLocation(eye);
-    Camera camera(e, t, u, projection, 0, sceneKey, lateral, nf[0], nf[1], leftHanded);
+    Camera camera(e, t, u, projection, cameraKey, sceneKey, lateral, nf[0], nf[1], leftHanded);
+    // The clip planes, four doubles each, and beside them their view-space
+    // form, four floats (16 bytes) each; a trailing partial entry is dropped.
+    std::vector<double> planes;
+    std::vector<uint8_t> viewPlanes;
+    provider.GetCameraLists(planes, viewPlanes);
+    for (size_t at = 0; at + 4 <= planes.size(); at += 4)
+        camera.fClipPlanes.push_back({planes[at], planes[at + 1], planes[at + 2], planes[at + 3]});
+    for (size_t at = 0; at + 16 <= viewPlanes.size(); at += 16) {
+        std::array<float, 4> plane;
+        std::memcpy(plane.data(), viewPlanes.data() + at, 16);
+        camera.fViewClipPlanes.push_back(plane);
+    }
     int32_t viewport[4] = {0, 0, 0, 0};
     const int32_t* v = provider.GetViewportSize(viewport);
     std::copy(v, v + 4, camera.fViewport);
@@ -418,9 +432,16 @@ Camera CameraFromProvider(ICameraProvider& provider, uint64_t sceneKey)
     std::copy(view, view + 16, camera.fViewMatrix);
     const double* projectionMatrix = provider.GetProjectionMatrix(matrix);
     std::copy(projectionMatrix, projectionMatrix + 16, camera.fProjectionMatrix);
+    // The third matrix applies after the projection (the identity for an
+    // ordinary camera).
+    const double* postProjection = provider.GetCameraMatrix(matrix);
+    std::copy(postProjection, postProjection + 16, camera.fPostProjectionMatrix);
     camera.UpdateCombinedMatrix();
     camera.fPlanRotation = provider.GetPlanRotation();
     camera.fHorizon = provider.IsGetHorizon();
+    // The host's camera flag: whether the camera's clip planes also cut the
+    // shadow pass.
+    camera.fClipPlanesInShadows = provider.GetCameraFlag();
     return camera;
 }
 

@@ -216,6 +216,8 @@ void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alrea
                 deleted.push_back(it);
             }
         for (auto it : deleted) {
+            if (fReleaseTransform)
+                fReleaseTransform(it->second.fTransformPtr);
             ForgetTransform(*object, it->second);
             object->fInstances.erase(it);
         }

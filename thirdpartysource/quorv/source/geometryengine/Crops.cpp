@@ -20,7 +20,22 @@ void GeometryEngine::AddCrop(uint64_t cropKey, GraphicObject* object)
     fCrops[cropKey] = {object, {}};
 }
 
-void GeometryEngine::RemoveCrop(uint64_t cropKey) { fCrops.erase(cropKey); }
+void GeometryEngine::RemoveCrop(uint64_t cropKey)
+{
+    auto found = fCrops.find(cropKey);
+    if (found == fCrops.end())
+        return;
+    // The crop's own instance, (0, crop key, 0, any, 0), gives its batch
+    // slots back before the host rebuilds or drops the crop object.
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (GraphicObject* crop = found->second.first; crop != nullptr && engine != nullptr)
+        for (auto& [key, instance] : crop->fInstances)
+            if (key.words[0] == 0 && key.words[1] == cropKey && key.words[2] == 0 && key.words[4] == 0) {
+                engine->RemoveObjectMeshes(*crop, instance);
+                break;
+            }
+    fCrops.erase(found);
+}
 
 std::vector<std::vector<std::array<double, 4>>> GeometryEngine::ClipToVolume(
     const std::vector<std::vector<std::array<double, 4>>>& sets) const

@@ -98,6 +98,21 @@ public:
     // answers the inverted extremes: minimum +max double, maximum -max.
     void GetSceneBounds(double minimum[3], double maximum[3]);
 
+    // The ray test behind picking and the scene ray: for each instance in
+    // the normal state the ray goes into the object's space (the rigid
+    // inverse of the instance transform) and, while the box test is on,
+    // must cross the object's box over `distance`; each solid mesh met there
+    // is checked for its low detail level. The meshes themselves are not
+    // intersected, so no hit is found: the answer is false and `distance`
+    // is left alone.
+    static bool TestMeshRay(std::map<uint64_t, GraphicObject>& objects, const double origin[3],
+                            const double direction[3], double& distance);
+    // Process-wide; off skips the ray test's box check.
+    static inline bool sRayBoxTest = true;
+    // The ray from the screen point through camera 0 (none: false), tested
+    // as above; a hit would give the point along the ray.
+    bool Pick(std::map<uint64_t, GraphicObject>& objects, const int32_t point[2], double hit[3], void* hitObject);
+
     // One culling pass of the current scene's solid trees (large first) for
     // camera 0 of `cameras`, the streaming it needs (the interactive part
     // waited for), then the filled-and-offset drawing of the cameras; false
@@ -302,7 +317,9 @@ public:
         std::vector<std::array<double, 4>> planes;
         double center[3] = {0, 0, 0};
         double halfSize[3] = {0, 0, 0};
-        int32_t colors[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+        // The section colours in the host's 0..255 form: a translucent red
+        // (0.8, 0, 0, 0.4) and an opaque black until the host sets its own.
+        int32_t colors[2][4] = {{204, 0, 0, 102}, {0, 0, 0, 255}};
     } fClipVolume;
 
     Systems* fSystems;
@@ -319,6 +336,10 @@ public:
     // The graphics engine's tessellation manager, paused while a change set
     // removes what its workers could read; none in a bare geometry engine.
     TessellationMgr* fTessellationMgr = nullptr;
+    // Gives an interned instance matrix back to the graphics engine's cache
+    // when a change set erases an instance of a live object; none in a bare
+    // geometry engine.
+    std::function<void(const double*)> fReleaseTransform;
 
 private:
     uint64_t fNextCullingID = 0;

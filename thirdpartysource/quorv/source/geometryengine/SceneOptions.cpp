@@ -1,5 +1,6 @@
 // The per-scene view options the host synchronises.
 #include "common/IOptionsProvider.h"
+#include "common/Verify.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 
@@ -34,7 +35,11 @@ bool GeometryEngine::SyncOptions(IOptionsProvider* options)
 SceneOptions GeometryEngine::GetOptions(uint64_t sceneKey) const
 {
     auto found = fScenes.find(sceneKey);
-    return found != fScenes.end() && found->second ? found->second->fOptions : SceneOptions();
+    // An unknown scene is reported; it has the all-zero options.
+    if (!VERIFYMSG("Quorv::GeometryEngine::GetOptions", __LINE__, found != fScenes.end() && found->second,
+                   "unexpected"))
+        return SceneOptions();
+    return found->second->fOptions;
 }
 
 }  // namespace Quorv

@@ -170,7 +170,8 @@ void TessellationMgr::CancelObjectJobs(GraphicObject& object, bool suspend, bool
         }
         object.fTessellationJobs.clear();
     }
-    if (suspend && !fKeepSuspended) {
+    // A pool paused from the debug console stays paused.
+    if (suspend && !fKeepSuspended && !EngineSettings::Get().paused) {
         std::lock_guard<std::mutex> api(fGroup->fAPILock);
         fGroup->Resume();
     }

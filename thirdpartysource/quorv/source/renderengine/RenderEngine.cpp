@@ -164,7 +164,7 @@ void RenderEngine::PushCamera(Camera* camera)
 
 void RenderEngine::PopCamera()
 {
-    if (VERIFYMSG(kPopCamera, __LINE__, !fCameraStack.empty(), "camera stack underflow"))
+    if (VERIFYMSG(kPopCamera, __LINE__, !fCameraStack.empty(), "push/pop camera Mismatch"))
         fCameraStack.pop_back();
 }
 
@@ -350,8 +350,10 @@ void RenderEngine::PushTransparentQueues()
 
 void RenderEngine::PopTransparentQueues()
 {
-    if (!VERIFYMSG("Quorv::RenderEngine::PopTransparentQueues", __LINE__, fUnsortedTransparentBatches.size() > 1,
-                   "unmatched pop of the transparent queues"))
+    // The five stacks move together: the draw list's depth speaks for all.
+    if (!VERIFYMSG("Quorv::RenderEngine::PopTransparentQueues", __LINE__,
+                   fTransparentDrawList.size() > 1 && fUnsortedTransparentBatches.size() > 1,
+                   "Unmatched Transparent Queue Push/Pop.\tTransparent objects likely won't draw correctly"))
         return;
     fUnsortedTransparentBatches.pop_back();
     fDeEmphasizedBatches.pop_back();
@@ -366,7 +368,7 @@ void RenderEngine::PopTransparentQueues()
 void RenderEngine::PopDepthRender()
 {
     if (VERIFYMSG("Quorv::RenderEngine::PopDepthRender", __LINE__, fDepthRenderStack.size() > 1,
-                  "unmatched pop of the depth render"))
+                  "Mismatch Push/Pop Depth Render"))
         fDepthRenderStack.pop_back();
 }
 

@@ -132,7 +132,7 @@ public:
     // `freeData` its blocks); always true.
     bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool freeData);
     // The same for every plan mesh of the object under the instance, blocks freed.
-    void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance);
+    void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance) override;
     // The auto-rotating camera: its top turns auto-rotating meshes.
     void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override { fAutoRotatingCameras.push_back(camera); }
     void PopAutoRotatingCamera() override;

@@ -69,6 +69,46 @@ TEST_F(CameraListTest, ThreeCamerasBecomeTheMainOneWithItsCullingIdentifier)
     EXPECT_TRUE(geometry->fCameras[0].fClipPlanes.empty()) << "last frame's planes go";
 }
 
+// Each crop camera culls under an identifier of its own, kept while the
+// camera is stored and given back when it is removed.
+TEST_F(CameraListTest, CropCamerasCullUnderIdentifiersOfTheirOwn)
+{
+    struct Kind {
+        const char* what;
+        void (GeometryEngine::*set)(uint64_t, const Camera&);
+        void (GeometryEngine::*remove)(uint64_t);
+        std::map<uint64_t, Camera> GeometryEngine::*stored;
+    };
+    const Kind kinds[] = {
+        {"view", &GeometryEngine::SetAdditionalCamera, &GeometryEngine::RemoveAdditionalCamera,
+         &GeometryEngine::fAdditionalCameras},
+        {"screen", &GeometryEngine::SetAdditionalScreenCamera, &GeometryEngine::RemoveAdditionalScreenCamera,
+         &GeometryEngine::fAdditionalScreenCameras},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        GeometryEngine& g = *geometry;
+        (g.*kind.set)(21, main);
+        (g.*kind.set)(22, main);
+        const uint64_t first = (g.*kind.stored).at(21).fCullingID, second = (g.*kind.stored).at(22).fCullingID;
+        EXPECT_NE(first, g.fMainCullingID);
+        EXPECT_NE(first, g.fScreenCullingID);
+        EXPECT_NE(first, second);
+        Camera moved = main;
+        moved.fViewMatrix[12] = 3;
+        moved.fCullingID = 99;
+        (g.*kind.set)(21, moved);
+        EXPECT_EQ((g.*kind.stored).at(21).fCullingID, first) << "a known key keeps its identifier";
+        EXPECT_EQ((g.*kind.stored).at(21).fViewMatrix[12], 3);
+        (g.*kind.remove)(21);
+        EXPECT_EQ((g.*kind.stored).count(21), 0u);
+        EXPECT_EQ(g.NewCullingID(), first) << "the identifier was given back";
+        g.DeleteCullingID(first);
+        (g.*kind.remove)(22);
+        (g.*kind.remove)(23);  // never stored: nothing happens
+    }
+}
+
 TEST_F(CameraListTest, CropsGetAViewAndAScreenCameraEachOrOnePerPlaneSet)
 {
     geometry->SetCamera(main);

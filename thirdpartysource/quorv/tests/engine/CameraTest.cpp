@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -232,7 +233,8 @@ struct DistinctCamera : ICameraProvider {
     }
     const double* GetViewMatrix(double m[16]) override { return Copy(view, m, 16); }
     const double* GetProjectionMatrix(double m[16]) override { return Copy(projection, m, 16); }
-    const double* GetCameraMatrix(double m[16]) override { return Copy(view, m, 16); }
+    double post[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5, -0.25, 0, 1};
+    const double* GetCameraMatrix(double m[16]) override { return Copy(post, m, 16); }
     const double* GetEyeLocation(double p[3]) override { return Copy(eye, p, 3); }
     const double* GetControlLocation(double p[3]) override { return Copy(target, p, 3); }
     const double* GetUpVector(double v[3]) override { return Copy(up, v, 3); }
@@ -244,13 +246,40 @@ struct DistinctCamera : ICameraProvider {
         size[0] = 4, size[1] = 6, size[2] = 320, size[3] = 200;
         return size;
     }
-    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
-    void* GetCameraHostData() override { return nullptr; }
+    // Two clip planes and one view-space plane, each with a partial entry
+    // after it that is not kept.
+    void GetCameraLists(std::vector<double>& planes, std::vector<uint8_t>& viewPlanes) override
+    {
+        planes = {1, 0, 0, -2, 0, 1, 0, 3, 9, 9};
+        const float view[4] = {0.25f, 0.5f, -1, 4};
+        viewPlanes.resize(20, 0xFF);
+        std::memcpy(viewPlanes.data(), view, sizeof view);
+    }
+    void* GetCameraHostData() override { return reinterpret_cast<void*>(uintptr_t(0x5A5A)); }
     int32_t GetProjectionKind() override { return 1; }
     double GetPlanRotation() override { return 15; }
     bool IsGetHorizon() override { return true; }
     bool GetCameraFlag() override { return false; }
 };
+
+TEST(Camera, TheMatrixAfterTheProjectionAndTheFlagComeFromTheHost)
+{
+    DistinctCamera host;
+    const Camera camera = CameraFromProvider(host, 7);
+    EXPECT_EQ(camera.fPostProjectionMatrix[12], 0.5);
+    EXPECT_EQ(camera.fPostProjectionMatrix[13], -0.25);
+    EXPECT_FALSE(camera.fClipPlanesInShadows) << "the host's flag";
+    // The combined matrix applies the shift last: a point straight ahead of
+    // the eye lands at the shift.
+    const double* m = camera.fCombinedMatrix;
+    const double eye[4] = {1, 2, 29, 1};
+    double clip[4];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = m[r] * eye[0] + m[4 + r] * eye[1] + m[8 + r] * eye[2] + m[12 + r] * eye[3];
+    ASSERT_NE(clip[3], 0.0);
+    EXPECT_NEAR(clip[0] / clip[3], 0.5, 1e-12);
+    EXPECT_NEAR(clip[1] / clip[3], -0.25, 1e-12);
+}
 
 TEST(Camera, TheRecordFromAHostCameraTakesEachOfItsValues)
 {
@@ -273,6 +302,14 @@ TEST(Camera, TheRecordFromAHostCameraTakesEachOfItsValues)
     EXPECT_TRUE(camera.fHorizon);
     EXPECT_EQ(camera.fProjectionMatrix[5], 3.0);
     EXPECT_EQ(camera.fViewMatrix[14], -30.0);
+    EXPECT_EQ(camera.fCameraID, 0x5A5Au) << "the host's value kept with the camera is its key";
+    ASSERT_EQ(camera.fClipPlanes.size(), 2u);
+    EXPECT_EQ(camera.fClipPlanes[0][3], -2.0);
+    EXPECT_EQ(camera.fClipPlanes[1][1], 1.0);
+    EXPECT_EQ(camera.fClipPlanes[1][3], 3.0);
+    ASSERT_EQ(camera.fViewClipPlanes.size(), 1u);
+    EXPECT_EQ(camera.fViewClipPlanes[0][1], 0.5f);
+    EXPECT_EQ(camera.fViewClipPlanes[0][3], 4.0f);
 }
 
 }  // namespace

@@ -320,6 +320,32 @@ TEST_F(EngineTest, PauseAndResumeBeforeInitializeOnlySetTheFlag)
     EngineSettings::Get().paused = false;
 }
 
+// An initialised engine's pause holds the tessellation pool as well as the
+// frame-rate work; the resume lets both run again.
+TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
+{
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    ASSERT_NE(engine.GetTessellationMgr(), nullptr);
+    const auto& pool = engine.GetTessellationMgr()->ThreadGroupOf();
+    EXPECT_FALSE(pool.IsSuspended());
+    EXPECT_EQ(engine.Debug("quorvPause"), "ok");
+    EXPECT_TRUE(pool.IsSuspended());
+    EXPECT_TRUE(EngineSettings::Get().paused);
+    // A change set that stops the background work leaves the paused pool
+    // paused.
+    GraphicObject& object = engine.fObjects[3];
+    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    object.fChangeFlags = 0x40;
+    engine.GetGeometryEngine()->ProcessChangeSet({&object}, false);
+    EXPECT_TRUE(object.fInstances.empty());
+    EXPECT_TRUE(pool.IsSuspended()) << "the console's pause holds";
+    EXPECT_EQ(engine.Debug("quorvResume"), "ok");
+    EXPECT_FALSE(pool.IsSuspended());
+    EXPECT_FALSE(EngineSettings::Get().paused);
+    engine.Deinitialize();
+}
+
 TEST_F(EngineTest, InitializeBuildsThePartsAndASecondOneRenewsThem)
 {
     GraphicsEngine engine;

@@ -96,6 +96,10 @@ public:
         calls.push_back("crop " + std::to_string(instance.fShareTag));
         return true;
     }
+    void RemoveObjectMeshes(GraphicObject&, InstanceMetaData& instance) override
+    {
+        calls.push_back("free crop " + std::to_string(instance.fShareTag));
+    }
     void PopScreenCrop(GraphicObject&, InstanceMetaData& instance, Camera&) override
     {
         calls.push_back("lift " + std::to_string(instance.fShareTag));
@@ -292,7 +296,25 @@ TEST_F(FrameEntryTest, ACropOfTheFramesSceneIsSetUpAroundItsCamerasPassesAndNoOt
     render->calls.clear();
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 6), 0);
     EXPECT_FALSE(Called("crop 33")) << "another scene's frame leaves it out";
+    // Removing the crop frees its instance's batch slots; an unknown key
+    // frees nothing.
+    render->calls.clear();
+    geometry.RemoveCrop(34);
+    EXPECT_TRUE(render->calls.empty());
     geometry.RemoveCrop(33);
+    EXPECT_EQ(render->calls, (std::vector<std::string>{"free crop 33"}));
+    EXPECT_EQ(geometry.fCrops.count(33), 0u);
+    // So does a host's resync of a crop, before its instance is rebuilt.
+    render->calls.clear();
+    struct NoMeshes : IMeshDataProvider {
+        int32_t ProvideMeshes(IMeshAccess*) override { return 0; }
+    } provider;
+    table.SyncCrop(&provider, 35, 5);
+    EXPECT_TRUE(render->calls.empty()) << "a new crop has nothing to free";
+    table.SyncCrop(&provider, 35, 5);
+    EXPECT_EQ(render->calls, (std::vector<std::string>{"free crop 35"}));
+    table.SyncCrop(nullptr, 35, 5);
+    EXPECT_EQ(render->calls.size(), 2u);
 }
 
 TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <unistd.h>
 #include <fstream>
 #include <filesystem>
@@ -297,6 +298,13 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     volume.points = {{-2, 0, 1}, {4, 6, 3}};
     volume.planes = {{1, 0, 0, 0}};
     const int32_t first[4] = {1, 2, 3, 4}, second[4] = {5, 6, 7, 8};
+    // Before the host sets them, the section colours are a translucent red
+    // and an opaque black.
+    const int32_t firstDefault[4] = {204, 0, 0, 102}, secondDefault[4] = {0, 0, 0, 255};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Geometry().fClipVolume.colors[0][i], firstDefault[i]) << i;
+        EXPECT_EQ(Geometry().fClipVolume.colors[1][i], secondDefault[i]) << i;
+    }
     EXPECT_EQ(table.SyncClipVolume(&volume, nullptr, first, second), 0);
     const auto& clip = Geometry().fClipVolume;
     EXPECT_EQ(clip.center[0], 1.0);
@@ -320,6 +328,129 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(v[0], 1);
     EXPECT_EQ(v[5], 6);
     EXPECT_TRUE(flag);
+
+    // Under the no-op switch nothing is stored and nothing handed back: the
+    // caller's values stay as they were.
+    EngineSettings::Get().quorvNoOp = true;
+    const int64_t other[4] = {9, 9, 9, 9};
+    EXPECT_EQ(table.InitTileRender(other, 7, 7, 7, 7, 7, 7, false), 0);
+    int64_t kept[4] = {-5, 6, -7, 8};
+    int32_t w[6] = {11, 12, 13, 14, 15, 16};
+    bool keptFlag = true;
+    EXPECT_EQ(table.GetTileRenderData(kept, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &keptFlag), 0);
+    EngineSettings::Get().quorvNoOp = false;
+    EXPECT_EQ(kept[0], -5);
+    EXPECT_EQ(kept[3], 8);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w[i], 11 + i) << i;
+    EXPECT_TRUE(keptFlag);
+    EXPECT_EQ(table.GetTileRenderData(got, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &flag), 0);
+    EXPECT_EQ(got[0], 1) << "the switched-off call stored nothing";
+    EXPECT_EQ(v[2], 3);
+}
+
+namespace {
+
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+// The ray test finds no hit: it walks the shown instances whose object box
+// the ray crosses and reports each solid mesh there that lacks its low
+// detail level. The ray goes into each instance's space by the inverse of a
+// turned and shifted transform.
+TEST_F(GraphicsModuleTest, TheSceneRayChecksTheMeshesOfTheBoxesItCrosses)
+{
+    GraphicObject& object = table.Engine().fObjects[8];
+    object.fCenter[0] = 10, object.fCenter[1] = 5, object.fCenter[2] = 0;
+    object.fHalfSize[0] = object.fHalfSize[1] = object.fHalfSize[2] = 1;
+    object.AddMesh(kSolidClass, Mesh());
+    object.AddMesh(kSolidClass, Mesh());
+    Mesh levelled;
+    levelled.fDetailLevels.emplace_back();
+    object.AddMesh(kSolidClass, std::move(levelled));
+    // A quarter turn about z, then up by 20: the box lands at (-5, 30, 0).
+    static const double turned[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 20, 0, 1};
+    static const double far[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 100, 0, 0, 1};
+    struct Placed {
+        const double* transform;
+        int32_t state;
+    };
+    const Placed placed[] = {{nullptr, 0}, {turned, 0}, {far, 0}, {nullptr, 3}};
+    for (size_t i = 0; i < std::size(placed); ++i) {
+        InstanceMetaData data;
+        data.fTransformPtr = placed[i].transform;
+        data.fKind = placed[i].state;
+        InstanceMapKey key;
+        key.words[0] = i + 1;
+        object.AddInstance(key, data);
+    }
+    const std::string report = "cannot intersect ray.  Low detail level missing";
+    struct Case {
+        const char* what;
+        double origin[3];
+        double direction[3];
+        bool boxTest;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"through the untransformed box (the hidden instance there is skipped)", {10, 5, -10}, {0, 0, 1}, true, 2},
+        {"through the turned box only", {-5, 30, -10}, {0, 0, 1}, true, 2},
+        {"stopping short of the box", {-5, 30, -30}, {0, 0, 1}, true, 0},
+        {"missing every box", {50, 50, -10}, {0, 0, 1}, true, 0},
+        {"without the box test every shown instance", {50, 50, -10}, {0, 0, 1}, false, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GeometryEngine::sRayBoxTest = c.boxTest;
+        LogCapture log;
+        double distance = 20;
+        EXPECT_FALSE(table.TestSceneRay(c.origin, c.direction, &distance));
+        GeometryEngine::sRayBoxTest = true;
+        EXPECT_EQ(distance, 20) << "no hit: the distance stays";
+        EXPECT_EQ(CountOf(log.Text(), report), c.reports) << "one report per bare mesh and instance";
+    }
+
+    // Picking casts the ray from the screen point through camera 0: the
+    // middle of a camera looking along +z from (10, 5, -20) meets the
+    // untransformed box.
+    Camera camera;
+    camera.fViewport[2] = 100, camera.fViewport[3] = 100;
+    camera.fViewMatrix[12] = -10, camera.fViewMatrix[13] = -5, camera.fViewMatrix[14] = 10;
+    camera.fEye[0] = 10, camera.fEye[1] = 5, camera.fEye[2] = -20;
+    Geometry().SetCamera(camera);
+    const int32_t middle[2] = {50, 50}, beside[2] = {-100, 50};
+    double hit[3] = {7, 8, 9};
+    LogCapture log;
+    EXPECT_FALSE(table.Pick(middle, hit, nullptr));
+    EXPECT_EQ(CountOf(log.Text(), report), 2u);
+    EXPECT_FALSE(table.Pick(beside, hit, nullptr));
+    EXPECT_EQ(CountOf(log.Text(), report), 2u) << "a ray from left of the view passes beside the box";
+    EXPECT_EQ(hit[0], 7);
+    EXPECT_EQ(hit[2], 9);
+}
+
+// The options of a scene the engine does not know are reported and all zero;
+// a known scene answers its own quietly.
+TEST_F(GraphicsModuleTest, TheOptionsOfAnUnknownSceneAreReportedAndZero)
+{
+    Geometry().SceneFor(3).fOptions.deEmphasisFactor = 0.5f;
+    {
+        LogCapture log;
+        EXPECT_EQ(Geometry().GetOptions(3).deEmphasisFactor, 0.5f);
+        EXPECT_EQ(log.Text().find("unexpected"), std::string::npos);
+    }
+    LogCapture log;
+    const SceneOptions unknown = Geometry().GetOptions(12345);
+    EXPECT_EQ(unknown.deEmphasisFactor, 0.0f);
+    EXPECT_EQ(unknown.pointSize, 0.0);
+    EXPECT_NE(log.Text().find("unexpected Quorv::GeometryEngine::GetOptions#"), std::string::npos);
 }
 
 TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
@@ -420,6 +551,7 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     EXPECT_EQ(table.RunDiagnosticsDialog(), 0);
     settings.quorvNoOp = false;
     settings.logInterfaceCalls = 0;
+    EXPECT_EQ(table.SyncHorizonColors(), 1) << "switched on, the engine keeps no horizon colours: not done";
     const std::string text = log.Text();
     for (const char* name : {"Idle", "DeleteMaterial", "DeleteMaterialNoChecks", "SyncHorizonColors", "HostSession",
                              "ReloadShaders", "ChangeLayerVisibility", "LoadMaterialsFile",
@@ -774,7 +906,16 @@ struct RecordingSink : ISceneExportSink {
         double eye[3];
         camera->GetEyeLocation(eye);
         calls.push_back("camera eye z " + std::to_string(static_cast<int>(eye[2])));
+        camera->GetCameraLists(planes, viewPlanes);
+        camera->GetCameraMatrix(cameraMatrix);
+        hostData = camera->GetCameraHostData();
+        flag = camera->GetCameraFlag();
     }
+    std::vector<double> planes;
+    std::vector<uint8_t> viewPlanes;
+    double cameraMatrix[16] = {};
+    void* hostData = nullptr;
+    bool flag = false;
 };
 
 }  // namespace
@@ -794,6 +935,37 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     EXPECT_EQ(all.calls, (std::vector<std::string>{"objects 1 proceed", "object 12 with 1 instances",
                                                    "cameras 1 proceed", "camera eye z 10"}));
     EXPECT_EQ(all.meshes, 0u) << "an object without parts provides nothing";
+    EXPECT_TRUE(all.planes.empty() && all.viewPlanes.empty()) << "a camera without clip planes";
+    // The camera's clip planes go out in the provider's two lists.
+    ASSERT_FALSE(Geometry().GetCameras().empty());
+    Geometry().GetCameras()[0].fClipPlanes = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    Geometry().GetCameras()[0].fViewClipPlanes = {{0.5f, -1.5f, 2.5f, -3.5f}};
+    RecordingSink planes;
+    EXPECT_EQ(table.ExportScene(&planes), 0);
+    EXPECT_EQ(planes.planes, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+    ASSERT_EQ(planes.viewPlanes.size(), 16u);
+    float view[4];
+    std::memcpy(view, planes.viewPlanes.data(), sizeof view);
+    EXPECT_EQ(view[1], -1.5f);
+    EXPECT_EQ(view[3], -3.5f);
+    Geometry().GetCameras()[0].fClipPlanes.clear();
+    Geometry().GetCameras()[0].fViewClipPlanes.clear();
+    // The camera matrix is the one after the projection, the host value the
+    // camera's key and the flag its clip planes' hold on the shadow pass.
+    Camera& kept = Geometry().GetCameras()[0];
+    kept.fPostProjectionMatrix[12] = 7;
+    kept.fPostProjectionMatrix[5] = 2;
+    kept.fCameraID = 0x77;
+    for (bool inShadows : {true, false}) {
+        kept.fClipPlanesInShadows = inShadows;
+        RecordingSink more;
+        EXPECT_EQ(table.ExportScene(&more), 0);
+        EXPECT_EQ(more.cameraMatrix[12], 7.0);
+        EXPECT_EQ(more.cameraMatrix[5], 2.0);
+        EXPECT_EQ(more.cameraMatrix[0], 1.0);
+        EXPECT_EQ(more.hostData, reinterpret_cast<void*>(uintptr_t(0x77)));
+        EXPECT_EQ(more.flag, inShadows);
+    }
 
     // Declined objects: the cameras only when the sink asks for them again.
     RecordingSink none;
@@ -1403,7 +1575,8 @@ TEST_F(GraphicsModuleTest, TestRunsTheRegisteredSelfTestsAndEndLoggingStopsTheLo
 
     const std::string path = ::testing::TempDir() + "/quorv-end.log";
     EXPECT_EQ(table.Debug("beginLogging =" + path + " logGLErrors=1", nullptr), "ok");
-    EXPECT_EQ(table.Debug("endLogging =x", nullptr), "invalid parameters\n");
+    EXPECT_EQ(table.Debug("endLogging =x", nullptr), "Invalid parameters\n") << "this refusal is capitalised";
+    EXPECT_EQ(table.Debug("endLogging =?", nullptr), "endLogging\n   stops logging to disk");
     EXPECT_EQ(table.Debug("endLogging", nullptr), "ok");
     EXPECT_TRUE(settings.diskPath.empty());
     EXPECT_EQ(settings.logGLErrors, 0);

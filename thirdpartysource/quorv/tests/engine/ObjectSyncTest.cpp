@@ -301,9 +301,12 @@ TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCach
     engine.ProcessChanges();
 
     engine.SyncObject(&provider);  // pending again
+    // Its tessellation finished and filed it for the next frame.
+    engine.fFinishedObjects.insert(&engine.fObjects[7]);
     engine.DeleteObject(7);
     EXPECT_EQ(engine.fObjects.count(7), 0u);
     EXPECT_TRUE(engine.fPendingChangeSet.empty()) << "no dangling pointer is processed later";
+    EXPECT_TRUE(engine.fFinishedObjects.empty()) << "nor handed over by the tessellation";
     EXPECT_TRUE(engine.fTransformCache.empty());
     engine.ProcessChanges();
     bool anyPair = false;
@@ -314,6 +317,45 @@ TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCach
     });
     EXPECT_FALSE(anyPair) << "no pair is left in the scene's octrees";
     engine.DeleteObject(12345);  // unknown: nothing happens
+}
+
+// An instance the host deletes from a live object gives its shared matrix
+// back; the matrix another instance still holds stays.
+TEST_F(ObjectSyncTest, ADeletedInstanceGivesItsMatrixBack)
+{
+    provider.Add(1, 10, 0x01);
+    provider.Add(2, 10, 0x01);
+    provider.Add(3, -4, 0x01);
+    engine.SyncObject(&provider);
+    engine.ProcessChanges();
+    ASSERT_EQ(engine.fTransformCache.size(), 2u);
+    const std::array<double, 16> shared = provider.transforms[0], alone = provider.transforms[2];
+    EXPECT_EQ(engine.fTransformCache.at(shared), 2);
+    provider.dirty = false;
+    for (ObjectInstance& record : provider.instances)
+        record.flags = 0;
+    provider.instances[1].flags = 0x20;
+    provider.instances[2].flags = 0x20;
+    engine.SyncObject(&provider);
+    engine.ProcessChanges();
+    EXPECT_EQ(engine.fObjects[7].fInstances.size(), 1u);
+    EXPECT_EQ(engine.fTransformCache.count(alone), 0u) << "no instance holds it any more";
+    ASSERT_EQ(engine.fTransformCache.count(shared), 1u);
+    EXPECT_EQ(engine.fTransformCache.at(shared), 1) << "the instance left holds it";
+}
+
+// Every class the build asks for ends built, also one whose provider the
+// object does not have: none is left counting as being built.
+TEST_F(ObjectSyncTest, AClassWithoutAProviderEndsBuiltToo)
+{
+    provider.Add(1, 10, 0x01, 0x4);
+    engine.SyncObject(&provider);
+    const GraphicObject& object = engine.fObjects[7];
+    EXPECT_EQ(provider.solid.calls, 1);
+    for (uint32_t meshClass = 0; meshClass < 4; ++meshClass)
+        EXPECT_EQ(object.fClassState[meshClass], 8) << meshClass;
+    EXPECT_FALSE(object.fSolid.empty());
+    EXPECT_TRUE(object.fWire.empty()) << "nothing to build for the wire class";
 }
 
 TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
@@ -338,6 +380,10 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
     EXPECT_TRUE(record->fEnabled);
     EXPECT_EQ(record->fCastsShadows, 0);
     EXPECT_EQ(record->fInstances.size(), 2u);
+    // What the directional light does not give keeps a new light's values:
+    // a cone of 30 and 60 degrees.
+    EXPECT_NEAR(record->fInnerAngle, 30.0 * M_PI / 180.0, 1e-6);
+    EXPECT_NEAR(record->fOuterAngle, 60.0 * M_PI / 180.0, 1e-6);
 
     provider.instances[0].flags = 0x20;  // exactly deleted: removed
     provider.instances[1].flags = 0x21;  // anything else: kept and updated

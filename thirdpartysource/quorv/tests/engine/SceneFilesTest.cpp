@@ -338,6 +338,16 @@ TEST(MaterialsStreamReader, RecordsAndBlocksMustFitTheStream)
         {"wrong code", Materials(0x41444D59, 1, 40, 24, 24), 0, false, 0},
         {"short header", std::string("AMDY\1\0\0"), 0, false, 0},
     };
+    // A stream past the cap gives nothing, one at the cap everything.
+    {
+        const std::string whole = Materials(0x59444D41, 1, 40, 24, 24);
+        std::istringstream over(whole, std::ios::binary), at(whole, std::ios::binary);
+        KeptMaterials none, one;
+        ReadMaterialsStream(over, none, whole.size() - 1);
+        ReadMaterialsStream(at, one, whole.size());
+        EXPECT_TRUE(none.ids.empty());
+        EXPECT_EQ(one.ids.size(), 1u);
+    }
     for (const Case& c : cases) {
         std::istringstream in(c.bytes, std::ios::binary);
         KeptMaterials handler;

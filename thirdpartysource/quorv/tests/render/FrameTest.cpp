@@ -612,7 +612,7 @@ TEST_F(FrameTest, ADepthOnlyFrameWritesNoColourButItsDepthHidesLaterLines)
 
     LogCapture log;
     engine->PopDepthRender();
-    EXPECT_NE(log.Text().find("unmatched pop of the depth render"), std::string::npos);
+    EXPECT_NE(log.Text().find("Mismatch Push/Pop Depth Render"), std::string::npos);
     EXPECT_FALSE(engine->IsDepthRender());
 }
 

@@ -260,7 +260,7 @@ TEST_F(RenderEngineTest, CamerasPopInOrderAndAnUnmatchedPopChangesNothing)
     EXPECT_EQ(engine->CurrentCamera(), nullptr);
     LogCapture log;
     engine->PopCamera();
-    EXPECT_NE(log.Text().find("camera stack underflow"), std::string::npos);
+    EXPECT_NE(log.Text().find("push/pop camera Mismatch"), std::string::npos);
     EXPECT_EQ(engine->CurrentCamera(), nullptr);
 }
 
@@ -350,7 +350,9 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     {
         LogCapture log;
         engine->PopTransparentQueues();
-        EXPECT_NE(log.Text().find("unmatched pop of the transparent queues"), std::string::npos);
+        EXPECT_NE(log.Text().find("Unmatched Transparent Queue Push/Pop.\tTransparent objects likely won't draw "
+                                  "correctly"),
+                  std::string::npos);
     }
     EXPECT_EQ(engine->fUnsortedTransparentBatches.size(), 1u) << "the bottom level stays";
     EXPECT_EQ(engine->fDeEmphasizedBatches.size(), 1u);
