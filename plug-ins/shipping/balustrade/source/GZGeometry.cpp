@@ -900,6 +900,47 @@ struct Model {
   }
 };
 
+// The document's default start and end markers, kept while the railing is
+// drawn: its lines and outlines carry no markers, and the user's next lines
+// get theirs back when the drawing ends, whichever way it ends.
+class RailingMarkerDefaults {
+ public:
+  RailingMarkerDefaults() {
+    if (!gSDK) return;
+    gSDK->GetDefaultBeginningMarker(fBegin, fBeginShown);
+    gSDK->GetDefaultEndMarker(fEnd, fEndShown);
+    gSDK->SetDefaultBeginningMarker(fBegin, false);
+    gSDK->SetDefaultEndMarker(fEnd, false);
+  }
+  ~RailingMarkerDefaults() {
+    if (!gSDK) return;
+    gSDK->SetDefaultBeginningMarker(fBegin, fBeginShown);
+    gSDK->SetDefaultEndMarker(fEnd, fEndShown);
+  }
+  RailingMarkerDefaults(const RailingMarkerDefaults&) = delete;
+  RailingMarkerDefaults& operator=(const RailingMarkerDefaults&) = delete;
+
+ private:
+  SMarkerStyle fBegin{}, fEnd{};
+  bool fBeginShown = false, fEndShown = false;
+};
+
+// Host variable 9 as it was before the drawing, written back after it when
+// it could be read.
+class RailingHostFlag9 {
+ public:
+  RailingHostFlag9() { fRead = gSDK && gSDK->GetHostVariable(9, &fValue); }
+  ~RailingHostFlag9() {
+    if (fRead) gSDK->SetHostVariable(9, &fValue);
+  }
+  RailingHostFlag9(const RailingHostFlag9&) = delete;
+  RailingHostFlag9& operator=(const RailingHostFlag9&) = delete;
+
+ private:
+  uint8_t fValue = 0;
+  bool fRead = false;
+};
+
 }  // namespace
 
 regen_context gz_regen_context(KDObjectHandle object) {
@@ -916,6 +957,7 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
   CallBackBlock* cb = gHostCallBack;
   regen_check_record record;
   record.clear();
+  const RailingMarkerDefaults markers;
   pio_erzeugen_par b;
   b.reset();
   b.use_host_units();
@@ -944,6 +986,7 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
     context.error = checked;
   }
 
+  const RailingHostFlag9 flag9;
   s.import_missing_symbols();
   railing_group_set g;
   g.clear();
@@ -1027,10 +1070,19 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
          (onWalls && !s.has(GZ_ATTACHMENTS_IN_PLAN) && !s.has(GZ_ATTACHMENT_ENDS_IN_PLAN)));
     if (r.is_ok() && bare && path.pts.size() >= 2) {
       g.plan_path = Group(b, g.plan, r);
-      std::vector<polyline_vertex> v(path.pts.size());
-      for (size_t i = 0; i < v.size(); ++i) v[i].pt = path.pts[i];
-      KDObjectHandle line = b.add_polyline(cb, g.plan_path, v.data(), int32_t(v.size()), path.closed, r);
-      if (line) JD_SetFillPattern(cb, line, 0);
+      // A copy of the path itself, so its arcs and curves stay as drawn.
+      KDObjectHandle source = JD_GetCustomObjectPath(cb, object);
+      KDObjectHandle line = source ? JD_DuplicateObject(cb, source) : nullptr;
+      if (line && g.plan_path) {
+        const int16_t n = JD_GetPolyVertexCount(cb, line);
+        for (int16_t i = 0; i < n; ++i) JD_SetPolyVertexVisible(cb, line, i, true);
+        JD_SetPolyClosed(cb, line, path.closed);
+        JD_SetFillPattern(cb, line, 0);
+        JD_ResetObject(cb, line);
+        JD_AddObjectToContainer(cb, line, g.plan_path);
+      } else if (line) {
+        JD_DeleteObject(cb, line, false);
+      }
     }
     // The model.
     if (r.is_ok() && s.m_pop_basis_anzeigeart == 2) {
@@ -1050,7 +1102,9 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
 
   if (r.failed() || context.failed) {
     g.delete_all();
-    kxerror shown = r.failed() ? r : context.error;
+    // A failed check drew nothing: the placeholder says the railing could
+    // not be drawn, and the caller gets the check's own error.
+    kxerror shown = r;
     if (shown.is_ok()) gz_set_error(shown, 1);
     const double w = kx_paper_length_at_layer_scale(50);
     fehlerobjekt_2d_erzeugen(cb, b, w, w / 8, 0, object, shown);

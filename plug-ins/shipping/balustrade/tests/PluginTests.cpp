@@ -126,7 +126,7 @@ TEST_F(PluginTest, RegenerationTable) {
   const struct {
     const char* name;
     void (*edit)(gelaender_zaun&);
-    int circles, polygons, modelBodies;  // in the plan group; -1: not checked
+    int circles, polygons, modelBodies;  // in the plan group (polygons and polylines); -1: not checked
   } cases[] = {
       {"plan only", [](gelaender_zaun& s) { s.m_pop_basis_anzeigeart = 1; }, 6, 1, 0},
       {"no handrail, no supports",
@@ -164,7 +164,8 @@ TEST_F(PluginTest, RegenerationTable) {
     });
     KDObjectHandle plan = Top(h, 0);
     EXPECT_EQ(CountNodes(plan, ydhost::kArcNode), c.circles) << c.name;
-    EXPECT_EQ(CountNodes(plan, ydhost::kPolygonNode), c.polygons) << c.name;
+    // The bare path line is a copy of the path, a polyline.
+    EXPECT_EQ(CountNodes(plan, ydhost::kPolygonNode) + CountNodes(plan, ydhost::kPolylineNode), c.polygons) << c.name;
     std::string groups;
     for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, Top(h, 1)); g; g = JD_NextObject(gHostCallBack, g))
       groups += std::to_string(YDFC::YDObjects::YDObject(g).GetType()) + ":" + std::to_string(Members(g)) + " ";
