@@ -12,7 +12,9 @@
 #include "RailingTestHost.h"
 #include "kx/kxpiotable.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -86,6 +88,34 @@ TEST_F(PluginTest, OffersFifteenParametersAndTwoChoices) {
   EXPECT_NE(out.find("Height Point 2 type 7 default \"0,0cm\""), std::string::npos);
   EXPECT_NE(out.find("Height Rail type 7 default \"0,0\""), std::string::npos);
   EXPECT_NE(out.find("Area type 14 default \"0\""), std::string::npos);
+}
+
+// The last three parameters are the path's measures, written with the
+// railing's parameters: its vertex count, its perimeter as a length and its
+// area as an area in the document's units.
+TEST_F(PluginTest, ThePathsMeasuresAreWrittenInDocumentUnits) {
+  KDObjectHandle h = PlaceRailing({{1000, 500}, {4000, 500}, {4000, 2500}, {1000, 2500}}, true);
+  ASSERT_NE(h, nullptr);
+  Regenerate(h, [](gelaender_zaun&) {});
+  YDFC::YDObjects::YDParametricObj p(h);
+  EXPECT_EQ(std::string(p.GetParamTextValue(TXString("Vertices")).GetCharPtr()), "4");
+  TXString perimeter, area;
+  kx_format_metres(gHostCallBack, 10.0, perimeter);
+  kx_format_area(gHostCallBack, 3000.0 * 2000.0, area, true);
+  ASSERT_FALSE(perimeter.IsEmpty());
+  ASSERT_FALSE(area.IsEmpty());
+  EXPECT_TRUE(p.GetParamTextValue(TXString("Perim")).Equal(perimeter))
+      << p.GetParamTextValue(TXString("Perim")).GetCharPtr() << " " << perimeter.GetCharPtr();
+  EXPECT_TRUE(p.GetParamTextValue(TXString("Area")).Equal(area))
+      << p.GetParamTextValue(TXString("Area")).GetCharPtr() << " " << area.GetCharPtr();
+  // A new railing's defaults carry no measures.
+  railing_parameter_values values;
+  values.init();
+  ASSERT_TRUE(values.write_as_defaults(gHostCallBack, TXString("balustrade")));
+  KDObjectHandle format = JD_DefineCustomObject(gHostCallBack, TXString("balustrade"), 0);
+  YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+  for (const char* measure : {"Vertices", "Perim", "Area"})
+    EXPECT_TRUE(f.GetFieldTextValue(TXString(measure)).IsEmpty()) << measure;
 }
 
 TEST_F(PluginTest, ARailingOnAPathGetsItsPostsHandrailAndInfill) {
