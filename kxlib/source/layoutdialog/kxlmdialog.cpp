@@ -389,6 +389,15 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
     resize_list_browsers();
     event.handled = true;
   }
+  // The built-in control groups keep their state before the dialog hears
+  // of the change; they answer control events only.
+  if (event.item > 0 && !on_class_group_event(event) && !on_layer_popup_event(event) &&
+      !on_wall_style_popup_event(event) && !on_opacity_event(event) && !on_story_bound_event(event) &&
+      !on_mode_popup_event(event) && !on_view_popup_event(event) && !on_record_popup_event(event) &&
+      !on_line_group_event(event) && !on_fill_group_event(event) && !on_font_event(event) &&
+      !on_text_color_group_event(event) && !on_text_align_event(event) && !on_line_spacing_event(event) &&
+      !on_numbering_event(event) && !on_location_event(event))
+    on_tree_list_event(event);
   // Registered list browsers (also for negative host codes).
   const int32_t id = event.item < 0 ? -event.item : event.item;
   if (kx_list_browser_entry* list = find_list_browser(id)) {
@@ -404,17 +413,7 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
       if (type == -3 || type == -2) offer = list->flag != 0;
     }
   }
-  on_tree_list_event(event);
   if ((event.kind == -113 || event.kind == -111) && (!offer || !accept_item(event.item))) return true;
-  // Class groups and class pop-ups keep their attribute before the dialog
-  // hears of the change.
-  if (offer && !on_class_group_event(event) && !on_layer_popup_event(event) && !on_wall_style_popup_event(event) &&
-      !on_opacity_event(event) && !on_view_popup_event(event) &&
-      !on_text_align_event(event) && !on_line_spacing_event(event) && !on_mode_popup_event(event) &&
-      !on_story_bound_event(event) && !on_font_event(event) && !on_location_event(event) &&
-      !on_numbering_event(event) && !on_text_color_group_event(event) && !on_line_group_event(event) &&
-      !on_fill_group_event(event))
-    on_record_popup_event(event);
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row());
     on_item_event(event);
