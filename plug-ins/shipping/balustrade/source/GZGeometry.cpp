@@ -606,7 +606,10 @@ struct Model {
         }
         case 5:
           // The own 3D symbol stands in place of the post: no sweep, no cuts.
+          // It travels with the railing as a profile symbol does, whether or
+          // not the plan shows the posts.
           if (!SymbolPost(p, c)) return;
+          if (i == 0) KeepInProfileGroup(g.object, s.m_str_pop_sym_3D_symbol_eigen_pfosten);
           continue;
         default:
           break;
