@@ -283,6 +283,38 @@ TEST_F(RailingSweepTest, HandrailIsOneSweptBodyAndPostsAreCutByIt) {
     EXPECT_NE(gSDK->GetObjectType(m), 84);
 }
 
+// Whatever its profile, the handrail's body lies with its underside one
+// handrail height below the handrail height and its top at it, so the rail
+// sits where its height says (an octagon is a little more than its
+// diameter high).
+TEST_F(RailingSweepTest, HandrailBodyLiesBelowTheHandrailHeightByItsProfile) {
+  const struct {
+    int16_t profile;
+    double width, height;  // in metres
+  } cases[] = {{1, 0.05, 0.05}, {2, 0.06, 0.04}, {3, 0.1, 0.1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    KDObjectHandle h = PlaceRailing({{1000, 500}, {5000, 500}});
+    Regenerate(h, [&](gelaender_zaun& s) {
+      s.m_pop_handlauf_profil = c.profile;
+      s.m_et_durchmesser_rund_handlauf = s.m_et_durchmesser_achteck_handlauf = c.width;
+      s.m_et_breite_rechteck_handlauf = c.width;
+      s.m_et_hoehe_rechteck_handlauf = c.height;
+      s.m_et_hoehe_handlauf = 0.95;
+    });
+    KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+    ASSERT_NE(rail, nullptr);
+    const WorldCube cube = Cube(rail);
+    EXPECT_NEAR(cube.minZ, 950 - c.height * 1000, 1e-3);
+    const double across = c.profile == 3 ? c.width * 1000 * 100 / 92.36 * std::cos(M_PI / 8) : c.height * 1000;
+    EXPECT_NEAR(cube.maxZ - cube.minZ, across, 1e-3);
+    // Along the whole path (the object's own coordinates start at its first
+    // point), centred on it.
+    EXPECT_NEAR(cube.maxX - cube.minX, 4000, 0.01);
+    EXPECT_NEAR(cube.minY + cube.maxY, 0, 1e-6);
+  }
+}
+
 TEST_F(RailingSweepTest, HandrailTrimsAtTheOuterPostFaces) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}});
   Regenerate(h, [](gelaender_zaun& s) {
