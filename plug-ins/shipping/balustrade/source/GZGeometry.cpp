@@ -820,8 +820,11 @@ struct Model {
     }
   }
 
-  // The bars of one panel: equal clear gaps below the greatest g, c the
-  // bar's size where it enters the layout (forms 3 and 4).
+  // The bars of one panel: equal clear gaps below the greatest g between
+  // the bars and to the inner faces of the members (fBottom, fTop, fSide
+  // their half sizes, each member's axis that far inside the panel), c the
+  // bar's size where it enters the layout (forms 3 and 4). The bars reach
+  // the members' axes.
   void Bars(const kx_axis_rotation& place, double L, double za, double zb, double lo, double hi, double fBottom,
             double fTop, double fSide) {
     const int16_t form = s.m_pop_form_staebe_rahmen_scheibe;
@@ -833,13 +836,13 @@ struct Model {
     if (!(c + g > 0) || bar <= 0) return;
     const double bottomLine = lo + fBottom, topLine = hi - fTop;
     if (s.has(GZ_BARS_HORIZONTAL)) {
-      const double Hs = topLine - bottomLine + c;
+      const double Hs = topLine - bottomLine - (fTop + fBottom) + c;
       const double q = Hs / (c + g);
       if (q > 0 && q < kGZMaxPositions) {
         const int32_t nH = int32_t(q) + 1;
         const double rH = Hs / nH, sB = fBottom - c / 2;
         for (int32_t k = 1; k < nH; ++k) {
-          const double z = lo + sB + k * rH;
+          const double z = bottomLine + sB + k * rH;
           SlopedBox(g_.infill, place, L, za, zb, -depth / 2, z - bar / 2, depth / 2, z + bar / 2, fSide, L - fSide);
         }
       }
@@ -894,8 +897,9 @@ struct Model {
       left = fw;
       right = L - fw;
     }
-    Bars(place, L, za, zb, lo, hi, s.has(GZ_FRAME_BOTTOM) ? fw : 0, s.has(GZ_FRAME_TOP) ? fw : 0,
-         s.has(GZ_FRAME_SIDES) ? fw : 0);
+    // The bars lie between the members by the members' half sizes.
+    Bars(place, L, za, zb, lo, hi, s.has(GZ_FRAME_BOTTOM) ? fw / 2 : 0, s.has(GZ_FRAME_TOP) ? fw / 2 : 0,
+         s.has(GZ_FRAME_SIDES) ? fw / 2 : 0);
     (void)bottom;
     (void)top;
     (void)left;

@@ -209,9 +209,11 @@ TEST_F(PluginTest, RegenerationTable) {
 
 TEST_F(PluginTest, VerticalBarsKeepTheirGapsWithinTheGreatest) {
   // Posts 1,100 mm apart: a panel of 1,060 mm between their faces, side
-  // members of 40 mm; with bars of 20 mm and a greatest gap of 100 mm the
-  // layout length is 1060 - 160 + 20 = 920, eight steps of 115: seven bars
-  // with clear gaps of 95 mm, the first beginning 80 mm into the panel.
+  // members of 40 mm (half size 20); with bars of 20 mm and a greatest gap
+  // of 100 mm the layout length is 1060 - 4 x 20 + 20 = 1000, nine steps of
+  // 111.1: eight bars with clear gaps of 91.1 mm, the first beginning at the
+  // first side member's inner face, 40 mm into the panel, the last ending as
+  // far from the second's.
   KDObjectHandle h = PlaceRailing({{0, 0}, {1140, 0}});
   Regenerate(h, [&](gelaender_zaun& s) {
     s.set(GZ_HANDRAIL, false);
@@ -230,20 +232,20 @@ TEST_F(PluginTest, VerticalBarsKeepTheirGapsWithinTheGreatest) {
   ASSERT_NE(bars, nullptr);
   EXPECT_EQ(Members(postsGroup), 2);
   EXPECT_EQ(Members(frame), 4);
-  EXPECT_EQ(Members(bars), 7);
-  // The panel starts at the first post's face (40 mm): bars from 215 to
-  // 235, 350 to 370, ... 95 mm apart.
-  double previousRight = 40 + 80;
+  EXPECT_EQ(Members(bars), 8);
+  // The panel starts at the first post's face (40 mm).
+  const double gap = 1000.0 / 9 - 20;
+  double previousRight = 40 + 40;
   int k = 0;
   for (KDObjectHandle bar = JD_FirstMemberObject(gHostCallBack, bars); bar; bar = JD_NextObject(gHostCallBack, bar)) {
     WorldRect box{};
     gSDK->GetObjectBounds(bar, box);
-    EXPECT_NEAR(box.left - previousRight, 95, 1e-6) << k;
+    EXPECT_NEAR(box.left - previousRight, gap, 1e-6) << k;
     EXPECT_NEAR(box.right - box.left, 20, 1e-6) << k;
     previousRight = box.right;
     ++k;
   }
-  EXPECT_NEAR(40 + 1060 - 80 - previousRight, 95, 1e-6);
+  EXPECT_NEAR(40 + 1060 - 40 - previousRight, gap, 1e-6);
 }
 
 // A post record at a point with its two face points.
