@@ -830,12 +830,18 @@ struct Model {
     const int16_t form = s.m_pop_form_staebe_rahmen_scheibe;
     if (form < 1 || form > 4) return;
     const double bar = gz_mm(s.m_et_stabdicke_rahmen_scheibe), depth = gz_mm(s.m_et_stabtiefe_rahmen_scheibe);
+    // A rectangular bar is its thickness across and its depth up when it
+    // runs along the panel, and its thickness along the panel when it
+    // stands: the size it takes in each layout.
     const double c = (form == 3 || form == 4) ? bar : 0;
+    const double cH = form == 4 ? depth : c;
     const double g = gz_mm(s.m_et_max_abst_rahmen_scheibe);
     // Without a bar size and a gap there is nothing to divide by: no bars.
-    if (!(c + g > 0) || bar <= 0) return;
+    if (!(c + g > 0) || !(cH + g > 0) || bar <= 0) return;
     const double bottomLine = lo + fBottom, topLine = hi - fTop;
     if (s.has(GZ_BARS_HORIZONTAL)) {
+      const double c = cH;
+      const double up = form == 4 ? depth : bar, across = form == 4 ? bar : depth;
       const double Hs = topLine - bottomLine - (fTop + fBottom) + c;
       const double q = Hs / (c + g);
       if (q > 0 && q < kGZMaxPositions) {
@@ -843,7 +849,7 @@ struct Model {
         const double rH = Hs / nH, sB = fBottom - c / 2;
         for (int32_t k = 1; k < nH; ++k) {
           const double z = bottomLine + sB + k * rH;
-          SlopedBox(g_.infill, place, L, za, zb, -depth / 2, z - bar / 2, depth / 2, z + bar / 2, fSide, L - fSide);
+          SlopedBox(g_.infill, place, L, za, zb, -across / 2, z - up / 2, across / 2, z + up / 2, fSide, L - fSide);
         }
       }
     }

@@ -248,6 +248,47 @@ TEST_F(PluginTest, VerticalBarsKeepTheirGapsWithinTheGreatest) {
   EXPECT_NEAR(40 + 1060 - 40 - previousRight, gap, 1e-6);
 }
 
+// A rectangular bar that runs along the panel stands on its depth: its
+// thickness across, its depth up, and the depth sets the layout. Frame top
+// and bottom 40 mm (half size 20) at 100 and 740 mm: member axes at 120
+// and 720, 600 - 40 + 40 = 600 to divide, five steps of 120 for a greatest
+// gap of 100: four bars 40 high with clear gaps of 80 mm, also to the
+// members' inner faces at 140 and 700.
+TEST_F(PluginTest, HorizontalRectangularBarsStandOnTheirDepth) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {1140, 0}});
+  Regenerate(h, [&](gelaender_zaun& s) {
+    s.set(GZ_HANDRAIL, false);
+    s.set(GZ_BARS_VERTICAL, false);
+    s.set(GZ_BARS_HORIZONTAL, true);
+    s.set(GZ_FRAME_SIDES, false);
+    s.m_pop_form_staebe_rahmen_scheibe = 4;
+    s.m_et_stabdicke_rahmen_scheibe = 0.02;
+    s.m_et_stabtiefe_rahmen_scheibe = 0.04;
+    s.m_et_max_abst_rahmen_scheibe = 0.1;
+    s.m_et_abst_pfosten_ca = 1.1;
+    gz_calculate_positions(s, h, false);
+  });
+  KDObjectHandle model = Top(h, 1);
+  KDObjectHandle postsGroup = JD_FirstMemberObject(gHostCallBack, model);
+  KDObjectHandle frame = JD_NextObject(gHostCallBack, postsGroup);
+  KDObjectHandle bars = JD_NextObject(gHostCallBack, frame);
+  ASSERT_NE(bars, nullptr);
+  EXPECT_EQ(Members(bars), 4);
+  double previousTop = 140;
+  int k = 0;
+  for (KDObjectHandle bar = JD_FirstMemberObject(gHostCallBack, bars); bar; bar = JD_NextObject(gHostCallBack, bar)) {
+    WorldCube c{};
+    JD_GetObjectCube(gHostCallBack, bar, &c);
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(c.minZ - previousTop, 80, 1e-6);
+    EXPECT_NEAR(c.maxZ - c.minZ, 40, 1e-6);
+    EXPECT_NEAR(c.maxY - c.minY, 20, 1e-6);
+    previousTop = c.maxZ;
+    ++k;
+  }
+  EXPECT_NEAR(700 - previousTop, 80, 1e-6);
+}
+
 // A post record at a point with its two face points.
 position_pfosten Post(WorldPt at, WorldPt before, WorldPt after, double shift = 0) {
   position_pfosten p;
