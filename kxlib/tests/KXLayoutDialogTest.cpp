@@ -3647,6 +3647,24 @@ TEST_F(KXLayoutDialogTest, AClassGroupLeavesItsPopupToTheStyleWhileAStyleIsEdite
   EXPECT_TRUE(Violations().empty());
 }
 
+// A dialog released without a set-down (never run) takes its preview
+// images out of the document as well.
+TEST_F(KXLayoutDialogTest, PreviewSymbolsGoWithADialogReleasedBeforeItsSetDown) {
+  TXString symbolName;
+  {
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    KDObjectHandle symbol = gSDK->CreateSymbolDefinition(TXString("KX Unshown Preview"));
+    ASSERT_NE(symbol, nullptr);
+    d.m_preview_symbols.emplace_back(kChoice, symbol);
+    gSDK->GetObjectName(symbol, symbolName);
+    EXPECT_EQ(d.get_item_image(kChoice), symbol);
+  }
+  EXPECT_EQ(Utf8(symbolName), "KX Unshown Preview");
+  EXPECT_EQ(gSDK->GetNamedObject(symbolName), nullptr);
+  EXPECT_TRUE(Violations().empty());
+}
+
 // At set-down the dialog's preview symbols leave the document, and, once
 // for each fill group it registered, so do the objects marked as temporary.
 // A dialog without fill groups leaves marked objects alone.

@@ -169,6 +169,8 @@ void kx_lm_dlg::release_all() {
   m_text_align_group_count = 0;
   m_record_pair_count = 0;
   m_dimensions.reset();
+  // Images of a dialog that never reached its set-down go with it too.
+  delete_preview_symbols();
   EventGuard guard(*this);
   OpenDialogs& open = Open();
   if (m_valid == kKXDialogValid && open.count >= 1 && open.count <= 30) {
