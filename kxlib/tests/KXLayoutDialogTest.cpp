@@ -1457,6 +1457,80 @@ TEST_F(KXLayoutDialogTest, ALayerPopupListsTheLayersLastFirstWithTheActiveEntryA
 namespace kxtest {
 namespace {
 
+// A layer or wall-style pop-up that is hidden is not in use either: its
+// value is not read from the pull-down until it is shown again.
+TEST_F(KXLayoutDialogTest, HiddenLayerAndWallStylePopupsKeepTheirValues) {
+  ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("Upper"), 1), nullptr);
+  ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("Lower"), 1), nullptr);
+  // Wall styles of the document are offered as a library lists them.
+  ydhost::Document library;
+  for (const char16_t* n : {u"Style A", u"Style B"}) {
+    host.Doc().NewResource(127, n);
+    library.NewResource(127, n);
+  }
+  fs::create_directories(Standard(113, false));
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(Standard(113, false) / "Walls.ydl", library, error)) << error;
+  for (bool layers : {true, false}) {
+    SCOPED_TRACE(layers ? "layer" : "wall style");
+    const std::string given = layers ? "Upper" : "Style A";
+    std::string hidden, shown;
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureHiddenPopupsHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      auto show = [&](bool on) {
+        if (layers)
+          f.show_layer_popup(kChoice, on);
+        else
+          f.show_wall_style_popup(kChoice, on);
+      };
+      auto read = [&]() {
+        if (layers) {
+          ebenenkram14 value;
+          f.get_layer_popup(kChoice, value);
+          return value.get_name().GetStdString();
+        }
+        kx_wall_style_popup value;
+        f.get_wall_style_popup(kChoice, value);
+        return value.name.GetStdString();
+      };
+      if (layers) {
+        ASSERT_EQ(f.register_layer_popup(kChoice, kCheck), kChoice);
+        ebenenkram14 value;
+        value.set_name(TXString(given.c_str()));
+        value.set_use(1);
+        f.set_layer_popup(kChoice, value);
+      } else {
+        ASSERT_EQ(f.register_wall_style_popup(kChoice), kChoice);
+        kx_wall_style_popup value;
+        value.name = TXString(given.c_str());
+        f.set_wall_style_popup(kChoice, value);
+      }
+      show(false);
+      // Another entry chosen while the pop-up is hidden.
+      int16_t n = 0;
+      JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &n);
+      for (int16_t i = 0; i < n; ++i) {
+        TXString t;
+        JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, i, t);
+        if (!t.IsEmpty() && t.GetStdString() != given && t.GetStdString() != "-") {
+          JD_SelectChoice(gHostCallBack, f.dialog_id(), kChoice, i, true);
+          break;
+        }
+      }
+      hidden = read();
+      show(true);
+      shown = read();
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(hidden, given);
+    EXPECT_NE(shown, given);
+    EXPECT_FALSE(shown.empty());
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(KXLayoutDialogTest, AWallStylePopupListsTheDocumentsStylesThenTheLibrariesWithTheirFolders) {
   // The document has A and C; the first library lists A, B, C (C comes
   // after B, which the document lacks, so it is offered from the library
