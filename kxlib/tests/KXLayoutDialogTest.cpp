@@ -1788,6 +1788,27 @@ TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackTo
   d.get_view_popup(0, code);
   EXPECT_EQ(code, 2);
   EXPECT_TRUE(Violations().empty());
+  // A hidden pop-up is out of use: what its pull-down shows is read only
+  // once it is shown again.
+  {
+    RecordFixtureDialog shown;
+    shown.set_definition(FixtureDefinition("KXFixtureViewHelpID"));
+    int32_t whileHidden = -2, afterwards = -2;
+    shown.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_view_popup(60, nullptr), 0);
+      f.set_view_popup(0, 7);
+      f.show_view_popup(0, false);
+      JD_SelectChoice(gHostCallBack, f.dialog_id(), 60, 3, true);
+      f.get_view_popup(0, whileHidden);
+      f.show_view_popup(0, true);
+      f.get_view_popup(0, afterwards);
+    };
+    Script("ok");
+    EXPECT_EQ(shown.run(), 1);
+    EXPECT_EQ(whileHidden, 7);
+    EXPECT_EQ(afterwards, 6);
+  }
+  EXPECT_TRUE(Violations().empty());
 }
 
 }  // namespace

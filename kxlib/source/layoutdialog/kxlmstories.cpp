@@ -260,6 +260,8 @@ void kx_lm_dlg::show_story_bound(int32_t key, bool on) {
   const int32_t i = find_story_bound(key);
   if (i < 0) return;
   kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
+  // A hidden group is out of use, as a disabled one.
+  g->enabled = on ? 1 : 0;
   show_items({g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_elevation,
               g->bottom_elevation, g->height},
              on);
@@ -385,6 +387,7 @@ void kx_lm_dlg::show_mode_popup(int32_t key, bool on) {
   const int32_t i = find_mode_popup(key);
   if (i < 0) return;
   kx_code_popup_info* p = m_mode_popups[size_t(i)].get();
+  p->enabled = on;
   if (p->control_id < 1) return;
   push_focus();
   show_item(p->control_id, on);
