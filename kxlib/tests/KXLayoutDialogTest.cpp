@@ -1713,6 +1713,29 @@ TEST_F(KXLayoutDialogTest, AnOpacityGroupKeepsSliderAndFieldEqualAndThePenFollow
 namespace kxtest {
 namespace {
 
+// Reserved groups hand out their positions up to thirty; their flags are
+// only recorded, no control is touched.
+TEST_F(KXLayoutDialogTest, ReservedGroupsOnlyRecordTheirFlags) {
+  FixtureDialog d;
+  for (int32_t i = 0; i < 30; ++i) EXPECT_EQ(d.register_reserved_group(), i);
+  EXPECT_EQ(d.register_reserved_group(), -9876);
+  ASSERT_NE(d.reserved_group_at(29), nullptr);
+  EXPECT_EQ(d.reserved_group_at(30), nullptr);
+  EXPECT_EQ(d.find_reserved_group(12), 12);
+  EXPECT_EQ(d.find_reserved_group(-1), -1);
+  const kx_reserved_group* g = d.reserved_group_at(12);
+  for (int32_t id : g->ids) EXPECT_EQ(id, -1);
+  EXPECT_TRUE(g->enabled);
+  EXPECT_TRUE(g->shown);
+  d.enable_reserved_group(12, false);
+  d.show_reserved_group(12, false);
+  d.enable_reserved_group(31, false);
+  EXPECT_FALSE(g->enabled);
+  EXPECT_FALSE(g->shown);
+  EXPECT_TRUE(d.reserved_group_at(11)->enabled);
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackToTheFirst) {
   kx_view_list own, empty;
   ASSERT_EQ(own.add_own_view(TXString("Along the rail"), TXString()), 5070);

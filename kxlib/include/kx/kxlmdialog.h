@@ -389,6 +389,15 @@ inline constexpr int32_t kKXModePopups = 10;
 struct kx_story_bound_group;
 struct kx_story_bound_record;
 inline constexpr int32_t kKXStoryBoundGroups = 4;
+// A group of up to ten controls that a dialog keeps by position; it has no
+// behaviour beyond recording whether it is enabled and shown.
+struct kx_reserved_group {
+  std::array<int32_t, 10> ids{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int32_t key = -1;
+  bool enabled = true;
+  bool shown = true;
+};
+inline constexpr int32_t kKXReservedGroups = 30;
 struct kx_font_group;
 struct kx_appearance_group;
 struct kx_forward_entry;
@@ -755,6 +764,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void write_story_offsets(kx_story_bound_group* group);
   void update_story_displays(kx_story_bound_group* group);
   bool on_story_bound_event(kx_dlg_event& event);
+  // Reserved groups: the next position, -9876 when 30 exist; enabling and
+  // showing only record the flag.
+  int32_t register_reserved_group();
+  int32_t find_reserved_group(int32_t key) const;
+  kx_reserved_group* reserved_group_at(int32_t index) const;
+  void enable_reserved_group(int32_t key, bool on);
+  void show_reserved_group(int32_t key, bool on);
   // Font groups: font, size and style pull-downs of one font attribute;
   // the key is the group's position.
   int32_t register_font_group(int32_t fontItem, int32_t useFontItem, int32_t sizeItem, int32_t useSizeItem,
@@ -1324,6 +1340,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_mode_popup_count = 0;
   std::array<std::unique_ptr<kx_story_bound_group>, kKXStoryBoundGroups> m_story_bounds;
   int32_t m_story_bound_count = 0;
+  std::array<std::unique_ptr<kx_reserved_group>, kKXReservedGroups> m_reserved_groups;
+  int32_t m_reserved_group_count = 0;
   std::array<std::unique_ptr<kx_font_group>, kKXFontGroups> m_font_groups;
   int32_t m_font_group_count = 0;
   std::unique_ptr<kx_ps_array> m_font_list;

@@ -168,6 +168,8 @@ void kx_lm_dlg::release_all() {
   for (auto& t : m_text_align_groups) t.reset();
   m_text_align_group_count = 0;
   m_record_pair_count = 0;
+  for (auto& g : m_reserved_groups) g.reset();
+  m_reserved_group_count = 0;
   m_dimensions.reset();
   // Images of a dialog that never reached its set-down go with it too.
   delete_preview_symbols();

@@ -317,6 +317,33 @@ void kx_code_popup_info::fill_host_list(kx_lm_dlg* dialog) {
     }
 }
 
+// ---- reserved groups ----
+
+int32_t kx_lm_dlg::register_reserved_group() {
+  if (m_reserved_group_count < 0 || m_reserved_group_count >= kKXReservedGroups) return kKXUndefinedInt;
+  auto& slot = m_reserved_groups[size_t(m_reserved_group_count)];
+  slot = std::make_unique<kx_reserved_group>();
+  slot->key = m_reserved_group_count;
+  return m_reserved_group_count++;
+}
+
+int32_t kx_lm_dlg::find_reserved_group(int32_t key) const {
+  if (key < 0) return -1;
+  for (int32_t i = 0; i < m_reserved_group_count; ++i)
+    if (m_reserved_groups[size_t(i)] && m_reserved_groups[size_t(i)]->key == key) return i;
+  return -1;
+}
+
+kx_reserved_group* kx_lm_dlg::reserved_group_at(int32_t index) const { return table_at(m_reserved_groups, index); }
+
+void kx_lm_dlg::enable_reserved_group(int32_t key, bool on) {
+  if (const int32_t i = find_reserved_group(key); i >= 0) m_reserved_groups[size_t(i)]->enabled = on;
+}
+
+void kx_lm_dlg::show_reserved_group(int32_t key, bool on) {
+  if (const int32_t i = find_reserved_group(key); i >= 0) m_reserved_groups[size_t(i)]->shown = on;
+}
+
 int32_t kx_lm_dlg::register_mode_popup(int32_t item) {
   for (int32_t i = 0; i < m_mode_popup_count; ++i)
     if (m_mode_popups[size_t(i)] && m_mode_popups[size_t(i)]->control_id == item)
