@@ -153,6 +153,18 @@ static_assert(offsetof(kx_symbol_preview, view) == 12 && offsetof(kx_symbol_prev
 // host, a dialog or item below 1, or no name).
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
                              const kx_symbol_preview& preview);
+// The same with the record of an update (first three -1, view 2, render
+// mode 0), by name or by the symbol definition itself.
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name);
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, KDObjectHandle symbol);
+
+class wp_liste;
+// The points of a curve into a KX point list: p0, p1, their midpoint, each
+// inner point p2 .. p(n-2) twice, then the last one; undefined points are
+// left out, and nothing is added for fewer than two.
+void kx_polyline_add_curve_points(wp_liste& polyline, const WorldPt* points, int16_t n);
+// The same for three to eight points given as (y, x) pairs.
+void kx_polyline_add_curve_points(wp_liste& polyline, std::initializer_list<std::pair<double, double>> yx);
 
 // The host's localised name of the parameter whose field index is the item
 // id, shown in the control; nothing for a format that is not a plug-in
@@ -1140,6 +1152,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool add_swap_control(int32_t item);
   bool add_swap_pane(int32_t item, int32_t pane);
   bool add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview);
+  // The record built from five numbers: the first three, the render mode
+  // and the view.
+  bool add_symbol_display(int32_t item, const TXString& symbol, int16_t first, int16_t second, int16_t third,
+                          int16_t renderMode, int16_t view);
   // An image button showing the by-style image.
   bool add_by_style_button(int32_t item);
   // The name of the resource selected in the item's thumbnail pop-up;

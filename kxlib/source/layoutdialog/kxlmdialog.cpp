@@ -11,6 +11,9 @@
 #include "RecordHandlers.h"
 #include "kx/kxdebug.h"
 #include "kx/kxdlgsupport.h"
+#include "kx/kxpointlist.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxgeom2d.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrgroups.h"
 #include "kx/kxstorybound.h"
@@ -500,9 +503,52 @@ void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t i
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
                              const kx_symbol_preview& preview) {
   if (!host || dialog < 1 || item < 1 || !gSDK) {
-    kx_debug_output(TXString("!!!!FEHLER md_update_symbolpreview: dlg_id = ") + TXString::FromInt64(dialog) +
-                    ", item = " + TXString::FromInt64(item) + "\n");
+    kx_debug_output(TXString("!!!!FEHLER md_update_symbolpreview: cbp = ") +
+                    TXString::FromInt64(int32_t(reinterpret_cast<intptr_t>(host))) +
+                    ", dlg_id = " + TXString::FromInt64(dialog) + ", item = " + TXString::FromInt64(item) + "\n");
     return;
   }
   if (!name.IsEmpty()) gSDK->UpdateSymbolDisplay(dialog, item, name, &preview);
+}
+
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name) {
+  md_update_symbolpreview(host, dialog, item, name, kx_symbol_preview());
+}
+
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, KDObjectHandle symbol) {
+  TXString name;
+  if (symbol && gSDK) gSDK->GetObjectName(symbol, name);
+  md_update_symbolpreview(host, dialog, item, name);
+}
+
+namespace {
+// A curve point stands for no point when it holds the marker of the
+// unused places, (1e100, 1e100), or the undefined value.
+bool CurvePointGiven(const WorldPt& p) { return p.x < 1e99 && p.y < 1e99 && kx_point_is_defined(p); }
+}  // namespace
+
+void kx_polyline_add_curve_points(wp_liste& polyline, const WorldPt* points, int16_t n) {
+  if (!points || n < 2) return;
+  auto add = [&](const WorldPt& p) {
+    if (CurvePointGiven(p)) polyline.add(p);
+  };
+  add(points[0]);
+  add(points[1]);
+  if (CurvePointGiven(points[0]) && CurvePointGiven(points[1]))
+    add(kx_point((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2));
+  for (int16_t i = 2; i <= n - 2; ++i) {
+    add(points[i]);
+    add(points[i]);
+  }
+  add(points[n - 1]);
+}
+
+void kx_polyline_add_curve_points(wp_liste& polyline, std::initializer_list<std::pair<double, double>> yx) {
+  const size_t n = yx.size();
+  if (n < 3 || n > 8) return;
+  WorldPt points[8];
+  for (WorldPt& p : points) p = kx_point(1e100, 1e100);
+  size_t i = 0;
+  for (const auto& [y, x] : yx) points[i++] = kx_point(x, y);
+  kx_polyline_add_curve_points(polyline, points, int16_t(n));
 }
