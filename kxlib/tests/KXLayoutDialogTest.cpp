@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 #include <functional>
@@ -19,6 +20,10 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxobjecttypes.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxattrgroups.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxpointlist.h"
+#include "ydhost/FurnitureControls.h"
 #include "kx/kxcoord.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrwalk.h"
@@ -1712,6 +1717,113 @@ TEST_F(KXLayoutDialogTest, AnOpacityGroupKeepsSliderAndFieldEqualAndThePenFollow
 
 namespace kxtest {
 namespace {
+
+// The points of a curve: the first two, their midpoint, every inner point
+// twice, the last; undefined points are left out.
+TEST(KXCurvePoints, FirstTwoTheirMidpointInnerPointsTwiceAndTheLast) {
+  const WorldPt none = kx_point(1e100, 1e100);
+  const struct {
+    const char* what;
+    std::vector<WorldPt> in;
+    std::vector<WorldPt> out;
+  } cases[] = {
+      {"one point", {kx_point(5, 7)}, {}},
+      {"two", {kx_point(2, 4), kx_point(6, 10)}, {kx_point(2, 4), kx_point(6, 10), kx_point(4, 7), kx_point(6, 10)}},
+      {"three",
+       {kx_point(2, 4), kx_point(6, 10), kx_point(9, -3)},
+       {kx_point(2, 4), kx_point(6, 10), kx_point(4, 7), kx_point(9, -3)}},
+      {"four",
+       {kx_point(2, 4), kx_point(6, 10), kx_point(9, -3), kx_point(-1, 8)},
+       {kx_point(2, 4), kx_point(6, 10), kx_point(4, 7), kx_point(9, -3), kx_point(9, -3), kx_point(-1, 8)}},
+      {"an undefined inner point",
+       {kx_point(2, 4), kx_point(6, 10), none, kx_point(-1, 8)},
+       {kx_point(2, 4), kx_point(6, 10), kx_point(4, 7), kx_point(-1, 8)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    wp_liste list;
+    kx_polyline_add_curve_points(list, c.in.data(), int16_t(c.in.size()));
+    ASSERT_EQ(list.size(), int(c.out.size()));
+    for (int i = 0; i < list.size(); ++i) {
+      EXPECT_DOUBLE_EQ(list.get(i).x, c.out[size_t(i)].x) << i;
+      EXPECT_DOUBLE_EQ(list.get(i).y, c.out[size_t(i)].y) << i;
+    }
+  }
+  // Given as (y, x) pairs.
+  wp_liste pairs;
+  kx_polyline_add_curve_points(pairs, {{4, 2}, {10, 6}, {-3, 9}});
+  ASSERT_EQ(pairs.size(), 4);
+  EXPECT_DOUBLE_EQ(pairs.get(2).x, 4);
+  EXPECT_DOUBLE_EQ(pairs.get(2).y, 7);
+  EXPECT_DOUBLE_EQ(pairs.get(3).x, 9);
+  EXPECT_DOUBLE_EQ(pairs.get(3).y, -3);
+}
+
+// A symbol display made from five numbers, then updated by the symbol
+// definition itself: its name and the update record (first three -1, view
+// 2, render mode 0).
+TEST_F(KXLayoutDialogTest, ASymbolDisplayIsMadeFromFiveNumbersAndUpdatedBySymbol) {
+  KDObjectHandle first = gSDK->CreateSymbolDefinition(TXString("KX Display One"));
+  KDObjectHandle second = gSDK->CreateSymbolDefinition(TXString("KX Display Two"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  constexpr int32_t kDisplay = 70;
+  std::map<int32_t, long> made, updated;
+  std::string madeName, updatedName;
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureSymbolDisplayHelpID"));
+  d.atLayout = [&](FixtureDialog& f) {
+    EXPECT_TRUE(f.add_symbol_display(kDisplay, TXString("KX Display One"), 120, 80, 3, 5, 7));
+  };
+  d.atSetup = [&](FixtureDialog& f) {
+    const ydhost::UIControl* x = UI().Control(f.dialog_id(), kDisplay);
+    ASSERT_NE(x, nullptr);
+    made = x->values;
+    madeName = ydhost::ToUtf8(x->text);
+    md_update_symbolpreview(gHostCallBack, f.dialog_id(), kDisplay, second);
+    updated = x->values;
+    updatedName = ydhost::ToUtf8(x->text);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(madeName, "KX Display One");
+  EXPECT_EQ(made[ydhost::kSymbolDisplayWidth], 120);
+  EXPECT_EQ(made[ydhost::kSymbolDisplayHeight], 80);
+  EXPECT_EQ(made[ydhost::kSymbolDisplayThird], 3);
+  EXPECT_EQ(made[ydhost::kSymbolDisplaySettingA], 7);  // the view
+  EXPECT_EQ(made[ydhost::kSymbolDisplaySettingB], 5);  // the render mode
+  EXPECT_EQ(made[ydhost::kSymbolDisplayByte16], 4);
+  EXPECT_EQ(made[ydhost::kSymbolDisplayValue20], 2);
+  EXPECT_EQ(updatedName, "KX Display Two");
+  EXPECT_EQ(updated[ydhost::kSymbolDisplayWidth], -1);
+  EXPECT_EQ(updated[ydhost::kSymbolDisplayThird], -1);
+  EXPECT_EQ(updated[ydhost::kSymbolDisplaySettingA], 2);
+  EXPECT_EQ(updated[ydhost::kSymbolDisplaySettingB], 0);
+  EXPECT_EQ(updated[ydhost::kSymbolDisplayUpdates], 2);
+  EXPECT_TRUE(Violations().empty());
+}
+
+// Forwarding entries: once the table is full, registering refuses, also
+// for an item it already holds; before, the same item keeps its first
+// index and value.
+TEST_F(KXLayoutDialogTest, AFullForwardingTableRefusesEvenAnItemItHolds) {
+  FixtureDialog d;
+  kx_forward_entry entry;
+  entry.item = 700;
+  entry.value = 42;
+  EXPECT_EQ(d.register_forward_entry(entry), 0);
+  entry.value = 43;
+  EXPECT_EQ(d.register_forward_entry(entry), 0);
+  ASSERT_NE(d.forward_entry_at(0), nullptr);
+  EXPECT_EQ(d.forward_entry_at(0)->value, 42);
+  for (int32_t i = 1; i < 12; ++i) {
+    entry.item = 700 + i;
+    EXPECT_EQ(d.register_forward_entry(entry), i);
+  }
+  entry.item = 700;
+  EXPECT_EQ(d.register_forward_entry(entry), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
 
 // Reserved groups hand out their positions up to thirty; their flags are
 // only recorded, no control is touched.
