@@ -1273,6 +1273,37 @@ class RecordFixtureDialog : public FixtureDialog {
   }
 };
 
+// A hidden record-format pair is out of use: its pull-downs are read only
+// once it is shown again.
+TEST_F(KXLayoutDialogTest, AHiddenRecordFormatPairKeepsItsNames) {
+  bool existed = false;
+  ASSERT_TRUE(create_dummy_record_format(TXString("Doors"), existed).is_ok());
+  RecordFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureRecordsHelpID"));
+  kx_record_popup_pair hidden, shown;
+  // A pair out of use hands out nothing.
+  hidden.format = TXString("Untouched");
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t key = f.register_record_popups_plain(60, 61);
+    ASSERT_EQ(key, 0);
+    kx_record_popup_pair value;
+    value.format = TXString("Doors");
+    f.set_record_popups(key, value);
+    f.show_record_popups(key, false);
+    // The no-format entry follows the one format.
+    JD_SelectChoice(gHostCallBack, f.dialog_id(), 60, 1, true);
+    f.get_record_popups(key, hidden);
+    f.show_record_popups(key, true);
+    f.get_record_popups(key, shown);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(hidden.format.GetStdString(), "Untouched");
+  EXPECT_EQ(shown.format.GetStdString(), "");
+  EXPECT_EQ(shown.no_format_chosen, 1);
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(KXLayoutDialogTest, ARecordFormatPairKeepsAVanishedNameAndOffersNoFormat) {
   const TXString texts("RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings");
   auto text = [&](int16_t n) {
