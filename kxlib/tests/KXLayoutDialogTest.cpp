@@ -1273,6 +1273,64 @@ class RecordFixtureDialog : public FixtureDialog {
   }
 };
 
+// A hidden class group or class pop-up is out of use: its pull-down is
+// read only once it is shown again.
+TEST_F(KXLayoutDialogTest, HiddenClassGroupsAndPopupsHandOutNothing) {
+  host.Doc().NewClass(u"Walls-Outer");
+  host.Doc().NewClass(u"Walls-Inner");
+  for (bool group : {true, false}) {
+    SCOPED_TRACE(group ? "class group" : "class pop-up");
+    // What the caller holds stays while the group is out of use.
+    std::string hidden = "Walls-Outer", shown = "Walls-Outer";
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureHiddenClassHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      klassenkram14 value;
+      value.init();
+      value.set_class_name(TXString("Walls-Outer"));
+      if (group) {
+        ASSERT_EQ(f.register_class_group(kChoice, kCheck), kChoice);
+        f.set_class_group(kChoice, value);
+      } else {
+        ASSERT_EQ(f.register_class_popup(kChoice, kCheck), kChoice);
+        f.set_class_popup(kChoice, value);
+      }
+      auto read = [&](std::string& out) {
+        klassenkram14 got;
+        got.init();
+        got.set_class_name(TXString(out.c_str()));
+        if (group)
+          f.get_class_group(kChoice, got);
+        else
+          f.get_class_popup(kChoice, got);
+        out = got.get_name().GetStdString();
+      };
+      auto show = [&](bool on) {
+        if (group)
+          f.show_class_group(kChoice, on);
+        else
+          f.show_class_popup(kChoice, on);
+      };
+      show(false);
+      int16_t n = 0;
+      JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &n);
+      for (int16_t i = 0; i < n; ++i) {
+        TXString t;
+        JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, i, t);
+        if (t.GetStdString() == "Walls-Inner") JD_SelectChoice(gHostCallBack, f.dialog_id(), kChoice, i, true);
+      }
+      read(hidden);
+      show(true);
+      read(shown);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(hidden, "Walls-Outer");
+    EXPECT_EQ(shown, "Walls-Inner");
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
 // A hidden record-format pair is out of use: its pull-downs are read only
 // once it is shown again.
 TEST_F(KXLayoutDialogTest, AHiddenRecordFormatPairKeepsItsNames) {
