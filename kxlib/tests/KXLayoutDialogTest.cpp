@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <sstream>
 #include <functional>
@@ -19,6 +20,10 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxobjecttypes.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxattrgroups.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxpointlist.h"
+#include "ydhost/FurnitureControls.h"
 #include "kx/kxcoord.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrwalk.h"
@@ -1268,6 +1273,95 @@ class RecordFixtureDialog : public FixtureDialog {
   }
 };
 
+// A hidden class group or class pop-up is out of use: its pull-down is
+// read only once it is shown again.
+TEST_F(KXLayoutDialogTest, HiddenClassGroupsAndPopupsHandOutNothing) {
+  host.Doc().NewClass(u"Walls-Outer");
+  host.Doc().NewClass(u"Walls-Inner");
+  for (bool group : {true, false}) {
+    SCOPED_TRACE(group ? "class group" : "class pop-up");
+    // What the caller holds stays while the group is out of use.
+    std::string hidden = "Walls-Outer", shown = "Walls-Outer";
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureHiddenClassHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      klassenkram14 value;
+      value.init();
+      value.set_class_name(TXString("Walls-Outer"));
+      if (group) {
+        ASSERT_EQ(f.register_class_group(kChoice, kCheck), kChoice);
+        f.set_class_group(kChoice, value);
+      } else {
+        ASSERT_EQ(f.register_class_popup(kChoice, kCheck), kChoice);
+        f.set_class_popup(kChoice, value);
+      }
+      auto read = [&](std::string& out) {
+        klassenkram14 got;
+        got.init();
+        got.set_class_name(TXString(out.c_str()));
+        if (group)
+          f.get_class_group(kChoice, got);
+        else
+          f.get_class_popup(kChoice, got);
+        out = got.get_name().GetStdString();
+      };
+      auto show = [&](bool on) {
+        if (group)
+          f.show_class_group(kChoice, on);
+        else
+          f.show_class_popup(kChoice, on);
+      };
+      show(false);
+      int16_t n = 0;
+      JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &n);
+      for (int16_t i = 0; i < n; ++i) {
+        TXString t;
+        JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, i, t);
+        if (t.GetStdString() == "Walls-Inner") JD_SelectChoice(gHostCallBack, f.dialog_id(), kChoice, i, true);
+      }
+      read(hidden);
+      show(true);
+      read(shown);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(hidden, "Walls-Outer");
+    EXPECT_EQ(shown, "Walls-Inner");
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+// A hidden record-format pair is out of use: its pull-downs are read only
+// once it is shown again.
+TEST_F(KXLayoutDialogTest, AHiddenRecordFormatPairKeepsItsNames) {
+  bool existed = false;
+  ASSERT_TRUE(create_dummy_record_format(TXString("Doors"), existed).is_ok());
+  RecordFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureRecordsHelpID"));
+  kx_record_popup_pair hidden, shown;
+  // A pair out of use hands out nothing.
+  hidden.format = TXString("Untouched");
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t key = f.register_record_popups_plain(60, 61);
+    ASSERT_EQ(key, 0);
+    kx_record_popup_pair value;
+    value.format = TXString("Doors");
+    f.set_record_popups(key, value);
+    f.show_record_popups(key, false);
+    // The no-format entry follows the one format.
+    JD_SelectChoice(gHostCallBack, f.dialog_id(), 60, 1, true);
+    f.get_record_popups(key, hidden);
+    f.show_record_popups(key, true);
+    f.get_record_popups(key, shown);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(hidden.format.GetStdString(), "Untouched");
+  EXPECT_EQ(shown.format.GetStdString(), "");
+  EXPECT_EQ(shown.no_format_chosen, 1);
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(KXLayoutDialogTest, ARecordFormatPairKeepsAVanishedNameAndOffersNoFormat) {
   const TXString texts("RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings");
   auto text = [&](int16_t n) {
@@ -1457,6 +1551,80 @@ TEST_F(KXLayoutDialogTest, ALayerPopupListsTheLayersLastFirstWithTheActiveEntryA
 namespace kxtest {
 namespace {
 
+// A layer or wall-style pop-up that is hidden is not in use either: its
+// value is not read from the pull-down until it is shown again.
+TEST_F(KXLayoutDialogTest, HiddenLayerAndWallStylePopupsKeepTheirValues) {
+  ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("Upper"), 1), nullptr);
+  ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("Lower"), 1), nullptr);
+  // Wall styles of the document are offered as a library lists them.
+  ydhost::Document library;
+  for (const char16_t* n : {u"Style A", u"Style B"}) {
+    host.Doc().NewResource(127, n);
+    library.NewResource(127, n);
+  }
+  fs::create_directories(Standard(113, false));
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(Standard(113, false) / "Walls.ydl", library, error)) << error;
+  for (bool layers : {true, false}) {
+    SCOPED_TRACE(layers ? "layer" : "wall style");
+    const std::string given = layers ? "Upper" : "Style A";
+    std::string hidden, shown;
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureHiddenPopupsHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      auto show = [&](bool on) {
+        if (layers)
+          f.show_layer_popup(kChoice, on);
+        else
+          f.show_wall_style_popup(kChoice, on);
+      };
+      auto read = [&]() {
+        if (layers) {
+          ebenenkram14 value;
+          f.get_layer_popup(kChoice, value);
+          return value.get_name().GetStdString();
+        }
+        kx_wall_style_popup value;
+        f.get_wall_style_popup(kChoice, value);
+        return value.name.GetStdString();
+      };
+      if (layers) {
+        ASSERT_EQ(f.register_layer_popup(kChoice, kCheck), kChoice);
+        ebenenkram14 value;
+        value.set_name(TXString(given.c_str()));
+        value.set_use(1);
+        f.set_layer_popup(kChoice, value);
+      } else {
+        ASSERT_EQ(f.register_wall_style_popup(kChoice), kChoice);
+        kx_wall_style_popup value;
+        value.name = TXString(given.c_str());
+        f.set_wall_style_popup(kChoice, value);
+      }
+      show(false);
+      // Another entry chosen while the pop-up is hidden.
+      int16_t n = 0;
+      JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &n);
+      for (int16_t i = 0; i < n; ++i) {
+        TXString t;
+        JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, i, t);
+        if (!t.IsEmpty() && t.GetStdString() != given && t.GetStdString() != "-") {
+          JD_SelectChoice(gHostCallBack, f.dialog_id(), kChoice, i, true);
+          break;
+        }
+      }
+      hidden = read();
+      show(true);
+      shown = read();
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(hidden, given);
+    EXPECT_NE(shown, given);
+    EXPECT_FALSE(shown.empty());
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(KXLayoutDialogTest, AWallStylePopupListsTheDocumentsStylesThenTheLibrariesWithTheirFolders) {
   // The document has A and C; the first library lists A, B, C (C comes
   // after B, which the document lacks, so it is offered from the library
@@ -1639,6 +1807,136 @@ TEST_F(KXLayoutDialogTest, AnOpacityGroupKeepsSliderAndFieldEqualAndThePenFollow
 namespace kxtest {
 namespace {
 
+// The points of a curve: the first two, their midpoint, every inner point
+// twice, the last; undefined points are left out.
+TEST(KXCurvePoints, FirstTwoTheirMidpointInnerPointsTwiceAndTheLast) {
+  const WorldPt none = kx_point(1e100, 1e100);
+  const struct {
+    const char* what;
+    std::vector<WorldPt> in;
+    std::vector<WorldPt> out;
+  } cases[] = {
+      {"one point", {kx_point(5, 7)}, {}},
+      {"two", {kx_point(2, 4), kx_point(6, 10)}, {kx_point(2, 4), kx_point(6, 10), kx_point(4, 7), kx_point(6, 10)}},
+      {"three",
+       {kx_point(2, 4), kx_point(6, 10), kx_point(9, -3)},
+       {kx_point(2, 4), kx_point(6, 10), kx_point(4, 7), kx_point(9, -3)}},
+      {"four",
+       {kx_point(2, 4), kx_point(6, 10), kx_point(9, -3), kx_point(-1, 8)},
+       {kx_point(2, 4), kx_point(6, 10), kx_point(4, 7), kx_point(9, -3), kx_point(9, -3), kx_point(-1, 8)}},
+      {"an undefined inner point",
+       {kx_point(2, 4), kx_point(6, 10), none, kx_point(-1, 8)},
+       {kx_point(2, 4), kx_point(6, 10), kx_point(4, 7), kx_point(-1, 8)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    wp_liste list;
+    kx_polyline_add_curve_points(list, c.in.data(), int16_t(c.in.size()));
+    ASSERT_EQ(list.size(), int(c.out.size()));
+    for (int i = 0; i < list.size(); ++i) {
+      EXPECT_DOUBLE_EQ(list.get(i).x, c.out[size_t(i)].x) << i;
+      EXPECT_DOUBLE_EQ(list.get(i).y, c.out[size_t(i)].y) << i;
+    }
+  }
+  // Given as (y, x) pairs.
+  wp_liste pairs;
+  kx_polyline_add_curve_points(pairs, {{4, 2}, {10, 6}, {-3, 9}});
+  ASSERT_EQ(pairs.size(), 4);
+  EXPECT_DOUBLE_EQ(pairs.get(2).x, 4);
+  EXPECT_DOUBLE_EQ(pairs.get(2).y, 7);
+  EXPECT_DOUBLE_EQ(pairs.get(3).x, 9);
+  EXPECT_DOUBLE_EQ(pairs.get(3).y, -3);
+}
+
+// A symbol display made from five numbers, then updated by the symbol
+// definition itself: its name and the update record (first three -1, view
+// 2, render mode 0).
+TEST_F(KXLayoutDialogTest, ASymbolDisplayIsMadeFromFiveNumbersAndUpdatedBySymbol) {
+  KDObjectHandle first = gSDK->CreateSymbolDefinition(TXString("KX Display One"));
+  KDObjectHandle second = gSDK->CreateSymbolDefinition(TXString("KX Display Two"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  constexpr int32_t kDisplay = 70;
+  std::map<int32_t, long> made, updated;
+  std::string madeName, updatedName;
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureSymbolDisplayHelpID"));
+  d.atLayout = [&](FixtureDialog& f) {
+    EXPECT_TRUE(f.add_symbol_display(kDisplay, TXString("KX Display One"), 120, 80, 3, 5, 7));
+  };
+  d.atSetup = [&](FixtureDialog& f) {
+    const ydhost::UIControl* x = UI().Control(f.dialog_id(), kDisplay);
+    ASSERT_NE(x, nullptr);
+    made = x->values;
+    madeName = ydhost::ToUtf8(x->text);
+    md_update_symbolpreview(gHostCallBack, f.dialog_id(), kDisplay, second);
+    updated = x->values;
+    updatedName = ydhost::ToUtf8(x->text);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(madeName, "KX Display One");
+  EXPECT_EQ(made[ydhost::kSymbolDisplayWidth], 120);
+  EXPECT_EQ(made[ydhost::kSymbolDisplayHeight], 80);
+  EXPECT_EQ(made[ydhost::kSymbolDisplayThird], 3);
+  EXPECT_EQ(made[ydhost::kSymbolDisplaySettingA], 7);  // the view
+  EXPECT_EQ(made[ydhost::kSymbolDisplaySettingB], 5);  // the render mode
+  EXPECT_EQ(made[ydhost::kSymbolDisplayByte16], 4);
+  EXPECT_EQ(made[ydhost::kSymbolDisplayValue20], 2);
+  EXPECT_EQ(updatedName, "KX Display Two");
+  EXPECT_EQ(updated[ydhost::kSymbolDisplayWidth], -1);
+  EXPECT_EQ(updated[ydhost::kSymbolDisplayThird], -1);
+  EXPECT_EQ(updated[ydhost::kSymbolDisplaySettingA], 2);
+  EXPECT_EQ(updated[ydhost::kSymbolDisplaySettingB], 0);
+  EXPECT_EQ(updated[ydhost::kSymbolDisplayUpdates], 2);
+  EXPECT_TRUE(Violations().empty());
+}
+
+// Forwarding entries: once the table is full, registering refuses, also
+// for an item it already holds; before, the same item keeps its first
+// index and value.
+TEST_F(KXLayoutDialogTest, AFullForwardingTableRefusesEvenAnItemItHolds) {
+  FixtureDialog d;
+  kx_forward_entry entry;
+  entry.item = 700;
+  entry.value = 42;
+  EXPECT_EQ(d.register_forward_entry(entry), 0);
+  entry.value = 43;
+  EXPECT_EQ(d.register_forward_entry(entry), 0);
+  ASSERT_NE(d.forward_entry_at(0), nullptr);
+  EXPECT_EQ(d.forward_entry_at(0)->value, 42);
+  for (int32_t i = 1; i < 12; ++i) {
+    entry.item = 700 + i;
+    EXPECT_EQ(d.register_forward_entry(entry), i);
+  }
+  entry.item = 700;
+  EXPECT_EQ(d.register_forward_entry(entry), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
+
+// Reserved groups hand out their positions up to thirty; their flags are
+// only recorded, no control is touched.
+TEST_F(KXLayoutDialogTest, ReservedGroupsOnlyRecordTheirFlags) {
+  FixtureDialog d;
+  for (int32_t i = 0; i < 30; ++i) EXPECT_EQ(d.register_reserved_group(), i);
+  EXPECT_EQ(d.register_reserved_group(), -9876);
+  ASSERT_NE(d.reserved_group_at(29), nullptr);
+  EXPECT_EQ(d.reserved_group_at(30), nullptr);
+  EXPECT_EQ(d.find_reserved_group(12), 12);
+  EXPECT_EQ(d.find_reserved_group(-1), -1);
+  const kx_reserved_group* g = d.reserved_group_at(12);
+  for (int32_t id : g->ids) EXPECT_EQ(id, -1);
+  EXPECT_TRUE(g->enabled);
+  EXPECT_TRUE(g->shown);
+  d.enable_reserved_group(12, false);
+  d.show_reserved_group(12, false);
+  d.enable_reserved_group(31, false);
+  EXPECT_FALSE(g->enabled);
+  EXPECT_FALSE(g->shown);
+  EXPECT_TRUE(d.reserved_group_at(11)->enabled);
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackToTheFirst) {
   kx_view_list own, empty;
   ASSERT_EQ(own.add_own_view(TXString("Along the rail"), TXString()), 5070);
@@ -1713,6 +2011,27 @@ TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackTo
   d.set_view_popup(0, 99);
   d.get_view_popup(0, code);
   EXPECT_EQ(code, 2);
+  EXPECT_TRUE(Violations().empty());
+  // A hidden pop-up is out of use: what its pull-down shows is read only
+  // once it is shown again.
+  {
+    RecordFixtureDialog shown;
+    shown.set_definition(FixtureDefinition("KXFixtureViewHelpID"));
+    int32_t whileHidden = -2, afterwards = -2;
+    shown.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_view_popup(60, nullptr), 0);
+      f.set_view_popup(0, 7);
+      f.show_view_popup(0, false);
+      JD_SelectChoice(gHostCallBack, f.dialog_id(), 60, 3, true);
+      f.get_view_popup(0, whileHidden);
+      f.show_view_popup(0, true);
+      f.get_view_popup(0, afterwards);
+    };
+    Script("ok");
+    EXPECT_EQ(shown.run(), 1);
+    EXPECT_EQ(whileHidden, 7);
+    EXPECT_EQ(afterwards, 6);
+  }
   EXPECT_TRUE(Violations().empty());
 }
 
@@ -3644,6 +3963,24 @@ TEST_F(KXLayoutDialogTest, AClassGroupLeavesItsPopupToTheStyleWhileAStyleIsEdite
     EXPECT_EQ(byStyle, editingStyle);
     EXPECT_EQ(enabled, !editingStyle);
   }
+  EXPECT_TRUE(Violations().empty());
+}
+
+// A dialog released without a set-down (never run) takes its preview
+// images out of the document as well.
+TEST_F(KXLayoutDialogTest, PreviewSymbolsGoWithADialogReleasedBeforeItsSetDown) {
+  TXString symbolName;
+  {
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    KDObjectHandle symbol = gSDK->CreateSymbolDefinition(TXString("KX Unshown Preview"));
+    ASSERT_NE(symbol, nullptr);
+    d.m_preview_symbols.emplace_back(kChoice, symbol);
+    gSDK->GetObjectName(symbol, symbolName);
+    EXPECT_EQ(d.get_item_image(kChoice), symbol);
+  }
+  EXPECT_EQ(Utf8(symbolName), "KX Unshown Preview");
+  EXPECT_EQ(gSDK->GetNamedObject(symbolName), nullptr);
   EXPECT_TRUE(Violations().empty());
 }
 

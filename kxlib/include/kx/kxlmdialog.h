@@ -153,6 +153,18 @@ static_assert(offsetof(kx_symbol_preview, view) == 12 && offsetof(kx_symbol_prev
 // host, a dialog or item below 1, or no name).
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
                              const kx_symbol_preview& preview);
+// The same with the record of an update (first three -1, view 2, render
+// mode 0), by name or by the symbol definition itself.
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name);
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, KDObjectHandle symbol);
+
+class wp_liste;
+// The points of a curve into a KX point list: p0, p1, their midpoint, each
+// inner point p2 .. p(n-2) twice, then the last one; undefined points are
+// left out, and nothing is added for fewer than two.
+void kx_polyline_add_curve_points(wp_liste& polyline, const WorldPt* points, int16_t n);
+// The same for three to eight points given as (y, x) pairs.
+void kx_polyline_add_curve_points(wp_liste& polyline, std::initializer_list<std::pair<double, double>> yx);
 
 // The host's localised name of the parameter whose field index is the item
 // id, shown in the control; nothing for a format that is not a plug-in
@@ -389,6 +401,15 @@ inline constexpr int32_t kKXModePopups = 10;
 struct kx_story_bound_group;
 struct kx_story_bound_record;
 inline constexpr int32_t kKXStoryBoundGroups = 4;
+// A group of up to ten controls that a dialog keeps by position; it has no
+// behaviour beyond recording whether it is enabled and shown.
+struct kx_reserved_group {
+  std::array<int32_t, 10> ids{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int32_t key = -1;
+  bool enabled = true;
+  bool shown = true;
+};
+inline constexpr int32_t kKXReservedGroups = 30;
 struct kx_font_group;
 struct kx_appearance_group;
 struct kx_forward_entry;
@@ -755,6 +776,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void write_story_offsets(kx_story_bound_group* group);
   void update_story_displays(kx_story_bound_group* group);
   bool on_story_bound_event(kx_dlg_event& event);
+  // Reserved groups: the next position, -9876 when 30 exist; enabling and
+  // showing only record the flag.
+  int32_t register_reserved_group();
+  int32_t find_reserved_group(int32_t key) const;
+  kx_reserved_group* reserved_group_at(int32_t index) const;
+  void enable_reserved_group(int32_t key, bool on);
+  void show_reserved_group(int32_t key, bool on);
   // Font groups: font, size and style pull-downs of one font attribute;
   // the key is the group's position.
   int32_t register_font_group(int32_t fontItem, int32_t useFontItem, int32_t sizeItem, int32_t useSizeItem,
@@ -1124,6 +1152,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool add_swap_control(int32_t item);
   bool add_swap_pane(int32_t item, int32_t pane);
   bool add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview);
+  // The record built from five numbers: the first three, the render mode
+  // and the view.
+  bool add_symbol_display(int32_t item, const TXString& symbol, int16_t first, int16_t second, int16_t third,
+                          int16_t renderMode, int16_t view);
   // An image button showing the by-style image.
   bool add_by_style_button(int32_t item);
   // The name of the resource selected in the item's thumbnail pop-up;
@@ -1324,6 +1356,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_mode_popup_count = 0;
   std::array<std::unique_ptr<kx_story_bound_group>, kKXStoryBoundGroups> m_story_bounds;
   int32_t m_story_bound_count = 0;
+  std::array<std::unique_ptr<kx_reserved_group>, kKXReservedGroups> m_reserved_groups;
+  int32_t m_reserved_group_count = 0;
   std::array<std::unique_ptr<kx_font_group>, kKXFontGroups> m_font_groups;
   int32_t m_font_group_count = 0;
   std::unique_ptr<kx_ps_array> m_font_list;

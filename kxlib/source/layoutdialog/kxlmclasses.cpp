@@ -152,6 +152,8 @@ void kx_lm_dlg::enable_class_group(int32_t key, bool on) {
 void kx_lm_dlg::show_class_group(int32_t key, bool on) {
   kx_class_group* g = find_class_group(key);
   if (!g) return;
+  // A hidden group is out of use, as a disabled one.
+  g->enabled = on ? 1 : 0;
   push_focus();
   show_item(g->popup, on);
   if (g->check >= 1) show_item(g->check, on);
@@ -321,6 +323,8 @@ void kx_lm_dlg::show_class_popup(int32_t key, bool on) {
   const int32_t i = find_class_popup(key);
   if (i < 0) return;
   kx_class_popup_entry* e = m_class_popups[size_t(i)].get();
+  // A hidden pop-up is out of use, as a disabled one.
+  e->enabled = on ? 1 : 0;
   push_focus();
   show_item(e->popup, on);
   if (e->check >= 1) show_item(e->check, on);

@@ -11,6 +11,9 @@
 #include "RecordHandlers.h"
 #include "kx/kxdebug.h"
 #include "kx/kxdlgsupport.h"
+#include "kx/kxpointlist.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxgeom2d.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrgroups.h"
 #include "kx/kxstorybound.h"
@@ -168,7 +171,11 @@ void kx_lm_dlg::release_all() {
   for (auto& t : m_text_align_groups) t.reset();
   m_text_align_group_count = 0;
   m_record_pair_count = 0;
+  for (auto& g : m_reserved_groups) g.reset();
+  m_reserved_group_count = 0;
   m_dimensions.reset();
+  // Images of a dialog that never reached its set-down go with it too.
+  delete_preview_symbols();
   EventGuard guard(*this);
   OpenDialogs& open = Open();
   if (m_valid == kKXDialogValid && open.count >= 1 && open.count <= 30) {
@@ -389,6 +396,15 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
     resize_list_browsers();
     event.handled = true;
   }
+  // The built-in control groups keep their state before the dialog hears
+  // of the change; they answer control events only.
+  if (event.item > 0 && !on_class_group_event(event) && !on_layer_popup_event(event) &&
+      !on_wall_style_popup_event(event) && !on_opacity_event(event) && !on_story_bound_event(event) &&
+      !on_mode_popup_event(event) && !on_view_popup_event(event) && !on_record_popup_event(event) &&
+      !on_line_group_event(event) && !on_fill_group_event(event) && !on_font_event(event) &&
+      !on_text_color_group_event(event) && !on_text_align_event(event) && !on_line_spacing_event(event) &&
+      !on_numbering_event(event) && !on_location_event(event))
+    on_tree_list_event(event);
   // Registered list browsers (also for negative host codes).
   const int32_t id = event.item < 0 ? -event.item : event.item;
   if (kx_list_browser_entry* list = find_list_browser(id)) {
@@ -404,17 +420,7 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
       if (type == -3 || type == -2) offer = list->flag != 0;
     }
   }
-  on_tree_list_event(event);
   if ((event.kind == -113 || event.kind == -111) && (!offer || !accept_item(event.item))) return true;
-  // Class groups and class pop-ups keep their attribute before the dialog
-  // hears of the change.
-  if (offer && !on_class_group_event(event) && !on_layer_popup_event(event) && !on_wall_style_popup_event(event) &&
-      !on_opacity_event(event) && !on_view_popup_event(event) &&
-      !on_text_align_event(event) && !on_line_spacing_event(event) && !on_mode_popup_event(event) &&
-      !on_story_bound_event(event) && !on_font_event(event) && !on_location_event(event) &&
-      !on_numbering_event(event) && !on_text_color_group_event(event) && !on_line_group_event(event) &&
-      !on_fill_group_event(event))
-    on_record_popup_event(event);
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row());
     on_item_event(event);
@@ -497,9 +503,52 @@ void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t i
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
                              const kx_symbol_preview& preview) {
   if (!host || dialog < 1 || item < 1 || !gSDK) {
-    kx_debug_output(TXString("!!!!FEHLER md_update_symbolpreview: dlg_id = ") + TXString::FromInt64(dialog) +
-                    ", item = " + TXString::FromInt64(item) + "\n");
+    kx_debug_output(TXString("!!!!FEHLER md_update_symbolpreview: cbp = ") +
+                    TXString::FromInt64(int32_t(reinterpret_cast<intptr_t>(host))) +
+                    ", dlg_id = " + TXString::FromInt64(dialog) + ", item = " + TXString::FromInt64(item) + "\n");
     return;
   }
   if (!name.IsEmpty()) gSDK->UpdateSymbolDisplay(dialog, item, name, &preview);
+}
+
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name) {
+  md_update_symbolpreview(host, dialog, item, name, kx_symbol_preview());
+}
+
+void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, KDObjectHandle symbol) {
+  TXString name;
+  if (symbol && gSDK) gSDK->GetObjectName(symbol, name);
+  md_update_symbolpreview(host, dialog, item, name);
+}
+
+namespace {
+// A curve point stands for no point when it holds the marker of the
+// unused places, (1e100, 1e100), or the undefined value.
+bool CurvePointGiven(const WorldPt& p) { return p.x < 1e99 && p.y < 1e99 && kx_point_is_defined(p); }
+}  // namespace
+
+void kx_polyline_add_curve_points(wp_liste& polyline, const WorldPt* points, int16_t n) {
+  if (!points || n < 2) return;
+  auto add = [&](const WorldPt& p) {
+    if (CurvePointGiven(p)) polyline.add(p);
+  };
+  add(points[0]);
+  add(points[1]);
+  if (CurvePointGiven(points[0]) && CurvePointGiven(points[1]))
+    add(kx_point((points[0].x + points[1].x) / 2, (points[0].y + points[1].y) / 2));
+  for (int16_t i = 2; i <= n - 2; ++i) {
+    add(points[i]);
+    add(points[i]);
+  }
+  add(points[n - 1]);
+}
+
+void kx_polyline_add_curve_points(wp_liste& polyline, std::initializer_list<std::pair<double, double>> yx) {
+  const size_t n = yx.size();
+  if (n < 3 || n > 8) return;
+  WorldPt points[8];
+  for (WorldPt& p : points) p = kx_point(1e100, 1e100);
+  size_t i = 0;
+  for (const auto& [y, x] : yx) points[i++] = kx_point(x, y);
+  kx_polyline_add_curve_points(polyline, points, int16_t(n));
 }

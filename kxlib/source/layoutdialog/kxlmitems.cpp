@@ -170,6 +170,17 @@ bool kx_lm_dlg::add_symbol_display(int32_t item, const TXString& symbol, const k
   return true;
 }
 
+bool kx_lm_dlg::add_symbol_display(int32_t item, const TXString& symbol, int16_t first, int16_t second, int16_t third,
+                                   int16_t renderMode, int16_t view) {
+  kx_symbol_preview preview;
+  preview.first = first;
+  preview.second = second;
+  preview.third = third;
+  preview.render_mode = renderMode;
+  preview.view = view;
+  return add_symbol_display(item, symbol, preview);
+}
+
 #undef KX_HELP
 
 bool kx_lm_dlg::set_first_layout_item(int32_t item) { return JD_SetFirstLayoutItem(m_host, m_dialog_id, item); }

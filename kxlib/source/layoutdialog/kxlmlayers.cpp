@@ -141,6 +141,8 @@ void kx_lm_dlg::show_layer_popup(int32_t key, bool on) {
   const int32_t i = find_layer_popup(key);
   if (i < 0) return;
   kx_layer_popup* p = m_layer_popups[size_t(i)].get();
+  // A hidden pop-up is out of use: its value is not read meanwhile.
+  p->enabled = on ? 1 : 0;
   push_focus();
   show_item(p->popup, on);
   if (p->check >= 1) show_item(p->check, on);

@@ -196,10 +196,11 @@ bool kx_lm_dlg::on_location_event(kx_dlg_event& event) {
 // ---- forwarding entries ----
 
 int32_t kx_lm_dlg::register_forward_entry(const kx_forward_entry& entry) {
+  // A full table refuses even an item it already holds.
+  if (m_forward_entry_count >= kKXForwardEntries) return kKXUndefinedInt;
   if (!m_forward_entries) m_forward_entries = std::make_unique<std::array<kx_forward_entry, kKXForwardEntries>>();
   for (int32_t i = 0; i < m_forward_entry_count; ++i)
     if ((*m_forward_entries)[size_t(i)].item == entry.item) return (*m_forward_entries)[size_t(i)].index;
-  if (m_forward_entry_count >= kKXForwardEntries) return kKXUndefinedInt;
   kx_forward_entry& e = (*m_forward_entries)[size_t(m_forward_entry_count)];
   e.item = entry.item;
   e.value = entry.value;

@@ -272,6 +272,8 @@ void kx_lm_dlg::show_record_popups(int32_t key, bool on) {
   const int32_t i = find_record_popups(key);
   if (i < 0) return;
   kx_record_popup_pair* p = m_record_pairs[size_t(i)].get();
+  // A hidden pair is out of use: its pull-downs are not read meanwhile.
+  p->enabled = on;
   push_focus();
   if (p->format_item > 0) show_item(p->format_item, on);
   if (p->field_item > 0) show_item(p->field_item, on);

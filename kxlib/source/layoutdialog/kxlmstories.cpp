@@ -260,6 +260,8 @@ void kx_lm_dlg::show_story_bound(int32_t key, bool on) {
   const int32_t i = find_story_bound(key);
   if (i < 0) return;
   kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
+  // A hidden group is out of use, as a disabled one.
+  g->enabled = on ? 1 : 0;
   show_items({g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_elevation,
               g->bottom_elevation, g->height},
              on);
@@ -313,6 +315,33 @@ void kx_code_popup_info::fill_host_list(kx_lm_dlg* dialog) {
       else
         add_host_text(dialog, kList, e.index, e.value);
     }
+}
+
+// ---- reserved groups ----
+
+int32_t kx_lm_dlg::register_reserved_group() {
+  if (m_reserved_group_count < 0 || m_reserved_group_count >= kKXReservedGroups) return kKXUndefinedInt;
+  auto& slot = m_reserved_groups[size_t(m_reserved_group_count)];
+  slot = std::make_unique<kx_reserved_group>();
+  slot->key = m_reserved_group_count;
+  return m_reserved_group_count++;
+}
+
+int32_t kx_lm_dlg::find_reserved_group(int32_t key) const {
+  if (key < 0) return -1;
+  for (int32_t i = 0; i < m_reserved_group_count; ++i)
+    if (m_reserved_groups[size_t(i)] && m_reserved_groups[size_t(i)]->key == key) return i;
+  return -1;
+}
+
+kx_reserved_group* kx_lm_dlg::reserved_group_at(int32_t index) const { return table_at(m_reserved_groups, index); }
+
+void kx_lm_dlg::enable_reserved_group(int32_t key, bool on) {
+  if (const int32_t i = find_reserved_group(key); i >= 0) m_reserved_groups[size_t(i)]->enabled = on;
+}
+
+void kx_lm_dlg::show_reserved_group(int32_t key, bool on) {
+  if (const int32_t i = find_reserved_group(key); i >= 0) m_reserved_groups[size_t(i)]->shown = on;
 }
 
 int32_t kx_lm_dlg::register_mode_popup(int32_t item) {
@@ -385,6 +414,7 @@ void kx_lm_dlg::show_mode_popup(int32_t key, bool on) {
   const int32_t i = find_mode_popup(key);
   if (i < 0) return;
   kx_code_popup_info* p = m_mode_popups[size_t(i)].get();
+  p->enabled = on;
   if (p->control_id < 1) return;
   push_focus();
   show_item(p->control_id, on);

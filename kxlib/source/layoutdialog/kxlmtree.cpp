@@ -517,6 +517,13 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
   const int32_t item = event.item < 0 ? -event.item : event.item;
   T* t = item ? find_tree_list(item) : nullptr;
   if (!t) return false;
+  // What happened where, as the host tells it.
+  int32_t type = 0, row = -1, column = -1;
+  if (JD_GetListBrowserEventInfo(m_host, m_dialog_id, item, &type, &row, &column)) {
+    event.kind = type;
+    event.set_row(row);
+    event.column = column;
+  }
   // A list the store's owner fills: a click on a header line opens or
   // closes its node.
   if (!t->from_dialog) {

@@ -88,6 +88,8 @@ void kx_lm_dlg::show_view_popup(int32_t key, bool on) {
   const int32_t i = find_view_popup(key);
   if (i < 0) return;
   kx_view_popup_info* v = m_view_popups[size_t(i)].get();
+  // A hidden pop-up is out of use: its value is not read meanwhile.
+  v->enabled = on;
   if (v->control_id < 1) return;
   push_focus();
   show_item(v->control_id, on);

@@ -194,6 +194,8 @@ void kx_lm_dlg::enable_wall_style_popup(int32_t key, bool on) {
 void kx_lm_dlg::show_wall_style_popup(int32_t key, bool on) {
   const int32_t i = find_wall_style_popup(key);
   if (i < 0) return;
+  // A hidden pop-up is out of use: its value is not read meanwhile.
+  m_wall_style_popups[size_t(i)]->enabled = on ? 1 : 0;
   push_focus();
   show_item(m_wall_style_popups[size_t(i)]->popup, on);
   pop_focus();

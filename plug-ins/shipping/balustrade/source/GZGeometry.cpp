@@ -606,7 +606,10 @@ struct Model {
         }
         case 5:
           // The own 3D symbol stands in place of the post: no sweep, no cuts.
+          // It travels with the railing as a profile symbol does, whether or
+          // not the plan shows the posts.
           if (!SymbolPost(p, c)) return;
+          if (i == 0) KeepInProfileGroup(g.object, s.m_str_pop_sym_3D_symbol_eigen_pfosten);
           continue;
         default:
           break;
@@ -817,27 +820,36 @@ struct Model {
     }
   }
 
-  // The bars of one panel: equal clear gaps below the greatest g, c the
-  // bar's size where it enters the layout (forms 3 and 4).
+  // The bars of one panel: equal clear gaps below the greatest g between
+  // the bars and to the inner faces of the members (fBottom, fTop, fSide
+  // their half sizes, each member's axis that far inside the panel), c the
+  // bar's size where it enters the layout (forms 3 and 4). The bars reach
+  // the members' axes.
   void Bars(const kx_axis_rotation& place, double L, double za, double zb, double lo, double hi, double fBottom,
             double fTop, double fSide) {
     const int16_t form = s.m_pop_form_staebe_rahmen_scheibe;
     if (form < 1 || form > 4) return;
     const double bar = gz_mm(s.m_et_stabdicke_rahmen_scheibe), depth = gz_mm(s.m_et_stabtiefe_rahmen_scheibe);
+    // A rectangular bar is its thickness across and its depth up when it
+    // runs along the panel, and its thickness along the panel when it
+    // stands: the size it takes in each layout.
     const double c = (form == 3 || form == 4) ? bar : 0;
+    const double cH = form == 4 ? depth : c;
     const double g = gz_mm(s.m_et_max_abst_rahmen_scheibe);
     // Without a bar size and a gap there is nothing to divide by: no bars.
-    if (!(c + g > 0) || bar <= 0) return;
+    if (!(c + g > 0) || !(cH + g > 0) || bar <= 0) return;
     const double bottomLine = lo + fBottom, topLine = hi - fTop;
     if (s.has(GZ_BARS_HORIZONTAL)) {
-      const double Hs = topLine - bottomLine + c;
+      const double c = cH;
+      const double up = form == 4 ? depth : bar, across = form == 4 ? bar : depth;
+      const double Hs = topLine - bottomLine - (fTop + fBottom) + c;
       const double q = Hs / (c + g);
       if (q > 0 && q < kGZMaxPositions) {
         const int32_t nH = int32_t(q) + 1;
         const double rH = Hs / nH, sB = fBottom - c / 2;
         for (int32_t k = 1; k < nH; ++k) {
-          const double z = lo + sB + k * rH;
-          SlopedBox(g_.infill, place, L, za, zb, -depth / 2, z - bar / 2, depth / 2, z + bar / 2, fSide, L - fSide);
+          const double z = bottomLine + sB + k * rH;
+          SlopedBox(g_.infill, place, L, za, zb, -across / 2, z - up / 2, across / 2, z + up / 2, fSide, L - fSide);
         }
       }
     }
@@ -891,13 +903,55 @@ struct Model {
       left = fw;
       right = L - fw;
     }
-    Bars(place, L, za, zb, lo, hi, s.has(GZ_FRAME_BOTTOM) ? fw : 0, s.has(GZ_FRAME_TOP) ? fw : 0,
-         s.has(GZ_FRAME_SIDES) ? fw : 0);
+    // The bars lie between the members by the members' half sizes.
+    Bars(place, L, za, zb, lo, hi, s.has(GZ_FRAME_BOTTOM) ? fw / 2 : 0, s.has(GZ_FRAME_TOP) ? fw / 2 : 0,
+         s.has(GZ_FRAME_SIDES) ? fw / 2 : 0);
     (void)bottom;
     (void)top;
     (void)left;
     (void)right;
   }
+};
+
+// The document's default start and end markers, kept while the railing is
+// drawn: its lines and outlines carry no markers, and the user's next lines
+// get theirs back when the drawing ends, whichever way it ends.
+class RailingMarkerDefaults {
+ public:
+  RailingMarkerDefaults() {
+    if (!gSDK) return;
+    gSDK->GetDefaultBeginningMarker(fBegin, fBeginShown);
+    gSDK->GetDefaultEndMarker(fEnd, fEndShown);
+    gSDK->SetDefaultBeginningMarker(fBegin, false);
+    gSDK->SetDefaultEndMarker(fEnd, false);
+  }
+  ~RailingMarkerDefaults() {
+    if (!gSDK) return;
+    gSDK->SetDefaultBeginningMarker(fBegin, fBeginShown);
+    gSDK->SetDefaultEndMarker(fEnd, fEndShown);
+  }
+  RailingMarkerDefaults(const RailingMarkerDefaults&) = delete;
+  RailingMarkerDefaults& operator=(const RailingMarkerDefaults&) = delete;
+
+ private:
+  SMarkerStyle fBegin{}, fEnd{};
+  bool fBeginShown = false, fEndShown = false;
+};
+
+// Host variable 9 as it was before the drawing, written back after it when
+// it could be read.
+class RailingHostFlag9 {
+ public:
+  RailingHostFlag9() { fRead = gSDK && gSDK->GetHostVariable(9, &fValue); }
+  ~RailingHostFlag9() {
+    if (fRead) gSDK->SetHostVariable(9, &fValue);
+  }
+  RailingHostFlag9(const RailingHostFlag9&) = delete;
+  RailingHostFlag9& operator=(const RailingHostFlag9&) = delete;
+
+ private:
+  uint8_t fValue = 0;
+  bool fRead = false;
 };
 
 }  // namespace
@@ -916,6 +970,7 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
   CallBackBlock* cb = gHostCallBack;
   regen_check_record record;
   record.clear();
+  const RailingMarkerDefaults markers;
   pio_erzeugen_par b;
   b.reset();
   b.use_host_units();
@@ -944,6 +999,7 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
     context.error = checked;
   }
 
+  const RailingHostFlag9 flag9;
   s.import_missing_symbols();
   railing_group_set g;
   g.clear();
@@ -1027,10 +1083,19 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
          (onWalls && !s.has(GZ_ATTACHMENTS_IN_PLAN) && !s.has(GZ_ATTACHMENT_ENDS_IN_PLAN)));
     if (r.is_ok() && bare && path.pts.size() >= 2) {
       g.plan_path = Group(b, g.plan, r);
-      std::vector<polyline_vertex> v(path.pts.size());
-      for (size_t i = 0; i < v.size(); ++i) v[i].pt = path.pts[i];
-      KDObjectHandle line = b.add_polyline(cb, g.plan_path, v.data(), int32_t(v.size()), path.closed, r);
-      if (line) JD_SetFillPattern(cb, line, 0);
+      // A copy of the path itself, so its arcs and curves stay as drawn.
+      KDObjectHandle source = JD_GetCustomObjectPath(cb, object);
+      KDObjectHandle line = source ? JD_DuplicateObject(cb, source) : nullptr;
+      if (line && g.plan_path) {
+        const int16_t n = JD_GetPolyVertexCount(cb, line);
+        for (int16_t i = 0; i < n; ++i) JD_SetPolyVertexVisible(cb, line, i, true);
+        JD_SetPolyClosed(cb, line, path.closed);
+        JD_SetFillPattern(cb, line, 0);
+        JD_ResetObject(cb, line);
+        JD_AddObjectToContainer(cb, line, g.plan_path);
+      } else if (line) {
+        JD_DeleteObject(cb, line, false);
+      }
     }
     // The model.
     if (r.is_ok() && s.m_pop_basis_anzeigeart == 2) {
@@ -1050,7 +1115,9 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
 
   if (r.failed() || context.failed) {
     g.delete_all();
-    kxerror shown = r.failed() ? r : context.error;
+    // A failed check drew nothing: the placeholder says the railing could
+    // not be drawn, and the caller gets the check's own error.
+    kxerror shown = r;
     if (shown.is_ok()) gz_set_error(shown, 1);
     const double w = kx_paper_length_at_layer_scale(50);
     fehlerobjekt_2d_erzeugen(cb, b, w, w / 8, 0, object, shown);

@@ -16,6 +16,7 @@
 #include "kx/kxpreffiles.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
+#include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
@@ -184,15 +185,18 @@ bool railing_parameter_values::write_to_object(CallBackBlock*, KDObjectHandle ob
   WriteParameterValues(
       *this, [&](const TXString& n, const TXString& t) { p.SetParamTextValue(n, t); },
       [&](const TXString& n, double r) { p.SetParamReal(n, r); }, [&](const TXString& n, bool b) { p.SetParamBool(n, b); });
-  // The path's measures, computed on every write.
-  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object);
-  if (path) {
-    p.SetParamTextValue(TXString("Vertices"),
-                        TXString(std::to_string(JD_GetPolyVertexCount(gHostCallBack, path)).c_str()));
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f m", gSDK->GetObjectPerimeter(path) * 0.001);
-    p.SetParamTextValue(TXString("Perim"), TXString(buf));
+  // The path's measures, computed on every write: its vertex count, its
+  // perimeter as a length and its area as an area, both in the document's
+  // units.
+  TXString vertices, perimeter, area;
+  if (KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object)) {
+    vertices = TXString(std::to_string(JD_GetPolyVertexCount(gHostCallBack, path)).c_str());
+    kx_format_metres(gHostCallBack, gz_m(gSDK->GetObjectPerimeter(path)), perimeter);
+    kx_format_area(gHostCallBack, gSDK->GetObjectArea(path), area, true);
   }
+  p.SetParamTextValue(TXString("Vertices"), vertices);
+  p.SetParamTextValue(TXString("Perim"), perimeter);
+  p.SetParamTextValue(TXString("Area"), area);
   return true;
 }
 
@@ -206,6 +210,8 @@ bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, const TXStri
   WriteParameterValues(
       *this, [&](const TXString& n, const TXString& t) { f.SetFieldTextValue(n, t); },
       [&](const TXString& n, double r) { f.SetFieldReal(n, r); }, [&](const TXString& n, bool b) { f.SetFieldBool(n, b); });
+  // A new railing has no path yet: no measures.
+  for (const char* measure : {"Vertices", "Perim", "Area"}) f.SetFieldTextValue(TXString(measure), TXString());
   return true;
 }
 

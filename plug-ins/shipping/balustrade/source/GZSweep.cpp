@@ -314,10 +314,14 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
       C = h / 2;
       break;
     }
-    case 3:
+    case 3: {
       profile = Polygon(Octagon(Pt(0, 0), gz_mm(s.m_et_durchmesser_achteck_handlauf)));
-      C = gz_mm(s.m_et_durchmesser_achteck_handlauf) / 2;
+      // Half the octagon's own height, which its rounded circumradius makes
+      // a little more than half the diameter.
+      WorldRect box{};
+      if (profile && JD_GetObjectBounds(gHostCallBack, profile, &box)) C = (box.top - box.bottom) / 2;
       break;
+    }
     case 4: {
       KDObjectHandle def = JD_GetNamedObject(gHostCallBack, s.m_str_pop_sym_profil_handlauf);
       KDObjectHandle first = def ? JD_FirstMemberObject(gHostCallBack, def) : nullptr;

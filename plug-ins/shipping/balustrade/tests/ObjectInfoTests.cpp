@@ -619,4 +619,33 @@ TEST_F(ObjectInfoTest, DrawnSymbolsAreKeptInTheProfileGroup) {
   EXPECT_EQ(kept(copy), (std::vector<KDObjectHandle>{rail, post}));
 }
 
+// The own 3D post symbol travels with the railing as well, whether or not
+// the plan shows the posts.
+TEST_F(ObjectInfoTest, AnOwn3DPostSymbolIsKeptInTheProfileGroup) {
+  KDObjectHandle def = JD_CreateSymbolDefinition(gHostCallBack, TXString("Post block"));
+  KDObjectHandle block = JD_CreateExtrude(gHostCallBack, 0, 900);
+  KDObjectHandle foot = JD_CreatePolygon(gHostCallBack);
+  for (WorldPt q : {P(-30, -30), P(30, -30), P(30, 30), P(-30, 30)}) JD_AddPolyVertex(gHostCallBack, foot, q, 0, 0, true);
+  JD_SetPolyClosed(gHostCallBack, foot, true);
+  JD_AddObjectToContainer(gHostCallBack, foot, block);
+  JD_AddObjectToContainer(gHostCallBack, block, def);
+  for (bool inPlan : {true, false}) {
+    SCOPED_TRACE(inPlan);
+    KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+    Regenerate(h, [&](gelaender_zaun& s) {
+      s.m_pop_prof_pfosten = 5;
+      s.m_str_pop_sym_3D_symbol_eigen_pfosten = TXString("Post block");
+      s.set(GZ_POSTS_IN_PLAN, inPlan);
+      s.set(GZ_POST_ENDS_IN_PLAN, inPlan);
+    });
+    std::vector<KDObjectHandle> defs;
+    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, h);
+    if (group && YDFC::YDObjects::YDObject(group).GetType() == 15) defs.push_back(JD_GetDefinition(gHostCallBack, group));
+    for (KDObjectHandle m = group ? JD_FirstMemberObject(gHostCallBack, group) : nullptr; m;
+         m = JD_NextObject(gHostCallBack, m))
+      if (YDFC::YDObjects::YDObject(m).GetType() == 15) defs.push_back(JD_GetDefinition(gHostCallBack, m));
+    EXPECT_EQ(defs, (std::vector<KDObjectHandle>{def}));
+  }
+}
+
 }  // namespace

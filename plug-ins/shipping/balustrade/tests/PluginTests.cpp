@@ -12,7 +12,9 @@
 #include "RailingTestHost.h"
 #include "kx/kxpiotable.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -88,6 +90,34 @@ TEST_F(PluginTest, OffersFifteenParametersAndTwoChoices) {
   EXPECT_NE(out.find("Area type 14 default \"0\""), std::string::npos);
 }
 
+// The last three parameters are the path's measures, written with the
+// railing's parameters: its vertex count, its perimeter as a length and its
+// area as an area in the document's units.
+TEST_F(PluginTest, ThePathsMeasuresAreWrittenInDocumentUnits) {
+  KDObjectHandle h = PlaceRailing({{1000, 500}, {4000, 500}, {4000, 2500}, {1000, 2500}}, true);
+  ASSERT_NE(h, nullptr);
+  Regenerate(h, [](gelaender_zaun&) {});
+  YDFC::YDObjects::YDParametricObj p(h);
+  EXPECT_EQ(std::string(p.GetParamTextValue(TXString("Vertices")).GetCharPtr()), "4");
+  TXString perimeter, area;
+  kx_format_metres(gHostCallBack, 10.0, perimeter);
+  kx_format_area(gHostCallBack, 3000.0 * 2000.0, area, true);
+  ASSERT_FALSE(perimeter.IsEmpty());
+  ASSERT_FALSE(area.IsEmpty());
+  EXPECT_TRUE(p.GetParamTextValue(TXString("Perim")).Equal(perimeter))
+      << p.GetParamTextValue(TXString("Perim")).GetCharPtr() << " " << perimeter.GetCharPtr();
+  EXPECT_TRUE(p.GetParamTextValue(TXString("Area")).Equal(area))
+      << p.GetParamTextValue(TXString("Area")).GetCharPtr() << " " << area.GetCharPtr();
+  // A new railing's defaults carry no measures.
+  railing_parameter_values values;
+  values.init();
+  ASSERT_TRUE(values.write_as_defaults(gHostCallBack, TXString("balustrade")));
+  KDObjectHandle format = JD_DefineCustomObject(gHostCallBack, TXString("balustrade"), 0);
+  YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+  for (const char* measure : {"Vertices", "Perim", "Area"})
+    EXPECT_TRUE(f.GetFieldTextValue(TXString(measure)).IsEmpty()) << measure;
+}
+
 TEST_F(PluginTest, ARailingOnAPathGetsItsPostsHandrailAndInfill) {
   KDObjectHandle h = PlaceRailing({{1000, 2000}, {6000, 2000}});
   ASSERT_NE(h, nullptr);
@@ -126,7 +156,7 @@ TEST_F(PluginTest, RegenerationTable) {
   const struct {
     const char* name;
     void (*edit)(gelaender_zaun&);
-    int circles, polygons, modelBodies;  // in the plan group; -1: not checked
+    int circles, polygons, modelBodies;  // in the plan group (polygons and polylines); -1: not checked
   } cases[] = {
       {"plan only", [](gelaender_zaun& s) { s.m_pop_basis_anzeigeart = 1; }, 6, 1, 0},
       {"no handrail, no supports",
@@ -164,7 +194,8 @@ TEST_F(PluginTest, RegenerationTable) {
     });
     KDObjectHandle plan = Top(h, 0);
     EXPECT_EQ(CountNodes(plan, ydhost::kArcNode), c.circles) << c.name;
-    EXPECT_EQ(CountNodes(plan, ydhost::kPolygonNode), c.polygons) << c.name;
+    // The bare path line is a copy of the path, a polyline.
+    EXPECT_EQ(CountNodes(plan, ydhost::kPolygonNode) + CountNodes(plan, ydhost::kPolylineNode), c.polygons) << c.name;
     std::string groups;
     for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, Top(h, 1)); g; g = JD_NextObject(gHostCallBack, g))
       groups += std::to_string(YDFC::YDObjects::YDObject(g).GetType()) + ":" + std::to_string(Members(g)) + " ";
@@ -178,9 +209,11 @@ TEST_F(PluginTest, RegenerationTable) {
 
 TEST_F(PluginTest, VerticalBarsKeepTheirGapsWithinTheGreatest) {
   // Posts 1,100 mm apart: a panel of 1,060 mm between their faces, side
-  // members of 40 mm; with bars of 20 mm and a greatest gap of 100 mm the
-  // layout length is 1060 - 160 + 20 = 920, eight steps of 115: seven bars
-  // with clear gaps of 95 mm, the first beginning 80 mm into the panel.
+  // members of 40 mm (half size 20); with bars of 20 mm and a greatest gap
+  // of 100 mm the layout length is 1060 - 4 x 20 + 20 = 1000, nine steps of
+  // 111.1: eight bars with clear gaps of 91.1 mm, the first beginning at the
+  // first side member's inner face, 40 mm into the panel, the last ending as
+  // far from the second's.
   KDObjectHandle h = PlaceRailing({{0, 0}, {1140, 0}});
   Regenerate(h, [&](gelaender_zaun& s) {
     s.set(GZ_HANDRAIL, false);
@@ -199,20 +232,61 @@ TEST_F(PluginTest, VerticalBarsKeepTheirGapsWithinTheGreatest) {
   ASSERT_NE(bars, nullptr);
   EXPECT_EQ(Members(postsGroup), 2);
   EXPECT_EQ(Members(frame), 4);
-  EXPECT_EQ(Members(bars), 7);
-  // The panel starts at the first post's face (40 mm): bars from 215 to
-  // 235, 350 to 370, ... 95 mm apart.
-  double previousRight = 40 + 80;
+  EXPECT_EQ(Members(bars), 8);
+  // The panel starts at the first post's face (40 mm).
+  const double gap = 1000.0 / 9 - 20;
+  double previousRight = 40 + 40;
   int k = 0;
   for (KDObjectHandle bar = JD_FirstMemberObject(gHostCallBack, bars); bar; bar = JD_NextObject(gHostCallBack, bar)) {
     WorldRect box{};
     gSDK->GetObjectBounds(bar, box);
-    EXPECT_NEAR(box.left - previousRight, 95, 1e-6) << k;
+    EXPECT_NEAR(box.left - previousRight, gap, 1e-6) << k;
     EXPECT_NEAR(box.right - box.left, 20, 1e-6) << k;
     previousRight = box.right;
     ++k;
   }
-  EXPECT_NEAR(40 + 1060 - 80 - previousRight, 95, 1e-6);
+  EXPECT_NEAR(40 + 1060 - 40 - previousRight, gap, 1e-6);
+}
+
+// A rectangular bar that runs along the panel stands on its depth: its
+// thickness across, its depth up, and the depth sets the layout. Frame top
+// and bottom 40 mm (half size 20) at 100 and 740 mm: member axes at 120
+// and 720, 600 - 40 + 40 = 600 to divide, five steps of 120 for a greatest
+// gap of 100: four bars 40 high with clear gaps of 80 mm, also to the
+// members' inner faces at 140 and 700.
+TEST_F(PluginTest, HorizontalRectangularBarsStandOnTheirDepth) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {1140, 0}});
+  Regenerate(h, [&](gelaender_zaun& s) {
+    s.set(GZ_HANDRAIL, false);
+    s.set(GZ_BARS_VERTICAL, false);
+    s.set(GZ_BARS_HORIZONTAL, true);
+    s.set(GZ_FRAME_SIDES, false);
+    s.m_pop_form_staebe_rahmen_scheibe = 4;
+    s.m_et_stabdicke_rahmen_scheibe = 0.02;
+    s.m_et_stabtiefe_rahmen_scheibe = 0.04;
+    s.m_et_max_abst_rahmen_scheibe = 0.1;
+    s.m_et_abst_pfosten_ca = 1.1;
+    gz_calculate_positions(s, h, false);
+  });
+  KDObjectHandle model = Top(h, 1);
+  KDObjectHandle postsGroup = JD_FirstMemberObject(gHostCallBack, model);
+  KDObjectHandle frame = JD_NextObject(gHostCallBack, postsGroup);
+  KDObjectHandle bars = JD_NextObject(gHostCallBack, frame);
+  ASSERT_NE(bars, nullptr);
+  EXPECT_EQ(Members(bars), 4);
+  double previousTop = 140;
+  int k = 0;
+  for (KDObjectHandle bar = JD_FirstMemberObject(gHostCallBack, bars); bar; bar = JD_NextObject(gHostCallBack, bar)) {
+    WorldCube c{};
+    JD_GetObjectCube(gHostCallBack, bar, &c);
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(c.minZ - previousTop, 80, 1e-6);
+    EXPECT_NEAR(c.maxZ - c.minZ, 40, 1e-6);
+    EXPECT_NEAR(c.maxY - c.minY, 20, 1e-6);
+    previousTop = c.maxZ;
+    ++k;
+  }
+  EXPECT_NEAR(700 - previousTop, 80, 1e-6);
 }
 
 // A post record at a point with its two face points.

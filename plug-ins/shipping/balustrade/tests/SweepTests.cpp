@@ -12,6 +12,7 @@
 #include <polyclipping/clipper.hpp>
 
 #include <cmath>
+#include <functional>
 #include <filesystem>
 
 #include "GZGeometry.h"
@@ -280,6 +281,38 @@ TEST_F(RailingSweepTest, HandrailIsOneSweptBodyAndPostsAreCutByIt) {
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   for (KDObjectHandle m = Nth(layer, 0); m; m = JD_NextObject(gHostCallBack, m))
     EXPECT_NE(gSDK->GetObjectType(m), 84);
+}
+
+// Whatever its profile, the handrail's body lies with its underside one
+// handrail height below the handrail height and its top at it, so the rail
+// sits where its height says (an octagon is a little more than its
+// diameter high).
+TEST_F(RailingSweepTest, HandrailBodyLiesBelowTheHandrailHeightByItsProfile) {
+  const struct {
+    int16_t profile;
+    double width, height;  // in metres
+  } cases[] = {{1, 0.05, 0.05}, {2, 0.06, 0.04}, {3, 0.1, 0.1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    KDObjectHandle h = PlaceRailing({{1000, 500}, {5000, 500}});
+    Regenerate(h, [&](gelaender_zaun& s) {
+      s.m_pop_handlauf_profil = c.profile;
+      s.m_et_durchmesser_rund_handlauf = s.m_et_durchmesser_achteck_handlauf = c.width;
+      s.m_et_breite_rechteck_handlauf = c.width;
+      s.m_et_hoehe_rechteck_handlauf = c.height;
+      s.m_et_hoehe_handlauf = 0.95;
+    });
+    KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+    ASSERT_NE(rail, nullptr);
+    const WorldCube cube = Cube(rail);
+    EXPECT_NEAR(cube.minZ, 950 - c.height * 1000, 1e-3);
+    const double across = c.profile == 3 ? c.width * 1000 * 100 / 92.36 * std::cos(M_PI / 8) : c.height * 1000;
+    EXPECT_NEAR(cube.maxZ - cube.minZ, across, 1e-3);
+    // Along the whole path (the object's own coordinates start at its first
+    // point), centred on it.
+    EXPECT_NEAR(cube.maxX - cube.minX, 4000, 0.01);
+    EXPECT_NEAR(cube.minY + cube.maxY, 0, 1e-6);
+  }
 }
 
 TEST_F(RailingSweepTest, HandrailTrimsAtTheOuterPostFaces) {
@@ -760,6 +793,114 @@ TEST_F(SymbolPostTest, MissingSymbolsFailWithTheirErrors) {
     });
     EXPECT_EQ(CountNodes(h, ydhost::kCSGTreeNode), 0);
     EXPECT_NE(PlaceholderText(h).find(c.message), std::string::npos) << PlaceholderText(h);
+  }
+}
+
+// A railing whose settings fail their check shows only that it could not
+// be drawn, while the recalculation gets the check's own error.
+TEST_F(SymbolPostTest, AFailedCheckShowsThatTheRailingCouldNotBeDrawn) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) { s.m_et_abst_pfosten_ca = 0; });
+  EXPECT_NE(PlaceholderText(h).find("The railing could not be drawn."), std::string::npos) << PlaceholderText(h);
+  EXPECT_EQ(PlaceholderText(h).find("must be above zero"), std::string::npos) << PlaceholderText(h);
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  regen_context context = gz_regen_context(h);
+  kxerror result;
+  gz_regenerate(s, result, context, h);
+  EXPECT_TRUE(result.is_error(TXString(kGZAlerts), 31));
+}
+
+// While a railing is drawn the document's default markers are off, so none
+// of its lines and outlines carries one; afterwards they are as they were.
+TEST_F(RailingSweepTest, DrawsWithoutTheDefaultMarkersAndKeepsThem) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}});
+  SMarkerStyle style{};
+  style.style = 3;
+  style.size = 0.125;
+  gSDK->SetDefaultBeginningMarker(style, true);
+  gSDK->SetDefaultEndMarker(style, true);
+  const struct {
+    const char* name;
+    void (*edit)(gelaender_zaun&);
+  } cases[] = {
+      {"handrail and posts", [](gelaender_zaun&) {}},
+      {"infill outline",
+       [](gelaender_zaun& s) {
+         s.set(GZ_HANDRAIL, false);
+         s.m_pop_basis_anzeigeart = 1;
+       }},
+      {"placeholder", [](gelaender_zaun& s) { s.m_et_abst_pfosten_ca = 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Regenerate(h, c.edit);
+    int drawn = 0, marked = 0;
+    std::function<void(KDObjectHandle)> walk = [&](KDObjectHandle container) {
+      for (KDObjectHandle m = Nth(container, 0); m; m = JD_NextObject(gHostCallBack, m)) {
+        SMarkerStyle got{};
+        bool begin = false, end = false;
+        JD_GetObjBeginningMarker(gHostCallBack, m, &got, &begin);
+        JD_GetObjEndMarker(gHostCallBack, m, &got, &end);
+        ++drawn;
+        if (begin || end) ++marked;
+        walk(m);
+      }
+    };
+    walk(h);
+    EXPECT_GT(drawn, 3);
+    EXPECT_EQ(marked, 0);
+    SMarkerStyle begin{}, end{};
+    bool beginShown = false, endShown = false;
+    gSDK->GetDefaultBeginningMarker(begin, beginShown);
+    gSDK->GetDefaultEndMarker(end, endShown);
+    EXPECT_TRUE(beginShown);
+    EXPECT_TRUE(endShown);
+    EXPECT_EQ(begin.style, 3);
+    EXPECT_EQ(end.style, 3);
+  }
+}
+
+// Without anything else to show it in plan, the railing shows a copy of its
+// path: its arcs stay arcs, every edge is drawn, it is closed as the path is
+// and unfilled.
+TEST_F(RailingSweepTest, TheBarePathLineIsACopyOfThePath) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed);
+    KDObjectHandle h = PlaceRailing({{1000, 500}, {4000, 500}, {4000, 2500}, {2000, 3500}}, closed);
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+    ASSERT_NE(path, nullptr);
+    JD_SetPolyVertex(gHostCallBack, path, 3, P(4000, 2500), 3, 800, true);
+    JD_SetPolyVertexVisible(gHostCallBack, path, 1, false);
+    Regenerate(h, [](gelaender_zaun& s) {
+      s.set(GZ_HANDRAIL, false);
+      s.m_pop_pfosten_groubbox = 1;
+    });
+    // Each regeneration gives the railing a fresh copy of its path.
+    path = JD_GetCustomObjectPath(gHostCallBack, h);
+    KDObjectHandle line = Nth(Nth(Nth(h, 0), 0), 0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(Nth(Nth(Nth(h, 0), 0), 1), nullptr);
+    const int16_t n = JD_GetPolyVertexCount(gHostCallBack, line);
+    ASSERT_EQ(n, JD_GetPolyVertexCount(gHostCallBack, path));
+    for (int16_t i = 1; i <= n; ++i) {
+      SCOPED_TRACE(i);
+      WorldPt a{}, b{};
+      int16_t kindA = 0, kindB = 0;
+      double radiusA = 0, radiusB = 0;
+      JD_GetPolyVertex(gHostCallBack, path, i, &a, &kindA, &radiusA);
+      JD_GetPolyVertex(gHostCallBack, line, i, &b, &kindB, &radiusB);
+      EXPECT_NEAR(a.x, b.x, 1e-9);
+      EXPECT_NEAR(a.y, b.y, 1e-9);
+      EXPECT_EQ(kindA, kindB);
+      EXPECT_NEAR(radiusA, radiusB, 1e-9);
+      // The edge from this vertex (the host counts edges from 0).
+      bool visible = false;
+      JD_GetPolyVertexVisible(gHostCallBack, line, int16_t(i - 1), &visible);
+      EXPECT_TRUE(visible);
+    }
+    EXPECT_EQ(JD_GetPolyClosed(gHostCallBack, line), closed);
+    EXPECT_EQ(JD_GetFillPattern(gHostCallBack, line), 0);
   }
 }
 
