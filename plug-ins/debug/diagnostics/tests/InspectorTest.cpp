@@ -690,6 +690,11 @@ TEST_F(InspectorSearch, FindAllBringsTheLastMatchIntoViewAfterThePrune) {
   for (int i = 0; i < 40; ++i) host.Doc().NewObject(ydhost::kLineNode);
   ydhost::UIDialogScript find;
   find.match = "ListViewFindObject";
+  std::string layout;
+  ydhost::UIStep source;
+  source.verb = "call";
+  source.call = [&layout](ydhost::UIDialog& d) { layout = d.source; };
+  find.steps.push_back(source);
   std::string error;
   ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 4; select 5 2; ok", find.steps, &error)) << error;
   ydhost::UIModel::Of(host).QueueScript(std::move(find));
@@ -708,6 +713,8 @@ TEST_F(InspectorSearch, FindAllBringsTheLastMatchIntoViewAfterThePrune) {
     ASSERT_GT(total, c->rect.Height());
     EXPECT_EQ(c->scroll.y, total - c->rect.Height()) << "scrolled to the end to show it";
   });
+  // The find dialog's layout is the module's dialog resource 24003.
+  EXPECT_EQ(layout.rfind("diagnostics/DialogLayout/24003 ", 0), 0u) << layout;
   ExpectNoViolations();
 }
 
@@ -715,7 +722,7 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
   gSDK->SetObjectSelected(H(afterId), true);
   struct Seen {
     std::vector<std::string> rows;
-    std::string info;
+    std::string info, layout;
   };
   std::vector<Seen> seen;
   ydhost::UIDialogScript script;
@@ -738,6 +745,7 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
           text = !text;
         }
       one.info = ydhost::ToUtf8(d.Find(5)->text);
+      one.layout = d.source;
       seen.push_back(one);
     };
     return s;
@@ -756,6 +764,8 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
   ASSERT_NE(menu, nullptr);
   ydhost::Extensions::Of(host).RunMenu(*menu);
   ASSERT_EQ(seen.size(), 2u);
+  // The list view's layout is the module's dialog resource 24002.
+  EXPECT_EQ(seen[0].layout.rfind("diagnostics/DialogLayout/24002 ", 0), 0u) << seen[0].layout;
   ASSERT_EQ(seen[0].rows.size(), 3u);  // header, AUX->, FIRST->
   EXPECT_EQ(seen[0].rows[0].rfind("Drawing Header (", 0), 0u) << seen[0].rows[0];
   EXPECT_EQ(seen[0].rows[1], "AUX->");
