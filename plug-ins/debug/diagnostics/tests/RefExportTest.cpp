@@ -573,6 +573,11 @@ TEST_F(RefExport, ConnectionDefaultsComeFromTheDesktopClientsSettings) {
     EXPECT_EQ(S(info.fUser), c.user);
     EXPECT_EQ(S(info.fClient), c.client);
   }
+  // Without the setting too the server address is never empty: the built-in
+  // default, on the server's standard port.
+  fs::remove(home / ".p4qt/ApplicationSettings.xml");
+  gSDK->SetSavedSetting(TXString("diagnostics"), TXString("VersionControlPort"), TXString());
+  EXPECT_EQ(S(ReadPerforceClientSettings().fPort), "perforce:1666");
   setenv("HOME", saved.c_str(), 1);
 }
 
