@@ -295,6 +295,14 @@ TEST_F(InspectorSearch, TreeRowsTextsSizesAndLazyLists) {
   ASSERT_EQ(freshLayers.GetChildCount(), 1u);
   auto& fresh = freshLayers.GetChild(0);
   EXPECT_EQ(fresh.GetChild(fresh.GetChildCount() - 1).GetChildCount(), 3u);
+  // A row given another node takes that node's size, keeping its text.
+  CListViewDlg::CDataItem moved = fresh;
+  const TXString text = moved.GetText();
+  moved.SetNode(H(afterId));
+  EXPECT_EQ(moved.GetNode(), H(afterId));
+  EXPECT_EQ(moved.GetSize(), below(H(afterId)));
+  EXPECT_EQ(moved.GetSizeText().GetStdString(), CListViewDlg::FormatByteSize(below(H(afterId))).GetStdString());
+  EXPECT_EQ(moved.GetText().GetStdString(), text.GetStdString());
   ExpectNoViolations();
 }
 

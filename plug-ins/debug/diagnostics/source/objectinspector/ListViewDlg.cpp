@@ -176,6 +176,12 @@ CListViewDlg::CDataItem& CListViewDlg::CDataItem::operator=(const CDataItem& o) 
   return *this;
 }
 
+void CListViewDlg::CDataItem::SetNode(KDObjectHandle node) {
+  fNode = node;
+  fSize = GetSubtreeSize(node, true, true, true);
+  fSizeText = FormatByteSize(fSize);
+}
+
 size_t CListViewDlg::CDataItem::GetChildCount() {
   if (fNeedsLoad) {
     fNeedsLoad = false;
