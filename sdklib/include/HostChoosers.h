@@ -37,6 +37,8 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   // the filter shown first (0-based, in the order they were added).
   virtual YDError SetDefaultExtension(const TXString& extension) { return kFilingOK; }
   virtual YDError SelectFilter(int32_t index) { return kFilingOK; }
+  // A line of text shown above the chooser's list, apart from its title.
+  virtual YDError SetPrompt(const TXString& prompt) { return kFilingOK; }
 };
 
 class YD_EXPORT_TYPE IFolderChooserDialog : public IYDUnknown {

@@ -106,6 +106,10 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     fSelectedFilter = index;
     return kFilingOK;
   }
+  YDError SetPrompt(const TXString& prompt) override {
+    fRun.setUp.push_back("prompt");
+    return Keep(fRun.prompt, prompt);
+  }
 
  private:
   static YDError Keep(std::u16string& field, const TXString& text) {

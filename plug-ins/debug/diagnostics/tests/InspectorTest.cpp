@@ -295,6 +295,14 @@ TEST_F(InspectorSearch, TreeRowsTextsSizesAndLazyLists) {
   ASSERT_EQ(freshLayers.GetChildCount(), 1u);
   auto& fresh = freshLayers.GetChild(0);
   EXPECT_EQ(fresh.GetChild(fresh.GetChildCount() - 1).GetChildCount(), 3u);
+  // A row given another node takes that node's size, keeping its text.
+  CListViewDlg::CDataItem moved = fresh;
+  const TXString text = moved.GetText();
+  moved.SetNode(H(afterId));
+  EXPECT_EQ(moved.GetNode(), H(afterId));
+  EXPECT_EQ(moved.GetSize(), below(H(afterId)));
+  EXPECT_EQ(moved.GetSizeText().GetStdString(), CListViewDlg::FormatByteSize(below(H(afterId))).GetStdString());
+  EXPECT_EQ(moved.GetText().GetStdString(), text.GetStdString());
   ExpectNoViolations();
 }
 
@@ -690,6 +698,11 @@ TEST_F(InspectorSearch, FindAllBringsTheLastMatchIntoViewAfterThePrune) {
   for (int i = 0; i < 40; ++i) host.Doc().NewObject(ydhost::kLineNode);
   ydhost::UIDialogScript find;
   find.match = "ListViewFindObject";
+  std::string layout;
+  ydhost::UIStep source;
+  source.verb = "call";
+  source.call = [&layout](ydhost::UIDialog& d) { layout = d.source; };
+  find.steps.push_back(source);
   std::string error;
   ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 4; select 5 2; ok", find.steps, &error)) << error;
   ydhost::UIModel::Of(host).QueueScript(std::move(find));
@@ -708,6 +721,8 @@ TEST_F(InspectorSearch, FindAllBringsTheLastMatchIntoViewAfterThePrune) {
     ASSERT_GT(total, c->rect.Height());
     EXPECT_EQ(c->scroll.y, total - c->rect.Height()) << "scrolled to the end to show it";
   });
+  // The find dialog's layout is the module's dialog resource 24003.
+  EXPECT_EQ(layout.rfind("diagnostics/DialogLayout/24003 ", 0), 0u) << layout;
   ExpectNoViolations();
 }
 
@@ -715,7 +730,7 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
   gSDK->SetObjectSelected(H(afterId), true);
   struct Seen {
     std::vector<std::string> rows;
-    std::string info;
+    std::string info, layout;
   };
   std::vector<Seen> seen;
   ydhost::UIDialogScript script;
@@ -738,6 +753,7 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
           text = !text;
         }
       one.info = ydhost::ToUtf8(d.Find(5)->text);
+      one.layout = d.source;
       seen.push_back(one);
     };
     return s;
@@ -756,6 +772,8 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
   ASSERT_NE(menu, nullptr);
   ydhost::Extensions::Of(host).RunMenu(*menu);
   ASSERT_EQ(seen.size(), 2u);
+  // The list view's layout is the module's dialog resource 24002.
+  EXPECT_EQ(seen[0].layout.rfind("diagnostics/DialogLayout/24002 ", 0), 0u) << seen[0].layout;
   ASSERT_EQ(seen[0].rows.size(), 3u);  // header, AUX->, FIRST->
   EXPECT_EQ(seen[0].rows[0].rfind("Drawing Header (", 0), 0u) << seen[0].rows[0];
   EXPECT_EQ(seen[0].rows[1], "AUX->");

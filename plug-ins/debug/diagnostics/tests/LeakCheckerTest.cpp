@@ -16,6 +16,7 @@
 #include "memoryleak/MemoryLeakMenu.h"
 #include "ydfc/memory/YDMemoryLeakChecker.h"
 #include "ydhost/Document.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Files.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIExtra.h"
@@ -325,6 +326,40 @@ TEST_F(LeakCheckerTest, TheBrowserFiltersAndExpandsAsTheUserAsks) {
   EXPECT_EQ(seen[3], std::vector<std::string>{k100});
   EXPECT_EQ(seen[4], (std::vector<std::string>{k300, k100, k64}));
   EXPECT_EQ(expanded, (std::vector<bool>{true, false, true}));
+}
+
+// Both dialogs keep their geometry under their own tags, and their open
+// choosers end their filters, as every open chooser of the host does.
+TEST_F(LeakCheckerTest, TheDialogsKeepTheirTagsAndEndTheirOpenFilters) {
+  SLeakResults results;
+  results.m_results = {{64, TXString("alpha\n")}};
+  MemoryLeak::CMemoryLeaksVisDlg browser(results);
+  MemoryLeak::CDlgMemoryLeakChecker checker;
+  // Button 4 of the browser with the chooser cancelled, then button 9 of the
+  // checker dialog likewise: each ran an open chooser with ended filters.
+  const size_t before = ydhost::ChooserRuns(host).size();
+  for (const char* name : {"LeakBrowser", "LeakChecker"}) {
+    ydhost::ChooserAnswer cancelled;
+    cancelled.confirmed = false;
+    ydhost::QueueChooserAnswer(host, cancelled);
+    std::vector<ydhost::UIStep> steps;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(std::string(name) == "LeakBrowser" ? "click 4; ok" : "click 9; cancel",
+                                            steps, &error))
+        << error;
+    ydhost::UIModel::Of(host).QueueScript(ydhost::UIDialogScript{name, steps});
+  }
+  browser.RunDialogLayout(TXString("LeakBrowser"));
+  checker.RunDialogLayout(TXString("LeakChecker"));
+  // The tags as the shown dialogs used them.
+  EXPECT_EQ(browser.GetSavedSettingsKey().GetStdString(), "diagnostics/MemoryLeaksVisDlg");
+  EXPECT_EQ(checker.GetSavedSettingsKey().GetStdString(), "diagnostics/DlgMemoryLeakChecker");
+  const auto& runs = ydhost::ChooserRuns(host);
+  ASSERT_EQ(runs.size(), before + 2);
+  for (size_t i = before; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].kind, "open");
+    EXPECT_TRUE(runs[i].filtersEnded);
+  }
 }
 
 TEST_F(LeakCheckerTest, BrowserTitlesAndLines) {

@@ -27,6 +27,7 @@ class ManagerTest : public DiagnosticsTest {
     ydhost::UIStep look;
     look.verb = "call";
     look.call = [this](ydhost::UIDialog& d) {
+      layout = d.source;
       shown.push_back(Shown{ydhost::ToUtf8(d.Find(15)->text), ydhost::ToUtf8(d.Find(12)->text), d.Find(6)->enabled,
                             d.Find(9)->enabled, d.Find(10)->enabled});
       const ydhost::UIListBrowser* list = UI().List(d.id, 5);
@@ -57,6 +58,7 @@ class ManagerTest : public DiagnosticsTest {
   };
   std::vector<Shown> shown;
   std::vector<std::string> rows;
+  std::string layout;
 };
 
 TEST_F(ManagerTest, ListsTheTestsRunsTheChosenOnesAndKeepsTheChoice) {
@@ -86,6 +88,8 @@ TEST_F(ManagerTest, NothingChosenMeansNoRun) {
   Showing("click 8; ok");
   RunCommand();
   ASSERT_EQ(shown.size(), 1u);
+  // The dialog's layout is the module's dialog resource 21000.
+  EXPECT_EQ(layout.rfind("diagnostics/DialogLayout/21000 ", 0), 0u) << layout;
   EXPECT_FALSE(shown[0].runEnabled);
   EXPECT_EQ(Saved(u"Memory Leak Checker"), u"Off");
 }

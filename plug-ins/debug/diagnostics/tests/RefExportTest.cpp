@@ -24,6 +24,7 @@
 #include "scriptreference/PyExporter.h"
 #include "scriptreference/StdFileWrapper.h"
 #include "scriptreference/YSExport.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
@@ -573,6 +574,11 @@ TEST_F(RefExport, ConnectionDefaultsComeFromTheDesktopClientsSettings) {
     EXPECT_EQ(S(info.fUser), c.user);
     EXPECT_EQ(S(info.fClient), c.client);
   }
+  // Without the setting too the server address is never empty: the built-in
+  // default, on the server's standard port.
+  fs::remove(home / ".p4qt/ApplicationSettings.xml");
+  gSDK->SetSavedSetting(TXString("diagnostics"), TXString("VersionControlPort"), TXString());
+  EXPECT_EQ(S(ReadPerforceClientSettings().fPort), "perforce:1666");
   setenv("HOME", saved.c_str(), 1);
 }
 
@@ -821,6 +827,11 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   std::ofstream(folder / "ys.py") << "# the ys module's definitions, before the update\n";
   Say("choose-file " + (folder / "ys.py").string());
   exporter.UpdatePythonStubFile(db);
+  // The chooser asks with the same text as its title and its prompt.
+  ASSERT_FALSE(ydhost::ChooserRuns(host).empty());
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().title), "Select the ys.py file to update");
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().prompt), "Select the ys.py file to update");
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().defaultName), "ys.py");
   // The editor's database keeps its order (the editor keeps its shown item
   // by index).
   EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");

@@ -33,6 +33,7 @@ class ShowModulesTest : public DiagnosticsTest {
     ydhost::UIStep look;
     look.verb = "call";
     look.call = [this](ydhost::UIDialog& d) {
+      layouts.push_back(d.source);
       for (int32_t id : {4, 15, 16, 17}) {
         std::vector<std::string> names;
         const ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d.id, id);
@@ -57,10 +58,15 @@ class ShowModulesTest : public DiagnosticsTest {
     ydhost::QueueChooserAnswer(host, answer);
   }
   std::map<int32_t, std::vector<std::string>> lists;
+  // Where each shown dialog took its layout from.
+  std::vector<std::string> layouts;
 };
 
 TEST_F(ShowModulesTest, ListsEveryKindInRegistrationOrder) {
   RunCommand("ok");
+  // The dialog's layout is the module's dialog resource 14001.
+  ASSERT_EQ(layouts.size(), 1u);
+  EXPECT_EQ(layouts[0].rfind("diagnostics/DialogLayout/14001 ", 0), 0u) << layouts[0];
   EXPECT_EQ(lists[4].size(), 12u);  // eleven of this library and the fixture's
   EXPECT_EQ(lists[4].front(), "YSFuntionReferenceMenu");
   EXPECT_EQ(lists[4][1], "DBMenu");
@@ -96,6 +102,7 @@ class PropertiesTest : public ShowModulesTest {
     ydhost::UIStep look;
     look.verb = "call";
     look.call = [this, &rows](ydhost::UIDialog& d) {
+      layouts.push_back(d.source);
       const ydhost::UIListBrowser* shown = ydhost::UIModel::Of(host).List(d.id, 4);
       for (const auto& r : shown->rows)
         rows.emplace_back(ydhost::ToUtf8(r.cells[0].text), r.cells.size() > 1 ? ydhost::ToUtf8(r.cells[1].text) : "");
@@ -127,6 +134,9 @@ TEST_F(PropertiesTest, AMenuCommandShowsItsNineRowsAndItsChunk) {
       {"Item[1].title", "-"}, {"Item[1].helpID", ""}, {"Item[1].help", ""},
       {"Item[2].title", "At 200"}, {"Item[2].helpID", ""}, {"Item[2].help", "A locus at x 200"}};
   EXPECT_EQ(rows, expected);
+  // The properties dialog's layout is the module's dialog resource 14003.
+  ASSERT_FALSE(layouts.empty());
+  EXPECT_EQ(layouts.back().rfind("diagnostics/DialogLayout/14003 ", 0), 0u) << layouts.back();
 }
 
 TEST_F(PropertiesTest, AParametricObjectShowsItsParametersWithDefaultsAndChoices) {

@@ -53,8 +53,8 @@ void Destroy(IYDUnknown* object) {
 #define YD_ROW(number, id, kind, T, create) \
   {number, YDIID::FromString(id), kind, &create<T>, &Owns<T>, &Destroy<T>}
 
-// The library's table keeps its 39 places; the rows of commands, tools and
-// libraries that are not built yet join in their places.
+// The library's 39 classes, in the one order used to register, create and
+// destroy them.
 const ClassRow kRows[] = {
     YD_ROW(1, "{99C9413D-CF83-4CD6-BC88-B5A14E25686A}", &IID_ExtensionKindMenu, YSFR::CYSFuntionReferenceApp,
            CreateWithBlock),
@@ -138,8 +138,8 @@ const ClassRow kRows[] = {
 
 #undef YD_ROW
 
-// Rows 22, 1, 24, 27, 28, 32, 33 and 37 of the full table, then a command the
-// library does not register itself; the rows not built yet are left out.
+// Rows 22, 1, 24, 27, 28, 32, 33 and 37 of the table, then a command the
+// library does not register itself.
 const YDIID kDebugMenu[] = {
     YDIID::FromString("{95FCE1E5-ECAA-4499-B671-240B9DDA7073}"),
     YDIID::FromString("{99C9413D-CF83-4CD6-BC88-B5A14E25686A}"),

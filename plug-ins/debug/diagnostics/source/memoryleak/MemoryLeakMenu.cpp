@@ -38,6 +38,7 @@ YCOMPtr<IFileIdentifier> ChooseFile(const char* strings, const char* titleKey, c
   chooser->SetTitle(Str(strings, titleKey));
   chooser->SetDefaultFileName(Str(strings, "DefaultFile"));
   chooser->AddFilter(TXString("txt"), Str(strings, filterKey));
+  if (!save) chooser->EndFilters();
   if ((save ? chooser->RunSaveDialog() : chooser->RunOpenDialog()) != 0) return chosen;
   IFileIdentifier* file = nullptr;
   if (chooser->GetSelectedFileName(0, &file) == 0 && file) chosen.Attach(file);
@@ -50,9 +51,13 @@ int32_t ClampedStackTraceDepth(int32_t value) { return value < 0 || value > kMax
 
 // ---- the leak browser ----
 
-CMemoryLeaksVisDlg::CMemoryLeaksVisDlg(const SLeakResults& results) : fResults(results) {}
+CMemoryLeaksVisDlg::CMemoryLeaksVisDlg() { SetSavedSettingsTag(TXString("diagnostics"), TXString("MemoryLeaksVisDlg")); }
 
-CMemoryLeaksVisDlg::CMemoryLeaksVisDlg(IFileIdentifier* report) { ReadLeakReport(report, fResults); }
+CMemoryLeaksVisDlg::CMemoryLeaksVisDlg(const SLeakResults& results) : CMemoryLeaksVisDlg() { fResults = results; }
+
+CMemoryLeaksVisDlg::CMemoryLeaksVisDlg(IFileIdentifier* report) : CMemoryLeaksVisDlg() {
+  ReadLeakReport(report, fResults);
+}
 
 bool CMemoryLeaksVisDlg::CreateDialogLayout() {
   return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/MemoryLeaksVisDlg.ys");

@@ -14,7 +14,7 @@ namespace MemoryLeak {
 
 class CMemoryLeaksVisDlg : public YDFC::YDUI::YDDialog {
  public:
-  CMemoryLeaksVisDlg() = default;
+  CMemoryLeaksVisDlg();
   explicit CMemoryLeaksVisDlg(const SLeakResults& results);
   explicit CMemoryLeaksVisDlg(Yardlow::Filing::IFileIdentifier* report);
 

@@ -25,6 +25,7 @@ enum : TControlID {
   kUuidEdit = 13,
 };
 constexpr int kNodeTypeLimit = 256;
+constexpr int16_t kLayout = 24003;
 }  // namespace
 
 CFindObjDlg::CFindObjDlg(const SFindParams& p) {
@@ -45,7 +46,7 @@ CFindObjDlg::CFindObjDlg(const SFindParams& p) {
   fUuidText = p.uuid;
 }
 
-bool CFindObjDlg::CreateDialogLayout() { return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/ListViewFindObject.ys"); }
+bool CFindObjDlg::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(kLayout); }
 
 void CFindObjDlg::OnInitializeContent() {
   YDDialog::OnInitializeContent();

@@ -37,6 +37,7 @@ enum : TControlID {
 constexpr int16_t kGroupNode = 11, kHeaderNode = 32, kFormatNode = 47, kRecordNode = 48, kColorPaletteNode = 80,
                   kUserDataNode = 76, kParametricNode = 86;
 constexpr short kListLineRequest = 4243, kOrderLineRequest = 520, kObjectRequest = 7000, kResourceRequest = 7009;
+constexpr int16_t kLayout = 24002;
 constexpr OSType kDataMapTag = MakeOSType("DMDT");
 constexpr const char* kExpandableImage = "Yardlow/Images/YSDebugger/Expandable.png";
 constexpr const char* kExpandedImage = "Yardlow/Images/YSDebugger/Expanded.png";
@@ -173,6 +174,12 @@ CListViewDlg::CDataItem& CListViewDlg::CDataItem::operator=(const CDataItem& o) 
   fMarked = o.fMarked;
   fChildren = o.fChildren;
   return *this;
+}
+
+void CListViewDlg::CDataItem::SetNode(KDObjectHandle node) {
+  fNode = node;
+  fSize = GetSubtreeSize(node, true, true, true);
+  fSizeText = FormatByteSize(fSize);
 }
 
 size_t CListViewDlg::CDataItem::GetChildCount() {
@@ -570,7 +577,7 @@ CListViewDlg::~CListViewDlg() {
   if (gSDK) gSDK->DefaultToolGetCursor();
 }
 
-bool CListViewDlg::CreateDialogLayout() { return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/ListViewDlg.ys"); }
+bool CListViewDlg::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(kLayout); }
 
 void CListViewDlg::OnInitializeContent() {
   YDDialog::OnInitializeContent();

@@ -48,6 +48,9 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
       return fChildren[i];
     }
     KDObjectHandle GetNode() const { return fNode; }
+    // Another node for the row: its size is the new node's, as a node row's;
+    // the text stays.
+    void SetNode(KDObjectHandle node);
     uint64_t GetSize() const { return fSize; }
     int32_t GetKind() const { return fKind; }
     int32_t GetLevel() const { return fLevel; }

@@ -17,11 +17,14 @@ namespace {
 
 bool IsRoutine(const CItemData& item) { return item.GetImplemented() && (item.GetType() == 0 || item.GetType() == 1); }
 
-// A file the user picks (open or save form); null when cancelled.
-YCOMPtr<IFileIdentifier> ChooseFile(const TXString& title, const TXString& defaultName, bool save) {
+// A file the user picks (open or save form); null when cancelled. A prompt
+// is shown above the chooser's list when one is given.
+YCOMPtr<IFileIdentifier> ChooseFile(const TXString& title, const TXString& defaultName, bool save,
+                                    const TXString& prompt = TXString()) {
   auto chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return {};
   chooser->SetTitle(title);
+  if (!prompt.IsEmpty()) chooser->SetPrompt(prompt);
   chooser->SetDefaultFileName(defaultName);
   chooser->EndFilters();
   if ((save ? chooser->RunSaveDialog() : chooser->RunOpenDialog()) != 0) return {};
@@ -40,7 +43,8 @@ std::vector<TXString> SplitLines(const TXString& text) { return SplitParts(text,
 // index, and a later commit would land on another item.
 void CYSExport::UpdatePythonStubFile(CItemsProvider& editorDatabase) {
   CItemsProvider database(editorDatabase);
-  YCOMPtr<IFileIdentifier> file = ChooseFile(TXString("Select the ys.py file to update"), TXString("ys.py"), false);
+  const TXString ask("Select the ys.py file to update");
+  YCOMPtr<IFileIdentifier> file = ChooseFile(ask, TXString("ys.py"), false, ask);
   if (!file) return;
   CStdFileWrapper writer;
   IFileIdentifier* id = file.Detach();

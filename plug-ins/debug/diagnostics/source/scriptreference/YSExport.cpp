@@ -23,6 +23,7 @@ constexpr int32_t kSourceFolderKind = 1;
 constexpr const char* kDepotPrefix = "//depot/Engineering/";
 constexpr const char* kSettingsCategory = "diagnostics";
 constexpr const char* kPortSetting = "VersionControlPort";
+constexpr const char* kDefaultPort = "perforce:1666";
 constexpr const char* kErrorLine = "<ERROR> Address all errors or warnings and then export the code files!";
 
 TXString Msg(int16_t index) { return TXIndexedResourceString(kMessages, index, 0).GetText(); }
@@ -429,9 +430,12 @@ SConnInfo ReadPerforceClientSettings() {
   info.fPort.Trim();
   info.fUser.Trim();
   info.fClient.Trim();
-  // No server address is built in: the setting names it.
+  // The site's server is named by the setting; without it, the built-in
+  // default on the server's standard port, so the address is never empty.
   if (info.fPort.IsEmpty() && gSDK)
     gSDK->GetSavedSetting(TXString(kSettingsCategory), TXString(kPortSetting), info.fPort);
+  info.fPort.Trim();
+  if (info.fPort.IsEmpty()) info.fPort = TXString(kDefaultPort);
   return info;
 }
 

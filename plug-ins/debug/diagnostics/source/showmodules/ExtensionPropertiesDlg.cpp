@@ -165,7 +165,8 @@ void CExtensionPropertiesDlg::SetToolExtension(const YDIID& classID) { Replace(f
 void CExtensionPropertiesDlg::SetYSFunctionsExtension(const YDIID& classID) { Replace(fFunctions, classID); }
 
 bool CExtensionPropertiesDlg::CreateDialogLayout() {
-  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/ExtensionPropertiesDlg.ys");
+  // The module's dialog resource 14003.
+  return CreateDialogLayoutFromRsrc(14003);
 }
 
 void CExtensionPropertiesDlg::OnInitializeContent() {

@@ -71,7 +71,8 @@ const CShowModulesDlg::PropertiesOfList CShowModulesDlg::kPropertiesOfLists[] = 
 CShowModulesDlg::CShowModulesDlg() { SetSavedSettingsTag(TXString("diagnostics"), TXString("CShowModulesDlg")); }
 
 bool CShowModulesDlg::CreateDialogLayout() {
-  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/ShowModulesDlg.ys");
+  // The module's dialog resource 14001.
+  return CreateDialogLayoutFromRsrc(14001);
 }
 
 void CShowModulesDlg::OnInitializeContent() {

@@ -95,7 +95,8 @@ void CSystemTestsDlg::CollectTests() {
 }
 
 bool CSystemTestsDlg::CreateDialogLayout() {
-  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/SystemTestsDlg.ys");
+  // The module's dialog resource 21000.
+  return CreateDialogLayoutFromRsrc(21000);
 }
 
 void CSystemTestsDlg::OnDDXInitialize() {
