@@ -266,6 +266,54 @@ TEST_F(NTv2CommandTest, TransformsTheLayerThroughAGridAddedInTheDialog) {
   std::filesystem::remove(copy, error);
 }
 
+// The service's grid transformation works on the current container: the
+// georeferenced layer itself, not a group edited on it.
+TEST_F(NTv2CommandTest, TheGridTransformationTakesTheCurrentContainerOnly) {
+  const std::filesystem::path grid = folder / "yd_test_shift.gsb";
+  EXPECT_EQ(WriteShiftGrid(grid, 1.5, 2.0), "");
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  OGRSpatialReference gk2, utm;
+  ASSERT_EQ(gk2.importFromEPSG(31466), OGRERR_NONE);
+  ASSERT_EQ(utm.importFromEPSG(25832), OGRERR_NONE);
+  char* text = nullptr;
+  utm.exportToWkt(&text);
+  const TXString wkt(text);
+  CPLFree(text);
+  Data::CGeoRefData record(&gk2);
+  record.SetLayer(layer);
+  record.SetUseDoc(false);
+  record.SetUseOrigin(false);
+  ASSERT_TRUE(record.Save());
+  const double east = 2600000, north = 5700000;
+  KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{north * 1000, east * 1000});
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  ASSERT_NE(group, nullptr);
+  service.SetGISLayer(layer);
+
+  struct Case {
+    bool inGroup;
+    int32_t result;
+    int32_t epsg;
+    bool moved;
+  };
+  for (const Case& c : {Case{true, 1, 31466, false}, Case{false, 0, 25832, true}}) {
+    SCOPED_TRACE(c.inGroup);
+    if (c.inGroup) {
+      ASSERT_TRUE(gSDK->EnterGroup(group));
+    }
+    EXPECT_EQ(service.TransformLayerByGrid(wkt, TXString(grid.string())), c.result);
+    if (c.inGroup) gSDK->ExitGroup();
+    WorldPt at{};
+    JD_GetLocusPosition(gHostCallBack, locus, &at);
+    EXPECT_EQ(std::fabs(at.x - east * 1000) > 1000, c.moved);
+    EXPECT_EQ(std::fabs(at.y - north * 1000) > 1000, c.moved);
+    Data::CYDSpatialReference now(layer);
+    int32_t code = 0;
+    ASSERT_TRUE(now.GetEPSGCode(code));
+    EXPECT_EQ(code, c.epsg);
+  }
+}
+
 // A layer without georeferencing: the alert, no dialog.
 TEST_F(NTv2CommandTest, AnUngeoreferencedLayerOnlyAlerts) {
   ImportExport::CMenuNTV2Transform_EventSink sink(nullptr);

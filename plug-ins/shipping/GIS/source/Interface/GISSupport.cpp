@@ -708,7 +708,9 @@ int32_t CGISSupport::TransformLayerByGrid(const TXString& wkt, const TXString& g
   YCOMPtr<Yardlow::Filing::IFileIdentifier> grid = Data::FileOnPath(gridFile);
   bool exists = false;
   if (grid) grid->ExistsOnDisk(exists);
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  // Only a layer the user works in directly: inside an edited group the
+  // current container is the group, which has no georeferencing.
+  KDObjectHandle layer = gSDK ? gSDK->GetCurrentContainer() : nullptr;
   if (fLayers.empty() || !exists || !CGeoRefData::IsLayerGeoreferenced(layer)) return 1;
   OGRSpatialReference crs;
   if (!ParseWKT(wkt, crs)) return 1;
@@ -747,6 +749,9 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
   YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
   if ((permission && !permission->MayRunOperation(47, true)) || files.GetSize() == 0) return 3;
   TXString suffix = Data::ResourceText(Data::kListImport, 6);
+  // The new layer is drawn at the scale of the layer the user works on.
+  double scale = 1;
+  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
   Data::CGISErrorDispatcher errors;
   BeginUndo(3);
   int32_t result = 3;
@@ -764,6 +769,7 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
         layer = JD_CreateLayer(gHostCallBack, name, 1);
       }
       if (layer) {
+        JD_SetLayerScale(gHostCallBack, layer, scale);
         if (gSDK) gSDK->RecordNewObjectForUndo(layer);
         base = YDFC::YDObjects::YDLayerObj(layer).GetLayerName();
         TXString s = suffix;
