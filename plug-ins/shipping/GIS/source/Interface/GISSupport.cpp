@@ -33,6 +33,7 @@
 #include "TaggedValueRecord.h"
 #include "ESRI/CoordinateSystem.h"
 #include "ESRI/ExportWebMapTask.h"
+#include "ESRI/MapTools.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/WebContext.h"
 #include "ydfc/objects/YDBitmapObj.h"
@@ -923,15 +924,35 @@ int32_t CGISSupport::AssignLayerCRS(const std::vector<KDObjectHandle>& layers, c
 }
 
 
+// The geo-image object's defaults (its format record) describe the
+// service new map images come from.
 int32_t CGISSupport::GetDefaultMapService(SMapServiceDescription& out) {
-  out.url = ESRI::DefaultMapServerURL();
-  out.name = TXString("World_Imagery");
-  out.type = TXString("MapServer");
-  out.renderFunction.Clear();
-  out.width = 0;
+  const ESRI::SGeoimageToolSettings settings = ESRI::LoadToolSettings();
+  out.url = settings.service.GetURL();
+  out.name = settings.service.GetName();
+  out.type = settings.service.GetTypeName();
+  out.renderFunction = settings.renderFunction;
+  out.renderFunctions.Clear();
+  for (const TXString& name : settings.renderFunctions) out.renderFunctions.Append(name);
+  out.width = settings.autoResolution ? 0 : settings.resolution;
   ESRI::Data::CWebContext context;
   out.signedIn = context.IsSignedIn();
   return 0;
+}
+
+int32_t CGISSupport::SelectMapService(SMapServiceDescription& service) {
+  ESRI::SGeoimageToolSettings chosen;
+  chosen.service = ESRI::SServiceRef(service.url, service.name, service.type);
+  if (!ESRI::ChooseMapService(chosen)) return 0;
+  service.url = chosen.service.GetURL();
+  service.name = chosen.service.GetName();
+  service.type = chosen.service.GetTypeName();
+  service.renderFunctions.Clear();
+  for (const TXString& name : chosen.renderFunctions) service.renderFunctions.Append(name);
+  service.renderFunction = ESRI::EffectiveRenderFunction(chosen);
+  ESRI::Data::CWebContext context;
+  service.signedIn = context.IsSignedIn();
+  return 1;
 }
 
 int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, const WorldPt& corner1,
