@@ -167,6 +167,19 @@ class NTv2CommandTest : public GISTest {
   }
   Interface::CGISSupport service{nullptr};
   static std::string WriteShiftGrid(const std::filesystem::path& path, double latShift, double lonShift);
+  // The active layer in DHDN / Gauss-Krueger zone 2 with one locus at
+  // (east, north); the locus.
+  static constexpr double kEast = 2600000, kNorth = 5700000;
+  static KDObjectHandle GeoreferenceActiveLayerWithALocus() {
+    OGRSpatialReference gk2;
+    if (gk2.importFromEPSG(31466) != OGRERR_NONE) return nullptr;
+    Data::CGeoRefData record(&gk2);
+    record.SetLayer(JD_GetActiveLayer(gHostCallBack));
+    record.SetUseDoc(false);
+    record.SetUseOrigin(false);
+    if (!record.Save()) return nullptr;
+    return JD_CreateLocus(gHostCallBack, WorldPt{kNorth * 1000, kEast * 1000});
+  }
 };
 
 std::string NTv2CommandTest::WriteShiftGrid(const std::filesystem::path& path, double latShift, double lonShift) {
@@ -204,15 +217,8 @@ TEST_F(NTv2CommandTest, TransformsTheLayerThroughAGridAddedInTheDialog) {
   EXPECT_EQ(WriteShiftGrid(grid, 1.5, 2.0), "");
   ASSERT_TRUE(std::filesystem::exists(grid));
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-  OGRSpatialReference gk2;
-  ASSERT_EQ(gk2.importFromEPSG(31466), OGRERR_NONE);
-  Data::CGeoRefData record(&gk2);
-  record.SetLayer(layer);
-  record.SetUseDoc(false);
-  record.SetUseOrigin(false);
-  ASSERT_TRUE(record.Save());
-  const double east = 2600000, north = 5700000;
-  KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{north * 1000, east * 1000});
+  KDObjectHandle locus = GeoreferenceActiveLayerWithALocus();
+  ASSERT_NE(locus, nullptr);
 
   // The module's data folder in the host's folder of kind 20, where a grid
   // chosen in the dialog is copied.
@@ -264,6 +270,48 @@ TEST_F(NTv2CommandTest, TransformsTheLayerThroughAGridAddedInTheDialog) {
   if (std::filesystem::exists(copy)) EXPECT_EQ(std::filesystem::file_size(copy), std::filesystem::file_size(grid));
   std::error_code error;
   std::filesystem::remove(copy, error);
+}
+
+// The service's grid transformation works on the current container: the
+// georeferenced layer itself, not a group edited on it.
+TEST_F(NTv2CommandTest, TheGridTransformationTakesTheCurrentContainerOnly) {
+  const std::filesystem::path grid = folder / "yd_test_shift.gsb";
+  EXPECT_EQ(WriteShiftGrid(grid, 1.5, 2.0), "");
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle locus = GeoreferenceActiveLayerWithALocus();
+  ASSERT_NE(locus, nullptr);
+  OGRSpatialReference utm;
+  ASSERT_EQ(utm.importFromEPSG(25832), OGRERR_NONE);
+  char* text = nullptr;
+  utm.exportToWkt(&text);
+  const TXString wkt(text);
+  CPLFree(text);
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  ASSERT_NE(group, nullptr);
+  service.SetGISLayer(layer);
+
+  struct Case {
+    bool inGroup;
+    int32_t result;
+    int32_t epsg;
+    bool moved;
+  };
+  for (const Case& c : {Case{true, 1, 31466, false}, Case{false, 0, 25832, true}}) {
+    SCOPED_TRACE(c.inGroup);
+    if (c.inGroup) {
+      ASSERT_TRUE(gSDK->EnterGroup(group));
+    }
+    EXPECT_EQ(service.TransformLayerByGrid(wkt, TXString(grid.string())), c.result);
+    if (c.inGroup) gSDK->ExitGroup();
+    WorldPt at{};
+    JD_GetLocusPosition(gHostCallBack, locus, &at);
+    EXPECT_EQ(std::fabs(at.x - kEast * 1000) > 1000, c.moved);
+    EXPECT_EQ(std::fabs(at.y - kNorth * 1000) > 1000, c.moved);
+    Data::CYDSpatialReference now(layer);
+    int32_t code = 0;
+    ASSERT_TRUE(now.GetEPSGCode(code));
+    EXPECT_EQ(code, c.epsg);
+  }
 }
 
 // A layer without georeferencing: the alert, no dialog.

@@ -32,6 +32,8 @@
 #include "ydhost/UI.h"
 #include <iostream>
 #include "ESRI/WebContext.h"
+#include "ESRI/MapTools.h"
+#include "Interface/GISSupport.h"
 #include "ydhost/ImageObjects.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
@@ -1549,6 +1551,37 @@ TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
   gallery.GetSelectedService(chosen);
   EXPECT_EQ(chosen.GetURL().GetStdString(), server.base + "/arcgis/rest/services/World_Imagery/MapServer");
   EXPECT_EQ(chosen.GetName().GetStdString(), "Imagery");
+}
+
+// The GIS support service's map services: the default is the geo-image
+// object's (its width the fixed resolution unless the resolution is
+// automatic); the selection runs the service dialog and copies back what
+// was chosen, a cancel changes nothing.
+TEST_F(OnlineTest, TheSupportServiceDescribesAndSelectsMapServices) {
+  Interface::CGISSupport service(nullptr);
+  Yardlow::Extension::SMapServiceDescription described;
+  ASSERT_EQ(service.GetDefaultMapService(described), 0);
+  EXPECT_EQ(described.name.GetStdString(), "World_Imagery");
+  EXPECT_EQ(described.type.GetStdString(), "MapServer");
+  EXPECT_EQ(described.width, 1024);
+  // The tool's settings as the new objects take them: the same service.
+  const ESRI::SGeoimageToolSettings settings = ESRI::LoadToolSettings();
+  EXPECT_TRUE(described.url.Equal(settings.service.GetURL()));
+  EXPECT_EQ(described.renderFunctions.GetSize(), settings.renderFunctions.size());
+
+  WritePortalConfiguration(kPortalConfiguration);
+  Run("dialog-script for SelectService cancel");
+  Yardlow::Extension::SMapServiceDescription chosen = described;
+  EXPECT_EQ(service.SelectMapService(chosen), 0);
+  EXPECT_EQ(chosen.name.GetStdString(), "World_Imagery");
+  EXPECT_EQ(chosen.width, 1024);
+  Run("dialog-script for SelectService lbselect 21 0; ok");
+  EXPECT_EQ(service.SelectMapService(chosen), 1);
+  EXPECT_NE(selection::LastDialog(host, "SelectService"), nullptr);
+  EXPECT_EQ(chosen.url.GetStdString(), server.base + "/arcgis/rest/services/World_Imagery/MapServer");
+  EXPECT_EQ(chosen.name.GetStdString(), "Imagery");
+  EXPECT_EQ(chosen.type.GetStdString(), "MapServer");
+  EXPECT_FALSE(chosen.signedIn);
 }
 
 // OK with nothing chosen keeps the dialog open with its message; in server

@@ -47,6 +47,34 @@ class PluginTest : public ::testing::Test {
     ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
     ydhost::UIModel::Of(host).QueueScript(std::move(script));
   }
+  // Session lines one after the other; the first that fails is named with
+  // the session's output so far.
+  static ::testing::AssertionResult RunLines(ydhost::Session& session, const std::ostringstream& out,
+                                             const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+      if (session.RunLine(line) != 0) return ::testing::AssertionFailure() << line << "\n" << out.str();
+    return ::testing::AssertionSuccess();
+  }
+  // The document georeferenced in ETRS89 / UTM 32N with its origin at the
+  // latitude and longitude given, through the document settings menu; then
+  // a test's own lines.
+  static std::vector<std::string> Georeferenced(const std::string& lat, const std::string& lon,
+                                                std::vector<std::string> more) {
+    std::vector<std::string> lines = {
+        "dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok",
+        "dialog-script for Georeferencing click 31; set 9 " + lat + "; set 14 " + lon + "; ok",
+        "menu DocEditGISSettings"};
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+  }
+  // The graticule tool's lines: its preferences (the spacings and more),
+  // the rectangle mode, two corners and the graticule completed as "grid".
+  static std::vector<std::string> GraticuleGrid(const std::string& preferences, const std::string& corner1,
+                                                const std::string& corner2) {
+    return {"tool GraticuleTool",    "dialog-script for GraticulePreferences click 18; " + preferences + "; ok",
+            "modebar click 4",       "tool-click " + corner1,
+            "tool-click " + corner2, "tool-complete as grid"};
+  }
   size_t Count(int16_t type) {
     size_t n = 0;
     for (size_t id = 1; id < host.Doc().SlotCount(); ++id) {
@@ -107,12 +135,11 @@ TEST_F(PluginTest, GeoreferencesTheDocumentAndImportsAShapefileThenUndoes) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
   const std::string shapefile = std::string(YD_TEST_DATA_DIR) + "/shp/parcels.shp";
-  for (const std::string& line : {
-           std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-           std::string("dialog-script for Georeferencing click 31; set 9 51.4; set 14 7.0; ok"),
-           std::string("menu DocEditGISSettings"), "choose-file " + shapefile,
-           std::string("dialog-script for ImportShapefile set 5 Parcels; ok"), std::string("menu MenuImportShape")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(
+      session, out,
+      Georeferenced("51.4", "7.0",
+                    {"choose-file " + shapefile, std::string("dialog-script for ImportShapefile set 5 Parcels; ok"),
+                     std::string("menu MenuImportShape")})));
   EXPECT_EQ(Count(ydhost::kRecordNode), 2u);
   EXPECT_GE(Count(ydhost::kPolygonNode) + Count(ydhost::kPolylineNode), 2u);
   bool parcels = false;
@@ -296,12 +323,11 @@ TEST_F(PluginTest, ExportingParcelsLeavesNothingBehind) {
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(base);
   const std::string shapefile = std::string(YD_TEST_DATA_DIR) + "/shp/parcels.shp";
-  for (const std::string& line : {
-           std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-           std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-           std::string("menu DocEditGISSettings"), "choose-file " + shapefile,
-           std::string("dialog-script for ImportShapefile set 5 Parcels; ok"), std::string("menu MenuImportShape")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(
+      session, out,
+      Georeferenced("51.45", "9.0",
+                    {"choose-file " + shapefile, std::string("dialog-script for ImportShapefile set 5 Parcels; ok"),
+                     std::string("menu MenuImportShape")})));
   const size_t polygons = Count(ydhost::kPolygonNode), polylines = Count(ydhost::kPolylineNode);
   ASSERT_GE(polylines, 1u);
   for (const std::string& line : {"choose-file " + (base / "parcels.shp").string(),
@@ -337,12 +363,10 @@ std::vector<double> Numbers(const std::string& command) {
 TEST_F(PluginTest, TheGreatCircleToolDrawsTheGeodesic) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
-  for (const std::string& line :
-       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-        std::string("menu DocEditGISSettings"), std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
-        std::string("tool-click 300000000 200000000"), std::string("tool-complete")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(session, out,
+                       Georeferenced("51.45", "9.0",
+                                     {std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
+                                      std::string("tool-click 300000000 200000000"), std::string("tool-complete")})));
   const ydhost::Document& doc = host.Doc();
   const ydhost::Object* circle = nullptr;
   for (size_t id = 1; id < doc.SlotCount(); ++id)
@@ -434,10 +458,7 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
     ASSERT_EQ(session.RunLine(c.line), 0) << c.line;
     EXPECT_EQ(out.str(), c.printed) << c.line;
   }
-  for (const std::string& line : {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-                                  std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-                                  std::string("menu DocEditGISSettings")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(session, out, Georeferenced("51.45", "9.0", {})));
   Call after[] = {
       {"function IsGeoreferenced nil", "IsGeoreferenced result=true\n"},
       {"function SetGISLayer nil", "SetGISLayer result=true\n"},
@@ -490,15 +511,10 @@ std::vector<std::string> Texts(const ydhost::Document& doc, const ydhost::Object
 TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
-  for (const std::string& line :
-       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
-        std::string("dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; set 26 2; "
-                    "set 27 2; ok"),
-        std::string("modebar click 4"), std::string("tool-click 130000 100000"), std::string("tool-click -30000 -20000"),
-        std::string("tool-complete as grid")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(session, out,
+                       Georeferenced("51.45", "9.0",
+                                     GraticuleGrid("set 19 0.0002; set 20 0.0003; set 26 2; set 27 2", "130000 100000",
+                                                   "-30000 -20000"))));
   const ydhost::Document& doc = host.Doc();
   KDObjectHandle handle = ydhost::LabelledObject(session, "grid");
   ASSERT_NE(handle, nullptr) << out.str();
@@ -591,12 +607,10 @@ TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
 TEST_F(PluginTest, TheGreatCirclePaneGreysHiddenLabelChoices) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
-  for (const std::string& line :
-       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-        std::string("menu DocEditGISSettings"), std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
-        std::string("tool-click 50000 40000"), std::string("tool-complete as circle")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(session, out,
+                       Georeferenced("51.45", "9.0",
+                                     {std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
+                                      std::string("tool-click 50000 40000"), std::string("tool-complete as circle")})));
   const ydhost::ObjectId id = ydhost::Document::IdOf(ydhost::LabelledObject(session, "circle"));
   auto enabled = [&] {
     EXPECT_TRUE(ydhost::ShowShapePane(host, id));
@@ -638,15 +652,14 @@ std::pair<double, double> Centre(ydhost::Host& host, ydhost::Session& session, c
 TEST_F(PluginTest, MoveGeographicMovesTheSelectionsCentre) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
-  for (const std::string& line :
-       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-        std::string("menu DocEditGISSettings"),
-        "choose-file " + std::string(YD_TEST_DATA_DIR) + "/shp/parcels.shp",
-        std::string("dialog-script for ImportShapefile set 5 Parcels; ok"), std::string("menu MenuImportShape"),
-        std::string("rect a 10000 20000 30000 60000"),
-        std::string("rect b 50000 20000 70000 40000"), std::string("select none"), std::string("menu MoveGeographic")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(
+      session, out,
+      Georeferenced(
+          "51.45", "9.0",
+          {"choose-file " + std::string(YD_TEST_DATA_DIR) + "/shp/parcels.shp",
+           std::string("dialog-script for ImportShapefile set 5 Parcels; ok"), std::string("menu MenuImportShape"),
+           std::string("rect a 10000 20000 30000 60000"), std::string("rect b 50000 20000 70000 40000"),
+           std::string("select none"), std::string("menu MoveGeographic")})));
   EXPECT_EQ(Centre(host, session, "a"), (std::pair<double, double>{20000, 40000}));
   ASSERT_EQ(session.RunLine("select a b"), 0) << out.str();
   ASSERT_EQ(session.RunLine("dialog-script for MoveGeographic set 6 51.45; set 8 9.0; ok"), 0);
@@ -696,15 +709,10 @@ TEST_F(PluginTest, TheGraticuleIsExportedAsItsBoundaryInTheSystemsMetres) {
       std::filesystem::temp_directory_path() / ("gis-graticule-" + std::to_string(::getpid()));
   std::filesystem::remove_all(base);
   std::filesystem::create_directories(base);
-  for (const std::string& line :
-       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
-        std::string("dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; set 26 2; "
-                    "set 27 2; ok"),
-        std::string("modebar click 4"), std::string("tool-click -30000 -20000"), std::string("tool-click 130000 170000"),
-        std::string("tool-complete as grid")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(session, out,
+                       Georeferenced("51.45", "9.0",
+                                     GraticuleGrid("set 19 0.0002; set 20 0.0003; set 26 2; set 27 2", "-30000 -20000",
+                                                   "130000 170000"))));
   KDObjectHandle handle = ydhost::LabelledObject(session, "grid");
   ASSERT_NE(handle, nullptr) << out.str();
   auto pathOf = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
@@ -765,15 +773,10 @@ namespace {
 TEST_F(PluginTest, TheGraticulesTextsTakeTheirFittingSizes) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
-  for (const std::string& line :
-       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
-        std::string("dialog-script for GraticulePreferences click 18; set 19 0.00000003; set 20 0.00000004; "
-                    "set 26 1; set 27 1; ok"),
-        std::string("modebar click 4"), std::string("tool-click 0 0"), std::string("tool-click 10 10"),
-        std::string("tool-complete as grid")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(
+      session, out,
+      Georeferenced("51.45", "9.0",
+                    GraticuleGrid("set 19 0.00000003; set 20 0.00000004; set 26 1; set 27 1", "0 0", "10 10"))));
   const ydhost::Document& doc = host.Doc();
   KDObjectHandle handle = ydhost::LabelledObject(session, "grid");
   ASSERT_NE(handle, nullptr) << out.str();
@@ -820,12 +823,11 @@ namespace {
 TEST_F(PluginTest, TheGreatCirclesPathTakesTheObjectsArrowheads) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
-  for (const std::string& line :
-       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-        std::string("menu DocEditGISSettings"), std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
-        std::string("tool-click 100000 50000"), std::string("tool-complete as circle")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(
+      RunLines(session, out,
+               Georeferenced("51.45", "9.0",
+                             {std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
+                              std::string("tool-click 100000 50000"), std::string("tool-complete as circle")})));
   KDObjectHandle circle = ydhost::LabelledObject(session, "circle");
   ASSERT_NE(circle, nullptr) << out.str();
   auto set = host.Routines().Get<YDFC::Routines::Info::SetArrowHeads>();
@@ -860,12 +862,10 @@ namespace {
 TEST_F(PluginTest, TheGraticuleToolsDataBarLocksATypedLongitude) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
-  for (const std::string& line :
-       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"), std::string("tool-current 100 50"),
-        std::string("databar type 1 9.001"), std::string("custombars")})
-    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  ASSERT_TRUE(RunLines(session, out,
+                       Georeferenced("51.45", "9.0",
+                                     {std::string("tool GraticuleTool"), std::string("tool-current 100 50"),
+                                      std::string("databar type 1 9.001"), std::string("custombars")})));
   const std::string shown = out.str();
   const size_t at = shown.find("lock 6812 = ");
   ASSERT_NE(at, std::string::npos) << shown;
@@ -892,13 +892,14 @@ namespace {
 TEST_F(PluginTest, TheGraticuleToolsPolygonModeClipsTheGridToTheDrawnBoundary) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
-  for (const std::string& line :
-       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
-        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
-        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
-        std::string("dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; ok"),
-        std::string("modebar click 4"), std::string("modebar choose 1 2"), std::string("tool-click 0 0"),
-        std::string("tool-click 100000 0"), std::string("tool-click 50000 80000"), std::string("tool-complete as tri")}) {
+  ASSERT_TRUE(
+      RunLines(session, out,
+               Georeferenced("51.45", "9.0",
+                             {"tool GraticuleTool",
+                              "dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; ok"})));
+  for (const std::string& line : {std::string("modebar click 4"), std::string("modebar choose 1 2"),
+                                  std::string("tool-click 0 0"), std::string("tool-click 100000 0"),
+                                  std::string("tool-click 50000 80000"), std::string("tool-complete as tri")}) {
     ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
     // The vertex modes and the fillet button (groups 2 and 3) only for a
     // drawn boundary.

@@ -219,7 +219,9 @@ TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothi
   EXPECT_EQ(service.ImportShapefile(declined), 2);
   EXPECT_EQ(All(ydhost::kLayerNode).size(), layersBefore);
   EXPECT_EQ(declined.GetSize(), 0u);
-  // Accepted: the import runs in the document's georeferencing.
+  // Accepted: the import runs in the document's georeferencing, on a layer
+  // at the scale of the layer the user works on.
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 48);
   UI().QueueAnswer(1);
   Script("ok", "ImportShapefile");
   auto accepted = files();
@@ -229,7 +231,12 @@ TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothi
   // The layer made for the import ends with the file's own name, not a
   // numbered one.
   size_t named = 0;
-  for (const ydhost::Object* layer : All(ydhost::kLayerNode)) named += layer->name == u"plain";
+  for (const ydhost::Object* layer : All(ydhost::kLayerNode)) {
+    if (layer->name != u"plain") continue;
+    ++named;
+    ASSERT_TRUE(layer->layer);
+    EXPECT_EQ(layer->layer->scale, 48);
+  }
   EXPECT_EQ(named, 1u);
   // Refused by the host's permission: nothing at all.
   ydhost::SetOperationPermission(host, false);

@@ -10,6 +10,7 @@
 #include "Data/ObjectTransformer.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDWallObj.h"
 #include "ydhost/GeoLayoutOps.h"
 
 namespace gistest {
@@ -153,6 +154,46 @@ TEST_F(TransformerTest, ObjectsOfALayerAreReprojectedAndRectanglesBecomePolygons
   EXPECT_EQ(bottom, 2);
   EXPECT_EQ(top, 2);
   EXPECT_FALSE(transformer.TransformObjects(3));
+}
+
+// Walls, straight and round, follow by their two ends.
+TEST_F(TransformerTest, WallsAreReprojectedByTheirEnds) {
+  using YDFC::YDObjects::YDWallObj;
+  YDWallObj straight(YDPoint2D(1000, 200), YDPoint2D(4000, 2200), 100);
+  YDWallObj round(YDPoint2D(-3000, 500), YDPoint2D(-1000, 500), YDPoint2D(-2000, 1500), 100);
+  ASSERT_TRUE(straight.GetHandle() && round.GetHandle());
+  ASSERT_EQ(gSDK->GetObjectType(straight.GetHandle()), 68);
+  ASSERT_EQ(gSDK->GetObjectType(round.GetHandle()), 89);
+  struct Case {
+    YDWallObj* wall;
+    YDPoint2D start, end;
+  };
+  std::vector<Case> cases;
+  for (YDWallObj* wall : {&straight, &round}) {
+    Case c{wall, {}, {}};
+    wall->GetEndPoints(c.start, c.end);
+    cases.push_back(c);
+  }
+  CYDSpatialReference a(UTM(31, 48, 3)), b(UTM(31, 48.001, 3));
+  CYDObjectTransformer transformer(&a, &b);
+  transformer.AddContainerObjects(JD_GetActiveLayer(gHostCallBack));
+  ASSERT_EQ(transformer.GetObjects().size(), 2u);
+  EXPECT_TRUE(transformer.TransformObjects(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(gSDK->GetObjectType(c.wall->GetHandle()));
+    YDPoint2D start, end;
+    c.wall->GetEndPoints(start, end);
+    // The origin moved 0.001 degrees north: about 111 m south; each end
+    // lands where the point pipeline puts it.
+    EXPECT_NEAR(start.y, c.start.y - 111200, 300);
+    EXPECT_NEAR(end.y, c.end.y - 111200, 300);
+    YDPoint2D wantedStart = c.start, wantedEnd = c.end;
+    ASSERT_TRUE(transformer.TransformPoint(wantedStart) && transformer.TransformPoint(wantedEnd));
+    EXPECT_NEAR(start.x, wantedStart.x, 1e-3);
+    EXPECT_NEAR(start.y, wantedStart.y, 1e-3);
+    EXPECT_NEAR(end.x, wantedEnd.x, 1e-3);
+    EXPECT_NEAR(end.y, wantedEnd.y, 1e-3);
+  }
 }
 
 TEST_F(TransformerTest, MoveModeKeepsTheSize) {

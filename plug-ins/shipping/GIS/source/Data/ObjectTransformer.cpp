@@ -16,6 +16,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDWallObj.h"
 #include "ydfc/tools/CInfoBar.h"
 
 namespace Data {
@@ -505,6 +506,19 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       object.GetPolygon(polygon);
       if (!TransformPolygon3D(polygon)) return false;
       object.SetPolygon(polygon);
+      YDObject::ResetObject(h);
+      return true;
+    }
+    case 68:
+    case 89: {
+      // Straight and round walls by their two ends (a round wall's are the
+      // ends of its arc); the host refits the wall between them.
+      record();
+      YDFC::YDObjects::YDWallObj wall(h);
+      YDPoint2D start, end;
+      wall.GetEndPoints(start, end);
+      if (!TransformPoint(start) || !TransformPoint(end)) return false;
+      wall.SetEndPoints(start, end);
       YDObject::ResetObject(h);
       return true;
     }

@@ -116,6 +116,14 @@ TXString EffectiveRenderFunction(const SGeoimageToolSettings& s) {
   return TXString();
 }
 
+bool ChooseMapService(SGeoimageToolSettings& s) {
+  UI::CESRIDlgSelService select(s.service);
+  if (select.RunDialogLayout(TXString("SelectService")) != 1) return false;
+  select.GetSelectedService(s.service);
+  select.GetRasterFunctions(s.renderFunctions, s.renderFunction);
+  return true;
+}
+
 CToolImageService_EventSink::CToolImageService_EventSink(IYDUnknown* owner)
     : YDToolDefault2DPoly_EventSink(owner, TXString(kObjectName)) {}
 
@@ -225,10 +233,7 @@ void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t
   switch (group) {
     case 0: {
       SGeoimageToolSettings settings = LoadToolSettings();
-      UI::CESRIDlgSelService select(settings.service);
-      if (select.RunDialogLayout(TXString("SelectService")) == 1) {
-        select.GetSelectedService(settings.service);
-        select.GetRasterFunctions(settings.renderFunctions, settings.renderFunction);
+      if (ChooseMapService(settings)) {
         gSDK->BeginUndoEvent(kUndoMode);
         SaveToolSettings(settings);
         gSDK->EndUndoEvent();

@@ -153,6 +153,10 @@ void SaveToolSettings(const SGeoimageToolSettings& settings);
 // The raster function of a new object: the chosen one, else the first of a
 // list of one, the second of a longer list, none of an empty one.
 TXString EffectiveRenderFunction(const SGeoimageToolSettings& settings);
+// The service-selection dialog opened on the settings' service; confirmed,
+// the settings take the chosen service, its raster functions and the one
+// the service's item names (possibly none).
+bool ChooseMapService(SGeoimageToolSettings& settings);
 
 class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault2DPoly_EventSink {
  public:

@@ -33,6 +33,7 @@
 #include "TaggedValueRecord.h"
 #include "ESRI/CoordinateSystem.h"
 #include "ESRI/ExportWebMapTask.h"
+#include "ESRI/MapTools.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/WebContext.h"
 #include "ydfc/objects/YDBitmapObj.h"
@@ -708,7 +709,9 @@ int32_t CGISSupport::TransformLayerByGrid(const TXString& wkt, const TXString& g
   YCOMPtr<Yardlow::Filing::IFileIdentifier> grid = Data::FileOnPath(gridFile);
   bool exists = false;
   if (grid) grid->ExistsOnDisk(exists);
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  // Only a layer the user works in directly: inside an edited group the
+  // current container is the group, which has no georeferencing.
+  KDObjectHandle layer = gSDK ? gSDK->GetCurrentContainer() : nullptr;
   if (fLayers.empty() || !exists || !CGeoRefData::IsLayerGeoreferenced(layer)) return 1;
   OGRSpatialReference crs;
   if (!ParseWKT(wkt, crs)) return 1;
@@ -747,6 +750,9 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
   YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
   if ((permission && !permission->MayRunOperation(47, true)) || files.GetSize() == 0) return 3;
   TXString suffix = Data::ResourceText(Data::kListImport, 6);
+  // The new layer is drawn at the scale of the layer the user works on.
+  double scale = 1;
+  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
   Data::CGISErrorDispatcher errors;
   BeginUndo(3);
   int32_t result = 3;
@@ -764,6 +770,7 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
         layer = JD_CreateLayer(gHostCallBack, name, 1);
       }
       if (layer) {
+        JD_SetLayerScale(gHostCallBack, layer, scale);
         if (gSDK) gSDK->RecordNewObjectForUndo(layer);
         base = YDFC::YDObjects::YDLayerObj(layer).GetLayerName();
         TXString s = suffix;
@@ -917,15 +924,35 @@ int32_t CGISSupport::AssignLayerCRS(const std::vector<KDObjectHandle>& layers, c
 }
 
 
+// The geo-image object's defaults (its format record) describe the
+// service new map images come from.
 int32_t CGISSupport::GetDefaultMapService(SMapServiceDescription& out) {
-  out.url = ESRI::DefaultMapServerURL();
-  out.name = TXString("World_Imagery");
-  out.type = TXString("MapServer");
-  out.renderFunction.Clear();
-  out.width = 0;
+  const ESRI::SGeoimageToolSettings settings = ESRI::LoadToolSettings();
+  out.url = settings.service.GetURL();
+  out.name = settings.service.GetName();
+  out.type = settings.service.GetTypeName();
+  out.renderFunction = settings.renderFunction;
+  out.renderFunctions.Clear();
+  for (const TXString& name : settings.renderFunctions) out.renderFunctions.Append(name);
+  out.width = settings.autoResolution ? 0 : settings.resolution;
   ESRI::Data::CWebContext context;
   out.signedIn = context.IsSignedIn();
   return 0;
+}
+
+int32_t CGISSupport::SelectMapService(SMapServiceDescription& service) {
+  ESRI::SGeoimageToolSettings chosen;
+  chosen.service = ESRI::SServiceRef(service.url, service.name, service.type);
+  if (!ESRI::ChooseMapService(chosen)) return 0;
+  service.url = chosen.service.GetURL();
+  service.name = chosen.service.GetName();
+  service.type = chosen.service.GetTypeName();
+  service.renderFunctions.Clear();
+  for (const TXString& name : chosen.renderFunctions) service.renderFunctions.Append(name);
+  service.renderFunction = ESRI::EffectiveRenderFunction(chosen);
+  ESRI::Data::CWebContext context;
+  service.signedIn = context.IsSignedIn();
+  return 1;
 }
 
 int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, const WorldPt& corner1,

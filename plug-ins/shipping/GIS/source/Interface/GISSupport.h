@@ -72,7 +72,7 @@ class CGISSupport : public YCOMImpl<Yardlow::Extension::IGISSupport>, public Dat
   // along the map grid, as an image object of the active document. The
   // service selection belongs to the service dialog: nothing is chosen here.
   int32_t GetDefaultMapService(Yardlow::Extension::SMapServiceDescription& out) override;
-  int32_t SelectMapService(Yardlow::Extension::SMapServiceDescription&) override { return 1; }
+  int32_t SelectMapService(Yardlow::Extension::SMapServiceDescription& service) override;
   int32_t DownloadMapImage(KDObjectHandle layer, double rotation, const WorldPt& corner1, const WorldPt& corner2,
                            const Yardlow::Extension::SMapServiceDescription& service,
                            Yardlow::Extension::SMapImageResult& out) override;
