@@ -45,6 +45,22 @@ using ydhost::UIStep;
 constexpr int32_t kName = 4, kCount = 5, kChoice = 6, kRadio1 = 7, kRadio2 = 8, kRadio3 = 9, kList = 10,
                   kCheck = 11, kLength = 20, kFar = 3000;
 
+// Selects the first entry of a pop-up whose text passes `pick`, as a user
+// choosing it would; answers whether one did.
+bool SelectFirstChoice(int32_t dialog, int16_t control, const std::function<bool(const std::string&)>& pick) {
+  int16_t n = 0;
+  JD_GetChoiceCount(gHostCallBack, dialog, control, &n);
+  for (int16_t i = 0; i < n; ++i) {
+    TXString t;
+    JD_GetChoiceText(gHostCallBack, dialog, control, i, t);
+    if (pick(t.GetStdString())) {
+      JD_SelectChoice(gHostCallBack, dialog, control, i, true);
+      return true;
+    }
+  }
+  return false;
+}
+
 // The fixture: every hook notes itself; OK is refused while refuseOK is
 // above 0 (counting down); the test's own code runs at set-up and on a
 // chosen item.
@@ -1312,13 +1328,7 @@ TEST_F(KXLayoutDialogTest, HiddenClassGroupsAndPopupsHandOutNothing) {
           f.show_class_popup(kChoice, on);
       };
       show(false);
-      int16_t n = 0;
-      JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &n);
-      for (int16_t i = 0; i < n; ++i) {
-        TXString t;
-        JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, i, t);
-        if (t.GetStdString() == "Walls-Inner") JD_SelectChoice(gHostCallBack, f.dialog_id(), kChoice, i, true);
-      }
+      ASSERT_TRUE(SelectFirstChoice(f.dialog_id(), kChoice, [](const std::string& t) { return t == "Walls-Inner"; }));
       read(hidden);
       show(true);
       read(shown);
@@ -1602,16 +1612,9 @@ TEST_F(KXLayoutDialogTest, HiddenLayerAndWallStylePopupsKeepTheirValues) {
       }
       show(false);
       // Another entry chosen while the pop-up is hidden.
-      int16_t n = 0;
-      JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &n);
-      for (int16_t i = 0; i < n; ++i) {
-        TXString t;
-        JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, i, t);
-        if (!t.IsEmpty() && t.GetStdString() != given && t.GetStdString() != "-") {
-          JD_SelectChoice(gHostCallBack, f.dialog_id(), kChoice, i, true);
-          break;
-        }
-      }
+      ASSERT_TRUE(SelectFirstChoice(f.dialog_id(), kChoice, [&](const std::string& t) {
+        return !t.empty() && t != given && t != "-";
+      }));
       hidden = read();
       show(true);
       shown = read();
