@@ -191,6 +191,9 @@ class ft12 {
   // Bytes of the block without the host's 84-byte header.
   int64_t tag_block_size() const;
   void swap_arrays();
+  // Every array's capacity set to its used count (the growing layout after
+  // its header was read).
+  void capacity_from_used();
   // All arrays at their header capacities (fromHeader) or the defaults.
   void allocate_arrays(kxerror& error, bool fromHeader);
   void allocate_default_arrays(kxerror& error) { allocate_arrays(error, false); }
@@ -530,3 +533,8 @@ class kxerror_list {
 // none; done tells whether the object took it. A group not taken is deleted.
 void gruppe_ft12_in_profile_group_kopieren(ft12& table, kxerror& result, KDObjectHandle pio, KDObjectHandle group,
                                            bool* done);
+
+// Moves length bytes between data and buffer at position, the way given
+// (1 from the buffer into data, 0 from data into the buffer), and advances
+// the position; does nothing once the error holds one.
+void kx_block_move(kxerror& error, uint8_t* buffer, size_t& position, void* data, size_t length, uint8_t direction);
