@@ -153,4 +153,161 @@ TEST_F(KXTextLayoutSectionsTest, ThicknessTable) {
 }
 
 }  // namespace
+TEST_F(KXTextLayoutSectionsTest, TheGradientIsWrittenInMetres) {
+  verlauf14 g;
+  g.flags = verlauf14::kValid;
+  g.x = 250, g.y = -9876.0, g.i_length = 1500, g.j_length = 40, g.angle = 30;
+  const std::string text = Written([&](kx_file_id* f, kxerror& e) { kx_write_gradient_section(f, g, e); });
+  EXPECT_TRUE(g.is_metre_mode());
+  EXPECT_DOUBLE_EQ(g.x, 0.25);
+  EXPECT_EQ(g.y, -9876.0);  // the unset marker stays
+  EXPECT_DOUBLE_EQ(g.i_length, 1.5);
+  EXPECT_EQ(g.angle, 30);
+  EXPECT_NE(text.find("VL_X =      0.25000000000000000000"), std::string::npos) << text;
+}
+
+TEST_F(KXTextLayoutSectionsTest, PatternSectionsCarryTheirGradientAndTheOlderHatchKey) {
+  musterkram14 m;
+  m.muster = 7;
+  m.fuellart = musterkram14::kGradient;
+  m.schraffurname = TXString("Dawn");
+  verlauf14 g;
+  g.name = TXString("Dawn"), g.x = 0.5, g.angle = 60;
+  g.flags |= verlauf14::kMetreMode;
+  m.set_verlauf(&g);
+  m.set_by_class(true);
+  std::string text = Written([&](kx_file_id* f, kxerror& e) { m.write_text(cb(), f, e); });
+  EXPECT_LT(text.find("Muster ist Fuellmuster"), text.find("##Verlauf##")) << text;
+  EXPECT_LT(text.find("##Verlauf Ende##"), text.find("##Musterkram Ende##")) << text;
+  EXPECT_NE(text.find("VL_Typ = 3"), std::string::npos) << text;
+  {
+    kx_file_id f;
+    Lines(text.substr(text.find('\n') + 1), f);
+    musterkram14 back;
+    back.clear_verlauf();
+    kxerror e;
+    back.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(back.muster, 7);
+    EXPECT_EQ(back.fuellart, musterkram14::kGradient);
+    EXPECT_TRUE(back.by_class());
+    EXPECT_TRUE(back.has_verlauf());
+    EXPECT_EQ(Utf8(back.verlauf.name), "Dawn");
+    EXPECT_EQ(back.verlauf.angle, 60);
+  }
+  // A pattern fill writes no gradient, whatever its bits say.
+  m.fuellart = musterkram14::kPattern;
+  text = Written([&](kx_file_id* f, kxerror& e) { m.write_text(cb(), f, e); });
+  EXPECT_EQ(text.find("##Verlauf##"), std::string::npos) << text;
+
+  struct Case {
+    const char* lines;
+    int32_t kind;
+    int16_t error;
+  };
+  const Case cases[] = {
+      {"Schraffur verwenden = J\n##Musterkram Ende##\n", musterkram14::kHatch, 0},
+      {"Schraffur verwenden = J\nFuellungstyp = 5\n##Musterkram Ende##\n", musterkram14::kTile, 0},
+      {"Schraffur verwenden = N\n##Musterkram Ende##\n", musterkram14::kPattern, 0},
+      {"Schraffur verwenden = J\nmuster = 3\n", musterkram14::kHatch, 70},
+      {"Muster\n", musterkram14::kGradient, 69},
+  };
+  for (const Case& c : cases) {
+    kx_file_id f;
+    Lines(c.lines, f);
+    musterkram14 p;
+    p.fuellart = musterkram14::kGradient;
+    p.flags = musterkram14::kTileForbidden | musterkram14::kHatchDummy;
+    kxerror e;
+    p.read_text(cb(), &f, e);
+    EXPECT_EQ(p.fuellart, c.kind) << c.lines;
+    EXPECT_FALSE(p.flags & musterkram14::kHatchDummy) << c.lines;
+    if (c.error) {
+      EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), c.error)) << c.lines << Describe(e);
+    } else {
+      EXPECT_TRUE(e.is_ok()) << c.lines << Describe(e);
+    }
+    if (c.kind == musterkram14::kHatch) {
+      EXPECT_EQ(p.flags & 7, 7) << c.lines;
+      EXPECT_FALSE(p.flags & musterkram14::kTileForbidden) << c.lines;
+    }
+  }
+}
+
+TEST_F(KXTextLayoutSectionsTest, GeneralAttributeSetsSortTheirColoursAndTakeAnOlderThickness) {
+  kx_file_id f;
+  Lines(
+      "##Farbattribute##\nVordergrundfarbe = 5\nNurVGVerwenden = N\n##Farbattribute Ende##\n"
+      "##Farbattribute##\nVordergrundfarbe = 6\n##Farbattribute Ende##\n"
+      "##Farbattribute##\nVordergrundfarbe = 7\n##Farbattribute Ende##\n"
+      "##LD-Kram##\nFlags = 15\nLiniendicke = 4\nLiniendicke in Mils = 13\n##LD-Kram Ende##\n"
+      "Flag 1 = 0\nFlag 3 = -2\n##Attribute (allg.) Ende##\n",
+      f);
+  attrkram14 a;
+  kxerror e;
+  a.read_text(cb(), &f, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(a.stift.FC, 5);
+  EXPECT_EQ(a.fuellung.FC, 7);
+  EXPECT_EQ(+a.stift.uo1, 1);
+  EXPECT_EQ(a.flags, 0);
+  EXPECT_EQ(a.reserve[1], -2);
+  EXPECT_EQ(a.linie.get_ld(), 4);  // already converted: not renumbered
+  EXPECT_EQ(a.linie.get_ldm(), 13);
+  const int32_t w = a.linie.get_flag_word();
+  EXPECT_TRUE(w & linienkram14::kUsed);
+  EXPECT_TRUE(w & linienkram14::kTypeByClass);
+  EXPECT_TRUE(w & linienkram14::kThicknessByClass);
+  EXPECT_TRUE(w & linienkram14::kClassAllowed);
+  EXPECT_TRUE(w & linienkram14::kConverted);
+
+  // Written and read back.
+  const std::string text = Written([&](kx_file_id* out, kxerror& err) { a.write_text(cb(), out, err); });
+  EXPECT_EQ(text.find("##Attribute (allg.)##"), 0u) << text;
+  EXPECT_LT(text.find("##Linienkram Ende##"), text.find("Flag 1 = 0")) << text;
+  EXPECT_NE(text.find("Flag 3 = -2"), std::string::npos) << text;
+  kx_file_id in;
+  Lines(text, in);
+  attrkram14 back;
+  back.read_text(cb(), &in, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(back.stift.FC, a.stift.FC);
+  EXPECT_EQ(back.fuellung.FC, a.fuellung.FC);
+  EXPECT_EQ(back.linie.get_ld(), 4);
+  EXPECT_EQ(back.reserve[1], -2);
+}
+
+TEST_F(KXTextLayoutSectionsTest, StandardClustersPassOverUnknownKeysAndTakeOlderLineKeys) {
+  {
+    kx_file_id f;
+    Lines(
+        "##Farbattribute##\nNurVGVerwenden = N\n##Farbattribute Ende##\nDash = 1\n"
+        "Linie verwenden = J\nLiniendicke in Mils = 20\n##Klasse##\nKlasse = Walls\nKlassentyp = 1\n"
+        "##Klasse Ende##\n##Standardcluster Ende##\n",
+        f);
+    standardcluster14 c;
+    kxerror e;
+    c.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(+c.farbe.uo1, 1);
+    EXPECT_TRUE(c.linie.get_flag_word() & linienkram14::kUsed);
+    EXPECT_EQ(c.linie.get_ldm(), 20);
+    EXPECT_TRUE(c.klasse.get_name().IsEmpty());  // the kind without a class
+  }
+  kx_file_id f;
+  Lines("Linie verwenden\n", f);
+  standardcluster14 c;
+  kxerror e;
+  c.read_text(cb(), &f, e);
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 69)) << Describe(e);
+
+  standardcluster14 w;
+  w.farbe.uo1 = 0;
+  const std::string text = Written([&](kx_file_id* out, kxerror& err) { w.write_text(cb(), out, err); });
+  EXPECT_EQ(+w.farbe.uo1, 1);
+  EXPECT_LT(text.find("##Farbattribute Ende##"), text.find("##Linienkram##")) << text;
+  EXPECT_LT(text.find("##Linienkram Ende##"), text.find("##Klasse##")) << text;
+  EXPECT_NE(text.find("##Standardcluster Ende##"), std::string::npos) << text;
+}
+
 }  // namespace kxtest

@@ -73,7 +73,8 @@ class text_adj_kram14;
 class text_zabst_kram14;
 class kxsketchstyle14;
 class liniendickentabelle14;
-void kx_write_gradient_section(kx_file_id* file, const verlauf14& g, kxerror& error);
+// Writing switches the gradient to metre mode first.
+void kx_write_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error);
 void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error);
 // The alignment and spacing writers write their markers also after an error.
 void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error);

@@ -910,8 +910,11 @@ void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) {
 // ---- gradient, text layout, sketch style and the thickness table ----
 // Each reader works on a copy: a section that fails part-way leaves the
 // attribute as it was.
-void kx_write_gradient_section(kx_file_id* file, const verlauf14& g, kxerror& error) {
+void kx_write_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
   if (error.failed()) return;
+  // The text holds the position values in metres, whatever the document's
+  // units: a file moves between documents.
+  g.set_metre_mode(true);
   Marker(file, "##Verlauf##");
   WriteLong(file, g.index, "VL_Index", error);
   WriteLong(file, g.fill_index, "VL_IndFill", error);
@@ -1049,4 +1052,213 @@ void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t,
   // Tables written before version 10 are read as version 10.
   w.version = 10;
   t = w;
+}
+
+// ---- the pattern, the general attribute set and the standard cluster ----
+void musterkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  if (error.failed()) return;
+  Marker(file, "##Musterkram##");
+  WriteFlag(file, by_class(), "Klassenattribute verwenden", error);
+  WriteFlag(file, class_possible(), "Klassenattribute moeglich", error);
+  WriteFlag(file, is_used(), "Muster verwenden", error);
+  WriteLong(file, muster, "Muster", error);
+  WriteLong(file, flags, "Flag 1", error);
+  WriteLong(file, fuellart, "Fuellungstyp", error);
+  WriteFlag(file, is_fill_pattern(), "Muster ist Fuellmuster", error);
+  WriteText(file, schraffurname, "Schraffurname", error);
+  verlauf14 part;
+  if (get_verlauf(&part)) {
+    part.kind = int16_t(fuellart);
+    kx_write_gradient_section(file, part, error);
+  }
+  Marker(file, "##Musterkram Ende##");
+}
+
+bool musterkram14::read_text_line(const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Musterkram##") return true;
+  TXString k, v;
+  if (!kx_split_key_value(line, u'=', k, v)) {
+    error.set_file_error_69(line);
+    return false;
+  }
+  uint8_t f = 0;
+  if (Long32(k, "Muster", v, muster) || Long32(k, "Flag 1", v, flags) || Long32(k, "Fuellungstyp", v, fuellart))
+    return true;
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return set_by_class(f != 0), true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return set_class_possible(f != 0), true;
+  if (Flag(k, "Muster verwenden", v, f)) return set_used(f != 0), true;
+  if (Flag(k, "Schraffur verwenden", v, f)) {
+    if (f) {
+      fuellart = kHatch;
+      flags |= kHatchAllowed | kGradientAllowed | kImageAllowed;
+      flags &= ~(kTileForbidden | kHatchDummy);
+    } else {
+      fuellart = kPattern;
+    }
+    return true;
+  }
+  if (Flag(k, "Muster ist Fuellmuster", v, f)) return set_fill_pattern(f != 0), true;
+  if (Text(k, "Schraffurname", v, schraffurname)) return true;
+  error.set_file_error_70(line);
+  return false;
+}
+
+void musterkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  flags &= ~kHatchDummy;
+  verlauf14 part;
+  bool gradientRead = false;
+  bool atEnd = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) break;
+    kx_trim_blanks(line);
+    if (line == "##Musterkram Ende##") break;
+    if (atEnd && line.IsEmpty()) break;
+    if (line == "##Verlauf##") {
+      part.init();
+      kx_read_gradient_section(file, part, error);
+      gradientRead = true;
+      continue;
+    }
+    if (!read_text_line(line, error)) break;
+  }
+  if (error.is_ok() && gradientRead) set_verlauf(&part);
+  (void)cb;
+}
+
+void attrkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
+  if (error.failed()) return;
+  Marker(file, "##Attribute (allg.)##");
+  kx_write_colour14_section(file, stift, error);
+  kx_write_colour14_section(file, fuellung, error);
+  muster.write_text(cb, file, error);
+  kx_write_line14_section(file, linie, error);
+  WriteLong(file, flags, "Flag 1", error);
+  static const char* keys[4] = {"Flag 2", "Flag 3", "Flag 4", "Flag 5"};
+  for (int i = 0; i < 4; ++i) WriteLong(file, reserve[i], keys[i], error);
+  Marker(file, "##Attribute (allg.) Ende##");
+}
+
+bool attrkram14::read_text_line(const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Attribute (allg.)##") return true;
+  TXString k, v;
+  if (!kx_split_key_value(line, u'=', k, v)) {
+    error.set_file_error_69(line);
+    return false;
+  }
+  if (Long32(k, "Flag 1", v, flags)) return true;
+  static const char* keys[4] = {"Flag 2", "Flag 3", "Flag 4", "Flag 5"};
+  for (int i = 0; i < 4; ++i)
+    if (Long32(k, keys[i], v, reserve[i])) return true;
+  error.set_file_error_70(line);
+  return false;
+}
+
+void attrkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  int colours = 0;
+  bool atEnd = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) break;
+    kx_trim_blanks(line);
+    if (line == "##Attribute (allg.) Ende##") break;
+    if (atEnd && line.IsEmpty()) break;
+    if (line == "##Farbattribute##") {
+      kx_read_colour14_section(file, colours++ == 0 ? stift : fuellung, error);
+    } else if (line == "##Musterkram##") {
+      muster.read_text(cb, file, error);
+    } else if (line == "##Linienkram##") {
+      kx_read_line14_section(file, linie, error);
+    } else if (line == "##LD-Kram##") {
+      // Older files hold only the thickness: the line takes its values.
+      ldkram14 t;
+      kx_read_thickness14_section(file, t, error);
+      const int32_t w = t.get_flag_word();
+      linie.init();
+      int32_t lw = linie.get_flag_word();
+      kx_set_flags(lw, linienkram14::kUsed, kx_has_flag(w, ldkram14::kUsed));
+      kx_set_flags(lw, linienkram14::kConverted, kx_has_flag(w, ldkram14::kConverted));
+      kx_set_flags(lw, linienkram14::kClassAllowed, kx_has_flag(w, ldkram14::kClassAllowed));
+      kx_set_flags(lw, linienkram14::kTypeByClass, kx_has_flag(w, ldkram14::kByClass));
+      kx_set_flags(lw, linienkram14::kThicknessByClass, kx_has_flag(w, ldkram14::kByClass));
+      linie.set_flag_word(lw);
+      linie.set_ld(t.LD);
+      linie.set_ldm(t.LDM);
+      linie.ensure_converted();
+    } else if (!read_text_line(line, error)) {
+      break;
+    }
+  }
+  if (error.is_ok()) stift.uo1 = 1;
+  resolve(cb, true);
+}
+
+void standardcluster14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  resolve(cb);
+  Marker(file, "##Standardcluster##");
+  kx_write_colour14_section(file, farbe, error);
+  kx_write_line14_section(file, linie, error);
+  klasse.write_text(cb, file, error);
+  Marker(file, "##Standardcluster Ende##");
+}
+
+bool standardcluster14::read_text_line(const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Standardcluster##") return true;
+  TXString k, v;
+  if (!kx_split_key_value(line, u'=', k, v)) {
+    error.set_file_error_69(line);
+    return false;
+  }
+  // The line's values of older files stood in the cluster itself; any
+  // other key is passed over.
+  uint8_t f = 0;
+  int16_t n = 0;
+  int32_t word = 0;
+  TXString text;
+  if (Flag(k, "Linie verwenden", v, f)) {
+    word = linie.get_flag_word();
+    kx_set_flags(word, linienkram14::kUsed, f != 0);
+    linie.set_flag_word(word);
+  } else if (Short16(k, "Liniendicke", v, n)) {
+    linie.set_ld(n);
+  } else if (Short16(k, "Liniendicke in Mils", v, n)) {
+    linie.set_ldm(n);
+  } else if (Short16(k, "Linienstil", v, n)) {
+    linie.set_index(n);
+  } else if (Long32(k, "Linientyp2014", v, word)) {
+    linie.set_index_only(word);
+  } else if (Text(k, "LineTypeStoredName", v, text)) {
+    linie.set_name(text);
+  } else if (Long32(k, "LTFlags2014", v, word)) {
+    linie.set_type_flags(word);
+  }
+  return true;
+}
+
+void standardcluster14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  bool atEnd = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) break;
+    kx_trim_blanks(line);
+    if (line == "##Standardcluster Ende##") break;
+    if (atEnd && line.IsEmpty()) break;
+    if (line == "##Farbattribute##") {
+      kx_read_colour14_section(file, farbe, error);
+    } else if (line == "##Linienkram##") {
+      kx_read_line14_section(file, linie, error);
+    } else if (line == "##Klasse##") {
+      klasse.read_text(cb, file, error);
+    } else if (!read_text_line(line, error)) {
+      break;
+    }
+  }
+  if (error.is_ok()) resolve(cb);
 }
