@@ -36,13 +36,15 @@ TEST_F(KXTextLayoutSectionsTest, GradientRoundTrip) {
   EXPECT_TRUE(back.is_metre_mode());
   EXPECT_EQ(back.angle, 45);
 
-  // An unknown key fails the read and the gradient stays as it was.
+  // An unknown key stops the read; what came before it is kept, what came
+  // after it is not read.
   kx_file_id bad;
-  Lines("##Verlauf##\nVL_Index = 9\nVL_Farbe = 1\n##Verlauf Ende##\n", bad);
+  Lines("##Verlauf##\nVL_Index = 9\nVL_Farbe = 1\nVL_Angle = 10\n##Verlauf Ende##\n", bad);
   verlauf14 kept = g;
   kx_read_gradient_section(&bad, kept, e);
-  EXPECT_TRUE(e.failed());
-  EXPECT_EQ(kept.index, 7);
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+  EXPECT_EQ(kept.index, 9);
+  EXPECT_EQ(kept.angle, 45);
 }
 
 TEST_F(KXTextLayoutSectionsTest, AlignmentAndSpacing) {
@@ -145,11 +147,12 @@ TEST_F(KXTextLayoutSectionsTest, ThicknessTable) {
   EXPECT_EQ(k.entries[99], 1);
   EXPECT_EQ(k.entries[2], 8);
   kx_file_id beyond;
-  Lines("LDT_START\n5 = 9\n101 = 1\nLDT_ENDE\n", beyond);
+  Lines("LDT_START\nVersion = 7\n5 = 9\n101 = 1\nLDT_ENDE\n", beyond);
   liniendickentabelle14 b;
   kx_read_thickness_table_section(&beyond, b, e);
   EXPECT_NE(Describe(e).find("70"), std::string::npos) << Describe(e);
-  EXPECT_EQ(b.entries[4], 0);  // a failed read leaves the table
+  EXPECT_EQ(b.entries[4], 9);  // the entries before the failing line stay read
+  EXPECT_EQ(b.version, 10);    // and the table is of version 10 all the same
 }
 
 }  // namespace

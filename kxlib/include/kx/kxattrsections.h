@@ -66,8 +66,8 @@ void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error);
 
 // Sections of the gradient, text layout, sketch style and the document's
 // line-thickness table ("LDT_START" ... "LDT_ENDE", entries keyed by their
-// number 1..100; a table read is of version 10). A reader that fails leaves
-// its attribute as it was.
+// number 1..100; a table read is of version 10). A reader that fails keeps
+// the values read before the failing line.
 class verlauf14;
 class text_adj_kram14;
 class text_zabst_kram14;

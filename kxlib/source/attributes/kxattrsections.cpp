@@ -908,8 +908,8 @@ void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) {
 }
 
 // ---- gradient, text layout, sketch style and the thickness table ----
-// Each reader works on a copy: a section that fails part-way leaves the
-// attribute as it was.
+// A section that fails part-way keeps the values read before the failing
+// line, as every section does.
 void kx_write_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
   if (error.failed()) return;
   // The text holds the position values in metres, whatever the document's
@@ -933,7 +933,7 @@ void kx_write_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
 }
 void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
   if (error.failed()) return;
-  verlauf14 w = g;
+  verlauf14& w = g;
   ReadSection(file, "##Verlauf##", "##Verlauf Ende##", nullptr,
               [&](const TXString& k, const TXString& v) {
                 return Long32(k, "VL_Index", v, w.index) || Long32(k, "VL_IndFill", v, w.fill_index) ||
@@ -944,7 +944,6 @@ void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
                        Real(k, "VL_J", v, &w.j_length) || Real(k, "VL_Angle", v, &w.angle);
               },
               error);
-  if (error.is_ok()) g = w;
 }
 
 void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error) {
@@ -956,7 +955,7 @@ void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a,
 }
 void kx_read_text_alignment_section(kx_file_id* file, text_adj_kram14& a, kxerror& error) {
   if (error.failed()) return;
-  text_adj_kram14 w = a;
+  text_adj_kram14& w = a;
   ReadSection(file, ">>Textausrichtung>>", "<<Textausrichtung<<", nullptr,
               [&](const TXString& k, const TXString& v) {
                 int32_t third = w.value3;
@@ -967,7 +966,6 @@ void kx_read_text_alignment_section(kx_file_id* file, text_adj_kram14& a, kxerro
                 return false;
               },
               error);
-  if (error.is_ok()) a = w;
 }
 
 void kx_write_line_spacing_section(kx_file_id* file, const text_zabst_kram14& s, kxerror& error) {
@@ -981,7 +979,7 @@ void kx_write_line_spacing_section(kx_file_id* file, const text_zabst_kram14& s,
 }
 void kx_read_line_spacing_section(kx_file_id* file, text_zabst_kram14& s, kxerror& error) {
   if (error.failed()) return;
-  text_zabst_kram14 w = s;
+  text_zabst_kram14& w = s;
   ReadSection(file, ">>Zeilenabstand>>", "<<Zeilenabstand<<", nullptr,
               [&](const TXString& k, const TXString& v) {
                 uint8_t f = 0;
@@ -995,7 +993,6 @@ void kx_read_line_spacing_section(kx_file_id* file, text_zabst_kram14& s, kxerro
                 return false;
               },
               error);
-  if (error.is_ok()) s = w;
 }
 
 void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, kxerror& error) {
@@ -1011,7 +1008,7 @@ void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, k
 }
 void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror& error) {
   if (error.failed()) return;
-  kxsketchstyle14 w = s;
+  kxsketchstyle14& w = s;
   ReadSection(file, "##Skizzenstil##", "##Skizzenstil Ende##", nullptr,
               [&](const TXString& k, const TXString& v) {
                 return Long32(k, "Flag 1", v, w.flags) || Long32(k, "Flag 2", v, w.values[0]) ||
@@ -1019,7 +1016,6 @@ void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror&
                        Long32(k, "Flag 5", v, w.values[3]) || Text(k, "SketchStyleName", v, w.name);
               },
               error);
-  if (error.is_ok()) s = w;
 }
 
 void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabelle14& t, kxerror& error) {
@@ -1035,7 +1031,7 @@ void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabell
 }
 void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t, kxerror& error) {
   if (error.failed()) return;
-  liniendickentabelle14 w = t;
+  liniendickentabelle14& w = t;
   ReadSection(file, "LDT_START", "LDT_ENDE", nullptr,
               [&](const TXString& k, const TXString& v) {
                 const int entry = std::atoi(k.GetStdString().c_str());
@@ -1048,10 +1044,9 @@ void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t,
                        Short16(k, "ANZ", v, w.count);
               },
               error);
-  if (error.failed()) return;
-  // Tables written before version 10 are read as version 10.
+  // Tables written before version 10 are read as version 10, also when a
+  // line stopped the section.
   w.version = 10;
-  t = w;
 }
 
 // ---- the pattern, the general attribute set and the standard cluster ----
