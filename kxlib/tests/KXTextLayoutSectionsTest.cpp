@@ -1,12 +1,15 @@
 // Settings-text sections of the gradient, text alignment, line spacing,
 // sketch style and the document's line-thickness table: written and read
 // back, older key forms, and reads that fail leaving the attribute alone.
+#include <cstring>
 #include <string>
 
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxarrow14.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxfileid.h"
+#include "kx/kxfont14.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxsketch14.h"
@@ -155,7 +158,6 @@ TEST_F(KXTextLayoutSectionsTest, ThicknessTable) {
   EXPECT_EQ(b.version, 10);    // and the table is of version 10 all the same
 }
 
-}  // namespace
 TEST_F(KXTextLayoutSectionsTest, TheGradientIsWrittenInMetres) {
   verlauf14 g;
   g.flags = verlauf14::kValid;
@@ -313,4 +315,153 @@ TEST_F(KXTextLayoutSectionsTest, StandardClustersPassOverUnknownKeysAndTakeOlder
   EXPECT_NE(text.find("##Standardcluster Ende##"), std::string::npos) << text;
 }
 
+TEST_F(KXTextLayoutSectionsTest, ArrowheadAttributeSectionsTakeTheirOwnAndTheOlderKeys) {
+  struct TypeCase {
+    const char* lines;
+    int32_t art;
+  };
+  const TypeCase types[] = {
+      {"Pfeilart = 2\n##Pfeilartkram Ende##\n", 1280},
+      {"Pfeilart = 7\n##Pfeilartkram Ende##\n", 0},
+      {"Pfeilart13 = 1280\n##Pfeilartkram Ende##\n", 1280},
+  };
+  for (const TypeCase& c : types) {
+    kx_file_id f;
+    Lines(c.lines, f);
+    pfeilartkram14 t;
+    kxerror e;
+    t.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << c.lines << Describe(e);
+    EXPECT_EQ(t.art, c.art) << c.lines;
+  }
+  struct SizeCase {
+    const char* lines;
+    double inches;
+  };
+  const SizeCase sizes[] = {
+      {"Pfeilgroesse = 3.175\nKD-Pfeilgroesse = 99\n", 0.125},
+      {"Pfeilgroesse = 0\n", 0.0},
+      {"PfeilgroesseInch = 0.5\n", 0.5},
+  };
+  for (const SizeCase& c : sizes) {
+    kx_file_id f;
+    Lines(c.lines, f);
+    pfeilgroessekram14 g;
+    g.groesse = 9;
+    kxerror e;
+    g.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << c.lines << Describe(e);
+    EXPECT_NEAR(g.groesse, c.inches, 1e-12) << c.lines;
+  }
+
+  // The older end switches and thickness.
+  {
+    kx_file_id f;
+    Lines("Pfeil_an_Anfang = 0\nPfeil_an_Ende = 1\nPfeilThickness = 3\n##Pfeilkram Ende##\n", f);
+    pfeilkram14 p;
+    p.groesse_teil.groesse = 0.25;
+    kxerror e;
+    p.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_TRUE(p.flags & pfeilkram14::kShown);
+    EXPECT_EQ(p.dicke, 3.0);
+  }
+  {
+    kx_file_id f;
+    Lines("Pfeil_an_Anfang = 0\nPfeil_an_Ende = 0\nPfeilThickness = 3\nPfeilThicknessF64 = 0.7\n", f);
+    pfeilkram14 p;
+    p.groesse_teil.groesse = 0.25;
+    kxerror e;
+    p.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_FALSE(p.flags & pfeilkram14::kShown);
+    EXPECT_EQ(p.dicke, 0.7);
+  }
+
+  // Written and read back: the three flag words stay in their sections.
+  pfeilkram14 a;
+  a.flags = pfeilkram14::kShown;
+  a.winkel = 30, a.breite = 0.2, a.dicken_basis = 2, a.dicke = 1.5;
+  a.art_teil.art = 1280, a.art_teil.flags = pfeilartkram14::kChecked;
+  a.groesse_teil.groesse = 0.25, a.groesse_teil.flags = pfeilgroessekram14::kByClass;
+  const std::string text = Written([&](kx_file_id* f, kxerror& e) { a.write_text(cb(), f, e); });
+  EXPECT_LT(text.find("Pfeilwinkel"), text.find("##Pfeilartkram##")) << text;
+  EXPECT_LT(text.find("##Pfeilartkram Ende##"), text.find("##Pfeilgroessekram##")) << text;
+  kx_file_id in;
+  Lines(text, in);
+  pfeilkram14 back;
+  kxerror e;
+  back.read_text(cb(), &in, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(back.flags, a.flags);
+  EXPECT_EQ(back.art_teil.flags, a.art_teil.flags);
+  EXPECT_EQ(back.groesse_teil.flags, a.groesse_teil.flags);
+  EXPECT_EQ(back.winkel, 30);
+  EXPECT_EQ(back.dicken_basis, 2);
+  EXPECT_NEAR(back.groesse_teil.groesse, 0.25, 1e-12);
+  // Writers write their markers also when an error is held.
+  kxerror held(TXString(kKXErrors), int16_t(30));
+  const std::string markers = Written([&](kx_file_id* f, kxerror&) { a.art_teil.write_text(cb(), f, held); });
+  EXPECT_NE(markers.find("##Pfeilartkram##"), std::string::npos) << markers;
+  EXPECT_NE(markers.find("##Pfeilartkram Ende##"), std::string::npos) << markers;
+  EXPECT_EQ(markers.find("Pfeilart13"), std::string::npos) << markers;
+}
+
+TEST_F(KXTextLayoutSectionsTest, OlderFontAndTextureSectionsReadIntoTheirRecords) {
+  {
+    kx_file_id f;
+    Lines("Fontname = " + std::string(300, 'f') +
+              "\nSchriftgr\xC3\xB6\xC3\x9F"
+              "e = 14\nGr\xC3\xB6\xC3\x9F"
+              "e verwenden = J\nFont verwenden = J\n##Schriftattribute Ende##\n",
+          f);
+    schriftkram_alt r{};
+    kxerror e;
+    r.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(+r.name[0], 255);
+    EXPECT_EQ(r.name[255], 'f');
+    EXPECT_EQ(r.points, 14);
+    EXPECT_EQ(+r.size_use, 1);
+    EXPECT_EQ(+r.face_use, 1);
+  }
+  {
+    kx_file_id f;
+    Lines("##Schriftattribute##\n", f);
+    schriftkram_alt r{};
+    kxerror e;
+    r.read_text(cb(), &f, e);
+    EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 69)) << Describe(e);
+  }
+  {
+    // The composite font record reads the same older keys, umlauts too.
+    kx_file_id f;
+    Lines("Gr\xC3\xB6\xC3\x9F" "e verwenden = J\n<<Schriftattribute2<<\n", f);
+    fontkram r;
+    r.init();
+    kxerror e;
+    kx_read_font_section(&f, r, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(r.size.use, 1);
+  }
+  kx_file_id f;
+  Lines("CS Prim = " + std::string(50, 'p') + "\nMat 2 = 12\nErstes Mat. Klassenmat = J\n##Texturekram Ende##\n", f);
+  texturekram_k t;
+  t.init();
+  std::strcpy(t.cs2, "Oak");
+  kxerror e;
+  t.read_text(cb(), &f, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(std::string(t.names[0]), std::string(39, 'p'));
+  EXPECT_STREQ(t.cs2, "Oak");
+  EXPECT_EQ(t.index[1], 12);
+  EXPECT_EQ(+t.part_use[0], 1);
+  EXPECT_EQ(+t.part_use[1], 0);
+  kx_file_id bad;
+  Lines("Texture = Oak\n", bad);
+  t.read_text(cb(), &bad, e);
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+}
+
+}  // namespace
 }  // namespace kxtest

@@ -12,6 +12,9 @@
 
 struct CallBackBlock;
 class klassenkram14;
+class kx_file_id;
+class kxerror;
+class TXString;
 
 class pfeilartkram14 {
  public:
@@ -34,6 +37,12 @@ class pfeilartkram14 {
   bool is_equal(const pfeilartkram14& other) const;
   void from_record(const pfeilartkram* record);
   void to_record(pfeilartkram* record) const;
+  // "##Pfeilartkram##" with "Pfeilart13" and "PfeilFlag13"; the older kind
+  // and switches are read too, and the style normalised after reading.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_key(const TXString& key, const TXString& value);
 };
 
 class pfeilgroessekram14 {
@@ -57,6 +66,12 @@ class pfeilgroessekram14 {
   bool is_equal(const pfeilgroessekram14& other) const;
   void from_record(const pfeilgroessekram* record);
   void to_record(pfeilgroessekram* record) const;
+  // "##Pfeilgroessekram##" with the size in inches; an older size in
+  // millimetres is converted.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_key(const TXString& key, const TXString& value);
 };
 
 class pfeilkram14 {
@@ -112,6 +127,12 @@ class pfeilkram14 {
 
   void from_record(const pfeilkram* record);
   void to_record(pfeilkram* record) const;
+  // "##Pfeilkram##": the arrowhead's own lines, then its type and size
+  // sections; made plausible after reading.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_key(const TXString& key, const TXString& value);
 };
 
 class pfeilkram14_paar {

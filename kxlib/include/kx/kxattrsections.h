@@ -85,3 +85,9 @@ void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, k
 void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror& error);
 void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabelle14& t, kxerror& error);
 void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t, kxerror& error);
+
+// The record of the general attribute sets before the tenth table format;
+// its sections are no longer read.
+struct attrkram8 {
+  static void laden(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+};

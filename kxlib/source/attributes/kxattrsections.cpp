@@ -10,8 +10,11 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxarrow14.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxcolors.h"
+#include "kx/kxdebug.h"
+#include "kx/kxfont14.h"
 #include "kx/kxfileid.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
@@ -62,7 +65,8 @@ void ReadSection(kx_file_id* file, const char* start, const char* end, const Nes
       if (sawEnd) *sawEnd = true;
       return;
     }
-    if (line == start) continue;
+    // Without a start marker a repeated one is an ordinary bad line.
+    if (start && line == start) continue;
     if (nest && nest(line)) continue;
     TXString key, value;
     if (!kx_split_key_value(line, u'=', key, value)) {
@@ -75,6 +79,22 @@ void ReadSection(kx_file_id* file, const char* start, const char* end, const Nes
       return;
     }
   }
+}
+
+// One line of a section whose keys take is tried on: the start marker (when
+// the section skips it) is passed over, a line that is no key/value line is
+// error 69, a key nobody takes error 70.
+bool TakeLine(const TXString& line, const char* start, const Take& take, kxerror& error) {
+  if (error.failed()) return false;
+  if (start && line == start) return true;
+  TXString key, value;
+  if (!kx_split_key_value(line, u'=', key, value)) {
+    error.set_file_error_69(line);
+    return false;
+  }
+  if (take(key, value)) return true;
+  error.set_file_error_70(line);
+  return false;
 }
 
 // The targets may be fields of packed records: values go through a local.
@@ -687,7 +707,8 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                 if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, pt))
                   return r.size.pt = pt, r.size.wc = r.size.mm = -9876.0, true;
                 if (Flag(k, "Stil verwenden", v, f)) return r.style.use = f, true;
-                if (Flag(k, "Groesse verwenden", v, f) || Flag(k, "Gr??e verwenden", v, f)) return r.size.use = f, true;
+                if (kx_read_key2_bool(k, TXString("Groesse verwenden"), TXString("Gr??e verwenden"), v, f))
+                  return r.size.use = f, true;
                 if (Flag(k, "Font verwenden", v, f)) return r.face.use = f, true;
                 TXString name;
                 if (Text(k, "Fontname", v, name)) {
@@ -1256,4 +1277,175 @@ void standardcluster14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& 
     }
   }
   if (error.is_ok()) resolve(cb);
+}
+
+// ---- the arrowheads' attribute sections ----
+// The type, size and arrowhead of the attribute classes under the markers of
+// the stored records, with their own keys ("...13") and the older record
+// keys read into them.
+void pfeilartkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  Marker(file, "##Pfeilartkram##");
+  WriteLong(file, art, "Pfeilart13", error);
+  WriteLong(file, flags, "PfeilFlag13", error);
+  Marker(file, "##Pfeilartkram Ende##");
+}
+bool pfeilartkram14::read_key(const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  int16_t kind = 0;
+  if (Long32(k, "Pfeilart13", v, art) || Long32(k, "PfeilFlag13", v, flags)) return true;
+  if (Flag(k, "Verwenden", v, f)) return is_checked(f != 0), true;
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return by_class(f != 0), true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return class_possible(f != 0), true;
+  if (Short16(k, "Pfeilart", v, kind)) return art = kx_arrow_kind_to_marker_style(kind), true;
+  return false;
+}
+bool pfeilartkram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilartkram##", [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void pfeilartkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  ReadSection(file, "##Pfeilartkram##", "##Pfeilartkram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+  if (error.is_ok()) normalise();
+}
+
+void pfeilgroessekram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  Marker(file, "##Pfeilgroessekram##");
+  WriteLong(file, flags, "PfeilFlag13", error);
+  WriteReal(file, groesse, "PfeilgroesseInch", error);
+  Marker(file, "##Pfeilgroessekram Ende##");
+}
+bool pfeilgroessekram14::read_key(const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  int16_t units = 0;
+  double mm = 0;
+  if (Long32(k, "PfeilFlag13", v, flags) || Real(k, "PfeilgroesseInch", v, &groesse)) return true;
+  if (Flag(k, "Verwenden", v, f)) return is_checked(f != 0), true;
+  if (Real(k, "Pfeilgroesse", v, &mm)) return set_groesse_mm(mm), true;
+  if (Short16(k, "KD-Pfeilgroesse", v, units)) return true;  // the millimetres decide
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return by_class(f != 0), true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return class_possible(f != 0), true;
+  return false;
+}
+bool pfeilgroessekram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilgroessekram##", [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void pfeilgroessekram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  ReadSection(file, "##Pfeilgroessekram##", "##Pfeilgroessekram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+
+void pfeilkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
+  Marker(file, "##Pfeilkram##");
+  WriteLong(file, flags, "PfeilFlag13", error);
+  WriteReal(file, breite, "PfeilWidth", error);
+  WriteShort(file, int16_t(dicken_basis), "PfeilThickBasis", error);
+  WriteReal(file, dicke, "PfeilThicknessF64", error);
+  WriteReal(file, winkel, "Pfeilwinkel", error);
+  art_teil.write_text(cb, file, error);
+  groesse_teil.write_text(cb, file, error);
+  Marker(file, "##Pfeilkram Ende##");
+}
+bool pfeilkram14::read_key(const TXString& k, const TXString& v) {
+  int16_t n = 0;
+  if (Real(k, "Pfeilwinkel", v, &winkel)) return true;
+  // The older switches of the two ends: either one shows the arrowhead.
+  if (Short16(k, "Pfeil_an_Anfang", v, n) || Short16(k, "Pfeil_an_Ende", v, n)) {
+    if (n != 0) flags |= kShown;
+    return true;
+  }
+  if (Long32(k, "PfeilFlag13", v, flags) || Real(k, "PfeilWidth", v, &breite)) return true;
+  if (Short16(k, "PfeilThickBasis", v, n)) return dicken_basis = uint16_t(n), true;
+  if (Short16(k, "PfeilThickness", v, n)) return dicke = double(n), true;
+  return Real(k, "PfeilThicknessF64", v, &dicke);
+}
+bool pfeilkram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilkram##", [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void pfeilkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  ReadSection(file, "##Pfeilkram##", "##Pfeilkram Ende##",
+              [&](const TXString& line) {
+                if (line == "##Pfeilartkram##") {
+                  art_teil.read_text(cb, file, error);
+                  return true;
+                }
+                if (line == "##Pfeilgroessekram##") {
+                  groesse_teil.read_text(cb, file, error);
+                  return true;
+                }
+                return false;
+              },
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+  if (error.is_ok()) make_plausible();
+}
+
+// ---- older record sections, read only ----
+bool schriftkram_alt::read_key(const TXString& k, const TXString& v) {
+  // A packed record: the fields go through locals.
+  uint8_t f = 0;
+  int16_t n = 0;
+  if (Short16(k, "Schriftstil", v, n)) return style = n, true;
+  if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, n)) return points = n, true;
+  if (Flag(k, "Stil verwenden", v, f)) return style_use = f, true;
+  if (kx_read_key2_bool(k, TXString("Groesse verwenden"), TXString("Gr??e verwenden"), v, f)) return size_use = f, true;
+  if (Flag(k, "Font verwenden", v, f)) return face_use = f, true;
+  TXString text;
+  if (Text(k, "Fontname", v, text)) {
+    std::string utf8 = text.GetStdString();
+    if (utf8.size() > 255) utf8.resize(255);
+    kx_cstr_to_pstr(utf8.c_str(), name);
+    return true;
+  }
+  return false;
+}
+bool schriftkram_alt::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, nullptr, [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void schriftkram_alt::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  ReadSection(file, nullptr, "##Schriftattribute Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+
+bool texturekram_k::read_key(const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  int16_t n = 0;
+  int32_t l = 0;
+  TXString text;
+  if (Flag(k, "Verwenden", v, f)) return CH = f, true;
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return UseC = f, true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return ENAC = f, true;
+  if (Flag(k, "Enabled", v, f)) return E = f, true;
+  static const char* parts[3] = {"Erstes Mat. Klassenmat", "Zweite Mat. Klassenmat", "Dritte Mat. Klassenmat"};
+  for (int i = 0; i < 3; ++i)
+    if (Flag(k, parts[i], v, f)) return part_use[i] = f, true;
+  static const char* mats[3] = {"Mat 1", "Mat 2", "Mat 3"};
+  for (int i = 0; i < 3; ++i)
+    if (Long32(k, mats[i], v, l)) return index[i] = l, true;
+  if (Short16(k, "#Mat", v, n)) return count = n, true;
+  if (Short16(k, "Letztes Objekt", v, n)) return TOLO = n, true;
+  if (Short16(k, "Modus", v, n)) return Modus = n, true;
+  char* fields[4] = {cs2, names[0], names[1], names[2]};
+  static const char* keys[4] = {"CS2", "CS Prim", "CS Sec", "CS Tert"};
+  for (int i = 0; i < 4; ++i) {
+    if (!Text(k, keys[i], v, text)) continue;
+    std::string utf8 = text.GetStdString();
+    if (utf8.size() > 39) utf8.resize(39);
+    std::memset(fields[i], 0, 40);
+    std::memcpy(fields[i], utf8.data(), utf8.size());
+    return true;
+  }
+  return false;
+}
+bool texturekram_k::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, nullptr, [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void texturekram_k::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  ReadSection(file, "##Texturekram##", "##Texturekram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+
+void attrkram8::laden(CallBackBlock*, kx_file_id*, kxerror&) {
+  kx_debug_trace(TXString("attrkram8::laden: wird nicht mehr unterstuetzt"));
 }
