@@ -285,7 +285,11 @@ class standardcluster14 {
   void read_from_object(CallBackBlock* cb, KDObjectHandle h);
   void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
   void apply_to_tree_with(CallBackBlock* cb, KDObjectHandle h, bool includeParametric) const;
+  // apply_with with the apply flag on: a parametric object keeps all but
+  // its class.
+  void apply_simple(CallBackBlock* cb, KDObjectHandle h) const { apply_with(cb, h, true, false); }
   void set_all_used(bool on);
+  void set_all_used_on() { set_all_used(true); }
   bool any_used() const;
   bool any_by_class() const;
   int get_line_menu_position(CallBackBlock* cb) const;
@@ -338,6 +342,10 @@ class objattrkram14 {
   // The name of the set's wall style, empty without one.
   void get_wall_style_name(TXString& out) const;
   void take_cluster_from(const objattrkram14* other);
+  // The pen, fill, pattern (with its gradient) and line of a general
+  // attribute set, the class reset; and back into one.
+  void from_attrkram14(const attrkram14* source);
+  void to_attrkram14(attrkram14* out) const;
   int16_t get_line_weight(CallBackBlock* cb) const;
   bool line_weight_is_zero(CallBackBlock* cb) const { return get_line_weight(cb) == 0; }
 };
