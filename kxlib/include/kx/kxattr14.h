@@ -18,6 +18,7 @@
 #include "kx/kxerror.h"
 
 struct CallBackBlock;
+struct HostColorRecord;
 class klassenkram14;
 class objattrkram14;
 struct kx_class_context;
@@ -174,6 +175,15 @@ class farbkram14 {
   void set_bg_from_rgb16(double r, double g, double b);
   void set_fg_rgb8(uint8_t r, uint8_t g, uint8_t b);
   void set_bg_rgb8(uint8_t r, uint8_t g, uint8_t b);
+  // The colours as host RGB values (16-bit components) and back.
+  void get_fg_rgb(RGBColor& out) const { get_fg_rgb16(out.red, out.green, out.blue); }
+  void get_bg_rgb(RGBColor& out) const { get_bg_rgb16(out.red, out.green, out.blue); }
+  void set_fg_from_rgb(const RGBColor& rgb);
+  void set_bg_from_rgb(const RGBColor& rgb);
+  // The colour-table records (CMYK and name) of the colours; false without
+  // a record.
+  bool get_fg_color_record(CallBackBlock* cb, HostColorRecord& out) const;
+  bool get_bg_color_record(CallBackBlock* cb, HostColorRecord& out) const;
   static int32_t component_8_to_16(int32_t c) { return c * 257; }
   static int32_t component_16_to_8(int32_t c);
   // The colour the objects added next get: the document default pen (or
