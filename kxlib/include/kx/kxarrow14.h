@@ -148,6 +148,10 @@ class pfeilkram14 {
   bool read_key(const TXString& key, const TXString& value);
 };
 
+// The document's default beginning and end markers set to a default
+// arrowhead pair with every use switch on.
+void kx_reset_default_markers(CallBackBlock* cb);
+
 class pfeilkram14_paar {
  public:
   pfeilkram14 anfang;

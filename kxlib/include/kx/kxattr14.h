@@ -220,6 +220,13 @@ class farbkram14 {
 };
 // The foreground colour of the 16-bit RGB colour.
 void kx_set_color_from_rgb(farbkram14& colour, double r, double g, double b);
+// The pen colour, then the fill colour, onto the object (null: the document
+// defaults); with walk parameters those decide, else the apply flag with
+// parametric objects left out.
+void kx_apply_pen_and_fill(CallBackBlock* cb, const farbkram14* pen, const farbkram14* fill, KDObjectHandle h,
+                           bool applyFlag, kx_walk_params* walk = nullptr);
+void kx_apply_pen_and_fill(CallBackBlock* cb, farbkram14 pen, farbkram14 fill, KDObjectHandle h, bool applyFlag,
+                           kx_walk_params* walk = nullptr);
 
 // --------------------------------------------------------------- thickness
 class ldkram14 {

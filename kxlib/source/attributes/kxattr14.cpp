@@ -475,6 +475,26 @@ bool farbkram14::get_bg_color_record(CallBackBlock* cb, HostColorRecord& out) co
   return kx_get_table_color_record(cb, BC, out);
 }
 
+void kx_apply_pen_and_fill(CallBackBlock* cb, const farbkram14* pen, const farbkram14* fill, KDObjectHandle h,
+                           bool applyFlag, kx_walk_params* walk) {
+  if (pen) {
+    if (walk)
+      pen->apply_pen(cb, h, walk);
+    else
+      pen->apply_pen_with(cb, h, applyFlag, false);
+  }
+  if (fill) {
+    if (walk)
+      fill->apply_fill(cb, h, walk);
+    else
+      fill->apply_fill_with(cb, h, applyFlag, false);
+  }
+}
+void kx_apply_pen_and_fill(CallBackBlock* cb, farbkram14 pen, farbkram14 fill, KDObjectHandle h, bool applyFlag,
+                           kx_walk_params* walk) {
+  kx_apply_pen_and_fill(cb, &pen, &fill, h, applyFlag, walk);
+}
+
 void farbkram14::read_fill(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
   if (!FGC || !BGC) return;
   ColorRecord c{};
