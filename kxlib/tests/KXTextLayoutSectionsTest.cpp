@@ -463,5 +463,23 @@ TEST_F(KXTextLayoutSectionsTest, OlderFontAndTextureSectionsReadIntoTheirRecords
   EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
 }
 
+TEST_F(KXTextLayoutSectionsTest, TheCompositeFontPassesAReadFailureOnAndKeepsWhatItRead) {
+  {
+    kx_file_id never;  // not open: its first line cannot be read
+    fontkram14 f;
+    kxerror e;
+    f.read_text(cb(), &never, e);
+    EXPECT_TRUE(e.failed());
+  }
+  kx_file_id f;
+  Lines(">>Schriftart>>\nFlags = 1\nZeichensatz = Verdana\n<<Schriftart<<\nBogus = 1\n<<Schriftattribute2<<\n", f);
+  fontkram14 font;
+  kxerror e;
+  font.read_text(cb(), &f, e);
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+  EXPECT_EQ(Utf8(font.face.name), "Verdana");
+  EXPECT_EQ(font.face.use, 1);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -39,7 +39,8 @@ void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error);
 void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error);
 void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error);
 void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error);
-void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error);
+// passReadError: a line that cannot be read fails the section.
+void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool passReadError = false);
 
 // The sections of the attribute classes: line type ("##LArt-Kram##"),
 // thickness and line (the record sections' keys, with the line type's

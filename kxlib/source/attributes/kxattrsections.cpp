@@ -53,13 +53,17 @@ void WriteFlag(kx_file_id* f, bool v, const char* key, kxerror& e) { kx_write_ke
 // The common reading loop: lines up to the end marker; the start marker is
 // skipped, nested starts go to nest, key/value lines to take.
 void ReadSection(kx_file_id* file, const char* start, const char* end, const Nest& nest, const Take& take,
-                 kxerror& error, bool* sawEnd = nullptr) {
+                 kxerror& error, bool* sawEnd = nullptr, bool passReadError = false) {
   if (sawEnd) *sawEnd = false;
   if (error.failed()) return;
   bool atEnd = false;
   while (!atEnd && error.is_ok()) {
     TXString line;
-    if (kx_read_line(file, line, atEnd).failed()) return;
+    const kxerror read = kx_read_line(file, line, atEnd);
+    if (read.failed()) {
+      if (passReadError) error = read;
+      return;
+    }
     kx_trim_blanks(line);
     if (line == end) {
       if (sawEnd) *sawEnd = true;
@@ -631,7 +635,7 @@ void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error) 
   Marker(file, "<<Schriftattribute2<<");
 }
 
-void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
+void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool passReadError) {
   if (error.failed()) return;
   auto use = [](const TXString& k, const TXString& v, int32_t& out) {
     uint8_t f = 0;
@@ -720,7 +724,7 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                 }
                 return false;
               },
-              error);
+              error, nullptr, passReadError);
 }
 
 // ---- the attribute classes' own sections ----
