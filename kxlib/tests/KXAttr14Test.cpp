@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "HostRoutines.h"
+#include "IHostColorTable.h"
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
+#include "kx/kxcolors.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxobjects.h"
 #include "ydhost/Document.h"
@@ -67,6 +69,25 @@ TEST_F(KXAttr14Test, ComponentsConvertBetweenEightAndSixteenBits) {
   EXPECT_EQ(r, 255);
   EXPECT_EQ(g, 0);
   EXPECT_EQ(b, 0);
+
+  // Host RGB values both ways, and the colour-table records of both colours.
+  RGBColor green{0, 65535, 0}, blueish{0, 0, 65535};
+  f.set_fg_from_rgb(green);
+  f.set_bg_from_rgb(blueish);
+  RGBColor fg{}, bg{};
+  f.get_fg_rgb(fg);
+  f.get_bg_rgb(bg);
+  EXPECT_EQ(fg.green, 65535);
+  EXPECT_EQ(fg.red, 0);
+  EXPECT_EQ(bg.blue, 65535);
+  EXPECT_EQ(bg.green, 0);
+  HostColorRecord fore{}, back{}, expected{};
+  ASSERT_TRUE(f.get_fg_color_record(cb(), fore));
+  ASSERT_TRUE(f.get_bg_color_record(cb(), back));
+  ASSERT_TRUE(kx_get_table_color_record(cb(), f.BC, expected));
+  EXPECT_EQ(back.c, expected.c);
+  EXPECT_EQ(back.k, expected.k);
+  EXPECT_NE(fore.y, back.y);
 }
 
 TEST_F(KXAttr14Test, PenColourKeepsTheFillFollowingItsClass) {

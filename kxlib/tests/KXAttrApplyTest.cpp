@@ -12,6 +12,8 @@
 #include "KXDump.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxarrow14.h"
+#include "kx/kxattr14.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxobjects.h"
 #include "kx/kxtextobjects.h"
@@ -148,6 +150,49 @@ TEST_F(KXAttrApplyTest, RecordsApplyToMembersButNotToContainersOrPlugInObjects) 
   const Json j = Dumped(poly);
   EXPECT_EQ(j["attributes"]["colors"], Json::array({7, 9, 5, 0})) << j.dump();
   EXPECT_EQ(j["attributes"]["fill"], 3) << j.dump();
+}
+
+TEST_F(KXAttrApplyTest, OptionalFillDescentPenAndFillTogetherAndDefaultMarkers) {
+  ObjectId group = New(ydhost::kGroupNode, Layer());
+  ObjectId line = New(ydhost::kLineNode, group);
+  kx_walk_params p;
+  // With parameters the members are visited only when asked.
+  kx_set_fill_pattern_tree_optional(gHostCallBack, H(group), 4, false, &p);
+  EXPECT_NE(O(line).attrs.fillPattern, 4);
+  EXPECT_EQ(p.no_descent, 0);  // the caller's parameters as they were
+  kx_set_fill_pattern_tree_optional(gHostCallBack, H(group), 4, true, &p);
+  EXPECT_EQ(O(line).attrs.fillPattern, 4);
+
+  // Pen first, then fill, onto one object.
+  farbkram14 pen, fill;
+  pen.init_pen(), fill.init_fill();
+  pen.FC = pen.BC = 5;
+  fill.FC = 7, fill.BC = 9;
+  kx_apply_pen_and_fill(gHostCallBack, &pen, &fill, H(line), true);
+  EXPECT_EQ(O(line).attrs.colors.penFore, 5);
+  EXPECT_EQ(O(line).attrs.colors.fillFore, 7);
+  EXPECT_EQ(O(line).attrs.colors.fillBack, 9);
+  fill.FC = 3;
+  kx_apply_pen_and_fill(gHostCallBack, pen, fill, H(line), true);
+  EXPECT_EQ(O(line).attrs.colors.fillFore, 3);
+
+  // The default markers go back to the default arrowhead.
+  pfeilkram14 marked;
+  marked.set_checked(true);
+  marked.set_art(1280);
+  marked.apply_start_default(gHostCallBack);
+  marked.apply_end_default(gHostCallBack);
+  pfeilkram14 before;
+  before.set_checked(true);
+  before.read_start_default(gHostCallBack);
+  ASSERT_EQ(before.get_art(), 1280);
+  kx_reset_default_markers(gHostCallBack);
+  pfeilkram14 start, end, fresh;
+  start.set_checked(true), end.set_checked(true);
+  start.read_start_default(gHostCallBack);
+  end.read_end_default(gHostCallBack);
+  EXPECT_EQ(start.get_art(), fresh.get_art());
+  EXPECT_EQ(end.get_art(), fresh.get_art());
 }
 
 TEST_F(KXAttrApplyTest, ClassesGoOnTheGroupWhileItsMembersKeepTheirs) {

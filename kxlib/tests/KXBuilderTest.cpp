@@ -287,6 +287,19 @@ TEST_F(KXBuilderTest, AxisEdgeStartAndColumns) {
   b.add_circle_saeule_3d(cb(), big, P(0, 0), 0, 2, 1, 100, 0, err);
   EXPECT_EQ(Members(big).size(), 60u + 2u);
 
+  // A wall of two points is one face, from the second point to the first.
+  KDObjectHandle wall = b.add_group(cb(), container, err);
+  const WorldPt pair[2] = {P(2, 3), P(7, -1)};
+  b.add_polygon_saeule_3d(cb(), wall, pair, 2, 1, 4, 0, err);
+  auto wallFaces = Members(wall);
+  ASSERT_EQ(wallFaces.size(), 1u);
+  ASSERT_EQ(wallFaces[0]->verts3.size(), 4u);
+  EXPECT_EQ(wallFaces[0]->verts3[0].x, 7);
+  EXPECT_EQ(wallFaces[0]->verts3[0].y, -1);
+  EXPECT_EQ(wallFaces[0]->verts3[0].z, 4);
+  EXPECT_EQ(wallFaces[0]->verts3[2].x, 2);
+  EXPECT_EQ(wallFaces[0]->verts3[2].z, 1);
+
   // A sloped floor rises along the slope direction from the reference vertex.
   KDObjectHandle sloped = b.add_group(cb(), container, err);
   const WorldPt quad[4] = {P(0, 0), P(10, 0), P(10, 10), P(0, 10)};

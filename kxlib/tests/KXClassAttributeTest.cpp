@@ -84,6 +84,40 @@ TEST_F(KXClassAttributeTest, NamesResolveAgainstTheDocument) {
   EXPECT_FALSE(a.equals(&c));
 }
 
+TEST_F(KXClassAttributeTest, PopupEntriesAndTakingTheActiveClassOver) {
+  struct Case {
+    int32_t flags, active, asObject;
+  };
+  const Case cases[] = {{0, -1, -1}, {4, 0, -1}, {8, -1, 0}, {12, 1, 0}, {1 | 4 | 8, 1, 0}};
+  for (const Case& c : cases) {
+    klassenkram14 k;
+    k.set_flags(c.flags);
+    EXPECT_EQ(k.active_entry_index(), c.active) << c.flags;
+    EXPECT_EQ(k.as_object_entry_index(), c.asObject) << c.flags;
+  }
+  host.Doc().NewClass(u"Walls");
+  klassenkram14 source;
+  source.set_kind(3);
+  source.set_class_name(TXString("Walls"));
+  ASSERT_EQ(Utf8(source.get_name()), "Walls");
+  klassenkram14 a;
+  a.set_flags(klassenkram14::kUse | klassenkram14::kActiveChosen | klassenkram14::kActiveOffered);
+  a.take_active_from(&source);
+  EXPECT_EQ(Utf8(a.get_name()), "Walls");
+  EXPECT_EQ(a.flags(), klassenkram14::kUse);
+  // Only one of the two switches: they are cleared, the class stays.
+  klassenkram14 b;
+  b.set_flags(klassenkram14::kUse | klassenkram14::kActiveChosen);
+  b.take_active_from(&source);
+  EXPECT_TRUE(b.get_name().IsEmpty());
+  EXPECT_EQ(b.flags(), klassenkram14::kUse);
+  // Not in use: nothing changes.
+  klassenkram14 c;
+  c.set_flags(klassenkram14::kActiveChosen | klassenkram14::kActiveOffered);
+  c.take_active_from(&source);
+  EXPECT_EQ(c.flags(), klassenkram14::kActiveChosen | klassenkram14::kActiveOffered);
+}
+
 TEST_F(KXClassAttributeTest, StoredRecordsKeepNamedClassesAndShortRecordsLoseLongNames) {
   NewClass(u"Posts");
   klassenkram14 a;

@@ -556,14 +556,16 @@ TEST_F(KXFont14Test, OlderKeysInTheSection) {
   EXPECT_NEAR(f.size.mm, 10 * kMMPerPoint, 1e-9);  // normalised from the points
   EXPECT_EQ(f.style.style, 2);
 
-  // A key the section does not know fails the read and leaves the font.
+  // A key the section does not know fails the read there: the lines before
+  // it stay read, those after it are not.
   Write(Pref(0) / "Railings" / "bad.txt",
-        ">>Schriftattribute2>>\nFontname = Georgia\nSchriftbreite = 3\n<<Schriftattribute2<<\n");
+        ">>Schriftattribute2>>\nFontname = Georgia\nSchriftbreite = 3\nSchriftgroesse = 30\n<<Schriftattribute2<<\n");
   ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "bad", &in, false).is_ok());
   f.read_text(cb(), &in, e);
   in.close();
   EXPECT_TRUE(e.failed());
-  EXPECT_EQ(Utf8(f.face.name), "Verdana");
+  EXPECT_EQ(Utf8(f.face.name), "Georgia");
+  EXPECT_EQ(f.size.points, 10);
 }
 
 TEST_F(KXFont14Test, AppliedFontsReadBackFromTheDump) {

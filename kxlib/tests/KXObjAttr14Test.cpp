@@ -340,6 +340,58 @@ TEST_F(KXObjAttr14Test, StandardClusterLinePositionsAndRecord) {
   EXPECT_TRUE(back.is_equal(&s));
 }
 
+TEST_F(KXObjAttr14Test, ClusterAndArrowAccessorsAndTheGeneralSetConversions) {
+  // apply_simple applies like apply_with with the apply flag on: a line
+  // takes the cluster's thickness, a parametric object only its class.
+  host.Doc().NewClass(u"Rails");
+  const ObjectId line = New(2), pio = New(86);
+  JD_SetLineWeight(cb(), H(pio), 3);
+  standardcluster14 s;
+  s.set_all_used(false);
+  s.set_all_used_on();
+  EXPECT_TRUE(s.linie.is_used());
+  EXPECT_EQ(+s.farbe.FGC, 1);
+  s.linie.set_ld(-9876), s.linie.set_ldm(30);
+  s.klasse.set_class_name(TXString("Rails"));
+  s.apply_simple(cb(), H(line));
+  s.apply_simple(cb(), H(pio));
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(line)), 30);
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(pio)), 3);
+  EXPECT_EQ(JD_GetObjectClass(cb(), H(pio)), host.Doc().ClassIndexOf(u"Rails"));
+
+  pfeilkram14_paar pair;
+  pair.set_anfang_shown(true);
+  EXPECT_TRUE(pair.anfang_shown());
+  EXPECT_FALSE(pair.ende_shown());
+  pair.ende.art_teil.by_class(true);
+  EXPECT_TRUE(pair.ende.type_by_class());
+  EXPECT_FALSE(pair.anfang.type_by_class());
+  pair.ende.set_groesse_mm(6.35);
+  EXPECT_NEAR(pair.ende.get_groesse(), 0.25, 1e-12);
+  pair.ende.art_teil.set_art(1280);
+  EXPECT_EQ(pair.ende.get_art(), 1280);
+
+  attrkram14 a;
+  a.stift.FC = 5, a.fuellung.FC = 7;
+  a.muster.fuellart = musterkram14::kHatch, a.muster.schraffurname = TXString("Cross");
+  a.linie.set_ldm(25);
+  objattrkram14 set;
+  set.klasse.set_class_name(TXString("Rails"));
+  set.from_attrkram14(&a);
+  EXPECT_EQ(set.stift.FC, 5);
+  EXPECT_EQ(set.fuellung.FC, 7);
+  EXPECT_EQ(Utf8(set.muster.schraffurname), "Cross");
+  EXPECT_EQ(set.linie.get_ldm(), 25);
+  EXPECT_TRUE(set.klasse.get_name().IsEmpty());
+  attrkram14 back;
+  back.flags = 0;
+  set.to_attrkram14(&back);
+  EXPECT_EQ(back.flags, attrkram14::kFullLine);  // reset first
+  EXPECT_EQ(back.fuellung.FC, 7);
+  EXPECT_EQ(back.muster.fuellart, musterkram14::kHatch);
+  EXPECT_EQ(back.linie.get_ldm(), 25);
+}
+
 // ------------------------------------------------------- the attribute set
 TEST_F(KXObjAttr14Test, ObjectAttributeSetCopiesOneObjectToAnother) {
   host.Doc().NewClass(u"Posts");

@@ -785,5 +785,73 @@ TEST_F(KXPreviewTest, EachAlignmentPutsItsTextInItsCellOfTheGrid) {
   host.Routines().Set<YDFC::Routines::Info::CreateText>(gMakeText);
 }
 
+// The further forms: dashed chains and rectangles, arcs through two points,
+// corner polygons and the text size factor.
+TEST_F(KXPreviewTest, DashedChainsArcsThroughPointsAndCornerPolygonsLandWhereTheySay) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> rectSide, chain, forward, backward, corners;
+  double unchanged = 0, kept = 0;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);  // 0.1 world per pixel
+    z.begin_drawing();
+    auto added = [&](size_t from) {
+      std::vector<std::string> l = LinesOf(z.preview_symbol());
+      l.erase(l.begin(), l.begin() + long(from));
+      return l;
+    };
+    size_t n = LinesOf(z.preview_symbol()).size();
+    // Three sides end at an undefined corner: only the first one is drawn.
+    z.draw_dashed_rect(Pt(1, 4), Pt(2, -9876.0));
+    rectSide = added(n);
+    n = LinesOf(z.preview_symbol()).size();
+    const WorldPt tri[3] = {Pt(1, 1), Pt(3, 1), Pt(3, 2)};
+    z.draw_dashed_lines(tri, 3, true);
+    chain = added(n);
+    z.set_arc_chords(true, 30);
+    n = LinesOf(z.preview_symbol()).size();
+    z.draw_arc_through(Pt(5, 2.5), Pt(6, 2.5), Pt(5, 3.5), false, false, nullptr);
+    forward = added(n);
+    n = LinesOf(z.preview_symbol()).size();
+    z.draw_arc_through(Pt(5, 2.5), Pt(6, 2.5), Pt(5, 3.5), false, true, nullptr);
+    backward = added(n);
+    z.draw_rect_polygon(Pt(8, 1), Pt(6, 3), false);
+    corners = PolygonsOf(z.preview_symbol());
+    double f = 1.5;
+    z.text_size_factor(gHostCallBack, 0, nullptr, &f);
+    unchanged = f;
+    fontkram14 font;
+    z.text_size_factor(gHostCallBack, -2, &font, &f);
+    kept = f;
+    z.end_drawing();
+  });
+  ASSERT_FALSE(rectSide.empty());
+  for (const std::string& l : rectSide) EXPECT_NE(l.find(",4>"), std::string::npos) << l;
+  // Dashes on all three sides of the closed chain, the closing one too.
+  bool bottom = false, right = false, closing = false;
+  for (const std::string& l : chain) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(std::sscanf(l.c_str(), "%lf,%lf>%lf,%lf", &x1, &y1, &x2, &y2), 4) << l;
+    bottom |= y1 == 1 && y2 == 1;
+    right |= x1 == 3 && x2 == 3;
+    closing |= x1 != x2 && y1 != y2;  // only the closing side runs slanted
+  }
+  EXPECT_TRUE(bottom);
+  EXPECT_TRUE(right);
+  EXPECT_TRUE(closing);
+  // 0 to 90 degrees: at least five chords ending on b; the reverse way 270
+  // degrees in nine chords ending on a.
+  ASSERT_EQ(forward.size(), 5u);
+  EXPECT_EQ(forward.front().substr(0, 6), "6,2.5>");
+  EXPECT_EQ(forward.back().substr(forward.back().find('>')), ">5,3.5");
+  ASSERT_EQ(backward.size(), 9u);
+  EXPECT_EQ(backward.front().substr(0, 6), "5,3.5>");
+  EXPECT_EQ(backward.back().substr(backward.back().find('>')), ">6,2.5");
+  ASSERT_EQ(corners.size(), 1u);
+  EXPECT_EQ(corners[0], "6,3 8,3 8,1 6,1");
+  EXPECT_EQ(unchanged, 1.5);
+  EXPECT_EQ(kept, 1.5);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -1,12 +1,15 @@
 // Settings-text sections of the gradient, text alignment, line spacing,
 // sketch style and the document's line-thickness table: written and read
 // back, older key forms, and reads that fail leaving the attribute alone.
+#include <cstring>
 #include <string>
 
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxarrow14.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxfileid.h"
+#include "kx/kxfont14.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxsketch14.h"
@@ -36,13 +39,15 @@ TEST_F(KXTextLayoutSectionsTest, GradientRoundTrip) {
   EXPECT_TRUE(back.is_metre_mode());
   EXPECT_EQ(back.angle, 45);
 
-  // An unknown key fails the read and the gradient stays as it was.
+  // An unknown key stops the read; what came before it is kept, what came
+  // after it is not read.
   kx_file_id bad;
-  Lines("##Verlauf##\nVL_Index = 9\nVL_Farbe = 1\n##Verlauf Ende##\n", bad);
+  Lines("##Verlauf##\nVL_Index = 9\nVL_Farbe = 1\nVL_Angle = 10\n##Verlauf Ende##\n", bad);
   verlauf14 kept = g;
   kx_read_gradient_section(&bad, kept, e);
-  EXPECT_TRUE(e.failed());
-  EXPECT_EQ(kept.index, 7);
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+  EXPECT_EQ(kept.index, 9);
+  EXPECT_EQ(kept.angle, 45);
 }
 
 TEST_F(KXTextLayoutSectionsTest, AlignmentAndSpacing) {
@@ -145,11 +150,335 @@ TEST_F(KXTextLayoutSectionsTest, ThicknessTable) {
   EXPECT_EQ(k.entries[99], 1);
   EXPECT_EQ(k.entries[2], 8);
   kx_file_id beyond;
-  Lines("LDT_START\n5 = 9\n101 = 1\nLDT_ENDE\n", beyond);
+  Lines("LDT_START\nVersion = 7\n5 = 9\n101 = 1\nLDT_ENDE\n", beyond);
   liniendickentabelle14 b;
   kx_read_thickness_table_section(&beyond, b, e);
   EXPECT_NE(Describe(e).find("70"), std::string::npos) << Describe(e);
-  EXPECT_EQ(b.entries[4], 0);  // a failed read leaves the table
+  EXPECT_EQ(b.entries[4], 9);  // the entries before the failing line stay read
+  EXPECT_EQ(b.version, 10);    // and the table is of version 10 all the same
+}
+
+TEST_F(KXTextLayoutSectionsTest, TheGradientIsWrittenInMetres) {
+  verlauf14 g;
+  g.flags = verlauf14::kValid;
+  g.x = 250, g.y = -9876.0, g.i_length = 1500, g.j_length = 40, g.angle = 30;
+  const std::string text = Written([&](kx_file_id* f, kxerror& e) { kx_write_gradient_section(f, g, e); });
+  EXPECT_TRUE(g.is_metre_mode());
+  EXPECT_DOUBLE_EQ(g.x, 0.25);
+  EXPECT_EQ(g.y, -9876.0);  // the unset marker stays
+  EXPECT_DOUBLE_EQ(g.i_length, 1.5);
+  EXPECT_EQ(g.angle, 30);
+  EXPECT_NE(text.find("VL_X =      0.25000000000000000000"), std::string::npos) << text;
+}
+
+TEST_F(KXTextLayoutSectionsTest, PatternSectionsCarryTheirGradientAndTheOlderHatchKey) {
+  musterkram14 m;
+  m.muster = 7;
+  m.fuellart = musterkram14::kGradient;
+  m.schraffurname = TXString("Dawn");
+  verlauf14 g;
+  g.name = TXString("Dawn"), g.x = 0.5, g.angle = 60;
+  g.flags |= verlauf14::kMetreMode;
+  m.set_verlauf(&g);
+  m.set_by_class(true);
+  std::string text = Written([&](kx_file_id* f, kxerror& e) { m.write_text(cb(), f, e); });
+  EXPECT_LT(text.find("Muster ist Fuellmuster"), text.find("##Verlauf##")) << text;
+  EXPECT_LT(text.find("##Verlauf Ende##"), text.find("##Musterkram Ende##")) << text;
+  EXPECT_NE(text.find("VL_Typ = 3"), std::string::npos) << text;
+  {
+    kx_file_id f;
+    Lines(text.substr(text.find('\n') + 1), f);
+    musterkram14 back;
+    back.clear_verlauf();
+    kxerror e;
+    back.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(back.muster, 7);
+    EXPECT_EQ(back.fuellart, musterkram14::kGradient);
+    EXPECT_TRUE(back.by_class());
+    EXPECT_TRUE(back.has_verlauf());
+    EXPECT_EQ(Utf8(back.verlauf.name), "Dawn");
+    EXPECT_EQ(back.verlauf.angle, 60);
+  }
+  // A pattern fill writes no gradient, whatever its bits say.
+  m.fuellart = musterkram14::kPattern;
+  text = Written([&](kx_file_id* f, kxerror& e) { m.write_text(cb(), f, e); });
+  EXPECT_EQ(text.find("##Verlauf##"), std::string::npos) << text;
+
+  struct Case {
+    const char* lines;
+    int32_t kind;
+    int16_t error;
+  };
+  const Case cases[] = {
+      {"Schraffur verwenden = J\n##Musterkram Ende##\n", musterkram14::kHatch, 0},
+      {"Schraffur verwenden = J\nFuellungstyp = 5\n##Musterkram Ende##\n", musterkram14::kTile, 0},
+      {"Schraffur verwenden = N\n##Musterkram Ende##\n", musterkram14::kPattern, 0},
+      {"Schraffur verwenden = J\nmuster = 3\n", musterkram14::kHatch, 70},
+      {"Muster\n", musterkram14::kGradient, 69},
+  };
+  for (const Case& c : cases) {
+    kx_file_id f;
+    Lines(c.lines, f);
+    musterkram14 p;
+    p.fuellart = musterkram14::kGradient;
+    p.flags = musterkram14::kTileForbidden | musterkram14::kHatchDummy;
+    kxerror e;
+    p.read_text(cb(), &f, e);
+    EXPECT_EQ(p.fuellart, c.kind) << c.lines;
+    EXPECT_FALSE(p.flags & musterkram14::kHatchDummy) << c.lines;
+    if (c.error) {
+      EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), c.error)) << c.lines << Describe(e);
+    } else {
+      EXPECT_TRUE(e.is_ok()) << c.lines << Describe(e);
+    }
+    if (c.kind == musterkram14::kHatch) {
+      EXPECT_EQ(p.flags & 7, 7) << c.lines;
+      EXPECT_FALSE(p.flags & musterkram14::kTileForbidden) << c.lines;
+    }
+  }
+}
+
+TEST_F(KXTextLayoutSectionsTest, GeneralAttributeSetsSortTheirColoursAndTakeAnOlderThickness) {
+  kx_file_id f;
+  Lines(
+      "##Farbattribute##\nVordergrundfarbe = 5\nNurVGVerwenden = N\n##Farbattribute Ende##\n"
+      "##Farbattribute##\nVordergrundfarbe = 6\n##Farbattribute Ende##\n"
+      "##Farbattribute##\nVordergrundfarbe = 7\n##Farbattribute Ende##\n"
+      "##LD-Kram##\nFlags = 15\nLiniendicke = 4\nLiniendicke in Mils = 13\n##LD-Kram Ende##\n"
+      "Flag 1 = 0\nFlag 3 = -2\n##Attribute (allg.) Ende##\n",
+      f);
+  attrkram14 a;
+  kxerror e;
+  a.read_text(cb(), &f, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(a.stift.FC, 5);
+  EXPECT_EQ(a.fuellung.FC, 7);
+  EXPECT_EQ(+a.stift.uo1, 1);
+  EXPECT_EQ(a.flags, 0);
+  EXPECT_EQ(a.reserve[1], -2);
+  EXPECT_EQ(a.linie.get_ld(), 4);  // already converted: not renumbered
+  EXPECT_EQ(a.linie.get_ldm(), 13);
+  const int32_t w = a.linie.get_flag_word();
+  EXPECT_TRUE(w & linienkram14::kUsed);
+  EXPECT_TRUE(w & linienkram14::kTypeByClass);
+  EXPECT_TRUE(w & linienkram14::kThicknessByClass);
+  EXPECT_TRUE(w & linienkram14::kClassAllowed);
+  EXPECT_TRUE(w & linienkram14::kConverted);
+
+  // Written and read back.
+  const std::string text = Written([&](kx_file_id* out, kxerror& err) { a.write_text(cb(), out, err); });
+  EXPECT_EQ(text.find("##Attribute (allg.)##"), 0u) << text;
+  EXPECT_LT(text.find("##Linienkram Ende##"), text.find("Flag 1 = 0")) << text;
+  EXPECT_NE(text.find("Flag 3 = -2"), std::string::npos) << text;
+  kx_file_id in;
+  Lines(text, in);
+  attrkram14 back;
+  back.read_text(cb(), &in, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(back.stift.FC, a.stift.FC);
+  EXPECT_EQ(back.fuellung.FC, a.fuellung.FC);
+  EXPECT_EQ(back.linie.get_ld(), 4);
+  EXPECT_EQ(back.reserve[1], -2);
+}
+
+TEST_F(KXTextLayoutSectionsTest, StandardClustersPassOverUnknownKeysAndTakeOlderLineKeys) {
+  {
+    kx_file_id f;
+    Lines(
+        "##Farbattribute##\nNurVGVerwenden = N\n##Farbattribute Ende##\nDash = 1\n"
+        "Linie verwenden = J\nLiniendicke in Mils = 20\n##Klasse##\nKlasse = Walls\nKlassentyp = 1\n"
+        "##Klasse Ende##\n##Standardcluster Ende##\n",
+        f);
+    standardcluster14 c;
+    kxerror e;
+    c.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(+c.farbe.uo1, 1);
+    EXPECT_TRUE(c.linie.get_flag_word() & linienkram14::kUsed);
+    EXPECT_EQ(c.linie.get_ldm(), 20);
+    EXPECT_TRUE(c.klasse.get_name().IsEmpty());  // the kind without a class
+  }
+  kx_file_id f;
+  Lines("Linie verwenden\n", f);
+  standardcluster14 c;
+  kxerror e;
+  c.read_text(cb(), &f, e);
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 69)) << Describe(e);
+
+  standardcluster14 w;
+  w.farbe.uo1 = 0;
+  const std::string text = Written([&](kx_file_id* out, kxerror& err) { w.write_text(cb(), out, err); });
+  EXPECT_EQ(+w.farbe.uo1, 1);
+  EXPECT_LT(text.find("##Farbattribute Ende##"), text.find("##Linienkram##")) << text;
+  EXPECT_LT(text.find("##Linienkram Ende##"), text.find("##Klasse##")) << text;
+  EXPECT_NE(text.find("##Standardcluster Ende##"), std::string::npos) << text;
+}
+
+TEST_F(KXTextLayoutSectionsTest, ArrowheadAttributeSectionsTakeTheirOwnAndTheOlderKeys) {
+  struct TypeCase {
+    const char* lines;
+    int32_t art;
+  };
+  const TypeCase types[] = {
+      {"Pfeilart = 2\n##Pfeilartkram Ende##\n", 1280},
+      {"Pfeilart = 7\n##Pfeilartkram Ende##\n", 0},
+      {"Pfeilart13 = 1280\n##Pfeilartkram Ende##\n", 1280},
+  };
+  for (const TypeCase& c : types) {
+    kx_file_id f;
+    Lines(c.lines, f);
+    pfeilartkram14 t;
+    kxerror e;
+    t.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << c.lines << Describe(e);
+    EXPECT_EQ(t.art, c.art) << c.lines;
+  }
+  struct SizeCase {
+    const char* lines;
+    double inches;
+  };
+  const SizeCase sizes[] = {
+      {"Pfeilgroesse = 3.175\nKD-Pfeilgroesse = 99\n", 0.125},
+      {"Pfeilgroesse = 0\n", 0.0},
+      {"PfeilgroesseInch = 0.5\n", 0.5},
+  };
+  for (const SizeCase& c : sizes) {
+    kx_file_id f;
+    Lines(c.lines, f);
+    pfeilgroessekram14 g;
+    g.groesse = 9;
+    kxerror e;
+    g.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << c.lines << Describe(e);
+    EXPECT_NEAR(g.groesse, c.inches, 1e-12) << c.lines;
+  }
+
+  // The older end switches and thickness.
+  {
+    kx_file_id f;
+    Lines("Pfeil_an_Anfang = 0\nPfeil_an_Ende = 1\nPfeilThickness = 3\n##Pfeilkram Ende##\n", f);
+    pfeilkram14 p;
+    p.groesse_teil.groesse = 0.25;
+    kxerror e;
+    p.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_TRUE(p.flags & pfeilkram14::kShown);
+    EXPECT_EQ(p.dicke, 3.0);
+  }
+  {
+    kx_file_id f;
+    Lines("Pfeil_an_Anfang = 0\nPfeil_an_Ende = 0\nPfeilThickness = 3\nPfeilThicknessF64 = 0.7\n", f);
+    pfeilkram14 p;
+    p.groesse_teil.groesse = 0.25;
+    kxerror e;
+    p.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_FALSE(p.flags & pfeilkram14::kShown);
+    EXPECT_EQ(p.dicke, 0.7);
+  }
+
+  // Written and read back: the three flag words stay in their sections.
+  pfeilkram14 a;
+  a.flags = pfeilkram14::kShown;
+  a.winkel = 30, a.breite = 0.2, a.dicken_basis = 2, a.dicke = 1.5;
+  a.art_teil.art = 1280, a.art_teil.flags = pfeilartkram14::kChecked;
+  a.groesse_teil.groesse = 0.25, a.groesse_teil.flags = pfeilgroessekram14::kByClass;
+  const std::string text = Written([&](kx_file_id* f, kxerror& e) { a.write_text(cb(), f, e); });
+  EXPECT_LT(text.find("Pfeilwinkel"), text.find("##Pfeilartkram##")) << text;
+  EXPECT_LT(text.find("##Pfeilartkram Ende##"), text.find("##Pfeilgroessekram##")) << text;
+  kx_file_id in;
+  Lines(text, in);
+  pfeilkram14 back;
+  kxerror e;
+  back.read_text(cb(), &in, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(back.flags, a.flags);
+  EXPECT_EQ(back.art_teil.flags, a.art_teil.flags);
+  EXPECT_EQ(back.groesse_teil.flags, a.groesse_teil.flags);
+  EXPECT_EQ(back.winkel, 30);
+  EXPECT_EQ(back.dicken_basis, 2);
+  EXPECT_NEAR(back.groesse_teil.groesse, 0.25, 1e-12);
+  // Writers write their markers also when an error is held.
+  kxerror held(TXString(kKXErrors), int16_t(30));
+  const std::string markers = Written([&](kx_file_id* f, kxerror&) { a.art_teil.write_text(cb(), f, held); });
+  EXPECT_NE(markers.find("##Pfeilartkram##"), std::string::npos) << markers;
+  EXPECT_NE(markers.find("##Pfeilartkram Ende##"), std::string::npos) << markers;
+  EXPECT_EQ(markers.find("Pfeilart13"), std::string::npos) << markers;
+}
+
+TEST_F(KXTextLayoutSectionsTest, OlderFontAndTextureSectionsReadIntoTheirRecords) {
+  {
+    kx_file_id f;
+    Lines("Fontname = " + std::string(300, 'f') +
+              "\nSchriftgr\xC3\xB6\xC3\x9F"
+              "e = 14\nGr\xC3\xB6\xC3\x9F"
+              "e verwenden = J\nFont verwenden = J\n##Schriftattribute Ende##\n",
+          f);
+    schriftkram_alt r{};
+    kxerror e;
+    r.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(+r.name[0], 255);
+    EXPECT_EQ(r.name[255], 'f');
+    EXPECT_EQ(r.points, 14);
+    EXPECT_EQ(+r.size_use, 1);
+    EXPECT_EQ(+r.face_use, 1);
+  }
+  {
+    kx_file_id f;
+    Lines("##Schriftattribute##\n", f);
+    schriftkram_alt r{};
+    kxerror e;
+    r.read_text(cb(), &f, e);
+    EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 69)) << Describe(e);
+  }
+  {
+    // The composite font record reads the same older keys, umlauts too.
+    kx_file_id f;
+    Lines("Gr\xC3\xB6\xC3\x9F" "e verwenden = J\n<<Schriftattribute2<<\n", f);
+    fontkram r;
+    r.init();
+    kxerror e;
+    kx_read_font_section(&f, r, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(r.size.use, 1);
+  }
+  kx_file_id f;
+  Lines("CS Prim = " + std::string(50, 'p') + "\nMat 2 = 12\nErstes Mat. Klassenmat = J\n##Texturekram Ende##\n", f);
+  texturekram_k t;
+  t.init();
+  std::strcpy(t.cs2, "Oak");
+  kxerror e;
+  t.read_text(cb(), &f, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(std::string(t.names[0]), std::string(39, 'p'));
+  EXPECT_STREQ(t.cs2, "Oak");
+  EXPECT_EQ(t.index[1], 12);
+  EXPECT_EQ(+t.part_use[0], 1);
+  EXPECT_EQ(+t.part_use[1], 0);
+  kx_file_id bad;
+  Lines("Texture = Oak\n", bad);
+  t.read_text(cb(), &bad, e);
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+}
+
+TEST_F(KXTextLayoutSectionsTest, TheCompositeFontPassesAReadFailureOnAndKeepsWhatItRead) {
+  {
+    kx_file_id never;  // not open: its first line cannot be read
+    fontkram14 f;
+    kxerror e;
+    f.read_text(cb(), &never, e);
+    EXPECT_TRUE(e.failed());
+  }
+  kx_file_id f;
+  Lines(">>Schriftart>>\nFlags = 1\nZeichensatz = Verdana\n<<Schriftart<<\nBogus = 1\n<<Schriftattribute2<<\n", f);
+  fontkram14 font;
+  kxerror e;
+  font.read_text(cb(), &f, e);
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+  EXPECT_EQ(Utf8(font.face.name), "Verdana");
+  EXPECT_EQ(font.face.use, 1);
 }
 
 }  // namespace

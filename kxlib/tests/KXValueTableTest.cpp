@@ -6,6 +6,8 @@
 
 #include "KXTest.h"
 #include "kx/kxcolors.h"
+#include "kx/kxfont14.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 
@@ -307,6 +309,85 @@ TEST_F(KXValueTableTest, ResolvingRenumbersThicknessesOnceAndDropsUnknownClasses
   t.get_kk9_record(1, c);
   c.get_name(name);
   EXPECT_EQ(Utf8(name), "No such class");
+}
+
+TEST_F(KXValueTableTest, ResolvingCompletesFontRecordsAndResolvesTextureNames) {
+  const int32_t oak = int32_t(host.Doc().NewResource(97, u"Oak").id);
+  ft12 t;
+  fontkram f;
+  f.init();
+  f.face.use = 1;
+  f.face.name[0] = 0;  // no face: the default one is taken
+  f.size.pt = 10, f.size.mode = 2;
+  ASSERT_TRUE(t.set_fk_record(0, f));
+  texturekram_b known, missing;
+  known.init();
+  std::strcpy(known.cs2, "Oak");
+  known.index[0] = oak + 40;  // a stale index from another document
+  missing.init();
+  std::strcpy(missing.cs2, "Birch");
+  ASSERT_TRUE(t.set_txtk_record(0, known));
+  ASSERT_TRUE(t.set_txtk_record(1, missing));
+  t.array(ft12::kFk).used = 1;
+  t.array(ft12::kTxtk).used = 2;
+
+  // Superseded arrays are left as they are.
+  t.resolve_attributes(gHostCallBack);
+  texturekram_b back;
+  t.get_txtk_record(0, back);
+  EXPECT_EQ(back.index[0], oak + 40);
+  t.get_fk_record(0, f);
+  EXPECT_EQ(f.size.mm, -9876.0);
+
+  t.m_no_fk = t.m_no_txtk = 0;
+  t.resolve_attributes(gHostCallBack);
+  t.get_fk_record(0, f);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.face.name + 1), f.face.name[0]), "Arial");
+  EXPECT_EQ(f.face.index, gSDK->GetFontIndexByName(TXString("Arial")));
+  EXPECT_NEAR(f.size.mm, 10 * 25.4 / 72, 1e-12);
+  EXPECT_GT(f.size.wc, 0.0);
+  t.get_txtk_record(0, back);
+  EXPECT_EQ(back.index[0], oak);
+  EXPECT_STREQ(back.cs2, "Oak");
+  t.get_txtk_record(1, back);
+  EXPECT_STREQ(back.cs2, "");  // a texture the document lacks and cannot import
+}
+
+TEST_F(KXValueTableTest, FontAndTextureRecordsAsAttributeClasses) {
+  const int32_t oak = int32_t(host.Doc().NewResource(97, u"Oak").id);
+  ft12 t;
+  t.m_dynamic = 0;
+  t.m_alloc_arrays = 1;
+  t.init_array(ft12::kFk, nullptr, 2, kxerror(), nullptr);
+  fontkram14 f;
+  f.init_all_used();
+  f.face.set_name(TXString("Courier New"));
+  f.size.points = 14, f.size.mode = 2;
+  ASSERT_TRUE(t.set_fk(1, f));
+  EXPECT_FALSE(t.set_fk(2, f));  // a fixed table does not grow
+  fontkram14 back;
+  ASSERT_TRUE(t.get_fk(1, back));
+  EXPECT_EQ(Utf8(back.face.name), "Courier New");
+  EXPECT_EQ(back.size.points, 14);
+  EXPECT_EQ(back.face.index, gSDK->GetFontIndexByName(TXString("Courier New")));
+  // At the capacity the attribute keeps its defaults.
+  back.face.set_name(TXString("Georgia"));
+  EXPECT_FALSE(t.get_fk(2, back));
+  EXPECT_EQ(back.face.use, 0);
+  EXPECT_EQ(back.size.points, 12);
+
+  t.m_dynamic = 1;
+  texturekram14 x;
+  x.set_name(TXString("Oak"));
+  x.set_used(true);
+  ASSERT_TRUE(t.set_txtk(4, x));
+  texturekram14 y;
+  ASSERT_TRUE(t.get_txtk(4, y));
+  EXPECT_EQ(Utf8(y.cs2), "Oak");
+  EXPECT_EQ(y.mat[0], oak);
+  EXPECT_TRUE(y.is_used());
+  EXPECT_FALSE(t.get_txtk(-1, y));
+  EXPECT_TRUE(y.cs2.IsEmpty());
 }
 
 // ---- the cursor ----

@@ -128,6 +128,26 @@ TEST_F(KXValueTagTest, TheGrowingLayoutPutsEveryArrayWhereTheHeaderSays) {
   EXPECT_EQ(again, 1.5);
 }
 
+TEST_F(KXValueTagTest, BlockMovesGoBothWaysAndAdvanceThePosition) {
+  uint8_t buffer[12] = {};
+  size_t at = 2;
+  kxerror e;
+  int32_t v = 0x01020304;
+  kx_block_move(e, buffer, at, &v, 4, 0);
+  EXPECT_EQ(at, 6u);
+  EXPECT_EQ(std::memcmp(buffer + 2, &v, 4), 0);
+  int32_t back = 0;
+  size_t from = 2;
+  kx_block_move(e, buffer, from, &back, 4, 1);
+  EXPECT_EQ(back, v);
+  EXPECT_EQ(from, 6u);
+  // Once an error is held nothing moves.
+  e.set(kKXTagErrors, int16_t(7));
+  kx_block_move(e, buffer, at, &v, 4, 0);
+  EXPECT_EQ(at, 6u);
+  EXPECT_EQ(+buffer[6], 0);
+}
+
 TEST_F(KXValueTagTest, RecordsAreStoredBigEndianFieldByField) {
   ft12 t;
   t.m_no_farbkram = t.m_no_kk9 = t.m_no_attrkram10 = t.m_no_fk = t.m_no_pfeilkram = t.m_no_txtk = 0;

@@ -12,6 +12,9 @@
 
 struct CallBackBlock;
 class klassenkram14;
+class kx_file_id;
+class kxerror;
+class TXString;
 
 class pfeilartkram14 {
  public:
@@ -27,6 +30,8 @@ class pfeilartkram14 {
   void by_class(bool on);
   bool class_possible() const;
   void class_possible(bool on);
+  int32_t get_art() const { return art; }
+  void set_art(int32_t a) { art = a; }
   int32_t get_kind() const { return art & 127; }
   void set_art_normalised(int32_t a);
   // Keeps the style word's further fields consistent with its shape.
@@ -34,6 +39,12 @@ class pfeilartkram14 {
   bool is_equal(const pfeilartkram14& other) const;
   void from_record(const pfeilartkram* record);
   void to_record(pfeilartkram* record) const;
+  // "##Pfeilartkram##" with "Pfeilart13" and "PfeilFlag13"; the older kind
+  // and switches are read too, and the style normalised after reading.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_key(const TXString& key, const TXString& value);
 };
 
 class pfeilgroessekram14 {
@@ -50,6 +61,8 @@ class pfeilgroessekram14 {
   void by_class(bool on);
   bool class_possible() const;
   void class_possible(bool on);
+  double get_groesse() const { return groesse; }
+  void set_groesse(double inches) { groesse = inches; }
   double get_groesse_mm() const { return groesse * 25.4; }
   // Sizes of 1e-6 mm or less are 0.
   void set_groesse_mm(double mm) { groesse = mm > 1e-6 ? mm / 25.4 : 0; }
@@ -57,6 +70,12 @@ class pfeilgroessekram14 {
   bool is_equal(const pfeilgroessekram14& other) const;
   void from_record(const pfeilgroessekram* record);
   void to_record(pfeilgroessekram* record) const;
+  // "##Pfeilgroessekram##" with the size in inches; an older size in
+  // millimetres is converted.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_key(const TXString& key, const TXString& value);
 };
 
 class pfeilkram14 {
@@ -83,11 +102,20 @@ class pfeilkram14 {
   bool class_possible() const { return art_teil.class_possible() || groesse_teil.class_possible(); }
   void set_class_possible(bool on);
   bool by_class() const { return art_teil.by_class() || groesse_teil.by_class(); }
+  // The type part follows the class.
+  bool type_by_class() const { return art_teil.by_class(); }
   void set_by_class(bool on);
   bool is_shown() const;
   void set_shown(bool on);
+  int32_t get_art() const { return art_teil.art; }
   int32_t get_kind() const { return art_teil.get_kind(); }
   void set_art(int32_t a) { art_teil.set_art_normalised(a); }
+  // The size of the size part, in inches, millimetres and points.
+  double get_groesse() const { return groesse_teil.get_groesse(); }
+  void set_groesse(double inches) { groesse_teil.set_groesse(inches); }
+  double get_groesse_mm() const { return groesse_teil.get_groesse_mm(); }
+  void set_groesse_mm(double mm) { groesse_teil.set_groesse_mm(mm); }
+  int16_t get_groesse_points() const { return groesse_teil.get_groesse_points(); }
   bool is_none() const { return get_kind() == 0; }
 
   // The marker pop-up `control` of `dialog`: its by-class state goes to
@@ -112,7 +140,17 @@ class pfeilkram14 {
 
   void from_record(const pfeilkram* record);
   void to_record(pfeilkram* record) const;
+  // "##Pfeilkram##": the arrowhead's own lines, then its type and size
+  // sections; made plausible after reading.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_key(const TXString& key, const TXString& value);
 };
+
+// The document's default beginning and end markers set to a default
+// arrowhead pair with every use switch on.
+void kx_reset_default_markers(CallBackBlock* cb);
 
 class pfeilkram14_paar {
  public:
@@ -121,6 +159,10 @@ class pfeilkram14_paar {
 
   pfeilkram14_paar() { init(); }
   void init();
+  bool anfang_shown() const { return anfang.is_shown(); }
+  bool ende_shown() const { return ende.is_shown(); }
+  void set_anfang_shown(bool on) { anfang.set_shown(on); }
+  void set_ende_shown(bool on) { ende.set_shown(on); }
   void set_all_checked(bool on);
   void read_default(CallBackBlock* cb);
   void apply_default(CallBackBlock* cb) const;

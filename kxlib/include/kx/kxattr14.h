@@ -18,6 +18,7 @@
 #include "kx/kxerror.h"
 
 struct CallBackBlock;
+struct HostColorRecord;
 class klassenkram14;
 class objattrkram14;
 struct kx_class_context;
@@ -174,6 +175,15 @@ class farbkram14 {
   void set_bg_from_rgb16(double r, double g, double b);
   void set_fg_rgb8(uint8_t r, uint8_t g, uint8_t b);
   void set_bg_rgb8(uint8_t r, uint8_t g, uint8_t b);
+  // The colours as host RGB values (16-bit components) and back.
+  void get_fg_rgb(RGBColor& out) const { get_fg_rgb16(out.red, out.green, out.blue); }
+  void get_bg_rgb(RGBColor& out) const { get_bg_rgb16(out.red, out.green, out.blue); }
+  void set_fg_from_rgb(const RGBColor& rgb);
+  void set_bg_from_rgb(const RGBColor& rgb);
+  // The colour-table records (CMYK and name) of the colours; false without
+  // a record.
+  bool get_fg_color_record(CallBackBlock* cb, HostColorRecord& out) const;
+  bool get_bg_color_record(CallBackBlock* cb, HostColorRecord& out) const;
   static int32_t component_8_to_16(int32_t c) { return c * 257; }
   static int32_t component_16_to_8(int32_t c);
   // The colour the objects added next get: the document default pen (or
@@ -210,6 +220,13 @@ class farbkram14 {
 };
 // The foreground colour of the 16-bit RGB colour.
 void kx_set_color_from_rgb(farbkram14& colour, double r, double g, double b);
+// The pen colour, then the fill colour, onto the object (null: the document
+// defaults); with walk parameters those decide, else the apply flag with
+// parametric objects left out.
+void kx_apply_pen_and_fill(CallBackBlock* cb, const farbkram14* pen, const farbkram14* fill, KDObjectHandle h,
+                           bool applyFlag, kx_walk_params* walk = nullptr);
+void kx_apply_pen_and_fill(CallBackBlock* cb, farbkram14 pen, farbkram14 fill, KDObjectHandle h, bool applyFlag,
+                           kx_walk_params* walk = nullptr);
 
 // --------------------------------------------------------------- thickness
 class ldkram14 {

@@ -15,6 +15,8 @@
 #include "TXString.h"
 
 struct CallBackBlock;
+class kx_file_id;
+class kxerror;
 class verlauf14;
 class musterkram14;
 class kxsketchstyle14;
@@ -466,6 +468,11 @@ struct texturekram_k {
   void init();
   // Whole when shorter than 40 bytes, else its first 37.
   void set_name(const TXString& name);
+  // The older "##Texturekram##" section, read only; names longer than 39
+  // bytes are cut.
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_key(const TXString& key, const TXString& value);
 };
 
 struct schriftartkram {

@@ -39,7 +39,8 @@ void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error);
 void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error);
 void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error);
 void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error);
-void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error);
+// passReadError: a line that cannot be read fails the section.
+void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool passReadError = false);
 
 // The sections of the attribute classes: line type ("##LArt-Kram##"),
 // thickness and line (the record sections' keys, with the line type's
@@ -66,14 +67,15 @@ void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error);
 
 // Sections of the gradient, text layout, sketch style and the document's
 // line-thickness table ("LDT_START" ... "LDT_ENDE", entries keyed by their
-// number 1..100; a table read is of version 10). A reader that fails leaves
-// its attribute as it was.
+// number 1..100; a table read is of version 10). A reader that fails keeps
+// the values read before the failing line.
 class verlauf14;
 class text_adj_kram14;
 class text_zabst_kram14;
 class kxsketchstyle14;
 class liniendickentabelle14;
-void kx_write_gradient_section(kx_file_id* file, const verlauf14& g, kxerror& error);
+// Writing switches the gradient to metre mode first.
+void kx_write_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error);
 void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error);
 // The alignment and spacing writers write their markers also after an error.
 void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error);
@@ -84,3 +86,9 @@ void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, k
 void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror& error);
 void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabelle14& t, kxerror& error);
 void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t, kxerror& error);
+
+// The record of the general attribute sets before the tenth table format;
+// its sections are no longer read.
+struct attrkram8 {
+  static void laden(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+};

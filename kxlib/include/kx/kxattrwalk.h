@@ -66,6 +66,10 @@ void kx_walk_tree(KDObjectHandle h, kx_walk_params& params, Apply&& apply);
 // ---- setters over trees ----
 void kx_set_line_weight_tree(CallBackBlock* cb, KDObjectHandle h, int16_t weight, kx_walk_params* params = nullptr);
 void kx_set_fill_pattern_tree(CallBackBlock* cb, KDObjectHandle h, int32_t pattern, kx_walk_params* params = nullptr);
+// As kx_set_fill_pattern_tree; without descend the members of h are left
+// alone (those below them follow the usual rule).
+void kx_set_fill_pattern_tree_optional(CallBackBlock* cb, KDObjectHandle h, int32_t pattern, bool descend,
+                                       kx_walk_params* params = nullptr);
 void kx_set_line_style_tree(CallBackBlock* cb, KDObjectHandle h, int32_t style, kx_walk_params* params = nullptr);
 void kx_set_colors_object(CallBackBlock* cb, KDObjectHandle h, const ColorRecord& colors, kx_walk_params& params);
 void kx_set_line_weight_by_class_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* params = nullptr);

@@ -34,6 +34,12 @@ struct schriftkram_alt {
   uint8_t face_use;
   uint8_t style_use;
   uint8_t size_use;
+
+  // The older "##Schriftattribute##" section, read only (a repeated start
+  // marker is a bad line there).
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
+  bool read_key(const TXString& key, const TXString& value);
 };
 #pragma pack(pop)
 static_assert(sizeof(schriftkram_alt) == 267);

@@ -44,6 +44,10 @@ class klassenkram14 {
   void set_none_class();
   void set_dimension_class();
   void use_fixed_class();
+  // With the class in use: an attribute in active-class mode takes the
+  // other's kind and name and leaves the mode; otherwise only the mode
+  // switches are cleared.
+  void take_active_from(const klassenkram14* other);
   void normalise(CallBackBlock* cb);
   void resolve(CallBackBlock* cb);
 
@@ -59,6 +63,10 @@ class klassenkram14 {
   int32_t class_index_for(CallBackBlock* cb, bool fallback) const;
   void get_class_name(CallBackBlock* cb, TXString& out) const;
   bool equals(const klassenkram14* other) const;
+  // Positions of the active-class and as-object entries in the class
+  // pop-up (-1 where the entry is not offered; as-object comes first).
+  int32_t active_entry_index() const;
+  int32_t as_object_entry_index() const;
 
   // Puts h into the class (h null: the class becomes the active class).
   void apply_to_object(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) const;

@@ -22,6 +22,7 @@ struct CallBackBlock;
 
 // The insertion parameters of a resource fill: which resource and how it
 // is placed (offsets, two lengths, an angle in radians, a geometry type).
+class kx_file_id;
 class verlauf14 {
  public:
   static constexpr int32_t kRepeat = 1, kMirror = 2, kFlip = 4, kKeepRatio = 8, kValid = 16, kMetreMode = 32,
@@ -168,6 +169,12 @@ class musterkram14 {
   bool get_verlauf_or_default(verlauf14* out) const;
   void get_name(TXString& out) const { out = schraffurname; }
   void set_name(const TXString& name) { schraffurname = name; }
+  // The "##Musterkram##" section; the gradient follows nested when the fill
+  // carries one. Reading takes a nested gradient over only when the section
+  // read without an error.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 
   bool is_equal(const musterkram14* other) const;
   bool is_valid() const;
@@ -252,6 +259,13 @@ class attrkram14 {
   void import_tag(kxerror& out, const attrkram10* record);
   void export_tag(kxerror& out, attrkram9* record);
   void export_tag(kxerror& out, attrkram10* record);
+  // The "##Attribute (allg.)##" section: pen and fill colour, pattern, line,
+  // then the five flag words. Reading gives the first colour section to the
+  // pen, later ones to the fill, takes an older thickness section as the
+  // line, and resolves the set at the end.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 // Colour, line and class of a KX object part, with the positions of the
@@ -271,7 +285,11 @@ class standardcluster14 {
   void read_from_object(CallBackBlock* cb, KDObjectHandle h);
   void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
   void apply_to_tree_with(CallBackBlock* cb, KDObjectHandle h, bool includeParametric) const;
+  // apply_with with the apply flag on: a parametric object keeps all but
+  // its class.
+  void apply_simple(CallBackBlock* cb, KDObjectHandle h) const { apply_with(cb, h, true, false); }
   void set_all_used(bool on);
+  void set_all_used_on() { set_all_used(true); }
   bool any_used() const;
   bool any_by_class() const;
   int get_line_menu_position(CallBackBlock* cb) const;
@@ -279,6 +297,11 @@ class standardcluster14 {
   bool line_is_by_class(CallBackBlock* cb) const { return get_line_menu_position(cb) == 4; }
   kxerror import_tag(const standardcluster_tag* record);
   kxerror export_tag(standardcluster_tag* record);
+  // The "##Standardcluster##" section: colour, line and class, the cluster
+  // brought into its normal form before writing and after reading.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 // The attributes of one object in one value.
@@ -319,6 +342,10 @@ class objattrkram14 {
   // The name of the set's wall style, empty without one.
   void get_wall_style_name(TXString& out) const;
   void take_cluster_from(const objattrkram14* other);
+  // The pen, fill, pattern (with its gradient) and line of a general
+  // attribute set, the class reset; and back into one.
+  void from_attrkram14(const attrkram14* source);
+  void to_attrkram14(attrkram14* out) const;
   int16_t get_line_weight(CallBackBlock* cb) const;
   bool line_weight_is_zero(CallBackBlock* cb) const { return get_line_weight(cb) == 0; }
 };

@@ -144,7 +144,15 @@ class lmd_zeichnen {
     move_to(x1, y1);
     line_to(x2, y2);
   }
+  void draw_line(const WorldPt& a, const WorldPt& b) { draw_line(a.x, a.y, b.x, b.y); }
+  void draw_line_if(double x1, double y1, double x2, double y2, bool on) {
+    if (on) draw_line(x1, y1, x2, y2);
+  }
+  void move_to(const WorldPt& p) { move_to(p.x, p.y); }
+  void line_to(const WorldPt& p) { line_to(p.x, p.y); }
   void draw_rect_frame(double x1, double y1, double x2, double y2);
+  void draw_rect_frame(const WorldPt& a, const WorldPt& b) { draw_rect_frame(a.x, a.y, b.x, b.y); }
+  void draw_rect_frame(const WorldRect& r) { draw_rect_frame(r.left, r.top, r.right, r.bottom); }
   void draw_lines(const WorldPt* points, int32_t count, bool closed);
   void draw_polyline(const WorldPt* points, int32_t count);
   // A host polygon of the points with the pattern and the colours given
@@ -160,9 +168,53 @@ class lmd_zeichnen {
                         int16_t gap2);
   void draw_dashed(double x1, double y1, double x2, double y2, int16_t dash1 = 1, int16_t gap1 = 1,
                    int16_t dash2 = 1, int16_t gap2 = 1);
+  void draw_dashed(const WorldPt& a, const WorldPt& b, int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2) {
+    draw_dashed(a.x, a.y, b.x, b.y, dash1, gap1, dash2, gap2);
+  }
+  // Dashed (1, 1, 1, 1) or solid by the flag.
+  void draw_line_dashed(double x1, double y1, double x2, double y2, bool dashed);
+  void draw_line_dashed(const WorldPt& a, const WorldPt& b, bool dashed) { draw_line_dashed(a.x, a.y, b.x, b.y, dashed); }
+  // Each segment dashed (1, 1, 1, 1), the closing one too when closed.
+  void draw_dashed_lines(const WorldPt* points, int32_t count, bool closed);
+  // The four sides dashed (2, 2, 2, 2), each only when its ends are defined
+  // and apart.
+  void draw_dashed_rect(const WorldPt& a, const WorldPt& b);
+  // The polygon filled without outline, then its outline as lines.
+  void draw_outlined_polygon(const WorldPt* points, int32_t count, bool closed);
+  // Filled in the fill colour (foreground and background) with the pen
+  // colour; the outline drawn as lines when asked, else line weight 0.
+  void draw_colored_polygon(const WorldPt* points, int32_t count, bool closed, bool outline,
+                            const lmd_color* pen = nullptr, const lmd_color* fill = nullptr);
+  // The rectangle's corners as a closed polygon, top left first.
+  void draw_rect_polygon(const WorldPt& a, const WorldPt& b, bool keepOutline) {
+    draw_rect_polygon(a, b, 1, keepOutline);
+  }
+  void draw_rect_polygon(const WorldPt& a, const WorldPt& b, int16_t fillPattern, bool keepOutline,
+                         const lmd_color* pen = nullptr, const lmd_color* fillFore = nullptr,
+                         const lmd_color* fillBack = nullptr);
   // Degrees counter-clockwise from the x axis.
   void draw_arc(const WorldPt& centre, double radius, double start, double sweep, bool filled, bool outlined);
   void draw_circle(const WorldPt& centre, double radius, const lmd_color* pen);
+  void draw_filled_circle(const WorldPt& centre, double radius, const lmd_color* pen, const lmd_color* fill) {
+    draw_arc_filled(centre, radius, 0, 360, true, pen, fill);
+  }
+  // The arc in the fill pattern (0 unfilled) and the colours given (null
+  // keeps one); line weight 0 unless outlined.
+  void draw_arc_styled(const WorldPt& centre, double radius, double start, double sweep, int16_t fillPattern,
+                       bool outlined, const lmd_color* pen = nullptr, const lmd_color* fillFore = nullptr,
+                       const lmd_color* fillBack = nullptr);
+  void draw_arc_filled(const WorldPt& centre, double radius, double start, double sweep, bool outlined,
+                       const lmd_color* pen = nullptr, const lmd_color* fill = nullptr) {
+    draw_arc_styled(centre, radius, start, sweep, 1, outlined, pen, fill, fill);
+  }
+  void draw_arc_outline(const WorldPt& centre, double radius, double start, double sweep, const lmd_color* pen);
+  // The arc about the centre through a, to the direction of b (b to a with
+  // reverse), or the whole circle; the dashed form sets the line style of
+  // the pattern first unless dash1 is negative.
+  void draw_arc_through(const WorldPt& centre, const WorldPt& a, const WorldPt& b, bool full, bool reverse,
+                        const lmd_color* pen = nullptr);
+  void draw_arc_through(const WorldPt& centre, const WorldPt& a, const WorldPt& b, bool full, bool reverse,
+                        int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2, const lmd_color* pen = nullptr);
   void set_arc_chords(bool on, double stepDegrees) {
     m_arc_chords = on;
     m_chord_step = stepDegrees;
@@ -170,6 +222,9 @@ class lmd_zeichnen {
   // A filled square of one pixel at the snapped point.
   void draw_pixel(double x, double y, const lmd_color* colour);
   void draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels = 6);
+  void draw_cross_sized(double x, double y, const lmd_color* pen, int32_t halfPixels) {
+    draw_cross(x, y, pen, halfPixels);
+  }
   // A T: the bar (x1, y)-(x2, y) with a stem from its middle to yStem;
   // the vertical form the bar (x, y1)-(x, y2) with a stem from xStem.
   void draw_tee_h(double x1, double x2, double y, double yStem);
@@ -191,6 +246,8 @@ class lmd_zeichnen {
   void draw_dim_v(double x, double y1, double y2, bool extendLeft, int32_t extLow, int32_t extHigh,
                   const lmd_masstil* style = nullptr);
   void draw_dim_axis(double x1, double y1, double x2, double y2, lmd_masstil* style);
+  void draw_dim_axis_h(double y, double x1, double x2, lmd_masstil* style) { draw_dim_axis(x1, y, x2, y, style); }
+  void draw_dim_axis_v(double x, double y1, double y2, lmd_masstil* style) { draw_dim_axis(x, y1, x, y2, style); }
   // A text at (x, y) in the font, aligned by the cell 1 to 9 of a 3 x 3
   // grid (read like a keypad from the top left), scaled so that the font's
   // point size shows at its size in pixels (rounded to whole points, kept
@@ -202,6 +259,12 @@ class lmd_zeichnen {
                       const fontkram14* font, int16_t fillPattern, double angle) {
     draw_text(cb, text, x, y, alignment, font, fillPattern, -1, -1, angle);
   }
+  // In the document's default font, unfilled, without height limits.
+  void draw_text_default_font(CallBackBlock* cb, const TXString& text, double x, double y, int32_t alignment,
+                              double angle);
+  // The factor that shows a text of the size at whole points, within the
+  // context's text size limits; unchanged for a size of 0 or less.
+  void text_size_factor(CallBackBlock* cb, double size, const fontkram14* font, double* factor) const;
   void set_min_text_size(double h) {
     if (!m_mirror_x && !m_mirror_y) m_min_text = h < 0 ? -h : h;
   }
@@ -226,6 +289,11 @@ class lmd_zeichnen {
   lmd_masstil& dimension_style() { return m_style; }
   void draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline);
   void erase_rect(const WorldPt& a, const WorldPt& b);
+  void draw_filled_rect(const WorldRect& r) { draw_filled_rect(Pt2(r.left, r.top), Pt2(r.right, r.bottom), true); }
+  void draw_filled_rect(double x1, double y1, double x2, double y2) {
+    draw_filled_rect(Pt2(x1, y1), Pt2(x2, y2), true);
+  }
+  void erase_rect(const WorldRect& r) { erase_rect(Pt2(r.left, r.top), Pt2(r.right, r.bottom)); }
 
   // Moves the control so that its anchor point (1 top-left ... 9
   // bottom-right) lies at the world point, 2 pixels clear of it.
@@ -245,6 +313,12 @@ class lmd_zeichnen {
   // WorldPt keeps y first: set by name.
   // Writes one colour into the chosen entries of the default colour record.
   void set_default_color(double r, double g, double b, bool pen, bool fillFore, bool fillBack);
+  static WorldPt Pt2(double x, double y) {
+    WorldPt p;
+    p.x = x;
+    p.y = y;
+    return p;
+  }
   WorldPt reflect(double x, double y) const {
     WorldPt p;
     p.x = to_host_x(x);

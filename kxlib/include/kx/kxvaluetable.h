@@ -30,6 +30,7 @@ class musterkram14;
 class klassenkram14;
 class attrkram14;
 class texturekram14;
+class fontkram14;
 class kx_named_objects;
 
 // The string file of the table, cursor and tag errors.
@@ -150,6 +151,10 @@ class ft12 {
   bool set_musterkram(int32_t index, const musterkram14& v);
   bool get_kk9(int32_t index, klassenkram14& out) const;
   bool set_kk9(int32_t index, const klassenkram14& v);
+  bool get_fk(int32_t index, fontkram14& out) const;
+  bool set_fk(int32_t index, const fontkram14& v);
+  bool get_txtk(int32_t index, texturekram14& out) const;
+  bool set_txtk(int32_t index, const texturekram14& v);
   bool get_attrkram9(int32_t index, attrkram14& out) const;
   bool set_attrkram9(int32_t index, const attrkram14& v);
   bool get_attrkram10(int32_t index, attrkram14& out) const;
@@ -158,8 +163,11 @@ class ft12 {
   // resolved against the document (missing resources imported where they
   // can be), every fill kind allowed.
   void resolve_pattern_attributes(CallBackBlock* cb);
-  // Brings the stored records up to the document: thickness indices are
-  // renumbered once, class records of kind none or dimension lose their name.
+  // Brings the stored records up to the document: fills first, then font
+  // records completed (default face, font index, missing sizes), texture
+  // names resolved (missing ones imported where they can be), class records
+  // of kind none or dimension lose their name, thickness indices renumbered
+  // once.
   void resolve_attributes(CallBackBlock* cb);
 
   // ---- allocation and growth ----
@@ -183,6 +191,9 @@ class ft12 {
   // Bytes of the block without the host's 84-byte header.
   int64_t tag_block_size() const;
   void swap_arrays();
+  // Every array's capacity set to its used count (the growing layout after
+  // its header was read).
+  void capacity_from_used();
   // All arrays at their header capacities (fromHeader) or the defaults.
   void allocate_arrays(kxerror& error, bool fromHeader);
   void allocate_default_arrays(kxerror& error) { allocate_arrays(error, false); }
@@ -522,3 +533,8 @@ class kxerror_list {
 // none; done tells whether the object took it. A group not taken is deleted.
 void gruppe_ft12_in_profile_group_kopieren(ft12& table, kxerror& result, KDObjectHandle pio, KDObjectHandle group,
                                            bool* done);
+
+// Moves length bytes between data and buffer at position, the way given
+// (1 from the buffer into data, 0 from data into the buffer), and advances
+// the position; does nothing once the error holds one.
+void kx_block_move(kxerror& error, uint8_t* buffer, size_t& position, void* data, size_t length, uint8_t direction);

@@ -343,3 +343,9 @@ bool pfeilkram14_paar::is_equal_size(const pfeilkram14_paar* o) const {
   return o && ((anfang.is_equal_size(o->anfang) && ende.is_equal_size(o->ende)) ||
                (anfang.is_equal_size(o->ende) && ende.is_equal_size(o->anfang)));
 }
+
+void kx_reset_default_markers(CallBackBlock* cb) {
+  pfeilkram14_paar pair;
+  pair.set_all_checked(true);
+  pair.apply_default(cb);
+}

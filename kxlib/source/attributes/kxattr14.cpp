@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxcolors.h"
 #include "kx/kxconversions.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxklassenkram.h"
@@ -465,6 +466,34 @@ void kx_set_color_from_rgb(farbkram14& colour, double r, double g, double b) { c
 void farbkram14::set_bg_from_rgb16(double r, double g, double b) { BC = FromRgb16(r, g, b); }
 void farbkram14::set_fg_rgb8(uint8_t r, uint8_t g, uint8_t b) { FC = FromRgb16(r * 257.0, g * 257.0, b * 257.0); }
 void farbkram14::set_bg_rgb8(uint8_t r, uint8_t g, uint8_t b) { BC = FromRgb16(r * 257.0, g * 257.0, b * 257.0); }
+void farbkram14::set_fg_from_rgb(const RGBColor& rgb) { FC = FromRgb16(rgb.red, rgb.green, rgb.blue); }
+void farbkram14::set_bg_from_rgb(const RGBColor& rgb) { BC = FromRgb16(rgb.red, rgb.green, rgb.blue); }
+bool farbkram14::get_fg_color_record(CallBackBlock* cb, HostColorRecord& out) const {
+  return kx_get_table_color_record(cb, FC, out);
+}
+bool farbkram14::get_bg_color_record(CallBackBlock* cb, HostColorRecord& out) const {
+  return kx_get_table_color_record(cb, BC, out);
+}
+
+void kx_apply_pen_and_fill(CallBackBlock* cb, const farbkram14* pen, const farbkram14* fill, KDObjectHandle h,
+                           bool applyFlag, kx_walk_params* walk) {
+  if (pen) {
+    if (walk)
+      pen->apply_pen(cb, h, walk);
+    else
+      pen->apply_pen_with(cb, h, applyFlag, false);
+  }
+  if (fill) {
+    if (walk)
+      fill->apply_fill(cb, h, walk);
+    else
+      fill->apply_fill_with(cb, h, applyFlag, false);
+  }
+}
+void kx_apply_pen_and_fill(CallBackBlock* cb, farbkram14 pen, farbkram14 fill, KDObjectHandle h, bool applyFlag,
+                           kx_walk_params* walk) {
+  kx_apply_pen_and_fill(cb, &pen, &fill, h, applyFlag, walk);
+}
 
 void farbkram14::read_fill(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
   if (!FGC || !BGC) return;

@@ -10,8 +10,11 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxarrow14.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxcolors.h"
+#include "kx/kxdebug.h"
+#include "kx/kxfont14.h"
 #include "kx/kxfileid.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
@@ -50,19 +53,24 @@ void WriteFlag(kx_file_id* f, bool v, const char* key, kxerror& e) { kx_write_ke
 // The common reading loop: lines up to the end marker; the start marker is
 // skipped, nested starts go to nest, key/value lines to take.
 void ReadSection(kx_file_id* file, const char* start, const char* end, const Nest& nest, const Take& take,
-                 kxerror& error, bool* sawEnd = nullptr) {
+                 kxerror& error, bool* sawEnd = nullptr, bool passReadError = false) {
   if (sawEnd) *sawEnd = false;
   if (error.failed()) return;
   bool atEnd = false;
   while (!atEnd && error.is_ok()) {
     TXString line;
-    if (kx_read_line(file, line, atEnd).failed()) return;
+    const kxerror read = kx_read_line(file, line, atEnd);
+    if (read.failed()) {
+      if (passReadError) error = read;
+      return;
+    }
     kx_trim_blanks(line);
     if (line == end) {
       if (sawEnd) *sawEnd = true;
       return;
     }
-    if (line == start) continue;
+    // Without a start marker a repeated one is an ordinary bad line.
+    if (start && line == start) continue;
     if (nest && nest(line)) continue;
     TXString key, value;
     if (!kx_split_key_value(line, u'=', key, value)) {
@@ -75,6 +83,22 @@ void ReadSection(kx_file_id* file, const char* start, const char* end, const Nes
       return;
     }
   }
+}
+
+// One line of a section whose keys take is tried on: the start marker (when
+// the section skips it) is passed over, a line that is no key/value line is
+// error 69, a key nobody takes error 70.
+bool TakeLine(const TXString& line, const char* start, const Take& take, kxerror& error) {
+  if (error.failed()) return false;
+  if (start && line == start) return true;
+  TXString key, value;
+  if (!kx_split_key_value(line, u'=', key, value)) {
+    error.set_file_error_69(line);
+    return false;
+  }
+  if (take(key, value)) return true;
+  error.set_file_error_70(line);
+  return false;
 }
 
 // The targets may be fields of packed records: values go through a local.
@@ -611,7 +635,7 @@ void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error) 
   Marker(file, "<<Schriftattribute2<<");
 }
 
-void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
+void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool passReadError) {
   if (error.failed()) return;
   auto use = [](const TXString& k, const TXString& v, int32_t& out) {
     uint8_t f = 0;
@@ -687,7 +711,8 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                 if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, pt))
                   return r.size.pt = pt, r.size.wc = r.size.mm = -9876.0, true;
                 if (Flag(k, "Stil verwenden", v, f)) return r.style.use = f, true;
-                if (Flag(k, "Groesse verwenden", v, f) || Flag(k, "Gr??e verwenden", v, f)) return r.size.use = f, true;
+                if (kx_read_key2_bool(k, TXString("Groesse verwenden"), TXString("Gr??e verwenden"), v, f))
+                  return r.size.use = f, true;
                 if (Flag(k, "Font verwenden", v, f)) return r.face.use = f, true;
                 TXString name;
                 if (Text(k, "Fontname", v, name)) {
@@ -699,7 +724,7 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error) {
                 }
                 return false;
               },
-              error);
+              error, nullptr, passReadError);
 }
 
 // ---- the attribute classes' own sections ----
@@ -908,10 +933,13 @@ void kx_read_colour14_section(kx_file_id* file, farbkram14& c, kxerror& error) {
 }
 
 // ---- gradient, text layout, sketch style and the thickness table ----
-// Each reader works on a copy: a section that fails part-way leaves the
-// attribute as it was.
-void kx_write_gradient_section(kx_file_id* file, const verlauf14& g, kxerror& error) {
+// A section that fails part-way keeps the values read before the failing
+// line, as every section does.
+void kx_write_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
   if (error.failed()) return;
+  // The text holds the position values in metres, whatever the document's
+  // units: a file moves between documents.
+  g.set_metre_mode(true);
   Marker(file, "##Verlauf##");
   WriteLong(file, g.index, "VL_Index", error);
   WriteLong(file, g.fill_index, "VL_IndFill", error);
@@ -930,7 +958,7 @@ void kx_write_gradient_section(kx_file_id* file, const verlauf14& g, kxerror& er
 }
 void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
   if (error.failed()) return;
-  verlauf14 w = g;
+  verlauf14& w = g;
   ReadSection(file, "##Verlauf##", "##Verlauf Ende##", nullptr,
               [&](const TXString& k, const TXString& v) {
                 return Long32(k, "VL_Index", v, w.index) || Long32(k, "VL_IndFill", v, w.fill_index) ||
@@ -941,7 +969,6 @@ void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
                        Real(k, "VL_J", v, &w.j_length) || Real(k, "VL_Angle", v, &w.angle);
               },
               error);
-  if (error.is_ok()) g = w;
 }
 
 void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error) {
@@ -953,7 +980,7 @@ void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a,
 }
 void kx_read_text_alignment_section(kx_file_id* file, text_adj_kram14& a, kxerror& error) {
   if (error.failed()) return;
-  text_adj_kram14 w = a;
+  text_adj_kram14& w = a;
   ReadSection(file, ">>Textausrichtung>>", "<<Textausrichtung<<", nullptr,
               [&](const TXString& k, const TXString& v) {
                 int32_t third = w.value3;
@@ -964,7 +991,6 @@ void kx_read_text_alignment_section(kx_file_id* file, text_adj_kram14& a, kxerro
                 return false;
               },
               error);
-  if (error.is_ok()) a = w;
 }
 
 void kx_write_line_spacing_section(kx_file_id* file, const text_zabst_kram14& s, kxerror& error) {
@@ -978,7 +1004,7 @@ void kx_write_line_spacing_section(kx_file_id* file, const text_zabst_kram14& s,
 }
 void kx_read_line_spacing_section(kx_file_id* file, text_zabst_kram14& s, kxerror& error) {
   if (error.failed()) return;
-  text_zabst_kram14 w = s;
+  text_zabst_kram14& w = s;
   ReadSection(file, ">>Zeilenabstand>>", "<<Zeilenabstand<<", nullptr,
               [&](const TXString& k, const TXString& v) {
                 uint8_t f = 0;
@@ -992,7 +1018,6 @@ void kx_read_line_spacing_section(kx_file_id* file, text_zabst_kram14& s, kxerro
                 return false;
               },
               error);
-  if (error.is_ok()) s = w;
 }
 
 void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, kxerror& error) {
@@ -1008,7 +1033,7 @@ void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, k
 }
 void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror& error) {
   if (error.failed()) return;
-  kxsketchstyle14 w = s;
+  kxsketchstyle14& w = s;
   ReadSection(file, "##Skizzenstil##", "##Skizzenstil Ende##", nullptr,
               [&](const TXString& k, const TXString& v) {
                 return Long32(k, "Flag 1", v, w.flags) || Long32(k, "Flag 2", v, w.values[0]) ||
@@ -1016,7 +1041,6 @@ void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror&
                        Long32(k, "Flag 5", v, w.values[3]) || Text(k, "SketchStyleName", v, w.name);
               },
               error);
-  if (error.is_ok()) s = w;
 }
 
 void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabelle14& t, kxerror& error) {
@@ -1032,7 +1056,7 @@ void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabell
 }
 void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t, kxerror& error) {
   if (error.failed()) return;
-  liniendickentabelle14 w = t;
+  liniendickentabelle14& w = t;
   ReadSection(file, "LDT_START", "LDT_ENDE", nullptr,
               [&](const TXString& k, const TXString& v) {
                 const int entry = std::atoi(k.GetStdString().c_str());
@@ -1045,8 +1069,387 @@ void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t,
                        Short16(k, "ANZ", v, w.count);
               },
               error);
-  if (error.failed()) return;
-  // Tables written before version 10 are read as version 10.
+  // Tables written before version 10 are read as version 10, also when a
+  // line stopped the section.
   w.version = 10;
-  t = w;
+}
+
+// ---- the pattern, the general attribute set and the standard cluster ----
+void musterkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  if (error.failed()) return;
+  Marker(file, "##Musterkram##");
+  WriteFlag(file, by_class(), "Klassenattribute verwenden", error);
+  WriteFlag(file, class_possible(), "Klassenattribute moeglich", error);
+  WriteFlag(file, is_used(), "Muster verwenden", error);
+  WriteLong(file, muster, "Muster", error);
+  WriteLong(file, flags, "Flag 1", error);
+  WriteLong(file, fuellart, "Fuellungstyp", error);
+  WriteFlag(file, is_fill_pattern(), "Muster ist Fuellmuster", error);
+  WriteText(file, schraffurname, "Schraffurname", error);
+  verlauf14 part;
+  if (get_verlauf(&part)) {
+    part.kind = int16_t(fuellart);
+    kx_write_gradient_section(file, part, error);
+  }
+  Marker(file, "##Musterkram Ende##");
+}
+
+bool musterkram14::read_text_line(const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Musterkram##") return true;
+  TXString k, v;
+  if (!kx_split_key_value(line, u'=', k, v)) {
+    error.set_file_error_69(line);
+    return false;
+  }
+  uint8_t f = 0;
+  if (Long32(k, "Muster", v, muster) || Long32(k, "Flag 1", v, flags) || Long32(k, "Fuellungstyp", v, fuellart))
+    return true;
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return set_by_class(f != 0), true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return set_class_possible(f != 0), true;
+  if (Flag(k, "Muster verwenden", v, f)) return set_used(f != 0), true;
+  if (Flag(k, "Schraffur verwenden", v, f)) {
+    if (f) {
+      fuellart = kHatch;
+      flags |= kHatchAllowed | kGradientAllowed | kImageAllowed;
+      flags &= ~(kTileForbidden | kHatchDummy);
+    } else {
+      fuellart = kPattern;
+    }
+    return true;
+  }
+  if (Flag(k, "Muster ist Fuellmuster", v, f)) return set_fill_pattern(f != 0), true;
+  if (Text(k, "Schraffurname", v, schraffurname)) return true;
+  error.set_file_error_70(line);
+  return false;
+}
+
+void musterkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  flags &= ~kHatchDummy;
+  verlauf14 part;
+  bool gradientRead = false;
+  bool atEnd = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) break;
+    kx_trim_blanks(line);
+    if (line == "##Musterkram Ende##") break;
+    if (atEnd && line.IsEmpty()) break;
+    if (line == "##Verlauf##") {
+      part.init();
+      kx_read_gradient_section(file, part, error);
+      gradientRead = true;
+      continue;
+    }
+    if (!read_text_line(line, error)) break;
+  }
+  if (error.is_ok() && gradientRead) set_verlauf(&part);
+  (void)cb;
+}
+
+void attrkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
+  if (error.failed()) return;
+  Marker(file, "##Attribute (allg.)##");
+  kx_write_colour14_section(file, stift, error);
+  kx_write_colour14_section(file, fuellung, error);
+  muster.write_text(cb, file, error);
+  kx_write_line14_section(file, linie, error);
+  WriteLong(file, flags, "Flag 1", error);
+  static const char* keys[4] = {"Flag 2", "Flag 3", "Flag 4", "Flag 5"};
+  for (int i = 0; i < 4; ++i) WriteLong(file, reserve[i], keys[i], error);
+  Marker(file, "##Attribute (allg.) Ende##");
+}
+
+bool attrkram14::read_text_line(const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Attribute (allg.)##") return true;
+  TXString k, v;
+  if (!kx_split_key_value(line, u'=', k, v)) {
+    error.set_file_error_69(line);
+    return false;
+  }
+  if (Long32(k, "Flag 1", v, flags)) return true;
+  static const char* keys[4] = {"Flag 2", "Flag 3", "Flag 4", "Flag 5"};
+  for (int i = 0; i < 4; ++i)
+    if (Long32(k, keys[i], v, reserve[i])) return true;
+  error.set_file_error_70(line);
+  return false;
+}
+
+void attrkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  int colours = 0;
+  bool atEnd = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) break;
+    kx_trim_blanks(line);
+    if (line == "##Attribute (allg.) Ende##") break;
+    if (atEnd && line.IsEmpty()) break;
+    if (line == "##Farbattribute##") {
+      kx_read_colour14_section(file, colours++ == 0 ? stift : fuellung, error);
+    } else if (line == "##Musterkram##") {
+      muster.read_text(cb, file, error);
+    } else if (line == "##Linienkram##") {
+      kx_read_line14_section(file, linie, error);
+    } else if (line == "##LD-Kram##") {
+      // Older files hold only the thickness: the line takes its values.
+      ldkram14 t;
+      kx_read_thickness14_section(file, t, error);
+      const int32_t w = t.get_flag_word();
+      linie.init();
+      int32_t lw = linie.get_flag_word();
+      kx_set_flags(lw, linienkram14::kUsed, kx_has_flag(w, ldkram14::kUsed));
+      kx_set_flags(lw, linienkram14::kConverted, kx_has_flag(w, ldkram14::kConverted));
+      kx_set_flags(lw, linienkram14::kClassAllowed, kx_has_flag(w, ldkram14::kClassAllowed));
+      kx_set_flags(lw, linienkram14::kTypeByClass, kx_has_flag(w, ldkram14::kByClass));
+      kx_set_flags(lw, linienkram14::kThicknessByClass, kx_has_flag(w, ldkram14::kByClass));
+      linie.set_flag_word(lw);
+      linie.set_ld(t.LD);
+      linie.set_ldm(t.LDM);
+      linie.ensure_converted();
+    } else if (!read_text_line(line, error)) {
+      break;
+    }
+  }
+  if (error.is_ok()) stift.uo1 = 1;
+  resolve(cb, true);
+}
+
+void standardcluster14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  resolve(cb);
+  Marker(file, "##Standardcluster##");
+  kx_write_colour14_section(file, farbe, error);
+  kx_write_line14_section(file, linie, error);
+  klasse.write_text(cb, file, error);
+  Marker(file, "##Standardcluster Ende##");
+}
+
+bool standardcluster14::read_text_line(const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Standardcluster##") return true;
+  TXString k, v;
+  if (!kx_split_key_value(line, u'=', k, v)) {
+    error.set_file_error_69(line);
+    return false;
+  }
+  // The line's values of older files stood in the cluster itself; any
+  // other key is passed over.
+  uint8_t f = 0;
+  int16_t n = 0;
+  int32_t word = 0;
+  TXString text;
+  if (Flag(k, "Linie verwenden", v, f)) {
+    word = linie.get_flag_word();
+    kx_set_flags(word, linienkram14::kUsed, f != 0);
+    linie.set_flag_word(word);
+  } else if (Short16(k, "Liniendicke", v, n)) {
+    linie.set_ld(n);
+  } else if (Short16(k, "Liniendicke in Mils", v, n)) {
+    linie.set_ldm(n);
+  } else if (Short16(k, "Linienstil", v, n)) {
+    linie.set_index(n);
+  } else if (Long32(k, "Linientyp2014", v, word)) {
+    linie.set_index_only(word);
+  } else if (Text(k, "LineTypeStoredName", v, text)) {
+    linie.set_name(text);
+  } else if (Long32(k, "LTFlags2014", v, word)) {
+    linie.set_type_flags(word);
+  }
+  return true;
+}
+
+void standardcluster14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  bool atEnd = false;
+  while (!atEnd && error.is_ok()) {
+    TXString line;
+    if (kx_read_line(file, line, atEnd).failed()) break;
+    kx_trim_blanks(line);
+    if (line == "##Standardcluster Ende##") break;
+    if (atEnd && line.IsEmpty()) break;
+    if (line == "##Farbattribute##") {
+      kx_read_colour14_section(file, farbe, error);
+    } else if (line == "##Linienkram##") {
+      kx_read_line14_section(file, linie, error);
+    } else if (line == "##Klasse##") {
+      klasse.read_text(cb, file, error);
+    } else if (!read_text_line(line, error)) {
+      break;
+    }
+  }
+  if (error.is_ok()) resolve(cb);
+}
+
+// ---- the arrowheads' attribute sections ----
+// The type, size and arrowhead of the attribute classes under the markers of
+// the stored records, with their own keys ("...13") and the older record
+// keys read into them.
+void pfeilartkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  Marker(file, "##Pfeilartkram##");
+  WriteLong(file, art, "Pfeilart13", error);
+  WriteLong(file, flags, "PfeilFlag13", error);
+  Marker(file, "##Pfeilartkram Ende##");
+}
+bool pfeilartkram14::read_key(const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  int16_t kind = 0;
+  if (Long32(k, "Pfeilart13", v, art) || Long32(k, "PfeilFlag13", v, flags)) return true;
+  if (Flag(k, "Verwenden", v, f)) return is_checked(f != 0), true;
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return by_class(f != 0), true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return class_possible(f != 0), true;
+  if (Short16(k, "Pfeilart", v, kind)) return art = kx_arrow_kind_to_marker_style(kind), true;
+  return false;
+}
+bool pfeilartkram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilartkram##", [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void pfeilartkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  ReadSection(file, "##Pfeilartkram##", "##Pfeilartkram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+  if (error.is_ok()) normalise();
+}
+
+void pfeilgroessekram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  Marker(file, "##Pfeilgroessekram##");
+  WriteLong(file, flags, "PfeilFlag13", error);
+  WriteReal(file, groesse, "PfeilgroesseInch", error);
+  Marker(file, "##Pfeilgroessekram Ende##");
+}
+bool pfeilgroessekram14::read_key(const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  int16_t units = 0;
+  double mm = 0;
+  if (Long32(k, "PfeilFlag13", v, flags) || Real(k, "PfeilgroesseInch", v, &groesse)) return true;
+  if (Flag(k, "Verwenden", v, f)) return is_checked(f != 0), true;
+  if (Real(k, "Pfeilgroesse", v, &mm)) return set_groesse_mm(mm), true;
+  if (Short16(k, "KD-Pfeilgroesse", v, units)) return true;  // the millimetres decide
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return by_class(f != 0), true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return class_possible(f != 0), true;
+  return false;
+}
+bool pfeilgroessekram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilgroessekram##", [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void pfeilgroessekram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  ReadSection(file, "##Pfeilgroessekram##", "##Pfeilgroessekram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+
+void pfeilkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
+  Marker(file, "##Pfeilkram##");
+  WriteLong(file, flags, "PfeilFlag13", error);
+  WriteReal(file, breite, "PfeilWidth", error);
+  WriteShort(file, int16_t(dicken_basis), "PfeilThickBasis", error);
+  WriteReal(file, dicke, "PfeilThicknessF64", error);
+  WriteReal(file, winkel, "Pfeilwinkel", error);
+  art_teil.write_text(cb, file, error);
+  groesse_teil.write_text(cb, file, error);
+  Marker(file, "##Pfeilkram Ende##");
+}
+bool pfeilkram14::read_key(const TXString& k, const TXString& v) {
+  int16_t n = 0;
+  if (Real(k, "Pfeilwinkel", v, &winkel)) return true;
+  // The older switches of the two ends: either one shows the arrowhead.
+  if (Short16(k, "Pfeil_an_Anfang", v, n) || Short16(k, "Pfeil_an_Ende", v, n)) {
+    if (n != 0) flags |= kShown;
+    return true;
+  }
+  if (Long32(k, "PfeilFlag13", v, flags) || Real(k, "PfeilWidth", v, &breite)) return true;
+  if (Short16(k, "PfeilThickBasis", v, n)) return dicken_basis = uint16_t(n), true;
+  if (Short16(k, "PfeilThickness", v, n)) return dicke = double(n), true;
+  return Real(k, "PfeilThicknessF64", v, &dicke);
+}
+bool pfeilkram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilkram##", [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void pfeilkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  ReadSection(file, "##Pfeilkram##", "##Pfeilkram Ende##",
+              [&](const TXString& line) {
+                if (line == "##Pfeilartkram##") {
+                  art_teil.read_text(cb, file, error);
+                  return true;
+                }
+                if (line == "##Pfeilgroessekram##") {
+                  groesse_teil.read_text(cb, file, error);
+                  return true;
+                }
+                return false;
+              },
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+  if (error.is_ok()) make_plausible();
+}
+
+// ---- older record sections, read only ----
+bool schriftkram_alt::read_key(const TXString& k, const TXString& v) {
+  // A packed record: the fields go through locals.
+  uint8_t f = 0;
+  int16_t n = 0;
+  if (Short16(k, "Schriftstil", v, n)) return style = n, true;
+  if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, n)) return points = n, true;
+  if (Flag(k, "Stil verwenden", v, f)) return style_use = f, true;
+  if (kx_read_key2_bool(k, TXString("Groesse verwenden"), TXString("Gr??e verwenden"), v, f)) return size_use = f, true;
+  if (Flag(k, "Font verwenden", v, f)) return face_use = f, true;
+  TXString text;
+  if (Text(k, "Fontname", v, text)) {
+    std::string utf8 = text.GetStdString();
+    if (utf8.size() > 255) utf8.resize(255);
+    kx_cstr_to_pstr(utf8.c_str(), name);
+    return true;
+  }
+  return false;
+}
+bool schriftkram_alt::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, nullptr, [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void schriftkram_alt::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  ReadSection(file, nullptr, "##Schriftattribute Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+
+bool texturekram_k::read_key(const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  int16_t n = 0;
+  int32_t l = 0;
+  TXString text;
+  if (Flag(k, "Verwenden", v, f)) return CH = f, true;
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return UseC = f, true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return ENAC = f, true;
+  if (Flag(k, "Enabled", v, f)) return E = f, true;
+  static const char* parts[3] = {"Erstes Mat. Klassenmat", "Zweite Mat. Klassenmat", "Dritte Mat. Klassenmat"};
+  for (int i = 0; i < 3; ++i)
+    if (Flag(k, parts[i], v, f)) return part_use[i] = f, true;
+  static const char* mats[3] = {"Mat 1", "Mat 2", "Mat 3"};
+  for (int i = 0; i < 3; ++i)
+    if (Long32(k, mats[i], v, l)) return index[i] = l, true;
+  if (Short16(k, "#Mat", v, n)) return count = n, true;
+  if (Short16(k, "Letztes Objekt", v, n)) return TOLO = n, true;
+  if (Short16(k, "Modus", v, n)) return Modus = n, true;
+  char* fields[4] = {cs2, names[0], names[1], names[2]};
+  static const char* keys[4] = {"CS2", "CS Prim", "CS Sec", "CS Tert"};
+  for (int i = 0; i < 4; ++i) {
+    if (!Text(k, keys[i], v, text)) continue;
+    std::string utf8 = text.GetStdString();
+    if (utf8.size() > 39) utf8.resize(39);
+    std::memset(fields[i], 0, 40);
+    std::memcpy(fields[i], utf8.data(), utf8.size());
+    return true;
+  }
+  return false;
+}
+bool texturekram_k::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, nullptr, [this](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+void texturekram_k::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  ReadSection(file, "##Texturekram##", "##Texturekram Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return read_key(k, v); }, error);
+}
+
+void attrkram8::laden(CallBackBlock*, kx_file_id*, kxerror&) {
+  kx_debug_trace(TXString("attrkram8::laden: wird nicht mehr unterstuetzt"));
 }

@@ -111,6 +111,18 @@ void kx_set_line_weight_tree(CallBackBlock* cb, KDObjectHandle h, int16_t weight
 void kx_set_fill_pattern_tree(CallBackBlock*, KDObjectHandle h, int32_t pattern, kx_walk_params* params) {
   Walk(h, params, false, [&](KDObjectHandle o) { gSDK->SetFillPattern(o, pattern); });
 }
+void kx_set_fill_pattern_tree_optional(CallBackBlock* cb, KDObjectHandle h, int32_t pattern, bool descend,
+                                       kx_walk_params* params) {
+  if (descend || !params) {
+    // Without parameters no member is visited anyway.
+    kx_set_fill_pattern_tree(cb, h, pattern, params);
+    return;
+  }
+  const uint8_t saved = params->no_descent;
+  params->no_descent = 1;
+  kx_set_fill_pattern_tree(cb, h, pattern, params);
+  params->no_descent = saved;
+}
 void kx_set_line_style_tree(CallBackBlock*, KDObjectHandle h, int32_t style, kx_walk_params* params) {
   Walk(h, params, true, [&](KDObjectHandle o) { gSDK->SetLineStyle(o, style); });
 }

@@ -634,10 +634,10 @@ void fontkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) 
   copy.export_tag(&r);
   // The face's index is looked up again after reading.
   r.face.index = -1;
-  kx_read_font_section(file, r, error);
-  if (error.failed()) return;
+  kx_read_font_section(file, r, error, true);
+  // What was read before a bad line stays read.
   import_tag(&r);
-  resolve(cb);
+  if (error.is_ok()) resolve(cb);
 }
 
 // ---- through the cursor ----

@@ -220,6 +220,21 @@ void klassenkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, const k
   if (!Valid(cb, JD_GetObjectClass(c, h))) gSDK->SetObjectClass(h, JD_GetActiveClass(c));
 }
 
+int32_t klassenkram14::active_entry_index() const {
+  return !kx_test_bit(m_flags, 2) ? -1 : kx_test_bit(m_flags, 3) ? 1 : 0;
+}
+int32_t klassenkram14::as_object_entry_index() const { return kx_test_bit(m_flags, 3) ? 0 : -1; }
+
+void klassenkram14::take_active_from(const klassenkram14* other) {
+  if (!other || !kx_test_bit(m_flags, 0)) return;
+  if (kx_test_bit(m_flags, 1) && kx_test_bit(m_flags, 2)) {
+    m_kind = other->m_kind;
+    m_name = other->m_name;
+  }
+  kx_set_bit(m_flags, 1, false);
+  kx_set_bit(m_flags, 2, false);
+}
+
 void klassenkram14::make_active(CallBackBlock* cb) const {
   if (!kx_test_bit(m_flags, 0)) return;
   if (kx_test_bit(m_flags, 5) && m_kind == 3 && !m_name.IsEmpty() && IndexByName(cb, m_name) < 0)

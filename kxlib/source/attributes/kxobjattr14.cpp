@@ -1121,3 +1121,21 @@ void attrkram14::take_from_attribute_set(const objattrkram14* set) {
   stift = set->stift;
   linie.take_resolved_from_set(gHostCallBack, set);
 }
+
+void objattrkram14::from_attrkram14(const attrkram14* source) {
+  init();
+  if (!source) return;
+  stift = source->stift;
+  fuellung = source->fuellung;
+  muster = source->muster;
+  linie = source->linie;
+  klasse.init();
+}
+void objattrkram14::to_attrkram14(attrkram14* out) const {
+  if (!out) return;
+  out->init();
+  out->stift = stift;
+  out->fuellung = fuellung;
+  out->muster = muster;
+  out->linie = linie;
+}

@@ -1163,3 +1163,124 @@ void lmd_zeichnen::draw_cross(double x, double y, const lmd_color* pen, int32_t 
   draw_line(x - cx, y + cy, x + cx, y - cy);
   pop_attrs();
 }
+
+// ---- further forms of the drawing operations ----
+
+void lmd_zeichnen::draw_line_dashed(double x1, double y1, double x2, double y2, bool dashed) {
+  if (dashed)
+    draw_dashed(x1, y1, x2, y2, 1, 1, 1, 1);
+  else
+    draw_line(x1, y1, x2, y2);
+}
+
+void lmd_zeichnen::draw_dashed_lines(const WorldPt* points, int32_t count, bool closed) {
+  if (!points || count < 2) return;
+  for (int32_t i = 1; i < count; ++i) {
+    push_attrs();
+    draw_dashed_line(points[i - 1], points[i], 1, 1, 1, 1);
+    pop_attrs();
+  }
+  if (closed && count > 2) draw_dashed(points[count - 1].x, points[count - 1].y, points[0].x, points[0].y, 1, 1, 1, 1);
+}
+
+void lmd_zeichnen::draw_dashed_rect(const WorldPt& a, const WorldPt& b) {
+  const WorldPt corners[5] = {a, Pt(b.x, a.y), b, Pt(a.x, b.y), a};
+  auto defined = [](const WorldPt& p) { return p.x != -9876.0 && p.y != -9876.0; };
+  for (int i = 0; i < 4; ++i) {
+    const WorldPt &from = corners[i], &to = corners[i + 1];
+    if (defined(from) && defined(to) && !kx_points_equal(from, to)) draw_dashed(from, to, 2, 2, 2, 2);
+  }
+}
+
+void lmd_zeichnen::draw_outlined_polygon(const WorldPt* points, int32_t count, bool closed) {
+  push_attrs();
+  draw_polygon(points, count, 1, closed, false);
+  draw_lines(points, count, closed);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_colored_polygon(const WorldPt* points, int32_t count, bool closed, bool outline,
+                                        const lmd_color* pen, const lmd_color* fill) {
+  push_attrs();
+  if (fill) {
+    set_fill_fore_color(fill->red, fill->green, fill->blue);
+    set_fill_back_color(fill->red, fill->green, fill->blue);
+  }
+  set_pen_color(pen);
+  if (!outline) JD_SetDefaultLineWeight(gHostCallBack, 0);
+  draw_polygon(points, count, 1, closed, false, pen, fill, fill);
+  if (outline && count > 1) draw_lines(points, count, closed);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_rect_polygon(const WorldPt& a, const WorldPt& b, int16_t fillPattern, bool keepOutline,
+                                     const lmd_color* pen, const lmd_color* fillFore, const lmd_color* fillBack) {
+  const double minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x), minY = std::min(a.y, b.y),
+               maxY = std::max(a.y, b.y);
+  const WorldPt corners[4] = {Pt(minX, maxY), Pt(maxX, maxY), Pt(maxX, minY), Pt(minX, minY)};
+  draw_polygon(corners, 4, fillPattern, true, keepOutline, pen, fillFore, fillBack);
+}
+
+void lmd_zeichnen::draw_arc_styled(const WorldPt& centre, double radius, double start, double sweep,
+                                   int16_t fillPattern, bool outlined, const lmd_color* pen,
+                                   const lmd_color* fillFore, const lmd_color* fillBack) {
+  push_attrs();
+  set_fill_pattern(fillPattern);
+  set_pen_color(pen);
+  if (fillFore) set_fill_fore_color(fillFore->red, fillFore->green, fillFore->blue);
+  if (fillBack) set_fill_back_color(fillBack->red, fillBack->green, fillBack->blue);
+  if (!outlined) JD_SetDefaultLineWeight(gHostCallBack, 0);
+  draw_arc(centre, radius, start, sweep, fillPattern != 0, outlined);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_arc_outline(const WorldPt& centre, double radius, double start, double sweep,
+                                    const lmd_color* pen) {
+  push_attrs();
+  set_pen_color(pen);
+  draw_arc(centre, radius, start, sweep, false, true);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_arc_through(const WorldPt& centre, const WorldPt& a, const WorldPt& b, bool full,
+                                    bool reverse, const lmd_color* pen) {
+  push_attrs();
+  set_fill_pattern(0);
+  const double radius = kx_distance_2d(centre, a);
+  double start = kx_direction_angle_deg(centre, a), sweep = 360;
+  if (!full) {
+    const double end = kx_direction_angle_deg(centre, b);
+    if (reverse) {
+      sweep = start - end;
+      start = end;
+    } else {
+      sweep = end - start;
+    }
+    if (sweep < 0) sweep += 360;
+  }
+  draw_arc_outline(centre, radius, start, sweep, pen);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_arc_through(const WorldPt& centre, const WorldPt& a, const WorldPt& b, bool full,
+                                    bool reverse, int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2,
+                                    const lmd_color* pen) {
+  push_attrs();
+  if (dash1 >= 0 && gSDK) gSDK->SetDefaultLineStyle(lmd_line_style_for_dashes(dash1, gap1, dash2, gap2));
+  draw_arc_through(centre, a, b, full, reverse, pen);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_text_default_font(CallBackBlock* cb, const TXString& text, double x, double y,
+                                          int32_t alignment, double angle) {
+  if (text.IsEmpty()) return;
+  fontkram14 font;
+  font.read_from_document(cb);
+  draw_text(cb, text, x, y, alignment, &font, 0, -1, -1, angle);
+}
+
+void lmd_zeichnen::text_size_factor(CallBackBlock* cb, double size, const fontkram14* font, double* factor) const {
+  if (!(size > 0) || !font || !factor) return;
+  const double shown = rounded_text_size(cb, *factor * size);
+  if (shown > 0) *factor = shown / size;
+}

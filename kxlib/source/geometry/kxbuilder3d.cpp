@@ -301,9 +301,10 @@ KDObjectHandle pio_erzeugen_par::add_polygon_saeule_3d(CallBackBlock* cb, KDObje
     }
   }
   KDObjectHandle result = nullptr;
+  // Two points make one face, the one of the first vertex: from the second
+  // point to the first.
   int32_t faces = count == 2 ? 1 : count;
-  for (int32_t k = 0; k < faces && err.is_ok(); ++k) {
-    int32_t i = count == 2 ? 1 : k;
+  for (int32_t i = 0; i < faces && err.is_ok(); ++i) {
     int32_t prev = i == 0 ? count - 1 : i - 1;
     const WorldPt3 face[4] = {{points[prev].x, points[prev].y, top},
                               {points[prev].x, points[prev].y, floors[size_t(prev)]},

@@ -11,6 +11,7 @@
 #include "kx/kxklassenkram.h"
 #include "kx/kxnametable.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
 namespace {
@@ -639,6 +640,18 @@ void ft12::resolve_attributes(CallBackBlock* cb) {
     if (!arr.data || (no && *no)) return 0;
     return m_dynamic ? arr.used : arr.capacity;
   };
+  for (int32_t i = 0, n = count(kFk); i < n; ++i) {
+    fontkram r;
+    get_fk_record(i, r);
+    r.resolve(cb);
+    set_fk_record(i, r);
+  }
+  for (int32_t i = 0, n = count(kTxtk); i < n; ++i) {
+    texturekram14 t;
+    get_txtk(i, t);
+    t.resolve(cb, true);
+    set_txtk(i, t);
+  }
   for (int32_t i = 0, n = count(kKk9); i < n; ++i) {
     // The none and dimension classes carry no name; a named class the
     // document lacks stays only when the record asks to create it.

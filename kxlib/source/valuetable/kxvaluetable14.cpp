@@ -1,8 +1,10 @@
 // The record arrays of the value table read and written as attribute
 // classes.
 #include "kx/kxattr14.h"
+#include "kx/kxfont14.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
 bool ft12::get_farbkram(int32_t index, farbkram14& out) const {
@@ -87,6 +89,39 @@ bool ft12::set_kk9(int32_t index, const klassenkram14& v) {
   klassenkram14 copy = v;
   copy.export_tag(&r);
   return set_kk9_record(index, r);
+}
+
+bool ft12::get_fk(int32_t index, fontkram14& out) const {
+  fontkram r{};
+  if (!get_fk_record(index, r)) {
+    out.init();
+    return false;
+  }
+  out.import_tag(&r);
+  return true;
+}
+bool ft12::set_fk(int32_t index, const fontkram14& v) {
+  fontkram r{};
+  r.init();
+  fontkram14 copy = v;
+  copy.export_tag(&r);
+  return set_fk_record(index, r);
+}
+bool ft12::get_txtk(int32_t index, texturekram14& out) const {
+  texturekram_b r{};
+  if (!get_txtk_record(index, r)) {
+    out.init();
+    return false;
+  }
+  out.import_tag(&r);
+  return true;
+}
+bool ft12::set_txtk(int32_t index, const texturekram14& v) {
+  texturekram_b r{};
+  r.init();
+  texturekram14 copy = v;
+  copy.export_tag(&r);
+  return set_txtk_record(index, r);
 }
 
 bool ft12::get_attrkram9(int32_t index, attrkram14& out) const {

@@ -88,6 +88,16 @@ void SwapEntries(int a, uint8_t* p, int32_t n) {
 
 }  // namespace
 
+void kx_block_move(kxerror& error, uint8_t* buffer, size_t& position, void* data, size_t length,
+                   uint8_t direction) {
+  if (error.failed() || !buffer || !data) return;
+  if (direction == 1)
+    std::memcpy(data, buffer + position, length);
+  else
+    std::memcpy(buffer + position, data, length);
+  position += length;
+}
+
 int64_t ft12::tag_block_size() const {
   int64_t bytes = kHeader;
   for (int a = 0; a < kArrayCount; ++a) {
@@ -104,6 +114,11 @@ int64_t ft12::tag_block_size() const {
 void ft12::swap_arrays() {
   for (int a = 0; a < kArrayCount; ++a) SwapEntries(a, static_cast<uint8_t*>(m_arrays[a].data), m_arrays[a].capacity);
   if (m_cs_len) SwapEntries(kSI16, reinterpret_cast<uint8_t*>(m_cs_len), m_cs_len_capacity);
+}
+
+void ft12::capacity_from_used() {
+  for (int a = 0; a < kArrayCount; ++a)
+    if (a != kCS) m_arrays[a].capacity = m_arrays[a].used;
 }
 
 void ft12::allocate_arrays(kxerror& error, bool fromHeader) {
@@ -214,7 +229,13 @@ kxerror ft12::tag_codec(KDObjectHandle record, size_t recordBytes, bool toTable,
     }
     free_arrays();
     for (int a = 0; a < kArrayCount; ++a)
-      if (a != kCS) m_arrays[a].capacity = counts[a], m_arrays[a].used = m_dynamic ? counts[a] : 0;
+      if (a != kCS) m_arrays[a].used = counts[a];
+    if (m_dynamic) {
+      capacity_from_used();
+    } else {
+      for (int a = 0; a < kArrayCount; ++a)
+        if (a != kCS) m_arrays[a].capacity = counts[a], m_arrays[a].used = 0;
+    }
     if (m_dynamic && m_packed) {
       m_cs_used = s1, m_cs_count = s2, m_max_cs = 0, m_max_len_cs = 0;
     } else {
