@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "DataObject.h"
+#include "ydfc/math/YDBox3D.h"
+#include "ydfc/math/YDPoint3D.h"
 #include "ShelvingFixture.h"
 
 using namespace Shelving;
@@ -138,6 +140,38 @@ TEST_F(ShelvingTest, PrimitivesWriteBigEndianBytes) {
        Bytes({0, 0, 0, 3, 'a', 0xC3, 0xA9})},
   };
   for (const Case& c : cases) EXPECT_EQ(FieldBytes(c.write), c.bytes) << c.what;
+}
+
+TEST_F(ShelvingTest, ABoxIsStoredMinimumCornerFirstAndReadBackFromEitherOrder) {
+  using YDFC::Math::YDBox3D;
+  using YDFC::Math::YDPoint3D;
+  // Corners given maximum first: the stream still starts with the minimum.
+  const YDBox3D box(YDPoint3D(40, 25, 9), YDPoint3D(-3, 12, 2));
+  std::vector<uint8_t> bytes = FieldBytes([&](auto& s) { WriteBox3D(s, box); });
+  ASSERT_EQ(bytes.size(), 48u);
+  std::vector<double> stored(6);
+  YDDataObjectReader values(bytes.data(), bytes.data() + bytes.size());
+  for (double& v : stored) values.ReadDouble(v);
+  EXPECT_EQ(stored, (std::vector<double>{-3, 12, 2, 40, 25, 9}));
+  // A stream written maximum first reads as the same box.
+  std::vector<uint8_t> swapped = FieldBytes([](auto& s) {
+    WritePoint3D(s, YDPoint3D(40, 25, 9));
+    WritePoint3D(s, YDPoint3D(-3, 12, 2));
+  });
+  for (const std::vector<uint8_t>* stream : {&bytes, &swapped}) {
+    YDDataObjectReader reader(stream->data(), stream->data() + stream->size());
+    YDBox3D read;
+    ReadBox3D(reader, read);
+    EXPECT_FALSE(read.IsEmpty());
+    EXPECT_EQ(read.GetMin(), YDPoint3D(-3, 12, 2));
+    EXPECT_EQ(read.GetMax(), YDPoint3D(40, 25, 9));
+  }
+  // A box cut short keeps what it held.
+  YDDataObjectReader shortReader(bytes.data(), bytes.data() + 40);
+  YDBox3D kept(YDPoint3D(1, 2, 3), YDPoint3D(4, 5, 6));
+  ReadBox3D(shortReader, kept);
+  EXPECT_TRUE(shortReader.Failed());
+  EXPECT_EQ(kept.GetMin(), YDPoint3D(1, 2, 3));
 }
 
 TEST_F(ShelvingTest, EmptyNamedObjectTwelveIsTenBytesAndA94ByteRecord) {

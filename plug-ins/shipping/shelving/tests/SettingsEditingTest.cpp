@@ -86,6 +86,34 @@ TEST_F(SettingsEditingTest, ConfigurationsFrontsAndGapsByCell) {
   EXPECT_EQ(m.GetColumnsWithDrawers(), std::vector<int32_t>{1});
 }
 
+TEST_F(SettingsEditingTest, TheModelAnswersItsSectionMaterialsAndItsCutFrontOutline) {
+  FurnitureModel m(1000, 2000, 400);
+  // The two materials the section model keeps: the doors' and the drawers'.
+  m.GetSectionModel()->SetConstructionGroupMaterial(6, Material(17.0));
+  m.GetSectionModel()->SetConstructionGroupMaterial(7, Material(13.0));
+  EXPECT_DOUBLE_EQ(m.GetSectionMaterial().GetTotalThickness(), 17);
+  EXPECT_DOUBLE_EQ(m.GetSectionSecondMaterial().GetTotalThickness(), 13);
+  struct Case {
+    double lx, ly, rx, ry;
+    std::vector<std::pair<double, double>> vertices;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, {{0, 0}, {1000, 0}, {1000, 2000}, {0, 2000}}},
+      {100, 200, 150, 50, {{0, 0}, {1000, 0}, {1000, 1950}, {850, 2000}, {100, 2000}, {0, 1800}}},
+      {0, 0, 150, 50, {{0, 0}, {1000, 0}, {1000, 1950}, {850, 2000}, {0, 2000}}},
+  };
+  ViewDependentDimensionsModel& dims = *m.GetViewDependentDimensionsModel();
+  for (const Case& c : cases) {
+    dims.SetLX(c.lx), dims.SetLY(c.ly), dims.SetRX(c.rx), dims.SetRY(c.ry);
+    const YDPolygon2D outline = m.GetFrontViewDimensionOutline();
+    ASSERT_EQ(outline.GetVertexCount(), c.vertices.size()) << c.rx;
+    for (size_t i = 0; i < c.vertices.size(); ++i) {
+      EXPECT_NEAR(outline.GetVertexAt(i).x, c.vertices[i].first, 1e-9) << c.rx << " " << i;
+      EXPECT_NEAR(outline.GetVertexAt(i).y, c.vertices[i].second, 1e-9) << c.rx << " " << i;
+    }
+  }
+}
+
 TEST_F(SettingsEditingTest, AMaterialSetIsAppliedUnlessKeptAndMarksWhatItLacks) {
   ShelvingTesting::Registry registry;
   FurnitureModel m(&registry.registry, nullptr);

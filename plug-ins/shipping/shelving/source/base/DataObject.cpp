@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "Trace.h"
 #include "Win32Text.h"
+#include "ydfc/math/YDBox3D.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
@@ -251,6 +252,16 @@ void WriteMatrix(YDDataObjectStreamer& s, const YDFC::Math::YDTransformMatrix& m
 void ReadMatrix(YDDataObjectReader& r, YDFC::Math::YDTransformMatrix& m) {
   for (auto& row : m.GetHostMatrix()->mat)
     for (double& v : row) r.ReadDouble(v);
+}
+void WriteBox3D(YDDataObjectStreamer& s, const YDFC::Math::YDBox3D& box) {
+  WritePoint3D(s, box.GetMin());
+  WritePoint3D(s, box.GetMax());
+}
+void ReadBox3D(YDDataObjectReader& r, YDFC::Math::YDBox3D& box) {
+  YDFC::Math::YDPoint3D a, b;
+  ReadPoint3D(r, a);
+  ReadPoint3D(r, b);
+  if (!r.Failed()) box.Set(a, b);
 }
 void WriteStringArray(YDDataObjectStreamer& s, const TXStringArray& list, int encoding) {
   s.WriteCount(list.GetSize());

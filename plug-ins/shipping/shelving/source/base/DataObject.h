@@ -27,6 +27,7 @@
 #include "YDTypes.h"
 
 namespace YDFC::Math {
+class YDBox3D;
 class YDPoint3D;
 class YDTransformMatrix;
 }  // namespace YDFC::Math
@@ -160,6 +161,10 @@ void WritePoint3D(YDDataObjectStreamer& s, const YDFC::Math::YDPoint3D& p);
 void ReadPoint3D(YDDataObjectReader& r, YDFC::Math::YDPoint3D& p);
 void WriteMatrix(YDDataObjectStreamer& s, const YDFC::Math::YDTransformMatrix& m);
 void ReadMatrix(YDDataObjectReader& r, YDFC::Math::YDTransformMatrix& m);
+// The minimum corner, then the maximum; read back as the box of the two
+// corners, whichever way round they were stored.
+void WriteBox3D(YDDataObjectStreamer& s, const YDFC::Math::YDBox3D& box);
+void ReadBox3D(YDDataObjectReader& r, YDFC::Math::YDBox3D& box);
 void WriteStringArray(YDDataObjectStreamer& s, const TXStringArray& list, int encoding);
 void ReadStringArray(YDDataObjectReader& r, TXStringArray& list, int encoding);
 void WriteStringVector(YDDataObjectStreamer& s, const std::vector<TXString>& list);

@@ -218,4 +218,19 @@ void FurnitureModel::CollectMaterials(const KeepFlags& flags, std::map<int32_t, 
   for (int32_t id : GetPartIDs()) set.insert_or_assign(id, GetPartMaterial(id));
 }
 
+Material FurnitureModel::GetSectionMaterial() const {
+  const SectionModel* s = GetSectionModel();
+  return s ? s->GetDoorMaterial() : Material(20.0);
+}
+Material FurnitureModel::GetSectionSecondMaterial() const {
+  const SectionModel* s = GetSectionModel();
+  return s ? s->GetDrawerMaterial() : Material(20.0);
+}
+
+YDPolygon2D FurnitureModel::GetFrontViewDimensionOutline() const {
+  const ViewDependentDimensionsModel* d = GetViewDependentDimensionsModel();
+  if (!d) return CutOutline(fWidth, fHeight, 0, 0, 0, 0);
+  return CutOutline(fWidth, fHeight, d->GetLX(), d->GetLY(), d->GetRX(), d->GetRY());
+}
+
 }  // namespace Shelving

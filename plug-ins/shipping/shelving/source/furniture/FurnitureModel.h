@@ -163,6 +163,12 @@ class FurnitureModel {
   // Part identifier to material; keep flag 6 leaves the materials alone.
   void ApplyMaterialSet(const KeepFlags& flags, const std::map<int32_t, Material>& set);
   void CollectMaterials(const KeepFlags& flags, std::map<int32_t, Material>& set);
+  // The section model's door and drawer materials.
+  Material GetSectionMaterial() const;
+  Material GetSectionSecondMaterial() const;
+  // The width x height front outline with the view-dependent dimensions'
+  // corner cuts (a plain rectangle without them).
+  YDPolygon2D GetFrontViewDimensionOutline() const;
 
   // ---- persistence ----
   void SaveToObject(IFurniturePluginBase& object);

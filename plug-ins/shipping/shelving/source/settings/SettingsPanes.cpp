@@ -1426,9 +1426,7 @@ void FurnitureSettingsPreviewPresenter::DrawFrontCuts() {
   if (!dims || !dims->IsFrontMode()) return;
   const double w = fModel.GetWidth(), h = fModel.GetHeight();
   const bool left = dims->HasLeftCut(), right = dims->HasRightCut();
-  if (left || right)
-    fView->DrawPolygon(Convert(CutOutline(w, h, dims->GetLX(), dims->GetLY(), dims->GetRX(), dims->GetRY())),
-                       kCutOutlinePen);
+  if (left || right) fView->DrawPolygon(Convert(fModel.GetFrontViewDimensionOutline()), kCutOutlinePen);
   // Each marker one pixel up and one pixel outwards of its corner.
   auto marker = [&](const YDPoint2D& a, const YDPoint2D& b, const YDPoint2D& c, int16_t outwards) {
     YDPolygon2D triangle;
