@@ -196,6 +196,18 @@ TEST_F(EditDataTest, CancelWritesNothing) {
   ExpectUntouched();
 }
 
+// A length or angle shown in a unit format is edited as its text, which is
+// read in that format on OK; one without a format as the number itself.
+TEST_F(EditDataTest, ANumberShownInAUnitFormatIsEditedAsItsText) {
+  for (const char* line : {"record room Room Depth length 100", "record room Room Height length 100"}) Session(line);
+  Tag("tag", 6000);
+  LayoutText("tag", "depth", "#Room#.#Depth##mm_2_1#");
+  LayoutText("tag", "height", "#Room#.#Height#");
+  EditData("set 3000 7.25; set 3001 8.5; ok");
+  EXPECT_EQ(RoomField("Depth"), "7.25") << sessionOutput;
+  EXPECT_EQ(RoomField("Height"), "8.5") << sessionOutput;
+}
+
 TEST_F(EditDataTest, ATypedNonNumberIsRefusedWithABeepAndTheFocusOnIt) {
   TagWithFields();
   // OK with letters in the integer field keeps the dialog open; the user

@@ -33,9 +33,13 @@ CDlgEditTagData::CDlgEditTagData(KDObjectHandle tag)
 
 CDlgEditTagData::~CDlgEditTagData() = default;
 
+// A real row is edited as text when the real field does not read its style,
+// or when its reference shows it in a unit format (the text is read in that
+// format on OK).
 bool CDlgEditTagData::IsRealText(const STagDataRow& row) const {
-  return row.value.style != 0 && row.value.style != 5 && row.value.style != 6;
+  return !IsRealFieldStyle(row.value.style) || row.element.GetUnitFormat().unit != 0;
 }
+bool CDlgEditTagData::IsRealFieldStyle(uint8_t style) { return style == 0 || style == 5 || style == 6; }
 
 bool CDlgEditTagData::CreateDialogLayout() {
   if (!CreateLayout(Text("dialog_title"), Text("ok_button"), Text("cancel_button"), false, true, false)) return false;
@@ -152,6 +156,7 @@ void CDlgEditTagData::OnDDXInitialize() {
       case eReadOnlyRow: AddDDX_StaticText(value, &row.value.text); break;
       case eIntegerRow: AddDDX_EditInteger(value, &row.value.integer); break;
       case eRealRow:
+        // A number shown in a unit format is read back from its text.
         if (IsRealText(row))
           AddDDX_EditText(value, &row.value.text);
         else
@@ -210,7 +215,8 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
     const bool refused =
         typed.IsEmpty() ||
         (row.kind == eIntegerRow && !CheckFieldValue(Interfaces::eIntegerField, 0, 0, TXStringArray(), typed)) ||
-        (row.kind == eRealRow && IsRealText(row) && !Formula::HostNumbers::ParseNumber(row.value.style, typed, number));
+        (row.kind == eRealRow && !IsRealFieldStyle(row.value.style) &&
+         !Formula::HostNumbers::ParseNumber(row.value.style, typed, number));
     if (refused) {
       gSDK->Beep(1);
       control->SetFocus();
