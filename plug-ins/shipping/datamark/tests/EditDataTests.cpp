@@ -355,6 +355,18 @@ TEST(IncrementCodeTest, TheValueIsWrittenIntoTheCodeOnlyWhereItWasRead) {
   }
 }
 
+// A sequence row always has its manage button; without a style text to
+// manage the sequence by, the button is disabled.
+TEST_F(EditDataTest, ASequenceRowWithoutAStyleTextHasItsManageButtonDisabled) {
+  Tag("tag", 6000);
+  for (std::string line : {"context-menu tag 0", "edit-group", "text seq 0 0 S", "text-link seq \"#INC_INT_1_1_4#\"",
+                           "exit-group"})
+    Session(line);
+  EditData("cancel");
+  EXPECT_NE(sessionOutput.find("control 4000 push-button \"Manage...\" disabled"), std::string::npos)
+      << sessionOutput;
+}
+
 TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSequence) {
   Tag("tag", 6000);
   for (std::string line : {"context-menu tag 0", "edit-group", "text no 0 0 No", "text-link no \"No. #INC_INT_3_1_5#\"",

@@ -117,7 +117,9 @@ bool CDlgEditTagData::CreateDialogLayout() {
       valueControl->AlignLeftEdge(0, 0);
       valueControl->SetEdgeBinding(true, true, false, false);
     }
-    if (row.kind == eIncrementingRow && row.manage && valueControl) {
+    // Every sequence row has its manage button, usable when the sequence can
+    // be managed.
+    if (row.kind == eIncrementingRow && valueControl) {
       auto button = std::make_unique<YDPushButtonCtrl>(kManageBase + TControlID(i));
       button->CreateControl(this, Text("manage_button"));
       AddRightControl(*valueControl, *button, 0, 0);
@@ -174,7 +176,7 @@ void CDlgEditTagData::OnUpdateUI() {
     EnableControl(fRows[i].kind == eBooleanRow ? kLabelBase + TControlID(i) : kValueBase + TControlID(i),
                   fRows[i].editable);
   for (size_t i = 0; i < fRows.size(); ++i)
-    if (fRows[i].kind == eIncrementingRow && fRows[i].manage) EnableControl(kManageBase + TControlID(i), true);
+    if (fRows[i].kind == eIncrementingRow) EnableControl(kManageBase + TControlID(i), fRows[i].manage);
 }
 
 void CDlgEditTagData::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
