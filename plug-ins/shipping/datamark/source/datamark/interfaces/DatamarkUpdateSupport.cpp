@@ -151,7 +151,7 @@ void CDatamarkUpdateSupport::OnTransformed(KDObjectHandle tag, const TransformMa
     Data::SetMatrixOf(tag, back);
     return;
   }
-  if (!TaggedObjectOf(tag) && rotatedFromPalette) CObjDatamark::CarryLeaderEnd(tag, t * c.GetInverse(), t);
+  if (!TaggedObjectOf(tag) && rotatedFromPalette) CObjDatamark::RemapLeaderEnd(tag, t * c.GetInverse(), t);
   YDObject::ResetObject(tag);
 }
 
