@@ -12,6 +12,7 @@
 #include "DatamarkTagFixture.h"
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
+#include "IDatamarkSupport.h"
 #include "ISDK.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
@@ -451,6 +452,40 @@ TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
   EXPECT_NEAR(d.GetParamReal("__RefWallCenterOffse"), 3000, 1e-9);
   EXPECT_FALSE(d.GetParamBool("__IsRefWallCenterLeftSide"));
   EXPECT_NEAR(d.GetParamReal("__RefCenterOffsetFromWall"), 2000, 1e-9);
+}
+
+// A leaderless tag on a wall in a plan keeps its place by the wall: along
+// it and off it, not by its plain offsets, when the wall changes.
+TEST_F(PlacementTest, ALeaderlessTagOnAWallKeepsItsPlaceAlongTheWall) {
+  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
+  ASSERT_NE(wall, nullptr);
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
+                           "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
+    Session(line);
+  KDObjectHandle tag = Labelled("walltag");
+  CObjDatamark d(tag);
+  ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), wall);
+  d.SetParamBool("Use Leader", false);
+  d.SetParamBool("Align to Walls", false);
+  d.SetParamReal("__RefWallCenterOffse", 2500);
+  d.SetParamBool("__IsRefWallCenterLeftSide", false);
+  d.SetParamReal("__RefCenterOffsetFromWall", 1500);
+  for (const char* name : {"__RefCenterX", "__RefCenterY", "__RefCenterZ"}) d.SetParamReal(name, 0);
+  Datamark::Data::SetMatrixOf(tag, YDTransformMatrix(YDPoint3D(6000, 700, 0)));
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IDatamarkSupport, &out), 0);
+  auto* support = static_cast<Yardlow::Extension::IDatamarkSupport*>(out);
+  support->UpdateTaggedTags(wall);
+  // 2500 up the wall from its start, 1500 to its right.
+  ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 2500, 2500, "by the wall");
+  // In the annotations of a viewport that shows no plan and is not drawn
+  // flat, the tag is left where it is.
+  Session("viewport vp 0 0 50 projection 1");
+  Session("annotate walltag vp");
+  Datamark::Data::SetMatrixOf(tag, YDTransformMatrix(YDPoint3D(6000, 700, 0)));
+  support->UpdateTaggedTags(wall);
+  support->Release();
+  ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 6000, 700, "not in a plan");
 }
 
 }  // namespace
