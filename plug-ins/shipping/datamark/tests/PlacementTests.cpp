@@ -64,6 +64,16 @@ class PlacementTest : public TagLayoutTest {
     ydhost::ModuleScope asHost(*host, nullptr);
     ydhost::Extensions::Of(*host).Recalculate(tag);
   }
+  // A wall up from (1000, 0) to (1000, 4000) and a tag at (3000, 3000) on it.
+  void TagOnWall(KDObjectHandle& wall, KDObjectHandle& tag) {
+    wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
+    ASSERT_NE(wall, nullptr);
+    for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
+                             "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
+      Session(line);
+    tag = Labelled("walltag");
+    ASSERT_EQ(CObjDatamark(tag).GetAssociatedObject(nullptr, false, false), wall);
+  }
   static double Angle(const YDTransformMatrix& m) { return YDPoint2D(m.GetUVector().x, m.GetUVector().y).GetAngle360(); }
   // The room's "Room" record: its Name field.
   void SetRoomName(const std::u16string& name) {
@@ -383,14 +393,9 @@ TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {
 }
 
 TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
-  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
-  ASSERT_NE(wall, nullptr);
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
-                           "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
-    Session(line);
-  KDObjectHandle tag = Labelled("walltag");
+  KDObjectHandle wall = nullptr, tag = nullptr;
+  ASSERT_NO_FATAL_FAILURE(TagOnWall(wall, tag));
   CObjDatamark d(tag);
-  ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), wall);
   const YDPoint2D at(3000, 3000);
   // The wall runs up: 90 degrees, turned back without a leader.
   EXPECT_NEAR(GetObjectAngleAtTag(wall, tag, true, true, at, false), 90, 1e-9);
@@ -457,14 +462,9 @@ TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
 // A leaderless tag on a wall in a plan keeps its place by the wall: along
 // it and off it, not by its plain offsets, when the wall changes.
 TEST_F(PlacementTest, ALeaderlessTagOnAWallKeepsItsPlaceAlongTheWall) {
-  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
-  ASSERT_NE(wall, nullptr);
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
-                           "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
-    Session(line);
-  KDObjectHandle tag = Labelled("walltag");
+  KDObjectHandle wall = nullptr, tag = nullptr;
+  ASSERT_NO_FATAL_FAILURE(TagOnWall(wall, tag));
   CObjDatamark d(tag);
-  ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), wall);
   d.SetParamBool("Use Leader", false);
   d.SetParamBool("Align to Walls", false);
   d.SetParamReal("__RefWallCenterOffse", 2500);
