@@ -9,6 +9,7 @@
 
 #include <boost/geometry.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxdebug.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxwallintersections.h"
 #include "kx/kxwalljoins.h"
@@ -38,6 +40,16 @@ class KXWallRecordTest : public KXTest {
   CallBackBlock* cb() { return gHostCallBack; }
   std::ostringstream out;
   std::unique_ptr<ydhost::Session> session;
+  // Runs an L join and answers the KX trace lines it wrote.
+  std::vector<std::string> TracedLJoin(wand_info& A, wand_info& B, const wsi& set, const kx_wall_join_options& o) {
+    std::vector<std::string> trace;
+    kx_set_debug_sink(
+        [](const TXString& t, void* sink) { static_cast<std::vector<std::string>*>(sink)->push_back(Utf8(t)); },
+        &trace);
+    kx_l_join(cb(), A, B, set, o);
+    kx_set_debug_sink(nullptr, nullptr);
+    return trace;
+  }
   void Run(const std::string& line) {
     if (!session) session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
     EXPECT_EQ(session->RunLine(line), 0) << line << ": " << session->lastError;
@@ -697,6 +709,77 @@ TEST_F(KXWallRecordTest, LJoinOfAStraightAndARoundWall) {
     JD_DeleteObject(cb(), Named("a"), false);
     JD_DeleteObject(cb(), Named("r"), false);
   }
+}
+
+// An L join with a round wall that the other wall does not meet changes
+// nothing; after a click it says the crossings are incomplete.
+TEST_F(KXWallRecordTest, LJoinWithoutACrossingSaysSoAfterAClick) {
+  for (bool clicked : {true, false}) {
+    SCOPED_TRACE(clicked ? "clicked" : "without a click");
+    Run("wall a 5000 5000 6000 5000 thickness 200");
+    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
+    wand_info A, B;
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+    wsi set;
+    set.compute(A, B);
+    kx_wall_join_options o;
+    if (clicked) {
+      o.first_click = kx_point(5300, 5000);
+      o.second_click = kx_point(707, 707);
+    }
+    const std::vector<std::string> trace = TracedLJoin(A, B, set, o);
+    const bool said = std::find(trace.begin(), trace.end(), "vas: Unvollstaendige Schnittpunkte II->Abbruch") != trace.end();
+    EXPECT_EQ(said, clicked);
+    w_free(A, B);
+    ASSERT_TRUE(A.read(cb(), Named("a")));
+    EXPECT_PT(A.axis_start, 5000, 5000);
+    EXPECT_PT(A.axis_end, 6000, 5000);
+    A.m_breaks.free_storage();
+    JD_DeleteObject(cb(), Named("a"), false);
+    JD_DeleteObject(cb(), Named("r"), false);
+  }
+}
+
+// Of the crossings paired with the chosen axis crossing, at most two of a
+// group count; a third is dropped and said so.
+TEST_F(KXWallRecordTest, LJoinDropsAThirdCrossingOfAGroupAndSaysSo) {
+  Run("wall a 0 0 1300 0 thickness 200");
+  Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
+  wand_info A, B;
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+  wsi set;
+  set.compute(A, B);
+  const int16_t axis = set.nearest_axis_crossing(kx_point(707, 707));
+  ASSERT_GE(axis, 0);
+  int16_t ll = -1;
+  for (int16_t i = 0; i < set.m_anz_wws; ++i)
+    if (set.entries[i].partner == axis && set.entries[i].side_first == kx_wall_left &&
+        set.entries[i].side_second == kx_wall_left && set.entries[i].usable)
+      ll = i;
+  ASSERT_GE(ll, 0);
+  int16_t present = 0;
+  for (int16_t i = 0; i < set.m_anz_wws; ++i)
+    if (set.entries[i].partner == axis && set.entries[i].side_first == kx_wall_left &&
+        set.entries[i].side_second == kx_wall_left && set.entries[i].usable)
+      ++present;
+  // Two more of the same group, in place of entries that are not the axis
+  // crossing nor in the group.
+  for (int16_t i = 0; i < set.m_anz_wws && present < 3; ++i)
+    if (i != axis && !(set.entries[i].side_first == kx_wall_left && set.entries[i].side_second == kx_wall_left)) {
+      set.entries[i] = set.entries[ll];
+      ++present;
+    }
+  ASSERT_EQ(present, 3);
+  kx_wall_join_options o;
+  o.first_click = kx_point(300, 0);
+  o.second_click = kx_point(707, 707);
+  o.selection_mode[0] = 5;
+  o.change_second = false;
+  const std::vector<std::string> trace = TracedLJoin(A, B, set, o);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "wsi: fsrn: anz_ll zu gross???"), 1);
+  w_free(A, B);
+  JD_DeleteObject(cb(), Named("a"), false);
+  JD_DeleteObject(cb(), Named("r"), false);
 }
 
 TEST_F(KXWallRecordTest, LJoinSelectionModesRankTheCrossingsAlongTheWall) {

@@ -591,7 +591,15 @@ struct ChoiceAfterClick {
       if (e.partner != axis || i == axis || !e.usable) continue;
       const int16_t mine = first ? e.side_first : e.side_second, other = first ? e.side_second : e.side_first;
       if (mine < 0 || mine > 2 || other < 0 || other > 2 || (mine == kx_wall_axis && other == kx_wall_axis)) continue;
-      if (groups[mine][other].size() < 2) groups[mine][other].push_back(i);  // a third is dropped
+      if (groups[mine][other].size() < 2) {
+        groups[mine][other].push_back(i);
+      } else {
+        // A third is dropped, and said so.
+        static const char kSide[] = {'l', 'c', 'r'};
+        const char name[] = {'w', 's', 'i', ':', ' ', 'f', 's', 'r', 'n', ':', ' ', 'a', 'n', 'z', '_',
+                             kSide[mine], kSide[other], 0};
+        kx_debug_trace(TXString(name) + TXString(" zu gross???"));
+      }
     }
     for (int16_t line = 0; line < 3; ++line) {
       const auto& g1 = groups[line][kx_wall_left];
@@ -700,7 +708,12 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
     const WorldPt ea = aDefault ? a.axis_end : a.axis_start, eb = bDefault ? b.axis_end : b.axis_start;
     axis = set.nearest_axis_crossing(kx_point((ea.x + eb.x) / 2, (ea.y + eb.y) / 2));
   }
-  if (axis < 0) return;  // incomplete crossings: nothing changes
+  if (axis < 0) {
+    // Incomplete crossings: nothing changes.
+    if (kx_point_is_defined(o.second_click) || kx_point_is_defined(o.first_click))
+      kx_debug_trace(TXString("vas: Unvollstaendige Schnittpunkte II->Abbruch"));
+    return;
+  }
   const WorldPt corner = set.entries[axis].point;
   const bool aEnd = JoinedAtEnd(a, corner, o.first_click, aDefault);
   const bool bEnd = JoinedAtEnd(b, corner, o.second_click, bDefault);

@@ -24,6 +24,11 @@ constexpr int32_t kSortState = 996;
 // lie below every slot (the dialog dump reads the same keys).
 constexpr int32_t kCellFlag = -1;
 constexpr int32_t kCellValues[3] = {-2, -3, -4};
+// A cell's kind (what editing it offers: text, a number, a menu), the flag
+// set with it, and a list option, kept as given.
+constexpr int32_t kCellKind = 500;
+constexpr int32_t kCellKindFlag = 506;
+constexpr int32_t kListOption504 = 504;
 
 UIModel& UI() { return UIModel::Of(*Host::Current()); }
 
@@ -70,6 +75,24 @@ void InstallListBrowserCells(Host& host) {
         for (int i = 0; i < 3; ++i) cell->values[kCellValues[i]] = values[i];
         return true;
       });
+  sdk.On<Op::Slot500>([](int32_t d, int32_t c, int16_t row, int16_t column, int32_t kind) {
+    UIListCell* cell = Cell(d, c, row, column);
+    if (!cell) return false;
+    cell->values[kCellKind] = kind;
+    return true;
+  });
+  sdk.On<Op::Slot506>([](int32_t d, int32_t c, int16_t row, int16_t column, bool flag) -> int32_t {
+    UIListCell* cell = Cell(d, c, row, column);
+    if (!cell) return 0;
+    cell->values[kCellKindFlag] = flag ? 1 : 0;
+    return 1;
+  });
+  sdk.On<Op::Slot504>([](int32_t d, int32_t c, bool flag) -> int32_t {
+    UIListBrowser* l = UI().List(d, c);
+    if (!l) return 0;
+    l->flags[kListOption504] = flag;
+    return 1;
+  });
   // A list browser counts its rows, any other control its choices.
   sdk.On<Op::GetChoiceCount>([](int32_t d, int32_t c) -> int16_t {
     if (UIListBrowser* l = UI().List(d, c)) return int16_t(l->rows.size());

@@ -7,6 +7,7 @@
 
 #include "DatamarkTagFixture.h"
 #include "datamark/data/AssociatedObj.h"
+#include "datamark/data/ObjDatamark.h"
 #include "ydhost/Extensions.h"
 #include "DatamarkTestHost.h"
 #include "ISDK.h"
@@ -74,6 +75,24 @@ TEST_F(ComponentTest, ComponentsAreOfferedBesideTheObjectButNotOtherMembers) {
   EXPECT_TRUE(has(members[2]));
   EXPECT_FALSE(has(members[1]));
   EXPECT_TRUE(has(Labelled("room")));
+}
+
+// While placing, a component that a tag of the style names through its
+// container is already tagged; the other component is still offered.
+TEST_F(ComponentTest, AComponentTaggedThroughItsContainerIsNotOfferedAgainWhilePlacing) {
+  Datamark::Data::CTagData nothing;
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle room = Labelled("room");
+  if (KDObjectHandle tagged = Datamark::Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false))
+    Datamark::Data::UnlinkTagFromObject(tagged, tag);
+  Datamark::Data::LinkTagToObject(kit, tag);
+  Datamark::Data::CObjDatamark(tag).SetComponentID(1);
+  std::vector<KDObjectHandle> eligible;
+  CollectEligibleObjects(nothing, nullptr, ePlacingScope, 0, eligible);
+  auto has = [&](KDObjectHandle h) { return std::find(eligible.begin(), eligible.end(), h) != eligible.end(); };
+  EXPECT_FALSE(has(members[0]));
+  EXPECT_TRUE(has(members[2]));
+  EXPECT_TRUE(has(room));
 }
 
 }  // namespace

@@ -377,6 +377,22 @@ TEST_F(DefineFieldTest, AnIfcPropertyIsChosenThroughTheEntityChooser) {
   }
 }
 
+// "Any entity" offers the property sets of every entity, sorted by their
+// display texts, and the properties of the first.
+TEST_F(DefineFieldTest, AnyEntityOffersThePropertySetsOfEveryEntity) {
+  Define("set 8 I=; select 10 2; select 35 1; click 83; ok");
+  const size_t sets = dump.find("control 37 ");
+  ASSERT_NE(sets, std::string::npos) << dump;
+  const std::string line = dump.substr(sets, dump.find('\n', sets) - sets);
+  EXPECT_NE(line.find("choices \"Door Common - #Pset_DoorCommon#\"* \"Slab Common - #Pset_SlabCommon#\" "
+                      "\"Space Base Quantities - #Qto_SpaceBaseQuantities#\" \"Space Common - #Pset_SpaceCommon#\" "
+                      "\"Wall Common - #Pset_WallCommon#\" at"),
+            std::string::npos)
+      << line;
+  CDatamarkText link(text);
+  EXPECT_EQ(Utf8(link.GetFormula()), "I=#AnyIFCEntity#.#Pset_DoorCommon#.#FireRating#");
+}
+
 TEST_F(DefineFieldTest, AnIfcPropertyOfTheDefinitionComesBackIntoItsPopUps) {
   // Read back into the three pop-ups, the add button appends the same
   // reference again.
@@ -387,12 +403,20 @@ TEST_F(DefineFieldTest, AnIfcPropertyOfTheDefinitionComesBackIntoItsPopUps) {
             "#IfcSpace#.#Pset_SpaceCommon#.#Reference##IfcSpace#.#Pset_SpaceCommon#.#Reference#");
 }
 
-TEST_F(DefineFieldTest, WithTheEntityChooserCancelledNoIfcReferenceCanBeAdded) {
+// The entity chooser cancelled, the entity stays "any entity" with the
+// property sets of every entity: what is added refers to any entity.
+TEST_F(DefineFieldTest, WithTheEntityChooserCancelledTheEntityStaysAnyEntity) {
   Session("ifc-choose none");
   Define("set 8 I=; select 10 2; select 35 0; ok");
-  EXPECT_NE(dump.find("control 83 push-button \"Add to Definition\" disabled"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("control 35 pull-down choices \"Choose New Entity... - #kChooseNewIfcEntity#\" "
+                      "\"Any IFC Entity - #AnyIFCEntity#\"*"),
+            std::string::npos)
+      << dump;
+  EXPECT_EQ(dump.find("control 83 push-button \"Add to Definition\" disabled"), std::string::npos) << dump;
   CDatamarkText link(text);
   EXPECT_EQ(Utf8(link.GetFormula()), "I=");
+  Define("select 10 2; select 35 0; click 83; ok", "field", 0);
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetFormula()), "I=#AnyIFCEntity#.#Pset_DoorCommon#.#FireRating#");
 }
 
 TEST_F(DefineFieldTest, ALinkedIfcPropertyIsReadBackAndAppendedBehindTheArrow) {

@@ -14,6 +14,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDWallObj.h"
 #include "ydhost/WallStyles.h"
 #include "datamark/formula/FormulaParserHelper.h"
@@ -24,6 +25,7 @@
 #include "ydhost/Measures.h"
 
 using namespace Datamark::Formula;
+using YDFC::YDObjects::YDRecordObj;
 
 namespace {
 
@@ -75,6 +77,31 @@ TEST_F(DrawingTest, RecordFieldsByType) {
   EXPECT_EQ(Text("#Room#.#Missing#"), "");
   EXPECT_EQ(Text("#NoSuchRecord#.#Name#!"), "!");
   EXPECT_EQ(Text("#Room#.#Open#"), "True");
+}
+
+// A number field's quantity takes the field's own accuracy as its precision,
+// an angle one less in degrees, whatever the style.
+TEST_F(DrawingTest, ANumberFieldsPrecisionIsItsAccuracy) {
+  Session("record room Room Bearing real 45");
+  KDObjectHandle record = YDRecordObj::FindRecordByFormatName(Labelled("room"), TXString("Room"));
+  ASSERT_NE(record, nullptr);
+  const struct {
+    uint8_t style, accuracy;
+    int16_t precision;
+    int32_t unit;
+  } cases[] = {{6, 3, 2, 31}, {6, 1, 0, 31}, {14, 3, 3, 0}, {2, 4, 4, 0}};
+  for (const auto& c : cases) {
+    YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldNumStyle(TXString("Bearing"), c.style);
+    YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldAccuracy(TXString("Bearing"), c.accuracy);
+    CFormulaParserHelper helper(TXString("Room"), TXString("Bearing"), eRecordFieldMode);
+    CFormulaValue value;
+    ResolverFlags flags = {0, 0};
+    ASSERT_TRUE(helper.Evaluate(Labelled("room"), nullptr, 0, flags, value)) << int(c.style);
+    EXPECT_TRUE(value.quantity.valid) << int(c.style);
+    EXPECT_EQ(value.quantity.style, c.style);
+    EXPECT_EQ(value.quantity.precision, c.precision) << int(c.style) << " " << int(c.accuracy);
+    EXPECT_EQ(value.quantity.unit, c.unit) << int(c.style);
+  }
 }
 
 TEST_F(DrawingTest, DimensionedFieldsTakePartInArithmetic) {

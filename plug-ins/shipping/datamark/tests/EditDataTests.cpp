@@ -196,6 +196,18 @@ TEST_F(EditDataTest, CancelWritesNothing) {
   ExpectUntouched();
 }
 
+// A length or angle shown in a unit format is edited as its text, which is
+// read in that format on OK; one without a format as the number itself.
+TEST_F(EditDataTest, ANumberShownInAUnitFormatIsEditedAsItsText) {
+  for (const char* line : {"record room Room Depth length 100", "record room Room Height length 100"}) Session(line);
+  Tag("tag", 6000);
+  LayoutText("tag", "depth", "#Room#.#Depth##mm_2_1#");
+  LayoutText("tag", "height", "#Room#.#Height#");
+  EditData("set 3000 7.25; set 3001 8.5; ok");
+  EXPECT_EQ(RoomField("Depth"), "7.25") << sessionOutput;
+  EXPECT_EQ(RoomField("Height"), "8.5") << sessionOutput;
+}
+
 TEST_F(EditDataTest, ATypedNonNumberIsRefusedWithABeepAndTheFocusOnIt) {
   TagWithFields();
   // OK with letters in the integer field keeps the dialog open; the user
@@ -341,6 +353,18 @@ TEST(IncrementCodeTest, TheValueIsWrittenIntoTheCodeOnlyWhereItWasRead) {
     EXPECT_EQ(Utf8(Datamark::UI::RewriteIncrementCode(TXString(text.c_str()), row)), c.after)
         << c.code << " " << c.start << " " << c.end;
   }
+}
+
+// A sequence row always has its manage button; without a style text to
+// manage the sequence by, the button is disabled.
+TEST_F(EditDataTest, ASequenceRowWithoutAStyleTextHasItsManageButtonDisabled) {
+  Tag("tag", 6000);
+  for (std::string line : {"context-menu tag 0", "edit-group", "text seq 0 0 S", "text-link seq \"#INC_INT_1_1_4#\"",
+                           "exit-group"})
+    Session(line);
+  EditData("cancel");
+  EXPECT_NE(sessionOutput.find("control 4000 push-button \"Manage...\" disabled"), std::string::npos)
+      << sessionOutput;
 }
 
 TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSequence) {

@@ -12,6 +12,7 @@
 #include "DatamarkTagFixture.h"
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
+#include "IDatamarkSupport.h"
 #include "ISDK.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
@@ -73,6 +74,16 @@ class PlacementTest : public TagLayoutTest {
   void Regenerate(KDObjectHandle tag) {
     ydhost::ModuleScope asHost(*host, nullptr);
     ydhost::Extensions::Of(*host).Recalculate(tag);
+  }
+  // A wall up from (1000, 0) to (1000, 4000) and a tag at (3000, 3000) on it.
+  void TagOnWall(KDObjectHandle& wall, KDObjectHandle& tag) {
+    wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
+    ASSERT_NE(wall, nullptr);
+    for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
+                             "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
+      Session(line);
+    tag = Labelled("walltag");
+    ASSERT_EQ(CObjDatamark(tag).GetAssociatedObject(nullptr, false, false), wall);
   }
   static double Angle(const YDTransformMatrix& m) { return YDPoint2D(m.GetUVector().x, m.GetUVector().y).GetAngle360(); }
   // The room's "Room" record: its Name field.
@@ -464,14 +475,9 @@ TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {
 }
 
 TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
-  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
-  ASSERT_NE(wall, nullptr);
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
-                           "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
-    Session(line);
-  KDObjectHandle tag = Labelled("walltag");
+  KDObjectHandle wall = nullptr, tag = nullptr;
+  ASSERT_NO_FATAL_FAILURE(TagOnWall(wall, tag));
   CObjDatamark d(tag);
-  ASSERT_EQ(d.GetAssociatedObject(nullptr, false, false), wall);
   const YDPoint2D at(3000, 3000);
   // The wall runs up: 90 degrees, turned back without a leader.
   EXPECT_NEAR(GetObjectAngleAtTag(wall, tag, true, true, at, false), 90, 1e-9);
@@ -533,6 +539,35 @@ TEST_F(PlacementTest, ATagTurnsAlongTheWallItTags) {
   EXPECT_NEAR(d.GetParamReal("__RefWallCenterOffse"), 3000, 1e-9);
   EXPECT_FALSE(d.GetParamBool("__IsRefWallCenterLeftSide"));
   EXPECT_NEAR(d.GetParamReal("__RefCenterOffsetFromWall"), 2000, 1e-9);
+}
+
+// A leaderless tag on a wall in a plan keeps its place by the wall: along
+// it and off it, not by its plain offsets, when the wall changes.
+TEST_F(PlacementTest, ALeaderlessTagOnAWallKeepsItsPlaceAlongTheWall) {
+  KDObjectHandle wall = nullptr, tag = nullptr;
+  ASSERT_NO_FATAL_FAILURE(TagOnWall(wall, tag));
+  CObjDatamark d(tag);
+  d.SetParamBool("Use Leader", false);
+  d.SetParamBool("Align to Walls", false);
+  d.SetParamReal("__RefWallCenterOffse", 2500);
+  d.SetParamBool("__IsRefWallCenterLeftSide", false);
+  d.SetParamReal("__RefCenterOffsetFromWall", 1500);
+  for (const char* name : {"__RefCenterX", "__RefCenterY", "__RefCenterZ"}) d.SetParamReal(name, 0);
+  Datamark::Data::SetMatrixOf(tag, YDTransformMatrix(YDPoint3D(6000, 700, 0)));
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IDatamarkSupport, &out), 0);
+  auto* support = static_cast<Yardlow::Extension::IDatamarkSupport*>(out);
+  support->UpdateTaggedTags(wall);
+  // 2500 up the wall from its start, 1500 to its right.
+  ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 2500, 2500, "by the wall");
+  // In the annotations of a viewport that shows no plan and is not drawn
+  // flat, the tag is left where it is.
+  Session("viewport vp 0 0 50 projection 1");
+  Session("annotate walltag vp");
+  Datamark::Data::SetMatrixOf(tag, YDTransformMatrix(YDPoint3D(6000, 700, 0)));
+  support->UpdateTaggedTags(wall);
+  support->Release();
+  ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 6000, 700, "not in a plan");
 }
 
 }  // namespace

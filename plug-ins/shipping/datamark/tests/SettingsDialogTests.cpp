@@ -293,6 +293,13 @@ TEST_F(SettingsDialogTest, AStylesFieldDefaultsAreListedEditedAndWrittenOnOkOnly
   EXPECT_EQ(Formula(seq), "#INC_INT_1_1_7#");
   const std::string dump = LastDialog();
   EXPECT_NE(dump.find("Edit Data Tag Style"), std::string::npos) << dump;
+  // The value cell of an integer sequence edits as a number, a letter
+  // sequence's as text.
+  EXPECT_NE(dump.find("| \"7\" kind 2\n"), std::string::npos) << dump;
+  LayoutText("instyle", "letters", "#INC_UC_A_1_B#");
+  EXPECT_EQ(Run(inStyle, "DatamarkStyle", "ok"), 1);
+  const std::string letters = LastDialog();
+  EXPECT_NE(letters.find("| \"B\" kind 1\n"), std::string::npos) << letters;
 }
 
 TEST_F(SettingsDialogTest, TheEditLayoutButtonClosesWithOkAndMarksTheTagForTheLayoutEdit) {

@@ -4,6 +4,7 @@
 // the layout-edit cycle that the settings dialog starts.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "DatamarkTagFixture.h"
 #include "IDatamarkSupport.h"
@@ -253,6 +254,26 @@ TEST_F(UpdateSupportTest, ALayoutEditEnteredDirectlyOrDroppedByADocumentNoticeNe
   Session("notify AFTE");
   Deliver();
   EXPECT_EQ(selectionRequests, 0);
+}
+
+// A style's layout edited directly regenerates the style when it ends, and
+// the host is told the style's resource changed.
+TEST_F(UpdateSupportTest, ALayoutEditOfAStyleTagTellsTheHostTheStyleChanged) {
+  KDObjectHandle inStyle = Tag("styletag", 9000);
+  LayoutText("styletag", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Tags\" styletag");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  ASSERT_NE(style, nullptr);
+  std::vector<int32_t> touched;
+  host->SDK().On<YDFC::SDKOps::TouchResourceIndex>([&touched](int32_t index) { touched.push_back(index); });
+  Session("context-menu styletag 1");
+  Deliver();
+  EXPECT_TRUE(touched.empty());
+  Session("exit-group");
+  Deliver();
+  Session("notify AFTE");
+  Deliver();
+  EXPECT_EQ(touched, std::vector<int32_t>{gSDK->GetObjectInternalIndex(style)});
 }
 
 TEST_F(UpdateSupportTest, TheSupportWatchesTagsAndHearsFiveNotifications) {

@@ -236,7 +236,7 @@ void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leader
   SetParamReal("__RefOffsetFromWall", distance);
 }
 
-void CObjDatamark::CarryLeaderEnd(KDObjectHandle tag, const YDTransformMatrix& before, const YDTransformMatrix& after) {
+void CObjDatamark::RemapLeaderEnd(KDObjectHandle tag, const YDTransformMatrix& before, const YDTransformMatrix& after) {
   CObjDatamark d(tag);
   YDPoint3D world = before.TransformPoint(YDPoint3D(d.GetParamReal("__LeaderEndX"), d.GetParamReal("__LeaderEndY"), 0));
   YDPoint3D local = after.InverseTransformPoint(world);

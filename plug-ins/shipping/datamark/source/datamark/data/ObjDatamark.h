@@ -95,7 +95,7 @@ class CObjDatamark : public YDFC::YDObjects::YDParametricObj {
   // On a straight wall in plan, the leader end's place relative to the wall.
   void StoreWallPlace(KDObjectHandle tagged, const YDFC::Math::YDPoint3D& leaderEnd);
   // Re-expresses the stored leader end of an untagged tag for a new matrix.
-  static void CarryLeaderEnd(KDObjectHandle tag, const YDFC::Math::YDTransformMatrix& before,
+  static void RemapLeaderEnd(KDObjectHandle tag, const YDFC::Math::YDTransformMatrix& before,
                              const YDFC::Math::YDTransformMatrix& after);
 };
 

@@ -62,7 +62,7 @@ void MoveTag(KDObjectHandle tag, const YDPoint3D& by) {
   if (support) support->BeginMultipleMove();
   JD_MoveObject3D(gHostCallBack, tag, by.x, by.y, by.z);
   if (support) support->EndMultipleMove();
-  if (untagged) CObjDatamark::CarryLeaderEnd(tag, before, MatrixOf(tag));
+  if (untagged) CObjDatamark::RemapLeaderEnd(tag, before, MatrixOf(tag));
 }
 
 // The tag matrix turned so that its shoulder points from the origin to m.
@@ -83,7 +83,7 @@ void SetShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
   const YDTransformMatrix before = MatrixOf(tag), turned = ShoulderMatrix(tag, m, left);
   const bool untagged = !CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
   Data::SetMatrixOf(tag, turned);
-  if (untagged) CObjDatamark::CarryLeaderEnd(tag, before, turned);
+  if (untagged) CObjDatamark::RemapLeaderEnd(tag, before, turned);
 }
 
 // A Bezier control dropped at q (tag coordinates) on the leader to the

@@ -268,7 +268,7 @@ int32_t CObjDatamark_EventSink::OnObjectCommand(int64_t command) {
   turnedInPlane.SetOffset(combinedInPlane.GetOffset());
   const YDTransformMatrix turned = turnedInPlane * plane;
   Data::SetMatrixOf(h, turned);
-  if (!tag.GetAssociatedObject(nullptr, false, false)) CObjDatamark::CarryLeaderEnd(h, combined, turned);
+  if (!tag.GetAssociatedObject(nullptr, false, false)) CObjDatamark::RemapLeaderEnd(h, combined, turned);
   return 0;
 }
 

@@ -82,6 +82,7 @@ class CFormulaParserHelper {
     int32_t accuracy = 0;
     int32_t irrigationGroup = 0;  // 4 to 8 when the units service formats it
     int32_t decimals = 0;
+    bool ownStyle = false;  // the field's own style and accuracy, no irrigation group
   };
   NumberStyle NumberStyleOf(const RecordFieldResolution& r);
 

@@ -245,6 +245,7 @@ CFormulaParserHelper::NumberStyle CFormulaParserHelper::NumberStyleOf(const Reco
   s.style = index >= 0 ? format.GetFieldNumStyleByIndex(index) : 0;
   s.accuracy = index >= 0 ? format.GetFieldAccuracyByIndex(index) : 0;
   if (s.style == 0) s.accuracy = fDefaultPrecision;
+  s.ownStyle = true;
   return s;
 }
 
@@ -345,7 +346,8 @@ bool CFormulaParserHelper::GetRecordFieldValue(KDObjectHandle object, int32_t pa
           value.displayedReal = RoundForDisplay(units.Convert(group, unit, p), kPlainClass, s.decimals);
         return true;
       }
-      if (!(s.style == 14 || s.style == 6)) value.quantity.precision = int16_t(s.accuracy);
+      // An irrigation group chooses the style alone: the precision stays unset.
+      if (s.ownStyle) value.quantity.precision = int16_t(s.accuracy);
       switch (s.style) {
         case 0: case 1: case 2: case 3: case 4: case 9: case 14:
           value.kind = eRealValue;

@@ -13,7 +13,10 @@
 #include "datamark/data/AssociatedObj.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/Sequences.h"
+#include "datamark/utilities/WallPlacement.h"
+#include "ydfc/objects/YDViewportObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 
 namespace Datamark::Interfaces {
@@ -100,8 +103,24 @@ bool CDatamarkSupport::KeepTagAtReference(KDObjectHandle tag) {
   if (type == Data::kParametricType &&
       YDFC::YDObjects::YDParametricObj(tagged).GetParametricName().EqualNoCase(TXString("Slab")))
     return false;
+  // Only a tag in a plan, or in the annotations of a viewport drawn flat,
+  // keeps its place by its object.
+  const bool planView = Utilities::IsObjectOnHorizontalPlane(tag, false);
+  bool viewportFlat = false;
+  if (KDObjectHandle viewport = Utilities::GetAnnotationViewport(tag)) {
+    const YDFC::YDObjects::YDViewportObj vp(viewport);
+    bool drawnWhole = true;
+    viewportFlat = vp.GetProperty1034() && vp.GetProperty1043(drawnWhole) && !drawnWhole;
+  }
+  if (!planView && !viewportFlat) return false;
   const YDPoint3D wanted =
-      reference + YDPoint3D(d.GetParamReal("__RefCenterX"), d.GetParamReal("__RefCenterY"), d.GetParamReal("__RefCenterZ"));
+      planView && type == Data::kWallType
+          ? Utilities::GetWallOffsetPoint(tagged, d.GetParamReal("__RefWallCenterOffse"),
+                                          d.GetParamBool("__IsRefWallCenterLeftSide"),
+                                          d.GetParamReal("__RefCenterOffsetFromWall"),
+                                          Utilities::GetTagViewTransform(tagged, tag))
+          : reference + YDPoint3D(d.GetParamReal("__RefCenterX"), d.GetParamReal("__RefCenterY"),
+                                  d.GetParamReal("__RefCenterZ"));
   YDTransformMatrix m;
   d.GetMatrix(m);
   const YDPoint3D origin = m.GetOffset();

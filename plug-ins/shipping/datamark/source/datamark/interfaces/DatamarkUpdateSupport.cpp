@@ -63,6 +63,13 @@ void CopyStyleValuesToDefaults(KDObjectHandle style) {
   }
 }
 
+// A style's definition regenerated after its layout changed; the host is
+// told its resource changed.
+void RegenerateStyle(KDObjectHandle style) {
+  YDObject::ResetObject(style);
+  gSDK->TouchResourceIndex(gSDK->GetObjectInternalIndex(style));
+}
+
 int32_t DefaultStyleIndex() {
   int32_t index = 0;
   return gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), index) ? index : 0;
@@ -144,7 +151,7 @@ void CDatamarkUpdateSupport::OnTransformed(KDObjectHandle tag, const TransformMa
     Data::SetMatrixOf(tag, back);
     return;
   }
-  if (!TaggedObjectOf(tag) && rotatedFromPalette) CObjDatamark::CarryLeaderEnd(tag, t * c.GetInverse(), t);
+  if (!TaggedObjectOf(tag) && rotatedFromPalette) CObjDatamark::RemapLeaderEnd(tag, t * c.GetInverse(), t);
   YDObject::ResetObject(tag);
 }
 
@@ -234,7 +241,7 @@ void CDatamarkUpdateSupport::OnAfterEvent() {
   const bool inStyle = Utilities::IsInDatamarkStyle(tag);
   KDObjectHandle style = inStyle ? gSDK->GetParentObject(tag) : nullptr;
   if (fEnteredDirectly) {
-    if (style) YDObject::ResetObject(style);
+    if (style) RegenerateStyle(style);
     Forget();
     return;
   }
@@ -246,7 +253,7 @@ void CDatamarkUpdateSupport::OnAfterEvent() {
     fReopenArmed = true;
     return;
   }
-  if (style) YDObject::ResetObject(style);
+  if (style) RegenerateStyle(style);
   JD_EndPreviousUndoEvent(gHostCallBack);
   JD_BeginUndoEvent(gHostCallBack, kUndoModeTag);
   if (RunDatamarkSettings(tag)) {

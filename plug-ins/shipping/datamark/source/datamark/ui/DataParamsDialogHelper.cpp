@@ -1,5 +1,7 @@
 #include "datamark/ui/DataParamsDialogHelper.h"
 
+#include <algorithm>
+
 #include "HostServices.h"
 #include "IIFCSupport.h"
 #include "ISDK.h"
@@ -207,6 +209,28 @@ void CDataParamsDialogHelper::FillIfcPsets(int32_t psetControl, int32_t property
   psetResult = Fill(psetControl, fPsetChoices, true, psetSelection, Form::kDecorated);
   Update(psetControl);
   FillIfcProperties(propertyControl, entity, psetResult, propertySelection, propertyResult);
+}
+
+void CDataParamsDialogHelper::FillAnyEntityPsets(int32_t psetControl, int32_t propertyControl,
+                                                 const TXString& psetSelection, const TXString& propertySelection,
+                                                 TXString& psetResult, TXString& propertyResult) {
+  fPsetChoices.clear();
+  fPropertyChoices.clear();
+  for (const auto& e : fIfc)
+    for (const auto& set : e.propertySets) AddUnique(fPsetChoices, set.name, set.displayName);
+  std::stable_sort(fPsetChoices.begin(), fPsetChoices.end(), [](const auto& a, const auto& b) {
+    if (!a.second.EqualNoCase(b.second)) return a.second.CompareNoCase(b.second) < 0;
+    return a.first.CompareNoCase(b.first) < 0;
+  });
+  if (auto* properties = fDialog ? fDialog->GetSearchablePulldownCtrlByID(propertyControl) : nullptr)
+    properties->ClearItems();
+  fItemCounts[propertyControl] = 0;
+  psetResult = Fill(psetControl, fPsetChoices, true, psetSelection, Form::kDecorated);
+  Update(psetControl);
+  const TXString any(kAnyEntity);
+  if (CollectProperties(any, psetResult))
+    propertyResult = Fill(propertyControl, fPropertyChoices, true, propertySelection, Form::kDecorated);
+  Update(propertyControl);
 }
 
 void CDataParamsDialogHelper::FillIfcChoices(int32_t entityControl, int32_t psetControl, int32_t propertyControl,

@@ -44,6 +44,10 @@ class CDataParamsDialogHelper : public YCOMImpl<Yardlow::IDataParamsDialogHelper
   // The name inside a display text (see the display forms).
   TXString ExtractKey(const TXString& text, bool firstFlag, bool secondFlag) const;
   void AddIfcEntity(const TXString& entity) { OfferEntity(entity); }
+  // The property sets of every entity (not their direct properties), for
+  // the pseudo entity "AnyIFCEntity", and the properties of the one chosen.
+  void FillAnyEntityPsets(int32_t psetControl, int32_t propertyControl, const TXString& psetSelection,
+                          const TXString& propertySelection, TXString& psetResult, TXString& propertyResult);
 
   // What the lists hold (for the dialog and its tests).
   const Choices& GetRecordFormats() const { return fRecordFormats; }

@@ -451,11 +451,17 @@ void CDlgDatamarkSettings::RefreshFieldDefaults() {
     list->AddColumn(Text("LBCol_Value"), TXString("DefListValue"), 170);
   }
   list->DeleteAllRows();
+  gSDK->Slot504(GetDialogID(), kDefaults, false);
+  list->Set934(false);
+  list->Set1093(true);
   TXString label, value;
   for (size_t i = 0; fDefaults.GetRow(i, label, value); ++i) {
     const int16_t row = list->AddRow(TXString());
     list->EnsureRow(row, 0).SetItemText(label);
-    list->EnsureRow(row, 1).SetItemText(value);
+    YDFC::YDUI::YDListBrowserCell cell = list->EnsureRow(row, 1);
+    cell.SetItemText(value);
+    // The value cell edits as its field does: text, a number or a menu.
+    cell.SetSlot500(fDefaults.GetRowEditKind(i));
   }
 }
 
@@ -517,6 +523,8 @@ void CDlgDatamarkSettings::OnStyleChosen() {
       provider.SetParamString(parameter, source.GetParamStringByIndex(i));
   }
   SetStyleButtonStates(true);
+  // A style brought in may bring the class its leader uses.
+  if (auto* chooser = GetChooseClassPopupCtrlByID(kClass)) chooser->Refresh();
   LoadSettings(provider, false);
   UpdateData(true);
   if (fMode == eObjectSettings) Utilities::ApplyStyleProfileGroup(fTarget, style);

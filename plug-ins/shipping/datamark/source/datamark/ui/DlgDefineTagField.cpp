@@ -428,10 +428,12 @@ void CDlgDefineTagField::FillIfcSource(bool keep) {
                : fHelper.IsChooseNewIfcEntityItem(chosen) ? TXString(kAnyEntity)
                                                           : chosen;
   fRememberedEntity = fIfcEntity;
-  fHelper.FillIfcPsets(kIfcPset, kIfcProperty, fIfcEntity, keep ? fIfcPset : fIfcEntity,
-                       keep ? fIfcProperty : TXString(), fIfcPset, fIfcProperty);
-  if (fIfcEntity == TXString(kAnyEntity) && !fIfcPset.IsEmpty())
-    fHelper.FillIfcProperties(kIfcProperty, fIfcEntity, fIfcPset, keep ? fIfcProperty : TXString(), fIfcProperty);
+  if (fIfcEntity == TXString(kAnyEntity))
+    fHelper.FillAnyEntityPsets(kIfcPset, kIfcProperty, keep ? fIfcPset : TXString(), keep ? fIfcProperty : TXString(),
+                               fIfcPset, fIfcProperty);
+  else
+    fHelper.FillIfcPsets(kIfcPset, kIfcProperty, fIfcEntity, keep ? fIfcPset : fIfcEntity,
+                         keep ? fIfcProperty : TXString(), fIfcPset, fIfcProperty);
   UpdateData(true, kIfcEntity);
 }
 
@@ -440,10 +442,14 @@ void CDlgDefineTagField::OnIfcEntityChosen() {
     fIfcEntity = fRememberedEntity;
     fHelper.ChooseNewIfcEntity(kIfcEntity, kIfcPset, kIfcProperty, fIfcEntity, fIfcEntity, fIfcPset, fIfcProperty);
     fRememberedEntity = fIfcEntity;
+    // Both entity pop-ups list the same entities.
+    TXString linked;
+    fHelper.FillIfcEntities(kLinkedEntity, fLinkedEntity, linked);
   } else if (fIfcEntity != TXString(kAnyEntity)) {
     fHelper.FillIfcPsets(kIfcPset, kIfcProperty, fIfcEntity, fIfcEntity, TXString(), fIfcPset, fIfcProperty);
     fRememberedEntity = fIfcEntity;
   } else {
+    fHelper.FillAnyEntityPsets(kIfcPset, kIfcProperty, TXString(), TXString(), fIfcPset, fIfcProperty);
     fRememberedEntity = fIfcEntity;
   }
   UpdateData(true, kIfcEntity);

@@ -33,9 +33,13 @@ CDlgEditTagData::CDlgEditTagData(KDObjectHandle tag)
 
 CDlgEditTagData::~CDlgEditTagData() = default;
 
+// A real row is edited as text when the real field does not read its style,
+// or when its reference shows it in a unit format (the text is read in that
+// format on OK).
 bool CDlgEditTagData::IsRealText(const STagDataRow& row) const {
-  return row.value.style != 0 && row.value.style != 5 && row.value.style != 6;
+  return !IsRealFieldStyle(row.value.style) || row.element.GetUnitFormat().unit != 0;
 }
+bool CDlgEditTagData::IsRealFieldStyle(uint8_t style) { return style == 0 || style == 5 || style == 6; }
 
 bool CDlgEditTagData::CreateDialogLayout() {
   if (!CreateLayout(Text("dialog_title"), Text("ok_button"), Text("cancel_button"), false, true, false)) return false;
@@ -113,7 +117,9 @@ bool CDlgEditTagData::CreateDialogLayout() {
       valueControl->AlignLeftEdge(0, 0);
       valueControl->SetEdgeBinding(true, true, false, false);
     }
-    if (row.kind == eIncrementingRow && row.manage && valueControl) {
+    // Every sequence row has its manage button, usable when the sequence can
+    // be managed.
+    if (row.kind == eIncrementingRow && valueControl) {
       auto button = std::make_unique<YDPushButtonCtrl>(kManageBase + TControlID(i));
       button->CreateControl(this, Text("manage_button"));
       AddRightControl(*valueControl, *button, 0, 0);
@@ -152,6 +158,7 @@ void CDlgEditTagData::OnDDXInitialize() {
       case eReadOnlyRow: AddDDX_StaticText(value, &row.value.text); break;
       case eIntegerRow: AddDDX_EditInteger(value, &row.value.integer); break;
       case eRealRow:
+        // A number shown in a unit format is read back from its text.
         if (IsRealText(row))
           AddDDX_EditText(value, &row.value.text);
         else
@@ -169,7 +176,7 @@ void CDlgEditTagData::OnUpdateUI() {
     EnableControl(fRows[i].kind == eBooleanRow ? kLabelBase + TControlID(i) : kValueBase + TControlID(i),
                   fRows[i].editable);
   for (size_t i = 0; i < fRows.size(); ++i)
-    if (fRows[i].kind == eIncrementingRow && fRows[i].manage) EnableControl(kManageBase + TControlID(i), true);
+    if (fRows[i].kind == eIncrementingRow) EnableControl(kManageBase + TControlID(i), fRows[i].manage);
 }
 
 void CDlgEditTagData::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
@@ -210,7 +217,8 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
     const bool refused =
         typed.IsEmpty() ||
         (row.kind == eIntegerRow && !CheckFieldValue(Interfaces::eIntegerField, 0, 0, TXStringArray(), typed)) ||
-        (row.kind == eRealRow && IsRealText(row) && !Formula::HostNumbers::ParseNumber(row.value.style, typed, number));
+        (row.kind == eRealRow && !IsRealFieldStyle(row.value.style) &&
+         !Formula::HostNumbers::ParseNumber(row.value.style, typed, number));
     if (refused) {
       gSDK->Beep(1);
       control->SetFocus();

@@ -31,6 +31,7 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
 
  private:
   bool IsRealText(const STagDataRow& row) const;
+  static bool IsRealFieldStyle(uint8_t style);
 
   KDObjectHandle fTag;
   KDObjectHandle fTagged;

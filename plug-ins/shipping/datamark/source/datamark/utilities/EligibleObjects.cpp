@@ -106,13 +106,13 @@ struct Collector {
 
   // The association test for the object (with a component id v when it is
   // a component), and the list entry when it passes and is visible.
-  bool TryAdd(KDObjectHandle o, bool visibilityTest) {
+  bool TryAdd(KDObjectHandle o, bool visibilityTest, const uint64_t* component = nullptr) {
     if (o && (Data::TypeOf(o) == kLocusType || Data::IsDatamark(o))) return false;
     Data::CAssociatedObj association(o);
     const bool passed = skipTagged ? association.IsValid(*requirements, true, false)
                                    : association.IsValidIncludingTag(*requirements, tagOrStyle, false, false);
     if (passed) {
-      if (o && !(skipTagged && HasTagOfStyle(o, styleObject)) && !(visibilityTest && !IsVisibleInView(o)))
+      if (o && !(skipTagged && HasTagOfStyle(o, styleObject, component)) && !(visibilityTest && !IsVisibleInView(o)))
         out->push_back(o);
     } else if (!skipTagged && !rejectedSet && association.HasInvalidPSets()) {
       rejectedSet = rejectedFlag = true;
@@ -136,9 +136,10 @@ struct Collector {
         std::pair<Collector*, bool> env(this, visibilityTest);
         ForEachComponent(
             m,
-            [](KDObjectHandle s, uint64_t, void* e) {
+            [](KDObjectHandle s, uint64_t id, void* e) {
+              // A component tagged through its container counts as tagged.
               auto* self = static_cast<std::pair<Collector*, bool>*>(e);
-              self->first->TryAdd(s, self->second);
+              self->first->TryAdd(s, self->second, &id);
             },
             &env);
       }
