@@ -442,7 +442,7 @@ TEST_F(KXTextLayoutSectionsTest, OlderFontAndTextureSectionsReadIntoTheirRecords
     kxerror e;
     kx_read_font_section(&f, r, e);
     ASSERT_TRUE(e.is_ok()) << Describe(e);
-    EXPECT_EQ(r.size.use, 1);
+    EXPECT_EQ(+r.size.use, 1);  // by value: the record is packed
   }
   kx_file_id f;
   Lines("CS Prim = " + std::string(50, 'p') + "\nMat 2 = 12\nErstes Mat. Klassenmat = J\n##Texturekram Ende##\n", f);

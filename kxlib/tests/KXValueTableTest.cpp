@@ -312,6 +312,7 @@ TEST_F(KXValueTableTest, ResolvingRenumbersThicknessesOnceAndDropsUnknownClasses
 }
 
 TEST_F(KXValueTableTest, ResolvingCompletesFontRecordsAndResolvesTextureNames) {
+  // The records are packed: their fields are compared by value (+field).
   const int32_t oak = int32_t(host.Doc().NewResource(97, u"Oak").id);
   ft12 t;
   fontkram f;
@@ -335,19 +336,19 @@ TEST_F(KXValueTableTest, ResolvingCompletesFontRecordsAndResolvesTextureNames) {
   t.resolve_attributes(gHostCallBack);
   texturekram_b back;
   t.get_txtk_record(0, back);
-  EXPECT_EQ(back.index[0], oak + 40);
+  EXPECT_EQ(+back.index[0], oak + 40);
   t.get_fk_record(0, f);
-  EXPECT_EQ(f.size.mm, -9876.0);
+  EXPECT_EQ(+f.size.mm, -9876.0);
 
   t.m_no_fk = t.m_no_txtk = 0;
   t.resolve_attributes(gHostCallBack);
   t.get_fk_record(0, f);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.face.name + 1), f.face.name[0]), "Arial");
-  EXPECT_EQ(f.face.index, gSDK->GetFontIndexByName(TXString("Arial")));
+  EXPECT_EQ(+f.face.index, gSDK->GetFontIndexByName(TXString("Arial")));
   EXPECT_NEAR(f.size.mm, 10 * 25.4 / 72, 1e-12);
-  EXPECT_GT(f.size.wc, 0.0);
+  EXPECT_GT(+f.size.wc, 0.0);
   t.get_txtk_record(0, back);
-  EXPECT_EQ(back.index[0], oak);
+  EXPECT_EQ(+back.index[0], oak);
   EXPECT_STREQ(back.cs2, "Oak");
   t.get_txtk_record(1, back);
   EXPECT_STREQ(back.cs2, "");  // a texture the document lacks and cannot import
@@ -368,13 +369,13 @@ TEST_F(KXValueTableTest, FontAndTextureRecordsAsAttributeClasses) {
   fontkram14 back;
   ASSERT_TRUE(t.get_fk(1, back));
   EXPECT_EQ(Utf8(back.face.name), "Courier New");
-  EXPECT_EQ(back.size.points, 14);
-  EXPECT_EQ(back.face.index, gSDK->GetFontIndexByName(TXString("Courier New")));
+  EXPECT_EQ(+back.size.points, 14);
+  EXPECT_EQ(+back.face.index, gSDK->GetFontIndexByName(TXString("Courier New")));
   // At the capacity the attribute keeps its defaults.
   back.face.set_name(TXString("Georgia"));
   EXPECT_FALSE(t.get_fk(2, back));
-  EXPECT_EQ(back.face.use, 0);
-  EXPECT_EQ(back.size.points, 12);
+  EXPECT_EQ(+back.face.use, 0);
+  EXPECT_EQ(+back.size.points, 12);
 
   t.m_dynamic = 1;
   texturekram14 x;
