@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "SprinklerFixture.h"
+#include "TXResourceString.h"
 #include "data/ShapePaneWidgets.h"
 #include "data/TagLabelData.h"
 #include "taglabel/ExtTagLabelObj.h"
@@ -84,10 +86,55 @@ class TagLabelTest : public SprinklerTest {
     Tool().Move(p);
   }
 
+  // A content file of the tag symbols' folder (the user's copy of folder
+  // 199) holding one symbol definition per name.
+  void WriteTagSymbolFile(const char* file, std::initializer_list<const char16_t*> names) {
+    ydhost::Document library;
+    for (const char16_t* name : names) {
+      ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
+      library.NewObject(ydhost::kLocusNode, def.id);
+    }
+    const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+    std::filesystem::create_directories(folder);
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / file, library, error)) << error;
+  }
+  // The symbol definition a label's profile group places; null without one.
+  KDObjectHandle DesignOf(KDObjectHandle label) {
+    return AsModule([&] {
+      KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
+      for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 15) return gSDK->GetObjectDefinition(m);
+      return KDObjectHandle(nullptr);
+    });
+  }
+  std::string NameOf(KDObjectHandle h) {
+    return AsModule([&] {
+      TXString name;
+      if (h) gSDK->GetObjectName(h, name);
+      return name.GetStdString();
+    });
+  }
+
+  // The tool's design pop-up chooses by name (an unknown name chooses nothing).
+  void ChooseDesign(const char16_t* design) {
+    AsModule([&] {
+      gSDK->SetModeBarText(int16_t(YDFC::ExtensionSupport::HostGroupNumber(0)), TXString(design));
+      return 0;
+    });
+  }
+  std::string PopupText() {
+    return AsModule([&] {
+      TXString text;
+      gSDK->GetModeBarText(text, int16_t(YDFC::ExtensionSupport::HostGroupNumber(0)));
+      return text.GetStdString();
+    });
+  }
+
   // The tool's two clicks: on the object at `on`, then the label at `at`.
   KDObjectHandle Tag(WorldPt3 on, WorldPt3 at, const char16_t* design = u"FlowTag") {
     EXPECT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
-    if (!Tool().modeBar.empty()) Tool().modeBar[0].items = {design};
+    ChooseDesign(design);
     Hover(on);
     Tool().Click(on);
     Hover(at);
@@ -900,6 +947,38 @@ TEST_F(TagLabelTest, TheToolFallsBackOnTheKindsDefaultDesign) {
 }
 
 
+// The design pop-up offers the tag symbols of the drawing and of the content
+// files of folder 199, opening on the configured default choice. A library's
+// choice is brought into the tag symbols' folder when a label is placed, and
+// the pop-up then names the definition brought in; a name the list does not
+// offer chooses nothing and the kind's default design is taken.
+TEST_F(TagLabelTest, TheDesignPopUpBringsItsLibraryChoiceIntoTheTagSymbolsFolder) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  WriteTagSymbolFile("Site Tags", {u"BoxTag", u"RoundTag"});
+
+  // Nothing configured: the pop-up opens on the library's first entry.
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
+  EXPECT_EQ(PopupText(), "BoxTag");
+  Tool().End();
+
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, u"RoundTag");
+  ASSERT_NE(label, nullptr);
+  KDObjectHandle design = DesignOf(label);
+  ASSERT_TRUE(design);
+  EXPECT_EQ(NameOf(design), "RoundTag");
+  const std::string folderName = AsModule([] {
+    return TXString(TXModuleStringResource("ContentInfo", "Tag Symbols Resource Folder Name", 1)).GetStdString();
+  });
+  ASSERT_FALSE(folderName.empty());
+  EXPECT_EQ(NameOf(AsModule([&] { return gSDK->GetParentObject(design); })), folderName);
+
+  // A name the pop-up does not offer: no library symbol is taken, and
+  // without a default design for pipes nothing is placed.
+  EXPECT_EQ(Tag(WorldPt3{6000, 0, 0}, WorldPt3{6000, 3000, 0}, u"NoSuchDesign"), nullptr);
+  EXPECT_FALSE(AsModule([] { return gSDK->GetNamedObject(TXString("BoxTag")) != nullptr; }));
+}
+
 // A default-labels file made in another language names its symbols by the
 // host's translation of the kinds' universal names: without that translation
 // nothing in it matches and the tool gives up; with it, the translated symbol
@@ -944,27 +1023,8 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
   KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
   KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{0, 9000}, {10000, 9000}});
   ASSERT_TRUE(first && second);
-  ydhost::Document library;
-  for (const char16_t* name : {u"TagA", u"TagB", u"TagC"}) {
-    ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
-    library.NewObject(ydhost::kLocusNode, def.id);
-  }
-  const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
-  std::filesystem::create_directories(folder);
-  std::string error;
-  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Irrigation Tags", library, error)) << error;
-  auto symbolOf = [&](KDObjectHandle label) {
-    return AsModule([&] {
-      KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
-      for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
-        if (gSDK->GetObjectType(m) == 15) {
-          TXString name;
-          gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
-          return name.GetStdString();
-        }
-      return std::string();
-    });
-  };
+  WriteTagSymbolFile("Irrigation Tags", {u"TagA", u"TagB", u"TagC"});
+  auto symbolOf = [&](KDObjectHandle label) { return NameOf(DesignOf(label)); };
   KDObjectHandle a = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(first); });
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(symbolOf(a), "TagA");
