@@ -28,6 +28,7 @@
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/tools/DataSerializerSimple.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
@@ -143,6 +144,15 @@ class TagLabelTest : public SprinklerTest {
     Tool().Complete(&made);
     Tool().End();
     return made;
+  }
+
+  // A pipe with a "FlowTag" label placed above it.
+  void LabelOnAPipe(KDObjectHandle& pipe, KDObjectHandle& label) {
+    pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+    ASSERT_NE(pipe, nullptr);
+    MakeDesign();
+    label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+    ASSERT_NE(label, nullptr);
   }
 
   std::vector<std::string> Texts(KDObjectHandle label) {
@@ -606,11 +616,8 @@ TEST_F(TagLabelTest, TheDocumentsFormatCarriesSettingsToTheNextLabel) {
 // A field assigned to a record field of the tagged object shows that
 // field's text, and a field written to a record of the label gets the value.
 TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
-  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
-  ASSERT_NE(pipe, nullptr);
-  MakeDesign();
-  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
-  ASSERT_NE(label, nullptr);
+  KDObjectHandle pipe = nullptr, label = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
   AsModule([&] {
     YDFC::YDObjects::YDRecordFormatObj notes(TXString("Site Notes"), 1);
     notes.AddFieldText(TXString("Zone"), TXString(""));
@@ -642,6 +649,52 @@ TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
   });
 }
 
+
+// Record fields of lengths, areas and volumes read as the document shows
+// such values, in its units; other fields as their own text.
+TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
+  KDObjectHandle pipe = nullptr, label = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
+  struct Case {
+    const char* field;
+    std::string expected;
+  };
+  std::vector<Case> cases;
+  AsModule([&] {
+    YDFC::YDObjects::YDRecordFormatObj site(TXString("Site Measures"), 1);
+    site.AddFieldCoordDisp(TXString("Depth"), 0);
+    site.AddFieldArea(TXString("Bed"), 0);
+    site.AddFieldVolume(TXString("Soil"), 0);
+    site.AddFieldReal(TXString("Ratio"), 0);
+    YDFC::YDObjects::YDRecordObj onPipe(site.GetHandle(), pipe, true, 1);
+    onPipe.SetFieldReal(TXString("Depth"), 457.2);
+    onPipe.SetFieldReal(TXString("Bed"), 2.5e6);
+    onPipe.SetFieldReal(TXString("Soil"), 3.75e9);
+    onPipe.SetFieldReal(TXString("Ratio"), 0.5);
+    using YDFC::Tools::YDStringConv;
+    cases = {{"Depth", YDStringConv(457.2).GetDimensionText().GetStdString()},
+             {"Bed", YDStringConv(2.5e6).GetAreaText(false).GetStdString()},
+             {"Soil", YDStringConv(3.75e9).GetVolumeText().GetStdString()},
+             {"Ratio", onPipe.GetFieldString(TXString("Ratio")).GetStdString()}};
+    return 0;
+  });
+  for (const Case& c : cases) {
+    AsModule([&] {
+      CDataParamAssociation fields(label);
+      CDataParamAssociation::SEntry e;
+      e.valueType = CDataParamAssociation::kAssocObjRecFld;
+      e.recordName = TXString("Site Measures");
+      e.paramName = TXString(c.field);
+      fields.GetFields()[1] = e;
+      fields.Save();
+      return 0;
+    });
+    ydhost::Extensions::Of(*host).Recalculate(label);
+    const std::vector<std::string> texts = Texts(label);
+    ASSERT_EQ(texts.size(), 2u) << c.field;
+    EXPECT_EQ(texts[0], c.expected) << c.field;
+  }
+}
 
 // The edit dialog through the scripted user: the rows of the label's
 // symbol, another symbol's #2#, #1# and #10# in number order (the texts
