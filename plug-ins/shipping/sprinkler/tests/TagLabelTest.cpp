@@ -1026,6 +1026,21 @@ TEST_F(TagLabelTest, TheDesignPopUpBringsItsLibraryChoiceIntoTheTagSymbolsFolder
   ASSERT_FALSE(folderName.empty());
   EXPECT_EQ(NameOf(AsModule([&] { return gSDK->GetParentObject(design); })), folderName);
 
+  // A library choice whose name the drawing came to hold since is brought
+  // in when it is chosen: the drawing's definition goes to the folder.
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
+  ChooseDesign(u"BoxTag");
+  KDObjectHandle box = AsModule([] { return gSDK->CreateSymbolDefinition(TXString("BoxTag")); });
+  ASSERT_TRUE(box);
+  Tool().Mode(1, 0);
+  EXPECT_EQ(PopupText(), "BoxTag");
+  EXPECT_EQ(NameOf(AsModule([&] { return gSDK->GetParentObject(box); })), folderName);
+  Tool().End();
+  AsModule([&] {
+    gSDK->DeleteObject(box, false);
+    return 0;
+  });
+
   // A name the pop-up does not offer: no library symbol is taken, and
   // without a default design for pipes nothing is placed.
   EXPECT_EQ(Tag(WorldPt3{6000, 0, 0}, WorldPt3{6000, 3000, 0}, u"NoSuchDesign"), nullptr);

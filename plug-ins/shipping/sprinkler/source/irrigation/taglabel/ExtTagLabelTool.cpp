@@ -68,9 +68,6 @@ constexpr int32_t kTagSymbolFolder = 199;
 constexpr int16_t kUndoMode = 21;
 
 int16_t DesignPopupGroup() { return int16_t(HostGroupNumber(kDesignGroup)); }
-TXString TagSymbolFolderName() {
-  return TXString(TXModuleStringResource("ContentInfo", "Tag Symbols Resource Folder Name", 1));
-}
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtTagLabel", key, 1)); }
 
@@ -107,8 +104,11 @@ bool CExtTagLabelTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
 }
 
 KDObjectHandle CExtTagLabelTool_EventSink::ImportChosenDesign() {
-  KDObjectHandle d = fContent.IsValid() ? fContent.GetSelectedResource(TagSymbolFolderName()) : nullptr;
+  bool wasInDocument = true;
+  KDObjectHandle d = fContent.IsValid() ? fContent.GetSelectedResource(nullptr, &wasInDocument, TXString()) : nullptr;
+  // Only a symbol definition is a design, and only one goes to the folder.
   if (!d || gSDK->GetObjectType(d) != kSymbolDefinitionType) return nullptr;
+  if (!wasInDocument) Tools::MoveToTagSymbolFolder(d);
   TXString name;
   gSDK->GetObjectName(d, name);
   gSDK->SetModeBarText(DesignPopupGroup(), name);
