@@ -928,6 +928,32 @@ TEST_F(TagLabelTest, ThePaneAndTheSpecialEdit) {
   EXPECT_EQ(confirmed.second, 0);
 }
 
+// Every cursor move starts the tool's preview afresh: once the first click
+// is gone, the leader line it drew does not stay on the screen.
+TEST_F(TagLabelTest, EveryCursorMoveStartsTheToolsPreviewAfresh) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  MakeDesign();
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
+  ChooseDesign(u"FlowTag");
+  auto& state = ydhost::ToolState::Of(*host);
+  const auto clearedSince = [&](size_t from) {
+    for (size_t i = from; i < state.feedback.size(); ++i)
+      if (state.feedback[i].op == "feedback clear") return true;
+    return false;
+  };
+  Hover(WorldPt3{4000, 0, 0});
+  Tool().Click(WorldPt3{4000, 0, 0});
+  const size_t beforeLine = state.feedback.size();
+  Hover(WorldPt3{4000, 3000, 0});
+  ASSERT_GT(state.feedback.size(), beforeLine) << "the leader line is previewed";
+  state.ClearPoints();
+  const size_t beforeMove = state.feedback.size();
+  Hover(WorldPt3{4000, 6000, 0});
+  EXPECT_TRUE(clearedSince(beforeMove));
+  Tool().End();
+}
+
 // Dragging the label draws a line from its leader end to where the label
 // goes; a label without an object draws nothing.
 TEST_F(TagLabelTest, DraggingTheLabelDrawsItsLeaderLine) {

@@ -163,9 +163,11 @@ void CExtTagLabelTool_EventSink::OnPointRemoved(bool flag) {
 void CExtTagLabelTool_EventSink::OnEvent101() {
   const bool drawing = gSDK->GetInteractiveDrawFlag();
   gSDK->SetInteractiveDrawFlag(false);
+  // Each move draws its preview afresh: a leader line left from before the
+  // click was undone does not stay.
+  Tools::ClearToolFeedback();
   YDPoint2D current;
   if (GetToolPointCount() > 0 && fPicked && GetCurrentToolPoint2D(current)) {
-    Tools::ClearToolFeedback();
     Tools::AddFeedbackLine(YDFC::Math::YDLine2D(fFirst, current));
     fLeaderEndSet = true;
     fLabelPoint = current;
