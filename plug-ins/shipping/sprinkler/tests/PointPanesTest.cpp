@@ -789,6 +789,22 @@ TEST_F(PointPanesTest, PipeElevationEditsReachTheNeighbours) {
 }
 
 
+// Saving a pipe as a preset is an edit of the pipe like any other: the
+// crossings it has are kept for the regeneration that follows, whether the
+// name dialog saved or was cancelled.
+TEST_F(PointPanesTest, SavingAPipeKeepsItsCrossings) {
+  for (const char* answer : {"set 5 MainRun; ok", "cancel"}) {
+    KDObjectHandle pipe =
+        ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {5000, 0, 0}});
+    ASSERT_TRUE(pipe);
+    ASSERT_FALSE(AsModule([&] { return Irrigation::Data::CObjPipe(pipe).GetCrossingsFrozen(); }));
+    QueueSaveDialog(answer);
+    Press(pipe, kPipeSave);
+    EXPECT_TRUE(AsModule([&] { return Irrigation::Data::CObjPipe(pipe).GetCrossingsFrozen(); })) << answer;
+  }
+  EXPECT_TRUE(AsModule([] { return gSDK->GetNamedObject(TXString("MainRun")) != nullptr; }));
+}
+
 
 // Outlet rows by their place in the pane (ids from 1; a data field's
 // read-only twin follows it).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "SprinklerFixture.h"
+#include "TXResourceString.h"
 #include "data/ShapePaneWidgets.h"
 #include "data/TagLabelData.h"
 #include "taglabel/ExtTagLabelObj.h"
@@ -26,6 +28,7 @@
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/tools/DataSerializerSimple.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
@@ -84,10 +87,55 @@ class TagLabelTest : public SprinklerTest {
     Tool().Move(p);
   }
 
+  // A content file of the tag symbols' folder (the user's copy of folder
+  // 199) holding one symbol definition per name.
+  void WriteTagSymbolFile(const char* file, std::initializer_list<const char16_t*> names) {
+    ydhost::Document library;
+    for (const char16_t* name : names) {
+      ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
+      library.NewObject(ydhost::kLocusNode, def.id);
+    }
+    const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+    std::filesystem::create_directories(folder);
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / file, library, error)) << error;
+  }
+  // The symbol definition a label's profile group places; null without one.
+  KDObjectHandle DesignOf(KDObjectHandle label) {
+    return AsModule([&] {
+      KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
+      for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 15) return gSDK->GetObjectDefinition(m);
+      return KDObjectHandle(nullptr);
+    });
+  }
+  std::string NameOf(KDObjectHandle h) {
+    return AsModule([&] {
+      TXString name;
+      if (h) gSDK->GetObjectName(h, name);
+      return name.GetStdString();
+    });
+  }
+
+  // The tool's design pop-up chooses by name (an unknown name chooses nothing).
+  void ChooseDesign(const char16_t* design) {
+    AsModule([&] {
+      gSDK->SetModeBarText(int16_t(YDFC::ExtensionSupport::HostGroupNumber(0)), TXString(design));
+      return 0;
+    });
+  }
+  std::string PopupText() {
+    return AsModule([&] {
+      TXString text;
+      gSDK->GetModeBarText(text, int16_t(YDFC::ExtensionSupport::HostGroupNumber(0)));
+      return text.GetStdString();
+    });
+  }
+
   // The tool's two clicks: on the object at `on`, then the label at `at`.
   KDObjectHandle Tag(WorldPt3 on, WorldPt3 at, const char16_t* design = u"FlowTag") {
     EXPECT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
-    if (!Tool().modeBar.empty()) Tool().modeBar[0].items = {design};
+    ChooseDesign(design);
     Hover(on);
     Tool().Click(on);
     Hover(at);
@@ -96,6 +144,15 @@ class TagLabelTest : public SprinklerTest {
     Tool().Complete(&made);
     Tool().End();
     return made;
+  }
+
+  // A pipe with a "FlowTag" label placed above it.
+  void LabelOnAPipe(KDObjectHandle& pipe, KDObjectHandle& label) {
+    pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+    ASSERT_NE(pipe, nullptr);
+    MakeDesign();
+    label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+    ASSERT_NE(label, nullptr);
   }
 
   std::vector<std::string> Texts(KDObjectHandle label) {
@@ -559,11 +616,8 @@ TEST_F(TagLabelTest, TheDocumentsFormatCarriesSettingsToTheNextLabel) {
 // A field assigned to a record field of the tagged object shows that
 // field's text, and a field written to a record of the label gets the value.
 TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
-  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
-  ASSERT_NE(pipe, nullptr);
-  MakeDesign();
-  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
-  ASSERT_NE(label, nullptr);
+  KDObjectHandle pipe = nullptr, label = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
   AsModule([&] {
     YDFC::YDObjects::YDRecordFormatObj notes(TXString("Site Notes"), 1);
     notes.AddFieldText(TXString("Zone"), TXString(""));
@@ -595,6 +649,52 @@ TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
   });
 }
 
+
+// Record fields of lengths, areas and volumes read as the document shows
+// such values, in its units; other fields as their own text.
+TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
+  KDObjectHandle pipe = nullptr, label = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
+  struct Case {
+    const char* field;
+    std::string expected;
+  };
+  std::vector<Case> cases;
+  AsModule([&] {
+    YDFC::YDObjects::YDRecordFormatObj site(TXString("Site Measures"), 1);
+    site.AddFieldCoordDisp(TXString("Depth"), 0);
+    site.AddFieldArea(TXString("Bed"), 0);
+    site.AddFieldVolume(TXString("Soil"), 0);
+    site.AddFieldReal(TXString("Ratio"), 0);
+    YDFC::YDObjects::YDRecordObj onPipe(site.GetHandle(), pipe, true, 1);
+    onPipe.SetFieldReal(TXString("Depth"), 457.2);
+    onPipe.SetFieldReal(TXString("Bed"), 2.5e6);
+    onPipe.SetFieldReal(TXString("Soil"), 3.75e9);
+    onPipe.SetFieldReal(TXString("Ratio"), 0.5);
+    using YDFC::Tools::YDStringConv;
+    cases = {{"Depth", YDStringConv(457.2).GetDimensionText().GetStdString()},
+             {"Bed", YDStringConv(2.5e6).GetAreaText(false).GetStdString()},
+             {"Soil", YDStringConv(3.75e9).GetVolumeText().GetStdString()},
+             {"Ratio", onPipe.GetFieldString(TXString("Ratio")).GetStdString()}};
+    return 0;
+  });
+  for (const Case& c : cases) {
+    AsModule([&] {
+      CDataParamAssociation fields(label);
+      CDataParamAssociation::SEntry e;
+      e.valueType = CDataParamAssociation::kAssocObjRecFld;
+      e.recordName = TXString("Site Measures");
+      e.paramName = TXString(c.field);
+      fields.GetFields()[1] = e;
+      fields.Save();
+      return 0;
+    });
+    ydhost::Extensions::Of(*host).Recalculate(label);
+    const std::vector<std::string> texts = Texts(label);
+    ASSERT_EQ(texts.size(), 2u) << c.field;
+    EXPECT_EQ(texts[0], c.expected) << c.field;
+  }
+}
 
 // The edit dialog through the scripted user: the rows of the label's
 // symbol, another symbol's #2#, #1# and #10# in number order (the texts
@@ -828,6 +928,32 @@ TEST_F(TagLabelTest, ThePaneAndTheSpecialEdit) {
   EXPECT_EQ(confirmed.second, 0);
 }
 
+// Every cursor move starts the tool's preview afresh: once the first click
+// is gone, the leader line it drew does not stay on the screen.
+TEST_F(TagLabelTest, EveryCursorMoveStartsTheToolsPreviewAfresh) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  MakeDesign();
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
+  ChooseDesign(u"FlowTag");
+  auto& state = ydhost::ToolState::Of(*host);
+  const auto clearedSince = [&](size_t from) {
+    for (size_t i = from; i < state.feedback.size(); ++i)
+      if (state.feedback[i].op == "feedback clear") return true;
+    return false;
+  };
+  Hover(WorldPt3{4000, 0, 0});
+  Tool().Click(WorldPt3{4000, 0, 0});
+  const size_t beforeLine = state.feedback.size();
+  Hover(WorldPt3{4000, 3000, 0});
+  ASSERT_GT(state.feedback.size(), beforeLine) << "the leader line is previewed";
+  state.ClearPoints();
+  const size_t beforeMove = state.feedback.size();
+  Hover(WorldPt3{4000, 6000, 0});
+  EXPECT_TRUE(clearedSince(beforeMove));
+  Tool().End();
+}
+
 // Dragging the label draws a line from its leader end to where the label
 // goes; a label without an object draws nothing.
 TEST_F(TagLabelTest, DraggingTheLabelDrawsItsLeaderLine) {
@@ -900,6 +1026,53 @@ TEST_F(TagLabelTest, TheToolFallsBackOnTheKindsDefaultDesign) {
 }
 
 
+// The design pop-up offers the tag symbols of the drawing and of the content
+// files of folder 199, opening on the configured default choice. A library's
+// choice is brought into the tag symbols' folder when a label is placed, and
+// the pop-up then names the definition brought in; a name the list does not
+// offer chooses nothing and the kind's default design is taken.
+TEST_F(TagLabelTest, TheDesignPopUpBringsItsLibraryChoiceIntoTheTagSymbolsFolder) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  WriteTagSymbolFile("Site Tags", {u"BoxTag", u"RoundTag"});
+
+  // Nothing configured: the pop-up opens on the library's first entry.
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
+  EXPECT_EQ(PopupText(), "BoxTag");
+  Tool().End();
+
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, u"RoundTag");
+  ASSERT_NE(label, nullptr);
+  KDObjectHandle design = DesignOf(label);
+  ASSERT_TRUE(design);
+  EXPECT_EQ(NameOf(design), "RoundTag");
+  const std::string folderName = AsModule([] {
+    return TXString(TXModuleStringResource("ContentInfo", "Tag Symbols Resource Folder Name", 1)).GetStdString();
+  });
+  ASSERT_FALSE(folderName.empty());
+  EXPECT_EQ(NameOf(AsModule([&] { return gSDK->GetParentObject(design); })), folderName);
+
+  // A library choice whose name the drawing came to hold since is brought
+  // in when it is chosen: the drawing's definition goes to the folder.
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"Tag Label Tool")));
+  ChooseDesign(u"BoxTag");
+  KDObjectHandle box = AsModule([] { return gSDK->CreateSymbolDefinition(TXString("BoxTag")); });
+  ASSERT_TRUE(box);
+  Tool().Mode(1, 0);
+  EXPECT_EQ(PopupText(), "BoxTag");
+  EXPECT_EQ(NameOf(AsModule([&] { return gSDK->GetParentObject(box); })), folderName);
+  Tool().End();
+  AsModule([&] {
+    gSDK->DeleteObject(box, false);
+    return 0;
+  });
+
+  // A name the pop-up does not offer: no library symbol is taken, and
+  // without a default design for pipes nothing is placed.
+  EXPECT_EQ(Tag(WorldPt3{6000, 0, 0}, WorldPt3{6000, 3000, 0}, u"NoSuchDesign"), nullptr);
+  EXPECT_FALSE(AsModule([] { return gSDK->GetNamedObject(TXString("BoxTag")) != nullptr; }));
+}
+
 // A default-labels file made in another language names its symbols by the
 // host's translation of the kinds' universal names: without that translation
 // nothing in it matches and the tool gives up; with it, the translated symbol
@@ -944,27 +1117,8 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
   KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
   KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{0, 9000}, {10000, 9000}});
   ASSERT_TRUE(first && second);
-  ydhost::Document library;
-  for (const char16_t* name : {u"TagA", u"TagB", u"TagC"}) {
-    ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
-    library.NewObject(ydhost::kLocusNode, def.id);
-  }
-  const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
-  std::filesystem::create_directories(folder);
-  std::string error;
-  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Irrigation Tags", library, error)) << error;
-  auto symbolOf = [&](KDObjectHandle label) {
-    return AsModule([&] {
-      KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
-      for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
-        if (gSDK->GetObjectType(m) == 15) {
-          TXString name;
-          gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
-          return name.GetStdString();
-        }
-      return std::string();
-    });
-  };
+  WriteTagSymbolFile("Irrigation Tags", {u"TagA", u"TagB", u"TagC"});
+  auto symbolOf = [&](KDObjectHandle label) { return NameOf(DesignOf(label)); };
   KDObjectHandle a = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(first); });
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(symbolOf(a), "TagA");

@@ -9,6 +9,7 @@
 
 #include "CalcFixture.h"
 #include "calc/UpdateSupport.h"
+#include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
 #include "data/ParamDefs.h"
 #include "network/GenerationUpdater.h"
@@ -614,6 +615,34 @@ TEST_F(UpdateSupportTest, EnteredElevationsStandAndTheirNeighboursTakeThem) {
     EXPECT_NEAR(Real(c, "Starting Elevation"), cStart, 1e-9) << "after " << e.pipe << " " << e.value;
     EXPECT_NEAR(Real(c, "Ending Elevation"), cEnd, 1e-9) << "after " << e.pipe << " " << e.value;
   }
+}
+
+// A restored object (undo, redo) may come with the document's irrigation
+// settings as they were: that notice, and no other, makes the units service
+// read them from the document again.
+TEST_F(UpdateSupportTest, ARestoredObjectMakesTheUnitsReadTheDocumentsSettings) {
+  KDObjectHandle pipe = LoosePipe(YDPoint2D(0, 0), YDPoint2D(1000, 0));
+  ASSERT_TRUE(pipe);
+  const auto factorAfter = [&](int32_t kind) {
+    return AsModule([&] {
+      Data::CUnitsServiceRef units;
+      EXPECT_TRUE(units);
+      if (!units) return 0.0;
+      units->SetErrorFactor(12);
+      units->SaveSettingsToDocument();
+      units->SetErrorFactor(99);
+      Extensions::CUpdateSupportIrrigation support;
+      FakeRegistration registration;
+      support.Init(&registration);
+      FakeChange context(pipe, 4);
+      support.OnObjectNotice(&context, ObjUpdateChange{kind, nullptr});
+      return units->GetErrorFactor();
+    });
+  };
+  EXPECT_EQ(factorAfter(Yardlow::Extension::kObjChangeRestored), 12.0);
+  for (int32_t other : {Yardlow::Extension::kObjChangeMoved, Yardlow::Extension::kObjChangeReshaped,
+                        Yardlow::Extension::kObjChangeCreated})
+    EXPECT_EQ(factorAfter(other), 99.0) << other;
 }
 
 }  // namespace

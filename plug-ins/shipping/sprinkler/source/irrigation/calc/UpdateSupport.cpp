@@ -120,7 +120,13 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateChangeContext* context, 
   }
 }
 
-void CUpdateSupportIrrigation::OnObjectNotice(IObjUpdateChangeContext*, const ObjUpdateChange&) {}
+// An undo or redo may bring back other irrigation settings with the
+// document's data: the units service reads them again.
+void CUpdateSupportIrrigation::OnObjectNotice(IObjUpdateChangeContext*, const ObjUpdateChange& change) {
+  if (change.kind != kObjChangeRestored) return;
+  Data::CUnitsServiceRef service;
+  if (service) service->ReloadDocumentSettings();
+}
 
 void CUpdateSupportIrrigation::OnNotification(IObjUpdateNotification* notification) {
   if (!notification) return;

@@ -152,10 +152,8 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
   }
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
-    if (Is(change, "SaveButton")) {
-      SavePointConfiguration(fObject, "ExtPipe", kKindPipe, false);
-      return true;
-    }
+    // A saved pipe is a preset; the pipe itself goes on as any edit does.
+    if (Is(change, "SaveButton")) SavePointConfiguration(fObject, "ExtPipe", kKindPipe, false);
     const bool type = Is(change, "Pipe Type") || Is(change, "Pipe Type Drip");
     const bool startElevation = Is(change, "Starting Elevation"), endElevation = Is(change, "Ending Elevation");
     bool flag = true;

@@ -21,6 +21,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDSymbolObj.h"
@@ -232,6 +233,23 @@ constexpr int16_t kSymbolInstanceType = 15;
 
 // --- field texts ---
 
+namespace {
+
+// A record field as the document shows it: lengths, areas and volumes in
+// the document's units, anything else as the field's own text.
+TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field) {
+  constexpr int16_t kLength = 7, kDimension = 20, kArea = 21, kVolume = 22;
+  switch (record.GetFieldType(field)) {
+    case kLength:
+    case kDimension: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetDimensionText();
+    case kArea: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetAreaText(false);
+    case kVolume: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetVolumeText();
+    default: return record.GetFieldString(field);
+  }
+}
+
+}  // namespace
+
 TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) {
   auto& fields = label.GetFields();
   auto it = fields.find(n);
@@ -250,7 +268,7 @@ TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) 
       break;
     case CDataParamAssociation::kAssocObjRecFld:
       if (KDObjectHandle record = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(tagged, e.recordName))
-        out = YDFC::YDObjects::YDRecordObj(record, 1).GetFieldString(e.paramName);
+        out = RecordFieldText(YDFC::YDObjects::YDRecordObj(record, 1), e.paramName);
       break;
     default:
       break;

@@ -8,6 +8,7 @@
 
 #include "ObjectProviders.h"
 #include "data/TagLabelData.h"
+#include "tools/ResourceContent.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
@@ -112,9 +113,11 @@ class CExtTagLabelTool_EventSink : public YDFC::ExtensionSupport::YDTool_EventSi
   void OnModeChanged(size_t group, size_t low, size_t high) override;
 
  private:
-  // The design of a new label: a symbol definition of the document with
-  // assignments for the picked object's kind, else none.
-  KDObjectHandle FindDefaultDesign(const Data::CDataParamAssociation::TObjectKey& key);
+  // The pop-up's choice brought into the tag symbols' folder; the pop-up
+  // then names the definition brought in. Null when nothing usable is chosen.
+  KDObjectHandle ImportChosenDesign();
+  // The designs offered by the mode bar's pop-up.
+  Tools::CResourceContent fContent;
   KDObjectHandle fPicked = nullptr;
   YDFC::Math::YDPoint2D fFirst;
   YDFC::Math::YDPoint3D fFirst3D;

@@ -16,6 +16,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "poc/PointObjects.h"
+#include "tools/ConfigValues.h"
 #include "tools/TagSymbols.h"
 #include "ydfc/tools/ResourceList.h"
 #include "taglabel/ExtTagLabelObj.h"
@@ -60,7 +61,13 @@ const ToolDefinitionByName kToolDefinition{
 
 constexpr int16_t kSymbolDefinitionType = 16;
 // The mode bar: the designs' pop-up, then the preferences button.
+constexpr size_t kDesignGroup = 0;
 constexpr size_t kPreferencesGroup = 1;
+// The content folder of tag and label symbols.
+constexpr int32_t kTagSymbolFolder = 199;
+constexpr int16_t kUndoMode = 21;
+
+int16_t DesignPopupGroup() { return int16_t(HostGroupNumber(kDesignGroup)); }
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtTagLabel", key, 1)); }
 
@@ -90,14 +97,39 @@ bool CExtTagLabelTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     help.push_back(entry);
   }
   gSDK->SetModeBarHelpTexts(help.data(), int32_t(help.size()));
+  TXString defaultChoice;
+  Tools::GetConfigurationContentPath().GetValue(defaultChoice, "ResourcePopop Def Choice:Tag/Label");
+  fContent.Init(int32_t(kDesignGroup), kTagSymbolFolder, Text("ToolSelectResource"), defaultChoice, 0, true);
   return true;
+}
+
+KDObjectHandle CExtTagLabelTool_EventSink::ImportChosenDesign() {
+  bool wasInDocument = true;
+  KDObjectHandle d = fContent.IsValid() ? fContent.GetSelectedResource(nullptr, &wasInDocument, TXString()) : nullptr;
+  // Only a symbol definition is a design, and only one goes to the folder.
+  if (!d || gSDK->GetObjectType(d) != kSymbolDefinitionType) return nullptr;
+  if (!wasInDocument) Tools::MoveToTagSymbolFolder(d);
+  TXString name;
+  gSDK->GetObjectName(d, name);
+  gSDK->SetModeBarText(DesignPopupGroup(), name);
+  return d;
 }
 
 void CExtTagLabelTool_EventSink::OnModeChanged(size_t group, size_t low, size_t high) {
   if (group == kPreferencesGroup) {
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    JD_BeginUndoEvent(gHostCallBack, kUndoMode);
     JD_DefineCustomObject(gHostCallBack, TXString(Data::kTagLabelName), 1);
     JD_EndUndoEvent(gHostCallBack);
+  } else if (group == kDesignGroup) {
+    // A library's choice whose name the drawing already holds is brought in
+    // now, so that the pop-up names what new labels will draw.
+    TXString text;
+    if (IToolModeBarProvider* bar = GetModeBarProvider()) bar->GetGroupText(text, kDesignGroup);
+    if (!fContent.IsSelectionInDocument() && !text.IsEmpty() && gSDK->GetNamedObject(text)) {
+      JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+      if (!ImportChosenDesign()) gSDK->SetModeBarText(DesignPopupGroup(), text);
+      JD_EndUndoEvent(gHostCallBack);
+    }
   }
   YDTool_EventSink::OnModeChanged(group, low, high);
 }
@@ -131,9 +163,11 @@ void CExtTagLabelTool_EventSink::OnPointRemoved(bool flag) {
 void CExtTagLabelTool_EventSink::OnEvent101() {
   const bool drawing = gSDK->GetInteractiveDrawFlag();
   gSDK->SetInteractiveDrawFlag(false);
+  // Each move draws its preview afresh: a leader line left from before the
+  // click was undone does not stay.
+  Tools::ClearToolFeedback();
   YDPoint2D current;
   if (GetToolPointCount() > 0 && fPicked && GetCurrentToolPoint2D(current)) {
-    Tools::ClearToolFeedback();
     Tools::AddFeedbackLine(YDFC::Math::YDLine2D(fFirst, current));
     fLeaderEndSet = true;
     fLabelPoint = current;
@@ -148,14 +182,6 @@ void CExtTagLabelTool_EventSink::OnEvent101() {
     if (!kept && GetToolPointCount() > 0) ClearToolPoints();
   }
   gSDK->SetInteractiveDrawFlag(drawing);
-}
-
-KDObjectHandle CExtTagLabelTool_EventSink::FindDefaultDesign(const CDataParamAssociation::TObjectKey& key) {
-  TXString name;
-  if (IToolModeBarProvider* bar = GetModeBarProvider()) bar->GetGroupText(name, 0);
-  if (name.IsEmpty()) return nullptr;
-  KDObjectHandle d = gSDK->GetNamedObject(name);
-  return d && gSDK->GetObjectType(d) == kSymbolDefinitionType ? d : nullptr;
 }
 
 namespace {
@@ -197,7 +223,7 @@ void CExtTagLabelTool_EventSink::OnComplete() {
   Tools::ClearToolFeedback();
   if (fPicked && fLeaderEndSet) {
     JD_EndPreviousUndoEvent(gHostCallBack);
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    JD_BeginUndoEvent(gHostCallBack, kUndoMode);
     JD_DefineCustomObject(gHostCallBack, TXString(Data::kTagLabelName), 0);
     gSDK->DeselectAllObjects();
     const YDPoint3D anchor = Data::CObjTagLabelAssoc(fPicked).GetAnchorPoint();
@@ -207,7 +233,7 @@ void CExtTagLabelTool_EventSink::OnComplete() {
     at.y = fLabelPoint.y;
     KDObjectHandle label = JD_CreateCustomObject(gHostCallBack, TXString(Data::kTagLabelName), at, 0);
     const CDataParamAssociation::TObjectKey key = CDataParamAssociation::KeyOf(fPicked);
-    KDObjectHandle design = label ? FindDefaultDesign(key) : nullptr;
+    KDObjectHandle design = label ? ImportChosenDesign() : nullptr;
     if (label && !design) design = DefaultDesignFor(key);
     if (!label || !design) {
       JD_AlertInform(gHostCallBack, Text("NoSymbolToolCancelWarning"), TXString(), false, TXString(), TXString(),
