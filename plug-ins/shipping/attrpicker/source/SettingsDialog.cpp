@@ -137,13 +137,15 @@ void ShowSet(int32_t dialog, const TXString& name) {
   if (ReadSettingsSet(name, record.checks)) ShowCategoryChecksInDialog(dialog, record.checks);
 }
 
-// Selects the entry naming the record's set and shows that set.
+// Selects the entry whose text is the record's name and shows that set. The
+// name is the entry's text as it was selected (a built-in set keeps its
+// angle brackets) unless a save or a rename replaced it.
 void ReselectRecordSet(int32_t dialog, const DialogRecord& record) {
   const std::vector<TXString> entries = FillSetPullDown(dialog);
   for (size_t i = 0; i < entries.size(); ++i)
-    if (!record.name.IsEmpty() && StripAngleBrackets(entries[i]).Compare(record.name) == 0) {
+    if (!record.name.IsEmpty() && entries[i].Compare(record.name) == 0) {
       SelectEntry(dialog, int16_t(i));
-      ShowSet(dialog, record.name);
+      ShowSet(dialog, StripAngleBrackets(record.name));
       return;
     }
 }
