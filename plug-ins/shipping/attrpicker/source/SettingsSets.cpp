@@ -203,6 +203,32 @@ bool SettingsSetExists(const TXString& name) {
   return false;
 }
 
+void GetUserSettingsSetNames(std::vector<TXString>& names) {
+  std::vector<TXString> all;
+  ListSettingsSets(all);
+  names.clear();
+  for (const TXString& n : all)
+    if (!n.EqualNoCase(BuiltInSetName(true)) && !n.EqualNoCase(BuiltInSetName(false))) names.push_back(n);
+}
+
+bool SaveSettingsSetAs(SettingsSetRecord& record, const TXString& name) {
+  if (!WriteSettingsSet(name, record.checks)) return false;
+  record.name = name;
+  return true;
+}
+
+bool RenameSettingsSetTracked(SettingsSetRecord& record, const TXString& oldName, const TXString& newName) {
+  const bool renamed = RenameSettingsSet(oldName, newName);
+  if (renamed && record.name.EqualNoCase(oldName)) record.name = newName;
+  return renamed;
+}
+
+bool DeleteSettingsSetTracked(SettingsSetRecord& record, const TXString& name) {
+  const bool deleted = DeleteSettingsSet(name);
+  if (deleted && record.name.EqualNoCase(name)) record.name.Clear();
+  return deleted;
+}
+
 TXString BuiltInSetName(bool allOn) { return TXIndexedResourceString(11005, allOn ? 109 : 110, 1); }
 TXString UnsavedSetLabel() { return TXIndexedResourceString(11005, 102, 1); }
 

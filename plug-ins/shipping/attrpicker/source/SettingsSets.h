@@ -32,6 +32,23 @@ bool WriteDefaultSettingsSet(const TXString& name, bool overwrite);
 bool RenameSettingsSet(const TXString& oldName, const TXString& newName);
 bool DeleteSettingsSet(const TXString& name);
 bool SettingsSetExists(const TXString& name);
+// The sets a user made: every set but the two built-in ones (compared
+// ignoring letter case), in the order of ListSettingsSets.
+void GetUserSettingsSetNames(std::vector<TXString>& names);
+
+// What the saved-settings manager's calls work on: the checks to save and
+// the name of the set they belong to.
+struct SettingsSetRecord {
+  CategoryChecks checks;
+  TXString name;
+};
+// Writes the record's checks under the name, which the record then takes.
+// A write the set files refuse answers false, so the manager reports it
+// rather than a set that is not there.
+bool SaveSettingsSetAs(SettingsSetRecord& record, const TXString& name);
+// Rename and delete; the record's name follows its set on success.
+bool RenameSettingsSetTracked(SettingsSetRecord& record, const TXString& oldName, const TXString& newName);
+bool DeleteSettingsSetTracked(SettingsSetRecord& record, const TXString& name);
 
 // The mode bar's and the dialog's list: string 102 of list 11005, then the
 // sets, the two built-in ones in angle brackets.
