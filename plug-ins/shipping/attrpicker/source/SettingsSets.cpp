@@ -118,7 +118,6 @@ bool IsSafeSetName(const TXString& name) {
 }
 
 void ListSettingsSets(std::vector<TXString>& names) {
-  names.clear();
   YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
   if (!FolderExists(folder.Get())) return;
   CSettingsFolderListener listener;

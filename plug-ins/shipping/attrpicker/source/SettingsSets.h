@@ -15,8 +15,9 @@ namespace Attrpicker {
 // any other name, so none of them leaves the folder.
 bool IsSafeSetName(const TXString& name);
 
-// Every file of the folder without its extension, in the host's order;
-// nothing when the folder is missing.
+// Every file of the folder without its extension, in the host's order; the
+// names replace what the list held. A missing folder leaves the list as it
+// was.
 void ListSettingsSets(std::vector<TXString>& names);
 // The record from the set's file; false (record unchanged) when the file is
 // missing, unreadable or lacks "DialogSettings". A key the file lacks reads

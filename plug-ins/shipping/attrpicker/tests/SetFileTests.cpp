@@ -155,9 +155,10 @@ TEST_F(SetFileTest, BuiltInSetsAreWrittenOnceWhenTheFolderIsNew) {
 }
 
 TEST_F(SetFileTest, ListingRenamingAndDeleting) {
-  std::vector<TXString> names;
-  ListSettingsSets(names);
-  EXPECT_TRUE(names.empty());  // no folder yet
+  std::vector<TXString> names{TXString("kept")};
+  ListSettingsSets(names);  // no folder yet: the list stays as it was
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].GetStdString(), "kept");
   CategoryChecks c;
   ASSERT_TRUE(WriteSettingsSet(TXString("abc"), c));
   std::ofstream(SetFolder() / "notes.txt") << "a text file";
@@ -165,6 +166,7 @@ TEST_F(SetFileTest, ListingRenamingAndDeleting) {
   ListSettingsSets(names);
   std::set<std::string> listed;
   for (const TXString& n : names) listed.insert(n.GetStdString());
+  EXPECT_FALSE(listed.count("kept"));  // replaced by the folder's files
   EXPECT_TRUE(listed.count("notes")) << names.size();
   EXPECT_TRUE(listed.count("abc"));
   CategoryChecks untouched;
