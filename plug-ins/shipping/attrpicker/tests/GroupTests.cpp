@@ -538,6 +538,37 @@ TEST_F(GroupTest, RecordsReplaceTheTargetsRecordsOfTheirFormat) {
   EXPECT_EQ(alerts.find(text, alerts.find(text) + 1), std::string::npos) << alerts;
 }
 
+// A record put onto a target takes the place of every record of its format
+// there; other formats stay, and without a record nothing changes.
+TEST_F(GroupTest, ARecordReplacesEveryRecordOfItsFormat) {
+  Session("rect src 0 0 10 10");
+  Session("rect t 20 0 30 10");
+  Session("record src Info Code integer 7");
+  Session("record t Extra Note integer 3");
+  KDObjectHandle src = Labelled("src"), t = Labelled("t");
+  KDObjectHandle info = gSDK->FindAuxObjectOfType(src, 48);
+  ASSERT_NE(info, nullptr);
+  // Two records of the format on the target.
+  for (int i = 0; i < 2; ++i) {
+    KDObjectHandle copy = gSDK->DuplicateObject(info);
+    ASSERT_NE(copy, nullptr);
+    JD_DetachAuxObject(gHostCallBack, copy, src);
+    gSDK->AttachAuxObject(copy, t);
+  }
+  ASSERT_EQ(RecordValues(*host, t, u"Info"), (std::vector<int32_t>{7, 7}));
+  AttachRecordReplacing(nullptr, t);
+  EXPECT_EQ(RecordValues(*host, t, u"Info"), (std::vector<int32_t>{7, 7}));
+  Session("record src Info Code integer 8");
+  KDObjectHandle fresh = gSDK->DuplicateObject(gSDK->FindAuxObjectOfType(src, 48));
+  ASSERT_NE(fresh, nullptr);
+  JD_DetachAuxObject(gHostCallBack, fresh, src);
+  AttachRecordReplacing(fresh, nullptr);
+  EXPECT_EQ(RecordValues(*host, t, u"Info"), (std::vector<int32_t>{7, 7}));
+  AttachRecordReplacing(fresh, t);
+  EXPECT_EQ(RecordValues(*host, t, u"Info"), std::vector<int32_t>{RecordValues(*host, src, u"Info").front()});
+  EXPECT_EQ(RecordValues(*host, t, u"Extra"), std::vector<int32_t>{3});
+}
+
 TEST_F(GroupTest, PickUpSetsTheDocumentDefaults) {
   Session("text src 0 0 Source");
   KDObjectHandle src = Labelled("src");
