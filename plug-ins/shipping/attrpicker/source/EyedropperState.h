@@ -172,7 +172,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
 void ApplyToChosenObject(KDObjectHandle target, EyedropperState& state);
 
 // The groups of the transfer engine.
-bool TakesTextStyle(KDObjectHandle h);
+bool HasTextAttributes(KDObjectHandle h);
 void PickUpDimension(KDObjectHandle source, EyedropperState& state);
 void PickUpChainDimension(KDObjectHandle source, EyedropperState& state);
 void PickUpText(KDObjectHandle source, EyedropperState& state);

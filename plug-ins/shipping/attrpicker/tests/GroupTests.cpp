@@ -538,6 +538,28 @@ TEST_F(GroupTest, RecordsReplaceTheTargetsRecordsOfTheirFormat) {
   EXPECT_EQ(alerts.find(text, alerts.find(text) + 1), std::string::npos) << alerts;
 }
 
+// A plug-in object has text attributes when it answers a text size, told
+// from the preset -99 with the tool's tolerance; texts and dimensions
+// always have them.
+TEST_F(GroupTest, APlugInObjectHasTextAttributesWhenItAnswersATextSize) {
+  ydhost::Document& doc = host->Doc();
+  const KDObjectHandle object = ydhost::Document::HandleOf(doc.NewObject(86).id);
+  EXPECT_FALSE(HasTextAttributes(object));  // no size answered
+  const struct {
+    double size;
+    bool has;
+  } cases[] = {{-99, false}, {-99 * (1 + 1e-14), false}, {-99.0001, true}, {-98, true}, {0, true}, {12, true}};
+  for (const auto& c : cases) {
+    SetNumber(object, 17, 3, c.size);
+    EXPECT_EQ(HasTextAttributes(object), c.has) << c.size;
+  }
+  EXPECT_TRUE(HasTextAttributes(Dimension("d", 40)));
+  Session("text tx 0 60 Words");
+  EXPECT_TRUE(HasTextAttributes(Labelled("tx")));
+  Session("rect r 0 80 10 90");
+  EXPECT_FALSE(HasTextAttributes(Labelled("r")));
+}
+
 // A record put onto a target takes the place of every record of its format
 // there; other formats stay, and without a record nothing changes.
 TEST_F(GroupTest, ARecordReplacesEveryRecordOfItsFormat) {
