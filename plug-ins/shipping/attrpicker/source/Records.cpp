@@ -322,10 +322,12 @@ void ApplyIFCData(KDObjectHandle target, const std::vector<KDObjectHandle>& ownI
   ifc->Release();
 }
 
+// Every target hears that a transfer ended; a plug-in object learns the
+// source when it takes plug-in parameters, a callout always.
 void NotifyParametricTarget(KDObjectHandle target, EyedropperState& state) {
-  if (gSDK->GetObjectType(target) != kParametric) return;
   KDObjectHandle source = nullptr;
-  if (On(state, kOtherPluginParameters) || IsCallout(target)) source = ValidSource(state);
+  if (gSDK->GetObjectType(target) == kParametric && (On(state, kOtherPluginParameters) || IsCallout(target)))
+    source = ValidSource(state);
   SendEyeDropperMessage(target, 51, nullptr, source);
 }
 

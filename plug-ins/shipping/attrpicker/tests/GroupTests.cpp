@@ -560,6 +560,24 @@ TEST_F(GroupTest, APlugInObjectHasTextAttributesWhenItAnswersATextSize) {
   EXPECT_FALSE(HasTextAttributes(Labelled("r")));
 }
 
+// The end of a transfer is told to every target through the host's
+// parametric message 51, not only to plug-in objects.
+TEST_F(GroupTest, EveryTargetHearsTheEndOfTheTransfer) {
+  Session("rect src 0 0 10 10");
+  Session("rect t 20 0 30 10");
+  Session("text tx 0 40 Words");
+  Only({kPenStyle});
+  PickUpFromObject(Labelled("src"), state);
+  for (const char* label : {"t", "tx"}) {
+    host->Log().Clear();
+    ApplyToObject(Labelled(label), state, false);
+    size_t told = 0;
+    for (const auto& r : host->Log().Records())
+      if (r.name == "IExtendedProps::SendParametricMessage 51") ++told;
+    EXPECT_EQ(told, 1u) << label;
+  }
+}
+
 // A record put onto a target takes the place of every record of its format
 // there; other formats stay, and without a record nothing changes.
 TEST_F(GroupTest, ARecordReplacesEveryRecordOfItsFormat) {
