@@ -172,7 +172,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
 void ApplyToChosenObject(KDObjectHandle target, EyedropperState& state);
 
 // The groups of the transfer engine.
-bool TakesTextStyle(KDObjectHandle h);
+bool HasTextAttributes(KDObjectHandle h);
 void PickUpDimension(KDObjectHandle source, EyedropperState& state);
 void PickUpChainDimension(KDObjectHandle source, EyedropperState& state);
 void PickUpText(KDObjectHandle source, EyedropperState& state);
@@ -201,6 +201,10 @@ void FreePickedRecords(PickedRecord& p);
 // (its style's parameters and a stair's "UUID" kept); true when the record
 // was attached, else it is still the caller's.
 bool CopyParameterRecord(KDObjectHandle record, KDObjectHandle target);
+// Attaches the record to the target in place of every record of its format
+// the target carries (deleted with undo); nothing without record, target or
+// format.
+void AttachRecordReplacing(KDObjectHandle record, KDObjectHandle target);
 // The target's own IFC records kept (detached copies) before the records
 // step, and the IFC data given after it: the source's when IFC data are
 // transferred, else the target's own.

@@ -253,13 +253,20 @@ void ApplyRecords(KDObjectHandle target, EyedropperState& state) {
   for (const PickedRecord::Record& r : p.records) {
     // A format that changed since the pick-up is left alone.
     if (!r.copy || gSDK->GetObjectType(r.copy) != kRecord || FormatSize(r.format) != r.formatSize) continue;
-    std::vector<KDObjectHandle> same;
-    for (KDObjectHandle a = JD_FirstAuxObject(gHostCallBack, target); a; a = gSDK->GetNextObject(a))
-      if (gSDK->GetObjectType(a) == kRecord && gSDK->GetObjectDefinition(a) == r.format) same.push_back(a);
-    for (KDObjectHandle a : same) gSDK->DeleteObject(a, true);
-    KDObjectHandle fresh = gSDK->DuplicateObject(r.copy);
-    if (fresh) gSDK->AttachAuxObject(fresh, target);
+    AttachRecordReplacing(gSDK->DuplicateObject(r.copy), target);
   }
+}
+
+void AttachRecordReplacing(KDObjectHandle record, KDObjectHandle target) {
+  KDObjectHandle format = record ? gSDK->GetObjectDefinition(record) : nullptr;
+  // Without a record to put in their place the target keeps its own.
+  if (!record || !target || !format) return;
+  std::vector<KDObjectHandle> same;
+  for (KDObjectHandle a = gSDK->FindAuxObjectOfType(target, kRecord); a;
+       a = gSDK->FindAuxObjectOfTypeFrom(gSDK->GetNextObject(a), kRecord))
+    if (gSDK->GetObjectDefinition(a) == format) same.push_back(a);
+  for (KDObjectHandle a : same) gSDK->DeleteObject(a, true);
+  gSDK->AttachAuxObject(record, target);
 }
 
 // The target's own IFC records: the first whose format is named for the
@@ -315,10 +322,12 @@ void ApplyIFCData(KDObjectHandle target, const std::vector<KDObjectHandle>& ownI
   ifc->Release();
 }
 
+// Every target hears that a transfer ended; a plug-in object learns the
+// source when it takes plug-in parameters, a callout always.
 void NotifyParametricTarget(KDObjectHandle target, EyedropperState& state) {
-  if (gSDK->GetObjectType(target) != kParametric) return;
   KDObjectHandle source = nullptr;
-  if (On(state, kOtherPluginParameters) || IsCallout(target)) source = ValidSource(state);
+  if (gSDK->GetObjectType(target) == kParametric && (On(state, kOtherPluginParameters) || IsCallout(target)))
+    source = ValidSource(state);
   SendEyeDropperMessage(target, 51, nullptr, source);
 }
 

@@ -44,11 +44,6 @@ struct SControlData_ThreeStateCheckbox : YDFC::YDUI::SControlDataBase {
   bool threeState;
 };
 
-// What the set callbacks are bound to: the checks and the set's name.
-struct DialogRecord {
-  CategoryChecks checks;
-  TXString name;
-};
 
 bool GetBool(int32_t dialog, int32_t item) {
   bool v = false;
@@ -132,18 +127,20 @@ bool IsUnsavedLabel(const TXString& text) {
 }
 
 void ShowSet(int32_t dialog, const TXString& name) {
-  DialogRecord record;
+  SettingsSetRecord record;
   ReadCategoryChecksFromDialog(dialog, record.checks);
   if (ReadSettingsSet(name, record.checks)) ShowCategoryChecksInDialog(dialog, record.checks);
 }
 
-// Selects the entry naming the record's set and shows that set.
-void ReselectRecordSet(int32_t dialog, const DialogRecord& record) {
+// Selects the entry whose text is the record's name and shows that set. The
+// name is the entry's text as it was selected (a built-in set keeps its
+// angle brackets) unless a save or a rename replaced it.
+void ReselectRecordSet(int32_t dialog, const SettingsSetRecord& record) {
   const std::vector<TXString> entries = FillSetPullDown(dialog);
   for (size_t i = 0; i < entries.size(); ++i)
-    if (!record.name.IsEmpty() && StripAngleBrackets(entries[i]).Compare(record.name) == 0) {
+    if (!record.name.IsEmpty() && entries[i].Compare(record.name) == 0) {
       SelectEntry(dialog, int16_t(i));
-      ShowSet(dialog, record.name);
+      ShowSet(dialog, StripAngleBrackets(record.name));
       return;
     }
 }
@@ -209,7 +206,7 @@ void SettingsDialogEventHandler(int32_t dialogID, int32_t* item, void* data, voi
   if (code == kSetPullDown) {
     TXString text;
     const int16_t index = SelectedEntry(dialogID, text);
-    DialogRecord record;
+    SettingsSetRecord record;
     record.name = StripAngleBrackets(text);
     if (!IsUnsavedLabel(record.name)) ShowSet(dialogID, record.name);
     FillSetPullDown(dialogID);
@@ -217,37 +214,20 @@ void SettingsDialogEventHandler(int32_t dialogID, int32_t* item, void* data, voi
     return;
   }
   if (code == kSaveButton || code == kManageButton) {
-    DialogRecord record;
+    SettingsSetRecord record;
     SelectedEntry(dialogID, record.name);
     ReadCategoryChecksFromDialog(dialogID, record.checks);
     YDFC::YDUI::CSavedSettingsManager manager;
     if (code == kSaveButton) {
-      // The write answers whether the name was taken; a name the set files
-      // refuse is reported by the manager and asked again.
       manager.SaveSettings([](const TXString& name) { return SettingsSetExists(name); },
-                           [&record](const TXString& name) {
-                             if (!WriteSettingsSet(name, record.checks)) return false;
-                             record.name = name;
-                             return true;
-                           });
+                           [&record](const TXString& name) { return SaveSettingsSetAs(record, name); });
     } else {
-      std::vector<TXString> names, userNames;
-      ListSettingsSets(names);
-      for (const TXString& n : names)
-        if (!n.EqualNoCase(BuiltInSetName(true)) && !n.EqualNoCase(BuiltInSetName(false))) userNames.push_back(n);
+      std::vector<TXString> userNames;
+      GetUserSettingsSetNames(userNames);
       manager.ManageSets(
           userNames,
-          [&record](const TXString& from, const TXString& to) {
-            const bool renamed = RenameSettingsSet(from, to);
-            if (renamed && record.name.EqualNoCase(from)) record.name = to;
-            return renamed;
-          },
-          [&record](const TXString& name) {
-            const bool deleted = DeleteSettingsSet(name);
-            if (deleted && record.name.EqualNoCase(name)) record.name.Clear();
-            return deleted;
-          },
-          {}, TXString());
+          [&record](const TXString& from, const TXString& to) { return RenameSettingsSetTracked(record, from, to); },
+          [&record](const TXString& name) { return DeleteSettingsSetTracked(record, name); }, {}, TXString());
     }
     ReselectRecordSet(dialogID, record);
     return;

@@ -118,7 +118,6 @@ bool IsSafeSetName(const TXString& name) {
 }
 
 void ListSettingsSets(std::vector<TXString>& names) {
-  names.clear();
   YCOMPtr<IFolderIdentifier> folder = SettingsFolder();
   if (!FolderExists(folder.Get())) return;
   CSettingsFolderListener listener;
@@ -201,6 +200,32 @@ bool SettingsSetExists(const TXString& name) {
   for (const TXString& n : names)
     if (n.Compare(name) == 0) return true;
   return false;
+}
+
+void GetUserSettingsSetNames(std::vector<TXString>& names) {
+  std::vector<TXString> all;
+  ListSettingsSets(all);
+  names.clear();
+  for (const TXString& n : all)
+    if (!n.EqualNoCase(BuiltInSetName(true)) && !n.EqualNoCase(BuiltInSetName(false))) names.push_back(n);
+}
+
+bool SaveSettingsSetAs(SettingsSetRecord& record, const TXString& name) {
+  if (!WriteSettingsSet(name, record.checks)) return false;
+  record.name = name;
+  return true;
+}
+
+bool RenameSettingsSetTracked(SettingsSetRecord& record, const TXString& oldName, const TXString& newName) {
+  const bool renamed = RenameSettingsSet(oldName, newName);
+  if (renamed && record.name.EqualNoCase(oldName)) record.name = newName;
+  return renamed;
+}
+
+bool DeleteSettingsSetTracked(SettingsSetRecord& record, const TXString& name) {
+  const bool deleted = DeleteSettingsSet(name);
+  if (deleted && record.name.EqualNoCase(name)) record.name.Clear();
+  return deleted;
 }
 
 TXString BuiltInSetName(bool allOn) { return TXIndexedResourceString(11005, allOn ? 109 : 110, 1); }

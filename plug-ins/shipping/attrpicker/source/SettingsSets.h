@@ -15,8 +15,9 @@ namespace Attrpicker {
 // any other name, so none of them leaves the folder.
 bool IsSafeSetName(const TXString& name);
 
-// Every file of the folder without its extension, in the host's order;
-// nothing when the folder is missing.
+// Every file of the folder without its extension, in the host's order; the
+// names replace what the list held. A missing folder leaves the list as it
+// was.
 void ListSettingsSets(std::vector<TXString>& names);
 // The record from the set's file; false (record unchanged) when the file is
 // missing, unreadable or lacks "DialogSettings". A key the file lacks reads
@@ -32,6 +33,23 @@ bool WriteDefaultSettingsSet(const TXString& name, bool overwrite);
 bool RenameSettingsSet(const TXString& oldName, const TXString& newName);
 bool DeleteSettingsSet(const TXString& name);
 bool SettingsSetExists(const TXString& name);
+// The sets a user made: every set but the two built-in ones (compared
+// ignoring letter case), in the order of ListSettingsSets.
+void GetUserSettingsSetNames(std::vector<TXString>& names);
+
+// What the saved-settings manager's calls work on: the checks to save and
+// the name of the set they belong to.
+struct SettingsSetRecord {
+  CategoryChecks checks;
+  TXString name;
+};
+// Writes the record's checks under the name, which the record then takes.
+// A write the set files refuse answers false, so the manager reports it
+// rather than a set that is not there.
+bool SaveSettingsSetAs(SettingsSetRecord& record, const TXString& name);
+// Rename and delete; the record's name follows its set on success.
+bool RenameSettingsSetTracked(SettingsSetRecord& record, const TXString& oldName, const TXString& newName);
+bool DeleteSettingsSetTracked(SettingsSetRecord& record, const TXString& name);
 
 // The mode bar's and the dialog's list: string 102 of list 11005, then the
 // sets, the two built-in ones in angle brackets.

@@ -146,7 +146,7 @@ void Set16(TaggedValueRecord& r, int16_t v) {
 
 }  // namespace
 
-bool TakesTextStyle(KDObjectHandle h) {
+bool HasTextAttributes(KDObjectHandle h) {
   if (!h) return false;
   const int16_t type = gSDK->GetObjectType(h);
   if (type == kText || type == kDimension) return true;
@@ -159,7 +159,8 @@ bool TakesTextStyle(KDObjectHandle h) {
   if (!gSDK->GetObjectProperty(h, 17, &r) || r.type != kDouble) return false;
   double size;
   std::memcpy(&size, r.value, sizeof size);
-  return size != -99;
+  // The size is compared with the preset as every number of the tool is.
+  return DiffersBeyondTolerance(size, preset);
 }
 
 void PickUpDimension(KDObjectHandle source, EyedropperState& state) {
@@ -192,7 +193,7 @@ void PickUpChainDimension(KDObjectHandle source, EyedropperState& state) {
 
 void PickUpText(KDObjectHandle source, EyedropperState& state) {
   PickedRecord& p = state.picked;
-  if (!TakesTextStyle(source)) return;
+  if (!HasTextAttributes(source)) return;
   const int16_t type = gSDK->GetObjectType(source);
   if (type == kText) {
     int32_t at = gSDK->GetCharIndexAtPoint(source, p.clickPoint);
@@ -229,7 +230,7 @@ void PickUpText(KDObjectHandle source, EyedropperState& state) {
 
 void ApplyText(KDObjectHandle target, EyedropperState& state) {
   const PickedRecord& p = state.picked;
-  if (p.textStylePicked && TakesTextStyle(target)) {
+  if (p.textStylePicked && HasTextAttributes(target)) {
     TaggedValueRecord r;
     if (On(state, kTextFont)) {
       Set16(r, p.font);

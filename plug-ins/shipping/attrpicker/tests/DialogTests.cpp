@@ -143,6 +143,30 @@ TEST_F(DialogTest, OkStoresTheChecksAndAManualChangeShowsTheUnsavedEntry) {
   EXPECT_FALSE(IsOn(state.current, kPenStyle));
 }
 
+// A save or a manage that the user leaves without a change selects again
+// the entry that was selected, a built-in one (in angle brackets) too.
+TEST_F(DialogTest, TheSetButtonsSelectTheEntryTheyStartedFromAgain) {
+  const std::vector<TXString> entries = SettingsSetEntries();
+  int16_t builtIn = -1;
+  for (size_t i = 1; i < entries.size(); ++i)
+    if (entries[i].GetStdString().front() == '<') builtIn = int16_t(i);
+  ASSERT_GT(builtIn, 0);
+  // The save dialog runs after the settings dialog was made: the settings
+  // dialog is the last one with the set pull-down.
+  auto settingsDialog = [&] {
+    const auto& all = ydhost::UIModel::Of(*host).Dialogs();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if ((*it)->Find(102)) return (*it)->id;
+    return int32_t(0);
+  };
+  Session("dialog-script for SaveSettings cancel");
+  RunDialog("select 102 " + std::to_string(builtIn) + "; click 103; cancel");
+  EXPECT_EQ(SelectedSet(settingsDialog()), builtIn);
+  Session("dialog-script for SaveSettings cancel");
+  RunDialog("click 103; cancel");
+  EXPECT_EQ(SelectedSet(settingsDialog()), 0);
+}
+
 // With every category off and the dialog's entry chosen, a click opens the
 // dialog instead of transferring.
 TEST_F(DialogTest, NothingEnabledOpensTheDialog) {

@@ -538,6 +538,77 @@ TEST_F(GroupTest, RecordsReplaceTheTargetsRecordsOfTheirFormat) {
   EXPECT_EQ(alerts.find(text, alerts.find(text) + 1), std::string::npos) << alerts;
 }
 
+// A plug-in object has text attributes when it answers a text size, told
+// from the preset -99 with the tool's tolerance; texts and dimensions
+// always have them.
+TEST_F(GroupTest, APlugInObjectHasTextAttributesWhenItAnswersATextSize) {
+  ydhost::Document& doc = host->Doc();
+  const KDObjectHandle object = ydhost::Document::HandleOf(doc.NewObject(86).id);
+  EXPECT_FALSE(HasTextAttributes(object));  // no size answered
+  const struct {
+    double size;
+    bool has;
+  } cases[] = {{-99, false}, {-99 * (1 + 1e-14), false}, {-99.0001, true}, {-98, true}, {0, true}, {12, true}};
+  for (const auto& c : cases) {
+    SetNumber(object, 17, 3, c.size);
+    EXPECT_EQ(HasTextAttributes(object), c.has) << c.size;
+  }
+  EXPECT_TRUE(HasTextAttributes(Dimension("d", 40)));
+  Session("text tx 0 60 Words");
+  EXPECT_TRUE(HasTextAttributes(Labelled("tx")));
+  Session("rect r 0 80 10 90");
+  EXPECT_FALSE(HasTextAttributes(Labelled("r")));
+}
+
+// The end of a transfer is told to every target through the host's
+// parametric message 51, not only to plug-in objects.
+TEST_F(GroupTest, EveryTargetHearsTheEndOfTheTransfer) {
+  Session("rect src 0 0 10 10");
+  Session("rect t 20 0 30 10");
+  Session("text tx 0 40 Words");
+  Only({kPenStyle});
+  PickUpFromObject(Labelled("src"), state);
+  for (const char* label : {"t", "tx"}) {
+    host->Log().Clear();
+    ApplyToObject(Labelled(label), state, false);
+    size_t told = 0;
+    for (const auto& r : host->Log().Records())
+      if (r.name == "IExtendedProps::SendParametricMessage 51") ++told;
+    EXPECT_EQ(told, 1u) << label;
+  }
+}
+
+// A record put onto a target takes the place of every record of its format
+// there; other formats stay, and without a record nothing changes.
+TEST_F(GroupTest, ARecordReplacesEveryRecordOfItsFormat) {
+  Session("rect src 0 0 10 10");
+  Session("rect t 20 0 30 10");
+  Session("record src Info Code integer 7");
+  Session("record t Extra Note integer 3");
+  KDObjectHandle src = Labelled("src"), t = Labelled("t");
+  KDObjectHandle info = gSDK->FindAuxObjectOfType(src, 48);
+  ASSERT_NE(info, nullptr);
+  // Two records of the format on the target.
+  for (int i = 0; i < 2; ++i) {
+    KDObjectHandle copy = gSDK->DuplicateObject(info);
+    ASSERT_NE(copy, nullptr);
+    JD_DetachAuxObject(gHostCallBack, copy, src);
+    gSDK->AttachAuxObject(copy, t);
+  }
+  ASSERT_EQ(RecordValues(*host, t, u"Info"), (std::vector<int32_t>{7, 7}));
+  AttachRecordReplacing(nullptr, t);
+  EXPECT_EQ(RecordValues(*host, t, u"Info"), (std::vector<int32_t>{7, 7}));
+  Session("record src Info Code integer 8");
+  KDObjectHandle fresh = gSDK->DuplicateObject(gSDK->FindAuxObjectOfType(src, 48));
+  ASSERT_NE(fresh, nullptr);
+  JD_DetachAuxObject(gHostCallBack, fresh, src);
+  AttachRecordReplacing(fresh, nullptr);
+  EXPECT_EQ(RecordValues(*host, t, u"Info"), (std::vector<int32_t>{7, 7}));
+  AttachRecordReplacing(fresh, t);
+  EXPECT_EQ(RecordValues(*host, t, u"Info"), std::vector<int32_t>{RecordValues(*host, src, u"Info").front()});
+  EXPECT_EQ(RecordValues(*host, t, u"Extra"), std::vector<int32_t>{3});
+}
+
 TEST_F(GroupTest, PickUpSetsTheDocumentDefaults) {
   Session("text src 0 0 Source");
   KDObjectHandle src = Labelled("src");

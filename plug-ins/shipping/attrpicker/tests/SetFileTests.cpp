@@ -1,6 +1,7 @@
 // Settings sets as XML files: every key written and read back, files that
 // outside readers accept, names that would leave the settings folder, files
 // written over longer ones, keys a file lacks, and the built-in sets.
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -154,9 +155,10 @@ TEST_F(SetFileTest, BuiltInSetsAreWrittenOnceWhenTheFolderIsNew) {
 }
 
 TEST_F(SetFileTest, ListingRenamingAndDeleting) {
-  std::vector<TXString> names;
-  ListSettingsSets(names);
-  EXPECT_TRUE(names.empty());  // no folder yet
+  std::vector<TXString> names{TXString("kept")};
+  ListSettingsSets(names);  // no folder yet: the list stays as it was
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0].GetStdString(), "kept");
   CategoryChecks c;
   ASSERT_TRUE(WriteSettingsSet(TXString("abc"), c));
   std::ofstream(SetFolder() / "notes.txt") << "a text file";
@@ -164,6 +166,7 @@ TEST_F(SetFileTest, ListingRenamingAndDeleting) {
   ListSettingsSets(names);
   std::set<std::string> listed;
   for (const TXString& n : names) listed.insert(n.GetStdString());
+  EXPECT_FALSE(listed.count("kept"));  // replaced by the folder's files
   EXPECT_TRUE(listed.count("notes")) << names.size();
   EXPECT_TRUE(listed.count("abc"));
   CategoryChecks untouched;
@@ -193,6 +196,41 @@ TEST_F(SetFileTest, ListingRenamingAndDeleting) {
   EXPECT_EQ(StripAngleBrackets(TXString("<")).GetStdString(), "<");
   EXPECT_EQ(StripAngleBrackets(TXString("<>")).GetStdString(), "");
   EXPECT_EQ(StripAngleBrackets(TXString("x>")).GetStdString(), "x>");
+}
+
+// The manager's calls: the user sets leave out the built-in ones in any
+// letter case; the record's name follows its set through a rename and is
+// emptied when its set is deleted, but not for another set's change.
+TEST_F(SetFileTest, TheManagersCallsKeepTheRecordsNameWithItsSet) {
+  CategoryChecks c;
+  std::string upper = BuiltInSetName(true).GetStdString();
+  for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  for (const std::string& n : {std::string("mine"), upper, BuiltInSetName(false).GetStdString(), std::string("other")})
+    ASSERT_TRUE(WriteSettingsSet(TXString(n.c_str()), c)) << n;
+  std::vector<TXString> users{TXString("stale")};
+  GetUserSettingsSetNames(users);
+  std::set<std::string> listed;
+  for (const TXString& n : users) listed.insert(n.GetStdString());
+  EXPECT_EQ(listed, (std::set<std::string>{"mine", "other"}));
+
+  SettingsSetRecord record;
+  record.checks.bytes[kPenStyle] = 1;
+  record.name = TXString("MINE");
+  EXPECT_TRUE(SaveSettingsSetAs(record, TXString("saved")));
+  EXPECT_EQ(record.name.GetStdString(), "saved");
+  CategoryChecks back;
+  ASSERT_TRUE(ReadSettingsSet(TXString("saved"), back));
+  EXPECT_EQ(back.bytes[kPenStyle], 1);
+  record.name = TXString("MINE");
+  EXPECT_TRUE(RenameSettingsSetTracked(record, TXString("mine"), TXString("yours")));
+  EXPECT_EQ(record.name.GetStdString(), "yours");
+  EXPECT_FALSE(RenameSettingsSetTracked(record, TXString("absent"), TXString("x")));
+  EXPECT_TRUE(RenameSettingsSetTracked(record, TXString("other"), TXString("third")));
+  EXPECT_EQ(record.name.GetStdString(), "yours");
+  EXPECT_TRUE(DeleteSettingsSetTracked(record, TXString("third")));
+  EXPECT_EQ(record.name.GetStdString(), "yours");
+  EXPECT_TRUE(DeleteSettingsSetTracked(record, TXString("yours")));
+  EXPECT_TRUE(record.name.IsEmpty());
 }
 
 }  // namespace
