@@ -81,6 +81,20 @@ TEST_F(AttributesConstructionGroupsTest, ChoosingARowHandsThatGroupsModelToThePa
   EXPECT_NE(target.models[1], target.models[0]);
 }
 
+// Every list event, a chosen row or not, tells the presenter's children
+// with notice 0.
+TEST_F(AttributesConstructionGroupsTest, EveryListEventTellsTheChildren) {
+  struct Child : DialogPresenter {
+    std::vector<int32_t> reasons;
+    void UpdateView() override {}
+    void OnModelChanged(const PresenterUpdateNotice& n) override { reasons.push_back(n.GetReason()); }
+  } child;
+  presenter.AddChild(&child);
+  presenter.OnListEvent(4, false);
+  presenter.OnListEvent(1, true);
+  EXPECT_EQ(child.reasons, (std::vector<int32_t>{0, 0}));
+}
+
 TEST_F(AttributesConstructionGroupsTest, NewGroupsRefillTheListAndKeepTheChosenGroup) {
   presenter.OnGroupSelected(4);
   list.calls.clear();

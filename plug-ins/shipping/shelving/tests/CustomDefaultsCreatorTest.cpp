@@ -1,7 +1,7 @@
 // Custom defaults written into the user's library file: the file made from
 // the blank template only when it is missing, a second design added to it,
-// a design of a name the file holds never replaced, and no file without the
-// template.
+// a design of a name the file holds replaced by the new one, and no file
+// without the template.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,19 +98,20 @@ TEST_F(CustomDefaultsCreatorTest, TheFileIsMadeOnceAndASecondDesignIsAdded) {
   EXPECT_EQ(copied, (std::vector<std::vector<bool>>{{true, true, true, true, true}}));
 }
 
-TEST_F(CustomDefaultsCreatorTest, ADesignOfATakenNameIsNotReplaced) {
+TEST_F(CustomDefaultsCreatorTest, ADesignOfATakenNameIsReplacedByTheNewOne) {
   PlaceBlankTemplate();
   NewDesign("Tall Oak");
   ShelfCustomDefaultsPaths paths;
   CustomDefaultsCreator first(paths);
   ASSERT_EQ(first.CreateCustomDefault(TXString("Tall Oak")), 1);
   const auto size = fs::file_size(TargetFile());
-  const auto written = fs::last_write_time(TargetFile());
+  // The design changes (a second member) and is saved under its name again.
+  NewObjectOfType(11, gSDK->GetNamedObject(TXString("Tall Oak")));
   CustomDefaultsCreator again(paths);
-  EXPECT_EQ(again.CreateCustomDefault(TXString("Tall Oak")), 0);
-  EXPECT_EQ(again.Succeeded(), 0);
-  EXPECT_EQ(fs::file_size(TargetFile()), size);
-  EXPECT_EQ(fs::last_write_time(TargetFile()), written);
+  EXPECT_EQ(again.CreateCustomDefault(TXString("Tall Oak")), 1);
+  EXPECT_EQ(again.Succeeded(), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Tall Oak"}));
+  EXPECT_GT(fs::file_size(TargetFile()), size);
 }
 
 }  // namespace

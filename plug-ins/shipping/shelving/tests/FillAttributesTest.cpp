@@ -140,6 +140,20 @@ TEST_F(FillAttributesTest, AttributesKeepTheirFillRecordsAndNames) {
   EXPECT_EQ(AttributesModel::GetRecordTag(), kAttributesModelTag);
 }
 
+// The group id and the texture have their own setters; what they set is
+// what the record carries.
+TEST_F(FillAttributesTest, TheGroupAndTheTextureAreSetOneByOne) {
+  AttributesModel model(4);
+  model.SetConstructionGroupId(9);
+  model.SetTextureMode(2);
+  model.SetTextureName(TXString("Ash"));
+  AttributesModel read(-1);
+  ASSERT_TRUE(ReadBytes(read, StreamBytes(model)));
+  EXPECT_EQ(read.GetConstructionGroupId(), 9);
+  EXPECT_EQ(read.GetTextureMode(), 2);
+  EXPECT_EQ(read.GetTextureName().GetStdString(), "Ash");
+}
+
 TEST_F(FillAttributesTest, TheLineStyleTravelsByDefinitionAndName) {
   const double longDash[] = {6, 3};
   const int32_t first = gSDK->GetDashLineType(longDash, 2, 0);
@@ -376,6 +390,43 @@ TEST_F(FillAttributesTest, ViewFieldsAnswerByWhatTheyStandFor) {
   view.SetLabelText(5, TXString("None"));  // only five labels
   for (TControlID id = 10; id <= 22; ++id)
     if (dialog->Find(id)) EXPECT_NE(std::u16string(dialog->Find(id)->text), u"None") << id;
+}
+
+// The gradient form comes from the event's item, whatever the pull-down
+// shows; a pull-down or a check box then tells the presenter's children
+// with notice 0.
+TEST_F(FillAttributesTest, TheDialogsTakeTheChosenFormFromTheEventAndTellTheirChildren) {
+  struct Listener : DialogPresenter {
+    std::vector<int32_t> reasons;
+    void UpdateView() override {}
+    void OnModelChanged(const PresenterUpdateNotice& n) override { reasons.push_back(n.GetReason()); }
+  };
+  FillGradientSettings record;
+  FillGradientSettingsDialogPresenter presenter(&record);
+  Listener child;
+  presenter.AddChild(&child);
+  FillSettingsDialogView view(presenter);
+  ASSERT_TRUE(view.CreateDialogLayout());
+  presenter.UpdateView();
+  view.SelectGradientType(0);
+  int32_t item = 2;
+  YDFC::YDUI::YDDialogEventArgs chosen(view.GetDialogID(), 11, &item);
+  view.DispatchEvent(11, chosen);
+  EXPECT_EQ(record.GetGradientType(), 3);
+  int32_t changed = 0;
+  YDFC::YDUI::YDDialogEventArgs checked(view.GetDialogID(), 21, &changed);
+  view.DispatchEvent(21, checked);
+  EXPECT_EQ(child.reasons, (std::vector<int32_t>{0, 0}));
+
+  FillImageSettings image;
+  FillImageSettingsDialogPresenter imagePresenter(&image);
+  Listener imageChild;
+  imagePresenter.AddChild(&imageChild);
+  FillSettingsDialogView imageView(imagePresenter);
+  ASSERT_TRUE(imageView.CreateDialogLayout());
+  YDFC::YDUI::YDDialogEventArgs flipped(imageView.GetDialogID(), 22, &changed);
+  imageView.DispatchEvent(22, flipped);
+  EXPECT_EQ(imageChild.reasons, (std::vector<int32_t>{0}));
 }
 
 TEST_F(FillAttributesTest, HatchTileAndImageNeedTheirAxes) {

@@ -184,7 +184,8 @@ void FillSettingsDialogView::DispatchEvent(TControlID controlID, YDDialogEventAr
   }
   FireFocusLostAction(controlID);
   if (role == Role::Type && fGradient) {
-    fGradient->ChangeGradientType(static_cast<YDPullDownMenuCtrl&>(*c->control).GetSelectedIndex());
+    // The event brings the chosen item; the pull-down may not show it yet.
+    fGradient->ChangeGradientType(eventArgs.GetEventData());
     fGradient->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
   } else if (role == Role::Mapping && fHatch) {
     fHatch->ChangeMappingEnabled(static_cast<YDCheckGroupBoxCtrl&>(*c->control).GetState());
@@ -195,6 +196,10 @@ void FillSettingsDialogView::DispatchEvent(TControlID controlID, YDDialogEventAr
     if (role == Role::ImageFlag && fImage) fImage->ChangeImageFlag(on);
     if (role == Role::FlipI) (fHatch ? fHatch->ChangeFlipI(on) : fImage ? fImage->ChangeFlipI(on) : void());
     if (role == Role::FlipJ) (fHatch ? fHatch->ChangeFlipJ(on) : fImage ? fImage->ChangeFlipJ(on) : void());
+    const PresenterUpdateNotice chosen(0);
+    if (fGradient) fGradient->NotifyChildrenModelChanged(chosen);
+    if (fHatch) fHatch->NotifyChildrenModelChanged(chosen);
+    if (fImage) fImage->NotifyChildrenModelChanged(chosen);
   }
 }
 

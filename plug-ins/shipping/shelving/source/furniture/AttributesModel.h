@@ -47,6 +47,7 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   AttributesModel& operator=(const AttributesModel&) = delete;
 
   int32_t GetConstructionGroupId() const { return fGroup; }
+  void SetConstructionGroupId(int32_t id) { fGroup = id; }
   AttributesClassModel GetClassModel() const;
   void SetClassModel(const ClassModel& model);
   const AttributesClassModel& ClassModelRef() const { return fClass; }
@@ -84,7 +85,9 @@ class AttributesModel : public YDNamedDataObject, public ITexturableObject {
   void SetImageSettings(const FillImageSettings& s) { fImageSettings = s; }
   static uint32_t GetRecordTag();
   int32_t GetTextureMode() const { return fTextureMode; }
+  void SetTextureMode(int32_t mode) { fTextureMode = mode; }
   const TXString& GetTextureName() const { return fTextureName; }
+  void SetTextureName(const TXString& name) { fTextureName = name; }
   void SetTexture(int32_t mode, const TXString& name) override {
     fTextureMode = mode;
     fTextureName = name;

@@ -14,8 +14,8 @@ using Yardlow::Filing::IFolderIdentifier;
 namespace {
 constexpr int32_t kLibraryFolderSpec = 14;
 
-// A name already in the file keeps its design.
-int32_t KeepExisting(int32_t, void*) { return 0; }
+// Saving under a name the file holds again is saving that design anew.
+int32_t ReplaceExisting(int32_t, void*) { return 1; }
 
 bool EnsureFolder(IFolderIdentifier& folder) {
   bool exists = false;
@@ -64,7 +64,7 @@ int32_t CustomDefaultsCreator::CreateCustomDefault(const TXString& symbolName) {
   if (gSDK->GetIndexByName(symbolName, index)) gSDK->PrepareResourceExport(index);
   {
     CustomPartServiceScope scope;
-    fSucceeded = gSDK->ExportResourceToFile(gSDK->GetNamedObject(symbolName), target.Get(), &KeepExisting, nullptr);
+    fSucceeded = gSDK->ExportResourceToFile(gSDK->GetNamedObject(symbolName), target.Get(), &ReplaceExisting, nullptr);
   }
   view.Restore();
   gSDK->LibraryFileWritten(target.Get());

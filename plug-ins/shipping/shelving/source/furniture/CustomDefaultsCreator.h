@@ -21,8 +21,7 @@ class ICustomDefaultsCreator {
 class CustomDefaultsCreator : public ICustomDefaultsCreator {
  public:
   explicit CustomDefaultsCreator(const CustomDefaultsPaths& paths) : fPaths(&paths) {}
-  // A design of that name already in the file is never replaced: the
-  // export then fails and Succeeded answers 0.
+  // A design of that name already in the file is replaced by this one.
   int32_t CreateCustomDefault(const TXString& symbolName) override;
   int32_t Succeeded() const override { return fSucceeded; }
   TXString GetFilePath() const override { return fFilePath; }

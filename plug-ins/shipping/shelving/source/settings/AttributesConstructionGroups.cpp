@@ -48,7 +48,7 @@ void AttributesConstructionGroupPresenter::RefreshAttributesModel(ConstructionGr
 
 void AttributesConstructionGroupPresenter::OnListEvent(int32_t selectedGroup, bool negativeItemCode) {
   if (!negativeItemCode) OnGroupSelected(selectedGroup);
-  NotifyModelChanged(PresenterUpdateNotice(0));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
 }
 
 void AttributesConstructionGroupListView::AddRow(const TXString& text, int32_t data) {

@@ -195,8 +195,8 @@ void CustomDefaultsPresenter::OnSave() {
   CustomDefaultRequest request;
   if (!RunSaveDialog(request)) return;
   // The dialog refused empty names, and names taken in the document for a
-  // save into it; a library save under a taken name never replaces a saved
-  // design (the creator refuses it).
+  // save into it; a library save under a name the file holds replaces that
+  // saved design.
   if (request.name.IsEmpty()) return;
   if (request.saveTarget == 0)
     SaveIntoDocument(request.name, request.currentFolder);

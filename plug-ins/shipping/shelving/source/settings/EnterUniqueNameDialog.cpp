@@ -71,7 +71,8 @@ void EnterUniqueNameDialogView::FocusNameField() {
 }
 
 bool EnterUniqueNameDialogView::CreateDialogLayout() {
-  if (!CreateLayout(Text(kTexts, 1), Text(kTexts, 2), Text(kTexts, 3), true, false, false)) return false;
+  // A plain question: no help button.
+  if (!CreateLayout(Text(kTexts, 1), Text(kTexts, 2), Text(kTexts, 3), false, false, false)) return false;
   if (!fLabel.CreateControl(this, Text(kTexts, 4), -1)) return false;
   if (!fName.CreateControl(this, Text(kTexts, 5), 30, 1)) return false;
   AddFirstLayoutControl(fLabel);

@@ -1953,13 +1953,15 @@ TEST_F(ShelfSettingsDialogTest, TheUniqueNameDialogRefusesTakenNamesAndOkNeedsAN
 }
 
 
-// The view's operations on its label (5) and name field (6).
+// The view's operations on its label (5) and name field (6); the dialog
+// has no help button.
 TEST_F(ShelfSettingsDialogTest, TheUniqueNameViewSetsItsLabelAndField) {
   EnterUniqueNameDialogPresenter presenter;
   EnterUniqueNameDialogView view(presenter);
   std::string label;
-  bool labelEnabled = true, fieldEnabled = true, fieldShown = true;
+  bool labelEnabled = true, fieldEnabled = true, fieldShown = true, helpButton = true;
   Script("cancel", {[&](ydhost::UIDialog& d) {
+           helpButton = d.flag;
            view.SetLabelText(TXString("Folder name:"));
            view.EnableLabel(false);
            view.EnableNameField(false);
@@ -1974,6 +1976,7 @@ TEST_F(ShelfSettingsDialogTest, TheUniqueNameViewSetsItsLabelAndField) {
   EXPECT_FALSE(labelEnabled);
   EXPECT_FALSE(fieldEnabled);
   EXPECT_FALSE(fieldShown);
+  EXPECT_FALSE(helpButton);
 }
 
 // ---------------------------------------------------------------------------
