@@ -756,6 +756,20 @@ TEST_F(RefExport, TheHtmlExportDeletesOnlyInsideItsFolder) {
   none.ExportHTMLReference(db, nullptr);
   ASSERT_FALSE(UI().Alerts().empty());
   EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts[0]), "The HTML reference folder was not found.");
+  // The chooser opens at the folder the caller suggests; the suggestion is
+  // given back in every outcome.
+  fs::create_directories(folder / "suggested");
+  auto suggested = QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  ASSERT_TRUE(suggested);
+  suggested->Set(TXString((folder / "suggested").string()));
+  Say("choose-file cancel");
+  Yardlow::Filing::IFolderIdentifier* start = suggested.Detach();
+  CYSExport chooser({});
+  EXPECT_FALSE(chooser.PrepareHTMLFolders(start));
+  EXPECT_EQ(start, nullptr);
+  ASSERT_FALSE(ydhost::ChooserRuns(host).empty());
+  EXPECT_EQ(ydhost::ChooserRuns(host).back().kind, "folder");
+  EXPECT_EQ(ydhost::ChooserRuns(host).back().defaultFolder, folder / "suggested");
 }
 
 TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
