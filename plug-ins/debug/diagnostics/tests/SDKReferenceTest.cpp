@@ -409,6 +409,30 @@ TEST_F(SDKReferenceTest, TheDotNetFragmentCompilesWithARealCSharpCompiler) {
       << Read(folder / "mcs.log");
 }
 
+// The four files are opened, each is set to the host's text line ends, and
+// only then written and closed.
+TEST_F(SDKReferenceTest, TheDotNetExportSetsTheLineOutputOfItsFourFilesBeforeWriting) {
+  RecordingStdFile file;
+  host.AddFactory(IID_IStdFile, [&file] {
+    file.AddRef();
+    return static_cast<IYDUnknown*>(&file);
+  });
+  CSDKDefinition definition;
+  SSDKClass empty;
+  empty.fName = TXString("IEmpty");
+  auto chosen = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(chosen);
+  chosen->Set(TXString((folder / "IEmpty.cs").string()));
+  SDKFR::DotNetExporter::CExporter(&definition, &empty).Export(chosen.Detach());
+  host.RemoveFactory(IID_IStdFile);
+  const std::string divider = "Line << " + std::string(84, '-') + " >";
+  const std::vector<std::string> expected = {"OpenWrite",    "OpenWrite",    "OpenWrite",    "OpenWrite",
+                                             "LineOutput 1", "LineOutput 1", "LineOutput 1", "LineOutput 1",
+                                             divider,        divider,        divider,        divider,
+                                             "Close",        "Close",        "Close",        "Close"};
+  EXPECT_EQ(file.calls, expected);
+}
+
 TEST(DotNetExporterTest, TypesAndNamesMapByTheTable) {
   struct Case {
     const char* name;
