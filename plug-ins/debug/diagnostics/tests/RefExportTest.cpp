@@ -995,6 +995,24 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
   EXPECT_EQ(S(kept), "[[BR]]x");
 }
 
+// Without the interface folder the export is refused by the writability
+// check of its header, with its alert, and nothing is written.
+TEST_F(RefExport, AMissingInterfaceFolderIsReportedByTheHeadersCheck) {
+  const fs::path impl = Tree() / "Source/Core/Source/Interfaces/Yardlow";
+  fs::create_directories(impl);
+  std::ofstream(impl / "YardscriptImpl.h") << "old\n";
+  std::ofstream(impl / "YardscriptImpl.cpp") << "old\n";
+  CItemsProvider db;
+  Add(db, "Beep", 0, "3", "Sound");
+  const size_t alerts = UI().Alerts().size();
+  CYSExport exporter({});
+  exporter.ExportInterfaceFiles(db, nullptr);
+  ASSERT_EQ(UI().Alerts().size(), alerts + 1);
+  EXPECT_NE(ydhost::ToUtf8(UI().Alerts().back().texts[0]).find("IYardscript.h"), std::string::npos)
+      << ydhost::ToUtf8(UI().Alerts().back().texts[0]);
+  EXPECT_EQ(Read(impl / "YardscriptImpl.cpp"), "old\n");
+}
+
 TEST_F(RefExport, TheInterfaceFilesCarryTheRoutinesTheyCan) {
   const fs::path include = Tree() / "Source/Include/Interfaces/Yardlow";
   const fs::path impl = Tree() / "Source/Core/Source/Interfaces/Yardlow";
