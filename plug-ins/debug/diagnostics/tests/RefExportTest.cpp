@@ -417,6 +417,22 @@ TEST_F(RefExport, AProblemReplacesTheDefinitionFilesWithTheErrorLine) {
             std::string::npos);
 }
 
+// Without the engine's source folder the writability check of its first
+// file refuses the export with its alert; nothing is written.
+TEST_F(RefExport, AMissingEngineSourceFolderIsReportedByTheFilesCheck) {
+  fs::create_directories(Strings().parent_path());
+  std::ofstream(Strings()) << "old\n";
+  CItemsProvider db;
+  Add(db, "Beep", 0, "3", "Sound");
+  const size_t alerts = UI().Alerts().size();
+  CYSExport exporter({});
+  exporter.ExportCodeFiles(db, nullptr);
+  ASSERT_GT(UI().Alerts().size(), alerts);
+  EXPECT_NE(ydhost::ToUtf8(UI().Alerts()[alerts].texts[0]).find("Pascal.Execute.Defs.h"), std::string::npos)
+      << ydhost::ToUtf8(UI().Alerts()[alerts].texts[0]);
+  EXPECT_EQ(Read(Strings()), "old\n");
+}
+
 TEST_F(RefExport, HostileTextsCannotLeaveLiteralsOrComments) {
   // Without the replacement step (no problem recorded) the hostile category
   // and description land in the files: still one comment, still one literal.

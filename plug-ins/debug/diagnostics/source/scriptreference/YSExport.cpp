@@ -199,6 +199,9 @@ bool CYSExport::PrepareCodeFiles() {
       return false;
     }
   }
+  // A missing engine source folder keeps the last place looked at: the
+  // writability checks of its files then tell the user.
+  if (!source) source = FolderAboveSettings(TXString("../../../../") + TXString("/Source/CoreYardscript/"), false);
   if (!source) return false;
   const TXString sourcePath = FullPath(source.Get());
   const int64_t at = sourcePath.Find(TXString("Yardlow"), 0, true);
