@@ -203,12 +203,13 @@ TEST_F(FreezerTest, LineAddedAtTheEndOfALayerNamesTheTags) {
   EXPECT_EQ(r.failures, std::vector<std::string>{"Unexpected tag found 'Ly:E' while looking for 'Ln2D:B'"});
 }
 
-TEST_F(FreezerTest, LayerMoreOrFewerFailsWithAReport) {
+TEST_F(FreezerTest, ALayerMoreFailsWithoutAReportAndALayerFewerWithOne) {
   Freeze();
   doc().NewLayer(u"Extra");
   Recorder more;
   EXPECT_FALSE(Compare(&more));
-  EXPECT_EQ(more.failures, std::vector<std::string>{"Unexpected end of the frozen file while looking for 'Ly:B'"});
+  // The tag of the extra layer cannot be read: nothing to report.
+  EXPECT_TRUE(more.failures.empty()) << more.failures.front();
   // Frozen with two layers, compared with one: the stored layer left over.
   Freeze("two.frz");
   doc().Delete(doc().FindNamed(u"Extra"));
@@ -289,7 +290,7 @@ TEST_F(FreezerTest, BrokenFilesNeverPassAndNeverReadPastTheirEnd) {
   Write(huge, "huge.frz");
   Recorder r;
   EXPECT_FALSE(Compare(&r, "huge.frz"));
-  EXPECT_EQ(r.failures, std::vector<std::string>{"Unexpected end of the frozen file while looking for 'Ly:B'"});
+  EXPECT_TRUE(r.failures.empty()) << r.failures.front();
   // The file cannot be opened: false, no report.
   Recorder none;
   EXPECT_FALSE(Compare(&none, "missing.frz"));

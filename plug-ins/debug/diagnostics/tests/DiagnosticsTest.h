@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "HostFiling.h"
+#include "TXString.h"
 #include "ydhost/Host.h"
 #include "ydhost/SystemTests.h"
 
@@ -36,6 +38,37 @@ class DiagnosticsTest : public ::testing::Test {
   ydhost::Module* module = nullptr;
   std::vector<std::string> violations;
   std::filesystem::path folder;
+};
+
+// A text-file service that records the writer's calls in order.
+class RecordingStdFile final : public Yardlow::Filing::IStdFile {
+  using YDError = Yardlow::Filing::YDError;
+
+ public:
+  std::vector<std::string> calls;
+  uint32_t AddRef() override { return ++fCount; }
+  uint32_t Release() override { return fCount ? --fCount : 0; }
+  YDError OpenRead(Yardlow::Filing::IFileIdentifier*, bool) override { return Note("OpenRead"); }
+  YDError OpenWrite(Yardlow::Filing::IFileIdentifier*, bool, bool) override { return Note("OpenWrite"); }
+  YDError OpenNewWrite(Yardlow::Filing::IFileIdentifier*) override { return Note("OpenNewWrite"); }
+  YDError Close() override { return Note("Close"); }
+  YDError GetEOF(bool&) override { return Note("GetEOF"); }
+  YDError WriteString(const TXString& t, int32_t) override { return Note("WriteString " + t.GetStdString()); }
+  YDError ReadBOM(int32_t&) override { return Note("ReadBOM"); }
+  YDError WriteUTF8Marker() override { return Note("Marker"); }
+  YDError ReadStringLine(TXString&) override { return Note("ReadStringLine"); }
+  YDError WriteStringLine(const TXString& t) override { return Note("Line " + t.GetStdString()); }
+  YDError WriteNewLine() override { return Note("NewLine"); }
+  YDError SetLineOutput(int32_t kind) override { return Note("LineOutput " + std::to_string(kind)); }
+  YDError WriteMarkedStringLine(const TXString& t) override { return Note("MarkedLine " + t.GetStdString()); }
+  YDError WriteMarkedNewLine() override { return Note("MarkedNewLine"); }
+
+ private:
+  YDError Note(const std::string& call) {
+    calls.push_back(call);
+    return 0;
+  }
+  uint32_t fCount = 0;
 };
 
 }  // namespace diagnosticstest

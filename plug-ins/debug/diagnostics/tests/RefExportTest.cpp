@@ -159,37 +159,6 @@ TEST_F(RefExport, TheWriterJoinsFragmentsAndWritesOnlyAtClose) {
   EXPECT_FALSE(fs::exists(folder / "missing"));
 }
 
-// A text-file service that records the writer's calls in order.
-class RecordingStdFile final : public Yardlow::Filing::IStdFile {
-  using YDError = Yardlow::Filing::YDError;
-
- public:
-  std::vector<std::string> calls;
-  uint32_t AddRef() override { return ++fCount; }
-  uint32_t Release() override { return fCount ? --fCount : 0; }
-  YDError OpenRead(IFileIdentifier*, bool) override { return Note("OpenRead"); }
-  YDError OpenWrite(IFileIdentifier*, bool, bool) override { return Note("OpenWrite"); }
-  YDError OpenNewWrite(IFileIdentifier*) override { return Note("OpenNewWrite"); }
-  YDError Close() override { return Note("Close"); }
-  YDError GetEOF(bool&) override { return Note("GetEOF"); }
-  YDError WriteString(const TXString& t, int32_t) override { return Note("WriteString " + t.GetStdString()); }
-  YDError ReadBOM(int32_t&) override { return Note("ReadBOM"); }
-  YDError WriteUTF8Marker() override { return Note("Marker"); }
-  YDError ReadStringLine(TXString&) override { return Note("ReadStringLine"); }
-  YDError WriteStringLine(const TXString& t) override { return Note("Line " + t.GetStdString()); }
-  YDError WriteNewLine() override { return Note("NewLine"); }
-  YDError SetLineOutput(int32_t kind) override { return Note("LineOutput " + std::to_string(kind)); }
-  YDError WriteMarkedStringLine(const TXString& t) override { return Note("MarkedLine " + t.GetStdString()); }
-  YDError WriteMarkedNewLine() override { return Note("MarkedNewLine"); }
-
- private:
-  YDError Note(const std::string& call) {
-    calls.push_back(call);
-    return 0;
-  }
-  uint32_t fCount = 0;
-};
-
 TEST_F(RefExport, TheWriterPreparesLineOutputAndUsesTheModesWriters) {
   struct Case {
     uint8_t mode;
@@ -446,6 +415,22 @@ TEST_F(RefExport, AProblemReplacesTheDefinitionFilesWithTheErrorLine) {
   ASSERT_FALSE(UI().Alerts().empty());
   EXPECT_NE(ydhost::ToUtf8(UI().Alerts().back().texts[0]).find("The code export was not successful"),
             std::string::npos);
+}
+
+// Without the engine's source folder the writability check of its first
+// file refuses the export with its alert; nothing is written.
+TEST_F(RefExport, AMissingEngineSourceFolderIsReportedByTheFilesCheck) {
+  fs::create_directories(Strings().parent_path());
+  std::ofstream(Strings()) << "old\n";
+  CItemsProvider db;
+  Add(db, "Beep", 0, "3", "Sound");
+  const size_t alerts = UI().Alerts().size();
+  CYSExport exporter({});
+  exporter.ExportCodeFiles(db, nullptr);
+  ASSERT_GT(UI().Alerts().size(), alerts);
+  EXPECT_NE(ydhost::ToUtf8(UI().Alerts()[alerts].texts[0]).find("Pascal.Execute.Defs.h"), std::string::npos)
+      << ydhost::ToUtf8(UI().Alerts()[alerts].texts[0]);
+  EXPECT_EQ(Read(Strings()), "old\n");
 }
 
 TEST_F(RefExport, HostileTextsCannotLeaveLiteralsOrComments) {
@@ -756,6 +741,20 @@ TEST_F(RefExport, TheHtmlExportDeletesOnlyInsideItsFolder) {
   none.ExportHTMLReference(db, nullptr);
   ASSERT_FALSE(UI().Alerts().empty());
   EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts[0]), "The HTML reference folder was not found.");
+  // The chooser opens at the folder the caller suggests; the suggestion is
+  // given back in every outcome.
+  fs::create_directories(folder / "suggested");
+  auto suggested = QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  ASSERT_TRUE(suggested);
+  suggested->Set(TXString((folder / "suggested").string()));
+  Say("choose-file cancel");
+  Yardlow::Filing::IFolderIdentifier* start = suggested.Detach();
+  CYSExport chooser({});
+  EXPECT_FALSE(chooser.PrepareHTMLFolders(start));
+  EXPECT_EQ(start, nullptr);
+  ASSERT_FALSE(ydhost::ChooserRuns(host).empty());
+  EXPECT_EQ(ydhost::ChooserRuns(host).back().kind, "folder");
+  EXPECT_EQ(ydhost::ChooserRuns(host).back().defaultFolder, folder / "suggested");
 }
 
 TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
@@ -1010,6 +1009,24 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
   TXString kept("[[BR]]x");
   ClearBreakOnlyText(kept);
   EXPECT_EQ(S(kept), "[[BR]]x");
+}
+
+// Without the interface folder the export is refused by the writability
+// check of its header, with its alert, and nothing is written.
+TEST_F(RefExport, AMissingInterfaceFolderIsReportedByTheHeadersCheck) {
+  const fs::path impl = Tree() / "Source/Core/Source/Interfaces/Yardlow";
+  fs::create_directories(impl);
+  std::ofstream(impl / "YardscriptImpl.h") << "old\n";
+  std::ofstream(impl / "YardscriptImpl.cpp") << "old\n";
+  CItemsProvider db;
+  Add(db, "Beep", 0, "3", "Sound");
+  const size_t alerts = UI().Alerts().size();
+  CYSExport exporter({});
+  exporter.ExportInterfaceFiles(db, nullptr);
+  ASSERT_EQ(UI().Alerts().size(), alerts + 1);
+  EXPECT_NE(ydhost::ToUtf8(UI().Alerts().back().texts[0]).find("IYardscript.h"), std::string::npos)
+      << ydhost::ToUtf8(UI().Alerts().back().texts[0]);
+  EXPECT_EQ(Read(impl / "YardscriptImpl.cpp"), "old\n");
 }
 
 TEST_F(RefExport, TheInterfaceFilesCarryTheRoutinesTheyCan) {

@@ -409,6 +409,67 @@ TEST_F(SDKReferenceTest, TheDotNetFragmentCompilesWithARealCSharpCompiler) {
       << Read(folder / "mcs.log");
 }
 
+// The wiki file is set to the host's text line ends before its first line.
+TEST_F(SDKReferenceTest, TheWikiExportSetsTheLineOutputBeforeItsFirstLine) {
+  LoadPlugin();
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, folder.string());
+  RecordingStdFile file;
+  ydhost::UIDialogScript script;
+  script.match = "SDKFunctionReference";
+  std::string error;
+  auto call = [&](std::function<void(ydhost::UIDialog&)> f) {
+    ydhost::UIStep s;
+    s.verb = "call";
+    s.call = std::move(f);
+    script.steps.push_back(std::move(s));
+  };
+  // The header is read through the real service; only the export records.
+  call([&](ydhost::UIDialog&) {
+    host.AddFactory(IID_IStdFile, [&file] {
+      file.AddRef();
+      return static_cast<IYDUnknown*>(&file);
+    });
+  });
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 6 1; click 12", script.steps, &error)) << error;
+  call([&](ydhost::UIDialog&) { host.RemoveFactory(IID_IStdFile); });
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  Say(session, "choose-file " + Fixture("IFixtureShapes.h").string());
+  Say(session, "choose-file " + (folder / "shapes.wiki.xml").string());
+  Say(session, "menu SDKFuntionReferenceMenu");
+  ASSERT_GE(file.calls.size(), 4u);
+  EXPECT_EQ(file.calls[0], "OpenWrite");
+  EXPECT_EQ(file.calls[1], "LineOutput 1");
+  EXPECT_EQ(file.calls[2].rfind("Line <mediawiki", 0), 0u) << file.calls[2];
+  EXPECT_EQ(file.calls.back(), "Close");
+  ExpectNoViolations();
+}
+
+// The four files are opened, each is set to the host's text line ends, and
+// only then written and closed.
+TEST_F(SDKReferenceTest, TheDotNetExportSetsTheLineOutputOfItsFourFilesBeforeWriting) {
+  RecordingStdFile file;
+  host.AddFactory(IID_IStdFile, [&file] {
+    file.AddRef();
+    return static_cast<IYDUnknown*>(&file);
+  });
+  CSDKDefinition definition;
+  SSDKClass empty;
+  empty.fName = TXString("IEmpty");
+  auto chosen = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(chosen);
+  chosen->Set(TXString((folder / "IEmpty.cs").string()));
+  SDKFR::DotNetExporter::CExporter(&definition, &empty).Export(chosen.Detach());
+  host.RemoveFactory(IID_IStdFile);
+  const std::string divider = "Line << " + std::string(84, '-') + " >";
+  const std::vector<std::string> expected = {"OpenWrite",    "OpenWrite",    "OpenWrite",    "OpenWrite",
+                                             "LineOutput 1", "LineOutput 1", "LineOutput 1", "LineOutput 1",
+                                             divider,        divider,        divider,        divider,
+                                             "Close",        "Close",        "Close",        "Close"};
+  EXPECT_EQ(file.calls, expected);
+}
+
 TEST(DotNetExporterTest, TypesAndNamesMapByTheTable) {
   struct Case {
     const char* name;

@@ -219,6 +219,7 @@ bool CYSExport::PrepareHTMLFolders(IFolderIdentifier*& startFolder) {
     if (chooser) {
       chooser->SetTitle(Msg(53));
       chooser->SetPrompt(Msg(54));
+      if (start) chooser->SetStartFolder(start.Get());
       if (chooser->Run() == 0) chooser->GetSelectedPath(fHelpFolder.Get());
     }
     if (fHelpFolder->ExistsOnDisk(found) != 0 || !found) return error(38, 30);

@@ -268,6 +268,9 @@ bool CYSExport::PrepareInterfaceFiles() {
     if (gSDK) gSDK->ShowErrorAlert(Msg(37), Msg(30));
     return false;
   }
+  // A missing interface folder keeps the last place looked at: the
+  // writability check of its header then tells the user.
+  if (!interfaces) interfaces = FolderAboveSettings(T("../../../../") + T("/Source/Include/Interfaces/Yardlow/"), false);
   if (!interfaces) return false;
   TXString path;
   interfaces->GetFullPath(path);

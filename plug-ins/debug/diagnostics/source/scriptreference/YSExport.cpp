@@ -42,7 +42,7 @@ const char* const kBanner[] = {
 
 }  // namespace
 
-YCOMPtr<IFolderIdentifier> FolderAboveSettings(const TXString& relative) {
+YCOMPtr<IFolderIdentifier> FolderAboveSettings(const TXString& relative, bool mustExist) {
   auto file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   auto folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   if (!file || !folder) return {};
@@ -50,7 +50,8 @@ YCOMPtr<IFolderIdentifier> FolderAboveSettings(const TXString& relative) {
   if (file->SetInStandardFolder(kSourceFolderKind, false, relative) != 0 || file->GetFileFullPath(path) != 0)
     return {};
   bool exists = false;
-  if (folder->Set(path) != 0 || folder->ExistsOnDisk(exists) != 0 || !exists) return {};
+  if (folder->Set(path) != 0) return {};
+  if (mustExist && (folder->ExistsOnDisk(exists) != 0 || !exists)) return {};
   return folder;
 }
 
@@ -198,6 +199,9 @@ bool CYSExport::PrepareCodeFiles() {
       return false;
     }
   }
+  // A missing engine source folder keeps the last place looked at: the
+  // writability checks of its files then tell the user.
+  if (!source) source = FolderAboveSettings(TXString("../../../../") + TXString("/Source/CoreYardscript/"), false);
   if (!source) return false;
   const TXString sourcePath = FullPath(source.Get());
   const int64_t at = sourcePath.Find(TXString("Yardlow"), 0, true);

@@ -180,8 +180,9 @@ TXString GetWikiTimestamp();
 std::vector<TXString> SynonymTerms(const TXString& name);
 
 // A folder reached from the host's settings folder by a relative path that
-// may climb to the root of the application tree; null when it is missing.
-YCOMPtr<Yardlow::Filing::IFolderIdentifier> FolderAboveSettings(const TXString& relative);
+// may climb to the root of the application tree; null when it is missing
+// (unless a missing folder is asked for as well) or cannot be named.
+YCOMPtr<Yardlow::Filing::IFolderIdentifier> FolderAboveSettings(const TXString& relative, bool mustExist = true);
 
 // A text for a one-line comment of a generated source: line ends become
 // blanks, so the text cannot leave the comment.

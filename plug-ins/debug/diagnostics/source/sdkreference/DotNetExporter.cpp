@@ -168,6 +168,8 @@ void CExporter::Export(Filing::IFileIdentifier* chosenFile) {
       return;
     }
   }
+  // The fragment and its companions end their lines as the host's text files do.
+  for (auto& f : files) f->SetLineOutput(1);
   for (const TXString& line : MethodLines()) files[0]->WriteStringLine(line);
   const TXString divider = TXString("<< ") + TXString('-', size_t(84)) + TXString(" >");
   for (int k : {3, 2})

@@ -283,6 +283,7 @@ void SDKClassDlg::OnExportWiki() {
     if (gSDK) gSDK->ShowErrorAlert(TXString("The WIKI pages could not be written."), TXString());
     return;
   }
+  file->SetLineOutput(1);
   WriteWikiFile(*file);
   file->Close();
   TXString wiki;

@@ -91,9 +91,10 @@ class Stream {
     }
     TXString read;
     if (fFile->ReadString(read) != Yardlow::Filing::kFilingOK) {
-      // The snapshot ends where the document goes on: an object, a layer or
-      // a list more than was frozen.
-      Fail(Printf("Unexpected end of the frozen file while looking for '%s'", tag), line);
+      // The snapshot ends where the document goes on (an object, a layer or
+      // a list more than was frozen) or is broken: the comparison fails, and
+      // only a tag that was read is worth a report.
+      fOk = false;
       return;
     }
     if (!(read == TXString(tag)))
