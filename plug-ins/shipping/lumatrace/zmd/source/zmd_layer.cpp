@@ -1,5 +1,6 @@
 // Layers and layer lists.
 #include "tessera/BaseContainer.h"
+#include "tessera/BaseDocument.h"
 #include "tessera/GeData.h"
 #include "tessera/HyperFile.h"
 #include "tessera/Layer.h"
@@ -79,8 +80,9 @@ bool LayerObject::SetParameter(const ParamPath& id, const GeData& value) {
   const int32_t first = id.GetLevel(0).id;
   if (bool* s = SwitchFor(first)) {
     *s = value.GetIntValue() != 0;
-    // The document's layer bit follows the first switch once documents
-    // carry their change bits.
+    // The document's bit 32 tells whether a layer has its first switch on.
+    if (first == 1000)
+      if (BaseDocument* doc = GetDocument()) doc->ChangeBit(32, *s ? 1 : 2);
     return true;
   }
   if (first == LayerIds::kColor) {

@@ -220,6 +220,15 @@ TEST_F(Document, InsertionPlacesElementsAndLayersSetTheDocumentBit) {
   loud->SetParameter(ParamPath(1000), GeData(1));
   doc->InsertLayer(loud, nullptr, nullptr);
   EXPECT_TRUE(doc->GetBit(32));
+  // Switching the first switch of a layer in the document moves the bit
+  // with it, either way.
+  loud->SetParameter(ParamPath(1000), GeData(0));
+  EXPECT_FALSE(doc->GetBit(32));
+  quiet->SetParameter(ParamPath(1000), GeData(1));
+  EXPECT_TRUE(doc->GetBit(32));
+  // Another switch leaves it alone.
+  quiet->SetParameter(ParamPath(1001), GeData(0));
+  EXPECT_TRUE(doc->GetBit(32));
   // Only one setting is active.
   doc->SetActiveRenderData(nullptr);
   EXPECT_FALSE(parent->GetBit(DocumentIds::kActiveRenderDataBit));
