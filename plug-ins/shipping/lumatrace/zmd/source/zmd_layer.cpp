@@ -23,7 +23,9 @@ BaseList2D* NewLayer() {
 bool RootLayer::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
   if (id != LayerIds::kType) return false;
-  return ReadMember(hf, NewLayer(), true);
+  // Like materials and render settings, a layer read from a stream belongs
+  // to no document until it is inserted into one.
+  return ReadMember(hf, NewLayer(), false);
 }
 
 bool RootLayer::Write(HyperFile* hf) { return WriteMembers(hf, false); }

@@ -345,6 +345,10 @@ TEST_F(Document, WholeSceneRoundTripsThroughAFile) {
   EXPECT_EQ(tag->GetMaterial(), back->GetFirstMaterial());
   ASSERT_NE(back->GetFirstLayer(), nullptr);
   EXPECT_EQ(Count(back->GetLayerList()), 1);
+  // Objects read from the file know their document; layers, like materials,
+  // are given one only when inserted again.
+  EXPECT_EQ(back->GetFirstLayer()->GetDocument(), nullptr);
+  EXPECT_EQ(back->GetFirstMaterial()->GetDocument(), nullptr);
   EXPECT_EQ(Count(back->GetSceneHookList()), 2);
   double w = 0, h = 0, extra = 0, aspect = 0;
   back->GetActiveRenderData()->GetOutputSize(&w, &h, &extra, &aspect);
