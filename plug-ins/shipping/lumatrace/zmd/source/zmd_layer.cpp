@@ -103,8 +103,10 @@ bool LayerObject::SetParameter(const ParamPath& id, const GeData& value) {
 bool LayerObject::Write(HyperFile* hf) {
   if (!BaseList4D::Write(hf)) return false;
   RootList2D* children = GetChildList();
+  // The layer's own chunk holds the list's output, which is a list chunk of
+  // its own.
   if (children && !children->IsEmpty()) {
-    if (!children->Write(hf)) return false;
+    if (!hf->WriteChunkStart(kChunkList, 0) || !children->Write(hf) || !hf->WriteChunkEnd()) return false;
   }
   if (!hf->WriteChunkStart(LayerIds::kChunkLayer, 2)) return false;
   for (int32_t i = 1; i <= 8; ++i)
@@ -125,7 +127,9 @@ bool LayerObject::Read(HyperFile* hf, int32_t id, int32_t level) {
       SetChildList(children);
     }
     GetChildList()->SetOwner(this);
-    GetChildList()->Read(hf, id, level);
+    // The chunk's contents go to the list: its own list chunk, or, as files
+    // written before kept them, the member chunks themselves.
+    GetChildList()->ReadChunks(hf, true);
     return true;
   }
   if (id != LayerIds::kChunkLayer) return false;
