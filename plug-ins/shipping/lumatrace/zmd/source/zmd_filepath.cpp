@@ -209,7 +209,9 @@ FilePath& FilePath::operator=(const FilePath& other) {
 
 void FilePath::SetText(const String& text) {
   path_ = text;
-  char16_t sep = StartsWithPreset(path_) ? u'/' : u'\\';
+  // The separator of the path as it now stands: one attached to memory is
+  // no preset path whatever its text.
+  const char16_t sep = Separator();
   int32_t n = path_.GetLength();
   if (n > 0 && path_.GetAt(n - 1) == sep) path_.Delete(n - 1, 1);
   TrimTrailingBlanks(path_);

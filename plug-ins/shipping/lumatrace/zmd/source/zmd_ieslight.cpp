@@ -283,9 +283,14 @@ int32_t IESLight::Load(IESLight* light, const FilePath& path) {
   BaseFile file;
   if (!file.Open(path, kFileRead, kLittleEndian)) return -1;
   const int64_t length = file.GetLength();
-  if (length <= 0 || length > kMaxFileBytes) {
+  if (length < 0 || length > kMaxFileBytes) {
     file.Close();
     return -5;
+  }
+  if (length == 0) {
+    // Nothing to carry a signature, as with any file of eight bytes or fewer.
+    file.Close();
+    return -2;
   }
   auto* text = static_cast<uint8_t*>(AllocMem(length));
   if (!text) return -3;

@@ -1,5 +1,6 @@
 // Layers and layer lists.
 #include "tessera/BaseContainer.h"
+#include "tessera/BaseDocument.h"
 #include "tessera/GeData.h"
 #include "tessera/HyperFile.h"
 #include "tessera/Layer.h"
@@ -22,7 +23,9 @@ BaseList2D* NewLayer() {
 bool RootLayer::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
   if (id != LayerIds::kType) return false;
-  return ReadMember(hf, NewLayer(), true);
+  // Like materials and render settings, a layer read from a stream belongs
+  // to no document until it is inserted into one.
+  return ReadMember(hf, NewLayer(), false);
 }
 
 bool RootLayer::Write(HyperFile* hf) { return WriteMembers(hf, false); }
@@ -79,8 +82,9 @@ bool LayerObject::SetParameter(const ParamPath& id, const GeData& value) {
   const int32_t first = id.GetLevel(0).id;
   if (bool* s = SwitchFor(first)) {
     *s = value.GetIntValue() != 0;
-    // The document's layer bit follows the first switch once documents
-    // carry their change bits.
+    // The document's bit 32 tells whether a layer has its first switch on.
+    if (first == 1000)
+      if (BaseDocument* doc = GetDocument()) doc->ChangeBit(32, *s ? 1 : 2);
     return true;
   }
   if (first == LayerIds::kColor) {
@@ -99,8 +103,10 @@ bool LayerObject::SetParameter(const ParamPath& id, const GeData& value) {
 bool LayerObject::Write(HyperFile* hf) {
   if (!BaseList4D::Write(hf)) return false;
   RootList2D* children = GetChildList();
+  // The layer's own chunk holds the list's output, which is a list chunk of
+  // its own.
   if (children && !children->IsEmpty()) {
-    if (!children->Write(hf)) return false;
+    if (!hf->WriteChunkStart(kChunkList, 0) || !children->Write(hf) || !hf->WriteChunkEnd()) return false;
   }
   if (!hf->WriteChunkStart(LayerIds::kChunkLayer, 2)) return false;
   for (int32_t i = 1; i <= 8; ++i)
@@ -121,7 +127,9 @@ bool LayerObject::Read(HyperFile* hf, int32_t id, int32_t level) {
       SetChildList(children);
     }
     GetChildList()->SetOwner(this);
-    GetChildList()->Read(hf, id, level);
+    // The chunk's contents go to the list: its own list chunk, or, as files
+    // written before kept them, the member chunks themselves.
+    GetChildList()->ReadChunks(hf, true);
     return true;
   }
   if (id != LayerIds::kChunkLayer) return false;

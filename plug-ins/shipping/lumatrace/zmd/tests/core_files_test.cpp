@@ -280,6 +280,12 @@ TEST(FilePathTest, SeparatorsAndParts) {
   const uint8_t b[1] = {0};
   mem.AttachReadMemory(b, 1);
   EXPECT_FALSE(mem.IsPresetPath());
+  // Its separator is therefore the backslash: a closing slash stays, a
+  // closing backslash goes.
+  mem.SetText(String("preset://x/"));
+  EXPECT_EQ(Text(mem.GetText()), "preset://x/");
+  mem.SetText(String("preset://x\\"));
+  EXPECT_EQ(Text(mem.GetText()), "preset://x");
 }
 
 TEST(FilePathTest, CopiesShareButNeverFreeTheData) {

@@ -220,6 +220,15 @@ TEST_F(Document, InsertionPlacesElementsAndLayersSetTheDocumentBit) {
   loud->SetParameter(ParamPath(1000), GeData(1));
   doc->InsertLayer(loud, nullptr, nullptr);
   EXPECT_TRUE(doc->GetBit(32));
+  // Switching the first switch of a layer in the document moves the bit
+  // with it, either way.
+  loud->SetParameter(ParamPath(1000), GeData(0));
+  EXPECT_FALSE(doc->GetBit(32));
+  quiet->SetParameter(ParamPath(1000), GeData(1));
+  EXPECT_TRUE(doc->GetBit(32));
+  // Another switch leaves it alone.
+  quiet->SetParameter(ParamPath(1001), GeData(0));
+  EXPECT_TRUE(doc->GetBit(32));
   // Only one setting is active.
   doc->SetActiveRenderData(nullptr);
   EXPECT_FALSE(parent->GetBit(DocumentIds::kActiveRenderDataBit));
@@ -336,6 +345,10 @@ TEST_F(Document, WholeSceneRoundTripsThroughAFile) {
   EXPECT_EQ(tag->GetMaterial(), back->GetFirstMaterial());
   ASSERT_NE(back->GetFirstLayer(), nullptr);
   EXPECT_EQ(Count(back->GetLayerList()), 1);
+  // Objects read from the file know their document; layers, like materials,
+  // are given one only when inserted again.
+  EXPECT_EQ(back->GetFirstLayer()->GetDocument(), nullptr);
+  EXPECT_EQ(back->GetFirstMaterial()->GetDocument(), nullptr);
   EXPECT_EQ(Count(back->GetSceneHookList()), 2);
   double w = 0, h = 0, extra = 0, aspect = 0;
   back->GetActiveRenderData()->GetOutputSize(&w, &h, &extra, &aspect);

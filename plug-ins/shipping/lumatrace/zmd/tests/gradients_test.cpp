@@ -374,14 +374,18 @@ TEST(TesseraLayer, NestedLayersWriteReadAndClone) {
   top.SetName(String("Walls"));
   top.SetParameter(ParamPath(1000), GeData(int32_t(1)));
   const Bytes flat = WriteElement(top, LayerIds::kType);
-  // No child list chunk (110100 = 0x0001ADF4) while the layer has no children.
-  EXPECT_FALSE(tessera_test::Contains(flat, Bytes{1, 0x00, 0x01, 0xAD, 0xF4}));
+  // No child list chunk (110100 = 0x0001AE14) while the layer has no children.
+  EXPECT_FALSE(tessera_test::Contains(flat, Bytes{1, 0x00, 0x01, 0xAE, 0x14}));
   for (const char* name : {"Inner", "Outer"}) {
     LayerObject* child = LayerObject::Alloc();
     child->SetName(String(name));
     GeListNode::InsertAsLastChild(child, &top);
   }
   const Bytes first = WriteElement(top, LayerIds::kType);
+  // The layer's child chunk holds the list's own chunk: two list chunk
+  // starts in a row, each of level 0.
+  EXPECT_TRUE(tessera_test::Contains(
+      first, Bytes{1, 0x00, 0x01, 0xAE, 0x14, 0, 0, 0, 0, 1, 0x00, 0x01, 0xAE, 0x14, 0, 0, 0, 0}));
   LayerObject back;
   ASSERT_TRUE(ReadElement(first, back));
   ASSERT_NE(back.GetDown(), nullptr);
@@ -390,6 +394,22 @@ TEST(TesseraLayer, NestedLayersWriteReadAndClone) {
   EXPECT_EQ(back.GetDown()->GetUp(), &back);
   EXPECT_TRUE(back.GetSwitch(1000));
   ExpectSameBytes(WriteElement(back, LayerIds::kType), first);
+  // Files that kept the member chunks straight in the layer's child chunk
+  // still bring their child layers back.
+  const Bytes kept = tessera_test::ElementStream(LayerIds::kType, 13000, [](HyperFile& hf) {
+    hf.WriteChunkStart(110100, 0);
+    LayerObject kid;
+    kid.SetName(String("Kept"));
+    hf.WriteChunkStart(LayerIds::kType, 0);
+    kid.Write(&hf);
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+  });
+  LayerObject older;
+  ASSERT_TRUE(ReadElement(kept, older));
+  ASSERT_NE(older.GetDown(), nullptr);
+  EXPECT_EQ(older.GetDown()->GetName(), String("Kept"));
+  EXPECT_EQ(older.GetDown()->GetNext(), nullptr);
   auto* clone = static_cast<LayerObject*>(top.GetClone(0, nullptr));
   ASSERT_NE(clone->GetDownLast(), nullptr);
   EXPECT_EQ(clone->GetDownLast()->GetName(), String("Outer"));

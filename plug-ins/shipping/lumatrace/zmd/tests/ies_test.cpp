@@ -196,5 +196,10 @@ TEST(TesseraIES, FilesBeyondTheSizeLimitAreRefusedUnread) {
   IESLight big;
   EXPECT_EQ(IESLight::Load(&big, FilePath(path)), -5);
   EXPECT_EQ(big.candela, nullptr);
+  // An empty file has no room for a signature, like any of eight bytes or
+  // fewer.
+  ASSERT_EQ(truncate(path, 0), 0);
+  IESLight empty;
+  EXPECT_EQ(IESLight::Load(&empty, FilePath(path)), -2);
   unlink(path);
 }
