@@ -251,6 +251,27 @@ TEST_F(BatchTest, FreeingALevelMovesTheLastPendingEntryIntoItsPlace)
     EXPECT_EQ(backing.FindPendingEntry(mesh, instance, 0), nullptr);
 }
 
+TEST_F(BatchTest, FreeingALevelQueuedAgainBeforeItsSwapTakesItOutOfBothLists)
+{
+    SceneObject scene;
+    Mesh& mesh = scene.object.AddMesh(kSolidClass, MakeMesh({MakeLevel(4, 2), MakeLevel(4, 2)}));
+    InstanceMetaData& instance = scene.AddInstance(Translation(3, -2, 5));
+    BatchBacking backing(&engine.systems, 1);
+    ASSERT_EQ(backing.AllocateMesh(mesh, instance, 0), nullptr);
+    ChangeOptions gl;
+    gl.onGLThread = true;
+    ASSERT_TRUE(backing.HandleChanges(gl)) << "map and take the entries";
+    ASSERT_EQ(backing.ReadyFlags().size(), 1u);
+    backing.Modified(&mesh, &instance, 0);  // written again before the swap
+    ASSERT_EQ(backing.PreReadyFlags().size(), 1u);
+
+    EXPECT_TRUE(backing.FreeMesh(mesh, instance, 0));
+    EXPECT_TRUE(backing.PreReadyFlags().empty());
+    EXPECT_TRUE(backing.ReadyFlags().empty()) << "the flushed entry of the freed level is gone too";
+    EXPECT_EQ(backing.FindPendingEntry(mesh, instance, 0), nullptr);
+    EXPECT_TRUE(backing.Meshes().empty());
+}
+
 TEST_F(BatchTest, DestroyingABackingWithBatchesReports)
 {
     LogCapture log;
