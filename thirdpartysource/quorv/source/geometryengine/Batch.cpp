@@ -4,6 +4,7 @@
 #include "common/Verify.h"
 #include "geometryengine/BatchBacking.h"
 #include "geometryengine/GraphicObject.h"
+#include "geometryengine/ShaderFill.h"
 #include "graphicsengine/Material.h"
 
 #include <algorithm>
@@ -36,6 +37,18 @@ bool HeldReady(RenderData* rd, uint64_t level, Batch* batch)
 }
 
 // Sets slot s of `ranges` to the level's index block (inside its lock).
+// The record that gives the mesh its material identifier: its own material,
+// else the fill's. The batch binds that record's textures for the slot, so a
+// planar fill's pattern or hatch definition reaches its shader.
+Material* BatchMaterialRecord(const Mesh& mesh)
+{
+    if (mesh.fMaterialRecord)
+        return mesh.fMaterialRecord;
+    if (mesh.fPlanarAttributes && mesh.fPlanarAttributes->fFill)
+        return mesh.fPlanarAttributes->fFill->fMaterial;
+    return nullptr;
+}
+
 void SetRangeToLevel(IndexRanges& ranges, uint64_t slot, LODIndexedData* data)
 {
     ranges.WithLock([&](IndexRanges& r) {
@@ -170,8 +183,7 @@ bool Batch::AssignTextureSlot(int64_t m, Material* material, int32_t hint, Rende
 void Batch::Instantiate(Mesh& mesh, InstanceMetaData& instance, int32_t hint)
 {
     const int64_t m = mesh.MaterialID();
-    // Planar materials are identified by their fill; only mesh materials are bound.
-    Material* material = mesh.fMaterialRecord;
+    Material* material = BatchMaterialRecord(mesh);
     RenderData* rd = instance.RenderData(mesh);
     if (!VERIFYMSG(kInstantiate, 1736, rd->fBacking != nullptr, "rd->fBacking must be set"))
         return;
@@ -250,7 +262,7 @@ bool Batch::MeshFitsInBatch(Mesh& mesh, InstanceMetaData& instance, uint64_t lev
     }
     if (fMaterialIDs.size() >= 4 && fMaterialIDs.count(static_cast<uint64_t>(m)) == 0 && parts != 0)
         return false;
-    return AssignTextureSlot(m, mesh.fMaterialRecord, hint, rd);
+    return AssignTextureSlot(m, BatchMaterialRecord(mesh), hint, rd);
 }
 
 void Batch::InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level)

@@ -204,13 +204,9 @@ void BatchBacking::Modified(Mesh* mesh, InstanceMetaData* instance, uint64_t lev
     }
 }
 
-void BatchBacking::RemovePending(std::vector<PendingLevel>& list, RenderData* rd, Mesh& mesh,
-                                 InstanceMetaData& instance, uint64_t level)
+void BatchBacking::RemovePending(std::vector<PendingLevel>& list, uint64_t p, Mesh& mesh, InstanceMetaData& instance,
+                                 uint64_t level)
 {
-    const uint64_t* position = rd->fPendingPositions.Find(level);
-    if (!position)
-        return;
-    const uint64_t p = *position;
     if (p >= list.size() || list[p].mesh != &mesh || list[p].instance != &instance || list[p].level != level)
         return;
     list[p] = list.back();
@@ -222,7 +218,6 @@ void BatchBacking::RemovePending(std::vector<PendingLevel>& list, RenderData* rd
         if (VERIFYMSG(kFreeStep, 1382, movedPosition != nullptr, "index must exist"))
             *movedPosition = p;
     }
-    *rd->fPendingPositions.Find(level) = kNullKey;
 }
 
 bool BatchBacking::FreeMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level)
@@ -237,8 +232,15 @@ bool BatchBacking::FreeMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t lev
     std::lock_guard<std::recursive_mutex> levelLock(rd->fLevelLock);
     if (!VERIFYMSG(kFreeStep, 1357, rd->fBacking == this && rd->fLevels.Contains(level), "unexpected"))
         return false;
-    RemovePending(fPreReadyFlags, rd, mesh, instance, level);
-    RemovePending(fReadyFlags, rd, mesh, instance, level);
+    // A level queued again while its flushed entry waits for the swap sits at
+    // the same position in both lists: both entries go, or the swap would
+    // later mark a level that no longer exists.
+    if (uint64_t* position = rd->fPendingPositions.Find(level)) {
+        const uint64_t p = *position;
+        RemovePending(fPreReadyFlags, p, mesh, instance, level);
+        RemovePending(fReadyFlags, p, mesh, instance, level);
+        *rd->fPendingPositions.Find(level) = kNullKey;
+    }
     std::shared_ptr<LODIndexedData>& slot = rd->fLevels[level];
     const long uses = slot ? slot.use_count() : 0;
     MemBlock* vertices = slot ? slot->fVertexBlock : nullptr;

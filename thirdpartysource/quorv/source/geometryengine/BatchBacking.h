@@ -124,7 +124,7 @@ private:
     void FlushBoth();
     void UnmapBoth();
     void CopyChangedRanges();
-    void RemovePending(std::vector<PendingLevel>& list, RenderData* rd, Mesh& mesh, InstanceMetaData& instance,
+    void RemovePending(std::vector<PendingLevel>& list, uint64_t position, Mesh& mesh, InstanceMetaData& instance,
                        uint64_t level);
     bool OnGLThread() const;
     bool TwoPhase() const;

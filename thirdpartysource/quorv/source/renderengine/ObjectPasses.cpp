@@ -249,12 +249,18 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
     for (const auto& [id, layer] : batch.fMaterialIDs) {
         const Material* material = layer.first;
         const int32_t channel = layer.second;
+        // A material no pair of the batch uses any more binds nothing.
+        const auto uses = batch.fMaterialUseCounts.find(id);
+        if (uses == batch.fMaterialUseCounts.end() || uses->second == 0)
+            continue;
         if (material == nullptr || channel < 0 || channel > 3)
             continue;
+        // The provider's colour tints the texture: the shader multiplies the two.
+        const int32_t modulate = material->fProviderColor != 0 ? 1 : 0;
         // Textures the material manager has not uploaded yet are left out.
         if (const ImageTexture* color = material->fColorTexture.get(); color != nullptr && color->textureName != 0) {
             if (program != nullptr)
-                program->Uniform1i(kModulate[channel], color->modulate);
+                program->Uniform1i(kModulate[channel], modulate);
             if (const int32_t unit = fChannelUnits[channel]; unit >= 0) {
                 if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), color->textureName))
                     done.Add(static_cast<uint32_t>(unit));
@@ -264,7 +270,7 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
         }
         if (const ImageTexture* alpha = material->fSecondTexture.get(); alpha != nullptr && alpha->textureName != 0) {
             if (program != nullptr && material->fColorTexture != nullptr)
-                program->Uniform1i(kModulate[channel], material->fColorTexture->modulate);
+                program->Uniform1i(kModulate[channel], modulate);
             if (const int32_t unit = fAlphaUnits[channel]; unit >= 0) {
                 if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), alpha->textureName))
                     done.Add(static_cast<uint32_t>(unit));

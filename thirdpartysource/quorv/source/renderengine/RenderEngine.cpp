@@ -374,14 +374,35 @@ void RenderEngine::PopDepthRender()
 
 bool RenderEngine::AreQueuesEmpty() const
 {
-    return fOpaqueBatches.empty() && fMaterialBatches.empty() && fPointBatches.empty() &&
-           fDeEmphasizedPointBatches.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty() &&
-           fDeEmphasizedBatches.back().empty() && fUnsortedTransparentBatches.back().empty() &&
-           fPlanarBatches[0].empty() && fPlanarBatches[1].empty() && fPlanarBatches[2].empty() &&
-           fPlanarBatches[3].empty() && fOcclusionObjects.empty() && fOpaqueGeometry.empty() &&
-           fLineGeometry.empty() && fDeEmphasizedGeometry.back().empty() && fTransparentDrawList.back().empty() &&
-           fPlanarDrawList.empty() && fDeEmphasizedPlanarDrawList.empty() && fScreenDrawList.empty() &&
-           fDeEmphasizedScreenDrawList.empty() && fCropDrawList.empty() && fDeEmphasizedCropDrawList.empty();
+    // Every bit that selects a queue: all queues are asked.
+    static constexpr uint8_t kAllQueues[3] = {0xDE, 0xFB, 0x01};
+    return AreQueuesEmpty(kAllQueues);
+}
+
+bool RenderEngine::AreQueuesEmpty(const uint8_t mask[3]) const
+{
+    auto top = [](const auto& stack) { return stack.empty() || stack.back().empty(); };
+    bool empty = true;
+    if ((mask[0] & 0x06) || (mask[1] & 0x80))  // the opaque objects count by their materials' entries
+        empty = empty && fOpaqueGeometry.empty() && fOpaqueBatches.empty() && fMaterialBatches.empty();
+    if (mask[1] & 0x08)
+        empty = empty && fPointBatches.empty() && fDeEmphasizedPointBatches.empty();
+    if ((mask[0] & 0x08) || (mask[1] & 0x40))
+        empty = empty && fLineGeometry.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty();
+    if (mask[0] & 0x50)
+        empty = empty && top(fUnsortedTransparentBatches) && top(fTransparentDrawList) &&
+                top(fDeEmphasizedGeometry) && top(fDeEmphasizedBatches);
+    if (mask[1] & 0x10)
+        empty = empty && fOcclusionObjects.empty();
+    if ((mask[0] & 0x80) || (mask[1] & 0x02) || (mask[2] & 0x01))
+        empty = empty && fPlanarBatches[0].empty() && fPlanarBatches[1].empty() && fPlanarDrawList.empty() &&
+                fDeEmphasizedPlanarDrawList.empty();
+    if (mask[1] & 0x01)
+        empty = empty && fPlanarBatches[2].empty() && fPlanarBatches[3].empty() && fScreenDrawList.empty() &&
+                fDeEmphasizedScreenDrawList.empty();
+    if (mask[1] & 0x20)
+        empty = empty && fDeEmphasizedCropDrawList.empty() && fCropDrawList.empty();
+    return empty;
 }
 
 ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width,

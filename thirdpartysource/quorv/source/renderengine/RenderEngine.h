@@ -227,6 +227,8 @@ public:
     // geometry's lists).
     void ClearPlanarQueues() override;
     bool AreQueuesEmpty() const override;
+    // Whether the queues a pass mask (three bytes of pass flags) selects are empty.
+    bool AreQueuesEmpty(const uint8_t mask[3]) const;
     // Makes the vertex array and buffers of the query geometry (thin boxes
     // widened to 40 units first); refuses 32,768 corners or more.
     void CreateOcclusionQuery(OcclusionQuery& query) override;

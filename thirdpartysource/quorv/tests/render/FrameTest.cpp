@@ -1146,6 +1146,45 @@ TEST_F(FrameTest, AMaterialBatchShowsItsTextureLitOnItsOutline)
     DropTextures();
 }
 
+// A material whose colour comes from its provider tints its texture with the
+// object's colour; one without shows the texture as it is.
+TEST_F(FrameTest, AProviderColouredMaterialBatchMultipliesItsTextureByTheObjectsColour)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // (provider colour, quad's x range, green expected)
+    struct Case {
+        int32_t providerColor;
+        double x0, x1;
+        float green;
+    };
+    const Case cases[] = {{0, -3, -1, 200.0f / 255.0f}, {1, 1, 3, 0.5f * 200.0f / 255.0f}};
+    uint64_t id = 40;
+    for (const Case& c : cases) {
+        Material& green = AddMaterial(id, {0, 200, 0, 255}, 255, false);
+        green.fProviderColor = c.providerColor;
+        AddQuad(id, c.x0, -2, c.x1, 2, 0.0, {0.5f, 0.5f, 0.5f, 1}).fSolid[0].fMaterialRecord = &green;
+        objects[id].fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+        ++id;
+    }
+    Publish();
+    for (Batch* batch : Batches()) {
+        batch->fHasAlpha = 0;
+        batch->fHasMaterial = 1;
+    }
+    ASSERT_GE(QueueAll(), 1);
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "provider-colour");
+    Expectation expected({0, 0, 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    for (const Case& c : cases)
+        expected.Paint(c.x0, -2, c.x1, 2, {0, LitChannel(c.green, up), 0, 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "provider-colour"));
+    DropTextures();
+}
+
 TEST_F(FrameTest, DeEmphasizedBatchesAndLinesAreDrawnGreyedInTheirSteps)
 {
     const float clear[4] = {0, 0, 0, 1};

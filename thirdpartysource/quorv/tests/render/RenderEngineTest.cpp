@@ -362,6 +362,40 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     batches.clear();
 }
 
+TEST_F(RenderEngineTest, AQueueMaskAsksOnlyTheQueuesItsBitsSelect)
+{
+    struct Case {
+        uint8_t mask[3];
+        bool occlusion, opaqueEntry, crop;  // what is queued
+        bool empty;
+    };
+    const Case cases[] = {
+        {{0x00, 0x10, 0x00}, true, true, true, false},   // occlusion bit: only the occlusion objects count
+        {{0x00, 0x10, 0x00}, false, true, true, true},
+        {{0x00, 0x00, 0x00}, true, true, true, true},    // no selecting bit
+        {{0x02, 0x00, 0x00}, false, true, false, false}, // an opaque entry with an empty vector still counts
+        {{0x00, 0x80, 0x00}, false, true, false, false},
+        {{0x04, 0x00, 0x00}, true, false, true, true},
+        {{0x00, 0x20, 0x00}, false, false, true, false},
+        {{0x08, 0x41, 0x01}, true, true, true, true},    // lines, screen and plan queues are empty
+    };
+    for (const Case& c : cases) {
+        OcclusionQuery* query = nullptr;
+        if (c.occlusion)
+            engine->fOcclusionObjects.push_back({query, nullptr});
+        if (c.opaqueEntry)
+            engine->fOpaqueGeometry[-1];
+        if (c.crop)
+            engine->fCropDrawList.emplace_back();
+        EXPECT_EQ(engine->AreQueuesEmpty(c.mask), c.empty)
+            << int(c.mask[0]) << " " << int(c.mask[1]) << " " << int(c.mask[2]);
+        EXPECT_EQ(engine->AreQueuesEmpty(), !(c.occlusion || c.opaqueEntry || c.crop));
+        engine->fOcclusionObjects.clear();
+        engine->fOpaqueGeometry.clear();
+        engine->fCropDrawList.clear();
+    }
+}
+
 TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirParameters)
 {
     RenderingCapabilities& caps = RenderingCapabilities::Instance();

@@ -251,6 +251,27 @@ TEST_F(BatchTest, FreeingALevelMovesTheLastPendingEntryIntoItsPlace)
     EXPECT_EQ(backing.FindPendingEntry(mesh, instance, 0), nullptr);
 }
 
+TEST_F(BatchTest, FreeingALevelQueuedAgainBeforeItsSwapTakesItOutOfBothLists)
+{
+    SceneObject scene;
+    Mesh& mesh = scene.object.AddMesh(kSolidClass, MakeMesh({MakeLevel(4, 2), MakeLevel(4, 2)}));
+    InstanceMetaData& instance = scene.AddInstance(Translation(3, -2, 5));
+    BatchBacking backing(&engine.systems, 1);
+    ASSERT_EQ(backing.AllocateMesh(mesh, instance, 0), nullptr);
+    ChangeOptions gl;
+    gl.onGLThread = true;
+    ASSERT_TRUE(backing.HandleChanges(gl)) << "map and take the entries";
+    ASSERT_EQ(backing.ReadyFlags().size(), 1u);
+    backing.Modified(&mesh, &instance, 0);  // written again before the swap
+    ASSERT_EQ(backing.PreReadyFlags().size(), 1u);
+
+    EXPECT_TRUE(backing.FreeMesh(mesh, instance, 0));
+    EXPECT_TRUE(backing.PreReadyFlags().empty());
+    EXPECT_TRUE(backing.ReadyFlags().empty()) << "the flushed entry of the freed level is gone too";
+    EXPECT_EQ(backing.FindPendingEntry(mesh, instance, 0), nullptr);
+    EXPECT_TRUE(backing.Meshes().empty());
+}
+
 TEST_F(BatchTest, DestroyingABackingWithBatchesReports)
 {
     LogCapture log;
@@ -332,6 +353,57 @@ TEST_F(BatchTest, FitFollowsTheKeyAndTheFourTextureSlots)
     for (Mesh* mesh : meshes)
         backing.FreeMesh(*mesh, instance, 0);
     backing.FreeMesh(plain, instance, 0);
+    backing.Batches().clear();
+}
+
+TEST_F(BatchTest, AFillMaterialIsTheRecordItsTextureSlotBinds)
+{
+    SceneObject scene;
+    Material own;
+    own.fID = 41;
+    Material fill;
+    fill.fID = 42;
+    Mesh textured = MakeMesh({MakeLevel(3, 1)});
+    textured.fMaterialRecord = &own;
+    textured.fTexCoords = {std::vector<float>(6, 0.5f)};
+    scene.object.AddMesh(kSolidClass, std::move(textured));
+    for (int i = 0; i < 2; ++i) {
+        Mesh planar = MakeMesh({MakeLevel(3, 1)});
+        planar.fRenderType = 2;
+        planar.fPlanarAttributes = std::make_shared<PlanarAttributes>();
+        planar.fPlanarAttributes->fFill = std::make_shared<ShaderFill>();
+        planar.fPlanarAttributes->fFill->fMaterial = &fill;
+        scene.object.AddMesh(kPlanarClass, std::move(planar));
+    }
+    Mesh& meshMaterial = scene.object.fSolid[0];
+    Mesh& first = scene.object.fPlanar[0];
+    Mesh& second = scene.object.fPlanar[1];
+    InstanceMetaData& instance = scene.AddInstance(Translation(4, 7, -2));
+    BatchBacking backing(&engine.systems, 0);
+    for (Mesh* mesh : {&meshMaterial, &first, &second}) {
+        backing.AllocateMesh(*mesh, instance, 0);
+        instance.RenderData(*mesh)->fOctreeFlags = 0x08;  // textures on
+    }
+
+    // (mesh, how the batch is joined, material expected in the slot)
+    struct Case {
+        Mesh* mesh;
+        bool fitFirst;
+        const Material* record;
+    };
+    const Case cases[] = {{&meshMaterial, false, &own}, {&first, false, &fill}, {&second, true, &fill}};
+    for (const Case& c : cases) {
+        Batch batch(&engine.systems);
+        batch.Instantiate(c.fitFirst ? first : *c.mesh, instance, -1);
+        if (c.fitFirst)
+            ASSERT_TRUE(batch.MeshFitsInBatch(*c.mesh, instance, 0, -1));
+        const uint64_t id = static_cast<uint64_t>(c.mesh->MaterialID());
+        ASSERT_EQ(batch.fMaterialIDs.count(id), 1u) << id;
+        EXPECT_EQ(batch.fMaterialIDs[id].first, c.record) << id;
+        EXPECT_EQ(batch.fMaterialIDs[id].second, 0) << id;
+    }
+    for (Mesh* mesh : {&meshMaterial, &first, &second})
+        backing.FreeMesh(*mesh, instance, 0);
     backing.Batches().clear();
 }
 
