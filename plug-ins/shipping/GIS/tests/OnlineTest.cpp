@@ -171,7 +171,7 @@ TEST_F(OnlineTest, EveryServerAnswerThroughBothRequestForms) {
     int status;  // of Execute
   } rows[] = {
       {"", true, true, 200},
-      {"/_s/redirect", true, true, 200},      // followed (bounded), also by Execute
+      {"/_s/redirect", false, true, 302},     // a download follows it (bounded); Execute fails
       {"/_s/redirectloop", false, false, 302},
       {"/_s/nocontent", false, true, 204},   // Execute wants 200; a download takes any success
       {"/_s/conflict", false, false, 409},
@@ -196,11 +196,16 @@ TEST_F(OnlineTest, EveryServerAnswerThroughBothRequestForms) {
     std::vector<char> bytes;
     EXPECT_EQ(request.DownloadURL(url, params, bytes), r.downloadOk) << r.prefix;
   }
-  // A redirect loop ends after the bound, not in an endless loop.
-  size_t loops = 0;
+  // Execute asks once; a download's redirect loop ends after the bound, not
+  // in an endless loop.
+  size_t loops = 0, plain = 0;
   std::istringstream lines(Requests());
-  for (std::string line; std::getline(lines, line);) loops += line.find("/_s/redirectloop/") != std::string::npos;
-  EXPECT_EQ(loops, 2u * (ESRI::Data::kMaxRedirects + 1));
+  for (std::string line; std::getline(lines, line);) {
+    loops += line.find("/_s/redirectloop/") != std::string::npos;
+    plain += line.find("/_s/redirect/") != std::string::npos;
+  }
+  EXPECT_EQ(loops, 1u + (ESRI::Data::kMaxRedirects + 1));
+  EXPECT_EQ(plain, 2u);
   Setting("TransferTimeout", "");
   Setting("MaxAnswerBytes", "");
 }
