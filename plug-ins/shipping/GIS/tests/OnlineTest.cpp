@@ -29,6 +29,7 @@
 #include "ESRI/SelServiceDlg.h"
 #include "ESRI/BaseMap.h"
 #include "ESRI/PreferencesDlgs.h"
+#include "ydhost/ShelfDialogRows.h"
 #include "ydhost/UI.h"
 #include <iostream>
 #include "ESRI/WebContext.h"
@@ -1544,6 +1545,16 @@ TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
   EXPECT_TRUE(d->Find(23)->enabled);
   EXPECT_FALSE(d->Find(24)->enabled);
   EXPECT_TRUE(d->Find(22)->visible);
+  // Every information field answers a click; the name column holds the groups.
+  for (int32_t field : {30, 32, 34, 37, 39, 41, 43, 45, 47, 49}) {
+    const ydhost::UIControl* c = d->Find(field);
+    ASSERT_NE(c, nullptr) << field;
+    EXPECT_EQ(c->values.count(ydhost::kClickableValue) ? c->values.at(ydhost::kClickableValue) : 0, 1) << field;
+  }
+  const ydhost::UIControl* services = d->Find(CESRIDlgSelService::kList);
+  ASSERT_TRUE(services && services->list);
+  ASSERT_EQ(services->list->flags.count(1461), 1u);
+  EXPECT_EQ(services->list->flags.at(1461), 0);
   // The second page was asked from item 21 on, with the token.
   EXPECT_NE(Requests().find("start=21"), std::string::npos) << Requests();
   // The gallery (13 of them) needs one page only: no page controls.

@@ -422,6 +422,9 @@ void CESRIDlgSelService::OnListEvent(YDFC::YDUI::YDDialogEventArgs& args) {
 
 void CESRIDlgSelService::OnInitializeContent() {
   YDDialog::OnInitializeContent();
+  // A click on an information field opens its details.
+  if (gSDK)
+    for (TControlID field : kFields) gSDK->SetControlClickable(GetDialogID(), field, true);
   if (fContext.IsSignedIn())
     if (auto* button = GetPushButtonCtrlByID(kLogin)) button->SetText(Text("BtnAltText_Logout"));
   FillPortalMenu();
@@ -430,6 +433,7 @@ void CESRIDlgSelService::OnInitializeContent() {
     list->EnableGrouping(true);
     YDFC::YDUI::YDListBrowserColumn name =
         list->AddColumn(Text("ColName_ServiceName"), TXString("kStr_ColName_ServiceName"), 280);
+    name.GetSlot1461();  // the name column carries the groups
     name.Set945(3);
     name.Set943(3);
     name.Set931(8);
