@@ -1717,6 +1717,11 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
   EXPECT_NE(Requests().find("/sharing/rest/content/items/wm1/info/thumbnail/imagery.png"), std::string::npos)
       << Requests();
+  // The page has a close button of its own, under the details title.
+  Run("web-log");
+  const std::string web = out.str();
+  EXPECT_NE(web.find("web: button 1 \"Close\""), std::string::npos) << web;
+  EXPECT_NE(web.find("web: run GeoserviceDetails"), std::string::npos) << web;
 }
 
 // The server chosen before a switch to the portal comes back with the

@@ -374,6 +374,8 @@ void CESRIDlgSelService::ShowDetails(const TXString& text) {
   web->SetSize(w, h);
   web->SetTitle(Text("DetailsTitle_GeoserviceDetails"));
   web->LoadURL(TXString(address.c_str()), true);
+  // The page's own close button (its answer 2 ends the run).
+  web->AddButton(1, [](int32_t) { return 2; }, Text("DetailsButton_Close"), false);
   web->SetAddressHandler([address](const TXString& url, bool) -> int32_t {
     const SDetailsNavigation answer = DetailsNavigation(url.GetStdString(), address);
     if (answer.openURL && gSDK) gSDK->OpenURL(url);
