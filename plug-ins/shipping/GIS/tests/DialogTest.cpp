@@ -542,8 +542,21 @@ TEST_F(LabelWidthTest, TheUserCopysStandardProjectionsCountAndCustomOnesDoNot) {
   ASSERT_TRUE(Data::CGeoRefProjectionRepository::Instance().GetMaxValueLabelWidths(otherWidth, editWidth));
   EXPECT_EQ(editWidth, longEdit.size());  // the type compared without case
   EXPECT_EQ(otherWidth, uint64_t(other));  // the custom label is not measured
-  (void)edit;
+  // A copy whose root is not "GeoRef" still lists, but its labels are not
+  // measured: the widths are read by paths from the root "GeoRef".
+  {
+    std::ofstream out(user);
+    out << "<Catalogue><Projections><Projection name=\"Mine\"><LocalizedName>Mine</LocalizedName>"
+           "<Params><Param name=\"Function\">SetWKT</Param></Params><UI param=\"Function\" type=\"EditBox\">"
+           "<Value type=\"text\" param=\"WKT\"><LocalizedName>"
+        << longEdit << "</LocalizedName><HelpText/></Value></UI></Projection></Projections></Catalogue>";
+  }
+  Data::CGeoRefProjectionRepository::Discard();
+  ASSERT_TRUE(Data::CGeoRefProjectionRepository::Instance().GetMaxValueLabelWidths(otherWidth, editWidth));
+  EXPECT_EQ(editWidth, uint64_t(edit));
+  EXPECT_EQ(Data::CGeoRefProjectionRepository::Instance().IsEditBoxUI(TXString("Mine")), 1);  // still found
   std::filesystem::remove(user);
+  Data::CGeoRefProjectionRepository::Discard();
 }
 
 // The user's copy is listed after the application's: its first standard

@@ -24,6 +24,7 @@
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
 #include "ydhost/Progress.h"
 #include "ESRI/BaseMap.h"
 #include "ESRI/MapTools.h"
@@ -285,6 +286,31 @@ TEST_F(MapToolsTest, EveryClickedPointGetsItsStake) {
   stakes = Stakes();
   ASSERT_EQ(stakes.size(), 4u);
   EXPECT_NEAR(stakes[3]->location.z, 100, 1e-6);
+}
+
+// Placing a stake at every clicked point, the points are joined in click
+// order while the cursor moves, the last one to the cursor.
+TEST_F(MapToolsTest, TheClickedStakePointsAreJoinedUpToTheCursor) {
+  using Line = std::pair<WorldPt3, WorldPt3>;
+  const auto lines = [this] {
+    std::vector<Line> out;
+    for (const ydhost::UIFeedback& f : ydhost::ToolState::Of(host).feedback)
+      if (f.op == "line3d" && f.points.size() == 2) out.emplace_back(f.points[0], f.points[1]);
+    return out;
+  };
+  const auto has = [](const std::vector<Line>& all, double x0, double y0, double z0, double x1, double y1, double z1) {
+    for (const Line& l : all)
+      if (std::abs(l.first.x - x0) < 1e-6 && std::abs(l.first.y - y0) < 1e-6 && std::abs(l.first.z - z0) < 1e-6 &&
+          std::abs(l.second.x - x1) < 1e-6 && std::abs(l.second.y - y1) < 1e-6 && std::abs(l.second.z - z1) < 1e-6)
+        return true;
+    return false;
+  };
+  Run({"tool GISStakeTool", "modebar choose 1 2", "tool-click 1000 2000 30", "tool-click 8000 -3000 40",
+       "tool-hover 12000 9000 50"});
+  auto drawn = lines();
+  EXPECT_TRUE(has(drawn, 1000, 2000, 30, 8000, -3000, 40)) << out.str();
+  EXPECT_TRUE(has(drawn, 8000, -3000, 40, 12000, 9000, 50)) << out.str();
+  EXPECT_FALSE(has(drawn, 1000, 2000, 30, 12000, 9000, 50));
 }
 
 // An unreadable elevation keeps the last one (shown again in the field); a

@@ -29,6 +29,7 @@
 #include "ESRI/SelServiceDlg.h"
 #include "ESRI/BaseMap.h"
 #include "ESRI/PreferencesDlgs.h"
+#include "ydhost/ShelfDialogRows.h"
 #include "ydhost/UI.h"
 #include <iostream>
 #include "ESRI/WebContext.h"
@@ -171,7 +172,7 @@ TEST_F(OnlineTest, EveryServerAnswerThroughBothRequestForms) {
     int status;  // of Execute
   } rows[] = {
       {"", true, true, 200},
-      {"/_s/redirect", true, true, 200},      // followed (bounded), also by Execute
+      {"/_s/redirect", false, true, 302},     // a download follows it (bounded); Execute fails
       {"/_s/redirectloop", false, false, 302},
       {"/_s/nocontent", false, true, 204},   // Execute wants 200; a download takes any success
       {"/_s/conflict", false, false, 409},
@@ -196,11 +197,16 @@ TEST_F(OnlineTest, EveryServerAnswerThroughBothRequestForms) {
     std::vector<char> bytes;
     EXPECT_EQ(request.DownloadURL(url, params, bytes), r.downloadOk) << r.prefix;
   }
-  // A redirect loop ends after the bound, not in an endless loop.
-  size_t loops = 0;
+  // Execute asks once; a download's redirect loop ends after the bound, not
+  // in an endless loop.
+  size_t loops = 0, plain = 0;
   std::istringstream lines(Requests());
-  for (std::string line; std::getline(lines, line);) loops += line.find("/_s/redirectloop/") != std::string::npos;
-  EXPECT_EQ(loops, 2u * (ESRI::Data::kMaxRedirects + 1));
+  for (std::string line; std::getline(lines, line);) {
+    loops += line.find("/_s/redirectloop/") != std::string::npos;
+    plain += line.find("/_s/redirect/") != std::string::npos;
+  }
+  EXPECT_EQ(loops, 1u + (ESRI::Data::kMaxRedirects + 1));
+  EXPECT_EQ(plain, 2u);
   Setting("TransferTimeout", "");
   Setting("MaxAnswerBytes", "");
 }
@@ -1539,6 +1545,16 @@ TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
   EXPECT_TRUE(d->Find(23)->enabled);
   EXPECT_FALSE(d->Find(24)->enabled);
   EXPECT_TRUE(d->Find(22)->visible);
+  // Every information field answers a click; the name column holds the groups.
+  for (int32_t field : {30, 32, 34, 37, 39, 41, 43, 45, 47, 49}) {
+    const ydhost::UIControl* c = d->Find(field);
+    ASSERT_NE(c, nullptr) << field;
+    EXPECT_EQ(c->values.count(ydhost::kClickableValue) ? c->values.at(ydhost::kClickableValue) : 0, 1) << field;
+  }
+  const ydhost::UIControl* services = d->Find(CESRIDlgSelService::kList);
+  ASSERT_TRUE(services && services->list);
+  ASSERT_EQ(services->list->flags.count(1461), 1u);
+  EXPECT_EQ(services->list->flags.at(1461), 0);
   // The second page was asked from item 21 on, with the token.
   EXPECT_NE(Requests().find("start=21"), std::string::npos) << Requests();
   // The gallery (13 of them) needs one page only: no page controls.
@@ -1701,6 +1717,11 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
   EXPECT_NE(Requests().find("/sharing/rest/content/items/wm1/info/thumbnail/imagery.png"), std::string::npos)
       << Requests();
+  // The page has a close button of its own, under the details title.
+  Run("web-log");
+  const std::string web = out.str();
+  EXPECT_NE(web.find("web: button 1 \"Close\""), std::string::npos) << web;
+  EXPECT_NE(web.find("web: run GeoserviceDetails"), std::string::npos) << web;
 }
 
 // The server chosen before a switch to the portal comes back with the

@@ -251,7 +251,10 @@ bool CGeoRefProjectionRepository::GetMaxValueLabelWidths(uint64_t& otherWidth, u
   // Standard projections of both copies only: a custom system's one text
   // parameter has no value labels of its own.
   for (IXMLFile* document : {fPrimary.Get(), fUser.Get()}) {
-    Node projections = Child(Root(document).Get(), "Projections");
+    // The labels are found by paths that start at the root "GeoRef".
+    Node root = Root(document);
+    if (!(NameOf(root.Get()) == TXString("GeoRef"))) continue;
+    Node projections = Child(root.Get(), "Projections");
     for (size_t n = 0;; ++n) {
       Node projection = NthChild(projections.Get(), "Projection", n);
       if (!projection) break;

@@ -273,21 +273,8 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
         Log("curl_easy_perform() execute result (%d): %s", int(code), curl_easy_strerror(code));
         Log("curl_easy_perform() HTTP result: %ld", status);
       }
-      // Redirects are followed here, bounded (libcurl's error mode does not
-      // treat them as failures).
-      if (status >= 300 && status < 400) {
-        char* next = nullptr;
-        curl_easy_getinfo(fHandle, CURLINFO_REDIRECT_URL, &next);
-        if (!next || ++redirects > kMaxRedirects) {
-          LogFailure(address, status, CURLE_TOO_MANY_REDIRECTS);
-          result.curlCode = CURLE_TOO_MANY_REDIRECTS;
-          break;
-        }
-        address = next;
-        curl_easy_setopt(fHandle, CURLOPT_URL, address.c_str());
-        sink.Restart();
-        continue;
-      }
+      // A completed transfer answers with 200 or not at all: a redirect
+      // status is a failed request here, not followed.
       if (status != 200) break;
       if (local.empty()) {
         body.clear();
@@ -310,6 +297,16 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
     if (code == CURLE_ABORTED_BY_CALLBACK) break;
     if (sink.StoppedByCap(code)) Log("%s", YDFC::Transfer::CapRefusalText(sink.Cap()).c_str());
     if (status == 409) break;
+    // A failed transfer that libcurl knows a new address for goes there
+    // (bounded, so a loop of addresses ends).
+    char* next = nullptr;
+    curl_easy_getinfo(fHandle, CURLINFO_REDIRECT_URL, &next);
+    if (next && ++redirects <= kMaxRedirects) {
+      address = next;
+      curl_easy_setopt(fHandle, CURLOPT_URL, address.c_str());
+      sink.Restart();
+      continue;
+    }
     LogFailure(address, status, code);
     break;
   }

@@ -117,6 +117,7 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   int32_t fPlacementMode = 0;  // 0 one stake at the click, 1 one at every clicked point
   int32_t fMapMode = 2;        // 0 no map, 1 roads, 2 satellite
   double fElevation = 0;
+  double fLayerScale = 0;  // the active layer's scale at the last draw
   uint8_t fAbsoluteElevation = 0;
   uint8_t fKeptHostValue = 0;
   CBaseMapToolImplementation fBaseMap;

@@ -374,6 +374,8 @@ void CESRIDlgSelService::ShowDetails(const TXString& text) {
   web->SetSize(w, h);
   web->SetTitle(Text("DetailsTitle_GeoserviceDetails"));
   web->LoadURL(TXString(address.c_str()), true);
+  // The page's own close button (its answer 2 ends the run).
+  web->AddButton(1, [](int32_t) { return 2; }, Text("DetailsButton_Close"), false);
   web->SetAddressHandler([address](const TXString& url, bool) -> int32_t {
     const SDetailsNavigation answer = DetailsNavigation(url.GetStdString(), address);
     if (answer.openURL && gSDK) gSDK->OpenURL(url);
@@ -422,6 +424,9 @@ void CESRIDlgSelService::OnListEvent(YDFC::YDUI::YDDialogEventArgs& args) {
 
 void CESRIDlgSelService::OnInitializeContent() {
   YDDialog::OnInitializeContent();
+  // A click on an information field opens its details.
+  if (gSDK)
+    for (TControlID field : kFields) gSDK->SetControlClickable(GetDialogID(), field, true);
   if (fContext.IsSignedIn())
     if (auto* button = GetPushButtonCtrlByID(kLogin)) button->SetText(Text("BtnAltText_Logout"));
   FillPortalMenu();
@@ -430,6 +435,7 @@ void CESRIDlgSelService::OnInitializeContent() {
     list->EnableGrouping(true);
     YDFC::YDUI::YDListBrowserColumn name =
         list->AddColumn(Text("ColName_ServiceName"), TXString("kStr_ColName_ServiceName"), 280);
+    name.GetSlot1461();  // the name column carries the groups
     name.Set945(3);
     name.Set943(3);
     name.Set931(8);

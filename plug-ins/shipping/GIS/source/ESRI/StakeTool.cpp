@@ -11,6 +11,8 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/math/MathUtils.h"
+#include "ydfc/math/YDLine3D.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
@@ -23,6 +25,12 @@ using YDFC::YDObjects::YDParametricObj;
 using YDFC::YDObjects::YDRecordFormatObj;
 
 namespace {
+
+double ActiveLayerScale() {
+  double scale = 1;
+  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  return scale;
+}
 
 constexpr int16_t kUndoMode = 21;
 const char* const kObjectName = "Stake Object";
@@ -87,6 +95,7 @@ void CExtGISStakeTool_EventSink::SetToolName(const TXString& name) {
   if (gSDK->GetSavedSetting(TXString("StakeTool"), TXString("ElevationTextEdit"), saved) &&
       gSDK->ParseNumber(1, saved, value))
     fElevation = value;
+  fLayerScale = ActiveLayerScale();
 }
 
 bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
@@ -133,6 +142,24 @@ void CExtGISStakeTool_EventSink::ApplyMapMode() {
 
 void CExtGISStakeTool_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) {
   fBaseMap.Refresh(false);
+  if (fPlacementMode == 1 && provider) {
+    // The clicked points joined in click order, the last one to the cursor.
+    const int32_t n = GetToolPointCount();
+    for (int32_t i = 1; i < n; ++i)
+      provider->DrawLine3D(YDFC::Math::YDLine3D(GetToolPoint3D(i - 1, false), GetToolPoint3D(i, false)));
+    YDPoint3D cursor;
+    if (n > 0 && GetCurrentToolPoint3D(cursor))
+      provider->DrawLine3D(YDFC::Math::YDLine3D(GetToolPoint3D(n - 1, false), cursor));
+  }
+  // A new layer scale changes how the stake's label previews.
+  const double scale = ActiveLayerScale();
+  if (!YDFC::Math::MathUtils::IsNearlyEqual(scale, fLayerScale, 1e-7)) {
+    fLayerScale = scale;
+    SendPreviewUpdate();
+  }
+  uint8_t absolute = fAbsoluteElevation;
+  gSDK->GetHostVariable(476, &absolute);
+  fAbsoluteElevation = absolute;
   YDToolDefaultPoint_EventSink::OnDraw(provider);
 }
 
