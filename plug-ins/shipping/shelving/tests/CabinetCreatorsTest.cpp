@@ -178,6 +178,39 @@ TEST_F(CabinetCreatorsTest, UnusableOutlinesAreLeftAlone) {
 }
 
 
+// Which drawn objects may become a cabinet: a rectangle at any angle, a plan
+// with a cut corner, but not such a plan extruded, nor one too small or with
+// no cut that could be measured.
+TEST_F(CabinetCreatorsTest, OnlyPlansACabinetCanTakeAreUsable) {
+  auto extruded = [](const std::vector<YDPoint2D>& points) {
+    YDPolygon2D profile;
+    for (const YDPoint2D& v : points) profile.AddVertex(v);
+    profile.SetClosed(true);
+    KDObjectHandle h = YDFC::YDObjects::YDExtrudeObj(profile, 720).GetHandle();
+    JD_AddObjectToContainer(gHostCallBack, h, gSDK->GetActiveLayer());
+    return h;
+  };
+  const std::vector<YDPoint2D> chamfered{{300, 200}, {1100, 200}, {1100, 670}, {1080, 700}, {300, 700}};
+  struct Case {
+    const char* what;
+    KDObjectHandle object;
+    bool usable;
+  } cases[] = {
+      {"rectangle", Drawn(Turned(300, 200, 800, 500, 0)), true},
+      {"turned rectangle", Drawn(Turned(300, 200, 800, 500, 30)), true},
+      {"extruded rectangle", extruded(Turned(300, 200, 800, 500, 0)), true},
+      {"chamfered corner", Drawn(chamfered), true},
+      {"extruded chamfered corner", extruded(chamfered), false},
+      {"too small", Drawn(Turned(300, 200, 49.9999, 80, 0)), false},
+      {"a line", Drawn({{0, 0}, {500, 0}}), false},
+      {"nothing", nullptr, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsUsableCabinetPlan(c.object), c.usable) << c.what;
+  EXPECT_FALSE(AnyUsableCabinetPlan({cases[4].object, cases[5].object, nullptr}));
+  EXPECT_TRUE(AnyUsableCabinetPlan({cases[5].object, cases[3].object}));
+  EXPECT_FALSE(AnyUsableCabinetPlan({}));
+}
+
 TEST_F(CabinetCreatorsTest, TheFormatNodeWritesTheDefaultsOfTheNextCabinet) {
   YDFC::YDObjects::YDRecordFormatObj(TXString("RJ Cabinet"), 1).AddFieldBoolean(TXString("Show3DDetails"), false);
   KDObjectHandle before = ConvertToCabinets(false, {Drawn(Turned(0, 0, 500, 400, 0))})[0];

@@ -217,6 +217,47 @@ TEST_F(CupboardWardrobeDialogTest, TheCupboardsKindViewStillTakesItsCheckButtons
   EXPECT_FALSE(model.GetBackModel()->HasBack());
 }
 
+// The design view's labels and choices each answer their own call; the
+// extra edge alignment lines up both choices, the top one first.
+TEST_F(CupboardWardrobeDialogTest, TheCorpusDesignViewsControlsAnswerTheirOwnCalls) {
+  FurnitureModel model(900, 1800, 400);
+  CorpusDesignPresenter presenter(model);
+  CodeLayoutDialog dialog;
+  CorpusDesignView design(&presenter, dialog);
+  dialog.build = [&](CodeLayoutDialog& d) {
+    ASSERT_TRUE(design.CreateControls(&d));
+    design.ArrangeControls();
+    d.AddFirstLayoutControl(*design.GetMainControl());
+    design.SetTopLabelText(TXString("Upper"));
+    design.SetBottomLabelText(TXString("Lower"));
+    design.EnableTopLabel(false);
+    design.EnableBottomChoice(false);
+    design.AlignExtraEdges(9, 1);
+  };
+  ScriptDialog("cancel");
+  dialog.RunDialogLayout(TXString());
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  const int32_t topChoice = int32_t(design.TopChoiceID()), bottomChoice = int32_t(design.BottomChoiceID());
+  // The labels come right before their choices.
+  const ydhost::UIControl* topLabel = d->Find(topChoice - 1);
+  const ydhost::UIControl* bottomLabel = d->Find(bottomChoice - 1);
+  const ydhost::UIControl* top = d->Find(topChoice);
+  const ydhost::UIControl* bottom = d->Find(bottomChoice);
+  ASSERT_TRUE(topLabel && bottomLabel && top && bottom);
+  EXPECT_EQ(ydhost::ToUtf8(topLabel->text), "Upper");
+  EXPECT_EQ(ydhost::ToUtf8(bottomLabel->text), "Lower");
+  EXPECT_FALSE(topLabel->enabled);
+  EXPECT_TRUE(bottomLabel->enabled);
+  EXPECT_TRUE(top->enabled);
+  EXPECT_FALSE(bottom->enabled);
+  for (const ydhost::UIControl* choice : {top, bottom}) {
+    ASSERT_EQ(choice->alignments.size(), 1u) << choice->id;
+    EXPECT_EQ(choice->alignments[0].group, 9);
+    EXPECT_EQ(choice->alignments[0].mode, 1);
+  }
+}
+
 // The general pane lines the corpus design view up with its left column:
 // right edges in the first new group, column edges (mode 1) in the second,
 // as the other views of the column.

@@ -1,6 +1,9 @@
 // The part registry with and without the outside naming service, the part
 // creators, furniture parts and part lists, and the carcass part-name lists.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "CabinetPartFittings.h"
 #include "CorpusSpace.h"
@@ -253,6 +256,20 @@ TEST_F(RegistryTest, CarcassNameListsGoThroughTheRegistry) {
   EXPECT_EQ(corpus[3], TXString("Right Side"));
   EXPECT_EQ(corpus[12], TXString("Back"));
   EXPECT_EQ(ShelfPartNames(r.registry, 1, 2)[0], TXString("Shelf"));
+
+  // Each group through the mapper, in the same order: here each keeps only
+  // its first name, so the five groups give five names.
+  std::vector<size_t> groupSizes;
+  PartNamesMapper firstOnly = [&](const TXStringArray& group) {
+    groupSizes.push_back(group.GetSize());
+    return TXStringArray{group[0]};
+  };
+  const TXStringArray firsts = CorpusPartNamesMapped(r.registry, firstOnly);
+  EXPECT_EQ(groupSizes, (std::vector<size_t>{3, 3, 3, 3, 1}));
+  ASSERT_EQ(firsts.GetSize(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(firsts[i], corpus[std::min<size_t>(3 * i, 12)]) << i;
+  EXPECT_FALSE(firstOnly);
+  EXPECT_THROW(CorpusPartNamesMapped(r.registry, firstOnly), std::bad_function_call);
 
   EXPECT_EQ(ComparisonName(TXString("Left Side3")), TXString("Left Side"));
   EXPECT_EQ(ComparisonName(TXString("Shelf4")), TXString("Shelf4"));  // a word that keeps its digits

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "CodeLayoutDialog.h"
 #include "FurnitureModel.h"
+#include "MaterialManagerPane.h"
 #include "SettingsDialog.h"
 #include "StringResLoader.h"
 #include "ShelvingFixture.h"
@@ -152,6 +154,35 @@ TEST_F(SettingsDialogOkTest, TheMaterialPaneWritesItsGroupsIntoTheModelAtSetDown
   EXPECT_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardName.GetStdString(), "Beech 19");
   EXPECT_EQ(model.GetPartMaterial(ConstructionGroup::Back).Details().boardName.GetStdString(), "Hardboard");
   EXPECT_DOUBLE_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardThickness, 19.0);
+}
+
+// The material pane follows the dialog on every side; its sets widen with it
+// but keep their height, the list and details below them take the rest.
+TEST_F(SettingsDialogOkTest, TheMaterialSetsWidenWithThePaneButKeepTheirHeight) {
+  MaterialManagerModel materials;
+  MaterialSetsPresenter setsPresenter(materials);
+  std::unique_ptr<CabinetMaterialManagerSwapPaneView> pane;
+  std::unique_ptr<MaterialSetsView> sets;
+  CodeLayoutDialog dialog;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    pane = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, nullptr);
+    sets = std::make_unique<MaterialSetsView>(d, &setsPresenter);
+    pane->SetSetsView(sets.get());
+    ASSERT_TRUE(pane->CreateControls(&d));
+    pane->ArrangeControls();
+    d.AddFirstLayoutControl(*pane->GetMainControl());
+    pane->SetEdgeBindings(true, true, true, true);
+  };
+  ScriptDialog("cancel");
+  dialog.RunDialogLayout(TXString());
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  const ydhost::UIControl* swap = d->Find(int32_t(pane->GetMainControl()->GetControlID()));
+  const ydhost::UIControl* frame = d->Find(int32_t(sets->GetMainControl()->GetControlID()));
+  ASSERT_TRUE(swap && frame);
+  for (bool bound : swap->bindings) EXPECT_TRUE(bound);
+  EXPECT_TRUE(frame->bindings[0] && frame->bindings[1] && frame->bindings[2]);
+  EXPECT_FALSE(frame->bindings[3]);
 }
 
 }  // namespace

@@ -294,6 +294,12 @@ TEST_F(SettingsEditingTest, FittingsFollowTheBoardsThatMove) {
 // ---- corpus design ----
 
 struct DesignChoices : ICorpusDesignView {
+  void EnableTopLabel(bool) override {}
+  void SetTopLabelText(const TXString&) override {}
+  void EnableTopChoice(bool) override {}
+  void EnableBottomLabel(bool) override {}
+  void SetBottomLabelText(const TXString&) override {}
+  void EnableBottomChoice(bool) override {}
   void SelectTopChoice(int32_t index) override { top = index; }
   void SetTopChoices(const TXStringArray& texts) override { topTexts = texts.GetSize(); }
   void SelectBottomChoice(int32_t index) override { bottom = index; }

@@ -52,6 +52,19 @@ CabinetShapeGeometry OutlineGeometryOf(KDObjectHandle object) {
   return CabinetShapeGeometry(outline, MatrixAt(minX, minY), height);
 }
 
+bool IsUsableCabinetPlan(KDObjectHandle object) {
+  if (!object) return false;
+  const CabinetShapeHelper helper(OutlineGeometryOf(object).GetPath());
+  if (helper.IsUsableRectangular()) return true;
+  return helper.IsUsableNonRectangular() && gSDK->GetObjectType(object) != kExtrudeObjectType;
+}
+
+bool AnyUsableCabinetPlan(const std::vector<KDObjectHandle>& objects) {
+  for (KDObjectHandle object : objects)
+    if (IsUsableCabinetPlan(object)) return true;
+  return false;
+}
+
 std::unique_ptr<PrivateCabinetCreator> MakeCreator(bool rightAngle, KDObjectHandle object) {
   CabinetShapeGeometry geometry = OutlineGeometryOf(object);
   const CabinetShapeHelper helper(geometry.GetPath());

@@ -81,6 +81,11 @@ class RightAngularCabinetCreator : public PrivateCabinetCreator {
 // bottom-left corner taken as the placement's origin so that the outline
 // starts at (0, 0); empty for any other object.
 CabinetShapeGeometry OutlineGeometryOf(KDObjectHandle object);
+// Whether the object's outline can become a cabinet: a (turned) rectangle,
+// or a plan with usable cuts unless the object is an extrusion.
+bool IsUsableCabinetPlan(KDObjectHandle object);
+// The same for a list: true at the first usable plan.
+bool AnyUsableCabinetPlan(const std::vector<KDObjectHandle>& objects);
 // Null for an object without a usable outline (fewer than three distinct
 // vertices or under 50 on a side): such an object is left as it is.
 std::unique_ptr<PrivateCabinetCreator> MakeCreator(bool rightAngle, KDObjectHandle object);

@@ -78,6 +78,15 @@ TXStringArray CorpusPartNames(const IPartIDRegistry& r) {
   return out;
 }
 
+TXStringArray CorpusPartNamesMapped(const IPartIDRegistry& r, PartNamesMapper& mapper) {
+  TXStringArray out;
+  for (TXStringArray (*group)(const IPartIDRegistry&) :
+       {&TopPartNames, &RightPartNames, &BottomPartNames, &LeftPartNames, &BackPartNames})
+    out.Append(mapper(group(r)));
+  mapper = nullptr;
+  return out;
+}
+
 TXString ComparisonName(const TXString& text) {
   IStringResLoader* words = StringResLoader::GetLoader(11010);
   for (int16_t entry : {17, 20, 16}) {

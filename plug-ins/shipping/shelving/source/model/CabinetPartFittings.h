@@ -4,6 +4,8 @@
 // into its axes and lets a subclass say whose fittings move along each.
 #pragma once
 
+#include <functional>
+
 #include "CabinetSlaves.h"
 #include "FittingsTransformData.h"
 #include "PartIDRegistry.h"
@@ -71,6 +73,11 @@ TXStringArray ShelfPartNames(const IPartIDRegistry& r, int32_t column, int32_t s
 TXStringArray DrawerPartNames(const IPartIDRegistry& r, int32_t column, int32_t drawer);
 // Top, right, bottom, left, then the back: 13 names.
 TXStringArray CorpusPartNames(const IPartIDRegistry& r);
+// The same five groups in the same order, each passed through the mapper
+// before it is appended; the mapper is used up (emptied) at the end. An
+// empty mapper throws std::bad_function_call.
+using PartNamesMapper = std::function<TXStringArray(const TXStringArray&)>;
+TXStringArray CorpusPartNamesMapped(const IPartIDRegistry& r, PartNamesMapper& mapper);
 
 // A text without its trailing digits, unless it holds one of the three part
 // words that keep them (string list 11010, entries 16, 17 and 20).

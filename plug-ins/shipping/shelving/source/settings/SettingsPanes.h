@@ -190,10 +190,16 @@ class CabinetGeneralDimensionView : public GeneralDimensionView {
 class ICorpusDesignView {
  public:
   virtual ~ICorpusDesignView() = default;
+  virtual void EnableTopLabel(bool enable) = 0;
+  virtual void SetTopLabelText(const TXString& text) = 0;
   virtual void SelectTopChoice(int32_t index) = 0;
   virtual void SetTopChoices(const TXStringArray& texts) = 0;
+  virtual void EnableTopChoice(bool enable) = 0;
+  virtual void EnableBottomLabel(bool enable) = 0;
+  virtual void SetBottomLabelText(const TXString& text) = 0;
   virtual void SelectBottomChoice(int32_t index) = 0;
   virtual void SetBottomChoices(const TXStringArray& texts) = 0;
+  virtual void EnableBottomChoice(bool enable) = 0;
 };
 
 class CorpusDesignPresenter : public DialogPresenter {
@@ -218,12 +224,23 @@ class CorpusDesignView : public DialogView, public ICorpusDesignView, public IRo
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fGroup.AlignRightEdges(int16_t(group), mode); }
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fGroup.SetEdgeBindings(l, r, t, b); }
+  // Both choices, the top one first.
+  void AlignExtraEdges(uint16_t group, int16_t mode) override {
+    fTopChoice.AlignEdgeByInterface(int16_t(group), mode);
+    fBottomChoice.AlignEdgeByInterface(int16_t(group), mode);
+  }
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fGroup; }
+  void EnableTopLabel(bool enable) override { fTopLabel.Enable(enable); }
+  void SetTopLabelText(const TXString& text) override { fTopLabel.SetText(text); }
   void SelectTopChoice(int32_t index) override { fTopChoice.SelectItem(int16_t(index)); }
   void SetTopChoices(const TXStringArray& texts) override;
+  void EnableTopChoice(bool enable) override { fTopChoice.Enable(enable); }
+  void EnableBottomLabel(bool enable) override { fBottomLabel.Enable(enable); }
+  void SetBottomLabelText(const TXString& text) override { fBottomLabel.SetText(text); }
   void SelectBottomChoice(int32_t index) override { fBottomChoice.SelectItem(int16_t(index)); }
   void SetBottomChoices(const TXStringArray& texts) override;
+  void EnableBottomChoice(bool enable) override { fBottomChoice.Enable(enable); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
   virtual TControlID TopChoiceID() const { return fTopChoice.GetControlID(); }
   virtual TControlID BottomChoiceID() const { return fBottomChoice.GetControlID(); }
