@@ -449,6 +449,7 @@ TEST_F(SDKReferenceTest, TheWikiExportSetsTheLineOutputBeforeItsFirstLine) {
 // The four files are opened, each is set to the host's text line ends, and
 // only then written and closed.
 TEST_F(SDKReferenceTest, TheDotNetExportSetsTheLineOutputOfItsFourFilesBeforeWriting) {
+  AttachModule();  // the host interfaces are asked of this test's host, not the last one's
   RecordingStdFile file;
   host.AddFactory(IID_IStdFile, [&file] {
     file.AddRef();
