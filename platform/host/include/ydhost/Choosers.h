@@ -29,7 +29,7 @@ struct ChooserRun {
   std::vector<std::pair<std::u16string, std::u16string>> filters;  // type, label
   // The file chooser's set-up calls in the order made: "title",
   // "default name", "filter TYPE", "end filters", "multiple selection 0|1",
-  // "prompt".
+  // "prompt", "select filter N".
   std::vector<std::string> setUp;
   bool answered = true;
   ChooserAnswer answer;

@@ -104,6 +104,7 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
   YDError SelectFilter(int32_t index) override {
     if (index < 0 || size_t(index) >= fRun.filters.size()) return kFilingBadArgument;
     fSelectedFilter = index;
+    fRun.setUp.push_back("select filter " + std::to_string(index));
     return kFilingOK;
   }
   YDError SetPrompt(const TXString& prompt) override {

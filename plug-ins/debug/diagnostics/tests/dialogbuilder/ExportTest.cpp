@@ -792,6 +792,58 @@ TEST_F(TestRunTest, TheTextsGoIntoAPluginFilesStringTable) {
   EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts().back().texts[0]), "The plug-in file could not be opened.");
 }
 
+// The script-file exports and the layout's own XML export: one filter list
+// each, the layout's name proposed; the script-file exports do not stop at a
+// file that is write-protected (only the resource-folder export checks). The
+// precode's line ends are joined as Windows pairs first, then reversed pairs.
+TEST_F(TestRunTest, TheScriptFileExportsChoosersAndTheirLines) {
+  Layout();
+  CLayoutData layout;
+  layout.LoadFromLayer(Layer());
+  layout.name = T("Dlg");
+  layout.precode = T("    a := 1;\r\n\r    b := 2;\n\r    c := 3;");
+  layout.SaveToLayer(Layer());
+  const size_t alertsBefore = ydhost::UIModel::Of(host).Alerts().size();
+  const struct {
+    bool python;
+    const char* file;
+    const char* filter;
+    const char* label;
+  } cases[] = {{false, "out/Dlg.ys", "ys;px", "Yardscript Files"}, {true, "out/Dlg.py", "py", "Python Script Files"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = Write(c.file, "old");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    // The question's fourth button: the texts in the script.
+    Say("alert-answer 3");
+    ydhost::QueueChooserAnswer(host, {true, {path}});
+    if (c.python)
+      CExportPYScript().Export();
+    else
+      CExportYSScript().Export();
+    const ydhost::ChooserRun& run = ydhost::ChooserRuns(host).back();
+    EXPECT_EQ(run.filters, (std::vector<std::pair<std::u16string, std::u16string>>{
+                               {ydhost::FromUtf8(c.filter), ydhost::FromUtf8(c.label)}}));
+    EXPECT_EQ(ydhost::ToUtf8(run.defaultName), "Dlg");
+    const Lines lines = SplitText(Read(path));
+    ASSERT_GT(lines.size(), 3u) << Read(path);
+    const size_t a = IndexOf(lines, "    a := 1;");
+    ASSERT_LT(a + 3, lines.size());
+    EXPECT_EQ(Lines(lines.begin() + long(a), lines.begin() + long(a) + 4),
+              (Lines{"    a := 1;", "    b := 2;", "    c := 3;", ""}));
+  }
+  // The two questions and no locked-file alert.
+  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), alertsBefore + 2);
+  // The layout XML export proposes the layout's name and shows its one filter.
+  const std::string xml = (folder / "out" / "Dlg.xml").string();
+  ydhost::QueueChooserAnswer(host, {true, {xml}});
+  CXMLSerializator().ExportLayout();
+  const ydhost::ChooserRun& run = ydhost::ChooserRuns(host).back();
+  EXPECT_EQ(ydhost::ToUtf8(run.defaultName), "Dlg");
+  EXPECT_EQ(run.setUp, (std::vector<std::string>{"default name", "title", "filter xml", "end filters", "select filter 0"}));
+  EXPECT_NE(Read(xml).find("<DialogBuilder"), std::string::npos);
+}
+
 TEST_F(TestRunTest, TheControlIDsBothForms) {
   Layout();
   YDParametricObj(cancel).SetParamBool(T("isLeftCtrl"), true);

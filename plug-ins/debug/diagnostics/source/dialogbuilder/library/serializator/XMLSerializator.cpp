@@ -505,11 +505,12 @@ void CXMLSerializator::ExportLayout() {
   data.Normalize();
   YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return;
-  chooser->SetDefaultFileName(data.name + T(".xml"));
+  chooser->SetDefaultFileName(data.name);
+  chooser->SetDefaultExtension(T("xml"));
   chooser->SetTitle(Str(13101, 1));
   chooser->AddFilter(T("xml"), Str(13101, 2));
   chooser->EndFilters();
-  chooser->SetDefaultExtension(T("xml"));
+  chooser->SelectFilter(0);
   if (chooser->RunSaveDialog() != 0) return;
   IFileIdentifier* picked = nullptr;
   if (chooser->GetSelectedFileName(0, &picked) != 0 || !picked) return;

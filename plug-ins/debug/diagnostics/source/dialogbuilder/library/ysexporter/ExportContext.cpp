@@ -7,6 +7,8 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "dialogbuilder/library/NameTools.h"
+#include "TXStringArray.h"
+#include "ydfc/ui/TextUtils.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace DialogBuilder::Library::YSExporter {
@@ -163,26 +165,15 @@ bool ReportLocked(IFileIdentifier* file) {
 }
 
 std::vector<std::string> SplitLines(const TXString& text) {
-  std::string s = text.GetStdString(), joined;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') || (s[i] == '\n' && i + 1 < s.size() && s[i + 1] == '\r')) {
-      joined += '\n';
-      ++i;
-    } else {
-      joined += s[i];
-    }
-  }
+  // Windows line ends first, then the reversed pair left over, so that
+  // "\r\n\r" ends one line; whatever CR or LF remains ends a line of its own.
+  TXString joined = text;
+  joined.Replace(TXString("\r\n"), TXString("\n"));
+  joined.Replace(TXString("\n\r"), TXString("\n"));
+  TXStringArray parts;
+  TokenizeString(joined, parts, TXString("\r\n"));
   std::vector<std::string> out;
-  std::string line;
-  for (char c : joined) {
-    if (c == '\r' || c == '\n') {
-      out.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) out.push_back(line);
+  for (size_t i = 0; i < parts.GetSize(); ++i) out.push_back(parts[i].GetStdString());
   return out;
 }
 

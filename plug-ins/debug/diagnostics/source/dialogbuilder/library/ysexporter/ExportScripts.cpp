@@ -248,13 +248,11 @@ void CExportYSScript::Export() {
     return;
   }
   if (answer != 3 && answer != 4) return;
-  YCOMPtr<IFileChooserDialog> chooser = ScriptChooser("kChooseScriptFile", "ys", "Yardscript Files", layout.name);
+  YCOMPtr<IFileChooserDialog> chooser = ScriptChooser("kChooseScriptFile", "ys;px", "Yardscript Files", layout.name);
   if (!chooser) return;
-  chooser->AddFilter(TXString("px"), TXString("Yardscript Files"));
   if (chooser->RunSaveDialog() != 0) return;
   YCOMPtr<IFileIdentifier> file = ChosenFile(chooser.Get());
   if (!file) return;
-  if (ReportLocked(file.Get())) return;
   EnsureFolder(file.Get());
   CIndexedSwitch indexed(fContext);
   if (answer == 3) {
@@ -709,7 +707,6 @@ void CExportPYScript::Export() {
   if (scriptChooser->RunSaveDialog() != 0) return;
   YCOMPtr<IFileIdentifier> script = ChosenFile(scriptChooser.Get());
   if (!script) return;
-  if (ReportLocked(script.Get())) return;
   EnsureFolder(script.Get());
   CIndexedSwitch indexed(fContext);
   if (answer == 3) {
