@@ -940,6 +940,36 @@ TEST_F(DialogBuilderTest, LayoutPropertiesThroughTheScriptedUser) {
   violations.clear();
 }
 
+// The dialog's layout is the module's dialog resource 13200. A table made
+// from the placeholder row by its name selects the strings placeholder, so
+// the next name typed is its first string.
+TEST_F(DialogBuilderTest, LayoutPropertiesFromItsResourceAndANamedTableWaitsForItsFirstString) {
+  std::string source;
+  ydhost::UIDialogScript script;
+  script.match = "LayoutPropertiesShow";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&source](ydhost::UIDialog& dialog) { source = dialog.source; };
+  script.steps.push_back(std::move(look));
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 32 0; set 34 Texts; set 39 Hello; set 41 kHello; ok", script.steps,
+                                          &error))
+      << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  EXPECT_EQ(source.rfind("diagnostics/DialogLayout/13200 ", 0), 0u) << source;
+  CLayoutData d;
+  d.LoadFromLayer(Layer());
+  std::vector<SStringTable> tables;
+  d.GetTables(tables);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(S(tables[0].name), "Texts");
+  ASSERT_EQ(tables[0].strings.size(), 1u);
+  EXPECT_EQ(S(tables[0].strings[0].name), "Hello");
+  EXPECT_EQ(S(tables[0].strings[0].constant), "kHello");
+  violations.clear();
+}
+
 // One string of a table dragged to a new place in the strings list: the
 // strings follow the row, a drop past the last string moves it to the end,
 // the placeholder row dragged moves nothing, and the fields then show the

@@ -81,9 +81,7 @@ CLayoutPropertiesDlg::CLayoutPropertiesDlg(const Controls::CLayoutData& d)
   d.GetVariables(fVariables);
 }
 
-bool CLayoutPropertiesDlg::CreateDialogLayout() {
-  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DBLayoutProperties.ys");
-}
+bool CLayoutPropertiesDlg::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(13200); }
 
 void CLayoutPropertiesDlg::OnDDXInitialize() {
   AddDDX_EditText(kName, &fName);
@@ -266,6 +264,10 @@ void CLayoutPropertiesDlg::OnTableField(TControlID field) {
   FillTables();
   list->SetRowSelection(int16_t(fTables.size() - 1), true);
   FillStrings(int16_t(fTables.size() - 1));
+  // A table made by its name waits for its first string: the strings
+  // placeholder is selected, so that typing a name creates it.
+  if (field == kTableName)
+    if (YDListBrowserCtrl* strings = GetListBrowserCtrlByID(kStrings)) strings->SetRowSelection(0, true);
 }
 
 // The row the user dragged comes from `from` and stands at the selected row
