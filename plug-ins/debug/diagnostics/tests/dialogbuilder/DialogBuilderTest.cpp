@@ -25,6 +25,7 @@
 #include "dialogbuilder/library/NameTools.h"
 #include "dialogbuilder/library/serializator/XMLSerializator.h"
 #include "dialogbuilder/ui/AlertTestDialog.h"
+#include "dialogbuilder/ui/CommonSettingsDialog.h"
 #include "dialogbuilder/ui/LayoutPropertiesDlg.h"
 #include "dialogbuilder/ui/ListPresentation.h"
 #include "ydfc/math/YDTransformMatrix.h"
@@ -40,6 +41,8 @@
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
+
+#include <functional>
 
 #include "dialogbuilder/DialogBuilderFixture.h"
 
@@ -967,6 +970,42 @@ TEST_F(DialogBuilderTest, LayoutPropertiesFromItsResourceAndANamedTableWaitsForI
   ASSERT_EQ(tables[0].strings.size(), 1u);
   EXPECT_EQ(S(tables[0].strings[0].name), "Hello");
   EXPECT_EQ(S(tables[0].strings[0].constant), "kHello");
+  violations.clear();
+}
+
+// Every dialog of the editor takes its layout from its numbered dialog
+// resource of the module.
+TEST_F(DialogBuilderTest, TheEditorsDialogsComeFromTheirNumberedResources) {
+  KDObjectHandle h = NewControl("kTextPopup", 0, 0);
+  CDBControlObj control(h);
+  control.LoadControl();
+  const CControlData& data = *control.GetControlData();
+  const struct {
+    const char* run;
+    int resource;
+    std::function<void()> show;
+  } cases[] = {
+      {"ListPres", 13160, [&] { UI::CListPresDlg(data).RunDialogLayout(T("ListPres")); }},
+      {"ListBrowserPres", 13220, [&] { UI::CListBrowserPresDlg(data).RunDialogLayout(T("ListBrowserPres")); }},
+      {"DBShowCommonSettings", 13110, [&] { control.ShowCommonSettings(); }},
+      {"Alignment", 13120, [&] { UI::CAlignmentDlg(SAlignment{T("1"), 0, 0}).RunDialogLayout(T("Alignment")); }},
+      {"DBAlertTest", 13020, [&] { UI::CAlrtDlgsTestDlg().RunDialogLayout(T("DBAlertTest")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run);
+    std::string source;
+    ydhost::UIDialogScript script;
+    script.match = c.run;
+    ydhost::UIStep look;
+    look.verb = "call";
+    look.call = [&source](ydhost::UIDialog& dialog) { source = dialog.source; };
+    script.steps.push_back(std::move(look));
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", script.steps, &error)) << error;
+    ydhost::UIModel::Of(host).QueueScript(std::move(script));
+    c.show();
+    EXPECT_EQ(source.rfind("diagnostics/DialogLayout/" + std::to_string(c.resource) + " ", 0), 0u) << source;
+  }
   violations.clear();
 }
 

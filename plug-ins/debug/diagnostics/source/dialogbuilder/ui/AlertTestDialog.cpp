@@ -25,7 +25,7 @@ CAlrtDlgsTestDlg::CAlrtDlgsTestDlg()
       fButtons{TXString("OK"), TXString("Cancel"), TXString(), TXString()} {}
 
 bool CAlrtDlgsTestDlg::CreateDialogLayout() {
-  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DBAlertTest.ys");
+  return CreateDialogLayoutFromRsrc(13020);
 }
 
 void CAlrtDlgsTestDlg::OnDDXInitialize() {

@@ -36,7 +36,7 @@ TXString ModeText(int32_t mode) { return Str(mode == 1 ? kModeTexts[1] : kModeTe
 CAlignmentDlg::CAlignmentDlg(const Controls::SAlignment& entry)
     : fGroup(entry.group), fEdge(int16_t(entry.edge)), fMode(int16_t(entry.mode)) {}
 
-bool CAlignmentDlg::CreateDialogLayout() { return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DBAlignment.ys"); }
+bool CAlignmentDlg::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(13120); }
 
 void CAlignmentDlg::OnInitializeContent() {
   YDDialog::OnInitializeContent();
@@ -72,7 +72,7 @@ CCommonSettingsDialog::CCommonSettingsDialog(Controls::CCommonControl& definitio
       fAlignments(data.alignments) {}
 
 bool CCommonSettingsDialog::CreateDialogLayout() {
-  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DBCommonSettings.ys");
+  return CreateDialogLayoutFromRsrc(13110);
 }
 
 void CCommonSettingsDialog::OnInitializeContent() {

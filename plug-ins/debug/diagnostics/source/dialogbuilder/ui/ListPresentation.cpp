@@ -99,7 +99,7 @@ enum : TControlID { kItems = 4, kAdd = 5, kEdit = 6, kDelete = 7, kUp = 8, kDown
 TXString Str(int16_t index) { return TXIndexedResourceString(13161, index, 0).GetText(); }
 }  // namespace
 
-bool CListPresDlg::CreateDialogLayout() { return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DBListPresentation.ys"); }
+bool CListPresDlg::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(13160); }
 
 void CListPresDlg::OnInitializeContent() {
   YDDialog::OnInitializeContent();
@@ -185,9 +185,7 @@ CListBrowserPresDlg::CListBrowserPresDlg(const Controls::CControlData& data) {
                                fPresentation.columns);
 }
 
-bool CListBrowserPresDlg::CreateDialogLayout() {
-  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DBListBrowserPresentation.ys");
-}
+bool CListBrowserPresDlg::CreateDialogLayout() { return CreateDialogLayoutFromRsrc(13220); }
 
 void CListBrowserPresDlg::OnDDXInitialize() {
   AddDDX_CheckButton(kFirstOption, &fPresentation.firstOption);
