@@ -1401,6 +1401,33 @@ TEST_F(DialogBuilderTest, TraverserOrdersAndArrangerPositions) {
   EXPECT_EQ(Data(t.button).id, 7);
 }
 
+// A group holding two controls, one below the other, is as high as the two
+// with the 10 between them, plus 20: its corner handle ends there once the
+// group is drawn again.
+TEST_F(DialogBuilderTest, AGroupTakesTheExtentOfItsStackedContents) {
+  KDObjectHandle group = NewControl("kStaticTextGroup", 0, 0);
+  YDParametricObj(group).SetParamReal(T("ControlPoint02X"), 300);
+  YDParametricObj(group).SetParamReal(T("ControlPoint02Y"), -300);
+  YDParametricObj(group).ResetObject();
+  KDObjectHandle a = NewControl("kCheckBox", 30, -40);
+  KDObjectHandle b = NewControl("kCheckBox", 30, -120);
+  Link(a, false, b);
+  const int32_t ha = Data(a).visHeight, hb = Data(b).visHeight;
+  ASSERT_GT(ha, 0);
+  CControlArranger(Layer()).Arrange();
+  EXPECT_EQ(Data(a).position.y, -10);
+  EXPECT_EQ(Data(b).position.y, -10 - ha - 10);
+  EXPECT_EQ(Data(group).controlPoint02Y, -(ha + 10 + hb + 20));
+  // Renumbering redraws as arranging does and keeps the view.
+  WorldRect before, after;
+  JD_GetViewRect(gHostCallBack, &before);
+  CControlArranger(Layer()).Renumber(4);
+  JD_GetViewRect(gHostCallBack, &after);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_EQ(Data(b).id, 6);
+}
+
 TEST_F(DialogBuilderTest, AnUnlinkedControlStandsApartAndKeepsItsNumber) {
   KDObjectHandle a = NewControl("kStaticText", 0, 0);
   KDObjectHandle b = NewControl("kStaticText", 500, -500);

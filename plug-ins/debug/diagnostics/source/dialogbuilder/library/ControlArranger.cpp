@@ -74,8 +74,9 @@ void CControlArranger::PlaceNode(ControlNode* node, YDRectangle2D& box) {
     PlaceNode(below, box);
     gy = kSpacing;
   }
-  // Boxes work in a y-down copy of the coordinates.
-  box.Unite(YDRectangle2D(YDPoint2D(x, -y), YDPoint2D(x + d->visWidth + gx, -y - (d->visHeight + gy))));
+  // Boxes work in a y-down copy of the coordinates: a control's rectangle
+  // runs down from its top edge, so a chain's box is as high as the chain.
+  box.Unite(YDRectangle2D(YDPoint2D(x, -y), YDPoint2D(x + d->visWidth + gx, -y + (d->visHeight + gy))));
 }
 
 void CControlArranger::ComputeHandles(ControlNode* start) {
@@ -204,6 +205,7 @@ void CControlArranger::Renumber(int32_t firstID) {
     c->ResetObject();
     progress.Increment(1);
   }
+  Controls::RedrawBounds(false);
   progress.EndRange();
   progress.Close();
 }
