@@ -55,6 +55,18 @@ const ScalarTexts kStyle = {"Style", "",
                             "\tStyle\t%s\t\t= DemoteTo<Style>( kPelkor, ys_py_AsLong( args, argIndex++, \"%s\" ) );", "",
                             ""};
 
+// The plain writers of the scalar pattern, each with its own texts.
+#define YD_SCALAR_WRITER(name, texts)                                                                   \
+  class name : public CScalar {                                                                          \
+   public:                                                                                               \
+    name(size_t index, const CItemParam& param, int32_t direction) : CScalar(index, param, direction, texts) {} \
+  };
+YD_SCALAR_WRITER(CPyExport_Int, kInt)
+YD_SCALAR_WRITER(CPyExport_Long, kLong)
+YD_SCALAR_WRITER(CPyExport_Handle, kHandle)
+YD_SCALAR_WRITER(CPyExport_Style, kStyle)
+#undef YD_SCALAR_WRITER
+
 class CPyExport_Bool : public CPyExportBase {
  public:
   using CPyExportBase::CPyExportBase;
@@ -315,12 +327,12 @@ std::unique_ptr<CPyExportBase> CreateParameterWriter(const CItemData& item, size
   if (m >= 18 && m <= 20) return std::make_unique<CPyExport_StringHandle>(index, p, dir(18));
   if (m == 21 || m == 22) return std::make_unique<CPyExport_Point>(index, p, dir(21), true, true, true);
   if (m >= 23 && m <= 25) return std::make_unique<CPyExport_Point>(index, p, dir(23), true, true, true);
-  if (m >= 26 && m <= 28) return std::make_unique<CScalar>(index, p, dir(26), kHandle);
-  if (m >= 29 && m <= 31) return std::make_unique<CScalar>(index, p, dir(29), kInt);
-  if (m >= 32 && m <= 34) return std::make_unique<CScalar>(index, p, dir(32), kLong);
+  if (m >= 26 && m <= 28) return std::make_unique<CPyExport_Handle>(index, p, dir(26));
+  if (m >= 29 && m <= 31) return std::make_unique<CPyExport_Int>(index, p, dir(29));
+  if (m >= 32 && m <= 34) return std::make_unique<CPyExport_Long>(index, p, dir(32));
   if (m >= 35 && m <= 37) return std::make_unique<CPyExport_Real>(index, p, dir(35));
   if (m >= 38 && m <= 40) return std::make_unique<CPyExport_PString>(index, p, dir(38));
-  if (m == 41) return std::make_unique<CScalar>(index, p, 0, kStyle);
+  if (m == 41) return std::make_unique<CPyExport_Style>(index, p, 0);
   if (m == 42) return std::make_unique<CPyExport_Point>(index, p, 0, true, false, false);
   if (m >= 44 && m <= 46) return std::make_unique<CPyExport_Point3D>(index, p, dir(44), false, false);
   return nullptr;
@@ -329,13 +341,13 @@ std::unique_ptr<CPyExportBase> CreateParameterWriter(const CItemData& item, size
 std::unique_ptr<CPyExportBase> CreateResultWriter(const TXString& typeName, const CItemParam& r) {
   const size_t kResult = size_t(-1);
   auto is = [&](const char* name) { return typeName.EqualNoCase(TXString(name)); };
-  if (is("INTEGER")) return std::make_unique<CScalar>(kResult, r, 0, kInt);
+  if (is("INTEGER")) return std::make_unique<CPyExport_Int>(kResult, r, 0);
   if (is("REAL")) return std::make_unique<CPyExport_Real>(kResult, r, 0);
   if (is("CHAR")) return std::make_unique<CPyExport_Char>(kResult, r, 0);
-  if (is("LONGINT")) return std::make_unique<CScalar>(kResult, r, 0, kLong);
+  if (is("LONGINT")) return std::make_unique<CPyExport_Long>(kResult, r, 0);
   if (is("STRING")) return std::make_unique<CPyExport_PString>(kResult, r, 0);
   if (is("BOOLEAN")) return std::make_unique<CPyExport_Bool>(kResult, r, 0);
-  if (is("HANDLE")) return std::make_unique<CScalar>(kResult, r, 0, kHandle);
+  if (is("HANDLE")) return std::make_unique<CPyExport_Handle>(kResult, r, 0);
   if (is("VECTOR")) return std::make_unique<CPyExport_Point3D>(kResult, r, 0, false, false);
   if (is("POINT")) return std::make_unique<CPyExport_Point>(kResult, r, 0, true, true, true);
   if (is("POINT3D")) return std::make_unique<CPyExport_Point3D>(kResult, r, 0, true, true);
