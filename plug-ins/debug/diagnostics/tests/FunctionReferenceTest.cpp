@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "DiagnosticsTest.h"
@@ -108,6 +109,26 @@ TEST_F(FunctionReferenceTest, EditsAddsAndTranslatesThenOKWritesBothFiles) {
   const std::string translated = Read(locale);
   EXPECT_NE(translated.find("<Description>Verschiebt es.</Description>"), std::string::npos);
   EXPECT_NE(translated.find("locale=\"de-de\""), std::string::npos);
+  ExpectNoViolations();
+}
+
+// In a translation language new items and the code export are off, the
+// other exports and the language-file buttons stay on.
+TEST_F(FunctionReferenceTest, ATranslationLanguageSwitchesNewItemsAndTheCodeExportOff) {
+  std::map<int, bool> base, translated;
+  auto look = [](std::map<int, bool>& into) {
+    return [&into](ydhost::UIDialog& d) {
+      for (int id : {6, 7, 93, 96, 97, 98, 99}) into[id] = d.Find(id)->enabled;
+    };
+  };
+  Say("alert-answer 1");
+  Script main;
+  main.Steps("lbselect 14 0").Call(look(base)).Steps("select 5 1").Call(look(translated)).Steps("select 5 0; cancel");
+  Queue(main, "YSFunctionReference");
+  Say("menu YSFuntionReferenceMenu");
+  for (int id : {6, 7, 93, 96, 97, 98, 99}) EXPECT_TRUE(base[id]) << id;
+  for (int id : {93, 96}) EXPECT_FALSE(translated[id]) << id;
+  for (int id : {6, 7, 97, 98, 99}) EXPECT_TRUE(translated[id]) << id;
   ExpectNoViolations();
 }
 

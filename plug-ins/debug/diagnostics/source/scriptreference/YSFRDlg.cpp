@@ -900,11 +900,11 @@ void CYSFRDlg::OnUpdateUI() {
   enable({kParamUp}, E && S && B && P && prow > 0);
   enable({kParamDown}, E && S && B && P && prow + 1 < prows);
   enable({51, 57, 58}, E && S && P);
-  enable({kNewItem}, E && B);
+  enable({kNewItem, kExportCode}, E && B);
   enable({kNameEdit, kCategoryEdit, kIDEdit, kIDNameEdit, kIDOverrideEdit, kModernNameEdit, kSpecialOverrideEdit,
           kInternalNameEdit, kPrototype, kRoutineSelectorEdit, kLowLevelCheck, kAbbreviationCheck, kPlacementCheck},
          false);
-  enable({kImportLanguage, kExportLanguage, kExportCode, kExportReference, kExportInterface, kExportDefinitions}, true);
+  enable({kImportLanguage, kExportLanguage, kExportReference, kExportInterface, kExportDefinitions}, true);
 }
 
 }  // namespace YSFR::UI
