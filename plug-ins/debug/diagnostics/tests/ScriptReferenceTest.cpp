@@ -623,6 +623,16 @@ TEST_F(ScriptReferenceFiles, NewItemsUniqueNamesSortsAndLocales) {
   EXPECT_EQ(S(db.GetItem(x).GetInternalFunctionName()), "MP_X");
   EXPECT_TRUE(db.GetItem(x).GetImplemented());
   EXPECT_EQ(db.GetItem(x).GetVersion().GetLength(), 4u);
+  {
+    // The version of a new item: major in two digits, then minor and
+    // maintenance each in at least one.
+    host.SDK().On<YDFC::SDKOps::GetHostVersion_2>([](int16_t& product, uint8_t& major, uint8_t& minor,
+                                                       uint8_t& maintenance, TXString&, TXString&) {
+      product = 1, major = 7, minor = 12, maintenance = 3;
+    });
+    CItemsProvider other;
+    EXPECT_EQ(S(other.GetItem(other.AddNewItem(TXString("y"))).GetVersion()), "07123");
+  }
   TXString name("MyFunc");
   db.MakeUniqueName(name, true);
   EXPECT_EQ(S(name), "MyFunc1");

@@ -150,8 +150,8 @@ size_t CItemsProvider::AddNewItem(const TXString& name) {
   uint8_t major = 0, minor = 0, maintenance = 0;
   TXString versionText, build;
   if (gSDK) gSDK->GetHostVersion(product, major, minor, maintenance, versionText, build);
-  TXString version = TXString::FromInt64Padded(major, 2, u'0') + TXString::FromInt64(minor % 10) +
-                     TXString::FromInt64(maintenance % 10);
+  TXString version = TXString::FromInt64Padded(major, 2, u'0') + TXString::FromInt64(minor) +
+                     TXString::FromInt64(maintenance);
   ReferenceEntry& entry = Append();
   entry.Loaded = true;
   CItemData& item = entry.item;
