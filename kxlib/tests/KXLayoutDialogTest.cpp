@@ -680,6 +680,63 @@ TEST_F(KXLayoutDialogTest, ListBrowsersNumberTheirRowsAndGrowWithTheDialog) {
   EXPECT_TRUE(std::find(d.log.begin(), d.log.end(), "item 10 kind -5") != d.log.end());
 }
 
+// The resize pass hands the width change out one unit at a time to the
+// column with the largest quotient of its width over the units it took plus
+// one; all columns count for the total, only resizable ones take units.
+TEST_F(KXLayoutDialogTest, ListBrowserColumnsShareTheDialogsChangeByLargestQuotient) {
+  struct Case {
+    const char* what;
+    std::vector<int16_t> widths;
+    std::vector<bool> resizable;
+    int16_t before, after;
+    double share;
+    std::vector<int16_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"widened by 100", {100, 300}, {true, true}, 600, 700, 1.0, {125, 375}},
+      {"a share of the change", {100, 300}, {true, true}, 600, 700, 0.4, {110, 330}},
+      {"shrinking stops at 14", {18, 20}, {true, true}, 600, 580, 1.0, {14, 14}},
+      {"columns of 15 or less keep their width", {12, 20, 200}, {true, true, true}, 600, 540, 1.0, {12, 15, 145}},
+      {"the columns would reach the dialog width", {100, 300}, {true, true}, 380, 430, 1.0, {100, 300}},
+      {"the columns would be narrower than 16", {20, 20}, {true, true}, 600, 575, 1.0, {20, 20}},
+      {"a fixed column counts for the total", {200, 100, 100}, {false, true, true}, 380, 420, 1.0, {200, 100, 100}},
+      {"a fixed column takes nothing", {200, 100, 100}, {false, true, true}, 500, 530, 1.0, {200, 115, 115}},
+      {"the same width", {100, 300}, {true, true}, 600, 600, 1.0, {100, 300}},
+  };
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<std::vector<int16_t>> got(cases.size());
+  d.atSetup = [&](FixtureDialog& f) {
+    ASSERT_TRUE(f.register_list_browser(kList));
+    const int32_t dialog = f.dialog_id();
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const Case& c = cases[k];
+      kx_dlg_delete_all_columns(gHostCallBack, dialog, kList);
+      f.set_all_columns_resizable(kList, true);
+      for (size_t i = 0; i < c.widths.size(); ++i) {
+        f.insert_column(int16_t(i), kList, TXString("C"), c.widths[i], 0, 0, -1);
+        f.set_column_resizable(kList, int32_t(i), c.resizable[i]);
+      }
+      f.set_growth_share(kList, c.share);
+      int16_t w = 0, h = 0;
+      JD_GetLayoutDialogSize(gHostCallBack, dialog, &w, &h);
+      JD_SetLayoutDialogSize(gHostCallBack, dialog, c.before, h);
+      f.find_list_browser(kList)->width_at_resize = c.before;
+      JD_SetLayoutDialogSize(gHostCallBack, dialog, c.after, h);
+      f.resize_list_browsers();
+      EXPECT_EQ(f.find_list_browser(kList)->width_at_resize, c.after) << c.what;
+      for (size_t i = 0; i < c.widths.size(); ++i) {
+        int16_t cw = -1;
+        JD_GetListBrowserColumnWidth(gHostCallBack, dialog, kList, int16_t(i), &cw);
+        got[k].push_back(cw);
+      }
+    }
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(got[k], cases[k].want) << cases[k].what;
+}
+
 TEST_F(KXLayoutDialogTest, TheSizeMemoryIsRestoredOnTheNextRun) {
   int16_t restoredWidth = 0;
   {
