@@ -408,7 +408,7 @@ bool Main_Dlg::read_handrail_page() {
   return changed;
 }
 
-void Main_Dlg::show_post_page(int32_t) {
+void Main_Dlg::show_post_page(int32_t item) {
   transfer_page(2, true);
   show_symbol_lists();
   const int16_t mode = m_copy.m_pop_pfosten_groubbox;
@@ -419,6 +419,28 @@ void Main_Dlg::show_post_page(int32_t) {
   } else if (mode == 3) {
     if (m_copy.m_pop_abst_wandbef_pfosten >= 1 && m_copy.m_pop_abst_wandbef_pfosten <= 3)
       select_pane(445, m_copy.m_pop_abst_wandbef_pfosten - 1);
+  }
+  // An own 3D post symbol is as tall as the post: the post height comes
+  // from the symbol, the handrail sits on top of it.
+  // Without the symbol the heights stay as they are.
+  KDObjectHandle symbol = m_copy.m_pop_prof_pfosten == 5 && (item == 106 || item == 116)
+                              ? gSDK->GetNamedObject(m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten)
+                              : nullptr;
+  if (symbol) {
+    EventGuard guard(*this);
+    WorldCube cube{};
+    JD_GetObjectCube(m_host, symbol, &cube);
+    m_copy.m_hoehe_pfosten = cube.maxZ / 1000.0;
+    set_item_dimension(103, m_copy.m_hoehe_pfosten);
+    m_copy.m_et_hoehe_handlauf = gz_handrail_height(m_copy) + m_copy.m_hoehe_pfosten;
+    set_item_dimension(64, m_copy.m_et_hoehe_handlauf);
+    m_copy.m_pop_handlauf_hoehe = 1;
+    m_copy.m_pop_pfosten_hoehe = 2;
+    select_choice(63, 0);
+    select_choice(99, 1);
+    set_item_dimension(103, m_copy.m_hoehe_pfosten);
+    set_item_dimension(64, m_copy.m_et_hoehe_handlauf);
+    read_handrail_height_mode();
   }
 }
 

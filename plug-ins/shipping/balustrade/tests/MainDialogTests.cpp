@@ -770,6 +770,56 @@ TEST_F(MainDialogTest, TheProfileFiltersTellPlanProfilesFromOwn3DSymbols) {
   EXPECT_FALSE(is_symbol_3d_eigen(nullptr));
 }
 
+// Choosing an own 3D post symbol takes the post height from the symbol's
+// top; the handrail then sits on it and its height is the entered one. A
+// symbol the document lacks leaves the heights alone.
+TEST_F(MainDialogTest, AnOwn3DPostSymbolGivesThePostItsHeight) {
+  KDObjectHandle def = JD_CreateSymbolDefinition(gHostCallBack, TXString("Tall post"));
+  for (double top : {900.0, 1250.0}) {
+    KDObjectHandle block = JD_CreateExtrude(gHostCallBack, 0, top);
+    KDObjectHandle foot = JD_CreatePolygon(gHostCallBack);
+    for (WorldPt q : {P(-30, -30), P(30, -30), P(30, 30), P(-30, 30)})
+      JD_AddPolyVertex(gHostCallBack, foot, q, 0, 0, true);
+    JD_SetPolyClosed(gHostCallBack, foot, true);
+    JD_AddObjectToContainer(gHostCallBack, foot, block);
+    JD_AddObjectToContainer(gHostCallBack, block, def);
+  }
+  ASSERT_TRUE(is_symbol_3d_eigen(def));
+  struct Case {
+    const char* symbol;
+    const char* steps;
+    double post, rail;  // <= 0: unchanged
+    int16_t railMode, postMode;
+  } cases[] = {
+      {"Tall post", "lbselect 4 2; event 116; ok", 1.25, 1.25, 1, 2},
+      {"Tall post", "lbselect 4 2; event 106; ok", 1.25, 1.25, 1, 2},
+      {"Tall post", "lbselect 4 2; ok", 0, 0, 0, 0},
+      {"No such post", "lbselect 4 2; event 116; ok", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.symbol) + ": " + c.steps);
+    gelaender_zaun s = Defaults();
+    s.m_pop_pfosten_groubbox = 2;
+    s.m_pop_prof_pfosten = 5;
+    s.m_str_pop_sym_3D_symbol_eigen_pfosten = TXString(c.symbol);
+    s.m_hoehe_pfosten = 0.8;
+    s.m_et_hoehe_handlauf = 0.8 + gz_handrail_height(s);
+    s.m_pop_handlauf_hoehe = 2;
+    s.m_pop_pfosten_hoehe = 1;
+    const gelaender_zaun before = s;
+    Edit(s, c.steps);
+    if (c.post > 0) {
+      EXPECT_NEAR(s.m_hoehe_pfosten, c.post, 1e-9);
+      EXPECT_NEAR(s.m_et_hoehe_handlauf, c.rail + gz_handrail_height(s), 1e-9);
+      EXPECT_EQ(s.m_pop_handlauf_hoehe, c.railMode);
+      EXPECT_EQ(s.m_pop_pfosten_hoehe, c.postMode);
+    } else {
+      EXPECT_NEAR(s.m_hoehe_pfosten, before.m_hoehe_pfosten, 1e-9);
+      EXPECT_NEAR(s.m_et_hoehe_handlauf, before.m_et_hoehe_handlauf, 1e-9);
+    }
+  }
+}
+
 class ProfileLibraryTest : public MainDialogTest {
  protected:
   void SetUp() override {
