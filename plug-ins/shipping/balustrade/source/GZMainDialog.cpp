@@ -858,8 +858,11 @@ void Main_Dlg::after_item(int32_t item, bool changed) {
   } else if (!changed) {
     return;
   }
+  // Once a value is edited the settings are no longer the default's.
   if (item > 23) {
     m_copy.preset_name.Clear();
+    EventGuard guard(*this);
+    JD_SelectChoice(m_host, m_dialog_id, 23, 0, true);
   }
   update_preview();
 }
@@ -880,6 +883,7 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
   };
   if (item == kAttributeList) {
     on_attribute_list_event(event);
+    changed = true;
   } else if (item == kPages) {
     read_current_page();
     show_current_page();
@@ -977,8 +981,6 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
   } else if (item == 253 || item == 255) {
     changed = read_angle_page();
     update_enabling();
-  } else {
-    return true;
   }
   after_item(item, changed);
   return true;
@@ -1401,6 +1403,10 @@ void Main_Dlg::on_default_chosen() {
   show_current_page();
   update_enabling();
   show_images();
+  // The preview keeps the render mode its pop-up shows, not the default's.
+  int16_t mode = m_copy.m_letzter_render_mode_vorschau;
+  get_mode_popup(m_render_key, mode);
+  m_copy.m_letzter_render_mode_vorschau = mode;
 }
 
 void Main_Dlg::take_over_default(bool selective) {

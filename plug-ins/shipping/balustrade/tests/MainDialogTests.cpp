@@ -428,6 +428,31 @@ TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
   EXPECT_GT(afterOther, atCount);
 }
 
+// A typed count waits for the next control, also one that carries no
+// value of its own (a label's event).
+TEST_F(MainDialogTest, ACountWaitsForAnyOtherControl) {
+  gelaender_zaun s = Defaults();
+  ydhost::UIDialogScript script;
+  script.match = "KXRailingSettingsDialogHelpID";
+  std::vector<int32_t> builds;
+  for (const char* steps : {"lbselect 4 2; select 124 Count; set 127 9", "event 67", "ok"}) {
+    std::vector<ydhost::UIStep> more;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, more)) << steps;
+    script.steps.insert(script.steps.end(), more.begin(), more.end());
+    ydhost::UIStep note;
+    note.verb = "call";
+    note.call = [&](ydhost::UIDialog&) {
+      builds.push_back(static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_preview_builds);
+    };
+    if (std::string(steps) != "ok") script.steps.push_back(note);
+  }
+  ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+  ASSERT_EQ(builds.size(), 2u);
+  EXPECT_GT(builds[1], builds[0]);
+  EXPECT_EQ(s.m_et_abst_pfosten_anzahl, 9);
+}
+
 // A control whose value is the one the settings hold changes nothing: the
 // preview is not built again; another value builds it again.
 TEST_F(MainDialogTest, AControlLeftAtItsValueKeepsThePreview) {
@@ -607,6 +632,48 @@ TEST_F(MainDialogTest, TakingOverADefaultKeepsTheGroupsTicked) {
   EXPECT_TRUE(Edit(s, "lbselect 4 1; select 52 Rectangle; lbselect 4 0; select 23 Tall; ok"));
   EXPECT_EQ(s.m_pop_handlauf_profil, 2);
   EXPECT_EQ(s.m_pop_abst_pfosten, 1);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// After a take-over the preview keeps the render mode its pop-up shows;
+// any value edited afterwards (an attribute set among them) makes the
+// settings no longer the default's, and the pop-up shows no default.
+TEST_F(MainDialogTest, EditsAfterATakeOverLeaveTheDefaultAndTheRenderModeStays) {
+  KDObjectHandle model = PlaceRailing({{0, 0}, {2000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) {
+    s.m_pop_handlauf_profil = 3;
+    s.m_letzter_render_mode_vorschau = 11;
+  });
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(TXString("Tall"));
+  ASSERT_NE(symbol, nullptr);
+  gSDK->AddObjectToContainer(model, symbol);
+  Session("load kxcore");
+  Session("kxcore-answer KX_Attributdialog yes");
+  struct Case {
+    const char* steps;
+    bool stillTheDefault;
+    int16_t profile;
+  } cases[] = {
+      {"select 23 Tall; ok", true, 3},
+      {"select 23 Tall; lbselect 4 1; select 52 Rectangle; ok", false, 2},
+      {"select 23 Tall; lbselect 4 5; lbclick 301 2 1; ok", false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    gelaender_zaun s = Defaults();
+    s.m_letzter_render_mode_vorschau = 2;
+    EXPECT_TRUE(Edit(s, c.steps));
+    EXPECT_EQ(s.m_pop_handlauf_profil, c.profile);
+    EXPECT_EQ(s.m_letzter_render_mode_vorschau, 2) << "the pop-up's mode";
+    EXPECT_EQ(s.preset_name.GetStdString(), c.stillTheDefault ? "Tall" : "");
+    const ydhost::UIControl* defaults = Dialog()->Find(23);
+    ASSERT_NE(defaults, nullptr);
+    ASSERT_EQ(defaults->selection.size(), 1u);
+    if (c.stillTheDefault)
+      EXPECT_EQ(ydhost::ToUtf8(defaults->choices.at(size_t(*defaults->selection.begin()))), "Tall");
+    else
+      EXPECT_EQ(*defaults->selection.begin(), 0) << "no default shown";
+  }
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
