@@ -1176,6 +1176,8 @@ void Main_Dlg::save_as_default() {
     if (!kx_sym12_dialog_4(m_host, &record)) return;
     name = record.get_name();
     if (!(record.m_flags & 8)) {
+      // The default's railing draws with the profile symbols it names.
+      import_used_symbols();
       KDObjectHandle railing = create_default_railing();
       if (!railing) return;
       KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
@@ -1221,6 +1223,8 @@ void Main_Dlg::save_as_default() {
       if (symbol) gSDK->DeleteObject(symbol, false);
       return;
     }
+    // The profile symbols it names go into the file with it.
+    import_used_symbols();
     KDObjectHandle railing = create_default_railing();
     if (!railing) {
       gSDK->DeleteObject(symbol, false);

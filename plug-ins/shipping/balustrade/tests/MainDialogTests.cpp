@@ -926,6 +926,35 @@ TEST_F(ProfileLibraryTest, TheImportTakesTheNamedOrTheFirstSymbolOfTheSubFolder)
   }
 }
 
+// A default saved into the library after the handrail was switched to a
+// profile symbol the document lacked takes that symbol into the file with
+// it.
+TEST_F(ProfileLibraryTest, ADefaultTakesTheProfileItNamesIntoTheLibrary) {
+  namespace fs = std::filesystem;
+  const fs::path components = ydhost::StandardFolder(*host, 14, false, u"") / "KX Components";
+  fs::create_directories(components);
+  std::ofstream(components / "KX Empty.ydx").close();
+  Session("load kxcore");
+  Session("kxcore-answer KX_Sym12Dialog yes int@148=12");
+  Session("kxcore-answer KX_Tippdialog yes");
+  gelaender_zaun s = Defaults();
+  s.m_pop_handlauf_profil = 1;
+  s.m_str_pop_sym_profil_handlauf = TXString("Square 30");
+  EXPECT_FALSE(Edit(s, "lbselect 4 1; select 52 Symbol; click 25; cancel"));
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, 14, TXString("KX/Railings/Defaults"), count);
+  std::vector<std::string> names;
+  for (int32_t i = 1; i <= count; ++i) {
+    TXString n;
+    gSDK->GetResourceListItemName(list, i, n);
+    names.push_back(n.GetStdString());
+  }
+  gSDK->DeleteResourceList(list);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Railing default"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Square 30"), names.end());
+  EXPECT_FALSE(InDocument("Square 30")) << "Cancel removes what the dialog brought in";
+}
+
 // The dialog brings the settings' profile in to show it; Cancel takes it
 // out again, OK keeps the one the settings use.
 TEST_F(ProfileLibraryTest, TheDialogKeepsOnlyTheProfileTheSettingsUse) {
