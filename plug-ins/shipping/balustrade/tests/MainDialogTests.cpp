@@ -55,6 +55,19 @@ class MainDialogTest : public RailingTest {
     s.set_defaults();
     return s;
   }
+  // The symbol definitions of the railing's default library file.
+  static std::vector<std::string> LibraryDefaults() {
+    int32_t count = 0;
+    const int32_t list = gSDK->BuildResourceList(16, 14, TXString("KX/Railings/Defaults"), count);
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= count; ++i) {
+      TXString n;
+      gSDK->GetResourceListItemName(list, i, n);
+      names.push_back(n.GetStdString());
+    }
+    gSDK->DeleteResourceList(list);
+    return names;
+  }
 };
 
 // One table: the page, the steps on it, and what the record then holds.
@@ -568,15 +581,7 @@ TEST_F(MainDialogTest, SavingADefaultIntoTheLibraryTwice) {
   EXPECT_FALSE(Edit(s, "click 25; cancel"));
   const fs::path file = ydhost::StandardFolder(*host, 14, true, u"KX/Railings/Defaults") / "Railing Defaults.ydx";
   EXPECT_TRUE(fs::exists(file)) << file;
-  int32_t count = 0;
-  const int32_t list = gSDK->BuildResourceList(16, 14, TXString("KX/Railings/Defaults"), count);
-  std::vector<std::string> names;
-  for (int32_t i = 1; i <= count; ++i) {
-    TXString n;
-    gSDK->GetResourceListItemName(list, i, n);
-    names.push_back(n.GetStdString());
-  }
-  gSDK->DeleteResourceList(list);
+  const std::vector<std::string> names = LibraryDefaults();
   EXPECT_NE(std::find(names.begin(), names.end(), "Railing default"), names.end());
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default")), nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing Defaults")), folder) << "the folder that was there stays";
@@ -941,15 +946,7 @@ TEST_F(ProfileLibraryTest, ADefaultTakesTheProfileItNamesIntoTheLibrary) {
   s.m_pop_handlauf_profil = 1;
   s.m_str_pop_sym_profil_handlauf = TXString("Square 30");
   EXPECT_FALSE(Edit(s, "lbselect 4 1; select 52 Symbol; click 25; cancel"));
-  int32_t count = 0;
-  const int32_t list = gSDK->BuildResourceList(16, 14, TXString("KX/Railings/Defaults"), count);
-  std::vector<std::string> names;
-  for (int32_t i = 1; i <= count; ++i) {
-    TXString n;
-    gSDK->GetResourceListItemName(list, i, n);
-    names.push_back(n.GetStdString());
-  }
-  gSDK->DeleteResourceList(list);
+  const std::vector<std::string> names = LibraryDefaults();
   EXPECT_NE(std::find(names.begin(), names.end(), "Railing default"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "Square 30"), names.end());
   EXPECT_FALSE(InDocument("Square 30")) << "Cancel removes what the dialog brought in";
