@@ -3260,6 +3260,46 @@ TEST_F(KXFillGroupTest, ColourPicksAndPlainPatternsSetTheirColours) {
   EXPECT_TRUE(Violations().empty());
 }
 
+// The info item, the shared gradient/tile list and its edit button take
+// the tile help texts of the library's table for tiles and the dialog's own
+// for gradients; a text the dialog's table lacks shows as no help, not as
+// the loader's not-found text.
+TEST_F(KXFillGroupTest, TheSharedListsHelpTextsFollowTheKind) {
+  TXString tile[3];
+  for (int k = 0; k < 3; ++k)
+    kx_get_string_nr(gHostCallBack, tile[k],
+                     TXString("RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings"),
+                     int16_t(53 + k));
+  struct Case {
+    int32_t type;
+    const char* name;
+    std::vector<std::string> help;  // of items 75, 66, 67
+  } cases[] = {
+      {5, "Tile A", {Utf8(tile[0]), Utf8(tile[1]), Utf8(tile[2])}},
+      {3, "Dawn", {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    FillFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_fill_group(kFillItems), 0);
+      musterkram14 fill;
+      fill.fuellart = c.type;
+      fill.set_name(TXString(c.name));
+      f.set_fill_group_values(0, nullptr, &fill, nullptr, nullptr);
+    };
+    std::vector<std::string> help;
+    Script({Call([&](UIDialog& dlg) {
+              for (int32_t item : {75, 66, 67})
+                help.push_back(dlg.Find(item) ? ydhost::ToUtf8(dlg.Find(item)->help) : "?");
+            }),
+            Step("ok")});
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(help, c.help);
+  }
+}
+
 TEST_F(KXFillGroupTest, TheEditButtonsOpenTheParameterDialogOfTheirKindOnly) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
