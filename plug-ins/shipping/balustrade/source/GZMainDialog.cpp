@@ -1577,12 +1577,18 @@ void Main_Dlg::init_symbol_lists() {
 }
 
 void Main_Dlg::show_symbol_lists() {
-  const std::pair<symbol_list*, const TXString*> shown[] = {
+  const std::pair<symbol_list*, TXString*> shown[] = {
       {&m_handrail_symbols, &m_copy.m_str_pop_sym_profil_handlauf},
       {&m_post_symbols, &m_copy.m_str_pop_sym_profil_pfosten},
       {&m_post_3d_symbols, &m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten}};
-  for (const auto& [list, name] : shown)
-    if (list->content) list->content->SelectItem(*name);
+  for (const auto& [list, name] : shown) {
+    if (!list->content) continue;
+    // An empty field takes the first symbol the list offers.
+    if (name->IsEmpty() && list->content->GetItemCount() > 0) list->content->GetItemName(*name, 0);
+    list->content->SelectItem(*name);
+  }
+  // A profile in use whose symbol the document lacks comes in to be shown.
+  import_used_symbols();
 }
 
 bool Main_Dlg::read_symbol_lists() {

@@ -931,6 +931,18 @@ TEST_F(ProfileLibraryTest, TheImportTakesTheNamedOrTheFirstSymbolOfTheSubFolder)
   }
 }
 
+// A profile symbol field left empty takes the first symbol its list offers
+// when the page shows, and the document receives that symbol.
+TEST_F(ProfileLibraryTest, AnEmptySymbolFieldTakesTheListsFirstSymbol) {
+  gelaender_zaun s = Defaults();
+  s.m_pop_handlauf_profil = 4;
+  s.m_str_pop_sym_profil_handlauf.Clear();
+  EXPECT_TRUE(Edit(s, "lbselect 4 1; ok"));
+  EXPECT_EQ(s.m_str_pop_sym_profil_handlauf.GetStdString(), "Round 40");
+  EXPECT_TRUE(InDocument("Round 40"));
+  EXPECT_FALSE(InDocument("Square 30"));
+}
+
 // A default saved into the library after the handrail was switched to a
 // profile symbol the document lacked takes that symbol into the file with
 // it.
