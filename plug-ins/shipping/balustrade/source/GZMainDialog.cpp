@@ -477,9 +477,14 @@ void Main_Dlg::show_current_page() {
     case 0: show_general_page(); break;
     case 1: show_handrail_page(); break;
     case 3:
-      if (m_copy.m_pop_pfosten_groubbox == 1 || m_copy.m_pop_pfosten_groubbox == 3)
-        gSDK->ShowAlert(Text(13041, m_copy.m_pop_pfosten_groubbox == 1 ? 1 : 2), Text(13041, 3), false, TXString(),
-                        TXString(), TXString());
+      // A railing without posts has no infill: the core library's tip says
+      // so and where to choose posts.
+      if (m_copy.m_pop_pfosten_groubbox == 1 || m_copy.m_pop_pfosten_groubbox == 3) {
+        kx_tipp_dialog_par tip;
+        tip.set_tip_number(24);
+        tip.set_texts(Text(13041, m_copy.m_pop_pfosten_groubbox == 1 ? 1 : 2), Text(13041, 3));
+        kx_tipp_dialog(m_host, &tip);
+      }
       show_infill_page();
       break;
     case 4: show_angle_page(); break;

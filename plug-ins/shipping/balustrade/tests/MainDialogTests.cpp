@@ -441,6 +441,36 @@ TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
   EXPECT_GT(afterOther, atCount);
 }
 
+// The infill page of a railing without posts (or on wall attachments)
+// tells so through the core library's tip, not a host alert; with posts
+// nothing is said.
+TEST_F(MainDialogTest, TheInfillPageWithoutPostsShowsTheTip) {
+  Session("load kxcore");
+  struct Case {
+    int16_t supports;
+    int16_t text;  // of table 13041, 0: none
+  } cases[] = {{1, 1}, {3, 2}, {2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.supports);
+    Session("kxcore-calls clear");
+    Session("kxcore-answer KX_Tippdialog yes");
+    const size_t alerts = AlertTexts().size();
+    gelaender_zaun s = Defaults();
+    s.m_pop_pfosten_groubbox = c.supports;
+    Edit(s, "lbselect 4 3; cancel");
+    EXPECT_EQ(AlertTexts().size(), alerts) << "no host alert";
+    const size_t before = Output().size();
+    Session("kxcore-calls");
+    const std::string calls = Output().substr(before);
+    EXPECT_EQ(calls.find("KX_Tippdialog") != std::string::npos, c.text != 0) << calls;
+    if (c.text) {
+      TXString text;
+      kx_get_string_ids(gHostCallBack, text, 13041, c.text);
+      EXPECT_NE(calls.find(text.GetStdString()), std::string::npos) << calls;
+    }
+  }
+}
+
 // A typed count waits for the next control, also one that carries no
 // value of its own (a label's event).
 TEST_F(MainDialogTest, ACountWaitsForAnyOtherControl) {
