@@ -3757,6 +3757,34 @@ TEST_F(KXLayoutDialogTest, ItemRecordsLoadByRangeAndControlsCentreOnOne) {
   EXPECT_EQ(untouchedTop, 300);
 }
 
+// A column's header from a table id and an index follows the rule of the
+// table text: looked up for a table above 1 or a name of more than two
+// characters (a negative id of two digits among them), else empty.
+TEST_F(KXLayoutDialogTest, ColumnHeadersByIdsFollowTheTableTextRule) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<std::u16string> byIds, byTable;
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t dialog = f.dialog_id();
+    f.register_list_browser(kList);
+    const int32_t tables[] = {14003, 1, 0, -5, -10};
+    int16_t column = 0;
+    for (int32_t table : tables) {
+      f.insert_column_from_ids(column++, kList, table, 3, 40, 0, 0, -1);
+      f.insert_column_from_table(column++, kList, TXString::FromInt64(table), TXString("3"), 40, 0, 0, -1);
+    }
+    if (ydhost::UIListBrowser* l = UI().List(dialog, kList))
+      for (size_t c = 0; c < l->columns.size(); ++c) (c % 2 ? byTable : byIds).push_back(l->columns[c].header);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  ASSERT_EQ(byIds.size(), 5u);
+  EXPECT_EQ(byIds, byTable);
+  EXPECT_FALSE(byIds[0].empty());
+  EXPECT_TRUE(byIds[1].empty() && byIds[2].empty() && byIds[3].empty());
+  EXPECT_FALSE(byIds[4].empty());
+}
+
 TEST_F(KXLayoutDialogTest, ListBrowserRowsFoundByNumberRenumberedAndColumnsFromTables) {
   FixtureDialog d;
   d.set_definition(FixtureDefinition());

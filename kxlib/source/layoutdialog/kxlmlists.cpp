@@ -438,9 +438,8 @@ bool kx_lm_dlg::insert_column(int16_t column, int32_t item, const TXString& head
 
 bool kx_lm_dlg::insert_column_from_ids(int16_t column, int32_t item, int32_t table, int32_t index, int16_t width,
                                        int32_t kind, int32_t displayKind, int16_t option) {
-  TXString header;
-  if (table > 1) kx_get_string(m_host, header, TXString::FromInt64(table), TXString::FromInt64(index));
-  return insert_column(column, item, header, width, kind, displayKind, option);
+  return insert_column_from_table(column, item, TXString::FromInt64(table), TXString::FromInt64(index), width, kind,
+                                  displayKind, option);
 }
 
 bool kx_lm_dlg::insert_numbering_column(int32_t item) {
