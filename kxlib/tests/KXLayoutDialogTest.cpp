@@ -680,6 +680,63 @@ TEST_F(KXLayoutDialogTest, ListBrowsersNumberTheirRowsAndGrowWithTheDialog) {
   EXPECT_TRUE(std::find(d.log.begin(), d.log.end(), "item 10 kind -5") != d.log.end());
 }
 
+// The resize pass hands the width change out one unit at a time to the
+// column with the largest quotient of its width over the units it took plus
+// one; all columns count for the total, only resizable ones take units.
+TEST_F(KXLayoutDialogTest, ListBrowserColumnsShareTheDialogsChangeByLargestQuotient) {
+  struct Case {
+    const char* what;
+    std::vector<int16_t> widths;
+    std::vector<bool> resizable;
+    int16_t before, after;
+    double share;
+    std::vector<int16_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"widened by 100", {100, 300}, {true, true}, 600, 700, 1.0, {125, 375}},
+      {"a share of the change", {100, 300}, {true, true}, 600, 700, 0.4, {110, 330}},
+      {"shrinking stops at 14", {18, 20}, {true, true}, 600, 580, 1.0, {14, 14}},
+      {"columns of 15 or less keep their width", {12, 20, 200}, {true, true, true}, 600, 540, 1.0, {12, 15, 145}},
+      {"the columns would reach the dialog width", {100, 300}, {true, true}, 380, 430, 1.0, {100, 300}},
+      {"the columns would be narrower than 16", {20, 20}, {true, true}, 600, 575, 1.0, {20, 20}},
+      {"a fixed column counts for the total", {200, 100, 100}, {false, true, true}, 380, 420, 1.0, {200, 100, 100}},
+      {"a fixed column takes nothing", {200, 100, 100}, {false, true, true}, 500, 530, 1.0, {200, 115, 115}},
+      {"the same width", {100, 300}, {true, true}, 600, 600, 1.0, {100, 300}},
+  };
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<std::vector<int16_t>> got(cases.size());
+  d.atSetup = [&](FixtureDialog& f) {
+    ASSERT_TRUE(f.register_list_browser(kList));
+    const int32_t dialog = f.dialog_id();
+    for (size_t k = 0; k < cases.size(); ++k) {
+      const Case& c = cases[k];
+      kx_dlg_delete_all_columns(gHostCallBack, dialog, kList);
+      f.set_all_columns_resizable(kList, true);
+      for (size_t i = 0; i < c.widths.size(); ++i) {
+        f.insert_column(int16_t(i), kList, TXString("C"), c.widths[i], 0, 0, -1);
+        f.set_column_resizable(kList, int32_t(i), c.resizable[i]);
+      }
+      f.set_growth_share(kList, c.share);
+      int16_t w = 0, h = 0;
+      JD_GetLayoutDialogSize(gHostCallBack, dialog, &w, &h);
+      JD_SetLayoutDialogSize(gHostCallBack, dialog, c.before, h);
+      f.find_list_browser(kList)->width_at_resize = c.before;
+      JD_SetLayoutDialogSize(gHostCallBack, dialog, c.after, h);
+      f.resize_list_browsers();
+      EXPECT_EQ(f.find_list_browser(kList)->width_at_resize, c.after) << c.what;
+      for (size_t i = 0; i < c.widths.size(); ++i) {
+        int16_t cw = -1;
+        JD_GetListBrowserColumnWidth(gHostCallBack, dialog, kList, int16_t(i), &cw);
+        got[k].push_back(cw);
+      }
+    }
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(got[k], cases[k].want) << cases[k].what;
+}
+
 TEST_F(KXLayoutDialogTest, TheSizeMemoryIsRestoredOnTheNextRun) {
   int16_t restoredWidth = 0;
   {
@@ -3203,6 +3260,46 @@ TEST_F(KXFillGroupTest, ColourPicksAndPlainPatternsSetTheirColours) {
   EXPECT_TRUE(Violations().empty());
 }
 
+// The info item, the shared gradient/tile list and its edit button take
+// the tile help texts of the library's table for tiles and the dialog's own
+// for gradients; a text the dialog's table lacks shows as no help, not as
+// the loader's not-found text.
+TEST_F(KXFillGroupTest, TheSharedListsHelpTextsFollowTheKind) {
+  TXString tile[3];
+  for (int k = 0; k < 3; ++k)
+    kx_get_string_nr(gHostCallBack, tile[k],
+                     TXString("RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings"),
+                     int16_t(53 + k));
+  struct Case {
+    int32_t type;
+    const char* name;
+    std::vector<std::string> help;  // of items 75, 66, 67
+  } cases[] = {
+      {5, "Tile A", {Utf8(tile[0]), Utf8(tile[1]), Utf8(tile[2])}},
+      {3, "Dawn", {"", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    FillFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_fill_group(kFillItems), 0);
+      musterkram14 fill;
+      fill.fuellart = c.type;
+      fill.set_name(TXString(c.name));
+      f.set_fill_group_values(0, nullptr, &fill, nullptr, nullptr);
+    };
+    std::vector<std::string> help;
+    Script({Call([&](UIDialog& dlg) {
+              for (int32_t item : {75, 66, 67})
+                help.push_back(dlg.Find(item) ? ydhost::ToUtf8(dlg.Find(item)->help) : "?");
+            }),
+            Step("ok")});
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(help, c.help);
+  }
+}
+
 TEST_F(KXFillGroupTest, TheEditButtonsOpenTheParameterDialogOfTheirKindOnly) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
@@ -3658,6 +3755,34 @@ TEST_F(KXLayoutDialogTest, ItemRecordsLoadByRangeAndControlsCentreOnOne) {
   EXPECT_EQ(known.bottom, 140);
   EXPECT_EQ(centres, (std::vector<int32_t>{120, 120, 120}));
   EXPECT_EQ(untouchedTop, 300);
+}
+
+// A column's header from a table id and an index follows the rule of the
+// table text: looked up for a table above 1 or a name of more than two
+// characters (a negative id of two digits among them), else empty.
+TEST_F(KXLayoutDialogTest, ColumnHeadersByIdsFollowTheTableTextRule) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<std::u16string> byIds, byTable;
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t dialog = f.dialog_id();
+    f.register_list_browser(kList);
+    const int32_t tables[] = {14003, 1, 0, -5, -10};
+    int16_t column = 0;
+    for (int32_t table : tables) {
+      f.insert_column_from_ids(column++, kList, table, 3, 40, 0, 0, -1);
+      f.insert_column_from_table(column++, kList, TXString::FromInt64(table), TXString("3"), 40, 0, 0, -1);
+    }
+    if (ydhost::UIListBrowser* l = UI().List(dialog, kList))
+      for (size_t c = 0; c < l->columns.size(); ++c) (c % 2 ? byTable : byIds).push_back(l->columns[c].header);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  ASSERT_EQ(byIds.size(), 5u);
+  EXPECT_EQ(byIds, byTable);
+  EXPECT_FALSE(byIds[0].empty());
+  EXPECT_TRUE(byIds[1].empty() && byIds[2].empty() && byIds[3].empty());
+  EXPECT_FALSE(byIds[4].empty());
 }
 
 TEST_F(KXLayoutDialogTest, ListBrowserRowsFoundByNumberRenumberedAndColumnsFromTables) {

@@ -497,6 +497,43 @@ TEST_F(KXTriangulationTest, ArraysKeepFieldsTogether) {
 
 }  // namespace
 
+// The trapezoidation on its own: a U-shaped outline off the origin is cut
+// into n - 2 triangles, and its trapezoids tell inside from outside (the
+// notch between the two arms included); heights within 1e-7 compare by x; the pseudo angle falls
+// from 1 to -3 around the turn.
+TEST(KXSeidel, TrapezoidsTellInsideFromOutsideAndOrderLevelPoints) {
+  auto pt = [](double x, double y) {
+    WorldPt p;
+    p.x = x;
+    p.y = y;
+    return p;
+  };
+  const std::vector<WorldPt> outline = {pt(1000, 500),  pt(4000, 500),  pt(4000, 4000), pt(3000, 4000),
+                                        pt(3000, 2000), pt(2000, 2000), pt(2000, 4000), pt(1000, 4000)};
+  kxtri::Seidel seidel;
+  std::minstd_rand random(7);
+  ASSERT_TRUE(seidel.run(outline.data(), int32_t(outline.size()), random));
+  EXPECT_EQ(seidel.triangles().size(), outline.size() - 2);
+  const struct {
+    WorldPt p;
+    bool inside;
+  } points[] = {{pt(1500, 3500), true},  {pt(3500, 3500), true}, {pt(2500, 1000), true},
+                {pt(2500, 3000), false}, {pt(500, 500), false},  {pt(4500, 1000), false}};
+  for (const auto& c : points)
+    EXPECT_EQ(seidel.point_in_triangulated_polygon(c.p), c.inside) << c.p.x << ", " << c.p.y;
+
+  EXPECT_TRUE(kxtri::Seidel::above(pt(2, 10 + 5e-8), pt(1, 10)));
+  EXPECT_FALSE(kxtri::Seidel::above(pt(1, 10 + 5e-8), pt(2, 10)));
+  EXPECT_TRUE(kxtri::Seidel::above(pt(1, 10 + 2e-7), pt(2, 10)));
+  EXPECT_TRUE(kxtri::Seidel::above_or_level(pt(2, 10), pt(2, 10 + 5e-8)));
+  EXPECT_TRUE(kxtri::Seidel::equal(pt(2 + 5e-8, 10), pt(2, 10 + 5e-8)));
+  const WorldPt o = pt(300, 200), east = pt(400, 200);
+  EXPECT_DOUBLE_EQ(kxtri::Seidel::pseudo_angle(o, east, pt(500, 200)), 1);
+  EXPECT_NEAR(kxtri::Seidel::pseudo_angle(o, east, pt(300, 700)), 0, 1e-15);
+  EXPECT_DOUBLE_EQ(kxtri::Seidel::pseudo_angle(o, east, pt(100, 200)), -1);
+  EXPECT_NEAR(kxtri::Seidel::pseudo_angle(o, east, pt(300, -100)), -2, 1e-15);
+}
+
 // The indexed crossing test gives the answer of the edge-by-edge one: for
 // random segments, for every diagonal and edge of the outline itself
 // (shared ends, touching corners), for segments along its edges, a long

@@ -124,8 +124,9 @@ class Seidel {
   bool run(const WorldPt* points, int32_t n, std::minstd_rand& random);
   const std::vector<triangle>& triangles() const { return fTriangles; }
   // After run: inside a valid trapezoid bounded by two edges whose right
-  // edge points upward. p as (x, y).
-  bool point_inside(const WorldPt& p) const;
+  // edge points upward. p as (x, y); points on the outline get no
+  // consistent answer.
+  bool point_in_triangulated_polygon(const WorldPt& p) const;
 
   // The steps, public for the front end's own order of calls.
   void load(const WorldPt* points, int32_t n);

@@ -725,7 +725,7 @@ void Seidel::merge_split_trapezoids(int32_t s, int32_t first, int32_t last, int 
   }
 }
 
-bool Seidel::point_inside(const WorldPt& p) const {
+bool Seidel::point_in_triangulated_polygon(const WorldPt& p) const {
   WorldPt q = p;
   int32_t t = locate_point(q, q, 1);
   if (t <= 0 || t >= kTrapezoidSlots) return false;

@@ -376,8 +376,14 @@ void kx_lm_dlg::update_fill_texture_list(G& g) {
 
 void kx_lm_dlg::update_fill_pane(G& g) {
   int32_t pane = -1;
-  auto helpFromMisc = [&](G::Item i, int32_t entry) {
-    if (g.item(i) > 0) set_item_help_from(g.item(i), TXString(kMiscTexts), entry);
+  // A help text the string files lack (the loader's not-found text begins
+  // with "STR") is shown as none.
+  auto help = [&](G::Item i, const TXString& table, int32_t entry) {
+    if (g.item(i) < 1) return;
+    TXString text;
+    kx_get_string_nr(m_host, text, table, int16_t(entry));
+    if (text.Find(TXString("STR")) == 0) text.Clear();
+    set_item_help_text(g.item(i), text);
   };
   switch (g.kind) {
     case G::kNone: pane = 0; break;
@@ -388,17 +394,16 @@ void kx_lm_dlg::update_fill_pane(G& g) {
       pane = 4;
       if (g.item(G::kInfo) > 0) set_item_text(g.item(G::kInfo), g.tile_text);
       if (!m_help_table.IsEmpty()) {
-        helpFromMisc(G::kInfo, 53);
-        helpFromMisc(G::kGradientTileList, 54);
-        helpFromMisc(G::kEditGradientTile, 55);
+        help(G::kInfo, TXString(kMiscTexts), 53);
+        help(G::kGradientTileList, TXString(kMiscTexts), 54);
+        help(G::kEditGradientTile, TXString(kMiscTexts), 55);
       }
       break;
     case G::kGradient:
       pane = 4;
       if (g.item(G::kInfo) > 0) set_item_text(g.item(G::kInfo), g.gradient_text);
       if (!m_help_table.IsEmpty())
-        for (G::Item i : {G::kInfo, G::kGradientTileList, G::kEditGradientTile})
-          if (g.item(i) > 0) set_item_help(g.item(i));
+        for (G::Item i : {G::kInfo, G::kGradientTileList, G::kEditGradientTile}) help(i, m_help_table, g.item(i));
       break;
     case G::kImage: pane = 5; break;
     case G::kByClass: {

@@ -368,38 +368,55 @@ void kx_lm_dlg::read_column_widths(int32_t item) {
   }
 }
 
-// The width the dialog gained since the last pass is shared among the
-// resizable columns of each browser, in proportion to their widths; a
-// column keeps at least 10.
+// The width the dialog gained or lost since the last pass goes to the
+// resizable columns of each browser in proportion to their widths, one unit
+// at a time to the column with the largest quotient of width over the units
+// it has taken plus one. Shrinking leaves columns of 15 or less alone and
+// takes no column below 14; a change that would make the columns as wide as
+// the dialog, or narrower than 16 in all, is not made.
 void kx_lm_dlg::resize_list_browsers() {
   int16_t w = -1, h = -1;
   JD_GetLayoutDialogSize(m_host, m_dialog_id, &w, &h);
   for (int32_t i = 0; i < m_list_count; ++i) {
     kx_list_browser_entry& e = m_lists[size_t(i)];
-    if (e.width_at_resize < 1 || w < 1) {
-      e.width_at_resize = w;
-      e.height_at_resize = h;
-      continue;
+    const int32_t n = std::clamp<int32_t>(JD_GetListBrowserColumnCount(m_host, m_dialog_id, e.item), 0, 12);
+    int32_t width[12] = {};
+    bool anyResizable = false;
+    for (int32_t c = 0; c < n; ++c) {
+      int16_t current = 0;
+      if (!JD_GetListBrowserColumnWidth(m_host, m_dialog_id, e.item, int16_t(c), &current)) current = 0;
+      width[c] = current;
+      if (e.columns[c].width < 1) e.columns[c].width = current;
+      if (e.columns[c].resizable) anyResizable = true;
     }
-    const int32_t delta = int32_t((w - e.width_at_resize) * e.growth_share);
-    read_column_widths(e.item);
-    const int32_t n = std::min<int32_t>(JD_GetListBrowserColumnCount(m_host, m_dialog_id, e.item), 12);
-    int32_t total = 0;
-    for (int32_t c = 0; c < n; ++c)
-      if (e.columns[c].resizable && e.columns[c].width > 0) total += e.columns[c].width;
-    if (delta != 0 && total > 0) {
-      int32_t given = 0, last = -1;
-      for (int32_t c = 0; c < n; ++c) {
-        if (!e.columns[c].resizable || e.columns[c].width <= 0) continue;
-        const int32_t share = delta * e.columns[c].width / total;
-        given += share;
-        last = c;
-        e.columns[c].width = int16_t(std::max(10, e.columns[c].width + share));
+    const int32_t last = e.width_at_resize;
+    if (last >= 1 && last != w && anyResizable) {
+      int32_t total = 0;
+      for (int32_t c = 0; c < n; ++c) total += width[c];
+      const int32_t change = int32_t((w - last) * e.growth_share);
+      if (total + change < w && total + change >= 16) {
+        const bool shrink = change < 0;
+        double weight[12] = {};
+        int32_t shares[12], given[12] = {};
+        for (int32_t c = 0; c < n; ++c) {
+          shares[c] = 1;
+          weight[c] = e.columns[c].resizable && !(shrink && width[c] <= 15) ? double(width[c]) : 0.0;
+        }
+        for (int32_t unit = 0, units = shrink ? -change : change; unit < units; ++unit) {
+          int32_t best = -1;
+          for (int32_t c = 0; c < n; ++c)
+            if (weight[c] > 1e-8 && (best < 0 || weight[c] > weight[best])) best = c;
+          if (best < 0) continue;  // no column can take it
+          ++given[best];
+          weight[best] = double(width[best]) / double(shares[best] + 1);
+          ++shares[best];
+          if (shrink && width[best] - 15 < given[best]) weight[best] = 0;
+        }
+        for (int32_t c = 0; c < n; ++c)
+          if (given[c] != 0)
+            JD_SetListBrowserColumnWidth(m_host, m_dialog_id, e.item, int16_t(c), int16_t(c),
+                                         int16_t(width[c] + (shrink ? -given[c] : given[c])));
       }
-      if (last >= 0) e.columns[last].width = int16_t(std::max(10, e.columns[last].width + (delta - given)));
-      for (int32_t c = 0; c < n; ++c)
-        if (e.columns[c].resizable && e.columns[c].width > 0)
-          JD_SetListBrowserColumnWidth(m_host, m_dialog_id, e.item, int16_t(c), int16_t(c), e.columns[c].width);
     }
     e.width_at_resize = w;
     e.height_at_resize = h;
@@ -421,9 +438,8 @@ bool kx_lm_dlg::insert_column(int16_t column, int32_t item, const TXString& head
 
 bool kx_lm_dlg::insert_column_from_ids(int16_t column, int32_t item, int32_t table, int32_t index, int16_t width,
                                        int32_t kind, int32_t displayKind, int16_t option) {
-  TXString header;
-  if (table > 1) kx_get_string(m_host, header, TXString::FromInt64(table), TXString::FromInt64(index));
-  return insert_column(column, item, header, width, kind, displayKind, option);
+  return insert_column_from_table(column, item, TXString::FromInt64(table), TXString::FromInt64(index), width, kind,
+                                  displayKind, option);
 }
 
 bool kx_lm_dlg::insert_numbering_column(int32_t item) {
@@ -586,7 +602,7 @@ int32_t kx_lm_dlg::get_row_number(int32_t item, int32_t row) {
   if (!e || e->numbering_column < 0) return row;
   TXString text;
   get_cell_text(item, row, e->numbering_column, text);
-  const int32_t number = text.IsEmpty() ? -1 : text.atoi();
+  const int32_t number = kx_string_to_int(text);
   return number < 0 ? row : number;
 }
 

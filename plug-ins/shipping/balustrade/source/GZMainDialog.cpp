@@ -408,7 +408,7 @@ bool Main_Dlg::read_handrail_page() {
   return changed;
 }
 
-void Main_Dlg::show_post_page(int32_t) {
+void Main_Dlg::show_post_page(int32_t item) {
   transfer_page(2, true);
   show_symbol_lists();
   const int16_t mode = m_copy.m_pop_pfosten_groubbox;
@@ -419,6 +419,28 @@ void Main_Dlg::show_post_page(int32_t) {
   } else if (mode == 3) {
     if (m_copy.m_pop_abst_wandbef_pfosten >= 1 && m_copy.m_pop_abst_wandbef_pfosten <= 3)
       select_pane(445, m_copy.m_pop_abst_wandbef_pfosten - 1);
+  }
+  // An own 3D post symbol is as tall as the post: the post height comes
+  // from the symbol, the handrail sits on top of it.
+  // Without the symbol the heights stay as they are.
+  KDObjectHandle symbol = m_copy.m_pop_prof_pfosten == 5 && (item == 106 || item == 116)
+                              ? gSDK->GetNamedObject(m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten)
+                              : nullptr;
+  if (symbol) {
+    EventGuard guard(*this);
+    WorldCube cube{};
+    JD_GetObjectCube(m_host, symbol, &cube);
+    m_copy.m_hoehe_pfosten = cube.maxZ / 1000.0;
+    set_item_dimension(103, m_copy.m_hoehe_pfosten);
+    m_copy.m_et_hoehe_handlauf = gz_handrail_height(m_copy) + m_copy.m_hoehe_pfosten;
+    set_item_dimension(64, m_copy.m_et_hoehe_handlauf);
+    m_copy.m_pop_handlauf_hoehe = 1;
+    m_copy.m_pop_pfosten_hoehe = 2;
+    select_choice(63, 0);
+    select_choice(99, 1);
+    set_item_dimension(103, m_copy.m_hoehe_pfosten);
+    set_item_dimension(64, m_copy.m_et_hoehe_handlauf);
+    read_handrail_height_mode();
   }
 }
 
@@ -455,9 +477,14 @@ void Main_Dlg::show_current_page() {
     case 0: show_general_page(); break;
     case 1: show_handrail_page(); break;
     case 3:
-      if (m_copy.m_pop_pfosten_groubbox == 1 || m_copy.m_pop_pfosten_groubbox == 3)
-        gSDK->ShowAlert(Text(13041, m_copy.m_pop_pfosten_groubbox == 1 ? 1 : 2), Text(13041, 3), false, TXString(),
-                        TXString(), TXString());
+      // A railing without posts has no infill: the core library's tip says
+      // so and where to choose posts.
+      if (m_copy.m_pop_pfosten_groubbox == 1 || m_copy.m_pop_pfosten_groubbox == 3) {
+        kx_tipp_dialog_par tip;
+        tip.set_tip_number(24);
+        tip.set_texts(Text(13041, m_copy.m_pop_pfosten_groubbox == 1 ? 1 : 2), Text(13041, 3));
+        kx_tipp_dialog(m_host, &tip);
+      }
       show_infill_page();
       break;
     case 4: show_angle_page(); break;
@@ -836,8 +863,11 @@ void Main_Dlg::after_item(int32_t item, bool changed) {
   } else if (!changed) {
     return;
   }
+  // Once a value is edited the settings are no longer the default's.
   if (item > 23) {
     m_copy.preset_name.Clear();
+    EventGuard guard(*this);
+    JD_SelectChoice(m_host, m_dialog_id, 23, 0, true);
   }
   update_preview();
 }
@@ -858,6 +888,7 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
   };
   if (item == kAttributeList) {
     on_attribute_list_event(event);
+    changed = true;
   } else if (item == kPages) {
     read_current_page();
     show_current_page();
@@ -955,8 +986,6 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
   } else if (item == 253 || item == 255) {
     changed = read_angle_page();
     update_enabling();
-  } else {
-    return true;
   }
   after_item(item, changed);
   return true;
@@ -1152,6 +1181,8 @@ void Main_Dlg::save_as_default() {
     if (!kx_sym12_dialog_4(m_host, &record)) return;
     name = record.get_name();
     if (!(record.m_flags & 8)) {
+      // The default's railing draws with the profile symbols it names.
+      import_used_symbols();
       KDObjectHandle railing = create_default_railing();
       if (!railing) return;
       KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
@@ -1197,6 +1228,8 @@ void Main_Dlg::save_as_default() {
       if (symbol) gSDK->DeleteObject(symbol, false);
       return;
     }
+    // The profile symbols it names go into the file with it.
+    import_used_symbols();
     KDObjectHandle railing = create_default_railing();
     if (!railing) {
       gSDK->DeleteObject(symbol, false);
@@ -1379,6 +1412,10 @@ void Main_Dlg::on_default_chosen() {
   show_current_page();
   update_enabling();
   show_images();
+  // The preview keeps the render mode its pop-up shows, not the default's.
+  int16_t mode = m_copy.m_letzter_render_mode_vorschau;
+  get_mode_popup(m_render_key, mode);
+  m_copy.m_letzter_render_mode_vorschau = mode;
 }
 
 void Main_Dlg::take_over_default(bool selective) {
@@ -1545,12 +1582,18 @@ void Main_Dlg::init_symbol_lists() {
 }
 
 void Main_Dlg::show_symbol_lists() {
-  const std::pair<symbol_list*, const TXString*> shown[] = {
+  const std::pair<symbol_list*, TXString*> shown[] = {
       {&m_handrail_symbols, &m_copy.m_str_pop_sym_profil_handlauf},
       {&m_post_symbols, &m_copy.m_str_pop_sym_profil_pfosten},
       {&m_post_3d_symbols, &m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten}};
-  for (const auto& [list, name] : shown)
-    if (list->content) list->content->SelectItem(*name);
+  for (const auto& [list, name] : shown) {
+    if (!list->content) continue;
+    // An empty field takes the first symbol the list offers.
+    if (name->IsEmpty() && list->content->GetItemCount() > 0) list->content->GetItemName(*name, 0);
+    list->content->SelectItem(*name);
+  }
+  // A profile in use whose symbol the document lacks comes in to be shown.
+  import_used_symbols();
 }
 
 bool Main_Dlg::read_symbol_lists() {

@@ -55,6 +55,19 @@ class MainDialogTest : public RailingTest {
     s.set_defaults();
     return s;
   }
+  // The symbol definitions of the railing's default library file.
+  static std::vector<std::string> LibraryDefaults() {
+    int32_t count = 0;
+    const int32_t list = gSDK->BuildResourceList(16, 14, TXString("KX/Railings/Defaults"), count);
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= count; ++i) {
+      TXString n;
+      gSDK->GetResourceListItemName(list, i, n);
+      names.push_back(n.GetStdString());
+    }
+    gSDK->DeleteResourceList(list);
+    return names;
+  }
 };
 
 // One table: the page, the steps on it, and what the record then holds.
@@ -428,6 +441,61 @@ TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
   EXPECT_GT(afterOther, atCount);
 }
 
+// The infill page of a railing without posts (or on wall attachments)
+// tells so through the core library's tip, not a host alert; with posts
+// nothing is said.
+TEST_F(MainDialogTest, TheInfillPageWithoutPostsShowsTheTip) {
+  Session("load kxcore");
+  struct Case {
+    int16_t supports;
+    int16_t text;  // of table 13041, 0: none
+  } cases[] = {{1, 1}, {3, 2}, {2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.supports);
+    Session("kxcore-calls clear");
+    Session("kxcore-answer KX_Tippdialog yes");
+    const size_t alerts = AlertTexts().size();
+    gelaender_zaun s = Defaults();
+    s.m_pop_pfosten_groubbox = c.supports;
+    Edit(s, "lbselect 4 3; cancel");
+    EXPECT_EQ(AlertTexts().size(), alerts) << "no host alert";
+    const size_t before = Output().size();
+    Session("kxcore-calls");
+    const std::string calls = Output().substr(before);
+    EXPECT_EQ(calls.find("KX_Tippdialog") != std::string::npos, c.text != 0) << calls;
+    if (c.text) {
+      TXString text;
+      kx_get_string_ids(gHostCallBack, text, 13041, c.text);
+      EXPECT_NE(calls.find(text.GetStdString()), std::string::npos) << calls;
+    }
+  }
+}
+
+// A typed count waits for the next control, also one that carries no
+// value of its own (a label's event).
+TEST_F(MainDialogTest, ACountWaitsForAnyOtherControl) {
+  gelaender_zaun s = Defaults();
+  ydhost::UIDialogScript script;
+  script.match = "KXRailingSettingsDialogHelpID";
+  std::vector<int32_t> builds;
+  for (const char* steps : {"lbselect 4 2; select 124 Count; set 127 9", "event 67", "ok"}) {
+    std::vector<ydhost::UIStep> more;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, more)) << steps;
+    script.steps.insert(script.steps.end(), more.begin(), more.end());
+    ydhost::UIStep note;
+    note.verb = "call";
+    note.call = [&](ydhost::UIDialog&) {
+      builds.push_back(static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_preview_builds);
+    };
+    if (std::string(steps) != "ok") script.steps.push_back(note);
+  }
+  ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+  ASSERT_EQ(builds.size(), 2u);
+  EXPECT_GT(builds[1], builds[0]);
+  EXPECT_EQ(s.m_et_abst_pfosten_anzahl, 9);
+}
+
 // A control whose value is the one the settings hold changes nothing: the
 // preview is not built again; another value builds it again.
 TEST_F(MainDialogTest, AControlLeftAtItsValueKeepsThePreview) {
@@ -543,15 +611,7 @@ TEST_F(MainDialogTest, SavingADefaultIntoTheLibraryTwice) {
   EXPECT_FALSE(Edit(s, "click 25; cancel"));
   const fs::path file = ydhost::StandardFolder(*host, 14, true, u"KX/Railings/Defaults") / "Railing Defaults.ydx";
   EXPECT_TRUE(fs::exists(file)) << file;
-  int32_t count = 0;
-  const int32_t list = gSDK->BuildResourceList(16, 14, TXString("KX/Railings/Defaults"), count);
-  std::vector<std::string> names;
-  for (int32_t i = 1; i <= count; ++i) {
-    TXString n;
-    gSDK->GetResourceListItemName(list, i, n);
-    names.push_back(n.GetStdString());
-  }
-  gSDK->DeleteResourceList(list);
+  const std::vector<std::string> names = LibraryDefaults();
   EXPECT_NE(std::find(names.begin(), names.end(), "Railing default"), names.end());
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default")), nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing Defaults")), folder) << "the folder that was there stays";
@@ -607,6 +667,48 @@ TEST_F(MainDialogTest, TakingOverADefaultKeepsTheGroupsTicked) {
   EXPECT_TRUE(Edit(s, "lbselect 4 1; select 52 Rectangle; lbselect 4 0; select 23 Tall; ok"));
   EXPECT_EQ(s.m_pop_handlauf_profil, 2);
   EXPECT_EQ(s.m_pop_abst_pfosten, 1);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// After a take-over the preview keeps the render mode its pop-up shows;
+// any value edited afterwards (an attribute set among them) makes the
+// settings no longer the default's, and the pop-up shows no default.
+TEST_F(MainDialogTest, EditsAfterATakeOverLeaveTheDefaultAndTheRenderModeStays) {
+  KDObjectHandle model = PlaceRailing({{0, 0}, {2000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) {
+    s.m_pop_handlauf_profil = 3;
+    s.m_letzter_render_mode_vorschau = 11;
+  });
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(TXString("Tall"));
+  ASSERT_NE(symbol, nullptr);
+  gSDK->AddObjectToContainer(model, symbol);
+  Session("load kxcore");
+  Session("kxcore-answer KX_Attributdialog yes");
+  struct Case {
+    const char* steps;
+    bool stillTheDefault;
+    int16_t profile;
+  } cases[] = {
+      {"select 23 Tall; ok", true, 3},
+      {"select 23 Tall; lbselect 4 1; select 52 Rectangle; ok", false, 2},
+      {"select 23 Tall; lbselect 4 5; lbclick 301 2 1; ok", false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    gelaender_zaun s = Defaults();
+    s.m_letzter_render_mode_vorschau = 2;
+    EXPECT_TRUE(Edit(s, c.steps));
+    EXPECT_EQ(s.m_pop_handlauf_profil, c.profile);
+    EXPECT_EQ(s.m_letzter_render_mode_vorschau, 2) << "the pop-up's mode";
+    EXPECT_EQ(s.preset_name.GetStdString(), c.stillTheDefault ? "Tall" : "");
+    const ydhost::UIControl* defaults = Dialog()->Find(23);
+    ASSERT_NE(defaults, nullptr);
+    ASSERT_EQ(defaults->selection.size(), 1u);
+    if (c.stillTheDefault)
+      EXPECT_EQ(ydhost::ToUtf8(defaults->choices.at(size_t(*defaults->selection.begin()))), "Tall");
+    else
+      EXPECT_EQ(*defaults->selection.begin(), 0) << "no default shown";
+  }
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
@@ -770,6 +872,56 @@ TEST_F(MainDialogTest, TheProfileFiltersTellPlanProfilesFromOwn3DSymbols) {
   EXPECT_FALSE(is_symbol_3d_eigen(nullptr));
 }
 
+// Choosing an own 3D post symbol takes the post height from the symbol's
+// top; the handrail then sits on it and its height is the entered one. A
+// symbol the document lacks leaves the heights alone.
+TEST_F(MainDialogTest, AnOwn3DPostSymbolGivesThePostItsHeight) {
+  KDObjectHandle def = JD_CreateSymbolDefinition(gHostCallBack, TXString("Tall post"));
+  for (double top : {900.0, 1250.0}) {
+    KDObjectHandle block = JD_CreateExtrude(gHostCallBack, 0, top);
+    KDObjectHandle foot = JD_CreatePolygon(gHostCallBack);
+    for (WorldPt q : {P(-30, -30), P(30, -30), P(30, 30), P(-30, 30)})
+      JD_AddPolyVertex(gHostCallBack, foot, q, 0, 0, true);
+    JD_SetPolyClosed(gHostCallBack, foot, true);
+    JD_AddObjectToContainer(gHostCallBack, foot, block);
+    JD_AddObjectToContainer(gHostCallBack, block, def);
+  }
+  ASSERT_TRUE(is_symbol_3d_eigen(def));
+  struct Case {
+    const char* symbol;
+    const char* steps;
+    double post, rail;  // <= 0: unchanged
+    int16_t railMode, postMode;
+  } cases[] = {
+      {"Tall post", "lbselect 4 2; event 116; ok", 1.25, 1.25, 1, 2},
+      {"Tall post", "lbselect 4 2; event 106; ok", 1.25, 1.25, 1, 2},
+      {"Tall post", "lbselect 4 2; ok", 0, 0, 0, 0},
+      {"No such post", "lbselect 4 2; event 116; ok", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.symbol) + ": " + c.steps);
+    gelaender_zaun s = Defaults();
+    s.m_pop_pfosten_groubbox = 2;
+    s.m_pop_prof_pfosten = 5;
+    s.m_str_pop_sym_3D_symbol_eigen_pfosten = TXString(c.symbol);
+    s.m_hoehe_pfosten = 0.8;
+    s.m_et_hoehe_handlauf = 0.8 + gz_handrail_height(s);
+    s.m_pop_handlauf_hoehe = 2;
+    s.m_pop_pfosten_hoehe = 1;
+    const gelaender_zaun before = s;
+    Edit(s, c.steps);
+    if (c.post > 0) {
+      EXPECT_NEAR(s.m_hoehe_pfosten, c.post, 1e-9);
+      EXPECT_NEAR(s.m_et_hoehe_handlauf, c.rail + gz_handrail_height(s), 1e-9);
+      EXPECT_EQ(s.m_pop_handlauf_hoehe, c.railMode);
+      EXPECT_EQ(s.m_pop_pfosten_hoehe, c.postMode);
+    } else {
+      EXPECT_NEAR(s.m_hoehe_pfosten, before.m_hoehe_pfosten, 1e-9);
+      EXPECT_NEAR(s.m_et_hoehe_handlauf, before.m_et_hoehe_handlauf, 1e-9);
+    }
+  }
+}
+
 class ProfileLibraryTest : public MainDialogTest {
  protected:
   void SetUp() override {
@@ -807,6 +959,39 @@ TEST_F(ProfileLibraryTest, TheImportTakesTheNamedOrTheFirstSymbolOfTheSubFolder)
     if (*c.imported) EXPECT_TRUE(InDocument(c.imported));
     EXPECT_FALSE(InDocument(*c.imported && std::string(c.imported) == "Round 40" ? "Square 30" : "Round 40"));
   }
+}
+
+// A profile symbol field left empty takes the first symbol its list offers
+// when the page shows, and the document receives that symbol.
+TEST_F(ProfileLibraryTest, AnEmptySymbolFieldTakesTheListsFirstSymbol) {
+  gelaender_zaun s = Defaults();
+  s.m_pop_handlauf_profil = 4;
+  s.m_str_pop_sym_profil_handlauf.Clear();
+  EXPECT_TRUE(Edit(s, "lbselect 4 1; ok"));
+  EXPECT_EQ(s.m_str_pop_sym_profil_handlauf.GetStdString(), "Round 40");
+  EXPECT_TRUE(InDocument("Round 40"));
+  EXPECT_FALSE(InDocument("Square 30"));
+}
+
+// A default saved into the library after the handrail was switched to a
+// profile symbol the document lacked takes that symbol into the file with
+// it.
+TEST_F(ProfileLibraryTest, ADefaultTakesTheProfileItNamesIntoTheLibrary) {
+  namespace fs = std::filesystem;
+  const fs::path components = ydhost::StandardFolder(*host, 14, false, u"") / "KX Components";
+  fs::create_directories(components);
+  std::ofstream(components / "KX Empty.ydx").close();
+  Session("load kxcore");
+  Session("kxcore-answer KX_Sym12Dialog yes int@148=12");
+  Session("kxcore-answer KX_Tippdialog yes");
+  gelaender_zaun s = Defaults();
+  s.m_pop_handlauf_profil = 1;
+  s.m_str_pop_sym_profil_handlauf = TXString("Square 30");
+  EXPECT_FALSE(Edit(s, "lbselect 4 1; select 52 Symbol; click 25; cancel"));
+  const std::vector<std::string> names = LibraryDefaults();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Railing default"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Square 30"), names.end());
+  EXPECT_FALSE(InDocument("Square 30")) << "Cancel removes what the dialog brought in";
 }
 
 // The dialog brings the settings' profile in to show it; Cancel takes it
