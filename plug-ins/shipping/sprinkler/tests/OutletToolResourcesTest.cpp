@@ -535,6 +535,41 @@ TEST_F(OutletToolResourcesTest, ValveLabelPointStaysWhereDragged) {
   EXPECT_FALSE(AsModule([&] { return YDParametricObj(valve).GetParamBool("__ArePressureCoordsOverrided"); }));
 }
 
+// The label points of a source and a component are theirs to move too: the
+// dragged label stays where it was put, in the object's frame, and the
+// other keeps following the symbol.
+TEST_F(OutletToolResourcesTest, SourceAndComponentLabelPointsStayWhereDragged) {
+  struct Case {
+    const char16_t* tool;
+    const char* showPressure;
+  } cases[] = {{u"IrrigationPOCTool", "Show Pressure"}, {u"IrrigationSysCompsTool", "Show Input Pressure"}};
+  double x = 0;
+  for (const Case& c : cases) {
+    x += 20000;
+    KDObjectHandle h = UseTool(c.tool, {{x, 5000}});
+    ASSERT_TRUE(h);
+    AsModule([&] {
+      YDParametricObj(h).SetParamBool("Show Flow", true);
+      YDParametricObj(h).SetParamBool(c.showPressure, true);
+      gSDK->ResetObject(h);
+    });
+    ydhost::Extensions::Of(*host).named["p"] = h;
+    const std::string points = Run("control-points p");
+    ASSERT_NE(points.find("512"), std::string::npos) << points;
+    // Index 1 is the pressure label (the flow label comes first).
+    std::ostringstream drag;
+    drag << "control-point p 1 " << x - 700 << " 5900";
+    Run(drag.str());
+    EXPECT_TRUE(AsModule([&] { return YDParametricObj(h).GetParamBool("__ArePressureCoordsOverrided"); }));
+    EXPECT_FALSE(AsModule([&] { return YDParametricObj(h).GetParamBool("__AreFlowCoordsOverrided"); }));
+    EXPECT_NEAR(Real(h, "__ControlPtPressureX"), -700, 1e-6);
+    EXPECT_NEAR(Real(h, "__ControlPtPressureY"), 900, 1e-6);
+    AsModule([&] { gSDK->ResetObject(h); });
+    EXPECT_NEAR(Real(h, "__ControlPtPressureX"), -700, 1e-6);
+    EXPECT_NEAR(Real(h, "__ControlPtPressureY"), 900, 1e-6);
+  }
+}
+
 // The coverage as a drawing object of its own, in the outlet's frame: a
 // right strip of 4 m by 10 m is the rectangle from (-4000, 0) to
 // (0, 10000); a quarter arc of 5 m reduced by -20 % (as by 20 %) runs from
