@@ -165,6 +165,45 @@ TEST_F(OutletToolTest, PickUpCopiesTheOutletIntoTheDefaults) {
   EXPECT_DOUBLE_EQ(Default("Flow"), 17);
 }
 
+// The help line names the action and the pop-up, the placements and the two
+// pull-downs wait while the tool picks up; a pick up hands the mode bar back
+// to the action before it.
+TEST_F(OutletToolTest, TheHelpLineAndTheModeBarGroupsFollowTheAction) {
+  KDObjectHandle first = UseTool(u"IrrigationOutletTool", {{1000, 1000}});
+  ASSERT_TRUE(first);
+  auto interaction = [&] {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    session.RunLine("interaction");
+    return out.str();
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  std::string log = interaction();
+  EXPECT_NE(log.rfind("tool help Insert"), std::string::npos) << log;
+  // Host groups count from 1: the pop-up is 2, the pull-downs 4 and 5.
+  for (int group : {2, 3, 4, 5})
+    EXPECT_NE(log.rfind("mode bar group " + std::to_string(group) + " on"), std::string::npos) << group;
+  Tool().Mode(1, 2);  // pick up
+  log = interaction();
+  EXPECT_GT(log.rfind("tool help Pick up"), log.rfind("tool help Insert")) << log;
+  for (int group : {2, 3, 4, 5}) {
+    const std::string g = "mode bar group " + std::to_string(group);
+    EXPECT_GT(log.rfind(g + " off"), log.rfind(g + " on")) << log;
+  }
+  Tool().Click(WorldPt3{1000, 1000, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  EXPECT_EQ(made, nullptr);
+  log = interaction();
+  EXPECT_GT(log.rfind("tool help Insert"), log.rfind("tool help Pick up")) << log;
+  for (int group : {2, 3, 4, 5}) {
+    const std::string g = "mode bar group " + std::to_string(group);
+    EXPECT_GT(log.rfind(g + " on"), log.rfind(g + " off")) << log;
+  }
+  EXPECT_EQ(Tool().modeBar[0].value, 1);
+  Tool().End();
+}
+
 // At the vertices of the clicked path, and by count along it (three over
 // 6 m: every 3 m from the first click). The first three clicks draw the
 // manual arc (centre, radius and start, sweep); the path is the first click

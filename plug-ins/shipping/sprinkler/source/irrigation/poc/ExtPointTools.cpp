@@ -187,10 +187,17 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     UpdateModeBar(0, 0);
     CreateDataBars();
     ResetDataBars();
+    RefreshActionModeBar();
     bool on = true;
     gSDK->SetHostVariable(kToolModeBarReadyVariable, &on);
   }
   return true;
+}
+
+void CExtPointObjTool_EventSink::RefreshActionModeBar() {
+  ShowToolActionHelp(fKind.strings, fAction);
+  for (size_t group : {kResourceGroup, kPlacementGroup, kRadiusGroup, kArcGroup})
+    gSDK->EnableModeBarGroup(YDFC::ExtensionSupport::HostGroupNumber(int32_t(group)), fAction != 1);
 }
 
 namespace {
@@ -434,12 +441,15 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
   }
   fAction = fPreviousAction;
   SetConnectOnPlacement(fAction == 0);
+  // The host counts a radio group's values from 1.
+  JD_SetModeBarGroupValue(gHostCallBack, int16_t(YDFC::ExtensionSupport::HostGroupNumber(0)), uint8_t(fAction + 1));
   // The pop-up goes back to its title: the picked outlet's symbol serves.
   bool byName = false;
   fContent.SelectByName(TXString(), byName);
   // The pull-downs and the symbol follow the picked outlet.
   LoadDefaults(false, false);
   UpdateModeBar(0, 0);
+  RefreshActionModeBar();
 }
 
 void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
@@ -472,7 +482,10 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
       UpdateModeBar(0, 0);
     }
   }
-  if (IsOutlet()) ResetDataBars();
+  if (IsOutlet()) {
+    ResetDataBars();
+    RefreshActionModeBar();
+  }
   DoDefault();
 }
 
