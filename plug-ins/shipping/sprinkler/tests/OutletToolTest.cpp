@@ -470,6 +470,31 @@ TEST_F(OutletToolTest, PreviewsTheCoverageBeingDrawn) {
   EXPECT_EQ(previewed({{0, 0}}, 3000, 0, 1), (std::vector<std::string>{"feedback 6"}));
   // A strip with its width clicked: its rectangle.
   EXPECT_EQ(previewed({{0, 0}, {4000, 0}}, 2000, 3000, 2), (std::vector<std::string>{"feedback 21"}));
+
+  // A click shows the clicks so far as one outline until the cursor moves.
+  EXPECT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(4, 1);
+  for (auto [cx, cy] : std::vector<std::pair<double, double>>{{1000, 500}, {5000, 500}, {1000, 4500}})
+    Tool().Click(WorldPt3{cx, cy, 0});
+  std::vector<ydhost::UIFeedback> shown;
+  for (const auto& f : ydhost::ToolState::Of(*host).feedback) {
+    if (f.op == "feedback clear") shown.clear();
+    else shown.push_back(f);
+  }
+  Tool().End();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].op.substr(0, shown[0].op.rfind(' ')), "feedback 21");
+  const YDFC::Math::YDPolygon2D outline = AsModule([&] {
+    YDFC::Math::YDPolygon2D p;
+    if (shown[0].object) YDFC::YDObjects::YDPolygon2DObj(shown[0].object).GetPolygon(p);
+    return p;
+  });
+  const double expected[][2] = {{1000, 500}, {5000, 500}, {1000, 4500}};
+  ASSERT_EQ(outline.GetVertexCount(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(outline.GetVertexAt(i).x, expected[i][0], 1e-9) << i;
+    EXPECT_NEAR(outline.GetVertexAt(i).y, expected[i][1], 1e-9) << i;
+  }
 }
 
 // With a catalogue nozzle in the defaults (rotors of one series) the radius
