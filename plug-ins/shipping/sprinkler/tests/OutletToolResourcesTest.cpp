@@ -210,7 +210,7 @@ TEST_F(OutletToolResourcesTest, ChosenDefinitionFillsTheDefaultsAndGivesTheSymbo
   MakeOutletDefinition("LongRotor", "RotorHead",
                        {{"Type", "Rotor"}, {"Nozzle Manufacturer", "Acme"}, {"Nozzle Series", "R5"}});
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
-  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual arc", "Manual strip"}));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Radius:", "Manual arc", "Manual strip"}));
   const std::string listed = Run("resource-content");
   EXPECT_NE(listed.find("mode-bar group 2: \"Select an outlet definition\" chosen \"\""), std::string::npos) << listed;
   EXPECT_NE(listed.find("  LongRotor document"), std::string::npos) << listed;
@@ -221,7 +221,7 @@ TEST_F(OutletToolResourcesTest, ChosenDefinitionFillsTheDefaultsAndGivesTheSymbo
   EXPECT_EQ(Default("Type"), "Rotor");
   EXPECT_EQ(Default("Nozzle Manufacturer"), "Acme");
   EXPECT_EQ(Default("Nozzle Series"), "R5");
-  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual", "3.7 m", "4.6 m", "5.5 m"}));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Radius:", "Manual", "3.7 m", "4.6 m", "5.5 m"}));
   Tool().End();
 
   // A full circle of the catalogue's 5.5 m in one click, with the symbol.

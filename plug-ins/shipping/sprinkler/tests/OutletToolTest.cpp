@@ -348,16 +348,19 @@ TEST_F(OutletToolTest, ManualArcFromThreeClicks) {
 TEST_F(OutletToolTest, PullDownsFollowTheRadiusChoice) {
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
   ASSERT_GE(Tool().modeBar.size(), 6u);
-  EXPECT_EQ(Tool().modeBar[3].kind, "value");
-  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual arc", "Manual strip"}));
-  EXPECT_EQ(Items(5), (std::vector<std::string>{"Manual"}));
+  // Two labelled pull-downs: the label, then the entries.
+  EXPECT_EQ(Tool().modeBar[3].kind, "pull-down");
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Radius:", "Manual arc", "Manual strip"}));
+  EXPECT_EQ(Items(5), (std::vector<std::string>{"Arc:", "Manual"}));
   Tool().Mode(4, 2);
-  EXPECT_EQ(Items(5), (std::vector<std::string>{"Strip Left", "Strip Right", "Strip Side", "Strip Center", "Strip End"}));
+  EXPECT_EQ(Items(5),
+            (std::vector<std::string>{"Arc:", "Strip Left", "Strip Right", "Strip Side", "Strip Center", "Strip End"}));
   Tool().Mode(5, 3);
-  EXPECT_EQ(Tool().modeBar[4].value, 3);
+  // A pull-down holds the index of its chosen entry, from 0.
+  EXPECT_EQ(Tool().modeBar[4].value, 2);
   // Back to the arc: the list shrinks to its one entry again.
   Tool().Mode(4, 1);
-  EXPECT_EQ(Items(5), (std::vector<std::string>{"Manual"}));
+  EXPECT_EQ(Items(5), (std::vector<std::string>{"Arc:", "Manual"}));
   // The preferences button is the last group.
   EXPECT_EQ(Tool().modeBar[5].kind, "button");
   Tool().End();
@@ -519,11 +522,11 @@ class OutletCatalogueToolTest : public OutletToolTest {
 
 TEST_F(OutletCatalogueToolTest, CatalogueChoicesSetTheClicksAndTheNozzle) {
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
-  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual", "3.7 m", "4.6 m", "5.5 m"}));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Radius:", "Manual", "3.7 m", "4.6 m", "5.5 m"}));
   Tool().Mode(4, 4);
   const std::vector<std::string> arcs = Items(5);
-  ASSERT_EQ(arcs.size(), 2u);  // the manual entry and 360
-  EXPECT_EQ(arcs[0], "Manual");
+  ASSERT_EQ(arcs.size(), 3u);  // the label, the manual entry and 360
+  EXPECT_EQ(arcs[1], "Manual");
   Tool().End();
 
   KDObjectHandle circle = PlaceWith(4, 2, {{0, 0}});

@@ -143,10 +143,10 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
                                 "sprinkler/Images/ExtOutletTool_ModeAreaTri.png"})
         placements.Append(TXString(image));
       provider->AddRadioGroup(int16_t(fPlacement), placements, 0);
-      // The radius and arc pull-downs; their entries come with the mode
-      // bar's update.
-      provider->AddValueGroup(int16_t(fRadiusChoice), TXStringArray(), 0);
-      provider->AddValueGroup(int16_t(fArcChoice), TXStringArray(), 0);
+      // The radius and arc pull-downs with their labels; their entries come
+      // with the mode bar's update.
+      gSDK->AddModeBarPullDown(TXString(TXModuleStringResource(fKind.strings, "ToolMode_R", 1)));
+      gSDK->AddModeBarPullDown(TXString(TXModuleStringResource(fKind.strings, "ToolMode_Arc", 1)));
     }
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"),
                         TXString(TXModuleStringResource(fKind.strings, "ToolMode_Preferences_Help", 1)), 0);
