@@ -580,6 +580,31 @@ TEST_F(OutletToolTest, StatusFollowsTheClicksTheCoverageNeeds) {
   ydhost::ToolState::Of(*host).status[644] = 42;
   EXPECT_EQ(status(105), 42);
   Tool().End();
+
+  // An emitter has no coverage to draw: with the single placement one click
+  // is all it needs, inserting or filling the path under the click.
+  AsModule([] {
+    Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutlet"), 0))
+        .SetText("Type", TXString("Emitter"));
+  });
+  ASSERT_EQ(Say("poly area 20000 0 26000 0 26000 4000 20000 4000"), 0);
+  for (int32_t action : {1, 3}) {
+    ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+    Tool().Mode(1, action);
+    Tool().Mode(3, 1);  // single
+    EXPECT_EQ(status(105), 5) << action;
+    // The cursor over the area first: mass create finds its path there.
+    Tool().Move(WorldPt3{20000, 0, 0});
+    Yardlow::Extension::ToolMessage moved(101);
+    Tool().Send(moved);
+    Tool().Click(WorldPt3{20000, 0, 0});
+    EXPECT_EQ(status(105), 8) << action;
+    if (action == 1) {
+      Tool().Mode(3, 2);  // inserting at a path's vertices: a second click
+      EXPECT_EQ(status(105), 6);
+    }
+    Tool().End();
+  }
 }
 
 // The data bars: values typed by the user win over the clicked ones, and a

@@ -198,7 +198,7 @@ bool CExtPointObjTool_EventSink::RadiusIsStrip() const {
 }
 
 int32_t CExtPointObjTool_EventSink::GetPointsNeeded() const {
-  if (fEmitter) return fAction == 0 && fPlacement == kPlaceSingle ? 1 : 2;
+  if (fEmitter) return fPlacement == kPlaceSingle ? 1 : 2;
   const SChoice* radius = RadiusChoice();
   if (!radius) return 0;
   if (IsStripChoice(*radius)) return 3;
