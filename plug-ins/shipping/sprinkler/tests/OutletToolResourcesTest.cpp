@@ -535,6 +535,53 @@ TEST_F(OutletToolResourcesTest, ValveLabelPointStaysWhereDragged) {
   EXPECT_FALSE(AsModule([&] { return YDParametricObj(valve).GetParamBool("__ArePressureCoordsOverrided"); }));
 }
 
+// The drip outlet tool: its pop-up offers the document's drip tubing
+// definitions; a new drip outlet takes the chosen one's own values (row
+// spacing, trench depth) and the type of the mode bar. The status answers
+// are the polygon tool's while drawing and the host's own for pick up and
+// mass create.
+TEST_F(OutletToolResourcesTest, DripToolContentGivesNewDripOutletsItsValues) {
+  KDObjectHandle saved = UseTool(u"IrrigationOutletDripTool", {{90000, 90000}, {94000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    YDParametricObj p(saved);
+    p.SetParamReal("Row Spacing", 333);
+    p.SetParamBool("Use Default Trench Depth", false);
+    p.SetParamReal("Trench Depth", 222);
+    gSDK->ResetObject(saved);
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("TubeDef"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+  });
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletDripTool")));
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 2: \"Select drip tubing\""), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  TubeDef document"), std::string::npos) << listed;
+  EXPECT_NE(Run("resource-content choose 2 TubeDef").find("chose TubeDef"), std::string::npos);
+  auto status = [&] {
+    Yardlow::Extension::ToolMessage ask(105);
+    return Tool().Send(ask);
+  };
+  ydhost::ToolState::Of(*host).status[644] = 42;
+  for (int32_t action : {2, 3}) {
+    Tool().Mode(1, action);
+    EXPECT_EQ(status(), 42) << action;
+  }
+  Tool().Mode(1, 1);
+  EXPECT_NE(status(), 42);
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{10000, 10000}, {16000, 12000}})
+    Tool().Click(WorldPt3{x, y, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_NEAR(Real(made, "Row Spacing"), 333, 1e-9);
+  EXPECT_NEAR(Real(made, "Trench Depth"), 222, 1e-9);
+  EXPECT_EQ(Text(made, "Type"), "Drip Line");
+  // The definition stays in the document, the drawn path is the new one's.
+  EXPECT_NE(Run("resource-content").find("TubeDef"), std::string::npos);
+}
+
 // The label points of a source and a component are theirs to move too: the
 // dragged label stays where it was put, in the object's frame, and the
 // other keeps following the symbol.
