@@ -20,6 +20,7 @@
 #include "data/ShapePaneWidgets.h"
 #include "TXResourceString.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "data/IrrigationUnits.h"
 #include "IIrrigationUnits.h"
 #include "ydfc/objects/YDClass.h"
@@ -236,6 +237,45 @@ TEST_F(PointPanesTest, SaveButtonKeepsTheValveAsAConfiguration) {
   QueueSaveDialog("set 5 Never; cancel");
   Press(valve, kValveSave);
   EXPECT_EQ(definition("Never"), "<none>");
+}
+
+// A point of connection or a system component saved from its pane: a
+// symbol definition holding a copy at the definition's origin, under the
+// name typed (made unique).
+TEST_F(PointPanesTest, SaveButtonKeepsASourceOrAComponentAsAConfiguration) {
+  struct Case {
+    const char16_t* tool;
+    const char* nameParam;
+  } cases[] = {{u"IrrigationPOCTool", "POC Name"}, {u"IrrigationSysCompsTool", "Component Name"}};
+  double x = 0;
+  for (const Case& c : cases) {
+    const std::string kind(c.tool, c.tool + std::char_traits<char16_t>::length(c.tool));
+    KDObjectHandle h = Place(c.tool, x += 15000);
+    ASSERT_TRUE(h) << kind;
+    Set(h, c.nameParam, "Street tap");
+    for (const char* saved : {"Tap", "Tap-1"}) {
+      QueueSaveDialog("set 5 Tap; ok");
+      Press(h, 1);  // "SaveButton"
+      AsModule([&] {
+        KDObjectHandle d = gSDK->GetNamedObject(TXString(saved));
+        ASSERT_TRUE(d && gSDK->GetObjectType(d) == 16) << kind << " " << saved;
+        KDObjectHandle m = gSDK->GetFirstMemberObject(d);
+        ASSERT_TRUE(m) << kind;
+        EXPECT_EQ(YDParametricObj(m).GetParamString(TXString(c.nameParam)).GetStdString(), "Street tap") << kind;
+        YDFC::Math::YDTransformMatrix at;
+        YDFC::YDObjects::YDObject(m).GetEntityMatrix(at);
+        EXPECT_NEAR(at.GetOffset().x, 0, 1e-9) << kind;
+        EXPECT_NEAR(at.GetOffset().y, 0, 1e-9) << kind;
+      });
+    }
+    // The names are taken for the next kind.
+    AsModule([&] {
+      for (const char* saved : {"Tap", "Tap-1"}) {
+        KDObjectHandle d = gSDK->GetNamedObject(TXString(saved));
+        if (d) JD_DeleteObject(gHostCallBack, d, false);
+      }
+    });
+  }
 }
 
 // The three point panes offer "Design" and "Calc" in their display pop-up,
