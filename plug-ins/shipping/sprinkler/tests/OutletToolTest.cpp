@@ -666,6 +666,22 @@ TEST_F(OutletToolTest, TypedDataBarValuesWinOverClicks) {
       EXPECT_NEAR(Real(o, "Nozzle Arc"), c.arcOrLength, 1e-9) << what;
     EXPECT_NEAR(Rotation(o), c.rotation, 1e-9) << what;
   }
+  // An arc entry chosen while the arc is drawn keeps the typed radius; a
+  // radius entry chosen starts the coverage again.
+  for (int32_t group : {5, 4}) {
+    ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+    Tool().Mode(4, 1);
+    Tool().Mode(5, 1);
+    Tool().Click(WorldPt3{0, 0, 0});
+    EXPECT_EQ(Say("databar type 0 2500"), 0);
+    Tool().Mode(group, 1);
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{4000, 0}, {0, 5000}}) Tool().Click(WorldPt3{x, y, 0});
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    ASSERT_TRUE(made) << group;
+    EXPECT_NEAR(Real(made, "Radius"), group == 5 ? 2.5 : 4, 1e-9) << group;
+  }
 }
 
 // Which bar is shown, its labels, and what it reads: the arc bar while the

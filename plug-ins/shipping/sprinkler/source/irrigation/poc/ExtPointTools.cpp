@@ -464,7 +464,9 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
   }
   if (IsOutlet() && (group == kRadiusGroup || group == kArcGroup)) {
     (group == kRadiusGroup ? fRadiusChoice : fArcChoice) = int32_t(low);
-    fCoverage.Reset(fPreviewRadius);
+    // Another radius entry starts the coverage again; another arc keeps
+    // what was drawn and typed so far.
+    if (group == kRadiusGroup) fCoverage.Reset(fPreviewRadius);
     UpdateModeBar(0, 0);
   }
   if (IsOutlet() && group == kResourceGroup) {
@@ -483,7 +485,7 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     }
   }
   if (IsOutlet()) {
-    ResetDataBars();
+    if (group != kArcGroup) ResetDataBars();
     RefreshActionModeBar();
   }
   DoDefault();
