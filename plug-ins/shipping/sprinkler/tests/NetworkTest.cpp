@@ -139,6 +139,47 @@ TEST_F(NetworkTest, SplitHandsFarNeighboursToTheSecondPiece) {
   EXPECT_EQ(Sorted(List(main, false)), Sorted({Index(second), Index(valve)}));
 }
 
+// A pipe on a slope split by a component joined along it: each piece keeps
+// the elevation of its far end and meets the other at the split point's
+// elevation, whichever way the water runs (a reversed pipe holds its
+// elevations against the path's direction).
+TEST_F(NetworkTest, ASplitPipeKeepsTheElevationsOfItsEnds) {
+  struct Case {
+    bool reversed;
+    double atPathStart, atPathEnd;
+  } cases[] = {{false, 2, 12}, {true, 2, 12}, {true, 12, 2}};
+  double y = 0;
+  for (const Case& c : cases) {
+    y += 20000;
+    KDObjectHandle main = Pipe(1000, y, 11000, y + 5000);
+    AsModule([&] {
+      YDFC::YDObjects::YDParametricObj p(main);
+      p.SetParamBool("__IsFlowDirectionReversed", c.reversed);
+      p.SetParamReal(c.reversed ? "Ending Elevation" : "Starting Elevation", c.atPathStart);
+      p.SetParamReal(c.reversed ? "Starting Elevation" : "Ending Elevation", c.atPathEnd);
+      return 0;
+    });
+    // Six tenths of the way along.
+    KDObjectHandle valve = SysComp(7000, y + 3000);
+    ASSERT_TRUE(valve);
+    const std::vector<int32_t> at = List(valve, true);
+    ASSERT_EQ(at.size(), 2u);
+    KDObjectHandle second = ByIndex(at[0] == Index(main) ? at[1] : at[0]);
+    const double split = c.atPathStart + 0.6 * (c.atPathEnd - c.atPathStart);
+    AsModule([&] {
+      const CObjConnected a(main), b(second);
+      EXPECT_NEAR(a.GetConnectionPoint(true).z, c.atPathStart, 1e-9) << c.reversed;
+      EXPECT_NEAR(a.GetConnectionPoint(false).z, split, 1e-9) << c.reversed;
+      EXPECT_NEAR(b.GetConnectionPoint(true).z, split, 1e-9) << c.reversed;
+      EXPECT_NEAR(b.GetConnectionPoint(false).z, c.atPathEnd, 1e-9) << c.reversed;
+      EXPECT_NEAR(b.GetConnectionPoint(false).x, 11000, 1e-9);
+      EXPECT_NEAR(b.GetConnectionPoint(false).y, y + 5000, 1e-9);
+      EXPECT_EQ(b.IsFlowReversed(), c.reversed);
+      return 0;
+    });
+  }
+}
+
 // Joining and splitting are one undo event: undo brings back both objects,
 // their paths and their lists exactly, and removes the new ones.
 TEST_F(NetworkTest, JoinAndSplitAreOneUndoStep) {

@@ -210,7 +210,7 @@ TEST_F(OutletToolResourcesTest, ChosenDefinitionFillsTheDefaultsAndGivesTheSymbo
   MakeOutletDefinition("LongRotor", "RotorHead",
                        {{"Type", "Rotor"}, {"Nozzle Manufacturer", "Acme"}, {"Nozzle Series", "R5"}});
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
-  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual arc", "Manual strip"}));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Radius:", "Manual arc", "Manual strip"}));
   const std::string listed = Run("resource-content");
   EXPECT_NE(listed.find("mode-bar group 2: \"Select an outlet definition\" chosen \"\""), std::string::npos) << listed;
   EXPECT_NE(listed.find("  LongRotor document"), std::string::npos) << listed;
@@ -221,7 +221,7 @@ TEST_F(OutletToolResourcesTest, ChosenDefinitionFillsTheDefaultsAndGivesTheSymbo
   EXPECT_EQ(Default("Type"), "Rotor");
   EXPECT_EQ(Default("Nozzle Manufacturer"), "Acme");
   EXPECT_EQ(Default("Nozzle Series"), "R5");
-  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual", "3.7 m", "4.6 m", "5.5 m"}));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Radius:", "Manual", "3.7 m", "4.6 m", "5.5 m"}));
   Tool().End();
 
   // A full circle of the catalogue's 5.5 m in one click, with the symbol.
@@ -533,6 +533,88 @@ TEST_F(OutletToolResourcesTest, ValveLabelPointStaysWhereDragged) {
   AsModule([&] { gSDK->ResetObject(valve); });
   EXPECT_NEAR(Real(valve, "__ControlPtFlowX"), 600, 1e-6);
   EXPECT_FALSE(AsModule([&] { return YDParametricObj(valve).GetParamBool("__ArePressureCoordsOverrided"); }));
+}
+
+// The drip outlet tool: its pop-up offers the document's drip tubing
+// definitions; a new drip outlet takes the chosen one's own values (row
+// spacing, trench depth) and the type of the mode bar. The status answers
+// are the polygon tool's while drawing and the host's own for pick up and
+// mass create.
+TEST_F(OutletToolResourcesTest, DripToolContentGivesNewDripOutletsItsValues) {
+  KDObjectHandle saved = UseTool(u"IrrigationOutletDripTool", {{90000, 90000}, {94000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    YDParametricObj p(saved);
+    p.SetParamReal("Row Spacing", 333);
+    p.SetParamBool("Use Default Trench Depth", false);
+    p.SetParamReal("Trench Depth", 222);
+    gSDK->ResetObject(saved);
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("TubeDef"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+  });
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletDripTool")));
+  const std::string listed = Run("resource-content");
+  EXPECT_NE(listed.find("mode-bar group 2: \"Select drip tubing\""), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  TubeDef document"), std::string::npos) << listed;
+  EXPECT_NE(Run("resource-content choose 2 TubeDef").find("chose TubeDef"), std::string::npos);
+  auto status = [&] {
+    Yardlow::Extension::ToolMessage ask(105);
+    return Tool().Send(ask);
+  };
+  ydhost::ToolState::Of(*host).status[644] = 42;
+  for (int32_t action : {2, 3}) {
+    Tool().Mode(1, action);
+    EXPECT_EQ(status(), 42) << action;
+  }
+  Tool().Mode(1, 1);
+  EXPECT_NE(status(), 42);
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{10000, 10000}, {16000, 12000}})
+    Tool().Click(WorldPt3{x, y, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_NEAR(Real(made, "Row Spacing"), 333, 1e-9);
+  EXPECT_NEAR(Real(made, "Trench Depth"), 222, 1e-9);
+  EXPECT_EQ(Text(made, "Type"), "Drip Line");
+  // The definition stays in the document, the drawn path is the new one's.
+  EXPECT_NE(Run("resource-content").find("TubeDef"), std::string::npos);
+}
+
+// The label points of a source and a component are theirs to move too: the
+// dragged label stays where it was put, in the object's frame, and the
+// other keeps following the symbol.
+TEST_F(OutletToolResourcesTest, SourceAndComponentLabelPointsStayWhereDragged) {
+  struct Case {
+    const char16_t* tool;
+    const char* showPressure;
+  } cases[] = {{u"IrrigationPOCTool", "Show Pressure"}, {u"IrrigationSysCompsTool", "Show Input Pressure"}};
+  double x = 0;
+  for (const Case& c : cases) {
+    x += 20000;
+    KDObjectHandle h = UseTool(c.tool, {{x, 5000}});
+    ASSERT_TRUE(h);
+    AsModule([&] {
+      YDParametricObj(h).SetParamBool("Show Flow", true);
+      YDParametricObj(h).SetParamBool(c.showPressure, true);
+      gSDK->ResetObject(h);
+    });
+    ydhost::Extensions::Of(*host).named["p"] = h;
+    const std::string points = Run("control-points p");
+    ASSERT_NE(points.find("512"), std::string::npos) << points;
+    // Index 1 is the pressure label (the flow label comes first).
+    std::ostringstream drag;
+    drag << "control-point p 1 " << x - 700 << " 5900";
+    Run(drag.str());
+    EXPECT_TRUE(AsModule([&] { return YDParametricObj(h).GetParamBool("__ArePressureCoordsOverrided"); }));
+    EXPECT_FALSE(AsModule([&] { return YDParametricObj(h).GetParamBool("__AreFlowCoordsOverrided"); }));
+    EXPECT_NEAR(Real(h, "__ControlPtPressureX"), -700, 1e-6);
+    EXPECT_NEAR(Real(h, "__ControlPtPressureY"), 900, 1e-6);
+    AsModule([&] { gSDK->ResetObject(h); });
+    EXPECT_NEAR(Real(h, "__ControlPtPressureX"), -700, 1e-6);
+    EXPECT_NEAR(Real(h, "__ControlPtPressureY"), 900, 1e-6);
+  }
 }
 
 // The coverage as a drawing object of its own, in the outlet's frame: a

@@ -165,6 +165,45 @@ TEST_F(OutletToolTest, PickUpCopiesTheOutletIntoTheDefaults) {
   EXPECT_DOUBLE_EQ(Default("Flow"), 17);
 }
 
+// The help line names the action and the pop-up, the placements and the two
+// pull-downs wait while the tool picks up; a pick up hands the mode bar back
+// to the action before it.
+TEST_F(OutletToolTest, TheHelpLineAndTheModeBarGroupsFollowTheAction) {
+  KDObjectHandle first = UseTool(u"IrrigationOutletTool", {{1000, 1000}});
+  ASSERT_TRUE(first);
+  auto interaction = [&] {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    session.RunLine("interaction");
+    return out.str();
+  };
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  std::string log = interaction();
+  EXPECT_NE(log.rfind("tool help Insert"), std::string::npos) << log;
+  // Host groups count from 1: the pop-up is 2, the pull-downs 4 and 5.
+  for (int group : {2, 3, 4, 5})
+    EXPECT_NE(log.rfind("mode bar group " + std::to_string(group) + " on"), std::string::npos) << group;
+  Tool().Mode(1, 2);  // pick up
+  log = interaction();
+  EXPECT_GT(log.rfind("tool help Pick up"), log.rfind("tool help Insert")) << log;
+  for (int group : {2, 3, 4, 5}) {
+    const std::string g = "mode bar group " + std::to_string(group);
+    EXPECT_GT(log.rfind(g + " off"), log.rfind(g + " on")) << log;
+  }
+  Tool().Click(WorldPt3{1000, 1000, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  EXPECT_EQ(made, nullptr);
+  log = interaction();
+  EXPECT_GT(log.rfind("tool help Insert"), log.rfind("tool help Pick up")) << log;
+  for (int group : {2, 3, 4, 5}) {
+    const std::string g = "mode bar group " + std::to_string(group);
+    EXPECT_GT(log.rfind(g + " on"), log.rfind(g + " off")) << log;
+  }
+  EXPECT_EQ(Tool().modeBar[0].value, 1);
+  Tool().End();
+}
+
 // At the vertices of the clicked path, and by count along it (three over
 // 6 m: every 3 m from the first click). The first three clicks draw the
 // manual arc (centre, radius and start, sweep); the path is the first click
@@ -309,16 +348,19 @@ TEST_F(OutletToolTest, ManualArcFromThreeClicks) {
 TEST_F(OutletToolTest, PullDownsFollowTheRadiusChoice) {
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
   ASSERT_GE(Tool().modeBar.size(), 6u);
-  EXPECT_EQ(Tool().modeBar[3].kind, "value");
-  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual arc", "Manual strip"}));
-  EXPECT_EQ(Items(5), (std::vector<std::string>{"Manual"}));
+  // Two labelled pull-downs: the label, then the entries.
+  EXPECT_EQ(Tool().modeBar[3].kind, "pull-down");
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Radius:", "Manual arc", "Manual strip"}));
+  EXPECT_EQ(Items(5), (std::vector<std::string>{"Arc:", "Manual"}));
   Tool().Mode(4, 2);
-  EXPECT_EQ(Items(5), (std::vector<std::string>{"Strip Left", "Strip Right", "Strip Side", "Strip Center", "Strip End"}));
+  EXPECT_EQ(Items(5),
+            (std::vector<std::string>{"Arc:", "Strip Left", "Strip Right", "Strip Side", "Strip Center", "Strip End"}));
   Tool().Mode(5, 3);
-  EXPECT_EQ(Tool().modeBar[4].value, 3);
+  // A pull-down holds the index of its chosen entry, from 0.
+  EXPECT_EQ(Tool().modeBar[4].value, 2);
   // Back to the arc: the list shrinks to its one entry again.
   Tool().Mode(4, 1);
-  EXPECT_EQ(Items(5), (std::vector<std::string>{"Manual"}));
+  EXPECT_EQ(Items(5), (std::vector<std::string>{"Arc:", "Manual"}));
   // The preferences button is the last group.
   EXPECT_EQ(Tool().modeBar[5].kind, "button");
   Tool().End();
@@ -431,6 +473,31 @@ TEST_F(OutletToolTest, PreviewsTheCoverageBeingDrawn) {
   EXPECT_EQ(previewed({{0, 0}}, 3000, 0, 1), (std::vector<std::string>{"feedback 6"}));
   // A strip with its width clicked: its rectangle.
   EXPECT_EQ(previewed({{0, 0}, {4000, 0}}, 2000, 3000, 2), (std::vector<std::string>{"feedback 21"}));
+
+  // A click shows the clicks so far as one outline until the cursor moves.
+  EXPECT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+  Tool().Mode(4, 1);
+  for (auto [cx, cy] : std::vector<std::pair<double, double>>{{1000, 500}, {5000, 500}, {1000, 4500}})
+    Tool().Click(WorldPt3{cx, cy, 0});
+  std::vector<ydhost::UIFeedback> shown;
+  for (const auto& f : ydhost::ToolState::Of(*host).feedback) {
+    if (f.op == "feedback clear") shown.clear();
+    else shown.push_back(f);
+  }
+  Tool().End();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].op.substr(0, shown[0].op.rfind(' ')), "feedback 21");
+  const YDFC::Math::YDPolygon2D outline = AsModule([&] {
+    YDFC::Math::YDPolygon2D p;
+    if (shown[0].object) YDFC::YDObjects::YDPolygon2DObj(shown[0].object).GetPolygon(p);
+    return p;
+  });
+  const double expected[][2] = {{1000, 500}, {5000, 500}, {1000, 4500}};
+  ASSERT_EQ(outline.GetVertexCount(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(outline.GetVertexAt(i).x, expected[i][0], 1e-9) << i;
+    EXPECT_NEAR(outline.GetVertexAt(i).y, expected[i][1], 1e-9) << i;
+  }
 }
 
 // With a catalogue nozzle in the defaults (rotors of one series) the radius
@@ -455,11 +522,11 @@ class OutletCatalogueToolTest : public OutletToolTest {
 
 TEST_F(OutletCatalogueToolTest, CatalogueChoicesSetTheClicksAndTheNozzle) {
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
-  EXPECT_EQ(Items(4), (std::vector<std::string>{"Manual", "3.7 m", "4.6 m", "5.5 m"}));
+  EXPECT_EQ(Items(4), (std::vector<std::string>{"Radius:", "Manual", "3.7 m", "4.6 m", "5.5 m"}));
   Tool().Mode(4, 4);
   const std::vector<std::string> arcs = Items(5);
-  ASSERT_EQ(arcs.size(), 2u);  // the manual entry and 360
-  EXPECT_EQ(arcs[0], "Manual");
+  ASSERT_EQ(arcs.size(), 3u);  // the label, the manual entry and 360
+  EXPECT_EQ(arcs[1], "Manual");
   Tool().End();
 
   KDObjectHandle circle = PlaceWith(4, 2, {{0, 0}});
@@ -513,6 +580,31 @@ TEST_F(OutletToolTest, StatusFollowsTheClicksTheCoverageNeeds) {
   ydhost::ToolState::Of(*host).status[644] = 42;
   EXPECT_EQ(status(105), 42);
   Tool().End();
+
+  // An emitter has no coverage to draw: with the single placement one click
+  // is all it needs, inserting or filling the path under the click.
+  AsModule([] {
+    Tools::CStoredParamProvider(JD_DefineCustomObject(gHostCallBack, TXString("IrrigationOutlet"), 0))
+        .SetText("Type", TXString("Emitter"));
+  });
+  ASSERT_EQ(Say("poly area 20000 0 26000 0 26000 4000 20000 4000"), 0);
+  for (int32_t action : {1, 3}) {
+    ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+    Tool().Mode(1, action);
+    Tool().Mode(3, 1);  // single
+    EXPECT_EQ(status(105), 5) << action;
+    // The cursor over the area first: mass create finds its path there.
+    Tool().Move(WorldPt3{20000, 0, 0});
+    Yardlow::Extension::ToolMessage moved(101);
+    Tool().Send(moved);
+    Tool().Click(WorldPt3{20000, 0, 0});
+    EXPECT_EQ(status(105), 8) << action;
+    if (action == 1) {
+      Tool().Mode(3, 2);  // inserting at a path's vertices: a second click
+      EXPECT_EQ(status(105), 6);
+    }
+    Tool().End();
+  }
 }
 
 // The data bars: values typed by the user win over the clicked ones, and a
@@ -573,6 +665,22 @@ TEST_F(OutletToolTest, TypedDataBarValuesWinOverClicks) {
     else
       EXPECT_NEAR(Real(o, "Nozzle Arc"), c.arcOrLength, 1e-9) << what;
     EXPECT_NEAR(Rotation(o), c.rotation, 1e-9) << what;
+  }
+  // An arc entry chosen while the arc is drawn keeps the typed radius; a
+  // radius entry chosen starts the coverage again.
+  for (int32_t group : {5, 4}) {
+    ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletTool")));
+    Tool().Mode(4, 1);
+    Tool().Mode(5, 1);
+    Tool().Click(WorldPt3{0, 0, 0});
+    EXPECT_EQ(Say("databar type 0 2500"), 0);
+    Tool().Mode(group, 1);
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{4000, 0}, {0, 5000}}) Tool().Click(WorldPt3{x, y, 0});
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    ASSERT_TRUE(made) << group;
+    EXPECT_NEAR(Real(made, "Radius"), group == 5 ? 2.5 : 4, 1e-9) << group;
   }
 }
 

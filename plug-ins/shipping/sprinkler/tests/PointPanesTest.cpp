@@ -20,6 +20,7 @@
 #include "data/ShapePaneWidgets.h"
 #include "TXResourceString.h"
 #include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "data/IrrigationUnits.h"
 #include "IIrrigationUnits.h"
 #include "ydfc/objects/YDClass.h"
@@ -39,6 +40,9 @@
 #include "ydhost/UI.h"
 #include "tools/ResourceContent.h"
 #include "poc/SysCompShapePane.h"
+#include "poc/PointObjects.h"
+#include "TaggedValueRecord.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 
 namespace {
 
@@ -235,6 +239,45 @@ TEST_F(PointPanesTest, SaveButtonKeepsTheValveAsAConfiguration) {
   EXPECT_EQ(definition("Never"), "<none>");
 }
 
+// A point of connection or a system component saved from its pane: a
+// symbol definition holding a copy at the definition's origin, under the
+// name typed (made unique).
+TEST_F(PointPanesTest, SaveButtonKeepsASourceOrAComponentAsAConfiguration) {
+  struct Case {
+    const char16_t* tool;
+    const char* nameParam;
+  } cases[] = {{u"IrrigationPOCTool", "POC Name"}, {u"IrrigationSysCompsTool", "Component Name"}};
+  double x = 0;
+  for (const Case& c : cases) {
+    const std::string kind(c.tool, c.tool + std::char_traits<char16_t>::length(c.tool));
+    KDObjectHandle h = Place(c.tool, x += 15000);
+    ASSERT_TRUE(h) << kind;
+    Set(h, c.nameParam, "Street tap");
+    for (const char* saved : {"Tap", "Tap-1"}) {
+      QueueSaveDialog("set 5 Tap; ok");
+      Press(h, 1);  // "SaveButton"
+      AsModule([&] {
+        KDObjectHandle d = gSDK->GetNamedObject(TXString(saved));
+        ASSERT_TRUE(d && gSDK->GetObjectType(d) == 16) << kind << " " << saved;
+        KDObjectHandle m = gSDK->GetFirstMemberObject(d);
+        ASSERT_TRUE(m) << kind;
+        EXPECT_EQ(YDParametricObj(m).GetParamString(TXString(c.nameParam)).GetStdString(), "Street tap") << kind;
+        YDFC::Math::YDTransformMatrix at;
+        YDFC::YDObjects::YDObject(m).GetEntityMatrix(at);
+        EXPECT_NEAR(at.GetOffset().x, 0, 1e-9) << kind;
+        EXPECT_NEAR(at.GetOffset().y, 0, 1e-9) << kind;
+      });
+    }
+    // The names are taken for the next kind.
+    AsModule([&] {
+      for (const char* saved : {"Tap", "Tap-1"}) {
+        KDObjectHandle d = gSDK->GetNamedObject(TXString(saved));
+        if (d) JD_DeleteObject(gHostCallBack, d, false);
+      }
+    });
+  }
+}
+
 // The three point panes offer "Design" and "Calc" in their display pop-up,
 // and their symbol pop-up row holds the pane's resource content.
 TEST_F(PointPanesTest, DisplayChoicesAndSymbolContentOfEveryPointPane) {
@@ -420,12 +463,87 @@ TEST_F(PointPanesTest, InfoLabelsStandBesideTheSymbolInTheirClasses) {
   }
 }
 
+// The regeneration of a source and a component marks itself for the host
+// (object property 800), names the symbol it draws in "Symbol Name" (empty
+// without one), and the state message of kind 6 with a first data byte 1
+// regenerates the object.
+TEST_F(PointPanesTest, SourcesAndComponentsNameTheirSymbolAndRegenerateOnRequest) {
+  MakeSymbol("Source Square");
+  double x = 0;
+  for (const char16_t* tool : {u"IrrigationPOCTool", u"IrrigationSysCompsTool"}) {
+    const std::string name(tool, tool + std::char_traits<char16_t>::length(tool));
+    KDObjectHandle h = Place(tool, x += 10000);
+    ASSERT_TRUE(h) << name;
+    EXPECT_EQ(Get(h, "Symbol Name"), "") << name;
+    AsModule([&] {
+      ASSERT_TRUE(Irrigation::Extensions::SetProfileSymbol(h, TXString("Source Square"))) << name;
+      YDParametricObj(h).SetParamString(TXString("Symbol Name"), TXString("stale"));
+      gSDK->ResetObject(h);
+      TaggedValueRecord mark;
+      ASSERT_TRUE(gSDK->GetObjectProperty(h, 800, &mark)) << name;
+      EXPECT_EQ(mark.type, kTaggedBool) << name;
+      EXPECT_EQ(mark.value[0], 1) << name;
+    });
+    EXPECT_EQ(Get(h, "Symbol Name"), "Source Square") << name;
+    struct Message {
+      int16_t state;
+      uint8_t byte;
+      bool regenerates;
+    } messages[] = {{6, 1, true}, {6, 0, false}, {3, 1, false}};
+    for (const Message& m : messages) {
+      Set(h, "__Version", "0");
+      Yardlow::Extension::ObjectState changed(44, h);
+      changed.fState = m.state;
+      uint8_t data = m.byte;
+      changed.fData = &data;
+      ydhost::Extensions::Of(*host).SendParametric(h, changed);
+      EXPECT_EQ(Get(h, "__Version"), m.regenerates ? "1" : "0") << name << " " << m.state << " " << int(m.byte);
+    }
+  }
+}
+
 // System component rows (ids from 1).
 enum SysCompRow : uint32_t {
   kCompInput = 8, kLossStatC = 13, kLossEditC = 14, kGetFromCatalog = 23, kModel = 28, kModelTwin = 29,
   kBoxShape = 32, kMinInput = 42, kRegulatedC = 46, kMinFlow = 48, kMinFreq = 52, kInletC = 56, kNonPotable = 60,
   kCommentZero = 62, kCommentOne = 64, kEnableEditC = 72, kSaveInCatalogC = 73, kCompAttachTag = 77, kCompShowFlow = 79,
 };
+
+// A source or component joined by the network (in its start list, where
+// the tools join it) shows its design and calculated results; unjoined it
+// hides them.
+TEST_F(PointPanesTest, JoinedSourcesAndComponentsShowTheirResults) {
+  struct Case {
+    const char16_t* tool;
+    std::vector<uint32_t> results;  // row ids from 1
+  } cases[] = {
+      // "DividerDesignInfo", "Required Pressure", "Flow Diff", "Calc Output Pressure"
+      {u"IrrigationPOCTool", {7, 8, 11, 13}},
+      // "Input Pressure", "Calc Input Pressure"
+      {u"IrrigationSysCompsTool", {kCompInput, 16}},
+  };
+  double x = 0;
+  for (const Case& c : cases) {
+    const std::string name(c.tool, c.tool + std::char_traits<char16_t>::length(c.tool));
+    x += 20000;
+    KDObjectHandle h = Place(c.tool, x);
+    ASSERT_TRUE(h) << name;
+    auto shown = [&] { return ShownRows(h, c.results); };
+    EXPECT_EQ(shown(), std::vector<bool>(c.results.size(), false)) << name;
+    KDObjectHandle pipe = nullptr;
+    {
+      auto& t = ydhost::Extensions::Of(*host).Tool();
+      ASSERT_TRUE(t.Begin(u"IrrigationPipeTool"));
+      t.Click(WorldPt3{x, 0, 0});
+      t.Click(WorldPt3{x + 5000, 0, 0});
+      t.Complete(&pipe);
+      t.End();
+    }
+    ASSERT_TRUE(pipe) << name;
+    ASSERT_FALSE(AsModule([&] { return Irrigation::Data::CObjConnected(h).GetConnections(true).empty(); })) << name;
+    EXPECT_EQ(shown(), std::vector<bool>(c.results.size(), true)) << name;
+  }
+}
 
 TEST_F(PointPanesTest, SystemComponentRowsFollowItsGroup) {
   KDObjectHandle comp = Place(u"IrrigationSysCompsTool", 0);

@@ -9,6 +9,7 @@
 #include "SprinklerFixture.h"
 #include "calc/CalcDriver.h"
 #include "data/DataPOC.h"
+#include "data/ObjConnected.h"
 #include "data/ShapePaneWidgets.h"
 #include "data/Warnings.h"
 #include "HostRoutines.h"
@@ -490,7 +491,11 @@ TEST_F(POCPaneTest, RowsFollowTheSourceKind) {
   EXPECT_FALSE(RowShown(pane, kOutputCustom));
   EXPECT_FALSE(RowShown(pane, kMeterLoss));
   EXPECT_TRUE(RowShown(pane, kElevation));
-  EXPECT_FALSE(RowShown(pane, kRequired));  // not connected
+  // Placed on the start of the fixture's pipe, the source is joined to it
+  // (in its start list, as the network joins a point object): its results
+  // show.
+  EXPECT_FALSE(AsModule([&] { return Irrigation::Data::CObjConnected(poc).GetConnections(true).empty(); }));
+  EXPECT_TRUE(RowShown(pane, kRequired));
   // The pipe sizes of the service line's type fill the size pop-up.
   auto* sizes = dynamic_cast<ydhost::WidgetPopupData*>(pane->GetWidget(kPipeSize)->data);
   ASSERT_NE(sizes, nullptr);

@@ -171,10 +171,7 @@ int32_t CExtOutletDripTool_EventSink::OnGetStatus(IToolStatusProvider* provider)
   return 6;
 }
 
-void CExtOutletDripTool_EventSink::UpdateHelpText() {
-  const char* key = fAction == 1 ? "ToolMode_Pickup_Name" : fAction == 2 ? "ToolMode_MassCreate_Name" : "ToolMode_Insert_Name";
-  gSDK->SetToolHelpText(Text(key), TXString());
-}
+void CExtOutletDripTool_EventSink::UpdateHelpText() { ShowToolActionHelp("ExtOutletDrip", fAction); }
 
 void CExtOutletDripTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
   DoDefault();

@@ -426,11 +426,17 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
   b.InverseTransformBy(m);
 
   YDParametricObj firstParams(found);
-  const double formerEnding = firstParams.GetParamReal("Ending Elevation");
+  // The elevations of a pipe stand in the order of its flow: against the
+  // path's direction when it is reversed. The first piece keeps the
+  // elevation of the path's start and meets the second at the split point,
+  // the second keeps that of the path's end.
+  const bool foundReversed = first.IsFlowReversed();
+  const char* atPathStart = foundReversed ? "Ending Elevation" : "Starting Elevation";
+  const char* atPathEnd = foundReversed ? "Starting Elevation" : "Ending Elevation";
+  const double formerAtPathEnd = firstParams.GetParamReal(atPathEnd);
   gSDK->RecordObjectBeforeChange(found);
   first.SetPathPolygon(a);
-  // The first piece keeps its starting elevation and ends at the split.
-  firstParams.SetParamReal("Ending Elevation", record.point.z);
+  firstParams.SetParamReal(atPathEnd, record.point.z);
 
   KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, found);
   if (!copy) return;
@@ -439,8 +445,8 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
   CObjConnected& second = map.Put(Wrap(copy));
   second.SetPathPolygon(b);
   YDParametricObj secondParams(copy);
-  secondParams.SetParamReal("Starting Elevation", record.point.z);
-  secondParams.SetParamReal("Ending Elevation", formerEnding);
+  secondParams.SetParamReal(atPathStart, record.point.z);
+  secondParams.SetParamReal(atPathEnd, formerAtPathEnd);
   if (object.IsPipe() && !elevationTaken) {
     elevationTaken = true;
     WriteElevation(object, toStart, reversed, record.point.z);

@@ -5,6 +5,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
@@ -35,6 +36,11 @@ void MeetAtFirst(FoundList& found, YDPoint3D& point) {
 }
 
 }  // namespace
+
+void ShowToolActionHelp(const char* strings, int32_t action) {
+  const char* key = action == 1 ? "ToolMode_Pickup_Name" : action == 2 ? "ToolMode_MassCreate_Name" : "ToolMode_Insert_Name";
+  gSDK->SetToolHelpText(TXString(TXModuleStringResource(strings, key, 1)), TXString());
+}
 
 KDObjectHandle GetOrDefineDefaults(const TXString& universalName, bool quiet) {
   if (KDObjectHandle existing = JD_GetNamedObject(gHostCallBack, universalName)) return existing;

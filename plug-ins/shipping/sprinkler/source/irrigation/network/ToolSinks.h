@@ -16,6 +16,9 @@ namespace Irrigation::Extensions {
 // now, with host variable 9871 raised around the definition unless quiet.
 // Null when the host defines none.
 KDObjectHandle GetOrDefineDefaults(const TXString& universalName, bool quiet = false);
+// The tool's help line names its action, from the kind's string table:
+// insert (0), pick up (1) or mass create (2).
+void ShowToolActionHelp(const char* strings, int32_t action);
 
 class CConnectedPointTool_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
  public:

@@ -260,13 +260,20 @@ void CExtPointObjTool_EventSink::OnCustomBarEvent5Id(int16_t itemID) {
 }
 
 // A click: the array length typed for the leg before it is used up, the bar
-// for the next click shown, and the click is the snapping reference.
+// for the next click shown, the clicks so far shown as one outline until the
+// cursor moves on, and the click is the snapping reference.
 void CExtPointObjTool_EventSink::OnEvent100() {
   CConnectedPointTool_EventSink::OnEvent100();
   if (!IsOutlet()) return;
   fTypedArrayLength.reset();
   ResetDataBars();
   const int32_t n = GetToolPointCount();
+  if (n > 1) {
+    YDFC::Math::YDPolygon2D clicks;
+    for (const YDPoint2D& p : ClickedPoints()) clicks.AddVertex(p);
+    Tools::ClearToolFeedback();
+    Tools::AddFeedbackPolygon(clicks);
+  }
   if (n > 0) {
     const YDPoint2D last = GetToolPoint2D(n - 1, false);
     WorldPt flat;

@@ -169,18 +169,15 @@ void CExtPointObjTool_EventSink::BuildChoices() {
   }
 }
 
-bool CExtPointObjTool_EventSink::OnUpdateModeBar(IToolModeBarProvider* provider, int32_t, int32_t) {
+bool CExtPointObjTool_EventSink::OnUpdateModeBar(IToolModeBarProvider*, int32_t, int32_t) {
   if (!IsOutlet()) return false;
   BuildChoices();
-  // The first text replaces the whole list; the others follow it.
   auto fill = [&](int32_t group, const std::vector<SChoice>& choices, int32_t chosen) {
-    for (size_t i = 0; i < choices.size(); ++i) {
-      if (i == 0)
-        provider->SetGroupText(group, choices[i].text);
-      else
-        provider->SetGroupString(group, int32_t(i + 1), choices[i].text);
-    }
-    if (chosen >= 0 && size_t(chosen) < choices.size()) provider->SetGroupValue(group, uint8_t(chosen + 1));
+    TXStringArray texts;
+    for (const SChoice& c : choices) texts.Append(c.text);
+    const int16_t host = int16_t(HostGroupNumber(group));
+    gSDK->SetModeBarPullDownChoices(host, texts);
+    if (chosen >= 0 && size_t(chosen) < choices.size()) gSDK->SetModeBarPullDownIndex(host, int16_t(chosen));
   };
   fill(int32_t(kRadiusGroup), fRadii, fRadiusChoice);
   fill(int32_t(kArcGroup), fArcs, fArcChoice);
@@ -201,7 +198,7 @@ bool CExtPointObjTool_EventSink::RadiusIsStrip() const {
 }
 
 int32_t CExtPointObjTool_EventSink::GetPointsNeeded() const {
-  if (fEmitter) return fAction == 0 && fPlacement == kPlaceSingle ? 1 : 2;
+  if (fEmitter) return fPlacement == kPlaceSingle ? 1 : 2;
   const SChoice* radius = RadiusChoice();
   if (!radius) return 0;
   if (IsStripChoice(*radius)) return 3;

@@ -1,7 +1,10 @@
 #include "poc/ExtPOCObj.h"
 
 #include "poc/POCShapePane.h"
+#include "poc/PointCursorHandles.h"
 #include "poc/SysCompShapePane.h"
+
+#include <new>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -49,6 +52,10 @@ void CExtPOCObj::CreateProvider() {
     SetProducedProvider(CreatePOCShapePane(this));
     return;
   }
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles) {
+    SetProducedProvider(new (std::nothrow) CProviderPOCCursorHandles(this, kPointAlongKinds, kNoKinds, true));
+    return;
+  }
   CExtConnectedObj<CExtPOCObj_EventSink>::CreateProvider();
 }
 
@@ -59,14 +66,15 @@ int32_t CExtPOCObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectSta
 
 int32_t CExtPOCObj_EventSink::OnRecalculate() {
   KDObjectHandle h = GetCurrentObject();
+  SetRegenerationProperty(h);
   Data::CAutomatricClass().ApplyKindClass(h, Data::kClassPointOfConnection);
   {
     Data::CDataPOC record(h);
     record.SetVersion();
     record.UpdateDiametersFromSize();
     record.CalculateServiceLine();
+    record.SetText("Symbol Name", RebuildSymbolGeometry(h, kPlainSymbolRadius));
   }
-  RebuildSymbolGeometry(h, kPlainSymbolRadius);
   FinishPointObject(h, kPOCLabels);
   YDParametricObj params(h);
   const TXString name = params.GetParamString("POC Name");
@@ -87,6 +95,10 @@ void CExtSysCompsObj::CreateProvider() {
     SetProducedProvider(CreateSysCompShapePane(this));
     return;
   }
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderCursorHandles) {
+    SetProducedProvider(new (std::nothrow) CProviderSysCompsCursorHandles(this, kPointAlongKinds, kNoKinds, true));
+    return;
+  }
   CExtConnectedObj<CExtSysCompsObj_EventSink>::CreateProvider();
 }
 
@@ -99,14 +111,20 @@ int32_t CExtSysCompsObj_EventSink::OnInitProperties(int32_t codeRef) {
   return 0;
 }
 
+int32_t CExtSysCompsObj_EventSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* state) {
+  ResetOnStateRequest(state, GetCurrentObject());
+  return 0;
+}
+
 int32_t CExtSysCompsObj_EventSink::OnRecalculate() {
   KDObjectHandle h = GetCurrentObject();
+  SetRegenerationProperty(h);
   Data::CAutomatricClass().ApplyKindClass(h, Data::kClassSystemComponent);
   {
     Data::CDataSysComp record(h);
     record.SetVersion();
+    record.SetText("Symbol Name", RebuildSymbolGeometry(h, kPlainSymbolRadius));
   }
-  RebuildSymbolGeometry(h, kPlainSymbolRadius);
   FinishPointObject(h, kSysCompLabels);
   ResetValuesForCalculation<Data::CDataSysComp>(h);
   return 0;

@@ -25,6 +25,7 @@ class CExtSysCompsObj_EventSink : public CConnectedPointObjectParametric_EventSi
   explicit CExtSysCompsObj_EventSink(IYDUnknown* owner);
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
+  int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
 };
 
 class CExtPOCObj : public CExtConnectedObj<CExtPOCObj_EventSink> {

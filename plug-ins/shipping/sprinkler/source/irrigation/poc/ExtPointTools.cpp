@@ -143,10 +143,10 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
                                 "sprinkler/Images/ExtOutletTool_ModeAreaTri.png"})
         placements.Append(TXString(image));
       provider->AddRadioGroup(int16_t(fPlacement), placements, 0);
-      // The radius and arc pull-downs; their entries come with the mode
-      // bar's update.
-      provider->AddValueGroup(int16_t(fRadiusChoice), TXStringArray(), 0);
-      provider->AddValueGroup(int16_t(fArcChoice), TXStringArray(), 0);
+      // The radius and arc pull-downs with their labels; their entries come
+      // with the mode bar's update.
+      gSDK->AddModeBarPullDown(TXString(TXModuleStringResource(fKind.strings, "ToolMode_R", 1)));
+      gSDK->AddModeBarPullDown(TXString(TXModuleStringResource(fKind.strings, "ToolMode_Arc", 1)));
     }
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"),
                         TXString(TXModuleStringResource(fKind.strings, "ToolMode_Preferences_Help", 1)), 0);
@@ -187,10 +187,17 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     UpdateModeBar(0, 0);
     CreateDataBars();
     ResetDataBars();
+    RefreshActionModeBar();
     bool on = true;
     gSDK->SetHostVariable(kToolModeBarReadyVariable, &on);
   }
   return true;
+}
+
+void CExtPointObjTool_EventSink::RefreshActionModeBar() {
+  ShowToolActionHelp(fKind.strings, fAction);
+  for (size_t group : {kResourceGroup, kPlacementGroup, kRadiusGroup, kArcGroup})
+    gSDK->EnableModeBarGroup(YDFC::ExtensionSupport::HostGroupNumber(int32_t(group)), fAction != 1);
 }
 
 namespace {
@@ -434,12 +441,15 @@ void CExtPointObjTool_EventSink::PickUpOutlet() {
   }
   fAction = fPreviousAction;
   SetConnectOnPlacement(fAction == 0);
+  // The host counts a radio group's values from 1.
+  JD_SetModeBarGroupValue(gHostCallBack, int16_t(YDFC::ExtensionSupport::HostGroupNumber(0)), uint8_t(fAction + 1));
   // The pop-up goes back to its title: the picked outlet's symbol serves.
   bool byName = false;
   fContent.SelectByName(TXString(), byName);
   // The pull-downs and the symbol follow the picked outlet.
   LoadDefaults(false, false);
   UpdateModeBar(0, 0);
+  RefreshActionModeBar();
 }
 
 void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
@@ -454,7 +464,9 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
   }
   if (IsOutlet() && (group == kRadiusGroup || group == kArcGroup)) {
     (group == kRadiusGroup ? fRadiusChoice : fArcChoice) = int32_t(low);
-    fCoverage.Reset(fPreviewRadius);
+    // Another radius entry starts the coverage again; another arc keeps
+    // what was drawn and typed so far.
+    if (group == kRadiusGroup) fCoverage.Reset(fPreviewRadius);
     UpdateModeBar(0, 0);
   }
   if (IsOutlet() && group == kResourceGroup) {
@@ -472,7 +484,10 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
       UpdateModeBar(0, 0);
     }
   }
-  if (IsOutlet()) ResetDataBars();
+  if (IsOutlet()) {
+    if (group != kArcGroup) ResetDataBars();
+    RefreshActionModeBar();
+  }
   DoDefault();
 }
 

@@ -124,6 +124,9 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // current definition.
   void ApplySymbol(KDObjectHandle outlet);
   void SetUpModeBarHelp();
+  // The outlet tool's help line names its action, and the pop-up, the
+  // placements and the two pull-downs are enabled unless it picks up.
+  void RefreshActionModeBar();
   // The valve tool: the pop-up's configuration gives the valve type's
   // defaults its catalogue data and "Performance" (always, or only when the
   // type is new to the document), read inside an undo step thrown away.

@@ -144,8 +144,11 @@ bool CPointObjShapePane::ShowsDefaults() const {
 }
 
 bool CPointObjShapePane::IsConnected() const {
-  return fObject && !ShowsDefaults() && YDParametricObj::IsParametricObject(fObject) &&
-         !CObjConnected(fObject).GetConnections(false).empty();
+  if (!fObject || ShowsDefaults() || !YDParametricObj::IsParametricObject(fObject)) return false;
+  // The network joins a point object in its start list; a neighbour in
+  // either list makes it connected.
+  const CObjConnected object(fObject);
+  return !object.GetConnections(true).empty() || !object.GetConnections(false).empty();
 }
 
 void CPointObjShapePane::UpdateRows(IWidgetProvider* widgets) {

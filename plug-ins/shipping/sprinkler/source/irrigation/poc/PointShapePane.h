@@ -106,7 +106,7 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
   void Show(Data::IWidgetProvider* widgets, const char* name, bool visible) const;
   // The type's defaults are shown (a record format).
   bool ShowsDefaults() const;
-  // A placed object with at least one neighbour at its end.
+  // A placed object with at least one neighbour.
   bool IsConnected() const;
   // The rows every kind refreshes first.
   void UpdateRows(Data::IWidgetProvider* widgets);

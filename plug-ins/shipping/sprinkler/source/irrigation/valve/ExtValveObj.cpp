@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "valve/ValveCursorHandles.h"
+#include "poc/PointCursorHandles.h"
 #include "valve/ValveShapePane.h"
 
 #include "HostRoutines.h"

@@ -1,4 +1,4 @@
-#include "valve/ValveCursorHandles.h"
+#include "poc/PointCursorHandles.h"
 
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -13,15 +13,15 @@ namespace {
 bool IsLabelPoint(int32_t id) { return id == kFlowPt || id == kPressurePt; }
 }  // namespace
 
-int32_t CProviderValveCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id) {
+int32_t CProviderPointLabelCursorHandles::GetHandleMode(KDObjectHandle object, int32_t id) {
   return IsLabelPoint(id) ? 0 : CProviderCursorHandles::GetHandleMode(object, id);
 }
 
-bool CProviderValveCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
+bool CProviderPointLabelCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
   return IsLabelPoint(id) ? true : CProviderCursorHandles::OnHandleGrab(object, id);
 }
 
-bool CProviderValveCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id,
+bool CProviderPointLabelCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id,
                                                   const YDFC::Math::YDPoint3D& cursor) {
   if (!IsLabelPoint(id)) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
   const bool flow = id == kFlowPt;
