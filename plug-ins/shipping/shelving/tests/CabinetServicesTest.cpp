@@ -216,6 +216,11 @@ TEST_F(CabinetServicesTest, TheReaderAnswersFromTheBoundCabinetsModel) {
     const Path2DGeometry side = reader.GetSideOutlineGeometry();
     EXPECT_NEAR(side.GetMatrix().GetVVector().z, 1, 1e-12);
     EXPECT_EQ(side.GetPath().GetVertexCount(), outline.GetVertexCount());
+    // The corpus materials as their details, and the model's kind.
+    const CorpusModel* corpus = reader.GetModel()->GetCorpusModel();
+    ASSERT_NE(corpus, nullptr);
+    for (int32_t i : {0, 1}) EXPECT_TRUE(reader.GetCorpusMaterial(i) == corpus->GetBoardMaterial(i).Details()) << i;
+    EXPECT_EQ(reader.GetModelKind(), reader.GetModel()->GetKindValue());
   });
   // Rebinding to another object drops the first model.
   KDObjectHandle shelf = PlaceCabinet(1200, 2000, 400, 2);

@@ -39,6 +39,28 @@ TEST_F(ClassModelTest, NamesPickTheirChoice) {
   EXPECT_TRUE(AttributesClassModel().GetFirstEntryText().IsEmpty());
 }
 
+TEST_F(ClassModelTest, TheSymbolicChoicesAreRecognisedWhateverTheCase) {
+  // Texts are compared as the host's texts are: letter case does not count.
+  struct Case {
+    TXString text;
+    int32_t mode;
+  };
+  TXString shouted = DefaultClassName();
+  shouted.MakeUpper();
+  TXString third = ClassListText(2);
+  third.MakeLower();
+  TXString active = ClassListText(1);
+  active.MakeUpper();
+  ASSERT_NE(shouted.GetStdString(), DefaultClassName().GetStdString());
+  for (const Case& c : {Case{shouted, 1}, Case{third, 3}, Case{active, 2}}) {
+    TemplateClassModel m;
+    m.SetClassName(TXString("Shelves"));
+    m.SetClassName(c.text);
+    EXPECT_EQ(m.GetMode(), c.mode) << c.text.GetStdString();
+    EXPECT_TRUE(m.GetStoredName().IsEmpty()) << c.text.GetStdString();
+  }
+}
+
 TEST_F(ClassModelTest, TheStreamKeepsModeAndNameAndApplyingUsesTheName) {
   TemplateClassModel source;
   source.SetClassName(TXString("Shelves"));

@@ -209,20 +209,29 @@ TEST_F(FittingsTest, WithoutTheServiceAnObjectTakesItsOwnClassAgainWithItsAttrib
   YDObject(object).SetObjectClass(YDClass(own));
   YDFC::YDObjects::YDObjectAttr attributes(object);
   ASSERT_FALSE(attributes.IsFillColorByClass());
-  const size_t told = host().Log().Count("ISDK::ObjectAttributesChanged");
+  host().Log().Clear();
   AssignClassForCode(object, 32, TXString("unread"));
   EXPECT_EQ(YDObject(object).GetObjectClass().GetIndex(), own);
+  // The attributes follow the class in the order the host expects, then
+  // the host is told once.
+  std::vector<std::string> order;
+  for (const ydhost::CallRecord& r : host().Log().Records())
+    if (r.name.find("ByClass") != std::string::npos || r.name == "ISDK::ObjectAttributesChanged")
+      order.push_back(r.name);
+  EXPECT_EQ(order, (std::vector<std::string>{"ISDK::SetPenPatternByClass", "ISDK::SetFillColorByClass",
+                                             "ISDK::SetFillPatternByClass", "ISDK::SetPenColorByClass",
+                                             "ISDK::SetLineStyleByClass", "ISDK::ObjectAttributesChanged"}));
   EXPECT_TRUE(attributes.IsFillColorByClass());
   EXPECT_TRUE(attributes.IsPenColorByClass());
   EXPECT_TRUE(attributes.IsFillPatternByClass());
   EXPECT_TRUE(attributes.IsPenPatternByClass());
   EXPECT_TRUE(attributes.IsLineStyleByClass());
-  EXPECT_EQ(host().Log().Count("ISDK::ObjectAttributesChanged"), told + 1);
+  EXPECT_EQ(host().Log().Count("ISDK::ObjectAttributesChanged"), 1u);
 
   const int32_t other = JD_GetClassByName(gHostCallBack, TXString("Fronts"));
   AssignClass(object, YDClass(other));
   EXPECT_EQ(YDObject(object).GetObjectClass().GetIndex(), other);
-  EXPECT_EQ(host().Log().Count("ISDK::ObjectAttributesChanged"), told + 2);
+  EXPECT_EQ(host().Log().Count("ISDK::ObjectAttributesChanged"), 2u);
 }
 
 TEST_F(FittingsTest, CustomPartTextsComeFromTheServiceOrStayEmpty) {

@@ -3,6 +3,7 @@
 #include "BoostReference.h"
 #include "Geometry.h"
 #include "ShelvingFixture.h"
+#include "ydfc/objects/YDPolygonObj.h"
 
 using namespace Shelving;
 using namespace shelving_test;
@@ -225,6 +226,84 @@ TEST_F(ShelvingTest, PlacedOutlines) {
   EXPECT_TRUE(g.Equals(g));
 }
 
+TEST_F(ShelvingTest, BoxesWithSideSettersAndTolerantEquality) {
+  RJRectangle r(8, 2, 7, 3);  // normalised: left 2, right 8, bottom 3, top 7
+  EXPECT_EQ(r.BottomLeft(), YDPoint2D(2, 3));
+  EXPECT_EQ(r.TopRight(), YDPoint2D(8, 7));
+  r.SetTop(9);
+  r.SetLeft(1);
+  r.SetBottom(4);
+  r.SetRight(6);
+  EXPECT_EQ(r.GetTopLeft(), YDPoint2D(1, 9));
+  EXPECT_EQ(r.GetBottomRight(), YDPoint2D(6, 4));
+  r.MoveBy(YDPoint2D(10, -2));
+  EXPECT_EQ(r.BottomLeft(), YDPoint2D(11, 2));
+  EXPECT_EQ(r.TopRight(), YDPoint2D(16, 7));
+  RJRectangle d = r;
+  d.SubtractCorners(RJRectangle(YDPoint2D(1, 2), YDPoint2D(3, -5)));
+  EXPECT_EQ(d.GetTopLeft(), YDPoint2D(10, 5));
+  EXPECT_EQ(d.GetBottomRight(), YDPoint2D(13, 7));
+  // Each side within 1e-6 (relative for large values).
+  EXPECT_TRUE(r == RJRectangle(11 + 1e-9, 16 - 1e-9, 2, 7 + 1e-9));
+  EXPECT_TRUE(r != RJRectangle(11, 16.001, 2, 7));
+  EXPECT_TRUE(RJRectangle(1e7, 2e7, 3e7, 4e7) == RJRectangle(1e7 + 1, 2e7, 3e7, 4e7));
+  YDPolygon2D outline;
+  MakeRectangleOutline(outline, RJRectangle(8, 2, 7, 3));
+  ASSERT_EQ(outline.GetVertexCount(), 4u);
+  EXPECT_EQ(outline.GetVertexAt(0), YDPoint2D(2, 3));
+  EXPECT_EQ(outline.GetVertexAt(1), YDPoint2D(2, 7));
+  EXPECT_EQ(outline.GetVertexAt(2), YDPoint2D(8, 7));
+  EXPECT_EQ(outline.GetVertexAt(3), YDPoint2D(8, 3));
+  MakeRectangleOutlineReversed(outline, 2, 3, 8, 7);
+  EXPECT_EQ(outline.GetVertexAt(1), YDPoint2D(8, 3));
+  EXPECT_EQ(outline.GetVertexAt(3), YDPoint2D(2, 7));
+}
+
+TEST_F(ShelvingTest, PlacementEditsOfAGeometry) {
+  ObjectGeometry g;
+  g.SetOffset(YDPoint3D(10, 20, 30));
+  g.RotateLocalZ(90);
+  g.Translate(YDPoint3D(1, 2, 3));
+  g.Translate(1, 0, 0);
+  EXPECT_EQ(g.GetMatrix().GetOffset(), YDPoint3D(12, 22, 33));
+  g.TranslateLocal(YDPoint3D(5, 0, 0));  // along the turned x axis: world +y
+  EXPECT_EQ(g.GetMatrix().GetOffset(), YDPoint3D(12, 27, 33));
+  g.RotateLocalX(90);
+  EXPECT_EQ(g.GetNormal(), YDPoint3D(1, 0, 0));
+  ObjectGeometry h;
+  EXPECT_TRUE(h.DiffersInPlacement(g));
+  h.CopyMatrixFrom(g);
+  EXPECT_TRUE(h.SamePlacement(g));
+  ObjectGeometry y;
+  y.RotateLocalY(90);
+  EXPECT_EQ(y.GetNormal(), YDPoint3D(1, 0, 0));
+
+  RJTransformMatrix m;
+  m.SetOffset(40, 5, 0);
+  Path2DGeometry path(Poly({{2, 1}, {2, 4}, {9, 4}, {9, 1}}), m);
+  EXPECT_TRUE(path.IsClockwise());
+  EXPECT_EQ(path.GetVertexCount(), 4u);
+  EXPECT_EQ(path.GetWidth(), 7);
+  EXPECT_EQ(path.GetHeight(), 3);
+  EXPECT_EQ(path.GetBounds().GetLeft(), 2);
+  RJPolygon2D hidden = path.GetPath();
+  hidden.SetVertexVisible(0, false);
+  hidden.SetVertexType(1, YDFC::Math::kVertexArc);
+  path.SetPath(hidden);
+  path.Reverse();
+  EXPECT_FALSE(path.IsClockwise());
+  EXPECT_EQ(path.GetPath().GetVertexAt(0), YDPoint2D(9, 1));
+  // The hidden edge (2, 1)-(2, 4) stays hidden, now starting at (2, 4).
+  EXPECT_FALSE(path.GetPath().GetVertexVisible(2));
+  EXPECT_EQ(path.GetPath().GetVertexAt(2), YDPoint2D(2, 4));
+  EXPECT_EQ(path.GetPath().GetVertexType(2), YDFC::Math::kVertexArc);
+  Path2DGeometry copy{RJPolygon2D(), RJTransformMatrix()};
+  EXPECT_TRUE(copy.Differs(path));
+  copy.CopyFrom(path);
+  EXPECT_TRUE(copy.Equals(path));
+  EXPECT_EQ(copy.GetMatrix().GetOffset(), YDPoint3D(40, 5, 0));
+}
+
 namespace {
 using YDFC::Math::kVertexArc;
 using YDFC::Math::kVertexCorner;
@@ -263,6 +342,124 @@ TEST_F(ShelvingTest, PointsOnTheOutlineAndThePathBetweenThem) {
   ASSERT_FALSE(turned.IsClockwise());
   EXPECT_EQ(Points(turned.PathBetween(left, right)), (std::vector<std::pair<double, double>>{{0, 10}, {10, 10}}));
   EXPECT_EQ(Points(turned.PathBetween(right, left)), (std::vector<std::pair<double, double>>{{10, 0}, {0, 0}}));
+}
+
+TEST_F(ShelvingTest, AnOpenOutlineStillHasItsEdgeBackToTheStart) {
+  // The closed flag does not hide the edge from the last vertex to the
+  // first: a point on vertex 0 lies where that edge arrives.
+  RJPolygon2D open = Poly({{3, 1}, {3, 11}, {13, 11}, {13, 1}});
+  open.SetClosed(false);
+  EXPECT_EQ(open.LocateOnOutline(YDPoint2D(3, 1)), (std::vector<int32_t>{3, 0}));
+  EXPECT_EQ(open.EdgeIndexAtPoint(YDPoint2D(3, 1)), 3);
+  EXPECT_EQ(open.IndexAfterPoint(YDPoint2D(3, 1)), 1);
+  int32_t arriving = -7, leaving = -7;
+  open.FindEdgesAtPoint(YDPoint2D(13, 11), arriving, leaving);
+  EXPECT_EQ(arriving, 1);
+  EXPECT_EQ(leaving, 2);
+  arriving = leaving = -7;
+  open.FindEdgesAtPoint(YDPoint2D(8, 11), arriving, leaving);  // not a vertex: untouched
+  EXPECT_EQ(arriving, -7);
+  EXPECT_EQ(leaving, -7);
+
+  // The edge midpoints of an open outline start with that edge's as well.
+  RJPolygon2D arcs;
+  arcs.AddVertex(3, 1, kVertexArc, 2);
+  arcs.AddVertex(3, 11, kVertexArc, 2);
+  arcs.AddVertex(13, 11, kVertexArc, 2);
+  arcs.SetClosed(false);
+  const RJPolygon2D result = arcs.InsertEdgeMidpoints();
+  ASSERT_EQ(result.GetVertexCount(), 6u);
+  EXPECT_EQ(result.GetVertexAt(0), YDPoint2D(8, 6));
+  EXPECT_EQ(result.GetVertexAt(2), YDPoint2D(3, 6));
+  EXPECT_EQ(result.GetVertexAt(4), YDPoint2D(8, 11));
+}
+
+TEST_F(ShelvingTest, VertexEditsAndComparisons) {
+  RJPolygon2D p;
+  p.AddVertex(2, 1);
+  p.AddVertex(2, 5, kVertexArc, 1.5);
+  p.AddVertex(6, 5, YDFC::Math::kVertexRadius, 0.5);
+  p.AddVertex(6, 1);
+  p.SetVertexVisible(1, false);
+
+  // Replacing a point keeps the vertex's kind and radius.
+  RJPolygon2D replaced = p;
+  replaced.ReplaceVertexPoint(1, YDPoint2D(2, 7));
+  EXPECT_EQ(replaced.GetVertexAt(1), YDPoint2D(2, 7));
+  EXPECT_EQ(replaced.GetVertexType(1), kVertexArc);
+  EXPECT_EQ(replaced.GetArcRadius(1), 1.5);
+  EXPECT_EQ(replaced.GetVertexCount(), 4u);
+  RJPolygon2D moved = p;
+  moved.SetVertexPoint(3, YDPoint2D(7, 2));
+  EXPECT_EQ(moved.GetVertexAt(3), YDPoint2D(7, 2));
+  EXPECT_EQ(moved.GetVertexType(3), kVertexCorner);
+
+  // Kinds.
+  EXPECT_FALSE(p.HasSeveralArcVertices());
+  EXPECT_TRUE(p.HasSeveralCornerVertices());
+  EXPECT_FALSE(p.OnlyCornerOrRadiusVertices());
+  EXPECT_TRUE(RJPolygon2D(p.CopyTail(2)).OnlyCornerOrRadiusVertices());
+  size_t corners = 0;
+  p.CountVerticesOfKind(kVertexCorner, corners);
+  EXPECT_EQ(corners, 2u);
+
+  // Indices.
+  EXPECT_TRUE(p.IsLastIndex(3));
+  EXPECT_FALSE(p.IsLastIndex(2));
+  EXPECT_EQ(p.WrapIndex(9), 1);
+  EXPECT_EQ(p.WrapIndex(3), 3);
+
+  // Comparisons: the visibility counts only where asked for.
+  RJPolygon2D seen = p;
+  seen.SetVertexVisible(1, true);
+  EXPECT_TRUE(seen.SameVertices(p));
+  EXPECT_TRUE(seen.SameVerticesAndKinds(p));
+  EXPECT_FALSE(seen.SameVerticesAndVisibility(p));
+  EXPECT_TRUE(p.SameVerticesAndVisibility(p));
+  RJPolygon2D otherRadius = p;
+  otherRadius.ReplaceVertexPoint(1, YDPoint2D(2, 5));
+  EXPECT_TRUE(otherRadius.SameVertices(p));
+  otherRadius.SetArcRadius(1, 1.25);
+  EXPECT_FALSE(otherRadius.SameVertices(p));
+  // Without the counts: a longer other still matches over this one's vertices.
+  RJPolygon2D head = p.CopyHead(2), longer = p;
+  EXPECT_FALSE(head.SameVertices(longer));
+  EXPECT_TRUE(head.SameVerticesFrom(true, longer));
+  EXPECT_FALSE(head.SameVerticesFrom(false, longer));
+
+  // Only the first step of a path append.
+  RJPolygon2D path = Poly({{0, 0}, {2, 1}});
+  RJPolygon2D::AppendFirstVertex(path, Poly({{2, 1}, {4, 4}}));
+  EXPECT_EQ(path.GetVertexCount(), 2u);
+  RJPolygon2D::AppendFirstVertex(path, Poly({{5, 3}, {4, 4}}));
+  ASSERT_EQ(path.GetVertexCount(), 3u);
+  EXPECT_EQ(path.GetVertexAt(2), YDPoint2D(5, 3));
+
+  // Edge directions and segments on edges.
+  const RJPolygon2D square = Poly({{2, 1}, {2, 5}, {6, 5}, {6, 1}});
+  EXPECT_NEAR(square.EdgeAngleCosine(0, 2), -1, 1e-12);
+  EXPECT_NEAR(square.EdgeAngleCosine(0, 1), 0, 1e-12);
+  EXPECT_TRUE(square.IsSegmentOnEdge(YDLine2D(YDPoint2D(2, 2), YDPoint2D(2, 4))));
+  EXPECT_TRUE(square.IsSegmentOnEdge(YDLine2D(YDPoint2D(3, 1), YDPoint2D(5, 1))));  // the closing edge
+  EXPECT_FALSE(square.IsSegmentOnEdge(YDLine2D(YDPoint2D(2, 2), YDPoint2D(3, 5))));
+  EXPECT_FALSE(square.IsSegmentOnEdge(YDLine2D(YDPoint2D(2, 2), YDPoint2D(2, 2))));
+  EXPECT_FALSE(Poly({{2, 2}}).IsSegmentOnEdge(YDLine2D(YDPoint2D(2, 2), YDPoint2D(2, 3))));
+  EXPECT_TRUE(square.EqualDistances(0, 2, 1, 3));
+  EXPECT_FALSE(square.EqualDistances(0, 1, 0, 2));
+
+  // Self-intersection of corner outlines only.
+  RJPolygon2D bow = Poly({{1, 1}, {5, 5}, {5, 1}, {1, 5}});
+  EXPECT_TRUE(bow.IsSelfIntersectingCornerPolygon());
+  bow.SetVertexType(0, kVertexArc);
+  EXPECT_FALSE(bow.IsSelfIntersectingCornerPolygon());
+
+  // A host polygon of the vertices.
+  const KDObjectHandle made = square.CreateHostPolygon();
+  ASSERT_NE(made, nullptr);
+  YDPolygon2D back;
+  YDFC::YDObjects::YDPolygon2DObj(made).GetPolygon(back);
+  ASSERT_EQ(back.GetVertexCount(), 4u);
+  EXPECT_EQ(back.GetVertexAt(2), YDPoint2D(6, 5));
 }
 
 TEST_F(ShelvingTest, CircleRecognition) {

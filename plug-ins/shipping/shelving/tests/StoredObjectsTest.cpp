@@ -1,5 +1,6 @@
 // The stored classes: their stream layouts, round trips through records,
 // older versions, and the rules of their lookups and merges.
+#include <algorithm>
 #include <sstream>
 
 #include "ConstructionGroup.h"
@@ -524,6 +525,91 @@ TEST_F(ShelvingTest, TextureSlotsSurfaceMergeAndOverride) {
   std::ostringstream out;
   MaterialTextures().Print(out);
   EXPECT_EQ(out.str(), "(1, , 1, , 1, , 1, , 1, , 1, , 1, , )\n");
+}
+
+TEST_F(ShelvingTest, MergesAndAppliesByGroupTouchOnlyTheirGroup) {
+  // Every slot differs between a and b; a group's merge marks only its slots.
+  MaterialTextures a, b;
+  for (int i = 0; i < MaterialTextures::kSlots; ++i) {
+    a.Slot(i) = {2, TXString(("A" + std::to_string(i)).c_str())};
+    b.Slot(i) = {2, TXString(("B" + std::to_string(i)).c_str())};
+  }
+  struct Group {
+    void (MaterialTextures::*merge)(const MaterialTextures&);
+    void (MaterialTextures::*apply)(const MaterialTextures&);
+    std::vector<int> slots;
+  } groups[] = {{&MaterialTextures::MergeBoard, &MaterialTextures::ApplyMergedBoard, {0}},
+                {&MaterialTextures::MergeCoverings, &MaterialTextures::ApplyMergedCoverings, {1, 2}},
+                {&MaterialTextures::MergeFinishings, &MaterialTextures::ApplyMergedFinishings, {4, 5, 6}},
+                {&MaterialTextures::MergeEdge, &MaterialTextures::ApplyMergedEdge, {3}}};
+  for (const Group& g : groups) {
+    MaterialTextures merged = a;
+    (merged.*g.merge)(b);
+    MaterialTextures applied = a;
+    (applied.*g.apply)(b);
+    for (int i = 0; i < MaterialTextures::kSlots; ++i) {
+      const bool in = std::find(g.slots.begin(), g.slots.end(), i) != g.slots.end();
+      EXPECT_EQ(merged.Slot(i).name.GetStdString(), in ? "-" : "A" + std::to_string(i)) << i;
+      EXPECT_EQ(merged.Slot(i).mode, in ? -1 : 2) << i;
+      EXPECT_EQ(applied.Slot(i).name.GetStdString(), (in ? "B" : "A") + std::to_string(i)) << i;
+    }
+  }
+  EXPECT_TRUE(MaterialTextures::HasNoExtent(0, 3));
+  EXPECT_TRUE(MaterialTextures::HasNoExtent(5e-14, -3));
+  EXPECT_FALSE(MaterialTextures::HasNoExtent(0, 0));
+  EXPECT_FALSE(MaterialTextures::HasNoExtent(1e-9, 3));
+
+  // The details by group: board, coverings, edges, finishings, note.
+  Material m(18.0), n(19.0);
+  m.Details().boardName = TXString("Oak");
+  n.Details().boardName = TXString("Beech");
+  m.Details().covering1Name = TXString("Foil");
+  n.Details().covering1Name = TXString("Veneer");
+  m.Details().finishing2 = TXString("Oil");
+  n.Details().finishing2 = TXString("Wax");
+  m.Details().note = TXString("front");
+  n.Details().note = TXString("back");
+  m.Details().edges.SetAllNames(TXString("ABS"));
+  n.Details().edges.SetAllNames(TXString("PVC"));
+  MaterialDetails d = m.Details();
+  d.MergeCoverings(n.Details());
+  EXPECT_EQ(d.covering1Name.GetStdString(), "-");
+  EXPECT_EQ(d.boardName.GetStdString(), "Oak");
+  EXPECT_EQ(d.boardThickness, 18);
+  EXPECT_EQ(d.note.GetStdString(), "front");
+  d.MergeBoard(n.Details());
+  EXPECT_EQ(d.boardName.GetStdString(), "-");
+  EXPECT_EQ(d.boardThickness, -1);
+  d.MergeNote(n.Details());
+  EXPECT_EQ(d.note.GetStdString(), "-");
+  EXPECT_EQ(d.finishing2.GetStdString(), "Oil");
+  d.MergeFinishings(n.Details());
+  EXPECT_EQ(d.finishing2.GetStdString(), "-");
+  EXPECT_EQ(d.edges.CommonName().GetStdString(), "ABS");
+  d.MergeEdges(n.Details());
+  EXPECT_EQ(d.edges.CommonName().GetStdString(), "-");
+  MaterialDetails e = m.Details();
+  e.ApplyFinishings(n.Details());
+  EXPECT_EQ(e.finishing2.GetStdString(), "Wax");
+  EXPECT_EQ(e.boardName.GetStdString(), "Oak");
+  e.ApplyBoard(n.Details());
+  EXPECT_EQ(e.boardName.GetStdString(), "Beech");
+  EXPECT_EQ(e.covering1Name.GetStdString(), "Foil");
+  e.ApplyCoverings(n.Details());
+  EXPECT_EQ(e.covering1Name.GetStdString(), "Veneer");
+  e.ApplyEdges(n.Details());
+  EXPECT_EQ(e.edges.CommonName().GetStdString(), "PVC");
+  EXPECT_EQ(e.note.GetStdString(), "front");
+  e.ApplyNote(n.Details());
+  EXPECT_EQ(e.note.GetStdString(), "back");
+
+  // The content of a material without its record shell.
+  m.Details().edges.resize(6);
+  m.Textures().Slot(4) = {2, TXString("Lacquer")};
+  const MaterialData data(m);
+  EXPECT_TRUE(data.details == m.Details());
+  EXPECT_EQ(data.details.edges.size(), 6u);
+  EXPECT_TRUE(data.textures == m.Textures());
 }
 
 TEST_F(ShelvingTest, MaterialListsComeBackInTheirOrder) {

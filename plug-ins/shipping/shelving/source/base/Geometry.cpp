@@ -5,6 +5,7 @@
 
 #include "PolygonClipping.h"
 #include "Trace.h"
+#include "ydfc/objects/YDPolygonObj.h"
 
 namespace Shelving {
 
@@ -105,6 +106,41 @@ void RJPolygon2D::AppendPath(YDPolygon2D& dst, const YDPolygon2D& src) {
   for (size_t i = 1; i < s.GetVertexCount(); ++i) dst.AddVertex(s.GetVertexAt(i), s.GetVertexType(i), s.GetVertexRadius(i));
 }
 
+void RJPolygon2D::AppendFirstVertex(YDPolygon2D& dst, const YDPolygon2D& src) {
+  RJPolygon2D s(src);
+  if (s.GetVertexCount() == 0) return;
+  const size_t n = dst.GetVertexCount();
+  if (n == 0 || !(dst.GetVertexAt(n - 1) == s.GetVertexAt(0)))
+    dst.AddVertex(s.GetVertexAt(0), s.GetVertexType(0), s.GetVertexRadius(0));
+}
+
+void RJPolygon2D::SetVertexPoint(size_t i, const YDPoint2D& point) {
+  if (i < GetVertexCount()) GetVertexAt(i) = point;
+}
+
+void RJPolygon2D::ReplaceVertexPoint(size_t i, const YDPoint2D& point) {
+  if (i >= GetVertexCount()) return;
+  const int32_t kind = GetVertexType(i);
+  const double radius = GetArcRadius(i);
+  RemoveVertex(i);
+  InsertVertex(i, point, kind, radius);
+}
+
+KDObjectHandle RJPolygon2D::CreateHostPolygon() const { return YDFC::YDObjects::YDPolygon2DObj(*this).GetHandle(); }
+
+bool RJPolygon2D::OnlyCornerOrRadiusVertices() const {
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (GetVertexType(i) != kVertexCorner && GetVertexType(i) != kVertexRadius) return false;
+  return true;
+}
+
+int32_t RJPolygon2D::WrapIndex(int32_t i) const {
+  const int32_t n = int32_t(GetVertexCount());
+  if (n <= 0) return i;
+  while (i >= n) i -= n;
+  return i;
+}
+
 bool RJPolygon2D::AllVerticesOfKind(int32_t kind) const { return CountVerticesOfKind(kind) == GetVertexCount(); }
 
 size_t RJPolygon2D::CountVerticesOfKind(int32_t kind) const {
@@ -180,14 +216,54 @@ YDPoint2D RJPolygon2D::VertexNearestBoundsCorner() const {
   return NearestVertex(YDPoint2D(box.GetLeft(), box.GetBottom()));
 }
 
-bool RJPolygon2D::SameVertices(const YDPolygon2D& other) const {
-  RJPolygon2D o(other);
-  if (GetVertexCount() != o.GetVertexCount()) return false;
-  for (size_t i = 0; i < GetVertexCount(); ++i) {
-    if (!(GetVertexAt(i) == o.GetVertexAt(i)) || GetVertexType(i) != o.GetVertexType(i)) return false;
-    if (GetVertexType(i) == kVertexArc && GetArcRadius(i) != o.GetArcRadius(i)) return false;
+bool RJPolygon2D::SameVerticesFrom(bool flag, const YDPolygon2D& other) const {
+  for (size_t i = 0; flag && i < GetVertexCount(); ++i) {
+    if (!(GetVertexAt(i) == other.GetVertexAt(i)) || GetVertexType(i) != other.GetVertexType(i)) flag = false;
+    else if (GetVertexType(i) == kVertexArc && GetArcRadius(i) != other.GetArcRadius(i)) flag = false;
   }
+  return flag;
+}
+
+bool RJPolygon2D::SameVertices(const YDPolygon2D& other) const {
+  return SameVerticesFrom(GetVertexCount() == other.GetVertexCount(), other);
+}
+
+bool RJPolygon2D::SameVerticesAndKinds(const YDPolygon2D& other) const {
+  if (!SameVertices(other)) return false;
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (GetVertexType(i) != other.GetVertexType(i)) return false;
   return true;
+}
+
+bool RJPolygon2D::SameVerticesAndVisibility(const YDPolygon2D& other) const {
+  if (!SameVertices(other)) return false;
+  for (size_t i = 0; i < GetVertexCount(); ++i)
+    if (GetVertexVisible(i) != other.GetVertexVisible(i)) return false;
+  return true;
+}
+
+void RJPolygon2D::FindEdgesAtPoint(const YDPoint2D& point, int32_t& endEdge, int32_t& startEdge) const {
+  int hits = 0;
+  for (size_t i = 0; i < GetVertexCount() && hits < 2; ++i) {
+    const YDLine2D edge = GetSegment(i);
+    if (edge.GetEnd() == point) endEdge = int32_t(i), ++hits;
+    if (edge.GetStart() == point) startEdge = int32_t(i), ++hits;
+  }
+}
+
+double RJPolygon2D::EdgeAngleCosine(size_t i, size_t j) const {
+  const YDPoint2D a = EdgeDirection(i), b = EdgeDirection(j);
+  return a.x * b.x + a.y * b.y;
+}
+
+bool RJPolygon2D::IsSegmentOnEdge(const YDLine2D& segment) const {
+  if (GetVertexCount() < 2 || segment.GetStart() == segment.GetEnd()) return false;
+  for (size_t i = 0; i < GetVertexCount(); ++i) {
+    const YDLine2D edge = GetSegment(i);
+    if (edge.IsPointOnSegment(segment.GetStart(), 1e-13) && edge.IsPointOnSegment(segment.GetEnd(), 1e-13))
+      return true;
+  }
+  return false;
 }
 
 YDPoint2D RJPolygon2D::EdgeDirection(size_t i) const {
@@ -281,11 +357,13 @@ bool RJPolygon2D::ContainsPoint(const YDPoint2D& point) const {
   return flat.IsPointInsideExact(point.x, point.y);
 }
 
+bool RJPolygon2D::EqualDistances(size_t a, size_t b, size_t c, size_t d) const {
+  return RJCompare::Equal(GetVertexAt(a).DistanceTo(GetVertexAt(b)), GetVertexAt(c).DistanceTo(GetVertexAt(d)), 1e-4);
+}
+
 bool RJPolygon2D::IsRectangle() const {
   if (GetVertexCount() != 4 || !AllCornerVertices()) return false;
-  auto d = [this](size_t a, size_t b) { return GetVertexAt(a).DistanceTo(GetVertexAt(b)); };
-  return RJCompare::Equal(d(0, 2), d(1, 3), 1e-4) && RJCompare::Equal(d(0, 1), d(2, 3), 1e-4) &&
-         RJCompare::Equal(d(1, 2), d(0, 3), 1e-4);
+  return EqualDistances(0, 2, 1, 3) && EqualDistances(0, 1, 2, 3) && EqualDistances(1, 2, 0, 3);
 }
 
 void RJPolygon2D::RotateStart(size_t k) {
@@ -308,6 +386,11 @@ void RJPolygon2D::MakeClockwise() {
   if (!IsClockwise()) Reverse(true);
 }
 
+bool RJRectangle::Equals(const YDRectangle2D& r) const {
+  return RJCompare::Equal(GetLeft(), r.GetLeft(), 1e-6) && RJCompare::Equal(GetRight(), r.GetRight(), 1e-6) &&
+         RJCompare::Equal(GetTop(), r.GetTop(), 1e-6) && RJCompare::Equal(GetBottom(), r.GetBottom(), 1e-6);
+}
+
 void RJPolygon2D::CutTo(const YDRectangle2D& box) {
   RJPolygon2D rect;
   rect.AddVertex(box.GetLeft(), box.GetBottom());
@@ -319,23 +402,27 @@ void RJPolygon2D::CutTo(const YDRectangle2D& box) {
 
 void RJPolygon2D::CutTop(double w) {
   if (!RJCompare::IsPositive(w, 1e-6)) return;
-  YDRectangle2D b = GetBoundingBox();
-  CutTo(YDRectangle2D(b.GetLeft(), b.GetRight(), b.GetTop() - w, b.GetBottom()));
+  RJRectangle b(GetBoundingBox());
+  b.SetTop(b.GetTop() - w);
+  CutTo(b);
 }
 void RJPolygon2D::CutBottom(double w) {
   if (!RJCompare::IsPositive(w, 1e-6)) return;
-  YDRectangle2D b = GetBoundingBox();
-  CutTo(YDRectangle2D(b.GetLeft(), b.GetRight(), b.GetTop(), b.GetBottom() + w));
+  RJRectangle b(GetBoundingBox());
+  b.SetBottom(b.GetBottom() + w);
+  CutTo(b);
 }
 void RJPolygon2D::CutLeft(double w) {
   if (!RJCompare::IsPositive(w, 1e-6)) return;
-  YDRectangle2D b = GetBoundingBox();
-  CutTo(YDRectangle2D(b.GetLeft() + w, b.GetRight(), b.GetTop(), b.GetBottom()));
+  RJRectangle b(GetBoundingBox());
+  b.SetLeft(b.GetLeft() + w);
+  CutTo(b);
 }
 void RJPolygon2D::CutRight(double w) {
   if (!RJCompare::IsPositive(w, 1e-6)) return;
-  YDRectangle2D b = GetBoundingBox();
-  CutTo(YDRectangle2D(b.GetLeft(), b.GetRight() - w, b.GetTop(), b.GetBottom()));
+  RJRectangle b(GetBoundingBox());
+  b.SetRight(b.GetRight() - w);
+  CutTo(b);
 }
 
 void RJPolygon2D::Inspect() const {
@@ -437,6 +524,13 @@ void MakeRectangleOutline(YDPolygon2D& out, const YDPoint2D& p1, const YDPoint2D
 void MakeRectangleOutline(YDPolygon2D& out, double x1, double y1, double x2, double y2) {
   MakeRectangleOutline(out, YDPoint2D(x1, y1), YDPoint2D(x2, y2));
 }
+void MakeRectangleOutline(YDPolygon2D& out, const YDRectangle2D& rect) {
+  const RJRectangle r(rect);
+  MakeRectangleOutline(out, r.BottomLeft(), r.TopRight());
+}
+void MakeRectangleOutlineReversed(YDPolygon2D& out, double x1, double y1, double x2, double y2) {
+  MakeRectangleOutlineReversed(out, YDPoint2D(x1, y1), YDPoint2D(x2, y2));
+}
 void MakeRectangleOutlineReversed(YDPolygon2D& out, const YDPoint2D& p1, const YDPoint2D& p2) {
   out.Clear();
   out.AddVertex(p1);
@@ -451,13 +545,9 @@ std::vector<int32_t> RJPolygon2D::LocateOnOutline(const YDPoint2D& point) const 
   const size_t n = GetVertexCount();
   std::vector<int32_t> out;
   if (n == 0) return out;
+  // Every edge, the one back to vertex 0 included whatever the closed flag.
   int32_t arriving = -1, leaving = -1;
-  int hits = 0;
-  const size_t edges = IsClosed() ? n : n - 1;
-  for (size_t i = 0; i < edges && hits < 2; ++i) {
-    if (GetVertexAt(i) == point) leaving = int32_t(i), ++hits;
-    if (GetVertexAt(i + 1 < n ? i + 1 : 0) == point) arriving = int32_t(i), ++hits;
-  }
+  FindEdgesAtPoint(point, arriving, leaving);
   if (arriving >= 0 && leaving >= 0) return {arriving, leaving};
   YDPoint2D closest;
   double distance = 0;
@@ -558,10 +648,9 @@ RJPolygon2D RJPolygon2D::InsertEdgeMidpoints() {
     result.InsertVertex(i + 1, middle(GetVertexAt(i), GetVertexAt(i + 1)));
     result.SetVertexVisible(i + 1, true);
   }
-  if (IsClosed()) {
-    result.InsertVertex(0, middle(GetVertexAt(n - 1), GetVertexAt(0)));
-    result.SetVertexVisible(0, true);
-  }
+  // The edge back to vertex 0 counts whatever the closed flag.
+  result.InsertVertex(0, middle(GetVertexAt(n - 1), GetVertexAt(0)));
+  result.SetVertexVisible(0, true);
   return result;
 }
 

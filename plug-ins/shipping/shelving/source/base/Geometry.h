@@ -9,6 +9,7 @@
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDRectangle2D.h"
+#include "YDTypes.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
 namespace Shelving {
@@ -47,13 +48,27 @@ class RJPolygon2D : public YDPolygon2D {
   void AppendVertices(const YDPolygon2D& source);
   void Assign(const YDPolygon2D& source);
   static void AppendPath(YDPolygon2D& dst, const YDPolygon2D& src);
+  // Only the first step of AppendPath: src's first vertex unless dst already
+  // ends there.
+  static void AppendFirstVertex(YDPolygon2D& dst, const YDPolygon2D& src);
+  // The point only; the bounds are not recomputed.
+  void SetVertexPoint(size_t i, const YDPoint2D& point);
+  // The vertex is taken out and the point put in its place with the old
+  // vertex's kind and radius.
+  void ReplaceVertexPoint(size_t i, const YDPoint2D& point);
+  // A new host polygon object from the vertices.
+  KDObjectHandle CreateHostPolygon() const;
 
   double GetVertexRadius(size_t i) const;
   bool AllVerticesOfKind(int32_t kind) const;
   bool AllCornerVertices() const { return AllVerticesOfKind(YDFC::Math::kVertexCorner); }
   bool AllArcVertices() const { return AllVerticesOfKind(YDFC::Math::kVertexArc); }
   size_t CountVerticesOfKind(int32_t kind) const;
+  void CountVerticesOfKind(int32_t kind, size_t& count) const { count = CountVerticesOfKind(kind); }
   bool HasArcVertex() const { return CountVerticesOfKind(YDFC::Math::kVertexArc) > 0; }
+  bool HasSeveralArcVertices() const { return CountVerticesOfKind(YDFC::Math::kVertexArc) > 1; }
+  bool HasSeveralCornerVertices() const { return CountVerticesOfKind(YDFC::Math::kVertexCorner) > 1; }
+  bool OnlyCornerOrRadiusVertices() const;
   void RemoveVerticesOfKind(int32_t kind);
   size_t IndexOfFirstCorner() const;
   bool AllVisible() const;
@@ -62,11 +77,28 @@ class RJPolygon2D : public YDPolygon2D {
 
   int64_t NextIndex(size_t i) const;
   size_t PreviousIndex(size_t i) const;
+  bool IsLastIndex(size_t i) const { return i + 1 == GetVertexCount(); }
+  // Reduced by the count until below it.
+  int32_t WrapIndex(int32_t i) const;
   bool HasVertexAt(const YDPoint2D& point) const;
   size_t NearestVertexIndex(const YDPoint2D& point) const;
   YDPoint2D NearestVertex(const YDPoint2D& point) const;
   YDPoint2D VertexNearestBoundsCorner() const;
+  // Equal counts, and per index equal points and kinds (and exactly equal
+  // radii for arc vertices).
   bool SameVertices(const YDPolygon2D& other) const;
+  bool SameVerticesAndKinds(const YDPolygon2D& other) const;
+  bool SameVerticesAndVisibility(const YDPolygon2D& other) const;
+  // From the given flag, index by index over this polygon's vertices as
+  // SameVertices compares them; the counts are not compared.
+  bool SameVerticesFrom(bool flag, const YDPolygon2D& other) const;
+  // An edge ending at the point and one starting there; the outputs stay as
+  // they are when there is none.
+  void FindEdgesAtPoint(const YDPoint2D& point, int32_t& endEdge, int32_t& startEdge) const;
+  double EdgeAngleCosine(size_t i, size_t j) const;
+  // Both ends of the segment on one edge; false for fewer than two vertices
+  // or a segment without length.
+  bool IsSegmentOnEdge(const YDLine2D& segment) const;
   bool HasSameOrientation(const YDPolygon2D& other) const { return IsClockwise() == other.IsClockwise(); }
   YDPoint2D EdgeDirection(size_t i) const;
   // The edges at a point: at a vertex the edge arriving there, then the one
@@ -82,11 +114,15 @@ class RJPolygon2D : public YDPolygon2D {
 
   bool IsDegenerate() const;
   bool SelfIntersects() const;
+  // SelfIntersects for an outline of corners only; false otherwise.
+  bool IsSelfIntersectingCornerPolygon() const { return AllCornerVertices() && SelfIntersects(); }
   bool Overlaps(const RJPolygon2D& other) const;
   bool LineCrossesInterior(const YDLine2D& line) const;
   bool BoundsTouch(const YDPolygon2D& other) const;
   bool ContainsPoint(const YDPoint2D& point) const;
   bool IsRectangle() const;
+  // The distances between two pairs of vertices agree within 1e-4.
+  bool EqualDistances(size_t a, size_t b, size_t c, size_t d) const;
   // Four arcs of one radius on equal edges, or the same started in the
   // middle of a side (six vertices, the last on the first); exact compares.
   bool IsCircle() const;
@@ -113,6 +149,36 @@ class RJPolygon2D : public YDPolygon2D {
 
  private:
   void CutTo(const YDRectangle2D& box);
+};
+
+// An axis-parallel box with side setters and corner getters.
+class RJRectangle : public YDRectangle2D {
+ public:
+  RJRectangle() = default;
+  // Normalised: the larger y is the top.
+  RJRectangle(double x1, double x2, double y1, double y2) : YDRectangle2D(x1, x2, y1, y2) {}
+  RJRectangle(const YDPoint2D& topLeft, const YDPoint2D& bottomRight) : YDRectangle2D(topLeft, bottomRight) {}
+  RJRectangle(const YDRectangle2D& r) : YDRectangle2D(r) {}
+  RJRectangle(const RJRectangle&) = default;
+  RJRectangle& operator=(const RJRectangle&) = default;
+  virtual ~RJRectangle() = default;
+
+  YDPoint2D BottomLeft() const { return YDPoint2D(GetLeft(), GetBottom()); }
+  YDPoint2D TopRight() const { return YDPoint2D(GetRight(), GetTop()); }
+  void SetTop(double y) { SetCorners(YDPoint2D(GetLeft(), y), GetBottomRight()); }
+  void SetBottom(double y) { SetCorners(GetTopLeft(), YDPoint2D(GetRight(), y)); }
+  void SetLeft(double x) { SetCorners(YDPoint2D(x, GetTop()), GetBottomRight()); }
+  void SetRight(double x) { SetCorners(GetTopLeft(), YDPoint2D(x, GetBottom())); }
+  void MoveBy(const YDPoint2D& v) { SetCorners(GetTopLeft() + v, GetBottomRight() + v); }
+  // Corner by corner: top-left minus top-left, bottom-right minus
+  // bottom-right.
+  void SubtractCorners(const YDRectangle2D& other) {
+    SetCorners(GetTopLeft() - other.GetTopLeft(), GetBottomRight() - other.GetBottomRight());
+  }
+  // Every side within 1e-6.
+  bool Equals(const YDRectangle2D& r) const;
+  bool operator==(const YDRectangle2D& r) const { return Equals(r); }
+  bool operator!=(const YDRectangle2D& r) const { return !Equals(r); }
 };
 
 class RJTransformMatrix : public YDTransformMatrix {
@@ -143,10 +209,20 @@ class ObjectGeometry {
   virtual ~ObjectGeometry() = default;
   RJTransformMatrix GetMatrix() const { return fMatrix; }
   void SetMatrix(const YDTransformMatrix& m) { fMatrix = m; }
+  void CopyMatrixFrom(const ObjectGeometry& other) { fMatrix = other.fMatrix; }
   YDPoint3D GetNormal() const { return fMatrix.GetWVector(); }
+  // Added to the offset.
+  void Translate(const YDPoint3D& v) { fMatrix.Translate(v); }
+  void Translate(double dx, double dy, double dz) { fMatrix.Translate(dx, dy, dz); }
+  // Along the placement's own axes.
   void TranslateLocal(const YDPoint3D& v) { fMatrix.TranslateLocal(v); }
+  void SetOffset(const YDPoint3D& p) { fMatrix.SetOffset(p); }
+  void RotateLocalX(double degrees) { fMatrix.RotateLocalX(degrees); }
+  void RotateLocalY(double degrees) { fMatrix.RotateLocalY(degrees); }
+  void RotateLocalZ(double degrees) { fMatrix.RotateLocalZ(degrees); }
   void PostMultiply(const YDTransformMatrix& m) { fMatrix *= m; }
   bool SamePlacement(const ObjectGeometry& other) const { return fMatrix == other.fMatrix; }
+  bool DiffersInPlacement(const ObjectGeometry& other) const { return !SamePlacement(other); }
 
  protected:
   RJTransformMatrix fMatrix;
@@ -159,9 +235,22 @@ class Path2DGeometry : public ObjectGeometry {
   void SetPath(const YDPolygon2D& p) { fPath = p; }
   virtual RJPolygon2D GetPathIn(const YDTransformMatrix& frame) const;
   RJPolygon2D GetPathOf(const Path2DGeometry& other) const { return other.GetPathIn(fMatrix); }
+  bool IsClockwise() const { return fPath.IsClockwise(); }
+  size_t GetVertexCount() const { return fPath.GetVertexCount(); }
+  YDRectangle2D GetBounds() const { return fPath.GetBoundingBox(); }
+  double GetWidth() const { return GetBounds().GetWidth(); }
+  double GetHeight() const { return GetBounds().GetHeight(); }
   std::vector<YDLine2D> GetEdges() const;
+  // Kinds, radii and visibility move with the points.
+  void Reverse() { fPath.Reverse(true); }
   bool IsValid() const;
   bool Equals(const Path2DGeometry& other) const { return SamePlacement(other) && fPath == other.fPath; }
+  bool Differs(const Path2DGeometry& other) const { return !Equals(other); }
+  // The placement, then the outline.
+  void CopyFrom(const Path2DGeometry& other) {
+    CopyMatrixFrom(other);
+    fPath = other.fPath;
+  }
   bool BoundsTouch(const Path2DGeometry& other) const { return GetPathOf(other).BoundsTouch(fPath); }
   bool Overlaps(const Path2DGeometry& other) const { return GetPathOf(other).Overlaps(fPath); }
   void AnchorAtLowerLeft();
@@ -172,6 +261,9 @@ class Path2DGeometry : public ObjectGeometry {
 
 void MakeRectangleOutline(YDPolygon2D& out, const YDPoint2D& p1, const YDPoint2D& p2);
 void MakeRectangleOutline(YDPolygon2D& out, double x1, double y1, double x2, double y2);
+// From the lower left and the upper right corner.
+void MakeRectangleOutline(YDPolygon2D& out, const YDRectangle2D& rect);
 void MakeRectangleOutlineReversed(YDPolygon2D& out, const YDPoint2D& p1, const YDPoint2D& p2);
+void MakeRectangleOutlineReversed(YDPolygon2D& out, double x1, double y1, double x2, double y2);
 
 }  // namespace Shelving

@@ -59,17 +59,32 @@ void MaterialTextures::ApplyTo(ITexturableObject& target) const {
   target.SetTexture(fModeOverride > 0 ? fModeOverride : s.mode, s.name);
 }
 
-void MaterialTextures::Merge(const MaterialTextures& other) {
-  for (int i : kMergeOrder)
+void MaterialTextures::MergeSlots(const MaterialTextures& other, int first, int last) {
+  for (int i = first; i <= last; ++i)
     if (fSlots[i].name != other.fSlots[i].name) {
       fSlots[i].name = TXString(kMergedText);
       fSlots[i].mode = -1;
     }
 }
 
-void MaterialTextures::ApplyMerged(const MaterialTextures& source) {
-  for (int i : kMergeOrder)
+void MaterialTextures::ApplySlots(const MaterialTextures& source, int first, int last) {
+  for (int i = first; i <= last; ++i)
     if (!IsMerged(source.fSlots[i].name) && source.fSlots[i].mode != -1) fSlots[i] = source.fSlots[i];
+}
+
+// Board, coverings, finishings, then the edge.
+void MaterialTextures::Merge(const MaterialTextures& other) {
+  MergeBoard(other);
+  MergeCoverings(other);
+  MergeFinishings(other);
+  MergeEdge(other);
+}
+
+void MaterialTextures::ApplyMerged(const MaterialTextures& source) {
+  ApplyMergedBoard(source);
+  ApplyMergedCoverings(source);
+  ApplyMergedFinishings(source);
+  ApplyMergedEdge(source);
 }
 
 bool MaterialTextures::Equals(const MaterialTextures& other) const {
@@ -110,8 +125,10 @@ void MaterialTextures::ValidateNamedTextures(int32_t lowerFallback, int32_t uppe
     if (fSlots[i].mode == 2 && !TextureExists(fSlots[i].name)) fSlots[i].mode = i <= 3 ? lowerFallback : upperFallback;
 }
 
+bool MaterialTextures::HasNoExtent(double a, double b) { return NearZero(a) && !NearZero(b); }
+
 void MaterialTextures::ClearIfNoExtent(int slot, double a, double b) {
-  if (NearZero(a) && !NearZero(b) && fSlots[slot].mode != 1) {
+  if (HasNoExtent(a, b) && fSlots[slot].mode != 1) {
     fSlots[slot].name.Clear();
     fSlots[slot].mode = 0;
   }
@@ -219,35 +236,74 @@ bool MaterialDetails::HasFinishing() const {
   return !finishing1.IsEmpty() || !finishing2.IsEmpty() || !finishing3.IsEmpty();
 }
 
-void MaterialDetails::Merge(const MaterialDetails& o) {
-  auto layer = [](TXString& name, double& thickness, const TXString& oname, double othickness) {
-    if (!SameNumber(thickness, othickness)) thickness = -1;
-    if (name != oname) name = TXString(kMergedText);
-  };
-  layer(boardName, boardThickness, o.boardName, o.boardThickness);
-  layer(covering1Name, covering1Thickness, o.covering1Name, o.covering1Thickness);
-  layer(covering2Name, covering2Thickness, o.covering2Name, o.covering2Thickness);
-  edges.Merge(o.edges);
-  for (auto [mine, theirs] : {std::pair{&finishing1, &o.finishing1}, std::pair{&finishing2, &o.finishing2},
-                              std::pair{&finishing3, &o.finishing3}, std::pair{&note, &o.note}})
-    if (*mine != *theirs) *mine = TXString(kMergedText);
+namespace {
+void MergeLayer(TXString& name, double& thickness, const TXString& otherName, double otherThickness) {
+  if (!SameNumber(thickness, otherThickness)) thickness = -1;
+  if (name != otherName) name = TXString(kMergedText);
+}
+void MergeText(TXString& text, const TXString& other) {
+  if (text != other) text = TXString(kMergedText);
+}
+void ApplyLayer(TXString& name, double& thickness, const TXString& otherName, double otherThickness) {
+  if (!IsMerged(otherName) && !SameNumber(otherThickness, -1)) {
+    name = otherName;
+    thickness = otherThickness;
+  }
+}
+void ApplyText(TXString& text, const TXString& other) {
+  if (!IsMerged(other)) text = other;
+}
+}  // namespace
+
+void MaterialDetails::MergeBoard(const MaterialDetails& o) { MergeLayer(boardName, boardThickness, o.boardName, o.boardThickness); }
+
+void MaterialDetails::MergeCoverings(const MaterialDetails& o) {
+  MergeLayer(covering1Name, covering1Thickness, o.covering1Name, o.covering1Thickness);
+  MergeLayer(covering2Name, covering2Thickness, o.covering2Name, o.covering2Thickness);
 }
 
+void MaterialDetails::MergeFinishings(const MaterialDetails& o) {
+  MergeText(finishing1, o.finishing1);
+  MergeText(finishing2, o.finishing2);
+  MergeText(finishing3, o.finishing3);
+}
+
+void MaterialDetails::MergeNote(const MaterialDetails& o) { MergeText(note, o.note); }
+
+void MaterialDetails::Merge(const MaterialDetails& o) {
+  MergeBoard(o);
+  MergeCoverings(o);
+  MergeEdges(o);
+  MergeFinishings(o);
+  MergeNote(o);
+}
+
+void MaterialDetails::ApplyBoard(const MaterialDetails& o) { ApplyLayer(boardName, boardThickness, o.boardName, o.boardThickness); }
+
+void MaterialDetails::ApplyCoverings(const MaterialDetails& o) {
+  ApplyLayer(covering1Name, covering1Thickness, o.covering1Name, o.covering1Thickness);
+  ApplyLayer(covering2Name, covering2Thickness, o.covering2Name, o.covering2Thickness);
+}
+
+void MaterialDetails::ApplyFinishings(const MaterialDetails& o) {
+  ApplyText(finishing1, o.finishing1);
+  ApplyText(finishing2, o.finishing2);
+  ApplyText(finishing3, o.finishing3);
+}
+
+void MaterialDetails::ApplyNote(const MaterialDetails& o) { ApplyText(note, o.note); }
+
+// The finishings, then the edges, then the note.
 void MaterialDetails::Apply(const MaterialDetails& o) {
-  auto layer = [](TXString& name, double& thickness, const TXString& oname, double othickness) {
-    if (!IsMerged(oname) && !SameNumber(othickness, -1)) {
-      name = oname;
-      thickness = othickness;
-    }
-  };
-  layer(boardName, boardThickness, o.boardName, o.boardThickness);
-  layer(covering1Name, covering1Thickness, o.covering1Name, o.covering1Thickness);
-  layer(covering2Name, covering2Thickness, o.covering2Name, o.covering2Thickness);
-  for (auto [mine, theirs] : {std::pair{&finishing1, &o.finishing1}, std::pair{&finishing2, &o.finishing2},
-                              std::pair{&finishing3, &o.finishing3}})
-    if (!IsMerged(*theirs)) *mine = *theirs;
-  edges.Apply(o.edges);
-  if (!IsMerged(o.note)) note = o.note;
+  ApplyBoard(o);
+  ApplyCoverings(o);
+  ApplyFinishings(o);
+  ApplyEdges(o);
+  ApplyNote(o);
+}
+
+MaterialData::MaterialData(const Material& material) : details(0), textures(material.Textures()) {
+  details = material.Details();
 }
 
 std::ostream& MaterialDetails::Dump(std::ostream& out) const {

@@ -43,12 +43,24 @@ class MaterialTextures {
   void ApplyTo(ITexturableObject& target) const;
   void Merge(const MaterialTextures& other);
   void ApplyMerged(const MaterialTextures& source);
+  // The same by group of slots: the board (0), the coverings (1, 2), the
+  // finishings (4 to 6) and the edge (3).
+  void MergeBoard(const MaterialTextures& other) { MergeSlots(other, 0, 0); }
+  void MergeCoverings(const MaterialTextures& other) { MergeSlots(other, 1, 2); }
+  void MergeFinishings(const MaterialTextures& other) { MergeSlots(other, 4, 6); }
+  void MergeEdge(const MaterialTextures& other) { MergeSlots(other, 3, 3); }
+  void ApplyMergedBoard(const MaterialTextures& source) { ApplySlots(source, 0, 0); }
+  void ApplyMergedCoverings(const MaterialTextures& source) { ApplySlots(source, 1, 2); }
+  void ApplyMergedFinishings(const MaterialTextures& source) { ApplySlots(source, 4, 6); }
+  void ApplyMergedEdge(const MaterialTextures& source) { ApplySlots(source, 3, 3); }
   bool Equals(const MaterialTextures& other) const;
   bool operator==(const MaterialTextures& other) const { return Equals(other); }
   void Write(YDDataObjectStreamer& s) const;
   // Slots 4 to 6 only from streams of version 4 or more.
   void Read(YDDataObjectReader& r);
   void ClearIfNoExtent(int slot, double a, double b);
+  // a is 0 (within 1e-13) and b is not.
+  static bool HasNoExtent(double a, double b);
   // Slots of mode 2 whose texture the document lacks (or every one, without
   // the texture service) take the fallback mode; names stay.
   void ValidateNamedTextures(int32_t lowerFallback, int32_t upperFallback);
@@ -60,6 +72,9 @@ class MaterialTextures {
   void SetAllModes(int32_t mode);
 
  private:
+  void MergeSlots(const MaterialTextures& other, int first, int last);
+  void ApplySlots(const MaterialTextures& source, int first, int last);
+
   TextureSlot fSlots[kSlots];
   int32_t fModeOverride = 0;
 };
@@ -114,11 +129,26 @@ struct MaterialDetails {
   bool HasFinishing() const;
   void Merge(const MaterialDetails& other);
   void Apply(const MaterialDetails& other);
+  // The same by group of fields.
+  void MergeBoard(const MaterialDetails& other);
+  void MergeCoverings(const MaterialDetails& other);
+  void MergeEdges(const MaterialDetails& other) { edges.Merge(other.edges); }
+  void MergeFinishings(const MaterialDetails& other);
+  void MergeNote(const MaterialDetails& other);
+  void ApplyBoard(const MaterialDetails& other);
+  void ApplyCoverings(const MaterialDetails& other);
+  void ApplyEdges(const MaterialDetails& other) { edges.Apply(other.edges); }
+  void ApplyFinishings(const MaterialDetails& other);
+  void ApplyNote(const MaterialDetails& other);
   std::ostream& Dump(std::ostream& out) const;
 };
 
+class Material;
+
 struct MaterialData {
   explicit MaterialData(size_t edgeCount = 4) : details(edgeCount) {}
+  // Every field of the material's details and textures.
+  explicit MaterialData(const Material& material);
   MaterialDetails details;
   MaterialTextures textures;
 };

@@ -12,10 +12,11 @@ using YDFC::YDObjects::YDClass;
 using YDFC::YDObjects::YDObject;
 
 void RJYDObjectAttributes::RefreshFromClass() {
-  SetFillColorByClass();
-  SetPenColorByClass();
-  SetFillPatternByClass();
+  // The host expects them in this order after a class change.
   SetPenPatternByClass();
+  SetFillColorByClass();
+  SetFillPatternByClass();
+  SetPenColorByClass();
   SetLineStyleByClass();
   if (gSDK) gSDK->ObjectAttributesChanged(GetHandle());
 }

@@ -20,7 +20,7 @@ class RJYDObjectAttributes : public YDFC::YDObjects::YDObjectAttr {
  public:
   explicit RJYDObjectAttributes(KDObjectHandle h) : YDObjectAttr(h) {}
   ~RJYDObjectAttributes() override = default;
-  // After a class change: fill colour, pen colour, fill pattern, pen pattern
+  // After a class change: pen pattern, fill colour, fill pattern, pen colour
   // and line style follow the class again, then the host is told.
   void RefreshFromClass();
 };

@@ -198,11 +198,16 @@ double CCabinetReader::GetScribeHeight() {
   return fModel ? fModel->GetScribeHeight() : 0;
 }
 
-Material CCabinetReader::GetCorpusMaterial(int32_t index) {
+MaterialDetails CCabinetReader::GetCorpusMaterial(int32_t index) {
   HostCallBackScope scope(fCallBack);
   const CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr;
-  if (!corpus || index < 0 || index > 1) return Material(20.0);
-  return corpus->GetBoardMaterial(index);
+  if (!corpus || index < 0 || index > 1) return Material(20.0).Details();
+  return corpus->GetBoardMaterial(index).Details();
+}
+
+int32_t CCabinetReader::GetModelKind() {
+  HostCallBackScope scope(fCallBack);
+  return fModel ? fModel->GetKindValue() : 0;
 }
 
 // ---- surfaces ----------------------------------------------------------------------------

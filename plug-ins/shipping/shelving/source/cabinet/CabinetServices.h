@@ -64,7 +64,9 @@ class ICabinetReader : public IYDUnknown {
   virtual double GetModelWidth() = 0;
   virtual double GetPlinthHeight() = 0;
   virtual double GetScribeHeight() = 0;
-  virtual Material GetCorpusMaterial(int32_t index) = 0;
+  // The corpus board material of that index (0 or 1), as its details.
+  virtual MaterialDetails GetCorpusMaterial(int32_t index) = 0;
+  virtual int32_t GetModelKind() = 0;
 };
 
 // Holds the model of the object it was last bound to; the model is shared
@@ -88,7 +90,8 @@ class CCabinetReader : public RJYCOMDefines<ICabinetReader> {
   double GetModelWidth() override;
   double GetPlinthHeight() override;
   double GetScribeHeight() override;
-  Material GetCorpusMaterial(int32_t index) override;
+  MaterialDetails GetCorpusMaterial(int32_t index) override;
+  int32_t GetModelKind() override;
 
   KDObjectHandle GetObject() const { return fObject; }
   FurnitureModel* GetModel() const { return fModel; }

@@ -38,11 +38,11 @@ void ClassModel::ReadFields(YDDataObjectReader& r) {
 
 void ClassModel::SetClassName(const TXString& name) {
   fClassName = TXString();
-  if (name.Equal(ClassListText(1))) {
+  if (name == ClassListText(1)) {
     fMode = 2;
-  } else if (name.Equal(ClassListText(2))) {
+  } else if (name == ClassListText(2)) {
     fMode = 3;
-  } else if (name.Equal(DefaultClassName())) {
+  } else if (name == DefaultClassName()) {
     fMode = 1;
   } else if (name.IsEmpty()) {
     fMode = 2;
