@@ -220,6 +220,48 @@ TEST_F(MapToolsTest, GeolocateRotateTurnsNorthAboutTheCentre) {
   EXPECT_NEAR(after.lon, expected.second, 1e-8);
 }
 
+// A layer with a georeferencing of its own that follows the document's takes
+// the new origin, and its objects keep their places on the earth: after a
+// click at (30 m, 20 m) its outline lies 30 m west and 20 m south of where
+// it was drawn. A layer without a record of its own keeps its outline where
+// it is in the drawing (the earth moved under it).
+TEST_F(MapToolsTest, AFollowingLayersObjectsKeepTheirPlacesOnTheEarth) {
+  Run({"new-layer plan", "active-layer plan", "poly moved 5000 3000 9000 3000 9000 7000", "new-layer base",
+       "active-layer base", "poly kept 5000 3000 9000 3000 9000 7000"});
+  auto& named = ydhost::Extensions::Of(host).named;
+  void* found = nullptr;
+  ASSERT_EQ(host.Query(IID_IGISSupport, &found), 0);
+  auto* gis = static_cast<Yardlow::Extension::IGISSupport*>(found);
+  ASSERT_EQ(gis->SetGISLayer(named["plan"]), 0);
+  ASSERT_EQ(gis->SetUseDoc(true, true), 0);
+  gis->Release();
+  Run({"tool GeolocateTool", "tool-click 30000 20000", "tool-complete"});
+  const ydhost::Object* moved = host.Doc().Get(named["moved"]);
+  const ydhost::Object* kept = host.Doc().Get(named["kept"]);
+  ASSERT_TRUE(moved && kept);
+  ASSERT_EQ(moved->verts.size(), 3u);
+  const double drawn[3][2] = {{5000, 3000}, {9000, 3000}, {9000, 7000}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(moved->verts[i].pt.x, drawn[i][0] - 30000, 1e-3) << i;
+    EXPECT_NEAR(moved->verts[i].pt.y, drawn[i][1] - 20000, 1e-3) << i;
+    EXPECT_NEAR(kept->verts[i].pt.x, drawn[i][0], 1e-9) << i;
+    EXPECT_NEAR(kept->verts[i].pt.y, drawn[i][1], 1e-9) << i;
+  }
+  // The layer's own record took the new origin.
+  ASSERT_EQ(host.Query(IID_IGISSupport, &found), 0);
+  gis = static_cast<Yardlow::Extension::IGISSupport*>(found);
+  gis->SetGISLayer(named["plan"]);
+  double lat = 0, lon = 0, north = 0;
+  EXPECT_EQ(gis->GetGISOrigin(lat, lon, north, false), 0);
+  gis->Release();
+  const auto expected = Geographic(30000, 20000);
+  EXPECT_NEAR(lat, expected.first, 1e-8);
+  EXPECT_NEAR(lon, expected.second, 1e-8);
+  // One undo puts the outline back.
+  Run({"undo"});
+  EXPECT_NEAR(host.Doc().Get(named["moved"])->verts[2].pt.x, 9000, 1e-9);
+}
+
 // The first stake of a document: the object's default dialog shows the
 // tool's four defaults; after OK the tool record holds them and the stake
 // stands at the click, labelled with its latitude and longitude to eight

@@ -79,9 +79,17 @@ YDPoint2D OriginInDrawing(Yardlow::Extension::IGISSupport* gis) {
   return YDPoint2D(x, y);
 }
 
+// The objects of a layer carried from one coordinate system to another:
+// they keep their places on the earth.
+void CarryObjects(KDObjectHandle layer, ::Data::CYDSpatialReference& from, ::Data::CYDSpatialReference& to) {
+  ::Data::CYDObjectTransformer transformer(&from, &to);
+  transformer.AddContainerObjects(layer);
+  transformer.TransformObjects(::Data::kTransferAll);
+}
+
 // Layers with a georeferencing of their own that follows the document's
 // (their "UseDoc" set, the same coordinate system) take the new origin and
-// angle to north.
+// angle to north, and their objects keep their places on the earth.
 struct SLayerUpdate {
   const ::Data::CGeoRefData* data;
   ::Data::CYDSpatialReference* reference;
@@ -91,25 +99,33 @@ void UpdateLayerGeoref(KDObjectHandle layer, CallBackBlock*, void* env) {
   if (!::Data::CGeoRefData::IsLayerGeoreferenced(layer)) return;
   ::Data::CGeoRefData own(layer);
   if (!own.GetUseDoc()) return;
-  ::Data::CYDSpatialReference ownReference(own);
-  if (!ownReference.IsSame(*update->reference)) return;
+  ::Data::CYDSpatialReference previous(own);
+  if (!previous.IsSame(*update->reference)) return;
   own.SetOrgLat(update->data->GetOrgLat());
   own.SetOrgLon(update->data->GetOrgLon());
   own.SetAngNorth(update->data->GetAngNorth());
   own.SetUseOrigin(update->data->GetUseOrigin());
   own.Save();
+  CarryObjects(layer, previous, *update->reference);
 }
+// With a document georeferencing that layers follow, the following layers
+// take the change; otherwise the active layer's objects are carried from the
+// old georeferencing to the new one.
 void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefData& data) {
-  if (!old.GetUseDoc()) return;
   ::Data::CYDSpatialReference reference(data);
-  SLayerUpdate update{&data, &reference};
-  JD_ForEachLayer(gHostCallBack, &UpdateLayerGeoref, &update);
+  if (old.GetUseDoc()) {
+    SLayerUpdate update{&data, &reference};
+    JD_ForEachLayer(gHostCallBack, &UpdateLayerGeoref, &update);
+    return;
+  }
+  ::Data::CYDSpatialReference before(old);
+  CarryObjects(gSDK->GetActiveLayer(), before, reference);
 }
 
 // The new georeferencing of the document in one undo step. The drawing's
-// objects stay where they are in the drawing (the point of the tool is to
-// move the earth under them) unless the document's transfer mode asks that
-// they follow the change.
+// own layers stay where they are in the drawing (the point of the tool is to
+// move the earth under them); objects that draw themselves from the
+// georeferencing follow it.
 void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   YCOMPtr<Yardlow::Extension::IGISSupport> gis =
       QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
@@ -127,16 +143,8 @@ void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   data.SetAngNorth(data.GetAngNorth() + angleIncrement);
   data.SetUseOrigin(true);
   ApplyGeorefToLayers(old, data);
-  if (data.GetTransferMode() != ::Data::kTransferNone) {
-    ::Data::CYDSpatialReference before(old), after(data);
-    ::Data::CYDObjectTransformer transformer(&before, &after);
-    transformer.AddContainerObjects(gSDK->GetActiveLayer());
-    transformer.TransformObjects(int32_t(data.GetTransferMode()));
-  }
   data.Save();
-  // Objects that draw themselves from the georeferencing follow it.
-  if (data.GetTransferMode() == ::Data::kTransferNone)
-    Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
+  Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
   // The user origin that sat on the georeferencing's origin follows it.
   if (gis && std::fabs(userOrigin.x - oldOrigin.x) <= 1e-13 && std::fabs(userOrigin.y - oldOrigin.y) <= 1e-13) {
     const YDPoint2D now = OriginInDrawing(gis.Get());
