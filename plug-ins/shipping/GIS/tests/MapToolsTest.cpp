@@ -5,6 +5,7 @@
 // their elevation, labelled with their latitude and longitude.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -425,6 +426,19 @@ TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
   ASSERT_EQ(path.size(), 3u);
   EXPECT_NEAR(path[1].first, 20000, 1e-9);
   EXPECT_NEAR(path[2].second, 15000, 1e-9);
+}
+
+// The geo-image tool's draw refreshes the base map only: in either mode the
+// host's polygon drawing is not asked to draw (the rectangle's rubber band
+// is the tool's own), while the cursor moves reach it in polygon mode.
+TEST_F(MapToolsTest, TheGeoImageToolsDrawIsTheBaseMapsOnly) {
+  auto& tool = ydhost::Extensions::Of(host).Tool();
+  auto calls = [&](int32_t code) { return std::count(tool.builtInCalls.begin(), tool.builtInCalls.end(), code); };
+  Run({"tool ImageServiceTool", "tool-click 0 0", "tool-move 4000 3000", "tool-move 5000 2000"});
+  EXPECT_EQ(calls(103), 0);
+  Run({"tool-end", "tool ImageServiceTool", "modebar choose 2 2", "tool-click 0 0", "tool-hover 4000 3000"});
+  EXPECT_EQ(calls(103), 0);
+  EXPECT_GT(calls(101), 0);
 }
 
 // The search dialog asks the loopback geocoder for "Kassel"; with the result
