@@ -183,6 +183,24 @@ TEST_F(MapToolsTest, AGeolocateClickMakesTheClickedPlaceTheOrigin) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// A fresh activation of the geolocate tool tells what it does: its
+// information alert carries the sink's name, "ToolInfo" and the module's
+// string 15 of its list "144 *" as its further texts.
+TEST_F(MapToolsTest, TheGeolocateToolsInformationAlertCarriesItsFurtherTexts) {
+  const size_t before = ydhost::UIModel::Of(host).Alerts().size();
+  Run({"tool GeolocateTool"});
+  const auto& alerts = ydhost::UIModel::Of(host).Alerts();
+  ASSERT_EQ(alerts.size(), before + 1);
+  const ydhost::UIAlert& info = alerts.back();
+  EXPECT_EQ(info.kind, "inform");
+  ASSERT_EQ(info.texts.size(), 5u);
+  EXPECT_FALSE(info.texts[0].empty());
+  EXPECT_EQ(info.texts[2], u"CToolGeoLocate_EventSink");
+  EXPECT_EQ(info.texts[3], u"ToolInfo");
+  EXPECT_EQ(info.texts[4], u"Do not show this message again");
+  EXPECT_EQ(info.flag, 0);
+}
+
 // A drag from (10 m, 0) to the origin: the origin takes the place that
 // (10 m, 0) had, east of the old one, not west.
 TEST_F(MapToolsTest, AGeolocateDragMovesTheOriginToThePlaceDraggedOntoIt) {

@@ -162,7 +162,8 @@ CToolGeoLocate_EventSink::CToolGeoLocate_EventSink(IYDUnknown* owner) : YDTool_E
 bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   if (!restore)
     gSDK->ShowAlert(Text("GeoLocTool_info_msg"), Text("GeoLocTool_info_adv"), false,
-                    TXString("CToolGeoLocate_EventSink"), TXString("ToolInfo"), TXString("15"));
+                    TXString("CToolGeoLocate_EventSink"), TXString("ToolInfo"),
+                    TXModuleStringResource("144 *", "15", 0));
   YDTool_EventSink::OnSetup(restore, provider);
   fBaseMap.OnSetup(restore);
   if (!restore) ApplyGeolocatePreferences();
