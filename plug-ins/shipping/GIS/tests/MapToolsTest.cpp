@@ -239,6 +239,60 @@ TEST_F(MapToolsTest, GeolocateRotateTurnsNorthAboutTheCentre) {
   EXPECT_NEAR(after.lon, expected.second, 1e-8);
 }
 
+// A turn's completion asks the base map for a new picture at once (north
+// turned under the same view): the download starts with the completion, not
+// with a later change of the view.
+TEST_F(MapToolsTest, AGeolocateTurnAsksTheBaseMapForANewPicture) {
+  Run({"map-server start", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool",
+       "tool-hover 0 0"});
+  const auto settle = [&] {
+    const int before = ydhost::Progress(host).bar.ends;
+    for (int i = 0; i < 1200 && ydhost::Progress(host).bar.ends == before; ++i) Run({"tool-idle 1 25"});
+  };
+  settle();
+  Run({"modebar choose 1 2", "tool-click 10000 0", "tool-click 20000 0", "tool-click 10000 10000"});
+  const int begun = ydhost::Progress(host).bar.begins;
+  Run({"tool-complete"});
+  EXPECT_EQ(ydhost::Progress(host).bar.begins, begun + 1);
+  settle();
+  Run({"map-server stop"});
+}
+
+// The search dialog and the base map: the search keeps the map's service (a
+// search that changed nothing asks nothing); a cancelled search whose shown
+// place moved the view puts the view back and asks for its picture anew; a
+// place taken as the origin asks for the picture of the view now centred on
+// it.
+TEST_F(MapToolsTest, TheSearchAsksTheBaseMapAnewWhenItLeavesAnotherView) {
+  Run({"map-server start", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool",
+       "tool-hover 0 0"});
+  const auto begins = [&] { return ydhost::Progress(host).bar.begins; };
+  const auto view = [&] { return host.Doc().State().viewRect; };
+  // The first picture in place.
+  const auto settle = [&] {
+    const int ended = ydhost::Progress(host).bar.ends;
+    for (int i = 0; i < 1200 && ydhost::Progress(host).bar.ends == ended; ++i) Run({"tool-idle 1 25"});
+  };
+  settle();
+  int before = begins();
+  Run({"dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; cancel", "modebar click 2"});
+  EXPECT_EQ(begins(), before);
+  // Shown (one picture for the place), then put back (one for the view).
+  before = begins();
+  Run({"dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; lbselect 8 0; cancel", "modebar click 2"});
+  EXPECT_EQ(begins(), before + 2);
+  EXPECT_NEAR(view().left, -50000, 1e-6);
+  EXPECT_NEAR(view().top, 31250, 1e-6);
+  before = begins();
+  Run({"dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; lbselect 8 0; click 16; ok",
+       "modebar click 2"});
+  EXPECT_EQ(begins(), before + 2);
+  EXPECT_NEAR(DocumentOrigin().lat, 48.2, 1e-9);
+  EXPECT_NEAR(view().left + view().right, 0, 1e-6);
+  EXPECT_NEAR(view().top + view().bottom, 0, 1e-6);
+  Run({"map-server stop"});
+}
+
 // A layer with a georeferencing of its own that follows the document's takes
 // the new origin, and its objects keep their places on the earth: after a
 // click at (30 m, 20 m) its outline lies 30 m west and 20 m south of where

@@ -19,6 +19,7 @@
 #include "TXResourceString.h"
 #include "Data/GeoRefData.h"
 #include "Interface/GISSupport.h"
+#include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDLine2D.h"
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
@@ -203,10 +204,16 @@ int32_t CToolGeoLocate_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* 
 }
 
 void CToolGeoLocate_EventSink::ApplyGeolocatePreferences() {
+  ReloadGeolocatePreferences();
+  fBaseMap.SetService(fMapMode == 1 ? fPreferences.satelliteService : fPreferences.mapService);
+}
+
+// The preferences read again and their download options given to the base
+// map, its service left as it is.
+void CToolGeoLocate_EventSink::ReloadGeolocatePreferences() {
   fPreferences = LoadGeolocatePreferences();
   fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
                               TXString(), fPreferences.minWidthForScaleUp);
-  fBaseMap.SetService(fMapMode == 1 ? fPreferences.satelliteService : fPreferences.mapService);
 }
 
 // The preferences of the document, stored after OK in one undo step.
@@ -355,18 +362,18 @@ void CToolGeoLocate_EventSink::OnComplete() {
   const YDPoint2D p1 = GetToolPoint2D(1, false), p2 = GetToolPoint2D(2, false);
   const double delta = Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) - Angle360(YDPoint2D(p2.x - p0.x, p2.y - p0.y));
   fDataBar.ForgetGeoreference();
+  YDPoint2D g;
+  const YDPoint2D* moved = nullptr;
   if (std::fabs(p0.x) > 1e-13 || std::fabs(p0.y) > 1e-13) {
     // The document origin turned about p0 by -delta.
     const double r = -delta * M_PI / 180.0;
     const YDPoint2D o(p0.x + (-p0.x) * std::cos(r) - (-p0.y) * std::sin(r),
                       p0.y + (-p0.x) * std::sin(r) + (-p0.y) * std::cos(r));
-    YDPoint2D g;
-    if (ToGeographic(data, o, g)) {
-      UpdateGeoreference(&g, delta);
-      return;
-    }
+    if (ToGeographic(data, o, g)) moved = &g;
   }
-  UpdateGeoreference(nullptr, delta);
+  UpdateGeoreference(moved, delta);
+  // North turned under the same view: the picture is asked for anew.
+  fBaseMap.Refresh(true);
 }
 
 // The found places in view: the view centred on their middle; two or more
@@ -402,7 +409,7 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
 }
 
 void CToolGeoLocate_EventSink::SearchLocation() {
-  ApplyGeolocatePreferences();
+  ReloadGeolocatePreferences();
   Data::CWebContext context;
   WorldRect keptView{};
   JD_GetViewRect(gHostCallBack, &keptView);
@@ -435,10 +442,19 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     const double w = (view.right - view.left) / 2, h = (view.top - view.bottom) / 2;
     view.left = -w, view.right = w, view.bottom = -h, view.top = h;
     JD_SetViewRect(gHostCallBack, view);
+    fBaseMap.Refresh(true);
     return;
   }
-  // Cancelled or nothing chosen: the view goes back.
+  // Cancelled or nothing chosen: a view the shown places moved goes back,
+  // and its picture is asked for anew.
+  WorldRect now{};
+  JD_GetViewRect(gHostCallBack, &now);
+  using YDFC::Math::FineEqual;
+  if (FineEqual(now.left, keptView.left) && FineEqual(now.right, keptView.right) &&
+      FineEqual(now.top, keptView.top) && FineEqual(now.bottom, keptView.bottom))
+    return;
   JD_SetViewRect(gHostCallBack, keptView);
+  fBaseMap.Refresh(true);
 }
 
 CToolGeoLocate::CToolGeoLocate(CallBackBlock* block) : YDExtensionTool(block, kTool) {}
