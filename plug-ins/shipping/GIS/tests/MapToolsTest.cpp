@@ -513,6 +513,27 @@ TEST_F(MapToolsTest, TheGeoImageToolsDrawIsTheBaseMapsOnly) {
   EXPECT_GT(calls(101), 0);
 }
 
+// Set down for good, the geo-image tool takes its base map's picture away
+// first and then its data bar.
+TEST_F(MapToolsTest, TheGeoImageToolsSetDownTakesTheBaseMapBeforeTheDataBar) {
+  Run({"map-server start", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool ImageServiceTool",
+       "tool-hover 0 0"});
+  const int ended = ydhost::Progress(host).bar.ends;
+  for (int i = 0; i < 1200 && ydhost::Progress(host).bar.ends == ended; ++i) Run({"tool-idle 1 25"});
+  host.Log().Clear();
+  Run({"tool-end"});
+  const auto& records = host.Log().Records();
+  const auto at = [&](const char* name) {
+    return std::find_if(records.begin(), records.end(), [&](const ydhost::CallRecord& r) { return r.name == name; }) -
+           records.begin();
+  };
+  const auto picture = at("ISDK::DeleteObject"), bar = at("ISDK::DeleteCustomBar");
+  ASSERT_LT(picture, long(records.size()));
+  ASSERT_LT(bar, long(records.size()));
+  EXPECT_LT(picture, bar);
+  Run({"map-server stop"});
+}
+
 // The search dialog asks the loopback geocoder for "Kassel"; with the result
 // action "move the origin" OK makes the first result the drawing origin
 // (Marktplatz 1, 51.3155 N 9.4986 E), in one undo step. Distances from the

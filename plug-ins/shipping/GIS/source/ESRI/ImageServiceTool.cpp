@@ -223,8 +223,8 @@ bool CToolImageService_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
 }
 
 void CToolImageService_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
-  fDataBar.SetDown(restore);
   fBaseMap.OnSetDown(restore);
+  fDataBar.SetDown(restore);
   YDToolDefault2DPoly_EventSink::OnSetDown(restore, provider);
 }
 
