@@ -218,7 +218,9 @@ TEST_F(OnlineTest, EveryServerAnswerThroughBothRequestForms) {
 TEST_F(OnlineTest, FileDownloadsKeepNothingHalfWritten) {
   Setting("TransferTimeout", "1");
   Setting("MaxAnswerBytes", "1000000");
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gis-capped-downloads";
+  // A folder of this run's own: test programs of other builds may run beside it.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("gis-capped-downloads-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "tile.bin").string();
