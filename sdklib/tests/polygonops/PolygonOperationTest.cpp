@@ -2,8 +2,10 @@
 // pairs far from the origin, curves as corners, holes linked into their outer
 // ring, coordinates out of range, clipping by node lists, outlines split by
 // sets, self-intersecting outlines, set operations and joins.
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "PolyOpSupport.h"
@@ -325,6 +327,38 @@ TEST(PolygonOperation, SmoothingRemovesDetailBelowTheDistance) {
   ASSERT_TRUE(YDPolygonOperation::SmoothenPolygon(out, jagged, 0.01));
   EXPECT_EQ(out.GetVertexCount(), 5u);  // the 0.001 bump goes, the 0.5 one stays
   EXPECT_FALSE(YDPolygonOperation::SmoothenPolygon(out, Closed({{0, 0}}), 1));
+}
+
+// A five-pointed star drawn as one outline, centred off the origin: each
+// crossing is traced once in each turning sense, which gives the five tips,
+// the pentagon between them and the star's outer outline, each once.
+TEST(PolygonOperation, AStarSplitsIntoItsTipsItsCoreAndItsOutline) {
+  const YDPoint2D centre(20, -30);
+  const double outer = 10, inner = outer * std::cos(72 * M_PI / 180) / std::cos(36 * M_PI / 180);
+  std::vector<YDPoint2D> star;
+  for (int k = 0; k < 5; ++k) {
+    const double a = (90 + k * 144) * M_PI / 180;
+    star.emplace_back(centre.x + outer * std::cos(a), centre.y + outer * std::sin(a));
+  }
+  std::vector<YDPolygon2D> out;
+  YDPolygonOperation::SplitSelfIntersecting(out, Closed(star));
+  ASSERT_EQ(out.size(), 7u);
+  std::map<size_t, size_t> bySize;
+  for (const YDPolygon2D& loop : out) ++bySize[loop.GetVertexCount()];
+  EXPECT_EQ(bySize[3], 5u);
+  EXPECT_EQ(bySize[5], 1u);
+  EXPECT_EQ(bySize[10], 1u);
+  const auto radius = [&](const YDPoint2D& p) { return std::hypot(p.x - centre.x, p.y - centre.y); };
+  for (const YDPolygon2D& loop : out) {
+    size_t atTips = 0;
+    for (size_t i = 0; i < loop.GetVertexCount(); ++i) {
+      const double r = radius(loop.GetVertexAt(i));
+      EXPECT_TRUE(std::fabs(r - outer) < 1e-9 || std::fabs(r - inner) < 1e-9) << r;
+      atTips += std::fabs(r - outer) < 1e-9;
+    }
+    // A tip has one point of the star, the core none, the outline all five.
+    EXPECT_EQ(atTips, loop.GetVertexCount() == 3 ? 1u : loop.GetVertexCount() == 5 ? 0u : 5u);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "GISTest.h"
 #include "HostRoutines.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Session.h"
 #include "Data/GeoRefData.h"
 #include "Interface/GISSupport.h"
@@ -235,6 +236,39 @@ TEST_F(LayerDialogTest, CopyingFromALayerTakesItsRecord) {
   Script("cancel", "CopyGeoreferenceFromLayer");
   Script("click 8; ok", "AdvancedLayerGeoreferencing");
   EXPECT_EQ(EditLayer(edited), 2);
+}
+
+// A document georeferencing that layers do not follow ("UseDoc" off): the
+// geolocate tool carries the active layer's objects from the old origin to
+// the new one, so they keep their places on the earth (30 m west and 20 m
+// south of where they were after a click at (30 m, 20 m)); the objects of
+// another layer stay where they are in the drawing.
+TEST_F(LayerDialogTest, WithoutFollowingLayersTheGeolocateToolCarriesTheActiveLayer) {
+  CGeoRefData document;
+  document.SetUseDoc(false);
+  document.SetLayer(nullptr);
+  ASSERT_TRUE(document.Save());
+  // The tool is the plug-in's own.
+  std::string error;
+  ASSERT_NE(host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error), nullptr) << error;
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const char* line : {"new-layer aside", "active-layer aside", "poly kept 5000 3000 9000 3000 9000 7000",
+                           "new-layer work", "active-layer work", "poly moved 5000 3000 9000 3000 9000 7000",
+                           "tool GeolocateTool", "tool-click 30000 20000", "tool-complete"})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  auto& named = ydhost::Extensions::Of(host).named;
+  const ydhost::Object* moved = host.Doc().Get(named["moved"]);
+  const ydhost::Object* kept = host.Doc().Get(named["kept"]);
+  ASSERT_TRUE(moved && kept);
+  ASSERT_EQ(moved->verts.size(), 3u);
+  const double drawn[3][2] = {{5000, 3000}, {9000, 3000}, {9000, 7000}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(moved->verts[i].pt.x, drawn[i][0] - 30000, 1e-3) << i;
+    EXPECT_NEAR(moved->verts[i].pt.y, drawn[i][1] - 20000, 1e-3) << i;
+    EXPECT_NEAR(kept->verts[i].pt.x, drawn[i][0], 1e-9) << i;
+    EXPECT_NEAR(kept->verts[i].pt.y, drawn[i][1], 1e-9) << i;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // their elevation, labelled with their latitude and longitude.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -182,6 +183,24 @@ TEST_F(MapToolsTest, AGeolocateClickMakesTheClickedPlaceTheOrigin) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// A fresh activation of the geolocate tool tells what it does: its
+// information alert carries the sink's name, "ToolInfo" and the module's
+// string 15 of its list "144 *" as its further texts.
+TEST_F(MapToolsTest, TheGeolocateToolsInformationAlertCarriesItsFurtherTexts) {
+  const size_t before = ydhost::UIModel::Of(host).Alerts().size();
+  Run({"tool GeolocateTool"});
+  const auto& alerts = ydhost::UIModel::Of(host).Alerts();
+  ASSERT_EQ(alerts.size(), before + 1);
+  const ydhost::UIAlert& info = alerts.back();
+  EXPECT_EQ(info.kind, "inform");
+  ASSERT_EQ(info.texts.size(), 5u);
+  EXPECT_FALSE(info.texts[0].empty());
+  EXPECT_EQ(info.texts[2], u"CToolGeoLocate_EventSink");
+  EXPECT_EQ(info.texts[3], u"ToolInfo");
+  EXPECT_EQ(info.texts[4], u"Do not show this message again");
+  EXPECT_EQ(info.flag, 0);
+}
+
 // A drag from (10 m, 0) to the origin: the origin takes the place that
 // (10 m, 0) had, east of the old one, not west.
 TEST_F(MapToolsTest, AGeolocateDragMovesTheOriginToThePlaceDraggedOntoIt) {
@@ -218,6 +237,102 @@ TEST_F(MapToolsTest, GeolocateRotateTurnsNorthAboutTheCentre) {
   EXPECT_NEAR(after.north, before.north - 90, 1e-9);
   EXPECT_NEAR(after.lat, expected.first, 1e-8);
   EXPECT_NEAR(after.lon, expected.second, 1e-8);
+}
+
+// A turn's completion asks the base map for a new picture at once (north
+// turned under the same view): the download starts with the completion, not
+// with a later change of the view.
+TEST_F(MapToolsTest, AGeolocateTurnAsksTheBaseMapForANewPicture) {
+  Run({"map-server start", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool",
+       "tool-hover 0 0"});
+  const auto settle = [&] {
+    const int before = ydhost::Progress(host).bar.ends;
+    for (int i = 0; i < 1200 && ydhost::Progress(host).bar.ends == before; ++i) Run({"tool-idle 1 25"});
+  };
+  settle();
+  Run({"modebar choose 1 2", "tool-click 10000 0", "tool-click 20000 0", "tool-click 10000 10000"});
+  const int begun = ydhost::Progress(host).bar.begins;
+  Run({"tool-complete"});
+  EXPECT_EQ(ydhost::Progress(host).bar.begins, begun + 1);
+  settle();
+  Run({"map-server stop"});
+}
+
+// The search dialog and the base map: the search keeps the map's service (a
+// search that changed nothing asks nothing); a cancelled search whose shown
+// place moved the view puts the view back and asks for its picture anew; a
+// place taken as the origin asks for the picture of the view now centred on
+// it.
+TEST_F(MapToolsTest, TheSearchAsksTheBaseMapAnewWhenItLeavesAnotherView) {
+  Run({"map-server start", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool",
+       "tool-hover 0 0"});
+  const auto begins = [&] { return ydhost::Progress(host).bar.begins; };
+  const auto view = [&] { return host.Doc().State().viewRect; };
+  // The first picture in place.
+  const auto settle = [&] {
+    const int ended = ydhost::Progress(host).bar.ends;
+    for (int i = 0; i < 1200 && ydhost::Progress(host).bar.ends == ended; ++i) Run({"tool-idle 1 25"});
+  };
+  settle();
+  int before = begins();
+  Run({"dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; cancel", "modebar click 2"});
+  EXPECT_EQ(begins(), before);
+  // Shown (one picture for the place), then put back (one for the view).
+  before = begins();
+  Run({"dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; lbselect 8 0; cancel", "modebar click 2"});
+  EXPECT_EQ(begins(), before + 2);
+  EXPECT_NEAR(view().left, -50000, 1e-6);
+  EXPECT_NEAR(view().top, 31250, 1e-6);
+  before = begins();
+  Run({"dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; lbselect 8 0; click 16; ok",
+       "modebar click 2"});
+  EXPECT_EQ(begins(), before + 2);
+  EXPECT_NEAR(DocumentOrigin().lat, 48.2, 1e-9);
+  EXPECT_NEAR(view().left + view().right, 0, 1e-6);
+  EXPECT_NEAR(view().top + view().bottom, 0, 1e-6);
+  Run({"map-server stop"});
+}
+
+// A layer with a georeferencing of its own that follows the document's takes
+// the new origin, and its objects keep their places on the earth: after a
+// click at (30 m, 20 m) its outline lies 30 m west and 20 m south of where
+// it was drawn. A layer without a record of its own keeps its outline where
+// it is in the drawing (the earth moved under it).
+TEST_F(MapToolsTest, AFollowingLayersObjectsKeepTheirPlacesOnTheEarth) {
+  Run({"new-layer plan", "active-layer plan", "poly moved 5000 3000 9000 3000 9000 7000", "new-layer base",
+       "active-layer base", "poly kept 5000 3000 9000 3000 9000 7000"});
+  auto& named = ydhost::Extensions::Of(host).named;
+  void* found = nullptr;
+  ASSERT_EQ(host.Query(IID_IGISSupport, &found), 0);
+  auto* gis = static_cast<Yardlow::Extension::IGISSupport*>(found);
+  ASSERT_EQ(gis->SetGISLayer(named["plan"]), 0);
+  ASSERT_EQ(gis->SetUseDoc(true, true), 0);
+  gis->Release();
+  Run({"tool GeolocateTool", "tool-click 30000 20000", "tool-complete"});
+  const ydhost::Object* moved = host.Doc().Get(named["moved"]);
+  const ydhost::Object* kept = host.Doc().Get(named["kept"]);
+  ASSERT_TRUE(moved && kept);
+  ASSERT_EQ(moved->verts.size(), 3u);
+  const double drawn[3][2] = {{5000, 3000}, {9000, 3000}, {9000, 7000}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(moved->verts[i].pt.x, drawn[i][0] - 30000, 1e-3) << i;
+    EXPECT_NEAR(moved->verts[i].pt.y, drawn[i][1] - 20000, 1e-3) << i;
+    EXPECT_NEAR(kept->verts[i].pt.x, drawn[i][0], 1e-9) << i;
+    EXPECT_NEAR(kept->verts[i].pt.y, drawn[i][1], 1e-9) << i;
+  }
+  // The layer's own record took the new origin.
+  ASSERT_EQ(host.Query(IID_IGISSupport, &found), 0);
+  gis = static_cast<Yardlow::Extension::IGISSupport*>(found);
+  gis->SetGISLayer(named["plan"]);
+  double lat = 0, lon = 0, north = 0;
+  EXPECT_EQ(gis->GetGISOrigin(lat, lon, north, false), 0);
+  gis->Release();
+  const auto expected = Geographic(30000, 20000);
+  EXPECT_NEAR(lat, expected.first, 1e-8);
+  EXPECT_NEAR(lon, expected.second, 1e-8);
+  // One undo puts the outline back.
+  Run({"undo"});
+  EXPECT_NEAR(host.Doc().Get(named["moved"])->verts[2].pt.x, 9000, 1e-9);
 }
 
 // The first stake of a document: the object's default dialog shows the
@@ -383,6 +498,40 @@ TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
   ASSERT_EQ(path.size(), 3u);
   EXPECT_NEAR(path[1].first, 20000, 1e-9);
   EXPECT_NEAR(path[2].second, 15000, 1e-9);
+}
+
+// The geo-image tool's draw refreshes the base map only: in either mode the
+// host's polygon drawing is not asked to draw (the rectangle's rubber band
+// is the tool's own), while the cursor moves reach it in polygon mode.
+TEST_F(MapToolsTest, TheGeoImageToolsDrawIsTheBaseMapsOnly) {
+  auto& tool = ydhost::Extensions::Of(host).Tool();
+  auto calls = [&](int32_t code) { return std::count(tool.builtInCalls.begin(), tool.builtInCalls.end(), code); };
+  Run({"tool ImageServiceTool", "tool-click 0 0", "tool-move 4000 3000", "tool-move 5000 2000"});
+  EXPECT_EQ(calls(103), 0);
+  Run({"tool-end", "tool ImageServiceTool", "modebar choose 2 2", "tool-click 0 0", "tool-hover 4000 3000"});
+  EXPECT_EQ(calls(103), 0);
+  EXPECT_GT(calls(101), 0);
+}
+
+// Set down for good, the geo-image tool takes its base map's picture away
+// first and then its data bar.
+TEST_F(MapToolsTest, TheGeoImageToolsSetDownTakesTheBaseMapBeforeTheDataBar) {
+  Run({"map-server start", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool ImageServiceTool",
+       "tool-hover 0 0"});
+  const int ended = ydhost::Progress(host).bar.ends;
+  for (int i = 0; i < 1200 && ydhost::Progress(host).bar.ends == ended; ++i) Run({"tool-idle 1 25"});
+  host.Log().Clear();
+  Run({"tool-end"});
+  const auto& records = host.Log().Records();
+  const auto at = [&](const char* name) {
+    return std::find_if(records.begin(), records.end(), [&](const ydhost::CallRecord& r) { return r.name == name; }) -
+           records.begin();
+  };
+  const auto picture = at("ISDK::DeleteObject"), bar = at("ISDK::DeleteCustomBar");
+  ASSERT_LT(picture, long(records.size()));
+  ASSERT_LT(bar, long(records.size()));
+  EXPECT_LT(picture, bar);
+  Run({"map-server stop"});
 }
 
 // The search dialog asks the loopback geocoder for "Kassel"; with the result

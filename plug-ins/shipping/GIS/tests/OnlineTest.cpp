@@ -218,7 +218,9 @@ TEST_F(OnlineTest, EveryServerAnswerThroughBothRequestForms) {
 TEST_F(OnlineTest, FileDownloadsKeepNothingHalfWritten) {
   Setting("TransferTimeout", "1");
   Setting("MaxAnswerBytes", "1000000");
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "gis-capped-downloads";
+  // A folder of this run's own: test programs of other builds may run beside it.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("gis-capped-downloads-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "tile.bin").string();
@@ -765,6 +767,48 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   // Only the note for a saved file without the picture, attached.
   EXPECT_TRUE(Texts(img->id, ydhost::ListKind::Members).empty());
   EXPECT_EQ(Texts(img->id, ydhost::ListKind::Aux).size(), 1u);
+}
+
+// The same square drawn square in the object's own frame, the object turned
+// by 30 degrees: the frame follows the map grid (north up in the document),
+// not the object's axes, so the request names the same area and the picture
+// lies turned back by 30 degrees inside the object, its top left where the
+// document's frame corner lands in the object's frame.
+TEST_F(GeoimageTest, ATurnedObjectsPictureFollowsTheMapGrid) {
+  Run("map-server start");
+  Georeference();
+  Run("poly area 0 0 100000 0 100000 100000 0 100000");
+  Run("place ImageServiceObject 0 0 30 as img");
+  Run("param img _ResetLock true ServerURL {mapservice} Resolution 200");
+  Run("custom-path img area");
+  Run("param img _ResetLock false");
+  ASSERT_EQ(session->RunLine("recalc img"), 0) << out.str();
+  const ydhost::Object* img = nullptr;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id)
+    if (const auto* o = host.Doc().Find(ydhost::ObjectId(id)); o && o->type == ydhost::kParametricNode &&
+                                                              o->links.list != ydhost::ListKind::None)
+      img = o;
+  ASSERT_NE(img, nullptr);
+  const ydhost::Object* picture = Find(ydhost::kImageNode, img->id, ydhost::ListKind::Members);
+  ASSERT_NE(picture, nullptr) << out.str();
+  EXPECT_NEAR(picture->matrix.mat[0][0], std::cos(-30 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(picture->matrix.mat[0][1], std::sin(-30 * M_PI / 180), 1e-9);
+  EXPECT_NEAR(picture->matrix.mat[3][0], 25000, 1e-3);
+  EXPECT_NEAR(picture->matrix.mat[3][1], 143301.27, 1e-2);
+  const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());
+  const size_t at = log.find("bbox=");
+  ASSERT_NE(at, std::string::npos) << log;
+  std::string box = log.substr(at + 5, log.find('&', at) - at - 5);
+  for (size_t p; (p = box.find("%2C")) != std::string::npos;) box.replace(p, 3, " ");
+  double x0, y0, x1, y1;
+  ASSERT_EQ(std::sscanf(box.c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4) << box;
+  const std::string origin = Shell("echo '51.45 9.0' | cs2cs -f %.4f EPSG:4326 EPSG:25832");
+  double e = 0, n = 0;
+  ASSERT_EQ(std::sscanf(origin.c_str(), "%lf %lf", &e, &n), 2) << origin;
+  EXPECT_NEAR(x0, e - 50, 1e-3);
+  EXPECT_NEAR(y0, n, 1e-3);
+  EXPECT_NEAR(x1, e + 86.60254, 1e-3);
+  EXPECT_NEAR(y1, n + 136.60254, 1e-3);
 }
 
 TEST_F(GeoimageTest, AFeatureServiceBringsItsFeaturesIntoTheObjectsArea) {

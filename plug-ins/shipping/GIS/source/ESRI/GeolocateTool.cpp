@@ -19,6 +19,7 @@
 #include "TXResourceString.h"
 #include "Data/GeoRefData.h"
 #include "Interface/GISSupport.h"
+#include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDLine2D.h"
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
@@ -79,9 +80,17 @@ YDPoint2D OriginInDrawing(Yardlow::Extension::IGISSupport* gis) {
   return YDPoint2D(x, y);
 }
 
+// The objects of a layer carried from one coordinate system to another:
+// they keep their places on the earth.
+void CarryObjects(KDObjectHandle layer, ::Data::CYDSpatialReference& from, ::Data::CYDSpatialReference& to) {
+  ::Data::CYDObjectTransformer transformer(&from, &to);
+  transformer.AddContainerObjects(layer);
+  transformer.TransformObjects(::Data::kTransferAll);
+}
+
 // Layers with a georeferencing of their own that follows the document's
 // (their "UseDoc" set, the same coordinate system) take the new origin and
-// angle to north.
+// angle to north, and their objects keep their places on the earth.
 struct SLayerUpdate {
   const ::Data::CGeoRefData* data;
   ::Data::CYDSpatialReference* reference;
@@ -91,25 +100,33 @@ void UpdateLayerGeoref(KDObjectHandle layer, CallBackBlock*, void* env) {
   if (!::Data::CGeoRefData::IsLayerGeoreferenced(layer)) return;
   ::Data::CGeoRefData own(layer);
   if (!own.GetUseDoc()) return;
-  ::Data::CYDSpatialReference ownReference(own);
-  if (!ownReference.IsSame(*update->reference)) return;
+  ::Data::CYDSpatialReference previous(own);
+  if (!previous.IsSame(*update->reference)) return;
   own.SetOrgLat(update->data->GetOrgLat());
   own.SetOrgLon(update->data->GetOrgLon());
   own.SetAngNorth(update->data->GetAngNorth());
   own.SetUseOrigin(update->data->GetUseOrigin());
   own.Save();
+  CarryObjects(layer, previous, *update->reference);
 }
+// With a document georeferencing that layers follow, the following layers
+// take the change; otherwise the active layer's objects are carried from the
+// old georeferencing to the new one.
 void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefData& data) {
-  if (!old.GetUseDoc()) return;
   ::Data::CYDSpatialReference reference(data);
-  SLayerUpdate update{&data, &reference};
-  JD_ForEachLayer(gHostCallBack, &UpdateLayerGeoref, &update);
+  if (old.GetUseDoc()) {
+    SLayerUpdate update{&data, &reference};
+    JD_ForEachLayer(gHostCallBack, &UpdateLayerGeoref, &update);
+    return;
+  }
+  ::Data::CYDSpatialReference before(old);
+  CarryObjects(gSDK->GetActiveLayer(), before, reference);
 }
 
 // The new georeferencing of the document in one undo step. The drawing's
-// objects stay where they are in the drawing (the point of the tool is to
-// move the earth under them) unless the document's transfer mode asks that
-// they follow the change.
+// own layers stay where they are in the drawing (the point of the tool is to
+// move the earth under them); objects that draw themselves from the
+// georeferencing follow it.
 void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   YCOMPtr<Yardlow::Extension::IGISSupport> gis =
       QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
@@ -127,16 +144,8 @@ void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   data.SetAngNorth(data.GetAngNorth() + angleIncrement);
   data.SetUseOrigin(true);
   ApplyGeorefToLayers(old, data);
-  if (data.GetTransferMode() != ::Data::kTransferNone) {
-    ::Data::CYDSpatialReference before(old), after(data);
-    ::Data::CYDObjectTransformer transformer(&before, &after);
-    transformer.AddContainerObjects(gSDK->GetActiveLayer());
-    transformer.TransformObjects(int32_t(data.GetTransferMode()));
-  }
   data.Save();
-  // Objects that draw themselves from the georeferencing follow it.
-  if (data.GetTransferMode() == ::Data::kTransferNone)
-    Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
+  Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
   // The user origin that sat on the georeferencing's origin follows it.
   if (gis && std::fabs(userOrigin.x - oldOrigin.x) <= 1e-13 && std::fabs(userOrigin.y - oldOrigin.y) <= 1e-13) {
     const YDPoint2D now = OriginInDrawing(gis.Get());
@@ -154,7 +163,8 @@ CToolGeoLocate_EventSink::CToolGeoLocate_EventSink(IYDUnknown* owner) : YDTool_E
 bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   if (!restore)
     gSDK->ShowAlert(Text("GeoLocTool_info_msg"), Text("GeoLocTool_info_adv"), false,
-                    TXString("CToolGeoLocate_EventSink"), TXString("ToolInfo"), TXString("15"));
+                    TXString("CToolGeoLocate_EventSink"), TXString("ToolInfo"),
+                    TXModuleStringResource("144 *", "15", 0));
   YDTool_EventSink::OnSetup(restore, provider);
   fBaseMap.OnSetup(restore);
   if (!restore) ApplyGeolocatePreferences();
@@ -194,10 +204,16 @@ int32_t CToolGeoLocate_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* 
 }
 
 void CToolGeoLocate_EventSink::ApplyGeolocatePreferences() {
+  ReloadGeolocatePreferences();
+  fBaseMap.SetService(fMapMode == 1 ? fPreferences.satelliteService : fPreferences.mapService);
+}
+
+// The preferences read again and their download options given to the base
+// map, its service left as it is.
+void CToolGeoLocate_EventSink::ReloadGeolocatePreferences() {
   fPreferences = LoadGeolocatePreferences();
   fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
                               TXString(), fPreferences.minWidthForScaleUp);
-  fBaseMap.SetService(fMapMode == 1 ? fPreferences.satelliteService : fPreferences.mapService);
 }
 
 // The preferences of the document, stored after OK in one undo step.
@@ -346,18 +362,18 @@ void CToolGeoLocate_EventSink::OnComplete() {
   const YDPoint2D p1 = GetToolPoint2D(1, false), p2 = GetToolPoint2D(2, false);
   const double delta = Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) - Angle360(YDPoint2D(p2.x - p0.x, p2.y - p0.y));
   fDataBar.ForgetGeoreference();
+  YDPoint2D g;
+  const YDPoint2D* moved = nullptr;
   if (std::fabs(p0.x) > 1e-13 || std::fabs(p0.y) > 1e-13) {
     // The document origin turned about p0 by -delta.
     const double r = -delta * M_PI / 180.0;
     const YDPoint2D o(p0.x + (-p0.x) * std::cos(r) - (-p0.y) * std::sin(r),
                       p0.y + (-p0.x) * std::sin(r) + (-p0.y) * std::cos(r));
-    YDPoint2D g;
-    if (ToGeographic(data, o, g)) {
-      UpdateGeoreference(&g, delta);
-      return;
-    }
+    if (ToGeographic(data, o, g)) moved = &g;
   }
-  UpdateGeoreference(nullptr, delta);
+  UpdateGeoreference(moved, delta);
+  // North turned under the same view: the picture is asked for anew.
+  fBaseMap.Refresh(true);
 }
 
 // The found places in view: the view centred on their middle; two or more
@@ -393,7 +409,7 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
 }
 
 void CToolGeoLocate_EventSink::SearchLocation() {
-  ApplyGeolocatePreferences();
+  ReloadGeolocatePreferences();
   Data::CWebContext context;
   WorldRect keptView{};
   JD_GetViewRect(gHostCallBack, &keptView);
@@ -426,10 +442,19 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     const double w = (view.right - view.left) / 2, h = (view.top - view.bottom) / 2;
     view.left = -w, view.right = w, view.bottom = -h, view.top = h;
     JD_SetViewRect(gHostCallBack, view);
+    fBaseMap.Refresh(true);
     return;
   }
-  // Cancelled or nothing chosen: the view goes back.
+  // Cancelled or nothing chosen: a view the shown places moved goes back,
+  // and its picture is asked for anew.
+  WorldRect now{};
+  JD_GetViewRect(gHostCallBack, &now);
+  using YDFC::Math::FineEqual;
+  if (FineEqual(now.left, keptView.left) && FineEqual(now.right, keptView.right) &&
+      FineEqual(now.top, keptView.top) && FineEqual(now.bottom, keptView.bottom))
+    return;
   JD_SetViewRect(gHostCallBack, keptView);
+  fBaseMap.Refresh(true);
 }
 
 CToolGeoLocate::CToolGeoLocate(CallBackBlock* block) : YDExtensionTool(block, kTool) {}

@@ -170,10 +170,9 @@ void CToolImageService_EventSink::ApplyMapMode() {
   }
 }
 
-void CToolImageService_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) {
-  fBaseMap.Refresh(false);
-  YDToolDefault2DPoly_EventSink::OnDraw(provider);
-}
+// The draw is the base map's: the host's polygon drawing shows itself, and
+// the rectangle's rubber band is the tool overlay's.
+void CToolImageService_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) { fBaseMap.Refresh(false); }
 
 int32_t CToolImageService_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
   if (message && message->fAction == 112) {
@@ -224,8 +223,8 @@ bool CToolImageService_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
 }
 
 void CToolImageService_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
-  fDataBar.SetDown(restore);
   fBaseMap.OnSetDown(restore);
+  fDataBar.SetDown(restore);
   YDToolDefault2DPoly_EventSink::OnSetDown(restore, provider);
 }
 

@@ -50,6 +50,7 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
 
  private:
   void ApplyGeolocatePreferences();
+  void ReloadGeolocatePreferences();
   void UpdateDataBarState();
   void SearchLocation();
   void EditGeolocatePreferences();

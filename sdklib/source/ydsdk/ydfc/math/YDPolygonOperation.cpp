@@ -689,77 +689,148 @@ bool YDPolygonOperation::UnionAll(std::vector<YDPolygon2D>& out, const YDPolygon
 
 // ---- self-intersecting outlines ----
 
+namespace {
+
+// One crossing of an outline's edge with another of its edges.
+struct SSelfCrossing {
+  YDPoint2D point;
+  int64_t edge = -1;
+  int64_t other = -1;
+};
+// An edge of the outline with its crossings, nearest its start first.
+struct SCrossedEdge {
+  int64_t edge = -1;
+  YDPoint2D start, end;
+  std::vector<SSelfCrossing> crossings;
+};
+
+double SquaredDistance(const YDPoint2D& a, const YDPoint2D& b) { return DistanceSquared2D(a.x, a.y, b.x, b.y); }
+
+// The crossings of every edge with the edges that are neither it nor its
+// neighbours; true when there is one.
+bool FindSelfCrossings(const YDPolygon2D& outline, std::vector<SCrossedEdge>& edges) {
+  const size_t n = outline.GetVertexCount();
+  edges.assign(n, {});
+  bool any = false;
+  for (size_t a = 0; a < n; ++a) {
+    SCrossedEdge& edge = edges[a];
+    edge.edge = int64_t(a);
+    edge.start = outline.GetVertexAt(a);
+    edge.end = outline.GetVertexAt((a + 1) % n);
+    const double lengthA = SquaredDistance(edge.start, edge.end);
+    for (size_t j = 0; j < n; ++j) {
+      if (j == a || j == (a + 1) % n || (j + 1) % n == a) continue;
+      const YDPoint2D& q1 = outline.GetVertexAt(j);
+      const YDPoint2D& q2 = outline.GetVertexAt((j + 1) % n);
+      bool parallel = false;
+      double x = 0, y = 0, t = 0, u = 0;
+      IntersectLineParams2D(edge.start.x, edge.start.y, edge.end.x, edge.end.y, q1.x, q1.y, q2.x, q2.y, parallel, x, y,
+                            t, u, kEps);
+      if (parallel) continue;
+      const YDPoint2D at(x, y);
+      const double lengthJ = SquaredDistance(q1, q2);
+      // Within both segments: no farther from either end than its length.
+      if (SquaredDistance(at, edge.start) > lengthA || SquaredDistance(at, edge.end) > lengthA ||
+          SquaredDistance(at, q1) > lengthJ || SquaredDistance(at, q2) > lengthJ)
+        continue;
+      const double d = SquaredDistance(at, edge.start);
+      auto before = std::find_if(edge.crossings.begin(), edge.crossings.end(), [&](const SSelfCrossing& c) {
+        return d < SquaredDistance(c.point, edge.start) - kEps;
+      });
+      edge.crossings.insert(before, SSelfCrossing{at, int64_t(a), int64_t(j)});
+      any = true;
+    }
+  }
+  return any;
+}
+
+// The loop traced from a crossing: along the edges, turning onto the
+// crossing edge at every crossing met, until a crossing already passed
+// comes again (the loop is what lies from there on). Empty when the walk
+// does not close.
+std::vector<YDPoint2D> TraceLoop(const std::vector<SCrossedEdge>& edges, const SSelfCrossing& from, bool sense) {
+  const int64_t n = int64_t(edges.size());
+  size_t crossings = 0;
+  for (const SCrossedEdge& e : edges) crossings += e.crossings.size();
+  const size_t limit = 4 * (size_t(n) + crossings) + 8;
+  std::vector<YDPoint2D> piece;
+  int64_t edge = from.edge;
+  bool forwards = true, atCrossing = true;
+  YDPoint2D at = from.point;
+  for (size_t step = 0; step < limit; ++step) {
+    if (atCrossing) {
+      for (size_t k = 0; k < piece.size(); ++k)
+        if (SquaredDistance(piece[k], at) < kEps * kEps) {
+          piece.erase(piece.begin(), piece.begin() + long(k));
+          return piece;
+        }
+    }
+    piece.push_back(at);
+    const SCrossedEdge& e = edges[size_t(edge)];
+    const YDPoint2D& near = forwards ? e.start : e.end;
+    const YDPoint2D& far = forwards ? e.end : e.start;
+    const double remaining = std::sqrt(SquaredDistance(at, far));
+    const SSelfCrossing* next = nullptr;
+    const auto nearer = [&](const SSelfCrossing& c) { return std::sqrt(SquaredDistance(c.point, far)) < remaining - kEps; };
+    if (forwards) {
+      for (const SSelfCrossing& c : e.crossings)
+        if (nearer(c)) {
+          next = &c;
+          break;
+        }
+    } else {
+      for (auto c = e.crossings.rbegin(); c != e.crossings.rend(); ++c)
+        if (nearer(*c)) {
+          next = &*c;
+          break;
+        }
+    }
+    if (!next) {
+      // On to the next edge in the direction of travel, from this one's end.
+      edge = forwards ? (edge + 1) % n : (edge + n - 1) % n;
+      at = far;
+      atCrossing = false;
+      continue;
+    }
+    // Turn onto the crossing edge: backwards along it when the side its
+    // start lies on matches the turning sense.
+    const double length = std::sqrt(SquaredDistance(near, far));
+    const YDPoint2D d = length > 0 ? YDPoint2D((far.x - near.x) / length, (far.y - near.y) / length) : YDPoint2D(0, 0);
+    const SCrossedEdge& turn = edges[size_t(next->other)];
+    const YDPoint2D v(turn.start.x - far.x, turn.start.y - far.y);
+    const bool sign = !(v.x * d.y - v.y * d.x < -kEps);
+    forwards = sign != sense;
+    edge = next->other;
+    at = next->point;
+    atCrossing = true;
+  }
+  return {};
+}
+
+}  // namespace
+
 void YDPolygonOperation::SplitSelfIntersecting(std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon) {
   out.clear();
   YDPolygon2D copy = polygon;
   copy.RemoveDuplicateVertices(kEps);
-  const size_t n = copy.GetVertexCount();
-  if (!copy.IsClosed() || n < 4) {
+  std::vector<SCrossedEdge> edges;
+  if (!copy.IsClosed() || !FindSelfCrossings(copy, edges)) {
     out.push_back(copy);
     return;
   }
-  // The outline with every self-crossing inserted on both of its edges, in
-  // order along each edge.
-  std::vector<YDPoint2D> walk;
-  bool crossed = false;
-  for (size_t i = 0; i < n; ++i) {
-    const YDPoint2D& a1 = copy.GetVertexAt(i);
-    const YDPoint2D& a2 = copy.GetVertexAt(i + 1, true);
-    std::vector<std::pair<double, YDPoint2D>> on;
-    for (size_t j = 0; j < n; ++j) {
-      if (j == i || j == (i + 1) % n || (j + 1) % n == i) continue;
-      const YDPoint2D& b1 = copy.GetVertexAt(j);
-      const YDPoint2D& b2 = copy.GetVertexAt(j + 1, true);
-      double x, y;
-      bool parallel = false, onFirst = false, onSecond = false;
-      IntersectLines2D(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, x, y, parallel, onFirst, onSecond, kEps);
-      if (parallel || !onFirst || !onSecond) continue;
-      YDPoint2D at(x, y);
-      on.emplace_back(DistanceSquared2D(a1.x, a1.y, x, y), at);
-    }
-    std::sort(on.begin(), on.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-    walk.push_back(a1);
-    for (const auto& c : on) {
-      if (Distance(c.second, a1) < kEps || Distance(c.second, a2) < kEps) continue;  // at a vertex: no new point
-      walk.push_back(c.second);
-      crossed = true;
-    }
-  }
-  if (!crossed) {
-    out.push_back(copy);
-    return;
-  }
-  // Each crossing is met twice; meeting it again closes a loop, which is taken
-  // off the walk.
-  std::vector<YDPoint2D> stack;
-  std::vector<YDPolygon2D> loops;
-  auto emit = [&](size_t from) {
-    YDPolygon2D loop;
-    for (size_t k = from; k < stack.size(); ++k) loop.AddVertex(stack[k]);
-    loop.SetClosed(true);
-    loops.push_back(loop);
-    stack.resize(from + 1);
-  };
-  for (const YDPoint2D& p : walk) {
-    size_t found = stack.size();
-    for (size_t k = 0; k < stack.size(); ++k)
-      if (Distance(stack[k], p) < kEps) {
-        found = k;
-        break;
+  const bool clockwise = copy.IsClockwise();
+  for (const SCrossedEdge& edge : edges)
+    for (const SSelfCrossing& crossing : edge.crossings)
+      for (bool sense : {clockwise, !clockwise}) {
+        const std::vector<YDPoint2D> traced = TraceLoop(edges, crossing, sense);
+        YDPolygon2D loop;
+        for (const YDPoint2D& p : traced) loop.AddVertex(p);
+        loop.SetClosed(true);
+        if (!loop.HasThreeDistinctVertices(kEps)) continue;
+        bool known = false;
+        for (const YDPolygon2D& have : out) known = known || have.IsSameCyclic(loop, true);
+        if (!known) out.push_back(loop);
       }
-    if (found < stack.size())
-      emit(found);
-    else
-      stack.push_back(p);
-  }
-  if (!stack.empty()) emit(0);
-  for (YDPolygon2D& loop : loops) {
-    if (!loop.HasThreeDistinctVertices(kEps)) continue;
-    bool known = false;
-    for (const YDPolygon2D& have : out)
-      if (have.IsSameCyclic(loop, true)) known = true;
-    if (!known) out.push_back(loop);
-  }
 }
 
 void YDPolygonOperation::JoinTouchingPieces(std::vector<YDPolygon2D>& pieces, bool vertexData) {
