@@ -38,6 +38,37 @@ void ToFloats(const double in[16], float out[16])
         out[i] = static_cast<float>(in[i]);
 }
 
+// What lies behind the model goes into the frame's colour alone: on a
+// framebuffer with further colour targets (normals, autotune) those are kept
+// out of the pass and attached again when it ends.
+class FrameColourOnly {
+public:
+    explicit FrameColourOnly(RenderEngine& engine) : fTarget(engine.CurrentFrameBuffer())
+    {
+        if (fTarget == nullptr || fTarget->AttachedColorCount() <= 1) {
+            fTarget = nullptr;
+            return;
+        }
+        ImageTexture* colour = fTarget->TopColorAttachments().empty() ? nullptr : fTarget->TopColorAttachments()[0];
+        fTarget->PushFramebufferState();
+        fTarget->DetachAll();
+        fTarget->AttachColor(colour, 0);
+        fTarget->ApplyDrawBuffers();
+    }
+    ~FrameColourOnly()
+    {
+        if (fTarget == nullptr)
+            return;
+        fTarget->PopFramebufferState();
+        fTarget->ApplyAttachments();
+    }
+    FrameColourOnly(const FrameColourOnly&) = delete;
+    FrameColourOnly& operator=(const FrameColourOnly&) = delete;
+
+private:
+    FrameBuffer* fTarget;
+};
+
 }  // namespace
 
 BackgroundMgr::BackgroundMgr(Systems* systems) : fSkyCube(kSkyCube, kSkyCube + 180), fSystems(systems) {}
@@ -169,6 +200,7 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
         b.fDirty &= static_cast<uint8_t>(~1u);
     }
 
+    const FrameColourOnly frameColour(engine);
     GLStateMgr& states = *engine.GetGLStateMgr();
     const ViewportState viewport{camera.fViewport[0], camera.fViewport[1], camera.fViewport[2], camera.fViewport[3]};
     PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
@@ -304,6 +336,7 @@ bool BackgroundMgr::RenderBackground(RenderEngine& engine, const Camera& camera)
     if (!ShaderPathInUse() || fBackground == nullptr ||
         (fBackground->fType != kSolid && fBackground->fType != kGradient && fBackground->fType != kImage))
         return false;
+    const FrameColourOnly frameColour(engine);
     GLStateMgr& states = *engine.GetGLStateMgr();
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
@@ -450,17 +483,7 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     if (program == nullptr || !program->Bind())
         return true;
     engine.PushCamera(&camera);
-    // The cube is drawn into the frame's colour alone: a framebuffer with
-    // further colour targets keeps them out of it for the pass.
-    FrameBuffer* target = engine.CurrentFrameBuffer();
-    const bool severalTargets = target != nullptr && target->AttachedColorCount() > 1;
-    if (severalTargets) {
-        ImageTexture* colour = target->TopColorAttachments().empty() ? nullptr : target->TopColorAttachments()[0];
-        target->PushFramebufferState();
-        target->DetachAll();
-        target->AttachColor(colour, 0);
-        target->ApplyDrawBuffers();
-    }
+    const FrameColourOnly frameColour(engine);
     GLStateMgr& states = *engine.GetGLStateMgr();
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
@@ -485,10 +508,6 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     states.PopTextureUnit(kUnit);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
-    if (severalTargets) {
-        target->PopFramebufferState();
-        target->ApplyAttachments();
-    }
     engine.PopCamera();
     return true;
 }
