@@ -69,6 +69,55 @@ private:
     FrameBuffer* fTarget;
 };
 
+// The rotation of a look-at from the origin along `forward` with `up`
+// (column-major, no translation); false when the two are parallel or null.
+bool LookAlong(const double forward[3], const double up[3], double view[16])
+{
+    auto normalize = [](double v[3]) {
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (!(length > 0.0))
+            return false;
+        for (int c = 0; c < 3; ++c)
+            v[c] /= length;
+        return true;
+    };
+    double f[3] = {forward[0], forward[1], forward[2]};
+    if (!normalize(f))
+        return false;
+    double s[3] = {f[1] * up[2] - f[2] * up[1], f[2] * up[0] - f[0] * up[2], f[0] * up[1] - f[1] * up[0]};
+    if (!normalize(s))
+        return false;
+    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
+    const double m[16] = {s[0], u[0], -f[0], 0, s[1], u[1], -f[1], 0, s[2], u[2], -f[2], 0, 0, 0, 0, 1};
+    std::copy(m, m + 16, view);
+    return true;
+}
+
+
+// The camera's up: the one it was given, else the view matrix's y axis.
+void CameraUp(const Camera& camera, double up[3])
+{
+    const double* v = camera.fViewMatrix;
+    std::copy(camera.fUp, camera.fUp + 3, up);
+    if (up[0] == 0 && up[1] == 0 && up[2] == 0)
+        up[0] = v[1], up[1] = v[5], up[2] = v[9];
+}
+
+// The camera's orientation about the origin: a look-at along (target - eye)
+// with its up, else along the view matrix's axis; the identity when both are
+// degenerate.
+void LookFromOrigin(const Camera& camera, double view[16])
+{
+    const double* v = camera.fViewMatrix;
+    double up[3];
+    CameraUp(camera, up);
+    const double forward[3] = {camera.fTarget[0] - camera.fEye[0], camera.fTarget[1] - camera.fEye[1],
+                               camera.fTarget[2] - camera.fEye[2]};
+    const double viewAxis[3] = {-v[2], -v[6], -v[10]};
+    if (!LookAlong(forward, up, view) && !LookAlong(viewAxis, up, view))
+        std::fill(view, view + 16, 0.0), view[0] = view[5] = view[10] = view[15] = 1.0;
+}
+
 }  // namespace
 
 BackgroundMgr::BackgroundMgr(Systems* systems) : fSkyCube(kSkyCube, kSkyCube + 180), fSystems(systems) {}
@@ -212,12 +261,10 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
 
     // The camera's orientation about the origin, and its field of view on a
     // frustum from 0.01 to 10.
-    const double* v = camera.fViewMatrix;
-    float view[16] = {};
-    for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row)
-            view[col * 4 + row] = static_cast<float>(v[col * 4 + row]);
-    view[15] = 1.0f;
+    double rotation[16];
+    LookFromOrigin(camera, rotation);
+    float view[16];
+    ToFloats(rotation, view);
     const double* p = camera.fProjectionMatrix;
     float proj[16] = {};
     proj[0] = static_cast<float>(p[0]);
@@ -390,43 +437,10 @@ void BackgroundMgr::CreateSkyboxGeometry()
     glBindVertexArray(0);
 }
 
-namespace {
-
-// The rotation of a look-at from the origin along `forward` with `up`
-// (column-major, no translation); false when the two are parallel or null.
-bool LookAlong(const double forward[3], const double up[3], double view[16])
-{
-    auto normalize = [](double v[3]) {
-        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-        if (!(length > 0.0))
-            return false;
-        for (int c = 0; c < 3; ++c)
-            v[c] /= length;
-        return true;
-    };
-    double f[3] = {forward[0], forward[1], forward[2]};
-    if (!normalize(f))
-        return false;
-    double s[3] = {f[1] * up[2] - f[2] * up[1], f[2] * up[0] - f[0] * up[2], f[0] * up[1] - f[1] * up[0]};
-    if (!normalize(s))
-        return false;
-    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
-    const double m[16] = {s[0], u[0], -f[0], 0, s[1], u[1], -f[1], 0, s[2], u[2], -f[2], 0, 0, 0, 0, 1};
-    std::copy(m, m + 16, view);
-    return true;
-}
-
-}  // namespace
 
 void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], double view[16])
 {
     std::fill(projection, projection + 16, 0.0);
-    const double* v = camera.fViewMatrix;
-    // The camera's up: the one it was given, else the view matrix's y axis.
-    double up[3] = {camera.fUp[0], camera.fUp[1], camera.fUp[2]};
-    if (up[0] == 0 && up[1] == 0 && up[2] == 0)
-        up[0] = v[1], up[1] = v[5], up[2] = v[9];
-    const double viewAxis[3] = {-v[2], -v[6], -v[10]};
     if (camera.fProjectionType == 1) {
         // The frustum's extents where it meets the plane 0.01 in front of the
         // eye, found by unprojecting two corners of the near plane: the
@@ -455,10 +469,7 @@ void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], 
         projection[10] = -1.0000000004;
         projection[11] = -1.0;
         projection[14] = -0.020000000004;
-        const double forward[3] = {camera.fTarget[0] - camera.fEye[0], camera.fTarget[1] - camera.fEye[1],
-                                   camera.fTarget[2] - camera.fEye[2]};
-        if (!LookAlong(forward, up, view) && !LookAlong(viewAxis, up, view))
-            std::fill(view, view + 16, 0.0), view[0] = view[5] = view[10] = view[15] = 1.0;
+        LookFromOrigin(camera, view);
     } else {
         // 90 degrees vertically, 16:9, near 0.1, far 10000.
         projection[0] = 1.0 / (1.0 * 0.5625);
@@ -466,6 +477,10 @@ void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], 
         projection[10] = -1.0000200002;
         projection[11] = -1.0;
         projection[14] = -0.2000020000;
+        const double* v = camera.fViewMatrix;
+        const double viewAxis[3] = {-v[2], -v[6], -v[10]};
+        double up[3];
+        CameraUp(camera, up);
         if (!LookAlong(viewAxis, up, view))
             std::fill(view, view + 16, 0.0), view[0] = view[5] = view[10] = view[15] = 1.0;
     }

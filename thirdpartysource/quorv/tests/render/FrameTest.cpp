@@ -726,35 +726,48 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
     // Level view along +y from 10 above the ground, 90 degrees wide.
     const double eye[3] = {0, 0, 10}, target[3] = {0, 100, 10}, up[3] = {0, 0, 1};
     const double bounds[4] = {-1, 1, -1, 1};
-    Camera level(eye, target, up, 1, 7, 0, bounds, 1, 1000, false);
-    level.UpdateEyeAndDirection();
-    level.fViewport[2] = level.fViewport[3] = kSize;
-    engine->PushCamera(&level);
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0, true);
-    EXPECT_TRUE(engine->DrawHorizon());
-    engine->PopGLState(false);
-    engine->BindOutputFrameBuffer(false);
-    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
-    WritePNG(frame, "horizon");
-    engine->PopCamera();
+    // The horizon is seen along the camera's line of sight (target - eye with
+    // its up), whatever rotation its view matrix holds: a view matrix turned
+    // to look straight down shows the same level view.
+    for (const bool turnedMatrix : {false, true}) {
+        const char* view = turnedMatrix ? "view matrix looking down" : "as built";
+        Camera level(eye, target, up, 1, 7, 0, bounds, 1, 1000, false);
+        level.UpdateEyeAndDirection();
+        level.fViewport[2] = level.fViewport[3] = kSize;
+        if (turnedMatrix) {
+            const double down[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
+            std::copy(down, down + 16, level.fViewMatrix);
+        }
+        engine->PushCamera(&level);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        EXPECT_TRUE(engine->DrawHorizon()) << view;
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+        if (!turnedMatrix)
+            WritePNG(frame, "horizon");
+        engine->PopCamera();
 
-    // In the middle column the rows just above the eye level are sky at the
-    // horizon and those just below ground at the horizon; the colour moves
-    // towards the zenith upwards and the nadir downwards.
-    const int x = kSize / 2;
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(Pixel(frame, x, kSize / 2)[c], skyAtHorizon[c] * 255, 6) << c;
-        EXPECT_NEAR(Pixel(frame, x, kSize / 2 - 1)[c], groundAtHorizon[c] * 255, 6) << c;
-        const int towardsZenith = (zenith[c] - skyAtHorizon[c]) > 0 ? 1 : -1;
-        EXPECT_GT(towardsZenith * (Pixel(frame, x, kSize - 1)[c] - Pixel(frame, x, kSize / 2 + 2)[c]), 0) << c;
-        const int towardsNadir = (nadir[c] - groundAtHorizon[c]) > 0 ? 1 : -1;
-        EXPECT_GT(towardsNadir * (Pixel(frame, x, 0)[c] - Pixel(frame, x, kSize / 2 - 3)[c]), 0) << c;
+        // In the middle column the rows just above the eye level are sky at
+        // the horizon and those just below ground at the horizon; the colour
+        // moves towards the zenith upwards and the nadir downwards.
+        const int x = kSize / 2;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(Pixel(frame, x, kSize / 2)[c], skyAtHorizon[c] * 255, 6) << view << " " << c;
+            EXPECT_NEAR(Pixel(frame, x, kSize / 2 - 1)[c], groundAtHorizon[c] * 255, 6) << view << " " << c;
+            const int towardsZenith = (zenith[c] - skyAtHorizon[c]) > 0 ? 1 : -1;
+            EXPECT_GT(towardsZenith * (Pixel(frame, x, kSize - 1)[c] - Pixel(frame, x, kSize / 2 + 2)[c]), 0)
+                << view << " " << c;
+            const int towardsNadir = (nadir[c] - groundAtHorizon[c]) > 0 ? 1 : -1;
+            EXPECT_GT(towardsNadir * (Pixel(frame, x, 0)[c] - Pixel(frame, x, kSize / 2 - 3)[c]), 0)
+                << view << " " << c;
+        }
+        // The row at the eye level is sky at the horizon across the view.
+        for (int column : {2, kSize / 4, kSize - 3})
+            EXPECT_NEAR(Pixel(frame, column, kSize / 2)[2], skyAtHorizon[2] * 255, 6) << view << " " << column;
     }
-    // The row at the eye level is sky at the horizon across the view.
-    for (int column : {2, kSize / 4, kSize - 3})
-        EXPECT_NEAR(Pixel(frame, column, kSize / 2)[2], skyAtHorizon[2] * 255, 6) << column;
 
     // An orthographic camera draws no horizon; removing the record frees its objects.
     Camera flat;
