@@ -166,7 +166,7 @@ TEST_F(MaterialTest, AFloatMaskIsNotMipmappedAndFilteredNearest)
 // elsewhere stands in for pixels, and exactly one of the two is expected.
 TEST_F(MaterialTest, TheColourImageKeepsItsChannelOrderOrAnExternalTexture)
 {
-    struct Image : FakeMaterialProvider {
+    struct ColourImage : FakeMaterialProvider {
         bool GetColorTexture(TextureImage& image) override
         {
             image = given;
@@ -196,7 +196,7 @@ TEST_F(MaterialTest, TheColourImageKeepsItsChannelOrderOrAnExternalTexture)
     };
     uint64_t id = 60;
     for (const Case& c : cases) {
-        Image provider;
+        ColourImage provider;
         provider.given.pixels = c.withPixels ? pixels.data() : nullptr;
         provider.given.width = 2;
         provider.given.height = 2;
