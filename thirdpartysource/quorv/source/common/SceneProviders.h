@@ -65,7 +65,9 @@ struct TextureImage {
     int32_t height = 0;
     int32_t channels = 0;  // 1, 3 or 4
     int32_t bytesPerRow = 0;
-    int32_t trailing = 0;
+    int32_t trailing = 0;  // the RGB-order byte: non-zero RGB or RGBA, 0 BGR or BGRA
+    // A GL texture made elsewhere, used as it is in place of pixels; 0 none.
+    uint32_t externalTexture = 0;
 };
 
 class IMeshData {

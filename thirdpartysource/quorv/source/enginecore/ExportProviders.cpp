@@ -205,8 +205,13 @@ public:
     // alive while the caller reads them.
     bool GetColorTexture(TextureImage& image) override
     {
-        return ImageOf(fMaterial ? fMaterial->fColorTexture.get() : nullptr, image.pixels, image.width, image.height,
-                       image.channels, image.bytesPerRow);
+        const ImageTexture* texture = fMaterial ? fMaterial->fColorTexture.get() : nullptr;
+        // The pixels keep the order they were given in: BGR for the formats 3 and 4.
+        if (texture != nullptr) {
+            const int32_t format = static_cast<int32_t>(texture->pixelFormat);
+            image.trailing = format == 3 || format == 4 ? 0 : 1;
+        }
+        return ImageOf(texture, image.pixels, image.width, image.height, image.channels, image.bytesPerRow);
     }
     bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& channels,
                         int32_t& bytesPerRow) override

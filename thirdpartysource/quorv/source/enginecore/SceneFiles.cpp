@@ -205,6 +205,7 @@ public:
         image.height = static_cast<int32_t>(fPixelCount / fWidth);
         image.channels = static_cast<int32_t>(fBytesPerPixel);
         image.bytesPerRow = static_cast<int32_t>(fWidth * fBytesPerPixel);
+        image.trailing = 1;  // stored files hold their pixels in RGB order
         return true;
     }
     bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }

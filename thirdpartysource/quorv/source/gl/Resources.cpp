@@ -128,6 +128,10 @@ void LoadResourcesFromFolder(IResourceMgr& resources, const std::string& folder)
                 continue;
             key += c == '\\' ? '/' : c;
         }
+        // A file far beyond any shader text is not read into memory.
+        const uintmax_t size = file.file_size(error);
+        if (error || size > kMaxResourceFileBytes)
+            continue;
         std::ifstream in(path, std::ios::binary);
         if (!in)
             continue;

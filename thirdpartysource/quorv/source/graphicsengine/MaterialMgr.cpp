@@ -270,6 +270,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
         int32_t width = 0, height = 0, bytesPerPixel = 0;
         uint64_t rowBytes = 0;
         bool rgbOrder = true;
+        uint32_t externalName = 0;
         bool haveColor = false;
         HatchDefinition hatch;
         std::vector<GradientKey> keys;
@@ -296,8 +297,12 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
             height = image.height;
             bytesPerPixel = image.channels;
             rowBytes = static_cast<uint64_t>(image.bytesPerRow > 0 ? image.bytesPerRow : image.width * image.channels);
+            rgbOrder = image.trailing != 0;
+            externalName = image.externalTexture;
             haveColor = true;
-            VERIFYMSG(kCreate, __LINE__, sourcePixels != nullptr, "one or the other, not both");
+            // Pixels or a texture made elsewhere: exactly one of the two.
+            VERIFYMSG(kCreate, __LINE__, (sourcePixels != nullptr) != (externalName != 0),
+                      "one or the other, not both");
             if (sourcePixels && width > 0 && height > 0)
                 ownedPixels = CopyPixels(sourcePixels, rowBytes * static_cast<uint64_t>(height));
         }
@@ -321,7 +326,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
         const bool onGL = OnGLThread();
 
         std::shared_ptr<ImageTexture> colorTexture;
-        if (haveColor && ownedPixels) {
+        if (haveColor && (ownedPixels || externalName != 0)) {
             const bool floats = bytesPerPixel == 16;
             colorTexture = MakeTexture(new ImageTexture(fOwner, id, ownedPixels, width, height, bytesPerPixel,
                                                         rowBytes, floats ? 0 : 2,
@@ -329,6 +334,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
                                                         !floats));
             if (floats)
                 colorTexture->format = 12;
+            colorTexture->externalTextureName = externalName;
             if (ShaderPath()) {
                 if (floats) {
                     colorTexture->mipmapped = false;

@@ -38,6 +38,86 @@ void ToFloats(const double in[16], float out[16])
         out[i] = static_cast<float>(in[i]);
 }
 
+// What lies behind the model goes into the frame's colour alone: on a
+// framebuffer with further colour targets (normals, autotune) those are kept
+// out of the pass and attached again when it ends.
+class FrameColourOnly {
+public:
+    explicit FrameColourOnly(RenderEngine& engine) : fTarget(engine.CurrentFrameBuffer())
+    {
+        if (fTarget == nullptr || fTarget->AttachedColorCount() <= 1) {
+            fTarget = nullptr;
+            return;
+        }
+        ImageTexture* colour = fTarget->TopColorAttachments().empty() ? nullptr : fTarget->TopColorAttachments()[0];
+        fTarget->PushFramebufferState();
+        fTarget->DetachAll();
+        fTarget->AttachColor(colour, 0);
+        fTarget->ApplyDrawBuffers();
+    }
+    ~FrameColourOnly()
+    {
+        if (fTarget == nullptr)
+            return;
+        fTarget->PopFramebufferState();
+        fTarget->ApplyAttachments();
+    }
+    FrameColourOnly(const FrameColourOnly&) = delete;
+    FrameColourOnly& operator=(const FrameColourOnly&) = delete;
+
+private:
+    FrameBuffer* fTarget;
+};
+
+// The rotation of a look-at from the origin along `forward` with `up`
+// (column-major, no translation); false when the two are parallel or null.
+bool LookAlong(const double forward[3], const double up[3], double view[16])
+{
+    auto normalize = [](double v[3]) {
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (!(length > 0.0))
+            return false;
+        for (int c = 0; c < 3; ++c)
+            v[c] /= length;
+        return true;
+    };
+    double f[3] = {forward[0], forward[1], forward[2]};
+    if (!normalize(f))
+        return false;
+    double s[3] = {f[1] * up[2] - f[2] * up[1], f[2] * up[0] - f[0] * up[2], f[0] * up[1] - f[1] * up[0]};
+    if (!normalize(s))
+        return false;
+    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
+    const double m[16] = {s[0], u[0], -f[0], 0, s[1], u[1], -f[1], 0, s[2], u[2], -f[2], 0, 0, 0, 0, 1};
+    std::copy(m, m + 16, view);
+    return true;
+}
+
+
+// The camera's up: the one it was given, else the view matrix's y axis.
+void CameraUp(const Camera& camera, double up[3])
+{
+    const double* v = camera.fViewMatrix;
+    std::copy(camera.fUp, camera.fUp + 3, up);
+    if (up[0] == 0 && up[1] == 0 && up[2] == 0)
+        up[0] = v[1], up[1] = v[5], up[2] = v[9];
+}
+
+// The camera's orientation about the origin: a look-at along (target - eye)
+// with its up, else along the view matrix's axis; the identity when both are
+// degenerate.
+void LookFromOrigin(const Camera& camera, double view[16])
+{
+    const double* v = camera.fViewMatrix;
+    double up[3];
+    CameraUp(camera, up);
+    const double forward[3] = {camera.fTarget[0] - camera.fEye[0], camera.fTarget[1] - camera.fEye[1],
+                               camera.fTarget[2] - camera.fEye[2]};
+    const double viewAxis[3] = {-v[2], -v[6], -v[10]};
+    if (!LookAlong(forward, up, view) && !LookAlong(viewAxis, up, view))
+        std::fill(view, view + 16, 0.0), view[0] = view[5] = view[10] = view[15] = 1.0;
+}
+
 }  // namespace
 
 BackgroundMgr::BackgroundMgr(Systems* systems) : fSkyCube(kSkyCube, kSkyCube + 180), fSystems(systems) {}
@@ -169,6 +249,7 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
         b.fDirty &= static_cast<uint8_t>(~1u);
     }
 
+    const FrameColourOnly frameColour(engine);
     GLStateMgr& states = *engine.GetGLStateMgr();
     const ViewportState viewport{camera.fViewport[0], camera.fViewport[1], camera.fViewport[2], camera.fViewport[3]};
     PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
@@ -180,12 +261,10 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
 
     // The camera's orientation about the origin, and its field of view on a
     // frustum from 0.01 to 10.
-    const double* v = camera.fViewMatrix;
-    float view[16] = {};
-    for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row)
-            view[col * 4 + row] = static_cast<float>(v[col * 4 + row]);
-    view[15] = 1.0f;
+    double rotation[16];
+    LookFromOrigin(camera, rotation);
+    float view[16];
+    ToFloats(rotation, view);
     const double* p = camera.fProjectionMatrix;
     float proj[16] = {};
     proj[0] = static_cast<float>(p[0]);
@@ -304,6 +383,7 @@ bool BackgroundMgr::RenderBackground(RenderEngine& engine, const Camera& camera)
     if (!ShaderPathInUse() || fBackground == nullptr ||
         (fBackground->fType != kSolid && fBackground->fType != kGradient && fBackground->fType != kImage))
         return false;
+    const FrameColourOnly frameColour(engine);
     GLStateMgr& states = *engine.GetGLStateMgr();
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
@@ -357,43 +437,10 @@ void BackgroundMgr::CreateSkyboxGeometry()
     glBindVertexArray(0);
 }
 
-namespace {
-
-// The rotation of a look-at from the origin along `forward` with `up`
-// (column-major, no translation); false when the two are parallel or null.
-bool LookAlong(const double forward[3], const double up[3], double view[16])
-{
-    auto normalize = [](double v[3]) {
-        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-        if (!(length > 0.0))
-            return false;
-        for (int c = 0; c < 3; ++c)
-            v[c] /= length;
-        return true;
-    };
-    double f[3] = {forward[0], forward[1], forward[2]};
-    if (!normalize(f))
-        return false;
-    double s[3] = {f[1] * up[2] - f[2] * up[1], f[2] * up[0] - f[0] * up[2], f[0] * up[1] - f[1] * up[0]};
-    if (!normalize(s))
-        return false;
-    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
-    const double m[16] = {s[0], u[0], -f[0], 0, s[1], u[1], -f[1], 0, s[2], u[2], -f[2], 0, 0, 0, 0, 1};
-    std::copy(m, m + 16, view);
-    return true;
-}
-
-}  // namespace
 
 void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], double view[16])
 {
     std::fill(projection, projection + 16, 0.0);
-    const double* v = camera.fViewMatrix;
-    // The camera's up: the one it was given, else the view matrix's y axis.
-    double up[3] = {camera.fUp[0], camera.fUp[1], camera.fUp[2]};
-    if (up[0] == 0 && up[1] == 0 && up[2] == 0)
-        up[0] = v[1], up[1] = v[5], up[2] = v[9];
-    const double viewAxis[3] = {-v[2], -v[6], -v[10]};
     if (camera.fProjectionType == 1) {
         // The frustum's extents where it meets the plane 0.01 in front of the
         // eye, found by unprojecting two corners of the near plane: the
@@ -422,10 +469,7 @@ void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], 
         projection[10] = -1.0000000004;
         projection[11] = -1.0;
         projection[14] = -0.020000000004;
-        const double forward[3] = {camera.fTarget[0] - camera.fEye[0], camera.fTarget[1] - camera.fEye[1],
-                                   camera.fTarget[2] - camera.fEye[2]};
-        if (!LookAlong(forward, up, view) && !LookAlong(viewAxis, up, view))
-            std::fill(view, view + 16, 0.0), view[0] = view[5] = view[10] = view[15] = 1.0;
+        LookFromOrigin(camera, view);
     } else {
         // 90 degrees vertically, 16:9, near 0.1, far 10000.
         projection[0] = 1.0 / (1.0 * 0.5625);
@@ -433,6 +477,10 @@ void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], 
         projection[10] = -1.0000200002;
         projection[11] = -1.0;
         projection[14] = -0.2000020000;
+        const double* v = camera.fViewMatrix;
+        const double viewAxis[3] = {-v[2], -v[6], -v[10]};
+        double up[3];
+        CameraUp(camera, up);
         if (!LookAlong(viewAxis, up, view))
             std::fill(view, view + 16, 0.0), view[0] = view[5] = view[10] = view[15] = 1.0;
     }
@@ -450,17 +498,7 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     if (program == nullptr || !program->Bind())
         return true;
     engine.PushCamera(&camera);
-    // The cube is drawn into the frame's colour alone: a framebuffer with
-    // further colour targets keeps them out of it for the pass.
-    FrameBuffer* target = engine.CurrentFrameBuffer();
-    const bool severalTargets = target != nullptr && target->AttachedColorCount() > 1;
-    if (severalTargets) {
-        ImageTexture* colour = target->TopColorAttachments().empty() ? nullptr : target->TopColorAttachments()[0];
-        target->PushFramebufferState();
-        target->DetachAll();
-        target->AttachColor(colour, 0);
-        target->ApplyDrawBuffers();
-    }
+    const FrameColourOnly frameColour(engine);
     GLStateMgr& states = *engine.GetGLStateMgr();
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
@@ -485,10 +523,6 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     states.PopTextureUnit(kUnit);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
-    if (severalTargets) {
-        target->PopFramebufferState();
-        target->ApplyAttachments();
-    }
     engine.PopCamera();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "console/ScriptConsole.h"
 #include "enginecore/EngineResources.h"
 #include "gl/GLStateMgr.h"
+#include "gl/Resources.h"
 #include "renderengine/LightCheck.h"
 #include "renderengine/ShaderMgr.h"
 
@@ -96,6 +97,14 @@ TEST_F(ResourceReload, FilesBelowAResourcesFolderReplaceTheirResources)
     WriteFile("Resources/GLSL/Sky.frag", "");  // an empty file never blanks a text
     WriteFile("Resources/GLSL/Added.frag", "// new key\n");
     WriteFile("x/Resourcesq", "skipped: one character after Resources");
+    Keep("Lighting.frag");
+    const std::string lighting = Text("Lighting.frag");
+    // A file past the size limit is skipped unread (sparse: no disk is used).
+    WriteFile("Resources/GLSL/Lighting.frag", "// too large\n");
+    fs::resize_file(fRoot / "Resources/GLSL/Lighting.frag", kMaxResourceFileBytes + 1);
+    WriteFile("Resources/GLSL/AtTheLimit.frag", "// at the limit\n");
+    fs::resize_file(fRoot / "Resources/GLSL/AtTheLimit.frag", kMaxResourceFileBytes);
+    SetText("AtTheLimit.frag", "");
     const std::string sky = Text("Sky.frag");
 
     EXPECT_EQ(ExecuteScriptCommand(&fSystems, "loadResourcesFromDisk =\"" + fRoot.string() + "\""), "ok");
@@ -103,6 +112,8 @@ TEST_F(ResourceReload, FilesBelowAResourcesFolderReplaceTheirResources)
     EXPECT_EQ(Text("Clipping.frag"), "// last Resources counts\n");
     EXPECT_EQ(Text("Sky.frag"), sky);
     EXPECT_EQ(Text("Added.frag"), "// new key\n");
+    EXPECT_EQ(Text("Lighting.frag"), lighting) << "past the size limit";
+    EXPECT_EQ(Text("AtTheLimit.frag").size(), kMaxResourceFileBytes);
     std::vector<char> bytes;
     EXPECT_FALSE(fResources.GetResource("q", bytes));
 }

@@ -726,35 +726,48 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
     // Level view along +y from 10 above the ground, 90 degrees wide.
     const double eye[3] = {0, 0, 10}, target[3] = {0, 100, 10}, up[3] = {0, 0, 1};
     const double bounds[4] = {-1, 1, -1, 1};
-    Camera level(eye, target, up, 1, 7, 0, bounds, 1, 1000, false);
-    level.UpdateEyeAndDirection();
-    level.fViewport[2] = level.fViewport[3] = kSize;
-    engine->PushCamera(&level);
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0, true);
-    EXPECT_TRUE(engine->DrawHorizon());
-    engine->PopGLState(false);
-    engine->BindOutputFrameBuffer(false);
-    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
-    WritePNG(frame, "horizon");
-    engine->PopCamera();
+    // The horizon is seen along the camera's line of sight (target - eye with
+    // its up), whatever rotation its view matrix holds: a view matrix turned
+    // to look straight down shows the same level view.
+    for (const bool turnedMatrix : {false, true}) {
+        const char* view = turnedMatrix ? "view matrix looking down" : "as built";
+        Camera level(eye, target, up, 1, 7, 0, bounds, 1, 1000, false);
+        level.UpdateEyeAndDirection();
+        level.fViewport[2] = level.fViewport[3] = kSize;
+        if (turnedMatrix) {
+            const double down[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
+            std::copy(down, down + 16, level.fViewMatrix);
+        }
+        engine->PushCamera(&level);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        EXPECT_TRUE(engine->DrawHorizon()) << view;
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+        if (!turnedMatrix)
+            WritePNG(frame, "horizon");
+        engine->PopCamera();
 
-    // In the middle column the rows just above the eye level are sky at the
-    // horizon and those just below ground at the horizon; the colour moves
-    // towards the zenith upwards and the nadir downwards.
-    const int x = kSize / 2;
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(Pixel(frame, x, kSize / 2)[c], skyAtHorizon[c] * 255, 6) << c;
-        EXPECT_NEAR(Pixel(frame, x, kSize / 2 - 1)[c], groundAtHorizon[c] * 255, 6) << c;
-        const int towardsZenith = (zenith[c] - skyAtHorizon[c]) > 0 ? 1 : -1;
-        EXPECT_GT(towardsZenith * (Pixel(frame, x, kSize - 1)[c] - Pixel(frame, x, kSize / 2 + 2)[c]), 0) << c;
-        const int towardsNadir = (nadir[c] - groundAtHorizon[c]) > 0 ? 1 : -1;
-        EXPECT_GT(towardsNadir * (Pixel(frame, x, 0)[c] - Pixel(frame, x, kSize / 2 - 3)[c]), 0) << c;
+        // In the middle column the rows just above the eye level are sky at
+        // the horizon and those just below ground at the horizon; the colour
+        // moves towards the zenith upwards and the nadir downwards.
+        const int x = kSize / 2;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(Pixel(frame, x, kSize / 2)[c], skyAtHorizon[c] * 255, 6) << view << " " << c;
+            EXPECT_NEAR(Pixel(frame, x, kSize / 2 - 1)[c], groundAtHorizon[c] * 255, 6) << view << " " << c;
+            const int towardsZenith = (zenith[c] - skyAtHorizon[c]) > 0 ? 1 : -1;
+            EXPECT_GT(towardsZenith * (Pixel(frame, x, kSize - 1)[c] - Pixel(frame, x, kSize / 2 + 2)[c]), 0)
+                << view << " " << c;
+            const int towardsNadir = (nadir[c] - groundAtHorizon[c]) > 0 ? 1 : -1;
+            EXPECT_GT(towardsNadir * (Pixel(frame, x, 0)[c] - Pixel(frame, x, kSize / 2 - 3)[c]), 0)
+                << view << " " << c;
+        }
+        // The row at the eye level is sky at the horizon across the view.
+        for (int column : {2, kSize / 4, kSize - 3})
+            EXPECT_NEAR(Pixel(frame, column, kSize / 2)[2], skyAtHorizon[2] * 255, 6) << view << " " << column;
     }
-    // The row at the eye level is sky at the horizon across the view.
-    for (int column : {2, kSize / 4, kSize - 3})
-        EXPECT_NEAR(Pixel(frame, column, kSize / 2)[2], skyAtHorizon[2] * 255, 6) << column;
 
     // An orthographic camera draws no horizon; removing the record frees its objects.
     Camera flat;
@@ -984,6 +997,59 @@ struct SkyFaces {
     }
 };
 
+// A second colour target on the frame's framebuffer, filled with grey 50,
+// attached and drawn into beside the frame's colour; it checks that a pass
+// left it alone and attached again, then takes it off.
+struct SecondColourTarget {
+    static constexpr uint8_t kGrey = 50;
+    FrameBuffer* target;
+    ImageTexture* colour = nullptr;
+    std::vector<uint8_t> grey = std::vector<uint8_t>(static_cast<size_t>(kSize) * kSize * 4, kGrey);
+    ImageTexture second;
+    size_t stackDepth = 0;
+
+    SecondColourTarget(Systems* systems, FrameBuffer* frame)
+        : target(frame), second(systems, 0, grey.data(), kSize, kSize, 4, kSize * 4, 2, 2, false, false)
+    {
+        second.BindAndUpload(false);
+        EXPECT_NE(second.textureName, 0u);
+        EXPECT_EQ(target->AttachedColorCount(), 1) << "the frame's colour target";
+        colour = target->TopColorAttachments()[0];
+        target->PushFramebufferState();
+        target->AttachColor(&second, 1);
+        target->EnableAttachment(1, true);
+        target->ApplyDrawBuffers();
+        EXPECT_EQ(target->AttachedColorCount(), 2);
+        stackDepth = target->fColorAttachments.size();
+    }
+    // After the pass: the stacks as they were, both targets attached, the
+    // second one unchanged.
+    void ExpectLeftAlone(const char* pass)
+    {
+        EXPECT_EQ(target->fColorAttachments.size(), stackDepth) << pass << ": popped what it pushed";
+        ASSERT_EQ(target->AttachedColorCount(), 2) << pass;
+        EXPECT_EQ(target->TopColorAttachments()[0], colour) << pass;
+        EXPECT_EQ(target->TopColorAttachments()[1], &second) << pass;
+        GLint attached = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT1,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+        EXPECT_EQ(static_cast<GLuint>(attached), second.textureName) << pass << ": attached to GL again";
+        std::vector<uint8_t> read(grey.size(), 0);
+        glBindTexture(GL_TEXTURE_2D, second.textureName);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(std::count(read.begin(), read.end(), kGrey), static_cast<long>(read.size()))
+            << pass << ": the second target is left alone";
+    }
+    ~SecondColourTarget()
+    {
+        target->DetachColor(1);
+        target->PopFramebufferState();
+        target->ApplyAttachments();
+        ReleaseTexture(&second);
+    }
+};
+
 }  // namespace
 
 TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
@@ -1069,53 +1135,80 @@ TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
     engine->BeginFrame(0, true);
     FrameBuffer* target = engine->CurrentFrameBuffer();
     ASSERT_NE(target, nullptr);
-    ASSERT_EQ(target->AttachedColorCount(), 1) << "the frame's colour target";
-    ImageTexture* colour = target->TopColorAttachments()[0];
-    // A second colour target, filled with grey 50, drawn into as well.
-    std::vector<uint8_t> grey(static_cast<size_t>(kSize) * kSize * 4, 50);
-    ImageTexture second(&systems, 0, grey.data(), kSize, kSize, 4, kSize * 4, 2, 2, false, false);
-    second.BindAndUpload(false);
-    ASSERT_NE(second.textureName, 0u);
-    target->PushFramebufferState();
-    target->AttachColor(&second, 1);
-    target->EnableAttachment(1, true);
-    target->ApplyDrawBuffers();
-    ASSERT_EQ(target->AttachedColorCount(), 2);
-    const size_t stackDepth = target->fColorAttachments.size();
-
     const double eye[3] = {0, 0, 0}, toward[3] = {0.3, 0.2, -1}, up[3] = {0, 0, 1};
     const double bounds[4] = {-1, 1, -1, 1};
     Camera view(eye, toward, up, 1, 0, 0, bounds, 1, 100, false);
     const double frustum[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0 / 99, -1, 0, 0, -200.0 / 99, 0};
     std::copy(frustum, frustum + 16, view.fProjectionMatrix);
-    EXPECT_TRUE(engine->DrawSkybox(view));
-
-    EXPECT_EQ(target->fColorAttachments.size(), stackDepth) << "the pass popped what it pushed";
-    ASSERT_EQ(target->AttachedColorCount(), 2);
-    EXPECT_EQ(target->TopColorAttachments()[0], colour);
-    EXPECT_EQ(target->TopColorAttachments()[1], &second);
-    GLint attached = 0;
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT1,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
-    EXPECT_EQ(static_cast<GLuint>(attached), second.textureName) << "attached to GL again";
-    std::vector<uint8_t> read(grey.size(), 0);
-    glBindTexture(GL_TEXTURE_2D, second.textureName);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
-    EXPECT_EQ(std::count(read.begin(), read.end(), uint8_t(50)), static_cast<long>(read.size()))
-        << "the second target is left alone";
-
-    target->DetachColor(1);
-    target->PopFramebufferState();
-    target->ApplyAttachments();
+    {
+        SecondColourTarget second(&systems, target);
+        EXPECT_TRUE(engine->DrawSkybox(view));
+        second.ExpectLeftAlone("skybox");
+    }
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
     const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     const uint8_t* centre = frame.At(kSize / 2, kSize / 2);
     const auto face = engine->GetBackgroundMgr().SkyFaceColor(toward);
     EXPECT_EQ((std::array<int32_t, 3>{centre[0], centre[1], centre[2]}), face) << "the sky is in the frame's colour";
-    ReleaseTexture(&second);
     engine->SetCurrentBackground(nullptr);
+}
+
+TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
+{
+    BackgroundData solid;
+    const double corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        solid.fQuadVars[i][0] = corners[i][0];
+        solid.fQuadVars[i][1] = corners[i][1];
+    }
+    const float colour[3] = {0.8f, 0.2f, 0.4f};
+    std::copy(colour, colour + 3, solid.fColor1);
+    solid.fType = BackgroundMgr::kSolid;
+    BackgroundData horizon;
+    horizon.fType = BackgroundMgr::kHorizon;
+    std::copy(colour, colour + 3, horizon.fHorizonColorTop1);
+    std::copy(colour, colour + 3, horizon.fHorizonColorTop2);
+    std::copy(colour, colour + 3, horizon.fHorizonColorBottom1);
+    std::copy(colour, colour + 3, horizon.fHorizonColorBottom2);
+
+    // The quad is given in clip space (identity matrices); the horizon wants
+    // a perspective camera, level along +y.
+    Camera screen;
+    screen.fViewport[2] = screen.fViewport[3] = kSize;
+    const double eye[3] = {0, 0, 10}, target[3] = {0, 100, 10}, up[3] = {0, 0, 1};
+    const double bounds[4] = {-1, 1, -1, 1};
+    Camera level(eye, target, up, 1, 7, 0, bounds, 1, 1000, false);
+    level.UpdateEyeAndDirection();
+    level.fViewport[2] = level.fViewport[3] = kSize;
+    struct Case {
+        const char* pass;
+        BackgroundData* background;
+        Camera* camera;
+        bool (RenderEngine::*draw)();
+    };
+    for (const Case& c : {Case{"solid background", &solid, &screen, &RenderEngine::RenderBackground},
+                          Case{"horizon", &horizon, &level, &RenderEngine::DrawHorizon}}) {
+        engine->SetCurrentBackground(c.background);
+        engine->PushCamera(c.camera);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        FrameBuffer* frame = engine->CurrentFrameBuffer();
+        ASSERT_NE(frame, nullptr) << c.pass;
+        {
+            SecondColourTarget second(&systems, frame);
+            EXPECT_TRUE((engine.get()->*c.draw)()) << c.pass;
+            second.ExpectLeftAlone(c.pass);
+        }
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        const Image image = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(Pixel(image, kSize / 3, 2 * kSize / 3)[channel], colour[channel] * 255, 2) << c.pass << " in the frame";
+        engine->PopCamera();
+        engine->ForgetBackground(c.background);
+    }
 }
 
 TEST_F(FrameTest, AMaterialBatchShowsItsTextureLitOnItsOutline)

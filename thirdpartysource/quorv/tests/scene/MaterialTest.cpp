@@ -162,6 +162,67 @@ TEST_F(MaterialTest, AFloatMaskIsNotMipmappedAndFilteredNearest)
     EXPECT_EQ(mask.minFilter, GL::TextureEnumValue::NEAREST);
 }
 
+// The colour image's RGB-order byte picks the pixel format; a texture made
+// elsewhere stands in for pixels, and exactly one of the two is expected.
+TEST_F(MaterialTest, TheColourImageKeepsItsChannelOrderOrAnExternalTexture)
+{
+    struct ColourImage : FakeMaterialProvider {
+        bool GetColorTexture(TextureImage& image) override
+        {
+            image = given;
+            return true;
+        }
+        TextureImage given;
+    };
+    std::vector<uint8_t> pixels(2 * 2 * 4, 200);
+    struct Case {
+        const char* what;
+        int32_t channels;
+        int32_t rgbOrder;
+        bool withPixels;
+        uint32_t external;
+        bool reported;
+        bool texture;
+        int32_t pixelFormat;  // for a texture over pixels
+    };
+    const Case cases[] = {
+        {"RGB", 3, 1, true, 0, false, true, 1},
+        {"BGR", 3, 0, true, 0, false, true, 3},
+        {"RGBA", 4, 1, true, 0, false, true, 2},
+        {"BGRA", 4, 0, true, 0, false, true, 4},
+        {"external texture alone", 4, 1, false, 77, false, true, -1},
+        {"pixels and an external texture", 4, 1, true, 77, true, true, -1},
+        {"neither", 4, 1, false, 0, true, false, -1},
+    };
+    uint64_t id = 60;
+    for (const Case& c : cases) {
+        ColourImage provider;
+        provider.given.pixels = c.withPixels ? pixels.data() : nullptr;
+        provider.given.width = 2;
+        provider.given.height = 2;
+        provider.given.channels = c.channels;
+        provider.given.bytesPerRow = 2 * c.channels;
+        provider.given.trailing = c.rgbOrder;
+        provider.given.externalTexture = c.external;
+        LogCapture log;
+        MaterialMgr manager(&engine.systems);
+        const float fallback[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+        manager.CreateMaterial(++id, fallback, &provider);
+        EXPECT_EQ(log.Text().find("one or the other, not both") != std::string::npos, c.reported) << c.what;
+        std::shared_ptr<Material> material = manager.Find(id);
+        ASSERT_TRUE(material) << c.what;
+        ASSERT_EQ(material->fColorTexture != nullptr, c.texture) << c.what;
+        if (!c.texture)
+            continue;
+        const ImageTexture& texture = *material->fColorTexture;
+        EXPECT_EQ(texture.externalTextureName, c.external) << c.what;
+        if (c.external != 0)
+            EXPECT_EQ(texture.textureName, c.external) << c.what << ": used as it is";
+        if (c.pixelFormat >= 0)
+            EXPECT_EQ(static_cast<int32_t>(texture.pixelFormat), c.pixelFormat) << c.what;
+    }
+}
+
 TEST_F(MaterialTest, AMaterialWithATextureAndAMask)
 {
     FakeMaterialProvider provider;
