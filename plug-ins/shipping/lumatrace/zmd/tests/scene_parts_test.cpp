@@ -978,6 +978,23 @@ TEST(TesseraSky, WithoutAForwardLinkAndFromOldFiles) {
 // ---------------------------------------------------------------------------
 // Variation shader
 
+TEST(TesseraVariation, AShaderWithoutMemoryForItsNodeDataStaysPlain) {
+  // Each budget of allocations lets the shader get a little further: where
+  // the node data no longer fits, the shader is still made, without it.
+  bool plain = false;
+  for (int64_t budget = 0; budget < 64 && !plain; ++budget) {
+    FailingAllocator::Install(budget);
+    BaseShader* shader = AllocShaderByType(kVariationShaderType);
+    FailingAllocator::Remove();
+    if (shader && !shader->GetNodeData()) {
+      plain = true;
+      EXPECT_EQ(shader->GetType(), kVariationShaderType);
+    }
+    if (shader) BaseShader::Free(shader);
+  }
+  EXPECT_TRUE(plain);
+}
+
 TEST(TesseraVariation, LayerList) {
   BaseShader* shader = AllocShaderByType(kVariationShaderType);
   ASSERT_NE(shader, nullptr);
