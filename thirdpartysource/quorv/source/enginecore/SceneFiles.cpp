@@ -186,29 +186,50 @@ void PutWord(std::ostream& out, uint32_t w)
     out.write(reinterpret_cast<const char*>(b), 4);
 }
 
+// One image of a material as the stream carries it: pixels borrowed from the
+// stream's bytes, the width, the bytes per pixel and the pixel count.
+struct StreamImage {
+    const unsigned char* pixels = nullptr;
+    uint32_t width = 0, bytesPerPixel = 0, pixelCount = 0;
+
+    bool Usable() const { return pixels != nullptr && width != 0 && pixelCount != 0 && pixelCount % width == 0; }
+    int32_t Height() const { return static_cast<int32_t>(pixelCount / width); }
+};
+
 // A material read from a materials stream; its colour is to be taken.
 class SerializedMaterialProvider_Legacy : public IMaterialProvider {
 public:
-    SerializedMaterialProvider_Legacy(const float rgba[4], const unsigned char* pixels, uint32_t width,
-                                      uint32_t bytesPerPixel, uint32_t pixelCount)
-        : fPixels(pixels), fWidth(width), fBytesPerPixel(bytesPerPixel), fPixelCount(pixelCount)
+    SerializedMaterialProvider_Legacy(const float rgba[4], const StreamImage& color, const StreamImage& mask = {})
+        : fColorImage(color), fMask(mask)
     {
         std::copy(rgba, rgba + 4, fColor);
     }
     bool SetMaterial(uint64_t) override { return true; }
     bool GetColorTexture(TextureImage& image) override
     {
-        if (fPixels == nullptr || fWidth == 0 || fPixelCount == 0 || fPixelCount % fWidth != 0)
+        if (!fColorImage.Usable())
             return false;
-        image.pixels = fPixels;
-        image.width = static_cast<int32_t>(fWidth);
-        image.height = static_cast<int32_t>(fPixelCount / fWidth);
-        image.channels = static_cast<int32_t>(fBytesPerPixel);
-        image.bytesPerRow = static_cast<int32_t>(fWidth * fBytesPerPixel);
+        image.pixels = fColorImage.pixels;
+        image.width = static_cast<int32_t>(fColorImage.width);
+        image.height = fColorImage.Height();
+        image.channels = static_cast<int32_t>(fColorImage.bytesPerPixel);
+        image.bytesPerRow = static_cast<int32_t>(fColorImage.width * fColorImage.bytesPerPixel);
         image.trailing = 1;  // stored files hold their pixels in RGB order
         return true;
     }
-    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    // The material's second image, as stored after its colour image.
+    bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
+                        int32_t& bytesPerRow) override
+    {
+        if (!fMask.Usable())
+            return false;
+        pixels = fMask.pixels;
+        width = static_cast<int32_t>(fMask.width);
+        height = fMask.Height();
+        bytesPerPixel = static_cast<int32_t>(fMask.bytesPerPixel);
+        bytesPerRow = static_cast<int32_t>(fMask.width * fMask.bytesPerPixel);
+        return true;
+    }
     // Mode 2: the stored colour, alpha included, is the material's colour.
     bool GetTextureColor(int32_t& mode, float rgb[3]) override
     {
@@ -223,13 +244,48 @@ public:
     }
     float GetOpacity() override { return fColor[3]; }
     bool UsesColor() override { return true; }
-    bool HasTextures() override { return fPixels != nullptr; }
+    bool HasTextures() override { return fColorImage.pixels != nullptr; }
 
 private:
     float fColor[4];
-    const unsigned char* fPixels;
-    uint32_t fWidth, fBytesPerPixel, fPixelCount;
+    StreamImage fColorImage;
+    StreamImage fMask;
 };
+
+// The stream image of the texture block at `offset` (0: none). A block must
+// lie wholly inside the stream and hold what it says; an empty block is no
+// image (its consumer would read before the pixels).
+StreamImage StreamBlock(const std::vector<unsigned char>& bytes, uint64_t offset)
+{
+    StreamImage image;
+    if (offset == 0 || offset > bytes.size() || bytes.size() - offset < kTextureHeader)
+        return image;
+    const unsigned char* block = &bytes[offset];
+    const uint32_t width = Word(block + 8), bytesPerPixel = Word(block + 12);
+    const uint64_t size = Word(block + 16);
+    if (width != 0 && bytesPerPixel != 0 && size != 0 && size <= bytes.size() - offset - kTextureHeader &&
+        size % bytesPerPixel == 0) {
+        image.pixels = block + kTextureHeader;
+        image.width = width;
+        image.bytesPerPixel = bytesPerPixel;
+        image.pixelCount = static_cast<uint32_t>(size / bytesPerPixel);
+    }
+    return image;
+}
+
+// The image of a texture as a stream image over the given unpadded rows.
+StreamImage TextureImageOf(const ImageTexture* texture, const std::vector<unsigned char>& pixels,
+                           uint32_t bytesPerPixel)
+{
+    StreamImage image;
+    if (pixels.empty() || bytesPerPixel == 0)
+        return image;
+    image.pixels = pixels.data();
+    image.width = static_cast<uint32_t>(texture->width);
+    image.bytesPerPixel = bytesPerPixel;
+    image.pixelCount = static_cast<uint32_t>(pixels.size() / bytesPerPixel);
+    return image;
+}
 
 }  // namespace
 
@@ -432,23 +488,9 @@ void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler, uint64_t 
             const uint32_t bits = Word(record + 4 + 4 * k);
             std::memcpy(&rgba[k], &bits, 4);
         }
-        const unsigned char* pixels = nullptr;
-        uint32_t width = 0, bytesPerPixel = 0, pixelCount = 0;
-        const uint64_t offset = Word(record + 20);
-        // A block must lie wholly inside the stream and hold what it says.
-        if (offset != 0 && offset <= bytes.size() && bytes.size() - offset >= kTextureHeader) {
-            const unsigned char* block = &bytes[offset];
-            width = Word(block + 8);
-            bytesPerPixel = Word(block + 12);
-            const uint64_t size = Word(block + 16);
-            // An empty block is no texture: its consumer would read before the pixels.
-            if (width != 0 && bytesPerPixel != 0 && size != 0 && size <= bytes.size() - offset - kTextureHeader &&
-                size % bytesPerPixel == 0) {
-                pixels = block + kTextureHeader;
-                pixelCount = static_cast<uint32_t>(size / bytesPerPixel);
-            }
-        }
-        SerializedMaterialProvider_Legacy provider(rgba, pixels, width, bytesPerPixel, pixelCount);
+        // The colour image's block, then the second image's.
+        SerializedMaterialProvider_Legacy provider(rgba, StreamBlock(bytes, Word(record + 20)),
+                                                   StreamBlock(bytes, Word(record + 24)));
         handler.AddMaterial(static_cast<int32_t>(Word(record)), rgba, &provider);
     }
 }
@@ -542,12 +584,13 @@ int32_t GraphicsEngine::ExportScene(IMaterialsHandler* materials, ISceneHandler*
         for (const auto& [id, material] : table) {
             if (!material)
                 continue;
-            uint32_t bytesPerPixel = 0;
-            const std::vector<unsigned char> pixels = TexturePixels(material->fColorTexture.get(), bytesPerPixel);
-            const uint32_t pixelCount = bytesPerPixel != 0 ? static_cast<uint32_t>(pixels.size() / bytesPerPixel) : 0;
-            const uint32_t width = pixels.empty() ? 0 : static_cast<uint32_t>(material->fColorTexture->width);
-            SerializedMaterialProvider_Legacy provider(material->fColor, pixels.empty() ? nullptr : pixels.data(),
-                                                       width, bytesPerPixel, pixelCount);
+            // The colour image and the mask, each as rows without padding.
+            uint32_t colorBytes = 0, maskBytes = 0;
+            const std::vector<unsigned char> pixels = TexturePixels(material->fColorTexture.get(), colorBytes);
+            const std::vector<unsigned char> mask = TexturePixels(material->fSecondTexture.get(), maskBytes);
+            SerializedMaterialProvider_Legacy provider(
+                material->fColor, TextureImageOf(material->fColorTexture.get(), pixels, colorBytes),
+                TextureImageOf(material->fSecondTexture.get(), mask, maskBytes));
             materials->AddMaterial(static_cast<int64_t>(id), material->fColor, &provider);
         }
         // A cube-map background's six faces follow under their own IDs.
@@ -559,11 +602,7 @@ int32_t GraphicsEngine::ExportScene(IMaterialsHandler* materials, ISceneHandler*
                 const ImageTexture* image = background->fSkyImages[face];
                 uint32_t bytesPerPixel = 0;
                 const std::vector<unsigned char> pixels = TexturePixels(image, bytesPerPixel);
-                const uint32_t pixelCount =
-                    bytesPerPixel != 0 ? static_cast<uint32_t>(pixels.size() / bytesPerPixel) : 0;
-                SerializedMaterialProvider_Legacy provider(none, pixels.empty() ? nullptr : pixels.data(),
-                                                           pixels.empty() ? 0 : static_cast<uint32_t>(image->width),
-                                                           bytesPerPixel, pixelCount);
+                SerializedMaterialProvider_Legacy provider(none, TextureImageOf(image, pixels, bytesPerPixel));
                 materials->AddMaterial(-100000 - face, none, &provider);
             }
         }

@@ -422,6 +422,46 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     EXPECT_EQ(again->fColorTexture->height, 2);
 }
 
+TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
+{
+    // Material 5: a 2 x 1 RGBA colour image and a 3 x 2 one-byte mask.
+    MaterialMgr& materials = *first.Engine().GetMaterialMgr();
+    const float green[4] = {0, 0.5f, 0, 1};
+    auto* colorPixels = static_cast<unsigned char*>(std::malloc(8));
+    const unsigned char colorRows[8] = {10, 20, 30, 255, 40, 50, 60, 128};
+    std::memcpy(colorPixels, colorRows, 8);
+    auto* maskPixels = static_cast<unsigned char*>(std::malloc(6));
+    const unsigned char maskRows[6] = {0, 64, 128, 192, 255, 7};
+    std::memcpy(maskPixels, maskRows, 6);
+    auto color = std::make_shared<ImageTexture>(nullptr, 5, colorPixels, 2, 1, 4, 8, 2, 0, true, false);
+    auto mask = std::make_shared<ImageTexture>(nullptr, 5, maskPixels, 3, 2, 1, 3, 2, 0, true, false);
+    {
+        std::lock_guard<std::recursive_mutex> lock(materials.fLock);
+        materials.fMaterials[5] = std::make_shared<Material>(green, 5, color, mask, true);
+    }
+    GraphicObject& object = first.Engine().fObjects[4];
+    Mesh part = FullMesh(3, {0, 1, 2});
+    part.fMaterialRecord = materials.fMaterials[5].get();
+    object.AddMesh(0, std::move(part));
+    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    const std::string base = Base("mask");
+    ASSERT_EQ(first.SerializeScene(base), 0);
+
+    ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
+    const std::shared_ptr<Material> again = second.Engine().GetMaterialMgr()->Find(5);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->fColorTexture, nullptr);
+    ASSERT_NE(again->fSecondTexture, nullptr) << "the mask is read back with its material";
+    const ImageTexture& read = *again->fSecondTexture;
+    EXPECT_EQ(read.width, 3);
+    EXPECT_EQ(read.height, 2);
+    ASSERT_NE(read.pixels, nullptr);
+    const auto* bytes = static_cast<const unsigned char*>(read.pixels);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(bytes[read.rowBytes * uint64_t(y) + uint64_t(x)], maskRows[3 * y + x]) << x << "," << y;
+}
+
 namespace {
 
 // What the export into handlers delivers, mesh by mesh.

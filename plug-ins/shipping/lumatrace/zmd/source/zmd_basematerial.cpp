@@ -240,14 +240,12 @@ BaseShader* AllocShaderByType(int32_t type) {
   auto* s = new BaseShader(type);
   if (!s) return nullptr;
   s->SetSubType(type);
+  // A shader whose node data could not be made stays a plain shader.
   bool known = false;
   if (NodeData* data = AppCreateShaderData(type, known, s)) {
     s->SetNodeData(data);
     data->SetNode(s);
     data->Init(s);
-  } else if (known) {
-    DeleteObj(s);
-    return nullptr;
   }
   return s;
 }

@@ -99,14 +99,25 @@ bool StoreGradient(BaseContainer* c, int32_t id, int32_t setting, const Vector* 
   auto* data = static_cast<GradientData*>(g.GetCustomData());
   if (!data) return false;
   data->SetParameter(1002, GeData(setting));
+  // The knots go in through the container form, which keeps their indexes
+  // 0, 1, 2 (inserting one by one would renumber them from 1).
+  BaseContainer knots;
   for (int32_t k = 0; k < n; ++k) {
-    GradientKnot knot;
-    knot.colour = colours[k];
-    knot.position = positions[k];
-    knot.brightness = values ? values[k] : 1;
-    knot.index = k;
-    data->InsertKnot(knot);
+    const GradientKnot defaults;
+    BaseContainer kc;
+    kc.SetVector(1000, colours[k]);
+    kc.SetFloat(1001, values ? values[k] : 1);
+    kc.SetFloat(1002, positions[k]);
+    kc.SetFloat(1003, defaults.bias);
+    kc.SetInt32(1004, k);
+    kc.SetInt32(1005, defaults.interpolation);
+    GeData v;
+    v.InitContainer(kc);
+    knots.InsData(0, v);
   }
+  GeData list;
+  list.SetContainer(knots);
+  if (!data->SetParameter(1001, list)) return false;
   c->SetData(id, g);
   return true;
 }

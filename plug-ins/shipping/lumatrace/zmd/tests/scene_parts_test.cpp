@@ -8,6 +8,7 @@
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/GeData.h"
+#include "tessera/Gradient.h"
 #include "tessera/ParamPath.h"
 #include "tessera/PluginNode.h"
 #include "tessera/RenderData.h"
@@ -890,6 +891,34 @@ TEST(TesseraSky, TheDocumentsSkyAndItsMaterial) {
   EXPECT_TRUE(std::signbit(c->GetFloat(10532, 1)));
   EXPECT_NE(c->GetCustomData(SkyIds::kCurve, 1009060), nullptr);
   EXPECT_NE(c->GetCustomData(10502, 1000481), nullptr);
+  // The sky's two ramps: their knots keep the indexes 0, 1, 2 they are given.
+  struct KnotCase {
+    int32_t ramp;
+    int32_t knot;
+    Vector colour;
+    double brightness;
+    double position;
+  };
+  const KnotCase knots[] = {
+      {10502, 0, Vector(138 / 255.0, 197 / 255.0, 250 / 255.0), 1, 0},
+      {10502, 1, Vector(14 / 255.0, 33 / 255.0, 163 / 255.0), 1, 0.5},
+      {16100, 0, Vector(1, 1, 1), 0, 0},
+      {16100, 1, Vector(1, 1, 1), 0, double(0.9844f)},
+      {16100, 2, Vector(1, 1, 1), 1, 1},
+  };
+  for (const KnotCase& k : knots) {
+    const auto* ramp = static_cast<const GradientData*>(c->GetCustomData(k.ramp, GradientData::kTypeId));
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_EQ(ramp->GetKnotCount(), k.ramp == 10502 ? 2 : 3);
+    EXPECT_EQ(ramp->IsAlphaMode(), k.ramp == 16100);
+    const GradientKnot got = ramp->GetKnot(k.knot);
+    EXPECT_EQ(got.index, k.knot) << k.ramp;
+    EXPECT_EQ(got.colour, k.colour) << k.ramp << " " << k.knot;
+    EXPECT_EQ(got.brightness, k.brightness) << k.ramp << " " << k.knot;
+    EXPECT_EQ(got.position, k.position) << k.ramp << " " << k.knot;
+    EXPECT_EQ(got.bias, 0.5);
+    EXPECT_EQ(got.interpolation, 2);
+  }
   EXPECT_EQ(c->GetString(10206), String("-----custom-----"));
   // Forwarded parameters reach the material; the copy lands in 4170.
   sky->SetParameter(ParamPath(9004), GeData(0));
@@ -948,6 +977,23 @@ TEST(TesseraSky, WithoutAForwardLinkAndFromOldFiles) {
 
 // ---------------------------------------------------------------------------
 // Variation shader
+
+TEST(TesseraVariation, AShaderWithoutMemoryForItsNodeDataStaysPlain) {
+  // Each budget of allocations lets the shader get a little further: where
+  // the node data no longer fits, the shader is still made, without it.
+  bool plain = false;
+  for (int64_t budget = 0; budget < 64 && !plain; ++budget) {
+    FailingAllocator::Install(budget);
+    BaseShader* shader = AllocShaderByType(kVariationShaderType);
+    FailingAllocator::Remove();
+    if (shader && !shader->GetNodeData()) {
+      plain = true;
+      EXPECT_EQ(shader->GetType(), kVariationShaderType);
+    }
+    if (shader) BaseShader::Free(shader);
+  }
+  EXPECT_TRUE(plain);
+}
 
 TEST(TesseraVariation, LayerList) {
   BaseShader* shader = AllocShaderByType(kVariationShaderType);

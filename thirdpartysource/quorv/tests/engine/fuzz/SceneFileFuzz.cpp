@@ -35,6 +35,10 @@ public:
             const auto* bytes = static_cast<const unsigned char*>(image.pixels);
             sum += bytes[size_t(image.height) * size_t(image.bytesPerRow) - 1];
         }
+        const void* mask = nullptr;
+        int32_t width = 0, height = 0, bytesPerPixel = 0, bytesPerRow = 0;
+        if (material->GetMaskTexture(mask, width, height, bytesPerPixel, bytesPerRow))
+            sum += static_cast<const unsigned char*>(mask)[size_t(height) * size_t(bytesPerRow) - 1];
         sum += rgba[0];
         return 0;
     }
