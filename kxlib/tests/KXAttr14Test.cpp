@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxaccessories.h"
 #include "kx/kxattr14.h"
 #include "kx/kxcolors.h"
 #include "kx/kxklassenkram.h"
@@ -361,6 +362,55 @@ TEST_F(KXAttr14Test, HostStylesBecomeLineTypes) {
   // Without a line type of style 12's sequence and without force: solid.
   lt.set_from_host_style(12, false);
   EXPECT_TRUE(lt.is_solid());
+}
+
+// A legacy style is taken as the document line type of its sequence only
+// when the default content (not the document) holds at least 9 line types
+// and the style is among them; a forced one always is.
+TEST_F(KXAttr14Test, LegacyStylesCountTheDefaultContentsLineTypes) {
+  const int32_t dashed = LineType({0.12, 0.03});
+  for (int i = 0; i < 9; ++i) LineType({0.5 + i, 0.25});
+  line_type_2014 lt;
+  lt.set_from_host_style(1, false);  // an empty default content
+  EXPECT_TRUE(lt.is_solid());
+  lt.set_from_host_style(1, true);
+  EXPECT_EQ(lt.get_index(), dashed);
+
+  std::string list;
+  for (int i = 1; i <= 9; ++i) list += "96\tDefault type " + std::to_string(i) + "\n";
+  fs::create_directories(Standard(174, false));
+  Write(Standard(174, false) / "linetypes.txt", list);
+  EXPECT_EQ(kx_count_default_line_types(), 9);
+  lt.reset_to_solid();
+  lt.set_from_host_style(-1, false);
+  EXPECT_EQ(lt.get_index(), dashed);
+  EXPECT_FALSE(lt.get_name().IsEmpty());
+  lt.set_from_host_style(12, false);  // no line type of its sequence
+  EXPECT_TRUE(lt.is_solid());
+}
+
+// A stored line type the document lacks comes in from the default content
+// under its name; without one there the index stays.
+TEST_F(KXAttr14Test, AStoredLineTypeMissingFromTheDocumentIsImported) {
+  fs::create_directories(Standard(174, false));
+  Write(Standard(174, false) / "linetypes.txt", "96\tRail dash\n");
+  lartkram14 a;
+  a.set_used(true);
+  a.set_index_only(777);
+  a.set_name(TXString("Rail dash"));
+  a.resolve_stored();
+  int32_t index = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Rail dash"), index));
+  EXPECT_GT(index, 0);
+  EXPECT_EQ(a.get_index(), index);
+  EXPECT_EQ(Utf8(a.get_name()), "Rail dash");
+
+  lartkram14 b;
+  b.set_used(true);
+  b.set_index_only(778);
+  b.set_name(TXString("Nowhere dash"));
+  b.resolve_stored();
+  EXPECT_EQ(b.get_index(), 778);
 }
 
 TEST_F(KXAttr14Test, LineTypeAttributeReadsAndApplies) {

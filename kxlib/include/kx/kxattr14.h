@@ -195,6 +195,8 @@ class farbkram14 {
   void read_fill_all(CallBackBlock* cb, KDObjectHandle h) { read_fill(cb, h, false); }
   void read_pen(CallBackBlock* cb, KDObjectHandle h, bool ownOnly);
   void read_pen_all(CallBackBlock* cb, KDObjectHandle h) { read_pen(cb, h, false); }
+  // The pen colour of a wall style object (variables 1183 and 1187).
+  void read_pen_from_style(CallBackBlock* cb, KDObjectHandle style, bool ownOnly);
   bool take_pen_from_class(CallBackBlock* cb, int32_t classIndex);
   bool take_fill_from_class(CallBackBlock* cb, int32_t classIndex);
   // use_c := value; off with a class attribute: the class's colours.

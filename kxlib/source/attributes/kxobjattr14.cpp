@@ -582,6 +582,9 @@ void attrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownO
   muster.read(cb, h, &ownOnly);
   linie.read(cb, h, ownOnly);
 }
+void attrkram14::read_from_object_with(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly) {
+  if (ownOnly) read_from_object(cb, h, *ownOnly);
+}
 void attrkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
   kx_walk_params local;
   kx_walk_params& p = walk ? *walk : local;
@@ -638,6 +641,73 @@ void attrkram14::copy_to_thickness_only(attrkram14* target) const {
   if (!target) return;
   *target = *this;
   target->set_full_line(false);
+}
+namespace {
+int16_t OldShort(const uint8_t* r, size_t at) {
+  int16_t v;
+  std::memcpy(&v, r + at, 2);
+  return v;
+}
+void PutOldShort(uint8_t* r, size_t at, int16_t v) { std::memcpy(r + at, &v, 2); }
+}  // namespace
+
+void attrkram14::from_old_record(const uint8_t* r) {
+  init();
+  if (!r) return;
+  linie.set_converted(false);
+  stift.from_short_record(OldShort(r, 0), OldShort(r, 2), r[4]);
+  stift.is_pen = 1;
+  fuellung.from_short_record(OldShort(r, 6), OldShort(r, 8), r[10]);
+  fuellung.is_pen = 0;
+  // As the 47-byte hatch form: not by class, by class offered, a fill.
+  uint8_t hatch[47] = {};
+  hatch[0] = r[12], hatch[1] = r[13];
+  std::memcpy(hatch + 2, r + 14, 2);
+  std::memcpy(hatch + 4, r + 16, 40);
+  hatch[43] = 0;
+  hatch[45] = 1, hatch[46] = 1;
+  muster.from_hatch_record(hatch);
+  ldkram14 t;
+  t.from_short_record(OldShort(r, 56), OldShort(r, 58), r[60]);
+  linie.take_ldkram14(t);
+  linie.set_converted(false);
+}
+void attrkram14::from_76_byte_record(const uint8_t* r) {
+  init();
+  if (!r) return;
+  farbkram pen, fill;
+  std::memcpy(&pen, r, sizeof pen);
+  std::memcpy(&fill, r + 10, sizeof fill);
+  stift.import_tag(&pen);
+  fuellung.import_tag(&fill);
+  muster.from_hatch_record(r + 20);
+  ldkram thickness;
+  std::memcpy(&thickness, r + 68, sizeof thickness);
+  ldkram14 t;
+  t.import_tag(&thickness);
+  linie.take_ldkram14(t);
+}
+void attrkram14::from_oldest_record(const uint8_t* r) {
+  if (!r) {
+    from_76_byte_record(nullptr);
+    return;
+  }
+  uint8_t wide[76] = {};
+  farbkram pen, fill;
+  pen.init_pen();
+  pen.from_short(OldShort(r, 0), OldShort(r, 2), r[4]);
+  pen.en_c = 1, pen.is_pen = 1;
+  fill.init_fill();
+  fill.from_short(OldShort(r, 6), OldShort(r, 8), r[10]);
+  fill.en_c = 1;
+  std::memcpy(wide, &pen, sizeof pen);
+  std::memcpy(wide + 10, &fill, sizeof fill);
+  wide[20] = r[14];
+  PutOldShort(wide, 22, OldShort(r, 12));
+  ldkram thickness;
+  thickness.from_short(OldShort(r, 16), OldShort(r, 18), r[20]);
+  std::memcpy(wide + 68, &thickness, sizeof thickness);
+  from_76_byte_record(wide);
 }
 void attrkram14::import_tag(kxerror& out, const attrkram9* r) {
   out = kxerror();
@@ -712,10 +782,10 @@ void attrkram10::to_attrkram14(attrkram14* out) const {
   out->stift.import_tag(&pen);
   out->fuellung.import_tag(&fill);
   pattern.to_musterkram14(&out->muster);
-  kxerror ignored;
+  // Renumbering the thickness is left to the set's resolution.
   linienkram l;
   std::memcpy(&l, &line, sizeof l);
-  out->linie.import_tag(ignored, &l);
+  l.to_linienkram14(&out->linie);
   int32_t v[5];
   std::memcpy(v, values, sizeof v);
   out->flags = v[0];
@@ -751,8 +821,7 @@ void standardcluster_tag::to_standardcluster14(standardcluster14* out) const {
   out->farbe.import_tag(&f);
   linienkram l{};
   get_line(l);
-  kxerror ignored;
-  out->linie.import_tag(ignored, &l);
+  l.to_linienkram14(&out->linie);
   kk k;
   std::memcpy(&k, &klasse, sizeof k);
   k.to_klassenkram14(&out->klasse);
