@@ -196,6 +196,78 @@ TEST_F(KXObjAttr14Test, FillsReadAndApply) {
   EXPECT_FALSE(JD_GetFillPatternByClass(cb(), H(b)));
 }
 
+// A resource fill carries its insertion parameters: read with the fill,
+// written to the object (and its members) and to the kind's defaults.
+TEST_F(KXObjAttr14Test, AResourceFillCarriesItsInsertionParameters) {
+  const int32_t hatch = Hatch(u"Bricks");
+  const ObjectId a = New(ydhost::kBoxNode);
+  gSDK->SetFillPattern(H(a), -hatch);
+  kx_set_object_variable_real(cb(), H(a), 70, 125.0);
+  kx_set_object_variable_real(cb(), H(a), 74, 0.5);
+  musterkram14 r;
+  r.set_used(true);
+  r.read_from_object(cb(), H(a));
+  EXPECT_TRUE(r.has_verlauf());
+  EXPECT_DOUBLE_EQ(r.verlauf.x, 125.0);
+  EXPECT_DOUBLE_EQ(r.verlauf.angle, 0.5);
+  // A plain fill reads no parameters: the held ones stay.
+  const ObjectId plain = New(ydhost::kBoxNode);
+  gSDK->SetFillPattern(H(plain), 3);
+  r.read_from_object(cb(), H(plain));
+  EXPECT_DOUBLE_EQ(r.verlauf.x, 125.0);
+
+  musterkram14 m;
+  m.set_used(true);
+  m.set_kind(musterkram14::kHatch);
+  m.set_name(TXString("Bricks"));
+  verlauf14 v;
+  v.x = 40.0, v.y = -15.0, v.angle = 1.25;
+  m.set_verlauf(&v);
+  const ObjectId group = New(ydhost::kGroupNode);
+  const ObjectId inner = New(ydhost::kBoxNode, group);
+  m.apply(cb(), H(group));
+  EXPECT_EQ(JD_GetFillPattern(cb(), H(inner)), -hatch);
+  EXPECT_DOUBLE_EQ(kx_get_object_variable_real(cb(), H(inner), 70), 40.0);
+  EXPECT_DOUBLE_EQ(kx_get_object_variable_real(cb(), H(inner), 71), -15.0);
+  EXPECT_DOUBLE_EQ(kx_get_object_variable_real(cb(), H(inner), 74), 1.25);
+  m.apply_default(cb());
+  EXPECT_EQ(JD_GetDefaultFillPattern(cb()), -hatch);
+  EXPECT_EQ(kx_get_preference_int(cb(), 530), -hatch);
+
+  // Names compare exactly.
+  musterkram14 other = m;
+  other.set_name(TXString("bricks"));
+  EXPECT_FALSE(m.is_equal(&other));
+  other.set_name(TXString("Bricks"));
+  EXPECT_TRUE(m.is_equal(&other));
+}
+
+// A missing resource is replaced by the document's replacement resource of
+// its kind under the wanted name when importing.
+TEST_F(KXObjAttr14Test, AMissingHatchIsReplacedUnderItsName) {
+  const fs::path folder = Standard(14, false) / "KX Components";
+  fs::create_directories(folder);
+  Write(folder / "replacements.txt", "66\tReplacement-Hatch\n");
+  musterkram14 m;
+  m.set_used(true);
+  m.set_kind(musterkram14::kHatch);
+  m.set_name(TXString("Lost hatch"));
+  m.resolve(cb(), true);
+  int32_t index = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Lost hatch"), index));
+  EXPECT_EQ(m.muster, -index);
+  EXPECT_EQ(m.fuellart, musterkram14::kHatch);
+  EXPECT_EQ(Utf8(m.schraffurname), "Lost hatch");
+  // No replacement of the kind: a plain fill.
+  musterkram14 tile;
+  tile.set_used(true);
+  tile.set_kind(musterkram14::kTile);
+  tile.set_name(TXString("Lost tile"));
+  tile.resolve(cb(), true);
+  EXPECT_EQ(tile.fuellart, 4);
+  EXPECT_EQ(tile.muster, 0);
+}
+
 TEST_F(KXObjAttr14Test, FillRecordsRoundTripWithTheirNameField) {
   Hatch(u"Stone");
   musterkram14 m;

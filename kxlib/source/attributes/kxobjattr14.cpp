@@ -12,6 +12,7 @@
 #include "ModuleLink.h"
 #include "kx/kxcompare.h"
 #include "kx/kxgeom2d.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnames.h"
 #include "kx/kxnumeric.h"
@@ -206,7 +207,7 @@ bool musterkram14::is_equal(const musterkram14* o) const {
   if (by_class() && class_possible()) return true;
   if (is_hatch_dummy() != o->is_hatch_dummy() || fuellart != o->fuellart) return false;
   if (!ResourceKindOf(fuellart)) return muster == o->muster;
-  if (schraffurname != o->schraffurname) return false;
+  if (!schraffurname.Equal(o->schraffurname)) return false;
   if (!has_verlauf() || !o->has_verlauf()) return true;
   return verlauf.equals(&o->verlauf);
 }
@@ -252,8 +253,20 @@ void musterkram14::resolve(CallBackBlock*, bool importMissing) {
     return;
   }
   if (!importMissing) return;
-  // The stand-in's content has no replacement resources to import: the
-  // fill becomes plain.
+  // A replacement resource of the kind under the wanted name; without one
+  // the fill becomes plain.
+  KDObjectHandle replacement = nullptr;
+  switch (fuellart) {
+    case kHatch: replacement = kx_import_hatch(schraffurname); break;
+    case kImage: replacement = kx_import_image_fill(schraffurname); break;
+    case kGradient: replacement = kx_import_gradient(schraffurname); break;
+    case kTile: replacement = kx_import_tile(schraffurname); break;
+    default: break;
+  }
+  if (replacement && Resource(schraffurname, index, type)) {
+    muster = -index;
+    return;
+  }
   schraffurname = TXString();
   fuellart = kPattern;
   muster = 0;
@@ -295,6 +308,16 @@ void musterkram14::read(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly
   schraffurname = name;
   KDObjectHandle r = JD_HandleFromInternalIndex(cb, -value);
   fuellart = kind_of_object_type(r ? gSDK->GetObjectType(r) : 0);
+  // The insertion parameters replace the held ones only when they read.
+  verlauf14 placed;
+  if (h)
+    placed.read(cb, h, ownOnly);
+  else
+    placed.read_default(cb);
+  if (placed.is_valid()) {
+    verlauf = placed;
+    set_has_verlauf(true);
+  }
 }
 void musterkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
   const bool own = false;
@@ -358,16 +381,45 @@ void musterkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* wa
     return;
   }
   const int32_t value = get_pattern_value();
+  const bool resource = is_resource_kind();
+  // The insertion parameters that go with a resource fill, in host units.
+  verlauf14 placed;
+  if (resource && has_verlauf()) {
+    placed = verlauf;
+    placed.kind = int16_t(fuellart);
+    placed.set_metre_mode(false);
+    placed.set_valid(true);
+  } else if (fuellart == kImage) {
+    placed.set_repeat(true);
+  }
   if (h) {
-    if (!p.go_on()) return;
-    const uint8_t saved = p.no_descent;
-    if (p.skip_members) p.no_descent = 1;
-    const int16_t type = kx_object_type(h);
-    if (!p.no_descent && type != 0 && (type != 24 || p.descend_into_extrudes))
-      for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) kx_set_fill_pattern_tree(cb, m, value, &p);
-    if (type != 0 && type != 11 && type != 15 && type != 34) gSDK->SetFillPattern(h, value);
-    p.no_descent = saved;
+    if (p.go_on()) {
+      const uint8_t saved = p.no_descent;
+      if (p.skip_members) p.no_descent = 1;
+      const int16_t type = kx_object_type(h);
+      if (!p.no_descent && type != 0 && (type != 24 || p.descend_into_extrudes))
+        for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m))
+          kx_set_fill_pattern_tree(cb, m, value, &p);
+      if (type != 0 && type != 11 && type != 15 && type != 34) gSDK->SetFillPattern(h, value);
+      p.no_descent = saved;
+    }
+    // The tree walk visits the members itself while skip_members is set.
+    if (resource) {
+      if (p.skip_members)
+        placed.apply_to_object(cb, h, &p);
+      else
+        placed.apply_tree(cb, h, &p);
+    }
     return;
+  }
+  if (resource) {
+    placed.fill_index = value;
+    switch (fuellart) {
+      case kImage: placed.write_default_image(cb); break;
+      case kGradient: placed.write_default_gradient(cb); break;
+      case kTile: placed.write_default_tile(cb); break;
+      default: placed.write_default_hatch(cb); break;
+    }
   }
   JD_SetDefaultFillPattern(cb, value == 1 ? 2 : 1);
   JD_SetDefaultFillPattern(cb, value);
