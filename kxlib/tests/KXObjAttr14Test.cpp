@@ -1366,6 +1366,11 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("Glass")));
   EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("Glass")));
   EXPECT_EQ(p.entry_count(), 1);  // added once
+  EXPECT_EQ(p.find_entry(TXString("Glass")), 0);
+  EXPECT_EQ(p.find_entry(TXString("GLASS")), -1);  // exactly, case and all
+  EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("glass")));
+  EXPECT_EQ(p.entry_count(), 2);
+  p.select(kx_klassen_popup::kNew, TXString("Glass"));
   p.get_selection_original(kind, name);
   EXPECT_EQ(kind, kx_klassen_popup::kNew);
   EXPECT_EQ(Utf8(name), "Glass");
@@ -1426,6 +1431,16 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   f.get_selection(kind, name);
   EXPECT_EQ(kind, kx_klassen_popup::kExisting);
   EXPECT_EQ(Utf8(name), "Rails");
+  // The stored name selects a choice of exactly its text only.
+  JD_SelectChoice(cb(), d, 4, 0, true);
+  f.select(kx_klassen_popup::kExisting, TXString("RAILS"));
+  ASSERT_TRUE(f.fill_control(d, 4));
+  JD_GetSelectedChoiceIndex(cb(), d, 4, &selected);
+  EXPECT_EQ(selected, 0);
+  f.select(kx_klassen_popup::kExisting, TXString("Rails"));
+  ASSERT_TRUE(f.fill_control(d, 4));
+  JD_GetSelectedChoiceIndex(cb(), d, 4, &selected);
+  EXPECT_EQ(selected, 3);
   EXPECT_FALSE(f.fill_control(0, 4));
 
   // The class attribute presets the model and takes its selection.
