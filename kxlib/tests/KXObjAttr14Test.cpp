@@ -1292,6 +1292,9 @@ TEST_F(KXObjAttr14Test, SketchStylesAndTheThicknessTable) {
   kxsketchstyle14 r;
   r.read_from_object(cb(), H(rect));
   EXPECT_EQ(Utf8(r.name), "Pencil");
+  EXPECT_TRUE(r.equals(&s));
+  r.name = TXString("pencil");  // names compare exactly
+  EXPECT_FALSE(r.equals(&s));
 
   const int16_t six = 6;
   ASSERT_TRUE(JD_SetPreference(cb(), 87, &six));
