@@ -454,8 +454,10 @@ TEST_F(KXObjAttr14Test, GeneralSetFromItsOlderUnstoredForms) {
   a.resolve(cb(), false);
   EXPECT_EQ(a.linie.get_ld(), 5);  // renumbered at the resolution
   old[13] = 0;
+  std::memset(old + 16, 'x', 40);  // a name filling its whole field
   a.from_old_record(old);
   EXPECT_EQ(a.muster.fuellart, musterkram14::kPattern);
+  EXPECT_EQ(Utf8(a.muster.schraffurname), std::string(40, 'x'));
 
   // The 76-byte form: two colour records, the hatch form, a thickness.
   uint8_t wide[76] = {};
@@ -510,6 +512,7 @@ TEST_F(KXObjAttr14Test, GeneralSetFromItsOlderUnstoredForms) {
   EXPECT_TRUE(c.fuellung.FGC && c.fuellung.en_c);
   EXPECT_FALSE(c.fuellung.is_pen);
   EXPECT_TRUE(c.muster.is_used());
+  EXPECT_TRUE(c.muster.is_fill_pattern());
   EXPECT_EQ(c.muster.muster, 8);
   EXPECT_TRUE(c.linie.is_used());
   EXPECT_EQ(c.linie.get_ld(), 4);  // the short thickness form is renumbered

@@ -716,7 +716,6 @@ void attrkram14::from_old_record(const uint8_t* r) {
   hatch[0] = r[12], hatch[1] = r[13];
   std::memcpy(hatch + 2, r + 14, 2);
   std::memcpy(hatch + 4, r + 16, 40);
-  hatch[43] = 0;
   hatch[45] = 1, hatch[46] = 1;
   muster.from_hatch_record(hatch);
   ldkram14 t;
@@ -754,8 +753,10 @@ void attrkram14::from_oldest_record(const uint8_t* r) {
   fill.en_c = 1;
   std::memcpy(wide, &pen, sizeof pen);
   std::memcpy(wide + 10, &fill, sizeof fill);
+  // The set's pattern is its fill pattern; the oldest form stores no switch.
   wide[20] = r[14];
   PutOldShort(wide, 22, OldShort(r, 12));
+  wide[66] = 1;
   ldkram thickness;
   thickness.from_short(OldShort(r, 16), OldShort(r, 18), r[20]);
   std::memcpy(wide + 68, &thickness, sizeof thickness);
