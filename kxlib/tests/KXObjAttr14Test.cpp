@@ -417,6 +417,20 @@ TEST_F(KXObjAttr14Test, TheLineRecordConvertsAsItIsStored) {
   imported.import_tag(e, &r10);
   EXPECT_EQ(imported.linie.get_ld(), 4);
   EXPECT_TRUE(imported.linie.is_converted());
+
+  // The standard cluster's record the same way.
+  standardcluster_tag tag;
+  tag.init_all();
+  linienkram l = {};
+  tag.get_line(l);
+  l.CH = 1, l.LD = 2, l.flags = 0;
+  tag.set_line(l);
+  standardcluster14 cluster;
+  tag.to_standardcluster14(&cluster);
+  EXPECT_EQ(cluster.linie.get_ld(), 2);
+  standardcluster14 resolved;
+  EXPECT_TRUE(resolved.import_tag(&tag).is_ok());
+  EXPECT_EQ(resolved.linie.get_ld(), 4);
 }
 
 // The older unstored forms of the general set.
