@@ -532,6 +532,38 @@ TEST_F(KXObjAttr14Test, GeneralSetFromItsOlderUnstoredForms) {
   EXPECT_EQ(c.linie.get_ld(), 4);  // the short thickness form is renumbered
 }
 
+// The used forms of the general set: everything in use, the pen's uo1 set,
+// the full-line switch as each form says.
+TEST_F(KXObjAttr14Test, GeneralSetUsedDefaults) {
+  const struct {
+    const char* name;
+    void (attrkram14::*form)();
+    bool fullLine;
+  } forms[] = {
+      {"used", &attrkram14::init_used, true},
+      {"used, full line", &attrkram14::init_used_full_line, true},
+      {"used, thickness only", &attrkram14::init_used_thickness_only, false},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    attrkram14 a;
+    a.stift.FGC = a.fuellung.BGC = 0;
+    a.muster.set_used(false);
+    a.linie.set_used(false);
+    a.reserve[2] = 9;
+    (a.*f.form)();
+    EXPECT_TRUE(a.stift.FGC && a.stift.BGC && a.fuellung.FGC && a.fuellung.BGC);
+    EXPECT_TRUE(a.muster.is_used());
+    EXPECT_TRUE(a.muster.is_fill_pattern());
+    EXPECT_TRUE(a.linie.is_used());
+    EXPECT_EQ(a.stift.uo1, 1);
+    EXPECT_EQ(a.fuellung.uo1, 0);
+    EXPECT_TRUE(a.stift.is_pen);
+    EXPECT_EQ(a.has_full_line(), f.fullLine);
+    EXPECT_EQ(a.reserve[2], 0);
+  }
+}
+
 // The reading form with the switch by address reads nothing without it.
 TEST_F(KXObjAttr14Test, GeneralSetReadsAnObjectOnlyWithItsSwitch) {
   const ObjectId line = New(ydhost::kLineNode);

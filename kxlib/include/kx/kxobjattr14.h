@@ -237,6 +237,12 @@ class attrkram14 {
 
   attrkram14() { init(); }
   void init();
+  // Defaults with both colours, the pattern and the line in use and the
+  // pen's uo1 set; the second form keeps the full line, the third takes the
+  // thickness alone.
+  void init_used();
+  void init_used_full_line();
+  void init_used_thickness_only();
   void set_all_used(bool on);
   bool has_full_line() const { return kx_has_flag(flags, kFullLine); }
   void set_full_line(bool on) { kx_set_flags(flags, kFullLine, on); }

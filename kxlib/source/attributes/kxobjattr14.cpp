@@ -614,6 +614,21 @@ void attrkram14::init() {
   flags = kFullLine;
   for (int32_t& r : reserve) r = 0;
 }
+void attrkram14::init_used() {
+  init();
+  stift.FGC = stift.BGC = fuellung.FGC = fuellung.BGC = 1;
+  muster.set_used(true);
+  linie.set_used(true);
+  stift.uo1 = 1;
+}
+void attrkram14::init_used_full_line() {
+  init_used();
+  set_full_line(true);
+}
+void attrkram14::init_used_thickness_only() {
+  init_used();
+  set_full_line(false);
+}
 void attrkram14::set_all_used(bool on) {
   stift.FGC = stift.BGC = fuellung.FGC = fuellung.BGC = on;
   muster.set_used(on);
