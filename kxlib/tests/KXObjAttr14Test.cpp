@@ -330,6 +330,15 @@ TEST_F(KXObjAttr14Test, GeneralSetFromTheOlderRecordAppliesOnlyTheThickness) {
   ASSERT_TRUE(e.is_ok());
   thin.import_tag(e, &r9);
   ASSERT_TRUE(e.is_ok());
+  // The same without a result; a missing record leaves the defaults.
+  attrkram14 quiet;
+  quiet.set_full_line(true);
+  quiet.from_attrkram9(&r9);
+  EXPECT_FALSE(quiet.has_full_line());
+  EXPECT_TRUE(quiet.is_equal(&thin));
+  EXPECT_EQ(quiet.linie.get_ldm(), 33);
+  quiet.from_attrkram9(nullptr);
+  EXPECT_TRUE(quiet.has_full_line());
   EXPECT_TRUE(full.has_full_line());
   EXPECT_FALSE(thin.has_full_line());
   EXPECT_EQ(full.reserve[0], 5);

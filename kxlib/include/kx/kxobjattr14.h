@@ -255,8 +255,15 @@ class attrkram14 {
   void read_from_object_with(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly);
   void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag) const;
+  void apply_default_params(CallBackBlock* cb, KDObjectHandle h) const { apply(cb, h, nullptr); }
   void apply_default(CallBackBlock* cb) const;
   void apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+  void apply_to_tree_with(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+    apply_to_tree(cb, h, walk);
+  }
+  void assign(const attrkram14& other) { *this = other; }
+  // The import of the older record, its result dropped.
+  void from_attrkram9(const attrkram9* record);
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
   // Pen, fill, pattern and line each change with the same three arguments.
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);

@@ -777,6 +777,11 @@ void attrkram14::from_oldest_record(const uint8_t* r) {
   std::memcpy(wide + 68, &thickness, sizeof thickness);
   from_76_byte_record(wide);
 }
+void attrkram14::from_attrkram9(const attrkram9* r) {
+  init();
+  kxerror ignored;
+  import_tag(ignored, r);
+}
 void attrkram14::import_tag(kxerror& out, const attrkram9* r) {
   out = kxerror();
   init();
