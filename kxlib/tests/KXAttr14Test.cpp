@@ -2,6 +2,7 @@
 // from objects and the document defaults, applying over object trees, their
 // older records and the line-type searches over the document's dash data.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,27 @@ TEST_F(KXAttr14Test, LineTypeAttributeReadsAndApplies) {
 }
 
 // -------------------------------------------------------------------- line
+// The diagnostic entries of the line-type, thickness, line and opacity
+// attributes write an empty text.
+TEST_F(KXAttr14Test, DiagnosticEntriesWriteAnEmptyText) {
+  const ldkram14 thickness;
+  const linienkram14 line;
+  const lartkram14 type;
+  const kx_opacity opacity;
+  const std::function<void(char*, size_t)> dumps[] = {
+      [&](char* b, size_t n) { thickness.dump(b, n); },
+      [&](char* b, size_t n) { line.dump(b, n); },
+      [&](char* b, size_t n) { type.dump(b, n); },
+      [&](char* b, size_t n) { opacity.dump(b, n); },
+  };
+  for (const auto& dump : dumps) {
+    char buffer[8] = "filled";
+    dump(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "");
+    dump(nullptr, 0);
+  }
+}
+
 TEST_F(KXAttr14Test, FreshLineMatchesAFreshThickness) {
   linienkram14 l;
   EXPECT_TRUE(l.is_solid());

@@ -272,6 +272,10 @@ class ldkram14 {
 
   kxerror import_tag(const ldkram* record);
   kxerror export_tag(ldkram* record);
+  // Diagnostics: an empty text.
+  void dump(char* buffer, size_t size) const {
+    if (buffer && size) buffer[0] = 0;
+  }
 };
 
 // -------------------------------------------------------------------- line
@@ -413,6 +417,10 @@ class kx_opacity {
   void link_pen_to_fill();
   void link_fill_to_pen();
 
+  // Diagnostics: an empty text.
+  void dump(char* buffer, size_t size) const {
+    if (buffer && size) buffer[0] = 0;
+  }
   static void percent_text(int32_t value, TXString& out);
   static void by_class_text(TXString& out);
   void pen_text(TXString& out) const;
