@@ -2,6 +2,7 @@
 // from objects and the document defaults, applying over object trees, their
 // older records and the line-type searches over the document's dash data.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxaccessories.h"
 #include "kx/kxattr14.h"
 #include "kx/kxcolors.h"
 #include "kx/kxklassenkram.h"
@@ -363,6 +365,55 @@ TEST_F(KXAttr14Test, HostStylesBecomeLineTypes) {
   EXPECT_TRUE(lt.is_solid());
 }
 
+// A legacy style is taken as the document line type of its sequence only
+// when the default content (not the document) holds at least 9 line types
+// and the style is among them; a forced one always is.
+TEST_F(KXAttr14Test, LegacyStylesCountTheDefaultContentsLineTypes) {
+  const int32_t dashed = LineType({0.12, 0.03});
+  for (int i = 0; i < 9; ++i) LineType({0.5 + i, 0.25});
+  line_type_2014 lt;
+  lt.set_from_host_style(1, false);  // an empty default content
+  EXPECT_TRUE(lt.is_solid());
+  lt.set_from_host_style(1, true);
+  EXPECT_EQ(lt.get_index(), dashed);
+
+  std::string list;
+  for (int i = 1; i <= 9; ++i) list += "96\tDefault type " + std::to_string(i) + "\n";
+  fs::create_directories(Standard(174, false));
+  Write(Standard(174, false) / "linetypes.txt", list);
+  EXPECT_EQ(kx_count_default_line_types(), 9);
+  lt.reset_to_solid();
+  lt.set_from_host_style(-1, false);
+  EXPECT_EQ(lt.get_index(), dashed);
+  EXPECT_FALSE(lt.get_name().IsEmpty());
+  lt.set_from_host_style(12, false);  // no line type of its sequence
+  EXPECT_TRUE(lt.is_solid());
+}
+
+// A stored line type the document lacks comes in from the default content
+// under its name; without one there the index stays.
+TEST_F(KXAttr14Test, AStoredLineTypeMissingFromTheDocumentIsImported) {
+  fs::create_directories(Standard(174, false));
+  Write(Standard(174, false) / "linetypes.txt", "96\tRail dash\n");
+  lartkram14 a;
+  a.set_used(true);
+  a.set_index_only(777);
+  a.set_name(TXString("Rail dash"));
+  a.resolve_stored();
+  int32_t index = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Rail dash"), index));
+  EXPECT_GT(index, 0);
+  EXPECT_EQ(a.get_index(), index);
+  EXPECT_EQ(Utf8(a.get_name()), "Rail dash");
+
+  lartkram14 b;
+  b.set_used(true);
+  b.set_index_only(778);
+  b.set_name(TXString("Nowhere dash"));
+  b.resolve_stored();
+  EXPECT_EQ(b.get_index(), 778);
+}
+
 TEST_F(KXAttr14Test, LineTypeAttributeReadsAndApplies) {
   const int32_t k = LineType({0.24, 0.03});
   const ObjectId line = New(ydhost::kLineNode);
@@ -401,6 +452,27 @@ TEST_F(KXAttr14Test, LineTypeAttributeReadsAndApplies) {
 }
 
 // -------------------------------------------------------------------- line
+// The diagnostic entries of the line-type, thickness, line and opacity
+// attributes write an empty text.
+TEST_F(KXAttr14Test, DiagnosticEntriesWriteAnEmptyText) {
+  const ldkram14 thickness;
+  const linienkram14 line;
+  const lartkram14 type;
+  const kx_opacity opacity;
+  const std::function<void(char*, size_t)> dumps[] = {
+      [&](char* b, size_t n) { thickness.dump(b, n); },
+      [&](char* b, size_t n) { line.dump(b, n); },
+      [&](char* b, size_t n) { type.dump(b, n); },
+      [&](char* b, size_t n) { opacity.dump(b, n); },
+  };
+  for (const auto& dump : dumps) {
+    char buffer[8] = "filled";
+    dump(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "");
+    dump(nullptr, 0);
+  }
+}
+
 TEST_F(KXAttr14Test, FreshLineMatchesAFreshThickness) {
   linienkram14 l;
   EXPECT_TRUE(l.is_solid());

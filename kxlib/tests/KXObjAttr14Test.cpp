@@ -13,6 +13,7 @@
 #include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattr14io.h"
+#include "kx/kxattrwalk.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxclasspopup.h"
 #include "kx/kxfileid.h"
@@ -195,6 +196,78 @@ TEST_F(KXObjAttr14Test, FillsReadAndApply) {
   EXPECT_FALSE(JD_GetFillPatternByClass(cb(), H(b)));
 }
 
+// A resource fill carries its insertion parameters: read with the fill,
+// written to the object (and its members) and to the kind's defaults.
+TEST_F(KXObjAttr14Test, AResourceFillCarriesItsInsertionParameters) {
+  const int32_t hatch = Hatch(u"Bricks");
+  const ObjectId a = New(ydhost::kBoxNode);
+  gSDK->SetFillPattern(H(a), -hatch);
+  kx_set_object_variable_real(cb(), H(a), 70, 125.0);
+  kx_set_object_variable_real(cb(), H(a), 74, 0.5);
+  musterkram14 r;
+  r.set_used(true);
+  r.read_from_object(cb(), H(a));
+  EXPECT_TRUE(r.has_verlauf());
+  EXPECT_DOUBLE_EQ(r.verlauf.x, 125.0);
+  EXPECT_DOUBLE_EQ(r.verlauf.angle, 0.5);
+  // A plain fill reads no parameters: the held ones stay.
+  const ObjectId plain = New(ydhost::kBoxNode);
+  gSDK->SetFillPattern(H(plain), 3);
+  r.read_from_object(cb(), H(plain));
+  EXPECT_DOUBLE_EQ(r.verlauf.x, 125.0);
+
+  musterkram14 m;
+  m.set_used(true);
+  m.set_kind(musterkram14::kHatch);
+  m.set_name(TXString("Bricks"));
+  verlauf14 v;
+  v.x = 40.0, v.y = -15.0, v.angle = 1.25;
+  m.set_verlauf(&v);
+  const ObjectId group = New(ydhost::kGroupNode);
+  const ObjectId inner = New(ydhost::kBoxNode, group);
+  m.apply(cb(), H(group));
+  EXPECT_EQ(JD_GetFillPattern(cb(), H(inner)), -hatch);
+  EXPECT_DOUBLE_EQ(kx_get_object_variable_real(cb(), H(inner), 70), 40.0);
+  EXPECT_DOUBLE_EQ(kx_get_object_variable_real(cb(), H(inner), 71), -15.0);
+  EXPECT_DOUBLE_EQ(kx_get_object_variable_real(cb(), H(inner), 74), 1.25);
+  m.apply_default(cb());
+  EXPECT_EQ(JD_GetDefaultFillPattern(cb()), -hatch);
+  EXPECT_EQ(kx_get_preference_int(cb(), 530), -hatch);
+
+  // Names compare exactly.
+  musterkram14 other = m;
+  other.set_name(TXString("bricks"));
+  EXPECT_FALSE(m.is_equal(&other));
+  other.set_name(TXString("Bricks"));
+  EXPECT_TRUE(m.is_equal(&other));
+}
+
+// A missing resource is replaced by the document's replacement resource of
+// its kind under the wanted name when importing.
+TEST_F(KXObjAttr14Test, AMissingHatchIsReplacedUnderItsName) {
+  const fs::path folder = Standard(14, false) / "KX Components";
+  fs::create_directories(folder);
+  Write(folder / "replacements.txt", "66\tReplacement-Hatch\n");
+  musterkram14 m;
+  m.set_used(true);
+  m.set_kind(musterkram14::kHatch);
+  m.set_name(TXString("Lost hatch"));
+  m.resolve(cb(), true);
+  int32_t index = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Lost hatch"), index));
+  EXPECT_EQ(m.muster, -index);
+  EXPECT_EQ(m.fuellart, musterkram14::kHatch);
+  EXPECT_EQ(Utf8(m.schraffurname), "Lost hatch");
+  // No replacement of the kind: a plain fill.
+  musterkram14 tile;
+  tile.set_used(true);
+  tile.set_kind(musterkram14::kTile);
+  tile.set_name(TXString("Lost tile"));
+  tile.resolve(cb(), true);
+  EXPECT_EQ(tile.fuellart, 4);
+  EXPECT_EQ(tile.muster, 0);
+}
+
 TEST_F(KXObjAttr14Test, FillRecordsRoundTripWithTheirNameField) {
   Hatch(u"Stone");
   musterkram14 m;
@@ -257,6 +330,15 @@ TEST_F(KXObjAttr14Test, GeneralSetFromTheOlderRecordAppliesOnlyTheThickness) {
   ASSERT_TRUE(e.is_ok());
   thin.import_tag(e, &r9);
   ASSERT_TRUE(e.is_ok());
+  // The same without a result; a missing record leaves the defaults.
+  attrkram14 quiet;
+  quiet.set_full_line(true);
+  quiet.from_attrkram9(&r9);
+  EXPECT_FALSE(quiet.has_full_line());
+  EXPECT_TRUE(quiet.is_equal(&thin));
+  EXPECT_EQ(quiet.linie.get_ldm(), 33);
+  quiet.from_attrkram9(nullptr);
+  EXPECT_TRUE(quiet.has_full_line());
   EXPECT_TRUE(full.has_full_line());
   EXPECT_FALSE(thin.has_full_line());
   EXPECT_EQ(full.reserve[0], 5);
@@ -289,6 +371,222 @@ TEST_F(KXObjAttr14Test, GeneralSetFromTheOlderRecordAppliesOnlyTheThickness) {
   g.resolve(cb(), false);
   g.resolve(cb(), false);
   EXPECT_EQ(g.linie.get_ld(), 4);
+}
+
+// The line record converts as stored: no renumbering of its thickness;
+// that is left to the set (or the attribute's own import) to do once.
+TEST_F(KXObjAttr14Test, TheLineRecordConvertsAsItIsStored) {
+  const double seq[] = {0.12, 0.18};
+  const int32_t lt = -gSDK->GetDashLineType(seq, 2, 1);
+  TXString ltName;
+  JD_InternalIndexToName(cb(), lt, ltName);
+  const struct {
+    const char* name;
+    uint8_t ch, bycl, flags, ena, dash;
+    int32_t word;
+  } cases[] = {
+      {"nothing", 0, 0, 0, 0, 0, 0},
+      {"used, type by class", 1, 1, 0, 0, 0, 1 | 2},
+      {"thickness by class, class allowed", 0, 0, 1, 1, 0, 4 | 8},
+      {"dash, converted", 0, 0, 8, 0, 3, 16 | 32},
+      {"all", 2, 5, 9, 7, 1, 63},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    linienkram r;
+    r.init();
+    r.LART = int16_t(lt), r.LD = 2, r.LDM = 25;
+    r.CH = c.ch, r.BYCL = c.bycl, r.flags = c.flags, r.ENA_CL = c.ena, r.DASH = c.dash;
+    linienkram14 l;
+    l.set_dotted();
+    l.set_ld(9);
+    r.to_linienkram14(&l);
+    EXPECT_EQ(l.get_flag_word(), c.word);
+    EXPECT_EQ(l.get_index(), lt);
+    EXPECT_EQ(Utf8(l.get_name()), Utf8(ltName));
+    EXPECT_FALSE(l.is_placeholder());
+    EXPECT_EQ(l.get_ld(), 2);  // never renumbered here
+    EXPECT_EQ(l.get_ldm(), 25);
+  }
+  linienkram r;
+  r.init();
+  r.to_linienkram14(nullptr);
+
+  // The general set from its newer record: the conversion keeps LD 2
+  // unconverted, the import resolves it to 4.
+  attrkram10 r10;
+  r10.init();
+  r10.line.CH = 1, r10.line.LD = 2, r10.line.flags = 0;
+  attrkram14 converted;
+  r10.to_attrkram14(&converted);
+  EXPECT_EQ(converted.linie.get_ld(), 2);
+  EXPECT_FALSE(converted.linie.is_converted());
+  attrkram14 imported;
+  kxerror e;
+  imported.import_tag(e, &r10);
+  EXPECT_EQ(imported.linie.get_ld(), 4);
+  EXPECT_TRUE(imported.linie.is_converted());
+
+  // The standard cluster's record the same way.
+  standardcluster_tag tag;
+  tag.init_all();
+  linienkram l = {};
+  tag.get_line(l);
+  l.CH = 1, l.LD = 2, l.flags = 0;
+  tag.set_line(l);
+  standardcluster14 cluster;
+  tag.to_standardcluster14(&cluster);
+  EXPECT_EQ(cluster.linie.get_ld(), 2);
+  standardcluster14 resolved;
+  EXPECT_TRUE(resolved.import_tag(&tag).is_ok());
+  EXPECT_EQ(resolved.linie.get_ld(), 4);
+}
+
+// The older unstored forms of the general set.
+TEST_F(KXObjAttr14Test, GeneralSetFromItsOlderUnstoredForms) {
+  auto put16 = [](uint8_t* r, size_t at, int16_t v) { std::memcpy(r + at, &v, 2); };
+  const int16_t red = Index(65535, 0, 0), blue = Index(0, 0, 65535);
+  const int16_t green = Index(0, 65535, 0), grey = Index(32768, 32768, 32768);
+
+  uint8_t old[64] = {};
+  put16(old, 0, red), put16(old, 2, blue), old[4] = 1;
+  put16(old, 6, green), put16(old, 8, grey), old[10] = 0;
+  old[12] = 1, old[13] = 1;
+  put16(old, 14, 42);
+  std::memcpy(old + 16, "Brick hatch", 11);
+  put16(old, 56, 3), put16(old, 58, -9876), old[60] = 1;
+  attrkram14 a;
+  a.from_old_record(old);
+  EXPECT_EQ(a.stift.FC, kx_color_to_table(cb(), red));
+  EXPECT_EQ(a.stift.BC, kx_color_to_table(cb(), blue));
+  EXPECT_TRUE(a.stift.FGC && a.stift.BGC && a.stift.en_c && a.stift.is_pen);
+  EXPECT_EQ(a.fuellung.FC, kx_color_to_table(cb(), green));
+  EXPECT_EQ(a.fuellung.BC, kx_color_to_table(cb(), grey));
+  EXPECT_FALSE(a.fuellung.FGC || a.fuellung.BGC || a.fuellung.is_pen);
+  EXPECT_TRUE(a.fuellung.en_c);
+  EXPECT_TRUE(a.muster.is_used());
+  EXPECT_EQ(a.muster.fuellart, musterkram14::kHatch);
+  EXPECT_EQ(a.muster.muster, 42);
+  EXPECT_EQ(Utf8(a.muster.schraffurname), "Brick hatch");
+  EXPECT_FALSE(a.muster.by_class());
+  EXPECT_TRUE(a.muster.class_possible());
+  EXPECT_TRUE(a.muster.is_fill_pattern());
+  EXPECT_TRUE(a.linie.is_used());
+  EXPECT_EQ(a.linie.get_ld(), 3);
+  EXPECT_FALSE(a.linie.is_converted());
+  a.resolve(cb(), false);
+  EXPECT_EQ(a.linie.get_ld(), 5);  // renumbered at the resolution
+  old[13] = 0;
+  std::memset(old + 16, 'x', 40);  // a name filling its whole field
+  a.from_old_record(old);
+  EXPECT_EQ(a.muster.fuellart, musterkram14::kPattern);
+  EXPECT_EQ(Utf8(a.muster.schraffurname), std::string(40, 'x'));
+
+  // The 76-byte form: two colour records, the hatch form, a thickness.
+  uint8_t wide[76] = {};
+  farbkram pen, fill;
+  pen.init_pen(), fill.init_fill();
+  pen.FC = red, pen.BC = blue, pen.use_c = 1;
+  fill.FC = green, fill.BC = grey;
+  std::memcpy(wide, &pen, sizeof pen);
+  std::memcpy(wide + 10, &fill, sizeof fill);
+  wide[20] = 1, wide[21] = 0;
+  put16(wide, 22, 17);
+  std::memcpy(wide + 24, "Tiles", 5);
+  wide[64] = 1, wide[65] = 1, wide[66] = 0;
+  ldkram t;
+  t.init();
+  t.CH = 1, t.LD = -9876, t.LDM = 18;
+  std::memcpy(wide + 68, &t, sizeof t);
+  attrkram14 b;
+  b.from_76_byte_record(wide);
+  EXPECT_EQ(b.stift.FC, kx_color_to_table(cb(), red));
+  EXPECT_TRUE(b.stift.use_c && b.stift.is_pen);
+  EXPECT_EQ(b.fuellung.BC, kx_color_to_table(cb(), grey));
+  EXPECT_FALSE(b.fuellung.is_pen);
+  EXPECT_TRUE(b.muster.is_used());
+  EXPECT_EQ(b.muster.muster, 17);
+  EXPECT_EQ(b.muster.fuellart, musterkram14::kPattern);
+  EXPECT_EQ(Utf8(b.muster.schraffurname), "Tiles");
+  EXPECT_TRUE(b.muster.by_class());
+  EXPECT_FALSE(b.muster.is_fill_pattern());
+  EXPECT_EQ(b.linie.get_ldm(), 18);
+  EXPECT_TRUE(b.linie.is_used());
+
+  // The oldest 24-byte form, widened to the 76-byte one.
+  uint8_t oldest[24] = {};
+  const uint32_t penWord = uint32_t(uint16_t(red)) | (uint32_t(uint16_t(blue)) << 16);
+  const uint32_t fillWord = uint32_t(uint16_t(green)) | (uint32_t(uint16_t(grey)) << 16);
+  std::memcpy(oldest, &penWord, 4);
+  oldest[4] = 1;
+  std::memcpy(oldest + 6, &fillWord, 4);
+  oldest[10] = 1;
+  put16(oldest, 12, 8);
+  oldest[14] = 1;
+  put16(oldest, 16, 2), put16(oldest, 18, -9876);
+  oldest[20] = 1;
+  attrkram14 c;
+  c.from_oldest_record(oldest);
+  EXPECT_EQ(c.stift.FC, kx_color_to_table(cb(), red));
+  EXPECT_EQ(c.stift.BC, kx_color_to_table(cb(), blue));
+  EXPECT_TRUE(c.stift.FGC && c.stift.is_pen && c.stift.en_c);
+  EXPECT_EQ(c.fuellung.FC, kx_color_to_table(cb(), green));
+  EXPECT_EQ(c.fuellung.BC, kx_color_to_table(cb(), grey));
+  EXPECT_TRUE(c.fuellung.FGC && c.fuellung.en_c);
+  EXPECT_FALSE(c.fuellung.is_pen);
+  EXPECT_TRUE(c.muster.is_used());
+  EXPECT_TRUE(c.muster.is_fill_pattern());
+  EXPECT_EQ(c.muster.muster, 8);
+  EXPECT_TRUE(c.linie.is_used());
+  EXPECT_EQ(c.linie.get_ld(), 4);  // the short thickness form is renumbered
+}
+
+// The used forms of the general set: everything in use, the pen's uo1 set,
+// the full-line switch as each form says.
+TEST_F(KXObjAttr14Test, GeneralSetUsedDefaults) {
+  const struct {
+    const char* name;
+    void (attrkram14::*form)();
+    bool fullLine;
+  } forms[] = {
+      {"used", &attrkram14::init_used, true},
+      {"used, full line", &attrkram14::init_used_full_line, true},
+      {"used, thickness only", &attrkram14::init_used_thickness_only, false},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    attrkram14 a;
+    a.stift.FGC = a.fuellung.BGC = 0;
+    a.muster.set_used(false);
+    a.linie.set_used(false);
+    a.reserve[2] = 9;
+    (a.*f.form)();
+    EXPECT_TRUE(a.stift.FGC && a.stift.BGC && a.fuellung.FGC && a.fuellung.BGC);
+    EXPECT_TRUE(a.muster.is_used());
+    EXPECT_TRUE(a.muster.is_fill_pattern());
+    EXPECT_TRUE(a.linie.is_used());
+    EXPECT_EQ(a.stift.uo1, 1);
+    EXPECT_EQ(a.fuellung.uo1, 0);
+    EXPECT_TRUE(a.stift.is_pen);
+    EXPECT_EQ(a.has_full_line(), f.fullLine);
+    EXPECT_EQ(a.reserve[2], 0);
+  }
+}
+
+// The reading form with the switch by address reads nothing without it.
+TEST_F(KXObjAttr14Test, GeneralSetReadsAnObjectOnlyWithItsSwitch) {
+  const ObjectId line = New(ydhost::kLineNode);
+  JD_SetLineWeight(cb(), H(line), 41);
+  JD_SetPenColorByClass(cb(), H(line));
+  static const bool kYes = true, kNo = false;
+  for (const bool* ownOnly : {static_cast<const bool*>(nullptr), &kYes, &kNo}) {
+    attrkram14 a;
+    a.linie.set_ldm(7);
+    a.stift.use_c = 0;
+    a.read_from_object_with(cb(), H(line), ownOnly);
+    EXPECT_EQ(a.linie.get_ldm(), ownOnly ? 41 : 7);
+    EXPECT_EQ(a.stift.use_c, ownOnly && !*ownOnly ? 1 : 0);
+  }
 }
 
 TEST_F(KXObjAttr14Test, StandardClusterLinePositionsAndRecord) {
@@ -719,6 +1017,212 @@ TEST_F(KXObjAttr14Test, ArrowheadRecordsAndNormalisation) {
   EXPECT_EQ(r.dicke, 0);
 }
 
+// The stored arrowhead records read and write the host's arrowheads
+// themselves: only while ticked, the class's state when they follow it, the
+// shown flags as the object has them or as the caller gives them.
+TEST_F(KXObjAttr14Test, ArrowheadRecordsReadAndApplyTheHostsArrowheads) {
+  struct Arrows {
+    int16_t style = 0, size = 0, value3 = 0;
+    bool first = false, second = false;
+  };
+  auto get = [&](KDObjectHandle h) {
+    Arrows a;
+    JD_GetArrowHeads(cb(), h, &a.style, &a.size, &a.value3, &a.first, &a.second);
+    return a;
+  };
+  const ObjectId line = New(ydhost::kLineNode);
+  JD_SetArrowHeads(cb(), H(line), 7, 100, 30, true, false);
+
+  pfeilartkram type;
+  type.init();
+  type.read(cb(), H(line));
+  EXPECT_EQ(type.Art, 7);
+  EXPECT_EQ(type.UC, 0);
+  pfeilgroessekram size;
+  size.init();
+  size.read(cb(), H(line));  // not ticked: nothing read
+  EXPECT_EQ(size.size_units, 0);
+  size.Check = 1;
+  size.read(cb(), H(line));
+  EXPECT_EQ(size.size_units, 100);
+  EXPECT_DOUBLE_EQ(size.mm(), kx_arrow_units_to_mm(100));
+
+  type.Art = 9;
+  type.Check = 0;
+  type.apply(cb(), H(line));
+  EXPECT_EQ(get(H(line)).style, 7);
+  type.Check = 1;
+  type.apply(cb(), H(line));
+  Arrows a = get(H(line));
+  EXPECT_EQ(a.style, 9);
+  EXPECT_EQ(a.size, 100);
+  EXPECT_EQ(a.value3, 30);
+  EXPECT_TRUE(a.first);
+  EXPECT_FALSE(a.second);
+  type.Art = 4;
+  type.apply_with_flags(cb(), false, true, H(line));
+  a = get(H(line));
+  EXPECT_EQ(a.style, 4);
+  EXPECT_FALSE(a.first);
+  EXPECT_TRUE(a.second);
+
+  // A size not yet computable writes nothing; millimetres give the units.
+  size.size_units = -1, size.size_mm = -1;
+  size.apply(cb(), H(line));
+  EXPECT_EQ(get(H(line)).size, 100);
+  size.size_mm = 10;
+  size.apply_with_flags(cb(), true, true, H(line));
+  a = get(H(line));
+  EXPECT_EQ(a.size, 6450);
+  EXPECT_EQ(a.style, 4);
+  EXPECT_TRUE(a.first && a.second);
+
+  // Following the class: the values as read, then the class's state.
+  type.UC = 1;
+  type.apply(cb(), H(line));
+  EXPECT_TRUE(JD_GetArrowHeadsByClass(cb(), H(line)));
+  pfeilartkram byClass;
+  byClass.init();
+  byClass.read(cb(), H(line));
+  EXPECT_EQ(byClass.UC, 1);
+
+  // Parametric objects are left alone; a tree gets members and container.
+  const ObjectId pio = New(ydhost::kParametricNode);
+  JD_SetArrowHeads(cb(), H(pio), 3, 3, 3, false, false);
+  const ObjectId group = New(ydhost::kGroupNode);
+  const ObjectId inner1 = New(ydhost::kLineNode, group), inner2 = New(ydhost::kLineNode, group);
+  pfeilartkram own;
+  own.init();
+  own.Check = 1, own.Art = 12;
+  own.apply(cb(), H(pio));
+  EXPECT_EQ(get(H(pio)).style, 3);
+  own.apply_tree(cb(), H(group));
+  EXPECT_EQ(get(H(inner1)).style, 12);
+  EXPECT_EQ(get(H(inner2)).style, 12);
+  EXPECT_EQ(get(H(group)).style, 12);
+  pfeilgroessekram big;
+  big.init();
+  big.Check = 1, big.size_units = -1, big.size_mm = 110;
+  big.apply_tree(cb(), H(group));
+  EXPECT_EQ(get(H(inner2)).size, 32767);
+
+  // The whole record: the third value and the shown flags go with it; an
+  // object's flags only count when its kind carries arrowheads.
+  KDObjectHandle arc = JD_CreateArc(cb(), WorldRect{1200, 300, 800, 700}, 0, 90);
+  JD_SetArrowHeads(cb(), arc, 2, 50, 15, true, true);
+  JD_SetArrowHeads(cb(), H(line), 2, 50, 15, true, true);
+  for (const auto& c : {std::pair{"arc", arc}, std::pair{"line", H(line)}}) {
+    SCOPED_TRACE(c.first);
+    pfeilkram whole;
+    whole.init();
+    whole.type.Check = 1, whole.size.Check = 1;
+    whole.read(cb(), c.second);
+    EXPECT_EQ(whole.type.Art, 2);
+    EXPECT_EQ(whole.host_size(), 50);
+    EXPECT_DOUBLE_EQ(whole.value3, 15.0);
+    const bool carries = c.second == arc;
+    EXPECT_EQ(whole.shown1, carries ? 1 : 0);
+    EXPECT_EQ(whole.shown2, carries ? 1 : 0);
+  }
+  pfeilkram whole;
+  whole.init();
+  whole.type.Check = 1, whole.type.Art = 6;
+  whole.value3 = 44.5, whole.shown1 = 0, whole.shown2 = 1;
+  whole.apply(cb(), arc);
+  a = get(arc);
+  EXPECT_EQ(a.style, 6);
+  EXPECT_EQ(a.size, 50);  // the size part is not ticked
+  EXPECT_EQ(a.value3, 45);
+  EXPECT_FALSE(a.first);
+  EXPECT_TRUE(a.second);
+  whole.apply_tree(cb(), H(group));
+  EXPECT_EQ(get(H(inner1)).style, 6);
+  EXPECT_EQ(get(H(inner1)).value3, 45);
+}
+
+TEST_F(KXObjAttr14Test, ArrowheadRecordsCompareAndCopy) {
+  auto type = [](int16_t check, int16_t uc, int16_t ec, int16_t art) {
+    pfeilartkram r;
+    r.init();
+    r.Check = check, r.UC = uc, r.EC = ec, r.Art = art;
+    return r;
+  };
+  const struct {
+    const char* name;
+    pfeilartkram a, b;
+    bool equal;
+  } types[] = {
+      {"both unticked", type(0, 0, 1, 1), type(0, 1, 0, 2), true},
+      {"one ticked", type(1, 0, 1, 1), type(0, 0, 1, 1), false},
+      {"by class differs", type(1, 1, 1, 1), type(1, 0, 1, 1), false},
+      {"both by class", type(1, 1, 1, 1), type(2, 1, 3, 2), true},
+      {"same style", type(1, 0, 1, 5), type(1, 0, 1, 5), true},
+      {"other style", type(1, 0, 1, 5), type(1, 0, 1, 6), false},
+      {"by class not offered", type(1, 1, 0, 5), type(1, 1, 0, 6), false},
+  };
+  for (const auto& c : types) EXPECT_EQ(c.a.equal(c.b), c.equal) << c.name;
+
+  pfeilgroessekram g1, g2;
+  g1.init(), g2.init();
+  g1.Check = g2.Check = 1;
+  g1.size_units = g2.size_units = 40;
+  g1.size_mm = 1.0, g2.size_mm = 1.0 + 1e-12;
+  EXPECT_TRUE(g1.equal(g2));
+  g2.size_mm = 1.001;
+  EXPECT_FALSE(g1.equal(g2));
+  g2.size_mm = 1.0, g2.size_units = 41;
+  EXPECT_FALSE(g1.equal(g2));
+  g1.size_mm = 25.4;
+  EXPECT_EQ(g1.points(), 72);
+
+  // Unticked parts: only the shown flags and the third values count.
+  pfeilkram k1, k2;
+  k1.init(), k2.init();
+  k1.type.Art = 3, k2.size.size_units = 99;
+  EXPECT_TRUE(k1.equal(k2));
+  k2.shown2 = 5;
+  EXPECT_FALSE(k1.equal(k2));
+  k1.shown2 = 1;
+  EXPECT_TRUE(k1.equal(k2));
+  k2.value3 = 46;
+  EXPECT_FALSE(k1.equal(k2));
+  k2.value3 = 45, k1.type.Check = 1;
+  EXPECT_FALSE(k1.equal(k2));
+
+  pfeilkram copy;
+  std::memset(&copy, 0x5A, sizeof copy);
+  k1.reserved[3] = 77, k1.type.reserved[1] = 66;
+  k1.copy_to(&copy);
+  EXPECT_EQ(std::memcmp(&copy, &k1, sizeof copy), 0);
+  k1.copy_to(nullptr);
+}
+
+// A new line of the class shows the arrowheads the class gives; the active
+// class and the record's by-class switch stay as they were.
+TEST_F(KXObjAttr14Test, ArrowheadTypeOfAClassComesFromALineDrawnInIt) {
+  host.Doc().NewClass(u"Rails");
+  const int32_t rails = host.Doc().ClassIndexOf(u"Rails");
+  const int32_t active = JD_GetActiveClass(cb());
+  JD_SetArrowHeads(cb(), nullptr, 5, 20, 45, false, false);
+  auto objects = [&] {
+    int n = 0;
+    for (KDObjectHandle m = kx_first_member(JD_GetActiveLayer(cb())); m; m = kx_next_object(m)) ++n;
+    return n;
+  };
+  const int before = objects();
+  for (int32_t klass : {rails, int32_t(-3), int32_t(99999)}) {
+    SCOPED_TRACE(klass);
+    pfeilartkram r;
+    r.init();
+    r.UC = 1;
+    r.read_from_class(cb(), klass);
+    EXPECT_EQ(r.Art, 5);
+    EXPECT_EQ(r.UC, 1);
+    EXPECT_EQ(JD_GetActiveClass(cb()), active);
+    EXPECT_EQ(objects(), before);
+  }
+}
+
 // A marker pop-up in a dialog: its own values when not by class, only the
 // by-class state otherwise; numbers below 1 touch nothing.
 TEST_F(KXObjAttr14Test, ArrowheadsThroughAMarkerPopup) {
@@ -846,6 +1350,9 @@ TEST_F(KXObjAttr14Test, SketchStylesAndTheThicknessTable) {
   kxsketchstyle14 r;
   r.read_from_object(cb(), H(rect));
   EXPECT_EQ(Utf8(r.name), "Pencil");
+  EXPECT_TRUE(r.equals(&s));
+  r.name = TXString("pencil");  // names compare exactly
+  EXPECT_FALSE(r.equals(&s));
 
   const int16_t six = 6;
   ASSERT_TRUE(JD_SetPreference(cb(), 87, &six));
@@ -920,6 +1427,11 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("Glass")));
   EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("Glass")));
   EXPECT_EQ(p.entry_count(), 1);  // added once
+  EXPECT_EQ(p.find_entry(TXString("Glass")), 0);
+  EXPECT_EQ(p.find_entry(TXString("GLASS")), -1);  // exactly, case and all
+  EXPECT_TRUE(p.select(kx_klassen_popup::kNew, TXString("glass")));
+  EXPECT_EQ(p.entry_count(), 2);
+  p.select(kx_klassen_popup::kNew, TXString("Glass"));
   p.get_selection_original(kind, name);
   EXPECT_EQ(kind, kx_klassen_popup::kNew);
   EXPECT_EQ(Utf8(name), "Glass");
@@ -980,6 +1492,16 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   f.get_selection(kind, name);
   EXPECT_EQ(kind, kx_klassen_popup::kExisting);
   EXPECT_EQ(Utf8(name), "Rails");
+  // The stored name selects a choice of exactly its text only.
+  JD_SelectChoice(cb(), d, 4, 0, true);
+  f.select(kx_klassen_popup::kExisting, TXString("RAILS"));
+  ASSERT_TRUE(f.fill_control(d, 4));
+  JD_GetSelectedChoiceIndex(cb(), d, 4, &selected);
+  EXPECT_EQ(selected, 0);
+  f.select(kx_klassen_popup::kExisting, TXString("Rails"));
+  ASSERT_TRUE(f.fill_control(d, 4));
+  JD_GetSelectedChoiceIndex(cb(), d, 4, &selected);
+  EXPECT_EQ(selected, 3);
   EXPECT_FALSE(f.fill_control(0, 4));
 
   // The class attribute presets the model and takes its selection.
@@ -1051,6 +1573,27 @@ TEST_F(KXObjAttr14Test, LayerNamesResolveAgainstTheDocument) {
   missing.set_name(TXString("Gone"));
   missing.resolve(cb());
   EXPECT_EQ(Utf8(missing.get_name()), Utf8(active));
+
+  // Layer names and the all-layers text count exactly, case and all.
+  EXPECT_TRUE(kx_layer_exists(cb(), TXString("Posts")));
+  EXPECT_FALSE(kx_layer_exists(cb(), TXString("posts")));
+  EXPECT_FALSE(kx_layer_exists(cb(), TXString()));
+  ebenenkram14 otherCase;
+  otherCase.set_use(1);
+  otherCase.set_name(TXString("POSTS"));
+  otherCase.resolve(cb());
+  EXPECT_EQ(Utf8(otherCase.get_name()), Utf8(active));
+  {
+    TXString upper = all;
+    upper.MakeUpper();
+    ASSERT_FALSE(upper.Equal(all));
+    ebenenkram14 allOtherCase;
+    allOtherCase.set_use(1);
+    allOtherCase.set_option_all(true);
+    allOtherCase.set_name(upper);
+    allOtherCase.resolve(cb());
+    EXPECT_FALSE(allOtherCase.is_all());
+  }
 
   ebenenkram14 d;
   d.init_default(cb());

@@ -97,6 +97,19 @@ TEST_F(KXTexture14Test, ResolutionByName) {
   missing.resolve(cb(), true);
   EXPECT_TRUE(missing.is_none());
   EXPECT_TRUE(missing.cs2.IsEmpty());
+  // With a replacement texture in the components folder, the missing one
+  // comes in under its own name.
+  const fs::path folder = Standard(14, false) / "KX Components";
+  fs::create_directories(folder);
+  Write(folder / "replacements.txt", "97\tReplacement-Texture\n");
+  texturekram14 replaced;
+  replaced.set_name(TXString("Walnut"));
+  replaced.resolve(cb(), true);
+  int32_t walnut = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Walnut"), walnut));
+  EXPECT_EQ(replaced.mat[0], walnut);
+  EXPECT_EQ(Utf8(replaced.cs2), "Walnut");
+  EXPECT_FALSE(replaced.is_none());
 
   TXString shown;
   texturekram14 unknown;

@@ -120,6 +120,37 @@ TEST_F(KXWallStylesTest, AStyledWallDrawsWithTheStylesPen) {
   EXPECT_EQ(pen.FC, int16_t(colors.penFore));
 }
 
+// The style object itself gives the pen, whatever object it is read for; a
+// missing style or a colour not in use reads nothing.
+TEST_F(KXWallStylesTest, APenIsReadFromAWallStyleObjectDirectly) {
+  KDObjectHandle brick = Style(u"Brick", 6, true);
+  const struct {
+    const char* name;
+    KDObjectHandle style;
+    bool ownOnly;
+    uint8_t enC, bgc;
+    int16_t fc, bc;
+    uint8_t useC;
+  } cases[] = {
+      {"by class offered", brick, false, 1, 1, kx_color_to_table(cb(), 6), kx_color_to_table(cb(), 6), 1},
+      {"own values only", brick, true, 1, 1, kx_color_to_table(cb(), 6), kx_color_to_table(cb(), 6), 0},
+      {"by class not offered", brick, false, 0, 1, kx_color_to_table(cb(), 6), kx_color_to_table(cb(), 6), 0},
+      {"no style", nullptr, false, 1, 1, 33, 44, 9},
+      {"background not used", brick, false, 1, 0, 33, 44, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    farbkram14 pen;
+    pen.init_pen();
+    pen.FC = 33, pen.BC = 44, pen.use_c = 9;
+    pen.en_c = c.enC, pen.BGC = c.bgc;
+    pen.read_pen_from_style(cb(), c.style, c.ownOnly);
+    EXPECT_EQ(pen.FC, c.fc);
+    EXPECT_EQ(pen.BC, c.bc);
+    EXPECT_EQ(pen.use_c, c.useC);
+  }
+}
+
 // A line that follows its set's class becomes a line of fixed values that
 // draws as the class does; the general set takes the pen with it.
 TEST_F(KXWallStylesTest, ALineResolvedWithItsSetsClassKeepsTheClassesWeight) {

@@ -52,6 +52,9 @@ class zubehoerliste {
   TXStringArray m_keep;
 };
 
+// How many line types (type 96) the default content offers.
+int32_t kx_count_default_line_types();
+
 // The six accessory kinds: object types 97, 66, 119, 120, 108 and 96.
 class kx_zubehoer_satz {
  public:

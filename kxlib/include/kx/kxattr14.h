@@ -195,6 +195,8 @@ class farbkram14 {
   void read_fill_all(CallBackBlock* cb, KDObjectHandle h) { read_fill(cb, h, false); }
   void read_pen(CallBackBlock* cb, KDObjectHandle h, bool ownOnly);
   void read_pen_all(CallBackBlock* cb, KDObjectHandle h) { read_pen(cb, h, false); }
+  // The pen colour of a wall style object (variables 1183 and 1187).
+  void read_pen_from_style(CallBackBlock* cb, KDObjectHandle style, bool ownOnly);
   bool take_pen_from_class(CallBackBlock* cb, int32_t classIndex);
   bool take_fill_from_class(CallBackBlock* cb, int32_t classIndex);
   // use_c := value; off with a class attribute: the class's colours.
@@ -270,6 +272,10 @@ class ldkram14 {
 
   kxerror import_tag(const ldkram* record);
   kxerror export_tag(ldkram* record);
+  // Diagnostics: an empty text.
+  void dump(char* buffer, size_t size) const {
+    if (buffer && size) buffer[0] = 0;
+  }
 };
 
 // -------------------------------------------------------------------- line
@@ -411,6 +417,10 @@ class kx_opacity {
   void link_pen_to_fill();
   void link_fill_to_pen();
 
+  // Diagnostics: an empty text.
+  void dump(char* buffer, size_t size) const {
+    if (buffer && size) buffer[0] = 0;
+  }
   static void percent_text(int32_t value, TXString& out);
   static void by_class_text(TXString& out);
   void pen_text(TXString& out) const;

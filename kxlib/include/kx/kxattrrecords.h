@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "HostTypes.h"
 #include "TXString.h"
 
 struct CallBackBlock;
@@ -33,6 +34,7 @@ class text_adj_kram14;
 class text_zabst_kram14;
 struct texturekram_b;
 class standardcluster14;
+class linienkram14;
 
 // One numeric field of a record: its offset, its width (2, 4 or 8) and how
 // many follow back to back.
@@ -151,6 +153,9 @@ struct linienkram {
   ldkram to_ldkram() const;
   lartkram to_lartkram() const;
   void take_ldkram(ldkram thickness);
+  // The line attribute reset, then the line type LART with its resource's
+  // name, LD and LDM as stored and the six switches; no renumbering.
+  void to_linienkram14(linienkram14* out) const;
   void from_host_style(int32_t style);
   // The host's weight and line style: thickness from the table, type 2 for
   // solid and -n for dash style n.
@@ -338,9 +343,23 @@ struct pfeilartkram {
   uint8_t reserved[64];
 
   void init();
+  bool equal(const pfeilartkram& other) const;
+  void copy_to(pfeilartkram* target) const;
   // "Art = a, Check = c, EC = e, UC = u" (the switches as 0 or 1).
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
+
+  // The host's arrowheads of the object (null: the document defaults).
+  void read(CallBackBlock* cb, KDObjectHandle h);
+  // What a new line of the class gets (an invalid class: the active one);
+  // UC stays.
+  void read_from_class(CallBackBlock* cb, int32_t classIndex);
+  // Only while ticked; parametric objects are left alone. The shown flags
+  // stay as the object has them, or are the caller's.
+  void apply(CallBackBlock* cb, KDObjectHandle h) const;
+  void apply_with_flags(CallBackBlock* cb, bool first, bool second, KDObjectHandle h) const;
+  // Members first, then the object.
+  void apply_tree(CallBackBlock* cb, KDObjectHandle h) const;
 };
 
 struct pfeilgroessekram {
@@ -355,9 +374,20 @@ struct pfeilgroessekram {
   // The stored host size, else the one of the millimetres (stored then);
   // -9876 for a negative millimetre size.
   int16_t host_size();
+  double mm() const { return size_mm; }
+  int32_t points() const;
+  bool equal(const pfeilgroessekram& other) const;
+  void copy_to(pfeilgroessekram* target) const;
   // "Groesse[mm,KD] = [mm,units], Check = c, EC = e, UC = u".
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
+
+  // Only while ticked: the host size and its millimetres, UC when offered.
+  void read(CallBackBlock* cb, KDObjectHandle h);
+  // As the type record's; a size not yet computable writes nothing.
+  void apply(CallBackBlock* cb, KDObjectHandle h);
+  void apply_with_flags(CallBackBlock* cb, bool first, bool second, KDObjectHandle h);
+  void apply_tree(CallBackBlock* cb, KDObjectHandle h);
 };
 
 struct pfeilkram {
@@ -369,7 +399,19 @@ struct pfeilkram {
   uint8_t reserved[64];
 
   void init();
+  int16_t host_size() { return size.host_size(); }
+  double mm() const { return size.mm(); }
+  int32_t points() const { return size.points(); }
+  bool equal(const pfeilkram& other) const;
+  void copy_to(pfeilkram* target) const;
   void swap_bytes();
+
+  // Both parts, then the third value and the shown flags (of an object
+  // only when its type carries the marker bits).
+  void read(CallBackBlock* cb, KDObjectHandle h);
+  // The ticked parts, then the third value and the shown flags.
+  void apply(CallBackBlock* cb, KDObjectHandle h);
+  void apply_tree(CallBackBlock* cb, KDObjectHandle h);
 };
 
 // The host's arrowhead size units from millimetres and back.

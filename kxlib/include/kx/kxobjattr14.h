@@ -237,6 +237,12 @@ class attrkram14 {
 
   attrkram14() { init(); }
   void init();
+  // Defaults with both colours, the pattern and the line in use and the
+  // pen's uo1 set; the second form keeps the full line, the third takes the
+  // thickness alone.
+  void init_used();
+  void init_used_full_line();
+  void init_used_thickness_only();
   void set_all_used(bool on);
   bool has_full_line() const { return kx_has_flag(flags, kFullLine); }
   void set_full_line(bool on) { kx_set_flags(flags, kFullLine, on); }
@@ -245,16 +251,37 @@ class attrkram14 {
   // The line's thickness renumbered once, then the fill resolved.
   void resolve(CallBackBlock* cb, bool importMissing);
   void read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownOnly = false);
+  // Nothing without the own-only switch.
+  void read_from_object_with(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly);
   void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag) const;
+  void apply_default_params(CallBackBlock* cb, KDObjectHandle h) const { apply(cb, h, nullptr); }
   void apply_default(CallBackBlock* cb) const;
   void apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+  void apply_to_tree_with(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+    apply_to_tree(cb, h, walk);
+  }
+  void assign(const attrkram14& other) { *this = other; }
+  // The import of the older record, its result dropped.
+  void from_attrkram9(const attrkram9* record);
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
   // Pen, fill, pattern and line each change with the same three arguments.
   void set_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context, bool on);
   void copy_to_thickness_only(attrkram14* target) const;
   // The set's pen and its line as its class draws it.
   void take_from_attribute_set(const objattrkram14* set);
+  // Forms older than the stored records. The old record: pen indices (0,
+  // 2) and use (4), fill indices (6, 8) and use (10), pattern use (12),
+  // hatch switch (13), index (14) and 40-byte name (16), thickness pair (56,
+  // 58) and use (60); its thickness is renumbered at the next resolution.
+  void from_old_record(const uint8_t* record);
+  // Two colour records (0, 10), the 47-byte hatch form (20) and a thickness
+  // record (68).
+  void from_76_byte_record(const uint8_t* record76);
+  // The 24-byte form: pen indices as one word (foreground low) at 0 and use
+  // at 4, fill the same at 6 and 10, pattern index 12 and use 14, thickness
+  // pair 16 and use 20; widened to the 76-byte record.
+  void from_oldest_record(const uint8_t* record24);
   void import_tag(kxerror& out, const attrkram9* record);
   void import_tag(kxerror& out, const attrkram10* record);
   void export_tag(kxerror& out, attrkram9* record);

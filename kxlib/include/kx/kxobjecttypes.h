@@ -40,7 +40,8 @@ bool kx_type_has_trait_2(int16_t type);
 bool kx_type_is_container(int16_t type);
 bool kx_type_is_polygon_convertible(int16_t type);
 bool kx_type_has_trait_16(int16_t type);
-bool kx_type_has_traits_0xa8(int16_t type);
+// The type's property bits 8, 32 and 128 are all set: its ends carry markers.
+bool kx_type_has_marker_bits(int16_t type);
 bool kx_type_has_traits_0x180(int16_t type);
 bool kx_object_has_traits_0x180(KDObjectHandle object);
 bool kx_is_wall_type(int16_t type);
@@ -63,6 +64,8 @@ void kx_get_layer_caption(CallBackBlock* ctx, KDObjectHandle layer, TXString& ou
 void kx_get_layer_related_text_2(CallBackBlock* ctx, TXString& out);
 void kx_get_layer_related_text_3(CallBackBlock* ctx, TXString& out);
 KDObjectHandle kx_get_layer_by_name(CallBackBlock* ctx, const TXString& name);
+// A layer of exactly that name (case counts) exists; never for an empty name.
+bool kx_layer_exists(CallBackBlock* ctx, const TXString& name);
 // Some object of the document has exactly that name.
 bool kx_object_name_exists(CallBackBlock* ctx, const TXString& name);
 // The last selected object met walking the document, or null.

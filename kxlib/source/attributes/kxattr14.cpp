@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxaccessories.h"
 #include "kx/kxcolors.h"
 #include "kx/kxconversions.h"
 #include "kx/kxhostvars.h"
@@ -246,7 +247,7 @@ void line_type_2014::set_from_host_style(int32_t style, bool force) {
   }
   bool accepted = force;
   if (!force) {
-    const int32_t defaults = int32_t(DocumentLineTypes().size());
+    const int32_t defaults = kx_count_default_line_types();
     if (defaults >= 9 && a <= defaults)
       accepted = true;
     else if (a - 1 >= 0 && a - 1 <= defaults - 1)
@@ -297,10 +298,18 @@ void line_type_2014::resolve_stored(bool used, bool byClass) {
     set_from_host_style(m_index, false);
     return;
   }
-  // The document lacks a line type of that name: nothing to import it
-  // from in the stand-in's default content, so the index stays.
   int32_t index = 0;
-  if (LineTypeByName(m_name, index)) m_index = index;
+  if (LineTypeByName(m_name, index)) {
+    m_index = index;
+    return;
+  }
+  // The document lacks it: the default content's line type of that name.
+  zubehoerliste defaults;
+  kxerror error;
+  defaults.collect_from_default_content(error, 96);
+  defaults.import_by_name(error, m_name, &index);
+  defaults.release_list();
+  if (index > 0) m_index = index;
 }
 void line_type_2014::refresh_name(bool used, bool byClass) {
   if (used && !byClass && !is_solid() && !is_placeholder())
@@ -519,12 +528,15 @@ void farbkram14::read_pen(CallBackBlock* cb, KDObjectHandle h, bool ownOnly) {
   // A wall with a wall style draws with the style's pen.
   int32_t styleIndex = 0;
   KDObjectHandle style = nullptr;
-  if (h && kx_get_wall_style(h, styleIndex, style)) {
-    const int16_t pen = int16_t(kx_color_to_table(cb, kx_get_object_variable_short(cb, style, 1183)));
-    FC = pen;
-    if (BGC) BC = pen;
-    use_c = en_c && !ownOnly ? (kx_get_object_variable_bool(cb, style, 1187) ? 1 : 0) : 0;
-  }
+  if (h && kx_get_wall_style(h, styleIndex, style)) read_pen_from_style(cb, style, ownOnly);
+}
+void farbkram14::read_pen_from_style(CallBackBlock* cb, KDObjectHandle style, bool ownOnly) {
+  if (!style || !FGC || !BGC) return;
+  // The style keeps one pen colour; the background takes it too.
+  const int16_t pen = int16_t(kx_color_to_table(cb, kx_get_object_variable_short(cb, style, 1183)));
+  FC = pen;
+  if (BGC) BC = pen;
+  use_c = en_c && !ownOnly ? (kx_get_object_variable_bool(cb, style, 1187) ? 1 : 0) : 0;
 }
 bool farbkram14::take_pen_from_class(CallBackBlock* cb, int32_t classIndex) {
   if (!ValidClass(cb, classIndex)) return false;
@@ -975,15 +987,21 @@ void linienkram14::import_tag(kxerror& out, const linienkram* r) {
     out = NullRecord("linienkram14::import_tag");
     return;
   }
-  set_index(r->LART);
-  m_ld = r->LD, m_ldm = r->LDM;
-  set_used(r->CH != 0);
-  set_type_by_class(r->BYCL != 0);
-  set_thickness_by_class((r->flags & 1) != 0);
-  set_class_allowed(r->ENA_CL != 0);
-  set_dash(r->DASH != 0);
-  set_converted((r->flags & 8) != 0);
+  r->to_linienkram14(this);
   ensure_converted();
+}
+void linienkram::to_linienkram14(linienkram14* out) const {
+  if (!out) return;
+  out->init();
+  out->set_index(LART);
+  out->set_ld(LD);
+  out->set_ldm(LDM);
+  out->set_used(CH != 0);
+  out->set_type_by_class(BYCL != 0);
+  out->set_thickness_by_class((flags & ldkram::kByClass) != 0);
+  out->set_class_allowed(ENA_CL != 0);
+  out->set_dash(DASH != 0);
+  out->set_converted((flags & ldkram::kConverted) != 0);
 }
 void linienkram14::export_tag(kxerror& out, linienkram* r) {
   if (!r) {

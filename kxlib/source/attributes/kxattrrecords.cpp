@@ -12,12 +12,14 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxattrwalk.h"
 #include "kx/kxcompare.h"
 #include "kx/kxconversions.h"
 #include "kx/kxdebug.h"
 #include "kx/kxfont14.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxobjecttypes.h"
 #include "kx/kxplatform.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstyletexts.h"
@@ -653,6 +655,171 @@ void pfeilgroessekram::dump(char* buffer, size_t size) const {
     std::snprintf(buffer, size, "Groesse[mm,KD] = [%.3f,%d], Check = %d, EC = %d, UC = %d", mm, int(size_units),
                   B(Check), B(EC), B(UC));
 }
+namespace {
+// The host's arrowhead settings of an object or of the document defaults.
+struct ArrowSettings {
+  int16_t style = 0, size = 0, value3 = 0;
+  bool first = false, second = false;
+};
+ArrowSettings ReadArrows(CallBackBlock* cb, KDObjectHandle h) {
+  ArrowSettings a;
+  JD_GetArrowHeads(Cb(cb), h, &a.style, &a.size, &a.value3, &a.first, &a.second);
+  return a;
+}
+void WriteArrows(CallBackBlock* cb, KDObjectHandle h, const ArrowSettings& a) {
+  JD_SetArrowHeads(Cb(cb), h, a.style, a.size, a.value3, a.first, a.second);
+}
+bool ArrowTargetIsParametric(KDObjectHandle h) { return h && gSDK && gSDK->GetObjectType(h) == 86; }
+bool ArrowByClass(CallBackBlock* cb, KDObjectHandle h) {
+  return h ? JD_GetArrowHeadsByClass(Cb(cb), h) : JD_GetDefaultArrowHeadsByClass(Cb(cb));
+}
+// Step 3 and 4 of applying one part: its own value, or the class's.
+template <class SetValue>
+void ApplyArrowPart(CallBackBlock* cb, KDObjectHandle h, bool byClass, const bool* flags, SetValue&& setValue) {
+  const ArrowSettings kept = ReadArrows(cb, h);
+  ArrowSettings a = ReadArrows(cb, h);
+  a.first = flags ? flags[0] : kept.first;
+  a.second = flags ? flags[1] : kept.second;
+  if (!byClass) {
+    if (setValue(a)) WriteArrows(cb, h, a);
+    return;
+  }
+  if (h) {
+    WriteArrows(cb, h, a);
+    JD_SetArrowHeadsByClass(Cb(cb), h);
+  } else {
+    JD_SetDefaultArrowHeadsByClass(Cb(cb));
+  }
+}
+template <class Apply>
+void ArrowTree(KDObjectHandle h, Apply&& apply) {
+  if (!h || !gSDK) return;
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) ArrowTree(m, apply);
+  if (gSDK->GetObjectType(h) != 0) apply(h);
+}
+bool ArrowSwitchesEqual(int16_t check, int16_t uc, int16_t ec, int16_t oCheck, int16_t oUc, int16_t oEc,
+                        bool& decided) {
+  decided = true;
+  if (B(check) != B(oCheck)) return false;
+  if (!check) return true;
+  if (B(uc) != B(oUc) || B(ec) != B(oEc)) return false;
+  if (uc && ec) return true;
+  decided = false;
+  return true;
+}
+}  // namespace
+
+bool pfeilartkram::equal(const pfeilartkram& o) const {
+  bool decided = false;
+  const bool same = ArrowSwitchesEqual(Check, UC, EC, o.Check, o.UC, o.EC, decided);
+  return decided ? same : Art == o.Art;
+}
+void pfeilartkram::copy_to(pfeilartkram* target) const {
+  if (!target) return;
+  target->init();
+  std::memcpy(target, this, sizeof *this);
+}
+void pfeilartkram::read(CallBackBlock* cb, KDObjectHandle h) {
+  Art = ReadArrows(cb, h).style;
+  if (EC) UC = int16_t(ArrowByClass(cb, h) ? 1 : 0);
+}
+void pfeilartkram::read_from_class(CallBackBlock* cb, int32_t classIndex) {
+  const int32_t active = JD_GetActiveClass(Cb(cb));
+  if (classIndex < 0 || !JD_IsValidClassIndex(Cb(cb), classIndex)) classIndex = active;
+  const int16_t uc = UC;
+  JD_SetActiveClass(Cb(cb), classIndex);
+  if (KDObjectHandle line = JD_CreateLine(Cb(cb), WorldPt{0, 0}, WorldPt{200000, 100000})) {
+    read(cb, line);
+    JD_DeleteObject(Cb(cb), line, true);
+  }
+  JD_SetActiveClass(Cb(cb), active);
+  UC = uc;
+}
+void pfeilartkram::apply(CallBackBlock* cb, KDObjectHandle h) const {
+  if (!Check || ArrowTargetIsParametric(h)) return;
+  const int16_t art = Art;
+  ApplyArrowPart(cb, h, UC != 0, nullptr, [art](ArrowSettings& a) { return a.style = art, true; });
+}
+void pfeilartkram::apply_with_flags(CallBackBlock* cb, bool first, bool second, KDObjectHandle h) const {
+  if (!Check || ArrowTargetIsParametric(h)) return;
+  const int16_t art = Art;
+  const bool flags[2] = {first, second};
+  ApplyArrowPart(cb, h, UC != 0, flags, [art](ArrowSettings& a) { return a.style = art, true; });
+}
+void pfeilartkram::apply_tree(CallBackBlock* cb, KDObjectHandle h) const {
+  ArrowTree(h, [&](KDObjectHandle o) { apply(cb, o); });
+}
+
+int32_t pfeilgroessekram::points() const { return kx_mils_to_points(int32_t(kx_mm_to_mils(mm()))); }
+bool pfeilgroessekram::equal(const pfeilgroessekram& o) const {
+  bool decided = false;
+  const bool same = ArrowSwitchesEqual(Check, UC, EC, o.Check, o.UC, o.EC, decided);
+  if (decided) return same;
+  const double a = size_mm, b = o.size_mm;
+  return size_units == o.size_units && std::fabs(a - b) < 1e-10;
+}
+void pfeilgroessekram::copy_to(pfeilgroessekram* target) const {
+  if (!target) return;
+  target->init();
+  std::memcpy(target, this, sizeof *this);
+}
+void pfeilgroessekram::read(CallBackBlock* cb, KDObjectHandle h) {
+  if (!Check) return;
+  const int16_t units = ReadArrows(cb, h).size;
+  size_units = units;
+  size_mm = kx_arrow_units_to_mm(units);
+  if (EC) UC = int16_t(ArrowByClass(cb, h) ? 1 : 0);
+}
+void pfeilgroessekram::apply(CallBackBlock* cb, KDObjectHandle h) {
+  if (!Check || ArrowTargetIsParametric(h)) return;
+  const int16_t units = host_size();
+  ApplyArrowPart(cb, h, UC != 0, nullptr, [units](ArrowSettings& a) { return a.size = units, units >= 0; });
+}
+void pfeilgroessekram::apply_with_flags(CallBackBlock* cb, bool first, bool second, KDObjectHandle h) {
+  if (!Check || ArrowTargetIsParametric(h)) return;
+  const int16_t units = host_size();
+  const bool flags[2] = {first, second};
+  ApplyArrowPart(cb, h, UC != 0, flags, [units](ArrowSettings& a) { return a.size = units, units >= 0; });
+}
+void pfeilgroessekram::apply_tree(CallBackBlock* cb, KDObjectHandle h) {
+  ArrowTree(h, [&](KDObjectHandle o) { apply(cb, o); });
+}
+
+bool pfeilkram::equal(const pfeilkram& o) const {
+  if (B(shown1) != B(o.shown1) || B(shown2) != B(o.shown2)) return false;
+  if (size.Check && !size.equal(o.size)) return false;
+  if (type.Check && !type.equal(o.type)) return false;
+  const double a = value3, b = o.value3;
+  return std::fabs(a - b) < 1e-10;
+}
+void pfeilkram::copy_to(pfeilkram* target) const {
+  if (!target) return;
+  target->init();
+  std::memcpy(target, this, sizeof *this);
+}
+void pfeilkram::read(CallBackBlock* cb, KDObjectHandle h) {
+  type.read(cb, h);
+  size.read(cb, h);
+  const ArrowSettings a = ReadArrows(cb, h);
+  value3 = a.value3;
+  const bool flags = !h || (gSDK && kx_type_has_marker_bits(gSDK->GetObjectType(h)));
+  shown1 = int16_t(flags && a.first ? 1 : 0);
+  shown2 = int16_t(flags && a.second ? 1 : 0);
+}
+void pfeilkram::apply(CallBackBlock* cb, KDObjectHandle h) {
+  if (ArrowTargetIsParametric(h)) return;
+  if (type.Check) type.apply(cb, h);
+  if (size.Check) size.apply(cb, h);
+  ArrowSettings a = ReadArrows(cb, h);
+  const double third = value3;
+  a.value3 = int16_t(std::floor(third + 0.5));
+  a.first = shown1 != 0, a.second = shown2 != 0;
+  WriteArrows(cb, h, a);
+}
+void pfeilkram::apply_tree(CallBackBlock* cb, KDObjectHandle h) {
+  ArrowTree(h, [&](KDObjectHandle o) { apply(cb, o); });
+}
+
 int16_t kx_arrow_mm_to_units(double mm) {
   double units = mm / 0.3528 * 0.013889763779528 * 16384;
   double r = std::floor(units + 0.5);

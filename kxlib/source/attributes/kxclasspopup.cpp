@@ -39,7 +39,7 @@ bool kx_klassen_popup::add_standard_class(const TXString& name, const TXString& 
 }
 int32_t kx_klassen_popup::find_entry(const TXString& text) const {
   for (size_t i = 0; i < m_entries.size(); ++i)
-    if (m_entries[i].standard_name == text) return int32_t(i);
+    if (m_entries[i].standard_name.Equal(text)) return int32_t(i);
   return -1;
 }
 bool kx_klassen_popup::select(int32_t kind, const TXString& name) {
@@ -140,11 +140,11 @@ bool kx_klassen_popup::fill_control(int32_t dialog, int32_t control) {
   const int16_t n = ChoiceCount(dialog, control);
   if (choice < 0 && m_kind == kNew && !m_search_text.IsEmpty())
     for (int16_t i = int16_t(m_first_class_position); i < n && choice < 0; ++i)
-      if (ChoiceText(dialog, control, i) == m_search_text) choice = i;
+      if (ChoiceText(dialog, control, i).Equal(m_search_text)) choice = i;
   if (choice < 0 && (m_kind == kExisting || m_kind == kNew))
     for (int16_t i = int16_t(m_first_class_position); i < n && choice < 0; ++i) {
       const TXString t = ChoiceText(dialog, control, i);
-      if (m_kind == kExisting ? t == m_name : find_entry(t) >= 0) choice = i;
+      if (m_kind == kExisting ? t.Equal(m_name) : find_entry(t) >= 0) choice = i;
     }
   if (choice >= 0) gSDK->SelectControlChoice(dialog, control, int16_t(choice), true);
   return true;

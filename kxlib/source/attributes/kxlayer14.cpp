@@ -11,12 +11,6 @@
 #include "kx/kxstrings.h"
 #include "kx/kxvaluetable.h"
 
-namespace {
-bool LayerExists(CallBackBlock* cb, const TXString& name) {
-  return !name.IsEmpty() && JD_GetLayerByName(cb, name) != nullptr;
-}
-}  // namespace
-
 void ebenenkram14::init() {
   m_name = TXString();
   m_use = 0, m_flags = 0;
@@ -38,17 +32,17 @@ void ebenenkram14::resolve(CallBackBlock* cb) {
     set_all(false);
   else if (is_all())
     return;
-  if (LayerExists(cb, m_name)) return;
+  if (kx_layer_exists(cb, m_name)) return;
   if (is_option_all()) {
     TXString all;
     kx_get_layer_related_text_2(cb, all);
-    if (m_name == all) {
+    if (m_name.Equal(all)) {
       set_all(true);
       return;
     }
   }
   kx_get_layer_related_text_3(cb, m_name);
-  if (LayerExists(cb, m_name)) return;
+  if (kx_layer_exists(cb, m_name)) return;
   if (KDObjectHandle container = gSDK ? gSDK->GetCurrentContainer() : nullptr) {
     kx_get_object_name(cb, container, m_name);
     set_all(false);

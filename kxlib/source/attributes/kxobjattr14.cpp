@@ -12,6 +12,7 @@
 #include "ModuleLink.h"
 #include "kx/kxcompare.h"
 #include "kx/kxgeom2d.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxnames.h"
 #include "kx/kxnumeric.h"
@@ -206,7 +207,7 @@ bool musterkram14::is_equal(const musterkram14* o) const {
   if (by_class() && class_possible()) return true;
   if (is_hatch_dummy() != o->is_hatch_dummy() || fuellart != o->fuellart) return false;
   if (!ResourceKindOf(fuellart)) return muster == o->muster;
-  if (schraffurname != o->schraffurname) return false;
+  if (!schraffurname.Equal(o->schraffurname)) return false;
   if (!has_verlauf() || !o->has_verlauf()) return true;
   return verlauf.equals(&o->verlauf);
 }
@@ -252,8 +253,20 @@ void musterkram14::resolve(CallBackBlock*, bool importMissing) {
     return;
   }
   if (!importMissing) return;
-  // The stand-in's content has no replacement resources to import: the
-  // fill becomes plain.
+  // A replacement resource of the kind under the wanted name; without one
+  // the fill becomes plain.
+  KDObjectHandle replacement = nullptr;
+  switch (fuellart) {
+    case kHatch: replacement = kx_import_hatch(schraffurname); break;
+    case kImage: replacement = kx_import_image_fill(schraffurname); break;
+    case kGradient: replacement = kx_import_gradient(schraffurname); break;
+    case kTile: replacement = kx_import_tile(schraffurname); break;
+    default: break;
+  }
+  if (replacement && Resource(schraffurname, index, type)) {
+    muster = -index;
+    return;
+  }
   schraffurname = TXString();
   fuellart = kPattern;
   muster = 0;
@@ -295,6 +308,16 @@ void musterkram14::read(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly
   schraffurname = name;
   KDObjectHandle r = JD_HandleFromInternalIndex(cb, -value);
   fuellart = kind_of_object_type(r ? gSDK->GetObjectType(r) : 0);
+  // The insertion parameters replace the held ones only when they read.
+  verlauf14 placed;
+  if (h)
+    placed.read(cb, h, ownOnly);
+  else
+    placed.read_default(cb);
+  if (placed.is_valid()) {
+    verlauf = placed;
+    set_has_verlauf(true);
+  }
 }
 void musterkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
   const bool own = false;
@@ -358,16 +381,45 @@ void musterkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* wa
     return;
   }
   const int32_t value = get_pattern_value();
+  const bool resource = is_resource_kind();
+  // The insertion parameters that go with a resource fill, in host units.
+  verlauf14 placed;
+  if (resource && has_verlauf()) {
+    placed = verlauf;
+    placed.kind = int16_t(fuellart);
+    placed.set_metre_mode(false);
+    placed.set_valid(true);
+  } else if (fuellart == kImage) {
+    placed.set_repeat(true);
+  }
   if (h) {
-    if (!p.go_on()) return;
-    const uint8_t saved = p.no_descent;
-    if (p.skip_members) p.no_descent = 1;
-    const int16_t type = kx_object_type(h);
-    if (!p.no_descent && type != 0 && (type != 24 || p.descend_into_extrudes))
-      for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) kx_set_fill_pattern_tree(cb, m, value, &p);
-    if (type != 0 && type != 11 && type != 15 && type != 34) gSDK->SetFillPattern(h, value);
-    p.no_descent = saved;
+    if (p.go_on()) {
+      const uint8_t saved = p.no_descent;
+      if (p.skip_members) p.no_descent = 1;
+      const int16_t type = kx_object_type(h);
+      if (!p.no_descent && type != 0 && (type != 24 || p.descend_into_extrudes))
+        for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m))
+          kx_set_fill_pattern_tree(cb, m, value, &p);
+      if (type != 0 && type != 11 && type != 15 && type != 34) gSDK->SetFillPattern(h, value);
+      p.no_descent = saved;
+    }
+    // The tree walk visits the members itself while skip_members is set.
+    if (resource) {
+      if (p.skip_members)
+        placed.apply_to_object(cb, h, &p);
+      else
+        placed.apply_tree(cb, h, &p);
+    }
     return;
+  }
+  if (resource) {
+    placed.fill_index = value;
+    switch (fuellart) {
+      case kImage: placed.write_default_image(cb); break;
+      case kGradient: placed.write_default_gradient(cb); break;
+      case kTile: placed.write_default_tile(cb); break;
+      default: placed.write_default_hatch(cb); break;
+    }
   }
   JD_SetDefaultFillPattern(cb, value == 1 ? 2 : 1);
   JD_SetDefaultFillPattern(cb, value);
@@ -562,6 +614,21 @@ void attrkram14::init() {
   flags = kFullLine;
   for (int32_t& r : reserve) r = 0;
 }
+void attrkram14::init_used() {
+  init();
+  stift.FGC = stift.BGC = fuellung.FGC = fuellung.BGC = 1;
+  muster.set_used(true);
+  linie.set_used(true);
+  stift.uo1 = 1;
+}
+void attrkram14::init_used_full_line() {
+  init_used();
+  set_full_line(true);
+}
+void attrkram14::init_used_thickness_only() {
+  init_used();
+  set_full_line(false);
+}
 void attrkram14::set_all_used(bool on) {
   stift.FGC = stift.BGC = fuellung.FGC = fuellung.BGC = on;
   muster.set_used(on);
@@ -581,6 +648,9 @@ void attrkram14::read_from_object(CallBackBlock* cb, KDObjectHandle h, bool ownO
   fuellung.read_fill(cb, h, ownOnly);
   muster.read(cb, h, &ownOnly);
   linie.read(cb, h, ownOnly);
+}
+void attrkram14::read_from_object_with(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly) {
+  if (ownOnly) read_from_object(cb, h, *ownOnly);
 }
 void attrkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
   kx_walk_params local;
@@ -638,6 +708,79 @@ void attrkram14::copy_to_thickness_only(attrkram14* target) const {
   if (!target) return;
   *target = *this;
   target->set_full_line(false);
+}
+namespace {
+int16_t OldShort(const uint8_t* r, size_t at) {
+  int16_t v;
+  std::memcpy(&v, r + at, 2);
+  return v;
+}
+void PutOldShort(uint8_t* r, size_t at, int16_t v) { std::memcpy(r + at, &v, 2); }
+}  // namespace
+
+void attrkram14::from_old_record(const uint8_t* r) {
+  init();
+  if (!r) return;
+  linie.set_converted(false);
+  stift.from_short_record(OldShort(r, 0), OldShort(r, 2), r[4]);
+  stift.is_pen = 1;
+  fuellung.from_short_record(OldShort(r, 6), OldShort(r, 8), r[10]);
+  fuellung.is_pen = 0;
+  // As the 47-byte hatch form: not by class, by class offered, a fill.
+  uint8_t hatch[47] = {};
+  hatch[0] = r[12], hatch[1] = r[13];
+  std::memcpy(hatch + 2, r + 14, 2);
+  std::memcpy(hatch + 4, r + 16, 40);
+  hatch[45] = 1, hatch[46] = 1;
+  muster.from_hatch_record(hatch);
+  ldkram14 t;
+  t.from_short_record(OldShort(r, 56), OldShort(r, 58), r[60]);
+  linie.take_ldkram14(t);
+  linie.set_converted(false);
+}
+void attrkram14::from_76_byte_record(const uint8_t* r) {
+  init();
+  if (!r) return;
+  farbkram pen, fill;
+  std::memcpy(&pen, r, sizeof pen);
+  std::memcpy(&fill, r + 10, sizeof fill);
+  stift.import_tag(&pen);
+  fuellung.import_tag(&fill);
+  muster.from_hatch_record(r + 20);
+  ldkram thickness;
+  std::memcpy(&thickness, r + 68, sizeof thickness);
+  ldkram14 t;
+  t.import_tag(&thickness);
+  linie.take_ldkram14(t);
+}
+void attrkram14::from_oldest_record(const uint8_t* r) {
+  if (!r) {
+    from_76_byte_record(nullptr);
+    return;
+  }
+  uint8_t wide[76] = {};
+  farbkram pen, fill;
+  pen.init_pen();
+  pen.from_short(OldShort(r, 0), OldShort(r, 2), r[4]);
+  pen.en_c = 1, pen.is_pen = 1;
+  fill.init_fill();
+  fill.from_short(OldShort(r, 6), OldShort(r, 8), r[10]);
+  fill.en_c = 1;
+  std::memcpy(wide, &pen, sizeof pen);
+  std::memcpy(wide + 10, &fill, sizeof fill);
+  // The set's pattern is its fill pattern; the oldest form stores no switch.
+  wide[20] = r[14];
+  PutOldShort(wide, 22, OldShort(r, 12));
+  wide[66] = 1;
+  ldkram thickness;
+  thickness.from_short(OldShort(r, 16), OldShort(r, 18), r[20]);
+  std::memcpy(wide + 68, &thickness, sizeof thickness);
+  from_76_byte_record(wide);
+}
+void attrkram14::from_attrkram9(const attrkram9* r) {
+  init();
+  kxerror ignored;
+  import_tag(ignored, r);
 }
 void attrkram14::import_tag(kxerror& out, const attrkram9* r) {
   out = kxerror();
@@ -712,10 +855,10 @@ void attrkram10::to_attrkram14(attrkram14* out) const {
   out->stift.import_tag(&pen);
   out->fuellung.import_tag(&fill);
   pattern.to_musterkram14(&out->muster);
-  kxerror ignored;
+  // Renumbering the thickness is left to the set's resolution.
   linienkram l;
   std::memcpy(&l, &line, sizeof l);
-  out->linie.import_tag(ignored, &l);
+  l.to_linienkram14(&out->linie);
   int32_t v[5];
   std::memcpy(v, values, sizeof v);
   out->flags = v[0];
@@ -751,8 +894,7 @@ void standardcluster_tag::to_standardcluster14(standardcluster14* out) const {
   out->farbe.import_tag(&f);
   linienkram l{};
   get_line(l);
-  kxerror ignored;
-  out->linie.import_tag(ignored, &l);
+  l.to_linienkram14(&out->linie);
   kk k;
   std::memcpy(&k, &klasse, sizeof k);
   k.to_klassenkram14(&out->klasse);

@@ -33,7 +33,7 @@ void kxsketchstyle14::reset_flags() {
   kx_set_flags(flags, kNone, false);
 }
 bool kxsketchstyle14::equals(const kxsketchstyle14* o) const {
-  return o && name == o->name && flags == o->flags && std::memcmp(values, o->values, sizeof values) == 0;
+  return o && name.Equal(o->name) && flags == o->flags && std::memcmp(values, o->values, sizeof values) == 0;
 }
 void kxsketchstyle14::set_from_index(CallBackBlock* cb, int32_t index) {
   if (index == -2) {

@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattrsections.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxstringfiles.h"
@@ -181,10 +182,10 @@ void texturekram14::resolve(CallBackBlock* cb, bool import_missing) {
     if (IsNoneName(cb, name)) {
       set_none();
       mat[0] = 0;
-    } else if (import_missing && !by_class() && !name.IsEmpty()) {
-      // The stand-in's components folder has no replacement texture to
-      // import: the name stays unresolved.
-      mat[0] = 0;
+    } else if (import_missing && !by_class()) {
+      // The replacement texture under the wanted name, when one comes in.
+      int16_t importedType = 0;
+      mat[0] = kx_import_resource_97(name) ? NamedIndex(name, importedType) : 0;
     } else {
       mat[0] = 0;
       anzahl = 0;

@@ -118,6 +118,15 @@ void zubehoerliste::collect_from_yd_folder_and_subfolder(kxerror& error, int16_t
   if (raise) kx_set_host_variable_byte(kShowImportsPreference, 0, true);
 }
 
+int32_t kx_count_default_line_types() {
+  zubehoerliste list;
+  kxerror error;
+  list.collect_from_default_content(error, 96);
+  const int32_t n = list.count();
+  list.release_list();
+  return n;
+}
+
 void zubehoerliste::release_list() {
   if (has_list() && gSDK) gSDK->DeleteResourceList(m_list);
   forget_list();

@@ -130,7 +130,7 @@ bool kx_type_has_trait_2(int16_t type) { return (kx_type_traits(type) & 2) != 0;
 bool kx_type_is_container(int16_t type) { return (kx_type_traits(type) & 4) != 0; }
 bool kx_type_is_polygon_convertible(int16_t type) { return (kx_type_traits(type) & 8) != 0; }
 bool kx_type_has_trait_16(int16_t type) { return (kx_type_traits(type) & 16) != 0; }
-bool kx_type_has_traits_0xa8(int16_t type) { return (kx_type_traits(type) & 0xA8) == 0xA8; }
+bool kx_type_has_marker_bits(int16_t type) { return (kx_type_traits(type) & 0xA8) == 0xA8; }
 bool kx_type_has_traits_0x180(int16_t type) { return (kx_type_traits(type) & 0x180) != 0; }
 bool kx_object_has_traits_0x180(KDObjectHandle object) {
   return object && gSDK && kx_type_has_traits_0x180(gSDK->GetObjectType(object));
@@ -240,18 +240,27 @@ KDObjectHandle kx_get_layer_by_name(CallBackBlock* ctx, const TXString& name) {
   return name.IsEmpty() ? nullptr : JD_GetLayerByName(Ctx(ctx), name);
 }
 
+namespace {
+// A walk's visit: the object's name equals the searched one exactly.
+void MatchName(KDObjectHandle h, CallBackBlock*, void* env) {
+  auto* s = static_cast<NameSearch*>(env);
+  TXString own;
+  gSDK->GetObjectName(h, own);
+  if (own.Equal(*s->name)) s->found = true;
+}
+}  // namespace
+
+bool kx_layer_exists(CallBackBlock* ctx, const TXString& name) {
+  if (name.IsEmpty() || !gSDK) return false;
+  NameSearch search{&name};
+  JD_ForEachLayer(Ctx(ctx), &MatchName, &search);
+  return search.found;
+}
+
 bool kx_object_name_exists(CallBackBlock* ctx, const TXString& name) {
   if (name.IsEmpty() || !gSDK) return false;
   NameSearch search{&name};
-  JD_ForEachObject(
-      Ctx(ctx), kEveryObject,
-      [](KDObjectHandle h, CallBackBlock*, void* env) {
-        auto* s = static_cast<NameSearch*>(env);
-        TXString own;
-        gSDK->GetObjectName(h, own);
-        if (own.Equal(*s->name)) s->found = true;
-      },
-      &search);
+  JD_ForEachObject(Ctx(ctx), kEveryObject, &MatchName, &search);
   return search.found;
 }
 

@@ -217,9 +217,11 @@ void InstallKxBuilderObjects(Host& host) {
       case kGroupNode:
         return 2 | 4;
       case kOvalNode:
+        return 2 | 8 | kPlanar;
+      // 8, 0x20 and 0x80 together: a kind whose ends carry arrowheads.
       case kArcNode:
       case kPolylineNode:
-        return 2 | 8 | kPlanar;
+        return 2 | 8 | 0x20 | 0x80 | kPlanar;
       case kLineNode:
       case kLocusNode:
       case 8:
