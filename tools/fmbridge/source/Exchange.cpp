@@ -217,10 +217,17 @@ void ExecuteStatement(ItemWriter& out, const std::string& line, ExchangeContext&
 
 namespace {
 
+// Longest request file read; a bigger one is no request of the host's and is
+// handled as an unusable one (deleted unread), never read in part.
+constexpr size_t kMaxRequestBytes = size_t(64) << 20;
+
 bool ReadWhole(FILE* f, std::string& out) {
   char buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (out.size() + n > kMaxRequestBytes) return false;
+    out.append(buffer, n);
+  }
   return !std::ferror(f);
 }
 

@@ -35,6 +35,19 @@ TEST_F(Exchange, RequestWithoutByteOrderMarkIsDeletedUnread) {
   EXPECT_EQ(Pass("SELECT count(*) FROM t"), (Strings{"0", "1", "1", "2", ""}));
 }
 
+TEST_F(Exchange, OversizedRequestIsDeletedUnread) {
+  // A statement padded past the size a request may have: nothing of it runs.
+  std::string request = "\xEF\xBB\xBF" "DELETE FROM t";
+  request.append((size_t(64) << 20) + 1, ' ');
+  request += "\n";
+  WriteFile(In("YardlowFMCommInFile.txt"), request);
+  Call("Yardlow_CheckForChanges");
+  EXPECT_FALSE(fs::exists(In("YardlowFMCommInFile.txt")));
+  EXPECT_FALSE(fs::exists(In("YardlowFMCommOutFile.txt")));
+  EXPECT_FALSE(fs::exists(In("YardlowFMCommOutFile.txt_TMP")));
+  EXPECT_EQ(Pass("SELECT count(*) FROM t"), (Strings{"0", "1", "1", "2", ""}));
+}
+
 TEST_F(Exchange, TheWorkedExample) {
   // Statement A with two rows of two columns, then a block on row 2's first column.
   Strings want = {"0", "2", "2", "r1", "x", "2", "r2", "y", "1", "0", "0", ""};

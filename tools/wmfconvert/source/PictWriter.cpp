@@ -634,7 +634,12 @@ int16_t KindBitmap(ConvSymbol* s) {
   uint16_t op = direct ? 0x9A : rowBytes <= 7 ? 0x90 : 0x98;
   if (!Op(op)) return done(Fail());
   if (direct && !W32(0x000000FF)) return done(Fail());
-  bool ok = W16(uint16_t(rowBytes | 0x8000)) && W16(0) && W16(0) && W16(uint16_t(rows)) && W16(uint16_t(width)) &&
+  // The bounds hold exactly the rows written below, the source rectangle's;
+  // they start at its top (0 but for a source below the image's first row,
+  // where bounds from 0 would promise rows that are not written) and keep
+  // the image's width, which every written row carries.
+  bool ok = W16(uint16_t(rowBytes | 0x8000)) && W16(uint16_t(srcTop)) && W16(0) && W16(uint16_t(srcBottom)) &&
+            W16(uint16_t(width)) &&
             W16(0) && W16(direct ? 4 : 0) && W32(0) && W32(0x00480000) && W32(0x00480000) && W16(direct ? 16 : 0) &&
             W16(uint16_t(direct ? 32 : bits)) && W16(direct ? 3 : 1) && W16(uint16_t(direct ? 8 : bits)) && W32(0) &&
             W32(0) && W32(0);

@@ -539,6 +539,48 @@ TEST(PictWriter, TwentyFourBitImagesUseDirectBits) {
   EXPECT_NE(std::search(pict.begin(), pict.end(), seq.begin(), seq.end()), pict.end());
 }
 
+// A bitmap drawn from the upper rows of its image: the pixel map's bounds
+// end at the source rectangle's bottom and as many rows follow, so that a
+// reader takes exactly the rows written and the next opcode after them.
+TEST(PictWriter, PixelMapBoundsEndAtTheSourceBottom) {
+  const struct {
+    int16_t rows, sourceTop, sourceRows;
+  } cases[] = {{2, 0, 1}, {3, 0, 3}, {4, 0, 2}, {4, 1, 2}};
+  for (const auto& c : cases) {
+    Bytes dib(40, 0);
+    BmpInfoHeader i;
+    i.width = 8;
+    i.height = c.rows;
+    i.bits = 1;
+    PutInfoHeader(dib.data(), i);
+    dib.insert(dib.end(), {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0});  // black, white
+    for (int r = 0; r < c.rows; ++r) dib.insert(dib.end(), {uint8_t(0x11 * (r + 1)), 0, 0, 0});
+    std::vector<uint16_t> p = {0x20, 0xCC, 0, uint16_t(c.sourceRows), 8, uint16_t(c.sourceTop), 0,
+                               uint16_t(c.sourceRows), 8, 5, 7};
+    for (size_t k = 0; k < dib.size(); k += 2) p.push_back(uint16_t(dib[k] | dib[k + 1] << 8));
+    Wmf m(false);
+    m.Rec(0x0F43, p);
+    m.Rec(0x02FA, {0, 1, 1, 0, 0});  // solid pen
+    m.Rec(0x012D, {0});
+    m.Rec(0x041B, {90, 80, 40, 30});  // Rectangle: bottom, right, top, left
+    m.End();
+    ReadWmf r(m.b);
+    ASSERT_EQ(r.status, 0);
+    ConvOptions o{};
+    o.flags = kFlagNoPreamble;
+    ReadPict back(ToPict(r.head, &o), &o);
+    auto bitmaps = back.Of(kBitmap);
+    ASSERT_EQ(bitmaps.size(), 1u) << c.rows;
+    EXPECT_EQ(Get<int16_t>(bitmaps[0], off::kRows), c.sourceRows) << c.rows;
+    EXPECT_EQ(Get<int32_t>(bitmaps[0], off::kSrcBottom), c.sourceRows) << c.rows;
+    // The shape after the image is read as the shape it is.
+    auto rects = back.Of(kRectangle);
+    ASSERT_EQ(rects.size(), 1u) << c.rows;
+    EXPECT_EQ(+rects[0]->left, 30) << c.rows;
+    EXPECT_EQ(+rects[0]->bottom, 90) << c.rows;
+  }
+}
+
 TEST(RoundTrip, PictToWmfToPictKeepsKindsAndBoxes) {
   Pict p(2, 0, 0, 200, 300);
   p.Op(0x07).Pt(1, 1);

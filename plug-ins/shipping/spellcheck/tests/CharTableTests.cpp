@@ -162,6 +162,8 @@ TEST(Scores, SoundCodes) {
       {u"edge", "EJ"},    {u"thumb", "0M"},    {u"ship", "XP"},      {u"nation", "NXN"},  {u"school", "SKL"},
       {u"watch", "WX"},   {u"yes", "YS"},      {u"box", "BKS"},      {u"ghost", "KST"},  {u"sign", "SN"},
       {u"gem", "JM"},     {u"dog", "TK"},      {u"ah", "A"},         {u"aha", "AH"},     {u"zoo", "S"},
+      // After a coded pair the next character is not tested for a pair.
+      {u"accss", "AKKSS"}, {u"eggll", "EKLL"}, {u"acc", "AKK"},
   };
   for (const C& c : cases) {
     char16_t out[64];

@@ -232,6 +232,27 @@ TEST_F(EngineTest, TwoWritersMergeTheirWords) {
   EXPECT_EQ(ReadAll(path), Utf16Be("#LID 30840\nalpha\ti\nbeta\ti\ngamma\ti\n"));
 }
 
+TEST_F(EngineTest, MergeTakesTheHeaderOfTheFileAsWritten) {
+  // Another writer rewrote the file with a header of its own: the merge reads
+  // it as on open, so its language and its entries come over.
+  const std::string path = Path("lang.txt");
+  std::ofstream(path, std::ios::binary) << Utf16Be("#LID 1036\nchat\ti\n");
+  short lex = SpellOpenLexicon(ctx, path.c_str(), 0);
+  ASSERT_GE(lex, 0);
+  short language = 0;
+  ASSERT_EQ(SpellGetLexiconInfo(ctx, lex, nullptr, nullptr, &language), 0);
+  EXPECT_EQ(language, 0x6672);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << Utf16Be("#LID 1031\nHund\ti\n");
+  struct timespec later[2] = {{0, UTIME_OMIT}, {}};
+  clock_gettime(CLOCK_REALTIME, &later[1]);
+  later[1].tv_sec += 5;
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+  ASSERT_EQ(SpellAddWord(ctx, lex, u"Katze", 'i', nullptr), 0);
+  ASSERT_EQ(SpellGetLexiconInfo(ctx, lex, nullptr, nullptr, &language), 0);
+  EXPECT_EQ(language, 0x6765);
+  EXPECT_EQ(ReadAll(path), Utf16Be("#LID 26469\nHund\ti\nKatze\ti\nchat\ti\n"));
+}
+
 TEST_F(EngineTest, AnUnchangedFileIsNotMergedOverAnEdit) {
   // Merging reads the file's entries over the memory's; with the file as this
   // writer left it, an edit made since must survive the next write.

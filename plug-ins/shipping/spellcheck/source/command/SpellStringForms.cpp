@@ -54,6 +54,9 @@ short SpellSuggestStr(short context, const TXString& word, short breadth, TXStri
 }
 
 short SpellOpenTextStr(short context, const TXString& text, int length, int capacity, short copy) {
+  // The wide text lives only until this returns: a stream that kept it in
+  // place would point at freed memory, so only a copying stream is opened.
+  if (!copy) return SPELL_ERR_RANGE;
   auto w = Wide(text);
   if (length > static_cast<int>(text.GetLength())) length = static_cast<int>(text.GetLength());
   return SpellOpenText(context, w.data(), length, capacity, copy);

@@ -225,16 +225,13 @@ void SpellSoundCode(const char16_t* w, char16_t* out, int capacity) {
   while (at(i)) {
     char16_t c = at(i), c1 = at(i + 1);
     if (c1 == c) {
-      if (c == u'c') {
-        put("KK"), i += 2;
-        continue;
-      }
-      if (c == u'g') {
-        put("K"), i += 2;
-        continue;
-      }
-      ++i;
+      // The pair is coded (cc, gg) or taken once; either way the character
+      // after it goes straight to the rules below, not to this test again.
+      if (c == u'c') put("KK"), i += 2;
+      else if (c == u'g') put("K"), i += 2;
+      else ++i;
       c = at(i), c1 = at(i + 1);
+      if (!c) break;
     }
     const char16_t c2 = c1 ? at(i + 2) : 0;
     switch (c) {

@@ -273,11 +273,9 @@ short SpellMergeTextLexicon(SpellEditableLexicon& lex) {
   if (!ReadFileStamp(lex.path, now) || now == lex.fileStamp) return 0;
   std::vector<unsigned char> bytes;
   if (!ReadFileBytes(lex.path, bytes)) return 0;
-  bool plain = lex.plainList;
-  short language = lex.language;
+  // The file is read as on open, header included: a language another writer
+  // set, or a header it dropped, is taken over with its entries.
   SpellReadTextLexiconBytes(lex, bytes.data(), bytes.size());
-  lex.plainList = plain;
-  lex.language = language;
   lex.fileStamp = now;
   return 0;
 }
