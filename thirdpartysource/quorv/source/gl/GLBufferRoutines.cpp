@@ -82,6 +82,12 @@ void UnmapPixelPackBuffer()
     BindBuffer(BufferTarget::PIXEL_PACK_BUFFER, 0);
 }
 
+void FinishPixelPackRead(PixelPackReader* const* holder, int64_t first, int64_t second, int64_t third)
+{
+    (*holder)->TakePixels(first, second, third);
+    UnmapPixelPackBuffer();
+}
+
 bool MeshClassToDisplayMode(int meshClass, uint16_t* mode)
 {
     *mode = 0;

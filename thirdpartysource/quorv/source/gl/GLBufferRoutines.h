@@ -39,6 +39,17 @@ bool DeleteBufferObject(GLuint* name);
 void UnmapArrayBuffer(GLuint buffer);
 void UnmapPixelPackBuffer();
 
+// Takes the pixels of a finished pixel-pack read while the buffer is still
+// mapped; its operation after the destructor receives the read's three values.
+class PixelPackReader {
+public:
+    virtual ~PixelPackReader() = default;
+    virtual void TakePixels(int64_t first, int64_t second, int64_t third) = 0;
+};
+// Hands the three values to the reader `*holder` points to, then unmaps and
+// unbinds the pixel-pack buffer.
+void FinishPixelPackRead(PixelPackReader* const* holder, int64_t first, int64_t second, int64_t third);
+
 // Element ranges changed in a vertex data store, `last` exclusive.
 struct ElementRange {
     uint64_t first = 0;

@@ -320,6 +320,39 @@ TEST_F(BufferRoutinesTest, ReleaseRoutinesDeleteAndClearNames)
     EXPECT_EQ(buffer, 0u);
 }
 
+TEST_F(BufferRoutinesTest, AFinishedPixelPackReadIsTakenWhileMappedThenUnmapped)
+{
+    struct Reader : PixelPackReader {
+        void TakePixels(int64_t a, int64_t b, int64_t c) override
+        {
+            values = {a, b, c};
+            glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_MAPPED, &mappedDuringTake);
+        }
+        std::vector<int64_t> values;
+        GLint mappedDuringTake = GL_FALSE;
+    } reader;
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, 16, nullptr, GL_STREAM_READ);
+    ASSERT_NE(glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY), nullptr);
+
+    PixelPackReader* holder = &reader;
+    FinishPixelPackRead(&holder, 7, -2, 40);
+    EXPECT_EQ(reader.values, (std::vector<int64_t>{7, -2, 40}));
+    EXPECT_EQ(reader.mappedDuringTake, GL_TRUE);
+    GLint bound = -1;
+    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    GLint mapped = GL_TRUE;
+    glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_MAPPED, &mapped);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    EXPECT_EQ(mapped, GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteBuffers(1, &buffer);
+}
+
 TEST(MeshClasses, DisplayModeBits)
 {
     QuorvTest::ResetModuleState();
