@@ -29,7 +29,7 @@ void GeometryBuffers::Release()
     count = 0;
 }
 
-void ReleasePostProcessResources(GeometryBuffers& geometry, ImageTexture* const (&textures)[8])
+void ReleaseGLResources(GeometryBuffers& geometry, ImageTexture* const (&textures)[8])
 {
     if (RenderingCapabilities::Instance().advancedRendering != 0)
         geometry.Release();

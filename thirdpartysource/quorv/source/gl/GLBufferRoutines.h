@@ -27,7 +27,7 @@ struct GeometryBuffers {
 
 // Destructor body of the post-processing manager: its geometry (only on the
 // advanced path, where it was made) and its eight textures.
-void ReleasePostProcessResources(GeometryBuffers& geometry, ImageTexture* const (&textures)[8]);
+void ReleaseGLResources(GeometryBuffers& geometry, ImageTexture* const (&textures)[8]);
 // Destructor of a set of seven image textures: the six of the array, then the single one.
 void ReleaseTextureSet(ImageTexture* single, ImageTexture* const (&six)[6]);
 // Deletes the buffer then the vertex array, without testing either name.
