@@ -93,4 +93,32 @@ TEST(Resources, DiskOverrideSkipsFilesAboveTheSizeLimit)
     fs::remove_all(root);
 }
 
+TEST(Resources, DiskOverrideEntersFoldersDownToTheDepthLimitOnly)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("quorv-resource-depth-" + std::to_string(::getpid()));
+    // Below Resources (depth 0), a file inside n folders lies at depth n + 1.
+    auto nested = [&](int folders, const std::string& file) {
+        fs::path dir = root / "Resources";
+        std::string key;
+        for (int i = 0; i < folders; ++i) {
+            dir /= "a";
+            key += "/a";
+        }
+        fs::create_directories(dir);
+        std::ofstream(dir / file) << file;
+        return key + "/" + file;
+    };
+    const std::string deepest = nested(kMaxResourceFolderDepth - 1, "Deepest.frag");
+    const std::string tooDeep = nested(kMaxResourceFolderDepth, "TooDeep.frag");
+
+    Resources resources(nullptr);
+    LoadResourcesFromFolder(resources, root.string());
+    std::vector<char> bytes;
+    ASSERT_TRUE(resources.GetResource(deepest, bytes));
+    EXPECT_EQ(Text(bytes), "Deepest.frag");
+    EXPECT_FALSE(resources.GetResource(tooDeep, bytes));
+    fs::remove_all(root);
+}
+
 }  // namespace
