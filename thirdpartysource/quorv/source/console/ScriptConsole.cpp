@@ -1403,8 +1403,7 @@ ScriptCommands RootCon::GetCommands()
         const std::string value = FirstValue(OwnValues(name, params));
         if (value == "?")
             return "writeTexturesToDisk *=diskPath\n   writes all opengl textures to disk";
-        GL::WriteTexturesToDisk(value, [](const GL::TexInspectorIn&, GL::TexInspectorOut& out) { out.write = true; },
-                                GL::TexFloatConverter());
+        GL::WriteTexturesToDisk(value);
         return "ok";
     };
     commands["octnodeExclusionFilter"] = [](const std::string& name, ScriptParams& params) {

@@ -813,8 +813,11 @@ void GeometryEngine::ShowDebugViews(IRenderEngine& engine)
         engine.ShowShadowMapDepth(shadowMap);
     const double shownFor = settings.quorvAssert;
     if (shownFor > 0) {
-        const double sinceMs = static_cast<double>(SteadyNanoseconds() - settings.lastAssertTime) / 1e6;
-        if (shownFor > sinceMs / 1000.0)
+        // The age of the failure in whole milliseconds, taken as unsigned: a
+        // failure time ahead of the clock counts as long past.
+        const int64_t sinceMs = (SteadyNanoseconds() - settings.lastAssertTime) / 1000000;
+        const float sinceSeconds = static_cast<float>(static_cast<uint64_t>(sinceMs)) / 1000.0f;
+        if (shownFor > sinceSeconds)
             engine.ShowAssertGraphic();
     }
 }

@@ -29,7 +29,7 @@ void GeometryBuffers::Release()
     count = 0;
 }
 
-void ReleasePostProcessResources(GeometryBuffers& geometry, ImageTexture* const (&textures)[8])
+void ReleaseGLResources(GeometryBuffers& geometry, ImageTexture* const (&textures)[8])
 {
     if (RenderingCapabilities::Instance().advancedRendering != 0)
         geometry.Release();
@@ -80,6 +80,12 @@ void UnmapPixelPackBuffer()
 {
     UnmapBuffer(BufferTarget::PIXEL_PACK_BUFFER);
     BindBuffer(BufferTarget::PIXEL_PACK_BUFFER, 0);
+}
+
+void FinishPixelPackRead(PixelPackReader* const* holder, int64_t first, int64_t second, int64_t third)
+{
+    (*holder)->TakePixels(first, second, third);
+    UnmapPixelPackBuffer();
 }
 
 bool MeshClassToDisplayMode(int meshClass, uint16_t* mode)

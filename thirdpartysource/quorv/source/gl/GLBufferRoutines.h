@@ -27,7 +27,7 @@ struct GeometryBuffers {
 
 // Destructor body of the post-processing manager: its geometry (only on the
 // advanced path, where it was made) and its eight textures.
-void ReleasePostProcessResources(GeometryBuffers& geometry, ImageTexture* const (&textures)[8]);
+void ReleaseGLResources(GeometryBuffers& geometry, ImageTexture* const (&textures)[8]);
 // Destructor of a set of seven image textures: the six of the array, then the single one.
 void ReleaseTextureSet(ImageTexture* single, ImageTexture* const (&six)[6]);
 // Deletes the buffer then the vertex array, without testing either name.
@@ -38,6 +38,17 @@ void ReleaseVertexArray(GLuint& vertexArray, GLuint& buffer);
 bool DeleteBufferObject(GLuint* name);
 void UnmapArrayBuffer(GLuint buffer);
 void UnmapPixelPackBuffer();
+
+// Takes the pixels of a finished pixel-pack read while the buffer is still
+// mapped; its operation after the destructor receives the read's three values.
+class PixelPackReader {
+public:
+    virtual ~PixelPackReader() = default;
+    virtual void TakePixels(int64_t first, int64_t second, int64_t third) = 0;
+};
+// Hands the three values to the reader `*holder` points to, then unmaps and
+// unbinds the pixel-pack buffer.
+void FinishPixelPackRead(PixelPackReader* const* holder, int64_t first, int64_t second, int64_t third);
 
 // Element ranges changed in a vertex data store, `last` exclusive.
 struct ElementRange {

@@ -229,6 +229,38 @@ FramebufferTexture2DError FramebufferTextureStencil(FramebufferTarget target, Te
 
 ReadBufferError DisableReadBuffer() { return ReadBuffer(-1); }
 
+DrawArraysError Layer::DrawArrays(PrimitiveMode mode, GLint first, GLsizei count) const
+{
+    return GL::DrawArrays(mode, first, count);
+}
+
+DrawElementsError Layer::DrawElements(PrimitiveMode mode, GLsizei count, IndexType type, const void* indices) const
+{
+    return GL::DrawElements(mode, count, type, indices);
+}
+
+int Layer::MultiDrawArrays(PrimitiveMode mode, const GLint* first, const GLsizei* count, GLsizei drawcount) const
+{
+    return GL::MultiDrawArrays(mode, first, count, drawcount);
+}
+
+ReadBufferError Layer::ReadBuffer(int attachment) const
+{
+    return GL::ReadBuffer(attachment);
+}
+
+DrawBuffersError Layer::DrawBuffers(const std::vector<int>& buffers) const
+{
+    if (buffers.empty())
+        return DrawBuffersError::SUCCESS;
+    return GL::DrawBuffers(static_cast<int>(buffers.size()), buffers.data());
+}
+
+ReadPixelsError Layer::ReadPixels(const PixelRect& rect, PixelFormat format, PixelType type, void* pixels) const
+{
+    return GL::ReadPixels(rect.x, rect.y, rect.width, rect.height, format, type, pixels);
+}
+
 int BytesPerPixel(int format)
 {
     // Formats 7, 10 and 11 count their real pixel size (RGB16F 6, RGBA16 and

@@ -426,6 +426,26 @@ FramebufferTexture2DError FramebufferTextureStencil(FramebufferTarget target, Te
                                                     GLuint texture);
 ReadBufferError DisableReadBuffer();
 
+// A rectangle of a pixel read: origin and size in pixels.
+struct PixelRect {
+    GLint x = 0;
+    GLint y = 0;
+    GLsizei width = 0;
+    GLsizei height = 0;
+};
+
+// The draw and pixel-transfer wrappers as members, for code that holds the GL
+// layer as an object; the object plays no part in the calls.
+struct Layer {
+    DrawArraysError DrawArrays(PrimitiveMode mode, GLint first, GLsizei count) const;
+    DrawElementsError DrawElements(PrimitiveMode mode, GLsizei count, IndexType type, const void* indices) const;
+    int MultiDrawArrays(PrimitiveMode mode, const GLint* first, const GLsizei* count, GLsizei drawcount) const;
+    ReadBufferError ReadBuffer(int attachment) const;
+    // An empty list sets nothing and answers SUCCESS.
+    DrawBuffersError DrawBuffers(const std::vector<int>& buffers) const;
+    ReadPixelsError ReadPixels(const PixelRect& rect, PixelFormat format, PixelType type, void* pixels) const;
+};
+
 // Bytes of one pixel of an image format (0 to 14) and the internal format it
 // uploads as. TranslateIntFormat reports formats it has no row for and falls
 // back to RGBA.

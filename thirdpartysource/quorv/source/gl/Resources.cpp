@@ -111,12 +111,18 @@ size_t Resources::Count()
 void LoadResourcesFromFolder(IResourceMgr& resources, const std::string& folder)
 {
     namespace fs = std::filesystem;
+    // The walk never throws: a folder that vanishes or cannot be read ends it.
     std::error_code error;
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-    if (error)
-        return;
-    for (const fs::directory_entry& file : it) {
-        if (!file.is_regular_file(error))
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it.depth() >= kMaxResourceFolderDepth)
+            it.disable_recursion_pending();
+        const fs::directory_entry& file = *it;
+        std::error_code fileError;
+        if (!file.is_regular_file(fileError))
+            continue;
+        const uintmax_t fileSize = file.file_size(fileError);
+        if (fileError || fileSize == 0 || fileSize > kMaxResourceBytes)
             continue;
         const std::string path = file.path().string();
         const size_t at = path.rfind("Resources");
@@ -128,14 +134,12 @@ void LoadResourcesFromFolder(IResourceMgr& resources, const std::string& folder)
                 continue;
             key += c == '\\' ? '/' : c;
         }
-        // A file far beyond any shader text is not read into memory.
-        const uintmax_t size = file.file_size(error);
-        if (error || size > kMaxResourceFileBytes)
-            continue;
         std::ifstream in(path, std::ios::binary);
         if (!in)
             continue;
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<char> bytes(static_cast<size_t>(fileSize));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(in.gcount()));
         if (bytes.empty())
             continue;
         resources.NewResource(key, bytes);

@@ -47,14 +47,15 @@ private:
     Systems* fSystems;
 };
 
-// The largest file the disk override takes in; larger ones are skipped.
-inline constexpr uintmax_t kMaxResourceFileBytes = uintmax_t(16) << 20;
+// Limits of the folder walk: a resource is a shader text, so larger files are
+// skipped, and folders nested deeper are not entered.
+inline constexpr uintmax_t kMaxResourceBytes = 16u << 20;
+inline constexpr int kMaxResourceFolderDepth = 32;
 
 // Feeds every file below `folder` whose path has "Resources" followed by at
 // least two characters into `resources`, keyed by the rest of the path after
 // the last "Resources" (backslashes as slashes, double quotes removed).
-// Files that cannot be read, are empty or are larger than the limit above
-// are skipped.
+// Files that cannot be read, are empty or larger than the limit are skipped.
 void LoadResourcesFromFolder(IResourceMgr& resources, const std::string& folder);
 
 }  // namespace Quorv

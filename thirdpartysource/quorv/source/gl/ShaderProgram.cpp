@@ -50,6 +50,9 @@ bool SetThrough(ShaderProgram& program, int32_t id, Call call)
     UniformEntry* entry = program.Entry(id);
     if (entry == nullptr)
         return false;
+    // A declared uniform that the linked program dropped keeps location -1:
+    // its value still goes to GL, which ignores it, and counts as set, so
+    // every setter of the program answers alike for it.
     call(entry->fLocation);
     ++entry->fSetCount;
     return true;

@@ -466,7 +466,7 @@ TEST_F(ScreenCropTest, TheDebugViewsFollowTheSettingsAtTheEndOfADrawnFrame)
         bool depth;
         int64_t shadowMap;
         double assertSeconds;
-        int64_t failedNsAgo;  // -1: no failed check
+        int64_t failedNsAgo;
         std::vector<std::string> views;
     };
     const std::vector<Case> cases = {
@@ -477,6 +477,7 @@ TEST_F(ScreenCropTest, TheDebugViewsFollowTheSettingsAtTheEndOfADrawnFrame)
         {false, -1, 2.0, 1000000000, {"failed check"}},
         {false, -1, 2.0, 3000000000, {}},
         {false, -1, 0.0, 1000, {}},
+        {false, -1, 2.0, -1000000000, {}},  // a failure time ahead of the clock: long past
         {true, 2, 2.0, 1000, {"depth 100", "shadow map 2", "failed check"}},
     };
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -101,9 +101,9 @@ TEST_F(ResourceReload, FilesBelowAResourcesFolderReplaceTheirResources)
     const std::string lighting = Text("Lighting.frag");
     // A file past the size limit is skipped unread (sparse: no disk is used).
     WriteFile("Resources/GLSL/Lighting.frag", "// too large\n");
-    fs::resize_file(fRoot / "Resources/GLSL/Lighting.frag", kMaxResourceFileBytes + 1);
+    fs::resize_file(fRoot / "Resources/GLSL/Lighting.frag", kMaxResourceBytes + 1);
     WriteFile("Resources/GLSL/AtTheLimit.frag", "// at the limit\n");
-    fs::resize_file(fRoot / "Resources/GLSL/AtTheLimit.frag", kMaxResourceFileBytes);
+    fs::resize_file(fRoot / "Resources/GLSL/AtTheLimit.frag", kMaxResourceBytes);
     SetText("AtTheLimit.frag", "");
     const std::string sky = Text("Sky.frag");
 
@@ -113,7 +113,7 @@ TEST_F(ResourceReload, FilesBelowAResourcesFolderReplaceTheirResources)
     EXPECT_EQ(Text("Sky.frag"), sky);
     EXPECT_EQ(Text("Added.frag"), "// new key\n");
     EXPECT_EQ(Text("Lighting.frag"), lighting) << "past the size limit";
-    EXPECT_EQ(Text("AtTheLimit.frag").size(), kMaxResourceFileBytes);
+    EXPECT_EQ(Text("AtTheLimit.frag").size(), kMaxResourceBytes);
     std::vector<char> bytes;
     EXPECT_FALSE(fResources.GetResource("q", bytes));
 }

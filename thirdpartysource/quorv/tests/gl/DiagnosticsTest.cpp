@@ -1,10 +1,12 @@
 // Self-test drawings, state and texture dumps, and the buffer routines, on
 // the software renderer.
 #include "GLTestContext.h"
+#include "TestRenderEngine.h"
 
 #include "gl/GLBufferRoutines.h"
 #include "gl/GLDiagnostics.h"
 #include "gl/GLDump.h"
+#include "gl/ImageTexture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -318,6 +320,68 @@ TEST_F(BufferRoutinesTest, ReleaseRoutinesDeleteAndClearNames)
     glGenBuffers(1, &buffer);
     EXPECT_TRUE(DeleteBufferObject(&buffer));
     EXPECT_EQ(buffer, 0u);
+}
+
+TEST_F(BufferRoutinesTest, AFinishedPixelPackReadIsTakenWhileMappedThenUnmapped)
+{
+    struct Reader : PixelPackReader {
+        void TakePixels(int64_t a, int64_t b, int64_t c) override
+        {
+            values = {a, b, c};
+            glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_MAPPED, &mappedDuringTake);
+        }
+        std::vector<int64_t> values;
+        GLint mappedDuringTake = GL_FALSE;
+    } reader;
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, 16, nullptr, GL_STREAM_READ);
+    ASSERT_NE(glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY), nullptr);
+
+    PixelPackReader* holder = &reader;
+    FinishPixelPackRead(&holder, 7, -2, 40);
+    EXPECT_EQ(reader.values, (std::vector<int64_t>{7, -2, 40}));
+    EXPECT_EQ(reader.mappedDuringTake, GL_TRUE);
+    GLint bound = -1;
+    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    GLint mapped = GL_TRUE;
+    glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_MAPPED, &mapped);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    EXPECT_EQ(mapped, GL_FALSE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glDeleteBuffers(1, &buffer);
+}
+
+TEST_F(BufferRoutinesTest, PostProcessReleaseFreesTheGeometryOnlyOnTheAdvancedPathAndEveryTexture)
+{
+    for (bool advanced : {false, true}) {
+        QuorvTest::AdvancedPath path(advanced);
+        GeometryBuffers geometry;
+        glGenBuffers(1, &geometry.buffer0);
+        glGenVertexArrays(1, &geometry.vertexArray0);
+        glBindBuffer(GL_ARRAY_BUFFER, geometry.buffer0);  // a name becomes an object when first bound
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        geometry.count = 4;
+        const GLuint buffer = geometry.buffer0;
+        ImageTexture* textures[8] = {};
+        textures[2] = new ImageTexture(nullptr);
+        glGenTextures(1, &textures[2]->textureName);
+        glBindTexture(GL_TEXTURE_2D, textures[2]->textureName);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        const GLuint texture = textures[2]->textureName;
+
+        ReleaseGLResources(geometry, textures);
+        EXPECT_FALSE(glIsTexture(texture)) << advanced;
+        EXPECT_EQ(glIsBuffer(buffer) != GL_FALSE, !advanced) << advanced;
+        EXPECT_EQ(geometry.count, advanced ? 0u : 4u);
+        if (!advanced) {
+            glDeleteBuffers(1, &geometry.buffer0);
+            glDeleteVertexArrays(1, &geometry.vertexArray0);
+        }
+    }
 }
 
 TEST(MeshClasses, DisplayModeBits)

@@ -128,6 +128,46 @@ TEST_F(GLWrappersTest, DrawAndReadBufferNumbersBecomeAttachmentsOrNone)
     glDeleteTextures(3, textures);
 }
 
+TEST_F(GLWrappersTest, MemberFormsForwardToTheWrappersAndAnEmptyDrawListSetsNothing)
+{
+    GLuint fbo = 0, textures[2] = {0, 0};
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenTextures(2, textures);
+    const uint8_t texels[2][4] = {{10, 20, 30, 40}, {200, 150, 100, 50}};
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, textures[i], 0);
+    }
+    const Layer layer;
+    layer.DrawBuffers({-1, 1});
+    GLint value = -1;
+    glGetIntegerv(GL_DRAW_BUFFER1, &value);
+    EXPECT_EQ(value, GL_COLOR_ATTACHMENT1);
+
+    GL::logGLCalls = true;
+    EXPECT_EQ(layer.DrawBuffers({}), DrawBuffersError::SUCCESS);
+    EXPECT_TRUE(frameStats.callCounts.empty()) << "an empty list makes no call";
+    glGetIntegerv(GL_DRAW_BUFFER1, &value);
+    EXPECT_EQ(value, GL_COLOR_ATTACHMENT1);
+
+    layer.ReadBuffer(1);
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    layer.ReadPixels(PixelRect{0, 0, 1, 1}, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, pixel);
+    GL::logGLCalls = false;
+    EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + 4), std::vector<uint8_t>(texels[1], texels[1] + 4));
+    std::vector<std::string> stream;
+    for (const CallStreamEntry& entry : frameStats.callStream)
+        stream.push_back(entry.name);
+    EXPECT_EQ(stream, (std::vector<std::string>{"Quorv::GL::ReadBuffer", "Quorv::GL::ReadPixels"}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(2, textures);
+}
+
 TEST_F(GLWrappersTest, FramebufferStatusMapsOnlyTheListedIncompleteness)
 {
     GLuint fbo = 0;

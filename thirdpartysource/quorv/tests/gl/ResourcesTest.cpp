@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +65,60 @@ TEST(Resources, DiskOverrideKeysFilesByThePathAfterResources)
     EXPECT_FALSE(resources.GetResource("/GLSL/Empty.frag", bytes)) << "empty files are skipped";
     EXPECT_FALSE(resources.GetResource("/Loose.frag", bytes));
     EXPECT_EQ(Resources::Count(), before + 1);
+}
+
+TEST(Resources, DiskOverrideSkipsFilesAboveTheSizeLimit)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("quorv-resources-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Resources" / "GLSL");
+    { std::ofstream(root / "Resources" / "GLSL" / "Small.frag") << "small\n"; }
+    { std::ofstream(root / "Resources" / "GLSL" / "Huge.frag") << "x"; }
+    fs::resize_file(root / "Resources" / "GLSL" / "Huge.frag", kMaxResourceBytes + 1);
+    { std::ofstream(root / "Resources" / "GLSL" / "Limit.frag") << "y"; }
+    fs::resize_file(root / "Resources" / "GLSL" / "Limit.frag", kMaxResourceBytes);
+
+    Resources resources(nullptr);
+    LoadResourcesFromFolder(resources, root.string());
+    std::vector<char> bytes;
+    ASSERT_TRUE(resources.GetResource("/GLSL/Small.frag", bytes));
+    EXPECT_EQ(Text(bytes), "small\n");
+    EXPECT_FALSE(resources.GetResource("/GLSL/Huge.frag", bytes));
+    ASSERT_TRUE(resources.GetResource("/GLSL/Limit.frag", bytes));
+    EXPECT_EQ(bytes.size(), kMaxResourceBytes);
+    EXPECT_EQ(bytes[0], 'y');
+    resources.NewResource("/GLSL/Limit.frag", std::vector<char>{});  // give the buffer back
+
+    LoadResourcesFromFolder(resources, (root / "absent").string());  // no folder: nothing, no throw
+    fs::remove_all(root);
+}
+
+TEST(Resources, DiskOverrideEntersFoldersDownToTheDepthLimitOnly)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("quorv-resource-depth-" + std::to_string(::getpid()));
+    // Below Resources (depth 0), a file inside n folders lies at depth n + 1.
+    auto nested = [&](int folders, const std::string& file) {
+        fs::path dir = root / "Resources";
+        std::string key;
+        for (int i = 0; i < folders; ++i) {
+            dir /= "a";
+            key += "/a";
+        }
+        fs::create_directories(dir);
+        std::ofstream(dir / file) << file;
+        return key + "/" + file;
+    };
+    const std::string deepest = nested(kMaxResourceFolderDepth - 1, "Deepest.frag");
+    const std::string tooDeep = nested(kMaxResourceFolderDepth, "TooDeep.frag");
+
+    Resources resources(nullptr);
+    LoadResourcesFromFolder(resources, root.string());
+    std::vector<char> bytes;
+    ASSERT_TRUE(resources.GetResource(deepest, bytes));
+    EXPECT_EQ(Text(bytes), "Deepest.frag");
+    EXPECT_FALSE(resources.GetResource(tooDeep, bytes));
+    fs::remove_all(root);
 }
 
 }  // namespace
