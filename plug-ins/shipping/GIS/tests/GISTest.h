@@ -20,6 +20,21 @@
 
 namespace gistest {
 
+// The triangle "moved" (drawn at 5000 3000, 9000 3000, 9000 7000) carried
+// by a geolocate click at 30000 20000 so that its place on the earth stays,
+// and "kept", drawn at the same points, where it was drawn.
+inline void ExpectCarriedByTheGeolocateClick(const ydhost::Object* moved, const ydhost::Object* kept) {
+  ASSERT_TRUE(moved && kept);
+  ASSERT_EQ(moved->verts.size(), 3u);
+  const double drawn[3][2] = {{5000, 3000}, {9000, 3000}, {9000, 7000}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(moved->verts[i].pt.x, drawn[i][0] - 30000, 1e-3) << i;
+    EXPECT_NEAR(moved->verts[i].pt.y, drawn[i][1] - 20000, 1e-3) << i;
+    EXPECT_NEAR(kept->verts[i].pt.x, drawn[i][0], 1e-9) << i;
+    EXPECT_NEAR(kept->verts[i].pt.y, drawn[i][1], 1e-9) << i;
+  }
+}
+
 class GISTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -260,15 +260,7 @@ TEST_F(LayerDialogTest, WithoutFollowingLayersTheGeolocateToolCarriesTheActiveLa
   auto& named = ydhost::Extensions::Of(host).named;
   const ydhost::Object* moved = host.Doc().Get(named["moved"]);
   const ydhost::Object* kept = host.Doc().Get(named["kept"]);
-  ASSERT_TRUE(moved && kept);
-  ASSERT_EQ(moved->verts.size(), 3u);
-  const double drawn[3][2] = {{5000, 3000}, {9000, 3000}, {9000, 7000}};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(moved->verts[i].pt.x, drawn[i][0] - 30000, 1e-3) << i;
-    EXPECT_NEAR(moved->verts[i].pt.y, drawn[i][1] - 20000, 1e-3) << i;
-    EXPECT_NEAR(kept->verts[i].pt.x, drawn[i][0], 1e-9) << i;
-    EXPECT_NEAR(kept->verts[i].pt.y, drawn[i][1], 1e-9) << i;
-  }
+  ExpectCarriedByTheGeolocateClick(moved, kept);
 }
 
 }  // namespace

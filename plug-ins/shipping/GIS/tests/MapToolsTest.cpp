@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GISTest.h"
 #include "HostServices.h"
 #include "IGISSupport.h"
 #include "ISDK.h"
@@ -311,15 +312,7 @@ TEST_F(MapToolsTest, AFollowingLayersObjectsKeepTheirPlacesOnTheEarth) {
   Run({"tool GeolocateTool", "tool-click 30000 20000", "tool-complete"});
   const ydhost::Object* moved = host.Doc().Get(named["moved"]);
   const ydhost::Object* kept = host.Doc().Get(named["kept"]);
-  ASSERT_TRUE(moved && kept);
-  ASSERT_EQ(moved->verts.size(), 3u);
-  const double drawn[3][2] = {{5000, 3000}, {9000, 3000}, {9000, 7000}};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(moved->verts[i].pt.x, drawn[i][0] - 30000, 1e-3) << i;
-    EXPECT_NEAR(moved->verts[i].pt.y, drawn[i][1] - 20000, 1e-3) << i;
-    EXPECT_NEAR(kept->verts[i].pt.x, drawn[i][0], 1e-9) << i;
-    EXPECT_NEAR(kept->verts[i].pt.y, drawn[i][1], 1e-9) << i;
-  }
+  gistest::ExpectCarriedByTheGeolocateClick(moved, kept);
   // The layer's own record took the new origin.
   ASSERT_EQ(host.Query(IID_IGISSupport, &found), 0);
   gis = static_cast<Yardlow::Extension::IGISSupport*>(found);
