@@ -150,10 +150,17 @@ uint8_t OctNode::QueueObjectList(Camera& camera, std::vector<MeshInstancePair>& 
         request[1] = std::max(request[1], bucket);
         if (request[0] >= 0 && request[0] != bucket)
             continue;
-        // Off the shader path an engine that draws directly answers from its
-        // own queue; either way the object counts as handed over.
-        if (engine != nullptr)
-            engine->QueueGeometry(*mesh, *instance, fDisplayMode, &camera);
+        // Off the shader path there are no batches to queue into: the object
+        // is drawn at once, bracketed by its own light set-up.
+        if (engine != nullptr) {
+            if (ShaderPathInUse()) {
+                engine->QueueGeometry(*mesh, *instance, fDisplayMode, &camera);
+            } else if (mesh->fGraphicObject != nullptr) {
+                const int32_t lights = engine->BeginFixedFunction();
+                engine->DrawFixedFunction(*mesh->fGraphicObject, *instance, fDisplayMode, camera, lights, 0);
+                engine->EndFixedFunction(lights);
+            }
+        }
         queued = 1;
     }
     return queued;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace Quorv;
@@ -58,6 +59,19 @@ public:
         batches.push_back({batch, capsOnly});
         return true;
     }
+    int32_t BeginFixedFunction() override
+    {
+        fixedCalls.push_back("begin");
+        return 2;
+    }
+    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera&,
+                           int32_t lights, uint8_t option) override
+    {
+        drawnAtOnce.push_back(&instance);
+        fixedCalls.push_back("draw " + std::to_string(flags) + " " + std::to_string(lights) + " " +
+                             std::to_string(option) + (object.fInstances.empty() ? " no instances" : ""));
+    }
+    void EndFixedFunction(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
     uint32_t GetQueryResult(OctNodeCulling& record) override
     {
         ++reads;
@@ -68,6 +82,8 @@ public:
     }
 
     std::vector<InstanceMetaData*> queued;
+    std::vector<InstanceMetaData*> drawnAtOnce;  // off the shader path
+    std::vector<std::string> fixedCalls;
     std::vector<std::pair<Batch*, bool>> batches;  // with its caps-only flag
     std::vector<OcclusionQuery*> issued;
     std::vector<std::unique_ptr<char>> boxes;
@@ -295,6 +311,22 @@ TEST_F(CullingTest, ANodeReachingTheCameraIsClassThreeAndNeverOcclusionTested)
     EXPECT_EQ(node->FindCulling(1)->fVisibility, 3u);
     EXPECT_EQ(node->FindCulling(1)->fOccluded, 0);
     EXPECT_TRUE(fEngine().issued.empty());
+}
+
+TEST_F(CullingTest, OffTheShaderPathEachVisibleObjectIsDrawnAtOnceBetweenItsLightSetUpAndReset)
+{
+    fShaderPath.reset();
+    QuorvTest::AdvancedPath fixedFunction(false);
+    Pair near = Add(40, 3, -2, 2);
+    Pair far = Add(90, -5, 4, 2);
+    ASSERT_TRUE(Insert(near));
+    ASSERT_TRUE(Insert(far));
+    const double eye[3] = {0, 0, 0}, target[3] = {1, 0, 0};
+    Camera camera = LookAt(eye, target, 1);
+    EXPECT_TRUE(Frame(camera).empty()) << "nothing goes into the shader path's queue";
+    EXPECT_EQ(fEngine().drawnAtOnce, (std::vector<InstanceMetaData*>{near.instance, far.instance}));
+    EXPECT_EQ(fEngine().fixedCalls, (std::vector<std::string>{"begin", "draw 4097 2 0", "end 2", "begin",
+                                                              "draw 4097 2 0", "end 2"}));
 }
 
 TEST_F(CullingTest, OcclusionHidesANodeBelowTwentyFiveSamplesAcrossFrames)
