@@ -122,6 +122,9 @@ public:
 
     OctNodeCulling& GetCulling(uint64_t key);
     OctNodeCulling* FindCulling(uint64_t key);
+    // Visits the node's records, one per camera, in key order under the
+    // culling lock until the visitor answers false.
+    void ForEachCulling(const std::function<bool(uint64_t, OctNodeCulling&)>& visit);
 
     // Classifies the content box for the camera and, unless it is outside,
     // appends the node to `queue` and walks the children (not below a node

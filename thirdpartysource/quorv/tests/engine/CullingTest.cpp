@@ -329,6 +329,32 @@ TEST_F(CullingTest, OffTheShaderPathEachVisibleObjectIsDrawnAtOnceBetweenItsLigh
                                                               "draw 4097 2 0", "end 2"}));
 }
 
+TEST_F(CullingTest, ANodesCullingRecordsAreVisitedInKeyOrderUntilTheVisitorStops)
+{
+    Pair p = Add(10, -4, 6, 2);
+    ASSERT_TRUE(Insert(p));
+    OctNode* node = NodeOf(p);
+    for (uint64_t key : {5u, 1u, 3u})
+        node->GetCulling(key).fPixelsDrawn = static_cast<uint32_t>(100 + key);
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> pixels;
+    node->ForEachCulling([&](uint64_t key, OctNodeCulling& record) {
+        keys.push_back(key);
+        pixels.push_back(record.fPixelsDrawn);
+        record.fVisCount = 7;
+        return true;
+    });
+    EXPECT_EQ(keys, (std::vector<uint64_t>{1, 3, 5}));
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{101, 103, 105}));
+    EXPECT_EQ(node->FindCulling(5)->fVisCount, 7) << "the visitor works on the records themselves";
+    keys.clear();
+    node->ForEachCulling([&](uint64_t key, OctNodeCulling&) {
+        keys.push_back(key);
+        return key < 3;
+    });
+    EXPECT_EQ(keys, (std::vector<uint64_t>{1, 3}));
+}
+
 TEST_F(CullingTest, OcclusionHidesANodeBelowTwentyFiveSamplesAcrossFrames)
 {
     fEngine().makeBoxes = true;
