@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct OctNodeCulling {
     double fViewportHeight = 0;
     uint8_t fOwnsQuery = 1;
     Systems* fSystems = nullptr;
+
+    // The record as text, a line per value at the current dump depth.
+    std::string Dump() const;
 };
 
 class OctNode;
@@ -63,6 +67,9 @@ struct OctreeCulling {
     // the depth buffer: what other geometry hides is exactly what it shows,
     // so no node is left out or tested for being hidden.
     uint8_t fBehind = 0;
+
+    // The record as text, a line per value at the current dump depth.
+    std::string Dump() const;
 };
 
 // What one culling pass found: the visible nodes of the regular roots and of

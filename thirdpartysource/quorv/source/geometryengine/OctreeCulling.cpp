@@ -7,6 +7,7 @@
 // fewer than 25 samples counts as occluded and its subtree is skipped until a
 // later query finds it visible again.
 
+#include "common/DumpIndent.h"
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/IRenderEngine.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 namespace Quorv {
 
@@ -54,6 +56,27 @@ bool Occluded(const OctNode* node)
 }
 
 }  // namespace
+
+std::string OctNodeCulling::Dump() const
+{
+    std::ostringstream text;
+    text << Indent() << "DUMP OctNodeCulling " << static_cast<const void*>(this) << "\n";
+    text << Indent() << "fQueryID = " << fQueryID << "\n";
+    text << Indent() << "fPixelsDrawn = " << fPixelsDrawn << "\n";
+    text << Indent() << "fVisibility = " << static_cast<int32_t>(fVisibility) << "\n";
+    text << Indent() << "fVisCount = " << static_cast<unsigned>(fVisCount) << "\n";
+    text << Indent() << "fOccluded = " << (fOccluded ? 1 : 0) << "\n";
+    return text.str();
+}
+
+std::string OctreeCulling::Dump() const
+{
+    std::ostringstream text;
+    text << Indent() << "DUMP OctreeCulling " << static_cast<const void*>(this) << "\n";
+    text << Indent() << "fOcclusionCullingEnabled = " << (fOcclusionCullingEnabled ? 1 : 0) << "\n";
+    text << Indent() << "fRenderQueue.size() = " << fRenderQueue.size() << "\n";
+    return text.str();
+}
 
 // ------------------------------------------------------------ OctNode
 

@@ -848,16 +848,24 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
         glDeleteVertexArrays(1, &vao);
         return;
     }
-    // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y, 5/1 span z.
+    // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y,
+    // 5/1 span z. The corner order says which side each corner is on (odd
+    // corners at max x, corners 2, 3, 6, 7 at max y, the first four at max z),
+    // so a box without any extent still grows both ways.
     std::vector<std::array<float, 3>>& v = query.fVerts;
     if (v.size() >= 8) {
         const int pairs[3][2] = {{0, 1}, {1, 3}, {5, 1}};
+        const auto maxSide = [](int axis, size_t corner) {
+            return axis == 0 ? (corner & 1) != 0 : axis == 1 ? (corner & 2) != 0 : (corner & 4) == 0;
+        };
         for (int axis = 0; axis < 3; ++axis) {
             const float lo = v[pairs[axis][0]][axis], hi = v[pairs[axis][1]][axis];
             if (std::abs(hi - lo) >= kThinBox)
                 continue;
-            for (auto& corner : v)
-                corner[axis] += (corner[axis] == std::min(lo, hi)) ? -kWiden : kWiden;
+            for (size_t corner = 0; corner < v.size(); ++corner) {
+                const bool up = corner < 8 ? maxSide(axis, corner) : v[corner][axis] != std::min(lo, hi);
+                v[corner][axis] += up ? kWiden : -kWiden;
+            }
         }
     }
     GLuint buffers[2] = {0, 0};

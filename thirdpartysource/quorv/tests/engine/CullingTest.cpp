@@ -4,6 +4,7 @@
 // children a split puts each object in, the lists a merge rebuilds.
 #include "../gl/GLTestContext.h"
 #include "../gl/TestRenderEngine.h"
+#include "common/DumpIndent.h"
 #include "common/EngineSettings.h"
 #include "common/Systems.h"
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -353,6 +355,28 @@ TEST_F(CullingTest, ANodesCullingRecordsAreVisitedInKeyOrderUntilTheVisitorStops
         return key < 3;
     });
     EXPECT_EQ(keys, (std::vector<uint64_t>{1, 3}));
+}
+
+TEST(CullingRecordDumps, EachValueOnALineAtTheDumpDepth)
+{
+    OctNodeCulling node;
+    node.fQueryID = 12;
+    node.fPixelsDrawn = 4000000000u;
+    node.fVisibility = 3;
+    node.fVisCount = 19;
+    node.fOccluded = 5;
+    OctreeCulling octree;
+    octree.fOcclusionCullingEnabled = 2;
+    octree.fRenderQueue.assign(3, nullptr);
+    std::ostringstream nodeAddress, octreeAddress;
+    nodeAddress << static_cast<const void*>(&node);
+    octreeAddress << static_cast<const void*>(&octree);
+    DumpDepthScope deeper;
+    EXPECT_EQ(node.Dump(), "\tDUMP OctNodeCulling " + nodeAddress.str() +
+                               "\n\tfQueryID = 12\n\tfPixelsDrawn = 4000000000\n\tfVisibility = 3\n"
+                               "\tfVisCount = 19\n\tfOccluded = 1\n");
+    EXPECT_EQ(octree.Dump(), "\tDUMP OctreeCulling " + octreeAddress.str() +
+                                 "\n\tfOcclusionCullingEnabled = 1\n\tfRenderQueue.size() = 3\n");
 }
 
 TEST_F(CullingTest, OcclusionHidesANodeBelowTwentyFiveSamplesAcrossFrames)
