@@ -471,6 +471,27 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     EXPECT_EQ(Pixel(placed, 7, 4), untouched) << "left of the rectangle";
     EXPECT_EQ(Pixel(placed, 8, 3), untouched) << "below it";
     EXPECT_EQ(Pixel(placed, 8 + kHalf, 4 + kHalf), untouched) << "beyond its far corner";
+
+    // Over a background of kind 0 the frame is laid over the window's content
+    // as a quad over the target's own viewport, blended by its alpha.
+    BackgroundData see;
+    see.fType = 0;
+    engine->SetCurrentBackground(&see);
+    TestTarget laid(kSize, kSize);
+    engine->PresentOwnTarget(8, 4, kHalf, kHalf, laid.fFramebuffer);
+    engine->SetCurrentBackground(nullptr);
+    const Image over = laid.Read();
+    for (int y = 0; y < kSize; y += 3)
+        for (int x = 0; x < kSize; x += 3) {
+            if (x >= kHalf || y >= kHalf) {
+                ASSERT_EQ(Pixel(over, x, y), untouched) << x << ", " << y;
+                continue;
+            }
+            const auto source = Pixel(small, x, y);
+            const float a = source[3] / 255.0f;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(Pixel(over, x, y)[c], source[c] * a + untouched[c] * (1 - a), 1.5) << x << ", " << y;
+        }
 }
 
 TEST_F(FrameTest, AFarAwayBoxUnderARotatedViewLandsWhereItsCornersProject)
