@@ -73,7 +73,7 @@ bool EngineSettings::BeginLogging(const std::string& path, int32_t glErrors, int
 {
     if (path.empty())
         return false;
-    StopLogging();
+    // An open log stays open: a second call changes the switches, not the file.
     diskPath = path;
     logGLErrors = glErrors;
     logGLCalls = glCalls;

@@ -1020,10 +1020,9 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
                 fLightingEngine->BeginShadowFrame();
             }
             GL::FrameStats::BeginFrame();
-            const auto start = std::chrono::steady_clock::now();
             int64_t indices = 0;
             BeginOctnodeCaptureFrame();
-            const bool drawn = fGeometryEngine->RenderScene(flags, changed, indices);
+            fGeometryEngine->RenderScene(flags, changed, indices);
             EndOctnodeCaptureFrame();
             fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
@@ -1042,12 +1041,9 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             const int64_t slot = settings.indicesRenderedPosition;
             settings.indicesRenderedHistory[slot & 3] = static_cast<uint64_t>(indices);
             settings.indicesRenderedPosition = (slot + 1) % 4;
-            if (settings.logIndicesRendered) {
-                const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-                LogMessage("Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d (%s, %.2f ms)",
-                           static_cast<int>(indices), drawn ? "drawn" : "no camera", ms);
-            }
+            if (settings.logIndicesRendered)
+                LogMessage("Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d",
+                           static_cast<int>(indices));
         } else {
             renderEngine->Render();
         }

@@ -287,6 +287,15 @@ PendingLevel* BatchBacking::FindPendingEntry(Mesh& mesh, InstanceMetaData& insta
     return FindPendingEntry(fPreReadyFlags, mesh, instance, level);
 }
 
+void BatchBacking::ForgetPendingPosition(Mesh& mesh, InstanceMetaData& instance, uint64_t level)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    if (FindPendingEntry(mesh, instance, level) == nullptr)
+        return;
+    if (uint64_t* position = instance.RenderData(mesh)->fPendingPositions.Find(level))
+        *position = kNullKey;
+}
+
 std::vector<uint64_t> BatchBacking::LoadedDetailLevels(RenderData* rd, Mesh& mesh, InstanceMetaData& instance)
 {
     std::vector<uint64_t> levels;

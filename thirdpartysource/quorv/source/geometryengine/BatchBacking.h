@@ -89,6 +89,9 @@ public:
     PendingLevel* FindPendingEntry(Mesh& mesh, InstanceMetaData& instance, uint64_t level);
     PendingLevel* FindPendingEntry(std::vector<PendingLevel>& list, Mesh& mesh, InstanceMetaData& instance,
                                    uint64_t level);
+    // Under the backing's lock: when the pair's level waits here to be
+    // published, its record forgets where (the entry is no longer found).
+    void ForgetPendingPosition(Mesh& mesh, InstanceMetaData& instance, uint64_t level);
     bool HandleChanges(const ChangeOptions& options);
     bool Unregister();
 

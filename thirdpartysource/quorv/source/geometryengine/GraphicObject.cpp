@@ -268,8 +268,7 @@ InstanceMetaData::~InstanceMetaData() = default;
 
 RenderData* InstanceMetaData::RenderData(const Mesh& mesh)
 {
-    VERIFYMSG("Quorv::InstanceMetaData::RenderData", __LINE__, mesh.fID < kMaxMeshIDs || mesh.fID == kNone,
-              "unexpected");
+    VERIFYMSG("Quorv::InstanceMetaData::RenderData", __LINE__, mesh.fID < kMaxMeshIDs, "unexpected");
     return &fRenderData[mesh.fID];
 }
 
@@ -317,7 +316,8 @@ GraphicObject::MeshList* GraphicObject::GetMeshes(uint16_t mode)
 {
     MeshList* list = nullptr;
     int selected = 0;
-    if (mode & (0x0001 | 0x0002 | 0x0040 | 0x0080)) {
+    // 0x0400 counts as solid and wire at once; the wire list is the one given.
+    if (mode & (0x0001 | 0x0002 | 0x0040 | 0x0080 | 0x0400)) {
         list = &fSolid;
         ++selected;
     }

@@ -4,6 +4,7 @@
 #include "common/IRenderEngine.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
@@ -80,8 +81,12 @@ void HighPriorityStream(const std::vector<OctNode*>& nodes, IRenderEngine* engin
                             engine->AddMesh(mesh, instance, level, point, batches);
                     }
                     status.fChanged = true;
-                    if (rd.fBacking != nullptr)
+                    // The backing publishes the level with its next update; the
+                    // record no longer points at the waiting entry.
+                    if (rd.fBacking != nullptr) {
                         backings.insert(rd.fBacking);
+                        rd.fBacking->ForgetPendingPosition(mesh, instance, level);
+                    }
                 } else {
                     {
                         std::lock_guard<std::mutex> lock(node->fQueueLock);

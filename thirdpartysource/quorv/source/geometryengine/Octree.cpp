@@ -239,6 +239,14 @@ OctNodeCulling* OctNode::FindCulling(uint64_t key)
     return fCullings.Contains(key) ? &fCullings[key] : nullptr;
 }
 
+void OctNode::ForEachCulling(const std::function<bool(uint64_t, OctNodeCulling&)>& visit)
+{
+    std::lock_guard<std::recursive_mutex> lock(fCullingLock);
+    for (auto& entry : fCullings)
+        if (!visit(entry.key, entry.value))
+            return;
+}
+
 void OctNode::File(Mesh& mesh, InstanceMetaData& instance, bool large)
 {
     RenderData* rd = instance.RenderData(mesh);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct OctNodeCulling {
     double fViewportHeight = 0;
     uint8_t fOwnsQuery = 1;
     Systems* fSystems = nullptr;
+
+    // The record as text, a line per value at the current dump depth.
+    std::string Dump() const;
 };
 
 class OctNode;
@@ -63,6 +67,9 @@ struct OctreeCulling {
     // the depth buffer: what other geometry hides is exactly what it shows,
     // so no node is left out or tested for being hidden.
     uint8_t fBehind = 0;
+
+    // The record as text, a line per value at the current dump depth.
+    std::string Dump() const;
 };
 
 // What one culling pass found: the visible nodes of the regular roots and of
@@ -122,6 +129,9 @@ public:
 
     OctNodeCulling& GetCulling(uint64_t key);
     OctNodeCulling* FindCulling(uint64_t key);
+    // Visits the node's records, one per camera, in key order under the
+    // culling lock until the visitor answers false.
+    void ForEachCulling(const std::function<bool(uint64_t, OctNodeCulling&)>& visit);
 
     // Classifies the content box for the camera and, unless it is outside,
     // appends the node to `queue` and walks the children (not below a node

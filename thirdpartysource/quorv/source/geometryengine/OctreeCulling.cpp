@@ -7,6 +7,7 @@
 // fewer than 25 samples counts as occluded and its subtree is skipped until a
 // later query finds it visible again.
 
+#include "common/DumpIndent.h"
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/IRenderEngine.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 namespace Quorv {
 
@@ -54,6 +56,27 @@ bool Occluded(const OctNode* node)
 }
 
 }  // namespace
+
+std::string OctNodeCulling::Dump() const
+{
+    std::ostringstream text;
+    text << Indent() << "DUMP OctNodeCulling " << static_cast<const void*>(this) << "\n";
+    text << Indent() << "fQueryID = " << fQueryID << "\n";
+    text << Indent() << "fPixelsDrawn = " << fPixelsDrawn << "\n";
+    text << Indent() << "fVisibility = " << static_cast<int32_t>(fVisibility) << "\n";
+    text << Indent() << "fVisCount = " << static_cast<unsigned>(fVisCount) << "\n";
+    text << Indent() << "fOccluded = " << (fOccluded ? 1 : 0) << "\n";
+    return text.str();
+}
+
+std::string OctreeCulling::Dump() const
+{
+    std::ostringstream text;
+    text << Indent() << "DUMP OctreeCulling " << static_cast<const void*>(this) << "\n";
+    text << Indent() << "fOcclusionCullingEnabled = " << (fOcclusionCullingEnabled ? 1 : 0) << "\n";
+    text << Indent() << "fRenderQueue.size() = " << fRenderQueue.size() << "\n";
+    return text.str();
+}
 
 // ------------------------------------------------------------ OctNode
 
@@ -150,10 +173,17 @@ uint8_t OctNode::QueueObjectList(Camera& camera, std::vector<MeshInstancePair>& 
         request[1] = std::max(request[1], bucket);
         if (request[0] >= 0 && request[0] != bucket)
             continue;
-        // Off the shader path an engine that draws directly answers from its
-        // own queue; either way the object counts as handed over.
-        if (engine != nullptr)
-            engine->QueueGeometry(*mesh, *instance, fDisplayMode, &camera);
+        // Off the shader path there are no batches to queue into: the object
+        // is drawn at once, bracketed by its own light set-up.
+        if (engine != nullptr) {
+            if (ShaderPathInUse()) {
+                engine->QueueGeometry(*mesh, *instance, fDisplayMode, &camera);
+            } else if (mesh->fGraphicObject != nullptr) {
+                const int32_t lights = engine->BeginFixedFunction();
+                engine->DrawFixedFunction(*mesh->fGraphicObject, *instance, fDisplayMode, camera, lights, 0);
+                engine->EndFixedFunction(lights);
+            }
+        }
         queued = 1;
     }
     return queued;

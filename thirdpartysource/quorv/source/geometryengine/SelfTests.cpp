@@ -28,18 +28,21 @@ void Check(bool condition, const char* test, int line, const char* what)
 
 void TestIndexRanges()
 {
-    const char* name = "Quorv::TestIndexRanges";
+    // Ten slots set in order, overlaps among them; the manager keeps three
+    // merged ranges, given as (byte offset, count).
+    const char* name = "__TestIndexRanges";
+    static const uint32_t kSlots[10][2] = {{7, 2}, {0, 1}, {4, 2}, {8, 1}, {4, 1},
+                                           {5, 2}, {7, 2}, {1, 2}, {2, 2}, {6, 2}};
     IndexRanges ranges;
-    ranges.SetSlotCount(3);
-    ranges.SetIndexRange(0, 0, 6);
-    ranges.SetIndexRange(1, 6, 3);
-    Check(ranges.RangeCount() == 1 && ranges.RangeCounts()[0] == 9, name, __LINE__, "adjacent slots merge");
-    ranges.SetIndexRange(0, 0, 0);
-    Check(ranges.RangeCount() == 1 && ranges.RangeOffsets()[0] == 24 && ranges.RangeCounts()[0] == 3, name, __LINE__,
-          "an emptied head moves the range start");
-    ranges.SetIndexRange(2, 20, 4);
-    Check(ranges.RangeCount() == 2 && ranges.IndexCount() == 7, name, __LINE__, "a distant slot adds a range");
-    Check(!ranges.SetIndexRange(0, 7, 1), name, __LINE__, "an overlap is refused");
+    ranges.SetSlotCount(10);
+    for (uint32_t slot = 0; slot < 10; ++slot)
+        ranges.SetIndexRange(slot, kSlots[slot][0], kSlots[slot][1]);
+    static const uint64_t kMerged[3][2] = {{28, 2}, {0, 3}, {16, 2}};
+    Check(ranges.RangeCount() == 3, name, __LINE__, "index range test fail");
+    for (uint64_t r = 0; r < 3 && r < ranges.RangeCount(); ++r) {
+        Check(uint64_t(ranges.RangeOffsets()[r]) == kMerged[r][0], name, __LINE__, "index range test fail");
+        Check(uint64_t(ranges.RangeCounts()[r]) == kMerged[r][1], name, __LINE__, "index range test fail");
+    }
 }
 
 bool RunThreadedVBOManagerTest(uint32_t iterations, uint32_t items)

@@ -329,10 +329,11 @@ void RenderEngine::RenderMesh(const Mesh& mesh, const double* transform, const d
             }
         }
     }
-    // Only an auto-rotating mesh needs the camera; others are drawn as they are.
+    // A pass draws its meshes with the facing camera pushed: a missing one is
+    // reported for any mesh (a warning only), and only turns nothing.
+    VERIFYMSG(kRenderMesh, __LINE__, !fAutoRotatingCameras.empty(), "must be an auto rotate camera pushed");
     if (autoRotates && placed) {
-        if (VERIFYMSG(kRenderMesh, __LINE__, !fAutoRotatingCameras.empty() && fAutoRotatingCameras.back() != nullptr,
-                      "must be an auto rotate camera pushed")) {
+        if (!fAutoRotatingCameras.empty() && fAutoRotatingCameras.back() != nullptr) {
             double facing[9];
             fAutoRotatingCameras.back()->FacingRotation(o, (mesh.fFlags & 0x400) != 0, (mesh.fFlags & 0x200) != 0,
                                                         autoSize, facing);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Quorv {
@@ -24,6 +25,9 @@ struct OcclusionQuery {
     // (min x, max y, max z), (max x, max y, max z), then the same with min z,
     // and its twelve triangles.
     void SetBox(const double min[3], const double max[3]);
+    // The record as text at the current dump depth, the transform row by row
+    // one level deeper.
+    std::string Dump() const;
 
     std::vector<std::array<float, 3>> fVerts;
     std::vector<uint32_t> fIndices;

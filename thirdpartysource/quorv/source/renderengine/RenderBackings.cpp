@@ -372,10 +372,8 @@ std::function<bool(Mesh*)> ClearBackingSlotVisitor(InstanceMetaData& instance, u
     return [&instance, level](Mesh* mesh) {
         if (!instance.HasRenderData(*mesh))
             return true;
-        RenderData* rd = instance.RenderData(*mesh);
-        if (rd->fBacking != nullptr && rd->fBacking->FindPendingEntry(*mesh, instance, level) != nullptr)
-            if (uint64_t* position = rd->fPendingPositions.Find(level))
-                *position = kNullKey;
+        if (BatchBacking* backing = instance.RenderData(*mesh)->fBacking)
+            backing->ForgetPendingPosition(*mesh, instance, level);
         return true;
     };
 }

@@ -562,9 +562,89 @@ void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fOwnFrameBuffer->fFBOID);
     fGLStateMgr->SetViewport(ViewportState{0, 0, fOwnTargetSize[0], fOwnTargetSize[1]});
-    glBlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    (void)glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
+    (void)glCheckFramebufferStatus(GL_READ_FRAMEBUFFER);
+    const BackgroundData* background = fBackgroundMgr != nullptr ? fBackgroundMgr->fBackground : nullptr;
+    if (background == nullptr || background->fType != 0 || fOwnColorTexture == nullptr) {
+        glBlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        return;
+    }
+    BlendOwnTarget();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+// A background of kind 0 leaves the window's own content to show through:
+// the frame is laid over it as a textured quad, blended by its alpha.
+void RenderEngine::BlendOwnTarget()
+{
+    static const char* const kVertex = "#version 100\n"
+                                       "attribute vec4 a_Vertex;\n"
+                                       "attribute vec2 a_UV;\n"
+                                       "varying vec2 v_UV;\n"
+                                       "void main() { v_UV = a_UV; gl_Position = a_Vertex; }\n";
+    static const char* const kFragment = "#version 100\n"
+                                         "precision mediump float;\n"
+                                         "uniform sampler2D u_Tex;\n"
+                                         "varying vec2 v_UV;\n"
+                                         "void main() { gl_FragColor = texture2D(u_Tex, v_UV); }\n";
+    static const float kQuad[24] = {-1, -1, 0, 1, 0, 0, 1, -1, 0, 1, 1, 0, 1, 1, 0, 1, 1, 1, -1, 1, 0, 1, 0, 1};
+    static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
+    GLStateMgr& states = *fGLStateMgr;
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
+    auto compile = [](GLenum stage, const char* source) {
+        const GLuint shader = glCreateShader(stage);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertex);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, 0, "a_Vertex");
+    glBindAttribLocation(program, 1, "a_UV");
+    glLinkProgram(program);
+    glValidateProgram(program);
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 24, nullptr);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(16));
+    glEnableVertexAttribArray(1);
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "u_Tex"), 0);
+    const bool bound = states.PushTextureUnit(0, fOwnColorTexture->textureName);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+    // Alpha accumulates over the window; without shaders one function for both.
+    const BlendFuncState over{GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA, GL::BlendFactor::ONE,
+                              GL::BlendFactor::ONE};
+    const BlendFuncState plain{GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA,
+                               GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA};
+    PushState(states, states.fBlendFunc, ShaderPathInUse() ? over : plain, &GLStateMgr::SetBlendFunc);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    glUseProgram(0);
+    if (bound)
+        states.PopTextureUnit(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    glDeleteProgram(program);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(2, buffers);
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
 }
 
 bool RenderEngine::SetColorAttachment0(bool enable)
@@ -848,16 +928,24 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
         glDeleteVertexArrays(1, &vao);
         return;
     }
-    // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y, 5/1 span z.
+    // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y,
+    // 5/1 span z. The corner order says which side each corner is on (odd
+    // corners at max x, corners 2, 3, 6, 7 at max y, the first four at max z),
+    // so a box without any extent still grows both ways.
     std::vector<std::array<float, 3>>& v = query.fVerts;
     if (v.size() >= 8) {
         const int pairs[3][2] = {{0, 1}, {1, 3}, {5, 1}};
+        const auto maxSide = [](int axis, size_t corner) {
+            return axis == 0 ? (corner & 1) != 0 : axis == 1 ? (corner & 2) != 0 : (corner & 4) == 0;
+        };
         for (int axis = 0; axis < 3; ++axis) {
             const float lo = v[pairs[axis][0]][axis], hi = v[pairs[axis][1]][axis];
             if (std::abs(hi - lo) >= kThinBox)
                 continue;
-            for (auto& corner : v)
-                corner[axis] += (corner[axis] == std::min(lo, hi)) ? -kWiden : kWiden;
+            for (size_t corner = 0; corner < v.size(); ++corner) {
+                const bool up = corner < 8 ? maxSide(axis, corner) : v[corner][axis] != std::min(lo, hi);
+                v[corner][axis] += up ? kWiden : -kWiden;
+            }
         }
     }
     GLuint buffers[2] = {0, 0};

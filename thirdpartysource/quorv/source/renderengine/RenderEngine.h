@@ -570,6 +570,7 @@ private:
     void SetSectionUniforms(ShaderProgram& program, const Camera& camera);
     // Draws every queued query geometry inside its own samples-passed query.
     void RenderOcclusionObjects();
+    void BlendOwnTarget();
     bool BeginOcclusionState();
     void EndOcclusionState();
     void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);

@@ -4,6 +4,7 @@
 // children a split puts each object in, the lists a merge rebuilds.
 #include "../gl/GLTestContext.h"
 #include "../gl/TestRenderEngine.h"
+#include "common/DumpIndent.h"
 #include "common/EngineSettings.h"
 #include "common/Systems.h"
 
@@ -21,6 +22,8 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace Quorv;
@@ -58,6 +61,19 @@ public:
         batches.push_back({batch, capsOnly});
         return true;
     }
+    int32_t BeginFixedFunction() override
+    {
+        fixedCalls.push_back("begin");
+        return 2;
+    }
+    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera&,
+                           int32_t lights, uint8_t option) override
+    {
+        drawnAtOnce.push_back(&instance);
+        fixedCalls.push_back("draw " + std::to_string(flags) + " " + std::to_string(lights) + " " +
+                             std::to_string(option) + (object.fInstances.empty() ? " no instances" : ""));
+    }
+    void EndFixedFunction(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
     uint32_t GetQueryResult(OctNodeCulling& record) override
     {
         ++reads;
@@ -68,6 +84,8 @@ public:
     }
 
     std::vector<InstanceMetaData*> queued;
+    std::vector<InstanceMetaData*> drawnAtOnce;  // off the shader path
+    std::vector<std::string> fixedCalls;
     std::vector<std::pair<Batch*, bool>> batches;  // with its caps-only flag
     std::vector<OcclusionQuery*> issued;
     std::vector<std::unique_ptr<char>> boxes;
@@ -295,6 +313,70 @@ TEST_F(CullingTest, ANodeReachingTheCameraIsClassThreeAndNeverOcclusionTested)
     EXPECT_EQ(node->FindCulling(1)->fVisibility, 3u);
     EXPECT_EQ(node->FindCulling(1)->fOccluded, 0);
     EXPECT_TRUE(fEngine().issued.empty());
+}
+
+TEST_F(CullingTest, OffTheShaderPathEachVisibleObjectIsDrawnAtOnceBetweenItsLightSetUpAndReset)
+{
+    fShaderPath.reset();
+    QuorvTest::AdvancedPath fixedFunction(false);
+    Pair near = Add(40, 3, -2, 2);
+    Pair far = Add(90, -5, 4, 2);
+    ASSERT_TRUE(Insert(near));
+    ASSERT_TRUE(Insert(far));
+    const double eye[3] = {0, 0, 0}, target[3] = {1, 0, 0};
+    Camera camera = LookAt(eye, target, 1);
+    EXPECT_TRUE(Frame(camera).empty()) << "nothing goes into the shader path's queue";
+    EXPECT_EQ(fEngine().drawnAtOnce, (std::vector<InstanceMetaData*>{near.instance, far.instance}));
+    EXPECT_EQ(fEngine().fixedCalls, (std::vector<std::string>{"begin", "draw 4097 2 0", "end 2", "begin",
+                                                              "draw 4097 2 0", "end 2"}));
+}
+
+TEST_F(CullingTest, ANodesCullingRecordsAreVisitedInKeyOrderUntilTheVisitorStops)
+{
+    Pair p = Add(10, -4, 6, 2);
+    ASSERT_TRUE(Insert(p));
+    OctNode* node = NodeOf(p);
+    for (uint64_t key : {5u, 1u, 3u})
+        node->GetCulling(key).fPixelsDrawn = static_cast<uint32_t>(100 + key);
+    std::vector<uint64_t> keys;
+    std::vector<uint32_t> pixels;
+    node->ForEachCulling([&](uint64_t key, OctNodeCulling& record) {
+        keys.push_back(key);
+        pixels.push_back(record.fPixelsDrawn);
+        record.fVisCount = 7;
+        return true;
+    });
+    EXPECT_EQ(keys, (std::vector<uint64_t>{1, 3, 5}));
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{101, 103, 105}));
+    EXPECT_EQ(node->FindCulling(5)->fVisCount, 7) << "the visitor works on the records themselves";
+    keys.clear();
+    node->ForEachCulling([&](uint64_t key, OctNodeCulling&) {
+        keys.push_back(key);
+        return key < 3;
+    });
+    EXPECT_EQ(keys, (std::vector<uint64_t>{1, 3}));
+}
+
+TEST(CullingRecordDumps, EachValueOnALineAtTheDumpDepth)
+{
+    OctNodeCulling node;
+    node.fQueryID = 12;
+    node.fPixelsDrawn = 4000000000u;
+    node.fVisibility = 3;
+    node.fVisCount = 19;
+    node.fOccluded = 5;
+    OctreeCulling octree;
+    octree.fOcclusionCullingEnabled = 2;
+    octree.fRenderQueue.assign(3, nullptr);
+    std::ostringstream nodeAddress, octreeAddress;
+    nodeAddress << static_cast<const void*>(&node);
+    octreeAddress << static_cast<const void*>(&octree);
+    DumpDepthScope deeper;
+    EXPECT_EQ(node.Dump(), "\tDUMP OctNodeCulling " + nodeAddress.str() +
+                               "\n\tfQueryID = 12\n\tfPixelsDrawn = 4000000000\n\tfVisibility = 3\n"
+                               "\tfVisCount = 19\n\tfOccluded = 1\n");
+    EXPECT_EQ(octree.Dump(), "\tDUMP OctreeCulling " + octreeAddress.str() +
+                                 "\n\tfOcclusionCullingEnabled = 1\n\tfRenderQueue.size() = 3\n");
 }
 
 TEST_F(CullingTest, OcclusionHidesANodeBelowTwentyFiveSamplesAcrossFrames)

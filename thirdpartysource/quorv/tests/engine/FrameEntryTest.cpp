@@ -219,6 +219,19 @@ TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
     EXPECT_EQ(render->dimming, 0.0f);
 }
 
+TEST_F(FrameEntryTest, ALoggedFrameWritesItsIndexCountAlone)
+{
+    AddCamera();
+    QuorvTest::LogCapture log;
+    EngineSettings::Get().logIndicesRendered = 1;
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
+    EngineSettings::Get().logIndicesRendered = 0;
+    const std::string text = log.Text();
+    const size_t at = text.find("indices rendered = ");
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text.compare(at, 45, "indices rendered = 0 Quorv::GraphicsEngine::R"), 0) << text;
+}
+
 // A camera without a whole viewport of its own (no width or no height) takes
 // the frame's rectangle; one with its own keeps it.
 TEST_F(FrameEntryTest, ACameraWithoutAWholeViewportTakesTheFramesRectangle)

@@ -4,6 +4,7 @@
 
 #include "common/Verify.h"
 
+#include <fstream>
 #include <regex>
 
 namespace {
@@ -92,6 +93,20 @@ TEST_F(GLScopeTest, BeginLoggingSetsSwitchesOnlyForTheValueOne)
     GL::logGLCalls = true;
     EXPECT_FALSE(settings.BeginLogging("", 1, 0, 0, 0, 1)) << "no path: nothing changes";
     EXPECT_TRUE(GL::logGLCalls);
+}
+
+TEST_F(GLScopeTest, ASecondBeginLoggingChangesTheSwitchesButKeepsTheOpenFile)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    LogCapture first(1, 0);
+    const std::string second = first.Path() + "-second";
+    EXPECT_TRUE(settings.BeginLogging(second, 0, 1, 0, 0, 0));
+    EXPECT_FALSE(GL::logGLErrors);
+    EXPECT_TRUE(GL::logGLCalls);
+    EXPECT_EQ(settings.diskPath, second);
+    settings.WriteLog("still the first file\n");
+    EXPECT_EQ(first.Text(), "still the first file\n");
+    EXPECT_FALSE(std::ifstream(second).good()) << "no second file was opened";
 }
 
 TEST(VerifyReport, MessageLineEndsAreReplacedByOneSuffix)

@@ -83,6 +83,8 @@ LogCapture::LogCapture(int32_t logGLErrors, int32_t logGLCalls, int32_t logVerbo
     if (fd >= 0)
         close(fd);
     fPath = name;
+    // Each capture has its own file: an open log would otherwise stay in use.
+    Quorv::EngineSettings::Get().StopLogging();
     Quorv::EngineSettings::Get().BeginLogging(fPath, logGLErrors, logGLCalls, 0, 0, logVerboseVerify);
     Quorv::EngineSettings::Get().enableVerboseVerify = true;
 }

@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <sstream>
+#include <string>
 
 using namespace Quorv;
 using namespace QuorvTest;
@@ -469,6 +471,27 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     EXPECT_EQ(Pixel(placed, 7, 4), untouched) << "left of the rectangle";
     EXPECT_EQ(Pixel(placed, 8, 3), untouched) << "below it";
     EXPECT_EQ(Pixel(placed, 8 + kHalf, 4 + kHalf), untouched) << "beyond its far corner";
+
+    // Over a background of kind 0 the frame is laid over the window's content
+    // as a quad over the target's own viewport, blended by its alpha.
+    BackgroundData see;
+    see.fType = 0;
+    engine->SetCurrentBackground(&see);
+    TestTarget laid(kSize, kSize);
+    engine->PresentOwnTarget(8, 4, kHalf, kHalf, laid.fFramebuffer);
+    engine->SetCurrentBackground(nullptr);
+    const Image over = laid.Read();
+    for (int y = 0; y < kSize; y += 3)
+        for (int x = 0; x < kSize; x += 3) {
+            if (x >= kHalf || y >= kHalf) {
+                ASSERT_EQ(Pixel(over, x, y), untouched) << x << ", " << y;
+                continue;
+            }
+            const auto source = Pixel(small, x, y);
+            const float a = source[3] / 255.0f;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(Pixel(over, x, y)[c], source[c] * a + untouched[c] * (1 - a), 1.5) << x << ", " << y;
+        }
 }
 
 TEST_F(FrameTest, AFarAwayBoxUnderARotatedViewLandsWhereItsCornersProject)
@@ -697,6 +720,27 @@ TEST_F(FrameTest, ThinQueryBoxesAreWidenedAndOverlyComplexOnesRefused)
         EXPECT_EQ(thin.fVerts[corner][1], (corner % 4 < 2) ? 0.0f : 40.0f) << corner;
         EXPECT_EQ(thin.fVerts[corner][2], corner < 4 ? 100.0f : 0.0f) << corner;
     }
+    // A flat box (no depth in y, none in z) grows on both sides of each.
+    OcclusionQuery flat(&systems);
+    const double flatMin[3] = {5, 7, -3}, flatMax[3] = {105, 7, -3};
+    flat.SetBox(flatMin, flatMax);
+    engine->CreateOcclusionQuery(flat);
+    for (int corner = 0; corner < 8; ++corner) {
+        EXPECT_EQ(flat.fVerts[corner][0], (corner % 2 == 0) ? 5.0f : 105.0f) << corner;
+        EXPECT_EQ(flat.fVerts[corner][1], (corner % 4 < 2) ? -13.0f : 27.0f) << corner;
+        EXPECT_EQ(flat.fVerts[corner][2], corner < 4 ? 17.0f : -23.0f) << corner;
+    }
+    // The record's dump: the transform row by row, one level deeper.
+    flat.fTransform[12] = 4.5;
+    flat.fTransform[13] = -6;
+    flat.fTransform[14] = 8;
+    std::ostringstream address;
+    address << static_cast<const void*>(&flat);
+    EXPECT_EQ(flat.Dump(), "DUMP OcclusionQuery " + address.str() + "\nfQueryVBO = " +
+                               std::to_string(flat.fQueryVBO) + "\nfIdxVBO = " + std::to_string(flat.fIdxVBO) +
+                               "\nfQueryVAO = " + std::to_string(flat.fQueryVAO) +
+                               "\nfVerts.size() = 8\nfIndices.size() = 36\nfTransform = \n"
+                               "\t1, 0, 0, 4.5\n\t0, 1, 0, -6\n\t0, 0, 1, 8\n\t0, 0, 0, 1\n");
     OcclusionQuery big(&systems);
     big.fVerts.assign(32767, {0, 0, 0});
     big.fIndices = {0, 1, 2};

@@ -168,6 +168,13 @@ TEST_F(StreamTest, QueuedPairsArePlacedLargestFirstUntilStopped)
     EXPECT_EQ(InstanceOf(4).RenderData(MeshOf(4))->fBatch, nullptr);
     for (uint64_t id : {1, 2, 3, 4})
         EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fHighPriorityIndex, kNullKey) << id;
+    // A newly placed level's record no longer points at its waiting entry.
+    for (uint64_t id : {1, 2, 3}) {
+        RenderData* rd = InstanceOf(id).RenderData(MeshOf(id));
+        ASSERT_NE(rd->fBacking, nullptr) << id;
+        EXPECT_EQ(*rd->fPendingPositions.Find(0), kNullKey) << id;
+        EXPECT_EQ(rd->fBacking->FindPendingEntry(MeshOf(id), InstanceOf(id), 0), nullptr) << id;
+    }
     ASSERT_FALSE(node->fBatches.empty());
 }
 

@@ -742,6 +742,14 @@ TEST_F(SceneTest, RenderMeshDrawsOneLevelAndSkipsWhatItCannotDraw)
     e.RenderMesh(symbol, transform, eye, rotation, origin, 0, vao, 0, false, 0);
     EXPECT_EQ(e.DrawnElements() - mark, 36);
     EXPECT_NE(log.Text().find("must be an auto rotate camera pushed"), std::string::npos);
+    // The warning comes for a mesh that does not turn, too; it is drawn all the same.
+    {
+        LogCapture plainLog;
+        mark = e.DrawnElements();
+        e.RenderMesh(mesh, transform, eye, rotation, origin, 0, vao, 0, false, 0);
+        EXPECT_EQ(e.DrawnElements() - mark, 36);
+        EXPECT_NE(plainLog.Text().find("must be an auto rotate camera pushed"), std::string::npos);
+    }
     e.SetActiveProgram(nullptr);
 }
 

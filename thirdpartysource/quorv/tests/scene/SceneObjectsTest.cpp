@@ -39,10 +39,18 @@ TEST_F(SceneObjectsTest, DisplayModesSelectOneClass)
         EXPECT_EQ(log.Text().size() > before, c.reports) << std::hex << c.mode;
     }
     GraphicObject object;
-    EXPECT_EQ(object.GetMeshes(0x0011), &object.fPoint);
-    EXPECT_EQ(object.GetMeshes(0x0000), nullptr);
-    EXPECT_EQ(object.GetMeshes(0x0400), &object.fWire);
-    EXPECT_EQ(object.GetMeshes(0x0200), &object.fPlanar);
+    // 0x0400 asks for solid and wire at once: the wire list, with the report.
+    const struct {
+        uint16_t mode;
+        GraphicObject::MeshList* list;
+        bool reports;
+    } lists[] = {{0x0011, &object.fPoint, true}, {0x0000, nullptr, true},         {0x0400, &object.fWire, true},
+                 {0x0200, &object.fPlanar, false}, {0x0804, &object.fWire, false}, {0x1001, &object.fSolid, false}};
+    for (const auto& c : lists) {
+        const size_t before = log.Text().size();
+        EXPECT_EQ(object.GetMeshes(c.mode), c.list) << std::hex << c.mode;
+        EXPECT_EQ(log.Text().size() > before, c.reports) << std::hex << c.mode;
+    }
     EXPECT_NE(log.Text().find("invalid display mode Quorv::GraphicObject::GetMeshes#"), std::string::npos);
 
     uint8_t flags = 0;
@@ -129,6 +137,16 @@ TEST_F(SceneObjectsTest, RenderDataIsMadeOnFirstUseInTheMeshSlot)
     EXPECT_EQ(instance.fRenderData.Count(), 2u);
     EXPECT_TRUE(instance.HasRenderData(mesh));
     EXPECT_EQ(instance.RenderData(mesh), rd);
+
+    // A mesh without an identifier is reported twice and uses slot 0.
+    {
+        LogCapture log;
+        Mesh unnamed;
+        EXPECT_EQ(instance.RenderData(unnamed), &instance.fRenderData[0]);
+        EXPECT_NE(log.Text().find("unexpected Quorv::InstanceMetaData::RenderData#"), std::string::npos);
+        EXPECT_NE(log.Text().find("bad Quorv::CompactKeyTable"), std::string::npos);
+        EXPECT_EQ(instance.fRenderData.Size(), 8u);
+    }
 
     // A fresh record.
     EXPECT_EQ(rd->fHighPriorityIndex, ~uint64_t(0));
