@@ -49,6 +49,12 @@ struct PickedRecord {
   int32_t lineStyle = 0;
   int16_t lineWeight = 0;
   uint8_t lineStyleByClass = 0, lineWeightByClass = 0;
+  // The dash of a dash style (object properties 1285 to 1288), read when
+  // the source's line style is negative; a 1285 of 0 (or none read) gives
+  // the target no dash.
+  static constexpr int16_t kDashProperties[4] = {1285, 1286, 1287, 1288};
+  TaggedValueRecord dash[4];
+  uint8_t dashRead[4] = {};
   // Fill, kept the same way.
   uint8_t fillPicked = 0;
   int32_t fillPattern = 0;

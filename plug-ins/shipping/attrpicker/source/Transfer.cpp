@@ -98,6 +98,9 @@ void ApplyFillMapping(KDObjectHandle target, const PickedRecord& p) {
   for (int16_t number : {70, 71, 697, 75, 76, 77, 78}) SetFillProperty(target, p, number);
 }
 
+// Property 1285 of the picked dash: 0 means the source had none.
+bool HasDash(const PickedRecord& p) { return p.dashRead[0] && p.dash[0].value[0] != 0; }
+
 }  // namespace
 
 void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
@@ -138,11 +141,16 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   }
   const FixedFlags fixed = GetFixedAttributeFlags(source);
   PickUpLabels(source, state);
-  // Pen and fill: kept from before when not read here.
+  // Pen and fill: kept from before when not read here; the dash is
+  // forgotten at every pick-up.
+  std::fill(std::begin(p.dashRead), std::end(p.dashRead), uint8_t(0));
   if (!group && !fixed.pen) {
     p.penPicked = 1;
     p.lineStyle = gSDK->GetLineStyle(source);
     p.lineWeight = JD_GetLineWeight(gHostCallBack, source);
+    if (p.lineStyle < 0)
+      for (size_t i = 0; i < std::size(PickedRecord::kDashProperties); ++i)
+        p.dashRead[i] = gSDK->GetObjectProperty(source, PickedRecord::kDashProperties[i], &p.dash[i]);
     p.lineStyleByClass = gSDK->IsLineStyleByClass(source);
     p.lineWeightByClass = JD_GetLineWeightByClass(gHostCallBack, source);
   } else {
@@ -242,6 +250,13 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
     if (On(state, kPenStyle)) {
       gSDK->SetLineStyle(target, p.lineStyle);
       if (byClass && p.lineStyleByClass) gSDK->SetLineStyleByClass(target);
+      // The dash goes along only when the target now draws a dash style.
+      if (gSDK->GetLineStyle(target) < 0 && HasDash(p))
+        for (size_t i = 0; i < std::size(PickedRecord::kDashProperties); ++i)
+          if (p.dashRead[i]) {
+            TaggedValueRecord value = p.dash[i];
+            gSDK->SetObjectProperty(target, PickedRecord::kDashProperties[i], &value);
+          }
     }
     if (On(state, kLineWeight)) {
       JD_SetLineWeight(gHostCallBack, target, p.lineWeight);

@@ -1208,6 +1208,52 @@ TEST_F(ParameterTest, IFCDataMoveOnlyByTheirCategoryAndATargetKeepsItsOwn) {
   EXPECT_EQ(RecordNames(Labelled("src")), (Names{u"HRX_IFC_Settings", u"IfcWall", u"Info", u"Pset_WallCommon"}));
 }
 
+TEST_F(GroupTest, ADashStylesPropertiesGoAlongOnlyOntoATargetThatNowDrawsADash) {
+  Session("rect dashed 0 0 10 10");
+  Session("rect nodash 0 20 10 30");
+  Session("rect solid 0 40 10 50");
+  KDObjectHandle dashed = Labelled("dashed"), nodash = Labelled("nodash"), solid = Labelled("solid");
+  gSDK->SetLineStyle(dashed, -3);
+  SetNumber(dashed, 1285, 0, 1);
+  SetNumber(dashed, 1286, 0, 2);
+  SetNumber(dashed, 1287, 0, 4);
+  SetNumber(dashed, 1288, 3, 0.75);
+  gSDK->SetLineStyle(nodash, -3);
+  SetNumber(nodash, 1285, 0, 0);
+  SetNumber(nodash, 1286, 0, 9);
+  const struct {
+    const char* target;
+    KDObjectHandle source;
+    bool penStyle;
+    int32_t style;
+    std::vector<double> dash;  // 1285 to 1288 as the target answers them
+  } cases[] = {
+      {"t1", dashed, true, -3, {1, 2, 4, 0.75}},
+      // Pen style off: the target stays solid and takes no dash.
+      {"t2", dashed, false, 0, {-1, -1, -1, -1}},
+      // A dash style whose 1285 is 0 has no dash to give.
+      {"t3", nodash, true, -3, {-1, -1, -1, -1}},
+      // A solid source after a dashed one: the dash is forgotten.
+      {"t4", solid, true, 0, {-1, -1, -1, -1}},
+  };
+  double x = 30;
+  for (const auto& c : cases) {
+    Session(std::string("rect ") + c.target + " " + std::to_string(x) + " 0 " + std::to_string(x + 10) + " 10");
+    x += 20;
+    KDObjectHandle t = Labelled(c.target);
+    if (c.source == solid) {
+      Only({kPenStyle});
+      PickUpFromObject(dashed, state);
+    }
+    if (c.penStyle) Only({kPenStyle});
+    else Only({kLineWeight});
+    PickUpFromObject(c.source, state);
+    ApplyToObject(t, state, false);
+    EXPECT_EQ(gSDK->GetLineStyle(t), c.style) << c.target;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Number(t, int16_t(1285 + i)), c.dash[size_t(i)]) << c.target << " " << 1285 + i;
+  }
+}
+
 TEST_F(GroupTest, DropShadowsTexturesAndImageEffectsFollowTheirCategories) {
   Session("rect src 0 0 10 10");
   Session("rect t 20 0 30 10");
