@@ -331,6 +331,9 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
        4, 0, 4},
       {"a clip without a path", "q W n 0 0 100 100 re f Q", 0, 0},
       {"a zero-length line", "5 5 m 5.00001 5 l S", 0, 0},
+      // A corner on the control point before it takes the control point's
+      // place: three corners, no arc about the control point.
+      {"a corner on a control point", "0 0 m 10 0 10.00005 0 v 10 10 l S", 1, 0, 1},
       // A circle of four curves becomes a circle.
       {"a circle", "100 150 m 100 177.6 77.6 200 50 200 c 22.4 200 0 177.6 0 150 c 0 122.4 22.4 100 50 100 c "
                    "77.6 100 100 122.4 100 150 c S",
