@@ -504,6 +504,19 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   EXPECT_EQ(pixels[0], 255);
   EXPECT_EQ(pixels[3], 255);
   EXPECT_EQ(pixels[9 * 4 + 3], 0);
+  // An update rectangle lets only its own pixels change: columns 0 to 2 of
+  // rows 2 to 5 (top 2, left 0, bottom 6, right 3).
+  {
+    std::fill(pixels.begin(), pixels.end(), 7);
+    const int32_t update[4] = {2, 0, 6, 3};
+    ASSERT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), dest, scale, update, 0, false),
+              0);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 10; ++x) {
+        const bool inside = x < 3 && y >= 2 && y < 6;
+        EXPECT_EQ(pixels[size_t((y * 10 + x) * 4)], inside ? 255 : 7) << x << ", " << y;
+      }
+  }
   // An update rectangle without width or without height draws nothing.
   for (const auto& update : {std::array<int32_t, 4>{0, 3, 10, 3}, std::array<int32_t, 4>{4, 0, 4, 10}}) {
     std::fill(pixels.begin(), pixels.end(), 0);
