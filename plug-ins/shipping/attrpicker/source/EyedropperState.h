@@ -79,6 +79,10 @@ struct PickedRecord {
   int32_t markerStyle = 0;
   double markerSize = 0;
   uint8_t markersByClass = 0;
+  // Each end's own marker record and visibility, read when a marker
+  // category is on at the pick-up.
+  SMarkerStyle startRecord, endRecord;
+  uint8_t startVisible = 0, endVisible = 0;
   // Text style (font index, size, style bits) and text layout.
   uint8_t textStylePicked = 0;
   int16_t font = 0;

@@ -1254,6 +1254,59 @@ TEST_F(GroupTest, ADashStylesPropertiesGoAlongOnlyOntoATargetThatNowDrawsADash) 
   }
 }
 
+TEST_F(GroupTest, EachEndTakesItsOwnMarkerRecordByTheCategories) {
+  const auto record = [](int16_t style, uint8_t angle, double size, double width, uint8_t basis, double thickness) {
+    SMarkerStyle m;
+    m.style = style, m.angle = angle, m.size = size, m.width = width, m.thicknessBasis = basis, m.thickness = thickness;
+    return m;
+  };
+  const SMarkerStyle srcStart = record(4, 30, 0.25, 0.1, 1, 0.02), srcEnd = record(7, 15, 0.5, 0.3, 2, 0.04);
+  const SMarkerStyle ownStart = record(2, 60, 1.0, 0.7, 0, 0.0), ownEnd = record(3, 45, 0.75, 0.6, 1, 0.01);
+  Session("line src 0 0 10 0");
+  KDObjectHandle src = Labelled("src");
+  ASSERT_TRUE(TakesMarkers(src));
+  JD_SetObjBeginningMarker(gHostCallBack, src, srcStart, true);
+  JD_SetObjEndMarker(gHostCallBack, src, srcEnd, false);
+  const struct {
+    const char* target;
+    std::set<int> categories;
+    SMarkerStyle start, end;
+    bool startVisible, endVisible;
+  } cases[] = {
+      {"t1", {kLineMarkers, kLineMarkerSize}, srcStart, srcEnd, true, false},
+      // The kind: style and thickness from the source, angle, size and
+      // width the target's own.
+      {"t2", {kLineMarkers}, record(4, 60, 1.0, 0.7, 1, 0.02), record(7, 45, 0.75, 0.6, 2, 0.04), true, false},
+      // The size alone: the rest and the visibility stay the target's.
+      {"t3", {kLineMarkerSize}, record(2, 60, 0.25, 0.7, 0, 0.0), record(3, 45, 0.5, 0.6, 1, 0.01), false, true},
+  };
+  double y = 10;
+  for (const auto& c : cases) {
+    Session(std::string("line ") + c.target + " 0 " + std::to_string(y) + " 10 " + std::to_string(y));
+    y += 10;
+    KDObjectHandle t = Labelled(c.target);
+    JD_SetObjBeginningMarker(gHostCallBack, t, ownStart, false);
+    JD_SetObjEndMarker(gHostCallBack, t, ownEnd, true);
+    Only(c.categories);
+    PickUpFromObject(src, state);
+    ApplyToObject(t, state, false);
+    for (const bool first : {true, false}) {
+      SMarkerStyle m;
+      bool visible = !(first ? c.startVisible : c.endVisible);
+      ASSERT_TRUE((first ? JD_GetObjBeginningMarker : JD_GetObjEndMarker)(gHostCallBack, t, &m, &visible));
+      const SMarkerStyle& want = first ? c.start : c.end;
+      SCOPED_TRACE(std::string(c.target) + (first ? " start" : " end"));
+      EXPECT_EQ(m.style, want.style);
+      EXPECT_EQ(m.angle, want.angle);
+      EXPECT_EQ(m.size, want.size);
+      EXPECT_EQ(m.width, want.width);
+      EXPECT_EQ(m.thicknessBasis, want.thicknessBasis);
+      EXPECT_EQ(m.thickness, want.thickness);
+      EXPECT_EQ(visible, first ? c.startVisible : c.endVisible);
+    }
+  }
+}
+
 TEST_F(GroupTest, DropShadowsTexturesAndImageEffectsFollowTheirCategories) {
   Session("rect src 0 0 10 10");
   Session("rect t 20 0 30 10");
