@@ -113,18 +113,21 @@ bool ResolveFolder(const std::string& subFolder, std::u16string& out) {
 }
 
 std::atomic<bool> gFoldersResolved{false};
+// The thread that looked the folders up first: the host's, which serves its
+// own thread only.
+std::atomic<std::thread::id> gFolderThread{};
 
 }  // namespace
 
 bool StartPDFLibrary() {
-  // The folders are looked up through the host on the first start; later
-  // starts (other threads among them) reuse them and do not call the host,
-  // whose stand-in serves one thread.
-  if (gFoldersResolved.load()) {
+  // Every start on the host's thread looks the folders up again (and alerts
+  // again when one is missing); other threads reuse what it found.
+  if (gFoldersResolved.load() && std::this_thread::get_id() != gFolderThread.load()) {
     if (!pdfl::Document::Create()) return false;
     tThreadStarted = true;
     return true;
   }
+  gFolderThread = std::this_thread::get_id();
   ResourceFolders f;
   std::u16string path;
   bool missing = false;
@@ -141,7 +144,10 @@ bool StartPDFLibrary() {
   else
     missing = true;
   if (ResolveFolder("", path)) f.plugins.push_back(path);
-  gFolders = std::move(f);
+  {
+    std::lock_guard<std::mutex> lock(FolderMutex());
+    gFolders = std::move(f);
+  }
   gFoldersResolved = true;
   if (missing) gSDK->AlertMessage(TXIndexedResourceString(2491, 5, 1));
   // The engine starts when first used on a thread; an empty document proves
@@ -158,7 +164,10 @@ void SetModuleStarted(bool started) { gModuleStarted = started; }
 void ShutdownPDFLibrary() {
   if (PDFProcessorInitialised()) TerminatePDFProcessor();
   FlushCache();
-  gFolders = ResourceFolders{};
+  {
+    std::lock_guard<std::mutex> lock(FolderMutex());
+    gFolders = ResourceFolders{};
+  }
   gFoldersResolved = false;
 }
 

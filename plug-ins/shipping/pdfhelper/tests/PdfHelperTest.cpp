@@ -22,6 +22,7 @@
 #include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/ImageObjects.h"
+#include "ydhost/UI.h"
 
 namespace {
 
@@ -462,6 +463,33 @@ class PdfServiceTest : public PdfHelperTest {
     return static_cast<PDFLibrary::IPDFServices*>(out);
   }
 };
+
+// This host has no PDF resource folders: every start on the host's thread
+// looks them up and alerts, and the library starts all the same.
+TEST_F(PdfServiceTest, EveryStartOnTheHostsThreadAlertsOfMissingResourceFolders) {
+  YDPluginLibraryArgTable verify;
+  ASSERT_TRUE(Call("PDF_VerifyLibrary", verify));
+  EXPECT_TRUE(verify.GetResult().GetBool());
+  const size_t first = ydhost::UIModel::Of(host).Alerts().size();
+  for (size_t again = 1; again <= 2; ++again) {
+    YDPluginLibraryArgTable start;
+    ASSERT_TRUE(Call("PDF_ThreadInitialize", start));
+    EXPECT_TRUE(start.GetResult().GetBool());
+    EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + again);
+  }
+  // Another thread starts without asking the host.
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  std::thread([service] {
+    EXPECT_EQ(service->InitLibrary(), 0);
+    pdfl::ReleaseThreadContext();
+  }).join();
+  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + 2);
+  // The service's start on the host's thread is a start like the others.
+  EXPECT_EQ(service->InitLibrary(), 0);
+  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + 3);
+  service->Release();
+}
 
 TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   PageSpec p;
