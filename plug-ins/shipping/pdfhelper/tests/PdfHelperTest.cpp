@@ -532,18 +532,35 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   EXPECT_EQ(pixels[0], 255);
   EXPECT_EQ(pixels[3], 255);
   EXPECT_EQ(pixels[9 * 4 + 3], 0);
-  // An update rectangle lets only its own pixels change: columns 0 to 2 of
-  // rows 2 to 5 (top 2, left 0, bottom 6, right 3).
+  // An update rectangle lets only its own pixels change: columns 1 and 2 of
+  // rows 2 to 5, also when the destination lies away from the origin; one
+  // with a member out of the fixed range limits nothing (the page's left
+  // half, columns 0 to 4, is drawn whole).
   {
-    std::fill(pixels.begin(), pixels.end(), 7);
-    const int32_t update[4] = {2, 0, 6, 3};
-    ASSERT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), dest, scale, update, 0, false),
-              0);
-    for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 10; ++x) {
-        const bool inside = x < 3 && y >= 2 && y < 6;
-        EXPECT_EQ(pixels[size_t((y * 10 + x) * 4)], inside ? 255 : 7) << x << ", " << y;
-      }
+    const struct {
+      const char* what;
+      std::array<int32_t, 4> dest, update;  // top, left, bottom, right
+      const double* matrix;
+      bool limited;
+    } cases[] = {
+        {"at the origin", {0, 0, 10, 10}, {2, 1, 6, 3}, scale, true},
+        {"away from the origin", {5, 20, 15, 30}, {7, 21, 11, 23}, offsetScale, true},
+        {"right out of range", {0, 0, 10, 10}, {2, 1, 6, 40000}, scale, false},
+        {"bottom out of range", {0, 0, 10, 10}, {2, 1, 40000, 3}, scale, false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::fill(pixels.begin(), pixels.end(), 7);
+      ASSERT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), c.dest.data(), c.matrix,
+                                            c.update.data(), 0, false),
+                0);
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+          if (!c.limited && x == 5) continue;  // the half's edge, smoothed
+          const bool drawn = c.limited ? x >= 1 && x < 3 && y >= 2 && y < 6 : x < 5;
+          EXPECT_EQ(pixels[size_t((y * 10 + x) * 4)], drawn ? 255 : 7) << x << ", " << y;
+        }
+    }
   }
   // An update rectangle without width or without height draws nothing.
   for (const auto& update : {std::array<int32_t, 4>{0, 3, 10, 3}, std::array<int32_t, 4>{4, 0, 4, 10}}) {
