@@ -49,6 +49,12 @@ struct PickedRecord {
   int32_t lineStyle = 0;
   int16_t lineWeight = 0;
   uint8_t lineStyleByClass = 0, lineWeightByClass = 0;
+  // The dash of a dash style (object properties 1285 to 1288), read when
+  // the source's line style is negative; a 1285 of 0 (or none read) gives
+  // the target no dash.
+  static constexpr int16_t kDashProperties[4] = {1285, 1286, 1287, 1288};
+  TaggedValueRecord dash[4];
+  uint8_t dashRead[4] = {};
   // Fill, kept the same way.
   uint8_t fillPicked = 0;
   int32_t fillPattern = 0;
@@ -73,6 +79,10 @@ struct PickedRecord {
   int32_t markerStyle = 0;
   double markerSize = 0;
   uint8_t markersByClass = 0;
+  // Each end's own marker record and visibility, read when a marker
+  // category is on at the pick-up.
+  SMarkerStyle startRecord, endRecord;
+  uint8_t startVisible = 0, endVisible = 0;
   // Text style (font index, size, style bits) and text layout.
   uint8_t textStylePicked = 0;
   int16_t font = 0;

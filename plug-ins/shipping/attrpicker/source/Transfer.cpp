@@ -98,6 +98,9 @@ void ApplyFillMapping(KDObjectHandle target, const PickedRecord& p) {
   for (int16_t number : {70, 71, 697, 75, 76, 77, 78}) SetFillProperty(target, p, number);
 }
 
+// Property 1285 of the picked dash: 0 means the source had none.
+bool HasDash(const PickedRecord& p) { return p.dashRead[0] && p.dash[0].value[0] != 0; }
+
 }  // namespace
 
 void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
@@ -138,11 +141,16 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   }
   const FixedFlags fixed = GetFixedAttributeFlags(source);
   PickUpLabels(source, state);
-  // Pen and fill: kept from before when not read here.
+  // Pen and fill: kept from before when not read here; the dash is
+  // forgotten at every pick-up.
+  std::fill(std::begin(p.dashRead), std::end(p.dashRead), uint8_t(0));
   if (!group && !fixed.pen) {
     p.penPicked = 1;
     p.lineStyle = gSDK->GetLineStyle(source);
     p.lineWeight = JD_GetLineWeight(gHostCallBack, source);
+    if (p.lineStyle < 0)
+      for (size_t i = 0; i < std::size(PickedRecord::kDashProperties); ++i)
+        p.dashRead[i] = gSDK->GetObjectProperty(source, PickedRecord::kDashProperties[i], &p.dash[i]);
     p.lineStyleByClass = gSDK->IsLineStyleByClass(source);
     p.lineWeightByClass = JD_GetLineWeightByClass(gHostCallBack, source);
   } else {
@@ -183,6 +191,11 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     bool start = false, end = false;
     gSDK->GetObjectMarkersEx(source, start, end, p.markerStyle, p.markerSize);
     p.startMarker = start, p.endMarker = end;
+    if (On(state, kLineMarkers) || On(state, kLineMarkerSize)) {
+      JD_GetObjBeginningMarker(gHostCallBack, source, &p.startRecord, &start);
+      JD_GetObjEndMarker(gHostCallBack, source, &p.endRecord, &end);
+      p.startVisible = start, p.endVisible = end;
+    }
     p.markersPicked = 1;
   }
   p.markersByClass = gSDK->IsMarkersByClass(source);
@@ -242,6 +255,13 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
     if (On(state, kPenStyle)) {
       gSDK->SetLineStyle(target, p.lineStyle);
       if (byClass && p.lineStyleByClass) gSDK->SetLineStyleByClass(target);
+      // The dash goes along only when the target now draws a dash style.
+      if (gSDK->GetLineStyle(target) < 0 && HasDash(p))
+        for (size_t i = 0; i < std::size(PickedRecord::kDashProperties); ++i)
+          if (p.dashRead[i]) {
+            TaggedValueRecord value = p.dash[i];
+            gSDK->SetObjectProperty(target, PickedRecord::kDashProperties[i], &value);
+          }
     }
     if (On(state, kLineWeight)) {
       JD_SetLineWeight(gHostCallBack, target, p.lineWeight);
@@ -304,16 +324,30 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
     const int32_t index = gSDK->CreateClass(p.className.value);
     if (index >= 0) gSDK->SetObjectClass(target, index);
   }
-  // Markers: their kind and visibility, their size, or both.
+  // Markers, each end by its own record: the whole record and its
+  // visibility, the kind and visibility (the target keeps its angle, size
+  // and width), or the size alone.
   if (p.markersPicked && TakesMarkers(target)) {
     const bool kinds = On(state, kLineMarkers), size = On(state, kLineMarkerSize);
-    bool start = false, end = false;
-    int32_t style = 0;
-    double inches = 0;
-    gSDK->GetObjectMarkersEx(target, start, end, style, inches);
-    if (kinds) start = p.startMarker, end = p.endMarker, style = p.markerStyle;
-    if (size) inches = p.markerSize;
-    if (kinds || size) gSDK->SetObjectMarkersEx(target, start, end, style, inches);
+    for (const bool first : {true, false}) {
+      if (!kinds && !size) break;
+      SMarkerStyle own;
+      bool ownVisible = false;
+      (first ? JD_GetObjBeginningMarker : JD_GetObjEndMarker)(gHostCallBack, target, &own, &ownVisible);
+      SMarkerStyle m = first ? p.startRecord : p.endRecord;
+      bool visible = (first ? p.startVisible : p.endVisible) != 0;
+      if (kinds && !size) {
+        m.angle = own.angle;
+        m.size = own.size;
+        m.width = own.width;
+      } else if (!kinds) {
+        const double picked = m.size;
+        m = own;
+        m.size = picked;
+        visible = ownVisible;
+      }
+      (first ? JD_SetObjBeginningMarker : JD_SetObjEndMarker)(gHostCallBack, target, m, visible);
+    }
     if (kinds && size && byClass && p.markersByClass) gSDK->SetMarkersByClass(target);
   }
   // The host hears that the target's attributes were replaced.

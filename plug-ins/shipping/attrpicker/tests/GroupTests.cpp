@@ -1208,6 +1208,105 @@ TEST_F(ParameterTest, IFCDataMoveOnlyByTheirCategoryAndATargetKeepsItsOwn) {
   EXPECT_EQ(RecordNames(Labelled("src")), (Names{u"HRX_IFC_Settings", u"IfcWall", u"Info", u"Pset_WallCommon"}));
 }
 
+TEST_F(GroupTest, ADashStylesPropertiesGoAlongOnlyOntoATargetThatNowDrawsADash) {
+  Session("rect dashed 0 0 10 10");
+  Session("rect nodash 0 20 10 30");
+  Session("rect solid 0 40 10 50");
+  KDObjectHandle dashed = Labelled("dashed"), nodash = Labelled("nodash"), solid = Labelled("solid");
+  gSDK->SetLineStyle(dashed, -3);
+  SetNumber(dashed, 1285, 0, 1);
+  SetNumber(dashed, 1286, 0, 2);
+  SetNumber(dashed, 1287, 0, 4);
+  SetNumber(dashed, 1288, 3, 0.75);
+  gSDK->SetLineStyle(nodash, -3);
+  SetNumber(nodash, 1285, 0, 0);
+  SetNumber(nodash, 1286, 0, 9);
+  const struct {
+    const char* target;
+    KDObjectHandle source;
+    bool penStyle;
+    int32_t style;
+    std::vector<double> dash;  // 1285 to 1288 as the target answers them
+  } cases[] = {
+      {"t1", dashed, true, -3, {1, 2, 4, 0.75}},
+      // Pen style off: the target stays solid and takes no dash.
+      {"t2", dashed, false, 0, {-1, -1, -1, -1}},
+      // A dash style whose 1285 is 0 has no dash to give.
+      {"t3", nodash, true, -3, {-1, -1, -1, -1}},
+      // A solid source after a dashed one: the dash is forgotten.
+      {"t4", solid, true, 0, {-1, -1, -1, -1}},
+  };
+  double x = 30;
+  for (const auto& c : cases) {
+    Session(std::string("rect ") + c.target + " " + std::to_string(x) + " 0 " + std::to_string(x + 10) + " 10");
+    x += 20;
+    KDObjectHandle t = Labelled(c.target);
+    if (c.source == solid) {
+      Only({kPenStyle});
+      PickUpFromObject(dashed, state);
+    }
+    if (c.penStyle) Only({kPenStyle});
+    else Only({kLineWeight});
+    PickUpFromObject(c.source, state);
+    ApplyToObject(t, state, false);
+    EXPECT_EQ(gSDK->GetLineStyle(t), c.style) << c.target;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Number(t, int16_t(1285 + i)), c.dash[size_t(i)]) << c.target << " " << 1285 + i;
+  }
+}
+
+TEST_F(GroupTest, EachEndTakesItsOwnMarkerRecordByTheCategories) {
+  const auto record = [](int16_t style, uint8_t angle, double size, double width, uint8_t basis, double thickness) {
+    SMarkerStyle m;
+    m.style = style, m.angle = angle, m.size = size, m.width = width, m.thicknessBasis = basis, m.thickness = thickness;
+    return m;
+  };
+  const SMarkerStyle srcStart = record(4, 30, 0.25, 0.1, 1, 0.02), srcEnd = record(7, 15, 0.5, 0.3, 2, 0.04);
+  const SMarkerStyle ownStart = record(2, 60, 1.0, 0.7, 0, 0.0), ownEnd = record(3, 45, 0.75, 0.6, 1, 0.01);
+  Session("line src 0 0 10 0");
+  KDObjectHandle src = Labelled("src");
+  ASSERT_TRUE(TakesMarkers(src));
+  JD_SetObjBeginningMarker(gHostCallBack, src, srcStart, true);
+  JD_SetObjEndMarker(gHostCallBack, src, srcEnd, false);
+  const struct {
+    const char* target;
+    std::set<int> categories;
+    SMarkerStyle start, end;
+    bool startVisible, endVisible;
+  } cases[] = {
+      {"t1", {kLineMarkers, kLineMarkerSize}, srcStart, srcEnd, true, false},
+      // The kind: style and thickness from the source, angle, size and
+      // width the target's own.
+      {"t2", {kLineMarkers}, record(4, 60, 1.0, 0.7, 1, 0.02), record(7, 45, 0.75, 0.6, 2, 0.04), true, false},
+      // The size alone: the rest and the visibility stay the target's.
+      {"t3", {kLineMarkerSize}, record(2, 60, 0.25, 0.7, 0, 0.0), record(3, 45, 0.5, 0.6, 1, 0.01), false, true},
+  };
+  double y = 10;
+  for (const auto& c : cases) {
+    Session(std::string("line ") + c.target + " 0 " + std::to_string(y) + " 10 " + std::to_string(y));
+    y += 10;
+    KDObjectHandle t = Labelled(c.target);
+    JD_SetObjBeginningMarker(gHostCallBack, t, ownStart, false);
+    JD_SetObjEndMarker(gHostCallBack, t, ownEnd, true);
+    Only(c.categories);
+    PickUpFromObject(src, state);
+    ApplyToObject(t, state, false);
+    for (const bool first : {true, false}) {
+      SMarkerStyle m;
+      bool visible = !(first ? c.startVisible : c.endVisible);
+      ASSERT_TRUE((first ? JD_GetObjBeginningMarker : JD_GetObjEndMarker)(gHostCallBack, t, &m, &visible));
+      const SMarkerStyle& want = first ? c.start : c.end;
+      SCOPED_TRACE(std::string(c.target) + (first ? " start" : " end"));
+      EXPECT_EQ(m.style, want.style);
+      EXPECT_EQ(m.angle, want.angle);
+      EXPECT_EQ(m.size, want.size);
+      EXPECT_EQ(m.width, want.width);
+      EXPECT_EQ(m.thicknessBasis, want.thicknessBasis);
+      EXPECT_EQ(m.thickness, want.thickness);
+      EXPECT_EQ(visible, first ? c.startVisible : c.endVisible);
+    }
+  }
+}
+
 TEST_F(GroupTest, DropShadowsTexturesAndImageEffectsFollowTheirCategories) {
   Session("rect src 0 0 10 10");
   Session("rect t 20 0 30 10");

@@ -113,18 +113,21 @@ bool ResolveFolder(const std::string& subFolder, std::u16string& out) {
 }
 
 std::atomic<bool> gFoldersResolved{false};
+// The thread that looked the folders up first: the host's, which serves its
+// own thread only.
+std::atomic<std::thread::id> gFolderThread{};
 
 }  // namespace
 
 bool StartPDFLibrary() {
-  // The folders are looked up through the host on the first start; later
-  // starts (other threads among them) reuse them and do not call the host,
-  // whose stand-in serves one thread.
-  if (gFoldersResolved.load()) {
+  // Every start on the host's thread looks the folders up again (and alerts
+  // again when one is missing); other threads reuse what it found.
+  if (gFoldersResolved.load() && std::this_thread::get_id() != gFolderThread.load()) {
     if (!pdfl::Document::Create()) return false;
     tThreadStarted = true;
     return true;
   }
+  gFolderThread = std::this_thread::get_id();
   ResourceFolders f;
   std::u16string path;
   bool missing = false;
@@ -141,7 +144,10 @@ bool StartPDFLibrary() {
   else
     missing = true;
   if (ResolveFolder("", path)) f.plugins.push_back(path);
-  gFolders = std::move(f);
+  {
+    std::lock_guard<std::mutex> lock(FolderMutex());
+    gFolders = std::move(f);
+  }
   gFoldersResolved = true;
   if (missing) gSDK->AlertMessage(TXIndexedResourceString(2491, 5, 1));
   // The engine starts when first used on a thread; an empty document proves
@@ -158,7 +164,10 @@ void SetModuleStarted(bool started) { gModuleStarted = started; }
 void ShutdownPDFLibrary() {
   if (PDFProcessorInitialised()) TerminatePDFProcessor();
   FlushCache();
-  gFolders = ResourceFolders{};
+  {
+    std::lock_guard<std::mutex> lock(FolderMutex());
+    gFolders = ResourceFolders{};
+  }
   gFoldersResolved = false;
 }
 
@@ -418,9 +427,30 @@ bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& q) {
   // The engine draws full rows: the buffer holds exactly the rows.
   if (needed != q.size || needed > uint64_t(INT32_MAX)) return false;
   // Device pixels start at the destination's corner.
-  const pdfl::Matrix toDevice = pdfl::Concat(matrix, pdfl::Matrix{1, 0, 0, 1, -q.dest[0], -std::min(q.dest[1], q.dest[3])});
-  if (!doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, q.buffer, size_t(bpp * w), q.cancel))
+  const double originY = std::min(q.dest[1], q.dest[3]);
+  const pdfl::Matrix toDevice = pdfl::Concat(matrix, pdfl::Matrix{1, 0, 0, 1, -q.dest[0], -originY});
+  const size_t stride = size_t(bpp * w);
+  // An update rectangle (device pixels, as the destination) limits the
+  // pixels that change; one whose members do not all convert limits nothing.
+  Fixed updateFixed[4];
+  const bool limited = q.update && DoubleToFixed(q.update[0], updateFixed[0]) &&
+                       DoubleToFixed(q.update[1], updateFixed[1]) && DoubleToFixed(q.update[2], updateFixed[2]) &&
+                       DoubleToFixed(q.update[3], updateFixed[3]);
+  if (!limited)
+    return doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, q.buffer, stride, q.cancel);
+  std::vector<uint8_t> drawn(q.buffer, q.buffer + needed);
+  if (!doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, drawn.data(), stride, q.cancel))
     return false;
+  auto span = [](double a, double b, double origin, uint64_t extent, uint64_t& from, uint64_t& to) {
+    const double lo = std::floor(std::min(a, b) - origin), hi = std::ceil(std::max(a, b) - origin);
+    from = uint64_t(std::clamp(lo, 0.0, double(extent)));
+    to = uint64_t(std::clamp(hi, 0.0, double(extent)));
+  };
+  uint64_t x0, x1, y0, y1;
+  span(q.update[0], q.update[2], q.dest[0], w, x0, x1);
+  span(q.update[1], q.update[3], originY, h, y0, y1);
+  for (uint64_t y = y0; x1 > x0 && y < y1; ++y)
+    std::memcpy(q.buffer + y * stride + x0 * bpp, drawn.data() + y * stride + x0 * bpp, size_t((x1 - x0) * bpp));
   // The engine writes RGBA rows of full stride: neither the packed rows'
   // spread nor the byte rotation of the other library's layout is needed.
   return true;

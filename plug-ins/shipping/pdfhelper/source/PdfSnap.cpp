@@ -258,9 +258,12 @@ KDObjectHandle PolygonsToObjects(std::vector<YDPolygon2D> polygons) {
     std::vector<std::pair<YDPoint2D, int32_t>> v;
     for (size_t i = 0; i < poly.GetVertexCount(); ++i) v.emplace_back(poly.GetVertexAt(i), poly.GetVertexType(i));
     bool closed = poly.IsClosed();
+    // Of two vertices at one place the first goes: the one that stays keeps
+    // the kind of the later vertex (a corner after a control point stays a
+    // corner).
     for (size_t i = 0; i + 1 < v.size();) {
       if (Near(v[i].first, v[i + 1].first, 0.0001)) {
-        v.erase(v.begin() + long(i) + 1);
+        v.erase(v.begin() + long(i));
         if (i > 0) --i;
       } else {
         ++i;

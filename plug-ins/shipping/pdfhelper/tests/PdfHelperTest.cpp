@@ -22,6 +22,7 @@
 #include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/ImageObjects.h"
+#include "ydhost/UI.h"
 
 namespace {
 
@@ -331,6 +332,9 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
        4, 0, 4},
       {"a clip without a path", "q W n 0 0 100 100 re f Q", 0, 0},
       {"a zero-length line", "5 5 m 5.00001 5 l S", 0, 0},
+      // A corner on the control point before it takes the control point's
+      // place: three corners, no arc about the control point.
+      {"a corner on a control point", "0 0 m 10 0 10.00005 0 v 10 10 l S", 1, 0, 1},
       // A circle of four curves becomes a circle.
       {"a circle", "100 150 m 100 177.6 77.6 200 50 200 c 22.4 200 0 177.6 0 150 c 0 122.4 22.4 100 50 100 c "
                    "77.6 100 100 122.4 100 150 c S",
@@ -460,6 +464,33 @@ class PdfServiceTest : public PdfHelperTest {
   }
 };
 
+// This host has no PDF resource folders: every start on the host's thread
+// looks them up and alerts, and the library starts all the same.
+TEST_F(PdfServiceTest, EveryStartOnTheHostsThreadAlertsOfMissingResourceFolders) {
+  YDPluginLibraryArgTable verify;
+  ASSERT_TRUE(Call("PDF_VerifyLibrary", verify));
+  EXPECT_TRUE(verify.GetResult().GetBool());
+  const size_t first = ydhost::UIModel::Of(host).Alerts().size();
+  for (size_t again = 1; again <= 2; ++again) {
+    YDPluginLibraryArgTable start;
+    ASSERT_TRUE(Call("PDF_ThreadInitialize", start));
+    EXPECT_TRUE(start.GetResult().GetBool());
+    EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + again);
+  }
+  // Another thread starts without asking the host.
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  std::thread([service] {
+    EXPECT_EQ(service->InitLibrary(), 0);
+    pdfl::ReleaseThreadContext();
+  }).join();
+  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + 2);
+  // The service's start on the host's thread is a start like the others.
+  EXPECT_EQ(service->InitLibrary(), 0);
+  EXPECT_EQ(ydhost::UIModel::Of(host).Alerts().size(), first + 3);
+  service->Release();
+}
+
 TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   PageSpec p;
   p.mediaBox = "0 0 100 100";
@@ -501,6 +532,36 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   EXPECT_EQ(pixels[0], 255);
   EXPECT_EQ(pixels[3], 255);
   EXPECT_EQ(pixels[9 * 4 + 3], 0);
+  // An update rectangle lets only its own pixels change: columns 1 and 2 of
+  // rows 2 to 5, also when the destination lies away from the origin; one
+  // with a member out of the fixed range limits nothing (the page's left
+  // half, columns 0 to 4, is drawn whole).
+  {
+    const struct {
+      const char* what;
+      std::array<int32_t, 4> dest, update;  // top, left, bottom, right
+      const double* matrix;
+      bool limited;
+    } cases[] = {
+        {"at the origin", {0, 0, 10, 10}, {2, 1, 6, 3}, scale, true},
+        {"away from the origin", {5, 20, 15, 30}, {7, 21, 11, 23}, offsetScale, true},
+        {"right out of range", {0, 0, 10, 10}, {2, 1, 6, 40000}, scale, false},
+        {"bottom out of range", {0, 0, 10, 10}, {2, 1, 40000, 3}, scale, false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::fill(pixels.begin(), pixels.end(), 7);
+      ASSERT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), c.dest.data(), c.matrix,
+                                            c.update.data(), 0, false),
+                0);
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+          if (!c.limited && x == 5) continue;  // the half's edge, smoothed
+          const bool drawn = c.limited ? x >= 1 && x < 3 && y >= 2 && y < 6 : x < 5;
+          EXPECT_EQ(pixels[size_t((y * 10 + x) * 4)], drawn ? 255 : 7) << x << ", " << y;
+        }
+    }
+  }
   // An update rectangle without width or without height draws nothing.
   for (const auto& update : {std::array<int32_t, 4>{0, 3, 10, 3}, std::array<int32_t, 4>{4, 0, 4, 10}}) {
     std::fill(pixels.begin(), pixels.end(), 0);
