@@ -3,6 +3,7 @@
 // table, bitfields, and reads bounded by the bytes that are there.
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "HostRoutines.h"
 #include "ModuleLink.h"
 #include "objectinspector/TypeFormatter.h"
+#include "objectinspector/Utils.h"
+#include "ISDK.h"
 
 using namespace DebugListView::Data;
 
@@ -146,6 +149,18 @@ TEST_F(TypeFormatterTest, KeywordsTable) {
   }
   const uint64_t zero = 0;
   EXPECT_EQ(Format("BlankHandle", &zero).fText.GetStdString(), "BlankHandle: 0x0 ");
+  // A handle the host knows is named with its node type and kept as the value.
+  const KDObjectHandle header = gSDK->GetDrawingHeader();
+  ASSERT_NE(header, nullptr);
+  const uint64_t bits = uint64_t(reinterpret_cast<uintptr_t>(header));
+  const CTypeFormatterResult handle = Format("BlankHandle", &header);
+  char expected[128];
+  const int16_t headerType = gSDK->GetObjectType(header);
+  std::snprintf(expected, sizeof expected, "BlankHandle: 0x%llX : %s(%d)", static_cast<unsigned long long>(bits),
+                CUtils::Instance().GetNodeTypeName(headerType).GetStdString().c_str(), headerType);
+  EXPECT_EQ(handle.fText.GetStdString(), expected);
+  EXPECT_EQ(handle.fSize, 8);
+  EXPECT_EQ(uint64_t(handle.GetAsInt64()), bits);
   // A null source answers an empty result.
   EXPECT_EQ(Format("uint8", nullptr).fSize, 0);
   EXPECT_TRUE(Format("uint8", nullptr).fText.IsEmpty());

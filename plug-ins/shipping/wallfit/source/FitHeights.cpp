@@ -211,17 +211,16 @@ void BuildRidgeLines(std::vector<RidgeLine>& ridges, const std::vector<CFitPolyg
       Segment3D line;
       if (!a.PlanesMeetingLine(b, line, 1e-5)) continue;
       RidgeLine r;
-      r.firstStart = r.secondStart = line.start.AsPoint2D();
-      r.firstEnd = r.secondEnd = line.end.AsPoint2D();
+      r.lineOnFirst = r.lineOnSecond = YDLine2D(line.start.AsPoint2D(), line.end.AsPoint2D());
       r.firstIndex = i, r.secondIndex = j;
-      if (ClipLineToPolygon(r.firstStart, r.firstEnd, a) && ClipLineToPolygon(r.secondStart, r.secondEnd, b))
+      if (ClipLineToPolygon(r.lineOnFirst, a) && ClipLineToPolygon(r.lineOnSecond, b))
         ridges.push_back(r);
     }
 }
 
-bool ClipLineToPolygon(YDPoint2D& start, YDPoint2D& end, const CFitPolygon3D& polygon) {
+bool ClipLineToPolygon(YDLine2D& line, const CFitPolygon3D& polygon) {
   const auto& plan = polygon.GetPlan();
-  const YDPoint2D a = start, b = end;
+  const YDPoint2D a = line.GetStart(), b = line.GetEnd();
   bool haveStart = false;
   for (size_t i = 0; i < plan.size(); ++i) {
     const YDPoint2D& p = plan[i];
@@ -229,9 +228,9 @@ bool ClipLineToPolygon(YDPoint2D& start, YDPoint2D& end, const CFitPolygon3D& po
     YDPoint2D x;
     if (!IntersectLines(a, b, p, q, x) || !IsPointOnSegment(x, p, q, 1e-5)) continue;
     if (!haveStart) {
-      start = x, haveStart = true;
-    } else if (x != start) {
-      end = x;
+      line.SetStart(x), haveStart = true;
+    } else if (x != line.GetStart()) {
+      line.SetEnd(x);
       return true;
     }
   }
@@ -285,7 +284,8 @@ void FindPeaks(bool top, double reference, double step, WallDefinition& def,
   }
   for (const RidgeLine& r : ridges) {
     YDPoint2D a, b;
-    if (!def.IntersectLine(r.firstStart, r.firstEnd, a) || !def.IntersectLine(r.secondStart, r.secondEnd, b) ||
+    if (!def.IntersectLine(r.lineOnFirst.GetStart(), r.lineOnFirst.GetEnd(), a) ||
+        !def.IntersectLine(r.lineOnSecond.GetStart(), r.lineOnSecond.GetEnd(), b) ||
         a != b)
       continue;
     const double e = polygons[size_t(r.firstIndex)].HeightAt(YDPoint3D(a, 0));

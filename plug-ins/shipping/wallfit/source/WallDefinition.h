@@ -10,8 +10,11 @@
 
 #include "FitPolygon.h"
 #include "YDTypes.h"
+#include "ydfc/math/YDLine2D.h"
 
 namespace FitWalls {
+
+using YDFC::Math::YDLine2D;
 
 class WallDefinition;
 
@@ -136,13 +139,13 @@ void PrunePeaks(std::vector<WallPeak>& list, bool top, const WallDefinition& def
 
 // Where two fitting planes meet, trimmed in plan to each polygon.
 struct RidgeLine {
-  YDPoint2D firstStart, firstEnd;    // lineOnFirst
-  YDPoint2D secondStart, secondEnd;  // lineOnSecond
+  YDLine2D lineOnFirst;   // the meeting line trimmed to the first polygon
+  YDLine2D lineOnSecond;  // and to the second
   uint64_t firstIndex = 0, secondIndex = 0;
 };
 
 void BuildRidgeLines(std::vector<RidgeLine>& ridges, const std::vector<CFitPolygon3D>& polygons);
-bool ClipLineToPolygon(YDPoint2D& start, YDPoint2D& end, const CFitPolygon3D& polygon);
+bool ClipLineToPolygon(YDLine2D& line, const CFitPolygon3D& polygon);
 double NearestSurfaceHeight(bool top, const YDPoint3D& p, double reference, const std::vector<CFitPolygon3D>& polygons);
 void FindPeaks(bool top, double reference, double step, WallDefinition& def,
                const std::vector<CFitPolygon3D>& polygons, const std::vector<RidgeLine>& ridges);

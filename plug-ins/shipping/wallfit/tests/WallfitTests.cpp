@@ -469,8 +469,8 @@ TEST_F(WallfitTest, RidgeLinesOnlyWhereFacesOverlapInPlan) {
   EXPECT_FALSE(ridges.empty());
   for (const RidgeLine& r : ridges) {
     // Each line lies on both planes: the two heights agree along it.
-    const double z1 = faces[r.firstIndex].HeightAt(YDPoint3D(r.firstStart, 0));
-    const double z2 = faces[r.secondIndex].HeightAt(YDPoint3D(r.firstStart, 0));
+    const double z1 = faces[r.firstIndex].HeightAt(YDPoint3D(r.lineOnFirst.GetStart(), 0));
+    const double z2 = faces[r.secondIndex].HeightAt(YDPoint3D(r.lineOnFirst.GetStart(), 0));
     EXPECT_NEAR(z1, z2, 1e-6);
   }
   // Two squares side by side touching along an edge: no overlap, no ridge.

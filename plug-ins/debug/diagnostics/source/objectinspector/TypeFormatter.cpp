@@ -187,8 +187,7 @@ CTypeFormatterResult CTypeFormatterItem::FormatItem(const void* source, size_t a
       } else {
         text = Printf("BlankHandle: 0x%llX ", value);
       }
-      r.fSize = 8;
-      r.fText = TXString(text);
+      set(uint64_t(value), 8, text);
     }
   } else if (EqualsNoCase(k, "cstring")) {
     // Up to the first NUL, never past the bytes that are there.
