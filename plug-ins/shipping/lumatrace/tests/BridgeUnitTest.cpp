@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <typeinfo>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -763,6 +764,39 @@ TEST(LibraryHooks, DocumentsNameTheModuleAsTheirWriter) {
   Tessera::AppFreeAndClear(block);
   EXPECT_EQ(block, nullptr);
   builder.FreeDocument(doc);
+}
+
+// The module answers the node data of the object kinds it renders; kinds it
+// does not list answer nothing and are not known.
+TEST(LibraryHooks, ObjectKindsGetTheirNodeData) {
+  InstallLibraryHooks();
+  enum Expect { kPolygon, kPoint, kContainer, kLibrary, kUnknown };
+  const struct {
+    int32_t type;
+    Expect expect;
+  } cases[] = {{5100, kPolygon},      {5108, kPoint},      {5140, kContainer},   {5104, kContainer},
+               {5123, kContainer},    {5174, kContainer},  {1025766, kContainer}, {5103, kLibrary},
+               {5102, kLibrary},      {5107, kUnknown},    {5175, kUnknown},     {5150, kUnknown},
+               {123456, kUnknown}};
+  for (const auto& c : cases) {
+    bool known = c.expect == kUnknown;
+    Tessera::NodeData* data = Tessera::AppCreateObjectData(c.type, known, nullptr);
+    EXPECT_EQ(known, c.expect != kUnknown) << c.type;
+    EXPECT_EQ(data != nullptr, c.expect != kUnknown) << c.type;
+    if (!data) continue;
+    auto* point = dynamic_cast<Tessera::PointObjectData*>(data);
+    EXPECT_EQ(dynamic_cast<Tessera::PolygonObjectData*>(data) != nullptr, c.expect == kPolygon) << c.type;
+    EXPECT_EQ(point != nullptr, c.expect == kPolygon || c.expect == kPoint) << c.type;
+    if (c.expect == kContainer) EXPECT_EQ(typeid(*data), typeid(Tessera::NodeData)) << c.type;
+    if (c.expect == kPoint) {
+      // Both selections are there and empty, usable at once.
+      EXPECT_EQ(point->GetPointSelection()->GetCount(), 0);
+      EXPECT_EQ(point->GetPointSelection2()->GetCount(), 0);
+      EXPECT_TRUE(point->GetPointSelection()->Select(3));
+      EXPECT_TRUE(point->GetPointSelection()->IsSelected(3));
+    }
+    delete data;
+  }
 }
 
 TEST(SceneBuilder, ConeAndAreaLights) {
