@@ -201,6 +201,16 @@ class YD_EXPORT_TYPE IZMDExportOptions {
   ~IZMDExportOptions() = default;
 };
 
+// The lens values of the host's camera record, one after the other as the
+// host keeps them; the value between g and h is not read.
+struct ZentrikCameraLens {
+  double a = 0, b = 0;
+  uint8_t c = 0;
+  double d = 0;
+  uint8_t e = 0;
+  double f = 0, g = 0, notRead = 0, h = 0, i = 0, j = 0;
+};
+
 class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
  public:
   virtual Tessera::BaseDocument* CreateDocument() = 0;
@@ -234,6 +244,13 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                bool perspective, const double offset[3], const double x[3], const double y[3],
                                const double z[3], float fovOrZoom, double targetDistance, bool reuse, int32_t id,
                                const TXString& name, bool extra, Tessera::BaseObject** out) = 0;
+  // The same camera with the lens of the host's camera record (read for a
+  // perspective camera only).
+  virtual int32_t CreateCameraWithLens(const ZentrikCameraLens& lens, int32_t idKind, Tessera::BaseDocument* doc,
+                                       Tessera::BaseObject* parent, bool perspective, const double offset[3],
+                                       const double x[3], const double y[3], const double z[3], float fovOrZoom,
+                                       double targetDistance, bool reuse, int32_t id, const TXString& name,
+                                       bool extra, Tessera::BaseObject** out) = 0;
   virtual Tessera::BaseObject* CreateSimpleLight(bool visible, double brightness, const double color[3]) = 0;
   virtual Tessera::BaseObject* CreateDistantLight(bool visible, double brightness, bool photometric, int16_t unit,
                                                   double value, const double color[3], bool c1, double c2,

@@ -418,7 +418,7 @@ int32_t CZentrikSceneBuilder::InsertMaterial(Tessera::BaseDocument* doc, Tessera
   try {
     Tessera::BaseMaterial* last = doc->GetFirstMaterial();
     while (last && last->GetNext()) last = static_cast<Tessera::BaseMaterial*>(last->GetNext());
-    return doc->InsertMaterial(material, last) ? 0 : 1;
+    return doc->InsertMaterial(material, last) ? 0 : 200;
   } catch (...) {
     return 113;
   }
@@ -749,7 +749,7 @@ int32_t CZentrikSceneBuilder::SetObjectMatrix(Tessera::BaseObject* node, const Z
 
 int32_t CZentrikSceneBuilder::InsertObject(Tessera::BaseDocument* doc, Tessera::BaseObject* node) {
   if (!doc || !node) return 100;
-  return doc->InsertObject(node, nullptr, node == doc->GetFirstObject() ? nullptr : nullptr) ? 0 : 200;
+  return doc->InsertObject(node, nullptr, nullptr) ? 0 : 200;
 }
 
 int32_t CZentrikSceneBuilder::InsertObjectUnder(Tessera::BaseObject* parent, Tessera::BaseObject* node) {
@@ -807,6 +807,25 @@ int32_t CZentrikSceneBuilder::CreateCamera(int32_t idKind, Tessera::BaseDocument
                                            const double y[3], const double z[3], float fovOrZoom,
                                            double targetDistance, bool reuse, int32_t id, const TXString& name,
                                            bool extra, Tessera::BaseObject** out) {
+  return MakeCamera(nullptr, idKind, doc, parent, perspective, offset, x, y, z, fovOrZoom, targetDistance, reuse, id,
+                    name, extra, out);
+}
+
+int32_t CZentrikSceneBuilder::CreateCameraWithLens(const Zentrik::ZentrikCameraLens& lens, int32_t idKind,
+                                                   Tessera::BaseDocument* doc, Tessera::BaseObject* parent,
+                                                   bool perspective, const double offset[3], const double x[3],
+                                                   const double y[3], const double z[3], float fovOrZoom,
+                                                   double targetDistance, bool reuse, int32_t id,
+                                                   const TXString& name, bool extra, Tessera::BaseObject** out) {
+  return MakeCamera(&lens, idKind, doc, parent, perspective, offset, x, y, z, fovOrZoom, targetDistance, reuse, id,
+                    name, extra, out);
+}
+
+int32_t CZentrikSceneBuilder::MakeCamera(const Zentrik::ZentrikCameraLens* lens, int32_t idKind,
+                                         Tessera::BaseDocument* doc, Tessera::BaseObject* parent, bool perspective,
+                                         const double offset[3], const double x[3], const double y[3],
+                                         const double z[3], float fovOrZoom, double targetDistance, bool reuse,
+                                         int32_t id, const TXString& name, bool extra, Tessera::BaseObject** out) {
   Zentrik::IZentrikRenderDevice* device = nullptr;
   if (JD_YDQueryInterface(Zentrik::kRenderDeviceClassID, reinterpret_cast<void**>(&device)) != 0 || !device)
     return 100;
@@ -840,6 +859,23 @@ int32_t CZentrikSceneBuilder::CreateCamera(int32_t idKind, Tessera::BaseDocument
       c->SetFloat(500, 50.0);
       c->SetFloat(1006, 100.0 * std::tan(double(fovOrZoom) * 0.5 * kPi / 180));
       c->SetFloat(1000, 1.0);
+      if (lens) {
+        // The lens of the host's record; percentages become fractions, and
+        // its byte c, when set, also switches 1300 on with c and d.
+        c->SetFloat(1010, lens->a);
+        c->SetFloat(1201, lens->b);
+        c->SetInt32(1220, lens->e);
+        c->SetFloat(1231, lens->f);
+        c->SetFloat(1211, lens->g);
+        c->SetFloat(1321, lens->i / 100);
+        c->SetFloat(1322, lens->j / 100);
+        c->SetFloat(1341, lens->h / 100);
+        if (lens->c != 0) {
+          c->SetInt32(1300, 1);
+          c->SetInt32(1301, lens->c);
+          c->SetFloat(1303, lens->d);
+        }
+      }
     } else {
       c->SetFloat(500, 36.0);
       c->SetFloat(1006, 36.0);

@@ -72,6 +72,11 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                        const double offset[3], const double x[3], const double y[3], const double z[3],
                        float fovOrZoom, double targetDistance, bool reuse, int32_t id, const TXString& name,
                        bool extra, Tessera::BaseObject** out) override;
+  int32_t CreateCameraWithLens(const Zentrik::ZentrikCameraLens& lens, int32_t idKind, Tessera::BaseDocument* doc,
+                               Tessera::BaseObject* parent, bool perspective, const double offset[3],
+                               const double x[3], const double y[3], const double z[3], float fovOrZoom,
+                               double targetDistance, bool reuse, int32_t id, const TXString& name, bool extra,
+                               Tessera::BaseObject** out) override;
   Tessera::BaseObject* CreateSimpleLight(bool visible, double brightness, const double color[3]) override;
   Tessera::BaseObject* CreateDistantLight(bool visible, double brightness, bool photometric, int16_t unit,
                                           double value, const double color[3], bool c1, double c2, int16_t h1,
@@ -132,6 +137,11 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   Tessera::BaseObject* fExportNodes[6] = {};
   // UVW tags and materials of each part (by the materials object, when the
   // host has it), then the object's own material.
+  // A camera for both camera operations; `lens` only with the host's record.
+  int32_t MakeCamera(const Zentrik::ZentrikCameraLens* lens, int32_t idKind, Tessera::BaseDocument* doc,
+                     Tessera::BaseObject* parent, bool perspective, const double offset[3], const double x[3],
+                     const double y[3], const double z[3], float fovOrZoom, double targetDistance, bool reuse,
+                     int32_t id, const TXString& name, bool extra, Tessera::BaseObject** out);
   void PutPartMaterials(Tessera::PolygonObject* poly, Zentrik::IZentrikMeshProvider* mesh);
   std::map<Tessera::BaseList2D*, TXString> fNames[3];
   Tessera::Matrix fSceneMatrix;
