@@ -451,9 +451,57 @@ struct Settings : IZentrikRenderSettings {
   int32_t GetSlot18() override { return 3; }
   int32_t GetSlot19() override { return 5; }
   int32_t GetGIMode() override { return 3; }
-  void GetEffect(bool& flag, double& percent, double& value) override { flag = false, percent = 0, value = 0; }
+  void GetEffect(bool& flag, double& percent, double& value) override {
+    flag = effect, percent = effectPercent, value = effectValue;
+  }
   bool standard = false;
+  bool effect = false;
+  double effectPercent = 0, effectValue = 0;
 };
+
+// The gradient effect post comes only with its flag, a percentage and a
+// value, outside standard mode; its gradient runs from a grey that the
+// percentage darkens to white.
+TEST_F(LumatraceHostTest, TheGradientEffectPostFollowsItsPercentage) {
+  ydhost::ModuleScope scope(host, module);
+  const struct {
+    bool flag;
+    double percent, value;
+    bool standard;
+    int32_t grey;  // -1: no post
+  } cases[] = {{true, 150, 2.5, false, 0},  {true, 25, 2.5, false, 191}, {true, -10, 2.5, false, 255},
+               {true, 0, 2.5, false, -1},   {true, 25, 0, false, -1},    {false, 25, 2.5, false, -1},
+               {true, 25, 2.5, true, -1}};
+  for (const auto& k : cases) {
+    Tessera::BaseDocument* doc = builder->CreateDocument();
+    Settings settings;
+    settings.effect = k.flag, settings.effectPercent = k.percent, settings.effectValue = k.value;
+    settings.standard = k.standard;
+    ASSERT_EQ(builder->ApplyRenderSettings(0, doc, 0, 0, 0, 0, &settings), 0);
+    const Tessera::BaseContainer* e = nullptr;
+    int32_t count = 0;
+    for (Tessera::BaseVideoPost* vp = doc->GetActiveRenderData()->GetFirstVideoPost(); vp; vp = vp->GetNext())
+      if (vp->GetType() == 300001045) e = vp->GetDataContainer(), ++count;
+    EXPECT_EQ(count, k.grey < 0 ? 0 : 1) << k.percent;
+    if (e) {
+      EXPECT_EQ(e->GetInt32(1013, 0), 1);
+      EXPECT_EQ(e->GetFloat(1003, 0), 2.5);
+      EXPECT_EQ(e->GetInt32(1006, 0), 64);
+      EXPECT_EQ(e->GetInt32(1011, 0), 1);
+      auto* g = static_cast<Tessera::GradientData*>(e->GetCustomData(1010, Tessera::GradientData::kTypeId));
+      ASSERT_NE(g, nullptr);
+      ASSERT_EQ(g->GetKnotCount(), 2);
+      const Tessera::GradientKnot first = g->GetKnot(0), last = g->GetKnot(1);
+      EXPECT_NEAR(first.colour.x, k.grey / 255.0, 1e-6) << k.percent;
+      EXPECT_NEAR(first.colour.z, k.grey / 255.0, 1e-6) << k.percent;
+      EXPECT_EQ(first.position, 0.0);
+      EXPECT_EQ(first.interpolation, 7);
+      EXPECT_NEAR(last.colour.y, 1.0, 1e-6);
+      EXPECT_EQ(last.position, 1.0);
+    }
+    builder->FreeDocument(doc);
+  }
+}
 
 TEST_F(LumatraceHostTest, RenderSettingsBecomeVideoPosts) {
   ydhost::ModuleScope scope(host, module);

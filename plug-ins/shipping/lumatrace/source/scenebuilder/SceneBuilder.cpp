@@ -14,6 +14,7 @@
 #include "Paths.h"
 #include "device/RadianceHDR.h"
 #include "device/RenderDevice.h"
+#include "materials/ShaderConversion.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
@@ -1186,6 +1187,29 @@ int32_t CZentrikSceneBuilder::ApplyRenderSettings(int32_t scene, Tessera::BaseDo
           for (int32_t id : {3803, 3804, 3809, 4102, 4103}) g->SetInt32(id, cache ? 1 : 0);
           g->SetString(3810, Tessera::String(("/GI/" + std::to_string(number) + ".gi").c_str()));
         }
+      }
+    }
+    bool effect = false;
+    double percent = 0, value = 0;
+    p->GetEffect(effect, percent, value);
+    if (effect && percent != 0 && value != 0 && !standard) {
+      if (Tessera::BaseVideoPost* vp = NewPost(rd, 300001045)) {
+        BaseContainer* e = vp->GetDataContainer();
+        e->SetInt32(1013, 1);
+        e->SetFloat(1002, 0.0);
+        e->SetFloat(1003, value);
+        e->SetFloat(1004, 1.0);
+        e->SetFloat(1009, 0.5);
+        e->SetInt32(1005, 10);
+        e->SetInt32(1006, 64);
+        e->SetFloat(1007, 0.0);
+        e->SetInt32(1008, 0);
+        e->SetInt32(1011, 1);
+        e->SetInt32(1012, 0);
+        // From a grey that darkens as the percentage grows, to white.
+        const int32_t grey = int32_t(255.0 * (1.0 - std::clamp(percent * 0.01, 0.0, 1.0)));
+        const uint16_t k = uint16_t(grey * 257);
+        StoreGradient(vp, 1010, MakeTwoColorGradient({k, k, k}, WhiteColor(), 7));
       }
     }
     Data(doc)->SetInt32(2102, 1);
