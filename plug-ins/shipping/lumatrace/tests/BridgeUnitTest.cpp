@@ -724,6 +724,35 @@ TEST(SceneBuilderExport, PolygonsWithoutIdsGetTheirGroupsIdAndACounter) {
   builder.FreeDocument(doc);
 }
 
+// A group's id holds for the rest of its list and below it; a group nested
+// inside changes it for the rest of the inner list only, never for the
+// lists above.
+TEST(SceneBuilderExport, NestedGroupsKeepTheirIdToTheirOwnList) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  BoxMesh mesh;
+  Tessera::BaseObject *outer = builder.CreateNullObject(), *inner = builder.CreateNullObject(),
+                      *plain = builder.CreateNullObject();
+  const uint8_t outerId[4] = {1, 2, 3, 4}, innerId[4] = {7, 7, 7, 7};
+  outer->AddUniqueID(310003000, outerId, 4);
+  inner->AddUniqueID(310003000, innerId, 4);
+  builder.InsertObject(doc, outer);
+  Tessera::BaseObject *deep = builder.CreatePolygonObject(&mesh), *after = builder.CreatePolygonObject(&mesh),
+                      *unnamed = builder.CreatePolygonObject(&mesh), *top = builder.CreatePolygonObject(&mesh);
+  builder.InsertObjectUnder(outer, inner);
+  builder.InsertObjectUnder(inner, deep);
+  builder.InsertObjectUnder(outer, after);
+  builder.InsertObjectUnder(outer, plain);  // a group without an id of its own
+  builder.InsertObjectUnder(plain, unnamed);
+  builder.InsertObject(doc, top);  // after the outer group: its id, not the inner one's
+  AssignDerivedIds(doc->GetFirstObject());
+  EXPECT_EQ(ModuleId(deep), (std::vector<uint8_t>{7, 7, 7, 7, 0, 0, 0, 0}));
+  EXPECT_EQ(ModuleId(after), (std::vector<uint8_t>{7, 7, 7, 7, 1, 0, 0, 0}));
+  EXPECT_EQ(ModuleId(unnamed), (std::vector<uint8_t>{7, 7, 7, 7, 2, 0, 0, 0}));
+  EXPECT_EQ(ModuleId(top), (std::vector<uint8_t>{1, 2, 3, 4, 3, 0, 0, 0}));
+  builder.FreeDocument(doc);
+}
+
 TEST(SceneBuilderExport, ClonesCarryIdsAndNames) {
   CZentrikSceneBuilder builder(nullptr);
   BoxMesh mesh;

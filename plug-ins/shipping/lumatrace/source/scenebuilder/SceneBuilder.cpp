@@ -1286,7 +1286,10 @@ bool FindModuleID(const Tessera::BaseList2D* node, const uint8_t** data, int64_t
   return node->FindUniqueID(Zentrik::kApplicationID, data, length);
 }
 
-void DeriveIds(Tessera::BaseObject* node, std::vector<uint8_t>& id, int32_t& counter) {
+// `id` is this list's own: a group inside it changes it for the rest of
+// its list, never for the lists above. The counter runs over the whole walk,
+// so two lists that share an id never hand out the same derived id.
+void DeriveIds(Tessera::BaseObject* node, std::vector<uint8_t> id, int32_t& counter) {
   for (; node; node = node->GetNext()) {
     const uint8_t* data = nullptr;
     int64_t length = 0;
@@ -1308,9 +1311,8 @@ void DeriveIds(Tessera::BaseObject* node, std::vector<uint8_t>& id, int32_t& cou
 }  // namespace
 
 void AssignDerivedIds(Tessera::BaseObject* first) {
-  std::vector<uint8_t> id;
   int32_t counter = 0;
-  DeriveIds(first, id, counter);
+  DeriveIds(first, {}, counter);
 }
 
 void CZentrikSceneBuilder::GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) {
