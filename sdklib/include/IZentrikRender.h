@@ -265,6 +265,19 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                                int16_t h2, const double position[3], const double direction[3],
                                                int16_t f1, double halfAngleA, double halfAngleB, bool v1, bool v2,
                                                double v3, bool v4, bool s1, int32_t s2, bool s3) = 0;
+  // A photometric light from the host's IES data: angle tables (degrees),
+  // candela values (vertical count x horizontal count) and the luminaire's
+  // size; the light keeps the file's path and, unless keepPhotometry, the
+  // host's photometric value.
+  virtual Tessera::BaseObject* CreateIESLight(Tessera::BaseDocument* doc, bool visible, double brightness,
+                                              bool photometric, int16_t unit, double value, const double color[3],
+                                              bool c1, double c2, int16_t h1, int16_t h2, const double position[3],
+                                              const double direction[3], double rotationDegrees, int16_t f1,
+                                              const TXString& iesPath, int32_t verticalCount,
+                                              const float* verticalAngles, int32_t horizontalCount,
+                                              const float* horizontalAngles, const float* candela,
+                                              bool keepPhotometry, bool v1, bool v2, double v3, bool v4,
+                                              const float dimensions[3], bool s1, int32_t s2, bool s3) = 0;
   // A light shaped by an object of the scene (the plain form leaves out 100021 and 100022).
   virtual Tessera::BaseObject* CreateObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
                                                      const double color[3], bool c1, double c2,

@@ -29,6 +29,8 @@
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/GeometryTags.h"
+#include "tessera/IESLight.h"
+#include "tessera/Light.h"
 #include "tessera/Memory.h"
 #include "tessera/PolygonObject.h"
 
@@ -826,6 +828,55 @@ TEST(LibraryHooks, ObjectKindsGetTheirNodeData) {
     }
     delete data;
   }
+}
+
+// An IES light carries the host's tables widened to doubles, its luminaire
+// size (0.2 each when the host gives -1), the file's path, and the host's
+// photometric value unless the photometry is kept.
+TEST(SceneBuilder, IesLightsCarryTheHostsPhotometry) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  const double white[3] = {1, 1, 1}, at[3] = {3, 4, 10}, down[3] = {0, 0, -1};
+  const float vertical[3] = {0, 45, 90}, horizontal[2] = {0, 180}, candela[6] = {100, 80, 10, 90, 70, 5};
+  const struct {
+    bool keep;
+    float size[3];
+    double x;
+  } cases[] = {{false, {0.5f, 0.25f, 0.1f}, 0.5}, {true, {-1, 0.25f, 0.1f}, 0.2}};
+  for (const auto& k : cases) {
+    Tessera::BaseObject* light = builder.CreateIESLight(doc, true, 1, true, 3, 2.0, white, false, 0, 0, 0, at, down,
+                                                        0, 1, TXString("/tmp/lamp.ies"), 3, vertical, 2, horizontal,
+                                                        candela, k.keep, false, false, 0, false, k.size, false, 0,
+                                                        false);
+    ASSERT_NE(light, nullptr);
+    const Tessera::BaseContainer* c = light->GetDataContainer();
+    Tessera::IESLight* ies = Tessera::GetLightIES(light);
+    ASSERT_NE(ies, nullptr);
+    ASSERT_EQ(ies->verticalCount, 3);
+    ASSERT_EQ(ies->horizontalCount, 2);
+    EXPECT_EQ(ies->verticalAngles[2], 90.0);
+    EXPECT_EQ(ies->horizontalAngles[1], 180.0);
+    EXPECT_EQ(ies->candela[4], 70.0);
+    EXPECT_EQ(ies->formatVersion, 2);
+    EXPECT_EQ(ies->tiltMode, 1);
+    EXPECT_NEAR(ies->openingSize.x, k.x, 1e-6);
+    EXPECT_TRUE(c->GetFilePath(Tessera::LightIds::kIesFile).Text() == Tessera::String("/tmp/lamp.ies"));
+    EXPECT_EQ(c->GetInt32(90014, -1), 9);  // fall-off kind 1 after the record
+    // Kept: what the record gives (its peak); not kept: the host's value,
+    // without the square-feet conversion of unit 3.
+    EXPECT_EQ(c->GetFloat(90043, 0), k.keep ? 100.0 : 2.0);
+    EXPECT_TRUE(Near(light->GetLocalMatrix().off, Vector(3, 10, 4)));
+    EXPECT_TRUE(Near(light->GetLocalMatrix().v3, Vector(0, -1, 0)));
+    builder.FreeObject(light);
+  }
+  // Tables beyond any file's size give a light without a record.
+  Tessera::BaseObject* huge = builder.CreateIESLight(doc, true, 1, false, 0, 0, white, false, 0, 0, 0, at, down, 0, 0,
+                                                     TXString("/tmp/lamp.ies"), 1 << 20, nullptr, 1 << 20, nullptr,
+                                                     nullptr, true, false, false, 0, false, nullptr, false, 0, false);
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(Tessera::GetLightIES(huge), nullptr);
+  builder.FreeObject(huge);
+  builder.FreeDocument(doc);
 }
 
 TEST(SceneBuilder, ConeAndAreaLights) {

@@ -27,6 +27,7 @@
 #include "tessera/Layer.h"
 #include "tessera/Light.h"
 #include "tessera/Material.h"
+#include "tessera/Memory.h"
 #include "tessera/ObjectKinds.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
@@ -996,6 +997,75 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateConeLight(bool visible, double 
     c->SetFloat(90010, 2 * halfAngleB);
     c->SetInt32(100015, 0);
     for (int32_t id : {100010, 100011, 100012}) c->SetFloat(id, 100.0);
+    return light;
+  } catch (...) {
+    FreeNode(light);
+    return nullptr;
+  }
+}
+
+namespace {
+
+// Host tables larger than any photometric file holds are refused.
+constexpr int32_t kMaxIesAngles = 65536;
+constexpr int64_t kMaxIesValues = int64_t(1) << 24;
+
+// A table of the host's floats widened to the library's doubles; zeros
+// when the host gave none.
+double* WidenedTable(const float* values, int64_t count) {
+  auto* out = static_cast<double*>(Tessera::AllocMemClear(std::max<int64_t>(count, 1) * int64_t(sizeof(double))));
+  if (out && values)
+    for (int64_t i = 0; i < count; ++i) out[i] = double(values[i]);
+  return out;
+}
+
+}  // namespace
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateIESLight(
+    Tessera::BaseDocument* doc, bool visible, double brightness, bool photometric, int16_t unit, double value,
+    const double color[3], bool c1, double c2, int16_t h1, int16_t h2, const double position[3],
+    const double direction[3], double rotationDegrees, int16_t f1, const TXString& iesPath, int32_t verticalCount,
+    const float* verticalAngles, int32_t horizontalCount, const float* horizontalAngles, const float* candela,
+    bool keepPhotometry, bool v1, bool v2, double v3, bool v4, const float dimensions[3], bool s1, int32_t s2,
+    bool s3) {
+  Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
+  if (!light) return nullptr;
+  try {
+    BaseContainer* c = Data(light);
+    c->SetInt32(906, visible ? 1 : 0);
+    LightColour(c, color, c1, c2);
+    LightIntensity(c, brightness, photometric, unit, value);
+    LightShadows(c, h1, h2);
+    light->SetLocalMatrix(LightPlacement(position, direction, rotationDegrees));
+    LightVisible(c, f1, v1, v2, v3, v4);
+    LightSamples(c, s1, s2, s3);
+    // The photometric record from the host's tables.
+    const int32_t nv = std::clamp(verticalCount, 0, kMaxIesAngles), nh = std::clamp(horizontalCount, 0, kMaxIesAngles);
+    if (int64_t(nv) * nh <= kMaxIesValues) {
+      Tessera::IESLight ies;
+      ies.formatVersion = 2;
+      ies.tiltMode = 1;
+      ies.shapeCode = -1;
+      ies.openingSize = Vector(0.2, 0.2, 0.2);
+      if (dimensions && dimensions[0] != -1.0f && dimensions[1] != -1.0f)
+        ies.openingSize = Vector(dimensions[0], dimensions[1], dimensions[2]);
+      ies.verticalCount = nv;
+      ies.horizontalCount = nh;
+      ies.verticalAngles = WidenedTable(verticalAngles, nv);
+      ies.horizontalAngles = WidenedTable(horizontalAngles, nh);
+      ies.candela = WidenedTable(candela, int64_t(nv) * nh);
+      if (ies.verticalAngles && ies.horizontalAngles && ies.candela) {
+        c->SetFilePath(Tessera::LightIds::kIesFile, ToTesseraPath(iesPath));
+        Tessera::ApplyIESLight(light, &ies, doc);
+      }
+    }
+    LightFalloff(c, f1);
+    if (!keepPhotometry) {
+      // The host's value as given: no unit conversion on this write.
+      c->SetInt32(90046, 1);
+      c->SetInt32(90037, LibraryUnit(unit));
+      c->SetFloat(90043, value);
+    }
     return light;
   } catch (...) {
     FreeNode(light);

@@ -91,6 +91,14 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                        const double position[3], const double direction[3], int16_t f1,
                                        double halfAngleA, double halfAngleB, bool v1, bool v2, double v3, bool v4,
                                        bool s1, int32_t s2, bool s3) override;
+  Tessera::BaseObject* CreateIESLight(Tessera::BaseDocument* doc, bool visible, double brightness, bool photometric,
+                                      int16_t unit, double value, const double color[3], bool c1, double c2,
+                                      int16_t h1, int16_t h2, const double position[3], const double direction[3],
+                                      double rotationDegrees, int16_t f1, const TXString& iesPath,
+                                      int32_t verticalCount, const float* verticalAngles, int32_t horizontalCount,
+                                      const float* horizontalAngles, const float* candela, bool keepPhotometry,
+                                      bool v1, bool v2, double v3, bool v4, const float dimensions[3], bool s1,
+                                      int32_t s2, bool s3) override;
   Tessera::BaseObject* CreateObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
                                              const double color[3], bool c1, double c2, Tessera::BaseObject* shape,
                                              int16_t h1, int16_t quality, int16_t f1, bool v1, bool v2, double v3,
