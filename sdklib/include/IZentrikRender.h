@@ -278,12 +278,17 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                               const float* horizontalAngles, const float* candela,
                                               bool keepPhotometry, bool v1, bool v2, double v3, bool v4,
                                               const float dimensions[3], bool s1, int32_t s2, bool s3) = 0;
-  // A light shaped by an object of the scene (the plain form leaves out 100021 and 100022).
+  // A light shaped by an object of the scene; the value after the shape is
+  // not read. The plain form leaves out 100021 and 100022.
   virtual Tessera::BaseObject* CreateObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
                                                      const double color[3], bool c1, double c2,
-                                                     Tessera::BaseObject* shape, int16_t h1, int16_t quality,
-                                                     int16_t f1, bool v1, bool v2, double v3, bool v4,
-                                                     bool plain) = 0;
+                                                     Tessera::BaseObject* shape, int32_t notRead, int16_t h1,
+                                                     int16_t quality, int16_t f1, bool v1, bool v2, double v3,
+                                                     bool v4) = 0;
+  virtual Tessera::BaseObject* CreateObjectAreaLightPlain(bool visible, double brightness, int16_t unit,
+                                                          double value, const double color[3], bool c1, double c2,
+                                                          Tessera::BaseObject* shape, int16_t h1, int16_t quality,
+                                                          int16_t f1, bool v1, bool v2, double v3, bool v4) = 0;
   // width x height RGB float triples, top row first
   virtual void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) = 0;
   virtual int32_t SetObjectMatrix(Tessera::BaseObject* node, const ZentrikHostMatrix& m) = 0;

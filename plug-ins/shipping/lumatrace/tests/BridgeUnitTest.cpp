@@ -898,7 +898,7 @@ TEST(SceneBuilder, ConeAndAreaLights) {
   BoxMesh mesh;
   Tessera::BaseObject* shape = builder.CreatePolygonObject(&mesh);
   Tessera::BaseObject* area =
-      builder.CreateObjectAreaLight(true, 2, 3, 1, white, false, 0, shape, 2, 2, 0, false, false, 0, false, false);
+      builder.CreateObjectAreaLight(true, 2, 3, 1, white, false, 0, shape, 77, 2, 2, 0, false, false, 0, false);
   ASSERT_NE(area, nullptr);
   const Tessera::BaseContainer* a = area->GetDataContainer();
   EXPECT_EQ(a->GetInt32(90002, -1), 8);
@@ -908,12 +908,12 @@ TEST(SceneBuilder, ConeAndAreaLights) {
   EXPECT_EQ(a->GetInt32(90046, -1), 1);  // photometric always
   EXPECT_NEAR(a->GetFloat(90043, 0), 10.763910417, 1e-12);
   Tessera::BaseObject* plain =
-      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, shape, 0, 5, 0, false, false, 0, false, true);
+      builder.CreateObjectAreaLightPlain(true, 2, 0, 1, white, false, 0, shape, 0, 5, 0, false, false, 0, false);
   EXPECT_EQ(plain->GetDataContainer()->GetInt32(100021, -1), -1);
   EXPECT_EQ(plain->GetDataContainer()->GetInt32(100016, -1), 16);
   // Without a shape: a light with nothing set.
   Tessera::BaseObject* bare =
-      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, nullptr, 0, 1, 0, false, false, 0, false, false);
+      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, nullptr, 77, 0, 1, 0, false, false, 0, false);
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->GetDataContainer()->GetInt32(90002, -1), -1);
   for (Tessera::BaseObject* o : {area, plain, bare, shape}) builder.FreeObject(o);

@@ -1075,9 +1075,27 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateIESLight(
 
 Tessera::BaseObject* CZentrikSceneBuilder::CreateObjectAreaLight(bool visible, double brightness, int16_t unit,
                                                                  double value, const double color[3], bool c1,
-                                                                 double c2, Tessera::BaseObject* shape, int16_t h1,
-                                                                 int16_t quality, int16_t f1, bool v1, bool v2,
-                                                                 double v3, bool v4, bool plain) {
+                                                                 double c2, Tessera::BaseObject* shape, int32_t,
+                                                                 int16_t h1, int16_t quality, int16_t f1, bool v1,
+                                                                 bool v2, double v3, bool v4) {
+  return MakeObjectAreaLight(visible, brightness, unit, value, color, c1, c2, shape, h1, quality, f1, v1, v2, v3, v4,
+                             false);
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateObjectAreaLightPlain(bool visible, double brightness, int16_t unit,
+                                                                      double value, const double color[3], bool c1,
+                                                                      double c2, Tessera::BaseObject* shape,
+                                                                      int16_t h1, int16_t quality, int16_t f1,
+                                                                      bool v1, bool v2, double v3, bool v4) {
+  return MakeObjectAreaLight(visible, brightness, unit, value, color, c1, c2, shape, h1, quality, f1, v1, v2, v3, v4,
+                             true);
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::MakeObjectAreaLight(bool visible, double brightness, int16_t unit,
+                                                               double value, const double color[3], bool c1,
+                                                               double c2, Tessera::BaseObject* shape, int16_t h1,
+                                                               int16_t quality, int16_t f1, bool v1, bool v2,
+                                                               double v3, bool v4, bool plain) {
   Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
   if (!light || !shape) return light;  // without a shape: the library's defaults
   try {

@@ -101,8 +101,12 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                       int32_t s2, bool s3) override;
   Tessera::BaseObject* CreateObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
                                              const double color[3], bool c1, double c2, Tessera::BaseObject* shape,
-                                             int16_t h1, int16_t quality, int16_t f1, bool v1, bool v2, double v3,
-                                             bool v4, bool plain) override;
+                                             int32_t notRead, int16_t h1, int16_t quality, int16_t f1, bool v1,
+                                             bool v2, double v3, bool v4) override;
+  Tessera::BaseObject* CreateObjectAreaLightPlain(bool visible, double brightness, int16_t unit, double value,
+                                                  const double color[3], bool c1, double c2,
+                                                  Tessera::BaseObject* shape, int16_t h1, int16_t quality,
+                                                  int16_t f1, bool v1, bool v2, double v3, bool v4) override;
   void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) override;
   int32_t SetObjectMatrix(Tessera::BaseObject* node, const Zentrik::ZentrikHostMatrix& m) override;
   int32_t IsSceneBuilderReady() override { return 1; }
@@ -150,6 +154,11 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                      Tessera::BaseObject* parent, bool perspective, const double offset[3], const double x[3],
                      const double y[3], const double z[3], float fovOrZoom, double targetDistance, bool reuse,
                      int32_t id, const TXString& name, bool extra, Tessera::BaseObject** out);
+  // Both area lights; the plain one leaves out 100021 and 100022.
+  Tessera::BaseObject* MakeObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
+                                           const double color[3], bool c1, double c2, Tessera::BaseObject* shape,
+                                           int16_t h1, int16_t quality, int16_t f1, bool v1, bool v2, double v3,
+                                           bool v4, bool plain);
   void PutPartMaterials(Tessera::PolygonObject* poly, Zentrik::IZentrikMeshProvider* mesh);
   std::map<Tessera::BaseList2D*, TXString> fNames[3];
   Tessera::Matrix fSceneMatrix;
