@@ -1297,7 +1297,7 @@ int32_t CZentrikSceneBuilder::ApplyRenderSettings(int32_t scene, Tessera::BaseDo
         // From a grey that darkens as the percentage grows, to white.
         const int32_t grey = int32_t(255.0 * (1.0 - std::clamp(percent * 0.01, 0.0, 1.0)));
         const uint16_t k = uint16_t(grey * 257);
-        StoreGradient(vp, 1010, MakeTwoColorGradient({k, k, k}, WhiteColor(), 7));
+        SetTwoColorGradient(vp, 1010, {k, k, k}, WhiteColor(), 7);
       }
     }
     Data(doc)->SetInt32(2102, 1);
