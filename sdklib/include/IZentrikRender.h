@@ -201,6 +201,16 @@ class YD_EXPORT_TYPE IZMDExportOptions {
   ~IZMDExportOptions() = default;
 };
 
+// The lens values of the host's camera record, one after the other as the
+// host keeps them; the value between g and h is not read.
+struct ZentrikCameraLens {
+  double a = 0, b = 0;
+  uint8_t c = 0;
+  double d = 0;
+  uint8_t e = 0;
+  double f = 0, g = 0, notRead = 0, h = 0, i = 0, j = 0;
+};
+
 class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
  public:
   virtual Tessera::BaseDocument* CreateDocument() = 0;
@@ -234,6 +244,13 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                bool perspective, const double offset[3], const double x[3], const double y[3],
                                const double z[3], float fovOrZoom, double targetDistance, bool reuse, int32_t id,
                                const TXString& name, bool extra, Tessera::BaseObject** out) = 0;
+  // The same camera with the lens of the host's camera record (read for a
+  // perspective camera only).
+  virtual int32_t CreateCameraWithLens(const ZentrikCameraLens& lens, int32_t idKind, Tessera::BaseDocument* doc,
+                                       Tessera::BaseObject* parent, bool perspective, const double offset[3],
+                                       const double x[3], const double y[3], const double z[3], float fovOrZoom,
+                                       double targetDistance, bool reuse, int32_t id, const TXString& name,
+                                       bool extra, Tessera::BaseObject** out) = 0;
   virtual Tessera::BaseObject* CreateSimpleLight(bool visible, double brightness, const double color[3]) = 0;
   virtual Tessera::BaseObject* CreateDistantLight(bool visible, double brightness, bool photometric, int16_t unit,
                                                   double value, const double color[3], bool c1, double c2,
@@ -248,12 +265,30 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                                int16_t h2, const double position[3], const double direction[3],
                                                int16_t f1, double halfAngleA, double halfAngleB, bool v1, bool v2,
                                                double v3, bool v4, bool s1, int32_t s2, bool s3) = 0;
-  // A light shaped by an object of the scene (the plain form leaves out 100021 and 100022).
+  // A photometric light from the host's IES data: angle tables (degrees),
+  // candela values (vertical count x horizontal count) and the luminaire's
+  // size; the light keeps the file's path and, unless keepPhotometry, the
+  // host's photometric value.
+  virtual Tessera::BaseObject* CreateIESLight(Tessera::BaseDocument* doc, bool visible, double brightness,
+                                              bool photometric, int16_t unit, double value, const double color[3],
+                                              bool c1, double c2, int16_t h1, int16_t h2, const double position[3],
+                                              const double direction[3], double rotationDegrees, int16_t f1,
+                                              const TXString& iesPath, int32_t verticalCount,
+                                              const float* verticalAngles, int32_t horizontalCount,
+                                              const float* horizontalAngles, const float* candela,
+                                              bool keepPhotometry, bool v1, bool v2, double v3, bool v4,
+                                              const float dimensions[3], bool s1, int32_t s2, bool s3) = 0;
+  // A light shaped by an object of the scene; the value after the shape is
+  // not read. The plain form leaves out 100021 and 100022.
   virtual Tessera::BaseObject* CreateObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
                                                      const double color[3], bool c1, double c2,
-                                                     Tessera::BaseObject* shape, int16_t h1, int16_t quality,
-                                                     int16_t f1, bool v1, bool v2, double v3, bool v4,
-                                                     bool plain) = 0;
+                                                     Tessera::BaseObject* shape, int32_t notRead, int16_t h1,
+                                                     int16_t quality, int16_t f1, bool v1, bool v2, double v3,
+                                                     bool v4) = 0;
+  virtual Tessera::BaseObject* CreateObjectAreaLightPlain(bool visible, double brightness, int16_t unit,
+                                                          double value, const double color[3], bool c1, double c2,
+                                                          Tessera::BaseObject* shape, int16_t h1, int16_t quality,
+                                                          int16_t f1, bool v1, bool v2, double v3, bool v4) = 0;
   // width x height RGB float triples, top row first
   virtual void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) = 0;
   virtual int32_t SetObjectMatrix(Tessera::BaseObject* node, const ZentrikHostMatrix& m) = 0;

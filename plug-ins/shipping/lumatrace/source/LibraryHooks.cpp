@@ -5,6 +5,7 @@
 
 #include "IZentrikRender.h"
 #include "tessera/Memory.h"
+#include "tessera/PolygonObject.h"
 #include "tessera/String.h"
 
 namespace Lumatrace {
@@ -17,6 +18,35 @@ void FreeAndClear(void*& block) {
   if (!block) return;
   std::free(block);
   block = nullptr;
+}
+
+// Object kinds whose node data is a bare container of parameters.
+bool IsModuleContainerKind(int32_t type) {
+  if ((type >= 5104 && type <= 5106) || (type >= 5121 && type <= 5123) || (type >= 5145 && type <= 5149) ||
+      (type >= 5159 && type <= 5174))
+    return true;
+  switch (type) {
+    case 5113: case 5116: case 5128: case 5129: case 5131: case 5133: case 5134: case 5140:
+    case 1001003: case 1001253: case 1002603: case 1008796: case 1008982: case 1010865: case 1025766:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The node data of an object kind: polygon and point geometry, the bare
+// containers, then the library's own kinds (cameras, lights, sky, takes and
+// the rest). A known kind without storage answers null with known set.
+Tessera::NodeData* ModuleObjectData(int32_t type, bool& known, Tessera::BaseList2D* node) {
+  if (type == 5100 || type == 5108) {
+    known = true;
+    return Tessera::AllocPointObjectData(type);
+  }
+  if (IsModuleContainerKind(type)) {
+    known = true;
+    return new Tessera::NodeData();  // the library's heap: null when it refuses
+  }
+  return Tessera::LibraryObjectNodeData(type, known, node);
 }
 
 void WriterInfo(int32_t& id, Tessera::String& name) {
@@ -33,6 +63,7 @@ void InstallLibraryHooks() {
     hooks.allocCleared = AllocCleared;
     hooks.freeAndClear = FreeAndClear;
     hooks.writerInfo = WriterInfo;
+    hooks.createObjectData = ModuleObjectData;
     Tessera::SetAppHooks(hooks);
   });
 }

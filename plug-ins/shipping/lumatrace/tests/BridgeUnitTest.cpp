@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <typeinfo>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -28,6 +29,8 @@
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/GeometryTags.h"
+#include "tessera/IESLight.h"
+#include "tessera/Light.h"
 #include "tessera/Memory.h"
 #include "tessera/PolygonObject.h"
 
@@ -723,6 +726,35 @@ TEST(SceneBuilderExport, PolygonsWithoutIdsGetTheirGroupsIdAndACounter) {
   builder.FreeDocument(doc);
 }
 
+// A group's id holds for the rest of its list and below it; a group nested
+// inside changes it for the rest of the inner list only, never for the
+// lists above.
+TEST(SceneBuilderExport, NestedGroupsKeepTheirIdToTheirOwnList) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  BoxMesh mesh;
+  Tessera::BaseObject *outer = builder.CreateNullObject(), *inner = builder.CreateNullObject(),
+                      *plain = builder.CreateNullObject();
+  const uint8_t outerId[4] = {1, 2, 3, 4}, innerId[4] = {7, 7, 7, 7};
+  outer->AddUniqueID(310003000, outerId, 4);
+  inner->AddUniqueID(310003000, innerId, 4);
+  builder.InsertObject(doc, outer);
+  Tessera::BaseObject *deep = builder.CreatePolygonObject(&mesh), *after = builder.CreatePolygonObject(&mesh),
+                      *unnamed = builder.CreatePolygonObject(&mesh), *top = builder.CreatePolygonObject(&mesh);
+  builder.InsertObjectUnder(outer, inner);
+  builder.InsertObjectUnder(inner, deep);
+  builder.InsertObjectUnder(outer, after);
+  builder.InsertObjectUnder(outer, plain);  // a group without an id of its own
+  builder.InsertObjectUnder(plain, unnamed);
+  builder.InsertObject(doc, top);  // after the outer group: its id, not the inner one's
+  AssignDerivedIds(doc->GetFirstObject());
+  EXPECT_EQ(ModuleId(deep), (std::vector<uint8_t>{7, 7, 7, 7, 0, 0, 0, 0}));
+  EXPECT_EQ(ModuleId(after), (std::vector<uint8_t>{7, 7, 7, 7, 1, 0, 0, 0}));
+  EXPECT_EQ(ModuleId(unnamed), (std::vector<uint8_t>{7, 7, 7, 7, 2, 0, 0, 0}));
+  EXPECT_EQ(ModuleId(top), (std::vector<uint8_t>{1, 2, 3, 4, 3, 0, 0, 0}));
+  builder.FreeDocument(doc);
+}
+
 TEST(SceneBuilderExport, ClonesCarryIdsAndNames) {
   CZentrikSceneBuilder builder(nullptr);
   BoxMesh mesh;
@@ -765,6 +797,88 @@ TEST(LibraryHooks, DocumentsNameTheModuleAsTheirWriter) {
   builder.FreeDocument(doc);
 }
 
+// The module answers the node data of the object kinds it renders; kinds it
+// does not list answer nothing and are not known.
+TEST(LibraryHooks, ObjectKindsGetTheirNodeData) {
+  InstallLibraryHooks();
+  enum Expect { kPolygon, kPoint, kContainer, kLibrary, kUnknown };
+  const struct {
+    int32_t type;
+    Expect expect;
+  } cases[] = {{5100, kPolygon},      {5108, kPoint},      {5140, kContainer},   {5104, kContainer},
+               {5123, kContainer},    {5174, kContainer},  {1025766, kContainer}, {5103, kLibrary},
+               {5102, kLibrary},      {5107, kUnknown},    {5175, kUnknown},     {5150, kUnknown},
+               {123456, kUnknown}};
+  for (const auto& c : cases) {
+    bool known = c.expect == kUnknown;
+    Tessera::NodeData* data = Tessera::AppCreateObjectData(c.type, known, nullptr);
+    EXPECT_EQ(known, c.expect != kUnknown) << c.type;
+    EXPECT_EQ(data != nullptr, c.expect != kUnknown) << c.type;
+    if (!data) continue;
+    auto* point = dynamic_cast<Tessera::PointObjectData*>(data);
+    EXPECT_EQ(dynamic_cast<Tessera::PolygonObjectData*>(data) != nullptr, c.expect == kPolygon) << c.type;
+    EXPECT_EQ(point != nullptr, c.expect == kPolygon || c.expect == kPoint) << c.type;
+    if (c.expect == kContainer) EXPECT_EQ(typeid(*data), typeid(Tessera::NodeData)) << c.type;
+    if (c.expect == kPoint) {
+      // Both selections are there and empty, usable at once.
+      EXPECT_EQ(point->GetPointSelection()->GetCount(), 0);
+      EXPECT_EQ(point->GetPointSelection2()->GetCount(), 0);
+      EXPECT_TRUE(point->GetPointSelection()->Select(3));
+      EXPECT_TRUE(point->GetPointSelection()->IsSelected(3));
+    }
+    delete data;
+  }
+}
+
+// An IES light carries the host's tables widened to doubles, its luminaire
+// size (0.2 each when the host gives -1), the file's path, and the host's
+// photometric value unless the photometry is kept.
+TEST(SceneBuilder, IesLightsCarryTheHostsPhotometry) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  const double white[3] = {1, 1, 1}, at[3] = {3, 4, 10}, down[3] = {0, 0, -1};
+  const float vertical[3] = {0, 45, 90}, horizontal[2] = {0, 180}, candela[6] = {100, 80, 10, 90, 70, 5};
+  const struct {
+    bool keep;
+    float size[3];
+    double x;
+  } cases[] = {{false, {0.5f, 0.25f, 0.1f}, 0.5}, {true, {-1, 0.25f, 0.1f}, 0.2}};
+  for (const auto& k : cases) {
+    Tessera::BaseObject* light = builder.CreateIESLight(doc, true, 1, true, 3, 2.0, white, false, 0, 0, 0, at, down,
+                                                        0, 1, TXString("/tmp/lamp.ies"), 3, vertical, 2, horizontal,
+                                                        candela, k.keep, false, false, 0, false, k.size, false, 0,
+                                                        false);
+    ASSERT_NE(light, nullptr);
+    const Tessera::BaseContainer* c = light->GetDataContainer();
+    Tessera::IESLight* ies = Tessera::GetLightIES(light);
+    ASSERT_NE(ies, nullptr);
+    ASSERT_EQ(ies->verticalCount, 3);
+    ASSERT_EQ(ies->horizontalCount, 2);
+    EXPECT_EQ(ies->verticalAngles[2], 90.0);
+    EXPECT_EQ(ies->horizontalAngles[1], 180.0);
+    EXPECT_EQ(ies->candela[4], 70.0);
+    EXPECT_EQ(ies->formatVersion, 2);
+    EXPECT_EQ(ies->tiltMode, 1);
+    EXPECT_NEAR(ies->openingSize.x, k.x, 1e-6);
+    EXPECT_TRUE(c->GetFilePath(Tessera::LightIds::kIesFile).Text() == Tessera::String("/tmp/lamp.ies"));
+    EXPECT_EQ(c->GetInt32(90014, -1), 9);  // fall-off kind 1 after the record
+    // Kept: what the record gives (its peak); not kept: the host's value,
+    // without the square-feet conversion of unit 3.
+    EXPECT_EQ(c->GetFloat(90043, 0), k.keep ? 100.0 : 2.0);
+    EXPECT_TRUE(Near(light->GetLocalMatrix().off, Vector(3, 10, 4)));
+    EXPECT_TRUE(Near(light->GetLocalMatrix().v3, Vector(0, -1, 0)));
+    builder.FreeObject(light);
+  }
+  // Tables beyond any file's size give a light without a record.
+  Tessera::BaseObject* huge = builder.CreateIESLight(doc, true, 1, false, 0, 0, white, false, 0, 0, 0, at, down, 0, 0,
+                                                     TXString("/tmp/lamp.ies"), 1 << 20, nullptr, 1 << 20, nullptr,
+                                                     nullptr, true, false, false, 0, false, nullptr, false, 0, false);
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(Tessera::GetLightIES(huge), nullptr);
+  builder.FreeObject(huge);
+  builder.FreeDocument(doc);
+}
+
 TEST(SceneBuilder, ConeAndAreaLights) {
   CZentrikSceneBuilder builder(nullptr);
   const double white[3] = {1, 1, 1}, at[3] = {0, 0, 10}, down[3] = {0, 0, -1};
@@ -784,7 +898,7 @@ TEST(SceneBuilder, ConeAndAreaLights) {
   BoxMesh mesh;
   Tessera::BaseObject* shape = builder.CreatePolygonObject(&mesh);
   Tessera::BaseObject* area =
-      builder.CreateObjectAreaLight(true, 2, 3, 1, white, false, 0, shape, 2, 2, 0, false, false, 0, false, false);
+      builder.CreateObjectAreaLight(true, 2, 3, 1, white, false, 0, shape, 77, 2, 2, 0, false, false, 0, false);
   ASSERT_NE(area, nullptr);
   const Tessera::BaseContainer* a = area->GetDataContainer();
   EXPECT_EQ(a->GetInt32(90002, -1), 8);
@@ -794,12 +908,12 @@ TEST(SceneBuilder, ConeAndAreaLights) {
   EXPECT_EQ(a->GetInt32(90046, -1), 1);  // photometric always
   EXPECT_NEAR(a->GetFloat(90043, 0), 10.763910417, 1e-12);
   Tessera::BaseObject* plain =
-      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, shape, 0, 5, 0, false, false, 0, false, true);
+      builder.CreateObjectAreaLightPlain(true, 2, 0, 1, white, false, 0, shape, 0, 5, 0, false, false, 0, false);
   EXPECT_EQ(plain->GetDataContainer()->GetInt32(100021, -1), -1);
   EXPECT_EQ(plain->GetDataContainer()->GetInt32(100016, -1), 16);
   // Without a shape: a light with nothing set.
   Tessera::BaseObject* bare =
-      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, nullptr, 0, 1, 0, false, false, 0, false, false);
+      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, nullptr, 77, 0, 1, 0, false, false, 0, false);
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->GetDataContainer()->GetInt32(90002, -1), -1);
   for (Tessera::BaseObject* o : {area, plain, bare, shape}) builder.FreeObject(o);

@@ -451,9 +451,57 @@ struct Settings : IZentrikRenderSettings {
   int32_t GetSlot18() override { return 3; }
   int32_t GetSlot19() override { return 5; }
   int32_t GetGIMode() override { return 3; }
-  void GetEffect(bool& flag, double& percent, double& value) override { flag = false, percent = 0, value = 0; }
+  void GetEffect(bool& flag, double& percent, double& value) override {
+    flag = effect, percent = effectPercent, value = effectValue;
+  }
   bool standard = false;
+  bool effect = false;
+  double effectPercent = 0, effectValue = 0;
 };
+
+// The gradient effect post comes only with its flag, a percentage and a
+// value, outside standard mode; its gradient runs from a grey that the
+// percentage darkens to white.
+TEST_F(LumatraceHostTest, TheGradientEffectPostFollowsItsPercentage) {
+  ydhost::ModuleScope scope(host, module);
+  const struct {
+    bool flag;
+    double percent, value;
+    bool standard;
+    int32_t grey;  // -1: no post
+  } cases[] = {{true, 150, 2.5, false, 0},  {true, 25, 2.5, false, 191}, {true, -10, 2.5, false, 255},
+               {true, 0, 2.5, false, -1},   {true, 25, 0, false, -1},    {false, 25, 2.5, false, -1},
+               {true, 25, 2.5, true, -1}};
+  for (const auto& k : cases) {
+    Tessera::BaseDocument* doc = builder->CreateDocument();
+    Settings settings;
+    settings.effect = k.flag, settings.effectPercent = k.percent, settings.effectValue = k.value;
+    settings.standard = k.standard;
+    ASSERT_EQ(builder->ApplyRenderSettings(0, doc, 0, 0, 0, 0, &settings), 0);
+    const Tessera::BaseContainer* e = nullptr;
+    int32_t count = 0;
+    for (Tessera::BaseVideoPost* vp = doc->GetActiveRenderData()->GetFirstVideoPost(); vp; vp = vp->GetNext())
+      if (vp->GetType() == 300001045) e = vp->GetDataContainer(), ++count;
+    EXPECT_EQ(count, k.grey < 0 ? 0 : 1) << k.percent;
+    if (e) {
+      EXPECT_EQ(e->GetInt32(1013, 0), 1);
+      EXPECT_EQ(e->GetFloat(1003, 0), 2.5);
+      EXPECT_EQ(e->GetInt32(1006, 0), 64);
+      EXPECT_EQ(e->GetInt32(1011, 0), 1);
+      auto* g = static_cast<Tessera::GradientData*>(e->GetCustomData(1010, Tessera::GradientData::kTypeId));
+      ASSERT_NE(g, nullptr);
+      ASSERT_EQ(g->GetKnotCount(), 2);
+      const Tessera::GradientKnot first = g->GetKnot(0), last = g->GetKnot(1);
+      EXPECT_NEAR(first.colour.x, k.grey / 255.0, 1e-6) << k.percent;
+      EXPECT_NEAR(first.colour.z, k.grey / 255.0, 1e-6) << k.percent;
+      EXPECT_EQ(first.position, 0.0);
+      EXPECT_EQ(first.interpolation, 7);
+      EXPECT_NEAR(last.colour.y, 1.0, 1e-6);
+      EXPECT_EQ(last.position, 1.0);
+    }
+    builder->FreeDocument(doc);
+  }
+}
 
 TEST_F(LumatraceHostTest, RenderSettingsBecomeVideoPosts) {
   ydhost::ModuleScope scope(host, module);
@@ -753,6 +801,61 @@ TEST_F(LumatraceHostTest, CamerasAndMeshesReadBackFromTheSavedFile) {
   EXPECT_EQ(poly->GetPoints()[2].z, 0);
   Tessera::BaseDocument::Free(back);
   fs::remove(path);
+}
+
+// A camera made with the host's lens record carries the lens values; the
+// second focus values only when the record's byte c is set, and a parallel
+// camera reads no lens.
+TEST_F(LumatraceHostTest, CamerasWithALensTakeTheHostsLensValues) {
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  ASSERT_NE(doc, nullptr);
+  const double off[3] = {5, -2, 40}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+  ZentrikCameraLens lens;
+  lens.a = 35, lens.b = 2.8, lens.c = 0, lens.d = 7, lens.e = 1, lens.f = 1.5, lens.g = 0.25, lens.notRead = 99;
+  lens.h = 40, lens.i = 60, lens.j = 80;
+  const struct {
+    uint8_t c;
+    bool perspective;
+  } cases[] = {{0, true}, {3, true}, {3, false}};
+  for (const auto& k : cases) {
+    lens.c = k.c;
+    Tessera::BaseObject* camera = nullptr;
+    ASSERT_EQ(builder->CreateCameraWithLens(lens, 0, doc, nullptr, k.perspective, off, x, y, z, 45.f, 12, false, 4,
+                                            TXString("Lens"), false, &camera),
+              0);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->GetDocument(), doc);
+    EXPECT_NEAR(camera->GetLocalMatrix().off.z, 40, 1e-6);
+    EXPECT_NEAR(camera->GetLocalMatrix().off.x, 5, 1e-6);
+    // The same camera without a lens shows what the lens leaves alone.
+    Tessera::BaseObject* plain = nullptr;
+    ASSERT_EQ(builder->CreateCamera(0, doc, nullptr, k.perspective, off, x, y, z, 45.f, 12, false, 5,
+                                    TXString("Plain"), false, &plain),
+              0);
+    const Tessera::BaseContainer* c = camera->GetDataContainer();
+    const Tessera::BaseContainer* p = plain->GetDataContainer();
+    EXPECT_EQ(c->GetFloat(1311, 0), 12);
+    if (!k.perspective) {
+      EXPECT_EQ(c->GetFloat(1000, 0), 45);
+      for (int32_t idOf : {1010, 1201, 1231, 1211, 1321, 1322, 1341, 1303})
+        EXPECT_EQ(c->GetFloat(idOf, -1), p->GetFloat(idOf, -1)) << idOf;
+      for (int32_t idOf : {1220, 1300, 1301}) EXPECT_EQ(c->GetInt32(idOf, -1), p->GetInt32(idOf, -1)) << idOf;
+      continue;
+    }
+    EXPECT_EQ(c->GetFloat(1010, 0), 35);
+    EXPECT_EQ(c->GetFloat(1201, 0), 2.8);
+    EXPECT_EQ(c->GetInt32(1220, -1), 1);
+    EXPECT_EQ(c->GetFloat(1231, 0), 1.5);
+    EXPECT_EQ(c->GetFloat(1211, 0), 0.25);
+    EXPECT_DOUBLE_EQ(c->GetFloat(1321, 0), 0.6);
+    EXPECT_DOUBLE_EQ(c->GetFloat(1322, 0), 0.8);
+    EXPECT_DOUBLE_EQ(c->GetFloat(1341, 0), 0.4);
+    EXPECT_EQ(c->GetInt32(1300, -1), k.c ? 1 : p->GetInt32(1300, -1)) << int(k.c);
+    EXPECT_EQ(c->GetInt32(1301, -1), k.c ? 3 : p->GetInt32(1301, -1)) << int(k.c);
+    EXPECT_EQ(c->GetFloat(1303, -1), k.c ? 7 : p->GetFloat(1303, -1)) << int(k.c);
+  }
+  builder->FreeDocument(doc);
 }
 
 TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsCollada) {

@@ -174,6 +174,33 @@ TEST_F(ShaderUpgradeTest, TransparencyColourIsInvertedAndPlainKept) {
   EXPECT_DOUBLE_EQ(GetRecordReal(up, 4), 0.35);
 }
 
+// Transparency tiles take their greys from reals: 255 times the real, and
+// only the third colour of kind 4 is cut to its low byte.
+TEST_F(ShaderUpgradeTest, TransparencyTilesTakeTheirGreysFromReals) {
+  KDObjectHandle four = Record(3, 4);
+  Real(four, 4, 0.75), Real(four, 5, 1.5), Real(four, 6, 1.5);
+  KDObjectHandle up = UpgradeShaderRecord(texture, four);
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(KindOf(up), std::make_pair(3, 15));
+  EXPECT_EQ(GetRecordInt(up, 4), 21);
+  EXPECT_EQ(ColourOf(up, 5), (std::array<int32_t, 3>{0, 0, 0}));
+  EXPECT_EQ(ColourOf(up, 8), (std::array<int32_t, 3>{382, 382, 382}));
+  EXPECT_EQ(ColourOf(up, 11), (std::array<int32_t, 3>{126, 126, 126}));  // 382 AND 255
+  EXPECT_DOUBLE_EQ(GetRecordReal(up, 22), 0.75);
+
+  KDObjectHandle five = Record(3, 5);
+  Real(five, 4, 0.75), Real(five, 7, 0.4), Real(five, 8, 1.2);
+  up = UpgradeShaderRecord(texture, five);
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(ColourOf(up, 5), (std::array<int32_t, 3>{306, 306, 306}));
+  EXPECT_EQ(ColourOf(up, 8), (std::array<int32_t, 3>{255, 255, 255}));
+  EXPECT_DOUBLE_EQ(GetRecordReal(up, 18), 0.4);
+  EXPECT_DOUBLE_EQ(GetRecordReal(up, 19), 0.01);
+  EXPECT_DOUBLE_EQ(GetRecordReal(up, 22), 1.5);
+  EXPECT_FALSE(GetRecordBool(up, 20));
+  EXPECT_TRUE(GetRecordBool(up, 21));
+}
+
 TEST_F(ShaderUpgradeTest, ColourNoiseTilesAndBricksFillTheirFields) {
   KDObjectHandle marble = Record(1, 7);
   Real(marble, 4, 2.0), Colour(marble, 5, 10, 20, 30), Colour(marble, 8, 40, 50, 60), Real(marble, 11, 0.57);

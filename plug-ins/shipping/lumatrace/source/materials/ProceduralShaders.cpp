@@ -84,7 +84,7 @@ bool TakesDisplacement(KDObjectHandle record, int32_t code, bool enabled, int16_
 int32_t LinkFor(int32_t code, bool displacement) { return displacement ? 8009 : LinkOfCode(code); }
 
 void Gradient(Tessera::BaseList2D* shader, int32_t id, const Colour& a, const Colour& b) {
-  StoreGradient(shader, id, MakeTwoColorGradient(a, b, 2));
+  SetTwoColorGradient(shader, id, a, b, 2);
 }
 
 // The common start of a pattern: the record's layout, whether the bump

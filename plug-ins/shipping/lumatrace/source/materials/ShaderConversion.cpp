@@ -76,6 +76,11 @@ void StoreGradient(Tessera::BaseList2D* shader, int32_t id, Tessera::GradientDat
   Tessera::GradientData::Free(gradient);
 }
 
+void SetTwoColorGradient(Tessera::BaseList2D* element, int32_t id, const Zentrik::ZentrikHostColor& a,
+                         const Zentrik::ZentrikHostColor& b, int32_t interpolation) {
+  if (element) StoreGradient(element, id, MakeTwoColorGradient(a, b, interpolation));
+}
+
 Zentrik::ZentrikHostColor WhiteColor() { return {65535, 65535, 65535}; }
 
 Zentrik::ZentrikHostColor GreyOfReal(double value) {
@@ -311,7 +316,7 @@ void ConvertBackgroundGradient(Tessera::Material* m, KDObjectHandle record) {
     Zentrik::ZentrikHostColor top, bottom;
     GetRecordColor(top, record, 7);
     GetRecordColor(bottom, record, 4);
-    StoreGradient(shader, 1007, MakeTwoColorGradient(top, bottom, 2));
+    SetTwoColorGradient(shader, 1007, top, bottom, 2);
   }
   m->SetChannelState(0, true);
 }

@@ -58,6 +58,10 @@ inline constexpr int32_t kHighlightShaderType = 1011105;
 int32_t LinkOfCode(int32_t code);
 // The gradient stored as custom data in a shader parameter, then freed.
 void StoreGradient(Tessera::BaseList2D* shader, int32_t id, Tessera::GradientData* gradient);
+// A two-colour gradient from a to b stored in the element's parameter (the
+// parameter keeps a copy); nothing is stored without an element.
+void SetTwoColorGradient(Tessera::BaseList2D* element, int32_t id, const Zentrik::ZentrikHostColor& a,
+                         const Zentrik::ZentrikHostColor& b, int32_t interpolation);
 Zentrik::ZentrikHostColor WhiteColor();
 // A grey stored as a real from 0 to 1: trunc(value * 255) AND 255 in each component.
 Zentrik::ZentrikHostColor GreyOfReal(double value);

@@ -48,8 +48,11 @@ Target Make(KDObjectHandle texture, int32_t family, int32_t kind) {
   return Target{gSDK->CreateShaderRecord(texture, family, kind)};
 }
 
-RGB Grey(double v) {
-  const int32_t g = int32_t(std::trunc(255.0 * v)) & 0xFF;
+// A grey of 255 times a real; only the tiles' third colour is cut to its low
+// byte, the other greys keep what the product gives.
+RGB Grey(double v, bool lowByte = false) {
+  int32_t g = int32_t(std::trunc(255.0 * v));
+  if (lowByte) g &= 0xFF;
   return {g, g, g};
 }
 double Norm(const RGB& c) {
@@ -157,7 +160,7 @@ KDObjectHandle TilesTransparency(KDObjectHandle texture, const Source& s, int32_
   if (!t.h) return nullptr;
   t.I(4, 21), t.B(20, false), t.B(21, true);
   if (k == 4) {
-    t.C(5, kBlack), t.C(8, Grey(s.f(6))), t.C(11, Grey(s.f(5))), t.R(18, 0), t.R(19, 0), t.R(22, s.f(4));
+    t.C(5, kBlack), t.C(8, Grey(s.f(6))), t.C(11, Grey(s.f(5), true)), t.R(18, 0), t.R(19, 0), t.R(22, s.f(4));
   } else {
     t.C(5, Grey(s.f(8))), t.C(8, kWhite), t.C(11, kWhite), t.R(18, s.f(7)), t.R(19, 0.01), t.R(22, 2 * s.f(4));
   }

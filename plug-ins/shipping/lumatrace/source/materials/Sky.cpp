@@ -371,7 +371,7 @@ int32_t CZentrikMaterials::CreateBackground(Tessera::BaseDocument* doc, Tessera:
       if (!bm) return 1;
       if (Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(bm, 8000, kGradientShaderType)) {
         shader->GetDataContainer()->SetInt32(1001, 2001);
-        StoreGradient(shader, 1007, MakeTwoColorGradient(black, white, 2));
+        SetTwoColorGradient(shader, 1007, black, white, 2);
       }
       bm->SetChannelState(0, true);
       ApplyMaterialTag(o, bm, 4, 1000.0, identity, 0, 0, 0.0f, false);

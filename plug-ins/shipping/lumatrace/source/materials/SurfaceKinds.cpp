@@ -208,7 +208,7 @@ void ConvertAnisotropicShader(Tessera::Material* m, KDObjectHandle record) {
   const double mirror = GetRecordReal(record, 8);
   if (mirror > 0) {
     Tessera::BaseList2D* fresnel = Tessera::CreateLinkedElement(m, 8004, kFresnelShaderType);
-    if (fresnel) StoreGradient(fresnel, 1003, MakeTwoColorGradient(WhiteColor(), x70, 2));
+    SetTwoColorGradient(fresnel, 1003, WhiteColor(), x70, 2);
     AddMirrorLayer(m, mirror, GetRecordReal(record, 9), WhiteColor(), fresnel);
   }
 }

@@ -14,6 +14,7 @@
 #include "Paths.h"
 #include "device/RadianceHDR.h"
 #include "device/RenderDevice.h"
+#include "materials/ShaderConversion.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
@@ -26,6 +27,7 @@
 #include "tessera/Layer.h"
 #include "tessera/Light.h"
 #include "tessera/Material.h"
+#include "tessera/Memory.h"
 #include "tessera/ObjectKinds.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
@@ -418,7 +420,7 @@ int32_t CZentrikSceneBuilder::InsertMaterial(Tessera::BaseDocument* doc, Tessera
   try {
     Tessera::BaseMaterial* last = doc->GetFirstMaterial();
     while (last && last->GetNext()) last = static_cast<Tessera::BaseMaterial*>(last->GetNext());
-    return doc->InsertMaterial(material, last) ? 0 : 1;
+    return doc->InsertMaterial(material, last) ? 0 : 200;
   } catch (...) {
     return 113;
   }
@@ -749,7 +751,7 @@ int32_t CZentrikSceneBuilder::SetObjectMatrix(Tessera::BaseObject* node, const Z
 
 int32_t CZentrikSceneBuilder::InsertObject(Tessera::BaseDocument* doc, Tessera::BaseObject* node) {
   if (!doc || !node) return 100;
-  return doc->InsertObject(node, nullptr, node == doc->GetFirstObject() ? nullptr : nullptr) ? 0 : 200;
+  return doc->InsertObject(node, nullptr, nullptr) ? 0 : 200;
 }
 
 int32_t CZentrikSceneBuilder::InsertObjectUnder(Tessera::BaseObject* parent, Tessera::BaseObject* node) {
@@ -807,6 +809,25 @@ int32_t CZentrikSceneBuilder::CreateCamera(int32_t idKind, Tessera::BaseDocument
                                            const double y[3], const double z[3], float fovOrZoom,
                                            double targetDistance, bool reuse, int32_t id, const TXString& name,
                                            bool extra, Tessera::BaseObject** out) {
+  return MakeCamera(nullptr, idKind, doc, parent, perspective, offset, x, y, z, fovOrZoom, targetDistance, reuse, id,
+                    name, extra, out);
+}
+
+int32_t CZentrikSceneBuilder::CreateCameraWithLens(const Zentrik::ZentrikCameraLens& lens, int32_t idKind,
+                                                   Tessera::BaseDocument* doc, Tessera::BaseObject* parent,
+                                                   bool perspective, const double offset[3], const double x[3],
+                                                   const double y[3], const double z[3], float fovOrZoom,
+                                                   double targetDistance, bool reuse, int32_t id,
+                                                   const TXString& name, bool extra, Tessera::BaseObject** out) {
+  return MakeCamera(&lens, idKind, doc, parent, perspective, offset, x, y, z, fovOrZoom, targetDistance, reuse, id,
+                    name, extra, out);
+}
+
+int32_t CZentrikSceneBuilder::MakeCamera(const Zentrik::ZentrikCameraLens* lens, int32_t idKind,
+                                         Tessera::BaseDocument* doc, Tessera::BaseObject* parent, bool perspective,
+                                         const double offset[3], const double x[3], const double y[3],
+                                         const double z[3], float fovOrZoom, double targetDistance, bool reuse,
+                                         int32_t id, const TXString& name, bool extra, Tessera::BaseObject** out) {
   Zentrik::IZentrikRenderDevice* device = nullptr;
   if (JD_YDQueryInterface(Zentrik::kRenderDeviceClassID, reinterpret_cast<void**>(&device)) != 0 || !device)
     return 100;
@@ -840,6 +861,23 @@ int32_t CZentrikSceneBuilder::CreateCamera(int32_t idKind, Tessera::BaseDocument
       c->SetFloat(500, 50.0);
       c->SetFloat(1006, 100.0 * std::tan(double(fovOrZoom) * 0.5 * kPi / 180));
       c->SetFloat(1000, 1.0);
+      if (lens) {
+        // The lens of the host's record; percentages become fractions, and
+        // its byte c, when set, also switches 1300 on with c and d.
+        c->SetFloat(1010, lens->a);
+        c->SetFloat(1201, lens->b);
+        c->SetInt32(1220, lens->e);
+        c->SetFloat(1231, lens->f);
+        c->SetFloat(1211, lens->g);
+        c->SetFloat(1321, lens->i / 100);
+        c->SetFloat(1322, lens->j / 100);
+        c->SetFloat(1341, lens->h / 100);
+        if (lens->c != 0) {
+          c->SetInt32(1300, 1);
+          c->SetInt32(1301, lens->c);
+          c->SetFloat(1303, lens->d);
+        }
+      }
     } else {
       c->SetFloat(500, 36.0);
       c->SetFloat(1006, 36.0);
@@ -966,11 +1004,98 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateConeLight(bool visible, double 
   }
 }
 
+namespace {
+
+// Host tables larger than any photometric file holds are refused.
+constexpr int32_t kMaxIesAngles = 65536;
+constexpr int64_t kMaxIesValues = int64_t(1) << 24;
+
+// A table of the host's floats widened to the library's doubles; zeros
+// when the host gave none.
+double* WidenedTable(const float* values, int64_t count) {
+  auto* out = static_cast<double*>(Tessera::AllocMemClear(std::max<int64_t>(count, 1) * int64_t(sizeof(double))));
+  if (out && values)
+    for (int64_t i = 0; i < count; ++i) out[i] = double(values[i]);
+  return out;
+}
+
+}  // namespace
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateIESLight(
+    Tessera::BaseDocument* doc, bool visible, double brightness, bool photometric, int16_t unit, double value,
+    const double color[3], bool c1, double c2, int16_t h1, int16_t h2, const double position[3],
+    const double direction[3], double rotationDegrees, int16_t f1, const TXString& iesPath, int32_t verticalCount,
+    const float* verticalAngles, int32_t horizontalCount, const float* horizontalAngles, const float* candela,
+    bool keepPhotometry, bool v1, bool v2, double v3, bool v4, const float dimensions[3], bool s1, int32_t s2,
+    bool s3) {
+  Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
+  if (!light) return nullptr;
+  try {
+    BaseContainer* c = Data(light);
+    c->SetInt32(906, visible ? 1 : 0);
+    LightColour(c, color, c1, c2);
+    LightIntensity(c, brightness, photometric, unit, value);
+    LightShadows(c, h1, h2);
+    light->SetLocalMatrix(LightPlacement(position, direction, rotationDegrees));
+    LightVisible(c, f1, v1, v2, v3, v4);
+    LightSamples(c, s1, s2, s3);
+    // The photometric record from the host's tables.
+    const int32_t nv = std::clamp(verticalCount, 0, kMaxIesAngles), nh = std::clamp(horizontalCount, 0, kMaxIesAngles);
+    if (int64_t(nv) * nh <= kMaxIesValues) {
+      Tessera::IESLight ies;
+      ies.formatVersion = 2;
+      ies.tiltMode = 1;
+      ies.shapeCode = -1;
+      ies.openingSize = Vector(0.2, 0.2, 0.2);
+      if (dimensions && dimensions[0] != -1.0f && dimensions[1] != -1.0f)
+        ies.openingSize = Vector(dimensions[0], dimensions[1], dimensions[2]);
+      ies.verticalCount = nv;
+      ies.horizontalCount = nh;
+      ies.verticalAngles = WidenedTable(verticalAngles, nv);
+      ies.horizontalAngles = WidenedTable(horizontalAngles, nh);
+      ies.candela = WidenedTable(candela, int64_t(nv) * nh);
+      if (ies.verticalAngles && ies.horizontalAngles && ies.candela) {
+        c->SetFilePath(Tessera::LightIds::kIesFile, ToTesseraPath(iesPath));
+        Tessera::ApplyIESLight(light, &ies, doc);
+      }
+    }
+    LightFalloff(c, f1);
+    if (!keepPhotometry) {
+      // The host's value as given: no unit conversion on this write.
+      c->SetInt32(90046, 1);
+      c->SetInt32(90037, LibraryUnit(unit));
+      c->SetFloat(90043, value);
+    }
+    return light;
+  } catch (...) {
+    FreeNode(light);
+    return nullptr;
+  }
+}
+
 Tessera::BaseObject* CZentrikSceneBuilder::CreateObjectAreaLight(bool visible, double brightness, int16_t unit,
                                                                  double value, const double color[3], bool c1,
-                                                                 double c2, Tessera::BaseObject* shape, int16_t h1,
-                                                                 int16_t quality, int16_t f1, bool v1, bool v2,
-                                                                 double v3, bool v4, bool plain) {
+                                                                 double c2, Tessera::BaseObject* shape, int32_t,
+                                                                 int16_t h1, int16_t quality, int16_t f1, bool v1,
+                                                                 bool v2, double v3, bool v4) {
+  return MakeObjectAreaLight(visible, brightness, unit, value, color, c1, c2, shape, h1, quality, f1, v1, v2, v3, v4,
+                             false);
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateObjectAreaLightPlain(bool visible, double brightness, int16_t unit,
+                                                                      double value, const double color[3], bool c1,
+                                                                      double c2, Tessera::BaseObject* shape,
+                                                                      int16_t h1, int16_t quality, int16_t f1,
+                                                                      bool v1, bool v2, double v3, bool v4) {
+  return MakeObjectAreaLight(visible, brightness, unit, value, color, c1, c2, shape, h1, quality, f1, v1, v2, v3, v4,
+                             true);
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::MakeObjectAreaLight(bool visible, double brightness, int16_t unit,
+                                                               double value, const double color[3], bool c1,
+                                                               double c2, Tessera::BaseObject* shape, int16_t h1,
+                                                               int16_t quality, int16_t f1, bool v1, bool v2,
+                                                               double v3, bool v4, bool plain) {
   Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
   if (!light || !shape) return light;  // without a shape: the library's defaults
   try {
@@ -1152,6 +1277,29 @@ int32_t CZentrikSceneBuilder::ApplyRenderSettings(int32_t scene, Tessera::BaseDo
         }
       }
     }
+    bool effect = false;
+    double percent = 0, value = 0;
+    p->GetEffect(effect, percent, value);
+    if (effect && percent != 0 && value != 0 && !standard) {
+      if (Tessera::BaseVideoPost* vp = NewPost(rd, 300001045)) {
+        BaseContainer* e = vp->GetDataContainer();
+        e->SetInt32(1013, 1);
+        e->SetFloat(1002, 0.0);
+        e->SetFloat(1003, value);
+        e->SetFloat(1004, 1.0);
+        e->SetFloat(1009, 0.5);
+        e->SetInt32(1005, 10);
+        e->SetInt32(1006, 64);
+        e->SetFloat(1007, 0.0);
+        e->SetInt32(1008, 0);
+        e->SetInt32(1011, 1);
+        e->SetInt32(1012, 0);
+        // From a grey that darkens as the percentage grows, to white.
+        const int32_t grey = int32_t(255.0 * (1.0 - std::clamp(percent * 0.01, 0.0, 1.0)));
+        const uint16_t k = uint16_t(grey * 257);
+        SetTwoColorGradient(vp, 1010, {k, k, k}, WhiteColor(), 7);
+      }
+    }
     Data(doc)->SetInt32(2102, 1);
     Data(doc)->SetInt32(2101, 0);
     c->SetInt32(6019, p->GetSlot2());
@@ -1226,7 +1374,10 @@ bool FindModuleID(const Tessera::BaseList2D* node, const uint8_t** data, int64_t
   return node->FindUniqueID(Zentrik::kApplicationID, data, length);
 }
 
-void DeriveIds(Tessera::BaseObject* node, std::vector<uint8_t>& id, int32_t& counter) {
+// `id` is this list's own: a group inside it changes it for the rest of
+// its list, never for the lists above. The counter runs over the whole walk,
+// so two lists that share an id never hand out the same derived id.
+void DeriveIds(Tessera::BaseObject* node, std::vector<uint8_t> id, int32_t& counter) {
   for (; node; node = node->GetNext()) {
     const uint8_t* data = nullptr;
     int64_t length = 0;
@@ -1248,9 +1399,8 @@ void DeriveIds(Tessera::BaseObject* node, std::vector<uint8_t>& id, int32_t& cou
 }  // namespace
 
 void AssignDerivedIds(Tessera::BaseObject* first) {
-  std::vector<uint8_t> id;
   int32_t counter = 0;
-  DeriveIds(first, id, counter);
+  DeriveIds(first, {}, counter);
 }
 
 void CZentrikSceneBuilder::GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) {

@@ -72,6 +72,11 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                        const double offset[3], const double x[3], const double y[3], const double z[3],
                        float fovOrZoom, double targetDistance, bool reuse, int32_t id, const TXString& name,
                        bool extra, Tessera::BaseObject** out) override;
+  int32_t CreateCameraWithLens(const Zentrik::ZentrikCameraLens& lens, int32_t idKind, Tessera::BaseDocument* doc,
+                               Tessera::BaseObject* parent, bool perspective, const double offset[3],
+                               const double x[3], const double y[3], const double z[3], float fovOrZoom,
+                               double targetDistance, bool reuse, int32_t id, const TXString& name, bool extra,
+                               Tessera::BaseObject** out) override;
   Tessera::BaseObject* CreateSimpleLight(bool visible, double brightness, const double color[3]) override;
   Tessera::BaseObject* CreateDistantLight(bool visible, double brightness, bool photometric, int16_t unit,
                                           double value, const double color[3], bool c1, double c2, int16_t h1,
@@ -86,10 +91,22 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                        const double position[3], const double direction[3], int16_t f1,
                                        double halfAngleA, double halfAngleB, bool v1, bool v2, double v3, bool v4,
                                        bool s1, int32_t s2, bool s3) override;
+  Tessera::BaseObject* CreateIESLight(Tessera::BaseDocument* doc, bool visible, double brightness, bool photometric,
+                                      int16_t unit, double value, const double color[3], bool c1, double c2,
+                                      int16_t h1, int16_t h2, const double position[3], const double direction[3],
+                                      double rotationDegrees, int16_t f1, const TXString& iesPath,
+                                      int32_t verticalCount, const float* verticalAngles, int32_t horizontalCount,
+                                      const float* horizontalAngles, const float* candela, bool keepPhotometry,
+                                      bool v1, bool v2, double v3, bool v4, const float dimensions[3], bool s1,
+                                      int32_t s2, bool s3) override;
   Tessera::BaseObject* CreateObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
                                              const double color[3], bool c1, double c2, Tessera::BaseObject* shape,
-                                             int16_t h1, int16_t quality, int16_t f1, bool v1, bool v2, double v3,
-                                             bool v4, bool plain) override;
+                                             int32_t notRead, int16_t h1, int16_t quality, int16_t f1, bool v1,
+                                             bool v2, double v3, bool v4) override;
+  Tessera::BaseObject* CreateObjectAreaLightPlain(bool visible, double brightness, int16_t unit, double value,
+                                                  const double color[3], bool c1, double c2,
+                                                  Tessera::BaseObject* shape, int16_t h1, int16_t quality,
+                                                  int16_t f1, bool v1, bool v2, double v3, bool v4) override;
   void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) override;
   int32_t SetObjectMatrix(Tessera::BaseObject* node, const Zentrik::ZentrikHostMatrix& m) override;
   int32_t IsSceneBuilderReady() override { return 1; }
@@ -132,6 +149,16 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   Tessera::BaseObject* fExportNodes[6] = {};
   // UVW tags and materials of each part (by the materials object, when the
   // host has it), then the object's own material.
+  // A camera for both camera operations; `lens` only with the host's record.
+  int32_t MakeCamera(const Zentrik::ZentrikCameraLens* lens, int32_t idKind, Tessera::BaseDocument* doc,
+                     Tessera::BaseObject* parent, bool perspective, const double offset[3], const double x[3],
+                     const double y[3], const double z[3], float fovOrZoom, double targetDistance, bool reuse,
+                     int32_t id, const TXString& name, bool extra, Tessera::BaseObject** out);
+  // Both area lights; the plain one leaves out 100021 and 100022.
+  Tessera::BaseObject* MakeObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
+                                           const double color[3], bool c1, double c2, Tessera::BaseObject* shape,
+                                           int16_t h1, int16_t quality, int16_t f1, bool v1, bool v2, double v3,
+                                           bool v4, bool plain);
   void PutPartMaterials(Tessera::PolygonObject* poly, Zentrik::IZentrikMeshProvider* mesh);
   std::map<Tessera::BaseList2D*, TXString> fNames[3];
   Tessera::Matrix fSceneMatrix;
