@@ -33,10 +33,6 @@ inline constexpr uint64_t kMaxLevels = 16;
 inline constexpr int32_t kMaxMeshKind = 15;
 }  // namespace SessionLimits
 
-// The answer to a request code the serving side does not know, so that a
-// puller never waits for an answer that is not coming.
-inline constexpr int32_t kSessionUnknownRequest = -1;
-
 template <typename T>
 bool PutBlock(IConnection& connection, const T& value)
 {

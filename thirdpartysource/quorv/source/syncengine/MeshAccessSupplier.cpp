@@ -99,7 +99,7 @@ int32_t MeshAccessSupplier::AddMesh(IMeshData* mesh)
 }
 
 // One request about the mesh; false when the connection failed. A code the
-// exchange does not know is answered with the unknown-request word.
+// exchange does not know gets no answer: the peer does not wait for one.
 bool MeshAccessSupplier::Answer(IMeshData& mesh, int32_t request)
 {
     IConnection& c = *fConnection;
@@ -166,7 +166,7 @@ bool MeshAccessSupplier::Answer(IMeshData& mesh, int32_t request)
     case kMeshIsClosed: return PutBool(c, mesh.IsClosed());
     case kMeshFlags: return Put(c, mesh.GetFlags());
     case kMeshNormalValue: return Put(c, mesh.GetNormalValue());
-    default: return Put(c, kSessionUnknownRequest);
+    default: return true;
     }
 }
 
@@ -217,7 +217,7 @@ int32_t ServeObjectProvider(const std::shared_ptr<IConnection>& connection, IObj
             ok = Put(c, int32_t(kSessionEnd)) && Put(c, result);
             break;
         }
-        default: ok = Put(c, kSessionUnknownRequest); break;
+        default: break;  // not a command of the exchange: skipped, unanswered
         }
         if (!ok)
             return 1;

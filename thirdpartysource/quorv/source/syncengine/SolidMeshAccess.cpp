@@ -258,7 +258,10 @@ void SolidMeshAccess::CreateMaterial(uint64_t hostID, const float color[4], bool
         }
         const void* pixels = nullptr;
         int32_t width = 0, height = 0, bytesPerPixel = 0, bytesPerRow = 0;
-        if (fMaterials->GetMaskTexture(pixels, width, height, bytesPerPixel, bytesPerRow))
+        // The mask is asked for with its flags preset (transparent, not
+        // opaque); a listener gets the pixels only, so the flags are not used.
+        bool hasTransparency = true, opaque = false;
+        if (fMaterials->GetMaskTexture(pixels, width, height, bytesPerPixel, bytesPerRow, hasTransparency, opaque))
             TakeImage(args->maskImage, pixels, width, height, bytesPerPixel, bytesPerRow, false);
         TextureImage bump;
         float amplitude = 0;

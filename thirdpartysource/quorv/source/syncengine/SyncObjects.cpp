@@ -388,7 +388,9 @@ void SyncEngine::ProcessTessellationRemove(const QueuedOperation& op, ObjectReco
             }
             if (!goneEverywhere)
                 continue;
-            // No scene uses it any more: forget the material.
+            // No scene uses it any more: forget the material. The colour table
+            // is keyed by the colour as the mesh gave it, which the provider
+            // may since have changed, so its entry is found by the material.
             for (auto colour = fMaterials.colourMaterials.begin(); colour != fMaterials.colourMaterials.end();) {
                 colour = colour->second.key == material ? fMaterials.colourMaterials.erase(colour) : std::next(colour);
             }

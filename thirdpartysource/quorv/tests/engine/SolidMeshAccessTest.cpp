@@ -162,3 +162,54 @@ TEST(SolidMeshAccessTest, HostMaterialsAreKeyedByUUIDAndColourVariantsGetNewIds)
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].id, (IdPair{0, variant}));
 }
+
+// A textured host material: its images reach the listener rows back to back,
+// red first, and the mask is asked for with its two flags preset.
+TEST(SolidMeshAccessTest, ATexturedMaterialsImagesArePackedRedFirstWithItsMask)
+{
+    struct Textured : FakeMaterials {
+        // Two by two, blue-green-red-alpha, opaque, rows padded to 12 bytes.
+        uint8_t colour[24] = {10, 20, 30, 255, 11, 21, 31, 255, 0xEE, 0xEE, 0xEE, 0xEE,
+                              12, 22, 32, 255, 13, 23, 33, 255, 0xEE, 0xEE, 0xEE, 0xEE};
+        uint8_t mask[6] = {1, 2, 0xEE, 3, 4, 0xEE};  // one byte a pixel, rows of 3
+        std::pair<bool, bool> presets{false, true};
+        bool HasTextures() override { return true; }
+        bool GetColorTexture(TextureImage& image) override
+        {
+            image.pixels = colour;
+            image.width = image.height = 2;
+            image.channels = 4;
+            image.bytesPerRow = 12;
+            return true;
+        }
+        using FakeMaterials::GetMaskTexture;
+        // Only the flagged form has the mask.
+        bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
+                            int32_t& bytesPerRow, bool& hasTransparency, bool& opaque) override
+        {
+            presets = {hasTransparency, opaque};
+            pixels = mask;
+            width = height = 2;
+            bytesPerPixel = 1;
+            bytesPerRow = 3;
+            return true;
+        }
+    } textured;
+    textured.materials[9] = MaterialEntry{{0.5f, 0.5f, 0.5f}, 1.0f,
+                                          {{"UUID", "00000000000000000000000000000009"}, {"MaterialName", "Tiles"}}};
+    Access a;
+    SolidMeshAccess access(&a.engine, a.payload, &textured, a.tables, a.lists, a.entry);
+    SolidShape tiles;
+    tiles.materialID = 9;
+    FakeSolid mesh(tiles);
+    ASSERT_EQ(access.AddMesh(&mesh), 0);
+    const std::vector<Event> got = a.listener.Take();
+    ASSERT_EQ(Kinds(got), (std::vector<int32_t>{Event_MaterialAdd, Event_MaterialModify}));
+    const Sketa::Image& diffuse = got[1].material.diffuseImage;
+    EXPECT_EQ(diffuse.channels, 3) << "an opaque alpha is dropped";
+    EXPECT_EQ(diffuse.pixels, (std::vector<uint8_t>{30, 20, 10, 31, 21, 11, 32, 22, 12, 33, 23, 13}));
+    EXPECT_EQ(textured.presets, std::make_pair(true, false)) << "preset: transparent, not opaque";
+    const Sketa::Image& maskImage = got[1].material.maskImage;
+    EXPECT_EQ(maskImage.width, 2);
+    EXPECT_EQ(maskImage.pixels, (std::vector<uint8_t>{1, 2, 3, 4}));
+}

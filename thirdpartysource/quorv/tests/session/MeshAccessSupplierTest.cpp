@@ -38,7 +38,7 @@ TEST(MeshAccessSupplierTest, TheObjectsAnswersComeInTheirBlocksAndPlacementsWith
     EXPECT_EQ(peer.Ask<uint8_t>(2), 1);
     EXPECT_EQ(peer.Ask<double>(3), 2.25);
     EXPECT_EQ(peer.Ask<uint8_t>(4), 0);
-    EXPECT_EQ(peer.Ask<int32_t>(99), -1) << "an unknown request is answered, so the puller is not left waiting";
+    ASSERT_TRUE(peer.Send(int32_t(99))) << "an unknown command is skipped without an answer";
     EXPECT_EQ(peer.Ask<uint64_t>(5), 2u);
     for (int i = 0; i < 2; ++i) {
         std::array<unsigned char, 96> image = peer.Take<std::array<unsigned char, 96>>();
@@ -145,7 +145,7 @@ TEST(MeshAccessSupplierTest, EachMeshIsAMessageWhoseValuesThePeerAsksForAndWhose
         EXPECT_EQ(peer.Ask<uint8_t>(21), 0);
         EXPECT_EQ(peer.Ask<uint8_t>(22), 1);
         EXPECT_EQ(peer.Ask<int32_t>(23), 0x400);
-        EXPECT_EQ(peer.Ask<int32_t>(1234), -1) << "unknown, answered";
+        ASSERT_TRUE(peer.Send(int32_t(1234))) << "unknown: skipped, so the next answer is the next request's";
         EXPECT_EQ(peer.Ask<int32_t>(24), -3);
         peer.Send(int32_t(0));
         peer.Send(int32_t(0));  // the peer's result

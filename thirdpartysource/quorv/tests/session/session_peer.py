@@ -71,8 +71,8 @@ def pull(port):
     # Oversized input: three requests in one send are answered one by one.
     s.sendall(struct.pack("<iii", 21, 22, 23))
     expect("three answers", take_as(s, "BBi"), (0, 1, 0x400))
-    # An unknown request is answered with -1, so a puller never waits for nothing.
-    expect("unknown request", ask(s, 777, "i"), (-1,))
+    # An unknown request is skipped without an answer: the next answer is the next request's.
+    s.sendall(struct.pack("<i", 777))
     expect("after an unknown request", ask(s, 24, "i"), (-3,))
     s.sendall(struct.pack("<ii", 0, 0))
     expect("second mesh", take_as(s, "iq"), (25, 1))

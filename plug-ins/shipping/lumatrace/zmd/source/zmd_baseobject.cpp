@@ -561,6 +561,18 @@ void BaseObject::DeleteTag(int32_t type, int32_t nr) {
   }
 }
 
+BaseTag* NodeData::GetTag(int32_t type) const {
+  BaseList2D* node = GetNode();
+  return node && node->IsInstanceOf(ObjectIds::kClassObject) ? static_cast<BaseObject*>(node)->FindTag(type, 0)
+                                                              : nullptr;
+}
+
+BaseTag* NodeData::MakeTag(int32_t type) {
+  BaseList2D* node = GetNode();
+  return node && node->IsInstanceOf(ObjectIds::kClassObject) ? static_cast<BaseObject*>(node)->CreateTag(type, nullptr)
+                                                              : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Caches
 

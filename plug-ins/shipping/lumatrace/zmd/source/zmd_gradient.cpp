@@ -122,7 +122,7 @@ int32_t GradientData::InsertKnot(const GradientKnot& knot) {
 }
 
 bool GradientData::RemoveKnot(int32_t position) {
-  if (position < 0 || position >= count_) return true;
+  if (position < 0 || position >= count_) return false;
   std::memmove(knots_ + position, knots_ + position + 1, sizeof(GradientKnot) * size_t(count_ - position - 1));
   --count_;
   return true;

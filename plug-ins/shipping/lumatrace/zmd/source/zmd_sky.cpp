@@ -138,7 +138,8 @@ bool SkyShaderObjectData::Init(BaseList2D* node) {
   now.minute = 0;
   now.second = 0;
   GeData date;
-  if (date.InitCustom(DateTimeData::kTypeId, &now)) c->SetData(10000, date);
+  if (!date.InitCustom(DateTimeData::kTypeId, &now)) return false;
+  c->SetData(10000, date);
   if (!curve_) curve_ = SplineValue::Alloc();
   if (!curve_) return false;
   curve_->SetEditRange(0, 100, 1, 0, 1, 0.1);

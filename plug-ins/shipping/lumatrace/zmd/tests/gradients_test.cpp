@@ -115,6 +115,13 @@ TEST(TesseraGradient, KnotIndicesPreparationAndRepeat) {
   ASSERT_EQ(g.GetKnotCount(), 6);
   EXPECT_NEAR(g.GetKnot(2).position, 0.9 * 0.49999, 1e-15);
   EXPECT_NEAR(g.GetKnot(5).position, 0.9 * 0.49999 + 0.5, 1e-15);
+  // A position outside the list removes nothing and says so; a valid one moves the later knots up.
+  for (const int32_t outside : {-1, 6, 100}) EXPECT_FALSE(g.RemoveKnot(outside)) << outside;
+  ASSERT_EQ(g.GetKnotCount(), 6);
+  const double third = g.GetKnot(2).position;
+  ASSERT_TRUE(g.RemoveKnot(1));
+  ASSERT_EQ(g.GetKnotCount(), 5);
+  EXPECT_EQ(g.GetKnot(1).position, third);
 }
 
 TEST(TesseraGradient, AlphaRampsUseTheGreyValue) {

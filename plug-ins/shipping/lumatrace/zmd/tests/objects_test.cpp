@@ -291,6 +291,28 @@ TEST_F(ObjectTest, TagInsertionRules) {
   }
 }
 
+TEST_F(ObjectTest, NodeDataFindsAndMakesTagsOnlyOnItsObject) {
+  BaseObject o;
+  NodeData onObject;
+  onObject.SetNode(&o);
+  EXPECT_EQ(onObject.GetTag(5612), nullptr);
+  BaseTag* made = onObject.MakeTag(5612);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetOwningObject(), &o);
+  EXPECT_EQ(o.FindTag(5612, 0), made);
+  BaseTag* texture = o.CreateTag(5616, made);
+  o.CreateTag(5616, texture);
+  EXPECT_EQ(onObject.GetTag(5616), texture) << "the first of its type";
+  // A node that is no object (here a tag) has no tags to find or make.
+  NodeData onTag;
+  onTag.SetNode(made);
+  EXPECT_EQ(onTag.GetTag(5612), nullptr);
+  EXPECT_EQ(onTag.MakeTag(5612), nullptr);
+  NodeData loose;
+  EXPECT_EQ(loose.MakeTag(5612), nullptr);
+  EXPECT_EQ(o.FindTag(5612, 1), nullptr) << "nothing was made elsewhere";
+}
+
 TEST_F(ObjectTest, CloneCopiesTransformTagsAndChildrenInOrder) {
   BaseObject* root = new BaseObject(5140);
   root->SetName(String("root"));

@@ -975,6 +975,27 @@ TEST(TesseraSky, WithoutAForwardLinkAndFromOldFiles) {
   BaseObject::Free(sky);
 }
 
+TEST(TesseraSky, WithoutItsDateValueTheSkyFailsToStart) {
+  BaseObject* sky = AllocListElementByType(SkyIds::kObjectType);
+  ASSERT_NE(sky, nullptr);
+  auto* data = static_cast<SkyShaderObjectData*>(sky->GetNodeData());
+  ASSERT_NE(data, nullptr);
+  // The date type, swapped for one that cannot make its data, makes the
+  // sky's start fail; the curve and the other custom value are at hand.
+  const CustomDataType* row = FindCustomDataType(1009398);
+  ASSERT_NE(row, nullptr);
+  const CustomDataType original = *row;
+  CustomDataType broken = original;
+  broken.create = []() -> void* { return nullptr; };
+  ASSERT_TRUE(RegisterCustomDataType(broken));
+  const bool started = data->Init(sky);
+  ASSERT_TRUE(RegisterCustomDataType(original));
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(data->Init(sky));
+  EXPECT_NE(sky->GetDataContainer()->GetCustomData(10000, 1009398), nullptr);
+  BaseObject::Free(sky);
+}
+
 // ---------------------------------------------------------------------------
 // Variation shader
 

@@ -13,6 +13,7 @@
 namespace Tessera {
 
 class BaseList2D;
+class BaseTag;
 class CTrack;
 
 // The per-type behaviour and extra data of an element.
@@ -23,6 +24,10 @@ class NodeData : public PrivateChunk {
 
   BaseList2D* GetNode() const { return node_; }
   void SetNode(BaseList2D* node) { node_ = node; }
+  // The first tag of a type on the node, and a new one made on it; only an
+  // object carries tags, so on any other node (or none) both answer null.
+  BaseTag* GetTag(int32_t type) const;
+  BaseTag* MakeTag(int32_t type);
 
   virtual bool Init(BaseList2D* node) { return true; }
   virtual void Free(BaseList2D* node) {}
