@@ -6,6 +6,7 @@
 
 #include "AttributesFillViews.h"
 #include "ShelfAttributesPane.h"
+#include "SymbolPreviewPane.h"
 #include "ShelvingFixture.h"
 
 using namespace Shelving;
@@ -195,6 +196,21 @@ class RecordingAttributesView : public IShelfAttributesView, public IAttributesS
   void SelectPane(int32_t i) override { calls.push_back("pane " + std::to_string(i)); }
 };
 
+// The pane's symbol preview: each preview symbol made is written into the
+// pane's call list, so its place among the pane's steps shows.
+class PreviewSymbols : public ISymbolDefinition {
+ public:
+  explicit PreviewSymbols(std::vector<std::string>& calls) : fCalls(calls) {}
+  void CreatePreviewSymbol(const TXString& name) override { fCalls.push_back("preview " + name.GetStdString()); }
+  void DeletePreviewSymbol(const TXString&) override {}
+  TXString NewPreviewSymbolName() override { return TXString("Preview"); }
+  TXString ObjectKindName() override { return TXString("RJ KX Shelf"); }
+  std::unique_ptr<IFurniturePluginBase> MakePluginObject(KDObjectHandle) override { return nullptr; }
+
+ private:
+  std::vector<std::string>& fCalls;
+};
+
 TEST_F(AttributesFillViewsTest, TheAttributesPaneStoresKindsByIndexAndEnablesOnlyAGroupsOwnModel) {
   NamedList textures({"Oak", "Beech"});
   AttributesModel group(3), defaults(-1);
@@ -208,12 +224,16 @@ TEST_F(AttributesFillViewsTest, TheAttributesPaneStoresKindsByIndexAndEnablesOnl
   pane.SetSwapViews(&fillSwap, &penSwap);
   pane.AddSubPresenter(&solid);
   pane.AddObserver(&preview);
+  PreviewSymbols symbols(view.calls);
+  SymbolPreviewPresenter symbolPreview(&symbols);
+  pane.SetSymbolPreviewPresenter(&symbolPreview);
 
   pane.SetAttributesModel(&group);
   // Solid fill (2) and solid pen (2) show as index 1; the empty texture
-  // name takes the list's first.
-  EXPECT_EQ(view.calls, (std::vector<std::string>{"fill 1", "pen 1", "mode 0", "list 42", "texture 0", "choosers on",
-                                                  "texture off"}));
+  // name takes the list's first; the preview is shown anew before the
+  // enabled states.
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"fill 1", "pen 1", "mode 0", "list 42", "texture 0",
+                                                  "preview Preview", "choosers on", "texture off"}));
   EXPECT_EQ(group.GetTextureName().GetStdString(), "Oak");
   EXPECT_EQ(textures.imported, std::vector<std::string>{"Oak"});
   EXPECT_EQ(solidView.calls.back(), "colour on");
@@ -238,6 +258,7 @@ TEST_F(AttributesFillViewsTest, TheAttributesPaneStoresKindsByIndexAndEnablesOnl
   pane.SetAttributesModel(&defaults);
   EXPECT_EQ(view.calls.back(), "texture off");
   EXPECT_EQ(view.calls.at(view.calls.size() - 2), "choosers off");
+  EXPECT_EQ(view.calls.at(view.calls.size() - 3), "preview Preview");
   EXPECT_EQ(view.calls.at(4), "texture 1");
   EXPECT_EQ(solidView.calls.back(), "colour off");
 }

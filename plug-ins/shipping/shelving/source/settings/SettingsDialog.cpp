@@ -1006,6 +1006,7 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   fAttributesPreviewView = std::make_unique<SymbolPreviewView>(d, fAttributesPreviewPresenter.get(), previewIDs);
   fAttributesView->SetSymbolPreviewView(fAttributesPreviewView.get());
   fAttributesPresenter->AddObserver(fAttributesPreviewPresenter.get());
+  fAttributesPresenter->SetSymbolPreviewPresenter(fAttributesPreviewPresenter.get());
   fAttributesPresenter->AddChild(fAttributesPreviewPresenter.get());
   for (auto& p : fillPresenters) {
     p->SetModel(current);

@@ -1,6 +1,7 @@
 #include "ShelfAttributesPane.h"
 
 #include "ClassModel.h"
+#include "SymbolPreviewPane.h"
 
 namespace Shelving {
 
@@ -35,7 +36,12 @@ void ShelfAttributesPresenter::UpdateView() {
     }
     if (fTextures->IsValidIndex(index)) fView->SelectTexture(index);
   }
+  UpdatePreview();
   RefreshEnabled();
+}
+
+void ShelfAttributesPresenter::UpdatePreview() {
+  if (fPreview) fPreview->Refresh();
 }
 
 void ShelfAttributesPresenter::RefreshEnabled() {

@@ -11,6 +11,8 @@
 
 namespace Shelving {
 
+class SymbolPreviewPresenter;
+
 class IShelfAttributesView {
  public:
   virtual ~IShelfAttributesView() = default;
@@ -50,10 +52,13 @@ class ShelfAttributesPresenter : public DialogPresenter, public IAttributesModel
     fPenSwap = pen;
   }
   void AddSubPresenter(IAttributeSubViewPresenter* presenter) { fSubPresenters.push_back(presenter); }
+  // The pane's symbol preview, shown anew on every update of the pane.
+  void SetSymbolPreviewPresenter(SymbolPreviewPresenter* preview) { fPreview = preview; }
 
   void UpdateView() override;
   void SetModel(AttributesModel* model) override { SetAttributesModel(model); }
   void SetAttributesModel(AttributesModel* model);
+  virtual void UpdatePreview();
 
   // The chooser's class and its entry index; entry 1 keeps the default
   // class model.
@@ -67,6 +72,7 @@ class ShelfAttributesPresenter : public DialogPresenter, public IAttributesModel
   bool Editable() const { return fModel && fModel->GetConstructionGroupId() != -1; }
   void RefreshEnabled();
 
+  SymbolPreviewPresenter* fPreview = nullptr;
   AttributesModel* fModel;
   IResourceList* fTextures;
   IShelfAttributesView* fView = nullptr;
