@@ -194,7 +194,8 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
     ::Data::CGDALBase gdal;
     ::Data::CGeoRefData record;
     record.SetLayer(nullptr);
-    UI::CDocGeorefDlg dialog(record, false);
+    // In coordinate-system mode: the user picks the system the map needs.
+    UI::CDocGeorefDlg dialog(record, true);
     dialog.RunDialogLayout(TXString("Georeferencing"));
     dialog.ApplyTo(record);
     gSDK->BeginUndoEvent(21);
@@ -246,16 +247,17 @@ void CBaseMapToolImplementation::CreateImageObject() {
   ::Data::gBaseMapImageHandle = made;
 }
 
-void CBaseMapToolImplementation::PutBackIntoLayer() {
+void CBaseMapToolImplementation::PutBackIntoLayer(bool markKept) {
   KDObjectHandle layer = gSDK->GetActiveLayer();
   if (!layer || !fImageObject) return;
   KDObjectHandle first = gSDK->GetFirstMemberObject(layer);
-  if (first == fImageObject) return;
-  if (first)
-    gSDK->InsertObjectBefore(fImageObject, first);
-  else
-    gSDK->AddObjectToContainer(fImageObject, layer);
-  SetShort(fImageObject, kPropertyKeep, 10);
+  if (first != fImageObject) {
+    if (first)
+      gSDK->InsertObjectBefore(fImageObject, first);
+    else
+      gSDK->AddObjectToContainer(fImageObject, layer);
+  }
+  if (markKept) SetShort(fImageObject, kPropertyKeep, 10);
 }
 
 void CBaseMapToolImplementation::SetImageSize(double width, double height) {
@@ -492,7 +494,9 @@ void CBaseMapToolImplementation::ProcessDownloads() {
     const YDPoint3D offset = result.job.placement.GetOffset();
     fImageOrigin = YDPoint2D(offset.x, offset.y);
     KDObjectHandle layer = gSDK->GetActiveLayer();
-    if (layer && YDFC::YDObjects::YDObject(fImageObject).GetParentLayer() != layer) PutBackIntoLayer();
+    // Following the active layer is no change of the image object's own:
+    // the keep mark stays as it is.
+    if (layer && YDFC::YDObjects::YDObject(fImageObject).GetParentLayer() != layer) PutBackIntoLayer(false);
   } else {
     shown = false;
     WorldRect box, bounds;
