@@ -20,6 +20,7 @@
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
 #include "ydfc/objects/YDBitmapObj.h"
+#include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace ESRI {
@@ -292,7 +293,7 @@ void CBaseMapToolImplementation::ReplaceImageObject() {
 }
 
 void CBaseMapToolImplementation::DeselectImage() {
-  for (KDObjectHandle h = gSDK->GetFirstSelectedObject(); h; h = gSDK->GetNextObject(h))
+  for (KDObjectHandle h = gSDK->GetFirstSelectedObject(); h; h = YDFC::YDObjects::YDObjectIterator::GetNextVisible(h))
     if (h == fImageObject) gSDK->SetObjectSelected(h, false);
 }
 
