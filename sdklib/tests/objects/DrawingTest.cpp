@@ -140,6 +140,15 @@ TEST_F(DrawingTest, IteratesTheMembersOfALayerInOrder) {
   YDObjectIterator selected(ground.GetFirstMember());
   EXPECT_EQ(selected.NextSelected(), d.symbol);
   EXPECT_EQ(selected.NextSelected(), nullptr);
+
+  // Shown objects only: a hidden one is passed over, the end is null.
+  YDObjectIterator shown(ground.GetFirstMember());
+  EXPECT_EQ(shown.NextVisible(), d.symbol);
+  EXPECT_EQ(shown.NextVisible(), nullptr);
+  YDObject(d.symbol).SetVisible(false);
+  EXPECT_EQ(YDObjectIterator::GetNextVisible(ground.GetFirstMember()), nullptr);
+  YDObject(d.symbol).SetVisible(true);
+  EXPECT_EQ(YDObjectIterator::GetNextVisible(ground.GetFirstMember()), d.symbol);
 }
 
 TEST_F(DrawingTest, TransformMovesTheTwoDimensionalAndThreeDimensionalKinds) {

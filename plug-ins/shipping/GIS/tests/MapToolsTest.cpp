@@ -28,6 +28,7 @@
 #include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
 #include "ydhost/Progress.h"
+#include "ydhost/ScriptEngines.h"
 #include "ESRI/BaseMap.h"
 #include "ESRI/MapTools.h"
 #include "TaggedValueRecord.h"
@@ -151,6 +152,23 @@ class MapToolsTest : public ::testing::Test {
       }
     }
     return rows;
+  }
+  // The idle messages go on until the info bar was closed once more (every
+  // download answered and shown), at most 30 s: a busy machine may need
+  // longer than a fixed count of messages allows.
+  void SettleDownloads() {
+    const int before = ydhost::Progress(host).bar.ends;
+    for (int i = 0; i < 1200 && ydhost::Progress(host).bar.ends == before; ++i) Run({"tool-idle 1 25"});
+  }
+  // The geolocate tool over a view of 100 m by 62.5 m about the origin, its
+  // downloads done: the base map's picture, first in the active layer.
+  const ydhost::Object* GeolocateOverTheView() {
+    Run({"view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool", "tool-hover 0 0"});
+    SettleDownloads();
+    const ydhost::Document& doc = host.Doc();
+    const auto members = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members);
+    const ydhost::Object* image = members.empty() ? nullptr : doc.Find(members[0]);
+    return image && image->type == ydhost::kImageNode ? image : nullptr;
   }
   std::u16string LabelOf(const ydhost::Object& stake) {
     for (ydhost::ObjectId m : host.Doc().ListOf(stake.id, ydhost::ListKind::Members))
@@ -899,21 +917,10 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   // The server's log may hold earlier runs' lines: only what is added counts.
   const size_t earlierExports = basemap::Count(out.str(), "/export?");
   const size_t earlierFacts = basemap::Count(out.str(), "/World_Imagery/MapServer?");
-  // The idle messages go on until the info bar was closed once more (every
-  // download answered and shown), at most 30 s: a busy machine may need
-  // longer than a fixed count of messages allows.
-  const auto settle = [&] {
-    const int before = ydhost::Progress(host).bar.ends;
-    for (int i = 0; i < 1200 && ydhost::Progress(host).bar.ends == before; ++i) Run({"tool-idle 1 25"});
-  };
-  Run({"view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool", "tool-hover 0 0"});
-  settle();
+  const auto settle = [&] { SettleDownloads(); };
   const ydhost::Document& doc = host.Doc();
-  const auto members = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members);
-  ASSERT_FALSE(members.empty());
-  const ydhost::Object* image = doc.Find(members[0]);
-  ASSERT_NE(image, nullptr);
-  ASSERT_EQ(image->type, ydhost::kImageNode) << out.str();
+  const ydhost::Object* image = GeolocateOverTheView();
+  ASSERT_NE(image, nullptr) << out.str();
   // The frame's ground size: the distance on the earth (GeodSolve) from the
   // origin to the drawing point (100 m, 62.5 m), the frame's two sides.
   const auto corner = Geographic(100000, 62500);
@@ -1166,3 +1173,71 @@ TEST_F(MapToolsTest, TheGeoImageToolsSelectButtonSetsTheToolsService) {
   Run({"tool-end", "map-server stop"});
 }
 
+
+// A document without georeference: the first map tool asks for one with the
+// document's georeferencing dialog in its coordinate-system mode (the map
+// needs the system) and keeps what comes back; the next tool asks nothing.
+TEST(BaseMapGeoreference, AnUngeoreferencedDocumentIsAskedOnceForItsCoordinateSystem) {
+  ydhost::Host host{YD_RESOURCE_DIR};
+  std::vector<std::string> violations;
+  host.SetStrict(true);
+  host.SetViolationHandler([&](const std::string& v) { violations.push_back(v); });
+  std::string error;
+  ASSERT_NE(host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error), nullptr) << error;
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  const auto asked = [&] {
+    size_t n = 0;
+    for (const auto& d : ydhost::UIModel::Of(host).Dialogs())
+      if (ydhost::ToUtf8(d->context) == "Georeferencing") ++n;
+    return n;
+  };
+  // Only a coordinate system is asked: no OK, the dialog's record is kept
+  // however it closes.
+  for (const char* line : {"dialog-script for Georeferencing cancel", "tool GeolocateTool"})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  EXPECT_EQ(asked(), 1u);
+  int16_t mode = -1;
+  EXPECT_TRUE(ydhost::ScriptVariable(host, "CGeoRefBase::CoordSysMode", mode));
+  EXPECT_EQ(mode, 1);
+  for (const char* line : {"tool-end", "tool GISStakeTool", "tool-end"})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  EXPECT_EQ(asked(), 1u);
+  void* found = nullptr;
+  ASSERT_EQ(host.Query(IID_IGISSupport, &found), 0);
+  ASSERT_NE(found, nullptr);
+  auto* gis = static_cast<Yardlow::Extension::IGISSupport*>(found);
+  bool georeferenced = false;
+  EXPECT_EQ(gis->IsGeoreferenced(georeferenced), 0);
+  EXPECT_TRUE(georeferenced);
+  gis->Release();
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// A picture that arrives while another layer is active goes first into that
+// layer; following the active layer is not one of the image object's own
+// changes, so its keep mark (property 1375) is not written again.
+TEST_F(MapToolsTest, TheShownPictureFollowsTheActiveLayerWithoutTheKeepMark) {
+  Run({"map-server start"});
+  const ydhost::Document& doc = host.Doc();
+  const ydhost::Object* shown = GeolocateOverTheView();
+  ASSERT_NE(shown, nullptr) << out.str();
+  const ydhost::ObjectId image = shown->id;
+  // From here on every write of property 1375 is counted.
+  using SetFn = ydhost::SDKHandlers::Handler<YDFC::SDKOps::SetObjectProperty>;
+  const SetFn* set = host.SDK().Get<YDFC::SDKOps::SetObjectProperty>();
+  const SetFn previous = set ? *set : SetFn();
+  int keepMarks = 0;
+  host.SDK().On<YDFC::SDKOps::SetObjectProperty>([&, previous](KDObjectHandle h, int16_t n, const void* value) {
+    if (n == 1375) ++keepMarks;
+    return previous && previous(h, n, value);
+  });
+  Run({"new-layer Second", "active-layer Second", "view-world -40000 -31250 60000 31250", "tool-hover 0 0"});
+  SettleDownloads();
+  const auto second = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members);
+  ASSERT_FALSE(second.empty()) << out.str();
+  EXPECT_EQ(second[0], image);
+  EXPECT_EQ(keepMarks, 0);
+  host.SDK().On<YDFC::SDKOps::SetObjectProperty>(previous);
+  Run({"tool-end", "map-server stop"});
+}

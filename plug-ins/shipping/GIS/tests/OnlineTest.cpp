@@ -1867,8 +1867,9 @@ TEST_F(OnlineTest, TheUpdateSupportReachesTheRunningToolsBaseMap) {
   using ESRI::CResetSupport;
   Run("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok");
   // The document has no georeference yet: the first activation asks for
-  // it (once), in one undo step.
-  Run("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok");
+  // its coordinate system (once), in one undo step; the dialog has no OK
+  // there, what it holds when closed is kept.
+  Run("dialog-script for Georeferencing click 31; cancel");
   CResetSupport::Forward(CResetSupport::kSelection);  // no tool: nothing
   auto first = std::make_unique<CBaseMapToolImplementation>();
   auto second = std::make_unique<CBaseMapToolImplementation>();

@@ -1,5 +1,6 @@
 // Walks a list of host objects (the members of a container, an auxiliary
-// list) forwards or backwards, optionally visiting selected objects only.
+// list) forwards or backwards, optionally visiting selected (or, forwards,
+// visible) objects only.
 #pragma once
 
 #include "YDTypes.h"
@@ -16,6 +17,8 @@ class YDObjectIterator {
   // The next object; null at the end (a next object of type 0 ends too).
   KDObjectHandle Next();
   KDObjectHandle NextSelected();
+  // The next object the host shows (hidden ones are passed over).
+  KDObjectHandle NextVisible();
   KDObjectHandle Prev();
   KDObjectHandle PrevSelected();
   YDObjectIterator& operator++() {
@@ -49,6 +52,7 @@ class YDObjectIterator {
 
   static KDObjectHandle GetNext(KDObjectHandle h);
   static KDObjectHandle GetNextSelected(KDObjectHandle h);
+  static KDObjectHandle GetNextVisible(KDObjectHandle h);
   static KDObjectHandle GetPrev(KDObjectHandle h);
   static KDObjectHandle GetPrevSelected(KDObjectHandle h);
 

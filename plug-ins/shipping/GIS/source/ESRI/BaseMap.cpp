@@ -20,6 +20,7 @@
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
 #include "ydfc/objects/YDBitmapObj.h"
+#include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace ESRI {
@@ -194,7 +195,8 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
     ::Data::CGDALBase gdal;
     ::Data::CGeoRefData record;
     record.SetLayer(nullptr);
-    UI::CDocGeorefDlg dialog(record, false);
+    // In coordinate-system mode: the user picks the system the map needs.
+    UI::CDocGeorefDlg dialog(record, true);
     dialog.RunDialogLayout(TXString("Georeferencing"));
     dialog.ApplyTo(record);
     gSDK->BeginUndoEvent(21);
@@ -246,16 +248,17 @@ void CBaseMapToolImplementation::CreateImageObject() {
   ::Data::gBaseMapImageHandle = made;
 }
 
-void CBaseMapToolImplementation::PutBackIntoLayer() {
+void CBaseMapToolImplementation::PutBackIntoLayer(bool markKept) {
   KDObjectHandle layer = gSDK->GetActiveLayer();
   if (!layer || !fImageObject) return;
   KDObjectHandle first = gSDK->GetFirstMemberObject(layer);
-  if (first == fImageObject) return;
-  if (first)
-    gSDK->InsertObjectBefore(fImageObject, first);
-  else
-    gSDK->AddObjectToContainer(fImageObject, layer);
-  SetShort(fImageObject, kPropertyKeep, 10);
+  if (first != fImageObject) {
+    if (first)
+      gSDK->InsertObjectBefore(fImageObject, first);
+    else
+      gSDK->AddObjectToContainer(fImageObject, layer);
+  }
+  if (markKept) SetShort(fImageObject, kPropertyKeep, 10);
 }
 
 void CBaseMapToolImplementation::SetImageSize(double width, double height) {
@@ -290,7 +293,7 @@ void CBaseMapToolImplementation::ReplaceImageObject() {
 }
 
 void CBaseMapToolImplementation::DeselectImage() {
-  for (KDObjectHandle h = gSDK->GetFirstSelectedObject(); h; h = gSDK->GetNextObject(h))
+  for (KDObjectHandle h = gSDK->GetFirstSelectedObject(); h; h = YDFC::YDObjects::YDObjectIterator::GetNextVisible(h))
     if (h == fImageObject) gSDK->SetObjectSelected(h, false);
 }
 
@@ -492,7 +495,9 @@ void CBaseMapToolImplementation::ProcessDownloads() {
     const YDPoint3D offset = result.job.placement.GetOffset();
     fImageOrigin = YDPoint2D(offset.x, offset.y);
     KDObjectHandle layer = gSDK->GetActiveLayer();
-    if (layer && YDFC::YDObjects::YDObject(fImageObject).GetParentLayer() != layer) PutBackIntoLayer();
+    // Following the active layer is no change of the image object's own:
+    // the keep mark stays as it is.
+    if (layer && YDFC::YDObjects::YDObject(fImageObject).GetParentLayer() != layer) PutBackIntoLayer(false);
   } else {
     shown = false;
     WorldRect box, bounds;

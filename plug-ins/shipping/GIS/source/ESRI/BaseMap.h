@@ -119,7 +119,8 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   void CheckGeoreference(bool force, bool markChecked);
   void CreateImageObject();
   KDObjectHandle FindImageObject();
-  void PutBackIntoLayer();
+  // First in the active layer; the keep mark (property 1375) set when asked.
+  void PutBackIntoLayer(bool markKept = true);
   void SetImageSize(double width, double height);
   void MoveImageTo(const YDFC::Math::YDPoint2D& at, bool redraw);
   void Changed(bool redraw);

@@ -16,6 +16,10 @@ KDObjectHandle YDObjectIterator::NextSelected() {
   while (fHandle && !JD_IsObjectSelected(gHostCallBack, fHandle));
   return fHandle;
 }
+KDObjectHandle YDObjectIterator::NextVisible() {
+  fHandle = GetNextVisible(fHandle);
+  return fHandle;
+}
 KDObjectHandle YDObjectIterator::Prev() {
   fHandle = JD_PrevObject(gHostCallBack, fHandle);
   return fHandle;
@@ -35,6 +39,11 @@ KDObjectHandle YDObjectIterator::GetNext(KDObjectHandle h) {
 KDObjectHandle YDObjectIterator::GetNextSelected(KDObjectHandle h) {
   do h = GetNext(h);
   while (h && !JD_IsObjectSelected(gHostCallBack, h));
+  return h;
+}
+KDObjectHandle YDObjectIterator::GetNextVisible(KDObjectHandle h) {
+  do h = GetNext(h);
+  while (h && !JD_IsObjectVisible(gHostCallBack, h));
   return h;
 }
 KDObjectHandle YDObjectIterator::GetPrev(KDObjectHandle h) { return JD_PrevObject(gHostCallBack, h); }
