@@ -1309,6 +1309,33 @@ TEST_F(FrameTest, PointBatchesDrawEachPointWhereItProjects)
     EXPECT_EQ(sum(Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(2)))), 0);
 }
 
+TEST_F(FrameTest, ClippedPointsNextToAClipPlaneFadeToTheSectionColour)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddPoints(1, {{0, 1.5, 0}, {2, -1.5, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    PushTopCamera(kSize, kSize);
+    engine->SetPointSize(3.0);
+    // Eye-space planes (the camera sits at z = 10): x = -0.01 runs through
+    // the first point's column; the other five lie far outside the points.
+    camera.fViewClipPlanes = {{1, 0, 0, 0.01f}, {-1, 0, 0, 30}, {0, 1, 0, 30},
+                              {0, -1, 0, 30},   {0, 0, 1, 30},  {0, 0, -1, 30}};
+    engine->GetSectionCapMgr().fSecondCapColor = {0.9f, 0.1f, 0.7f, 1.0f};
+    const uint8_t flags[3] = {0, RenderEngine::kPoints, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "point-section-fade");
+    const auto onPlane = Pixel(frame, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(1.5)));
+    EXPECT_NEAR(onPlane[0], 0.9 * 255, 12.0) << "the point on the plane takes the section colour";
+    EXPECT_NEAR(onPlane[1], 0.1 * 255, 16.0);
+    EXPECT_NEAR(onPlane[2], 0.7 * 255, 12.0);
+    const auto away = Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(-1.5)));
+    EXPECT_NEAR(away[0], 0.2 * 255, 1.0) << "a point far from every plane keeps its own colour";
+    EXPECT_NEAR(away[1], 0.9 * 255, 1.0);
+    EXPECT_NEAR(away[2], 0.4 * 255, 1.0);
+}
+
 TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
 {
     const float clear[4] = {0, 0, 0, 1};
