@@ -862,7 +862,10 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
               &GLStateMgr::SetVAO);
     for (Batch* batch : queue) {
-        if (batch == nullptr || batch->fBacking == nullptr)
+        if (batch != nullptr && !BatchAccepted(*batch))
+            continue;
+        if (!VERIFYMSG(kRenderBatches, __LINE__, batch != nullptr, "Batch pointer is NULL!") ||
+            batch->fBacking == nullptr)
             continue;
         program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
         program->Uniform1f(u_Translucent, translucent);
@@ -894,11 +897,15 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
     SetCameraUniforms(*program, *camera);
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     for (Batch* batch : queue) {
+        if (batch != nullptr && !BatchAccepted(*batch))
+            continue;
         if (!VERIFYMSG(kRenderLines, __LINE__, batch != nullptr, "Batch pointer is NULL!") || batch->fBacking == nullptr)
             continue;
         if (!VERIFYMSG(kRenderLines, __LINE__, IsLineKind(batch->fMeshKind),
                        "Attempting to drawn non-lines during line drawing"))
             continue;
+        if (GPUVendor() == 2)
+            SetCameraUniforms(*program, *camera);
         program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
         const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
         program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1334,6 +1335,63 @@ TEST_F(FrameTest, ClippedPointsNextToAClipPlaneFadeToTheSectionColour)
     EXPECT_NEAR(away[0], 0.2 * 255, 1.0) << "a point far from every plane keeps its own colour";
     EXPECT_NEAR(away[1], 0.9 * 255, 1.0);
     EXPECT_NEAR(away[2], 0.4 * 255, 1.0);
+}
+
+TEST_F(FrameTest, TheTopBatchFilterDecidesWhichOpaqueAndLineBatchesAreDrawn)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    auto sum = [](const std::array<uint8_t, 4>& p) { return int(p[0]) + p[1] + p[2]; };
+    const int boxX = static_cast<int>(ToPixel(0.5)), boxY = static_cast<int>(ToPixel(-0.5));
+    const int lineX = static_cast<int>(ToPixel(-2.5)), lineY = static_cast<int>(ToPixel(2.05));
+    struct Case {
+        const char* name;
+        std::function<bool(const Batch&)> filter;
+        int64_t count;
+        bool box, line;
+    };
+    const Case cases[] = {
+        {"none", [](const Batch&) { return false; }, 0, false, false},
+        {"lines only", [](const Batch& b) { return b.fMeshKind != 0; }, 2, false, true},
+        {"solids only", [](const Batch& b) { return b.fMeshKind == 0; }, 36, true, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(QueueAll(), 2) << c.name;
+        engine->PushBatchFilter(c.filter);
+        const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+        const Image frame = Frame(flags);
+        engine->PopBatchFilter();
+        EXPECT_EQ(lastCount, c.count) << c.name;
+        EXPECT_EQ(sum(Pixel(frame, boxX, boxY)) > 0, c.box) << c.name;
+        EXPECT_EQ(sum(Pixel(frame, lineX, lineY)) > 0, c.line) << c.name;
+        EXPECT_TRUE(engine->fOpaqueBatches.empty() && engine->fLineBatches.empty()) << c.name;
+    }
+}
+
+TEST_F(FrameTest, OnlyOnTheOneVendorAreLineBatchesGivenTheCameraUniformsAgainEachBatch)
+{
+    AddLines(1, {{-3, 0.05, 3, 0.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->ProgramAt(459);
+    ASSERT_NE(program, nullptr);
+    struct Case {
+        int32_t vendor;
+        uint64_t projectionUploads;
+    };
+    for (const Case& c : {Case{0, 1u}, Case{1, 1u}, Case{2, 2u}, Case{3, 1u}}) {
+        engine->SetGPUVendor(c.vendor);
+        ASSERT_EQ(QueueAll(), 1);
+        const uint8_t flags[3] = {RenderEngine::kLines, 0, 0};
+        const Image frame = Frame(flags);
+        EXPECT_EQ(lastCount, 2) << c.vendor;
+        ExpectTheLineAt005(frame);
+        EXPECT_EQ(program->Entry(u_Proj)->fSetCount, c.projectionUploads) << c.vendor;
+    }
 }
 
 TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
