@@ -1218,8 +1218,24 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         }
     }
 
+    const int32_t shadowMode = fShadowMgr->fShadowMode;
+    // The shadow-data attachment collects no blended values.
+    if (shadowMode != 0)
+        glDisablei(GL_BLEND, 1);
+    // Ground shadows are drawn whatever their depth: the ground plane
+    // reaches past the near and far planes.
+    auto depthClamp = [&](bool on) {
+        if (shadowMode != 2)
+            return;
+        if (on)
+            glEnable(GL_DEPTH_CLAMP);
+        else
+            glDisable(GL_DEPTH_CLAMP);
+    };
+
     ShaderMgr* shaders = GetShaderMgr();
     if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
+        depthClamp(true);
         if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
             RenderObjects_Forward();
             RenderBatches(fOpaqueBatches, SelectBatchProgram(), true);
@@ -1230,11 +1246,14 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             caps.fCountTexture != nullptr && !caps.fOpaqueBatchesClosed.empty() &&
             CountCapFragments(caps.fOpaqueBatchesClosed, true))
             caps.DrawCaps(0);
+        depthClamp(false);
     }
 
     if ((b1 & kPoints) != 0) {
+        depthClamp(true);
         RenderPointBatches_Forward(false);
         RenderPointBatches_Forward(true);
+        depthClamp(false);
     }
 
     // Lines and transparent objects write no normal records: attachment 2

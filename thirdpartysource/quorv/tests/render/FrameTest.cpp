@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1392,6 +1393,46 @@ TEST_F(FrameTest, OnlyOnTheOneVendorAreLineBatchesGivenTheCameraUniformsAgainEac
         ExpectTheLineAt005(frame);
         EXPECT_EQ(program->Entry(u_Proj)->fSetCount, c.projectionUploads) << c.vendor;
     }
+}
+
+TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    AddPoints(3, {{-2, -2, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    // The filter sees each batch inside its pass: it notes the GL state there
+    // and lets nothing draw.
+    std::map<int32_t, bool> clamped, shadowBlend;
+    engine->PushBatchFilter([&](const Batch& batch) {
+        clamped[batch.fMeshKind] = glIsEnabled(GL_DEPTH_CLAMP) != 0;
+        shadowBlend[batch.fMeshKind] = glIsEnabledi(GL_BLEND, 1) != 0;
+        return false;
+    });
+    struct Case {
+        int32_t mode;
+        bool clamp, blendOnAttachment1;
+    };
+    for (const Case& c : {Case{0, false, true}, Case{1, false, false}, Case{2, true, false}}) {
+        clamped.clear();
+        shadowBlend.clear();
+        ASSERT_EQ(QueueAll(), 3) << c.mode;
+        shadows.fShadowMode = c.mode;
+        glEnablei(GL_BLEND, 1);
+        const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, RenderEngine::kPoints, 0};
+        Frame(flags);
+        shadows.fShadowMode = 0;
+        ASSERT_EQ(clamped.size(), 3u) << c.mode;
+        EXPECT_EQ(clamped[0], c.clamp) << "solids, mode " << c.mode;
+        EXPECT_EQ(clamped[3], c.clamp) << "points, mode " << c.mode;
+        EXPECT_FALSE(clamped[1]) << "lines, mode " << c.mode;
+        EXPECT_EQ(shadowBlend[0], c.blendOnAttachment1) << c.mode;
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_CLAMP)) << c.mode;
+    }
+    engine->PopBatchFilter();
+    glDisablei(GL_BLEND, 1);
 }
 
 TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
