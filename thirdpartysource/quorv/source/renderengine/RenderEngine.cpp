@@ -1256,25 +1256,36 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         depthClamp(false);
     }
 
-    // Lines and transparent objects write no normal records: attachment 2
-    // is off while they draw.
-    auto normalsOff = [&]() {
-        if (depthOnly || fCurrentFrameBuffer == nullptr || !fPostProcessMgr->WantsNormals())
-            return false;
-        const bool was = fCurrentFrameBuffer->EnableAttachment(2, false);
-        if (was)
+    // Lines and transparent objects write no normal records (attachment 2)
+    // and, in a shadowed frame, no shadow data (attachment 1): those are off
+    // while they draw. Bit 0x2 of the answer: the normals were on, 0x1: the
+    // shadow data were.
+    auto attachmentsOff = [&](bool normals) {
+        if (depthOnly || fCurrentFrameBuffer == nullptr)
+            return 0;
+        int was = 0;
+        if (normals && fPostProcessMgr->WantsNormals() && fCurrentFrameBuffer->EnableAttachment(2, false))
+            was |= 2;
+        if (shadowMode != 0 && fCurrentFrameBuffer->EnableAttachment(1, false))
+            was |= 1;
+        if (was != 0)
             fCurrentFrameBuffer->ApplyDrawBuffers();
         return was;
     };
-    auto normalsBack = [&](bool was) {
-        if (!was)
+    auto attachmentsBack = [&](int was, bool normalsFirst) {
+        if (was == 0)
             return;
-        fCurrentFrameBuffer->EnableAttachment(2, true);
+        if (normalsFirst && (was & 2) != 0)
+            fCurrentFrameBuffer->EnableAttachment(2, true);
+        if ((was & 1) != 0)
+            fCurrentFrameBuffer->EnableAttachment(1, true);
+        if (!normalsFirst && (was & 2) != 0)
+            fCurrentFrameBuffer->EnableAttachment(2, true);
         fCurrentFrameBuffer->ApplyDrawBuffers();
     };
     if ((b0 & kLines) != 0) {
         // Drawing into the engine's colour texture keeps the normals on.
-        const bool normals = !fAlternateTarget && normalsOff();
+        const int switched = attachmentsOff(!fAlternateTarget);
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
         RenderLineGeometry((b1 & kHiddenLine) != 0);
@@ -1282,13 +1293,13 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         RenderDeEmphasizedLineBatches((b1 & kHiddenLine) != 0);
-        normalsBack(normals);
+        attachmentsBack(switched, true);
     }
 
     if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
-        const bool normals = normalsOff();
         if (!depthOnly)
             PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        const int switched = attachmentsOff(true);
         SectionCapMgr& caps = *fSectionCapMgr;
         bool capsDrawn = false;
         if ((b0 & kTransparentCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
@@ -1312,9 +1323,9 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 RenderDeEmphasizedGeometry();
                 RenderDeEmphasizedBatches();
             }
+            attachmentsBack(switched, false);
             PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         }
-        normalsBack(normals);
     }
 
     if ((b1 & kOcclusion) != 0)

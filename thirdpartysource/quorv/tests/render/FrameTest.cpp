@@ -1435,6 +1435,51 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
     glDisablei(GL_BLEND, 1);
 }
 
+TEST_F(FrameTest, AShadowedFrameDrawsItsLinesWithoutTheShadowDataAttachment)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    std::map<int32_t, GLint> drawBuffer1;
+    engine->PushBatchFilter([&](const Batch& batch) {
+        GLint buffer = -1;
+        glGetIntegerv(GL_DRAW_BUFFER1, &buffer);
+        drawBuffer1[batch.fMeshKind] = buffer;
+        return true;
+    });
+    for (int32_t mode : {0, 1}) {
+        drawBuffer1.clear();
+        ASSERT_EQ(QueueAll(), 2) << mode;
+        shadows.fShadowMode = mode;
+        shadows.fAutotuneState = mode;  // the lit passes write the autotune data
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0x0001, true);
+        GLint before = -1;
+        glGetIntegerv(GL_DRAW_BUFFER1, &before);
+        const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+        engine->Render(flags);
+        GLint after = -1;
+        glGetIntegerv(GL_DRAW_BUFFER1, &after);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        shadows.fShadowMode = 0;
+        shadows.fAutotuneState = 0;
+        ASSERT_EQ(drawBuffer1.size(), 2u) << mode;
+        if (mode == 0) {
+            EXPECT_EQ(drawBuffer1[1], drawBuffer1[0]) << "nothing switched without shadows";
+            continue;
+        }
+        EXPECT_EQ(before, GL_COLOR_ATTACHMENT1) << "the frame collects shadow data";
+        EXPECT_EQ(drawBuffer1[0], GL_COLOR_ATTACHMENT1) << "solids write shadow data";
+        EXPECT_EQ(drawBuffer1[1], GL_NONE) << "lines do not";
+        EXPECT_EQ(after, GL_COLOR_ATTACHMENT1) << "switched back on after the lines";
+    }
+    engine->PopBatchFilter();
+}
+
 TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
 {
     const float clear[4] = {0, 0, 0, 1};
