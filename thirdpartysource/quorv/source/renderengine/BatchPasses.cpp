@@ -64,6 +64,8 @@ void RenderEngine::ReserveSharedTextureUnits()
 {
     for (int32_t& unit : fChannelUnits)
         unit = ReserveTextureUnits(1);
+    // The shadow maps take the units after them.
+    fShadowMgr->ReserveShadowUnits(*this);
 }
 
 std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
@@ -98,7 +100,6 @@ void RenderEngine::RenderMaterialBatches_Forward()
         return;
     fTextureUnitsInUse = 0;
     ReserveSharedTextureUnits();
-    fShadowMgr->ReserveShadowUnits(*this);
     SetLightUniforms();
     TextureUnitCompletion shadowUnits;
     if (fShadowMgr->fShadowMode != 0)

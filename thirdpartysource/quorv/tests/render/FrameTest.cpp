@@ -1480,6 +1480,34 @@ TEST_F(FrameTest, AShadowedFrameDrawsItsLinesWithoutTheShadowDataAttachment)
     engine->PopBatchFilter();
 }
 
+TEST_F(FrameTest, ThePlanPassGivesTheShadowMapsTheUnitsAfterItsFourSharedOnes)
+{
+    AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    struct Case {
+        int32_t mode;
+        int32_t firstShadowUnit;
+    };
+    for (const Case& c : {Case{0, -1}, Case{1, 4}}) {
+        ASSERT_EQ(QueueAll(), 1) << c.mode;
+        shadows.fFirstAtlasUnit = 99;
+        shadows.fShadowMode = c.mode;
+        shadows.fAtlasTextures.assign(2, nullptr);  // only counted when units are handed out
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0x4000, true);
+        const uint8_t plan[3] = {RenderEngine::kPlanar, RenderEngine::kHiddenLine, 0};
+        EXPECT_EQ(engine->Render(plan), 6) << c.mode;
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        shadows.fShadowMode = 0;
+        shadows.fAtlasTextures.clear();
+        EXPECT_EQ(shadows.fFirstAtlasUnit, c.firstShadowUnit) << c.mode;
+    }
+}
+
 TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
 {
     const float clear[4] = {0, 0, 0, 1};
