@@ -64,6 +64,8 @@ void RenderEngine::ReserveSharedTextureUnits()
 {
     for (int32_t& unit : fChannelUnits)
         unit = ReserveTextureUnits(1);
+    // The shadow maps take the units after them.
+    fShadowMgr->ReserveShadowUnits(*this);
 }
 
 std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
@@ -98,7 +100,6 @@ void RenderEngine::RenderMaterialBatches_Forward()
         return;
     fTextureUnitsInUse = 0;
     ReserveSharedTextureUnits();
-    fShadowMgr->ReserveShadowUnits(*this);
     SetLightUniforms();
     TextureUnitCompletion shadowUnits;
     if (fShadowMgr->fShadowMode != 0)
@@ -143,7 +144,9 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
     glEnable(GL_PROGRAM_POINT_SIZE);
     program->Uniform1f(u_DeEmphasized, deEmphasized ? 1.0f : 0.0f);
     program->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
-    program->Uniform3f(u_SectionColor, 0.0f, 0.0f, 0.0f);
+    // Clipped points fade to the colour the opened meshes take along a cut.
+    const std::array<float, 4>& section = fSectionCapMgr->fSecondCapColor;
+    program->Uniform3f(u_SectionColor, section[0], section[1], section[2]);
 
     uint64_t total = 0;
     for (Batch* batch : queue)

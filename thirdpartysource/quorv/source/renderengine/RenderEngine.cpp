@@ -862,7 +862,10 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
               &GLStateMgr::SetVAO);
     for (Batch* batch : queue) {
-        if (batch == nullptr || batch->fBacking == nullptr)
+        if (batch != nullptr && !BatchAccepted(*batch))
+            continue;
+        if (!VERIFYMSG(kRenderBatches, __LINE__, batch != nullptr, "Batch pointer is NULL!") ||
+            batch->fBacking == nullptr)
             continue;
         program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
         program->Uniform1f(u_Translucent, translucent);
@@ -894,11 +897,15 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
     SetCameraUniforms(*program, *camera);
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     for (Batch* batch : queue) {
+        if (batch != nullptr && !BatchAccepted(*batch))
+            continue;
         if (!VERIFYMSG(kRenderLines, __LINE__, batch != nullptr, "Batch pointer is NULL!") || batch->fBacking == nullptr)
             continue;
         if (!VERIFYMSG(kRenderLines, __LINE__, IsLineKind(batch->fMeshKind),
                        "Attempting to drawn non-lines during line drawing"))
             continue;
+        if (GPUVendor() == 2)
+            SetCameraUniforms(*program, *camera);
         program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
         const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
         program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
@@ -1211,8 +1218,24 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         }
     }
 
+    const int32_t shadowMode = fShadowMgr->fShadowMode;
+    // The shadow-data attachment collects no blended values.
+    if (shadowMode != 0)
+        glDisablei(GL_BLEND, 1);
+    // Ground shadows are drawn whatever their depth: the ground plane
+    // reaches past the near and far planes.
+    auto depthClamp = [&](bool on) {
+        if (shadowMode != 2)
+            return;
+        if (on)
+            glEnable(GL_DEPTH_CLAMP);
+        else
+            glDisable(GL_DEPTH_CLAMP);
+    };
+
     ShaderMgr* shaders = GetShaderMgr();
     if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
+        depthClamp(true);
         if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
             RenderObjects_Forward();
             RenderBatches(fOpaqueBatches, SelectBatchProgram(), true);
@@ -1223,32 +1246,46 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             caps.fCountTexture != nullptr && !caps.fOpaqueBatchesClosed.empty() &&
             CountCapFragments(caps.fOpaqueBatchesClosed, true))
             caps.DrawCaps(0);
+        depthClamp(false);
     }
 
     if ((b1 & kPoints) != 0) {
+        depthClamp(true);
         RenderPointBatches_Forward(false);
         RenderPointBatches_Forward(true);
+        depthClamp(false);
     }
 
-    // Lines and transparent objects write no normal records: attachment 2
-    // is off while they draw.
-    auto normalsOff = [&]() {
-        if (depthOnly || fCurrentFrameBuffer == nullptr || !fPostProcessMgr->WantsNormals())
-            return false;
-        const bool was = fCurrentFrameBuffer->EnableAttachment(2, false);
-        if (was)
+    // Lines and transparent objects write no normal records (attachment 2)
+    // and, in a shadowed frame, no shadow data (attachment 1): those are off
+    // while they draw. Bit 0x2 of the answer: the normals were on, 0x1: the
+    // shadow data were.
+    auto attachmentsOff = [&](bool normals) {
+        if (depthOnly || fCurrentFrameBuffer == nullptr)
+            return 0;
+        int was = 0;
+        if (normals && fPostProcessMgr->WantsNormals() && fCurrentFrameBuffer->EnableAttachment(2, false))
+            was |= 2;
+        if (shadowMode != 0 && fCurrentFrameBuffer->EnableAttachment(1, false))
+            was |= 1;
+        if (was != 0)
             fCurrentFrameBuffer->ApplyDrawBuffers();
         return was;
     };
-    auto normalsBack = [&](bool was) {
-        if (!was)
+    auto attachmentsBack = [&](int was, bool normalsFirst) {
+        if (was == 0)
             return;
-        fCurrentFrameBuffer->EnableAttachment(2, true);
+        if (normalsFirst && (was & 2) != 0)
+            fCurrentFrameBuffer->EnableAttachment(2, true);
+        if ((was & 1) != 0)
+            fCurrentFrameBuffer->EnableAttachment(1, true);
+        if (!normalsFirst && (was & 2) != 0)
+            fCurrentFrameBuffer->EnableAttachment(2, true);
         fCurrentFrameBuffer->ApplyDrawBuffers();
     };
     if ((b0 & kLines) != 0) {
         // Drawing into the engine's colour texture keeps the normals on.
-        const bool normals = !fAlternateTarget && normalsOff();
+        const int switched = attachmentsOff(!fAlternateTarget);
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
         RenderLineGeometry((b1 & kHiddenLine) != 0);
@@ -1256,13 +1293,13 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         RenderDeEmphasizedLineBatches((b1 & kHiddenLine) != 0);
-        normalsBack(normals);
+        attachmentsBack(switched, true);
     }
 
     if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
-        const bool normals = normalsOff();
         if (!depthOnly)
             PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        const int switched = attachmentsOff(true);
         SectionCapMgr& caps = *fSectionCapMgr;
         bool capsDrawn = false;
         if ((b0 & kTransparentCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
@@ -1286,9 +1323,9 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 RenderDeEmphasizedGeometry();
                 RenderDeEmphasizedBatches();
             }
+            attachmentsBack(switched, false);
             PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         }
-        normalsBack(normals);
     }
 
     if ((b1 & kOcclusion) != 0)

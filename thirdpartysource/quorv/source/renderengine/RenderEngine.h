@@ -508,6 +508,8 @@ public:
     double PointSize() const override { return fPointSize; }
     bool UsesShaderPath() const { return fShaderPath != 0; }
     int32_t GPUVendor() const { return fGPUVendor; }
+    // Lets a vendor's workarounds be tried on another GPU.
+    void SetGPUVendor(int32_t vendor) { fGPUVendor = vendor; }
     // Size of the last client target.
     int32_t OutputWidth() const { return fOutputSize[0]; }
     int32_t OutputHeight() const { return fOutputSize[1]; }

@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1400,6 +1402,203 @@ TEST_F(FrameTest, PointBatchesDrawEachPointWhereItProjects)
         EXPECT_EQ(sum(Pixel(frame, px + 4, px)), 0) << "only a few pixels wide";
     }
     EXPECT_EQ(sum(Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(2)))), 0);
+}
+
+TEST_F(FrameTest, ClippedPointsNextToAClipPlaneFadeToTheSectionColour)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddPoints(1, {{0, 1.5, 0}, {2, -1.5, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    PushTopCamera(kSize, kSize);
+    engine->SetPointSize(3.0);
+    // Eye-space planes (the camera sits at z = 10): x = -0.01 runs through
+    // the first point's column; the other five lie far outside the points.
+    camera.fViewClipPlanes = {{1, 0, 0, 0.01f}, {-1, 0, 0, 30}, {0, 1, 0, 30},
+                              {0, -1, 0, 30},   {0, 0, 1, 30},  {0, 0, -1, 30}};
+    engine->GetSectionCapMgr().fSecondCapColor = {0.9f, 0.1f, 0.7f, 1.0f};
+    const uint8_t flags[3] = {0, RenderEngine::kPoints, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "point-section-fade");
+    const auto onPlane = Pixel(frame, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(1.5)));
+    EXPECT_NEAR(onPlane[0], 0.9 * 255, 12.0) << "the point on the plane takes the section colour";
+    EXPECT_NEAR(onPlane[1], 0.1 * 255, 16.0);
+    EXPECT_NEAR(onPlane[2], 0.7 * 255, 12.0);
+    const auto away = Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(-1.5)));
+    EXPECT_NEAR(away[0], 0.2 * 255, 1.0) << "a point far from every plane keeps its own colour";
+    EXPECT_NEAR(away[1], 0.9 * 255, 1.0);
+    EXPECT_NEAR(away[2], 0.4 * 255, 1.0);
+}
+
+TEST_F(FrameTest, TheTopBatchFilterDecidesWhichOpaqueAndLineBatchesAreDrawn)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    auto sum = [](const std::array<uint8_t, 4>& p) { return int(p[0]) + p[1] + p[2]; };
+    const int boxX = static_cast<int>(ToPixel(0.5)), boxY = static_cast<int>(ToPixel(-0.5));
+    const int lineX = static_cast<int>(ToPixel(-2.5)), lineY = static_cast<int>(ToPixel(2.05));
+    struct Case {
+        const char* name;
+        std::function<bool(const Batch&)> filter;
+        int64_t count;
+        bool box, line;
+    };
+    const Case cases[] = {
+        {"none", [](const Batch&) { return false; }, 0, false, false},
+        {"lines only", [](const Batch& b) { return b.fMeshKind != 0; }, 2, false, true},
+        {"solids only", [](const Batch& b) { return b.fMeshKind == 0; }, 36, true, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(QueueAll(), 2) << c.name;
+        engine->PushBatchFilter(c.filter);
+        const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+        const Image frame = Frame(flags);
+        engine->PopBatchFilter();
+        EXPECT_EQ(lastCount, c.count) << c.name;
+        EXPECT_EQ(sum(Pixel(frame, boxX, boxY)) > 0, c.box) << c.name;
+        EXPECT_EQ(sum(Pixel(frame, lineX, lineY)) > 0, c.line) << c.name;
+        EXPECT_TRUE(engine->fOpaqueBatches.empty() && engine->fLineBatches.empty()) << c.name;
+    }
+}
+
+TEST_F(FrameTest, OnlyOnTheOneVendorAreLineBatchesGivenTheCameraUniformsAgainEachBatch)
+{
+    AddLines(1, {{-3, 0.05, 3, 0.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->ProgramAt(459);
+    ASSERT_NE(program, nullptr);
+    struct Case {
+        int32_t vendor;
+        uint64_t projectionUploads;
+    };
+    for (const Case& c : {Case{0, 1u}, Case{1, 1u}, Case{2, 2u}, Case{3, 1u}}) {
+        engine->SetGPUVendor(c.vendor);
+        ASSERT_EQ(QueueAll(), 1);
+        const uint8_t flags[3] = {RenderEngine::kLines, 0, 0};
+        const Image frame = Frame(flags);
+        EXPECT_EQ(lastCount, 2) << c.vendor;
+        ExpectTheLineAt005(frame);
+        EXPECT_EQ(program->Entry(u_Proj)->fSetCount, c.projectionUploads) << c.vendor;
+    }
+}
+
+TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    AddPoints(3, {{-2, -2, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    // The filter sees each batch inside its pass: it notes the GL state there
+    // and lets nothing draw.
+    std::map<int32_t, bool> clamped, shadowBlend;
+    engine->PushBatchFilter([&](const Batch& batch) {
+        clamped[batch.fMeshKind] = glIsEnabled(GL_DEPTH_CLAMP) != 0;
+        shadowBlend[batch.fMeshKind] = glIsEnabledi(GL_BLEND, 1) != 0;
+        return false;
+    });
+    struct Case {
+        int32_t mode;
+        bool clamp, blendOnAttachment1;
+    };
+    for (const Case& c : {Case{0, false, true}, Case{1, false, false}, Case{2, true, false}}) {
+        clamped.clear();
+        shadowBlend.clear();
+        ASSERT_EQ(QueueAll(), 3) << c.mode;
+        shadows.fShadowMode = c.mode;
+        glEnablei(GL_BLEND, 1);
+        const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, RenderEngine::kPoints, 0};
+        Frame(flags);
+        shadows.fShadowMode = 0;
+        ASSERT_EQ(clamped.size(), 3u) << c.mode;
+        EXPECT_EQ(clamped[0], c.clamp) << "solids, mode " << c.mode;
+        EXPECT_EQ(clamped[3], c.clamp) << "points, mode " << c.mode;
+        EXPECT_FALSE(clamped[1]) << "lines, mode " << c.mode;
+        EXPECT_EQ(shadowBlend[0], c.blendOnAttachment1) << c.mode;
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_CLAMP)) << c.mode;
+    }
+    engine->PopBatchFilter();
+    glDisablei(GL_BLEND, 1);
+}
+
+TEST_F(FrameTest, AShadowedFrameDrawsItsLinesWithoutTheShadowDataAttachment)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    std::map<int32_t, GLint> drawBuffer1;
+    engine->PushBatchFilter([&](const Batch& batch) {
+        GLint buffer = -1;
+        glGetIntegerv(GL_DRAW_BUFFER1, &buffer);
+        drawBuffer1[batch.fMeshKind] = buffer;
+        return true;
+    });
+    for (int32_t mode : {0, 1}) {
+        drawBuffer1.clear();
+        ASSERT_EQ(QueueAll(), 2) << mode;
+        shadows.fShadowMode = mode;
+        shadows.fAutotuneState = mode;  // the lit passes write the autotune data
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0x0001, true);
+        GLint before = -1;
+        glGetIntegerv(GL_DRAW_BUFFER1, &before);
+        const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+        engine->Render(flags);
+        GLint after = -1;
+        glGetIntegerv(GL_DRAW_BUFFER1, &after);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        shadows.fShadowMode = 0;
+        shadows.fAutotuneState = 0;
+        ASSERT_EQ(drawBuffer1.size(), 2u) << mode;
+        if (mode == 0) {
+            EXPECT_EQ(drawBuffer1[1], drawBuffer1[0]) << "nothing switched without shadows";
+            continue;
+        }
+        EXPECT_EQ(before, GL_COLOR_ATTACHMENT1) << "the frame collects shadow data";
+        EXPECT_EQ(drawBuffer1[0], GL_COLOR_ATTACHMENT1) << "solids write shadow data";
+        EXPECT_EQ(drawBuffer1[1], GL_NONE) << "lines do not";
+        EXPECT_EQ(after, GL_COLOR_ATTACHMENT1) << "switched back on after the lines";
+    }
+    engine->PopBatchFilter();
+}
+
+TEST_F(FrameTest, ThePlanPassGivesTheShadowMapsTheUnitsAfterItsFourSharedOnes)
+{
+    AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    struct Case {
+        int32_t mode;
+        int32_t firstShadowUnit;
+    };
+    for (const Case& c : {Case{0, -1}, Case{1, 4}}) {
+        ASSERT_EQ(QueueAll(), 1) << c.mode;
+        shadows.fFirstAtlasUnit = 99;
+        shadows.fShadowMode = c.mode;
+        shadows.fAtlasTextures.assign(2, nullptr);  // only counted when units are handed out
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0x4000, true);
+        const uint8_t plan[3] = {RenderEngine::kPlanar, RenderEngine::kHiddenLine, 0};
+        EXPECT_EQ(engine->Render(plan), 6) << c.mode;
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        shadows.fShadowMode = 0;
+        shadows.fAtlasTextures.clear();
+        EXPECT_EQ(shadows.fFirstAtlasUnit, c.firstShadowUnit) << c.mode;
+    }
 }
 
 TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
