@@ -603,6 +603,24 @@ TEST_F(CalcTest, FittingsAtBendsAndJunctions) {
 // The sides' order is a strict weak ordering, also for sizes a hair apart:
 // a ~ b and b ~ c "nearly" while a and c are not would leave std::sort
 // without one. Incomparability must be transitive and the order asymmetric.
+// Pieces of a downward round go on together while their flows stay within
+// 0.1 L/min of each other when either flow is that small, else within a tenth
+// of the larger flow.
+TEST(DownwardRounds, FlowsGoOnTogetherWithinATenth) {
+  struct Case {
+    double a, b;
+    bool together;
+  } cases[] = {
+      {0.05, 0.14, true},  {0.14, 0.05, true}, {0.05, 0.2, false}, {0, 0.1, true},   {0.1, 0.21, false},
+      {10, 10.9, true},    {11.2, 10, false},  {100, 111, true},   {100, 112, false}, {0.5, 0.55, true},
+      // On the bounds: a flow of exactly 0.1 still counts as small, and a
+      // difference of exactly the tolerance still goes on together.
+      {0.1, 0.19, true},   {0.2, 0.1, true},   {9, 10, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Tools::FlowsGoOnTogether(c.a, c.b), c.together) << c.a << " and " << c.b;
+}
+
 TEST(FittingSideOrder, IsStrictWeak) {
   using Side = CIrrigationCalc::SFittingSide;
   const double e = 1e-13;

@@ -46,15 +46,9 @@ double RequiredInletPressure(const CIrrigationCalc::SResult& r) {
                  Data::CalcElevationPressureChange(r.endElevation - r.startElevation));
 }
 
-// Flow at which the velocity limit is met (the pipe's own formula).
-double MinDiameterAtFlow(double flow, double velocity) {
-  if (NearlyEqual(velocity, 0)) return 0;
-  const double q = flow * 21.215650459977585 / velocity;
-  if (!(q > 0) || NearlyEqual(q, 0)) return 0;
-  return std::sqrt(q);
-}
-
 }  // namespace
+
+bool FlowsGoOnTogether(double a, double b) { return Data::DoublesAreWithin(a, b, 0.1); }
 
 bool IsComponentKind(int32_t kind) { return kind >= kAutoFillDevice && kind <= kOther; }
 bool IsLineComponent(int32_t kind) {
@@ -634,7 +628,7 @@ void CIrrigationCalc::AccumulateComponents(bool calculated, Results& results, SP
 
 void CIrrigationCalc::SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged) {
   if (!r.sizeAtFlow) return;
-  const double wanted = MinDiameterAtFlow(r.flowIn, maxVelocity);
+  const double wanted = Data::CalcDiameterForVelocity(r.flowIn, maxVelocity);
   const double size = Data::CDataPipe::InsideDiameterAtLeast(*fPassValues[p.index].sizes, wanted);
   const bool change = allowShrink ? !NearlyEqual(size, r.insideDiameter)
                                   : NearlyEqual(r.insideDiameter, 0) || Larger(size, r.insideDiameter);
@@ -1115,10 +1109,7 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, const
       next.assign(fPieces[all[0]].downstream.begin(), fPieces[all[0]].downstream.end());
       deferred.clear();
       for (size_t i = 1; i < all.size() && fKeepRunning.load(); ++i) {
-        const double a = results[all[i]].flowOut, b = results[all[i - 1]].flowOut;
-        const double larger = std::max(std::fabs(a), std::fabs(b));
-        const bool differ = larger <= 0.1 ? std::fabs(a - b) > 0.1 : std::fabs(a - b) > 0.1 * larger;
-        if (differ)
+        if (!FlowsGoOnTogether(results[all[i]].flowOut, results[all[i - 1]].flowOut))
           deferred.push_back(all[i]);
         else
           next.insert(next.end(), fPieces[all[i]].downstream.begin(), fPieces[all[i]].downstream.end());

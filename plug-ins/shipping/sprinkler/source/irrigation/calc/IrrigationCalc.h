@@ -67,6 +67,10 @@ using Data::EWarning;
 // box nor the environmental sensor).
 bool IsLineComponent(int32_t kind);
 bool IsComponentKind(int32_t kind);
+// Whether two pieces of a downward round carry flows close enough for the
+// pieces below them to go on in the same round (else the one with the larger
+// flow waits for the next).
+bool FlowsGoOnTogether(double a, double b);
 // The piece kind of a component type text; kOther for unknown texts.
 int32_t ComponentKindOf(const TXString& componentType);
 // A parametric network object's piece kind; false for anything else.

@@ -16,12 +16,13 @@
 
 namespace Irrigation::Data {
 
-bool DoublesAreNearlyEqual(double a, double b) {
-  constexpr double kTolerance = 1e-13;
+bool DoublesAreWithin(double a, double b, double tolerance) {
   double d = std::fabs(a - b);
-  if (std::fabs(a) <= kTolerance || std::fabs(b) <= kTolerance) return d <= kTolerance;
-  return d <= kTolerance * std::fmax(std::fabs(a), std::fabs(b));
+  if (std::fabs(a) <= tolerance || std::fabs(b) <= tolerance) return d <= tolerance;
+  return d <= tolerance * std::fmax(std::fabs(a), std::fabs(b));
 }
+
+bool DoublesAreNearlyEqual(double a, double b) { return DoublesAreWithin(a, b, 1e-13); }
 
 const CUnitDef& CUnitGroup::Unit(int32_t i) const {
   return i >= 0 && size_t(i) < units.size() ? units[size_t(i)] : placeholder;

@@ -36,6 +36,9 @@ inline constexpr int kUnitGroupSlots = 12;
 
 // The comparison of reals of the whole module.
 bool DoublesAreNearlyEqual(double a, double b);
+// Whether a and b lie within a tolerance of each other: an absolute one when
+// either is that small, else that fraction of the larger magnitude.
+bool DoublesAreWithin(double a, double b, double tolerance);
 inline bool IsNearlyZero(double a) { return DoublesAreNearlyEqual(a, 0.0); }
 // Below / above and not nearly equal.
 inline bool ClearlyBelow(double a, double b) { return a < b && !DoublesAreNearlyEqual(a, b); }
