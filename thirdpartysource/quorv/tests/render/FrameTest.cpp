@@ -9,6 +9,7 @@
 #include "geometryengine/RenderData.h"
 #include "geometryengine/VBOManager.h"
 #include "gl/FrameBuffer.h"
+#include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
@@ -1432,6 +1433,21 @@ TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPositio
         EXPECT_EQ(text.rfind(std::to_string(c.line) + " in ", 0), 0u) << c.pass << ": " << text;
         EXPECT_NE(text.find("renderengine"), std::string::npos) << c.pass << ": " << text;
     }
+}
+
+TEST_F(FrameTest, WithoutAGroundPlaneTheGroundShadowGroupIsEmptyAndTheGroupsStillMatch)
+{
+    PushTopCamera(kSize, kSize);
+    EXPECT_TRUE(engine->RenderGroundShadows()) << "statistics off";
+    GL::frameStats = GL::FrameStats{};
+    GL::logGLCalls = true;
+    EXPECT_TRUE(engine->RenderGroundShadows()) << "statistics on";
+    GL::logGLCalls = false;
+    const GL::FrameStats stats = GL::frameStats;
+    GL::frameStats = GL::FrameStats{};
+    ASSERT_EQ(stats.callStream.size(), 1u);
+    EXPECT_EQ(stats.callStream[0].name, "Group Ground Shadows");
+    EXPECT_EQ(stats.groupDepth, 1);
 }
 
 TEST_F(FrameTest, OnlyOnTheOneVendorAreLineBatchesGivenTheCameraUniformsAgainEachBatch)
