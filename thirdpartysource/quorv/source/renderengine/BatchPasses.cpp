@@ -1,9 +1,12 @@
 // The batch passes beside the plain and line passes: material batches with
 // their texture layers on the shared units, point batches under the point
 // budget, de-emphasized batches (kept for the render of their key) and
-// de-emphasized line batches. Each draws a batch with one multi-draw.
+// de-emphasized line batches. Each draws a batch with one multi-draw; an
+// allocation failure inside a pass leaves it as the engine's memory exception
+// with the pass's own position.
 #include "renderengine/RenderEngine.h"
 
+#include "common/EngineExceptions.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
@@ -17,6 +20,7 @@
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
+#include <new>
 
 namespace Quorv {
 
@@ -92,205 +96,221 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
 
 void RenderEngine::RenderMaterialBatches_Forward()
 {
-    const Camera* camera = CurrentCamera();
-    if (fMaterialBatches.empty() || camera == nullptr)
-        return;
-    std::shared_ptr<ShaderProgram> program = SelectMaterialProgram();
-    if (!VERIFYMSG(kMaterial, 5113, MakeCurrent(program), kShaderFailed))
-        return;
-    fTextureUnitsInUse = 0;
-    ReserveSharedTextureUnits();
-    SetLightUniforms();
-    TextureUnitCompletion shadowUnits;
-    if (fShadowMgr->fShadowMode != 0)
-        shadowUnits = fShadowMgr->BindShadowUniforms(*this);
-    double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
-    GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
-    for (Batch* batch : fMaterialBatches) {
-        if (batch != nullptr && !BatchAccepted(*batch))
-            continue;
-        if (!VERIFYMSG(kMaterial, __LINE__, batch != nullptr, kNullBatch))
-            continue;
-        TextureUnitCompletion layers = BindMaterialLayers(*batch);
-        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
-        program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-        states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
-        if (VERIFYMSG(kMaterial, __LINE__, !IsLines(batch->fMeshKind),
-                      "Batches with materials shouldn't be able to be drawn as lines!"))
-            DrawBatch(*program, *batch, *camera, false);
-        layers();
+    try {
+        const Camera* camera = CurrentCamera();
+        if (fMaterialBatches.empty() || camera == nullptr)
+            return;
+        std::shared_ptr<ShaderProgram> program = SelectMaterialProgram();
+        if (!VERIFYMSG(kMaterial, 5113, MakeCurrent(program), kShaderFailed))
+            return;
+        fTextureUnitsInUse = 0;
+        ReserveSharedTextureUnits();
+        SetLightUniforms();
+        TextureUnitCompletion shadowUnits;
+        if (fShadowMgr->fShadowMode != 0)
+            shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+        double eye[3], rotation[9];
+        PrepareDrawState(*program, *camera, eye, rotation);
+        GLStateMgr& states = *fGLStateMgr;
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        for (Batch* batch : fMaterialBatches) {
+            if (batch != nullptr && !BatchAccepted(*batch))
+                continue;
+            if (!VERIFYMSG(kMaterial, __LINE__, batch != nullptr, kNullBatch))
+                continue;
+            TextureUnitCompletion layers = BindMaterialLayers(*batch);
+            program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
+            program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
+            states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            if (VERIFYMSG(kMaterial, __LINE__, !IsLines(batch->fMeshKind),
+                          "Batches with materials shouldn't be able to be drawn as lines!"))
+                DrawBatch(*program, *batch, *camera, false);
+            layers();
+        }
+        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        ResetUploadCaches();
+        shadowUnits();
+        if (QueuesClear())
+            fMaterialBatches.clear();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(5113, __FILE__);
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
-    ResetUploadCaches();
-    shadowUnits();
-    if (QueuesClear())
-        fMaterialBatches.clear();
 }
 
 void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
 {
-    std::vector<Batch*>& queue = deEmphasized ? fDeEmphasizedPointBatches : fPointBatches;
-    const Camera* camera = CurrentCamera();
-    ShaderMgr* shaders = GetShaderMgr();
-    if (queue.empty() || camera == nullptr || shaders == nullptr)
-        return;
-    const bool clipped = camera->fSectionHandle == 0 && !camera->fViewClipPlanes.empty();
-    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(clipped ? kClippedPointProgram : kPointProgram);
-    if (!VERIFYMSG(kPointsName, 4902, MakeCurrent(program), kShaderFailed))
-        return;
-    fTextureUnitsInUse = 0;
-    glEnable(GL_PROGRAM_POINT_SIZE);
-    program->Uniform1f(u_DeEmphasized, deEmphasized ? 1.0f : 0.0f);
-    program->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
-    // Clipped points fade to the colour the opened meshes take along a cut.
-    const std::array<float, 4>& section = fSectionCapMgr->fSecondCapColor;
-    program->Uniform3f(u_SectionColor, section[0], section[1], section[2]);
+    try {
+        std::vector<Batch*>& queue = deEmphasized ? fDeEmphasizedPointBatches : fPointBatches;
+        const Camera* camera = CurrentCamera();
+        ShaderMgr* shaders = GetShaderMgr();
+        if (queue.empty() || camera == nullptr || shaders == nullptr)
+            return;
+        const bool clipped = camera->fSectionHandle == 0 && !camera->fViewClipPlanes.empty();
+        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(clipped ? kClippedPointProgram : kPointProgram);
+        if (!VERIFYMSG(kPointsName, 4902, MakeCurrent(program), kShaderFailed))
+            return;
+        fTextureUnitsInUse = 0;
+        glEnable(GL_PROGRAM_POINT_SIZE);
+        program->Uniform1f(u_DeEmphasized, deEmphasized ? 1.0f : 0.0f);
+        program->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
+        // Clipped points fade to the colour the opened meshes take along a cut.
+        const std::array<float, 4>& section = fSectionCapMgr->fSecondCapColor;
+        program->Uniform3f(u_SectionColor, section[0], section[1], section[2]);
 
-    uint64_t total = 0;
-    for (Batch* batch : queue)
-        if (batch != nullptr && BatchAccepted(*batch))
-            GetIndexRanges(batch, camera->fCameraID, [&](const IndexRanges& ranges) { total += static_cast<uint64_t>(std::max(0, ranges.IndexCount())); });
-    float fraction = 1.0f;
-    int32_t sizeFactor = 1;
-    PointBudget(total, fReducedDetail, fraction, sizeFactor);
-    program->Uniform1f(u_BasePointSize, static_cast<float>(fPointSize) * static_cast<float>(sizeFactor));
+        uint64_t total = 0;
+        for (Batch* batch : queue)
+            if (batch != nullptr && BatchAccepted(*batch))
+                GetIndexRanges(batch, camera->fCameraID, [&](const IndexRanges& ranges) { total += static_cast<uint64_t>(std::max(0, ranges.IndexCount())); });
+        float fraction = 1.0f;
+        int32_t sizeFactor = 1;
+        PointBudget(total, fReducedDetail, fraction, sizeFactor);
+        program->Uniform1f(u_BasePointSize, static_cast<float>(fPointSize) * static_cast<float>(sizeFactor));
 
-    double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
-    // After the camera uniforms, which set the default ambient light: points
-    // are lit by half the ambient light, black without lights.
-    if (fDirectionalLights != nullptr) {
-        const auto& a = fDirectionalLights->fAmbient;
-        program->Uniform3f(u_AmbientLight, a[0] * a[3] * 0.5f, a[1] * a[3] * 0.5f, a[2] * a[3] * 0.5f);
-    } else {
-        program->Uniform3f(u_AmbientLight, 0.0f, 0.0f, 0.0f);
+        double eye[3], rotation[9];
+        PrepareDrawState(*program, *camera, eye, rotation);
+        // After the camera uniforms, which set the default ambient light: points
+        // are lit by half the ambient light, black without lights.
+        if (fDirectionalLights != nullptr) {
+            const auto& a = fDirectionalLights->fAmbient;
+            program->Uniform3f(u_AmbientLight, a[0] * a[3] * 0.5f, a[1] * a[3] * 0.5f, a[2] * a[3] * 0.5f);
+        } else {
+            program->Uniform3f(u_AmbientLight, 0.0f, 0.0f, 0.0f);
+        }
+        GLStateMgr& states = *fGLStateMgr;
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        static const GLfloat kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        for (Batch* batch : queue) {
+            if (batch != nullptr && !BatchAccepted(*batch))
+                continue;
+            if (!VERIFYMSG(kPointsName, __LINE__, batch != nullptr, kNullBatch))
+                continue;
+            states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            GetIndexRanges(batch, camera->fCameraID, [&](const IndexRanges& ranges) {
+                if (ranges.RangeCount() == 0)
+                    return;
+                fPointCounts.clear();
+                fDrawOffsets.clear();
+                for (size_t i = 0; i < ranges.RangeCount(); ++i) {
+                    fPointCounts.push_back(static_cast<GLsizei>(static_cast<float>(ranges.RangeCounts()[i]) * fraction));
+                    fDrawOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
+                }
+                program->UniformMatrix3fv(u_Model, 1, false, kIdentity3);
+                float t[3];
+                for (int c = 0; c < 3; ++c)
+                    t[c] = static_cast<float>(batch->fOrigin[0] * rotation[c] + batch->fOrigin[1] * rotation[3 + c] +
+                                              batch->fOrigin[2] * rotation[6 + c] + eye[c]);
+                program->Uniform3f(u_TotalTrans, t[0], t[1], t[2]);
+                program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
+                GL::MultiDrawElements(GL::PrimitiveMode::POINTS, fPointCounts.data(), GL::IndexType::UNSIGNED_INT,
+                                      fDrawOffsets.data(), static_cast<GLsizei>(ranges.RangeCount()));
+                ++fDrawCounter;
+            });
+        }
+        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        glDisable(GL_PROGRAM_POINT_SIZE);
+        ResetUploadCaches();
+        queue.clear();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(4902, __FILE__);
     }
-    GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
-    static const GLfloat kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    for (Batch* batch : queue) {
-        if (batch != nullptr && !BatchAccepted(*batch))
-            continue;
-        if (!VERIFYMSG(kPointsName, __LINE__, batch != nullptr, kNullBatch))
-            continue;
-        states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
-        GetIndexRanges(batch, camera->fCameraID, [&](const IndexRanges& ranges) {
-            if (ranges.RangeCount() == 0)
-                return;
-            fPointCounts.clear();
-            fDrawOffsets.clear();
-            for (size_t i = 0; i < ranges.RangeCount(); ++i) {
-                fPointCounts.push_back(static_cast<GLsizei>(static_cast<float>(ranges.RangeCounts()[i]) * fraction));
-                fDrawOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
-            }
-            program->UniformMatrix3fv(u_Model, 1, false, kIdentity3);
-            float t[3];
-            for (int c = 0; c < 3; ++c)
-                t[c] = static_cast<float>(batch->fOrigin[0] * rotation[c] + batch->fOrigin[1] * rotation[3 + c] +
-                                          batch->fOrigin[2] * rotation[6 + c] + eye[c]);
-            program->Uniform3f(u_TotalTrans, t[0], t[1], t[2]);
-            program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
-            GL::MultiDrawElements(GL::PrimitiveMode::POINTS, fPointCounts.data(), GL::IndexType::UNSIGNED_INT,
-                                  fDrawOffsets.data(), static_cast<GLsizei>(ranges.RangeCount()));
-            ++fDrawCounter;
-        });
-    }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
-    glDisable(GL_PROGRAM_POINT_SIZE);
-    ResetUploadCaches();
-    queue.clear();
 }
 
 void RenderEngine::RenderDeEmphasizedBatches()
 {
-    std::vector<Batch*>& top = fDeEmphasizedBatches.back();
-    const Camera* camera = CurrentCamera();
-    ShaderMgr* shaders = GetShaderMgr();
-    if (top.empty() || camera == nullptr || shaders == nullptr)
-        return;
-    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kDeEmphasizedProgram);
-    if (!VERIFYMSG(kDeEmphasized, 5209, MakeCurrent(program), kShaderFailed))
-        return;
-    fTextureUnitsInUse = 0;
-    GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
-    double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
-    SetLightUniforms();
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
-    const bool depthOnly = IsDepthRender();
-    // Batches carry no render key of their own: every batch of the level is
-    // drawn and leaves it.
-    for (Batch* batch : top) {
-        if (!VERIFYMSG(kDeEmphasized, __LINE__, batch != nullptr, kNullBatch) || !BatchAccepted(*batch))
-            continue;
-        const bool lines = IsLines(batch->fMeshKind);
-        if (!depthOnly) {
-            program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-            program->Uniform1f(u_Translucent, 1.0f);
+    try {
+        std::vector<Batch*>& top = fDeEmphasizedBatches.back();
+        const Camera* camera = CurrentCamera();
+        ShaderMgr* shaders = GetShaderMgr();
+        if (top.empty() || camera == nullptr || shaders == nullptr)
+            return;
+        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kDeEmphasizedProgram);
+        if (!VERIFYMSG(kDeEmphasized, 5209, MakeCurrent(program), kShaderFailed))
+            return;
+        fTextureUnitsInUse = 0;
+        GLStateMgr& states = *fGLStateMgr;
+        PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+        double eye[3], rotation[9];
+        PrepareDrawState(*program, *camera, eye, rotation);
+        SetLightUniforms();
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        const bool depthOnly = IsDepthRender();
+        // Batches carry no render key of their own: every batch of the level is
+        // drawn and leaves it.
+        for (Batch* batch : top) {
+            if (!VERIFYMSG(kDeEmphasized, __LINE__, batch != nullptr, kNullBatch) || !BatchAccepted(*batch))
+                continue;
+            const bool lines = IsLines(batch->fMeshKind);
+            if (!depthOnly) {
+                program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
+                program->Uniform1f(u_Translucent, 1.0f);
+            }
+            program->Uniform1i(u_DeEmphasizedLit, lines ? 0 : 1);
+            if (GPUVendor() == 2 && lines)
+                PrepareDrawState(*program, *camera, eye, rotation);
+            states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            DrawBatch(*program, *batch, *camera, lines);
         }
-        program->Uniform1i(u_DeEmphasizedLit, lines ? 0 : 1);
-        if (GPUVendor() == 2 && lines)
-            PrepareDrawState(*program, *camera, eye, rotation);
-        states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
-        DrawBatch(*program, *batch, *camera, lines);
+        top.clear();
+        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+        ResetUploadCaches();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(5209, __FILE__);
     }
-    top.clear();
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
-    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
-    ResetUploadCaches();
 }
 
 void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
 {
-    const Camera* camera = CurrentCamera();
-    ShaderMgr* shaders = GetShaderMgr();
-    if (fDeEmphasizedLineBatches.empty() || camera == nullptr || shaders == nullptr)
-        return;
-    std::shared_ptr<ShaderProgram> program =
-        shaders->ProgramAt(hiddenLine ? kHiddenDeEmphasizedLineProgram : kDeEmphasizedLineProgram);
-    if (!VERIFYMSG(kDeEmphasizedLines, 5444, MakeCurrent(program), kShaderFailed))
-        return;
-    fTextureUnitsInUse = 0;
-    GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
-              &GLStateMgr::SetDepthFunc);
-    FrameBuffer* target = fCurrentFrameBuffer;
-    if (target != nullptr)
-        target->PushAttachments({0});
-    double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
-    if (fBlackBackground)
-        program->Uniform2f(u_BackgroundFactor, 0.0f, 0.38f);
-    else
-        program->Uniform2f(u_BackgroundFactor, 0.62f, 1.0f);
-    program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
-    program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
-    for (Batch* batch : fDeEmphasizedLineBatches) {
-        if (batch != nullptr && !BatchAccepted(*batch))
-            continue;
-        if (!VERIFYMSG(kDeEmphasizedLines, __LINE__, batch != nullptr, kNullBatch))
-            continue;
-        if (!VERIFYMSG(kDeEmphasizedLines, __LINE__, IsLines(batch->fMeshKind),
-                       "Attempting to drawn non-lines during line drawing"))
-            continue;
-        if (GPUVendor() == 2)
-            PrepareDrawState(*program, *camera, eye, rotation);
-        states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
-        PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
-        DrawBatch(*program, *batch, *camera, true);
-        PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+    try {
+        const Camera* camera = CurrentCamera();
+        ShaderMgr* shaders = GetShaderMgr();
+        if (fDeEmphasizedLineBatches.empty() || camera == nullptr || shaders == nullptr)
+            return;
+        std::shared_ptr<ShaderProgram> program =
+            shaders->ProgramAt(hiddenLine ? kHiddenDeEmphasizedLineProgram : kDeEmphasizedLineProgram);
+        if (!VERIFYMSG(kDeEmphasizedLines, 5444, MakeCurrent(program), kShaderFailed))
+            return;
+        fTextureUnitsInUse = 0;
+        GLStateMgr& states = *fGLStateMgr;
+        PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
+                  &GLStateMgr::SetDepthFunc);
+        FrameBuffer* target = fCurrentFrameBuffer;
+        if (target != nullptr)
+            target->PushAttachments({0});
+        double eye[3], rotation[9];
+        PrepareDrawState(*program, *camera, eye, rotation);
+        if (fBlackBackground)
+            program->Uniform2f(u_BackgroundFactor, 0.0f, 0.38f);
+        else
+            program->Uniform2f(u_BackgroundFactor, 0.62f, 1.0f);
+        program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
+        program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        for (Batch* batch : fDeEmphasizedLineBatches) {
+            if (batch != nullptr && !BatchAccepted(*batch))
+                continue;
+            if (!VERIFYMSG(kDeEmphasizedLines, __LINE__, batch != nullptr, kNullBatch))
+                continue;
+            if (!VERIFYMSG(kDeEmphasizedLines, __LINE__, IsLines(batch->fMeshKind),
+                           "Attempting to drawn non-lines during line drawing"))
+                continue;
+            if (GPUVendor() == 2)
+                PrepareDrawState(*program, *camera, eye, rotation);
+            states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
+            DrawBatch(*program, *batch, *camera, true);
+            PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+        }
+        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        if (target != nullptr)
+            target->PopAttachments();
+        PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+        ResetUploadCaches();
+        if (QueuesClear())
+            fDeEmphasizedLineBatches.clear();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(5444, __FILE__);
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
-    if (target != nullptr)
-        target->PopAttachments();
-    PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
-    ResetUploadCaches();
-    if (QueuesClear())
-        fDeEmphasizedLineBatches.clear();
 }
 
 }  // namespace Quorv

@@ -1,5 +1,6 @@
 #include "renderengine/RenderEngine.h"
 
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "renderengine/GLTest1.h"
 
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace Quorv {
 
@@ -842,83 +844,91 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
 void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
                                  bool lightUniforms, float translucent)
 {
-    const Camera* camera = CurrentCamera();
-    if (queue.empty() || camera == nullptr)
-        return;
-    if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(), "program failed to bind"))
-        return;
-    SetCameraUniforms(*program, *camera);
-    TextureUnitCompletion shadowUnits;
-    if (lightUniforms) {
-        if (program != fActiveProgram)
-            SetActiveProgram(program);
-        fTextureUnitsInUse = 0;
-        fShadowMgr->ReserveShadowUnits(*this);
-        SetLightUniforms();
-        if (fShadowMgr->fShadowMode != 0)
-            shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+    try {
+        const Camera* camera = CurrentCamera();
+        if (queue.empty() || camera == nullptr)
+            return;
+        if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(), "program failed to bind"))
+            return;
+        SetCameraUniforms(*program, *camera);
+        TextureUnitCompletion shadowUnits;
+        if (lightUniforms) {
+            if (program != fActiveProgram)
+                SetActiveProgram(program);
+            fTextureUnitsInUse = 0;
+            fShadowMgr->ReserveShadowUnits(*this);
+            SetLightUniforms();
+            if (fShadowMgr->fShadowMode != 0)
+                shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+        }
+        GLStateMgr& states = *fGLStateMgr;
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
+                  &GLStateMgr::SetVAO);
+        for (Batch* batch : queue) {
+            if (batch != nullptr && !BatchAccepted(*batch))
+                continue;
+            if (!VERIFYMSG(kRenderBatches, __LINE__, batch != nullptr, "Batch pointer is NULL!") ||
+                batch->fBacking == nullptr)
+                continue;
+            program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
+            program->Uniform1f(u_Translucent, translucent);
+            program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
+            states.SetVAO(batch->fBacking->fVAOs[0]);
+            DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
+        }
+        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        shadowUnits();
+        if (QueuesClear())
+            queue.clear();
+        SetActiveProgram(program);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(4757, __FILE__);
     }
-    GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
-              &GLStateMgr::SetVAO);
-    for (Batch* batch : queue) {
-        if (batch != nullptr && !BatchAccepted(*batch))
-            continue;
-        if (!VERIFYMSG(kRenderBatches, __LINE__, batch != nullptr, "Batch pointer is NULL!") ||
-            batch->fBacking == nullptr)
-            continue;
-        program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-        program->Uniform1f(u_Translucent, translucent);
-        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
-        states.SetVAO(batch->fBacking->fVAOs[0]);
-        DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
-    }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
-    shadowUnits();
-    if (QueuesClear())
-        queue.clear();
-    SetActiveProgram(program);
 }
 
 void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine)
 {
-    const Camera* camera = CurrentCamera();
-    ShaderMgr* shaders = GetShaderMgr();
-    if (queue.empty() || camera == nullptr || shaders == nullptr)
-        return;
-    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : kLineBatchProgram);
-    if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
-                   "Shader failed to load, part of rendering will fail"))
-        return;
-    GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
-              &GLStateMgr::SetDepthFunc);
-    program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
-    SetCameraUniforms(*program, *camera);
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
-    for (Batch* batch : queue) {
-        if (batch != nullptr && !BatchAccepted(*batch))
-            continue;
-        if (!VERIFYMSG(kRenderLines, __LINE__, batch != nullptr, "Batch pointer is NULL!") || batch->fBacking == nullptr)
-            continue;
-        if (!VERIFYMSG(kRenderLines, __LINE__, IsLineKind(batch->fMeshKind),
-                       "Attempting to drawn non-lines during line drawing"))
-            continue;
-        if (GPUVendor() == 2)
-            SetCameraUniforms(*program, *camera);
-        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
-        const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
-        program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
-        states.SetVAO(batch->fBacking->fVAOs[0]);
-        PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
-        DrawBatch(*program, *batch, *camera, true);
-        PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+    try {
+        const Camera* camera = CurrentCamera();
+        ShaderMgr* shaders = GetShaderMgr();
+        if (queue.empty() || camera == nullptr || shaders == nullptr)
+            return;
+        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : kLineBatchProgram);
+        if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
+                       "Shader failed to load, part of rendering will fail"))
+            return;
+        GLStateMgr& states = *fGLStateMgr;
+        PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
+                  &GLStateMgr::SetDepthFunc);
+        program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
+        SetCameraUniforms(*program, *camera);
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        for (Batch* batch : queue) {
+            if (batch != nullptr && !BatchAccepted(*batch))
+                continue;
+            if (!VERIFYMSG(kRenderLines, __LINE__, batch != nullptr, "Batch pointer is NULL!") || batch->fBacking == nullptr)
+                continue;
+            if (!VERIFYMSG(kRenderLines, __LINE__, IsLineKind(batch->fMeshKind),
+                           "Attempting to drawn non-lines during line drawing"))
+                continue;
+            if (GPUVendor() == 2)
+                SetCameraUniforms(*program, *camera);
+            program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
+            const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
+            program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
+            states.SetVAO(batch->fBacking->fVAOs[0]);
+            PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
+            DrawBatch(*program, *batch, *camera, true);
+            PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+        }
+        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+        if (QueuesClear())
+            queue.clear();
+        SetActiveProgram(std::move(program));
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(5314, __FILE__);
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
-    PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
-    if (QueuesClear())
-        queue.clear();
-    SetActiveProgram(std::move(program));
 }
 
 void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
@@ -1194,172 +1204,178 @@ void RenderEngine::RenderOcclusionObjects()
 int64_t RenderEngine::Render(const uint8_t flags[3])
 {
     fDrawCounter = 0;
-    std::memcpy(fPassFlags, flags, sizeof fPassFlags);
-    ResetUploadCaches();
-    const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
-    GLStateMgr& states = *fGLStateMgr;
-    // A depth-only frame writes no colour at all.
-    const bool depthOnly = IsDepthRender();
-    if (depthOnly)
-        PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
+    // An allocation failure anywhere in the passes ends the frame as the
+    // engine's memory exception; the pass flags then keep this call's value.
+    try {
+        std::memcpy(fPassFlags, flags, sizeof fPassFlags);
+        ResetUploadCaches();
+        const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
+        GLStateMgr& states = *fGLStateMgr;
+        // A depth-only frame writes no colour at all.
+        const bool depthOnly = IsDepthRender();
+        if (depthOnly)
+            PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
 
-    CheckFrameLights();
+        CheckFrameLights();
 
-    // Clip planes of the camera, as far as GL has planes for them.
-    uint32_t planes = 0;
-    if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty()) {
-        const size_t count = camera->fViewClipPlanes.size();
-        VERIFYMSG(kRender, __LINE__, count <= states.fClipPlaneCount, "Too Many Clipping planes");
-        planes = static_cast<uint32_t>(std::min<size_t>(count, states.fClipPlaneCount));
-        for (uint32_t i = 0; i < planes; ++i) {
-            const auto& p = camera->fViewClipPlanes[i];
-            const double equation[4] = {p[0], p[1], p[2], p[3]};
-            states.PushClipping(i, true, equation);
-        }
-    }
-
-    const int32_t shadowMode = fShadowMgr->fShadowMode;
-    // The shadow-data attachment collects no blended values.
-    if (shadowMode != 0)
-        glDisablei(GL_BLEND, 1);
-    // Ground shadows are drawn whatever their depth: the ground plane
-    // reaches past the near and far planes.
-    auto depthClamp = [&](bool on) {
-        if (shadowMode != 2)
-            return;
-        if (on)
-            glEnable(GL_DEPTH_CLAMP);
-        else
-            glDisable(GL_DEPTH_CLAMP);
-    };
-
-    ShaderMgr* shaders = GetShaderMgr();
-    if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
-        depthClamp(true);
-        if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
-            RenderObjects_Forward();
-            RenderBatches(fOpaqueBatches, SelectBatchProgram(), true);
-            RenderMaterialBatches_Forward();
-        }
-        SectionCapMgr& caps = *fSectionCapMgr;
-        if ((b0 & kOpaqueCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
-            caps.fCountTexture != nullptr && !caps.fOpaqueBatchesClosed.empty() &&
-            CountCapFragments(caps.fOpaqueBatchesClosed, true))
-            caps.DrawCaps(0);
-        depthClamp(false);
-    }
-
-    if ((b1 & kPoints) != 0) {
-        depthClamp(true);
-        RenderPointBatches_Forward(false);
-        RenderPointBatches_Forward(true);
-        depthClamp(false);
-    }
-
-    // Lines and transparent objects write no normal records (attachment 2)
-    // and, in a shadowed frame, no shadow data (attachment 1): those are off
-    // while they draw. Bit 0x2 of the answer: the normals were on, 0x1: the
-    // shadow data were.
-    auto attachmentsOff = [&](bool normals) {
-        if (depthOnly || fCurrentFrameBuffer == nullptr)
-            return 0;
-        int was = 0;
-        if (normals && fPostProcessMgr->WantsNormals() && fCurrentFrameBuffer->EnableAttachment(2, false))
-            was |= 2;
-        if (shadowMode != 0 && fCurrentFrameBuffer->EnableAttachment(1, false))
-            was |= 1;
-        if (was != 0)
-            fCurrentFrameBuffer->ApplyDrawBuffers();
-        return was;
-    };
-    auto attachmentsBack = [&](int was, bool normalsFirst) {
-        if (was == 0)
-            return;
-        if (normalsFirst && (was & 2) != 0)
-            fCurrentFrameBuffer->EnableAttachment(2, true);
-        if ((was & 1) != 0)
-            fCurrentFrameBuffer->EnableAttachment(1, true);
-        if (!normalsFirst && (was & 2) != 0)
-            fCurrentFrameBuffer->EnableAttachment(2, true);
-        fCurrentFrameBuffer->ApplyDrawBuffers();
-    };
-    if ((b0 & kLines) != 0) {
-        // Drawing into the engine's colour texture keeps the normals on.
-        const int switched = attachmentsOff(!fAlternateTarget);
-        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
-        PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
-        RenderLineGeometry((b1 & kHiddenLine) != 0);
-        RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
-        PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-        RenderDeEmphasizedLineBatches((b1 & kHiddenLine) != 0);
-        attachmentsBack(switched, true);
-    }
-
-    if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
-        if (!depthOnly)
-            PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
-        const int switched = attachmentsOff(true);
-        SectionCapMgr& caps = *fSectionCapMgr;
-        bool capsDrawn = false;
-        if ((b0 & kTransparentCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
-            VERIFYMSG(kRender, __LINE__, !caps.fTransparentBatchesClosed.empty(),
-                      "fTransparentBatchesClosed should always have 1 entry.   Probably an unmatched push/pops were "
-                      "called.") &&
-            caps.fCountTexture != nullptr && !caps.fTransparentBatchesClosed.back().empty()) {
-            capsDrawn = CountCapFragments(caps.fTransparentBatchesClosed.back(), true);
-            if (capsDrawn)
-                caps.DrawCaps(1);
-        }
-        if ((b0 & kTransparent) != 0) {
-            if ((b0 & kUnsortedTransparent) != 0)
-                RenderUnsortedTransparentBatches_Forward();
-            RenderTransparentObjects((b1 & kHiddenLine) != 0, (b0 & kUnsortedTransparent) != 0);
-        }
-        if (!depthOnly) {
-            if (capsDrawn)
-                caps.DrawCaps(2);
-            if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass) {
-                RenderDeEmphasizedGeometry();
-                RenderDeEmphasizedBatches();
+        // Clip planes of the camera, as far as GL has planes for them.
+        uint32_t planes = 0;
+        if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty()) {
+            const size_t count = camera->fViewClipPlanes.size();
+            VERIFYMSG(kRender, __LINE__, count <= states.fClipPlaneCount, "Too Many Clipping planes");
+            planes = static_cast<uint32_t>(std::min<size_t>(count, states.fClipPlaneCount));
+            for (uint32_t i = 0; i < planes; ++i) {
+                const auto& p = camera->fViewClipPlanes[i];
+                const double equation[4] = {p[0], p[1], p[2], p[3]};
+                states.PushClipping(i, true, equation);
             }
-            attachmentsBack(switched, false);
-            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         }
-    }
 
-    if ((b1 & kOcclusion) != 0)
-        RenderOcclusionObjects();
-
-    // The 2D groups, each with its normal and its de-emphasized half.
-    if (!fShadowMgr->fShadowPass) {
-        const bool hidden = (b1 & kHiddenLine) != 0;
-        auto group = [&](std::vector<DrawList2DData>& normal, std::vector<Batch*>* normalBatches,
-                         std::vector<DrawList2DData>& grey, std::vector<Batch*>* greyBatches, bool dimming) {
-            PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
-            fPlanarQueues.assign(1, normalBatches);
-            if (normalBatches == nullptr)
-                fPlanarQueues.clear();
-            Render2DObjects(normal, fPlanarQueues, dimming, true, false, hidden);
-            fPlanarQueues.assign(1, greyBatches);
-            if (greyBatches == nullptr)
-                fPlanarQueues.clear();
-            Render2DObjects(grey, fPlanarQueues, dimming, true, true, hidden);
-            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        const int32_t shadowMode = fShadowMgr->fShadowMode;
+        // The shadow-data attachment collects no blended values.
+        if (shadowMode != 0)
+            glDisablei(GL_BLEND, 1);
+        // Ground shadows are drawn whatever their depth: the ground plane
+        // reaches past the near and far planes.
+        auto depthClamp = [&](bool on) {
+            if (shadowMode != 2)
+                return;
+            if (on)
+                glEnable(GL_DEPTH_CLAMP);
+            else
+                glDisable(GL_DEPTH_CLAMP);
         };
-        if ((b0 & kPlanar) != 0 || (b1 & kPlanarToo) != 0)
-            group(fPlanarDrawList, &fPlanarBatches[0], fDeEmphasizedPlanarDrawList, &fPlanarBatches[1], true);
-        if ((b1 & kScreen) != 0)
-            group(fScreenDrawList, &fPlanarBatches[2], fDeEmphasizedScreenDrawList, &fPlanarBatches[3], false);
-        if ((b1 & kCrops) != 0)
-            group(fCropDrawList, nullptr, fDeEmphasizedCropDrawList, nullptr, false);
-    }
-    ResetUploadCaches();
 
-    for (uint32_t i = 0; i < planes; ++i)
-        states.PopClipping(i);
-    if (depthOnly)
-        PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
+        ShaderMgr* shaders = GetShaderMgr();
+        if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
+            depthClamp(true);
+            if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
+                RenderObjects_Forward();
+                RenderBatches(fOpaqueBatches, SelectBatchProgram(), true);
+                RenderMaterialBatches_Forward();
+            }
+            SectionCapMgr& caps = *fSectionCapMgr;
+            if ((b0 & kOpaqueCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
+                caps.fCountTexture != nullptr && !caps.fOpaqueBatchesClosed.empty() &&
+                CountCapFragments(caps.fOpaqueBatchesClosed, true))
+                caps.DrawCaps(0);
+            depthClamp(false);
+        }
+
+        if ((b1 & kPoints) != 0) {
+            depthClamp(true);
+            RenderPointBatches_Forward(false);
+            RenderPointBatches_Forward(true);
+            depthClamp(false);
+        }
+
+        // Lines and transparent objects write no normal records (attachment 2)
+        // and, in a shadowed frame, no shadow data (attachment 1): those are off
+        // while they draw. Bit 0x2 of the answer: the normals were on, 0x1: the
+        // shadow data were.
+        auto attachmentsOff = [&](bool normals) {
+            if (depthOnly || fCurrentFrameBuffer == nullptr)
+                return 0;
+            int was = 0;
+            if (normals && fPostProcessMgr->WantsNormals() && fCurrentFrameBuffer->EnableAttachment(2, false))
+                was |= 2;
+            if (shadowMode != 0 && fCurrentFrameBuffer->EnableAttachment(1, false))
+                was |= 1;
+            if (was != 0)
+                fCurrentFrameBuffer->ApplyDrawBuffers();
+            return was;
+        };
+        auto attachmentsBack = [&](int was, bool normalsFirst) {
+            if (was == 0)
+                return;
+            if (normalsFirst && (was & 2) != 0)
+                fCurrentFrameBuffer->EnableAttachment(2, true);
+            if ((was & 1) != 0)
+                fCurrentFrameBuffer->EnableAttachment(1, true);
+            if (!normalsFirst && (was & 2) != 0)
+                fCurrentFrameBuffer->EnableAttachment(2, true);
+            fCurrentFrameBuffer->ApplyDrawBuffers();
+        };
+        if ((b0 & kLines) != 0) {
+            // Drawing into the engine's colour texture keeps the normals on.
+            const int switched = attachmentsOff(!fAlternateTarget);
+            PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+            PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
+            RenderLineGeometry((b1 & kHiddenLine) != 0);
+            RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
+            PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
+            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+            RenderDeEmphasizedLineBatches((b1 & kHiddenLine) != 0);
+            attachmentsBack(switched, true);
+        }
+
+        if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
+            if (!depthOnly)
+                PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+            const int switched = attachmentsOff(true);
+            SectionCapMgr& caps = *fSectionCapMgr;
+            bool capsDrawn = false;
+            if ((b0 & kTransparentCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
+                VERIFYMSG(kRender, __LINE__, !caps.fTransparentBatchesClosed.empty(),
+                          "fTransparentBatchesClosed should always have 1 entry.   Probably an unmatched push/pops were "
+                          "called.") &&
+                caps.fCountTexture != nullptr && !caps.fTransparentBatchesClosed.back().empty()) {
+                capsDrawn = CountCapFragments(caps.fTransparentBatchesClosed.back(), true);
+                if (capsDrawn)
+                    caps.DrawCaps(1);
+            }
+            if ((b0 & kTransparent) != 0) {
+                if ((b0 & kUnsortedTransparent) != 0)
+                    RenderUnsortedTransparentBatches_Forward();
+                RenderTransparentObjects((b1 & kHiddenLine) != 0, (b0 & kUnsortedTransparent) != 0);
+            }
+            if (!depthOnly) {
+                if (capsDrawn)
+                    caps.DrawCaps(2);
+                if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass) {
+                    RenderDeEmphasizedGeometry();
+                    RenderDeEmphasizedBatches();
+                }
+                attachmentsBack(switched, false);
+                PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+            }
+        }
+
+        if ((b1 & kOcclusion) != 0)
+            RenderOcclusionObjects();
+
+        // The 2D groups, each with its normal and its de-emphasized half.
+        if (!fShadowMgr->fShadowPass) {
+            const bool hidden = (b1 & kHiddenLine) != 0;
+            auto group = [&](std::vector<DrawList2DData>& normal, std::vector<Batch*>* normalBatches,
+                             std::vector<DrawList2DData>& grey, std::vector<Batch*>* greyBatches, bool dimming) {
+                PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+                fPlanarQueues.assign(1, normalBatches);
+                if (normalBatches == nullptr)
+                    fPlanarQueues.clear();
+                Render2DObjects(normal, fPlanarQueues, dimming, true, false, hidden);
+                fPlanarQueues.assign(1, greyBatches);
+                if (greyBatches == nullptr)
+                    fPlanarQueues.clear();
+                Render2DObjects(grey, fPlanarQueues, dimming, true, true, hidden);
+                PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+            };
+            if ((b0 & kPlanar) != 0 || (b1 & kPlanarToo) != 0)
+                group(fPlanarDrawList, &fPlanarBatches[0], fDeEmphasizedPlanarDrawList, &fPlanarBatches[1], true);
+            if ((b1 & kScreen) != 0)
+                group(fScreenDrawList, &fPlanarBatches[2], fDeEmphasizedScreenDrawList, &fPlanarBatches[3], false);
+            if ((b1 & kCrops) != 0)
+                group(fCropDrawList, nullptr, fDeEmphasizedCropDrawList, nullptr, false);
+        }
+        ResetUploadCaches();
+
+        for (uint32_t i = 0; i < planes; ++i)
+            states.PopClipping(i);
+        if (depthOnly)
+            PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(853, __FILE__);
+    }
     std::memset(fPassFlags, 0, sizeof fPassFlags);
     fActiveProgram.reset();
     return fDrawCounter;

@@ -11,6 +11,7 @@
 #include "geometryengine/RenderData.h"
 #include "gl/FrameBuffer.h"
 #include "gl/GLHeaders.h"
+#include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "gl/ShaderProgram.h"
@@ -312,21 +313,23 @@ void ShadowMgr::UpdateGroundPlane()
 
 bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
 {
+    // The pass is a group of its own in the frame's call stream; the answer
+    // is whether the groups still match when it is closed.
+    GL::FrameStats::PushGroup("Ground Shadows");
     Camera* camera = engine.CurrentCamera();
-    if (!fUseGroundPlane || fGroundPlane.fSolid.empty() || camera == nullptr)
-        return false;
-    Mesh& mesh = fGroundPlane.fSolid.front();
-    if (!engine.QueueGeometry(mesh, fGroundPlaneInstance, 0x1001, camera))
-        return false;
-    const int32_t previous = fShadowMode;
-    const int32_t state = fAutotuneState;
-    fShadowMode = 2;
-    fAutotuneState = 2;
-    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
-    engine.Render(opaque);
-    fShadowMode = previous;
-    fAutotuneState = state;
-    return true;
+    if (fUseGroundPlane && !fGroundPlane.fSolid.empty() && camera != nullptr &&
+        engine.QueueGeometry(fGroundPlane.fSolid.front(), fGroundPlaneInstance, 0x1001, camera)) {
+        const int32_t previous = fShadowMode;
+        const int32_t state = fAutotuneState;
+        fShadowMode = 2;
+        fAutotuneState = 2;
+        const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+        engine.Render(opaque);
+        fShadowMode = previous;
+        fAutotuneState = state;
+    }
+    GL::FrameStats::PopGroup();
+    return GL::frameStats.groupDepth >= 1;
 }
 
 }  // namespace Quorv

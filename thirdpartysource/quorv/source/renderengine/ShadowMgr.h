@@ -141,7 +141,8 @@ public:
     // Takes the ground plane out of its batches (before the backings go).
     void ReleaseGroundPlane();
     // Draws the shadowed parts of the ground plane with the ground-shadow
-    // program; answers whether it was drawn.
+    // program, as the call-stream group "Ground Shadows"; answers whether
+    // the call-stream groups still match afterwards.
     bool RenderGroundShadows(RenderEngine& engine);
 
     Systems* fSystems;

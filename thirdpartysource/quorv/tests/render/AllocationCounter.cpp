@@ -6,6 +6,7 @@
 namespace QuorvTest {
 std::atomic<bool> gCountAllocations{false};
 std::atomic<long> gAllocations{0};
+std::atomic<bool> gFailNextAllocation{false};
 }  // namespace QuorvTest
 
 // Under AddressSanitizer the sanitizer owns operator new and delete: the GL
@@ -16,6 +17,8 @@ void* operator new(std::size_t size)
 {
     if (QuorvTest::gCountAllocations.load(std::memory_order_relaxed))
         QuorvTest::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (QuorvTest::gFailNextAllocation.exchange(false, std::memory_order_relaxed))
+        throw std::bad_alloc();
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();

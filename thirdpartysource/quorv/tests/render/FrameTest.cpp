@@ -3,11 +3,13 @@
 // read back and compared with images computed from the scene here.
 #include "RenderFixture.h"
 
+#include "common/EngineExceptions.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
 #include "geometryengine/RenderData.h"
 #include "geometryengine/VBOManager.h"
 #include "gl/FrameBuffer.h"
+#include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1464,6 +1467,80 @@ TEST_F(FrameTest, TheTopBatchFilterDecidesWhichOpaqueAndLineBatchesAreDrawn)
         EXPECT_EQ(sum(Pixel(frame, lineX, lineY)) > 0, c.line) << c.name;
         EXPECT_TRUE(engine->fOpaqueBatches.empty() && engine->fLineBatches.empty()) << c.name;
     }
+}
+
+TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPosition)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    using Queue = std::vector<Batch*>;
+    auto clearQueues = [&] {
+        for (Queue* q : {&engine->fOpaqueBatches, &engine->fLineBatches, &engine->fMaterialBatches,
+                         &engine->fPointBatches, &engine->fDeEmphasizedLineBatches, &engine->fDeEmphasizedBatches.back()})
+            q->clear();
+    };
+    struct Case {
+        const char* pass;
+        Queue* (*queue)(RenderEngine&);  // where the solid or the line batch goes; null: where it was queued
+        bool lineBatch;
+        uint8_t flags[3];
+        int line;
+    };
+    const Case cases[] = {
+        {"plain", nullptr, false, {RenderEngine::kOpaque, 0, 0}, 4757},
+        {"material", [](RenderEngine& e) { return &e.fMaterialBatches; }, false, {RenderEngine::kOpaque, 0, 0}, 5113},
+        {"point", [](RenderEngine& e) { return &e.fPointBatches; }, false, {0, RenderEngine::kPoints, 0}, 4902},
+        {"line", nullptr, true, {RenderEngine::kLines, 0, 0}, 5314},
+        {"de-emphasized line", [](RenderEngine& e) { return &e.fDeEmphasizedLineBatches; }, true,
+         {RenderEngine::kLines, 0, 0}, 5444},
+        {"de-emphasized", [](RenderEngine& e) { return &e.fDeEmphasizedBatches.back(); }, false,
+         {RenderEngine::kTransparent, 0, 0}, 5209},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(QueueAll(), 2) << c.pass;
+        Batch* solid = engine->fOpaqueBatches.at(0);
+        Batch* line = engine->fLineBatches.at(0);
+        if (c.queue != nullptr) {
+            clearQueues();
+            c.queue(*engine)->push_back(c.lineBatch ? line : solid);
+        } else {
+            (c.lineBatch ? engine->fOpaqueBatches : engine->fLineBatches).clear();
+        }
+        // The pass asks the filter about its batch: the ask runs out of memory.
+        engine->PushBatchFilter([](const Batch&) -> bool { throw std::bad_alloc(); });
+        std::string text;
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        try {
+            engine->Render(c.flags);
+        } catch (const Quorv_MemoryException& e) {
+            text = e.what();
+        }
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        engine->PopBatchFilter();
+        clearQueues();
+        EXPECT_EQ(text.rfind(std::to_string(c.line) + " in ", 0), 0u) << c.pass << ": " << text;
+        EXPECT_NE(text.find("renderengine"), std::string::npos) << c.pass << ": " << text;
+    }
+}
+
+TEST_F(FrameTest, WithoutAGroundPlaneTheGroundShadowGroupIsEmptyAndTheGroupsStillMatch)
+{
+    PushTopCamera(kSize, kSize);
+    EXPECT_TRUE(engine->RenderGroundShadows()) << "statistics off";
+    GL::frameStats = GL::FrameStats{};
+    GL::logGLCalls = true;
+    EXPECT_TRUE(engine->RenderGroundShadows()) << "statistics on";
+    GL::logGLCalls = false;
+    const GL::FrameStats stats = GL::frameStats;
+    GL::frameStats = GL::FrameStats{};
+    ASSERT_EQ(stats.callStream.size(), 1u);
+    EXPECT_EQ(stats.callStream[0].name, "Group Ground Shadows");
+    EXPECT_EQ(stats.groupDepth, 1);
 }
 
 TEST_F(FrameTest, OnlyOnTheOneVendorAreLineBatchesGivenTheCameraUniformsAgainEachBatch)

@@ -8,6 +8,7 @@
 
 #include "geometryengine/GeometryEngine.h"
 #include "gl/FrameBuffer.h"
+#include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
@@ -17,6 +18,7 @@
 #include "renderengine/ShadowMgr.h"
 #include "renderengine/Uniform.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Quorv;
@@ -407,7 +409,18 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     glViewport(0, 0, kSize, kSize);
     geometry->CullAndDraw(geometry->fCameras, false);
     engine->PushCamera(&geometry->fCameras[0]);
+    // The pass is one group of the call stream, its GL calls inside it.
+    GL::frameStats = GL::FrameStats{};
+    GL::logGLCalls = true;
     EXPECT_TRUE(engine->RenderGroundShadows());
+    GL::logGLCalls = false;
+    const std::vector<GL::CallStreamEntry> stream = GL::frameStats.callStream;
+    GL::frameStats = GL::FrameStats{};
+    ASSERT_FALSE(stream.empty());
+    EXPECT_EQ(stream.front().name, "Group Ground Shadows");
+    EXPECT_EQ(stream.front().depth, 1);
+    EXPECT_GT(stream.size(), 1u) << "the pass drew";
+    EXPECT_TRUE(std::all_of(stream.begin() + 1, stream.end(), [](const GL::CallStreamEntry& e) { return e.depth == 2; }));
     engine->PopCamera();
     EXPECT_EQ(shadows->fShadowMode, 0);
     lighting->EndShadowFrame();

@@ -3,6 +3,7 @@
 // the teardown's video-memory check and the basic path without programs.
 #include "RenderFixture.h"
 
+#include "common/EngineExceptions.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
 #include "gl/GLStateMgr.h"
@@ -482,6 +483,32 @@ TEST_F(SceneTest, ASteadySceneAllocatesNothingWhileAFrameIsDrawn)
         EXPECT_EQ(drawn, 38);
     }
     EXPECT_EQ(counted, 0) << "the third frame of an unchanged scene";
+}
+
+TEST_F(SceneTest, AnAllocationFailureInAFrameBecomesTheEnginesMemoryException)
+{
+    if (!kAllocationsCounted)
+        GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    const uint8_t nothing[3] = {0, 0, 0};
+    engine->Render(nothing);
+    // The first crop frame makes the crop group's queue list.
+    const uint8_t crops[3] = {0, RenderEngine::kCrops, 0};
+    std::string text;
+    gFailNextAllocation = true;
+    try {
+        engine->Render(crops);
+    } catch (const Quorv_MemoryException& e) {
+        text = e.what();
+    }
+    gFailNextAllocation = false;
+    const std::string tail = " issued an out of memory exception";
+    EXPECT_EQ(text.rfind("853 in ", 0), 0u) << text;
+    EXPECT_NE(text.find("renderengine"), std::string::npos) << text;
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_NO_THROW(engine->Render(crops)) << "the next frame draws as usual";
 }
 
 }  // namespace
