@@ -530,11 +530,21 @@ BENCHMARK(BM_PlainTreeWalk)->Args({1000, 9})->UseManualTime()->Iterations(20)->U
 BENCHMARK(BM_BadNetwork)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Sizer)->Args({10, 19})->Args({20, 24})->Args({20, 49})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Calc_Ours)->Args({10, 10})->Args({10, 50})->Args({100, 10})->Unit(benchmark::kMillisecond)->Iterations(3);
+// The last two are the 1,000- and 10,000-pipe trees the per-pipe rows use.
+BENCHMARK(BM_Calc_Ours)
+    ->Args({10, 10})
+    ->Args({10, 50})
+    ->Args({100, 10})
+    ->Args({100, 9})
+    ->Args({1000, 9})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_Calc_Epanet)
     ->Args({10, 10})
     ->Args({10, 50})
     ->Args({100, 10})
+    ->Args({100, 9})
+    ->Args({1000, 9})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
