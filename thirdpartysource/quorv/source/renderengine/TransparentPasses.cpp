@@ -28,6 +28,9 @@ namespace Quorv {
 namespace {
 
 constexpr const char* kTransparentName = "Quorv::RenderEngine::RenderTransparentObjects";
+// The stacked items' program choice reports as the forward step it belongs to.
+constexpr const char* kTransparentForwardName = "Quorv::RenderEngine::RenderTransparentObjects_Forward";
+constexpr int kTransparentProgramLine = 1702;
 constexpr int32_t kNoShadows = 0x400;
 // Stacked items drawn into shadow maps need this much opacity.
 constexpr float kMinShadowOpacity = 0.3f;
@@ -103,7 +106,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
                 program = mode == 2                    ? shaders->ProgramAt(kGroundShadowProgram)
                           : fShadowMgr->fShadowPass ? shaders->ProgramAt(kShadowMapProgram)
                                                        : SelectForwardProgram(mode, overlay, 18);
-            if (VERIFYMSG(kTransparentName, __LINE__, MakeCurrent(program),
+            if (VERIFYMSG(kTransparentForwardName, kTransparentProgramLine, MakeCurrent(program),
                           "Shader failed to load, part of rendering will fail")) {
                 fTextureUnitsInUse = 0;
                 ResetUploadCaches();

@@ -1766,6 +1766,26 @@ TEST_F(FrameTest, StackedTransparentObjectsBlendFarthestFirstWhateverTheirQueueO
     EXPECT_EQ(Pixel(none, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)))[0], 0);
 }
 
+TEST_F(FrameTest, AStackedItemWithoutItsProgramIsReportedAsTheForwardStep)
+{
+    AddQuad(1, -1, -1, 3, 3, 0.5, {1.0f, 0.0f, 0.0f, 0.5f});
+    for (auto& [id, object] : objects)
+        object.fInstances.begin()->second.fDrawOrder = -100;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 1);
+    ASSERT_LT(engine->fTransparentDrawList.back()[0].fStackingValue, 0.0f);
+    // Neither half of the lit programs exists: the stacked item has no program.
+    engine->GetShaderMgr()->ReleaseDefaultLightingPrograms();
+    engine->GetShaderMgr()->ReleaseLightPrograms();
+    LogCapture log;
+    engine->RenderTransparentObjects(false, true);
+    EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderTransparentObjects_Forward#1702"), std::string::npos)
+        << log.Text();
+    engine->PopCamera();
+}
+
 // The names of every glDeleteBuffers call made while installed, one list per
 // call; the calls go on to GL.
 struct DeletedBuffers {
