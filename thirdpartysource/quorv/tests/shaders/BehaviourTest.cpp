@@ -1,8 +1,8 @@
 // Fragment rules of the table's programs, drawn over the whole target and
 // read back: black-background and black-and-white pinning of lines, the
 // cap-count output, the section caps' crossing parity, greyed points and
-// geometry, the occlusion output mode, and the planar fills' flag word and
-// pattern bits.
+// geometry, the occlusion output mode, the cage overlay's selection fill,
+// and the planar fills' flag word and pattern bits.
 
 #include "ShaderFixture.h"
 
@@ -434,6 +434,45 @@ TEST_F(BehaviourTest, OpenedMeshesTakeTheSectionColourAlongAClipPlane)
         } else {
             ExpectPixel(At(8, 4), lit, "clip mode 1 links the plain fragment object");
         }
+    }
+}
+
+TEST_F(BehaviourTest, ACageOverlayFillsTheSelectedTriangleOnlyWithThreePoints)
+{
+    // Selection triangle over the lower-left half of the target, in model xy.
+    const float light = 0.5f + 0.4f + 0.5f * 0.57735f;
+    const Pixel lit = {0.2f * light, 0.6f * light, 0.8f * light, 1.0f};
+    const Pixel selected = {0.1f, 0.9f, 0.3f, 1.0f};
+    struct Case {
+        const char* what;
+        int32_t cage;
+        int points;
+        Pixel inside;
+    };
+    const Case cases[] = {
+        {"three points fill the triangle", 1, 3, selected},
+        {"two points draw no fill", 1, 2, lit},
+        {"the overlay switched off leaves the lit colour", 0, 3, lit},
+    };
+    for (const Case& c : cases) {
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(4, 0, 0, 1, c.cage)),
+             {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}}, [&](ShaderProgram& p) {
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform3f(u_AmbientLight, 0.5f, 0.5f, 0.5f);
+                 p.Uniform1f(u_CageAlpha, 1.0f);
+                 p.Uniform1f(u_VertexFactor, 0.0f);
+                 p.Uniform1f(u_EdgeFactor, 0.0f);
+                 p.Uniform1f(u_MaxWeightDistance, 0.0f);
+                 p.Uniform1i(u_NumSelectionPoints, c.points);
+                 p.Uniform3f(u_SelectionP0, -0.9f, -0.9f, 0.3f);
+                 p.Uniform3f(u_SelectionP1, 0.9f, -0.9f, 0.3f);
+                 p.Uniform3f(u_SelectionP2, -0.9f, 0.9f, 0.3f);
+                 p.Uniform3f(u_SelectionColor, 0.1f, 0.9f, 0.3f);
+                 // Strokes far thinner than a pixel: only the fill shows.
+                 p.Uniform1f(u_SelectionFactor, 0.01f);
+             });
+        ExpectPixel(At(3, 5), c.inside, c.what);
+        ExpectPixel(At(13, 12), lit, std::string(c.what) + ": outside the triangle");
     }
 }
 
