@@ -494,6 +494,8 @@ TEST_F(Exchange, PlanarMeshesWriteTheirFirstLevelAndAnEmptyDeliveryIsAskedAgain)
       provider->levels[k] = Solid(0, {0, 0, 0, 0});
       provider->levels[k].type = kMeshPlanar;
       provider->levels[k].vertices[0] = {k == 0 ? 1.5 : 7.25, 0, 0};
+      // Just above the floor a weight stays as it is (0 becomes 0.001 elsewhere).
+      provider->levels[k].lineWeight = k == 0 ? 0.0015f : 0.5f;
     }
     o.providers[2] = std::move(late);
     source.cameras.emplace_back();
@@ -510,6 +512,7 @@ TEST_F(Exchange, PlanarMeshesWriteTheirFirstLevelAndAnEmptyDeliveryIsAskedAgain)
     EXPECT_EQ(m.index, 4) << version;
     ASSERT_FALSE(m.vertices.empty()) << version;
     ExpectNear(1.5, m.vertices[0][0]);
+    EXPECT_FLOAT_EQ(m.lineWeight, 0.0015f) << version;
   }
 }
 
