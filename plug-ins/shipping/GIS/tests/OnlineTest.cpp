@@ -450,6 +450,26 @@ TEST_F(OnlineTest, HttpsIsVerifiedAgainstTheTrustedAuthoritySetting) {
   ydhost::StopMapServiceServer(secure);
 }
 
+// The base map's download workers make these tasks off the host's thread:
+// making one and building its request must not call the host.
+TEST_F(OnlineTest, APictureTaskAsksTheHostNothingUntilItMakesTheImage) {
+  CWebContext context;
+  const size_t calls = host.Log().Records().size();
+  {
+    ESRI::Data::CExportWebMapTask task(&context);
+    task.SetImageSize(64, 64);
+    ESRI::Data::SMapAreaSource area;
+    area.corner1 = [] { return YDFC::Math::YDPoint2D(1, 1); };
+    area.corner2 = [] { return YDFC::Math::YDPoint2D(0, 0); };
+    area.wkt = [] { return TXString(); };
+    area.epsg = [] { return 3857; };
+    TXString address;
+    TParams params;
+    task.BuildRequest(SServiceRef(TXString("http://s"), TXString("W"), 1), area, 72, TXString(), address, params);
+  }
+  EXPECT_EQ(host.Log().Records().size(), calls);
+}
+
 TEST_F(OnlineTest, PictureRequestsNameTheAreaAsTheServiceWantsIt) {
   CWebContext context;
   ESRI::Data::CExportWebMapTask task(&context);

@@ -36,9 +36,10 @@ TXString Number(long long v) { return TXString(std::to_string(v)); }
 
 }  // namespace
 
-CExportWebMapTask::CExportWebMapTask(CWebContext* context) : fContext(context), fRequest(context) {
-  fImageService = QueryHostInterface<IHostImage>(IID_IHostImage);
-}
+// The base map's download workers make tasks off the host's thread to fetch
+// picture bytes: a task asks the host for nothing until it makes an image,
+// which only the host's thread does.
+CExportWebMapTask::CExportWebMapTask(CWebContext* context) : fContext(context), fRequest(context) {}
 
 CExportWebMapTask::~CExportWebMapTask() = default;
 
@@ -119,6 +120,7 @@ KDObjectHandle CExportWebMapTask::CreateImageObject(const SServiceRef& service, 
   KDObjectHandle made = nullptr;
   // The picture is decoded from memory: no shared temporary file, so two
   // downloads cannot overwrite each other's picture.
+  if (!fImageService) fImageService = QueryHostInterface<IHostImage>(IID_IHostImage);
   if (fRequest.DownloadURL(address, params, bytes) && fImageService && !bytes.empty()) {
     SHostImageData data;
     data.buffer1 = bytes.data();
