@@ -680,6 +680,25 @@ class GeoimageTest : public ::testing::Test {
       if (const auto* o = host.Doc().Find(id); o && o->type == type) return o;
     return nullptr;
   }
+  // The first picture request named the frame in UTM 32N: its bottom left
+  // and top right corners are the origin's easting and northing (cs2cs) plus
+  // the square of 100 m turned by 30 degrees.
+  void ExpectTheRequestNamesTheTurnedFrame() {
+    const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());
+    const size_t at = log.find("bbox=");
+    ASSERT_NE(at, std::string::npos) << log;
+    std::string box = log.substr(at + 5, log.find('&', at) - at - 5);
+    for (size_t p; (p = box.find("%2C")) != std::string::npos;) box.replace(p, 3, " ");
+    double x0, y0, x1, y1;
+    ASSERT_EQ(std::sscanf(box.c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4) << box;
+    const std::string origin = Shell("echo '51.45 9.0' | cs2cs -f %.4f EPSG:4326 EPSG:25832");
+    double e = 0, n = 0;
+    ASSERT_EQ(std::sscanf(origin.c_str(), "%lf %lf", &e, &n), 2) << origin;
+    EXPECT_NEAR(x0, e - 50, 1e-3);
+    EXPECT_NEAR(y0, n, 1e-3);
+    EXPECT_NEAR(x1, e + 86.60254, 1e-3);
+    EXPECT_NEAR(y1, n + 136.60254, 1e-3);
+  }
   std::vector<std::string> Texts(ydhost::ObjectId owner, ydhost::ListKind list) {
     std::vector<std::string> out;
     for (ydhost::ObjectId id : host.Doc().ListOf(owner, list))
@@ -756,23 +775,8 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   // The hole's corner (10000, 40000) from the frame's top left.
   EXPECT_NEAR(cut->verts[0].pt.x, 60000, 1e-3);
   EXPECT_NEAR(cut->verts[0].pt.y, -96602.54, 1e-3);
-  // The request named the frame in UTM 32N: the bottom left and top right
-  // corners are the origin's easting and northing (cs2cs) plus the frame.
-  const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());
-  const size_t at = log.find("bbox=");
-  ASSERT_NE(at, std::string::npos) << log;
-  std::string box = log.substr(at + 5, log.find('&', at) - at - 5);
-  for (size_t p; (p = box.find("%2C")) != std::string::npos;) box.replace(p, 3, " ");
-  double x0, y0, x1, y1;
-  ASSERT_EQ(std::sscanf(box.c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4) << box;
-  const std::string origin = Shell("echo '51.45 9.0' | cs2cs -f %.4f EPSG:4326 EPSG:25832");
-  double e = 0, n = 0;
-  ASSERT_EQ(std::sscanf(origin.c_str(), "%lf %lf", &e, &n), 2) << origin;
-  EXPECT_NEAR(x0, e - 50, 1e-3);
-  EXPECT_NEAR(y0, n, 1e-3);
-  EXPECT_NEAR(x1, e + 86.60254, 1e-3);
-  EXPECT_NEAR(y1, n + 136.60254, 1e-3);
-  EXPECT_NE(log.find("size=200%2C200"), std::string::npos);
+  ExpectTheRequestNamesTheTurnedFrame();
+  EXPECT_NE(ReadAll((folder / "mapservice" / "requests.log").string()).find("size=200%2C200"), std::string::npos);
   // The 3D geometry handed to the host: the path at height 0.
   const ydhost::Object* geometry = nullptr;
   for (ydhost::ObjectId id : host.Doc().ListOf(img->id, ydhost::ListKind::Aux))
@@ -815,20 +819,7 @@ TEST_F(GeoimageTest, ATurnedObjectsPictureFollowsTheMapGrid) {
   EXPECT_NEAR(picture->matrix.mat[0][1], std::sin(-30 * M_PI / 180), 1e-9);
   EXPECT_NEAR(picture->matrix.mat[3][0], 25000, 1e-3);
   EXPECT_NEAR(picture->matrix.mat[3][1], 143301.27, 1e-2);
-  const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());
-  const size_t at = log.find("bbox=");
-  ASSERT_NE(at, std::string::npos) << log;
-  std::string box = log.substr(at + 5, log.find('&', at) - at - 5);
-  for (size_t p; (p = box.find("%2C")) != std::string::npos;) box.replace(p, 3, " ");
-  double x0, y0, x1, y1;
-  ASSERT_EQ(std::sscanf(box.c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4) << box;
-  const std::string origin = Shell("echo '51.45 9.0' | cs2cs -f %.4f EPSG:4326 EPSG:25832");
-  double e = 0, n = 0;
-  ASSERT_EQ(std::sscanf(origin.c_str(), "%lf %lf", &e, &n), 2) << origin;
-  EXPECT_NEAR(x0, e - 50, 1e-3);
-  EXPECT_NEAR(y0, n, 1e-3);
-  EXPECT_NEAR(x1, e + 86.60254, 1e-3);
-  EXPECT_NEAR(y1, n + 136.60254, 1e-3);
+  ExpectTheRequestNamesTheTurnedFrame();
 }
 
 TEST_F(GeoimageTest, AFeatureServiceBringsItsFeaturesIntoTheObjectsArea) {
