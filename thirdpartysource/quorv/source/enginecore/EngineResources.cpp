@@ -11,17 +11,20 @@ namespace Quorv {
 
 namespace {
 
-void TraceInterfaceCall(const char* function)
+// The interface-call line of these operations: they take no engine lock, so
+// the host's slots and the console reach them alike and the line is written
+// once, here.
+void TraceInterfaceCall(const char* function, int line)
 {
     if (EngineSettings::Get().logInterfaceCalls != 0)
-        TraceMsg(function, __LINE__, "interface func %s", function);
+        TraceMsg(function, line, "interface func ");
 }
 
 }  // namespace
 
 int32_t LoadResourcesFromDisk(Systems& systems, const std::string& folder)
 {
-    TraceInterfaceCall("Quorv::GraphicsEngine::LoadResourcesFromDisk");
+    TraceInterfaceCall("Quorv::GraphicsEngine::LoadResourcesFromDisk", __LINE__);
     if (EngineSettings::Get().quorvNoOp)
         return 0;
     if (IResourceMgr* resources = systems.GetResourceMgr())
@@ -31,7 +34,7 @@ int32_t LoadResourcesFromDisk(Systems& systems, const std::string& folder)
 
 int32_t NewResource(Systems& systems, const std::string& name, const std::vector<char>& bytes)
 {
-    TraceInterfaceCall("Quorv::GraphicsEngine::NewResource");
+    TraceInterfaceCall("Quorv::GraphicsEngine::NewResource", __LINE__);
     if (EngineSettings::Get().quorvNoOp)
         return 0;
     if (IResourceMgr* resources = systems.GetResourceMgr())
@@ -41,7 +44,7 @@ int32_t NewResource(Systems& systems, const std::string& name, const std::vector
 
 int32_t ReloadShaders(Systems& systems)
 {
-    TraceInterfaceCall("Quorv::GraphicsEngine::ReloadShaders");
+    TraceInterfaceCall("Quorv::GraphicsEngine::ReloadShaders", __LINE__);
     if (EngineSettings::Get().quorvNoOp)
         return 0;
     IRenderEngine* engine = systems.GetRenderEngine();

@@ -256,26 +256,18 @@ int32_t GraphicsEngineTable::RunDiagnosticsDialog()
     return 0;
 }
 
-int32_t GraphicsEngineTable::ReloadShaders()
-{
-    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::ReloadShaders", __LINE__, false);
-    if (entry.Proceed())
-        Quorv::ReloadShaders(fEngine.GetSystems());
-    return 0;
-}
+// These three write their interface-call line and test the no-op switch
+// themselves (the console calls them too); no engine lock.
+int32_t GraphicsEngineTable::ReloadShaders() { return Quorv::ReloadShaders(fEngine.GetSystems()); }
 
 int32_t GraphicsEngineTable::NewResource(const std::string& name, const std::vector<char>& bytes)
 {
-    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::NewResource", __LINE__, false);
-    return entry.Proceed() ? Quorv::NewResource(fEngine.GetSystems(), name, bytes) : 0;
+    return Quorv::NewResource(fEngine.GetSystems(), name, bytes);
 }
 
 int32_t GraphicsEngineTable::LoadResourcesFromDisk(const std::string& folder)
 {
-    GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::LoadResourcesFromDisk", __LINE__, false);
-    if (entry.Proceed())
-        Quorv::LoadResourcesFromDisk(fEngine.GetSystems(), folder);
-    return 0;
+    return Quorv::LoadResourcesFromDisk(fEngine.GetSystems(), folder);
 }
 
 std::string GraphicsEngineTable::Debug(const std::string& commandLine,

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 namespace Quorv {
 
@@ -108,23 +109,52 @@ size_t Resources::Count()
     return Table().Count();
 }
 
+namespace {
+
+// Every file below `folder`, depth first over a stack of folders: a folder's
+// own files are listed before anything inside its subfolders, and the
+// subfolder found last is entered first. A folder that cannot be opened or
+// read to its end ends the whole listing; what was found until then is kept.
+// Folder links are not entered and the depth is capped, so a loop ends.
+std::vector<std::filesystem::path> ListFolderFiles(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::vector<std::pair<fs::path, int>> stack{{folder, 0}};
+    while (!stack.empty()) {
+        const auto [directory, depth] = stack.back();
+        stack.pop_back();
+        std::error_code error;
+        fs::directory_iterator it(directory, error);
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+            std::error_code typeError;
+            if (it->is_directory(typeError)) {
+                if (!it->is_symlink(typeError) && depth < kMaxResourceFolderDepth)
+                    stack.emplace_back(it->path(), depth + 1);
+            } else {
+                files.push_back(it->path());
+            }
+        }
+        if (error)
+            break;
+    }
+    return files;
+}
+
+}  // namespace
+
 void LoadResourcesFromFolder(IResourceMgr& resources, const std::string& folder)
 {
     namespace fs = std::filesystem;
-    // The walk never throws: a folder that vanishes or cannot be read ends it.
-    std::error_code error;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        if (it.depth() >= kMaxResourceFolderDepth)
-            it.disable_recursion_pending();
-        const fs::directory_entry& file = *it;
+    for (const fs::path& file : ListFolderFiles(folder)) {
         std::error_code fileError;
-        if (!file.is_regular_file(fileError))
+        // Only plain files are read: a pipe or device would block or never end.
+        if (!fs::is_regular_file(file, fileError))
             continue;
-        const uintmax_t fileSize = file.file_size(fileError);
+        const uintmax_t fileSize = fs::file_size(file, fileError);
         if (fileError || fileSize == 0 || fileSize > kMaxResourceBytes)
             continue;
-        const std::string path = file.path().string();
+        const std::string path = file.string();
         const size_t at = path.rfind("Resources");
         if (at == std::string::npos || path.size() - (at + 9) < 2)
             continue;

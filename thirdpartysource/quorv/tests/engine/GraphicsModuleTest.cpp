@@ -542,6 +542,8 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     EXPECT_EQ(table.SyncHorizonColors(), 0);
     EXPECT_EQ(table.HostSession(4000), 0);
     EXPECT_EQ(table.ReloadShaders(), 0);
+    EXPECT_EQ(table.NewResource("/GLSL/NoOp.frag", {'x'}), 0);
+    EXPECT_EQ(table.LoadResourcesFromDisk("/nonexistent/Resources"), 0);
     table.ChangeLayerVisibility(1, 3);
     table.LoadMaterialsFile(nullptr);
     // These run under the switch too.
@@ -550,6 +552,7 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     EXPECT_NE(capabilities, nullptr);
     EXPECT_EQ(table.RunDiagnosticsDialog(), 0);
     settings.quorvNoOp = false;
+    EXPECT_EQ(table.LoadResourcesFromDisk("/nonexistent/Resources"), 0);
     settings.logInterfaceCalls = 0;
     EXPECT_EQ(table.SyncHorizonColors(), 1) << "switched on, the engine keeps no horizon colours: not done";
     const std::string text = log.Text();
@@ -558,6 +561,10 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
                              "GetRenderingCapabilities", "RunDiagnosticsDialog"})
         EXPECT_NE(text.find(std::string("interface func  Quorv::GraphicsEngine::") + name + "#"), std::string::npos)
             << name;
+    // The resource operations write one line a call, though the console
+    // reaches them through the same steps: one for each switch position.
+    EXPECT_EQ(CountOf(text, "Quorv::GraphicsEngine::NewResource#"), 1u);
+    EXPECT_EQ(CountOf(text, "Quorv::GraphicsEngine::LoadResourcesFromDisk#"), 2u);
     // The flag is the geometry engine's busy answer (true while work
     // remains), not its opposite.
     bool direct = false;

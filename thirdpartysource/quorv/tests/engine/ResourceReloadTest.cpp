@@ -118,6 +118,23 @@ TEST_F(ResourceReload, FilesBelowAResourcesFolderReplaceTheirResources)
     EXPECT_FALSE(fResources.GetResource("q", bytes));
 }
 
+// Two files giving one key: the one inside the deeper Resources folder is
+// listed later and wins, whatever order the folder hands its entries in (a
+// folder's own files come before the files of its subfolders).
+TEST_F(ResourceReload, AFoldersOwnFilesAreStoredBeforeThoseOfItsSubfolders)
+{
+    constexpr int kPairs = 8;
+    for (int i = 0; i < kPairs; ++i) {
+        const std::string name = "Order" + std::to_string(i) + ".frag";
+        SetText(name, "");
+        WriteFile("Resources/GLSL/" + name, "// outer\n");
+        WriteFile("Resources/GLSL/s" + std::to_string(i) + "/Resources/GLSL/" + name, "// inner\n");
+    }
+    EXPECT_EQ(LoadResourcesFromDisk(fSystems, fRoot.string()), 0);
+    for (int i = 0; i < kPairs; ++i)
+        EXPECT_EQ(Text("Order" + std::to_string(i) + ".frag"), "// inner\n") << i;
+}
+
 TEST_F(ResourceReload, NothingIsLoadedOrRebuiltWhileTheEngineIsANoOp)
 {
     Keep("Background.vert");
