@@ -521,7 +521,15 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
     client.PopFramebufferState();
     // Re-apply the level now on top.
     ApplyTopAttachments(client);
+    // The main framebuffer only lends its attachments to the passes that use
+    // it: nothing stays attached to it once the output is the target again.
+    if (fOffscreenFrameBuffer != nullptr) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
+        fOffscreenFrameBuffer->DetachAll();
+        glBindFramebuffer(GL_FRAMEBUFFER, client.fFBOID);
+    }
     fCurrentFrameBuffer = &client;
+    fAlternateTarget = false;
 }
 
 void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)

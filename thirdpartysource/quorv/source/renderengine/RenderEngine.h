@@ -103,6 +103,8 @@ public:
     Camera* CurrentCamera() const { return fCameraStack.empty() ? nullptr : fCameraStack.back(); }
     // The framebuffer the passes draw into (the client's after BeginFrame).
     FrameBuffer* CurrentFrameBuffer() const { return fCurrentFrameBuffer; }
+    // The framebuffer the engine makes for itself at construction (shader path only).
+    FrameBuffer* MainFrameBuffer() const { return fOffscreenFrameBuffer.get(); }
 
     // Brackets a frame between the host's GL state and the engine's defaults
     // (blending off, depth test and writes on, no culling, depth function

@@ -420,6 +420,38 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     EXPECT_EQ(engine->GetClientFrameBuffer()->fDrawBuffers.size(), 1u) << "each frame's level is dropped again";
 }
 
+// Going back to the output framebuffer ends the alternate target and leaves
+// nothing attached to the engine's main framebuffer; with the level kept the
+// client's attachment stacks keep their depth, without it they lose one.
+TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternateTarget)
+{
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    FrameBuffer* main = engine->MainFrameBuffer();
+    ASSERT_NE(main, nullptr);
+    FrameBuffer& client = *engine->GetClientFrameBuffer();
+    for (bool keep : {true, false}) {
+        const size_t levels = client.fDepthAttachments.size();
+        glBindFramebuffer(GL_FRAMEBUFFER, main->fFBOID);
+        main->AttachColor(engine->OwnColorTexture(), 0);
+        ASSERT_EQ(main->AttachedColorCount(), 1);
+        engine->BeginAlternateTarget();
+        engine->BindOutputFrameBuffer(keep);
+        EXPECT_FALSE(engine->AlternateTarget()) << keep;
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), client.fFBOID) << "the output is bound again";
+        EXPECT_EQ(main->AttachedColorCount(), 0) << keep;
+        GLint attached = -1;
+        glBindFramebuffer(GL_FRAMEBUFFER, main->fFBOID);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+        EXPECT_EQ(attached, 0) << keep;
+        glBindFramebuffer(GL_FRAMEBUFFER, client.fFBOID);
+        EXPECT_EQ(engine->CurrentFrameBuffer(), &client);
+        EXPECT_EQ(client.fDepthAttachments.size(), keep ? levels : levels - 1) << keep;
+    }
+}
+
 TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
 {
     AddBox(1, {0, 0, -1}, {4, 4, 1}, {1.0f, 1.0f, 1.0f, 1.0f});
