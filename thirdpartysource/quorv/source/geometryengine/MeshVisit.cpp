@@ -52,13 +52,6 @@ bool VisitMesh(const MeshVisit& visit)
         const DetailChoice choice =
             ChooseDetailLevel(*visit.fCamera, *visit.fCulling, mesh.fCenter, mesh.fHalfSize, instance.fTransformPtr, mesh);
         position = choice.fLevel;
-        // A text mesh with a textured material also chooses the resolution
-        // its texture needs (advice only: nothing streams textures here).
-        const Material* material = mesh.fMaterialRecord;
-        if ((mesh.fFlags & 0x1) != 0 && visit.fEngine != nullptr && material != nullptr &&
-            material->fColorTexture != nullptr && position < mesh.fDetailLevels.size() &&
-            !mesh.fDetailLevels[position].fIndices.empty())
-            ChooseTextureLevel(mesh, instance.fTransformPtr, visit.fCulling, visit.fEngine->PointSize(), 0);
         if (choice.fCulled) {
             RenderData* rd = instance.RenderData(mesh);
             std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
@@ -66,6 +59,13 @@ bool VisitMesh(const MeshVisit& visit)
             if (data == nullptr || data->fIndexBlock == nullptr)
                 return false;  // out of view with nothing loaded: nothing to stream
         }
+        // A text mesh with a textured material also chooses the resolution
+        // its texture needs (advice only: nothing streams textures here).
+        const Material* material = mesh.fMaterialRecord;
+        if ((mesh.fFlags & 0x1) != 0 && visit.fEngine != nullptr && material != nullptr &&
+            material->fColorTexture != nullptr && position < mesh.fDetailLevels.size() &&
+            !mesh.fDetailLevels[position].fIndices.empty())
+            ChooseTextureLevel(mesh, instance.fTransformPtr, visit.fCulling, visit.fEngine->PointSize(), 0);
     }
     return RequestMeshLOD(visit, position);
 }

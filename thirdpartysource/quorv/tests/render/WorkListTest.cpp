@@ -445,6 +445,19 @@ TEST_F(WorkListTest, AVisitOfATexturedTextMeshMovesItsTextureCountersWithThePoin
     visit.fCulling = &record;
     visit.fEngine = engine.get();
     visit.fNode = octree->fRoots.at(0).root;
+    // Moved out of view with nothing placed yet: no request, and its texture
+    // counters are not touched either.
+    InstanceMetaData& instance = *visit.fInstance;
+    const double* placedAt = instance.fTransformPtr;
+    const double away[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1.0e5, 3.0e4, 0, 1};
+    instance.fTransformPtr = away;
+    mesh.fTextureMediumCounter = 3;
+    EXPECT_FALSE(VisitMesh(visit));
+    EXPECT_EQ(mesh.fTextureHighCounter, 0) << "a visit that stops early leaves the counters";
+    EXPECT_EQ(mesh.fTextureMediumCounter, 3);
+    EXPECT_EQ(LevelOf(*instance.RenderData(mesh), 0), nullptr);
+    instance.fTransformPtr = placedAt;
+    mesh.fTextureMediumCounter = 0;
     VisitMesh(visit);
     EXPECT_EQ(mesh.fTextureHighCounter, 1);
     engine->SetPointSize(3);
