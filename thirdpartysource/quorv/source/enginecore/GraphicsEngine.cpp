@@ -475,7 +475,10 @@ int32_t GraphicsEngine::NewBuildGraphicObject(GraphicObject& object, IObjectProv
         if ((displayMode & group.bits) != 0)
             TessellateMeshClass(object, providers[group.meshClass], deferLOD0, group.meshClass, access, meshID, level,
                                 result);
-    object.fMeshDataByte = provider->IsOccluder() ? 1 : 0;
+    // The occluder answer also files the object's instances in the large
+    // octrees, as a dynamic object's does.
+    object.fIsOccluder = provider->IsOccluder() ? 1 : 0;
+    object.fMeshDataByte = object.fIsOccluder;
     object.fMeshDataValue = provider->GetAutoScaleSize();
     return result;
 }
