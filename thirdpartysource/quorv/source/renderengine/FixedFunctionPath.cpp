@@ -110,6 +110,7 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     static const GLfloat kNone[4] = {0, 0, 0, 0};
     auto empty = [](const LightList* list) { return list == nullptr || list->fCount <= 0; };
+    int32_t count = 0;
     if (empty(fSpotList) && empty(fDirectionalList) && empty(fPointList)) {
         // The two default lights: one from the eye, one from the upper left.
         static const GLfloat kDiffuse0[4] = {0.4f, 0.4f, 0.4f, 1}, kPosition0[4] = {0, 0, 1, 0};
@@ -123,10 +124,8 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
             glLightfv(light, GL_SPECULAR, kNone);
             glLightfv(light, GL_POSITION, position[i]);
         }
-        return 2;
-    }
-    int32_t count = 0;
-    if (fFixedLightingEnabled) {
+        count = 2;
+    } else if (fFixedLightingEnabled) {
         auto add = [&](const LightList* list, int kind) {  // 0 spot, 1 directional, 2 point
             if (list == nullptr)
                 return;

@@ -129,6 +129,33 @@ TEST_F(FixedFunctionTest, TheSceneLightsReplaceTheDefaultsAndAHiddenInstanceDraw
     EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[0], 0) << "hidden";
 }
 
+// Objects are drawn untextured whichever lights the set-up chose; the
+// reset gives the texturing state back.
+TEST_F(FixedFunctionTest, TheSetUpTurnsTexturingOffUnderTheDefaultLightsAsUnderTheScenes)
+{
+    LightList directional;
+    directional.fCount = 1;
+    directional.fAmbient = {0.2f, 0.2f, 0.2f, 1.0f};
+    directional.fPositions = {{0, 0, 1, 0}};
+    directional.fColors = {{1, 1, 1, 0.5f}};
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const LightList* const lists[2] = {nullptr, &directional};
+    for (const LightList* list : lists) {
+        path.SetLights(nullptr, list, nullptr, true);
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_TEXTURE_1D);
+        const int32_t count = path.SetupFixedFunctionLights(identity);
+        EXPECT_EQ(count, list == nullptr ? 2 : 1);
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << count;
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_1D), GL_FALSE) << count;
+        path.ResetFixedFunctionState(count);
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_TRUE) << count;
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_1D);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
 TEST_F(FixedFunctionTest, AHighlightedInstanceTakesItsStyleUnlitAndDeEmphasisPales)
 {
     GraphicObject& box = Box({0.8f, 0.4f, 0.2f, 1});
