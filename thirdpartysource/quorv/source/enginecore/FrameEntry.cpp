@@ -376,7 +376,6 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
         screenList.push_back(*camera);
     auto job = [&](const std::set<OctNode*>& nodes, uint8_t enabled) {
         FramerateJobPtr made = NewCameraJob(fCurrentSceneKey, {nodes.begin(), nodes.end()}, viewList, screenList);
-        made->fStaticFrame = fShadingOptions.staticFrame;
         made->fIdleJob = changed ? 1 : 0;
         made->fEnabled = enabled;
         return made;

@@ -317,6 +317,8 @@ void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alrea
     if (alreadySynchronised || queued.empty())
         return;
     auto job = std::make_shared<FramerateJob>();
+    job->fStaticFrame = fShadingOptions.staticFrame;
+    job->fShadingValue = 1.0;
     job->fFactor = 0.1;
     job->fSequence = ~uint64_t(0);
     for (const auto& [object, instance] : queued)

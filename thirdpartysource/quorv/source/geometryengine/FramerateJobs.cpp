@@ -11,6 +11,8 @@ FramerateJobPtr GeometryEngine::NewCameraJob(uint64_t sceneKey, std::vector<OctN
                                              const std::vector<Camera>& views, const std::vector<Camera>& screens)
 {
     auto job = std::make_shared<FramerateJob>();
+    job->fStaticFrame = fShadingOptions.staticFrame;
+    job->fShadingValue = fShadingOptions.shadingValue;
     job->fScene = sceneKey;
     job->fOctNodes = std::move(nodes);
     auto file = [&job](const std::vector<Camera>& cameras, std::map<uint64_t, uint64_t>& map) {

@@ -41,6 +41,7 @@ struct FramerateJob {
     // mesh visits needs their planes, and the worker must not read the
     // engine's camera lists while the next frame replaces them.
     std::map<uint64_t, Camera> fCullingCameras;
+    double fShadingValue = 0;            // the frame's shading value, 1.0 for a change set's loads
     std::atomic<uint8_t> fEnabled{1};    // whether the client is told
     uint64_t fScene = 0;
     std::atomic<uint8_t> fIdleJob{0};    // work remains

@@ -57,6 +57,9 @@ uint64_t GeometryEngine::NewCullingID()
 
 void GeometryEngine::DeleteCullingID(uint64_t id)
 {
+    // The records go from every scene, not only the current one: a released
+    // identifier is handed out again, and the next camera that takes it
+    // must not inherit another scene's occlusion switch and node marks.
     for (auto& [key, scene] : fScenes)
         if (scene)
             for (Octree* octree : scene->Octrees())

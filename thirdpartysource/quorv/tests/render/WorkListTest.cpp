@@ -167,6 +167,20 @@ TEST_F(WorkListTest, AJobVisitsEveryPairForItsCamerasAndTheNextShowsWhatWasPlace
 // A hidden pair, and a de-emphasized one whose mesh never shows de-emphasized,
 // are passed over; the same flag on a pair of another kind, or the kind
 // without the flag, is still visited.
+// The redraw requests a job sends carry the frame's static-frame byte, so
+// every job the geometry engine makes takes it, with the shading value.
+TEST_F(WorkListTest, AJobTakesTheFramesStaticFrameByteAndShadingValue)
+{
+    for (const uint8_t still : {uint8_t(0), uint8_t(1)}) {
+        geometry->fShadingOptions.staticFrame = still;
+        geometry->fShadingOptions.shadingValue = 0.25 + still;
+        const FramerateJobPtr job = geometry->NewCameraJob(3, {}, {}, {});
+        EXPECT_EQ(job->fStaticFrame, still);
+        EXPECT_EQ(job->fShadingValue, 0.25 + still);
+    }
+    geometry->fShadingOptions = RenderOptions();
+}
+
 TEST_F(WorkListTest, HiddenAndNeverDeemphasizedPairsAreNotVisited)
 {
     struct Case {
