@@ -24,23 +24,19 @@ namespace Quorv {
 // ---------------------------------------------------------------------------
 // Geometry engine cameras and clip volume.
 
-void GeometryEngine::SetCamera(const Camera& camera)
+Camera* GeometryEngine::SetCamera(const Camera& camera)
 {
-    if (fCameras.empty())
-        fCameras.push_back(camera);
-    else
-        fCameras[0] = camera;
+    fCameras.assign(1, camera);
     fCameras[0].fPrimary = true;
     fCameras[0].fCullingID = fMainCullingID;
+    return &fCameras[0];
 }
 
-void GeometryEngine::SetScreenCamera(const Camera& camera)
+uint64_t GeometryEngine::SetScreenCamera(const Camera& camera)
 {
-    if (fScreenCameras.empty())
-        fScreenCameras.push_back(camera);
-    else
-        fScreenCameras[0] = camera;
+    fScreenCameras.assign(1, camera);
     fScreenCameras[0].fCullingID = fScreenCullingID;
+    return fScreenCullingID;
 }
 
 namespace {
@@ -70,14 +66,14 @@ void RemoveStoredCamera(GeometryEngine& geometry, std::map<uint64_t, Camera>& ca
 
 }  // namespace
 
-void GeometryEngine::SetAdditionalCamera(uint64_t key, const Camera& camera)
+uint64_t GeometryEngine::SetAdditionalCamera(uint64_t key, const Camera& camera)
 {
-    StoreAdditionalCamera(*this, fAdditionalCameras, key, camera);
+    return StoreAdditionalCamera(*this, fAdditionalCameras, key, camera);
 }
 
-void GeometryEngine::SetAdditionalScreenCamera(uint64_t key, const Camera& camera)
+uint64_t GeometryEngine::SetAdditionalScreenCamera(uint64_t key, const Camera& camera)
 {
-    StoreAdditionalCamera(*this, fAdditionalScreenCameras, key, camera);
+    return StoreAdditionalCamera(*this, fAdditionalScreenCameras, key, camera);
 }
 
 void GeometryEngine::RemoveAdditionalCamera(uint64_t key) { RemoveStoredCamera(*this, fAdditionalCameras, key); }

@@ -182,10 +182,13 @@ public:
     // The view cameras (enginecore/ViewState.cpp). The main camera is
     // element 0 of fCameras; additional cameras stay in their map until
     // removed and join the list when a frame prepares its cameras.
-    void SetCamera(const Camera& camera);
-    void SetScreenCamera(const Camera& camera);
-    void SetAdditionalCamera(uint64_t key, const Camera& camera);
-    void SetAdditionalScreenCamera(uint64_t key, const Camera& camera);
+    // The list becomes the one camera; answers the stored copy.
+    Camera* SetCamera(const Camera& camera);
+    // The screen list becomes the one camera; answers its culling identifier.
+    uint64_t SetScreenCamera(const Camera& camera);
+    // Answer the stored camera's culling identifier.
+    uint64_t SetAdditionalCamera(uint64_t key, const Camera& camera);
+    uint64_t SetAdditionalScreenCamera(uint64_t key, const Camera& camera);
     void RemoveAdditionalCamera(uint64_t key);
     void RemoveAdditionalScreenCamera(uint64_t key);
     void SetBackgroundCamera(const Camera& camera) { fBackgroundCamera = camera; }

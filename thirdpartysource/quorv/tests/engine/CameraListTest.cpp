@@ -69,13 +69,28 @@ TEST_F(CameraListTest, ThreeCamerasBecomeTheMainOneWithItsCullingIdentifier)
     EXPECT_TRUE(geometry->fCameras[0].fClipPlanes.empty()) << "last frame's planes go";
 }
 
+// Setting the main or the screen camera replaces its whole list, crop
+// cameras of the last frame included.
+TEST_F(CameraListTest, SettingTheMainOrScreenCameraLeavesItAlone)
+{
+    geometry->fCameras = {main, main, main};
+    geometry->fScreenCameras = {main, main};
+    Camera* stored = geometry->SetCamera(main);
+    ASSERT_EQ(geometry->fCameras.size(), 1u);
+    EXPECT_EQ(stored, &geometry->fCameras[0]);
+    EXPECT_TRUE(stored->fPrimary);
+    EXPECT_EQ(geometry->SetScreenCamera(main), geometry->fScreenCullingID);
+    ASSERT_EQ(geometry->fScreenCameras.size(), 1u);
+    EXPECT_EQ(geometry->fScreenCameras[0].fCullingID, geometry->fScreenCullingID);
+}
+
 // Each crop camera culls under an identifier of its own, kept while the
 // camera is stored and given back when it is removed.
 TEST_F(CameraListTest, CropCamerasCullUnderIdentifiersOfTheirOwn)
 {
     struct Kind {
         const char* what;
-        void (GeometryEngine::*set)(uint64_t, const Camera&);
+        uint64_t (GeometryEngine::*set)(uint64_t, const Camera&);
         void (GeometryEngine::*remove)(uint64_t);
         std::map<uint64_t, Camera> GeometryEngine::*stored;
     };
@@ -88,16 +103,17 @@ TEST_F(CameraListTest, CropCamerasCullUnderIdentifiersOfTheirOwn)
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.what);
         GeometryEngine& g = *geometry;
-        (g.*kind.set)(21, main);
+        const uint64_t given = (g.*kind.set)(21, main);
         (g.*kind.set)(22, main);
         const uint64_t first = (g.*kind.stored).at(21).fCullingID, second = (g.*kind.stored).at(22).fCullingID;
+        EXPECT_EQ(given, first) << "the new identifier is answered";
         EXPECT_NE(first, g.fMainCullingID);
         EXPECT_NE(first, g.fScreenCullingID);
         EXPECT_NE(first, second);
         Camera moved = main;
         moved.fViewMatrix[12] = 3;
         moved.fCullingID = 99;
-        (g.*kind.set)(21, moved);
+        EXPECT_EQ((g.*kind.set)(21, moved), first);
         EXPECT_EQ((g.*kind.stored).at(21).fCullingID, first) << "a known key keeps its identifier";
         EXPECT_EQ((g.*kind.stored).at(21).fViewMatrix[12], 3);
         (g.*kind.remove)(21);
