@@ -453,7 +453,7 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             DeleteTargetTexture(fOwnColorTexture);
             DeleteTargetTexture(fOwnDepthTexture);
             fOwnFrameBuffer.reset();
-            fOwnColorTexture = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+            fOwnColorTexture = MakeTargetTexture(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnColorTexture->textureName > 0, "unexpected");
             fOwnDepthTexture =
                 MakeTargetTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);

@@ -518,6 +518,7 @@ public:
     bool ResizeNeeded() const { return fResizeNeeded; }
     FrameBuffer* OwnFrameBuffer() const { return fOwnFrameBuffer.get(); }
     ImageTexture* OwnColorTexture() const { return fOwnColorTexture; }
+    ImageTexture* OwnDepthTexture() const { return fOwnDepthTexture; }
 
     // The queues, for the passes and their tests.
     std::vector<Batch*> fOpaqueBatches;

@@ -426,6 +426,17 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
 TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternateTarget)
 {
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    // The own target: an RGBA colour texture and a packed depth-stencil one.
+    const std::pair<ImageTexture*, GLint> formats[2] = {{engine->OwnColorTexture(), GL_RGBA},
+                                                        {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8}};
+    for (const auto& [texture, format] : formats) {
+        ASSERT_NE(texture, nullptr);
+        GLint internal = 0;
+        glBindTexture(GL_TEXTURE_2D, texture->textureName);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(internal, format);
+    }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
     FrameBuffer& client = *engine->GetClientFrameBuffer();
