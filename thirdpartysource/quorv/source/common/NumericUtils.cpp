@@ -88,6 +88,35 @@ bool MatricesEqual(const double* a, const double* b)
     return a && b && std::memcmp(a, b, 16 * sizeof(double)) == 0;
 }
 
+uint64_t MurmurHash64A(const void* data, size_t size, uint64_t seed)
+{
+    constexpr uint64_t kMultiplier = 0xc6a4a7935bd1e995ull;
+    constexpr int kShift = 47;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    uint64_t hash = seed ^ (static_cast<uint64_t>(size) * kMultiplier);
+    const size_t words = size / 8;
+    for (size_t i = 0; i < words; ++i) {
+        uint64_t word;
+        std::memcpy(&word, bytes + 8 * i, sizeof word);
+        word *= kMultiplier;
+        word ^= word >> kShift;
+        word *= kMultiplier;
+        hash ^= word;
+        hash *= kMultiplier;
+    }
+    const unsigned char* tail = bytes + 8 * words;
+    const size_t rest = size & 7;
+    if (rest != 0) {
+        for (size_t i = rest; i-- > 0;)
+            hash ^= static_cast<uint64_t>(tail[i]) << (8 * i);
+        hash *= kMultiplier;
+    }
+    hash ^= hash >> kShift;
+    hash *= kMultiplier;
+    hash ^= hash >> kShift;
+    return hash;
+}
+
 void EngineStatsHeader(std::string& text) { text = "GraphicsEngine stats\nobjects\n"; }
 
 namespace {

@@ -4,6 +4,7 @@
 // a ray-plane intersection, and the text forms in which vectors and
 // matrices are written to and read from console streams.
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -26,6 +27,10 @@ bool RayPlaneIntersection(const double point[3], const double normal[3], const d
 
 // 128 identical bytes; false when either is null.
 bool MatricesEqual(const double* a, const double* b);
+
+// The 64-bit multiply-and-mix hash (variant A) of `size` bytes from `seed`;
+// the shared instance transforms are hashed with it over their 128 bytes.
+uint64_t MurmurHash64A(const void* data, size_t size, uint64_t seed);
 
 // The first lines of the engine statistics.
 void EngineStatsHeader(std::string& text);

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Quorv {
@@ -246,11 +247,15 @@ public:
     struct CompareBySize {
         bool operator()(const GraphicObject* a, const GraphicObject* b) const;
     };
-    // Instance transforms shared by value: one copy per distinct matrix.
-    struct TransformBytesLess {
+    // Instance transforms shared by value: one copy per distinct matrix,
+    // found by its 128 bytes.
+    struct TransformBytesHash {
+        size_t operator()(const std::array<double, 16>& m) const;
+    };
+    struct TransformBytesEqual {
         bool operator()(const std::array<double, 16>& a, const std::array<double, 16>& b) const
         {
-            return std::memcmp(a.data(), b.data(), sizeof a) < 0;
+            return std::memcmp(a.data(), b.data(), sizeof a) == 0;
         }
     };
 
@@ -273,7 +278,7 @@ public:
     std::map<uint64_t, std::array<double, 16>> fDynamicTransforms;
     std::set<GraphicObject*> fPendingChangeSet;
     std::set<GraphicObject*, CompareBySize> fDeferredTessellation[4];
-    std::map<std::array<double, 16>, int64_t, TransformBytesLess> fTransformCache;
+    std::unordered_map<std::array<double, 16>, int64_t, TransformBytesHash, TransformBytesEqual> fTransformCache;
 
     // The entry steps of an interface operation: the engine lock (when
     // `lock`), the interface-call line, and the no-op switch. Proceed()

@@ -5,6 +5,7 @@
 #include "enginecore/GraphicsEngine.h"
 
 #include "common/EngineSettings.h"
+#include "common/NumericUtils.h"
 #include "common/SceneProviders.h"
 #include "common/Verify.h"
 #include "geometryengine/FramerateMgr.h"
@@ -69,6 +70,11 @@ bool GraphicsEngine::CompareBySize::operator()(const GraphicObject* a, const Gra
     if (la < lb)
         return false;
     return a->fHostID > b->fHostID;
+}
+
+size_t GraphicsEngine::TransformBytesHash::operator()(const std::array<double, 16>& m) const
+{
+    return static_cast<size_t>(MurmurHash64A(m.data(), sizeof m, 2));
 }
 
 const double* GraphicsEngine::InternTransform(const double* matrix)

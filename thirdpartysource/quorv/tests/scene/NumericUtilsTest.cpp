@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 using namespace Quorv;
 
@@ -91,4 +92,27 @@ TEST(NumericUtils, TextFormsOfVectorsAndMatrices)
     std::string header = "old";
     EngineStatsHeader(header);
     EXPECT_EQ(header, "GraphicsEngine stats\nobjects\n");
+}
+
+// The transform hash: the empty input from seed 0 stays 0; every byte, of
+// the whole words as of the tail, and the seed reach the result, and equal
+// bytes hash alike.
+TEST(NumericUtils, TheMultiplyAndMixHashReachesEveryByteAndTheSeed)
+{
+    EXPECT_EQ(MurmurHash64A("", 0, 0), 0u);
+    EXPECT_NE(MurmurHash64A("", 0, 2), 0u) << "the seed and the length are mixed in";
+    for (const size_t size : {size_t(5), size_t(8), size_t(11), size_t(128)}) {
+        std::vector<unsigned char> bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<unsigned char>(3 * i + 1);
+        const uint64_t base = MurmurHash64A(bytes.data(), size, 2);
+        EXPECT_EQ(MurmurHash64A(std::vector<unsigned char>(bytes).data(), size, 2), base) << size;
+        EXPECT_NE(MurmurHash64A(bytes.data(), size, 3), base) << size;
+        EXPECT_NE(MurmurHash64A(bytes.data(), size - 1, 2), base) << size;
+        for (size_t i = 0; i < size; ++i) {
+            std::vector<unsigned char> changed = bytes;
+            changed[i] ^= 0x10;
+            EXPECT_NE(MurmurHash64A(changed.data(), size, 2), base) << size << " byte " << i;
+        }
+    }
 }
