@@ -109,6 +109,12 @@ public:
     const std::vector<PendingLevel>& PreReadyFlags() const { return fPreReadyFlags; }
     const std::vector<PendingLevel>& ReadyFlags() const { return fReadyFlags; }
     bool IsModified() const { return fModified; }
+    // The vertex ranges recorded for the next upload.
+    std::vector<std::pair<uint64_t, uint64_t>> ChangedVertexRanges()
+    {
+        std::lock_guard<std::recursive_mutex> change(fChangeLock);
+        return fChangedVertexRanges;
+    }
     bool IsSwapPending() const { return fSwapPending; }
     bool IsFlushed() const { return fFlushed; }
     int64_t NextSwapTime() const { return fNextSwapTime; }

@@ -53,10 +53,11 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
                 VERIFYMSG("Quorv::UpdateVertexAttributeStream", 0, false, "vertex range outside the level");
                 end = limit;
             }
-            if (first >= end)
+            if (first > end)
                 continue;
+            // An empty range is recorded too; it makes no job.
             backing->AddChangedVertexRange(base + first, base + end);
-            if (data)
+            if (data && first < end)
                 WriteVertexStreams(*pool, detail, first, end, layout, data + kLayoutStrides[layout] * (base + first),
                                    positions, normals, w);
         }

@@ -166,6 +166,31 @@ TEST_F(VertexStreamUpdateTest, LayoutsAndFlagsChooseWhatIsWritten)
     }
 }
 
+// An empty range is recorded for the upload like any other and writes nothing.
+TEST_F(VertexStreamUpdateTest, AnEmptyRangeIsRecordedAndWritesNothing)
+{
+    SceneObject scene;
+    scene.object.fDirectBuild = 1;
+    InstanceMetaData& instance = scene.AddInstance(Translation(0, 0, 0));
+    Mesh& mesh = scene.object.AddMesh(kSolidClass, MakeMesh({MakeLevel(4, 2)}));
+    BatchBacking backing(&engine.systems, 0);
+    backing.AllocateMesh(mesh, instance, 0);
+    const uint64_t base = instance.RenderData(mesh)->GetVertexBlock(0)->fBlockOffset;
+    const std::array<float, 4> before = Slot(backing, base + 2, kPositionAttr);
+    DetailLevel& level = mesh.fDetailLevels[0];
+    Retarget(level, 7.0);
+    level.fUpdateFlags = 0x01;
+    level.fChangedRanges[0] = {{2, 2}, {3, 4}};
+    const size_t recorded = backing.ChangedVertexRanges().size();
+    std::shared_ptr<VertexStreamGroup> pool;
+    ASSERT_TRUE(UpdateVertexAttributeStream(mesh, instance, 0, pool));
+    const auto ranges = backing.ChangedVertexRanges();
+    ASSERT_EQ(ranges.size(), recorded + 2);
+    EXPECT_EQ(ranges[recorded], std::make_pair(base + 2, base + 2));
+    EXPECT_EQ(ranges[recorded + 1], std::make_pair(base + 3, base + 4));
+    EXPECT_EQ(Slot(backing, base + 2, kPositionAttr), before);
+}
+
 TEST_F(VertexStreamUpdateTest, RefusesObjectsThatAreNotDirectBuildAndPairsWithoutBlocks)
 {
     SceneObject scene;
