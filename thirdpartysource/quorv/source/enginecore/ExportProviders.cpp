@@ -266,6 +266,9 @@ public:
     void* GetObjectId() override { return reinterpret_cast<void*>(fObject.fHostID); }
     bool IsOccluder() override { return fObject.fMeshDataByte != 0; }
     double GetAutoScaleSize() override { return fObject.fMeshDataValue; }
+    // Always dirty, though a ready engine object's dirty byte is clear: a
+    // reader builds only the dirty objects of a stream, so an exported scene
+    // read back with the byte as kept would come back with nothing built.
     bool IsDirty() override { return true; }
     const std::vector<ObjectInstance>* GetInstances() override { return &fInstances; }
     IMeshDataProvider* GetMeshDataProvider(int32_t kind) override

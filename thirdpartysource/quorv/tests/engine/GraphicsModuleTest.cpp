@@ -1513,6 +1513,11 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
     EXPECT_EQ(table.Debug("camera", nullptr), expected);
     EXPECT_EQ(table.Debug("camera =5", nullptr), expected);
     EXPECT_EQ(table.Debug("camera a b", nullptr), "invalid parameters\n");
+    // Identities are every hexadecimal digit of the address, upper case and
+    // without a prefix, and read back with or without one.
+    for (const char* line : {"octnodeChain =ab", "octnodeChain =0xab", "octnodeChain =00000000000000AB"})
+        EXPECT_EQ(table.Debug(line, nullptr), "00000000000000AB is not a valid octnode") << line;
+    EXPECT_EQ(table.Debug("octnodeChain =zz", nullptr), "0000000000000000 is not a valid octnode");
     table.Debug("cd =/", nullptr);
 
     EngineSettings& settings = EngineSettings::Get();
@@ -1542,7 +1547,8 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
         {"countVisibleInstances", "3"},
         {"countVisibleInstances scene=1", "2"},
         {"countVisibleInstances scene=2", "1"},
-        {"countVisibleInstances scene", "invalid scene syntax\n"},
+        {"countVisibleInstances scene", "0"},
+        {"countVisibleInstances scene=x", "0"},
         {"countVisibleInstances =?", "3"},
     };
     for (const Case& c : cases)
@@ -1778,8 +1784,8 @@ TEST_F(GraphicsModuleTest, AFrameRenderedWhileACaptureIsArmedStartsItsSetAfreshA
     settings.octnodeCaptures[1] = {0x20, 0x30};
     // The latest capture (set 0) against the one before: armed for set 1.
     EXPECT_EQ(table.Debug("captureOctnodes", nullptr),
-              "common nodes in last 2 captures (diff):  \nnodes added in diff:  +0x10 \nnodes removed in diff:  -0x20 "
-              "-0x30 \n");
+              "common nodes in last 2 captures (diff):  \nnodes added in diff:  +0000000000000010 \nnodes removed in "
+              "diff:  -0000000000000020 -0000000000000030 \n");
     ASSERT_TRUE(settings.captureRequested);
     ASSERT_EQ(int64_t(settings.captureIndex), 1);
     const int32_t viewport[4] = {0, 0, 32, 32};
