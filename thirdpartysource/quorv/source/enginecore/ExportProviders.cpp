@@ -320,7 +320,7 @@ public:
         p[0] = fCamera.fNear, p[1] = fCamera.fFar;
         return p;
     }
-    bool IsLeftHanded() override { return false; }
+    bool IsLeftHanded() override { return fCamera.fLeftHanded; }
     const int32_t* GetViewportSize(int32_t size[4]) override
     {
         std::copy(fCamera.fViewport, fCamera.fViewport + 4, size);

@@ -130,7 +130,7 @@ void MultiplyMatrices(const double a[16], const double b[16], double out[16])
 
 Camera::Camera(const double eye[3], const double target[3], const double up[3], int32_t projectionType,
                uint64_t cameraKey, uint64_t sceneKey, const double lateralBounds[4], double nearPlane,
-               double farPlane, bool /*leftHanded: the view matrix carries the handedness*/)
+               double farPlane, bool leftHanded)
 {
     std::copy(eye, eye + 3, fEye);
     std::copy(target, target + 3, fTarget);
@@ -147,6 +147,7 @@ Camera::Camera(const double eye[3], const double target[3], const double up[3], 
     std::copy(lateralBounds, lateralBounds + 4, fLateralBounds);
     fNear = nearPlane;
     fFar = farPlane;
+    fLeftHanded = leftHanded;
 
     double d[3] = {fTarget[0] - fEye[0], fTarget[1] - fEye[1], fTarget[2] - fEye[2]};
     if (Length(d) < kDegenerate) {

@@ -77,7 +77,8 @@ struct Camera3 : ICameraProvider {
     const double* GetUpVector(double v[3]) override { return Copy(up, v, 3); }
     const double* GetFrustumBounds(double b[4]) override { return Copy(bounds, b, 4); }
     const double* GetNearFar(double p[2]) override { return Copy(nearFar, p, 2); }
-    bool IsLeftHanded() override { return false; }
+    bool leftHanded = false;
+    bool IsLeftHanded() override { return leftHanded; }
     const int32_t* GetViewportSize(int32_t size[4]) override
     {
         size[0] = size[1] = 0, size[2] = 64, size[3] = 48;
@@ -910,12 +911,14 @@ struct RecordingSink : ISceneExportSink {
         camera->GetCameraMatrix(cameraMatrix);
         hostData = camera->GetCameraHostData();
         flag = camera->GetCameraFlag();
+        leftHanded = camera->IsLeftHanded();
     }
     std::vector<double> planes;
     std::vector<uint8_t> viewPlanes;
     double cameraMatrix[16] = {};
     void* hostData = nullptr;
     bool flag = false;
+    bool leftHanded = false;
 };
 
 }  // namespace
@@ -977,6 +980,13 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     camerasOnly.objectsWanted = false;
     table.ExportScene(&camerasOnly);
     EXPECT_EQ(camerasOnly.calls.back(), "camera eye z 10");
+    EXPECT_FALSE(camerasOnly.leftHanded);
+    // The camera's handedness goes out as the host gave it.
+    camera.leftHanded = true;
+    table.SyncCamera(&camera, 0, 0, false);
+    RecordingSink leftHanded;
+    table.ExportScene(&leftHanded);
+    EXPECT_TRUE(leftHanded.leftHanded);
     table.Engine().fObjects.erase(12);
 }
 
