@@ -108,8 +108,12 @@ public:
             return false;
         std::copy(fPart.fColor, fPart.fColor + 4, frame);
         lineWeight = fPart.fLineWeight;
-        materialID = static_cast<uint64_t>(std::max<int64_t>(MaterialOf(fPart), 0));
         const PlanarAttributes* attributes = fPart.fPlanarAttributes.get();
+        // A planar part reaches its material through its fill mapping.
+        const ShaderFill* mapped = attributes != nullptr ? attributes->fFill.get() : nullptr;
+        materialID = mapped != nullptr && mapped->fMaterial != nullptr
+                         ? mapped->fMaterial->fID
+                         : static_cast<uint64_t>(std::max<int64_t>(MaterialOf(fPart), 0));
         if (const ShaderFill* fill = attributes != nullptr ? attributes->fFill.get() : nullptr) {
             materialType = fill->fKind;
             std::copy(fill->fOrigin, fill->fOrigin + 2, origin);

@@ -1007,6 +1007,7 @@ struct PartRecorder : IMeshAccess {
         float background[4];
         double textHeight;
         bool uvFlow[2];
+        uint64_t material;
     };
     Part Read(IMeshData* mesh, bool withLevels, uint32_t detailValue)
     {
@@ -1026,6 +1027,7 @@ struct PartRecorder : IMeshAccess {
         part.planar = mesh->GetPlanarAttributes(frame, weight, material, part.materialType, part.origin, part.iAxis,
                                                 part.jAxis, part.repeated, part.mirrored, part.flipped, part.uvFlow,
                                                 part.pattern, part.background, part.textHeight, true, useColors);
+        part.material = material;
         return part;
     }
     int32_t AddMesh(IMeshData* mesh) override
@@ -1089,6 +1091,10 @@ TEST_F(GraphicsModuleTest, TheExportHandsPlanarPartsWithTheirFacesAndFillBesideT
     filled.fPlanarAttributes = std::make_shared<PlanarAttributes>();
     filled.fPlanarAttributes->fFill = fill;
     filled.fPlanarAttributes->fPattern = pattern;
+    // The second planar part's fill carries a material, the first has none.
+    Material material;
+    material.fID = 77;
+    fill->fMaterial = &material;
 
     PartSink sink;
     EXPECT_EQ(table.ExportScene(&sink), 0);
@@ -1132,6 +1138,8 @@ TEST_F(GraphicsModuleTest, TheExportHandsPlanarPartsWithTheirFacesAndFillBesideT
     EXPECT_EQ(mapped.background[3], 0.75f);
     EXPECT_EQ(mapped.textHeight, -1.0) << "not kept by the part: left as preset";
     EXPECT_TRUE(mapped.uvFlow[0] && mapped.uvFlow[1]);
+    EXPECT_EQ(mapped.material, 77u) << "the fill's material";
+    EXPECT_EQ(parts[2].material, 0u) << "a planar part without a mapped material";
     table.Engine().fObjects.erase(14);
 }
 
