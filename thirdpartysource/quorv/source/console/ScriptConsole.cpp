@@ -1470,6 +1470,10 @@ ScriptCommands RootCon::GetCommands()
         GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
         if (engine != nullptr && geometry != nullptr) {
             std::lock_guard<std::recursive_mutex> lock(engine->fEngineLock);
+            // The engine keeps its instances with their objects, not in
+            // scenes with a skip flag: the walk is the eviction thread's, by
+            // object, over the solid meshes. The engine's vertex-stream pool
+            // needs no wait here: each writer waits for its own jobs.
             // No streaming job may write the levels while they go.
             if (FramerateMgr* framerate = geometry->GetFramerateMgr())
                 framerate->CancelAllAndWait(false);
