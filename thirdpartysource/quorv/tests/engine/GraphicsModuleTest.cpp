@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 #include <fstream>
@@ -1750,6 +1751,28 @@ TEST_F(GraphicsModuleTest, CropClipPlanesAreKeptPerSceneAndCutByTheClipVolume)
     EXPECT_EQ(table.SyncClipPlanes(&record), 0);
     EXPECT_EQ(Geometry().fCropClipPlanes[5].count(9), 0u);
     EXPECT_EQ(Geometry().fClippedCropClipPlanes[5].count(9), 0u);
+}
+
+TEST_F(GraphicsModuleTest, TheMaterialsDumpWritesEveryEntryWithItsImagesInPointerNotation)
+{
+    auto material = std::make_shared<Material>();
+    material->fID = 9;
+    const float colour[4] = {0.5f, 0.25f, 1, 0.75f};
+    std::copy(colour, colour + 4, material->fColor);
+    material->fColorTexture = std::make_shared<ImageTexture>(&table.Engine().GetSystems(), 1, nullptr, 4, 4, 4, 16,
+                                                             0, 0, false, false);
+    material->fProviderColor = 1;
+    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    materials.fMaterials[5] = material;
+    materials.fMaterials[~uint64_t(0)] = nullptr;
+    char image[32];
+    std::snprintf(image, sizeof image, "%016llX",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(material->fColorTexture.get())));
+    EXPECT_EQ(table.Debug("materials", nullptr),
+              std::string("key = 5\nmaterial = \nfExternalID = 9\nfMatColor = 0.5, 0.25, 1, 0.75\nfColorTex = ") +
+                  image + "\nfBumpTex = 0000000000000000\nfModulate = 1\nkey = -1\nmaterial = nullptr\n");
+    EXPECT_EQ(table.Debug("materials =1", nullptr), "invalid parameters\n");
+    materials.fMaterials.clear();
 }
 
 TEST_F(GraphicsModuleTest, TextureRamAllocatedAddsTheFirstTwoTexturesOfEveryMaterial)
