@@ -296,12 +296,24 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   // A copy of the node with its children; unique ids and name-map A entries
   // go with it.
   virtual Tessera::BaseObject* CloneObject(Tessera::BaseObject* node) = 0;
-  // Export nodes A to F (index 0 to 5) for the export preparation.
-  virtual void SetExportNode(int32_t index, Tessera::BaseObject* node) = 0;
-  // Name maps A, B, C (index 0 to 2), keyed by node.
-  virtual void SetName(int32_t map, Tessera::BaseList2D* key, const TXString& name) = 0;
-  virtual void GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) = 0;
-  virtual void ClearNameMap(int32_t map) = 0;
+  // Export nodes A to F for the export preparation.
+  virtual void SetExportNodeA(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeB(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeC(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeD(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeE(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeF(Tessera::BaseObject* node) = 0;
+  // Name maps A, B and C, keyed by node. A key without an entry reads as an
+  // empty name and is not added.
+  virtual void SetNameA(Tessera::BaseList2D* key, const TXString& name) = 0;
+  virtual void GetNameA(TXString& out, Tessera::BaseList2D* key) = 0;
+  virtual void SetNameB(Tessera::BaseList2D* key, const TXString& name) = 0;
+  virtual void GetNameB(TXString& out, Tessera::BaseList2D* key) = 0;
+  virtual void SetNameC(Tessera::BaseList2D* key, const TXString& name) = 0;
+  virtual void GetNameC(TXString& out, Tessera::BaseList2D* key) = 0;
+  virtual void ClearNameMapA() = 0;
+  virtual void ClearNameMapB() = 0;
+  virtual void ClearNameMapC() = 0;
   // Single-child null groups in the list and below give way to their child.
   virtual void CollapseNullGroups(Tessera::BaseObject* first) = 0;
   virtual void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) = 0;

@@ -621,13 +621,14 @@ TEST(NodeWalker, WalksDepthFirstFromTheStartAndItsLaterSiblings) {
     for (; *w != *end; w->Advance()) order += ObjectNameOrDefault(w->Current(), "?");
     w->Advance();  // a finished walk stays finished
     EXPECT_EQ(w->Current(), nullptr);
-    DestroyNodeTreeWalker(w);
-    DestroyNodeTreeWalker(end);
+    NodeTreeWalker::Destroy(w);
+    NodeTreeWalker::Destroy(end);
     return order;
   };
   EXPECT_EQ(walk(a), "ABDCE");
   EXPECT_EQ(walk(b), "BDC");  // never the parent
   EXPECT_EQ(walk(nullptr), "");
+  NodeTreeWalker::Destroy(nullptr);  // ignored
   builder.FreeDocument(doc);
 }
 
@@ -669,8 +670,8 @@ TEST(SceneBuilderExport, SingleChildNullGroupsGiveWayToTheirChild) {
   Tessera::BaseObject* poly = builder.CreatePolygonObject(&mesh);
   builder.InsertObject(doc, group);
   builder.InsertObjectUnder(group, poly);
-  builder.SetName(0, group, TXString("a"));
-  builder.SetName(2, group, TXString("c"));
+  builder.SetNameA(group, TXString("a"));
+  builder.SetNameC(group, TXString("c"));
   // Not folded: a null whose only child is a null, and a null with two children.
   Tessera::BaseObject* outer = builder.CreateNullObject();
   Tessera::BaseObject* inner = builder.CreateNullObject();
@@ -686,16 +687,77 @@ TEST(SceneBuilderExport, SingleChildNullGroupsGiveWayToTheirChild) {
   EXPECT_EQ(ModuleId(poly), std::vector<uint8_t>(id, id + 4));
   EXPECT_TRUE(poly->GetName() == Tessera::String("Group"));
   TXString name;
-  builder.GetName(0, name, poly);
+  builder.GetNameA(name, poly);
   EXPECT_EQ(name.GetStdString(), "a");
-  builder.GetName(2, name, poly);
+  builder.GetNameC(name, poly);
   EXPECT_EQ(name.GetStdString(), "c");
-  builder.GetName(1, name, poly);
+  builder.GetNameB(name, poly);
   EXPECT_TRUE(name.IsEmpty());
   EXPECT_EQ(poly->GetNext(), outer);
   EXPECT_EQ(outer->GetDown(), inner);
   EXPECT_EQ(outer->GetNext(), pair);
   EXPECT_NE(pair->GetDown(), nullptr);
+  builder.FreeDocument(doc);
+}
+
+// Maps A, B and C are three maps: each keeps its own name for a key and is
+// cleared on its own; a key without an entry reads empty and stays absent.
+TEST(SceneBuilderExport, NameMapsAreKeptApartAndClearedOneByOne) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseObject* key = builder.CreateNullObject();
+  Tessera::BaseObject* other = builder.CreateNullObject();
+  builder.SetNameA(key, TXString("a"));
+  builder.SetNameB(key, TXString("b"));
+  builder.SetNameC(key, TXString("c"));
+  builder.SetNameB(key, TXString("b2"));  // replaced, not added
+  auto names = [&](Tessera::BaseList2D* k) {
+    TXString a, b, c;
+    builder.GetNameA(a, k);
+    builder.GetNameB(b, k);
+    builder.GetNameC(c, k);
+    return std::vector<std::string>{a.GetStdString(), b.GetStdString(), c.GetStdString()};
+  };
+  EXPECT_EQ(names(key), (std::vector<std::string>{"a", "b2", "c"}));
+  EXPECT_EQ(names(other), (std::vector<std::string>{"", "", ""}));
+  builder.ClearNameMapB();
+  EXPECT_EQ(names(key), (std::vector<std::string>{"a", "", "c"}));
+  builder.ClearNameMapA();
+  EXPECT_EQ(names(key), (std::vector<std::string>{"", "", "c"}));
+  builder.ClearNameMapC();
+  EXPECT_EQ(names(key), (std::vector<std::string>{"", "", ""}));
+  builder.FreeObject(key);
+  builder.FreeObject(other);
+}
+
+// A save folds the single-child groups below export nodes A and E, and
+// below no other export node.
+TEST(SceneBuilderExport, ASaveFoldsTheGroupsBelowExportNodesAAndE) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  BoxMesh mesh;
+  std::vector<Tessera::BaseObject*> roots, polys;
+  for (int i = 0; i < 6; ++i) {
+    Tessera::BaseObject* root = builder.CreateNullObject();
+    Tessera::BaseObject* group = builder.CreateNullObject();
+    Tessera::BaseObject* poly = builder.CreatePolygonObject(&mesh);
+    builder.InsertObject(doc, root);
+    builder.InsertObjectUnder(root, group);
+    builder.InsertObjectUnder(group, poly);
+    roots.push_back(root);
+    polys.push_back(poly);
+  }
+  builder.SetExportNodeA(roots[0]);
+  builder.SetExportNodeB(roots[1]);
+  builder.SetExportNodeC(roots[2]);
+  builder.SetExportNodeD(roots[3]);
+  builder.SetExportNodeE(roots[4]);
+  builder.SetExportNodeF(roots[5]);
+  const std::string path = Scratch("folded.zmd");
+  ASSERT_EQ(builder.SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  for (int i = 0; i < 6; ++i) {
+    const bool folded = i == 0 || i == 4;
+    EXPECT_EQ(roots[size_t(i)]->GetDown() == polys[size_t(i)], folded) << "export node " << char('A' + i);
+  }
   builder.FreeDocument(doc);
 }
 
@@ -763,14 +825,14 @@ TEST(SceneBuilderExport, ClonesCarryIdsAndNames) {
   builder.InsertObjectUnder(group, child);
   const uint8_t id[4] = {4, 0, 0, 0};
   child->AddUniqueID(310003000, id, 4);
-  builder.SetName(0, child, TXString("kid"));
+  builder.SetNameA(child, TXString("kid"));
   Tessera::BaseObject* copy = builder.CloneObject(group);
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy->GetDown(), nullptr);
   EXPECT_NE(copy->GetDown(), child);
   EXPECT_EQ(ModuleId(copy->GetDown()), std::vector<uint8_t>(id, id + 4));
   TXString name;
-  builder.GetName(0, name, copy->GetDown());
+  builder.GetNameA(name, copy->GetDown());
   EXPECT_EQ(name.GetStdString(), "kid");
   // A single node written on its own reads back as a file of the library.
   const std::string path = Scratch("node.zmd");
