@@ -19,6 +19,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "InterfaceSlots.h"
 #include "Win32Debug.h"
 #include "LibraryHooks.h"
 #include "device/NodeWalker.h"
@@ -177,6 +178,94 @@ class BoxMesh : public Zentrik::IZentrikMeshProvider {
 
 bool Near(const Vector& a, const Vector& b) {
   return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
+}
+
+// The builder's operations sit in the slots the host calls them by.
+TEST(SceneBuilder, TheInterfaceKeepsItsSlotOrder) {
+  using B = Zentrik::IZentrikSceneBuilder;
+  const std::vector<std::pair<int, int>> slots = {
+      {SlotOf(&B::AddRef), 1},
+      {SlotOf(&B::Release), 2},
+      {SlotOf(&B::CreateDocument), 3},
+      {SlotOf(&B::FreeDocument), 4},
+      {SlotOf(&B::SetDocumentClipping), 5},
+      {SlotOf(&B::SaveDocument), 6},
+      {SlotOf(&B::LoadDocument), 7},
+      {SlotOf(&B::GetFirstObject), 8},
+      {SlotOf(&B::CreateNullObject), 9},
+      {SlotOf(&B::CreateLayer), 10},
+      {SlotOf(&B::CreateColoredLayer), 11},
+      {SlotOf(&B::CreatePolygonObject), 12},
+      {SlotOf(&B::SetNormalTagsEnabled), 13},
+      {SlotOf(&B::CreateSketchPolygonObject), 14},
+      {SlotOf(&B::CreateSplineObject), 15},
+      {SlotOf(&B::CreateInstanceObject), 16},
+      {SlotOf(&B::SetObjectName), 17},
+      {SlotOf(&B::SetObjectLayer), 18},
+      {SlotOf(&B::GetObjectLayer), 19},
+      {SlotOf(&B::SetTransform), 20},
+      {SlotOf(&B::GetTransform), 21},
+      {SlotOf(&B::ApplyTransform), 22},
+      {SlotOf(&B::SetTransformFlag), 23},
+      {SlotOf(&B::SetCompositing), 24},
+      {SlotOf(&B::SetTreeCompositingFlag), 25},
+      {SlotOf(&B::SetSmoothing), 26},
+      {SlotOf(&B::SetObjectVisibility), 27},
+      {SlotOf(&B::InsertObject), 28},
+      {SlotOf(&B::InsertObjectUnder), 29},
+      {SlotOf(&B::InsertMaterial), 30},
+      {SlotOf(&B::RemoveObject), 31},
+      {SlotOf(&B::GetFirstChild), 32},
+      {SlotOf(&B::GetChild), 33},
+      {SlotOf(&B::CollapseSingleChild), 34},
+      {SlotOf(&B::CloneObject), 35},
+      {SlotOf(&B::FreeObject), 36},
+      {SlotOf(&B::CreateCameraWithLens), 37},
+      {SlotOf(&B::CreateCamera), 38},
+      {SlotOf(&B::ApplyRenderSettings), 39},
+      {SlotOf(&B::CreateSimpleLight), 40},
+      {SlotOf(&B::CreateDistantLight), 41},
+      {SlotOf(&B::CreatePointLight), 42},
+      {SlotOf(&B::CreateConeLight), 43},
+      {SlotOf(&B::CreateIESLight), 44},
+      {SlotOf(&B::CreateObjectAreaLight), 45},
+      {SlotOf(&B::CreateObjectAreaLightPlain), 46},
+      {SlotOf(&B::ReadIESFile), 47},
+      {SlotOf(&B::WriteHDRImage), 48},
+      {SlotOf(&B::ApplyRenderOutput), 49},
+      {SlotOf(&B::ShowExportDialog), 50},
+      {SlotOf(&B::SetExportNodeA), 51},
+      {SlotOf(&B::SetExportNodeB), 52},
+      {SlotOf(&B::SetExportNodeC), 53},
+      {SlotOf(&B::SetExportNodeD), 54},
+      {SlotOf(&B::SetExportNodeE), 55},
+      {SlotOf(&B::SetExportNodeF), 56},
+      {SlotOf(&B::SetNameA), 57},
+      {SlotOf(&B::GetNameA), 58},
+      {SlotOf(&B::SetNameB), 59},
+      {SlotOf(&B::GetNameB), 60},
+      {SlotOf(&B::SetNameC), 61},
+      {SlotOf(&B::GetNameC), 62},
+      {SlotOf(&B::ClearNameMapA), 63},
+      {SlotOf(&B::ClearNameMapB), 64},
+      {SlotOf(&B::ClearNameMapC), 65},
+      {SlotOf(&B::CollapseNullGroups), 66},
+      {SlotOf(&B::SetTextureExportFlag), 67},
+      {SlotOf(&B::LoadPresetLibrary), 68},
+      {SlotOf(&B::GetPresetCount), 69},
+      {SlotOf(&B::GetPresetName), 70},
+      {SlotOf(&B::ApplyPresetToHostRecord), 71},
+      {SlotOf(&B::CreateSketchMaterial), 72},
+      {SlotOf(&B::ApplySketchStyle), 73},
+      {SlotOf(&B::IsSceneBuilderReady), 74},
+      {SlotOf(&B::GetSketchImage), 75},
+      {SlotOf(&B::CreateAuxiliaryObject), 76},
+      {SlotOf(&B::CreateTriangleMeshes), 77},
+      {SlotOf(&B::SetObjectMatrix), 78},
+      {SlotOf(&B::WriteNodeToFile), 79},
+      {SlotOf(&B::SetTriangleUVs), 80},
+  };
+  for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i].first, slots[i].second) << "row " << i;
 }
 
 TEST(SceneBuilder, HostAxesBecomeLibraryAxes) {

@@ -42,6 +42,7 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                           const double color[3]) override;
   Tessera::BaseObject* CreatePolygonObject(Zentrik::IZentrikMeshProvider* mesh) override;
   void SetNormalTagsEnabled(bool enabled) override { fNormalTags = enabled; }
+  int32_t SetTransformFlag(bool) override { return 0; }
   Tessera::BaseObject* CreateSketchPolygonObject(Zentrik::IZentrikMeshProvider* mesh,
                                                  Tessera::BaseList2D* sketchMaterial, bool tagged) override;
   int32_t InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) override;
