@@ -183,9 +183,7 @@ bool Near(const Vector& a, const Vector& b) {
 // The builder's operations sit in the slots the host calls them by.
 TEST(SceneBuilder, TheInterfaceKeepsItsSlotOrder) {
   using B = Zentrik::IZentrikSceneBuilder;
-  const std::vector<std::pair<int, int>> slots = {
-      {SlotOf(&B::AddRef), 1},
-      {SlotOf(&B::Release), 2},
+  ExpectSlotOrder<B>({
       {SlotOf(&B::CreateDocument), 3},
       {SlotOf(&B::FreeDocument), 4},
       {SlotOf(&B::SetDocumentClipping), 5},
@@ -264,8 +262,7 @@ TEST(SceneBuilder, TheInterfaceKeepsItsSlotOrder) {
       {SlotOf(&B::SetObjectMatrix), 78},
       {SlotOf(&B::WriteNodeToFile), 79},
       {SlotOf(&B::SetTriangleUVs), 80},
-  };
-  for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i].first, slots[i].second) << "row " << i;
+  });
 }
 
 TEST(SceneBuilder, HostAxesBecomeLibraryAxes) {

@@ -4,12 +4,24 @@
 // the destructor's.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 template <class F>
 int SlotOf(F member) {
   std::ptrdiff_t value = 0;
   std::memcpy(&value, &member, sizeof value);
   return int((value - 1) / std::ptrdiff_t(sizeof(void*))) - 1;
+}
+
+// Each row's operation (by SlotOf) in the slot it names, after AddRef (1)
+// and Release (2) of the interface I.
+template <class I>
+void ExpectSlotOrder(std::vector<std::pair<int, int>> rows) {
+  rows.insert(rows.begin(), {{SlotOf(&I::AddRef), 1}, {SlotOf(&I::Release), 2}});
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
 }

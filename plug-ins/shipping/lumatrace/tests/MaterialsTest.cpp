@@ -24,9 +24,7 @@ using Zentrik::ZentrikHostColor;
 
 TEST(Materials, TheInterfaceKeepsItsSlotOrder) {
   using M = Zentrik::IZentrikMaterials;
-  const std::vector<std::pair<int, int>> slots = {
-      {SlotOf(&M::AddRef), 1},
-      {SlotOf(&M::Release), 2},
+  ExpectSlotOrder<M>({
       {SlotOf(&M::CreateMaterial), 3},
       {SlotOf(&M::CreateGrassMaterial), 4},
       {SlotOf(&M::CreateMaterial1036101), 5},
@@ -53,8 +51,7 @@ TEST(Materials, TheInterfaceKeepsItsSlotOrder) {
       {SlotOf(&M::Uncompress), 26},
       {SlotOf(&M::ImportZMDTextures), 27},
       {SlotOf(&M::ReadMaterialFromMemory), 28},
-  };
-  for (size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i].first, slots[i].second) << "row " << i;
+  });
 }
 
 TEST(Materials, HostColoursTakeTheLowByteOfEachComponent) {
