@@ -180,6 +180,22 @@ bool Near(const Vector& a, const Vector& b) {
   return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
 }
 
+// A scene's element: its operations in their slots after the destructor.
+TEST(RenderDeviceScenes, SceneElementsKeepTheirSlotOrder) {
+  using E = SceneMapElt;
+  ExpectSlots({{SlotOf(&E::LoadAndRender), 1},
+               {SlotOf(&E::SetDocument), 2},
+               {SlotOf(&E::Cancel), 3},
+               {SlotOf(&E::GetStatus), 4},
+               {SlotOf(&E::IsLoadedAndIdle), 5},
+               {SlotOf(&E::IsCompleteAndIdle), 6},
+               {SlotOf(&E::SetComplete), 7},
+               {SlotOf(&E::UpdateObjects), 8},
+               {SlotOf(&E::FreeScene), 9},
+               {SlotOf(&E::GetImage), 10},
+               {SlotOf(&E::GetElapsedTime), 11}});
+}
+
 // The builder's operations sit in the slots the host calls them by.
 TEST(SceneBuilder, TheInterfaceKeepsItsSlotOrder) {
   using B = Zentrik::IZentrikSceneBuilder;

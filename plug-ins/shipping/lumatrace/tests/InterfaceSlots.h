@@ -18,10 +18,14 @@ int SlotOf(F member) {
   return int((value - 1) / std::ptrdiff_t(sizeof(void*))) - 1;
 }
 
-// Each row's operation (by SlotOf) in the slot it names, after AddRef (1)
-// and Release (2) of the interface I.
+// Each row's operation (by SlotOf) in the slot it names.
+inline void ExpectSlots(const std::vector<std::pair<int, int>>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
+}
+
+// The same after AddRef (1) and Release (2) of the interface I.
 template <class I>
 void ExpectSlotOrder(std::vector<std::pair<int, int>> rows) {
   rows.insert(rows.begin(), {{SlotOf(&I::AddRef), 1}, {SlotOf(&I::Release), 2}});
-  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].first, rows[i].second) << "row " << i;
+  ExpectSlots(rows);
 }
