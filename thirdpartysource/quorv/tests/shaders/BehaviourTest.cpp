@@ -2,7 +2,7 @@
 // read back: black-background and black-and-white pinning of lines, the
 // cap-count output, the section caps' crossing parity, greyed points and
 // geometry, the occlusion output mode, the cage overlay's selection fill,
-// and the planar fills' flag word and pattern bits.
+// the planar fills' flag word and pattern bits, and where hatch lines land.
 
 #include "ShaderFixture.h"
 
@@ -11,6 +11,7 @@
 #include "renderengine/Uniform.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,7 @@ using Pixel = std::array<float, 4>;
 struct Attribute {
     GLuint location;
     std::array<float, 4> value;  // the same for the three vertices
+    std::vector<std::array<float, 4>> corners = {};  // or one value per vertex
 };
 
 class BehaviourTest : public ShaderTest {
@@ -78,10 +80,12 @@ protected:
         uniforms(*program);
         const float corners[3][2] = {{-1, -1}, {3, -1}, {-1, 3}};
         std::vector<float> data;
-        for (const auto& corner : corners) {
-            data.insert(data.end(), {corner[0], corner[1], 0.5f, 1.0f});
-            for (const Attribute& a : attributes)
-                data.insert(data.end(), a.value.begin(), a.value.end());
+        for (size_t v = 0; v < 3; ++v) {
+            data.insert(data.end(), {corners[v][0], corners[v][1], 0.5f, 1.0f});
+            for (const Attribute& a : attributes) {
+                const std::array<float, 4>& value = a.corners.empty() ? a.value : a.corners[v];
+                data.insert(data.end(), value.begin(), value.end());
+            }
         }
         const GLsizei stride = static_cast<GLsizei>((attributes.size() + 1) * 4 * sizeof(float));
         glBindVertexArray(fVAO);
@@ -107,15 +111,17 @@ protected:
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, p.data());
         return p;
     }
-    // A 1x1 float texture on `unit`.
-    void Texture(GLenum unit, Pixel value)
+    // A 1x1 float texture on `unit`, or one row of texels.
+    void Texture(GLenum unit, Pixel value) { Texture(unit, std::vector<Pixel>{value}); }
+    void Texture(GLenum unit, const std::vector<Pixel>& row)
     {
         GLuint t = 0;
         glGenTextures(1, &t);
         fTextures.push_back(t);
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, t);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, value.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(row.size()), 1, 0, GL_RGBA, GL_FLOAT,
+                     row.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glActiveTexture(GL_TEXTURE0);
@@ -313,6 +319,128 @@ TEST_F(BehaviourTest, PlanarFlagWordAndPatternBits)
         p.Uniform4f(u_BackgroundColor, 0.1f, 0.1f, 0.1f, 1.0f);
     });
     ExpectPixel(At(7, 7), {1, 1, 1, 1}, "greeked text");
+}
+
+// Hatch fills, drawn with one fill unit per pixel: a corner's fill position
+// is its pixel position turned by the fill frame's rotation, the frame scales
+// by 1/8 and moves by (-1, -1) into clip space.
+class HatchTest : public BehaviourTest {
+protected:
+    struct Layer {
+        float p0[2], p2[2], p3[2];
+        float dash, thickness;
+    };
+    static constexpr Pixel kBackground = {0.1f, 0.1f, 0.1f, 1.0f};
+    static constexpr Pixel kDash = {0.9f, 0.2f, 0.4f, 1.0f};
+
+    // `quarterTurn`: the fill frame is turned by 90 degrees about z, so fill x runs up the target.
+    void DrawHatch(const std::vector<Layer>& layers, bool transparentBackground, bool quarterTurn)
+    {
+        const float width = static_cast<float>(3 * layers.size() + 2);
+        std::vector<Pixel> texels = {{static_cast<float>(layers.size()), 1.0f / width,
+                                      transparentBackground ? 1.0f : 0.0f, 0.0f},
+                                     kBackground};
+        for (const Layer& l : layers) {
+            texels.push_back({l.p0[0], l.p0[1], l.dash, l.thickness});
+            texels.push_back({l.p2[0], l.p2[1], l.p3[0], l.p3[1]});
+            texels.push_back(kDash);
+        }
+        Texture(0, texels);
+        // Pixel corners (0, 0), (32, 0), (0, 32) in fill coordinates.
+        const float s = std::sqrt(0.5f);
+        const std::array<float, 4> rotation = quarterTurn ? std::array<float, 4>{0, 0, s, s}
+                                                          : std::array<float, 4>{0, 0, 0, 1};
+        const std::vector<std::array<float, 4>> fill =
+            quarterTurn ? std::vector<std::array<float, 4>>{{0, 0, -1, 0}, {0, -32, -1, 0}, {32, 0, -1, 0}}
+                        : std::vector<std::array<float, 4>>{{0, 0, -1, 0}, {32, 0, -1, 0}, {0, 32, -1, 0}};
+        Draw(fManager->GetProgram(21),
+             {{kAttribColor, {PackNormalizedFloats(0.5f, 0.5f), PackNormalizedFloats(0.5f, 1.0f), 0.125f, 0.125f}},
+              {kAttribUV, {}, fill},
+              {kAttribNormal, rotation},
+              {kAttribVertexID, {1, 7, 0, -1}}},
+             [&](ShaderProgram& p) {
+                 p.Uniform4f(u_ViewportSize, 0, 0, kSize, kSize);
+                 p.Uniform1f(u_StackingOrderDepthBase, 0.0f);
+                 p.Uniform1f(u_PlanarFillDimmer, 1.0f);
+                 p.Uniform1i(u_DrawBlackAndWhiteOnly, 0);
+                 p.Uniform1i(u_InBlackbackground, 0);
+                 p.Uniform1i(u_GreekText, 0);
+                 p.Uniform1i(u_DeEmphasized, 0);
+                 p.Uniform1i(u_TexUnitOverride, 0);
+             });
+    }
+};
+
+TEST_F(HatchTest, DashesLieAlongTheFillFramesLinesFromTheHatchOrigin)
+{
+    // Lines through (3, 2.5) every 4 units across, dashes 4 units long every 8 along.
+    const Layer layer = {{3, 2.5f}, {11, 2.5f}, {3, 6.5f}, 0.5f, 0.0f};
+    struct Probe {
+        int x, y;
+        bool dash;
+        const char* what;
+    };
+    DrawHatch({layer}, false, false);
+    for (const Probe& p : {Probe{3, 2, true, "the dash starts at the origin"}, Probe{6, 6, true, "next line"},
+                           Probe{12, 14, true, "next repeat, fourth line"}, Probe{8, 6, false, "the gap"},
+                           Probe{1, 2, false, "the gap before the origin"}, Probe{4, 4, false, "between lines"},
+                           Probe{4, 3, false, "a one-pixel line covers its own row only"}})
+        ExpectPixel(At(p.x, p.y), p.dash ? kDash : kBackground, p.what);
+
+    // The same hatch in a fill frame turned a quarter: its lines run up the target.
+    DrawHatch({layer}, false, true);
+    for (const Probe& p : {Probe{5, 4, true, "turned: dash"}, Probe{9, 12, true, "turned: next line and repeat"},
+                           Probe{5, 8, false, "turned: the gap"}, Probe{7, 4, false, "turned: between lines"},
+                           Probe{4, 6, false, "turned: the unturned dash"}})
+        ExpectPixel(At(p.x, p.y), p.dash ? kDash : kBackground, p.what);
+}
+
+TEST_F(HatchTest, ThickLinesWidenInFillUnitsOrInPixelsAndATransparentBackgroundIsDropped)
+{
+    struct Case {
+        const char* what;
+        float thickness;
+    };
+    for (const Case& c : {Case{"two fill units thick", 2.0f}, Case{"three pixels wide", -3.0f}}) {
+        DrawHatch({{{3, 2.5f}, {11, 2.5f}, {3, 10.5f}, 0.5f, c.thickness}}, false, false);
+        for (int row : {1, 2, 3})
+            ExpectPixel(At(4, row), kDash, std::string(c.what) + ", row " + std::to_string(row));
+        ExpectPixel(At(4, 0), kBackground, std::string(c.what) + ", beyond the band below");
+        ExpectPixel(At(4, 4), kBackground, std::string(c.what) + ", beyond the band above");
+        ExpectPixel(At(8, 2), kBackground, std::string(c.what) + ", the gap stays thin");
+    }
+    DrawHatch({{{3, 2.5f}, {11, 2.5f}, {3, 6.5f}, 0.5f, 0.0f}}, true, false);
+    ExpectPixel(At(3, 2), kDash, "a dash over a transparent background");
+    ExpectPixel(At(8, 2), {0, 0, 0, 0}, "the transparent background is not drawn");
+}
+
+TEST_F(HatchTest, ALaterLayerDrawsWhereTheFirstHasNoDash)
+{
+    const Layer across = {{3, 2.5f}, {11, 2.5f}, {3, 6.5f}, 0.5f, 0.0f};
+    const Layer up = {{9.5f, 0}, {9.5f, 8}, {13.5f, 0}, 1.0f, 0.0f};  // full lines up columns 1, 5, 9, 13
+    DrawHatch({across, up}, false, false);
+    ExpectPixel(At(9, 7), kDash, "second layer's line");
+    ExpectPixel(At(3, 2), kDash, "first layer's dash");
+    ExpectPixel(At(7, 7), kBackground, "neither");
+}
+
+TEST_F(HatchTest, RepeatsShorterThanFivePixelsFadeIntoAnEvenMixOfDashAndBackground)
+{
+    // A repeat of 3 pixels: 2/3 of the greek colour, which is the background at
+    // x = 0 mod 4 on even rows (x = 2 mod 4 on odd ones) and the dash elsewhere.
+    DrawHatch({{{3, 2.5f}, {6, 2.5f}, {3, 6.5f}, 0.5f, 0.0f}}, false, false);
+    const float k = 2.0f / 3.0f;
+    Pixel toDash;
+    for (int c = 0; c < 4; ++c)
+        toDash[c] = kBackground[c] + k * (kDash[c] - kBackground[c]);
+    ExpectPixel(At(5, 4), toDash, "background pixel mixed towards the dash");
+    ExpectPixel(At(4, 4), kBackground, "background pixel whose greek colour is the background");
+    ExpectPixel(At(6, 5), kBackground, "odd row: greek colour background at x = 2 mod 4");
+    Pixel fromDash;
+    for (int c = 0; c < 4; ++c)
+        fromDash[c] = kDash[c] + k * (kBackground[c] - kDash[c]);
+    ExpectPixel(At(4, 6), fromDash, "dash pixel mixed towards the background");
+    ExpectPixel(At(7, 6), kDash, "dash pixel whose greek colour is the dash");
 }
 
 TEST_F(BehaviourTest, BatchMaterialsPickTheUnitAndRepeatFromTheirTextureCoordinates)
