@@ -2,7 +2,8 @@
 // read back: black-background and black-and-white pinning of lines, the
 // cap-count output, the section caps' crossing parity, greyed points and
 // geometry, the occlusion output mode, the cage overlay's selection fill,
-// the planar fills' flag word and pattern bits, and where hatch lines land.
+// the planar fills' flag word and pattern bits, where hatch lines land, the
+// cage overlay's weight ramp, and the autotune reduction and down-sampling.
 
 #include "ShaderFixture.h"
 
@@ -111,17 +112,17 @@ protected:
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, p.data());
         return p;
     }
-    // A 1x1 float texture on `unit`, or one row of texels.
+    // A 1x1 float texture on `unit`, or rows of texels (bottom row first).
     void Texture(GLenum unit, Pixel value) { Texture(unit, std::vector<Pixel>{value}); }
-    void Texture(GLenum unit, const std::vector<Pixel>& row)
+    void Texture(GLenum unit, const std::vector<Pixel>& texels, GLsizei rows = 1)
     {
         GLuint t = 0;
         glGenTextures(1, &t);
         fTextures.push_back(t);
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, t);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(row.size()), 1, 0, GL_RGBA, GL_FLOAT,
-                     row.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, static_cast<GLsizei>(texels.size()) / rows, rows, 0, GL_RGBA,
+                     GL_FLOAT, texels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glActiveTexture(GL_TEXTURE0);
@@ -601,6 +602,153 @@ TEST_F(BehaviourTest, ACageOverlayFillsTheSelectedTriangleOnlyWithThreePoints)
              });
         ExpectPixel(At(3, 5), c.inside, c.what);
         ExpectPixel(At(13, 12), lit, std::string(c.what) + ": outside the triangle");
+    }
+}
+
+TEST_F(BehaviourTest, TheCageWeightRampTakesItsFactorAndColourByTheSquaredDistance)
+{
+    // Ramps of two texels: t below 0.5 gives green, from 0.5 to 1 blue, both
+    // with factor 100 (full weight); beyond the radius (t > 1) nothing. A pixel
+    // is 1/8 of a model unit; the first selection point is the centre of pixel
+    // (5, 8), model (-0.3125, 0.0625), the second lies off the target to the
+    // right on the same row. Their z is not used.
+    const float light = 0.5f + 0.4f + 0.5f * 0.57735f;
+    const Pixel lit = {0.2f * light, 0.6f * light, 0.8f * light, 1.0f};
+    const Pixel nearColour = {0, 1, 0, 1}, farColour = {0, 0, 1, 1};
+    Texture(4, std::vector<Pixel>{nearColour, farColour});
+    Texture(5, std::vector<Pixel>{{100, 0, 0, 0}, {100, 0, 0, 0}});
+    // The cage coordinates run from 1 at each corner of the drawn triangle.
+    const float rg = PackNormalizedFloats(0.2f, 0.6f), ba = PackNormalizedFloats(0.8f, 1.0f);
+    const Attribute cage = {kAttribColor,
+                            {},
+                            {{rg, ba, PackNormalizedFloats(1, 0), PackNormalizedFloats(0, 0)},
+                             {rg, ba, PackNormalizedFloats(0, 1), PackNormalizedFloats(0, 0)},
+                             {rg, ba, PackNormalizedFloats(0, 0), PackNormalizedFloats(1, 0)}}};
+    struct Probe {
+        int x, y;
+        Pixel want;
+        const char* what;
+    };
+    struct Case {
+        const char* what;
+        int points;
+        float radius;
+        std::vector<Probe> probes;
+    };
+    // t = squared distance / radius squared = ((dx / 8)^2 + (dy / 8)^2) / 0.25 in pixels dx, dy.
+    const Case cases[] = {
+        {"one point",
+         1,
+         0.5f,
+         {{5, 8, nearColour, "at the point"},
+          {7, 8, nearColour, "t = 0.25"},
+          {8, 8, farColour, "t = 0.5625"},
+          {8, 10, farColour, "t = 0.8125"},
+          {5, 11, farColour, "t = 0.5625 above"},
+          {10, 8, lit, "t = 1.5625: beyond the radius"},
+          {12, 8, lit, "no segment with one point"}}},
+        {"two points: the segment between them feeds the ramp",
+         2,
+         0.5f,
+         {{5, 8, nearColour, "first point"},
+          {12, 8, nearColour, "on the segment, far from both points"},
+          {12, 9, nearColour, "one pixel beside the segment"},
+          {12, 11, farColour, "three pixels beside the segment"},
+          {12, 13, lit, "beyond the radius of the segment"},
+          {3, 8, nearColour, "left of the segment: the first point's own ramp, t = 0.25"},
+          {2, 8, farColour, "left of the segment, t = 0.5625"},
+          {0, 8, lit, "on the segment's line but beyond its end and the first point's radius"}}},
+        {"radius 0 switches the ramp off", 2, 0.0f, {{5, 8, lit, "at the point"}, {12, 8, lit, "on the segment"}}},
+    };
+    for (const Case& c : cases) {
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(4, 0, 0, 1, 1)), {cage, {kAttribNormal, {0, 0, 1, 0}}},
+             [&](ShaderProgram& p) {
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform3f(u_AmbientLight, 0.5f, 0.5f, 0.5f);
+                 p.Uniform1f(u_CageAlpha, 1.0f);
+                 p.Uniform1f(u_VertexFactor, 0.0f);
+                 p.Uniform1f(u_EdgeFactor, 0.0f);
+                 p.Uniform1f(u_SelectionFactor, 0.0f);
+                 p.Uniform1i(u_NumSelectionPoints, c.points);
+                 p.Uniform3f(u_SelectionP0, -0.3125f, 0.0625f, 7.0f);
+                 p.Uniform3f(u_SelectionP1, 1.5f, 0.0625f, -3.0f);
+                 p.Uniform1f(u_MaxWeightDistance, c.radius);
+                 EXPECT_TRUE(p.Uniform1i(u_VertexWeightColors, 4));
+                 EXPECT_TRUE(p.Uniform1i(u_VertexWeightFactors, 5));
+             });
+        for (const Probe& probe : c.probes)
+            ExpectPixel(At(probe.x, probe.y), probe.want, std::string(c.what) + ": " + probe.what);
+    }
+}
+
+TEST_F(BehaviourTest, TheAutotuneReductionKeepsTheNearestShadowedAndTheFarthestDepth)
+{
+    // Every fragment reads the four texels of a 2x2 record texture in the order
+    // (0, 0), (1, 0), (0, 1), (1, 1); a record is (pixel index, depth, pixel index, depth).
+    struct Case {
+        const char* what;
+        std::vector<Pixel> records;
+        Pixel want;
+    };
+    const Case cases[] = {
+        {"an unshadowed record (depth 0) is no minimum",
+         {{10, 0, 10, 0}, {11, 0.7f, 11, 0.7f}, {12, 0.4f, 12, 0.4f}, {13, 0.9f, 13, 0.9f}},
+         {12, 0.4f, 13, 0.9f}},
+        {"pairs first, the second of equals wins",
+         {{1, 0.5f, 1, 0.5f}, {2, 0.5f, 2, 0.5f}, {3, 0.6f, 3, 0.6f}, {4, 0.6f, 4, 0.6f}},
+         {2, 0.5f, 4, 0.6f}},
+        {"nothing shadowed", {{1, 0, 1, 0}, {2, 0, 2, 0}, {3, 0, 3, 0}, {4, 0, 4, 0}}, {4, 9999999, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        Texture(0, c.records, 2);
+        Draw(fManager->ProgramAt(491), {}, [](ShaderProgram& p) {
+            EXPECT_TRUE(p.Uniform1i(u_MinMaxTex, 0));
+            EXPECT_TRUE(p.Uniform2f(u_TexOffset, 0.5f, 0.5f));
+        });
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{15, 15}, std::pair{3, 11}})
+            ExpectPixel(At(x, y), c.want, std::string(c.what) + " at " + std::to_string(x) + "," + std::to_string(y));
+    }
+}
+
+TEST_F(BehaviourTest, TheAutotuneDownSampleReadsWhereItsMultiplierAndBoxPlaceIt)
+{
+    // A 64x64 texture whose texels hold their own position.
+    std::vector<Pixel> positions;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x)
+            positions.push_back({static_cast<float>(x), static_cast<float>(y), 0, 1});
+    }
+    Texture(0, positions, 64);
+    struct Probe {
+        int x, y;
+        float readX, readY;
+        const char* what;
+    };
+    struct Case {
+        float box;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {1.0f,
+         {{4, 6, 4, 6, "a multiple in both axes reads in place"},
+          {3, 6, 6, 12, "y is the larger: f times its multiplier"},
+          {5, 2, 10, 4, "x is the larger"}}},
+        // f * (b + m (c - floor(c / m) - 1)) / c with c the window coordinate of the larger axis.
+        {4.0f,
+         {{4, 6, 4, 6, "in place"},
+          {3, 6, 4, 8, "(3, 6) * (4 + 2 * (6.5 - 3 - 1)) / 6.5"},
+          {9, 4, 12, 5, "(9, 4) * (4 + 2 * (9.5 - 4 - 1)) / 9.5"}}},
+    };
+    for (const Case& c : cases) {
+        Draw(fManager->ProgramAt(494), {}, [&](ShaderProgram& p) {
+            EXPECT_TRUE(p.Uniform1i(u_DownSampleTex, 0));
+            EXPECT_TRUE(p.Uniform2f(u_Multiplier, 2.0f, 2.0f));
+            EXPECT_TRUE(p.Uniform2f(u_BoxSize, c.box, c.box));
+            EXPECT_TRUE(p.Uniform2f(u_TexSizeInv, 1.0f / 64.0f, 1.0f / 64.0f));
+        });
+        for (const Probe& probe : c.probes)
+            ExpectPixel(At(probe.x, probe.y), {probe.readX, probe.readY, 0, 1},
+                        "box " + std::to_string(c.box) + ": " + probe.what);
     }
 }
 
