@@ -3,7 +3,9 @@
 // cap-count output, the section caps' crossing parity, greyed points and
 // geometry, the occlusion output mode, the cage overlay's selection fill,
 // the planar fills' flag word and pattern bits, where hatch lines land, the
-// cage overlay's weight ramp, and the autotune reduction and down-sampling.
+// cage overlay's weight ramp, which shadow record decides for each light
+// kind, the ground plane's shadows, and the autotune reduction and
+// down-sampling.
 
 #include "ShaderFixture.h"
 
@@ -533,6 +535,170 @@ TEST_F(BehaviourTest, ADirectionalLightsShadowComesFromItsAtlasAndRecord)
         ExpectPixel(At(8, 8), {0.2f * f, 0.6f * f, 0.8f * f, 1.0f}, "atlas depth " + std::to_string(atlasDepth));
     }
     EXPECT_FALSE(fManager->ShadowDataInTexture());
+}
+
+// A shadow record: the reference-to-light matrix scales z, moves x and sets
+// w; then atlas 0 at tile offset (u, 0) with a tile of one texel.
+struct ShadowRecord {
+    float moveX = 0, w = 1, scaleZ = 1, offsetU = 0;
+};
+constexpr float kOutside = 5;  // moved so far along x that no fragment lies inside
+
+std::vector<GLfloat> ShadowRecords(const std::vector<ShadowRecord>& records)
+{
+    std::vector<GLfloat> texels;
+    for (const ShadowRecord& r : records)
+        texels.insert(texels.end(), {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, r.scaleZ, 0, r.moveX, 0, 0, r.w, 0, r.offsetU, 0, 1});
+    return texels;
+}
+
+// Records inside or outside, each with its tile offset.
+std::vector<GLfloat> InsideOrOutside(const std::vector<std::pair<bool, float>>& insideAndOffset)
+{
+    std::vector<ShadowRecord> records;
+    for (auto [inside, offset] : insideAndOffset)
+        records.push_back({inside ? 0.0f : kOutside, 1, 1, offset});
+    return ShadowRecords(records);
+}
+
+TEST_F(BehaviourTest, ADirectionalLightUsesTheLowestSplitThatHoldsTheFragment)
+{
+    // Three splits; a four-texel atlas lit (depth 1) in its left half and
+    // shadowing (depth 0) in its right half, reached with tile offset 0.5.
+    LightSet directional{1, {1}};
+    fManager->RebuildLightPrograms(nullptr, &directional, nullptr, 3, 1);
+    auto program = fManager->ProgramAt(ShaderMgr::LightingEntry(5, 0, 1, 0, 0));
+    Texture(3, std::vector<Pixel>{{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}});
+    struct Case {
+        const char* what;
+        std::vector<std::pair<bool, float>> splits;
+        bool shadowed;
+    };
+    const Case cases[] = {
+        {"splits 1 and 2 hold it: split 1 decides", {{false, 0.5f}, {true, 0.0f}, {true, 0.5f}}, false},
+        {"split 1 shadows, split 2 would not", {{false, 0.0f}, {true, 0.5f}, {true, 0.0f}}, true},
+        {"only split 2 holds it", {{false, 0.0f}, {false, 0.0f}, {true, 0.5f}}, true},
+        {"split 0 holds it", {{true, 0.5f}, {true, 0.0f}, {true, 0.0f}}, true},
+        {"no split holds it: lit", {{false, 0.5f}, {false, 0.5f}, {false, 0.5f}}, false},
+    };
+    for (const Case& c : cases) {
+        Draw(program, {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}}, [&](ShaderProgram& p) {
+            p.Uniform1i(u_ProjType, 0);
+            p.Uniform1f(u_TwoSidedLighting, 0.0f);
+            p.Uniform3f(u_AmbientLight, 0.1f, 0.1f, 0.1f);
+            const GLfloat position[4] = {0, 0, 1, 0};
+            const GLfloat colour[4] = {1, 1, 1, 1};
+            p.Uniform4fv(u_DirLightPositions, 1, position);
+            p.Uniform4fv(u_DirLightColor, 1, colour);
+            const std::vector<GLfloat> records = InsideOrOutside(c.splits);
+            EXPECT_TRUE(p.Uniform4fv(u_DirShadowData, 15, records.data()));
+            const GLint atlas = 3;
+            p.Uniform1iv(u_AtlasSamplers, 1, &atlas);
+            p.Uniform2f(u_AtlasResolution, 4.0f, 1.0f);
+        });
+        const float f = 0.1f + (c.shadowed ? 0.0f : 1.0f);
+        ExpectPixel(At(8, 8), {0.2f * f, 0.6f * f, 0.8f * f, 1.0f}, c.what);
+    }
+}
+
+TEST_F(BehaviourTest, TheGroundPlaneShowsOnlyWhereALightItFacesIsBlocked)
+{
+    LightSet directional{1, {1}};
+    fManager->RebuildLightPrograms(nullptr, &directional, nullptr, 1, 1);
+    Texture(3, std::vector<Pixel>{{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}});
+    struct Case {
+        const char* what;
+        float normalZ, offset;
+        Pixel want;
+    };
+    const Case cases[] = {
+        {"facing the light, in its shadow", 1.0f, 0.5f, {0.2f, 0.2f, 0.2f, 1.0f}},
+        {"facing the light, lit", 1.0f, 0.0f, {0, 0, 0, 0}},
+        {"facing away, in its shadow: no shadow is counted", -1.0f, 0.5f, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Draw(fManager->ProgramAt(488), {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, c.normalZ, 0}}},
+             [&](ShaderProgram& p) {
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform1f(u_TwoSidedLighting, 0.0f);
+                 p.Uniform1f(u_Translucent, 0.0f);
+                 p.Uniform3f(u_AmbientLight, 0.1f, 0.1f, 0.1f);
+                 const GLfloat position[4] = {0, 0, 1, 0};
+                 const GLfloat colour[4] = {1, 1, 1, 1};
+                 p.Uniform4fv(u_DirLightPositions, 1, position);
+                 p.Uniform4fv(u_DirLightColor, 1, colour);
+                 const std::vector<GLfloat> records = InsideOrOutside({{true, c.offset}});
+                 EXPECT_TRUE(p.Uniform4fv(u_DirShadowData, 5, records.data()));
+                 const GLint atlas = 3;
+                 p.Uniform1iv(u_AtlasSamplers, 1, &atlas);
+                 p.Uniform2f(u_AtlasResolution, 4.0f, 1.0f);
+             });
+        ExpectPixel(At(8, 8), c.want, c.what);
+    }
+}
+
+TEST_F(BehaviourTest, PointAndSpotShadowsTakeTheirLowestRecordAfterThePerspectiveDivide)
+{
+    // One light 4.5 units in front of the fragment, facing it; the atlas as above.
+    Texture(3, std::vector<Pixel>{{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}});
+    const ShadowRecord out{kOutside}, lit{}, shadow{0, 1, 1, 0.5f};
+    struct Case {
+        const char* what;
+        bool spot;
+        uint8_t casts;
+        std::vector<ShadowRecord> records;
+        bool shadowed;
+    };
+    const Case cases[] = {
+        {"point: faces 3 and 5 hold it, face 3 decides", false, 1, {out, out, out, lit, out, shadow}, false},
+        {"point: face 3 shadows", false, 1, {out, out, out, shadow, out, lit}, true},
+        {"point: inside face 0 only after dividing by w", false, 1, {{1.5f, 2, 1, 0.5f}, out, out, out, out, out},
+         true},
+        {"point: a light that casts no shadow", false, 0, {shadow, shadow, shadow, shadow, shadow, shadow}, false},
+        {"spot: a depth of 50 lies inside its frustum and beyond the stored one", true, 1, {{0, 1, 100, 0}}, true},
+        {"spot: a depth of 150 lies outside", true, 1, {{0, 1, 300, 0}}, false},
+        {"spot: inside only after dividing by w", true, 1, {{1.5f, 2, 1, 0.5f}}, true},
+    };
+    for (const Case& c : cases) {
+        LightSet light{1, {c.casts}};
+        fManager->RebuildLightPrograms(c.spot ? &light : nullptr, nullptr, c.spot ? nullptr : &light, 1, 1);
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(5, 0, 1, 0, 0)),
+             {Packed(0.2f, 0.6f, 0.8f, 1.0f), {kAttribNormal, {0, 0, 1, 0}}}, [&](ShaderProgram& p) {
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform1f(u_TwoSidedLighting, 0.0f);
+                 p.Uniform3f(u_AmbientLight, 0.1f, 0.1f, 0.1f);
+                 const GLfloat position[4] = {0, 0, 5, 1};
+                 const GLfloat colour[4] = {1, 1, 1, 1};
+                 const GLfloat noAttenuation = 0;
+                 const std::vector<GLfloat> records = ShadowRecords(c.records);
+                 const GLint flag = c.casts;
+                 if (c.spot) {
+                     p.Uniform4fv(u_SpotLightPositions, 1, position);
+                     p.Uniform4fv(u_SpotLightColor, 1, colour);
+                     p.Uniform1fv(u_SpotLightAttenuation, 1, &noAttenuation);
+                     const GLfloat axis[3] = {0, 0, -1};
+                     const GLfloat cone[4] = {0.5f, 0.4f, 0, 0};
+                     p.Uniform3fv(u_SpotDirection, 1, axis);
+                     p.Uniform4fv(u_SpotData, 1, cone);
+                     EXPECT_TRUE(p.Uniform4fv(u_SpotShadowData, 5, records.data()));
+                 } else {
+                     p.Uniform4fv(u_PointLightPositions, 1, position);
+                     p.Uniform4fv(u_PointLightColor, 1, colour);
+                     p.Uniform1fv(u_PointLightAttenuation, 1, &noAttenuation);
+                     EXPECT_TRUE(p.Uniform4fv(u_PointShadowData, 30, records.data()));
+                     if (c.casts == 0)
+                         EXPECT_TRUE(p.Uniform1iv(u_PointCastShadows, 1, &flag));
+                 }
+                 const GLint atlas = 3;
+                 p.Uniform1iv(u_AtlasSamplers, 1, &atlas);
+                 p.Uniform2f(u_AtlasResolution, 4.0f, 1.0f);
+             });
+        // The fragment at (0.0625, 0.0625, 0.5): the light's cosine, and a spot's
+        // attenuation 1 / (1 + (0.001 r)^0) = 0.5.
+        const float d = 4.5f / std::sqrt(4.5f * 4.5f + 2 * 0.0625f * 0.0625f);
+        const float f = 0.1f + (c.shadowed ? 0.0f : d * (c.spot ? 0.5f : 1.0f));
+        ExpectPixel(At(8, 8), {0.2f * f, 0.6f * f, 0.8f * f, 1.0f}, c.what);
+    }
 }
 
 TEST_F(BehaviourTest, OpenedMeshesTakeTheSectionColourAlongAClipPlane)
