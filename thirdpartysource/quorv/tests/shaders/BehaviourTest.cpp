@@ -1,7 +1,8 @@
 // Fragment rules of the table's programs, drawn over the whole target and
 // read back: black-background and black-and-white pinning of lines, the
 // cap-count output, the section caps' crossing parity, greyed points and
-// geometry, the occlusion output mode, the cage overlay's selection fill,
+// geometry, the occlusion output mode, the single objects' texture and
+// alpha switches, the cage overlay's selection fill,
 // the planar fills' flag word and pattern bits, where hatch lines land, the
 // cage overlay's weight ramp, which shadow record decides for each light
 // kind, the ground plane's shadows, and the autotune reduction and
@@ -482,6 +483,69 @@ TEST_F(BehaviourTest, BatchMaterialsPickTheUnitAndRepeatFromTheirTextureCoordina
              });
         const Pixel got = At(4, 4);
         ExpectPixel({got[0] / f, got[1] / f, got[2] / f, got[3]}, c.expected, c.what, 2e-3f);
+    }
+}
+
+TEST_F(BehaviourTest, SingleObjectsTakeTheirTextureAndAlphaByTheActiveSwitches)
+{
+    // Colour texture on unit 0, alpha texture (in red) on unit 1; the dynamic
+    // programs without lights shade with the ambient light alone.
+    const Pixel texture = {1.0f, 0.5f, 0.25f, 0.6f}, vertex = {0.2f, 0.6f, 0.8f, 0.7f};
+    Texture(0, texture);
+    Texture(1, {0.3f, 0, 0, 1});
+    fManager->RebuildLightPrograms(nullptr, nullptr, nullptr, 1, 0);
+    const float ambient = 0.5f, twoLights = ambient + 0.4f + 0.5f * 0.57735f;
+    struct Case {
+        const char* what;
+        int32_t pair;
+        float colourActive, alphaActive;
+        int32_t modulate;
+        Pixel colour;  // before shading
+        float light, alpha;
+    };
+    const Case cases[] = {
+        {"opaque, colour texture at 0.4 is off", 0, 0.4f, 0, 0, vertex, twoLights, 1},
+        {"opaque, colour texture on", 0, 0.6f, 0, 0, texture, twoLights, 1},
+        {"opaque, every light", 1, 0.6f, 0, 0, texture, ambient, 1},
+        {"transparent, every light: the alpha texture", 3, 0.6f, 0.6f, 0, texture, ambient, 0.3f},
+        {"transparent, every light: the vertex alpha, not the colour texture's", 3, 0.6f, 0.4f, 0, texture, ambient,
+         0.7f},
+        {"transparent, two lights: the alpha texture replaces the colour texture's", 2, 0.6f, 0.6f, 0, texture,
+         twoLights, 0.3f},
+        {"transparent, two lights, no colour texture: the vertex alpha", 2, 0.4f, 0.6f, 0, vertex, twoLights, 0.7f},
+        {"transparent, two lights, modulated", 2, 0.6f, 0.6f, 1,
+         {texture[0] * vertex[0], texture[1] * vertex[1], texture[2] * vertex[2], 0}, twoLights, 0.3f * 0.7f},
+    };
+    for (const Case& c : cases) {
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(c.pair, 0, 0, 0, 0)),
+             {Packed(vertex[0], vertex[1], vertex[2], vertex[3]), {kAttribNormal, {0, 0, 1, 0}},
+              {kAttribUV, {0.5f, 0.5f, 0, 0}}},
+             [&](ShaderProgram& p) {
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform3f(u_AmbientLight, ambient, ambient, ambient);
+                 EXPECT_TRUE(p.Uniform1i(u_ColorTexture, 0));
+                 EXPECT_TRUE(p.Uniform1f(u_ColorTextureActive, c.colourActive));
+                 EXPECT_TRUE(p.Uniform1i(u_ModulateColor, c.modulate));
+                 p.Uniform1i(u_RepeatU, 0);
+                 p.Uniform1i(u_RepeatV, 0);
+                 if (c.pair == 2 || c.pair == 3) {
+                     EXPECT_TRUE(p.Uniform1i(u_AlphaTexture, 1));
+                     EXPECT_TRUE(p.Uniform1f(u_AlphaTextureActive, c.alphaActive));
+                 }
+             });
+        ExpectPixel(At(5, 9), {c.colour[0] * c.light, c.colour[1] * c.light, c.colour[2] * c.light, c.alpha}, c.what);
+    }
+
+    // Drawn into a shadow map the two-light transparent program keeps only the
+    // alpha, and nothing below 0.3.
+    for (float alpha : {0.2f, 0.5f}) {
+        Texture(1, {alpha, 0, 0, 1});
+        Draw(fManager->ProgramAt(487), {Packed(vertex[0], vertex[1], vertex[2], vertex[3]), {kAttribUV, {0.5f, 0.5f, 0, 0}}},
+             [&](ShaderProgram& p) {
+                 p.Uniform1i(u_AlphaTexture, 1);
+                 EXPECT_TRUE(p.Uniform1f(u_AlphaTextureActive, 1.0f));
+             });
+        EXPECT_NEAR(At(5, 9)[3], alpha < 0.3f ? 0.0f : alpha, 1e-5f) << "shadow map, alpha " << alpha;
     }
 }
 
