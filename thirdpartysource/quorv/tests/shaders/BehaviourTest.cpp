@@ -2,11 +2,10 @@
 // read back: black-background and black-and-white pinning of lines, the
 // cap-count output, the section caps' crossing parity, greyed points and
 // geometry, the occlusion output mode, the single objects' texture and
-// alpha switches, the cage overlay's selection fill,
-// the planar fills' flag word and pattern bits, where hatch lines land, the
-// cage overlay's weight ramp, which shadow record decides for each light
-// kind, the ground plane's shadows, and the autotune reduction and
-// down-sampling.
+// alpha switches, the cage overlay's selection fill, corner dots, edge lines
+// and weight ramp, the planar fills' flag word and pattern bits, where hatch
+// lines land, which shadow record decides for each light kind, the ground
+// plane's shadows, and the autotune reduction and down-sampling.
 
 #include "ShaderFixture.h"
 
@@ -832,6 +831,70 @@ TEST_F(BehaviourTest, ACageOverlayFillsTheSelectedTriangleOnlyWithThreePoints)
              });
         ExpectPixel(At(3, 5), c.inside, c.what);
         ExpectPixel(At(13, 12), lit, std::string(c.what) + ": outside the triangle");
+    }
+}
+
+TEST_F(BehaviourTest, CageDotsFadeFromTheCornersAndEdgeLinesLieAlongTheEdges)
+{
+    // The drawn triangle's corner 0 is at pixel (0, 0), its edges run along
+    // row 0 and column 0; one pixel is 1/32 of the cage coordinates.
+    const float light = 0.5f + 0.4f + 0.5f * 0.57735f;
+    const Pixel lit = {0.2f * light, 0.6f * light, 0.8f * light, 1.0f};
+    const float rg = PackNormalizedFloats(0.2f, 0.6f), ba = PackNormalizedFloats(0.8f, 1.0f);
+    const Attribute cage = {kAttribColor,
+                            {},
+                            {{rg, ba, PackNormalizedFloats(1, 0), PackNormalizedFloats(0, 0)},
+                             {rg, ba, PackNormalizedFloats(0, 1), PackNormalizedFloats(0, 0)},
+                             {rg, ba, PackNormalizedFloats(0, 0), PackNormalizedFloats(1, 0)}}};
+    struct Probe {
+        int x, y;
+        Pixel want;
+        float tolerance;
+        const char* what;
+    };
+    struct Case {
+        const char* what;
+        float vertexFactor, edgeFactor, cageAlpha;
+        std::vector<Probe> probes;
+    };
+    const Pixel blue = {0, 0, 1, 1}, red = {1, 0, 0, 1};
+    const Pixel halfRed = {(lit[0] + 1) / 2, lit[1] / 2, lit[2] / 2, 1};
+    const Case cases[] = {
+        {"corner dots", 2.0f, 0.0f, 1.0f, {{0, 0, blue, 1e-3f, "at the corner"}}},
+        {"edge lines",
+         0.0f,
+         1.0f,
+         1.0f,
+         {{0, 8, red, 1e-3f, "on the left edge"},
+          {9, 0, red, 1e-3f, "on the bottom edge"},
+          {8, 8, lit, 0.06f, "inside"}}},
+        {"edge lines at half opacity", 0.0f, 1.0f, 0.5f, {{0, 8, halfRed, 1e-3f, "on the left edge"}}},
+        {"both off", 0.0f, 0.0f, 1.0f, {{0, 0, lit, 1e-3f, "corner"}, {0, 8, lit, 1e-3f, "edge"}}},
+    };
+    for (const Case& c : cases) {
+        Draw(fManager->ProgramAt(ShaderMgr::LightingEntry(4, 0, 0, 1, 1)), {cage, {kAttribNormal, {0, 0, 1, 0}}},
+             [&](ShaderProgram& p) {
+                 p.Uniform1i(u_ProjType, 0);
+                 p.Uniform3f(u_AmbientLight, 0.5f, 0.5f, 0.5f);
+                 EXPECT_TRUE(p.Uniform1f(u_CageAlpha, c.cageAlpha));
+                 EXPECT_TRUE(p.Uniform1f(u_VertexFactor, c.vertexFactor));
+                 EXPECT_TRUE(p.Uniform3f(u_VertexColor, 0, 0, 1));
+                 EXPECT_TRUE(p.Uniform1f(u_EdgeFactor, c.edgeFactor));
+                 EXPECT_TRUE(p.Uniform3f(u_EdgeColor, 1, 0, 0));
+                 p.Uniform1f(u_SelectionFactor, 0.0f);
+                 p.Uniform1i(u_NumSelectionPoints, 0);
+                 p.Uniform1f(u_MaxWeightDistance, 0.0f);
+             });
+        for (const Probe& probe : c.probes)
+            ExpectPixel(At(probe.x, probe.y), probe.want, std::string(c.what) + ": " + probe.what, probe.tolerance);
+        if (c.vertexFactor > 0) {
+            // The dot's weight, read from the red channel (the dot colour has none), fades with the distance.
+            auto weight = [&](int at) { return 1.0f - At(at, at)[0] / lit[0]; };
+            EXPECT_GT(weight(2), weight(5));
+            EXPECT_GT(weight(5), weight(10));
+            EXPECT_LT(weight(10), 0.2f);
+            EXPECT_GT(weight(10), 0.0f);
+        }
     }
 }
 
