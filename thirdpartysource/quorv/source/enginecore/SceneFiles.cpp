@@ -574,10 +574,12 @@ SceneFileMesh ExportedMesh(const Mesh& part)
 {
     SceneFileMesh mesh;
     mesh.meshFlags = 0;
-    // Only the solid display mode travels; other parts go empty.
-    if ((part.fHandle >> 56) != 0 || part.fDetailLevels.empty())
+    // Only the solid display mode travels; other parts go empty. A solid part
+    // without a level goes with its attributes and empty lists.
+    if ((part.fHandle >> 56) != 0)
         return mesh;
-    const DetailLevel& level = part.fDetailLevels.back();
+    static const DetailLevel kNoLevel;
+    const DetailLevel& level = part.fDetailLevels.empty() ? kNoLevel : part.fDetailLevels.back();
     mesh.points = level.fPositions;
     mesh.normals = level.fNormals;
     mesh.indices.reserve(level.fIndices.size());

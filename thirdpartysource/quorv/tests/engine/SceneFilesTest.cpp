@@ -787,6 +787,35 @@ struct ExportedScene : ISceneHandler {
 
 }  // namespace
 
+// A solid part without a detail level goes with its own colour, material,
+// repeat flags and flags, and no lists; the engine's part is left as it is.
+TEST_F(SceneFilesTest, AnExportedSolidPartWithoutALevelKeepsItsAttributes)
+{
+    GraphicsEngine& engine = first.Engine();
+    MaterialMgr& table = *engine.GetMaterialMgr();
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    {
+        std::lock_guard<std::recursive_mutex> lock(table.fLock);
+        table.fMaterials[21] = std::make_shared<Material>(grey, 21, nullptr, nullptr, true);
+    }
+    Mesh bare;
+    bare.fColor[0] = 0.1f, bare.fColor[1] = 0.2f, bare.fColor[2] = 0.3f, bare.fColor[3] = 0.4f;
+    bare.fMaterialRecord = table.fMaterials[21].get();
+    bare.fFlags = 0x24;
+    GraphicObject& object = engine.fObjects[12];
+    object.AddMesh(kSolidClass, std::move(bare));
+    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    ExportedScene scene;
+    ASSERT_EQ(first.ExportScene(nullptr, &scene), 0);
+    ASSERT_EQ(scene.parts.size(), 1u);
+    const ExportedScene::Part& part = scene.parts[0];
+    EXPECT_EQ(part.vertices + part.normals + part.primitives + part.uvs, 0u) << "no lists";
+    EXPECT_EQ(part.materialID, 21u);
+    EXPECT_EQ(std::vector<float>(part.color, part.color + 4), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(part.flags, 0x24);
+    EXPECT_TRUE(object.fSolid.front().fDetailLevels.empty());
+}
+
 TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
 {
     GraphicsEngine& engine = first.Engine();
