@@ -321,7 +321,9 @@ const double* SerializedMeshData::GetUV(uint32_t i, double out[2])
 bool SerializedMeshData::GetSolidAttributes(float rgba[4], uint64_t& materialID, bool& repeatH, bool& repeatV)
 {
     std::copy(fMesh.values, fMesh.values + 4, rgba);
-    materialID = fMesh.materialID;
+    // Material IDs are 32-bit in the materials file, which hands them out
+    // widened with their sign: the mesh names its material the same way.
+    materialID = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(fMesh.materialID)));
     repeatH = fMesh.flags[0];
     repeatV = fMesh.flags[1];
     return true;

@@ -555,6 +555,24 @@ TEST(MaterialsStreamReader, AnImageBlockGivesItsRowsOrNoImage)
     }
 }
 
+// A read mesh names its material as the materials file does: a 32-bit ID
+// widened with its sign.
+TEST(SerializedMeshDataTest, TheMaterialIdIsThirtyTwoBitsWidenedWithTheirSign)
+{
+    const std::pair<uint64_t, uint64_t> cases[] = {
+        {0, 0}, {7, 7}, {0x7FFFFFFF, 0x7FFFFFFF}, {0x80000000u, 0xFFFFFFFF80000000ull}, {0xFFFFFFFEu, ~uint64_t(1)}};
+    for (const auto& [stored, answered] : cases) {
+        SceneFileMesh mesh;
+        mesh.materialID = stored;
+        SerializedMeshData data(mesh);
+        float rgba[4];
+        uint64_t id = 12345;
+        bool repeatH = false, repeatV = false;
+        EXPECT_TRUE(data.GetSolidAttributes(rgba, id, repeatH, repeatV));
+        EXPECT_EQ(id, answered) << stored;
+    }
+}
+
 // The populator has one object open at a time and one mesh access for it.
 TEST_F(SceneFilesTest, TheScenePopulatorFillsTheOpenObjectThroughOneMeshAccess)
 {
