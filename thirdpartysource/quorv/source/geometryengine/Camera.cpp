@@ -413,17 +413,8 @@ Camera CameraFromProvider(ICameraProvider& provider, uint64_t sceneKey)
     const double* e = provider.GetEyeLocation(eye);
     Camera camera(e, t, u, projection, cameraKey, sceneKey, lateral, nf[0], nf[1], leftHanded);
     // The clip planes, four doubles each, and beside them their view-space
-    // form, four floats (16 bytes) each; a trailing partial entry is dropped.
-    std::vector<double> planes;
-    std::vector<uint8_t> viewPlanes;
-    provider.GetCameraLists(planes, viewPlanes);
-    for (size_t at = 0; at + 4 <= planes.size(); at += 4)
-        camera.fClipPlanes.push_back({planes[at], planes[at + 1], planes[at + 2], planes[at + 3]});
-    for (size_t at = 0; at + 16 <= viewPlanes.size(); at += 16) {
-        std::array<float, 4> plane;
-        std::memcpy(plane.data(), viewPlanes.data() + at, 16);
-        camera.fViewClipPlanes.push_back(plane);
-    }
+    // form, four floats each.
+    provider.GetCameraLists(camera.fClipPlanes, camera.fViewClipPlanes);
     int32_t viewport[4] = {0, 0, 0, 0};
     const int32_t* v = provider.GetViewportSize(viewport);
     std::copy(v, v + 4, camera.fViewport);

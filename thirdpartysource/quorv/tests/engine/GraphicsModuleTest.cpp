@@ -83,7 +83,7 @@ struct Camera3 : ICameraProvider {
         size[0] = size[1] = 0, size[2] = 64, size[3] = 48;
         return size;
     }
-    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+    void GetCameraLists(std::vector<std::array<double, 4>>&, std::vector<std::array<float, 4>>&) override {}
     void* GetCameraHostData() override { return nullptr; }
     int32_t GetProjectionKind() override { return 1; }
     double GetPlanRotation() override { return 0; }
@@ -787,7 +787,10 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     struct Grey : IMaterialProvider {
         bool SetMaterial(uint64_t) override { return true; }
         bool GetColorTexture(TextureImage&) override { return false; }
-        bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+        bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&, bool&, bool&) override
+    {
+        return false;
+    }
         bool GetTextureColor(int32_t&, float[3]) override { return false; }
         bool GetColor(float rgb[3]) override { return rgb[0] = rgb[1] = rgb[2] = 0.5f, true; }
         float GetOpacity() override { return 1; }
@@ -911,8 +914,8 @@ struct RecordingSink : ISceneExportSink {
         hostData = camera->GetCameraHostData();
         flag = camera->GetCameraFlag();
     }
-    std::vector<double> planes;
-    std::vector<uint8_t> viewPlanes;
+    std::vector<std::array<double, 4>> planes;
+    std::vector<std::array<float, 4>> viewPlanes;
     double cameraMatrix[16] = {};
     void* hostData = nullptr;
     bool flag = false;
@@ -942,12 +945,10 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     Geometry().GetCameras()[0].fViewClipPlanes = {{0.5f, -1.5f, 2.5f, -3.5f}};
     RecordingSink planes;
     EXPECT_EQ(table.ExportScene(&planes), 0);
-    EXPECT_EQ(planes.planes, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
-    ASSERT_EQ(planes.viewPlanes.size(), 16u);
-    float view[4];
-    std::memcpy(view, planes.viewPlanes.data(), sizeof view);
-    EXPECT_EQ(view[1], -1.5f);
-    EXPECT_EQ(view[3], -3.5f);
+    EXPECT_EQ(planes.planes, (std::vector<std::array<double, 4>>{{1, 2, 3, 4}, {5, 6, 7, 8}}));
+    ASSERT_EQ(planes.viewPlanes.size(), 1u);
+    EXPECT_EQ(planes.viewPlanes[0][1], -1.5f);
+    EXPECT_EQ(planes.viewPlanes[0][3], -3.5f);
     Geometry().GetCameras()[0].fClipPlanes.clear();
     Geometry().GetCameras()[0].fViewClipPlanes.clear();
     // The camera matrix is the one after the projection, the host value the
@@ -1146,7 +1147,9 @@ struct MaterialSink : ISceneExportSink {
         seen.object = reinterpret_cast<uintptr_t>(object->GetObjectId());
         seen.colourImage.width = -7;
         seen.colour = material->GetColorTexture(seen.colourImage);
-        seen.mask = material->GetMaskTexture(seen.maskPixels, seen.mask5[0], seen.mask5[1], seen.mask5[2], seen.mask5[3]);
+        bool transparent = true, opaque = false;
+        seen.mask = material->GetMaskTexture(seen.maskPixels, seen.mask5[0], seen.mask5[1], seen.mask5[2],
+                                             seen.mask5[3], transparent, opaque);
         list.push_back(seen);
     }
     void BeginCameras(uint64_t, bool& proceed) override { proceed = false; }

@@ -109,7 +109,10 @@ public:
         image.bytesPerRow = 8;
         return true;
     }
-    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&, bool&, bool&) override
+    {
+        return false;
+    }
     bool GetTextureColor(int32_t&, float[3]) override { return false; }
     bool GetColor(float rgb[3]) override
     {
