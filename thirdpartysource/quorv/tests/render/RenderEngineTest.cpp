@@ -3,6 +3,8 @@
 // the teardown's video-memory check and the basic path without programs.
 #include "RenderFixture.h"
 
+#include <algorithm>
+
 #include "common/EngineExceptions.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
@@ -657,6 +659,131 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     loose.fID = mesh.fID + 1;
     EXPECT_FALSE(e.QueueGeometry(loose, instance, 0x0001, &camera)) << "no render data of its own";
     EXPECT_TRUE(e.AreQueuesEmpty());
+}
+
+// A mesh whose solid is translucent goes to the 3D transparent path (order
+// value -1) at the view depth of that solid's centre, its transform's w
+// included; the camera looks down -z from z = 10 (view depth z - 10 w).
+TEST_F(SceneTest, AMeshOfATranslucentSolidQueuesAtItsSolidsDepthForThe3DPath)
+{
+    RenderEngine& e = *engine;
+    GraphicObject& object = objects.begin()->second;
+    Mesh& solid = object.fSolid[0];
+    InstanceMetaData& placed = instance();
+    const double kept[3] = {solid.fCenter[0], solid.fCenter[1], solid.fCenter[2]};
+    const double* keptTransform = placed.fTransformPtr;
+    solid.fCenter[0] = 1, solid.fCenter[1] = 2, solid.fCenter[2] = 3;
+    solid.fHasAlpha = 1;
+    // x' = x + 4, z' = 2 z + 1, w' = 0.5 x + 0.25 z + 1: (5, 2, 7, 2.25).
+    const double transform[16] = {1, 0, 0, 0.5, 0, 1, 0, 0, 0, 0, 2, 0.25, 4, 0, 1, 1};
+    struct Case {
+        const char* what;
+        uint16_t passFlags;
+        int32_t kind;
+        const double* transform;
+        double depth;
+    };
+    const Case cases[] = {
+        {"opaque pass, no transform", 0x0001, 0, nullptr, 3 - 10},
+        {"opaque pass, w' of the transform", 0x0001, 0, transform, 7 - 10 * 2.25},
+        {"ground shadows", 0x1000, 0, transform, 7 - 10 * 2.25},
+        {"kind 2 lines", 0x0002, 2, transform, 7 - 10 * 2.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        solid.fKind = c.kind;
+        placed.fTransformPtr = c.transform;
+        ASSERT_TRUE(e.QueueGeometry(solid, placed, c.passFlags, &camera));
+        ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
+        const DrawList2DData& item = e.fTransparentDrawList.back().front();
+        EXPECT_EQ(item.fMesh, &solid);
+        EXPECT_DOUBLE_EQ(item.fDepth, c.depth);
+        EXPECT_EQ(item.fStackingValue, -1.0f) << "drawn by the 3D transparent path";
+        e.ClearTransparentQueues();
+    }
+    // A plan pass keeps its translucent item a 2D one, at its stacking value.
+    solid.fKind = 0;
+    placed.fTransformPtr = transform;
+    ASSERT_TRUE(e.QueueGeometry(solid, placed, 0x0008, &camera));
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
+    EXPECT_GE(e.fTransparentDrawList.back().front().fStackingValue, 0.0f);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back().front().fDepth, 7 - 10 * 2.25);
+    e.ClearTransparentQueues();
+    placed.fTransformPtr = keptTransform;
+    solid.fHasAlpha = 0;
+    std::copy(kept, kept + 3, solid.fCenter);
+}
+
+namespace {
+
+// A solid mesh of one triangle around `center`, `translucent` or not.
+Mesh SolidAround(const std::array<double, 3>& center, bool translucent)
+{
+    DetailLevel level;
+    const double x = center[0], y = center[1], z = center[2];
+    level.fPositions = {x - 1, y - 1, z, x + 1, y - 1, z, x + 1, y + 1, z};
+    level.fPositions[2] = z - 1, level.fPositions[5] = z + 1;
+    level.fIndices = {0, 1, 2};
+    Mesh mesh = MakeMesh({std::move(level)});
+    mesh.fHasAlpha = translucent ? 1 : 0;
+    return mesh;
+}
+
+}  // namespace
+
+// Edges (wire meshes) take the solid of their own index: a translucent one
+// sends them to the 3D transparent path at its depth, so they sort with it
+// and not by their own centre; an opaque one leaves them to the line pass.
+TEST_F(RenderEngineTest, EdgesOfATranslucentSolidSortWithThatSolid)
+{
+    AddLines(1, {{-3, -2, -1, -2}}, -6, {0.0f, 1.0f, 0.0f, 1.0f});
+    GraphicObject& object = objects[1];
+    object.AddMesh(kWireClass, Mesh(object.fWire[0]));
+    AddBox(2, {-1, -1, 0}, {1, 1, 1}, {0.0f, 0.0f, 1.0f, 0.5f});  // its centre z = 0.5
+    Publish();
+    PushTopCamera(32, 32);
+    InstanceMetaData& placed = object.fInstances.begin()->second;
+    InstanceMetaData& boxPlaced = objects[2].fInstances.begin()->second;
+    ASSERT_TRUE(placed.HasRenderData(object.fWire[1]));
+    // The counterparts: solid 0 at z = -3, solid 1 at z = 2 (no render data
+    // of their own: only their alpha and centre are read).
+    object.AddMesh(kSolidClass, SolidAround({-2, 1, -3}, false));
+    object.AddMesh(kSolidClass, SolidAround({3, -1, 2}, true));
+    ASSERT_DOUBLE_EQ(object.fSolid[1].fCenter[2], 2.0);
+    for (Mesh& edges : object.fWire)
+        edges.fKind = 2;
+
+    RenderEngine& e = *engine;
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[0], placed, 0x0002, &camera));
+    EXPECT_EQ(e.fLineGeometry.size(), 1u) << "edges of the opaque solid 0";
+    EXPECT_TRUE(e.fTransparentDrawList.back().empty());
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0002, &camera));
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u) << "edges of the translucent solid 1";
+    EXPECT_EQ(e.fLineGeometry.size(), 1u);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, 2.0 - 10.0) << "the depth of solid 1";
+    EXPECT_EQ(e.fTransparentDrawList.back()[0].fStackingValue, -1.0f);
+    ASSERT_TRUE(e.QueueGeometry(objects[2].fSolid[0], boxPlaced, 0x0001, &camera));
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 2u);
+    std::vector<DrawList2DData> sorted = e.fTransparentDrawList.back();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const DrawList2DData& a, const DrawList2DData& b) { return TransparentOrder(a, b, false); });
+    EXPECT_EQ(sorted[0].fMesh, &objects[2].fSolid[0]) << "the box (z = 0.5) is farther than solid 1 (z = 2)";
+    EXPECT_EQ(sorted[1].fMesh, &object.fWire[1]) << "the edges sort by their solid, not their own z = -6";
+    e.ClearRenderQueues();
+    e.ClearTransparentQueues();
+
+    // The other way round: solid 0 translucent, solid 1 opaque.
+    object.fSolid[0].fHasAlpha = 1;
+    object.fSolid[1].fHasAlpha = 0;
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[0], placed, 0x0002, &camera));
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0002, &camera));
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
+    EXPECT_EQ(e.fTransparentDrawList.back()[0].fMesh, &object.fWire[0]);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, -3.0 - 10.0);
+    EXPECT_EQ(e.fLineGeometry.size(), 1u);
+    EXPECT_EQ(e.fLineGeometry[0].fMesh, &object.fWire[1]);
+    e.ClearRenderQueues();
+    e.ClearTransparentQueues();
 }
 
 TEST_F(RenderEngineTest, TextureUnitsAreHandedOutInOrderUntilTheGPUHasNoMore)

@@ -139,9 +139,10 @@ TEST_F(ScenePassesTest, EachPassDrawsTheObjectsOfItsKindWhereTheyLie)
         // Plan objects with lines.
         {0x0004 | 0x0008, Shows::kBlack, Shows::kBlack, Shows::kGreen, Shows::kYellow},
         // A plan frame (depth cleared to 0, passes into the client's
-        // framebuffer): plan objects, lines and transparent items stack by
-        // their order; the solids need the behind-the-depth flag 0x1000.
-        {0x4000 | 0x0001 | 0x0004 | 0x0008, Shows::kBlack, Shows::kHalfBlue, Shows::kGreen, Shows::kYellow},
+        // framebuffer): plan objects and lines stack by their order; the
+        // solids, the translucent one too (it is drawn as a 3D item), need
+        // the behind-the-depth flag 0x1000.
+        {0x4000 | 0x0001 | 0x0004 | 0x0008, Shows::kBlack, Shows::kBlack, Shows::kGreen, Shows::kYellow},
     };
     for (const Case& c : cases) {
         const Image frame = Frame(c.flags);
