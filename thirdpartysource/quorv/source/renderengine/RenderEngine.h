@@ -226,6 +226,8 @@ public:
     // Empties the planar and screen queues and draw lists (and the opaque
     // geometry's lists).
     void ClearPlanarQueues() override;
+    // Empties every list of the opaque map, keeping its entries.
+    void EmptyOpaqueGeometry();
     bool AreQueuesEmpty() const override;
     // Whether the queues a pass mask (three bytes of pass flags) selects are empty.
     bool AreQueuesEmpty(const uint8_t mask[3]) const;
@@ -379,7 +381,7 @@ public:
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     // Answers whether every queue the three pass-flag bytes would draw is empty.
     bool HasNothingToRender(const uint8_t flags[3]) const override;
-    void ClearCropLists();
+    void ClearCropDrawLists() override;
     // The backings and batches the screen crops' meshes live in.
     std::vector<BatchBacking*> fScreenCropBackings;
     std::list<Batch*> fScreenCropBatches;

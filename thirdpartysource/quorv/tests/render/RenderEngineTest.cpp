@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/EngineExceptions.h"
 #include "geometryengine/Batch.h"
@@ -13,6 +14,7 @@
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/LightSet.h"
+#include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"
 
@@ -602,8 +604,11 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
             EXPECT_EQ(after[q], q == static_cast<size_t>(route.queue) ? 1u : 0u) << "queue " << q;
         e.ClearRenderQueues();
         e.ClearTransparentQueues();
-        e.fCropDrawList.clear();
-        e.fDeEmphasizedCropDrawList.clear();
+        e.fScreenDrawList.clear();
+        // The reset keeps the opaque map's entries, emptied.
+        for (const auto& [key, list] : e.fOpaqueGeometry)
+            EXPECT_TRUE(list.empty()) << "material " << key;
+        e.fOpaqueGeometry.clear();
         EXPECT_TRUE(e.AreQueuesEmpty());
     }
 
@@ -658,6 +663,88 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     Mesh loose = mesh;
     loose.fID = mesh.fID + 1;
     EXPECT_FALSE(e.QueueGeometry(loose, instance, 0x0001, &camera)) << "no render data of its own";
+    e.fOpaqueGeometry.clear();
+    EXPECT_TRUE(e.AreQueuesEmpty());
+}
+
+// Between frames the reset empties the per-frame queues and leaves the
+// transparent stacks, the screen list and the occlusion objects; every
+// vector keeps its storage and the opaque map its entries.
+TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTheRest)
+{
+    RenderEngine& e = *engine;
+    SectionCapMgr& caps = e.GetSectionCapMgr();
+    Batch* const batch = reinterpret_cast<Batch*>(uintptr_t(0x40));
+    struct Queue {
+        const char* name;
+        std::function<size_t()> size;
+        std::function<void()> fill;
+        bool cleared;
+    };
+    auto batches = [&](const char* name, std::vector<Batch*>& list, bool cleared) {
+        return Queue{name, [&list]() { return list.size(); }, [&list, batch]() { list.push_back(batch); }, cleared};
+    };
+    auto items = [](const char* name, std::vector<DrawList2DData>& list, bool cleared) {
+        return Queue{name, [&list]() { return list.size(); }, [&list]() { list.emplace_back(); }, cleared};
+    };
+    const Queue queues[] = {
+        batches("section-cap batches", caps.fOpaqueBatchesClosed, true),
+        batches("opaque batches", e.fOpaqueBatches, true),
+        batches("point batches", e.fPointBatches, true),
+        batches("de-emphasized point batches", e.fDeEmphasizedPointBatches, true),
+        batches("material batches", e.fMaterialBatches, true),
+        batches("line batches", e.fLineBatches, true),
+        batches("de-emphasized line batches", e.fDeEmphasizedLineBatches, true),
+        batches("plan batches 2", e.fPlanarBatches[0], true),
+        batches("plan batches 3", e.fPlanarBatches[1], true),
+        batches("plan batches 4", e.fPlanarBatches[2], true),
+        batches("plan batches 5", e.fPlanarBatches[3], true),
+        {"line geometry", [&]() { return e.fLineGeometry.size(); }, [&]() { e.fLineGeometry.emplace_back(); }, true},
+        items("plan list", e.fPlanarDrawList, true),
+        items("de-emphasized plan list", e.fDeEmphasizedPlanarDrawList, true),
+        items("de-emphasized screen list", e.fDeEmphasizedScreenDrawList, true),
+        items("crop list", e.fCropDrawList, true),
+        items("de-emphasized crop list", e.fDeEmphasizedCropDrawList, true),
+        items("screen list", e.fScreenDrawList, false),
+        items("transparent plan list", e.fTransparentPlanarDrawList, false),
+        items("transparent draw list", e.fTransparentDrawList.back(), false),
+        batches("unsorted transparent batches", e.fUnsortedTransparentBatches.back(), false),
+        batches("de-emphasized batches", e.fDeEmphasizedBatches.back(), false),
+        batches("closed transparent batches", caps.fTransparentBatchesClosed.back(), false),
+        {"de-emphasized geometry", [&]() { return e.fDeEmphasizedGeometry.back().size(); },
+         [&]() { e.fDeEmphasizedGeometry.back().emplace_back(); }, false},
+        {"occlusion objects", [&]() { return e.fOcclusionObjects.size(); },
+         [&]() { e.fOcclusionObjects.emplace_back(nullptr, nullptr); }, false},
+    };
+    for (const Queue& q : queues)
+        q.fill();
+    e.fOpaqueGeometry[7].emplace_back();
+    const size_t capacity = e.fOpaqueBatches.capacity();
+    e.ClearRenderQueues();
+    for (const Queue& q : queues)
+        EXPECT_EQ(q.size(), q.cleared ? 0u : 1u) << q.name;
+    ASSERT_EQ(e.fOpaqueGeometry.count(7), 1u) << "the map keeps its entries";
+    EXPECT_TRUE(e.fOpaqueGeometry[7].empty());
+    EXPECT_EQ(e.fOpaqueBatches.capacity(), capacity) << "storage kept";
+    const uint8_t opaque[3] = {0x02, 0, 0};
+    EXPECT_FALSE(e.AreQueuesEmpty(opaque)) << "the map has an entry, if an empty one";
+    e.fOpaqueGeometry.clear();
+    EXPECT_TRUE(e.AreQueuesEmpty(opaque));
+
+    // The crop lists alone.
+    e.fCropDrawList.emplace_back();
+    e.fDeEmphasizedCropDrawList.emplace_back();
+    e.fPlanarDrawList.emplace_back();
+    e.ClearCropDrawLists();
+    EXPECT_TRUE(e.fCropDrawList.empty());
+    EXPECT_TRUE(e.fDeEmphasizedCropDrawList.empty());
+    EXPECT_EQ(e.fPlanarDrawList.size(), 1u);
+
+    // What was left goes with its own resets.
+    e.ClearPlanarQueues();
+    e.ClearTransparentQueues();
+    e.fTransparentPlanarDrawList.clear();
+    e.fOcclusionObjects.clear();
     EXPECT_TRUE(e.AreQueuesEmpty());
 }
 
