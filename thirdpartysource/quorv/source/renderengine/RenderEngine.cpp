@@ -1204,6 +1204,8 @@ void RenderEngine::RenderOcclusionObjects()
         GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(query->fIndices.size()),
                          GL::IndexType::UNSIGNED_INT, nullptr);
         glEndQuery(GL_SAMPLES_PASSED);
+        // The placement went to GL around the caches: what they hold is stale.
+        ResetUploadCaches();
     }
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     EndOcclusionState();

@@ -239,6 +239,8 @@ public:
     // Reads the sample count once GL has it; until then the record keeps its count.
     uint32_t GetQueryResult(OctNodeCulling& record) override;
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;
+    // Draws every queued query geometry inside its own samples-passed query.
+    void RenderOcclusionObjects();
     OcclusionQuery* NewOcclusionBox(const double center[3], const double halfSize[3]) override;
     bool SetLights(const LightList* spot, const LightList* directional, const LightList* point,
                    bool several) override;
@@ -572,8 +574,6 @@ private:
     // The clip planes, and the section band's colour, width and blend
     // (the opened-mesh section colouring of the clip variants).
     void SetSectionUniforms(ShaderProgram& program, const Camera& camera);
-    // Draws every queued query geometry inside its own samples-passed query.
-    void RenderOcclusionObjects();
     void BlendOwnTarget();
     bool BeginOcclusionState();
     void EndOcclusionState();

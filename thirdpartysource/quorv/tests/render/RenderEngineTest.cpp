@@ -14,6 +14,7 @@
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/LightSet.h"
+#include "renderengine/OcclusionQuery.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"
@@ -871,6 +872,46 @@ TEST_F(RenderEngineTest, EdgesOfATranslucentSolidSortWithThatSolid)
     EXPECT_EQ(e.fLineGeometry[0].fMesh, &object.fWire[1]);
     e.ClearRenderQueues();
     e.ClearTransparentQueues();
+}
+
+// The occlusion pass places its query boxes without the upload caches:
+// after a query the next mesh's placement goes to GL again.
+TEST_F(SceneTest, AfterAnOcclusionQueryTheNextMeshSendsItsPlacementAgain)
+{
+    RenderEngine& e = *engine;
+    Mesh& mesh = objects.begin()->second.fSolid[0];
+    const uint32_t vao = instance().RenderData(mesh)->fBatch->fBacking->fVAOs[0];
+    const double eye[3] = {0, 0, -10};
+    const double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double origin[3] = {2, -1, 3};
+    OcclusionQuery query(&systems);
+    const double mn[3] = {-1, -2, -3}, mx[3] = {1, 2, 3};
+    query.SetBox(mn, mx);
+    e.CreateOcclusionQuery(query);
+    ASSERT_NE(query.fQueryVAO, 0u);
+    uint32_t name = 0;
+    e.PushGLState(0, false);
+    e.BeginFrame(0, true);
+    auto place = [&]() {
+        e.SetActiveProgram(e.GetShaderMgr()->ProgramAt(ShaderMgr::LightingEntry(0, 0, 0, 0, 0)));
+        ASSERT_TRUE(e.ActiveProgram()->Bind());
+        e.RenderMesh(mesh, nullptr, eye, rotation, origin, 0, vao, 0, false, 0);
+    };
+    e.ResetUploadCaches();
+    place();
+    place();
+    EXPECT_EQ(e.fTranslationUploads, 1) << "a steady placement is sent once";
+    for (int round = 0; round < 2; ++round) {
+        e.QueueOcclusionObject(&query, &name);
+        e.RenderOcclusionObjects();
+        EXPECT_TRUE(e.fOcclusionObjects.empty());
+        place();
+        EXPECT_EQ(e.fTranslationUploads, 2 + round) << "sent again after query round " << round;
+    }
+    EXPECT_NE(name, 0u);
+    e.PopGLState(false);
+    e.BindOutputFrameBuffer(false);
+    e.DeleteQuery(&name);
 }
 
 TEST_F(RenderEngineTest, TextureUnitsAreHandedOutInOrderUntilTheGPUHasNoMore)
