@@ -914,6 +914,49 @@ TEST_F(SceneTest, AfterAnOcclusionQueryTheNextMeshSendsItsPlacementAgain)
     e.DeleteQuery(&name);
 }
 
+// The clip variant of the lit programs comes from the camera: none without
+// clip planes or for the overlay kind, the section-colouring variant for the
+// primary camera and the plain one for any other; the section-cap switch
+// has no say in it.
+TEST_F(RenderEngineTest, TheClipVariantFollowsTheCamerasPrimaryFlagNotTheSectionCaps)
+{
+    RenderEngine& e = *engine;
+    struct Case {
+        bool planes, primary, caps;
+        int32_t kind;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {false, true, true, 0, 0},  {true, false, false, 0, 1}, {true, false, true, 0, 1},
+        {true, true, false, 0, 2},  {true, true, true, 0, 2},   {true, true, true, 1, 0},
+    };
+    Camera view;
+    e.PushCamera(&view);
+    ShaderMgr& shaders = *e.GetShaderMgr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.planes << c.primary << c.caps << " kind " << c.kind);
+        view.fViewClipPlanes.clear();
+        if (c.planes)
+            view.fViewClipPlanes.push_back({0.0f, 0.0f, 1.0f, -2.0f});
+        view.fPrimary = c.primary;
+        if (c.caps)
+            e.EnableSectionCaps();
+        else
+            e.DisableSectionCaps();
+        EXPECT_EQ(e.ClipMode(c.kind), c.mode);
+        // The unlit plain forward row (6) of the table: entries two apart per
+        // clip variant, the overlay one after its plain one.
+        const bool overlay = c.kind == 1;
+        EXPECT_EQ(e.SelectForwardProgram(0, overlay), shaders.ProgramAt(2 * (3 * 6 + c.mode) + (overlay ? 1 : 0)));
+        // The material batches have no overlay kind: kind 0 always.
+        const int32_t batchMode = !c.planes ? 0 : c.primary ? 2 : 1;
+        EXPECT_EQ(e.SelectMaterialProgram(), shaders.ProgramAt(2 * (3 * (6 * 6 + 6) + batchMode)));
+    }
+    e.DisableSectionCaps();
+    e.PopCamera();
+    EXPECT_EQ(e.ClipMode(0), 0) << "no camera";
+}
+
 TEST_F(RenderEngineTest, TextureUnitsAreHandedOutInOrderUntilTheGPUHasNoMore)
 {
     GLStateMgr& states = *engine->GetGLStateMgr();
