@@ -113,7 +113,12 @@ int32_t RenderEngine::ClipMode(int32_t kind) const
     const Camera* camera = CurrentCamera();
     if (camera == nullptr || camera->fViewClipPlanes.empty() || kind == 1)
         return 0;
-    return camera->fPrimary ? 2 : 1;
+    // The section-colouring variant only while caps are drawn: its band
+    // blends the surface colour in only when the render draws caps with the
+    // geometry, so a clipped frame without caps would show nothing but the
+    // section colour. (The camera's primary flag is not a safe selector: the
+    // main camera carries the clip volume with or without caps.)
+    return fSectionCapMgr->fEnabled ? 2 : 1;
 }
 
 std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase,

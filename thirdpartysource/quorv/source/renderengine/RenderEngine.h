@@ -102,8 +102,8 @@ public:
     void PopCamera() override;
     Camera* CurrentCamera() const { return fCameraStack.empty() ? nullptr : fCameraStack.back(); }
     // The clip variant of a program for the current camera: 0 without clip
-    // planes or for kind 1, else 2 for the primary camera (its clipped
-    // surfaces show the section colouring) and 1 for any other.
+    // planes or for kind 1, else 2 while section caps are on (clipped
+    // surfaces show the section band) and 1 otherwise.
     int32_t ClipMode(int32_t kind) const;
     // The framebuffer the passes draw into (the client's after BeginFrame).
     FrameBuffer* CurrentFrameBuffer() const { return fCurrentFrameBuffer; }

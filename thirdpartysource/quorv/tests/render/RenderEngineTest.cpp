@@ -914,11 +914,10 @@ TEST_F(SceneTest, AfterAnOcclusionQueryTheNextMeshSendsItsPlacementAgain)
     e.DeleteQuery(&name);
 }
 
-// The clip variant of the lit programs comes from the camera: none without
-// clip planes or for the overlay kind, the section-colouring variant for the
-// primary camera and the plain one for any other; the section-cap switch
-// has no say in it.
-TEST_F(RenderEngineTest, TheClipVariantFollowsTheCamerasPrimaryFlagNotTheSectionCaps)
+// The clip variant of the lit programs: none without clip planes or for the
+// overlay kind, the section-band variant while section caps are on and the
+// plain one otherwise, whichever camera draws.
+TEST_F(RenderEngineTest, TheClipVariantFollowsTheSectionCapsForEveryCamera)
 {
     RenderEngine& e = *engine;
     struct Case {
@@ -927,8 +926,8 @@ TEST_F(RenderEngineTest, TheClipVariantFollowsTheCamerasPrimaryFlagNotTheSection
         int32_t mode;
     };
     const Case cases[] = {
-        {false, true, true, 0, 0},  {true, false, false, 0, 1}, {true, false, true, 0, 1},
-        {true, true, false, 0, 2},  {true, true, true, 0, 2},   {true, true, true, 1, 0},
+        {false, true, true, 0, 0}, {true, false, false, 0, 1}, {true, true, false, 0, 1},
+        {true, false, true, 0, 2}, {true, true, true, 0, 2},   {true, true, true, 1, 0},
     };
     Camera view;
     e.PushCamera(&view);
@@ -949,7 +948,7 @@ TEST_F(RenderEngineTest, TheClipVariantFollowsTheCamerasPrimaryFlagNotTheSection
         const bool overlay = c.kind == 1;
         EXPECT_EQ(e.SelectForwardProgram(0, overlay), shaders.ProgramAt(2 * (3 * 6 + c.mode) + (overlay ? 1 : 0)));
         // The material batches have no overlay kind: kind 0 always.
-        const int32_t batchMode = !c.planes ? 0 : c.primary ? 2 : 1;
+        const int32_t batchMode = !c.planes ? 0 : c.caps ? 2 : 1;
         EXPECT_EQ(e.SelectMaterialProgram(), shaders.ProgramAt(2 * (3 * (6 * 6 + 6) + batchMode)));
     }
     e.DisableSectionCaps();
