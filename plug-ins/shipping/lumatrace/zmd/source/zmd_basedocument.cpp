@@ -494,25 +494,34 @@ void BaseDocument::GetUnitRange(const GeData* mode, double* minimum, double* max
 }
 
 // ---------------------------------------------------------------------------
-// The custom key preset
+// Key settings
 
-namespace {
-constexpr int32_t kPresetBits[6] = {kKeyBitAuto, kKeyBitClamp, kKeyBitOvershoot, kKeyBitLengthRule, kKeyBitBroken,
-                                    kKeyBitUnequal};
-}  // namespace
-
-void BaseDocument::SaveKeyPreset(const CKey* key) {
+void BaseDocument::GetKeyDefaultsA(CKey* key) const {
   if (!key) return;
-  keyB_.values[0] = key->GetAutoTangentMode();
-  keyB_.values[1] = key->GetInterpolation();
-  for (int i = 0; i < 6; ++i) keyB_.bytes[i] = key->GetBit(kPresetBits[i]) ? 1 : 0;
+  key->SetInterpolation(key->GetCurve(), keyA_.Interpolation());
+  key->SetAutoTangentMode(key->GetCurve(), keyA_.AutoTangentMode());
+  for (int i = 0; i < 11; ++i) key->ChangeBit(KeyDefaultsA::kBits[i], keyA_.bytes[i] ? 1 : 2);
 }
 
-void BaseDocument::RestoreKeyPreset(CKey* key) {
+void BaseDocument::SetKeyDefaultsA(const CKey* key) {
+  if (!key) return;
+  keyA_.values[0] = key->GetInterpolation();
+  keyA_.values[1] = key->GetAutoTangentMode();
+  for (int i = 0; i < 11; ++i) keyA_.bytes[i] = key->GetBit(KeyDefaultsA::kBits[i]) ? 1 : 0;
+}
+
+void BaseDocument::GetKeyDefaultsB(CKey* key) const {
   if (!key) return;
   key->SetAutoTangentMode(key->GetCurve(), keyB_.values[0]);
   key->SetInterpolation(key->GetCurve(), keyB_.values[1]);
-  for (int i = 0; i < 6; ++i) key->ChangeBit(kPresetBits[i], keyB_.bytes[i] ? 1 : 2);
+  for (int i = 0; i < 6; ++i) key->ChangeBit(KeyDefaultsB::kBits[i], keyB_.bytes[i] ? 1 : 2);
+}
+
+void BaseDocument::SetKeyDefaultsB(const CKey* key) {
+  if (!key) return;
+  keyB_.values[0] = key->GetAutoTangentMode();
+  keyB_.values[1] = key->GetInterpolation();
+  for (int i = 0; i < 6; ++i) keyB_.bytes[i] = key->GetBit(KeyDefaultsB::kBits[i]) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
