@@ -496,32 +496,43 @@ void BaseDocument::GetUnitRange(const GeData* mode, double* minimum, double* max
 // ---------------------------------------------------------------------------
 // Key settings
 
+namespace {
+
+// One set of key settings onto a key, and taken from a key: interpolation,
+// auto tangent mode and the states of the set's bits.
+template <size_t N>
+void PutKeySettings(CKey* key, int32_t interpolation, int32_t autoMode, const int32_t (&bits)[N],
+                    const uint8_t* states) {
+  key->SetInterpolation(key->GetCurve(), interpolation);
+  key->SetAutoTangentMode(key->GetCurve(), autoMode);
+  for (size_t i = 0; i < N; ++i) key->ChangeBit(bits[i], states[i] ? 1 : 2);
+}
+
+template <size_t N>
+void TakeKeySettings(const CKey* key, int32_t* interpolation, int32_t* autoMode, const int32_t (&bits)[N],
+                     uint8_t* states) {
+  *interpolation = key->GetInterpolation();
+  *autoMode = key->GetAutoTangentMode();
+  for (size_t i = 0; i < N; ++i) states[i] = key->GetBit(bits[i]) ? 1 : 0;
+}
+
+}  // namespace
+
 void BaseDocument::GetKeyDefaultsA(CKey* key) const {
-  if (!key) return;
-  key->SetInterpolation(key->GetCurve(), keyA_.Interpolation());
-  key->SetAutoTangentMode(key->GetCurve(), keyA_.AutoTangentMode());
-  for (int i = 0; i < 11; ++i) key->ChangeBit(KeyDefaultsA::kBits[i], keyA_.bytes[i] ? 1 : 2);
+  if (key) PutKeySettings(key, keyA_.values[0], keyA_.values[1], KeyDefaultsA::kBits, keyA_.bytes);
 }
 
 void BaseDocument::SetKeyDefaultsA(const CKey* key) {
-  if (!key) return;
-  keyA_.values[0] = key->GetInterpolation();
-  keyA_.values[1] = key->GetAutoTangentMode();
-  for (int i = 0; i < 11; ++i) keyA_.bytes[i] = key->GetBit(KeyDefaultsA::kBits[i]) ? 1 : 0;
+  if (key) TakeKeySettings(key, &keyA_.values[0], &keyA_.values[1], KeyDefaultsA::kBits, keyA_.bytes);
 }
 
+// Set B keeps the auto tangent mode first.
 void BaseDocument::GetKeyDefaultsB(CKey* key) const {
-  if (!key) return;
-  key->SetAutoTangentMode(key->GetCurve(), keyB_.values[0]);
-  key->SetInterpolation(key->GetCurve(), keyB_.values[1]);
-  for (int i = 0; i < 6; ++i) key->ChangeBit(KeyDefaultsB::kBits[i], keyB_.bytes[i] ? 1 : 2);
+  if (key) PutKeySettings(key, keyB_.values[1], keyB_.values[0], KeyDefaultsB::kBits, keyB_.bytes);
 }
 
 void BaseDocument::SetKeyDefaultsB(const CKey* key) {
-  if (!key) return;
-  keyB_.values[0] = key->GetAutoTangentMode();
-  keyB_.values[1] = key->GetInterpolation();
-  for (int i = 0; i < 6; ++i) keyB_.bytes[i] = key->GetBit(KeyDefaultsB::kBits[i]) ? 1 : 0;
+  if (key) TakeKeySettings(key, &keyB_.values[1], &keyB_.values[0], KeyDefaultsB::kBits, keyB_.bytes);
 }
 
 // ---------------------------------------------------------------------------
