@@ -148,7 +148,7 @@ bool DocumentPref::Read(HyperFile* hf, int32_t id, int32_t level) {
 
 BaseDocument::BaseDocument() : BaseList2D(DocumentIds::kType) {
   const AppHooks& hooks = GetAppHooks();
-  objects_ = FromHook<RootObject>(hooks.createObjectList);
+  objects_ = AppCreateObjectList();
   materials_ = FromHook<RootMaterial>(hooks.createMaterialList);
   layers_ = FromHook<RootLayer>(hooks.createLayerList);
   renderData_ = AllocRenderDataList();
