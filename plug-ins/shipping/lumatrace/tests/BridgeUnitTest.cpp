@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <typeinfo>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "tessera/GeometryTags.h"
 #include "tessera/IESLight.h"
 #include "tessera/Light.h"
+#include "tessera/Material.h"
 #include "tessera/Memory.h"
 #include "tessera/PolygonObject.h"
 
@@ -505,6 +507,48 @@ TEST(SceneBuilder, ChildrenAndCollapse) {
   EXPECT_EQ(builder.SetObjectName(a, TXString()), 1);
   EXPECT_EQ(builder.FreeDocument(doc), 0);
   EXPECT_EQ(builder.FreeDocument(nullptr), 1);
+}
+
+// A document made while the library could not give it an object or a
+// material list refuses what is put into it: the builder answers 200 and the
+// node stays the caller's; a whole document takes the same nodes.
+TEST(SceneBuilder, InsertionsADocumentRefusesAnswer200) {
+  CZentrikSceneBuilder builder(nullptr);
+  const Tessera::AppHooks saved = Tessera::GetAppHooks();
+  Tessera::AppHooks listless = saved;
+  listless.createObjectList = []() -> Tessera::RootList2D* { return nullptr; };
+  listless.createMaterialList = []() -> Tessera::RootList2D* { return nullptr; };
+  Tessera::SetAppHooks(listless);
+  Tessera::BaseDocument* refusing = builder.CreateDocument();
+  Tessera::SetAppHooks(saved);
+  ASSERT_NE(refusing, nullptr);
+  Tessera::BaseDocument* whole = builder.CreateDocument();
+  ASSERT_NE(whole, nullptr);
+
+  Tessera::BaseMaterial* material = Tessera::Material::AllocMaterial();
+  Tessera::BaseObject* object = builder.CreateNullObject();
+  ASSERT_NE(material, nullptr);
+  ASSERT_NE(object, nullptr);
+  const struct {
+    const char* what;
+    std::function<int32_t(Tessera::BaseDocument*)> insert;
+    Tessera::BaseList2D* node;
+  } cases[] = {
+      {"material", [&](Tessera::BaseDocument* d) { return builder.InsertMaterial(d, material); }, material},
+      {"object", [&](Tessera::BaseDocument* d) { return builder.InsertObject(d, object); }, object},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.insert(refusing), 200) << c.what;
+    EXPECT_EQ(c.node->GetList(), nullptr) << c.what;
+    EXPECT_EQ(c.node->GetDocument(), nullptr) << c.what;
+    EXPECT_EQ(c.insert(nullptr), 100) << c.what;
+    EXPECT_EQ(c.insert(whole), 0) << c.what;
+    EXPECT_EQ(c.node->GetDocument(), whole) << c.what;
+  }
+  EXPECT_EQ(whole->GetFirstMaterial(), material);
+  EXPECT_EQ(whole->GetFirstObject(), object);
+  EXPECT_EQ(builder.FreeDocument(refusing), 0);
+  EXPECT_EQ(builder.FreeDocument(whole), 0);
 }
 
 TEST(SceneBuilder, DocumentsHoldUnitAndClipping) {

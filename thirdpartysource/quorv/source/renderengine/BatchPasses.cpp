@@ -87,11 +87,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
     const int32_t l = lit ? 7 : 6;
     const int32_t e = fPostProcessMgr->WantsNormals() ? 9 : 6;
     const int32_t h = (mode == 1 && lit && lights >= 1) ? (fReducedDetail ? 2 : 1) : 0;
-    const Camera* camera = CurrentCamera();
-    int32_t v = 0;
-    if (camera != nullptr && !camera->fViewClipPlanes.empty())
-        v = fSectionCapMgr->fEnabled ? 2 : 1;
-    return shaders->ProgramAt(2 * (3 * (6 * l + e + h) + v));
+    return shaders->ProgramAt(2 * (3 * (6 * l + e + h) + ClipMode(0)));
 }
 
 void RenderEngine::RenderMaterialBatches_Forward()

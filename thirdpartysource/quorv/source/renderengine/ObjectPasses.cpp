@@ -108,6 +108,19 @@ int32_t RenderEngine::ReserveTextureUnits(uint64_t count)
     return first;
 }
 
+int32_t RenderEngine::ClipMode(int32_t kind) const
+{
+    const Camera* camera = CurrentCamera();
+    if (camera == nullptr || camera->fViewClipPlanes.empty() || kind == 1)
+        return 0;
+    // The section-colouring variant only while caps are drawn: its band
+    // blends the surface colour in only when the render draws caps with the
+    // geometry, so a clipped frame without caps would show nothing but the
+    // section colour. (The camera's primary flag is not a safe selector: the
+    // main camera carries the clip volume with or without caps.)
+    return fSectionCapMgr->fEnabled ? 2 : 1;
+}
+
 std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase,
                                                                   int32_t offset)
 {
@@ -122,10 +135,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadow
         total += set != nullptr ? static_cast<int32_t>(set->fCount) : 0;
     const int32_t level = (shadowMode == 1 && lit != 0 && total > 0) ? (fReducedDetail ? 2 : 1) : 0;
     const int32_t effects = fPostProcessMgr->WantsNormals() ? 9 : 6;
-    const Camera* camera = CurrentCamera();
-    int32_t clip = 0;
-    if (camera != nullptr && !camera->fViewClipPlanes.empty() && !overlay)
-        clip = fSectionCapMgr->fEnabled ? 2 : 1;
+    const int32_t clip = ClipMode(overlay ? 1 : 0);
     const int32_t row = rowBase != 0 ? rowBase : effects;
     const int32_t entry = offset + (overlay ? 1 : 0) + 2 * (3 * (row + 6 * lit + level) + clip);
     return shaders->ProgramAt(entry);

@@ -295,8 +295,22 @@ bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
     return false;
 }
 
+// The opaque map keeps its entries (and every vector its storage): next
+// frame's queueing finds its materials' lists in place.
+void RenderEngine::EmptyOpaqueGeometry()
+{
+    for (auto& [material, list] : fOpaqueGeometry) {
+        (void)material;
+        list.clear();
+    }
+}
+
+// The screen lists and the occlusion objects stay: the screen pass and
+// the occlusion pass drain them, and ClearPlanarQueues empties the screen
+// lists after the screen pass.
 void RenderEngine::ClearRenderQueues()
 {
+    EmptyOpaqueGeometry();
     fSectionCapMgr->fOpaqueBatchesClosed.clear();
     fOpaqueBatches.clear();
     fPointBatches.clear();
@@ -308,20 +322,16 @@ void RenderEngine::ClearRenderQueues()
     fPlanarBatches[1].clear();
     fPlanarBatches[3].clear();
     fLineBatches.clear();
-    fOpaqueGeometry.clear();
     fLineGeometry.clear();
     fPlanarDrawList.clear();
     fDeEmphasizedPlanarDrawList.clear();
-    fScreenDrawList.clear();
     fDeEmphasizedScreenDrawList.clear();
+    ClearCropDrawLists();
 }
 
 void RenderEngine::ClearPlanarQueues()
 {
-    for (auto& [material, list] : fOpaqueGeometry) {
-        (void)material;
-        list.clear();
-    }
+    EmptyOpaqueGeometry();
     for (std::vector<Batch*>& queue : fPlanarBatches)
         queue.clear();
     fPlanarDrawList.clear();
@@ -1194,6 +1204,8 @@ void RenderEngine::RenderOcclusionObjects()
         GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(query->fIndices.size()),
                          GL::IndexType::UNSIGNED_INT, nullptr);
         glEndQuery(GL_SAMPLES_PASSED);
+        // The placement went to GL around the caches: what they hold is stale.
+        ResetUploadCaches();
     }
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     EndOcclusionState();

@@ -101,6 +101,10 @@ public:
     void PushCamera(Camera* camera) override;
     void PopCamera() override;
     Camera* CurrentCamera() const { return fCameraStack.empty() ? nullptr : fCameraStack.back(); }
+    // The clip variant of a program for the current camera: 0 without clip
+    // planes or for kind 1, else 2 while section caps are on (clipped
+    // surfaces show the section band) and 1 otherwise.
+    int32_t ClipMode(int32_t kind) const;
     // The framebuffer the passes draw into (the client's after BeginFrame).
     FrameBuffer* CurrentFrameBuffer() const { return fCurrentFrameBuffer; }
 
@@ -226,6 +230,8 @@ public:
     // Empties the planar and screen queues and draw lists (and the opaque
     // geometry's lists).
     void ClearPlanarQueues() override;
+    // Empties every list of the opaque map, keeping its entries.
+    void EmptyOpaqueGeometry();
     bool AreQueuesEmpty() const override;
     // Whether the queues a pass mask (three bytes of pass flags) selects are empty.
     bool AreQueuesEmpty(const uint8_t mask[3]) const;
@@ -237,6 +243,8 @@ public:
     // Reads the sample count once GL has it; until then the record keeps its count.
     uint32_t GetQueryResult(OctNodeCulling& record) override;
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;
+    // Draws every queued query geometry inside its own samples-passed query.
+    void RenderOcclusionObjects();
     OcclusionQuery* NewOcclusionBox(const double center[3], const double halfSize[3]) override;
     bool SetLights(const LightList* spot, const LightList* directional, const LightList* point,
                    bool several) override;
@@ -379,7 +387,7 @@ public:
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     // Answers whether every queue the three pass-flag bytes would draw is empty.
     bool HasNothingToRender(const uint8_t flags[3]) const override;
-    void ClearCropLists();
+    void ClearCropDrawLists() override;
     // The backings and batches the screen crops' meshes live in.
     std::vector<BatchBacking*> fScreenCropBackings;
     std::list<Batch*> fScreenCropBatches;
@@ -570,8 +578,6 @@ private:
     // The clip planes, and the section band's colour, width and blend
     // (the opened-mesh section colouring of the clip variants).
     void SetSectionUniforms(ShaderProgram& program, const Camera& camera);
-    // Draws every queued query geometry inside its own samples-passed query.
-    void RenderOcclusionObjects();
     void BlendOwnTarget();
     bool BeginOcclusionState();
     void EndOcclusionState();

@@ -2397,6 +2397,55 @@ TEST(TextOrientationTest, ReverseAndFlipFollowTheScreenBaseline)
     EXPECT_FALSE(off.fFlip);
 }
 
+// A text entry's glyph image goes on the first of the pass's shared units
+// (after the depth texture's unit 0), not on a unit of its own; a pass
+// without a camera reports the missing viewport, draws and empties its list.
+TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDraws)
+{
+    GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Mesh& mesh = object.fPlanar.at(0);
+    mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
+    auto pattern = std::make_shared<FillPattern>();
+    texels.push_back({255, 255, 255, 255});
+    pattern->fImage.fTexture = new ImageTexture(&systems, 77, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+    mesh.fPlanarAttributes->fPattern = pattern;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    const uint8_t crops[3] = {0, RenderEngine::kCrops, 0};
+    engine->Render(crops);
+    EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
+    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
+    ASSERT_NE(program, nullptr);
+    auto intUniform = [&](const char* name) {
+        GLint value = -7;
+        glGetUniformiv(program->fProgramID, glGetUniformLocation(program->fProgramID, name), &value);
+        return value;
+    };
+    EXPECT_EQ(intUniform("u_DepthTex"), 0);
+    EXPECT_EQ(intUniform("u_Tex0"), 1) << "the first shared unit";
+    EXPECT_EQ(intUniform("u_TexUnitOverride"), 1);
+    EXPECT_EQ(intUniform("u_GreekText"), 0) << "the glyphs are there";
+
+    // The same entry without a camera on the stack.
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    ASSERT_EQ(engine->fCropDrawList.size(), 1u);
+    engine->PopCamera();
+    cameraPushed = false;
+    const int64_t before = engine->DrawnElements();
+    {
+        LogCapture log;
+        engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
+        EXPECT_NE(log.Text().find("no camera -- cannot set uniform"), std::string::npos) << log.Text();
+    }
+    EXPECT_GT(engine->DrawnElements(), before) << "drawn with the identity view";
+    EXPECT_TRUE(engine->fCropDrawList.empty()) << "and its list emptied";
+    engine->PopGLState(false);
+}
+
 // A patterned text entry sends its pattern and background, greeks the glyphs
 // while their texture is missing, and, with the instance's orientation flag,
 // the corrections of its screen baseline.
