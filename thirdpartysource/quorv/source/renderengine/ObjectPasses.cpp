@@ -155,17 +155,24 @@ bool RenderEngine::MakeCurrent(const std::shared_ptr<ShaderProgram>& program)
     return program != nullptr && program->Bind();
 }
 
+void RenderEngine::SetAmbientLight(ShaderProgram& program, float scale, float withoutLights) const
+{
+    // The directional set's ambient colour times its intensity.
+    if (fDirectionalLights != nullptr) {
+        const auto& a = fDirectionalLights->fAmbient;
+        const float s = a[3] * scale;
+        program.Uniform3f(u_AmbientLight, a[0] * s, a[1] * s, a[2] * s);
+    } else {
+        program.Uniform3f(u_AmbientLight, withoutLights, withoutLights, withoutLights);
+    }
+}
+
 void RenderEngine::SetLightUniforms()
 {
     ShaderProgram* program = fActiveProgram.get();
     if (program == nullptr)
         return;
-    if (fDirectionalLights != nullptr) {
-        const auto& a = fDirectionalLights->fAmbient;
-        program->Uniform3f(u_AmbientLight, a[0] * a[3], a[1] * a[3], a[2] * a[3]);
-    } else {
-        program->Uniform3f(u_AmbientLight, 0.3f, 0.3f, 0.3f);
-    }
+    SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
     if (fLightingSwitch == 0)
         return;
     const Camera* camera = CurrentCamera();
@@ -292,11 +299,12 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
     return done;
 }
 
-void RenderEngine::PrepareDrawState(ShaderProgram& program, const Camera& camera, double eyeOffset[3],
+void RenderEngine::PrepareDrawState(ShaderProgram& program, const Camera* camera, double eyeOffset[3],
                                     double rotation[9])
 {
     SetCameraUniforms(program, camera);
-    const double* v = camera.fViewMatrix;
+    static const double kIdentityView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double* v = camera != nullptr ? camera->fViewMatrix : kIdentityView;
     // Row r of the rotation is where the world axis r lands in eye space.
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
@@ -446,8 +454,7 @@ bool RenderEngine::RenderObjects_Forward()
                         shadowUnits();
                         shadowUnits = fShadowMgr->BindShadowUniforms(*this);
                     }
-                    if (camera != nullptr)
-                        PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
+                    PrepareDrawState(*fActiveProgram, camera, eye, rotation);
                 }
             }
             if (!groupStarted) {
@@ -463,8 +470,8 @@ bool RenderEngine::RenderObjects_Forward()
                                              style->fRepeatU, style->fRepeatV);
                 }
             }
-            if (GPUVendor() == 2 && IsLineObject(*record.fMesh) && fActiveProgram != nullptr && camera != nullptr)
-                PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
+            if (GPUVendor() == 2 && IsLineObject(*record.fMesh) && fActiveProgram != nullptr)
+                PrepareDrawState(*fActiveProgram, camera, eye, rotation);
             if (!VERIFYMSG(kRenderObjects, __LINE__, !IsLineObject(*record.fMesh),
                            "Attempting to draw lines during solid rendering!"))
                 continue;
@@ -529,11 +536,10 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
     if (!MakeCurrent(program))
         return false;
     program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
+    program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
-    // After the camera uniforms, which reset the black-and-white switch.
-    program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
+    PrepareDrawState(*program, camera, eye, rotation);
     ResetUploadCaches();
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
@@ -544,7 +550,7 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
         if (record.fMesh == nullptr || !GeometryAccepted(record.fMesh))
             continue;
         if (GPUVendor() == 2)
-            PrepareDrawState(*program, *camera, eye, rotation);
+            PrepareDrawState(*program, camera, eye, rotation);
         if (IsLineObject(*record.fMesh))
             DrawRecord(record, eye, rotation);
     }
@@ -570,10 +576,10 @@ void RenderEngine::RenderDeEmphasizedGeometry()
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
         return;
     }
+    SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
-    SetLightUniforms();
+    PrepareDrawState(*program, camera, eye, rotation);
     ResetUploadCaches();
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     std::sort(top.begin(), top.end(), RenderableObject::OpaqueRenderSort());
@@ -588,7 +594,7 @@ void RenderEngine::RenderDeEmphasizedGeometry()
         }
         const bool line = IsLineObject(*it->fMesh);
         if (GPUVendor() == 2 && line)
-            PrepareDrawState(*program, *camera, eye, rotation);
+            PrepareDrawState(*program, camera, eye, rotation);
         program->Uniform1i(u_DeEmphasizedLit, line ? 0 : 1);
         DrawRecord(*it, eye, rotation);
     }
@@ -621,7 +627,7 @@ void RenderEngine::RenderUnsortedTransparentBatches_Forward()
     if (fShadowMgr->fShadowMode != 0)
         shadowUnits = fShadowMgr->BindShadowUniforms(*this);
     double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
+    PrepareDrawState(*program, camera, eye, rotation);
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     // Batches carry no render key of their own: every batch of the level is

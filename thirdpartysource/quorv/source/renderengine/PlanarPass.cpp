@@ -80,7 +80,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
               &GLStateMgr::SetDepthFunc);
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
+    PrepareDrawState(*program, camera, eye, rotation);
 
     int32_t depthUnit = -1;
     if (!depthOnly) {
@@ -106,7 +106,6 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
     program->Uniform1f(u_PlanarFillDimmer, 1.0f);
     program->Uniform1i(u_InBlackbackground, fBlackBackground ? 1 : 0);
     program->Uniform1i(u_GreekText, 0);
-    // After the camera uniforms, which reset it.
     program->Uniform1i(u_DrawBlackAndWhiteOnly, 0);
 
     const EngineSettings& settings = EngineSettings::Get();
@@ -229,7 +228,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             }
             program->Uniform1i(u_DeEmphasized, entry.fDeEmphasized ? 1 : 0);
             if (GPUVendor() == 2 && IsLines(mesh->fKind))
-                PrepareDrawState(*program, *camera, eye, rotation);
+                PrepareDrawState(*program, camera, eye, rotation);
             RenderMesh(*mesh, entry.fTransform, eye, rotation, entry.fOrigin, entry.fIndexOffset, entry.fVertexArray,
                        entry.fDetailLevel, false, static_cast<int32_t>(entry.fStackingValue));
             if (glyphsBound)

@@ -23,9 +23,12 @@
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace Quorv {
 
@@ -43,9 +46,11 @@ constexpr const char* kPopQueueClearing = "Quorv::RenderEngine::PopQueueClearing
 constexpr GLfloat kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr GLfloat kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// Ambient light of the default forward-lighting programs without a
-// directional light set.
-constexpr GLfloat kDefaultAmbient = 0.3f;
+constexpr double kIdentity4d[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// The clip planes the section-band and point-fade programs read, and the
+// distance of the plane that fills a slot no plane of the camera takes.
+constexpr size_t kClipPlaneSlots = 6;
+constexpr float kFarPlaneDistance = 1.0e30f;
 
 // Line batches in their colours, and the hidden-line variant.
 constexpr int32_t kLineBatchProgram = 459;
@@ -763,35 +768,53 @@ bool RenderEngine::RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool 
     return fBackings != nullptr && fBackings->RemoveLODMeshes(mesh, instance, final);
 }
 
-void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera& camera)
+void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera* camera)
 {
-    float projection[16];
+    // Only what the camera decides: the passes set their own ambient light
+    // and background switches, some before this upload and some after it.
+    fShadowMgr->SetEyeToShadowReference(program, camera);
+    const double* projection = kIdentity4d;
+    const double* v = kIdentity4d;
+    if (camera != nullptr) {
+        // A depth-only frame keeps the projection type the program has.
+        if (!IsDepthRender())
+            program.Uniform1i(u_ProjType, camera->fProjectionType);
+        program.Uniform3f(u_WorldCameraPos, static_cast<float>(camera->fEye[0]), static_cast<float>(camera->fEye[1]),
+                          static_cast<float>(camera->fEye[2]));
+        SetSectionUniforms(program, *camera);
+        projection = camera->fProjectionMatrix;
+        v = camera->fViewMatrix;
+    } else {
+        program.Uniform1i(u_ProjType, 0);
+    }
+    float proj[16];
     for (int i = 0; i < 16; ++i)
-        projection[i] = static_cast<float>(camera.fProjectionMatrix[i]);
-    const double* v = camera.fViewMatrix;
+        proj[i] = static_cast<float>(projection[i]);
     const float view[9] = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
                            static_cast<float>(v[4]), static_cast<float>(v[5]), static_cast<float>(v[6]),
                            static_cast<float>(v[8]), static_cast<float>(v[9]), static_cast<float>(v[10])};
-    program.UniformMatrix4fv(u_Proj, 1, false, projection);
+    program.UniformMatrix4fv(u_Proj, 1, false, proj);
     program.UniformMatrix3fv(u_View, 1, false, view);
-    program.Uniform1i(u_ProjType, camera.fProjectionType);
-    fShadowMgr->SetEyeToShadowReference(program, &camera);
-    program.Uniform3f(u_AmbientLight, kDefaultAmbient, kDefaultAmbient, kDefaultAmbient);
-    program.Uniform1i(u_InBlackbackground, 0);
-    program.Uniform1i(u_DrawBlackAndWhiteOnly, 0);
-    SetSectionUniforms(program, camera);
 }
 
 void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& camera)
 {
     if (camera.fViewClipPlanes.empty())
         return;
-    float planes[24] = {};
-    const size_t count = std::min<size_t>(camera.fViewClipPlanes.size(), 6);
-    for (size_t i = 0; i < count; ++i)
-        for (size_t c = 0; c < 4; ++c)
-            planes[4 * i + c] = camera.fViewClipPlanes[i][c];
-    program.Uniform4fv(u_ClipPlanes, 6, planes);
+    // Every plane, and at least the six the programs read: a slot without a
+    // plane of its own gets one that lies farther from every point than any
+    // band reaches (a zero plane runs through every point and would put all
+    // of them on a cut).
+    const std::vector<std::array<float, 4>>& own = camera.fViewClipPlanes;
+    const size_t count = std::max(own.size(), kClipPlaneSlots);
+    std::vector<float> planes(4 * count, 0.0f);
+    for (size_t i = 0; i < count; ++i) {
+        if (i < own.size())
+            std::copy(own[i].begin(), own[i].end(), planes.begin() + static_cast<std::ptrdiff_t>(4 * i));
+        else
+            planes[4 * i + 3] = kFarPlaneDistance;
+    }
+    program.Uniform4fv(u_ClipPlanes, static_cast<GLsizei>(count), planes.data());
     if (camera.fSectionHandle != 0)
         return;
     // Eye space to window pixels and back: the band along a cut is a fixed
@@ -860,7 +883,7 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
             return;
         if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(), "program failed to bind"))
             return;
-        SetCameraUniforms(*program, *camera);
+        SetCameraUniforms(*program, camera);
         TextureUnitCompletion shadowUnits;
         if (lightUniforms) {
             if (program != fActiveProgram)
@@ -911,7 +934,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
         PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
                   &GLStateMgr::SetDepthFunc);
         program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
-        SetCameraUniforms(*program, *camera);
+        SetCameraUniforms(*program, camera);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
@@ -922,7 +945,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
                            "Attempting to drawn non-lines during line drawing"))
                 continue;
             if (GPUVendor() == 2)
-                SetCameraUniforms(*program, *camera);
+                SetCameraUniforms(*program, camera);
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));

@@ -205,7 +205,13 @@ public:
     // The forward-lighting program for shadow mode and overlay variant.
     std::shared_ptr<ShaderProgram> SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase = 0,
                                                         int32_t offset = 0);
+    // The current program's lights: the ambient light and, with the
+    // lighting switch on, every light of the three sets in eye space.
     void SetLightUniforms();
+    // u_AmbientLight of `program`: the directional set's ambient colour
+    // times its intensity and `scale`, grey `withoutLights` without the set.
+    void SetAmbientLight(ShaderProgram& program, float scale, float withoutLights) const;
+    static constexpr float kAmbientWithoutLights = 0.3f;
     // Binds the group's texture on the object texture unit (null: none).
     TextureUnitCompletion BindGroupTexture(const Material* holder, uint8_t modulate, uint8_t repeatU, uint8_t repeatV);
     // Binds each texture layer of the batch's materials on its channel unit
@@ -574,7 +580,10 @@ private:
     // Draws the line batches of the queue; with hiddenLine only what lies
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);
-    void SetCameraUniforms(ShaderProgram& program, const Camera& camera);
+    // The camera's share of a program's uniforms: projection, view, clip
+    // planes and section band, the eye to the shadow reference. Without a
+    // camera the identity view and projection (type 0).
+    void SetCameraUniforms(ShaderProgram& program, const Camera* camera);
     // The clip planes, and the section band's colour, width and blend
     // (the opened-mesh section colouring of the clip variants).
     void SetSectionUniforms(ShaderProgram& program, const Camera& camera);
@@ -593,8 +602,9 @@ private:
     bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);
     bool BatchAccepted(const Batch& batch) const;
     bool GeometryAccepted(const Mesh* mesh) const { return fGeometryFilters.empty() || mesh == nullptr || fGeometryFilters.back()(*mesh); }
-    // Camera uniforms, and the eye offset and view rotation RenderMesh places with.
-    void PrepareDrawState(ShaderProgram& program, const Camera& camera, double eyeOffset[3], double rotation[9]);
+    // Camera uniforms, and the eye offset and view rotation RenderMesh places
+    // with (zero and the identity without a camera).
+    void PrepareDrawState(ShaderProgram& program, const Camera* camera, double eyeOffset[3], double rotation[9]);
     void DrawRecord(const RenderableObject& record, const double eyeOffset[3], const double rotation[9]);
 
     Systems* fSystems;

@@ -2490,3 +2490,170 @@ TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections
     EXPECT_FLOAT_EQ(background[0], 0.25f);
     EXPECT_FLOAT_EQ(background[3], 1.0f);
 }
+
+// Every lit pass of a frame shows the scene's ambient light: the directional
+// set's ambient colour times its intensity, here 0.2 (not the 0.3 the
+// programs take without lights). The light shines from the side, so the top
+// faces get the ambient part alone. The passes that upload their lights
+// before the camera keep it too.
+TEST_F(FrameTest, EveryLitPassShowsTheDirectionalSetsAmbientLight)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // One solid for each way, each on its own square of the view.
+    AddBox(1, {-3.5, 1.5, -0.5}, {-1.5, 3.5, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    AddBox(2, {1.5, 1.5, -0.5}, {3.5, 3.5, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Material& green = AddMaterial(31, {0, 200, 0, 255}, 255, false);
+    AddQuad(3, -3.5, -3.5, -1.5, -1.5, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &green;
+    AddQuad(4, 1.5, -3.5, 3.5, -1.5, 0.0, {1.0f, 1.0f, 1.0f, 0.5f}).fInstances.begin()->second.fDrawOrder = -100;
+    Material& blue = AddMaterial(21, {0, 0, 255, 255}, 128);
+    AddQuad(5, -1, -1, 1, 1, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &blue;
+    for (const uint64_t id : {3u, 5u})
+        objects[id].fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    auto batchOf = [&](uint64_t id) {
+        GraphicObject& object = objects[id];
+        return object.fInstances.begin()->second.RenderData(object.fSolid[0])->fBatch;
+    };
+    // Both textured quads may share a batch: it is made an opaque material
+    // batch for the one and left translucent (its alpha texture) for the other.
+    Batch& textured = *batchOf(3);
+    const uint8_t translucent = textured.fHasAlpha;
+    PushTopCamera(kSize, kSize);
+    LightList none, directional;
+    directional.fCount = 1;
+    directional.fAmbient = {0.5f, 0.5f, 0.5f, 0.4f};
+    directional.fPositions = {{1, 0, 0, 0}};
+    directional.fCastsShadows = {0};
+    directional.fColors = {{1.0f, 1.0f, 1.0f, 1.0f}};
+    engine->SetLights(&none, &directional, &none, true);
+    const double ambient = 0.5 * 0.4;
+
+    struct Case {
+        const char* name;
+        uint64_t id;
+        bool asGeometry;  // else its batch
+        std::vector<Batch*>* queue;
+        uint8_t flags;
+        double x, y;
+        int channel;
+        double value;  // the channel's base, times the opacity over black
+    };
+    const uint8_t transparent = RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent;
+    const Case cases[] = {
+        {"opaque objects", 1, true, nullptr, RenderEngine::kOpaque, -2.5, 2.5, 0, 0.5},
+        {"plain batches", 2, false, &engine->fOpaqueBatches, RenderEngine::kOpaque, 2.5, 2.5, 0, 0.5},
+        {"material batches", 3, false, &engine->fMaterialBatches, RenderEngine::kOpaque, -2.5, -2.5, 1, 200.0 / 255},
+        {"stacked transparent items", 4, true, nullptr, transparent, 2.5, -2.5, 0, std::round(0.5 * 255) / 255},
+        {"unsorted transparent batches", 5, false, &engine->fUnsortedTransparentBatches.back(), transparent, 0, 0, 2,
+         128.0 / 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicObject& object = objects[c.id];
+        InstanceMetaData& instance = object.fInstances.begin()->second;
+        textured.fHasAlpha = c.id == 3 ? 0 : translucent;
+        textured.fHasMaterial = 1;
+        if (c.asGeometry) {
+            ASSERT_TRUE(engine->QueueGeometry(object.fSolid[0], instance, 0x0001, &camera));
+        } else {
+            ASSERT_TRUE(engine->QueueBatch(batchOf(c.id), 0, false));
+            ASSERT_EQ(c.queue->size(), 1u);
+        }
+        const uint8_t flags[3] = {c.flags, 0, 0};
+        const Image frame = Frame(flags);
+        EXPECT_GT(lastCount, 0);
+        const auto p = Pixel(frame, static_cast<int>(ToPixel(c.x)), static_cast<int>(ToPixel(c.y)));
+        EXPECT_NEAR(p[static_cast<size_t>(c.channel)], c.value * ambient * 255, 2.0);
+    }
+    engine->ClearLights();
+    DropTextures();
+}
+
+// Over a black background every line pass draws a black line white and,
+// drawing black and white only, any coloured line white too (the
+// de-emphasized lines then greyed to the background's 0.38); the switches
+// the passes set hold through the camera uniforms, which on the one vendor
+// are uploaded again for each line.
+TEST_F(FrameTest, LinesOverABlackBackgroundKeepTheirSwitchesThroughTheCameraUniforms)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    const std::array<float, 4> black{0, 0, 0, 1}, coloured{0.2f, 0.45f, 0.8f, 1.0f};
+    // Per way: a black and a coloured line, each on a row of its own.
+    AddLines(1, {{-3, 3.05, 3, 3.05}}, 0, black);
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, coloured);
+    AddLines(3, {{-3, 0.05, 3, 0.05}}, 0, black);
+    AddLines(4, {{-3, -0.95, 3, -0.95}}, 0, coloured);
+    AddLines(5, {{-3, -2.05, 3, -2.05}}, 0, black).fInstances.begin()->second.fKind = 2;
+    AddLines(6, {{-3, -3.05, 3, -3.05}}, 0, coloured).fInstances.begin()->second.fKind = 2;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->SetBlackBackground(true);
+    auto meshOf = [&](uint64_t id) {
+        Mesh* first = nullptr;
+        objects[id].ForEachMesh([&](Mesh* mesh) {
+            first = mesh;
+            return false;
+        });
+        return first;
+    };
+    struct Case {
+        const char* name;
+        uint64_t blackLine, colouredLine;
+        bool asGeometry;
+        double y0, y1;
+        float grey;  // what white becomes in the pass
+    };
+    const Case cases[] = {
+        {"line batches", 1, 2, false, 3.05, 2.05, 1.0f},
+        {"line objects", 3, 4, true, 0.05, -0.95, 1.0f},
+        {"de-emphasized line batches", 5, 6, false, -2.05, -3.05, 0.38f},
+    };
+    const std::shared_ptr<ShaderProgram> lineProgram = engine->GetShaderMgr()->ProgramAt(459);
+    ASSERT_NE(lineProgram, nullptr);
+    for (const Case& c : cases)
+        for (const int32_t vendor : {0, 2})
+            for (const bool blackAndWhite : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", vendor " + std::to_string(vendor) +
+                             (blackAndWhite ? ", black and white" : ""));
+                engine->SetGPUVendor(vendor);
+                engine->SetBlackAndWhiteOnly(blackAndWhite);
+                std::set<Batch*> queued;
+                for (const uint64_t id : {c.blackLine, c.colouredLine}) {
+                    GraphicObject& object = objects[id];
+                    InstanceMetaData& instance = object.fInstances.begin()->second;
+                    Mesh* mesh = meshOf(id);
+                    ASSERT_NE(mesh, nullptr);
+                    if (c.asGeometry)
+                        ASSERT_TRUE(engine->QueueGeometry(*mesh, instance, 0x0004, &camera));
+                    else if (queued.insert(instance.RenderData(*mesh)->fBatch).second)
+                        ASSERT_TRUE(engine->QueueBatch(instance.RenderData(*mesh)->fBatch, 0, false));
+                }
+                const uint8_t flags[3] = {RenderEngine::kLines, 0, 0};
+                while (glGetError() != GL_NO_ERROR) {
+                }
+                const Image frame = Frame(flags);
+                // Each switch goes to GL as the type the programs declare.
+                EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+                const auto onBlack = Pixel(frame, 32, static_cast<int>(ToPixel(c.y0)));
+                const auto onColoured = Pixel(frame, 32, static_cast<int>(ToPixel(c.y1)));
+                for (size_t k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(onBlack[k], c.grey * 255, 2.0) << "the black line turns white, channel " << k;
+                    const float shown = blackAndWhite ? 1.0f : coloured[k];
+                    EXPECT_NEAR(onColoured[k], c.grey * shown * 255, 2.0) << "channel " << k;
+                }
+                if (c.grey == 1.0f) {
+                    GLfloat inBlack = 0;
+                    GLint onlyBlackAndWhite = 9;
+                    const GLuint id = lineProgram->fProgramID;
+                    glGetUniformfv(id, glGetUniformLocation(id, "u_InBlackbackground"), &inBlack);
+                    glGetUniformiv(id, glGetUniformLocation(id, "u_DrawBlackAndWhiteOnly"), &onlyBlackAndWhite);
+                    EXPECT_EQ(inBlack, 1.0f);
+                    EXPECT_EQ(onlyBlackAndWhite, blackAndWhite ? -1 : 0);
+                }
+            }
+    engine->SetGPUVendor(0);
+    engine->SetBlackAndWhiteOnly(false);
+    engine->SetBlackBackground(false);
+}
