@@ -205,6 +205,10 @@ public:
     // The forward-lighting program for shadow mode and overlay variant.
     std::shared_ptr<ShaderProgram> SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase = 0,
                                                         int32_t offset = 0);
+    // The camera's share of a program's uniforms: projection, view, clip
+    // planes and section band, the eye to the shadow reference. Without a
+    // camera the identity view and projection (type 0).
+    void SetCameraUniforms(ShaderProgram& program, const Camera* camera);
     // The current program's lights: the ambient light and, with the
     // lighting switch on, every light of the three sets in eye space.
     void SetLightUniforms();
@@ -580,10 +584,6 @@ private:
     // Draws the line batches of the queue; with hiddenLine only what lies
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);
-    // The camera's share of a program's uniforms: projection, view, clip
-    // planes and section band, the eye to the shadow reference. Without a
-    // camera the identity view and projection (type 0).
-    void SetCameraUniforms(ShaderProgram& program, const Camera* camera);
     // The clip planes, and the section band's colour, width and blend
     // (the opened-mesh section colouring of the clip variants).
     void SetSectionUniforms(ShaderProgram& program, const Camera& camera);

@@ -19,6 +19,7 @@
 #include "renderengine/OcclusionQuery.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
+#include "renderengine/ShadowMgr.h"
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
@@ -2656,4 +2657,103 @@ TEST_F(FrameTest, LinesOverABlackBackgroundKeepTheirSwitchesThroughTheCameraUnif
     engine->SetGPUVendor(0);
     engine->SetBlackAndWhiteOnly(false);
     engine->SetBlackBackground(false);
+}
+
+// The camera uniforms of a program: with a camera its projection type (kept
+// as it is in a depth-only frame), projection and view; without one the
+// identity and projection type 0, and the eye-to-shadow matrix only in a
+// shadowed frame.
+TEST_F(FrameTest, TheCameraUniformsComeFromTheCameraOrAreTheIdentityWithoutOne)
+{
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->Bind());
+    const GLuint id = program->fProgramID;
+    for (const int32_t uniform : {u_ProjType, u_Proj, u_View, u_EyeToShadowReference})
+        ASSERT_NE(program->Entry(uniform), nullptr) << uniform;
+    Camera perspective;
+    perspective.fProjectionType = 1;
+    const double projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, -1.5, -1, 0, 0, -4, 0};
+    const double view[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, -6, -7, 1};
+    std::copy(projection, projection + 16, perspective.fProjectionMatrix);
+    std::copy(view, view + 16, perspective.fViewMatrix);
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    struct Case {
+        const char* name;
+        const Camera* camera;
+        bool depthOnly;
+        int32_t shadowMode;
+        GLint projType;          // after the upload (it was 7 before)
+        bool eyeToShadowSent;
+    };
+    const Case cases[] = {
+        {"a perspective camera", &perspective, false, 0, 1, true},
+        {"a depth-only frame", &perspective, true, 0, 7, true},
+        {"no camera", nullptr, false, 0, 0, false},
+        {"no camera in a depth-only frame", nullptr, true, 0, 0, false},
+        {"no camera, shadows on", nullptr, false, 1, 0, true},
+    };
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program->Uniform1i(u_ProjType, 7);
+        const uint64_t shadowUploads = program->Entry(u_EyeToShadowReference)->fSetCount;
+        engine->PushDepthRender(c.depthOnly);
+        shadows.fShadowMode = c.shadowMode;
+        engine->SetCameraUniforms(*program, c.camera);
+        shadows.fShadowMode = 0;
+        engine->PopDepthRender();
+        GLint projType = -1;
+        glGetUniformiv(id, glGetUniformLocation(id, "u_ProjType"), &projType);
+        EXPECT_EQ(projType, c.projType);
+        EXPECT_EQ(program->Entry(u_EyeToShadowReference)->fSetCount, shadowUploads + (c.eyeToShadowSent ? 1 : 0));
+        GLfloat proj[16], rotation[9];
+        glGetUniformfv(id, glGetUniformLocation(id, "u_Proj"), proj);
+        glGetUniformfv(id, glGetUniformLocation(id, "u_View"), rotation);
+        const double* p = c.camera != nullptr ? c.camera->fProjectionMatrix : kIdentity;
+        const double* v = c.camera != nullptr ? c.camera->fViewMatrix : kIdentity;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(proj[i], static_cast<float>(p[i])) << i;
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_FLOAT_EQ(rotation[r * 3 + k], static_cast<float>(v[r * 4 + k])) << r << k;
+    }
+}
+
+// With section caps on the clipped solids show the section band along a cut
+// and their own colours everywhere else, whatever number of planes the
+// camera has (the programs read six).
+TEST_F(FrameTest, TheSectionBandRunsAlongTheCameraPlanesOnly)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-3, -3, -0.5}, {-1, 0, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddQuad(2, 2, 1, 3.8, 3, 0.0, {0.2f, 0.6f, 0.9f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->GetSectionCapMgr().fSecondCapColor = {0.9f, 0.1f, 0.7f, 1.0f};
+    engine->EnableSectionCaps();
+    // Eye space, the camera at z = 10: x = 3 keeps x <= 3; then x >= -3.8 as well.
+    const std::vector<std::vector<std::array<float, 4>>> planeSets = {{{-1, 0, 0, 3}}, {{-1, 0, 0, 3}, {1, 0, 0, 3.8f}}};
+    const std::array<double, 3> up{0, 0, 1};
+    for (const auto& planes : planeSets) {
+        SCOPED_TRACE(planes.size());
+        camera.fViewClipPlanes = planes;
+        ASSERT_EQ(engine->ClipMode(0), 2) << "the section-band variant";
+        ASSERT_EQ(QueueAll(), 1);
+        const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kOpaqueCaps, 0, 0};
+        const Image frame = Frame(flags);
+        WritePNG(frame, "section-band-" + std::to_string(planes.size()));
+        const auto box = Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-1.5)));
+        EXPECT_NEAR(box[0], LitChannel(0.8f, up), 2) << "far from the cut: its own colour";
+        EXPECT_NEAR(box[1], LitChannel(0.3f, up), 2);
+        EXPECT_NEAR(box[2], LitChannel(0.2f, up), 2);
+        const auto away = Pixel(frame, static_cast<int>(ToPixel(2.2)), static_cast<int>(ToPixel(2)));
+        EXPECT_NEAR(away[2], LitChannel(0.9f, up), 2);
+        const auto band = Pixel(frame, static_cast<int>(ToPixel(2.95)), static_cast<int>(ToPixel(2)));
+        EXPECT_NEAR(band[0], 0.9 * 255, 12) << "along the cut: the section colour";
+        EXPECT_NEAR(band[1], 0.1 * 255, 12);
+        EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(3.5)), static_cast<int>(ToPixel(2)))[2], 0) << "clipped";
+    }
+    engine->DisableSectionCaps();
 }
