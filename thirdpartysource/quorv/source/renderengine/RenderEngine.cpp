@@ -881,7 +881,8 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
         const Camera* camera = CurrentCamera();
         if (queue.empty() || camera == nullptr)
             return;
-        if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(), "program failed to bind"))
+        if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(),
+                       "Shader failed to load, part of rendering will fail"))
             return;
         SetCameraUniforms(*program, camera);
         TextureUnitCompletion shadowUnits;
@@ -897,14 +898,18 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
                   &GLStateMgr::SetVAO);
+        // A depth-only frame shades nothing: its programs keep their switches.
+        const bool depthOnly = IsDepthRender();
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
                 continue;
             if (!VERIFYMSG(kRenderBatches, __LINE__, batch != nullptr, "Batch pointer is NULL!") ||
                 batch->fBacking == nullptr)
                 continue;
-            program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-            program->Uniform1f(u_Translucent, translucent);
+            if (!depthOnly) {
+                program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
+                program->Uniform1f(u_Translucent, translucent);
+            }
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             states.SetVAO(batch->fBacking->fVAOs[0]);
             DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));

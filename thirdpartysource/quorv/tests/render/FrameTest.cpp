@@ -2757,3 +2757,46 @@ TEST_F(FrameTest, TheSectionBandRunsAlongTheCameraPlanesOnly)
     }
     engine->DisableSectionCaps();
 }
+
+// The plain batch pass: a depth-only frame places its batches but sends no
+// shading switches; without its program the pass reports the shader and
+// draws nothing.
+TEST_F(FrameTest, ThePlainBatchPassShadesNothingInADepthOnlyFrameAndReportsAMissingShader)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    // The batch rows of the forward programs, as the frame's light check made them.
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    Frame(opaque);
+    const std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false, 0, 144);
+    ASSERT_TRUE(program != nullptr && program->Bind());
+    ASSERT_NE(program->Entry(u_TwoSidedLighting), nullptr);
+    ASSERT_NE(program->Entry(u_TotalTrans), nullptr);
+    for (const bool depthOnly : {false, true}) {
+        SCOPED_TRACE(depthOnly ? "depth only" : "in colour");
+        // The counts as the batch comes up, after the pass's own uploads.
+        uint64_t twoSided = 0, placed = 0;
+        engine->PushBatchFilter([&](const Batch&) {
+            twoSided = program->Entry(u_TwoSidedLighting)->fSetCount;
+            placed = program->Entry(u_TotalTrans)->fSetCount;
+            return true;
+        });
+        ASSERT_EQ(QueueAll(), 1);
+        engine->PushDepthRender(depthOnly);
+        Frame(opaque);
+        engine->PopDepthRender();
+        engine->PopBatchFilter();
+        EXPECT_EQ(lastCount, 36);
+        EXPECT_EQ(program->Entry(u_TwoSidedLighting)->fSetCount, twoSided + (depthOnly ? 0 : 1));
+        EXPECT_EQ(program->Entry(u_TotalTrans)->fSetCount, placed + 1);
+    }
+    engine->GetShaderMgr()->ReleaseDefaultLightingPrograms();
+    engine->GetShaderMgr()->ReleaseLightPrograms();
+    ASSERT_EQ(QueueAll(), 1);
+    LogCapture log;
+    Frame(opaque);
+    EXPECT_EQ(lastCount, 0);
+    EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderBatches_Forward"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
+}
