@@ -2800,3 +2800,27 @@ TEST_F(FrameTest, ThePlainBatchPassShadesNothingInADepthOnlyFrameAndReportsAMiss
     EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderBatches_Forward"), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
 }
+
+// Opaque objects drawn with no camera pushed are placed by the identity: the
+// box that covers the unit square in x and y fills the whole frame, and the
+// face nearest in depth is its bottom one (z = -0.5), lit by the ambient part.
+TEST_F(FrameTest, OpaqueObjectsWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1.5, -2, -0.5}, {2, 1.5, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 1);
+    engine->PopCamera();
+    cameraPushed = false;
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    EXPECT_EQ(lastCount, 36);
+    // Both fixed lights lie on the other side: the ambient 0.3 alone.
+    for (const auto& [x, y] : {std::pair<int, int>{2, 2}, {32, 32}, {61, 5}}) {
+        const auto p = Pixel(frame, x, y);
+        EXPECT_NEAR(p[0], Byte(0.8f * 0.3f), 2) << x << ", " << y;
+        EXPECT_NEAR(p[2], Byte(0.2f * 0.3f), 2) << x << ", " << y;
+    }
+}
