@@ -153,10 +153,14 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         const std::array<float, 4>& section = fSectionCapMgr->fSecondCapColor;
         program->Uniform3f(u_SectionColor, section[0], section[1], section[2]);
 
+        // The budget is measured against every point of the batches (their
+        // full ranges), whichever ranges the camera then draws.
         uint64_t total = 0;
         for (Batch* batch : queue)
             if (batch != nullptr && BatchAccepted(*batch))
-                GetIndexRanges(batch, camera->fCameraID, [&](const IndexRanges& ranges) { total += static_cast<uint64_t>(std::max(0, ranges.IndexCount())); });
+                batch->WithDrawRanges(kNullKey, [&](const IndexRanges& ranges) {
+                    total += static_cast<uint64_t>(std::max(0, ranges.IndexCount()));
+                });
         float fraction = 1.0f;
         int32_t sizeFactor = 1;
         PointBudget(total, fReducedDetail, fraction, sizeFactor);

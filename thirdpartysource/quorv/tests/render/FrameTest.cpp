@@ -2824,3 +2824,38 @@ TEST_F(FrameTest, OpaqueObjectsWithoutACameraAreDrawnThroughTheIdentity)
         EXPECT_NEAR(p[2], Byte(0.2f * 0.3f), 2) << x << ", " << y;
     }
 }
+
+// The point budget of a reduced-detail frame counts the batches' full
+// ranges, though the camera draws its own: 25,000,000 points in all leave a
+// fraction of 0.2 and double the point size.
+TEST_F(FrameTest, ThePointBudgetCountsTheFullRangesWhateverTheCameraDraws)
+{
+    AddPoints(1, {{-1, 1, 0}, {1, -1, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    ASSERT_EQ(Batches().size(), 1u);
+    Batch& batch = *Batches().front();
+    PushTopCamera(kSize, kSize);
+    camera.fCameraID = 2;
+    engine->SetPointSize(3.0);
+    // The full record gains a second slot far beyond the buffer (never drawn
+    // here); the camera's record covers the two points in two slots.
+    ASSERT_EQ(batch.fRanges->IndexCount(), 2);
+    batch.fRanges->SetSlotCount(2);
+    ASSERT_TRUE(batch.fRanges->SetIndexRange(1, 1000, 25000000));
+    IndexRanges& own = batch.fCameraRanges[2];
+    own.SetSlotCount(2);
+    ASSERT_TRUE(own.SetIndexRange(0, 0, 1));
+    ASSERT_TRUE(own.SetIndexRange(1, 1, 1));
+    engine->SetReducedDetail(true);
+    ASSERT_EQ(QueueAll(), 1);
+    const uint8_t points[3] = {0, RenderEngine::kPoints, 0};
+    Frame(points);
+    engine->SetReducedDetail(false);
+    batch.fRanges->ClearIndexRange(1);
+    const std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->ProgramAt(447);
+    ASSERT_NE(program, nullptr);
+    GLfloat size = 0;
+    glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BasePointSize"), &size);
+    EXPECT_EQ(size, 6.0f);
+    EXPECT_EQ(lastCount, 1) << "one batch";
+}
