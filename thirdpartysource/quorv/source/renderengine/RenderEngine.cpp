@@ -807,7 +807,9 @@ void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& came
     // of them on a cut).
     const std::vector<std::array<float, 4>>& own = camera.fViewClipPlanes;
     const size_t count = std::max(own.size(), kClipPlaneSlots);
-    std::vector<float> planes(4 * count, 0.0f);
+    // Kept from upload to upload: a steady frame allocates nothing here.
+    std::vector<float>& planes = fClipPlaneValues;
+    planes.assign(4 * count, 0.0f);
     for (size_t i = 0; i < count; ++i) {
         if (i < own.size())
             std::copy(own[i].begin(), own[i].end(), planes.begin() + static_cast<std::ptrdiff_t>(4 * i));

@@ -675,6 +675,7 @@ private:
     std::vector<DrawList2DData> fTransparentKept;
     int32_t fAlphaTextureUnit = -1;
     std::vector<GLsizei> fPointCounts;
+    std::vector<float> fClipPlaneValues;
     int32_t fTextureUnitsInUse = 0;
     int32_t fObjectTextureUnit = -1;
     // The units of the four material channels and their alpha textures.
