@@ -211,6 +211,8 @@ struct ZentrikCameraLens {
   double f = 0, g = 0, notRead = 0, h = 0, i = 0, j = 0;
 };
 
+// Declared in the order of its slots: CreateDocument is slot 3, each
+// operation one more than the one before it.
 class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
  public:
   virtual Tessera::BaseDocument* CreateDocument() = 0;
@@ -226,24 +228,38 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                                   const double color[3]) = 0;
   virtual Tessera::BaseObject* CreatePolygonObject(IZentrikMeshProvider* mesh) = 0;
   virtual void SetNormalTagsEnabled(bool enabled) = 0;
+  // A polygon object with, when `tagged`, a sketch tag (linking the sketch
+  // material when one is given).
+  virtual Tessera::BaseObject* CreateSketchPolygonObject(IZentrikMeshProvider* mesh,
+                                                         Tessera::BaseList2D* sketchMaterial, bool tagged) = 0;
+  virtual Tessera::BaseObject* CreateSplineObject(IZentrikSplineProvider* spline) = 0;
+  virtual Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) = 0;
   virtual int32_t SetObjectName(Tessera::BaseList2D* node, const TXString& name) = 0;
   virtual int32_t SetObjectLayer(Tessera::BaseObject* node, Tessera::BaseList2D* layer) = 0;
   virtual Tessera::BaseList2D* GetObjectLayer(Tessera::BaseObject* node) = 0;
   virtual int32_t SetTransform(const ZentrikHostMatrix& scene, const ZentrikHostMatrix& host) = 0;
   virtual int32_t GetTransform(ZentrikHostMatrix& scene, ZentrikHostMatrix& host) = 0;
   virtual int32_t ApplyTransform(Tessera::BaseObject* node) = 0;
+  // Answers 0 and changes nothing.
+  virtual int32_t SetTransformFlag(bool flag) = 0;
+  // A compositing tag with its five switches (1000, 1001, 1017, 1126, 1142).
+  virtual int32_t SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) = 0;
+  // 1002 of every compositing tag in the list and below.
+  virtual int32_t SetTreeCompositingFlag(Tessera::BaseObject* first, bool flag) = 0;
+  virtual int32_t SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) = 0;
+  virtual int32_t SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) = 0;
   virtual int32_t InsertObject(Tessera::BaseDocument* doc, Tessera::BaseObject* node) = 0;
   virtual int32_t InsertObjectUnder(Tessera::BaseObject* parent, Tessera::BaseObject* node) = 0;
+  // A material at the end of the document's material list.
+  virtual int32_t InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) = 0;
   virtual int32_t RemoveObject(Tessera::BaseObject* node) = 0;
   virtual Tessera::BaseObject* GetFirstChild(Tessera::BaseObject* node) = 0;
   virtual Tessera::BaseObject* GetChild(Tessera::BaseObject* node, int32_t index) = 0;
   virtual Tessera::BaseObject* CollapseSingleChild(Tessera::BaseObject* node) = 0;
+  // A copy of the node with its children; unique ids and name-map A entries
+  // go with it.
+  virtual Tessera::BaseObject* CloneObject(Tessera::BaseObject* node) = 0;
   virtual int32_t FreeObject(Tessera::BaseObject* node) = 0;
-  // offset and axes in library coordinates; fov in degrees, or the zoom
-  virtual int32_t CreateCamera(int32_t idKind, Tessera::BaseDocument* doc, Tessera::BaseObject* parent,
-                               bool perspective, const double offset[3], const double x[3], const double y[3],
-                               const double z[3], float fovOrZoom, double targetDistance, bool reuse, int32_t id,
-                               const TXString& name, bool extra, Tessera::BaseObject** out) = 0;
   // The same camera with the lens of the host's camera record (read for a
   // perspective camera only).
   virtual int32_t CreateCameraWithLens(const ZentrikCameraLens& lens, int32_t idKind, Tessera::BaseDocument* doc,
@@ -251,6 +267,15 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                        const double x[3], const double y[3], const double z[3], float fovOrZoom,
                                        double targetDistance, bool reuse, int32_t id, const TXString& name,
                                        bool extra, Tessera::BaseObject** out) = 0;
+  // offset and axes in library coordinates; fov in degrees, or the zoom
+  virtual int32_t CreateCamera(int32_t idKind, Tessera::BaseDocument* doc, Tessera::BaseObject* parent,
+                               bool perspective, const double offset[3], const double x[3], const double y[3],
+                               const double z[3], float fovOrZoom, double targetDistance, bool reuse, int32_t id,
+                               const TXString& name, bool extra, Tessera::BaseObject** out) = 0;
+  // Quality, sampling, global illumination and effects into the render data
+  // (region: left, top, right, bottom; all 0 renders the whole picture).
+  virtual int32_t ApplyRenderSettings(int32_t scene, Tessera::BaseDocument* doc, int32_t left, int32_t top,
+                                      int32_t right, int32_t bottom, IZentrikRenderSettings* settings) = 0;
   virtual Tessera::BaseObject* CreateSimpleLight(bool visible, double brightness, const double color[3]) = 0;
   virtual Tessera::BaseObject* CreateDistantLight(bool visible, double brightness, bool photometric, int16_t unit,
                                                   double value, const double color[3], bool c1, double c2,
@@ -289,57 +314,39 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                                           double value, const double color[3], bool c1, double c2,
                                                           Tessera::BaseObject* shape, int16_t h1, int16_t quality,
                                                           int16_t f1, bool v1, bool v2, double v3, bool v4) = 0;
-  // width x height RGB float triples, top row first
-  virtual void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) = 0;
-  virtual int32_t SetObjectMatrix(Tessera::BaseObject* node, const ZentrikHostMatrix& m) = 0;
-  virtual int32_t IsSceneBuilderReady() = 0;
-  // A copy of the node with its children; unique ids and name-map A entries
-  // go with it.
-  virtual Tessera::BaseObject* CloneObject(Tessera::BaseObject* node) = 0;
-  // Export nodes A to F (index 0 to 5) for the export preparation.
-  virtual void SetExportNode(int32_t index, Tessera::BaseObject* node) = 0;
-  // Name maps A, B, C (index 0 to 2), keyed by node.
-  virtual void SetName(int32_t map, Tessera::BaseList2D* key, const TXString& name) = 0;
-  virtual void GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) = 0;
-  virtual void ClearNameMap(int32_t map) = 0;
-  // Single-child null groups in the list and below give way to their child.
-  virtual void CollapseNullGroups(Tessera::BaseObject* first) = 0;
-  virtual void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) = 0;
-  virtual int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, IZentrikRenderOutput* output) = 0;
-  // Quality, sampling, global illumination and effects into the render data
-  // (region: left, top, right, bottom; all 0 renders the whole picture).
-  virtual int32_t ApplyRenderSettings(int32_t scene, Tessera::BaseDocument* doc, int32_t left, int32_t top,
-                                      int32_t right, int32_t bottom, IZentrikRenderSettings* settings) = 0;
   // A photometric (IES) file: the luminaire's size, the angle tables and the
   // candela values (vertical count x horizontal count), in host memory the
   // caller frees (ISDK::FreeMemory). 0 read, 1 not.
   virtual int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount,
                               float*& verticalAngles, int32_t& horizontalCount, float*& horizontalAngles,
                               float*& candela) = 0;
-  // A polygon object with, when `tagged`, a sketch tag (linking the sketch
-  // material when one is given).
-  virtual Tessera::BaseObject* CreateSketchPolygonObject(IZentrikMeshProvider* mesh,
-                                                         Tessera::BaseList2D* sketchMaterial, bool tagged) = 0;
-  // A material at the end of the document's material list.
-  virtual int32_t InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) = 0;
-  virtual Tessera::BaseObject* CreateSplineObject(IZentrikSplineProvider* spline) = 0;
-  virtual Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) = 0;
-  // A compositing tag with its five switches (1000, 1001, 1017, 1126, 1142).
-  virtual int32_t SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) = 0;
-  // 1002 of every compositing tag in the list and below.
-  virtual int32_t SetTreeCompositingFlag(Tessera::BaseObject* first, bool flag) = 0;
-  virtual int32_t SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) = 0;
-  virtual int32_t SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) = 0;
-  virtual Tessera::BaseObject* CreateAuxiliaryObject(bool composited) = 0;
-  // One polygon object per mesh under the parent; the flip bits by UV set.
-  virtual int32_t CreateTriangleMeshes(Tessera::BaseObject* parent, std::vector<ZentrikTriangleMesh> meshes,
-                                       std::vector<bool> flips) = 0;
-  // A UVW tag from one UV set of the mesh the object was made from.
-  virtual int32_t SetTriangleUVs(Tessera::BaseObject* object, const ZentrikTriangleMesh& mesh, int32_t set) = 0;
+  // width x height RGB float triples, top row first
+  virtual void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) = 0;
+  virtual int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, IZentrikRenderOutput* output) = 0;
   // The export options dialog on the host's options object, which the
   // builder keeps for its saves (mode 1 ZMD, 2 FBX, 3 COLLADA): 1 accepted,
   // 0 cancelled.
   virtual int32_t ShowExportDialog(void* unused, IZMDExportOptions* options, int32_t mode) = 0;  // 50
+  // Export nodes A to F for the export preparation.
+  virtual void SetExportNodeA(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeB(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeC(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeD(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeE(Tessera::BaseObject* node) = 0;
+  virtual void SetExportNodeF(Tessera::BaseObject* node) = 0;
+  // Name maps A, B and C, keyed by node. A key without an entry reads as an
+  // empty name and is not added.
+  virtual void SetNameA(Tessera::BaseList2D* key, const TXString& name) = 0;
+  virtual void GetNameA(TXString& out, Tessera::BaseList2D* key) = 0;
+  virtual void SetNameB(Tessera::BaseList2D* key, const TXString& name) = 0;
+  virtual void GetNameB(TXString& out, Tessera::BaseList2D* key) = 0;
+  virtual void SetNameC(Tessera::BaseList2D* key, const TXString& name) = 0;
+  virtual void GetNameC(TXString& out, Tessera::BaseList2D* key) = 0;
+  virtual void ClearNameMapA() = 0;
+  virtual void ClearNameMapB() = 0;
+  virtual void ClearNameMapC() = 0;
+  // Single-child null groups in the list and below give way to their child.
+  virtual void CollapseNullGroups(Tessera::BaseObject* first) = 0;
   // Set while the host exports: materials then reach meshes only when the
   // export options ask for them.
   virtual void SetTextureExportFlag(int32_t flag) = 0;  // 67
@@ -362,7 +369,16 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual Tessera::BaseMaterial* ApplySketchStyle(Tessera::BaseDocument* doc, Tessera::BaseObject* object,
                                                   KDObjectHandle styleRecord, double width, int32_t flag,
                                                   bool tagFlag, int32_t ignored) = 0;  // 73
+  virtual int32_t IsSceneBuilderReady() = 0;
   virtual void GetSketchImage(const uint8_t** image, int64_t* imageSize) = 0;  // 75
+  virtual Tessera::BaseObject* CreateAuxiliaryObject(bool composited) = 0;
+  // One polygon object per mesh under the parent; the flip bits by UV set.
+  virtual int32_t CreateTriangleMeshes(Tessera::BaseObject* parent, std::vector<ZentrikTriangleMesh> meshes,
+                                       std::vector<bool> flips) = 0;
+  virtual int32_t SetObjectMatrix(Tessera::BaseObject* node, const ZentrikHostMatrix& m) = 0;
+  virtual void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) = 0;
+  // A UVW tag from one UV set of the mesh the object was made from.
+  virtual int32_t SetTriangleUVs(Tessera::BaseObject* object, const ZentrikTriangleMesh& mesh, int32_t set) = 0;
 };
 
 // The host's sun and sky settings as the materials object's sky update
@@ -390,7 +406,8 @@ class YD_EXPORT_TYPE IHostSunInfo {
 };
 
 // The materials service: ZMD materials, shaders and tags made from host
-// values, each handed out unattached and owned by the caller.
+// values, each handed out unattached and owned by the caller. Declared in
+// the order of its slots (the number after each).
 class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
  public:
   virtual Tessera::BaseMaterial* CreateMaterial() = 0;                                     // 3
@@ -401,38 +418,8 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
   virtual int32_t AddChannel7ColorShader(Tessera::BaseMaterial* material) = 0;             // 8
   virtual Tessera::BaseMaterial* CreateImageMaterial(const TXString& path) = 0;            // 9
   virtual Tessera::BaseMaterial* CreateColoredSketchMaterial(const ZentrikHostColor& color) = 0;  // 10
-  virtual int32_t FreeElement(Tessera::BaseList2D* element) = 0;                           // 15
-  virtual int32_t AddCompositingTag(Tessera::BaseObject* object) = 0;                      // 17
-  virtual int32_t SetFlags1101And1100(Tessera::BaseList2D* element, bool a, bool b) = 0;   // 18
-  virtual int32_t SetFlag1117(Tessera::BaseList2D* element, bool a) = 0;                   // 19
-  virtual int32_t Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,
-                             uint32_t sourceLength) = 0;                                   // 26
-  // An image file's bytes sent to the engine under a name (request n).
-  virtual int32_t LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data,
-                                      int32_t size) = 0;                                   // 21
-  // A host texture's current shader records into a material (and the grass
-  // material for the grass kind).
-  virtual int32_t ConvertHostTexture(Tessera::BaseMaterial* material, Tessera::BaseMaterial* grass,
-                                     KDObjectHandle object, const ZentrikHostColor* objectColor,
-                                     const TXString* imageContext, const TXStringArray* imagePaths, bool backlit,
-                                     bool alpha, bool bitmap, bool background, bool displacementEnabled,
-                                     int16_t displacementOption, bool useImages, bool grassDensity) = 0;  // 20
   // The material's glow channel as a mix of its colour and a highlight.
   virtual int32_t AddChannel1MixShader(void* context, Tessera::BaseMaterial* material) = 0;  // 11
-  // A texture tag (and a grass tag linking `link` when given) putting the
-  // material on the object; nothing with `skip`.
-  virtual int32_t ApplyMaterial(Tessera::BaseObject* object, Tessera::BaseMaterial* material,
-                                Tessera::BaseList2D* link, double size, const ZentrikHostMatrix& matrix,
-                                int32_t first, int32_t second, bool projection, bool skip) = 0;  // 16
-  // One standard material read from a stream in memory; the switches keep
-  // its colour, reflection and glow, transparency, and bump channels.
-  virtual Tessera::BaseMaterial* ReadMaterialFromMemory(const uint8_t* data, uint64_t length, bool keepColor,
-                                                        bool keepReflection, bool keepTransparency,
-                                                        bool keepBump) = 0;  // 28
-  // The image file bytes of a preset (18000 to 18007), read from the host's
-  // resources once and kept for the object's life: 0 (null outputs when the
-  // host had no image), 1 for an unknown id.
-  virtual int32_t GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) = 0;  // 25
   // A sky object wrapped in an image (self-lit or visible to the camera):
   // 0 made, 1 an element not made, 113 after an exception (outputs null).
   virtual int32_t CreateImageEnvironment(bool selfLit, Tessera::BaseObject*& sky, Tessera::BaseMaterial*& material,
@@ -446,6 +433,25 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
   // The host's sun settings into up to four sky shader objects (null skips).
   virtual int32_t UpdateSky(Tessera::BaseObject* element1, Tessera::BaseObject* element2,
                             Tessera::BaseObject* element3, Tessera::BaseObject* element4, IHostSunInfo* sun) = 0;  // 14
+  virtual int32_t FreeElement(Tessera::BaseList2D* element) = 0;                           // 15
+  // A texture tag (and a grass tag linking `link` when given) putting the
+  // material on the object; nothing with `skip`.
+  virtual int32_t ApplyMaterial(Tessera::BaseObject* object, Tessera::BaseMaterial* material,
+                                Tessera::BaseList2D* link, double size, const ZentrikHostMatrix& matrix,
+                                int32_t first, int32_t second, bool projection, bool skip) = 0;  // 16
+  virtual int32_t AddCompositingTag(Tessera::BaseObject* object) = 0;                      // 17
+  virtual int32_t SetFlags1101And1100(Tessera::BaseList2D* element, bool a, bool b) = 0;   // 18
+  virtual int32_t SetFlag1117(Tessera::BaseList2D* element, bool a) = 0;                   // 19
+  // A host texture's current shader records into a material (and the grass
+  // material for the grass kind).
+  virtual int32_t ConvertHostTexture(Tessera::BaseMaterial* material, Tessera::BaseMaterial* grass,
+                                     KDObjectHandle object, const ZentrikHostColor* objectColor,
+                                     const TXString* imageContext, const TXStringArray* imagePaths, bool backlit,
+                                     bool alpha, bool bitmap, bool background, bool displacementEnabled,
+                                     int16_t displacementOption, bool useImages, bool grassDensity) = 0;  // 20
+  // An image file's bytes sent to the engine under a name (request n).
+  virtual int32_t LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data,
+                                      int32_t size) = 0;                                   // 21
   // The host's background (kind, and its family-5 shader record) as sky and
   // background objects under the parent, with their materials in the
   // document: 0, 1 when something could not be made (kind 15 always), 113
@@ -459,8 +465,19 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
   // replaced by legacy ones: 0, 113 after an exception.
   virtual int32_t UpgradeTextureShaders(KDObjectHandle object) = 0;    // 23
   virtual int32_t DowngradeTextureShaders(KDObjectHandle object) = 0;  // 24
+  // The image file bytes of a preset (18000 to 18007), read from the host's
+  // resources once and kept for the object's life: 0 (null outputs when the
+  // host had no image), 1 for an unknown id.
+  virtual int32_t GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) = 0;  // 25
+  virtual int32_t Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,
+                             uint32_t sourceLength) = 0;                                   // 26
   // The ZMD texture import without its undo event: 0.
   virtual int32_t ImportZMDTextures() = 0;  // 27
+  // One standard material read from a stream in memory; the switches keep
+  // its colour, reflection and glow, transparency, and bump channels.
+  virtual Tessera::BaseMaterial* ReadMaterialFromMemory(const uint8_t* data, uint64_t length, bool keepColor,
+                                                        bool keepReflection, bool keepTransparency,
+                                                        bool keepBump) = 0;  // 28
 };
 
 // Host request 6000: fill a texture from a ZMD material stream (one standard

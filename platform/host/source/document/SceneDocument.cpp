@@ -163,7 +163,9 @@ class HostMaterials : public IMaterialProvider {
     image.trailing = 1;
     return true;
   }
-  bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+  bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&, bool&, bool&) override {
+    return false;
+  }
   bool GetTextureColor(int32_t&, float[3]) override { return false; }
   bool GetColor(float rgb[3]) override {
     const HostMaterial* m = Selected();
@@ -366,7 +368,7 @@ class HostCamera : public ICameraProvider {
     std::memcpy(s, fC.viewport, sizeof fC.viewport);
     return s;
   }
-  void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+  void GetCameraLists(std::vector<std::array<double, 4>>&, std::vector<std::array<float, 4>>&) override {}
   void* GetCameraHostData() override { return nullptr; }
   int32_t GetProjectionKind() override { return fC.perspective ? 1 : 0; }
   double GetPlanRotation() override { return 0; }

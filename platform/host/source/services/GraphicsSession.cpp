@@ -241,7 +241,9 @@ class EngineCameraView final : public ICameraProvider {
     std::copy(fViewport, fViewport + 4, size);
     return size;
   }
-  void GetCameraLists(std::vector<double>& a, std::vector<uint8_t>& b) override { a.clear(), b.clear(); }
+  void GetCameraLists(std::vector<std::array<double, 4>>& a, std::vector<std::array<float, 4>>& b) override {
+    a.clear(), b.clear();
+  }
   void* GetCameraHostData() override { return nullptr; }
   int32_t GetProjectionKind() override { return fPerspective ? 1 : 0; }
   double GetPlanRotation() override { return 0; }

@@ -256,13 +256,13 @@ bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, const
       out.model = builder->CreateNullObject();
       builder->SetObjectName(reinterpret_cast<Tessera::BaseList2D*>(out.model), TXString("Model"));
       builder->InsertObject(out.doc, out.model);
-      builder->SetExportNode(0, out.model);
-      builder->ClearNameMap(0);
+      builder->SetExportNodeA(out.model);
+      builder->ClearNameMapA();
     }
     if (out.model) {
       const Object* source = s.host.Doc().Find(surface.id);
       const Object* cls = source ? s.host.Doc().ClassAt(source->classIndex) : nullptr;
-      builder->SetName(0, reinterpret_cast<Tessera::BaseList2D*>(object),
+      builder->SetNameA(reinterpret_cast<Tessera::BaseList2D*>(object),
                        TXString(ToUtf8(cls ? cls->name : u"None").c_str()));
       if (builder->InsertObjectUnder(out.model, object) == 0) ++out.objects;
     } else if (builder->InsertObject(out.doc, object) == 0) {
@@ -559,8 +559,8 @@ int CmdZmdExport(Session& s, const std::vector<std::string>& args) {
     code = builder.object->SaveDocument(built.doc, TXString(target.c_str()), mode);
     if (mode != 1) device.object->ShutdownEngine();
     if (built.model) {
-      builder.object->SetExportNode(0, nullptr);
-      builder.object->ClearNameMap(0);
+      builder.object->SetExportNodeA(nullptr);
+      builder.object->ClearNameMapA();
     }
     builder.object->FreeDocument(built.doc);
   }

@@ -350,7 +350,8 @@ class MeshRecorder : public IMeshAccess {
       if (fMaterials->GetColorTexture(t)) mat["texture"] = {t.width, t.height, t.channels};
       const void* px = nullptr;
       int32_t w = 0, hh = 0, bpp = 0, row = 0;
-      if (fMaterials->GetMaskTexture(px, w, hh, bpp, row)) mat["mask"] = {w, hh};
+      bool transparent = true, opaque = false;
+      if (fMaterials->GetMaskTexture(px, w, hh, bpp, row, transparent, opaque)) mat["mask"] = {w, hh};
       m["material"] = mat;
     }
     fList.push_back(m);

@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <typeinfo>
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "InterfaceSlots.h"
 #include "Win32Debug.h"
 #include "LibraryHooks.h"
 #include "device/NodeWalker.h"
@@ -31,6 +33,7 @@
 #include "tessera/GeometryTags.h"
 #include "tessera/IESLight.h"
 #include "tessera/Light.h"
+#include "tessera/Material.h"
 #include "tessera/Memory.h"
 #include "tessera/PolygonObject.h"
 
@@ -177,6 +180,107 @@ class BoxMesh : public Zentrik::IZentrikMeshProvider {
 
 bool Near(const Vector& a, const Vector& b) {
   return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
+}
+
+// A scene's element: its operations in their slots after the destructor.
+TEST(RenderDeviceScenes, SceneElementsKeepTheirSlotOrder) {
+  using E = SceneMapElt;
+  ExpectSlots({{SlotOf(&E::LoadAndRender), 1},
+               {SlotOf(&E::SetDocument), 2},
+               {SlotOf(&E::Cancel), 3},
+               {SlotOf(&E::GetStatus), 4},
+               {SlotOf(&E::IsLoadedAndIdle), 5},
+               {SlotOf(&E::IsCompleteAndIdle), 6},
+               {SlotOf(&E::SetComplete), 7},
+               {SlotOf(&E::UpdateObjects), 8},
+               {SlotOf(&E::FreeScene), 9},
+               {SlotOf(&E::GetImage), 10},
+               {SlotOf(&E::GetElapsedTime), 11}});
+}
+
+// The builder's operations sit in the slots the host calls them by.
+TEST(SceneBuilder, TheInterfaceKeepsItsSlotOrder) {
+  using B = Zentrik::IZentrikSceneBuilder;
+  ExpectSlotOrder<B>({
+      {SlotOf(&B::CreateDocument), 3},
+      {SlotOf(&B::FreeDocument), 4},
+      {SlotOf(&B::SetDocumentClipping), 5},
+      {SlotOf(&B::SaveDocument), 6},
+      {SlotOf(&B::LoadDocument), 7},
+      {SlotOf(&B::GetFirstObject), 8},
+      {SlotOf(&B::CreateNullObject), 9},
+      {SlotOf(&B::CreateLayer), 10},
+      {SlotOf(&B::CreateColoredLayer), 11},
+      {SlotOf(&B::CreatePolygonObject), 12},
+      {SlotOf(&B::SetNormalTagsEnabled), 13},
+      {SlotOf(&B::CreateSketchPolygonObject), 14},
+      {SlotOf(&B::CreateSplineObject), 15},
+      {SlotOf(&B::CreateInstanceObject), 16},
+      {SlotOf(&B::SetObjectName), 17},
+      {SlotOf(&B::SetObjectLayer), 18},
+      {SlotOf(&B::GetObjectLayer), 19},
+      {SlotOf(&B::SetTransform), 20},
+      {SlotOf(&B::GetTransform), 21},
+      {SlotOf(&B::ApplyTransform), 22},
+      {SlotOf(&B::SetTransformFlag), 23},
+      {SlotOf(&B::SetCompositing), 24},
+      {SlotOf(&B::SetTreeCompositingFlag), 25},
+      {SlotOf(&B::SetSmoothing), 26},
+      {SlotOf(&B::SetObjectVisibility), 27},
+      {SlotOf(&B::InsertObject), 28},
+      {SlotOf(&B::InsertObjectUnder), 29},
+      {SlotOf(&B::InsertMaterial), 30},
+      {SlotOf(&B::RemoveObject), 31},
+      {SlotOf(&B::GetFirstChild), 32},
+      {SlotOf(&B::GetChild), 33},
+      {SlotOf(&B::CollapseSingleChild), 34},
+      {SlotOf(&B::CloneObject), 35},
+      {SlotOf(&B::FreeObject), 36},
+      {SlotOf(&B::CreateCameraWithLens), 37},
+      {SlotOf(&B::CreateCamera), 38},
+      {SlotOf(&B::ApplyRenderSettings), 39},
+      {SlotOf(&B::CreateSimpleLight), 40},
+      {SlotOf(&B::CreateDistantLight), 41},
+      {SlotOf(&B::CreatePointLight), 42},
+      {SlotOf(&B::CreateConeLight), 43},
+      {SlotOf(&B::CreateIESLight), 44},
+      {SlotOf(&B::CreateObjectAreaLight), 45},
+      {SlotOf(&B::CreateObjectAreaLightPlain), 46},
+      {SlotOf(&B::ReadIESFile), 47},
+      {SlotOf(&B::WriteHDRImage), 48},
+      {SlotOf(&B::ApplyRenderOutput), 49},
+      {SlotOf(&B::ShowExportDialog), 50},
+      {SlotOf(&B::SetExportNodeA), 51},
+      {SlotOf(&B::SetExportNodeB), 52},
+      {SlotOf(&B::SetExportNodeC), 53},
+      {SlotOf(&B::SetExportNodeD), 54},
+      {SlotOf(&B::SetExportNodeE), 55},
+      {SlotOf(&B::SetExportNodeF), 56},
+      {SlotOf(&B::SetNameA), 57},
+      {SlotOf(&B::GetNameA), 58},
+      {SlotOf(&B::SetNameB), 59},
+      {SlotOf(&B::GetNameB), 60},
+      {SlotOf(&B::SetNameC), 61},
+      {SlotOf(&B::GetNameC), 62},
+      {SlotOf(&B::ClearNameMapA), 63},
+      {SlotOf(&B::ClearNameMapB), 64},
+      {SlotOf(&B::ClearNameMapC), 65},
+      {SlotOf(&B::CollapseNullGroups), 66},
+      {SlotOf(&B::SetTextureExportFlag), 67},
+      {SlotOf(&B::LoadPresetLibrary), 68},
+      {SlotOf(&B::GetPresetCount), 69},
+      {SlotOf(&B::GetPresetName), 70},
+      {SlotOf(&B::ApplyPresetToHostRecord), 71},
+      {SlotOf(&B::CreateSketchMaterial), 72},
+      {SlotOf(&B::ApplySketchStyle), 73},
+      {SlotOf(&B::IsSceneBuilderReady), 74},
+      {SlotOf(&B::GetSketchImage), 75},
+      {SlotOf(&B::CreateAuxiliaryObject), 76},
+      {SlotOf(&B::CreateTriangleMeshes), 77},
+      {SlotOf(&B::SetObjectMatrix), 78},
+      {SlotOf(&B::WriteNodeToFile), 79},
+      {SlotOf(&B::SetTriangleUVs), 80},
+  });
 }
 
 TEST(SceneBuilder, HostAxesBecomeLibraryAxes) {
@@ -507,6 +611,48 @@ TEST(SceneBuilder, ChildrenAndCollapse) {
   EXPECT_EQ(builder.FreeDocument(nullptr), 1);
 }
 
+// A document made while the library could not give it an object or a
+// material list refuses what is put into it: the builder answers 200 and the
+// node stays the caller's; a whole document takes the same nodes.
+TEST(SceneBuilder, InsertionsADocumentRefusesAnswer200) {
+  CZentrikSceneBuilder builder(nullptr);
+  const Tessera::AppHooks saved = Tessera::GetAppHooks();
+  Tessera::AppHooks listless = saved;
+  listless.createObjectList = []() -> Tessera::RootList2D* { return nullptr; };
+  listless.createMaterialList = []() -> Tessera::RootList2D* { return nullptr; };
+  Tessera::SetAppHooks(listless);
+  Tessera::BaseDocument* refusing = builder.CreateDocument();
+  Tessera::SetAppHooks(saved);
+  ASSERT_NE(refusing, nullptr);
+  Tessera::BaseDocument* whole = builder.CreateDocument();
+  ASSERT_NE(whole, nullptr);
+
+  Tessera::BaseMaterial* material = Tessera::Material::AllocMaterial();
+  Tessera::BaseObject* object = builder.CreateNullObject();
+  ASSERT_NE(material, nullptr);
+  ASSERT_NE(object, nullptr);
+  const struct {
+    const char* what;
+    std::function<int32_t(Tessera::BaseDocument*)> insert;
+    Tessera::BaseList2D* node;
+  } cases[] = {
+      {"material", [&](Tessera::BaseDocument* d) { return builder.InsertMaterial(d, material); }, material},
+      {"object", [&](Tessera::BaseDocument* d) { return builder.InsertObject(d, object); }, object},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.insert(refusing), 200) << c.what;
+    EXPECT_EQ(c.node->GetList(), nullptr) << c.what;
+    EXPECT_EQ(c.node->GetDocument(), nullptr) << c.what;
+    EXPECT_EQ(c.insert(nullptr), 100) << c.what;
+    EXPECT_EQ(c.insert(whole), 0) << c.what;
+    EXPECT_EQ(c.node->GetDocument(), whole) << c.what;
+  }
+  EXPECT_EQ(whole->GetFirstMaterial(), material);
+  EXPECT_EQ(whole->GetFirstObject(), object);
+  EXPECT_EQ(builder.FreeDocument(refusing), 0);
+  EXPECT_EQ(builder.FreeDocument(whole), 0);
+}
+
 TEST(SceneBuilder, DocumentsHoldUnitAndClipping) {
   CZentrikSceneBuilder builder(nullptr);
   Tessera::BaseDocument* doc = builder.CreateDocument();
@@ -621,13 +767,14 @@ TEST(NodeWalker, WalksDepthFirstFromTheStartAndItsLaterSiblings) {
     for (; *w != *end; w->Advance()) order += ObjectNameOrDefault(w->Current(), "?");
     w->Advance();  // a finished walk stays finished
     EXPECT_EQ(w->Current(), nullptr);
-    DestroyNodeTreeWalker(w);
-    DestroyNodeTreeWalker(end);
+    NodeTreeWalker::Destroy(w);
+    NodeTreeWalker::Destroy(end);
     return order;
   };
   EXPECT_EQ(walk(a), "ABDCE");
   EXPECT_EQ(walk(b), "BDC");  // never the parent
   EXPECT_EQ(walk(nullptr), "");
+  NodeTreeWalker::Destroy(nullptr);  // ignored
   builder.FreeDocument(doc);
 }
 
@@ -669,8 +816,8 @@ TEST(SceneBuilderExport, SingleChildNullGroupsGiveWayToTheirChild) {
   Tessera::BaseObject* poly = builder.CreatePolygonObject(&mesh);
   builder.InsertObject(doc, group);
   builder.InsertObjectUnder(group, poly);
-  builder.SetName(0, group, TXString("a"));
-  builder.SetName(2, group, TXString("c"));
+  builder.SetNameA(group, TXString("a"));
+  builder.SetNameC(group, TXString("c"));
   // Not folded: a null whose only child is a null, and a null with two children.
   Tessera::BaseObject* outer = builder.CreateNullObject();
   Tessera::BaseObject* inner = builder.CreateNullObject();
@@ -686,16 +833,77 @@ TEST(SceneBuilderExport, SingleChildNullGroupsGiveWayToTheirChild) {
   EXPECT_EQ(ModuleId(poly), std::vector<uint8_t>(id, id + 4));
   EXPECT_TRUE(poly->GetName() == Tessera::String("Group"));
   TXString name;
-  builder.GetName(0, name, poly);
+  builder.GetNameA(name, poly);
   EXPECT_EQ(name.GetStdString(), "a");
-  builder.GetName(2, name, poly);
+  builder.GetNameC(name, poly);
   EXPECT_EQ(name.GetStdString(), "c");
-  builder.GetName(1, name, poly);
+  builder.GetNameB(name, poly);
   EXPECT_TRUE(name.IsEmpty());
   EXPECT_EQ(poly->GetNext(), outer);
   EXPECT_EQ(outer->GetDown(), inner);
   EXPECT_EQ(outer->GetNext(), pair);
   EXPECT_NE(pair->GetDown(), nullptr);
+  builder.FreeDocument(doc);
+}
+
+// Maps A, B and C are three maps: each keeps its own name for a key and is
+// cleared on its own; a key without an entry reads empty and stays absent.
+TEST(SceneBuilderExport, NameMapsAreKeptApartAndClearedOneByOne) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseObject* key = builder.CreateNullObject();
+  Tessera::BaseObject* other = builder.CreateNullObject();
+  builder.SetNameA(key, TXString("a"));
+  builder.SetNameB(key, TXString("b"));
+  builder.SetNameC(key, TXString("c"));
+  builder.SetNameB(key, TXString("b2"));  // replaced, not added
+  auto names = [&](Tessera::BaseList2D* k) {
+    TXString a, b, c;
+    builder.GetNameA(a, k);
+    builder.GetNameB(b, k);
+    builder.GetNameC(c, k);
+    return std::vector<std::string>{a.GetStdString(), b.GetStdString(), c.GetStdString()};
+  };
+  EXPECT_EQ(names(key), (std::vector<std::string>{"a", "b2", "c"}));
+  EXPECT_EQ(names(other), (std::vector<std::string>{"", "", ""}));
+  builder.ClearNameMapB();
+  EXPECT_EQ(names(key), (std::vector<std::string>{"a", "", "c"}));
+  builder.ClearNameMapA();
+  EXPECT_EQ(names(key), (std::vector<std::string>{"", "", "c"}));
+  builder.ClearNameMapC();
+  EXPECT_EQ(names(key), (std::vector<std::string>{"", "", ""}));
+  builder.FreeObject(key);
+  builder.FreeObject(other);
+}
+
+// A save folds the single-child groups below export nodes A and E, and
+// below no other export node.
+TEST(SceneBuilderExport, ASaveFoldsTheGroupsBelowExportNodesAAndE) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  BoxMesh mesh;
+  std::vector<Tessera::BaseObject*> roots, polys;
+  for (int i = 0; i < 6; ++i) {
+    Tessera::BaseObject* root = builder.CreateNullObject();
+    Tessera::BaseObject* group = builder.CreateNullObject();
+    Tessera::BaseObject* poly = builder.CreatePolygonObject(&mesh);
+    builder.InsertObject(doc, root);
+    builder.InsertObjectUnder(root, group);
+    builder.InsertObjectUnder(group, poly);
+    roots.push_back(root);
+    polys.push_back(poly);
+  }
+  builder.SetExportNodeA(roots[0]);
+  builder.SetExportNodeB(roots[1]);
+  builder.SetExportNodeC(roots[2]);
+  builder.SetExportNodeD(roots[3]);
+  builder.SetExportNodeE(roots[4]);
+  builder.SetExportNodeF(roots[5]);
+  const std::string path = Scratch("folded.zmd");
+  ASSERT_EQ(builder.SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  for (int i = 0; i < 6; ++i) {
+    const bool folded = i == 0 || i == 4;
+    EXPECT_EQ(roots[size_t(i)]->GetDown() == polys[size_t(i)], folded) << "export node " << char('A' + i);
+  }
   builder.FreeDocument(doc);
 }
 
@@ -763,14 +971,14 @@ TEST(SceneBuilderExport, ClonesCarryIdsAndNames) {
   builder.InsertObjectUnder(group, child);
   const uint8_t id[4] = {4, 0, 0, 0};
   child->AddUniqueID(310003000, id, 4);
-  builder.SetName(0, child, TXString("kid"));
+  builder.SetNameA(child, TXString("kid"));
   Tessera::BaseObject* copy = builder.CloneObject(group);
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy->GetDown(), nullptr);
   EXPECT_NE(copy->GetDown(), child);
   EXPECT_EQ(ModuleId(copy->GetDown()), std::vector<uint8_t>(id, id + 4));
   TXString name;
-  builder.GetName(0, name, copy->GetDown());
+  builder.GetNameA(name, copy->GetDown());
   EXPECT_EQ(name.GetStdString(), "kid");
   // A single node written on its own reads back as a file of the library.
   const std::string path = Scratch("node.zmd");

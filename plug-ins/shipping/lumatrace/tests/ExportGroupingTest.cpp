@@ -251,16 +251,16 @@ TEST_F(ExportGroupingTest, ASavedBuilderForgetsTheNodesItRemoved) {
   Tessera::BaseObject* b = Null("B");
   builder.InsertObject(doc, b);
   Tessera::BaseObject* child = Under(a, "Child");
-  builder.SetExportNode(0, a);
-  builder.SetExportNode(1, b);
-  builder.SetName(0, b, TXString("B's name"));
-  builder.SetName(0, child, TXString("kept"));
+  builder.SetExportNodeA(a);
+  builder.SetExportNodeB(b);
+  builder.SetNameA(b, TXString("B's name"));
+  builder.SetNameA(child, TXString("kept"));
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("lt_grouping_" + std::to_string(::getpid()) + ".zmd")).string();
   ASSERT_EQ(builder.SaveDocument(doc, TXString(path.c_str()), 1), 0);
   EXPECT_EQ(doc->GetFirstObject(), nullptr);  // A (with its child) and B removed
   TXString name;
-  builder.GetName(0, name, b);
+  builder.GetNameA(name, b);
   EXPECT_TRUE(name.IsEmpty());
   Tessera::BaseDocument* second = builder.CreateDocument();
   Tessera::BaseObject* other = Null("Other");

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -1698,6 +1699,37 @@ TEST_F(SketchPresetTest, SketchMaterialsOfTheThreeKinds) {
   EXPECT_EQ(builder->CreateSketchMaterial(0, doc, 15, &image, &size, &red), nullptr);
   builder->FreeDocument(doc);
   materials->Release();
+}
+
+// A sketch material whose last step throws (here the preset image the
+// materials object is asked for) is taken out of the document and freed: the
+// document the caller saves holds no half-made material, and no image is
+// handed out.
+TEST_F(SketchPresetTest, ASketchMaterialThatFailsHalfWayLeavesNothingInTheDocument) {
+  struct ThrowingImages : Lumatrace::CZentrikMaterials {
+    ThrowingImages() : CZentrikMaterials(nullptr) {}
+    int32_t GetPresetImage(int16_t, const uint8_t*&, int64_t&) override { throw std::runtime_error("no image"); }
+  } images;
+  host.AddService(kMaterialsClassID, &images);
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  ASSERT_NE(doc, nullptr);
+  for (int32_t kind : {13, 14}) {
+    const uint8_t* image = reinterpret_cast<const uint8_t*>(1);
+    int64_t size = 7;
+    EXPECT_EQ(builder->CreateSketchMaterial(2, doc, kind, &image, &size, nullptr), nullptr) << kind;
+    EXPECT_EQ(doc->GetFirstMaterial(), nullptr) << kind;
+    EXPECT_EQ(image, nullptr) << kind;
+    EXPECT_EQ(size, 0) << kind;
+  }
+  // The colorizer kind asks for no image: it is made and stays.
+  const ZentrikHostColor blue{0, 0, 255};
+  Tessera::BaseMaterial* colorizer = builder->CreateSketchMaterial(0, doc, 16, nullptr, nullptr, &blue);
+  ASSERT_NE(colorizer, nullptr);
+  EXPECT_EQ(doc->GetFirstMaterial(), colorizer);
+  EXPECT_EQ(colorizer->GetNext(), nullptr);
+  host.RemoveService(kMaterialsClassID);
+  builder->FreeDocument(doc);
 }
 
 TEST_F(SketchPresetTest, APresetReplacesTheHostsSketchRecord) {

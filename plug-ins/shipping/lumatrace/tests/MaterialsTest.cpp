@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "InterfaceSlots.h"
 #include "materials/Materials.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
@@ -20,6 +21,38 @@ namespace {
 
 using namespace Lumatrace;
 using Zentrik::ZentrikHostColor;
+
+TEST(Materials, TheInterfaceKeepsItsSlotOrder) {
+  using M = Zentrik::IZentrikMaterials;
+  ExpectSlotOrder<M>({
+      {SlotOf(&M::CreateMaterial), 3},
+      {SlotOf(&M::CreateGrassMaterial), 4},
+      {SlotOf(&M::CreateMaterial1036101), 5},
+      {SlotOf(&M::CreateColorMaterial), 6},
+      {SlotOf(&M::CreateSelfLitMaterial), 7},
+      {SlotOf(&M::AddChannel7ColorShader), 8},
+      {SlotOf(&M::CreateImageMaterial), 9},
+      {SlotOf(&M::CreateColoredSketchMaterial), 10},
+      {SlotOf(&M::AddChannel1MixShader), 11},
+      {SlotOf(&M::CreateImageEnvironment), 12},
+      {SlotOf(&M::CreateSky), 13},
+      {SlotOf(&M::UpdateSky), 14},
+      {SlotOf(&M::FreeElement), 15},
+      {SlotOf(&M::ApplyMaterial), 16},
+      {SlotOf(&M::AddCompositingTag), 17},
+      {SlotOf(&M::SetFlags1101And1100), 18},
+      {SlotOf(&M::SetFlag1117), 19},
+      {SlotOf(&M::ConvertHostTexture), 20},
+      {SlotOf(&M::LoadImageIntoEngine), 21},
+      {SlotOf(&M::CreateBackground), 22},
+      {SlotOf(&M::UpgradeTextureShaders), 23},
+      {SlotOf(&M::DowngradeTextureShaders), 24},
+      {SlotOf(&M::GetPresetImage), 25},
+      {SlotOf(&M::Uncompress), 26},
+      {SlotOf(&M::ImportZMDTextures), 27},
+      {SlotOf(&M::ReadMaterialFromMemory), 28},
+  });
+}
 
 TEST(Materials, HostColoursTakeTheLowByteOfEachComponent) {
   const Tessera::Vector v = HostColorToVector(ZentrikHostColor{0x01FF, 0x0180, 0xFF00});

@@ -52,7 +52,7 @@ bool SerializedMaterialProvider::GetColorTexture(TextureImage& image)
 }
 
 bool SerializedMaterialProvider::GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height,
-                                                int32_t& bytesPerPixel, int32_t& bytesPerRow)
+                                                int32_t& bytesPerPixel, int32_t& bytesPerRow, bool&, bool&)
 {
     const BrolMaterialRecord* r = Selected();
     if (!r || !r->hasMask) return false;

@@ -47,7 +47,7 @@ public:
     bool SetMaterial(uint64_t materialID) override;
     bool GetColorTexture(TextureImage& image) override;
     bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
-                        int32_t& bytesPerRow) override;
+                        int32_t& bytesPerRow, bool& hasTransparency, bool& opaque) override;
     bool GetTextureColor(int32_t& mode, float rgb[3]) override;
     bool GetColor(float rgb[3]) override;
     float GetOpacity() override;
@@ -205,7 +205,7 @@ public:
     const double* GetNearFar(double p[2]) override;
     bool IsLeftHanded() override { return isLeftHanded; }
     const int32_t* GetViewportSize(int32_t s[4]) override;
-    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+    void GetCameraLists(std::vector<std::array<double, 4>>&, std::vector<std::array<float, 4>>&) override {}
     void* GetCameraHostData() override { return nullptr; }
     int32_t GetProjectionKind() override { return perspective; }
     double GetPlanRotation() override { return planRotation; }

@@ -498,7 +498,10 @@ void CMeshSerializeAccess::WriteMaterialJson(uint64_t hostID, int32_t index, Rgb
 
     const void* maskPixels = nullptr;
     int32_t maskWidth = 0, maskHeight = 0, maskBpp = 0, maskRow = 0;
-    const bool hasMask = m->GetMaskTexture(maskPixels, maskWidth, maskHeight, maskBpp, maskRow) && maskPixels;
+    bool maskTransparent = true, maskOpaque = false;
+    const bool hasMask =
+        m->GetMaskTexture(maskPixels, maskWidth, maskHeight, maskBpp, maskRow, maskTransparent, maskOpaque) &&
+        maskPixels;
     const std::string indexText = std::to_string(index);
     if (usable && (m->HasTextures() || fLastMeshType == kMeshPlanar)) {
         const std::string name = "T_" + indexText + ".png";
@@ -589,7 +592,8 @@ void CMeshSerializeAccess::WriteMaterialBinary(int32_t index)
         colorBlock = Block(texture.pixels, texture.width, texture.height, texture.channels, texture.bytesPerRow);
     const void* maskPixels = nullptr;
     int32_t mw = 0, mh = 0, mbpp = 0, mrow = 0;
-    if (m->GetMaskTexture(maskPixels, mw, mh, mbpp, mrow) && maskPixels)
+    bool maskTransparent = true, maskOpaque = false;
+    if (m->GetMaskTexture(maskPixels, mw, mh, mbpp, mrow, maskTransparent, maskOpaque) && maskPixels)
         maskBlock = Block(maskPixels, mw, mh, mbpp, mrow);
     std::string record;
     PutInt(record, index);

@@ -133,7 +133,8 @@ struct Materials : IMaterialProvider {
     image.bytesPerRow = m->width * m->bpp;
     return true;
   }
-  bool GetMaskTexture(const void*& pixels, int32_t& w, int32_t& h, int32_t& bpp, int32_t& row) override {
+  bool GetMaskTexture(const void*& pixels, int32_t& w, int32_t& h, int32_t& bpp, int32_t& row, bool&,
+                      bool&) override {
     const Material* m = Sel();
     if (!m || m->mask.empty()) return false;
     pixels = m->mask.data();
@@ -216,7 +217,7 @@ struct Camera : ICameraProvider {
     s[0] = 0, s[1] = 0, s[2] = 640, s[3] = 480;
     return s;
   }
-  void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+  void GetCameraLists(std::vector<std::array<double, 4>>&, std::vector<std::array<float, 4>>&) override {}
   void* GetCameraHostData() override { return nullptr; }
   int32_t GetProjectionKind() override { return perspective; }
   double GetPlanRotation() override { return 12.5; }

@@ -419,10 +419,11 @@ TEST_F(Exchange, PreparedTexturesAreTurnedBackOnImport) {
     EXPECT_EQ(t.bytesPerRow, 16);
     const void* mask = nullptr;
     int32_t w = 0, h = 0, bpp = 0, row = 0;
-    EXPECT_FALSE(provider.GetMaskTexture(mask, w, h, bpp, row));
+    bool transparent = true, opaque = false;
+    EXPECT_FALSE(provider.GetMaskTexture(mask, w, h, bpp, row, transparent, opaque));
     EXPECT_EQ(mask, nullptr);
     ASSERT_TRUE(provider.SetMaterial(2));
-    ASSERT_TRUE(provider.GetMaskTexture(mask, w, h, bpp, row));
+    ASSERT_TRUE(provider.GetMaskTexture(mask, w, h, bpp, row, transparent, opaque));
     EXPECT_EQ(w, 4);
     EXPECT_EQ(bpp, 1);
     EXPECT_EQ(static_cast<const uint8_t*>(mask)[5], 5);

@@ -351,6 +351,8 @@ public:
     }
     virtual bool DrawHorizon() { return false; }
     virtual void ClearPlanarQueues() {}
+    // Empties the two crop lists (normal and de-emphasized).
+    virtual void ClearCropDrawLists() {}
     virtual void PushLineSmoothing(bool on) { (void)on; }
     virtual void PopLineSmoothing() {}
     virtual void BeginAlternateTarget() {}

@@ -6,6 +6,7 @@
 // owned by the one that answered it. The slot order of the virtual operations
 // binds every implementation; operations with a body are defaults.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -153,18 +154,11 @@ public:
     virtual ~IMaterialProvider() = default;
     virtual bool SetMaterial(uint64_t materialID) = 0;
     virtual bool GetColorTexture(TextureImage& image) = 0;
+    // The mask image, then its two flags, whether it has transparency and
+    // whether it is opaque: the caller presets them and a provider that knows
+    // better overwrites them.
     virtual bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
-                                int32_t& bytesPerRow) = 0;
-    // The mask with its two flags, whether it has transparency and whether it
-    // is opaque: the caller presets them and a provider that knows better
-    // overwrites them; by default they stay as preset.
-    virtual bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
-                                int32_t& bytesPerRow, bool& hasTransparency, bool& opaque)
-    {
-        (void)hasTransparency;
-        (void)opaque;
-        return GetMaskTexture(pixels, width, height, bytesPerPixel, bytesPerRow);
-    }
+                                int32_t& bytesPerRow, bool& hasTransparency, bool& opaque) = 0;
     virtual bool GetBumpTexture(TextureImage& image, float& amplitude) { (void)image; (void)amplitude; return false; }
     virtual bool GetReflectionTexture(TextureImage& image, float& amplitude, float& roughness)
     {
@@ -194,7 +188,10 @@ public:
     virtual const double* GetNearFar(double pair[2]) = 0;
     virtual bool IsLeftHanded() = 0;
     virtual const int32_t* GetViewportSize(int32_t size[4]) = 0;
-    virtual void GetCameraLists(std::vector<double>& list32, std::vector<uint8_t>& list16) = 0;
+    // Two lists the engine keeps with its camera and gives back on export:
+    // 32-byte elements (four doubles) and 16-byte elements (four floats).
+    virtual void GetCameraLists(std::vector<std::array<double, 4>>& list32,
+                                std::vector<std::array<float, 4>>& list16) = 0;
     virtual void* GetCameraHostData() = 0;
     virtual int32_t GetProjectionKind() = 0;
     virtual double GetPlanRotation() = 0;

@@ -22,6 +22,7 @@
 #include "geometryengine/RenderSorts.h"
 
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -360,6 +361,16 @@ std::string HandleEvictionTime(const std::string& name, ScriptParams& params, Re
     return "ok";
 }
 
+// The console's pointer notation: every hexadecimal digit of the address,
+// upper case, no prefix (null too), so identities line up and read back.
+std::string PointerText(const void* pointer)
+{
+    std::ostringstream text;
+    text << std::uppercase << std::hex << std::setfill('0') << std::setw(2 * sizeof(void*))
+         << reinterpret_cast<uintptr_t>(pointer);
+    return text.str();
+}
+
 // An octnode identity in the pointer notation the octnode commands print.
 uint64_t ReadOctnodeIdentity(const std::string& text)
 {
@@ -371,9 +382,7 @@ uint64_t ReadOctnodeIdentity(const std::string& text)
 
 std::string OctnodeIdentityText(uint64_t identity)
 {
-    std::ostringstream text;
-    text << reinterpret_cast<const void*>(static_cast<uintptr_t>(identity));
-    return text.str();
+    return PointerText(reinterpret_cast<const void*>(static_cast<uintptr_t>(identity)));
 }
 
 std::string HandleOctnodeFilter(const std::string& name, ScriptParams& params, Relaxed<bool>& enabled,
@@ -615,13 +624,6 @@ std::string EditFile(const std::string& name, ScriptParams& params)
 }
 
 // ---- materials ----
-
-std::string PointerText(const void* pointer)
-{
-    std::ostringstream text;
-    text << pointer;
-    return text.str();
-}
 
 template <typename T, size_t N>
 std::string Bracketed(const T (&values)[N])
@@ -1178,7 +1180,8 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
                     return name + " scene=#\n   displays the number of gray/visible instances in a given scene\n\n"
                                   "   scene - if specified, only count instances in this scene otherwise all scenes\n";
             } else if (entry.first == "scene") {
-                if (FirstValue(entry.second).empty())
+                // A bare "scene" carries one empty value, which reads as 0.
+                if (entry.second.empty())
                     return "invalid scene syntax\n";
                 scene = std::atol(FirstValue(entry.second).c_str());
             }
@@ -1467,6 +1470,10 @@ ScriptCommands RootCon::GetCommands()
         GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
         if (engine != nullptr && geometry != nullptr) {
             std::lock_guard<std::recursive_mutex> lock(engine->fEngineLock);
+            // The engine keeps its instances with their objects, not in
+            // scenes with a skip flag: the walk is the eviction thread's, by
+            // object, over the solid meshes. The engine's vertex-stream pool
+            // needs no wait here: each writer waits for its own jobs.
             // No streaming job may write the levels while they go.
             if (FramerateMgr* framerate = geometry->GetFramerateMgr())
                 framerate->CancelAllAndWait(false);

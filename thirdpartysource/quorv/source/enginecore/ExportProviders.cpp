@@ -7,6 +7,7 @@
 #include "common/IMeshAccess.h"
 #include "common/ISceneExportSink.h"
 #include "common/SceneProviders.h"
+#include "enginecore/SceneFiles.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
@@ -108,8 +109,12 @@ public:
             return false;
         std::copy(fPart.fColor, fPart.fColor + 4, frame);
         lineWeight = fPart.fLineWeight;
-        materialID = static_cast<uint64_t>(std::max<int64_t>(MaterialOf(fPart), 0));
         const PlanarAttributes* attributes = fPart.fPlanarAttributes.get();
+        // A planar part reaches its material through its fill mapping.
+        const ShaderFill* mapped = attributes != nullptr ? attributes->fFill.get() : nullptr;
+        materialID = mapped != nullptr && mapped->fMaterial != nullptr
+                         ? mapped->fMaterial->fID
+                         : static_cast<uint64_t>(std::max<int64_t>(MaterialOf(fPart), 0));
         if (const ShaderFill* fill = attributes != nullptr ? attributes->fFill.get() : nullptr) {
             materialType = fill->fKind;
             std::copy(fill->fOrigin, fill->fOrigin + 2, origin);
@@ -179,24 +184,6 @@ public:
     std::vector<const Mesh*> fParts;
 };
 
-// A material image as the caller's record: its pixels, size and row length,
-// and the channels its pixel format holds (0 one, the four-byte formats 2 and
-// 4 four, the others three). Without pixels nothing is written; the answer is
-// whether the caller's pixel pointer is set.
-bool ImageOf(const ImageTexture* image, const void*& pixels, int32_t& width, int32_t& height, int32_t& channels,
-             int32_t& bytesPerRow)
-{
-    if (image != nullptr && image->pixels != nullptr) {
-        pixels = image->pixels;
-        width = image->width;
-        height = image->height;
-        const int32_t format = static_cast<int32_t>(image->pixelFormat);
-        channels = format == 0 ? 1 : (format == 2 || format == 4) ? 4 : 3;
-        bytesPerRow = static_cast<int32_t>(image->rowBytes);
-    }
-    return pixels != nullptr;
-}
-
 class ExportMaterialProvider : public IMaterialProvider {
 public:
     explicit ExportMaterialProvider(std::shared_ptr<Material> material) : fMaterial(std::move(material)) {}
@@ -205,16 +192,10 @@ public:
     // alive while the caller reads them.
     bool GetColorTexture(TextureImage& image) override
     {
-        const ImageTexture* texture = fMaterial ? fMaterial->fColorTexture.get() : nullptr;
-        // The pixels keep the order they were given in: BGR for the formats 3 and 4.
-        if (texture != nullptr) {
-            const int32_t format = static_cast<int32_t>(texture->pixelFormat);
-            image.trailing = format == 3 || format == 4 ? 0 : 1;
-        }
-        return ImageOf(texture, image.pixels, image.width, image.height, image.channels, image.bytesPerRow);
+        return ImageOf(fMaterial ? fMaterial->fColorTexture.get() : nullptr, image);
     }
     bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& channels,
-                        int32_t& bytesPerRow) override
+                        int32_t& bytesPerRow, bool&, bool&) override
     {
         return ImageOf(fMaterial ? fMaterial->fSecondTexture.get() : nullptr, pixels, width, height, channels,
                        bytesPerRow);
@@ -266,6 +247,9 @@ public:
     void* GetObjectId() override { return reinterpret_cast<void*>(fObject.fHostID); }
     bool IsOccluder() override { return fObject.fMeshDataByte != 0; }
     double GetAutoScaleSize() override { return fObject.fMeshDataValue; }
+    // Always dirty, though a ready engine object's dirty byte is clear: a
+    // reader builds only the dirty objects of a stream, so an exported scene
+    // read back with the byte as kept would come back with nothing built.
     bool IsDirty() override { return true; }
     const std::vector<ObjectInstance>* GetInstances() override { return &fInstances; }
     IMeshDataProvider* GetMeshDataProvider(int32_t kind) override
@@ -317,23 +301,17 @@ public:
         p[0] = fCamera.fNear, p[1] = fCamera.fFar;
         return p;
     }
-    bool IsLeftHanded() override { return false; }
+    bool IsLeftHanded() override { return fCamera.fLeftHanded; }
     const int32_t* GetViewportSize(int32_t size[4]) override
     {
         std::copy(fCamera.fViewport, fCamera.fViewport + 4, size);
         return size;
     }
     // The camera's clip planes go out as they came in.
-    void GetCameraLists(std::vector<double>& list32, std::vector<uint8_t>& list16) override
+    void GetCameraLists(std::vector<std::array<double, 4>>& list32, std::vector<std::array<float, 4>>& list16) override
     {
-        list32.clear();
-        list16.clear();
-        for (const auto& plane : fCamera.fClipPlanes)
-            list32.insert(list32.end(), plane.begin(), plane.end());
-        for (const auto& plane : fCamera.fViewClipPlanes) {
-            const auto* bytes = reinterpret_cast<const uint8_t*>(plane.data());
-            list16.insert(list16.end(), bytes, bytes + sizeof(float) * 4);
-        }
+        list32 = fCamera.fClipPlanes;
+        list16 = fCamera.fViewClipPlanes;
     }
     // The host's value kept with the camera: its key.
     void* GetCameraHostData() override

@@ -186,55 +186,31 @@ void PutWord(std::ostream& out, uint32_t w)
     out.write(reinterpret_cast<const char*>(b), 4);
 }
 
-// One image of a material as the stream carries it: pixels borrowed from the
-// stream's bytes, the width, the bytes per pixel and the pixel count.
-struct StreamImage {
-    const unsigned char* pixels = nullptr;
-    uint32_t width = 0, bytesPerPixel = 0, pixelCount = 0;
-
-    bool Usable() const { return pixels != nullptr && width != 0 && pixelCount != 0 && pixelCount % width == 0; }
-    int32_t Height() const { return static_cast<int32_t>(pixelCount / width); }
-};
-
-// A material read from a materials stream; its colour is to be taken.
+// A material read from a materials file or walked out of the engine: two
+// image records, owned by whoever made the provider, and the colour. Its
+// texture colour is white in mode 1, as every provider here answers it; the
+// record's colour and opacity travel beside it in AddMaterial.
 class SerializedMaterialProvider_Legacy : public IMaterialProvider {
 public:
-    SerializedMaterialProvider_Legacy(const float rgba[4], const StreamImage& color, const StreamImage& mask = {})
-        : fColorImage(color), fMask(mask)
+    SerializedMaterialProvider_Legacy(const ImageTexture& color, const ImageTexture& mask, const float rgb[3])
+        : fColorImage(color), fMaskImage(mask)
     {
-        std::copy(rgba, rgba + 4, fColor);
+        std::copy(rgb, rgb + 3, fColor);
     }
     bool SetMaterial(uint64_t) override { return true; }
     bool GetColorTexture(TextureImage& image) override
     {
-        if (!fColorImage.Usable())
-            return false;
-        image.pixels = fColorImage.pixels;
-        image.width = static_cast<int32_t>(fColorImage.width);
-        image.height = fColorImage.Height();
-        image.channels = static_cast<int32_t>(fColorImage.bytesPerPixel);
-        image.bytesPerRow = static_cast<int32_t>(fColorImage.width * fColorImage.bytesPerPixel);
-        image.trailing = 1;  // stored files hold their pixels in RGB order
-        return true;
+        return fColorImage.pixels != nullptr && ImageOf(&fColorImage, image);
     }
-    // The material's second image, as stored after its colour image.
     bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
-                        int32_t& bytesPerRow) override
+                        int32_t& bytesPerRow, bool&, bool&) override
     {
-        if (!fMask.Usable())
-            return false;
-        pixels = fMask.pixels;
-        width = static_cast<int32_t>(fMask.width);
-        height = fMask.Height();
-        bytesPerPixel = static_cast<int32_t>(fMask.bytesPerPixel);
-        bytesPerRow = static_cast<int32_t>(fMask.width * fMask.bytesPerPixel);
-        return true;
+        return fMaskImage.pixels != nullptr && ImageOf(&fMaskImage, pixels, width, height, bytesPerPixel, bytesPerRow);
     }
-    // Mode 2: the stored colour, alpha included, is the material's colour.
     bool GetTextureColor(int32_t& mode, float rgb[3]) override
     {
-        mode = 2;
-        std::copy(fColor, fColor + 3, rgb);
+        mode = 1;
+        rgb[0] = rgb[1] = rgb[2] = 1.0f;
         return true;
     }
     bool GetColor(float rgb[3]) override
@@ -242,52 +218,89 @@ public:
         std::copy(fColor, fColor + 3, rgb);
         return true;
     }
-    float GetOpacity() override { return fColor[3]; }
+    float GetOpacity() override { return 1.0f; }
     bool UsesColor() override { return true; }
-    bool HasTextures() override { return fColorImage.pixels != nullptr; }
+    bool HasTextures() override { return true; }
 
 private:
-    float fColor[4];
-    StreamImage fColorImage;
-    StreamImage fMask;
+    const ImageTexture& fColorImage;
+    const ImageTexture& fMaskImage;
+    float fColor[3];
 };
 
-// The stream image of the texture block at `offset` (0: none). A block must
-// lie wholly inside the stream and hold what it says; an empty block is no
-// image (its consumer would read before the pixels).
-StreamImage StreamBlock(const std::vector<unsigned char>& bytes, uint64_t offset)
+// Channels of a pixel format: 0 one byte, the four-byte formats 2 and 4
+// (alpha last) four, the others three.
+int32_t ChannelsOfPixelFormat(uint32_t format)
 {
-    StreamImage image;
-    if (offset == 0 || offset > bytes.size() || bytes.size() - offset < kTextureHeader)
-        return image;
-    const unsigned char* block = &bytes[offset];
-    const uint32_t width = Word(block + 8), bytesPerPixel = Word(block + 12);
-    const uint64_t size = Word(block + 16);
-    if (width != 0 && bytesPerPixel != 0 && size != 0 && size <= bytes.size() - offset - kTextureHeader &&
-        size % bytesPerPixel == 0) {
-        image.pixels = block + kTextureHeader;
-        image.width = width;
-        image.bytesPerPixel = bytesPerPixel;
-        image.pixelCount = static_cast<uint32_t>(size / bytesPerPixel);
-    }
-    return image;
+    return format == 0 ? 1 : (format == 2 || format == 4) ? 4 : 3;
 }
 
-// The image of a texture as a stream image over the given unpadded rows.
-StreamImage TextureImageOf(const ImageTexture* texture, const std::vector<unsigned char>& pixels,
-                           uint32_t bytesPerPixel)
+// The image block at `offset` (0: none) into an empty record, its pixels
+// copied into `store`. A block that does not lie wholly inside the file, has
+// no width or height, or whose rows are shorter than its pixels (a consumer
+// reads width x channels bytes of each) leaves the record empty.
+void ReadImageBlock(const std::vector<unsigned char>& bytes, uint64_t offset, ImageTexture& record,
+                    std::vector<unsigned char>& store)
 {
-    StreamImage image;
-    if (pixels.empty() || bytesPerPixel == 0)
-        return image;
-    image.pixels = pixels.data();
-    image.width = static_cast<uint32_t>(texture->width);
-    image.bytesPerPixel = bytesPerPixel;
-    image.pixelCount = static_cast<uint32_t>(pixels.size() / bytesPerPixel);
-    return image;
+    if (offset == 0 || offset > bytes.size() || bytes.size() - offset < kTextureHeader)
+        return;
+    const unsigned char* block = &bytes[offset];
+    const uint32_t format = Word(block), secondCode = Word(block + 4);
+    const uint32_t width = Word(block + 8), height = Word(block + 12);
+    const uint64_t size = Word(block + 16);
+    if (size > bytes.size() - offset - kTextureHeader || width == 0 || height == 0 || width > INT32_MAX ||
+        height > INT32_MAX)
+        return;
+    const uint64_t rowBytes = size / height;
+    if (rowBytes < uint64_t(width) * uint64_t(ChannelsOfPixelFormat(format)))
+        return;
+    store.assign(block + kTextureHeader, block + kTextureHeader + size);
+    record.pixelFormat = static_cast<GL::PixelFormat>(format);
+    record.pixelType = static_cast<GL::PixelType>(secondCode);
+    record.width = static_cast<int32_t>(width);
+    record.height = static_cast<int32_t>(height);
+    record.rowBytes = rowBytes;
+    record.pixels = store.data();
+}
+
+// One-byte images travel without row padding: each row moves up to follow
+// the one before it.
+void CompactRows(ImageTexture& record)
+{
+    if (record.pixels == nullptr || record.pixelFormat != static_cast<GL::PixelFormat>(0) ||
+        record.rowBytes <= uint64_t(record.width))
+        return;
+    auto* rows = static_cast<unsigned char*>(record.pixels);
+    const uint64_t width = uint64_t(record.width);
+    for (uint64_t r = 1; r < uint64_t(record.height); ++r)
+        std::memmove(rows + r * width, rows + r * record.rowBytes, width);
+    record.rowBytes = width;
 }
 
 }  // namespace
+
+bool ImageOf(const ImageTexture* image, const void*& pixels, int32_t& width, int32_t& height, int32_t& channels,
+             int32_t& bytesPerRow)
+{
+    if (image != nullptr && image->pixels != nullptr) {
+        pixels = image->pixels;
+        width = image->width;
+        height = image->height;
+        channels = ChannelsOfPixelFormat(static_cast<uint32_t>(image->pixelFormat));
+        bytesPerRow = static_cast<int32_t>(image->rowBytes);
+    }
+    return pixels != nullptr;
+}
+
+bool ImageOf(const ImageTexture* image, TextureImage& out)
+{
+    // The pixels keep the order they were given in: BGR for the formats 3 and 4.
+    if (image != nullptr) {
+        const auto format = static_cast<uint32_t>(image->pixelFormat);
+        out.trailing = format == 3 || format == 4 ? 0 : 1;
+    }
+    return ImageOf(image, out.pixels, out.width, out.height, out.channels, out.bytesPerRow);
+}
 
 const double* SerializedMeshData::Triple(const std::vector<double>& list, uint32_t i, double out[3])
 {
@@ -308,7 +321,9 @@ const double* SerializedMeshData::GetUV(uint32_t i, double out[2])
 bool SerializedMeshData::GetSolidAttributes(float rgba[4], uint64_t& materialID, bool& repeatH, bool& repeatV)
 {
     std::copy(fMesh.values, fMesh.values + 4, rgba);
-    materialID = fMesh.materialID;
+    // Material IDs are 32-bit in the materials file, which hands them out
+    // widened with their sign: the mesh names its material the same way.
+    materialID = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(fMesh.materialID)));
     repeatH = fMesh.flags[0];
     repeatV = fMesh.flags[1];
     return true;
@@ -454,10 +469,12 @@ void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
         }
     }
     for (const Block& block : blocks) {
-        PutWord(out, static_cast<uint32_t>(block.texture->pixelType));
+        // The rows go without padding: the bytes per row are the byte count
+        // over the height.
         PutWord(out, static_cast<uint32_t>(block.texture->pixelFormat));
+        PutWord(out, static_cast<uint32_t>(block.texture->pixelType));
         PutWord(out, static_cast<uint32_t>(block.texture->width));
-        PutWord(out, block.bytesPerPixel);
+        PutWord(out, static_cast<uint32_t>(block.texture->height));
         PutWord(out, static_cast<uint32_t>(block.pixels.size()));
         out.write(reinterpret_cast<const char*>(block.pixels.data()), static_cast<std::streamsize>(block.pixels.size()));
     }
@@ -480,7 +497,6 @@ void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler, uint64_t 
     const uint64_t count = Word(&bytes[8]);
     if (count > (bytes.size() - kMaterialsHeader) / kMaterialRecord)
         return;
-    handler.BeginMaterials(count);
     for (uint64_t i = 0; i < count; ++i) {
         const unsigned char* record = &bytes[kMaterialsHeader + kMaterialRecord * i];
         float rgba[4];
@@ -488,32 +504,52 @@ void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler, uint64_t 
             const uint32_t bits = Word(record + 4 + 4 * k);
             std::memcpy(&rgba[k], &bits, 4);
         }
-        // The colour image's block, then the second image's.
-        SerializedMaterialProvider_Legacy provider(rgba, StreamBlock(bytes, Word(record + 20)),
-                                                   StreamBlock(bytes, Word(record + 24)));
+        // The colour image's block, then the mask's; the pixels stay this
+        // reader's and live through the handler's call.
+        ImageTexture color(nullptr), mask(nullptr);
+        color.ownsPixels = mask.ownsPixels = false;
+        std::vector<unsigned char> colorPixels, maskPixels;
+        ReadImageBlock(bytes, Word(record + 20), color, colorPixels);
+        CompactRows(color);
+        ReadImageBlock(bytes, Word(record + 24), mask, maskPixels);
+        CompactRows(mask);
+        SerializedMaterialProvider_Legacy provider(color, mask, rgba);
         handler.AddMaterial(static_cast<int32_t>(Word(record)), rgba, &provider);
     }
 }
 
-IMeshAccess* QuorvScenePopulator::BeginObject(uint64_t objectId, uint64_t, uint32_t)
+QuorvScenePopulator::QuorvScenePopulator(std::map<uint64_t, GraphicObject>& objects, void* engine, Systems* systems)
+    : fObjects(objects), fEngine(engine), fSystems(systems)
 {
-    fCurrent = &fObjects[objectId];
-    return nullptr;
+}
+
+QuorvScenePopulator::~QuorvScenePopulator() = default;
+
+IMeshAccess* QuorvScenePopulator::BeginObject(uint64_t objectId, uint64_t meshCount, uint32_t flags)
+{
+    GraphicObject& object = fObjects[objectId];
+    object.fEngineFlags = 0x100;  // not dirty, as a new object
+    // The count comes from a file: room is made ahead only for a plausible one.
+    constexpr uint64_t kMostPartsReserved = 4096;
+    if (object.fSolid.capacity() < meshCount && meshCount <= kMostPartsReserved)
+        object.fSolid.reserve(static_cast<size_t>(meshCount));
+    object.fIsOccluder = (flags & 2u) != 0 ? 1 : 0;
+    // The stream holds the whole solid class: it is built, and the octrees
+    // take only objects whose class is (they would wait for a tessellation
+    // that no host provider can ever deliver).
+    object.SetClassState(0, 8);
+    fCurrent = &object;
+    // Built the way synchronised meshes are, so the frame draws them alike.
+    fAccess.reset();
+    fAccess = std::make_unique<CMeshAccess>(&object, nullptr, fEngine, nullptr, fSystems);
+    return fAccess.get();
 }
 
 int32_t QuorvScenePopulator::AddMesh(IMeshData* data)
 {
-    if (fCurrent == nullptr || data == nullptr)
+    if (fCurrent == nullptr || !fAccess || data == nullptr)
         return 1;
-    // Built the way synchronised meshes are, so the frame draws them alike.
-    CMeshAccess access(fCurrent, nullptr, fEngine, nullptr, fSystems);
-    const int32_t result = access.AddMesh(data);
-    // The stream holds the whole solid class: it is built, and the octrees
-    // take only objects whose class is (they would wait for a tessellation
-    // that no host provider can ever deliver).
-    if (result == 0)
-        fCurrent->SetClassState(0, 8);
-    return result;
+    return fAccess->AddMesh(data);
 }
 
 void QuorvScenePopulator::AddInstance(const InstanceKey& key, int32_t vis, const double* transform)
@@ -540,10 +576,12 @@ SceneFileMesh ExportedMesh(const Mesh& part)
 {
     SceneFileMesh mesh;
     mesh.meshFlags = 0;
-    // Only the solid display mode travels; other parts go empty.
-    if ((part.fHandle >> 56) != 0 || part.fDetailLevels.empty())
+    // Only the solid display mode travels; other parts go empty. A solid part
+    // without a level goes with its attributes and empty lists.
+    if ((part.fHandle >> 56) != 0)
         return mesh;
-    const DetailLevel& level = part.fDetailLevels.back();
+    static const DetailLevel kNoLevel;
+    const DetailLevel& level = part.fDetailLevels.empty() ? kNoLevel : part.fDetailLevels.back();
     mesh.points = level.fPositions;
     mesh.normals = level.fNormals;
     mesh.indices.reserve(level.fIndices.size());
@@ -581,16 +619,14 @@ int32_t GraphicsEngine::ExportScene(IMaterialsHandler* materials, ISceneHandler*
             table = fMaterialMgr->fMaterials;
         }
         materials->BeginMaterials(table.size());
+        // A material without a colour image or a mask answers an empty record.
+        const ImageTexture empty(nullptr);
         for (const auto& [id, material] : table) {
             if (!material)
                 continue;
-            // The colour image and the mask, each as rows without padding.
-            uint32_t colorBytes = 0, maskBytes = 0;
-            const std::vector<unsigned char> pixels = TexturePixels(material->fColorTexture.get(), colorBytes);
-            const std::vector<unsigned char> mask = TexturePixels(material->fSecondTexture.get(), maskBytes);
-            SerializedMaterialProvider_Legacy provider(
-                material->fColor, TextureImageOf(material->fColorTexture.get(), pixels, colorBytes),
-                TextureImageOf(material->fSecondTexture.get(), mask, maskBytes));
+            SerializedMaterialProvider_Legacy provider(material->fColorTexture ? *material->fColorTexture : empty,
+                                                       material->fSecondTexture ? *material->fSecondTexture : empty,
+                                                       material->fColor);
             materials->AddMaterial(static_cast<int64_t>(id), material->fColor, &provider);
         }
         // A cube-map background's six faces follow under their own IDs.
@@ -600,9 +636,7 @@ int32_t GraphicsEngine::ExportScene(IMaterialsHandler* materials, ISceneHandler*
             const float none[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
             for (int face = 0; face < 6; ++face) {
                 const ImageTexture* image = background->fSkyImages[face];
-                uint32_t bytesPerPixel = 0;
-                const std::vector<unsigned char> pixels = TexturePixels(image, bytesPerPixel);
-                SerializedMaterialProvider_Legacy provider(none, TextureImageOf(image, pixels, bytesPerPixel));
+                SerializedMaterialProvider_Legacy provider(image != nullptr ? *image : empty, empty, none);
                 materials->AddMaterial(-100000 - face, none, &provider);
             }
         }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Quorv {
@@ -18,6 +19,8 @@ class GraphicObject;
 class Mesh;
 class MaterialMgr;
 class Systems;
+class ImageTexture;
+class CMeshAccess;
 
 // One mesh as the scene stream holds it.
 struct SceneFileMesh {
@@ -60,9 +63,9 @@ public:
                              bool& flipped, bool flow[2], int32_t pattern[4], float background[4],
                              double& textHeight, bool useMaterialColor, bool& useColors) override;
     bool IsFilled() override { return true; }
-    bool IsClosed() override { return false; }
+    bool IsClosed() override { return true; }
     int32_t GetFlags() override { return fMesh.meshFlags | (fMesh.setFlag400 ? 0x400 : 0); }
-    int32_t GetNormalValue() override { return 1; }
+    int32_t GetNormalValue() override { return 0; }
 
 private:
     static const double* Triple(const std::vector<double>& list, uint32_t i, double out[3]);
@@ -85,19 +88,28 @@ void WriteMaterialsStream(std::ostream& out, MaterialMgr& materials);
 SceneFileMesh ExportedMesh(const Mesh& part);
 
 // Reads a materials stream into the handler; a stream whose header is not
-// "YDMA" version 1, or whose records do not fit the stream, adds nothing.
+// the bytes "AMDY" and version 1, or whose records do not fit the stream, adds nothing.
 // A stream longer than the cap is read no further and gives no materials
 // (the format's offsets are 32-bit; a real stream is far smaller).
 constexpr uint64_t kMaxMaterialsStream = uint64_t(1) << 30;
 void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler, uint64_t maxBytes = kMaxMaterialsStream);
 
+// A material image record as a provider answers it: its pixels, size, row
+// length and the channels its pixel format holds (0 one, the four-byte
+// formats 2 and 4 four, the others three). Without pixels nothing is written;
+// the answer is whether the caller's pixel pointer is set. The second form
+// also gives the channel order (BGR for the formats 3 and 4).
+bool ImageOf(const ImageTexture* image, const void*& pixels, int32_t& width, int32_t& height, int32_t& channels,
+             int32_t& bytesPerRow);
+bool ImageOf(const ImageTexture* image, TextureImage& out);
+
 // Rebuilds read objects, meshes and instances in an engine's object table.
 class QuorvScenePopulator : public ISceneHandler {
 public:
-    QuorvScenePopulator(std::map<uint64_t, GraphicObject>& objects, void* engine, Systems* systems)
-        : fObjects(objects), fEngine(engine), fSystems(systems)
-    {
-    }
+    QuorvScenePopulator(std::map<uint64_t, GraphicObject>& objects, void* engine, Systems* systems);
+    ~QuorvScenePopulator() override;
+    // Opens the object (a known key is reopened) and answers the mesh access
+    // its meshes go through until the next object.
     IMeshAccess* BeginObject(uint64_t objectId, uint64_t meshCount, uint32_t flags) override;
     int32_t AddMesh(IMeshData* mesh) override;
     void AddInstance(const InstanceKey& key, int32_t vis, const double* transform) override;
@@ -107,6 +119,7 @@ private:
     void* fEngine;
     Systems* fSystems;
     GraphicObject* fCurrent = nullptr;
+    std::unique_ptr<CMeshAccess> fAccess;
 };
 
 // Creates the read materials in the material manager.

@@ -130,7 +130,7 @@ void MultiplyMatrices(const double a[16], const double b[16], double out[16])
 
 Camera::Camera(const double eye[3], const double target[3], const double up[3], int32_t projectionType,
                uint64_t cameraKey, uint64_t sceneKey, const double lateralBounds[4], double nearPlane,
-               double farPlane, bool /*leftHanded: the view matrix carries the handedness*/)
+               double farPlane, bool leftHanded)
 {
     std::copy(eye, eye + 3, fEye);
     std::copy(target, target + 3, fTarget);
@@ -147,6 +147,7 @@ Camera::Camera(const double eye[3], const double target[3], const double up[3], 
     std::copy(lateralBounds, lateralBounds + 4, fLateralBounds);
     fNear = nearPlane;
     fFar = farPlane;
+    fLeftHanded = leftHanded;
 
     double d[3] = {fTarget[0] - fEye[0], fTarget[1] - fEye[1], fTarget[2] - fEye[2]};
     if (Length(d) < kDegenerate) {
@@ -413,17 +414,8 @@ Camera CameraFromProvider(ICameraProvider& provider, uint64_t sceneKey)
     const double* e = provider.GetEyeLocation(eye);
     Camera camera(e, t, u, projection, cameraKey, sceneKey, lateral, nf[0], nf[1], leftHanded);
     // The clip planes, four doubles each, and beside them their view-space
-    // form, four floats (16 bytes) each; a trailing partial entry is dropped.
-    std::vector<double> planes;
-    std::vector<uint8_t> viewPlanes;
-    provider.GetCameraLists(planes, viewPlanes);
-    for (size_t at = 0; at + 4 <= planes.size(); at += 4)
-        camera.fClipPlanes.push_back({planes[at], planes[at + 1], planes[at + 2], planes[at + 3]});
-    for (size_t at = 0; at + 16 <= viewPlanes.size(); at += 16) {
-        std::array<float, 4> plane;
-        std::memcpy(plane.data(), viewPlanes.data() + at, 16);
-        camera.fViewClipPlanes.push_back(plane);
-    }
+    // form, four floats each.
+    provider.GetCameraLists(camera.fClipPlanes, camera.fViewClipPlanes);
     int32_t viewport[4] = {0, 0, 0, 0};
     const int32_t* v = provider.GetViewportSize(viewport);
     std::copy(v, v + 4, camera.fViewport);

@@ -47,6 +47,7 @@ struct Camera {
     bool fClipPlanesInShadows = true;    // the clip planes also apply in the shadow pass
     uint64_t fCullingID = ~uint64_t(0);  // key of the camera's culling records
     bool fHorizon = false;
+    bool fLeftHanded = false;  // as the host gave it; the view matrix already carries it
     bool fBackgroundOn = false;
     bool fBackgroundMode2 = false;
 

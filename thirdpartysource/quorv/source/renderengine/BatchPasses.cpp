@@ -87,11 +87,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
     const int32_t l = lit ? 7 : 6;
     const int32_t e = fPostProcessMgr->WantsNormals() ? 9 : 6;
     const int32_t h = (mode == 1 && lit && lights >= 1) ? (fReducedDetail ? 2 : 1) : 0;
-    const Camera* camera = CurrentCamera();
-    int32_t v = 0;
-    if (camera != nullptr && !camera->fViewClipPlanes.empty())
-        v = fSectionCapMgr->fEnabled ? 2 : 1;
-    return shaders->ProgramAt(2 * (3 * (6 * l + e + h) + v));
+    return shaders->ProgramAt(2 * (3 * (6 * l + e + h) + ClipMode(0)));
 }
 
 void RenderEngine::RenderMaterialBatches_Forward()
@@ -110,7 +106,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
         if (fShadowMgr->fShadowMode != 0)
             shadowUnits = fShadowMgr->BindShadowUniforms(*this);
         double eye[3], rotation[9];
-        PrepareDrawState(*program, *camera, eye, rotation);
+        PrepareDrawState(*program, camera, eye, rotation);
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
         for (Batch* batch : fMaterialBatches) {
@@ -157,25 +153,23 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         const std::array<float, 4>& section = fSectionCapMgr->fSecondCapColor;
         program->Uniform3f(u_SectionColor, section[0], section[1], section[2]);
 
+        // The budget is measured against every point of the batches (their
+        // full ranges), whichever ranges the camera then draws.
         uint64_t total = 0;
         for (Batch* batch : queue)
             if (batch != nullptr && BatchAccepted(*batch))
-                GetIndexRanges(batch, camera->fCameraID, [&](const IndexRanges& ranges) { total += static_cast<uint64_t>(std::max(0, ranges.IndexCount())); });
+                batch->WithDrawRanges(kNullKey, [&](const IndexRanges& ranges) {
+                    total += static_cast<uint64_t>(std::max(0, ranges.IndexCount()));
+                });
         float fraction = 1.0f;
         int32_t sizeFactor = 1;
         PointBudget(total, fReducedDetail, fraction, sizeFactor);
         program->Uniform1f(u_BasePointSize, static_cast<float>(fPointSize) * static_cast<float>(sizeFactor));
 
+        // Points are lit by half the ambient light, black without lights.
+        SetAmbientLight(*program, 0.5f, 0.0f);
         double eye[3], rotation[9];
-        PrepareDrawState(*program, *camera, eye, rotation);
-        // After the camera uniforms, which set the default ambient light: points
-        // are lit by half the ambient light, black without lights.
-        if (fDirectionalLights != nullptr) {
-            const auto& a = fDirectionalLights->fAmbient;
-            program->Uniform3f(u_AmbientLight, a[0] * a[3] * 0.5f, a[1] * a[3] * 0.5f, a[2] * a[3] * 0.5f);
-        } else {
-            program->Uniform3f(u_AmbientLight, 0.0f, 0.0f, 0.0f);
-        }
+        PrepareDrawState(*program, camera, eye, rotation);
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
         static const GLfloat kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -229,9 +223,9 @@ void RenderEngine::RenderDeEmphasizedBatches()
         fTextureUnitsInUse = 0;
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+        SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
         double eye[3], rotation[9];
-        PrepareDrawState(*program, *camera, eye, rotation);
-        SetLightUniforms();
+        PrepareDrawState(*program, camera, eye, rotation);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
         const bool depthOnly = IsDepthRender();
         // Batches carry no render key of their own: every batch of the level is
@@ -246,7 +240,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
             }
             program->Uniform1i(u_DeEmphasizedLit, lines ? 0 : 1);
             if (GPUVendor() == 2 && lines)
-                PrepareDrawState(*program, *camera, eye, rotation);
+                PrepareDrawState(*program, camera, eye, rotation);
             states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             DrawBatch(*program, *batch, *camera, lines);
         }
@@ -277,14 +271,14 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
         FrameBuffer* target = fCurrentFrameBuffer;
         if (target != nullptr)
             target->PushAttachments({0});
-        double eye[3], rotation[9];
-        PrepareDrawState(*program, *camera, eye, rotation);
         if (fBlackBackground)
             program->Uniform2f(u_BackgroundFactor, 0.0f, 0.38f);
         else
             program->Uniform2f(u_BackgroundFactor, 0.62f, 1.0f);
         program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
         program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
+        double eye[3], rotation[9];
+        PrepareDrawState(*program, camera, eye, rotation);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
         for (Batch* batch : fDeEmphasizedLineBatches) {
             if (batch != nullptr && !BatchAccepted(*batch))
@@ -295,7 +289,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
                            "Attempting to drawn non-lines during line drawing"))
                 continue;
             if (GPUVendor() == 2)
-                PrepareDrawState(*program, *camera, eye, rotation);
+                PrepareDrawState(*program, camera, eye, rotation);
             states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
             DrawBatch(*program, *batch, *camera, true);

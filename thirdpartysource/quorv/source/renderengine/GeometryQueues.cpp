@@ -42,19 +42,30 @@ bool AutoRotates(const Mesh& mesh)
     return (mesh.fFlags & kAutoRotate) != 0 || (mesh.fGraphicObject != nullptr && mesh.fGraphicObject->fMeshDataValue != 0.0);
 }
 
-// The view depth of the mesh centre after the instance transform: the third
-// row of the column-major view matrix applied to the point.
-double ViewDepth(const Camera* camera, const Mesh& mesh, const double* transform)
+// The view depth of a point after the instance transform: the third row of
+// the column-major view matrix applied to the transformed point, its w
+// included (1 without a transform).
+double ViewDepth(const Camera* camera, const double point[3], const double* transform)
 {
-    const double* c = mesh.fCenter;
-    double p[3] = {c[0], c[1], c[2]};
+    double p[4] = {point[0], point[1], point[2], 1.0};
     if (transform != nullptr)
-        for (int a = 0; a < 3; ++a)
-            p[a] = transform[a] * c[0] + transform[4 + a] * c[1] + transform[8 + a] * c[2] + transform[12 + a];
+        for (int a = 0; a < 4; ++a)
+            p[a] = transform[a] * point[0] + transform[4 + a] * point[1] + transform[8 + a] * point[2] + transform[12 + a];
     if (camera == nullptr)
         return 0.0;
     const double* v = camera->fViewMatrix;
-    return v[2] * p[0] + v[6] * p[1] + v[10] * p[2] + v[14];
+    return v[2] * p[0] + v[6] * p[1] + v[10] * p[2] + v[14] * p[3];
+}
+
+// The solid mesh a mesh belongs to: the solid of its object with the same
+// index in its class (a solid mesh is its own). Edges of a translucent solid
+// are drawn translucent with it and sort by its centre.
+const Mesh* SolidCounterpart(const Mesh& mesh)
+{
+    const GraphicObject* object = mesh.fGraphicObject;
+    if (object == nullptr || mesh.fIndexInClass >= object->fSolid.size())
+        return nullptr;
+    return &object->fSolid[static_cast<size_t>(mesh.fIndexInClass)];
 }
 
 }  // namespace
@@ -137,7 +148,7 @@ bool RenderEngine::QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         for (int a = 0; a < 3; ++a)
             entry.fOrigin[a] = origin[a];
         entry.fBlackAndWhite = alwaysQueued;
-        entry.fDepth = ViewDepth(camera, mesh, transform);
+        entry.fDepth = ViewDepth(camera, mesh.fCenter, transform);
         entry.fIndexOffset = indexOffset;
         entry.fFlags = static_cast<uint32_t>(instance.fDisplayFlags);
         entry.fStackingValue = stacking;
@@ -160,24 +171,31 @@ bool RenderEngine::QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         return true;
     }
 
+    // The solid passes send a mesh whose solid is translucent to the 3D
+    // transparent path, at the depth of that solid's centre.
+    const Mesh* solid = SolidCounterpart(mesh);
+    const bool translucentSolid = solid != nullptr && solid->fHasAlpha != 0;
+    auto queueTransparentPart = [&]() {
+        DrawList2DData entry = item();
+        entry.fDepth = ViewDepth(camera, solid->fCenter, transform);
+        entry.fStackingValue = -1.0f;
+        fTransparentDrawList.back().push_back(entry);
+        return true;
+    };
     if ((passFlags & (kPassOpaque | kPassGroundShadows)) != 0) {
-        if (!translucent && mesh.fKind == 0) {
+        if (translucentSolid)
+            return queueTransparentPart();
+        if (mesh.fKind == 0) {
             fOpaqueGeometry[mesh.MaterialID()].push_back(object(true));
-            return true;
-        }
-        if (translucent) {
-            fTransparentDrawList.back().push_back(item());
             return true;
         }
         return false;
     }
     if ((passFlags & kPassLines) != 0) {
-        if (!translucent && mesh.fKind == 2) {
+        if (translucentSolid)
+            return queueTransparentPart();
+        if (mesh.fKind == 2) {
             fLineGeometry.push_back(object(true));
-            return true;
-        }
-        if (translucent) {
-            fTransparentDrawList.back().push_back(item());
             return true;
         }
         return false;

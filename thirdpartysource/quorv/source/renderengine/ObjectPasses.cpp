@@ -108,6 +108,19 @@ int32_t RenderEngine::ReserveTextureUnits(uint64_t count)
     return first;
 }
 
+int32_t RenderEngine::ClipMode(int32_t kind) const
+{
+    const Camera* camera = CurrentCamera();
+    if (camera == nullptr || camera->fViewClipPlanes.empty() || kind == 1)
+        return 0;
+    // The section-colouring variant only while caps are drawn: its band
+    // blends the surface colour in only when the render draws caps with the
+    // geometry, so a clipped frame without caps would show nothing but the
+    // section colour. (The camera's primary flag is not a safe selector: the
+    // main camera carries the clip volume with or without caps.)
+    return fSectionCapMgr->fEnabled ? 2 : 1;
+}
+
 std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase,
                                                                   int32_t offset)
 {
@@ -122,10 +135,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadow
         total += set != nullptr ? static_cast<int32_t>(set->fCount) : 0;
     const int32_t level = (shadowMode == 1 && lit != 0 && total > 0) ? (fReducedDetail ? 2 : 1) : 0;
     const int32_t effects = fPostProcessMgr->WantsNormals() ? 9 : 6;
-    const Camera* camera = CurrentCamera();
-    int32_t clip = 0;
-    if (camera != nullptr && !camera->fViewClipPlanes.empty() && !overlay)
-        clip = fSectionCapMgr->fEnabled ? 2 : 1;
+    const int32_t clip = ClipMode(overlay ? 1 : 0);
     const int32_t row = rowBase != 0 ? rowBase : effects;
     const int32_t entry = offset + (overlay ? 1 : 0) + 2 * (3 * (row + 6 * lit + level) + clip);
     return shaders->ProgramAt(entry);
@@ -145,17 +155,24 @@ bool RenderEngine::MakeCurrent(const std::shared_ptr<ShaderProgram>& program)
     return program != nullptr && program->Bind();
 }
 
+void RenderEngine::SetAmbientLight(ShaderProgram& program, float scale, float withoutLights) const
+{
+    // The directional set's ambient colour times its intensity.
+    if (fDirectionalLights != nullptr) {
+        const auto& a = fDirectionalLights->fAmbient;
+        const float s = a[3] * scale;
+        program.Uniform3f(u_AmbientLight, a[0] * s, a[1] * s, a[2] * s);
+    } else {
+        program.Uniform3f(u_AmbientLight, withoutLights, withoutLights, withoutLights);
+    }
+}
+
 void RenderEngine::SetLightUniforms()
 {
     ShaderProgram* program = fActiveProgram.get();
     if (program == nullptr)
         return;
-    if (fDirectionalLights != nullptr) {
-        const auto& a = fDirectionalLights->fAmbient;
-        program->Uniform3f(u_AmbientLight, a[0] * a[3], a[1] * a[3], a[2] * a[3]);
-    } else {
-        program->Uniform3f(u_AmbientLight, 0.3f, 0.3f, 0.3f);
-    }
+    SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
     if (fLightingSwitch == 0)
         return;
     const Camera* camera = CurrentCamera();
@@ -282,11 +299,12 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
     return done;
 }
 
-void RenderEngine::PrepareDrawState(ShaderProgram& program, const Camera& camera, double eyeOffset[3],
+void RenderEngine::PrepareDrawState(ShaderProgram& program, const Camera* camera, double eyeOffset[3],
                                     double rotation[9])
 {
     SetCameraUniforms(program, camera);
-    const double* v = camera.fViewMatrix;
+    static const double kIdentityView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double* v = camera != nullptr ? camera->fViewMatrix : kIdentityView;
     // Row r of the rotation is where the world axis r lands in eye space.
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
@@ -436,8 +454,7 @@ bool RenderEngine::RenderObjects_Forward()
                         shadowUnits();
                         shadowUnits = fShadowMgr->BindShadowUniforms(*this);
                     }
-                    if (camera != nullptr)
-                        PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
+                    PrepareDrawState(*fActiveProgram, camera, eye, rotation);
                 }
             }
             if (!groupStarted) {
@@ -453,8 +470,8 @@ bool RenderEngine::RenderObjects_Forward()
                                              style->fRepeatU, style->fRepeatV);
                 }
             }
-            if (GPUVendor() == 2 && IsLineObject(*record.fMesh) && fActiveProgram != nullptr && camera != nullptr)
-                PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
+            if (GPUVendor() == 2 && IsLineObject(*record.fMesh) && fActiveProgram != nullptr)
+                PrepareDrawState(*fActiveProgram, camera, eye, rotation);
             if (!VERIFYMSG(kRenderObjects, __LINE__, !IsLineObject(*record.fMesh),
                            "Attempting to draw lines during solid rendering!"))
                 continue;
@@ -519,11 +536,10 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
     if (!MakeCurrent(program))
         return false;
     program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
+    program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
-    // After the camera uniforms, which reset the black-and-white switch.
-    program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
+    PrepareDrawState(*program, camera, eye, rotation);
     ResetUploadCaches();
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
@@ -534,7 +550,7 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
         if (record.fMesh == nullptr || !GeometryAccepted(record.fMesh))
             continue;
         if (GPUVendor() == 2)
-            PrepareDrawState(*program, *camera, eye, rotation);
+            PrepareDrawState(*program, camera, eye, rotation);
         if (IsLineObject(*record.fMesh))
             DrawRecord(record, eye, rotation);
     }
@@ -560,10 +576,10 @@ void RenderEngine::RenderDeEmphasizedGeometry()
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
         return;
     }
+    SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
-    SetLightUniforms();
+    PrepareDrawState(*program, camera, eye, rotation);
     ResetUploadCaches();
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     std::sort(top.begin(), top.end(), RenderableObject::OpaqueRenderSort());
@@ -578,7 +594,7 @@ void RenderEngine::RenderDeEmphasizedGeometry()
         }
         const bool line = IsLineObject(*it->fMesh);
         if (GPUVendor() == 2 && line)
-            PrepareDrawState(*program, *camera, eye, rotation);
+            PrepareDrawState(*program, camera, eye, rotation);
         program->Uniform1i(u_DeEmphasizedLit, line ? 0 : 1);
         DrawRecord(*it, eye, rotation);
     }
@@ -611,7 +627,7 @@ void RenderEngine::RenderUnsortedTransparentBatches_Forward()
     if (fShadowMgr->fShadowMode != 0)
         shadowUnits = fShadowMgr->BindShadowUniforms(*this);
     double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
+    PrepareDrawState(*program, camera, eye, rotation);
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     // Batches carry no render key of their own: every batch of the level is

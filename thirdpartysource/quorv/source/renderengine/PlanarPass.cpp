@@ -54,9 +54,17 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                                    bool dimming, bool sort, bool deEmphasized, bool hiddenLine)
 {
     ShaderMgr* shaders = GetShaderMgr();
-    const Camera* camera = CurrentCamera();
-    if (shaders == nullptr || camera == nullptr)
+    if (shaders == nullptr)
         return;
+    // Without a camera the pass draws with the identity view and the
+    // batches' own index ranges, and sends no viewport.
+    static const Camera kNoCamera = [] {
+        Camera none;
+        none.fCameraID = ~uint64_t(0);
+        return none;
+    }();
+    const Camera* const current = CurrentCamera();
+    const Camera* const camera = current != nullptr ? current : &kNoCamera;
     bool anything = !entries.empty();
     for (const std::vector<Batch*>* queue : queues)
         anything = anything || (queue != nullptr && !queue->empty());
@@ -72,7 +80,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
               &GLStateMgr::SetDepthFunc);
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     double eye[3], rotation[9];
-    PrepareDrawState(*program, *camera, eye, rotation);
+    PrepareDrawState(*program, camera, eye, rotation);
 
     int32_t depthUnit = -1;
     if (!depthOnly) {
@@ -85,18 +93,19 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             else
                 depthUnit = -1;
         }
-        const int32_t* v = camera->fViewport;
-        program->Uniform4f(u_ViewportSize, static_cast<float>(v[0]), static_cast<float>(v[1]),
-                           static_cast<float>(v[2]), static_cast<float>(v[3]));
-        // The depth texture is read at gl_FragCoord / size: width, then height.
-        const ImageTexture* depth = fClientDepthTexture;
-        program->Uniform2f(u_DepthTexSize, static_cast<float>(depth != nullptr ? depth->width : fOutputSize[0]),
-                           static_cast<float>(depth != nullptr ? depth->height : fOutputSize[1]));
+        if (VERIFYMSG(kRender2D, __LINE__, current != nullptr, "no camera -- cannot set uniform")) {
+            const int32_t* v = current->fViewport;
+            program->Uniform4f(u_ViewportSize, static_cast<float>(v[0]), static_cast<float>(v[1]),
+                               static_cast<float>(v[2]), static_cast<float>(v[3]));
+            // The depth texture is read at gl_FragCoord / size: width, then height.
+            const ImageTexture* depth = fClientDepthTexture;
+            program->Uniform2f(u_DepthTexSize, static_cast<float>(depth != nullptr ? depth->width : fOutputSize[0]),
+                               static_cast<float>(depth != nullptr ? depth->height : fOutputSize[1]));
+        }
     }
     program->Uniform1f(u_PlanarFillDimmer, 1.0f);
     program->Uniform1i(u_InBlackbackground, fBlackBackground ? 1 : 0);
     program->Uniform1i(u_GreekText, 0);
-    // After the camera uniforms, which reset it.
     program->Uniform1i(u_DrawBlackAndWhiteOnly, 0);
 
     const EngineSettings& settings = EngineSettings::Get();
@@ -151,7 +160,10 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             std::sort(entries.begin(), entries.end(), DrawList2DData::OpaqueRenderSort());
         PushState(states, states.fLineWidth, states.fLineWidth.empty() ? 1.0f : states.fLineWidth.back(),
                   &GLStateMgr::SetLineWidth);
-        int32_t glyphUnit = -1;
+        // Glyph images go on the first shared unit, which the batch step
+        // reserved; without that step the pass reserves a unit of its own
+        // once (a unit left from another pass may be the depth texture's).
+        int32_t glyphUnit = settings.batchedPlanarRenderEnabled ? fChannelUnits[0] : -1;
         const bool onlyPlanarStep = fPassFlags[0] == 0 && fPassFlags[1] == 2 && fPassFlags[2] == 0;
         for (const DrawList2DData& entry : entries) {
             const Mesh* mesh = entry.fMesh;
@@ -216,7 +228,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             }
             program->Uniform1i(u_DeEmphasized, entry.fDeEmphasized ? 1 : 0);
             if (GPUVendor() == 2 && IsLines(mesh->fKind))
-                PrepareDrawState(*program, *camera, eye, rotation);
+                PrepareDrawState(*program, camera, eye, rotation);
             RenderMesh(*mesh, entry.fTransform, eye, rotation, entry.fOrigin, entry.fIndexOffset, entry.fVertexArray,
                        entry.fDetailLevel, false, static_cast<int32_t>(entry.fStackingValue));
             if (glyphsBound)

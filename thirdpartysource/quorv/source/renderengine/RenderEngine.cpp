@@ -23,9 +23,12 @@
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace Quorv {
 
@@ -43,9 +46,11 @@ constexpr const char* kPopQueueClearing = "Quorv::RenderEngine::PopQueueClearing
 constexpr GLfloat kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr GLfloat kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-// Ambient light of the default forward-lighting programs without a
-// directional light set.
-constexpr GLfloat kDefaultAmbient = 0.3f;
+constexpr double kIdentity4d[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+// The clip planes the section-band and point-fade programs read, and the
+// distance of the plane that fills a slot no plane of the camera takes.
+constexpr size_t kClipPlaneSlots = 6;
+constexpr float kFarPlaneDistance = 1.0e30f;
 
 // Line batches in their colours, and the hidden-line variant.
 constexpr int32_t kLineBatchProgram = 459;
@@ -295,8 +300,22 @@ bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
     return false;
 }
 
+// The opaque map keeps its entries (and every vector its storage): next
+// frame's queueing finds its materials' lists in place.
+void RenderEngine::EmptyOpaqueGeometry()
+{
+    for (auto& [material, list] : fOpaqueGeometry) {
+        (void)material;
+        list.clear();
+    }
+}
+
+// The screen lists and the occlusion objects stay: the screen pass and
+// the occlusion pass drain them, and ClearPlanarQueues empties the screen
+// lists after the screen pass.
 void RenderEngine::ClearRenderQueues()
 {
+    EmptyOpaqueGeometry();
     fSectionCapMgr->fOpaqueBatchesClosed.clear();
     fOpaqueBatches.clear();
     fPointBatches.clear();
@@ -308,20 +327,16 @@ void RenderEngine::ClearRenderQueues()
     fPlanarBatches[1].clear();
     fPlanarBatches[3].clear();
     fLineBatches.clear();
-    fOpaqueGeometry.clear();
     fLineGeometry.clear();
     fPlanarDrawList.clear();
     fDeEmphasizedPlanarDrawList.clear();
-    fScreenDrawList.clear();
     fDeEmphasizedScreenDrawList.clear();
+    ClearCropDrawLists();
 }
 
 void RenderEngine::ClearPlanarQueues()
 {
-    for (auto& [material, list] : fOpaqueGeometry) {
-        (void)material;
-        list.clear();
-    }
+    EmptyOpaqueGeometry();
     for (std::vector<Batch*>& queue : fPlanarBatches)
         queue.clear();
     fPlanarDrawList.clear();
@@ -761,35 +776,55 @@ bool RenderEngine::RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool 
     return fBackings != nullptr && fBackings->RemoveLODMeshes(mesh, instance, final);
 }
 
-void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera& camera)
+void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera* camera)
 {
-    float projection[16];
+    // Only what the camera decides: the passes set their own ambient light
+    // and background switches, some before this upload and some after it.
+    fShadowMgr->SetEyeToShadowReference(program, camera);
+    const double* projection = kIdentity4d;
+    const double* v = kIdentity4d;
+    if (camera != nullptr) {
+        // A depth-only frame keeps the projection type the program has.
+        if (!IsDepthRender())
+            program.Uniform1i(u_ProjType, camera->fProjectionType);
+        program.Uniform3f(u_WorldCameraPos, static_cast<float>(camera->fEye[0]), static_cast<float>(camera->fEye[1]),
+                          static_cast<float>(camera->fEye[2]));
+        SetSectionUniforms(program, *camera);
+        projection = camera->fProjectionMatrix;
+        v = camera->fViewMatrix;
+    } else {
+        program.Uniform1i(u_ProjType, 0);
+    }
+    float proj[16];
     for (int i = 0; i < 16; ++i)
-        projection[i] = static_cast<float>(camera.fProjectionMatrix[i]);
-    const double* v = camera.fViewMatrix;
+        proj[i] = static_cast<float>(projection[i]);
     const float view[9] = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
                            static_cast<float>(v[4]), static_cast<float>(v[5]), static_cast<float>(v[6]),
                            static_cast<float>(v[8]), static_cast<float>(v[9]), static_cast<float>(v[10])};
-    program.UniformMatrix4fv(u_Proj, 1, false, projection);
+    program.UniformMatrix4fv(u_Proj, 1, false, proj);
     program.UniformMatrix3fv(u_View, 1, false, view);
-    program.Uniform1i(u_ProjType, camera.fProjectionType);
-    fShadowMgr->SetEyeToShadowReference(program, &camera);
-    program.Uniform3f(u_AmbientLight, kDefaultAmbient, kDefaultAmbient, kDefaultAmbient);
-    program.Uniform1i(u_InBlackbackground, 0);
-    program.Uniform1i(u_DrawBlackAndWhiteOnly, 0);
-    SetSectionUniforms(program, camera);
 }
 
 void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& camera)
 {
     if (camera.fViewClipPlanes.empty())
         return;
-    float planes[24] = {};
-    const size_t count = std::min<size_t>(camera.fViewClipPlanes.size(), 6);
-    for (size_t i = 0; i < count; ++i)
-        for (size_t c = 0; c < 4; ++c)
-            planes[4 * i + c] = camera.fViewClipPlanes[i][c];
-    program.Uniform4fv(u_ClipPlanes, 6, planes);
+    // Every plane, and at least the six the programs read: a slot without a
+    // plane of its own gets one that lies farther from every point than any
+    // band reaches (a zero plane runs through every point and would put all
+    // of them on a cut).
+    const std::vector<std::array<float, 4>>& own = camera.fViewClipPlanes;
+    const size_t count = std::max(own.size(), kClipPlaneSlots);
+    // Kept from upload to upload: a steady frame allocates nothing here.
+    std::vector<float>& planes = fClipPlaneValues;
+    planes.assign(4 * count, 0.0f);
+    for (size_t i = 0; i < count; ++i) {
+        if (i < own.size())
+            std::copy(own[i].begin(), own[i].end(), planes.begin() + static_cast<std::ptrdiff_t>(4 * i));
+        else
+            planes[4 * i + 3] = kFarPlaneDistance;
+    }
+    program.Uniform4fv(u_ClipPlanes, static_cast<GLsizei>(count), planes.data());
     if (camera.fSectionHandle != 0)
         return;
     // Eye space to window pixels and back: the band along a cut is a fixed
@@ -856,9 +891,10 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
         const Camera* camera = CurrentCamera();
         if (queue.empty() || camera == nullptr)
             return;
-        if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(), "program failed to bind"))
+        if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(),
+                       "Shader failed to load, part of rendering will fail"))
             return;
-        SetCameraUniforms(*program, *camera);
+        SetCameraUniforms(*program, camera);
         TextureUnitCompletion shadowUnits;
         if (lightUniforms) {
             if (program != fActiveProgram)
@@ -872,14 +908,18 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
                   &GLStateMgr::SetVAO);
+        // A depth-only frame shades nothing: its programs keep their switches.
+        const bool depthOnly = IsDepthRender();
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
                 continue;
             if (!VERIFYMSG(kRenderBatches, __LINE__, batch != nullptr, "Batch pointer is NULL!") ||
                 batch->fBacking == nullptr)
                 continue;
-            program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-            program->Uniform1f(u_Translucent, translucent);
+            if (!depthOnly) {
+                program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
+                program->Uniform1f(u_Translucent, translucent);
+            }
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             states.SetVAO(batch->fBacking->fVAOs[0]);
             DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
@@ -909,7 +949,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
         PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
                   &GLStateMgr::SetDepthFunc);
         program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
-        SetCameraUniforms(*program, *camera);
+        SetCameraUniforms(*program, camera);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
@@ -920,7 +960,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
                            "Attempting to drawn non-lines during line drawing"))
                 continue;
             if (GPUVendor() == 2)
-                SetCameraUniforms(*program, *camera);
+                SetCameraUniforms(*program, camera);
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
@@ -1202,6 +1242,8 @@ void RenderEngine::RenderOcclusionObjects()
         GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(query->fIndices.size()),
                          GL::IndexType::UNSIGNED_INT, nullptr);
         glEndQuery(GL_SAMPLES_PASSED);
+        // The placement went to GL around the caches: what they hold is stale.
+        ResetUploadCaches();
     }
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     EndOcclusionState();

@@ -101,6 +101,10 @@ public:
     void PushCamera(Camera* camera) override;
     void PopCamera() override;
     Camera* CurrentCamera() const { return fCameraStack.empty() ? nullptr : fCameraStack.back(); }
+    // The clip variant of a program for the current camera: 0 without clip
+    // planes or for kind 1, else 2 while section caps are on (clipped
+    // surfaces show the section band) and 1 otherwise.
+    int32_t ClipMode(int32_t kind) const;
     // The framebuffer the passes draw into (the client's after BeginFrame).
     FrameBuffer* CurrentFrameBuffer() const { return fCurrentFrameBuffer; }
     // The framebuffer the engine makes for itself at construction (shader path only).
@@ -203,7 +207,17 @@ public:
     // The forward-lighting program for shadow mode and overlay variant.
     std::shared_ptr<ShaderProgram> SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase = 0,
                                                         int32_t offset = 0);
+    // The camera's share of a program's uniforms: projection, view, clip
+    // planes and section band, the eye to the shadow reference. Without a
+    // camera the identity view and projection (type 0).
+    void SetCameraUniforms(ShaderProgram& program, const Camera* camera);
+    // The current program's lights: the ambient light and, with the
+    // lighting switch on, every light of the three sets in eye space.
     void SetLightUniforms();
+    // u_AmbientLight of `program`: the directional set's ambient colour
+    // times its intensity and `scale`, grey `withoutLights` without the set.
+    void SetAmbientLight(ShaderProgram& program, float scale, float withoutLights) const;
+    static constexpr float kAmbientWithoutLights = 0.3f;
     // Binds the group's texture on the object texture unit (null: none).
     TextureUnitCompletion BindGroupTexture(const Material* holder, uint8_t modulate, uint8_t repeatU, uint8_t repeatV);
     // Binds each texture layer of the batch's materials on its channel unit
@@ -228,6 +242,8 @@ public:
     // Empties the planar and screen queues and draw lists (and the opaque
     // geometry's lists).
     void ClearPlanarQueues() override;
+    // Empties every list of the opaque map, keeping its entries.
+    void EmptyOpaqueGeometry();
     bool AreQueuesEmpty() const override;
     // Whether the queues a pass mask (three bytes of pass flags) selects are empty.
     bool AreQueuesEmpty(const uint8_t mask[3]) const;
@@ -239,6 +255,8 @@ public:
     // Reads the sample count once GL has it; until then the record keeps its count.
     uint32_t GetQueryResult(OctNodeCulling& record) override;
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;
+    // Draws every queued query geometry inside its own samples-passed query.
+    void RenderOcclusionObjects();
     OcclusionQuery* NewOcclusionBox(const double center[3], const double halfSize[3]) override;
     bool SetLights(const LightList* spot, const LightList* directional, const LightList* point,
                    bool several) override;
@@ -381,7 +399,7 @@ public:
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     // Answers whether every queue the three pass-flag bytes would draw is empty.
     bool HasNothingToRender(const uint8_t flags[3]) const override;
-    void ClearCropLists();
+    void ClearCropDrawLists() override;
     // The backings and batches the screen crops' meshes live in.
     std::vector<BatchBacking*> fScreenCropBackings;
     std::list<Batch*> fScreenCropBatches;
@@ -569,12 +587,9 @@ private:
     // Draws the line batches of the queue; with hiddenLine only what lies
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);
-    void SetCameraUniforms(ShaderProgram& program, const Camera& camera);
     // The clip planes, and the section band's colour, width and blend
     // (the opened-mesh section colouring of the clip variants).
     void SetSectionUniforms(ShaderProgram& program, const Camera& camera);
-    // Draws every queued query geometry inside its own samples-passed query.
-    void RenderOcclusionObjects();
     void BlendOwnTarget();
     bool BeginOcclusionState();
     void EndOcclusionState();
@@ -590,8 +605,9 @@ private:
     bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);
     bool BatchAccepted(const Batch& batch) const;
     bool GeometryAccepted(const Mesh* mesh) const { return fGeometryFilters.empty() || mesh == nullptr || fGeometryFilters.back()(*mesh); }
-    // Camera uniforms, and the eye offset and view rotation RenderMesh places with.
-    void PrepareDrawState(ShaderProgram& program, const Camera& camera, double eyeOffset[3], double rotation[9]);
+    // Camera uniforms, and the eye offset and view rotation RenderMesh places
+    // with (zero and the identity without a camera).
+    void PrepareDrawState(ShaderProgram& program, const Camera* camera, double eyeOffset[3], double rotation[9]);
     void DrawRecord(const RenderableObject& record, const double eyeOffset[3], const double rotation[9]);
 
     Systems* fSystems;
@@ -662,6 +678,7 @@ private:
     std::vector<DrawList2DData> fTransparentKept;
     int32_t fAlphaTextureUnit = -1;
     std::vector<GLsizei> fPointCounts;
+    std::vector<float> fClipPlaneValues;
     int32_t fTextureUnitsInUse = 0;
     int32_t fObjectTextureUnit = -1;
     // The units of the four material channels and their alpha textures.

@@ -58,7 +58,7 @@ bool RenderEngine::HasNothingToRender(const uint8_t flags[3]) const
     return true;
 }
 
-void RenderEngine::ClearCropLists()
+void RenderEngine::ClearCropDrawLists()
 {
     fCropDrawList.clear();
     fDeEmphasizedCropDrawList.clear();
@@ -91,7 +91,7 @@ void RenderEngine::DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instanc
                 QueueGeometry(mesh, instance, kCropPass, &camera);
     if (!HasNothingToRender(kCropFlags))
         Render(kCropFlags);
-    ClearCropLists();
+    ClearCropDrawLists();
 }
 
 bool RenderEngine::PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)

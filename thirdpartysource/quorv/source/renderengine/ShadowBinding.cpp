@@ -205,6 +205,9 @@ void ShadowMgr::EyeToShadowReference(const Camera* camera, double out[16]) const
 
 void ShadowMgr::SetEyeToShadowReference(ShaderProgram& program, const Camera* camera) const
 {
+    // Without a camera only a shadowed frame needs the matrix (the identity).
+    if (camera == nullptr && fShadowMode == 0)
+        return;
     double matrix[16];
     EyeToShadowReference(camera, matrix);
     float values[16];

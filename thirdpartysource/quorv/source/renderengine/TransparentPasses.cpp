@@ -116,7 +116,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
                 SetLightUniforms();
                 if (mode != 0)
                     shadowUnits = fShadowMgr->BindShadowUniforms(*this);
-                PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
+                PrepareDrawState(*fActiveProgram, camera, eye, rotation);
             }
         }
         // Translucent unless it takes shadows and its opacity is full.

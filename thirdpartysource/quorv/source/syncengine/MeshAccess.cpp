@@ -354,6 +354,16 @@ void CMeshAccess::AddPlanarMesh(Mesh& part, IMeshData& source)
         fill->fMapTransformed = uvFlow[1];
         fill->fMaterial = material;
         part.fPlanarAttributes->fFill = fill;
+        // The bit pattern and the colour of its unset bits go with the
+        // mapping: a pattern fill (type 6) is drawn from them. A text part's
+        // pattern record also holds its glyph image, which the text path
+        // files; one made here would show the text greeked.
+        if ((part.fFlags & 1) == 0) {
+            auto fillPattern = std::make_shared<FillPattern>();
+            std::copy(pattern, pattern + 4, fillPattern->fBits);
+            std::copy(background, background + 4, fillPattern->fBackground);
+            part.fPlanarAttributes->fPattern = fillPattern;
+        }
     };
     if (materialID != 0 && fMaterials) {
         // Textured fills need the engine; without it the part keeps no mapping.

@@ -246,14 +246,12 @@ struct DistinctCamera : ICameraProvider {
         size[0] = 4, size[1] = 6, size[2] = 320, size[3] = 200;
         return size;
     }
-    // Two clip planes and one view-space plane, each with a partial entry
-    // after it that is not kept.
-    void GetCameraLists(std::vector<double>& planes, std::vector<uint8_t>& viewPlanes) override
+    // Two clip planes and one view-space plane.
+    void GetCameraLists(std::vector<std::array<double, 4>>& planes,
+                        std::vector<std::array<float, 4>>& viewPlanes) override
     {
-        planes = {1, 0, 0, -2, 0, 1, 0, 3, 9, 9};
-        const float view[4] = {0.25f, 0.5f, -1, 4};
-        viewPlanes.resize(20, 0xFF);
-        std::memcpy(viewPlanes.data(), view, sizeof view);
+        planes = {{1, 0, 0, -2}, {0, 1, 0, 3}};
+        viewPlanes = {{0.25f, 0.5f, -1, 4}};
     }
     void* GetCameraHostData() override { return reinterpret_cast<void*>(uintptr_t(0x5A5A)); }
     int32_t GetProjectionKind() override { return 1; }

@@ -134,16 +134,16 @@ TEST_F(ConsoleCommands, OctnodeFiltersAddRemoveReplaceAndEmpty)
     RunTable({
         {"octnodeInclusionFilter", ""},
         {"octnodeInclusionFilter =+0x1a0", "ok"},
-        {"octnodeInclusionFilter", "0x1a0, "},
+        {"octnodeInclusionFilter", "00000000000001A0, "},
     });
     EXPECT_TRUE(s.octnodeInclusionFilterEnabled);
     RunTable({
         {"octnodeInclusionFilter =+0x2b0,+0x1c0", "ok"},
-        {"octnodeInclusionFilter", "0x1a0, 0x1c0, 0x2b0, "},
+        {"octnodeInclusionFilter", "00000000000001A0, 00000000000001C0, 00000000000002B0, "},
         {"octnodeInclusionFilter =-0x1a0", "ok"},
-        {"octnodeInclusionFilter", "0x1c0, 0x2b0, "},
+        {"octnodeInclusionFilter", "00000000000001C0, 00000000000002B0, "},
         {"octnodeInclusionFilter =0x300", "ok"},  // no sign: the list replaces the filter
-        {"octnodeInclusionFilter", "0x300, "},
+        {"octnodeInclusionFilter", "0000000000000300, "},
         {"octnodeInclusionFilter =-0x300", "ok"},
         {"octnodeInclusionFilter", ""},
     });
@@ -166,17 +166,17 @@ TEST_F(ConsoleCommands, CaptureOctnodesIsATwoStepProtocol)
     // What a frame fills while the capture is armed.
     s.octnodeCaptures[1] = {0x100, 0x200};
     s.captureRequested = false;
-    EXPECT_EQ(Run("captureOctnodes"), "common nodes in last 2 captures (diff):  \nnodes added in diff:  +0x100 "
-                                      "+0x200 \nnodes removed in diff:  \n");
+    EXPECT_EQ(Run("captureOctnodes"), "common nodes in last 2 captures (diff):  \nnodes added in diff:  "
+                                      "+0000000000000100 +0000000000000200 \nnodes removed in diff:  \n");
     EXPECT_EQ(int64_t(s.captureIndex), 0);
     s.octnodeCaptures[0] = {0x200, 0x300};
-    EXPECT_EQ(Run("captureOctnodes"), "common nodes in last 2 captures (diff):  0x200 \nnodes added in diff:  +0x300 "
-                                      "\nnodes removed in diff:  -0x100 \n");
+    EXPECT_EQ(Run("captureOctnodes"), "common nodes in last 2 captures (diff):  0000000000000200 \nnodes added in "
+                                      "diff:  +0000000000000300 \nnodes removed in diff:  -0000000000000100 \n");
     EXPECT_EQ(Run("captureOctnodes =?").rfind("captureOctnodes\n   The octnodes rendered", 0), 0u);
     // Identities that are no live node are never followed.
     EXPECT_EQ(Run("printOctnodes"), "visible nodes: \n");
     EXPECT_EQ(Run("cd =quorv,geometry"), "/quorv/geometry/");
-    EXPECT_EQ(Run("octnodeChain =0x200"), "0x200 is not a valid octnode");
+    EXPECT_EQ(Run("octnodeChain =0x200"), "0000000000000200 is not a valid octnode");
     EXPECT_EQ(Run("octnodeChain =?"), "octnodeChain =####\n   prints from root to the specified octnode");
     EXPECT_EQ(Run("cd =/"), "/");
 }

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 #include <fstream>
@@ -77,13 +78,14 @@ struct Camera3 : ICameraProvider {
     const double* GetUpVector(double v[3]) override { return Copy(up, v, 3); }
     const double* GetFrustumBounds(double b[4]) override { return Copy(bounds, b, 4); }
     const double* GetNearFar(double p[2]) override { return Copy(nearFar, p, 2); }
-    bool IsLeftHanded() override { return false; }
+    bool leftHanded = false;
+    bool IsLeftHanded() override { return leftHanded; }
     const int32_t* GetViewportSize(int32_t size[4]) override
     {
         size[0] = size[1] = 0, size[2] = 64, size[3] = 48;
         return size;
     }
-    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+    void GetCameraLists(std::vector<std::array<double, 4>>&, std::vector<std::array<float, 4>>&) override {}
     void* GetCameraHostData() override { return nullptr; }
     int32_t GetProjectionKind() override { return 1; }
     double GetPlanRotation() override { return 0; }
@@ -794,7 +796,10 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     struct Grey : IMaterialProvider {
         bool SetMaterial(uint64_t) override { return true; }
         bool GetColorTexture(TextureImage&) override { return false; }
-        bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+        bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&, bool&, bool&) override
+    {
+        return false;
+    }
         bool GetTextureColor(int32_t&, float[3]) override { return false; }
         bool GetColor(float rgb[3]) override { return rgb[0] = rgb[1] = rgb[2] = 0.5f, true; }
         float GetOpacity() override { return 1; }
@@ -917,12 +922,14 @@ struct RecordingSink : ISceneExportSink {
         camera->GetCameraMatrix(cameraMatrix);
         hostData = camera->GetCameraHostData();
         flag = camera->GetCameraFlag();
+        leftHanded = camera->IsLeftHanded();
     }
-    std::vector<double> planes;
-    std::vector<uint8_t> viewPlanes;
+    std::vector<std::array<double, 4>> planes;
+    std::vector<std::array<float, 4>> viewPlanes;
     double cameraMatrix[16] = {};
     void* hostData = nullptr;
     bool flag = false;
+    bool leftHanded = false;
 };
 
 }  // namespace
@@ -949,12 +956,10 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     Geometry().GetCameras()[0].fViewClipPlanes = {{0.5f, -1.5f, 2.5f, -3.5f}};
     RecordingSink planes;
     EXPECT_EQ(table.ExportScene(&planes), 0);
-    EXPECT_EQ(planes.planes, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
-    ASSERT_EQ(planes.viewPlanes.size(), 16u);
-    float view[4];
-    std::memcpy(view, planes.viewPlanes.data(), sizeof view);
-    EXPECT_EQ(view[1], -1.5f);
-    EXPECT_EQ(view[3], -3.5f);
+    EXPECT_EQ(planes.planes, (std::vector<std::array<double, 4>>{{1, 2, 3, 4}, {5, 6, 7, 8}}));
+    ASSERT_EQ(planes.viewPlanes.size(), 1u);
+    EXPECT_EQ(planes.viewPlanes[0][1], -1.5f);
+    EXPECT_EQ(planes.viewPlanes[0][3], -3.5f);
     Geometry().GetCameras()[0].fClipPlanes.clear();
     Geometry().GetCameras()[0].fViewClipPlanes.clear();
     // The camera matrix is the one after the projection, the host value the
@@ -984,6 +989,13 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     camerasOnly.objectsWanted = false;
     table.ExportScene(&camerasOnly);
     EXPECT_EQ(camerasOnly.calls.back(), "camera eye z 10");
+    EXPECT_FALSE(camerasOnly.leftHanded);
+    // The camera's handedness goes out as the host gave it.
+    camera.leftHanded = true;
+    table.SyncCamera(&camera, 0, 0, false);
+    RecordingSink leftHanded;
+    table.ExportScene(&leftHanded);
+    EXPECT_TRUE(leftHanded.leftHanded);
     table.Engine().fObjects.erase(12);
 }
 
@@ -1004,6 +1016,7 @@ struct PartRecorder : IMeshAccess {
         float background[4];
         double textHeight;
         bool uvFlow[2];
+        uint64_t material;
     };
     Part Read(IMeshData* mesh, bool withLevels, uint32_t detailValue)
     {
@@ -1023,6 +1036,7 @@ struct PartRecorder : IMeshAccess {
         part.planar = mesh->GetPlanarAttributes(frame, weight, material, part.materialType, part.origin, part.iAxis,
                                                 part.jAxis, part.repeated, part.mirrored, part.flipped, part.uvFlow,
                                                 part.pattern, part.background, part.textHeight, true, useColors);
+        part.material = material;
         return part;
     }
     int32_t AddMesh(IMeshData* mesh) override
@@ -1086,6 +1100,10 @@ TEST_F(GraphicsModuleTest, TheExportHandsPlanarPartsWithTheirFacesAndFillBesideT
     filled.fPlanarAttributes = std::make_shared<PlanarAttributes>();
     filled.fPlanarAttributes->fFill = fill;
     filled.fPlanarAttributes->fPattern = pattern;
+    // The second planar part's fill carries a material, the first has none.
+    Material material;
+    material.fID = 77;
+    fill->fMaterial = &material;
 
     PartSink sink;
     EXPECT_EQ(table.ExportScene(&sink), 0);
@@ -1129,6 +1147,8 @@ TEST_F(GraphicsModuleTest, TheExportHandsPlanarPartsWithTheirFacesAndFillBesideT
     EXPECT_EQ(mapped.background[3], 0.75f);
     EXPECT_EQ(mapped.textHeight, -1.0) << "not kept by the part: left as preset";
     EXPECT_TRUE(mapped.uvFlow[0] && mapped.uvFlow[1]);
+    EXPECT_EQ(mapped.material, 77u) << "the fill's material";
+    EXPECT_EQ(parts[2].material, 0u) << "a planar part without a mapped material";
     table.Engine().fObjects.erase(14);
 }
 
@@ -1153,7 +1173,9 @@ struct MaterialSink : ISceneExportSink {
         seen.object = reinterpret_cast<uintptr_t>(object->GetObjectId());
         seen.colourImage.width = -7;
         seen.colour = material->GetColorTexture(seen.colourImage);
-        seen.mask = material->GetMaskTexture(seen.maskPixels, seen.mask5[0], seen.mask5[1], seen.mask5[2], seen.mask5[3]);
+        bool transparent = true, opaque = false;
+        seen.mask = material->GetMaskTexture(seen.maskPixels, seen.mask5[0], seen.mask5[1], seen.mask5[2],
+                                             seen.mask5[3], transparent, opaque);
         list.push_back(seen);
     }
     void BeginCameras(uint64_t, bool& proceed) override { proceed = false; }
@@ -1520,6 +1542,11 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
     EXPECT_EQ(table.Debug("camera", nullptr), expected);
     EXPECT_EQ(table.Debug("camera =5", nullptr), expected);
     EXPECT_EQ(table.Debug("camera a b", nullptr), "invalid parameters\n");
+    // Identities are every hexadecimal digit of the address, upper case and
+    // without a prefix, and read back with or without one.
+    for (const char* line : {"octnodeChain =ab", "octnodeChain =0xab", "octnodeChain =00000000000000AB"})
+        EXPECT_EQ(table.Debug(line, nullptr), "00000000000000AB is not a valid octnode") << line;
+    EXPECT_EQ(table.Debug("octnodeChain =zz", nullptr), "0000000000000000 is not a valid octnode");
     table.Debug("cd =/", nullptr);
 
     EngineSettings& settings = EngineSettings::Get();
@@ -1549,7 +1576,8 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
         {"countVisibleInstances", "3"},
         {"countVisibleInstances scene=1", "2"},
         {"countVisibleInstances scene=2", "1"},
-        {"countVisibleInstances scene", "invalid scene syntax\n"},
+        {"countVisibleInstances scene", "0"},
+        {"countVisibleInstances scene=x", "0"},
         {"countVisibleInstances =?", "3"},
     };
     for (const Case& c : cases)
@@ -1735,6 +1763,28 @@ TEST_F(GraphicsModuleTest, CropClipPlanesAreKeptPerSceneAndCutByTheClipVolume)
     EXPECT_EQ(Geometry().fClippedCropClipPlanes[5].count(9), 0u);
 }
 
+TEST_F(GraphicsModuleTest, TheMaterialsDumpWritesEveryEntryWithItsImagesInPointerNotation)
+{
+    auto material = std::make_shared<Material>();
+    material->fID = 9;
+    const float colour[4] = {0.5f, 0.25f, 1, 0.75f};
+    std::copy(colour, colour + 4, material->fColor);
+    material->fColorTexture = std::make_shared<ImageTexture>(&table.Engine().GetSystems(), 1, nullptr, 4, 4, 4, 16,
+                                                             0, 0, false, false);
+    material->fProviderColor = 1;
+    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    materials.fMaterials[5] = material;
+    materials.fMaterials[~uint64_t(0)] = nullptr;
+    char image[32];
+    std::snprintf(image, sizeof image, "%016llX",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(material->fColorTexture.get())));
+    EXPECT_EQ(table.Debug("materials", nullptr),
+              std::string("key = 5\nmaterial = \nfExternalID = 9\nfMatColor = 0.5, 0.25, 1, 0.75\nfColorTex = ") +
+                  image + "\nfBumpTex = 0000000000000000\nfModulate = 1\nkey = -1\nmaterial = nullptr\n");
+    EXPECT_EQ(table.Debug("materials =1", nullptr), "invalid parameters\n");
+    materials.fMaterials.clear();
+}
+
 TEST_F(GraphicsModuleTest, TextureRamAllocatedAddsTheFirstTwoTexturesOfEveryMaterial)
 {
     EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  0.0B\n");
@@ -1785,8 +1835,8 @@ TEST_F(GraphicsModuleTest, AFrameRenderedWhileACaptureIsArmedStartsItsSetAfreshA
     settings.octnodeCaptures[1] = {0x20, 0x30};
     // The latest capture (set 0) against the one before: armed for set 1.
     EXPECT_EQ(table.Debug("captureOctnodes", nullptr),
-              "common nodes in last 2 captures (diff):  \nnodes added in diff:  +0x10 \nnodes removed in diff:  -0x20 "
-              "-0x30 \n");
+              "common nodes in last 2 captures (diff):  \nnodes added in diff:  +0000000000000010 \nnodes removed in "
+              "diff:  -0000000000000020 -0000000000000030 \n");
     ASSERT_TRUE(settings.captureRequested);
     ASSERT_EQ(int64_t(settings.captureIndex), 1);
     const int32_t viewport[4] = {0, 0, 32, 32};

@@ -37,6 +37,9 @@ struct TexturedMesh : IMeshData {
     double iAxis[2] = {2, 0};
     double jAxis[2] = {0, 0};
     double uvScale = 10;
+    int32_t pattern[4] = {0x0F0F, 0x00FF, 0x3333, 0x5555};
+    float patternBackground[4] = {0.25f, 0.5f, 0.75f, 1};
+    int32_t flags = 0;
     // What an interactive object reports as changed.
     uint8_t changeFlags = 0;
     uint64_t changedID = ~uint64_t(0);
@@ -78,8 +81,8 @@ struct TexturedMesh : IMeshData {
     }
     bool GetLineAttributes(float[4], float&) override { return false; }
     bool GetPlanarAttributes(float[4], float& weight, uint64_t& materialID, int32_t& kind, double o[2], double i[2],
-                             double j[2], bool&, bool&, bool&, bool*, int32_t*, float*, double&, bool,
-                             bool&) override
+                             double j[2], bool&, bool&, bool&, bool*, int32_t* bits, float* background, double&,
+                             bool, bool&) override
     {
         weight = 1;
         materialID = material;
@@ -87,11 +90,13 @@ struct TexturedMesh : IMeshData {
         std::copy(origin, origin + 2, o);
         std::copy(iAxis, iAxis + 2, i);
         std::copy(jAxis, jAxis + 2, j);
+        std::copy(pattern, pattern + 4, bits);
+        std::copy(patternBackground, patternBackground + 4, background);
         return true;
     }
     bool IsFilled() override { return true; }
     bool IsClosed() override { return true; }
-    int32_t GetFlags() override { return 0; }
+    int32_t GetFlags() override { return flags; }
     int32_t GetNormalValue() override { return 0; }
 };
 
@@ -109,7 +114,10 @@ public:
         image.bytesPerRow = 8;
         return true;
     }
-    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&, bool&, bool&) override
+    {
+        return false;
+    }
     bool GetTextureColor(int32_t&, float[3]) override { return false; }
     bool GetColor(float rgb[3]) override
     {
@@ -258,6 +266,40 @@ TEST_F(MeshMaterialTest, PlanarMaterialsNeedAnEngine)
     ASSERT_NE(second.fPlanarAttributes->fFill, nullptr);
     EXPECT_EQ(second.fPlanarAttributes->fFill->fMaterial, nullptr);
     EXPECT_EQ(second.fTexCoords.size(), 2u);
+}
+
+TEST_F(MeshMaterialTest, APlanarMappingKeepsItsPatternAndBackground)
+{
+    struct Case {
+        const char* what;
+        uint64_t material;
+        int32_t materialType;
+        int32_t flags;
+        bool mapped, patterned;
+    };
+    const Case cases[] = {
+        {"a pattern fill", 0, 6, 0, true, true},
+        {"a textured fill", 42, 0, 0, true, true},
+        {"a text part's record holds its glyphs", 0, 6, 1, true, false},
+        {"no mapping", 0, 2, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        TexturedMesh host;
+        host.type = kMeshPlanar;
+        host.material = c.material;
+        host.materialType = c.materialType;
+        host.flags = c.flags;
+        Mesh& part = Build(host, engine.get());
+        EXPECT_EQ(part.fPlanarAttributes->fFill != nullptr, c.mapped) << c.what;
+        const FillPattern* pattern = part.fPlanarAttributes->fPattern.get();
+        ASSERT_EQ(pattern != nullptr, c.patterned) << c.what;
+        if (pattern == nullptr)
+            continue;
+        EXPECT_EQ(std::vector<int32_t>(pattern->fBits, pattern->fBits + 4),
+                  std::vector<int32_t>(host.pattern, host.pattern + 4)) << c.what;
+        EXPECT_EQ(std::vector<float>(pattern->fBackground, pattern->fBackground + 4),
+                  std::vector<float>(host.patternBackground, host.patternBackground + 4)) << c.what;
+    }
 }
 
 TEST_F(MeshMaterialTest, MovedPlanarVerticesTakeTheirCoordinatesAlong)

@@ -5,9 +5,11 @@
 #include "../gl/GLTestContext.h"
 #include "common/ClientServices.h"
 #include "common/EngineSettings.h"
+#include "common/IMeshAccess.h"
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
 #include "common/ViewRecords.h"
+#include "enginecore/GraphicsEngine.h"
 #include "enginecore/GraphicsEngineTable.h"
 #include "enginecore/SceneFiles.h"
 #include "geometryengine/Camera.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -138,7 +141,7 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
                                                            camera);
     auto stored = std::make_shared<Material>();
     stored->fID = 17;
-    stored->fColor[0] = 1, stored->fColor[3] = 0.5f;
+    stored->fColor[0] = 0.25f, stored->fColor[3] = 0.5f;
     first.Engine().GetMaterialMgr()->fMaterials[17] = stored;
 
     const std::string base = Base("roundtrip");
@@ -184,11 +187,20 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     EXPECT_EQ(cameras.front().fEye[2], 30);
     EXPECT_EQ(cameras.front().fCameraID, 0xABCDEFu);
     EXPECT_EQ(cameras.front().fViewport[2], 640);
-    // The material came back with its colour.
+    // The file keeps the material's colour; the material comes back under
+    // its ID in the white texture colour its provider answers (the meshes
+    // keep their own colours).
+    std::ifstream binary(base + ".ydmaterials", std::ios::binary);
+    const std::string stream((std::istreambuf_iterator<char>(binary)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(stream.size(), 12u + 28u);
+    float storedRed = 0, storedOpacity = 0;
+    std::memcpy(&storedRed, stream.data() + 12 + 4, 4);
+    std::memcpy(&storedOpacity, stream.data() + 12 + 16, 4);
+    EXPECT_FLOAT_EQ(storedRed, 0.25f);
+    EXPECT_FLOAT_EQ(storedOpacity, 0.5f);
     auto material = second.Engine().GetMaterialMgr()->Find(17);
     ASSERT_NE(material, nullptr);
-    EXPECT_FLOAT_EQ(material->fColor[0], 1.0f);
-    EXPECT_FLOAT_EQ(material->fColor[3], 0.5f);
+    EXPECT_EQ(std::vector<float>(material->fColor, material->fColor + 4), (std::vector<float>{1, 1, 1, -1}));
 
     // Loading the stream alone answers the stored camera.
     DeSerializedCamera eyes;
@@ -301,7 +313,8 @@ void Put(std::string& s, uint32_t w)
 }
 
 // Header and one record whose first texture block is at `offset`, then a
-// block of a 2-pixel-wide texture with `dataBytes` said and `present` given.
+// block of an RGB texture 2 pixels wide and 4 high with `dataBytes` said and
+// `present` given.
 std::string Materials(uint32_t code, uint32_t count, uint32_t offset, uint32_t dataBytes, uint32_t present)
 {
     std::string s;
@@ -329,7 +342,7 @@ TEST(MaterialsStreamReader, RecordsAndBlocksMustFitTheStream)
         int32_t height;
     };
     const Case cases[] = {
-        {"texture of 2 x 3 pixels", Materials(0x59444D41, 1, 40, 24, 24), 1, true, 3},
+        {"texture of 2 x 4 pixels", Materials(0x59444D41, 1, 40, 24, 24), 1, true, 4},
         {"no texture block", Materials(0x59444D41, 1, 0, 24, 24), 1, false, 0},
         {"empty texture block", Materials(0x59444D41, 1, 40, 0, 0), 1, false, 0},
         {"block data past the end", Materials(0x59444D41, 1, 40, 2400, 24), 1, false, 0},
@@ -363,6 +376,255 @@ TEST(MaterialsStreamReader, RecordsAndBlocksMustFitTheStream)
     }
 }
 
+namespace {
+
+// The pieces of a materials file as the format lays them out.
+std::string FileHeader(uint32_t count)
+{
+    std::string s = "AMDY";
+    Put(s, 1), Put(s, count);
+    return s;
+}
+
+std::string FileRecord(int32_t id, const std::array<float, 4>& rgba, uint32_t color, uint32_t mask)
+{
+    std::string s;
+    Put(s, static_cast<uint32_t>(id));
+    for (float f : rgba) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        Put(s, bits);
+    }
+    Put(s, color), Put(s, mask);
+    return s;
+}
+
+std::string ImageBlock(uint32_t format, uint32_t code, uint32_t width, uint32_t height, uint32_t byteCount,
+                       const std::string& pixels)
+{
+    std::string s;
+    Put(s, format), Put(s, code), Put(s, width), Put(s, height), Put(s, byteCount);
+    return s + pixels;
+}
+
+// One image as a material provider answers it.
+struct SeenImage {
+    bool given = false;
+    int32_t width = 0, height = 0, channels = 0, bytesPerRow = 0, order = -1;
+    std::vector<unsigned char> rows;  // bytes per row times height
+};
+
+SeenImage Seen(bool given, const void* pixels, int32_t width, int32_t height, int32_t channels, int32_t bytesPerRow)
+{
+    SeenImage seen{given, width, height, channels, bytesPerRow, -1, {}};
+    if (given && pixels != nullptr) {
+        const auto* bytes = static_cast<const unsigned char*>(pixels);
+        seen.rows.assign(bytes, bytes + size_t(bytesPerRow) * size_t(height));
+    }
+    return seen;
+}
+
+// Everything a materials handler can ask of each material it is given.
+struct AskingMaterials : IMaterialsHandler {
+    struct Seen {
+        int64_t id = 0;
+        std::array<float, 4> rgba{};
+        SeenImage color, mask;
+        int32_t mode = 0;
+        float textureRGB[3] = {0, 0, 0}, rgb[3] = {0, 0, 0};
+        float opacity = 0;
+        bool hasTextures = false, usesColor = false, selects = false;
+    };
+    void BeginMaterials(uint64_t) override { ++announced; }
+    int32_t AddMaterial(int64_t id, const float rgba[4], IMaterialProvider* material) override
+    {
+        Seen seen;
+        seen.id = id;
+        std::copy(rgba, rgba + 4, seen.rgba.begin());
+        seen.selects = material->SetMaterial(12345);
+        TextureImage image;
+        const bool color = material->GetColorTexture(image);
+        seen.color = ::Seen(color, image.pixels, image.width, image.height, image.channels, image.bytesPerRow);
+        seen.color.order = image.trailing;
+        const void* pixels = nullptr;
+        int32_t width = 0, height = 0, channels = 0, row = 0;
+        bool transparent = true, opaque = false;
+        const bool mask = material->GetMaskTexture(pixels, width, height, channels, row, transparent, opaque);
+        seen.mask = ::Seen(mask, pixels, width, height, channels, row);
+        EXPECT_TRUE(material->GetTextureColor(seen.mode, seen.textureRGB));
+        EXPECT_TRUE(material->GetColor(seen.rgb));
+        seen.opacity = material->GetOpacity();
+        seen.hasTextures = material->HasTextures();
+        seen.usesColor = material->UsesColor();
+        materials.push_back(seen);
+        return 0;
+    }
+    int announced = 0;
+    std::vector<Seen> materials;
+};
+
+}  // namespace
+
+// A file built byte by byte: two records, the first with a padded one-byte
+// colour image and a four-channel mask, the second with its colour image's
+// block past the end of the file.
+TEST(MaterialsStreamReader, AFileLaidOutByteByByteGivesItsMaterialsAndImages)
+{
+    const uint32_t colorAt = 12 + 2 * 28, maskAt = colorAt + 20 + 8;
+    const std::string bytes = FileHeader(2) + FileRecord(-5, {0.1f, 0.2f, 0.3f, 0.4f}, colorAt, maskAt) +
+                              FileRecord(7, {0.5f, 0.6f, 0.7f, 0.8f}, 5000, 0) +
+                              ImageBlock(0, 2, 3, 2, 8, std::string("\1\2\3\xEE\4\5\6\xEE", 8)) +
+                              ImageBlock(2, 2, 1, 2, 8, "ABCDEFGH");
+    std::istringstream in(bytes, std::ios::binary);
+    AskingMaterials handler;
+    ReadMaterialsStream(in, handler);
+    EXPECT_EQ(handler.announced, 0) << "the reader announces no count";
+    ASSERT_EQ(handler.materials.size(), 2u);
+    const AskingMaterials::Seen& first = handler.materials[0];
+    const AskingMaterials::Seen& second = handler.materials[1];
+    EXPECT_EQ(first.id, -5) << "the ID is signed";
+    EXPECT_EQ(second.id, 7);
+    EXPECT_EQ(first.rgba, (std::array<float, 4>{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(second.rgba, (std::array<float, 4>{0.5f, 0.6f, 0.7f, 0.8f}));
+    // The one-byte image's rows are packed: 3 bytes apart.
+    ASSERT_TRUE(first.color.given);
+    EXPECT_EQ((std::array<int32_t, 4>{first.color.width, first.color.height, first.color.channels,
+                                      first.color.bytesPerRow}),
+              (std::array<int32_t, 4>{3, 2, 1, 3}));
+    EXPECT_EQ(first.color.rows, (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(first.color.order, 1);
+    // The mask: format 2 holds four channels, its rows as stored.
+    ASSERT_TRUE(first.mask.given);
+    EXPECT_EQ((std::array<int32_t, 4>{first.mask.width, first.mask.height, first.mask.channels,
+                                      first.mask.bytesPerRow}),
+              (std::array<int32_t, 4>{1, 2, 4, 4}));
+    EXPECT_EQ(std::string(first.mask.rows.begin(), first.mask.rows.end()), "ABCDEFGH");
+    EXPECT_FALSE(second.color.given) << "a block past the end is no image";
+    EXPECT_FALSE(second.mask.given);
+    for (const AskingMaterials::Seen& seen : handler.materials) {
+        EXPECT_TRUE(seen.selects);
+        EXPECT_EQ(seen.mode, 1) << seen.id;
+        EXPECT_EQ(std::vector<float>(seen.textureRGB, seen.textureRGB + 3), (std::vector<float>{1, 1, 1})) << seen.id;
+        EXPECT_EQ(std::vector<float>(seen.rgb, seen.rgb + 3), std::vector<float>(seen.rgba.begin(), seen.rgba.begin() + 3))
+            << seen.id;
+        EXPECT_EQ(seen.opacity, 1.0f) << "the opacity travels in the colour record";
+        EXPECT_TRUE(seen.hasTextures) << seen.id;
+        EXPECT_TRUE(seen.usesColor) << seen.id;
+    }
+}
+
+// One image block of each kind behind a single record.
+TEST(MaterialsStreamReader, AnImageBlockGivesItsRowsOrNoImage)
+{
+    struct Case {
+        const char* name;
+        std::string block;
+        bool given;
+        int32_t channels, bytesPerRow, order;
+        unsigned char secondRowStart;
+    };
+    const std::string rgbRows = "abcdefghijklmnop";
+    const Case cases[] = {
+        {"one byte, rows padded to 4", ImageBlock(0, 2, 3, 2, 8, "xyz-XYZ-"), true, 1, 3, 1, 'X'},
+        {"one byte, rows unpadded", ImageBlock(0, 2, 3, 2, 6, "xyzXYZ"), true, 1, 3, 1, 'X'},
+        {"RGB keeps its padded rows", ImageBlock(1, 2, 2, 2, 16, rgbRows), true, 3, 8, 1, 'i'},
+        {"BGRA is blue first", ImageBlock(4, 2, 1, 2, 8, "bgrabgra"), true, 4, 4, 0, 'b'},
+        {"an unknown format has three channels", ImageBlock(9, 2, 2, 2, 12, "abcdefghijkl"), true, 3, 6, 1, 'g'},
+        {"no height", ImageBlock(0, 2, 3, 0, 8, "xyz-XYZ-"), false, 0, 0, 0, 0},
+        {"no width", ImageBlock(0, 2, 0, 2, 8, "xyz-XYZ-"), false, 0, 0, 0, 0},
+        {"rows shorter than their pixels", ImageBlock(2, 2, 2, 2, 8, "rgbargba"), false, 0, 0, 0, 0},
+        {"pixels past the end", ImageBlock(0, 2, 3, 2, 80, "xyz-XYZ-"), false, 0, 0, 0, 0},
+        {"a header cut short", std::string("\0\0\0\0\2\0\0", 7), false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = FileHeader(1) + FileRecord(3, {1, 1, 1, 1}, 40, 0) + c.block;
+        std::istringstream in(bytes, std::ios::binary);
+        AskingMaterials handler;
+        ReadMaterialsStream(in, handler);
+        ASSERT_EQ(handler.materials.size(), 1u) << c.name << ": the material comes all the same";
+        const SeenImage& image = handler.materials[0].color;
+        ASSERT_EQ(image.given, c.given) << c.name;
+        if (!c.given)
+            continue;
+        EXPECT_EQ(image.height, 2) << c.name;
+        EXPECT_EQ(image.channels, c.channels) << c.name;
+        EXPECT_EQ(image.bytesPerRow, c.bytesPerRow) << c.name;
+        EXPECT_EQ(image.order, c.order) << c.name;
+        ASSERT_EQ(image.rows.size(), size_t(2 * c.bytesPerRow)) << c.name;
+        EXPECT_EQ(image.rows[size_t(c.bytesPerRow)], c.secondRowStart) << c.name;
+    }
+}
+
+// A read mesh names its material as the materials file does: a 32-bit ID
+// widened with its sign.
+TEST(SerializedMeshDataTest, TheMaterialIdIsThirtyTwoBitsWidenedWithTheirSign)
+{
+    const std::pair<uint64_t, uint64_t> cases[] = {
+        {0, 0}, {7, 7}, {0x7FFFFFFF, 0x7FFFFFFF}, {0x80000000u, 0xFFFFFFFF80000000ull}, {0xFFFFFFFEu, ~uint64_t(1)}};
+    for (const auto& [stored, answered] : cases) {
+        SceneFileMesh mesh;
+        mesh.materialID = stored;
+        SerializedMeshData data(mesh);
+        float rgba[4];
+        uint64_t id = 12345;
+        bool repeatH = false, repeatV = false;
+        EXPECT_TRUE(data.GetSolidAttributes(rgba, id, repeatH, repeatV));
+        EXPECT_EQ(id, answered) << stored;
+    }
+}
+
+// The populator has one object open at a time and one mesh access for it.
+TEST_F(SceneFilesTest, TheScenePopulatorFillsTheOpenObjectThroughOneMeshAccess)
+{
+    GraphicsEngine& engine = second.Engine();
+    engine.fObjects[8].fEngineFlags = 0x7;
+    SceneFileMesh triangle;
+    triangle.points = {1, 2, 3, 4, 2, 3, 1, 5, 3};
+    triangle.indices = {0, 1, 2};
+    triangle.elementCount = 3;
+    SerializedMeshData data(triangle);
+    double turnAndShift[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 4, -3, 2.5, 1};
+    InstanceKey key;
+    key.words[1] = 6;
+    {
+        QuorvScenePopulator populator(engine.fObjects, &engine, &engine.GetSystems());
+        EXPECT_EQ(populator.AddMesh(&data), 1) << "no object open";
+        populator.AddInstance(key, 2, turnAndShift);
+        EXPECT_TRUE(engine.fObjects[8].fInstances.empty());
+
+        IMeshAccess* access = populator.BeginObject(8, 2, 2);
+        ASSERT_NE(access, nullptr);
+        uint64_t target = 0;
+        int32_t mode = 0;
+        access->GetTargetMesh(target, mode);
+        EXPECT_EQ(target, ~uint64_t(0)) << "every part";
+        EXPECT_EQ(mode, -1);
+        EXPECT_EQ(populator.AddMesh(&data), 0);
+        EXPECT_EQ(populator.AddMesh(&data), 0);
+        GraphicObject& object = engine.fObjects[8];
+        EXPECT_EQ(object.fEngineFlags, 0x100) << "not dirty";
+        EXPECT_EQ(object.fIsOccluder, 1) << "bit 1 of the flags";
+        EXPECT_EQ(object.ClassState(0), 8);
+        ASSERT_EQ(object.fSolid.size(), 2u);
+        EXPECT_EQ(object.fSolid[1].fMeshByte3, 1) << "a read solid is closed";
+        EXPECT_EQ(object.fSolid[1].fMeshValue, 0) << "its normal value";
+        populator.AddInstance(key, 2, turnAndShift);
+
+        // The same key again reopens the object: its parts so far stay.
+        EXPECT_NE(populator.BeginObject(8, 1, 1), nullptr);
+        EXPECT_EQ(populator.AddMesh(&data), 0);
+        EXPECT_EQ(object.fSolid.size(), 3u);
+        EXPECT_EQ(object.fIsOccluder, 0) << "bit 0 is no occluder";
+    }
+    const GraphicObject& object = engine.fObjects[8];
+    ASSERT_EQ(object.fInstances.size(), 1u);
+    const InstanceMetaData& instance = object.fInstances.begin()->second;
+    EXPECT_EQ(object.fInstances.begin()->first.words[1], 6u);
+    EXPECT_EQ(instance.fTransformPtr, turnAndShift);
+    EXPECT_EQ(instance.fKind, 2);
+    EXPECT_EQ(instance.fFlags, 0x80);
+}
+
 TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
 {
     // Material 7 with a 2 x 2 RGB texture whose rows are padded to 8 bytes,
@@ -372,7 +634,7 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     auto* pixels = static_cast<unsigned char*>(std::malloc(16));
     const unsigned char rows[16] = {1, 2, 3, 4, 5, 6, 0xEE, 0xEE, 7, 8, 9, 10, 11, 12, 0xEE, 0xEE};
     std::memcpy(pixels, rows, 16);
-    auto texture = std::make_shared<ImageTexture>(nullptr, 7, pixels, 2, 2, 3, 8, 0, 0, true, false);
+    auto texture = std::make_shared<ImageTexture>(nullptr, 7, pixels, 2, 2, 3, 8, 2, 1, true, false);
     {
         std::lock_guard<std::recursive_mutex> lock(materials.fLock);
         materials.fMaterials[7] = std::make_shared<Material>(red, 7, texture, nullptr, true);
@@ -400,14 +662,16 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     EXPECT_EQ(word(12 + 20), 68u) << "material 7's first texture: the block after the records";
     EXPECT_EQ(word(12 + 24), 0u) << "no second texture";
     EXPECT_EQ(word(40 + 20), 0u) << "material 9 has no texture";
-    EXPECT_EQ(word(68 + 8), 2u);
-    EXPECT_EQ(word(68 + 12), 3u);
-    EXPECT_EQ(word(68 + 16), 12u);
+    EXPECT_EQ(word(68), 1u) << "the pixel format: RGB";
+    EXPECT_EQ(word(68 + 4), 2u) << "the second format code";
+    EXPECT_EQ(word(68 + 8), 2u) << "the width";
+    EXPECT_EQ(word(68 + 12), 2u) << "the height";
+    EXPECT_EQ(word(68 + 16), 12u) << "the rows' bytes";
     const std::vector<unsigned char> tight(bytes.begin() + 88, bytes.end());
     EXPECT_EQ(tight, (std::vector<unsigned char>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 
     // Read into the second engine, the mesh finds its material again, with
-    // the material's colour and a texture of the stored pixels.
+    // a texture of the stored pixels.
     ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
     GraphicObject& read = second.Engine().fObjects[3];
     ASSERT_EQ(read.fSolid.size(), 1u);
@@ -416,25 +680,29 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     EXPECT_EQ(read.fSolid.front().MaterialID(), 7);
     const std::shared_ptr<Material> again = second.Engine().GetMaterialMgr()->Find(7);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->fColor[0], 0.75f);
     ASSERT_NE(again->fColorTexture, nullptr);
     EXPECT_EQ(again->fColorTexture->width, 2);
     EXPECT_EQ(again->fColorTexture->height, 2);
+    EXPECT_EQ(static_cast<uint32_t>(again->fColorTexture->pixelFormat), 1u);
 }
 
 TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
 {
-    // Material 5: a 2 x 1 RGBA colour image and a 3 x 2 one-byte mask.
+    // Material 5: a 2 x 3 BGRA colour image and a 3 x 2 one-byte mask whose
+    // rows are padded to 4 bytes.
     MaterialMgr& materials = *first.Engine().GetMaterialMgr();
     const float green[4] = {0, 0.5f, 0, 1};
-    auto* colorPixels = static_cast<unsigned char*>(std::malloc(8));
-    const unsigned char colorRows[8] = {10, 20, 30, 255, 40, 50, 60, 128};
-    std::memcpy(colorPixels, colorRows, 8);
-    auto* maskPixels = static_cast<unsigned char*>(std::malloc(6));
+    auto* colorPixels = static_cast<unsigned char*>(std::malloc(24));
+    unsigned char colorRows[24];
+    for (int i = 0; i < 24; ++i)
+        colorRows[i] = static_cast<unsigned char>(10 * i + 3);
+    std::memcpy(colorPixels, colorRows, 24);
+    auto* maskPixels = static_cast<unsigned char*>(std::malloc(8));
     const unsigned char maskRows[6] = {0, 64, 128, 192, 255, 7};
-    std::memcpy(maskPixels, maskRows, 6);
-    auto color = std::make_shared<ImageTexture>(nullptr, 5, colorPixels, 2, 1, 4, 8, 2, 0, true, false);
-    auto mask = std::make_shared<ImageTexture>(nullptr, 5, maskPixels, 3, 2, 1, 3, 2, 0, true, false);
+    const unsigned char paddedMask[8] = {0, 64, 128, 0xEE, 192, 255, 7, 0xEE};
+    std::memcpy(maskPixels, paddedMask, 8);
+    auto color = std::make_shared<ImageTexture>(nullptr, 5, colorPixels, 2, 3, 4, 8, 2, 4, true, false);
+    auto mask = std::make_shared<ImageTexture>(nullptr, 5, maskPixels, 3, 2, 1, 4, 2, 0, true, false);
     {
         std::lock_guard<std::recursive_mutex> lock(materials.fLock);
         materials.fMaterials[5] = std::make_shared<Material>(green, 5, color, mask, true);
@@ -447,10 +715,37 @@ TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
     const std::string base = Base("mask");
     ASSERT_EQ(first.SerializeScene(base), 0);
 
+    // Each block: pixel format, second code, width, height, byte count, rows.
+    std::ifstream file(base + ".ydmaterials", std::ios::binary);
+    const std::vector<unsigned char> stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto word = [&](size_t at) {
+        return uint32_t(stored[at]) | uint32_t(stored[at + 1]) << 8 | uint32_t(stored[at + 2]) << 16 |
+               uint32_t(stored[at + 3]) << 24;
+    };
+    ASSERT_EQ(stored.size(), 40u + 20 + 24 + 20 + 6);
+    EXPECT_EQ(word(12 + 20), 40u);
+    EXPECT_EQ(word(12 + 24), 84u);
+    EXPECT_EQ((std::vector<uint32_t>{word(40), word(44), word(48), word(52), word(56)}),
+              (std::vector<uint32_t>{4, 2, 2, 3, 24}));
+    EXPECT_EQ((std::vector<uint32_t>{word(84), word(88), word(92), word(96), word(100)}),
+              (std::vector<uint32_t>{0, 2, 3, 2, 6}));
+    EXPECT_EQ(std::vector<unsigned char>(stored.begin() + 104, stored.end()),
+              std::vector<unsigned char>(maskRows, maskRows + 6));
+
     ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
     const std::shared_ptr<Material> again = second.Engine().GetMaterialMgr()->Find(5);
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again->fColorTexture, nullptr);
+    // The colour image keeps its size, its blue-first order and its pixels.
+    const ImageTexture& readColor = *again->fColorTexture;
+    EXPECT_EQ(readColor.width, 2);
+    EXPECT_EQ(readColor.height, 3);
+    EXPECT_EQ(static_cast<uint32_t>(readColor.pixelFormat), 4u);
+    ASSERT_NE(readColor.pixels, nullptr);
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(0, std::memcmp(static_cast<const unsigned char*>(readColor.pixels) + readColor.rowBytes * y,
+                                 colorRows + 8 * y, 8))
+            << "row " << y;
     ASSERT_NE(again->fSecondTexture, nullptr) << "the mask is read back with its material";
     const ImageTexture& read = *again->fSecondTexture;
     EXPECT_EQ(read.width, 3);
@@ -509,6 +804,35 @@ struct ExportedScene : ISceneHandler {
 };
 
 }  // namespace
+
+// A solid part without a detail level goes with its own colour, material,
+// repeat flags and flags, and no lists; the engine's part is left as it is.
+TEST_F(SceneFilesTest, AnExportedSolidPartWithoutALevelKeepsItsAttributes)
+{
+    GraphicsEngine& engine = first.Engine();
+    MaterialMgr& table = *engine.GetMaterialMgr();
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    {
+        std::lock_guard<std::recursive_mutex> lock(table.fLock);
+        table.fMaterials[21] = std::make_shared<Material>(grey, 21, nullptr, nullptr, true);
+    }
+    Mesh bare;
+    bare.fColor[0] = 0.1f, bare.fColor[1] = 0.2f, bare.fColor[2] = 0.3f, bare.fColor[3] = 0.4f;
+    bare.fMaterialRecord = table.fMaterials[21].get();
+    bare.fFlags = 0x24;
+    GraphicObject& object = engine.fObjects[12];
+    object.AddMesh(kSolidClass, std::move(bare));
+    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    ExportedScene scene;
+    ASSERT_EQ(first.ExportScene(nullptr, &scene), 0);
+    ASSERT_EQ(scene.parts.size(), 1u);
+    const ExportedScene::Part& part = scene.parts[0];
+    EXPECT_EQ(part.vertices + part.normals + part.primitives + part.uvs, 0u) << "no lists";
+    EXPECT_EQ(part.materialID, 21u);
+    EXPECT_EQ(std::vector<float>(part.color, part.color + 4), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(part.flags, 0x24);
+    EXPECT_TRUE(object.fSolid.front().fDetailLevels.empty());
+}
 
 TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
 {

@@ -182,8 +182,6 @@ TEST(SolidMeshAccessTest, ATexturedMaterialsImagesArePackedRedFirstWithItsMask)
             image.bytesPerRow = 12;
             return true;
         }
-        using FakeMaterials::GetMaskTexture;
-        // Only the flagged form has the mask.
         bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
                             int32_t& bytesPerRow, bool& hasTransparency, bool& opaque) override
         {

@@ -113,7 +113,10 @@ struct FakeMaterials : IMaterialProvider {
         return true;
     }
     bool GetColorTexture(TextureImage&) override { return false; }
-    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&, bool&, bool&) override
+    {
+        return false;
+    }
     bool GetTextureColor(int32_t& mode, float rgb[3]) override
     {
         mode = 1;

@@ -296,7 +296,7 @@ struct FakeCamera : ICameraProvider {
         std::copy(viewport, viewport + 4, size);
         return size;
     }
-    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+    void GetCameraLists(std::vector<std::array<double, 4>>&, std::vector<std::array<float, 4>>&) override {}
     void* GetCameraHostData() override { return nullptr; }
     int32_t GetProjectionKind() override { return perspective; }
     double GetPlanRotation() override { return 0; }

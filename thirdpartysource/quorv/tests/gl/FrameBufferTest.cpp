@@ -2,6 +2,7 @@
 // stack and the per-attachment clears, read back pixel for pixel.
 #include "GLTestContext.h"
 
+#include "DriverLimits.h"
 #include "TestRenderEngine.h"
 #include "gl/FrameBuffer.h"
 #include "gl/ImageTexture.h"
@@ -107,6 +108,37 @@ TEST_F(FrameBufferTest, ColourAndDepthStencilTargetsMakeACompleteFramebuffer)
     EXPECT_EQ(attached, 0);
     UnbindFramebuffer();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameBufferTest, TheDriversTargetLimitsAreTakenAsAtMostSixteen)
+{
+    struct Case {
+        GLint reportedDrawBuffers, reportedColorAttachments;
+        int32_t drawBuffers, colorAttachments;
+    };
+    for (const Case& c : {Case{32, 40, 16, 16}, Case{17, 9, 16, 9}, Case{12, 16, 12, 16}}) {
+        SCOPED_TRACE(testing::Message() << "driver offers " << c.reportedDrawBuffers << " draw buffers and "
+                                        << c.reportedColorAttachments << " colour attachments");
+        QuorvTest::ReportedFramebufferLimits driver(c.reportedDrawBuffers, c.reportedColorAttachments);
+        GLint queried = 0;
+        GetIntegerv(GetParameter::MAX_DRAW_BUFFERS, &queried);
+        EXPECT_EQ(queried, c.drawBuffers);
+        GetIntegerv(GetParameter::MAX_COLOR_ATTACHMENTS, &queried);
+        EXPECT_EQ(queried, c.colorAttachments);
+
+        FrameBuffer fb;
+        EXPECT_EQ(fb.fMaxDrawBuffers, c.drawBuffers);
+        EXPECT_EQ(fb.fMaxColorAttachments, c.colorAttachments);
+        EXPECT_EQ(fb.TopDrawBuffers(), std::vector<int>(static_cast<size_t>(c.drawBuffers), -1));
+        EXPECT_EQ(fb.TopColorAttachments(), std::vector<ImageTexture*>(static_cast<size_t>(c.colorAttachments)));
+        const uint32_t last = static_cast<uint32_t>(c.drawBuffers - 1);
+        EXPECT_FALSE(fb.EnableAttachment(last, true)) << "it was off";
+        EXPECT_EQ(fb.TopDrawBuffers()[last], static_cast<int>(last));
+        LogCapture log;
+        EXPECT_FALSE(fb.EnableAttachment(last + 1, true));
+        EXPECT_EQ(log.Text(), "FrameBuffer attachment out of range. Quorv::FrameBuffer::EnableAttachment#294\r\n");
+        EXPECT_EQ(fb.TopDrawBuffers().size(), static_cast<size_t>(c.drawBuffers));
+    }
 }
 
 TEST_F(FrameBufferTest, EnableAttachmentAndItsRangeCheck)

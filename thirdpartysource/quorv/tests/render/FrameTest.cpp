@@ -19,6 +19,7 @@
 #include "renderengine/OcclusionQuery.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
+#include "renderengine/ShadowMgr.h"
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
@@ -2440,6 +2441,55 @@ TEST(TextOrientationTest, ReverseAndFlipFollowTheScreenBaseline)
     EXPECT_FALSE(off.fFlip);
 }
 
+// A text entry's glyph image goes on the first of the pass's shared units
+// (after the depth texture's unit 0), not on a unit of its own; a pass
+// without a camera reports the missing viewport, draws and empties its list.
+TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDraws)
+{
+    GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Mesh& mesh = object.fPlanar.at(0);
+    mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
+    auto pattern = std::make_shared<FillPattern>();
+    texels.push_back({255, 255, 255, 255});
+    pattern->fImage.fTexture = new ImageTexture(&systems, 77, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+    mesh.fPlanarAttributes->fPattern = pattern;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    const uint8_t crops[3] = {0, RenderEngine::kCrops, 0};
+    engine->Render(crops);
+    EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
+    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
+    ASSERT_NE(program, nullptr);
+    auto intUniform = [&](const char* name) {
+        GLint value = -7;
+        glGetUniformiv(program->fProgramID, glGetUniformLocation(program->fProgramID, name), &value);
+        return value;
+    };
+    EXPECT_EQ(intUniform("u_DepthTex"), 0);
+    EXPECT_EQ(intUniform("u_Tex0"), 1) << "the first shared unit";
+    EXPECT_EQ(intUniform("u_TexUnitOverride"), 1);
+    EXPECT_EQ(intUniform("u_GreekText"), 0) << "the glyphs are there";
+
+    // The same entry without a camera on the stack.
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    ASSERT_EQ(engine->fCropDrawList.size(), 1u);
+    engine->PopCamera();
+    cameraPushed = false;
+    const int64_t before = engine->DrawnElements();
+    {
+        LogCapture log;
+        engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
+        EXPECT_NE(log.Text().find("no camera -- cannot set uniform"), std::string::npos) << log.Text();
+    }
+    EXPECT_GT(engine->DrawnElements(), before) << "drawn with the identity view";
+    EXPECT_TRUE(engine->fCropDrawList.empty()) << "and its list emptied";
+    engine->PopGLState(false);
+}
+
 // A patterned text entry sends its pattern and background, greeks the glyphs
 // while their texture is missing, and, with the instance's orientation flag,
 // the corrections of its screen baseline.
@@ -2483,4 +2533,372 @@ TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections
     glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BackgroundColor"), background);
     EXPECT_FLOAT_EQ(background[0], 0.25f);
     EXPECT_FLOAT_EQ(background[3], 1.0f);
+}
+
+// Every lit pass of a frame shows the scene's ambient light: the directional
+// set's ambient colour times its intensity, here 0.2 (not the 0.3 the
+// programs take without lights). The light shines from the side, so the top
+// faces get the ambient part alone. The passes that upload their lights
+// before the camera keep it too.
+TEST_F(FrameTest, EveryLitPassShowsTheDirectionalSetsAmbientLight)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // One solid for each way, each on its own square of the view.
+    AddBox(1, {-3.5, 1.5, -0.5}, {-1.5, 3.5, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    AddBox(2, {1.5, 1.5, -0.5}, {3.5, 3.5, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Material& green = AddMaterial(31, {0, 200, 0, 255}, 255, false);
+    AddQuad(3, -3.5, -3.5, -1.5, -1.5, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &green;
+    AddQuad(4, 1.5, -3.5, 3.5, -1.5, 0.0, {1.0f, 1.0f, 1.0f, 0.5f}).fInstances.begin()->second.fDrawOrder = -100;
+    Material& blue = AddMaterial(21, {0, 0, 255, 255}, 128);
+    AddQuad(5, -1, -1, 1, 1, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &blue;
+    for (const uint64_t id : {3u, 5u})
+        objects[id].fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    auto batchOf = [&](uint64_t id) {
+        GraphicObject& object = objects[id];
+        return object.fInstances.begin()->second.RenderData(object.fSolid[0])->fBatch;
+    };
+    // Both textured quads may share a batch: it is made an opaque material
+    // batch for the one and left translucent (its alpha texture) for the other.
+    Batch& textured = *batchOf(3);
+    const uint8_t translucent = textured.fHasAlpha;
+    PushTopCamera(kSize, kSize);
+    LightList none, directional;
+    directional.fCount = 1;
+    directional.fAmbient = {0.5f, 0.5f, 0.5f, 0.4f};
+    directional.fPositions = {{1, 0, 0, 0}};
+    directional.fCastsShadows = {0};
+    directional.fColors = {{1.0f, 1.0f, 1.0f, 1.0f}};
+    engine->SetLights(&none, &directional, &none, true);
+    const double ambient = 0.5 * 0.4;
+
+    struct Case {
+        const char* name;
+        uint64_t id;
+        bool asGeometry;  // else its batch
+        std::vector<Batch*>* queue;
+        uint8_t flags;
+        double x, y;
+        int channel;
+        double value;  // the channel's base, times the opacity over black
+    };
+    const uint8_t transparent = RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent;
+    const Case cases[] = {
+        {"opaque objects", 1, true, nullptr, RenderEngine::kOpaque, -2.5, 2.5, 0, 0.5},
+        {"plain batches", 2, false, &engine->fOpaqueBatches, RenderEngine::kOpaque, 2.5, 2.5, 0, 0.5},
+        {"material batches", 3, false, &engine->fMaterialBatches, RenderEngine::kOpaque, -2.5, -2.5, 1, 200.0 / 255},
+        {"stacked transparent items", 4, true, nullptr, transparent, 2.5, -2.5, 0, std::round(0.5 * 255) / 255},
+        {"unsorted transparent batches", 5, false, &engine->fUnsortedTransparentBatches.back(), transparent, 0, 0, 2,
+         128.0 / 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicObject& object = objects[c.id];
+        InstanceMetaData& instance = object.fInstances.begin()->second;
+        textured.fHasAlpha = c.id == 3 ? 0 : translucent;
+        textured.fHasMaterial = 1;
+        if (c.asGeometry) {
+            ASSERT_TRUE(engine->QueueGeometry(object.fSolid[0], instance, 0x0001, &camera));
+        } else {
+            ASSERT_TRUE(engine->QueueBatch(batchOf(c.id), 0, false));
+            ASSERT_EQ(c.queue->size(), 1u);
+        }
+        const uint8_t flags[3] = {c.flags, 0, 0};
+        const Image frame = Frame(flags);
+        EXPECT_GT(lastCount, 0);
+        const auto p = Pixel(frame, static_cast<int>(ToPixel(c.x)), static_cast<int>(ToPixel(c.y)));
+        EXPECT_NEAR(p[static_cast<size_t>(c.channel)], c.value * ambient * 255, 2.0);
+    }
+    engine->ClearLights();
+    DropTextures();
+}
+
+// Over a black background every line pass draws a black line white and,
+// drawing black and white only, any coloured line white too (the
+// de-emphasized lines then greyed to the background's 0.38); the switches
+// the passes set hold through the camera uniforms, which on the one vendor
+// are uploaded again for each line.
+TEST_F(FrameTest, LinesOverABlackBackgroundKeepTheirSwitchesThroughTheCameraUniforms)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    const std::array<float, 4> black{0, 0, 0, 1}, coloured{0.2f, 0.45f, 0.8f, 1.0f};
+    // Per way: a black and a coloured line, each on a row of its own.
+    AddLines(1, {{-3, 3.05, 3, 3.05}}, 0, black);
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, coloured);
+    AddLines(3, {{-3, 0.05, 3, 0.05}}, 0, black);
+    AddLines(4, {{-3, -0.95, 3, -0.95}}, 0, coloured);
+    AddLines(5, {{-3, -2.05, 3, -2.05}}, 0, black).fInstances.begin()->second.fKind = 2;
+    AddLines(6, {{-3, -3.05, 3, -3.05}}, 0, coloured).fInstances.begin()->second.fKind = 2;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->SetBlackBackground(true);
+    auto meshOf = [&](uint64_t id) {
+        Mesh* first = nullptr;
+        objects[id].ForEachMesh([&](Mesh* mesh) {
+            first = mesh;
+            return false;
+        });
+        return first;
+    };
+    struct Case {
+        const char* name;
+        uint64_t blackLine, colouredLine;
+        bool asGeometry;
+        double y0, y1;
+        float grey;  // what white becomes in the pass
+    };
+    const Case cases[] = {
+        {"line batches", 1, 2, false, 3.05, 2.05, 1.0f},
+        {"line objects", 3, 4, true, 0.05, -0.95, 1.0f},
+        {"de-emphasized line batches", 5, 6, false, -2.05, -3.05, 0.38f},
+    };
+    const std::shared_ptr<ShaderProgram> lineProgram = engine->GetShaderMgr()->ProgramAt(459);
+    ASSERT_NE(lineProgram, nullptr);
+    for (const Case& c : cases)
+        for (const int32_t vendor : {0, 2})
+            for (const bool blackAndWhite : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", vendor " + std::to_string(vendor) +
+                             (blackAndWhite ? ", black and white" : ""));
+                engine->SetGPUVendor(vendor);
+                engine->SetBlackAndWhiteOnly(blackAndWhite);
+                std::set<Batch*> queued;
+                for (const uint64_t id : {c.blackLine, c.colouredLine}) {
+                    GraphicObject& object = objects[id];
+                    InstanceMetaData& instance = object.fInstances.begin()->second;
+                    Mesh* mesh = meshOf(id);
+                    ASSERT_NE(mesh, nullptr);
+                    if (c.asGeometry)
+                        ASSERT_TRUE(engine->QueueGeometry(*mesh, instance, 0x0004, &camera));
+                    else if (queued.insert(instance.RenderData(*mesh)->fBatch).second)
+                        ASSERT_TRUE(engine->QueueBatch(instance.RenderData(*mesh)->fBatch, 0, false));
+                }
+                const uint8_t flags[3] = {RenderEngine::kLines, 0, 0};
+                while (glGetError() != GL_NO_ERROR) {
+                }
+                const Image frame = Frame(flags);
+                // Each switch goes to GL as the type the programs declare.
+                EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+                const auto onBlack = Pixel(frame, 32, static_cast<int>(ToPixel(c.y0)));
+                const auto onColoured = Pixel(frame, 32, static_cast<int>(ToPixel(c.y1)));
+                for (size_t k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(onBlack[k], c.grey * 255, 2.0) << "the black line turns white, channel " << k;
+                    const float shown = blackAndWhite ? 1.0f : coloured[k];
+                    EXPECT_NEAR(onColoured[k], c.grey * shown * 255, 2.0) << "channel " << k;
+                }
+                if (c.grey == 1.0f) {
+                    GLfloat inBlack = 0;
+                    GLint onlyBlackAndWhite = 9;
+                    const GLuint id = lineProgram->fProgramID;
+                    glGetUniformfv(id, glGetUniformLocation(id, "u_InBlackbackground"), &inBlack);
+                    glGetUniformiv(id, glGetUniformLocation(id, "u_DrawBlackAndWhiteOnly"), &onlyBlackAndWhite);
+                    EXPECT_EQ(inBlack, 1.0f);
+                    EXPECT_EQ(onlyBlackAndWhite, blackAndWhite ? -1 : 0);
+                }
+            }
+    engine->SetGPUVendor(0);
+    engine->SetBlackAndWhiteOnly(false);
+    engine->SetBlackBackground(false);
+}
+
+// The camera uniforms of a program: with a camera its projection type (kept
+// as it is in a depth-only frame), projection and view; without one the
+// identity and projection type 0, and the eye-to-shadow matrix only in a
+// shadowed frame.
+TEST_F(FrameTest, TheCameraUniformsComeFromTheCameraOrAreTheIdentityWithoutOne)
+{
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->Bind());
+    const GLuint id = program->fProgramID;
+    for (const int32_t uniform : {u_ProjType, u_Proj, u_View, u_EyeToShadowReference})
+        ASSERT_NE(program->Entry(uniform), nullptr) << uniform;
+    Camera perspective;
+    perspective.fProjectionType = 1;
+    const double projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, -1.5, -1, 0, 0, -4, 0};
+    const double view[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, -6, -7, 1};
+    std::copy(projection, projection + 16, perspective.fProjectionMatrix);
+    std::copy(view, view + 16, perspective.fViewMatrix);
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    struct Case {
+        const char* name;
+        const Camera* camera;
+        bool depthOnly;
+        int32_t shadowMode;
+        GLint projType;          // after the upload (it was 7 before)
+        bool eyeToShadowSent;
+    };
+    const Case cases[] = {
+        {"a perspective camera", &perspective, false, 0, 1, true},
+        {"a depth-only frame", &perspective, true, 0, 7, true},
+        {"no camera", nullptr, false, 0, 0, false},
+        {"no camera in a depth-only frame", nullptr, true, 0, 0, false},
+        {"no camera, shadows on", nullptr, false, 1, 0, true},
+    };
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program->Uniform1i(u_ProjType, 7);
+        const uint64_t shadowUploads = program->Entry(u_EyeToShadowReference)->fSetCount;
+        engine->PushDepthRender(c.depthOnly);
+        shadows.fShadowMode = c.shadowMode;
+        engine->SetCameraUniforms(*program, c.camera);
+        shadows.fShadowMode = 0;
+        engine->PopDepthRender();
+        GLint projType = -1;
+        glGetUniformiv(id, glGetUniformLocation(id, "u_ProjType"), &projType);
+        EXPECT_EQ(projType, c.projType);
+        EXPECT_EQ(program->Entry(u_EyeToShadowReference)->fSetCount, shadowUploads + (c.eyeToShadowSent ? 1 : 0));
+        GLfloat proj[16], rotation[9];
+        glGetUniformfv(id, glGetUniformLocation(id, "u_Proj"), proj);
+        glGetUniformfv(id, glGetUniformLocation(id, "u_View"), rotation);
+        const double* p = c.camera != nullptr ? c.camera->fProjectionMatrix : kIdentity;
+        const double* v = c.camera != nullptr ? c.camera->fViewMatrix : kIdentity;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(proj[i], static_cast<float>(p[i])) << i;
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_FLOAT_EQ(rotation[r * 3 + k], static_cast<float>(v[r * 4 + k])) << r << k;
+    }
+}
+
+// With section caps on the clipped solids show the section band along a cut
+// and their own colours everywhere else, whatever number of planes the
+// camera has (the programs read six).
+TEST_F(FrameTest, TheSectionBandRunsAlongTheCameraPlanesOnly)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-3, -3, -0.5}, {-1, 0, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddQuad(2, 2, 1, 3.8, 3, 0.0, {0.2f, 0.6f, 0.9f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->GetSectionCapMgr().fSecondCapColor = {0.9f, 0.1f, 0.7f, 1.0f};
+    engine->EnableSectionCaps();
+    // Eye space, the camera at z = 10: x = 3 keeps x <= 3; then x >= -3.8 as well.
+    const std::vector<std::vector<std::array<float, 4>>> planeSets = {{{-1, 0, 0, 3}}, {{-1, 0, 0, 3}, {1, 0, 0, 3.8f}}};
+    const std::array<double, 3> up{0, 0, 1};
+    for (const auto& planes : planeSets) {
+        SCOPED_TRACE(planes.size());
+        camera.fViewClipPlanes = planes;
+        ASSERT_EQ(engine->ClipMode(0), 2) << "the section-band variant";
+        ASSERT_EQ(QueueAll(), 1);
+        const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kOpaqueCaps, 0, 0};
+        const Image frame = Frame(flags);
+        WritePNG(frame, "section-band-" + std::to_string(planes.size()));
+        const auto box = Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-1.5)));
+        EXPECT_NEAR(box[0], LitChannel(0.8f, up), 2) << "far from the cut: its own colour";
+        EXPECT_NEAR(box[1], LitChannel(0.3f, up), 2);
+        EXPECT_NEAR(box[2], LitChannel(0.2f, up), 2);
+        const auto away = Pixel(frame, static_cast<int>(ToPixel(2.2)), static_cast<int>(ToPixel(2)));
+        EXPECT_NEAR(away[2], LitChannel(0.9f, up), 2);
+        const auto band = Pixel(frame, static_cast<int>(ToPixel(2.95)), static_cast<int>(ToPixel(2)));
+        EXPECT_NEAR(band[0], 0.9 * 255, 12) << "along the cut: the section colour";
+        EXPECT_NEAR(band[1], 0.1 * 255, 12);
+        EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(3.5)), static_cast<int>(ToPixel(2)))[2], 0) << "clipped";
+    }
+    engine->DisableSectionCaps();
+}
+
+// The plain batch pass: a depth-only frame places its batches but sends no
+// shading switches; without its program the pass reports the shader and
+// draws nothing.
+TEST_F(FrameTest, ThePlainBatchPassShadesNothingInADepthOnlyFrameAndReportsAMissingShader)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    // The batch rows of the forward programs, as the frame's light check made them.
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    Frame(opaque);
+    const std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false, 0, 144);
+    ASSERT_TRUE(program != nullptr && program->Bind());
+    ASSERT_NE(program->Entry(u_TwoSidedLighting), nullptr);
+    ASSERT_NE(program->Entry(u_TotalTrans), nullptr);
+    for (const bool depthOnly : {false, true}) {
+        SCOPED_TRACE(depthOnly ? "depth only" : "in colour");
+        // The counts as the batch comes up, after the pass's own uploads.
+        uint64_t twoSided = 0, placed = 0;
+        engine->PushBatchFilter([&](const Batch&) {
+            twoSided = program->Entry(u_TwoSidedLighting)->fSetCount;
+            placed = program->Entry(u_TotalTrans)->fSetCount;
+            return true;
+        });
+        ASSERT_EQ(QueueAll(), 1);
+        engine->PushDepthRender(depthOnly);
+        Frame(opaque);
+        engine->PopDepthRender();
+        engine->PopBatchFilter();
+        EXPECT_EQ(lastCount, 36);
+        EXPECT_EQ(program->Entry(u_TwoSidedLighting)->fSetCount, twoSided + (depthOnly ? 0 : 1));
+        EXPECT_EQ(program->Entry(u_TotalTrans)->fSetCount, placed + 1);
+    }
+    engine->GetShaderMgr()->ReleaseDefaultLightingPrograms();
+    engine->GetShaderMgr()->ReleaseLightPrograms();
+    ASSERT_EQ(QueueAll(), 1);
+    LogCapture log;
+    Frame(opaque);
+    EXPECT_EQ(lastCount, 0);
+    EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderBatches_Forward"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
+}
+
+// Opaque objects drawn with no camera pushed are placed by the identity: the
+// box that covers the unit square in x and y fills the whole frame, and the
+// face nearest in depth is its bottom one (z = -0.5), lit by the ambient part.
+TEST_F(FrameTest, OpaqueObjectsWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1.5, -2, -0.5}, {2, 1.5, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 1);
+    engine->PopCamera();
+    cameraPushed = false;
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    EXPECT_EQ(lastCount, 36);
+    // Both fixed lights lie on the other side: the ambient 0.3 alone.
+    for (const auto& [x, y] : {std::pair<int, int>{2, 2}, {32, 32}, {61, 5}}) {
+        const auto p = Pixel(frame, x, y);
+        EXPECT_NEAR(p[0], Byte(0.8f * 0.3f), 2) << x << ", " << y;
+        EXPECT_NEAR(p[2], Byte(0.2f * 0.3f), 2) << x << ", " << y;
+    }
+}
+
+// The point budget of a reduced-detail frame counts the batches' full
+// ranges, though the camera draws its own: 25,000,000 points in all leave a
+// fraction of 0.2 and double the point size.
+TEST_F(FrameTest, ThePointBudgetCountsTheFullRangesWhateverTheCameraDraws)
+{
+    AddPoints(1, {{-1, 1, 0}, {1, -1, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    ASSERT_EQ(Batches().size(), 1u);
+    Batch& batch = *Batches().front();
+    PushTopCamera(kSize, kSize);
+    camera.fCameraID = 2;
+    engine->SetPointSize(3.0);
+    // The full record gains a second slot far beyond the buffer (never drawn
+    // here); the camera's record covers the two points in two slots.
+    ASSERT_EQ(batch.fRanges->IndexCount(), 2);
+    batch.fRanges->SetSlotCount(2);
+    ASSERT_TRUE(batch.fRanges->SetIndexRange(1, 1000, 25000000));
+    IndexRanges& own = batch.fCameraRanges[2];
+    own.SetSlotCount(2);
+    ASSERT_TRUE(own.SetIndexRange(0, 0, 1));
+    ASSERT_TRUE(own.SetIndexRange(1, 1, 1));
+    engine->SetReducedDetail(true);
+    ASSERT_EQ(QueueAll(), 1);
+    const uint8_t points[3] = {0, RenderEngine::kPoints, 0};
+    Frame(points);
+    engine->SetReducedDetail(false);
+    batch.fRanges->ClearIndexRange(1);
+    const std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->ProgramAt(447);
+    ASSERT_NE(program, nullptr);
+    GLfloat size = 0;
+    glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BasePointSize"), &size);
+    EXPECT_EQ(size, 6.0f);
+    EXPECT_EQ(lastCount, 1) << "one batch";
 }

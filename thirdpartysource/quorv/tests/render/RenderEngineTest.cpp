@@ -3,6 +3,9 @@
 // the teardown's video-memory check and the basic path without programs.
 #include "RenderFixture.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "common/EngineExceptions.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
@@ -11,6 +14,8 @@
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/LightSet.h"
+#include "renderengine/OcclusionQuery.h"
+#include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"
 
@@ -600,8 +605,11 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
             EXPECT_EQ(after[q], q == static_cast<size_t>(route.queue) ? 1u : 0u) << "queue " << q;
         e.ClearRenderQueues();
         e.ClearTransparentQueues();
-        e.fCropDrawList.clear();
-        e.fDeEmphasizedCropDrawList.clear();
+        e.fScreenDrawList.clear();
+        // The reset keeps the opaque map's entries, emptied.
+        for (const auto& [key, list] : e.fOpaqueGeometry)
+            EXPECT_TRUE(list.empty()) << "material " << key;
+        e.fOpaqueGeometry.clear();
         EXPECT_TRUE(e.AreQueuesEmpty());
     }
 
@@ -656,7 +664,296 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     Mesh loose = mesh;
     loose.fID = mesh.fID + 1;
     EXPECT_FALSE(e.QueueGeometry(loose, instance, 0x0001, &camera)) << "no render data of its own";
+    e.fOpaqueGeometry.clear();
     EXPECT_TRUE(e.AreQueuesEmpty());
+}
+
+// Between frames the reset empties the per-frame queues and leaves the
+// transparent stacks, the screen list and the occlusion objects; every
+// vector keeps its storage and the opaque map its entries.
+TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTheRest)
+{
+    RenderEngine& e = *engine;
+    SectionCapMgr& caps = e.GetSectionCapMgr();
+    Batch* const batch = reinterpret_cast<Batch*>(uintptr_t(0x40));
+    struct Queue {
+        const char* name;
+        std::function<size_t()> size;
+        std::function<void()> fill;
+        bool cleared;
+    };
+    auto batches = [&](const char* name, std::vector<Batch*>& list, bool cleared) {
+        return Queue{name, [&list]() { return list.size(); }, [&list, batch]() { list.push_back(batch); }, cleared};
+    };
+    auto items = [](const char* name, std::vector<DrawList2DData>& list, bool cleared) {
+        return Queue{name, [&list]() { return list.size(); }, [&list]() { list.emplace_back(); }, cleared};
+    };
+    const Queue queues[] = {
+        batches("section-cap batches", caps.fOpaqueBatchesClosed, true),
+        batches("opaque batches", e.fOpaqueBatches, true),
+        batches("point batches", e.fPointBatches, true),
+        batches("de-emphasized point batches", e.fDeEmphasizedPointBatches, true),
+        batches("material batches", e.fMaterialBatches, true),
+        batches("line batches", e.fLineBatches, true),
+        batches("de-emphasized line batches", e.fDeEmphasizedLineBatches, true),
+        batches("plan batches 2", e.fPlanarBatches[0], true),
+        batches("plan batches 3", e.fPlanarBatches[1], true),
+        batches("plan batches 4", e.fPlanarBatches[2], true),
+        batches("plan batches 5", e.fPlanarBatches[3], true),
+        {"line geometry", [&]() { return e.fLineGeometry.size(); }, [&]() { e.fLineGeometry.emplace_back(); }, true},
+        items("plan list", e.fPlanarDrawList, true),
+        items("de-emphasized plan list", e.fDeEmphasizedPlanarDrawList, true),
+        items("de-emphasized screen list", e.fDeEmphasizedScreenDrawList, true),
+        items("crop list", e.fCropDrawList, true),
+        items("de-emphasized crop list", e.fDeEmphasizedCropDrawList, true),
+        items("screen list", e.fScreenDrawList, false),
+        items("transparent plan list", e.fTransparentPlanarDrawList, false),
+        items("transparent draw list", e.fTransparentDrawList.back(), false),
+        batches("unsorted transparent batches", e.fUnsortedTransparentBatches.back(), false),
+        batches("de-emphasized batches", e.fDeEmphasizedBatches.back(), false),
+        batches("closed transparent batches", caps.fTransparentBatchesClosed.back(), false),
+        {"de-emphasized geometry", [&]() { return e.fDeEmphasizedGeometry.back().size(); },
+         [&]() { e.fDeEmphasizedGeometry.back().emplace_back(); }, false},
+        {"occlusion objects", [&]() { return e.fOcclusionObjects.size(); },
+         [&]() { e.fOcclusionObjects.emplace_back(nullptr, nullptr); }, false},
+    };
+    for (const Queue& q : queues)
+        q.fill();
+    e.fOpaqueGeometry[7].emplace_back();
+    const size_t capacity = e.fOpaqueBatches.capacity();
+    e.ClearRenderQueues();
+    for (const Queue& q : queues)
+        EXPECT_EQ(q.size(), q.cleared ? 0u : 1u) << q.name;
+    ASSERT_EQ(e.fOpaqueGeometry.count(7), 1u) << "the map keeps its entries";
+    EXPECT_TRUE(e.fOpaqueGeometry[7].empty());
+    EXPECT_EQ(e.fOpaqueBatches.capacity(), capacity) << "storage kept";
+    const uint8_t opaque[3] = {0x02, 0, 0};
+    EXPECT_FALSE(e.AreQueuesEmpty(opaque)) << "the map has an entry, if an empty one";
+    e.fOpaqueGeometry.clear();
+    EXPECT_TRUE(e.AreQueuesEmpty(opaque));
+
+    // The crop lists alone.
+    e.fCropDrawList.emplace_back();
+    e.fDeEmphasizedCropDrawList.emplace_back();
+    e.fPlanarDrawList.emplace_back();
+    e.ClearCropDrawLists();
+    EXPECT_TRUE(e.fCropDrawList.empty());
+    EXPECT_TRUE(e.fDeEmphasizedCropDrawList.empty());
+    EXPECT_EQ(e.fPlanarDrawList.size(), 1u);
+
+    // What was left goes with its own resets.
+    e.ClearPlanarQueues();
+    e.ClearTransparentQueues();
+    e.fTransparentPlanarDrawList.clear();
+    e.fOcclusionObjects.clear();
+    EXPECT_TRUE(e.AreQueuesEmpty());
+}
+
+// A mesh whose solid is translucent goes to the 3D transparent path (order
+// value -1) at the view depth of that solid's centre, its transform's w
+// included; the camera looks down -z from z = 10 (view depth z - 10 w).
+TEST_F(SceneTest, AMeshOfATranslucentSolidQueuesAtItsSolidsDepthForThe3DPath)
+{
+    RenderEngine& e = *engine;
+    GraphicObject& object = objects.begin()->second;
+    Mesh& solid = object.fSolid[0];
+    InstanceMetaData& placed = instance();
+    const double kept[3] = {solid.fCenter[0], solid.fCenter[1], solid.fCenter[2]};
+    const double* keptTransform = placed.fTransformPtr;
+    solid.fCenter[0] = 1, solid.fCenter[1] = 2, solid.fCenter[2] = 3;
+    solid.fHasAlpha = 1;
+    // x' = x + 4, z' = 2 z + 1, w' = 0.5 x + 0.25 z + 1: (5, 2, 7, 2.25).
+    const double transform[16] = {1, 0, 0, 0.5, 0, 1, 0, 0, 0, 0, 2, 0.25, 4, 0, 1, 1};
+    struct Case {
+        const char* what;
+        uint16_t passFlags;
+        int32_t kind;
+        const double* transform;
+        double depth;
+    };
+    const Case cases[] = {
+        {"opaque pass, no transform", 0x0001, 0, nullptr, 3 - 10},
+        {"opaque pass, w' of the transform", 0x0001, 0, transform, 7 - 10 * 2.25},
+        {"ground shadows", 0x1000, 0, transform, 7 - 10 * 2.25},
+        {"kind 2 lines", 0x0002, 2, transform, 7 - 10 * 2.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        solid.fKind = c.kind;
+        placed.fTransformPtr = c.transform;
+        ASSERT_TRUE(e.QueueGeometry(solid, placed, c.passFlags, &camera));
+        ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
+        const DrawList2DData& item = e.fTransparentDrawList.back().front();
+        EXPECT_EQ(item.fMesh, &solid);
+        EXPECT_DOUBLE_EQ(item.fDepth, c.depth);
+        EXPECT_EQ(item.fStackingValue, -1.0f) << "drawn by the 3D transparent path";
+        e.ClearTransparentQueues();
+    }
+    // A plan pass keeps its translucent item a 2D one, at its stacking value.
+    solid.fKind = 0;
+    placed.fTransformPtr = transform;
+    ASSERT_TRUE(e.QueueGeometry(solid, placed, 0x0008, &camera));
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
+    EXPECT_GE(e.fTransparentDrawList.back().front().fStackingValue, 0.0f);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back().front().fDepth, 7 - 10 * 2.25);
+    e.ClearTransparentQueues();
+    placed.fTransformPtr = keptTransform;
+    solid.fHasAlpha = 0;
+    std::copy(kept, kept + 3, solid.fCenter);
+}
+
+namespace {
+
+// A solid mesh of one triangle around `center`, `translucent` or not.
+Mesh SolidAround(const std::array<double, 3>& center, bool translucent)
+{
+    DetailLevel level;
+    const double x = center[0], y = center[1], z = center[2];
+    level.fPositions = {x - 1, y - 1, z, x + 1, y - 1, z, x + 1, y + 1, z};
+    level.fPositions[2] = z - 1, level.fPositions[5] = z + 1;
+    level.fIndices = {0, 1, 2};
+    Mesh mesh = MakeMesh({std::move(level)});
+    mesh.fHasAlpha = translucent ? 1 : 0;
+    return mesh;
+}
+
+}  // namespace
+
+// Edges (wire meshes) take the solid of their own index: a translucent one
+// sends them to the 3D transparent path at its depth, so they sort with it
+// and not by their own centre; an opaque one leaves them to the line pass.
+TEST_F(RenderEngineTest, EdgesOfATranslucentSolidSortWithThatSolid)
+{
+    AddLines(1, {{-3, -2, -1, -2}}, -6, {0.0f, 1.0f, 0.0f, 1.0f});
+    GraphicObject& object = objects[1];
+    object.AddMesh(kWireClass, Mesh(object.fWire[0]));
+    AddBox(2, {-1, -1, 0}, {1, 1, 1}, {0.0f, 0.0f, 1.0f, 0.5f});  // its centre z = 0.5
+    Publish();
+    PushTopCamera(32, 32);
+    InstanceMetaData& placed = object.fInstances.begin()->second;
+    InstanceMetaData& boxPlaced = objects[2].fInstances.begin()->second;
+    ASSERT_TRUE(placed.HasRenderData(object.fWire[1]));
+    // The counterparts: solid 0 at z = -3, solid 1 at z = 2 (no render data
+    // of their own: only their alpha and centre are read).
+    object.AddMesh(kSolidClass, SolidAround({-2, 1, -3}, false));
+    object.AddMesh(kSolidClass, SolidAround({3, -1, 2}, true));
+    ASSERT_DOUBLE_EQ(object.fSolid[1].fCenter[2], 2.0);
+    for (Mesh& edges : object.fWire)
+        edges.fKind = 2;
+
+    RenderEngine& e = *engine;
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[0], placed, 0x0002, &camera));
+    EXPECT_EQ(e.fLineGeometry.size(), 1u) << "edges of the opaque solid 0";
+    EXPECT_TRUE(e.fTransparentDrawList.back().empty());
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0002, &camera));
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u) << "edges of the translucent solid 1";
+    EXPECT_EQ(e.fLineGeometry.size(), 1u);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, 2.0 - 10.0) << "the depth of solid 1";
+    EXPECT_EQ(e.fTransparentDrawList.back()[0].fStackingValue, -1.0f);
+    ASSERT_TRUE(e.QueueGeometry(objects[2].fSolid[0], boxPlaced, 0x0001, &camera));
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 2u);
+    std::vector<DrawList2DData> sorted = e.fTransparentDrawList.back();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const DrawList2DData& a, const DrawList2DData& b) { return TransparentOrder(a, b, false); });
+    EXPECT_EQ(sorted[0].fMesh, &objects[2].fSolid[0]) << "the box (z = 0.5) is farther than solid 1 (z = 2)";
+    EXPECT_EQ(sorted[1].fMesh, &object.fWire[1]) << "the edges sort by their solid, not their own z = -6";
+    e.ClearRenderQueues();
+    e.ClearTransparentQueues();
+
+    // The other way round: solid 0 translucent, solid 1 opaque.
+    object.fSolid[0].fHasAlpha = 1;
+    object.fSolid[1].fHasAlpha = 0;
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[0], placed, 0x0002, &camera));
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0002, &camera));
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
+    EXPECT_EQ(e.fTransparentDrawList.back()[0].fMesh, &object.fWire[0]);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, -3.0 - 10.0);
+    EXPECT_EQ(e.fLineGeometry.size(), 1u);
+    EXPECT_EQ(e.fLineGeometry[0].fMesh, &object.fWire[1]);
+    e.ClearRenderQueues();
+    e.ClearTransparentQueues();
+}
+
+// The occlusion pass places its query boxes without the upload caches:
+// after a query the next mesh's placement goes to GL again.
+TEST_F(SceneTest, AfterAnOcclusionQueryTheNextMeshSendsItsPlacementAgain)
+{
+    RenderEngine& e = *engine;
+    Mesh& mesh = objects.begin()->second.fSolid[0];
+    const uint32_t vao = instance().RenderData(mesh)->fBatch->fBacking->fVAOs[0];
+    const double eye[3] = {0, 0, -10};
+    const double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double origin[3] = {2, -1, 3};
+    OcclusionQuery query(&systems);
+    const double mn[3] = {-1, -2, -3}, mx[3] = {1, 2, 3};
+    query.SetBox(mn, mx);
+    e.CreateOcclusionQuery(query);
+    ASSERT_NE(query.fQueryVAO, 0u);
+    uint32_t name = 0;
+    e.PushGLState(0, false);
+    e.BeginFrame(0, true);
+    auto place = [&]() {
+        e.SetActiveProgram(e.GetShaderMgr()->ProgramAt(ShaderMgr::LightingEntry(0, 0, 0, 0, 0)));
+        ASSERT_TRUE(e.ActiveProgram()->Bind());
+        e.RenderMesh(mesh, nullptr, eye, rotation, origin, 0, vao, 0, false, 0);
+    };
+    e.ResetUploadCaches();
+    place();
+    place();
+    EXPECT_EQ(e.fTranslationUploads, 1) << "a steady placement is sent once";
+    for (int round = 0; round < 2; ++round) {
+        e.QueueOcclusionObject(&query, &name);
+        e.RenderOcclusionObjects();
+        EXPECT_TRUE(e.fOcclusionObjects.empty());
+        place();
+        EXPECT_EQ(e.fTranslationUploads, 2 + round) << "sent again after query round " << round;
+    }
+    EXPECT_NE(name, 0u);
+    e.PopGLState(false);
+    e.BindOutputFrameBuffer(false);
+    e.DeleteQuery(&name);
+}
+
+// The clip variant of the lit programs: none without clip planes or for the
+// overlay kind, the section-band variant while section caps are on and the
+// plain one otherwise, whichever camera draws.
+TEST_F(RenderEngineTest, TheClipVariantFollowsTheSectionCapsForEveryCamera)
+{
+    RenderEngine& e = *engine;
+    struct Case {
+        bool planes, primary, caps;
+        int32_t kind;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {false, true, true, 0, 0}, {true, false, false, 0, 1}, {true, true, false, 0, 1},
+        {true, false, true, 0, 2}, {true, true, true, 0, 2},   {true, true, true, 1, 0},
+    };
+    Camera view;
+    e.PushCamera(&view);
+    ShaderMgr& shaders = *e.GetShaderMgr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.planes << c.primary << c.caps << " kind " << c.kind);
+        view.fViewClipPlanes.clear();
+        if (c.planes)
+            view.fViewClipPlanes.push_back({0.0f, 0.0f, 1.0f, -2.0f});
+        view.fPrimary = c.primary;
+        if (c.caps)
+            e.EnableSectionCaps();
+        else
+            e.DisableSectionCaps();
+        EXPECT_EQ(e.ClipMode(c.kind), c.mode);
+        // The unlit plain forward row (6) of the table: entries two apart per
+        // clip variant, the overlay one after its plain one.
+        const bool overlay = c.kind == 1;
+        EXPECT_EQ(e.SelectForwardProgram(0, overlay), shaders.ProgramAt(2 * (3 * 6 + c.mode) + (overlay ? 1 : 0)));
+        // The material batches have no overlay kind: kind 0 always.
+        const int32_t batchMode = !c.planes ? 0 : c.caps ? 2 : 1;
+        EXPECT_EQ(e.SelectMaterialProgram(), shaders.ProgramAt(2 * (3 * (6 * 6 + 6) + batchMode)));
+    }
+    e.DisableSectionCaps();
+    e.PopCamera();
+    EXPECT_EQ(e.ClipMode(0), 0) << "no camera";
 }
 
 TEST_F(RenderEngineTest, TextureUnitsAreHandedOutInOrderUntilTheGPUHasNoMore)

@@ -139,9 +139,10 @@ TEST_F(ScenePassesTest, EachPassDrawsTheObjectsOfItsKindWhereTheyLie)
         // Plan objects with lines.
         {0x0004 | 0x0008, Shows::kBlack, Shows::kBlack, Shows::kGreen, Shows::kYellow},
         // A plan frame (depth cleared to 0, passes into the client's
-        // framebuffer): plan objects, lines and transparent items stack by
-        // their order; the solids need the behind-the-depth flag 0x1000.
-        {0x4000 | 0x0001 | 0x0004 | 0x0008, Shows::kBlack, Shows::kHalfBlue, Shows::kGreen, Shows::kYellow},
+        // framebuffer): plan objects and lines stack by their order; the
+        // solids, the translucent one too (it is drawn as a 3D item), need
+        // the behind-the-depth flag 0x1000.
+        {0x4000 | 0x0001 | 0x0004 | 0x0008, Shows::kBlack, Shows::kBlack, Shows::kGreen, Shows::kYellow},
     };
     for (const Case& c : cases) {
         const Image frame = Frame(c.flags);
@@ -333,4 +334,24 @@ TEST_F(ScenePassesTest, TheClientDrawsIntoTheFrameUnderTheScene)
     EXPECT_EQ(painter.draws, 1);
     EXPECT_EQ(painter.programAtDraw, 0) << "no program bound for the client";
     systems.SetClientServices(&client);
+}
+
+// A clip volume without section caps: the main camera clips, and what it
+// keeps shows in its own colours (the section band's variant would paint it
+// in the section colour).
+TEST_F(ScenePassesTest, AClippedFrameWithoutCapsShowsWhatItKeepsInItsColours)
+{
+    geometry->SetCamera(view);
+    // The plane x = 3 keeps x <= 3: the box whole, the quad but its right edge.
+    geometry->SetClipVolume({{-4, -4, -4}, {4, 4, 4}}, {{-1, 0, 0, 3}});
+    ASSERT_TRUE(geometry->PrepareCameras(0));
+    ASSERT_EQ(geometry->fCameras[0].fViewClipPlanes.size(), 1u);
+    ASSERT_TRUE(geometry->fCameras[0].fPrimary);
+    const Image frame = Frame(0x0001);
+    WritePNG(frame, "clipped-without-caps");
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(PixelShows(frame, -2.5, -2.5, Shows::kRed)) << "the box";
+    EXPECT_TRUE(PixelShows(frame, 2.5, -2.5, Shows::kHalfBlue)) << "the quad left of the plane";
+    EXPECT_TRUE(PixelShows(frame, 3.3, -2.5, Shows::kBlack)) << "the quad right of the plane is cut";
+    EXPECT_TRUE(PixelShows(frame, -2.5, 2.5, Shows::kBlack));
 }

@@ -43,7 +43,7 @@ public:
         return true;
     }
     bool GetMaskTexture(const void*& p, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
-                        int32_t& bytesPerRow) override
+                        int32_t& bytesPerRow, bool&, bool&) override
     {
         p = mask.data();
         width = 4;
@@ -110,14 +110,16 @@ protected:
 TEST_F(MaterialTest, TheMaskTakesTheProvidersTransparencyAndOpacityFlags)
 {
     struct Flagged : FakeMaterialProvider {
-        using FakeMaterialProvider::GetMaskTexture;
         bool GetMaskTexture(const void*& p, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
                             int32_t& bytesPerRow, bool& hasTransparency, bool& opaque) override
         {
             presets = {hasTransparency, opaque};
+            bool unused[2];
+            const bool answer =
+                FakeMaterialProvider::GetMaskTexture(p, width, height, bytesPerPixel, bytesPerRow, unused[0], unused[1]);
             hasTransparency = false;
             opaque = true;
-            return GetMaskTexture(p, width, height, bytesPerPixel, bytesPerRow);
+            return answer;
         }
         std::pair<bool, bool> presets{false, true};
     } provider;
@@ -137,7 +139,7 @@ TEST_F(MaterialTest, AFloatMaskIsNotMipmappedAndFilteredNearest)
 {
     struct FloatMask : FakeMaterialProvider {
         bool GetMaskTexture(const void*& p, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
-                            int32_t& bytesPerRow) override
+                            int32_t& bytesPerRow, bool&, bool&) override
         {
             p = texel, width = 1, height = 1, bytesPerPixel = 16, bytesPerRow = 16;
             return true;

@@ -37,7 +37,7 @@ NodeTreeWalker& NodeTreeWalker::Advance() {
 }
 
 NodeTreeWalker* MakeNodeTreeWalker(Tessera::BaseList4D* start) { return new NodeTreeWalker(start); }
-void DestroyNodeTreeWalker(NodeTreeWalker* walker) { delete walker; }
+void NodeTreeWalker::Destroy(NodeTreeWalker* walker) { delete walker; }
 
 std::string ObjectNameOrDefault(const Tessera::BaseList2D* element, const char* fallback) {
   if (!element) return fallback;

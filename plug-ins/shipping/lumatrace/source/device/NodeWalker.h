@@ -20,6 +20,8 @@ class NodeTreeWalker {
   Tessera::BaseList4D* Current() const { return fCurrent; }
   NodeTreeWalker& Advance();
   bool operator!=(const NodeTreeWalker& other) const { return fCurrent != other.fCurrent; }
+  // Frees a walker made by MakeNodeTreeWalker; null is ignored.
+  static void Destroy(NodeTreeWalker* walker);
 
  private:
   void Expand(Tessera::BaseList4D* node);
@@ -31,7 +33,6 @@ class NodeTreeWalker {
 };
 
 NodeTreeWalker* MakeNodeTreeWalker(Tessera::BaseList4D* start);
-void DestroyNodeTreeWalker(NodeTreeWalker* walker);
 
 std::string ObjectNameOrDefault(const Tessera::BaseList2D* element, const char* fallback);
 // The text that DescribeObjectForDebugger writes.

@@ -48,10 +48,11 @@ bool Listening(const TXString& address) {
 }
 
 // The worker pattern: the device's address taken on the host thread, the
-// body on the worker's, every exception caught.
+// request set by the worker's Init, the body on the worker's own thread,
+// every exception caught.
 class Worker : public Tessera::IpCommunicationThread {
  public:
-  explicit Worker(int32_t scene) : scene_(scene), address_(DeviceEngineAddress().GetStdString()) {}
+  Worker() : address_(DeviceEngineAddress().GetStdString()) {}
   ~Worker() override { End(true); }
   void Main() override {
     try {
@@ -75,7 +76,7 @@ class Worker : public Tessera::IpCommunicationThread {
 
  protected:
   virtual int32_t Work() = 0;
-  int32_t scene_;
+  int32_t scene_ = 0;
   bool shutdown_ = false;
 
  private:
@@ -84,16 +85,17 @@ class Worker : public Tessera::IpCommunicationThread {
 
 class ShutdownThread : public Worker {
  public:
-  ShutdownThread() : Worker(0) { shutdown_ = true; }
+  ShutdownThread() { shutdown_ = true; }
   ~ShutdownThread() override { End(true); }
   int32_t Work() override { return 0; }
 };
 
 class UpdateObjectThread : public Worker {
  public:
-  UpdateObjectThread(int32_t scene, Tessera::BaseObject* camera, Tessera::RenderData* settings)
-      : Worker(scene), camera_(camera), settings_(settings) {}
   ~UpdateObjectThread() override { End(true); }
+  void Init(int32_t scene, Tessera::BaseObject* camera, Tessera::RenderData* settings) {
+    scene_ = scene, camera_ = camera, settings_ = settings;
+  }
   int32_t Work() override {
     bool ok = true;
     if (camera_) ok = UpdateCamera(camera_, false);
@@ -102,22 +104,23 @@ class UpdateObjectThread : public Worker {
   }
 
  private:
-  Tessera::BaseObject* camera_;
-  Tessera::RenderData* settings_;
+  Tessera::BaseObject* camera_ = nullptr;
+  Tessera::RenderData* settings_ = nullptr;
 };
 
 class FreeSceneThread : public Worker {
  public:
-  explicit FreeSceneThread(int32_t scene) : Worker(scene) {}
   ~FreeSceneThread() override { End(true); }
+  void Init(int32_t scene) { scene_ = scene; }
   int32_t Work() override { return IpCommunicationThread::FreeScene() ? 0 : 103; }
 };
 
 class GetImageThread : public Worker {
  public:
-  GetImageThread(int32_t scene, Zentrik::ImageCallback callback, uint8_t* context)
-      : Worker(scene), callback_(callback), context_(context) {}
   ~GetImageThread() override { End(true); }
+  void Init(int32_t scene, Zentrik::ImageCallback callback, uint8_t* context) {
+    scene_ = scene, callback_ = callback, context_ = context;
+  }
   int32_t Work() override {
     if (!callback_ || !context_) return 0;
     bool busy = false;
@@ -133,8 +136,8 @@ class GetImageThread : public Worker {
     self->callback_(self->context_, uint32_t(x), uint32_t(y), uint32_t(count), 4,
                     reinterpret_cast<const uint8_t*>(pixels));
   }
-  Zentrik::ImageCallback callback_;
-  uint8_t* context_;
+  Zentrik::ImageCallback callback_ = nullptr;
+  uint8_t* context_ = nullptr;
 };
 
 // Runs a worker and answers the request's code (0 once it ended).
@@ -219,7 +222,8 @@ void SceneMapElt::SetComplete(bool complete) {
 
 int32_t SceneMapElt::UpdateObjects(int32_t scene, Tessera::BaseObject* camera, Tessera::RenderData* settings) {
   if (!camera && !settings) return 100;
-  UpdateObjectThread worker(scene, camera, settings);
+  UpdateObjectThread worker;
+  worker.Init(scene, camera, settings);
   return RunWorker(worker);
 }
 
@@ -229,13 +233,15 @@ int32_t SceneMapElt::FreeScene(int32_t scene) {
     if (job_->IsRunning()) job_->Wait();
     job_.reset();
   }
-  FreeSceneThread worker(scene);
+  FreeSceneThread worker;
+  worker.Init(scene);
   return RunWorker(worker);
 }
 
 int32_t SceneMapElt::GetImage(int32_t scene, Zentrik::ImageCallback callback, uint8_t* context) {
   if (context) context[0] = 0;
-  GetImageThread worker(scene, callback, context);
+  GetImageThread worker;
+  worker.Init(scene, callback, context);
   return RunWorker(worker);
 }
 

@@ -21,24 +21,25 @@ inline constexpr int32_t kEnginePortCount = 20;
 // The first port from start (count candidates) that binds on 127.0.0.1.
 bool FindFreePort(int32_t start, int32_t count, int32_t& port);
 
-// One scene of the device and its render job.
+// One scene of the device and its render job; its operations in the
+// order of their slots after the destructor.
 class SceneMapElt {
  public:
   SceneMapElt() = default;
   SceneMapElt(SceneMapElt&&) = default;
   virtual ~SceneMapElt();
 
-  int32_t LoadAndRender(const RenderRequest& request);
-  int32_t SetDocument(Tessera::BaseDocument* doc) { return doc ? 0 : 1; }
-  int32_t Cancel(bool wait);
-  int32_t GetStatus(int32_t& state, int32_t& reserved, int32_t& progress);
-  bool IsLoadedAndIdle() const;
-  bool IsCompleteAndIdle() const;
-  void SetComplete(bool complete);
-  int32_t UpdateObjects(int32_t scene, Tessera::BaseObject* camera, Tessera::RenderData* settings);
-  int32_t FreeScene(int32_t scene);
-  int32_t GetImage(int32_t scene, Zentrik::ImageCallback callback, uint8_t* context);
-  int64_t GetElapsedTime() const;
+  virtual int32_t LoadAndRender(const RenderRequest& request);
+  virtual int32_t SetDocument(Tessera::BaseDocument* doc) { return doc ? 0 : 1; }
+  virtual int32_t Cancel(bool wait);
+  virtual int32_t GetStatus(int32_t& state, int32_t& reserved, int32_t& progress);
+  virtual bool IsLoadedAndIdle() const;
+  virtual bool IsCompleteAndIdle() const;
+  virtual void SetComplete(bool complete);
+  virtual int32_t UpdateObjects(int32_t scene, Tessera::BaseObject* camera, Tessera::RenderData* settings);
+  virtual int32_t FreeScene(int32_t scene);
+  virtual int32_t GetImage(int32_t scene, Zentrik::ImageCallback callback, uint8_t* context);
+  virtual int64_t GetElapsedTime() const;
 
  private:
   std::unique_ptr<LoadAndRenderThread> job_;

@@ -42,6 +42,7 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                           const double color[3]) override;
   Tessera::BaseObject* CreatePolygonObject(Zentrik::IZentrikMeshProvider* mesh) override;
   void SetNormalTagsEnabled(bool enabled) override { fNormalTags = enabled; }
+  int32_t SetTransformFlag(bool) override { return 0; }
   Tessera::BaseObject* CreateSketchPolygonObject(Zentrik::IZentrikMeshProvider* mesh,
                                                  Tessera::BaseList2D* sketchMaterial, bool tagged) override;
   int32_t InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) override;
@@ -111,16 +112,21 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   int32_t SetObjectMatrix(Tessera::BaseObject* node, const Zentrik::ZentrikHostMatrix& m) override;
   int32_t IsSceneBuilderReady() override { return 1; }
   Tessera::BaseObject* CloneObject(Tessera::BaseObject* node) override;
-  void SetExportNode(int32_t index, Tessera::BaseObject* node) override {
-    if (index >= 0 && index < 6) fExportNodes[index] = node;
-  }
-  void SetName(int32_t map, Tessera::BaseList2D* key, const TXString& name) override {
-    if (map >= 0 && map < 3) fNames[map][key] = name;
-  }
-  void GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) override;
-  void ClearNameMap(int32_t map) override {
-    if (map >= 0 && map < 3) fNames[map].clear();
-  }
+  void SetExportNodeA(Tessera::BaseObject* node) override { fExportNodes[0] = node; }
+  void SetExportNodeB(Tessera::BaseObject* node) override { fExportNodes[1] = node; }
+  void SetExportNodeC(Tessera::BaseObject* node) override { fExportNodes[2] = node; }
+  void SetExportNodeD(Tessera::BaseObject* node) override { fExportNodes[3] = node; }
+  void SetExportNodeE(Tessera::BaseObject* node) override { fExportNodes[4] = node; }
+  void SetExportNodeF(Tessera::BaseObject* node) override { fExportNodes[5] = node; }
+  void SetNameA(Tessera::BaseList2D* key, const TXString& name) override { fNames[0][key] = name; }
+  void GetNameA(TXString& out, Tessera::BaseList2D* key) override { GetName(0, out, key); }
+  void SetNameB(Tessera::BaseList2D* key, const TXString& name) override { fNames[1][key] = name; }
+  void GetNameB(TXString& out, Tessera::BaseList2D* key) override { GetName(1, out, key); }
+  void SetNameC(Tessera::BaseList2D* key, const TXString& name) override { fNames[2][key] = name; }
+  void GetNameC(TXString& out, Tessera::BaseList2D* key) override { GetName(2, out, key); }
+  void ClearNameMapA() override { fNames[0].clear(); }
+  void ClearNameMapB() override { fNames[1].clear(); }
+  void ClearNameMapC() override { fNames[2].clear(); }
   void CollapseNullGroups(Tessera::BaseObject* first) override;
   void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) override;
   int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, Zentrik::IZentrikRenderOutput* output) override;
@@ -145,6 +151,8 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   void SetPresetLibraryPath(const Tessera::FilePath& path) { fPresetPath = path; }
 
  private:
+  // A copy of map[key] (0 to 2 for A to C), or empty when the key has none.
+  void GetName(int32_t map, TXString& out, Tessera::BaseList2D* key);
   void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
   Tessera::BaseObject* fExportNodes[6] = {};
   // UVW tags and materials of each part (by the materials object, when the

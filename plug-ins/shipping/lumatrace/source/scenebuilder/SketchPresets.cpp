@@ -220,8 +220,9 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::CreateSketchMaterial(int32_t number
   if (image) *image = nullptr;
   if (imageSize) *imageSize = 0;
   if (kind != 13 && kind != 14 && kind != 16) return nullptr;
+  Tessera::Material* m = nullptr;
   try {
-    Tessera::Material* m = Tessera::Material::AllocMaterial();
+    m = Tessera::Material::AllocMaterial();
     if (!m) return nullptr;
     if (!doc) return m;
     InsertMaterial(doc, m);
@@ -280,6 +281,14 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::CreateSketchMaterial(int32_t number
     if (kind != 16) GetSketchImageOf(kind == 13 ? 18006 : 18007, image, imageSize);
     return m;
   } catch (...) {
+    // The half-made material must not stay in the document the caller goes
+    // on to save, nor leak when it was never inserted.
+    if (m) {
+      m->Remove();
+      Tessera::Material::FreeMaterial(m);
+    }
+    if (image) *image = nullptr;
+    if (imageSize) *imageSize = 0;
     return nullptr;
   }
 }

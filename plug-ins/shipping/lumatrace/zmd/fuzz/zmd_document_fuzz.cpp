@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Switching takes applies and saves the overrides and groups the file
   // holds; a few takes in tree order, then back to the main take.
-  TakeAccess* access = doc->GetTakeAccess();
+  TakeAccess* access = doc->GetTakeData();
   int32_t visited = 0;
   for (BaseList2D* t = access->GetMainTake(); t && visited < 8; t = NextInTree(t), ++visited) access->SetCurrentTake(t);
   access->SetCurrentTake(nullptr);

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   // Takes with overrides of a value and a vector component, a backup in the
   // main take, an override group with a member and a tag, a nested take.
   BaseDocument* takes = BaseDocument::Alloc();
-  TakeAccess* access = takes->GetTakeAccess();
+  TakeAccess* access = takes->GetTakeData();
   BaseObject* cube = AllocListElementByType(5140);
   takes->InsertObject(cube, nullptr, nullptr);
   cube->SetParameter(ParamPath(7000), GeData(1.0));

@@ -148,7 +148,7 @@ bool DocumentPref::Read(HyperFile* hf, int32_t id, int32_t level) {
 
 BaseDocument::BaseDocument() : BaseList2D(DocumentIds::kType) {
   const AppHooks& hooks = GetAppHooks();
-  objects_ = FromHook<RootObject>(hooks.createObjectList);
+  objects_ = AppCreateObjectList();
   materials_ = FromHook<RootMaterial>(hooks.createMaterialList);
   layers_ = FromHook<RootLayer>(hooks.createLayerList);
   renderData_ = AllocRenderDataList();
@@ -494,25 +494,45 @@ void BaseDocument::GetUnitRange(const GeData* mode, double* minimum, double* max
 }
 
 // ---------------------------------------------------------------------------
-// The custom key preset
+// Key settings
 
 namespace {
-constexpr int32_t kPresetBits[6] = {kKeyBitAuto, kKeyBitClamp, kKeyBitOvershoot, kKeyBitLengthRule, kKeyBitBroken,
-                                    kKeyBitUnequal};
-}  // namespace
 
-void BaseDocument::SaveKeyPreset(const CKey* key) {
-  if (!key) return;
-  keyB_.values[0] = key->GetAutoTangentMode();
-  keyB_.values[1] = key->GetInterpolation();
-  for (int i = 0; i < 6; ++i) keyB_.bytes[i] = key->GetBit(kPresetBits[i]) ? 1 : 0;
+// One set of key settings onto a key, and taken from a key: interpolation,
+// auto tangent mode and the states of the set's bits.
+template <size_t N>
+void PutKeySettings(CKey* key, int32_t interpolation, int32_t autoMode, const int32_t (&bits)[N],
+                    const uint8_t* states) {
+  key->SetInterpolation(key->GetCurve(), interpolation);
+  key->SetAutoTangentMode(key->GetCurve(), autoMode);
+  for (size_t i = 0; i < N; ++i) key->ChangeBit(bits[i], states[i] ? 1 : 2);
 }
 
-void BaseDocument::RestoreKeyPreset(CKey* key) {
-  if (!key) return;
-  key->SetAutoTangentMode(key->GetCurve(), keyB_.values[0]);
-  key->SetInterpolation(key->GetCurve(), keyB_.values[1]);
-  for (int i = 0; i < 6; ++i) key->ChangeBit(kPresetBits[i], keyB_.bytes[i] ? 1 : 2);
+template <size_t N>
+void TakeKeySettings(const CKey* key, int32_t* interpolation, int32_t* autoMode, const int32_t (&bits)[N],
+                     uint8_t* states) {
+  *interpolation = key->GetInterpolation();
+  *autoMode = key->GetAutoTangentMode();
+  for (size_t i = 0; i < N; ++i) states[i] = key->GetBit(bits[i]) ? 1 : 0;
+}
+
+}  // namespace
+
+void BaseDocument::GetKeyDefaultsA(CKey* key) const {
+  if (key) PutKeySettings(key, keyA_.values[0], keyA_.values[1], KeyDefaultsA::kBits, keyA_.bytes);
+}
+
+void BaseDocument::SetKeyDefaultsA(const CKey* key) {
+  if (key) TakeKeySettings(key, &keyA_.values[0], &keyA_.values[1], KeyDefaultsA::kBits, keyA_.bytes);
+}
+
+// Set B keeps the auto tangent mode first.
+void BaseDocument::GetKeyDefaultsB(CKey* key) const {
+  if (key) PutKeySettings(key, keyB_.values[1], keyB_.values[0], KeyDefaultsB::kBits, keyB_.bytes);
+}
+
+void BaseDocument::SetKeyDefaultsB(const CKey* key) {
+  if (key) TakeKeySettings(key, &keyB_.values[1], &keyB_.values[0], KeyDefaultsB::kBits, keyB_.bytes);
 }
 
 // ---------------------------------------------------------------------------

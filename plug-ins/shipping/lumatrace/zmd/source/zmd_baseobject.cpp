@@ -8,6 +8,7 @@
 
 #include "tessera/DebugStop.h"
 #include "tessera/GeData.h"
+#include "tessera/Memory.h"
 #include "tessera/ParamPath.h"
 #include "tessera/TextureTag.h"
 
@@ -52,7 +53,8 @@ bool AnswerVector(const Vector& v, int32_t component, GeData* out) {
 BaseObject::BaseObject() : BaseObject(ObjectIds::kTypePluginObject) {}
 
 BaseObject::BaseObject(int32_t type) : BaseList4D(type), tags_(this) {
-  auto* children = new RootObject(this);
+  RootList2D* children = AppCreateObjectList();
+  if (children) children->SetOwner(this);
   SetChildList(children);
 }
 

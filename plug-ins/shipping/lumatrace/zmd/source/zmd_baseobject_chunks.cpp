@@ -7,6 +7,7 @@
 #include "tessera/PolygonObject.h"
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
+#include "tessera/Memory.h"
 #include "tessera/PluginNode.h"
 #include "tessera/Tools.h"
 #include "zmd_nodedata_chunk.h"
@@ -63,6 +64,11 @@ void ApplyMirrorSigns(const Matrix& m, Vector* scale) {
 }
 
 }  // namespace
+
+RootList2D* AppCreateObjectList() {
+  if (RootList2D* (*hook)() = GetAppHooks().createObjectList) return hook();
+  return new RootObject();
+}
 
 bool RootObject::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
@@ -134,7 +140,7 @@ bool BaseObject::Read(HyperFile* hf, int32_t id, int32_t level) {
       return ReadPluginChunk(hf, level);
     case kChunkChildren: {
       if (!GetChildList()) {
-        auto* children = new RootObject(this);
+        RootList2D* children = AppCreateObjectList();
         if (!children) {
           hf->SetError(kFileErrMemory);
           return false;
@@ -189,7 +195,7 @@ bool BaseObject::ReadCacheList(HyperFile* hf, RootObject** list) {
   bool present = false;
   if (!hf->ReadBool(&present) || !present) return true;
   if (!*list) {
-    *list = new RootObject(this);
+    *list = dynamic_cast<RootObject*>(AppCreateObjectList());
     if (!*list) {
       hf->SetError(kFileErrMemory);
       return false;

@@ -670,19 +670,14 @@ bool CCurve::SplitSegment(CKey* P, CKey* N, double dP, double mP, double dN, dou
   return true;
 }
 
-void CCurve::ApplyKeyDefaults(const KeyDefaults& d, int32_t index) {
+void CCurve::ApplyKeyDefaults(const KeyDefaultsA& d, int32_t index) {
   CKey* k = GetKey(index);
   if (!k) return;
-  k->SetInterpolation(this, d.interpolation);
-  k->SetAutoTangentMode(this, d.autoTangentMode);
+  k->SetInterpolation(this, d.Interpolation());
+  k->SetAutoTangentMode(this, d.AutoTangentMode());
   k->ChangeBit(38, 2);
   k->ChangeBit(39, 2);
-  const struct {
-    int32_t bit;
-    bool on;
-  } bits[] = {{40, d.bit40}, {41, d.bit41}, {42, d.bit42}, {44, d.bit44}, {45, d.bit45},
-              {39, d.bit39}, {38, d.bit38}, {46, d.bit46}, {84, d.bit84}, {85, d.bit85}};
-  for (const auto& b : bits) k->ChangeBit(b.bit, b.on ? 1 : 2);
+  for (int32_t bit : {40, 41, 42, 44, 45, 39, 38, 46, 84, 85}) k->ChangeBit(bit, d.BitState(bit) ? 1 : 2);
   double vl, vr;
   BaseTime tl, tr;
   CalcSoftTangents(index, &vl, &vr, &tl, &tr);

@@ -102,9 +102,9 @@ void CKey::SetTangentPreset(CCurve* curve, int32_t preset) {
   BaseDocument* doc = GetDocument();
   if (!doc && GetTrack() && GetTrack()->GetOwner()) doc = GetTrack()->GetOwner()->GetDocument();
   const bool wasCustom = GetTangentPreset() == 4;
-  if (doc && preset >= 1 && preset <= 3 && wasCustom) doc->SaveKeyPreset(this);
+  if (doc && preset >= 1 && preset <= 3 && wasCustom) doc->SetKeyDefaultsB(this);
   if (preset == 4) {
-    if (doc && !wasCustom) doc->RestoreKeyPreset(this);
+    if (doc && !wasCustom) doc->GetKeyDefaultsB(this);
     return;
   }
   const bool hadSpecial = GetBit(kKeyBitLengthRule) || GetBit(kKeyBitBroken) || GetBit(kKeyBitUnequal);

@@ -3,8 +3,8 @@
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
 #include "tessera/HyperFile.h"
-#include "tessera/ItemTreeValue.h"
 #include "tessera/Memory.h"
+#include "tessera/ItemTreeValue.h"
 #include "tessera/ObjectKinds.h"
 
 namespace Tessera {
@@ -23,10 +23,7 @@ bool ReadList(HyperFile* hf, RootList2D* list) { return list && list->ReadNodeCh
 }  // namespace
 
 bool ObjectListData::PrepareList(BaseList2D* node) {
-  if (!list_) {
-    const AppHooks& hooks = GetAppHooks();
-    list_ = hooks.createObjectList ? hooks.createObjectList() : new RootObject();
-  }
+  if (!list_) list_ = AppCreateObjectList();
   if (!list_ || !node) return false;
   list_->SetOwner(node);
   list_->FlushAll();

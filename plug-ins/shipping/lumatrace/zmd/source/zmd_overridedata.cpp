@@ -372,7 +372,7 @@ bool IsActiveIn(const BaseList2D* ov, BaseDocument* doc, const BaseList2D* take,
   if (!own || own == take) return true;
   BaseList2D* element = GetOverriddenElement(ov);
   if (!element || !IsSelfOrAncestor(take, own)) return false;
-  TakeAccess* access = doc->GetTakeAccess();
+  TakeAccess* access = doc->GetTakeData();
   for (BaseList2D* t = TakeParent(take); t; t = TakeParent(t)) {
     BaseList2D* other = FindTakeOverride(t, access, element);
     if (other && IsOverridden(other, path)) {
@@ -385,7 +385,7 @@ bool IsActiveIn(const BaseList2D* ov, BaseDocument* doc, const BaseList2D* take,
 
 bool RedirectParameter(const BaseList2D* ov, BaseDocument* doc, const ParamPath& path, ParamPath* outPath,
                        BaseList2D** outElement) {
-  TakeAccess* access = doc ? doc->GetTakeAccess() : nullptr;
+  TakeAccess* access = doc ? doc->GetTakeData() : nullptr;
   BaseList2D* current = access ? access->GetCurrentTake() : nullptr;
   BaseList2D* own = GetTake(ov);
   if (!current || !own) return false;
@@ -400,7 +400,7 @@ bool RedirectParameter(const BaseList2D* ov, BaseDocument* doc, const ParamPath&
 bool SaveFromScene(BaseList2D* ov, BaseDocument* doc, OverrideMap::Entry* entry) {
   BaseOverrideData* d = GetOverrideData(ov);
   BaseList2D* e = GetOverriddenElement(ov);
-  if (!d || !doc || !doc->GetTakeAccess() || !GetTake(ov) || !e) return false;
+  if (!d || !doc || !doc->GetTakeData() || !GetTake(ov) || !e) return false;
   const bool main = IsMainThread();
   OverrideGroups& groups = d->GetGroups();
   for (int32_t i = 0; i < groups.GetCount(); ++i) {

@@ -26,14 +26,14 @@ LinkListData* Members(const BaseList2D* group) {
                : nullptr;
 }
 
-bool HasTakeSystem(BaseDocument* doc) { return doc && doc->GetTakeAccess() && GetTakeSystem(doc); }
+bool HasTakeSystem(BaseDocument* doc) { return doc && doc->GetTakeData() && GetTakeSystem(doc); }
 
 // Whether the group's take is the current take or one of its ancestors.
 bool GroupInEffect(const BaseList2D* group) {
   BaseList2D* take = GetTakeOfGroup(group);
   BaseDocument* doc = take ? take->GetDocument() : nullptr;
   if (!doc && group) doc = group->GetDocument();
-  TakeAccess* access = doc ? doc->GetTakeAccess() : nullptr;
+  TakeAccess* access = doc ? doc->GetTakeData() : nullptr;
   BaseList2D* current = access ? access->GetCurrentTake() : nullptr;
   return current && IsSelfOrAncestor(current, take);
 }
@@ -245,7 +245,7 @@ bool ApplyGroup(BaseObject* group, BaseDocument* doc) {
 }
 
 bool RestoreGroup(BaseObject* group, BaseDocument* doc) {
-  if (!doc || !doc->GetTakeAccess() || !group) return false;
+  if (!doc || !doc->GetTakeData() || !group) return false;
   for (GeListNode* c = group->GetChildList() ? group->GetChildList()->GetLast() : nullptr; c;) {
     GeListNode* prev = c->GetPrevious();
     auto* holder = dynamic_cast<BaseObject*>(c);

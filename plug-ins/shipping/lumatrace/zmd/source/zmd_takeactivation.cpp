@@ -158,7 +158,7 @@ void OverrideMap::Sort() {
 
 bool BaseTakeData::Save(BaseDocument* doc) {
   BaseList2D* take = GetNode();
-  if (!doc || !doc->GetTakeAccess() || !take) return false;
+  if (!doc || !doc->GetTakeData() || !take) return false;
   if (main_) {
     BaseDraw* view = doc->GetActiveView();
     RenderData* rd = doc->GetActiveRenderData();
@@ -200,7 +200,7 @@ bool BaseTakeData::Save(BaseDocument* doc) {
 bool BaseTakeData::Apply(BaseDocument* doc) {
   BaseList2D* take = GetNode();
   BaseDraw* view = doc ? doc->GetActiveView() : nullptr;
-  if (!doc || !doc->GetTakeAccess() || !take || !view) return false;
+  if (!doc || !doc->GetTakeData() || !take || !view) return false;
   BaseList2D* camera = GetEffectiveCamera(nullptr);
   view->SetSceneCamera(camera && camera != view->GetDefaultCamera() ? camera : nullptr);
   auto* rd = dynamic_cast<RenderData*>(GetEffectiveRenderData(nullptr));
@@ -300,7 +300,7 @@ BaseList2D* TakeAccess::FindOverrideAbove(BaseList2D* override, const ParamPath&
 
 bool TakeAccess::IsOverriddenBelow(BaseDocument* doc, BaseList2D* take, BaseList2D* element,
                                    const ParamPath& path) const {
-  TakeAccess* access = doc ? doc->GetTakeAccess() : nullptr;
+  TakeAccess* access = doc ? doc->GetTakeData() : nullptr;
   if (!take || !access) return false;
   for (BaseList2D* t = static_cast<BaseList2D*>(take->GetFirstChild()); t; t = NextInTree(t)) {
     BaseList2D* ov = FindTakeOverride(t, access, element);
@@ -391,7 +391,7 @@ namespace Override {
 
 bool StoreParameter(BaseList2D* ov, OverrideRequest& request) {
   BaseOverrideData* d = GetOverrideData(ov);
-  TakeAccess* access = request.document ? request.document->GetTakeAccess() : nullptr;
+  TakeAccess* access = request.document ? request.document->GetTakeData() : nullptr;
   BaseList2D* element = request.element;
   if (!d || !access || !element) return false;
   bool added = false;
@@ -513,7 +513,7 @@ bool RemoveParameter(BaseList2D* ov, BaseDocument* doc, const ParamPath& path) {
       DeleteObj(t);
     }
   }
-  TakeAccess* access = doc->GetTakeAccess();
+  TakeAccess* access = doc->GetTakeData();
   BaseList2D* take = GetTake(ov);
   BaseList2D* current = access ? access->GetCurrentTake() : nullptr;
   if (!take || !current || !element) return false;

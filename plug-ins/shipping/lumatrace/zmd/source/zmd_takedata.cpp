@@ -137,7 +137,7 @@ bool BaseTakeData::SetParameter(const ParamPath& id, const GeData& value) {
   if (first != TakeIds::kCameraChoice && first != TakeIds::kRenderChoice) return NodeData::SetParameter(id, value);
   BaseList2D* take = GetNode();
   BaseDocument* doc = take ? take->GetDocument() : nullptr;
-  TakeAccess* access = doc ? doc->GetTakeAccess() : nullptr;
+  TakeAccess* access = doc ? doc->GetTakeData() : nullptr;
   TakeSystemHook* ts = GetTakeSystem(doc);
   const int32_t n = value.GetIntValue();
   if (first == TakeIds::kCameraChoice) {
@@ -189,7 +189,7 @@ BaseObject* BaseTakeData::GetFirstOverrideGroup() const {
 
 BaseObject* BaseTakeData::AddOverrideGroup() {
   BaseList2D* take = GetNode();
-  if (!groups_ || !take || !take->GetDocument() || !take->GetDocument()->GetTakeAccess()) return nullptr;
+  if (!groups_ || !take || !take->GetDocument() || !take->GetDocument()->GetTakeData()) return nullptr;
   BaseObject* group = AllocListElementByType(TakeIds::kGroup);
   if (!group) return nullptr;
   group->SetName(String("New Group"));
@@ -311,7 +311,7 @@ void BaseTakeData::Reset() {
   }
   if (groups_) groups_->FlushAll();
   BaseDocument* doc = take->GetDocument();
-  TakeAccess* access = doc ? doc->GetTakeAccess() : nullptr;
+  TakeAccess* access = doc ? doc->GetTakeData() : nullptr;
   SetRenderData(access, nullptr);
   SetCamera(access, nullptr);
 }

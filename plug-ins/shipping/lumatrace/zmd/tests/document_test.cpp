@@ -312,8 +312,8 @@ TEST_F(Document, WholeSceneRoundTripsThroughAFile) {
   doc->GetSettingsContainer(4)->SetInt32(1, 44);
   doc->GetSettingsContainer(5)->SetInt32(1, 55);
   doc->SetTime(BaseTime(5, 2));
-  doc->GetKeyDefaultsA().values[2] = 7;
-  doc->GetKeyDefaultsA().bytes[14] = 1;
+  doc->GetKeyDefaultsRecordA().values[2] = 7;
+  doc->GetKeyDefaultsRecordA().bytes[14] = 1;
   Bytes file = SaveFrom(doc);
   ASSERT_GT(file.size(), 13u);
   BaseDocument* back = LoadFromBytes(file);
@@ -360,8 +360,8 @@ TEST_F(Document, WholeSceneRoundTripsThroughAFile) {
   EXPECT_EQ(back->GetSettingsContainer(4)->GetInt32(1), 44);
   EXPECT_EQ(back->GetSettingsContainer(5)->GetInt32(1), 55);
   EXPECT_EQ(back->GetTime(), BaseTime(5, 2));
-  EXPECT_EQ(back->GetKeyDefaultsA().values[2], 7);
-  EXPECT_EQ(back->GetKeyDefaultsA().bytes[14], 1);
+  EXPECT_EQ(back->GetKeyDefaultsRecordA().values[2], 7);
+  EXPECT_EQ(back->GetKeyDefaultsRecordA().bytes[14], 1);
   EXPECT_EQ(back->GetModeB(), 200000088);
   // Written again, the loaded scene gives the same file.
   {
@@ -649,6 +649,79 @@ TEST_F(Document, KeysKeepTheirOwnTangentSettingsInTheDocument) {
   alone->SetTangentPreset(&loose, 4);
   EXPECT_EQ(alone->GetTangentPreset(), 2);
   BaseDocument::Free(doc);
+}
+
+// Set A of the key settings: taken from one key, put on another, stored in
+// the file, and what a curve gives a key it sets up (without bit 43).
+TEST_F(Document, KeySettingsAAreTakenFromAKeyAndGivenToOthers) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  CCurve curve;
+  for (double t : {0.0, 1.0, 2.0}) ASSERT_NE(curve.AddKey(BaseTime::FromSeconds(t), nullptr), nullptr);
+  curve.GetKey(0)->SetValue(&curve, 0);
+  curve.GetKey(1)->SetValue(&curve, 4);
+  curve.GetKey(2)->SetValue(&curve, 6);
+  CKey* model = curve.GetKey(0);
+  model->SetInterpolation(&curve, 3);
+  model->SetAutoTangentMode(&curve, 2);
+  for (int32_t bit : {38, 43, 46, 85}) model->ChangeBit(bit, 1);
+  for (int32_t bit : {39, 40, 41, 42, 44, 45, 84}) model->ChangeBit(bit, 2);
+  doc->SetKeyDefaultsA(model);
+  const KeyDefaultsA& a = doc->GetKeyDefaultsRecordA();
+  EXPECT_EQ(a.values[0], 3);
+  EXPECT_EQ(a.values[1], 2);
+  const uint8_t expected[11] = {1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1};  // bits 38 to 46, 84, 85
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(a.bytes[i], expected[i]) << "bit " << KeyDefaultsA::kBits[i];
+
+  // The settings survive a file.
+  BaseDocument* back = LoadFromBytes(SaveFrom(doc));
+  ASSERT_NE(back, nullptr);
+  CKey* other = curve.GetKey(2);
+  other->ChangeBit(41, 1);
+  other->ChangeBit(84, 1);
+  back->GetKeyDefaultsA(other);
+  EXPECT_EQ(other->GetInterpolation(), 3);
+  EXPECT_EQ(other->GetAutoTangentMode(), 2);
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(other->GetBit(KeyDefaultsA::kBits[i]), expected[i] != 0) << "bit " << KeyDefaultsA::kBits[i];
+
+  // A key a curve sets up takes the same settings but bit 43, and soft
+  // tangents of its neighbours (a rising curve: a rising handle).
+  CKey* middle = curve.GetKey(1);
+  middle->ChangeBit(43, 2);
+  middle->ChangeBit(84, 1);
+  curve.ApplyKeyDefaults(back->GetKeyDefaultsRecordA(), 1);
+  EXPECT_EQ(middle->GetInterpolation(), 3);
+  EXPECT_EQ(middle->GetAutoTangentMode(), 2);
+  EXPECT_TRUE(middle->GetBit(38));
+  EXPECT_FALSE(middle->GetBit(43));
+  EXPECT_FALSE(middle->GetBit(84));
+  EXPECT_TRUE(middle->GetBit(85));
+  EXPECT_GT(middle->GetValueRight(), 0);
+  EXPECT_GT(middle->GetTimeRight().ToSeconds(), 0);
+  curve.ApplyKeyDefaults(back->GetKeyDefaultsRecordA(), 3);  // no such key: nothing
+  doc->GetKeyDefaultsA(nullptr);
+  doc->SetKeyDefaultsA(nullptr);
+  BaseDocument::Free(back);
+  BaseDocument::Free(doc);
+}
+
+// The take data is bound to its document by each call, also in a document
+// that ran out of memory before its take system was made.
+TEST(TesseraDocumentTakes, TheTakeDataAnswersItsDocumentAtEveryAllocationBudget) {
+  int withoutTakes = 0;
+  for (int64_t budget = 0; budget < 400; ++budget) {
+    FailingAllocator::Install(budget);
+    auto* doc = new BaseDocument();
+    FailingAllocator::Remove();
+    if (!doc) continue;
+    if (!doc->FindSceneHook(SceneHookIds::kTakeHook)) ++withoutTakes;
+    TakeAccess* takes = doc->GetTakeData();
+    ASSERT_NE(takes, nullptr);
+    EXPECT_EQ(takes->GetDocument(), doc) << budget;
+    if (!doc->FindSceneHook(SceneHookIds::kTakeHook)) EXPECT_EQ(takes->GetMainTake(), nullptr) << budget;
+    delete doc;
+  }
+  EXPECT_GT(withoutTakes, 0);
 }
 
 TEST_F(Document, TheDocumentsTimeTrackSwitch) {

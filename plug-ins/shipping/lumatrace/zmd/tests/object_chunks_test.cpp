@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "tessera/BaseObject.h"
 #include "tessera/HyperFile.h"
+#include "tessera/Memory.h"
 #include "tessera/PluginNode.h"
 #include "tessera/Tools.h"
 
@@ -368,6 +369,54 @@ TEST_F(ObjectChunkTest, ChecksumIsTheStandardCrc32) {
   EXPECT_FALSE(o.IsGeometryDirty());
   o.GetDataContainer()->SetInt32(1020800, 5);
   EXPECT_TRUE(o.IsGeometryDirty());
+}
+
+// Objects take their child lists from the application's object-list hook,
+// at construction and when a stored child list finds none: a hook that
+// refuses leaves a stored child list unread, with the stream's memory error.
+TEST_F(ObjectChunkTest, ChildListsComeFromTheApplicationsObjectListHook) {
+  RootObject written;
+  BaseObject* parent = AllocListElementByType(5140);
+  BaseObject* child = AllocListElementByType(5140);
+  ASSERT_NE(parent, nullptr);
+  ASSERT_NE(child, nullptr);
+  parent->GetChildList()->InsertLast(child);
+  written.InsertLast(parent);
+  const Bytes bytes = WriteObjects(written);
+
+  static int32_t granted = 0, asked = 0;
+  AppHooks hooks = GetAppHooks();
+  hooks.createObjectList = []() -> RootList2D* {
+    ++asked;
+    if (granted == 0) return nullptr;
+    if (granted > 0) --granted;
+    return new RootObject();
+  };
+  SetAppHooks(hooks);
+  for (int32_t grant : {-1, 0}) {
+    granted = grant;
+    asked = 0;
+    RootObject list;
+    int32_t error = 0;
+    const bool read = ReadObjects(bytes, list, &error);
+    // One list asked for at each object's construction; the refused parent
+    // asks once more for the child list it finds stored.
+    EXPECT_EQ(asked, 2) << grant;
+    BaseObject* back = First(list);
+    if (grant != 0) {
+      EXPECT_TRUE(read);
+      EXPECT_EQ(error, 0);
+      ASSERT_NE(back, nullptr);
+      ASSERT_NE(back->GetChildList(), nullptr);
+      EXPECT_EQ(back->GetChildList()->GetOwner(), back);
+      ASSERT_NE(back->GetDown(), nullptr);
+      EXPECT_EQ(back->GetDown()->GetUp(), back);
+    } else {
+      EXPECT_FALSE(read);
+      EXPECT_NE(error, 0);
+      EXPECT_EQ(back, nullptr);
+    }
+  }
 }
 
 TEST_F(ObjectChunkTest, ShortTransformChunksFailWithTheStreamError) {

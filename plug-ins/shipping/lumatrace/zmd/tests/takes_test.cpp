@@ -29,7 +29,7 @@ class Takes : public FixedClock {
     FixedClock::SetUp();
     InitThreading();
     doc = BaseDocument::Alloc();
-    access = doc->GetTakeAccess();
+    access = doc->GetTakeData();
     cube = AllocListElementByType(ObjectIds::kTypeNullObject);
     cube->SetName(String("Cube"));
     doc->InsertObject(cube, nullptr, nullptr);
@@ -141,7 +141,7 @@ TEST_F(Takes, NamesAreMadeUniqueAmongSiblings) {
   };
   for (const Row& r : rows) {
     BaseDocument* d = BaseDocument::Alloc();
-    TakeAccess* a = d->GetTakeAccess();
+    TakeAccess* a = d->GetTakeData();
     if (r.existing) {
       std::string all = r.existing;
       size_t at = 0;
@@ -200,9 +200,9 @@ TEST_F(Takes, CurrentTakeDeleteAndMove) {
   access->DeleteTake(main);
   EXPECT_EQ(access->GetMainTake(), main);
   BaseDocument* other = BaseDocument::Alloc();
-  BaseList2D* foreign = other->GetTakeAccess()->AddTake(String("X"), nullptr);
+  BaseList2D* foreign = other->GetTakeData()->AddTake(String("X"), nullptr);
   access->DeleteTake(foreign);
-  EXPECT_EQ(other->GetTakeAccess()->GetMainTake()->GetFirstChild(), foreign);
+  EXPECT_EQ(other->GetTakeData()->GetMainTake()->GetFirstChild(), foreign);
   BaseDocument::Free(other);
   // Moving: b under a; moving the current branch switches to main and back.
   access->InsertTake(b, a, 4);
@@ -554,7 +554,7 @@ TEST_F(Takes, SceneWithTakesRoundTripsByteForByte) {
   const Bytes file = SaveFrom(doc);
   BaseDocument* back = LoadFromBytes(file);
   ASSERT_NE(back, nullptr);
-  TakeAccess* ba = back->GetTakeAccess();
+  TakeAccess* ba = back->GetTakeData();
   BaseList2D* bmain = ba->GetMainTake();
   ASSERT_NE(bmain, nullptr);
   EXPECT_TRUE(GetTakeData(bmain)->IsMain());
@@ -595,7 +595,7 @@ TEST_F(Takes, CopiedDocumentHasItsOwnTakes) {
   access->SetCurrentTake(a);
   auto* copy = static_cast<BaseDocument*>(doc->GetClone(0, nullptr));
   ASSERT_NE(copy, nullptr);
-  TakeAccess* ca = copy->GetTakeAccess();
+  TakeAccess* ca = copy->GetTakeData();
   ASSERT_NE(ca->GetCurrentTake(), nullptr);
   EXPECT_NE(ca->GetCurrentTake(), a);
   EXPECT_EQ(Name(ca->GetCurrentTake()), "A");

@@ -80,7 +80,7 @@ struct TopCamera : ICameraProvider {
         size[0] = size[1] = 0, size[2] = size[3] = 256;
         return size;
     }
-    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+    void GetCameraLists(std::vector<std::array<double, 4>>&, std::vector<std::array<float, 4>>&) override {}
     void* GetCameraHostData() override { return nullptr; }
     int32_t GetProjectionKind() override { return 1; }
     double GetPlanRotation() override { return 0; }

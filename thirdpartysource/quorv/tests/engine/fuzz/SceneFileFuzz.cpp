@@ -31,16 +31,24 @@ public:
     int32_t AddMaterial(int64_t, const float rgba[4], Quorv::IMaterialProvider* material) override
     {
         Quorv::TextureImage image;
-        if (material->GetColorTexture(image)) {
-            const auto* bytes = static_cast<const unsigned char*>(image.pixels);
-            sum += bytes[size_t(image.height) * size_t(image.bytesPerRow) - 1];
-        }
+        if (material->GetColorTexture(image))
+            Walk(image.pixels, image.width, image.height, image.channels, image.bytesPerRow);
         const void* mask = nullptr;
         int32_t width = 0, height = 0, bytesPerPixel = 0, bytesPerRow = 0;
-        if (material->GetMaskTexture(mask, width, height, bytesPerPixel, bytesPerRow))
-            sum += static_cast<const unsigned char*>(mask)[size_t(height) * size_t(bytesPerRow) - 1];
+        bool transparent = true, opaque = false;
+        if (material->GetMaskTexture(mask, width, height, bytesPerPixel, bytesPerRow, transparent, opaque))
+            Walk(mask, width, height, bytesPerPixel, bytesPerRow);
         sum += rgba[0];
         return 0;
+    }
+    // What a consumer reads of an image: the whole block of rows, and each
+    // row's width times channels bytes.
+    void Walk(const void* pixels, int32_t width, int32_t height, int32_t channels, int32_t bytesPerRow)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(pixels);
+        sum += bytes[size_t(height) * size_t(bytesPerRow) - 1];
+        for (int32_t y = 0; y < height; ++y)
+            sum += bytes[size_t(y) * size_t(bytesPerRow) + size_t(width) * size_t(channels) - 1];
     }
     double sum = 0;
 };

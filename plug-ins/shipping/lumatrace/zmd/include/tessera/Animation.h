@@ -102,13 +102,34 @@ class RootCKey : public RootList2D {
   bool Write(HyperFile* hf) override;
 };
 
-// The document's default key settings, as new keys take them.
-struct KeyDefaults {
-  int32_t interpolation = 1;
-  int32_t autoTangentMode = 1;
-  // Bits 38 to 46, 84 and 85 of a new key.
-  bool bit38 = false, bit39 = false, bit40 = false, bit41 = false, bit42 = false, bit44 = false, bit45 = false,
-       bit46 = true, bit84 = false, bit85 = false;
+// The key settings a document keeps (set A: what new keys take; set B: a
+// key's own tangent settings, kept while a fixed tangent preset is on). The
+// records keep their stored layout; the named accessors say which entry
+// holds which key setting.
+struct KeyDefaultsA {
+  // Interpolation, auto tangent mode and a third value that no key setting
+  // uses (kept and stored).
+  int32_t values[3] = {0, 0, 0};
+  // Bytes 0 to 10: the states of the key bits of kBits, in that order;
+  // bytes 11 to 14 are kept and stored.
+  uint8_t bytes[15] = {};
+  static constexpr int32_t kBits[11] = {38, 39, 40, 41, 42, 43, 44, 45, 46, 84, 85};
+
+  int32_t Interpolation() const { return values[0]; }
+  int32_t AutoTangentMode() const { return values[1]; }
+  // The state kept for one of the key bits of kBits (false for any other).
+  bool BitState(int32_t bit) const {
+    for (int i = 0; i < 11; ++i)
+      if (kBits[i] == bit) return bytes[i] != 0;
+    return false;
+  }
+};
+struct KeyDefaultsB {
+  // Auto tangent mode, interpolation.
+  int32_t values[2] = {0, 0};
+  // Bytes 0 to 5: the states of the key bits of kBits, in that order.
+  uint8_t bytes[8] = {};
+  static constexpr int32_t kBits[6] = {46, 41, 85, 86, 42, 84};
 };
 
 // Cache of the key pair last used by GetValue.
@@ -161,7 +182,7 @@ class CCurve : public BaseList2D {
   CKey* AddKeyKeepShape(const BaseTime& t, int32_t* index);
   bool SplitSegment(CKey* prev, CKey* next, double dP, double mP, double dN, double mN, CKey* key);
   static double HandleRatio(double a, double b);
-  void ApplyKeyDefaults(const KeyDefaults& defaults, int32_t index);
+  void ApplyKeyDefaults(const KeyDefaultsA& defaults, int32_t index);
 
  private:
   CKey* FindUnskipped(int32_t start, int32_t step, int32_t* index) const;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "tessera/Animation.h"
 #include "tessera/BaseBitmap.h"
 #include "tessera/BaseList2D.h"
 #include "tessera/BaseTime.h"
@@ -93,16 +94,6 @@ class DocumentPref : public GeListNode {
   bool flagB_ = true, flagC_ = true, flagD_ = true, flagE_ = true;
 };
 
-// The settings a document keeps for new animation keys.
-struct KeyDefaultsA {
-  int32_t values[3] = {0, 0, 0};
-  uint8_t bytes[15] = {};
-};
-struct KeyDefaultsB {
-  int32_t values[2] = {0, 0};
-  uint8_t bytes[8] = {};
-};
-
 class BaseDocument : public BaseList2D {
  public:
   BaseDocument();
@@ -159,15 +150,23 @@ class BaseDocument : public BaseList2D {
   void SetDocumentName(const FilePath& n) { name_ = n; }
   const uint8_t* GetRecord(int32_t n) const { return (n >= 0 && n < 4) ? records_[n] : nullptr; }
   uint8_t GetInfoFlag() const { return infoFlag_; }
-  KeyDefaultsA& GetKeyDefaultsA() { return keyA_; }
-  KeyDefaultsB& GetKeyDefaultsB() { return keyB_; }
-  // The custom tangent preset of keys: a key's auto tangent mode,
-  // interpolation and tangent bits kept here and written back onto a key.
-  void SaveKeyPreset(const CKey* key);
-  void RestoreKeyPreset(CKey* key);
+  // The key settings as stored.
+  KeyDefaultsA& GetKeyDefaultsRecordA() { return keyA_; }
+  KeyDefaultsB& GetKeyDefaultsRecordB() { return keyB_; }
+  // Set A onto a key (its interpolation, auto tangent mode and the bits of
+  // KeyDefaultsA::kBits), and set A taken from a key.
+  void GetKeyDefaultsA(CKey* key) const;
+  void SetKeyDefaultsA(const CKey* key);
+  // The same for set B: a key's own tangent settings, which the key keeps
+  // here while a fixed tangent preset is on and takes back at preset 4.
+  void GetKeyDefaultsB(CKey* key) const;
+  void SetKeyDefaultsB(const CKey* key);
 
-  // The take system's accessor, bound to this document.
-  TakeAccess* GetTakeAccess() { return &takeAccess_; }
+  // The take system's accessor, bound to this document by each call.
+  TakeAccess* GetTakeData() {
+    takeAccess_.Bind(this);
+    return &takeAccess_;
+  }
   // Binds the accessor and gives the main take this document (after the
   // take system hook was made or read).
   void BindTakeSystem();

@@ -73,6 +73,9 @@ NodeData* AppCreateObjectData(int32_t type, bool& known, BaseList2D* node);
 NodeData* AppCreateTagData(int32_t type, bool& known, BaseList2D* node);
 NodeData* AppCreateShaderData(int32_t type, bool& known, BaseList2D* node);
 void AppWriterInfo(int32_t& id, String& name);
+// A new, empty object list (an object's child and cache lists, a document's
+// object list, the object lists of values); null when it cannot be had.
+RootList2D* AppCreateObjectList();
 bool AppNewGuid(uint8_t out[16]);
 void AppLocalNow(DateTime& out);
 
