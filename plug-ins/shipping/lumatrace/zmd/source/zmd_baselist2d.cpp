@@ -93,7 +93,13 @@ bool IsEqual(const uint8_t a[16], const uint8_t b[16]) {
   return x[0] == y[0] && x[1] == y[1];
 }
 
+bool IsNotEqual(const uint8_t a[16], const uint8_t b[16]) { return !IsEqual(a, b); }
+
 int32_t Compare(const uint8_t a[16], const uint8_t b[16]) { return std::memcmp(a, b, 16); }
+
+bool IsLess(const uint8_t a[16], const uint8_t b[16]) { return Compare(a, b) < 0; }
+
+bool IsGreater(const uint8_t a[16], const uint8_t b[16]) { return Compare(a, b) > 0; }
 
 void CopyFrom(uint8_t* dst, const uint8_t* src) {
   if (dst && src) std::memcpy(dst, src, 16);
@@ -102,12 +108,6 @@ void CopyFrom(uint8_t* dst, const uint8_t* src) {
 void GetMemory(const uint8_t id[16], const void** data, int32_t* size) {
   *data = id;
   *size = 16;
-}
-
-uint64_t Hash(const uint8_t id[16]) {
-  Crc64 crc;
-  crc.Update(id, 16);
-  return crc.GetCrc();
 }
 
 bool Write(const uint8_t id[16], HyperFile* hf) { return hf->WriteUChar(1) && hf->WriteMemory(id, 16); }
