@@ -245,6 +245,27 @@ TEST_F(Takes, DeletingATakeWhoseListNamesOtherElements) {
   EXPECT_EQ(overrides, 1);
 }
 
+TEST_F(Takes, DeletingALastChildLeavesTheTakesAfterItsParentAlone) {
+  // main > A > T > T2 and main > B: T is the last child of A, so the walk
+  // past T's subtree reaches B, which is not T's to reset.
+  BaseList2D* a = access->AddTake(String("A"), nullptr);
+  BaseList2D* b = access->AddTake(String("B"), nullptr);
+  BaseList2D* t = access->AddTake(String("T"), nullptr);
+  BaseList2D* t2 = access->AddTake(String("T2"), nullptr);
+  access->InsertTake(t, a, 4);
+  access->InsertTake(t2, t, 4);
+  ASSERT_EQ(t->GetParent(), a);
+  ASSERT_EQ(t2->GetParent(), t);
+  ASSERT_NE(Override(b, 2.0), nullptr);
+  ASSERT_NE(Override(a, 3.0), nullptr);
+  access->DeleteTake(t);
+  EXPECT_EQ(a->GetFirstChild(), nullptr);
+  EXPECT_NE(access->FindOverride(b, cube), nullptr);
+  EXPECT_NE(access->FindOverride(a, cube), nullptr);
+  ASSERT_TRUE(access->SetCurrentTake(b));
+  EXPECT_DOUBLE_EQ(Size(), 2.0);
+}
+
 TEST_F(Takes, SwitchingRestoresOverriddenValues) {
   BaseList2D* child = access->AddTake(String("Child"), nullptr);
   BaseList2D* ov = Override(child, 2.0);
