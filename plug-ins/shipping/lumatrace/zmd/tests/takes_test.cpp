@@ -679,7 +679,7 @@ TEST_F(Groups, KeepModeMarksMembersOnly) {
   BaseList2D* take = access->AddTake(String("T"), nullptr);
   BaseObject* g = MakeGroup(take, 2, 2);
   cube->SetEditorMode(1);
-  EXPECT_TRUE(GroupContains(g, doc, cube));
+  EXPECT_TRUE(GroupContains(g, access, cube));
   ASSERT_TRUE(access->SetCurrentTake(take));
   EXPECT_TRUE(cube->GetBit(TakeIds::kBitGrouped));
   EXPECT_FALSE(cube->GetBit(TakeIds::kBitEditorMode));
@@ -690,6 +690,28 @@ TEST_F(Groups, KeepModeMarksMembersOnly) {
   ASSERT_TRUE(access->SetCurrentTake(nullptr));
   EXPECT_FALSE(cube->GetBit(TakeIds::kBitGrouped));
   EXPECT_EQ(g->GetFirstChild(), nullptr);
+}
+
+TEST_F(Groups, MembershipIsAskedOfTheGroupsListOrAGivenOne) {
+  BaseList2D* take = access->AddTake(String("T"), nullptr);
+  BaseObject* g = MakeGroup(take, 2, 2);
+  BaseObject* other = AllocListElementByType(ObjectIds::kTypeNullObject);
+  doc->InsertObject(other, nullptr, nullptr);
+  const OverrideGroupData* data = GetOverrideGroupData(g);
+  ASSERT_NE(data, nullptr);
+  LinkListData given;
+  given.AddLink(other, 0);
+  struct Case {
+    const BaseList2D* element;
+    const LinkListData* members;
+    bool expected;
+  } cases[] = {{cube, nullptr, true}, {other, nullptr, false}, {cube, &given, false}, {other, &given, true},
+               {nullptr, nullptr, false}};
+  for (const Case& c : cases) EXPECT_EQ(GroupContains(data, doc, c.element, c.members), c.expected);
+  EXPECT_TRUE(GroupContains(g, access, cube));
+  EXPECT_FALSE(GroupContains(g, access, other));
+  // The element form goes through the group's object data.
+  EXPECT_FALSE(GroupContains(cube, access, cube));
 }
 
 TEST_F(Groups, ModesAreImposedAndRestored) {
