@@ -22,6 +22,9 @@ constexpr int32_t kChunkTracks = 110417;
 constexpr int32_t kChunkPluginNodes = 431000052;
 constexpr int32_t kChunkShaders2 = 431000139;
 constexpr int32_t kChunkList = 110100;
+// The element's identifier is at once its unique-id entry of this
+// application id and the identifier its element chunk stores from level 6
+// on: one identity, so that a key made from it survives a save and a load.
 constexpr int32_t kGuidAppId = 200000219;
 
 int32_t CompareEntrySlots(const void* a, const void* b) {
