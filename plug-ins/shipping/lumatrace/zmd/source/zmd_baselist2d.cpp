@@ -22,6 +22,9 @@ constexpr int32_t kChunkTracks = 110417;
 constexpr int32_t kChunkPluginNodes = 431000052;
 constexpr int32_t kChunkShaders2 = 431000139;
 constexpr int32_t kChunkList = 110100;
+// The element's identifier is at once its unique-id entry of this
+// application id and the identifier its element chunk stores from level 6
+// on: one identity, so that a key made from it survives a save and a load.
 constexpr int32_t kGuidAppId = 200000219;
 
 int32_t CompareEntrySlots(const void* a, const void* b) {
@@ -93,7 +96,13 @@ bool IsEqual(const uint8_t a[16], const uint8_t b[16]) {
   return x[0] == y[0] && x[1] == y[1];
 }
 
+bool IsNotEqual(const uint8_t a[16], const uint8_t b[16]) { return !IsEqual(a, b); }
+
 int32_t Compare(const uint8_t a[16], const uint8_t b[16]) { return std::memcmp(a, b, 16); }
+
+bool IsLess(const uint8_t a[16], const uint8_t b[16]) { return Compare(a, b) < 0; }
+
+bool IsGreater(const uint8_t a[16], const uint8_t b[16]) { return Compare(a, b) > 0; }
 
 void CopyFrom(uint8_t* dst, const uint8_t* src) {
   if (dst && src) std::memcpy(dst, src, 16);
@@ -102,12 +111,6 @@ void CopyFrom(uint8_t* dst, const uint8_t* src) {
 void GetMemory(const uint8_t id[16], const void** data, int32_t* size) {
   *data = id;
   *size = 16;
-}
-
-uint64_t Hash(const uint8_t id[16]) {
-  Crc64 crc;
-  crc.Update(id, 16);
-  return crc.GetCrc();
 }
 
 bool Write(const uint8_t id[16], HyperFile* hf) { return hf->WriteUChar(1) && hf->WriteMemory(id, 16); }

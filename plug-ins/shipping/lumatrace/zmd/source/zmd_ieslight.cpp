@@ -183,7 +183,8 @@ bool ParsePhotometry(IESReader& r, IESLight* light) {
   double ignored = 0;
   if (light->tiltMode == 2) {
     int32_t n = 0;
-    if (!r.ReadNumber(&ignored) || !r.ReadInt(&n) || n < 0) return false;
+    // A negative count is a block of no angles and no multipliers.
+    if (!r.ReadNumber(&ignored) || !r.ReadInt(&n)) return false;
     for (int64_t i = 0; i < 2 * int64_t(n); ++i)
       if (!r.ReadNumber(&ignored)) return false;
   }
@@ -334,9 +335,9 @@ IESLight* IESLight::Clone() const {
 }
 
 void IESLight::UpdateTotals() {
-  peak = 0;
   const int64_t n = candela ? int64_t(verticalCount) * horizontalCount : 0;
-  for (int64_t i = 0; i < n; ++i) peak = std::max(peak, candela[i]);
+  peak = n > 0 ? candela[0] : 0;
+  for (int64_t i = 1; i < n; ++i) peak = std::max(peak, candela[i]);
   Random random;
   random.Init(117641);
   double sum = 0;
@@ -484,7 +485,9 @@ double UnitScaleToMetres(const UnitScaleData* scale) {
 
 double GetUnitScaleFactor(const UnitScaleData* a, const UnitScaleData* b) {
   if (a == b) return 1;
-  const double ma = a ? UnitScaleToMetres(a) : 1, mb = b ? UnitScaleToMetres(b) : 1;
+  // A missing scale counts as 1, through the same failed check as an
+  // unreadable one.
+  const double ma = UnitScaleToMetres(a), mb = UnitScaleToMetres(b);
   return (ma != mb && mb != 0) ? ma / mb : 1;
 }
 

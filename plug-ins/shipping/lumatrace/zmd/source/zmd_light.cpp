@@ -82,7 +82,7 @@ FlareElement TabledElement(int32_t k, int32_t i, int32_t count) {
 
 }  // namespace
 
-int32_t GenerateFlareElements(FlareElement* elements, int32_t variant, int32_t wanted) {
+int32_t GenerateFlareElements(FlareElement* elements, int32_t variant, int32_t* outCount, int32_t wanted) {
   int32_t s = 104640;
   auto draw = [&s]() {
     s = static_cast<int32_t>((static_cast<uint32_t>(s) * 69069u + 69069u) & 0x7FFFFFFFu);
@@ -110,6 +110,7 @@ int32_t GenerateFlareElements(FlareElement* elements, int32_t variant, int32_t w
       e.vector = Vector(f * 0.08, f * 0.12, f * 0.03);
     }
   }
+  if (outCount) *outCount = count;
   return count;
 }
 
@@ -130,8 +131,7 @@ int32_t ApplyFlarePreset(FlareElement* elements, int32_t* count, int32_t k) {
     return n;
   }
   if (k >= 14 && k <= 16) {
-    *count = GenerateFlareElements(elements, k - 14, LightIds::kMaxElements);
-    return *count;
+    return GenerateFlareElements(elements, k - 14, count, LightIds::kMaxElements);
   }
   for (int32_t i = 0; i < 14; ++i) elements[i] = kPreset2[i];
   *count = k == 2 ? 14 : 0;
@@ -147,18 +147,59 @@ LightObjectData::LightObjectData() {
     std::memcpy(static_cast<void*>(slots_), kSlots, sizeof kSlots);
     slotCount_ = kSlotCount;
   }
-  LightEffectValue::ApplyPreset(&effect_, 2);
-  ApplyFlarePreset(elements_, &elementCount_, 2);
+  InitFlareBlock();
 }
 
 LightObjectData::~LightObjectData() {
-  SetIES(nullptr);
+  ies_.Free();
   if (slots_) FreeMem(slots_);
 }
 
 void LightObjectData::SetIES(IESLight* ies) {
-  if (ies_ && ies_ != ies) delete ies_;
-  ies_ = ies;
+  if (ies_.ies && ies_.ies != ies) delete ies_.ies;
+  ies_.ies = ies;
+}
+
+void LightObjectData::RestoreDefaults(int32_t firstId, int32_t lastId) {
+  for (const Slot& d : kSlots)
+    if (d.id >= firstId && d.id <= lastId)
+      if (Slot* s = Find(d.id)) *s = d;
+}
+
+void LightObjectData::InitBlock60000() { RestoreDefaults(60000, 60009); }
+void LightObjectData::InitBlock70000() { RestoreDefaults(70000, 70028); }
+
+void LightObjectData::InitBlock50000() {
+  RestoreDefaults(50000, 50016);
+  RestoreDefaults(LightIds::kSizePreset, LightIds::kSizePreset);
+}
+
+void LightObjectData::InitFlareBlock() {
+  for (FlareElement& e : elements_) e.vector = Vector(0, 0, 0);
+  for (LightEffectPrimary& e : effect_.primary) e.vector = Vector(0, 0, 0);
+  for (LightEffectSecondary& e : effect_.secondary) e.vector = Vector(0, 0, 0);
+  effect_.globalVector = Vector(0, 0, 0);
+  LightEffectValue::ApplyPreset(&effect_, 2);
+  RestoreDefaults(80000, 80016);
+  ApplyFlarePreset(elements_, &elementCount_, 2);
+}
+
+void LightObjectData::InitBlock91000() { RestoreDefaults(91000, 91008); }
+
+void IESLightPointer::Free() {
+  delete ies;
+  ies = nullptr;
+}
+
+void IESLightPointer::Assign(const IESLight* source) {
+  if (!source) return;
+  Free();
+  ies = source->Clone();
+}
+
+void IESLightPointer::Assign(const IESLightPointer& source) {
+  if (&source == this) return;
+  Assign(source.ies);
 }
 
 LightObjectData::Slot* LightObjectData::Find(int32_t id) {
@@ -320,9 +361,7 @@ bool LightObjectData::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* tran
   d->elementCount_ = elementCount_;
   for (int32_t i = 0; i < LightIds::kMaxElements; ++i) d->elements_[i] = elements_[i];
   d->effect_ = effect_;
-  if (ies_) {
-    if (IESLight* copy = ies_->Clone()) d->SetIES(copy);
-  }
+  d->ies_.Assign(ies_);
   return NodeData::CopyTo(dest, flags, trans);
 }
 
@@ -359,8 +398,8 @@ bool LightObjectData::Write(HyperFile* hf) {
   ok = ok && b(91000) && b(91003) && hf->WriteBool(false) && f(91001) && f(91004) && f(91007) && f(91008) &&
        i(91002) && i(91005) && i(91006) && b(90033);
   ok = ok && LightEffectValue::Write(&effect_, hf) && hf->GetError() == 0;
-  ok = ok && f(50000) && f(70027) && i(1002) && hf->WriteBool(ies_ != nullptr);
-  if (ok && ies_) ok = ies_->Write(hf);
+  ok = ok && f(50000) && f(70027) && i(1002) && hf->WriteBool(ies_.ies != nullptr);
+  if (ok && ies_.ies) ok = ies_.ies->Write(hf);
   return ok;
 }
 

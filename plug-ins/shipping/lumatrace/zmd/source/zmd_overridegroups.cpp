@@ -132,9 +132,14 @@ OverrideGroupData* GetOverrideGroupData(const BaseList2D* group) {
   return group ? dynamic_cast<OverrideGroupData*>(group->GetNodeData()) : nullptr;
 }
 
-bool GroupContains(const BaseList2D* group, BaseDocument*, const BaseList2D* element) {
-  LinkListData* members = Members(group);
+bool GroupContains(const OverrideGroupData* data, BaseDocument*, const BaseList2D* element,
+                   const LinkListData* members) {
+  if (!members) members = Members(data ? data->GetNode() : nullptr);
   return members && element && members->FindIndex(element) >= 0;
+}
+
+bool GroupContains(const BaseList2D* group, TakeAccess* access, const BaseList2D* element) {
+  return GroupContains(GetOverrideGroupData(group), access ? access->GetDocument() : nullptr, element);
 }
 
 bool SetHolderMember(BaseObject* holder, BaseObject* member) {
@@ -153,7 +158,7 @@ void RecordTag(BaseContainer* sub, BaseTag* memberTag, BaseTag* backup, int32_t 
 }
 
 bool AddMemberHolder(BaseDocument* doc, BaseObject* group, BaseObject* member, BaseObject* holder,
-                     BaseTag* const* tags, int32_t tagCount, int32_t editorMode, int32_t renderMode, bool reuse) {
+                     const GeListNodeArray& tags, int32_t editorMode, int32_t renderMode, bool reuse) {
   if (!HasTakeSystem(doc) || !group || !member) return false;
   const bool given = holder != nullptr;
   if (!holder) {
@@ -179,8 +184,8 @@ bool AddMemberHolder(BaseDocument* doc, BaseObject* group, BaseObject* member, B
     }
   }
   if (!given && !SetHolderMember(holder, member)) return false;
-  for (int32_t i = tagCount - 1; i >= 0; --i) {
-    BaseTag* groupTag = tags[i];
+  for (int32_t i = tags.GetCount() - 1; i >= 0; --i) {
+    auto* groupTag = dynamic_cast<BaseTag*>(tags.Get(i));
     if (!groupTag) continue;
     const int32_t type = groupTag->GetType();
     BaseContainer sub;
@@ -226,21 +231,16 @@ bool AddMemberHolder(BaseDocument* doc, BaseObject* group, BaseObject* member, B
 
 bool ApplyGroup(BaseObject* group, BaseDocument* doc) {
   if (!doc || !group) return false;
-  int32_t count = 0;
-  for (GeListNode* t = group->GetFirstTag(); t; t = t->GetNext()) ++count;
-  auto** tags = count ? static_cast<BaseTag**>(AllocMemClear(int64_t(count) * int64_t(sizeof(BaseTag*)))) : nullptr;
-  if (count && !tags) return false;
-  int32_t i = 0;
-  for (GeListNode* t = group->GetFirstTag(); t; t = t->GetNext()) tags[i++] = static_cast<BaseTag*>(t);
+  GeListNodeArray tags;
+  for (GeListNode* t = group->GetFirstTag(); t; t = t->GetNext())
+    if (!tags.Append(t)) return false;
   bool ok = true;
   LinkListData* members = Members(group);
   for (int32_t m = 0; ok && members && m < members->GetCount(); ++m) {
     auto* member = dynamic_cast<BaseObject*>(members->GetElement(m));
     if (!member) continue;
-    ok = AddMemberHolder(doc, group, member, nullptr, tags, count, group->GetEditorMode(), group->GetRenderMode(),
-                         false);
+    ok = AddMemberHolder(doc, group, member, nullptr, tags, group->GetEditorMode(), group->GetRenderMode(), false);
   }
-  if (tags) FreeMem(tags);
   return ok;
 }
 

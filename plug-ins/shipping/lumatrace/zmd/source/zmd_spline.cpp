@@ -352,7 +352,8 @@ bool SplineValue::Read(HyperFile* hf, int32_t level) {
     formula = String();
   }
   if (level >= 5) {
-    for (int64_t i = 0; i < count_; ++i) {
+    // The stored count: from level 1 on the array holds exactly n knots.
+    for (int32_t i = 0; i < n; ++i) {
       CustomSplineKnot& k = knots_[i];
       bool sel = false;
       int32_t flags = 0;

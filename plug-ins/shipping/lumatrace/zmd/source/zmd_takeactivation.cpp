@@ -372,7 +372,7 @@ BaseList2D* TakeAccess::OverrideParameter(OverrideRequest& request) {
     if (!ov) return nullptr;
     BaseTakeData* td = GetTakeData(request.take);
     for (GeListNode* g = td && td->GetGroupList() ? td->GetGroupList()->GetFirst() : nullptr; g; g = g->GetNext()) {
-      if (GroupContains(static_cast<BaseList2D*>(g), request.document, request.element)) {
+      if (GroupContains(static_cast<BaseList2D*>(g), this, request.element)) {
         Override::SetGroup(ov, static_cast<BaseList2D*>(g));
         break;
       }

@@ -261,8 +261,9 @@ void TakeSystemHook::DeleteTake(BaseDocument* doc, BaseList2D* take) {
   if ((data && data->IsMain()) || !Parent(take)) return;
   if (GetCurrentTake() == take || IsSelfOrAncestor(GetCurrentTake(), take)) SetCurrentTake(doc, GetMainTake());
   if (data) data->Reset();
-  const BaseList2D* stop = Parent(take);
-  for (BaseList2D* d = FirstChild(take); d && Parent(d) != stop; d = NextInTree(d))
+  // The walk ends where it leaves the take's subtree: for a last child that
+  // is an uncle or a take further up, not a sibling of the deleted take.
+  for (BaseList2D* d = FirstChild(take); d && IsSelfOrAncestor(d, take); d = NextInTree(d))
     if (BaseTakeData* dd = GetTakeData(d)) dd->Reset();
   DestroyElement(&take);
 }

@@ -214,6 +214,25 @@ TEST(Crc64Test, CheckValues) {
   EXPECT_EQ(crc.GetCrc(), 0u);
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Reset, Update, UpdateByte and GetCrc take the first four virtual slots in
+// that order. A pointer to a virtual member holds 1 + the slot's byte offset.
+template <typename F>
+ptrdiff_t VirtualSlot(F member) {
+  ptrdiff_t raw[2];
+  static_assert(sizeof(member) == sizeof(raw), "two-word member pointers");
+  std::memcpy(raw, &member, sizeof raw);
+  return (raw[0] - 1) / ptrdiff_t(sizeof(void*));
+}
+
+TEST(Crc64Test, OperationsHoldTheFirstVirtualSlots) {
+  EXPECT_EQ(VirtualSlot(&Crc64::Reset), 0);
+  EXPECT_EQ(VirtualSlot(&Crc64::Update), 1);
+  EXPECT_EQ(VirtualSlot(&Crc64::UpdateByte), 2);
+  EXPECT_EQ(VirtualSlot(&Crc64::GetCrc), 3);
+}
+#endif
+
 TEST(SystemUtilityTest, ProcessorCountAndVersion) {
   EXPECT_EQ(ProcessorCountFrom((uint64_t(1) << 40) - 1, -1), 32);
   EXPECT_EQ(ProcessorCountFrom(0xF, 300), 256);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "tessera/DebugStop.h"
 #include "tessera/Gradient.h"
 #include "tessera/IESLight.h"
 
@@ -90,6 +91,10 @@ TEST(TesseraIES, WhatIsRefused) {
   ASSERT_EQ(LoadString(&inc, "TILT=INCLUDE\n1\n2\n0 90\n1 1\n1 1000 1 1 1 1 2 0 0 0 1 1 0\n0\n0\n7\n"), 1);
   EXPECT_EQ(inc.tiltMode, 2);
   EXPECT_EQ(inc.candela[0], 7);
+  // A tilt block of a negative count holds no angles and no multipliers.
+  IESLight none;
+  ASSERT_EQ(LoadString(&none, "TILT=INCLUDE\n1\n-1\n1 1000 1 1 1 1 2 0 0 0 1 1 0\n0\n0\n7\n"), 1);
+  EXPECT_EQ(none.candela[0], 7);
   IESLight missing;
   EXPECT_EQ(IESLight::Load(&missing, FilePath("/no/such/file.ies")), -1);
 }
@@ -180,6 +185,21 @@ TEST(TesseraIES, StoredFormAndUnitScales) {
   EXPECT_DOUBLE_EQ(GetUnitScaleFactor(&metre, &cm), 100);
   EXPECT_EQ(GetUnitScaleFactor(&cm, &cm), 1);
   EXPECT_EQ(UnitScaleToMetres(nullptr), 1);
+  // A missing scale counts as 1 metre and is a failed check, as in
+  // UnitScaleToMetres.
+  const int64_t stops = GetDebugStopCount();
+  EXPECT_DOUBLE_EQ(GetUnitScaleFactor(&cm, nullptr), 0.01);
+  EXPECT_DOUBLE_EQ(GetUnitScaleFactor(nullptr, &cm), 100);
+  EXPECT_EQ(GetDebugStopCount(), stops + 2);
+}
+
+TEST(TesseraIES, ThePeakIsTheLargestEntryEvenBelowZero) {
+  IESLight l;
+  ASSERT_EQ(LoadString(&l, "TILT=NONE\n1 1000 1 2 1 1 2 0 0 0 1 1 0\n0 90\n0\n-5 -3\n"), 1);
+  EXPECT_EQ(l.peak, -3);
+  IESLight empty;
+  empty.UpdateTotals();
+  EXPECT_EQ(empty.peak, 0);
 }
 
 TEST(TesseraIES, FilesBeyondTheSizeLimitAreRefusedUnread) {

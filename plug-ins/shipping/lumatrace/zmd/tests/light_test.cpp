@@ -121,11 +121,11 @@ TEST(TesseraLight, FlarePresets) {
     EXPECT_EQ(d->GetElementCount(), c.count) << c.preset;
   }
   FlareElement a[150], b[150];
-  EXPECT_EQ(GenerateFlareElements(a, 1, 40), 40);
-  EXPECT_EQ(GenerateFlareElements(b, 1, 40), 40);
+  EXPECT_EQ(GenerateFlareElements(a, 1, nullptr, 40), 40);
+  EXPECT_EQ(GenerateFlareElements(b, 1, nullptr, 40), 40);
   for (int i = 0; i < 40; ++i) EXPECT_EQ(a[i].first, b[i].first);
   // Beyond the 40 a light keeps, the run reaches the flare's centre.
-  EXPECT_EQ(GenerateFlareElements(a, 1, 1000), 150);
+  EXPECT_EQ(GenerateFlareElements(a, 1, nullptr, 1000), 150);
   bool zeroed = false;
   for (int i = 0; i < 150; ++i) {
     EXPECT_EQ(a[i].kind, 7);
@@ -141,6 +141,71 @@ TEST(TesseraLight, FlarePresets) {
   const uint32_t s = (104640u * 69069u + 69069u) & 0x7FFFFFFFu;
   EXPECT_DOUBLE_EQ(a[0].first, s / 2147483649.0 * 0.12 - 1);
   BaseObject::Free(light);
+}
+
+TEST(TesseraLight, EachBlockReturnsToItsDefaults) {
+  BaseObject* light = AllocListElementByType(LightIds::kType);
+  LightObjectData* d = DataOf(light);
+  struct Case {
+    int32_t id;
+    double changed, restored;
+    void (LightObjectData::*init)();
+  } cases[] = {{60001, 9, 4, &LightObjectData::InitBlock60000},  {60003, 2, 4, &LightObjectData::InitBlock60000},
+               {70020, 3, 25, &LightObjectData::InitBlock70000}, {70001, 0, 1, &LightObjectData::InitBlock70000},
+               {50005, 600, 250, &LightObjectData::InitBlock50000}, {1002, 8, 0, &LightObjectData::InitBlock50000},
+               {91002, 5, 10000, &LightObjectData::InitBlock91000}, {91008, 1, 1000, &LightObjectData::InitBlock91000},
+               {80006, 7, 1000, &LightObjectData::InitFlareBlock},  {80015, 9, 0, &LightObjectData::InitFlareBlock}};
+  for (const Case& c : cases) {
+    d->SetFloat(c.id, c.changed);
+    (d->*c.init)();
+    EXPECT_EQ(d->GetFloat(c.id), c.restored) << c.id;
+  }
+  // A block's defaults leave the other blocks alone.
+  d->SetFloat(70020, 3);
+  d->InitBlock60000();
+  EXPECT_EQ(d->GetFloat(70020), 3);
+  // The flare block gets flare preset 2 and the effect value its preset 2.
+  Set(light, LightIds::kElementPreset, GeData(9));
+  Set(light, LightIds::kEffectPreset, GeData(5));
+  ASSERT_EQ(d->GetElementCount(), 6);
+  d->InitFlareBlock();
+  EXPECT_EQ(d->GetElementCount(), 14);
+  EXPECT_EQ(d->GetElement(2)->vector, Vector(0, 0.0256, 0.0768));
+  EXPECT_EQ(d->GetElement(20)->vector, Vector(1, 1, 1));
+  LightEffectValue standard;
+  LightEffectValue::ApplyPreset(&standard, 2);
+  EXPECT_FALSE(LightEffectValue::Differs(&d->GetEffect(), &standard));
+  BaseObject::Free(light);
+
+  FlareElement elements[40];
+  int32_t count = -1;
+  EXPECT_EQ(GenerateFlareElements(elements, 2, &count, 40), 40);
+  EXPECT_EQ(count, 40);
+}
+
+TEST(TesseraLight, TheIesPointerAssignsClones) {
+  IESLightPointer held, empty, other;
+  held.Init();
+  empty.Init();
+  other.Init();
+  held.ies = LoadIes();
+  ASSERT_NE(held.ies, nullptr);
+  IESLight* kept = held.ies;
+  held.Assign(empty);
+  EXPECT_EQ(held.ies, kept);
+  held.Assign(nullptr);
+  EXPECT_EQ(held.ies, kept);
+  held.Assign(held);
+  EXPECT_EQ(held.ies, kept);
+  other.Assign(held);
+  ASSERT_NE(other.ies, nullptr);
+  EXPECT_NE(other.ies, held.ies);
+  EXPECT_EQ(other.ies->peak, held.ies->peak);
+  EXPECT_EQ(other.ies->candela[1], held.ies->candela[1]);
+  held.Free();
+  other.Free();
+  EXPECT_EQ(held.ies, nullptr);
+  EXPECT_EQ(other.ies, nullptr);
 }
 
 TEST(TesseraLight, EffectValuePresetsAndStoredForm) {

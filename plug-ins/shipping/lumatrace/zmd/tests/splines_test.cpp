@@ -155,6 +155,23 @@ TEST(TesseraSpline, DamagedCountsAndRepeatedIdsFromFiles) {
   EXPECT_EQ(b->KnotAt(2)->GetId(), 3);
 }
 
+TEST(TesseraSpline, ReadingNoKnotsIntoAValueThatHasSome) {
+  // The stored count says how many knot records follow, not the knots the
+  // value already holds.
+  SplineValue stored;
+  stored.formula = String("x * x");
+  stored.SetEditRange(0, 4, 0.5, 0, 2, 0.5);
+  const Bytes b = tessera_test::WriteStream(0, [&](HyperFile& hf) { stored.Write(&hf); });
+  SplineValue s;
+  ASSERT_TRUE(s.ResetKnots(2));
+  tessera_test::ReadStream in(b);
+  ASSERT_TRUE(s.Read(&in.hf, SplineIds::kStoredLevel));
+  EXPECT_EQ(s.formula, String("x * x"));
+  EXPECT_EQ(s.rangeSet, 1);
+  EXPECT_EQ(s.xMax, 4.0);
+  EXPECT_EQ(s.yMax, 2.0);
+}
+
 TEST(TesseraSpline, KnotListOperations) {
   SplineValue s;
   CustomSplineKnot k = MakeKnot(0.5, 0.5);

@@ -245,6 +245,27 @@ TEST_F(Takes, DeletingATakeWhoseListNamesOtherElements) {
   EXPECT_EQ(overrides, 1);
 }
 
+TEST_F(Takes, DeletingALastChildLeavesTheTakesAfterItsParentAlone) {
+  // main > A > T > T2 and main > B: T is the last child of A, so the walk
+  // past T's subtree reaches B, which is not T's to reset.
+  BaseList2D* a = access->AddTake(String("A"), nullptr);
+  BaseList2D* b = access->AddTake(String("B"), nullptr);
+  BaseList2D* t = access->AddTake(String("T"), nullptr);
+  BaseList2D* t2 = access->AddTake(String("T2"), nullptr);
+  access->InsertTake(t, a, 4);
+  access->InsertTake(t2, t, 4);
+  ASSERT_EQ(t->GetParent(), a);
+  ASSERT_EQ(t2->GetParent(), t);
+  ASSERT_NE(Override(b, 2.0), nullptr);
+  ASSERT_NE(Override(a, 3.0), nullptr);
+  access->DeleteTake(t);
+  EXPECT_EQ(a->GetFirstChild(), nullptr);
+  EXPECT_NE(access->FindOverride(b, cube), nullptr);
+  EXPECT_NE(access->FindOverride(a, cube), nullptr);
+  ASSERT_TRUE(access->SetCurrentTake(b));
+  EXPECT_DOUBLE_EQ(Size(), 2.0);
+}
+
 TEST_F(Takes, SwitchingRestoresOverriddenValues) {
   BaseList2D* child = access->AddTake(String("Child"), nullptr);
   BaseList2D* ov = Override(child, 2.0);
@@ -658,7 +679,7 @@ TEST_F(Groups, KeepModeMarksMembersOnly) {
   BaseList2D* take = access->AddTake(String("T"), nullptr);
   BaseObject* g = MakeGroup(take, 2, 2);
   cube->SetEditorMode(1);
-  EXPECT_TRUE(GroupContains(g, doc, cube));
+  EXPECT_TRUE(GroupContains(g, access, cube));
   ASSERT_TRUE(access->SetCurrentTake(take));
   EXPECT_TRUE(cube->GetBit(TakeIds::kBitGrouped));
   EXPECT_FALSE(cube->GetBit(TakeIds::kBitEditorMode));
@@ -669,6 +690,28 @@ TEST_F(Groups, KeepModeMarksMembersOnly) {
   ASSERT_TRUE(access->SetCurrentTake(nullptr));
   EXPECT_FALSE(cube->GetBit(TakeIds::kBitGrouped));
   EXPECT_EQ(g->GetFirstChild(), nullptr);
+}
+
+TEST_F(Groups, MembershipIsAskedOfTheGroupsListOrAGivenOne) {
+  BaseList2D* take = access->AddTake(String("T"), nullptr);
+  BaseObject* g = MakeGroup(take, 2, 2);
+  BaseObject* other = AllocListElementByType(ObjectIds::kTypeNullObject);
+  doc->InsertObject(other, nullptr, nullptr);
+  const OverrideGroupData* data = GetOverrideGroupData(g);
+  ASSERT_NE(data, nullptr);
+  LinkListData given;
+  given.AddLink(other, 0);
+  struct Case {
+    const BaseList2D* element;
+    const LinkListData* members;
+    bool expected;
+  } cases[] = {{cube, nullptr, true}, {other, nullptr, false}, {cube, &given, false}, {other, &given, true},
+               {nullptr, nullptr, false}};
+  for (const Case& c : cases) EXPECT_EQ(GroupContains(data, doc, c.element, c.members), c.expected);
+  EXPECT_TRUE(GroupContains(g, access, cube));
+  EXPECT_FALSE(GroupContains(g, access, other));
+  // The element form goes through the group's object data.
+  EXPECT_FALSE(GroupContains(cube, access, cube));
 }
 
 TEST_F(Groups, ModesAreImposedAndRestored) {

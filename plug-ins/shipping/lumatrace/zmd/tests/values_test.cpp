@@ -647,6 +647,20 @@ TEST(ElementGuidTest, ValueAndStoredForm) {
   EXPECT_TRUE(ElementGuid::IsSet(b));
   EXPECT_FALSE(ElementGuid::IsEqual(a, b));
   EXPECT_LT(ElementGuid::Compare(a, b), 0);
+  // Identifiers differing only in their last byte order by that byte.
+  uint8_t c[16];
+  std::memset(c, 0x5A, 16);
+  uint8_t d[16];
+  std::memcpy(d, c, 16);
+  EXPECT_FALSE(ElementGuid::IsNotEqual(c, d));
+  d[15] = 0x5B;
+  EXPECT_TRUE(ElementGuid::IsNotEqual(c, d));
+  EXPECT_TRUE(ElementGuid::IsLess(c, d));
+  EXPECT_FALSE(ElementGuid::IsGreater(c, d));
+  EXPECT_TRUE(ElementGuid::IsGreater(d, c));
+  EXPECT_FALSE(ElementGuid::IsLess(d, c));
+  EXPECT_FALSE(ElementGuid::IsLess(c, c));
+  EXPECT_FALSE(ElementGuid::IsGreater(c, c));
   uint8_t twenty[20];
   for (int i = 0; i < 20; ++i) twenty[i] = uint8_t(i + 1);
   Bytes s = WriteStream(0, [&](HyperFile& hf) {

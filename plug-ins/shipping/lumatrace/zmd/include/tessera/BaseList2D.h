@@ -277,10 +277,12 @@ namespace ElementGuid {
 void Clear(uint8_t id[16]);
 bool IsSet(const uint8_t id[16]);
 bool IsEqual(const uint8_t a[16], const uint8_t b[16]);
+bool IsNotEqual(const uint8_t a[16], const uint8_t b[16]);
 int32_t Compare(const uint8_t a[16], const uint8_t b[16]);
+bool IsLess(const uint8_t a[16], const uint8_t b[16]);
+bool IsGreater(const uint8_t a[16], const uint8_t b[16]);
 void CopyFrom(uint8_t* dst, const uint8_t* src);
 void GetMemory(const uint8_t id[16], const void** data, int32_t* size);
-uint64_t Hash(const uint8_t id[16]);
 bool Write(const uint8_t id[16], HyperFile* hf);
 bool Read(uint8_t id[16], HyperFile* hf);
 }  // namespace ElementGuid

@@ -132,6 +132,9 @@ class RootList2D : public GeListNode {
   BaseList2D* owner_ = nullptr;
 };
 
+// Element pointers gathered for one operation; the elements are not owned.
+using GeListNodeArray = GeTempDynArray<GeListNode>;
+
 // A copy made into a fresh node of its kind: the fresh node is deleted and
 // null answered when it is missing or the copy fails.
 template <typename T>

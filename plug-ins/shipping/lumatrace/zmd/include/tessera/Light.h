@@ -39,6 +39,20 @@ struct FlareElement {
   int32_t kind = 0;
 };
 
+// The light's owned IES data.
+struct IESLightPointer {
+  IESLight* ies = nullptr;
+
+  void Init() { ies = nullptr; }
+  // Destroys the held object.
+  void Free();
+  // A clone of the source's object replaces the held one; nothing when the
+  // source holds none.
+  void Assign(const IESLight* source);
+  // The same; nothing either when both are this pointer.
+  void Assign(const IESLightPointer& source);
+};
+
 class LightObjectData : public NodeData {
  public:
   // One scalar or vector field of the record.
@@ -59,7 +73,7 @@ class LightObjectData : public NodeData {
   bool SetParameter(const ParamPath& id, const GeData& value) override;
   int32_t GetChunkLevel() const override { return LightIds::kChunkLevel; }
 
-  IESLight* GetIES() const { return ies_; }
+  IESLight* GetIES() const { return ies_.ies; }
   // Takes the data over (the old one is released).
   void SetIES(IESLight* ies);
   int32_t GetElementCount() const { return elementCount_; }
@@ -79,22 +93,33 @@ class LightObjectData : public NodeData {
   void SetBool(int32_t id, bool v);
   void SetVector(int32_t id, const Vector& v);
 
+  // Each block's fields back to their defaults. The flare block also clears
+  // the colours of its elements and of the light effect value, gives the
+  // effect value its preset 2 and the elements flare preset 2.
+  void InitBlock60000();
+  void InitBlock70000();
+  void InitBlock50000();
+  void InitFlareBlock();
+  void InitBlock91000();
+
  private:
   BaseContainer* OwnerContainer() const;
+  void RestoreDefaults(int32_t firstId, int32_t lastId);
 
   Slot* slots_ = nullptr;
   int32_t slotCount_ = 0;
   int32_t elementCount_ = 0;
   FlareElement elements_[LightIds::kMaxElements];
   LightEffectValue effect_;
-  IESLight* ies_ = nullptr;
+  IESLightPointer ies_;
 };
 
 // Fills the flare elements from a preset; answers the element count (the
 // count is left alone for preset 1).
 int32_t ApplyFlarePreset(FlareElement* elements, int32_t* count, int32_t preset);
-// The three generated presets (variant 0 to 2); answers the count made.
-int32_t GenerateFlareElements(FlareElement* elements, int32_t variant, int32_t wanted);
+// The three generated presets (variant 0 to 2); the count made goes to
+// `count` (when given) and is the answer.
+int32_t GenerateFlareElements(FlareElement* elements, int32_t variant, int32_t* count, int32_t wanted);
 
 // The IES data a light holds (null for another element or none).
 IESLight* GetLightIES(BaseList2D* light);

@@ -17,6 +17,7 @@ namespace Tessera {
 
 class BaseDocument;
 class BaseObject;
+class LinkListData;
 class RootObject;
 
 namespace TakeIds {
@@ -301,11 +302,15 @@ void RemoveElementOverride(BaseList2D* take, TakeAccess* access, BaseList2D* ele
 bool TransferTrack(BaseList2D* source, BaseList2D* destination, const ParamPath& path, bool move);
 
 // Override groups.
-bool GroupContains(const BaseList2D* group, BaseDocument* doc, const BaseList2D* element);
+// Whether the element is in the member list (the group's own, id 1000, when
+// none is given).
+bool GroupContains(const OverrideGroupData* data, BaseDocument* doc, const BaseList2D* element,
+                   const LinkListData* members = nullptr);
+bool GroupContains(const BaseList2D* group, TakeAccess* access, const BaseList2D* element);
 bool ApplyGroup(BaseObject* group, BaseDocument* doc);
 bool RestoreGroup(BaseObject* group, BaseDocument* doc);
 bool AddMemberHolder(BaseDocument* doc, BaseObject* group, BaseObject* member, BaseObject* holder,
-                     BaseTag* const* tags, int32_t tagCount, int32_t editorMode, int32_t renderMode, bool reuse);
+                     const GeListNodeArray& tags, int32_t editorMode, int32_t renderMode, bool reuse);
 bool SetHolderMember(BaseObject* holder, BaseObject* member);
 void RecordTag(BaseContainer* sub, BaseTag* memberTag, BaseTag* backup, int32_t id);
 void SetGroupEditorMode(BaseObject* group, int32_t mode);

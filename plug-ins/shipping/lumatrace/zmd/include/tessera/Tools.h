@@ -170,15 +170,16 @@ class GeTempDynSortSearchArray : public GeTempDynArray<T> {
 };
 
 // CRC-64/WE: polynomial 0x42F0E1EBA9EA3693, MSB first, start all ones,
-// result inverted.
+// result inverted. The four operations hold the first four virtual slots in
+// this order; the destructor comes after them.
 class Crc64 {
  public:
   Crc64() { Reset(); }
-  virtual ~Crc64() = default;
   virtual void Reset() { reg_ = ~uint64_t(0); }
   virtual void Update(const void* bytes, int64_t length);
   virtual uint64_t UpdateByte(uint8_t byte);
   virtual uint64_t GetCrc() const { return ~reg_; }
+  virtual ~Crc64() = default;
 
  private:
   uint64_t reg_;
