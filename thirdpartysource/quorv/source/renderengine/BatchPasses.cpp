@@ -33,10 +33,8 @@ constexpr const char* kDeEmphasizedLines = "Quorv::RenderEngine::RenderDeEmphasi
 constexpr const char* kShaderFailed = "Shader failed to load, part of rendering will fail";
 constexpr const char* kNullBatch = "Batch pointer is NULL!";
 
-constexpr int32_t kGroundShadowProgram = 488;
 constexpr int32_t kPointProgram = 447;
 constexpr int32_t kClippedPointProgram = 448;
-constexpr int32_t kDeEmphasizedProgram = 435;
 constexpr int32_t kDeEmphasizedLineProgram = 463;
 constexpr int32_t kHiddenDeEmphasizedLineProgram = 466;
 // The most points a reduced-detail frame draws.
@@ -79,7 +77,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
         return nullptr;
     const int32_t mode = fShadowMgr->fShadowMode;
     if (mode == 2)
-        return shaders->ProgramAt(kGroundShadowProgram);
+        return shaders->ProgramAt(ShaderMgr::kGroundShadowEntry);
     const bool lit = fLightingSwitch != 0 && RenderingCapabilities::Instance().countLimit != 0;
     int32_t lights = 0;
     for (const LightList* set : {fSpotLights, fDirectionalLights, fPointLights})
@@ -217,7 +215,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
         ShaderMgr* shaders = GetShaderMgr();
         if (top.empty() || camera == nullptr || shaders == nullptr)
             return;
-        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kDeEmphasizedProgram);
+        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(ShaderMgr::kDeEmphasizedEntry);
         if (!VERIFYMSG(kDeEmphasized, 5209, MakeCurrent(program), kShaderFailed))
             return;
         fTextureUnitsInUse = 0;

@@ -36,9 +36,6 @@ constexpr const char* kReserve = "Quorv::RenderEngine::ReserveTextureUnits";
 constexpr const char* kUnsorted = "Quorv::RenderEngine::RenderUnsortedTransparentBatches_Forward";
 constexpr const char* kShaderFailed = "Shader failed to load, part of rendering will fail";
 
-constexpr int32_t kLineGeometryProgram = 459;
-constexpr int32_t kDeEmphasizedProgram = 435;
-constexpr int32_t kGroundShadowProgram = 488;
 constexpr int32_t kNoShadows = 0x400;
 constexpr float kUnset = std::numeric_limits<float>::max();
 
@@ -128,7 +125,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadow
     if (shaders == nullptr)
         return nullptr;
     if (shadowMode == 2)
-        return shaders->ProgramAt(kGroundShadowProgram);
+        return shaders->ProgramAt(ShaderMgr::kGroundShadowEntry);
     const int32_t lit = (fLightingSwitch != 0 && RenderingCapabilities::Instance().countLimit != 0) ? 1 : 0;
     int32_t total = 0;
     for (const LightList* set : {fSpotLights, fDirectionalLights, fPointLights})
@@ -532,7 +529,7 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
     const Camera* camera = CurrentCamera();
     if (shaders == nullptr || camera == nullptr)
         return false;
-    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kLineGeometryProgram);
+    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(ShaderMgr::kLineEntry);
     if (!MakeCurrent(program))
         return false;
     program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
@@ -571,7 +568,7 @@ void RenderEngine::RenderDeEmphasizedGeometry()
         return;
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
-    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kDeEmphasizedProgram);
+    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(ShaderMgr::kDeEmphasizedEntry);
     if (!MakeCurrent(program)) {
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
         return;

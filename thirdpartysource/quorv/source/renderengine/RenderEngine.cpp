@@ -53,7 +53,6 @@ constexpr size_t kClipPlaneSlots = 6;
 constexpr float kFarPlaneDistance = 1.0e30f;
 
 // Line batches in their colours, and the hidden-line variant.
-constexpr int32_t kLineBatchProgram = 459;
 constexpr int32_t kHiddenLineBatchProgram = 462;
 constexpr const char* kRenderLines = "Quorv::RenderEngine::RenderLineBatches";
 // The occlusion program: counts samples, writes nothing.
@@ -941,7 +940,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
         ShaderMgr* shaders = GetShaderMgr();
         if (queue.empty() || camera == nullptr || shaders == nullptr)
             return;
-        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : kLineBatchProgram);
+        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : ShaderMgr::kLineEntry);
         if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
                        "Shader failed to load, part of rendering will fail"))
             return;

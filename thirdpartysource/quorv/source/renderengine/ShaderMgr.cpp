@@ -117,7 +117,7 @@ void ShaderMgr::ReleaseBasePrograms()
     for (int32_t e : {21, 20, 23, 22, 13, 18, 19, 25, 27, 24, 26})
         fEntries[e].Reset();
     for (int32_t e = 404; e < kEntryCount; ++e) {
-        if (e != 487 && e != 488)
+        if (e != 487 && e != kGroundShadowEntry)
             fEntries[e].Reset();
     }
 }
@@ -135,7 +135,7 @@ void ShaderMgr::ReleaseLightPrograms()
     for (int32_t e : kLitShaders)
         fEntries[e].Reset();
     ReleaseFamilies(1);
-    Release({488, 402, 403});
+    Release({kGroundShadowEntry, 402, 403});
 }
 
 void ShaderMgr::BuildBasePrograms()
@@ -314,8 +314,8 @@ void ShaderMgr::LinkLightingPrograms(bool defaultLighting)
 {
     if (defaultLighting && fEntries[487].program == nullptr)
         CreateProgram(487, {4, 21, 25}, {6, 18, 13, 23, 27});
-    if (!defaultLighting && fEntries[488].program == nullptr)
-        CreateProgram(488, {16, 21, 25}, {17, 18, 14, 23, 27});
+    if (!defaultLighting && fEntries[kGroundShadowEntry].program == nullptr)
+        CreateProgram(kGroundShadowEntry, {16, 21, 25}, {17, 18, 14, 23, 27});
     for (int32_t i = defaultLighting ? 0 : 1; i < 10; i += 2) {
         for (int32_t s = 0; s < 2; ++s)
             for (int32_t h = 0; h < 3; ++h)

@@ -23,6 +23,10 @@ class ShaderMgr {
 public:
     static constexpr int32_t kEntryCount = 495;
     static constexpr int32_t kProgramIdCount = 31;
+    // Entries that more than one pass draws with.
+    static constexpr int32_t kDeEmphasizedEntry = 435;
+    static constexpr int32_t kLineEntry = 459;
+    static constexpr int32_t kGroundShadowEntry = 488;
 
     // Entry of forward-lighting pair i (0..9) with normals output s (0..1),
     // shadows h (0..2), clip mode v (0..2) and cage adornments c (0..1).

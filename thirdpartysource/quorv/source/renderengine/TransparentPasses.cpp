@@ -35,7 +35,6 @@ constexpr int32_t kNoShadows = 0x400;
 // Stacked items drawn into shadow maps need this much opacity.
 constexpr float kMinShadowOpacity = 0.3f;
 constexpr int32_t kShadowMapProgram = 487;
-constexpr int32_t kGroundShadowProgram = 488;
 
 }  // namespace
 
@@ -103,7 +102,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
             shadowUnits();
             std::shared_ptr<ShaderProgram> program;
             if (ShaderMgr* shaders = GetShaderMgr())
-                program = mode == 2                    ? shaders->ProgramAt(kGroundShadowProgram)
+                program = mode == 2                    ? shaders->ProgramAt(ShaderMgr::kGroundShadowEntry)
                           : fShadowMgr->fShadowPass ? shaders->ProgramAt(kShadowMapProgram)
                                                        : SelectForwardProgram(mode, overlay, 18);
             if (VERIFYMSG(kTransparentForwardName, kTransparentProgramLine, MakeCurrent(program),
