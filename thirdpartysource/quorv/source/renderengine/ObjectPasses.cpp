@@ -110,11 +110,20 @@ int32_t RenderEngine::ClipMode(int32_t kind) const
     const Camera* camera = CurrentCamera();
     if (camera == nullptr || camera->fViewClipPlanes.empty() || kind == 1)
         return 0;
-    // The section-colouring variant only while caps are drawn: its band
-    // blends the surface colour in only when the render draws caps with the
-    // geometry, so a clipped frame without caps would show nothing but the
-    // section colour. (The camera's primary flag is not a safe selector: the
-    // main camera carries the clip volume with or without caps.)
+    // Variant 1 clips only; variant 2 also links the section-colouring
+    // fragment object ("Clipping" 1). The camera's own selector for variant 2
+    // would be its primary flag, which SetCamera sets on element 0 of the
+    // camera list: the main camera, which carries the clip volume whether or
+    // not caps are drawn. The band mixes the surface colour back in by
+    // u_BlendFactor, and the camera uniforms set that to 1 only while the
+    // render draws caps together with geometry; at 0 every fragment takes the
+    // section colour, whatever the planes (the factor scales the plane
+    // distance term away, so a plane far from everything does not help).
+    // Chosen by the primary flag, a clipped main view without caps draws each
+    // kept surface flat in the section colour (black by default: the box and
+    // the quad of ScenePassesTest.AClippedFrameWithoutCapsShowsWhatItKeepsInItsColours
+    // come out wholly in it). So the band variant follows the section-cap
+    // switch, which is on while caps are drawn.
     return fSectionCapMgr->fEnabled ? 2 : 1;
 }
 

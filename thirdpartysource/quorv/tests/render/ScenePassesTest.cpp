@@ -347,6 +347,9 @@ TEST_F(ScenePassesTest, AClippedFrameWithoutCapsShowsWhatItKeepsInItsColours)
     ASSERT_TRUE(geometry->PrepareCameras(0));
     ASSERT_EQ(geometry->fCameras[0].fViewClipPlanes.size(), 1u);
     ASSERT_TRUE(geometry->fCameras[0].fPrimary);
+    // A band colour none of the scene's colours nor the clear colour is: a
+    // surface painted in it cannot pass for drawn right or for not drawn.
+    engine->GetSectionCapMgr().fSecondCapColor = {0.9f, 0.1f, 0.9f, 1.0f};
     const Image frame = Frame(0x0001);
     WritePNG(frame, "clipped-without-caps");
     ASSERT_TRUE(drawn);
