@@ -97,8 +97,11 @@ void HighPriorityStream(const std::vector<OctNode*>& nodes, IRenderEngine* engin
                     if (rd.fBatch != nullptr)
                         rd.fBatch->SetDetailLevelForCamera(mesh, instance, kNullKey, level);
                 }
+                // Compared in nanoseconds: a part of a millisecond past the
+                // budget counts, so a budget of 0 tests the stop flag after
+                // every placed pair.
                 const int64_t budget = EngineSettings::Get().streamTimeBudgetMs;
-                if ((SteadyNanoseconds() - start) / 1000000 > budget) {
+                if (SteadyNanoseconds() - start > budget * 1000000) {
                     if (status.fReport && progress)
                         progress(status);
                     if (stop)

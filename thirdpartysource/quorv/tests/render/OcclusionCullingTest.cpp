@@ -102,6 +102,7 @@ TEST_F(OcclusionCullingTest, AHiddenNodeLeavesTheQueueUntilAnotherViewSeesIt)
 
 }  // namespace
 
+#include "common/EngineSettings.h"
 #include "geometryengine/HighPriorityStream.h"
 
 namespace {
@@ -176,6 +177,38 @@ TEST_F(StreamTest, QueuedPairsArePlacedLargestFirstUntilStopped)
         EXPECT_EQ(rd->fBacking->FindPendingEntry(MeshOf(id), InstanceOf(id), 0), nullptr) << id;
     }
     ASSERT_FALSE(node->fBatches.empty());
+}
+
+// The budget is spent once any part of a millisecond more than it has passed:
+// a pass begun just over a second ago with a one-second budget stops after
+// its first pair when the progress report asks it to.
+TEST_F(StreamTest, APartOfAMillisecondPastTheBudgetEndsThePass)
+{
+    AddBox(1, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    AddBox(2, {2, 0, 0}, {5, 3, 3}, {0, 1, 0, 1});
+    AddBox(3, {6, 0, 0}, {8, 2, 2}, {0, 0, 1, 1});
+    File();
+    OctNode* node = octree->fRoots.at(0).root;
+    ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 3u);
+    auto& budget = EngineSettings::Get().streamTimeBudgetMs;
+    const int64_t kept = budget;
+    budget = 1000;
+    std::mutex streamLock;
+    std::atomic<uint8_t> stop{0};
+    std::set<BatchBacking*> backings;
+    StreamStatus status;
+    status.fReport = true;
+    int reports = 0;
+    auto progress = [&](const StreamStatus&) {
+        ++reports;
+        stop = true;
+    };
+    HighPriorityStream({node}, engine.get(), status, SteadyNanoseconds() - 1000000000 - 1000, progress, streamLock,
+                       stop, backings);
+    budget = kept;
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(node->fHighPriorityStreamToVRAM.size(), 2u) << "one pair placed, the rest waits";
+    EXPECT_NE(InstanceOf(2).RenderData(MeshOf(2))->fBatch, nullptr) << "the largest first";
 }
 
 }  // namespace
