@@ -84,10 +84,13 @@ bool RequestMeshLOD(const MeshVisit& visit, uint64_t position)
         return false;
     const int32_t state = LevelState(mesh, position);
     if (state == kNotBuilt) {
+        // The mode follows the mesh's own type; a type without one (reported)
+        // asks for nothing.
         GraphicObject* object = mesh.fGraphicObject;
-        uint16_t mode = 0;
-        const int meshClass = static_cast<int>(mesh.fHandle >> 56);
-        if (visit.fTessellation == nullptr || object == nullptr || !MeshClassToDisplayMode(meshClass, &mode))
+        if (visit.fTessellation == nullptr || object == nullptr)
+            return false;
+        const uint16_t mode = MeshTypeToDisplayMode(mesh.fRenderType);
+        if (mode == 0)
             return false;
         auto job = std::make_shared<TessellateGeometryJob>();
         job->fObject = object;

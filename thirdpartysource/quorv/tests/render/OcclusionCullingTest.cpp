@@ -335,6 +335,15 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     EXPECT_TRUE(VisitMesh(visit));
     EXPECT_NE(LevelOf(*rd, 0), nullptr);
 
+    // A level of a mesh whose type has no display mode is never asked for.
+    mesh.fDetailLevels[1].fState = 1;
+    record.fViewportWidth = record.fViewportHeight = 100;
+    mesh.fRenderType = 4;
+    EXPECT_FALSE(VisitMesh(visit));
+    pool.WaitForAll();
+    EXPECT_EQ(host.builds.size(), 1u) << "type 4: nothing requested";
+    mesh.fRenderType = 0;
+
     // Hidden instances and a visit without a camera request nothing.
     instance.fKind = 3;
     EXPECT_FALSE(VisitMesh(visit));
