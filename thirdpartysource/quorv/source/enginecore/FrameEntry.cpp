@@ -177,6 +177,14 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     engine->ClearRenderQueues();
     engine->ClearTransparentQueues();
     ShowDebugViews(*engine);
+    // The ring of the last four frames' index counts; a frame that had no
+    // camera to draw with never gets here and counts as no frame.
+    EngineSettings& counters = EngineSettings::Get();
+    const int64_t slot = counters.indicesRenderedPosition;
+    counters.indicesRenderedHistory[slot & 3] = static_cast<uint64_t>(indices);
+    counters.indicesRenderedPosition = (slot + 1) % 4;
+    if (counters.logIndicesRendered)
+        LogMessage("Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d", static_cast<int>(indices));
     return drawn;
 }
 
@@ -1035,14 +1043,6 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
                 renderEngine->PopDepthRender();
             renderEngine->PopGLState(false);
             GL::FrameStats::EndFrame();
-            // The ring of the last four frames' index counts.
-            EngineSettings& settings = EngineSettings::Get();
-            const int64_t slot = settings.indicesRenderedPosition;
-            settings.indicesRenderedHistory[slot & 3] = static_cast<uint64_t>(indices);
-            settings.indicesRenderedPosition = (slot + 1) % 4;
-            if (settings.logIndicesRendered)
-                LogMessage("Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d",
-                           static_cast<int>(indices));
         } else {
             renderEngine->Render();
         }

@@ -232,6 +232,25 @@ TEST_F(FrameEntryTest, ALoggedFrameWritesItsIndexCountAlone)
     EXPECT_EQ(text.compare(at, 45, "indices rendered = 0 Quorv::GraphicsEngine::R"), 0) << text;
 }
 
+// A frame with no camera to draw with is no frame: the ring of index counts
+// keeps its place and nothing is logged; a drawn frame takes the next slot.
+TEST_F(FrameEntryTest, AFrameWithoutACameraLeavesTheIndexCountsAlone)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    settings.logIndicesRendered = 1;
+    const int64_t before = settings.indicesRenderedPosition;
+    {
+        QuorvTest::LogCapture log;
+        table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5);
+        EXPECT_EQ(settings.indicesRenderedPosition.load(), before);
+        EXPECT_EQ(log.Text().find("indices rendered = "), std::string::npos) << log.Text();
+    }
+    AddCamera();
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
+    settings.logIndicesRendered = 0;
+    EXPECT_EQ(settings.indicesRenderedPosition.load(), (before + 1) % 4);
+}
+
 // A camera without a whole viewport of its own (no width or no height) takes
 // the frame's rectangle; one with its own keeps it.
 TEST_F(FrameEntryTest, ACameraWithoutAWholeViewportTakesTheFramesRectangle)
