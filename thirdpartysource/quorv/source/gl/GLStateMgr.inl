@@ -1,7 +1,9 @@
 // Template bodies of the state stacks.
 #include "common/Verify.h"
 
+#include <cstring>
 #include <functional>
+#include <type_traits>
 
 namespace Quorv {
 
@@ -23,8 +25,14 @@ void PopState(GLStateMgr& manager, std::vector<T>& stack, Setter setter)
     T popped = stack.back();
     stack.pop_back();
     T below = stack.back();
-    if (popped == below)
+    // Values compare by their bits: a float NaN matches itself, and -0 is
+    // not +0. Records with padding compare by their fields.
+    if constexpr (std::is_floating_point_v<T> || std::has_unique_object_representations_v<T>) {
+        if (std::memcmp(&popped, &below, sizeof(T)) == 0)
+            return;
+    } else if (popped == below) {
         return;
+    }
     // GL holds the popped value: record it so the setter sees the difference.
     stack.back() = popped;
     std::invoke(setter, manager, below);

@@ -6,6 +6,8 @@
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 
+#include <limits>
+
 namespace {
 
 using namespace Quorv;
@@ -92,6 +94,20 @@ TEST_P(GLStateMgrTest, PushAndPopCallGLOnlyOnChangeAndRestoreTheValue)
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], before[2]);
     EXPECT_EQ(viewport[0], before[0]);
+}
+
+// A pop compares the two values by their bits: a line width that is not a
+// number, pushed twice, pops back to itself without a GL call.
+TEST_P(GLStateMgrTest, APopComparesItsValuesByTheirBits)
+{
+    GLStateMgr& s = *fStates;
+    const float undefined = std::numeric_limits<float>::quiet_NaN();
+    PushState(s, s.fLineWidth, undefined, &GLStateMgr::SetLineWidth);
+    PushState(s, s.fLineWidth, undefined, &GLStateMgr::SetLineWidth);
+    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fLineWidth, &GLStateMgr::SetLineWidth); }), 0u);
+    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fLineWidth, &GLStateMgr::SetLineWidth); }), 1u) << "back to 1";
+    ASSERT_EQ(s.fLineWidth.size(), 1u);
+    EXPECT_EQ(s.fLineWidth.back(), 1.0f);
 }
 
 TEST_P(GLStateMgrTest, UnderflowAndPushBeforeLoadStateAreReportedAndChangeNothing)
