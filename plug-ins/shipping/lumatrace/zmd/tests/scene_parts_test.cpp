@@ -433,6 +433,46 @@ TEST(TesseraView, DisplayModesAndSettings) {
   EXPECT_EQ(view.GetSettings().displayFilter, 0x1A3FEFDF);
 }
 
+// A view of no document answers from its element; one of a document answers
+// its name, camera and record. The record takes 1022 and 1107, which the
+// setter leaves alone, from the container.
+TEST(TesseraView, DocumentViewsAnswerFromTheRecordAndCamera) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  BaseDraw view;
+  view.SetName(String("Top"));
+  view.GetDefaultCamera()->GetDataContainer()->SetInt32(1001, 3);
+  view.GetDataContainer()->SetInt32(1018, 9);
+  struct Case {
+    bool inDocument;
+    int32_t projection;
+    bool named;
+  } cases[] = {{false, 9, false}, {true, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inDocument);
+    view.SetDocument(c.inDocument ? doc : nullptr);
+    EXPECT_EQ(view.GetParameterValue(1018).GetIntValue(), c.projection);
+    EXPECT_EQ(view.GetParameterValue(1040).GetString() == String("Top"), c.named);
+    EXPECT_EQ(view.GetParameterValue(ViewIds::kSceneCamera).GetLinkTarget() == view.GetDefaultCamera(), c.inDocument);
+  }
+  view.SetDocument(nullptr);
+  BaseContainer* box = view.GetDataContainer();
+  for (bool on : {true, false}) {
+    box->SetBool(1022, on);
+    box->SetBool(1107, !on);
+    EXPECT_EQ(view.UpdateSettings().flag1022, on);
+    EXPECT_EQ(view.GetSettings().flag1107, !on);
+  }
+  BaseDocument::Free(doc);
+}
+
+// The panel list of a document is written even when it holds no panel.
+TEST(TesseraViewPanel, EmptyPanelListStillWritesItsListChunk) {
+  RootViewPanel panels;
+  RootMaterial materials;
+  EXPECT_TRUE(HasChunk(WriteStream(0, [&](HyperFile& hf) { panels.Write(&hf); }), 110100, 0));
+  EXPECT_FALSE(HasChunk(WriteStream(0, [&](HyperFile& hf) { materials.Write(&hf); }), 110100, 0));
+}
+
 TEST(TesseraView, StoredFormKeepsCameraAndRecord) {
   BaseDocument* doc = BaseDocument::Alloc();
   BaseObject* scene = AllocListElementByType(CameraIds::kType);
