@@ -130,7 +130,7 @@ BaseVideoPost* AllocVideoPost(int32_t id) {
   return vp;
 }
 
-MultipassObject::MultipassObject() : BaseList2D(RenderDataIds::kTypeMultipass) {
+MultipassObject::MultipassObject() : BaseList4D(RenderDataIds::kTypeMultipass) {
   GetDataContainer()->SetInt32(1002, 1);
 }
 

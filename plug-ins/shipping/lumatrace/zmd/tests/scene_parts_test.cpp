@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "DocumentSupport.h"
 #include "tessera/BaseDocument.h"
@@ -271,6 +272,8 @@ TEST(TesseraRenderData, StoredFormAndClones) {
 TEST(TesseraRenderData, APassKeepsItsOwnSettingsThroughFilesAndCopies) {
   MultipassObject* fresh = MultipassObject::Alloc();
   ASSERT_NE(fresh, nullptr);
+  // A pass is an element with child lists, like the render setting itself.
+  EXPECT_TRUE((std::is_base_of_v<BaseList4D, MultipassObject>));
   EXPECT_EQ(fresh->GetDataContainer()->GetInt32(1002), 1);
   EXPECT_EQ(fresh->GetPassData()->GetEntryCount(), 0);
   EXPECT_EQ(MultipassObject::GetPassType(fresh), 0);
