@@ -406,6 +406,19 @@ TEST_F(Takes, OverrideEditing) {
   EXPECT_EQ(g->entries.GetCount(), 2);
   EXPECT_TRUE(Override::IsOverridden(ov, x));
   EXPECT_FALSE(Override::IsOverridden(ov, ParamPath(ParamLevel{7100, 23, 0}, ParamLevel{1002, 19, 0})));
+  // Every entry's path, group by group.
+  OverridePathArray all;
+  ASSERT_TRUE(Override::GetAllParams(ov, &all));
+  const ParamPath expected[] = {ParamPath(kSize), ParamPath(ParamLevel{7001, 15, 0}), x, y};
+  ASSERT_EQ(all.GetCount(), 4);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_TRUE(all.At(i)->path.IsEqual(expected[i])) << i;
+  EXPECT_FALSE(Override::GetAllParams(cube, &all));
+  // The group is answered only when the override belongs to one.
+  BaseList2D* group = nullptr;
+  EXPECT_FALSE(Override::GetGroupIfSet(ov, access, &group));
+  Override::SetGroup(ov, take);
+  EXPECT_TRUE(Override::GetGroupIfSet(ov, access, &group));
+  EXPECT_EQ(group, take);
 }
 
 TEST_F(Takes, AnActiveOverrideRedirectsToTheElementItOverrides) {
