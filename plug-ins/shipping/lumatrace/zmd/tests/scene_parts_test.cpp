@@ -385,6 +385,34 @@ TEST(TesseraRenderData, LegacySettingsBecomeVideoPosts) {
   }
 }
 
+// A render effect read without a node-data chunk of its own stays a plain
+// effect of the element type; one with it takes the stored type.
+TEST(TesseraRenderData, ReadEffectsTakeTheirTypeFromTheirOwnChunks) {
+  Bytes bytes = WriteStream(0, [&](HyperFile& hf) {
+    hf.WriteChunkStart(110100, 0);
+    hf.WriteChunkStart(RenderDataIds::kTypeVideoPost, 0);
+    hf.WriteChunkEnd();
+    hf.WriteChunkStart(RenderDataIds::kTypeVideoPost, 0);
+    hf.WriteChunkStart(110064, 0);
+    hf.WriteInt32(1234567);
+    hf.WriteInt32(0);
+    hf.WriteString(String("Effect"));
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+  });
+  ReadStream rs(bytes);
+  RootVideoPost effects;
+  uint8_t tag = 0;
+  int32_t id = 0, level = 0;
+  ASSERT_TRUE(rs.hf.ReadChunkStart(&tag) && rs.hf.ReadChunkIds(&id, &level));
+  ASSERT_TRUE(effects.Read(&rs.hf, id, level));
+  EXPECT_EQ(rs.hf.GetError(), 0);
+  ASSERT_EQ(effects.GetMemberCount(), 2);
+  EXPECT_EQ(effects.GetFirst()->GetType(), RenderDataIds::kTypeVideoPost);
+  EXPECT_EQ(effects.GetFirst()->GetNext()->GetType(), 1234567);
+}
+
 TEST(TesseraRenderData, BadListMarkerIsAFormatError) {
   Bytes bytes = WriteStream(0, [&](HyperFile& hf) {
     hf.WriteChunkStart(RenderDataIds::kChunkVideoPosts, 0);
