@@ -471,6 +471,28 @@ TEST_F(Takes, BackupStaysWhileAnotherTakeOverrides) {
   EXPECT_TRUE(access->IsOverriddenBelow(doc, access->GetMainTake(), cube, ParamPath(kSize)));
 }
 
+// The override mirrors the element's user parameters; the ones it does not
+// override are shown, and its own tracks of them take their names.
+TEST_F(Takes, SyncedUserParametersNameTheOverridesTracks) {
+  BaseList2D* take = access->AddTake(String("T"), nullptr);
+  BaseList2D* ov = Override(take, 2.0);
+  ASSERT_NE(ov, nullptr);
+  BaseContainer d;
+  UserParams::InitDescription(&d, 19, String("Width"));
+  ParamPath width;
+  ASSERT_TRUE(UserParams::Add(cube->GetUserParameters(), &width, d));
+  ov->AppendTrack(CTrack::CreateForParam(ov, width, String("old")));
+  ASSERT_TRUE(Override::SyncUserParameters(ov));
+  BaseContainer* mirrored = UserParams::Get(ov->GetUserParameters(), width);
+  ASSERT_NE(mirrored, nullptr);
+  EXPECT_TRUE(mirrored->GetBool(15));
+  EXPECT_EQ(mirrored->GetString(1), String("Width"));
+  ASSERT_NE(ov->GetFirstTrack(), nullptr);
+  EXPECT_EQ(ov->GetFirstTrack()->GetName(), String("Width"));
+  // The element's own description is left as it was.
+  EXPECT_FALSE(UserParams::Get(cube->GetUserParameters(), width)->GetBool(15));
+}
+
 TEST_F(Takes, DerivedOverrideKeepsItsSource) {
   BaseList2D* take = access->AddTake(String("T"), nullptr);
   BaseList2D* source = Override(take, 2.0);
