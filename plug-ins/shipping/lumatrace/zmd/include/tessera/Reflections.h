@@ -239,6 +239,8 @@ class MaterialReflections {
   int32_t spareValue_ = 0;
   uint8_t savedReflectionState_ = 0;
   uint8_t savedSpecularState_ = 0;
+  // Kept with the manager for the layout's sake; nothing reads it.
+  String text_;
 };
 
 }  // namespace Tessera
