@@ -628,7 +628,9 @@ int32_t BmpLoader::Load(const FilePath& path, BaseBitmap* bitmap, int32_t) {
   in.U16();
   in.U16();
   const uint32_t offset = in.U32();
-  if (magic != 0x4D42) return done(in.failed ? BitmapResult::kUnreadableOrUnwritable : BitmapResult::kSizeOrContent);
+  // A file too short for its headers reads zeros there and is refused as
+  // one this loader does not take; a read error surfaces at the end.
+  if (magic != 0x4D42) return done(BitmapResult::kSizeOrContent);
   const uint32_t infoSize = in.U32();
   const int32_t width = int32_t(in.U32());
   const int32_t height = int32_t(in.U32());
@@ -637,7 +639,6 @@ int32_t BmpLoader::Load(const FilePath& path, BaseBitmap* bitmap, int32_t) {
   const uint32_t compression = in.U32();
   const uint32_t imageSize = in.U32();
   for (int i = 0; i < 4; ++i) in.U32();
-  if (in.failed) return done(BitmapResult::kUnreadableOrUnwritable);
   if (infoSize != uint32_t(kInfoHeader) || (bits != 24 && bits != 32)) return done(BitmapResult::kSizeOrContent);
   if (compression > 2) return done(BitmapResult::kSizeOrContent);
   const int64_t absWidth = width < 0 ? -int64_t(width) : width, absHeight = height < 0 ? -int64_t(height) : height;

@@ -7,6 +7,7 @@
 #include "tessera/PolygonObject.h"
 #include "tessera/DebugStop.h"
 #include "tessera/HyperFile.h"
+#include "tessera/ObjectKinds.h"
 #include "tessera/Memory.h"
 #include "tessera/PluginNode.h"
 #include "tessera/Tools.h"
@@ -72,6 +73,16 @@ RootList2D* AppCreateObjectList() {
 
 bool RootObject::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
+  // A nested list chunk holds further members of this same list; the node
+  // chunk of the list head carries no member.
+  if (id == ObjectKindIds::kObjectListChunk) {
+    ReadChunks(hf, true);
+    return true;
+  }
+  if (id == 110069) {
+    hf->SkipChunk();
+    return true;
+  }
   // A member stored under the polygon objects' real type is made one of the
   // class, so that the polygon object it becomes is one in the language too.
   if (id == PointObjectIds::kPolygonData) return ReadMember(hf, new PolygonObject(), true);

@@ -151,6 +151,9 @@ Vector Normalize(const Vector& v) {
   return l == 0 ? v : v * (1 / l);
 }
 
+// A length that underflows to 0 gives the zero vector, not the input.
+Vector Vector::GetNormalized(const Vector& v) { return Length(v) == 0 ? Vector(0, 0, 0) : Normalize(v); }
+
 Vector MatrixToAngles(const Matrix& m, int32_t order) {
   const Vector NX = Normalize(m.v1), NY = Normalize(m.v2), NZ = Normalize(m.v3);
   const double a1 = NX.x, a2 = NX.y, a3 = NX.z;

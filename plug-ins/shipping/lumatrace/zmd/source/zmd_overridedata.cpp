@@ -319,6 +319,13 @@ void SetGroup(BaseList2D* ov, BaseList2D* group) {
   if (BaseOverrideData* d = GetOverrideData(ov)) d->GetGroupLink()->SetTarget(group);
 }
 
+bool GetGroupIfSet(const BaseList2D* ov, TakeAccess*, BaseList2D** outGroup) {
+  BaseList2D* group = GetGroup(ov);
+  if (!group) return false;
+  if (outGroup) *outGroup = group;
+  return true;
+}
+
 BaseList2D* GetSource(const BaseList2D* ov) {
   BaseOverrideData* d = GetOverrideData(ov);
   return d ? dynamic_cast<BaseList2D*>(d->GetSourceLink()->GetTarget()) : nullptr;
@@ -349,6 +356,21 @@ bool HasDerived(const BaseList2D* ov) {
 int32_t GetGroupCount(const BaseList2D* ov) {
   BaseOverrideData* d = GetOverrideData(ov);
   return d ? d->GetGroups().GetCount() : 0;
+}
+
+bool GetAllParams(const BaseList2D* ov, OverridePathArray* out) {
+  BaseOverrideData* d = GetOverrideData(ov);
+  if (!d || !out) return false;
+  const OverrideGroups& groups = d->GetGroups();
+  for (int32_t i = 0; i < groups.GetCount(); ++i) {
+    const OverrideParamGroup* g = groups.At(i);
+    for (int32_t k = 0; k < g->entries.GetCount(); ++k) {
+      OverridePath* slot = out->Append();
+      if (!slot) return false;
+      slot->path = g->entries.At(k)->path;
+    }
+  }
+  return true;
 }
 
 bool HasTrack(const BaseList2D* ov, const ParamPath& path) {

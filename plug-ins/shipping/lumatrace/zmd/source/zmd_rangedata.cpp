@@ -133,10 +133,10 @@ bool RangeData::Regenerate() {
   if (!SetPerRangeColors(true)) return false;
   Random random;
   for (int32_t i = 0; i < colors_.GetCount(); ++i) {
-    random.Init(i);
-    const double first = random.NextUniform();
-    const double second = random.NextUniform();
-    const double third = random.NextUniform();
+    random.SetSeed(i);
+    const double first = random.Get01();
+    const double second = random.Get01();
+    const double third = random.Get01();
     *colors_.GetSlot(i) = Vector(third, second, first);
   }
   return true;

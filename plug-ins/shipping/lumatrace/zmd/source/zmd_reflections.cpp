@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tessera/Animation.h"
+#include "tessera/BaseLink.h"
 #include "tessera/BaseList2D.h"
 #include "tessera/DebugStop.h"
 #include "tessera/GeData.h"
@@ -335,6 +336,10 @@ double GetRefractionPresetIor(int32_t preset) {
 
 XReflectionLayer* XReflectionLayer::Alloc() { return HeapNew<XReflectionLayer>(); }
 
+XReflectionLayer::~XReflectionLayer() {
+  for (LayerLinkSlot& slot : slots) slot.Free();
+}
+
 void XReflectionLayer::Free(XReflectionLayer*& layer) {
   if (!layer) return;
   HeapDelete(layer);
@@ -382,7 +387,7 @@ void XReflectionLayer::ApplyModelPreset(BaseContainer* c, BaseDocument*, int32_t
     const ModelPreset& p = kModelPresets[preset - 1];
     scratchModel_ = p.model;
     std::memcpy(scratch196_, p.v196, sizeof scratch196_);
-    std::memcpy(scratch208_, p.v208, sizeof scratch208_);
+    for (int32_t i = 0; i < 4; ++i) slots[kPresetFactorSlot + i].factor = p.v208[i];
     std::memcpy(scratch224_, p.v224, sizeof scratch224_);
     for (int32_t i = 0; i < 4; ++i) scratchColours_[i] = p.colours[i];
   }
@@ -393,7 +398,7 @@ void XReflectionLayer::ApplyModelPreset(BaseContainer* c, BaseDocument*, int32_t
   c->SetInt32(base + 193, preset);
   c->SetInt32(base + 194, scratchModel_);
   for (int32_t i = 0; i < 3; ++i) c->SetFloat(base + 196 + i, scratch196_[i]);
-  for (int32_t i = 0; i < 4; ++i) c->SetFloat(base + 208 + i, scratch208_[i]);
+  for (int32_t i = 0; i < 4; ++i) c->SetFloat(base + 208 + i, slots[kPresetFactorSlot + i].factor);
   for (int32_t i = 0; i < 4; ++i) StoreDefault(c, base, Default{static_cast<int16_t>(216 + i), kLink, 0});
   for (int32_t i = 0; i < 5; ++i) c->SetFloat(base + 224 + i, scratch224_[i]);
   for (int32_t i = 0; i < 4; ++i) c->SetVector(base + 232 + i, encoded[i]);
@@ -483,14 +488,117 @@ void XReflectionLayer::RemoveAllTracks(BaseContainer* c, BaseList2D* material) c
   for (int16_t offset : kParameterList) RemoveParameterTracks(c, material, ReflectionLayerBlock(id) + offset);
 }
 
-int32_t XReflectionLayer::CollectLinks(const BaseContainer* c, BaseList2D** out, int32_t capacity) const {
-  int32_t n = 0;
-  if (!c) return 0;
-  for (int16_t offset : kLinkList) {
-    GeListNode* t = c->GetLinkTarget(ReflectionLayerBlock(id) + offset);
-    if (t && n < capacity) out[n++] = static_cast<BaseList2D*>(t);
+void XReflectionLayer::CollectLinks(const BaseContainer* c, BaseDocument* doc, LinkedElements* out) const {
+  for (int16_t offset : kLinkList) CollectLink(c, doc, out, offset);
+}
+
+void XReflectionLayer::CollectLink(const BaseContainer* c, BaseDocument* doc, LinkedElements* out,
+                                   int32_t offset) const {
+  if (!c || !out) return;
+  const GeData& v = c->GetData(ReflectionLayerBlock(id) + offset);
+  const BaseLink* link = v.GetType() == kDataLink ? v.GetLink() : nullptr;
+  if (BaseList2D* element = link ? link->GetLink(doc, 0) : nullptr) out->Append(element);
+}
+
+// ---------------------------------------------------------------------------
+// Gathered elements and link slots
+
+LinkedElements::~LinkedElements() {
+  if (elements) FreeMem(elements);
+}
+
+bool LinkedElements::Append(BaseList2D* const* added, int64_t n) {
+  if (n <= 0 || !added) return n == 0;
+  if (count + n > capacity) {
+    int64_t grown = (capacity + n) * 3 / 2;
+    if (grown % 16 != 0 || grown == 0) grown = (grown / 16 + 1) * 16;
+    auto* block = static_cast<BaseList2D**>(AllocMemClear(grown * int64_t(sizeof(BaseList2D*))));
+    if (!block) return false;
+    if (elements) {
+      std::memcpy(block, elements, size_t(count) * sizeof(BaseList2D*));
+      FreeMem(elements);
+    }
+    elements = block;
+    capacity = grown;
   }
-  return n;
+  std::memcpy(elements + count, added, size_t(n) * sizeof(BaseList2D*));
+  count += n;
+  return true;
+}
+
+void LayerLinkSlot::Init() {
+  link = nullptr;
+  cached = nullptr;
+  value = 0;
+  factor = 1.0;
+}
+
+void LayerLinkSlot::Free() { BaseLink::Free(link); }
+
+void LayerLinkSlot::Alloc(bool* ok, double f) {
+  Free();
+  link = BaseLink::Alloc();
+  if (!link && ok) *ok = false;
+  factor = f;
+}
+
+bool LayerLinkSlot::Read(HyperFile* hf) {
+  double f = 1.0;
+  if (!hf->ReadFloat(&f)) return false;
+  factor = f;
+  if (!link && !(link = BaseLink::Alloc())) return false;
+  return link->Read(hf);
+}
+
+bool LayerLinkSlot::Write(HyperFile* hf) const {
+  if (!hf->WriteFloat(factor)) return false;
+  return link ? link->Write(hf) : BaseLink().Write(hf);
+}
+
+bool LayerLinkSlot::CopyTo(LayerLinkSlot* dest, TransArray* trans, BaseList2D* destElement, bool alias) const {
+  if (!dest) return false;
+  if (!dest->link) dest->link = BaseLink::Alloc();
+  if (dest->link) {
+    if (alias) {
+      dest->link->Clear();
+      GeData linked, clone;
+      if (link && destElement) {
+        linked.SetLinkValue(*link);
+        if (CloneLinked(linked, destElement, &clone)) dest->link->SetTarget(clone.GetLinkTarget());
+      }
+    } else if (link) {
+      link->CopyTo(dest->link, trans);
+    } else {
+      dest->link->Clear();
+    }
+  }
+  dest->cached = nullptr;
+  dest->value = value;
+  dest->factor = factor;
+  return true;
+}
+
+bool LayerLinkSlot::IsSet(double v) const {
+  return GetTarget() != nullptr || factor != v || std::isnan(factor) || std::isnan(v);
+}
+
+void LayerLinkSlot::SetFromValue(const GeData& v) {
+  if (!link && !(link = BaseLink::Alloc())) return;
+  GeListNode* target = v.GetType() == kDataLink ? v.GetLinkTarget() : nullptr;
+  if (target)
+    link->SetTarget(target);
+  else
+    link->Clear();
+}
+
+BaseList2D* LayerLinkSlot::GetTarget() const { return link ? link->GetLink(nullptr, 0) : nullptr; }
+
+int32_t LayerLinkSlot::Compare(const LayerLinkSlot& o) const {
+  const BaseList2D *a = GetTarget(), *b = o.GetTarget();
+  const bool linksEqual =
+      (!a && !b) || (a && b && a->IsInstanceOf(ShaderIds::kClassShader) && b->IsInstanceOf(ShaderIds::kClassShader) &&
+                     CompareShaderContainers(a, b));
+  return linksEqual && value == o.value && factor == o.factor ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -723,12 +831,12 @@ void MaterialReflections::RemoveAllLayers() {
   }
 }
 
-int32_t MaterialReflections::CollectLinks(BaseList2D** out, int32_t capacity) const {
+void MaterialReflections::CollectLinks(LinkedElements* out) const {
   ReflectionLayersData* d = GetData();
-  int32_t n = 0;
-  for (int32_t i = 0; d && i < d->list.GetCount(); ++i)
-    n += d->list.GetLayer(i)->CollectLinks(container_, out + n, capacity - n);
-  return n;
+  if (!d || !material_) return;
+  BaseDocument* doc = material_->GetDocument();
+  for (int32_t i = 0; i < d->list.GetCount(); ++i)
+    if (const XReflectionLayer* l = d->list.GetLayer(i)) l->CollectLinks(container_, doc, out);
 }
 
 XReflectionLayers* MaterialReflections::FindDominantLayers(int32_t* r, int32_t* s) const {

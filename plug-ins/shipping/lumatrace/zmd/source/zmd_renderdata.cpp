@@ -130,7 +130,7 @@ BaseVideoPost* AllocVideoPost(int32_t id) {
   return vp;
 }
 
-MultipassObject::MultipassObject() : BaseList2D(RenderDataIds::kTypeMultipass) {
+MultipassObject::MultipassObject() : BaseList4D(RenderDataIds::kTypeMultipass) {
   GetDataContainer()->SetInt32(1002, 1);
 }
 
@@ -179,7 +179,8 @@ int32_t MultipassObject::GetObjectBufferId(const MultipassObject* pass) {
 bool RootVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
   if (id != RenderDataIds::kTypeVideoPost) return false;
-  return ReadMember(hf, new BaseVideoPost(0), false);
+  // The effect's own chunks carry its real type; until then it is a plain one.
+  return ReadMember(hf, new BaseVideoPost(RenderDataIds::kTypeVideoPost), false);
 }
 
 bool RootMultipass::Read(HyperFile* hf, int32_t id, int32_t level) {

@@ -551,14 +551,34 @@ bool SyncUserParameters(BaseList2D* ov) {
   if (!UserParams::CopyAll(element->GetUserParameters(), mine)) return false;
   BrowseContainer* it = UserParams::BrowseStart(mine);
   if (!it) return false;
+  // Sorted first: storing a description replaces the entry being walked.
+  OverridePathArray overridden, others;
   ParamPath path;
   BaseContainer* description = nullptr;
-  while (UserParams::BrowseNext(mine, it, &path, &description)) {
+  bool ok = true;
+  while (ok && UserParams::BrowseNext(mine, it, &path, &description)) {
     if (!description) continue;
-    const bool overridden = IsOverridden(ov, path) && ov->TestFlags(2);
-    description->SetBool(kHiddenDescription, !overridden);
+    OverridePath* slot = (IsOverridden(ov, path) && ov->TestFlags(2) ? overridden : others).Append();
+    if (!slot) ok = false;
+    else slot->path = path;
   }
   UserParams::BrowseFree(&it);
+  if (!ok) return false;
+  // Stored back through the container so that the override's tracks of the
+  // parameter take its name.
+  for (int32_t i = 0; i < others.GetCount(); ++i) {
+    const ParamPath& p = others.At(i)->path;
+    BaseContainer* d = UserParams::Get(mine, p);
+    if (!d) continue;
+    BaseContainer shown;
+    d->CopyTo(&shown, 0, nullptr);
+    shown.SetBool(kHiddenDescription, true);
+    UserParams::Set(mine, p, shown, ov);
+  }
+  // The parent groups of an overridden parameter are named by a path value
+  // the typed value keeps undecoded, so only the parameter itself is shown.
+  for (int32_t i = 0; i < overridden.GetCount(); ++i)
+    if (BaseContainer* d = UserParams::Get(mine, overridden.At(i)->path)) d->SetBool(kHiddenDescription, false);
   return true;
 }
 

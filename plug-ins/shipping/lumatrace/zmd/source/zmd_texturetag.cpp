@@ -98,9 +98,9 @@ void TextureTag::SetLocalMatrix(const Matrix& m) {
     return;
   }
   Matrix n;
-  n.v1 = Normalize(m.v1);
-  n.v2 = Normalize(m.v2);
-  n.v3 = Normalize(m.v3);
+  n.v1 = Vector::GetNormalized(m.v1);
+  n.v2 = Vector::GetNormalized(m.v2);
+  n.v3 = Vector::GetNormalized(m.v3);
   SetRot(NearestEquivalentAngles(GetRot(), MatrixToAngles(n, 6), 6));
 }
 

@@ -196,10 +196,12 @@ bool BaseDraw::SetParameter(const ParamPath& id, const GeData& value) {
   }
 }
 
-// Ids the settings record holds answer from it: the setter stores them
-// there and nowhere else, so the record is their only source.
+// A view of a document answers the ids the settings record holds from it:
+// the setter stores them there and nowhere else, so the record is their only
+// source. A view of no document answers everything from its element.
 bool BaseDraw::GetParameter(const ParamPath& id, GeData* out) {
   const int32_t first = id.GetLevel(0).id;
+  if (!GetDocument()) return BaseList2D::GetParameter(id, out);
   if (first == 1018 || first == ViewIds::kSceneCamera) {
     BaseObject* camera = GetSceneCamera(GetDocument());
     if (first == 1018) {
@@ -215,7 +217,6 @@ bool BaseDraw::GetParameter(const ParamPath& id, GeData* out) {
     out->SetString(GetName());
     return true;
   }
-  if (!GetDocument()) return BaseList2D::GetParameter(id, out);
   const BaseDrawPref& s = settings_;
   switch (first) {
     case 1000: out->SetInt(s.hide1000 ? 0 : 1); return true;
@@ -265,6 +266,8 @@ const BaseDrawPref& BaseDraw::UpdateSettings() {
   s.flag1030 = s.flag1063 = true;
   s.bits1035 = (c->GetInt32(1035) != 0 ? 1 : 0) + (c->GetInt32(1036) != 0 ? 2 : 0);
   s.flag1044 = c->GetBool(1044);
+  // The setter keeps 1022 and 1107 out of the record: the container holds them.
+  s.flag1022 = c->GetBool(1022);
   s.flag199 = false;
   s.flag1060 = c->GetBool(1060);
   s.flag1062 = c->GetBool(1062);
@@ -282,6 +285,7 @@ const BaseDrawPref& BaseDraw::UpdateSettings() {
     s.displayModeB = s.displayModeA;
     s.flags1005to1010[1] = s.flags1005to1010[0];
   }
+  s.flag1107 = c->GetBool(1107);
   s.displayFilter = 0;
   for (const auto& f : kFilterBits)
     if (c->GetInt32(f[0]) != 0) s.displayFilter |= f[1];

@@ -632,6 +632,12 @@ TEST(TesseraBitmapFiles, BmpRowsAlphaAndWhatIsRefused) {
   // A header claiming 30000 x 30000 pixels over a few bytes gets no bitmap.
   Bytes claims = BmpHeader(30000, 30000, 24, 0, {});
   claims.resize(claims.size() + 64);
+  // Files that end inside their headers: what is missing reads as zeros, so
+  // a file cut before its depth is one this loader does not take, while one
+  // cut only in the last header fields gets its bitmap and then a read error.
+  const Bytes whole = BmpHeader(2, 2, 24, 0, {});
+  const Bytes cutFileHeader(whole.begin(), whole.begin() + 8), cutBeforeDepth(whole.begin(), whole.begin() + 20),
+      cutInfoTail(whole.begin(), whole.begin() + 50);
   struct Bad {
     const char* what;
     Bytes bytes;
@@ -642,7 +648,10 @@ TEST(TesseraBitmapFiles, BmpRowsAlphaAndWhatIsRefused) {
              {"signature", badSig, -2, false},   {"negative width", negative, -3, true},
              {"cut rows", cut, -4, true},        {"claims far more", claims, -3, false},
              {"compressed block past the end", shortRuns, -3, true},
-             {"compressed block held to the file size", runsAtEnd, 1, true}};
+             {"compressed block held to the file size", runsAtEnd, 1, true},
+             {"cut in the file header", cutFileHeader, -2, false},
+             {"cut before the depth", cutBeforeDepth, -2, false},
+             {"cut in the last header fields", cutInfoTail, -4, true}};
   for (const Bad& c : bad) {
     BaseBitmap x;
     EXPECT_EQ(LoadBytes(x, c.bytes, BitmapFormat::kBmp), c.result) << c.what;

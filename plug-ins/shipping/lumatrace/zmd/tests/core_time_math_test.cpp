@@ -195,6 +195,26 @@ TEST(RandomTest, SequenceFromTheSeed) {
   const double g1 = r.NextGaussianSigned();
   const double g2 = r.NextGaussianSigned();
   EXPECT_NE(g1, g2);
+  // The seeding and drawing names the range colours use are the same steps.
+  Random named;
+  named.SetSeed(0);
+  EXPECT_DOUBLE_EQ(named.Get01(), 69069 / 2147483649.0);
+}
+
+TEST(VectorTest, GetNormalizedAnswersZeroForALengthOfZero) {
+  struct Case {
+    Vector in, out;
+  } cases[] = {{{0, 3, 4}, {0, 0.6, 0.8}},
+               {{-2, 0, 0}, {-1, 0, 0}},
+               {{0, 0, 0}, {0, 0, 0}},
+               {{1e-200, 0, 0}, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    const Vector n = Vector::GetNormalized(c.in);
+    EXPECT_NEAR(n.x, c.out.x, 1e-15);
+    EXPECT_NEAR(n.y, c.out.y, 1e-15);
+    EXPECT_NEAR(n.z, c.out.z, 1e-15);
+    EXPECT_EQ(n.x, c.out.x) << c.in.x;
+  }
 }
 
 TEST(ColourTest, ModelConversions) {

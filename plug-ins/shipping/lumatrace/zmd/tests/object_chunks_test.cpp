@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "TestSupport.h"
 #include "tessera/BaseObject.h"
@@ -344,6 +345,38 @@ TEST_F(ObjectChunkTest, UnknownPluginDataIsKeptByteForByte) {
   ASSERT_TRUE(ReadObjects(old, oldList));
   EXPECT_EQ(First(oldList)->GetRawSize(), 0);
   EXPECT_EQ(First(oldList)->GetType(), 1099999);
+}
+
+// A nested list chunk brings its members into the same list; the list
+// head's node chunk is no member; 5137 members become line splines of 5101.
+TEST_F(ObjectChunkTest, ObjectListReadsNestedListsAndSkipsTheNodeChunk) {
+  Bytes s = WriteStream(0, [&](HyperFile& hf) {
+    hf.WriteChunkStart(110100, 0);
+    hf.WriteChunkStart(110069, 2);
+    hf.WriteInt32(4);
+    for (int i = 0; i < 4; ++i) hf.WriteInt32(0);
+    hf.WriteUChar(0);
+    hf.WriteChunkEnd();
+    hf.WriteChunkStart(5154, 0);
+    hf.WriteChunkEnd();
+    hf.WriteChunkStart(110063, 0);
+    hf.WriteChunkStart(5140, 0);
+    hf.WriteChunkEnd();
+    hf.WriteChunkStart(5137, 0);
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+  });
+  RootObject list;
+  int32_t error = 1;
+  ASSERT_TRUE(ReadObjects(s, list, &error));
+  EXPECT_EQ(error, 0);
+  std::vector<int32_t> types;
+  for (GeListNode* n = list.GetFirst(); n; n = n->GetNext()) {
+    types.push_back(static_cast<BaseObject*>(n)->GetType());
+    EXPECT_EQ(n->GetList(), &list);
+  }
+  EXPECT_EQ(types, (std::vector<int32_t>{5154, 5140, 5101}));
 }
 
 TEST_F(ObjectChunkTest, SplineObjectsWriteNoPluginChunk) {

@@ -567,12 +567,129 @@ TEST(TesseraReflections, LinksOfTheLayersAreCollectedInOrder) {
   BaseList2D* colour = CreateLinkedElement(&m, Block(top) + 67, 5833);
   BaseList2D* mask = CreateLinkedElement(&m, Block(top) + 83, 5833);
   BaseList2D* other = CreateLinkedElement(&m, Block(t) + 40, 5833);
-  BaseList2D* found[8] = {};
-  ASSERT_EQ(m.GetReflections()->CollectLinks(found, 8), 3);
-  EXPECT_EQ(found[0], colour);
-  EXPECT_EQ(found[1], mask);
-  EXPECT_EQ(found[2], other);
-  EXPECT_EQ(m.GetReflections()->CollectLinks(found, 1), 1);
+  LinkedElements found;
+  m.GetReflections()->CollectLinks(&found);
+  ASSERT_EQ(found.count, 3);
+  EXPECT_EQ(found.elements[0], colour);
+  EXPECT_EQ(found.elements[1], mask);
+  EXPECT_EQ(found.elements[2], other);
+  // A second walk appends after what the array holds.
+  m.GetReflections()->CollectLinks(&found);
+  ASSERT_EQ(found.count, 6);
+  EXPECT_EQ(found.elements[5], other);
+  // One offset alone: an empty link adds nothing.
+  LinkedElements one;
+  top->CollectLink(m.GetDataContainer(), nullptr, &one, 40);
+  top->CollectLink(m.GetDataContainer(), nullptr, &one, 83);
+  ASSERT_EQ(one.count, 1);
+  EXPECT_EQ(one.elements[0], mask);
+}
+
+// Entries that do not fit grow the block to half again of what is needed,
+// raised to a multiple of 16.
+TEST(TesseraReflections, GatheredElementsGrowInStepsOfSixteen) {
+  BaseShader a, b;
+  BaseList2D* many[40];
+  for (int32_t i = 0; i < 40; ++i) many[i] = i % 2 ? &a : &b;
+  LinkedElements out;
+  struct Step {
+    int64_t n, count, capacity;
+  } steps[] = {{1, 1, 16}, {15, 16, 16}, {1, 17, 32}, {20, 37, 80}, {40, 77, 80}, {4, 81, 128}};
+  for (const Step& s : steps) {
+    ASSERT_TRUE(out.Append(many, s.n)) << s.n;
+    EXPECT_EQ(out.count, s.count) << s.n;
+    EXPECT_EQ(out.capacity, s.capacity) << s.n;
+  }
+  EXPECT_EQ(out.elements[16], many[0]);
+  EXPECT_EQ(out.elements[80], many[3]);
+}
+
+TEST(TesseraReflections, LinkSlotsOfALayer) {
+  Material m, other;
+  XReflectionLayer* layer = m.GetReflections()->GetLayerByIndex(0);
+  ASSERT_NE(layer, nullptr);
+  XReflectionLayer* fresh = XReflectionLayer::Alloc();
+  ASSERT_NE(fresh, nullptr);
+  for (const LayerLinkSlot& slot : fresh->slots) {
+    EXPECT_EQ(slot.link, nullptr);
+    EXPECT_EQ(slot.cached, nullptr);
+    EXPECT_EQ(slot.value, 0);
+    EXPECT_EQ(slot.factor, 1.0);
+  }
+  XReflectionLayer::Free(fresh);
+  // The slots of links 216 to 219 hold the preset's values of 208 to 211:
+  // preset 1 from the layer's set-up, then preset 6.
+  const double preset1[4] = {0, 1, 1, 0.5};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(layer->slots[25 + i].factor, preset1[i]);
+  layer->ApplyModelPreset(m.GetDataContainer(), nullptr, 6);
+  const double preset6[4] = {0, 0.5, 0.5, 1};
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(layer->slots[25 + i].factor, preset6[i]);
+    EXPECT_EQ(m.GetDataContainer()->GetFloat(Block(layer) + 208 + i), preset6[i]);
+  }
+
+  BaseList2D* shader = CreateLinkedElement(&m, Block(layer) + 67, 5833);
+  ASSERT_NE(shader, nullptr);
+  LayerLinkSlot slot, copy, aliased, empty;
+  bool ok = true;
+  slot.Alloc(&ok, 0.5);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(slot.factor, 0.5);
+  EXPECT_EQ(slot.GetTarget(), nullptr);
+  struct Set {
+    double factor, value;
+    bool set;
+  } sets[] = {{0.5, 0.5, false}, {0.5, 1.0, true}, {std::nan(""), std::nan(""), true}, {1.0, std::nan(""), true}};
+  for (const Set& s : sets) {
+    slot.factor = s.factor;
+    EXPECT_EQ(slot.IsSet(s.value), s.set) << s.factor << " " << s.value;
+  }
+  slot.factor = 0.5;
+  slot.SetFromValue(m.GetDataContainer()->GetData(Block(layer) + 67));
+  EXPECT_EQ(slot.GetTarget(), shader);
+  EXPECT_TRUE(slot.IsSet(0.5));
+  slot.value = 7;
+  slot.cached = shader;
+
+  // A plain copy links the same element; an aliased one a clone under the
+  // destination element.
+  ASSERT_TRUE(slot.CopyTo(&copy, nullptr, &other, false));
+  EXPECT_EQ(copy.GetTarget(), shader);
+  EXPECT_EQ(copy.cached, nullptr);
+  EXPECT_EQ(copy.value, 7);
+  EXPECT_EQ(copy.factor, 0.5);
+  ASSERT_TRUE(slot.CopyTo(&aliased, nullptr, &other, true));
+  BaseList2D* clone = aliased.GetTarget();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_NE(clone, shader);
+  EXPECT_EQ(clone->GetParent(), static_cast<GeListNode*>(&other));
+  EXPECT_EQ(aliased.value, 7);
+
+  // Equal when both link equal shaders (or nothing) with the same number
+  // and factor.
+  EXPECT_EQ(slot.Compare(copy), 0);
+  EXPECT_EQ(slot.Compare(aliased), 0);
+  EXPECT_EQ(slot.Compare(empty), 1);
+  LayerLinkSlot none;
+  EXPECT_EQ(empty.Compare(none), 0);
+  copy.value = 8;
+  EXPECT_EQ(slot.Compare(copy), 1);
+  copy.value = 7;
+  copy.factor = 0.25;
+  EXPECT_EQ(slot.Compare(copy), 1);
+  slot.SetFromValue(GeData(int32_t(3)));
+  EXPECT_EQ(slot.GetTarget(), nullptr);
+
+  // Stored form: the factor, then the link.
+  slot.factor = 0.75;
+  const Bytes stored = tessera_test::WriteStream(0, [&](HyperFile& hf) { ASSERT_TRUE(slot.Write(&hf)); });
+  tessera_test::ReadStream in(stored);
+  ASSERT_TRUE(in.opened);
+  LayerLinkSlot back;
+  ASSERT_TRUE(back.Read(&in.hf));
+  EXPECT_EQ(back.factor, 0.75);
+  EXPECT_EQ(back.GetTarget(), nullptr);
+  for (LayerLinkSlot* s : {&slot, &copy, &aliased, &empty, &none, &back}) s->Free();
 }
 
 // Exporting the dominant specular layer clones its linked texture under the

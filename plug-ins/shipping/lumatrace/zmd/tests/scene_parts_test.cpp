@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "DocumentSupport.h"
 #include "tessera/BaseDocument.h"
@@ -271,6 +272,8 @@ TEST(TesseraRenderData, StoredFormAndClones) {
 TEST(TesseraRenderData, APassKeepsItsOwnSettingsThroughFilesAndCopies) {
   MultipassObject* fresh = MultipassObject::Alloc();
   ASSERT_NE(fresh, nullptr);
+  // A pass is an element with child lists, like the render setting itself.
+  EXPECT_TRUE((std::is_base_of_v<BaseList4D, MultipassObject>));
   EXPECT_EQ(fresh->GetDataContainer()->GetInt32(1002), 1);
   EXPECT_EQ(fresh->GetPassData()->GetEntryCount(), 0);
   EXPECT_EQ(MultipassObject::GetPassType(fresh), 0);
@@ -382,6 +385,34 @@ TEST(TesseraRenderData, LegacySettingsBecomeVideoPosts) {
   }
 }
 
+// A render effect read without a node-data chunk of its own stays a plain
+// effect of the element type; one with it takes the stored type.
+TEST(TesseraRenderData, ReadEffectsTakeTheirTypeFromTheirOwnChunks) {
+  Bytes bytes = WriteStream(0, [&](HyperFile& hf) {
+    hf.WriteChunkStart(110100, 0);
+    hf.WriteChunkStart(RenderDataIds::kTypeVideoPost, 0);
+    hf.WriteChunkEnd();
+    hf.WriteChunkStart(RenderDataIds::kTypeVideoPost, 0);
+    hf.WriteChunkStart(110064, 0);
+    hf.WriteInt32(1234567);
+    hf.WriteInt32(0);
+    hf.WriteString(String("Effect"));
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+    hf.WriteChunkEnd();
+  });
+  ReadStream rs(bytes);
+  RootVideoPost effects;
+  uint8_t tag = 0;
+  int32_t id = 0, level = 0;
+  ASSERT_TRUE(rs.hf.ReadChunkStart(&tag) && rs.hf.ReadChunkIds(&id, &level));
+  ASSERT_TRUE(effects.Read(&rs.hf, id, level));
+  EXPECT_EQ(rs.hf.GetError(), 0);
+  ASSERT_EQ(effects.GetMemberCount(), 2);
+  EXPECT_EQ(effects.GetFirst()->GetType(), RenderDataIds::kTypeVideoPost);
+  EXPECT_EQ(effects.GetFirst()->GetNext()->GetType(), 1234567);
+}
+
 TEST(TesseraRenderData, BadListMarkerIsAFormatError) {
   Bytes bytes = WriteStream(0, [&](HyperFile& hf) {
     hf.WriteChunkStart(RenderDataIds::kChunkVideoPosts, 0);
@@ -431,6 +462,46 @@ TEST(TesseraView, DisplayModesAndSettings) {
   EXPECT_FALSE(view.GetSettings().flags1005to1010[1]);
   // Every filter switch is on except 3023 to 3025.
   EXPECT_EQ(view.GetSettings().displayFilter, 0x1A3FEFDF);
+}
+
+// A view of no document answers from its element; one of a document answers
+// its name, camera and record. The record takes 1022 and 1107, which the
+// setter leaves alone, from the container.
+TEST(TesseraView, DocumentViewsAnswerFromTheRecordAndCamera) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  BaseDraw view;
+  view.SetName(String("Top"));
+  view.GetDefaultCamera()->GetDataContainer()->SetInt32(1001, 3);
+  view.GetDataContainer()->SetInt32(1018, 9);
+  struct Case {
+    bool inDocument;
+    int32_t projection;
+    bool named;
+  } cases[] = {{false, 9, false}, {true, 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inDocument);
+    view.SetDocument(c.inDocument ? doc : nullptr);
+    EXPECT_EQ(view.GetParameterValue(1018).GetIntValue(), c.projection);
+    EXPECT_EQ(view.GetParameterValue(1040).GetString() == String("Top"), c.named);
+    EXPECT_EQ(view.GetParameterValue(ViewIds::kSceneCamera).GetLinkTarget() == view.GetDefaultCamera(), c.inDocument);
+  }
+  view.SetDocument(nullptr);
+  BaseContainer* box = view.GetDataContainer();
+  for (bool on : {true, false}) {
+    box->SetBool(1022, on);
+    box->SetBool(1107, !on);
+    EXPECT_EQ(view.UpdateSettings().flag1022, on);
+    EXPECT_EQ(view.GetSettings().flag1107, !on);
+  }
+  BaseDocument::Free(doc);
+}
+
+// The panel list of a document is written even when it holds no panel.
+TEST(TesseraViewPanel, EmptyPanelListStillWritesItsListChunk) {
+  RootViewPanel panels;
+  RootMaterial materials;
+  EXPECT_TRUE(HasChunk(WriteStream(0, [&](HyperFile& hf) { panels.Write(&hf); }), 110100, 0));
+  EXPECT_FALSE(HasChunk(WriteStream(0, [&](HyperFile& hf) { materials.Write(&hf); }), 110100, 0));
 }
 
 TEST(TesseraView, StoredFormKeepsCameraAndRecord) {

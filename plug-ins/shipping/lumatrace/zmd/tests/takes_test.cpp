@@ -406,6 +406,19 @@ TEST_F(Takes, OverrideEditing) {
   EXPECT_EQ(g->entries.GetCount(), 2);
   EXPECT_TRUE(Override::IsOverridden(ov, x));
   EXPECT_FALSE(Override::IsOverridden(ov, ParamPath(ParamLevel{7100, 23, 0}, ParamLevel{1002, 19, 0})));
+  // Every entry's path, group by group.
+  OverridePathArray all;
+  ASSERT_TRUE(Override::GetAllParams(ov, &all));
+  const ParamPath expected[] = {ParamPath(kSize), ParamPath(ParamLevel{7001, 15, 0}), x, y};
+  ASSERT_EQ(all.GetCount(), 4);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_TRUE(all.At(i)->path.IsEqual(expected[i])) << i;
+  EXPECT_FALSE(Override::GetAllParams(cube, &all));
+  // The group is answered only when the override belongs to one.
+  BaseList2D* group = nullptr;
+  EXPECT_FALSE(Override::GetGroupIfSet(ov, access, &group));
+  Override::SetGroup(ov, take);
+  EXPECT_TRUE(Override::GetGroupIfSet(ov, access, &group));
+  EXPECT_EQ(group, take);
 }
 
 TEST_F(Takes, AnActiveOverrideRedirectsToTheElementItOverrides) {
@@ -456,6 +469,28 @@ TEST_F(Takes, BackupStaysWhileAnotherTakeOverrides) {
   EXPECT_EQ(access->FindOverride(a, cube), nullptr);
   EXPECT_NE(access->FindOverride(access->GetMainTake(), cube), nullptr);
   EXPECT_TRUE(access->IsOverriddenBelow(doc, access->GetMainTake(), cube, ParamPath(kSize)));
+}
+
+// The override mirrors the element's user parameters; the ones it does not
+// override are shown, and its own tracks of them take their names.
+TEST_F(Takes, SyncedUserParametersNameTheOverridesTracks) {
+  BaseList2D* take = access->AddTake(String("T"), nullptr);
+  BaseList2D* ov = Override(take, 2.0);
+  ASSERT_NE(ov, nullptr);
+  BaseContainer d;
+  UserParams::InitDescription(&d, 19, String("Width"));
+  ParamPath width;
+  ASSERT_TRUE(UserParams::Add(cube->GetUserParameters(), &width, d));
+  ov->AppendTrack(CTrack::CreateForParam(ov, width, String("old")));
+  ASSERT_TRUE(Override::SyncUserParameters(ov));
+  BaseContainer* mirrored = UserParams::Get(ov->GetUserParameters(), width);
+  ASSERT_NE(mirrored, nullptr);
+  EXPECT_TRUE(mirrored->GetBool(15));
+  EXPECT_EQ(mirrored->GetString(1), String("Width"));
+  ASSERT_NE(ov->GetFirstTrack(), nullptr);
+  EXPECT_EQ(ov->GetFirstTrack()->GetName(), String("Width"));
+  // The element's own description is left as it was.
+  EXPECT_FALSE(UserParams::Get(cube->GetUserParameters(), width)->GetBool(15));
 }
 
 TEST_F(Takes, DerivedOverrideKeepsItsSource) {

@@ -12,6 +12,8 @@ struct Vector {
   Vector(double ax, double ay, double az) : x(ax), y(ay), z(az) {}
   bool operator==(const Vector& o) const { return x == o.x && y == o.y && z == o.z; }
   bool operator!=(const Vector& o) const { return !(*this == o); }
+  // The vector divided by its length; (0, 0, 0) when the length is 0.
+  static Vector GetNormalized(const Vector& v);
 };
 
 struct Vector32 {
@@ -78,6 +80,9 @@ class Random {
     seed_ = seed;
     hasSpare_ = 0;
   }
+  // The names the range colours draw with.
+  void SetSeed(int32_t seed) { Init(seed); }
+  double Get01() { return NextUniform(); }
   double NextUniform();
   double NextSignedUniform();
   double NextGaussianCentred();

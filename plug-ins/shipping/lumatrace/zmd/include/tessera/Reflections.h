@@ -16,6 +16,7 @@ class BaseDocument;
 class BaseList2D;
 class BaseLink;
 class GeData;
+class TransArray;
 class HyperFile;
 class Material;
 class ParamPath;
@@ -45,6 +46,52 @@ Vector ConvertSrgb(const Vector& colour, int32_t direction);
 Vector MixLayerColor(const Vector& texture, const Vector& base, int32_t mode, double strength);
 double GetRefractionPresetIor(int32_t preset);
 
+// The elements a layer's links resolve to, gathered for a caller that owns
+// the block. When entries do not fit, the block grows to half again of what
+// is needed, in steps of 16; when it cannot, nothing is appended.
+struct LinkedElements {
+  LinkedElements() = default;
+  LinkedElements(const LinkedElements&) = delete;
+  LinkedElements& operator=(const LinkedElements&) = delete;
+  ~LinkedElements();
+  bool Append(BaseList2D* const* elements, int64_t n);
+  bool Append(BaseList2D* element) { return Append(&element, 1); }
+
+  BaseList2D** elements = nullptr;
+  int64_t count = 0;
+  int64_t capacity = 0;
+};
+
+// One of a layer's link slots: an owned link, a cached element, a number and
+// a factor.
+struct LayerLinkSlot {
+  LayerLinkSlot() = default;
+  LayerLinkSlot(const LayerLinkSlot&) = delete;
+  LayerLinkSlot& operator=(const LayerLinkSlot&) = delete;
+
+  void Init();
+  void Free();
+  // An empty link with the factor; `ok` is cleared when the link cannot be had.
+  void Alloc(bool* ok, double factor);
+  bool Read(HyperFile* hf);
+  bool Write(HyperFile* hf) const;
+  // With `alias` the linked element is cloned under `destElement` and the
+  // destination links the clone; without it the link is copied through the
+  // alias translator.
+  bool CopyTo(LayerLinkSlot* dest, TransArray* trans, BaseList2D* destElement, bool alias) const;
+  // The link resolves, or the factor is not `value` (or either is no number).
+  bool IsSet(double value) const;
+  void SetFromValue(const GeData& value);
+  BaseList2D* GetTarget() const;
+  // 0 when equal, 1 otherwise.
+  int32_t Compare(const LayerLinkSlot& other) const;
+
+  BaseLink* link = nullptr;
+  BaseList2D* cached = nullptr;
+  int32_t value = 0;
+  double factor = 1.0;
+};
+
 class ReflectionLayer {
  public:
   virtual ~ReflectionLayer() = default;
@@ -58,6 +105,9 @@ class XReflectionLayer : public ReflectionLayer {
  public:
   static XReflectionLayer* Alloc();
   static void Free(XReflectionLayer*& layer);
+  XReflectionLayer() = default;
+  // Releases the slots' links.
+  ~XReflectionLayer() override;
 
   String GetName() const { return name; }
   String GetDisplayName() const;
@@ -84,7 +134,12 @@ class XReflectionLayer : public ReflectionLayer {
   void RemoveAllTracks(BaseContainer* c, BaseList2D* material) const;
   void RemoveParameterTracks(BaseContainer* c, BaseList2D* material, int32_t id) const;
   // The elements the layer's link parameters resolve to, appended.
-  int32_t CollectLinks(const BaseContainer* c, BaseList2D** out, int32_t capacity) const;
+  void CollectLinks(const BaseContainer* c, BaseDocument* doc, LinkedElements* out) const;
+  void CollectLink(const BaseContainer* c, BaseDocument* doc, LinkedElements* out, int32_t offset) const;
+
+  // One slot per entry of the link list, in its order.
+  static constexpr int32_t kLinkSlots = 33;
+  LayerLinkSlot slots[kLinkSlots];
 
   String altName;
   int32_t mark1 = -1;
@@ -98,9 +153,11 @@ class XReflectionLayer : public ReflectionLayer {
   int32_t presetChanges = 0;
 
  private:
+  // The factors of the slots of links 216 to 219 hold the preset values
+  // of offsets 208 to 211.
+  static constexpr int32_t kPresetFactorSlot = 25;
   int32_t scratchModel_ = 0;
   double scratch196_[3] = {};
-  double scratch208_[4] = {1, 1, 1, 1};
   double scratch224_[5] = {};
   Vector scratchColours_[4];
 };
@@ -163,8 +220,8 @@ class MaterialReflections {
   void RemoveAllLayers();
   XReflectionLayers* FindDominantLayers(int32_t* reflection, int32_t* specular) const;
   // The elements every layer's link parameters resolve to, in index order;
-  // answers how many were stored (at most `capacity`).
-  int32_t CollectLinks(BaseList2D** out, int32_t capacity) const;
+  // appended to `out`.
+  void CollectLinks(LinkedElements* out) const;
   void ConvertChannelsToLayers(BaseContainer* c, bool postRead, int32_t version);
   void ExportLayersToChannels(BaseContainer* c, bool flag);
   void RestoreChannelStates();
@@ -182,6 +239,8 @@ class MaterialReflections {
   int32_t spareValue_ = 0;
   uint8_t savedReflectionState_ = 0;
   uint8_t savedSpecularState_ = 0;
+  // Kept with the manager for the layout's sake; nothing reads it.
+  String text_;
 };
 
 }  // namespace Tessera

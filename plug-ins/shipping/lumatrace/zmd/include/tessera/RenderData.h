@@ -78,7 +78,7 @@ class VPXMBData : public NodeData {
 // An additional image pass of a render setting. Besides its element
 // container it keeps the pass's own settings (passData), stored in a chunk
 // of the pass's type after the element's own chunks.
-class MultipassObject : public BaseList2D {
+class MultipassObject : public BaseList4D {
  public:
   MultipassObject();
   static MultipassObject* Alloc();

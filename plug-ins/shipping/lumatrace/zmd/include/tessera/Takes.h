@@ -183,6 +183,13 @@ struct OverrideParamGroup {
 
 using OverrideGroups = OwnedBlock<OverrideParamGroup, BlockGrowth::kRecord>;
 
+// An array of parameter paths, as the overridden parameters are listed.
+struct OverridePath {
+  ParamPath path;
+  void TakeFrom(OverridePath& o) { path = o.path; }
+};
+using OverridePathArray = OwnedBlock<OverridePath, BlockGrowth::kRecord>;
+
 // The key of a path: vector parameters (data type 23) share the group of
 // their first level.
 ParamPath OverrideKey(const ParamPath& path);
@@ -271,11 +278,15 @@ BaseList2D* GetTake(const BaseList2D* ov);
 bool SetTake(BaseList2D* ov, BaseList2D* take);
 BaseList2D* GetGroup(const BaseList2D* ov);
 void SetGroup(BaseList2D* ov, BaseList2D* group);
+// True, with the group in `outGroup`, when the override belongs to a group.
+bool GetGroupIfSet(const BaseList2D* ov, TakeAccess* access, BaseList2D** outGroup);
 BaseList2D* GetSource(const BaseList2D* ov);
 void SetSource(BaseList2D* ov, BaseList2D* source);
 void AddDerived(BaseList2D* ov, BaseList2D* derived);
 bool HasDerived(const BaseList2D* ov);
 int32_t GetGroupCount(const BaseList2D* ov);
+// Appends every overridden parameter path to `out`, group by group.
+bool GetAllParams(const BaseList2D* ov, OverridePathArray* out);
 bool HasTrack(const BaseList2D* ov, const ParamPath& path);
 bool RemoveTrack(BaseList2D* ov, const ParamPath& path);
 GeData GetValue(BaseList2D* ov, const ParamPath& path);

@@ -131,7 +131,8 @@ class RootViewPanel : public RootList2D {
  public:
   using RootList2D::RootList2D;
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
-  bool Write(HyperFile* hf) override { return WriteMembers(hf, false); }
+  // The panel list is written even when it has no panel.
+  bool Write(HyperFile* hf) override { return WriteMembers(hf, true); }
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;
 };
 
