@@ -90,6 +90,9 @@ TEST(RadianceHDR, PixelsBecomeSharedExponentBytes) {
   EXPECT_EQ(FloatToRGBE(-1, -2, 0), (std::array<uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(FloatToRGBE(0.5, 0.25, 0), (std::array<uint8_t, 4>{128, 64, 0, 128}));
   EXPECT_EQ(FloatToRGBE(3, 1.5, 0.75), (std::array<uint8_t, 4>{192, 96, 48, 130}));
+  // The flat form keeps negative components: truncated toward zero, then
+  // their low eight bits (-64 and -0.5 x 128 = -64, -0.3 x 128 = -38.4).
+  EXPECT_EQ(FloatToRGBE(1, -0.5, -0.3), (std::array<uint8_t, 4>{128, 192, 218, 129}));
 }
 
 TEST(RadianceHDR, FilesAreFlatOrRunLengthCodedByWidth) {

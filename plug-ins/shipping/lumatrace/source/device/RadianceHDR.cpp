@@ -49,7 +49,11 @@ std::array<uint8_t, 4> FloatToRGBE(double r, double g, double b) {
   int e = 0;
   const double f = std::frexp(double(m), &e);
   const float scale = float(f * 256.0 / m);
-  return {uint8_t(float(r) * scale), uint8_t(float(g) * scale), uint8_t(float(b) * scale), uint8_t(e + 128)};
+  // Truncated toward zero as a whole number first: the flat form passes
+  // negative components through, and a negative float converted straight to
+  // a byte is undefined. The byte is then the number's low eight bits.
+  auto byte = [scale](double c) { return uint8_t(int32_t(float(c) * scale)); };
+  return {byte(r), byte(g), byte(b), uint8_t(e + 128)};
 }
 
 void EncodePlaneRLE(const uint8_t* plane, int32_t n, std::vector<uint8_t>& out) {
