@@ -25,7 +25,10 @@ public:
     std::string fMessage;
 };
 
-// "<line> in <file> issued an out of memory exception".
+// "<line> in <file> issued an out of memory exception". The position is the
+// source file as the allocation handler passes it (__FILE__, unchanged), not
+// the function name: a message names where to look, and the handler macro
+// below has no portable qualified function name to give.
 std::string MemoryExceptionText(int line, const char* file);
 // Throws Quorv_MemoryException with that text.
 [[noreturn]] void RaiseMemoryException(int line, const char* file);

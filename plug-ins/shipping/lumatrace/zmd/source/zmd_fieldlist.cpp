@@ -238,6 +238,14 @@ bool FieldListData::Read(HyperFile* hf, int32_t level) {
   return true;
 }
 
+void FieldListData::FillDescriptionDefaults(BaseContainer* description) {
+  description->SetInt32(21, 440000224);
+  description->SetBool(1019921, false);
+  description->SetBool(1019922, false);
+  description->SetInt32(1019923, 201);
+  for (int32_t id : {440000317, 440000336, 440000316, 440000318, 440000329}) description->SetBool(id, false);
+}
+
 // ---------------------------------------------------------------------------
 // Registry row
 

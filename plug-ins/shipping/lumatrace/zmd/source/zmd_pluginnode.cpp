@@ -51,6 +51,9 @@ NodeData* CreateNodeDataById(int32_t id, bool* known) {
       return new BaseTakeData();
     case TakeIds::kOverride:
       return new BaseOverrideData();
+    // Folders and override groups get their own data classes, not a plain
+    // node data: the element factory, the take folders and the override
+    // groups all rely on finding them; neither stores fields of its own.
     case TakeIds::kFolder:
       return new TakeFolderData();
     case TakeIds::kGroup:

@@ -191,3 +191,15 @@ TEST(FieldLists, CopyOntoTheSameShapeReplacesOnlyChangedLayers) {
 }
 
 }  // namespace
+
+TEST(FieldLists, TypeNameAndDescriptionDefaults) {
+  EXPECT_STREQ(FieldListData::kTypeName, "FIELDLIST");
+  BaseContainer d;
+  FieldListData::FillDescriptionDefaults(&d);
+  EXPECT_EQ(d.GetInt32(21), 440000224);
+  EXPECT_EQ(d.GetInt32(1019923), 201);
+  for (int32_t id : {1019921, 1019922, 440000317, 440000336, 440000316, 440000318, 440000329}) {
+    EXPECT_NE(d.GetDataPointer(id), nullptr) << id;
+    EXPECT_FALSE(d.GetBool(id, true)) << id;
+  }
+}

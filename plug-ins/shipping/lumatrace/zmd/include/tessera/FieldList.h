@@ -83,6 +83,10 @@ class FieldListData {
   bool Write(HyperFile* hf) const;
   bool Read(HyperFile* hf, int32_t level);
 
+  // The value type's name and the defaults of its parameter description.
+  static constexpr const char* kTypeName = "FIELDLIST";
+  static void FillDescriptionDefaults(BaseContainer* description);
+
   int32_t count = 10;
   int32_t flags = 1;
 
