@@ -308,6 +308,24 @@ TEST(TesseraMaterialBase, PluginNamesAndPreviewFlag) {
   EXPECT_FALSE(Contains(b, id110064));
 }
 
+TEST(TesseraMaterialBase, TheFactoryGivesEachTypeItsClassAndKind) {
+  // type asked for, the material's type, its plug-in kind, whether it is a
+  // standard material
+  struct Case {
+    int32_t type, answers, kind;
+    bool standard;
+  } cases[] = {{5703, 5703, 0, true}, {5705, -1, -1, false}, {1011117, 1011117, 1011117, false}};
+  for (const Case& c : cases) {
+    BaseMaterial* m = AllocMaterialByType(c.type);
+    ASSERT_NE(m, nullptr) << c.type;
+    EXPECT_EQ(m->GetType(), c.answers) << c.type;
+    EXPECT_EQ(m->GetRealType(), c.standard ? 5703 : 5705) << c.type;
+    if (!c.standard) EXPECT_EQ(m->GetSubType(), c.kind) << c.type;
+    EXPECT_EQ(dynamic_cast<Material*>(m) != nullptr, c.standard) << c.type;
+    DeleteObj(m);
+  }
+}
+
 TEST(TesseraMaterialBase, CopyKeepsOrSkipsThePreviewAndCopiesExtraData) {
   BaseMaterial a(5705, 8808), b(5705, 8808), c(5705, 8808);
   Paint(*a.GetPreview(), 4, 4);
