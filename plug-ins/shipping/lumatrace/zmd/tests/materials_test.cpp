@@ -240,6 +240,11 @@ TEST(TesseraShader, ChildrenKeepTheirOrderInClonesAndFiles) {
   EXPECT_EQ(names(clone), "012");
   auto* flat = static_cast<BaseShader*>(root->GetClone(kCopyNoChildren, nullptr));
   EXPECT_EQ(flat->GetDown(), nullptr);
+  // The last child is the last one inserted; a shader without children has none.
+  ASSERT_NE(root->GetLastChild(), nullptr);
+  EXPECT_EQ(root->GetLastChild()->GetDataContainer()->GetInt32(77), 20);
+  EXPECT_EQ(root->GetLastChild()->GetNext(), nullptr);
+  EXPECT_EQ(flat->GetLastChild(), nullptr);
 
   const Bytes first = WriteElement(*root, 5707);
   BaseShader back(5707);
