@@ -439,7 +439,9 @@ GeListNode* BaseMaterial::GetClone(int32_t flags, TransArray* trans) {
 
 BaseMaterial* AllocMaterialByType(int32_t type) {
   if (type == MaterialIds::kTypeMaterial) return Material::AllocMaterial();
-  return new BaseMaterial(MaterialIds::kTypePluginMaterial, type);
+  // A bare plug-in material names no kind of its own yet.
+  const int32_t kind = type == MaterialIds::kTypePluginMaterial ? -1 : type;
+  return new BaseMaterial(MaterialIds::kTypePluginMaterial, kind);
 }
 
 }  // namespace Tessera

@@ -75,9 +75,10 @@ bool BaseVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
     SetNodeData(nullptr);
     // Only global illumination is made again from a file: the container
     // read so far wins over what Init writes, then the data converts it.
-    if (vp == GIData::kId) {
-      auto* data = new GIData();
-      if (!data) return false;
+    bool known = false;
+    NodeData* data = AllocVideoPostData(vp, &known);
+    if (known && !data) return false;
+    if (data) {
       BaseContainer saved(*GetDataContainer());
       data->SetNode(this);
       data->Init(this);
@@ -114,6 +115,11 @@ bool BaseVideoPost::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans)
 
 GeListNode* BaseVideoPost::GetClone(int32_t flags, TransArray* trans) {
   return CopyIntoFresh(this, new BaseVideoPost(0), flags, trans);
+}
+
+NodeData* AllocVideoPostData(int32_t id, bool* known) {
+  *known = id == GIData::kId;
+  return *known ? new GIData() : nullptr;
 }
 
 BaseVideoPost* AllocVideoPost(int32_t id) {

@@ -240,6 +240,11 @@ TEST(TesseraShader, ChildrenKeepTheirOrderInClonesAndFiles) {
   EXPECT_EQ(names(clone), "012");
   auto* flat = static_cast<BaseShader*>(root->GetClone(kCopyNoChildren, nullptr));
   EXPECT_EQ(flat->GetDown(), nullptr);
+  // The last child is the last one inserted; a shader without children has none.
+  ASSERT_NE(root->GetLastChild(), nullptr);
+  EXPECT_EQ(root->GetLastChild()->GetDataContainer()->GetInt32(77), 20);
+  EXPECT_EQ(root->GetLastChild()->GetNext(), nullptr);
+  EXPECT_EQ(flat->GetLastChild(), nullptr);
 
   const Bytes first = WriteElement(*root, 5707);
   BaseShader back(5707);
@@ -306,6 +311,24 @@ TEST(TesseraMaterialBase, PluginNamesAndPreviewFlag) {
   // No chunk 110064 (0x0001ADF0) in a standard material.
   const Bytes id110064 = {0x00, 0x01, 0xAD, 0xF0};
   EXPECT_FALSE(Contains(b, id110064));
+}
+
+TEST(TesseraMaterialBase, TheFactoryGivesEachTypeItsClassAndKind) {
+  // type asked for, the material's type, its plug-in kind, whether it is a
+  // standard material
+  struct Case {
+    int32_t type, answers, kind;
+    bool standard;
+  } cases[] = {{5703, 5703, 0, true}, {5705, -1, -1, false}, {1011117, 1011117, 1011117, false}};
+  for (const Case& c : cases) {
+    BaseMaterial* m = AllocMaterialByType(c.type);
+    ASSERT_NE(m, nullptr) << c.type;
+    EXPECT_EQ(m->GetType(), c.answers) << c.type;
+    EXPECT_EQ(m->GetRealType(), c.standard ? 5703 : 5705) << c.type;
+    if (!c.standard) EXPECT_EQ(m->GetSubType(), c.kind) << c.type;
+    EXPECT_EQ(dynamic_cast<Material*>(m) != nullptr, c.standard) << c.type;
+    DeleteObj(m);
+  }
 }
 
 TEST(TesseraMaterialBase, CopyKeepsOrSkipsThePreviewAndCopiesExtraData) {

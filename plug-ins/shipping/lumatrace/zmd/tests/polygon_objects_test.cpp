@@ -57,6 +57,28 @@ BaseContainer* Phong(PolygonObject* o, bool limited, double degrees, bool breaks
 
 }  // namespace
 
+TEST(PolygonObjectTest, EachNamedPolygonSelectionIsStoredInItsOwnChunk) {
+  PolygonObject* o = AllocPolygonObject(4, 2);
+  ASSERT_NE(o, nullptr);
+  using Getter = BaseSelect* (PolygonObject::*)() const;
+  const std::pair<Getter, int32_t> sets[] = {{&PolygonObject::GetPolygonSelection1, 110119},
+                                             {&PolygonObject::GetPolygonSelection2, 110120},
+                                             {&PolygonObject::GetPolygonSelection3, 110128},
+                                             {&PolygonObject::GetPolygonSelection4, 110129},
+                                             {&PolygonObject::GetPolygonSelection5, 110132}};
+  for (const auto& [get, chunk] : sets) {
+    BaseSelect* set = (o->*get)();
+    ASSERT_NE(set, nullptr) << chunk;
+    const Bytes before = WriteElement(*o, 5100);
+    EXPECT_FALSE(Contains(before, ChunkStart(chunk))) << chunk;
+    set->Select(1);
+    const Bytes after = WriteElement(*o, 5100);
+    EXPECT_TRUE(Contains(after, ChunkStart(chunk))) << chunk;
+    set->DeselectAll();
+  }
+  FreePolygonObject(o);
+}
+
 TEST(TesseraPointObjects, TypesAndInstances) {
   struct Case {
     BaseObject* o;

@@ -52,6 +52,20 @@ bool WriteAndRead(T& source, T& dest, int32_t version = 0) {
 // ---------------------------------------------------------------------------
 // Camera
 
+TEST(TesseraVideoPost, OnlyGlobalIlluminationGetsNodeDataWhenRead) {
+  struct Case {
+    int32_t id;
+    bool known;
+  } cases[] = {{1021096, true}, {5, false}, {1023342, false}};
+  for (const Case& c : cases) {
+    bool known = !c.known;
+    NodeData* data = AllocVideoPostData(c.id, &known);
+    EXPECT_EQ(known, c.known) << c.id;
+    EXPECT_EQ(dynamic_cast<GIData*>(data) != nullptr, c.known) << c.id;
+    DeleteObj(data);
+  }
+}
+
 TEST(TesseraCamera, NewCameraDefaultsAndFieldOfView) {
   BaseObject* cam = AllocListElementByType(CameraIds::kType);
   ASSERT_NE(cam, nullptr);

@@ -680,3 +680,20 @@ TEST(ElementGuidTest, ValueAndStoredForm) {
 }
 
 }  // namespace
+
+TEST(CustomValueTest, EachKnownTypeWritesItsOwnLevel) {
+  // The level each known type stamps on the chunk around its data; a reader
+  // of an older build picks its parser by this number. The node preview
+  // (9) and the array of doubles (1) are written at the level their readers
+  // need to take back everything written.
+  const std::pair<int32_t, int32_t> rows[] = {
+      {1000481, 1},   {1000997, 0},   {1009060, 9},   {1009290, 2},   {1009369, 0},   {1009372, 0},
+      {1009398, 0},   {1011131, 2},   {1011153, 9},   {1018397, 0},   {1019655, 1},   {1019660, 3},
+      {1024869, 0},   {1029123, 0},   {1031184, 10},  {100004811, 0}, {180000104, 1}, {200000266, 2},
+      {200000275, 0}, {431000178, 3}, {440000246, 5}, {450000019, 0}};
+  for (const auto& [id, level] : rows) {
+    const CustomDataType* type = FindCustomDataType(id);
+    ASSERT_NE(type, nullptr) << id;
+    EXPECT_EQ(type->level, level) << id;
+  }
+}

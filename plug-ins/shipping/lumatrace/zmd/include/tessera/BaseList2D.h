@@ -231,6 +231,7 @@ class BaseShader : public BaseList4D {
   BaseShader* GetPrevious() const { return static_cast<BaseShader*>(GeListNode::GetPrevious()); }
   BaseShader* GetDown() const { return static_cast<BaseShader*>(GetFirstChild()); }
   BaseShader* GetDownLast() const { return static_cast<BaseShader*>(GetLastChildElement()); }
+  BaseShader* GetLastChild() const { return GetDownLast(); }
   int32_t GetPluginType() const { return GetSubType(); }
 
   // The file name of a bitmap shader (5833); other kinds have none.

@@ -119,6 +119,12 @@ class PolygonObject : public PointObject {
   NgonList* GetMeshNgons();
   UVWTag* AddUVWTag();
   BaseSelect* GetPolygonSelection(int32_t n) const;
+  // The five selection sets by name; the fifth holds the phong-break sides.
+  BaseSelect* GetPolygonSelection1() const { return GetPolygonSelection(1); }
+  BaseSelect* GetPolygonSelection2() const { return GetPolygonSelection(2); }
+  BaseSelect* GetPolygonSelection3() const { return GetPolygonSelection(3); }
+  BaseSelect* GetPolygonSelection4() const { return GetPolygonSelection(4); }
+  BaseSelect* GetPolygonSelection5() const { return GetPolygonSelection(5); }
   // Four normals per polygon, or null (no phong tag, no polygons, no memory).
   Vector32* CalcCornerNormals() const;
   // The typed view of an object that is a polygon object; null for others.

@@ -50,6 +50,9 @@ class BaseVideoPost : public BaseList2D {
 // A video post for an effect id: global illumination (1021096) and the
 // effect 1023342 get their node data, initialised.
 BaseVideoPost* AllocVideoPost(int32_t id);
+// The node data a video post read from a file gets for its id; known is
+// false for the ids without a class of their own.
+NodeData* AllocVideoPostData(int32_t id, bool* known);
 
 // Global illumination: defaults, presets (parameter 1180) and the settings
 // of older program versions converted after the container is read.
