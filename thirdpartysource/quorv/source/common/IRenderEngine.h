@@ -50,6 +50,14 @@ struct RenderQueueEntry {
     uint64_t fValue = 0;
 };
 
+// Some operations keep the names their callers use while the engine's
+// members, and some lists of the engine's operations, name them after what
+// they hold: SetPointSize (also SetPointSizeFactor) stores the point size
+// factor, SetPlanarDimming (SetPlanarFillDimmer) the planar fill dimmer,
+// PushLineSmoothing/PopLineSmoothing (PushDepthFlag/PopDepthFlag) the depth
+// flag stack, PushQueueClearing/PopQueueClearing (PushPassFlag/PopPassFlag)
+// the pass flag stack, SetPolygonOffset/SetBasePolygonOffset
+// (SetDepthOffset/SetBaseDepthOffset) the base depth offset.
 class IRenderEngine {
 public:
     virtual ~IRenderEngine() = default;

@@ -162,7 +162,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         float fraction = 1.0f;
         int32_t sizeFactor = 1;
         PointBudget(total, fReducedDetail, fraction, sizeFactor);
-        program->Uniform1f(u_BasePointSize, static_cast<float>(fPointSize) * static_cast<float>(sizeFactor));
+        program->Uniform1f(u_BasePointSize, static_cast<float>(fPointSizeFactor) * static_cast<float>(sizeFactor));
 
         // Points are lit by half the ambient light, black without lights.
         SetAmbientLight(*program, 0.5f, 0.0f);

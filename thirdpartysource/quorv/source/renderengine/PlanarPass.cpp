@@ -39,8 +39,8 @@ bool IsLines(int32_t kind) { return kind == 1 || kind == 2; }
 
 float RenderEngine::SetPlanarDimming(float factor)
 {
-    fPlanarDimming = std::clamp(factor, 0.0f, 1.0f);
-    return fPlanarDimming;
+    fPlanarFillDimmer = std::clamp(factor, 0.0f, 1.0f);
+    return fPlanarFillDimmer;
 }
 
 int32_t RenderEngine::PlanarProgramId(bool hiddenLine) const
@@ -135,7 +135,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                                    !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1) * (batch->fMeshKind == 0 ? -1 : 1));
                 if (lines)
                     states.SetLineWidth(batch->fLineWeight);
-                float d = fPlanarDimming;
+                float d = fPlanarFillDimmer;
                 if (!(d < 1.0f) || lines || hiddenLine)
                     d = 1.0f;
                 if (d < 1.0f)
@@ -176,7 +176,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             if (mesh->fKind == 0 && (mesh->fFlags & kUndimmed) == 0 && onlyPlanarStep)
                 continue;
             if (dimming && !depthOnly) {
-                const float d = (mesh->fFlags & kUndimmed) != 0 ? 1.0f : fPlanarDimming;
+                const float d = (mesh->fFlags & kUndimmed) != 0 ? 1.0f : fPlanarFillDimmer;
                 if (mesh->fKind != 1 && d == 0.0f)
                     continue;
                 program->Uniform1f(u_PlanarFillDimmer, d);

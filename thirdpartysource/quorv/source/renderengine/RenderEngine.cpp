@@ -68,7 +68,7 @@ bool IsLineKind(int32_t kind) { return kind == 1 || kind == 2; }
 
 RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
 {
-    fQueueClearing.push_back(true);
+    fPassFlagStack.push_back(true);
     fClientFrameBuffer = std::make_unique<FrameBuffer>();
     fSystems->SetRenderEngine(this);
 
@@ -230,14 +230,14 @@ void RenderEngine::PopGLState(bool keepCurrent)
 
 void RenderEngine::PushQueueClearing(bool clear)
 {
-    fQueueClearing.push_back(clear);
+    fPassFlagStack.push_back(clear);
 }
 
 void RenderEngine::PopQueueClearing()
 {
     // The bottom entry stays: the passes always find a top.
-    if (VERIFYMSG(kPopQueueClearing, __LINE__, fQueueClearing.size() > 1, "unmatched pop of the queue clearing"))
-        fQueueClearing.pop_back();
+    if (VERIFYMSG(kPopQueueClearing, __LINE__, fPassFlagStack.size() > 1, "unmatched pop of the queue clearing"))
+        fPassFlagStack.pop_back();
 }
 
 bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
@@ -702,21 +702,21 @@ void RenderEngine::SetClearDepth(double depth)
 
 void RenderEngine::SetBasePolygonOffset(float factor, float units)
 {
-    fBasePolygonOffset[0] = factor;
-    fBasePolygonOffset[1] = units;
+    fBaseDepthOffset[0] = factor;
+    fBaseDepthOffset[1] = units;
 }
 
 void RenderEngine::GetBasePolygonOffset(float pair[2]) const
 {
-    pair[0] = fBasePolygonOffset[0];
-    pair[1] = fBasePolygonOffset[1];
+    pair[0] = fBaseDepthOffset[0];
+    pair[1] = fBaseDepthOffset[1];
 }
 
 void RenderEngine::SetPolygonOffset(float factor, float units)
 {
     // Straight to GL, not through the state stack; a negative zero is zero.
-    const float f = factor + fBasePolygonOffset[0];
-    const float u = units + fBasePolygonOffset[1];
+    const float f = factor + fBaseDepthOffset[0];
+    const float u = units + fBaseDepthOffset[1];
     if (f != 0.0f || u != 0.0f)
         glEnable(GL_POLYGON_OFFSET_FILL);
     else
@@ -1349,7 +1349,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             // Drawing into the engine's colour texture keeps the normals on.
             const int switched = attachmentsOff(!fAlternateTarget);
             PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
-            PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
+            PushState(states, states.fLineSmooth, fDepthFlagStack.back(), &GLStateMgr::SetLineSmooth);
             RenderLineGeometry((b1 & kHiddenLine) != 0);
             RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
             PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);

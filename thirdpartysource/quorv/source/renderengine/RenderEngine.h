@@ -198,7 +198,7 @@ public:
     // The de-emphasized batches of the top level, depth writes off.
     void RenderDeEmphasizedBatches();
     void RenderDeEmphasizedLineBatches(bool hiddenLine);
-    void SetPointSize(double size) override { fPointSize = size; }
+    void SetPointSize(double size) override { fPointSizeFactor = size; }
     // The four shared units (material channels and 2D patterns).
     void ReserveSharedTextureUnits();
     std::shared_ptr<ShaderProgram> SelectMaterialProgram() const;
@@ -431,9 +431,9 @@ public:
 
     // The line-smoothing stack (its top is pushed on GL's around the line
     // step); an unmatched pop is reported and keeps the base entry.
-    void PushLineSmoothing(bool on) override { fLineSmoothing.push_back(on); }
+    void PushLineSmoothing(bool on) override { fDepthFlagStack.push_back(on); }
     void PopLineSmoothing() override;
-    bool LineSmoothing() const { return fLineSmoothing.back(); }
+    bool LineSmoothing() const { return fDepthFlagStack.back(); }
     // While set the client draws into the engine's colour texture: the line
     // step leaves the normals attachment as it is.
     void BeginAlternateTarget() override { fAlternateTarget = true; }
@@ -525,7 +525,7 @@ public:
         return true;
     }
     bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
-    double PointSize() const override { return fPointSize; }
+    double PointSize() const override { return fPointSizeFactor; }
     bool UsesShaderPath() const { return fShaderPath != 0; }
     int32_t GPUVendor() const { return fGPUVendor; }
     // Lets a vendor's workarounds be tried on another GPU.
@@ -600,7 +600,7 @@ private:
     void MakeEffectTargets(int32_t width, int32_t height);
     void ReleaseEffectTargets();
     std::shared_ptr<ShaderProgram> SelectBatchProgram();
-    bool QueuesClear() const { return fQueueClearing.back(); }
+    bool QueuesClear() const { return fPassFlagStack.back(); }
     // Makes `program` current; false when it cannot draw (reported by the caller).
     bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);
     bool BatchAccepted(const Batch& batch) const;
@@ -614,7 +614,7 @@ private:
     float fClearColor[4] = {1, 1, 1, 1};
     double fClearDepth = 1.0;
     std::deque<Camera*> fCameraStack;
-    std::deque<bool> fQueueClearing;
+    std::deque<bool> fPassFlagStack;
     std::shared_ptr<ShaderProgram> fActiveProgram;
     uint8_t fPassFlags[3] = {0, 0, 0};
     int64_t fDrawCounter = 0;
@@ -624,7 +624,7 @@ private:
     bool fBlackBackground = false;
     bool fBlackAndWhiteOnly = false;
     // Copied into the state manager's line smoothing for the line step.
-    std::deque<bool> fLineSmoothing{false};
+    std::deque<bool> fDepthFlagStack{false};
     std::deque<bool> fDepthRenderStack{false};
     int32_t fGPUVendor = 0;
 
@@ -647,7 +647,7 @@ private:
     std::unique_ptr<ShadowMgr> fShadowMgr;
     std::unique_ptr<ShaderMgr> fShaderMgr;
     std::unique_ptr<RenderBackings> fBackings;
-    float fBasePolygonOffset[2] = {0.0f, 0.0f};
+    float fBaseDepthOffset[2] = {0.0f, 0.0f};
     ImageTexture* fDepthStencilTexture = nullptr;
     bool fAlternateTarget = false;
     ImageTexture* fReadColorTexture = nullptr;
@@ -669,8 +669,8 @@ private:
     // set in moving frames. It chooses the cameras' own index ranges and the
     // reduced shadow variant of the lit programs.
     bool fReducedDetail = false;
-    double fPointSize = 1.0;
-    float fPlanarDimming = 1.0f;
+    double fPointSizeFactor = 1.0;
+    float fPlanarFillDimmer = 1.0f;
     // The batch-queue list handed to one 2D group (kept: a frame allocates nothing).
     std::vector<std::vector<Batch*>*> fPlanarQueues;
     std::vector<DrawList2DData> fTransparentFlat;

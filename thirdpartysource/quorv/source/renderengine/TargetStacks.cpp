@@ -187,9 +187,9 @@ std::string RenderEngine::DescribeLastMemBlock()
 
 void RenderEngine::PopLineSmoothing()
 {
-    if (VERIFYMSG("Quorv::RenderEngine::PopLineSmoothing", __LINE__, fLineSmoothing.size() > 1,
+    if (VERIFYMSG("Quorv::RenderEngine::PopLineSmoothing", __LINE__, fDepthFlagStack.size() > 1,
                   "unmatched pop of the line smoothing"))
-        fLineSmoothing.pop_back();
+        fDepthFlagStack.pop_back();
 }
 
 bool RenderEngine::SetRenderTarget(FrameBuffer* target)
