@@ -200,12 +200,12 @@ public:
     bool SetMaterial(uint64_t) override { return true; }
     bool GetColorTexture(TextureImage& image) override
     {
-        return fColorImage.pixels != nullptr && ImageOf(&fColorImage, image);
+        return ImageOf(&fColorImage, image);
     }
     bool GetMaskTexture(const void*& pixels, int32_t& width, int32_t& height, int32_t& bytesPerPixel,
                         int32_t& bytesPerRow, bool&, bool&) override
     {
-        return fMaskImage.pixels != nullptr && ImageOf(&fMaskImage, pixels, width, height, bytesPerPixel, bytesPerRow);
+        return ImageOf(&fMaskImage, pixels, width, height, bytesPerPixel, bytesPerRow);
     }
     bool GetTextureColor(int32_t& mode, float rgb[3]) override
     {
@@ -282,14 +282,16 @@ void CompactRows(ImageTexture& record)
 bool ImageOf(const ImageTexture* image, const void*& pixels, int32_t& width, int32_t& height, int32_t& channels,
              int32_t& bytesPerRow)
 {
-    if (image != nullptr && image->pixels != nullptr) {
-        pixels = image->pixels;
-        width = image->width;
-        height = image->height;
-        channels = ChannelsOfPixelFormat(static_cast<uint32_t>(image->pixelFormat));
-        bytesPerRow = static_cast<int32_t>(image->rowBytes);
-    }
-    return pixels != nullptr;
+    // Without pixels the outputs stay as the caller set them and the answer
+    // is false, whatever they held.
+    if (image == nullptr || image->pixels == nullptr)
+        return false;
+    pixels = image->pixels;
+    width = image->width;
+    height = image->height;
+    channels = ChannelsOfPixelFormat(static_cast<uint32_t>(image->pixelFormat));
+    bytesPerRow = static_cast<int32_t>(image->rowBytes);
+    return true;
 }
 
 bool ImageOf(const ImageTexture* image, TextureImage& out)

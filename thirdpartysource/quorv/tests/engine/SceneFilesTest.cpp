@@ -943,3 +943,36 @@ TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
     EXPECT_TRUE(none.begun.empty());
     EXPECT_TRUE(noMaterials.ids.empty());
 }
+
+// An image without pixels is no image, whatever the caller's outputs held
+// before the call: they stay as they were and the answer is false.
+TEST(ImageOfTest, NoPixelsAnswersFalseAndLeavesTheOutputs)
+{
+    int stale = 0;
+    ImageTexture empty(nullptr);
+    const ImageTexture* images[] = {nullptr, &empty};
+    for (const ImageTexture* image : images) {
+        const void* pixels = &stale;
+        int32_t width = 7, height = 5, channels = 3, row = 21;
+        EXPECT_FALSE(ImageOf(image, pixels, width, height, channels, row));
+        EXPECT_EQ(pixels, &stale);
+        EXPECT_EQ(width, 7);
+        EXPECT_EQ(row, 21);
+    }
+    unsigned char bytes[2 * 3 * 4] = {};
+    ImageTexture filled(nullptr);
+    filled.ownsPixels = false;
+    filled.pixels = bytes;
+    filled.width = 3;
+    filled.height = 2;
+    filled.rowBytes = 12;
+    filled.pixelFormat = static_cast<GL::PixelFormat>(4);
+    const void* pixels = nullptr;
+    int32_t width = 0, height = 0, channels = 0, row = 0;
+    ASSERT_TRUE(ImageOf(&filled, pixels, width, height, channels, row));
+    EXPECT_EQ(pixels, bytes);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(channels, 4);
+    EXPECT_EQ(row, 12);
+}
