@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Quorv {
 
 class Batch;
+class BatchBacking;
+struct ClipPolyhedron;
 struct DrawList2DData;
 class FrameBuffer;
 class GLStateMgr;
@@ -50,48 +54,409 @@ struct RenderQueueEntry {
     uint64_t fValue = 0;
 };
 
-// Some operations keep the names their callers use while the engine's
-// members, and some lists of the engine's operations, name them after what
-// they hold: SetPointSize (also SetPointSizeFactor) stores the point size
-// factor, SetPlanarDimming (SetPlanarFillDimmer) the planar fill dimmer,
-// PushLineSmoothing/PopLineSmoothing (PushDepthFlag/PopDepthFlag) the depth
-// flag stack, PushQueueClearing/PopQueueClearing (PushPassFlag/PopPassFlag)
-// the pass flag stack, SetPolygonOffset/SetBasePolygonOffset
-// (SetDepthOffset/SetBaseDepthOffset) the base depth offset.
+// The operations of the render engine in the order of its table of
+// operations (the destructor is slot 0; each slot's number is in the margin
+// comment). Two lists of that table name many slots differently; the code
+// keeps one name per slot, and where a slot is known by another name as
+// well, that name follows the slot number: slot 6 SetupFixedFunctionLights,
+// 7 RenderFixedFunctionObject, 8 ResetFixedFunctionState, 9
+// SetHighlightStyle, 10 InsertMesh, 12 PassThrough, 13
+// RemoveMeshFromAllBatches, 15 RemoveAllMeshes, 19 HasNothingToRender, 21
+// RenderToTarget, 22 ShowDepthTexture, 23 ShowShadowMap, 25 SetBackground,
+// 26 RemoveBackground, 27 GetBackground, 32 BlitToClient, 39
+// SetPointSizeFactor, 40 to 43 the three effects' switches, 44
+// ApplyPostProcess, 45 SetPostProcessTargets, 46 SetPlanarFillDimmer, 48
+// SetBlackAndWhite, 49 GetObjectRenderData, 56 SetSectionCapParameters, 63
+// BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
+// EnableColorAttachment, 67 GetOutputFrameBuffer, 68 GetColorTexture, 75
+// DrawBackgroundGeometry, 76 GetDepthTexture, 77 ClearAllQueues, 78
+// ClearGeometryQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
+// stack), 84 ClearCropLists, 85/86 PushPassFlag/PopPassFlag (the pass flag
+// stack), 87 to 90 ResolveFrame, ReleaseTarget, ResolveFrameFresh and
+// ReleaseTargetAgain, 91/92 BeginAlternateTarget/EndAlternateTarget, 93
+// SetDepthOffset, 94 SetBaseDepthOffset, 95 MarkProgramsDirty, 96
+// ReloadPrograms, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
+// 102 VisitMeshesWith, 103 VisitMeshes, 104 RefreshMesh, 105
+// ForEachMeshLocked, 106 GetMemBlocksReport, 107 DescribeLastMemBlock, 108
+// ForEachBatchList, 109 EmptyHook3, 110 GetLabel.
+// The engine's own operations that the table does not list follow slot 111,
+// so that they move no slot of the table.
 class IRenderEngine {
 public:
-    virtual ~IRenderEngine() = default;
-    virtual GLStateMgr* GetGLStateMgr() = 0;
-    // Bytes of textures and buffers the engine has in video memory.
-    virtual int64_t* GetVideoMemoryTotal() = 0;
-    // The engine's program table; null for an engine that draws without one.
-    virtual ShaderMgr* GetShaderMgr() { return nullptr; }
+    using BatchFilter = std::function<bool(const Batch&)>;
+    using GeometryFilter = std::function<bool(const Mesh&)>;
+    using BackingVisit = std::function<bool(BatchBacking*)>;
+    // What an update of every backing is given: a byte that stops the walk
+    // when it turns true (null: never) and a job the change handling runs.
+    struct BackingUpdate {
+        const bool* fCancel = nullptr;
+        std::function<void()> fJob;
+    };
+
+    virtual ~IRenderEngine() = default;  // 0
+
+    // The frame operations of the render engine. An engine without frames
+    // (a test double) keeps the defaults: nothing queued, nothing drawn.
+    virtual void PushCamera(Camera* camera) { (void)camera; }  // 1
+    virtual void PopCamera() {}                                // 2
+    // The camera that auto-rotating meshes face while it is on top (not
+    // owned; the caller keeps it alive until its pop).
+    virtual void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { (void)camera; }  // 3
+    virtual void PopAutoRotatingCamera() {}                                                  // 4
+    // Queues one object drawn on its own (not in a batch) for the camera.
+    virtual bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t displayMode, Camera* camera)  // 5
+    {
+        (void)mesh, (void)instance, (void)displayMode, (void)camera;
+        return false;
+    }
+    // Immediate drawing of single instances over a drawn frame (the dynamic
+    // objects): the begin sets up the lights and answers how many GL lights
+    // it enabled, which each draw and the end are given back.
+    virtual int32_t BeginFixedFunction() { return 0; }  // 6
+    virtual void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera& camera,
+                                   int32_t lights, uint8_t option)  // 7
+    {
+        (void)object, (void)instance, (void)flags, (void)camera, (void)lights, (void)option;
+    }
+    virtual void EndFixedFunction(int32_t lights) { (void)lights; }  // 8
+    // The look of instances drawn that way whose highlight code (bits 0x1F8
+    // of their flags) is `key`: lines in `line` and widened by `widening`,
+    // faces in `fill`. A second call for a key replaces its entry.
+    virtual void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)  // 9
+    {
+        (void)key, (void)line, (void)fill, (void)widening;
+    }
+    // Gives one level of the pair a place in a batch of `batches` (a node's
+    // batch list); answers whether the level now belongs to a batch.
+    virtual bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+                         std::list<Batch*>& batches)  // 10
+    {
+        (void)mesh, (void)instance, (void)level, (void)forbidSharing, (void)batches;
+        return false;
+    }
+    // Rewrites the stacking value of one mesh (by index in the display
+    // mode's class) in its batch's vertex store; false without such a mesh.
+    virtual bool UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex)  // 11
+    {
+        (void)object, (void)displayMode, (void)meshIndex;
+        return false;
+    }
+    // Called after a backing published changes; answers the backing.
+    virtual BatchBacking* OnBackingUpdated(BatchBacking* backing, bool changed)  // 12
+    {
+        (void)changed;
+        return backing;
+    }
     // Takes every loaded level of the pair out of its batch (final: the pair
     // leaves the tree for good and its storage is freed). Answers true.
-    virtual bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
+    virtual bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)  // 13
     {
         (void)mesh, (void)instance, (void)final;
         return true;
     }
+    // Takes one level of the pair out of its batch and, with `freeData`, frees
+    // its blocks in the backing too. Answers whether the batch held it; an
+    // engine without batches holds nothing.
+    virtual bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData)  // 14
+    {
+        (void)mesh, (void)instance, (void)level, (void)freeData;
+        return false;
+    }
     // Frees every batch slot of the instance's planar meshes (the meshes a
     // crop draws); an engine without batches holds none.
-    virtual void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance)
+    virtual void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance)  // 15
     {
         (void)object, (void)instance;
     }
+    // Queues a visible batch for the passes; answers whether it was accepted.
+    virtual bool QueueBatch(Batch* batch, int32_t unused, bool capsOnly)  // 16
+    {
+        (void)batch, (void)unused, (void)capsOnly;
+        return false;
+    }
+    virtual bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name)  // 17
+    {
+        (void)query, (void)name;
+        return true;
+    }
+    // Runs the passes the three flag bytes select; answers the indices drawn.
+    virtual int64_t Render(const uint8_t flags[3])  // 18
+    {
+        (void)flags;
+        return 0;
+    }
+    // Whether every queue the three pass-flag bytes select is empty: an
+    // engine that keeps no queues of its own is asked to draw whenever a
+    // step is selected.
+    virtual bool AreQueuesEmpty(const uint8_t mask[3]) const  // 19
+    {
+        return mask[0] == 0 && mask[1] == 0 && mask[2] == 0;
+    }
+    virtual bool RenderBackground() { return false; }  // 20
+    // Draws only what was queued with `key`.
+    virtual int64_t RenderFiltered(uint64_t key, const uint8_t flags[3])  // 21
+    {
+        (void)key;
+        return Render(flags);
+    }
+    // The debug views a frame ends with: the frame's depth for `camera`, and
+    // the depth of one shadow map, by its running number over every light
+    // frustum of the shadow manager (-1: none).
+    virtual void ShowFrameDepth(const Camera& camera) { (void)camera; }             // 22
+    virtual void ShowShadowMapDepth(int64_t lightFrustum) { (void)lightFrustum; }  // 23
+    // The red square of a recent failed check, bottom left; answers whether
+    // it was drawn.
+    virtual bool ShowAssertGraphic() { return false; }  // 24
+    virtual void SetCurrentBackground(BackgroundData* background) { (void)background; }  // 25
     // The background is about to be destroyed: the engine drops it when it is
-    // the current one (and a horizon background's slot).
-    virtual void ForgetBackground(BackgroundData* background) { (void)background; }
+    // the current one (and a horizon background's slot); answers whether a
+    // slot was given back.
+    virtual bool ForgetBackground(BackgroundData* background)  // 26
+    {
+        (void)background;
+        return false;
+    }
+    virtual BackgroundData* GetCurrentBackground() { return nullptr; }  // 27
+    // Filters: while a filter is on top, only what it accepts is drawn.
+    virtual void PushBatchFilter(BatchFilter filter) { (void)filter; }           // 28
+    virtual void PopBatchFilter() {}                                             // 29
+    virtual void PushGeometryFilter(GeometryFilter filter) { (void)filter; }     // 30
+    virtual void PopGeometryFilter() {}                                          // 31
+    virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)  // 32
+    {
+        (void)x, (void)y, (void)width, (void)height, (void)destination;
+    }
+    // Restricts the following drawing to the screen region of the crop's
+    // fill (answers whether the crop is in force); the pop lifts it and
+    // draws the crop's border.
+    virtual bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)  // 33
+    {
+        (void)crop, (void)instance, (void)camera;
+        return false;
+    }
+    virtual void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)  // 34
+    {
+        (void)crop, (void)instance, (void)camera;
+    }
+    // Occlusion queries: the GL objects of a query geometry, the query of one
+    // frame and its result.
+    virtual void CreateOcclusionQuery(OcclusionQuery& query) { (void)query; }  // 35
+    virtual void DeleteQuery(uint32_t* name) { (void)name; }                  // 36
+    virtual int32_t DeleteOcclusionQuery(OcclusionQuery& query)               // 37
+    {
+        (void)query;
+        return 0;
+    }
+    virtual uint32_t GetQueryResult(OctNodeCulling& record)  // 38
+    {
+        (void)record;
+        return 0;
+    }
+    // The point size factor of the frame's options.
+    virtual void SetPointSize(double size) { (void)size; }  // 39
+    // Display settings: screen-space effects (each stored on only where the
+    // multi-target framebuffer test passed).
+    virtual void SetScreenFilter(bool enable) { (void)enable; }             // 40
+    virtual void SetAmbientOcclusionEnabled(bool enable) { (void)enable; }  // 41
+    virtual bool SetAmbientOcclusion(bool enable, double first, double second)  // 42
+    {
+        (void)enable, (void)first, (void)second;
+        return false;
+    }
+    virtual bool SetEdges(bool enable, int16_t creaseAngle, int32_t width)  // 43
+    {
+        (void)enable, (void)creaseAngle, (void)width;
+        return false;
+    }
+    virtual void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion)  // 44
+    {
+        (void)edges, (void)antiAliasing, (void)occlusion;
+    }
+    // The host's tile description for the screen-space effects (the
+    // whole-image size changes only with `wholeImage`).
+    virtual void SetEffectViewport(const double viewport[4], int32_t tileWidth, int32_t tileHeight,
+                                   int32_t tileColumn, int32_t tileRow, int32_t tileColumns, int32_t tileRows,
+                                   bool wholeImage)  // 45
+    {
+        (void)viewport, (void)tileWidth, (void)tileHeight, (void)tileColumn, (void)tileRow, (void)tileColumns,
+            (void)tileRows, (void)wholeImage;
+    }
+    // The scene's dimming of de-emphasized 2D objects (clamped to [0, 1];
+    // answers the stored factor).
+    virtual float SetPlanarDimming(float factor) { return factor; }  // 46
+    virtual void SetBlackBackground(bool black) { (void)black; }     // 47
+    virtual void SetBlackAndWhiteOnly(bool only) { (void)only; }     // 48
+    // Publishes every backing, then gives every placed pair that is not in a
+    // batch yet its last level; nothing off the shader path.
+    virtual void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) { (void)objects; }  // 49
+    // Draws the shadows the scene casts on the ground plane (after the
+    // opaque pass); false when the ground plane is off or nothing was drawn.
+    virtual bool RenderGroundShadows() { return false; }  // 50
+    virtual GLStateMgr* GetGLStateMgr() = 0;              // 51
+    // Brackets a frame: the GL state recorded for the key, then (unless
+    // keepCurrent) the engine's defaults on top; the pop restores both.
+    virtual void PushGLState(uint16_t key, bool keepCurrent) { (void)key, (void)keepCurrent; }  // 52
+    virtual void PopGLState(bool keepCurrent) { (void)keepCurrent; }                            // 53
+    // The lighting engine's packed lights, borrowed until the next call;
+    // `several`: more than one lit instance was counted.
+    virtual bool SetLights(const LightList* spot, const LightList* directional, const LightList* point,
+                           bool several)  // 54
+    {
+        (void)spot, (void)directional, (void)point, (void)several;
+        return true;
+    }
+    virtual int32_t ClearLights() { return 1; }  // 55
+    // The section box and the two cap colours the caps are drawn with;
+    // false (nothing stored) while there is no section-cap target.
+    virtual bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
+                                   const std::array<float, 4>& second)  // 56
+    {
+        (void)box, (void)first, (void)second;
+        return false;
+    }
+    virtual bool EnableSectionCaps() { return false; }   // 57
+    virtual bool DisableSectionCaps() { return false; }  // 58
+    // While the top is true a frame writes depth only.
+    virtual void PushDepthRender(bool depthOnly) { (void)depthOnly; }  // 59
+    virtual void PopDepthRender() {}                                   // 60
+    virtual bool IsDepthRender() const { return false; }               // 61
+    virtual void SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32_t depthTexture, int32_t width,
+                              int32_t height)  // 62
+    {
+        (void)framebuffer, (void)colorTexture, (void)depthTexture, (void)width, (void)height;
+    }
+    virtual void BindOutputFrameBuffer(bool keepLevel) { (void)keepLevel; }  // 63
+    // Makes `target` (null: the client framebuffer) current and binds it;
+    // answers whether GL took the binding.
+    virtual bool SetRenderTarget(FrameBuffer* target)  // 64
+    {
+        (void)target;
+        return false;
+    }
+    virtual void BeginFrame(uint16_t flags, bool clearColor) { (void)flags, (void)clearColor; }  // 65
+    virtual bool SetColorAttachment0(bool enable)  // 66
+    {
+        (void)enable;
+        return false;
+    }
+    virtual FrameBuffer* GetClientFrameBuffer() { return nullptr; }     // 67
+    virtual ImageTexture* GetClientColorTexture() { return nullptr; }  // 68
+    virtual void GetClearColor(float color[4]) const { color[0] = color[1] = color[2] = color[3] = 0.0f; }  // 69
+    virtual void SetClearColor(const float color[4]) { (void)color; }  // 70
+    virtual double GetClearDepth() const { return 1.0; }               // 71
+    virtual void SetClearDepth(double depth) { (void)depth; }          // 72
+    virtual void ClearDepthBuffer() {}                                 // 73
+    virtual bool DrawHorizon() { return false; }                       // 74
+    // Draws a skybox background around `camera`; false when the background
+    // is no skybox (then the other backgrounds are tried).
+    virtual bool DrawSkybox(Camera& camera)  // 75
+    {
+        (void)camera;
+        return false;
+    }
+    virtual ImageTexture* GetClientDepthTexture() { return nullptr; }  // 76
+    virtual void ClearRenderQueues() {}                                // 77
+    virtual void ClearPlanarQueues() {}                                // 78
+    virtual void ClearTransparentQueues() {}                           // 79
+    virtual void PushTransparentQueues() {}                            // 80
+    virtual void PopTransparentQueues() {}                             // 81
+    virtual void PushLineSmoothing(bool on) { (void)on; }              // 82
+    virtual void PopLineSmoothing() {}                                 // 83
+    // Empties the two crop lists (normal and de-emphasized).
+    virtual void ClearCropDrawLists() {}                     // 84
+    virtual void PushQueueClearing(bool clear) { (void)clear; }  // 85
+    virtual void PopQueueClearing() {}                           // 86
+    // The engine's depth-stencil texture on the current target, cleared at
+    // its first push since the last reset (the cleared form resets first).
+    virtual void PushDepthStencilTexture() {}         // 87
+    virtual void PopDepthStencilTexture() {}          // 88
+    virtual void PushClearedDepthStencilTexture() {}  // 89
+    virtual void PopClearedDepthStencilTexture() {}   // 90
+    // While selected the client draws into the engine's colour texture, and
+    // the section caps and effects size themselves by the client's.
+    virtual void SelectClientColorTexture() {}    // 91
+    virtual void ClearColorTextureSelection() {}  // 92
+    // Fill offset of base + (factor, units), on when either sum is non-zero.
+    virtual void SetPolygonOffset(float factor, float units) { (void)factor, (void)units; }  // 93
+    // The base pair that every polygon offset adds to what it is given.
+    virtual void SetBasePolygonOffset(float factor, float units) { (void)factor, (void)units; }  // 94
+    // The lit programs are rebuilt before the next frame draws.
+    virtual void RequestShaderReload() {}  // 95
+    // Every program again from its sources.
+    virtual void ReloadShaders() {}  // 96
+    // The frame's shading options.
+    virtual void SetShadingOptions(const RenderOptions& options) { (void)options; }  // 97
+    // The cap planes follow the camera on top of the camera stack.
+    virtual void UpdateSectionCapClipPlanes() {}  // 98
+    // Bytes of textures and buffers the engine has in video memory.
+    virtual uint64_t* GetVideoMemoryTotal() = 0;  // 99
+    // No operation; the geometry engine's idle step passes its busy flag.
+    virtual void EmptyHook1(bool busy) { (void)busy; }  // 100
+    virtual void EmptyHook2() {}                        // 101
+    // UpdateAllBackings with the byte and no job.
+    virtual bool RunOnBackings(const bool* cancel)  // 102
+    {
+        (void)cancel;
+        return false;
+    }
+    // One change-handling step per backing, on the GL thread or off it;
+    // answers whether anything was published.
+    virtual bool UpdateAllBackings(const BackingUpdate& update)  // 103
+    {
+        (void)update;
+        return false;
+    }
+    // Readies a backing for drawing (its vertex arrays, its pending
+    // changes); answers whether anything was uploaded.
+    virtual bool FlushBacking(BatchBacking* backing)  // 104
+    {
+        (void)backing;
+        return false;
+    }
+    // Streams to video memory every level written for drawing and not yet
+    // uploaded, after dropping the frame-rate jobs still queued; answers
+    // whether anything was uploaded. An engine without buffers has nothing.
+    virtual bool FlushAllBackings() { return false; }  // 105
+    // Texts for the console: the backings' buffer memory, the free block at
+    // the end of each backing's buffers.
+    virtual std::string ReportBufferMemory() { return {}; }     // 106
+    virtual std::string GetLastMemBlockReport() { return {}; }  // 107
+    // Every batch backing (six groups of four lists, each from its last
+    // entry) until the callable answers false.
+    virtual void ForEachBatchBacking(const BackingVisit& visit) { (void)visit; }  // 108
+    // Recovers fragmented buffer memory; this engine's buffers need nothing.
+    virtual void Defragment() {}                               // 109
+    virtual std::string GetStatsText() { return {}; }          // 110
+    virtual std::string GetStatsTitle() { return {}; }         // 111
+
+    // The engine's program table; null for an engine that draws without one.
+    virtual ShaderMgr* GetShaderMgr() { return nullptr; }
     // The frame's render queue; null for an engine that keeps none.
     virtual std::vector<RenderQueueEntry>* GetRenderQueue() { return nullptr; }
     // The engine's batch backings; null for an engine without them.
     virtual RenderBackings* GetBatchBackings() { return nullptr; }
-    // Recovers fragmented buffer memory; this engine's buffers need nothing.
-    virtual void Defragment() {}
-    // Streams to video memory every level written for drawing and not yet
-    // uploaded, after dropping the frame-rate jobs still queued; answers
-    // whether anything was uploaded. An engine without buffers has nothing.
-    virtual bool FinishStream() { return false; }
+    // The occlusion box of an octree node (centre and half extents) with its
+    // GL objects made; null where the engine draws no queries. Freed with
+    // FreeOcclusionBox.
+    virtual OcclusionQuery* NewOcclusionBox(const double center[3], const double halfSize[3])
+    {
+        (void)center, (void)halfSize;
+        return nullptr;
+    }
+    virtual void FreeOcclusionBox(OcclusionQuery* box) { (void)box; }
+    // Draws one frame and answers the number of draw calls it made.
+    virtual int32_t Render() { return 0; }
+    // The size of a point in pixels (the texture-resolution steps scale with it).
+    virtual double PointSize() const { return 1.0; }
+    virtual void GetBasePolygonOffset(float pair[2]) const { pair[0] = pair[1] = 0.0f; }
+    // Leaves no program bound, so that the client draws with GL's own state.
+    virtual void ReleaseProgram() {}
+
+    // The section box given by its corners, inward planes, centre and half
+    // extents, stored through SetSectionCapData.
+    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                 const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                 const double halfSize[3], const float first[4], const float second[4]);
     // Runs `visit` under the engine's mesh lock, telling it whether the
     // caller is the GL thread, and answers its result (an empty callable
     // answers true: nothing held the visit up). Without GL rendering it
@@ -104,279 +469,7 @@ public:
         std::lock_guard<std::mutex> lock(fMeshMutex);
         return visit ? visit(ownerThread) : true;
     }
-    // Takes one level of the pair out of its batch and, with `freeData`, frees
-    // its blocks in the backing too. Answers whether the batch held it; an
-    // engine without batches holds nothing.
-    virtual bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData)
-    {
-        (void)mesh, (void)instance, (void)level, (void)freeData;
-        return false;
-    }
-    // Gives one level of the pair a place in a batch of `batches` (a node's
-    // batch list); answers whether the level now belongs to a batch.
-    virtual bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
-                         std::list<Batch*>& batches)
-    {
-        (void)mesh, (void)instance, (void)level, (void)forbidSharing, (void)batches;
-        return false;
-    }
-    // Queues one object drawn on its own (not in a batch) for the camera.
-    virtual bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t displayMode, Camera* camera)
-    {
-        (void)mesh, (void)instance, (void)displayMode, (void)camera;
-        return false;
-    }
-    // The occlusion box of an octree node (centre and half extents) with its
-    // GL objects made; null where the engine draws no queries. Freed with
-    // FreeOcclusionBox.
-    virtual OcclusionQuery* NewOcclusionBox(const double center[3], const double halfSize[3])
-    {
-        (void)center, (void)halfSize;
-        return nullptr;
-    }
-    virtual void FreeOcclusionBox(OcclusionQuery* box) { (void)box; }
-    // The lighting engine's packed lights, borrowed until the next call;
-    // `several`: more than one lit instance was counted.
-    // Rewrites the stacking value of one mesh (by index in the display
-    // mode's class) in its batch's vertex store; false without such a mesh.
-    virtual bool UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex)
-    {
-        (void)object, (void)displayMode, (void)meshIndex;
-        return false;
-    }
-    virtual bool SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool several)
-    {
-        (void)spot, (void)directional, (void)point, (void)several;
-        return true;
-    }
-    virtual int32_t ClearLights() { return 1; }
-    // The lit programs are rebuilt before the next frame draws.
-    virtual void RequestShaderReload() {}
-    // Draws one frame and answers the number of draw calls it made.
-    virtual int32_t Render() { return 0; }
 
-    // The frame operations of the render engine, in its order. An engine
-    // without frames (a test double) keeps the defaults: nothing queued,
-    // nothing drawn.
-    virtual void PushCamera(Camera* camera) { (void)camera; }
-    virtual void PopCamera() {}
-    // Queues a visible batch for the passes; answers whether it was accepted.
-    virtual bool QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
-    {
-        (void)batch, (void)unused, (void)capsOnly;
-        return false;
-    }
-    // Runs the passes the three flag bytes select; answers the indices drawn.
-    virtual int64_t Render(const uint8_t flags[3])
-    {
-        (void)flags;
-        return 0;
-    }
-    virtual bool AreQueuesEmpty() const { return true; }
-    virtual bool RenderBackground() { return false; }
-    // Draws a skybox background around `camera`; false when the background
-    // is no skybox (then the other backgrounds are tried).
-    virtual bool DrawSkybox(Camera& camera)
-    {
-        (void)camera;
-        return false;
-    }
-    virtual void SetCurrentBackground(BackgroundData* background) { (void)background; }
-    virtual BackgroundData* GetCurrentBackground() { return nullptr; }
-    virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)
-    {
-        (void)x, (void)y, (void)width, (void)height, (void)destination;
-    }
-    virtual bool SetColorAttachment0(bool enable)
-    {
-        (void)enable;
-        return false;
-    }
-    virtual FrameBuffer* GetClientFrameBuffer() { return nullptr; }
-    virtual ImageTexture* GetClientColorTexture() { return nullptr; }
-    virtual void GetClearColor(float color[4]) const { color[0] = color[1] = color[2] = color[3] = 0.0f; }
-    virtual void SetClearColor(const float color[4]) { (void)color; }
-    virtual double GetClearDepth() const { return 1.0; }
-    virtual void SetClearDepth(double depth) { (void)depth; }
-    virtual void ClearDepthBuffer() {}
-    virtual ImageTexture* GetClientDepthTexture() { return nullptr; }
-    virtual void SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32_t depthTexture, int32_t width,
-                              int32_t height)
-    {
-        (void)framebuffer, (void)colorTexture, (void)depthTexture, (void)width, (void)height;
-    }
-    virtual void BeginFrame(uint16_t flags, bool clearColor) { (void)flags, (void)clearColor; }
-    // Brackets a frame: the GL state recorded for the key, then (unless
-    // keepCurrent) the engine's defaults on top; the pop restores both.
-    virtual void PushGLState(uint16_t key, bool keepCurrent) { (void)key, (void)keepCurrent; }
-    virtual void PopGLState(bool keepCurrent) { (void)keepCurrent; }
-    // Occlusion queries: the GL objects of a query geometry, the query of one
-    // frame and its result.
-    virtual void CreateOcclusionQuery(OcclusionQuery& query) { (void)query; }
-    virtual void DeleteQuery(uint32_t* name) { (void)name; }
-    virtual int32_t DeleteOcclusionQuery(OcclusionQuery& query)
-    {
-        (void)query;
-        return 0;
-    }
-    virtual uint32_t GetQueryResult(OctNodeCulling& record)
-    {
-        (void)record;
-        return 0;
-    }
-    virtual bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name)
-    {
-        (void)query, (void)name;
-        return true;
-    }
-    // Display settings: screen-space effects (each stored on only where the
-    // multi-target framebuffer test passed), 2D colour switches, section caps.
-    virtual void SetScreenFilter(bool enable) { (void)enable; }
-    virtual void SetAmbientOcclusionEnabled(bool enable) { (void)enable; }
-    virtual bool SetAmbientOcclusion(bool enable, double first, double second)
-    {
-        (void)enable, (void)first, (void)second;
-        return false;
-    }
-    virtual bool SetEdges(bool enable, int16_t creaseAngle, int32_t width)
-    {
-        (void)enable, (void)creaseAngle, (void)width;
-        return false;
-    }
-    virtual void SetBlackBackground(bool black) { (void)black; }
-    virtual void SetBlackAndWhiteOnly(bool only) { (void)only; }
-    virtual bool EnableSectionCaps() { return false; }
-    virtual bool DisableSectionCaps() { return false; }
-    // The cap planes follow the camera on top of the camera stack.
-    virtual void UpdateSectionCapClipPlanes() {}
-    // The section box (its corners, inward planes, centre and half extents)
-    // and the two cap colours the caps are drawn with; false (nothing
-    // stored) while there is no section-cap target.
-    virtual bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
-                                         const std::vector<std::array<double, 4>>& planes, const double center[3],
-                                         const double halfSize[3], const float first[4], const float second[4])
-    {
-        (void)corners, (void)planes, (void)center, (void)halfSize, (void)first, (void)second;
-        return false;
-    }
-    // The camera that auto-rotating meshes face while it is on top (not
-    // owned; the caller keeps it alive until its pop).
-    virtual void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { (void)camera; }
-    virtual void PopAutoRotatingCamera() {}
-    // Restricts the following drawing to the screen region of the crop's
-    // fill (answers whether the crop is in force); the pop lifts it and
-    // draws the crop's border.
-    virtual bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)
-    {
-        (void)crop, (void)instance, (void)camera;
-        return false;
-    }
-    virtual void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)
-    {
-        (void)crop, (void)instance, (void)camera;
-    }
-    // The engine's depth-stencil texture on the current target (cleared on
-    // its first push, or on every push of the cleared form).
-    virtual void PushDepthStencilTexture() {}
-    virtual void PopDepthStencilTexture() {}
-    virtual void PushClearedDepthStencilTexture() {}
-    virtual void PopClearedDepthStencilTexture() {}
-    // The target of transparent and stacked 2D items, cleared once a frame
-    // (the fresh form clears it again); the release gives the frame's
-    // attachments back.
-    virtual void ResolveFrame(const std::vector<DrawList2DData>& items) { (void)items; }
-    virtual void ReleaseTarget() {}
-    virtual void ResolveFrameFresh(const std::vector<DrawList2DData>& items) { (void)items; }
-    virtual void ReleaseTargetAgain() {}
-    virtual void ClearRenderQueues() {}
-    // Draws the shadows the scene casts on the ground plane (after the
-    // opaque pass); false when the ground plane is off or nothing was drawn.
-    virtual bool RenderGroundShadows() { return false; }
-    // The size of a point in pixels (the texture-resolution steps scale with it).
-    virtual double PointSize() const { return 1.0; }
-    virtual void ClearTransparentQueues() {}
-    virtual void PushTransparentQueues() {}
-    virtual void PopTransparentQueues() {}
-    // While the top is true a frame writes depth only.
-    virtual void PushDepthRender(bool depthOnly) { (void)depthOnly; }
-    virtual void PopDepthRender() {}
-    virtual bool IsDepthRender() const { return false; }
-    virtual void PushQueueClearing(bool clear) { (void)clear; }
-    virtual void PopQueueClearing() {}
-    // The base pair that every polygon offset adds to what it is given.
-    virtual void SetBasePolygonOffset(float factor, float units) { (void)factor, (void)units; }
-    virtual void GetBasePolygonOffset(float pair[2]) const { pair[0] = pair[1] = 0.0f; }
-    // Fill offset of base + (factor, units), on when either sum is non-zero.
-    virtual void SetPolygonOffset(float factor, float units) { (void)factor, (void)units; }
-
-    // What the frame entry hands on before each frame: the scene's dimming of
-    // de-emphasized 2D objects (clamped to [0, 1]; answers the stored
-    // factor), the point size of its options, the frame's shading options
-    // and the host's tile description for the screen-space effects (the
-    // whole-image size changes only with `wholeImage`).
-    virtual float SetPlanarDimming(float factor) { return factor; }
-    virtual void SetPointSize(double size) { (void)size; }
-    virtual void SetShadingOptions(const RenderOptions& options) { (void)options; }
-    virtual void SetEffectViewport(const double viewport[4], int32_t tileWidth, int32_t tileHeight,
-                                   int32_t tileColumn, int32_t tileRow, int32_t tileColumns, int32_t tileRows,
-                                   bool wholeImage)
-    {
-        (void)viewport, (void)tileWidth, (void)tileHeight, (void)tileColumn, (void)tileRow, (void)tileColumns,
-            (void)tileRows, (void)wholeImage;
-    }
-    // Immediate drawing of single instances over a drawn frame (the dynamic
-    // objects): the begin sets up the lights and answers how many GL lights
-    // it enabled, which each draw and the end are given back.
-    virtual int32_t BeginFixedFunction() { return 0; }
-    virtual void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera& camera,
-                                   int32_t lights, uint8_t option)
-    {
-        (void)object, (void)instance, (void)flags, (void)camera, (void)lights, (void)option;
-    }
-    virtual void EndFixedFunction(int32_t lights) { (void)lights; }
-    // The look of instances drawn that way whose highlight code (bits 0x1F8
-    // of their flags) is `key`: lines in `line` and widened by `widening`,
-    // faces in `fill`. A second call for a key replaces its entry.
-    virtual void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
-    {
-        (void)key, (void)line, (void)fill, (void)widening;
-    }
-
-    // The debug views a frame ends with: the frame's depth for `camera`, and
-    // the depth of one shadow map, by its running number over every light
-    // frustum of the shadow manager (-1: none).
-    // The frame's pass steps the geometry engine runs (see RenderEngine).
-    // Whether nothing is queued for the pass flags: an engine that keeps
-    // no queues of its own is asked to draw whenever a step is selected.
-    virtual bool HasNothingToRender(const uint8_t flags[3]) const
-    {
-        return flags[0] == 0 && flags[1] == 0 && flags[2] == 0;
-    }
-    virtual int64_t RenderFiltered(uint64_t key, const uint8_t flags[3])
-    {
-        (void)key;
-        return Render(flags);
-    }
-    virtual bool DrawHorizon() { return false; }
-    virtual void ClearPlanarQueues() {}
-    // Empties the two crop lists (normal and de-emphasized).
-    virtual void ClearCropDrawLists() {}
-    virtual void PushLineSmoothing(bool on) { (void)on; }
-    virtual void PopLineSmoothing() {}
-    virtual void BeginAlternateTarget() {}
-    virtual void EndAlternateTarget() {}
-    virtual void BindOutputFrameBuffer(bool keepLevel) { (void)keepLevel; }
-    // Leaves no program bound, so that the client draws with GL's own state.
-    virtual void ReleaseProgram() {}
-    virtual void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion)
-    {
-        (void)edges, (void)antiAliasing, (void)occlusion;
-    }
-
-    virtual void ShowFrameDepth(const Camera& camera) { (void)camera; }
-    virtual void ShowShadowMapDepth(int64_t lightFrustum) { (void)lightFrustum; }
-    // The red square of a recent failed check, bottom left.
-    virtual void ShowAssertGraphic() {}
 private:
     std::mutex fMeshMutex;
 };

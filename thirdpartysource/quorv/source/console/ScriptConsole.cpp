@@ -1530,8 +1530,8 @@ ScriptCommands RootCon::GetCommands()
     commands["vramAllocated"] = [systems](const std::string& name, ScriptParams& params) {
         return HandleNoValueCommand(name, params, "vramAllocated\n   prints the amount of VRAM used by Quorv", [systems] {
             IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr;
-            const int64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr;
-            return FormatBytes(total ? static_cast<uint64_t>(*total) : 0);
+            const uint64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr;
+            return FormatBytes(total ? *total : 0);
         });
     };
     commands["defrag"] = [systems](const std::string& name, ScriptParams& params) {
@@ -1558,7 +1558,7 @@ ScriptCommands RootCon::GetCommands()
                                     [systems] {
                                         // Whether anything was streamed is not the command's answer.
                                         if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
-                                            (void)engine->FinishStream();
+                                            (void)engine->FlushAllBackings();
                                         return std::string("ok");
                                     });
     };

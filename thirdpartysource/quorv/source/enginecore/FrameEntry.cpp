@@ -113,7 +113,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         engine->BindOutputFrameBuffer(toClient);
         if ((flags & 0x0010) != 0)
             indices += PointPass(*engine);
-        engine->BeginAlternateTarget();
+        engine->SelectClientColorTexture();
         if (!fClipVolume.planes.empty())
             SendSectionCapParameters(*engine);
         if ((flags & 0x0002) != 0) {
@@ -142,7 +142,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         }
         if ((flags & 0x0100) != 0)
             indices += PlanarPassWithoutOffset(*engine);
-        engine->EndAlternateTarget();
+        engine->ClearColorTextureSelection();
         if (fSectionCapsOn) {
             engine->DisableSectionCaps();
             SetSectionCapMarks(false);
@@ -163,7 +163,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     }
     // The occlusion queries the culling issued for this frame.
     const uint8_t occlusion[3] = {0, kOcclusionStep, 0};
-    if (!engine->HasNothingToRender(occlusion)) {
+    if (!engine->AreQueuesEmpty(occlusion)) {
         engine->PushCamera(&fCameras.front());
         engine->Render(occlusion);
         engine->PopCamera();
@@ -424,8 +424,8 @@ int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cam
             int32_t request[2] = {-1, -1};
             octree->QueueGeometry(camera, pass.fQueueFlag, request, 3);
         }
-        if (engine.HasNothingToRender(pass.fFlags) &&
-            (pass.fAlsoDrawn == nullptr || engine.HasNothingToRender(pass.fAlsoDrawn)))
+        if (engine.AreQueuesEmpty(pass.fFlags) &&
+            (pass.fAlsoDrawn == nullptr || engine.AreQueuesEmpty(pass.fAlsoDrawn)))
             continue;
         if (pass.fOffset && !offsetOn) {
             engine.PushDepthRender(pass.fOffsetDepthOnly);
@@ -595,9 +595,9 @@ int64_t GeometryEngine::PlanarPassWithCrops(IRenderEngine& engine, uint16_t flag
         engine.SetPolygonOffset(0.0f, 0.0f);
         engine.PopDepthRender();
         engine.PopQueueClearing();
-        engine.ResolveFrame({});
+        engine.PushDepthStencilTexture();
         const int64_t drawn = engine.Render(pass.fFlags);
-        engine.ReleaseTarget();
+        engine.PopDepthStencilTexture();
         return drawn;
     };
     return DrawPass(engine, fCameras, pass);
@@ -714,11 +714,11 @@ int64_t GeometryEngine::ScreenObjectPass(IRenderEngine& engine, bool overDrawnFr
         // Over a drawn frame the screen objects stack on a fresh target of
         // their own.
         if (overDrawnFrame)
-            engine.ResolveFrameFresh({});
+            engine.PushClearedDepthStencilTexture();
         int64_t drawn = engine.Render(pass.fFlags);
         if (overDrawnFrame) {
             drawn += engine.RenderFiltered(camera.fSectionHandle, stacked);
-            engine.ReleaseTargetAgain();
+            engine.PopClearedDepthStencilTexture();
         }
         return drawn;
     };

@@ -31,6 +31,9 @@ void GeometryEngine::Idle(bool& busy)
     busy = true;
     if (fFramerateMgr->IsBusy())
         return;
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (engine != nullptr)
+        engine->EmptyHook1(busy);
     // Sparse nodes merge; a scene none of whose trees holds anything (no
     // roots, and a special node) goes.
     for (auto it = fScenes.begin(); it != fScenes.end();) {
@@ -44,7 +47,6 @@ void GeometryEngine::Idle(bool& busy)
             }
         it = inUse ? std::next(it) : fScenes.erase(it);
     }
-    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     if (engine == nullptr || !engine->VisitMeshesWith(nullptr, true, ShaderPathInUse()))
         return;
     for (const auto& [key, scene] : fScenes) {

@@ -99,8 +99,9 @@ void VBODataStore::AddVRAM(int64_t bytes)
     if (!fSystems)
         return;
     IRenderEngine* engine = fSystems->GetRenderEngine();
-    if (int64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr)
-        *total += bytes;
+    // A negative count frees: the unsigned total wraps back by as much.
+    if (uint64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr)
+        *total += static_cast<uint64_t>(bytes);
 }
 
 bool VBODataStore::IsMapped()

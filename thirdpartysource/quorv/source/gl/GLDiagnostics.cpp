@@ -108,7 +108,7 @@ void Destroy(Program& p)
 
 }  // namespace
 
-void ShowAssertGraphic()
+bool ShowAssertGraphic()
 {
     constexpr const char* kFunction = "Quorv::GL::ShowAssertGraphic";
     glGetError();
@@ -148,7 +148,7 @@ void ShowAssertGraphic()
     Destroy(p);
     DeleteVertexArrays(1, &vao);
     DeleteBuffers(1, &buffer);
-    VERIFYMSG(kFunction, __LINE__, glGetError() == GL_NO_ERROR, "opengl error\n");
+    return VERIFYMSG(kFunction, __LINE__, glGetError() == GL_NO_ERROR, "opengl error\n");
 }
 
 void ShowDepthTexture(GLuint texture, bool perspective, double nearDistance, double farDistance)

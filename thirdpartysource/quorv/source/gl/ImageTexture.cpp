@@ -62,7 +62,7 @@ GLStateMgr* ImageTexture::StateMgr() const
     return engine ? engine->GetGLStateMgr() : nullptr;
 }
 
-int64_t* ImageTexture::VideoMemoryTotal() const
+uint64_t* ImageTexture::VideoMemoryTotal() const
 {
     IRenderEngine* engine = owner ? owner->GetRenderEngine() : nullptr;
     return engine ? engine->GetVideoMemoryTotal() : nullptr;
@@ -118,8 +118,8 @@ bool ImageTexture::BindAndUpload(bool immediate)
     uploaded = true;
 
     const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(b);
-    if (int64_t* total = VideoMemoryTotal())
-        *total += static_cast<int64_t>(bytes) - static_cast<int64_t>(accountedBytes);
+    if (uint64_t* total = VideoMemoryTotal())
+        *total = *total - accountedBytes + bytes;
     accountedBytes = bytes;
 
     if (!immediate && states && pushed)
@@ -165,8 +165,8 @@ void ReleaseTexture(ImageTexture* texture)
     DeleteTextures(1, &texture->textureName);
     texture->textureName = 0;
     IRenderEngine* engine = texture->owner ? texture->owner->GetRenderEngine() : nullptr;
-    if (int64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr)
-        *total -= static_cast<int64_t>(texture->accountedBytes);
+    if (uint64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr)
+        *total -= texture->accountedBytes;
     texture->accountedBytes = 0;
 }
 

@@ -88,7 +88,7 @@ public:
 
 private:
     GLStateMgr* StateMgr() const;
-    int64_t* VideoMemoryTotal() const;
+    uint64_t* VideoMemoryTotal() const;
 };
 
 // Gives a texture's GPU storage back: deletes its GL texture, takes its

@@ -1,18 +1,55 @@
+// The render engine's operations on its batch backings: each hands the
+// walk or the change handling to the backings and adds what the engine
+// itself owes around it (the frame-rate jobs dropped first, the hook after
+// a published backing).
 #include "common/Systems.h"
 #include "geometryengine/FramerateMgr.h"
 #include "geometryengine/GeometryEngine.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
+#include "renderengine/ShaderMgr.h"
 
 namespace Quorv {
 
-bool RenderEngine::FinishStream()
+bool RenderEngine::FlushBacking(BatchBacking* backing)
+{
+    if (backing == nullptr || fBackings == nullptr)
+        return false;
+    const bool uploaded = fBackings->FlushBacking(*backing);
+    if (uploaded)
+        OnBackingUpdated(backing, true);
+    return uploaded;
+}
+
+bool RenderEngine::FlushAllBackings()
 {
     // A queued frame-rate job would stream the same levels again behind us.
     if (GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr)
         if (FramerateMgr* framerate = geometry->GetFramerateMgr())
             framerate->CancelAll(false);
     return fBackings != nullptr && fBackings->FlushAllBackings();
+}
+
+bool RenderEngine::RunOnBackings(const bool* cancel)
+{
+    return UpdateAllBackings(BackingUpdate{cancel, {}});
+}
+
+bool RenderEngine::UpdateAllBackings(const BackingUpdate& update)
+{
+    return fBackings != nullptr && fBackings->UpdateAllBackings(update.fCancel, update.fJob);
+}
+
+void RenderEngine::UpdateBackings(std::map<uint64_t, GraphicObject>& objects)
+{
+    if (fBackings != nullptr)
+        fBackings->UpdateBackings(objects);
+}
+
+void RenderEngine::ReloadShaders()
+{
+    if (ShaderMgr* shaders = GetShaderMgr())
+        shaders->ReloadPrograms();
 }
 
 }  // namespace Quorv

@@ -73,7 +73,7 @@ void RenderEngine::CreatePBO()
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             fGLStateMgr->PopTextureUnit(0);
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
-            fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(count->accountedBytes);
+            fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
             count->accountedBytes = bytes;
         }
     }
@@ -87,7 +87,7 @@ void RenderEngine::CreatePBO()
             target = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
             // Four floats a texel, not the four bytes of a colour target.
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;
-            fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(target->accountedBytes);
+            fVRAMBytes = fVRAMBytes - target->accountedBytes + bytes;
             target->accountedBytes = bytes;
         }
         if (shadows.fAutotunePBO == 0) {
@@ -104,7 +104,8 @@ void RenderEngine::CreatePBO()
         }
     }
     fResizeNeeded = false;
-    fFramePrepared = false;
+    // A frame clears the depth-stencil texture again at its first push.
+    fDepthStencilCleared = false;
 }
 
 bool RenderEngine::CountTransparentFragments()

@@ -246,13 +246,6 @@ std::vector<uint64_t> OccupiedLevels(Mesh& mesh, InstanceMetaData& instance)
 
 }  // namespace
 
-bool RenderEngine::RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool freeData)
-{
-    for (uint64_t level : OccupiedLevels(mesh, instance))
-        RemoveMesh(mesh, instance, level, freeData);
-    return true;
-}
-
 void RenderEngine::RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance)
 {
     GraphicObject::MeshList* meshes = object.GetMeshes(0x2008);

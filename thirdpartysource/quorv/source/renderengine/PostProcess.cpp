@@ -62,7 +62,7 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
         post.fNormalsTexture = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
         sampleExactly(post.fNormalsTexture);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
-        fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(post.fNormalsTexture->accountedBytes);
+        fVRAMBytes = fVRAMBytes - post.fNormalsTexture->accountedBytes + bytes;
         post.fNormalsTexture->accountedBytes = bytes;
     }
     if (post.fEdgeTexture == nullptr)
@@ -79,7 +79,7 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
             occlusion = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
             sampleExactly(occlusion);
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
-            fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(occlusion->accountedBytes);
+            fVRAMBytes = fVRAMBytes - occlusion->accountedBytes + bytes;
             occlusion->accountedBytes = bytes;
         }
     }

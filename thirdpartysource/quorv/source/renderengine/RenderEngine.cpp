@@ -437,7 +437,7 @@ ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum form
     fGLStateMgr->PopTextureUnit(0);
     texture->uploaded = true;
     texture->accountedBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
-    fVRAMBytes += static_cast<int64_t>(texture->accountedBytes);
+    fVRAMBytes += texture->accountedBytes;
     return texture;
 }
 
@@ -448,7 +448,7 @@ void RenderEngine::DeleteTargetTexture(ImageTexture*& texture)
     if (texture->externalTextureName == 0 && texture->textureName != 0) {
         glDeleteTextures(1, &texture->textureName);
         texture->textureName = 0;
-        fVRAMBytes -= static_cast<int64_t>(texture->accountedBytes);
+        fVRAMBytes -= texture->accountedBytes;
         texture->accountedBytes = 0;
     }
     delete texture;
@@ -543,7 +543,7 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
         glBindFramebuffer(GL_FRAMEBUFFER, client.fFBOID);
     }
     fCurrentFrameBuffer = &client;
-    fAlternateTarget = false;
+    ClearColorTextureSelection();
 }
 
 void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
@@ -1347,7 +1347,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         };
         if ((b0 & kLines) != 0) {
             // Drawing into the engine's colour texture keeps the normals on.
-            const int switched = attachmentsOff(!fAlternateTarget);
+            const int switched = attachmentsOff(!fReadColorTextureSet);
             PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
             PushState(states, states.fLineSmooth, fDepthFlagStack.back(), &GLStateMgr::SetLineSmooth);
             RenderLineGeometry((b1 & kHiddenLine) != 0);

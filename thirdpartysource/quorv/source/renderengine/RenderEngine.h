@@ -134,19 +134,16 @@ public:
     // flags and the mesh's and instance's kind into the geometry queues.
     bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera) override;
 
-    // Drops every level of the pair from the batches holding it (and with
-    // `freeData` its blocks); always true.
-    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool freeData);
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance) override;
     // The auto-rotating camera: its top turns auto-rotating meshes.
     void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override { fAutoRotatingCameras.push_back(camera); }
     void PopAutoRotatingCamera() override;
     // Filters: while a filter is on top, only what it accepts is drawn.
-    void PushGeometryFilter(std::function<bool(const Mesh&)> filter) { fGeometryFilters.push_back(std::move(filter)); }
-    void PopGeometryFilter();
-    void PushBatchFilter(std::function<bool(const Batch&)> filter) { fBatchFilters.push_back(std::move(filter)); }
-    void PopBatchFilter();
+    void PushGeometryFilter(GeometryFilter filter) override { fGeometryFilters.push_back(std::move(filter)); }
+    void PopGeometryFilter() override;
+    void PushBatchFilter(BatchFilter filter) override { fBatchFilters.push_back(std::move(filter)); }
+    void PopBatchFilter() override;
 
     // Draws one mesh of its batch's buffers with one draw call, placed by the
     // instance transform and the origin (see the upload caches).
@@ -244,9 +241,10 @@ public:
     void ClearPlanarQueues() override;
     // Empties every list of the opaque map, keeping its entries.
     void EmptyOpaqueGeometry();
-    bool AreQueuesEmpty() const override;
+    // Whether every queue is empty.
+    bool AreQueuesEmpty() const;
     // Whether the queues a pass mask (three bytes of pass flags) selects are empty.
-    bool AreQueuesEmpty(const uint8_t mask[3]) const;
+    bool AreQueuesEmpty(const uint8_t mask[3]) const override;
     // Makes the vertex array and buffers of the query geometry (thin boxes
     // widened to 40 units first); refuses 32,768 corners or more.
     void CreateOcclusionQuery(OcclusionQuery& query) override;
@@ -338,7 +336,7 @@ public:
     // Background: the record the frame starts with.
     void SetCurrentBackground(BackgroundData* background) override { fBackgroundMgr->fBackground = background; }
     BackgroundData* GetCurrentBackground() override { return fBackgroundMgr->fBackground; }
-    void ForgetBackground(BackgroundData* background) override { fBackgroundMgr->RemoveBackground(background); }
+    bool ForgetBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
     bool RenderBackground() override;
     // Draws a skybox background for `camera`; false when the current
@@ -354,7 +352,7 @@ public:
     int32_t Render() override;
 
     GLStateMgr* GetGLStateMgr() override { return fGLStateMgr.get(); }
-    int64_t* GetVideoMemoryTotal() override { return &fVRAMBytes; }
+    uint64_t* GetVideoMemoryTotal() override { return &fVRAMBytes; }
     ShaderMgr* GetShaderMgr() override { return fShaderPath != 0 ? fShaderMgr.get() : nullptr; }
     RenderBackings* GetBatchBackings() override { return fBackings.get(); }
     bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData) override;
@@ -382,23 +380,24 @@ public:
     // The section box and the two cap colours; false (nothing stored)
     // without a count target.
     bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
-                           const std::array<float, 4>& second);
-    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
-                                 const std::vector<std::array<double, 4>>& planes, const double center[3],
-                                 const double halfSize[3], const float first[4], const float second[4]) override;
+                           const std::array<float, 4>& second) override;
     void UpdateSectionCapClipPlanes() override;
     // The cap program's uniforms for a stage (0 opaque, 1 far planes before
     // the transparent passes, 2 near planes after them).
     void SetSectionCapUniforms(int32_t stage);
-    // Readies a backing for drawing (its vertex arrays, its pending
-    // changes); answers whether anything was uploaded.
-    bool RefreshMesh(BatchBacking* backing);
-    bool FinishStream() override;
+    bool FlushBacking(BatchBacking* backing) override;
+    bool FlushAllBackings() override;
+    bool RunOnBackings(const bool* cancel) override;
+    bool UpdateAllBackings(const BackingUpdate& update) override;
+    void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) override;
+    void ForEachBatchBacking(const BackingVisit& visit) override;
+    std::string ReportBufferMemory() override;
+    std::string GetLastMemBlockReport() override;
+    std::string GetStatsTitle() override;
+    void ReloadShaders() override;
 
     bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
-    // Answers whether every queue the three pass-flag bytes would draw is empty.
-    bool HasNothingToRender(const uint8_t flags[3]) const override;
     void ClearCropDrawLists() override;
     // The backings and batches the screen crops' meshes live in.
     std::vector<BatchBacking*> fScreenCropBackings;
@@ -411,11 +410,6 @@ public:
     // The auxiliary depth target (depth and stencil, the frame's size), made by CreatePBO.
     ImageTexture* DepthStencilTexture() const { return fDepthStencilTexture; }
     bool DepthStencilCleared() const { return fDepthStencilCleared; }
-    void ResolveFrame(const std::vector<DrawList2DData>& items) override;
-    void ReleaseTarget() override;
-    void ResolveFrameFresh(const std::vector<DrawList2DData>& items) override;
-    void ReleaseTargetAgain() override;
-    bool FramePrepared() const { return fFramePrepared; }
 
     // The frame's shading options (copied whole): byte 0 is 0 in a static
     // frame, else the passes reduce detail; mode 2 turns the screen-space
@@ -434,18 +428,15 @@ public:
     void PushLineSmoothing(bool on) override { fDepthFlagStack.push_back(on); }
     void PopLineSmoothing() override;
     bool LineSmoothing() const { return fDepthFlagStack.back(); }
-    // While set the client draws into the engine's colour texture: the line
-    // step leaves the normals attachment as it is.
-    void BeginAlternateTarget() override { fAlternateTarget = true; }
-    void EndAlternateTarget() override { fAlternateTarget = false; }
-    bool AlternateTarget() const { return fAlternateTarget; }
-    // Makes `target` (null: the client framebuffer) current and binds it;
-    // answers whether GL took the binding.
-    bool SetRenderTarget(FrameBuffer* target);
+    // While the client's colour texture is selected the client draws into
+    // the engine's colour texture: the line step leaves the normals
+    // attachment as it is.
+    bool AlternateTarget() const { return fReadColorTextureSet; }
+    bool SetRenderTarget(FrameBuffer* target) override;
     // The colour texture the section caps and effects size themselves by:
     // the client's while selected.
-    void SelectClientColorTexture();
-    void ClearColorTextureSelection();
+    void SelectClientColorTexture() override;
+    void ClearColorTextureSelection() override;
     ImageTexture* ReadColorTexture() const { return fReadColorTexture; }
     // Starts copying the texture into the pixel-pack buffer: 0 started, 1 no
     // buffer, 2 no such texture.
@@ -466,7 +457,7 @@ public:
     // and far its projection gives; nothing for -1, without shadow maps or
     // for a number past the last light frustum.
     void ShowShadowMapDepth(int64_t lightFrustum) override;
-    void ShowAssertGraphic() override;
+    bool ShowAssertGraphic() override;
     // The n-th light frustum (from 0) walking the sub-view frusta, their
     // lights and each light's frusta in order; false when there are fewer.
     struct LightFrustumIndex {
@@ -479,12 +470,6 @@ public:
     // (column-major 4 x 4): where normalised depth -1 and +1 lie on the view
     // axis. False when the projection cannot be inverted.
     static bool ProjectionDepthRange(const double projection[16], double& nearDistance, double& farDistance);
-    // The engine's own target copied into the window at the rectangle
-    // (nothing without one).
-    void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) { PresentOwnTarget(x, y, width, height, 0); }
-    // Every batch backing (six groups of four lists, each from its last
-    // entry) until the callable answers false.
-    void ForEachBatchList(const std::function<bool(BatchBacking*)>& visit);
     // What the engine holds for a list of objects: how many batch backings
     // it keeps and, for every shown instance (not invisible) of the listed
     // objects and each of their meshes, the batch and backing the pair lives
@@ -503,7 +488,6 @@ public:
         std::vector<ObjectRenderData> fPairs;
     };
     ObjectRenderDataReport GetObjectRenderData(const std::vector<GraphicObject*>& objects);
-    std::string DescribeLastMemBlock();
 
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
@@ -619,7 +603,7 @@ private:
     uint8_t fPassFlags[3] = {0, 0, 0};
     int64_t fDrawCounter = 0;
     std::vector<const void*> fDrawOffsets;
-    int64_t fVRAMBytes = 0;
+    uint64_t fVRAMBytes = 0;
     int32_t fShaderPath = 0;
     bool fBlackBackground = false;
     bool fBlackAndWhiteOnly = false;
@@ -649,16 +633,12 @@ private:
     std::unique_ptr<RenderBackings> fBackings;
     float fBaseDepthOffset[2] = {0.0f, 0.0f};
     ImageTexture* fDepthStencilTexture = nullptr;
-    bool fAlternateTarget = false;
     ImageTexture* fReadColorTexture = nullptr;
     bool fReadColorTextureSet = false;
     bool fDepthStencilCleared = false;
     // Levels pushed by the two target stacks, so that an unmatched pop
     // never takes a level of someone else's.
     int32_t fDepthStencilPushes = 0;
-    int32_t fResolvePushes = 0;
-    // Set when ResolveFrame cleared its target this frame (CreatePBO clears it).
-    bool fFramePrepared = false;
     RenderOptions fShadingOptions;
     // The program the mesh-edit overlay's units were reserved for, and the first unit.
     const ShaderProgram* fOverlayProgram = nullptr;

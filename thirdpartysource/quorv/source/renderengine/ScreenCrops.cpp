@@ -25,39 +25,6 @@ constexpr int32_t kDeEmphasizedScreenSelector = 5;
 
 }  // namespace
 
-bool RenderEngine::HasNothingToRender(const uint8_t flags[3]) const
-{
-    const uint8_t b0 = flags[0], b1 = flags[1];
-    if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) &&
-        (!fOpaqueBatches.empty() || !fMaterialBatches.empty() || !fOpaqueGeometry.empty()))
-        return false;
-    if ((b0 & kOpaqueCaps) != 0 && !fSectionCapMgr->fOpaqueBatchesClosed.empty())
-        return false;
-    if ((b1 & kPoints) != 0 && (!fPointBatches.empty() || !fDeEmphasizedPointBatches.empty()))
-        return false;
-    if (((b0 & kLines) != 0 || (b1 & 0x40) != 0) &&
-        (!fLineBatches.empty() || !fDeEmphasizedLineBatches.empty() || !fLineGeometry.empty()))
-        return false;
-    if ((b0 & kTransparent) != 0 &&
-        (!fTransparentDrawList.back().empty() || !fUnsortedTransparentBatches.back().empty() ||
-         !fDeEmphasizedGeometry.back().empty() || !fDeEmphasizedBatches.back().empty()))
-        return false;
-    if ((b0 & kTransparentCaps) != 0 && !fSectionCapMgr->fTransparentBatchesClosed.back().empty())
-        return false;
-    if ((b1 & kOcclusion) != 0 && !fOcclusionObjects.empty())
-        return false;
-    if (((b0 & kPlanar) != 0 || (b1 & kPlanarToo) != 0) &&
-        (!fPlanarDrawList.empty() || !fDeEmphasizedPlanarDrawList.empty() || !fPlanarBatches[0].empty() ||
-         !fPlanarBatches[1].empty()))
-        return false;
-    if ((b1 & kScreen) != 0 && (!fScreenDrawList.empty() || !fDeEmphasizedScreenDrawList.empty() ||
-                                !fPlanarBatches[2].empty() || !fPlanarBatches[3].empty()))
-        return false;
-    if ((b1 & kCrops) != 0 && (!fCropDrawList.empty() || !fDeEmphasizedCropDrawList.empty()))
-        return false;
-    return true;
-}
-
 void RenderEngine::ClearCropDrawLists()
 {
     fCropDrawList.clear();
@@ -70,7 +37,7 @@ void RenderEngine::PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, 
     instance.fOctreeSelector = 1;
     if (GraphicObject::MeshList* meshes = crop.GetMeshes(kCropPass))
         for (Mesh& mesh : *meshes)
-            RemoveMeshFromAllBatches(mesh, instance, true);
+            RemoveLODMeshes(mesh, instance, true);
     crop.ForEachMesh([&](Mesh* mesh) {
         for (uint64_t level = 0; level <= mesh->LastLevel() && level < mesh->fDetailLevels.size(); ++level)
             fBackings->AddMesh(*mesh, instance, level, false, fScreenCropBatches, &fScreenCropBackings, {});
@@ -80,7 +47,7 @@ void RenderEngine::PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, 
         return true;
     });
     for (BatchBacking* backing : fScreenCropBackings)
-        RefreshMesh(backing);
+        FlushBacking(backing);
 }
 
 void RenderEngine::DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instance, Camera& camera, int32_t kind)
@@ -89,7 +56,7 @@ void RenderEngine::DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instanc
         for (Mesh& mesh : *meshes)
             if (mesh.fKind == kind)
                 QueueGeometry(mesh, instance, kCropPass, &camera);
-    if (!HasNothingToRender(kCropFlags))
+    if (!AreQueuesEmpty(kCropFlags))
         Render(kCropFlags);
     ClearCropDrawLists();
 }

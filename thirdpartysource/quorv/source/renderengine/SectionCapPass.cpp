@@ -32,9 +32,9 @@ bool RenderEngine::SetSectionCapData(const ClipPolyhedron& box, const std::array
     return fSectionCapMgr->SetSectionCapData(box, first, second);
 }
 
-bool RenderEngine::SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
-                                           const std::vector<std::array<double, 4>>& planes, const double center[3],
-                                           const double halfSize[3], const float first[4], const float second[4])
+bool IRenderEngine::SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                            const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                            const double halfSize[3], const float first[4], const float second[4])
 {
     ClipPolyhedron box;
     std::copy(center, center + 3, box.fCenter);
@@ -49,11 +49,6 @@ void RenderEngine::UpdateSectionCapClipPlanes()
 {
     if (const Camera* camera = CurrentCamera())
         fSectionCapMgr->UpdateClipPlanes(*camera);
-}
-
-bool RenderEngine::RefreshMesh(BatchBacking* backing)
-{
-    return backing != nullptr && fBackings->FlushBacking(*backing);
 }
 
 void RenderEngine::SetSectionCapUniforms(int32_t stage)

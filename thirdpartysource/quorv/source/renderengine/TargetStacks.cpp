@@ -78,69 +78,18 @@ void RenderEngine::PopClearedDepthStencilTexture()
     PopDepthStencilTexture();
 }
 
-// Transparent and stacked 2D items draw their stacking order as depth: they
-// get the depth-stencil texture, cleared to zero at the first resolve of
-// each frame (CreatePBO starts a frame), so that one frame's runs stack
-// against each other and never against an earlier frame's.
-void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
-{
-    (void)items;
-    FrameBuffer* target = fCurrentFrameBuffer;
-    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
-        return;
-    target->PushFramebufferState();
-    ++fResolvePushes;
-    target->AttachDepth(fDepthStencilTexture);
-    target->AttachStencil(fDepthStencilTexture);
-    target->ApplyDrawBuffers();
-    if (!fFramePrepared) {
-        GLStateMgr& states = *fGLStateMgr;
-        PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
-        PushState(states, states.fStencilTest, true, &GLStateMgr::SetStencilTest);
-        GL::ClearDepth(*target, 0.0f);
-        GL::ClearStencil(*target, 0.0f);
-        PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
-        PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
-        fFramePrepared = true;
-    }
-}
-
-void RenderEngine::ReleaseTarget()
-{
-    FrameBuffer* target = fCurrentFrameBuffer;
-    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
-        return;
-    if (!VERIFYMSG("Quorv::RenderEngine::ReleaseTarget", __LINE__, fResolvePushes > 0,
-                   "unmatched release of the frame target"))
-        return;
-    --fResolvePushes;
-    target->PopFramebufferState();
-    ApplyTopAttachments(*target);
-}
-
-void RenderEngine::ResolveFrameFresh(const std::vector<DrawList2DData>& items)
-{
-    fFramePrepared = false;
-    ResolveFrame(items);
-}
-
-void RenderEngine::ReleaseTargetAgain()
-{
-    ReleaseTarget();
-}
-
 void RenderEngine::ShowFrameDepth(const Camera& camera)
 {
     if (fClientDepthTexture != nullptr)
         GL::ShowDepthTexture(fClientDepthTexture->textureName, camera.fProjectionType == 1, camera.fNear, camera.fFar);
 }
 
-void RenderEngine::ShowAssertGraphic()
+bool RenderEngine::ShowAssertGraphic()
 {
-    GL::ShowAssertGraphic();
+    return GL::ShowAssertGraphic();
 }
 
-void RenderEngine::ForEachBatchList(const std::function<bool(BatchBacking*)>& visit)
+void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)
 {
     fBackings->ForEachBatchBacking(visit);
 }
@@ -150,7 +99,7 @@ RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std
     ObjectRenderDataReport report;
     if (RenderingCapabilities::Instance().advancedRendering == 0)
         return report;
-    ForEachBatchList([&](BatchBacking*) {
+    ForEachBatchBacking([&](BatchBacking*) {
         ++report.fBackings;
         return true;
     });
@@ -180,9 +129,19 @@ RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std
     return report;
 }
 
-std::string RenderEngine::DescribeLastMemBlock()
+std::string RenderEngine::ReportBufferMemory()
 {
-    return GetLastMemBlockReport(*fBackings);
+    return BufferMemoryReport(*fBackings);
+}
+
+std::string RenderEngine::GetLastMemBlockReport()
+{
+    return Quorv::GetLastMemBlockReport(*fBackings);
+}
+
+std::string RenderEngine::GetStatsTitle()
+{
+    return Quorv::GetStatsTitle();
 }
 
 void RenderEngine::PopLineSmoothing()

@@ -156,7 +156,7 @@ void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
     std::vector<DrawList2DData>& kept = fTransparentKept;
     flat.clear(), stacked.clear(), kept.clear();
     // A run of 2D items stacks by its order values against the other runs
-    // of the frame, on the frame target of stacked items (ResolveFrame),
+    // of the frame, on the depth-stencil texture,
     // not against the scene's depth; the 3D items between runs go back to
     // the scene's depth.
     bool targetPrepared = false;
@@ -165,7 +165,7 @@ void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
             return;
         if (!targetPrepared && !hiddenLine) {
             targetPrepared = true;
-            ResolveFrame(flat);
+            PushDepthStencilTexture();
         }
         fPlanarQueues.clear();
         Render2DObjects(flat, fPlanarQueues, true, false, false, hiddenLine);
@@ -176,7 +176,7 @@ void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
             return;
         if (targetPrepared && !hiddenLine) {
             targetPrepared = false;
-            ReleaseTarget();
+            PopDepthStencilTexture();
         }
         fTextureUnitsInUse = 0;
         RenderStackedItems(stacked);
@@ -198,7 +198,7 @@ void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
     flush();
     drawStacked();
     if (targetPrepared)
-        ReleaseTarget();
+        PopDepthStencilTexture();
     ResetUploadCaches();
     top.swap(kept);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);

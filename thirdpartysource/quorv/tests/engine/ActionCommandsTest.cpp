@@ -186,7 +186,7 @@ TEST(FinishStreamCommand, RefusalsHelpAndTheCallOnTheRenderEngine)
     // anything was streamed.
     class Counting : public TestRenderEngine {
     public:
-        bool FinishStream() override
+        bool FlushAllBackings() override
         {
             ++calls;
             return answer;
@@ -249,7 +249,7 @@ TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAndDropsTheQueued
     framerate->Resume();
     framerate->WaitForAll();
 
-    EXPECT_FALSE(render->FinishStream()) << "nothing left to upload";
+    EXPECT_FALSE(render->FlushAllBackings()) << "nothing left to upload";
 }
 
 // The avatar box of a session participant goes through the real render

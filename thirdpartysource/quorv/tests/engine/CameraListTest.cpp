@@ -12,6 +12,7 @@
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
 #include "gl/RenderingCapabilities.h"
+#include "renderengine/ClipGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,7 @@ TEST_F(CameraListTest, ACropUnderTheNullKeyDropsTheMainCamera)
 class CallRecorder : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return nullptr; }
-    int64_t* GetVideoMemoryTotal() override { return &bytes; }
+    uint64_t* GetVideoMemoryTotal() override { return &bytes; }
     void PushCamera(Camera* camera) override { calls.push_back("camera " + std::to_string(camera->fCameraID)); }
     void PopCamera() override { calls.push_back("pop camera"); }
     int64_t Render(const uint8_t flags[3]) override { return RenderNoted(flags); }
@@ -221,7 +222,11 @@ public:
     {
         calls.push_back("shadow map " + std::to_string(lightFrustum));
     }
-    void ShowAssertGraphic() override { calls.push_back("failed check"); }
+    bool ShowAssertGraphic() override
+    {
+        calls.push_back("failed check");
+        return true;
+    }
 
     // The frame's further steps, written down only when `steps` is set (the
     // crop tests above follow the passes alone).
@@ -260,17 +265,16 @@ public:
         Note("caps off");
         return true;
     }
-    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
-                                 const std::vector<std::array<double, 4>>& planes, const double[3], const double[3],
-                                 const float first[4], const float second[4]) override
+    bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
+                           const std::array<float, 4>& second) override
     {
         char line[96];
-        std::snprintf(line, sizeof line, "cap box %zu %zu colours %.3f %.3f", corners.size(), planes.size(), first[0],
-                      second[3]);
+        std::snprintf(line, sizeof line, "cap box %zu %zu colours %.3f %.3f", box.fCorners.size(), box.fPlanes.size(),
+                      first[0], second[3]);
         Note(line);
         return true;
     }
-    void BeginAlternateTarget() override { Note("alternate"); }
+    void SelectClientColorTexture() override { Note("alternate"); }
     void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion) override
     {
         Note(std::string("effects ") + (edges ? "E" : "-") + (antiAliasing ? "A" : "-") + (occlusion ? "O" : "-"));
@@ -300,7 +304,7 @@ public:
     const uint8_t* marks = nullptr;
     std::vector<int64_t> facingStack;
     int unmatchedPops = 0;
-    int64_t bytes = 0;
+    uint64_t bytes = 0;
     bool acceptCrops = true;
     GraphicObject* pushedObject = nullptr;
     std::vector<std::string> calls;

@@ -591,7 +591,11 @@ TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
 class QueueEngine : public TestRenderEngine {
 public:
     std::vector<RenderQueueEntry>* GetRenderQueue() override { return &queue; }
-    void ForgetBackground(BackgroundData* background) override { forgotten.push_back(background); }
+    bool ForgetBackground(BackgroundData* background) override
+    {
+        forgotten.push_back(background);
+        return false;
+    }
     std::vector<RenderQueueEntry> queue;
     std::vector<BackgroundData*> forgotten;
 };

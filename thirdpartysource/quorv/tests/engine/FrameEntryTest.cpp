@@ -37,7 +37,7 @@ namespace {
 class RecordingEngine : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return &fStates; }
-    int64_t* GetVideoMemoryTotal() override { return &fVideoMemory; }
+    uint64_t* GetVideoMemoryTotal() override { return &fVideoMemory; }
     void SetClientFBO(int32_t framebuffer, int32_t, int32_t, int32_t width, int32_t height) override
     {
         calls.push_back("fbo " + std::to_string(framebuffer) + " " + std::to_string(width) + "x" +
@@ -113,7 +113,7 @@ public:
         uint8_t option;
     };
     GLStateMgr fStates;
-    int64_t fVideoMemory = 0;
+    uint64_t fVideoMemory = 0;
     std::vector<std::string> calls;
     std::vector<Draw> drawn;
     float dimming = -1;

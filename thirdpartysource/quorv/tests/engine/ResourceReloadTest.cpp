@@ -25,11 +25,13 @@ namespace {
 class ShaderEngine : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return &fStates; }
-    int64_t* GetVideoMemoryTotal() override { return &fVideoMemory; }
+    uint64_t* GetVideoMemoryTotal() override { return &fVideoMemory; }
     ShaderMgr* GetShaderMgr() override { return fShaders; }
+    // As the render engine reloads: its program table from the sources.
+    void ReloadShaders() override { fShaders->ReloadPrograms(); }
 
     GLStateMgr fStates;
-    int64_t fVideoMemory = 0;
+    uint64_t fVideoMemory = 0;
     ShaderMgr* fShaders = nullptr;
 };
 

@@ -17,11 +17,11 @@ public:
         states->LoadState(Quorv::SnapshotKey(0));
     }
     Quorv::GLStateMgr* GetGLStateMgr() override { return states.get(); }
-    int64_t* GetVideoMemoryTotal() override { return &videoMemory; }
+    uint64_t* GetVideoMemoryTotal() override { return &videoMemory; }
 
     Quorv::Systems systems;
     std::unique_ptr<Quorv::GLStateMgr> states;
-    int64_t videoMemory = 0;
+    uint64_t videoMemory = 0;
 };
 
 // Sets the module's advanced-path flag for one test, and the settings a

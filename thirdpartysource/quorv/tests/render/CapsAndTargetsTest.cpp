@@ -192,79 +192,50 @@ float AuxDepth(RenderEngine& engine)
     return depth[static_cast<size_t>(kSize * kSize / 2 + kSize / 2)];
 }
 
-TEST_F(CapsTest, TheDepthStencilTextureAndTheStackedItemsTargetAreClearedOnlyWhenTheirRuleSays)
+TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushOfAFrameAndByTheClearedForm)
 {
-    struct Case {
-        const char* name;
-        void (RenderEngine::*push)();
-        void (RenderEngine::*pop)();
-        void (RenderEngine::*pushAgain)();
-        // Whether a new frame clears again.
-        bool perFrame;
-    };
-    static const std::vector<DrawList2DData> none;
-    const Case cases[] = {
-        {"depth-stencil", &RenderEngine::PushDepthStencilTexture, &RenderEngine::PopDepthStencilTexture,
-         &RenderEngine::PushClearedDepthStencilTexture, false},
-        {"resolve", nullptr, &RenderEngine::ReleaseTarget, nullptr, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto push = [&] {
-            if (c.push != nullptr)
-                (engine.get()->*c.push)();
-            else
-                engine->ResolveFrame(none);
-        };
-        auto pushAgain = [&] {
-            if (c.pushAgain != nullptr)
-                (engine.get()->*c.pushAgain)();
-            else
-                engine->ResolveFrameFresh(none);
-        };
-        PushTopCamera(kSize, kSize);
-        engine->SetClientFBO(0, 0, 0, kSize, kSize);
-        engine->PushGLState(0, false);
-        engine->BeginFrame(0, true);
-        FrameBuffer& target = *engine->GetClientFrameBuffer();
-        ASSERT_NE(engine->DepthStencilTexture(), nullptr);
-        ImageTexture* own = target.fDepthAttachments.back();
-        push();
-        EXPECT_EQ(target.fDepthAttachments.back(), engine->DepthStencilTexture());
-        EXPECT_EQ(AuxDepth(*engine), 0.0f) << "cleared to zero at the first push";
-        GL::ClearDepth(target, 1.0f);
-        (engine.get()->*c.pop)();
-        EXPECT_EQ(target.fDepthAttachments.back(), own) << "the frame's depth comes back";
-        GLint attached = 0;
-        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
-                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
-        EXPECT_EQ(static_cast<GLuint>(attached), own->textureName);
-        push();
-        EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push keeps the content";
-        (engine.get()->*c.pop)();
-        pushAgain();
-        EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the cleared form clears again";
-        GL::ClearDepth(target, 1.0f);
-        (engine.get()->*c.pop)();
-        engine->PopGLState(false);
-        // The next frame.
-        engine->PushGLState(0, false);
-        engine->BeginFrame(0, true);
-        push();
-        EXPECT_EQ(AuxDepth(*engine), c.perFrame ? 0.0f : 1.0f);
-        (engine.get()->*c.pop)();
-        {
-            LogCapture log;
-            const size_t depth = target.fDepthAttachments.size();
-            (engine.get()->*c.pop)();
-            EXPECT_EQ(target.fDepthAttachments.size(), depth) << "an unmatched pop changes nothing";
-            EXPECT_FALSE(log.Text().empty());
-        }
-        engine->PopGLState(false);
-        engine->BindOutputFrameBuffer(false);
-        engine->PopCamera();
-        cameraPushed = false;
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    ASSERT_NE(engine->DepthStencilTexture(), nullptr);
+    ImageTexture* own = target.fDepthAttachments.back();
+    engine->PushDepthStencilTexture();
+    EXPECT_EQ(target.fDepthAttachments.back(), engine->DepthStencilTexture());
+    EXPECT_EQ(AuxDepth(*engine), 0.0f) << "cleared to zero at the first push";
+    GL::ClearDepth(target, 1.0f);
+    engine->PopDepthStencilTexture();
+    EXPECT_EQ(target.fDepthAttachments.back(), own) << "the frame's depth comes back";
+    GLint attached = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+    EXPECT_EQ(static_cast<GLuint>(attached), own->textureName);
+    engine->PushDepthStencilTexture();
+    EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push keeps the content";
+    engine->PopDepthStencilTexture();
+    engine->PushClearedDepthStencilTexture();
+    EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the cleared form clears again";
+    GL::ClearDepth(target, 1.0f);
+    engine->PopClearedDepthStencilTexture();
+    engine->PopGLState(false);
+    // The next frame stacks its items against its own only.
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->PushDepthStencilTexture();
+    EXPECT_EQ(AuxDepth(*engine), 0.0f);
+    engine->PopDepthStencilTexture();
+    {
+        LogCapture log;
+        const size_t depth = target.fDepthAttachments.size();
+        engine->PopDepthStencilTexture();
+        EXPECT_EQ(target.fDepthAttachments.size(), depth) << "an unmatched pop changes nothing";
+        EXPECT_FALSE(log.Text().empty());
     }
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    engine->PopCamera();
+    cameraPushed = false;
 }
 
 TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFramesDepthBack)
@@ -283,10 +254,10 @@ TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFrames
     FrameBuffer& target = *engine->GetClientFrameBuffer();
     ImageTexture* own = target.fDepthAttachments.back();
     const size_t levels = target.fDepthAttachments.size();
-    EXPECT_FALSE(engine->FramePrepared());
+    EXPECT_FALSE(engine->DepthStencilCleared());
     const uint8_t transparent[3] = {RenderEngine::kTransparent, 0, 0};
     engine->Render(transparent);
-    EXPECT_TRUE(engine->FramePrepared()) << "the run of 2D items resolved the frame target";
+    EXPECT_TRUE(engine->DepthStencilCleared()) << "the run of 2D items took the depth-stencil texture";
     EXPECT_EQ(target.fDepthAttachments.size(), levels);
     EXPECT_EQ(target.fDepthAttachments.back(), own) << "and released it";
     engine->PopGLState(false);
@@ -586,7 +557,7 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
     GraphicObject empty;
     InstanceMetaData& none = empty.AddInstance(key, InstanceMetaData());
     EXPECT_FALSE(engine->PushScreenCrop(empty, none, camera));
-    engine->RemoveMeshFromAllBatches(crop.fPlanar[0], instance, true);
+    engine->RemoveLODMeshes(crop.fPlanar[0], instance, true);
     instance.RenderData(crop.fPlanar[0])->fOctNode = nullptr;
 }
 
@@ -673,7 +644,7 @@ TEST_F(CapsTest, TheFramesDepthIsShownInGreyWhereTheBoxIsNearerThanTheBackground
     PushTopCamera(kSize, kSize);
     camera.fNear = 1, camera.fFar = 20;
     int backings = 0;
-    engine->ForEachBatchList([&](BatchBacking*) { return ++backings < 100; });
+    engine->ForEachBatchBacking([&](BatchBacking*) { return ++backings < 100; });
     EXPECT_GE(backings, 1);
     QueueAll();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);

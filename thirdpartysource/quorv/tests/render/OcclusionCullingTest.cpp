@@ -235,7 +235,7 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         File();
         OctNode* node = octree->fRoots.at(0).root;
         ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 2u);
-        const int64_t vramBefore = *engine->GetVideoMemoryTotal();
+        const uint64_t vramBefore = *engine->GetVideoMemoryTotal();
         {
             FramerateMgr framerate(&systems, c.workers, false);
             auto job = std::make_shared<FramerateJob>();

@@ -4,6 +4,8 @@
 #include "RenderFixture.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 
 #include "common/EngineExceptions.h"
@@ -14,6 +16,7 @@
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/LightSet.h"
+#include "renderengine/MemoryReports.h"
 #include "renderengine/OcclusionQuery.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
@@ -1208,7 +1211,7 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
     shown.ForEachMesh([&](Mesh*) { return ++meshes != 0; });
     ASSERT_GT(meshes, 0u);
     size_t backings = 0;
-    engine->ForEachBatchList([&](BatchBacking*) { return ++backings != 0; });
+    engine->ForEachBatchBacking([&](BatchBacking*) { return ++backings != 0; });
     ASSERT_GT(backings, 0u);
 
     const RenderEngine::ObjectRenderDataReport report = engine->GetObjectRenderData({&shown, &hidden, nullptr, &unplaced});
@@ -1244,6 +1247,210 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
     capabilities.advancedRendering = advanced;
     EXPECT_EQ(off.fBackings, 0u);
     EXPECT_TRUE(off.fPairs.empty());
+}
+
+// The slot of a virtual operation in the table (destructor 0): a pointer
+// to a virtual member holds one more than the operation's byte offset, and
+// the destructor takes the table's first two entries.
+template <class F>
+int SlotOf(F member)
+{
+    std::ptrdiff_t value = 0;
+    std::memcpy(&value, &member, sizeof value);
+    return int((value - 1) / std::ptrdiff_t(sizeof(void*))) - 1;
+}
+
+TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
+{
+    using E = IRenderEngine;
+    const std::pair<int, int> rows[] = {
+        {SlotOf(&E::PushCamera), 1},
+        {SlotOf(&E::PopCamera), 2},
+        {SlotOf(&E::PushAutoRotatingCamera), 3},
+        {SlotOf(&E::PopAutoRotatingCamera), 4},
+        {SlotOf(&E::QueueGeometry), 5},
+        {SlotOf(&E::BeginFixedFunction), 6},
+        {SlotOf(&E::DrawFixedFunction), 7},
+        {SlotOf(&E::EndFixedFunction), 8},
+        {SlotOf(&E::SetFixedFunctionStyle), 9},
+        {SlotOf(&E::AddMesh), 10},
+        {SlotOf(&E::UpdateStackingOrder), 11},
+        {SlotOf(&E::OnBackingUpdated), 12},
+        {SlotOf(&E::RemoveLODMeshes), 13},
+        {SlotOf(&E::RemoveMesh), 14},
+        {SlotOf(&E::RemoveObjectMeshes), 15},
+        {SlotOf(&E::QueueBatch), 16},
+        {SlotOf(&E::QueueOcclusionObject), 17},
+        {SlotOf(static_cast<int64_t (E::*)(const uint8_t*)>(&E::Render)), 18},
+        {SlotOf(&E::AreQueuesEmpty), 19},
+        {SlotOf(&E::RenderBackground), 20},
+        {SlotOf(&E::RenderFiltered), 21},
+        {SlotOf(&E::ShowFrameDepth), 22},
+        {SlotOf(&E::ShowShadowMapDepth), 23},
+        {SlotOf(&E::ShowAssertGraphic), 24},
+        {SlotOf(&E::SetCurrentBackground), 25},
+        {SlotOf(&E::ForgetBackground), 26},
+        {SlotOf(&E::GetCurrentBackground), 27},
+        {SlotOf(&E::PushBatchFilter), 28},
+        {SlotOf(&E::PopBatchFilter), 29},
+        {SlotOf(&E::PushGeometryFilter), 30},
+        {SlotOf(&E::PopGeometryFilter), 31},
+        {SlotOf(&E::PresentOwnTarget), 32},
+        {SlotOf(&E::PushScreenCrop), 33},
+        {SlotOf(&E::PopScreenCrop), 34},
+        {SlotOf(&E::CreateOcclusionQuery), 35},
+        {SlotOf(&E::DeleteQuery), 36},
+        {SlotOf(&E::DeleteOcclusionQuery), 37},
+        {SlotOf(&E::GetQueryResult), 38},
+        {SlotOf(&E::SetPointSize), 39},
+        {SlotOf(&E::SetScreenFilter), 40},
+        {SlotOf(&E::SetAmbientOcclusionEnabled), 41},
+        {SlotOf(&E::SetAmbientOcclusion), 42},
+        {SlotOf(&E::SetEdges), 43},
+        {SlotOf(&E::RenderPostProcessing), 44},
+        {SlotOf(&E::SetEffectViewport), 45},
+        {SlotOf(&E::SetPlanarDimming), 46},
+        {SlotOf(&E::SetBlackBackground), 47},
+        {SlotOf(&E::SetBlackAndWhiteOnly), 48},
+        {SlotOf(&E::UpdateBackings), 49},
+        {SlotOf(&E::RenderGroundShadows), 50},
+        {SlotOf(&E::GetGLStateMgr), 51},
+        {SlotOf(&E::PushGLState), 52},
+        {SlotOf(&E::PopGLState), 53},
+        {SlotOf(&E::SetLights), 54},
+        {SlotOf(&E::ClearLights), 55},
+        {SlotOf(&E::SetSectionCapData), 56},
+        {SlotOf(&E::EnableSectionCaps), 57},
+        {SlotOf(&E::DisableSectionCaps), 58},
+        {SlotOf(&E::PushDepthRender), 59},
+        {SlotOf(&E::PopDepthRender), 60},
+        {SlotOf(&E::IsDepthRender), 61},
+        {SlotOf(&E::SetClientFBO), 62},
+        {SlotOf(&E::BindOutputFrameBuffer), 63},
+        {SlotOf(&E::SetRenderTarget), 64},
+        {SlotOf(&E::BeginFrame), 65},
+        {SlotOf(&E::SetColorAttachment0), 66},
+        {SlotOf(&E::GetClientFrameBuffer), 67},
+        {SlotOf(&E::GetClientColorTexture), 68},
+        {SlotOf(&E::GetClearColor), 69},
+        {SlotOf(&E::SetClearColor), 70},
+        {SlotOf(&E::GetClearDepth), 71},
+        {SlotOf(&E::SetClearDepth), 72},
+        {SlotOf(&E::ClearDepthBuffer), 73},
+        {SlotOf(&E::DrawHorizon), 74},
+        {SlotOf(&E::DrawSkybox), 75},
+        {SlotOf(&E::GetClientDepthTexture), 76},
+        {SlotOf(&E::ClearRenderQueues), 77},
+        {SlotOf(&E::ClearPlanarQueues), 78},
+        {SlotOf(&E::ClearTransparentQueues), 79},
+        {SlotOf(&E::PushTransparentQueues), 80},
+        {SlotOf(&E::PopTransparentQueues), 81},
+        {SlotOf(&E::PushLineSmoothing), 82},
+        {SlotOf(&E::PopLineSmoothing), 83},
+        {SlotOf(&E::ClearCropDrawLists), 84},
+        {SlotOf(&E::PushQueueClearing), 85},
+        {SlotOf(&E::PopQueueClearing), 86},
+        {SlotOf(&E::PushDepthStencilTexture), 87},
+        {SlotOf(&E::PopDepthStencilTexture), 88},
+        {SlotOf(&E::PushClearedDepthStencilTexture), 89},
+        {SlotOf(&E::PopClearedDepthStencilTexture), 90},
+        {SlotOf(&E::SelectClientColorTexture), 91},
+        {SlotOf(&E::ClearColorTextureSelection), 92},
+        {SlotOf(&E::SetPolygonOffset), 93},
+        {SlotOf(&E::SetBasePolygonOffset), 94},
+        {SlotOf(&E::RequestShaderReload), 95},
+        {SlotOf(&E::ReloadShaders), 96},
+        {SlotOf(&E::SetShadingOptions), 97},
+        {SlotOf(&E::UpdateSectionCapClipPlanes), 98},
+        {SlotOf(&E::GetVideoMemoryTotal), 99},
+        {SlotOf(&E::EmptyHook1), 100},
+        {SlotOf(&E::EmptyHook2), 101},
+        {SlotOf(&E::RunOnBackings), 102},
+        {SlotOf(&E::UpdateAllBackings), 103},
+        {SlotOf(&E::FlushBacking), 104},
+        {SlotOf(&E::FlushAllBackings), 105},
+        {SlotOf(&E::ReportBufferMemory), 106},
+        {SlotOf(&E::GetLastMemBlockReport), 107},
+        {SlotOf(&E::ForEachBatchBacking), 108},
+        {SlotOf(&E::Defragment), 109},
+        {SlotOf(&E::GetStatsText), 110},
+        {SlotOf(&E::GetStatsTitle), 111},
+    };
+    for (const auto& [slot, expected] : rows)
+        EXPECT_EQ(slot, expected);
+    // The engine's own operations follow the table.
+    EXPECT_EQ(SlotOf(&E::GetShaderMgr), 112);
+    EXPECT_GT(SlotOf(&E::ReleaseProgram), 112);
+}
+
+// An engine that notes the backings its hook is told of.
+class HookedEngine : public RenderEngine {
+public:
+    using RenderEngine::RenderEngine;
+    BatchBacking* OnBackingUpdated(BatchBacking* backing, bool changed) override
+    {
+        updated.emplace_back(backing, changed);
+        return RenderEngine::OnBackingUpdated(backing, changed);
+    }
+    std::vector<std::pair<BatchBacking*, bool>> updated;
+};
+
+TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellTheHookOfAnUpload)
+{
+    engine.reset();
+    auto hooked = std::make_unique<HookedEngine>(&systems);
+    HookedEngine& e = *hooked;
+    engine = std::move(hooked);
+    BatchBacking* sentinel = reinterpret_cast<BatchBacking*>(&e);
+    EXPECT_EQ(e.IRenderEngine::OnBackingUpdated(sentinel, false), sentinel) << "the hook answers its backing";
+
+    GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    for (auto& [key, instance] : box.fInstances)
+        octree->InsertObject(box, instance);
+    e.UpdateBackings(objects);
+    std::vector<BatchBacking*> backings;
+    e.ForEachBatchBacking([&](BatchBacking* backing) {
+        backings.push_back(backing);
+        return true;
+    });
+    ASSERT_FALSE(backings.empty()) << "the box's levels have a backing";
+    std::vector<BatchBacking*> uploaded;
+    for (BatchBacking* backing : backings)
+        if (e.FlushBacking(backing))
+            uploaded.push_back(backing);
+    ASSERT_FALSE(uploaded.empty()) << "the written levels were pending";
+    ASSERT_EQ(e.updated.size(), uploaded.size()) << "the hook hears of every upload and of nothing else";
+    for (size_t i = 0; i < uploaded.size(); ++i)
+        EXPECT_EQ(e.updated[i], std::make_pair(uploaded[i], true));
+    for (BatchBacking* backing : backings)
+        EXPECT_FALSE(e.FlushBacking(backing)) << "nothing is left to upload";
+    EXPECT_EQ(e.updated.size(), uploaded.size());
+    EXPECT_FALSE(e.FlushBacking(nullptr));
+
+    const bool stop = true;
+    EXPECT_FALSE(e.RunOnBackings(&stop));
+    EXPECT_FALSE(e.RunOnBackings(nullptr)) << "published already";
+    EXPECT_FALSE(e.UpdateAllBackings({nullptr, {}}));
+
+    RenderBackings& all = *e.GetBatchBackings();
+    EXPECT_EQ(e.ReportBufferMemory(), BufferMemoryReport(all));
+    EXPECT_EQ(e.GetLastMemBlockReport(), GetLastMemBlockReport(all));
+    EXPECT_EQ(e.GetStatsTitle(), GetStatsTitle());
+    EXPECT_EQ(e.GetStatsText(), "");
+}
+
+TEST_F(RenderEngineTest, ReloadingTheShadersBuildsTheProgramsAgainAndTheAssertIndicatorAnswersItsDrawing)
+{
+    int32_t id = 0;
+    while (id < ShaderMgr::kProgramIdCount && engine->ProgramTable().GetProgram(id) == nullptr)
+        ++id;
+    ASSERT_LT(id, ShaderMgr::kProgramIdCount);
+    const std::shared_ptr<ShaderProgram> before = engine->ProgramTable().GetProgram(id);
+    engine->ReloadShaders();
+    const std::shared_ptr<ShaderProgram> after = engine->ProgramTable().GetProgram(id);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before) << "program " << id << " was built again";
+    EXPECT_TRUE(engine->ShowAssertGraphic());
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST(RemoteEngineTest, JoinCameraObjectLeaveAndIdReuse)
 class AvatarRecorder : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return nullptr; }
-    int64_t* GetVideoMemoryTotal() override { return &vram; }
+    uint64_t* GetVideoMemoryTotal() override { return &vram; }
     bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool, std::list<Batch*>&) override
     {
         added.push_back({&mesh, &instance, level});
@@ -294,7 +294,7 @@ public:
         uint64_t value;
     };
     std::vector<Call> added, removed, queued;
-    int64_t vram = 0;
+    uint64_t vram = 0;
 };
 
 // A point of the part through the avatar's placement.

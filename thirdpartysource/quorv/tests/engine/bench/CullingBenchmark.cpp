@@ -28,13 +28,13 @@ const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 class CountingEngine : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return nullptr; }
-    int64_t* GetVideoMemoryTotal() override { return &fBytes; }
+    uint64_t* GetVideoMemoryTotal() override { return &fBytes; }
     bool QueueGeometry(Mesh&, InstanceMetaData&, uint16_t, Camera*) override
     {
         ++fQueued;
         return true;
     }
-    int64_t fBytes = 0;
+    uint64_t fBytes = 0;
     int64_t fQueued = 0;
 };
 
