@@ -185,6 +185,10 @@ bool RenderBackings::RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t
 
 bool RenderBackings::RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
 {
+    // A pair without render data holds no level (and asking for its render
+    // data would make one).
+    if (!instance.HasRenderData(mesh))
+        return true;
     RenderData* rd = instance.RenderData(mesh);
     // The levels are listed first and removed after: removing a level takes
     // the camera lock inside the level lock, so holding the camera lock

@@ -134,6 +134,13 @@ public:
     // flags and the mesh's and instance's kind into the geometry queues.
     bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera) override;
 
+    // Drops every level of the pair from the batches holding it (and with
+    // `freeData` its blocks); always true. The crop and batch-refresh steps
+    // call slot 13 by this name.
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool freeData)
+    {
+        return RemoveLODMeshes(mesh, instance, freeData);
+    }
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance) override;
     // The auto-rotating camera: its top turns auto-rotating meshes.

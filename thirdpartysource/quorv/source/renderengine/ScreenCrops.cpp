@@ -37,7 +37,7 @@ void RenderEngine::PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, 
     instance.fOctreeSelector = 1;
     if (GraphicObject::MeshList* meshes = crop.GetMeshes(kCropPass))
         for (Mesh& mesh : *meshes)
-            RemoveLODMeshes(mesh, instance, true);
+            RemoveMeshFromAllBatches(mesh, instance, true);
     crop.ForEachMesh([&](Mesh* mesh) {
         for (uint64_t level = 0; level <= mesh->LastLevel() && level < mesh->fDetailLevels.size(); ++level)
             fBackings->AddMesh(*mesh, instance, level, false, fScreenCropBatches, &fScreenCropBackings, {});

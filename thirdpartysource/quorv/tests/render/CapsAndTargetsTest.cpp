@@ -557,7 +557,7 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
     GraphicObject empty;
     InstanceMetaData& none = empty.AddInstance(key, InstanceMetaData());
     EXPECT_FALSE(engine->PushScreenCrop(empty, none, camera));
-    engine->RemoveLODMeshes(crop.fPlanar[0], instance, true);
+    engine->RemoveMeshFromAllBatches(crop.fPlanar[0], instance, true);
     instance.RenderData(crop.fPlanar[0])->fOctNode = nullptr;
 }
 

@@ -2075,10 +2075,10 @@ TEST_F(FrameTest, RemovedMeshesLeaveEveryBatchThatHeldThem)
     Publish();
     ASSERT_EQ(Batches().size(), 2u);
     InstanceMetaData& boxInstance = box.fInstances.begin()->second;
-    EXPECT_TRUE(engine->RemoveLODMeshes(box.fSolid[0], boxInstance, true));
+    EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], boxInstance, true));
     EXPECT_EQ(boxInstance.RenderData(box.fSolid[0])->fBatch, nullptr);
     EXPECT_EQ(Batches().size(), 1u) << "the emptied batch is gone";
-    EXPECT_TRUE(engine->RemoveLODMeshes(box.fSolid[0], boxInstance, true)) << "nothing left: still true";
+    EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], boxInstance, true)) << "nothing left: still true";
     engine->RemoveObjectMeshes(plan, plan.fInstances.begin()->second);
     EXPECT_TRUE(Batches().empty());
     EXPECT_EQ(QueueAll(), 0);
