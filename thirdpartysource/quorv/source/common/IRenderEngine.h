@@ -56,17 +56,20 @@ struct RenderQueueEntry {
 
 // The operations of the render engine in the order of its table of
 // operations (the destructor is slot 0; each slot's number is in the margin
-// comment). Two lists of that table name many slots differently; the code
-// keeps one name per slot, and where a slot is known by another name as
-// well, that name follows the slot number: slot 6 SetupFixedFunctionLights,
-// 7 RenderFixedFunctionObject, 8 ResetFixedFunctionState, 9
-// SetHighlightStyle, 10 InsertMesh, 12 PassThrough, 13
-// RemoveMeshFromAllBatches, 15 RemoveAllMeshes, 19 HasNothingToRender, 21
-// RenderToTarget, 22 ShowDepthTexture, 23 ShowShadowMap, 25 SetBackground,
-// 26 RemoveBackground, 27 GetBackground, 32 BlitToClient, 39
-// SetPointSizeFactor, 40 to 43 the three effects' switches, 44
-// ApplyPostProcess, 45 SetPostProcessTargets, 46 SetPlanarFillDimmer, 48
-// SetBlackAndWhite, 49 GetObjectRenderData, 56 SetSectionCapParameters, 63
+// comment). Two lists of that table name many slots differently; each slot
+// carries the name of the description that specifies its operation, and
+// the other name follows the slot number here: 6 BeginFixedFunction, 7
+// DrawFixedFunction, 8 EndFixedFunction, 9 SetHighlightStyle, 10
+// InsertMesh, 12 PassThrough, 13 RemoveMeshFromAllBatches (the render
+// engine answers to both), 15 RemoveAllMeshes, 19 HasNothingToRender, 21
+// RenderToTarget, 22 ShowDepthTexture, 23 ShowShadowMap, 25
+// SetCurrentBackground, 26 ForgetBackground, 27 GetBackground, 32
+// BlitToClient, 36 DeleteOcclusionQuery, 37 ReleaseOcclusionQueryBuffers,
+// 38 GetOcclusionQueryResult, 39 SetPointSizeFactor, 40 to 43
+// SetEffectTwo, SetEffectThree, SetEffectThreeParameters and
+// SetEffectOneParameters, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
+// SetPlanarFillDimmer, 48 SetBlackAndWhite, 49 GetObjectRenderData, 56
+// SetSectionCapParameters (kept as the form that takes the box's lists), 63
 // BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
 // EnableColorAttachment, 67 GetOutputFrameBuffer, 68 GetColorTexture, 75
 // DrawBackgroundGeometry, 76 GetDepthTexture, 77 ClearAllQueues, 78
@@ -74,11 +77,12 @@ struct RenderQueueEntry {
 // stack), 84 ClearCropLists, 85/86 PushPassFlag/PopPassFlag (the pass flag
 // stack), 87 to 90 ResolveFrame, ReleaseTarget, ResolveFrameFresh and
 // ReleaseTargetAgain, 91/92 BeginAlternateTarget/EndAlternateTarget, 93
-// SetDepthOffset, 94 SetBaseDepthOffset, 95 MarkProgramsDirty, 96
-// ReloadPrograms, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
+// SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
+// ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
 // 102 VisitMeshesWith, 103 VisitMeshes, 104 RefreshMesh, 105
 // ForEachMeshLocked, 106 GetMemBlocksReport, 107 DescribeLastMemBlock, 108
-// ForEachBatchList, 109 EmptyHook3, 110 GetLabel.
+// ForEachBatchList, 109 EmptyHook3, 110 GetLabel. (The frame-rate manager's
+// visit under the mesh lock, VisitMeshesWith below, is not a slot.)
 // The engine's own operations that the table does not list follow slot 111,
 // so that they move no slot of the table.
 class IRenderEngine {
@@ -109,16 +113,18 @@ public:
         (void)mesh, (void)instance, (void)displayMode, (void)camera;
         return false;
     }
-    // Immediate drawing of single instances over a drawn frame (the dynamic
-    // objects): the begin sets up the lights and answers how many GL lights
-    // it enabled, which each draw and the end are given back.
-    virtual int32_t BeginFixedFunction() { return 0; }  // 6
-    virtual void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera& camera,
-                                   int32_t lights, uint8_t option)  // 7
+    // Immediate drawing of single instances with the fixed-function
+    // pipeline (off the shader path, and the dynamic objects over a drawn
+    // frame): the set-up prepares the lights and answers how many GL lights
+    // it enabled, which each draw and the reset are given back; the option
+    // byte of a draw de-emphasizes.
+    virtual int32_t SetupFixedFunctionLights() { return 0; }  // 6
+    virtual void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+                                           uint16_t displayMode, int32_t lights, uint8_t option)  // 7
     {
-        (void)object, (void)instance, (void)flags, (void)camera, (void)lights, (void)option;
+        (void)object, (void)instance, (void)camera, (void)displayMode, (void)lights, (void)option;
     }
-    virtual void EndFixedFunction(int32_t lights) { (void)lights; }  // 8
+    virtual void ResetFixedFunctionState(int32_t lights) { (void)lights; }  // 8
     // The look of instances drawn that way whose highlight code (bits 0x1F8
     // of their flags) is `key`: lines in `line` and widened by `widening`,
     // faces in `fill`. A second call for a key replaces its entry.
@@ -207,11 +213,11 @@ public:
     // The red square of a recent failed check, bottom left; answers whether
     // it was drawn.
     virtual bool ShowAssertGraphic() { return false; }  // 24
-    virtual void SetCurrentBackground(BackgroundData* background) { (void)background; }  // 25
+    virtual void SetBackground(BackgroundData* background) { (void)background; }  // 25
     // The background is about to be destroyed: the engine drops it when it is
     // the current one (and a horizon background's slot); answers whether a
     // slot was given back.
-    virtual bool ForgetBackground(BackgroundData* background)  // 26
+    virtual bool RemoveBackground(BackgroundData* background)  // 26
     {
         (void)background;
         return false;
@@ -380,16 +386,16 @@ public:
     virtual void SetPolygonOffset(float factor, float units) { (void)factor, (void)units; }  // 93
     // The base pair that every polygon offset adds to what it is given.
     virtual void SetBasePolygonOffset(float factor, float units) { (void)factor, (void)units; }  // 94
-    // The lit programs are rebuilt before the next frame draws.
-    virtual void RequestShaderReload() {}  // 95
+    // The lit programs are rebuilt before the next frame draws; answers true.
+    virtual bool MarkProgramsDirty() { return true; }  // 95
     // Every program again from its sources.
-    virtual void ReloadShaders() {}  // 96
+    virtual void ReloadPrograms() {}  // 96
     // The frame's shading options.
     virtual void SetShadingOptions(const RenderOptions& options) { (void)options; }  // 97
     // The cap planes follow the camera on top of the camera stack.
     virtual void UpdateSectionCapClipPlanes() {}  // 98
     // Bytes of textures and buffers the engine has in video memory.
-    virtual uint64_t* GetVideoMemoryTotal() = 0;  // 99
+    virtual uint64_t* GetVramBytesCounter() = 0;  // 99
     // No operation; the geometry engine's idle step passes its busy flag.
     virtual void EmptyHook1(bool busy) { (void)busy; }  // 100
     virtual void EmptyHook2() {}                        // 101

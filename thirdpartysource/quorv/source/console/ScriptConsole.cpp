@@ -1530,7 +1530,7 @@ ScriptCommands RootCon::GetCommands()
     commands["vramAllocated"] = [systems](const std::string& name, ScriptParams& params) {
         return HandleNoValueCommand(name, params, "vramAllocated\n   prints the amount of VRAM used by Quorv", [systems] {
             IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr;
-            const uint64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr;
+            const uint64_t* total = engine ? engine->GetVramBytesCounter() : nullptr;
             return FormatBytes(total ? *total : 0);
         });
     };

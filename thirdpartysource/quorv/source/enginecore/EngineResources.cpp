@@ -51,7 +51,7 @@ int32_t ReloadShaders(Systems& systems)
     ShaderMgr* shaders = engine != nullptr ? engine->GetShaderMgr() : nullptr;
     if (VERIFYMSG("Quorv::GraphicsEngine::ReloadShaders", __LINE__, shaders != nullptr,
                   "render engine has no shader manager"))
-        engine->ReloadShaders();
+        engine->ReloadPrograms();
     return 0;
 }
 

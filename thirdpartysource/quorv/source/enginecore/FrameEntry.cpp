@@ -1073,7 +1073,7 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
     if (!screenCameras.empty())
         UpdateFrustumPlanes(screenCameras.front());
     render->PushCamera(&cameras.front());
-    const int32_t lights = render->BeginFixedFunction();
+    const int32_t lights = render->SetupFixedFunctionLights();
     for (auto& [id, object] : fDynamicObjects) {
         (void)id;
         for (auto& [key, instance] : object.fInstances) {
@@ -1088,10 +1088,10 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
                 continue;
             Camera& camera =
                 instance.fOctreeSelector != 0 && !screenCameras.empty() ? screenCameras.front() : cameras.front();
-            render->DrawFixedFunction(object, instance, flags, camera, lights, static_cast<uint8_t>(option));
+            render->RenderFixedFunctionObject(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
         }
     }
-    render->EndFixedFunction(lights);
+    render->ResetFixedFunctionState(lights);
     render->PopCamera();
     if (fLightingEngine)
         fLightingEngine->ClearLights();

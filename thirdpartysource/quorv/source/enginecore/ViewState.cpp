@@ -244,7 +244,7 @@ void ApplyBackgroundCamera(GeometryEngine* geometry, MaterialMgr* materials, IRe
             background = found->second.get();
     }
     if (render != nullptr)
-        render->SetCurrentBackground(background);
+        render->SetBackground(background);
 }
 
 }  // namespace

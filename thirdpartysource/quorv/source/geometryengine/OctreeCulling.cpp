@@ -179,9 +179,9 @@ uint8_t OctNode::QueueObjectList(Camera& camera, std::vector<MeshInstancePair>& 
             if (ShaderPathInUse()) {
                 engine->QueueGeometry(*mesh, *instance, fDisplayMode, &camera);
             } else if (mesh->fGraphicObject != nullptr) {
-                const int32_t lights = engine->BeginFixedFunction();
-                engine->DrawFixedFunction(*mesh->fGraphicObject, *instance, fDisplayMode, camera, lights, 0);
-                engine->EndFixedFunction(lights);
+                const int32_t lights = engine->SetupFixedFunctionLights();
+                engine->RenderFixedFunctionObject(*mesh->fGraphicObject, *instance, camera, fDisplayMode, lights, 0);
+                engine->ResetFixedFunctionState(lights);
             }
         }
         queued = 1;

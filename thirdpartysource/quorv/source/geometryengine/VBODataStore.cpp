@@ -100,7 +100,7 @@ void VBODataStore::AddVRAM(int64_t bytes)
         return;
     IRenderEngine* engine = fSystems->GetRenderEngine();
     // A negative count frees: the unsigned total wraps back by as much.
-    if (uint64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr)
+    if (uint64_t* total = engine ? engine->GetVramBytesCounter() : nullptr)
         *total += static_cast<uint64_t>(bytes);
 }
 

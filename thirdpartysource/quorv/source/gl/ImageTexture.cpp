@@ -65,7 +65,7 @@ GLStateMgr* ImageTexture::StateMgr() const
 uint64_t* ImageTexture::VideoMemoryTotal() const
 {
     IRenderEngine* engine = owner ? owner->GetRenderEngine() : nullptr;
-    return engine ? engine->GetVideoMemoryTotal() : nullptr;
+    return engine ? engine->GetVramBytesCounter() : nullptr;
 }
 
 bool ImageTexture::BindAndUpload(bool immediate)
@@ -165,7 +165,7 @@ void ReleaseTexture(ImageTexture* texture)
     DeleteTextures(1, &texture->textureName);
     texture->textureName = 0;
     IRenderEngine* engine = texture->owner ? texture->owner->GetRenderEngine() : nullptr;
-    if (uint64_t* total = engine ? engine->GetVideoMemoryTotal() : nullptr)
+    if (uint64_t* total = engine ? engine->GetVramBytesCounter() : nullptr)
         *total -= texture->accountedBytes;
     texture->accountedBytes = 0;
 }

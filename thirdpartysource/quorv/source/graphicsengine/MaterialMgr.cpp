@@ -564,7 +564,7 @@ void MaterialMgr::RemoveBackground(uint64_t key)
     }
     if (record && fOwner)
         if (IRenderEngine* engine = fOwner->RenderEngineIfAny())
-            engine->ForgetBackground(record.get());
+            engine->RemoveBackground(record.get());
 }
 
 void MaterialMgr::GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record)

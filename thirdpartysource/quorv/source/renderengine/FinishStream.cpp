@@ -46,7 +46,7 @@ void RenderEngine::UpdateBackings(std::map<uint64_t, GraphicObject>& objects)
         fBackings->UpdateBackings(objects);
 }
 
-void RenderEngine::ReloadShaders()
+void RenderEngine::ReloadPrograms()
 {
     if (ShaderMgr* shaders = GetShaderMgr())
         shaders->ReloadPrograms();

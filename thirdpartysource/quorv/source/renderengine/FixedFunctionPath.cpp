@@ -371,7 +371,7 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
     glPopMatrix();
 }
 
-int32_t RenderEngine::BeginFixedFunction()
+int32_t RenderEngine::SetupFixedFunctionLights()
 {
     fFixedFunction.SetLights(fSpotLights, fDirectionalLights, fPointLights, fLightingSwitch != 0);
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -387,13 +387,13 @@ int32_t RenderEngine::BeginFixedFunction()
     return lights;
 }
 
-void RenderEngine::DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags,
-                                     Camera& camera, int32_t lights, uint8_t option)
+void RenderEngine::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+                                             uint16_t displayMode, int32_t lights, uint8_t option)
 {
-    fFixedFunction.RenderFixedFunctionObject(object, instance, camera, flags, lights, option != 0);
+    fFixedFunction.RenderFixedFunctionObject(object, instance, camera, displayMode, lights, option != 0);
 }
 
-void RenderEngine::EndFixedFunction(int32_t lights)
+void RenderEngine::ResetFixedFunctionState(int32_t lights)
 {
     fFixedFunction.ResetFixedFunctionState(lights);
     // The lists are the lighting engine's; they are not kept past the pass.

@@ -169,7 +169,7 @@ void LightingEngine::SetShadowQuality(bool enabled, int32_t quality, bool ground
     fGroundPlaneEnabled = groundPlane;
     if (changed)
         if (IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr)
-            engine->RequestShaderReload();
+            engine->MarkProgramsDirty();
 }
 
 void LightingEngine::ForceShadowRegeneration()

@@ -1154,10 +1154,11 @@ bool RenderEngine::CheckFrameLights()
                                    RenderingCapabilities::Instance().advancedRendering != 0);
 }
 
-void RenderEngine::RequestShaderReload()
+bool RenderEngine::MarkProgramsDirty()
 {
     if (ShaderMgr* shaders = GetShaderMgr())
         shaders->MarkProgramsDirty();
+    return true;
 }
 
 bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,

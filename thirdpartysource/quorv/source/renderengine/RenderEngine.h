@@ -120,10 +120,10 @@ public:
     // (the dynamic objects), under the camera on top of the stack: the begin
     // hands the engine's lights to the fixed-function path and sets them up
     // through the camera's view; the option byte of a draw de-emphasizes.
-    int32_t BeginFixedFunction() override;
-    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera& camera,
-                           int32_t lights, uint8_t option) override;
-    void EndFixedFunction(int32_t lights) override;
+    int32_t SetupFixedFunctionLights() override;
+    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+                                   uint16_t displayMode, int32_t lights, uint8_t option) override;
+    void ResetFixedFunctionState(int32_t lights) override;
     void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
     FixedFunctionPath fFixedFunction;
 
@@ -266,7 +266,7 @@ public:
     bool SetLights(const LightList* spot, const LightList* directional, const LightList* point,
                    bool several) override;
     int32_t ClearLights() override;
-    void RequestShaderReload() override;
+    bool MarkProgramsDirty() override;
     // The lights of the last SetLights (null after ClearLights).
     const LightList* fSpotLights = nullptr;
     const LightList* fDirectionalLights = nullptr;
@@ -341,9 +341,9 @@ public:
     ImageTexture* GetClientDepthTexture() override { return fClientDepthTexture; }
 
     // Background: the record the frame starts with.
-    void SetCurrentBackground(BackgroundData* background) override { fBackgroundMgr->fBackground = background; }
+    void SetBackground(BackgroundData* background) override { fBackgroundMgr->fBackground = background; }
     BackgroundData* GetCurrentBackground() override { return fBackgroundMgr->fBackground; }
-    bool ForgetBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
+    bool RemoveBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
     bool RenderBackground() override;
     // Draws a skybox background for `camera`; false when the current
@@ -359,7 +359,7 @@ public:
     int32_t Render() override;
 
     GLStateMgr* GetGLStateMgr() override { return fGLStateMgr.get(); }
-    uint64_t* GetVideoMemoryTotal() override { return &fVRAMBytes; }
+    uint64_t* GetVramBytesCounter() override { return &fVRAMBytes; }
     ShaderMgr* GetShaderMgr() override { return fShaderPath != 0 ? fShaderMgr.get() : nullptr; }
     RenderBackings* GetBatchBackings() override { return fBackings.get(); }
     bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData) override;
@@ -401,7 +401,7 @@ public:
     std::string ReportBufferMemory() override;
     std::string GetLastMemBlockReport() override;
     std::string GetStatsTitle() override;
-    void ReloadShaders() override;
+    void ReloadPrograms() override;
 
     bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;

@@ -192,7 +192,7 @@ TEST_F(CameraListTest, ACropUnderTheNullKeyDropsTheMainCamera)
 class CallRecorder : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return nullptr; }
-    uint64_t* GetVideoMemoryTotal() override { return &bytes; }
+    uint64_t* GetVramBytesCounter() override { return &bytes; }
     void PushCamera(Camera* camera) override { calls.push_back("camera " + std::to_string(camera->fCameraID)); }
     void PopCamera() override { calls.push_back("pop camera"); }
     int64_t Render(const uint8_t flags[3]) override { return RenderNoted(flags); }

@@ -61,19 +61,19 @@ public:
         batches.push_back({batch, capsOnly});
         return true;
     }
-    int32_t BeginFixedFunction() override
+    int32_t SetupFixedFunctionLights() override
     {
         fixedCalls.push_back("begin");
         return 2;
     }
-    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera&,
-                           int32_t lights, uint8_t option) override
+    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera&, uint16_t flags,
+                                   int32_t lights, uint8_t option) override
     {
         drawnAtOnce.push_back(&instance);
         fixedCalls.push_back("draw " + std::to_string(flags) + " " + std::to_string(lights) + " " +
                              std::to_string(option) + (object.fInstances.empty() ? " no instances" : ""));
     }
-    void EndFixedFunction(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
+    void ResetFixedFunctionState(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
     uint32_t GetQueryResult(OctNodeCulling& record) override
     {
         ++reads;

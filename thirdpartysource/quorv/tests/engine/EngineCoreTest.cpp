@@ -433,7 +433,7 @@ TEST_F(EngineTest, DeinitializeLeavesNoVideoMemoryBehind)
     engine.GetGeometryEngine()->ProcessChangeSet(all, false);
     render->GetBatchBackings()->UpdateBackings(engine.fObjects);
     render->GetBatchBackings()->FlushAllBackings();
-    ASSERT_GT(*render->GetVideoMemoryTotal(), 0) << "the pairs' buffers are in video memory";
+    ASSERT_GT(*render->GetVramBytesCounter(), 0) << "the pairs' buffers are in video memory";
     std::vector<GLuint> names;
     for (const auto& list : render->GetBatchBackings()->fBackings)
         for (BatchBacking* backing : list)
@@ -591,7 +591,7 @@ TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
 class QueueEngine : public TestRenderEngine {
 public:
     std::vector<RenderQueueEntry>* GetRenderQueue() override { return &queue; }
-    bool ForgetBackground(BackgroundData* background) override
+    bool RemoveBackground(BackgroundData* background) override
     {
         forgotten.push_back(background);
         return false;

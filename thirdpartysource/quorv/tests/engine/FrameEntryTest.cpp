@@ -37,7 +37,7 @@ namespace {
 class RecordingEngine : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return &fStates; }
-    uint64_t* GetVideoMemoryTotal() override { return &fVideoMemory; }
+    uint64_t* GetVramBytesCounter() override { return &fVideoMemory; }
     void SetClientFBO(int32_t framebuffer, int32_t, int32_t, int32_t width, int32_t height) override
     {
         calls.push_back("fbo " + std::to_string(framebuffer) + " " + std::to_string(width) + "x" +
@@ -84,13 +84,13 @@ public:
     void SetBlackAndWhiteOnly(bool only) override { calls.push_back("bw " + std::to_string(only)); }
     void PushGLState(uint16_t, bool keep) override { calls.push_back(std::string("push ") + (keep ? "keep" : "new")); }
     void PopGLState(bool keep) override { calls.push_back(std::string("pop ") + (keep ? "keep" : "new")); }
-    int32_t BeginFixedFunction() override { return 3; }
-    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t, Camera& camera,
-                           int32_t lights, uint8_t option) override
+    int32_t SetupFixedFunctionLights() override { return 3; }
+    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera, uint16_t,
+                                   int32_t lights, uint8_t option) override
     {
         drawn.push_back({object.fHostID, &instance, &camera, lights, option});
     }
-    void EndFixedFunction(int32_t lights) override { calls.push_back("end fixed " + std::to_string(lights)); }
+    void ResetFixedFunctionState(int32_t lights) override { calls.push_back("end fixed " + std::to_string(lights)); }
     bool PushScreenCrop(GraphicObject&, InstanceMetaData& instance, Camera&) override
     {
         calls.push_back("crop " + std::to_string(instance.fShareTag));

@@ -600,7 +600,7 @@ TEST_F(GraphicsModuleTest, ResourcesAreLoadedFromTheFolderTheCallerNames)
 TEST_F(GraphicsModuleTest, TexturesGiveTheirGPUStorageBackUnlessBorrowed)
 {
     IRenderEngine* render = table.Engine().GetRenderEngine();
-    uint64_t& vram = *render->GetVideoMemoryTotal();
+    uint64_t& vram = *render->GetVramBytesCounter();
     const uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
     Systems& systems = table.Engine().GetSystems();
     auto* own = new ImageTexture(&systems, 1, const_cast<uint8_t*>(pixels), 2, 2, 4, 8, 2, 4, false, false);

@@ -25,10 +25,10 @@ namespace {
 class ShaderEngine : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return &fStates; }
-    uint64_t* GetVideoMemoryTotal() override { return &fVideoMemory; }
+    uint64_t* GetVramBytesCounter() override { return &fVideoMemory; }
     ShaderMgr* GetShaderMgr() override { return fShaders; }
     // As the render engine reloads: its program table from the sources.
-    void ReloadShaders() override { fShaders->ReloadPrograms(); }
+    void ReloadPrograms() override { fShaders->ReloadPrograms(); }
 
     GLStateMgr fStates;
     uint64_t fVideoMemory = 0;

@@ -917,10 +917,10 @@ TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
     for (uint16_t kind : {uint16_t(5), uint16_t(6), uint16_t(4)}) {
         BackgroundData sky;
         sky.fType = kind;
-        render->SetCurrentBackground(&sky);
+        render->SetBackground(&sky);
         KeptMaterials withFaces;
         EXPECT_EQ(first.ExportScene(&withFaces, nullptr), 0);
-        render->SetCurrentBackground(previous);
+        render->SetBackground(previous);
         std::vector<int64_t> expected{5, 17, 0xFFFFFFFEll};
         if (kind != 4)
             expected.insert(expected.end(), {-100000, -100001, -100002, -100003, -100004, -100005});

@@ -17,7 +17,7 @@ public:
         states->LoadState(Quorv::SnapshotKey(0));
     }
     Quorv::GLStateMgr* GetGLStateMgr() override { return states.get(); }
-    uint64_t* GetVideoMemoryTotal() override { return &videoMemory; }
+    uint64_t* GetVramBytesCounter() override { return &videoMemory; }
 
     Quorv::Systems systems;
     std::unique_ptr<Quorv::GLStateMgr> states;

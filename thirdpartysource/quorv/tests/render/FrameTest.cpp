@@ -142,7 +142,7 @@ protected:
     {
         glDeleteTextures(1, &texture.textureName);
         texture.textureName = 0;
-        engine->GetVideoMemoryTotal()[0] -= static_cast<int64_t>(texture.accountedBytes);
+        engine->GetVramBytesCounter()[0] -= texture.accountedBytes;
         texture.accountedBytes = 0;
     }
     void DropTextures()
@@ -169,7 +169,7 @@ TEST_F(FrameTest, TheEngineStartsOnTheShaderPathWithItsManagersAndReadsTheClearV
     glGetFloatv(GL_COLOR_CLEAR_VALUE, gl);
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(colour[c], gl[c]);
-    EXPECT_EQ(engine->GetVideoMemoryTotal()[0], 0);
+    EXPECT_EQ(engine->GetVramBytesCounter()[0], 0);
     EXPECT_EQ(engine->GetPostProcessMgr().fCreaseAngle, 70);
     EXPECT_EQ(engine->GetPostProcessMgr().fAmbientOcclusionRadius, 100.0);
     EXPECT_EQ(engine->GetBackgroundMgr().fSkyCube.size(), 180u);
@@ -295,7 +295,7 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
     std::copy(top, top + 3, background.fColor1);
     std::copy(bottom, bottom + 3, background.fColor2);
     background.fType = BackgroundMgr::kGradient;
-    engine->SetCurrentBackground(&background);
+    engine->SetBackground(&background);
     // The quad lies in clip space already: identity view and projection.
     Camera screen;
     screen.fViewport[2] = screen.fViewport[3] = kSize;
@@ -326,7 +326,7 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
     // Kinds the manager does not draw leave the cleared frame.
     background.fType = 7;
     EXPECT_FALSE(engine->RenderBackground());
-    engine->ForgetBackground(&background);
+    engine->RemoveBackground(&background);
     EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
     engine->PopCamera();
 }
@@ -343,7 +343,7 @@ TEST_F(FrameTest, ABoxOverAGradientCoversOnlyItsOutline)
     std::copy(top, top + 3, background.fColor1);
     std::copy(bottom, bottom + 3, background.fColor2);
     background.fType = BackgroundMgr::kGradient;
-    engine->SetCurrentBackground(&background);
+    engine->SetBackground(&background);
     AddBox(1, {0.5, -3, -1}, {3, -0.5, 1}, {0.1f, 0.7f, 0.4f, 1.0f});
     Publish();
     ASSERT_EQ(QueueAll(), 1);
@@ -393,7 +393,7 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     FrameBuffer* own = engine->OwnFrameBuffer();
     ASSERT_NE(own, nullptr);
     const GLuint ownName = own->fFBOID;
-    const int64_t ownBytes = *engine->GetVideoMemoryTotal();
+    const uint64_t ownBytes = *engine->GetVramBytesCounter();
 
     TestTarget host(kSize, kSize);
     ASSERT_TRUE(host.fComplete);
@@ -410,7 +410,7 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     engine->BindOutputFrameBuffer(false);
     EXPECT_EQ(engine->OwnFrameBuffer(), own) << "the own target is kept";
     EXPECT_EQ(own->fFBOID, ownName);
-    EXPECT_EQ(*engine->GetVideoMemoryTotal(), ownBytes) << "host textures are not counted";
+    EXPECT_EQ(*engine->GetVramBytesCounter(), ownBytes) << "host textures are not counted";
 
     const Image frame = host.Read();
     Expectation expected({0, Byte(0.25f), 0, 255});
@@ -472,9 +472,9 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     engine->SetClearColor(clear);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
 
-    const int64_t buffers = *engine->GetVideoMemoryTotal();
+    const uint64_t buffers = *engine->GetVramBytesCounter();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 2 * kSize * kSize * 4);
+    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 2 * kSize * kSize * 4);
     EXPECT_TRUE(engine->ResizeNeeded());
     engine->BeginFrame(0, true);
     EXPECT_FALSE(engine->ResizeNeeded()) << "the frame took the new size";
@@ -486,13 +486,13 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     EXPECT_TRUE(engine->ResizeNeeded());
     EXPECT_EQ(engine->OutputWidth(), kHalf);
     // The auxiliary depth target keeps the old size until the next frame.
-    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 2 * kHalf * kHalf * 4 + kSize * kSize * 4);
+    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 2 * kHalf * kHalf * 4 + kSize * kSize * 4);
     EXPECT_EQ(engine->OwnColorTexture()->width, kHalf);
     PushTopCamera(kHalf, kHalf);
     ASSERT_EQ(QueueAll(), 1);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 3 * kHalf * kHalf * 4);
+    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 3 * kHalf * kHalf * 4);
     EXPECT_EQ(engine->Render(opaque), 36);
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
@@ -525,10 +525,10 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     // as a quad over the target's own viewport, blended by its alpha.
     BackgroundData see;
     see.fType = 0;
-    engine->SetCurrentBackground(&see);
+    engine->SetBackground(&see);
     TestTarget laid(kSize, kSize);
     engine->PresentOwnTarget(8, 4, kHalf, kHalf, laid.fFramebuffer);
-    engine->SetCurrentBackground(nullptr);
+    engine->SetBackground(nullptr);
     const Image over = laid.Read();
     for (int y = 0; y < kSize; y += 3)
         for (int x = 0; x < kSize; x += 3) {
@@ -815,7 +815,7 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
     std::copy(zenith, zenith + 3, horizon.fHorizonColorTop2);
     std::copy(groundAtHorizon, groundAtHorizon + 3, horizon.fHorizonColorBottom1);
     std::copy(nadir, nadir + 3, horizon.fHorizonColorBottom2);
-    engine->SetCurrentBackground(&horizon);
+    engine->SetBackground(&horizon);
     // Level view along +y from 10 above the ground, 90 degrees wide.
     const double eye[3] = {0, 0, 10}, target[3] = {0, 100, 10}, up[3] = {0, 0, 1};
     const double bounds[4] = {-1, 1, -1, 1};
@@ -869,7 +869,7 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
     EXPECT_FALSE(engine->DrawHorizon());
     engine->PopCamera();
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 1u);
-    engine->ForgetBackground(&horizon);
+    engine->RemoveBackground(&horizon);
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 0u);
     EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
 }
@@ -1148,7 +1148,7 @@ struct SecondColourTarget {
 TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
 {
     SkyFaces sky(&systems);
-    engine->SetCurrentBackground(&sky.background);
+    engine->SetBackground(&sky.background);
     const double eye[3] = {0, 0, 0};
     const double bounds[4] = {-1, 1, -1, 1};
     // Draws the skybox for `view` and compares a grid of pixels with the face
@@ -1216,13 +1216,13 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     // Any other background is no skybox.
     sky.background.fType = BackgroundMgr::kGradient;
     EXPECT_FALSE(engine->DrawSkybox(plan));
-    engine->SetCurrentBackground(nullptr);
+    engine->SetBackground(nullptr);
 }
 
 TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
 {
     SkyFaces sky(&systems);
-    engine->SetCurrentBackground(&sky.background);
+    engine->SetBackground(&sky.background);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
@@ -1244,7 +1244,7 @@ TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
     const uint8_t* centre = frame.At(kSize / 2, kSize / 2);
     const auto face = engine->GetBackgroundMgr().SkyFaceColor(toward);
     EXPECT_EQ((std::array<int32_t, 3>{centre[0], centre[1], centre[2]}), face) << "the sky is in the frame's colour";
-    engine->SetCurrentBackground(nullptr);
+    engine->SetBackground(nullptr);
 }
 
 TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
@@ -1282,7 +1282,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
     };
     for (const Case& c : {Case{"solid background", &solid, &screen, &RenderEngine::RenderBackground},
                           Case{"horizon", &horizon, &level, &RenderEngine::DrawHorizon}}) {
-        engine->SetCurrentBackground(c.background);
+        engine->SetBackground(c.background);
         engine->PushCamera(c.camera);
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
@@ -1300,7 +1300,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(Pixel(image, kSize / 3, 2 * kSize / 3)[channel], colour[channel] * 255, 2) << c.pass << " in the frame";
         engine->PopCamera();
-        engine->ForgetBackground(c.background);
+        engine->RemoveBackground(c.background);
     }
 }
 

@@ -235,7 +235,7 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         File();
         OctNode* node = octree->fRoots.at(0).root;
         ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 2u);
-        const uint64_t vramBefore = *engine->GetVideoMemoryTotal();
+        const uint64_t vramBefore = *engine->GetVramBytesCounter();
         {
             FramerateMgr framerate(&systems, c.workers, false);
             auto job = std::make_shared<FramerateJob>();
@@ -249,7 +249,7 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         EXPECT_EQ(!node->fBatches.empty(), c.placed);
         for (uint64_t id : {1, 2})
             EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fBatch != nullptr, c.placed) << id;
-        EXPECT_EQ(*engine->GetVideoMemoryTotal() > vramBefore, c.published);
+        EXPECT_EQ(*engine->GetVramBytesCounter() > vramBefore, c.published);
         {
             LogCapture log;
             EXPECT_EQ(VerifyBatchMembership(objects), 0) << "every streamed pair is a member of its batch";

@@ -294,13 +294,13 @@ TEST_F(RenderEngineTest, TeardownReportsVideoMemoryStillCounted)
     {
         LogCapture log;
         engine->SetClientFBO(0, 0, 0, 16, 8);
-        EXPECT_EQ(*engine->GetVideoMemoryTotal(), 2 * 16 * 8 * 4) << "the own colour and depth-stencil textures";
+        EXPECT_EQ(*engine->GetVramBytesCounter(), 2 * 16 * 8 * 4) << "the own colour and depth-stencil textures";
         engine.reset();
         EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos) << "the own target was given back";
     }
     engine = std::make_unique<RenderEngine>(&systems);
     LogCapture log;
-    *engine->GetVideoMemoryTotal() += 1;
+    *engine->GetVramBytesCounter() += 1;
     engine.reset();
     EXPECT_NE(log.Text().find("VRAM leak"), std::string::npos);
     EXPECT_EQ(systems.RenderEngineIfAny(), nullptr) << "the engine unregistered itself";
@@ -321,7 +321,7 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_EQ(engine->OwnFrameBuffer(), nullptr) << "no targets on the basic path";
     EXPECT_EQ(engine->GetShadowMgr().fShadowFBO, nullptr);
     EXPECT_EQ(engine->OutputWidth(), 0);
-    EXPECT_EQ(*engine->GetVideoMemoryTotal(), 0);
+    EXPECT_EQ(*engine->GetVramBytesCounter(), 0);
     engine.reset();
     EngineSettings::Get().advancedOnMesa = true;
     engine = std::make_unique<RenderEngine>(&systems);
@@ -1154,7 +1154,7 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     frame(64, 64);
     EXPECT_EQ(shadows.fAutotunePBO, 0u) << "nothing while shadows are off";
     EXPECT_EQ(shadows.fAutotuneTexture, nullptr);
-    const int64_t base = engine->GetVideoMemoryTotal()[0];
+    const int64_t base = engine->GetVramBytesCounter()[0];
 
     shadows.fShadowMode = 1;
     frame(64, 64);
@@ -1162,7 +1162,7 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     EXPECT_EQ(shadows.fAutotuneTexture->width, 64);
-    EXPECT_EQ(engine->GetVideoMemoryTotal()[0], base + 64 * 64 * 16) << "four floats a texel";
+    EXPECT_EQ(engine->GetVramBytesCounter()[0], base + 64 * 64 * 16) << "four floats a texel";
     const GLuint first = shadows.fAutotunePBO;
     frame(64, 64);
     EXPECT_EQ(shadows.fAutotunePBO, first) << "the same size keeps the buffer";
@@ -1269,9 +1269,9 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::PushAutoRotatingCamera), 3},
         {SlotOf(&E::PopAutoRotatingCamera), 4},
         {SlotOf(&E::QueueGeometry), 5},
-        {SlotOf(&E::BeginFixedFunction), 6},
-        {SlotOf(&E::DrawFixedFunction), 7},
-        {SlotOf(&E::EndFixedFunction), 8},
+        {SlotOf(&E::SetupFixedFunctionLights), 6},
+        {SlotOf(&E::RenderFixedFunctionObject), 7},
+        {SlotOf(&E::ResetFixedFunctionState), 8},
         {SlotOf(&E::SetFixedFunctionStyle), 9},
         {SlotOf(&E::AddMesh), 10},
         {SlotOf(&E::UpdateStackingOrder), 11},
@@ -1288,8 +1288,8 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ShowFrameDepth), 22},
         {SlotOf(&E::ShowShadowMapDepth), 23},
         {SlotOf(&E::ShowAssertGraphic), 24},
-        {SlotOf(&E::SetCurrentBackground), 25},
-        {SlotOf(&E::ForgetBackground), 26},
+        {SlotOf(&E::SetBackground), 25},
+        {SlotOf(&E::RemoveBackground), 26},
         {SlotOf(&E::GetCurrentBackground), 27},
         {SlotOf(&E::PushBatchFilter), 28},
         {SlotOf(&E::PopBatchFilter), 29},
@@ -1358,11 +1358,11 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ClearColorTextureSelection), 92},
         {SlotOf(&E::SetPolygonOffset), 93},
         {SlotOf(&E::SetBasePolygonOffset), 94},
-        {SlotOf(&E::RequestShaderReload), 95},
-        {SlotOf(&E::ReloadShaders), 96},
+        {SlotOf(&E::MarkProgramsDirty), 95},
+        {SlotOf(&E::ReloadPrograms), 96},
         {SlotOf(&E::SetShadingOptions), 97},
         {SlotOf(&E::UpdateSectionCapClipPlanes), 98},
-        {SlotOf(&E::GetVideoMemoryTotal), 99},
+        {SlotOf(&E::GetVramBytesCounter), 99},
         {SlotOf(&E::EmptyHook1), 100},
         {SlotOf(&E::EmptyHook2), 101},
         {SlotOf(&E::RunOnBackings), 102},
@@ -1439,18 +1439,54 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     EXPECT_EQ(e.GetStatsText(), "");
 }
 
-TEST_F(RenderEngineTest, ReloadingTheShadersBuildsTheProgramsAgainAndTheAssertIndicatorAnswersItsDrawing)
+TEST_F(RenderEngineTest, ReloadingTheProgramsBuildsThemAgainAndTheAssertIndicatorAnswersItsDrawing)
 {
     int32_t id = 0;
     while (id < ShaderMgr::kProgramIdCount && engine->ProgramTable().GetProgram(id) == nullptr)
         ++id;
     ASSERT_LT(id, ShaderMgr::kProgramIdCount);
     const std::shared_ptr<ShaderProgram> before = engine->ProgramTable().GetProgram(id);
-    engine->ReloadShaders();
+    engine->ReloadPrograms();
     const std::shared_ptr<ShaderProgram> after = engine->ProgramTable().GetProgram(id);
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before) << "program " << id << " was built again";
+    EXPECT_TRUE(engine->MarkProgramsDirty());
     EXPECT_TRUE(engine->ShowAssertGraphic());
+}
+
+TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
+{
+    PushTopCamera(16, 8);
+    // Every target here is a texture of the frame's size, so the count
+    // follows the area.
+    auto frame = [&](int32_t width, int32_t height) {
+        engine->SetClientFBO(0, 0, 0, width, height);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return *engine->GetVramBytesCounter();
+    };
+    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
+    const uint64_t edges = frame(16, 8);
+    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 1.0));
+    const uint64_t occlusion = frame(16, 8);
+    EXPECT_EQ(occlusion - edges, 2u * 16 * 8 * 16) << "two targets of four floats a texel";
+    EXPECT_EQ(frame(32, 8), 2 * occlusion) << "a new size makes every target again at that size";
+    LogCapture log;
+    engine.reset();
+    EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos);
+    engine = std::make_unique<RenderEngine>(&systems);
+}
+
+TEST_F(RenderEngineTest, RemovingThePairsOfAMeshWithoutRenderDataMakesNone)
+{
+    GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    InstanceMetaData& instance = box.fInstances.begin()->second;
+    ASSERT_FALSE(instance.HasRenderData(box.fSolid[0]));
+    EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], instance, true));
+    EXPECT_TRUE(engine->RemoveLODMeshes(box.fSolid[0], instance, false));
+    EXPECT_FALSE(instance.HasRenderData(box.fSolid[0]));
 }
 
 }  // namespace

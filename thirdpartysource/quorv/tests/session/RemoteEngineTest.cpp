@@ -271,7 +271,7 @@ TEST(RemoteEngineTest, JoinCameraObjectLeaveAndIdReuse)
 class AvatarRecorder : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return nullptr; }
-    uint64_t* GetVideoMemoryTotal() override { return &vram; }
+    uint64_t* GetVramBytesCounter() override { return &vram; }
     bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool, std::list<Batch*>&) override
     {
         added.push_back({&mesh, &instance, level});

@@ -28,7 +28,7 @@ const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 class CountingEngine : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return nullptr; }
-    uint64_t* GetVideoMemoryTotal() override { return &fBytes; }
+    uint64_t* GetVramBytesCounter() override { return &fBytes; }
     bool QueueGeometry(Mesh&, InstanceMetaData&, uint16_t, Camera*) override
     {
         ++fQueued;
