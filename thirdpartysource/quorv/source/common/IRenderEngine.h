@@ -133,11 +133,14 @@ public:
         (void)key, (void)line, (void)fill, (void)widening;
     }
     // Gives one level of the pair a place in a batch of `batches` (a node's
-    // batch list); answers whether the level now belongs to a batch.
+    // batch list) and storage in a backing of `backings` (null: the list of
+    // the mesh's render type and kind); `writer`, when given, replaces the
+    // vertex stream writer. Answers whether the level now belongs to a batch.
     virtual bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
-                         std::list<Batch*>& batches)  // 10
+                         std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
+                         std::function<void()> writer = {})  // 10
     {
-        (void)mesh, (void)instance, (void)level, (void)forbidSharing, (void)batches;
+        (void)mesh, (void)instance, (void)level, (void)forbidSharing, (void)batches, (void)backings, (void)writer;
         return false;
     }
     // Rewrites the stacking value of one mesh (by index in the display

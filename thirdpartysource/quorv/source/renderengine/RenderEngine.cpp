@@ -1162,9 +1162,10 @@ bool RenderEngine::MarkProgramsDirty()
 }
 
 bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
-                           std::list<Batch*>& batches)
+                           std::list<Batch*>& batches, std::vector<BatchBacking*>* backings,
+                           std::function<void()> writer)
 {
-    return fBackings->AddMesh(mesh, instance, level, forbidSharing, batches, nullptr, {});
+    return fBackings->AddMesh(mesh, instance, level, forbidSharing, batches, backings, std::move(writer));
 }
 
 bool RenderEngine::BeginOcclusionState()

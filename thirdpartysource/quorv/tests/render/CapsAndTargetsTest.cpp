@@ -548,6 +548,15 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
     // A second push with the same emphasis keeps the crop's batches.
     Batch* batch = instance.RenderData(crop.fPlanar[0])->fBatch;
     ASSERT_NE(batch, nullptr);
+    // The crop's meshes live in storage of the crops' own, apart from the
+    // scene's backings.
+    BatchBacking* backing = instance.RenderData(crop.fPlanar[0])->fBacking;
+    ASSERT_EQ(engine->fScreenCropBackings.size(), 1u);
+    EXPECT_EQ(engine->fScreenCropBackings[0], backing);
+    engine->ForEachBatchBacking([&](BatchBacking* listed) {
+        EXPECT_NE(listed, backing);
+        return true;
+    });
     engine->PushGLState(0, false);
     ASSERT_TRUE(engine->PushScreenCrop(crop, instance, camera));
     EXPECT_EQ(instance.RenderData(crop.fPlanar[0])->fBatch, batch);
