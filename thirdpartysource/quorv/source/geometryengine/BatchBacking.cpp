@@ -314,10 +314,12 @@ std::vector<uint64_t> BatchBacking::LoadedDetailLevels(RenderData* rd, Mesh& mes
 
 bool BatchBacking::Unregister()
 {
-    for (GLuint& name : fVAOs) {
+    // Each vertex array reports under a line of its own (current, then the other).
+    for (size_t i = 0; i < 2; ++i) {
+        GLuint& name = fVAOs[i];
         if (name == 0)
             continue;
-        VERIFYMSG("Quorv::BatchBacking::Unregister", 1674, ShaderPath(), "fail");
+        VERIFYMSG("Quorv::BatchBacking::Unregister", 1674 + static_cast<int>(i), ShaderPath(), "fail");
         GL::DeleteVertexArrays(1, &name);
         name = 0;
     }

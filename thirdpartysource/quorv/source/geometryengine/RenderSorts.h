@@ -24,7 +24,6 @@ struct RenderableObject {
     float fDepth = 0;
     float fColor[4] = {0, 0, 0, 0};
     uint32_t fFlags = 0;
-    const BatchBacking* fBacking = nullptr;
     // Where the object's indices lie in its batch's buffers, and how it is
     // placed: the vertex array, the style mesh (the mesh itself, or null for
     // a de-emphasized entry), the origin the vertices are relative to, the
@@ -36,6 +35,8 @@ struct RenderableObject {
     uint64_t fRenderKey = 0;
     uint64_t fDetailLevel = 0;
     int32_t fStackingValue = 0;
+    // The record ends with the storage holding the mesh (the sort's last key).
+    const BatchBacking* fBacking = nullptr;
 
     struct OpaqueRenderSort {
         bool operator()(const RenderableObject& a, const RenderableObject& b) const
@@ -56,7 +57,6 @@ struct DrawList2DData {
     int32_t fCategory = 0;
     float fColor[4] = {0, 0, 0, 0};
     uint32_t fFlags = 0;
-    const BatchBacking* fBacking = nullptr;
     // As for the 3D items, plus the view depth the transparent passes sort by,
     // the black-and-white and de-emphasized switches and the stacking value
     // as a float (negative: a stacked item).
@@ -70,6 +70,7 @@ struct DrawList2DData {
     uint64_t fRenderKey = 0;
     uint64_t fDetailLevel = 0;
     bool fDeEmphasized = false;
+    const BatchBacking* fBacking = nullptr;
 
     struct OpaqueRenderSort {
         bool operator()(const DrawList2DData& a, const DrawList2DData& b) const

@@ -81,8 +81,11 @@ void RenderEngine::CreatePBO()
         MakeEffectTargets(width, height);
     if (width > 0 && height > 0 && shadows.fShadowMode != 0) {
         ImageTexture*& target = shadows.fAutotuneTexture;
-        if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE))
+        if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE)) {
             DeleteTargetTexture(target);
+            // What the buffer holds was read from the texture that is gone.
+            shadows.fAutotunePBOFilled = false;
+        }
         if (target == nullptr) {
             target = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
             // Four floats a texel, not the four bytes of a colour target.
@@ -91,21 +94,26 @@ void RenderEngine::CreatePBO()
             target->accountedBytes = bytes;
         }
         if (shadows.fAutotunePBO == 0) {
-            glGenBuffers(1, &shadows.fAutotunePBO);
-            glBindBuffer(GL_PIXEL_PACK_BUFFER, shadows.fAutotunePBO);
-            if (VERIFYMSG(kCreatePBO, __LINE__, glIsBuffer(shadows.fAutotunePBO) == GL_TRUE,
-                          "failed to allocate a PBO; shadows autotune optimization will fail"))
-                glBufferData(GL_PIXEL_PACK_BUFFER,
-                             static_cast<GLsizeiptr>(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
-                                                     kAutotuneTexelBytes),
-                             nullptr, GL_STREAM_READ);
-            glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+            shadows.fAutotunePBO =
+                CreatePBO(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes);
             shadows.fAutotunePBOFilled = false;
         }
     }
     fResizeNeeded = false;
     // A frame clears the depth-stencil texture again at its first push.
     fDepthStencilCleared = false;
+}
+
+uint32_t RenderEngine::CreatePBO(uint64_t bytes)
+{
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    if (VERIFYMSG(kCreatePBO, 6089, glIsBuffer(buffer) == GL_TRUE,
+                  "failed to allocate a PBO; shadows autotune optimization will fail"))
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return buffer;
 }
 
 bool RenderEngine::CountTransparentFragments()

@@ -325,6 +325,9 @@ public:
     // autotune target and its read-back buffer while shadows are on) and
     // re-makes them after a size change.
     void CreatePBO();
+    // A pixel-pack buffer of `bytes` bytes without data, for reads GL
+    // finishes later; answers its name (reported when GL did not make one).
+    uint32_t CreatePBO(uint64_t bytes);
     // Copies the engine's own target into the framebuffer bound as
     // `destination` (0: the window's) at the given rectangle.
     void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination) override;

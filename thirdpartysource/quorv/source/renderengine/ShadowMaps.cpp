@@ -465,8 +465,7 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     if (!fShadowFBO)
         return 1;
 
-    GLint previousFramebuffer = 0, previousViewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    GLint previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, previousViewport);
     glBindFramebuffer(GL_FRAMEBUFFER, fShadowFBO->fFBOID);
     fShadowFBO->DetachAll();
@@ -479,6 +478,9 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    // The passes the culled drawing runs attach and push on the engine's
+    // current target: that is the shadow framebuffer while the tiles draw.
+    engine->SetRenderTarget(fShadowFBO.get());
     fGeneratingShadowMaps = true;
     engine->PushDepthRender(true);
     // The depth drawn into the tiles lies a little behind the surfaces, so
@@ -559,7 +561,9 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     engine->SetPolygonOffset(0.0f, 0.0f);
     engine->PopDepthRender();
     fGeneratingShadowMaps = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
+    // The shadow step comes before the frame picks its targets: none is
+    // current afterwards (the client's framebuffer is bound).
+    engine->SetRenderTarget(nullptr);
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
     return 0;
 }

@@ -382,6 +382,48 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsReadBackWithoutWaitingAndTunesTheNextSpl
 
 // With the ground plane on, the lit passes take no shadows; the ground
 // plane just under the scene takes them, drawn grey only where shadowed.
+TEST_F(LitFrameTest, ARemadeAutotuneTargetLeavesNothingToReadBackAndTheBufferKeepsItsSize)
+{
+    MakeScene(1, 1);
+    Frame();
+    Frame();
+    ImageTexture* target = shadows->fAutotuneTexture;
+    ASSERT_NE(target, nullptr);
+    const uint32_t buffer = shadows->fAutotunePBO;
+    ASSERT_NE(buffer, 0u);
+    GLint size = 0;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    EXPECT_EQ(size, kSize * kSize * 16) << "four floats a pixel";
+    // GL lost the texture after its contents were read into the buffer.
+    shadows->fAutotunePBOFilled = true;
+    GLuint lost = target->textureName;
+    glDeleteTextures(1, &lost);
+    engine->CreatePBO();
+    ASSERT_NE(shadows->fAutotuneTexture, nullptr);
+    EXPECT_EQ(glIsTexture(shadows->fAutotuneTexture->textureName), GL_TRUE) << "made again";
+    EXPECT_FALSE(shadows->fAutotunePBOFilled) << "the buffer holds the lost texture's pixels";
+    EXPECT_EQ(shadows->fAutotunePBO, buffer) << "the buffer itself is kept";
+    double inverse[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double time = 0, nearest[3], farthest[3];
+    EXPECT_FALSE(shadows->GetAutotuneShadowData(inverse, time, nearest, farthest));
+
+    // A buffer of its own: the size asked, no report.
+    LogCapture log;
+    uint32_t other = engine->CreatePBO(64);
+    ASSERT_NE(other, 0u);
+    GLint bound = -1;
+    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0) << "unbound afterwards";
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, other);
+    glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    EXPECT_EQ(size, 64);
+    glDeleteBuffers(1, &other);
+    EXPECT_EQ(log.Text().find("failed to allocate a PBO"), std::string::npos);
+}
+
 TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
 {
     MakeScene(1, 1);

@@ -7,6 +7,7 @@
 
 #include "common/EngineSettings.h"
 #include "geometryengine/GeometryEngine.h"
+#include "gl/FrameBuffer.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "renderengine/LightingEngine.h"
@@ -445,6 +446,35 @@ TEST_F(ShadowTest, TheFarTileHoldsTheAnalyticDepthOfThePlaneAndTheBoxTop)
     EXPECT_NEAR(raisedAt(64 + 2, 2), 15.0 / 25, 2e-4) << "the plane";
     EXPECT_NEAR(raisedAt(64 + 32, 32), 14.0 / 25, 2e-4) << "the box top";
     EXPECT_NEAR(raisedAt(2, 2), 1.0, 1e-6) << "the near tile stays empty";
+    shadows->EndShadows();
+}
+
+TEST_F(ShadowTest, TheShadowPassIsTheEnginesTargetWhileItDrawsAndNoneIsAfterwards)
+{
+    AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
+    MakeScene();
+    geometry->fSceneMin[0] = geometry->fSceneMin[1] = -4;
+    geometry->fSceneMax[0] = geometry->fSceneMax[1] = 4;
+    geometry->fSceneMax[2] = 1;
+    DirectionalLight(0, 0, 1);
+    shadows->fShadowMapSize = 64;
+    shadows->fShadowOptions.fAutotuneMode = 3;
+    // A target left current by an earlier step: the shadow step does not
+    // hand it back, the frame picks its own targets after it.
+    FrameBuffer earlier;
+    earlier.GenerateFBOID();
+    engine->SetRenderTarget(&earlier);
+    ASSERT_EQ(engine->CurrentFrameBuffer(), &earlier);
+    engine->PushGLState(0, false);
+    ASSERT_FALSE(shadows->BeginShadows());
+    engine->PopGLState(false);
+    EXPECT_EQ(engine->CurrentFrameBuffer(), engine->GetClientFrameBuffer());
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), engine->GetClientFrameBuffer()->fFBOID);
+    // The shadow framebuffer still holds the atlas the tiles were drawn into.
+    ASSERT_EQ(shadows->fAtlases.size(), 1u);
+    EXPECT_EQ(shadows->fShadowFBO->fDepthAttachments.back(), shadows->fAtlases[0].get());
     shadows->EndShadows();
 }
 

@@ -282,6 +282,35 @@ TEST_F(BatchTest, DestroyingABackingWithBatchesReports)
     EXPECT_NE(log.Text().find("deleting a Backing -- some Batch references still exist"), std::string::npos);
 }
 
+TEST_F(BatchTest, UnregisteringOffTheShaderPathReportsEachVertexArrayOnItsOwnLine)
+{
+    BatchBacking backing(&engine.systems, 0);
+    glGenVertexArrays(2, backing.fVAOs);
+    ASSERT_NE(backing.fVAOs[0], 0u);
+    ASSERT_NE(backing.fVAOs[1], 0u);
+    const GLuint names[2] = {backing.fVAOs[0], backing.fVAOs[1]};
+    int32_t& shaderPath = RenderingCapabilities::Instance().advancedRendering;
+    const int32_t saved = shaderPath;
+    shaderPath = 0;
+    std::string text;
+    {
+        LogCapture log;
+        EXPECT_TRUE(backing.Unregister());
+        text = log.Text();
+    }
+    shaderPath = saved;
+    EXPECT_NE(text.find("fail Quorv::BatchBacking::Unregister#1674"), std::string::npos) << text;
+    EXPECT_NE(text.find("fail Quorv::BatchBacking::Unregister#1675"), std::string::npos) << text;
+    EXPECT_EQ(backing.fVAOs[0], 0u);
+    EXPECT_EQ(backing.fVAOs[1], 0u);
+    for (GLuint name : names)
+        EXPECT_FALSE(glIsVertexArray(name)) << name;
+    // Names already 0 are neither reported nor deleted again.
+    LogCapture quiet;
+    EXPECT_TRUE(backing.Unregister());
+    EXPECT_EQ(quiet.Text().find("Unregister"), std::string::npos);
+}
+
 TEST_F(BatchTest, FitFollowsTheKeyAndTheFourTextureSlots)
 {
     LogCapture log;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <type_traits>
+
 #include <algorithm>
 #include <cfloat>
 #include <set>
@@ -342,6 +345,16 @@ TEST_F(SceneObjectsTest, OpaqueSortsOrderByFlagBitsThenBacking)
     EXPECT_TRUE(sort2D(a, b)) << "a null backing sorts first";
     EXPECT_NE(log.Text().find("missing batch backing!  sort will fail. Quorv::DrawList2DData::OpaqueRenderSort"),
               std::string::npos);
+}
+
+// Both draw items begin with the mesh and end with the storage that holds it.
+TEST_F(SceneObjectsTest, DrawItemsBeginWithTheMeshAndEndWithTheBacking)
+{
+    static_assert(std::is_standard_layout_v<RenderableObject> && std::is_standard_layout_v<DrawList2DData>);
+    EXPECT_EQ(offsetof(RenderableObject, fMesh), 0u);
+    EXPECT_EQ(offsetof(RenderableObject, fBacking) + sizeof(const BatchBacking*), sizeof(RenderableObject));
+    EXPECT_EQ(offsetof(DrawList2DData, fMesh), 0u);
+    EXPECT_EQ(offsetof(DrawList2DData, fBacking) + sizeof(const BatchBacking*), sizeof(DrawList2DData));
 }
 
 TEST_F(SceneObjectsTest, VisitorsCollectMaterialsPairsAndOctnodes)
