@@ -218,29 +218,15 @@ void ShadowMgr::SetEyeToShadowReference(ShaderProgram& program, const Camera* ca
 
 bool ShadowMgr::ReadAutotuneAsync()
 {
-    if (fAutotuneTexture == nullptr || fAutotuneTexture->textureName == 0 || fAutotunePBO == 0 ||
-        glIsTexture(fAutotuneTexture->textureName) != GL_TRUE)
+    // The engine's texture read into a pixel-pack buffer: the call returns
+    // before GL has copied, a later frame maps the buffer.
+    auto* engine = fSystems != nullptr ? dynamic_cast<RenderEngine*>(fSystems->RenderEngineIfAny()) : nullptr;
+    if (engine == nullptr || fAutotuneTexture == nullptr)
         return false;
-    GLint previousRead = 0, previousPack = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
-    glGetIntegerv(GL_PIXEL_PACK_BUFFER_BINDING, &previousPack);
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fAutotuneTexture->textureName, 0);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete) {
-        // Into the bound pack buffer: the call returns before GL has copied.
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, fAutotunePBO);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, fAutotuneTexture->width, fAutotuneTexture->height, GL_RGBA, GL_FLOAT, nullptr);
-        fAutotunePBOFilled = true;
-    }
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(previousPack));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
-    glDeleteFramebuffers(1, &framebuffer);
-    return complete;
+    if (engine->ReadTextureToPBO(fAutotuneTexture, fAutotunePBO, GL_RGBA, GL_FLOAT) != 0)
+        return false;
+    fAutotunePBOFilled = true;
+    return true;
 }
 
 bool ShadowMgr::ClearAutotuneAttachment(RenderEngine& engine, uint16_t passFlags)
