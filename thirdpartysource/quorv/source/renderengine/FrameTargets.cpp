@@ -24,6 +24,16 @@ constexpr uint64_t kAutotuneTexelBytes = 16;
 // Adds one in red or green per fragment, clipped by the user clip planes.
 constexpr int32_t kCapCountProgram = 486;
 
+// A target read texel by texel: both filters nearest, on GL and in the record.
+void NearestTargetFilters(GLStateMgr& states, ImageTexture& texture)
+{
+    texture.minFilter = texture.magFilter = GL::TextureEnumValue::NEAREST;
+    states.PushTextureUnit(0, texture.textureName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    states.PopTextureUnit(0);
+}
+
 }  // namespace
 
 void RenderEngine::ReleaseAutotuneTargets()
@@ -54,10 +64,7 @@ void RenderEngine::CreatePBO()
     if (width > 0 && height > 0 && fDepthStencilTexture == nullptr) {
         fDepthStencilTexture =
             MakeTargetTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
-        fGLStateMgr->PushTextureUnit(0, fDepthStencilTexture->textureName);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        fGLStateMgr->PopTextureUnit(0);
+        NearestTargetFilters(*fGLStateMgr, *fDepthStencilTexture);
         // A new texture holds nothing yet: its first push clears it.
         fDepthStencilCleared = false;
     }
@@ -68,10 +75,7 @@ void RenderEngine::CreatePBO()
         if (count == nullptr) {
             // Three half floats a texel, read texel by texel.
             count = MakeTargetTexture(GL_RGB16F, GL_RGB, GL_FLOAT, width, height);
-            fGLStateMgr->PushTextureUnit(0, count->textureName);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            fGLStateMgr->PopTextureUnit(0);
+            NearestTargetFilters(*fGLStateMgr, *count);
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
             fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
             count->accountedBytes = bytes;
@@ -88,6 +92,11 @@ void RenderEngine::CreatePBO()
         }
         if (target == nullptr) {
             target = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+            // Pixel indices and depths are read texel by texel: never blended.
+            target->format = 12;  // RGBA, 32-bit float channels
+            target->pixelFormat = static_cast<GL::PixelFormat>(2);
+            target->pixelType = static_cast<GL::PixelType>(0);
+            NearestTargetFilters(*fGLStateMgr, *target);
             // Four floats a texel, not the four bytes of a colour target.
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;
             fVRAMBytes = fVRAMBytes - target->accountedBytes + bytes;

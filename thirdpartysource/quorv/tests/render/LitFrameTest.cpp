@@ -382,7 +382,7 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsReadBackWithoutWaitingAndTunesTheNextSpl
 
 // With the ground plane on, the lit passes take no shadows; the ground
 // plane just under the scene takes them, drawn grey only where shadowed.
-TEST_F(LitFrameTest, ARemadeAutotuneTargetLeavesNothingToReadBackAndTheBufferKeepsItsSize)
+TEST_F(LitFrameTest, TheAutotuneTargetIsUnfilteredFloatAndARemadeOneLeavesNothingToReadBack)
 {
     MakeScene(1, 1);
     Frame();
@@ -396,6 +396,21 @@ TEST_F(LitFrameTest, ARemadeAutotuneTargetLeavesNothingToReadBackAndTheBufferKee
     glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     EXPECT_EQ(size, kSize * kSize * 16) << "four floats a pixel";
+    // Four float channels, never filtered.
+    EXPECT_EQ(target->format, 12);
+    EXPECT_EQ(static_cast<int>(target->pixelFormat), 2);
+    GLint filters[2] = {0, 0};
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, target->textureName);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filters[0]);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filters[1]);
+    GLint internal = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    EXPECT_EQ(filters[0], GL_NEAREST);
+    EXPECT_EQ(filters[1], GL_NEAREST);
+    EXPECT_EQ(internal, GL_RGBA32F);
     // GL lost the texture after its contents were read into the buffer.
     shadows->fAutotunePBOFilled = true;
     GLuint lost = target->textureName;
