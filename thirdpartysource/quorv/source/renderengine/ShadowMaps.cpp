@@ -637,11 +637,13 @@ bool ShadowMgr::GetAutotuneShadowData(const double inverseProjection[16], double
                                       double farthest[3])
 {
     static const char* const kName = "Quorv::ShadowMgr::GetAutotuneShadowData";
+    // The clock on entry; the read-back's duration once it succeeded.
+    const double start = fClock ? fClock() : DefaultClock();
+    time = start;
     if (fAutotuneTexture == nullptr || !fAutotuneTexture->HasGLTexture())
         return false;
     if (fAutotunePBO == 0 || !fAutotunePBOFilled)
         return false;
-    const double start = fClock ? fClock() : DefaultClock();
     const int32_t width = fAutotuneTexture->width, height = fAutotuneTexture->height;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, fAutotunePBO);
     GLint size = 0;

@@ -107,6 +107,22 @@ TEST_F(ShadowTest, DefaultSplitsAreExponentialFromNearToFar)
         EXPECT_NEAR(shadows->fSplits[static_cast<size_t>(i)], std::pow(2.0, i / 4.0) - 1, 1e-12) << i;
 }
 
+TEST_F(ShadowTest, TheReadBackTimeHoldsTheClockOnEntryWhenThereIsNothingToRead)
+{
+    MakeScene();
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    double nearest[3], farthest[3];
+    gNow = 12.5;
+    double time = -1;
+    EXPECT_FALSE(shadows->GetAutotuneShadowData(identity, time, nearest, farthest));
+    EXPECT_EQ(time, 12.5);
+    gNow = 20.25;
+    shadows->fShadowOptions.fAutotuneMode = 0;
+    shadows->ComputeSplits(time);
+    EXPECT_EQ(time, 20.25);
+    EXPECT_NEAR(shadows->fSplits[1], std::sqrt(2.0) - 1, 1e-12) << "the default splits";
+}
+
 TEST_F(ShadowTest, AutotunedSplitsSpanTheShadowedDepthsWithAMargin)
 {
     MakeScene();
