@@ -177,6 +177,21 @@ bool FrameBuffer::IsComplete() const
     return IsFramebuffer(fFBOID) && CheckFramebufferStatus(FramebufferTarget::FRAMEBUFFER) == FramebufferStatus::COMPLETE;
 }
 
+void FrameBuffer::BindDraw() const
+{
+    BindFramebuffer(FramebufferTarget::DRAW_FRAMEBUFFER, fFBOID);
+}
+
+void FrameBuffer::Bind() const
+{
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, fFBOID);
+}
+
+void FrameBuffer::BindRead() const
+{
+    BindFramebuffer(FramebufferTarget::READ_FRAMEBUFFER, fFBOID);
+}
+
 void FrameBuffer::ApplyDrawBuffers() const
 {
     const std::vector<int>& top = fDrawBuffers.back();

@@ -51,6 +51,10 @@ public:
     void DetachAll();
 
     bool IsComplete() const;
+    // Bind the framebuffer (0: the default one) for drawing, for both, or for reading.
+    void BindDraw() const;
+    void Bind() const;
+    void BindRead() const;
     void ApplyDrawBuffers() const;
     // Attaches the top depth, stencil and colour entries to the bound draw
     // framebuffer (null entries attach nothing), then applies the draw buffers.

@@ -584,7 +584,7 @@ void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t
     if (fOwnFrameBuffer == nullptr)
         return;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fOwnFrameBuffer->fFBOID);
+    fOwnFrameBuffer->BindRead();
     fGLStateMgr->SetViewport(ViewportState{0, 0, fOwnTargetSize[0], fOwnTargetSize[1]});
     (void)glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
     (void)glCheckFramebufferStatus(GL_READ_FRAMEBUFFER);

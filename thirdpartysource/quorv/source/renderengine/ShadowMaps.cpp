@@ -467,7 +467,7 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
 
     GLint previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, previousViewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, fShadowFBO->fFBOID);
+    fShadowFBO->Bind();
     fShadowFBO->DetachAll();
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);

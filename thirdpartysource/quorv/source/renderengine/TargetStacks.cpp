@@ -155,7 +155,7 @@ bool RenderEngine::SetRenderTarget(FrameBuffer* target)
 {
     FrameBuffer* chosen = target != nullptr ? target : fClientFrameBuffer.get();
     fCurrentFrameBuffer = chosen;
-    glBindFramebuffer(GL_FRAMEBUFFER, chosen->fFBOID);
+    chosen->Bind();
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -178,6 +178,29 @@ TEST_F(FrameBufferTest, PopAttachmentsAppliesOnlyAChangedList)
     glGetError();
 }
 
+TEST_F(FrameBufferTest, EachBindTakesItsOwnTargetsAndLeavesTheOther)
+{
+    FrameBuffer first, second;
+    ASSERT_TRUE(first.GenerateFBOID());
+    ASSERT_TRUE(second.GenerateFBOID());
+    auto bound = [] {
+        GLint draw = -1, read = -1;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        return std::pair<GLuint, GLuint>{static_cast<GLuint>(draw), static_cast<GLuint>(read)};
+    };
+    first.Bind();
+    EXPECT_EQ(bound(), (std::pair{first.fFBOID, first.fFBOID}));
+    second.BindDraw();
+    EXPECT_EQ(bound(), (std::pair{second.fFBOID, first.fFBOID}));
+    second.BindRead();
+    first.BindDraw();
+    EXPECT_EQ(bound(), (std::pair{first.fFBOID, second.fFBOID}));
+    FrameBuffer window;  // no name: the default framebuffer
+    window.Bind();
+    EXPECT_EQ(bound(), (std::pair{0u, 0u}));
+}
+
 TEST_F(FrameBufferTest, DeleteWithoutNameMakesNoCall)
 {
     FrameBuffer fb;
