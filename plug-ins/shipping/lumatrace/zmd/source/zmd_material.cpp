@@ -253,7 +253,7 @@ bool Material::ReadChannelChunk(HyperFile* hf, int32_t) {
   // Our writer stamps its files 13000, yet the fixes below reach up to 16027:
   // a material that brings its layer value with it was written by a reader
   // of layers, so the fixes for the files before layers are not for it.
-  const ReflectionLayersData* layers = reflections_ ? reflections_->GetData() : nullptr;
+  const iXRLayersDataType* layers = reflections_ ? reflections_->GetData() : nullptr;
   if (reflections_ && !layers) reflections_->EnsureLayerValue();
   ApplyVersionFixes(layers && layers->loaded ? (version > 16027 ? version : 16027) : version);
   return true;

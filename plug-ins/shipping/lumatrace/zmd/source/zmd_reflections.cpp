@@ -18,7 +18,6 @@
 namespace Tessera {
 namespace {
 
-const char kListSource[] = "private_ge_mtools";
 constexpr double kPi = 3.14159265358979323846;
 
 enum Kind { kInt, kBool, kFloat, kVec, kLink };
@@ -217,11 +216,11 @@ bool CloneLinked(const GeData& link, BaseList2D* owner, GeData* out) {
   return true;
 }
 
-ReflectionLayersData* LayersIn(const BaseContainer* c) {
+iXRLayersDataType* LayersIn(const BaseContainer* c) {
   if (!c) return nullptr;
   const GeData& v = c->GetData(ReflectionIds::kLayersParam);
   if (v.GetType() != ReflectionIds::kLayersValueType) return nullptr;
-  return static_cast<ReflectionLayersData*>(v.GetCustomData());
+  return static_cast<iXRLayersDataType*>(v.GetCustomData());
 }
 
 // ---------------------------------------------------------------------------
@@ -230,7 +229,7 @@ ReflectionLayersData* LayersIn(const BaseContainer* c) {
 // Layer ids name parameter blocks: an id from a file outside the blocks the
 // material addresses, or one that repeats, gets the next free id; the
 // counter never falls behind the ids in use.
-void RepairLayerIds(ReflectionLayersData* d) {
+void RepairLayerIds(iXRLayersDataType* d) {
   int32_t top = 0;
   for (int32_t i = 0; i < d->list.GetCount(); ++i) {
     const int32_t id = d->list.GetLayer(i)->id;
@@ -245,31 +244,31 @@ void RepairLayerIds(ReflectionLayersData* d) {
   }
 }
 
-void* LayersCreate() { return HeapNew<ReflectionLayersData>(); }
+void* LayersCreate() { return HeapNew<iXRLayersDataType>(); }
 void LayersFree(void* p) {
-  auto* d = static_cast<ReflectionLayersData*>(p);
+  auto* d = static_cast<iXRLayersDataType*>(p);
   HeapDelete(d);
 }
 bool LayersCopy(const void* s, void* d, TransArray*) {
-  const auto* a = static_cast<const ReflectionLayersData*>(s);
-  auto* b = static_cast<ReflectionLayersData*>(d);
+  const auto* a = static_cast<const iXRLayersDataType*>(s);
+  auto* b = static_cast<iXRLayersDataType*>(d);
   b->storedFlag = a->storedFlag;
   b->loaded = a->loaded;
   b->converted = a->converted;
   b->nextLayerId = a->nextLayerId;
-  return a->list.CopyTo(&b->list, nullptr, nullptr);
+  return a->list.CopyTo(&b->list, nullptr, false);
 }
 int32_t LayersCompare(const void* x, const void* y) {
-  const auto* a = static_cast<const ReflectionLayersData*>(x);
-  const auto* b = static_cast<const ReflectionLayersData*>(y);
+  const auto* a = static_cast<const iXRLayersDataType*>(x);
+  const auto* b = static_cast<const iXRLayersDataType*>(y);
   if (a->storedFlag != b->storedFlag || a->loaded != b->loaded || a->converted != b->converted ||
       a->nextLayerId != b->nextLayerId)
     return 1;
   return a->list.IsEqual(&b->list);
 }
 bool LayersWrite(const void* p, HyperFile* hf) {
-  const auto* d = static_cast<const ReflectionLayersData*>(p);
-  if (!d->list.Write(hf)) return false;
+  const auto* d = static_cast<const iXRLayersDataType*>(p);
+  if (!d->list.Write(hf, ReflectionIds::kListLevel)) return false;
   hf->WriteBool(d->storedFlag != 0);
   hf->WriteInt32(d->nextLayerId);
   hf->WriteFloat(1.0);
@@ -277,10 +276,15 @@ bool LayersWrite(const void* p, HyperFile* hf) {
   hf->WriteBool(false);
   return true;
 }
-bool LayersRead(void* p, HyperFile* hf, int32_t) {
-  auto* d = static_cast<ReflectionLayersData*>(p);
+bool LayersRead(void* p, HyperFile* hf, int32_t level) {
+  return iXRLayersDataType::Read(static_cast<iXRLayersDataType*>(p), hf, level);
+}
+
+}  // namespace
+
+bool iXRLayersDataType::Read(iXRLayersDataType* d, HyperFile* hf, int32_t) {
   if (!d) return false;
-  if (!d->list.Read(hf)) return false;
+  if (!d->list.ReadNew(hf, true)) return false;
   bool flag = true;
   if (hf->ReadBool(&flag)) d->storedFlag = flag ? 1 : 0;
   int32_t next = 0;
@@ -294,8 +298,6 @@ bool LayersRead(void* p, HyperFile* hf, int32_t) {
   d->loaded = 1;
   return true;
 }
-
-}  // namespace
 
 CustomDataType ReflectionLayersCustomType() {
   return MakeCustomDataType(ReflectionIds::kLayersValueType, ReflectionIds::kListLevel, LayersCreate, LayersFree,
@@ -604,33 +606,58 @@ int32_t LayerLinkSlot::Compare(const LayerLinkSlot& o) const {
 // ---------------------------------------------------------------------------
 // The layer list
 
-bool XReflectionLayers::InsertAt(int32_t index, XReflectionLayer* layer) {
-  if (index < 0 || index > count_) index = count_;
-  if (count_ + 1 >= capacity_) {
-    const int32_t grown = capacity_ + 20;
-    auto* block = static_cast<XReflectionLayer**>(AllocMemClear(int64_t(grown) * int64_t(sizeof(void*))));
-    if (!block) return false;
-    if (layers_) {
-      std::memcpy(block, layers_, sizeof(void*) * static_cast<size_t>(count_));
-      FreeMem(layers_);
-    }
-    layers_ = block;
-    capacity_ = grown;
+void XReflectionLayers::FreeElement(XReflectionLayer** slot) {
+  if (slot && *slot) XReflectionLayer::Free(*slot);
+}
+
+XReflectionLayer* XReflectionLayers::NewElement() { return XReflectionLayer::Alloc(); }
+
+bool XReflectionLayers::WriteElement(HyperFile* hf, const XReflectionLayer* layer) const {
+  return layer && layer->Write(hf);
+}
+
+bool XReflectionLayers::ReadNewElement(HyperFile* hf, XReflectionLayer** layer, int32_t level) {
+  *layer = nullptr;
+  // The manager keeps at most 16 layers; a file that claims more is damaged.
+  if (GetCount() >= ReflectionIds::kMaxLayers) {
+    hf->SetError(kHyperErrFormat);
+    return false;
   }
-  std::memmove(layers_ + index + 1, layers_ + index, sizeof(void*) * static_cast<size_t>(count_ - index));
-  layers_[index] = layer;
-  ++count_;
-  return true;
+  *layer = NewElement();
+  if (!*layer) return false;
+  const bool ok = (*layer)->Read(hf, level);
+  (*layer)->owner = this;
+  return ok;
+}
+
+XReflectionLayer* XReflectionLayers::AppendNewElement() {
+  XReflectionLayer* layer = NewElement();
+  if (!layer) return nullptr;
+  XReflectionLayer** slot = array_.InsertSlots(-1, 1, 0);
+  if (!slot) {
+    DebugStop(1432, kDynArraySource);
+    FreeElement(&layer);
+    return nullptr;
+  }
+  *slot = layer;
+  return layer;
+}
+
+XReflectionLayer* XReflectionLayers::InsertNewElement(int32_t position) {
+  XReflectionLayer* layer = NewElement();
+  if (!layer) return nullptr;
+  XReflectionLayer** slot = array_.InsertSlots(position, 1, 0);
+  if (!slot) {
+    FreeElement(&layer);
+    return nullptr;
+  }
+  *slot = layer;
+  return layer;
 }
 
 XReflectionLayer* XReflectionLayers::AddLayer(BaseDocument* doc, BaseContainer* c, int32_t id, bool append) {
-  XReflectionLayer* layer = XReflectionLayer::Alloc();
+  XReflectionLayer* layer = append ? AppendNewElement() : InsertNewElement(0);
   if (!layer) return nullptr;
-  if (!InsertAt(append ? count_ : 0, layer)) {
-    if (append) DebugStop(1432, kListSource);
-    XReflectionLayer::Free(layer);
-    return nullptr;
-  }
   const String base("Layer ");
   const int32_t number = FreeNumber(this, base.GetLength());
   layer->owner = this;
@@ -641,91 +668,57 @@ XReflectionLayer* XReflectionLayers::AddLayer(BaseDocument* doc, BaseContainer* 
 }
 
 bool XReflectionLayers::RemoveLayerAt(int32_t index) {
-  if (index < 0 || index >= count_ || !layers_[index]) return false;
-  XReflectionLayer::Free(layers_[index]);
-  std::memmove(layers_ + index, layers_ + index + 1, sizeof(void*) * static_cast<size_t>(count_ - index - 1));
-  layers_[--count_] = nullptr;
-  return true;
+  XReflectionLayer** slot = array_.GetSlot(index);
+  if (!slot || !*slot) return false;
+  FreeElement(slot);
+  return array_.RemoveSlot(index, true);
 }
 
 void XReflectionLayers::RemoveLayer(BaseList2D* material, BaseContainer* c, XReflectionLayer* layer) {
   if (!layer) return;
   layer->RemoveAllTracks(c, material);
-  for (int32_t i = 0; i < count_; ++i)
-    if (layers_[i] == layer) {
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (GetLayer(i) == layer) {
       RemoveLayerAt(i);
       return;
     }
 }
 
 XReflectionLayer* XReflectionLayers::FindTransparencyLayer() const {
-  for (int32_t i = 0; i < count_; ++i)
-    if (layers_[i] && layers_[i]->HasFlag(ReflectionIds::kFlagTransparency)) return layers_[i];
+  for (int32_t i = 0; i < GetCount(); ++i)
+    if (XReflectionLayer* l = GetLayer(i); l && l->HasFlag(ReflectionIds::kFlagTransparency)) return l;
   return nullptr;
 }
 
-void XReflectionLayers::FreeAll() {
-  for (int32_t i = 0; i < count_; ++i) XReflectionLayer::Free(layers_[i]);
-  if (layers_) FreeMem(layers_);
-  count_ = capacity_ = 0;
-}
-
-bool XReflectionLayers::CopyTo(XReflectionLayers* dest, BaseList2D* src, BaseList2D* dst) const {
+// The copy takes names, flags and marks; the parameters stay with the
+// materials, which copy their containers themselves.
+bool XReflectionLayers::CopyTo(CDynamicObjectArray* destination, TransArray*, bool) const {
+  auto* dest = static_cast<XReflectionLayers*>(destination);
   if (!dest) return false;
   if (dest == this) return true;
   dest->FreeAll();
-  for (int32_t i = 0; i < count_; ++i) {
-    const XReflectionLayer* from = layers_[i];
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    const XReflectionLayer* from = GetLayer(i);
     if (!from) continue;
     XReflectionLayer* to = dest->AddLayer(nullptr, nullptr, from->id, true);
-    if (!to || !from->CopyTo(dest, to, src, dst, true, true, false, false)) return false;
+    if (!to || !from->CopyTo(dest, to, nullptr, nullptr, true, true, false, false)) return false;
   }
-  return dest->count_ == count_;
+  return dest->GetCount() == GetCount();
 }
 
 int32_t XReflectionLayers::IsEqual(const XReflectionLayers* o) const {
-  if (!o || o->count_ != count_) return 1;
-  for (int32_t i = 0; i < count_; ++i) {
-    if (!layers_[i] || !o->layers_[i] || layers_[i]->Compare(*o->layers_[i])) return 1;
+  if (!o || o->GetCount() != GetCount()) return 1;
+  for (int32_t i = 0; i < GetCount(); ++i) {
+    const XReflectionLayer *a = GetLayer(i), *b = o->GetLayer(i);
+    if (!a || !b || a->Compare(*b)) return 1;
   }
   return 0;
-}
-
-bool XReflectionLayers::Write(HyperFile* hf) const {
-  if (!hf->WriteInt32(count_) || !hf->WriteInt32(ReflectionIds::kListLevel)) return false;
-  for (int32_t i = 0; i < count_; ++i)
-    if (!layers_[i] || !layers_[i]->Write(hf)) return false;
-  return true;
-}
-
-bool XReflectionLayers::Read(HyperFile* hf) {
-  FreeAll();
-  int32_t n = 0, level = 0;
-  if (!hf->ReadInt32(&n) || !hf->ReadInt32(&level)) return false;
-  // The manager keeps at most 16 layers; a file that claims more is damaged.
-  if (n < 0 || n > ReflectionIds::kMaxLayers) {
-    hf->SetError(kHyperErrFormat);
-    return false;
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    XReflectionLayer* layer = XReflectionLayer::Alloc();
-    if (!layer) return false;
-    const bool ok = layer->Read(hf, level);
-    layer->owner = this;
-    if (!InsertAt(count_, layer)) {
-      DebugStop(1440, kListSource);
-      XReflectionLayer::Free(layer);
-      return false;
-    }
-    if (!ok) return false;
-  }
-  return true;
 }
 
 // ---------------------------------------------------------------------------
 // The material's manager
 
-ReflectionLayersData* MaterialReflections::GetData() const { return LayersIn(container_); }
+iXRLayersDataType* MaterialReflections::GetData() const { return LayersIn(container_); }
 
 void MaterialReflections::InitDefaultLayers(Material* material) {
   material_ = material;
@@ -752,7 +745,7 @@ void MaterialReflections::MakeDefaultLayers(bool keepSettings) {
   setting(32960, GeData(1.0));
   setting(32976, GeData(int32_t(0)));
   setting(33010, GeData(int32_t(2)));
-  ReflectionLayersData* d = GetData();
+  iXRLayersDataType* d = GetData();
   Material* material = material_;
   if (!d) return;
   BaseDocument* doc = material->GetDocument();
@@ -773,7 +766,7 @@ void MaterialReflections::MakeDefaultLayers(bool keepSettings) {
 }
 
 XReflectionLayer* MaterialReflections::AddLayer() {
-  ReflectionLayersData* d = GetData();
+  iXRLayersDataType* d = GetData();
   if (!d || d->list.GetCount() >= ReflectionIds::kMaxLayers || d->nextLayerId >= ReflectionIds::kMaxLayerId)
     return nullptr;
   ++d->nextLayerId;
@@ -781,7 +774,7 @@ XReflectionLayer* MaterialReflections::AddLayer() {
 }
 
 XReflectionLayer* MaterialReflections::GetLayerById(int32_t id) const {
-  ReflectionLayersData* d = GetData();
+  iXRLayersDataType* d = GetData();
   if (!d) return nullptr;
   for (int32_t i = 0; i < d->list.GetCount(); ++i)
     if (XReflectionLayer* l = d->list.GetLayer(i); l && l->id == id) return l;
@@ -789,7 +782,7 @@ XReflectionLayer* MaterialReflections::GetLayerById(int32_t id) const {
 }
 
 XReflectionLayer* MaterialReflections::GetLayerByIndex(int32_t index) const {
-  ReflectionLayersData* d = GetData();
+  iXRLayersDataType* d = GetData();
   if (!d || index < 0) return nullptr;
   for (int32_t i = 0; i < d->list.GetCount(); ++i) {
     XReflectionLayer* l = d->list.GetLayer(i);
@@ -799,12 +792,12 @@ XReflectionLayer* MaterialReflections::GetLayerByIndex(int32_t index) const {
 }
 
 XReflectionLayer* MaterialReflections::GetTransparencyLayer() const {
-  ReflectionLayersData* d = GetData();
+  iXRLayersDataType* d = GetData();
   return d ? d->list.FindTransparencyLayer() : nullptr;
 }
 
 int32_t MaterialReflections::GetLayerCount() const {
-  ReflectionLayersData* d = GetData();
+  iXRLayersDataType* d = GetData();
   if (!d) return 0;
   return d->list.GetCount() > 1 ? d->list.GetCount() - 1 : 0;
 }
@@ -820,7 +813,7 @@ void MaterialReflections::RemoveLayerByIndex(int32_t index) {
 }
 
 void MaterialReflections::RemoveAllLayers() {
-  ReflectionLayersData* d = GetData();
+  iXRLayersDataType* d = GetData();
   if (!d) return;
   while (d->list.GetCount() > 1) {
     XReflectionLayer* victim = nullptr;
@@ -832,7 +825,7 @@ void MaterialReflections::RemoveAllLayers() {
 }
 
 void MaterialReflections::CollectLinks(LinkedElements* out) const {
-  ReflectionLayersData* d = GetData();
+  iXRLayersDataType* d = GetData();
   if (!d || !material_) return;
   BaseDocument* doc = material_->GetDocument();
   for (int32_t i = 0; i < d->list.GetCount(); ++i)
@@ -841,7 +834,7 @@ void MaterialReflections::CollectLinks(LinkedElements* out) const {
 
 XReflectionLayers* MaterialReflections::FindDominantLayers(int32_t* r, int32_t* s) const {
   *r = *s = -1;
-  ReflectionLayersData* d = GetData();
+  iXRLayersDataType* d = GetData();
   if (!d) return nullptr;
   const BaseContainer* c = container_;
   Vector energy(1, 1, 1);
@@ -894,7 +887,7 @@ void MaterialReflections::MigrateParameter(int32_t s, int32_t d, bool keepLinks,
 }
 
 void MaterialReflections::ConvertChannelsToLayers(BaseContainer* c, bool postRead, int32_t version) {
-  ReflectionLayersData* v = LayersIn(c);
+  iXRLayersDataType* v = LayersIn(c);
   if (!v || !material_) return;
   auto clearLink = [&](int32_t id) { StoreDefault(c, id, Default{0, kLink, 0}); };
   if (v->loaded == 1 || v->converted == 1) {
@@ -966,7 +959,7 @@ void MaterialReflections::ConvertChannelsToLayers(BaseContainer* c, bool postRea
 }
 
 void MaterialReflections::ExportLayersToChannels(BaseContainer* c, bool g) {
-  ReflectionLayersData* d = LayersIn(c);
+  iXRLayersDataType* d = LayersIn(c);
   if (!d || !material_) return;
   c->SetInt32(33009, (material_->IsChannelEnabled(3) ? 1 : 0) + 1);
   savedReflectionState_ = material_->IsChannelEnabled(3) ? 1 : 0;

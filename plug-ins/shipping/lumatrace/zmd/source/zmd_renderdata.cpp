@@ -346,6 +346,12 @@ void RenderData::SetFrameSettings(int32_t a, double rate, const BaseTime& t1, co
   c->SetInt32(5019, b);
 }
 
+// The built-in profiles by the size of their stored form (see ColorProfileData).
+void RenderData::SetColorProfileLinear() { StoreColorProfile(GetDataContainer(), 620); }
+void RenderData::SetColorProfileLinearGray() { StoreColorProfile(GetDataContainer(), 376); }
+void RenderData::SetColorProfileSRGB() { StoreColorProfile(GetDataContainer(), 664); }
+void RenderData::SetColorProfileGrayGamma() { StoreColorProfile(GetDataContainer(), 372); }
+
 void RenderData::UpgradeLegacySettings() {
   BaseContainer* c = GetDataContainer();
   if (c->GetInt32(5002) > 2) c->SetInt32(5002, 2);

@@ -210,7 +210,7 @@ TEST_F(Document, InsertionPlacesElementsAndLayersSetTheDocumentBit) {
   RenderData* second = RenderData::Alloc();
   doc->InsertRenderData(first, parent, nullptr);
   doc->InsertRenderData(second, parent, nullptr);
-  EXPECT_EQ(parent->GetFirstChildSetting(), second);
+  EXPECT_EQ(parent->GetFirstChild(), second);
   EXPECT_EQ(second->GetNext(), first);
   // The document's bit 32 follows an inserted layer whose first switch is on.
   auto* quiet = LayerObject::Alloc();

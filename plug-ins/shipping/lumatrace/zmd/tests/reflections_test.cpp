@@ -25,7 +25,7 @@ int32_t Block(const XReflectionLayer* l) { return ReflectionLayerBlock(l->id); }
 
 std::string Names(MaterialReflections* r) {
   std::string out;
-  ReflectionLayersData* d = r->GetData();
+  iXRLayersDataType* d = r->GetData();
   for (int32_t i = 0; i < d->list.GetCount(); ++i) {
     const String& n = d->list.GetLayer(i)->name;
     for (int32_t k = 0; k < n.GetLength(); ++k) out += char(n.GetAt(k));
@@ -123,7 +123,7 @@ TEST(TesseraReflections, StoredListChecksCountsAndLevels) {
     return tessera_test::WriteStream(0, [&](HyperFile& hf) {
       hf.WriteInt32(count);
       hf.WriteInt32(level);
-      for (int32_t i = 0; i < count && i < 2; ++i) {
+      for (int32_t i = 0; i < count; ++i) {
         hf.WriteString(String("L"));
         hf.WriteInt32(3 + i);
         hf.WriteInt32(2);
@@ -135,17 +135,89 @@ TEST(TesseraReflections, StoredListChecksCountsAndLevels) {
     int32_t count, level;
     bool ok;
     int32_t layers;
-  } cases[] = {{0, 10, true, 0}, {2, 10, true, 2}, {2, 9, false, 1}, {17, 10, false, 0}, {-1, 10, false, 0}};
+  } cases[] = {{0, 10, true, 0}, {2, 10, true, 2}, {2, 9, false, 0}, {17, 10, false, 16}, {-1, 10, false, 0}};
   for (const Case& c : cases) {
     const Bytes b = valueStream(c.count, c.level);
     tessera_test::ReadStream in(b);
     XReflectionLayers list;
-    EXPECT_EQ(list.Read(&in.hf), c.ok) << c.count << " " << c.level;
+    EXPECT_EQ(list.ReadNew(&in.hf, true), c.ok) << c.count << " " << c.level;
     EXPECT_EQ(list.GetCount(), c.layers) << c.count << " " << c.level;
   }
   XReflectionLayer layer;
   tessera_test::ReadStream in(valueStream(1, 10));
   EXPECT_FALSE(layer.Read(&in.hf, 9));
+}
+
+TEST(TesseraReflections, AValueOfNoLayersStillReadsItsTrailAndIsLoaded) {
+  const Bytes b = tessera_test::WriteStream(0, [&](HyperFile& hf) {
+    hf.WriteInt32(0);
+    hf.WriteInt32(10);
+    hf.WriteBool(false);
+    hf.WriteInt32(9);
+    hf.WriteFloat(1.0);
+    hf.WriteFloat(1.0);
+    hf.WriteBool(false);
+    hf.WriteInt32(77);
+  });
+  tessera_test::ReadStream in(b);
+  iXRLayersDataType value;
+  ASSERT_TRUE(iXRLayersDataType::Read(&value, &in.hf, 10));
+  EXPECT_EQ(value.list.GetCount(), 0);
+  EXPECT_EQ(value.storedFlag, 0);
+  EXPECT_EQ(value.nextLayerId, 9);
+  EXPECT_EQ(value.loaded, 1);
+  int32_t after = 0;
+  ASSERT_TRUE(in.hf.ReadInt32(&after));
+  EXPECT_EQ(after, 77);
+  EXPECT_FALSE(iXRLayersDataType::Read(nullptr, &in.hf, 10));
+}
+
+TEST(TesseraReflections, LayerSlotsOpenAndCloseInTheList) {
+  // Slots open inside the block while count + n stays below the capacity;
+  // else the block grows by the most of n, the minimum growth and 20.
+  struct Case {
+    int32_t count, capacity, position, n, minGrowth, capacityAfter;
+  } cases[] = {{4, 5, 0, 1, 0, 25}, {3, 5, 1, 1, 0, 5}, {4, 5, -1, 30, 0, 35}, {4, 5, 2, 1, 40, 45}};
+  for (const Case& k : cases) {
+    CDynArray<int32_t> a;
+    ASSERT_TRUE(a.Reserve(k.capacity, true));
+    for (int32_t i = 0; i < k.count; ++i) ASSERT_TRUE(a.Append(10 + i, 20, true));
+    int32_t* slot = a.InsertSlots(k.position, k.n, k.minGrowth);
+    ASSERT_NE(slot, nullptr);
+    const int32_t at = k.position < 0 ? k.count : k.position;
+    EXPECT_EQ(slot, a.GetSlot(at));
+    EXPECT_EQ(a.GetCount(), k.count + k.n);
+    EXPECT_EQ(a.GetCapacity(), k.capacityAfter) << k.count << " " << k.n;
+    for (int32_t i = 0; i < at; ++i) EXPECT_EQ(a.Get(i), 10 + i);
+    for (int32_t i = at; i < k.count; ++i) EXPECT_EQ(a.Get(i + k.n), 10 + i);
+  }
+  CDynArray<int32_t> b;
+  for (int32_t i = 0; i < 3; ++i) b.Append(i + 1, 20, true);
+  EXPECT_FALSE(b.RemoveSlot(3, true));
+  EXPECT_FALSE(b.RemoveSlot(-1, true));
+  ASSERT_TRUE(b.RemoveSlot(0, true));
+  EXPECT_EQ(b.GetCount(), 2);
+  EXPECT_EQ(b.Get(0), 2);
+  EXPECT_EQ(b.Get(1), 3);
+  EXPECT_EQ(*b.GetSlotUnchecked(2), 0);
+
+  // The layer list's own forms.
+  XReflectionLayers list;
+  EXPECT_EQ(list.AllocElement(), nullptr);
+  XReflectionLayer* first = list.AppendNewElement();
+  XReflectionLayer* top = list.InsertNewElement(0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(list.GetLayer(0), top);
+  EXPECT_EQ(*list.GetLayerSlot(1), first);
+  EXPECT_EQ(list.GetLayerSlot(2), nullptr);
+  EXPECT_EQ(*list.GetLayerSlotUnchecked(1), first);
+  EXPECT_FALSE(list.RemoveLayerAt(2));
+  ASSERT_TRUE(list.RemoveLayerAt(0));
+  EXPECT_EQ(list.GetLayer(0), first);
+  EXPECT_EQ(list.GetCount(), 1);
+  XReflectionLayer* none = nullptr;
+  list.FreeElement(&none);  // a null slot is left alone
 }
 
 TEST(TesseraReflections, UniqueNamesAndDisplayNames) {
@@ -756,7 +828,7 @@ TEST(TesseraReflections, LayerIdsFromFilesStayInsideTheParameterBlocks) {
   tessera_test::ReadStream in(b);
   GeData v;
   ASSERT_TRUE(in.hf.ReadTypedValue(&v));
-  auto* d = static_cast<ReflectionLayersData*>(v.GetCustomData());
+  auto* d = static_cast<iXRLayersDataType*>(v.GetCustomData());
   ASSERT_NE(d, nullptr);
   ASSERT_EQ(d->list.GetCount(), 3);
   EXPECT_EQ(d->list.GetLayer(0)->id, 4);

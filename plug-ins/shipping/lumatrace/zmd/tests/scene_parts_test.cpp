@@ -8,6 +8,7 @@
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
+#include "tessera/CustomData.h"
 #include "tessera/GeData.h"
 #include "tessera/Gradient.h"
 #include "tessera/ParamPath.h"
@@ -270,17 +271,65 @@ TEST(TesseraRenderData, StoredFormAndClones) {
   EXPECT_EQ(full.GetFirstMultipass()->GetDataContainer()->GetInt32(1002), 1);
   auto* shallow = static_cast<RenderData*>(rd.GetClone(kCopyNoChildren, nullptr));
   ASSERT_NE(shallow, nullptr);
-  EXPECT_EQ(shallow->GetFirstChildSetting(), nullptr);
+  EXPECT_EQ(shallow->GetFirstChild(), nullptr);
   EXPECT_NE(shallow->GetFirstVideoPost(), nullptr);
   DeleteObj(shallow);
   auto* deep = static_cast<RenderData*>(rd.GetClone(0, nullptr));
   ASSERT_NE(deep, nullptr);
-  ASSERT_NE(deep->GetFirstChildSetting(), nullptr);
+  ASSERT_NE(deep->GetFirstChild(), nullptr);
   EXPECT_EQ(deep->GetChildList()->GetMemberCount(), 2);
-  char* s = deep->GetLastChildSetting()->GetName().EncodeCopy(Utf8);
+  char* s = deep->GetLastChild()->GetName().EncodeCopy(Utf8);
   EXPECT_STREQ(s, "second");
   FreeMem(s);
   DeleteObj(deep);
+}
+
+TEST(TesseraRenderData, TheOutputProfileSettersStoreTheirBuiltInProfile) {
+  RenderData rd;
+  struct Case {
+    void (RenderData::*set)();
+    const char* name;
+    int64_t size;
+  } cases[] = {{&RenderData::SetColorProfileLinear, "Linear Color Space", 620},
+               {&RenderData::SetColorProfileLinearGray, "Linear Color Space (Gray)", 376},
+               {&RenderData::SetColorProfileGrayGamma, "Grey Gamma 2.2", 372},
+               {&RenderData::SetColorProfileSRGB, "sRGB IEC61966-2.1", 664}};
+  for (const Case& k : cases) {
+    (rd.*k.set)();
+    const GeData& value = rd.GetDataContainer()->GetData(RenderDataIds::kColorProfile);
+    ASSERT_EQ(value.GetType(), ColorProfileData::kTypeId) << k.name;
+    const auto* profile = static_cast<const ColorProfileData*>(value.GetCustomData());
+    ASSERT_NE(profile, nullptr) << k.name;
+    char* name = profile->name.EncodeCopy(Utf8);
+    EXPECT_STREQ(name, k.name);
+    FreeMem(name);
+    EXPECT_EQ(profile->size, k.size) << k.name;
+  }
+}
+
+TEST(TesseraRenderData, ChildSettingsReachTheirParentAndEnds) {
+  RenderData top;
+  EXPECT_EQ(top.GetParent(), nullptr);
+  EXPECT_EQ(top.GetFirstChild(), nullptr);
+  EXPECT_EQ(top.GetLastChild(), nullptr);
+  RenderData* first = RenderData::Alloc();
+  RenderData* second = RenderData::Alloc();
+  top.GetChildList()->InsertLast(first);
+  top.GetChildList()->InsertLast(second);
+  EXPECT_EQ(top.GetFirstChild(), first);
+  EXPECT_EQ(top.GetLastChild(), second);
+  EXPECT_EQ(first->GetParent(), &top);
+  EXPECT_EQ(second->GetParent(), &top);
+  EXPECT_EQ(first->GetNext(), second);
+  EXPECT_EQ(second->GetNext(), nullptr);
+  EXPECT_EQ(second->GetPrevious(), first);
+  EXPECT_EQ(first->GetPrevious(), nullptr);
+  // A document's own settings have the document as the list's owner, not a setting.
+  BaseDocument* doc = BaseDocument::Alloc();
+  RenderData* own = RenderData::Alloc();
+  ASSERT_TRUE(doc->InsertRenderData(own, nullptr, nullptr));
+  EXPECT_EQ(own->GetParent(), nullptr);
+  BaseDocument::Free(doc);
 }
 
 TEST(TesseraRenderData, APassKeepsItsOwnSettingsThroughFilesAndCopies) {

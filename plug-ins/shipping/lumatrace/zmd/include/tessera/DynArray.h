@@ -115,9 +115,51 @@ class CDynArray {
     return true;
   }
 
+  // Opens `n` slots at `position` (negative: the end) and answers the first
+  // of them, or null with the array unchanged. Within the block the opened
+  // slots keep what they held; a new block is larger by the most of n,
+  // `minGrowth` and 20 slots, zero-filled, the opened slots given the fill.
+  T* InsertSlots(int32_t position, int32_t n, int32_t minGrowth) {
+    if (n < 0) return nullptr;
+    if (position < 0 || position > count_) position = count_;
+    if (int64_t(count_) + n < capacity_) {
+      std::memmove(static_cast<void*>(items_ + position + n), items_ + position,
+                   sizeof(T) * size_t(count_ - position));
+      count_ += n;
+      return &items_[position];
+    }
+    int64_t inc = n > minGrowth ? n : minGrowth;
+    if (inc < 20) inc = 20;
+    const int64_t cap = int64_t(capacity_) + inc;
+    if (cap > 0x7FFFFFFF) return nullptr;
+    T* block = static_cast<T*>(AllocMemClear(cap * int64_t(sizeof(T))));
+    if (!block) return nullptr;
+    if (items_) {
+      std::memcpy(static_cast<void*>(block), items_, sizeof(T) * size_t(position));
+      std::memcpy(static_cast<void*>(block + position + n), items_ + position, sizeof(T) * size_t(count_ - position));
+    }
+    if (fill_)
+      for (int32_t i = 0; i < n; ++i) block[position + i] = *fill_;
+    ReleaseBlock();
+    items_ = block;
+    capacity_ = static_cast<int32_t>(cap);
+    count_ += n;
+    return &items_[position];
+  }
+  // Closes slot `index`; the last slot is zeroed when `nullLast` is set.
+  bool RemoveSlot(int32_t index, bool nullLast) {
+    if (index < 0 || index >= count_) return false;
+    std::memmove(static_cast<void*>(items_ + index), items_ + index + 1, sizeof(T) * size_t(count_ - index - 1));
+    if (nullLast) std::memset(static_cast<void*>(items_ + count_ - 1), 0, sizeof(T));
+    --count_;
+    return true;
+  }
+
   int32_t GetCount() const { return count_; }
   int32_t GetCapacity() const { return capacity_; }
   T* GetSlot(int32_t i) { return (i >= 0 && i < count_) ? &items_[i] : nullptr; }
+  // The caller vouches for the index.
+  T* GetSlotUnchecked(int32_t i) { return &items_[i]; }
   T Get(int32_t i) const { return (i >= 0 && i < count_) ? items_[i] : T{}; }
   void SetFill(T* fill) { fill_ = fill; }
   void SetCount(int32_t n) {

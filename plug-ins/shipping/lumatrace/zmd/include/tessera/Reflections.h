@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "tessera/BaseContainer.h"
+#include "tessera/DynArray.h"
 #include "tessera/Math.h"
 #include "tessera/String.h"
 
@@ -162,39 +163,49 @@ class XReflectionLayer : public ReflectionLayer {
   Vector scratchColours_[4];
 };
 
-// The ordered layer stack; index 0 is the top layer.
-class XReflectionLayers {
+// The ordered layer stack; index 0 is the top layer. Layers are made by
+// NewElement (AllocElement makes none) and read by ReadNewElement.
+class XReflectionLayers : public CDynamicObjectArray<XReflectionLayer> {
  public:
   XReflectionLayers() = default;
-  XReflectionLayers(const XReflectionLayers&) = delete;
-  XReflectionLayers& operator=(const XReflectionLayers&) = delete;
-  ~XReflectionLayers() { FreeAll(); }
+  // The owning value frees the layers first; a list of its own frees them here.
+  ~XReflectionLayers() override { XReflectionLayers::FreeAll(); }
+
+  bool CopyTo(CDynamicObjectArray* dest, TransArray* trans, bool keepDestination) const override;
+  XReflectionLayer* AllocElement() override { return nullptr; }
+  void FreeElement(XReflectionLayer** slot) override;
+  XReflectionLayer* NewElement() override;
+  bool WriteElement(HyperFile* hf, const XReflectionLayer* layer) const override;
+  bool ReadNewElement(HyperFile* hf, XReflectionLayer** layer, int32_t level) override;
 
   XReflectionLayer* AddLayer(BaseDocument* doc, BaseContainer* c, int32_t id, bool append);
   void RemoveLayer(BaseList2D* material, BaseContainer* c, XReflectionLayer* layer);
   bool RemoveLayerAt(int32_t index);
-  XReflectionLayer* GetLayer(int32_t index) const {
-    return index >= 0 && index < count_ ? layers_[index] : nullptr;
-  }
-  int32_t GetCount() const { return count_; }
+  XReflectionLayer* GetLayer(int32_t index) const { return GetAt(index); }
+  XReflectionLayer** GetLayerSlot(int32_t index) { return array_.GetSlot(index); }
+  // The caller vouches for the index.
+  XReflectionLayer** GetLayerSlotUnchecked(int32_t index) { return array_.GetSlotUnchecked(index); }
   XReflectionLayer* FindTransparencyLayer() const;
-  void FreeAll();
-  bool CopyTo(XReflectionLayers* dest, BaseList2D* src, BaseList2D* dst) const;
+  XReflectionLayer* AppendNewElement();
+  XReflectionLayer* InsertNewElement(int32_t position);
   // 0 when equal, 1 when different.
   int32_t IsEqual(const XReflectionLayers* other) const;
-  bool Write(HyperFile* hf) const;
-  bool Read(HyperFile* hf);
 
  private:
-  bool InsertAt(int32_t index, XReflectionLayer* layer);
-
-  XReflectionLayer** layers_ = nullptr;
-  int32_t count_ = 0;
-  int32_t capacity_ = 0;
+  // Kept for the layout's sake; nothing reads it.
+  void* reserved_ = nullptr;
 };
 
 // The payload of custom value 1031184.
-struct ReflectionLayersData {
+struct iXRLayersDataType {
+  iXRLayersDataType() = default;
+  iXRLayersDataType(const iXRLayersDataType&) = delete;
+  iXRLayersDataType& operator=(const iXRLayersDataType&) = delete;
+  virtual ~iXRLayersDataType() { list.FreeAll(); }
+  // Reads the stored form into `value`; false for a missing value or a list
+  // that cannot be read.
+  static bool Read(iXRLayersDataType* value, HyperFile* hf, int32_t level);
+
   XReflectionLayers list;
   uint8_t storedFlag = 1;
   uint8_t loaded = 0;
@@ -229,7 +240,7 @@ class MaterialReflections {
   bool SetLayerParameter(const ParamPath& path, const GeData& value);
   void MigrateParameter(int32_t source, int32_t destination, bool keepLinks, bool scale, double factor);
   int32_t GetSpareValue() const { return spareValue_; }
-  ReflectionLayersData* GetData() const;
+  iXRLayersDataType* GetData() const;
 
  private:
   void MakeDefaultLayers(bool keepSettings);

@@ -148,8 +148,10 @@ class RenderData : public BaseList4D {
 
   RenderData* GetNext() const { return static_cast<RenderData*>(GeListNode::GetNext()); }
   RenderData* GetPrevious() const { return static_cast<RenderData*>(GeListNode::GetPrevious()); }
-  RenderData* GetFirstChildSetting() const { return static_cast<RenderData*>(GetFirstChild()); }
-  RenderData* GetLastChildSetting() const { return static_cast<RenderData*>(GetLastChildElement()); }
+  // The setting this one is a child of; null for a document's own settings.
+  RenderData* GetParent() const { return dynamic_cast<RenderData*>(GeListNode::GetParent()); }
+  RenderData* GetFirstChild() const { return static_cast<RenderData*>(GeListNode::GetFirstChild()); }
+  RenderData* GetLastChild() const { return static_cast<RenderData*>(GetLastChildElement()); }
 
   BaseVideoPost* GetFirstVideoPost() const { return static_cast<BaseVideoPost*>(videoPosts_.GetFirst()); }
   void InsertVideoPost(BaseVideoPost* vp, BaseVideoPost* after);
@@ -164,6 +166,11 @@ class RenderData : public BaseList4D {
   void SetOutputSize(double width, double height, double extra, double filmAspect);
   void GetFrameSettings(int32_t* a, double* rate, BaseTime* t1, BaseTime* t2, int32_t* b) const;
   void SetFrameSettings(int32_t a, double rate, const BaseTime& t1, const BaseTime& t2, int32_t b);
+  // The output colour profile (28507), one of the built-in profiles.
+  void SetColorProfileLinear();
+  void SetColorProfileLinearGray();
+  void SetColorProfileSRGB();
+  void SetColorProfileGrayGamma();
 
   // The conversions of settings stored by old files.
   void UpgradeLegacySettings();
