@@ -181,9 +181,11 @@ void GeometryEngine::RefreshInstanceBatches(GraphicObject& object, InstanceMetaD
         const uint32_t meshClass = DisplayModeToMeshClass(octree->fDisplayMode);
         if (meshClass >= kNoClass || object.ClassState(meshClass) != kReady)
             continue;
+        // The pair's blocks go with it: their contents carry the old
+        // appearance, and the queued job loads the levels afresh.
         for (Mesh& mesh : object.MeshesOfClass(meshClass))
             if (instance.HasRenderData(mesh) && instance.RenderData(mesh)->fOctNode != nullptr)
-                engine->RemoveLODMeshes(mesh, instance, false);
+                engine->RemoveLODMeshes(mesh, instance, true);
     }
 }
 
