@@ -876,6 +876,15 @@ TEST_F(ChangeSetTest, AnAppearanceChangeTakesThePairsOutOfTheirBatchesWithTheirB
         EXPECT_EQ(NodeOfFirst(*objects[i].first, objects[i].second), nodes[i]) << "still in its node: " << i;
         EXPECT_EQ(objects[i].first->fInstances.begin()->second.fFlags, 0) << i;
     }
+
+    // One mesh of an instance on its own, whatever its class.
+    fEngine().takenOut.clear();
+    InstanceMetaData& solidInstance = solid.fInstances.begin()->second;
+    fGeometry->RefreshMeshBatches(solid.fSolid.front(), solidInstance);
+    ASSERT_EQ(fEngine().takenOut.size(), 1u);
+    EXPECT_EQ(fEngine().takenOut[0].mesh, &solid.fSolid.front());
+    EXPECT_EQ(fEngine().takenOut[0].instance, &solidInstance);
+    EXPECT_TRUE(fEngine().takenOut[0].final);
 }
 
 }  // namespace
