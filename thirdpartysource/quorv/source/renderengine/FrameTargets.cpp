@@ -84,6 +84,8 @@ void RenderEngine::CreatePBO()
         if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE))
             DeleteTargetTexture(target);
         if (target == nullptr) {
+            // A readback of the target it replaces is not used.
+            shadows.fAutotunePBOFilled = false;
             target = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
             // Four floats a texel, not the four bytes of a colour target.
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;
