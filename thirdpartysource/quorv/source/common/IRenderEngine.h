@@ -156,8 +156,9 @@ public:
         (void)changed;
         return backing;
     }
-    // Takes every loaded level of the pair out of its batch (final: the pair
-    // leaves the tree for good and its storage is freed). Answers true.
+    // Takes every loaded level of the pair out of its batch (final: its
+    // storage is freed too, as when the pair leaves the tree for good or its
+    // blocks carry an appearance that changed). Answers true.
     virtual bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)  // 13
     {
         (void)mesh, (void)instance, (void)final;

@@ -1145,7 +1145,9 @@ void GraphicsEngine::AddScriptDirectory(std::shared_ptr<IConsoleDirectory> direc
 
 std::vector<std::shared_ptr<IConsoleDirectory>> GraphicsEngine::GetScriptDirectories()
 {
-    std::lock_guard<std::recursive_mutex> lock(fEngineLock);
+    // The no-op switch does not change the answer: the console lists the
+    // directories also while the engine does nothing else.
+    Entry entry(*this, "Quorv::GraphicsEngine::GetScriptDirectories", __LINE__, true);
     return fScriptDirectories;
 }
 

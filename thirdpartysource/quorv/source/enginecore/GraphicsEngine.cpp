@@ -565,4 +565,12 @@ void VerifyQuorv(Systems* systems)
         VerifyBatchMembership(engine->fObjects);
 }
 
+void GraphicsEngine::CancelObjectTessellation(GraphicObject& object)
+{
+    if (!fTessellationMgr)
+        return;
+    std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
+    fTessellationMgr->CancelObjectJobs(object, true, true);
+}
+
 }  // namespace Quorv

@@ -154,6 +154,10 @@ public:
     MaterialMgr* GetMaterialMgr() { return fMaterialMgr.get(); }
     GeometryEngine* GetGeometryEngine() { return fGeometryEngine.get(); }
     TessellationMgr* GetTessellationMgr() { return fTessellationMgr.get(); }
+    // The object's pending tessellation cancelled on its own (no frame-rate
+    // job is touched): the pool is held meanwhile and runs again after,
+    // unless the debug console paused it.
+    void CancelObjectTessellation(GraphicObject& object);
     DebugEngine* GetDebugEngine() { return fDebugEngine.get(); }
     IRenderEngine* GetRenderEngine() { return fRenderEngine.get(); }
     LightingEngine* GetLightingEngine() { return fLightingEngine.get(); }

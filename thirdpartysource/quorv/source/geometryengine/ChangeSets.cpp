@@ -163,11 +163,18 @@ void GeometryEngine::UpdateInstanceInOctrees(GraphicObject& object, InstanceMeta
     }
 }
 
+void GeometryEngine::RefreshMeshBatches(Mesh& mesh, InstanceMetaData& instance)
+{
+    // The pair's blocks go with it: their contents carry the old
+    // appearance, and the queued job loads the levels afresh.
+    if (IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr)
+        engine->RemoveLODMeshes(mesh, instance, true);
+}
+
 void GeometryEngine::RefreshInstanceBatches(GraphicObject& object, InstanceMetaData& instance)
 {
     auto found = fScenes.find(instance.fSceneKey);
-    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
-    if (found == fScenes.end() || !found->second || engine == nullptr)
+    if (found == fScenes.end() || !found->second || fSystems == nullptr || fSystems->RenderEngineIfAny() == nullptr)
         return;
     Scene& scene = *found->second;
     const bool screen = instance.fOctreeSelector != 0;
@@ -183,7 +190,7 @@ void GeometryEngine::RefreshInstanceBatches(GraphicObject& object, InstanceMetaD
             continue;
         for (Mesh& mesh : object.MeshesOfClass(meshClass))
             if (instance.HasRenderData(mesh) && instance.RenderData(mesh)->fOctNode != nullptr)
-                engine->RemoveLODMeshes(mesh, instance, false);
+                RefreshMeshBatches(mesh, instance);
     }
 }
 

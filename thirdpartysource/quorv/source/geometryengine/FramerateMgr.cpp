@@ -170,14 +170,6 @@ void FramerateMgr::Redraw(const FramerateJob& job, uint64_t target, uint8_t more
 
 namespace {
 
-// A pair no camera needs anything of: hidden, de-emphasized where the mesh
-// never is, or a line without weight.
-bool SkipsVisit(const Mesh& mesh, const InstanceMetaData& instance)
-{
-    return instance.fKind == 3 || (instance.fKind == 2 && (mesh.fFlags & 0x100) != 0) ||
-           (mesh.fKind == 1 && mesh.fLineWeight == 0.0f);
-}
-
 // Where a job starts in a list whose cursor stands at its end: a random
 // place, so that no part of a large node is always served last. The
 // formula takes r in 0 .. 32767; the C library here answers far more, so
@@ -237,7 +229,7 @@ bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEng
                 return;
             }
             auto [mesh, instance] = list[cursor];
-            if (mesh == nullptr || instance == nullptr || SkipsVisit(*mesh, *instance))
+            if (mesh == nullptr || instance == nullptr || DrawnNowhere(*mesh, *instance))
                 continue;
             MeshVisit visit;
             visit.fMesh = mesh;

@@ -157,6 +157,8 @@ public:
     bool InsertInstanceIntoOctree(Octree& octree, GraphicObject& object, InstanceMetaData& instance);
     void UpdateInstanceInOctrees(GraphicObject& object, InstanceMetaData& instance);
     void RefreshInstanceBatches(GraphicObject& object, InstanceMetaData& instance);
+    // One mesh of the instance out of all its batches, its blocks freed.
+    void RefreshMeshBatches(Mesh& mesh, InstanceMetaData& instance);
 
     // A frame-rate job over `nodes` for the cameras of a frame: each camera's
     // key with its culling identifier (views and screen cameras apart) and a

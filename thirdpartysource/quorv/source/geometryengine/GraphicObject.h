@@ -265,4 +265,13 @@ int32_t VerifyBatchMembership(std::map<uint64_t, GraphicObject>& objects);
 void ForEachSolidMeshInstance(std::map<uint64_t, GraphicObject>& objects,
                               const std::function<void(Mesh&, InstanceMetaData&, RenderData*)>& visit);
 
+// A pair that nothing draws: a hidden instance, a de-emphasized one of a
+// mesh that is never de-emphasized, or a line without weight. Its box counts
+// in no octnode's bounds and no camera asks for its levels.
+inline bool DrawnNowhere(const Mesh& mesh, const InstanceMetaData& instance)
+{
+    return instance.fKind == 3 || (instance.fKind == 2 && (mesh.fFlags & 0x100) != 0) ||
+           (mesh.fKind == 1 && mesh.fLineWeight == 0.0f);
+}
+
 }  // namespace Quorv

@@ -55,8 +55,7 @@ void HighPriorityStream(const std::vector<OctNode*>& nodes, IRenderEngine* engin
                 InstanceMetaData& instance = *pair.second;
                 RenderData& rd = *instance.RenderData(mesh);
                 rd.fHighPriorityIndex = kNullKey;
-                if (instance.fKind == 3 || (instance.fKind == 2 && (mesh.fFlags & 0x100)) ||
-                    (mesh.fKind == 1 && mesh.fLineWeight == 0.0f))
+                if (DrawnNowhere(mesh, instance))
                     continue;
                 if (mesh.fDetailLevels.empty() || mesh.fDetailLevels[0].fState != kReady)
                     continue;

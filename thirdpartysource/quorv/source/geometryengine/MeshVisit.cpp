@@ -37,8 +37,7 @@ bool VisitMesh(const MeshVisit& visit)
         return false;
     Mesh& mesh = *visit.fMesh;
     InstanceMetaData& instance = *visit.fInstance;
-    if (instance.fKind == 3 || (instance.fKind == 2 && (mesh.fFlags & 0x100) != 0) ||
-        (mesh.fKind == 1 && mesh.fLineWeight == 0.0f) || mesh.fDetailLevels.empty())
+    if (DrawnNowhere(mesh, instance) || mesh.fDetailLevels.empty())
         return false;
     uint64_t position = 0;
     if (visit.fRequestedLevel == -1) {

@@ -1,6 +1,7 @@
 #include "geometryengine/Octree.h"
 
 #include "common/EngineExceptions.h"
+#include "common/EngineSettings.h"
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
 #include "common/Verify.h"
@@ -563,33 +564,46 @@ bool OctNode::UpdateContentBounds()
     double min[3], max[3];
     BoxToMinMax(fContentCenter, fContentHalfSize, min, max);
     if (fContentDirty) {
+        // From the object box's centre, empty; the first pair drawn anywhere
+        // gives the bounds its box, the others widen them.
         for (int a = 0; a < 3; ++a)
             min[a] = max[a] = fCenter[a];
         for (const auto* list : {&fObjects, &fBigObjects})
             for (const auto& [mesh, instance] : *list) {
+                if (DrawnNowhere(*mesh, *instance))
+                    continue;
+                const bool empty = min[0] == max[0] && min[1] == max[1] && min[2] == max[2];
                 double center[3], half[3];
                 WorldBox(*mesh, *instance, center, half);
                 for (int a = 0; a < 3; ++a) {
-                    min[a] = std::min(min[a], center[a] - half[a]);
-                    max[a] = std::max(max[a], center[a] + half[a]);
+                    min[a] = empty ? center[a] - half[a] : std::min(min[a], center[a] - half[a]);
+                    max[a] = empty ? center[a] + half[a] : std::max(max[a], center[a] + half[a]);
                 }
             }
         fBoundsChanged = 1;
         fContentDirty = 0;
     }
     if (fHasChildren) {
+        // With the switch on every child counts, changed or not: bounds that
+        // restarted from the node's own pairs must not lose its subtree.
+        const bool everyChild = EngineSettings::Get().forceUpdateBounds;
         for (OctNode* child : fChildren) {
-            if (child == nullptr || !child->UpdateContentBounds())
+            if (child == nullptr)
                 continue;
-            bool empty = true;
-            for (int a = 0; a < 3; ++a)
+            if (!child->UpdateContentBounds() && !everyChild)
+                continue;
+            bool empty = true, ordered = true;
+            for (int a = 0; a < 3; ++a) {
                 empty = empty && child->fContentHalfSize[a] == 0;
-            if (empty)
+                ordered = ordered && child->fContentHalfSize[a] >= 0;
+            }
+            if (empty || !ordered)
                 continue;
             for (int a = 0; a < 3; ++a) {
                 min[a] = std::min(min[a], child->fContentCenter[a] - child->fContentHalfSize[a]);
                 max[a] = std::max(max[a], child->fContentCenter[a] + child->fContentHalfSize[a]);
             }
+            fBoundsChanged = 1;
         }
     }
     MinMaxToBox(min, max, fContentCenter, fContentHalfSize);

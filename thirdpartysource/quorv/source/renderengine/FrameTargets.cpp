@@ -91,6 +91,8 @@ void RenderEngine::CreatePBO()
             shadows.fAutotunePBOFilled = false;
         }
         if (target == nullptr) {
+            // A readback of the target it replaces is not used.
+            shadows.fAutotunePBOFilled = false;
             target = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
             // Pixel indices and depths are read texel by texel: never blended.
             target->format = 12;  // RGBA, 32-bit float channels

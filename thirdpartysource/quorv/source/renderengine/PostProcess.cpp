@@ -4,6 +4,7 @@
 // draws dark lines of the edge width over the frame's colour.
 #include "renderengine/RenderEngine.h"
 
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/Verify.h"
 #include "geometryengine/Camera.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Quorv {
 
@@ -30,6 +32,9 @@ constexpr int32_t kTiledOrthoOcclusionProgram = 428;
 constexpr int32_t kTiledPerspectiveOcclusionProgram = 429;
 constexpr int32_t kReflectionProgram = 420;
 constexpr double kPi = 3.14159265358979323846;
+// Where a failed allocation of the post-processing pass is reported.
+constexpr int kPostProcessAllocationLine = 594;
+constexpr const char* kPostProcessSource = "postprocessmgr";
 
 // Full-screen triangle strip: position (x, y) and texture coordinates (u, v).
 constexpr float kQuad[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
@@ -145,6 +150,17 @@ void RenderEngine::SetShadingOptions(const RenderOptions& options)
 }
 
 void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion)
+{
+    // An allocation that fails anywhere in the pass reaches the frame's entry
+    // point as the engine's memory exception, with the pass's own position.
+    try {
+        RunPostProcessing(edges, antiAliasing, occlusion);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(kPostProcessAllocationLine, kPostProcessSource);
+    }
+}
+
+void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusion)
 {
     PostProcessMgr& post = *fPostProcessMgr;
     FrameBuffer* target = fCurrentFrameBuffer;

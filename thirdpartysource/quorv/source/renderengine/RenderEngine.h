@@ -593,6 +593,8 @@ private:
     void DeleteTargetTexture(ImageTexture*& texture);
     void ReleaseAutotuneTargets();
     void MakeEffectTargets(int32_t width, int32_t height);
+    // The post-processing pass itself; RenderPostProcessing wraps it.
+    void RunPostProcessing(bool edges, bool antiAliasing, bool occlusion);
     void ReleaseEffectTargets();
     std::shared_ptr<ShaderProgram> SelectBatchProgram();
     bool QueuesClear() const { return fPassFlagStack.back(); }

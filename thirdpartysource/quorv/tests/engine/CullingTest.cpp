@@ -74,6 +74,11 @@ public:
                              std::to_string(option) + (object.fInstances.empty() ? " no instances" : ""));
     }
     void ResetFixedFunctionState(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
+    bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override
+    {
+        takenOut.push_back({&mesh, &instance, final});
+        return true;
+    }
     uint32_t GetQueryResult(OctNodeCulling& record) override
     {
         ++reads;
@@ -84,6 +89,12 @@ public:
     }
 
     std::vector<InstanceMetaData*> queued;
+    struct TakenOut {
+        Mesh* mesh;
+        InstanceMetaData* instance;
+        bool final;
+    };
+    std::vector<TakenOut> takenOut;  // pairs taken out of their batches
     std::vector<InstanceMetaData*> drawnAtOnce;  // off the shader path
     std::vector<std::string> fixedCalls;
     std::vector<std::pair<Batch*, bool>> batches;  // with its caps-only flag
@@ -831,6 +842,49 @@ TEST_F(ChangeSetTest, AReinsertPutsEveryInstanceBackAndHidingLeavesTheVisibleLis
     size_t pairs = 0;
     fGeometry->SceneFor(0).fSolidOctree->ForEachNode([&](OctNode* n) { pairs += n->fObjects.size(); });
     EXPECT_EQ(pairs, 1u) << "out and back in once";
+}
+
+TEST_F(ChangeSetTest, AnAppearanceChangeTakesThePairsOutOfTheirBatchesWithTheirBlocksAndKeepsThemInPlace)
+{
+    // The batch refresh covers the wire and plan octrees, an occluder's in
+    // the large twins; a solid is left in its batches.
+    GraphicObject& wire = Object(kWireClass, 30);
+    GraphicObject& planar = Object(kPlanarClass, 40);
+    GraphicObject& occluder = Object(kPlanarClass, -40);
+    occluder.fIsOccluder = 1;
+    GraphicObject& solid = Object(kSolidClass, 60);
+    const std::pair<GraphicObject*, uint32_t> objects[] = {
+        {&wire, kWireClass}, {&planar, kPlanarClass}, {&occluder, kPlanarClass}, {&solid, kSolidClass}};
+    fGeometry->ProcessChangeSet({&wire, &planar, &occluder, &solid}, false);
+    std::vector<OctNode*> nodes;
+    for (const auto& [object, meshClass] : objects) {
+        nodes.push_back(NodeOfFirst(*object, meshClass));
+        ASSERT_NE(nodes.back(), nullptr);
+        object->fInstances.begin()->second.fFlags = 0x08;
+    }
+    fEngine().takenOut.clear();
+    fGeometry->ProcessChangeSet({&wire, &planar, &occluder, &solid}, false);
+    ASSERT_EQ(fEngine().takenOut.size(), 3u);
+    std::set<InstanceMetaData*> refreshed;
+    for (const auto& taken : fEngine().takenOut) {
+        EXPECT_TRUE(taken.final) << "the blocks with the old appearance are freed";
+        refreshed.insert(taken.instance);
+    }
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(refreshed.count(&objects[i].first->fInstances.begin()->second), 1u) << i;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(NodeOfFirst(*objects[i].first, objects[i].second), nodes[i]) << "still in its node: " << i;
+        EXPECT_EQ(objects[i].first->fInstances.begin()->second.fFlags, 0) << i;
+    }
+
+    // One mesh of an instance on its own, whatever its class.
+    fEngine().takenOut.clear();
+    InstanceMetaData& solidInstance = solid.fInstances.begin()->second;
+    fGeometry->RefreshMeshBatches(solid.fSolid.front(), solidInstance);
+    ASSERT_EQ(fEngine().takenOut.size(), 1u);
+    EXPECT_EQ(fEngine().takenOut[0].mesh, &solid.fSolid.front());
+    EXPECT_EQ(fEngine().takenOut[0].instance, &solidInstance);
+    EXPECT_TRUE(fEngine().takenOut[0].final);
 }
 
 }  // namespace

@@ -346,6 +346,33 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     engine.Deinitialize();
 }
 
+// An object's pending tessellation is cancelled on its own: its jobs are
+// marked and detached, and the pool runs again unless the console paused it.
+TEST_F(EngineTest, CancellingAnObjectsTessellationDetachesItsJobsAndLeavesAConsolePauseAlone)
+{
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    TessellationMgr& tessellation = *engine.GetTessellationMgr();
+    const auto& pool = tessellation.ThreadGroupOf();
+    for (const bool consolePaused : {false, true}) {
+        GraphicObject& object = engine.fObjects[5];
+        auto job = std::make_shared<TessellateGeometryJob>();
+        job->fObject = &object;
+        tessellation.Suspend();  // the job waits in the queue
+        tessellation.AddJob(job);
+        ASSERT_EQ(object.fTessellationJobs.size(), 1u);
+        EngineSettings::Get().paused = consolePaused;
+        engine.CancelObjectTessellation(object);
+        EXPECT_TRUE(job->fCancelled) << consolePaused;
+        EXPECT_EQ(job->fObject.load(), nullptr) << consolePaused;
+        EXPECT_TRUE(object.fTessellationJobs.empty()) << consolePaused;
+        EXPECT_EQ(pool.IsSuspended(), consolePaused);
+    }
+    EngineSettings::Get().paused = false;
+    tessellation.Resume();
+    EXPECT_EQ(engine.Deinitialize(), 0);
+}
+
 TEST_F(EngineTest, InitializeBuildsThePartsAndASecondOneRenewsThem)
 {
     GraphicsEngine engine;

@@ -215,6 +215,23 @@ TEST_F(GraphicsModuleTest, HostDirectoriesJoinTheRootAndOneNamedQuorvReplacesThe
     table.AddScriptDirectory(std::make_shared<HostDir>("dropped", ""));
     EngineSettings::Get().quorvNoOp = false;
     EXPECT_EQ(table.Debug("cd =dropped", nullptr), "bad path");
+
+    // The list is answered as it is, also under the no-op switch, and the
+    // call writes its interface line like every other.
+    LogCapture log;
+    EngineSettings::Get().logInterfaceCalls = 1;
+    EngineSettings::Get().quorvNoOp = true;
+    const auto directories = table.Engine().GetScriptDirectories();
+    EngineSettings::Get().quorvNoOp = false;
+    EngineSettings::Get().logInterfaceCalls = 0;
+    ASSERT_EQ(directories.size(), 2u);
+    for (size_t i = 0; i < directories.size(); ++i) {
+        const auto* directory = dynamic_cast<const ScriptDir*>(directories[i].get());
+        ASSERT_NE(directory, nullptr);
+        EXPECT_EQ(directory->fName, i == 0 ? "host" : "quorv");
+    }
+    EXPECT_NE(log.Text().find("interface func  Quorv::GraphicsEngine::GetScriptDirectories#"), std::string::npos)
+        << log.Text();
 }
 
 TEST_F(GraphicsModuleTest, CamerasComeFromProvidersWithTheirFallbacksAndAdditionalCamerasStayApart)

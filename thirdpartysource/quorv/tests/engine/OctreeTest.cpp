@@ -3,6 +3,7 @@
 // pairs are filed into a node's lists, the node walk and the bounds updates.
 #include "../gl/GLTestContext.h"
 #include "../gl/TestRenderEngine.h"
+#include "common/EngineSettings.h"
 #include "common/Systems.h"
 
 #include "geometryengine/GraphicObject.h"
@@ -418,6 +419,79 @@ TEST_F(OctreeTest, ContentBoundsFollowTheObjectsAndTheChildren)
     EXPECT_DOUBLE_EQ(root->fMax[2], 33.0);
     EXPECT_DOUBLE_EQ(root->fHalfSize[1], 1.0 + 1.0);
     for (const Pair& p : {a, child})
+        Record(p).fOctNode = nullptr;
+}
+
+TEST_F(OctreeTest, RestartedBoundsKeepUnchangedChildrenAndLeaveOutPairsDrawnNowhere)
+{
+    QuorvTest::AdvancedPath path(true);
+    EngineSettings& settings = EngineSettings::Get();
+    Pair a = Add(10, 20, 30, 1, 2, 3);
+    Pair hidden = Add(40, 20, 30, 1, 1, 1);
+    {
+        // A hidden pair widens the node's own box but not its bounds; the
+        // bounds are then the shown pair's box alone, not widened to the
+        // box's centre (25).
+        Octree plain(&fSystems, 4097, 0, 0);
+        ASSERT_TRUE(plain.InsertMesh(*a.mesh, *a.instance));
+        ASSERT_TRUE(plain.InsertMesh(*hidden.mesh, *hidden.instance));
+        OctNode* node = plain.fRoots[0].root;
+        ASSERT_EQ(NodeOf(hidden), node);
+        hidden.instance->fKind = 3;
+        node->RecomputeBounds();
+        EXPECT_DOUBLE_EQ(node->fMax[0], 41.0);
+        EXPECT_DOUBLE_EQ(node->fContentCenter[0] + node->fContentHalfSize[0], 11.0);
+        EXPECT_DOUBLE_EQ(node->fContentCenter[0] - node->fContentHalfSize[0], 9.0);
+        hidden.instance->fKind = 0;
+        for (const Pair& p : {a, hidden})
+            Record(p).fOctNode = nullptr;
+    }
+
+    ASSERT_TRUE(fOctree.InsertMesh(*a.mesh, *a.instance));
+    ASSERT_TRUE(fOctree.InsertMesh(*hidden.mesh, *hidden.instance));
+    OctNode* root = fOctree.fRoots[0].root;
+    ASSERT_EQ(NodeOf(hidden), root);
+    root->fHasChildren = 1;
+    Pair child = Add(600, 600, 600, 5, 5, 5);
+    ASSERT_TRUE(fOctree.InsertMesh(*child.mesh, *child.instance));
+    OctNode* holder = NodeOf(child);
+    ASSERT_NE(holder, root);
+    fOctree.fNeedsUpdate = 1;
+    fOctree.UpdateNodes();
+    ASSERT_DOUBLE_EQ(root->fContentCenter[0] + root->fContentHalfSize[0], 605.0);
+
+    // The child unchanged since (as the occlusion-box refresh leaves it):
+    // with the switch on it still counts, and merging it marks the node.
+    struct Case {
+        bool everyChild, restart;
+        double maxX;
+        bool changed;
+    };
+    const Case cases[] = {
+        {true, true, 605.0, true},
+        {false, true, 41.0, true},
+        {true, false, 605.0, true},
+        {false, false, 605.0, false},
+    };
+    for (const Case& c : cases) {
+        // Back to the whole content first.
+        settings.forceUpdateBounds = true;
+        root->fContentDirty = 1;
+        fOctree.fNeedsUpdate = 1;
+        fOctree.UpdateNodes();
+        ASSERT_DOUBLE_EQ(root->fContentCenter[0] + root->fContentHalfSize[0], 605.0);
+        holder->fBoundsChanged = 0;
+        root->fBoundsChanged = 0;
+        settings.forceUpdateBounds = c.everyChild;
+        root->fContentDirty = c.restart ? 1 : 0;
+        fOctree.fNeedsUpdate = 1;
+        fOctree.UpdateNodes();
+        EXPECT_DOUBLE_EQ(root->fContentCenter[0] + root->fContentHalfSize[0], c.maxX)
+            << c.everyChild << c.restart;
+        EXPECT_EQ(root->fBoundsChanged != 0, c.changed) << c.everyChild << c.restart;
+    }
+    settings.forceUpdateBounds = true;
+    for (const Pair& p : {a, hidden, child})
         Record(p).fOctNode = nullptr;
 }
 

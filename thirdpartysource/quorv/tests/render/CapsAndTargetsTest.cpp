@@ -269,6 +269,34 @@ TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFrames
     EXPECT_TRUE(Near(frame.At(ToPixel(3), ToPixel(3)), {0, 0, 255}, 0));
 }
 
+TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotUsed)
+{
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    shadows.fShadowMode = 1;
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    const auto frame = [&] {
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->PopGLState(false);
+    };
+    frame();
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
+    const GLuint buffer = shadows.fAutotunePBO;
+    ASSERT_NE(buffer, 0u);
+    // A readback waits to be used; a frame with the target intact keeps it.
+    shadows.fAutotunePBOFilled = true;
+    frame();
+    EXPECT_TRUE(shadows.fAutotunePBOFilled);
+    const GLuint lost = shadows.fAutotuneTexture->textureName;
+    glDeleteTextures(1, &lost);
+    frame();
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
+    EXPECT_EQ(glIsTexture(shadows.fAutotuneTexture->textureName), GL_TRUE);
+    EXPECT_EQ(shadows.fAutotunePBO, buffer) << "the readback buffer stays";
+    EXPECT_FALSE(shadows.fAutotunePBOFilled) << "what was read from the lost target is not used";
+    shadows.fShadowMode = 0;
+}
+
 TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWriteItOrTheGroundPlaneIsDrawn)
 {
     ShadowMgr& shadows = engine->GetShadowMgr();

@@ -1,6 +1,7 @@
 // Whole frames on the Mesa renderer: the engine's own target and a client
 // framebuffer of the test, cleared, drawn with batches of boxes and quads,
 // read back and compared with images computed from the scene here.
+#include "AllocationCounter.h"
 #include "RenderFixture.h"
 
 #include "common/EngineExceptions.h"
@@ -1849,6 +1850,31 @@ struct DeletedBuffers {
     static inline PFNGLDELETEBUFFERSPROC real = nullptr;
 };
 
+
+TEST_F(FrameTest, AnAllocationFailureInThePostProcessingPassBecomesTheEnginesMemoryException)
+{
+    if (!kAllocationsCounted)
+        GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
+    ASSERT_EQ(QueueAll(), 1);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->Render(opaque);
+    std::string text;
+    gFailNextAllocation = true;
+    try {
+        engine->RenderPostProcessing(true, false, false);
+    } catch (const Quorv_MemoryException& e) {
+        text = e.what();
+    }
+    gFailNextAllocation = false;
+    EXPECT_EQ(text, "594 in postprocessmgr issued an out of memory exception");
+}
 
 TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
 {
