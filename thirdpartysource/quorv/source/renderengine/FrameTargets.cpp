@@ -85,13 +85,10 @@ void RenderEngine::CreatePBO()
         MakeEffectTargets(width, height);
     if (width > 0 && height > 0 && shadows.fShadowMode != 0) {
         ImageTexture*& target = shadows.fAutotuneTexture;
-        if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE)) {
+        if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE))
             DeleteTargetTexture(target);
-            // What the buffer holds was read from the texture that is gone.
-            shadows.fAutotunePBOFilled = false;
-        }
         if (target == nullptr) {
-            // A readback of the target it replaces is not used.
+            // A readback of the target it replaces (or of one GL lost) is not used.
             shadows.fAutotunePBOFilled = false;
             target = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
             // Pixel indices and depths are read texel by texel: never blended.
