@@ -93,10 +93,11 @@ bool CTrack::InitForParam(BaseList2D* owner, const ParamPath& path) {
     return true;
   }
   path_ = path;
+  // Low ids look past trailing empty levels; the others take the very last level.
   if (path.GetLevel(0).id <= 10)
     dataKind_ = path.GetLevel(-1).dataType == kDataFloat ? 1 : 2;
   else
-    dataKind_ = path.GetLevel(-1).dataType == kDataString ? 2 : 1;
+    dataKind_ = path.GetLevel(path.GetCount() - 1).dataType == kDataString ? 2 : 1;
   return true;
 }
 
@@ -242,7 +243,8 @@ double CTrack::MapThroughTimeTrack(CTrack* S, const BaseTime& F, const BaseTime&
     double mapped = t;
     if (MapLoop(t, &mapped, nullptr, main_.GetStartTime(), main_.GetEndTime())) c = mapped;
   }
-  if (S->GetDataContainer()->GetBool(920)) {
+  // Whether the time track spans this track's key range is this track's choice.
+  if (GetDataContainer()->GetBool(920)) {
     const double sf = sc->GetStartTime().ToSeconds(), sl = sc->GetEndTime().ToSeconds();
     c = sf + (sl - sf) * CalcTimeFraction(sc, F, L, t);
   }

@@ -504,31 +504,34 @@ bool LightObjectData::ReadData(HyperFile* hf, int32_t, int32_t level) {
     if (level >= 4) b(90033);
   }
   if (V < 9420) {
+    // Without an owner there is no container for the size and the glow
+    // gradients, but the light itself is still converted.
     BaseContainer* c = OwnerContainer();
     if (c) {
       const double t = std::trunc(S2 * 100);
       c->SetInt32(100006, static_cast<int32_t>(t > 16 ? t : 16));
-      auto gradient = [&](int32_t cid, const Vector& from, const Vector& to) {
-        GeData g;
-        if (!g.InitCustomEmpty(GradientData::kTypeId)) return false;
-        auto* data = static_cast<GradientData*>(g.GetCustomData());
-        if (!data) return false;
-        GradientKnot k;
-        k.colour = from;
-        k.position = 0;
-        data->InsertKnot(k);
-        k.colour = to;
-        k.position = 1;
-        data->InsertKnot(k);
-        c->SetData(cid, g);
-        return true;
-      };
-      if (GetBool(90019)) gradient(100025, Z, GetVector(90000));
-      if (GetBool(70000) || GetBool(90019)) {
-        const bool own = GetBool(70000);
-        if (gradient(100026, own ? A : Z, own ? B : GetVector(90000)) && S1 != 0) SetFloat(70019, 1 / std::fabs(S1));
-        SetBool(70000, true);
-      }
+    }
+    auto gradient = [&](int32_t cid, const Vector& from, const Vector& to) {
+      if (!c) return false;
+      GeData g;
+      if (!g.InitCustomEmpty(GradientData::kTypeId)) return false;
+      auto* data = static_cast<GradientData*>(g.GetCustomData());
+      if (!data) return false;
+      GradientKnot k;
+      k.colour = from;
+      k.position = 0;
+      data->InsertKnot(k);
+      k.colour = to;
+      k.position = 1;
+      data->InsertKnot(k);
+      c->SetData(cid, g);
+      return true;
+    };
+    if (GetBool(90019)) gradient(100025, Z, GetVector(90000));
+    if (GetBool(70000) || GetBool(90019)) {
+      const bool own = GetBool(70000);
+      if (gradient(100026, own ? A : Z, own ? B : GetVector(90000)) && S1 != 0) SetFloat(70019, 1 / std::fabs(S1));
+      SetBool(70000, true);
     }
     SetFloat(90001, GetFloat(90001) * S1);
   }

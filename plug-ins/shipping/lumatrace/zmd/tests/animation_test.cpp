@@ -379,6 +379,22 @@ TEST_F(TrackTest, TimeTrackRemapsTheTime) {
   EXPECT_EQ(timeTrack->GetTimeTrack(), nullptr);
 }
 
+TEST_F(TrackTest, TheAnimatedTracksOwnSwitchMakesTheTimeTrackRelative) {
+  auto* timeTrack = new CTrack();
+  ASSERT_TRUE(timeTrack->InitForParam(&owner, ParamPath(-1)));
+  owner.AppendTrack(timeTrack);
+  Fill(*timeTrack->GetCurve(0, false), {{0, 0}, {2, 1}}, 2);
+  // Not relative: the time track is read at the time itself (0.5 s gives 0.25).
+  EXPECT_NEAR(track->MapThroughTimeTrack(timeTrack, S(0), S(1), 0.5, nullptr, nullptr), 0.25, 1e-9);
+  // The switch on the time track is not the one that counts ...
+  timeTrack->GetDataContainer()->SetBool(920, true);
+  EXPECT_NEAR(track->MapThroughTimeTrack(timeTrack, S(0), S(1), 0.5, nullptr, nullptr), 0.25, 1e-9);
+  // ... the animated track's is: halfway through its keys is halfway through the time track's.
+  timeTrack->GetDataContainer()->SetBool(920, false);
+  track->GetDataContainer()->SetBool(920, true);
+  EXPECT_NEAR(track->MapThroughTimeTrack(timeTrack, S(0), S(1), 0.5, nullptr, nullptr), 0.5, 1e-9);
+}
+
 TEST_F(TrackTest, CurvesByIndex) {
   EXPECT_EQ(track->GetCurve(1, false), track->GetCurve(0, false));
   EXPECT_EQ(track->GetCurve(10, false), nullptr);
@@ -406,6 +422,14 @@ TEST_F(TrackTest, ParametersAndKinds) {
   EXPECT_EQ(text->GetDataKind(), 2);
   CTrack* low = CTrack::CreateForParam(&owner, ParamPath(ParamLevel{5, 23, 0}), String());
   EXPECT_EQ(low->GetDataKind(), 2);
+  // A trailing empty level counts for the higher ids, not for the low ones.
+  CTrack* trailing = CTrack::CreateForParam(
+      &owner, ParamPath(ParamLevel{2000, kDataString, 0}, ParamLevel{0, kDataFloat, 0}), String());
+  EXPECT_EQ(trailing->GetDataKind(), 1);
+  CTrack* lowTrailing =
+      CTrack::CreateForParam(&owner, ParamPath(ParamLevel{5, kDataFloat, 0}, ParamLevel{0, 23, 0}), String());
+  EXPECT_EQ(lowTrailing->GetDataKind(), 1);
+  for (CTrack* t : {trailing, lowTrailing}) DeleteObj(t);
   CTrack* plugin = CTrack::CreateForParam(&owner, ParamPath(100004812), String());
   EXPECT_EQ(plugin->GetDataKind(), 3);
   EXPECT_TRUE(plugin->IsInstanceOf(100004812));

@@ -336,6 +336,18 @@ TEST(TesseraLight, OlderLevelsAndVersions) {
   BaseObject::Free(b);
 }
 
+TEST(TesseraLight, AnOldLightWithoutAnOwnerIsStillConverted) {
+  // The owner holds the glow gradients; a record read on its own has none,
+  // yet its glow is switched on and its brightness scaled all the same.
+  LightObjectData source, dest;
+  source.SetBool(90019, true);
+  source.SetBool(70000, false);
+  source.SetFloat(LightIds::kBrightness, 3.0);
+  ASSERT_TRUE(ReadBack(&source, &dest, 6, 9000));
+  EXPECT_TRUE(dest.GetBool(70000));
+  EXPECT_EQ(dest.GetFloat(LightIds::kBrightness), 0);
+}
+
 TEST(TesseraLight, ProgramSevenThousandNormalisesTheGlowColour) {
   // The stored form of an old light, written value by value: no block of
   // the effect value after group 11, legacy effect values inside.
