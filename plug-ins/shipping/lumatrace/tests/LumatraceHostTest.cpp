@@ -44,6 +44,8 @@
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/Meshes.h"
 #include "materials/Materials.h"
+#include "materials/TextureImport.h"
+#include "tessera/DebugStop.h"
 #include "scenebuilder/SceneBuilder.h"
 #include "tessera/Material.h"
 #include "tessera/BaseContainer.h"
@@ -1465,6 +1467,7 @@ TEST_F(TextureImportTest, EveryStandardMaterialBecomesATextureWithItsBitmapsRena
   ASSERT_NE(cleaned, nullptr);
   ASSERT_NE(oak, nullptr);
   EXPECT_EQ(Named(u"brick"), brick);  // names are found ignoring case
+  EXPECT_EQ(ydhost::ToUtf8(brick->name), "brick");  // the later material's name
   EXPECT_EQ(Named(u"Sketch"), nullptr);
   for (ydhost::Object* t : {brick, cleaned, oak}) {
     EXPECT_EQ(t->type, ydhost::kTextureNode);
@@ -1504,6 +1507,28 @@ TEST_F(TextureImportTest, EveryStandardMaterialBecomesATextureWithItsBitmapsRena
   EXPECT_NE(host.SDK().Get<YDFC::SDKOps::GetShaderRecord>()->operator()(ydhost::Document::HandleOf(brick->id), 1),
             nullptr);
   materials->Release();
+}
+
+TEST_F(TextureImportTest, ABitmapFoundNowhereStaysAsItWasAndIsAFailedCheck) {
+  Lumatrace::CZentrikMaterials m(nullptr);
+  auto* material = dynamic_cast<Tessera::Material*>(m.CreateMaterial());
+  ASSERT_NE(material, nullptr);
+  const std::string missing = (scene / "missing.png").string();
+  Bitmap(material, missing);
+  Bitmap(material, "brick.png");
+  std::vector<Lumatrace::BitmapRecord> records;
+  const int64_t stops = Tessera::GetDebugStopCount();
+  ASSERT_TRUE(Lumatrace::CollectMaterialBitmaps(scene.string(), "Wall", records, material->GetFirstShader()));
+  EXPECT_EQ(Tessera::GetDebugStopCount(), stops + 1);  // the missing file only
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].target, "Wall_brick.png");
+  std::vector<Tessera::String> names;
+  for (auto* s = material->GetFirstShader(); s; s = static_cast<Tessera::BaseList2D*>(s->GetNext()))
+    if (auto* shader = dynamic_cast<Tessera::BaseShader*>(s)) names.push_back(shader->GetFileName());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(std::count(names.begin(), names.end(), Tessera::String(missing.c_str(), Tessera::Utf8)), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), Tessera::String("Wall_brick.png")), 1);
+  m.FreeElement(material);
 }
 
 TEST_F(TextureImportTest, TheMenuCommandWrapsTheImportInAnUndoEventAndTellsOfNewResources) {

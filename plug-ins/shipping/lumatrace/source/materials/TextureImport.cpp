@@ -17,6 +17,7 @@
 #include "materials/Materials.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseList2D.h"
+#include "tessera/DebugStop.h"
 #include "tessera/FilePath.h"
 #include "tessera/HyperFile.h"
 #include "tessera/Material.h"
@@ -31,6 +32,7 @@ using Yardlow::Filing::IFileIdentifier;
 using Yardlow::Filing::IRawOSFile;
 
 constexpr const char* kStrings = "ImportZMDTextures";
+constexpr const char* kTextureImportSource = "materials/TextureImport";
 constexpr int32_t kStandardMaterialType = 5703, kBitmapShaderType = 5833;
 constexpr int16_t kTextureResourceType = 97, kUndoMode = 21;
 constexpr int16_t kTextureRequest = 6000;
@@ -149,7 +151,11 @@ bool CollectMaterialBitmaps(const std::string& sceneFolder, const std::string& n
       if (IsFile(inTex)) source = inTex;
       else if (IsFile(beside)) source = beside;
     }
-    if (!IsFile(source)) continue;  // left as it is
+    if (!IsFile(source)) {
+      // Left as it is; a file the scene names but nobody has is worth a stop.
+      Tessera::DebugStop(__LINE__, kTextureImportSource);
+      continue;
+    }
     const std::string last = fs::path(source).filename().string();
     std::string target = name + "_" + last;
     const BitmapRecord* same = nullptr;
@@ -190,8 +196,9 @@ bool LoadZMDMaterials(const TXString& path, TextureMap& map) {
     const TXString name = CleanMaterialName(TXString(Utf8(m->GetName()).c_str()));
     std::vector<BitmapRecord> records;
     if (!CollectMaterialBitmaps(folder, name.GetStdString(), records, m->GetFirstShader())) return false;
+    // Names equal but for case share the entry, which takes the latest name.
     TextureInfo& entry = map[name];
-    if (entry.name.IsEmpty()) entry.name = name;
+    entry.name = name;
     for (const BitmapRecord& r : records) {
       auto [block, size] = ReadBitmap(r.source);
       if (!block) continue;  // missing or unreadable: left out
