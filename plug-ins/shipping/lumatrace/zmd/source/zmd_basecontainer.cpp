@@ -223,9 +223,10 @@ String BaseContainer::GetString(int32_t id, const String& def) const {
   Entry* e = FindEntry(id);
   return e ? e->value.GetString() : def;
 }
-FilePath BaseContainer::GetFilePath(int32_t id) const {
+FilePath BaseContainer::GetFilePath(int32_t id) const { return GetFilePath(id, FilePath()); }
+FilePath BaseContainer::GetFilePath(int32_t id, const FilePath& def) const {
   Entry* e = FindEntry(id);
-  return e ? e->value.GetFilePath() : FilePath();
+  return e ? e->value.GetFilePath() : def;
 }
 BaseTime BaseContainer::GetTime(int32_t id) const {
   Entry* e = FindEntry(id);
@@ -471,7 +472,11 @@ bool PrivateChunk::ReadChunks(HyperFile* hf, bool continueAfterUnknown) {
       result = true;
       break;
     }
-    if (hf->GetError()) break;
+    // An error a taken chunk left behind is the reader's own: it stays.
+    if (hf->GetError()) {
+      hf->LeaveNesting();
+      return false;
+    }
     if (hf->GetRemaining() <= 0) break;
   }
   hf->LeaveNesting();

@@ -416,6 +416,10 @@ TEST(ContainerTest, DuplicateIdsAndNegativeIds) {
   c.InsDataAfter(60, GeData(int32_t(60)), nullptr);
   EXPECT_EQ(c.GetIndexId(0), 60);
   EXPECT_EQ(c.GetInt32(99, 42), 42);
+  // An absent file path is the caller's default; a present one is the stored one.
+  EXPECT_EQ(c.GetFilePath(99, FilePath("textures/oak.png")).GetText(), String("textures/oak.png"));
+  c.SetFilePath(98, FilePath("wood.png"));
+  EXPECT_EQ(c.GetFilePath(98, FilePath("textures/oak.png")).GetText(), String("wood.png"));
   EXPECT_FALSE(c.RemoveIndex(10));
 }
 
@@ -501,6 +505,31 @@ TEST(ChunkLoopTest, UnknownChunksAreSkipped) {
   CountingNode node;
   EXPECT_FALSE(node.ReadChunks(&in.hf, true));
   EXPECT_EQ(in.hf.GetError(), kHyperErrChunkList);
+}
+
+// A node that takes every chunk, and leaves an error behind on chunk 10.
+struct FailingNode : PrivateChunk {
+  bool Read(HyperFile* hf, int32_t id, int32_t) override {
+    if (id == 10) hf->SetError(kFileErrMemory);
+    return true;
+  }
+};
+
+TEST(ChunkLoopTest, AnErrorLeftByATakenChunkIsKeptAndAFailedSkipBecomesASkipError) {
+  Bytes s = ChunkRun();
+  {
+    ReadStream in(s);
+    FailingNode node;
+    EXPECT_FALSE(node.ReadChunks(&in.hf, true));
+    EXPECT_EQ(in.hf.GetError(), kFileErrMemory);
+  }
+  // A chunk whose length runs past the end of the data cannot be skipped.
+  Bytes cut = ChunkRun();
+  cut.resize(cut.size() - 8);
+  ReadStream in(cut);
+  CountingNode node;
+  EXPECT_FALSE(node.ReadChunks(&in.hf, true));
+  EXPECT_EQ(in.hf.GetError(), kHyperErrChunkSkip);
 }
 
 // ---------------------------------------------------------------------------

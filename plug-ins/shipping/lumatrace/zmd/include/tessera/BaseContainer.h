@@ -62,6 +62,7 @@ class BaseContainer : public LibraryObject {
   Matrix GetMatrix(int32_t id, const Matrix& def = Matrix()) const;
   String GetString(int32_t id, const String& def = String()) const;
   FilePath GetFilePath(int32_t id) const;
+  FilePath GetFilePath(int32_t id, const FilePath& def) const;
   BaseTime GetTime(int32_t id) const;
   GeListNode* GetLinkTarget(int32_t id) const;
   BaseContainer* GetContainerInstance(int32_t id) const;
