@@ -145,12 +145,14 @@ bool SkyShaderObjectData::Init(BaseList2D* node) {
   curve_->SetEditRange(0, 100, 1, 0, 1, 0.1);
   curve_->MakeBounce(9);
   curve_->MirrorVertically();
-  c->SetVector(9003, Vector(1, 1, 1));
-  StoreDefaults(c, kStep1);
+  // Made before anything else is written: a sky that cannot have it keeps
+  // no more than its date.
   GeData pair;
   IntPairFlagData two;
   two.value0 = 2;
   if (!pair.InitCustom(IntPairFlagData::kTypeId, &two)) return false;
+  c->SetVector(9003, Vector(1, 1, 1));
+  StoreDefaults(c, kStep1);
   c->SetData(9006, pair);
   StoreDefaults(c, kStep1b);
   for (int32_t id : {10205, 10206, 10207}) c->SetString(id, String("-----custom-----"));

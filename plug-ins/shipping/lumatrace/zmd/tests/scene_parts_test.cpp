@@ -1130,6 +1130,30 @@ TEST(TesseraSky, WithoutItsDateValueTheSkyFailsToStart) {
   BaseObject::Free(sky);
 }
 
+TEST(TesseraSky, WithoutItsPairValueTheSkyKeepsNoMoreThanItsDate) {
+  BaseObject* sky = AllocListElementByType(SkyIds::kObjectType);
+  ASSERT_NE(sky, nullptr);
+  auto* data = static_cast<SkyShaderObjectData*>(sky->GetNodeData());
+  ASSERT_NE(data, nullptr);
+  BaseContainer* c = sky->GetDataContainer();
+  c->FlushAll();
+  const CustomDataType* row = FindCustomDataType(IntPairFlagData::kTypeId);
+  ASSERT_NE(row, nullptr);
+  const CustomDataType original = *row;
+  CustomDataType broken = original;
+  broken.create = []() -> void* { return nullptr; };
+  ASSERT_TRUE(RegisterCustomDataType(broken));
+  const bool started = data->Init(sky);
+  ASSERT_TRUE(RegisterCustomDataType(original));
+  EXPECT_FALSE(started);
+  EXPECT_NE(c->GetCustomData(10000, 1009398), nullptr);
+  for (int32_t id : {9003, 9007, 9004, 9006, 9002}) EXPECT_LT(c->FindIndex(id), 0) << id;
+  EXPECT_TRUE(data->Init(sky));
+  EXPECT_GE(c->FindIndex(9003), 0);
+  EXPECT_NE(c->GetCustomData(9006, IntPairFlagData::kTypeId), nullptr);
+  BaseObject::Free(sky);
+}
+
 // ---------------------------------------------------------------------------
 // Variation shader
 
