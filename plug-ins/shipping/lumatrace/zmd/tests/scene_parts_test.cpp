@@ -1109,6 +1109,22 @@ TEST(TesseraSky, WithoutAForwardLinkAndFromOldFiles) {
   BaseObject::Free(sky);
 }
 
+namespace {
+
+// Starts the sky's data while the custom type `type` cannot make its data.
+void StartSkyWithoutType(SkyShaderObjectData* data, BaseObject* sky, int32_t type, bool* started) {
+  const CustomDataType* row = FindCustomDataType(type);
+  ASSERT_NE(row, nullptr);
+  const CustomDataType original = *row;
+  CustomDataType broken = original;
+  broken.create = []() -> void* { return nullptr; };
+  ASSERT_TRUE(RegisterCustomDataType(broken));
+  *started = data->Init(sky);
+  ASSERT_TRUE(RegisterCustomDataType(original));
+}
+
+}  // namespace
+
 TEST(TesseraSky, WithoutItsDateValueTheSkyFailsToStart) {
   BaseObject* sky = AllocListElementByType(SkyIds::kObjectType);
   ASSERT_NE(sky, nullptr);
@@ -1116,14 +1132,8 @@ TEST(TesseraSky, WithoutItsDateValueTheSkyFailsToStart) {
   ASSERT_NE(data, nullptr);
   // The date type, swapped for one that cannot make its data, makes the
   // sky's start fail; the curve and the other custom value are at hand.
-  const CustomDataType* row = FindCustomDataType(1009398);
-  ASSERT_NE(row, nullptr);
-  const CustomDataType original = *row;
-  CustomDataType broken = original;
-  broken.create = []() -> void* { return nullptr; };
-  ASSERT_TRUE(RegisterCustomDataType(broken));
-  const bool started = data->Init(sky);
-  ASSERT_TRUE(RegisterCustomDataType(original));
+  bool started = true;
+  StartSkyWithoutType(data, sky, 1009398, &started);
   EXPECT_FALSE(started);
   EXPECT_TRUE(data->Init(sky));
   EXPECT_NE(sky->GetDataContainer()->GetCustomData(10000, 1009398), nullptr);
@@ -1137,14 +1147,8 @@ TEST(TesseraSky, WithoutItsPairValueTheSkyKeepsNoMoreThanItsDate) {
   ASSERT_NE(data, nullptr);
   BaseContainer* c = sky->GetDataContainer();
   c->FlushAll();
-  const CustomDataType* row = FindCustomDataType(IntPairFlagData::kTypeId);
-  ASSERT_NE(row, nullptr);
-  const CustomDataType original = *row;
-  CustomDataType broken = original;
-  broken.create = []() -> void* { return nullptr; };
-  ASSERT_TRUE(RegisterCustomDataType(broken));
-  const bool started = data->Init(sky);
-  ASSERT_TRUE(RegisterCustomDataType(original));
+  bool started = true;
+  StartSkyWithoutType(data, sky, IntPairFlagData::kTypeId, &started);
   EXPECT_FALSE(started);
   EXPECT_NE(c->GetCustomData(10000, 1009398), nullptr);
   for (int32_t id : {9003, 9007, 9004, 9006, 9002}) EXPECT_LT(c->FindIndex(id), 0) << id;
