@@ -205,7 +205,9 @@ bool SkyShaderObjectData::Init(BaseList2D* node) {
 bool SkyShaderObjectData::GetParameter(const ParamPath& id, GeData* out) {
   const int32_t first = id.GetLevel(0).id;
   if (!IsForwarded(first)) return false;
-  if (auto* target = dynamic_cast<BaseList2D*>(forward_.GetTarget())) target->GetParameter(ParamPath(first), out);
+  // The whole path goes on, so that a component of a forwarded vector is
+  // read as that component.
+  if (auto* target = dynamic_cast<BaseList2D*>(forward_.GetTarget())) target->GetParameter(id, out);
   return true;
 }
 
@@ -216,7 +218,10 @@ bool SkyShaderObjectData::SetParameter(const ParamPath& id, const GeData& value)
   const int32_t first = id.GetLevel(0).id;
   if (IsForwarded(first) || first == 9004) {
     if (auto* target = dynamic_cast<BaseList2D*>(forward_.GetTarget())) {
-      target->SetParameter(ParamPath(first == 9004 ? 501 : first), value);
+      if (first == 9004)
+        target->SetParameter(ParamPath(501), value);
+      else
+        target->SetParameter(id, value);
       BaseContainer copy;
       const BaseContainer* tc = target->GetDataContainer();
       for (int32_t k : {500, 501, 1101, 1112, 1100, 1102, 1115, 1116, 1109, 1113, 1108, 1114, 1110, 1111})

@@ -1064,6 +1064,15 @@ TEST(TesseraSky, TheDocumentsSkyAndItsMaterial) {
   GeData v;
   ASSERT_TRUE(GetSkyParameter(sky, 1109, &v));
   EXPECT_EQ(v.GetIntValue(), 1);
+  // A component of a forwarded vector is read and written as that component.
+  material->GetDataContainer()->SetVector(1110, Vector(0.2, 0.4, 0.6));
+  const ParamLevel vector1110{1110, kDataVector, 0};
+  GeData component;
+  ASSERT_TRUE(sky->GetParameter(ParamPath(vector1110, ParamLevel{1001, 0, 0}), &component));
+  EXPECT_EQ(component.GetType(), kDataFloat);
+  EXPECT_EQ(component.GetFloat(), 0.4);
+  sky->SetParameter(ParamPath(vector1110, ParamLevel{1002, 0, 0}), GeData(0.9));
+  EXPECT_EQ(material->GetDataContainer()->GetVector(1110), Vector(0.2, 0.4, 0.9));
   // The sun's position written by hand makes the preset custom.
   sky->GetDataContainer()->SetInt32(10202, 4);
   sky->SetParameter(ParamPath(10200), GeData(0.5));
