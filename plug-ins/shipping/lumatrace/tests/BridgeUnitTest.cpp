@@ -685,6 +685,10 @@ TEST(SceneBuilder, LightPlacementPutsTheDirectionOnLibraryZ) {
       {{2, 0, 0}, Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0)},
       // no direction: the host axes
       {{0, 0, 0}, Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)},
+      // zero as the SDK counts it (every component within 1e-13): the host axes
+      {{5e-14, -5e-14, 5e-14}, Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)},
+      // a short direction beyond that tolerance still points the light: along +x
+      {{5e-13, 0, 0}, Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0)},
   };
   for (const Case& c : cases) {
     const Tessera::Matrix m = LightPlacement(origin, c.direction, 0);

@@ -33,6 +33,8 @@
 #include "tessera/RenderData.h"
 #include "tessera/TextureTag.h"
 #include "tessera/Threads.h"
+#include "ydfc/math/HostMatrix.h"
+#include "ydfc/math/HostVector3.h"
 
 namespace Lumatrace {
 
@@ -138,13 +140,13 @@ void NormalizeH(double v[3]) {
   if (l > 0) v[0] /= l, v[1] /= l, v[2] /= l;
 }
 
-// Rotation of v about the unit axis n by the angle (radians), Rodrigues.
-void RotateAbout(const double n[3], double angle, double v[3]) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  double k[3];
-  CrossH(n, v, k);
-  const double d = n[0] * v[0] + n[1] * v[1] + n[2] * v[2];
-  for (int i = 0; i < 3; ++i) v[i] = v[i] * c + k[i] * s + n[i] * d * (1 - c);
+// v turned about the unit axis n by the SDK's axis-angle matrix (degrees).
+void RotateAbout(const double n[3], double degrees, double v[3]) {
+  TransformMatrix r;
+  YDFC::Math::HostMatrixSetRotationAboutAxis(WorldPt3{n[0], n[1], n[2]}, degrees, r);
+  WorldPt3 turned;
+  YDFC::Math::HostMatrixTransformVector(WorldPt3{v[0], v[1], v[2]}, r, turned);
+  v[0] = turned.x, v[1] = turned.y, v[2] = turned.z;
 }
 
 }  // namespace
@@ -185,7 +187,8 @@ void HostMatrixTransformPoint(const ZentrikHostMatrix& m, const double in[3], do
 Matrix LightPlacement(const double position[3], const double direction[3], double angleDegrees) {
   ZentrikHostMatrix h;
   double n[3] = {direction[0], direction[1], direction[2]};
-  if (Length(n) > 1e-12) {
+  // Zero as the SDK counts it: every component within its tolerance.
+  if (!YDFC::Math::HostVector3IsZero(WorldPt3{n[0], n[1], n[2]})) {
     NormalizeH(n);
     double x[3], z[3];
     if (std::fabs(std::fabs(n[2]) - 1.0) <= 1e-13) {
@@ -200,8 +203,8 @@ Matrix LightPlacement(const double position[3], const double direction[3], doubl
       NormalizeH(z);
     }
     if (angleDegrees != 0) {
-      RotateAbout(n, -angleDegrees * kPi / 180, x);
-      RotateAbout(n, -angleDegrees * kPi / 180, z);
+      RotateAbout(n, -angleDegrees, x);
+      RotateAbout(n, -angleDegrees, z);
     }
     for (int c = 0; c < 3; ++c) h.i[c] = x[c], h.j[c] = n[c], h.k[c] = z[c];
   }

@@ -145,12 +145,14 @@ bool SkyShaderObjectData::Init(BaseList2D* node) {
   curve_->SetEditRange(0, 100, 1, 0, 1, 0.1);
   curve_->MakeBounce(9);
   curve_->MirrorVertically();
-  c->SetVector(9003, Vector(1, 1, 1));
-  StoreDefaults(c, kStep1);
+  // Made before anything else is written: a sky that cannot have it keeps
+  // no more than its date.
   GeData pair;
   IntPairFlagData two;
   two.value0 = 2;
   if (!pair.InitCustom(IntPairFlagData::kTypeId, &two)) return false;
+  c->SetVector(9003, Vector(1, 1, 1));
+  StoreDefaults(c, kStep1);
   c->SetData(9006, pair);
   StoreDefaults(c, kStep1b);
   for (int32_t id : {10205, 10206, 10207}) c->SetString(id, String("-----custom-----"));
@@ -203,7 +205,9 @@ bool SkyShaderObjectData::Init(BaseList2D* node) {
 bool SkyShaderObjectData::GetParameter(const ParamPath& id, GeData* out) {
   const int32_t first = id.GetLevel(0).id;
   if (!IsForwarded(first)) return false;
-  if (auto* target = dynamic_cast<BaseList2D*>(forward_.GetTarget())) target->GetParameter(ParamPath(first), out);
+  // The whole path goes on, so that a component of a forwarded vector is
+  // read as that component.
+  if (auto* target = dynamic_cast<BaseList2D*>(forward_.GetTarget())) target->GetParameter(id, out);
   return true;
 }
 
@@ -214,7 +218,10 @@ bool SkyShaderObjectData::SetParameter(const ParamPath& id, const GeData& value)
   const int32_t first = id.GetLevel(0).id;
   if (IsForwarded(first) || first == 9004) {
     if (auto* target = dynamic_cast<BaseList2D*>(forward_.GetTarget())) {
-      target->SetParameter(ParamPath(first == 9004 ? 501 : first), value);
+      if (first == 9004)
+        target->SetParameter(ParamPath(501), value);
+      else
+        target->SetParameter(id, value);
       BaseContainer copy;
       const BaseContainer* tc = target->GetDataContainer();
       for (int32_t k : {500, 501, 1101, 1112, 1100, 1102, 1115, 1116, 1109, 1113, 1108, 1114, 1110, 1111})

@@ -790,4 +790,39 @@ bool SplineValue::SetTangentMode(int32_t mode, bool all) {
   return true;
 }
 
+// ---------------------------------------------------------------------------
+// The same as plain functions
+
+bool ResetKnots(SplineValue* spline, int32_t count) { return spline && spline->ResetKnots(count); }
+bool MakeLinear(SplineValue* spline, int32_t count) { return spline && spline->MakeLinear(count); }
+bool MakeLinearSegments(SplineValue* spline, int32_t count) { return spline && spline->MakeLinearSegments(count); }
+bool MakeSquare(SplineValue* spline, int32_t count) { return spline && spline->MakeSquare(count); }
+bool MakeCube(SplineValue* spline, int32_t count) { return spline && spline->MakeCube(count); }
+bool MakeRoot(SplineValue* spline, int32_t count) { return spline && spline->MakeRoot(count); }
+bool MakeInverseSquare(SplineValue* spline, int32_t count) { return spline && spline->MakeInverseSquare(count); }
+bool MakeSine(SplineValue* spline, int32_t count) { return spline && spline->MakeSine(count); }
+bool MakeBounce(SplineValue* spline, int32_t count) { return spline && spline->MakeBounce(count); }
+
+void MirrorHorizontally(SplineValue* spline) {
+  if (spline) spline->MirrorHorizontally();
+}
+
+void MirrorVertically(SplineValue* spline) {
+  if (spline) spline->MirrorVertically();
+}
+
+void FlattenToTop(SplineValue* spline) {
+  if (spline) spline->FlattenToTop();
+}
+
+void FlattenToBottom(SplineValue* spline) {
+  if (spline) spline->FlattenToBottom();
+}
+
+bool ZeroTangentComponent(SplineValue* spline, bool yComponent, bool all) {
+  return spline && spline->ZeroTangentComponent(yComponent, all);
+}
+
+bool SetTangentMode(SplineValue* spline, int32_t mode, bool all) { return spline && spline->SetTangentMode(mode, all); }
+
 }  // namespace Tessera

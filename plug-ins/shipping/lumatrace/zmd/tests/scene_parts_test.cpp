@@ -1064,6 +1064,15 @@ TEST(TesseraSky, TheDocumentsSkyAndItsMaterial) {
   GeData v;
   ASSERT_TRUE(GetSkyParameter(sky, 1109, &v));
   EXPECT_EQ(v.GetIntValue(), 1);
+  // A component of a forwarded vector is read and written as that component.
+  material->GetDataContainer()->SetVector(1110, Vector(0.2, 0.4, 0.6));
+  const ParamLevel vector1110{1110, kDataVector, 0};
+  GeData component;
+  ASSERT_TRUE(sky->GetParameter(ParamPath(vector1110, ParamLevel{1001, 0, 0}), &component));
+  EXPECT_EQ(component.GetType(), kDataFloat);
+  EXPECT_EQ(component.GetFloat(), 0.4);
+  sky->SetParameter(ParamPath(vector1110, ParamLevel{1002, 0, 0}), GeData(0.9));
+  EXPECT_EQ(material->GetDataContainer()->GetVector(1110), Vector(0.2, 0.4, 0.9));
   // The sun's position written by hand makes the preset custom.
   sky->GetDataContainer()->SetInt32(10202, 4);
   sky->SetParameter(ParamPath(10200), GeData(0.5));
@@ -1109,6 +1118,22 @@ TEST(TesseraSky, WithoutAForwardLinkAndFromOldFiles) {
   BaseObject::Free(sky);
 }
 
+namespace {
+
+// Starts the sky's data while the custom type `type` cannot make its data.
+void StartSkyWithoutType(SkyShaderObjectData* data, BaseObject* sky, int32_t type, bool* started) {
+  const CustomDataType* row = FindCustomDataType(type);
+  ASSERT_NE(row, nullptr);
+  const CustomDataType original = *row;
+  CustomDataType broken = original;
+  broken.create = []() -> void* { return nullptr; };
+  ASSERT_TRUE(RegisterCustomDataType(broken));
+  *started = data->Init(sky);
+  ASSERT_TRUE(RegisterCustomDataType(original));
+}
+
+}  // namespace
+
 TEST(TesseraSky, WithoutItsDateValueTheSkyFailsToStart) {
   BaseObject* sky = AllocListElementByType(SkyIds::kObjectType);
   ASSERT_NE(sky, nullptr);
@@ -1116,17 +1141,29 @@ TEST(TesseraSky, WithoutItsDateValueTheSkyFailsToStart) {
   ASSERT_NE(data, nullptr);
   // The date type, swapped for one that cannot make its data, makes the
   // sky's start fail; the curve and the other custom value are at hand.
-  const CustomDataType* row = FindCustomDataType(1009398);
-  ASSERT_NE(row, nullptr);
-  const CustomDataType original = *row;
-  CustomDataType broken = original;
-  broken.create = []() -> void* { return nullptr; };
-  ASSERT_TRUE(RegisterCustomDataType(broken));
-  const bool started = data->Init(sky);
-  ASSERT_TRUE(RegisterCustomDataType(original));
+  bool started = true;
+  StartSkyWithoutType(data, sky, 1009398, &started);
   EXPECT_FALSE(started);
   EXPECT_TRUE(data->Init(sky));
   EXPECT_NE(sky->GetDataContainer()->GetCustomData(10000, 1009398), nullptr);
+  BaseObject::Free(sky);
+}
+
+TEST(TesseraSky, WithoutItsPairValueTheSkyKeepsNoMoreThanItsDate) {
+  BaseObject* sky = AllocListElementByType(SkyIds::kObjectType);
+  ASSERT_NE(sky, nullptr);
+  auto* data = static_cast<SkyShaderObjectData*>(sky->GetNodeData());
+  ASSERT_NE(data, nullptr);
+  BaseContainer* c = sky->GetDataContainer();
+  c->FlushAll();
+  bool started = true;
+  StartSkyWithoutType(data, sky, IntPairFlagData::kTypeId, &started);
+  EXPECT_FALSE(started);
+  EXPECT_NE(c->GetCustomData(10000, 1009398), nullptr);
+  for (int32_t id : {9003, 9007, 9004, 9006, 9002}) EXPECT_LT(c->FindIndex(id), 0) << id;
+  EXPECT_TRUE(data->Init(sky));
+  EXPECT_GE(c->FindIndex(9003), 0);
+  EXPECT_NE(c->GetCustomData(9006, IntPairFlagData::kTypeId), nullptr);
   BaseObject::Free(sky);
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "MaterialSupport.h"
 #include "tessera/BaseBitmap.h"
@@ -404,6 +406,78 @@ TEST(TesseraSpline, PresetsAndEdits) {
   t.ZeroTangentComponent(true, true);
   EXPECT_EQ(t.KnotAt(0)->right.y, 0.0);
   EXPECT_EQ(t.KnotAt(1)->right.y, 0.3);
+}
+
+TEST(TesseraSpline, ThePlainFunctionsReachTheirOwnOperation) {
+  // Each plain function, on a curve of its own, leaves the knots the member
+  // operation leaves on a twin, and changes them from where they started.
+  auto start = [](SplineValue& s) {
+    s.SetEditRange(-1, 3, 0.5, 2, 6, 0.5);
+    s.ResetKnots(3);
+    for (int32_t i = 0; i < 3; ++i) {
+      CustomSplineKnot* k = s.KnotAt(i);
+      k->position = Vector(-1 + 1.5 * i, 2 + i * i, 0);
+      k->left = Vector(-0.3, 0.2 * i + 0.1, 0.05);
+      k->right = Vector(0.4, -0.1 * i + 0.7, -0.05);
+      k->interpolation = 2;
+    }
+    s.KnotAt(1)->selected = 1;
+  };
+  struct Case {
+    const char* name;
+    std::function<bool(SplineValue*)> plain;
+    std::function<bool(SplineValue&)> member;
+  };
+  const Case cases[] = {
+      {"ResetKnots", [](SplineValue* s) { return ResetKnots(s, 4); }, [](SplineValue& s) { return s.ResetKnots(4); }},
+      {"MakeLinear", [](SplineValue* s) { return MakeLinear(s, 4); }, [](SplineValue& s) { return s.MakeLinear(4); }},
+      {"MakeLinearSegments", [](SplineValue* s) { return MakeLinearSegments(s, 4); },
+       [](SplineValue& s) { return s.MakeLinearSegments(4); }},
+      {"MakeSquare", [](SplineValue* s) { return MakeSquare(s, 4); }, [](SplineValue& s) { return s.MakeSquare(4); }},
+      {"MakeCube", [](SplineValue* s) { return MakeCube(s, 4); }, [](SplineValue& s) { return s.MakeCube(4); }},
+      {"MakeRoot", [](SplineValue* s) { return MakeRoot(s, 4); }, [](SplineValue& s) { return s.MakeRoot(4); }},
+      {"MakeInverseSquare", [](SplineValue* s) { return MakeInverseSquare(s, 4); },
+       [](SplineValue& s) { return s.MakeInverseSquare(4); }},
+      {"MakeSine", [](SplineValue* s) { return MakeSine(s, 4); }, [](SplineValue& s) { return s.MakeSine(4); }},
+      {"MakeBounce", [](SplineValue* s) { return MakeBounce(s, 5); }, [](SplineValue& s) { return s.MakeBounce(5); }},
+      {"MirrorHorizontally", [](SplineValue* s) { MirrorHorizontally(s); return true; },
+       [](SplineValue& s) { s.MirrorHorizontally(); return true; }},
+      {"MirrorVertically", [](SplineValue* s) { MirrorVertically(s); return true; },
+       [](SplineValue& s) { s.MirrorVertically(); return true; }},
+      {"FlattenToTop", [](SplineValue* s) { FlattenToTop(s); return true; },
+       [](SplineValue& s) { s.FlattenToTop(); return true; }},
+      {"FlattenToBottom", [](SplineValue* s) { FlattenToBottom(s); return true; },
+       [](SplineValue& s) { s.FlattenToBottom(); return true; }},
+      {"ZeroTangentComponent", [](SplineValue* s) { return ZeroTangentComponent(s, false, false); },
+       [](SplineValue& s) { return s.ZeroTangentComponent(false, false); }},
+      {"SetTangentMode", [](SplineValue* s) { return SetTangentMode(s, 2, true); },
+       [](SplineValue& s) { return s.SetTangentMode(2, true); }},
+  };
+  auto same = [](const CustomSplineKnot& a, const CustomSplineKnot& b) {
+    return a == b && a.left == b.left && a.right == b.right && a.interpolation == b.interpolation;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplineValue before, viaPlain, viaMember;
+    start(before);
+    start(viaPlain);
+    start(viaMember);
+    ASSERT_TRUE(c.plain(&viaPlain));
+    ASSERT_TRUE(c.member(viaMember));
+    ASSERT_EQ(viaPlain.KnotCount(), viaMember.KnotCount());
+    bool changed = viaPlain.KnotCount() != before.KnotCount();
+    for (int32_t i = 0; i < viaPlain.KnotCount(); ++i) {
+      EXPECT_TRUE(same(*viaPlain.KnotAt(i), *viaMember.KnotAt(i))) << "knot " << i;
+      if (!changed && !same(*viaPlain.KnotAt(i), *before.KnotAt(i))) changed = true;
+    }
+    EXPECT_TRUE(changed);
+    // Without a value: no crash, and the operations that answer say false.
+    const bool answered = c.plain(nullptr);
+    const std::string name(c.name);
+    if (name.rfind("Mirror", 0) != 0 && name.rfind("Flatten", 0) != 0) {
+      EXPECT_FALSE(answered);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -130,4 +130,22 @@ class SplineValue {
   int64_t capacity_ = 0;
 };
 
+// The presets and edits as plain functions on a spline value, for callers
+// that hold the value by pointer; a null value answers false.
+bool ResetKnots(SplineValue* spline, int32_t count);
+bool MakeLinear(SplineValue* spline, int32_t count);
+bool MakeLinearSegments(SplineValue* spline, int32_t count);
+bool MakeSquare(SplineValue* spline, int32_t count);
+bool MakeCube(SplineValue* spline, int32_t count);
+bool MakeRoot(SplineValue* spline, int32_t count);
+bool MakeInverseSquare(SplineValue* spline, int32_t count);
+bool MakeSine(SplineValue* spline, int32_t count);
+bool MakeBounce(SplineValue* spline, int32_t count);
+void MirrorHorizontally(SplineValue* spline);
+void MirrorVertically(SplineValue* spline);
+void FlattenToTop(SplineValue* spline);
+void FlattenToBottom(SplineValue* spline);
+bool ZeroTangentComponent(SplineValue* spline, bool yComponent, bool all);
+bool SetTangentMode(SplineValue* spline, int32_t mode, bool all);
+
 }  // namespace Tessera
