@@ -1105,35 +1105,47 @@ std::string GraphicsEngine::Debug(const std::string& commandLine)
     if (EngineSettings::Get().logInterfaceCalls != 0)
         TraceMsg("Quorv::GraphicsEngine::Debug", __LINE__, "interface func ");
     if (commandLine == "quorvPause") {
-        // The tessellation pool stops starting jobs (the manager before its
-        // pool), then the frame-rate managers.
-        if (!fPaused && fTessellationMgr) {
-            std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
-            fTessellationMgr->Suspend();
-        }
-        if (!fPaused && fGeometryEngine) {
-            fGeometryEngine->GetFramerateMgr()->Pause();
-            fGeometryEngine->GetInteractiveFramerateMgr()->Pause();
-        }
-        fPaused = true;
-        EngineSettings::Get().paused = true;
+        Pause();
         return "ok";
     }
     if (commandLine == "quorvResume") {
-        if (fPaused && fTessellationMgr) {
-            std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
-            std::lock_guard<std::mutex> pool(fTessellationMgr->ThreadGroupOf().fAPILock);
-            fTessellationMgr->ThreadGroupOf().Resume();
-        }
-        if (fPaused && fGeometryEngine) {
-            fGeometryEngine->GetFramerateMgr()->Resume();
-            fGeometryEngine->GetInteractiveFramerateMgr()->Resume();
-        }
-        fPaused = false;
-        EngineSettings::Get().paused = false;
+        Resume();
         return "ok";
     }
     return ExecuteScriptCommand(&fSystems, commandLine);
+}
+
+void GraphicsEngine::Pause()
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngineLock);
+    // The tessellation pool stops starting jobs (the manager before its
+    // pool), then the frame-rate managers.
+    if (!fPaused && fTessellationMgr) {
+        std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
+        fTessellationMgr->Suspend();
+    }
+    if (!fPaused && fGeometryEngine) {
+        fGeometryEngine->GetFramerateMgr()->Pause();
+        fGeometryEngine->GetInteractiveFramerateMgr()->Pause();
+    }
+    fPaused = true;
+    EngineSettings::Get().paused = true;
+}
+
+void GraphicsEngine::Resume()
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngineLock);
+    if (fPaused && fTessellationMgr) {
+        std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
+        std::lock_guard<std::mutex> pool(fTessellationMgr->ThreadGroupOf().fAPILock);
+        fTessellationMgr->ThreadGroupOf().Resume();
+    }
+    if (fPaused && fGeometryEngine) {
+        fGeometryEngine->GetFramerateMgr()->Resume();
+        fGeometryEngine->GetInteractiveFramerateMgr()->Resume();
+    }
+    fPaused = false;
+    EngineSettings::Get().paused = false;
 }
 
 void GraphicsEngine::AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory)

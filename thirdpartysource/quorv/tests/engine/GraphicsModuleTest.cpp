@@ -1329,9 +1329,19 @@ TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
     EXPECT_FALSE(settings.namedLogs["alpha"].writeEnable == false) << "print came first: no change";
     EXPECT_FALSE(settings.namedLogs["beta"].writeEnable);
     EXPECT_TRUE(table.Engine().IsPaused());
-    // A second start with only a path turns every switch off.
-    EXPECT_EQ(table.Debug("beginLogging =" + path, nullptr), "ok");
+    // A second start with only a path turns every switch off and writes to
+    // its own file from then on: the first log is closed.
+    const std::string second = path + "-second";
+    std::remove(second.c_str());
+    EXPECT_EQ(table.Debug("beginLogging =" + second, nullptr), "ok");
     EXPECT_EQ(settings.logIndicesRendered, 0);
+    EXPECT_EQ(settings.logGLErrors, 0);
+    EXPECT_EQ(settings.diskPath, second);
+    settings.WriteLog("into the second log\n");
+    settings.StopLogging();
+    std::ifstream written(second);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "into the second log\n");
     EXPECT_EQ(table.Debug("quorvResume =1", nullptr), "ok") << "with a value the console's command runs";
     EXPECT_FALSE(table.Engine().IsPaused());
     settings.StopLogging();
