@@ -996,6 +996,9 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         const bool texturesLeft = PrepareFrameData(flags, scene, shading.staticFrame != 0, 0);
         const bool finalized = fGeometryEngine && fGeometryEngine->FinalizeChanges(fObjects);
         const bool changed = texturesLeft || finalized || fVisibleSetChanged;
+        // The call-stream record starts here, so the frame's report holds
+        // every GL call of the frame: its state, targets and lights too.
+        GL::FrameStats::BeginFrame();
         // The host's tile, every frame: zero counts say the frame is not tiled.
         const double tileView[4] = {static_cast<double>(fTileRender.frame[0]), static_cast<double>(fTileRender.frame[1]),
                                     static_cast<double>(fTileRender.frame[2]),
@@ -1026,7 +1029,6 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
                 fLightingEngine->UpdateLights();
                 fLightingEngine->BeginShadowFrame();
             }
-            GL::FrameStats::BeginFrame();
             int64_t indices = 0;
             BeginOctnodeCaptureFrame();
             fGeometryEngine->RenderScene(flags, changed, indices);
@@ -1042,10 +1044,10 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             if ((flags & 0x0080) != 0)
                 renderEngine->PopDepthRender();
             renderEngine->PopGLState(false);
-            GL::FrameStats::EndFrame();
         } else {
             renderEngine->Render();
         }
+        GL::FrameStats::EndFrame();
     } catch (const Quorv_MemoryException&) {
         return 2;
     } catch (const Quorv_VRAMException&) {
