@@ -366,6 +366,14 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(table.GetTileRenderData(got, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &flag), 0);
     EXPECT_EQ(got[0], 1) << "the switched-off call stored nothing";
     EXPECT_EQ(v[2], 3);
+
+    // A second Initialize renews the engine untiled; the tile's frame stays.
+    ASSERT_EQ(table.Initialize(&services), 0);
+    EXPECT_EQ(table.GetTileRenderData(got, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &flag), 0);
+    EXPECT_EQ((std::vector<int32_t>(v, v + 6)), (std::vector<int32_t>{0, 0, -1, -1, 0, 0}));
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(got[3], 1LL << 40);
+    EXPECT_EQ(got[1], -2);
 }
 
 namespace {
