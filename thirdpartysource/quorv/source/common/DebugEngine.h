@@ -13,7 +13,20 @@ class Systems;
 // steady clock; the start is taken once, thread-safely.
 double ModuleClock();
 
-class DebugEngine {
+// The timing sections as the engine's parts see them, in slot order: begin
+// a section, end one, switch on, query the switch.
+class IDebugEngine {
+public:
+    virtual uint64_t BeginSection(uint64_t label) = 0;
+    virtual int32_t EndSection(int64_t* index) = 0;
+    virtual void SetFlag() = 0;
+    virtual bool GetFlag() const = 0;
+
+protected:
+    ~IDebugEngine() = default;
+};
+
+class DebugEngine : public IDebugEngine {
 public:
     struct Section {
         uint64_t fLabel = 0;
@@ -24,12 +37,12 @@ public:
     explicit DebugEngine(Systems* systems) : fSystems(systems) {}
 
     // Appends a section started now; answers its index.
-    uint64_t BeginSection(uint64_t label);
+    uint64_t BeginSection(uint64_t label) override;
     // Ends the section `*index` names now, sets the index to -1 and answers
     // the end time (0 for an index that names no section).
-    int32_t EndSection(int64_t* index);
-    void SetFlag() { fFlag = true; }
-    bool GetFlag() const { return fFlag; }
+    int32_t EndSection(int64_t* index) override;
+    void SetFlag() override { fFlag = true; }
+    bool GetFlag() const override { return fFlag; }
     std::vector<Section> Sections() const;
 
 private:

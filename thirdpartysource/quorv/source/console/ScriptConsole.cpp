@@ -809,6 +809,9 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
         }
         if (path.empty())
             return "diskPath required\n";
+        // A new start always begins afresh: the old log is closed first, so
+        // a new path takes effect and switches left unnamed stay off.
+        settings.StopLogging();
         settings.BeginLogging(path, levels[0], levels[1], levels[2], levels[3], levels[4]);
         return "ok";
     };
@@ -879,10 +882,14 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
     commands["ramAllocated"] = unavailable;
     commands["ramTracking"] = unavailable;
     // The exact lines never get here: the engine's Debug answers them.
-    for (const char* line : {"quorvPause", "quorvResume"})
-        commands[line] = [systems, line](const std::string&, ScriptParams&) {
-            if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
-                engine->Debug(line);
+    for (const bool pause : {true, false})
+        commands[pause ? "quorvPause" : "quorvResume"] = [systems, pause](const std::string&, ScriptParams&) {
+            if (GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr) {
+                if (pause)
+                    engine->Pause();
+                else
+                    engine->Resume();
+            }
             return std::string("ok");
         };
     commands["lodThreaded"] = [](const std::string& name, ScriptParams& params) {

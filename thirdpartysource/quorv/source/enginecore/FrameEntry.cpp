@@ -996,6 +996,9 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         const bool texturesLeft = PrepareFrameData(flags, scene, shading.staticFrame != 0, 0);
         const bool finalized = fGeometryEngine && fGeometryEngine->FinalizeChanges(fObjects);
         const bool changed = texturesLeft || finalized || fVisibleSetChanged;
+        // The call-stream record starts here, so the frame's report holds
+        // every GL call of the frame: its state, targets and lights too.
+        GL::FrameStats::BeginFrame();
         // The host's tile, every frame: zero counts say the frame is not tiled.
         const double tileView[4] = {static_cast<double>(fTileRender.frame[0]), static_cast<double>(fTileRender.frame[1]),
                                     static_cast<double>(fTileRender.frame[2]),
@@ -1026,7 +1029,6 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
                 fLightingEngine->UpdateLights();
                 fLightingEngine->BeginShadowFrame();
             }
-            GL::FrameStats::BeginFrame();
             int64_t indices = 0;
             BeginOctnodeCaptureFrame();
             fGeometryEngine->RenderScene(flags, changed, indices);
@@ -1042,10 +1044,10 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             if ((flags & 0x0080) != 0)
                 renderEngine->PopDepthRender();
             renderEngine->PopGLState(false);
-            GL::FrameStats::EndFrame();
         } else {
             renderEngine->Render();
         }
+        GL::FrameStats::EndFrame();
     } catch (const Quorv_MemoryException&) {
         return 2;
     } catch (const Quorv_VRAMException&) {
@@ -1105,35 +1107,47 @@ std::string GraphicsEngine::Debug(const std::string& commandLine)
     if (EngineSettings::Get().logInterfaceCalls != 0)
         TraceMsg("Quorv::GraphicsEngine::Debug", __LINE__, "interface func ");
     if (commandLine == "quorvPause") {
-        // The tessellation pool stops starting jobs (the manager before its
-        // pool), then the frame-rate managers.
-        if (!fPaused && fTessellationMgr) {
-            std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
-            fTessellationMgr->Suspend();
-        }
-        if (!fPaused && fGeometryEngine) {
-            fGeometryEngine->GetFramerateMgr()->Pause();
-            fGeometryEngine->GetInteractiveFramerateMgr()->Pause();
-        }
-        fPaused = true;
-        EngineSettings::Get().paused = true;
+        Pause();
         return "ok";
     }
     if (commandLine == "quorvResume") {
-        if (fPaused && fTessellationMgr) {
-            std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
-            std::lock_guard<std::mutex> pool(fTessellationMgr->ThreadGroupOf().fAPILock);
-            fTessellationMgr->ThreadGroupOf().Resume();
-        }
-        if (fPaused && fGeometryEngine) {
-            fGeometryEngine->GetFramerateMgr()->Resume();
-            fGeometryEngine->GetInteractiveFramerateMgr()->Resume();
-        }
-        fPaused = false;
-        EngineSettings::Get().paused = false;
+        Resume();
         return "ok";
     }
     return ExecuteScriptCommand(&fSystems, commandLine);
+}
+
+void GraphicsEngine::Pause()
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngineLock);
+    // The tessellation pool stops starting jobs (the manager before its
+    // pool), then the frame-rate managers.
+    if (!fPaused && fTessellationMgr) {
+        std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
+        fTessellationMgr->Suspend();
+    }
+    if (!fPaused && fGeometryEngine) {
+        fGeometryEngine->GetFramerateMgr()->Pause();
+        fGeometryEngine->GetInteractiveFramerateMgr()->Pause();
+    }
+    fPaused = true;
+    EngineSettings::Get().paused = true;
+}
+
+void GraphicsEngine::Resume()
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngineLock);
+    if (fPaused && fTessellationMgr) {
+        std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
+        std::lock_guard<std::mutex> pool(fTessellationMgr->ThreadGroupOf().fAPILock);
+        fTessellationMgr->ThreadGroupOf().Resume();
+    }
+    if (fPaused && fGeometryEngine) {
+        fGeometryEngine->GetFramerateMgr()->Resume();
+        fGeometryEngine->GetInteractiveFramerateMgr()->Resume();
+    }
+    fPaused = false;
+    EngineSettings::Get().paused = false;
 }
 
 void GraphicsEngine::AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory)

@@ -54,14 +54,23 @@ GraphicsEngine::~GraphicsEngine()
 
 void GraphicsEngine::Construct()
 {
+    // A renewed engine starts untiled; the tile's frame is the constructor's
+    // alone and stays as the host last gave it.
+    const TileRender untiled;
+    std::copy(untiled.values, untiled.values + 6, fTileRender.values);
+    fTileRender.flag = untiled.flag;
     fMaterialMgr = std::make_unique<MaterialMgr>(&fSystems);
     fSystems.SetGraphicsEngine(this);
+    fTransformCache.max_load_factor(1.0f);
+    fTransformCache.rehash(8);
 }
 
 void GraphicsEngine::Destruct()
 {
     if (fGeometryEngine)
         Deinitialize();
+    // The objects that shared these matrices went with the teardown.
+    fTransformCache.clear();
 }
 
 int32_t GraphicsEngine::Initialize(ClientServices* clientServices)

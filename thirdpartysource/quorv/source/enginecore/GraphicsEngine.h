@@ -232,6 +232,10 @@ public:
     void AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory);
     std::vector<std::shared_ptr<IConsoleDirectory>> GetScriptDirectories();
     bool IsPaused() const { return fPaused; }
+    // Holds the tessellation pool and both frame-rate managers and sets the
+    // paused flag of the settings; Resume lets them run again.
+    void Pause();
+    void Resume();
 
     // Width, height, column, row, columns, rows: no tile until the host names one.
     struct TileRender {

@@ -68,7 +68,7 @@ void FrameStats::EndFrame()
     std::string text;
     {
         std::lock_guard<std::mutex> guard(StatsLock());
-        text = ToString(frameStats);
+        text = BuildCallStreamReport(frameStats);
     }
     constexpr size_t kPiece = 1023;
     for (size_t at = 0; at < text.size(); at += kPiece)
@@ -95,7 +95,7 @@ void FrameStats::PopGroup()
               "mismnatch Quorv::GL::Push/PopGroup");
 }
 
-std::string FrameStats::ToString(const FrameStats& stats)
+std::string FrameStats::BuildCallStreamReport(const FrameStats& stats)
 {
     std::string text = "Quorv::GL FUNCTION CALL STREAM:\n";
     for (const CallStreamEntry& entry : stats.callStream) {

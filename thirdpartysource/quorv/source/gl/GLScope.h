@@ -33,8 +33,10 @@ struct FrameStats {
     // Groups of the call stream opened and closed by the render passes.
     static void PushGroup(const char* groupName);
     static void PopGroup();
-    // The statistics text that EndFrame writes.
-    static std::string ToString(const FrameStats& stats);
+    // The statistics text that EndFrame writes (the GL call-stream report);
+    // the record is left as it is. ToString is the GL layer's name for it.
+    static std::string BuildCallStreamReport(const FrameStats& stats);
+    static std::string ToString(const FrameStats& stats) { return BuildCallStreamReport(stats); }
 };
 
 extern FrameStats frameStats;

@@ -1178,9 +1178,11 @@ TEST_F(DebugEngineTest, SectionsAreTimedByTheModuleClockAndTheEngineOwnsOne)
         EXPECT_NE(log.Text().find("debugEngine not available"), std::string::npos);
     }
     ASSERT_EQ(engine.Initialize(&client), 0);
-    DebugEngine* debug = systems.GetDebugEngine();
-    ASSERT_NE(debug, nullptr);
-    EXPECT_EQ(debug, engine.GetDebugEngine());
+    DebugEngine* owned = systems.GetDebugEngine();
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(owned, engine.GetDebugEngine());
+    // The parts reach the sections through the engine's interface.
+    IDebugEngine* debug = owned;
     EXPECT_FALSE(debug->GetFlag());
     debug->SetFlag();
     EXPECT_TRUE(debug->GetFlag());
@@ -1197,7 +1199,7 @@ TEST_F(DebugEngineTest, SectionsAreTimedByTheModuleClockAndTheEngineOwnsOne)
     int64_t wild = 1000;
     EXPECT_EQ(debug->EndSection(&wild), 0);
     EXPECT_EQ(wild, 1000);
-    const auto sections = debug->Sections();
+    const auto sections = owned->Sections();
     ASSERT_EQ(sections.size(), 2u);
     EXPECT_EQ(sections[0].fLabel, 11u);
     EXPECT_EQ(sections[1].fEnd, end);

@@ -15,6 +15,7 @@
 #include "common/ViewRecords.h"
 #include "enginecore/GraphicsEngineTable.h"
 #include "geometryengine/GeometryEngine.h"
+#include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/Material.h"
@@ -82,8 +83,17 @@ public:
     }
     void SetBlackBackground(bool black) override { calls.push_back("black " + std::to_string(black)); }
     void SetBlackAndWhiteOnly(bool only) override { calls.push_back("bw " + std::to_string(only)); }
-    void PushGLState(uint16_t, bool keep) override { calls.push_back(std::string("push ") + (keep ? "keep" : "new")); }
-    void PopGLState(bool keep) override { calls.push_back(std::string("pop ") + (keep ? "keep" : "new")); }
+    // Like the real engine, the state push opens a group of the call stream.
+    void PushGLState(uint16_t, bool keep) override
+    {
+        calls.push_back(std::string("push ") + (keep ? "keep" : "new"));
+        GL::FrameStats::PushGroup("PushGLState");
+    }
+    void PopGLState(bool keep) override
+    {
+        calls.push_back(std::string("pop ") + (keep ? "keep" : "new"));
+        GL::FrameStats::PopGroup();
+    }
     int32_t SetupFixedFunctionLights() override { return 3; }
     void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera, uint16_t,
                                    int32_t lights, uint8_t option) override
@@ -230,6 +240,24 @@ TEST_F(FrameEntryTest, ALoggedFrameWritesItsIndexCountAlone)
     const size_t at = text.find("indices rendered = ");
     ASSERT_NE(at, std::string::npos) << text;
     EXPECT_EQ(text.compare(at, 45, "indices rendered = 0 Quorv::GraphicsEngine::R"), 0) << text;
+}
+
+// With the call log on, the record of the frame's GL calls starts before the
+// frame's state is pushed, so the report shows the frame's whole call stream
+// and its groups close where they opened.
+TEST_F(FrameEntryTest, TheCallStreamOfALoggedFrameBeginsBeforeTheFramesState)
+{
+    AddCamera();
+    QuorvTest::LogCapture log(0, 1, 1);
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
+    const GL::FrameStats stats = GL::frameStats;
+    GL::logGLCalls = false;
+    GL::frameStats = GL::FrameStats{};
+    ASSERT_FALSE(stats.callStream.empty());
+    EXPECT_EQ(stats.callStream.front().name, "Group PushGLState");
+    EXPECT_EQ(stats.callStream.front().depth, 1);
+    EXPECT_EQ(stats.groupDepth, 1) << "the push and its pop both counted";
+    EXPECT_EQ(log.Text().find("mismnatch"), std::string::npos) << log.Text();
 }
 
 // A frame with no camera to draw with is no frame: the ring of index counts

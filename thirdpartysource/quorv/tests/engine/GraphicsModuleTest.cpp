@@ -366,6 +366,14 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(table.GetTileRenderData(got, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &flag), 0);
     EXPECT_EQ(got[0], 1) << "the switched-off call stored nothing";
     EXPECT_EQ(v[2], 3);
+
+    // A second Initialize renews the engine untiled; the tile's frame stays.
+    ASSERT_EQ(table.Initialize(&services), 0);
+    EXPECT_EQ(table.GetTileRenderData(got, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &flag), 0);
+    EXPECT_EQ((std::vector<int32_t>(v, v + 6)), (std::vector<int32_t>{0, 0, -1, -1, 0, 0}));
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(got[3], 1LL << 40);
+    EXPECT_EQ(got[1], -2);
 }
 
 namespace {
@@ -1329,9 +1337,19 @@ TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
     EXPECT_FALSE(settings.namedLogs["alpha"].writeEnable == false) << "print came first: no change";
     EXPECT_FALSE(settings.namedLogs["beta"].writeEnable);
     EXPECT_TRUE(table.Engine().IsPaused());
-    // A second start with only a path turns every switch off.
-    EXPECT_EQ(table.Debug("beginLogging =" + path, nullptr), "ok");
+    // A second start with only a path turns every switch off and writes to
+    // its own file from then on: the first log is closed.
+    const std::string second = path + "-second";
+    std::remove(second.c_str());
+    EXPECT_EQ(table.Debug("beginLogging =" + second, nullptr), "ok");
     EXPECT_EQ(settings.logIndicesRendered, 0);
+    EXPECT_EQ(settings.logGLErrors, 0);
+    EXPECT_EQ(settings.diskPath, second);
+    settings.WriteLog("into the second log\n");
+    settings.StopLogging();
+    std::ifstream written(second);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "into the second log\n");
     EXPECT_EQ(table.Debug("quorvResume =1", nullptr), "ok") << "with a value the console's command runs";
     EXPECT_FALSE(table.Engine().IsPaused());
     settings.StopLogging();

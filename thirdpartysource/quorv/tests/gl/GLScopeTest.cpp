@@ -262,7 +262,7 @@ TEST(FrameStatsText, LayoutOfTheStatisticsText)
         "Number of MultiDrawElements Ranges: 2\n"
         "Number of MultiDrawElements Indices: 9\n"
         "\n\n";
-    EXPECT_EQ(GL::FrameStats::ToString(stats), expected);
+    EXPECT_EQ(GL::FrameStats::BuildCallStreamReport(stats), expected);
 }
 
 TEST_F(CallLogTest, EndFrameWritesTheTextInPiecesOfAtMost1023Characters)
@@ -271,7 +271,7 @@ TEST_F(CallLogTest, EndFrameWritesTheTextInPiecesOfAtMost1023Characters)
     GL::FrameStats::BeginFrame();
     for (int i = 0; i < 120; ++i)
         GL::Enable(GL::Capability::DEPTH_TEST);
-    const size_t length = GL::FrameStats::ToString(GL::frameStats).size();
+    const size_t length = GL::FrameStats::BuildCallStreamReport(GL::frameStats).size();
     GL::FrameStats::EndFrame();
     const size_t pieces = (length + 1022) / 1023;
     ASSERT_GE(pieces, 3u);
