@@ -240,7 +240,7 @@ uint8_t OctNode::UpdateVisibility(Mesh& mesh, InstanceMetaData& instance)
     } else if (hidden && rd.fHighPriorityIndex != kNullKey) {
         const bool listed = rd.fHighPriorityIndex < fHighPriorityStreamToVRAM.size() &&
                             fHighPriorityStreamToVRAM[rd.fHighPriorityIndex] == pair;
-        if (VERIFYMSG(kName, 1122, listed, " ")) {
+        if (VERIFYMSG(kName, 1122, listed, "%s", "")) {
             const size_t position = rd.fHighPriorityIndex;
             if (position + 1 != fHighPriorityStreamToVRAM.size()) {
                 fHighPriorityStreamToVRAM[position] = fHighPriorityStreamToVRAM.back();
