@@ -2516,6 +2516,29 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     engine->PopGLState(false);
 }
 
+// A 2D batch that has lost its backing is reported by the batch's own check
+// and drawn from vertex array 0; the pass goes on and restores its state.
+TEST_F(FrameTest, A2DBatchWithoutABackingIsReportedAndBindsNoVertexArray)
+{
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    Batch orphan(&systems);
+    orphan.fMeshKind = 0;
+    std::vector<Batch*> queue{&orphan};
+    std::vector<DrawList2DData> none;
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const size_t depth = states.fVAO.size();
+    {
+        LogCapture log;
+        engine->Render2DObjects(none, {&queue}, false, false, false, false);
+        EXPECT_NE(log.Text().find("unexpected Quorv::Batch::BatchID#1695\r\n"), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(states.fVAO.size(), depth) << "the pass popped what it pushed";
+    engine->PopGLState(false);
+}
+
 // A patterned text entry sends its pattern and background, greeks the glyphs
 // while their texture is missing, and, with the instance's orientation flag,
 // the corrections of its screen baseline.
