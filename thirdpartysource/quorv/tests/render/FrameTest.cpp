@@ -1923,6 +1923,24 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     EXPECT_GT(darkened, outline * 3 / 4);
     EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
 
+    // The effects' quad is the target inset by one pixel: (x, y, u, v) per corner.
+    {
+        const float w = static_cast<float>(kSize), h = static_cast<float>(kSize);
+        const float expected[16] = {2 / w - 1, 2 / h - 1, 1 / w, 1 / h, 1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
+                                    2 / w - 1, 1 - 2 / h, 1 / w, 1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+        float stored[16] = {};
+        GLint bytes = 0;
+        glBindBuffer(GL_ARRAY_BUFFER, engine->GetPostProcessMgr().fQuadVBO);
+        glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof stored, stored);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        EXPECT_EQ(bytes, 64);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(stored[i], expected[i]) << i;
+        EXPECT_EQ(engine->GetPostProcessMgr().fQuadSize[0], kSize);
+        EXPECT_EQ(engine->GetPostProcessMgr().fQuadSize[1], kSize);
+    }
+
     // A new frame size gives the effect's targets back: the full-screen
     // quad's one buffer is deleted, and no name beside it.
     const GLuint quad = engine->GetPostProcessMgr().fQuadVBO;
@@ -1943,6 +1961,7 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     }
     EXPECT_EQ(glIsBuffer(quad), GL_FALSE);
     EXPECT_EQ(engine->GetPostProcessMgr().fQuadVBO, 0u);
+    EXPECT_EQ(engine->GetPostProcessMgr().fQuadSize[0], 0) << "no quad, no size";
     engine->SetEdges(false, 70, 1);
 }
 
