@@ -46,6 +46,21 @@ void RenderEngine::ReleaseAutotuneTargets()
     shadows.fAutotunePBOFilled = false;
 }
 
+void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
+{
+    ImageTexture*& count = fSectionCapMgr->fCountTexture;
+    if (count != nullptr && (count->textureName == 0 || glIsTexture(count->textureName) != GL_TRUE))
+        DeleteTargetTexture(count);
+    if (count == nullptr) {
+        // Three half floats a texel, read texel by texel.
+        count = MakeTargetTexture(GL_RGB16F, GL_RGB, GL_FLOAT, width, height);
+        NearestTargetFilters(*fGLStateMgr, *count);
+        const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
+        fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
+        count->accountedBytes = bytes;
+    }
+}
+
 void RenderEngine::CreatePBO()
 {
     const int32_t width = fOutputSize[0], height = fOutputSize[1];
@@ -68,19 +83,8 @@ void RenderEngine::CreatePBO()
         // A new texture holds nothing yet: its first push clears it.
         fDepthStencilCleared = false;
     }
-    if (width > 0 && height > 0 && fSectionCapMgr->fEnabled) {
-        ImageTexture*& count = fSectionCapMgr->fCountTexture;
-        if (count != nullptr && (count->textureName == 0 || glIsTexture(count->textureName) != GL_TRUE))
-            DeleteTargetTexture(count);
-        if (count == nullptr) {
-            // Three half floats a texel, read texel by texel.
-            count = MakeTargetTexture(GL_RGB16F, GL_RGB, GL_FLOAT, width, height);
-            NearestTargetFilters(*fGLStateMgr, *count);
-            const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
-            fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
-            count->accountedBytes = bytes;
-        }
-    }
+    if (width > 0 && height > 0 && fSectionCapMgr->fEnabled)
+        MakeCountTexture(width, height);
     if (width > 0 && height > 0 && fPostProcessMgr->WantsNormals())
         MakeEffectTargets(width, height);
     if (width > 0 && height > 0 && shadows.fShadowMode != 0) {

@@ -590,6 +590,9 @@ private:
     void EndOcclusionState();
     void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
     ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);
+    // The section caps' count target at the size given, made again when it
+    // has no live GL texture.
+    void MakeCountTexture(int32_t width, int32_t height);
     void DeleteTargetTexture(ImageTexture*& texture);
     void ReleaseAutotuneTargets();
     void MakeEffectTargets(int32_t width, int32_t height);
