@@ -24,7 +24,8 @@ constexpr uint64_t kAutotuneTexelBytes = 16;
 // Adds one in red or green per fragment, clipped by the user clip planes.
 constexpr int32_t kCapCountProgram = 486;
 
-// A target read texel by texel: both filters nearest, on GL and in the record.
+}  // namespace
+
 void NearestTargetFilters(GLStateMgr& states, ImageTexture& texture)
 {
     texture.minFilter = texture.magFilter = GL::TextureEnumValue::NEAREST;
@@ -33,8 +34,6 @@ void NearestTargetFilters(GLStateMgr& states, ImageTexture& texture)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     states.PopTextureUnit(0);
 }
-
-}  // namespace
 
 void RenderEngine::ReleaseAutotuneTargets()
 {

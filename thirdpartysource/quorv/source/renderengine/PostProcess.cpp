@@ -67,8 +67,11 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
         fVRAMBytes = fVRAMBytes - post.fNormalsTexture->accountedBytes + bytes;
         post.fNormalsTexture->accountedBytes = bytes;
     }
-    if (post.fEdgeTexture == nullptr)
+    if (post.fEdgeTexture == nullptr) {
+        // The edge mask is read texel by texel.
         post.fEdgeTexture = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+        NearestTargetFilters(*fGLStateMgr, *post.fEdgeTexture);
+    }
     if (lost(post.fAntiAliasSource))
         DeleteTargetTexture(post.fAntiAliasSource);
     if (post.fFilterEnabled && post.fAntiAliasSource == nullptr)

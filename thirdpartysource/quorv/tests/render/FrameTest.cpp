@@ -1923,6 +1923,16 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     EXPECT_GT(darkened, outline * 3 / 4);
     EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
 
+    // The edge mask is sampled nearest.
+    {
+        GLint minFilter = 0, magFilter = 0;
+        glBindTexture(GL_TEXTURE_2D, engine->GetPostProcessMgr().fEdgeTexture->textureName);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(minFilter, GL_NEAREST);
+        EXPECT_EQ(magFilter, GL_NEAREST);
+    }
     // The effects' quad is the target inset by one pixel: (x, y, u, v) per corner.
     {
         const float w = static_cast<float>(kSize), h = static_cast<float>(kSize);
