@@ -450,7 +450,7 @@ OctInsertResult OctNode::RemoveFromObjectList(Mesh& mesh, InstanceMetaData& inst
     return result;
 }
 
-void OctNode::SetVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index)
+void OctNode::setVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index)
 {
     if (VERIFYMSG("Quorv::OctNode::setVisibleObjectIndex", 1062, pair.first && pair.second,
                   "Either mesh or instance is null when it shouldn't be."))
@@ -475,10 +475,10 @@ uint8_t OctNode::RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& insta
     if (!fVisUnbatchableObjects.empty() && !large && (rd->fOctreeFlags & 0x02) && rd->fVisibleIndex != kNoIndex32 &&
         rd->fVisibleIndex < fVisUnbatchableObjects.size()) {
         const uint32_t position = rd->fVisibleIndex;
-        SetVisibleObjectIndex(fVisUnbatchableObjects[position], kNoIndex32);
+        setVisibleObjectIndex(fVisUnbatchableObjects[position], kNoIndex32);
         if (position + 1 != fVisUnbatchableObjects.size()) {
             fVisUnbatchableObjects[position] = fVisUnbatchableObjects.back();
-            SetVisibleObjectIndex(fVisUnbatchableObjects[position], position);
+            setVisibleObjectIndex(fVisUnbatchableObjects[position], position);
         }
         fVisUnbatchableObjects.pop_back();
     }

@@ -212,7 +212,7 @@ private:
     void File(Mesh& mesh, InstanceMetaData& instance, bool large);
     OctInsertResult RemoveFromObjectList(Mesh& mesh, InstanceMetaData& instance);
     uint8_t RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance);
-    void SetVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index);
+    void setVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index);
     void Loosen(int octant);
     void CollectSubtree(std::set<MeshInstancePair>& pairs, std::vector<OctNode*>& dying);
 };
