@@ -467,6 +467,15 @@ void BatchBacking::CopyChangedRanges()
     fChangedIndexRanges.clear();
 }
 
+bool BatchBacking::HandleChanges(bool onGLThread, bool respectDelay, bool force)
+{
+    ChangeOptions options;
+    options.onGLThread = onGLThread;
+    options.respectDelay = respectDelay;
+    options.force = force;
+    return HandleChanges(options);
+}
+
 bool BatchBacking::HandleChanges(const ChangeOptions& options)
 {
     if (TwoPhase()) {

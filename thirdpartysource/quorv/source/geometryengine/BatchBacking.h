@@ -93,6 +93,9 @@ public:
     // published, its record forgets where (the entry is no longer found).
     void ForgetPendingPosition(Mesh& mesh, InstanceMetaData& instance, uint64_t level);
     bool HandleChanges(const ChangeOptions& options);
+    // The same for callers outside the engine: the three option bytes given
+    // one by one and nothing to run before the GL work.
+    bool HandleChanges(bool onGLThread, bool respectDelay, bool force);
     bool Unregister();
 
     // In-place attribute updates of shown levels (first entity, end entity).

@@ -419,15 +419,15 @@ OctInsertResult OctNode::RemoveFromObjectList(Mesh& mesh, InstanceMetaData& inst
     static const char* const kName = "Quorv::OctNode::RemoveFromObjectList";
     RenderData* rd = instance.RenderData(mesh);
     auto& list = (rd->fOctreeFlags & 0x01) ? fBigObjects : fObjects;
-    if (!VERIFYMSG(kName, __LINE__, rd->fObjectIndex < list.size(), "invalid octnodeIndex"))
+    if (!VERIFYMSG(kName, 915, rd->fObjectIndex < list.size(), "invalid octnodeIndex"))
         return {};
-    if (!VERIFYMSG(kName, __LINE__, list[rd->fObjectIndex] == MeshInstancePair(&mesh, &instance),
+    if (!VERIFYMSG(kName, 918, list[rd->fObjectIndex] == MeshInstancePair(&mesh, &instance),
                    "mixed up indices.  maybe obj has 2 meshes with same fID?"))
         return {};
     OctInsertResult result;
     result.fInserted = 1;
     RemoveLODMeshes(fSystems, mesh, instance, true);
-    VERIFYMSG(kName, __LINE__, !mesh.fDetailLevels.empty(),
+    VERIFYMSG(kName, 926, !mesh.fDetailLevels.empty(),
               "no tessellations.  how was this mesh inserted in the first place");
     result.fVertices = static_cast<uint32_t>(VertexEstimate(mesh));
     SwapRemove(list, rd->fObjectIndex, [](const MeshInstancePair& moved, size_t position) {
@@ -437,7 +437,7 @@ OctInsertResult OctNode::RemoveFromObjectList(Mesh& mesh, InstanceMetaData& inst
     if (rd->fHighPriorityIndex != kNullKey) {
         const bool listed = rd->fHighPriorityIndex < fHighPriorityStreamToVRAM.size() &&
                             fHighPriorityStreamToVRAM[rd->fHighPriorityIndex] == MeshInstancePair(&mesh, &instance);
-        if (VERIFYMSG(kName, __LINE__, listed, " ")) {
+        if (VERIFYMSG(kName, 942, listed, "%s", "")) {
             SwapRemove(fHighPriorityStreamToVRAM, rd->fHighPriorityIndex,
                        [](const MeshInstancePair& moved, size_t position) {
                            moved.second->RenderData(*moved.first)->fHighPriorityIndex = position;
@@ -445,19 +445,19 @@ OctInsertResult OctNode::RemoveFromObjectList(Mesh& mesh, InstanceMetaData& inst
             rd->fHighPriorityIndex = kNullKey;
         }
     }
-    VERIFYMSG(kName, __LINE__, fObjects.size() + fBigObjects.size() >= fHighPriorityStreamToVRAM.size(),
+    VERIFYMSG(kName, 952, fObjects.size() + fBigObjects.size() >= fHighPriorityStreamToVRAM.size(),
               "mismanagement of fHighPriorityStreamToVRAM");
     return result;
 }
 
-void OctNode::SetVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index)
+void OctNode::setVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index)
 {
-    if (VERIFYMSG("Quorv::OctNode::setVisibleObjectIndex", __LINE__, pair.first && pair.second,
+    if (VERIFYMSG("Quorv::OctNode::setVisibleObjectIndex", 1062, pair.first && pair.second,
                   "Either mesh or instance is null when it shouldn't be."))
         pair.second->RenderData(*pair.first)->fVisibleIndex = index;
 }
 
-void OctNode::RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance)
+uint8_t OctNode::RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance)
 {
     RenderData* rd = instance.RenderData(mesh);
     const bool large = (rd->fOctreeFlags & 0x01) != 0;
@@ -475,16 +475,19 @@ void OctNode::RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance
     if (!fVisUnbatchableObjects.empty() && !large && (rd->fOctreeFlags & 0x02) && rd->fVisibleIndex != kNoIndex32 &&
         rd->fVisibleIndex < fVisUnbatchableObjects.size()) {
         const uint32_t position = rd->fVisibleIndex;
-        SetVisibleObjectIndex(fVisUnbatchableObjects[position], kNoIndex32);
+        setVisibleObjectIndex(fVisUnbatchableObjects[position], kNoIndex32);
         if (position + 1 != fVisUnbatchableObjects.size()) {
             fVisUnbatchableObjects[position] = fVisUnbatchableObjects.back();
-            SetVisibleObjectIndex(fVisUnbatchableObjects[position], position);
+            setVisibleObjectIndex(fVisUnbatchableObjects[position], position);
         }
         fVisUnbatchableObjects.pop_back();
     }
-    if (list != nullptr)
-        VERIFYMSG("Quorv::OctNode::RemoveObjectFromSpecialList", __LINE__,
-                  fUnbatchableObjects.size() >= fVisUnbatchableObjects.size(), "bad");
+    if (list == nullptr)
+        return 1;
+    return VERIFYMSG("Quorv::OctNode::RemoveObjectFromSpecialList", 1000,
+                     fUnbatchableObjects.size() >= fVisUnbatchableObjects.size(), "bad")
+               ? 1
+               : 0;
 }
 
 uint8_t OctNode::RemoveMesh(Mesh& mesh, InstanceMetaData& instance)
@@ -495,9 +498,9 @@ uint8_t OctNode::RemoveMesh(Mesh& mesh, InstanceMetaData& instance)
     RemoveObjectFromSpecialList(mesh, instance);
     uint32_t& counter = hadChildren ? fLargeVerticesInserted : fVerticesInserted;
     counter -= removed.fVertices;
-    VERIFYMSG(kName, __LINE__, static_cast<int32_t>(fVerticesInserted) >= 0,
+    VERIFYMSG(kName, 1029, static_cast<int32_t>(fVerticesInserted) >= 0,
               "Problem with vertex counting.\nRemoving this object has made fVerticesInserted negative");
-    VERIFYMSG(kName, __LINE__, static_cast<int32_t>(fLargeVerticesInserted) >= 0,
+    VERIFYMSG(kName, 1031, static_cast<int32_t>(fLargeVerticesInserted) >= 0,
               "Problem with vertex counting.\nRemoving this object has made fLargeVerticesInserted negative");
     if (removed.fVertices > 0)
         for (OctNode* ancestor = fParent; ancestor != nullptr; ancestor = ancestor->fParent)

@@ -211,8 +211,8 @@ public:
 private:
     void File(Mesh& mesh, InstanceMetaData& instance, bool large);
     OctInsertResult RemoveFromObjectList(Mesh& mesh, InstanceMetaData& instance);
-    void RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance);
-    void SetVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index);
+    uint8_t RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance);
+    void setVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index);
     void Loosen(int octant);
     void CollectSubtree(std::set<MeshInstancePair>& pairs, std::vector<OctNode*>& dying);
 };

@@ -218,10 +218,10 @@ uint8_t OctNode::UpdateVisibility(Mesh& mesh, InstanceMetaData& instance)
         if (hidden) {
             if (rd.fVisibleIndex != kNoIndex32 && rd.fVisibleIndex < fVisUnbatchableObjects.size()) {
                 const uint32_t position = rd.fVisibleIndex;
-                SetVisibleObjectIndex(fVisUnbatchableObjects[position], kNoIndex32);
+                setVisibleObjectIndex(fVisUnbatchableObjects[position], kNoIndex32);
                 if (position + 1 != fVisUnbatchableObjects.size()) {
                     fVisUnbatchableObjects[position] = fVisUnbatchableObjects.back();
-                    SetVisibleObjectIndex(fVisUnbatchableObjects[position], position);
+                    setVisibleObjectIndex(fVisUnbatchableObjects[position], position);
                 }
                 fVisUnbatchableObjects.pop_back();
             }
@@ -240,7 +240,7 @@ uint8_t OctNode::UpdateVisibility(Mesh& mesh, InstanceMetaData& instance)
     } else if (hidden && rd.fHighPriorityIndex != kNullKey) {
         const bool listed = rd.fHighPriorityIndex < fHighPriorityStreamToVRAM.size() &&
                             fHighPriorityStreamToVRAM[rd.fHighPriorityIndex] == pair;
-        if (VERIFYMSG(kName, 1122, listed, " ")) {
+        if (VERIFYMSG(kName, 1122, listed, "%s", "")) {
             const size_t position = rd.fHighPriorityIndex;
             if (position + 1 != fHighPriorityStreamToVRAM.size()) {
                 fHighPriorityStreamToVRAM[position] = fHighPriorityStreamToVRAM.back();

@@ -24,7 +24,8 @@ constexpr uint64_t kAutotuneTexelBytes = 16;
 // Adds one in red or green per fragment, clipped by the user clip planes.
 constexpr int32_t kCapCountProgram = 486;
 
-// A target read texel by texel: both filters nearest, on GL and in the record.
+}  // namespace
+
 void NearestTargetFilters(GLStateMgr& states, ImageTexture& texture)
 {
     texture.minFilter = texture.magFilter = GL::TextureEnumValue::NEAREST;
@@ -34,8 +35,6 @@ void NearestTargetFilters(GLStateMgr& states, ImageTexture& texture)
     states.PopTextureUnit(0);
 }
 
-}  // namespace
-
 void RenderEngine::ReleaseAutotuneTargets()
 {
     ShadowMgr& shadows = *fShadowMgr;
@@ -44,6 +43,21 @@ void RenderEngine::ReleaseAutotuneTargets()
         glDeleteBuffers(1, &shadows.fAutotunePBO);
     shadows.fAutotunePBO = 0;
     shadows.fAutotunePBOFilled = false;
+}
+
+void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
+{
+    ImageTexture*& count = fSectionCapMgr->fCountTexture;
+    if (count != nullptr && (count->textureName == 0 || glIsTexture(count->textureName) != GL_TRUE))
+        DeleteTargetTexture(count);
+    if (count == nullptr) {
+        // Three half floats a texel, read texel by texel.
+        count = MakeTargetTexture(GL_RGB16F, GL_RGB, GL_FLOAT, width, height);
+        NearestTargetFilters(*fGLStateMgr, *count);
+        const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
+        fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
+        count->accountedBytes = bytes;
+    }
 }
 
 void RenderEngine::CreatePBO()
@@ -68,19 +82,8 @@ void RenderEngine::CreatePBO()
         // A new texture holds nothing yet: its first push clears it.
         fDepthStencilCleared = false;
     }
-    if (width > 0 && height > 0 && fSectionCapMgr->fEnabled) {
-        ImageTexture*& count = fSectionCapMgr->fCountTexture;
-        if (count != nullptr && (count->textureName == 0 || glIsTexture(count->textureName) != GL_TRUE))
-            DeleteTargetTexture(count);
-        if (count == nullptr) {
-            // Three half floats a texel, read texel by texel.
-            count = MakeTargetTexture(GL_RGB16F, GL_RGB, GL_FLOAT, width, height);
-            NearestTargetFilters(*fGLStateMgr, *count);
-            const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
-            fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
-            count->accountedBytes = bytes;
-        }
-    }
+    if (width > 0 && height > 0 && fSectionCapMgr->fEnabled)
+        MakeCountTexture(width, height);
     if (width > 0 && height > 0 && fPostProcessMgr->WantsNormals())
         MakeEffectTargets(width, height);
     if (width > 0 && height > 0 && shadows.fShadowMode != 0) {

@@ -111,7 +111,7 @@ bool GLSLParser::Parse(std::string_view input, const DefineMap& defines, IResour
             continue;
         }
         std::string_view path = MatchInclude(input, p);
-        if (!path.empty()) {
+        if (path.data() != nullptr) {
             if (depth >= kMaxIncludeDepth) {
                 VERIFYMSG(kParseName, __LINE__, false, "includes nested deeper than %d at \"%.*s\"",
                           kMaxIncludeDepth, static_cast<int>(path.size()), path.data());

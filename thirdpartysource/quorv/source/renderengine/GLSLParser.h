@@ -32,7 +32,9 @@ public:
 
     // The NAME of a "#define NAME ..." line at `position`, or empty.
     static std::string_view MatchDefine(std::string_view text, size_t position);
-    // The path of a '#include "path"' line at `position`, or empty.
+    // The path of a '#include "path"' line at `position`; a line that is no
+    // include answers a view without data, '#include ""' an empty view into
+    // the text (it names the resource "/GLSL/", which is reported missing).
     static std::string_view MatchInclude(std::string_view text, size_t position);
     // Appends the line at `position` (without its line break characters), then
     // the run of line feeds and carriage returns after it; answers the position after them.

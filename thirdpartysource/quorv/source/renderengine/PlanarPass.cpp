@@ -143,7 +143,8 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                 program->Uniform1f(u_PlanarFillDimmer, d);
                 program->Uniform1i(u_DeEmphasized, deEmphasized ? 1 : 0);
                 program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
-                states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+                // A batch that lost its backing is reported and drawn from no vertex array.
+                states.SetVAO(batch->BatchID());
                 DrawBatch(*program, *batch, *camera, lines);
                 if (d < 1.0f)
                     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);

@@ -36,9 +36,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kPostProcessAllocationLine = 594;
 constexpr const char* kPostProcessSource = "postprocessmgr";
 
-// Full-screen triangle strip: position (x, y) and texture coordinates (u, v).
-constexpr float kQuad[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
-
 }  // namespace
 
 void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
@@ -70,8 +67,11 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
         fVRAMBytes = fVRAMBytes - post.fNormalsTexture->accountedBytes + bytes;
         post.fNormalsTexture->accountedBytes = bytes;
     }
-    if (post.fEdgeTexture == nullptr)
+    if (post.fEdgeTexture == nullptr) {
+        // The edge mask is read texel by texel.
         post.fEdgeTexture = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+        NearestTargetFilters(*fGLStateMgr, *post.fEdgeTexture);
+    }
     if (lost(post.fAntiAliasSource))
         DeleteTargetTexture(post.fAntiAliasSource);
     if (post.fFilterEnabled && post.fAntiAliasSource == nullptr)
@@ -103,6 +103,7 @@ void RenderEngine::ReleaseEffectTargets()
     if (post.fQuadVBO != 0)
         glDeleteBuffers(1, &post.fQuadVBO);
     post.fQuadVAO = post.fQuadVBO = 0;
+    post.fQuadSize[0] = post.fQuadSize[1] = 0;
 }
 
 bool RenderEngine::SetEffectTargets()
@@ -176,11 +177,25 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     if (IsDepthRender() || fShadingOptions.effectMode == 2 || !(runEdges || runFilter || runOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
         shaders == nullptr || post.fNormalsTexture == nullptr || post.fEdgeTexture == nullptr)
         return;
-    if (post.fQuadVAO == 0) {
-        glGenBuffers(1, &post.fQuadVBO);
+    GLStateMgr& states = *fGLStateMgr;
+    // The frame's colour target, and where the passes drew (the filter's
+    // source while the filter is on).
+    ImageTexture* colour = fClientColorTexture;
+    ImageTexture* drawn = target->TopColorAttachments()[0];
+    ImageTexture* depth = fClientDepthTexture;
+    const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
+    // The full screen inset by one pixel, (x, y, u, v) per corner; made again
+    // only when the target size changes.
+    if (post.fQuadVAO == 0 || post.fQuadSize[0] != width || post.fQuadSize[1] != height) {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const float quad[16] = {2 / w - 1, 2 / h - 1, 1 / w,     1 / h,     1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
+                                2 / w - 1, 1 - 2 / h, 1 / w,     1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+        if (post.fQuadVBO == 0)
+            glGenBuffers(1, &post.fQuadVBO);
         glBindBuffer(GL_ARRAY_BUFFER, post.fQuadVBO);
-        glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
-        glGenVertexArrays(1, &post.fQuadVAO);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+        if (post.fQuadVAO == 0)
+            glGenVertexArrays(1, &post.fQuadVAO);
         glBindVertexArray(post.fQuadVAO);
         glEnableVertexAttribArray(kAttribVertex);
         glVertexAttribPointer(kAttribVertex, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
@@ -189,14 +204,9 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         fGLStateMgr->fVAO.back() = 0;
+        post.fQuadSize[0] = width;
+        post.fQuadSize[1] = height;
     }
-    GLStateMgr& states = *fGLStateMgr;
-    // The frame's colour target, and where the passes drew (the filter's
-    // source while the filter is on).
-    ImageTexture* colour = fClientColorTexture;
-    ImageTexture* drawn = target->TopColorAttachments()[0];
-    ImageTexture* depth = fClientDepthTexture;
-    const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
     PushState(states, states.fViewport, ViewportState{0, 0, width, height}, &GLStateMgr::SetViewport);
     for (uint32_t unit = 0; unit < 5; ++unit)
         states.PushTextureUnit(unit, 0u);

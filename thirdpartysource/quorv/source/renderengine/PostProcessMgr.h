@@ -28,6 +28,7 @@ public:
     // render engine at the frame size).
     unsigned int fQuadVAO = 0;
     unsigned int fQuadVBO = 0;
+    int32_t fQuadSize[2] = {0, 0};  // the target size the quad was made for
     class ImageTexture* fNormalsTexture = nullptr;
     class ImageTexture* fEdgeTexture = nullptr;
     // Where the frame is drawn while the filter is on; the filter copies it

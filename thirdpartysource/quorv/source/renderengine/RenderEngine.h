@@ -39,6 +39,7 @@ class FrameBuffer;
 struct CageAttributes;
 struct ClipPolyhedron;
 class GraphicObject;
+class GLStateMgr;
 class ImageTexture;
 class ShaderProgram;
 class Systems;
@@ -69,6 +70,9 @@ bool TransparentOrder(const DrawList2DData& a, const DrawList2DData& b, bool byO
 // The share of the points a reduced-detail frame draws (at most five million
 // of `total`) and the point-size factor (2 when under a quarter remain).
 void PointBudget(uint64_t total, bool reducedDetail, float& fraction, int32_t& sizeFactor);
+
+// A target read texel by texel: both filters nearest, on GL and in the record.
+void NearestTargetFilters(GLStateMgr& states, ImageTexture& texture);
 
 class RenderEngine : public IRenderEngine {
 public:
@@ -590,6 +594,9 @@ private:
     void EndOcclusionState();
     void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
     ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);
+    // The section caps' count target at the size given, made again when it
+    // has no live GL texture.
+    void MakeCountTexture(int32_t width, int32_t height);
     void DeleteTargetTexture(ImageTexture*& texture);
     void ReleaseAutotuneTargets();
     void MakeEffectTargets(int32_t width, int32_t height);

@@ -29,7 +29,13 @@ constexpr int32_t kLitCapNormalsProgram = 403;
 bool RenderEngine::SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
                                      const std::array<float, 4>& second)
 {
-    return fSectionCapMgr->SetSectionCapData(box, first, second);
+    if (!fSectionCapMgr->SetSectionCapData(box, first, second))
+        return false;
+    // A count target whose GL texture is gone is made again at its size.
+    ImageTexture* count = fSectionCapMgr->fCountTexture;
+    if (count->textureName == 0 || glIsTexture(count->textureName) != GL_TRUE)
+        MakeCountTexture(count->width, count->height);
+    return true;
 }
 
 bool IRenderEngine::SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,

@@ -517,4 +517,75 @@ TEST_F(OctreeTest, InsertObjectTakesTheBuiltMeshesOfItsClassForItsSelector)
         Record(p).fOctNode = nullptr;
 }
 
+// A removal whose stored positions do not match the node's lists reports each
+// check under its function and line and leaves the lists it could not trust
+// alone; the vertex counters report when a removal drives them negative.
+TEST_F(OctreeTest, ARemovalReportsEachBrokenPositionAtItsOwnLine)
+{
+    struct Case {
+        const char* what;
+        uint64_t objectIndex;          // the first pair's stored position, kNullKey to keep it
+        bool highPriorityOnTheOther;   // its streaming position names the second pair
+        bool counterTooLow;            // the node counts fewer vertices than it holds
+        bool extraVisibleEntry;        // the visible list holds one pair too many
+        const char* report;
+        uint8_t removed;
+        size_t objectsLeft;
+    };
+    const Case cases[] = {
+        {"position past the list", 5, false, false, false,
+         "invalid octnodeIndex Quorv::OctNode::RemoveFromObjectList#915\r\n", 0, 2},
+        {"position of the other pair", 1, false, false, false,
+         "mixed up indices.  maybe obj has 2 meshes with same fID? Quorv::OctNode::RemoveFromObjectList#918\r\n", 0, 2},
+        {"streaming position of the other pair", kNullKey, true, false, false,
+         " Quorv::OctNode::RemoveFromObjectList#942\r\n", 1, 1},
+        {"counter below the pair's vertices", kNullKey, false, true, false,
+         "Problem with vertex counting.\nRemoving this object has made fVerticesInserted negative "
+         "Quorv::OctNode::RemoveMesh#1029\r\n",
+         1, 1},
+        {"visible list longer than the unbatchable list", kNullKey, false, false, true,
+         "bad Quorv::OctNode::RemoveObjectFromSpecialList#1000\r\n", 1, 1},
+    };
+    QuorvTest::AdvancedPath path(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Octree octree(&fSystems, 4097, 0, 0);
+        Pair first = Add(3, -2, 5, 1, 1, 1);
+        Pair second = Add(3, -2, 5, 1, 1, 1);
+        Pair outsider = Add(40, 7, -9, 1, 1, 1);
+        first.mesh->fFlags = 0x1;  // unbatchable: also in the special lists
+        ASSERT_TRUE(octree.InsertMesh(*first.mesh, *first.instance));
+        ASSERT_TRUE(octree.InsertMesh(*second.mesh, *second.instance));
+        ASSERT_EQ(octree.fRoots.size(), 1u);
+        OctNode& node = *octree.fRoots[0].root;
+        ASSERT_EQ(node.fObjects.size(), 2u);
+        ASSERT_EQ(node.fVisUnbatchableObjects.size(), 1u);
+        const uint32_t verticesBefore = node.fVerticesInserted;
+        if (c.objectIndex != kNullKey)
+            Record(first).fObjectIndex = c.objectIndex;
+        if (c.highPriorityOnTheOther) {
+            node.fHighPriorityStreamToVRAM = {{second.mesh, second.instance}};
+            Record(first).fHighPriorityIndex = 0;
+            Record(second).fHighPriorityIndex = 0;
+        }
+        if (c.counterTooLow)
+            node.fVerticesInserted = 1;
+        if (c.extraVisibleEntry)
+            node.fVisUnbatchableObjects.push_back({outsider.mesh, outsider.instance});
+        QuorvTest::LogCapture log;
+        EXPECT_EQ(node.RemoveMesh(*first.mesh, *first.instance), c.removed);
+        // (Without a render engine the removal of the levels reports too.)
+        EXPECT_NE(log.Text().find(c.report), std::string::npos) << log.Text();
+        EXPECT_EQ(node.fObjects.size(), c.objectsLeft);
+        if (c.removed == 0) {
+            EXPECT_EQ(node.fVerticesInserted, verticesBefore) << "nothing was counted off";
+        }
+        if (c.highPriorityOnTheOther) {
+            EXPECT_EQ(node.fHighPriorityStreamToVRAM.size(), 1u) << "the other pair stays queued";
+        }
+        for (const Pair& p : {first, second, outsider})
+            Record(p).fOctNode = nullptr;
+    }
+}
+
 }  // namespace

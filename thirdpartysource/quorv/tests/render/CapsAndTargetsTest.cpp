@@ -182,6 +182,31 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
     engine->ClearRenderQueues();
 }
 
+// Setting the cap data makes the count target's GL texture again when GL
+// lost it, at the target's own size, and the next frame caps as before.
+TEST_F(CapsTest, CapDataMakesALostCountTextureAgain)
+{
+    GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    box.fSolid[0].fMeshByte3 = 1;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    (void)CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
+    ImageTexture* count = engine->GetSectionCapMgr().fCountTexture;
+    ASSERT_NE(count, nullptr);
+    ASSERT_EQ(glIsTexture(count->textureName), GL_TRUE);
+    glDeleteTextures(1, &count->textureName);
+    ASSERT_EQ(glIsTexture(count->textureName), GL_FALSE);
+    SetSectionBox();
+    count = engine->GetSectionCapMgr().fCountTexture;
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(glIsTexture(count->textureName), GL_TRUE) << "a live texture again";
+    EXPECT_EQ(count->width, kSize);
+    EXPECT_EQ(count->height, kSize);
+    const Image frame = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
+    const uint8_t red = LitFacingCamera(1.0f);
+    EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {red, 0, 0}, 3)) << "the cap is drawn";
+}
+
 // Reads the depth of the engine's depth-stencil texture at the centre.
 float AuxDepth(RenderEngine& engine)
 {

@@ -1923,6 +1923,34 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     EXPECT_GT(darkened, outline * 3 / 4);
     EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
 
+    // The edge mask is sampled nearest.
+    {
+        GLint minFilter = 0, magFilter = 0;
+        glBindTexture(GL_TEXTURE_2D, engine->GetPostProcessMgr().fEdgeTexture->textureName);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(minFilter, GL_NEAREST);
+        EXPECT_EQ(magFilter, GL_NEAREST);
+    }
+    // The effects' quad is the target inset by one pixel: (x, y, u, v) per corner.
+    {
+        const float w = static_cast<float>(kSize), h = static_cast<float>(kSize);
+        const float expected[16] = {2 / w - 1, 2 / h - 1, 1 / w, 1 / h, 1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
+                                    2 / w - 1, 1 - 2 / h, 1 / w, 1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+        float stored[16] = {};
+        GLint bytes = 0;
+        glBindBuffer(GL_ARRAY_BUFFER, engine->GetPostProcessMgr().fQuadVBO);
+        glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof stored, stored);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        EXPECT_EQ(bytes, 64);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(stored[i], expected[i]) << i;
+        EXPECT_EQ(engine->GetPostProcessMgr().fQuadSize[0], kSize);
+        EXPECT_EQ(engine->GetPostProcessMgr().fQuadSize[1], kSize);
+    }
+
     // A new frame size gives the effect's targets back: the full-screen
     // quad's one buffer is deleted, and no name beside it.
     const GLuint quad = engine->GetPostProcessMgr().fQuadVBO;
@@ -1943,6 +1971,7 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     }
     EXPECT_EQ(glIsBuffer(quad), GL_FALSE);
     EXPECT_EQ(engine->GetPostProcessMgr().fQuadVBO, 0u);
+    EXPECT_EQ(engine->GetPostProcessMgr().fQuadSize[0], 0) << "no quad, no size";
     engine->SetEdges(false, 70, 1);
 }
 
@@ -2513,6 +2542,29 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     }
     EXPECT_GT(engine->DrawnElements(), before) << "drawn with the identity view";
     EXPECT_TRUE(engine->fCropDrawList.empty()) << "and its list emptied";
+    engine->PopGLState(false);
+}
+
+// A 2D batch that has lost its backing is reported by the batch's own check
+// and drawn from vertex array 0; the pass goes on and restores its state.
+TEST_F(FrameTest, A2DBatchWithoutABackingIsReportedAndBindsNoVertexArray)
+{
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    Batch orphan(&systems);
+    orphan.fMeshKind = 0;
+    std::vector<Batch*> queue{&orphan};
+    std::vector<DrawList2DData> none;
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const size_t depth = states.fVAO.size();
+    {
+        LogCapture log;
+        engine->Render2DObjects(none, {&queue}, false, false, false, false);
+        EXPECT_NE(log.Text().find("unexpected Quorv::Batch::BatchID#1695\r\n"), std::string::npos) << log.Text();
+    }
+    EXPECT_EQ(states.fVAO.size(), depth) << "the pass popped what it pushed";
     engine->PopGLState(false);
 }
 

@@ -77,6 +77,43 @@ TEST_F(BatchTest, ReservationEstimateCountsEveryLevelAsADoubling)
     EXPECT_TRUE(backing.HasRoom());
 }
 
+// The form with the three option bytes given one by one publishes a level
+// through the same steps as the option record.
+TEST_F(BatchTest, TheThreeByteFormOfTheChangeHandlingPublishesStepByStep)
+{
+    SceneObject scene;
+    Mesh& mesh = scene.object.AddMesh(kSolidClass, MakeMesh({MakeLevel(8, 6)}));
+    InstanceMetaData& instance = scene.AddInstance(Translation(4, -3, 2));
+    BatchBacking backing(&engine.systems, 0);
+    RenderData* shared = nullptr;
+    ASSERT_TRUE(backing.AllocateMesh(mesh, instance, 0, shared));
+    RenderData* rd = instance.RenderData(mesh);
+    Batch batch(&engine.systems);
+    batch.Instantiate(mesh, instance, -1);
+    batch.InsertMesh(mesh, instance, 0);
+    batch.WriteVertexAttributeStream(mesh, instance, 0);
+    struct Step {
+        const char* what;
+        bool onGLThread, respectDelay, force;
+        bool answer, swapPending, ready;
+    };
+    const Step steps[] = {
+        {"map and take the entries", true, false, false, true, false, false},
+        {"flush off the GL thread", false, false, false, true, false, false},
+        {"nothing more to flush", false, false, false, false, false, false},
+        {"unmap and schedule", true, false, false, true, true, false},
+        {"the swap waits for its time", true, true, false, true, true, false},
+        {"swap", true, false, false, true, false, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(backing.HandleChanges(s.onGLThread, s.respectDelay, s.force), s.answer);
+        EXPECT_EQ(backing.IsSwapPending(), s.swapPending);
+        EXPECT_EQ(LevelOf(*rd, 0)->Ready(), s.ready);
+    }
+    EXPECT_EQ(batch.RangesForCamera(kNullKey).RangeCount(), 1u) << "drawn after the swap";
+}
+
 TEST_F(BatchTest, ALevelIsPublishedBySwapAndNeverVisibleHalfDone)
 {
     SceneObject scene;

@@ -95,11 +95,15 @@ TEST_F(ParserTest, AShaderTextIsItsSourceUnchangedAndStartsWithItsOwnFirstLine)
 
 TEST_F(ParserTest, AMissingIncludeIsReportedAndTheRestKept)
 {
-    LogCapture log;
-    bool ok = false;
-    EXPECT_EQ(Parse("a\n#include \"T_NoSuchFile.h\"\nb\n", {}, &ok), "a\nb\n");
-    EXPECT_TRUE(ok);
-    EXPECT_NE(log.Text().find("failed to laod resource"), std::string::npos);
+    // An empty quoted path names "/GLSL/", which is no resource either.
+    for (const char* line : {"#include \"T_NoSuchFile.h\"", "#include \"\""}) {
+        LogCapture log;
+        bool ok = false;
+        EXPECT_EQ(Parse(std::string("a\n") + line + "\nb\n", {}, &ok), "a\nb\n") << line;
+        EXPECT_TRUE(ok) << line;
+        EXPECT_NE(log.Text().find("failed to laod resource Quorv::GLSLParser::ParseGLSL#87"), std::string::npos)
+            << line;
+    }
 }
 
 TEST_F(ParserTest, AnIncludeCycleIsReportedInsteadOfRecursingForever)
@@ -139,6 +143,8 @@ TEST_F(ParserTest, SubOperations)
     EXPECT_EQ(GLSLParser::MatchDefine("#ifdef NAME", 0), "");
     EXPECT_EQ(GLSLParser::MatchInclude("#include  \"a/b.h\" x", 0), "a/b.h");
     EXPECT_EQ(GLSLParser::MatchInclude("#include a.h", 0), "");
+    EXPECT_EQ(GLSLParser::MatchInclude("#include a.h", 0).data(), nullptr) << "no include";
+    EXPECT_NE(GLSLParser::MatchInclude("#include \"\"", 0).data(), nullptr) << "an include of an empty path";
     std::string out;
     EXPECT_EQ(GLSLParser::CopyLine("ab\r\n\ncd", 0, out), 5u);
     EXPECT_EQ(out, "ab\r\n\n");
