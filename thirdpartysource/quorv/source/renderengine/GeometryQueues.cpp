@@ -227,33 +227,13 @@ bool RenderEngine::QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
     return true;
 }
 
-namespace {
-
-// The levels of the pair that have a record (occupied slots), ascending.
-std::vector<uint64_t> OccupiedLevels(Mesh& mesh, InstanceMetaData& instance)
-{
-    std::vector<uint64_t> levels;
-    if (!instance.HasRenderData(mesh))
-        return levels;
-    RenderData* rd = instance.RenderData(mesh);
-    std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
-    for (auto it = rd->fLevels.begin(); it != rd->fLevels.end(); ++it)
-        if (*it)
-            levels.push_back(it.Key());
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
-
-}  // namespace
-
 void RenderEngine::RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance)
 {
     GraphicObject::MeshList* meshes = object.GetMeshes(0x2008);
     if (meshes == nullptr)
         return;
     for (Mesh& mesh : *meshes)
-        for (uint64_t level : OccupiedLevels(mesh, instance))
-            RemoveMesh(mesh, instance, level, true);
+        RemoveLODMeshes(mesh, instance, true);
 }
 
 }  // namespace Quorv

@@ -1161,6 +1161,12 @@ bool RenderEngine::MarkProgramsDirty()
     return true;
 }
 
+void RenderEngine::ReloadPrograms()
+{
+    if (ShaderMgr* shaders = GetShaderMgr())
+        shaders->ReloadPrograms();
+}
+
 bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
                            std::list<Batch*>& batches, std::vector<BatchBacking*>* backings,
                            std::function<void()> writer)

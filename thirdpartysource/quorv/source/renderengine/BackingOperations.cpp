@@ -7,7 +7,6 @@
 #include "geometryengine/GeometryEngine.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
-#include "renderengine/ShaderMgr.h"
 
 namespace Quorv {
 
@@ -44,12 +43,6 @@ void RenderEngine::UpdateBackings(std::map<uint64_t, GraphicObject>& objects)
 {
     if (fBackings != nullptr)
         fBackings->UpdateBackings(objects);
-}
-
-void RenderEngine::ReloadPrograms()
-{
-    if (ShaderMgr* shaders = GetShaderMgr())
-        shaders->ReloadPrograms();
 }
 
 }  // namespace Quorv
