@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
     host.SetStrict(strict);
     host.SetViolationHandler([](const std::string& v) { std::cerr << "violation: " << v << "\n"; });
     host.SetWarningHandler([](const std::string& v) { std::cerr << "warning: violation: " << v << "\n"; });
+    host.SetRefusalHandler([](const std::string& v) { std::cerr << "host: " << v << "\n"; });
     int rc;
     {
       ydhost::Session session(host, std::cout, pluginDir, outDir);

@@ -338,6 +338,12 @@ class YDHOST_API Host {
   void Violation(const std::string& what);
   const std::vector<std::string>& Violations() const { return fViolations; }
   void Unimplemented(const std::string& what);
+  // Input the host refuses (geometry outside the document's range handed to
+  // one of its geometry routines): the object is not made, and the reason
+  // goes to the refusal handler (`ydhost run` prints it on standard error).
+  void Refuse(const std::string& why);
+  void SetRefusalHandler(std::function<void(const std::string&)> handler) { fRefusalHandler = std::move(handler); }
+  const std::vector<std::string>& Refusals() const { return fRefusals; }
 
   // Called by the operations-table slots.
   int OnRegisterExtension(void* moduleInfo, const YDIID& classID, const YDIID& kind, bool provider);
@@ -376,6 +382,8 @@ class YDHOST_API Host {
   std::function<void(const std::string&)> fViolationHandler;
   std::function<void(const std::string&)> fWarningHandler;
   std::vector<std::string> fViolations;
+  std::function<void(const std::string&)> fRefusalHandler;
+  std::vector<std::string> fRefusals;
   struct OpenDoc {
     std::unique_ptr<Document> document;
     std::map<std::string, std::shared_ptr<void>> states;

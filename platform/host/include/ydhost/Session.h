@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ydhost/Document.h"
 #include "ydhost/Host.h"
 
 namespace ydhost {
@@ -72,9 +73,14 @@ YDHOST_API void PrintModule(const Module& module, std::ostream& out);
 YDHOST_API std::vector<std::string> SplitWords(const std::string& line);
 // Whether every quote of a line is closed (a '#' comment already removed).
 YDHOST_API bool QuotesClosed(const std::string& line);
-// A whole argument as a number; false for an empty text, trailing characters
-// or an integer outside 32 bits.
+// A whole argument as a number; false for an empty text, trailing characters,
+// a value that is not finite ("inf", "nan", 1e400) or an integer outside 32
+// bits.
 YDHOST_API bool ParseNumber(const std::string& text, double& out);
+
+// The first unquoted word of a line that reads as a number outside the
+// document's range (kDocumentRange) (or not finite), or an empty text when there is none.
+YDHOST_API std::string NumberOutOfRange(const std::string& line);
 YDHOST_API bool ParseInteger(const std::string& text, int32_t& out);
 
 }  // namespace ydhost

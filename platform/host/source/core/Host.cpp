@@ -401,6 +401,14 @@ void Host::Violation(const std::string& what) {
   if (!fStrict && fWarningHandler) fWarningHandler(what);
 }
 
+void Host::Refuse(const std::string& why) {
+  // The same geometry is asked for again and again (bounds, pictures): it is
+  // refused once.
+  if (std::find(fRefusals.begin(), fRefusals.end(), why) != fRefusals.end()) return;
+  fRefusals.push_back(why);
+  if (fRefusalHandler) fRefusalHandler(why);
+}
+
 void Host::Unimplemented(const std::string& what) {
   Violation("unimplemented: " + what + " called by " + CurrentModuleName());
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,7 +43,38 @@ SessionCommand::SessionCommand(const char* name, const char* usage, SessionComma
 bool ParseNumber(const std::string& text, double& out) {
   char* end = nullptr;
   out = std::strtod(text.c_str(), &end);
-  return !text.empty() && *end == 0;
+  return !text.empty() && *end == 0 && std::isfinite(out);
+}
+
+std::string NumberOutOfRange(const std::string& line) {
+  // Words end at blanks and at the ';' between a dialog script's steps;
+  // quoted texts are texts, whatever they read as.
+  std::string word;
+  bool quoted = false;
+  auto check = [&]() {
+    const std::string w = std::move(word);
+    word.clear();
+    if (w.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(w.c_str(), &end);
+    return *end == 0 && end != w.c_str() && !InDocumentRange(v);
+  };
+  for (size_t i = 0; i <= line.size(); ++i) {
+    const char c = i < line.size() ? line[i] : ' ';
+    if (c == '"') {
+      quoted = !quoted;
+      word.clear();
+      continue;
+    }
+    if (quoted) continue;
+    if (c == ' ' || c == '\t' || c == ';' || c == ',') {
+      const std::string w = word;
+      if (check()) return w;
+    } else {
+      word += c;
+    }
+  }
+  return {};
 }
 
 bool ParseInteger(const std::string& text, int32_t& out) {
@@ -169,6 +201,12 @@ int Session::RunLine(const std::string& raw) {
   }
   auto words = SplitWords(line);
   if (words.empty()) return 0;
+  // A number beyond the document's range never reaches the host's geometry
+  // or a module: the exact kernel and the integer clipper cannot hold it.
+  if (const std::string far = NumberOutOfRange(line); !far.empty()) {
+    Fail(words[0] + ": " + far + " lies outside the document's range (at most 1e12 from the origin)");
+    return 1;
+  }
   // Each line is the scripted user's next action: files it made or removed
   // before it are seen.
   NoteFolderChange();

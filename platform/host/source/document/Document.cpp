@@ -1,6 +1,7 @@
 #include "ydhost/Document.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Win32Utf16.h"
 #include "document/RegenerationContainer.h"
@@ -8,6 +9,8 @@
 #include "ydhost/Host.h"
 
 namespace ydhost {
+
+bool InDocumentRange(double value) { return std::isfinite(value) && std::fabs(value) <= kDocumentRange; }
 
 namespace {
 // Handles are not addresses: a non-canonical value per object id, so that a

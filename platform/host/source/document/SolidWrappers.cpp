@@ -51,6 +51,25 @@ Point3 Place(const TransformMatrix& m, double x, double y, double z) {
                 x * m.mat[0][2] + y * m.mat[1][2] + z * m.mat[2][2] + m.mat[3][2]);
 }
 
+// Every point of a mesh inside the document's range: the exact kernel's
+// constructions (its rationals made from doubles) fail on a value that is not
+// finite and overflow beyond the range, so such a mesh goes no further.
+bool InRange(const Mesh& mesh) {
+  for (auto v : mesh.vertices()) {
+    const Point3& p = mesh.point(v);
+    if (!InDocumentRange(p.x()) || !InDocumentRange(p.y()) || !InDocumentRange(p.z())) return false;
+  }
+  return true;
+}
+
+// Refused geometry: the solid is not made, and the host says why.
+std::nullopt_t Refused(const Object& o) {
+  if (Host* host = Host::Current())
+    host->Refuse("object " + std::to_string(o.id) + " (" + NodeTypeName(o.type) +
+                 "): no solid: a coordinate lies outside the document's range (at most 1e12 from the origin)");
+  return std::nullopt;
+}
+
 // The closed outline of the extrude's profile, counter-clockwise.
 std::vector<WorldPt> ProfileOf(const Document& doc, const Object& extrude) {
   for (ObjectId id : doc.ListOf(extrude.id, ListKind::Members)) {
@@ -84,6 +103,7 @@ std::optional<Mesh> Prism(const Document& doc, const Object& extrude) {
   mesh.add_face(bottom);
   mesh.add_face(high);
   for (size_t i = 0; i < n; ++i) mesh.add_face(low[i], low[(i + 1) % n], high[(i + 1) % n], high[i]);
+  if (!InRange(mesh)) return Refused(extrude);
   PMP::triangulate_faces(mesh);
   return mesh;
 }
@@ -113,6 +133,7 @@ std::optional<Mesh> Boolean(const Document& doc, const Object& solid) {
   std::optional<Mesh> mb = b ? Geometry(doc, *b) : std::nullopt;
   int16_t op = solid.solid->operation;
   // An empty operand: a union is the other one, a difference the first.
+  if ((ma && !InRange(*ma)) || (mb && !InRange(*mb))) return Refused(solid);
   if (!ma || !mb) {
     if (op == 0) return ma ? ma : mb;
     if (op == 2) return ma;
@@ -153,6 +174,7 @@ std::optional<Mesh> Swept(const Document& doc, const Object& solid) {
     for (uint32_t i : face) f.push_back(index[i]);
     if (mesh.add_face(f) == Mesh::null_face()) return std::nullopt;
   }
+  if (!InRange(mesh)) return Refused(solid);
   PMP::triangulate_faces(mesh);
   if (!CGAL::is_closed(mesh)) return std::nullopt;
   if (PMP::volume(mesh) < 0) PMP::reverse_face_orientations(mesh);

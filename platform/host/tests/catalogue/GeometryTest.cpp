@@ -180,4 +180,44 @@ TEST_F(CatalogueTest, SolidOperationsMakeANewSolidOfCopies) {
   EXPECT_TRUE(doc().IsValid(a));
 }
 
+// Geometry beyond the document's range (or not finite) never reaches the
+// exact kernel: the solid routines make no solid and the host says why,
+// while the same shapes inside the range are made.
+TEST_F(CatalogueTest, SolidsOutsideTheDocumentsRangeAreRefused) {
+  auto square = [&](double x) {
+    KDObjectHandle p = JD_CreatePolygon(cb);
+    for (WorldPt pt : {P(x, 0), P(x + 10, 0), P(x + 10, 10), P(x, 10)}) JD_AddPolyVertex(cb, p, pt, 0, 0, true);
+    JD_SetPolyClosed(cb, p, true);
+    return p;
+  };
+  const auto* sweep = host.SDK().Get<YDFC::SDKOps::ExtrudeAlongPath>();
+  ASSERT_NE(sweep, nullptr);
+  struct Case {
+    double x;
+    bool made;
+  } cases[] = {{0, true}, {1e11, true}, {1e13, false}, {1e308, false}, {INFINITY, false}, {NAN, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    const size_t before = host.Refusals().size();
+    // An extrude and a solid of it with another.
+    KDObjectHandle a = JD_CreateExtrude(cb, 0, 1), b = JD_CreateExtrude(cb, 0, 2);
+    JD_AddObjectToContainer(cb, square(c.x), a);
+    JD_AddObjectToContainer(cb, square(0), b);
+    KDObjectHandle result = nullptr;
+    EXPECT_EQ(JD_AddSolid(cb, a, b, &result) == 0, c.made);
+    EXPECT_EQ(result != nullptr, c.made);
+    // A square swept along a path from the point.
+    KDObjectHandle path = JD_CreateLine(cb, P(c.x, 0), P(c.x, 1000));
+    KDObjectHandle swept = (*sweep)(path, square(0), false, 1, false, false);
+    EXPECT_EQ(swept != nullptr, c.made);
+    if (c.made) {
+      EXPECT_EQ(host.Refusals().size(), before);
+    } else {
+      ASSERT_GT(host.Refusals().size(), before);
+      EXPECT_NE(host.Refusals().back().find("outside the document's range"), std::string::npos)
+          << host.Refusals().back();
+    }
+  }
+}
+
 }  // namespace
