@@ -5,6 +5,9 @@ Each row of the rows file is: program, our benchmark, the peer's benchmark
 peer is "-" names a counter of ours to print instead of a ratio
 ("name:counter"); a counter whose name ends in " MB" is a memory size in
 megabytes, any other a time in seconds.
+
+A program that failed left no JSON (or a broken one): its rows say so and
+name it, and the other rows are printed all the same.
 """
 import json
 import os
@@ -12,9 +15,13 @@ import sys
 
 
 def load(folder, program):
-    with open(os.path.join(folder, program + ".json")) as f:
-        data = json.load(f)
-    return {b["name"]: b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
+    """The program's benchmarks by name, or None when it left no readable JSON."""
+    try:
+        with open(os.path.join(folder, program + ".json")) as f:
+            data = json.load(f)
+        return {b["name"]: b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"}
+    except (OSError, ValueError, KeyError, TypeError):
+        return None
 
 
 def time_us(b):
@@ -42,6 +49,9 @@ def main(rows_file, folder):
         if program not in results:
             results[program] = load(folder, program)
         got = results[program]
+        if got is None:
+            table.append((what, "failed: " + program, "-", "-"))
+            continue
         if peer == "-":
             name, _, counter = ours.rpartition(":")
             b = got.get(name)

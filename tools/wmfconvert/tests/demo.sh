@@ -20,4 +20,6 @@ wmf2svg -o generated.svg generated.wmf 2>/dev/null  # libwmf skips the run-lengt
 "$driver" genimages images.wmf
 "$driver" wmf2pict images.wmf images.pict
 convert -background white images.pict -flatten images_read_back.png
-echo "PICT to WMF: $out/converted.svg, converted.png; WMF to PICT: $out/generated.pict, images_read_back.png"
+# libwmf's converted.svg uses the xlink prefix without declaring it, so
+# strict SVG readers refuse it: the picture to look at is its PNG rendering.
+echo "PICT to WMF: $out/converted.png (libwmf's rendering of converted.wmf); WMF to PICT: $out/generated.pict, images_read_back.png"

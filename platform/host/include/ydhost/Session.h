@@ -63,6 +63,12 @@ using SessionLeftoverFn = void (*)(Host& host, std::vector<std::string>& leftove
 struct YDHOST_API SessionLeftovers {
   explicit SessionLeftovers(SessionLeftoverFn fn);
 };
+// What was still under way when a session file ended and is no mistake of
+// the host's rules (a tool still running, its clicks never completed): one
+// line each on the error stream, "note: the session ended with ...".
+struct YDHOST_API SessionEndNotices {
+  explicit SessionEndNotices(SessionLeftoverFn fn);
+};
 
 struct YDHOST_API SessionCommand {
   SessionCommand(const char* name, const char* usage, SessionCommandFn fn);

@@ -27,9 +27,14 @@ std::vector<SessionLeftoverFn>& LeftoverChecks() {
   static std::vector<SessionLeftoverFn> checks;
   return checks;
 }
+std::vector<SessionLeftoverFn>& EndNotices() {
+  static std::vector<SessionLeftoverFn> notices;
+  return notices;
+}
 }  // namespace
 
 SessionLeftovers::SessionLeftovers(SessionLeftoverFn fn) { LeftoverChecks().push_back(fn); }
+SessionEndNotices::SessionEndNotices(SessionLeftoverFn fn) { EndNotices().push_back(fn); }
 
 SessionCommand::SessionCommand(const char* name, const char* usage, SessionCommandFn fn) {
   // One command per name: a second registration would silently win or lose
@@ -242,6 +247,9 @@ int Session::RunFile(const std::string& path) {
   std::vector<std::string> leftovers;
   for (SessionLeftoverFn check : LeftoverChecks()) check(host, leftovers);
   for (const auto& leftover : leftovers) host.Violation("the session ended with " + leftover);
+  std::vector<std::string> notices;
+  for (SessionLeftoverFn notice : EndNotices()) notice(host, notices);
+  for (const auto& notice : notices) (err ? *err : out) << "note: the session ended with " << notice << "\n";
   return 0;
 }
 

@@ -372,6 +372,8 @@ Json ObjectJson(const Document& doc, const Object& o) {
 constexpr double kSvgWidthPx = 800;
 constexpr double kHairlinePx = 1;
 constexpr double kLocusMarkPx = 4;
+constexpr int16_t kRoofObjectType = 83;       // a roof of faces
+constexpr int16_t kViewportObjectType = 122;  // a viewport on a sheet layer
 
 struct Svg {
   Svg(const Document& d, double unitsPerPx, double minTextPx) : doc(d), px(unitsPerPx), minText(minTextPx) {}
@@ -434,8 +436,39 @@ struct Svg {
   // The size of marks on the page: at least the smallest text's half.
   double MarkPx() const { return std::max(kLocusMarkPx, minText / 2); }
 
+  // The profile of an extrude that has no height, placed by the extrude's
+  // matrix, filled and stroked as the extrude.
+  void FlatProfile(const Object& extrude, const std::string& id) {
+    const TransformMatrix outer = placement;
+    placement = view::Then(extrude.matrix, outer);
+    for (ObjectId m : doc.ListOf(extrude.id, ListKind::Members)) {
+      const Object* member = doc.Find(m);
+      if (!member) continue;
+      const geom::Path path = geom::Outline(doc, *member);
+      if (path.points.size() < 2) continue;
+      std::string d;
+      for (size_t i = 0; i < path.points.size(); ++i) d += (i ? " L" : "M") + Pt(path.points[i]);
+      if (path.closed) d += " Z";
+      Line("<path" + id + " d=\"" + d + "\" " + Style(extrude, path.closed) + "/>");
+      break;
+    }
+    placement = outer;
+  }
+
   void Members(ObjectId owner) {
-    for (ObjectId id : doc.ListOf(owner, ListKind::Members)) Draw(*doc.Find(id));
+    const std::vector<ObjectId> members = doc.ListOf(owner, ListKind::Members);
+    // A layer's slabs lie beneath what stands on them: the plan draws them
+    // first, so that their fill never hides the layer's walls, doors and
+    // furniture; the rest keeps its stacking order.
+    const Object* o = doc.Find(owner);
+    if (o && o->type == kLayerNode) {
+      for (ObjectId id : members)
+        if (IsSlab(doc, *doc.Find(id))) Draw(*doc.Find(id));
+      for (ObjectId id : members)
+        if (!IsSlab(doc, *doc.Find(id))) Draw(*doc.Find(id));
+      return;
+    }
+    for (ObjectId id : members) Draw(*doc.Find(id));
   }
   // The text's box is the one its bounds use: its top-left corner where the
   // justification and alignment put it from the anchor, the baseline at 0.8
@@ -625,6 +658,13 @@ struct Svg {
     if (StandsOnFrontPlane(o.id)) return;
     std::string id = " id=\"o" + std::to_string(o.id) + "\"";
     if (view::IsSurfaceObject(o)) {
+      view::Surface shape;
+      // An extrude of no height encloses nothing, but its profile still
+      // stands where it was drawn: the plan shows that outline.
+      if (o.type == kExtrudeNode && !view::SurfaceOf(doc, o, placement, shape)) {
+        FlatProfile(o, id);
+        return;
+      }
       Surface(o, id);
       return;
     }
@@ -637,7 +677,16 @@ struct Svg {
       Line("</g>");
       return;
     }
+    // A roof from above: the outline of its faces and their edges (ridges,
+    // hips, valleys), as its 3D shape projects.
+    if (o.type == kRoofObjectType) {
+      Surface(o, id);
+      return;
+    }
     switch (o.type) {
+      // A viewport on a sheet shows what it was handed to show (its
+      // annotation group and the drawing in it), where it stands.
+      case kViewportObjectType:
       case kGroupNode:
         Line("<g" + id + ">");
         ++indent;

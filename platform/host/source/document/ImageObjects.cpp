@@ -236,6 +236,43 @@ void SetParamText(KDObjectHandle object, const std::u16string& name, const std::
   if (FieldValue* v = ParamField(object, name)) v->text = text;
 }
 
+void SetParamReal(KDObjectHandle object, const std::u16string& name, double value) {
+  if (FieldValue* v = ParamField(object, name)) {
+    v->real = value;
+    v->integer = int32_t(value);
+    v->text = FromUtf8(std::to_string(value));
+  }
+}
+
+// The page's own size, as the host's import gives a new page object: the
+// page's crop box as it is shown (in points, through the page's default
+// matrix) in millimetres. The object turns its size with the page's turn
+// when it fits itself, so a turned page is handed its size unturned.
+bool SetPageSize(KDObjectHandle object, const std::vector<uint8_t>& bytes, int32_t page) {
+  double box[4] = {0, 0, 0, 0}, m[6] = {1, 0, 0, 1, 0, 0};
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable size;
+  size.GetArgument(0).SetPointer(const_cast<uint8_t*>(bytes.data()));
+  size.GetArgument(1).SetLong(int32_t(bytes.size()));
+  size.GetArgument(2).SetLong(1);
+  size.GetArgument(3).SetLong(page);
+  for (int i = 0; i < 4; ++i) size.GetArgument(4 + i).SetPointer(&box[i]);
+  if (!CallNamed("PDF_GetPageSizeFromBlob", size) || !size.GetResult().GetBool()) return false;
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable matrix;
+  matrix.GetArgument(0).SetPointer(const_cast<uint8_t*>(bytes.data()));
+  matrix.GetArgument(1).SetLong(int32_t(bytes.size()));
+  matrix.GetArgument(2).SetLong(page);
+  matrix.GetArgument(3).SetPointer(m);
+  CallNamed("PDF_GetPageMatrixFromBlob", matrix);
+  constexpr double kMillimetresPerPoint = 25.4 / 72;
+  const double width = std::fabs(box[2] - box[0]) * kMillimetresPerPoint;
+  const double height = std::fabs(box[1] - box[3]) * kMillimetresPerPoint;
+  if (!(width > 0) || !(height > 0)) return false;
+  const bool turned = std::fabs(m[0]) < std::fabs(m[1]);
+  SetParamReal(object, u"LineLength", turned ? height : width);
+  SetParamReal(object, u"BoxWidth", turned ? width : height);
+  return true;
+}
+
 // A real parameter of a parametric object, read from its parameter record.
 double ParamReal(KDObjectHandle object, const std::u16string& name) {
   Object* o = Obj(object);
@@ -292,6 +329,15 @@ int CmdPdfPlace(Session& s, const std::vector<std::string>& args) {
   }
   // The document's source: the file's name.
   SetParamText(object, u"Source", FromUtf8(std::filesystem::path(a[0]).filename().string()));
+  // Bytes that are no PDF (an empty or a random file), or a page the file
+  // does not have: nothing is placed.
+  if (!SetPageSize(object, bytes, page)) {
+    Doc().Delete(Document::IdOf(object));
+    ext.named.erase(label);
+    s.Fail("pdf-place: " + a[0] + " has no page " + std::to_string(page) +
+           " of a PDF document (is pdfhelper loaded?); nothing placed");
+    return 1;
+  }
   int32_t answer = ext.Recalculate(object);
   s.out << "placed " << label << " (page " << page << " of " << bytes.size() << " bytes): recalculated " << answer
         << "\n";

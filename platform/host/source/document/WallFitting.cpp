@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 #include <functional>
 
 #include "HostWalls.h"
@@ -475,6 +476,14 @@ int CmdWall(Session& s, const std::vector<std::string>& args) {
       }
     }
     s.Fail(usage);
+    return 1;
+  }
+  // A wall's thickness is a length: the host's wall routines make no wall of
+  // none or less, which the user is told rather than left to guess.
+  if (!(thickness > 0)) {
+    std::ostringstream given;
+    given << thickness;
+    s.Fail("wall: a wall's thickness must be above 0, not " + given.str());
     return 1;
   }
   auto& r = s.host.Routines();

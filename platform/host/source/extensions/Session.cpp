@@ -524,6 +524,16 @@ SessionCommand toolCmd("tool", "tool <universal name>|<class GUID>", &CmdTool);
 SessionCommand toolModeCmd("tool-mode", "tool-mode <group> <value>", &CmdToolMode);
 SessionCommand toolInitByCmd("tool-init-by", "tool-init-by <object>  the tool takes the settings of the object (116)",
                              &CmdToolInitBy);
+// A tool still running when the session ends: what it was given never
+// became an object, which the user is told.
+SessionEndNotices toolStillRunning([](Host& host, std::vector<std::string>& notices) {
+  const ToolSession& tool = Extensions::Of(host).Tool();
+  if (!tool.Running()) return;
+  const Extensions::Entry* entry = tool.Current();
+  notices.push_back("the tool " + (entry ? Utf8(entry->universalName) : std::string("?")) +
+                    " still running: its points made nothing (no tool-complete or tool-end)");
+});
+
 SessionCommand toolClickCmd("tool-click", "tool-click <x> <y> [z]", &CmdToolClick);
 SessionCommand toolMoveCmd("tool-move", "tool-move <x> <y> [z]", &CmdToolMove);
 SessionCommand toolHoverCmd("tool-hover", "tool-hover <x> <y> [z]  the cursor moved (101), then a draw", &CmdToolHover);

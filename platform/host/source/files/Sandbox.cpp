@@ -130,5 +130,30 @@ int CmdFolderDelete(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 SessionCommand folderDeleteCmd("folder-delete", "folder-delete <folder>", &CmdFolderDelete);
+
+// output-files <folder>: the files a module wrote into a folder of the
+// output, by name; a folder that is missing or empty fails
+// the line (the module wrote nothing where the session expects its files).
+int CmdOutputFiles(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: output-files <folder in the output>");
+    return 1;
+  }
+  const fs::path folder = fs::path(s.outDir) / args[0];
+  std::error_code error;
+  std::vector<std::string> files;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->is_regular_file(error)) files.push_back(fs::relative(it->path(), folder).generic_string());
+  std::sort(files.begin(), files.end());
+  if (files.empty()) {
+    s.Fail("output-files: nothing was written into " + args[0]);
+    return 1;
+  }
+  s.out << "output-files " << args[0] << ":\n";
+  for (const auto& name : files) s.out << "  " << name << "\n";
+  return 0;
+}
+SessionCommand outputFilesCmd("output-files", "output-files <folder>  the files written into a folder of the output",
+                              &CmdOutputFiles);
 }  // namespace
 }  // namespace ydhost

@@ -4,6 +4,7 @@
 // module's object and import an archive back through the module's import
 // object into a JSON dump of what arrived.
 #include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,14 @@ int CmdTexture(Session& s, const std::vector<std::string>& args) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(args[1], error)) {
     s.Fail("scene-texture: no picture " + args[1]);
+    return 1;
+  }
+  // An empty file or random bytes would give a material without a picture,
+  // exported without a word: the texture is refused where it enters.
+  int width = 0, height = 0, channels = 0;
+  if (!stbi_info(args[1].c_str(), &width, &height, &channels) || width <= 0 || height <= 0) {
+    s.Fail("scene-texture: " + args[1] + " is no picture that can be read (" +
+           (stbi_failure_reason() ? stbi_failure_reason() : "unknown format") + ")");
     return 1;
   }
   scene::Settings(s.host).textures[o->id] = args[1];
@@ -461,6 +470,13 @@ int CmdImport(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   file << handler.dump.dump(2) << "\n";
+  // A file the import could not read (empty, random bytes, no archive) is
+  // refused: the dump shows the code, and the line fails.
+  if (code != 0) {
+    s.Fail("exchange-import: " + target + " was not imported (the import answered code " + std::to_string(code) +
+           "); wrote " + out);
+    return 1;
+  }
   s.out << "exchange-import " << args[0] << ": code " << code << ", " << handler.dump["objects"].size()
         << " objects, " << handler.dump["cameras"].size() << " cameras, " << handler.dump["customStreams"].size()
         << " custom streams; wrote " << out << "\n";

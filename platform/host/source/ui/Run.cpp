@@ -20,6 +20,7 @@ struct UIModel::RunState {
   int32_t result = 0;
   bool ended = false;
   std::set<int32_t> typedNumbers;  // number fields the scripted user typed into
+  bool okRefused = false;           // the scripted user's OK left the dialog open
 };
 
 namespace {
@@ -268,6 +269,7 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     }
     Send(run, item, 0, nullptr, run.ended ? "" : "");
     if (!run.ended) d.events.back().note = "kept open";
+    if (!run.ended && item == kUIItemOK) run.okRefused = true;
     return true;
   }
   // The user does something else while the dialog is open: a session
@@ -473,6 +475,13 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
     // The user gives up: Cancel. A dialog that refuses even that is ended by
     // the host, which a test should know about.
     Send(run, kUIItemCancel, 0, nullptr, "after the last step");
+    // The script confirmed the dialog and the module refused what it held
+    // (a word in a number field, a width of 0, with its alert): the script
+    // ends cancelled, not as it meant, which fails the run.
+    if (run.okRefused)
+      if (Session* session = RunningSession())
+        session->FailLater("scripted user: dialog " + std::to_string(dialogID) +
+                           " refused OK (its module kept it open) and was cancelled after the last step");
     if (!run.ended) {
       fHost.Violation("dialog " + std::to_string(dialogID) + " stayed open after the scripted user's last step");
       run.result = kUIItemCancel;

@@ -100,7 +100,9 @@ void InspectorPaint(benchmark::State& state) {
   script.match = "InspectorPaint";
   ydhost::UIStep paint;
   paint.verb = "call";
+  bool painted = false;
   paint.call = [&](ydhost::UIDialog& d) {
+    painted = true;
     for (auto _ : state) dlg.TreeList().RefreshControl();
     ydhost::UIExtra::Of(w.host).Offscreen().clear();
     const ydhost::UIControl* tree = d.Find(4);
@@ -112,6 +114,9 @@ void InspectorPaint(benchmark::State& state) {
   ydhost::UIModel::ParseSteps("ok", script.steps, &error);
   ydhost::UIModel::Of(w.host).QueueScript(std::move(script));
   dlg.RunDialogLayout(TXString("InspectorPaint"));
+  // A dialog that did not run (its layout not among the resources) measured
+  // nothing: the row says so instead of the run aborting.
+  if (!painted) state.SkipWithError("the inspector's dialog did not run (are the module's resources built?)");
 }
 BENCHMARK(InspectorPaint)->Unit(benchmark::kMillisecond);
 

@@ -48,12 +48,17 @@ struct World {
     }
     Options().versionIndex = 2;
     Brol::BuildArchive(folder + "files/first.brol", &source);
-    Brol::ReadArchive(folder + "files/first.brol", nullptr, -1, -1);
+    // The import unpacks into a private folder of its own: the peers' input
+    // is the archive's files, extracted here beside it.
+    const std::string extract = "/usr/bin/python3 -c \"import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])\" " +
+                                folder + "files/first.brol " + folder + "files";
+    extracted = std::system(extract.c_str()) == 0;
     fs::remove(folder + "files/first.brol");
   }
   ~World() { fs::remove_all(folder); }
   fixture::Source source;
   std::string folder;
+  bool extracted = false;
 };
 
 World& TheWorld() {
@@ -73,11 +78,20 @@ void ExportOurs(benchmark::State& state) {
 }
 
 void Run(benchmark::State& state, const std::string& command, const std::string& archive) {
+  if (!TheWorld().extracted) {
+    state.SkipWithError("the export's files could not be extracted for the peer");
+    return;
+  }
   for (auto _ : state) {
     fs::remove(archive);
-    if (std::system(command.c_str()) != 0) state.SkipWithError("the peer failed");
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("the peer failed");
+      break;
+    }
   }
-  state.counters["bytes"] = double(fs::file_size(archive));
+  std::error_code error;
+  const auto bytes = fs::file_size(archive, error);
+  if (!error) state.counters["bytes"] = double(bytes);
 }
 
 void ZipCli(benchmark::State& state) {
