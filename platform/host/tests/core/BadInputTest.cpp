@@ -1,0 +1,180 @@
+// Bad input as a new user gives it: each case is refused with a reason on
+// standard error and a failing exit, never a crash nor a silent success.
+// The runs are real `ydhost run` sessions over the built modules.
+#include <random>
+
+#include "SessionRunFixture.h"
+
+namespace {
+
+using namespace hostrun;
+
+class BadInputTest : public SessionRunTest {
+ protected:
+  // A file of the test's folder: empty, or bytes of no format.
+  std::string File(const std::string& name, size_t randomBytes) {
+    std::string bytes;
+    std::mt19937 random(7);
+    for (size_t i = 0; i < randomBytes; ++i) bytes += char(random() & 0xFF);
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
+  }
+};
+
+const char* const kRailing =
+    "load balustrade\n"
+    "tool KXRailings\n"
+    "tool-click 0 0\n"
+    "tool-click 6000 0\n"
+    "tool-complete as railing\n"
+    "tool-end\n";
+
+struct Case {
+  const char* what;
+  std::string session;
+  const char* error;  // on standard error
+};
+
+void Expect(const Outcome& o, const Case& c, int status) {
+  EXPECT_EQ(o.status, status) << c.what << "\n" << o.err;
+  EXPECT_NE(o.err.find(c.error), std::string::npos) << c.what << "\n" << o.err;
+  // Nothing after the refused line runs.
+  EXPECT_EQ(o.out.find("after the refusal"), std::string::npos) << c.what;
+}
+
+// A number beyond the document's range (or not finite) is refused where it
+// enters, before any module or the host's geometry sees it; the same input
+// inside the range is taken.
+TEST_F(BadInputTest, NumbersOutsideTheDocumentsRangeAreRefusedWhereTheyEnter) {
+  const std::string range = "lies outside the document's range (at most 1e12 from the origin)";
+  const Case cases[] = {
+      {"a railing click at 1e308",
+       "load balustrade\ntool KXRailings\ntool-click 0 0\ntool-click 1e308 0\n", "tool-click: 1e308 "},
+      {"a railing click at 1e200", "load balustrade\ntool KXRailings\ntool-click 1e200 0\n", "tool-click: 1e200 "},
+      {"a click at infinity", "load balustrade\ntool KXRailings\ntool-click inf 0\n", "tool-click: inf "},
+      {"a click just beyond the range", "load balustrade\ntool KXRailings\ntool-click 0 -1.000001e12\n",
+       "tool-click: -1.000001e12 "},
+      {"a parameter of 1e308", std::string(kRailing) + "param railing \"Height Rail\" 1e308\n", "param: 1e308 "},
+      {"a rectangle of 1e308", "rect r 0 0 1e308 1e308\n", "rect: 1e308 "},
+      {"a number typed into a dialog field",
+       std::string(kRailing) + "dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 56 1e308; ok\n"
+                               "button railing 16\n",
+       "dialog-script: 1e308 "},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = Run(c.session + "echo after the refusal\n", false);
+    Expect(o, c, 1);
+    EXPECT_NE(o.err.find(range), std::string::npos) << c.what << "\n" << o.err;
+  }
+  // At the edge of the range the railing is made, and a quoted number is a
+  // text, whatever it reads as.
+  const Outcome edge = Run(
+      "load balustrade\ntool KXRailings\ntool-click 0 0\ntool-click 1e12 0\ntool-complete as railing\ntool-end\n"
+      "echo \"1e308\"\n",
+      true);
+  EXPECT_EQ(edge.status, 0) << edge.err;
+  EXPECT_NE(edge.out.find("click 1e+12 0: 0"), std::string::npos) << edge.out;
+  EXPECT_NE(edge.out.find("complete: 0, created kParametricNode"), std::string::npos) << edge.out;
+  EXPECT_NE(edge.out.find("\n1e308\n"), std::string::npos) << edge.out;
+}
+
+// Values the user typed that the module or the host cannot take: the run
+// fails with the reason, and the module's own alert is still shown.
+TEST_F(BadInputTest, ValuesAModuleOrTheHostCannotTakeFailTheRun) {
+  const Case cases[] = {
+      // A word in a number field: the module alerts and keeps its dialog
+      // open; the script meant OK, so the run fails.
+      {"a word in the railing's handrail width",
+       std::string(kRailing) +
+           "dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; select 52 Rectangle; set 56 wide; ok\n"
+           "button railing 16\nalerts\n",
+       "scripted user: dialog 20001 refused OK (its module kept it open) and was cancelled after the last step"},
+      {"a handrail width of -100",
+       std::string(kRailing) +
+           "dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; select 52 Rectangle; set 56 -100; ok\n"
+           "button railing 16\nalerts\n",
+       "refused OK (its module kept it open)"},
+      {"a wall of negative thickness", "wall w 0 0 1000 0 thickness -200\n",
+       "wall: a wall's thickness must be above 0, not -200"},
+      {"a wall of no thickness", "wall w 0 0 1000 0 thickness 0\n", "wall: a wall's thickness must be above 0, not 0"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = Run(c.session + "echo after the refusal\n", false);
+    Expect(o, c, 1);
+  }
+  // The module's alert says why the width was refused.
+  const Outcome word = Run(std::string(kRailing) +
+                               "dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 56 wide; ok\n"
+                               "button railing 16\n",
+                           true);
+  EXPECT_NE(word.out.find("alert inform \"The handrail width must be above 0.\""), std::string::npos) << word.out;
+  // The same dialog confirmed with a width it takes passes.
+  const Outcome good = Run(std::string(kRailing) +
+                               "dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 56 100; ok\n"
+                               "button railing 16\n",
+                           true);
+  EXPECT_EQ(good.status, 0) << good.err;
+  // A wall of a thickness is made.
+  EXPECT_EQ(Run("wall w 0 0 1000 0 thickness 200\n", true).status, 0);
+}
+
+// Files that are empty or random bytes are refused where they enter: the
+// scene archive, the texture picture and the PDF page; with and without
+// --strict the run fails, nothing is placed.
+TEST_F(BadInputTest, EmptyAndRandomFilesAreRefused) {
+  for (size_t bytes : {size_t(0), size_t(3000)}) {
+    const std::string kind = bytes ? "random" : "empty";
+    const std::string archive = File(kind + ".brol", bytes), picture = File(kind + ".png", bytes),
+                      pdf = File(kind + ".pdf", bytes);
+    const Case cases[] = {
+        {"a scene archive", "load sceneexchange\nexchange-import " + archive + " import.json\n",
+         "was not imported (the import answered code 3)"},
+        {"a texture picture", "scene-extrude box 0 100 0 0 100 0 100 100\nscene-texture box " + picture + "\n",
+         "is no picture that can be read"},
+        {"a PDF page", "load pdfhelper\nload pdfsheet\npdf-place " + pdf + " 1 0 0 as plan\n",
+         bytes ? "has no page 1 of a PDF document" : "cannot read"},
+    };
+    for (const Case& c : cases)
+      for (bool strict : {false, true}) {
+        SCOPED_TRACE(kind + (strict ? " strict" : ""));
+        const Outcome o = Run(c.session + "echo after the refusal\n", strict);
+        Expect(o, c, 1);
+      }
+  }
+  // The refused PDF left no page object behind.
+  const Outcome o = Run("load pdfhelper\nload pdfsheet\npdf-place " + File("x.pdf", 500) + " 1 0 0 as plan\n", false);
+  EXPECT_EQ(o.out.find("placed plan"), std::string::npos) << o.out;
+}
+
+// A link label too long to be stored gets the module's alert instead of a
+// silent default label.
+TEST_F(BadInputTest, ALinkLabelTooLongToStoreIsSaid) {
+  const std::string label(15000, 'x');
+  const Outcome o = Run(
+      "load urlmarker\n"
+      "rect frame 0 0 80 20\ntext placeholder 5 15 [Label]\nscene-symbol \"Hyperlink Button\" frame placeholder\n"
+      "dialog-script for KXHyperlinkDialogHelpID set 12 \"" +
+          label +
+          "\"; ok\n"
+          "tool KXHyperlink\ntool-mode 0 0\ntool-click 200 0\ntool-complete as link\ntool-end\nalerts\n",
+      false);
+  EXPECT_NE(o.out.find("A text is too long to be stored (at most 14998 characters; this one has 15000)."),
+            std::string::npos)
+      << o.out.substr(0, 2000);
+}
+
+// A session that ends with a tool still running says so: its clicks made
+// nothing. A tool that was ended says nothing.
+TEST_F(BadInputTest, ASessionEndingWithAToolRunningSaysSo) {
+  const Outcome running = Run("load balustrade\ntool KXRailings\ntool-click 0 0\ntool-click 1000 0\n", true);
+  EXPECT_EQ(running.status, 0) << running.err;
+  EXPECT_NE(running.err.find("note: the session ended with the tool KXRailings still running: its points made "
+                             "nothing (no tool-complete or tool-end)"),
+            std::string::npos)
+      << running.err;
+  const Outcome ended = Run(kRailing, true);
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.err.find("still running"), std::string::npos) << ended.err;
+}
+
+}  // namespace
