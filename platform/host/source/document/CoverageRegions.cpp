@@ -43,6 +43,10 @@ std::vector<WorldPt> ClosedOutline(const Object& object) {
 }
 
 void InsertPolygon(Arrangement& arr, const std::vector<WorldPt>& pts, int index) {
+  // The exact kernel's rationals cannot be made from a value that is not
+  // finite: an outline beyond the document's range takes no part.
+  for (const WorldPt& p : pts)
+    if (!InDocumentRange(p.x) || !InDocumentRange(p.y)) return;
   std::vector<Traits::Curve_2> curves;
   for (size_t i = 0; i < pts.size(); ++i) {
     const WorldPt& a = pts[i];

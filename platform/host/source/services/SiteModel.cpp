@@ -63,7 +63,10 @@ using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, Tds>;
 class Surface final : public IDTMData {
  public:
   explicit Surface(const std::vector<WorldPt3>& points) {
-    for (const WorldPt3& p : points) fTin.insert(Kernel::Point_2(p.x, p.y))->info() = p.z;
+    // A point beyond the document's range (or not finite) is no ground.
+    for (const WorldPt3& p : points)
+      if (InDocumentRange(p.x) && InDocumentRange(p.y) && InDocumentRange(p.z))
+        fTin.insert(Kernel::Point_2(p.x, p.y))->info() = p.z;
   }
   uint32_t AddRef() override { return uint32_t(++fCount); }
   uint32_t Release() override {

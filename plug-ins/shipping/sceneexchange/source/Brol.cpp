@@ -71,6 +71,15 @@ void AlertTooLarge(const ArchiveCaps& caps)
     gSDK->ShowErrorAlert(TXModuleStringResource("Sceneexchange", "archiveTooLarge", 0), advice);
 }
 
+// An archive that could not be read (an empty file, random bytes, a broken
+// scene stream) is said to the user, not only answered as a code.
+void AlertUnreadable()
+{
+    if (!gSDK) return;
+    gSDK->ShowErrorAlert(TXModuleStringResource("Sceneexchange", "archiveUnreadable", 0),
+                         TXModuleStringResource("Sceneexchange", "archiveUnreadableAdvice", 0));
+}
+
 zip_fileinfo EntryInfo()
 {
     zip_fileinfo info{};
@@ -314,6 +323,7 @@ int32_t Brol::ImportWith(const std::string& target, ISceneImportHandler* handler
         break;
     }
     if (code == kBrolTooLarge) AlertTooLarge(caps);
+    if (code == kBrolNotAZip || code == kBrolBadJson) AlertUnreadable();
     return code;
 }
 
