@@ -466,6 +466,7 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
   ++d->runs;
   d->Layout();
   RunState run{*d, callback, environment};
+  const size_t alertsBefore = fAlerts.size();
   Send(run, kUIEventSetUp, 0);
   for (const auto& step : script.steps) {
     if (run.ended) break;
@@ -479,9 +480,15 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
     // (a word in a number field, a width of 0, with its alert): the script
     // ends cancelled, not as it meant, which fails the run.
     if (run.okRefused)
-      if (Session* session = RunningSession())
-        session->FailLater("scripted user: dialog " + std::to_string(dialogID) +
-                           " refused OK (its module kept it open) and was cancelled after the last step");
+      if (Session* session = RunningSession()) {
+        // What the module said while the dialog was open is the reason.
+        std::string said;
+        for (size_t i = alertsBefore; i < fAlerts.size(); ++i)
+          for (const UIText& t : fAlerts[i].texts)
+            if (!t.empty()) said += (said.empty() ? ", saying \"" : " \"") + ToUtf8(t) + "\"";
+        session->FailLater("scripted user: dialog " + std::to_string(dialogID) + " refused OK (its module kept it open" +
+                           said + ") and was cancelled after the last step");
+      }
     if (!run.ended) {
       fHost.Violation("dialog " + std::to_string(dialogID) + " stayed open after the scripted user's last step");
       run.result = kUIItemCancel;

@@ -88,12 +88,13 @@ TEST_F(BadInputTest, ValuesAModuleOrTheHostCannotTakeFailTheRun) {
        std::string(kRailing) +
            "dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; select 52 Rectangle; set 56 wide; ok\n"
            "button railing 16\nalerts\n",
-       "scripted user: dialog 20001 refused OK (its module kept it open) and was cancelled after the last step"},
+       "scripted user: dialog 20001 refused OK (its module kept it open, saying \"The handrail width must be above "
+       "0.\") and was cancelled after the last step"},
       {"a handrail width of -100",
        std::string(kRailing) +
            "dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; select 52 Rectangle; set 56 -100; ok\n"
            "button railing 16\nalerts\n",
-       "refused OK (its module kept it open)"},
+       "refused OK (its module kept it open, saying \"The handrail width must be above 0.\")"},
       {"a wall of negative thickness", "wall w 0 0 1000 0 thickness -200\n",
        "wall: a wall's thickness must be above 0, not -200"},
       {"a wall of no thickness", "wall w 0 0 1000 0 thickness 0\n", "wall: a wall's thickness must be above 0, not 0"},
@@ -102,12 +103,6 @@ TEST_F(BadInputTest, ValuesAModuleOrTheHostCannotTakeFailTheRun) {
     const Outcome o = Run(c.session + "echo after the refusal\n", false);
     Expect(o, c, 1);
   }
-  // The module's alert says why the width was refused.
-  const Outcome word = Run(std::string(kRailing) +
-                               "dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 56 wide; ok\n"
-                               "button railing 16\n",
-                           true);
-  EXPECT_NE(word.out.find("alert inform \"The handrail width must be above 0.\""), std::string::npos) << word.out;
   // The same dialog confirmed with a width it takes passes.
   const Outcome good = Run(std::string(kRailing) +
                                "dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 56 100; ok\n"
