@@ -267,10 +267,13 @@ void SocketWorker::Process(const QByteArray& requestBytes) {
     authenticated_ = true;
   }
   if (!parsed) {
-    // What the reader built before it stopped still answers the commands.
+    // A request that does not parse whole runs none of the server's own
+    // commands: what the reader built before it stopped is dropped, and the
+    // text goes to the listeners as it came.
     std::printf("%s", "Failed to parse configuration\n");
     std::printf("%s\n", errors.c_str());
     std::fflush(stdout);
+    root = Json::Value();
   }
   std::string cmd = StringMember(root, "cmd");
   if (cmd == "ping") {

@@ -396,6 +396,28 @@ TEST_F(Served, EscapePressesTheKey) {
   EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, bool>>{{0x1B, true}, {0x1B, false}}));
 }
 
+TEST_F(Served, ARequestThatDoesNotParseWholeRunsNoCommandOfItsStart) {
+  std::mutex m;
+  std::vector<std::pair<uint16_t, bool>> keys;
+  SetKeySink([&](uint16_t vk, bool down) {
+    std::lock_guard<std::mutex> lock(m);
+    keys.emplace_back(vk, down);
+  });
+  Listener l;
+  server->AddListener(&l);
+  auto c = Connect();
+  // The command stands before the part that is too deep, or before a break.
+  const std::string deep = "{\"cmd\":\"escape\",\"requestID\":\"e\",\"x\":" + std::string(1001, '[') +
+                           std::string(1001, ']') + "}";
+  const std::string broken = "{\"cmd\":\"escape\",\"requestID\":\"e\",\"x\":";
+  c->Send(deep + "\r\n\r\n" + broken + "\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"after\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("after").size()), Ok("after")) << "no answer of the escape came first";
+  WaitSeen(l, 2);
+  EXPECT_THAT(l.Seen(), ::testing::ElementsAre(deep, broken)) << "the listeners have them as text";
+  std::lock_guard<std::mutex> lock(m);
+  EXPECT_TRUE(keys.empty());
+}
+
 TEST_F(Served, OrdinaryRequestsGoToTheConnectionsListeners) {
   Listener first, second;
   first.reply = "one";
