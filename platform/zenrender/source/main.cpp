@@ -549,13 +549,19 @@ void Serve(int s) {
         std::string path;
         ok = w.I32(&exporter) && w.Str(&path);
         if (ok) {
+          // The protocol has no failure answer: an export that was refused
+          // or not written ends the request without its completion byte, as
+          // a request beyond the cap does, so the client never takes it for
+          // done.
           const std::string refusal = ExportRefusal(exporter, path);
           if (!refusal.empty()) {
             Log("export " + std::to_string(exporter) + " " + path + " refused: " + refusal);
+            ok = false;
           } else {
             std::lock_guard<std::mutex> lock(g_sceneMutex);
             const bool written = zenrender::ExportCollada(g_scenes[client].doc, path);
             Log("export " + std::to_string(exporter) + " " + path + (written ? "" : " failed"));
+            ok = written;
           }
         }
         ok = ok && w.Done();

@@ -2,11 +2,13 @@
 #include "scene.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "tessera/BaseDocument.h"
@@ -247,14 +249,50 @@ Image Render(BaseDocument* doc, int32_t width, int32_t height) {
   return image;
 }
 
-bool ExportCollada(BaseDocument* doc, const std::string& path) {
-  // A link that appeared at the path since it was checked is not followed.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
-  if (!f) {
-    if (fd >= 0) ::close(fd);
-    return false;
+namespace {
+
+// Writes the file beside its target under a new name and renames it into
+// place: whatever the target was (a link of either kind, a file another name
+// shares), only the directory entry changes, never the file behind it.
+class FileBeside {
+ public:
+  explicit FileBeside(const std::string& target) : target_(target) {
+    std::string pattern = target + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return;
+    temp_ = pattern;
+    ::fchmod(fd, 0644);
+    file_ = ::fdopen(fd, "w");
+    if (!file_) ::close(fd);
   }
+  ~FileBeside() {
+    if (file_) std::fclose(file_);
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+  FILE* get() const { return file_; }
+  bool Commit() {
+    FILE* f = file_;
+    file_ = nullptr;
+    if (std::ferror(f) != 0) {
+      std::fclose(f);
+      return false;
+    }
+    if (std::fclose(f) != 0 || ::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+    temp_.clear();
+    return true;
+  }
+
+ private:
+  std::string target_, temp_;
+  FILE* file_ = nullptr;
+};
+
+}  // namespace
+
+bool ExportCollada(BaseDocument* doc, const std::string& path) {
+  FileBeside out(path);
+  FILE* f = out.get();
+  if (!f) return false;
   std::fprintf(f,
                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
@@ -301,7 +339,7 @@ bool ExportCollada(BaseDocument* doc, const std::string& path) {
                "  </visual_scene></library_visual_scenes>\n"
                "  <scene><instance_visual_scene url=\"#scene\"/></scene>\n</COLLADA>\n",
                nodes.c_str());
-  return std::fclose(f) == 0;
+  return out.Commit();
 }
 
 }  // namespace zenrender

@@ -62,22 +62,33 @@ try:
         time.sleep(0.05)
     port = int(open(port_file).read())
 
-    # Exports: a link, a foreign extension, an unknown exporter; then the
-    # good ones, which are written.
+    # Exports: a link, a foreign extension, an unknown exporter, a folder
+    # that is not there: each ends without the completion byte, so the
+    # client sees it failed. Then the good ones, which are written.
     canary = b"the user's own file\n"
     victim = os.path.join(out, "victim.txt")
     with open(victim, "wb") as f:
         f.write(canary)
     os.symlink(victim, os.path.join(out, "link.dae"))
     for path, exporter in ((os.path.join(out, "link.dae"), 1022316), (os.path.join(out, "evil.txt"), 1022316),
-                           (os.path.join(out, "scene.fbx"), 1022316), (os.path.join(out, "odd.dae"), 7)):
-        expect(export(path, exporter), f"{path}: the command is answered")
+                           (os.path.join(out, "scene.fbx"), 1022316), (os.path.join(out, "odd.dae"), 7),
+                           (os.path.join(out, "missing", "scene.dae"), 1022316)):
+        expect(not export(path, exporter), f"{path}: the export is not answered as done")
         expect(not os.path.exists(path) or os.path.islink(path), f"{path}: nothing written")
     expect(open(victim, "rb").read() == canary, "the link's target is unchanged")
     for name, exporter in (("scene.dae", 1022316), ("scene.FBX", 1026370)):
         path = os.path.join(out, name)
         expect(export(path, exporter) and os.path.isfile(path) and b"COLLADA" in open(path, "rb").read(),
                f"{name}: the export is written")
+    # A second name of the user's file: the export takes the name's place,
+    # the file behind it keeps its bytes.
+    hard = os.path.join(out, "hard.dae")
+    os.link(victim, hard)
+    expect(export(hard), "an export over a second name of a file is written")
+    expect(open(victim, "rb").read() == canary, "the file a hard link shares is unchanged")
+    expect(b"COLLADA" in open(hard, "rb").read() and os.stat(hard).st_nlink == 1, "the name holds the export alone")
+    expect(sorted(os.listdir(out)) == sorted(["engine.log", "port", "victim.txt", "link.dae", "scene.dae",
+                                              "scene.FBX", "hard.dae"]), "no file left beside: %s" % os.listdir(out))
 
     # An upload of 512 MiB announced: refused before it is allocated, the
     # connection ends, and the engine serves the next client.
@@ -96,7 +107,7 @@ try:
     expect(s.recv(1) == b"\x01" and len(s.recv(5)) >= 4, "the engine still answers")
     s.close()
     log = open(log_file).read()
-    expect(log.count("refused") == 5, "each refusal is in the engine's log:\n" + log)
+    expect(log.count("refused") == 5 and log.count(" failed") == 1, "each refusal is in the engine's log:\n" + log)
 finally:
     engine.terminate()
     engine.wait(10)

@@ -520,13 +520,16 @@ TEST_F(MenuExtension, TextsItemsAndContextualHelp) {
   Release(menu);
 }
 
-TEST_F(MenuExtension, SinkOnceChunkPerRequestAndTheFinalRelease) {
+TEST_F(MenuExtension, SinkOnceBothReferencedPerRequestAndTheFinalRelease) {
   auto* menu = Create<TestMenu>(kMenuClass);
   TestMenuSink::deleted = 0;
   AsModule([&] {
     IEventSink* sink = menu->GetEventSink(IID_IMenuEventSink);
-    EXPECT_EQ(menu->GetEventSink(IID_IMenuEventSink), sink);
     EXPECT_EQ(dynamic_cast<TestMenuSink*>(sink)->GetRefCount(), 1);
+    // The same sink, with a reference for each request.
+    EXPECT_EQ(menu->GetEventSink(IID_IMenuEventSink), sink);
+    EXPECT_EQ(dynamic_cast<TestMenuSink*>(sink)->GetRefCount(), 2);
+    EXPECT_EQ(sink->Release(), 1u);
     IEventSink* chunk = menu->GetEventSink(IID_IMenuChunkProvider);
     EXPECT_EQ(menu->GetEventSink(IID_IMenuChunkProvider), chunk);
     EXPECT_EQ(chunk->Release(), 1u);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -177,6 +178,10 @@ class TCPServer : public QTcpServer {
   MainCommandExecutor* executor;
   QList<SocketWorker*> workers;
 
+  // Listens and takes over accepting: Qt's own accepting turns without end
+  // once the process is out of descriptors.
+  bool Listen(const QHostAddress& address, quint16 port);
+
  signals:
   void finished();
  public slots:
@@ -189,7 +194,15 @@ class TCPServer : public QTcpServer {
   // Closes the oldest connection that has not shown the token; false when
   // there is none.
   bool CloseOldestUnauthenticated();
-  void OnAcceptError();
+  // Accepts what waits on the listening socket. Out of descriptors, the
+  // spare one is given up for a moment: the newcomer is accepted on it and
+  // takes the place of the oldest connection that has not shown the token,
+  // or is closed at once when there is none, so the backlog always drains.
+  void AcceptPending();
+  void StopWatching();
+  void PauseThenWatch();
+  QSocketNotifier* watcher_ = nullptr;
+  int spare_ = -1;
 };
 
 class SocketWorker : public QObject {

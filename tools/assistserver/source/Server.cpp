@@ -96,7 +96,6 @@ void MainCommandExecutor::executeCommand(QString request) {
 
 int MainCommandExecutor::Start(int port) {
   if (!server) server = new TCPServer(this);
-  if (server->isListening()) server->close();
   delete server6;
   server6 = nullptr;
   bool any;
@@ -109,11 +108,11 @@ int MainCommandExecutor::Start(int port) {
   // Loopback unless the host asked for every address.
   QHostAddress address = any ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
   quint16 wanted = port == 0 ? kDefaultPort : quint16(port);
-  if (!server->listen(address, wanted) && !server->listen(address, 0)) return 0;
+  if (!server->Listen(address, wanted) && !server->Listen(address, 0)) return 0;
   bool six = false;
   if (!any) {
     server6 = new TCPServer(this);
-    six = server6->listen(QHostAddress(QHostAddress::LocalHostIPv6), server->serverPort());
+    six = server6->Listen(QHostAddress(QHostAddress::LocalHostIPv6), server->serverPort());
     if (!six) {
       delete server6;
       server6 = nullptr;

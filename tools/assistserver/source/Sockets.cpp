@@ -2,6 +2,11 @@
 // commands and the dispatch to the host's listeners.
 #include <json/json.h>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QTimer>
 #include <atomic>
 #include <cstdio>
@@ -16,7 +21,8 @@ namespace {
 const QByteArray kSeparator("\r\n\r\n", 4);
 // Bytes taken off a socket at a time, and what Qt may hold unread for it.
 constexpr qint64 kReadChunk = 64 << 10;
-// After the system refused to accept (no descriptor left), the next try.
+// After the system refused to accept and no descriptor could be freed, the
+// next try.
 constexpr int kAcceptRetryMs = 100;
 
 std::atomic<int> gTokenWaitMs{kTokenWaitMs};
@@ -76,17 +82,79 @@ bool SameToken(const std::string& a, const std::string& b) {
 void SetTokenWait(int milliseconds) { gTokenWaitMs = milliseconds > 0 ? milliseconds : kTokenWaitMs; }
 int TokenWait() { return gTokenWaitMs.load(); }
 
-TCPServer::TCPServer(MainCommandExecutor* owner) : executor(owner) {
-  // Qt stops accepting for good after an accept the system refused (out of
-  // descriptors, or a peer that reset first): accepting starts again.
-  connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) { OnAcceptError(); });
+TCPServer::TCPServer(MainCommandExecutor* owner) : executor(owner) {}
+
+namespace {
+
+int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+
+}  // namespace
+
+bool TCPServer::Listen(const QHostAddress& address, quint16 port) {
+  StopWatching();
+  if (isListening()) close();
+  if (!listen(address, port)) return false;
+  // Qt's notifier stays off from here on: this server accepts for itself.
+  pauseAccepting();
+  if (spare_ < 0) spare_ = OpenSpare();
+  watcher_ = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+  connect(watcher_, &QSocketNotifier::activated, this, [this] { AcceptPending(); });
+  return true;
 }
 
-void TCPServer::OnAcceptError() {
-  // Out of descriptors: the oldest connection that has not shown the token
-  // gives its own back.
-  CloseOldestUnauthenticated();
-  QTimer::singleShot(kAcceptRetryMs, this, [this] { resumeAccepting(); });
+void TCPServer::StopWatching() {
+  delete watcher_;
+  watcher_ = nullptr;
+}
+
+void TCPServer::PauseThenWatch() {
+  // Nothing could be accepted and nothing freed: try again a little later
+  // rather than turning on a socket that stays readable.
+  watcher_->setEnabled(false);
+  QPointer<QSocketNotifier> watcher(watcher_);
+  QTimer::singleShot(kAcceptRetryMs, this, [this, watcher] {
+    if (!watcher) return;
+    if (spare_ < 0) spare_ = OpenSpare();
+    watcher->setEnabled(true);
+  });
+}
+
+void TCPServer::AcceptPending() {
+  if (!watcher_) return;
+  const int listening = int(socketDescriptor());
+  // A burst at a time, so that the connections already held are served too.
+  for (int burst = 0; burst < kMaxUnauthenticatedConnections; ++burst) {
+    int fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd >= 0) {
+      incomingConnection(fd);
+      continue;
+    }
+    const int error = errno;
+    if (error == EINTR || error == ECONNABORTED || error == EPROTO) continue;
+    if (error == EAGAIN || error == EWOULDBLOCK) return;
+    if ((error != EMFILE && error != ENFILE) || spare_ < 0) {
+      PauseThenWatch();
+      return;
+    }
+    ::close(spare_);
+    spare_ = -1;
+    fd = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      spare_ = OpenSpare();
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+      PauseThenWatch();
+      return;
+    }
+    // The oldest connection still waiting for its token gives its
+    // descriptor back, and the spare is taken again from it.
+    if (CloseOldestUnauthenticated()) spare_ = OpenSpare();
+    if (spare_ < 0) {
+      ::close(fd);  // every connection held has shown the token
+      spare_ = OpenSpare();
+      continue;
+    }
+    incomingConnection(fd);
+  }
 }
 
 bool TCPServer::CloseOldestUnauthenticated() {
@@ -99,6 +167,8 @@ bool TCPServer::CloseOldestUnauthenticated() {
 }
 
 TCPServer::~TCPServer() {
+  StopWatching();
+  if (spare_ >= 0) ::close(spare_);
   QList<SocketWorker*> copy = workers;
   for (SocketWorker* w : copy)
     if (w->socket) w->socket->disconnectFromHost();
@@ -197,10 +267,13 @@ void SocketWorker::Process(const QByteArray& requestBytes) {
     authenticated_ = true;
   }
   if (!parsed) {
-    // What the reader built before it stopped still answers the commands.
+    // A request that does not parse whole runs none of the server's own
+    // commands: what the reader built before it stopped is dropped, and the
+    // text goes to the listeners as it came.
     std::printf("%s", "Failed to parse configuration\n");
     std::printf("%s\n", errors.c_str());
     std::fflush(stdout);
+    root = Json::Value();
   }
   std::string cmd = StringMember(root, "cmd");
   if (cmd == "ping") {

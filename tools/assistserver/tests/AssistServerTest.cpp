@@ -3,6 +3,7 @@
 // on loopback speaking the wire format.
 #include <arpa/inet.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -395,6 +396,28 @@ TEST_F(Served, EscapePressesTheKey) {
   EXPECT_EQ(keys, (std::vector<std::pair<uint16_t, bool>>{{0x1B, true}, {0x1B, false}}));
 }
 
+TEST_F(Served, ARequestThatDoesNotParseWholeRunsNoCommandOfItsStart) {
+  std::mutex m;
+  std::vector<std::pair<uint16_t, bool>> keys;
+  SetKeySink([&](uint16_t vk, bool down) {
+    std::lock_guard<std::mutex> lock(m);
+    keys.emplace_back(vk, down);
+  });
+  Listener l;
+  server->AddListener(&l);
+  auto c = Connect();
+  // The command stands before the part that is too deep, or before a break.
+  const std::string deep = "{\"cmd\":\"escape\",\"requestID\":\"e\",\"x\":" + std::string(1001, '[') +
+                           std::string(1001, ']') + "}";
+  const std::string broken = "{\"cmd\":\"escape\",\"requestID\":\"e\",\"x\":";
+  c->Send(deep + "\r\n\r\n" + broken + "\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"after\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("after").size()), Ok("after")) << "no answer of the escape came first";
+  WaitSeen(l, 2);
+  EXPECT_THAT(l.Seen(), ::testing::ElementsAre(deep, broken)) << "the listeners have them as text";
+  std::lock_guard<std::mutex> lock(m);
+  EXPECT_TRUE(keys.empty());
+}
+
 TEST_F(Served, OrdinaryRequestsGoToTheConnectionsListeners) {
   Listener first, second;
   first.reply = "one";
@@ -629,6 +652,83 @@ TEST_F(Served, ThousandsOfIdleConnectionsDoNotKeepARealClientOut) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  // Once they are gone, a new client is served as ever.
+  Connect();
+}
+
+TEST_F(Served, OutOfDescriptorsTheServerStillTakesARealClientInstead) {
+  // The limit just above what the process holds at rest: the server can
+  // keep two more connections, and idle ones from another process fill it.
+  // The real client comes from there too: this process has no descriptor
+  // left for it.
+  auto early = Connect();
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  int open = 0;
+  for (int fd = 0; fd < 4096; ++fd) open += fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = rlim_t(open + 2);
+  constexpr int kIdle = 40;  // below the listening backlog: every connect completes
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only system calls here: the parent has other threads.
+    rlimit mine{rlim_t(kIdle + 64), rlim_t(kIdle + 64)};
+    if (saved.rlim_max < mine.rlim_max) mine.rlim_cur = mine.rlim_max = saved.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &mine);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int first = -1;
+    for (int i = 0; i < kIdle; ++i) {
+      int fd = socket(AF_INET, SOCK_STREAM, 0);
+      if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(2);
+      if (first < 0) first = fd;
+    }
+    // The real client, answered well before the idle connections' token
+    // wait ends.
+    int real = socket(AF_INET, SOCK_STREAM, 0);
+    if (real < 0 || connect(real, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(3);
+    static const char ping[] = "{\"cmd\":\"ping\",\"requestID\":\"real\",\"token\":\"secret-token\"}\r\n\r\n";
+    if (send(real, ping, sizeof ping - 1, MSG_NOSIGNAL) != ssize_t(sizeof ping - 1)) _exit(3);
+    static const char want[] = "{\"requestID\":\"real\",\"res\":\"ok\"}\n\r\n";
+    char got[sizeof want] = {};
+    size_t have = 0;
+    while (have < sizeof want - 1) {
+      pollfd p{real, POLLIN, 0};
+      if (poll(&p, 1, 5000) != 1) _exit(5);
+      ssize_t r = recv(real, got + have, sizeof want - 1 - have, 0);
+      if (r <= 0) _exit(6);
+      have += size_t(r);
+    }
+    if (memcmp(got, want, sizeof want - 1) != 0) _exit(7);
+    char byte = 1;
+    if (write(ready[1], &byte, 1) != 1) _exit(8);
+    (void)!read(done[0], &byte, 1);
+    // The oldest idle connection gave way to the newer ones.
+    pollfd p{first, POLLIN, 0};
+    char c;
+    if (poll(&p, 1, 3000) != 1 || recv(first, &c, 1, 0) > 0) _exit(4);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(done[0]);
+  char byte = 0;
+  EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the real client was answered";
+  early->Send("{\"cmd\":\"ping\",\"requestID\":\"early\"}\r\n\r\n");
+  EXPECT_EQ(early->Read(Ok("early").size()), Ok("early")) << "one that showed the token is never closed";
+  EXPECT_EQ(write(done[1], &byte, 1), 1);
+  int status = -1;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  close(ready[0]);
+  close(done[1]);
   // Once they are gone, a new client is served as ever.
   Connect();
 }

@@ -167,10 +167,10 @@ void TarDecompressor::FinishOutput() {
   out->Abandon();
 }
 
-void TarDecompressor::FailWrite(const std::string& path) {
+void TarDecompressor::FailWrite(const std::string& path, int code) {
   // The one place that names the file an install could not write.
   std::fprintf(stderr, "pkginstall: cannot write %s\n", path.c_str());
-  throw DecompressException(kWriteFailed);
+  throw DecompressException(code);
 }
 
 void TarDecompressor::WriteBlock(size_t count) {
@@ -246,7 +246,8 @@ void TarDecompressor::OpenFile(const std::string& entryPath) {
   failedPath = FullPath(normal);
   int dir = OpenFolder(out->rootFd, parts, parts.size() - 1, false);
   if (dir < 0) dir = OpenFolder(out->rootFd, parts, parts.size() - 1, true);
-  if (dir < 0) throw DecompressException(kOtherFailure);
+  // A folder on the way that is a link (or no folder) is not followed.
+  if (dir < 0) FailWrite(failedPath, kOtherFailure);
   // A link (or a folder) standing where the file goes is not followed and
   // not replaced: the install fails and says which file it could not write.
   struct stat st{};
@@ -303,7 +304,7 @@ void TarDecompressor::MakeFolder(const std::string& entryPath) {
   }
   // Exactly that one folder, not its parents.
   int dir = OpenFolder(out->rootFd, parts, parts.size() - 1, false);
-  if (dir < 0) throw DecompressException(kOtherFailure);
+  if (dir < 0) FailWrite(FullPath(normal), kOtherFailure);
   int made = ::mkdirat(dir, parts.back().c_str(), 0755);
   int e = errno;
   struct stat st{};
@@ -315,7 +316,7 @@ void TarDecompressor::MakeFolder(const std::string& entryPath) {
     CloseOutput();
     throw DecompressException(kWriteFailed);
   }
-  throw DecompressException(kOtherFailure);
+  FailWrite(FullPath(normal), kOtherFailure);
 }
 
 }  // namespace pkginstall

@@ -92,7 +92,8 @@ class TarDecompressor {
   // puts a complete one in place under its name.
   void CloseOutput();
   void FinishOutput();
-  [[noreturn]] void FailWrite(const std::string& path);
+  // Names the file on standard error and fails with the code.
+  [[noreturn]] void FailWrite(const std::string& path, int code = kWriteFailed);
   void WriteBlock(size_t count);
   void OpenFile(const std::string& entryPath);
   void MakeFolder(const std::string& entryPath);

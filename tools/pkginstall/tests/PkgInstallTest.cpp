@@ -228,7 +228,10 @@ TEST_F(PkgInstall, LinksOnDiskAreNotFollowed) {
   fs::create_symlink(outside / "target", root / "linkfile");
   // Through a linked folder: refused. Onto a linked file: not written, and
   // the install fails (a file it could not write), the link left as it was.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(InstallBytes(Package(Tar({File("linkdir/x", "x")}))), 5);
+  const std::string throughFolder = testing::internal::GetCapturedStderr();
+  EXPECT_NE(throughFolder.find((root / "linkdir/x").string()), std::string::npos) << throughFolder;
   testing::internal::CaptureStderr();
   EXPECT_EQ(InstallBytes(Package(Tar({File("linkfile", "x")}))), 3);
   const std::string said = testing::internal::GetCapturedStderr();
@@ -238,7 +241,16 @@ TEST_F(PkgInstall, LinksOnDiskAreNotFollowed) {
   fs::create_directories(root / "folder");
   EXPECT_EQ(InstallBytes(Package(Tar({File("folder", "x")}))), 3);
   EXPECT_TRUE(fs::is_directory(root / "folder"));
+  testing::internal::CaptureStderr();
   EXPECT_EQ(InstallBytes(Package(Tar({Folder("linkdir/sub")}))), 5);
+  const std::string folderThroughFolder = testing::internal::GetCapturedStderr();
+  EXPECT_NE(folderThroughFolder.find((root / "linkdir/sub").string()), std::string::npos) << folderThroughFolder;
+  // A link where a folder goes is not followed either, and is named.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(InstallBytes(Package(Tar({Folder("linkdir")}))), 5);
+  const std::string folderOnLink = testing::internal::GetCapturedStderr();
+  EXPECT_NE(folderOnLink.find((root / "linkdir").string()), std::string::npos) << folderOnLink;
+  EXPECT_TRUE(fs::is_symlink(root / "linkdir"));
   EXPECT_TRUE(fs::is_empty(outside));
   EXPECT_FALSE(fs::exists(outside / "target"));
 }

@@ -813,7 +813,7 @@ void InstallRoutines(Host& host) {
   r.Set<Routine1094>(&SetListFlagAnsweringR<1094>);
   r.Set<Routine1091>(&SetListFlagAnsweringR<1091>);
   r.Set<Routine1075>(&SetListFlagAnsweringR<1075>);
-  r.Set<SetListBrowserOption>(&SetListFlagAnsweringR<1093>);
+  r.Set<Routine1093>(&SetListFlagAnsweringR<1093>);
   r.Set<Routine1266>(&SetListFlagAnsweringR<1266>);
   r.Set<Routine1054>(&GetListFlagR<1054>);
   r.Set<Routine1092>(&GetListNumberR<1092>);

@@ -869,13 +869,31 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   auto texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The document is not georeferenced:\rthe map area cannot be computed.");
-  // The server gone: the download fails.
+  // The server gone: the download fails, in the object and in an alert.
+  const auto& alerts = ydhost::UIModel::Of(host).Alerts();
+  const size_t before = alerts.size();
   Georeference();
   Run("map-server stop");
   Run("recalc img");
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The map picture could not be downloaded.");
+  ASSERT_EQ(alerts.size(), before + 1);
+  ASSERT_GE(alerts.back().texts.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "The map picture could not be downloaded.");
+  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[1]), "");
+  // A service that answers a refusal in place of the picture: the same, and
+  // the alert gives the service's own words.
+  Run("map-server start");
+  Run("param img ServerURL {mapservice}/_s/always499");
+  Run("recalc img");
+  texts = Texts(img->id, ydhost::ListKind::Members);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "The map picture could not be downloaded.");
+  ASSERT_GE(alerts.size(), before + 2) << "the parameter's change regenerates too";
+  ASSERT_GE(alerts.back().texts.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "The map picture could not be downloaded.");
+  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[1]), "Token Required");
   // A service kind the object does not draw.
   Run("param img ServiceType GeocodeServer");
   Run("recalc img");

@@ -154,9 +154,12 @@ Json::Value CPreparation::SendRequest(const Json::Value& request) {
     replyText = TXString(kTimeoutMarker);
   }
   if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
-  // The parse result is not examined: what the reader built stays.
+  // A reply that does not parse whole is no reply: what the reader built
+  // before it stopped (nested too deep, broken off, cut at the read limit)
+  // is never taken for the application's word, so a "signed in" member
+  // ahead of the fault counts for nothing.
   std::string replyBytes = Utf8(replyText);
-  YDFC::Tools::ReadJsonCpp(replyBytes, reply);
+  if (!YDFC::Tools::ReadJsonCpp(replyBytes, reply)) reply = Json::Value();
   return reply;
 }
 

@@ -220,10 +220,11 @@ TEST_F(CloudClient, RepliesThatAreNoJsonOrTooLong) {
     bool running, loggedIn;
   };
   // A reply that is no JSON from its start is null: not running. A reply
-  // that breaks off keeps what was read before the break.
+  // that breaks off, or is cut at the read limit, is no reply either:
+  // nothing read before the break counts.
   for (const Case& c : {Case{"reply getProcessInfo garbage\n", false, false},
-                        Case{"mode bad-json\n", true, false},
-                        Case{"mode over-long\nlogged-in true\n", true, true},
+                        Case{"mode bad-json\n", false, false},
+                        Case{"mode over-long\nlogged-in true\n", false, false},
                         Case{"mode close\n", false, false}}) {
     SCOPED_TRACE(c.script);
     Serve(c.script);
@@ -239,18 +240,21 @@ TEST_F(CloudClient, RepliesThatAreNoJsonOrTooLong) {
 }
 
 // A reply nested 250, 1,001 or 100,000 deep (cut at the read limit) stops
-// being read where it passes the bound, as a reply that breaks off there:
-// what came before it stays, and nothing is thrown out of the client.
+// being read where it passes the bound, and is then no reply at all: the
+// "signed in" member and the process id ahead of the nesting are not used,
+// and nothing is thrown out of the client. Within the bound the same reply
+// is read whole.
 TEST_F(CloudClient, DeeplyNestedRepliesStopAtTheBound) {
-  for (size_t depth : {250u, 1001u, 100000u}) {
+  for (size_t depth : {20u, 250u, 1001u, 100000u}) {
     SCOPED_TRACE(depth);
     Serve("reply getProcessInfo {\"result\":{\"is_logged_in\":true,\"process_id\":7,\"x\":" +
           std::string(depth, '[') + std::string(depth, ']') + ",\"y\":1}}\n");
     ReleasePreparation();
     CPreparation& p = Preparation();
-    EXPECT_TRUE(p.IsRunning());
-    EXPECT_TRUE(p.IsLoggedIn());
-    EXPECT_EQ(p.GetLastPid(), 7);
+    const bool whole = depth == 20u;
+    EXPECT_EQ(p.IsRunning(), whole);
+    EXPECT_EQ(p.IsLoggedIn(), whole);
+    EXPECT_EQ(p.GetLastPid() == 7, whole);
     EXPECT_TRUE(p.IsResponding());
     server->Stop();
   }

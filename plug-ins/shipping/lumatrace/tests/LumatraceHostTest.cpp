@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -553,6 +554,33 @@ TEST_F(LumatraceHostTest, RenderSettingsBecomeVideoPosts) {
   Tessera::BaseDocument::Free(back);
   builder->FreeDocument(doc);
   fs::remove(path);
+}
+
+TEST_F(LumatraceHostTest, AnExportTheEngineRefusesOrCannotWriteIsAFailureAndNoLinkIsWrittenThrough) {
+  Start();
+  Tessera::BaseDocument* doc = BoxScene();
+  ydhost::ModuleScope scope(host, module);
+  // Written: the engine confirms.
+  ASSERT_EQ(builder->SaveDocument(doc, TXString(Out("scene.dae").c_str()), 3), 0);
+  EXPECT_TRUE(fs::is_regular_file(Out("scene.dae")));
+  // Refused (not a COLLADA file's name) or not written (no such folder):
+  // the engine's export failed.
+  EXPECT_EQ(builder->SaveDocument(doc, TXString(Out("scene.txt").c_str()), 3), 116);
+  EXPECT_FALSE(fs::exists(Out("scene.txt")));
+  EXPECT_EQ(builder->SaveDocument(doc, TXString(Out("missing/scene.dae").c_str()), 3), 116);
+  // A second name of the user's file: the export takes the name, the file
+  // keeps its bytes.
+  {
+    std::ofstream own(Out("own.txt"));
+    own << "the user's own file\n";
+  }
+  fs::create_hard_link(Out("own.txt"), Out("shared.dae"));
+  ASSERT_EQ(builder->SaveDocument(doc, TXString(Out("shared.dae").c_str()), 3), 0);
+  std::ifstream own(Out("own.txt"));
+  std::string kept((std::istreambuf_iterator<char>(own)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "the user's own file\n");
+  EXPECT_EQ(fs::hard_link_count(Out("shared.dae")), 1u);
+  builder->FreeDocument(doc);
 }
 
 TEST_F(LumatraceHostTest, AJobCancelledWhileRenderingStops) {

@@ -16,6 +16,7 @@
 #include "TXResourceString.h"
 #include "ESRI/CoordinateSystem.h"
 #include "ESRI/ExportWebMapTask.h"
+#include "ESRI/JsonAnswer.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/WebContext.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -68,6 +69,16 @@ const ParamEntryByName* Params() {
 }
 
 TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
+
+// The message of a service's refusal ({"error":{"message":...}}), else the
+// answer as it came.
+TXString RefusalText(const TXString& answer) {
+  Json::Value value;
+  if (answer.IsEmpty() || !Data::ParseJSONAnswer(answer.GetStdString(), value) || !value.isObject()) return answer;
+  const Json::Value& error = value["error"];
+  if (error.isObject() && error["message"].isString()) return TXString(error["message"].asString());
+  return answer;
+}
 
 // The width in view pixels of the rectangle two drawing points span: the
 // view's pixel size in the drawing read from two neighbouring pixels; 0
@@ -221,6 +232,9 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
     if (!gSDK->SetImageCropPolygon(image, crop.GetHandle())) gSDK->DeleteObject(crop.GetHandle(), false);
   } else {
     message = "ObjError_ImgDownloadFailed";
+    // Said to the user as well, as the other failed downloads are, with the
+    // service's own words when it answered a refusal instead of a picture.
+    gSDK->ShowAlert(Text(message), RefusalText(task.GetErrorText()), false, TXString(), TXString(), TXString());
   }
   // The host's 3D geometry of the object: its path at height 0, with or
   // without a picture.

@@ -42,7 +42,7 @@ class ISaveCustomDefaultsDialogView {
   virtual void EnableList(bool enable) = 0;
   virtual void DeleteAllRows() = 0;
   virtual void AddRow(const TXString& text, int32_t data) = 0;
-  // The folder list's option switch of the host (SetListBrowserOption).
+  // The folder list's option switch of the host (routine 1093).
   virtual void TurnOnListOption() {}
   virtual void SelectRow(int32_t row) = 0;
   virtual void EnableNewFolder(bool enable) = 0;

@@ -84,13 +84,16 @@ void YDExtensionMenu::OnFinalRelease() {
 
 IEventSink* YDExtensionMenu::GetEventSink(const YDIID& iid) {
   if (iid == IID_IMenuEventSink) {
-    if (fEventSink) return fEventSink;
-    IMenuEventSink* sink = CreateMenuEventSink(this);
-    if (!sink) return nullptr;
-    sink->AddRef();
-    if (auto* base = dynamic_cast<YDMenu_EventSink*>(sink)) base->SetUniversalName(GetUniversalName());
-    fEventSink = sink;
-    return sink;
+    // Made once and kept; every request takes a reference of its own, so a
+    // host that gives one back after each request never runs the count out.
+    if (!fEventSink) {
+      IMenuEventSink* sink = CreateMenuEventSink(this);
+      if (!sink) return nullptr;
+      if (auto* base = dynamic_cast<YDMenu_EventSink*>(sink)) base->SetUniversalName(GetUniversalName());
+      fEventSink = sink;
+    }
+    fEventSink->AddRef();
+    return fEventSink;
   }
   if (iid == IID_IMenuChunkProvider) {
     if (fItems.empty() && fChunkValue == 0) return nullptr;

@@ -245,7 +245,7 @@ bool YDListBrowserCtrl::SeekSelectedRowBackward(size_t& cursor) const {
 bool YDListBrowserCtrl::Set1094(bool flag) { return JD_Routine1094(CB(), DialogID(), fControlID, flag); }
 bool YDListBrowserCtrl::Set1091(bool flag) { return JD_Routine1091(CB(), DialogID(), fControlID, flag); }
 bool YDListBrowserCtrl::Set1075(bool flag) { return JD_Routine1075(CB(), DialogID(), fControlID, flag); }
-bool YDListBrowserCtrl::Set1093(bool flag) { return JD_SetListBrowserOption(CB(), DialogID(), fControlID, flag); }
+bool YDListBrowserCtrl::Set1093(bool flag) { return JD_Routine1093(CB(), DialogID(), fControlID, flag); }
 bool YDListBrowserCtrl::Set1266(bool flag) { return JD_Routine1266(CB(), DialogID(), fControlID, flag); }
 void YDListBrowserCtrl::Set934(bool flag) { JD_Routine934(CB(), DialogID(), fControlID, flag); }
 void YDListBrowserCtrl::Set939(bool flag) { JD_Routine939(CB(), DialogID(), fControlID, flag); }
