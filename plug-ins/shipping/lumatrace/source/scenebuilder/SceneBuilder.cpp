@@ -941,14 +941,19 @@ int32_t CZentrikSceneBuilder::MakeCamera(const Zentrik::ZentrikCameraLens* lens,
 Tessera::BaseObject* CZentrikSceneBuilder::CreateSimpleLight(bool visible, double brightness, const double color[3]) {
   Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
   if (!light) return nullptr;
-  Params c(light);
-  c.SetInt32(906, visible ? 1 : 0);
-  c.SetInt32(90015, 1);
-  c.SetInt32(90034, 0);
-  c.SetInt32(90002, 0);
-  c.SetFloat(90001, brightness);
-  c.SetVector(90000, V(color));
-  return light;
+  try {
+    Params c(light);
+    c.SetInt32(906, visible ? 1 : 0);
+    c.SetInt32(90015, 1);
+    c.SetInt32(90034, 0);
+    c.SetInt32(90002, 0);
+    c.SetFloat(90001, brightness);
+    c.SetVector(90000, V(color));
+    return light;
+  } catch (...) {
+    FreeNode(light);
+    return nullptr;
+  }
 }
 
 Tessera::BaseObject* CZentrikSceneBuilder::CreateDistantLight(bool visible, double brightness, bool photometric,
