@@ -300,6 +300,20 @@ TEST_F(ObjectSyncTest, AShownBoundedObjectThatIsNotDirtyBuildsOnlyTheClassesItLa
     provider.wire = nullptr;
 }
 
+TEST_F(ObjectSyncTest, TheDeletionsChangeSetGivesTheInstancesTransformsBack)
+{
+    provider.Add(1, 10, 0x01);
+    provider.Add(2, 20, 0x01);
+    engine.SyncObject(&provider);
+    engine.ProcessChanges();
+    GraphicObject& object = engine.fObjects[7];
+    ASSERT_EQ(engine.fTransformCache.size(), 2u);
+    object.fChangeFlags = 0x40;
+    engine.GetGeometryEngine()->ProcessChangeSet({&object}, false);
+    EXPECT_TRUE(object.fInstances.empty());
+    EXPECT_TRUE(engine.fTransformCache.empty()) << "released inside the change set, once each";
+}
+
 TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCache)
 {
     provider.Add(1, 10, 0x01);
