@@ -185,6 +185,8 @@ public:
     // batch queues, with the planar program the hidden-line flag and the
     // depth-render mode choose; dimming applies the engine's 2D dimming
     // factor to fills.
+    void DrawBatch2D(ShaderProgram& program, Batch& batch, const Camera& camera, bool fullOpacity,
+                     bool deEmphasized);
     void Render2DObjects(std::vector<DrawList2DData>& entries, const std::vector<std::vector<Batch*>*>& queues,
                          bool dimming, bool sort, bool deEmphasized, bool hiddenLine);
     // The planar program identifier of the running mode.
