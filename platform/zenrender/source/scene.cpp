@@ -15,9 +15,11 @@
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/FilePath.h"
+#include "tessera/GeData.h"
 #include "tessera/Gradient.h"
 #include "tessera/Light.h"
 #include "tessera/Material.h"
+#include "tessera/ParamPath.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
 #include "tessera/Sky.h"
@@ -134,6 +136,42 @@ bool SkyOf(BaseDocument* doc, Sky& sky) {
   return true;
 }
 
+// A light as the engine shades with it: where it is, its colour and its
+// brightness.
+struct SceneLight {
+  Vector position;
+  Vector colour{1, 1, 1};
+  double brightness = 1;
+};
+
+std::vector<SceneLight> LightsOf(BaseDocument* doc, const Vector& cameraPosition) {
+  std::vector<SceneLight> lights;
+  if (doc)
+    ForEachObject(doc->GetFirstObject(), [&](BaseObject* o) {
+      if (o->GetType() != LightIds::kType) return;
+      // Read through the light's own parameters: its node data keep them.
+      GeData enabled, colour, brightness;
+      if (o->GetParameter(ParamPath(906), &enabled) && enabled.GetIntValue() == 0) return;
+      SceneLight l;
+      l.position = o->GetGlobalMatrix().off;
+      if (o->GetParameter(ParamPath(LightIds::kColor), &colour)) l.colour = colour.GetVector();
+      if (o->GetParameter(ParamPath(LightIds::kBrightness), &brightness)) l.brightness = brightness.GetFloat();
+      lights.push_back(l);
+    });
+  // Without a light object the light falls from the camera.
+  if (lights.empty()) lights.push_back(SceneLight{cameraPosition, Vector(1, 1, 1), 1});
+  return lights;
+}
+
+Vector Lit(const std::vector<SceneLight>& lights, const Vector& normal, const Vector& at) {
+  Vector sum(0, 0, 0);
+  for (const SceneLight& l : lights) {
+    const double k = std::fabs(Dot(normal, Normalize(l.position - at))) * std::max(l.brightness, 0.0);
+    sum = sum + Vector(std::max(l.colour.x, 0.0), std::max(l.colour.y, 0.0), std::max(l.colour.z, 0.0)) * k;
+  }
+  return sum;
+}
+
 }  // namespace
 
 BaseDocument* LoadScene(const uint8_t* bytes, int64_t size) {
@@ -186,9 +224,7 @@ Image Render(BaseDocument* doc, int32_t width, int32_t height) {
   const BaseContainer* cc = camera->GetDataContainer();
   const double focal = cc->GetFloat(CameraIds::kFocalLength, 36), aperture = cc->GetFloat(CameraIds::kApertureWidth, 36);
   const double scale = (aperture > 0 && focal > 0) ? focal / (aperture / 2) : 2;
-  // The light falls from the first light object, else from the camera.
-  Vector lightPos = cm.off;
-  if (BaseObject* light = FindFirst(doc, LightIds::kType)) lightPos = light->GetGlobalMatrix().off;
+  const std::vector<SceneLight> lights = LightsOf(doc, cm.off);
   std::vector<double> depth(size_t(W) * size_t(H), std::numeric_limits<double>::infinity());
   auto project = [&](const Vector& world) -> Projected {
     const Vector p = toCamera * world;
@@ -212,8 +248,8 @@ Image Render(BaseDocument* doc, int32_t width, int32_t height) {
       for (int i = 0; i < 4; ++i) w[i] = m * poly->GetPoints()[idx[i]];
       const Vector n = Normalize(Cross(w[1] - w[0], w[2] - w[0]));
       const Vector centre = (w[0] + w[1] + w[2]) * (1.0 / 3);
-      const Vector toLight = Normalize(lightPos - centre);
-      const float shade = static_cast<float>(0.2 + 0.8 * std::fabs(Dot(n, toLight)));
+      const Vector lit = Lit(lights, n, centre);
+      const float shade[3] = {float(0.2 + 0.8 * lit.x), float(0.2 + 0.8 * lit.y), float(0.2 + 0.8 * lit.z)};
       const int tris = idx[2] == idx[3] ? 1 : 2;
       for (int t = 0; t < tris; ++t) {
         const Vector* a = &w[0];
@@ -239,7 +275,7 @@ Image Render(BaseDocument* doc, int32_t width, int32_t height) {
             if (z >= d) continue;
             d = z;
             float* px4 = &image.rgba[(size_t(y) * W + x) * 4];
-            px4[0] = float(colour.x) * shade, px4[1] = float(colour.y) * shade, px4[2] = float(colour.z) * shade;
+            px4[0] = float(colour.x) * shade[0], px4[1] = float(colour.y) * shade[1], px4[2] = float(colour.z) * shade[2];
             px4[3] = 1;
           }
         }

@@ -26,8 +26,9 @@ std::vector<uint8_t> SaveScene(Tessera::BaseDocument* doc);
 // at most 4096 x 4096).
 void OutputSize(Tessera::BaseDocument* doc, int32_t* width, int32_t* height);
 // Every polygon of every polygon object, as triangles filled with the colour
-// of the object's material (white without one) shaded by their angle to the
-// light (the first light, else the camera), seen through the scene camera
+// of the object's material (white without one) shaded by their angle to
+// each enabled light, in the light's colour times its brightness (without a
+// light, a white one at the camera), seen through the scene camera
 // (else the first camera object, else the first view's own camera). Pixels
 // no polygon covers show the scene's first sky: with a material its colour's
 // gradient from the bottom row (0) to the top row (1), else its colour; a

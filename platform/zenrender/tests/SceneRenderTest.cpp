@@ -4,13 +4,17 @@
 // them in a scene without a sky.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "scene.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/GeData.h"
 #include "tessera/Gradient.h"
+#include "tessera/Light.h"
 #include "tessera/Material.h"
+#include "tessera/ParamPath.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/Sky.h"
 #include "tessera/TextureTag.h"
@@ -74,6 +78,49 @@ TEST(SceneRender, ObjectsShowTheirMaterialsColourAndGreyWithoutOne) {
     // Nothing behind it in a scene without a sky.
     const float* corner = Pixel(image, 0, 0);
     EXPECT_EQ(corner[3], 0.0f);
+    BaseDocument::Free(doc);
+  }
+}
+
+TEST(SceneRender, LightsShadeInTheirColourTimesTheirBrightness) {
+  // The lights sit where the camera is, so each falls on the square at the
+  // same angle k; a white surface shows 0.2 + 0.8 x k x brightness x colour.
+  struct Light {
+    Vector colour;
+    double brightness;
+    bool enabled;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Light> lights;
+    Vector expected;  // the light's share, before the angle
+  } cases[] = {
+      {"white", {{Vector(1, 1, 1), 1, true}}, Vector(1, 1, 1)},
+      {"red", {{Vector(1, 0.25, 0.2), 1, true}}, Vector(1, 0.25, 0.2)},
+      {"dim", {{Vector(1, 1, 1), 0.35, true}}, Vector(0.35, 0.35, 0.35)},
+      {"red and blue", {{Vector(0.5, 0, 0), 1, true}, {Vector(0, 0, 1), 0.5, true}}, Vector(0.5, 0, 0.5)},
+      {"switched off: the camera's white", {{Vector(1, 0, 0), 1, false}}, Vector(1, 1, 1)},
+  };
+  const Vector white(1, 1, 1);
+  float k = -1;
+  for (const Case& c : cases) {
+    BaseDocument* doc = Scene(&white);
+    for (const Light& l : c.lights) {
+      BaseObject* light = AllocListElementByType(LightIds::kType);
+      light->SetRelativePosition(Vector(0, 0, -500));
+      ASSERT_TRUE(light->SetParameter(ParamPath(LightIds::kColor), GeData(l.colour)));
+      ASSERT_TRUE(light->SetParameter(ParamPath(LightIds::kBrightness), GeData(l.brightness)));
+      ASSERT_TRUE(light->SetParameter(ParamPath(906), GeData(int32_t(l.enabled ? 1 : 0))));
+      doc->InsertObject(light, nullptr, nullptr);
+    }
+    const zenrender::Image image = zenrender::Render(doc, kWidth, kHeight);
+    const float* px = Pixel(image, kWidth / 2 + 3, kHeight / 2 + 3);
+    ASSERT_GT(px[3], 0.5f) << c.name;
+    if (k < 0) k = (px[0] - 0.2f) / 0.8f;  // the white case
+    EXPECT_GT(k, 0.9f);
+    EXPECT_NEAR(px[0], 0.2f + 0.8f * k * float(c.expected.x), 1e-5) << c.name;
+    EXPECT_NEAR(px[1], 0.2f + 0.8f * k * float(c.expected.y), 1e-5) << c.name;
+    EXPECT_NEAR(px[2], 0.2f + 0.8f * k * float(c.expected.z), 1e-5) << c.name;
     BaseDocument::Free(doc);
   }
 }

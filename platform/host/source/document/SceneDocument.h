@@ -27,6 +27,7 @@ struct SceneLight {
     int32_t attenuation = 0;
     bool active = true;
     bool shadows = false;
+    double brightness = 1;  // what the render bridge's light is given
 };
 
 struct SceneCamera {

@@ -291,18 +291,23 @@ bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, const
     error = "the scene builder made no camera (code " + std::to_string(code) + ")";
     return false;
   }
-  const double white[3] = {1, 1, 1};
-  const auto& lights = scene::Settings(s.host).lights;
-  std::vector<std::array<double, 3>> positions;
-  for (const scene::SceneLight& l : lights) positions.push_back({l.position[0], l.position[1], l.position[2]});
-  // Without lights of the session, one above the camera's left shoulder.
-  if (positions.empty())
-    positions.push_back({camera.eye[0] - right[0] * distance * 0.5 + up[0] * distance * 0.5,
-                         camera.eye[1] - right[1] * distance * 0.5 + up[1] * distance * 0.5,
-                         camera.eye[2] - right[2] * distance * 0.5 + up[2] * distance * 0.5});
-  for (const auto& p : positions) {
-    Tessera::BaseObject* light = builder->CreatePointLight(true, 1.0, false, 0, 0, white, false, 0, 0, 0, p.data(), 0,
-                                                           false, false, 0, false, false, 0, false);
+  // Each light of the session with its colour and brightness; without
+  // any, a white one above the camera's left shoulder.
+  struct Light {
+    double position[3], colour[3], brightness;
+  };
+  std::vector<Light> made;
+  for (const scene::SceneLight& l : scene::Settings(s.host).lights)
+    made.push_back({{l.position[0], l.position[1], l.position[2]}, {l.color[0], l.color[1], l.color[2]}, l.brightness});
+  if (made.empty())
+    made.push_back({{camera.eye[0] - right[0] * distance * 0.5 + up[0] * distance * 0.5,
+                     camera.eye[1] - right[1] * distance * 0.5 + up[1] * distance * 0.5,
+                     camera.eye[2] - right[2] * distance * 0.5 + up[2] * distance * 0.5},
+                    {1, 1, 1},
+                    1.0});
+  for (const Light& l : made) {
+    Tessera::BaseObject* light = builder->CreatePointLight(true, l.brightness, false, 0, 0, l.colour, false, 0, 0, 0,
+                                                           l.position, 0, false, false, 0, false, false, 0, false);
     if (light) builder->InsertObject(out.doc, light);
   }
   if (materials.object) AddEnvironment(s, builder, materials.object, out.doc);

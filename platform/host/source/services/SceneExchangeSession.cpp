@@ -131,20 +131,26 @@ int CmdCamera(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// scene-light <type> <x> <y> <z> [<r> <g> <b>]
+// scene-light none | <type> <x> <y> <z> [<r> <g> <b> [<brightness>]]
 int CmdLight(Session& s, const std::vector<std::string>& args) {
+  if (args.size() == 1 && args[0] == "none") {
+    scene::Settings(s.host).lights.clear();
+    s.out << "lights 0\n";
+    return 0;
+  }
   std::vector<double> v;
   int32_t type = 0;
-  if ((args.size() != 4 && args.size() != 7) || !ParseInteger(args[0], type) ||
-      !Numbers(args, 1, args.size() - 1, v)) {
-    s.Fail("usage: scene-light <type> <x> <y> <z> [<r> <g> <b>]");
+  if ((args.size() != 4 && args.size() != 7 && args.size() != 8) || !ParseInteger(args[0], type) ||
+      !Numbers(args, 1, args.size() - 1, v) || (v.size() == 7 && v[6] < 0)) {
+    s.Fail("usage: scene-light none | <type> <x> <y> <z> [<r> <g> <b> [<brightness>]]");
     return 1;
   }
   scene::SceneLight l;
   l.type = type;
   for (int k = 0; k < 3; ++k) l.position[k] = v[size_t(k)];
-  if (v.size() == 6)
+  if (v.size() >= 6)
     for (int k = 0; k < 3; ++k) l.color[k] = float(v[size_t(k) + 3]);
+  if (v.size() == 7) l.brightness = v[6];
   scene::Settings(s.host).lights.push_back(l);
   s.out << "light " << scene::Settings(s.host).lights.size() << "\n";
   return 0;
@@ -490,7 +496,7 @@ SessionCommand placeSymbolCmd("scene-place-symbol", "scene-place-symbol <label> 
                               &CmdPlaceSymbol);
 SessionCommand cameraCmd("scene-camera", "scene-camera <eye x> <y> <z> <target x> <y> <z> [perspective|orthogonal]",
                          &CmdCamera);
-SessionCommand lightCmd("scene-light", "scene-light <type> <x> <y> <z> [<r> <g> <b>]", &CmdLight);
+SessionCommand lightCmd("scene-light", "scene-light none | <type> <x> <y> <z> [<r> <g> <b> [<brightness>]]", &CmdLight);
 SessionCommand backgroundCmd("scene-background",
                              "scene-background none | color <r> <g> <b> | gradient <r> <g> <b> <r> <g> <b> | picture <file>",
                              &CmdBackground);

@@ -30,11 +30,13 @@
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
+#include "tessera/GeData.h"
 #include "tessera/GeometryTags.h"
 #include "tessera/IESLight.h"
 #include "tessera/Light.h"
 #include "tessera/Material.h"
 #include "tessera/Memory.h"
+#include "tessera/ParamPath.h"
 #include "tessera/PolygonObject.h"
 
 namespace {
@@ -53,6 +55,20 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
+
+// A parameter as the library answers it: the element's node data first
+// (a light's own record), then its container.
+Tessera::GeData Param(Tessera::BaseObject* o, int32_t id, int32_t sub = 0) {
+  Tessera::GeData value;
+  const bool answered = sub ? o->GetParameter(Tessera::ParamPath(Tessera::ParamLevel(id), Tessera::ParamLevel(sub)), &value)
+                            : o->GetParameter(Tessera::ParamPath(id), &value);
+  if (!answered) value.SetInt(-1);
+  return value;
+}
+int32_t IntOf(Tessera::BaseObject* o, int32_t id) { return Param(o, id).GetIntValue(); }
+double FloatOf(Tessera::BaseObject* o, int32_t id) { return Param(o, id).GetFloat(); }
+
+constexpr double kPi = 3.14159265358979323846;
 
 const char kHeader[] = "#?RADIANCE\nGAMMA=1\nEXPOSURE=1\nSOFTWARE=ZENMOTION\nFORMAT=32-bit_rle_rgbe\n\n";
 
@@ -710,34 +726,88 @@ TEST(SceneBuilder, LightParametersByKind) {
   Tessera::BaseObject* distant =
       builder.CreateDistantLight(true, 0.8, true, 3, 1.0, white, false, 0, 2, 1, down, true, 5, false);
   ASSERT_NE(distant, nullptr);
-  const Tessera::BaseContainer* d = distant->GetDataContainer();
-  EXPECT_EQ(d->GetInt32(90002, -1), 3);
-  EXPECT_EQ(d->GetInt32(90037, -1), 1);
-  EXPECT_NEAR(d->GetFloat(90043, 0), 10.763910417, 1e-12);
-  EXPECT_EQ(d->GetInt32(90003, -1), 3);
-  EXPECT_EQ(d->GetFloat(100005, 0), 8);  // quality 1
-  EXPECT_EQ(d->GetInt32(91002, -1), 10);  // 5 clamped up
+  EXPECT_EQ(IntOf(distant, 90002), 3);
+  EXPECT_EQ(IntOf(distant, 90037), 1);
+  EXPECT_NEAR(FloatOf(distant, 90043), 10.763910417, 1e-12);
+  EXPECT_EQ(IntOf(distant, 90003), 3);
+  EXPECT_EQ(FloatOf(distant, 100005), 8);  // quality 1
+  EXPECT_EQ(IntOf(distant, 91002), 10);  // 5 clamped up
   builder.FreeObject(distant);
 
   Tessera::BaseObject* point = builder.CreatePointLight(true, 1.5, true, 1, 40, white, true, 0.3, 1, 0, at, 2, true,
                                                         true, 8, true, true, 20000000, true);
   ASSERT_NE(point, nullptr);
-  const Tessera::BaseContainer* p = point->GetDataContainer();
-  EXPECT_EQ(p->GetInt32(90002, -1), 0);
-  EXPECT_EQ(p->GetFloat(90001, 0), 1.5);
-  EXPECT_EQ(p->GetInt32(90037, -1), 1);
-  EXPECT_EQ(p->GetFloat(90043, 0), 40);
-  EXPECT_EQ(p->GetInt32(90038, -1), 1);
-  EXPECT_EQ(p->GetFloat(90039, 0), 0.3);
-  EXPECT_EQ(p->GetInt32(90003, -1), 2);
-  EXPECT_EQ(p->GetInt32(90014, -1), 10);
-  EXPECT_EQ(p->GetInt32(90004, -1), 2);
-  EXPECT_EQ(p->GetFloat(70019, 0), 2);  // 8 x 0.25 for fall-off 2
-  EXPECT_EQ(p->GetInt32(91002, -1), 10000000);
-  EXPECT_EQ(p->GetInt32(100018, -1), 0);
-  EXPECT_EQ(p->GetFloat(100010, 0), 75);
+  EXPECT_EQ(IntOf(point, 90002), 0);
+  EXPECT_EQ(FloatOf(point, 90001), 1.5);
+  EXPECT_EQ(IntOf(point, 90037), 1);
+  EXPECT_EQ(FloatOf(point, 90043), 40);
+  EXPECT_EQ(IntOf(point, 90038), 1);
+  EXPECT_EQ(FloatOf(point, 90039), 0.3);
+  EXPECT_EQ(IntOf(point, 90003), 2);
+  EXPECT_EQ(IntOf(point, 90014), 10);
+  EXPECT_EQ(IntOf(point, 90004), 2);
+  EXPECT_EQ(FloatOf(point, 70019), 2);  // 8 x 0.25 for fall-off 2
+  EXPECT_EQ(IntOf(point, 91002), 10000000);
+  EXPECT_EQ(IntOf(point, 100018), 0);
+  EXPECT_EQ(FloatOf(point, 100010), 75);
   EXPECT_TRUE(Near(point->GetLocalMatrix().off, Vector(5, 7, 6)));
   builder.FreeObject(point);
+}
+
+TEST(SceneBuilder, LightsKeepWhatTheBuilderSetsInTheirRecordAndFile) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  const double red[3] = {1, 0.25, 0.2}, blue[3] = {0.2, 0.4, 1}, white[3] = {1, 1, 1};
+  const double at[3] = {1, 2, 3}, down[3] = {0, 0, -1};
+  struct Expect {
+    const char* kind;
+    Tessera::BaseObject* light;
+    int32_t type, enabled, falloff;
+    double brightness, green, size, cone;
+  } lights[] = {
+      {"simple", builder.CreateSimpleLight(true, 0.35, white), 0, 1, 0, 0.35, 1, 200, kPi / 6},
+      {"point", builder.CreatePointLight(false, 0.4, false, 0, 0, red, false, 0, 0, 0, at, 1, false, false, 0, false,
+                                         true, 64, false),
+       0, 0, 9, 0.4, 0.25, 75, kPi / 6},
+      {"cone", builder.CreateConeLight(true, 2.5, false, 0, 0, blue, false, 0, 1, 0, at, down, 2, 0.3, 0.4, false,
+                                       false, 0, false, false, 0, false),
+       1, 1, 10, 2.5, 0.4, 100, 0.6},
+      {"distant", builder.CreateDistantLight(true, 0.8, false, 0, 0, red, false, 0, 0, 0, down, false, 0, false), 3,
+       1, 0, 0.8, 0.25, 200, kPi / 6},
+  };
+  for (const Expect& e : lights) {
+    ASSERT_NE(e.light, nullptr) << e.kind;
+    // The record holds them; the container is left without them.
+    EXPECT_EQ(e.light->GetDataContainer()->GetFloat(90001, -7), -7) << e.kind;
+    EXPECT_EQ(e.light->GetDataContainer()->GetInt32(906, -7), -7) << e.kind;
+    EXPECT_EQ(e.light->GetDeformMode(), e.enabled == 1) << e.kind;
+    ASSERT_EQ(builder.InsertObject(doc, e.light), 0) << e.kind;
+  }
+  const std::string path = Scratch("lights.zmd");
+  ASSERT_EQ(builder.SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  Tessera::BaseDocument* loaded = builder.LoadDocument(TXString(path.c_str()));
+  ASSERT_NE(loaded, nullptr);
+  Tessera::BaseObject* o = loaded->GetFirstObject();
+  for (const Expect& e : lights) {
+    while (o && o->GetType() != Tessera::LightIds::kType) o = o->GetNext();
+    ASSERT_NE(o, nullptr) << e.kind;
+    for (Tessera::BaseObject* l : {e.light, o}) {
+      const char* which = l == o ? " (read back)" : " (built)";
+      EXPECT_EQ(IntOf(l, 90002), e.type) << e.kind << which;
+      EXPECT_EQ(IntOf(l, 906), e.enabled) << e.kind << which;
+      EXPECT_DOUBLE_EQ(FloatOf(l, 90001), e.brightness) << e.kind << which;
+      EXPECT_DOUBLE_EQ(Param(l, 90000, 1001).GetFloat(), e.green) << e.kind << which;
+      EXPECT_DOUBLE_EQ(FloatOf(l, 100010), e.size) << e.kind << which;
+      EXPECT_NEAR(FloatOf(l, 90011), e.cone, 1e-12) << e.kind << which;
+      EXPECT_EQ(IntOf(l, 90014), e.falloff) << e.kind << which;
+    }
+    o = o->GetNext();
+  }
+  // The point light's samples: switched on with 64.
+  EXPECT_EQ(IntOf(lights[1].light, 91000), 1);
+  EXPECT_EQ(IntOf(lights[1].light, 91002), 64);
+  builder.FreeDocument(loaded);
+  builder.FreeDocument(doc);
 }
 
 TEST(RenderJob, OnlyRunsInsideTheImageReachTheHost) {
@@ -1075,8 +1145,10 @@ TEST(SceneBuilder, IesLightsCarryTheHostsPhotometry) {
     EXPECT_EQ(ies->formatVersion, 2);
     EXPECT_EQ(ies->tiltMode, 1);
     EXPECT_NEAR(ies->openingSize.x, k.x, 1e-6);
-    EXPECT_TRUE(c->GetFilePath(Tessera::LightIds::kIesFile).Text() == Tessera::String("/tmp/lamp.ies"));
-    EXPECT_EQ(c->GetInt32(90014, -1), 9);  // fall-off kind 1 after the record
+    // The light's setter records only a photometric file that loads: this
+    // one is not on the disk, the host's tables stand alone.
+    EXPECT_LT(c->FindIndex(Tessera::LightIds::kIesFile), 0);
+    EXPECT_EQ(IntOf(light, 90014), 9);  // fall-off kind 1 after the record
     // Kept: what the record gives (its peak); not kept: the host's value,
     // without the square-feet conversion of unit 3.
     EXPECT_EQ(c->GetFloat(90043, 0), k.keep ? 100.0 : 2.0);
@@ -1100,12 +1172,11 @@ TEST(SceneBuilder, ConeAndAreaLights) {
   Tessera::BaseObject* cone = builder.CreateConeLight(true, 1, false, 0, 0, white, false, 0, 0, 0, at, down, 1, 20,
                                                       30, false, false, 0, false, false, 0, false);
   ASSERT_NE(cone, nullptr);
-  const Tessera::BaseContainer* c = cone->GetDataContainer();
-  EXPECT_EQ(c->GetInt32(90002, -1), 1);
-  EXPECT_EQ(c->GetFloat(90011, 0), 40);  // twice half-angle A
-  EXPECT_EQ(c->GetFloat(90010, 0), 60);
-  EXPECT_EQ(c->GetInt32(90014, -1), 9);  // fall-off kind 1
-  EXPECT_EQ(c->GetFloat(100012, 0), 100);
+  EXPECT_EQ(IntOf(cone, 90002), 1);
+  EXPECT_EQ(FloatOf(cone, 90011), 40);  // twice half-angle A
+  EXPECT_EQ(FloatOf(cone, 90010), 60);
+  EXPECT_EQ(IntOf(cone, 90014), 9);  // fall-off kind 1
+  EXPECT_EQ(FloatOf(cone, 100012), 100);
   EXPECT_TRUE(Near(cone->GetLocalMatrix().v3, Vector(0, -1, 0)));  // pointing down
   EXPECT_TRUE(Near(cone->GetLocalMatrix().off, Vector(0, 10, 0)));
   builder.FreeObject(cone);
@@ -1115,22 +1186,25 @@ TEST(SceneBuilder, ConeAndAreaLights) {
   Tessera::BaseObject* area =
       builder.CreateObjectAreaLight(true, 2, 3, 1, white, false, 0, shape, 77, 2, 2, 0, false, false, 0, false);
   ASSERT_NE(area, nullptr);
-  const Tessera::BaseContainer* a = area->GetDataContainer();
-  EXPECT_EQ(a->GetInt32(90002, -1), 8);
-  EXPECT_EQ(a->GetInt32(100016, -1), 256);
-  EXPECT_EQ(a->GetInt32(100021, -1), 0);
-  EXPECT_EQ(a->GetLinkTarget(100014), shape);
-  EXPECT_EQ(a->GetInt32(90046, -1), 1);  // photometric always
-  EXPECT_NEAR(a->GetFloat(90043, 0), 10.763910417, 1e-12);
+  EXPECT_EQ(IntOf(area, 90002), 8);
+  EXPECT_EQ(IntOf(area, 100016), 256);
+  EXPECT_EQ(IntOf(area, 100021), 0);
+  EXPECT_EQ(area->GetDataContainer()->GetLinkTarget(100014), shape);
+  EXPECT_EQ(IntOf(area, 90046), 1);  // photometric always
+  EXPECT_NEAR(FloatOf(area, 90043), 10.763910417, 1e-12);
   Tessera::BaseObject* plain =
       builder.CreateObjectAreaLightPlain(true, 2, 0, 1, white, false, 0, shape, 0, 5, 0, false, false, 0, false);
-  EXPECT_EQ(plain->GetDataContainer()->GetInt32(100021, -1), -1);
-  EXPECT_EQ(plain->GetDataContainer()->GetInt32(100016, -1), 16);
+  EXPECT_LT(plain->GetDataContainer()->FindIndex(100021), 0);
+  EXPECT_EQ(IntOf(plain, 100016), 16);
   // Without a shape: a light with nothing set.
   Tessera::BaseObject* bare =
       builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, nullptr, 77, 0, 1, 0, false, false, 0, false);
   ASSERT_NE(bare, nullptr);
-  EXPECT_EQ(bare->GetDataContainer()->GetInt32(90002, -1), -1);
+  // Without a shape: the record's defaults, nothing in the container.
+  EXPECT_EQ(IntOf(bare, 90002), 0);
+  EXPECT_EQ(FloatOf(bare, 90001), 1);
+  EXPECT_EQ(FloatOf(bare, 100010), 200);
+  EXPECT_LT(bare->GetDataContainer()->FindIndex(100015), 0);
   for (Tessera::BaseObject* o : {area, plain, bare, shape}) builder.FreeObject(o);
 }
 

@@ -101,8 +101,14 @@ public:
 
     // The frame operations of the render engine. An engine without frames
     // (a test double) keeps the defaults: nothing queued, nothing drawn.
-    virtual void PushCamera(Camera* camera) { (void)camera; }  // 1
-    virtual void PopCamera() {}                                // 2
+    // The camera and its viewport while it is on top; the pop answers false
+    // when no camera was pushed.
+    virtual bool PushCamera(Camera* camera)  // 1
+    {
+        (void)camera;
+        return true;
+    }
+    virtual bool PopCamera() { return false; }  // 2
     // The camera that auto-rotating meshes face while it is on top (not
     // owned; the caller keeps it alive until its pop).
     virtual void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { (void)camera; }  // 3

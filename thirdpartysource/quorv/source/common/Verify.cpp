@@ -114,14 +114,32 @@ void Trace(const char* text)
 }
 }  // namespace
 
-void TraceMsg(const char* function, int line, const char* format, ...)
+namespace {
+
+void TraceFormatted(const char* function, int line, const char* format, va_list args)
 {
     char text[kVerifyTextSize];
+    FormatVerifyText(text, sizeof text, function, line, format, args);
+    Trace(text);
+}
+
+}  // namespace
+
+void TraceMsg(const char* function, int line, const char* format, ...)
+{
     va_list args;
     va_start(args, format);
-    FormatVerifyText(text, sizeof text, function, line, format, args);
+    TraceFormatted(function, line, format, args);
     va_end(args);
-    Trace(text);
+}
+
+EngineSettings& LogMessage(const char* function, int line, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    TraceFormatted(function, line, format, args);
+    va_end(args);
+    return EngineSettings::Get();
 }
 
 void TraceText(const char* function, int line, const char* text)

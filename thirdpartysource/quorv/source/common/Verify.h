@@ -37,7 +37,12 @@ long long SteadyNanoseconds();
 // trace routine: the same functions, not copies.
 inline bool (*const AssertionReporter)(const char*, int, bool, const char*, ...) = &VerifyMsg;
 inline bool (*const QuorvVerify)(const char*, int, bool, const char*, ...) = &VerifyMsg;
-inline void (*const LogMessage)(const char*, int, const char*, ...) = &TraceMsg;
+
+class EngineSettings;
+// The engine's log line: written as TraceMsg writes it, answering the debug
+// settings that decided where it went.
+EngineSettings& LogMessage(const char* function, int line, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 }  // namespace Quorv
 

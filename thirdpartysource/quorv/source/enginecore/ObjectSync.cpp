@@ -180,9 +180,8 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
     if (dirty) {
         object.fEngineValue = provider->GetDirtyValue();
         if (!isNew && object.fInteractive == 0 && fGeometryEngine) {
-            // Out of the octrees at once: its meshes are built again.
-            for (auto& [key, instance] : object.fInstances)
-                ReleaseTransform(instance.fTransformPtr);
+            // Out of the octrees at once (the change set gives the
+            // instances' transforms back): its meshes are built again.
             object.fChangeFlags = 0x40;
             fGeometryEngine->ProcessChangeSet({&object}, false);
             object.fChangeFlags = 0x100;
@@ -440,11 +439,14 @@ void GraphicsEngine::DeleteObject(uint64_t objectID)
             if (pattern != nullptr && pattern->fImage.fTexture != nullptr)
                 UpdateImageTexture(&fSystems, &pattern->fImage, pattern->fTextureID, 0, nullptr, objectID);
         }
-        for (auto& [key, instance] : object.fInstances)
-            ReleaseTransform(instance.fTransformPtr);
+        // The change set of the deletion gives the instances' transforms
+        // back; without a geometry engine they are given back here.
         if (fGeometryEngine) {
             object.fChangeFlags = 0x40;
             fGeometryEngine->ProcessChangeSet({&object}, false);
+        } else {
+            for (auto& [key, instance] : object.fInstances)
+                ReleaseTransform(instance.fTransformPtr);
         }
         object.ClearMeshes();
         ForgetObject(&object);

@@ -209,6 +209,9 @@ void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alrea
                 instance.fFlags |= 0x20;
                 stop.Stop(object);
                 RemoveInstanceFromOctrees(*object, instance);
+                // The interned transform goes with the instance.
+                if (fReleaseTransform)
+                    fReleaseTransform(instance.fTransformPtr);
                 instance.fTransformPtr = nullptr;
             }
             object->fInstanceGroups.clear();

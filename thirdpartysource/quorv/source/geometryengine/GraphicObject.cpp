@@ -258,7 +258,8 @@ InstanceMetaData::InstanceMetaData(const InstanceMetaData& other)
       fGroupInVertexID(other.fGroupInVertexID),
       fStackingOrder(other.fStackingOrder),
       fPresence(other.fPresence),
-      fSceneKey(other.fSceneKey)
+      fSceneKey(other.fSceneKey),
+      fSectionHandle(other.fSectionHandle)
 {
     VERIFYMSG("Quorv::InstanceMetaData::InstanceMetaData", __LINE__, other.fRenderData.Count() == 0,
               "Have to copy?");
@@ -346,17 +347,8 @@ uint64_t GraphicObject::NewMeshID()
 // Runs with fIDLock held.
 static void ReleaseID(GraphicObject& object, Mesh& mesh)
 {
-    const uint64_t id = mesh.fID;
-    if (id < object.fNextID) {
-        if (id == object.fNextID - 1)
-            --object.fNextID;
-        else
-            object.fFreeIDs.push_back(id);
-        if (object.fNextID == object.fFreeIDs.size()) {
-            object.fFreeIDs.clear();
-            object.fNextID = 0;
-        }
-    }
+    uint64_t id = mesh.fID;
+    ReleaseIdentifier(object.fNextID, object.fFreeIDs, id);
     mesh.fID = kNone;
 }
 

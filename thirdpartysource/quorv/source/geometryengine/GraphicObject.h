@@ -185,6 +185,8 @@ public:
     // Bit 4: change handling leaves the instance alone.
     uint32_t fPresence = 0;
     uint64_t fSceneKey = 0;
+    // The section view of the camera a screen crop was prepared for.
+    uint64_t fSectionHandle = 0;
 };
 
 class GraphicObject {

@@ -1,5 +1,7 @@
 #include "renderengine/BackgroundMgr.h"
 
+#include "common/Identifiers.h"
+
 #include "common/Verify.h"
 #include "geometryengine/Camera.h"
 #include "gl/FrameBuffer.h"
@@ -149,7 +151,7 @@ void BackgroundMgr::FreeRenderData(uint64_t key)
     if (data.fVAO != 0)
         glDeleteVertexArrays(1, &data.fVAO);
     fRenderData.Erase(key);
-    fRenderDataKeys.push_back(key);
+    ReleaseIdentifier(fNextRenderDataKey, fRenderDataKeys, key);
 }
 
 bool BackgroundMgr::RemoveBackground(BackgroundData* background)
@@ -210,12 +212,7 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
         return false;
     BackgroundData& b = *fBackground;
     if (!fRenderData.Contains(b.fRenderDataIndex)) {
-        if (!fRenderDataKeys.empty()) {
-            b.fRenderDataIndex = fRenderDataKeys.back();
-            fRenderDataKeys.pop_back();
-        } else {
-            b.fRenderDataIndex = fNextRenderDataKey++;
-        }
+        b.fRenderDataIndex = TakeIdentifier(fNextRenderDataKey, fRenderDataKeys);
         fRenderData[b.fRenderDataIndex] = BackgroundRenderData{};
     }
     BackgroundRenderData& data = fRenderData[b.fRenderDataIndex];

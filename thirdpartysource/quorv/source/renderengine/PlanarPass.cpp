@@ -50,6 +50,37 @@ int32_t RenderEngine::PlanarProgramId(bool hiddenLine) const
     return hiddenLine ? kPlanHiddenLineProgram : kPlanProgram;
 }
 
+// One batch of the 2D pass: its material textures, the black-and-white
+// and dimming uniforms (a dimmed fill writes no depth), its vertex array,
+// its ranges; then the textures are given back. `fullOpacity` keeps the
+// fills undimmed.
+void RenderEngine::DrawBatch2D(ShaderProgram& program, Batch& batch, const Camera& camera, bool fullOpacity,
+                               bool deEmphasized)
+{
+    GLStateMgr& states = *fGLStateMgr;
+    TextureUnitCompletion layers = BindMaterialLayers(batch);
+    const bool lines = IsLines(batch.fMeshKind);
+    const bool blackAndWhite = fBlackAndWhiteOnly || batch.fBlackAndWhite;
+    program.Uniform1i(u_DrawBlackAndWhiteOnly,
+                      !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1) * (batch.fMeshKind == 0 ? -1 : 1));
+    if (lines)
+        states.SetLineWidth(batch.fLineWeight);
+    float d = fPlanarFillDimmer;
+    if (!(d < 1.0f) || lines || fullOpacity)
+        d = 1.0f;
+    if (d < 1.0f)
+        PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    program.Uniform1f(u_PlanarFillDimmer, d);
+    program.Uniform1i(u_DeEmphasized, deEmphasized ? 1 : 0);
+    program.Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch.fStackingBucket));
+    // A batch that lost its backing is reported and drawn from no vertex array.
+    states.SetVAO(batch.BatchID());
+    DrawBatch(program, batch, camera, lines);
+    if (d < 1.0f)
+        PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    layers();
+}
+
 void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const std::vector<std::vector<Batch*>*>& queues,
                                    bool dimming, bool sort, bool deEmphasized, bool hiddenLine)
 {
@@ -128,27 +159,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             for (Batch* batch : *queue) {
                 if (batch == nullptr || !BatchAccepted(*batch))
                     continue;
-                TextureUnitCompletion layers = BindMaterialLayers(*batch);
-                const bool lines = IsLines(batch->fMeshKind);
-                const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
-                program->Uniform1i(u_DrawBlackAndWhiteOnly,
-                                   !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1) * (batch->fMeshKind == 0 ? -1 : 1));
-                if (lines)
-                    states.SetLineWidth(batch->fLineWeight);
-                float d = fPlanarFillDimmer;
-                if (!(d < 1.0f) || lines || hiddenLine)
-                    d = 1.0f;
-                if (d < 1.0f)
-                    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
-                program->Uniform1f(u_PlanarFillDimmer, d);
-                program->Uniform1i(u_DeEmphasized, deEmphasized ? 1 : 0);
-                program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
-                // A batch that lost its backing is reported and drawn from no vertex array.
-                states.SetVAO(batch->BatchID());
-                DrawBatch(*program, *batch, *camera, lines);
-                if (d < 1.0f)
-                    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
-                layers();
+                DrawBatch2D(*program, *batch, *camera, hiddenLine, deEmphasized);
             }
             if (QueuesClear())
                 queue->clear();

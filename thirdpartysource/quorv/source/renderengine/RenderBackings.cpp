@@ -4,6 +4,7 @@
 
 #include "common/ClientServices.h"
 #include "common/EngineExceptions.h"
+#include "common/IRenderEngine.h"
 #include "common/Systems.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
@@ -11,6 +12,7 @@
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
+#include "gl/GLStateMgr.h"
 #include "gl/GLWrappers.h"
 #include "gl/RenderingCapabilities.h"
 
@@ -234,10 +236,10 @@ bool RenderBackings::ProcessChanges(BatchBacking& backing, bool immediate)
     return any;
 }
 
-void RenderBackings::SetUpVertexArrays(BatchBacking& backing)
+bool RenderBackings::SetUpVertexArrays(BatchBacking& backing)
 {
     if (backing.fVAOs[0] != 0)
-        return;
+        return false;
     VBODataStore& vertices = backing.Vertices().DataStore();
     VBODataStore& indices = backing.Indices().DataStore();
     vertices.CreateBuffers();
@@ -245,27 +247,42 @@ void RenderBackings::SetUpVertexArrays(BatchBacking& backing)
     const VertexFormat& format = backing.Format();
     // Attribute locations of the programs: position 0, normal 1, uv 2, colour 3, vertex id 4.
     static constexpr GLuint kLocations[5] = {0, 3, 1, 4, 2};
-    GLuint names[2] = {0, 0};
-    GL::GenVertexArrays(2, names);
+    // On the render thread the binding goes through the GL state manager's
+    // vertex-array stack, so that its record stays true; a worker with its
+    // own context binds directly and leaves 0 bound.
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->GetRenderEngine() : nullptr;
+    GLStateMgr* states = engine != nullptr ? engine->GetGLStateMgr() : nullptr;
+    const bool renderThread =
+        states != nullptr && fSystems != nullptr && std::this_thread::get_id() == fSystems->GetOwnerThread();
     const GLuint buffers[2][2] = {{vertices.FrontBuffer(), indices.FrontBuffer()},
                                   {vertices.BackBuffer(), indices.BackBuffer()}};
     for (int pair = 0; pair < 2; ++pair) {
-        GL::BindVertexArray(names[pair]);
+        GLuint name = backing.fVAOs[pair];
+        if (name == 0)
+            GL::GenVertexArrays(1, &name);
+        if (renderThread)
+            PushState(*states, states->fVAO, uint32_t(name), &GLStateMgr::SetVAO);
+        else
+            GL::BindVertexArray(name);
         GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[pair][0]);
-        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[pair][1]);
         for (int attribute = 0; attribute < 5; ++attribute) {
             if (format.offsets[attribute] < 0)
                 continue;
-            GL::EnableVertexAttribArray(kLocations[attribute]);
             GL::VertexAttribPointer(kLocations[attribute], 4, GL::VertexAttribType::FLOAT, false,
                                     static_cast<GLsizei>(format.bytesPerVertex),
                                     reinterpret_cast<const void*>(static_cast<uintptr_t>(format.offsets[attribute])));
+            GL::EnableVertexAttribArray(kLocations[attribute]);
         }
+        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[pair][1]);
+        backing.fVAOs[pair] = name;
+        if (renderThread)
+            PopState(*states, states->fVAO, &GLStateMgr::SetVAO);
+        else
+            GL::BindVertexArray(0);
     }
-    GL::BindVertexArray(0);
     GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
-    backing.fVAOs[0] = names[0];
-    backing.fVAOs[1] = names[1];
+    GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
+    return true;
 }
 
 bool RenderBackings::FlushBacking(BatchBacking& backing)

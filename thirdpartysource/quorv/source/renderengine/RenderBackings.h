@@ -51,8 +51,9 @@ public:
     // Runs the backing's change handling until nothing is pending.
     bool ProcessChanges(BatchBacking& backing, bool immediate);
     // Gives the backing its two vertex-array objects over the stores' front
-    // and back buffers (GL thread).
-    void SetUpVertexArrays(BatchBacking& backing);
+    // and back buffers (a thread with a current context); answers false
+    // when the backing had them already.
+    bool SetUpVertexArrays(BatchBacking& backing);
     bool FlushBacking(BatchBacking& backing);
     bool FlushAllBackings();
     // One change-handling step per backing, on the GL thread or off it (then

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -163,15 +164,28 @@ void RenderEngine::ReleaseProgram()
     fActiveProgram.reset();
 }
 
-void RenderEngine::PushCamera(Camera* camera)
+bool RenderEngine::PushCamera(Camera* camera)
 {
     fCameraStack.push_back(camera);
+    // Its viewport goes with it (GL is called only when it differs). A camera
+    // without an area of its own keeps the viewport in force: drawing into
+    // an empty one would lose the whole pass.
+    GLStateMgr& states = *fGLStateMgr;
+    ViewportState viewport = states.fViewport.empty() ? ViewportState{} : states.fViewport.back();
+    if (camera != nullptr && camera->fViewport[2] > 0 && camera->fViewport[3] > 0)
+        viewport = ViewportState{camera->fViewport[0], camera->fViewport[1], camera->fViewport[2], camera->fViewport[3]};
+    PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
+    return true;
 }
 
-void RenderEngine::PopCamera()
+bool RenderEngine::PopCamera()
 {
-    if (VERIFYMSG(kPopCamera, __LINE__, !fCameraStack.empty(), "push/pop camera Mismatch"))
-        fCameraStack.pop_back();
+    if (!VERIFYMSG(kPopCamera, __LINE__, !fCameraStack.empty(), "push/pop camera Mismatch"))
+        return false;
+    fCameraStack.pop_back();
+    GLStateMgr& states = *fGLStateMgr;
+    PopState(states, states.fViewport, &GLStateMgr::SetViewport);
+    return true;
 }
 
 namespace {
@@ -183,16 +197,28 @@ const BlendFuncState kAlphaBlending{GL::BlendFactor::SRC_ALPHA, GL::BlendFactor:
 
 void RenderEngine::PushGLState(uint16_t key, bool keepCurrent)
 {
+    GL::FrameStats::PushGroup("PushGLState");
     GLStateMgr& states = *fGLStateMgr;
     states.LoadState(SnapshotKey(key));
-    if (keepCurrent)
-        return;
+    if (!keepCurrent)
+        PushEngineDefaults(states);
+    GL::FrameStats::PopGroup();
+    fFrameStartTime = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+}
+
+void RenderEngine::PushEngineDefaults(GLStateMgr& states)
+{
     PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
     PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
     PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
     PushState(states, states.fCullFace, false, &GLStateMgr::SetCullFace);
     PushState(states, states.fDepthFunc, GL::CompareFunc::LESS, &GLStateMgr::SetDepthFunc);
     PushState(states, states.fBlendFunc, kAlphaBlending, &GLStateMgr::SetBlendFunc);
+    // The fixed-function matrix too, for the host's drawing around the frame.
+    GL::PushMatrix();
+    GL::LoadIdentity();
     if (ShaderPathInUse()) {
         for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i) {
             const ClipPlaneState top = states.fClipPlanes[i].back();
@@ -203,9 +229,14 @@ void RenderEngine::PushGLState(uint16_t key, bool keepCurrent)
 
 void RenderEngine::PopGLState(bool keepCurrent)
 {
-    if (keepCurrent)
-        return;
-    GLStateMgr& states = *fGLStateMgr;
+    GL::FrameStats::PushGroup("PopGLState");
+    if (!keepCurrent)
+        PopEngineDefaults(*fGLStateMgr);
+    GL::FrameStats::PopGroup();
+}
+
+void RenderEngine::PopEngineDefaults(GLStateMgr& states)
+{
     PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
@@ -216,6 +247,7 @@ void RenderEngine::PopGLState(bool keepCurrent)
         for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
             states.PopClipping(i);
     }
+    GL::PopMatrix();
     states.VerifyInitialState();
     if (ShaderPathInUse()) {
         glUseProgram(0);

@@ -102,9 +102,10 @@ public:
 
     // Cameras: the top is the camera of the current pass. Popping the last
     // camera is reported and changes nothing.
-    void PushCamera(Camera* camera) override;
-    void PopCamera() override;
+    bool PushCamera(Camera* camera) override;
+    bool PopCamera() override;
     Camera* CurrentCamera() const { return fCameraStack.empty() ? nullptr : fCameraStack.back(); }
+    int64_t FrameStartTime() const { return fFrameStartTime; }
     // The clip variant of a program for the current camera: 0 without clip
     // planes or for kind 1, else 2 while section caps are on (clipped
     // surfaces show the section band) and 1 otherwise.
@@ -119,6 +120,9 @@ public:
     // less, alpha blending factors, every clip plane off).
     void PushGLState(uint16_t key, bool keepCurrent) override;
     void PopGLState(bool keepCurrent) override;
+    // The engine's defaults of a frame pushed on, and popped off, the GL state stacks.
+    void PushEngineDefaults(GLStateMgr& states);
+    void PopEngineDefaults(GLStateMgr& states);
 
     // Single instances drawn with the legacy pipeline over a drawn frame
     // (the dynamic objects), under the camera on top of the stack: the begin
@@ -181,6 +185,8 @@ public:
     // batch queues, with the planar program the hidden-line flag and the
     // depth-render mode choose; dimming applies the engine's 2D dimming
     // factor to fills.
+    void DrawBatch2D(ShaderProgram& program, Batch& batch, const Camera& camera, bool fullOpacity,
+                     bool deEmphasized);
     void Render2DObjects(std::vector<DrawList2DData>& entries, const std::vector<std::vector<Batch*>*>& queues,
                          bool dimming, bool sort, bool deEmphasized, bool hiddenLine);
     // The planar program identifier of the running mode.
@@ -618,6 +624,8 @@ private:
     float fClearColor[4] = {1, 1, 1, 1};
     double fClearDepth = 1.0;
     std::deque<Camera*> fCameraStack;
+    // When the last frame began (`PushGLState`), steady-clock nanoseconds.
+    int64_t fFrameStartTime = 0;
     std::deque<bool> fPassFlagStack;
     std::shared_ptr<ShaderProgram> fActiveProgram;
     uint8_t fPassFlags[3] = {0, 0, 0};

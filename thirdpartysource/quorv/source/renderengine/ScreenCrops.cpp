@@ -33,7 +33,8 @@ void RenderEngine::ClearCropDrawLists()
 
 void RenderEngine::PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)
 {
-    // Routed to the screen queues from now on.
+    // Routed to the screen queues from now on, for the camera's section view.
+    instance.fSectionHandle = camera.fSectionHandle;
     instance.fOctreeSelector = 1;
     if (GraphicObject::MeshList* meshes = crop.GetMeshes(kCropPass))
         for (Mesh& mesh : *meshes)

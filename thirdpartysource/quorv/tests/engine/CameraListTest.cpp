@@ -193,8 +193,16 @@ class CallRecorder : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return nullptr; }
     uint64_t* GetVramBytesCounter() override { return &bytes; }
-    void PushCamera(Camera* camera) override { calls.push_back("camera " + std::to_string(camera->fCameraID)); }
-    void PopCamera() override { calls.push_back("pop camera"); }
+    bool PushCamera(Camera* camera) override
+    {
+        calls.push_back("camera " + std::to_string(camera->fCameraID));
+        return true;
+    }
+    bool PopCamera() override
+    {
+        calls.push_back("pop camera");
+        return true;
+    }
     int64_t Render(const uint8_t flags[3]) override { return RenderNoted(flags); }
     int64_t Record(const uint8_t flags[3])
     {

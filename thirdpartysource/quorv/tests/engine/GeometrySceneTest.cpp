@@ -40,7 +40,11 @@ public:
         return true;
     }
     void SetPolygonOffset(float factor, float units) override { offsets.emplace_back(factor, units); }
-    void PushCamera(Camera* camera) override { cameras.push_back(camera->fCameraID); }
+    bool PushCamera(Camera* camera) override
+    {
+        cameras.push_back(camera->fCameraID);
+        return true;
+    }
     int64_t Render(const uint8_t flags[3]) override
     {
         passes.push_back({flags[0], flags[1], flags[2]});

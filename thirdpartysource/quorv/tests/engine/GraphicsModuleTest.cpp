@@ -19,6 +19,7 @@
 #include "enginecore/GraphicsEngineTable.h"
 #include "common/Systems.h"
 #include "gl/RenderingCapabilities.h"
+#include "enginecore/ExportProviders.h"
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/GeometryEngine.h"
@@ -948,7 +949,13 @@ struct RecordingSink : ISceneExportSink {
         hostData = camera->GetCameraHostData();
         flag = camera->GetCameraFlag();
         leftHanded = camera->IsLeftHanded();
+        // The export's own provider also sets its copy's flag, and only the copy.
+        if (auto* own = dynamic_cast<ExportCameraProvider*>(camera)) {
+            own->SetCameraFlag(!flag);
+            flagSet = camera->GetCameraFlag() == !flag;
+        }
     }
+    bool flagSet = false;
     std::vector<std::array<double, 4>> planes;
     std::vector<std::array<float, 4>> viewPlanes;
     double cameraMatrix[16] = {};
@@ -997,6 +1004,8 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
         kept.fClipPlanesInShadows = inShadows;
         RecordingSink more;
         EXPECT_EQ(table.ExportScene(&more), 0);
+        EXPECT_TRUE(more.flagSet) << "the provider's flag setter changes what it answers";
+        EXPECT_EQ(kept.fClipPlanesInShadows, inShadows) << "the engine's camera keeps its own";
         EXPECT_EQ(more.cameraMatrix[12], 7.0);
         EXPECT_EQ(more.cameraMatrix[5], 2.0);
         EXPECT_EQ(more.cameraMatrix[0], 1.0);

@@ -60,9 +60,13 @@ struct Triangle : IMeshData {
 struct SolidProvider : IMeshDataProvider {
     Triangle mesh;
     int calls = 0;
+    // Files the triangle as the coarse level of two, leaving level 0 to be built.
+    bool leaveLevelZero = false;
     int32_t ProvideMeshes(IMeshAccess* access) override
     {
         ++calls;
+        if (leaveLevelZero)
+            return access->AddMeshWithLOD({nullptr, &mesh}, {50});
         return access->AddMeshWithLOD({&mesh}, {});
     }
 };
@@ -223,6 +227,17 @@ TEST_F(ObjectSyncTest, ADirtyObjectIsBuiltAtOnceAndReachesTheOctreesAtProcessCha
     EXPECT_TRUE(Filed(object, first)) << "an unchanged object stays where it is";
 }
 
+TEST_F(ObjectSyncTest, ADirtyObjectWithoutBoundsHasItsLevelZeroBuiltInTheSameSync)
+{
+    provider.solid.leaveLevelZero = true;
+    provider.Add(1, 10, 0x01);
+    EXPECT_EQ(engine.SyncObject(&provider), 0);
+    GraphicObject& object = engine.fObjects[7];
+    ASSERT_EQ(object.fSolid.size(), 1u);
+    EXPECT_EQ(provider.solid.calls, 2) << "the class, then the mesh's level 0";
+    EXPECT_EQ(object.fSolid[0].fDetailLevels.back().fState, 2) << "level 0 is not left waiting";
+}
+
 TEST_F(ObjectSyncTest, ABoundedDirtyObjectWaitsInTheDeferredSetsUntilAnInstanceIsShown)
 {
     provider.bounded = true;
@@ -283,6 +298,20 @@ TEST_F(ObjectSyncTest, AShownBoundedObjectThatIsNotDirtyBuildsOnlyTheClassesItLa
     engine.SyncObject(&provider);
     EXPECT_EQ(wire.calls, 1);
     provider.wire = nullptr;
+}
+
+TEST_F(ObjectSyncTest, TheDeletionsChangeSetGivesTheInstancesTransformsBack)
+{
+    provider.Add(1, 10, 0x01);
+    provider.Add(2, 20, 0x01);
+    engine.SyncObject(&provider);
+    engine.ProcessChanges();
+    GraphicObject& object = engine.fObjects[7];
+    ASSERT_EQ(engine.fTransformCache.size(), 2u);
+    object.fChangeFlags = 0x40;
+    engine.GetGeometryEngine()->ProcessChangeSet({&object}, false);
+    EXPECT_TRUE(object.fInstances.empty());
+    EXPECT_TRUE(engine.fTransformCache.empty()) << "released inside the change set, once each";
 }
 
 TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCache)

@@ -51,6 +51,28 @@ TEST_F(GLWrappersTest, GetCorrectsTheFirstValueByParameter)
     glBlendFunc(GL_ONE, GL_ZERO);
 }
 
+TEST(GLGetCorrection, TheAttachmentAndClipLimitsAreCappedWhateverTheDriverSays)
+{
+    // The cap itself, for counts above any this machine's driver reports.
+    struct Case {
+        GetParameter parameter;
+        GLint reported, expected;
+    } cases[] = {
+        {GetParameter::MAX_DRAW_BUFFERS, 32, 16},     {GetParameter::MAX_DRAW_BUFFERS, 16, 16},
+        {GetParameter::MAX_DRAW_BUFFERS, 8, 8},       {GetParameter::MAX_COLOR_ATTACHMENTS, 17, 16},
+        {GetParameter::MAX_COLOR_ATTACHMENTS, 4, 4},  {GetParameter::MAX_CLIP_PLANES, 7, 6},
+        {GetParameter::MAX_CLIP_PLANES, 6, 6},
+    };
+    for (const Case& c : cases) {
+        GLint value[1] = {c.reported};
+        CorrectGetValue(c.parameter, value);
+        EXPECT_EQ(value[0], c.expected) << static_cast<int>(c.parameter) << " " << c.reported;
+        GLfloat asFloat[1] = {static_cast<GLfloat>(c.reported)};
+        CorrectGetValue(c.parameter, asFloat);
+        EXPECT_EQ(asFloat[0], static_cast<GLfloat>(c.expected));
+    }
+}
+
 TEST_F(GLWrappersTest, GetCapsTheLimitsThisDriverReportsAboveThem)
 {
     GLint raw = 0, capped = 0;

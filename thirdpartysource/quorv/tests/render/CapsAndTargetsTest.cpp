@@ -615,6 +615,19 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
     EXPECT_EQ(instance.RenderData(crop.fPlanar[0])->fBatch, batch);
     engine->PopScreenCrop(crop, instance, camera);
     engine->PopGLState(false);
+    EXPECT_EQ(instance.fSectionHandle, 0u);
+    // De-emphasized, the crop is prepared again, for the section view of
+    // the camera it is drawn with.
+    camera.fSectionHandle = 0x5EC;
+    instance.fKind = 2;
+    engine->PushGLState(0, false);
+    ASSERT_TRUE(engine->PushScreenCrop(crop, instance, camera));
+    EXPECT_EQ(instance.fSectionHandle, 0x5ECu);
+    EXPECT_EQ(instance.fOctreeSelector, 1) << "routed to the screen queues";
+    engine->PopScreenCrop(crop, instance, camera);
+    engine->PopGLState(false);
+    camera.fSectionHandle = 0;
+    instance.fKind = 0;
     // Without a fill the crop is refused and nothing changes.
     GraphicObject empty;
     InstanceMetaData& none = empty.AddInstance(key, InstanceMetaData());

@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "common/EngineExceptions.h"
+#include "common/Identifiers.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
+#include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
@@ -257,20 +260,141 @@ TEST_F(SceneTest, MoreClipPlanesThanGLHasAreReportedAndOnlyTheFirstArePushed)
     engine->PopGLState(false);
 }
 
+// How often the GL wrapper of that name was called while `body` ran.
+size_t CallsTo(const std::string& name, const std::function<void()>& body)
+{
+    GL::frameStats = GL::FrameStats{};
+    GL::logGLCalls = true;
+    body();
+    GL::logGLCalls = false;
+    return size_t(std::count_if(GL::frameStats.callStream.begin(), GL::frameStats.callStream.end(),
+                                [&](const GL::CallStreamEntry& e) { return e.name == name; }));
+}
+
+ViewportState GLViewport()
+{
+    GLint v[4] = {-1, -1, -1, -1};
+    glGetIntegerv(GL_VIEWPORT, v);
+    return ViewportState{v[0], v[1], v[2], v[3]};
+}
+
 TEST_F(RenderEngineTest, CamerasPopInOrderAndAnUnmatchedPopChangesNothing)
 {
-    Camera first, second;
-    engine->PushCamera(&first);
-    engine->PushCamera(&second);
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const ViewportState outer = states.fViewport.back();
+    Camera first, second, same, flat;
+    const int32_t a[4] = {0, 0, 64, 48}, b[4] = {8, 4, 20, 10};
+    std::copy(a, a + 4, first.fViewport);
+    std::copy(b, b + 4, second.fViewport);
+    std::copy(a, a + 4, same.fViewport);
+    EXPECT_TRUE(engine->PushCamera(&first));
+    EXPECT_EQ(states.fViewport.back(), (ViewportState{0, 0, 64, 48})) << "the camera brings its viewport";
+    EXPECT_EQ(GLViewport(), (ViewportState{0, 0, 64, 48}));
+    EXPECT_TRUE(engine->PushCamera(&second));
     EXPECT_EQ(engine->CurrentCamera(), &second);
-    engine->PopCamera();
+    EXPECT_EQ(GLViewport(), (ViewportState{8, 4, 20, 10}));
+    // Popping a camera gives the one below its viewport back, calling GL
+    // only when the two differ.
+    EXPECT_EQ(CallsTo("Quorv::GL::Viewport", [&] { EXPECT_TRUE(engine->PopCamera()); }), 1u);
     EXPECT_EQ(engine->CurrentCamera(), &first);
-    engine->PopCamera();
+    EXPECT_EQ(GLViewport(), (ViewportState{0, 0, 64, 48}));
+    EXPECT_EQ(CallsTo("Quorv::GL::Viewport", [&] {
+                  EXPECT_TRUE(engine->PushCamera(&same));
+                  EXPECT_TRUE(engine->PopCamera());
+              }),
+              0u);
+    // A camera without an area keeps the viewport in force.
+    EXPECT_TRUE(engine->PushCamera(&flat));
+    EXPECT_EQ(GLViewport(), (ViewportState{0, 0, 64, 48}));
+    EXPECT_EQ(states.fViewport.size(), 3u);
+    EXPECT_TRUE(engine->PopCamera());
+    EXPECT_TRUE(engine->PopCamera());
     EXPECT_EQ(engine->CurrentCamera(), nullptr);
+    EXPECT_EQ(states.fViewport.size(), 1u);
+    EXPECT_EQ(states.fViewport.back(), outer);
     LogCapture log;
-    engine->PopCamera();
+    EXPECT_FALSE(engine->PopCamera());
     EXPECT_NE(log.Text().find("push/pop camera Mismatch"), std::string::npos);
     EXPECT_EQ(engine->CurrentCamera(), nullptr);
+    EXPECT_EQ(states.fViewport.size(), 1u) << "the viewport stack is left as it was";
+}
+
+TEST_F(RenderEngineTest, AFrameBracketGroupsItsCallsPushesTheMatrixAndNotesItsStart)
+{
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    GLint depth = -1;
+    glMatrixMode(GL_MODELVIEW);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    const GLint outerDepth = depth;
+    const int64_t before = engine->FrameStartTime();
+    GL::frameStats = GL::FrameStats{};
+    GL::logGLCalls = true;
+    engine->PushGLState(0, false);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, outerDepth + 1) << "the fixed-function matrix is pushed";
+    GLfloat m[16] = {};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    EXPECT_EQ(m[0], 1.0f);
+    EXPECT_EQ(m[12], 0.0f);
+    EXPECT_GT(engine->FrameStartTime(), before);
+    engine->PopGLState(false);
+    GL::logGLCalls = false;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, outerDepth);
+    EXPECT_EQ(GL::frameStats.groupDepth, 1) << "each group closed";
+    std::vector<std::string> groups;
+    for (const GL::CallStreamEntry& e : GL::frameStats.callStream)
+        if (e.name.rfind("Group ", 0) == 0)
+            groups.push_back(e.name);
+    EXPECT_EQ(groups, (std::vector<std::string>{"Group PushGLState", "Group PopGLState"}));
+    GLint bound = -1;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    // Keeping the current state: only the groups and the start time.
+    const size_t depths = states.fBlend.size();
+    const int64_t started = engine->FrameStartTime();
+    glEnable(GL_BLEND);  // the host's state, which the engine's defaults would turn off
+    engine->PushGLState(0, true);
+    EXPECT_EQ(states.fBlend.size(), depths);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, outerDepth);
+    engine->PopGLState(true);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    for (size_t d : StackDepths(states))
+        EXPECT_EQ(d, 1u);
+    EXPECT_GE(engine->FrameStartTime(), started);
+    glDisable(GL_BLEND);
+}
+
+TEST(IndexPool, ReleasingShrinksTheHighWaterAndEmptiesAFullyReleasedPool)
+{
+    std::vector<uint64_t> released;
+    uint64_t next = 0;
+    for (uint64_t expect = 0; expect < 4; ++expect)
+        EXPECT_EQ(TakeIdentifier(next, released), expect);
+    uint64_t k = 3;
+    EXPECT_TRUE(ReleaseIdentifier(next, released, k));
+    EXPECT_EQ(next, 3u) << "the highest index shrinks the pool";
+    EXPECT_TRUE(released.empty());
+    EXPECT_EQ(k, ~uint64_t(0));
+    k = 1;
+    EXPECT_TRUE(ReleaseIdentifier(next, released, k));
+    EXPECT_EQ(next, 3u);
+    EXPECT_EQ(released, (std::vector<uint64_t>{1}));
+    k = 5;
+    EXPECT_FALSE(ReleaseIdentifier(next, released, k)) << "never handed out";
+    EXPECT_EQ(k, 5u) << "the caller's index is left";
+    k = 3;
+    EXPECT_FALSE(ReleaseIdentifier(next, released, k)) << "at the high-water count";
+    k = 0;
+    EXPECT_TRUE(ReleaseIdentifier(next, released, k));
+    EXPECT_EQ(next, 3u);
+    k = 2;
+    EXPECT_TRUE(ReleaseIdentifier(next, released, k));
+    EXPECT_EQ(next, 0u) << "every index released: the pool is empty";
+    EXPECT_TRUE(released.empty());
+    EXPECT_EQ(TakeIdentifier(next, released), 0u);
 }
 
 TEST_F(RenderEngineTest, AnUnmatchedPopOfTheFacingCameraIsReportedOnlyWhenTheStackIsEmpty)
@@ -1422,6 +1546,26 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     ASSERT_EQ(e.updated.size(), uploaded.size()) << "the hook hears of every upload and of nothing else";
     for (size_t i = 0; i < uploaded.size(); ++i)
         EXPECT_EQ(e.updated[i], std::make_pair(uploaded[i], true));
+    // The vertex arrays were bound through the manager's stack on this, the
+    // render thread: its record is what GL has bound, and nothing is left
+    // bound to the element target.
+    {
+        GLStateMgr& states = *e.GetGLStateMgr();
+        GLint vertexArray = -1, elements = -1, vertices = -1;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elements);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &vertices);
+        ASSERT_EQ(states.fVAO.size(), 1u);
+        EXPECT_EQ(GLuint(vertexArray), states.fVAO.back());
+        EXPECT_EQ(elements, 0);
+        EXPECT_EQ(vertices, 0);
+        for (BatchBacking* backing : uploaded) {
+            EXPECT_NE(backing->fVAOs[0], 0u);
+            EXPECT_NE(backing->fVAOs[1], 0u);
+            EXPECT_NE(backing->fVAOs[0], backing->fVAOs[1]);
+            EXPECT_FALSE(e.GetBatchBackings()->SetUpVertexArrays(*backing)) << "made once per backing";
+        }
+    }
     for (BatchBacking* backing : backings)
         EXPECT_FALSE(e.FlushBacking(backing)) << "nothing is left to upload";
     EXPECT_EQ(e.updated.size(), uploaded.size());

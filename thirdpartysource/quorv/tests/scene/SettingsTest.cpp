@@ -153,7 +153,13 @@ TEST(EngineSettingsRecord, TheReporterAndTraceNamesAreTheSameRoutines)
 {
     EXPECT_EQ(AssertionReporter, &VerifyMsg);
     EXPECT_EQ(QuorvVerify, &VerifyMsg);
-    EXPECT_EQ(LogMessage, &TraceMsg);
+    QuorvTest::ResetModuleState();
+    {
+        // The log line is the trace's, and it answers the debug settings.
+        QuorvTest::LogCapture log(0, 0, 1);
+        EXPECT_EQ(&LogMessage("Quorv::Test::Log", 9, "line %d\r\n", 4), &GetDebugSettings());
+        EXPECT_EQ(log.Text(), "line 4 Quorv::Test::Log#9\r\n");
+    }
     QuorvTest::ResetModuleState();
     {
         QuorvTest::LogCapture log(0, 0, 1);

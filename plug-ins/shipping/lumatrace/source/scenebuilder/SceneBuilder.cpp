@@ -57,6 +57,33 @@ void Put(const Vector& v, double out[3]) { out[0] = v.x, out[1] = v.y, out[2] = 
 
 BaseContainer* Data(Tessera::BaseList2D* node) { return node->GetDataContainer(); }
 
+// A camera's or light's parameters go through the element's own setter:
+// its node data keep some in a record of their own (a light's colour,
+// brightness, type, ...) or derive others from them, and only what they
+// decline lands in the element's container.
+class Params {
+ public:
+  explicit Params(Tessera::BaseList2D* node) : node_(node) {}
+  void SetInt32(int32_t id, int32_t v) { node_->SetParamValue(id, Tessera::GeData(v)); }
+  void SetFloat(int32_t id, double v) { node_->SetParamValue(id, Tessera::GeData(v)); }
+  void SetVector(int32_t id, const Vector& v) { node_->SetParamValue(id, Tessera::GeData(v)); }
+  void SetLink(int32_t id, Tessera::GeListNode* target) {
+    Tessera::BaseLink link;
+    link.SetTarget(target);
+    Tessera::GeData value;
+    value.SetLinkValue(link);
+    node_->SetParamValue(id, value);
+  }
+  void SetFilePath(int32_t id, const Tessera::FilePath& path) {
+    Tessera::GeData value;
+    value.SetFilePath(path);
+    node_->SetParamValue(id, value);
+  }
+
+ private:
+  Tessera::BaseList2D* node_;
+};
+
 Tessera::BaseObject* Alloc(int32_t type) { return Tessera::AllocListElementByType(type); }
 
 void FreeNode(Tessera::BaseObject*& node) {
@@ -65,65 +92,65 @@ void FreeNode(Tessera::BaseObject*& node) {
 }
 
 // Colour C and intensity I of the light steps.
-void LightColour(BaseContainer* c, const double color[3], bool c1, double c2) {
-  c->SetVector(90000, V(color));
+void LightColour(Params c, const double color[3], bool c1, double c2) {
+  c.SetVector(90000, V(color));
   if (c1) {
-    c->SetInt32(90038, 1);
-    c->SetFloat(90039, c2);
+    c.SetInt32(90038, 1);
+    c.SetFloat(90039, c2);
   }
 }
 
 int32_t LibraryUnit(int16_t unit) { return unit == 0 ? 0 : unit == 2 ? 2 : 1; }
 
-void LightIntensity(BaseContainer* c, double brightness, bool photometric, int16_t unit, double value) {
-  c->SetFloat(90001, brightness);
+void LightIntensity(Params c, double brightness, bool photometric, int16_t unit, double value) {
+  c.SetFloat(90001, brightness);
   if (!photometric) return;
-  c->SetInt32(90046, 1);
-  c->SetInt32(90037, LibraryUnit(unit));
-  c->SetFloat(90043, unit == 3 ? value * 10.763910417 : value);
+  c.SetInt32(90046, 1);
+  c.SetInt32(90037, LibraryUnit(unit));
+  c.SetFloat(90043, unit == 3 ? value * 10.763910417 : value);
 }
 
 // Shadows H: kind 2 area shadows with their samples by quality.
-void LightShadows(BaseContainer* c, int16_t kind, int16_t quality) {
+void LightShadows(Params c, int16_t kind, int16_t quality) {
   if (kind == 2) {
-    c->SetInt32(90003, 3);
+    c.SetInt32(90003, 3);
     static const double kSamples[4][3] = {{0.5, 2, 8}, {0.5, 8, 16}, {0.75, 8, 100}, {0.75, 16, 128}};
     if (quality >= 0 && quality <= 3) {
-      c->SetFloat(100004, kSamples[quality][0]);
-      c->SetFloat(100005, kSamples[quality][1]);
-      c->SetFloat(100006, kSamples[quality][2]);
+      c.SetFloat(100004, kSamples[quality][0]);
+      c.SetFloat(100005, kSamples[quality][1]);
+      c.SetFloat(100006, kSamples[quality][2]);
     }
   } else {
-    c->SetInt32(90003, kind == 1 ? 2 : 0);
+    c.SetInt32(90003, kind == 1 ? 2 : 0);
   }
 }
 
 // Fall-off F.
-void LightFalloff(BaseContainer* c, int16_t kind) {
-  c->SetInt32(90014, kind == 2 ? 10 : kind == 1 ? 9 : 0);
-  c->SetFloat(90025, 1000.0);
+void LightFalloff(Params c, int16_t kind) {
+  c.SetInt32(90014, kind == 2 ? 10 : kind == 1 ? 9 : 0);
+  c.SetFloat(90025, 1000.0);
 }
 
 // Visible light V.
-void LightVisible(BaseContainer* c, int16_t falloff, bool v1, bool v2, double v3, bool v4) {
+void LightVisible(Params c, int16_t falloff, bool v1, bool v2, double v3, bool v4) {
   if (!v1) return;
-  c->SetInt32(90004, v4 ? 2 : 1);
+  c.SetInt32(90004, v4 ? 2 : 1);
   if (v2) {
-    c->SetInt32(90005, 2);
-    c->SetVector(60009, Vector(250, 250, 250));
+    c.SetInt32(90005, 2);
+    c.SetVector(60009, Vector(250, 250, 250));
   }
-  c->SetFloat(70019, v3 * (falloff == 2 ? 0.25 : falloff == 1 ? 0.5 : 1.0));
-  c->SetFloat(70027, 50000.0);
+  c.SetFloat(70019, v3 * (falloff == 2 ? 0.25 : falloff == 1 ? 0.5 : 1.0));
+  c.SetFloat(70027, 50000.0);
 }
 
 // Area samples S.
-void LightSamples(BaseContainer* c, bool s1, int32_t s2, bool s3) {
-  c->SetInt32(91000, s1 ? 1 : 0);
-  c->SetInt32(91002, s1 ? std::clamp<int32_t>(s2, 10, 10000000) : 0);
+void LightSamples(Params c, bool s1, int32_t s2, bool s3) {
+  c.SetInt32(91000, s1 ? 1 : 0);
+  c.SetInt32(91002, s1 ? std::clamp<int32_t>(s2, 10, 10000000) : 0);
   if (s1 && s3) {
-    c->SetInt32(100018, 0);
-    c->SetInt32(100019, 0);
-    c->SetInt32(90034, 0);
+    c.SetInt32(100018, 0);
+    c.SetInt32(100019, 0);
+    c.SetInt32(90034, 0);
   }
 }
 
@@ -853,46 +880,46 @@ int32_t CZentrikSceneBuilder::MakeCamera(const Zentrik::ZentrikCameraLens* lens,
       Tessera::String text;
       if (!name.IsEmpty()) camera->SetName(ToTesseraString(text, name));
     }
-    BaseContainer* c = Data(camera);
-    c->SetInt32(1001, perspective ? 0 : 1);
+    Params c(camera);
+    c.SetInt32(1001, perspective ? 0 : 1);
     Matrix m;
     m.off = V(offset), m.v1 = V(x), m.v2 = V(y), m.v3 = V(z);
     camera->SetLocalMatrix(m);
     const Vector r = camera->GetRelativeRotation();
     camera->SetRelativeRotation(Vector(r.x + 1e-7, r.y + 1e-7, r.z + 1e-7));
     if (perspective) {
-      c->SetFloat(500, 50.0);
-      c->SetFloat(1006, 100.0 * std::tan(double(fovOrZoom) * 0.5 * kPi / 180));
-      c->SetFloat(1000, 1.0);
+      c.SetFloat(500, 50.0);
+      c.SetFloat(1006, 100.0 * std::tan(double(fovOrZoom) * 0.5 * kPi / 180));
+      c.SetFloat(1000, 1.0);
       if (lens) {
         // The lens of the host's record; percentages become fractions, and
         // its byte c, when set, also switches 1300 on with c and d.
-        c->SetFloat(1010, lens->a);
-        c->SetFloat(1201, lens->b);
-        c->SetInt32(1220, lens->e);
-        c->SetFloat(1231, lens->f);
-        c->SetFloat(1211, lens->g);
-        c->SetFloat(1321, lens->i / 100);
-        c->SetFloat(1322, lens->j / 100);
-        c->SetFloat(1341, lens->h / 100);
+        c.SetFloat(1010, lens->a);
+        c.SetFloat(1201, lens->b);
+        c.SetInt32(1220, lens->e);
+        c.SetFloat(1231, lens->f);
+        c.SetFloat(1211, lens->g);
+        c.SetFloat(1321, lens->i / 100);
+        c.SetFloat(1322, lens->j / 100);
+        c.SetFloat(1341, lens->h / 100);
         if (lens->c != 0) {
-          c->SetInt32(1300, 1);
-          c->SetInt32(1301, lens->c);
-          c->SetFloat(1303, lens->d);
+          c.SetInt32(1300, 1);
+          c.SetInt32(1301, lens->c);
+          c.SetFloat(1303, lens->d);
         }
       }
     } else {
-      c->SetFloat(500, 36.0);
-      c->SetFloat(1006, 36.0);
-      c->SetFloat(1000, double(fovOrZoom));
-      c->SetInt32(1123, 1);
+      c.SetFloat(500, 36.0);
+      c.SetFloat(1006, 36.0);
+      c.SetFloat(1000, double(fovOrZoom));
+      c.SetInt32(1123, 1);
     }
-    c->SetInt32(1310, 0);
-    c->SetFloat(1311, targetDistance);
-    c->SetInt32(1312, 1);
+    c.SetInt32(1310, 0);
+    c.SetFloat(1311, targetDistance);
+    c.SetInt32(1312, 1);
     if (extra) {
-      c->SetInt32(1160, 1);
-      c->SetInt32(1161, 1);
+      c.SetInt32(1160, 1);
+      c.SetInt32(1161, 1);
     }
     if (made) {
       if (parent)
@@ -914,14 +941,19 @@ int32_t CZentrikSceneBuilder::MakeCamera(const Zentrik::ZentrikCameraLens* lens,
 Tessera::BaseObject* CZentrikSceneBuilder::CreateSimpleLight(bool visible, double brightness, const double color[3]) {
   Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
   if (!light) return nullptr;
-  BaseContainer* c = Data(light);
-  c->SetInt32(906, visible ? 1 : 0);
-  c->SetInt32(90015, 1);
-  c->SetInt32(90034, 0);
-  c->SetInt32(90002, 0);
-  c->SetFloat(90001, brightness);
-  c->SetVector(90000, V(color));
-  return light;
+  try {
+    Params c(light);
+    c.SetInt32(906, visible ? 1 : 0);
+    c.SetInt32(90015, 1);
+    c.SetInt32(90034, 0);
+    c.SetInt32(90002, 0);
+    c.SetFloat(90001, brightness);
+    c.SetVector(90000, V(color));
+    return light;
+  } catch (...) {
+    FreeNode(light);
+    return nullptr;
+  }
 }
 
 Tessera::BaseObject* CZentrikSceneBuilder::CreateDistantLight(bool visible, double brightness, bool photometric,
@@ -932,9 +964,9 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateDistantLight(bool visible, doub
   Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
   if (!light) return nullptr;
   try {
-    BaseContainer* c = Data(light);
-    c->SetInt32(90002, 3);
-    c->SetInt32(906, visible ? 1 : 0);
+    Params c(light);
+    c.SetInt32(90002, 3);
+    c.SetInt32(906, visible ? 1 : 0);
     LightColour(c, color, c1, c2);
     LightIntensity(c, brightness, photometric, unit == 3 ? 3 : 1, value);
     LightShadows(c, h1, h2);
@@ -956,9 +988,9 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePointLight(bool visible, double
   Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
   if (!light) return nullptr;
   try {
-    BaseContainer* c = Data(light);
-    c->SetInt32(90002, 0);
-    c->SetInt32(906, visible ? 1 : 0);
+    Params c(light);
+    c.SetInt32(90002, 0);
+    c.SetInt32(906, visible ? 1 : 0);
     LightColour(c, color, c1, c2);
     LightIntensity(c, brightness, photometric, unit, value);
     LightShadows(c, h1, h2);
@@ -967,8 +999,8 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePointLight(bool visible, double
     LightFalloff(c, f1);
     LightVisible(c, f1, v1, v2, v3, v4);
     LightSamples(c, s1, s2, s3);
-    c->SetInt32(100015, 2);
-    for (int32_t id : {100010, 100011, 100012}) c->SetFloat(id, 75.0);
+    c.SetInt32(100015, 2);
+    for (int32_t id : {100010, 100011, 100012}) c.SetFloat(id, 75.0);
     return light;
   } catch (...) {
     FreeNode(light);
@@ -986,9 +1018,9 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateConeLight(bool visible, double 
   Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
   if (!light) return nullptr;
   try {
-    BaseContainer* c = Data(light);
-    c->SetInt32(90002, 1);
-    c->SetInt32(906, visible ? 1 : 0);
+    Params c(light);
+    c.SetInt32(90002, 1);
+    c.SetInt32(906, visible ? 1 : 0);
     LightColour(c, color, c1, c2);
     LightIntensity(c, brightness, photometric, unit, value);
     LightShadows(c, h1, h2);
@@ -996,10 +1028,10 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateConeLight(bool visible, double 
     LightFalloff(c, f1);
     LightVisible(c, f1, v1, v2, v3, v4);
     LightSamples(c, s1, s2, s3);
-    c->SetFloat(90011, 2 * halfAngleA);
-    c->SetFloat(90010, 2 * halfAngleB);
-    c->SetInt32(100015, 0);
-    for (int32_t id : {100010, 100011, 100012}) c->SetFloat(id, 100.0);
+    c.SetFloat(90011, 2 * halfAngleA);
+    c.SetFloat(90010, 2 * halfAngleB);
+    c.SetInt32(100015, 0);
+    for (int32_t id : {100010, 100011, 100012}) c.SetFloat(id, 100.0);
     return light;
   } catch (...) {
     FreeNode(light);
@@ -1034,8 +1066,8 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateIESLight(
   Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
   if (!light) return nullptr;
   try {
-    BaseContainer* c = Data(light);
-    c->SetInt32(906, visible ? 1 : 0);
+    Params c(light);
+    c.SetInt32(906, visible ? 1 : 0);
     LightColour(c, color, c1, c2);
     LightIntensity(c, brightness, photometric, unit, value);
     LightShadows(c, h1, h2);
@@ -1058,16 +1090,16 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateIESLight(
       ies.horizontalAngles = WidenedTable(horizontalAngles, nh);
       ies.candela = WidenedTable(candela, int64_t(nv) * nh);
       if (ies.verticalAngles && ies.horizontalAngles && ies.candela) {
-        c->SetFilePath(Tessera::LightIds::kIesFile, ToTesseraPath(iesPath));
+        c.SetFilePath(Tessera::LightIds::kIesFile, ToTesseraPath(iesPath));
         Tessera::ApplyIESLight(light, &ies, doc);
       }
     }
     LightFalloff(c, f1);
     if (!keepPhotometry) {
       // The host's value as given: no unit conversion on this write.
-      c->SetInt32(90046, 1);
-      c->SetInt32(90037, LibraryUnit(unit));
-      c->SetFloat(90043, value);
+      c.SetInt32(90046, 1);
+      c.SetInt32(90037, LibraryUnit(unit));
+      c.SetFloat(90043, value);
     }
     return light;
   } catch (...) {
@@ -1102,17 +1134,17 @@ Tessera::BaseObject* CZentrikSceneBuilder::MakeObjectAreaLight(bool visible, dou
   Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
   if (!light || !shape) return light;  // without a shape: the library's defaults
   try {
-    BaseContainer* c = Data(light);
-    c->SetInt32(90002, 8);
-    c->SetInt32(906, visible ? 1 : 0);
-    c->SetInt32(100015, 6);
+    Params c(light);
+    c.SetInt32(90002, 8);
+    c.SetInt32(906, visible ? 1 : 0);
+    c.SetInt32(100015, 6);
     if (!plain) {
-      c->SetInt32(100021, 0);
-      c->SetInt32(100022, 0);
+      c.SetInt32(100021, 0);
+      c.SetInt32(100022, 0);
     }
-    c->SetInt32(100016, quality == 1 ? 64 : quality == 2 ? 256 : quality == 3 ? 1000 : 16);
-    c->SetFloat(100023, 0.0);
-    c->SetLink(100014, shape);
+    c.SetInt32(100016, quality == 1 ? 64 : quality == 2 ? 256 : quality == 3 ? 1000 : 16);
+    c.SetFloat(100023, 0.0);
+    c.SetLink(100014, shape);
     LightColour(c, color, c1, c2);
     LightIntensity(c, brightness, true, unit, value);
     LightShadows(c, h1, quality);

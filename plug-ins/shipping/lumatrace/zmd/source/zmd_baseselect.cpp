@@ -397,8 +397,9 @@ bool BaseSelect::Read(HyperFile* hf, int32_t id, int32_t level) {
         Clear();
         return false;
       }
-      // Every operation relies on ascending, disjoint, non-negative ranges.
-      if (r.first < 0 || r.last < r.first || int64_t(r.first) <= previousLast + 1) {
+      // Every operation relies on ascending, disjoint, non-negative ranges;
+      // neighbours may touch, as `SetRanges` lets them and `Write` keeps them.
+      if (r.first < 0 || r.last < r.first || int64_t(r.first) <= previousLast) {
         Clear();
         hf->SetError(kHyperErrChunkList);
         return false;

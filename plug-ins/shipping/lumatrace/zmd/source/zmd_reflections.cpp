@@ -674,7 +674,7 @@ bool XReflectionLayers::RemoveLayerAt(int32_t index) {
   return array_.RemoveSlot(index, true);
 }
 
-void XReflectionLayers::RemoveLayer(BaseList2D* material, BaseContainer* c, XReflectionLayer* layer) {
+void XReflectionLayers::RemoveLayer(BaseList2D* material, BaseContainer* c, XReflectionLayer* layer, bool) {
   if (!layer) return;
   layer->RemoveAllTracks(c, material);
   for (int32_t i = 0; i < GetCount(); ++i)

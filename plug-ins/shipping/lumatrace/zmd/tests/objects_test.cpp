@@ -140,6 +140,23 @@ TEST_F(ObjectTest, MatrixDecompositionAndRotationOrder) {
   EXPECT_EQ(m.GetRelativeScale(), Vector(1, -2, 1));
   ExpectNear(m.GetLocalMatrix(), mirrored);
 
+  // The signs of the scale the object had are kept, and only the negative
+  // ones: a flat object (scale z 0) is not turned into a mirrored one.
+  struct SignCase {
+    Vector scale, expected;
+  } signs[] = {
+      // A kept negative sign leaves a left-handed set: y turns with it.
+      {{2, 3, 0}, {1, 1, 1}},  {{2, 3, -4}, {1, -1, -1}}, {{-2, 3, 4}, {-1, -1, 1}},
+      {{0, 3, 4}, {1, 1, 1}},  {{2, 0, 4}, {1, 1, 1}},
+  };
+  for (const SignCase& c : signs) {
+    BaseObject k;
+    k.SetRelativeScale(c.scale);
+    k.SetRelativeMatrix(Matrix());
+    EXPECT_EQ(k.GetRelativeScale(), c.expected) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+    ExpectNear(k.GetLocalMatrix(), Matrix(), 1e-6);
+  }
+
   // A zero scale gives no rotation.
   BaseObject z;
   z.SetRelativeScale({0, 0, 0});

@@ -240,6 +240,27 @@ TEST(TesseraRenderData, FixUpAndOutputSize) {
   rd.GetOutputSize(&w, &h, &e, &a);
   EXPECT_EQ(w, 1);
   EXPECT_EQ(h, 1);
+
+  // The frame settings: each value under its own id, both ways.
+  BaseContainer* bc = rd.GetDataContainer();
+  bc->SetInt32(5016, 3);
+  bc->SetTime(5017, BaseTime(12, 25));
+  bc->SetTime(5018, BaseTime(90, 25));
+  bc->SetInt32(5019, 4);
+  int32_t first = 0, last = 0;
+  double rate = 0;
+  BaseTime from, to;
+  rd.GetFrameSettings(&first, &rate, &from, &to, &last);
+  EXPECT_EQ(first, 3);
+  EXPECT_EQ(last, 4);
+  EXPECT_TRUE(from == BaseTime(12, 25));
+  EXPECT_TRUE(to == BaseTime(90, 25));
+  rd.SetFrameSettings(7, 30, BaseTime(5, 30), BaseTime(60, 30), 8);
+  EXPECT_EQ(bc->GetInt32(5016), 7);
+  EXPECT_DOUBLE_EQ(bc->GetFloat(RenderDataIds::kFrameRate), 30);
+  EXPECT_TRUE(bc->GetTime(5017) == BaseTime(5, 30));
+  EXPECT_TRUE(bc->GetTime(5018) == BaseTime(60, 30));
+  EXPECT_EQ(bc->GetInt32(5019), 8);
 }
 
 TEST(TesseraRenderData, StoredFormAndClones) {

@@ -224,7 +224,7 @@ TEST(SelectionTest, RangesFromFilesAreChecked) {
       {"reversed", {1, 5, 3}},
       {"negative index", {1, -4, 2}},
       {"unsorted", {2, 8, 9, 1, 2}},
-      {"adjacent", {2, 1, 2, 3, 4}},
+      {"overlapping", {2, 1, 3, 3, 4}},
       {"count beyond the data", {INT_MAX, 1, 2}},
   };
   for (const Case& c : cases) {
@@ -241,6 +241,21 @@ TEST(SelectionTest, RangesFromFilesAreChecked) {
     EXPECT_EQ(s.GetRangeCount(), 0) << c.name;
     EXPECT_EQ(s.GetData(), nullptr) << c.name;
   }
+}
+
+TEST(SelectionTest, AdjacentRangesTheLibraryWroteReadBack) {
+  BaseSelect s;
+  const int32_t pairs[] = {0, 4, 5, 9, 12, 12};
+  ASSERT_TRUE(s.SetRanges(pairs, 3));
+  const Bytes bytes = WriteStream(0, [&](HyperFile& hf) { EXPECT_TRUE(s.Write(&hf)); });
+  BaseSelect back;
+  int32_t error = -1;
+  ASSERT_TRUE(ReadChunk(bytes, back, &error));
+  EXPECT_EQ(error, 0);
+  ASSERT_EQ(back.GetRangeCount(), 3);  // kept as two touching pairs, not merged
+  for (int32_t i : {0, 4, 5, 9, 12}) EXPECT_TRUE(back.IsSelected(i)) << i;
+  for (int32_t i : {10, 11, 13}) EXPECT_FALSE(back.IsSelected(i)) << i;
+  EXPECT_TRUE(back.IsEqual(&s));
 }
 
 TEST(SelectionTest, ChunklessForm) {

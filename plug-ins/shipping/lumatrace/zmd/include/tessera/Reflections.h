@@ -179,7 +179,9 @@ class XReflectionLayers : public CDynamicObjectArray<XReflectionLayer> {
   bool ReadNewElement(HyperFile* hf, XReflectionLayer** layer, int32_t level) override;
 
   XReflectionLayer* AddLayer(BaseDocument* doc, BaseContainer* c, int32_t id, bool append);
-  void RemoveLayer(BaseList2D* material, BaseContainer* c, XReflectionLayer* layer);
+  // Unlinks the layer's tracks from the material, then frees it and closes
+  // its slot. The flag is part of the operation's form; removal reads none.
+  void RemoveLayer(BaseList2D* material, BaseContainer* c, XReflectionLayer* layer, bool flag = false);
   bool RemoveLayerAt(int32_t index);
   XReflectionLayer* GetLayer(int32_t index) const { return GetAt(index); }
   XReflectionLayer** GetLayerSlot(int32_t index) { return array_.GetSlot(index); }
