@@ -249,7 +249,13 @@ class OdBmObject : public OdRxObject {
 // has the end angle below the start), an ellipse about its centre with its
 // radii and the direction of its x radius, or a NURBS spline (degree,
 // control points, weights, knots).
-struct OdBmGCurve {
+//
+// A curve is a run-time object of the kit: its class is OdBmGLine,
+// OdBmGArc, OdBmGEllipse or OdBmGNurbSpline by its kind, so that a reader
+// attached to one of those classes is found for it.
+struct OdBmGCurve : public OdRxObject {
+  static OdRxClass* desc();
+  OdRxClass* isA() const override;
   enum Kind : int32_t { kLine, kArc, kEllipse, kNurbs };
   Kind kind = kLine;
   OdGePoint3d start, end, center;
@@ -272,6 +278,19 @@ struct OdBmGCurve {
   OdGePoint3d getOriginPoint() const { return start; }
   OdGeVector3d getDirectionVector() const;
   double getEndParamsItem(int index) const;
+};
+
+struct OdBmGLine : public OdBmGCurve {
+  static OdRxClass* desc();
+};
+struct OdBmGArc : public OdBmGCurve {
+  static OdRxClass* desc();
+};
+struct OdBmGEllipse : public OdBmGCurve {
+  static OdRxClass* desc();
+};
+struct OdBmGNurbSpline : public OdBmGCurve {
+  static OdRxClass* desc();
 };
 
 // ---- cells ----
@@ -627,6 +646,8 @@ class OdBmCurveElem : public OdBmElement {
   OdGePoint3d start, end;  // a line
   OdGePoint3d center;      // an arc
   double radius = 0, startAngle = 0, endAngle = 0;
+  // The element's curve as a kit curve of its class.
+  OdBmGCurve getCurve() const;
 };
 
 class OdBmTextNote : public OdBmElement {

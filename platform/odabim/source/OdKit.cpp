@@ -84,6 +84,50 @@ OdRxClass* OdBmVarSketch::desc() { return KitClass("OdBmVarSketch", OdBmObject::
 OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
 OdRxClass* OdBmBasicWallType::desc() { return KitClass("OdBmBasicWallType", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmFloorAttributes::desc() { return KitClass("OdBmFloorAttributes", OdBmHostObjAttr::desc()); }
+OdRxClass* OdBmGCurve::desc() { return KitClass("OdBmGCurve", OdRxObject::desc()); }
+OdRxClass* OdBmGLine::desc() { return KitClass("OdBmGLine", OdBmGCurve::desc()); }
+OdRxClass* OdBmGArc::desc() { return KitClass("OdBmGArc", OdBmGCurve::desc()); }
+OdRxClass* OdBmGEllipse::desc() { return KitClass("OdBmGEllipse", OdBmGCurve::desc()); }
+OdRxClass* OdBmGNurbSpline::desc() { return KitClass("OdBmGNurbSpline", OdBmGCurve::desc()); }
+OdRxClass* OdBmGCurve::isA() const {
+  switch (kind) {
+    case kLine: return OdBmGLine::desc();
+    case kArc: return OdBmGArc::desc();
+    case kEllipse: return OdBmGEllipse::desc();
+    case kNurbs: return OdBmGNurbSpline::desc();
+  }
+  return desc();
+}
+
+OdBmGCurve OdBmCurveElem::getCurve() const {
+  OdBmGCurve curve;
+  if (isEllipse) {
+    curve.kind = OdBmGCurve::kEllipse;
+    curve.center = center;
+    curve.radiusX = radiusX;
+    curve.radiusY = radiusY;
+    curve.xDirection = xDirection;
+  } else if (isNurbs) {
+    curve.kind = OdBmGCurve::kNurbs;
+    curve.degree = degree;
+    curve.rational = rational;
+    curve.closed = closed;
+    curve.controlPoints = controlPoints;
+    curve.weights = weights;
+    curve.knots = knots;
+  } else if (isArc) {
+    curve.kind = OdBmGCurve::kArc;
+    curve.center = center;
+    curve.radius = radius;
+    curve.startAngle = startAngle;
+    curve.endAngle = endAngle;
+  } else {
+    curve.start = start;
+    curve.end = end;
+  }
+  return curve;
+}
+
 OdRxClass* OdBmCell::desc() { return KitClass("OdBmCell", OdRxObject::desc()); }
 OdRxClass* OdBmFamilyParamsOrderCell::desc() { return KitClass("OdBmFamilyParamsOrderCell", OdBmCell::desc()); }
 OdRxClass* OdBmElementExtrusionHelper::desc() { return KitClass("OdBmElementExtrusionHelper", OdBmCell::desc()); }
@@ -303,6 +347,10 @@ void odrxInitialize(ExSystemServices*) {
   OdBmSysMullionFamSym::desc();
   OdBmSysPanelFamSym::desc();
   OdBmCurveElem::desc();
+  OdBmGLine::desc();
+  OdBmGArc::desc();
+  OdBmGEllipse::desc();
+  OdBmGNurbSpline::desc();
   OdBmTextNote::desc();
   OdBmIndependentTag::desc();
   OdBmDimension::desc();

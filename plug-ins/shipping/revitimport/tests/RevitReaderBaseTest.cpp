@@ -498,3 +498,62 @@ TEST_F(RevitReaderBaseTest, CurvedWallsTakeTheirTypesStyleAndFloorsOnlyFloorType
 }
 
 }  // namespace
+
+namespace {
+
+// Each kit curve is read by the reader of its class: a line, an arc, an
+// oval; a line off the plane z = 0 makes nothing.
+TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
+  state.optNative = true;
+  auto make = [&](const OdBmGCurve& curve) -> const ydhost::Object* {
+    auto* found = static_cast<CRevitElement_Reader*>(curve.queryX(CRevitElement_Reader::desc()));
+    EXPECT_TRUE(found);
+    if (!found) return nullptr;
+    EXPECT_NE(found, OdBmObject::desc()->getX(CRevitElement_Reader::desc()));
+    // The family's base makes nothing; each member its own object.
+    OdBmElement plain;
+    EXPECT_FALSE(found->ReadElement(plain));
+    const size_t before = Doc().SlotCount();
+    OdBmCurveElem element;
+    element.isArc = curve.kind == OdBmGCurve::kArc;
+    element.isEllipse = curve.kind == OdBmGCurve::kEllipse;
+    element.isNurbs = curve.kind == OdBmGCurve::kNurbs;
+    element.start = curve.start, element.end = curve.end, element.center = curve.center;
+    element.radius = curve.radius, element.startAngle = curve.startAngle, element.endAngle = curve.endAngle;
+    element.radiusX = curve.radiusX, element.radiusY = curve.radiusY, element.xDirection = curve.xDirection;
+    element.degree = curve.degree, element.controlPoints = curve.controlPoints, element.knots = curve.knots;
+    found->SetFileImport(&state);
+    EXPECT_TRUE(found->ReadElement(element));
+    return Doc().SlotCount() > before ? Doc().Find(ydhost::ObjectId(Doc().SlotCount() - 1)) : nullptr;
+  };
+  OdBmGCurve line;
+  line.start = {1, 2, 0};
+  line.end = {4, 6, 0};
+  const ydhost::Object* l = make(line);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->type, ydhost::kLineNode);
+  ASSERT_EQ(l->verts.size(), 2u);
+  EXPECT_NEAR(l->verts[1].pt.x, 4 * kFt, 1e-9);
+  EXPECT_NEAR(l->verts[1].pt.y, 6 * kFt, 1e-9);
+  OdBmGCurve raised = line;
+  raised.end.z = 0.5;
+  EXPECT_FALSE(make(raised));
+  OdBmGCurve arc;
+  arc.kind = OdBmGCurve::kArc;
+  arc.radius = 2;
+  arc.startAngle = 0;
+  arc.endAngle = M_PI / 2;
+  const ydhost::Object* a = make(arc);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->type, ydhost::kArcNode);
+  EXPECT_NEAR(a->sweepAngle, 90, 1e-9);
+  OdBmGCurve ellipse;
+  ellipse.kind = OdBmGCurve::kEllipse;
+  ellipse.radiusX = 2;
+  ellipse.radiusY = 1;
+  const ydhost::Object* e = make(ellipse);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->type, ydhost::kOvalNode);
+}
+
+}  // namespace

@@ -405,7 +405,7 @@ EProfileLoop ProfileLoopPoints(const OdBmSWall& wall, std::vector<OdGePoint3d>& 
   OdArray<OdBmGCurve> curves;
   loops[0].getCurves(curves);
   for (const OdBmGCurve& curve : curves) {
-    if (!curve.isLine()) return kCurvedProfileLoop;
+    if (!curve.isKindOf(OdBmGLine::desc())) return kCurvedProfileLoop;
     const OdGePoint3d o = curve.getOriginPoint();
     const OdGeVector3d d = curve.getDirectionVector();
     for (int end = 0; end < 2; ++end) {

@@ -459,44 +459,27 @@ class CRvtView_Reader : public CRevitElement_Reader {
   }
 };
 
-// Model and detail lines as host lines and arcs (option "Native"), when they
-// lie in the plane z = 0; a line of no length and an arc of no radius or
-// sweep make nothing but are taken.
+// Model and detail lines as host lines, arcs, ovals and NURBS curves
+// (option "Native"): the element's curve goes to the reader of its kit
+// class, which makes the host object; a curve off the plane z = 0, or a
+// line of no length or an arc of no radius or sweep, makes nothing but is
+// taken. Only an element of exactly the curve element's class is read so.
 class CRvtCurveElem_Reader : public CRevitElement_Reader {
  public:
   bool ReadElement(const OdBmElement& element) override {
     if (!fState || !fState->optNative) return false;
-    const auto& curve = static_cast<const OdBmCurveElem&>(element);
-    auto flat = [](double z) { return std::fabs(z) <= 1e-13; };
-    // A curve off the plane z = 0 makes nothing and is not drawn either.
-    if (curve.isArc || curve.isEllipse ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z)))
-      return true;
+    if (element.isA() != OdBmCurveElem::desc()) return false;
+    const auto& curveElement = static_cast<const OdBmCurveElem&>(element);
     // A 2D view keeps its drawing on its own layer.
-    if (!fState->batchImport && !curve.getLevelId().isNull() && fState->is3DView) {
+    if (!fState->batchImport && !curveElement.getLevelId().isNull() && fState->is3DView) {
       TXString layerName = LevelName(element);
       ActivateLevelLayer(layerName);
     }
+    const OdBmGCurve curve = curveElement.getCurve();
     KDObjectHandle h = nullptr;
-    if (curve.isEllipse) {
-      h = MakeOval(curve.center, curve.radiusX, curve.radiusY, curve.xDirection);
-    } else if (curve.isNurbs) {
-      // Every control point in millimetres, weights of 1 for a spline that
-      // is not rational.
-      std::vector<WorldPt3> points;
-      for (const OdGePoint3d& p : curve.controlPoints) points.push_back(WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)});
-      std::vector<double> weights = curve.rational ? curve.weights : std::vector<double>(points.size(), 1.0);
-      if (gSDK)
-        h = gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(), curve.knots.data(),
-                                   int32_t(curve.knots.size()), int16_t(curve.degree), curve.rational, curve.closed, true);
-    } else if (!curve.isArc) {
-      if (std::hypot(curve.end.x - curve.start.x, curve.end.y - curve.start.y) > 1e-13)
-        h = JD_CreateLine(gHostCallBack, Pt(ToMm(curve.start.x), ToMm(curve.start.y)),
-                          Pt(ToMm(curve.end.x), ToMm(curve.end.y)));
-    } else if (curve.radius > 1e-13 && std::fabs(curve.endAngle - curve.startAngle) > 1e-13) {
-      double r = ToMm(curve.radius), cx = ToMm(curve.center.x), cy = ToMm(curve.center.y);
-      WorldRect box{cy + r, cx - r, cy - r, cx + r};
-      h = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
-                       (curve.endAngle - curve.startAngle) * 180 / M_PI);
+    if (auto* reader = dynamic_cast<CRvtCurveElem_Reader*>(curve.queryX(CRevitElement_Reader::desc()))) {
+      reader->SetFileImport(fState);
+      h = reader->CreateCurveObject(curve);
     }
     // A family's curve goes into the import-symbol container.
     if (h && !element.getFamId().isNull() && gSDK)
@@ -504,6 +487,55 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
         JD_AddObjectToContainer(gHostCallBack, h, container);
     if (h) JD_SetFillPattern(gHostCallBack, h, 0);
     return true;
+  }
+  // The host object of one kit curve; null for none (the family's base).
+  virtual KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) { return nullptr; }
+
+ protected:
+  static bool Flat(double z) { return std::fabs(z) <= 1e-13; }
+};
+class CRvtGLine_Reader : public CRvtCurveElem_Reader {
+ public:
+  KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
+    if (curve.isA() != OdBmGLine::desc()) return nullptr;
+    const OdGePoint3d o = curve.getOriginPoint();
+    const OdGeVector3d d = curve.getDirectionVector();
+    const double t0 = curve.getEndParamsItem(0), t1 = curve.getEndParamsItem(1);
+    const OdGePoint3d a{o.x + d.x * t0, o.y + d.y * t0, o.z + d.z * t0}, b{o.x + d.x * t1, o.y + d.y * t1, o.z + d.z * t1};
+    if (!Flat(a.z) || !Flat(b.z) || std::hypot(b.x - a.x, b.y - a.y) <= 1e-13) return nullptr;
+    return JD_CreateLine(gHostCallBack, Pt(ToMm(a.x), ToMm(a.y)), Pt(ToMm(b.x), ToMm(b.y)));
+  }
+};
+class CRvtGArc_Reader : public CRvtCurveElem_Reader {
+ public:
+  KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
+    if (!Flat(curve.center.z) || curve.radius <= 1e-13 || std::fabs(curve.endAngle - curve.startAngle) <= 1e-13)
+      return nullptr;
+    const double r = ToMm(curve.radius), cx = ToMm(curve.center.x), cy = ToMm(curve.center.y);
+    double start = curve.startAngle * 180 / M_PI, sweep = (curve.endAngle - curve.startAngle) * 180 / M_PI;
+    // An arc whose Y direction points down turns clockwise.
+    if (curve.yDirection.y < 0) start = -start, sweep = -sweep;
+    return JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r}, start, sweep);
+  }
+};
+class CRvtGEllipse_Reader : public CRvtCurveElem_Reader {
+ public:
+  KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
+    if (!Flat(curve.center.z)) return nullptr;
+    return MakeOval(curve.center, curve.radiusX, curve.radiusY, curve.xDirection);
+  }
+};
+class CRvtGNurbSpline_Reader : public CRvtCurveElem_Reader {
+ public:
+  KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
+    if (!gSDK) return nullptr;
+    // Every control point in millimetres, weights of 1 for a spline that
+    // is not rational.
+    std::vector<WorldPt3> points;
+    for (const OdGePoint3d& p : curve.controlPoints) points.push_back(WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)});
+    std::vector<double> weights = curve.rational ? curve.weights : std::vector<double>(points.size(), 1.0);
+    return gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(), curve.knots.data(),
+                                  int32_t(curve.knots.size()), int16_t(curve.degree), curve.rational, curve.closed, true);
   }
 };
 
@@ -647,6 +679,10 @@ const ReaderRow kReaders[] = {
     {&OdBmDimension::desc, &Make<CRvtDimension_Reader>},
     {&OdBmDBView::desc, &Make<CRvtView_Reader>},
     {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
+    {&OdBmGLine::desc, &Make<CRvtGLine_Reader>},
+    {&OdBmGEllipse::desc, &Make<CRvtGEllipse_Reader>},
+    {&OdBmGArc::desc, &Make<CRvtGArc_Reader>},
+    {&OdBmGNurbSpline::desc, &Make<CRvtGNurbSpline_Reader>},
     {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
     {&OdBmRamp::desc, &Make<CRvtRamp_Reader>},
     {&OdBmIndependentTag::desc, &Make<CRvtIndependentTag_Reader>},
