@@ -39,6 +39,9 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   virtual YDError SelectFilter(int32_t index) { return kFilingOK; }
   // A line of text shown above the chooser's list, apart from its title.
   virtual YDError SetPrompt(const TXString& prompt) { return kFilingOK; }
+  // A file type the chooser offers besides its filters: a four-character
+  // code, the first character in the highest byte ("TEXT", "RFA ").
+  virtual YDError AddFileType(uint32_t type) { return kFilingOK; }
 };
 
 class YD_EXPORT_TYPE IFolderChooserDialog : public IYDUnknown {

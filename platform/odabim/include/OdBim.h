@@ -249,7 +249,13 @@ class OdBmObject : public OdRxObject {
 // has the end angle below the start), an ellipse about its centre with its
 // radii and the direction of its x radius, or a NURBS spline (degree,
 // control points, weights, knots).
-struct OdBmGCurve {
+//
+// A curve is a run-time object of the kit: its class is OdBmGLine,
+// OdBmGArc, OdBmGEllipse or OdBmGNurbSpline by its kind, so that a reader
+// attached to one of those classes is found for it.
+struct OdBmGCurve : public OdRxObject {
+  static OdRxClass* desc();
+  OdRxClass* isA() const override;
   enum Kind : int32_t { kLine, kArc, kEllipse, kNurbs };
   Kind kind = kLine;
   OdGePoint3d start, end, center;
@@ -264,6 +270,75 @@ struct OdBmGCurve {
   std::vector<double> weights, knots;
   // Points along the curve, the start first, for drawing.
   std::vector<OdGePoint3d> tessellate() const;
+  // A line as origin plus direction times its end parameters: the origin
+  // is its start, the direction the vector to its end, the parameters 0
+  // and 1 (so that its ends come back as they were). Past index 1,
+  // OdError_InvalidIndex.
+  bool isLine() const { return kind == kLine; }
+  OdGePoint3d getOriginPoint() const { return start; }
+  OdGeVector3d getDirectionVector() const;
+  double getEndParamsItem(int index) const;
+};
+
+struct OdBmGLine : public OdBmGCurve {
+  static OdRxClass* desc();
+};
+struct OdBmGArc : public OdBmGCurve {
+  static OdRxClass* desc();
+};
+struct OdBmGEllipse : public OdBmGCurve {
+  static OdRxClass* desc();
+};
+struct OdBmGNurbSpline : public OdBmGCurve {
+  static OdRxClass* desc();
+};
+
+// ---- cells ----
+
+// A cell of an element's cell list: data the element keeps beside its
+// geometry. The kit knows two kinds: the ordered parameter groups of a
+// family, and the extrusion helper that holds the profile of a wall.
+class OdBmCell : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+using OdBmCellPtr = std::shared_ptr<OdBmCell>;
+class OdBmCellList {
+ public:
+  void getCells(OdArray<OdBmCellPtr>& cells) const { cells = fCells; }
+  // The cell at an index; OdError_InvalidIndex past the last.
+  const OdBmCellPtr& getAt(size_t index) const {
+    if (index >= fCells.size()) throw OdError_InvalidIndex();
+    return fCells[index];
+  }
+  std::vector<OdBmCellPtr> fCells;
+};
+// One parameter group and the ids of its parameters, in their order.
+class OdBmGroupAndParamsPair {
+ public:
+  void getParamIds(OdArray<OdBmObjectId>& ids) const { ids = paramIds; }
+  std::vector<OdBmObjectId> paramIds;
+};
+class OdBmFamilyParamsOrderCell : public OdBmCell {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void getSortedParams(OdArray<OdBmGroupAndParamsPair>& groups) const { groups = sortedParams; }
+  std::vector<OdBmGroupAndParamsPair> sortedParams;
+};
+// A closed loop of curves in the wall's vertical plane (model feet).
+class OdBmCurveLoop {
+ public:
+  void getCurves(OdArray<OdBmGCurve>& out) const { out = curves; }
+  std::vector<OdBmGCurve> curves;
+};
+class OdBmElementExtrusionHelper : public OdBmCell {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void getCurveLoops(OdArray<OdBmCurveLoop>& loops) const { loops = curveLoops; }
+  std::vector<OdBmCurveLoop> curveLoops;
 };
 
 // A primitive of a generic element as its model gives it ("primitives"),
@@ -320,6 +395,9 @@ class OdBmElement : public OdBmObject {
   void setParam(OdBmObjectId param, int32_t value, bool check);
   const Param* getParam(int64_t paramId) const;
   std::map<int64_t, Param> fParams;
+  // Its cells (a wall's profile helper, among others).
+  const OdBmCellList& getCellList() const { return fCellList; }
+  OdBmCellList fCellList;
 
   OdBmObjectId fLevel, fMaterial, fOwnerView, fFamily;
   OdString fCategory;
@@ -351,6 +429,17 @@ class OdBmHostObjAttr : public OdBmObject {
     return sum;
   }
 };
+// The two kinds of host type: of walls, and of floors.
+class OdBmBasicWallType : public OdBmHostObjAttr {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmFloorAttributes : public OdBmHostObjAttr {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
 
 // A straight wall along its location line, centred on it.
 class OdBmSWall : public OdBmElement {
@@ -363,6 +452,7 @@ class OdBmSWall : public OdBmElement {
   double width = 0, height = 0, baseOffset = 0;
   OdString typeName;
   OdBmObjectId wallType;          // its type, when the model names one
+  OdBmObjectId getWallAttrId() const { return wallType; }
   bool flipped = false;           // its sides swapped
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   // The outer loop of its elevation profile, in the wall's vertical plane
@@ -467,6 +557,8 @@ class OdBmArcWall : public OdBmElement {
   OdGePoint3d center;
   double radius = 0, startAngle = 0, endAngle = 0;
   double width = 0, height = 0, baseOffset = 0;
+  OdBmObjectId wallType;  // its type, when the model names one
+  OdBmObjectId getWallAttrId() const { return wallType; }
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
   OdGePoint3d pointAt(double t, double offset = 0) const;
@@ -501,6 +593,7 @@ class OdBmFloor : public OdBmElement {
   double thickness = 0, offset = 0;
   OdString typeName;
   OdBmObjectId floorType;  // its type, when the model names one
+  OdBmObjectId getFloorAttrId() const { return floorType; }
 };
 
 class OdBmFamilyInstance : public OdBmElement {
@@ -553,6 +646,8 @@ class OdBmCurveElem : public OdBmElement {
   OdGePoint3d start, end;  // a line
   OdGePoint3d center;      // an arc
   double radius = 0, startAngle = 0, endAngle = 0;
+  // The element's curve as a kit curve of its class.
+  OdBmGCurve getCurve() const;
 };
 
 class OdBmTextNote : public OdBmElement {
@@ -805,13 +900,98 @@ class OdBmAppearanceAssetHelper {
   OdBmAppearanceAssetElem* fAsset;
 };
 
-class OdBmFamilySymbol : public OdBmObject {
+// A parameter's definition: its caption, how its value is stored (the
+// storage types below) and what it means (10: yes/no).
+class OdBmParamDef {
+ public:
+  enum StorageType : int32_t { kInteger = 0, kDouble = 1, kString = 2, kElementId = 3 };
+  enum { kYesNoParameter = 10 };
+  const OdString& getCaption() const { return caption; }
+  int32_t getStorageType() const { return storageType; }
+  int32_t getParameterType() const { return parameterType; }
+  OdString caption;
+  int32_t storageType = kDouble, parameterType = 0;
+};
+// The element of a family's own parameter, which holds its definition.
+class OdBmParamElem : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdBmParamDef* getParamDef() const { return &definition; }
+  OdBmParamDef definition;
+};
+// A family parameter with its value for the current type: a number (an
+// integer one too, feet for a length) or a text.
+class OdBmNamedParam {
+ public:
+  OdBmObjectId getParamId() const { return paramId; }
+  double getValue() const { return value; }
+  const OdString& getStr() const { return str; }
+  OdBmObjectId paramId;
+  double value = 0;
+  OdString str;
+};
+class OdBmFamilyParams {
+ public:
+  void getParams(OdArray<OdBmNamedParam>& out) const { out = params; }
+  std::vector<OdBmNamedParam> params;
+};
+// What a family and each of its types share: the cell list (whose first
+// cell orders the parameters in groups), the family's parameters and the
+// built-in parameters (negative ids), each a text or a number.
+class OdBmFamilyBase : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdBmCellList& getCellList() const { return cellList; }
+  const OdBmFamilyParams& getFamilyParams() const { return familyParams; }
+  struct BuiltIn {
+    std::string text;
+    double number = 0;
+    bool isNumber = false;
+  };
+  // False when the family has no such parameter; a number reads as its
+  // shortest text, a text as the number it starts with.
+  bool getParam(int64_t paramId, OdString& text) const;
+  bool getParam(int64_t paramId, double& number) const;
+  OdBmCellList cellList;
+  OdBmFamilyParams familyParams;
+  std::map<int64_t, BuiltIn> builtInParams;
+};
+// A family's table of its types and the index of the current one.
+class OdBmFamilyTypePair {
+ public:
+  const OdString& getName() const { return name; }
+  OdString name;
+  OdBmObjectId typeId;
+};
+class OdBmFamilyTypeTable {
+ public:
+  bool isEmpty() const { return types.empty(); }
+  int32_t getIdx() const { return index; }
+  // OdError_InvalidIndex past the last.
+  const OdBmFamilyTypePair& getAt(int32_t i) const {
+    if (i < 0 || size_t(i) >= types.size()) throw OdError_InvalidIndex();
+    return types[size_t(i)];
+  }
+  std::vector<OdBmFamilyTypePair> types;
+  int32_t index = 0;
+};
+class OdBmFamily : public OdBmFamilyBase {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdBmFamilyTypeTable& getFamilyTypes() const { return familyTypes; }
+  OdString name;
+  OdBmFamilyTypeTable familyTypes;
+};
+
+class OdBmFamilySymbol : public OdBmFamilyBase {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdString familyName, typeName;
   int64_t categoryId = 0;  // the family's built-in category (negative ids), 0 for none
-  std::map<std::string, std::string> typeData;
   std::vector<OdBmShell> shells;  // in the family's own coordinates
   // A tag family's label (its text and text attributes) and the layout of
   // the values it shows: per entry a sample text, prefix, suffix and the
@@ -839,7 +1019,9 @@ class OdBmSysPanelFamSym : public OdBmFamilySymbol {
 
 enum OdBmViewKind : int32_t { kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5 };
 
-class OdBmDBView : public OdBmObject {
+// A view is an element of the model; the database keeps it apart from the
+// elements it draws.
+class OdBmDBView : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }

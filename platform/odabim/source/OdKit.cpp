@@ -1,6 +1,8 @@
 // The kit's errors, run-time classes and life cycle.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -80,6 +82,58 @@ OdRxClass* OdBmArcWallRectOpening::desc() { return KitClass("OdBmArcWallRectOpen
 OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmElement::desc()); }
 OdRxClass* OdBmVarSketch::desc() { return KitClass("OdBmVarSketch", OdBmObject::desc()); }
 OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
+OdRxClass* OdBmBasicWallType::desc() { return KitClass("OdBmBasicWallType", OdBmHostObjAttr::desc()); }
+OdRxClass* OdBmFloorAttributes::desc() { return KitClass("OdBmFloorAttributes", OdBmHostObjAttr::desc()); }
+OdRxClass* OdBmGCurve::desc() { return KitClass("OdBmGCurve", OdRxObject::desc()); }
+OdRxClass* OdBmGLine::desc() { return KitClass("OdBmGLine", OdBmGCurve::desc()); }
+OdRxClass* OdBmGArc::desc() { return KitClass("OdBmGArc", OdBmGCurve::desc()); }
+OdRxClass* OdBmGEllipse::desc() { return KitClass("OdBmGEllipse", OdBmGCurve::desc()); }
+OdRxClass* OdBmGNurbSpline::desc() { return KitClass("OdBmGNurbSpline", OdBmGCurve::desc()); }
+OdRxClass* OdBmGCurve::isA() const {
+  switch (kind) {
+    case kLine: return OdBmGLine::desc();
+    case kArc: return OdBmGArc::desc();
+    case kEllipse: return OdBmGEllipse::desc();
+    case kNurbs: return OdBmGNurbSpline::desc();
+  }
+  return desc();
+}
+
+OdBmGCurve OdBmCurveElem::getCurve() const {
+  OdBmGCurve curve;
+  if (isEllipse) {
+    curve.kind = OdBmGCurve::kEllipse;
+    curve.center = center;
+    curve.radiusX = radiusX;
+    curve.radiusY = radiusY;
+    curve.xDirection = xDirection;
+  } else if (isNurbs) {
+    curve.kind = OdBmGCurve::kNurbs;
+    curve.degree = degree;
+    curve.rational = rational;
+    curve.closed = closed;
+    curve.controlPoints = controlPoints;
+    curve.weights = weights;
+    curve.knots = knots;
+  } else if (isArc) {
+    curve.kind = OdBmGCurve::kArc;
+    curve.center = center;
+    curve.radius = radius;
+    curve.startAngle = startAngle;
+    curve.endAngle = endAngle;
+  } else {
+    curve.start = start;
+    curve.end = end;
+  }
+  return curve;
+}
+
+OdRxClass* OdBmCell::desc() { return KitClass("OdBmCell", OdRxObject::desc()); }
+OdRxClass* OdBmFamilyParamsOrderCell::desc() { return KitClass("OdBmFamilyParamsOrderCell", OdBmCell::desc()); }
+OdRxClass* OdBmElementExtrusionHelper::desc() { return KitClass("OdBmElementExtrusionHelper", OdBmCell::desc()); }
+OdRxClass* OdBmParamElem::desc() { return KitClass("OdBmParamElem", OdBmObject::desc()); }
+OdRxClass* OdBmFamilyBase::desc() { return KitClass("OdBmFamilyBase", OdBmObject::desc()); }
+OdRxClass* OdBmFamily::desc() { return KitClass("OdBmFamily", OdBmFamilyBase::desc()); }
 OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
 OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement::desc()); }
 OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
@@ -92,10 +146,10 @@ OdRxClass* OdBmArcLengthDim::desc() { return KitClass("OdBmArcLengthDim", OdBmDi
 OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElement::desc()); }
 OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmObject::desc()); }
 OdRxClass* OdBmMaterial::desc() { return KitClass("OdBmMaterial", OdBmObject::desc()); }
-OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmObject::desc()); }
+OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmFamilyBase::desc()); }
 OdRxClass* OdBmSysMullionFamSym::desc() { return KitClass("OdBmSysMullionFamSym", OdBmFamilySymbol::desc()); }
 OdRxClass* OdBmSysPanelFamSym::desc() { return KitClass("OdBmSysPanelFamSym", OdBmFamilySymbol::desc()); }
-OdRxClass* OdBmDBView::desc() { return KitClass("OdBmDBView", OdBmObject::desc()); }
+OdRxClass* OdBmDBView::desc() { return KitClass("OdBmDBView", OdBmElement::desc()); }
 OdRxClass* OdBmDatabase::desc() { return KitClass("OdBmDatabase", OdRxObject::desc()); }
 OdRxClass* OdBmMaterialElem::desc() { return KitClass("OdBmMaterialElem", OdBmMaterial::desc()); }
 OdRxClass* OdBmAppearanceAssetElem::desc() { return KitClass("OdBmAppearanceAssetElem", OdBmObject::desc()); }
@@ -287,10 +341,16 @@ void odrxInitialize(ExSystemServices*) {
   OdBmSweptBlendElem::desc();
   OdBmShaftOpening::desc();
   OdBmHostObjAttr::desc();
+  OdBmBasicWallType::desc();
+  OdBmFloorAttributes::desc();
   OdBmFamilyInstance::desc();
   OdBmSysMullionFamSym::desc();
   OdBmSysPanelFamSym::desc();
   OdBmCurveElem::desc();
+  OdBmGLine::desc();
+  OdBmGArc::desc();
+  OdBmGEllipse::desc();
+  OdBmGNurbSpline::desc();
   OdBmTextNote::desc();
   OdBmIndependentTag::desc();
   OdBmDimension::desc();
@@ -300,6 +360,34 @@ void odrxInitialize(ExSystemServices*) {
   OdBmArcLengthDim::desc();
   OdBmDirectShape::desc();
 }
+
+OdGeVector3d OdBmGCurve::getDirectionVector() const { return end - start; }
+
+double OdBmGCurve::getEndParamsItem(int index) const {
+  if (index < 0 || index > 1) throw OdError_InvalidIndex();
+  return index;
+}
+
+bool OdBmFamilyBase::getParam(int64_t paramId, OdString& text) const {
+  auto found = builtInParams.find(paramId);
+  if (found == builtInParams.end()) return false;
+  if (!found->second.isNumber) {
+    text = OdString(found->second.text);
+    return true;
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", found->second.number);
+  text = OdString(buffer);
+  return true;
+}
+
+bool OdBmFamilyBase::getParam(int64_t paramId, double& number) const {
+  auto found = builtInParams.find(paramId);
+  if (found == builtInParams.end()) return false;
+  number = found->second.isNumber ? found->second.number : std::strtod(found->second.text.c_str(), nullptr);
+  return true;
+}
+
 void odrxUninitialize() {
   gRx = false;
   odrxDynamicLinker()->unloadAll();

@@ -288,6 +288,146 @@ void ReadElementCommon(const json& e, OdBmElement& element) {
   for (const json& p : primitives) element.fPrimitives.push_back(ReadPrimitive(p));
 }
 
+// The built-in parameters of the type data, by the names a model may give
+// them under "data", in the order a family lists them.
+constexpr std::pair<const char*, int64_t> kTypeDataIds[] = {
+    {"Type Image", -1152384}, {"Keynite", -1140422}, {"Model", -1010109},       {"Manufacturer", -1010108},
+    {"Type Comments", -1010105}, {"URL", -1010104}, {"Description", -1010103}, {"Assembly Code", -1002500},
+    {"Cost", -1001205}};
+constexpr size_t kMaxFamilyParams = 4096;
+
+int64_t ParamKey(const std::string& key) {
+  char* end = nullptr;
+  const long long id = std::strtoll(key.c_str(), &end, 10);
+  if (key.empty() || !end || *end || id == 0 || id < -1000000000LL || id > 1000000000LL)
+    Bad("a parameter is named by its non-zero id");
+  return int64_t(id);
+}
+
+OdBmFamilyBase::BuiltIn BuiltInValue(const json& v) {
+  OdBmFamilyBase::BuiltIn value;
+  if (v.is_string()) {
+    value.text = v.get<std::string>();
+  } else if (v.is_number()) {
+    value.number = Number(v, "a built-in parameter");
+    value.isNumber = true;
+  } else {
+    Bad("a built-in parameter is a text or a number");
+  }
+  return value;
+}
+
+// What a family or a family type carries: its built-in parameters ("data"
+// by name, "builtIn" by id), their order in groups ("paramOrder": lists of
+// ids; by default one group of the ids given), and the family's own
+// parameters ("params": an id, the value of the current type as "value" or
+// "text", and, for a parameter element of the model, its "definition":
+// caption, storage type and parameter type). A family without cells
+// ("noCells") is one the kit cannot read type data of.
+void ReadFamilyData(const json& f, OdBmFamilyBase& family, std::vector<std::pair<int64_t, OdBmParamElem*>>& elements) {
+  std::vector<OdBmObjectId> order;
+  if (auto data = f.find("data"); data != f.end()) {
+    if (!data->is_object()) Bad("type data is an object");
+    for (const auto& [name, id] : kTypeDataIds)
+      if (auto it = data->find(name); it != data->end()) {
+        family.builtInParams[id] = BuiltInValue(*it);
+        order.push_back(OdBmObjectId(id));
+      }
+    for (auto it = data->begin(); it != data->end(); ++it)
+      if (std::none_of(std::begin(kTypeDataIds), std::end(kTypeDataIds), [&](const auto& row) { return it.key() == row.first; }))
+        Bad("unknown type data " + it.key());
+  }
+  if (auto builtIn = f.find("builtIn"); builtIn != f.end()) {
+    if (!builtIn->is_object() || builtIn->size() > kMaxFamilyParams) Bad("built-in parameters are a map of ids");
+    for (auto it = builtIn->begin(); it != builtIn->end(); ++it) {
+      const int64_t id = ParamKey(it.key());
+      if (id > 0) Bad("a built-in parameter has a negative id");
+      family.builtInParams[id] = BuiltInValue(it.value());
+      order.push_back(OdBmObjectId(id));
+    }
+  }
+  if (!Flag(f, "noCells")) {
+    auto cell = std::make_shared<OdBmFamilyParamsOrderCell>();
+    if (f.contains("paramOrder")) {
+      const json& groups = Array(f, "paramOrder");
+      if (groups.size() > 256) Bad("a family has too many parameter groups");
+      for (const json& g : groups) {
+        if (!g.is_array() || g.size() > kMaxFamilyParams) Bad("a parameter group is a list of ids");
+        OdBmGroupAndParamsPair group;
+        for (const json& id : g) {
+          if (!id.is_number_integer()) Bad("a parameter group lists ids");
+          group.paramIds.push_back(OdBmObjectId(id.get<int64_t>()));
+        }
+        cell->sortedParams.push_back(std::move(group));
+      }
+    } else {
+      OdBmGroupAndParamsPair group;
+      group.paramIds = order;
+      cell->sortedParams.push_back(std::move(group));
+    }
+    family.cellList.fCells.push_back(cell);
+  }
+  const json& params = Array(f, "params");
+  if (params.size() > kMaxFamilyParams) Bad("a family has too many parameters");
+  for (const json& p : params) {
+    if (!p.is_object()) Bad("a family parameter is an object");
+    OdBmNamedParam param;
+    param.paramId = OdBmObjectId(Id(p, "id", true));
+    param.value = Number(p, "value", 0);
+    param.str = Text(p, "text");
+    if (auto d = p.find("definition"); d != p.end()) {
+      if (!d->is_object()) Bad("a parameter's definition is an object");
+      auto element = std::make_unique<OdBmParamElem>();
+      element->definition.caption = Text(*d, "caption");
+      const double storage = Number(*d, "storage", OdBmParamDef::kDouble);
+      const double type = Number(*d, "type", 0);
+      if (storage < 0 || storage > 16 || type < -1000000 || type > 1000000) Bad("a parameter's definition is out of range");
+      element->definition.storageType = int32_t(storage);
+      element->definition.parameterType = int32_t(type);
+      elements.emplace_back(param.paramId.getHandle(), element.release());
+    }
+    family.familyParams.params.push_back(param);
+  }
+}
+
+// Parameter elements read with their families, given to the database (or
+// freed when an earlier one is refused).
+void AdoptParamElements(OdBmDatabase& db, std::vector<std::pair<int64_t, OdBmParamElem*>>& elements) {
+  std::vector<std::pair<int64_t, OdBmParamElem*>> pending;
+  pending.swap(elements);
+  for (size_t i = 0; i < pending.size(); ++i) {
+    try {
+      db.adopt(pending[i].second, pending[i].first);
+    } catch (...) {
+      for (size_t k = i + 1; k < pending.size(); ++k) delete pending[k].second;
+      throw;
+    }
+  }
+}
+
+// The profile of a straight wall as its extrusion helper: the model's
+// curves ("profileCurves"), else the lines between its corners, closed;
+// no loop for a wall without either. A wall may have no cells at all.
+void WallCells(const json& e, OdBmSWall& wall) {
+  if (Flag(e, "noCells")) return;
+  auto helper = std::make_shared<OdBmElementExtrusionHelper>();
+  OdBmCurveLoop loop;
+  if (e.contains("profileCurves")) {
+    const json& curves = Array(e, "profileCurves");
+    if (curves.size() > 4096) Bad("a wall's profile has too many curves");
+    for (const json& c : curves) loop.curves.push_back(ReadCurve(c));
+  } else {
+    for (size_t i = 0; i < wall.profile.size(); ++i) {
+      OdBmGCurve line;
+      line.start = wall.profile[i];
+      line.end = wall.profile[(i + 1) % wall.profile.size()];
+      loop.curves.push_back(line);
+    }
+  }
+  if (e.contains("profileCurves") || !wall.profile.empty()) helper->curveLoops.push_back(std::move(loop));
+  wall.fCellList.fCells.push_back(helper);
+}
+
 // The walls joined to a wall's ends, by their ids; a wall meets a handful.
 constexpr size_t kMaxJoins = 256;
 std::vector<OdBmObjectId> Joins(const json& e) {
@@ -323,6 +463,7 @@ OdBmElement* ReadElement(const json& e) {
     }
     wall->joins = Joins(e);
     if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
+    WallCells(e, *wall);
     element = std::move(wall);
   } else if (cls == "ArcWall") {
     auto wall = std::make_unique<OdBmArcWall>();
@@ -333,6 +474,7 @@ OdBmElement* ReadElement(const json& e) {
     wall->width = Number(e, "width", 0);
     wall->height = Number(e, "height", 0);
     wall->baseOffset = Number(e, "baseOffset", 0);
+    wall->wallType = OdBmObjectId(Id(e, "wallType", false));
     wall->joins = Joins(e);
     if (wall->radius < 0 || wall->width < 0 || wall->height < 0) Bad("a wall's radius, width and height are not negative");
     if (wall->width > 2 * wall->radius && wall->radius > 0) Bad("a curved wall is wider than its diameter");
@@ -713,8 +855,8 @@ OdBmObjectId OdBmDatabase::adopt(OdBmObject* object, int64_t handle) {
   if (fObjects.count(handle)) throw OdError(eDuplicateKey, OdString("id " + std::to_string(handle)));
   object->setObjectId(OdBmObjectId(handle), this);
   fObjects.emplace(handle, owned.release());
-  if (object->isKindOf(OdBmElement::desc())) fElements.push_back(static_cast<OdBmElement*>(object));
-  else if (object->isKindOf(OdBmDBView::desc())) fViews.push_back(static_cast<OdBmDBView*>(object));
+  if (object->isKindOf(OdBmDBView::desc())) fViews.push_back(static_cast<OdBmDBView*>(object));
+  else if (object->isKindOf(OdBmElement::desc())) fElements.push_back(static_cast<OdBmElement*>(object));
   else if (object->isKindOf(OdBmLevel::desc())) fLevels.push_back(static_cast<OdBmLevel*>(object));
   else if (object->isKindOf(OdBmMaterial::desc())) fMaterials.push_back(static_cast<OdBmMaterial*>(object));
   else if (object->isKindOf(OdBmFamilySymbol::desc())) fSymbols.push_back(static_cast<OdBmFamilySymbol*>(object));
@@ -829,6 +971,36 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const int64_t id = Id(m, "id", true);
     db->adopt(material.release(), id);
   }
+  std::vector<std::pair<int64_t, OdBmParamElem*>> paramElements;
+  struct FreeElements {
+    std::vector<std::pair<int64_t, OdBmParamElem*>>& list;
+    ~FreeElements() {
+      for (auto& e : list) delete e.second;
+    }
+  } freeElements{paramElements};
+  // A family file's family: its name, its types (the current one by index)
+  // and its type data.
+  if (auto f = model.find("family"); f != model.end()) {
+    if (!f->is_object()) Bad("the family is an object");
+    auto family = std::make_unique<OdBmFamily>();
+    family->name = Text(*f, "name");
+    const json& types = Array(*f, "types");
+    if (types.size() > kMaxFamilyParams) Bad("a family has too many types");
+    for (const json& t : types) {
+      if (!t.is_object()) Bad("a family type is an object");
+      OdBmFamilyTypePair pair;
+      pair.name = Text(t, "name");
+      pair.typeId = OdBmObjectId(Id(t, "type", false));
+      family->familyTypes.types.push_back(pair);
+    }
+    const double current = Number(*f, "current", 0);
+    if (current < 0 || current > double(kMaxFamilyParams)) Bad("a family's current type is out of range");
+    family->familyTypes.index = int32_t(current);
+    ReadFamilyData(*f, *family, paramElements);
+    const int64_t id = Id(*f, "id", true);
+    db->adopt(family.release(), id);
+    AdoptParamElements(*db, paramElements);
+  }
   for (const json& f : Array(model, "familyTypes")) {
     // Curtain-wall mullion and panel types are types of their own class.
     const std::string kind = Text(f, "kind");
@@ -842,13 +1014,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const double category = Number(f, "category", 0);
     if (category < -1e9 || category > 1e9) Bad("a category id lies outside the kit's range");
     symbol->categoryId = int64_t(category);
-    if (auto data = f.find("data"); data != f.end()) {
-      if (!data->is_object()) Bad("type data is an object");
-      for (auto it = data->begin(); it != data->end(); ++it) {
-        if (!it.value().is_string()) Bad("type data values are texts");
-        symbol->typeData[it.key()] = it.value().get<std::string>();
-      }
-    }
+    ReadFamilyData(f, *symbol, paramElements);
     for (const json& s : Array(f, "shells")) symbol->shells.push_back(Shell(s));
     if (auto label = f.find("label"); label != f.end()) {
       if (!label->is_object()) Bad("a tag's label is an object");
@@ -870,12 +1036,15 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     // The id first: an object released into a call that then throws would be lost.
     const int64_t id = Id(f, "id", true);
     db->adopt(symbol.release(), id);
+    AdoptParamElements(*db, paramElements);
   }
   for (const json& t : Array(model, "hostTypes")) {
-    auto type = std::make_unique<OdBmHostObjAttr>();
-    type->name = Text(t, "name");
     const std::string kind = Text(t, "kind");
     if (kind != "wall" && kind != "floor") Bad("a host type is of walls or floors");
+    std::unique_ptr<OdBmHostObjAttr> type;
+    if (kind == "floor") type = std::make_unique<OdBmFloorAttributes>();
+    else type = std::make_unique<OdBmBasicWallType>();
+    type->name = Text(t, "name");
     type->floorType = kind == "floor";
     type->curtain = Flag(t, "curtain");
     for (const json& l : Array(t, "layers")) {
@@ -965,8 +1134,10 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Check<OdBmHostObjAttr>(*db, wall->wallType, "wall type");
       for (OdBmObjectId joined : wall->joins) Check<OdBmElement>(*db, joined, "joined wall");
     }
-    if (e->isKindOf(OdBmArcWall::desc()))
+    if (e->isKindOf(OdBmArcWall::desc())) {
+      Check<OdBmHostObjAttr>(*db, static_cast<OdBmArcWall*>(e)->wallType, "wall type");
       for (OdBmObjectId joined : static_cast<OdBmArcWall*>(e)->joins) Check<OdBmElement>(*db, joined, "joined wall");
+    }
     if (e->isKindOf(OdBmFloor::desc())) Check<OdBmHostObjAttr>(*db, static_cast<OdBmFloor*>(e)->floorType, "floor type");
     if (e->isKindOf(OdBmIndependentTag::desc())) {
       const auto* tag = static_cast<OdBmIndependentTag*>(e);

@@ -571,8 +571,8 @@ bool RoundWallCentresRequest(void* in) {
 // itself). Mode 2 is the corner join; mode 4 joins a wall that ends on, or
 // crosses, the other where they meet and moves no end; other modes are
 // refused.
-bool JoinWalls(KDObjectHandle wall1, KDObjectHandle wall2, const WorldPt& point, WorldPt* out, int16_t mode, bool,
-               bool) {
+bool JoinWallsAt(KDObjectHandle wall1, KDObjectHandle wall2, const WorldPt& point, const WorldPt& secondPoint,
+                 WorldPt* out, int16_t mode) {
   const Object* a = ObjOf(wall1, {kWallNode, kRoundWallNode});
   const Object* b = ObjOf(wall2, {kWallNode, kRoundWallNode});
   if (!a || !b || wall1 == wall2 || (mode != 2 && mode != 4) || a->verts.size() != 2 || b->verts.size() != 2)
@@ -593,14 +593,18 @@ bool JoinWalls(KDObjectHandle wall1, KDObjectHandle wall2, const WorldPt& point,
       corner = XY(p.x + t * ux, p.y + t * uy);
     }
   }
-  for (const Object* w : {a, b}) {
-    const double d0 = std::hypot(w->verts[0].pt.x - point.x, w->verts[0].pt.y - point.y);
-    const double d1 = std::hypot(w->verts[1].pt.x - point.x, w->verts[1].pt.y - point.y);
+  for (const auto& [w, p] : {std::pair{a, point}, std::pair{b, secondPoint}}) {
+    const double d0 = std::hypot(w->verts[0].pt.x - p.x, w->verts[0].pt.y - p.y);
+    const double d1 = std::hypot(w->verts[1].pt.x - p.x, w->verts[1].pt.y - p.y);
     Change(w).verts[d0 <= d1 ? 0 : 1].pt = corner;
   }
   if (out) *out = corner;
   State().log.push_back("join " + Id(wall1) + " " + Id(wall2) + " mode 2");
   return true;
+}
+bool JoinWalls(KDObjectHandle wall1, KDObjectHandle wall2, const WorldPt& point, WorldPt* out, int16_t mode, bool,
+               bool) {
+  return JoinWallsAt(wall1, wall2, point, point, out, mode);
 }
 
 // 4124: a closed curve of a curve and its offset: the first curve's points,
@@ -729,6 +733,10 @@ void InstallOffsetTools(Host& host) {
   YD_ROUTINE_SET(host, JoinWalls, JoinWalls);
 
   SDKHandlers& sdk = host.SDK();
+  sdk.On<Op::JoinWalls>([](KDObjectHandle first, KDObjectHandle second, const WorldPt& firstPoint,
+                           const WorldPt& secondPoint, int16_t mode, bool, bool) {
+    return JoinWallsAt(first, second, firstPoint, secondPoint, nullptr, mode);
+  });
   sdk.On<Op::EnableModeGroup>([](int16_t group, bool enable) { State().modeGroupsEnabled[group] = enable; });
   sdk.On<Op::IsPointInObject>([](KDObjectHandle h, const WorldPt& p) {
     const Object* o = Obj(h);

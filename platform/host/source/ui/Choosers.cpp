@@ -111,6 +111,16 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     fRun.setUp.push_back("prompt");
     return Keep(fRun.prompt, prompt);
   }
+  // Recorded as its four characters ("file type RFA ").
+  YDError AddFileType(uint32_t type) override {
+    std::string code;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      const char c = char((type >> shift) & 0xFF);
+      code += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    fRun.setUp.push_back("file type " + code);
+    return kFilingOK;
+  }
 
  private:
   static YDError Keep(std::u16string& field, const TXString& text) {

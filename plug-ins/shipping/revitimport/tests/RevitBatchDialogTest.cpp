@@ -133,6 +133,10 @@ TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
   const auto& runs = ydhost::ChooserRuns(host);
   ASSERT_FALSE(runs.empty());
   EXPECT_TRUE(runs.back().multipleSelection);
+  // The one filter, then the three file-type codes, the first switch on.
+  EXPECT_EQ(runs.back().setUp, (std::vector<std::string>{"title", "filter rfa", "file type TEXT", "file type BINA",
+                                                         "file type RFA ", "end filters", "multiple selection 1"}));
+  EXPECT_TRUE(runs.back().firstSwitch);
   // The selection's text: the count, the text after it, the folder.
   const ydhost::UIDialog& choices = **(ydhost::UIModel::Of(host).Dialogs().end() - 2);
   const std::u16string info = DialogText(choices, 7);
@@ -141,8 +145,7 @@ TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
 }
 
 // The host variable is off while the files are imported and back after;
-// a family imported tells the host that the resource of its name changed
-// (none for a family without one).
+// a family imported tells the host that the resource of its name changed.
 TEST_F(RevitBatchDialogTest, FamiliesImportedTellTheirResourcesWithTheVariableOff) {
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("lamp"));
   int32_t lampIndex = 0;
@@ -161,8 +164,13 @@ TEST_F(RevitBatchDialogTest, FamiliesImportedTellTheirResourcesWithTheVariableOf
   Script("set 12 true; set 5 true; click 8; set 14 true; ok");
   Script("click 17");
   EXPECT_TRUE(BatchImport());
-  ASSERT_EQ(notified.size(), 1u);
-  EXPECT_EQ(notified[0], lampIndex);
+  // The chair's own definition, then the lamp's: the object named "lamp"
+  // (its family's definition is "lamp-1").
+  ASSERT_EQ(notified.size(), 2u);
+  int32_t chairIndex = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("chair"), chairIndex));
+  EXPECT_EQ(notified[0], chairIndex);
+  EXPECT_EQ(notified[1], lampIndex);
   EXPECT_FALSE(variableThen[0]);
   bool after = false;
   gSDK->GetHostVariable(41, &after);

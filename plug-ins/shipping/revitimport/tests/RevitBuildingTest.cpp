@@ -295,15 +295,10 @@ TEST_F(RevitBuildingTest, WallsJoinedOncePerPair) {
 // is joined to it (mode 4), the one meeting its start at a corner (mode 2).
 struct JoinCall {
   KDObjectHandle first, second;
-  WorldPt point;
+  WorldPt point, secondPoint;
   int16_t mode;
 };
 std::vector<JoinCall> gJoinCalls;
-bool SpyJoin(KDObjectHandle a, KDObjectHandle b, const WorldPt& p, WorldPt* out, int16_t mode, bool, bool) {
-  gJoinCalls.push_back({a, b, p, mode});
-  if (out) *out = p;
-  return true;
-}
 
 TEST_F(RevitBuildingTest, CurvedWallsJoinByTheirChords) {
   const std::string path = Model("arcjoins", R"(
@@ -312,10 +307,12 @@ TEST_F(RevitBuildingTest, CurvedWallsJoinByTheirChords) {
      "endAngle": 1.5707963267948966, "width": 1, "height": 10, "level": 1, "joins": [200, 202]},
     {"id": 202, "class": "Wall", "start": [10, 14], "end": [10, 20], "width": 1, "height": 10, "level": 1, "joins": [201]})");
   gJoinCalls.clear();
-  const auto real = host.Routines().Get<YDFC::Routines::Info::JoinWalls>();
-  host.Routines().Set<YDFC::Routines::Info::JoinWalls>(&SpyJoin);
+  host.SDK().On<YDFC::SDKOps::JoinWalls>([](KDObjectHandle a, KDObjectHandle b, const WorldPt& p, const WorldPt& q,
+                                            int16_t mode, bool, bool) {
+    gJoinCalls.push_back({a, b, p, q, mode});
+    return true;
+  });
   const bool imported = ImportPath(path);
-  host.Routines().Set<YDFC::Routines::Info::JoinWalls>(real);
   std::filesystem::remove(path);
   ASSERT_TRUE(imported);
   ASSERT_EQ(gJoinCalls.size(), 2u);
@@ -329,10 +326,16 @@ TEST_F(RevitBuildingTest, CurvedWallsJoinByTheirChords) {
   EXPECT_EQ(ydhost::Document::IdOf(gJoinCalls[0].second), arc->id);
   EXPECT_NEAR(gJoinCalls[0].point.x, 10 * kFt, 1e-6);
   EXPECT_NEAR(gJoinCalls[0].point.y, 2 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[0].secondPoint.x, 10 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[0].secondPoint.y, 2 * kFt, 1e-6);
+  // The wall ending on the other's line: the first wall's start and the
+  // second wall's end.
   EXPECT_EQ(gJoinCalls[1].mode, 4);
   EXPECT_EQ(ydhost::Document::IdOf(gJoinCalls[1].first), arc->id);
   EXPECT_NEAR(gJoinCalls[1].point.x, 10 * kFt, 1e-6);
   EXPECT_NEAR(gJoinCalls[1].point.y, 2 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[1].secondPoint.x, 10 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[1].secondPoint.y, 20 * kFt, 1e-6);
 }
 
 // The opening of the back wall: its marker group gone, a hole symbol "Wall
@@ -592,16 +595,20 @@ TEST_F(RevitBuildingTest, DistributorInsertServices) {
 }
 
 // A family file: nothing of walls or floors, and everything of its layer
-// ends up in the family's container, the layer's first object.
+// ends up in the family's symbol definition, whose one instance is the
+// layer's only object.
 TEST_F(RevitBuildingTest, FamilyFileGathersItsObjectsInItsContainer) {
   ASSERT_TRUE(Import("families/chair.rfa", SRevitImportOptions()));
   const ydhost::Object* layer = Named("chair");
   ASSERT_TRUE(layer);
   auto objects = Doc().ListOf(layer->id, ydhost::ListKind::Members);
   ASSERT_EQ(objects.size(), 1u);
-  const ydhost::Object* container = Doc().Find(objects[0]);
-  EXPECT_EQ(container->type, ydhost::kGroupNode);
-  EXPECT_FALSE(Doc().ListOf(container->id, ydhost::ListKind::Members).empty());
+  const ydhost::Object* instance = Doc().Find(objects[0]);
+  EXPECT_EQ(instance->type, 15);
+  const ydhost::Object* definition = Doc().Find(instance->definition);
+  ASSERT_TRUE(definition);
+  EXPECT_FALSE(Doc().ListOf(definition->id, ydhost::ListKind::Members).empty());
+  EXPECT_TRUE(All(ydhost::kWallNode).empty());
 }
 
 // 2D views on sheet layers: the plan "Level 1" shown by the drafting view of

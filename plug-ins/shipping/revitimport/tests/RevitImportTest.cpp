@@ -258,9 +258,9 @@ TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
   ASSERT_TRUE(last);
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("x"));
   CRevitFileImport state;
-  EXPECT_TRUE(state.AdjustSymbolName(TXString("Table - Table 1200")).IsEmpty());  // all taken now
-  EXPECT_EQ(state.AdjustSymbolName(TXString("Free name")), TXString("Free name"));
-  EXPECT_EQ(state.AdjustSymbolName(TXString("x")), TXString("x-1"));
+  EXPECT_TRUE(state.GetUniqueName(TXString("Table - Table 1200")).IsEmpty());  // all taken now
+  EXPECT_EQ(state.GetUniqueName(TXString("Free name")), TXString("Free name"));
+  EXPECT_EQ(state.GetUniqueName(TXString("x")), TXString("x-1"));
 }
 
 // A kit shut down and started again finds its readers again: walls are
@@ -590,8 +590,9 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
     written.push_back(entry.path().filename().string());
   std::sort(written.begin(), written.end());
   EXPECT_EQ(written, (std::vector<std::string>{"chair.ydx", "lamp.ydx"}));
-  // The saved document holds the family as a single import leaves it: its
-  // mesh inside the family's container on the layer of its name.
+  // The saved document holds the family as a single import leaves it: an
+  // instance of the family's definition on the layer of its name, the
+  // mesh inside the definition.
   std::ifstream saved(destination / "chair.ydx");
   const nlohmann::json document = nlohmann::json::parse(saved, nullptr, false);
   const nlohmann::json* familyLayer = nullptr;
@@ -599,7 +600,13 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
     for (const nlohmann::json& layer : document.at("layers"))
       if (layer.value("name", "") == "chair") familyLayer = &layer;
   ASSERT_TRUE(familyLayer) << document.dump().substr(0, 400);
-  EXPECT_NE(familyLayer->dump().find("kMeshNode"), std::string::npos);
+  EXPECT_NE(familyLayer->dump().find("kSymbolNode"), std::string::npos);
+  EXPECT_EQ(familyLayer->dump().find("kMeshNode"), std::string::npos);
+  const nlohmann::json* definition = nullptr;
+  for (const nlohmann::json& resource : document.at("resources"))
+    if (resource.value("name", "") == "chair-1") definition = &resource;
+  ASSERT_TRUE(definition);
+  EXPECT_NE(definition->dump().find("kMeshNode"), std::string::npos);
   // With the subfolders: the stool too, and the broken family fails.
   params.includeSubfolders = 1;
   EXPECT_FALSE(BatchImportSilent(params, &result));
@@ -822,13 +829,13 @@ TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
   // Symbol names: 58 characters at most, a character outside the basic
   // plane (two UTF-16 units) never split.
   TXString longName(std::string(60, 'a').c_str());
-  CRevitElement_Reader::TruncateSymbolName(longName);
+  CRevitElement_Reader::LimitNameLength(longName);
   EXPECT_EQ(longName.GetLength(), 58u);
   TXString pair((std::string(57, 'b') + "\xF0\x9F\x98\x80" + "cc").c_str());
-  CRevitElement_Reader::TruncateSymbolName(pair);
+  CRevitElement_Reader::LimitNameLength(pair);
   EXPECT_EQ(pair.GetLength(), 57u);
   TXString shortName("Table - Table 1200");
-  CRevitElement_Reader::TruncateSymbolName(shortName);
+  CRevitElement_Reader::LimitNameLength(shortName);
   EXPECT_EQ(shortName, TXString("Table - Table 1200"));
   // Request texts: 2047 bytes at most, never half a character.
   HostRequestArgs record;

@@ -184,7 +184,7 @@ TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
     OdRxObject* reader = e->queryX(CRevitElement_Reader::desc());
     ASSERT_TRUE(reader);
     EXPECT_NE(reader, OdBmElement::desc()->getX(CRevitElement_Reader::desc()));
-    EXPECT_TRUE(static_cast<CRevitElement_Reader*>(reader)->ImportElement(*e));
+    EXPECT_TRUE(static_cast<CRevitElement_Reader*>(reader)->ReadElement(*e));
     readers.push_back(reader);
   }
   ASSERT_EQ(readers.size(), 5u);

@@ -195,9 +195,12 @@ void CBatchRevitImportDlg::OnDefaultButtonEvent() {
 void CBatchRevitImportDlg::OnChooseFiles(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return;
+  // The file-type codes: "TEXT", "BINA" and "RFA ", first character highest.
+  constexpr uint32_t kText = 0x54455854, kBinary = 0x42494E41, kFamily = 0x52464120;
   if (chooser->SetTitle(ProgressText("BatchImportDlgName")) != 0 || chooser->ClearFilters() != 0 ||
-      chooser->AddFilter(TXString("rfa"), DlgText("kFilterName")) != 0 || chooser->EndFilters() != 0 ||
-      chooser->SetMultipleSelection(true) != 0 || chooser->RunOpenDialog() != 0)
+      chooser->AddFilter(TXString("rfa"), DlgText("kFilterName")) != 0 || chooser->AddFileType(kText) != 0 ||
+      chooser->AddFileType(kBinary) != 0 || chooser->AddFileType(kFamily) != 0 || chooser->SetFirstSwitch(true) != 0 ||
+      chooser->EndFilters() != 0 || chooser->SetMultipleSelection(true) != 0 || chooser->RunOpenDialog() != 0)
     return;  // cancelled: nothing changes
   int32_t count = 0;
   if (chooser->GetSelectedFileCount(count) != 0 || count <= 0) return;

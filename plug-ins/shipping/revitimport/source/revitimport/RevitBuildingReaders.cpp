@@ -227,7 +227,7 @@ TXString StyleName(const CRevitFileImport& state, const TXString& name, int16_t 
   auto ours = [&](const TXString& n) {
     KDObjectHandle h = JD_GetNamedObject(gHostCallBack, n);
     if (!h || !gSDK || gSDK->GetObjectType(h) != type) return false;
-    for (const TXString& made : state.styleNames)
+    for (const TXString& made : state.createdSymbolNames)
       if (made == n) return true;
     return false;
   };
@@ -238,9 +238,15 @@ TXString StyleName(const CRevitFileImport& state, const TXString& name, int16_t 
 
 }  // namespace
 
-TXString CRevitElement_Reader::MakeWallStyle(const OdBmSWall& wall) {
-  if (!fState || !gSDK || wall.wallType.isNull()) return TXString();
-  const OdBmHostObjAttr* type = wall.database()->get<OdBmHostObjAttr>(wall.wallType);
+TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
+  if (!fState || !gSDK || !wall.database()) return TXString();
+  // A straight wall, else a curved one: the kit's class error for another.
+  OdBmObjectId typeId;
+  if (wall.isKindOf(OdBmSWall::desc())) typeId = static_cast<const OdBmSWall&>(wall).getWallAttrId();
+  else if (wall.isKindOf(OdBmArcWall::desc())) typeId = static_cast<const OdBmArcWall&>(wall).getWallAttrId();
+  else throw OdError_NotThatKindOfClass(wall.isA()->name(), OdBmArcWall::desc()->name());
+  if (typeId.isNull()) return TXString();
+  const OdBmBasicWallType* type = wall.database()->get<OdBmBasicWallType>(typeId);
   if (!type || type->name.isEmpty()) return TXString();
   bool reuse = false;
   TXString name = StyleName(*fState, TXString(type->name.c_str()), kWallStyleType, reuse);
@@ -260,13 +266,24 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmSWall& wall) {
     }
   }
   if (!type->layers.empty()) gSDK->SetCoreComponentIndex(style, int16_t(type->structuralLayer));
-  fState->styleNames.push_back(name);
+  fState->createdSymbolNames.push_back(name);
   return name;
 }
 
+// The style of the wall's type; the wall takes its components.
+void CRevitElement_Reader::AssignWallStyle(KDObjectHandle hostWall, const OdBmElement& wall) {
+  if (!gSDK) return;
+  const TXString styleName = MakeWallStyle(wall);
+  if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : JD_GetNamedObject(gHostCallBack, styleName)) {
+    gSDK->SetWallStyle(hostWall, gSDK->GetObjectInternalIndex(style), 0, 0);
+    gSDK->UpdateStyleAttributes(hostWall, true);
+  }
+}
+
 TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
-  if (!fState || !gSDK || floor.floorType.isNull()) return TXString();
-  const OdBmHostObjAttr* type = floor.database()->get<OdBmHostObjAttr>(floor.floorType);
+  if (!fState || !gSDK || floor.getFloorAttrId().isNull()) return TXString();
+  // A floor's type: the kit's class error for a wall type.
+  const OdBmFloorAttributes* type = floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
   if (!type || type->name.isEmpty()) return TXString();
   if (type->layers.empty()) throw OdError_InvalidIndex();
   bool reuse = false;
@@ -289,7 +306,7 @@ TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
     }
     if (i == 0) gSDK->SetComponentWidth(style, 0, ToMm(layer.width));
   }
-  fState->styleNames.push_back(name);
+  fState->createdSymbolNames.push_back(name);
   return name;
 }
 
@@ -313,7 +330,28 @@ bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& i
   if (host->isKindOf(OdBmArcWall::desc()))
     return (insert.insert == OdBmFamilyInstance::kDoorInsert || insert.insert == OdBmFamilyInstance::kWindowInsert) &&
            CRvtArcWall_Reader::Converts(*state, static_cast<const OdBmArcWall&>(*host));
-  return host->isKindOf(OdBmSWall::desc()) && CRvtSWall_Reader::Converts(*state, static_cast<const OdBmSWall&>(*host));
+  if (!host->isKindOf(OdBmSWall::desc())) return false;
+  const auto& wall = static_cast<const OdBmSWall&>(*host);
+  // A wall whose profile is not plain is left to its geometry, and so are
+  // its inserts.
+  CRevitElement_Reader base;
+  base.SetFileImport(const_cast<CRevitFileImport*>(state));
+  return CRvtSWall_Reader::Converts(*state, wall) && base.IsPlainWallProfile(wall) &&
+         CRvtSWall_Reader::FollowsProfile(wall);
+}
+
+bool CRvtSWall_Reader::FollowsProfile(const OdBmSWall& wall) {
+  const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
+  std::vector<OdGePoint3d> profile;
+  std::vector<std::pair<double, PeakBreakData>> peaks;
+  if (ProfileLoopPoints(wall, profile) == kCurvedProfileLoop || !ProfilePeaks(profile, start, end, peaks)) return false;
+  // The one opening the hole group cannot rebuild: an ellipse in a loop of
+  // more than two curves.
+  for (const auto& loop : wall.profileHoles)
+    if (loop.size() > 2)
+      for (const OdBmGCurve& curve : loop)
+        if (curve.kind == OdBmGCurve::kEllipse) return false;
+  return true;
 }
 
 // The host's plain door or window for a family type's definition: standing
@@ -333,22 +371,57 @@ static KDObjectHandle MakePlainInsert(bool door, const TXString& name, KDObjectH
   return object;
 }
 
+namespace {
+
+// Equal within the relative tolerance 1e-13 (absolute when either
+// magnitude is at most 1e-13).
+bool SameCoordinate(double a, double b) {
+  if (std::min(std::fabs(a), std::fabs(b)) <= 1e-13) return std::fabs(a - b) <= 1e-13;
+  return std::fabs(a - b) <= 1e-13 * std::max(std::fabs(a), std::fabs(b));
+}
+
+}  // namespace
+
+std::vector<WorldPt3> UniqueCornersMm(const std::vector<OdGePoint3d>& points) {
+  std::vector<WorldPt3> corners;
+  for (const OdGePoint3d& p : points) {
+    const WorldPt3 q{ToMm(p.x), ToMm(p.y), ToMm(p.z)};
+    bool known = false;
+    for (const WorldPt3& k : corners)
+      known = known || (SameCoordinate(k.x, q.x) && SameCoordinate(k.y, q.y) && SameCoordinate(k.z, q.z));
+    if (!known) corners.push_back(q);
+  }
+  return corners;
+}
+
+EProfileLoop ProfileLoopPoints(const OdBmSWall& wall, std::vector<OdGePoint3d>& points) {
+  points.clear();
+  // The kit's invalid-index error for a wall without cells.
+  const OdBmCellPtr& first = wall.getCellList().getAt(0);
+  if (!first || !first->isKindOf(OdBmElementExtrusionHelper::desc())) return kNoProfileLoop;
+  OdArray<OdBmCurveLoop> loops;
+  static_cast<const OdBmElementExtrusionHelper&>(*first).getCurveLoops(loops);
+  if (loops.empty()) return kNoProfileLoop;
+  OdArray<OdBmGCurve> curves;
+  loops[0].getCurves(curves);
+  for (const OdBmGCurve& curve : curves) {
+    if (!curve.isKindOf(OdBmGLine::desc())) return kCurvedProfileLoop;
+    const OdGePoint3d o = curve.getOriginPoint();
+    const OdGeVector3d d = curve.getDirectionVector();
+    for (int end = 0; end < 2; ++end) {
+      const double t = curve.getEndParamsItem(end);
+      points.push_back(OdGePoint3d{o.x + d.x * t, o.y + d.y * t, o.z + d.z * t});
+    }
+  }
+  return kLineProfileLoop;
+}
+
 bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& s, const WorldPt& e,
                   std::vector<std::pair<double, PeakBreakData>>& peaks) {
   peaks.clear();
   if (profile.empty()) return true;
   // The corners in millimetres, each once.
-  auto same = [](double a, double b) {
-    const double scale = std::max(std::fabs(a), std::fabs(b));
-    return scale <= 1e-13 ? std::fabs(a - b) <= 1e-13 : std::fabs(a - b) <= 1e-13 * scale;
-  };
-  std::vector<WorldPt3> v;
-  for (const OdGePoint3d& p : profile) {
-    const WorldPt3 q{ToMm(p.x), ToMm(p.y), ToMm(p.z)};
-    bool known = false;
-    for (const WorldPt3& k : v) known = known || (same(k.x, q.x) && same(k.y, q.y) && same(k.z, q.z));
-    if (!known) v.push_back(q);
-  }
+  const std::vector<WorldPt3> v = UniqueCornersMm(profile);
   auto plan = [](const WorldPt3& a, double x, double y) { return std::hypot(a.x - x, a.y - y) <= 1e-7; };
   auto planSame = [&](const WorldPt3& a, const WorldPt3& b) { return plan(a, b.x, b.y); };
   // Upright ends: no peaks.
@@ -386,6 +459,57 @@ bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& s, con
     peak.height = v[k].z;
     peak.top = k > atEnd;
     peaks.emplace_back(std::hypot(v[k].x - s.x, v[k].y - s.y), peak);
+  }
+  return true;
+}
+
+
+bool CRevitElement_Reader::IsPlainWallProfile(const OdBmSWall& wall) {
+  const WorldPt s = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), e = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
+  std::vector<OdGePoint3d> points;
+  switch (ProfileLoopPoints(wall, points)) {
+    case kNoProfileLoop: return true;
+    case kCurvedProfileLoop: return false;
+    case kLineProfileLoop: break;
+  }
+  const std::vector<WorldPt3> v = UniqueCornersMm(points);
+  auto planEqual = [](const WorldPt3& a, double x, double y) {
+    const double dx = a.x - x, dy = a.y - y;
+    return dx * dx + dy * dy < 1e-7 * 1e-7;
+  };
+  // A rectangle with upright ends (its top may slope).
+  if (v.size() == 4 && planEqual(v[3], v[0].x, v[0].y) && planEqual(v[2], v[1].x, v[1].y)) return true;
+  // Directions in plan: D from the end to the start, R its opposite.
+  const double l = std::hypot(s.x - e.x, s.y - e.y);
+  double dx = l > 0 ? (s.x - e.x) / l : 0, dy = l > 0 ? (s.y - e.y) / l : 0;
+  if (std::fabs(dx) <= 1e-13) dx = 0;
+  if (std::fabs(dy) <= 1e-13) dy = 0;
+  auto onPlan = [](const WorldPt3& a, double x, double y) { return SameCoordinate(a.x, x) && SameCoordinate(a.y, y); };
+  // The unit vector from q to p equals (ux, uy), within the kit's vector
+  // tolerance.
+  auto runs = [](const WorldPt3& q, const WorldPt3& p, double ux, double uy) {
+    const double l = std::hypot(p.x - q.x, p.y - q.y);
+    if (l <= 0) return false;
+    return std::fabs((p.x - q.x) / l - ux) <= 1e-10 && std::fabs((p.y - q.y) / l - uy) <= 1e-10;
+  };
+  // Out along the bottom: each step from p to the next corner q runs with
+  // the wall or is upright, until p is at the end.
+  size_t k = 1;
+  if (v.size() > 1) {
+    while (!onPlan(v[k], e.x, e.y) && k + 1 < v.size()) {
+      const WorldPt3& p = v[k];
+      const WorldPt3& q = v[k + 1];
+      if (!runs(q, p, dx, dy) && !onPlan(q, p.x, p.y)) return false;
+      ++k;
+    }
+  }
+  // Back along the top, upright only at the start or the end.
+  for (size_t i = k + 1; i < v.size(); ++i) {
+    const WorldPt3& p = v[i - 1];
+    const WorldPt3& q = v[i];
+    const bool upright = onPlan(q, p.x, p.y);
+    if (!upright && !runs(q, p, -dx, -dy)) return false;
+    if (upright && !onPlan(q, s.x, s.y) && !onPlan(q, e.x, e.y)) return false;
   }
   return true;
 }
@@ -437,12 +561,13 @@ void CRvtArcWall_Reader::OpeningArc(const WorldPt& center, const WorldPt& low, c
   sweep = hi - lo;
 }
 
-bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
+bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
   if (!fState) return false;
   const auto& wall = static_cast<const OdBmArcWall&>(element);
   if (!Converts(*fState, wall)) return false;
   if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
-  UseLayerForName(LevelName(element));
+  TXString layerName = LevelName(element);
+  ActivateLevelLayer(layerName);
   auto at = [&](double t) {
     OdGePoint3d p = wall.pointAt(t);
     return Pt(ToMm(p.x), ToMm(p.y));
@@ -496,6 +621,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     JD_AddObjectToContainer(gHostCallBack, object, h);
     JD_ResetObject(gHostCallBack, h);
   }
+  AssignWallStyle(h, wall);
   JD_ResetObject(gHostCallBack, h);
   fState->createdWalls.push_back(h);
   fState->convertedWallElements.push_back(element.objectId().getHandle());
@@ -632,7 +758,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   JD_ResetObject(gHostCallBack, wall);
 }
 
-bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
+bool CRvtSWall_Reader::ReadElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
   const auto& wall = static_cast<const OdBmSWall&>(element);
@@ -640,7 +766,8 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   if (!Converts(*fState, wall)) return false;
   // Made once, in the first view that shows the wall.
   if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
-  UseLayerForName(LevelName(element));
+  TXString layerName = LevelName(element);
+  ActivateLevelLayer(layerName);
   const OdBmHostObjAttr* type = wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmHostObjAttr>(wall.wallType);
   const double thickness = ToMm(type && !type->layers.empty() ? type->totalWidth() : wall.width);
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
@@ -676,12 +803,15 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   // The elevation profile's peaks; a profile the host's walls cannot follow
   // leaves the wall to its geometry.
   std::vector<std::pair<double, PeakBreakData>> peaks;
-  if (!ProfilePeaks(wall.profile, start, end, peaks)) {
+  // A loop with a curve that is no line cannot be followed either.
+  std::vector<OdGePoint3d> profile;
+  const EProfileLoop loop = ProfileLoopPoints(wall, profile);
+  if (loop == kCurvedProfileLoop || !ProfilePeaks(profile, start, end, peaks)) {
     DeleteWithUndo(h);
     return false;
   }
   for (auto& [offset, peak] : peaks) JD_AddWallBreak(gHostCallBack, h, offset, 3, &peak);
-  if (!wall.profile.empty()) JD_ResetObject(gHostCallBack, h);
+  if (loop == kLineProfileLoop) JD_ResetObject(gHostCallBack, h);
   // The profile's openings as extrusions of a symbol inserted into the
   // wall; one the host cannot rebuild leaves the wall to its geometry.
   if (!wall.profileHoles.empty()) {
@@ -694,14 +824,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
       }
     InsertHoleGroup(h, polygons, start, along, thickness);
   }
-  // The style of the wall's type; the wall takes its components.
-  if (!wall.wallType.isNull() && gSDK) {
-    const TXString styleName = MakeWallStyle(wall);
-    if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : JD_GetNamedObject(gHostCallBack, styleName)) {
-      gSDK->SetWallStyle(h, gSDK->GetObjectInternalIndex(style), 0, 0);
-      gSDK->UpdateStyleAttributes(h, true);
-    }
-  }
+  AssignWallStyle(h, wall);
   JD_ResetObject(gHostCallBack, h);
   if (wall.flipped && gSDK) gSDK->ReverseWallSides(h);
   fState->createdWalls.push_back(h);
@@ -748,13 +871,14 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
 
 // ---- floors ----
 
-bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
+bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
   if (!fState->optNative || !fState->is3DView || !gSDK) return false;
   const auto& floor = static_cast<const OdBmFloor&>(element);
   if (Contains(fState->convertedFloorElements, element.objectId().getHandle())) return true;
-  UseLayerForName(LevelName(element));
+  TXString layerName = LevelName(element);
+  ActivateLevelLayer(layerName);
   // Outlines and their holes: a loop whose box centre lies inside an
   // outline found before is that outline's hole.
   struct Outline {
@@ -856,12 +980,15 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
 
 // ---- ramps ----
 
-bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
+bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
   if (!fState || !gSDK) return false;
   // In 2D views the ramp is drawn as geometry on the view's layer.
   if (!fState->optNative || !fState->is3DView) return false;
   const auto& ramp = static_cast<const OdBmRamp&>(element);
-  if (!ramp.getLevelId().isNull()) UseLayerForName(LevelName(element));
+  if (!ramp.getLevelId().isNull()) {
+    TXString layerName = LevelName(element);
+    ActivateLevelLayer(layerName);
+  }
   if (ramp.runs.size() != 1 || !ramp.runs[0].planar) return false;
   const OdBmRampRun& run = ramp.runs[0];
   const double width = ToMm(ramp.width);
@@ -916,7 +1043,7 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
 
 // ---- openings ----
 
-bool CRvtSWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
+bool CRvtSWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
   if (!fState || !fState->optNative || !fState->is3DView) return false;
   const auto& opening = static_cast<const OdBmWallOpening&>(element);
   // Once per opening, in the first 3D view.
@@ -927,7 +1054,7 @@ bool CRvtSWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
   return false;
 }
 
-bool CRvtArcWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
+bool CRvtArcWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
   if (!fState || !fState->optNative || !fState->is3DView) return false;
   const auto& opening = static_cast<const OdBmArcWallRectOpening&>(element);
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
@@ -938,7 +1065,7 @@ bool CRvtArcWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
   return false;
 }
 
-bool CRvtShaftOpening_Reader::ImportElement(const OdBmElement& element) {
+bool CRvtShaftOpening_Reader::ReadElement(const OdBmElement& element) {
   if (!fState) return false;
   // The shaft pass starts from the sketch and finds the shaft as its user.
   const int64_t sketch = static_cast<const OdBmShaftOpening&>(element).getSketchId().getHandle();

@@ -18,9 +18,13 @@ namespace RevitImport {
 // not converted.
 class CRvtSWall_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override;
+  bool ReadElement(const OdBmElement& element) override;
   // Whether the wall is one this reader converts in the current import.
   static bool Converts(const CRevitFileImport& state, const OdBmSWall& wall);
+  // Whether the reader can follow the wall's profile: a loop of lines whose
+  // peaks it can walk, and openings it can rebuild. A wall it cannot
+  // follow is drawn as geometry, its inserts with it.
+  static bool FollowsProfile(const OdBmSWall& wall);
 
  private:
   // One door, window or other family inserted into the wall; null when
@@ -34,7 +38,7 @@ class CRvtSWall_Reader : public CRevitElement_Reader {
 // radius or sweep is drawn.
 class CRvtArcWall_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override;
+  bool ReadElement(const OdBmElement& element) override;
   static bool Converts(const CRevitFileImport& state, const OdBmArcWall& wall);
   // The length along the wall's arc from its start to the plan point's
   // direction from the centre (counter-clockwise, as the arc runs), mm.
@@ -54,7 +58,7 @@ class CRvtArcWall_Reader : public CRevitElement_Reader {
 // false).
 class CRvtArcWallRectOpening_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override;
+  bool ReadElement(const OdBmElement& element) override;
 };
 
 // Floors as slabs, in 3D views with "Native" on: the first loop and every
@@ -64,7 +68,7 @@ class CRvtArcWallRectOpening_Reader : public CRevitElement_Reader {
 // in family files (taken).
 class CRvtFloor_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override;
+  bool ReadElement(const OdBmElement& element) override;
 };
 
 // A rectangular opening of a straight wall leaves a marker group for the
@@ -73,13 +77,13 @@ class CRvtFloor_Reader : public CRevitElement_Reader {
 // "<id>-1", ...). Drawn as geometry too (answers false).
 class CRvtSWallRectOpening_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override;
+  bool ReadElement(const OdBmElement& element) override;
 };
 
 // A shaft opening is recorded for the shaft pass and never drawn.
 class CRvtShaftOpening_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override;
+  bool ReadElement(const OdBmElement& element) override;
 };
 
 // A ramp of one planar run becomes the host's "Ramp" along its run: its
@@ -88,7 +92,7 @@ class CRvtShaftOpening_Reader : public CRevitElement_Reader {
 // material's colour and texture. Other ramps are drawn as geometry.
 class CRvtRamp_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override;
+  bool ReadElement(const OdBmElement& element) override;
 };
 
 // Whether the wall that holds an insert is converted by the wall reader,
@@ -110,6 +114,16 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
 // resolution); the object and the polygon are deleted. Empty when the host
 // cannot convert it.
 std::vector<WorldPt> ConvertedVertices(KDObjectHandle object);
+
+// A profile's corner points in millimetres, each once (coordinates equal
+// within the relative tolerance 1e-13).
+std::vector<WorldPt3> UniqueCornersMm(const std::vector<OdGePoint3d>& points);
+// The first loop of a straight wall's profile (its first cell's extrusion
+// helper): none (no helper, or no loop), one of lines (the end points of
+// each line in loop order, feet), or one with a curve that is no line. The
+// kit's invalid-index error for a wall without cells.
+enum EProfileLoop { kNoProfileLoop, kLineProfileLoop, kCurvedProfileLoop };
+EProfileLoop ProfileLoopPoints(const OdBmSWall& wall, std::vector<OdGePoint3d>& points);
 
 // The peaks of a straight wall's elevation profile (its outer loop, feet)
 // from its start to its end (mm): each corner out along the bottom up to the

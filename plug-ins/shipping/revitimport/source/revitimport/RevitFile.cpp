@@ -346,6 +346,9 @@ bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImp
   std::string extension = p.extension().string();
   for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
   fState.isFamilyFile = extension == ".rfa";
+  // The family marker: the family's symbol definition is still to be made.
+  fState.familyInstancePending = fState.isFamilyFile;
+  fState.familyContainer = nullptr;
   if (!CRevitServices::Start(TXString("Revit"))) return false;
   CProgressController progress(CProgressController::kImport, TXString(p.filename().string().c_str()));
   if (fState.isFamilyFile && !fState.batchImport) MakeFamilyLayer(TXString(p.stem().string().c_str()));
@@ -355,14 +358,18 @@ bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImp
   return result;
 }
 
-// A family goes onto a layer named after its file, tagged as the import's,
-// into a group that is the layer's first object: the finishing pass moves
-// everything else of the layer into it.
+// A family goes onto a layer named after its file (the first free name of
+// its series when a layer has it), tagged as the import's and active; the
+// first level's layer takes it over.
 void CRevitImporter::MakeFamilyLayer(const TXString& name) {
-  CRevitElement_Reader base;
-  base.SetImportState(&fState);
-  if (!base.NewImportLayer(name.IsEmpty() ? TXString("Family") : name)) return;
-  fState.familyContainer = JD_CreateGroup(gHostCallBack);
+  const TXString wanted = name.IsEmpty() ? TXString("Family") : name;
+  const TXString free = FirstFreeName(wanted, [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
+  if (free.IsEmpty()) return;
+  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, free, 1);
+  if (!layer) return;
+  JD_SetActiveLayer(gHostCallBack, layer);
+  fState.importLayerNames.push_back(free);
+  MarkImportLayer(layer);
 }
 
 bool CRevitImporter::Import() {

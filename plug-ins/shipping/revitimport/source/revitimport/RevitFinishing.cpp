@@ -162,11 +162,8 @@ void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
       else if (Distance(a1, b1) < kNearJoin) mode = 2, p = a1, q = b1;
       else if (OnLine(b0, a0, a1) || OnLine(b1, a0, a1) || OnLine(a0, b0, b1) || OnLine(a1, b0, b1)) mode = 4, p = a0, q = b1;
       else if (WorldPt x; SegmentsCross(a0, a1, b0, b1, x)) mode = 4, p = x, q = x;
-      if (mode) {
-        WorldPt out;
-        JD_JoinWalls(gHostCallBack, v, w, p, &out, mode, false, false);
-        (void)q;  // the host's join takes the first wall's point
-      }
+      // The host's answer does not matter: a refused join is handled too.
+      if (mode && gSDK) gSDK->JoinWalls(v, w, p, q, mode, false, false);
       joinedFirstWalls.push_back(v);
       joinedSecondWalls.push_back(w);
     }

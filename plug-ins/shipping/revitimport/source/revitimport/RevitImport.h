@@ -50,13 +50,23 @@ struct SRevitColor {
 // The state of one import, shared by the driver, the view and the readers.
 class CRevitFileImport {
  public:
+  // The names of the named objects this import made: symbol definitions,
+  // record formats, textures, wall and slab styles.
   std::vector<TXString> createdSymbolNames;
   TXString fullPath;  // of the imported file
+  // Every layer this import made or took over, in the order of use.
   std::vector<TXString> importLayerNames;
+  // The symbol definitions made by name (GetOrCreateSymbolDefinition).
   std::vector<TXString> readerDefinitionNames;
   bool is3DView = false;
+  // The family flag, and the family marker: set with it, cleared once the
+  // family's symbol definition exists.
   bool isFamilyFile = false;
   bool familyInstancePending = false;
+  // The family symbol definition: it gathers a family file's objects (the
+  // finishing pass moves them in).
+  KDObjectHandle familyContainer = nullptr;
+  bool batchIntoCurrentFile = false;
   bool optActiveView = false, opt3DModel = true, optAll3D2D = false, opt3DPolygons = true, optSolids = false,
        optMeshes = true, optTextures = true, optNative = true;
   bool batchImport = false;
@@ -67,17 +77,14 @@ class CRevitFileImport {
   // stands; the identity otherwise).
   bool inImportSymbol = false;
   TransformMatrix importMatrix;
-  KDObjectHandle familyContainer = nullptr;
   std::vector<KDObjectHandle> createdWalls;
   std::vector<KDObjectHandle> createdSlabs;
   std::vector<int64_t> convertedWallElements;
   std::vector<int64_t> convertedFloorElements;  // floors made slabs, in element order
   std::vector<int64_t> shaftOpeningSketchIds;   // the shaft openings read, in element order
   std::vector<int64_t> markedOpenings;          // wall openings given a marker group
-  std::vector<TXString> styleNames;             // wall and slab styles this import made
   // Pairs of host walls the join pass has handled.
   std::vector<KDObjectHandle> joinedFirstWalls, joinedSecondWalls;
-  std::vector<std::pair<TXString, TXString>> levelLayers;  // level name, layer made for it
   CRevitVectorizeView* currentView = nullptr;  // the view drawing now
   std::vector<KDObjectHandle> placedSymbols;
   std::vector<std::pair<int64_t, TXString>> familyDefinitions;  // family type id, definition name
@@ -93,9 +100,17 @@ class CRevitFileImport {
   void SetCurrentTexture(KDObjectHandle texture) { fTexture = texture; }
   KDObjectHandle GetCurrentTexture() const { return fTexture; }
 
-  // The name, or the host's suggestion when the document already holds an
-  // object of that name this import did not make; empty when none is free.
-  TXString AdjustSymbolName(const TXString& name) const;
+  // The name to give a new named object: the name itself when no object
+  // holds it or this import made it, else the host's free variant of it
+  // (empty when the host has none).
+  TXString GetUniqueName(const TXString& name) const;
+  // The symbol-geometry flag: while it is set, what is drawn goes into the
+  // import-symbol container with the instance transform.
+  void SetSymbolGeometryFlag(bool on) { inImportSymbol = on; }
+  bool GetSymbolGeometryFlag() const { return inImportSymbol; }
+  // The imported file's name without its folder and its four-character
+  // extension.
+  TXString FileStem() const;
 
   // The finishing passes, in this order after the element pass: the walls
   // joined as the model joins them, the walls' openings cut as holes, the
@@ -122,6 +137,8 @@ double VectorAngleDeg(double x, double y);
 // Deletes an object so that undo brings it back: the host has it recorded
 // before the deletion.
 void DeleteWithUndo(KDObjectHandle object);
+// Puts the import's marker on a layer: the 'rvtl' block of one value '1'.
+void MarkImportLayer(KDObjectHandle layer);
 
 // Cuts a UTF-8 text to at most `bytes` bytes without splitting a character.
 std::string CutUtf8(const std::string& text, size_t bytes);
@@ -145,33 +162,40 @@ TXString IfcEntityOf(const OdBmFamilySymbol& symbol);
 // ---- element readers ----
 
 // An element reader: a protocol extension of the kit's element classes.
-// ImportElement answers true when the element is handled, false when it is
+// ReadElement answers true when the element is handled, false when it is
 // to be drawn as geometry.
 class CRevitElement_Reader : public OdRxObject {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
-  virtual bool ImportElement(const OdBmElement& element) { return false; }
-  // A drawable that is no element (a view): false unless its reader takes
-  // it.
-  virtual bool ImportObject(const OdBmObject& object) { return false; }
-  void SetImportState(CRevitFileImport* state) { fState = state; }
-  bool IsFamilyFile() const { return fState && fState->isFamilyFile; }
-  bool IsFamilyInstancePending() const { return fState && fState->familyInstancePending; }
+  virtual bool ReadElement(const OdBmElement& element) { return false; }
+  void SetFileImport(CRevitFileImport* state) { fState = state; }
+  void SetImportState(CRevitFileImport* state) { SetFileImport(state); }
+  bool IsFamilyImport() const { return fState && fState->isFamilyFile; }
+  bool IsFamilySymbolPending() const { return fState && fState->familyInstancePending; }
+  bool IsFamilyFile() const { return IsFamilyImport(); }
+  bool IsFamilyInstancePending() const { return IsFamilySymbolPending(); }
 
-  // Makes the layer of a Revit level current ("Elements Layer" for none).
-  KDObjectHandle UseLayerForName(const TXString& levelName);
-  // A new layer of the first free name of the series, tagged and active.
-  KDObjectHandle NewImportLayer(const TXString& name);
-  static void TruncateSymbolName(TXString& name);
-  // The record format of that name with the type's data ("Manufacturer",
-  // "Model", "Keynite", "Type Image", "Type Comments", "Cost", "Assembly
-  // Code", "Description", "URL"), made once by this import, and a record of
-  // it on the definition.
-  void ImportFamilyType(const OdBmFamilySymbol& symbol, const TXString& name, KDObjectHandle definition);
-  // The definition of that name this import made, or a new one under the
-  // first free name; null when no name is free.
-  KDObjectHandle FindOrCreateDefinition(TXString& name);
+  // Chooses or makes the design layer of a level or view ("Elements Layer"
+  // for an empty name; "<name>-1" .. "<name>-999" when another layer has
+  // the name), makes it active and marks it as the import's, and writes
+  // its actual name back. The layer made for a family file is taken over.
+  void ActivateLevelLayer(TXString& name);
+  // Shortens a name to 58 characters.
+  static void LimitNameLength(TXString& name);
+  // Fills the record format of that name with the family's type data: the
+  // built-in fields ("Type Image", "Keynite", "Model", "Manufacturer",
+  // "Type Comments", "URL", "Description", "Assembly Code" as texts,
+  // "Cost" a number) in the family's order, then one field per family
+  // parameter; once per name and import.
+  void ReadTypeParameters(const OdBmFamilyBase& family, const TXString& recordName);
+  // The symbol definition of a family file's family and its current type
+  // (the file's stem), with the type's data attached; null when no name is
+  // free.
+  KDObjectHandle CreateFamilySymbol(const OdBmElement& element);
+  // The definition of that name this import made, or a new one; the name
+  // used is written back. Null when no name of the series is free.
+  KDObjectHandle GetOrCreateSymbolDefinition(TXString& name);
   // The material's texture while the "Textures" option is on (ImportMaterial);
   // null otherwise or when none can be made.
   KDObjectHandle GetMaterialTexture(const OdBmMaterial& material);
@@ -202,8 +226,16 @@ class CRevitElement_Reader : public OdRxObject {
   // The host wall style for a wall's type (made once per import, one
   // component per layer of the type), and the slab style for a floor's;
   // empty when the element names no type.
-  TXString MakeWallStyle(const OdBmSWall& wall);
+  TXString MakeWallStyle(const OdBmElement& wall);
   TXString MakeSlabStyle(const OdBmFloor& floor);
+  // Whether a straight wall's profile is a plain one along its location
+  // line: a rectangle with upright ends, or one whose bottom runs from the
+  // start to the end and whose top runs back, with upright steps only at
+  // the ends.
+  bool IsPlainWallProfile(const OdBmSWall& wall);
+  // Gives a host wall the style of its kit wall's type (none for a wall
+  // without one).
+  void AssignWallStyle(KDObjectHandle hostWall, const OdBmElement& wall);
   // The symbol definition of a family type, made once per import:
   // "<family> - <type>" cut to 58 characters (written back into name); null
   // when no name is free. existed tells whether this import had made it
@@ -281,6 +313,9 @@ class CRevitImporter {
   // The import runs inside a batch import: no alerts, no layers chosen by
   // the readers.
   void SetBatchImport(bool batch) { fState.batchImport = batch; }
+  // The batch import puts the families into the document it runs in: no
+  // instance of a family is placed.
+  void SetBatchIntoCurrentFile(bool current) { fState.batchIntoCurrentFile = current; }
 
  private:
   void MakeFamilyLayer(const TXString& name);

@@ -63,14 +63,30 @@ void CRevitFileImport::SetOptions(const SRevitImportOptions& o) {
 }
 
 // A name this import made, or a free one, stays; a taken one is replaced by
-// the host's suggestion. A suggestion equal to the name gets "-1" and is
-// asked for again; no suggestion (the series used up) is no name at all.
-TXString CRevitFileImport::AdjustSymbolName(const TXString& name) const {
+// the host's free variant. A variant equal to the name gets "-1" and is
+// asked for again; no variant (the series used up) is no name at all.
+TXString CRevitFileImport::GetUniqueName(const TXString& name) const {
   if (Contains(createdSymbolNames, name) || !NameTaken(name)) return name;
   TXString suggestion = HostTextRequest20985(name);
   if (suggestion == name) suggestion = HostTextRequest20985(name + TXString("-1"));
   if (suggestion.IsEmpty() || NameTaken(suggestion)) return TXString();
   return suggestion;
+}
+
+TXString CRevitFileImport::FileStem() const {
+  std::u16string path(fullPath.GetData());
+  const size_t slash = path.find_last_of(u"/\\");
+  std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+  // The extension is ".rvt" or ".rfa": four characters.
+  if (name.size() >= 4) name.resize(name.size() - 4);
+  return TXString(name.c_str());
+}
+
+void MarkImportLayer(KDObjectHandle layer) {
+  // The marker's one value is the character '1'.
+  const char one = '1';
+  if (layer && gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 0, 1))
+    gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
 }
 
 void DeleteWithUndo(KDObjectHandle object) {
@@ -97,80 +113,242 @@ double CRevitElement_Reader::LevelElevation(const OdBmElement& element) const {
   return level ? level->elevation : 0;
 }
 
-KDObjectHandle CRevitElement_Reader::UseLayerForName(const TXString& levelName) {
-  // A batch import chooses no layers; a family stays on its own layer, whose
-  // objects the finishing pass gathers into the family's container.
-  if (!fState || fState->batchImport || fState->familyContainer) return JD_GetActiveLayer(gHostCallBack);
-  TXString name = levelName.IsEmpty() ? TXString("Elements Layer") : levelName;
-  // A layer this import made for the level is reused.
-  KDObjectHandle layer = nullptr;
-  for (const auto& [level, made] : fState->levelLayers)
-    if (level == name) layer = JD_GetLayerByName(gHostCallBack, made);
-  if (!layer) {
-    layer = NewImportLayer(name);
-    if (!layer) return nullptr;
-    fState->levelLayers.emplace_back(name, fState->importLayerNames.back());
-    return layer;
+namespace {
+
+// Cuts a text to its first `units` 16-bit units; the cut never splits a
+// surrogate pair.
+void CutToUnits(TXString& text, size_t units) {
+  std::u16string wide(text.GetData());
+  if (wide.size() <= units) return;
+  size_t end = units;
+  if (end > 0 && wide[end - 1] >= 0xD800 && wide[end - 1] <= 0xDBFF) --end;
+  text = TXString(wide.substr(0, end).c_str());
+}
+
+constexpr int16_t kRecordObjectType = 48;
+
+// A record of a type-data format onto an object: a copy of the format's
+// own record, or a new record of it when the format has none.
+void AttachTypeData(const TXString& recordName, KDObjectHandle object) {
+  if (!gSDK || !object) return;
+  KDObjectHandle format = JD_GetNamedObject(gHostCallBack, recordName);
+  if (!format) return;
+  if (KDObjectHandle record = gSDK->FindAuxObjectOfType(format, kRecordObjectType)) {
+    if (KDObjectHandle copy = gSDK->DuplicateObject(record)) gSDK->AttachAuxObject(copy, object);
+    return;
   }
-  JD_SetActiveLayer(gHostCallBack, layer);
-  return layer;
+  YDFC::YDObjects::YDRecordObj(format, object, true, 1);
 }
 
-KDObjectHandle CRevitElement_Reader::NewImportLayer(const TXString& name) {
-  if (!fState) return nullptr;
-  TXString free = FirstFreeName(name, NameTaken);
-  if (free.IsEmpty()) return nullptr;
-  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, free, 1);
-  if (!layer) return nullptr;
-  fState->importLayerNames.push_back(free);
-  // The marker's one value is the character '1'.
-  const char one = '1';
-  if (gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 0, 1))
-    gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
-  JD_SetActiveLayer(gHostCallBack, layer);
-  return layer;
+TXString NameOf(KDObjectHandle object) {
+  TXString name;
+  if (gSDK && object) gSDK->GetObjectName(object, name);
+  return name;
 }
 
-void CRevitElement_Reader::ImportFamilyType(const OdBmFamilySymbol& symbol, const TXString& name,
-                                           KDObjectHandle definition) {
-  if (!fState || name.IsEmpty()) return;
-  static const char* const kFields[] = {"Manufacturer", "Model", "Keynite", "Type Image", "Type Comments",
-                                        "Cost", "Assembly Code", "Description", "URL"};
-  KDObjectHandle format = JD_GetNamedObject(gHostCallBack, name);
-  if (!Contains(fState->createdSymbolNames, name)) {
-    if (format) return;  // a name the document holds already: not ours to fill
-    YDFC::YDObjects::YDRecordFormatObj made(name, 1);
-    if (!made.GetHandle()) return;
-    for (const char* field : kFields) {
-      auto value = symbol.typeData.find(field);
-      made.AddFieldText(TXString(field), TXString(value == symbol.typeData.end() ? "" : value->second.c_str()));
+}  // namespace
+
+void CRevitElement_Reader::ActivateLevelLayer(TXString& name) {
+  // A batch import chooses no layers.
+  if (!fState || !gSDK || fState->batchImport) return;
+  const KDObjectHandle current = gSDK->GetCurrentContainer();
+  TXString currentName;
+  currentName = NameOf(current);
+  if (name.IsEmpty()) name = TXString("Elements Layer");
+  auto ours = [&](const TXString& n) { return Contains(fState->importLayerNames, n); };
+  auto layerNamed = [](const TXString& n) { return JD_GetLayerByName(gHostCallBack, n); };
+  // A name another layer holds takes the first of its numbered series that
+  // no layer holds or that is ours; after 999 taken ones, the last.
+  TXString chosen = name;
+  if (layerNamed(chosen) && !ours(chosen))
+    for (int i = 1; i <= kMaxNameSuffix; ++i) {
+      chosen = name + TXString("-") + TXString(std::to_string(i).c_str());
+      if (!layerNamed(chosen) || ours(chosen)) break;
     }
-    fState->createdSymbolNames.push_back(name);
-    format = made.GetHandle();
+  KDObjectHandle layer = nullptr;
+  // The layer the import made for a family file (named like the file) is
+  // taken over by the first level.
+  const bool familyLayer = current && !currentName.IsEmpty() && currentName == fState->FileStem() &&
+                           ours(currentName);
+  if (familyLayer && !ours(chosen)) {
+    JD_SetObjectName(gHostCallBack, current, chosen);
+    layer = current;
+  } else if (!familyLayer && ours(chosen)) {
+    layer = layerNamed(chosen);
   }
-  // The definition carries a record of the type's data.
-  if (format && definition) YDFC::YDObjects::YDRecordObj(format, definition, true, 1);
+  if (!layer) layer = JD_CreateLayer(gHostCallBack, chosen, 1);
+  // A layer of that name that cannot be made again is taken as it is.
+  if (!layer) layer = layerNamed(chosen);
+  if (!layer) return;
+  name = NameOf(layer);
+  fState->importLayerNames.push_back(name);
+  JD_SetActiveLayer(gHostCallBack, layer);
+  MarkImportLayer(layer);
 }
 
-void CRevitElement_Reader::TruncateSymbolName(TXString& name) {
-  // Characters, not bytes, count; the cut never splits one.
-  std::u16string wide(name.GetData());
-  if (wide.size() <= kMaxSymbolNameLength) return;
-  size_t end = kMaxSymbolNameLength;
-  if (end > 0 && wide[end - 1] >= 0xD800 && wide[end - 1] <= 0xDBFF) --end;  // keep surrogate pairs whole
-  name = TXString(wide.substr(0, end).c_str());
+namespace {
+
+// The built-in parameters of a family type's data and their fields.
+struct TypeDataRow {
+  int64_t id;
+  const char* field;
+  bool real;
+};
+constexpr TypeDataRow kTypeData[] = {
+    {-1152384, "Type Image", false},    {-1140422, "Keynite", false},     {-1010109, "Model", false},
+    {-1010108, "Manufacturer", false},  {-1010105, "Type Comments", false}, {-1010104, "URL", false},
+    {-1010103, "Description", false},   {-1002500, "Assembly Code", false}, {-1001205, "Cost", true},
+};
+constexpr size_t kMaxFieldNameLength = 63;
+
+// A field that the format has keeps its place and takes the value as its
+// default; a missing one is appended with it.
+void StoreText(YDFC::YDObjects::YDRecordFormatObj& format, const TXString& field, const TXString& value) {
+  const int64_t index = format.GetFieldIndexUncached(field);
+  if (index >= 0) format.SetFieldTextValueByIndex(index, value);
+  else format.AddFieldText(field, value);
+}
+void StoreReal(YDFC::YDObjects::YDRecordFormatObj& format, const TXString& field, double value) {
+  const int64_t index = format.GetFieldIndexUncached(field);
+  if (index >= 0) format.SetFieldRealByIndex(index, value);
+  else format.AddFieldReal(field, value);
+}
+void StoreBool(YDFC::YDObjects::YDRecordFormatObj& format, const TXString& field, bool value) {
+  const int64_t index = format.GetFieldIndexUncached(field);
+  if (index >= 0) format.SetFieldBoolByIndex(index, value);
+  else format.AddFieldBoolean(field, value);
 }
 
-KDObjectHandle CRevitElement_Reader::FindOrCreateDefinition(TXString& name) {
-  if (!fState) return nullptr;
-  if (Contains(fState->readerDefinitionNames, name)) return JD_GetNamedObject(gHostCallBack, name);
-  TXString free = fState->AdjustSymbolName(name);
-  if (free.IsEmpty()) return nullptr;
-  KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, free);
+}  // namespace
+
+void CRevitElement_Reader::ReadTypeParameters(const OdBmFamilyBase& family, const TXString& recordName) {
+  if (!fState || Contains(fState->createdSymbolNames, recordName)) return;
+  YDFC::YDObjects::YDRecordFormatObj format(recordName, 1);
+  if (!format.GetHandle()) return;
+  // The built-in type data, in the family's order of its parameter groups;
+  // a family without cells is the kit's invalid-index error.
+  const OdBmCellPtr& first = family.getCellList().getAt(0);
+  if (first && first->isKindOf(OdBmFamilyParamsOrderCell::desc())) {
+    OdArray<OdBmGroupAndParamsPair> groups;
+    static_cast<const OdBmFamilyParamsOrderCell&>(*first).getSortedParams(groups);
+    for (const OdBmGroupAndParamsPair& group : groups) {
+      OdArray<OdBmObjectId> ids;
+      group.getParamIds(ids);
+      for (const OdBmObjectId& id : ids) {
+        if (id.getHandle() >= 0) continue;
+        for (const TypeDataRow& row : kTypeData) {
+          if (row.id != id.getHandle()) continue;
+          if (row.real) {
+            double value = 0;
+            family.getParam(row.id, value);
+            StoreReal(format, TXString(row.field), value * kOdFeetToMm);
+          } else {
+            OdString value;
+            family.getParam(row.id, value);
+            StoreText(format, TXString(row.field), TXString(value.c_str()));
+          }
+        }
+      }
+    }
+  }
+  // One field per family parameter that opens as a parameter element.
+  OdArray<OdBmNamedParam> params;
+  family.getFamilyParams().getParams(params);
+  for (const OdBmNamedParam& param : params) {
+    const OdBmObject* object = family.database() ? family.database()->getObject(param.getParamId()) : nullptr;
+    if (!object || !object->isKindOf(OdBmParamElem::desc())) continue;
+    const OdBmParamDef* definition = static_cast<const OdBmParamElem&>(*object).getParamDef();
+    if (!definition) continue;
+    TXString field(definition->getCaption().c_str());
+    CutToUnits(field, kMaxFieldNameLength);
+    switch (definition->getStorageType()) {
+      case OdBmParamDef::kInteger:
+        if (definition->getParameterType() == OdBmParamDef::kYesNoParameter)
+          StoreBool(format, field, int64_t(param.getValue()) != 0);
+        else
+          StoreReal(format, field, double(int64_t(param.getValue())) * kOdFeetToMm);
+        break;
+      case OdBmParamDef::kDouble:
+        StoreReal(format, field, param.getValue() * kOdFeetToMm);
+        break;
+      case OdBmParamDef::kString:
+        StoreText(format, field, TXString(param.getStr().c_str()));
+        break;
+      default:
+        break;
+    }
+  }
+  fState->createdSymbolNames.push_back(recordName);
+}
+
+void CRevitElement_Reader::LimitNameLength(TXString& name) { CutToUnits(name, kMaxSymbolNameLength); }
+
+namespace {
+
+TXString Numbered(const TXString& name, const char* separator, int i) {
+  return name + TXString(separator) + TXString(std::to_string(i).c_str());
+}
+
+}  // namespace
+
+KDObjectHandle CRevitElement_Reader::CreateFamilySymbol(const OdBmElement& element) {
+  if (!fState || !gSDK || !element.database()) return nullptr;
+  const OdBmFamily* family = element.database()->get<OdBmFamily>(element.getFamId());
+  if (!family) throw OdError(eNullObjectId, "family");
+  TXString base = fState->FileStem();
+  LimitNameLength(base);
+  // Without a free variant of the host's the numbered series below decides.
+  const TXString unique = fState->GetUniqueName(base);
+  if (!unique.IsEmpty()) base = unique;
+  TXString typeName;
+  const OdBmFamilyTypeTable& types = family->getFamilyTypes();
+  if (!types.isEmpty()) typeName = TXString(types.getAt(types.getIdx()).getName().c_str());
+  KDObjectHandle definition = nullptr;
+  if (!JD_GetNamedObject(gHostCallBack, base)) {
+    definition = JD_CreateSymbolDefinition(gHostCallBack, base);
+  } else {
+    for (int i = 1; i <= kMaxNameSuffix && !definition; ++i) {
+      const TXString candidate = Numbered(base, " - ", i);
+      if (!JD_GetNamedObject(gHostCallBack, candidate)) definition = JD_CreateSymbolDefinition(gHostCallBack, candidate);
+    }
+  }
+  fState->familyContainer = definition;
   if (!definition) return nullptr;
-  fState->readerDefinitionNames.push_back(free);
-  fState->createdSymbolNames.push_back(free);
-  name = free;
+  TXString recordName = base + TXString(" _ ") + typeName;
+  LimitNameLength(recordName);
+  if (!typeName.IsEmpty()) {
+    if (JD_GetNamedObject(gHostCallBack, recordName)) {
+      const TXString wanted = recordName;
+      for (int i = 1; i <= kMaxNameSuffix; ++i) {
+        recordName = Numbered(wanted, "_", i);
+        if (!JD_GetNamedObject(gHostCallBack, recordName)) break;
+      }
+    }
+    ReadTypeParameters(*family, recordName);
+    if (!Contains(fState->createdSymbolNames, recordName)) fState->createdSymbolNames.push_back(recordName);
+    AttachTypeData(recordName, definition);
+  }
+  fState->createdSymbolNames.push_back(NameOf(definition));
+  gSDK->CompleteSymbolDefinition(definition);
+  fState->SetSymbolGeometryFlag(true);
+  return definition;
+}
+
+KDObjectHandle CRevitElement_Reader::GetOrCreateSymbolDefinition(TXString& name) {
+  if (!fState) return nullptr;
+  auto ours = [&](const TXString& n) { return Contains(fState->readerDefinitionNames, n); };
+  if (ours(name)) return JD_GetNamedObject(gHostCallBack, name);
+  TXString used = fState->GetUniqueName(name);
+  KDObjectHandle definition = used.IsEmpty() ? nullptr : JD_CreateSymbolDefinition(gHostCallBack, used);
+  if (!definition) {
+    for (int i = 1; i <= kMaxNameSuffix && !definition; ++i) {
+      used = Numbered(name, "-", i);
+      definition = ours(used) ? JD_GetNamedObject(gHostCallBack, used) : JD_CreateSymbolDefinition(gHostCallBack, used);
+    }
+  }
+  if (!ours(used)) fState->readerDefinitionNames.push_back(used);
+  if (definition && !Contains(fState->createdSymbolNames, used)) fState->createdSymbolNames.push_back(used);
+  name = used;
   return definition;
 }
 
@@ -205,13 +383,16 @@ KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySym
       return h;
     }
   name = TXString((symbol.familyName.str() + " - " + symbol.typeName.str()).c_str());
-  TruncateSymbolName(name);
-  KDObjectHandle definition = FindOrCreateDefinition(name);
+  LimitNameLength(name);
+  KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
   if (!definition) return nullptr;
   fState->familyDefinitions.emplace_back(symbol.objectId().getHandle(), name);
   TXString dataName((symbol.familyName.str() + " _ " + symbol.typeName.str()).c_str());
-  TruncateSymbolName(dataName);
-  ImportFamilyType(symbol, dataName, definition);
+  LimitNameLength(dataName);
+  if (!dataName.IsEmpty()) {
+    ReadTypeParameters(symbol, dataName);
+    AttachTypeData(dataName, definition);
+  }
   if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(symbol));
   // The type's geometry in the element's material.
   if (fill && fState->currentView) {
@@ -257,7 +438,7 @@ namespace {
 // is taken by a reader of the dimension family.
 class CRvtDimension_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement&) override { return true; }
+  bool ReadElement(const OdBmElement&) override { return true; }
 };
 class CRvtLinearDimension_Reader : public CRvtDimension_Reader {};
 class CRvtAngularDimension_Reader : public CRvtDimension_Reader {};
@@ -268,54 +449,37 @@ class CRvtArcLengthDimension_Reader : public CRvtDimension_Reader {};
 // that the annotations drawn after it are sized for it.
 class CRvtView_Reader : public CRevitElement_Reader {
  public:
-  bool ImportObject(const OdBmObject& object) override {
-    if (!object.isKindOf(OdBmDBView::desc())) throw OdError_NotThatKindOfClass(object.isA()->name(), OdBmDBView::desc()->name());
-    return ImportElement(static_cast<const OdBmDBView&>(object));
-  }
-  bool ImportElement(const OdBmDBView& view) {
-    const double scale = view.getScale();
+  bool ReadElement(const OdBmElement& element) override {
+    if (!element.isKindOf(OdBmDBView::desc()))
+      throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmDBView::desc()->name());
+    const double scale = static_cast<const OdBmDBView&>(element).getScale();
     if (scale > 0 && gSDK)
       if (KDObjectHandle layer = gSDK->GetCurrentContainer()) JD_SetLayerScale(gHostCallBack, layer, 1 / scale);
     return false;
   }
-  using CRevitElement_Reader::ImportElement;
 };
 
-// Model and detail lines as host lines and arcs (option "Native"), when they
-// lie in the plane z = 0; a line of no length and an arc of no radius or
-// sweep make nothing but are taken.
+// Model and detail lines as host lines, arcs, ovals and NURBS curves
+// (option "Native"): the element's curve goes to the reader of its kit
+// class, which makes the host object; a curve off the plane z = 0, or a
+// line of no length or an arc of no radius or sweep, makes nothing but is
+// taken. Only an element of exactly the curve element's class is read so.
 class CRvtCurveElem_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override {
+  bool ReadElement(const OdBmElement& element) override {
     if (!fState || !fState->optNative) return false;
-    const auto& curve = static_cast<const OdBmCurveElem&>(element);
-    auto flat = [](double z) { return std::fabs(z) <= 1e-13; };
-    // A curve off the plane z = 0 makes nothing and is not drawn either.
-    if (curve.isArc || curve.isEllipse ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z)))
-      return true;
+    if (element.isA() != OdBmCurveElem::desc()) return false;
+    const auto& curveElement = static_cast<const OdBmCurveElem&>(element);
     // A 2D view keeps its drawing on its own layer.
-    if (!fState->batchImport && !curve.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
+    if (!fState->batchImport && !curveElement.getLevelId().isNull() && fState->is3DView) {
+      TXString layerName = LevelName(element);
+      ActivateLevelLayer(layerName);
+    }
+    const OdBmGCurve curve = curveElement.getCurve();
     KDObjectHandle h = nullptr;
-    if (curve.isEllipse) {
-      h = MakeOval(curve.center, curve.radiusX, curve.radiusY, curve.xDirection);
-    } else if (curve.isNurbs) {
-      // Every control point in millimetres, weights of 1 for a spline that
-      // is not rational.
-      std::vector<WorldPt3> points;
-      for (const OdGePoint3d& p : curve.controlPoints) points.push_back(WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)});
-      std::vector<double> weights = curve.rational ? curve.weights : std::vector<double>(points.size(), 1.0);
-      if (gSDK)
-        h = gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(), curve.knots.data(),
-                                   int32_t(curve.knots.size()), int16_t(curve.degree), curve.rational, curve.closed, true);
-    } else if (!curve.isArc) {
-      if (std::hypot(curve.end.x - curve.start.x, curve.end.y - curve.start.y) > 1e-13)
-        h = JD_CreateLine(gHostCallBack, Pt(ToMm(curve.start.x), ToMm(curve.start.y)),
-                          Pt(ToMm(curve.end.x), ToMm(curve.end.y)));
-    } else if (curve.radius > 1e-13 && std::fabs(curve.endAngle - curve.startAngle) > 1e-13) {
-      double r = ToMm(curve.radius), cx = ToMm(curve.center.x), cy = ToMm(curve.center.y);
-      WorldRect box{cy + r, cx - r, cy - r, cx + r};
-      h = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
-                       (curve.endAngle - curve.startAngle) * 180 / M_PI);
+    if (auto* reader = dynamic_cast<CRvtCurveElem_Reader*>(curve.queryX(CRevitElement_Reader::desc()))) {
+      reader->SetFileImport(fState);
+      h = reader->CreateCurveObject(curve);
     }
     // A family's curve goes into the import-symbol container.
     if (h && !element.getFamId().isNull() && gSDK)
@@ -323,6 +487,55 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
         JD_AddObjectToContainer(gHostCallBack, h, container);
     if (h) JD_SetFillPattern(gHostCallBack, h, 0);
     return true;
+  }
+  // The host object of one kit curve; null for none (the family's base).
+  virtual KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) { return nullptr; }
+
+ protected:
+  static bool Flat(double z) { return std::fabs(z) <= 1e-13; }
+};
+class CRvtGLine_Reader : public CRvtCurveElem_Reader {
+ public:
+  KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
+    if (curve.isA() != OdBmGLine::desc()) return nullptr;
+    const OdGePoint3d o = curve.getOriginPoint();
+    const OdGeVector3d d = curve.getDirectionVector();
+    const double t0 = curve.getEndParamsItem(0), t1 = curve.getEndParamsItem(1);
+    const OdGePoint3d a{o.x + d.x * t0, o.y + d.y * t0, o.z + d.z * t0}, b{o.x + d.x * t1, o.y + d.y * t1, o.z + d.z * t1};
+    if (!Flat(a.z) || !Flat(b.z) || std::hypot(b.x - a.x, b.y - a.y) <= 1e-13) return nullptr;
+    return JD_CreateLine(gHostCallBack, Pt(ToMm(a.x), ToMm(a.y)), Pt(ToMm(b.x), ToMm(b.y)));
+  }
+};
+class CRvtGArc_Reader : public CRvtCurveElem_Reader {
+ public:
+  KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
+    if (!Flat(curve.center.z) || curve.radius <= 1e-13 || std::fabs(curve.endAngle - curve.startAngle) <= 1e-13)
+      return nullptr;
+    const double r = ToMm(curve.radius), cx = ToMm(curve.center.x), cy = ToMm(curve.center.y);
+    double start = curve.startAngle * 180 / M_PI, sweep = (curve.endAngle - curve.startAngle) * 180 / M_PI;
+    // An arc whose Y direction points down turns clockwise.
+    if (curve.yDirection.y < 0) start = -start, sweep = -sweep;
+    return JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r}, start, sweep);
+  }
+};
+class CRvtGEllipse_Reader : public CRvtCurveElem_Reader {
+ public:
+  KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
+    if (!Flat(curve.center.z)) return nullptr;
+    return MakeOval(curve.center, curve.radiusX, curve.radiusY, curve.xDirection);
+  }
+};
+class CRvtGNurbSpline_Reader : public CRvtCurveElem_Reader {
+ public:
+  KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
+    if (!gSDK) return nullptr;
+    // Every control point in millimetres, weights of 1 for a spline that
+    // is not rational.
+    std::vector<WorldPt3> points;
+    for (const OdGePoint3d& p : curve.controlPoints) points.push_back(WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)});
+    std::vector<double> weights = curve.rational ? curve.weights : std::vector<double>(points.size(), 1.0);
+    return gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(), curve.knots.data(),
+                                  int32_t(curve.knots.size()), int16_t(curve.degree), curve.rational, curve.closed, true);
   }
 };
 
@@ -332,10 +545,13 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
 // only in which sketch decides, which the kit's form already holds.
 class CRvtGenSweep_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override {
+  bool ReadElement(const OdBmElement& element) override {
     const TXString datum = GetSketchDatum(element);
     // 2D views draw onto their own layer.
-    if (fState && fState->is3DView && !fState->batchImport && !datum.IsEmpty()) UseLayerForName(datum);
+    if (fState && fState->is3DView && !fState->batchImport && !datum.IsEmpty()) {
+      TXString layerName = datum;
+      ActivateLevelLayer(layerName);
+    }
     return false;
   }
   virtual TXString GetSketchDatum(const OdBmElement& element) const {
@@ -357,11 +573,15 @@ using CRvtBlendElem_Reader = CRvtSketchedForm_Reader<OdBmBlendElem>;
 using CRvtRevolutionElem_Reader = CRvtSketchedForm_Reader<OdBmRevolutionElem>;
 using CRvtSweptBlendElem_Reader = CRvtSketchedForm_Reader<OdBmSweptBlendElem>;
 
-// Every other element is drawn, on its level's layer.
+// Every other element is drawn, on its level's layer; one without a level
+// stays on the current layer (a family file's own).
 class CRvtElement_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override {
-    if (fState && fState->is3DView) UseLayerForName(LevelName(element));
+  bool ReadElement(const OdBmElement& element) override {
+    if (fState && fState->is3DView && !element.getLevelId().isNull()) {
+      TXString layerName = LevelName(element);
+      ActivateLevelLayer(layerName);
+    }
     return false;
   }
 };
@@ -376,7 +596,7 @@ class CRvtElement_Reader : public CRevitElement_Reader {
 // that the wall reader makes natively is made there, with the wall.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override {
+  bool ReadElement(const OdBmElement& element) override {
     if (!fState || !fState->currentView) return false;
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
     if (instance.insert != OdBmFamilyInstance::kNoInsert && WallTakesInserts(fState, instance)) return true;
@@ -393,7 +613,10 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       fState->inImportSymbol = fState->optNative && fState->isFamilyFile;
       return false;
     }
-    if (fState->is3DView && !fState->batchImport && !element.getLevelId().isNull()) UseLayerForName(LevelName(element));
+    if (fState->is3DView && !fState->batchImport && !element.getLevelId().isNull()) {
+      TXString layerName = LevelName(element);
+      ActivateLevelLayer(layerName);
+    }
     TransformMatrix identity;
     fState->importMatrix = identity;
     KDObjectHandle definition = nullptr;
@@ -443,7 +666,7 @@ std::unique_ptr<CRevitElement_Reader> Make() {
   return std::make_unique<T>();
 }
 const ReaderRow kReaders[] = {
-    {&OdBmElement::desc, &Make<CRvtElement_Reader>},
+    {&OdBmObject::desc, &Make<CRvtElement_Reader>},
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
@@ -456,6 +679,10 @@ const ReaderRow kReaders[] = {
     {&OdBmDimension::desc, &Make<CRvtDimension_Reader>},
     {&OdBmDBView::desc, &Make<CRvtView_Reader>},
     {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
+    {&OdBmGLine::desc, &Make<CRvtGLine_Reader>},
+    {&OdBmGEllipse::desc, &Make<CRvtGEllipse_Reader>},
+    {&OdBmGArc::desc, &Make<CRvtGArc_Reader>},
+    {&OdBmGNurbSpline::desc, &Make<CRvtGNurbSpline_Reader>},
     {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
     {&OdBmRamp::desc, &Make<CRvtRamp_Reader>},
     {&OdBmIndependentTag::desc, &Make<CRvtIndependentTag_Reader>},

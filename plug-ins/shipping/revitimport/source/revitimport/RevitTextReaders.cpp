@@ -99,13 +99,16 @@ bool SameTextIgnoringCase(const std::string& a, const char* b) {
 
 }  // namespace
 
-bool CRvtTextNote_Reader::ImportElement(const OdBmElement& element) {
+bool CRvtTextNote_Reader::ReadElement(const OdBmElement& element) {
   if (!fState || !fState->optNative) return false;
   const auto& note = static_cast<const OdBmTextNote&>(element);
   if (note.text.isEmpty()) return false;
   // The scale before anything else: the level's layer may be another.
   const double scale = LayerScale();
-  if (!fState->batchImport && !note.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
+  if (!fState->batchImport && !note.getLevelId().isNull() && fState->is3DView) {
+    TXString layerName = LevelName(element);
+    ActivateLevelLayer(layerName);
+  }
   const double angle = VectorAngleDeg(note.baseDirection.x, note.baseDirection.y);
   KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(note.text.str(), 2047).c_str()),
                                    Pt(ToMm(note.position.x), ToMm(note.position.y)), false, angle);
@@ -129,7 +132,7 @@ std::string TagValueText(const OdBmFamilySymbol& tagType, const OdBmHostObjAttr&
   return text;
 }
 
-bool CRvtIndependentTag_Reader::ImportElement(const OdBmElement& element) {
+bool CRvtIndependentTag_Reader::ReadElement(const OdBmElement& element) {
   if (!fState || !fState->optNative || !element.database()) return false;
   const auto& tag = static_cast<const OdBmIndependentTag&>(element);
   const OdBmDatabase& db = *element.database();

@@ -40,8 +40,19 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   fState->currentView = this;
   const bool isInstance = element.isKindOf(OdBmFamilyInstance::desc());
   if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
-    reader->SetImportState(fState);
-    if (reader->ImportElement(element)) return;
+    reader->SetFileImport(fState);
+    // A family file's first element of its family makes the family's
+    // symbol definition; one instance of it stands at the origin.
+    if (reader->IsFamilyImport() && reader->IsFamilySymbolPending() && (!element.getFamId().isNull() || isInstance)) {
+      KDObjectHandle definition = reader->CreateFamilySymbol(element);
+      KDObjectHandle placed = definition && gSDK ? gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0) : nullptr;
+      if (placed && !(fState->batchImport && fState->batchIntoCurrentFile)) {
+        JD_AddObjectToContainer(gHostCallBack, placed, gSDK->GetCurrentContainer());
+        JD_SetObjectSelected(gHostCallBack, placed, false);
+      }
+      fState->familyInstancePending = false;
+    }
+    if (reader->ReadElement(element)) return;
   }
   // The user stopped the import: nothing more is drawn.
   if (gProgressCancelled) {
@@ -56,10 +67,14 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   if (!isInstance && is3D() && !element.getGeometry() && !fState->batchImport && element.database()) {
     CRevitElement_Reader base;
     base.SetImportState(fState);
-    if (!element.getLevelId().isNull())
-      base.UseLayerForName(base.LevelName(element));
-    else if (const OdBmDBView* owner = element.database()->get<OdBmDBView>(element.getOwnerDBViewId()))
-      base.UseLayerForName(TXString(owner->name.str().c_str()));
+    TXString layerName;
+    if (!element.getLevelId().isNull()) {
+      layerName = base.LevelName(element);
+      base.ActivateLevelLayer(layerName);
+    } else if (const OdBmDBView* owner = element.database()->get<OdBmDBView>(element.getOwnerDBViewId())) {
+      layerName = TXString(owner->name.str().c_str());
+      base.ActivateLevelLayer(layerName);
+    }
   }
   // The meshes of the element before join its entity before this one
   // starts.
@@ -109,9 +124,11 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
 void CRevitVectorizeView::draw(const OdBmObject& object) {
   // A 2D view's drawables are drawn without readers.
   if (fState->inLayoutSetup || !is3D()) return;
+  // A view is an element of the model: its reader reads it like one.
+  if (!object.isKindOf(OdBmElement::desc())) return;
   if (auto* reader = static_cast<CRevitElement_Reader*>(object.queryX(CRevitElement_Reader::desc()))) {
-    reader->SetImportState(fState);
-    reader->ImportObject(object);
+    reader->SetFileImport(fState);
+    reader->ReadElement(static_cast<const OdBmElement&>(object));
   }
 }
 

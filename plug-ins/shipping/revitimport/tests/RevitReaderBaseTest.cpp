@@ -1,0 +1,559 @@
+// The reader base's services: the layer of a level, the family file's
+// symbol definition and its type data, definitions made by name, the wall
+// and slab styles of the element types, and the plain-profile question
+// about a door's wall.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RevitTestFixture.h"
+#include "revitimport/RevitBuildingReaders.h"
+#include "RecordObjects.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/Session.h"
+
+namespace {
+
+using namespace RevitImport;
+using namespace revittest;
+
+class RevitReaderBaseTest : public RevitImportTest {
+ protected:
+  void SetUp() override {
+    RevitImportTest::SetUp();
+    ASSERT_TRUE(CRevitServices::Start(TXString("Revit")));
+    reader.SetFileImport(&state);
+  }
+  OdBmDatabasePtr Read(const std::string& model) {
+    OdExBimHostAppServices services;
+    return services.readText(model, OdString(""));
+  }
+  std::string WriteModel(const std::string& name, const std::string& body) {
+    std::string path = (std::filesystem::temp_directory_path() / ("revit151-" + name)).string();
+    std::ofstream(path) << body;
+    return path;
+  }
+  bool ImportPath(const std::string& path, SRevitImportOptions options = SRevitImportOptions()) {
+    importer = std::make_unique<CRevitImporter>();
+    return importer->ImportFileWithOptions(TXString(path.c_str()), &options);
+  }
+  size_t Recorded(const std::string& prefix) {
+    size_t n = 0;
+    for (const auto& r : host.Log().Records())
+      if (r.name.rfind(prefix, 0) == 0) ++n;
+    return n;
+  }
+  KDObjectHandle Handle(const ydhost::Object* o) { return o ? ydhost::Document::HandleOf(o->id) : nullptr; }
+  CRevitFileImport state;
+  CRevitElement_Reader reader;
+  std::unique_ptr<CRevitImporter> importer;
+};
+
+// A family with the nine built-in type data in two groups (one listed
+// twice, an instance parameter between them) and family parameters of
+// every storage type; parameter 905 opens as a material, 906 as nothing.
+constexpr const char* kFamilyModel = R"({"format": "ydbim", "version": 2022, "kind": "family",
+ "family": {"id": 50, "name": "Chair", "types": [{"name": "Type A"}, {"name": "Type B"}], "current": 1,
+   "builtIn": {"-1152384": "chair.png", "-1140422": "23.40", "-1010109": "C-1", "-1010108": "Yard Works",
+               "-1010105": "oak", "-1010104": "http://example.invalid", "-1010103": "A chair",
+               "-1002500": "E2050", "-1001205": 2.5, "-1002001": "not type data"},
+   "paramOrder": [[-1010108, -1001205, -1002001, 77], [-1152384, -1140422, -1010109, -1010105, -1010104,
+                   -1010103, -1002500, -1010108]],
+   "params": [
+     {"id": 900, "value": 1, "definition": {"caption": "Armrests", "storage": 0, "type": 10}},
+     {"id": 901, "value": 3, "definition": {"caption": "Legs", "storage": 0, "type": 2}},
+     {"id": 902, "value": 1.5, "definition": {"caption": "Seat Height", "storage": 1}},
+     {"id": 903, "text": "walnut", "definition": {"caption": "Finish", "storage": 2}},
+     {"id": 904, "value": 7, "definition": {"caption": "Maker", "storage": 3}},
+     {"id": 905, "value": 1},
+     {"id": 906, "value": 1},
+     {"id": 907, "value": 0, "definition": {"caption": "0123456789012345678901234567890123456789012345678901234567890123456789", "storage": 0, "type": 10}}]},
+ "materials": [{"id": 905, "name": "not a parameter", "color": [1, 2, 3]}],
+ "views": [{"id": 100, "name": "{3D}", "kind": "3d"}], "activeView": 100,
+ "elements": [{"id": 200, "class": "Generic", "familyId": 50}]})";
+
+// A level's layer: its own name while no other layer has it, the first
+// free name of its series when another layer does (reused by the next
+// level of that name), "Elements Layer" for no name, the series' last
+// name when all are taken; each made active, marked and written back.
+TEST_F(RevitReaderBaseTest, ALevelsLayerIsChosenMadeActiveMarkedAndWrittenBack) {
+  JD_CreateLayer(gHostCallBack, TXString("Level 1"), 1);
+  KDObjectHandle busy = JD_CreateLayer(gHostCallBack, TXString("Busy"), 1);
+  for (int i = 1; i <= kMaxNameSuffix; ++i)
+    JD_CreateLayer(gHostCallBack, TXString(("Busy-" + std::to_string(i)).c_str()), 1);
+  (void)busy;
+  struct Case {
+    const char* name;
+    const char* layer;
+    bool made;
+  } cases[] = {
+      {"Level 2", "Level 2", true},               // free: its own name
+      {"Level 1", "Level 1-1", true},             // another layer has it
+      {"Level 1", "Level 1-1", false},            // the second level of that name
+      {"Level 2", "Level 2", false},              // ours: taken again
+      {"", "Elements Layer", true},               // no name
+      {"Busy", "Busy-999", false},                // every name of the series taken
+  };
+  size_t names = 0;
+  for (const Case& c : cases) {
+    const size_t layersBefore = All(ydhost::kLayerNode).size();
+    TXString name(c.name);
+    reader.ActivateLevelLayer(name);
+    EXPECT_EQ(name.GetStdString(), c.layer) << c.name;
+    const ydhost::Object* layer = Named(c.layer);
+    ASSERT_TRUE(layer) << c.name;
+    EXPECT_EQ(JD_GetActiveLayer(gHostCallBack), Handle(layer)) << c.name;
+    ASSERT_TRUE(layer->tagged.count(kRevitLayerTag)) << c.name;
+    void* value = nullptr;
+    ASSERT_TRUE(gSDK->GetTaggedDataValue(Handle(layer), kRevitLayerTag, 1, 0, 0, &value)) << c.name;
+    EXPECT_EQ(*static_cast<const char*>(value), '1') << c.name;
+    EXPECT_EQ(All(ydhost::kLayerNode).size(), layersBefore + (c.made ? 1 : 0)) << c.name;
+    // Every use is listed, a layer used again too.
+    ASSERT_EQ(state.importLayerNames.size(), ++names) << c.name;
+    EXPECT_EQ(state.importLayerNames.back().GetStdString(), c.layer) << c.name;
+  }
+  EXPECT_FALSE(Named("Level 1")->tagged.count(kRevitLayerTag));
+}
+
+// A family file's layer, named like the file, is taken over by the first
+// level: renamed, not a second layer; another file's layer of that name is
+// not.
+TEST_F(RevitReaderBaseTest, TheFamilyLayerIsRenamedForTheFirstLevel) {
+  for (bool ours : {true, false}) {
+    CRevitFileImport import;
+    import.fullPath = TXString(ours ? "C:\\Families\\Chair.rfa" : "C:\\Families\\Other.rfa");
+    CRevitElement_Reader base;
+    base.SetFileImport(&import);
+    TXString layerName(ours ? "Chair" : "Chair2");
+    KDObjectHandle family = JD_CreateLayer(gHostCallBack, layerName, 1);
+    JD_SetActiveLayer(gHostCallBack, family);
+    import.importLayerNames.push_back(layerName);
+    const size_t layers = All(ydhost::kLayerNode).size();
+    TXString level(ours ? "Level 1" : "Level 2");
+    base.ActivateLevelLayer(level);
+    EXPECT_EQ(JD_GetActiveLayer(gHostCallBack) == family, ours);
+    EXPECT_EQ(All(ydhost::kLayerNode).size(), layers + (ours ? 0 : 1));
+    EXPECT_EQ(Named(layerName.GetStdString()) == nullptr, ours);
+    EXPECT_EQ(Handle(Named(level.GetStdString())) == family, ours);
+  }
+}
+
+// The type data: the built-in fields in the family's order (an id listed
+// twice written once more in its place, other ids skipped), "Cost" a real
+// in millimetres; then one field per parameter element: yes/no as a
+// Boolean, integers and doubles as reals times 304.8, texts as texts,
+// other storage types and ids that open as no parameter none; captions cut
+// to 63. A second call for the name changes nothing.
+TEST_F(RevitReaderBaseTest, TypeDataHoldsTheBuiltInFieldsThenOneFieldPerParameter) {
+  OdBmDatabasePtr db = Read(kFamilyModel);
+  const OdBmFamily* family = db->get<OdBmFamily>(OdBmObjectId(50));
+  ASSERT_TRUE(family);
+  reader.ReadTypeParameters(*family, TXString("Chair _ Type B"));
+  YDFC::YDObjects::YDRecordFormatObj format(TXString("Chair _ Type B"), 1);
+  struct Field {
+    const char* name;
+    int16_t type;
+    std::string text;
+    double real;
+  } const fields[] = {
+      {"Manufacturer", kFieldText, "Yard Works", 0},
+      {"Cost", kFieldReal, "", 2.5 * 304.8},
+      {"Type Image", kFieldText, "chair.png", 0},
+      {"Keynite", kFieldText, "23.40", 0},
+      {"Model", kFieldText, "C-1", 0},
+      {"Type Comments", kFieldText, "oak", 0},
+      {"URL", kFieldText, "http://example.invalid", 0},
+      {"Description", kFieldText, "A chair", 0},
+      {"Assembly Code", kFieldText, "E2050", 0},
+      {"Armrests", kFieldBoolean, "", 1},
+      {"Legs", kFieldReal, "", 3 * 304.8},
+      {"Seat Height", kFieldReal, "", 1.5 * 304.8},
+      {"Finish", kFieldText, "walnut", 0},
+      {"012345678901234567890123456789012345678901234567890123456789012", kFieldBoolean, "", 0},
+  };
+  ASSERT_EQ(format.GetFieldCount(), int64_t(std::size(fields)));
+  for (size_t i = 0; i < std::size(fields); ++i) {
+    const Field& f = fields[i];
+    EXPECT_EQ(format.GetFieldName(int64_t(i)).GetStdString(), f.name) << i;
+    EXPECT_EQ(format.GetFieldTypeByIndex(int64_t(i)), f.type) << f.name;
+    if (f.type == kFieldText) EXPECT_EQ(format.GetFieldTextValueByIndex(int64_t(i)).GetStdString(), f.text) << f.name;
+    if (f.type == kFieldReal) EXPECT_NEAR(format.GetFieldRealByIndex(int64_t(i)), f.real, 1e-9) << f.name;
+    if (f.type == kFieldBoolean) EXPECT_EQ(format.GetFieldBoolByIndex(int64_t(i)), f.real != 0) << f.name;
+  }
+  ASSERT_EQ(state.createdSymbolNames.size(), 1u);
+  format.SetFieldTextValue(TXString("Model"), TXString("changed by hand"));
+  reader.ReadTypeParameters(*family, TXString("CHAIR _ TYPE B"));
+  EXPECT_EQ(format.GetFieldTextValue(TXString("Model")).GetStdString(), "changed by hand");
+  EXPECT_EQ(state.createdSymbolNames.size(), 1u);
+}
+
+// A format the document has already: its fields keep their places and take
+// the new values as defaults, the missing ones follow.
+TEST_F(RevitReaderBaseTest, AnExistingFormatKeepsItsFieldsInPlace) {
+  YDFC::YDObjects::YDRecordFormatObj old(TXString("Chair _ Type B"), 1);
+  old.AddFieldText(TXString("Notes"), TXString("mine"));
+  old.AddFieldText(TXString("Model"), TXString("old model"));
+  old.AddFieldReal(TXString("Cost"), 1.0);
+  OdBmDatabasePtr db = Read(kFamilyModel);
+  reader.ReadTypeParameters(*db->get<OdBmFamily>(OdBmObjectId(50)), TXString("Chair _ Type B"));
+  YDFC::YDObjects::YDRecordFormatObj format(TXString("Chair _ Type B"), 1);
+  EXPECT_EQ(format.GetFieldName(0).GetStdString(), "Notes");
+  EXPECT_EQ(format.GetFieldName(1).GetStdString(), "Model");
+  EXPECT_EQ(format.GetFieldName(2).GetStdString(), "Cost");
+  EXPECT_EQ(format.GetFieldName(3).GetStdString(), "Manufacturer");
+  EXPECT_EQ(format.GetFieldTextValue(TXString("Notes")).GetStdString(), "mine");
+  EXPECT_EQ(format.GetFieldTextValue(TXString("Model")).GetStdString(), "C-1");
+  EXPECT_NEAR(format.GetFieldReal(TXString("Cost")), 2.5 * 304.8, 1e-9);
+}
+
+// A family without cells is the kit's invalid-index error, which leaves
+// the reader.
+TEST_F(RevitReaderBaseTest, AFamilyWithoutCellsIsTheKitsError) {
+  std::string model = kFamilyModel;
+  model.replace(model.find("\"current\": 1,"), 13, "\"current\": 1, \"noCells\": true,");
+  OdBmDatabasePtr db = Read(model);
+  try {
+    reader.ReadTypeParameters(*db->get<OdBmFamily>(OdBmObjectId(50)), TXString("R"));
+    FAIL() << "no error";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidIndex);
+  }
+}
+
+// The family's symbol definition: the file's stem (the host's free variant
+// when another object holds it, " - i" when that is taken too), the type
+// data record "<stem> _ <current type>" attached, both among the import's
+// names, the definition completed and the symbol-geometry flag set; no
+// record for a family without types.
+TEST_F(RevitReaderBaseTest, AFamilyFileMakesItsSymbolDefinitionWithTypeData) {
+  OdBmDatabasePtr db = Read(kFamilyModel);
+  const OdBmElement* element = db->get<OdBmElement>(OdBmObjectId(200));
+  struct Case {
+    const char* path;
+    std::vector<const char*> taken;
+    bool ours;  // the name is this import's already
+    const char* definition;
+    const char* record;
+  } cases[] = {
+      {"C:\\f\\Chair.rfa", {}, false, "Chair", "Chair _ Type B"},
+      {"C:\\f\\Desk.rfa", {"Desk"}, false, "Desk-1", "Desk-1 _ Type B"},
+      {"C:\\f\\Lamp.rfa", {"Lamp"}, true, "Lamp - 1", "Lamp _ Type B"},
+      {"C:\\f\\Sofa.rfa", {"Sofa _ Type B"}, false, "Sofa", "Sofa _ Type B_1"},
+  };
+  for (const Case& c : cases) {
+    CRevitFileImport import;
+    import.fullPath = TXString(c.path);
+    CRevitElement_Reader base;
+    base.SetFileImport(&import);
+    for (const char* t : c.taken) {
+      JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString(t));
+      if (c.ours) import.createdSymbolNames.push_back(TXString(t));
+    }
+    KDObjectHandle definition = base.CreateFamilySymbol(*element);
+    ASSERT_TRUE(definition) << c.path;
+    const ydhost::Object* made = Named(c.definition);
+    ASSERT_TRUE(made) << c.path;
+    EXPECT_EQ(Handle(made), definition) << c.path;
+    EXPECT_EQ(made->type, 16) << c.path;
+    EXPECT_EQ(import.familyContainer, definition) << c.path;
+    EXPECT_TRUE(import.GetSymbolGeometryFlag()) << c.path;
+    const ydhost::Object* record = Named(c.record);
+    ASSERT_TRUE(record) << c.path;
+    bool attached = false;
+    for (ydhost::ObjectId id : Doc().ListOf(made->id, ydhost::ListKind::Aux))
+      if (const ydhost::Object* aux = Doc().Find(id)) attached = attached || aux->definition == record->id;
+    EXPECT_TRUE(attached) << c.path;
+    auto listed = [&](const char* n) {
+      for (const TXString& name : import.createdSymbolNames)
+        if (name == TXString(n)) return true;
+      return false;
+    };
+    EXPECT_TRUE(listed(c.definition)) << c.path;
+    EXPECT_TRUE(listed(c.record)) << c.path;
+    EXPECT_GE(Recorded("CompleteSymbolDefinition"), 1u);
+  }
+  // No types: no record.
+  std::string model = kFamilyModel;
+  const std::string types = R"("types": [{"name": "Type A"}, {"name": "Type B"}])";
+  model.replace(model.find(types), types.size(), R"("types": [])");
+  OdBmDatabasePtr bare = Read(model);
+  CRevitFileImport import;
+  import.fullPath = TXString("Stool.rfa");
+  CRevitElement_Reader base;
+  base.SetFileImport(&import);
+  ASSERT_TRUE(base.CreateFamilySymbol(*bare->get<OdBmElement>(OdBmObjectId(200))));
+  EXPECT_TRUE(Named("Stool"));
+  EXPECT_FALSE(Named("Stool _ "));
+  EXPECT_EQ(import.createdSymbolNames.size(), 1u);
+}
+
+// A family file imported: one instance of the family's definition at the
+// origin on the family's layer, the family's geometry gathered into the
+// definition.
+TEST_F(RevitReaderBaseTest, AFamilyImportPlacesItsSymbolAndGathersItsGeometry) {
+  ASSERT_TRUE(Import("families/chair.rfa", SRevitImportOptions()));
+  const ydhost::Object* layer = Named("chair");
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->type, ydhost::kLayerNode);
+  auto objects = Doc().ListOf(layer->id, ydhost::ListKind::Members);
+  ASSERT_EQ(objects.size(), 1u);
+  const ydhost::Object* placed = Doc().Find(objects[0]);
+  ASSERT_EQ(placed->type, 15);
+  EXPECT_NEAR(placed->location.x, 0, 1e-9);
+  EXPECT_NEAR(placed->location.y, 0, 1e-9);
+  const ydhost::Object* definition = Doc().Find(placed->definition);
+  ASSERT_TRUE(definition);
+  EXPECT_EQ(definition->type, 16);
+  EXPECT_EQ(TXString(definition->name.c_str()).GetStdString(), "chair-1");
+  EXPECT_FALSE(Members(definition).empty());
+  const ydhost::Object* data = Named("chair-1 _ Type A");
+  ASSERT_TRUE(data);
+  YDFC::YDObjects::YDRecordFormatObj format(Handle(data), 1);
+  EXPECT_EQ(format.GetFieldTextValue(TXString("Manufacturer")).GetStdString(), "Yard Works");
+  EXPECT_NEAR(format.GetFieldReal(TXString("Cost")), 2.5 * 304.8, 1e-9);
+}
+
+// Definitions by name: a name this import made is the same definition; a
+// taken one the host's free variant; with no variant left the series
+// name-1 .. name-999, where a name of the series this import made is taken
+// again; nothing at all free: null, the last name tried written back and
+// recorded.
+TEST_F(RevitReaderBaseTest, DefinitionsByNameRetryTheirSeries) {
+  TXString door("Door");
+  KDObjectHandle first = reader.GetOrCreateSymbolDefinition(door);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(door.GetStdString(), "Door");
+  TXString again("DOOR");
+  EXPECT_EQ(reader.GetOrCreateSymbolDefinition(again), first);
+  EXPECT_EQ(again.GetStdString(), "DOOR");
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Gate"));
+  TXString gate("Gate");
+  ASSERT_TRUE(reader.GetOrCreateSymbolDefinition(gate));
+  EXPECT_EQ(gate.GetStdString(), "Gate-1");
+  // Every name of "Hatch"'s series is another object's but one this import
+  // made.
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Hatch"));
+  KDObjectHandle ours = nullptr;
+  for (int i = 1; i <= kMaxNameSuffix; ++i) {
+    const TXString n(("Hatch-" + std::to_string(i)).c_str());
+    if (i == 400) {
+      ours = JD_CreateSymbolDefinition(gHostCallBack, n);
+      state.readerDefinitionNames.push_back(n);
+    } else {
+      JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), n);
+    }
+  }
+  TXString hatch("Hatch");
+  EXPECT_EQ(reader.GetOrCreateSymbolDefinition(hatch), ours);
+  EXPECT_EQ(hatch.GetStdString(), "Hatch-400");
+  // Now all taken.
+  JD_SetObjectName(gHostCallBack, ours, TXString("Hatch-400 moved"));
+  state.readerDefinitionNames.pop_back();
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Hatch-400"));
+  TXString none("Hatch");
+  EXPECT_EQ(reader.GetOrCreateSymbolDefinition(none), nullptr);
+  EXPECT_EQ(none.GetStdString(), "Hatch-999");
+  EXPECT_EQ(state.readerDefinitionNames.back().GetStdString(), "Hatch-999");
+}
+
+// A straight wall with its profile as the first loop of its extrusion
+// helper (feet, in the wall's vertical plane; the wall runs from (0, 0) to
+// (10, 0)).
+OdBmSWall ProfiledWall(std::vector<OdBmGCurve> loop, bool helper = true, bool anyLoop = true) {
+  OdBmSWall wall;
+  wall.start = {0, 0, 0};
+  wall.end = {10, 0, 0};
+  if (!helper) {
+    wall.fCellList.fCells.push_back(std::make_shared<OdBmFamilyParamsOrderCell>());
+    return wall;
+  }
+  auto cell = std::make_shared<OdBmElementExtrusionHelper>();
+  if (anyLoop) cell->curveLoops.push_back(OdBmCurveLoop{std::move(loop)});
+  wall.fCellList.fCells.push_back(cell);
+  return wall;
+}
+std::vector<OdBmGCurve> Lines(const std::vector<OdGePoint3d>& corners) {
+  std::vector<OdBmGCurve> loop;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    OdBmGCurve line;
+    line.start = corners[i];
+    line.end = corners[(i + 1) % corners.size()];
+    loop.push_back(line);
+  }
+  return loop;
+}
+
+TEST_F(RevitReaderBaseTest, APlainProfileRunsAlongTheWallWithUprightEnds) {
+  std::vector<OdBmGCurve> withArc = Lines({{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}});
+  withArc[2].kind = OdBmGCurve::kArc;
+  struct Case {
+    const char* name;
+    OdBmSWall wall;
+    bool plain;
+  } cases[] = {
+      {"rectangle", ProfiledWall(Lines({{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}})), true},
+      {"sloped top", ProfiledWall(Lines({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 8}})), true},
+      {"gable", ProfiledWall(Lines({{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {5, 0, 12}, {0, 0, 8}})), true},
+      {"stepped bottom", ProfiledWall(Lines({{0, 0, 0}, {4, 0, 0}, {4, 0, 1}, {10, 0, 1}, {10, 0, 8}, {0, 0, 8}})), true},
+      {"step inside the top", ProfiledWall(Lines({{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {5, 0, 8}, {5, 0, 10}, {0, 0, 10}})),
+       false},
+      {"bottom runs back", ProfiledWall(Lines({{0, 0, 0}, {6, 0, 0}, {3, 0, 0.5}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}})),
+       false},
+      {"off the wall", ProfiledWall(Lines({{0, 0, 0}, {10, 0, 0}, {10, 1, 8}, {4, 0, 8}, {0, 0, 8}})), false},
+      {"walk ends short of the end", ProfiledWall(Lines({{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {6, 0, 8}, {6, 0, 9}})), true},
+      {"with an arc", ProfiledWall(withArc), false},
+      {"no extrusion helper", ProfiledWall({}, false), true},
+      {"no loop", ProfiledWall({}, true, false), true},
+      {"a loop without curves", ProfiledWall({}), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(reader.IsPlainWallProfile(c.wall), c.plain) << c.name;
+  OdBmSWall bare;
+  EXPECT_THROW(reader.IsPlainWallProfile(bare), OdError_InvalidIndex);
+}
+
+// A door in a wall the wall reader cannot follow (a curve in its profile,
+// or a profile walk that never reaches its end) is placed as a symbol; the
+// wall is drawn. A door of a plain wall stands in the host wall.
+TEST_F(RevitReaderBaseTest, ADoorOfAWallLeftToItsGeometryIsStillPlaced) {
+  const std::string types = R"("levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick", "layers": [{"width": 1}]}],
+    "familyTypes": [{"id": 32, "family": "Door", "name": "Single",
+       "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}]}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,)";
+  struct Case {
+    const char* name;
+    const char* profile;
+    bool hostWall;
+  } cases[] = {
+      {"plain", R"("profile": [[0,0,0],[10,0,0],[10,0,8],[0,0,8]])", true},
+      {"arc", R"("profileCurves": [{"line": [[0,0,0],[10,0,0]]}, {"line": [[10,0,0],[10,0,8]]},
+                  {"arc": {"center": [5,0,8], "radius": 5, "start": 0, "end": 3.141592653589793}},
+                  {"line": [[0,0,8],[0,0,0]]}])", false},
+      {"short walk", R"("profile": [[0,0,0],[3,0,0],[6,0,0],[6,0,8],[6,0,9]])", false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = WriteModel(std::string(c.name) + ".rvt", std::string(R"({"format": "ydbim", "version": 2022, "kind": "project",)") +
+        types + R"("elements": [{"id": 260, "class": "Wall", "start": [0, 0], "end": [10, 0], "height": 8, "width": 1,
+          "wallType": 40, "level": 1, )" + c.profile + R"(},
+        {"id": 261, "class": "FamilyInstance", "type": 32, "origin": [3, 0, 0], "host": 260, "insert": "door", "level": 1}]})");
+    // The doors standing on a layer as symbols of their own definition.
+    auto doorsOnLayers = [&] {
+      size_t doors = 0;
+      for (const ydhost::Object* o : All(15)) {
+        const ydhost::Object* d = Doc().Find(o->definition);
+        const ydhost::Object* owner = Doc().Find(o->links.owner);
+        if (d && owner && owner->type == ydhost::kLayerNode)
+          doors += TXString(d->name.c_str()).GetStdString().rfind("Door - Single", 0) == 0 ? 1 : 0;
+      }
+      return doors;
+    };
+    const size_t walls = All(ydhost::kWallNode).size(), doors = doorsOnLayers();
+    ASSERT_TRUE(ImportPath(path)) << c.name;
+    EXPECT_EQ(All(ydhost::kWallNode).size(), walls + (c.hostWall ? 1 : 0)) << c.name;
+    // The door: in the host wall, or a symbol of its own.
+    EXPECT_EQ(doorsOnLayers(), doors + (c.hostWall ? 0 : 1)) << c.name;
+    std::filesystem::remove(path);
+  }
+}
+
+// Styles: a curved wall gets the style of its type like a straight one,
+// the style made once and listed among the import's names; a floor whose
+// type is a wall type is the kit's class error, reported and ending the
+// import.
+TEST_F(RevitReaderBaseTest, CurvedWallsTakeTheirTypesStyleAndFloorsOnlyFloorTypes) {
+  const std::string head = R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "materials": [{"id": 5, "name": "Red", "color": [255, 0, 0]}],
+    "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick", "layers": [{"width": 0.5, "material": 5}, {"width": 0}]},
+                  {"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [)";
+  const std::string arcs = head + R"(
+    {"id": 270, "class": "ArcWall", "level": 1, "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 1.5, "width": 0.5, "height": 8, "wallType": 40},
+    {"id": 271, "class": "Wall", "level": 1, "start": [20, 0], "end": [30, 0], "width": 0.5, "height": 8, "wallType": 40}]})";
+  ASSERT_TRUE(ImportPath(WriteModel("arcs.rvt", arcs)));
+  const ydhost::Object* style = Named("Brick");
+  ASSERT_TRUE(style);
+  EXPECT_EQ(style->type, 127);
+  ASSERT_EQ(All(ydhost::kRoundWallNode).size(), 1u);
+  const int32_t index = gSDK->GetObjectInternalIndex(Handle(style));
+  for (const ydhost::Object* wall : {All(ydhost::kRoundWallNode)[0], All(ydhost::kWallNode).back()}) {
+    int32_t styleOfWall = 0;
+    EXPECT_TRUE(gSDK->GetWallStyle(Handle(wall), styleOfWall));
+    EXPECT_EQ(styleOfWall, index);
+  }
+  EXPECT_FALSE(Named("Brick-1"));
+  bool listed = false;
+  for (const TXString& n : importer->State().createdSymbolNames) listed = listed || n == TXString("Brick");
+  EXPECT_TRUE(listed);
+  const std::string wrong = head + R"(
+    {"id": 280, "class": "Floor", "level": 1, "floorType": 40, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})";
+  EXPECT_FALSE(ImportPath(WriteModel("wrong.rvt", wrong)));
+  ASSERT_FALSE(Alerts().empty());
+  EXPECT_NE(Alerts().back().find(u"38"), std::u16string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Each kit curve is read by the reader of its class: a line, an arc, an
+// oval; a line off the plane z = 0 makes nothing.
+TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
+  state.optNative = true;
+  auto make = [&](const OdBmGCurve& curve) -> const ydhost::Object* {
+    auto* found = static_cast<CRevitElement_Reader*>(curve.queryX(CRevitElement_Reader::desc()));
+    EXPECT_TRUE(found);
+    if (!found) return nullptr;
+    EXPECT_NE(found, OdBmObject::desc()->getX(CRevitElement_Reader::desc()));
+    // The family's base makes nothing; each member its own object.
+    OdBmElement plain;
+    EXPECT_FALSE(found->ReadElement(plain));
+    const size_t before = Doc().SlotCount();
+    OdBmCurveElem element;
+    element.isArc = curve.kind == OdBmGCurve::kArc;
+    element.isEllipse = curve.kind == OdBmGCurve::kEllipse;
+    element.isNurbs = curve.kind == OdBmGCurve::kNurbs;
+    element.start = curve.start, element.end = curve.end, element.center = curve.center;
+    element.radius = curve.radius, element.startAngle = curve.startAngle, element.endAngle = curve.endAngle;
+    element.radiusX = curve.radiusX, element.radiusY = curve.radiusY, element.xDirection = curve.xDirection;
+    element.degree = curve.degree, element.controlPoints = curve.controlPoints, element.knots = curve.knots;
+    found->SetFileImport(&state);
+    EXPECT_TRUE(found->ReadElement(element));
+    return Doc().SlotCount() > before ? Doc().Find(ydhost::ObjectId(Doc().SlotCount() - 1)) : nullptr;
+  };
+  OdBmGCurve line;
+  line.start = {1, 2, 0};
+  line.end = {4, 6, 0};
+  const ydhost::Object* l = make(line);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->type, ydhost::kLineNode);
+  ASSERT_EQ(l->verts.size(), 2u);
+  EXPECT_NEAR(l->verts[1].pt.x, 4 * kFt, 1e-9);
+  EXPECT_NEAR(l->verts[1].pt.y, 6 * kFt, 1e-9);
+  OdBmGCurve raised = line;
+  raised.end.z = 0.5;
+  EXPECT_FALSE(make(raised));
+  OdBmGCurve arc;
+  arc.kind = OdBmGCurve::kArc;
+  arc.radius = 2;
+  arc.startAngle = 0;
+  arc.endAngle = M_PI / 2;
+  const ydhost::Object* a = make(arc);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->type, ydhost::kArcNode);
+  EXPECT_NEAR(a->sweepAngle, 90, 1e-9);
+  OdBmGCurve ellipse;
+  ellipse.kind = OdBmGCurve::kEllipse;
+  ellipse.radiusX = 2;
+  ellipse.radiusY = 1;
+  const ydhost::Object* e = make(ellipse);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->type, ydhost::kOvalNode);
+}
+
+}  // namespace
