@@ -619,6 +619,7 @@ class ParametricChoices final : public HostCounted<IParametricChoiceService> {
     Progress(host).scriptProgressShown.push_back(shown);
   }
   int32_t ServesFormat(const TXString& recordFormatName, int16_t& formatID) override {
+    Host::Current()->Record("service", "ServesFormat");
     // A parametric format carries the universal name of its plug-in object.
     const Document& doc = Doc();
     const ObjectId id = doc.FindNamed(Text(recordFormatName));

@@ -79,17 +79,9 @@ UIControl* CreateNumbered(UIModel& ui, int32_t dialog, int32_t control, int32_t 
 // Class choosers are pull-downs with this mark.
 constexpr int32_t kClassChooserKind = 1690;
 
-// A class chooser lists the "None" class first, then the items the plug-in
-// adds, then the document's other classes (taken when it is refreshed).
 UIControl* CreateClassChooser(UIModel& ui, int32_t dialog, int32_t control, int16_t width) {
   UIControl* c = Create(ui, dialog, control, UIControlKind::PullDown, {}, width);
-  if (!c) return c;
-  c->genericKind = kClassChooserKind;
-  const Document& doc = Host::Current()->Doc();
-  const Object* none = doc.State().classes.empty() || !doc.State().classes.front()
-                           ? nullptr
-                           : doc.Find(doc.State().classes.front());
-  if (none && !none->name.empty()) c->choices.push_back(none->name);
+  if (c) c->genericKind = kClassChooserKind;
   return c;
 }
 

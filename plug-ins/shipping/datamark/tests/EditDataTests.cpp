@@ -15,6 +15,7 @@
 #include "datamark/utilities/Sequences.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -408,21 +409,32 @@ TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSeq
 // what the reference reads; text alone gets the summary only.
 TEST_F(EditDataTest, AReferenceAmongTextIsSummedUpAndNamedInItsOwnRow) {
   KDObjectHandle tag = Tag("tag", 6000);
+  // A record field is named by the label its format gives it.
+  {
+    YDFC::YDObjects::YDRecordFormatObj format(gSDK->GetNamedObject(TXString("Room")),
+                                              YDFC::YDObjects::kRecordKindOrdinary);
+    ASSERT_TRUE(format.SetFieldDisplayName(format.GetFieldIndexUncached(TXString("Name")), TXString("Room name")));
+  }
   const struct {
     const char* definition;
-    std::vector<std::string> rows;  // label, indent, editable
+    std::vector<std::string> rows;  // label, indent, editable, kind, element index, value text
   } cases[] = {
-      {"#Room#.#Name#", {"X|0|1"}},
-      {"#Room#.#Name# m", {"X|0|0", "X - Name|2|1"}},
-      {"#L#: #AREA#", {"X|0|0", "X - Layer|2|0", "X - Area|2|0"}},
-      {"plain words", {"X|0|0"}},
+      {"#Room#.#Name#", {"X|0|1|0|0|Kitchen"}},
+      {"#Room#.#Name# m", {"X|0|0|0|-1|Kitchen m", "X - Room name|2|1|0|0|Kitchen"}},
+      {"#L#: #AREA#", {"X|0|0|0|-1|", "X - Layer|2|0|0|0|", "X - Area|2|0|0|2|"}},
+      {"plain words", {"X|0|0|0|-1|plain words"}},
   };
   for (const auto& c : cases) {
     KDObjectHandle text = LayoutText("tag", "field", c.definition);
     std::vector<std::string> rows;
     for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
-      if (row.text == text)
-        rows.push_back(Utf8(row.label) + "|" + std::to_string(row.indent) + "|" + std::to_string(row.editable));
+      if (row.text == text) {
+        // Texts that depend on the document's layer and units are not compared.
+        const bool own = c.definition[1] != 'L';
+        rows.push_back(Utf8(row.label) + "|" + std::to_string(row.indent) + "|" + std::to_string(row.editable) + "|" +
+                       std::to_string(row.kind) + "|" + std::to_string(row.elementIndex) + "|" +
+                       (own ? Utf8(row.value.text) : std::string()));
+      }
     EXPECT_EQ(rows, c.rows) << c.definition;
     Session("delete field");
   }
@@ -503,6 +515,38 @@ TEST_F(EditDataTest, RecordFieldRowsTakeTheirKindFromTheFieldType) {
     EXPECT_EQ(rows, 1) << c.definition;
     Session("delete field");
   }
+}
+
+// A pop-up parameter of a plug-in object offers the choices its object's
+// definition gives (shown by their display texts), not the format's own.
+TEST_F(EditDataTest, APluginObjectsPopUpOffersItsDefinitionsChoices) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle text = LayoutText("tag", "leader", "#Data Tag#.#Leader Type#");
+  const size_t asked = host->Log().Count("ServesFormat");
+  std::vector<std::string> shown;
+  for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
+    if (row.text == text) {
+      EXPECT_EQ(row.source, Datamark::UI::eRecordSource);
+      EXPECT_EQ(row.kind, Datamark::Utilities::ePopupRow);
+      for (const auto& c : row.choices) shown.push_back(Utf8(c));
+    }
+  EXPECT_GT(host->Log().Count("ServesFormat"), asked);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Line", "Arc", "Bezier"}));
+  // A format of the document's own keeps its list.
+  Session("record room Room Finish popup Oak");
+  {
+    ydhost::Document& doc = host->Doc();
+    for (auto& f : ydhost::Own(doc.Change(doc.FindNamed(u"Room")).format).fields)
+      if (f.name == u"Finish") f.choices = {{u"Oak", u"Oak wood"}, {u"Ash", u"Ash wood"}};
+  }
+  KDObjectHandle finish = LayoutText("tag", "finish", "#Room#.#Finish#");
+  shown.clear();
+  for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
+    if (row.text == finish) {
+      for (const auto& c : row.choices) shown.push_back(Utf8(c));
+      EXPECT_EQ(Utf8(row.value.text), "Oak wood");  // the stored key shown by its text
+    }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Oak wood", "Ash wood"}));
 }
 
 // "Space" is compared exactly: a format "space" keeps the host's type.

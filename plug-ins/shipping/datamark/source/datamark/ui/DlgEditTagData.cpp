@@ -200,6 +200,7 @@ void CDlgEditTagData::OnInitializeContent() {
 
 void CDlgEditTagData::OnDDXInitialize() {
   fLayerSelections.assign(fRows.size(), int16_t(-1));
+  fClassChoices.assign(fRows.size(), int16_t(-1));
   for (size_t i = 0; i < fRows.size(); ++i) {
     STagDataRow& row = fRows[i];
     const TControlID value = kValueBase + TControlID(i);
@@ -208,7 +209,11 @@ void CDlgEditTagData::OnDDXInitialize() {
         AddDDX_CheckButton(kLabelBase + TControlID(i), &row.value.boolean, row.value.undefinedKey);
         break;
       case eClassRow:
-        AddDDX_ChooseClassPopup(value, &row.value.text, &row.value.classSelection, Text("kObjectClass"));
+        // Position 1 of the chooser is its extra first item, the chooser's
+        // index 0; a class is selected by its name once the host has listed
+        // the document's classes.
+        fClassChoices[i] = row.value.classSelection == 1 ? int16_t(0) : int16_t(-1);
+        AddDDX_ChooseClassPopup(value, &row.value.text, &fClassChoices[i], Text("kObjectClass"));
         if (auto* chooser = GetChooseClassPopupCtrlByID(value)) chooser->Refresh();
         break;
       case eLayerRow: AddDDX_ChooseLayerPopup(value, &row.value.text, &fLayerSelections[i]); break;
@@ -284,9 +289,12 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
   }
   // An undefined value the user set is written as the user left it; the
   // class chooser's extra item stands for no class.
-  for (STagDataRow& row : fRows) {
+  for (size_t i = 0; i < fRows.size(); ++i) {
+    STagDataRow& row = fRows[i];
     if (!row.value.defined && fSelection.IsChanged(row.value.undefinedKey)) row.value.defined = true;
-    if (row.kind == eClassRow && row.value.classSelection == 1) row.value.text.Clear();
+    if (row.kind != eClassRow || fClassChoices.size() <= i || fClassChoices[i] < 0) continue;
+    row.value.classSelection = int16_t(fClassChoices[i] + 1);
+    if (row.value.classSelection == 1) row.value.text.Clear();
   }
   RewriteSequenceSources(fRows);
   WriteTagData(fTag, fTagged, fRows);

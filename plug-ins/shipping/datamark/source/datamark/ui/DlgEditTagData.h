@@ -39,7 +39,8 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
   std::vector<STagDataRow> fRows;
   // The third state of the check boxes of undefined values, by key.
   YDFC::Tools::YDSelectionSupport fSelection;
-  std::vector<int16_t> fLayerSelections;
+  // The choosers' own indexes, bound while the dialog runs.
+  std::vector<int16_t> fLayerSelections, fClassChoices;
   std::vector<std::unique_ptr<YDFC::YDUI::YDControl>> fControls;
 };
 

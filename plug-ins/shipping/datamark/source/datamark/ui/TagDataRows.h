@@ -26,7 +26,9 @@ enum TagDataSource : int32_t {
 
 struct STagDataValue {
   TXString text;
-  int16_t classSelection = -1;  // a class row: 1 is the chooser's extra item (no class)
+  // A class row: the chooser's position (from 1), 1 its extra first item
+  // (no class); -1 until a class is chosen.
+  int16_t classSelection = -1;
   int32_t integer = 0;
   double real = 0;
   uint8_t style = 0;
