@@ -40,4 +40,8 @@ class YD_EXPORT_TYPE IParametricChoiceService : public IYDUnknown {
   // A module tells the host that a script's progress dialog is shown (true)
   // or gone (false), slot 27 of the host's.
   virtual void SetScriptProgressShown(bool shown) = 0;
+  // 0, and the ID GetChoices takes, when the service holds the choices of
+  // the record format of that name (a plug-in object's parameter record);
+  // non-zero otherwise.
+  virtual int32_t ServesFormat(const TXString& recordFormatName, int16_t& formatID) = 0;
 };

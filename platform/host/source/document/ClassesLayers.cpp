@@ -172,11 +172,11 @@ bool GetUserOrigin(WorldPt* origin) {
   return true;
 }
 
-// Selected objects of the active layer.
+// Selected objects of the active layer, or of the group edited in place.
 int32_t GetSelectionCount() {
   Document& doc = Doc();
   int32_t count = 0;
-  for (ObjectId id : doc.ListOf(doc.State().activeLayer, ListKind::Members)) count += doc.Find(id)->selected;
+  for (ObjectId id : doc.ListOf(SelectionContainer(), ListKind::Members)) count += doc.Find(id)->selected;
   return count;
 }
 

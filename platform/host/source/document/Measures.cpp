@@ -100,6 +100,16 @@ void InstallMeasures(Host& host) {
     auto it = map.find(o->id);
     SetText(out, it == map.end() ? std::u16string() : it->second);
   });
+  auto setDescription = [&host](KDObjectHandle h, const TXString& text) {
+    Object* o = Obj(h);
+    if (!o) return;
+    PartStateOf<Descriptions>(host, "measures.descriptions").text[o->id] = Text(text);
+  };
+  sdk.On<YDFC::SDKOps::SetLayerDescription>([setDescription](KDObjectHandle layer, const TXString& text) {
+    Object* o = Obj(layer);
+    if (o && o->type == kLayerNode) setDescription(layer, text);
+  });
+  sdk.On<YDFC::SDKOps::SetObjectDescription>(setDescription);
   // The host ties no objects to each other.
   sdk.On<YDFC::SDKOps::GetAssociatedObject>([](KDObjectHandle h) -> KDObjectHandle {
     Obj(h);

@@ -13,6 +13,14 @@
 #include "ydhost/LibraryFiles.h"
 
 namespace ydhost {
+
+ObjectId routines::SelectionContainer() {
+  const auto* current = Host::Current()->SDK().Get<YDFC::SDKOps::GetCurrentContainer>();
+  KDObjectHandle container = current ? (*current)() : nullptr;
+  const Object* o = container ? Doc().Find(Document::IdOf(container)) : nullptr;
+  return o ? o->id : Doc().State().activeLayer;
+}
+
 namespace {
 using namespace routines;
 
@@ -474,7 +482,7 @@ int16_t ObjectStatus(KDObjectHandle obj) { return Obj(obj) ? 0 : -3; }
 
 KDObjectHandle FirstSelectedObject() {
   Document& doc = Doc();
-  for (ObjectId id : doc.ListOf(doc.State().activeLayer, ListKind::Members))
+  for (ObjectId id : doc.ListOf(SelectionContainer(), ListKind::Members))
     if (doc.Find(id)->selected) return H(id);
   return nullptr;
 }

@@ -281,8 +281,18 @@ class FormatAccess : public Interface {
   bool Forward16() override { return Format() && Format()->hidden; }
   bool Forward17(void*, void*, void*) override { return HostItem::Unknown("format slot 17"); }
   bool Forward19(intptr_t) override { return HostItem::Unknown("format slot 19"); }
-  bool Forward20(int16_t, TXString&) override { return HostItem::Unknown("format slot 20"); }
-  bool Forward21(int16_t, intptr_t) override { return HostItem::Unknown("format slot 21"); }
+  // The label a field shows the user (its name until one is given), and
+  // giving it one.
+  bool Forward20(int16_t index, TXString& out) override {
+    const FieldDef* f = Field(index);
+    if (f) SetText(out, f->label.empty() ? f->name : f->label);
+    return f;
+  }
+  bool Forward21(int16_t index, intptr_t text) override {
+    FieldDef* f = text ? ChangeField(index) : nullptr;
+    if (f) f->label = Text(*reinterpret_cast<const TXString*>(text));
+    return f;
+  }
 };
 
 // Walked in place: asked for every parameter record bound.

@@ -31,6 +31,10 @@ void Put(T* out, const T& value) {
   if (out) *out = value;
 }
 
+// The list whose selection the selection routines answer: the group being
+// edited in place, else the active layer.
+ObjectId SelectionContainer();
+
 }  // namespace ydhost::routines
 
 // Registers a host routine against its catalogue row; the row's derived

@@ -136,6 +136,9 @@ int16_t FieldType(const std::string& kind) {
   if (kind == "volume") return kFieldVolume;
   if (kind == "angle") return kFieldAngle;
   if (kind == "popup") return kFieldPopup;
+  if (kind == "class") return kFieldClassPopup;
+  if (kind == "layer") return kFieldLayerPopup;
+  if (kind == "handle") return kFieldHandle;
   return kFieldText;
 }
 
@@ -160,7 +163,8 @@ void SetValue(FieldValue& v, const std::string& text) {
   }
 }
 
-// record <label> <format> <field> <text|integer|boolean|real|length|area|volume|angle|popup> <value...>
+// record <label> <format> <field> <text|integer|boolean|real|length|area|volume|angle|popup|class|layer|handle>
+//   <value...>
 int CmdRecord(Session& s, const std::vector<std::string>& args) {
   KDObjectHandle owner = args.size() >= 5 ? Labelled(s, args[0]) : nullptr;
   if (!owner) {

@@ -618,6 +618,17 @@ class ParametricChoices final : public HostCounted<IParametricChoiceService> {
     host.Record("service", std::string("script progress ") + (shown ? "shown" : "gone"), 27);
     Progress(host).scriptProgressShown.push_back(shown);
   }
+  int32_t ServesFormat(const TXString& recordFormatName, int16_t& formatID) override {
+    Host::Current()->Record("service", "ServesFormat");
+    // A parametric format carries the universal name of its plug-in object.
+    const Document& doc = Doc();
+    const ObjectId id = doc.FindNamed(Text(recordFormatName));
+    const Object* format = id ? doc.Find(id) : nullptr;
+    Extensions::Entry* e = format && format->type == kFormatNode ? EntryOfFormat(format) : nullptr;
+    if (!e) return 1;
+    formatID = Table().IdOf(e);
+    return 0;
+  }
   void GetObjectTypes(std::vector<PluginObjectTypeEntry>& out) override {
     out.clear();
     for (Extensions::Entry* e : Extensions::Of(*Host::Current()).All(IID_ExtensionKindParametric)) {

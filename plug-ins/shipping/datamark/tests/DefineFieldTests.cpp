@@ -126,6 +126,76 @@ TEST_F(DefineFieldTest, SeveralTextsTakeWhatTheUserChangedAndKeepTheRest) {
   EXPECT_EQ(Utf8(CDatamarkText(other).GetFormula()), "#PERIM#");
 }
 
+// The field's text replaces every character of the text, also when it
+// differs only in letter case.
+TEST_F(DefineFieldTest, TheTextTakesTheFieldsTextEvenWhenOnlyTheCaseDiffers) {
+  Define("set 5 x; ok");
+  EXPECT_NE(dump.find("closed, result 1"), std::string::npos) << dump;
+  TXString shown;
+  gSDK->GetTextString(shown, text);
+  EXPECT_EQ(Utf8(shown), "x");
+}
+
+// A field is defined wherever its text stands: a linked text outside any
+// tag, selected alone, opens the dialog too; of several selected objects
+// the linked texts are taken in the selection's order.
+TEST_F(DefineFieldTest, TheSelectedLinkedTextsAreDefinedWhereverTheyStand) {
+  Session("text loose 0 0 Loose");
+  Session("text plain 0 100 Plain");
+  SetLink(Labelled("loose"), false, "", 0, "v");
+  const auto define = [&](const std::string& steps) {
+    Session("dialog-script for DefineTagField " + steps);
+    void* out = nullptr;
+    ASSERT_EQ(host->Query(IID_IDatamarkTextLinkSupport, &out), 0);
+    auto* links = static_cast<Yardlow::Extension::IDatamarkTextLinkSupport*>(out);
+    {
+      ydhost::ModuleScope scope(*host, datamark);
+      links->DefineTagFieldForSelection();
+    }
+    links->Release();
+  };
+  const auto shown = [&](const char* label) {
+    TXString t;
+    gSDK->GetTextString(t, Labelled(label));
+    return Utf8(t);
+  };
+  Session("select loose");
+  define("set 5 Defined; ok");
+  EXPECT_EQ(shown("loose"), "Defined");
+  // With the unlinked text selected as well, only the linked one changes.
+  Session("select loose plain");
+  define("set 5 Both; ok");
+  EXPECT_EQ(shown("loose"), "Both");
+  EXPECT_EQ(shown("plain"), "Plain");
+}
+
+// A text lies in a tag when the first plug-in object above it is a data
+// tag, through any groups of the layout; the tag itself is asked of its own
+// container.
+TEST_F(DefineFieldTest, ATextInAGroupOfTheLayoutLiesInTheTag) {
+  ydhost::Document& doc = host->Doc();
+  const ydhost::ObjectId field = ydhost::Document::IdOf(text);
+  const ydhost::ObjectId layout = doc.Find(field)->links.owner;
+  ydhost::Object& group = doc.NewObject(ydhost::kGroupNode);
+  const ydhost::ObjectId groupId = group.id;
+  doc.Unlink(groupId);
+  doc.LinkAtEnd(groupId, layout, ydhost::ListKind::Members);
+  doc.Unlink(field);
+  doc.LinkAtEnd(field, groupId, ydhost::ListKind::Members);
+  Session("text loose 0 0 Loose");
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IDatamarkTextLinkSupport, &out), 0);
+  auto* links = static_cast<Yardlow::Extension::IDatamarkTextLinkSupport*>(out);
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    EXPECT_TRUE(links->IsInDatamark(text));
+    EXPECT_TRUE(links->IsInDatamark(ydhost::Document::HandleOf(groupId)));
+    EXPECT_FALSE(links->IsInDatamark(tag));
+    EXPECT_FALSE(links->IsInDatamark(Labelled("loose")));
+  }
+  links->Release();
+}
+
 TEST_F(DefineFieldTest, CancelLeavesTheLinkAsItWas) {
   Define("set 8 W=; select 10 1; select 25 1; click 83; cancel");
   EXPECT_NE(dump.find("closed, result 2"), std::string::npos) << dump;

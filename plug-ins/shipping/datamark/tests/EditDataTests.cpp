@@ -2,17 +2,20 @@
 // rows the edit-tag-data dialog shows for user fields and record fields,
 // what OK writes (and undo takes back), what Cancel and a refused entry
 // leave, and the remembered choice of the choose-component dialog.
+#include <iostream>
 #include <string>
 
 #include "DatamarkTagFixture.h"
 #include "datamark/ui/DlgSequenceSettings.h"
 #include "datamark/formula/formulalexer.h"
+#include "datamark/formula/formulaparser.h"
 #include "datamark/ui/TagDataRows.h"
 #include "datamark/utilities/FieldRelations.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/Sequences.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -25,8 +28,21 @@ namespace {
 using Datamark::Interfaces::CDatamarkText;
 using YDFC::YDObjects::YDRecordObj;
 
+// The evaluator finds a tag's tagged object as the tag object tells it.
+KDObjectHandle TaggedOfTag(KDObjectHandle tag) {
+  return Datamark::Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
+}
+
 class EditDataTest : public TagLayoutTest {
  protected:
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    Datamark::Formula::CFormulaParser::SetTaggedObjectFinder(&TaggedOfTag);
+  }
+  void TearDown() override {
+    Datamark::Formula::CFormulaParser::SetTaggedObjectFinder(nullptr);
+    TagLayoutTest::TearDown();
+  }
   // A tag on the room whose layout holds the room's name (a record field),
   // a Boolean, a pop-up and an integer entered by the user.
   KDObjectHandle TagWithFields() {
@@ -393,48 +409,243 @@ TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSeq
 // what the reference reads; text alone gets the summary only.
 TEST_F(EditDataTest, AReferenceAmongTextIsSummedUpAndNamedInItsOwnRow) {
   KDObjectHandle tag = Tag("tag", 6000);
+  // A record field is named by the label its format gives it.
+  {
+    YDFC::YDObjects::YDRecordFormatObj format(gSDK->GetNamedObject(TXString("Room")),
+                                              YDFC::YDObjects::kRecordKindOrdinary);
+    ASSERT_TRUE(format.SetFieldDisplayName(format.GetFieldIndexUncached(TXString("Name")), TXString("Room name")));
+  }
   const struct {
     const char* definition;
-    std::vector<std::string> rows;  // label, indent, editable
+    std::vector<std::string> rows;  // label, indent, editable, kind, element index, value text
   } cases[] = {
-      {"#Room#.#Name#", {"X|0|1"}},
-      {"#Room#.#Name# m", {"X|0|0", "X - Name|2|1"}},
-      {"#L#: #AREA#", {"X|0|0", "X - Layer|2|0", "X - Area|2|0"}},
-      {"plain words", {"X|0|0"}},
+      {"#Room#.#Name#", {"X|0|1|0|0|Kitchen"}},
+      {"#Room#.#Name# m", {"X|0|0|0|-1|Kitchen m", "X - Room name|2|1|0|0|Kitchen"}},
+      {"#L#: #AREA#", {"X|0|0|0|-1|", "X - Layer|2|0|0|0|", "X - Area|2|0|0|2|"}},
+      {"plain words", {"X|0|0|0|-1|plain words"}},
   };
   for (const auto& c : cases) {
     KDObjectHandle text = LayoutText("tag", "field", c.definition);
     std::vector<std::string> rows;
     for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
-      if (row.text == text)
-        rows.push_back(Utf8(row.label) + "|" + std::to_string(row.indent) + "|" + std::to_string(row.editable));
+      if (row.text == text) {
+        // Texts that depend on the document's layer and units are not compared.
+        const bool own = c.definition[1] != 'L';
+        rows.push_back(Utf8(row.label) + "|" + std::to_string(row.indent) + "|" + std::to_string(row.editable) + "|" +
+                       std::to_string(row.kind) + "|" + std::to_string(row.elementIndex) + "|" +
+                       (own ? Utf8(row.value.text) : std::string()));
+      }
     EXPECT_EQ(rows, c.rows) << c.definition;
     Session("delete field");
   }
 }
 
-// The tagged object's name and the scale of the tag's place are edited in
-// their rows and written back there; a layer's description is only shown.
+// The tagged object's name, the scale of the tag's place and the
+// descriptions of the tagged object's layer and class are edited in their
+// rows and written back there.
 TEST_F(EditDataTest, ValuesOfTheTagsPlaceAreWrittenWhereTheTagAllowsIt) {
   KDObjectHandle tag = Tag("tag", 6000);
   KDObjectHandle name = LayoutText("tag", "name", "#N#");
   KDObjectHandle scale = LayoutText("tag", "scale", "#SCALE#");
-  KDObjectHandle description = LayoutText("tag", "description", "#LD#");
+  KDObjectHandle layer = LayoutText("tag", "layer", "#LD#");
+  KDObjectHandle klass = LayoutText("tag", "class", "#CD#");
   int found = 0;
   for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room"))) {
-    if (row.text == name || row.text == scale) {
+    if (row.text == name || row.text == scale || row.text == layer || row.text == klass) {
       ++found;
       EXPECT_EQ(row.source, Datamark::UI::eFunctionSource);
       EXPECT_TRUE(row.editable);
       EXPECT_EQ(row.kind, row.text == scale ? Datamark::Utilities::eRealRow : Datamark::Utilities::eTextRow);
     }
-    if (row.text == description) EXPECT_FALSE(row.editable);
   }
-  EXPECT_EQ(found, 2);
-  EditData("set 3000 Larder; set 3001 50; ok");
+  EXPECT_EQ(found, 4);
+  EditData("set 3000 Larder; set 3001 50; set 3002 \"Ground floor\"; set 3003 \"Plain rooms\"; ok");
   EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
   EXPECT_EQ(Utf8(YDFC::YDObjects::YDObject(Labelled("room")).GetObjectName()), "Larder");
   EXPECT_DOUBLE_EQ(Datamark::Utilities::GetObjectScale(tag), 50);
+  TXString description;
+  gSDK->GetObjectDescription(Datamark::Utilities::GetEnclosingLayer(Labelled("room")), description);
+  EXPECT_EQ(Utf8(description), "Ground floor");
+  EXPECT_EQ(Utf8(YDFC::YDObjects::YDObject(Labelled("room")).GetObjectClass().GetDescription()), "Plain rooms");
+}
+
+// A record field's row kind follows its host field type, the table of
+// fields whose value their object keeps, and the types the space object
+// gives its fields (only for the format of exactly that name).
+TEST_F(EditDataTest, RecordFieldRowsTakeTheirKindFromTheFieldType) {
+  for (const char* line : {"record room Television CasingList text Oak", "record room Televisions CasingList text Oak",
+                           "record room Room Seats integer 6", "record room Room Open boolean True",
+                           "record room Room Zone class NoSuchClass", "record room Room Style class None",
+                           "record room Room Level layer Ground", "record room Room Owner handle 0",
+                           "record room Space Area real 12.5"})
+    Session(line);
+  KDObjectHandle tag = Tag("tag", 6000);
+  const struct {
+    const char* definition;
+    int32_t kind;
+    uint8_t style;
+    const char* text;  // the value text the row starts with
+    int16_t classSelection;
+  } cases[] = {
+      {"#Television#.#CasingList#", Datamark::Utilities::eReadOnlyRow, 0, "Oak", -1},
+      {"#Televisions#.#CasingList#", Datamark::Utilities::eTextRow, 0, "Oak", -1},
+      {"#Room#.#Seats#", Datamark::Utilities::eIntegerRow, 0, "6", -1},
+      {"#Room#.#Open#", Datamark::Utilities::eBooleanRow, 0, nullptr, -1},
+      // A class text that names no class is cleared: the chooser's extra item.
+      {"#Room#.#Zone#", Datamark::Utilities::eClassRow, 0, "", 1},
+      {"#Room#.#Style#", Datamark::Utilities::eClassRow, 0, "None", -1},
+      {"#Room#.#Level#", Datamark::Utilities::eLayerRow, 0, "Ground", -1},
+      {"#Room#.#Owner#", Datamark::Utilities::eReadOnlyRow, 0, nullptr, -1},
+      {"#Space#.#Area#", Datamark::Utilities::eRealRow, 11, nullptr, -1},
+  };
+  for (const auto& c : cases) {
+    KDObjectHandle text = LayoutText("tag", "field", c.definition);
+    int rows = 0;
+    for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room"))) {
+      if (row.text != text) continue;
+      ++rows;
+      EXPECT_EQ(row.source, Datamark::UI::eRecordSource) << c.definition;
+      EXPECT_EQ(row.kind, c.kind) << c.definition;
+      EXPECT_EQ(row.value.style, c.style) << c.definition;
+      if (c.text) EXPECT_EQ(Utf8(row.value.text), c.text) << c.definition;
+      EXPECT_EQ(row.value.classSelection, c.classSelection) << c.definition;
+      if (c.kind == Datamark::Utilities::eBooleanRow) EXPECT_TRUE(row.value.boolean) << c.definition;
+      if (c.kind == Datamark::Utilities::eRealRow) EXPECT_DOUBLE_EQ(row.value.real, 12.5) << Utf8(row.value.text);
+    }
+    EXPECT_EQ(rows, 1) << c.definition;
+    Session("delete field");
+  }
+}
+
+// A pop-up parameter of a plug-in object offers the choices its object's
+// definition gives (shown by their display texts), not the format's own.
+TEST_F(EditDataTest, APluginObjectsPopUpOffersItsDefinitionsChoices) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle text = LayoutText("tag", "leader", "#Data Tag#.#Leader Type#");
+  const size_t asked = host->Log().Count("ServesFormat");
+  std::vector<std::string> shown;
+  for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
+    if (row.text == text) {
+      EXPECT_EQ(row.source, Datamark::UI::eRecordSource);
+      EXPECT_EQ(row.kind, Datamark::Utilities::ePopupRow);
+      for (const auto& c : row.choices) shown.push_back(Utf8(c));
+    }
+  EXPECT_GT(host->Log().Count("ServesFormat"), asked);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Line", "Arc", "Bezier"}));
+  // A format of the document's own keeps its list.
+  Session("record room Room Finish popup Oak");
+  {
+    ydhost::Document& doc = host->Doc();
+    for (auto& f : ydhost::Own(doc.Change(doc.FindNamed(u"Room")).format).fields)
+      if (f.name == u"Finish") f.choices = {{u"Oak", u"Oak wood"}, {u"Ash", u"Ash wood"}};
+  }
+  KDObjectHandle finish = LayoutText("tag", "finish", "#Room#.#Finish#");
+  shown.clear();
+  for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
+    if (row.text == finish) {
+      for (const auto& c : row.choices) shown.push_back(Utf8(c));
+      EXPECT_EQ(Utf8(row.value.text), "Oak wood");  // the stored key shown by its text
+    }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Oak wood", "Ash wood"}));
+}
+
+// "Space" is compared exactly: a format "space" keeps the host's type.
+TEST_F(EditDataTest, OnlyTheFormatNamedSpaceExactlyTakesTheSpaceFieldTypes) {
+  Session("record room space Area text 12.5");
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle text = LayoutText("tag", "field", "#space#.#Area#");
+  int rows = 0;
+  for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
+    if (row.text == text) {
+      ++rows;
+      EXPECT_EQ(row.kind, Datamark::Utilities::eTextRow);
+    }
+  EXPECT_EQ(rows, 1);
+}
+
+// The class chooser offers the extra item, selected for a class text that
+// names no class; choosing it stores an empty text, a class its name. The
+// layer chooser offers the document's layers.
+TEST_F(EditDataTest, ClassAndLayerFieldsAreChosenInTheirChoosers) {
+  for (const char* line : {"record room Room Zone class NoSuchClass", "record room Room Level layer Nowhere"}) Session(line);
+  KDObjectHandle tag = Tag("tag", 6000);
+  LayoutText("tag", "zone", "#Room#.#Zone#");
+  LayoutText("tag", "level", "#Room#.#Level#");
+  (void)tag;
+  EditData("ok");
+  const ydhost::UIDialog* dialog = ydhost::UIModel::Of(*host).Dialogs().back().get();
+  const ydhost::UIControl* zone = dialog->Find(3000);
+  const ydhost::UIControl* level = dialog->Find(3001);
+  ASSERT_NE(zone, nullptr);
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(zone->kind, ydhost::UIControlKind::PullDown);
+  ASSERT_EQ(level->kind, ydhost::UIControlKind::PullDown);
+  std::vector<std::string> classes, layers;
+  for (const auto& c : zone->choices) classes.push_back(ydhost::ToUtf8(c));
+  for (const auto& c : level->choices) layers.push_back(ydhost::ToUtf8(c));
+  ASSERT_GT(classes.size(), 1u) << sessionOutput;
+  EXPECT_EQ(classes[size_t(zone->SelectedChoice())], "<Object Class>") << sessionOutput;
+  EXPECT_FALSE(layers.empty());
+  // Nothing changed: the stored texts stay.
+  EXPECT_EQ(RoomField("Zone"), "NoSuchClass");
+  // A class chosen is stored by its name; the extra item as an empty text.
+  size_t none = 0;
+  while (none < classes.size() && classes[none] != "None") ++none;
+  ASSERT_LT(none, classes.size()) << sessionOutput;
+  EditData("select 3000 " + std::to_string(none) + "; select 3001 0; ok");
+  EXPECT_EQ(RoomField("Zone"), "None");
+  EXPECT_EQ(RoomField("Level"), layers.front());
+  size_t extra = 0;
+  while (extra < classes.size() && classes[extra] != "<Object Class>") ++extra;
+  EditData("select 3000 " + std::to_string(extra) + "; ok");
+  EXPECT_EQ(RoomField("Zone"), "");
+}
+
+// An IFC Boolean without a value starts in the check box's third state,
+// keyed by the field's definition; left so, nothing is written; set by the
+// user, it is written even when set to off.
+TEST_F(EditDataTest, AnUndefinedIfcBooleanStartsInTheThirdState) {
+  for (const char* line : {"record room IfcWall Name text W1", "record room Pset_WallCommon IsExternal text \"\""})
+    Session(line);
+  const char* definition = "#IfcWall#.#Pset_WallCommon#.#IsExternal#";
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle text = LayoutText("tag", "ext", definition);
+  int rows = 0;
+  for (const auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
+    if (row.text == text) {
+      ++rows;
+      EXPECT_EQ(row.source, Datamark::UI::eIfcSource);
+      EXPECT_EQ(row.kind, Datamark::Utilities::eBooleanRow);
+      EXPECT_FALSE(row.value.defined);
+      EXPECT_EQ(Utf8(row.value.undefinedKey), definition);
+      EXPECT_TRUE(row.editable);
+    }
+  ASSERT_EQ(rows, 1);
+  const auto stored = [&]() {
+    void* out = nullptr;
+    EXPECT_EQ(host->Query(IID_IIFCSupport, &out), 0);
+    auto* service = static_cast<IIFCSupport*>(out);
+    TXString value;
+    int16_t type = 0;
+    const int32_t answer =
+        service->IFC_GetPsetProp(Labelled("room"), TXString("Pset_WallCommon"), TXString("IsExternal"), value, type);
+    service->Release();
+    return answer == 0 ? Utf8(value) : std::string("(none)");
+  };
+  // Left in its third state (another row changed), the value stays empty.
+  LayoutText("tag", "name", "#Room#.#Name#");
+  EditData("set 3001 Pantry; ok");
+  ASSERT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
+  const ydhost::UIControl* box = ydhost::UIModel::Of(*host).Dialogs().back()->Find(1000);
+  ASSERT_NE(box, nullptr);
+  const auto mixed = box->values.find(ydhost::kUIThreeStateKey);
+  ASSERT_NE(mixed, box->values.end()) << sessionOutput;
+  EXPECT_EQ(mixed->second, 2) << sessionOutput;
+  EXPECT_EQ(RoomField("Name"), "Pantry");
+  EXPECT_EQ(stored(), "");
+  // Set by the user, even to off, it is written.
+  EditData("set 1000 0; ok");
+  EXPECT_EQ(stored(), "0");
 }
 
 // A real goes back in the document's units and with the precision of its
@@ -484,7 +695,7 @@ TEST_F(EditDataTest, RealsAreWrittenInTheDocumentsUnitsWithThePrecisionOfTheirPl
       row.element = Datamark::Formula::CFormulaLexer(TXString(c.definition)).GetElements(nullptr, nullptr).front();
     } else {
       row.text = user;
-      row.source = Datamark::UI::eUserSource;
+      row.source = Datamark::UI::eNoSource;
     }
     ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), {row})) << c.definition;
     EXPECT_EQ(c.field ? RoomField(c.field) : Value("width"), c.stored) << c.definition;
@@ -495,7 +706,7 @@ TEST_F(EditDataTest, RealsAreWrittenInTheDocumentsUnitsWithThePrecisionOfTheirPl
   Datamark::UI::STagDataRow row;
   row.kind = Datamark::Utilities::eRealRow;
   row.text = user;
-  row.source = Datamark::UI::eUserSource;
+  row.source = Datamark::UI::eNoSource;
   row.value.style = 5;
   row.value.real = 254;
   ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), {row}));

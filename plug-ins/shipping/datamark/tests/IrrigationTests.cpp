@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 
+#include "DatamarkTagFixture.h"
 #include "DatamarkTestHost.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/formula/formulaparser.h"
 #include "IIrrigationUnits.h"
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/ui/TagDataRows.h"
@@ -205,6 +208,56 @@ TEST_F(IrrigationTest, ATypedIrrigationNumberIsStoredInTheRecordsOwnUnit) {
   EXPECT_FALSE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Slope"), TXString("40"), out));
   EXPECT_FALSE(ConvertIrrigationText(TXString("Room"), TXString("Size"), TXString("40"), out));
   EXPECT_EQ(Utf8(out), "4");
+}
+
+
+// The rows of an irrigation record's numbers: a percentage is a number row
+// of the irrigation style, a size a text row that shows the user's unit,
+// a number the service knows no group of keeps the field's own style.
+class IrrigationRowsTest : public TagLayoutTest {
+ protected:
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    CFormulaParser::SetTaggedObjectFinder(&TaggedOfTag);
+    for (const char* line : {"record room IrrigationPipe Size real 2.5", "record room IrrigationPipe Slope real 1.5",
+                             "record room IrrigationPipe Depth real 3"})
+      Session(line);
+  }
+  void TearDown() override {
+    host->RemoveService(IID_IIrrigationUnits);
+    EXPECT_EQ(units.count, 1) << "every reference of the units service is released";
+    CFormulaParser::SetTaggedObjectFinder(nullptr);
+    TagLayoutTest::TearDown();
+  }
+  static KDObjectHandle TaggedOfTag(KDObjectHandle tag) {
+    return Datamark::Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
+  }
+  FixtureUnits units;
+};
+
+TEST_F(IrrigationRowsTest, TheUnitGroupOfAFieldDecidesItsRow) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  LayoutText("tag", "size", "#IrrigationPipe#.#Size#");
+  LayoutText("tag", "slope", "#IrrigationPipe#.#Slope#");
+  LayoutText("tag", "depth", "#IrrigationPipe#.#Depth#");
+  const auto rowOf = [&](const char* label) {
+    for (auto& row : Datamark::UI::BuildTagDataRows(tag, Labelled("room")))
+      if (row.text == Labelled(label)) return row;
+    ADD_FAILURE() << "no row for " << label;
+    return Datamark::UI::STagDataRow();
+  };
+  // Without the irrigation module every number is a number of its field.
+  EXPECT_EQ(rowOf("size").kind, Datamark::Utilities::eRealRow);
+  EXPECT_EQ(rowOf("slope").value.style, 0);
+  host->AddService(IID_IIrrigationUnits, &units);
+  const Datamark::UI::STagDataRow size = rowOf("size"), slope = rowOf("slope"), depth = rowOf("depth");
+  EXPECT_EQ(size.kind, Datamark::Utilities::eTextRow);
+  EXPECT_EQ(Utf8(size.value.text), "25.00 u3");
+  EXPECT_EQ(slope.kind, Datamark::Utilities::eRealRow);
+  EXPECT_EQ(slope.value.style, 14);
+  EXPECT_EQ(depth.kind, Datamark::Utilities::eRealRow);
+  EXPECT_EQ(depth.value.style, 0);
+  EXPECT_DOUBLE_EQ(depth.value.real, 3);
 }
 
 }  // namespace

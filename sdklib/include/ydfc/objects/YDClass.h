@@ -110,6 +110,7 @@ class YDClass {
   // The description the host keeps for the class definition; empty when
   // the index names no definition.
   TXString GetDescription() const;
+  void SetDescription(const TXString& text) const;
   int64_t QueryA(int64_t a, int64_t b) const;
 
   // Not empty, known to the host and valid.

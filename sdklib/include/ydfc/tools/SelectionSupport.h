@@ -43,6 +43,10 @@ class YDSelectionSupport {
   bool HasEntry(const TXString& name) const;
 
   void SetSame(const TXString& name, bool same);
+  // Inserts an entry with the value, or sets the value of the one there
+  // (a three-state check box bound to the name shows its third state while
+  // the value is false and the user has not set it).
+  void SetBool(const TXString& name, bool value) { SetSame(name, value); }
   void AddValue(const TXString& name, const TXString& text);
   void AddValue(const TXString& name, int32_t value);
   void AddValue(const TXString& name, uint32_t value);

@@ -105,6 +105,9 @@ TXString YDClass::GetDescription() const {
   if (KDObjectHandle definition = ClassDefinition(fIndex)) gSDK->GetObjectDescription(definition, text);
   return text;
 }
+void YDClass::SetDescription(const TXString& text) const {
+  if (KDObjectHandle definition = ClassDefinition(fIndex)) gSDK->SetObjectDescription(definition, text);
+}
 int64_t YDClass::QueryA(int64_t a, int64_t b) const { return YD_SDK(0, ClassQueryA(fIndex, a, b)); }
 
 bool YDClass::IsValidClassName(const TXString& name) {

@@ -27,6 +27,10 @@ struct RecordFieldResolution {
 // object, [1] a record was found.
 using ResolverFlags = uint8_t[2];
 
+// Whether the format is one of the irrigation records, with the unit group
+// the irrigation module gives the field (0 when it knows none, or is not
+// loaded).
+bool GetIrrigationFieldCategory(const TXString& formatName, const TXString& fieldName, int32_t& category);
 // A value the user typed for a number field of an irrigation record, read in
 // the user's irrigation unit of that field and given back in the record's
 // own (internal) unit; false when the field has no such unit or the

@@ -513,6 +513,16 @@ int32_t CFormulaParserHelper::GetRecordFieldStatus() {
   }
 }
 
+bool GetIrrigationFieldCategory(const TXString& formatName, const TXString& fieldName, int32_t& category) {
+  category = 0;
+  auto kind = IrrigationFormatKinds().find(formatName);
+  if (kind == IrrigationFormatKinds().end()) return false;
+  // Without the irrigation module the field keeps its own number style.
+  IrrigationUnits units;
+  if (units && !units->GetParamUnitKind(kind->second, fieldName, category)) category = 0;
+  return true;
+}
+
 bool ConvertIrrigationText(const TXString& formatName, const TXString& fieldName, const TXString& text,
                            TXString& out) {
   auto kind = IrrigationFormatKinds().find(formatName);

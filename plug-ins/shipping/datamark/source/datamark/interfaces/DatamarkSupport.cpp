@@ -229,11 +229,14 @@ void CDatamarkTextLinkSupport::SetTextLinked(KDObjectHandle text, bool linked) {
 }
 
 bool CDatamarkTextLinkSupport::IsInDatamark(KDObjectHandle object) {
-  for (KDObjectHandle p = object ? JD_GetParentObject(gHostCallBack, object) : nullptr; p;
-       p = JD_GetParentObject(gHostCallBack, p)) {
+  // Up from the object's container to the first plug-in object: a layout
+  // group belongs to its object through the auxiliary list, not as a member.
+  // The walk is bounded: a damaged document must not hold the host here.
+  KDObjectHandle p = object ? gSDK->GetParentObject(object) : nullptr;
+  for (int depth = 0; p && depth < 1000; ++depth) {
     if (gSDK->GetObjectType(p) == Data::kParametricType) return Data::IsDatamark(p);
-    // A profile group belongs to its object through the auxiliary list.
-    if (KDObjectHandle owner = JD_GetGroupOwnerObject(gHostCallBack, p)) return Data::IsDatamark(owner);
+    KDObjectHandle up = gSDK->GetParentObject(p);
+    p = up ? up : JD_GetGroupOwnerObject(gHostCallBack, p);
   }
   return false;
 }
@@ -256,6 +259,12 @@ UI::TagFieldDefinition FieldOfText(KDObjectHandle text) {
 
 void WriteField(KDObjectHandle text, const UI::TagFieldDefinition& field) {
   gSDK->RecordObjectBeforeChange(text);
+  // All of the text's characters become the field's text, then the link
+  // takes the rest of the field.
+  const int32_t length = JD_GetTextLength(gHostCallBack, text);
+  if (length > 0) gSDK->DeleteTextChars(text, 0, length);
+  const std::u16string chars(field.label.GetData());
+  if (!chars.empty()) gSDK->SetTextChars(text, 0, chars.data(), int32_t(chars.size()));
   CDatamarkText link(text);
   link.SetCalculated(field.calculated);
   link.SetFormula(field.definition);
@@ -265,30 +274,25 @@ void WriteField(KDObjectHandle text, const UI::TagFieldDefinition& field) {
   link.SetChoices(field.choices);
   link.SetValue(field.defaultValue);
   link.Save();
-  TXString shown;
-  gSDK->GetTextString(shown, text);
-  if (shown == field.label) return;
-  const int32_t length = JD_GetTextLength(gHostCallBack, text);
-  if (length > 0) gSDK->DeleteTextChars(text, 0, length);
-  const std::u16string chars(field.label.GetData());
-  if (!chars.empty()) gSDK->SetTextChars(text, 0, chars.data(), int32_t(chars.size()));
 }
 
 }  // namespace
 
 void CDatamarkTextLinkSupport::DefineTagFieldForSelection() {
-  // The selected fields of a tag layout (texts whose link is on) are
-  // defined: a text's characters are the field's label, its link holds the
-  // rest. Inside a layout being edited the selection is that of the group.
+  // The selected fields (texts whose link is on): a text's characters are
+  // the field's label, its link holds the rest. One selected object is
+  // defined alone; of several, the selection is walked from the first.
   std::vector<KDObjectHandle> texts;
   auto take = [&](KDObjectHandle m) {
-    if (m && gSDK->GetObjectType(m) == Data::kTextType && IsInDatamark(m) && CDatamarkText(m).IsEnabled())
-      texts.push_back(m);
+    if (m && gSDK->GetObjectType(m) == Data::kTextType && CDatamarkText(m).IsEnabled()) texts.push_back(m);
   };
-  if (KDObjectHandle group = gSDK->GetCurrentContainer(); group && gSDK->GetObjectType(group) == Data::kGroupType)
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+  KDObjectHandle first = gSDK->GetFirstSelectedObject();
+  if (gSDK->GetSelectionCount() < 2) {
+    take(first);
+  } else {
+    for (KDObjectHandle m = first; m; m = gSDK->GetNextObject(m))
       if (JD_IsObjectSelected(gHostCallBack, m)) take(m);
-  if (texts.empty()) take(JD_FirstSelectedObject(gHostCallBack));
+  }
   if (texts.empty()) return;
   if (texts.size() == 1) {
     UI::TagFieldDefinition field = FieldOfText(texts.front());

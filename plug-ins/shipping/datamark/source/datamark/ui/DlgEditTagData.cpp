@@ -12,6 +12,7 @@
 #include "datamark/ui/DlgManageSequence.h"
 #include "datamark/utilities/FieldRelations.h"
 #include "HostRoutines.h"
+#include "ydfc/ui/YDAttributeControls.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace Datamark::UI {
@@ -29,6 +30,10 @@ CDlgEditTagData::CDlgEditTagData(KDObjectHandle tag)
     : fTag(tag), fTagged(tag ? Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false) : nullptr) {
   SetSavedSettingsTag(TXString("Datamark"), TXString("DlgEditTagData"));
   fRows = BuildTagDataRows(fTag, fTagged);
+  // The check boxes of undefined values start in their third state.
+  for (const STagDataRow& row : fRows)
+    if (row.kind == eBooleanRow && !row.value.defined) fSelection.SetBool(row.value.undefinedKey, false);
+  SetSelectionSupport(&fSelection);
 }
 
 CDlgEditTagData::~CDlgEditTagData() = default;
@@ -51,34 +56,70 @@ bool CDlgEditTagData::CreateDialogLayout() {
   }
   YDControl* previousLabel = nullptr;
   int16_t previousIndent = 0;
+  auto keep = [&](auto control) {
+    auto* raw = control.get();
+    fControls.push_back(std::move(control));
+    return raw;
+  };
   for (size_t i = 0; i < fRows.size(); ++i) {
     const STagDataRow& row = fRows[i];
     const TControlID label = kLabelBase + TControlID(i), value = kValueBase + TControlID(i);
     YDControl* labelControl = nullptr;
-    YDControl* valueControl = nullptr;
+    YDControl* valueControl = nullptr;  // what stands right of the label
+    YDControl* field = nullptr;         // the value control itself
+    YDControl* manage = nullptr;
+    YDGroupBoxCtrl* group = nullptr;
     if (row.kind == eBooleanRow) {
       auto check = std::make_unique<YDCheckButtonCtrl>(label);
-      check->CreateControl(this, row.label, false);
-      labelControl = check.get();
-      fControls.push_back(std::move(check));
+      check->CreateControl(this, row.label, true);
+      labelControl = keep(std::move(check));
     } else {
       auto text = std::make_unique<YDStaticTextCtrl>(label);
       text->CreateControl(this, row.label, int16_t(width - row.indent));
-      labelControl = text.get();
-      fControls.push_back(std::move(text));
+      labelControl = keep(std::move(text));
       switch (row.kind) {
         case eReadOnlyRow: {
           auto c = std::make_unique<YDStaticTextCtrl>(value);
           c->CreateControl(this, row.value.text, -1);
-          valueControl = c.get();
-          fControls.push_back(std::move(c));
+          field = keep(std::move(c));
           break;
         }
         case eIntegerRow: {
           auto c = std::make_unique<YDEditIntegerCtrl>(value);
           c->CreateControl(this, row.value.integer, kValueWidth);
-          valueControl = c.get();
-          fControls.push_back(std::move(c));
+          field = keep(std::move(c));
+          break;
+        }
+        case ePopupRow: {
+          auto c = std::make_unique<YDPullDownMenuCtrl>(value);
+          c->CreateControl(this, kValueWidth, false, 0);
+          field = keep(std::move(c));
+          break;
+        }
+        case eClassRow: {
+          auto c = std::make_unique<YDChooseClassPopupCtrl>(value);
+          c->CreateControl(this, kValueWidth);
+          field = keep(std::move(c));
+          break;
+        }
+        case eLayerRow: {
+          auto c = std::make_unique<YDChooseLayerPopupCtrl>(value);
+          c->CreateControl(this, kValueWidth, 0);
+          field = keep(std::move(c));
+          break;
+        }
+        case eIncrementingRow: {
+          // The sequence's field and its manage button share one group.
+          auto box = std::make_unique<YDGroupBoxCtrl>(kGroupBase + TControlID(i));
+          box->CreateControl(this, TXString(), false);
+          group = keep(std::move(box));
+          valueControl = group;
+          auto button = std::make_unique<YDPushButtonCtrl>(kManageBase + TControlID(i));
+          button->CreateControl(this, Text("manage_button"));
+          manage = keep(std::move(button));
+          auto c = std::make_unique<YDEditTextCtrl>(value);
+          c->CreateControl(this, row.value.text, kValueWidth, 1);
+          field = keep(std::move(c));
           break;
         }
         case eRealRow:
@@ -86,27 +127,19 @@ bool CDlgEditTagData::CreateDialogLayout() {
             auto c = std::make_unique<YDEditRealCtrl>(value);
             const int16_t kind = row.value.style == 5 ? 3 : row.value.style == 6 ? 2 : 1;
             c->CreateControl(this, row.value.real, kValueWidth, kind);
-            valueControl = c.get();
-            fControls.push_back(std::move(c));
+            field = keep(std::move(c));
             break;
           }
           [[fallthrough]];
         case eTextRow:
         default: {
-          if (row.kind == ePopupRow) {
-            auto c = std::make_unique<YDPullDownMenuCtrl>(value);
-            c->CreateControl(this, kValueWidth, false, 0);
-            valueControl = c.get();
-            fControls.push_back(std::move(c));
-            break;
-          }
           auto c = std::make_unique<YDEditTextCtrl>(value);
           c->CreateControl(this, row.value.text, kValueWidth, 1);
-          valueControl = c.get();
-          fControls.push_back(std::move(c));
+          field = keep(std::move(c));
           break;
         }
       }
+      if (!valueControl) valueControl = field;
     }
     if (!previousLabel)
       AddFirstLayoutControl(*labelControl);
@@ -117,14 +150,11 @@ bool CDlgEditTagData::CreateDialogLayout() {
       valueControl->AlignLeftEdge(0, 0);
       valueControl->SetEdgeBinding(true, true, false, false);
     }
-    // Every sequence row has its manage button, usable when the sequence can
-    // be managed.
-    if (row.kind == eIncrementingRow && valueControl) {
-      auto button = std::make_unique<YDPushButtonCtrl>(kManageBase + TControlID(i));
-      button->CreateControl(this, Text("manage_button"));
-      AddRightControl(*valueControl, *button, 0, 0);
-      button->SetEdgeBinding(false, true, false, false);
-      fControls.push_back(std::move(button));
+    if (group && manage && field) {
+      group->AddFirstGroupControl(*field);
+      AddRightControl(*field, *manage, 0, 0);
+      field->SetEdgeBinding(true, true, false, false);
+      manage->SetEdgeBinding(false, true, false, false);
     }
     previousLabel = labelControl;
     previousIndent = row.indent;
@@ -147,14 +177,46 @@ void CDlgEditTagData::OnInitializeContent() {
     if (fRows[i].kind == ePopupRow)
       if (auto* pulldown = GetPullDownMenuCtrlByID(kValueBase + TControlID(i)))
         for (const TXString& choice : fRows[i].choices) pulldown->AddItem(choice, -1, 0);
+  // A layer chooser offers the document's layers.
+  std::vector<KDObjectHandle> layers;
+  for (size_t i = 0; i < fRows.size(); ++i) {
+    if (fRows[i].kind != eLayerRow) continue;
+    auto* chooser = GetChooseLayerPopupCtrlByID(kValueBase + TControlID(i));
+    if (!chooser) continue;
+    if (layers.empty())
+      JD_ForEachLayer(
+          gHostCallBack,
+          [](KDObjectHandle layer, CallBackBlock*, void* env) {
+            static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
+          },
+          &layers);
+    for (KDObjectHandle layer : layers) {
+      TXString name;
+      gSDK->GetObjectName(layer, name);
+      if (!name.IsEmpty()) chooser->AddChoice(name);
+    }
+  }
 }
 
 void CDlgEditTagData::OnDDXInitialize() {
+  fLayerSelections.assign(fRows.size(), int16_t(-1));
+  fClassChoices.assign(fRows.size(), int16_t(-1));
   for (size_t i = 0; i < fRows.size(); ++i) {
     STagDataRow& row = fRows[i];
     const TControlID value = kValueBase + TControlID(i);
     switch (row.kind) {
-      case eBooleanRow: AddDDX_CheckButton(kLabelBase + TControlID(i), &row.value.boolean); break;
+      case eBooleanRow:
+        AddDDX_CheckButton(kLabelBase + TControlID(i), &row.value.boolean, row.value.undefinedKey);
+        break;
+      case eClassRow:
+        // Position 1 of the chooser is its extra first item, the chooser's
+        // index 0; a class is selected by its name once the host has listed
+        // the document's classes.
+        fClassChoices[i] = row.value.classSelection == 1 ? int16_t(0) : int16_t(-1);
+        AddDDX_ChooseClassPopup(value, &row.value.text, &fClassChoices[i], Text("kObjectClass"));
+        if (auto* chooser = GetChooseClassPopupCtrlByID(value)) chooser->Refresh();
+        break;
+      case eLayerRow: AddDDX_ChooseLayerPopup(value, &row.value.text, &fLayerSelections[i]); break;
       case eReadOnlyRow: AddDDX_StaticText(value, &row.value.text); break;
       case eIntegerRow: AddDDX_EditInteger(value, &row.value.integer); break;
       case eRealRow:
@@ -224,6 +286,15 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
       control->SetFocus();
       return;
     }
+  }
+  // An undefined value the user set is written as the user left it; the
+  // class chooser's extra item stands for no class.
+  for (size_t i = 0; i < fRows.size(); ++i) {
+    STagDataRow& row = fRows[i];
+    if (!row.value.defined && fSelection.IsChanged(row.value.undefinedKey)) row.value.defined = true;
+    if (row.kind != eClassRow || fClassChoices.size() <= i || fClassChoices[i] < 0) continue;
+    row.value.classSelection = int16_t(fClassChoices[i] + 1);
+    if (row.value.classSelection == 1) row.value.text.Clear();
   }
   RewriteSequenceSources(fRows);
   WriteTagData(fTag, fTagged, fRows);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datamark/ui/TagDataRows.h"
+#include "ydfc/tools/SelectionSupport.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace Datamark::UI {
@@ -18,7 +19,7 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
 
   const std::vector<STagDataRow>& GetRows() const { return fRows; }
 
-  static constexpr TControlID kLabelBase = 1000, kValueBase = 3000, kManageBase = 4000;
+  static constexpr TControlID kLabelBase = 1000, kGroupBase = 2000, kValueBase = 3000, kManageBase = 4000;
 
  protected:
   bool CreateDialogLayout() override;
@@ -36,6 +37,10 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
   KDObjectHandle fTag;
   KDObjectHandle fTagged;
   std::vector<STagDataRow> fRows;
+  // The third state of the check boxes of undefined values, by key.
+  YDFC::Tools::YDSelectionSupport fSelection;
+  // The choosers' own indexes, bound while the dialog runs.
+  std::vector<int16_t> fLayerSelections, fClassChoices;
   std::vector<std::unique_ptr<YDFC::YDUI::YDControl>> fControls;
 };
 

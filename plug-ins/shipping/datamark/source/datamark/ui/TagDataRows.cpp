@@ -7,6 +7,10 @@
 #include <string>
 
 #include "HostRoutines.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IParametricChoiceService.h"
+#include "TXStringArray.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -23,6 +27,7 @@
 #include "datamark/utilities/Sequences.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/objects/YDViewportObj.h"
@@ -61,19 +66,11 @@ void ReadValue(STagDataRow& row, const TXString& text) {
   }
 }
 
-// The function codes whose value the tag writes back. The descriptions of
-// layers and classes ("#LD#", "#CD#") are shown only: the host offers no
-// call to change a description.
-bool IsWrittenFunction(const TXString& code) {
-  for (const char* written : {"#N#", "#SCALE#", "#SHEET#", "#SHEETNUM#", "#DRAWING#", "#DRAWNUM#"})
-    if (code.EqualNoCase(TXString(written))) return true;
-  return false;
-}
-
 // A function row written to the place its code names: the scale of the
 // tag's place, the title or number of its sheet layer or of the viewport
-// whose annotations hold it, else the name of the tagged object (of the
-// tag when it tags nothing). A place that does not exist receives nothing.
+// whose annotations hold it, the description of its layer or class, else
+// the name of the tagged object (of the tag when it tags nothing). A place
+// that does not exist receives nothing.
 void WriteFunctionRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow& row) {
   const TXString code = row.element.Tokens().empty() ? TXString() : row.element.Tokens().front().Text();
   auto is = [&](const char* text) { return code.EqualNoCase(TXString(text)); };
@@ -93,15 +90,22 @@ void WriteFunctionRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataR
       YDFC::YDObjects::YDViewportObj(viewport).SetDrawingTitle(row.value.text);
     else
       YDFC::YDObjects::YDViewportObj(viewport).SetDrawingNumber(row.value.text);
-  } else if (is("#N#")) {
-    if (KDObjectHandle named = tagged ? tagged : tag) YDFC::YDObjects::YDObject(named).SetObjectName(row.value.text);
+  } else if (is("#LD#")) {
+    KDObjectHandle layer = GetEnclosingLayer(tagged ? tagged : tag);
+    if (layer) gSDK->SetLayerDescription(layer, row.value.text);
+  } else if (is("#CD#")) {
+    if (KDObjectHandle described = tagged ? tagged : tag)
+      YDFC::YDObjects::YDObject(described).GetObjectClass().SetDescription(row.value.text);
+  } else if (KDObjectHandle named = tagged ? tagged : tag) {
+    YDFC::YDObjects::YDObject(named).SetObjectName(row.value.text);
   }
 }
 
 // What a reference reads, as the user knows it: a function's display name,
-// a record field's name (the host keeps no other label for a field), an IFC
-// property's display name; empty for anything else.
-TXString GetReferenceDisplayName(const Formula::CFormulaElement& element) {
+// a record field's label, an IFC property's display name (the list loaded
+// once per build of the rows); empty for anything else.
+TXString GetReferenceDisplayName(const Formula::CFormulaElement& element, Utilities::IfcNameTable& ifcNames,
+                                 bool& ifcNamesLoaded) {
   TXString names[3];
   element.GetNames(names, false);
   if (!names[0].IsEmpty() && names[1].IsEmpty() && names[2].IsEmpty()) {
@@ -113,15 +117,17 @@ TXString GetReferenceDisplayName(const Formula::CFormulaElement& element) {
   }
   if (!names[1].IsEmpty() && names[2].IsEmpty()) {
     KDObjectHandle format = gSDK ? gSDK->GetNamedObject(names[0]) : nullptr;
-    return format && YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary)
-                             .GetFieldIndexUncached(names[1]) != -1
-               ? names[1]
-               : TXString();
+    if (!format) return TXString();
+    YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+    const int64_t index = f.GetFieldIndexUncached(names[1]);
+    return index != -1 ? f.GetFieldDisplayName(index) : TXString();
   }
   if (!names[2].IsEmpty()) {
-    Utilities::IfcNameTable table;
-    Utilities::LoadIfcNameTable(table);
-    return Utilities::GetIfcPropertyDisplayName(table, names[0], names[1], names[2]);
+    if (!ifcNamesLoaded) {
+      Utilities::LoadIfcNameTable(ifcNames);
+      ifcNamesLoaded = true;
+    }
+    return Utilities::GetIfcPropertyDisplayName(ifcNames, names[0], names[1], names[2]);
   }
   return TXString();
 }
@@ -130,7 +136,7 @@ void AddUserRow(std::vector<STagDataRow>& rows, KDObjectHandle text, const Inter
   STagDataRow row;
   row.text = text;
   row.label = YDFC::YDObjects::YDTextBlockObj(text).GetText();
-  row.source = eUserSource;
+  row.source = eNoSource;
   static const int32_t kKinds[] = {eTextRow, eIntegerRow, eBooleanRow, eRealRow, ePopupRow};
   const int32_t type = link.GetDataType();
   row.kind = type >= 0 && type <= 4 ? kKinds[type] : eTextRow;
@@ -142,146 +148,199 @@ void AddUserRow(std::vector<STagDataRow>& rows, KDObjectHandle text, const Inter
   rows.push_back(std::move(row));
 }
 
-void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObjectHandle tag, KDObjectHandle tagged,
-                     const Formula::CFormulaElement& element, int64_t elementIndex, const TXString& label,
-                     int16_t indent) {
-  STagDataRow row;
-  row.text = text;
-  row.label = label;
-  row.indent = indent;
-  row.element = element;
-  row.kind = eReadOnlyRow;
-  TXString names[3];
-  element.GetNames(names, false);
-  Formula::CFormulaParser parser(element, tag);
-  row.value.text = parser.GetText();
-  const TXString code = element.Tokens().empty() ? TXString() : element.Tokens().front().Text();
-  if (KindOfCode(code) >= 0) {
-    // The tag's own member of a sequence: its value is edited in place.
-    row.kind = eIncrementingRow;
-    row.source = eIncrementingSource;
-    row.ownCode = code;
-    row.codeStart = element.Tokens().front().GetStart();
-    row.codeEnd = element.Tokens().front().GetEnd();
-    row.sequenceKind = KindOfCode(code);
-    // The settings come from the style text's code, else from the tag's own.
-    TXString incrementText;
-    bool split = false;
-    KDObjectHandle style = GetStyleText(text);
-    if (style && Interfaces::CDatamarkText(style).IsCalculated()) {
-      const auto styleElements =
-          Formula::CFormulaLexer(Interfaces::CDatamarkText(style).GetFormula()).GetElements(tag, tagged);
-      if (elementIndex >= 0 && size_t(elementIndex) < styleElements.size() &&
-          !styleElements[size_t(elementIndex)].Tokens().empty())
-        split = SplitIncrementCode(styleElements[size_t(elementIndex)].Tokens().front().Text(), row.startText,
-                                   incrementText, row.nextValueText);
-      row.manage = true;
-    }
-    if (!split) split = SplitIncrementCode(code, row.startText, incrementText, row.nextValueText);
-    if (split) row.increment = LeadingInteger(incrementText);
-    SequenceRow& s = row.sequence;
-    s.text = text;
-    s.elementIndex = elementIndex;
-    s.kind = row.sequenceKind;
-    s.startText = row.startText;
-    s.increment = row.increment;
-    s.nextValueText = row.nextValueText;
-    GatherSequenceEntries(s, tag);
-    row.initial = row.value;
-    rows.push_back(std::move(row));
+// The choices of a record's pop-up field as (key, display text) pairs: the
+// plug-in object's own list when the host's definition service holds the
+// format, else the format's.
+void RecordFieldChoices(const TXString& format, const TXString& field,
+                        std::vector<std::pair<TXString, TXString>>& out) {
+  out.clear();
+  KDObjectHandle formatHandle = gSDK->GetNamedObject(format);
+  if (!formatHandle) return;
+  YDFC::YDObjects::YDRecordFormatObj f(formatHandle, YDFC::YDObjects::kRecordKindOrdinary);
+  YCOMPtr<IParametricChoiceService> definitions =
+      QueryHostInterface<IParametricChoiceService>(IID_IParametricChoiceService);
+  int16_t formatID = 0;
+  const int64_t index = f.GetFieldIndexUncached(field);
+  if (definitions && index >= 0 && definitions->ServesFormat(format, formatID) == 0) {
+    TXStringArray list;
+    if (definitions->GetChoices(formatID, size_t(index), list, false))
+      for (size_t i = 0; i + 1 < list.GetSize(); i += 2) out.emplace_back(list.GetAt(i), list.GetAt(i + 1));
     return;
   }
-  // A record field of the tagged object, else of the tag: the one source
-  // written back here. Other references are shown, not edited.
-  KDObjectHandle record = !names[0].IsEmpty() && !names[1].IsEmpty() && names[2].IsEmpty()
-                              ? FindRecordOf(tagged, names[0])
-                              : nullptr;
-  if (!record && !names[0].IsEmpty() && !names[1].IsEmpty() && names[2].IsEmpty()) record = FindRecordOf(tag, names[0]);
-  if (record && YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldIndexUncached(names[1]) >= 0) {
-    const RowKind kind = GetRecordFieldRowKind(record, names[1]);
-    if (kind.kind != eReadOnlyRow && kind.kind != eClassRow && kind.kind != eLayerRow) {
-      row.kind = kind.kind;
-      row.value.style = kind.style;
-      row.source = eRecordSource;
-      row.record = names[0];
-      row.field = names[1];
-      YDRecordObj r(record, YDFC::YDObjects::kRecordKindOrdinary);
-      TXString stored = r.GetFieldString(names[1]);
-      if (row.kind == ePopupRow) {
-        KDObjectHandle format = gSDK->GetNamedObject(names[0]);
-        if (format) YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary)
-                        .GetFieldChoices(names[1], row.keyedChoices, true);
-        for (const auto& [key, shown] : row.keyedChoices) {
-          row.choices.push_back(shown);
-          if (key.EqualNoCase(stored)) stored = shown;
-        }
+  f.GetFieldChoices(field, out, true);
+}
+
+void ReadRecordRow(STagDataRow& row, KDObjectHandle object, const TXString (&names)[3]) {
+  KDObjectHandle record = FindRecordOf(object, names[0]);
+  // Without the record the row shows the evaluated text; nothing is written.
+  if (!record) return;
+  row.record = names[0];
+  row.field = names[1];
+  const RowKind kind = GetRecordFieldRowKind(record, names[1]);
+  row.kind = kind.kind;
+  row.value.style = kind.style;
+  switch (row.kind) {
+    case eIntegerRow: row.value.integer = LeadingInteger(row.value.text); break;
+    case eBooleanRow: row.value.boolean = row.value.text.EqualNoCase(TXString("True")); break;
+    case eRealRow: {
+      // An irrigation record's quantity is shown in the user's irrigation
+      // unit: a percentage and an angle are read as such, a size, distance,
+      // flow, pressure or velocity is kept as the text it shows.
+      int32_t category = 0;
+      if (Formula::GetIrrigationFieldCategory(names[0], names[1], category)) {
+        if (category == 2)
+          row.value.style = 14;
+        else if (category == 3)
+          row.value.style = 6;
+        else if (category >= 4 && category <= 8)
+          row.kind = eTextRow;
+        else if (category != 0)
+          row.value.style = 0;
       }
-      ReadValue(row, row.kind == eRealRow ? parser.GetText() : stored);
-      if (row.kind == eRealRow) row.value.text = parser.GetText();
+      if (row.kind == eRealRow) Formula::HostNumbers::ParseNumber(row.value.style, row.value.text, row.value.real);
+      break;
     }
-  }
-  // An IFC value of the tagged object, else of the tag.
-  if (row.source == eNoSource && !names[0].IsEmpty() && !names[1].IsEmpty() && !names[2].IsEmpty()) {
-    TXString raw;
-    int16_t type = 0;
-    bool onTag = false;
-    bool found = tagged && ReadObjectIfcValue(tagged, names[0], names[1], names[2], raw, type);
-    if (!found) found = onTag = ReadObjectIfcValue(tag, names[0], names[1], names[2], raw, type);
-    RowKind kind = found ? GetIfcRowKind(type, names[2]) : RowKind{eReadOnlyRow, 0};
-    if (found && kind.kind != eReadOnlyRow) {
-      row.kind = kind.kind;
-      row.value.style = uint8_t(kind.style);
-      row.source = eIfcSource;
-      row.record = names[0];
-      row.pset = names[1];
-      row.field = names[2];
-      row.onTag = onTag;
-      if (row.kind == eIntegerRow) row.value.integer = LeadingInteger(row.value.text);
-      if (row.kind == eBooleanRow) row.value.boolean = raw.EqualNoCase(TXString("1")) || raw.EqualNoCase(TXString("True"));
-      if (row.kind == eRealRow) row.value.real = std::strtod(raw.GetStdString().c_str(), nullptr);
-      // A pop-up offers the property's values and, last, the undefined text
-      // an empty value shows.
-      if (row.kind == ePopupRow) {
-        row.choices = IfcPropertyChoices(names[1], names[2]);
-        row.choices.push_back(UndefinedText());
-        if (raw.IsEmpty()) row.value.text = UndefinedText();
+    case ePopupRow:
+      RecordFieldChoices(names[0], names[1], row.keyedChoices);
+      for (const auto& [key, shown] : row.keyedChoices) {
+        row.choices.push_back(shown);
+        // A stored key is shown as its display text.
+        if (key.EqualNoCase(row.value.text) && !shown.EqualNoCase(row.value.text)) row.value.text = shown;
       }
-    }
+      break;
+    case eClassRow:
+      // A text that names no class selects the chooser's extra item.
+      if (row.value.text.IsEmpty() || JD_FindClassIndex(gHostCallBack, row.value.text) == -1) {
+        row.value.classSelection = 1;
+        row.value.text.Clear();
+      }
+      break;
+    default: break;
   }
-  row.editable = row.kind != eReadOnlyRow;
-  // A record field or IFC value is written from the tag only where the tag's
-  // field classification allows it (a style that sets the field, a locked
-  // format, a quantity the host computes keep theirs).
-  const Utilities::CProfileGroupChecker checker(tag);
+}
+
+void ReadIfcRow(STagDataRow& row, KDObjectHandle object, KDObjectHandle tag, KDObjectHandle text,
+                const TXString (&names)[3]) {
+  TXString raw;
+  int16_t type = 0;
+  // Without the IFC service, or the value, the row shows the evaluated text.
+  if (!ReadObjectIfcValue(object, names[0], names[1], names[2], raw, type)) {
+    row.editable = false;
+    return;
+  }
+  const RowKind kind = GetIfcRowKind(type, names[2]);
+  row.kind = kind.kind;
+  row.value.style = uint8_t(kind.style);
+  row.record = names[0];
+  row.pset = names[1];
+  row.field = names[2];
+  row.onTag = object == tag;
+  switch (row.kind) {
+    case eIntegerRow: row.value.integer = LeadingInteger(row.value.text); break;
+    case eBooleanRow:
+      if (raw.IsEmpty()) {
+        // Shown in the check box's third state until the user sets it; two
+        // fields of one definition share the state.
+        row.value.defined = false;
+        row.value.undefinedKey = Interfaces::CDatamarkText(text).GetFormula();
+      } else {
+        row.value.boolean = raw.EqualNoCase(TXString("1"));
+      }
+      break;
+    case eRealRow: row.value.real = std::strtod(raw.GetStdString().c_str(), nullptr); break;
+    case ePopupRow:
+      // The property's values and, last, the undefined text an empty value
+      // shows.
+      row.choices = IfcPropertyChoices(names[1], names[2]);
+      row.choices.push_back(UndefinedText());
+      if (raw.IsEmpty()) row.value.text = UndefinedText();
+      break;
+    default: break;
+  }
+}
+
+void ReadIncrementingRow(STagDataRow& row) {
+  row.kind = eIncrementingRow;
+  const TXString code = row.element.Tokens().empty() ? TXString() : row.element.Tokens().front().Text();
+  row.ownCode = code;
+  row.codeStart = row.element.Tokens().empty() ? -1 : row.element.Tokens().front().GetStart();
+  row.codeEnd = row.element.Tokens().empty() ? -1 : row.element.Tokens().front().GetEnd();
+  // The settings come from the style text's code, else from the tag's own.
+  TXString incrementText;
+  bool split = !row.styleElement.Tokens().empty() &&
+               SplitIncrementCode(row.styleElement.Tokens().front().Text(), row.startText, incrementText,
+                                  row.nextValueText);
+  if (!split) split = SplitIncrementCode(code, row.startText, incrementText, row.nextValueText);
+  if (split) row.increment = LeadingInteger(incrementText);
+  if (code.Find(TXString("#INC_INT")) >= 0)
+    row.sequenceKind = eIntegerSequence;
+  else if (code.Find(TXString("#INC_LC_")) >= 0)
+    row.sequenceKind = eLowerCaseSequence;
+  else if (code.Find(TXString("#INC_UC_")) >= 0)
+    row.sequenceKind = eUpperCaseSequence;
+}
+
+struct RowContext {
+  KDObjectHandle tag = nullptr, tagged = nullptr;
+  const Utilities::CProfileGroupChecker* checker = nullptr;
+  Utilities::IfcNameTable ifcNames;
+  bool ifcNamesLoaded = false;
+};
+
+void AddReferenceRow(std::vector<STagDataRow>& rows, RowContext& context, const Formula::CFormulaElement& element,
+                     const Formula::CFormulaElement& styleElement, int64_t elementIndex, KDObjectHandle text,
+                     bool multi) {
+  STagDataRow row;
+  row.text = text;
+  row.indent = multi ? 2 : 0;
+  row.element = element;
+  row.styleElement = styleElement;
+  row.elementIndex = elementIndex;
+  row.label = YDFC::YDObjects::YDTextBlockObj(text).GetText();
+  if (multi)
+    row.label += TXString(" - ") + GetReferenceDisplayName(element, context.ifcNames, context.ifcNamesLoaded);
+  // Where the value comes from is what the tag's field classification finds
+  // for the tagged object, else for the tag itself.
   Utilities::FieldClassification c;
-  if (row.editable && (row.source == eRecordSource || row.source == eIfcSource)) {
-    const bool classified =
-        checker.ClassifyField(element.Tokens(), tagged, c) || checker.ClassifyField(element.Tokens(), tag, c);
-    row.editable = classified && c.editable == 1;
-  } else if (row.source == eNoSource && IsWrittenFunction(code) &&
-             (checker.ClassifyField(element.Tokens(), tagged, c) || checker.ClassifyField(element.Tokens(), tag, c)) &&
-             c.kind == eClassifiedGeneral) {
-    // A value of the tag's place (its scale, sheet or drawing) or the
-    // tagged object's name: edited as text, a scale of its own as a number.
-    row.source = eFunctionSource;
-    row.kind = eTextRow;
-    row.editable = c.editable == 1;
-    if (Interfaces::CDatamarkText(text).GetFormula().EqualNoCase(TXString("#SCALE#"))) {
-      row.kind = eRealRow;
-      row.value.style = 0;
-      const int64_t colon = row.value.text.Find(u':');
-      Formula::HostNumbers::ParseNumber(0, colon < 0 ? row.value.text : row.value.text.Mid(size_t(colon) + 1),
-                                        row.value.real);
-    }
+  KDObjectHandle object = context.tagged;
+  bool classified = object && context.checker->ClassifyField(element.Tokens(), object, c);
+  if (!classified) {
+    object = context.tag;
+    classified = context.checker->ClassifyField(element.Tokens(), object, c);
+  }
+  row.source = classified ? c.kind : eNoSource;
+  row.editable = classified && c.editable == 1;
+  row.kind = eTextRow;
+  row.value.text = Formula::CFormulaParser(element, context.tag).GetText();
+  row.manage = GetStyleText(text) != nullptr;
+  TXString names[3];
+  element.GetNames(names, false);
+  switch (row.source) {
+    case eRecordSource: ReadRecordRow(row, object, names); break;
+    case eIfcSource: ReadIfcRow(row, object, context.tag, text, names); break;
+    case eIncrementingSource: ReadIncrementingRow(row); break;
+    case eFunctionSource:
+      // A scale of its own is edited as a number; any other value of the
+      // tag's place, or a name, as text.
+      if (Interfaces::CDatamarkText(text).GetFormula().EqualNoCase(TXString("#SCALE#"))) {
+        row.kind = eRealRow;
+        row.value.style = 0;
+        const int64_t colon = row.value.text.Find(u':');
+        Formula::HostNumbers::ParseNumber(0, colon < 0 ? row.value.text : row.value.text.Mid(size_t(colon) + 1),
+                                          row.value.real);
+      }
+      break;
+    default: row.editable = false; break;
   }
   row.initial = row.value;
   rows.push_back(std::move(row));
 }
 
-void AddTextRows(std::vector<STagDataRow>& rows, KDObjectHandle group, KDObjectHandle tag, KDObjectHandle tagged) {
+void AddTextRows(std::vector<STagDataRow>& rows, RowContext& context, KDObjectHandle group) {
+  KDObjectHandle tag = context.tag, tagged = context.tagged;
   for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m)) {
     const int16_t type = gSDK->GetObjectType(m);
-    if (type == Data::kGroupType) AddTextRows(rows, m, tag, tagged);
+    if (type == Data::kGroupType) AddTextRows(rows, context, m);
     if (type != Data::kTextType) continue;
     Interfaces::CDatamarkText link(m);
     if (!link.IsEnabled()) continue;
@@ -289,28 +348,35 @@ void AddTextRows(std::vector<STagDataRow>& rows, KDObjectHandle group, KDObjectH
       AddUserRow(rows, m, link);
       continue;
     }
+    // The elements of the style text the field was made from give an
+    // incrementing value its sequence's settings.
+    Formula::ElementList styleElements;
+    if (link.HasIncrementingValue())
+      if (KDObjectHandle style = GetStyleText(m); style && Interfaces::CDatamarkText(style).IsCalculated())
+        styleElements = Formula::CFormulaLexer(Interfaces::CDatamarkText(style).GetFormula()).GetElements(tag, tagged);
     Formula::CFormulaLexer lexer(link.GetFormula());
-    std::vector<std::pair<Formula::CFormulaElement, int64_t>> references;
-    const auto elements = lexer.GetElements(tag, tagged);
-    for (size_t k = 0; k < elements.size(); ++k)
-      if (elements[k].GetKind() == Formula::eReferenceElement) references.emplace_back(elements[k], int64_t(k));
-    const TXString label = YDFC::YDObjects::YDTextBlockObj(m).GetText();
-    if (elements.size() == 1 && references.size() == 1) {
-      AddReferenceRow(rows, m, tag, tagged, references.front().first, references.front().second, label, 0);
-      continue;
+    const Formula::ElementList elements = lexer.GetElements(tag, tagged);
+    bool anyReference = false;
+    for (const auto& e : elements) anyReference = anyReference || e.GetKind() == Formula::eReferenceElement;
+    const bool multi = elements.size() > 1;
+    if (multi || !anyReference) {
+      // The whole text as a summary, shown only.
+      STagDataRow summary;
+      summary.text = m;
+      summary.label = YDFC::YDObjects::YDTextBlockObj(m).GetText();
+      summary.kind = eTextRow;
+      summary.source = eNoSource;
+      summary.value.text = Formula::CFormulaParser(lexer, tag).GetText();
+      summary.editable = false;
+      summary.manage = GetStyleText(m) != nullptr;
+      summary.initial = summary.value;
+      rows.push_back(std::move(summary));
     }
-    // A reference among other text: the whole text as a summary, then one
-    // row for each reference, named after what it reads.
-    STagDataRow summary;
-    summary.text = m;
-    summary.label = label;
-    summary.kind = eReadOnlyRow;
-    summary.value.text = Formula::CFormulaParser(lexer, tag).GetText();
-    summary.editable = false;
-    summary.initial = summary.value;
-    rows.push_back(std::move(summary));
-    for (const auto& [e, index] : references)
-      AddReferenceRow(rows, m, tag, tagged, e, index, label + TXString(" - ") + GetReferenceDisplayName(e), 2);
+    for (size_t k = 0; k < elements.size(); ++k) {
+      if (elements[k].GetKind() != Formula::eReferenceElement) continue;
+      const Formula::CFormulaElement style = k < styleElements.size() ? styleElements[k] : Formula::CFormulaElement();
+      AddReferenceRow(rows, context, elements[k], style, int64_t(k), m, multi);
+    }
   }
 }
 
@@ -469,7 +535,25 @@ void RewriteSequenceSources(const std::vector<STagDataRow>& rows) {
 
 std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged) {
   std::vector<STagDataRow> rows;
-  if (tag) AddTextRows(rows, JD_GetCustomObjectProfileGroup(gHostCallBack, tag), tag, tagged);
+  if (!tag) return rows;
+  const Utilities::CProfileGroupChecker checker(tag);
+  RowContext context;
+  context.tag = tag;
+  context.tagged = tagged;
+  context.checker = &checker;
+  AddTextRows(rows, context, JD_GetCustomObjectProfileGroup(gHostCallBack, tag));
+  // Every row knows the members of its sequence (none for a row that is not
+  // a reference, or on a tag without a style).
+  for (STagDataRow& row : rows) {
+    SequenceRow& s = row.sequence;
+    s.text = row.text;
+    s.elementIndex = row.elementIndex;
+    s.kind = row.sequenceKind;
+    s.startText = row.startText;
+    s.increment = row.increment;
+    s.nextValueText = row.nextValueText;
+    GatherSequenceEntries(s, tag);
+  }
   return rows;
 }
 
@@ -481,7 +565,10 @@ bool HasEditableRow(const std::vector<STagDataRow>& rows) {
 
 bool IsRowChanged(const STagDataRow& row) {
   const STagDataValue &a = row.initial, &b = row.value;
-  return a.boolean != b.boolean || a.integer != b.integer || !SameReal(a.real, b.real) || !a.text.Equal(b.text);
+  // An undefined value the user set counts as changed whatever the state
+  // the user chose.
+  return a.boolean != b.boolean || (a.classSelection == 1) != (b.classSelection == 1) || a.integer != b.integer ||
+         a.defined != b.defined || !SameReal(a.real, b.real) || !a.text.Equal(b.text);
 }
 
 bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<STagDataRow>& rows) {
@@ -491,14 +578,16 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
   if (!any) return false;
   if (tagged) gSDK->RecordObjectBeforeChange(tagged);
   for (const auto& row : rows) {
-    if (!row.editable) continue;
+    // A field the user enters is always stored back; a calculated one only
+    // where its row may be edited.
+    if (!row.editable && Interfaces::CDatamarkText(row.text).IsCalculated()) continue;
     TXString text;
     switch (row.kind) {
       case eIntegerRow: text = Decimal(row.value.integer); break;
       case eBooleanRow: text = TXString(row.value.boolean ? "True" : "False"); break;
       default: text = row.value.text; break;
     }
-    if (row.source == eUserSource) {
+    if (!Interfaces::CDatamarkText(row.text).IsCalculated()) {
       Interfaces::CDatamarkText link(row.text);
       if (row.kind == eRealRow) text = RealText(row, int16_t(link.GetFieldAccuracy()), false);
       link.SetValue(text);
@@ -521,7 +610,8 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
     if (row.source == eIfcSource) {
       if (!IsRowChanged(row)) continue;
       KDObjectHandle object = row.onTag ? tag : tagged;
-      if (row.kind == eBooleanRow) text = TXString(row.value.boolean ? "1" : "0");
+      // An undefined value the user did not set stays undefined.
+      if (row.kind == eBooleanRow) text = row.value.defined ? TXString(row.value.boolean ? "1" : "0") : TXString();
       if (row.kind == eRealRow) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%f", row.value.real);
@@ -550,6 +640,7 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
       text = converted;
     else if (row.kind == eRealRow)
       text = RecordRealText(row, record);
+    if (row.kind == eClassRow && row.value.classSelection == 1) text.Clear();
     if (row.kind == ePopupRow)
       for (const auto& [key, shown] : row.keyedChoices)
         if (shown.EqualNoCase(row.value.text)) {

@@ -14,22 +14,29 @@
 
 namespace Datamark::UI {
 
-// Where a row's value comes from.
+// Where a row's value comes from (a field the user enters, and a summary of
+// a whole text, have none).
 enum TagDataSource : int32_t {
   eNoSource = 0,
   eRecordSource = 1,
   eIfcSource = 2,
   eIncrementingSource = 3,
-  eFunctionSource = 4,  // a value of the tag's place, or the tagged object's name
-  eUserSource = 5
+  eFunctionSource = 4  // a value of the tag's place, or the tagged object's name
 };
 
 struct STagDataValue {
   TXString text;
+  // A class row: the chooser's position (from 1), 1 its extra first item
+  // (no class); -1 until a class is chosen.
+  int16_t classSelection = -1;
   int32_t integer = 0;
   double real = 0;
   uint8_t style = 0;
   bool boolean = false;
+  // An IFC Boolean without a value: its check box's third state is kept in
+  // the dialog's selection support under this key.
+  TXString undefinedKey;
+  bool defined = true;
 };
 
 struct STagDataRow {
@@ -39,6 +46,10 @@ struct STagDataRow {
   // The reference the row shows (empty for a user-entered field): its unit
   // format decides how a typed number is read and written.
   Formula::CFormulaElement element;
+  // The element at the same place in the style text's definition, and the
+  // place (-1 for a user-entered field or a summary).
+  Formula::CFormulaElement styleElement;
+  int64_t elementIndex = -1;
   int32_t kind = 0;  // Utilities::TagRowKind
   int32_t source = eNoSource;
   TXString record, field;  // a record field's names; an IFC value's entity and property

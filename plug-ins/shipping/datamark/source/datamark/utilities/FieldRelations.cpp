@@ -154,8 +154,18 @@ RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle record, const TXStr
 RowKind GetRecordFieldRowKind(KDObjectHandle record, const TXString& field) {
   if (!record) return {};
   YDRecordObj r(record, YDFC::YDObjects::kRecordKindOrdinary);
+  const TXString format = r.GetFormatName();
+  // Fields whose value is kept by their object, whatever their type says.
+  static const struct {
+    const char* format;
+    const char* field;
+    RowKind kind;
+  } kExceptions[] = {{"Television", "CasingList", {eReadOnlyRow, 0}}};
+  for (const auto& e : kExceptions)
+    if (format.Equal(TXString(e.format)) && field.Equal(TXString(e.field))) return e.kind;
   int16_t type = r.GetFieldType(field);
-  if (r.GetFormatName() == TXString("Space")) type = SpaceFieldType(field, type);
+  // Only the format of exactly this name is the space object's own.
+  if (format.Equal(TXString("Space"))) type = SpaceFieldType(field, type);
   return MapRecordFieldType(type, record, field);
 }
 
