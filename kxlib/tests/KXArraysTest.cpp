@@ -6,6 +6,10 @@
 #include "kx/kxarray.h"
 #include "kx/kxparamarray.h"
 #include "kx/kxpsarray.h"
+#include "kx/kxcolors.h"
+#include "kx/kxdlgitems.h"
+#include "kx/kxfilllist.h"
+#include "kx/kxtriangulate.h"
 
 namespace kxtest {
 namespace {
@@ -38,6 +42,34 @@ TEST_F(KXArraysTest, GrowthInStepsAndTheListsOwnError) {
   EXPECT_EQ(a.size(), 6);
   a.clear_and_reset();
   EXPECT_TRUE(a.add_item(&x));
+}
+
+// The spare operations of every list, reached through the list's own
+// base: slot 1 and slot 4 do nothing, slot 3 answers 0.
+template <class T>
+void SparesLeave(kxarray<T>& list, const char* what) {
+  const int before = list.size();
+  list.spare1();
+  list.spare4();
+  EXPECT_EQ(list.spare3(), 0) << what;
+  EXPECT_EQ(list.size(), before) << what;
+  EXPECT_TRUE(list.list_error().is_ok()) << what;
+}
+
+TEST_F(KXArraysTest, TheSpareOperationsDoNothingInEveryList) {
+  kx_ps_array ps;
+  ps.add_name("a");
+  SparesLeave<kx_ps>(ps, "names");
+  kx_param_array params;
+  SparesLeave<kx_ps2>(params, "parameters");
+  kx_color_array colours;
+  SparesLeave<kx_color>(colours, "colours");
+  kx_class_array classes;
+  SparesLeave<kx_class>(classes, "classes");
+  ak_fill_array fills;
+  SparesLeave<ak_fill>(fills, "fills");
+  poly_koords_array points;
+  SparesLeave<poly_koords>(points, "points");
 }
 
 TEST_F(KXArraysTest, RemovalSwapsAndSorting) {

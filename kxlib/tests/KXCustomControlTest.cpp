@@ -81,6 +81,11 @@ TEST_F(KXCustomControlTest, RegistrationsAndTheirErrors) {
   EXPECT_TRUE(d.enable_kx_event_handling(0).is_ok());
   EXPECT_TRUE(d.enable_kx_event_handling(0).is_ok());
   EXPECT_EQ(d.custom_control_count(), 3);
+  // Item 0 is registered, but no look-up ever finds it.
+  EXPECT_EQ(d.custom_control_registration(0), nullptr);
+  EXPECT_EQ(d.find_custom_control_registration(0), nullptr);
+  EXPECT_EQ(d.find_custom_control_registration(-1), nullptr);
+  EXPECT_EQ(d.find_custom_control(0), nullptr);
   kxerror negative = d.enable_kx_event_handling(-4);
   EXPECT_TRUE(negative.is_error(TXString(kKXEventHandlingErrors), 9));
   EXPECT_EQ(d.custom_control_count(), 3);
@@ -110,6 +115,9 @@ TEST_F(KXCustomControlTest, InputReachesTheDispatcherWithItsCodeAndPosition) {
     ASSERT_NE(reg, nullptr);
     ASSERT_NE(reg->control, nullptr);
     picture = reg->control;
+    EXPECT_EQ(f.find_custom_control_registration(kPicture), reg);
+    EXPECT_EQ(f.find_custom_control(kPicture), reg->control);
+    EXPECT_EQ(f.find_custom_control(kPicture + 1000), nullptr);
     EXPECT_EQ(f.FindControl(kPicture), reg->control);
     EXPECT_EQ(reg->control->owner(), &f);
     ASSERT_NE(f.custom_control_registration(kSwatch)->control, nullptr);

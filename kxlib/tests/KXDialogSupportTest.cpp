@@ -15,6 +15,7 @@
 #include "ISDK.h"
 #include "KXDialogScript.h"
 #include "KXTest.h"
+#include "ydhost/SmallCommands.h"
 #include "ModuleLink.h"
 #include "kx/kxcorebridge.h"
 #include "kx/kxdebug.h"
@@ -698,11 +699,15 @@ TEST_F(KXDialogSupportTest, HidingThroughTheMarkerClassIsUndoneAndAUsersClassOfT
     kx_class_array list;
     list.fill_from_document(gHostCallBack);
     list.find_or_add(TXString("Unmade"), false);  // index -9876: skipped
+    const int refreshes = ydhost::ClassVisibilityRefreshes(host);
     list.unsichtbar_machen();
+    // A series of visibility changes is closed by one refresh.
+    EXPECT_EQ(ydhost::ClassVisibilityRefreshes(host), refreshes + 1);
     EXPECT_GT(doc.ClassIndexOf(u"XXkillthisclassXX"), 0);
     EXPECT_EQ(JD_GetActiveClass(gHostCallBack), doc.ClassIndexOf(u"XXkillthisclassXX"));
     EXPECT_FALSE(JD_GetClassVisibility(gHostCallBack, doc.ClassIndexOf(u"Visible A")));
     list.ruecksetzen();
+    EXPECT_EQ(ydhost::ClassVisibilityRefreshes(host), refreshes + 2);
     EXPECT_EQ(doc.ClassIndexOf(u"XXkillthisclassXX"), 0);
     EXPECT_EQ(JD_GetActiveClass(gHostCallBack), doc.ClassIndexOf(u"Visible A"));
     EXPECT_TRUE(JD_GetClassVisibility(gHostCallBack, doc.ClassIndexOf(u"Visible A")));

@@ -34,6 +34,9 @@
 #include "kx/kxviewpopups.h"
 #include "kx/kxtextlayout14.h"
 #include "ydhost/Document.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/tools/AutoClass.h"
+#include "ydhost/UIWorksheets.h"
 #include "ydhost/LibraryFiles.h"
 
 namespace kxtest {
@@ -624,13 +627,18 @@ TEST_F(KXLayoutDialogTest, PullDownsWithHiddenEntriesKeepTheirIndices) {
 TEST_F(KXLayoutDialogTest, RadioGroupsSwitchOneButtonOn) {
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
-  int32_t group = -1, first = -1, second = -1, refused = 0;
+  int32_t group = -1, first = -1, second = -1, refused = 0, noneOn = 0, unknown[2] = {0, 0};
   d.atSetup = [&](FixtureDialog& f) {
     group = f.add_radio_group(kRadio3, kRadio1, 15);
     first = f.get_radio_group_selection(group);
     f.select_radio(kRadio2);
     second = f.get_radio_group_selection(group);
     refused = f.add_radio_group(0, 3, 1);
+    // With every button off the group answers -1, as a group it lacks.
+    for (int32_t id : {kRadio1, kRadio2, kRadio3}) kx_dlg_set_item_bool(gHostCallBack, f.dialog_id(), id, false);
+    noneOn = f.get_radio_group_selection(group);
+    unknown[0] = f.get_radio_group_selection(group + 1);
+    unknown[1] = f.get_radio_group_selection(-1);
   };
   Script("ok");
   EXPECT_EQ(d.run(), 1);
@@ -638,6 +646,9 @@ TEST_F(KXLayoutDialogTest, RadioGroupsSwitchOneButtonOn) {
   EXPECT_EQ(first, kRadio1);
   EXPECT_EQ(second, kRadio2);
   EXPECT_EQ(refused, -1);
+  EXPECT_EQ(noneOn, -1);
+  EXPECT_EQ(unknown[0], -1);
+  EXPECT_EQ(unknown[1], -1);
 }
 
 TEST_F(KXLayoutDialogTest, ListBrowsersNumberTheirRowsAndGrowWithTheDialog) {
@@ -1331,6 +1342,200 @@ TEST_F(KXLayoutDialogTest, APickInAClassGroupIsReadBackAndReachesTheLinkedGroups
   EXPECT_TRUE(Violations().empty());
 }
 
+// A document that names its classes by a standard: the standards worksheet
+// maps the universal name "Railings" to "A-Rail" in the active column 2.
+void UseClassNameStandard(ydhost::Host& host) {
+  const std::vector<std::vector<std::u16string>> rows = {
+      {u"Generic", u"Std-A", u"Pen Colour", u"Line Weight", u"Pen Pattern", u"Fill Pattern", u"Fill Fore",
+       u"Fill Back", u"Use Attributes", u"Description"},
+      {u"Railings", u"A-Rail", u"3", u"14", u"2", u"1", u"5", u"6", u"FALSE", u"Railings"}};
+  ASSERT_NE(ydhost::Worksheets::Of(host).Create("ClassNameStds", rows), nullptr);
+  using namespace YDFC::YDObjects;
+  YDRecordFormatObj setup(YDFC::Tools::GetSetupResourceName(12018, 0), kRecordKindDetermine);
+  setup.AddFieldText(YDFC::Tools::GetSetupResourceName(12018, 2), TXString("2"));
+}
+
+kx_standard_class_record RailingStandard() {
+  kx_standard_class_record r;
+  r.key = TXString("Railings");
+  r.pairs[0] = {TXString("Railings"), TXString("YDMiscSmallImages/11031.png")};
+  r.kind = 1;
+  return r;
+}
+
+TEST_F(KXLayoutDialogTest, AStandardClassGroupRefusesAnotherClassAndShowsItsOwnAgain) {
+  JD_GetClassByName(gHostCallBack, TXString("A-Rail"));
+  JD_GetClassByName(gHostCallBack, TXString("Posts"));
+  struct Case {
+    const char* what;
+    bool standard;  // the document names its classes by the standard
+    int16_t kind;   // of the standard-class record
+    const char* expected;
+    size_t alerts;
+  } cases[] = {
+      // In this order: the document takes the standard with the second.
+      {"no standard in the document", false, 1, "Posts", 0},
+      {"under the standard", true, 1, "A-Rail", 1},
+      {"a record not in force", true, 0, "Posts", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.standard && !JD_GetNamedObject(gHostCallBack, TXString("ClassNameStds"))) UseClassNameStandard(host);
+    const size_t alertsBefore = Alerts().size();
+    ClassFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureStandardClassHelpID"));
+    std::string shown;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_class_group(kChoice, -1), kChoice);
+      kx_standard_class_record r = RailingStandard();
+      r.kind = c.kind;
+      f.set_class_group_standard_class(kChoice, r);
+      klassenkram14 k;
+      k.init();
+      k.set_class_name(TXString(c.standard && c.kind == 1 ? "Posts" : "A-Rail"));
+      f.set_class_group(kChoice, k);
+      TXString text;
+      JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, int16_t(f.get_class_group_selection(kChoice)), text);
+      shown = text.GetStdString();
+    };
+    klassenkram14 read;
+    d.atItem = [&](FixtureDialog& f, kx_dlg_event&) { f.get_class_group(kChoice, read); };
+    Script("select 6 Posts; ok");
+    EXPECT_EQ(d.run(), 1);
+    // Bound and in force, the group starts at the standard's class
+    // whatever class it was given.
+    if (c.standard && c.kind == 1) EXPECT_EQ(shown, "A-Rail");
+    EXPECT_EQ(read.get_name().GetStdString(), c.expected);
+    ASSERT_EQ(Alerts().size(), alertsBefore + c.alerts);
+    if (c.alerts) {
+      std::string all;
+      for (const auto& t : Alerts().back().texts) all += ydhost::ToUtf8(t) + "|";
+      EXPECT_NE(all.find("A-Rail"), std::string::npos) << all;
+      EXPECT_NE(all.find("standard class"), std::string::npos) << all;
+    }
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXLayoutDialogTest, StandardClassForwardersAndLinkFormsFindTheirClassGroup) {
+  FixtureDialog d;
+  const int32_t line = d.register_line_group(-1, 30, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, false);
+  const int32_t text = d.register_text_color_group_short(-1, {-1, 40, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 0);
+  ASSERT_EQ(line, 0);
+  ASSERT_EQ(text, 0);
+  const kx_standard_class_record r = RailingStandard();
+  d.set_line_group_standard_class(line, r);
+  d.set_text_color_group_standard_class(text, r);
+  d.set_line_group_standard_class(5, r);  // no such group: nothing
+  d.set_fill_group_standard_class(11, r);
+  EXPECT_EQ(d.find_class_group(30)->standard.key.GetStdString(), "Railings");
+  EXPECT_EQ(d.find_class_group(30)->standard.pairs[0].second.GetStdString(), "YDMiscSmallImages/11031.png");
+  EXPECT_EQ(d.find_class_group(40)->standard.kind, 1);
+  // The three link forms fix their kinds.
+  const int32_t before = d.link_count();
+  EXPECT_TRUE(d.link_class_group_to_line_group(40, 3));
+  EXPECT_TRUE(d.link_class_group_to_fill_group(40, 4));
+  EXPECT_TRUE(d.link_class_group_to_text_color_group(30, 5));
+  EXPECT_FALSE(d.link_class_group_to_fill_group(77, 4));
+  ASSERT_EQ(d.link_count(), before + 3);
+  EXPECT_EQ(d.link_at(before).kind, 1);
+  EXPECT_EQ(d.link_at(before + 1).kind, 2);
+  EXPECT_EQ(d.link_at(before + 2).kind, 3);
+  EXPECT_EQ(d.link_at(before + 2).group, 5);
+}
+
+// A line group and a text-colour group on the class pop-up 6.
+class LinkedFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    add_pull_down(60, 20);
+    JD_CreateLineAttributePopup(gHostCallBack, dialog_id(), 61);
+    JD_CreateColorPopup(gHostCallBack, dialog_id(), 62, 8);
+    add_check_box(67);
+    add_pull_down(70, 20);
+    JD_CreatePatternPopup(gHostCallBack, dialog_id(), 71);
+    for (int32_t id : {72, 73, 74}) JD_CreateColorPopup(gHostCallBack, dialog_id(), id, 8);
+    add_static_text(76, TXString("Background"), 20);
+    add_check_box(77);
+  }
+};
+
+TEST_F(KXLayoutDialogTest, APickedClassGivesTheLinkedLineAndTextColourGroupsItsAttributes) {
+  JD_GetClassByName(gHostCallBack, TXString("Rails"));
+  JD_GetClassByName(gHostCallBack, TXString("Posts"));
+  const int16_t posts = JD_FindClassIndex(gHostCallBack, TXString("Posts"));
+  ASSERT_GE(posts, 0);
+  ColorRecord colours;
+  colours.fillFore = 3, colours.fillBack = 4, colours.penFore = 7, colours.penBack = 8;
+  JD_SetClassColors(gHostCallBack, posts, colours);
+  JD_SetClassLineWeight(gHostCallBack, posts, 30);
+  for (const bool follows : {true, false}) {
+    SCOPED_TRACE(follows ? "following the class" : "own values");
+    LinkedFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureLinkedGroupsHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      const int32_t line = f.register_line_group(67, kChoice, -1, 60, -1, 61, -1, 62, -1, -1, -1, -1, -1, -1, false);
+      ASSERT_EQ(line, 0);
+      standardcluster14 pen;
+      pen.set_all_used(true);
+      pen.farbe.FC = 5;
+      pen.farbe.use_c = follows ? 1 : 0;
+      pen.linie.set_ldm(10);
+      pen.linie.set_thickness_by_class(follows);
+      pen.klasse.init();
+      pen.klasse.set_class_name(TXString("Rails"));
+      f.set_line_group_pen(line, pen);
+      // The text-colour group shares the class pop-up's group.
+      const int32_t text =
+          f.register_text_color_group_short(77, {-1, kChoice, -1, 70, -1, 71, 76, 72, 73, -1, 74}, 0);
+      ASSERT_EQ(text, 0);
+      musterkram14 background;
+      background.muster = 7;
+      background.set_class_possible(true);
+      background.set_by_class(follows);
+      background.set_used(true);
+      farbkram14 textColour, back;
+      textColour.FC = 2;
+      back.FC = 5, back.BC = 6;
+      f.set_text_color_group(text, pen.klasse, background, textColour, back);
+    };
+    standardcluster14 pen;
+    klassenkram14 klasse;
+    musterkram14 background;
+    farbkram14 textColour, back;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("select 6 Posts; ok", steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_line_group_pen(0, pen);
+                   top->get_text_color_group(0, klasse, background, textColour, back);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(pen.klasse.get_name().GetStdString(), "Posts");
+    EXPECT_EQ(klasse.get_name().GetStdString(), "Posts");
+    if (follows) {
+      // What follows the class shows the picked class's values and still
+      // follows it.
+      EXPECT_EQ(pen.farbe.FC, 7);
+      EXPECT_EQ(pen.farbe.use_c, 1);
+      EXPECT_EQ(pen.linie.get_ldm(), JD_GetClassLineWeight(gHostCallBack, posts));
+      EXPECT_TRUE(pen.linie.is_thickness_by_class());
+      EXPECT_EQ(back.FC, 3);
+      EXPECT_EQ(back.BC, 4);
+      EXPECT_EQ(textColour.FC, 7);
+      EXPECT_TRUE(background.by_class());
+    } else {
+      EXPECT_EQ(pen.farbe.FC, 5);
+      EXPECT_NE(pen.linie.get_ldm(), JD_GetClassLineWeight(gHostCallBack, posts));
+      EXPECT_EQ(back.FC, 5);
+      EXPECT_EQ(textColour.FC, 2);
+    }
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
 }  // namespace
 }  // namespace kxtest
 
@@ -1918,7 +2123,7 @@ TEST_F(KXLayoutDialogTest, ASymbolDisplayIsMadeFromFiveNumbersAndUpdatedBySymbol
   ASSERT_NE(second, nullptr);
   constexpr int32_t kDisplay = 70;
   std::map<int32_t, long> made, updated;
-  std::string madeName, updatedName;
+  std::string madeName, updatedName, clearedName = "?", againName, clearedAgainName = "?";
   FixtureDialog d;
   d.set_definition(FixtureDefinition("KXFixtureSymbolDisplayHelpID"));
   d.atLayout = [&](FixtureDialog& f) {
@@ -1932,6 +2137,13 @@ TEST_F(KXLayoutDialogTest, ASymbolDisplayIsMadeFromFiveNumbersAndUpdatedBySymbol
     md_update_symbolpreview(gHostCallBack, f.dialog_id(), kDisplay, second);
     updated = x->values;
     updatedName = ydhost::ToUtf8(x->text);
+    // No symbol empties the preview, through either form.
+    f.update_symbol_preview(kDisplay, nullptr);
+    clearedName = ydhost::ToUtf8(x->text);
+    f.update_symbol_preview(kDisplay, first);
+    againName = ydhost::ToUtf8(x->text);
+    md_update_symbolpreview(gHostCallBack, f.dialog_id(), kDisplay, KDObjectHandle(nullptr));
+    clearedAgainName = ydhost::ToUtf8(x->text);
   };
   Script("ok");
   EXPECT_EQ(d.run(), 1);
@@ -1944,6 +2156,9 @@ TEST_F(KXLayoutDialogTest, ASymbolDisplayIsMadeFromFiveNumbersAndUpdatedBySymbol
   EXPECT_EQ(made[ydhost::kSymbolDisplayByte16], 4);
   EXPECT_EQ(made[ydhost::kSymbolDisplayValue20], 2);
   EXPECT_EQ(updatedName, "KX Display Two");
+  EXPECT_EQ(clearedName, "");
+  EXPECT_EQ(againName, "KX Display One");
+  EXPECT_EQ(clearedAgainName, "");
   EXPECT_EQ(updated[ydhost::kSymbolDisplayWidth], -1);
   EXPECT_EQ(updated[ydhost::kSymbolDisplayThird], -1);
   EXPECT_EQ(updated[ydhost::kSymbolDisplaySettingA], 2);
@@ -3844,6 +4059,35 @@ TEST_F(KXLayoutDialogTest, ListBrowserRowsFoundByNumberRenumberedAndColumnsFromT
   EXPECT_EQ(resizable, (std::vector<bool>{false, true, true, true, false, false, false, false}));
 }
 
+// Edges aligned to a host alignment group: every id of 1 or more, and the
+// five-id form under both its names.
+TEST_F(KXLayoutDialogTest, EdgesAlignToAHostGroupForEveryIdOfOneOrMore) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::map<int32_t, std::vector<std::string>> aligned;
+  d.atSetup = [&](FixtureDialog& f) {
+    f.align_right_edges_to_group({kName, 0, -1, kCount, -1, -1, -1, -1}, 3);
+    f.align_bottom_edges_to_group({kLength, -5, 0, 0, 0, 0, 0, 0}, 4);
+    f.align_right_edges_to_group(kChoice, 0, -1, kList, 0, 5);
+    f.align_five_right_edges_to_group(kCheck, -1, 0, 0, 0, 6);
+    for (int32_t item : {kName, kCount, kLength, kChoice, kList, kCheck, kRadio1}) {
+      const ydhost::UIControl* c = UI().Control(f.dialog_id(), item);
+      ASSERT_NE(c, nullptr);
+      for (const auto& a : c->alignments)
+        aligned[item].push_back(std::string(1, a.edge) + std::to_string(a.group) + "/" + std::to_string(a.mode));
+    }
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(aligned, (std::map<int32_t, std::vector<std::string>>{{kName, {"R3/0"}},
+                                                                  {kCount, {"R3/0"}},
+                                                                  {kLength, {"B4/0"}},
+                                                                  {kChoice, {"R5/0"}},
+                                                                  {kList, {"R5/0"}},
+                                                                  {kCheck, {"R6/0"}}}));
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(KXLayoutDialogTest, EdgesAlignOnTheGreatestAndDimensionRecordsFollowTheShownTexts) {
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
@@ -4044,9 +4288,12 @@ TEST_F(KXLayoutDialogTest, AParametersLocalisedNameIsShownInItsControl) {
     FixtureDialog d;
     d.set_definition(FixtureDefinition());
     std::string shown;
+    size_t handed = 0;
     d.atSetup = [&](FixtureDialog& f) {
       gSDK->SetControlText(f.dialog_id(), c.item, TXString("before"));
+      const size_t before = host.Log().Count("ISDK::SetControlTextEx");
       kx_dlg_show_parameter_name(f.dialog_id(), c.format, c.item);
+      handed = host.Log().Count("ISDK::SetControlTextEx") - before;
       TXString text;
       gSDK->GetControlText(f.dialog_id(), c.item, text);
       shown = Utf8(text);
@@ -4054,6 +4301,8 @@ TEST_F(KXLayoutDialogTest, AParametersLocalisedNameIsShownInItsControl) {
     Script("ok");
     EXPECT_EQ(d.run(), 1);
     EXPECT_EQ(shown, c.shown);
+    // A name shown is handed over by the form with the host's extra value.
+    EXPECT_EQ(handed, std::string(c.shown) == "before" ? 0u : 1u);
   }
   // The host's answer itself: a parameter whose localised name is its own.
   TXString out("preset");

@@ -16,6 +16,7 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxclasspopup.h"
+#include "kx/kxklassenkram.h"
 #include "kx/kxfileid.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlayer14.h"
@@ -1236,7 +1237,11 @@ TEST_F(KXObjAttr14Test, ArrowheadsThroughAMarkerPopup) {
   pfeilkram14 w;
   w.art_teil.art = 258;
   w.winkel = 30.6, w.groesse_teil.groesse = 0.25, w.breite = 0.125, w.dicken_basis = 2, w.dicke = 1.5;
+  const size_t sets = host.Log().Count("ISDK::SetMarkerPopupValue"),
+               gets = host.Log().Count("ISDK::GetMarkerPopupValue");
   w.write_to_control(cb(), d, 5);
+  // The values go through the wide interface's marker pop-up operations.
+  EXPECT_EQ(host.Log().Count("ISDK::SetMarkerPopupValue"), sets + 1);
   readControl();
   EXPECT_FALSE(gSDK->GetAttributeByClass(d, 5));
   EXPECT_EQ(m.style, 258);
@@ -1249,6 +1254,7 @@ TEST_F(KXObjAttr14Test, ArrowheadsThroughAMarkerPopup) {
   pfeilkram14 r;
   r.set_by_class(true);
   r.read_from_control(cb(), d, 5);
+  EXPECT_EQ(host.Log().Count("ISDK::GetMarkerPopupValue"), gets + 1);
   EXPECT_FALSE(r.art_teil.by_class());
   EXPECT_FALSE(r.groesse_teil.by_class());
   EXPECT_EQ(r.art_teil.art, 258);
@@ -1284,6 +1290,80 @@ TEST_F(KXObjAttr14Test, ArrowheadsThroughAMarkerPopup) {
   EXPECT_TRUE(gSDK->GetAttributeByClass(d, 5));
   readControl();
   EXPECT_EQ(m.angle, 31);
+}
+
+// Leaving "by class" reads the marker of the class the context gives for
+// the attribute: the reference object's class in as-object mode.
+TEST_F(KXObjAttr14Test, ArrowheadsLeavingByClassReadTheClassTheContextGives) {
+  host.Doc().NewClass(u"Rails");
+  host.Doc().NewClass(u"Posts");
+  const int32_t rails = host.Doc().ClassIndexOf(u"Rails"), posts = host.Doc().ClassIndexOf(u"Posts");
+  SMarkerStyle railsMarker{}, postsMarker{};
+  railsMarker.style = 3, railsMarker.angle = 45, railsMarker.size = 0.2;
+  postsMarker.style = 258, postsMarker.angle = 30, postsMarker.size = 0.3;
+  JD_SetClassBeginningMarker(cb(), rails, railsMarker);
+  JD_SetClassEndMarker(cb(), rails, railsMarker);
+  JD_SetClassBeginningMarker(cb(), posts, postsMarker);
+  JD_SetClassEndMarker(cb(), posts, postsMarker);
+  klassenkram14 asObject;
+  asObject.init();
+  asObject.set_class_name(TXString("Rails"));
+  asObject.set_flags(asObject.flags() | klassenkram14::kAsObjectOffered | klassenkram14::kAsObjectChosen);
+  kx_class_context context;
+  context.init(cb());
+  context.has_object_class = 1;
+  context.object_class = posts;
+  struct Case {
+    const char* what;
+    const kx_class_context* context;
+    bool on;
+    int32_t art;  // read, or the marker's own 1
+    bool byClass;
+  } cases[] = {
+      {"as object: the reference object's class", &context, false, 258, false},
+      {"no context: nothing read", nullptr, false, 1, false},
+      {"switched on: only the bits", &context, true, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool start : {true, false}) {
+      pfeilkram14 p;
+      p.set_checked(true);
+      p.set_class_possible(true);
+      p.set_by_class(!c.on);
+      p.art_teil.art = 1;
+      if (start)
+        p.set_start_by_class_from(cb(), &asObject, c.context, c.on);
+      else
+        p.set_end_by_class_from(cb(), &asObject, c.context, c.on);
+      EXPECT_EQ(p.get_art(), c.art);
+      EXPECT_EQ(p.art_teil.by_class(), c.byClass);
+      EXPECT_EQ(p.groesse_teil.by_class(), c.byClass);
+    }
+  }
+}
+
+// The options of the markers' equality decide whether the shown switches
+// count; without them they do.
+TEST_F(KXObjAttr14Test, ArrowheadEqualityComparesTheShownSwitchUnlessTheOptionsSayNot) {
+  pfeilkram14 a, b;
+  a.set_checked(true), b.set_checked(true);
+  a.set_art(258), b.set_art(258);
+  a.set_shown(true);
+  const pfeilkram14_compare_options ignore{false}, compare{true};
+  using Eq = bool (pfeilkram14::*)(const pfeilkram14&, const pfeilkram14_compare_options*) const;
+  for (Eq eq : {Eq(&pfeilkram14::is_equal), Eq(&pfeilkram14::is_equal_type), Eq(&pfeilkram14::is_equal_size)}) {
+    EXPECT_FALSE((a.*eq)(b, nullptr));
+    EXPECT_FALSE((a.*eq)(b, &compare));
+    EXPECT_TRUE((a.*eq)(b, &ignore));
+  }
+  // The values still count without the switches.
+  b.winkel = 20;
+  b.groesse_teil.groesse = 0.5;
+  b.set_art(3);
+  EXPECT_FALSE(a.is_equal(b, &ignore));
+  EXPECT_FALSE(a.is_equal_type(b, &ignore));
+  EXPECT_FALSE(a.is_equal_size(b, &ignore));
 }
 
 TEST_F(KXObjAttr14Test, ArrowheadsApplyAndPairsCompareCrosswise) {

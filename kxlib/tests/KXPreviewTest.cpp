@@ -2,6 +2,7 @@
 // scripted user: the world-to-pixel mapping by its fit rules, reflections,
 // the attribute stack's twelve levels, and a drawing put into its preview
 // symbol (the lines where they land) and shown in the control.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDSymbolDisplayCtrl.h"
 #include "ydhost/Document.h"
+#include "ydhost/SmallCommands.h"
 
 namespace kxtest {
 namespace {
@@ -555,7 +557,9 @@ TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) 
 // strokes land.
 TEST_F(KXPreviewTest, TeesTargetsPinsAndHashesLandWhereTheirPixelSizesSay) {
   PreviewDialog d(102, 52);
-  std::vector<std::string> lines;
+  std::vector<std::string> lines, swapped, pixels;
+  size_t swappedFrom = 0;
+
   int arcs = 0;
   WorldRect target{}, pin{};
   Run(d, [&](ydhost::UIDialog&) {
@@ -565,6 +569,7 @@ TEST_F(KXPreviewTest, TeesTargetsPinsAndHashesLandWhereTheirPixelSizesSay) {
     const size_t frame = LinesOf(z.preview_symbol()).size();
     z.draw_tee_h(1, 3, 4, 2);
     z.draw_tee_v(6, 8, 1, 3);
+
     z.draw_target(5, 2.5);
     z.draw_hash(2, 2);
     z.draw_pin(8, 4, nullptr);
@@ -576,7 +581,27 @@ TEST_F(KXPreviewTest, TeesTargetsPinsAndHashesLandWhereTheirPixelSizesSay) {
       JD_GetObjectBounds(gHostCallBack, h, arcs++ == 0 ? &target : &pin);
     }
     z.end_drawing();
+    // The swapped forms draw the same tees; a pixel lands on its pixel.
+    lmd_zeichnen w;
+    w.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    w.begin_drawing();
+    swappedFrom = LinesOf(w.preview_symbol()).size();
+    w.draw_tee_h_swapped(1, 3, 2, 4);
+    w.draw_tee_v_swapped(8, 6, 1, 3);
+    swapped = LinesOf(w.preview_symbol());
+    swapped.erase(swapped.begin(), swapped.begin() + long(swappedFrom));
+    double px = 0, py = 0;
+    w.pixel_to_world(20, 10, &px, &py);
+    w.draw_pixel(px, py, nullptr);
+    w.draw_pixel_at(20, 10, nullptr);
+    pixels = PolygonsOf(w.preview_symbol());
+    w.end_drawing();
   });
+  EXPECT_EQ(swapped, (std::vector<std::string>{"1,4>3,4", "2,4>2,2", "6,1>6,3", "8,2>6,2"}));
+  // The pixel form lands where the world form at the pixel's world point does.
+  ASSERT_EQ(pixels.size(), 2u);
+  EXPECT_EQ(pixels[0], pixels[1]);
+  EXPECT_NE(pixels[0].find(','), std::string::npos);
   ASSERT_GE(lines.size(), 12u);
   EXPECT_EQ(lines[0], "1,4>3,4");  // the bar
   EXPECT_EQ(lines[1], "2,4>2,2");  // the stem from its middle
@@ -701,6 +726,8 @@ TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePrefer
   int16_t after82 = -1, after83 = -1;
   double size = -1;
   WorldRect box{};
+  std::vector<std::string> sizing;
+  bool flagAfter = false;
   Run(d, [&](ydhost::UIDialog&) {
     kx_set_preference_short(gHostCallBack, 82, 1, false);
     kx_set_preference_short(gHostCallBack, 83, 1, false);
@@ -715,9 +742,16 @@ TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePrefer
     emptyTexts = 0;
     for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h))
       if (gSDK->GetObjectType(h) == 10) ++emptyTexts;
+    const size_t logged = host.Log().Size();
     z.draw_text(gHostCallBack, TXString("Rail"), 4, 2, 5, &font, 0, -1, -1, 0);
+    // The text's state is cleared while it is measured and resized.
+    const auto& records = host.Log().Records();
+    for (size_t i = records.size() - std::min(records.size(), host.Log().Size() - logged); i < records.size(); ++i)
+      if (records[i].name == "ISDK::SetObjectFlag" || records[i].name == "JD_SetTextSize")
+        sizing.push_back(records[i].name);
     for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h))
       if (gSDK->GetObjectType(h) == 10) {
+        flagAfter = ydhost::ObjectFlag(host, h);
         ++texts;
         JD_GetTextSize(gHostCallBack, h, 0, &size);
         JD_GetObjectBounds(gHostCallBack, h, &box);
@@ -728,6 +762,11 @@ TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePrefer
   });
   EXPECT_EQ(emptyTexts, 0);
   EXPECT_EQ(texts, 1);
+  ASSERT_GE(sizing.size(), 3u);
+  EXPECT_EQ(sizing.front(), "ISDK::SetObjectFlag");
+  EXPECT_EQ(sizing[1], "JD_SetTextSize");
+  EXPECT_EQ(sizing.back(), "ISDK::SetObjectFlag");
+  EXPECT_TRUE(flagAfter);
   EXPECT_GE(size, 0.5);
   EXPECT_LE(size, 0.6);
   EXPECT_EQ(after82, 1);

@@ -90,6 +90,54 @@ TEST_F(KXTextLayoutSectionsTest, AlignmentAndSpacing) {
   EXPECT_NE(Describe(e).find("69"), std::string::npos) << Describe(e);
 }
 
+// The alignment, spacing and sketch style read and write their sections as
+// operations of their own, line by line too.
+TEST_F(KXTextLayoutSectionsTest, LayoutAttributesCarryTheirSectionOperations) {
+  text_adj_kram14 a;
+  a.use = 1, a.alignment = 2, a.value3 = 7;
+  EXPECT_EQ(Written([&](kx_file_id* f, kxerror& e) { a.write_text(cb(), f, e); }),
+            Written([&](kx_file_id* f, kxerror& e) { kx_write_text_alignment_section(f, a, e); }));
+  text_adj_kram14 ab;
+  kxerror e;
+  EXPECT_TRUE(ab.read_text_line(TXString(">>Textausrichtung>>"), e));
+  EXPECT_TRUE(ab.read_text_line(TXString("Textausrichtung = 2"), e));
+  EXPECT_TRUE(ab.read_text_line(TXString("Verwenden = J"), e));
+  EXPECT_EQ(ab.alignment, 2);
+  EXPECT_EQ(ab.use, 1);
+  EXPECT_FALSE(ab.read_text_line(TXString("no key here"), e));
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 69)) << Describe(e);
+
+  text_zabst_kram14 z;
+  z.use = 1, z.kind = 4, z.value = 2.5, z.unit = 2;
+  const std::string spacing = Written([&](kx_file_id* f, kxerror& we) { z.write_text(cb(), f, we); });
+  kx_file_id g;
+  Lines(spacing, g);
+  text_zabst_kram14 zb;
+  kxerror re;
+  zb.read_text(cb(), &g, re);
+  ASSERT_TRUE(re.is_ok()) << Describe(re);
+  EXPECT_TRUE(zb.equals(&z));
+  kxerror le;
+  EXPECT_TRUE(zb.read_text_line(TXString("Wert sonstige = 4.5"), le));
+  EXPECT_EQ(zb.value, 4.5);
+  EXPECT_FALSE(zb.read_text_line(TXString("Bogus = 1"), le));
+  EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 70)) << Describe(le);
+
+  kxsketchstyle14 k;
+  k.name = TXString("Pen"), k.flags = 1, k.values[2] = 4;
+  const std::string sketch = Written([&](kx_file_id* f, kxerror& we) { k.write_text(cb(), f, we); });
+  kx_file_id h;
+  Lines(sketch, h);
+  kxsketchstyle14 kb;
+  kxerror ke;
+  kb.read_text(cb(), &h, ke);
+  ASSERT_TRUE(ke.is_ok()) << Describe(ke);
+  EXPECT_TRUE(kb.equals(&k));
+  kxerror kl;
+  EXPECT_TRUE(kb.read_text_line(TXString("Flag 5 = 11"), kl));
+  EXPECT_EQ(kb.values[3], 11);
+}
+
 TEST_F(KXTextLayoutSectionsTest, SketchStyle) {
   kxsketchstyle14 s;
   s.name = TXString("Pencil");
@@ -461,6 +509,87 @@ TEST_F(KXTextLayoutSectionsTest, OlderFontAndTextureSectionsReadIntoTheirRecords
   Lines("Texture = Oak\n", bad);
   t.read_text(cb(), &bad, e);
   EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+}
+
+// Face, size and style have sections of their own, the same blocks the
+// composite nests; every font writer writes its marker lines whatever the
+// error holds.
+TEST_F(KXTextLayoutSectionsTest, FaceSizeAndStyleSectionsStandAloneAndInTheComposite) {
+  schriftartkram14 face;
+  face.use = 1, face.name = TXString("Georgia"), face.index = 5;
+  const std::string faceText = Written([&](kx_file_id* f, kxerror& e) { face.write_text(cb(), f, e); });
+  EXPECT_EQ(faceText.find(">>Schriftart>>"), 0u) << faceText;
+  EXPECT_LT(faceText.find("Flags"), faceText.find("Zeichensatz")) << faceText;
+  EXPECT_NE(faceText.find("<<Schriftart<<"), std::string::npos) << faceText;
+  EXPECT_EQ(face.index, -1) << "looked up again at the next use";
+  {
+    kx_file_id f;
+    Lines(faceText, f);
+    schriftartkram14 back;
+    kxerror e;
+    back.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(Utf8(back.name), "Georgia");
+    EXPECT_EQ(back.use, 1);
+    // One line at a time: the older keys, and a key nobody takes.
+    kxerror le;
+    EXPECT_TRUE(back.read_text_line(TXString("Verwenden = N"), le));
+    EXPECT_EQ(back.use, 0);
+    EXPECT_TRUE(back.read_text_line(TXString("Fontname = Verdana"), le));
+    EXPECT_EQ(Utf8(back.name), "Verdana");
+    EXPECT_FALSE(back.read_text_line(TXString("Bogus = 1"), le));
+    EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 70)) << Describe(le);
+  }
+  schriftgroessekram14 size;
+  size.use = 1, size.points = 14, size.mode = schriftgroessekram14::kMM, size.world = 3.5, size.mm = 4.9;
+  const std::string sizeText = Written([&](kx_file_id* f, kxerror& e) { size.write_text(cb(), f, e); });
+  {
+    kx_file_id f;
+    Lines(sizeText, f);
+    schriftgroessekram14 back;
+    kxerror e;
+    back.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e) << sizeText;
+    EXPECT_EQ(back.use, 1);
+    EXPECT_EQ(back.points, 14);
+    EXPECT_EQ(back.mode, schriftgroessekram14::kMM);
+    EXPECT_DOUBLE_EQ(back.world, 3.5);
+    EXPECT_DOUBLE_EQ(back.mm, 4.9);
+    kxerror le;
+    EXPECT_TRUE(back.read_text_line(TXString("Schriftgroesse_WorldCoord = 7"), le));
+    EXPECT_DOUBLE_EQ(back.world, 7.0);
+  }
+  schriftstilkram14 style;
+  style.use = 1, style.style = 3;
+  const std::string styleText = Written([&](kx_file_id* f, kxerror& e) { style.write_text(cb(), f, e); });
+  {
+    kx_file_id f;
+    Lines(styleText, f);
+    schriftstilkram14 back;
+    kxerror e;
+    back.read_text(cb(), &f, e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(back.use, 1);
+    EXPECT_EQ(back.style, 3);
+  }
+  // The composite nests exactly these three blocks.
+  fontkram14 font;
+  font.face = face, font.size = size, font.style = style;
+  const std::string composite = Written([&](kx_file_id* f, kxerror& e) { font.write_text(cb(), f, e); });
+  const std::string nl = faceText.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  // (the size is brought into its normal form first, so its values may
+  // differ from the part's own).
+  EXPECT_EQ(composite.find(">>Schriftattribute2>>" + nl + faceText + ">>Schriftgroesse>>" + nl), 0u) << composite;
+  EXPECT_NE(composite.find("<<Schriftgroesse<<" + nl + styleText + "<<Schriftattribute2<<" + nl), std::string::npos)
+      << composite;
+  // An error held: the marker lines only.
+  kxerror held(TXString(kKXErrors), int16_t(30));
+  const std::string markers = Written([&](kx_file_id* f, kxerror&) { font.write_text(cb(), f, held); });
+  std::string expected;
+  for (const char* m : {">>Schriftattribute2>>", ">>Schriftart>>", "<<Schriftart<<", ">>Schriftgroesse>>",
+                        "<<Schriftgroesse<<", ">>Schriftstil>>", "<<Schriftstil<<", "<<Schriftattribute2<<"})
+    expected += m + nl;
+  EXPECT_EQ(markers, expected);
 }
 
 TEST_F(KXTextLayoutSectionsTest, TheCompositeFontPassesAReadFailureOnAndKeepsWhatItRead) {

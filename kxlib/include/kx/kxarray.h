@@ -66,8 +66,8 @@ class kxarray {
     m_items.clear();
     m_error.reset_code();
   }
-  // Hands the entries to the diagnostic output under a title; empty here.
-  virtual void dump(const TXString& /*title*/) {}
+  // Slot 1, a spare operation: nothing.
+  virtual void spare1() {}
   virtual int compare(const T* a, const T* b) { return 0; }
   virtual int spare3() { return 0; }
   virtual void spare4() {}

@@ -12,6 +12,7 @@
 
 struct CallBackBlock;
 class klassenkram14;
+struct kx_class_context;
 class kx_file_id;
 class kxerror;
 class TXString;
@@ -78,6 +79,12 @@ class pfeilgroessekram14 {
   bool read_key(const TXString& key, const TXString& value);
 };
 
+// Options of the markers' equality: whether the shown switches are
+// compared. Without a record they are.
+struct pfeilkram14_compare_options {
+  bool compare_shown = true;
+};
+
 class pfeilkram14 {
  public:
   static constexpr int32_t kShown = 8;
@@ -94,9 +101,9 @@ class pfeilkram14 {
   void make_plausible();
   void to_marker(SMarkerStyle* out) const;
   void from_marker(const SMarkerStyle* in);
-  bool is_equal(const pfeilkram14& other) const;
-  bool is_equal_type(const pfeilkram14& other) const;
-  bool is_equal_size(const pfeilkram14& other) const;
+  bool is_equal(const pfeilkram14& other, const pfeilkram14_compare_options* options = nullptr) const;
+  bool is_equal_type(const pfeilkram14& other, const pfeilkram14_compare_options* options = nullptr) const;
+  bool is_equal_size(const pfeilkram14& other, const pfeilkram14_compare_options* options = nullptr) const;
   void set_checked(bool on);
   bool is_checked() const { return art_teil.is_checked(); }
   bool class_possible() const { return art_teil.class_possible() || groesse_teil.class_possible(); }
@@ -135,8 +142,13 @@ class pfeilkram14 {
   void apply_end_default(CallBackBlock* cb) const { apply_end(cb, nullptr); }
   void apply_start_to_tree(CallBackBlock* cb, KDObjectHandle h) const;
   void apply_end_to_tree(CallBackBlock* cb, KDObjectHandle h) const;
-  void set_start_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
-  void set_end_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on);
+  // Both parts follow the class := on; off with a class attribute and its
+  // context (and the marker in use): the marker of the class the context
+  // gives for the attribute.
+  void set_start_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
+                               bool on);
+  void set_end_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
+                             bool on);
 
   void from_record(const pfeilkram* record);
   void to_record(pfeilkram* record) const;

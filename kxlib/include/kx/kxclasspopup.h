@@ -64,9 +64,9 @@ class kx_klassen_popup {
   int32_t object_position() const { return m_object_position; }
   int32_t first_class_position() const { return m_first_class_position; }
 
-  // The document keeps no class-name standards: a name is its own standard
-  // name.
-  static TXString standard_class_name(const TXString& name) { return name; }
+  // The name under the document's active class-name standard; a name the
+  // standard does not list (or a document without one) keeps its own.
+  static TXString standard_class_name(const TXString& name);
 
  private:
   TXString m_active_text;

@@ -56,6 +56,7 @@ class kx_color_array : public kxarray<kx_color> {
  public:
   kx_color_array() { reset(); }
 
+  void spare1() override {}
   int compare(const kx_color* a, const kx_color* b) override;
   // Every colour removed, the list error cleared, grow step 100, sort kind 0.
   virtual void reset();

@@ -134,6 +134,7 @@ class kx_class_array : public kxarray<kx_class> {
  public:
   kx_class_array();
   ~kx_class_array() override;
+  void spare1() override {}
   int compare(const kx_class* a, const kx_class* b) override;
   virtual void init();
   void copy_from(const kx_class_array* other);

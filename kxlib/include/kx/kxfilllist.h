@@ -39,6 +39,7 @@ bool kx_is_imported_resource(CallBackBlock* cb, KDObjectHandle h);
 
 class ak_fill_array : public kxarray<ak_fill> {
  public:
+  void spare1() override {}
   // Kinds in the order of the counts and ranges.
   enum { kHatchSlot, kGradientSlot, kImageSlot, kTileSlot };
   // Lists in their order.

@@ -81,6 +81,11 @@ class schriftartkram14 {
   void dump(CallBackBlock* cb, TXString& out);
   kxerror import_tag(const schriftartkram* record);
   kxerror export_tag(schriftartkram* record);
+  // The ">>Schriftart>>" section; writing leaves the index to be looked up
+  // again.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 class schriftstilkram14 {
@@ -106,6 +111,10 @@ class schriftstilkram14 {
   void get_display_text(CallBackBlock* cb, TXString& out) const;
   kxerror import_tag(const schriftstilkram* record);
   kxerror export_tag(schriftstilkram* record) const;
+  // The ">>Schriftstil>>" section.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 class schriftgroessekram14 {
@@ -137,6 +146,10 @@ class schriftgroessekram14 {
   void get_display_text(CallBackBlock* cb, TXString& out);
   kxerror import_tag(const schriftgroessekram_tag* record);
   kxerror export_tag(schriftgroessekram_tag* record);
+  // The ">>Schriftgroesse>>" section.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 class fontkram14 {

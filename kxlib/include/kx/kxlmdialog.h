@@ -647,8 +647,16 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void show_class_group(int32_t key, bool on);
   int32_t get_class_group_selection(int32_t key);
   void set_class_group_standard_class(int32_t key, const kx_standard_class_record& record);
+  // The same for the class group of a line group (by key), a fill group
+  // (by index 0..11) or a text-colour group (by key).
+  void set_line_group_standard_class(int32_t lineKey, const kx_standard_class_record& record);
+  void set_fill_group_standard_class(int32_t fillIndex, const kx_standard_class_record& record);
+  void set_text_color_group_standard_class(int32_t textKey, const kx_standard_class_record& record);
   void read_class_group(kx_class_group* group);
   bool link_class_group(int32_t classKey, int32_t group, int32_t kind);
+  bool link_class_group_to_line_group(int32_t classKey, int32_t lineKey);
+  bool link_class_group_to_fill_group(int32_t classKey, int32_t fillIndex);
+  bool link_class_group_to_text_color_group(int32_t classKey, int32_t textKey);
   int32_t link_count() const { return m_link_count; }
   const kx_attr_link& link_at(int32_t i) const { return m_links[size_t(i)]; }
   int32_t register_class_popup(int32_t popup, int32_t check);
@@ -664,10 +672,16 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Serves a control event of a class group or class pop-up; true when the
   // event was one of theirs.
   bool on_class_group_event(kx_dlg_event& event);
-  // A linked attribute group takes over the class's attributes: a fill
-  // group (kind 2) whose fill, colours or texture follow the class is
-  // rewritten with the class's (derived dialogs may serve more).
+  // A linked attribute group takes over the class's attributes: a line
+  // group (kind 1) whose pen, line or markers follow the class takes the
+  // class's pen colours, weight, style and markers; a fill group (kind 2)
+  // whose fill, colours or texture follow the class is rewritten with the
+  // class's; a text-colour group (kind 3) takes the class's fill colours
+  // and pattern (derived dialogs may serve more).
   virtual void apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& klasse);
+  void apply_class_to_line_group(int32_t lineKey, const klassenkram14& klasse);
+  void apply_class_to_fill_group(int32_t fillIndex, const klassenkram14& klasse);
+  void apply_class_to_text_color_group(int32_t textKey, const klassenkram14& klasse);
   // Record-format and field pop-up pairs.
   int32_t register_record_popups(int32_t formatItem, int32_t fieldItem, bool includePluginFormats,
                                  bool pluginFormatsOnly);
@@ -905,6 +919,11 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Edge alignment of up to eight items (ids below 1 are skipped).
   void align_bottom_edges_to_group(const std::array<int32_t, 8>& items, int16_t group);
   void align_right_edges_to_group(const std::array<int32_t, 8>& items, int16_t group);
+  // The five-id form (the other three absent), under its two names.
+  void align_right_edges_to_group(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int16_t group);
+  void align_five_right_edges_to_group(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int16_t group) {
+    align_right_edges_to_group(a, b, c, d, e, group);
+  }
   // The symbol preview of an image item.
   void update_symbol_preview(int32_t item, KDObjectHandle symbol);
   void update_symbol_preview_by_name(int32_t item, const TXString& name);
@@ -1244,7 +1263,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void forget_custom_controls();
   void delete_custom_controls();
   void attach_custom_controls();
+  // The registration of an item (ids of 0 or less never match), under two
+  // names, and the control registered for it; null when none.
   kx_custom_control_reg* custom_control_registration(int32_t item) const;
+  kx_custom_control_reg* find_custom_control_registration(int32_t item) const {
+    return custom_control_registration(item);
+  }
+  kx_custom_control* find_custom_control(int32_t item) const;
   int32_t custom_control_count() const { return m_anz_custom_controls; }
 
   // Size memory: greater than 0 remembers the dialog's size and lists.

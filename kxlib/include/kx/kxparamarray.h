@@ -20,7 +20,7 @@ class kx_param_array : public kxarray<kx_ps2> {
  public:
   kx_param_array() = default;
 
-  void dump(const TXString&) override {}
+  void spare1() override {}
   // By label, then by name, in the logical text order.
   int compare(const kx_ps2* a, const kx_ps2* b) override;
   virtual void reset();

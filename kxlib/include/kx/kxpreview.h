@@ -221,6 +221,8 @@ class lmd_zeichnen {
   }
   // A filled square of one pixel at the snapped point.
   void draw_pixel(double x, double y, const lmd_color* colour);
+  // The same at pixel coordinates of the item.
+  void draw_pixel_at(int32_t px, int32_t py, const lmd_color* colour);
   void draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels = 6);
   void draw_cross_sized(double x, double y, const lmd_color* pen, int32_t halfPixels) {
     draw_cross(x, y, pen, halfPixels);
@@ -229,6 +231,9 @@ class lmd_zeichnen {
   // the vertical form the bar (x, y1)-(x, y2) with a stem from xStem.
   void draw_tee_h(double x1, double x2, double y, double yStem);
   void draw_tee_v(double x, double xStem, double y1, double y2);
+  // The forms with the stem's coordinate and the bar's swapped.
+  void draw_tee_h_swapped(double x1, double x2, double yStem, double y) { draw_tee_h(x1, x2, y, yStem); }
+  void draw_tee_v_swapped(double xStem, double x, double y1, double y2) { draw_tee_v(x, xStem, y1, y2); }
   // Marks of a fixed size in pixels: a target (a circle of 5 pixels with a
   // cross of 10 each way, in light red), a pin (a circle of 2 pixels with
   // two strokes) and a hash (two vertical and two horizontal strokes).

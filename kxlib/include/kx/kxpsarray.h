@@ -50,7 +50,7 @@ class kx_ps_array : public kxarray<kx_ps> {
 
   kx_ps_array() { clear_search(); }
 
-  void dump(const TXString&) override {}
+  void spare1() override {}
   int compare(const kx_ps* a, const kx_ps* b) override;
   // The entry's name; the empty text for an index outside the list.
   TXString& get_name(int index, TXString& name) override;

@@ -13,6 +13,7 @@
 #include "kx/kxerror.h"
 
 struct CallBackBlock;
+class kx_file_id;
 
 class kxsketchstyle14 {
  public:
@@ -34,6 +35,10 @@ class kxsketchstyle14 {
   bool apply_to_object(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   kxerror import_tag(const skizzenstilkram* record);
+  // The settings-text section of the attribute.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 class liniendickentabelle14 {

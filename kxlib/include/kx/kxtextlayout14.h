@@ -13,6 +13,7 @@
 #include "kx/kxerror.h"
 
 struct CallBackBlock;
+class kx_file_id;
 
 class text_adj_kram14 {
  public:
@@ -37,6 +38,10 @@ class text_adj_kram14 {
   void write_to_document(CallBackBlock* cb) const;
   kxerror import_tag(const text_adj_kram* record);
   kxerror export_tag(text_adj_kram* record) const;
+  // The settings-text section of the attribute.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 class text_zabst_kram14 {
@@ -62,4 +67,8 @@ class text_zabst_kram14 {
   void get_display_text_for(CallBackBlock* cb, int16_t kind, TXString& out);
   kxerror import_tag(const text_zabst_kram* record);
   kxerror export_tag(text_zabst_kram* record) const;
+  // The settings-text section of the attribute.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };

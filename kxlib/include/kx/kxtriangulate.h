@@ -41,7 +41,7 @@ class poly_koords_array : public kxarray<poly_koords> {
  public:
   poly_koords_array();
   ~poly_koords_array() override;
-  void spare4() override {}
+  void spare1() override {}
 
   // Empty, grow step 100, projection 1.
   void reset();

@@ -150,14 +150,19 @@ void pfeilkram14::from_marker(const SMarkerStyle* m) {
 }
 bool pfeilkram14::is_shown() const { return Has(flags, kShown); }
 void pfeilkram14::set_shown(bool on) { Set(flags, kShown, on); }
-bool pfeilkram14::is_equal_size(const pfeilkram14& o) const {
-  return is_shown() == o.is_shown() && groesse_teil.is_equal(o.groesse_teil);
+namespace {
+bool ShownAgree(const pfeilkram14& a, const pfeilkram14& b, const pfeilkram14_compare_options* options) {
+  return (options && !options->compare_shown) || a.is_shown() == b.is_shown();
 }
-bool pfeilkram14::is_equal_type(const pfeilkram14& o) const {
-  return is_shown() == o.is_shown() && art_teil.is_equal(o.art_teil);
+}  // namespace
+bool pfeilkram14::is_equal_size(const pfeilkram14& o, const pfeilkram14_compare_options* options) const {
+  return ShownAgree(*this, o, options) && groesse_teil.is_equal(o.groesse_teil);
 }
-bool pfeilkram14::is_equal(const pfeilkram14& o) const {
-  return is_shown() == o.is_shown() && groesse_teil.is_equal(o.groesse_teil) && art_teil.is_equal(o.art_teil) &&
+bool pfeilkram14::is_equal_type(const pfeilkram14& o, const pfeilkram14_compare_options* options) const {
+  return ShownAgree(*this, o, options) && art_teil.is_equal(o.art_teil);
+}
+bool pfeilkram14::is_equal(const pfeilkram14& o, const pfeilkram14_compare_options* options) const {
+  return ShownAgree(*this, o, options) && groesse_teil.is_equal(o.groesse_teil) && art_teil.is_equal(o.art_teil) &&
          kx_is_equal(winkel, o.winkel) && kx_is_equal(breite, o.breite) && kx_is_equal(dicke, o.dicke) &&
          dicken_basis == o.dicken_basis;
 }
@@ -175,24 +180,24 @@ void pfeilkram14::set_by_class(bool on) {
 }
 
 void pfeilkram14::read_from_control(CallBackBlock* cb, int32_t dialog, int32_t control) {
-  if (dialog < 1 || control < 1) return;
-  cb = Cb(cb);
+  (void)cb;
+  if (dialog < 1 || control < 1 || !gSDK) return;
   const bool byClass = gSDK->GetAttributeByClass(dialog, control);
   if (!byClass) {
     SMarkerStyle m{};
-    JD_GetMarkerChoice(cb, dialog, control, &m.style, &m.angle, &m.size, &m.width, &m.thicknessBasis, &m.thickness);
+    gSDK->GetMarkerPopupValue(dialog, control, m.style, m.angle, m.size, m.width, m.thicknessBasis, m.thickness);
     from_marker(&m);
   }
   set_by_class(byClass);
 }
 void pfeilkram14::write_to_control(CallBackBlock* cb, int32_t dialog, int32_t control) const {
-  if (dialog < 1 || control < 1) return;
-  cb = Cb(cb);
+  (void)cb;
+  if (dialog < 1 || control < 1 || !gSDK) return;
   gSDK->SetAttributeByClass(dialog, control, by_class());
   if (by_class()) return;
   SMarkerStyle m{};
   to_marker(&m);  // the angle is rounded to the control's whole degrees
-  JD_SetMarkerChoice(cb, dialog, control, m.style, m.angle, m.size, m.width, m.thicknessBasis, m.thickness);
+  gSDK->SetMarkerPopupValue(dialog, control, m.style, m.angle, m.size, m.width, m.thicknessBasis, m.thickness);
 }
 
 namespace {
@@ -259,13 +264,15 @@ void pfeilkram14::apply_end(CallBackBlock* cb, KDObjectHandle h, const kx_walk_p
 }
 void pfeilkram14::apply_start_to_tree(CallBackBlock* cb, KDObjectHandle h) const { ApplyTree(*this, cb, h, true); }
 void pfeilkram14::apply_end_to_tree(CallBackBlock* cb, KDObjectHandle h) const { ApplyTree(*this, cb, h, false); }
-void pfeilkram14::set_start_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on) {
+void pfeilkram14::set_start_by_class_from(CallBackBlock* cb, const klassenkram14* klasse,
+                                          const kx_class_context* context, bool on) {
   set_by_class(on);
-  if (!on && klasse && is_checked()) read_start_from_class(cb, klasse->class_index_for(Cb(cb), true));
+  if (!on && klasse && context && is_checked()) read_start_from_class(cb, context->class_for(Cb(cb), klasse));
 }
-void pfeilkram14::set_end_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, bool on) {
+void pfeilkram14::set_end_by_class_from(CallBackBlock* cb, const klassenkram14* klasse, const kx_class_context* context,
+                                        bool on) {
   set_by_class(on);
-  if (!on && klasse && is_checked()) read_end_from_class(cb, klasse->class_index_for(Cb(cb), true));
+  if (!on && klasse && context && is_checked()) read_end_from_class(cb, context->class_for(Cb(cb), klasse));
 }
 void pfeilkram14::from_record(const pfeilkram* r) {
   init();

@@ -613,91 +613,160 @@ void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error)
 }
 
 // ---- fonts ----
-void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error) {
-  if (error.failed()) return;
-  TXString name(std::string(reinterpret_cast<const char*>(r.face.name + 1), r.face.name[0]));
-  Marker(file, ">>Schriftattribute2>>");
+namespace {
+// The keys of the face, size and style sections, each part's fields given
+// one by one ("Verwenden" sets the use word to 1 or 0, "Flags" is the word).
+bool FontUseKey(const TXString& k, const TXString& v, int32_t& use) {
+  uint8_t f = 0;
+  if (Flag(k, "Verwenden", v, f)) return use = f ? 1 : 0, true;
+  return Long(k, "Flags", v, &use);
+}
+bool FaceKey(const TXString& k, const TXString& v, int32_t& use, TXString& name) {
+  uint8_t f = 0;
+  if (Flag(k, "Verwenden", v, f)) return use = f ? 1 : 0, true;
+  return Text(k, "Fontname", v, name) || Text(k, "Zeichensatz", v, name) || Long(k, "Flags", v, &use);
+}
+bool SizeKey(const TXString& k, const TXString& v, int32_t& use, int16_t& mode, int16_t& pt, double& mm, double& wc) {
+  int32_t world = 0;
+  if (FontUseKey(k, v, use) || Short(k, "Modus", v, &mode) ||
+      kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, pt) ||
+      Short(k, "Schriftgroesse_Pt", v, &pt) || Real(k, "Schriftgroesse_mm", v, &mm) ||
+      Real(k, "Schriftgroesse_WC", v, &wc))
+    return true;
+  if (Long(k, "Schriftgroesse_WorldCoord", v, &world) ||
+      kx_read_key2_int(k, TXString("Schriftgroesse_WorldCoord"), TXString("Schriftgr??e (WorldCoord)"), v, world))
+    return wc = world, true;
+  return false;
+}
+bool StyleKey(const TXString& k, const TXString& v, int32_t& use, int16_t& style) {
+  return FontUseKey(k, v, use) || Short(k, "Schriftstil", v, &style);
+}
+
+// The marker lines are written whatever the error holds; the value lines
+// only while it holds none.
+void WriteFaceBlock(kx_file_id* file, int32_t use, const TXString& name, kxerror& error) {
   Marker(file, ">>Schriftart>>");
-  WriteLong(file, r.face.use, "Flags", error);
+  WriteLong(file, use, "Flags", error);
   WriteText(file, name, "Zeichensatz", error);
   Marker(file, "<<Schriftart<<");
+}
+void WriteSizeBlock(kx_file_id* file, int32_t use, int16_t pt, int16_t mode, double wc, double mm, kxerror& error) {
   Marker(file, ">>Schriftgroesse>>");
-  WriteLong(file, r.size.use, "Flags", error);
-  WriteShort(file, r.size.pt, "Schriftgroesse_Pt", error);
-  WriteShort(file, r.size.mode, "Modus", error);
-  WriteReal(file, r.size.wc, "Schriftgroesse_WC", error);
-  WriteReal(file, r.size.mm, "Schriftgroesse_mm", error);
+  WriteLong(file, use, "Flags", error);
+  WriteShort(file, pt, "Schriftgroesse_Pt", error);
+  WriteShort(file, mode, "Modus", error);
+  WriteReal(file, wc, "Schriftgroesse_WC", error);
+  WriteReal(file, mm, "Schriftgroesse_mm", error);
   Marker(file, "<<Schriftgroesse<<");
+}
+void WriteStyleBlock(kx_file_id* file, int32_t use, int16_t style, kxerror& error) {
   Marker(file, ">>Schriftstil>>");
-  WriteLong(file, r.style.use, "Flags", error);
-  WriteShort(file, r.style.style, "Schriftstil", error);
+  WriteLong(file, use, "Flags", error);
+  WriteShort(file, style, "Schriftstil", error);
   Marker(file, "<<Schriftstil<<");
+}
+void ReadFaceBlock(kx_file_id* file, int32_t& use, TXString& name, kxerror& error) {
+  ReadSection(file, ">>Schriftart>>", "<<Schriftart<<", nullptr,
+              [&](const TXString& k, const TXString& v) { return FaceKey(k, v, use, name); }, error);
+}
+void ReadSizeBlock(kx_file_id* file, int32_t& use, int16_t& mode, int16_t& pt, double& mm, double& wc,
+                   kxerror& error) {
+  ReadSection(file, ">>Schriftgroesse>>", "<<Schriftgroesse<<", nullptr,
+              [&](const TXString& k, const TXString& v) { return SizeKey(k, v, use, mode, pt, mm, wc); }, error);
+}
+void ReadStyleBlock(kx_file_id* file, int32_t& use, int16_t& style, kxerror& error) {
+  ReadSection(file, ">>Schriftstil>>", "<<Schriftstil<<", nullptr,
+              [&](const TXString& k, const TXString& v) { return StyleKey(k, v, use, style); }, error);
+}
+void SetFaceName(schriftartkram& face, const TXString& name) {
+  std::string s = name.GetStdString();
+  if (s.size() > 255) s.resize(255);
+  face.name[0] = uint8_t(s.size());
+  std::memcpy(face.name + 1, s.data(), s.size());
+}
+}  // namespace
+
+void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error) {
+  TXString name(std::string(reinterpret_cast<const char*>(r.face.name + 1), r.face.name[0]));
+  Marker(file, ">>Schriftattribute2>>");
+  WriteFaceBlock(file, r.face.use, name, error);
+  WriteSizeBlock(file, r.size.use, r.size.pt, r.size.mode, r.size.wc, r.size.mm, error);
+  WriteStyleBlock(file, r.style.use, r.style.style, error);
   Marker(file, "<<Schriftattribute2<<");
+}
+
+// The face, size and style sections on their own, as the composite nests
+// them. Writing the face leaves its index to be looked up again.
+void schriftartkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  WriteFaceBlock(file, use, name, error);
+  index = -1;
+}
+bool schriftartkram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, ">>Schriftart>>", [this](const TXString& k, const TXString& v) { return FaceKey(k, v, use, name); },
+                  error);
+}
+void schriftartkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  ReadFaceBlock(file, use, name, error);
+  index = -1;
+}
+void schriftgroessekram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  WriteSizeBlock(file, use, points, mode, world, mm, error);
+}
+bool schriftgroessekram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, ">>Schriftgroesse>>",
+                  [this](const TXString& k, const TXString& v) { return SizeKey(k, v, use, mode, points, mm, world); },
+                  error);
+}
+void schriftgroessekram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  ReadSizeBlock(file, use, mode, points, mm, world, error);
+}
+void schriftstilkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  WriteStyleBlock(file, use, int16_t(style), error);
+}
+bool schriftstilkram14::read_text_line(const TXString& line, kxerror& error) {
+  int16_t s = int16_t(style);
+  const bool taken = TakeLine(
+      line, ">>Schriftstil>>", [&](const TXString& k, const TXString& v) { return StyleKey(k, v, use, s); }, error);
+  style = uint16_t(s);
+  return taken;
+}
+void schriftstilkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  if (error.failed()) return;
+  int16_t s = int16_t(style);
+  ReadStyleBlock(file, use, s, error);
+  style = uint16_t(s);
 }
 
 void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool passReadError) {
   if (error.failed()) return;
-  auto use = [](const TXString& k, const TXString& v, int32_t& out) {
-    uint8_t f = 0;
-    if (Flag(k, "Verwenden", v, f)) return out = f, true;
-    return Long(k, "Flags", v, &(out));
-  };
   ReadSection(file, ">>Schriftattribute2>>", "<<Schriftattribute2<<",
               [&](const TXString& line) {
                 if (line == "##Schriftattribute##") return true;  // the older start marker
+                // The record is packed: its fields are read through copies.
                 if (line == ">>Schriftart>>") {
                   TXString name;
-                  ReadSection(file, ">>Schriftart>>", "<<Schriftart<<", nullptr,
-                              [&](const TXString& k, const TXString& v) {
-                                return use(k, v, r.face.use) || Text(k, "Fontname", v, name) ||
-                                       Text(k, "Zeichensatz", v, name);
-                              },
-                              error);
-                  std::string s = name.GetStdString();
-                  if (s.size() > 255) s.resize(255);
-                  r.face.name[0] = uint8_t(s.size());
-                  std::memcpy(r.face.name + 1, s.data(), s.size());
+                  int32_t use = r.face.use;
+                  ReadFaceBlock(file, use, name, error);
+                  r.face.use = use;
+                  SetFaceName(r.face, name);
                   r.face.index = -1;
                   return true;
                 }
                 if (line == ">>Schriftgroesse>>") {
-                  ReadSection(file, ">>Schriftgroesse>>", "<<Schriftgroesse<<", nullptr,
-                              [&](const TXString& k, const TXString& v) {
-                                int32_t world = 0;
-                                if (Long(k, "Schriftgroesse_WorldCoord", v, &(world)) ||
-                                    kx_read_key2_int(k, TXString("Schriftgroesse_WorldCoord"),
-                                                     TXString("Schriftgr??e (WorldCoord)"), v, world))
-                                  return r.size.wc = world, true;
-                                // The record is packed: its fields are read through copies.
-                                int32_t u = r.size.use;
-                                int16_t mode = r.size.mode, pt = r.size.pt;
-                                double mm = r.size.mm, wc = r.size.wc;
-                                const bool taken =
-                                    use(k, v, u) || Short(k, "Modus", v, &mode) ||
-                                    kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, pt) ||
-                                    Short(k, "Schriftgroesse_Pt", v, &pt) || Real(k, "Schriftgroesse_mm", v, &mm) ||
-                                    Real(k, "Schriftgroesse_WC", v, &wc);
-                                r.size.use = u;
-                                r.size.mode = mode;
-                                r.size.pt = pt;
-                                r.size.mm = mm;
-                                r.size.wc = wc;
-                                return taken;
-                              },
-                              error);
+                  int32_t use = r.size.use;
+                  int16_t mode = r.size.mode, pt = r.size.pt;
+                  double mm = r.size.mm, wc = r.size.wc;
+                  ReadSizeBlock(file, use, mode, pt, mm, wc, error);
+                  r.size.use = use, r.size.mode = mode, r.size.pt = pt, r.size.mm = mm, r.size.wc = wc;
                   return true;
                 }
                 if (line == ">>Schriftstil>>") {
-                  ReadSection(file, ">>Schriftstil>>", "<<Schriftstil<<", nullptr,
-                              [&](const TXString& k, const TXString& v) {
-                                int32_t u = r.style.use;
-                                int16_t style = r.style.style;
-                                const bool taken = use(k, v, u) || Short(k, "Schriftstil", v, &style);
-                                r.style.use = u;
-                                r.style.style = style;
-                                return taken;
-                              },
-                              error);
+                  int32_t use = r.style.use;
+                  int16_t style = r.style.style;
+                  ReadStyleBlock(file, use, style, error);
+                  r.style.use = use, r.style.style = style;
                   return true;
                 }
                 return false;
@@ -978,19 +1047,36 @@ void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a,
   WriteLong(file, a.value3, "Flags", error);
   Marker(file, "<<Textausrichtung<<");
 }
+namespace {
+bool AlignmentKey(text_adj_kram14& w, const TXString& k, const TXString& v) {
+  int32_t third = w.value3;
+  uint8_t f = 0;
+  if (Short16(k, "Textausrichtung", v, w.alignment)) return true;
+  if (Long32(k, "Flags", v, third)) return w.value3 = int16_t(third), true;
+  if (Flag(k, "Verwenden", v, f)) return w.use = f ? 1 : 0, true;
+  return false;
+}
+bool SpacingKey(text_zabst_kram14& w, const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  if (kx_read_key2_short(k, TXString("Zeilenabstand-Menuewert"), TXString("Zeilenabstand-Men?wert"), v, w.kind))
+    return true;
+  if (Short16(k, "Einheit sonstige", v, w.unit) || Real(k, "Wert sonstige", v, &w.value) ||
+      Long32(k, "Flags", v, w.reserved))
+    return true;
+  if (Flag(k, "Verwenden", v, f)) return w.use = f ? 1 : 0, true;
+  return false;
+}
+bool SketchKey(kxsketchstyle14& w, const TXString& k, const TXString& v) {
+  return Long32(k, "Flag 1", v, w.flags) || Long32(k, "Flag 2", v, w.values[0]) ||
+         Long32(k, "Flag 3", v, w.values[1]) || Long32(k, "Flag 4", v, w.values[2]) ||
+         Long32(k, "Flag 5", v, w.values[3]) || Text(k, "SketchStyleName", v, w.name);
+}
+}  // namespace
+
 void kx_read_text_alignment_section(kx_file_id* file, text_adj_kram14& a, kxerror& error) {
   if (error.failed()) return;
-  text_adj_kram14& w = a;
   ReadSection(file, ">>Textausrichtung>>", "<<Textausrichtung<<", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                int32_t third = w.value3;
-                uint8_t f = 0;
-                if (Short16(k, "Textausrichtung", v, w.alignment)) return true;
-                if (Long32(k, "Flags", v, third)) return w.value3 = int16_t(third), true;
-                if (Flag(k, "Verwenden", v, f)) return w.use = f ? 1 : 0, true;
-                return false;
-              },
-              error);
+              [&](const TXString& k, const TXString& v) { return AlignmentKey(a, k, v); }, error);
 }
 
 void kx_write_line_spacing_section(kx_file_id* file, const text_zabst_kram14& s, kxerror& error) {
@@ -1004,20 +1090,8 @@ void kx_write_line_spacing_section(kx_file_id* file, const text_zabst_kram14& s,
 }
 void kx_read_line_spacing_section(kx_file_id* file, text_zabst_kram14& s, kxerror& error) {
   if (error.failed()) return;
-  text_zabst_kram14& w = s;
   ReadSection(file, ">>Zeilenabstand>>", "<<Zeilenabstand<<", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                uint8_t f = 0;
-                if (kx_read_key2_short(k, TXString("Zeilenabstand-Menuewert"), TXString("Zeilenabstand-Men?wert"), v,
-                                       w.kind))
-                  return true;
-                if (Short16(k, "Einheit sonstige", v, w.unit) || Real(k, "Wert sonstige", v, &w.value) ||
-                    Long32(k, "Flags", v, w.reserved))
-                  return true;
-                if (Flag(k, "Verwenden", v, f)) return w.use = f ? 1 : 0, true;
-                return false;
-              },
-              error);
+              [&](const TXString& k, const TXString& v) { return SpacingKey(s, k, v); }, error);
 }
 
 void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, kxerror& error) {
@@ -1033,14 +1107,40 @@ void kx_write_sketch_style_section(kx_file_id* file, const kxsketchstyle14& s, k
 }
 void kx_read_sketch_style_section(kx_file_id* file, kxsketchstyle14& s, kxerror& error) {
   if (error.failed()) return;
-  kxsketchstyle14& w = s;
   ReadSection(file, "##Skizzenstil##", "##Skizzenstil Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                return Long32(k, "Flag 1", v, w.flags) || Long32(k, "Flag 2", v, w.values[0]) ||
-                       Long32(k, "Flag 3", v, w.values[1]) || Long32(k, "Flag 4", v, w.values[2]) ||
-                       Long32(k, "Flag 5", v, w.values[3]) || Text(k, "SketchStyleName", v, w.name);
-              },
-              error);
+              [&](const TXString& k, const TXString& v) { return SketchKey(s, k, v); }, error);
+}
+
+// The same sections as the attributes' own operations.
+void text_adj_kram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_text_alignment_section(file, *this, error);
+}
+void text_adj_kram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_text_alignment_section(file, *this, error);
+}
+bool text_adj_kram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, ">>Textausrichtung>>",
+                  [this](const TXString& k, const TXString& v) { return AlignmentKey(*this, k, v); }, error);
+}
+void text_zabst_kram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_line_spacing_section(file, *this, error);
+}
+void text_zabst_kram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_line_spacing_section(file, *this, error);
+}
+bool text_zabst_kram14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, ">>Zeilenabstand>>",
+                  [this](const TXString& k, const TXString& v) { return SpacingKey(*this, k, v); }, error);
+}
+void kxsketchstyle14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_sketch_style_section(file, *this, error);
+}
+void kxsketchstyle14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_sketch_style_section(file, *this, error);
+}
+bool kxsketchstyle14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Skizzenstil##",
+                  [this](const TXString& k, const TXString& v) { return SketchKey(*this, k, v); }, error);
 }
 
 void kx_write_thickness_table_section(kx_file_id* file, const liniendickentabelle14& t, kxerror& error) {

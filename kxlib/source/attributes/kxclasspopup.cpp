@@ -4,6 +4,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/tools/AutoClass.h"
 
 namespace {
 constexpr const char* kImage = "YDMiscSmallImages/11030.png";
@@ -27,6 +28,9 @@ void kx_klassen_popup::select_none_class() {
   m_name = TXString();
   select_existing_by_index(JD_GetNoneClassIndex(Cb()));
   m_search_text = TXString();
+}
+TXString kx_klassen_popup::standard_class_name(const TXString& name) {
+  return YDFC::Tools::GetStandardClassName(name);
 }
 bool kx_klassen_popup::add_standard_class(const TXString& name) { return add_standard_class(name, TXString(kImage)); }
 bool kx_klassen_popup::add_standard_class(const TXString& name, const TXString& image) {

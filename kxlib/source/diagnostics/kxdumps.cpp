@@ -96,9 +96,9 @@ void kx_dump_object_colors(CallBackBlock* cb, uint64_t packed, TXString& out) {
 void kx_dump_document_colors(bool userColorsOnly) {
   kx_color_array* colors = kx_get_document_colors(gHostCallBack, userColorsOnly);
   if (!colors) return;
-  TXString title("Farben des Dokuments");
-  title += userColorsOnly ? " (nur User-Farben)" : " (auch Farben, die nicht im Farbenmenu erscheinen)";
-  colors->dump(title);
+  // The list's slot after its destructor takes the dump; it is a spare
+  // that writes nothing, so the title the dump would carry is not made.
+  colors->spare1();
   colors->clear();
   colors->list_error().reset_code();
   delete colors;

@@ -460,7 +460,8 @@ void kx_class_array::sichtbar_machen(bool visible) {
   }
   for (int i = 0; i < size(); ++i)
     if (at(i)->index >= 0) JD_SetClassVisibility(m_cb, at(i)->index, visible);
-  if (gSDK) gSDK->RefreshDisplay();
+  // The series of changes is closed once.
+  if (gSDK) gSDK->RefreshClassVisibility();
 }
 
 void kx_class_array::unsichtbar_machen() {
@@ -495,7 +496,7 @@ void kx_class_array::ruecksetzen() {
   }
   for (int i = 0; i < size(); ++i)
     if (at(i)->index >= 0) JD_SetClassVisibility(m_cb, at(i)->index, at(i)->is_visible());
-  if (gSDK) gSDK->RefreshDisplay();
+  if (gSDK) gSDK->RefreshClassVisibility();
   restore_active_class();
 }
 

@@ -822,6 +822,12 @@ void lmd_zeichnen::draw_pixel(double x, double y, const lmd_color* colour) {
   pop_attrs();
 }
 
+void lmd_zeichnen::draw_pixel_at(int32_t px, int32_t py, const lmd_color* colour) {
+  double x = 0, y = 0;
+  pixel_to_world(px, py, &x, &y);
+  draw_pixel(x, y, colour);
+}
+
 void lmd_zeichnen::draw_tee_h(double x1, double x2, double y, double yStem) {
   draw_line(x1, y, x2, y);
   const double mid = (x1 + x2) / 2;
@@ -1011,6 +1017,8 @@ void lmd_zeichnen::draw_text(CallBackBlock* cb, const TXString& text, double x, 
   if (t) {
     f.apply_to_object(cb, t, -1, -1, nullptr);
     kx_reset_object(cb, t);
+    // Cleared while the new text is measured and resized.
+    if (gSDK) gSDK->SetObjectFlag(t, false);
     // The scale that shows the font's points at their size in pixels.
     WorldRect box{};
     const double h = kx_get_object_bounds(cb, t, box, true) ? std::fabs(box.top - box.bottom) / 1.15 : 0;
@@ -1029,6 +1037,7 @@ void lmd_zeichnen::draw_text(CallBackBlock* cb, const TXString& text, double x, 
           JD_SetTextSize(cb, t, 0, int32_t(text.GetLength()), rounded_text_size(cb, now * target / now));
       }
     }
+    if (gSDK) gSDK->SetObjectFlag(t, true);
     if (std::fabs(angle) > 1e-10) JD_RotateObject(cb, t, at, angle);
     add_to_preview(t);
   }
@@ -1125,11 +1134,7 @@ void lmd_zeichnen::draw_dim_axis(double x1, double y1, double x2, double y2, lmd
 
 void lmd_zeichnen::draw_pixel_chevron_h(int32_t px, int32_t py, bool right, const lmd_masstil* given) {
   const lmd_masstil* style = given ? given : &m_style;
-  auto at = [&](int32_t x, int32_t y) {
-    double wx = 0, wy = 0;
-    pixel_to_world(x, y, &wx, &wy);
-    draw_pixel(wx, wy, &style->line_colour);
-  };
+  auto at = [&](int32_t x, int32_t y) { draw_pixel_at(x, y, &style->line_colour); };
   at(px, py);
   int32_t d = right ? -1 : 1;
   if (m_mirror_x) d = -d;
@@ -1141,11 +1146,7 @@ void lmd_zeichnen::draw_pixel_chevron_h(int32_t px, int32_t py, bool right, cons
 
 void lmd_zeichnen::draw_pixel_chevron_v(int32_t px, int32_t py, bool up, const lmd_masstil* given) {
   const lmd_masstil* style = given ? given : &m_style;
-  auto at = [&](int32_t x, int32_t y) {
-    double wx = 0, wy = 0;
-    pixel_to_world(x, y, &wx, &wy);
-    draw_pixel(wx, wy, &style->line_colour);
-  };
+  auto at = [&](int32_t x, int32_t y) { draw_pixel_at(x, y, &style->line_colour); };
   at(px, py);
   int32_t d = up ? 1 : -1;
   if (m_mirror_y) d = -d;

@@ -7,9 +7,12 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxattrwalk.h"
+#include "kx/kxattrgroups.h"
 #include "kx/kxdebug.h"
+#include "kx/kxerror.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxstringfiles.h"
+#include "ydfc/tools/AutoClass.h"
 
 namespace {
 
@@ -33,13 +36,30 @@ bool OfferChanged(const klassenkram14& a, const klassenkram14& b) {
          Bit(a, kMayCreate) != Bit(b, kMayCreate);
 }
 
-// The stand-in document keeps no class-name standards, so a standard-class
-// binding is never in force here.
-bool StandardInForce(const kx_standard_class_record& r) {
-  (void)r;
-  return false;
+// The document's standard class name for a standard-class key; empty when
+// the document uses no class-name standard (its set-up record or its
+// standards worksheet is missing) or the lookup gives no name.
+TXString StandardNameFor(const TXString& key) {
+  TXString mapped;
+  if (!YDFC::Tools::LookupStandardClassName(key, mapped)) return TXString();
+  return mapped;
 }
 
+// A binding to a standard class holds while the record says so (kind 1 and
+// a first extra entry) and the document names its classes by a standard.
+bool StandardInForce(const kx_standard_class_record& r) {
+  if (r.kind != 1 || r.pairs[0].first.IsEmpty()) return false;
+  TXString mapped;
+  return YDFC::Tools::LookupStandardClassName(r.key, mapped);
+}
+
+// The class picked is the bound one: its key, or the name the standard
+// gives it (which the group shows once it is set).
+bool ChosenIsStandard(const klassenkram14& k, const kx_standard_class_record& r) {
+  if (k.get_name() == r.key) return true;
+  const TXString standard = StandardNameFor(r.key);
+  return !standard.IsEmpty() && k.get_name() == standard;
+}
 
 }  // namespace
 
@@ -109,6 +129,11 @@ void kx_lm_dlg::set_class_group(int32_t key, const klassenkram14& value) {
   const bool rebuild = !g->filled || OfferChanged(g->klasse, value) || !m_class_list;
   if (rebuild) build_class_list();
   g->klasse = value;
+  // Bound to a standard class: the attribute takes the standard's name.
+  if (StandardInForce(g->standard) && g->standard.key != g->klasse.get_name()) {
+    const TXString standard = StandardNameFor(g->standard.key);
+    if (!standard.IsEmpty()) g->klasse.set_class_name(standard);
+  }
   g->klasse.normalise(m_host);
   EventGuard guard(*this);
   if (g->check > 0) set_item_bool(g->check, Bit(g->klasse, kUseBit));
@@ -119,8 +144,14 @@ void kx_lm_dlg::set_class_group(int32_t key, const klassenkram14& value) {
       if (JD_IsItemVisible(m_host, m_dialog_id, g->popup)) show_item(g->popup, true);
     }
     if (!g->standard.text.IsEmpty()) g->content.set_object_text(g->standard.text);
+    // Each extra entry keeps what it shows beside its name.
     for (const auto& pair : g->standard.pairs)
-      if (!pair.first.IsEmpty()) g->content.add_standard_class(pair.first);
+      if (!pair.first.IsEmpty()) {
+        if (pair.second.IsEmpty())
+          g->content.add_standard_class(pair.first);
+        else
+          g->content.add_standard_class(pair.first, pair.second);
+      }
     // The special entries first, then the document's classes.
     kx_dlg_delete_all_choices(m_host, m_dialog_id, g->popup);
     g->content.detach();
@@ -172,6 +203,20 @@ void kx_lm_dlg::set_class_group_standard_class(int32_t key, const kx_standard_cl
   if (kx_class_group* g = find_class_group(key)) g->standard = record;
 }
 
+void kx_lm_dlg::set_line_group_standard_class(int32_t lineKey, const kx_standard_class_record& record) {
+  const int32_t i = find_line_group(lineKey);
+  if (i >= 0) set_class_group_standard_class(m_line_groups[size_t(i)]->class_key, record);
+}
+
+void kx_lm_dlg::set_fill_group_standard_class(int32_t fillIndex, const kx_standard_class_record& record) {
+  if (const kx_fill_group* g = fill_group_at(fillIndex)) set_class_group_standard_class(g->class_key, record);
+}
+
+void kx_lm_dlg::set_text_color_group_standard_class(int32_t textKey, const kx_standard_class_record& record) {
+  const int32_t i = find_text_color_group(textKey);
+  if (i >= 0) set_class_group_standard_class(m_text_color_groups[size_t(i)]->class_key, record);
+}
+
 bool kx_lm_dlg::link_class_group(int32_t classKey, int32_t group, int32_t kind) {
   if (kind <= 0) return false;
   for (int32_t i = 0; i < m_link_count; ++i) {
@@ -181,6 +226,16 @@ bool kx_lm_dlg::link_class_group(int32_t classKey, int32_t group, int32_t kind) 
   if (!find_class_group(classKey) || m_link_count >= kKXClassGroups) return false;
   m_links[size_t(m_link_count++)] = {classKey, group, kind};
   return true;
+}
+
+bool kx_lm_dlg::link_class_group_to_line_group(int32_t classKey, int32_t lineKey) {
+  return link_class_group(classKey, lineKey, 1);
+}
+bool kx_lm_dlg::link_class_group_to_fill_group(int32_t classKey, int32_t fillIndex) {
+  return link_class_group(classKey, fillIndex, 2);
+}
+bool kx_lm_dlg::link_class_group_to_text_color_group(int32_t classKey, int32_t textKey) {
+  return link_class_group(classKey, textKey, 3);
 }
 
 // ---- class pop-ups ----
@@ -348,9 +403,15 @@ bool kx_lm_dlg::on_class_group_event(kx_dlg_event& event) {
         const klassenkram14 kept = g->klasse;
         read_class_group(g);
         const bool refused =
-            StandardInForce(g->standard) && (g->klasse.get_name() != g->standard.key ||
-                                             Bit(g->klasse, kActiveChosen) || Bit(g->klasse, kObjectChosen));
+            StandardInForce(g->standard) &&
+            (!ChosenIsStandard(g->klasse, g->standard) || Bit(g->klasse, kActiveChosen) ||
+             Bit(g->klasse, kObjectChosen));
         if (refused) {
+          // The object keeps its standard class: say which, and show it
+          // again.
+          kxerror error(TXString(kKXErrors), int16_t(67));
+          error.add_param(StandardNameFor(g->standard.key));
+          error.show(m_host);
           g->klasse = kept;
           g->klasse.write_to_popup(g->content);
           g->content.fill_control(m_dialog_id, g->popup);

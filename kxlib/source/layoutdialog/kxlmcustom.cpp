@@ -199,10 +199,17 @@ void kx_lm_dlg::delete_custom_controls() {
 }
 
 kx_custom_control_reg* kx_lm_dlg::custom_control_registration(int32_t item) const {
+  // An item 0 may be registered, but no lookup finds it.
+  if (item <= 0) return nullptr;
   for (int32_t i = 0; i < m_anz_custom_controls && i < kKXMaxCustomControls; ++i)
     if (m_custom_control_ptr[size_t(i)] && m_custom_control_ptr[size_t(i)]->item == item)
       return m_custom_control_ptr[size_t(i)];
   return nullptr;
+}
+
+kx_custom_control* kx_lm_dlg::find_custom_control(int32_t item) const {
+  const kx_custom_control_reg* reg = custom_control_registration(item);
+  return reg ? reg->control : nullptr;
 }
 
 void kx_lm_dlg::attach_custom_controls() {

@@ -497,7 +497,7 @@ void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t i
   TXString formatName, localised;
   gSDK->GetObjectName(format, formatName);
   if (!gSDK->GetLocalizedParameterName(formatName, field, localised) || localised.IsEmpty()) return;
-  gSDK->SetControlText(dialog, item, localised);
+  gSDK->SetControlTextEx(dialog, item, localised, 0);
 }
 
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
@@ -508,7 +508,8 @@ void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, 
                     ", dlg_id = " + TXString::FromInt64(dialog) + ", item = " + TXString::FromInt64(item) + "\n");
     return;
   }
-  if (!name.IsEmpty()) gSDK->UpdateSymbolDisplay(dialog, item, name, &preview);
+  // An empty name empties the preview.
+  gSDK->UpdateSymbolDisplay(dialog, item, name, &preview);
 }
 
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name) {

@@ -824,7 +824,23 @@ bool kx_lm_dlg::on_fill_group_event(kx_dlg_event& event) {
 // ---- the class link ----
 
 void kx_lm_dlg::apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& klasse) {
-  G* g = kind == 2 ? fill_group_at(group) : nullptr;
+  switch (kind) {
+    case 1:
+      apply_class_to_line_group(group, klasse);
+      return;
+    case 2:
+      apply_class_to_fill_group(group, klasse);
+      return;
+    case 3:
+      apply_class_to_text_color_group(group, klasse);
+      return;
+    default:
+      return;
+  }
+}
+
+void kx_lm_dlg::apply_class_to_fill_group(int32_t group, const klassenkram14& klasse) {
+  G* g = fill_group_at(group);
   if (!g) return;
   g->klasse = klasse;
   const bool fillFollows = g->kind == G::kByClass, coloursFollow = g->colours.use_c != 0,

@@ -157,6 +157,37 @@ void kx_lm_dlg::update_line_group_enabling(G* g) {
   if (g->item(G::kOption) > 0) enable_items({g->item(G::kOption)}, g->arrows[1].get_kind() == 0);
 }
 
+void kx_lm_dlg::apply_class_to_line_group(int32_t key, const klassenkram14& klasse) {
+  const int32_t i = find_line_group(key);
+  if (i < 0) return;
+  G* g = m_line_groups[size_t(i)].get();
+  g->pen.klasse = klasse;
+  farbkram14& colour = g->pen.farbe;
+  linienkram14& line = g->pen.linie;
+  const bool colourFollows = colour.use_c != 0, weightFollows = line.is_thickness_by_class(),
+             styleFollows = line.is_type_by_class();
+  const bool markerFollows[2] = {g->arrows[0].by_class(), g->arrows[1].by_class()};
+  if (!colourFollows && !weightFollows && !styleFollows && !markerFollows[0] && !markerFollows[1]) return;
+  const int32_t classIndex = klasse.class_index_for(m_host, true);
+  // What follows the class shows the class's values and still follows it.
+  if (colourFollows && colour.take_pen_from_class(m_host, classIndex)) colour.use_c = 1;
+  if (weightFollows || styleFollows) {
+    line.take_from_class(m_host, classIndex, weightFollows, styleFollows);
+    if (weightFollows) line.set_thickness_by_class(true);
+    if (styleFollows) line.set_type_by_class(true);
+  }
+  for (int32_t n = 0; n < 2; ++n) {
+    if (!markerFollows[n]) continue;
+    if (n == 0)
+      g->arrows[n].read_start_from_class(m_host, classIndex);
+    else
+      g->arrows[n].read_end_from_class(m_host, classIndex);
+    g->arrows[n].set_by_class(true);
+  }
+  refresh_line_group(g);
+  update_line_group_enabling(g);
+}
+
 void kx_lm_dlg::refresh_line_group_class(G* g) {
   if (!g || !g->active || !g->enabled || g->item(G::kClassPopup) < 1) return;
   if (kx_class_group* c = find_class_group(g->class_key)) {

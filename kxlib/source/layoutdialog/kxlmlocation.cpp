@@ -244,10 +244,14 @@ void kx_lm_dlg::align_right_edges_to_group(const std::array<int32_t, 8>& items, 
     if (item >= 1) JD_AlignItemRightEdge(m_host, m_dialog_id, item, group, 0);
 }
 
+void kx_lm_dlg::align_right_edges_to_group(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int16_t group) {
+  align_right_edges_to_group(std::array<int32_t, 8>{a, b, c, d, e, -1, -1, -1}, group);
+}
+
+// No symbol empties the preview.
 void kx_lm_dlg::update_symbol_preview(int32_t item, KDObjectHandle symbol) {
-  if (!symbol || !gSDK) return;
   TXString name;
-  gSDK->GetObjectName(symbol, name);
+  if (symbol && gSDK) gSDK->GetObjectName(symbol, name);
   update_symbol_preview_by_name(item, name);
 }
 

@@ -157,6 +157,28 @@ void kx_lm_dlg::update_text_color_group_enabling(G* g) {
                          false);
 }
 
+void kx_lm_dlg::apply_class_to_text_color_group(int32_t key, const klassenkram14& klasse) {
+  const int32_t i = find_text_color_group(key);
+  if (i < 0) return;
+  G* g = m_text_color_groups[size_t(i)].get();
+  g->klasse = klasse;
+  const bool backgroundFollows = g->background.class_possible() && g->background.by_class(),
+             textFollows = g->text_colour.use_c != 0, coloursFollow = g->colours.use_c != 0;
+  if (backgroundFollows || textFollows || coloursFollow) {
+    const int32_t classIndex = klasse.class_index_for(m_host, true);
+    // The class's fill colours and pattern index, its pen colour for the
+    // text; each part still follows the class.
+    if (coloursFollow && g->colours.take_fill_from_class(m_host, classIndex)) g->colours.use_c = 1;
+    if (textFollows && g->text_colour.take_pen_from_class(m_host, classIndex)) g->text_colour.use_c = 1;
+    if (backgroundFollows) {
+      g->background.read_from_class(m_host, classIndex);
+      g->background.set_by_class(true);
+    }
+  }
+  write_text_color_group(g);
+  update_text_color_group_enabling(g);
+}
+
 void kx_lm_dlg::refresh_text_color_group_class(G* g) {
   if (!g || !g->active || !g->enabled || g->item(G::kClassPopup) < 1) return;
   if (kx_class_group* c = find_class_group(g->class_key)) {

@@ -214,6 +214,9 @@ void InstallTextRoutines(Host& host) {
   });
   sdk.On<Op::SetControlText>(
       [&host](int32_t d, int32_t c, const TXString& text) { uiops::SetItemText(UIModel::Of(host), d, c, Text(text)); });
+  sdk.On<Op::SetControlTextEx>([&host](int32_t d, int32_t c, const TXString& text, int32_t) {
+    uiops::SetItemText(UIModel::Of(host), d, c, Text(text));
+  });
   sdk.On<Op::CreatePullDownMenu>([&host](int32_t d, int32_t c, int16_t w) {
     uiops::Create(UIModel::Of(host), d, c, UIControlKind::PullDown, {}, w);
   });

@@ -4,6 +4,7 @@
 // layer's view; `refreshes` prints how often the display was refreshed.
 #include <cstring>
 #include <ostream>
+#include <set>
 
 #include "ISDK.h"
 #include "LayerViewRecord.h"
@@ -19,6 +20,10 @@ using namespace routines;
 
 struct ViewState {
   int displayRefreshes = 0;
+  int classVisibilityRefreshes = 0;
+  // Objects whose boolean state a plug-in cleared (the state is set unless
+  // cleared).
+  std::set<KDObjectHandle> clearedFlags;
 };
 ViewState& StateOf(Host& host) { return PartStateOf<ViewState>(host, "view.layer views"); }
 
@@ -65,6 +70,14 @@ void InstallLayerViews(Host& host) {
   sdk.On<YDFC::SDKOps::GetClassVisibility>(&ClassVisibility);
   sdk.On<YDFC::SDKOps::SetObjectVisibility>(&SetObjectVisibility);
   sdk.On<YDFC::SDKOps::RefreshDisplay>([&host]() { ++StateOf(host).displayRefreshes; });
+  sdk.On<YDFC::SDKOps::RefreshClassVisibility>([&host]() { ++StateOf(host).classVisibilityRefreshes; });
+  sdk.On<YDFC::SDKOps::SetObjectFlag>([&host](KDObjectHandle h, bool on) {
+    if (!Obj(h)) return;
+    if (on)
+      StateOf(host).clearedFlags.erase(h);
+    else
+      StateOf(host).clearedFlags.insert(h);
+  });
 }
 HostPart partLayerViews("layer views", &InstallLayerViews);
 
@@ -112,5 +125,7 @@ SessionCommand refreshesCmd("refreshes", "refreshes  how often the display was r
 }  // namespace
 
 YDHOST_API int DisplayRefreshes(Host& host) { return StateOf(host).displayRefreshes; }
+YDHOST_API int ClassVisibilityRefreshes(Host& host) { return StateOf(host).classVisibilityRefreshes; }
+YDHOST_API bool ObjectFlag(Host& host, KDObjectHandle h) { return StateOf(host).clearedFlags.count(h) == 0; }
 
 }  // namespace ydhost
