@@ -1,8 +1,9 @@
 // What the pick test and the irrigation network ask of the host beyond the
 // document's routines: the host switch a scan turns off while it runs, the
 // plan-view projection, planes and layer matrices of a flat drawing, the
-// pick tolerance (host variable 1215) and the split of a polyline at break
-// points into new polylines placed after it.
+// pick tolerance (host variable 1215), the split of a polyline at break
+// points into new polylines placed after it, and the move of an object to
+// right after another.
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -152,6 +153,13 @@ void InstallPickAndSplit(Host& host) {
   sdk.On<SplitPolyline>(&SplitPolylineAt);
   sdk.On<NotifyObjectWillChange>([](KDObjectHandle h) {
     if (Obj(h)) State().willChange.push_back(Document::IdOf(h));
+  });
+  sdk.On<InsertObjectAfter>([](KDObjectHandle h, KDObjectHandle after) {
+    Object* o = Obj(h);
+    Object* n = Obj(after);
+    if (!o || !n || o == n || n->links.list == ListKind::None) return false;
+    Doc().LinkAfter(o->id, n->id);
+    return true;
   });
   SDKHandlers::Handler<GetHostVariable> before;
   if (const auto* previous = sdk.Get<GetHostVariable>()) before = *previous;

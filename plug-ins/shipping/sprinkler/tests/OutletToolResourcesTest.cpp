@@ -4,6 +4,7 @@
 // tool its symbol, whose size is the default radius; new outlets draw that
 // symbol.
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/Document.h"
+#include "ydhost/Files.h"
+#include "ydhost/LibraryFiles.h"
+#include "ydhost/TypeProperties.h"
 #include "ydhost/UIToolState.h"
 
 namespace {
@@ -148,15 +153,29 @@ class OutletToolResourcesTest : public CalcTest {
     });
     return outlet;
   }
-  // The members of the outlet of one object type: their offsets and x-axis
-  // angles (degrees) in the outlet's frame.
+  // The plan symbol group: the outlet's one group, drawn over the coverage.
+  KDObjectHandle SymbolGroup(KDObjectHandle outlet) {
+    return AsModule([&]() -> KDObjectHandle {
+      KDObjectHandle group = nullptr;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(outlet); m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 11) {
+          EXPECT_EQ(group, nullptr) << "one group";
+          group = m;
+        }
+      return group;
+    });
+  }
+  // The members of the outlet's plan symbol of one object type: their
+  // offsets and x-axis angles (degrees) in the outlet's frame.
   struct SMember {
     double x, y, angle;
   };
   std::vector<SMember> Members(KDObjectHandle outlet, int16_t type) {
+    KDObjectHandle group = SymbolGroup(outlet);
+    EXPECT_TRUE(group);
     return AsModule([&] {
       std::vector<SMember> out;
-      for (KDObjectHandle m = gSDK->GetFirstMemberObject(outlet); m; m = gSDK->GetNextObject(m)) {
+      for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m)) {
         if (gSDK->GetObjectType(m) != type) continue;
         YDFC::Math::YDTransformMatrix t;
         YDFC::YDObjects::YDObject(m).GetEntityMatrix(t);
@@ -341,6 +360,112 @@ TEST_F(OutletToolResourcesTest, SymbolStaysUprightAndStandsOffAlongTheArc) {
   KDObjectHandle exploded = OutletWithSymbol("Head", 0, {{"Symbol Rotation", "Non Poly Only"}});
   EXPECT_TRUE(Members(exploded, 15).empty());
   EXPECT_EQ(Members(exploded, 5).size() + Members(exploded, 3).size() + Members(exploded, 21).size(), 1u);
+}
+
+// The point objects' types get the properties their set-up gives them, and
+// no others; the host variable their symbols ask for is a 16-bit 1.
+TEST_F(OutletToolResourcesTest, PointTypesSetTheirPropertiesAndTheSymbolVariable) {
+  AsModule([&] {
+    const int16_t before = 0x5A5A;
+    gSDK->SetHostVariable(590, &before);
+  });
+  // The host sets a kind up when its object info is first shown.
+  for (const char16_t* tool : {u"IrrigationOutletTool", u"IrrigationPOCTool"}) {
+    KDObjectHandle h = UseTool(tool, {{5000, 5000}});
+    ASSERT_TRUE(h);
+    ydhost::Extensions::Of(*host).named["o"] = h;
+    EXPECT_NE(Run("object-info o").find("set up: 0"), std::string::npos);
+  }
+  int points = 0;
+  for (const auto& [key, value] : ydhost::ObjectTypeProperties(*host)) {
+    if (key.second != 24 || value != 3) continue;
+    ++points;
+    int32_t v = 0;
+    EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, key.first, 1, v) && v == 1) << key.first;
+    EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, key.first, 18, v) && v == 1) << key.first;
+    EXPECT_FALSE(ydhost::ObjectTypeProperty(*host, key.first, 35, v)) << key.first;
+  }
+  EXPECT_GE(points, 2);
+  const int16_t after = AsModule([&] {
+    int16_t v = 0;
+    gSDK->GetHostVariable(590, &v);
+    return v;
+  });
+  EXPECT_EQ(after, 1);
+}
+
+// The plan symbol is a group of its own inserted after the coverage, so it
+// is drawn over it; the labels stand beside the symbol when the outlet has
+// one (the footprint taken before the coverage) and beside the coverage
+// when it has none. A profile group without members draws a locus alone;
+// "Non Poly Only" puts the symbol's objects where the instance draws them.
+TEST_F(OutletToolResourcesTest, ThePlanSymbolGroupIsDrawnOverTheCoverage) {
+  MakeSymbol("Head", 400, 200);
+  KDObjectHandle with =
+      OutletWithSymbol("Head", 0, {{"Nozzle Arc", "360"}, {"Radius", "3"}, {"Show Coverage", "True"}, {"Show Flow", "True"}});
+  KDObjectHandle group = SymbolGroup(with);
+  ASSERT_TRUE(group);
+  AsModule([&] {
+    // The coverage circle comes before the group.
+    bool arcBefore = false;
+    std::string order;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(with); m && m != group; m = gSDK->GetNextObject(m)) {
+      arcBefore = arcBefore || gSDK->GetObjectType(m) == 6;
+      order += std::to_string(gSDK->GetObjectType(m)) + " ";
+    }
+    EXPECT_TRUE(arcBefore) << order;
+  });
+  EXPECT_EQ(Members(with, 15).size(), 1u);
+  // Beside the symbol's top edge (100 above the centre), not the coverage's.
+  EXPECT_GT(Real(with, "__ControlPtFlowY"), 100);
+  EXPECT_LT(Real(with, "__ControlPtFlowY"), 400);
+
+  // An empty profile group: a locus, and no circle of its own.
+  KDObjectHandle empty = UseTool(u"IrrigationOutletTool", {{9000, 5000}});
+  ASSERT_TRUE(empty);
+  AsModule([&] {
+    YDFC::YDObjects::YDGroupObj profile;
+    JD_SetCustomObjectProfileGroup(gHostCallBack, empty, profile.GetHandle());
+    gSDK->ResetObject(empty);
+  });
+  EXPECT_EQ(Members(empty, 17).size(), 1u);
+  EXPECT_TRUE(Members(empty, 6).empty());
+  AsModule([&] {
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(empty); m; m = gSDK->GetNextObject(m))
+      EXPECT_NE(gSDK->GetObjectType(m), 6);
+  });
+
+  // "Non Poly Only" with an instance turned by 90 degrees and set off by
+  // (300, 0): the 400 by 200 outline stands upright at (300, 0).
+  KDObjectHandle exploded = UseTool(u"IrrigationOutletTool", {{13000, 5000}});
+  ASSERT_TRUE(exploded);
+  AsModule([&] {
+    YDParametricObj(exploded).SetParamString("Symbol Rotation", TXString("Non Poly Only"));
+    KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, TXString("Head"), WorldPt{}, 0);
+    ASSERT_TRUE(instance);
+    YDFC::Math::YDTransformMatrix m;
+    m.SetIdentity();
+    m.RotateWorldZ(90);
+    m.SetOffset(300, 0, 0);
+    YDFC::YDObjects::YDObject(instance).SetEntityMatrix(m);
+    YDFC::YDObjects::YDGroupObj profile;
+    YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
+    JD_SetCustomObjectProfileGroup(gHostCallBack, exploded, profile.GetHandle());
+    gSDK->ResetObject(exploded);
+  });
+  KDObjectHandle parts = SymbolGroup(exploded);
+  ASSERT_TRUE(parts);
+  AsModule([&] {
+    KDObjectHandle outline = gSDK->GetFirstMemberObject(parts);
+    ASSERT_TRUE(outline);
+    WorldRect r;
+    gSDK->GetObjectBounds(outline, r);
+    // Bounds in the outlet's frame (the group's members are drawn in it).
+    EXPECT_NEAR(r.left, 200, 1e-6);
+    EXPECT_NEAR(r.right, 400, 1e-6);
+    EXPECT_NEAR(r.bottom, -200, 1e-6);
+    EXPECT_NEAR(r.top, 200, 1e-6);
+  });
 }
 
 // The valve tool: its pop-up offers the saved valve configurations. A tool
@@ -580,6 +705,47 @@ TEST_F(OutletToolResourcesTest, DripToolContentGivesNewDripOutletsItsValues) {
   EXPECT_EQ(Text(made, "Type"), "Drip Line");
   // The definition stays in the document, the drawn path is the new one's.
   EXPECT_NE(Run("resource-content").find("TubeDef"), std::string::npos);
+}
+
+// Tubing chosen from a library: reading it for the defaults leaves no trace
+// in the document, but a drip outlet drawn from it keeps the definition it
+// brought in, and takes its values.
+TEST_F(OutletToolResourcesTest, DripToolKeepsTheTubingItImportsForANewDripOutlet) {
+  KDObjectHandle saved = UseTool(u"IrrigationOutletDripTool", {{90000, 90000}, {94000, 90000}});
+  ASSERT_TRUE(saved);
+  AsModule([&] {
+    YDParametricObj p(saved);
+    p.SetParamReal("Row Spacing", 444);
+    p.SetParamBool("Use Default Trench Depth", false);
+    p.SetParamReal("Trench Depth", 111);
+    gSDK->ResetObject(saved);
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("LibTube"));
+    ASSERT_TRUE(def);
+    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+    ydhost::Document library;
+    ASSERT_NE(ydhost::CopyResource(host->Doc(), ydhost::Document::IdOf(def), library), 0u);
+    const std::filesystem::path folder = ydhost::StandardFolder(*host, 280, false, u"");
+    std::filesystem::create_directories(folder);
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "tubing.json", library, error)) << error;
+    gSDK->DeleteObject(def, false);
+    EXPECT_EQ(gSDK->GetNamedObject(TXString("LibTube")), nullptr);
+  });
+  ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletDripTool")));
+  const std::string listed = Run("resource-content");
+  ASSERT_NE(listed.find("LibTube library tubing.json"), std::string::npos) << listed;
+  EXPECT_NE(Run("resource-content choose 2 LibTube").find("chose LibTube"), std::string::npos);
+  // The defaults read it and leave nothing behind.
+  EXPECT_EQ(AsModule([&] { return gSDK->GetNamedObject(TXString("LibTube")); }), nullptr);
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{10000, 10000}, {16000, 12000}})
+    Tool().Click(WorldPt3{x, y, 0});
+  KDObjectHandle made = nullptr;
+  Tool().Complete(&made);
+  Tool().End();
+  ASSERT_TRUE(made);
+  EXPECT_NEAR(Real(made, "Row Spacing"), 444, 1e-9);
+  EXPECT_NEAR(Real(made, "Trench Depth"), 111, 1e-9);
+  EXPECT_NE(AsModule([&] { return gSDK->GetNamedObject(TXString("LibTube")); }), nullptr);
 }
 
 // The label points of a source and a component are theirs to move too: the

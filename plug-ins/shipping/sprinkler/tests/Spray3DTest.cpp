@@ -345,8 +345,11 @@ TEST_F(Spray3DTest, TheSymbolTurnsTowardTheCoverage) {
       YDFC::YDObjects::YDObject(instance).AddToContainer(profile.GetHandle());
       JD_SetCustomObjectProfileGroup(gHostCallBack, outlet, profile.GetHandle());
       gSDK->ResetObject(outlet);
+      // The copy sits in the plan symbol group.
       for (KDObjectHandle m = gSDK->GetFirstMemberObject(outlet); m; m = gSDK->GetNextObject(m))
-        if (gSDK->GetObjectType(m) == 15) turned = host->Doc().Get(m)->rotation;
+        if (gSDK->GetObjectType(m) == 11)
+          for (KDObjectHandle c = gSDK->GetFirstMemberObject(m); c; c = gSDK->GetNextObject(c))
+            if (gSDK->GetObjectType(c) == 15) turned = host->Doc().Get(c)->rotation;
       gSDK->DeleteObject(outlet, false);
     });
     EXPECT_NEAR(turned, c.expected, 1e-9) << c.arcText << " " << c.rotation;
@@ -354,25 +357,58 @@ TEST_F(Spray3DTest, TheSymbolTurnsTowardTheCoverage) {
   EXPECT_NE(Run("content-symbol-arc QuarterHead x").find("whole number"), std::string::npos);
 }
 
-// The flow label stands below what the outlet drew: with its coverage
-// shown, below the coverage's circle (the outlet's drawing is inside it while
-// it regenerates, so the label sees it); without, just below the symbol.
-TEST_F(Spray3DTest, TheFlowLabelStandsBelowTheDrawnCoverage) {
+// The labels stand beside what the outlet drew, the flow label beside the
+// footprint's top edge and the pressure label beside its bottom edge: with
+// the coverage shown and no symbol of its own, beside the coverage's circle
+// (the box of it upright in the drawing, given in the outlet's frame); without,
+// beside the locus. They read across the drawing however the outlet turns,
+// an emitter's turning with it and its footprint taken in its own frame.
+TEST_F(Spray3DTest, TheLabelsStandBesideTheDrawnCoverageAndReadAcross) {
   struct Case {
+    const char* type;
+    double rotation;
     const char* coverage;
-    double highest, lowest;
+    double x, lowest, highest;  // flow label point, outlet frame (pressure: y mirrored)
+    double textTurn;            // the texts' turn in the outlet's frame
   };
-  for (const Case& c : {Case{"True", -3000, -3020}, Case{"False", 0, -200}}) {
-    KDObjectHandle outlet = Outlet(0, {{"Nozzle Arc", "360"},
-                                       {"Radius", "3"},
-                                       {"Show Coverage", c.coverage},
-                                       {"Show Flow", "True"}});
+  // Turned by 30 degrees, the box of the circle's box upright in the drawing
+  // reaches 3000 (cos 30 + sin 30) from the centre: its top edge's middle,
+  // in the outlet's frame, is that far along the upright turned back by 30.
+  const double reach = 3000 * (std::cos(M_PI / 6) + std::sin(M_PI / 6));
+  const double s30 = reach * std::sin(M_PI / 6), c30 = reach * std::cos(M_PI / 6);
+  for (const Case& c : {Case{"Spray", 0, "True", 0, 3000, 3020, 0}, Case{"Spray", 0, "False", 0, 0, 200, 0},
+                        Case{"Spray", 30, "True", s30, c30, c30 + 20, -30},
+                        Case{"Emitter", 30, "True", 0, 3000, 3020, 0}}) {
+    KDObjectHandle outlet = Outlet(c.rotation, {{"Type", c.type},
+                                                {"Nozzle Arc", "360"},
+                                                {"Radius", "3"},
+                                                {"Show Coverage", c.coverage},
+                                                {"Show Flow", "True"},
+                                                {"Show Pressure", "True"}});
     ASSERT_TRUE(outlet);
-    const double x = AsModule([&] { return YDParametricObj(outlet).GetParamReal("__ControlPtFlowX"); });
-    const double y = AsModule([&] { return YDParametricObj(outlet).GetParamReal("__ControlPtFlowY"); });
-    EXPECT_NEAR(x, 0, 1e-9) << c.coverage;
-    EXPECT_LT(y, c.highest) << c.coverage;
-    EXPECT_GT(y, c.lowest) << c.coverage;
+    const std::string what = std::string(c.type) + " " + std::to_string(c.rotation) + " " + c.coverage;
+    auto real = [&](const char* name) { return AsModule([&] { return YDParametricObj(outlet).GetParamReal(name); }); };
+    ASSERT_NEAR(AsModule([&] { return YDParametricObj(outlet).GetParamReal("Radius"); }), 3, 1e-9) << what;
+    EXPECT_NEAR(real("__ControlPtFlowX"), c.x, 1e-6) << what;
+    EXPECT_GT(real("__ControlPtFlowY"), c.lowest) << what;
+    EXPECT_LT(real("__ControlPtFlowY"), c.highest) << what;
+    // The pressure label: beside the bottom edge, the point mirrored through
+    // the centre.
+    EXPECT_NEAR(real("__ControlPtPressureX"), -c.x, 1e-6) << what;
+    EXPECT_LT(real("__ControlPtPressureY"), -c.lowest) << what;
+    EXPECT_GT(real("__ControlPtPressureY"), -c.highest) << what;
+    int texts = 0;
+    AsModule([&] {
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(outlet); m; m = gSDK->GetNextObject(m)) {
+        if (gSDK->GetObjectType(m) != 10) continue;
+        ++texts;
+        ASSERT_TRUE(host->Doc().Get(m)->text);
+        EXPECT_NEAR(host->Doc().Get(m)->text->angle, c.textTurn, 1e-6) << what;
+      }
+      gSDK->DeleteObject(outlet, false);
+    });
+    // A design and a calculated text for each value.
+    EXPECT_EQ(texts, 4) << what;
   }
 }
 

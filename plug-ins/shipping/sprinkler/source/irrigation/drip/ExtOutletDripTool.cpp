@@ -318,15 +318,11 @@ void CExtOutletDripTool_EventSink::OnComplete() {
 
 void CExtOutletDripTool_EventSink::OnObjectCreated(KDObjectHandle drip) {
   Data::CDataOutletDrip record(drip);
-  bool wasInDocument = false;
   KDObjectHandle item = nullptr;
-  KDObjectHandle resource = fContent.IsValid() ? fContent.GetSelectedResource(&item, &wasInDocument) : nullptr;
+  // The tubing definition chosen stays in the document with the drip outlet
+  // drawn from it: only reading it for the defaults leaves no trace.
+  if (fContent.IsValid()) fContent.GetSelectedResource(&item, nullptr);
   if (item && IsDrip(item)) Data::CDataOutletDrip::CopyFromObject(record, item);
-  // Tubing brought in only to be read goes again.
-  if (resource && !wasInDocument) {
-    gSDK->RecordObjectBeforeDelete(resource);
-    JD_DeleteObject(gHostCallBack, resource, true);
-  }
   record.SetText("Type", TypeOf(fDripType));
   record.SetReal("Input Pressure", record.GetReal("Recom Pressure"));
 }

@@ -36,11 +36,8 @@ namespace {
 const YDFC::ExtensionSupport::ParametricDefinitionByName kOutletDefinition{
     "ExtOutlet", "LocalizedName", 0, true, true, false, false, false, false};
 
-const SInfoLabels kOutletLabels{"Show Flow", "Show Pressure", "Flow", "Calc Flow", "Input Pressure",
-                                "Calc Input Pressure"};
-
-// A plain outlet without a symbol: a small circle around its insertion point.
-constexpr double kOutletSymbolRadius = 25.4;
+const SInfoLabels kOutletLabels{"Show Flow",      "Show Pressure",       "Flow", "Calc Flow",
+                                "Input Pressure", "Calc Input Pressure", true};
 
 bool Positive(double v) { return v > 1e-13; }
 
@@ -138,12 +135,14 @@ void NormaliseMirroredPlacement(KDObjectHandle h, Data::CDataOutlet& data) {
 
 constexpr int16_t kSymbolType = 15;
 
-// The plan symbol: copies of the profile group's members (with "Non Poly
-// Only" a symbol's own objects in its place), scaled, turned back by the
-// outlet's rotation so that they keep their orientation in the drawing
-// (emitters turn with the outlet), and for an arc set off along the arc's
-// bisector. Answers the name of the last symbol drawn ("" for none).
-TXString RebuildOutletSymbol(KDObjectHandle object, Data::CDataOutlet& data) {
+// The plan symbol group: copies of the profile group's members (with "Non
+// Poly Only" a symbol's own objects in its place, transformed as the
+// instance places them), scaled, turned back by the outlet's rotation so
+// that they keep their orientation in the drawing (emitters turn with the
+// outlet), and for an arc set off along the arc's bisector; a locus alone
+// when the profile group has no member. The group is made in the object and
+// answered; name: the last symbol met ("" for none).
+KDObjectHandle BuildOutletSymbolGroup(KDObjectHandle object, Data::CDataOutlet& data, TXString& name) {
   const double scale = data.GetReal("Symbol Scale");
   const bool scaled = std::fabs(scale - 1) > 1e-13 * std::fmax(std::fabs(scale), 1.0);
   const bool explode = data.GetText("Symbol Rotation") == "Non Poly Only";
@@ -158,17 +157,21 @@ TXString RebuildOutletSymbol(KDObjectHandle object, Data::CDataOutlet& data) {
   YDFC::YDObjects::YDObject(object).GetEntityMatrix(placed);
   const double turn = XAxisAngle(placed);
 
+  YDFC::YDObjects::YDGroupObj group;
+  KDObjectHandle g = group.GetHandle();
+  if (!g) return nullptr;
   std::vector<KDObjectHandle> copies;
-  TXString name;
+  name = TXString();
+  bool anyMember = false;
   KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
   for (KDObjectHandle m = profile ? gSDK->GetFirstMemberObject(profile) : nullptr; m; m = gSDK->GetNextObject(m)) {
+    anyMember = true;
     const int16_t type = gSDK->GetObjectType(m);
     if (type == 0) continue;
     if (type == kSymbolType) gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
     if (explode && type == kSymbolType) {
       YDFC::Math::YDTransformMatrix instance;
       YDFC::YDObjects::YDObject(m).GetEntityMatrix(instance);
-      const auto at = instance.GetOffset();
       KDObjectHandle definition = gSDK->GetObjectDefinition(m);
       for (KDObjectHandle d = definition ? gSDK->GetFirstMemberObject(definition) : nullptr; d;
            d = gSDK->GetNextObject(d)) {
@@ -177,15 +180,15 @@ TXString RebuildOutletSymbol(KDObjectHandle object, Data::CDataOutlet& data) {
         if (!copy) continue;
         // Out of the list being walked at once: a copy lands beside its
         // original.
-        YDFC::YDObjects::YDObject(copy).AddToContainer(object);
-        YDFC::YDObjects::YDObject(copy).RotateObject(YDFC::Math::YDPoint2D(0, 0), XAxisAngle(instance));
-        YDFC::YDObjects::YDObject(copy).MoveObject(at.x, at.y);
+        group.AddObject(copy);
+        // Where the instance draws it, scale and mirror included.
+        YDFC::YDObjects::YDObject(copy).TransformObject(instance);
         copies.push_back(copy);
       }
       continue;
     }
     if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m)) {
-      YDFC::YDObjects::YDObject(copy).AddToContainer(object);
+      group.AddObject(copy);
       copies.push_back(copy);
     }
   }
@@ -217,14 +220,10 @@ TXString RebuildOutletSymbol(KDObjectHandle object, Data::CDataOutlet& data) {
     if (arcPattern) YDFC::YDObjects::YDObject(copy).MoveObject(offset);
     JD_ResetObject(gHostCallBack, copy);
   }
-  if (copies.empty()) {
-    const double r = kOutletSymbolRadius * (scale > 0 ? scale : 1);
-    YDFC::YDObjects::YDObject circle(JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, 360));
-    if (circle.GetHandle()) circle.GetObjectAttr().SetFillNone();
-    // The insertion point, where pipes join the object.
-    JD_CreateLocus(gHostCallBack, WorldPt{});
-  }
-  return name;
+  // The insertion point, where pipes join the object.
+  if (!anyMember)
+    if (KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{})) group.AddObject(locus);
+  return g;
 }
 
 int32_t OutletClass(int32_t type) {
@@ -325,7 +324,14 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
   }
   NormaliseMirroredPlacement(h, data);
   // The symbol drawn names the outlet's symbol.
-  data.SetText("Symbol Name", RebuildOutletSymbol(h, data));
+  TXString symbolName;
+  KDObjectHandle symbolGroup = BuildOutletSymbolGroup(h, data, symbolName);
+  data.SetText("Symbol Name", symbolName);
+  // An emitter's footprint turns with it; any other's stands upright in the
+  // drawing, as its labels read.
+  const bool emitter = data.GetType() == Data::CDataOutlet::kEmitter;
+  const Data::CObjConnected connected(h);
+  YDPolygon2D footprint = GetBoundsPolygon(h, emitter);
   const bool coverage = data.GetBool("Show Coverage") || data.GetBool("Show Coverage 3D");
   if (coverage) {
     classes.InitClassPairVisibility(design, Data::kClassOutletCoverageDesign, Data::kClassOutletCoverageCalc);
@@ -333,12 +339,26 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
     DrawCoverage(h, data, false, in3D);
     DrawCoverage(h, data, true, in3D);
   }
+  // Drawn over the coverage.
+  if (symbolGroup) {
+    KDObjectHandle last = nullptr;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = gSDK->GetNextObject(m)) last = m;
+    if (last && last != symbolGroup) gSDK->InsertObjectAfter(symbolGroup, last);
+  }
   // As many slots as points are placed: a strip with one size at 0 still
   // places both of its points.
   const int16_t coverageHandles = design ? int16_t(data.GetCoverageControlPoints().size()) : 0;
-  if (data.GetBool("Show Flow") || data.GetBool("Show Pressure"))
-    classes.InitClassPairVisibility(design, Data::kClassReportInfoDesign, Data::kClassReportInfoCalculated);
-  FinishPointObject(h, kOutletLabels, coverageHandles);
+  // A symbol of its own places the labels beside itself; without one they
+  // stand beside the coverage.
+  if (!JD_GetCustomObjectProfileGroup(gHostCallBack, h)) footprint = GetBoundsPolygon(h, emitter);
+  const double turn = emitter ? 0 : -XAxisAngle([&] {
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
+    return m;
+  }());
+  const int16_t shown = DrawInfoLabels(h, footprint, kOutletLabels, turn);
+  CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(connected, int16_t(shown + coverageHandles));
+  AddInfoLabelControlPoints(h, kOutletLabels, coverageHandles);
   if (design) data.AddCoverageControlPoints();
   data.ResetCalculated(Tools::IsCalculationPending());
   Tools::RequestCalculation(false);

@@ -93,12 +93,12 @@ KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolNam
   return instance;
 }
 
-YDPolygon2D GetBoundsPolygon(KDObjectHandle object) {
+YDPolygon2D GetBoundsPolygon(KDObjectHandle object, bool inObjectFrame) {
   double left = DBL_MAX, right = -DBL_MAX, bottom = DBL_MAX, top = -DBL_MAX;
   bool any = false;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) {
     const int16_t type = gSDK->GetObjectType(m);
-    if (type == 0 || type == 90 || type == 10) continue;
+    if (type == 0 || type == 90) continue;
     // What a hidden class keeps out of sight takes no room.
     if (JD_GetClassShortValue(gHostCallBack, YDObject(m).GetObjectClass().GetIndex()) == -1) continue;
     WorldRect r;
@@ -119,7 +119,23 @@ YDPolygon2D GetBoundsPolygon(KDObjectHandle object) {
     out.AddVertex(0, 0);
     return out;
   }
-  // Members are drawn in the object's frame.
+  // Members are drawn in the object's frame. Out of it, the box is the one
+  // the drawing shows (upright in the drawing however the object turns),
+  // given back in the object's frame.
+  if (!inObjectFrame) {
+    YDFC::Math::YDTransformMatrix m;
+    YDObject(object).GetEntityMatrix(m);
+    double l = DBL_MAX, r = -DBL_MAX, b = DBL_MAX, t = -DBL_MAX;
+    for (const YDPoint2D& corner : {YDPoint2D(left, top), YDPoint2D(right, top), YDPoint2D(right, bottom),
+                                    YDPoint2D(left, bottom)}) {
+      const YDPoint2D w = m.TransformPoint2D(corner);
+      l = std::fmin(l, w.x), r = std::fmax(r, w.x), b = std::fmin(b, w.y), t = std::fmax(t, w.y);
+    }
+    for (const YDPoint2D& corner : {YDPoint2D(l, t), YDPoint2D(r, t), YDPoint2D(r, b), YDPoint2D(l, b)})
+      out.AddVertex(m.InverseTransformPoint2D(corner));
+    out.SetClosed(true);
+    return out;
+  }
   out.AddVertex(left, top);
   out.AddVertex(right, top);
   out.AddVertex(right, bottom);
@@ -128,18 +144,34 @@ YDPolygon2D GetBoundsPolygon(KDObjectHandle object) {
   return out;
 }
 
-namespace {
-
-YDPoint2D BesideBounds(const YDPolygon2D& footprint, bool above, double textHeight) {
-  if (footprint.GetVertexCount() < 4) return YDPoint2D(0, above ? textHeight / 2 : -textHeight / 2);
-  const YDPoint2D& a = footprint.GetVertexAt(above ? 0 : 2);
-  const YDPoint2D& b = footprint.GetVertexAt(above ? 1 : 3);
-  const YDPoint2D mid((a.x + b.x) / 2, (a.y + b.y) / 2);
-  return YDPoint2D(mid.x, mid.y + (above ? 0.5 : -0.5) * textHeight);
+YDPoint2D GetPointBesideBounds(KDObjectHandle object, const YDPolygon2D& footprint, bool above, bool ignoreRotation,
+                               double height) {
+  // Segment 0 is the top edge of the footprint, segment 2 the bottom one.
+  YDPoint2D mid(0, 0);
+  if (footprint.GetVertexCount() >= 4) {
+    const YDPoint2D& a = footprint.GetVertexAt(above ? 0 : 2);
+    const YDPoint2D& b = footprint.GetVertexAt(above ? 1 : 3);
+    mid = YDPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2);
+  } else if (footprint.GetVertexCount() > 0) {
+    mid = footprint.GetVertexAt(0);
+  }
+  double angle = 0;
+  if (!ignoreRotation) {
+    YDFC::Math::YDTransformMatrix m;
+    YDObject(object).GetEntityMatrix(m);
+    const auto u = m.GetUVector();
+    angle = std::atan2(u.y, u.x);
+  }
+  const double reach = height * (above ? 0.5 : -0.5);
+  return YDPoint2D(mid.x - std::sin(angle) * reach, mid.y + std::cos(angle) * reach);
 }
 
-void PlaceLabelPair(YDParametricObj& params, const YDPolygon2D& footprint, bool above, const char* overrideFlag,
-                    const char* xName, const char* yName, const TXString& design, const TXString& calculated) {
+namespace {
+
+void PlaceLabelPair(KDObjectHandle object, const YDPolygon2D& footprint, bool above, double textTurn,
+                    const char* overrideFlag, const char* xName, const char* yName, const TXString& design,
+                    const TXString& calculated) {
+  YDParametricObj params(object);
   for (bool isDesign : {true, false}) {
     KDObjectHandle text = DrawLabelText(isDesign ? design : calculated, YDPoint2D(0, 0),
                                         isDesign ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
@@ -147,17 +179,21 @@ void PlaceLabelPair(YDParametricObj& params, const YDPolygon2D& footprint, bool 
     const auto bounds = YDObject(text).GetObjectBounds();
     YDPoint2D at(params.GetParamReal(xName), params.GetParamReal(yName));
     if (!params.GetParamBool(overrideFlag)) {
-      at = BesideBounds(footprint, above, bounds.GetHeight());
+      at = GetPointBesideBounds(object, footprint, above, true, bounds.GetHeight());
       params.SetParamReal(xName, at.x);
       params.SetParamReal(yName, at.y);
     }
     YDObject(text).MoveObject(at);
+    // Turned back by the object's rotation, the text reads across the
+    // drawing.
+    if (std::fabs(textTurn) > 1e-13) YDObject(text).RotateObject(at, textTurn);
   }
 }
 
 }  // namespace
 
-int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, const SInfoLabels& labels) {
+int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, const SInfoLabels& labels,
+                       double textTurn) {
   YDParametricObj params(object);
   int16_t shown = 0;
   // The designed and calculated label of a value stand at one place: the
@@ -167,13 +203,13 @@ int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, cons
     Data::CAutomatricClass().InitClassPairVisibility(ShowsDesignValues(), Data::kClassReportInfoDesign,
                                                      Data::kClassReportInfoCalculated);
   if (params.GetParamBool(labels.showFlow)) {
-    PlaceLabelPair(params, footprint, false, "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
+    PlaceLabelPair(object, footprint, labels.flowAbove, textTurn, "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
                    FormatIrrigationValue(6, params.GetParamReal(labels.designFlow)),
                    FormatIrrigationValue(6, params.GetParamReal(labels.calcFlow)));
     ++shown;
   }
   if (params.GetParamBool(labels.showPressure)) {
-    PlaceLabelPair(params, footprint, true, "__ArePressureCoordsOverrided", "__ControlPtPressureX",
+    PlaceLabelPair(object, footprint, !labels.flowAbove, textTurn, "__ArePressureCoordsOverrided", "__ControlPtPressureX",
                    "__ControlPtPressureY", FormatIrrigationValue(7, params.GetParamReal(labels.designPressure)),
                    FormatIrrigationValue(7, params.GetParamReal(labels.calcPressure)));
     ++shown;
@@ -210,12 +246,12 @@ void SetPointTypeProperties(int32_t type) {
   JD_SetObjectTypePropertyChar(gHostCallBack, type, 1, 1);
   JD_SetObjectTypePropertyChar(gHostCallBack, type, 24, 3);
   JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 35, true);
 }
 
 void SetSymbolPointTypeProperties(int32_t type) {
   SetPointTypeProperties(type);
-  bool on = true;
+  // A 16-bit value: the host reads two bytes.
+  const int16_t on = 1;
   gSDK->SetHostVariable(590, &on);
 }
 

@@ -18,6 +18,9 @@ struct SInfoLabels {
   const char* calcFlow;        // "Calc Flow"
   const char* designPressure;  // "Required Pressure" or "Input Pressure"
   const char* calcPressure;    // "Output Pressure" or "Calc Input Pressure"
+  // Where the flow label stands by default: beside the footprint's top edge
+  // (the outlet's) or its bottom edge; the pressure label beside the other.
+  bool flowAbove = false;
 };
 
 // Copies the members of the profile group into the object, scaled by
@@ -36,12 +39,21 @@ void ScaleSymbolCopy(KDObjectHandle copy, double scale);
 // origin becomes the object's; answers the instance (null when the symbol
 // cannot be placed).
 KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName);
-// The footprint of the drawn members in the object frame: the four corners
-// (left, top), (right, top), (right, bottom), (left, bottom); the single
-// vertex (0, 0) when nothing counts.
-YDFC::Math::YDPolygon2D GetBoundsPolygon(KDObjectHandle object);
-// Draws the shown labels and answers how many were drawn (0, 1 or 2).
-int16_t DrawInfoLabels(KDObjectHandle object, const YDFC::Math::YDPolygon2D& footprint, const SInfoLabels& labels);
+// The footprint of the object's drawn members in the object frame: the four corners (left, top), (right, top), (right, bottom),
+// (left, bottom), so that segment 0 is the top edge and segment 2 the
+// bottom one; the single vertex (0, 0) when nothing counts. Out of the
+// object frame the box is the one upright in the drawing, given back in the
+// object's frame.
+YDFC::Math::YDPolygon2D GetBoundsPolygon(KDObjectHandle object, bool inObjectFrame = true);
+// The point beside the footprint's top edge (above) or bottom edge where an
+// item of the given height stands centred: the edge's midpoint set off by
+// half the height, across the object's rotation unless that is ignored.
+YDFC::Math::YDPoint2D GetPointBesideBounds(KDObjectHandle object, const YDFC::Math::YDPolygon2D& footprint,
+                                           bool above, bool ignoreRotation, double height);
+// Draws the shown labels and answers how many were drawn (0, 1 or 2); each
+// text turned by textTurn degrees about its point.
+int16_t DrawInfoLabels(KDObjectHandle object, const YDFC::Math::YDPolygon2D& footprint, const SInfoLabels& labels,
+                       double textTurn = 0);
 // The label control points from the index given on (after the kind's own
 // points).
 void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels, int32_t firstIndex = 0);
