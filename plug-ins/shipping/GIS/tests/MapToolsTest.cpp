@@ -511,6 +511,26 @@ TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
   EXPECT_NEAR(path[2].second, 15000, 1e-9);
 }
 
+// Polygon mode keeps the step only for a selection: when the drawing made
+// nothing (one click), an object selected before, of whatever kind, is reset
+// and the step (with the settings it stored) stays; with nothing selected
+// the step is dropped, and the settings' format goes with it.
+TEST_F(MapToolsTest, TheGeoImageToolsPolygonCompletionKeepsOnlyASelection) {
+  Run({"rect r 0 0 1000 1000", "select r", "tool ImageServiceTool", "modebar choose 2 2"});
+  const size_t resets = host.Log().Count("ISDK::ResetObject"), drops = host.Log().Count("UndoAndDiscardEvent");
+  Run({"tool-click 0 0", "tool-complete"});
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), resets + 1);
+  EXPECT_EQ(host.Log().Count("UndoAndDiscardEvent"), drops);
+  EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
+  EXPECT_NE(host.Doc().FindNamed(u"ImageServiceObject"), 0u) << out.str();
+  Run({"undo", "select none"});
+  ASSERT_EQ(host.Doc().FindNamed(u"ImageServiceObject"), 0u);
+  Run({"tool-click 0 0", "tool-complete"});
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), resets + 1);
+  EXPECT_EQ(host.Log().Count("UndoAndDiscardEvent"), drops + 1);
+  EXPECT_EQ(host.Doc().FindNamed(u"ImageServiceObject"), 0u);
+}
+
 // The geo-image tool's draw refreshes the base map only: in either mode the
 // host's polygon drawing is not asked to draw (the rectangle's rubber band
 // is the tool's own), while the cursor moves reach it in polygon mode.
@@ -774,8 +794,11 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
   const size_t first = exports();
   Run({"pane a edit 5 1"});
   EXPECT_EQ(exports(), first + 1);
+  const size_t walks = host.Log().Count("ISDK::ForEachObjectFn");
   Run({"pane a edit 6 1"});
   EXPECT_EQ(exports(), first + 3);
+  // The host's traversal calls a function object for each object.
+  EXPECT_EQ(host.Log().Count("ISDK::ForEachObjectFn"), walks + 1);
   Run({"map-server stop"});
 }
 
