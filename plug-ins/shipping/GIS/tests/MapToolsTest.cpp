@@ -513,22 +513,25 @@ TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
 
 // Polygon mode keeps the step only for a selection: when the drawing made
 // nothing (one click), an object selected before, of whatever kind, is reset
-// and the step (with the settings it stored) stays; with nothing selected
-// the step is dropped, and the settings' format goes with it.
+// and the step ends; with nothing selected the step is dropped.
 TEST_F(MapToolsTest, TheGeoImageToolsPolygonCompletionKeepsOnlyASelection) {
   Run({"rect r 0 0 1000 1000", "select r", "tool ImageServiceTool", "modebar choose 2 2"});
-  const size_t resets = host.Log().Count("ISDK::ResetObject"), drops = host.Log().Count("UndoAndDiscardEvent");
+  const auto count = [&](const char* name) { return host.Log().Count(name); };
+  const size_t resets = count("ISDK::ResetObject"), drops = count("UndoAndDiscardEvent"),
+               ends = count("ISDK::EndUndoEvent");
   Run({"tool-click 0 0", "tool-complete"});
-  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), resets + 1);
-  EXPECT_EQ(host.Log().Count("UndoAndDiscardEvent"), drops);
+  EXPECT_EQ(count("ISDK::ResetObject"), resets + 1);
+  EXPECT_EQ(count("UndoAndDiscardEvent"), drops);
+  EXPECT_EQ(count("ISDK::EndUndoEvent"), ends + 1);
   EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
-  EXPECT_NE(host.Doc().FindNamed(u"ImageServiceObject"), 0u) << out.str();
-  Run({"undo", "select none"});
-  ASSERT_EQ(host.Doc().FindNamed(u"ImageServiceObject"), 0u);
-  Run({"tool-click 0 0", "tool-complete"});
-  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), resets + 1);
-  EXPECT_EQ(host.Log().Count("UndoAndDiscardEvent"), drops + 1);
-  EXPECT_EQ(host.Doc().FindNamed(u"ImageServiceObject"), 0u);
+  Run({"select none", "tool-click 0 0", "tool-complete"});
+  EXPECT_EQ(count("ISDK::ResetObject"), resets + 1);
+  EXPECT_EQ(count("UndoAndDiscardEvent"), drops + 1);
+  EXPECT_EQ(count("ISDK::EndUndoEvent"), ends + 1);
+  // A polygon drawn in full is selected by the drawing, reset and kept.
+  Run({"tool-click 0 0", "tool-click 20000 0", "tool-click 10000 15000", "tool-complete"});
+  EXPECT_EQ(OfType(u"ImageServiceObject").size(), 1u);
+  EXPECT_EQ(count("UndoAndDiscardEvent"), drops + 1);
 }
 
 // The geo-image tool's draw refreshes the base map only: in either mode the

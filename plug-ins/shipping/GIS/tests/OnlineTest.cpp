@@ -1777,6 +1777,13 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   const std::string web = out.str();
   EXPECT_NE(web.find("web: button 1 \"Close\""), std::string::npos) << web;
   EXPECT_NE(web.find("web: run GeoserviceDetails"), std::string::npos) << web;
+  // Options 25, 21 and 24 off, in that order, before the button.
+  const size_t o25 = web.find("web: option 25 off"), o21 = web.find("web: option 21 off"),
+               o24 = web.find("web: option 24 off"), button = web.find("web: button 1");
+  ASSERT_NE(o25, std::string::npos) << web;
+  EXPECT_LT(o25, o21);
+  EXPECT_LT(o21, o24);
+  EXPECT_LT(o24, button);
 }
 
 // The server chosen before a switch to the portal comes back with the

@@ -208,7 +208,7 @@ TEST_F(TransformerTest, ObjectsPlacedByA3DPointMoveThroughThe3DPipeline) {
   CYDObjectTransformer transformer(&a, &b);
   transformer.AddObject(placed);
   ASSERT_TRUE(transformer.TransformObjects(1));
-  YDPoint3D wanted(1500, 700, 250);
+  YDFC::Math::YDPoint3D wanted(1500, 700, 250);
   ASSERT_TRUE(transformer.TransformPoint3D(wanted));
   WorldPt3 at{};
   ASSERT_TRUE(gSDK->GetObjectLocation3D(placed, at));

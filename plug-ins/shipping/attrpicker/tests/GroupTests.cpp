@@ -21,6 +21,7 @@
 #include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/WallStyles.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/StyleSupport.h"

@@ -2,6 +2,7 @@
 // widgets, values, the name check, buttons, run refusal inside a wrapper's
 // group), the control-point handles of a 2D object node, the special
 // groups, and the chart configuration record.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -302,6 +303,30 @@ TEST_F(PaneTest, AButtonRunsItsMethodAndKeepsTheValuesItSets) {
   EXPECT_EQ(StoredInteger(n, "count"), 1);
   EXPECT_EQ(Edit("n", 106, "x"), "pane n widget 106: changed, regenerated\n");
   EXPECT_EQ(StoredInteger(n, "count"), 7);
+}
+
+// Under a plan view turned by 30 degrees (host variable 93) the new wrapper
+// is turned back by 30 degrees about its place, so it stands upright on the
+// screen; unturned, it keeps rotation 0.
+TEST_F(PaneTest, AWrapperStandsUprightInATurnedPlanView) {
+  double unturnedX = 1e100;
+  for (const double angle : {0.0, 30.0}) {
+    SCOPED_TRACE(angle);
+    gSDK->SetHostVariable(93, &angle);
+    KDObjectHandle wrapper = nullptr;
+    {
+      CNodeDataAccessorContext scope;
+      wrapper = WrapNumberAndBox();
+    }
+    ASSERT_TRUE(wrapper);
+    TransformMatrix matrix{};
+    JD_GetEntityMatrix(gHostCallBack, wrapper, &matrix);
+    const double turned = std::atan2(matrix.mat[0][1], matrix.mat[0][0]) * 180 / M_PI;
+    EXPECT_NEAR(turned, -angle, 1e-9);
+    // Turned about its own place: it stays where the unturned one stood.
+    if (angle == 0) unturnedX = matrix.mat[3][0];
+    EXPECT_NEAR(matrix.mat[3][0], unturnedX, 1e-6);
+  }
 }
 
 TEST_F(PaneTest, RunIsRefusedWhileAWrappersGroupIsEdited) {
