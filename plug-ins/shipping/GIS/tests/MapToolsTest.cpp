@@ -805,6 +805,28 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
   Run({"map-server stop"});
 }
 
+// The base map draws with the active layer's own georeference when it has
+// one that does not follow the document's: a copy owned by that layer; on
+// another layer again the document's, owned by the document.
+TEST_F(MapToolsTest, TheBaseMapsGeoreferenceIsOwnedByWhereItCameFrom) {
+  KDObjectHandle documentLayer = gSDK->GetActiveLayer();
+  KDObjectHandle parcels = JD_CreateLayer(gHostCallBack, TXString("Parcels"), 1);
+  ASSERT_TRUE(parcels);
+  ::Data::CGeoRefData own(parcels);
+  own.SetUseDoc(false);
+  own.SetOrgLat(48.25);
+  ASSERT_TRUE(own.Save());
+  ESRI::CBaseMapToolImplementation map;
+  JD_SetActiveLayer(gHostCallBack, parcels);
+  map.RefreshGeoreference();
+  EXPECT_EQ(map.GetGeoreference().GetLayer(), parcels);
+  EXPECT_DOUBLE_EQ(map.GetGeoreference().GetOrgLat(), 48.25);
+  JD_SetActiveLayer(gHostCallBack, documentLayer);
+  map.RefreshGeoreference();
+  EXPECT_EQ(map.GetGeoreference().GetLayer(), nullptr);
+  EXPECT_NEAR(map.GetGeoreference().GetOrgLat(), 51.45, 1e-9);
+}
+
 // The registry of active map tools: the last one pushed is current; a pop
 // answers how many are left; popping an empty registry changes nothing.
 TEST(BaseMapToolContext, TheToolActivatedLastIsCurrent) {
