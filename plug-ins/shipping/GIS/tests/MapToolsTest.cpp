@@ -517,21 +517,21 @@ TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
 TEST_F(MapToolsTest, TheGeoImageToolsPolygonCompletionKeepsOnlyASelection) {
   Run({"rect r 0 0 1000 1000", "select r", "tool ImageServiceTool", "modebar choose 2 2"});
   const auto count = [&](const char* name) { return host.Log().Count(name); };
-  const size_t resets = count("ISDK::ResetObject"), drops = count("UndoAndDiscardEvent"),
+  const size_t resets = count("ISDK::ResetObject"), drops = count("JD_UndoAndDiscardEvent"),
                ends = count("ISDK::EndUndoEvent");
   Run({"tool-click 0 0", "tool-complete"});
   EXPECT_EQ(count("ISDK::ResetObject"), resets + 1);
-  EXPECT_EQ(count("UndoAndDiscardEvent"), drops);
+  EXPECT_EQ(count("JD_UndoAndDiscardEvent"), drops);
   EXPECT_EQ(count("ISDK::EndUndoEvent"), ends + 1);
   EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
   Run({"select none", "tool-click 0 0", "tool-complete"});
   EXPECT_EQ(count("ISDK::ResetObject"), resets + 1);
-  EXPECT_EQ(count("UndoAndDiscardEvent"), drops + 1);
+  EXPECT_EQ(count("JD_UndoAndDiscardEvent"), drops + 1);
   EXPECT_EQ(count("ISDK::EndUndoEvent"), ends + 1);
   // A polygon drawn in full is selected by the drawing, reset and kept.
   Run({"tool-click 0 0", "tool-click 20000 0", "tool-click 10000 15000", "tool-complete"});
   EXPECT_EQ(OfType(u"ImageServiceObject").size(), 1u);
-  EXPECT_EQ(count("UndoAndDiscardEvent"), drops + 1);
+  EXPECT_EQ(count("JD_UndoAndDiscardEvent"), drops + 1);
 }
 
 // The geo-image tool's draw refreshes the base map only: in either mode the
@@ -803,28 +803,6 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
   // The host's traversal calls a function object for each object.
   EXPECT_EQ(host.Log().Count("ISDK::ForEachObjectFn"), walks + 1);
   Run({"map-server stop"});
-}
-
-// The base map draws with the active layer's own georeference when it has
-// one that does not follow the document's: a copy owned by that layer; on
-// another layer again the document's, owned by the document.
-TEST_F(MapToolsTest, TheBaseMapsGeoreferenceIsOwnedByWhereItCameFrom) {
-  KDObjectHandle documentLayer = gSDK->GetActiveLayer();
-  KDObjectHandle parcels = JD_CreateLayer(gHostCallBack, TXString("Parcels"), 1);
-  ASSERT_TRUE(parcels);
-  ::Data::CGeoRefData own(parcels);
-  own.SetUseDoc(false);
-  own.SetOrgLat(48.25);
-  ASSERT_TRUE(own.Save());
-  ESRI::CBaseMapToolImplementation map;
-  JD_SetActiveLayer(gHostCallBack, parcels);
-  map.RefreshGeoreference();
-  EXPECT_EQ(map.GetGeoreference().GetLayer(), parcels);
-  EXPECT_DOUBLE_EQ(map.GetGeoreference().GetOrgLat(), 48.25);
-  JD_SetActiveLayer(gHostCallBack, documentLayer);
-  map.RefreshGeoreference();
-  EXPECT_EQ(map.GetGeoreference().GetLayer(), nullptr);
-  EXPECT_NEAR(map.GetGeoreference().GetOrgLat(), 51.45, 1e-9);
 }
 
 // The registry of active map tools: the last one pushed is current; a pop

@@ -1786,6 +1786,31 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   EXPECT_LT(o24, button);
 }
 
+// The base map draws with the active layer's own georeference when it has
+// one that does not follow the document's: a copy owned by that layer; on
+// another layer again the document's, owned by the document.
+TEST_F(OnlineTest, TheBaseMapsGeoreferenceIsOwnedByWhereItCameFrom) {
+  ::Data::CGeoRefData document;
+  document.SetOrgLat(51.45);
+  ASSERT_TRUE(document.Save());
+  KDObjectHandle documentLayer = gSDK->GetActiveLayer();
+  KDObjectHandle parcels = JD_CreateLayer(gHostCallBack, TXString("Parcels"), 1);
+  ASSERT_TRUE(parcels);
+  ::Data::CGeoRefData own(parcels);
+  own.SetUseDoc(false);
+  own.SetOrgLat(48.25);
+  ASSERT_TRUE(own.Save());
+  ESRI::CBaseMapToolImplementation map;
+  JD_SetActiveLayer(gHostCallBack, parcels);
+  map.RefreshGeoreference();
+  EXPECT_EQ(map.GetGeoreference().GetLayer(), parcels);
+  EXPECT_DOUBLE_EQ(map.GetGeoreference().GetOrgLat(), 48.25);
+  JD_SetActiveLayer(gHostCallBack, documentLayer);
+  map.RefreshGeoreference();
+  EXPECT_EQ(map.GetGeoreference().GetLayer(), nullptr);
+  EXPECT_NEAR(map.GetGeoreference().GetOrgLat(), 51.45, 1e-9);
+}
+
 // The server chosen before a switch to the portal comes back with the
 // next switch to the servers, also in a later dialog; the default entry
 // with servers configured lists the first one's services.

@@ -197,7 +197,8 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
   at.x = centre.x;
   at.y = centre.y;
   KDObjectHandle wrapper = JD_CreateCustomObject(gHostCallBack, TXString("ThreadleNode"), at, 0);
-  // A rotated plan view: the new node stands upright on the screen.
+  // A rotated plan view: the new node is turned back by the view's angle
+  // (its regeneration then keeps it along the plan's axes).
   double angle = 0;
   if (!gSDK->GetHostVariable(kPlanRotationVariable, &angle) || !std::isfinite(angle)) angle = 0;
   if (wrapper && angle != 0) {
