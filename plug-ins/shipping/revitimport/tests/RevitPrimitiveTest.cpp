@@ -87,9 +87,9 @@ TEST_F(RevitPrimitiveTest, FilledCurvesBecomePolygonsWhereTheyRun) {
     {"kind": "shape", "filled": true, "points": [[3, 3, 0]], "size": 1, "number": 65})"),
                      All3D2D(true)));
   const auto polygons = PlanPolygons();
-  // Seven filled curves; the open arc, the unfilled circle, the lines, the
-  // points and the shape give nothing, and the text arrives as a text.
-  ASSERT_EQ(polygons.size(), 7u);
+  // Seven filled curves and two characters; the open arc, the unfilled
+  // circle, the lines, the points and the shape give nothing.
+  ASSERT_EQ(polygons.size(), 9u);
   auto distances = [](const ydhost::Object& p, double cx, double cy, double& low, double& high) {
     low = 1e300;
     high = 0;
@@ -140,12 +140,10 @@ TEST_F(RevitPrimitiveTest, FilledCurvesBecomePolygonsWhereTheyRun) {
   const Box region = BoxOf(*polygons[6]);
   EXPECT_NEAR(region.left, 70 * kFt, 1e-6);
   EXPECT_NEAR(region.top, 12 * kFt, 1e-6);
-  // The text in an outline font: one text of its characters at its point.
-  const ydhost::Object* text = nullptr;
-  for (const ydhost::Object* t : All(ydhost::kTextNode))
-    if (t->text && t->text->chars == u"A B") text = t;
-  ASSERT_NE(text, nullptr);
-  EXPECT_NEAR(text->location.x, 80 * kFt, 1e-6);
+  // The text's two characters, the blank between them skipped.
+  EXPECT_NEAR(BoxOf(*polygons[7]).left, 80 * kFt, 1e-6);
+  EXPECT_NEAR(BoxOf(*polygons[8]).left, (80 + 1.4) * kFt, 1e-6);
+  EXPECT_NEAR(BoxOf(*polygons[8]).right, (80 + 2.0) * kFt, 1e-6);
 }
 
 // Three points on one line make no circle.
