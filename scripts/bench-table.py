@@ -2,8 +2,8 @@
 
 Each row of the rows file is: program, our benchmark, the peer's benchmark
 (or "-" when there is no peer), what is measured; tab-separated. A row whose
-peer is "-" names a counter of ours to print instead of a ratio
-("name:counter"); a counter whose name ends in " MB" is a memory size in
+peer is "-" prints our time, or names a counter of ours to print instead of
+a ratio ("name:counter"); a counter whose name ends in " MB" is a memory size in
 megabytes, any other a time in seconds.
 
 A program that failed left no JSON (or a broken one): its rows say so and
@@ -51,6 +51,10 @@ def main(rows_file, folder):
         got = results[program]
         if got is None:
             table.append((what, "failed: " + program, "-", "-"))
+            continue
+        if peer == "-" and ours in got:
+            # No peer and no counter: our time alone.
+            table.append((what, text(time_us(got[ours])), "-", "-"))
             continue
         if peer == "-":
             name, _, counter = ours.rpartition(":")

@@ -1204,8 +1204,8 @@ class OdGiGeometrySimplifier {
   // draws as the outline of its box (size by size from its position along
   // its direction).
   virtual void shapeProc(const OdGePoint3d& position, const OdGeVector3d& direction, double size, int32_t number);
-  // Text in an outline font: the kit has no outline font to draw its
-  // characters with, so it is handed on as a text (textProc).
+  // Text in an outline font: the kit's outline font draws each character
+  // as a filled box 0.6 of the height wide, 0.7 of the height apart.
   virtual void ttfPolyDrawProc(const OdGePoint3d& position, const OdGeVector3d& direction, double height,
                                const OdString& text);
   // faces: see OdBmShell.

@@ -582,8 +582,20 @@ void OdGiGeometrySimplifier::shapeProc(const OdGePoint3d& position, const OdGeVe
 
 void OdGiGeometrySimplifier::ttfPolyDrawProc(const OdGePoint3d& position, const OdGeVector3d& direction,
                                              double height, const OdString& text) {
-  // The kit holds no outline font to turn the characters into polygons: the
-  // text goes to the view as a text, which it can show as one.
-  if (!(height > 0) || Length(Unit(direction)) <= 0 || text.isEmpty()) return;
-  textProc(position, direction, text, height);
+  const OdGeVector3d along = Unit(direction), up = Cross({0, 0, 1}, along);
+  if (!(height > 0) || Length(along) <= 0) return;
+  const bool filled = fFilled;
+  fFilled = true;
+  const std::string& t = text.str();
+  OdGePoint3d at = position;
+  for (size_t i = 0; i < t.size(); ++i) {
+    // One box per character (the continuation bytes of UTF-8 are part of it).
+    if ((static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) continue;
+    if (t[i] != ' ') {
+      const OdGeVector3d w = Scaled(along, 0.6 * height), h = Scaled(up, height);
+      Out({at, Moved(at, w), Moved(at, w, h), Moved(at, h)}, true);
+    }
+    at = Moved(at, Scaled(along, 0.7 * height));
+  }
+  fFilled = filled;
 }

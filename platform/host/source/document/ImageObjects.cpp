@@ -248,7 +248,13 @@ void SetParamReal(KDObjectHandle object, const std::u16string& name, double valu
 // page's crop box as it is shown (in points, through the page's default
 // matrix) in millimetres. The object turns its size with the page's turn
 // when it fits itself, so a turned page is handed its size unturned.
-bool SetPageSize(KDObjectHandle object, const std::vector<uint8_t>& bytes, int32_t page) {
+// Without the PDF library there is no size to give (the object keeps its
+// own); with it, bytes that hold no such page are no page at all.
+enum class PageSize { kNoLibrary, kNoPage, kSet };
+PageSize SetPageSize(KDObjectHandle object, const std::vector<uint8_t>& bytes, int32_t page) {
+  auto find = R<Info::FindPluginLibraryRoutine>();
+  TXString routine("PDF_GetPageSizeFromBlob");
+  if (!find || !find(routine)) return PageSize::kNoLibrary;
   double box[4] = {0, 0, 0, 0}, m[6] = {1, 0, 0, 1, 0, 0};
   YDFC::ExtensionSupport::YDPluginLibraryArgTable size;
   size.GetArgument(0).SetPointer(const_cast<uint8_t*>(bytes.data()));
@@ -256,7 +262,7 @@ bool SetPageSize(KDObjectHandle object, const std::vector<uint8_t>& bytes, int32
   size.GetArgument(2).SetLong(1);
   size.GetArgument(3).SetLong(page);
   for (int i = 0; i < 4; ++i) size.GetArgument(4 + i).SetPointer(&box[i]);
-  if (!CallNamed("PDF_GetPageSizeFromBlob", size) || !size.GetResult().GetBool()) return false;
+  if (!CallNamed("PDF_GetPageSizeFromBlob", size) || !size.GetResult().GetBool()) return PageSize::kNoPage;
   YDFC::ExtensionSupport::YDPluginLibraryArgTable matrix;
   matrix.GetArgument(0).SetPointer(const_cast<uint8_t*>(bytes.data()));
   matrix.GetArgument(1).SetLong(int32_t(bytes.size()));
@@ -266,11 +272,11 @@ bool SetPageSize(KDObjectHandle object, const std::vector<uint8_t>& bytes, int32
   constexpr double kMillimetresPerPoint = 25.4 / 72;
   const double width = std::fabs(box[2] - box[0]) * kMillimetresPerPoint;
   const double height = std::fabs(box[1] - box[3]) * kMillimetresPerPoint;
-  if (!(width > 0) || !(height > 0)) return false;
+  if (!(width > 0) || !(height > 0)) return PageSize::kNoPage;
   const bool turned = std::fabs(m[0]) < std::fabs(m[1]);
   SetParamReal(object, u"LineLength", turned ? height : width);
   SetParamReal(object, u"BoxWidth", turned ? width : height);
-  return true;
+  return PageSize::kSet;
 }
 
 // A real parameter of a parametric object, read from its parameter record.
@@ -331,11 +337,11 @@ int CmdPdfPlace(Session& s, const std::vector<std::string>& args) {
   SetParamText(object, u"Source", FromUtf8(std::filesystem::path(a[0]).filename().string()));
   // Bytes that are no PDF (an empty or a random file), or a page the file
   // does not have: nothing is placed.
-  if (!SetPageSize(object, bytes, page)) {
+  if (SetPageSize(object, bytes, page) == PageSize::kNoPage) {
     Doc().Delete(Document::IdOf(object));
     ext.named.erase(label);
     s.Fail("pdf-place: " + a[0] + " has no page " + std::to_string(page) +
-           " of a PDF document (is pdfhelper loaded?); nothing placed");
+           " of a PDF document; nothing placed");
     return 1;
   }
   int32_t answer = ext.Recalculate(object);

@@ -476,13 +476,13 @@ int CmdImport(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   file << handler.dump.dump(2) << "\n";
-  // A file the import could not read (empty, random bytes, no archive) is
-  // refused: the dump shows the code, and the line fails.
-  if (code != 0) {
-    s.Fail("exchange-import: " + target + " was not imported (the import answered code " + std::to_string(code) +
-           "); wrote " + out);
-    return 1;
-  }
+  // A file the import could not read (empty, random bytes, no archive, an
+  // archive beyond the caps) was refused by the module, with its alert: the
+  // dump shows the code, and the run is told as of a violation (a warning,
+  // a failure under --strict), since the session meant an import.
+  if (code != 0)
+    s.host.Violation("exchange-import: " + target + " was not imported (the import answered code " +
+                     std::to_string(code) + ")");
   s.out << "exchange-import " << args[0] << ": code " << code << ", " << handler.dump["objects"].size()
         << " objects, " << handler.dump["cameras"].size() << " cameras, " << handler.dump["customStreams"].size()
         << " custom streams; wrote " << out << "\n";

@@ -114,16 +114,26 @@ TEST_F(BadInputTest, ValuesAModuleOrTheHostCannotTakeFailTheRun) {
 }
 
 // Files that are empty or random bytes are refused where they enter: the
-// scene archive, the texture picture and the PDF page; with and without
-// --strict the run fails, nothing is placed.
+// texture picture and the PDF page fail the run, with and without --strict,
+// and nothing is placed; the scene archive is refused by its module.
 TEST_F(BadInputTest, EmptyAndRandomFilesAreRefused) {
   for (size_t bytes : {size_t(0), size_t(3000)}) {
     const std::string kind = bytes ? "random" : "empty";
     const std::string archive = File(kind + ".brol", bytes), picture = File(kind + ".png", bytes),
                       pdf = File(kind + ".pdf", bytes);
+    // The scene archive: the module's alert, and a violation (a failure
+    // under --strict).
+    for (bool strict : {false, true}) {
+      const Case c{"a scene archive", "load sceneexchange\nexchange-import " + archive + " import.json\nalerts\n",
+                   "was not imported (the import answered code 3)"};
+      const Outcome o = Run(c.session, strict);
+      EXPECT_EQ(o.status, strict ? 3 : 0) << kind << "\n" << o.err;
+      EXPECT_NE(o.err.find(c.error), std::string::npos) << kind << "\n" << o.err;
+      EXPECT_NE(o.out.find("The scene archive was not imported: the file is empty or is no scene archive."),
+                std::string::npos)
+          << kind << "\n" << o.out;
+    }
     const Case cases[] = {
-        {"a scene archive", "load sceneexchange\nexchange-import " + archive + " import.json\n",
-         "was not imported (the import answered code 3)"},
         {"a texture picture", "scene-extrude box 0 100 0 0 100 0 100 100\nscene-texture box " + picture + "\n",
          "is no picture that can be read"},
         {"a PDF page", "load pdfhelper\nload pdfsheet\npdf-place " + pdf + " 1 0 0 as plan\n",

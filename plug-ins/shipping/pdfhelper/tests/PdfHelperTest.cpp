@@ -845,13 +845,14 @@ TEST_F(PdfHelperTest, ThePageImageIsPlacedOverThePageObject) {
   Polygons(page->id, images, ydhost::kImageNode);
   ASSERT_EQ(images.size(), 1u);
   const ydhost::Object& image = *images[0];
-  // The upright page object's LineLength 210.82 and BoxWidth 297.18.
+  // The upright page object has the page's own size, US Letter: LineLength
+  // 215.9 and BoxWidth 279.4.
   EXPECT_NEAR(image.box.left, 0, 1e-6);
-  EXPECT_NEAR(image.box.right, 210.82, 1e-3);
-  EXPECT_NEAR(image.box.top, 148.59, 1e-3);
-  EXPECT_NEAR(image.box.bottom, -148.59, 1e-3);
+  EXPECT_NEAR(image.box.right, 215.9, 1e-3);
+  EXPECT_NEAR(image.box.top, 139.7, 1e-3);
+  EXPECT_NEAR(image.box.bottom, -139.7, 1e-3);
   EXPECT_EQ(image.variables.count(536), 0u);  // the box, not stored numbers
-  const double expected[4] = {210.82, 297.18, 0, 148.59};
+  const double expected[4] = {215.9, 279.4, 0, 139.7};
   for (int16_t n = 536; n <= 539; ++n) {
     TaggedValueRecord r{};
     auto get = host.Routines().Get<YDFC::Routines::Info::GetObjectVariable>();

@@ -140,8 +140,10 @@ TEST_F(PdfsheetFitTest, TheFitTurnsTheObjectAboutItsCentreOnce) {
     ASSERT_TRUE(page);
     EXPECT_EQ(Marker(page), 1);
     const double length = Param(page, u"LineLength"), width = Param(page, u"BoxWidth");
-    EXPECT_NEAR(length, (c.swapped ? 11.7 : 8.3) * kInch, 1e-6);
-    EXPECT_NEAR(width, (c.swapped ? 8.3 : 11.7) * kInch, 1e-6);
+    // The host placed it with the page's own size (US Letter, 8.5 by 11
+    // inches, unturned), which the fit turns with the page.
+    EXPECT_NEAR(length, (c.swapped ? 11 : 8.5) * kInch, 1e-6);
+    EXPECT_NEAR(width, (c.swapped ? 8.5 : 11) * kInch, 1e-6);
     // The centre stays where the unfitted object had it.
     TransformMatrix m;
     {
@@ -149,7 +151,7 @@ TEST_F(PdfsheetFitTest, TheFitTurnsTheObjectAboutItsCentreOnce) {
       host.Routines().Get<YDFC::Routines::Info::GetEntityMatrix>()(ydhost::Document::HandleOf(page->id), &m, true);
     }
     const double cx = length / 2 * m.mat[0][0] + m.mat[3][0], cy = length / 2 * m.mat[0][1] + m.mat[3][1];
-    EXPECT_NEAR(cx, 100 + 8.3 * kInch / 2, 1e-6);
+    EXPECT_NEAR(cx, 100 + 8.5 * kInch / 2, 1e-6);
     EXPECT_NEAR(cy, 50, 1e-6);
     const auto rects = Members(page, ydhost::kBoxNode);
     ASSERT_FALSE(rects.empty());
@@ -169,7 +171,8 @@ TEST_F(PdfsheetFitTest, NoFitWhenTheResolutionIsNotPositive) {
   const ydhost::Object* page = Labelled("page");
   ASSERT_TRUE(page);
   EXPECT_EQ(Marker(page), 0);
-  EXPECT_NEAR(Param(page, u"LineLength"), 8.3 * kInch, 1e-6);
+  // Unfitted: the page's own size as the host placed it, unturned.
+  EXPECT_NEAR(Param(page, u"LineLength"), 8.5 * kInch, 1e-6);
   EXPECT_EQ(Members(page, ydhost::kBoxNode).size(), 2u);
 }
 
@@ -199,8 +202,9 @@ TEST_F(PdfsheetFitTest, TheShapePaneShowsAndEditsThePageOrItsCrop) {
   Run("pdf-place " + WritePdf("pane.pdf", {p}) + " 1 as page");
   Run("select page");  // the source shows for one selected object
   std::string out = Run("pane page");
-  EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"210.82\""), std::string::npos) << out;
-  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"297.18\""), std::string::npos) << out;
+  // The page's own size: US Letter.
+  EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"215.9\""), std::string::npos) << out;
+  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"279.4\""), std::string::npos) << out;
   EXPECT_NE(out.find("widget 4 kind 13 \"Show Annotations: Not Cropped\" = \"Not Cropped\""), std::string::npos)
       << out;
   EXPECT_NE(out.find("widget 5 kind 2 \"Crop Visible\" = \"false\""), std::string::npos) << out;
@@ -233,7 +237,7 @@ TEST_F(PdfsheetFitTest, TheShapePaneShowsAndEditsThePageOrItsCrop) {
   host.SDK().On<YDFC::SDKOps::GetObjectBoxCorners>([](KDObjectHandle, WorldPt*) { return false; });
   out = Run("pane page");
   EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"300\""), std::string::npos) << out;
-  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"297.18\""), std::string::npos) << out;
+  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"279.4\""), std::string::npos) << out;
   // Bounds with any one side on 0 are bounds, not the empty box.
   struct Row {
     WorldRect bounds;

@@ -231,7 +231,9 @@ TEST_F(RooferTest, ASlopeOf85IsRefusedAndAFailureLeavesTheDocumentAsItWas) {
   Session("rect r 0 0 4000 3000");
   Session("select r");
   const std::string before = ydhost::DumpJson(host->Doc());
-  Session("dialog-script for CreateRoof set 23 85; ok");
+  // The dialog refuses OK and stays open; the user gives up (a script that
+  // ended there would fail the run).
+  Session("dialog-script for CreateRoof set 23 85; ok; cancel");
   Session("menu Roofer");
   EXPECT_TRUE(Roofs().empty());
   EXPECT_NE(AlertText().find("less than 85"), std::string::npos);
