@@ -748,8 +748,12 @@ void Octree::UpdateNodes()
 {
     if (!fNeedsUpdate)
         return;
+    // The roots' bounds first, then their occlusion boxes from those bounds;
+    // the interactive node has no box of its own, only bounds.
     for (RootEntry& entry : fRoots)
         entry.root->UpdateContentBounds();
+    for (RootEntry& entry : fRoots)
+        entry.root->UpdateOcclusionBox();
     if (fInteractiveRoot != nullptr)
         fInteractiveRoot->UpdateContentBounds();
     fNeedsUpdate = 0;
