@@ -993,6 +993,8 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             current.emplace(fGeometryEngine->SelectScene(scene));
             renderEngine->SetPlanarDimming(fGeometryEngine->GetOptions(scene).deEmphasisFactor);
         }
+        if (fLightingEngine)
+            fLightingEngine->SetSceneKey(scene);
         const bool texturesLeft = PrepareFrameData(flags, scene, shading.staticFrame != 0, 0);
         const bool finalized = fGeometryEngine && fGeometryEngine->FinalizeChanges(fObjects);
         const bool changed = texturesLeft || finalized || fVisibleSetChanged;
@@ -1009,6 +1011,8 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         renderEngine->SetShadingOptions(shading);
         if (fGeometryEngine)
             fGeometryEngine->fShadingOptions = shading;
+        if (fLightingEngine)
+            fLightingEngine->CopyShadingOptions(shading);
         if (width > 0 && height > 0 && fGeometryEngine) {
             for (Camera& camera : fGeometryEngine->fCameras)
                 if (camera.fViewport[2] <= 0 || camera.fViewport[3] <= 0)

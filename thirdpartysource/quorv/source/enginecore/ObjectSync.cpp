@@ -300,6 +300,8 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
     record.fEnabled = active;
     record.fCastsShadows = shadows ? 1 : 0;
 
+    if (fLightingEngine)
+        fLightingEngine->MarkLightsChanged();
     const std::vector<ObjectInstance>* records = provider->GetInstances();
     if (records == nullptr)
         return;

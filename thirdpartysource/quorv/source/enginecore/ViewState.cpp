@@ -373,6 +373,7 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
             slot->second = std::make_unique<LightObject>();
         LightObject& ambient = *slot->second;
         ambient.fKind = LightObject::kAmbient;
+        ambient.fChangeFlags |= 0x01;
         ambient.fColors[0] = {static_cast<float>(o.ambientColor[0]), static_cast<float>(o.ambientColor[1]),
                               static_cast<float>(o.ambientColor[2]), static_cast<float>(o.ambientColor[3])};
         if (isNew) {

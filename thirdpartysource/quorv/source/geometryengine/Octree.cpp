@@ -158,8 +158,12 @@ std::pair<bool, bool> ClassifyTransparency(Mesh& mesh)
             translucent = translucent || texture->HasTransparentPixels();
         }
     }
+    // A bit-pattern fill is no more opaque than its own record says.
+    float opacity = mesh.fColor[3];
+    if (mesh.fPlanarAttributes && mesh.fPlanarAttributes->fFill && mesh.fPlanarAttributes->fFill->fKind == 6)
+        opacity = std::min(opacity, mesh.fPlanarAttributes->fFill->fOpacity);
     // Compared on the bit pattern, so every negative opacity counts as not above.
-    if (FloatBits(mesh.fColor[3]) <= FloatBits(0.99f)) {
+    if (FloatBits(opacity) <= FloatBits(0.99f)) {
         translucent = true;
         alpha = true;
     }
@@ -748,8 +752,12 @@ void Octree::UpdateNodes()
 {
     if (!fNeedsUpdate)
         return;
+    // The roots' bounds first, then their occlusion boxes from those bounds;
+    // the interactive node has no box of its own, only bounds.
     for (RootEntry& entry : fRoots)
         entry.root->UpdateContentBounds();
+    for (RootEntry& entry : fRoots)
+        entry.root->UpdateOcclusionBox();
     if (fInteractiveRoot != nullptr)
         fInteractiveRoot->UpdateContentBounds();
     fNeedsUpdate = 0;

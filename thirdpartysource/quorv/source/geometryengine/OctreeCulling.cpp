@@ -214,7 +214,7 @@ void OctNode::UpdateOcclusionBox()
     for (OctNode* child : fChildren)
         if (child != nullptr)
             child->UpdateOcclusionBox();
-    if (!fBoundsChanged && fOcclusionQuery != nullptr)
+    if ((!fBoundsChanged && fOcclusionQuery != nullptr) || !ShaderPathInUse())
         return;
     IRenderEngine* engine = EngineOf(fSystems);
     if (engine == nullptr)
@@ -271,12 +271,6 @@ OctreeCulling* Octree::ViewFrustumCull(Camera& camera, CullResult& result, bool 
     if (occlusion && ShaderPathInUse())
         CheckVisibleQueue();
     UpdateNodes();
-    if (occlusion && ShaderPathInUse()) {
-        for (RootEntry& entry : fRoots)
-            entry.root->UpdateOcclusionBox();
-        if (fInteractiveRoot != nullptr)
-            fInteractiveRoot->UpdateOcclusionBox();
-    }
     camera.fFrustumSuspended = false;
     const bool skip = !settings.viewFrustumCullingEnabled;
     if ((request & 2) && fInteractiveRoot != nullptr)

@@ -10,7 +10,10 @@ namespace Quorv {
 class Material;
 
 struct ShaderFill {
-    int32_t fKind = 0;  // 7: hatch
+    int32_t fKind = 0;  // 6: bit pattern, 7: hatch
+    // How opaque the fill itself is: a bit pattern's unset bits show its
+    // background colour, so its opacity is that colour's alpha.
+    float fOpacity = 1.0f;
     double fOrigin[2] = {0, 0};
     double fA[2] = {0, 0};
     double fB[2] = {0, 0};

@@ -66,7 +66,8 @@ void RenderEngine::CreatePBO()
     ShadowMgr& shadows = *fShadowMgr;
     if (fResizeNeeded) {
         ReleaseAutotuneTargets();
-        ReleaseEffectTargets();
+        ResizeEffectTargets(height, width);
+        ReleaseEffectQuad();  // made again at the new size
         DeleteTargetTexture(fSectionCapMgr->fCountTexture);
         DeleteTargetTexture(fDepthStencilTexture);
     }

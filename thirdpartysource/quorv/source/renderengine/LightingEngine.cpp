@@ -140,8 +140,15 @@ void LightingEngine::Pack(int32_t limit)
     }
 }
 
+void LightingEngine::CopyShadingOptions(const RenderOptions& options)
+{
+    if (fShadowMgr != nullptr)
+        fShadowMgr->fShadingOptions = options;
+}
+
 bool LightingEngine::UpdateLights()
 {
+    fLightsChanged = false;
     const int64_t lit = Gather();
     Pack(RenderingCapabilities::Instance().countLimit);
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;

@@ -32,6 +32,9 @@ struct LightObject {
     int32_t fKind = kDirectional;
     int32_t fAttenuation = 0;  // 0 none, 1 linear, 2 quadratic
     uint8_t fCastsShadows = 0;
+    // What changed since the lighting engine last read the light (0x01
+    // changed); a new record starts as the scene's new objects do.
+    uint32_t fChangeFlags = 0x100;
 };
 
 class LightingEngine {
@@ -55,6 +58,15 @@ public:
     void EndShadowFrame();
     void SetShadowOptions(const ShadowOptions& options);
     void SetInstanceFilter(uint64_t filter) { fInstanceFilter = filter; }
+    // A light was synchronised: the lists are packed again at the next
+    // binding, which clears the flag.
+    void MarkLightsChanged() { fLightsChanged = true; }
+    bool LightsChanged() const { return fLightsChanged; }
+    // The frame's scene and shading options; the options go on to the
+    // shadow manager.
+    void SetSceneKey(uint64_t scene) { fSceneKey = scene; }
+    uint64_t SceneKey() const { return fSceneKey; }
+    void CopyShadingOptions(const RenderOptions& options);
 
     const LightList& SpotLights() const { return fSpotGroup; }
     const LightList& DirectionalLights() const { return fDirGroup; }
@@ -76,6 +88,8 @@ private:
     bool fShadowsEnabled = false;
     bool fGroundPlaneEnabled = false;
     uint64_t fInstanceFilter = 0;
+    uint64_t fSceneKey = 0;
+    bool fLightsChanged = true;
 };
 
 }  // namespace Quorv

@@ -90,6 +90,21 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
     }
 }
 
+void RenderEngine::ResizeEffectTargets(int32_t height, int32_t width)
+{
+    // Each target there is gives its GL texture back and takes the new size;
+    // the frame's set-up makes it again, having no GL texture.
+    PostProcessMgr& post = *fPostProcessMgr;
+    for (ImageTexture* texture : {post.fEdgeTexture, post.fAntiAliasSource, post.fOcclusionTextures[0],
+                                  post.fOcclusionTextures[1], post.fNormalsTexture}) {
+        if (texture == nullptr)
+            continue;
+        ReleaseTargetGLTexture(*texture);
+        texture->width = width;
+        texture->height = height;
+    }
+}
+
 void RenderEngine::ReleaseEffectTargets()
 {
     PostProcessMgr& post = *fPostProcessMgr;
@@ -98,6 +113,12 @@ void RenderEngine::ReleaseEffectTargets()
     DeleteTargetTexture(post.fAntiAliasSource);
     for (ImageTexture*& occlusion : post.fOcclusionTextures)
         DeleteTargetTexture(occlusion);
+    ReleaseEffectQuad();
+}
+
+void RenderEngine::ReleaseEffectQuad()
+{
+    PostProcessMgr& post = *fPostProcessMgr;
     if (post.fQuadVAO != 0)
         glDeleteVertexArrays(1, &post.fQuadVAO);
     if (post.fQuadVBO != 0)

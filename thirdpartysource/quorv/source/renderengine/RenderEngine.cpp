@@ -473,16 +473,21 @@ ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum form
     return texture;
 }
 
+void RenderEngine::ReleaseTargetGLTexture(ImageTexture& texture)
+{
+    if (texture.externalTextureName == 0 && texture.textureName != 0) {
+        glDeleteTextures(1, &texture.textureName);
+        texture.textureName = 0;
+        fVRAMBytes -= texture.accountedBytes;
+        texture.accountedBytes = 0;
+    }
+}
+
 void RenderEngine::DeleteTargetTexture(ImageTexture*& texture)
 {
     if (texture == nullptr)
         return;
-    if (texture->externalTextureName == 0 && texture->textureName != 0) {
-        glDeleteTextures(1, &texture->textureName);
-        texture->textureName = 0;
-        fVRAMBytes -= texture->accountedBytes;
-        texture->accountedBytes = 0;
-    }
+    ReleaseTargetGLTexture(*texture);
     delete texture;
     texture = nullptr;
 }

@@ -513,6 +513,9 @@ public:
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
+    // The effect targets at a new frame size: their GL textures given back
+    // (off the video-memory count), the records kept with the new size.
+    void ResizeEffectTargets(int32_t height, int32_t width);
     ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
     // Runs `use` on the index ranges the batch is drawn with for the camera
     // key: in a reduced-detail frame, for an enabled batch, the camera's own
@@ -609,6 +612,8 @@ private:
     // The post-processing pass itself; RenderPostProcessing wraps it.
     void RunPostProcessing(bool edges, bool antiAliasing, bool occlusion);
     void ReleaseEffectTargets();
+    void ReleaseTargetGLTexture(ImageTexture& texture);
+    void ReleaseEffectQuad();
     std::shared_ptr<ShaderProgram> SelectBatchProgram();
     bool QueuesClear() const { return fPassFlagStack.back(); }
     // Makes `program` current; false when it cannot draw (reported by the caller).

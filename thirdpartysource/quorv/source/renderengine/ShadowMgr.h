@@ -8,6 +8,7 @@
 // GL allows and draws the scene's depth into each through the geometry
 // engine's culled drawing.
 
+#include "common/ViewRecords.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
 #include "renderengine/LightSet.h"
@@ -182,6 +183,8 @@ public:
     double fShadowMapRegenDelay = 0.3;
     double fNextRegenTime = 0;
     bool fForceRegen = false;
+    // The frame's shading options, copied by the lighting engine.
+    RenderOptions fShadingOptions;
     bool fShadowsEnabled = false;
     bool fUseGroundPlane = false;
     GraphicObject fGroundPlane;

@@ -344,6 +344,8 @@ void CMeshAccess::AddPlanarMesh(Mesh& part, IMeshData& source)
     auto mapping = [&](Material* material) {
         auto fill = std::make_shared<ShaderFill>();
         fill->fKind = materialType;
+        if (materialType == 6)
+            fill->fOpacity = background[3];
         std::copy(origin, origin + 2, fill->fOrigin);
         std::copy(iAxis, iAxis + 2, fill->fA);
         std::copy(jAxis, jAxis + 2, fill->fB);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <list>
 #include <map>
 #include <memory>
@@ -42,10 +43,11 @@ public:
         (void)mesh;
         return true;
     }
-    OcclusionQuery* NewOcclusionBox(const double[3], const double[3]) override
+    OcclusionQuery* NewOcclusionBox(const double center[3], const double half[3]) override
     {
         if (!makeBoxes)
             return nullptr;
+        boxPlaces.push_back({center[0], center[1], center[2], half[0], half[1], half[2]});
         boxes.push_back(std::make_unique<char>());
         return reinterpret_cast<OcclusionQuery*>(boxes.back().get());
     }
@@ -100,6 +102,7 @@ public:
     std::vector<std::pair<Batch*, bool>> batches;  // with its caps-only flag
     std::vector<OcclusionQuery*> issued;
     std::vector<std::unique_ptr<char>> boxes;
+    std::vector<std::array<double, 6>> boxPlaces;  // centre and half extents of each box made
     bool makeBoxes = false;
     bool available = true;
     uint32_t samples = 0;
@@ -436,6 +439,51 @@ TEST_F(CullingTest, OcclusionHidesANodeBelowTwentyFiveSamplesAcrossFrames)
     EXPECT_EQ(Frame(camera).count(far.instance), 1u);
     EXPECT_EQ(node->FindCulling(1)->fOccluded, 0);
     EXPECT_EQ(node->FindCulling(1)->fVisCount, 1);
+}
+
+// The octree's own update keeps the boxes: bounds first, then a box for
+// every node whose bounds changed, each camera's query asked again; off the
+// shader path there are bounds and no boxes.
+TEST_F(CullingTest, TheOctreeUpdateBuildsTheOcclusionBoxesFromTheNewBounds)
+{
+    fEngine().makeBoxes = true;
+    Pair a = Add(0, 200, 0, 4);
+    ASSERT_TRUE(Insert(a));
+    OctNode* node = NodeOf(a);
+    {
+        QuorvTest::AdvancedPath off(false);
+        fOctree->fNeedsUpdate = 1;  // as inserting an object sets it
+        fOctree->UpdateNodes();
+    }
+    EXPECT_EQ(node->fOcclusionQuery, nullptr);
+    EXPECT_TRUE(fEngine().boxes.empty()) << "no box off the shader path";
+    EXPECT_DOUBLE_EQ(node->fContentCenter[1], 200) << "the bounds are kept all the same";
+
+    Pair b = Add(0, 210, 0, 6);
+    ASSERT_TRUE(Insert(b));
+    ASSERT_EQ(NodeOf(b), node);
+    OctNodeCulling& record = node->GetCulling(1);
+    record.fPixelsDrawn = 99;
+    record.fResultAvailable = 0;
+    fOctree->fNeedsUpdate = 1;
+    fOctree->UpdateNodes();
+    ASSERT_EQ(fEngine().boxes.size(), 1u) << "the update itself builds the box, no culling pass asked";
+    EXPECT_EQ(node->fOcclusionQuery, reinterpret_cast<OcclusionQuery*>(fEngine().boxes[0].get()));
+    const std::array<double, 6>& place = fEngine().boxPlaces[0];
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_DOUBLE_EQ(place[axis], node->fContentCenter[axis]) << axis;
+        EXPECT_DOUBLE_EQ(place[3 + axis], node->fContentHalfSize[axis]) << axis;
+    }
+    EXPECT_DOUBLE_EQ(place[1], 206) << "the box covers both objects: 196 to 216";
+    EXPECT_DOUBLE_EQ(place[4], 10);
+    EXPECT_EQ(record.fPixelsDrawn, 0u);
+    EXPECT_EQ(record.fResultAvailable, 1u) << "the camera's query is asked again";
+
+    // Nothing changed: the update builds nothing and the box stays.
+    fOctree->fNeedsUpdate = 1;
+    fOctree->UpdateNodes();
+    EXPECT_EQ(fEngine().boxes.size(), 1u);
+    EXPECT_EQ(node->fOcclusionQuery, reinterpret_cast<OcclusionQuery*>(fEngine().boxes[0].get()));
 }
 
 TEST_F(CullingTest, OccludedParentsHideTheirSubtrees)

@@ -215,6 +215,7 @@ TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
     EXPECT_TRUE(Called("tile 0 0 0 0 0 0 -1 -1 0 0")) << "the state right after construction";
     EXPECT_EQ(render->dimming, 0.0f) << "a scene never synchronised has zero options";
     EXPECT_EQ(render->shading.effectMode, 2);
+    EXPECT_EQ(Engine().GetLightingEngine()->SceneKey(), 5u) << "the lighting engine is told the frame's scene";
 
     const int64_t frame[4] = {10, 20, 300, 400};
     table.InitTileRender(frame, 64, 48, 1, 2, 3, 4, true);
@@ -227,6 +228,7 @@ TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
     // Another scene's options are its own.
     table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 6);
     EXPECT_EQ(render->dimming, 0.0f);
+    EXPECT_EQ(Engine().GetLightingEngine()->SceneKey(), 6u);
 }
 
 TEST_F(FrameEntryTest, ALoggedFrameWritesItsIndexCountAlone)
@@ -545,6 +547,8 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
     EXPECT_EQ(ambient.fKind, LightObject::kAmbient);
     EXPECT_EQ(ambient.fColors[0][0], 0.5f);
     EXPECT_EQ(ambient.fInstances.size(), 1u);
+    EXPECT_EQ(ambient.fChangeFlags, 0x101u) << "a new light's flags and the changed bit";
+    ambient.fChangeFlags = 0;
     // A second call updates the light; it is neither made nor added again.
     options.ambient[0] = 0.125;
     table.SyncOptions(&options);
@@ -552,6 +556,7 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
     EXPECT_EQ(&*Engine().fLights[0], &ambient);
     EXPECT_EQ(ambient.fColors[0][0], 0.125f);
     EXPECT_EQ(ambient.fInstances.size(), 1u);
+    EXPECT_EQ(ambient.fChangeFlags, 0x01u) << "each call marks the light changed";
     const auto& lights = Engine().GetLightingEngine()->Lights();
     EXPECT_EQ(std::count(lights.begin(), lights.end(), &ambient), 1);
 

@@ -8,6 +8,7 @@
 
 #include "common/SceneProviders.h"
 #include "geometryengine/GraphicObject.h"
+#include "geometryengine/ShaderFill.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ struct FakeMesh : IMeshData {
     uint64_t id = UINT64_MAX;
     uint64_t given = UINT64_MAX;
     double xOffset = 0;
+    int32_t planarKind = 0;  // the planar mapping's material type
+    float background[4] = {0, 0, 0, 0};
 
     uint8_t changeFlags = 0;
     uint64_t changedID = UINT64_MAX;
@@ -75,9 +78,12 @@ struct FakeMesh : IMeshData {
         lineWeight = weight;
         return true;
     }
-    bool GetPlanarAttributes(float frame[4], float& lineWeight, uint64_t&, int32_t&, double*, double*, double*, bool&,
-                             bool&, bool&, bool*, int32_t*, float*, double&, bool, bool&) override
+    bool GetPlanarAttributes(float frame[4], float& lineWeight, uint64_t&, int32_t& materialType, double*, double*,
+                             double*, bool&, bool&, bool&, bool*, int32_t*, float* backgroundColor, double&, bool,
+                             bool&) override
     {
+        materialType = planarKind;
+        std::copy(background, background + 4, backgroundColor);
         std::copy(color, color + 4, frame);
         lineWeight = weight;
         return true;
@@ -219,6 +225,29 @@ TEST(MeshAccessTest, LineWeightsAreRaisedToTheMinimum)
         ASSERT_EQ(x.access.AddMesh(&m), 0);
         const Mesh& part = c.type == kMeshWire ? x.object.fWire[0] : x.object.fPlanar[0];
         EXPECT_FLOAT_EQ(part.fLineWeight, c.stored) << c.type << " " << c.weight;
+    }
+}
+
+// A bit-pattern fill is as opaque as its background colour, which its unset
+// bits show; other kinds without a material keep no fill record.
+TEST(MeshAccessTest, ABitPatternFillTakesItsOpacityFromItsBackground)
+{
+    struct Case {
+        int32_t kind;
+        float backgroundAlpha;
+        bool hasFill;
+    };
+    for (const Case& c : {Case{6, 0.25f, true}, Case{6, 1.0f, true}, Case{5, 0.25f, false}}) {
+        Access x;
+        FakeMesh m;
+        m.type = kMeshPlanar;
+        m.planarKind = c.kind;
+        m.background[3] = c.backgroundAlpha;
+        ASSERT_EQ(x.access.AddMesh(&m), 0);
+        const Mesh& part = x.object.fPlanar[0];
+        ASSERT_EQ(part.fPlanarAttributes && part.fPlanarAttributes->fFill, c.hasFill) << c.kind;
+        if (c.hasFill)
+            EXPECT_FLOAT_EQ(part.fPlanarAttributes->fFill->fOpacity, c.backgroundAlpha) << c.kind;
     }
 }
 

@@ -414,9 +414,16 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
     EXPECT_NEAR(record->fInnerAngle, 30.0 * M_PI / 180.0, 1e-6);
     EXPECT_NEAR(record->fOuterAngle, 60.0 * M_PI / 180.0, 1e-6);
 
+    // A synchronised light tells the lighting engine to pack its lists
+    // again; the next binding does and clears that.
+    EXPECT_TRUE(engine.GetLightingEngine()->LightsChanged());
+    engine.GetLightingEngine()->UpdateLights();
+    EXPECT_FALSE(engine.GetLightingEngine()->LightsChanged());
+
     provider.instances[0].flags = 0x20;  // exactly deleted: removed
     provider.instances[1].flags = 0x21;  // anything else: kept and updated
     engine.SyncObject(&provider);
+    EXPECT_TRUE(engine.GetLightingEngine()->LightsChanged());
     ASSERT_EQ(record->fInstances.size(), 1u);
     EXPECT_EQ(record->fInstances.begin()->first.words[0], 2u);
     EXPECT_EQ(record->fInstances.begin()->second.fTransformPtr[12], 5.0);

@@ -9,6 +9,7 @@
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
+#include "geometryengine/ShaderFill.h"
 #include "geometryengine/VBOManager.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,9 @@ TEST_F(OctreeTest, PairsAreFiledByTheShaderPathAndTheirTransparency)
         int32_t flags;
         int32_t kind;
         bool inObjects, unbatchable, visible;
+        bool sorted = false;  // filed as translucent
+        int32_t fillKind = -1;  // -1: no planar fill
+        float fillOpacity = 1.0f;
     };
     const Case cases[] = {
         {"batchable on the shader path", true, 1.0f, 0, 0, true, false, false},
@@ -233,9 +237,13 @@ TEST_F(OctreeTest, PairsAreFiledByTheShaderPathAndTheirTransparency)
         {"special flag", true, 1.0f, 0x1, 0, true, true, true},
         {"flag 0x400", true, 1.0f, 0x400, 0, true, true, true},
         {"hidden instance", true, 1.0f, 0x1, 3, true, true, false},
-        {"opacity at 0.99", true, 0.99f, 0, 0, true, true, true},
-        {"negative opacity", true, -1.0f, 0, 0, true, true, true},
+        {"opacity at 0.99", true, 0.99f, 0, 0, true, true, true, true},
+        {"negative opacity", true, -1.0f, 0, 0, true, true, true, true},
         {"opacity just above 0.99", true, 0.991f, 0, 0, true, false, false},
+        {"opaque bit pattern", true, 1.0f, 0, 0, true, true, true, false, 6, 1.0f},
+        {"bit pattern with a see-through background", true, 1.0f, 0, 0, true, true, true, true, 6, 0.5f},
+        {"bit pattern just above 0.99", true, 1.0f, 0, 0, true, true, true, false, 6, 0.991f},
+        {"another fill kind's opacity is not read", true, 1.0f, 0, 0, true, false, false, false, 5, 0.5f},
     };
     for (const Case& c : cases) {
         QuorvTest::AdvancedPath path(c.shaderPath);
@@ -244,7 +252,15 @@ TEST_F(OctreeTest, PairsAreFiledByTheShaderPathAndTheirTransparency)
         p.mesh->fColor[3] = c.opacity;
         p.mesh->fFlags = c.flags;
         p.instance->fKind = c.kind;
+        if (c.fillKind >= 0) {
+            p.mesh->fPlanarAttributes = std::make_shared<PlanarAttributes>();
+            p.mesh->fPlanarAttributes->fFill = std::make_shared<ShaderFill>();
+            p.mesh->fPlanarAttributes->fFill->fKind = c.fillKind;
+            p.mesh->fPlanarAttributes->fFill->fOpacity = c.fillOpacity;
+        }
         ASSERT_TRUE(octree.InsertMesh(*p.mesh, *p.instance)) << c.what;
+        EXPECT_EQ(p.mesh->fNeedsSorting, c.sorted ? 1 : 0) << c.what;
+        EXPECT_EQ(p.mesh->fHasAlpha, c.sorted ? 1 : 0) << c.what;
         const OctNode& node = *octree.fRoots[0].root;
         EXPECT_EQ(node.fObjects.size(), c.inObjects ? 1u : 0u) << c.what;
         EXPECT_EQ(node.fUnbatchableObjects.size(), c.unbatchable ? 1u : 0u) << c.what;

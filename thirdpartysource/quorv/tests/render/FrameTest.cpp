@@ -2206,6 +2206,23 @@ double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
 
 }  // namespace
 
+// The lighting engine hands the frame's shading options on to the shadow
+// manager, and packs its lists again after a light changed.
+TEST_F(FrameTest, TheLightingEngineHandsTheShadingOptionsToTheShadowManager)
+{
+    LightingEngine lighting(&systems);
+    RenderOptions options;
+    options.effectMode = 3;
+    lighting.CopyShadingOptions(options);
+    EXPECT_EQ(engine->GetShadowMgr().fShadingOptions.effectMode, 3);
+    EXPECT_TRUE(lighting.LightsChanged()) << "nothing packed yet";
+    lighting.UpdateLights();
+    EXPECT_FALSE(lighting.LightsChanged());
+    lighting.MarkLightsChanged();
+    EXPECT_TRUE(lighting.LightsChanged());
+    lighting.ClearLights();
+}
+
 // The frame as the engine core lights it when the scene holds no light but
 // its ambient one: the lighting engine hands over empty lists, and the two
 // default lights shade each face of a box by its eye-space normal. The box

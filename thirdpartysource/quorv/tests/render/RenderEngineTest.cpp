@@ -21,6 +21,7 @@
 #include "renderengine/LightSet.h"
 #include "renderengine/MemoryReports.h"
 #include "renderengine/OcclusionQuery.h"
+#include "renderengine/PostProcessMgr.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"
@@ -1617,6 +1618,30 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     const uint64_t occlusion = frame(16, 8);
     EXPECT_EQ(occlusion - edges, 2u * 16 * 8 * 16) << "two targets of four floats a texel";
     EXPECT_EQ(frame(32, 8), 2 * occlusion) << "a new size makes every target again at that size";
+    // The resize itself: every effect target keeps its record at the new
+    // size and gives its GL texture, and its bytes, back.
+    PostProcessMgr& post = engine->GetPostProcessMgr();
+    ASSERT_NE(post.fEdgeTexture, nullptr);
+    ASSERT_NE(post.fOcclusionTextures[0], nullptr);
+    const ImageTexture* edge = post.fEdgeTexture;
+    const uint64_t before = *engine->GetVramBytesCounter();
+    uint64_t effectBytes = 0;
+    for (const ImageTexture* t : {post.fEdgeTexture, post.fNormalsTexture, post.fOcclusionTextures[0],
+                                  post.fOcclusionTextures[1]})
+        effectBytes += t->accountedBytes;
+    ASSERT_GT(effectBytes, 0u);
+    engine->ResizeEffectTargets(6, 10);
+    EXPECT_EQ(post.fEdgeTexture, edge) << "the record stays";
+    for (const ImageTexture* t : {post.fEdgeTexture, post.fNormalsTexture, post.fOcclusionTextures[0],
+                                  post.fOcclusionTextures[1]}) {
+        EXPECT_EQ(t->textureName, 0u);
+        EXPECT_EQ(t->width, 10);
+        EXPECT_EQ(t->height, 6);
+    }
+    EXPECT_EQ(before - *engine->GetVramBytesCounter(), effectBytes) << "only the effect targets' bytes are taken off";
+    frame(10, 6);
+    EXPECT_NE(post.fEdgeTexture->textureName, 0u) << "the next frame makes them again";
+    EXPECT_EQ(post.fEdgeTexture->width, 10);
     LogCapture log;
     engine.reset();
     EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos);
