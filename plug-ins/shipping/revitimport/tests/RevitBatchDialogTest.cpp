@@ -130,6 +130,14 @@ TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
   EXPECT_TRUE(BatchImport());
   EXPECT_TRUE(Named("chair finish"));
   EXPECT_TRUE(Named("lamp finish"));
+  // Into the current document: each family's definition, and no instance
+  // of it (nor one left outside every layer).
+  const ydhost::Object* chair = Named("chair");
+  ASSERT_TRUE(chair);
+  EXPECT_EQ(chair->type, 16);
+  for (size_t id = 1; id < Doc().SlotCount(); ++id)
+    if (const ydhost::Object* o = Doc().Find(ydhost::ObjectId(id)))
+      EXPECT_FALSE(o->type == 15 && o->definition == chair->id) << id;
   const auto& runs = ydhost::ChooserRuns(host);
   ASSERT_FALSE(runs.empty());
   EXPECT_TRUE(runs.back().multipleSelection);

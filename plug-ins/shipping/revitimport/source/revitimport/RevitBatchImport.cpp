@@ -171,6 +171,7 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
       // The dialog form imports with the batch settings; the silent form
       // imports each file as a single file would be.
       importer.SetBatchImport(log != nullptr);
+      importer.SetBatchIntoCurrentFile(params.intoCurrentFile);
       imported = importer.ImportFileWithOptions(TXString(path.c_str()), nullptr);
       if (imported) NotifyFamilyResource(fs::path(path).stem().string());
       if (newDocuments) {

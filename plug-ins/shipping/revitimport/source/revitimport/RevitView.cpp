@@ -44,9 +44,11 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
     // A family file's first element of its family makes the family's
     // symbol definition; one instance of it stands at the origin.
     if (reader->IsFamilyImport() && reader->IsFamilySymbolPending() && (!element.getFamId().isNull() || isInstance)) {
+      // A batch into the current document places none: an instance made
+      // for no layer would be left in no container.
       KDObjectHandle definition = reader->CreateFamilySymbol(element);
-      KDObjectHandle placed = definition && gSDK ? gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0) : nullptr;
-      if (placed && !(fState->batchImport && fState->batchIntoCurrentFile)) {
+      const bool place = definition && gSDK && !(fState->batchImport && fState->batchIntoCurrentFile);
+      if (KDObjectHandle placed = place ? gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0) : nullptr) {
         JD_AddObjectToContainer(gHostCallBack, placed, gSDK->GetCurrentContainer());
         JD_SetObjectSelected(gHostCallBack, placed, false);
       }
