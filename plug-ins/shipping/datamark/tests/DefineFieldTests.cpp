@@ -82,6 +82,12 @@ TEST_F(DefineFieldTest, ACalculatedFieldWithAUnitFormatIsStoredInTheTextsLink) {
   TXString shown;
   gSDK->GetTextString(shown, text);
   EXPECT_EQ(Utf8(shown), "Door width");
+  // The units are offered by their names.
+  const size_t units = dump.find("control 29 pull-down");
+  ASSERT_NE(units, std::string::npos) << dump;
+  const std::string line = dump.substr(units, dump.find('\n', units) - units);
+  EXPECT_NE(line.find("\"Feet & Inches\" \"Inches\" \"Feet\""), std::string::npos) << line;
+  EXPECT_NE(line.find("\"Millimeters\"*"), std::string::npos) << line;
 }
 
 // The define-field button works on fields: a text of the layout whose link

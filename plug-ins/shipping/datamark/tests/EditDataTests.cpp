@@ -677,6 +677,7 @@ TEST_F(EditDataTest, RealsAreWrittenInTheDocumentsUnitsWithThePrecisionOfTheirPl
   } cases[] = {
       {"#Room#.#Depth#", "Depth", 5, "1.23456789", 1.23456789, "1.235"},        // document length precision
       {"#Room#.#Depth##mm_2_1#", "Depth", 5, "1.23456789", 0, "1.234568"},     // the unit format's 2 + 4
+      {"#Room#.#Depth##cm_2_1#", "Depth", 5, "2", 0, "20.000000"},             // read in the format's unit
       {"#Room#.#Floor#", "Floor", 11, "2.5371", 0, "10.1"},                    // read, scaled, area precision
       {"", nullptr, 5, "25.44", 25.44, "25.4"},                                // the field's accuracy
   };
