@@ -39,7 +39,14 @@ class DefineFieldTest : public TagLayoutTest {
     Session("context-menu tag " + std::to_string(layoutItem));
     Session("edit-group");
     Session("select " + selection);
-    // The text palette's define-field button, as the host presses it.
+    PressDefineButton();
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    dump = sessionOutput;
+    Session("exit-group");
+  }
+  // The text palette's define-field button, as the host presses it.
+  void PressDefineButton() {
     void* out = nullptr;
     ASSERT_EQ(host->Query(IID_IDatamarkTextLinkSupport, &out), 0);
     auto* links = static_cast<Yardlow::Extension::IDatamarkTextLinkSupport*>(out);
@@ -48,10 +55,6 @@ class DefineFieldTest : public TagLayoutTest {
       links->DefineTagFieldForSelection();
     }
     links->Release();
-    sessionOutput.clear();
-    Session("dialog-dump last");
-    dump = sessionOutput;
-    Session("exit-group");
   }
   std::string Dump() {
     sessionOutput.clear();
@@ -151,14 +154,7 @@ TEST_F(DefineFieldTest, TheSelectedLinkedTextsAreDefinedWhereverTheyStand) {
   SetLink(Labelled("loose"), false, "", 0, "v");
   const auto define = [&](const std::string& steps) {
     Session("dialog-script for DefineTagField " + steps);
-    void* out = nullptr;
-    ASSERT_EQ(host->Query(IID_IDatamarkTextLinkSupport, &out), 0);
-    auto* links = static_cast<Yardlow::Extension::IDatamarkTextLinkSupport*>(out);
-    {
-      ydhost::ModuleScope scope(*host, datamark);
-      links->DefineTagFieldForSelection();
-    }
-    links->Release();
+    PressDefineButton();
   };
   const auto shown = [&](const char* label) {
     TXString t;
