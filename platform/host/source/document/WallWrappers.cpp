@@ -238,6 +238,10 @@ void InstallUndo(SDKHandlers& sdk) {
   sdk.On<YDFC::SDKOps::RecordObjectBeforeChange>([](KDObjectHandle h) {
     if (Object* o = Obj(h)) Doc().RecordChange(o->id);
   });
+  // A move announced to the undo is kept as the object's change.
+  sdk.On<YDFC::SDKOps::RecordObjectOffset>([](KDObjectHandle h, double, double, double) {
+    if (Object* o = Obj(h)) Doc().RecordChange(o->id);
+  });
   // RecordObjectBeforeDelete is served with the attached data records, which
   // take object and record handles alike.
 }

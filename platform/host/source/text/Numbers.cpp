@@ -25,6 +25,10 @@ bool Narrow(const TXString& text, std::string& out) {
   for (char16_t c : Text(text)) {
     if (c == 0xB0)
       out += 'd';
+    else if (c == 0xB5)
+      out += 'u';  // micro
+    else if (c == 0xB2 || c == 0xB3)
+      out += char('2' + (c - 0xB2));  // squared, cubed
     else if (c < 0x80)
       out += char(c);
     else
@@ -119,7 +123,8 @@ bool Dimension(const std::string& s, double& v) {
   static const struct {
     const char* mark;
     double mm;
-  } kMarks[] = {{"mm", 1}, {"cm", 10}, {"m", 1000}, {"in", 25.4}, {"\"", 25.4}, {"ft", 304.8}, {"'", 304.8}};
+  } kMarks[] = {{"mm", 1},    {"cm", 10},    {"km", 1e6},       {"um", 0.001},     {"m", 1000},   {"in", 25.4},
+                {"\"", 25.4}, {"ft", 304.8}, {"'", 304.8},      {"yd", 914.4},     {"mi", 1609344}};
   for (const auto& m : kMarks) {
     size_t n = std::strlen(m.mark);
     if (s.size() > n && s.compare(s.size() - n, n, m.mark) == 0) {
@@ -133,6 +138,32 @@ bool Dimension(const std::string& s, double& v) {
   if (!Fraction(s, v)) return false;
   v *= DocumentUnitMillimetres();
   return true;
+}
+
+// An area or volume with the mark of its unit, read in the document's
+// length unit squared or cubed; without a mark the number as it stands.
+bool Measure(const std::string& s, int power, double& v) {
+  static const struct {
+    const char* mark;
+    int power;
+    double mm;  // of the unit, to that power
+  } kMarks[] = {{"sq in", 2, 645.16},      {"sq ft", 2, 92903.04},     {"sq yd", 2, 836127.36},
+                {"sq mi", 2, 2.589988110336e12}, {"ac", 2, 4046856422.4}, {"um2", 2, 1e-6},
+                {"mm2", 2, 1},             {"cm2", 2, 100},            {"km2", 2, 1e12},
+                {"m2", 2, 1e6},            {"ha", 2, 1e10},            {"cu in", 3, 16387.064},
+                {"cu ft", 3, 28316846.592}, {"cu yd", 3, 764554857.984}, {"gal", 3, 3785411.784},
+                {"mm3", 3, 1},             {"cm3", 3, 1000},           {"m3", 3, 1e9},
+                {"l", 3, 1e6}};
+  for (const auto& m : kMarks) {
+    const size_t n = std::strlen(m.mark);
+    if (m.power != power || s.size() <= n || s.compare(s.size() - n, n, m.mark) != 0) continue;
+    std::string number = s.substr(0, s.size() - n);
+    number.erase(number.find_last_not_of(' ') + 1);
+    if (!Fraction(number, v)) return false;
+    v *= m.mm / std::pow(DocumentUnitMillimetres(), power);
+    return true;
+  }
+  return Fraction(s, v);
 }
 
 // The calculator of routine 367.
@@ -220,6 +251,10 @@ bool ParseStyle(int16_t style, const TXString& text, double& value) {
       break;
     case 5:
       ok = Dimension(s, v);
+      break;
+    case 11:
+    case 12:
+      ok = Measure(s, style == 11 ? 2 : 3, v);
       break;
     case 6:
       if (!s.empty() && s.back() == 'd') s.pop_back();

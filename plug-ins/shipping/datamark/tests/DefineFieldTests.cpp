@@ -39,7 +39,14 @@ class DefineFieldTest : public TagLayoutTest {
     Session("context-menu tag " + std::to_string(layoutItem));
     Session("edit-group");
     Session("select " + selection);
-    // The text palette's define-field button, as the host presses it.
+    PressDefineButton();
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    dump = sessionOutput;
+    Session("exit-group");
+  }
+  // The text palette's define-field button, as the host presses it.
+  void PressDefineButton() {
     void* out = nullptr;
     ASSERT_EQ(host->Query(IID_IDatamarkTextLinkSupport, &out), 0);
     auto* links = static_cast<Yardlow::Extension::IDatamarkTextLinkSupport*>(out);
@@ -48,10 +55,6 @@ class DefineFieldTest : public TagLayoutTest {
       links->DefineTagFieldForSelection();
     }
     links->Release();
-    sessionOutput.clear();
-    Session("dialog-dump last");
-    dump = sessionOutput;
-    Session("exit-group");
   }
   std::string Dump() {
     sessionOutput.clear();
@@ -82,6 +85,12 @@ TEST_F(DefineFieldTest, ACalculatedFieldWithAUnitFormatIsStoredInTheTextsLink) {
   TXString shown;
   gSDK->GetTextString(shown, text);
   EXPECT_EQ(Utf8(shown), "Door width");
+  // The units are offered by their names.
+  const size_t units = dump.find("control 29 pull-down");
+  ASSERT_NE(units, std::string::npos) << dump;
+  const std::string line = dump.substr(units, dump.find('\n', units) - units);
+  EXPECT_NE(line.find("\"Feet & Inches\" \"Inches\" \"Feet\""), std::string::npos) << line;
+  EXPECT_NE(line.find("\"Millimeters\"*"), std::string::npos) << line;
 }
 
 // The define-field button works on fields: a text of the layout whose link
@@ -145,14 +154,7 @@ TEST_F(DefineFieldTest, TheSelectedLinkedTextsAreDefinedWhereverTheyStand) {
   SetLink(Labelled("loose"), false, "", 0, "v");
   const auto define = [&](const std::string& steps) {
     Session("dialog-script for DefineTagField " + steps);
-    void* out = nullptr;
-    ASSERT_EQ(host->Query(IID_IDatamarkTextLinkSupport, &out), 0);
-    auto* links = static_cast<Yardlow::Extension::IDatamarkTextLinkSupport*>(out);
-    {
-      ydhost::ModuleScope scope(*host, datamark);
-      links->DefineTagFieldForSelection();
-    }
-    links->Release();
+    PressDefineButton();
   };
   const auto shown = [&](const char* label) {
     TXString t;

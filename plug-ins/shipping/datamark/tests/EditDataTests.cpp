@@ -72,6 +72,17 @@ class EditDataTest : public TagLayoutTest {
     return record ? Utf8(YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldString(TXString(field)))
                   : std::string("(no record)");
   }
+  // A property of a set of the room as the IFC service reads it.
+  std::string RoomIfcProperty(const char* pset, const char* property) {
+    void* out = nullptr;
+    EXPECT_EQ(host->Query(IID_IIFCSupport, &out), 0);
+    auto* service = static_cast<IIFCSupport*>(out);
+    TXString value;
+    int16_t type = 0;
+    const int32_t answer = service->IFC_GetPsetProp(Labelled("room"), TXString(pset), TXString(property), value, type);
+    service->Release();
+    return answer == 0 ? Utf8(value) : std::string("(none)");
+  }
   // Runs the tag's "Edit Tag Data" item with the user's steps.
   void EditData(const std::string& steps) {
     Session("dialog-script for EditTagData " + steps);
@@ -165,17 +176,7 @@ TEST_F(EditDataTest, AnIfcPopUpOffersTheServicesValuesAndTheUndefinedText) {
   for (std::string line : {"context-menu tag 0", "edit-group", "text st 0 0 Status",
                            "text-link st \"#IfcDoor#.#Pset_DoorCommon#.#Status#\"", "exit-group"})
     Session(line);
-  const auto status = [&]() {
-    void* out = nullptr;
-    EXPECT_EQ(host->Query(IID_IIFCSupport, &out), 0);
-    auto* service = static_cast<IIFCSupport*>(out);
-    TXString value;
-    int16_t type = 0;
-    const int32_t answer =
-        service->IFC_GetPsetProp(Labelled("room"), TXString("Pset_DoorCommon"), TXString("Status"), value, type);
-    service->Release();
-    return answer == 0 ? Utf8(value) : std::string("(none)");
-  };
+  const auto status = [&]() { return RoomIfcProperty("Pset_DoorCommon", "Status"); };
   EditData("select 3000 2; ok");
   const ydhost::UIControl* popup = ydhost::UIModel::Of(*host).Dialogs().back()->Find(3000);
   ASSERT_NE(popup, nullptr);
@@ -621,17 +622,7 @@ TEST_F(EditDataTest, AnUndefinedIfcBooleanStartsInTheThirdState) {
       EXPECT_TRUE(row.editable);
     }
   ASSERT_EQ(rows, 1);
-  const auto stored = [&]() {
-    void* out = nullptr;
-    EXPECT_EQ(host->Query(IID_IIFCSupport, &out), 0);
-    auto* service = static_cast<IIFCSupport*>(out);
-    TXString value;
-    int16_t type = 0;
-    const int32_t answer =
-        service->IFC_GetPsetProp(Labelled("room"), TXString("Pset_WallCommon"), TXString("IsExternal"), value, type);
-    service->Release();
-    return answer == 0 ? Utf8(value) : std::string("(none)");
-  };
+  const auto stored = [&]() { return RoomIfcProperty("Pset_WallCommon", "IsExternal"); };
   // Left in its third state (another row changed), the value stays empty.
   LayoutText("tag", "name", "#Room#.#Name#");
   EditData("set 3001 Pantry; ok");
@@ -677,6 +668,7 @@ TEST_F(EditDataTest, RealsAreWrittenInTheDocumentsUnitsWithThePrecisionOfTheirPl
   } cases[] = {
       {"#Room#.#Depth#", "Depth", 5, "1.23456789", 1.23456789, "1.235"},        // document length precision
       {"#Room#.#Depth##mm_2_1#", "Depth", 5, "1.23456789", 0, "1.234568"},     // the unit format's 2 + 4
+      {"#Room#.#Depth##cm_2_1#", "Depth", 5, "2", 0, "20"},                    // read in the format's unit
       {"#Room#.#Floor#", "Floor", 11, "2.5371", 0, "10.1"},                    // read, scaled, area precision
       {"", nullptr, 5, "25.44", 25.44, "25.4"},                                // the field's accuracy
   };

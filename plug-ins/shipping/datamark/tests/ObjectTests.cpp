@@ -649,12 +649,15 @@ TEST_F(DatamarkObjectTest, MoveBracketStoresTheFirstOffsetAndMovesOnce) {
   }
   EXPECT_TRUE(d.GetParamBool("__Is For Moving"));
   EXPECT_DOUBLE_EQ(d.GetParamReal("__MoveOffsetX"), 10);
+  const size_t announced = host->Log().Count("datamark", "ISDK::RecordObjectOffset");
   {
     ydhost::ModuleScope scope(*host, datamark);
     support->EndMultipleMove();
     EXPECT_TRUE(support->IsMultipleMoveIdle());
   }
   EXPECT_DOUBLE_EQ(Datamark::Data::MatrixOf(tag).GetOffset().x, 6010);
+  // The one move is announced to the undo before it is made.
+  EXPECT_EQ(host->Log().Count("datamark", "ISDK::RecordObjectOffset"), announced + 1);
   for (const char* flag : {"__Was Moved", "__Is For Updating", "__Is For Moving"}) EXPECT_FALSE(d.GetParamBool(flag)) << flag;
   EXPECT_DOUBLE_EQ(d.GetParamReal("__MoveOffsetX"), 0);
   support->Release();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "HostRoutines.h"
+#include "TXResourceString.h"
 #include "datamark/formula/HostNumbers.h"
 #include "ydfc/tools/StringConv.h"
 
@@ -52,6 +53,34 @@ CQuantity NewDimension(const CQuantity& left, const CQuantity& right, QuantityKi
 }  // namespace
 
 const UnitRow& UnitAt(int32_t unit) { return kUnits[unit - 1]; }
+
+TXString UnitResourcePath(int32_t unit) {
+  static const char* const kFiles[30] = {
+      "1-Length/129 Feet & Inches",  "1-Length/130 Inches",           "1-Length/131 Feet",
+      "1-Length/132 Yards",          "1-Length/133 Miles",            "1-Length/134 Microns",
+      "1-Length/135 Millimeters",    "1-Length/136 Centimeters",      "1-Length/137 Meters",
+      "1-Length/138 Kilometers",     "1-Length/139 Degrees",          "2-Area/129 Square Inches",
+      "2-Area/130 Square Feet",      "2-Area/131 Square Yards",       "2-Area/132 Square Miles",
+      "2-Area/133 Acres",            "2-Area/134 Square Microns",     "2-Area/135 Square Millimeters",
+      "2-Area/136 Square Centimeters", "2-Area/137 Square Meters",    "2-Area/138 Square Kilometers",
+      "2-Area/139 Hectares",         "3-Volume/129 Cubic Inches",     "3-Volume/130 Cubic Feet",
+      "3-Volume/131 Cubic Yards",    "3-Volume/132 Gallons",          "3-Volume/133 Cubic Millimeters",
+      "3-Volume/134 Cubic Centimeters", "3-Volume/135 Cubic Meters",  "3-Volume/136 Liters",
+  };
+  if (unit < 1 || unit > 30) return TXString();
+  return TXString("Yardlow/Units/") + TXString(kFiles[unit - 1]) + TXString(".txt");
+}
+
+TXString UnitName(int32_t unit) {
+  if (unit >= 31 && unit <= kUnitCount) return TXString(TXIndexedResourceString(191, int16_t(unit - 30), 1).GetText());
+  const TXString path = UnitResourcePath(unit);
+  return path.IsEmpty() ? TXString() : TXString(TXResourceString(path.GetStdString().c_str(), "name", 1).GetText());
+}
+
+TXString UnitMark(int32_t unit) {
+  const TXString path = UnitResourcePath(unit);
+  return path.IsEmpty() ? TXString() : TXString(TXResourceString(path.GetStdString().c_str(), "unitMark", 1).GetText());
+}
 
 int32_t FindUnit(const TXString& abbreviation) {
   for (int32_t i = 0; i < kUnitCount; ++i)

@@ -69,6 +69,13 @@ struct UnitRow {
 const UnitRow& UnitAt(int32_t unit);  // 1-based; callers check the range
 // 1-based number of an abbreviation (case ignored), 0 when it is none.
 int32_t FindUnit(const TXString& abbreviation);
+// The host's units resource of a unit (1 to 30; empty for the angle units
+// and out of range), its shown name (the resource's "name", for the angle
+// units items 1 to 3 of the host's list 191) and the mark a number in it
+// carries (the resource's "unitMark").
+TXString UnitResourcePath(int32_t unit);
+TXString UnitName(int32_t unit);
+TXString UnitMark(int32_t unit);
 
 // Unit classes of RoundForDisplay.
 enum : int32_t { kPlainClass = 0, kLengthClass = 5, kAreaClass = 11, kVolumeClass = 12 };

@@ -32,7 +32,9 @@ constexpr int16_t kTraverseEverything = 166;
 
 bool Near(const WorldPt3& v) { return std::fabs(v.x) <= 1e-7 && std::fabs(v.y) <= 1e-7 && std::fabs(v.z) <= 1e-7; }
 
+// The move is announced to the host's undo, then made.
 void MoveNow(KDObjectHandle tag, const WorldPt3& by) {
+  gSDK->RecordObjectOffset(tag, by.x, by.y, by.z);
   JD_MoveObject3D(gHostCallBack, tag, by.x, by.y, by.z);
 }
 
@@ -167,7 +169,12 @@ void CDatamarkSupport::UpdateTaggedTags(KDObjectHandle object) {
 bool CDatamarkSupport::GetTagTexts(KDObjectHandle tag, std::vector<Yardlow::Extension::TagTextPair>& out) {
   if (!YDFC::YDObjects::YDParametricObj::IsParametricOfName(tag, TXString(Data::kDatamarkName))) return false;
   out.clear();
-  for (KDObjectHandle m : Utilities::LayoutTexts(JD_GetCustomObjectProfileGroup(gHostCallBack, tag))) {
+  // The layout group, else the host's second choice; without either the
+  // tag shows no texts.
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, tag);
+  if (!group) group = gSDK->GetTagLayoutGroup(tag);
+  if (!group) return true;
+  for (KDObjectHandle m : Utilities::LayoutTexts(group)) {
     CDatamarkText link(m);
     if (!link.IsEnabled()) continue;
     TXString value;

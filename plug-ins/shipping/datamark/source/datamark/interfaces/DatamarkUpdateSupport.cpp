@@ -257,7 +257,12 @@ void CDatamarkUpdateSupport::OnAfterEvent() {
   JD_EndPreviousUndoEvent(gHostCallBack);
   JD_BeginUndoEvent(gHostCallBack, kUndoModeTag);
   if (RunDatamarkSettings(tag)) {
-    if (style && gSDK->GetObjectInternalIndex(style) == DefaultStyleIndex()) CopyStyleValuesToDefaults(style);
+    // The default style's values become the defaults of new tags; the host
+    // hears that the style's definition changed.
+    if (style && gSDK->GetObjectInternalIndex(style) == DefaultStyleIndex()) {
+      CopyStyleValuesToDefaults(style);
+      gSDK->NotifyDefinitionChanged(gSDK->GetObjectInternalIndex(style));
+    }
     JD_EndUndoEvent(gHostCallBack);
   } else {
     JD_UndoAndDiscardEvent(gHostCallBack);

@@ -296,7 +296,7 @@ void CDlgDefineTagField::RefreshFormatGroup(int16_t category, bool userChange) {
       units->DeleteAllItems();
       units->AddItem(Text("kDocument"));
       for (int32_t u = 0; u < kUnitCountOf[f.kind]; ++u)
-        units->AddItem(TXString(Formula::UnitAt(kFirstUnit[f.kind] + u).abbreviation));
+        units->AddItem(Formula::UnitName(kFirstUnit[f.kind] + u));
       precisions->DeleteAllItems();
       if (f.kind != 4) {
         for (int16_t i = 18; i <= 28; ++i) precisions->AddItem(TXIndexedResourceString(191, i, 1).GetText());

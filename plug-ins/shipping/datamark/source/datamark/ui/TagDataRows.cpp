@@ -16,6 +16,7 @@
 #include "TXResourceString.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/formula/FormulaParserHelper.h"
+#include "datamark/formula/FormulaValues.h"
 #include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/HostNumbers.h"
 #include "datamark/formula/formulalexer.h"
@@ -398,8 +399,8 @@ TXString RealText(const STagDataRow& row, int16_t precision, bool readText) {
   return Formula::HostNumbers::FormatNumber(style, precision, Formula::HostNumbers::ToDocumentUnits(style, real));
 }
 
-// A record field's real: a plain number typed for a reference with an angle
-// unit format is read in that unit (its mark appended), and a reference with
+// A record field's real: a plain number typed for a reference with a unit
+// format is read in that unit (its mark appended), and a reference with
 // a unit format is written with that format's precision; else with the
 // document's precision of the style, or the field's own precision for a
 // plain number.
@@ -417,7 +418,10 @@ TXString RecordRealText(const STagDataRow& row, KDObjectHandle record) {
   if (Formula::HostNumbers::ParseNumber(0, row.value.text, plain)) {
     TXString unit, precisionText, markText;
     row.element.SplitUnitFormat(unit, precisionText, markText);
-    if (format.unit >= 31) typed.value.text = row.value.text + TXString(" ") + unit;
+    // The angle units carry their own text; the others the mark of their
+    // units resource.
+    const TXString mark = format.unit >= 31 ? unit : Formula::UnitMark(format.unit);
+    if (!mark.IsEmpty()) typed.value.text = row.value.text + TXString(" ") + mark;
   }
   return RealText(typed, int16_t(format.precision + (format.unit == 31 ? 1 : 4)), true);
 }
