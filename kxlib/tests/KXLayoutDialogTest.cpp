@@ -34,9 +34,6 @@
 #include "kx/kxviewpopups.h"
 #include "kx/kxtextlayout14.h"
 #include "ydhost/Document.h"
-#include "ydfc/objects/YDRecordFormatObj.h"
-#include "ydfc/tools/AutoClass.h"
-#include "ydhost/UIWorksheets.h"
 #include "ydhost/LibraryFiles.h"
 
 namespace kxtest {
@@ -1342,18 +1339,12 @@ TEST_F(KXLayoutDialogTest, APickInAClassGroupIsReadBackAndReachesTheLinkedGroups
   EXPECT_TRUE(Violations().empty());
 }
 
-// A document that names its classes by a standard: the standards worksheet
-// maps the universal name "Railings" to "A-Rail" in the active column 2.
-void UseClassNameStandard(ydhost::Host& host) {
-  const std::vector<std::vector<std::u16string>> rows = {
-      {u"Generic", u"Std-A", u"Pen Colour", u"Line Weight", u"Pen Pattern", u"Fill Pattern", u"Fill Fore",
-       u"Fill Back", u"Use Attributes", u"Description"},
-      {u"Railings", u"A-Rail", u"3", u"14", u"2", u"1", u"5", u"6", u"FALSE", u"Railings"}};
-  ASSERT_NE(ydhost::Worksheets::Of(host).Create("ClassNameStds", rows), nullptr);
-  using namespace YDFC::YDObjects;
-  YDRecordFormatObj setup(YDFC::Tools::GetSetupResourceName(12018, 0), kRecordKindDetermine);
-  setup.AddFieldText(YDFC::Tools::GetSetupResourceName(12018, 2), TXString("2"));
-}
+// The standards worksheet of a document that names its classes by a
+// standard: the universal name "Railings" is "A-Rail" in column 2.
+const std::vector<std::vector<std::u16string>> kRailingStandardRows = {
+    {u"Generic", u"Std-A", u"Pen Colour", u"Line Weight", u"Pen Pattern", u"Fill Pattern", u"Fill Fore", u"Fill Back",
+     u"Use Attributes", u"Description"},
+    {u"Railings", u"A-Rail", u"3", u"14", u"2", u"1", u"5", u"6", u"FALSE", u"Railings"}};
 
 kx_standard_class_record RailingStandard() {
   kx_standard_class_record r;
@@ -1380,7 +1371,8 @@ TEST_F(KXLayoutDialogTest, AStandardClassGroupRefusesAnotherClassAndShowsItsOwnA
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.standard && !JD_GetNamedObject(gHostCallBack, TXString("ClassNameStds"))) UseClassNameStandard(host);
+    if (c.standard && !JD_GetNamedObject(gHostCallBack, TXString("ClassNameStds")))
+      ASSERT_TRUE(UseClassNameStandard(kRailingStandardRows, false));
     const size_t alertsBefore = Alerts().size();
     ClassFixtureDialog d;
     d.set_definition(FixtureDefinition("KXFixtureStandardClassHelpID"));

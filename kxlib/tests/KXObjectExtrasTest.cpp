@@ -318,13 +318,7 @@ TEST_F(KXObjectExtrasTest, AutoClassingByTheClassNameStandard) {
       {u"Generic", u"Std-A", u"Pen Colour", u"Line Weight", u"Pen Pattern", u"Fill Pattern", u"Fill Fore",
        u"Fill Back", u"Use Attributes", u"Description"},
       {u"Walls", u"A-WALL", u"3", u"14", u"2", u"1", u"5", u"6", u"FALSE", u"Exterior walls"}};
-  ASSERT_NE(ydhost::Worksheets::Of(host).Create("ClassNameStds", rows), nullptr);
-  {
-    using namespace YDFC::YDObjects;
-    YDRecordFormatObj setup(YDFC::Tools::GetSetupResourceName(12018, 0), kRecordKindDetermine);
-    setup.AddFieldText(YDFC::Tools::GetSetupResourceName(12018, 2), TXString("2"));
-    setup.AddFieldBoolean(YDFC::Tools::GetSetupResourceName(12018, 28), true);
-  }
+  ASSERT_TRUE(UseClassNameStandard(rows, true));
   ASSERT_TRUE(kx_is_auto_classing_on());
   EXPECT_LT(JD_FindClassIndex(cb(), TXString("A-WALL")), 0);
 
