@@ -359,8 +359,8 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
   }());
   const int16_t shown = DrawInfoLabels(h, footprint, kOutletLabels, turn);
   CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(connected, int16_t(shown + coverageHandles));
-  AddInfoLabelControlPoints(h, kOutletLabels, coverageHandles);
   if (design) data.AddCoverageControlPoints();
+  AddInfoLabelControlPoints(h, kOutletLabels, coverageHandles);
   data.ResetCalculated(Tools::IsCalculationPending());
   Tools::RequestCalculation(false);
   return 0;
