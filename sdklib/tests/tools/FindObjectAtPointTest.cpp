@@ -1,6 +1,7 @@
 // The pick test over a symbol instance: in the plan its box grown by the
 // tolerance admits the point, in a 3D view its cube grown the same way; the
 // definition's own content must then lie nearer than the tolerance.
+#include <cmath>
 #include <memory>
 
 #include "ToolsFixture.h"
@@ -61,6 +62,39 @@ TEST_F(FindObjectAtPointTest, ASymbolIsFoundWithinTheToleranceInThePlanAndInA3DV
     EXPECT_EQ(Hits(YDPoint3D(c.x, c.y, 0), c.tolerance, in3D), c.hits);
     EXPECT_EQ(in3D, c.projection != 6);
   }
+}
+
+// A rectangle is hit inside its turned outline (or within the tolerance of
+// an edge), not anywhere in its upright bounds; one with a side of length 0
+// has no outline and is never hit.
+TEST_F(FindObjectAtPointTest, ARectangleIsHitInsideItsTurnedOutlineAlone) {
+  SetView(6);
+  auto rectangle = [&](double height) {
+    ydhost::Object& r = host->Doc().NewObject(ydhost::kBoxNode);
+    r.box = WorldRect{10 + height / 2, 0, 10 - height / 2, 100};
+    r.rotation = 45;  // about the centre (50, 10)
+    return r.id;
+  };
+  const ydhost::ObjectId turned = rectangle(20);
+  struct Case {
+    double x, y;
+    size_t hits;
+  };
+  // Along the turned long side 40 from the centre; across it 9 (inside) and
+  // 11.5 (outside the 1 of tolerance); a corner of the upright bounds.
+  const double k = std::sqrt(0.5);
+  for (const Case& c : {Case{50, 10, 1}, Case{50 + 40 * k, 10 + 40 * k, 1}, Case{50 - 9 * k, 10 + 9 * k, 1},
+                        Case{50 - 11.5 * k, 10 + 11.5 * k, 0}, Case{50 + 10.5 * k, 10 - 10.5 * k, 1},
+                        Case{5, 15, 0}, Case{95, 5, 0}}) {
+    SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+    bool in3D = true;
+    EXPECT_EQ(Hits(YDPoint3D(c.x, c.y, 0), 1, in3D), c.hits);
+  }
+  host->Doc().Delete(turned);
+  rectangle(0);
+  bool in3D = true;
+  EXPECT_EQ(Hits(YDPoint3D(50, 10, 0), 1, in3D), 0u);
+  EXPECT_EQ(Hits(YDPoint3D(20, 10, 0), 1, in3D), 0u);
 }
 
 }  // namespace

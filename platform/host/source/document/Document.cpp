@@ -367,6 +367,14 @@ void NoteBeside(const Document& doc, ObjectId id, ObjectId beside) {
     }
 }
 
+void NotePlacedAfter(const Document& doc, ObjectId id, ObjectId after) {
+  for (Scope* s = gRunning; s; s = s->fOuter)
+    if (s->fDoc == &doc) {
+      s->fPlacedAfter.emplace_back(id, after);
+      return;
+    }
+}
+
 void NoteMoved(const Document& doc, ObjectId id) {
   for (Scope* s = gRunning; s; s = s->fOuter)
     if (s->fDoc == &doc) s->fDefaulted.erase(id);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HostRoutines.h"
+#include "document/RegenerationContainer.h"
 #include "document/Routines.h"
 #include "ydhost/Resources.h"
 
@@ -159,6 +160,7 @@ void InstallPickAndSplit(Host& host) {
     Object* n = Obj(after);
     if (!o || !n || o == n || n->links.list == ListKind::None) return false;
     Doc().LinkAfter(o->id, n->id);
+    regeneration::NotePlacedAfter(Doc(), o->id, n->id);
     return true;
   });
   SDKHandlers::Handler<GetHostVariable> before;

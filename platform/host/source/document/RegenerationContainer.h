@@ -5,6 +5,8 @@
 #pragma once
 
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "ydhost/Document.h"
 
@@ -25,16 +27,21 @@ class Scope {
   Scope(const Scope&) = delete;
   Scope& operator=(const Scope&) = delete;
   bool PutInByDefault(ObjectId id) const { return fDefaulted.count(id) != 0; }
+  // The objects the code put right after another, in the order it did so:
+  // they keep that place when the objects made by default go to the end.
+  const std::vector<std::pair<ObjectId, ObjectId>>& PlacedAfter() const { return fPlacedAfter; }
 
  private:
   friend void NoteDefaulted(const Document& doc, ObjectId id);
   friend void NoteMoved(const Document& doc, ObjectId id);
   friend void NoteBeside(const Document& doc, ObjectId id, ObjectId beside);
+  friend void NotePlacedAfter(const Document& doc, ObjectId id, ObjectId after);
   friend ObjectId RunningIn(const Document& doc);
   const Document* fDoc;
   ObjectId fObject;
   Scope* fOuter;
   std::set<ObjectId> fDefaulted;
+  std::vector<std::pair<ObjectId, ObjectId>> fPlacedAfter;
 };
 
 // The document's side: an object put into the running one by default, an
@@ -44,5 +51,7 @@ class Scope {
 void NoteDefaulted(const Document& doc, ObjectId id);
 void NoteMoved(const Document& doc, ObjectId id);
 void NoteBeside(const Document& doc, ObjectId id, ObjectId beside);
+// The code asked for the object to stand right after another.
+void NotePlacedAfter(const Document& doc, ObjectId id, ObjectId after);
 
 }  // namespace ydhost::regeneration

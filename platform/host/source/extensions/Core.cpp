@@ -1,7 +1,5 @@
 // The extension objects the host keeps, their event sinks, and parametric
 // object types and recalculation.
-#include <set>
-
 #include "IExtendedProps.h"
 #include "document/RegenerationContainer.h"
 #include "text/HostText.h"
@@ -330,22 +328,17 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
         if (made->type == kParametricNode) continue;
         moving.push_back(n);
       }
-      // Among the object's own members the order they stand in holds: one
-      // the code moved on purpose (an object inserted after another) keeps
-      // its place among them.
-      std::vector<size_t> ownSlots;
-      for (size_t i = 0; i < moving.size(); ++i)
-        if (doc.Find(moving[i])->links.owner == id) ownSlots.push_back(i);
-      if (ownSlots.size() > 1) {
-        std::set<ObjectId> own;
-        for (size_t i : ownSlots) own.insert(moving[i]);
-        size_t k = 0;
-        for (ObjectId m : doc.ListOf(id, ListKind::Members))
-          if (own.count(m) && k < ownSlots.size()) moving[ownSlots[k++]] = m;
-      }
       for (ObjectId n : moving) {
         doc.Unlink(n);
         doc.LinkAtEnd(n, id, ListKind::Members);
+      }
+      // What the code placed right after another object of it stays there.
+      for (const auto& [placed, after] : running.PlacedAfter()) {
+        const Object* p = doc.Find(placed);
+        const Object* a = doc.Find(after);
+        if (p && a && placed != after && p->links.owner == id && a->links.owner == id &&
+            p->links.list == ListKind::Members && a->links.list == ListKind::Members)
+          doc.LinkAfter(placed, after);
       }
     }
   }

@@ -268,6 +268,44 @@ TEST_F(CatalogueTest, PlanViewDrawsSmallTextsAtTheSmallestPageSizeAndKeepsLargeO
     EXPECT_NE(session.RunLine(bad), 0) << bad;
 }
 
+// An enlarged text grows away from its anchor as its alignment says: one
+// aligned at its bottom grows upward, at its top downward, at its middle
+// both ways; so two labels on either side of a line stay apart when both
+// are enlarged.
+TEST_F(CatalogueTest, PlanViewEnlargesATextAwayFromItsAnchor) {
+  JD_CreateLine(cb, P(0, 0), P(6000, 0));
+  struct Case {
+    short alignment;
+    double below, above;  // of the enlarged box about the anchor, in heights
+  };
+  const Case cases[] = {{5, 0, 1}, {1, 1, 0}, {3, 0.5, 0.5}};
+  double x = 500;
+  for (const Case& c : cases) {
+    KDObjectHandle t = JD_CreateText(cb, TXString("label"), P(x, 200), false, 0);
+    JD_SetTextSize(cb, t, 0, 5, 10);
+    JD_SetTextVerticalAlignment(cb, t, int16_t(c.alignment));
+    x += 1500;
+  }
+  ydhost::SvgOptions options;
+  options.minTextPx = 12;
+  const std::string svg = ydhost::DumpSvg(doc(), options);
+  const std::regex placed("translate\\(([0-9.e+-]+) 200\\) rotate\\(0\\) scale\\(([0-9.e+-]+)\\)"
+                          "(?: translate\\(([0-9.e+-]+) ([0-9.e+-]+)\\))? scale\\(1 -1\\)");
+  size_t i = 0;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), placed); it != std::sregex_iterator(); ++it, ++i) {
+    ASSERT_LT(i, std::size(cases)) << svg;
+    const std::smatch& m = *it;
+    const double scale = std::stod(m[2]), top = m[4].matched ? std::stod(m[4]) : 0;
+    ASSERT_GT(scale, 1) << svg;
+    // The box's top edge stands scale x corner above the anchor; its bottom
+    // edge a scaled height below that.
+    const double h = 10 * scale, upper = top * scale;
+    EXPECT_NEAR(upper, cases[i].above * h, 1e-6 * h) << cases[i].alignment;
+    EXPECT_NEAR(h - upper, cases[i].below * h, 1e-6 * h) << cases[i].alignment;
+  }
+  EXPECT_EQ(i, std::size(cases)) << svg;
+}
+
 // A window of the drawing: the page covers exactly that part (800 pixels
 // across it), whatever else the drawing holds; refused when it is empty or
 // not four numbers.

@@ -90,6 +90,42 @@ TEST_F(CupboardWardrobeDialogTest, TheShelfsGeneralPaneHasNoCorpusDesignControls
   EXPECT_TRUE(Has(*d, section.BoxHeightID()));
 }
 
+// The shelf's corpus design view answers every operation of its view
+// without a call to the host: none of its controls is ever made.
+TEST_F(CupboardWardrobeDialogTest, TheShelfsCorpusDesignViewTouchesNoControl) {
+  FurnitureModel model(900, 1800, 400);
+  CorpusDesignPresenter presenter(model);
+  CodeLayoutDialog dialog;
+  ShelfCorpusDesignView view(&presenter, dialog);
+  EXPECT_TRUE(view.CreateControls(&dialog));
+  host().Log().Clear();
+  TXStringArray texts;
+  texts.Append(TXString("One"));
+  view.EnableTopLabel(false);
+  view.SetTopLabelText(TXString("Upper"));
+  view.SelectTopChoice(0);
+  view.SetTopChoices(texts);
+  view.EnableTopChoice(false);
+  view.EnableBottomLabel(false);
+  view.SetBottomLabelText(TXString("Lower"));
+  view.SelectBottomChoice(0);
+  view.SetBottomChoices(texts);
+  view.EnableBottomChoice(false);
+  view.AlignExtraEdges(9, 1);
+  view.AlignRightEdges(9, 1);
+  view.SetEdgeBindings(true, true, false, false);
+  view.ArrangeControls();
+  view.SetHelpTexts();
+  EXPECT_EQ(host().Log().Size(), 0u);
+  // Its presenter still runs over it.
+  presenter.SetView(&view);
+  presenter.UpdateView();
+  EXPECT_TRUE(violations.empty());
+  EXPECT_EQ(view.TopChoiceID(), 0);
+  EXPECT_EQ(view.BottomChoiceID(), 0);
+  EXPECT_FALSE(view.RouteEvent(1, 0));
+}
+
 // The shelf's general pane holds a view-dependent dimensions view that shows
 // nothing and answers no control, while its presenter is initialised with
 // the other panes (here seen through a view of its own handed to it).

@@ -90,6 +90,13 @@ TEST_F(ObjectCollectorsTest, InsideTheFirstMatchInPreOrderEndsTheWalk) {
   CountingCollector three(3);
   VisitDescendants(top, three);
   EXPECT_EQ(three.seen.size(), 3u);
+  // Done on a group: the walk does not go into it.
+  CountingCollector one(1);
+  VisitDescendants(top, one);
+  EXPECT_EQ(one.seen, (std::vector<KDObjectHandle>{x}));
+  CountingCollector two(2);
+  VisitDescendants(top, two);
+  EXPECT_EQ(two.seen, (std::vector<KDObjectHandle>{x, y}));
   CountingCollector self(100);
   VisitSelfAndDescendants(top, self);
   EXPECT_EQ(self.seen.front(), top);

@@ -1,3 +1,4 @@
+#include <algorithm>
 // The irrigation network through the host: the tools place and join objects,
 // the finder reports what touches a point, stored lists from documents are
 // read defensively, and a join with its split is one undo step.
@@ -232,6 +233,29 @@ TEST_F(NetworkTest, FindAtAPoint) {
   EXPECT_NEAR(along[0].point.y, 0, 1e-9);
   // Without pipes among the kinds nothing is found.
   EXPECT_TRUE(FindAt(0, 0, kNoKinds, kNoKinds).empty());
+}
+
+// The context hands out what it found by number (nothing past the end) and
+// from the last to the first.
+TEST_F(NetworkTest, TheFoundObjectsForwardAndBackward) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  KDObjectHandle b = Pipe(0, 0, 0, 1000);
+  ASSERT_TRUE(a && b);
+  AsModule([&] {
+    CFindObjectContext context(YDPoint3D(0, 0, 0), 1, true);
+    ASSERT_GE(context.Count(), 2u);
+    std::vector<KDObjectHandle> forward, backward;
+    for (size_t i = 0; i < context.Count(); ++i) forward.push_back(context.Item(i));
+    EXPECT_EQ(context.Item(context.Count()), nullptr);
+    for (auto it = context.rbegin(); it != context.rend(); ++it) backward.push_back(*it);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward);
+    EXPECT_NE(std::find(forward.begin(), forward.end(), a), forward.end());
+    EXPECT_NE(std::find(forward.begin(), forward.end(), b), forward.end());
+    CFindObjectContext empty(YDPoint3D(50000, 50000, 0), 1, true);
+    EXPECT_EQ(empty.Count(), 0u);
+    EXPECT_TRUE(empty.rbegin() == empty.rend());
+  });
 }
 
 // Two pipe ends at one point are both reported, each with its side; a pipe

@@ -153,6 +153,32 @@ class OutletToolResourcesTest : public CalcTest {
     });
     return outlet;
   }
+  // A drip tubing definition: a drip line drawn far away with its row
+  // spacing and own trench depth, moved into a symbol definition of the name.
+  KDObjectHandle TubingDefinition(const char* name, double rowSpacing, double trenchDepth) {
+    KDObjectHandle saved = UseTool(u"IrrigationOutletDripTool", {{90000, 90000}, {94000, 90000}});
+    EXPECT_TRUE(saved);
+    if (!saved) return nullptr;
+    return AsModule([&]() -> KDObjectHandle {
+      YDParametricObj p(saved);
+      p.SetParamReal("Row Spacing", rowSpacing);
+      p.SetParamBool("Use Default Trench Depth", false);
+      p.SetParamReal("Trench Depth", trenchDepth);
+      gSDK->ResetObject(saved);
+      KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+      if (def) YDFC::YDObjects::YDObject(saved).AddToContainer(def);
+      return def;
+    });
+  }
+  // A drip line drawn with the running tool, which then ends: the new object.
+  KDObjectHandle DrawDripLine() {
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{10000, 10000}, {16000, 12000}})
+      Tool().Click(WorldPt3{x, y, 0});
+    KDObjectHandle made = nullptr;
+    Tool().Complete(&made);
+    Tool().End();
+    return made;
+  }
   // The plan symbol group: the outlet's one group, drawn over the coverage.
   KDObjectHandle SymbolGroup(KDObjectHandle outlet) {
     return AsModule([&]() -> KDObjectHandle {
@@ -666,18 +692,7 @@ TEST_F(OutletToolResourcesTest, ValveLabelPointStaysWhereDragged) {
 // are the polygon tool's while drawing and the host's own for pick up and
 // mass create.
 TEST_F(OutletToolResourcesTest, DripToolContentGivesNewDripOutletsItsValues) {
-  KDObjectHandle saved = UseTool(u"IrrigationOutletDripTool", {{90000, 90000}, {94000, 90000}});
-  ASSERT_TRUE(saved);
-  AsModule([&] {
-    YDParametricObj p(saved);
-    p.SetParamReal("Row Spacing", 333);
-    p.SetParamBool("Use Default Trench Depth", false);
-    p.SetParamReal("Trench Depth", 222);
-    gSDK->ResetObject(saved);
-    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("TubeDef"));
-    ASSERT_TRUE(def);
-    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
-  });
+  ASSERT_TRUE(TubingDefinition("TubeDef", 333, 222));
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationOutletDripTool")));
   const std::string listed = Run("resource-content");
   EXPECT_NE(listed.find("mode-bar group 2: \"Select drip tubing\""), std::string::npos) << listed;
@@ -694,11 +709,7 @@ TEST_F(OutletToolResourcesTest, DripToolContentGivesNewDripOutletsItsValues) {
   }
   Tool().Mode(1, 1);
   EXPECT_NE(status(), 42);
-  for (auto [x, y] : std::vector<std::pair<double, double>>{{10000, 10000}, {16000, 12000}})
-    Tool().Click(WorldPt3{x, y, 0});
-  KDObjectHandle made = nullptr;
-  Tool().Complete(&made);
-  Tool().End();
+  KDObjectHandle made = DrawDripLine();
   ASSERT_TRUE(made);
   EXPECT_NEAR(Real(made, "Row Spacing"), 333, 1e-9);
   EXPECT_NEAR(Real(made, "Trench Depth"), 222, 1e-9);
@@ -711,17 +722,9 @@ TEST_F(OutletToolResourcesTest, DripToolContentGivesNewDripOutletsItsValues) {
 // in the document, but a drip outlet drawn from it keeps the definition it
 // brought in, and takes its values.
 TEST_F(OutletToolResourcesTest, DripToolKeepsTheTubingItImportsForANewDripOutlet) {
-  KDObjectHandle saved = UseTool(u"IrrigationOutletDripTool", {{90000, 90000}, {94000, 90000}});
-  ASSERT_TRUE(saved);
+  KDObjectHandle def = TubingDefinition("LibTube", 444, 111);
+  ASSERT_TRUE(def);
   AsModule([&] {
-    YDParametricObj p(saved);
-    p.SetParamReal("Row Spacing", 444);
-    p.SetParamBool("Use Default Trench Depth", false);
-    p.SetParamReal("Trench Depth", 111);
-    gSDK->ResetObject(saved);
-    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("LibTube"));
-    ASSERT_TRUE(def);
-    YDFC::YDObjects::YDObject(saved).AddToContainer(def);
     ydhost::Document library;
     ASSERT_NE(ydhost::CopyResource(host->Doc(), ydhost::Document::IdOf(def), library), 0u);
     const std::filesystem::path folder = ydhost::StandardFolder(*host, 280, false, u"");
@@ -737,11 +740,7 @@ TEST_F(OutletToolResourcesTest, DripToolKeepsTheTubingItImportsForANewDripOutlet
   EXPECT_NE(Run("resource-content choose 2 LibTube").find("chose LibTube"), std::string::npos);
   // The defaults read it and leave nothing behind.
   EXPECT_EQ(AsModule([&] { return gSDK->GetNamedObject(TXString("LibTube")); }), nullptr);
-  for (auto [x, y] : std::vector<std::pair<double, double>>{{10000, 10000}, {16000, 12000}})
-    Tool().Click(WorldPt3{x, y, 0});
-  KDObjectHandle made = nullptr;
-  Tool().Complete(&made);
-  Tool().End();
+  KDObjectHandle made = DrawDripLine();
   ASSERT_TRUE(made);
   EXPECT_NEAR(Real(made, "Row Spacing"), 444, 1e-9);
   EXPECT_NEAR(Real(made, "Trench Depth"), 111, 1e-9);

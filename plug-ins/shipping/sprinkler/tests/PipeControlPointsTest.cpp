@@ -99,13 +99,13 @@ TEST_F(PipeControlPointsTest, SleeveEndsAndLabelPointComeFirst) {
 // the flow, half a text height on either side of the pipe's middle (the
 // size on the right of the flow, the flow on its left), the flow twice in
 // the two report classes of which the document shows one; a reversed flow
-// swaps the sides.
+// swaps the sides but keeps the texts upright.
 TEST_F(PipeControlPointsTest, LabelsReadAlongThePipeOnItsTwoSides) {
   KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{300, 0}, {300, 2000}}, 1);
   ASSERT_TRUE(pipe);
   struct SLabel {
     std::string cls;
-    double x, y, width, height;
+    double x, y, width, height, angle;
   };
   auto labels = [&](bool reversed) {
     return AsModule([&] {
@@ -127,7 +127,8 @@ TEST_F(PipeControlPointsTest, LabelsReadAlongThePipeOnItsTwoSides) {
         found.push_back({YDFC::YDObjects::YDClass(YDFC::YDObjects::YDObject(o).GetObjectClass())
                              .GetClassName()
                              .GetStdString(),
-                         (a.x + b.x) / 2, (a.y + b.y) / 2, std::abs(a.x - b.x), std::abs(a.y - b.y)});
+                         (a.x + b.x) / 2, (a.y + b.y) / 2, std::abs(a.x - b.x), std::abs(a.y - b.y),
+                         host->Doc().Get(o)->text ? host->Doc().Get(o)->text->angle : 1e9});
       }
       return found;
     });
@@ -139,8 +140,10 @@ TEST_F(PipeControlPointsTest, LabelsReadAlongThePipeOnItsTwoSides) {
     int design = 0, calculated = 0;
     for (const SLabel& l : found) {
       SCOPED_TRACE(l.cls + (reversed ? " reversed" : ""));
-      // Turned a quarter: the text runs along the pipe.
+      // Turned a quarter: the text runs along the pipe, read from the bottom
+      // up whichever way the water flows.
       EXPECT_GT(l.height, l.width);
+      EXPECT_NEAR(std::fmod(l.angle + 360, 360.0), 90, 1e-6);
       EXPECT_NEAR(l.y, 1000, 1e-6);
       const bool size = l.cls.find("Report") == std::string::npos;
       // Half the text's own height (its width across the pipe) beside it.

@@ -52,6 +52,8 @@ void FittingGroupsFinder::Visit(KDObjectHandle object) {
 namespace {
 // Answers false when the collector is done and the whole walk must stop.
 bool Descend(KDObjectHandle container, IObjectCollector& collector) {
+  // A collector done on a group gets none of the group's members.
+  if (collector.IsDone()) return false;
   for (YDObjectIterator it = YDGroupObj(container).GetMemberIterator(); KDObjectHandle m = it.GetHandle(); it.Next()) {
     collector.Visit(m);
     if (IsGroup(m) && !Descend(m, collector)) return false;
@@ -62,8 +64,7 @@ bool Descend(KDObjectHandle container, IObjectCollector& collector) {
 }  // namespace
 
 void VisitDescendants(KDObjectHandle container, IObjectCollector& collector) {
-  if (!container || collector.IsDone()) return;
-  Descend(container, collector);
+  if (container) Descend(container, collector);
 }
 
 void VisitSelfAndDescendants(KDObjectHandle object, IObjectCollector& collector) {

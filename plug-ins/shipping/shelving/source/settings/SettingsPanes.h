@@ -264,10 +264,18 @@ class ShelfCorpusDesignView : public CorpusDesignView {
   void AlignRightEdges(uint16_t, int16_t) override {}
   void SetEdgeBindings(bool, bool, bool, bool) override {}
   void SetHelpTexts() override {}
+  void AlignExtraEdges(uint16_t, int16_t) override {}
+  // Every operation of the view interface: its controls are never made.
+  void EnableTopLabel(bool) override {}
+  void SetTopLabelText(const TXString&) override {}
   void SelectTopChoice(int32_t) override {}
   void SetTopChoices(const TXStringArray&) override {}
+  void EnableTopChoice(bool) override {}
+  void EnableBottomLabel(bool) override {}
+  void SetBottomLabelText(const TXString&) override {}
   void SelectBottomChoice(int32_t) override {}
   void SetBottomChoices(const TXStringArray&) override {}
+  void EnableBottomChoice(bool) override {}
   bool RouteEvent(TControlID, int32_t) override { return false; }
   TControlID TopChoiceID() const override { return 0; }
   TControlID BottomChoiceID() const override { return 0; }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IObjectDirection.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Win32Window.h"
@@ -109,6 +111,35 @@ int64_t NowNanoseconds() {
 int64_t& NextPumpTime() {
   static int64_t next = NowNanoseconds();
   return next;
+}
+
+// A rectangle's outline as the host's rectangle service gives it: from its
+// corner C along its unit direction U by its width W, then along U turned a
+// quarter left (N) by its height H. The service measures its second side
+// along U turned a quarter right, so H is that side's length negated.
+// Without the service, or with a side of length 0, the outline is empty.
+Math::YDPolygon2D RectangleOutline(KDObjectHandle rect) {
+  Math::YDPolygon2D outline;
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(IID_IObjectDirection3, &raw) != 0 || !raw) return outline;
+  auto* service = static_cast<Yardlow::Extension::IObjectDirection*>(raw);
+  WorldPt u, c;
+  u.x = u.y = 1e100;
+  c.x = c.y = 1e100;
+  double w = 0, side = 0;
+  service->GetDirection(rect, u);
+  service->GetSideLengths(rect, w, side);
+  const double h = -side;
+  if (std::fabs(w) > 0 && std::fabs(h) > 0) {
+    service->GetCorner(rect, c);
+    const YDPoint2D corner(c.x, c.y), along(u.x * w, u.y * w), across(-u.y * h, u.x * h);
+    outline.AddVertex(corner);
+    outline.AddVertex(corner + along);
+    outline.AddVertex(corner + along + across);
+    outline.AddVertex(corner + across);
+  }
+  service->Release();
+  return outline;
 }
 
 // Inside the closed outline, or nearer than the tolerance to one of its edges
@@ -261,7 +292,10 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
         outline = copy = converted.GetHandle();
       }
       Math::YDPolygon2D polygon;
-      YDObjects::YDPolygon2DObj(outline).GetPolygon(polygon);
+      if (type == kRectType)
+        polygon = RectangleOutline(object);
+      else
+        YDObjects::YDPolygon2DObj(outline).GetPolygon(polygon);
       polygon.SetClosed(true);
       bool hit = InsideOrNear(polygon, point2D, tolerance);
       if (!hit) {

@@ -82,7 +82,27 @@ class CFindObjectContext {
   double GetTolerance() const { return fTolerance; }
   const YDFC::Math::YDPoint3D& GetPoint() const { return fPoint; }
   size_t Count() const { return fSearch.GetCount(); }
-  KDObjectHandle Item(size_t i) const { return fSearch.GetObject(i); }
+  // Null past the end.
+  KDObjectHandle Item(size_t i) const { return i < Count() ? fSearch.GetObject(i) : nullptr; }
+
+  // The found objects from the last to the first.
+  class ReverseIterator {
+   public:
+    ReverseIterator(const CFindObjectContext& context, size_t left) : fContext(&context), fLeft(left) {}
+    KDObjectHandle operator*() const { return fContext->Item(fLeft - 1); }
+    ReverseIterator& operator++() {
+      --fLeft;
+      return *this;
+    }
+    bool operator==(const ReverseIterator& other) const { return fLeft == other.fLeft; }
+    bool operator!=(const ReverseIterator& other) const { return fLeft != other.fLeft; }
+
+   private:
+    const CFindObjectContext* fContext;
+    size_t fLeft;  // items still to come
+  };
+  ReverseIterator rbegin() const { return ReverseIterator(*this, Count()); }
+  ReverseIterator rend() const { return ReverseIterator(*this, 0); }
 
   // Appends what can be joined at the point: line kinds in alongKinds at
   // their ends or along their path, kinds in endKinds at their ends or

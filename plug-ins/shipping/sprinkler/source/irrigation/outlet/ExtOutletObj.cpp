@@ -296,8 +296,9 @@ CExtOutletObj_EventSink::CExtOutletObj_EventSink(IYDUnknown* owner)
 int32_t CExtOutletObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
   const int32_t type = codeRef ? codeRef : CodeRefOfCurrent();
-  SetSymbolPointTypeProperties(type);
+  SetPointTypeProperties(type);
   JD_SetObjectTypeProperty(gHostCallBack, type, 7, true);
+  SetSymbolHostVariable();
   return 0;
 }
 
@@ -358,8 +359,8 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
   }());
   const int16_t shown = DrawInfoLabels(h, footprint, kOutletLabels, turn);
   CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(connected, int16_t(shown + coverageHandles));
-  AddInfoLabelControlPoints(h, kOutletLabels, coverageHandles);
   if (design) data.AddCoverageControlPoints();
+  AddInfoLabelControlPoints(h, kOutletLabels, coverageHandles);
   data.ResetCalculated(Tools::IsCalculationPending());
   Tools::RequestCalculation(false);
   return 0;

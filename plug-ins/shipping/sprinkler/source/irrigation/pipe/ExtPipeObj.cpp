@@ -40,6 +40,18 @@ const YDFC::ExtensionSupport::ParametricDefinitionByName kDefinition{"ExtPipe", 
 // Labels sit half a text height beside the pipe's middle.
 constexpr double kLabelGap = 0.5;
 
+// A text turned along a line reads upright: from left to right, or from the
+// bottom up along a line that runs straight up or down; one that would read
+// upside down is turned half round (it stays on its side of the line).
+double UprightTextAngle(double degrees) {
+  double a = std::fmod(degrees, 360.0);
+  if (a <= -180) a += 360;
+  if (a > 180) a -= 360;
+  if (a > 90 + 1e-9) a -= 180;
+  else if (a <= -90 + 1e-9) a += 180;
+  return a;
+}
+
 YDPoint2D PointAlong(const YDPolygon2D& path, double distance, YDPoint2D& direction) {
   double walked = 0;
   for (size_t i = 0; i + 1 < path.GetVertexCount(); ++i) {
@@ -71,7 +83,7 @@ void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe) {
   // size on the right of it and the flow on the left.
   const YDPoint2D along = params.GetParamBool("__IsFlowDirectionReversed") ? YDPoint2D(-direction.x, -direction.y)
                                                                           : direction;
-  const double angle = along.GetAngleDeg();
+  const double angle = UprightTextAngle(along.GetAngleDeg());
   const YDPoint2D side = along.Perpendicular().GetNormalized();
   auto place = [&](const TXString& text, double factor, const char* overridden, const char* xName, const char* yName,
                    int32_t classKind) {

@@ -248,11 +248,15 @@ void SetPointTypeProperties(int32_t type) {
   JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
 }
 
-void SetSymbolPointTypeProperties(int32_t type) {
-  SetPointTypeProperties(type);
+void SetSymbolHostVariable() {
   // A 16-bit value: the host reads two bytes.
   const int16_t on = 1;
   gSDK->SetHostVariable(590, &on);
+}
+
+void SetSymbolPointTypeProperties(int32_t type) {
+  SetPointTypeProperties(type);
+  SetSymbolHostVariable();
 }
 
 void ResetOnStateRequest(const Yardlow::Extension::ObjectState* state, KDObjectHandle object) {

@@ -65,6 +65,9 @@ void SetPointTypeProperties(int32_t type);
 // The same, and the host variable the placed objects of the network kinds
 // with symbols ask for.
 void SetSymbolPointTypeProperties(int32_t type);
+// Host variable 590 := 1, which the placed objects of the network kinds with
+// symbols ask for.
+void SetSymbolHostVariable();
 // A state message of kind 6 whose first data byte is 1 asks for a
 // regeneration of the object.
 void ResetOnStateRequest(const Yardlow::Extension::ObjectState* state, KDObjectHandle object);
