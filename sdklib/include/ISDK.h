@@ -6,6 +6,7 @@
 // operation (empty: the empty value of Result).
 #pragma once
 
+#include <functional>
 #include <type_traits>
 
 #include "HostCoverage.h"
