@@ -32,6 +32,7 @@
 #include "text/HostText.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
@@ -76,6 +77,10 @@ TransferState& State() { return State(*Host::Current()); }
 ToolSession& Tool() { return Extensions::Of(*Host::Current()).Tool(); }
 
 constexpr OSType kShadowTag = MakeOSType("ydSH"), kImageEffectsTag = MakeOSType("ydIE");
+// An image's inner object (the one that carries its pen) and whether that
+// pen is drawn, kept with the image.
+constexpr OSType kInnerTag = MakeOSType("ydIN");
+constexpr int32_t kInnerObject = 1, kInnerPenShown = 2;
 constexpr int32_t kShadowOn = 1, kShadowRecord = 2, kShadowRecordSize = 40;
 constexpr int16_t kTextureParts[3] = {3, 1, 2};
 
@@ -290,6 +295,24 @@ void InstallAttributeTransfer(Host& host) {
     if (!o || !o->tagged.count(kShadowTag) || !o->tagged.at(kShadowTag).items.count(kShadowRecord)) return;
     Doc().Change(o->id).tagged[kShadowTag].items.erase(kShadowRecord);
   });
+  // Inner objects of images.
+  const auto innerOf = [](KDObjectHandle h) -> ObjectId {
+    const Object* o = Obj(h);
+    if (!o || o->type != kImageNode) return 0;
+    const ObjectId inner = wrappers::TaggedOr<ObjectId>(*o, kInnerTag, kInnerObject, 0);
+    return Doc().Find(inner) ? inner : 0;
+  };
+  sdk.On<Op::HasInnerObject>([innerOf](KDObjectHandle h) { return innerOf(h) != 0; });
+  sdk.On<Op::GetInnerObject>([innerOf](KDObjectHandle h) {
+    const ObjectId inner = innerOf(h);
+    return inner ? Document::HandleOf(inner) : KDObjectHandle(nullptr);
+  });
+  sdk.On<Op::IsInnerPenShown>([innerOf](KDObjectHandle h) {
+    return innerOf(h) && wrappers::TaggedOr<uint8_t>(*Obj(h), kInnerTag, kInnerPenShown, 1) != 0;
+  });
+  sdk.On<Op::SetInnerPenShown>([innerOf](KDObjectHandle h, bool shown) {
+    if (innerOf(h)) wrappers::WriteTagged(Doc(), Document::IdOf(h), kInnerTag, kInnerPenShown, uint8_t(shown ? 1 : 0));
+  });
   // Object property 500: whether the object takes textures (texts and
   // records do not).
   if (const auto* previous = sdk.Get<Op::GetObjectProperty>()) {
@@ -466,6 +489,26 @@ int CmdFixAttributes(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// inner-object <image> <object> [hidden]: the object becomes the image's
+// inner object (it leaves the drawing: it is the image's own now), its pen
+// drawn unless hidden.
+int CmdInnerObject(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle image = args.size() >= 2 ? LabelledObject(s, args[0]) : nullptr;
+  KDObjectHandle inner = args.size() >= 2 ? LabelledObject(s, args[1]) : nullptr;
+  const bool hidden = args.size() == 3 && args[2] == "hidden";
+  if (!image || !inner || image == inner || s.host.Doc().Get(image)->type != kImageNode ||
+      (args.size() == 3 && !hidden) || args.size() > 3) {
+    s.Fail("usage: inner-object <image> <object> [hidden]");
+    return 1;
+  }
+  Document& doc = s.host.Doc();
+  const ObjectId id = Document::IdOf(image), innerId = Document::IdOf(inner);
+  if (doc.Get(inner)->links.list != ListKind::None) doc.Unlink(innerId);
+  wrappers::WriteTagged(doc, id, kInnerTag, kInnerObject, innerId);
+  wrappers::WriteTagged(doc, id, kInnerTag, kInnerPenShown, uint8_t(hidden ? 0 : 1));
+  return 0;
+}
+
 // sound-settings <on 0|1> <volume 0-255>: host variables 18 and 88.
 int CmdSoundSettings(Session& s, const std::vector<std::string>& args) {
   int32_t on = 0, volume = 0;
@@ -545,6 +588,7 @@ SessionCommand classAttributesCmd("class-attributes",
                                   "the class's attributes, taken by its new objects",
                                   &CmdClassAttributes);
 SessionCommand fixAttributesCmd("fix-attributes", "fix-attributes <label> fill|pen|textures", &CmdFixAttributes);
+SessionCommand innerObjectCmd("inner-object", "inner-object <image> <object> [hidden]", &CmdInnerObject);
 SessionCommand soundSettingsCmd("sound-settings", "sound-settings <on 0|1> <volume 0-255>", &CmdSoundSettings);
 SessionCommand transferLogCmd("transfer-log", "transfer-log", &CmdTransferLog);
 SessionCommand imageEffectsCmd("image-effects", "image-effects <label> <n>|none", &CmdImageEffects);

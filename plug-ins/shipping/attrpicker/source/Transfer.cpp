@@ -28,6 +28,14 @@ FixedFlags GetFixedAttributeFlags(KDObjectHandle h) {
   return FixedFlags{out[0] || out[1] != 0, out[0] || out[2] != 0, out[0] != 0};
 }
 
+// The object that carries the pen and the colours: an image's inner object
+// when it has one, otherwise the object itself.
+KDObjectHandle PenObjectOf(KDObjectHandle h) {
+  if (gSDK->GetObjectType(h) != 14 || !gSDK->HasInnerObject(h)) return h;
+  KDObjectHandle inner = gSDK->GetInnerObject(h);
+  return inner ? inner : h;
+}
+
 KDObjectHandle FirstMemberNotOfType90(KDObjectHandle container) {
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m))
     if (gSDK->GetObjectType(m) != 90) return m;
@@ -139,6 +147,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     p.shadowOn = gSDK->IsDropShadowOn(source);
     p.shadowRecordPresent = gSDK->GetDropShadowData(source, p.shadowRecord);
   }
+  const KDObjectHandle pen = PenObjectOf(source);
   const FixedFlags fixed = GetFixedAttributeFlags(source);
   PickUpLabels(source, state);
   // Pen and fill: kept from before when not read here; the dash is
@@ -146,13 +155,19 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   std::fill(std::begin(p.dashRead), std::end(p.dashRead), uint8_t(0));
   if (!group && !fixed.pen) {
     p.penPicked = 1;
-    p.lineStyle = gSDK->GetLineStyle(source);
-    p.lineWeight = JD_GetLineWeight(gHostCallBack, source);
+    // An inner object whose pen is hidden gives no line at all.
+    if (pen != source && !gSDK->IsInnerPenShown(source)) {
+      p.lineStyle = 0;
+      p.lineWeight = 0;
+    } else {
+      p.lineStyle = gSDK->GetLineStyle(pen);
+      p.lineWeight = JD_GetLineWeight(gHostCallBack, pen);
+    }
     if (p.lineStyle < 0)
       for (size_t i = 0; i < std::size(PickedRecord::kDashProperties); ++i)
-        p.dashRead[i] = gSDK->GetObjectProperty(source, PickedRecord::kDashProperties[i], &p.dash[i]);
-    p.lineStyleByClass = gSDK->IsLineStyleByClass(source);
-    p.lineWeightByClass = JD_GetLineWeightByClass(gHostCallBack, source);
+        p.dashRead[i] = gSDK->GetObjectProperty(pen, PickedRecord::kDashProperties[i], &p.dash[i]);
+    p.lineStyleByClass = gSDK->IsLineStyleByClass(pen);
+    p.lineWeightByClass = JD_GetLineWeightByClass(gHostCallBack, pen);
   } else {
     p.penPicked = 0;
   }
@@ -171,9 +186,9 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   // Colours.
   p.colorsPicked = 0;
   if (!group && TakesObjectColors(source)) {
-    gSDK->GetObjectColors(source, p.colors);
-    p.penColorsByClass = gSDK->IsPenColorByClass(source);
-    p.fillColorsByClass = gSDK->IsFillColorByClass(source);
+    gSDK->GetObjectColors(pen, p.colors);
+    p.penColorsByClass = gSDK->IsPenColorByClass(pen);
+    p.fillColorsByClass = gSDK->IsFillColorByClass(pen);
     p.colorsPicked = 1;
   }
   // Class.
@@ -239,7 +254,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
       gSDK->SetOpacityFlags(target, p.fillOpacityByClass, p.penOpacityByClass);
   }
   // Drop shadow: on or off, and the source's record or none.
-  if (On(state, kObjectDropShadow) && p.shadowPicked) {
+  if (On(state, kObjectDropShadow)) {
     gSDK->SetDropShadowOn(target, p.shadowOn != 0);
     uint8_t own[40];
     if (p.shadowRecordPresent)
@@ -248,24 +263,29 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
       gSDK->RemoveDropShadowData(target);
   }
   ApplyLabels(target, state);
-  const FixedFlags fixed = GetFixedAttributeFlags(target);
+  // The pen and the colours go to the pen object, which also says what of
+  // them may change.
+  const KDObjectHandle pen = PenObjectOf(target);
+  const FixedFlags fixed = GetFixedAttributeFlags(pen);
   const bool fillAllowed = !fixed.fill, penAllowed = !fixed.pen;
   // Pen.
   if (penAllowed) {
     if (On(state, kPenStyle)) {
-      gSDK->SetLineStyle(target, p.lineStyle);
-      if (byClass && p.lineStyleByClass) gSDK->SetLineStyleByClass(target);
+      gSDK->SetLineStyle(pen, p.lineStyle);
+      if (byClass && p.lineStyleByClass) gSDK->SetLineStyleByClass(pen);
       // The dash goes along only when the target now draws a dash style.
-      if (gSDK->GetLineStyle(target) < 0 && HasDash(p))
+      if (gSDK->GetLineStyle(pen) < 0 && HasDash(p))
         for (size_t i = 0; i < std::size(PickedRecord::kDashProperties); ++i)
           if (p.dashRead[i]) {
             TaggedValueRecord value = p.dash[i];
-            gSDK->SetObjectProperty(target, PickedRecord::kDashProperties[i], &value);
+            gSDK->SetObjectProperty(pen, PickedRecord::kDashProperties[i], &value);
           }
     }
+    // An inner object draws its pen only for a line weight.
+    if (pen != target) gSDK->SetInnerPenShown(target, p.lineWeight != 0);
     if (On(state, kLineWeight)) {
-      JD_SetLineWeight(gHostCallBack, target, p.lineWeight);
-      if (byClass && p.lineWeightByClass) JD_SetLineWeightByClass(gHostCallBack, target);
+      JD_SetLineWeight(gHostCallBack, pen, p.lineWeight);
+      if (byClass && p.lineWeightByClass) JD_SetLineWeightByClass(gHostCallBack, pen);
     }
   }
   ApplyText(target, state);
@@ -292,22 +312,22 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   // Colours: only the chosen ones replace the target's.
   if (p.colorsPicked && TakesObjectColors(target)) {
     ColorRecord c;
-    gSDK->GetObjectColors(target, c);
-    const bool fillWasByClass = gSDK->IsFillColorByClass(target);
-    const bool penWasByClass = gSDK->IsPenColorByClass(target);
+    gSDK->GetObjectColors(pen, c);
+    const bool fillWasByClass = gSDK->IsFillColorByClass(pen);
+    const bool penWasByClass = gSDK->IsPenColorByClass(pen);
     if (penAllowed && On(state, kPenForeColor)) c.penFore = p.colors.penFore;
     if (penAllowed && On(state, kPenBackColor)) c.penBack = p.colors.penBack;
     if (fillAllowed && On(state, kFillForeColor)) c.fillFore = p.colors.fillFore;
     if (fillAllowed && On(state, kFillBackColor)) c.fillBack = p.colors.fillBack;
-    gSDK->SetObjectColors(target, c);
+    gSDK->SetObjectColors(pen, c);
     const bool fillNone = !On(state, kFillForeColor) && !On(state, kFillBackColor);
     const bool penNone = !On(state, kPenForeColor) && !On(state, kPenBackColor);
     const bool fillBoth = On(state, kFillForeColor) && On(state, kFillBackColor);
     const bool penBoth = On(state, kPenForeColor) && On(state, kPenBackColor);
     if (fillAllowed && ((fillNone && fillWasByClass) || (fillBoth && byClass && p.fillColorsByClass)))
-      gSDK->SetFillColorByClass(target);
+      gSDK->SetFillColorByClass(pen);
     if (penAllowed && ((penNone && penWasByClass) || (penBoth && byClass && p.penColorsByClass)))
-      gSDK->SetPenColorByClass(target);
+      gSDK->SetPenColorByClass(pen);
   }
   // Image effects of the source.
   // (kept as a handle: used only while it is still in the document)

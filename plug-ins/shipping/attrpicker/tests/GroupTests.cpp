@@ -21,6 +21,7 @@
 #include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/WallStyles.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -1254,6 +1255,79 @@ TEST_F(GroupTest, ADashStylesPropertiesGoAlongOnlyOntoATargetThatNowDrawsADash) 
   }
 }
 
+// An image with an inner object: the pen and the colours are the inner
+// object's, on either side. A hidden inner pen gives line style and weight
+// 0, and a put-down hides the target's inner pen for a weight of 0 (shows
+// it otherwise), whatever the pen categories; the image itself keeps its
+// own pen.
+TEST_F(GroupTest, AnImagesInnerObjectCarriesItsPenAndColours) {
+  const auto image = [&](const std::string& label, double x, bool hidden) {
+    const ydhost::ObjectId id = host->Doc().NewObject(ydhost::kImageNode).id;
+    ydhost::Extensions::Of(*host).named[label] = ydhost::Document::HandleOf(id);
+    Session("rect " + label + "-frame " + std::to_string(x) + " 0 " + std::to_string(x + 10) + " 10");
+    Session("inner-object " + label + " " + label + "-frame" + (hidden ? " hidden" : ""));
+    return Labelled(label);
+  };
+  KDObjectHandle shown = image("shown", 0, false), hidden = image("hidden", 20, true);
+  KDObjectHandle shownFrame = Labelled("shown-frame");
+  ASSERT_TRUE(gSDK->HasInnerObject(shown));
+  ASSERT_EQ(gSDK->GetInnerObject(shown), shownFrame);
+  gSDK->SetLineStyle(shownFrame, 4);
+  JD_SetLineWeight(gHostCallBack, shownFrame, 35);
+  ColorRecord colors;
+  gSDK->GetObjectColors(shownFrame, colors);
+  colors.penFore = 9;
+  gSDK->SetObjectColors(shownFrame, colors);
+  // The image's own pen is not what is read.
+  gSDK->SetLineStyle(shown, 7);
+  JD_SetLineWeight(gHostCallBack, shown, 70);
+  gSDK->SetLineStyle(Labelled("hidden-frame"), 5);
+  JD_SetLineWeight(gHostCallBack, Labelled("hidden-frame"), 50);
+  const struct {
+    KDObjectHandle source;
+    std::set<int> categories;
+    int32_t style;     // of the target's inner object afterwards
+    int16_t weight;
+    bool penShown;
+  } cases[] = {
+      {shown, {kPenStyle, kLineWeight, kPenForeColor}, 4, 35, true},
+      {hidden, {kPenStyle, kLineWeight}, 0, 0, false},
+      // Neither pen category: the inner pen still follows the picked weight.
+      {shown, {kFillForeColor}, 2, 20, true},
+  };
+  double x = 40;
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string label = "t" + std::to_string(++n);
+    KDObjectHandle t = image(label, x, &c != &cases[2]);
+    x += 20;
+    KDObjectHandle frame = Labelled(label + "-frame");
+    gSDK->SetLineStyle(frame, 2);
+    JD_SetLineWeight(gHostCallBack, frame, 20);
+    if (&c == &cases[2]) {
+      // Hidden by an earlier put-down of a hidden pen.
+      Only({kLineWeight});
+      PickUpFromObject(hidden, state);
+      ApplyToObject(t, state, false);
+      ASSERT_FALSE(gSDK->IsInnerPenShown(t));
+      gSDK->SetLineStyle(frame, 2);
+      JD_SetLineWeight(gHostCallBack, frame, 20);
+    }
+    Only(c.categories);
+    PickUpFromObject(c.source, state);
+    ApplyToObject(t, state, false);
+    SCOPED_TRACE(label);
+    EXPECT_EQ(gSDK->GetLineStyle(frame), c.style);
+    EXPECT_EQ(JD_GetLineWeight(gHostCallBack, frame), c.weight);
+    EXPECT_EQ(gSDK->IsInnerPenShown(t), c.penShown);
+    EXPECT_NE(gSDK->GetLineStyle(t), 4);
+    EXPECT_NE(JD_GetLineWeight(gHostCallBack, t), 35);
+    ColorRecord got;
+    gSDK->GetObjectColors(frame, got);
+    EXPECT_EQ(got.penFore == 9, c.categories.count(kPenForeColor) == 1);
+  }
+}
+
 TEST_F(GroupTest, EachEndTakesItsOwnMarkerRecordByTheCategories) {
   const auto record = [](int16_t style, uint8_t angle, double size, double width, uint8_t basis, double thickness) {
     SMarkerStyle m;
@@ -1330,6 +1404,15 @@ TEST_F(GroupTest, DropShadowsTexturesAndImageEffectsFollowTheirCategories) {
   EXPECT_FALSE(gSDK->IsDropShadowOn(t));
   EXPECT_FALSE(gSDK->GetDropShadowData(t, read));
   EXPECT_EQ(gSDK->GetTextureRef(t, 3, false), 0);
+  // A put-down with the shadow category on sets the stored shadow (off,
+  // from the defaults) even though the pick-up did not read one, and takes
+  // the target's own record away.
+  gSDK->SetDropShadowOn(plain, true);
+  ASSERT_TRUE(gSDK->SetDropShadowData(plain, shadow));
+  Only({kObjectDropShadow});
+  ApplyToObject(plain, state, false);
+  EXPECT_FALSE(gSDK->IsDropShadowOn(plain));
+  EXPECT_FALSE(gSDK->GetDropShadowData(plain, read));
   Only({kObjectDropShadow, kFillTexture, kObjectImageEffects});
   PickUpFromObject(src, state);
   for (KDObjectHandle h : {t, kept, Labelled("label")}) ApplyToObject(h, state, false);
