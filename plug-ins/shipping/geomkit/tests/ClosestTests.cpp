@@ -64,6 +64,17 @@ TEST_F(ClosestTest, LinesArcsAndObjectsOfTheExamples) {
   Answer rings = Closest(arc, outer);
   ASSERT_TRUE(rings.written);
   EXPECT_NEAR(std::hypot(rings.a.x - rings.b.x, rings.a.y - rings.b.y), 2, 1e-9);
+  // Arcs facing each other across their centres' line, each meeting that
+  // line once: the closest points are where they do, (5, 0) and (15, 0),
+  // nearer than any end point.
+  KDObjectHandle left = JD_CreateArc(gHostCallBack, WorldRect{5, -5, -5, 5}, 315, 90);
+  KDObjectHandle right = JD_CreateArc(gHostCallBack, WorldRect{5, 15, -5, 25}, 135, 90);
+  Answer facing = Closest(left, right);
+  ASSERT_TRUE(facing.written);
+  EXPECT_NEAR(facing.a.x, 5, 1e-9);
+  EXPECT_NEAR(facing.a.y, 0, 1e-9);
+  EXPECT_NEAR(facing.b.x, 15, 1e-9);
+  EXPECT_NEAR(facing.b.y, 0, 1e-9);
   // A null object: nothing written.
   EXPECT_FALSE(Closest(arc, nullptr).written);
   // Groups give their members' elements.

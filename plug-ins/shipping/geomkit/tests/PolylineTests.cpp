@@ -105,15 +105,45 @@ TEST_F(PolylineTest, CurvesAreSampledAndCubicsPassThroughTheirVertex) {
 TEST_F(PolylineTest, FitArcsMergesCollinearCornersAndStopsAtTheStrictBound) {
   CPolyline3D line = Corners({{0, 0}, {5, 0}, {10, 0}, {20, 0}}, false);
   line.FitArcs(0.01);
-  ASSERT_EQ(line.GetVertexCount(), 2u);
+  // An open outline whose ends are apart gains a closing record equal to
+  // its first point, height included.
+  ASSERT_EQ(line.GetVertexCount(), 3u);
   EXPECT_EQ(line.GetVertex(1).point.x, 20);
-  // An open outline keeps its ends: no closing record back to its start.
   EXPECT_EQ(line.GetVertex(0).point.x, 0);
+  EXPECT_EQ(line.GetVertex(2).point.x, 0);
+  EXPECT_EQ(line.GetVertex(2).point.y, 0);
+  EXPECT_EQ(line.GetVertex(2).kind, kVertexCorner);
+  CPolyline3D raised;
+  for (const WorldPt3& p : {WorldPt3{0, 0, 7}, WorldPt3{10, 0, 0}, WorldPt3{10, 10, 0}})
+    raised.AddVertex(tag3DPolylineVertex(p));
+  raised.SetClosed(false);
+  raised.FitArcs(0.01);
+  ASSERT_EQ(raised.GetVertexCount(), 4u);
+  EXPECT_EQ(raised.GetVertex(3).point.z, 7);
+  // Three corners on a circle become an arc: only its centre is put into
+  // the plane, the record keeps its own height.
+  CPolyline3D bend;
+  bend.AddVertex(tag3DPolylineVertex(WorldPt3{20, -20, 0}));
+  for (const double deg : {0.0, 10.0, 20.0})
+    bend.AddVertex(tag3DPolylineVertex(
+        WorldPt3{10 * std::cos(deg * kDegToRad), 10 * std::sin(deg * kDegToRad), deg == 0 ? 3.0 : 0.0}));
+  bend.SetClosed(false);
+  bend.FitArcs(0.001);
+  ASSERT_GE(bend.GetVertexCount(), 3u);
+  EXPECT_EQ(bend.GetVertex(1).kind, kVertexArc);
+  EXPECT_EQ(bend.GetVertex(1).point.z, 3);
+  EXPECT_EQ(bend.GetVertex(1).centre.z, 0);
+  EXPECT_NEAR(bend.GetVertex(1).radius, 10, 1e-9);
+  // Ends no farther apart than the tolerance get no closing record.
+  CPolyline3D nearlyShut = Corners({{0, 0}, {10, 0}, {10, 10}, {0, 0.01}}, false);
+  nearlyShut.FitArcs(0.01);
+  EXPECT_EQ(nearlyShut.GetVertexCount(), 4u);
 
   // Chords of lengths 1 and 3 never become an arc.
   CPolyline3D uneven = Corners({{0, 0}, {1, 0.2}, {4, 0}}, false);
   uneven.FitArcs(0.001);
-  EXPECT_EQ(uneven.GetVertexCount(), 3u);
+  EXPECT_EQ(uneven.GetVertexCount(), 4u);  // with the closing record
+  EXPECT_EQ(uneven.GetVertex(1).kind, kVertexCorner);
   // A closed outline whose ends are apart gets the closing record.
   CPolyline3D tri = Corners({{0, 0}, {10, 0}, {10, 10}});
   tri.FitArcs(0.01);
@@ -123,7 +153,7 @@ TEST_F(PolylineTest, FitArcsMergesCollinearCornersAndStopsAtTheStrictBound) {
   // A segment exactly as long as the tolerance stays.
   CPolyline3D shortSeg = Corners({{0, 0}, {10, 0}, {10, 0.5}, {20, 20}}, false);
   shortSeg.FitArcs(0.5);
-  EXPECT_EQ(shortSeg.GetVertexCount(), 4u);
+  EXPECT_EQ(shortSeg.GetVertexCount(), 5u);  // with the closing record
   CPolyline3D empty;
   empty.FitArcs(1);
   EXPECT_EQ(empty.GetVertexCount(), 0u);
@@ -135,7 +165,7 @@ TEST_F(PolylineTest, FitArcsAdjacentArcSweepLimit) {
   const struct {
     double a, b;
     size_t records;
-  } cases[] = {{90, 80, 3}, {100, 90, 4}};
+  } cases[] = {{90, 80, 4}, {100, 90, 5}};  // each with its closing record
   for (const auto& c : cases) {
     CPolyline3D p;
     auto at = [](double deg) { return Pt(10 * std::cos(deg * kDegToRad), 10 * std::sin(deg * kDegToRad)); };
@@ -172,7 +202,7 @@ TEST_F(PolylineTest, FitArcsShortSegmentAfterAnArcBeforeAnotherKindEndsAtItsMidd
   p.AddVertex(tag3DPolylineVertex(Pt(0.1, 30)));
   p.SetClosed(false);
   p.FitArcs(0.5);
-  ASSERT_EQ(p.GetVertexCount(), 4u);
+  ASSERT_EQ(p.GetVertexCount(), 5u);  // with the closing record
   EXPECT_NEAR(p.GetVertex(2).point.x, 0.05, 1e-12);
   EXPECT_NEAR(p.GetVertex(2).point.y, 10, 1e-12);
   // The arc now sweeps to the moved point.

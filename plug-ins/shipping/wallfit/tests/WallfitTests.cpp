@@ -147,6 +147,25 @@ TEST(WallfitArcs, ALineCrossesTheCircleWhereBothEquationsHold) {
   }
 }
 
+// The turning sense of an outline comes from its own vertices only: a
+// corner dropped as collinear leaves the old last vertex in the vector's
+// spare room, and reading it would turn the counter-clockwise triangle
+// below into a clockwise one. Reversed, it is clockwise.
+TEST(WallfitPolygon, TheTurningSenseReadsOnlyTheOutlinesVertices) {
+  using FitWalls::CFitPolygon3D;
+  CFitPolygon3D p;
+  for (const YDPoint3D& v : {YDPoint3D(0, 0, 0), YDPoint3D(5, 0, 0), YDPoint3D(10, 0, 0), YDPoint3D(10, 10, 0)})
+    p.AddVertex(v);
+  p.RemoveNearVertices(0.01);
+  ASSERT_EQ(p.GetVertexCount(), 3u);
+  EXPECT_FALSE(p.IsClockwise());
+  p.Reverse();
+  EXPECT_TRUE(p.IsClockwise());
+  // A degenerate outline (no area) counts as clockwise.
+  CFitPolygon3D flat(YDPoint3D(0, 0, 0), YDPoint3D(5, 0, 0), YDPoint3D(10, 0, 0));
+  EXPECT_TRUE(flat.IsClockwise());
+}
+
 TEST_F(WallfitTest, ReferenceLinesMoveTheEndsHalfTheThicknessToEitherSide) {
   KDObjectHandle straight = Wall("s", "1000 1000 5000 1000 thickness 200");
   // Round walls over (0, 1000), radius 1000: counter-clockwise from (1000, 0)

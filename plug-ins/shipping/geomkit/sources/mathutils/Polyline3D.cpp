@@ -30,13 +30,21 @@ WorldPt ArcPoint(const tag3DPolylineVertex& v, double angleDeg) {
   return Pt(v.centre.x + v.radius * std::cos(a), v.centre.y + v.radius * std::sin(a));
 }
 
-void MakeArc(tag3DPolylineVertex& v, const WorldPt& start, const WorldPt& centre, double radius, const WorldPt& end) {
+// The record becomes an arc from its own point about the centre (which lies
+// in the plane) to the end; the record's point, its height too, stays.
+void MakeArcFromPoint(tag3DPolylineVertex& v, const WorldPt& centre, double radius, const WorldPt& end) {
+  const WorldPt start = Pt(v.point.x, v.point.y);
   v.kind = kVertexArc;
-  v.point = WorldPt3{start.x, start.y, 0};
   v.centre = WorldPt3{centre.x, centre.y, 0};
   v.radius = radius;
   v.startAngle = VectorAngle360(Sub(start, centre));
   v.sweep = AngleAtVertex(start, centre, end);
+}
+
+// The record moves to the start in the plane and becomes an arc from there.
+void MakeArc(tag3DPolylineVertex& v, const WorldPt& start, const WorldPt& centre, double radius, const WorldPt& end) {
+  v.point = WorldPt3{start.x, start.y, 0};
+  MakeArcFromPoint(v, centre, radius, end);
 }
 
 }  // namespace
@@ -289,7 +297,7 @@ void CPolyline3D::FitArcs(int maxSweep, double tolerance) {
           if (EqualWithinPercent(Distance(O, Scale(Add(A, B), 0.5)), R, 4) &&
               EqualWithinPercent(Distance(O, Scale(Add(B, C), 0.5)), R, 4) &&
               EqualWithinPercent(Distance(A, B), Distance(B, C), 50)) {
-            MakeArc(V[l - 2], A, O, R, C);
+            MakeArcFromPoint(V[l - 2], O, R, C);
             V.erase(V.begin() + long(l) - 1);
             --l;
             removed = true;
@@ -305,8 +313,7 @@ void CPolyline3D::FitArcs(int maxSweep, double tolerance) {
         const WorldPt M1 = ArcPoint(V[l - 2], V[l - 2].startAngle + V[l - 2].sweep / 2);
         const WorldPt M2 = ArcPoint(V[l - 1], V[l - 1].startAngle + V[l - 1].sweep / 2);
         if (EqualWithinPercent(Distance(M1, O), R, 0.1) && EqualWithinPercent(Distance(M2, O), R, 0.1)) {
-          const WorldPt S = P(l - 2);
-          MakeArc(V[l - 2], S, O, R, E);
+          MakeArcFromPoint(V[l - 2], O, R, E);
           V.erase(V.begin() + long(l) - 1);
           --l;
         }
@@ -346,8 +353,8 @@ void CPolyline3D::FitArcs(int maxSweep, double tolerance) {
     V.erase(V.begin() + long(i));
   }
   if (V.empty()) return;
-  // Only a closed outline gets a closing record: an open one keeps its ends.
-  if (closed && Distance(V.back().point, V.front().point) > tolerance) {
+  // Ends apart by more than the tolerance are joined by a closing record.
+  if (Distance(V.back().point, V.front().point) > tolerance) {
     tag3DPolylineVertex c(V.front().point);
     V.push_back(c);
   }
