@@ -224,7 +224,16 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
           complete->fObject = int64_t(PlaceFreePolyline(state.points));
           return 0;
         }
-        complete->fObject = int64_t(PlaceOnPath(tool.objectName, state.points));
+        // Like the host's own drawing, the new object is the selection.
+        KDObjectHandle made = PlaceOnPath(tool.objectName, state.points);
+        if (made) {
+          Document& doc = host.Doc();
+          for (ObjectId id = 0; id < doc.SlotCount(); ++id)
+            if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
+          doc.Change(Document::IdOf(made)).selected = true;
+          doc.NoteMaybeSelected(Document::IdOf(made));
+        }
+        complete->fObject = int64_t(made);
         return 0;
       }
       const WorldPt3& first = state.points[0];

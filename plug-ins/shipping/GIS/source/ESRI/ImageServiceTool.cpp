@@ -317,10 +317,12 @@ void CToolImageService_EventSink::OnComplete() {
     SetFormatLock(true);
     YDToolDefault2DPoly_EventSink::OnComplete();
     SetFormatLock(false);
+    // The drawing selects what it made; whatever is selected now is reset
+    // and kept, and with nothing selected the step is dropped.
     KDObjectHandle made = gSDK->GetFirstSelectedObject();
-    if (!made) made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
-    if (made && YDParametricObj::IsParametricObject(made)) {
-      YDParametricObj(made).SetParamBool(TXString("_ResetLock"), false);
+    if (made) {
+      if (YDParametricObj::IsParametricObject(made))
+        YDParametricObj(made).SetParamBool(TXString("_ResetLock"), false);
       gSDK->ResetObject(made);
       gSDK->EndUndoEvent();
     } else {
