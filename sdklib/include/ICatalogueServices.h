@@ -56,6 +56,8 @@ class YD_EXPORT_TYPE IWebDialog : public IYDUnknown {
   // handler with the button's number (its answer 2 closes the dialog).
   using ButtonHandler = std::function<int32_t(int32_t button)>;
   virtual void AddButton(int32_t button, ButtonHandler handler, const TXString& text, bool flag) = 0;
+  // A numbered option of the dialog switched on or off (the host's meaning).
+  virtual void SetOption(int32_t option, bool on) = 0;
 };
 
 }  // namespace Yardlow::UI

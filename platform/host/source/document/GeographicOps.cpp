@@ -35,6 +35,9 @@ double Volume(Host& host, KDObjectHandle h) {
   return std::fabs(six) / 6.0;
 }
 
+// The host type of an object placed by a single 3D point.
+constexpr int16_t kPoint3DPlacedType = 81;
+
 // Points per millimetre of paper: a length in the drawing at scale 1.
 constexpr double kPointsPerMM = 72.0 / 25.4;
 
@@ -44,10 +47,18 @@ void InstallGeographicOps(Host& host) {
   sdk.On<YDFC::SDKOps::GetColorIndexText>([](int16_t index, TXString& out) {
     SetText(out, FromUtf8(std::to_string(index)));
   });
+  // A 3D locus and an object placed by one 3D point (type 81) answer their
+  // location; setting it moves the object there.
   sdk.On<YDFC::SDKOps::GetObjectLocation3D>([](KDObjectHandle h, WorldPt3& out) {
-    Object* o = ObjOf(h, {kLocus3DNode});
+    Object* o = ObjOf(h, {kLocus3DNode, kPoint3DPlacedType});
     if (!o) return false;
     out = o->location;
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::SetObjectLocation3D>([](KDObjectHandle h, const WorldPt3& at) {
+    Object* o = ObjOf(h, {kLocus3DNode, kPoint3DPlacedType});
+    if (!o || !std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) return false;
+    Doc().Change(o->id).location = at;
     return true;
   });
   sdk.On<YDFC::SDKOps::GetFirstClassIndex>([]() -> int32_t { return 1; });

@@ -289,6 +289,9 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
     fButtons[button] = std::move(handler);
     State().log.push_back("button " + std::to_string(button) + " \"" + ToUtf8(Text(text)) + "\"");
   }
+  void SetOption(int32_t option, bool on) override {
+    State().log.push_back("option " + std::to_string(option) + (on ? " on" : " off"));
+  }
 
  private:
   static TXString T(const std::string& s) {

@@ -511,6 +511,29 @@ TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
   EXPECT_NEAR(path[2].second, 15000, 1e-9);
 }
 
+// Polygon mode keeps the step only for a selection: when the drawing made
+// nothing (one click), an object selected before, of whatever kind, is reset
+// and the step ends; with nothing selected the step is dropped.
+TEST_F(MapToolsTest, TheGeoImageToolsPolygonCompletionKeepsOnlyASelection) {
+  Run({"rect r 0 0 1000 1000", "select r", "tool ImageServiceTool", "modebar choose 2 2"});
+  const auto count = [&](const char* name) { return host.Log().Count(name); };
+  const size_t resets = count("ISDK::ResetObject"), drops = count("JD_UndoAndDiscardEvent"),
+               ends = count("ISDK::EndUndoEvent");
+  Run({"tool-click 0 0", "tool-complete"});
+  EXPECT_EQ(count("ISDK::ResetObject"), resets + 1);
+  EXPECT_EQ(count("JD_UndoAndDiscardEvent"), drops);
+  EXPECT_EQ(count("ISDK::EndUndoEvent"), ends + 1);
+  EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
+  Run({"select none", "tool-click 0 0", "tool-complete"});
+  EXPECT_EQ(count("ISDK::ResetObject"), resets + 1);
+  EXPECT_EQ(count("JD_UndoAndDiscardEvent"), drops + 1);
+  EXPECT_EQ(count("ISDK::EndUndoEvent"), ends + 1);
+  // A polygon drawn in full is selected by the drawing, reset and kept.
+  Run({"tool-click 0 0", "tool-click 20000 0", "tool-click 10000 15000", "tool-complete"});
+  EXPECT_EQ(OfType(u"ImageServiceObject").size(), 1u);
+  EXPECT_EQ(count("JD_UndoAndDiscardEvent"), drops + 1);
+}
+
 // The geo-image tool's draw refreshes the base map only: in either mode the
 // host's polygon drawing is not asked to draw (the rectangle's rubber band
 // is the tool's own), while the cursor moves reach it in polygon mode.
@@ -774,8 +797,11 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
   const size_t first = exports();
   Run({"pane a edit 5 1"});
   EXPECT_EQ(exports(), first + 1);
+  const size_t walks = host.Log().Count("ISDK::ForEachObjectFn");
   Run({"pane a edit 6 1"});
   EXPECT_EQ(exports(), first + 3);
+  // The host's traversal calls a function object for each object.
+  EXPECT_EQ(host.Log().Count("ISDK::ForEachObjectFn"), walks + 1);
   Run({"map-server stop"});
 }
 

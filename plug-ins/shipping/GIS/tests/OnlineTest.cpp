@@ -1777,6 +1777,38 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   const std::string web = out.str();
   EXPECT_NE(web.find("web: button 1 \"Close\""), std::string::npos) << web;
   EXPECT_NE(web.find("web: run GeoserviceDetails"), std::string::npos) << web;
+  // Options 25, 21 and 24 off, in that order, before the button.
+  const size_t o25 = web.find("web: option 25 off"), o21 = web.find("web: option 21 off"),
+               o24 = web.find("web: option 24 off"), button = web.find("web: button 1");
+  ASSERT_NE(o25, std::string::npos) << web;
+  EXPECT_LT(o25, o21);
+  EXPECT_LT(o21, o24);
+  EXPECT_LT(o24, button);
+}
+
+// The base map draws with the active layer's own georeference when it has
+// one that does not follow the document's: a copy owned by that layer; on
+// another layer again the document's, owned by the document.
+TEST_F(OnlineTest, TheBaseMapsGeoreferenceIsOwnedByWhereItCameFrom) {
+  ::Data::CGeoRefData document;
+  document.SetOrgLat(51.45);
+  ASSERT_TRUE(document.Save());
+  KDObjectHandle documentLayer = gSDK->GetActiveLayer();
+  KDObjectHandle parcels = JD_CreateLayer(gHostCallBack, TXString("Parcels"), 1);
+  ASSERT_TRUE(parcels);
+  ::Data::CGeoRefData own(parcels);
+  own.SetUseDoc(false);
+  own.SetOrgLat(48.25);
+  ASSERT_TRUE(own.Save());
+  ESRI::CBaseMapToolImplementation map;
+  JD_SetActiveLayer(gHostCallBack, parcels);
+  map.RefreshGeoreference();
+  EXPECT_EQ(map.GetGeoreference().GetLayer(), parcels);
+  EXPECT_DOUBLE_EQ(map.GetGeoreference().GetOrgLat(), 48.25);
+  JD_SetActiveLayer(gHostCallBack, documentLayer);
+  map.RefreshGeoreference();
+  EXPECT_EQ(map.GetGeoreference().GetLayer(), nullptr);
+  EXPECT_NEAR(map.GetGeoreference().GetOrgLat(), 51.45, 1e-9);
 }
 
 // The server chosen before a switch to the portal comes back with the

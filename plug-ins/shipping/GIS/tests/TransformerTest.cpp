@@ -196,6 +196,28 @@ TEST_F(TransformerTest, WallsAreReprojectedByTheirEnds) {
   }
 }
 
+// An object placed by one 3D point (host type 81) goes through the 3D
+// pipeline: it lands where the transformer puts its point, at the height
+// that comes out, and a 3D locus beside it lands likewise.
+TEST_F(TransformerTest, ObjectsPlacedByA3DPointMoveThroughThe3DPipeline) {
+  const ydhost::ObjectId id = Doc().NewObject(81, Doc().State().activeLayer).id;
+  Doc().Change(id).location = WorldPt3{1500, 700, 250};
+  KDObjectHandle placed = ydhost::Document::HandleOf(id);
+  ASSERT_EQ(gSDK->GetObjectType(placed), 81);
+  CYDSpatialReference a(UTM(31, 48, 3)), b(UTM(31, 48.001, 3));
+  CYDObjectTransformer transformer(&a, &b);
+  transformer.AddObject(placed);
+  ASSERT_TRUE(transformer.TransformObjects(1));
+  YDFC::Math::YDPoint3D wanted(1500, 700, 250);
+  ASSERT_TRUE(transformer.TransformPoint3D(wanted));
+  WorldPt3 at{};
+  ASSERT_TRUE(gSDK->GetObjectLocation3D(placed, at));
+  EXPECT_NEAR(at.y, 700 - 111200, 300);
+  EXPECT_NEAR(at.x, wanted.x, 1e-3);
+  EXPECT_NEAR(at.y, wanted.y, 1e-3);
+  EXPECT_NEAR(at.z, wanted.z, 1e-3);
+}
+
 TEST_F(TransformerTest, MoveModeKeepsTheSize) {
   YDFC::Math::YDPolygon2D square;
   square.AddVertex(0, 0);

@@ -522,6 +522,17 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       YDObject::ResetObject(h);
       return true;
     }
+    case 81: {
+      // An object placed by one 3D point: the point goes through in 3D.
+      record();
+      WorldPt3 at{1e100, 1e100, 1e100};
+      if (!gSDK || !gSDK->GetObjectLocation3D(h, at)) return false;
+      YDPoint3D p(at.x, at.y, at.z);
+      if (!TransformPoint3D(p)) return false;
+      if (!gSDK->SetObjectLocation3D(h, WorldPt3{p.x, p.y, p.z})) return false;
+      YDObject::ResetObject(h);
+      return true;
+    }
     case 86: {
       if (YDFC::YDObjects::YDParametricObj::GetObjectProperty1165(h) == kUntouchedPluginKind) return true;
       record();

@@ -185,7 +185,9 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
   if (layer && ::Data::CGeoRefData::HasStoredGeoRef(layer)) {
     ::Data::CGeoRefData own(layer);
     if (!own.GetUseDoc()) {
+      // A copy of the layer's own, with the layer as its owner.
       fGeoreference = own;
+      fGeoreference.SetLayer(layer);
       return;
     }
   }
@@ -204,9 +206,13 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
     record.Save();
     gSDK->EndUndoEvent();
     fGeoreference = record;
+    fGeoreference.SetLayer(nullptr);
     return;
   }
-  if (force) fGeoreference = ::Data::CGeoRefData();
+  if (force) {
+    fGeoreference = ::Data::CGeoRefData();
+    fGeoreference.SetLayer(nullptr);
+  }
 }
 
 // ---- the image object ----

@@ -77,6 +77,9 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 
   void Refresh(bool force) override;
   void RefreshGeoreference() override { CheckGeoreference(true, fGeoreferenceChecked); }
+  // The georeference the map is drawn with, and its owner (a layer or the
+  // document).
+  const ::Data::CGeoRefData& GetGeoreference() const { return fGeoreference; }
   void RequestRestart() override { fRestartRequested = true; }
   void EnsureImageInDrawing() override;
   void ReplaceImageObject() override;

@@ -130,7 +130,8 @@ void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefDa
 void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   YCOMPtr<Yardlow::Extension::IGISSupport> gis =
       QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
-  WorldPt userOrigin{0, 0};
+  // Unanswered, the user origin matches no origin and stays where it is.
+  WorldPt userOrigin{1e100, 1e100};
   gSDK->GetUserOrigin(userOrigin);
   const YDPoint2D oldOrigin = OriginInDrawing(gis.Get());
   gSDK->BeginUndoEvent(kUndoMode);
@@ -218,12 +219,14 @@ void CToolGeoLocate_EventSink::ReloadGeolocatePreferences() {
 
 // The preferences of the document, stored after OK in one undo step.
 void CToolGeoLocate_EventSink::EditGeolocatePreferences() {
-  fPreferences = LoadGeolocatePreferences();
+  ReloadGeolocatePreferences();
   UI::CESRIDlgLocateTool dialog(fPreferences);
   if (dialog.RunDialogLayout(TXString("GeolocatePreferences")) != 1) return;
   dialog.GetValues(fPreferences);
   gSDK->BeginUndoEvent(kUndoMode);
   SaveGeolocatePreferences(fPreferences);
+  fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
+                              TXString(), fPreferences.minWidthForScaleUp);
   gSDK->EndUndoEvent();
   ApplyGeolocatePreferences();
 }

@@ -27,7 +27,7 @@ namespace {
 TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
 
 // The geo-image objects: parametric objects whose property 1165 is 618.
-void ResetGeoImage(KDObjectHandle h, CallBackBlock*, void*) {
+void ResetGeoImage(KDObjectHandle h) {
   if (YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(h, 618)) gSDK->ResetObject(h);
 }
 
@@ -134,7 +134,7 @@ bool CObjImageService_ShapePane::OnWidgetChange(const Yardlow::Extension::ShapeP
     case 5:
       if (fObject) gSDK->ResetObject(fObject);
       break;
-    case 6: gSDK->ForEachObject(38, &ResetGeoImage, nullptr); break;
+    case 6: gSDK->ForEachObjectFn(38, &ResetGeoImage); break;
     case 13:
       if (fGISSupport && fObject) {
         fGISSupport->SetGISLayer(YDFC::YDObjects::YDObject(fObject).GetParentLayer());

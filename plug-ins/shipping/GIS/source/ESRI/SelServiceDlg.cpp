@@ -373,7 +373,10 @@ void CESRIDlgSelService::ShowDetails(const TXString& text) {
   web->SetPosition(left, top);
   web->SetSize(w, h);
   web->SetTitle(Text("DetailsTitle_GeoserviceDetails"));
+  web->SetOption(25, false);
   web->LoadURL(TXString(address.c_str()), true);
+  web->SetOption(21, false);
+  web->SetOption(24, false);
   // The page's own close button (its answer 2 ends the run).
   web->AddButton(1, [](int32_t) { return 2; }, Text("DetailsButton_Close"), false);
   web->SetAddressHandler([address](const TXString& url, bool) -> int32_t {
