@@ -27,6 +27,14 @@ void InstallWideObjectOps(Host& host) {
   sdk.On<YDFC::SDKOps::ForEachObject>([](int16_t options, YDObjectCallback callback, void* env) {
     Routine<Info::ForEachObject>()(options, callback, env, nullptr);
   });
+  // The function object rides through the routine's environment.
+  sdk.On<YDFC::SDKOps::ForEachObjectFn>([](int16_t options, const std::function<void(KDObjectHandle)>& fn) {
+    if (!fn) return;
+    auto each = [](KDObjectHandle h, CallBackBlock*, void* env) {
+      (*static_cast<const std::function<void(KDObjectHandle)>*>(env))(h);
+    };
+    Routine<Info::ForEachObject>()(options, each, const_cast<std::function<void(KDObjectHandle)>*>(&fn), nullptr);
+  });
 }
 
 HostPart partWideObjectOps("wide object operations", &InstallWideObjectOps, 2);

@@ -23,6 +23,7 @@ constexpr ProgramVariable kVariables[] = {
     {58, K::Byte, 0, nullptr, 1},             // text style of new texts, also preference 58
     {82, K::Int16, 1, nullptr, 2},            // justification of new texts (16 bits, as the KX writer sets it)
     {92, K::Bool, 0, nullptr, 1},             // plan rotation in force, also preference 92
+    {93, K::Real, 0, nullptr, 8},             // plan rotation angle in degrees, also preference 93
     {100, K::Text, 0, u"Arial", 0},           // font of new texts
     {83, K::Int16, 1, nullptr, 2},            // vertical alignment of new texts (16 bits)
     {57, K::Real, 12 * 25.4 / 72, nullptr, 8}, // size of new texts, also preference 57 (12 points)

@@ -2,6 +2,7 @@
 // widgets, values, the name check, buttons, run refusal inside a wrapper's
 // group), the control-point handles of a 2D object node, the special
 // groups, and the chart configuration record.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -302,6 +303,31 @@ TEST_F(PaneTest, AButtonRunsItsMethodAndKeepsTheValuesItSets) {
   EXPECT_EQ(StoredInteger(n, "count"), 1);
   EXPECT_EQ(Edit("n", 106, "x"), "pane n widget 106: changed, regenerated\n");
   EXPECT_EQ(StoredInteger(n, "count"), 7);
+}
+
+// Under a plan view turned by 30 degrees (host variable 93) the new wrapper
+// is recorded and turned back about its place once; unturned, it is not
+// turned at all. Its regeneration keeps it along the plan's axes either way.
+TEST_F(PaneTest, AWrapperIsTurnedBackByThePlanViewsAngle) {
+  double unturnedX = 1e100;
+  for (const double angle : {0.0, 30.0}) {
+    SCOPED_TRACE(angle);
+    gSDK->SetHostVariable(93, &angle);
+    const size_t turns = host->Log().Count("ISDK::RotateObject");
+    KDObjectHandle wrapper = nullptr;
+    {
+      CNodeDataAccessorContext scope;
+      wrapper = WrapNumberAndBox();
+    }
+    ASSERT_TRUE(wrapper);
+    EXPECT_EQ(host->Log().Count("ISDK::RotateObject"), turns + (angle != 0 ? 1 : 0));
+    TransformMatrix matrix{};
+    JD_GetEntityMatrix(gHostCallBack, wrapper, &matrix);
+    EXPECT_NEAR(matrix.mat[0][1], 0, 1e-12);
+    // Turned about its own place: it stays where the unturned one stood.
+    if (angle == 0) unturnedX = matrix.mat[3][0];
+    EXPECT_NEAR(matrix.mat[3][0], unturnedX, 1e-6);
+  }
 }
 
 TEST_F(PaneTest, RunIsRefusedWhileAWrappersGroupIsEdited) {

@@ -265,19 +265,15 @@ int32_t CThreadleNode_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage
       bool wrapperSeen = false, nodeSeen = false;
     } walk{preview};
     Data::CNodeDataAccessorContext scope;
-    JD_ForEachObject(
-        gHostCallBack, 0,
-        [](KDObjectHandle h, CallBackBlock*, void* env) {
-          auto* w = static_cast<Walk*>(env);
-          if (!IsNodeObject(h)) return;
-          if (IsWrapperNode(h)) {
-            w->wrapperSeen = true;
-            return;
-          }
-          if (!w->wrapperSeen) Controller::CNodeParamRegeneration(h).DrawMovePreview(w->preview, w->counter);
-          w->nodeSeen = true;
-        },
-        &walk);
+    gSDK->ForEachObjectFn(0, [&walk](KDObjectHandle h) {
+      if (!IsNodeObject(h)) return;
+      if (IsWrapperNode(h)) {
+        walk.wrapperSeen = true;
+        return;
+      }
+      if (!walk.wrapperSeen) Controller::CNodeParamRegeneration(h).DrawMovePreview(walk.preview, walk.counter);
+      walk.nodeSeen = true;
+    });
     answer = walk.nodeSeen && !walk.wrapperSeen ? -8 : 0;
     preview->Release();
   }

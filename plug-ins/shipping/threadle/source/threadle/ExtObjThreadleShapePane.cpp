@@ -165,12 +165,9 @@ bool ParseReal(const TXString& text, double& out) { return text.ToDouble(out) &&
 // Every wrapper node of the drawing (the traversal of the host's option 5).
 std::vector<KDObjectHandle> WrapperNodes() {
   std::vector<KDObjectHandle> found;
-  gSDK->ForEachObject(
-      5,
-      [](KDObjectHandle h, CallBackBlock*, void* env) {
-        if (IsWrapperNode(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
-      },
-      &found);
+  gSDK->ForEachObjectFn(5, [&found](KDObjectHandle h) {
+    if (IsWrapperNode(h)) found.push_back(h);
+  });
   return found;
 }
 

@@ -27,10 +27,7 @@ constexpr int16_t kSymbolObjectType = 15;
 // The objects of a host traversal (option 0: what is selected).
 std::vector<KDObjectHandle> Visited(int16_t options) {
   std::vector<KDObjectHandle> out;
-  JD_ForEachObject(
-      gHostCallBack, options,
-      [](KDObjectHandle h, CallBackBlock*, void* env) { static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h); },
-      &out);
+  gSDK->ForEachObjectFn(options, [&out](KDObjectHandle h) { out.push_back(h); });
   return out;
 }
 

@@ -23,8 +23,9 @@ namespace {
 constexpr int16_t kGroupType = 11;
 constexpr int16_t kSymbolType = 15;
 
-
 constexpr int16_t kSymbolDefinitionType = 16;
+// The host variable of the plan view's rotation angle, in degrees.
+constexpr int16_t kPlanRotationVariable = 93;
 
 KDObjectHandle FirstNodeMember(KDObjectHandle container) {
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
@@ -196,6 +197,14 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
   at.x = centre.x;
   at.y = centre.y;
   KDObjectHandle wrapper = JD_CreateCustomObject(gHostCallBack, TXString("ThreadleNode"), at, 0);
+  // A rotated plan view: the new node is turned back by the view's angle
+  // (its regeneration then keeps it along the plan's axes).
+  double angle = 0;
+  if (!gSDK->GetHostVariable(kPlanRotationVariable, &angle) || !std::isfinite(angle)) angle = 0;
+  if (wrapper && angle != 0) {
+    gSDK->RecordObjectBeforeChange(wrapper);
+    gSDK->RotateObject(wrapper, at, -angle);
+  }
   if (wrapper) {
     gSDK->RecordNewObjectForUndo(wrapper);
     KDObjectHandle group = JD_CreateGroup(gHostCallBack);
