@@ -377,21 +377,30 @@ void InstallObjectWrappers(Host& host) {
     v.pt = pt, v.type = int16_t(type), v.radius = radius;
   });
   // An arc vertex stored without a radius rounds its corner with the circle
-  // that touches the shorter of its two edges at its far end.
-  sdk.On<GetArcVertexRadius>([](KDObjectHandle h, int16_t i) -> double {
-    Object* o = Path2D(h);
-    if (!o || i < 1 || size_t(i) > o->verts.size()) return 0;
-    const Vertex& v = o->verts[size_t(i - 1)];
-    if (v.radius != 0) return v.radius;
-    size_t n = o->verts.size();
-    const WorldPt& a = o->verts[(size_t(i) + n - 2) % n].pt;
-    const WorldPt& b = o->verts[size_t(i) % n].pt;
+  // that touches the shorter of its two edges at its far end; that circle's
+  // radius is also the largest an arc vertex can take.
+  const auto largestRadius = [](const Object& o, int16_t i) -> double {
+    const Vertex& v = o.verts[size_t(i - 1)];
+    size_t n = o.verts.size();
+    const WorldPt& a = o.verts[(size_t(i) + n - 2) % n].pt;
+    const WorldPt& b = o.verts[size_t(i) % n].pt;
     double ux = a.x - v.pt.x, uy = a.y - v.pt.y, wx = b.x - v.pt.x, wy = b.y - v.pt.y;
     double lu = std::hypot(ux, uy), lw = std::hypot(wx, wy);
     if (lu == 0 || lw == 0) return 0;
     double cosine = std::clamp((ux * wx + uy * wy) / (lu * lw), -1.0, 1.0);
-    double half = std::acos(cosine) / 2;
-    return std::min(lu, lw) * std::tan(half);
+    return std::min(lu, lw) * std::tan(std::acos(cosine) / 2);
+  };
+  sdk.On<GetVertexMaxRadius>([largestRadius](KDObjectHandle h, int16_t i) -> double {
+    Object* o = Path2D(h);
+    if (!o || i < 1 || size_t(i) > o->verts.size() || o->verts[size_t(i - 1)].type != 3) return 0;
+    return largestRadius(*o, i);
+  });
+  sdk.On<GetArcVertexRadius>([largestRadius](KDObjectHandle h, int16_t i) -> double {
+    Object* o = Path2D(h);
+    if (!o || i < 1 || size_t(i) > o->verts.size()) return 0;
+    const Vertex& v = o->verts[size_t(i - 1)];
+    if (v.radius != 0) return v.radius;
+    return largestRadius(*o, i);
   });
   // The two values of a polygon-like object: its area and its perimeter.
   sdk.On<GetObjectValuePair>([](KDObjectHandle h, double* first, double* second) {

@@ -851,14 +851,18 @@ TEST_F(InspectorSearch, NodeDataDialogDumpsAPolygonAndWritesItsClosedFlag) {
   };
   poly.verts = {{P(0, 0)}, {P(10, 0), 0, 3, true}, {P(10, 5)}};
   const auto rows = ShownRows(host, H(poly.id));
-  ASSERT_EQ(rows.size(), 4u + 3 * 6);
+  ASSERT_EQ(rows.size(), 4u + 3 * 7);
   EXPECT_EQ(rows[0], "Is Polyline=True");
   EXPECT_EQ(rows[1], "Vertex Count=3");
   EXPECT_EQ(rows[2], "Is Closed=False");
   EXPECT_EQ(rows[3], std::string("===================") + "=");  // the separator, no value
-  EXPECT_EQ(rows[4 + 6], "Vertex: 1=");
-  EXPECT_EQ(rows[4 + 6 + 1], "   x=10.000000");
-  EXPECT_EQ(rows[4 + 6 + 5], "   Type=Arc");
+  EXPECT_EQ(rows[4 + 5], "   Max Radius=0.000000");  // a corner
+  EXPECT_EQ(rows[4 + 7], "Vertex: 1=");
+  EXPECT_EQ(rows[4 + 7 + 1], "   x=10.000000");
+  // The arc vertex's corner between edges of 10 and 5 at a right angle
+  // takes a radius of at most 5.
+  EXPECT_EQ(rows[4 + 7 + 5], "   Max Radius=5.000000");
+  EXPECT_EQ(rows[4 + 7 + 6], "   Type=Arc");
   DebugListView::UI::CNodeDataDlg dialog(H(poly.id));
   EXPECT_TRUE(dialog.WriteBack(0, TXString("Is Closed"), TXString("TRUE")));
   EXPECT_TRUE(poly.closed);

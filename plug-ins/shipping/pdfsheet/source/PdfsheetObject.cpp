@@ -1,6 +1,8 @@
 // The PDF page object: its definition and parameters, its data record, the
 // recalculation with the one-time fit, and the module entry.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <new>
 
@@ -243,7 +245,7 @@ int32_t CExtPdfsheetObject_EventSink::Event(Yardlow::Extension::ParametricMessag
       auto* edit = dynamic_cast<Yardlow::Extension::ParametricCanEditAttrMessage*>(message);
       if (!edit) return -2;
       // No attribute of the page is edited through the host's controls.
-      edit->fCanEdit = false;
+      std::fill(std::begin(edit->fCanEdit), std::end(edit->fCanEdit), false);
       return 0;
     }
     default:

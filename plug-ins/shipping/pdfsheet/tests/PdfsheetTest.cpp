@@ -12,6 +12,7 @@
 #include "ObjectProviders.h"
 #include "PdfFixture.h"
 #include "ToolSessionFixture.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/ImageObjects.h"
 #include "ydhost/Providers.h"
@@ -91,6 +92,17 @@ TEST_F(PdfsheetTest, ANewObjectIsAnA4PageRectangleInInches) {
   // Without a source text the pane does not label its source widget.
   const std::string out = Run("pane page");
   EXPECT_NE(out.find("widget 6 kind 13 \"Source\"\n"), std::string::npos) << out;
+}
+
+// Asked whether the host's attribute controls may edit the page, the
+// object answers no in each of the three answers.
+TEST_F(PdfsheetTest, NoAttributeOfThePageIsEditedByTheHostsControls) {
+  Run("place __PDF 0 0 as page");
+  const ydhost::Object* page = Labelled("page");
+  ASSERT_TRUE(page);
+  Yardlow::Extension::ParametricCanEditAttrMessage ask(83, ydhost::Document::HandleOf(page->id));
+  EXPECT_EQ(ydhost::Extensions::Of(host).SendParametric(ydhost::Document::HandleOf(page->id), ask), 0);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(ask.fCanEdit[i]) << i;
 }
 
 TEST_F(PdfsheetTest, WithoutTheLibraryThereIsNoFit) {

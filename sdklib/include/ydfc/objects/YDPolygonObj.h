@@ -64,6 +64,8 @@ class YDPolygon2DObj : public YDObject {
   bool IsRadiusVertex(size_t i) const;
   // The stored radius; for an arc vertex stored as 0 the host's derived one.
   double GetVertexRadius(size_t i) const;
+  // The host's largest radius of an arc vertex; 0 for any other vertex.
+  double GetVertexMaxRadius(size_t i) const;
   double GetComputedArcRadius(size_t i) const;
   bool GetVertexVisible(size_t i) const;
   void SetVertexVisible(size_t i, bool visible);

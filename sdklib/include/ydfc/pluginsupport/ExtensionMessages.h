@@ -203,11 +203,13 @@ struct YD_EXPORT_TYPE ObjectCommand : ParametricMessage {  // 42
 };
 static_assert(offsetof(ObjectCommand, fCommandType) == 24 && offsetof(ObjectCommand, fCommand) == 32);
 
+// Three one-byte yes/no answers right after the header: whether the host's
+// attribute controls may edit the object's attributes.
 struct YD_EXPORT_TYPE ParametricCanEditAttrMessage : ParametricMessage {  // 83
   using ParametricMessage::ParametricMessage;
-  int32_t fAttribute = 0;
-  bool fCanEdit = true;
+  bool fCanEdit[3] = {true, true, true};
 };
+static_assert(offsetof(ParametricCanEditAttrMessage, fCanEdit) == 24);
 
 struct YD_EXPORT_TYPE ParametricGetGlazingArea : ParametricMessage {  // 84
   using ParametricMessage::ParametricMessage;

@@ -425,6 +425,8 @@ void CNodeDataDlg::DumpPolygon() {
     AddValueRow(TXString("   y"), Real(p.GetVertexAt(i).y), 0x20000 + k);
     AddValueRow(TXString("   Visible"), TrueFalse(p.GetVertexVisible(i)), 0x30000 + k);
     AddValueRow(TXString("   Radius"), Real(poly.GetVertexRadius(i)), 0x40000 + k);
+    // This row's key is 0x5000-based, unlike its neighbours'.
+    AddValueRow(TXString("   Max Radius"), Real(poly.GetVertexMaxRadius(i)), 0x5000 + k);
     const int32_t t = p.GetVertexType(i);
     const char* type = t == YDFC::Math::kVertexBezier  ? "Bezier"
                        : t == YDFC::Math::kVertexCubic ? "Cubic"

@@ -224,6 +224,10 @@ bool YDPolygon2DObj::IsCubicVertex(size_t i) const { return !IsRect() && VertexK
 bool YDPolygon2DObj::IsArcVertex(size_t i) const { return !IsRect() && VertexKind(i) == kVertexArc; }
 bool YDPolygon2DObj::IsRadiusVertex(size_t i) const { return !IsRect() && VertexKind(i) == kVertexRadius; }
 
+double YDPolygon2DObj::GetVertexMaxRadius(size_t i) const {
+  return IsArcVertex(i) ? YD_SDK(0.0, GetVertexMaxRadius(fHandle, Pos(i))) : 0.0;
+}
+
 double YDPolygon2DObj::GetVertexRadius(size_t i) const {
   WorldPt p = UnsetPt();
   int16_t kind = 0;
