@@ -44,6 +44,7 @@ struct ConvStream {
   HGLOBAL block = nullptr;
   uint8_t* data = nullptr;
   size_t capacity = 0;
+  int64_t failWriteAt = -1;  // a write starting here fails once
 };
 
 namespace {
@@ -239,12 +240,20 @@ long StreamRead(void* buffer, size_t itemSize, size_t count, ConvStream* s) {
   return long(done / int64_t(itemSize));
 }
 
+void StreamFailWriteAt(ConvStream* s, int64_t position) {
+  if (s) s->failWriteAt = position;
+}
+
 long StreamWrite(const void* buffer, size_t itemSize, size_t count, ConvStream* s) {
   if (!s) return 0;
   if (!s->canWrite) return -1;
   if (itemSize == 0 || count == 0) return 0;
   if (count > size_t(INT32_MAX) / itemSize) return 0;
   if (s->append) s->position = s->dataLength;
+  if (s->failWriteAt >= 0 && s->position == s->failWriteAt) {
+    s->failWriteAt = -1;
+    return 0;
+  }
   int64_t want = int64_t(itemSize * count);
   const uint8_t* in = static_cast<const uint8_t*>(buffer);
   int64_t done = 0;

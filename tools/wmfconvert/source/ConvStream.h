@@ -31,6 +31,9 @@ int StreamSeek(ConvStream* s, long offset, int origin);
 long StreamTell(const ConvStream* s);
 // Writes back and frees the stream; -1 when writing back a page failed.
 int StreamClose(ConvStream* s);
+// A test double's failure: the next write that starts at `position` writes
+// nothing, once.
+void StreamFailWriteAt(ConvStream* s, int64_t position);
 // Frees a memory stream's record without taking its block: the block is
 // unlocked and handed back to the reference it came from.
 void StreamRelease(ConvStream* s);

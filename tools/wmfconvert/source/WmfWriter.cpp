@@ -111,11 +111,24 @@ int16_t WriteWmfHeader() {
   return 0;
 }
 
+namespace {
+
+// The prologue's saved state back, then the writer's six slots freed; the
+// first failure is the answer, though every record is tried.
+int16_t ReleaseWriterObjects() {
+  int16_t status = EmitRestoreDC();
+  for (uint16_t slot = 0; slot < 6; ++slot)
+    if (int16_t st = EmitDeleteObject(slot); st && !status) status = st;
+  return status;
+}
+
+}  // namespace
+
 int16_t WriteWmfTrailer() {
   ConvStream* out = gOut.out;
-  if (int16_t st = EmitRestoreDC()) return st;
-  for (uint16_t slot = 0; slot < 6; ++slot)
-    if (int16_t st = EmitDeleteObject(slot)) return st;
+  // A failed release still leaves a whole file: the end record and the
+  // header patches follow, and the release's status is the answer.
+  const int16_t released = ReleaseWriterObjects();
   uint16_t end[3] = {3, 0, 0};
   for (uint16_t v : end)
     if (!WriteLE16(out, v)) return kWriteFailed;
@@ -150,7 +163,7 @@ int16_t WriteWmfTrailer() {
   StreamSeek(out, gOut.headerOffset + 12, 0);
   if (!WriteLE32(out, gOut.largest)) return kWriteFailed;
   StreamSeek(out, 0, 2);
-  return 0;
+  return released;
 }
 
 // The pen or fill colour of the outermost open closed path, when one is open.

@@ -107,6 +107,39 @@ TEST(WmfWriter, PrologueEpilogueAndHeaderPatches) {
   EXPECT_EQ(CountOf(f, 0x01F0), 6u + 2u);  // epilogue deletes 6; pen and brush replaced once each
 }
 
+// A RestoreDC of the epilogue that writes nothing: the six DeleteObject
+// records, the end record and the header patches still follow, and the
+// conversion answers the failure.
+TEST(WmfWriter, AFailedReleaseStillEndsTheFile) {
+  Pict p(2, 0, 0, 50, 80);
+  p.Op(0x07).Pt(1, 1).Op(0x31).Rect(10, 10, 20, 30).End();
+  ReadPict r(p.b);
+  const Bytes whole = ToWmf(r.head);
+  size_t restore = 0;
+  for (const WmfRecord& rec : Records(whole))
+    if (rec.function == 0x0127) restore = rec.offset;
+  ASSERT_GT(restore, 0u);
+  ReadPict again(p.b);
+  ConvFileRef ref = EmptyMemoryRef();
+  ConvStream* s = StreamOpen(&ref, "wbm");
+  ASSERT_NE(s, nullptr);
+  StreamFailWriteAt(s, int64_t(restore));
+  const int16_t status = ConvertSymbolsToWmf(s, again.head);
+  StreamClose(s);
+  const Bytes m = RefBytes(ref);
+  EXPECT_EQ(status, kWriteFailed);
+  // The whole file less the RestoreDC record's 8 bytes, ending as it does.
+  ASSERT_EQ(m.size(), whole.size() - 8);
+  const auto f = Functions(m);
+  ASSERT_GE(f.size(), 7u);
+  for (size_t i = f.size() - 7; i + 1 < f.size(); ++i) EXPECT_EQ(f[i], 0x01F0) << i;
+  EXPECT_EQ(f.back(), 0);
+  EXPECT_EQ(LE32(m, 22 + 6), (m.size() - 22) / 2);
+  uint16_t sum = 0;
+  for (int i = 0; i < 10; ++i) sum ^= LE16(m, size_t(i) * 2);
+  EXPECT_EQ(LE16(m, 20), sum);
+}
+
 TEST(WmfWriter, WithoutPlaceableHeaderAndEmptyList) {
   ConvOptions o{};
   o.flags = kFlagNoPlaceable;
