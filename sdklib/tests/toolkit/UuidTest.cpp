@@ -107,7 +107,10 @@ TEST_F(UuidTest, IndexOfTheActiveDocument) {
     uuids.push_back(Utf8(text));
   }
   ydhost::DocumentFile(host).path = u"/projects/Site Plan.ydd";
+  const size_t walks = host.Log().Count("ISDK::ForEachObjectFn");
   DocumentUuidIndex index;
+  // One walk of the host's traversal with a function object.
+  EXPECT_EQ(host.Log().Count("ISDK::ForEachObjectFn"), walks + 1);
   EXPECT_EQ(ydhost::DocumentFile(host).bulkReadSwitches, 2);  // on around the walk, then off
   EXPECT_FALSE(ydhost::DocumentFile(host).bulkRead);
   for (const std::string& u : uuids) {

@@ -93,17 +93,11 @@ DocumentUuidIndex::DocumentUuidIndex() {
   if (!gSDK) return;
   bool on = true;
   gSDK->HostRequest(kBulkReadRequest, &on, nullptr);
-  struct Env {
-    DocumentUuidIndex* index;
-  } env{this};
-  JD_ForEachObject(
-      gHostCallBack, kEveryObject,
-      [](KDObjectHandle object, CallBackBlock*, void* e) {
-        TXString text;
-        if (gSDK) gSDK->GetObjectUuid(object, text);
-        static_cast<Env*>(e)->index->Insert(text);
-      },
-      &env);
+  gSDK->ForEachObjectFn(kEveryObject, [this](KDObjectHandle object) {
+    TXString text;
+    gSDK->GetObjectUuid(object, text);
+    Insert(text);
+  });
   bool off = false;
   gSDK->HostRequest(kBulkReadRequest, &off, nullptr);
 }
