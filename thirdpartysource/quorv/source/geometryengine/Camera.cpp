@@ -317,20 +317,25 @@ bool Camera::NeedsDoublePrecision(const double point[3], const double* model) co
         x = (clip[0] * T(0.5) + T(0.5)) * static_cast<T>(w) + static_cast<T>(fViewport[0]);
         y = (clip[1] * T(0.5) + T(0.5)) * static_cast<T>(h) + static_cast<T>(fViewport[1]);
     };
-    // Single precision the way GL sees it: the model matrix and the point as
-    // floats, the camera matrices as floats.
-    float mf[16], vpf[16], fullf[16], pf[3];
+    // Single precision the way GL sees it: the model matrix, the point and
+    // each camera matrix as floats, multiplied in floats.
+    float mf[16], projectionf[16], vf[16], vpf[16], fullf[16], pf[3];
     for (int i = 0; i < 16; ++i) {
         mf[i] = static_cast<float>(m[i]);
-        vpf[i] = static_cast<float>(viewProjection[i]);
+        projectionf[i] = static_cast<float>(fProjectionMatrix[i]);
+        vf[i] = static_cast<float>(fViewMatrix[i]);
     }
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += vpf[k * 4 + r] * mf[c * 4 + k];
-            fullf[c * 4 + r] = sum;
-        }
+    auto multiply = [](const float* a, const float* b, float* out) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += a[k * 4 + r] * b[c * 4 + k];
+                out[c * 4 + r] = sum;
+            }
+    };
+    multiply(projectionf, vf, vpf);
+    multiply(vpf, mf, fullf);
     for (int a = 0; a < 3; ++a)
         pf[a] = static_cast<float>(point[a]);
     double xd = 0, yd = 0;

@@ -15,6 +15,7 @@
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace Quorv {
@@ -495,7 +496,8 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     if (program == nullptr || !program->Bind())
         return true;
     engine.PushCamera(&camera);
-    const FrameColourOnly frameColour(engine);
+    // The frame's attachments come back before the camera does.
+    std::optional<FrameColourOnly> frameColour(std::in_place, engine);
     GLStateMgr& states = *engine.GetGLStateMgr();
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
@@ -520,6 +522,7 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     states.PopTextureUnit(kUnit);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    frameColour.reset();
     engine.PopCamera();
     return true;
 }

@@ -67,7 +67,7 @@ void RenderEngine::CreatePBO()
     if (fResizeNeeded) {
         ReleaseAutotuneTargets();
         ResizeEffectTargets(height, width);
-        ReleaseEffectQuad();  // made again at the new size
+        ReleaseEffectQuad(false);  // the edge quad is made again at the new size
         DeleteTargetTexture(fSectionCapMgr->fCountTexture);
         DeleteTargetTexture(fDepthStencilTexture);
     }

@@ -113,18 +113,23 @@ void RenderEngine::ReleaseEffectTargets()
     DeleteTargetTexture(post.fAntiAliasSource);
     for (ImageTexture*& occlusion : post.fOcclusionTextures)
         DeleteTargetTexture(occlusion);
-    ReleaseEffectQuad();
+    ReleaseEffectQuad(true);
 }
 
-void RenderEngine::ReleaseEffectQuad()
+void RenderEngine::ReleaseEffectQuad(bool fullScreenToo)
 {
     PostProcessMgr& post = *fPostProcessMgr;
-    if (post.fQuadVAO != 0)
-        glDeleteVertexArrays(1, &post.fQuadVAO);
-    if (post.fQuadVBO != 0)
-        glDeleteBuffers(1, &post.fQuadVBO);
-    post.fQuadVAO = post.fQuadVBO = 0;
-    post.fQuadSize[0] = post.fQuadSize[1] = 0;
+    auto release = [](unsigned int& vao, unsigned int& vbo) {
+        if (vao != 0)
+            glDeleteVertexArrays(1, &vao);
+        if (vbo != 0)
+            glDeleteBuffers(1, &vbo);
+        vao = vbo = 0;
+    };
+    release(post.fEdgeQuadVAO, post.fEdgeQuadVBO);
+    post.fEdgeQuadSize[0] = post.fEdgeQuadSize[1] = 0;
+    if (fullScreenToo)
+        release(post.fQuadVAO, post.fQuadVBO);
 }
 
 bool RenderEngine::SetEffectTargets()
@@ -205,19 +210,16 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     ImageTexture* drawn = target->TopColorAttachments()[0];
     ImageTexture* depth = fClientDepthTexture;
     const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
-    // The full screen inset by one pixel, (x, y, u, v) per corner; made again
-    // only when the target size changes.
-    if (post.fQuadVAO == 0 || post.fQuadSize[0] != width || post.fQuadSize[1] != height) {
-        const float w = static_cast<float>(width), h = static_cast<float>(height);
-        const float quad[16] = {2 / w - 1, 2 / h - 1, 1 / w,     1 / h,     1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
-                                2 / w - 1, 1 - 2 / h, 1 / w,     1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
-        if (post.fQuadVBO == 0)
-            glGenBuffers(1, &post.fQuadVBO);
-        glBindBuffer(GL_ARRAY_BUFFER, post.fQuadVBO);
+    // (x, y, u, v) per corner, drawn as a strip; both quads are made before
+    // anything is pushed.
+    auto makeQuad = [this](unsigned int& vao, unsigned int& vbo, const float (&quad)[16]) {
+        if (vbo == 0)
+            glGenBuffers(1, &vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
-        if (post.fQuadVAO == 0)
-            glGenVertexArrays(1, &post.fQuadVAO);
-        glBindVertexArray(post.fQuadVAO);
+        if (vao == 0)
+            glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
         glEnableVertexAttribArray(kAttribVertex);
         glVertexAttribPointer(kAttribVertex, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
         glEnableVertexAttribArray(kAttribUV);
@@ -225,8 +227,21 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         fGLStateMgr->fVAO.back() = 0;
-        post.fQuadSize[0] = width;
-        post.fQuadSize[1] = height;
+    };
+    if (post.fQuadVAO == 0) {
+        static const float kFullScreen[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
+        makeQuad(post.fQuadVAO, post.fQuadVBO, kFullScreen);
+    }
+    // The edge lines' quad: the screen inset by one pixel, so that a line
+    // never reaches the border its detection cannot see past; made again
+    // only when the normals texture's size changes.
+    if (runEdges && (post.fEdgeQuadVAO == 0 || post.fEdgeQuadSize[0] != height || post.fEdgeQuadSize[1] != width)) {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const float quad[16] = {2 / w - 1, 2 / h - 1, 1 / w,     1 / h,     1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
+                                2 / w - 1, 1 - 2 / h, 1 / w,     1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+        makeQuad(post.fEdgeQuadVAO, post.fEdgeQuadVBO, quad);
+        post.fEdgeQuadSize[0] = height;
+        post.fEdgeQuadSize[1] = width;
     }
     PushState(states, states.fViewport, ViewportState{0, 0, width, height}, &GLStateMgr::SetViewport);
     for (uint32_t unit = 0; unit < 5; ++unit)
@@ -271,6 +286,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     target->AttachColor(drawn, 0);
     std::shared_ptr<ShaderProgram> draw = shaders->GetProgram(kEdgeDrawProgramId);
     if (MakeCurrent(draw)) {
+        PushState(states, states.fVAO, post.fEdgeQuadVAO, &GLStateMgr::SetVAO);
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         draw->Uniform2f(u_TexSize, texel[0], texel[1]);
         draw->Uniform1i(u_EdgeWidth, post.fEdgeWidth);
@@ -279,6 +295,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         states.BindTextureUnit(0, post.fEdgeTexture->textureName);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        PopState(states, states.fVAO, &GLStateMgr::SetVAO);  // the full-screen quad again
     }
     }
 

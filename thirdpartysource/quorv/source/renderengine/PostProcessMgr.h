@@ -24,11 +24,14 @@ public:
     double fAmbientOcclusionStrength = 0.0;
     // The anti-aliasing filter (the screen filter switch).
     bool fFilterEnabled = false;
-    // The full-screen quad and the targets of the edge effect (made by the
-    // render engine at the frame size).
+    // The full-screen quad of the effects, and the edge drawing's own quad,
+    // inset by one pixel with the texel offsets of the normals texture's
+    // size (height, width) it was made for. Both are made on first use.
     unsigned int fQuadVAO = 0;
     unsigned int fQuadVBO = 0;
-    int32_t fQuadSize[2] = {0, 0};  // the target size the quad was made for
+    unsigned int fEdgeQuadVAO = 0;
+    unsigned int fEdgeQuadVBO = 0;
+    int32_t fEdgeQuadSize[2] = {0, 0};
     class ImageTexture* fNormalsTexture = nullptr;
     class ImageTexture* fEdgeTexture = nullptr;
     // Where the frame is drawn while the filter is on; the filter copies it

@@ -613,7 +613,8 @@ private:
     void RunPostProcessing(bool edges, bool antiAliasing, bool occlusion);
     void ReleaseEffectTargets();
     void ReleaseTargetGLTexture(ImageTexture& texture);
-    void ReleaseEffectQuad();
+    // The edge quad alone (sized to the frame), or with the full-screen quad.
+    void ReleaseEffectQuad(bool fullScreenToo);
     std::shared_ptr<ShaderProgram> SelectBatchProgram();
     bool QueuesClear() const { return fPassFlagStack.back(); }
     // Makes `program` current; false when it cannot draw (reported by the caller).

@@ -1933,27 +1933,39 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
         EXPECT_EQ(minFilter, GL_NEAREST);
         EXPECT_EQ(magFilter, GL_NEAREST);
     }
-    // The effects' quad is the target inset by one pixel: (x, y, u, v) per corner.
-    {
-        const float w = static_cast<float>(kSize), h = static_cast<float>(kSize);
-        const float expected[16] = {2 / w - 1, 2 / h - 1, 1 / w, 1 / h, 1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
-                                    2 / w - 1, 1 - 2 / h, 1 / w, 1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
-        float stored[16] = {};
+    // The effects draw over the full-screen quad; the edge lines over their
+    // own quad, the target inset by one pixel: (x, y, u, v) per corner.
+    auto storedQuad = [](GLuint buffer, float stored[16]) {
         GLint bytes = 0;
-        glBindBuffer(GL_ARRAY_BUFFER, engine->GetPostProcessMgr().fQuadVBO);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
         glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
-        glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof stored, stored);
+        glGetBufferSubData(GL_ARRAY_BUFFER, 0, 16 * sizeof(float), stored);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
-        EXPECT_EQ(bytes, 64);
+        return bytes;
+    };
+    {
+        const PostProcessMgr& post = engine->GetPostProcessMgr();
+        const float w = static_cast<float>(kSize), h = static_cast<float>(kSize);
+        const float inset[16] = {2 / w - 1, 2 / h - 1, 1 / w, 1 / h, 1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
+                                 2 / w - 1, 1 - 2 / h, 1 / w, 1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+        const float full[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
+        ASSERT_NE(post.fEdgeQuadVBO, 0u);
+        ASSERT_NE(post.fQuadVBO, post.fEdgeQuadVBO) << "two quads";
+        float stored[16] = {};
+        EXPECT_EQ(storedQuad(post.fEdgeQuadVBO, stored), 64);
         for (int i = 0; i < 16; ++i)
-            EXPECT_FLOAT_EQ(stored[i], expected[i]) << i;
-        EXPECT_EQ(engine->GetPostProcessMgr().fQuadSize[0], kSize);
-        EXPECT_EQ(engine->GetPostProcessMgr().fQuadSize[1], kSize);
+            EXPECT_FLOAT_EQ(stored[i], inset[i]) << "edge quad " << i;
+        EXPECT_EQ(storedQuad(post.fQuadVBO, stored), 64);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(stored[i], full[i]) << "full-screen quad " << i;
+        EXPECT_EQ(post.fEdgeQuadSize[0], kSize);
+        EXPECT_EQ(post.fEdgeQuadSize[1], kSize);
     }
 
-    // A new frame size gives the effect's targets back: the full-screen
-    // quad's one buffer is deleted, and no name beside it.
-    const GLuint quad = engine->GetPostProcessMgr().fQuadVBO;
+    // A new frame size gives the effect's targets back: the edge quad's one
+    // buffer is deleted, and no name beside it; the full-screen quad stays.
+    const GLuint quad = engine->GetPostProcessMgr().fEdgeQuadVBO;
+    const GLuint fullScreen = engine->GetPostProcessMgr().fQuadVBO;
     ASSERT_NE(quad, 0u);
     ASSERT_EQ(glIsBuffer(quad), GL_TRUE);
     {
@@ -1966,12 +1978,14 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
         const auto call = std::find_if(deleted.calls.begin(), deleted.calls.end(), [&](const std::vector<GLuint>& names) {
             return std::find(names.begin(), names.end(), quad) != names.end();
         });
-        ASSERT_NE(call, deleted.calls.end()) << "the quad's buffer is deleted";
+        ASSERT_NE(call, deleted.calls.end()) << "the edge quad's buffer is deleted";
         EXPECT_EQ(*call, std::vector<GLuint>{quad});
     }
     EXPECT_EQ(glIsBuffer(quad), GL_FALSE);
-    EXPECT_EQ(engine->GetPostProcessMgr().fQuadVBO, 0u);
-    EXPECT_EQ(engine->GetPostProcessMgr().fQuadSize[0], 0) << "no quad, no size";
+    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadVBO, 0u);
+    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadSize[0], 0) << "no quad, no size";
+    EXPECT_EQ(engine->GetPostProcessMgr().fQuadVBO, fullScreen);
+    EXPECT_EQ(glIsBuffer(fullScreen), GL_TRUE);
     engine->SetEdges(false, 70, 1);
 }
 
