@@ -1517,6 +1517,8 @@ TEST_F(KXLayoutDialogTest, APickedClassGivesTheLinkedLineAndTextColourGroupsItsA
       EXPECT_EQ(back.FC, 3);
       EXPECT_EQ(back.BC, 4);
       EXPECT_EQ(textColour.FC, 7);
+      EXPECT_EQ(textColour.use_c, 1);
+      EXPECT_EQ(back.use_c, 1);
       EXPECT_TRUE(background.by_class());
     } else {
       EXPECT_EQ(pen.farbe.FC, 5);
