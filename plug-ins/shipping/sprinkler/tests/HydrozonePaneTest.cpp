@@ -203,6 +203,8 @@ TEST_F(HydrozonePaneTest, TheEditEntryOpensTheListAndSetsTheNeighbours) {
   KDObjectHandle z4 = Hydrozone(6000, 0, 7000, 1000);  // not selected
   ASSERT_TRUE(z1 && other && z2 && z3 && z4);
   AsModule([&] {
+    // The polygon drawing leaves the zone it made selected.
+    gSDK->DeselectAllObjects();
     for (KDObjectHandle h : {z1, other, z2, z3}) gSDK->SetObjectSelected(h, true);
   });
   Set(z2, "Irrigation Method", "Flood");
