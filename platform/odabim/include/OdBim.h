@@ -1204,8 +1204,10 @@ class OdGiGeometrySimplifier {
   // draws as the outline of its box (size by size from its position along
   // its direction).
   virtual void shapeProc(const OdGePoint3d& position, const OdGeVector3d& direction, double size, int32_t number);
-  // Text in an outline font: the kit's outline font draws each character
-  // as a filled box 0.6 of the height wide, 0.7 of the height apart.
+  // Text in an outline font: each character's glyph of the machine's sans
+  // font, its em the height, filled (outer contours with their holes) and
+  // advanced by its own advance width; a character the font has no glyph
+  // for draws as a filled box 0.6 of the height wide, 0.7 of the height on.
   virtual void ttfPolyDrawProc(const OdGePoint3d& position, const OdGeVector3d& direction, double height,
                                const OdString& text);
   // faces: see OdBmShell.

@@ -2,8 +2,11 @@
 // in plan as outlines and texts, in 3D as shells.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "OdBim.h"
+#include "Win32Glyphs.h"
 
 namespace {
 
@@ -580,22 +583,192 @@ void OdGiGeometrySimplifier::shapeProc(const OdGePoint3d& position, const OdGeVe
   polylineOut(int32_t(box.size()), box.data());
 }
 
+namespace {
+
+// Glyph outlines are read at this em in device units and scaled to the
+// text's height, so the fixed-point rounding stays far below a drawing unit.
+constexpr LONG kGlyphEm = 2048;
+
+double FixedValue(const FIXED& f) { return f.value + f.fract / 65536.0; }
+
+// The contours of one glyph from the native outline buffer, the quadratic
+// B-splines flattened (eight pieces per curve piece), in em units, y up.
+std::vector<std::vector<OdGePoint2d>> GlyphContours(const std::vector<uint8_t>& buffer) {
+  std::vector<std::vector<OdGePoint2d>> contours;
+  size_t at = 0;
+  while (at + sizeof(TTPOLYGONHEADER) <= buffer.size()) {
+    TTPOLYGONHEADER header;
+    std::memcpy(&header, buffer.data() + at, sizeof header);
+    const size_t end = at + header.cb;
+    if (header.cb < sizeof header || end > buffer.size()) break;
+    std::vector<OdGePoint2d> loop = {{FixedValue(header.pfxStart.x), FixedValue(header.pfxStart.y)}};
+    size_t c = at + sizeof header;
+    while (c + 4 <= end) {
+      WORD kind = 0, count = 0;
+      std::memcpy(&kind, buffer.data() + c, 2);
+      std::memcpy(&count, buffer.data() + c + 2, 2);
+      if (c + 4 + size_t(count) * sizeof(POINTFX) > end) break;
+      std::vector<OdGePoint2d> points;
+      for (WORD i = 0; i < count; ++i) {
+        POINTFX p;
+        std::memcpy(&p, buffer.data() + c + 4 + size_t(i) * sizeof p, sizeof p);
+        points.push_back({FixedValue(p.x), FixedValue(p.y)});
+      }
+      if (kind == TT_PRIM_QSPLINE && count >= 2) {
+        // Every point but the last is off the curve; between two of them
+        // the curve passes through their middle.
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+          const OdGePoint2d a = loop.back(), q = points[i];
+          const OdGePoint2d b = i + 2 == points.size() ? points[i + 1]
+                                                       : OdGePoint2d{(q.x + points[i + 1].x) / 2,
+                                                                     (q.y + points[i + 1].y) / 2};
+          for (int k = 1; k <= 8; ++k) {
+            const double t = k / 8.0, u = 1 - t;
+            loop.push_back({u * u * a.x + 2 * u * t * q.x + t * t * b.x, u * u * a.y + 2 * u * t * q.y + t * t * b.y});
+          }
+        }
+      } else {
+        loop.insert(loop.end(), points.begin(), points.end());
+      }
+      c += 4 + size_t(count) * sizeof(POINTFX);
+    }
+    if (loop.size() > 1 && loop.front().x == loop.back().x && loop.front().y == loop.back().y) loop.pop_back();
+    if (loop.size() >= 3) contours.push_back(std::move(loop));
+    at = end;
+  }
+  return contours;
+}
+
+double LoopArea(const std::vector<OdGePoint2d>& loop) {
+  double a = 0;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const OdGePoint2d &p = loop[i], &q = loop[(i + 1) % loop.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return a / 2;
+}
+
+bool InsideLoop(const OdGePoint2d& p, const std::vector<OdGePoint2d>& loop) {
+  bool inside = false;
+  for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+    if ((loop[i].y > p.y) != (loop[j].y > p.y) &&
+        p.x < (loop[j].x - loop[i].x) * (p.y - loop[i].y) / (loop[j].y - loop[i].y) + loop[i].x)
+      inside = !inside;
+  return inside;
+}
+
+// The filled areas of a glyph, one loop each: a contour inside an odd number
+// of others is a hole and is joined to the smallest contour around it by a
+// seam between their nearest vertices, so the loop fills around the hole
+// under either fill rule (the hole runs the other way round).
+std::vector<std::vector<OdGePoint2d>> GlyphAreas(std::vector<std::vector<OdGePoint2d>> contours) {
+  const size_t n = contours.size();
+  std::vector<int> depth(n, 0);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = 0; j < n; ++j)
+      if (i != j && InsideLoop(contours[i][0], contours[j])) ++depth[i];
+  std::vector<std::vector<OdGePoint2d>> areas(n);
+  for (size_t i = 0; i < n; ++i)
+    if (depth[i] % 2 == 0) areas[i] = contours[i];
+  for (size_t h = 0; h < n; ++h) {
+    if (depth[h] % 2 == 0) continue;
+    size_t around = n;
+    for (size_t o = 0; o < n; ++o)
+      if (depth[o] % 2 == 0 && depth[o] < depth[h] && InsideLoop(contours[h][0], contours[o]) &&
+          (around == n || std::fabs(LoopArea(contours[o])) < std::fabs(LoopArea(contours[around]))))
+        around = o;
+    if (around == n) continue;
+    std::vector<OdGePoint2d>& outer = areas[around];
+    const std::vector<OdGePoint2d>& hole = contours[h];
+    size_t bi = 0, bj = 0;
+    double best = -1;
+    for (size_t i = 0; i < outer.size(); ++i)
+      for (size_t j = 0; j < hole.size(); ++j) {
+        const double d = std::hypot(outer[i].x - hole[j].x, outer[i].y - hole[j].y);
+        if (best < 0 || d < best) best = d, bi = i, bj = j;
+      }
+    std::vector<OdGePoint2d> joined(outer.begin(), outer.begin() + long(bi) + 1);
+    for (size_t k = 0; k <= hole.size(); ++k) joined.push_back(hole[(bj + k) % hole.size()]);
+    joined.insert(joined.end(), outer.begin() + long(bi), outer.end());
+    outer = std::move(joined);
+  }
+  areas.erase(std::remove_if(areas.begin(), areas.end(), [](const auto& a) { return a.empty(); }), areas.end());
+  return areas;
+}
+
+// The code points of UTF-8 text; a malformed byte stands for itself.
+std::vector<uint32_t> CodePoints(const std::string& t) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < t.size();) {
+    const unsigned char b = static_cast<unsigned char>(t[i]);
+    const int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    uint32_t c = more == 3 ? b & 0x07u : more == 2 ? b & 0x0Fu : more == 1 ? b & 0x1Fu : b;
+    size_t k = 1;
+    for (; k <= size_t(more) && i + k < t.size() && (static_cast<unsigned char>(t[i + k]) & 0xC0) == 0x80; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3Fu);
+    out.push_back(k == size_t(more) + 1 ? c : b);
+    i += k == size_t(more) + 1 ? k : 1;
+  }
+  return out;
+}
+
+// A memory context with the kit's outline font selected, released at the end.
+struct GlyphFont {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = nullptr;
+  GlyphFont() {
+    LOGFONTW lf{};
+    lf.lfHeight = -kGlyphEm;
+    lf.lfWeight = FW_NORMAL;
+    const char16_t name[] = u"Arial";
+    std::copy(std::begin(name), std::end(name), lf.lfFaceName);
+    font = CreateFontIndirectW(&lf);
+    if (dc && font) SelectObject(dc, font);
+  }
+  ~GlyphFont() {
+    if (dc) DeleteDC(dc);
+    if (font) DeleteObject(font);
+  }
+};
+
+}  // namespace
+
 void OdGiGeometrySimplifier::ttfPolyDrawProc(const OdGePoint3d& position, const OdGeVector3d& direction,
                                              double height, const OdString& text) {
   const OdGeVector3d along = Unit(direction), up = Cross({0, 0, 1}, along);
   if (!(height > 0) || Length(along) <= 0) return;
   const bool filled = fFilled;
   fFilled = true;
-  const std::string& t = text.str();
+  GlyphFont font;
+  const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  const double scale = height / kGlyphEm;
   OdGePoint3d at = position;
-  for (size_t i = 0; i < t.size(); ++i) {
-    // One box per character (the continuation bytes of UTF-8 are part of it).
-    if ((static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) continue;
-    if (t[i] != ' ') {
-      const OdGeVector3d w = Scaled(along, 0.6 * height), h = Scaled(up, height);
-      Out({at, Moved(at, w), Moved(at, w, h), Moved(at, h)}, true);
+  for (const uint32_t c : CodePoints(text.str())) {
+    WORD index = 0xFFFF;
+    const WCHAR unit = c <= 0xFFFF ? WCHAR(c) : WCHAR(0xFFFF);
+    const bool known = c <= 0xFFFF && GetGlyphIndicesW(font.dc, &unit, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 &&
+                       index != 0xFFFF;
+    GLYPHMETRICS metrics{};
+    const DWORD size = known ? GetGlyphOutlineW(font.dc, unit, GGO_NATIVE, &metrics, 0, nullptr, &identity) : GDI_ERROR;
+    std::vector<uint8_t> buffer(size == GDI_ERROR ? 0 : size);
+    if (size != GDI_ERROR && size > 0 &&
+        GetGlyphOutlineW(font.dc, unit, GGO_NATIVE, &metrics, size, buffer.data(), &identity) == size) {
+      for (const auto& area : GlyphAreas(GlyphContours(buffer))) {
+        std::vector<OdGePoint3d> loop;
+        for (const OdGePoint2d& p : area) loop.push_back(Moved(at, Scaled(along, p.x * scale), Scaled(up, p.y * scale)));
+        Out(loop, true);
+      }
+      at = Moved(at, Scaled(along, metrics.gmCellIncX * scale));
+    } else if (size == 0) {
+      at = Moved(at, Scaled(along, metrics.gmCellIncX * scale));  // a blank
+    } else {
+      // A character the font has no glyph for (or no font at all): a box.
+      if (c != ' ') {
+        const OdGeVector3d w = Scaled(along, 0.6 * height), h = Scaled(up, height);
+        Out({at, Moved(at, w), Moved(at, w, h), Moved(at, h)}, true);
+      }
+      at = Moved(at, Scaled(along, 0.7 * height));
     }
-    at = Moved(at, Scaled(along, 0.7 * height));
   }
   fFilled = filled;
 }

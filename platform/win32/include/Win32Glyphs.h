@@ -75,6 +75,7 @@ inline constexpr SHORT TT_AVAILABLE = 1;
 inline constexpr SHORT TT_ENABLED = 2;
 inline constexpr LONG FW_NORMAL = 400;
 inline constexpr LONG FW_BOLD = 700;
+inline constexpr DWORD GGI_MARK_NONEXISTING_GLYPHS = 1;
 
 // A memory context (the screen's when dc is null); deleted with DeleteDC.
 YDWIN32_API HDC CreateCompatibleDC(HDC dc);
@@ -103,6 +104,10 @@ YDWIN32_API BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 // that is too small.
 YDWIN32_API DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD bufferSize,
                                    void* buffer, const MAT2* matrix);
+// The glyph index of each of count units in the selected font's face; with
+// GGI_MARK_NONEXISTING_GLYPHS a unit the face has no glyph for answers
+// 0xFFFF (else 0). Answers count, GDI_ERROR for a context without a face.
+YDWIN32_API DWORD GetGlyphIndicesW(HDC dc, const WCHAR* text, int count, WORD* indices, DWORD flags);
 // Both flags when a scalable face is installed.
 YDWIN32_API BOOL GetRasterizerCaps(RASTERIZER_STATUS* status, UINT size);
 

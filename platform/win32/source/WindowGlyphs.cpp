@@ -433,6 +433,16 @@ DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metric
   return needed;
 }
 
+DWORD GetGlyphIndicesW(HDC dc, const WCHAR* text, int count, WORD* indices, DWORD flags) {
+  HFONT f = FontOf(dc);
+  if (!f || !f->face || count < 0 || (count > 0 && (!text || !indices))) return GDI_ERROR;
+  for (int i = 0; i < count; ++i) {
+    const FT_UInt index = FT_Get_Char_Index(f->face->face, text[i]);
+    indices[i] = index == 0 && (flags & GGI_MARK_NONEXISTING_GLYPHS) ? WORD(0xFFFF) : WORD(index);
+  }
+  return DWORD(count);
+}
+
 BOOL GetRasterizerCaps(RASTERIZER_STATUS* status, UINT size) {
   if (!status || size < sizeof(RASTERIZER_STATUS)) return FALSE;
   bool any = false;

@@ -392,3 +392,23 @@ TEST(GlyphOutline, PointsAgreeWithFontTools) {
 }
 
 }  // namespace
+
+TEST(GlyphOutline, GlyphIndicesMarkTheCharactersAFaceLacks) {
+  Glyphs g(Font("DejaVu Sans", -300));
+  const char16_t text[] = {u'R', u'U', u'\uE000', u'G'};
+  WORD marked[4] = {}, plain[4] = {};
+  ASSERT_EQ(GetGlyphIndicesW(g.dc, text, 4, marked, GGI_MARK_NONEXISTING_GLYPHS), 4u);
+  ASSERT_EQ(GetGlyphIndicesW(g.dc, text, 4, plain, 0), 4u);
+  for (int i : {0, 1, 3}) {
+    EXPECT_NE(marked[i], 0xFFFF);
+    EXPECT_NE(marked[i], 0);
+    EXPECT_EQ(marked[i], plain[i]);
+  }
+  EXPECT_NE(marked[0], marked[1]);
+  EXPECT_EQ(marked[2], 0xFFFF);  // a private-use character
+  EXPECT_EQ(plain[2], 0);
+  HDC none = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetGlyphIndicesW(none, text, 4, marked, 0), GDI_ERROR);
+  DeleteDC(none);
+  EXPECT_EQ(GetGlyphIndicesW(g.dc, text, 4, nullptr, 0), GDI_ERROR);
+}

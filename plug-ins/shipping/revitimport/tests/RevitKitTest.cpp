@@ -1,6 +1,6 @@
 // The kit stand-in: protocol extensions found on the nearest class, class
 // registration errors, the model's checks and version tests, the drawing of
-// walls and floors, and writing without half-written files.
+// walls and floors, text in an outline font drawn as its glyphs, and writing without half-written files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "OdBim.h"
+#include "Win32Glyphs.h"
 
 namespace {
 
@@ -233,4 +234,103 @@ TEST(RevitKit, WritingLeavesNoHalfWrittenFile) {
   EXPECT_FALSE(std::filesystem::exists(bad + ".writing"));
   EXPECT_FALSE(std::filesystem::exists(folder / "out.rvt.writing"));
   std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+struct Loops : OdGiGeometrySimplifier {
+  std::vector<std::vector<OdGePoint3d>> filled, lines;
+  void polygonOut(int32_t n, const OdGePoint3d* p) override { filled.emplace_back(p, p + n); }
+  void polylineOut(int32_t n, const OdGePoint3d* p) override { lines.emplace_back(p, p + n); }
+};
+
+// Winding number of a point about a closed loop in the plan.
+int Winding(const std::vector<OdGePoint3d>& loop, double x, double y) {
+  double turn = 0;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const OdGePoint3d &a = loop[i], &b = loop[(i + 1) % loop.size()];
+    turn += std::atan2((a.x - x) * (b.y - y) - (a.y - y) * (b.x - x), (a.x - x) * (b.x - x) + (a.y - y) * (b.y - y));
+  }
+  return int(std::lround(turn / (2 * M_PI)));
+}
+
+// A loop that takes in a hole passes twice through the ends of its seam.
+bool HasSeam(const std::vector<OdGePoint3d>& loop) {
+  for (size_t i = 0; i < loop.size(); ++i)
+    for (size_t j = i + 1; j < loop.size(); ++j)
+      if (loop[i].x == loop[j].x && loop[i].y == loop[j].y) return true;
+  return false;
+}
+
+// The advance of a character of the machine's sans font at an em of 1000.
+double Advance(char16_t c) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGFONTW lf{};
+  lf.lfHeight = -1000;
+  const char16_t name[] = u"Arial";
+  std::copy(std::begin(name), std::end(name), lf.lfFaceName);
+  HFONT font = CreateFontIndirectW(&lf);
+  SelectObject(dc, font);
+  GLYPHMETRICS m{};
+  const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  const DWORD r = GetGlyphOutlineW(dc, c, GGO_METRICS, &m, 0, nullptr, &identity);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return r == GDI_ERROR ? -1 : m.gmCellIncX / 1000.0;
+}
+
+}  // namespace
+
+TEST(RevitKit, OutlineFontTextDrawsTheGlyphsOfItsCharacters) {
+  if (Advance(u'R') <= 0) GTEST_SKIP() << "no scalable font on this machine";
+  // Along the plan's y axis at height 2: x grows against the text's up side.
+  Loops rug;
+  rug.ttfPolyDrawProc({10, 20, 0}, {0, 3, 0}, 2.0, OdString("RUG"));
+  ASSERT_EQ(rug.filled.size(), 3u);  // one filled area per letter, the R's hole joined to it
+  EXPECT_TRUE(rug.lines.empty());
+  for (const auto& loop : rug.filled) EXPECT_GT(loop.size(), 4u);
+  EXPECT_TRUE(HasSeam(rug.filled[0]));   // the R's bowl
+  EXPECT_FALSE(HasSeam(rug.filled[1]));  // the U has none
+  EXPECT_FALSE(HasSeam(rug.filled[2]));
+  double lowY = 1e9, highY = -1e9, lowX = 1e9, highX = -1e9;
+  for (const auto& loop : rug.filled)
+    for (const OdGePoint3d& p : loop) {
+      lowY = std::min(lowY, p.y), highY = std::max(highY, p.y);
+      lowX = std::min(lowX, p.x), highX = std::max(highX, p.x);
+    }
+  const double advances = 2.0 * (Advance(u'R') + Advance(u'U') + Advance(u'G'));
+  EXPECT_GT(lowY, 20.0 - 0.1);              // starts at the position (small side bearing)
+  EXPECT_LT(lowY, 20.0 + 0.3);
+  EXPECT_LT(highY, 20.0 + advances);       // ends within the three advances
+  EXPECT_GT(highY, 20.0 + advances - 0.4);
+  EXPECT_LT(highX, 10.0 + 0.05);           // the letters stand on the left of their direction (round overshoot)
+  EXPECT_GT(10.0 - lowX, 0.6 * 2.0);       // capitals nearly as tall as the em
+  EXPECT_LT(10.0 - lowX, 2.0);
+  // Each letter's own advance: the U begins after the R's.
+  double uLow = 1e9;
+  for (const OdGePoint3d& p : rug.filled[1]) uLow = std::min(uLow, p.y);
+  EXPECT_GT(uLow, 20.0 + 2.0 * Advance(u'R') - 1e-9);
+  EXPECT_LT(uLow, 20.0 + 2.0 * Advance(u'R') + 0.4);
+
+  // An O fills its ring and leaves its middle open.
+  Loops o;
+  o.ttfPolyDrawProc({0, 0, 0}, {1, 0, 0}, 1.0, OdString("O"));
+  ASSERT_EQ(o.filled.size(), 1u);
+  double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+  for (const OdGePoint3d& p : o.filled[0]) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  const double midY = (y0 + y1) / 2 + 0.013;  // off the seam's line
+  EXPECT_EQ(Winding(o.filled[0], (x0 + x1) / 2, midY), 0);
+  EXPECT_NE(Winding(o.filled[0], x0 + 0.03 * (x1 - x0), midY), 0);
+
+  // A blank moves on by its own advance; a character without a glyph is a box.
+  Loops gap;
+  gap.ttfPolyDrawProc({0, 0, 0}, {1, 0, 0}, 1.0, OdString("I I"));
+  ASSERT_EQ(gap.filled.size(), 2u);
+  EXPECT_NEAR(gap.filled[1][0].x - gap.filled[0][0].x, Advance(u'I') + Advance(u' '), 2e-3);
+  Loops missing;
+  missing.ttfPolyDrawProc({0, 0, 0}, {1, 0, 0}, 1.0, OdString("\xF0\x9F\x80\x80"));
+  ASSERT_EQ(missing.filled.size(), 1u);
+  ASSERT_EQ(missing.filled[0].size(), 4u);
+  EXPECT_NEAR(missing.filled[0][2].x, 0.6, 1e-12);
+  EXPECT_NEAR(missing.filled[0][2].y, 1.0, 1e-12);
 }

@@ -140,10 +140,23 @@ TEST_F(RevitPrimitiveTest, FilledCurvesBecomePolygonsWhereTheyRun) {
   const Box region = BoxOf(*polygons[6]);
   EXPECT_NEAR(region.left, 70 * kFt, 1e-6);
   EXPECT_NEAR(region.top, 12 * kFt, 1e-6);
-  // The text's two characters, the blank between them skipped.
-  EXPECT_NEAR(BoxOf(*polygons[7]).left, 80 * kFt, 1e-6);
-  EXPECT_NEAR(BoxOf(*polygons[8]).left, (80 + 1.4) * kFt, 1e-6);
-  EXPECT_NEAR(BoxOf(*polygons[8]).right, (80 + 2.0) * kFt, 1e-6);
+  // The text's two characters as their glyphs (the B's two holes joined to
+  // it), the blank between them only moving on: the A from the position,
+  // the B after the advances of the A and the blank, both standing on the
+  // baseline about as tall as capitals of an em of one foot.
+  const Box a = BoxOf(*polygons[7]), b = BoxOf(*polygons[8]);
+  EXPECT_GE(a.left, 80 * kFt - 1e-6);
+  EXPECT_LT(a.left, 80.05 * kFt);
+  EXPECT_GT(b.left, 80.8 * kFt);
+  EXPECT_LT(b.left, 81.2 * kFt);
+  EXPECT_GT(b.right - b.left, 0.4 * kFt);
+  EXPECT_LT(b.right - b.left, 0.7 * kFt);
+  for (const Box& glyph : {a, b}) {
+    EXPECT_NEAR(glyph.bottom, 10 * kFt, 1e-3 * kFt);
+    EXPECT_GT(glyph.top - glyph.bottom, 0.6 * kFt);
+    EXPECT_LT(glyph.top - glyph.bottom, 0.8 * kFt);
+  }
+  EXPECT_GT(polygons[8]->verts.size(), 8u);
 }
 
 // Three points on one line make no circle.
