@@ -126,6 +126,35 @@ TEST_F(CabinetGenerationTest, OnlyACabinetWithCutCornersIsToldToTheViewService) 
   EXPECT_EQ(CallsOf("ViewDependentCabinets.3").size(), 1u);
 }
 
+namespace {
+struct WidthAtMost : ISizePairTest {
+  double limit = 0;
+  mutable std::vector<std::vector<double>> asked;
+  bool Fits(double width, double height, int32_t a, int32_t b) const override {
+    asked.push_back({width, height, double(a), double(b)});
+    return width <= limit;
+  }
+};
+}  // namespace
+
+TEST_F(CabinetGenerationTest, TheShapeServiceHearsOfACabinetOnlyWhenItsSizeFits) {
+  FurnitureModel model(600, 720, 560);
+  CabinetPluginObject object(PlaceCabinet(model));
+  WidthAtMost reference;
+  reference.limit = 500;
+  companions::Enable(host(), "ViewDependentCabinets");
+  EXPECT_FALSE(object.NotifyShapeServiceIfFits(reference, 2, 7));
+  ASSERT_EQ(reference.asked.size(), 1u);
+  EXPECT_EQ(reference.asked[0], (std::vector<double>{600, 720, 2, 7}));
+  EXPECT_TRUE(CallsOf("ViewDependentCabinets.3").empty());
+  reference.limit = 600;
+  EXPECT_TRUE(object.NotifyShapeServiceIfFits(reference, 0, 0));
+  EXPECT_EQ(CallsOf("ViewDependentCabinets.3").size(), 1u);
+  companions::Disable(host(), "ViewDependentCabinets");
+  EXPECT_FALSE(object.NotifyShapeServiceIfFits(reference, 0, 0));
+  EXPECT_FALSE(CabinetPluginObject().NotifyShapeServiceIfFits(reference, 0, 0));
+}
+
 TEST_F(CabinetGenerationTest, TheRecalculatorTellsTheDataServiceAndReportsEveryBoard) {
   companions::Enable(host(), "all");
   FurnitureModel model(600, 720, 560);

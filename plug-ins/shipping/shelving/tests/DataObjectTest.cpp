@@ -142,6 +142,40 @@ TEST_F(ShelvingTest, PrimitivesWriteBigEndianBytes) {
   for (const Case& c : cases) EXPECT_EQ(FieldBytes(c.write), c.bytes) << c.what;
 }
 
+TEST_F(ShelvingTest, BarePositionReadersTakeBigEndianValuesAndStopAtTheEnd) {
+  const std::vector<uint8_t> bytes = {0x80, 0x01, 1, 2, 3, 4, 5, 6, 7, 8, 0xFE};
+  const uint8_t* pos = bytes.data();
+  const uint8_t* end = bytes.data() + bytes.size();
+  int16_t small = 0;
+  uint64_t wide = 0;
+  uint8_t byte = 0;
+  ASSERT_TRUE(ReadInt16(pos, end, small));
+  EXPECT_EQ(small, int16_t(0x8001));
+  ASSERT_TRUE(ReadInt64(pos, end, wide));
+  EXPECT_EQ(wide, 0x0102030405060708ull);
+  ASSERT_TRUE(ReadByte(pos, end, byte));
+  EXPECT_EQ(byte, 0xFE);
+  EXPECT_EQ(pos, end);
+
+  // Too few bytes left: nothing is read and the position stays.
+  struct Short {
+    const char* what;
+    size_t left;
+    std::function<bool(const uint8_t*&, const uint8_t*)> read;
+  } cases[] = {
+      {"int16 with one byte", 1, [](auto& p, auto e) { int16_t v = 7; return ReadInt16(p, e, v) || v != 7; }},
+      {"int64 with seven bytes", 7, [](auto& p, auto e) { uint64_t v = 7; return ReadInt64(p, e, v) || v != 7; }},
+      {"byte with none", 0, [](auto& p, auto e) { uint8_t v = 7; return ReadByte(p, e, v) || v != 7; }},
+  };
+  for (const Short& c : cases) {
+    const uint8_t* p = bytes.data();
+    EXPECT_FALSE(c.read(p, p + c.left)) << c.what;
+    EXPECT_EQ(p, bytes.data()) << c.what;
+  }
+  const uint8_t* none = nullptr;
+  EXPECT_FALSE(ReadByte(none, none, byte));
+}
+
 TEST_F(ShelvingTest, ABoxIsStoredMinimumCornerFirstAndReadBackFromEitherOrder) {
   using YDFC::Math::YDBox3D;
   using YDFC::Math::YDPoint3D;

@@ -257,4 +257,48 @@ TEST_F(FittingsTest, CustomPartTextsComeFromTheServiceOrStayEmpty) {
   }
 }
 
+// Two kinds of object behind two marking interfaces: the flag asked with is
+// what the object handed back carries, and an object that is not found gets
+// nothing.
+struct MarkedSlave : MarkableObject {};
+struct MarkedFitting : MarkableObject {
+  int32_t argument = 0;
+};
+template <class Object>
+class Finder : public IObjectForArgument<Object> {
+ public:
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 0; }
+  Object* ObjectFor(int32_t argument, uint8_t flag) override {
+    asked.emplace_back(argument, flag);
+    return argument == known ? &object : nullptr;
+  }
+  int32_t known = 0;
+  Object object;
+  std::vector<std::pair<int32_t, uint8_t>> asked;
+};
+
+TEST_F(FittingsTest, InvokeAndMarkStoresTheFlagOnTheObjectHandedBack) {
+  Finder<MarkedSlave> slaves;
+  slaves.known = 3;
+  ObjectForArgumentHolder<MarkedSlave> slaveTarget{&slaves};
+  EXPECT_EQ(InvokeAndMark(slaveTarget, 3, 2), &slaves.object);
+  EXPECT_EQ(slaves.object.mark, 2);
+  EXPECT_EQ(InvokeAndMark(slaveTarget, 4, 9), nullptr);
+  EXPECT_EQ(slaves.object.mark, 2);
+  EXPECT_EQ(slaves.asked, (std::vector<std::pair<int32_t, uint8_t>>{{3, 2}, {4, 9}}));
+
+  Finder<MarkedFitting> fittings;
+  fittings.known = -1;
+  ObjectForArgumentHolder<MarkedFitting> fittingTarget{&fittings};
+  EXPECT_EQ(InvokeAndMark(fittingTarget, -1, 0), &fittings.object);
+  EXPECT_EQ(fittings.object.mark, 0);
+  fittings.object.mark = 5;
+  EXPECT_EQ(InvokeAndMark(fittingTarget, -1, 1), &fittings.object);
+  EXPECT_EQ(fittings.object.mark, 1);
+
+  ObjectForArgumentHolder<MarkedFitting> empty;
+  EXPECT_EQ(InvokeAndMark(empty, -1, 1), nullptr);
+}
+
 }  // namespace

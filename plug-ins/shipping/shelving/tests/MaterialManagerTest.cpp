@@ -450,6 +450,19 @@ TEST_F(MaterialManagerTest, DocumentTexturesAreListedOncePerNameWhateverTheCase)
   TXStringArray items = popup.BuildItems();
   ASSERT_EQ(items.GetSize(), 7u);
   EXPECT_EQ(S(items[3]), "Birch");
+  // A texture that only a resource list attached to the header holds is
+  // offered too; what is not a texture there is not.
+  ydhost::Object& list = doc().NewObject(57, 0);
+  doc().Unlink(list.id);
+  doc().LinkAtEnd(list.id, doc().Header(), ydhost::ListKind::Aux);
+  ydhost::Object& walnut = doc().NewObject(97, list.id);
+  doc().SetName(walnut.id, u"Walnut");
+  ydhost::Object& hatch = doc().NewObject(66, list.id);
+  doc().SetName(hatch.id, u"Crosshatch");
+  names = YDTextures().GetTextureNames();
+  std::vector<std::string> listed;
+  for (const TXString& n : names) listed.push_back(S(n));
+  EXPECT_EQ(listed, (std::vector<std::string>{"Birch", "Oak", "Walnut"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "CodeLayoutDialog.h"
 #include "FurnitureModel.h"
 #include "MaterialManagerPane.h"
+#include "MorvaneLogoPane.h"
 #include "SettingsDialog.h"
 #include "StringResLoader.h"
 #include "ShelvingFixture.h"
@@ -183,6 +184,40 @@ TEST_F(SettingsDialogOkTest, TheMaterialSetsWidenWithThePaneButKeepTheirHeight) 
   for (bool bound : swap->bindings) EXPECT_TRUE(bound);
   EXPECT_TRUE(frame->bindings[0] && frame->bindings[1] && frame->bindings[2]);
   EXPECT_FALSE(frame->bindings[3]);
+}
+
+// The logo view sits right of the material group, is created with the other
+// views and follows the pane's right and top edges only.
+TEST_F(SettingsDialogOkTest, TheLogoViewSitsBesideTheMaterialsBoundRightAndTop) {
+  MaterialManagerModel materials;
+  MaterialSetsPresenter setsPresenter(materials);
+  FurnitureModel model(600, 720, 560);
+  MorvaneLogoPresenter logoPresenter(model);
+  std::unique_ptr<CabinetMaterialManagerSwapPaneView> pane;
+  std::unique_ptr<MaterialSetsView> sets;
+  std::unique_ptr<MorvaneLogoView> logo;
+  CodeLayoutDialog dialog;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    pane = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, nullptr);
+    sets = std::make_unique<MaterialSetsView>(d, &setsPresenter);
+    logo = std::make_unique<MorvaneLogoView>(d, &logoPresenter);
+    pane->SetSetsView(sets.get());
+    pane->SetLogoView(logo.get());
+    ASSERT_TRUE(pane->CreateControls(&d));
+    pane->ArrangeControls();
+    d.AddFirstLayoutControl(*pane->GetMainControl());
+    pane->SetEdgeBindings(true, true, true, true);
+  };
+  ScriptDialog("cancel");
+  dialog.RunDialogLayout(TXString());
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  const ydhost::UIControl* box = d->Find(int32_t(logo->GetMainControl()->GetControlID()));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->bindings[0]);
+  EXPECT_TRUE(box->bindings[1]);
+  EXPECT_TRUE(box->bindings[2]);
+  EXPECT_FALSE(box->bindings[3]);
 }
 
 }  // namespace

@@ -122,15 +122,19 @@ TEST_F(SettingsEditingTest, AMaterialSetIsAppliedUnlessKeptAndMarksWhatItLacks) 
   KeepFlags keep = NoKeepFlags();
   keep[6] = 1;
   m.ApplyMaterialSet(keep, {});
-  EXPECT_FALSE(m.IsMaterialSetModified());  // kept: not even the flag
+  EXPECT_EQ(m.GetMaterialSetIncomplete(), 0);  // kept: not even the flag
   m.ApplyMaterialSet(NoKeepFlags(), {});
+  EXPECT_EQ(m.GetMaterialSetIncomplete(), 1);
   EXPECT_TRUE(m.IsMaterialSetModified());
+  m.SetMaterialSetIncomplete(0);
+  EXPECT_FALSE(m.IsMaterialSetModified());
+  m.SetMaterialSetIncomplete(1);
   std::map<int32_t, Material> set;
   m.CollectMaterials(NoKeepFlags(), set);
   EXPECT_EQ(set.size(), ids.size());
   for (auto& [id, material] : set) material = Material(25.0);
   m.ApplyMaterialSet(NoKeepFlags(), set);
-  EXPECT_FALSE(m.IsMaterialSetModified());
+  EXPECT_EQ(m.GetMaterialSetIncomplete(), 0);
   for (int32_t id : ids) EXPECT_NEAR(m.GetPartMaterial(id).GetTotalThickness(), 25, 1e-9) << id;
 }
 
@@ -977,6 +981,32 @@ TEST_F(SettingsEditingTest, SectionColumnWidthsOnTheirWayStayAsTyped) {
     EXPECT_NEAR(m.GetColumnWidth(1), 500, 1e-9) << c.typed;
     EXPECT_EQ(rows.width, c.shown) << c.typed;
   }
+}
+
+// The height field reports each keystroke too: with a front on the first
+// picked box, a height that fails less the front's top and bottom gaps is
+// one still being typed and changes nothing, though it would pass as it is.
+TEST_F(SettingsEditingTest, SectionBoxHeightsOnTheirWayLessTheFrontGapsChangeNothing) {
+  SectionPane pane;
+  FurnitureModel& m = pane.m;
+  pane.pick.SelectColumn(1);
+  pane.section.RefreshAfterSelection();
+  pane.section.OnBoxCountChanged(3);
+  ASSERT_EQ(m.GetBoxCount(1), 3);
+  const BoxAddress fronted(1, 0);
+  m.SetBoxFrontKind(fronted, 1);
+  const double gaps = m.GetBoxFrontVerticalGaps(fronted);
+  ASSERT_GT(gaps, 0);
+  const double before = m.GetBoxHeight(fronted);
+  pane.pick.SelectBox(fronted);
+  pane.section.OnBoxHeightChanged(50 + gaps / 2);
+  EXPECT_NEAR(m.GetBoxHeight(fronted), before, 1e-9);
+  pane.section.OnBoxHeightChanged(50 + gaps);
+  EXPECT_NEAR(m.GetBoxHeight(fronted), 50 + gaps, 1e-9);
+  // A box without a front takes 50 as it is.
+  pane.pick.SelectBox(BoxAddress(1, 2));
+  pane.section.OnBoxHeightChanged(50);
+  EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, 2)), 50, 1e-9);
 }
 
 }  // namespace

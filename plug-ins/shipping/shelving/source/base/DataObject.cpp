@@ -155,20 +155,37 @@ void YDDataObjectReader::ReadDouble(double& out) {
   SwapDouble(b);
   std::memcpy(&out, b, 8);
 }
+bool ReadInt16(const uint8_t*& pos, const uint8_t* end, int16_t& out) {
+  if (!pos || end - pos < 2) return false;
+  out = int16_t(uint16_t((pos[0] << 8) | pos[1]));
+  pos += 2;
+  return true;
+}
+bool ReadInt64(const uint8_t*& pos, const uint8_t* end, uint64_t& out) {
+  if (!pos || end - pos < 8) return false;
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = (v << 8) | pos[i];
+  out = v;
+  pos += 8;
+  return true;
+}
+bool ReadByte(const uint8_t*& pos, const uint8_t* end, uint8_t& out) {
+  if (!pos || end - pos < 1) return false;
+  out = *pos++;
+  return true;
+}
+
 void YDDataObjectReader::ReadInt16(int16_t& out) {
-  uint8_t b[2];
-  if (Take(b, 2)) out = int16_t(uint16_t((b[0] << 8) | b[1]));
+  if (fFailed) return;
+  if (!Shelving::ReadInt16(fPos, fEnd, out)) Fail();
 }
 void YDDataObjectReader::ReadInt32(int32_t& out) {
   uint8_t b[4];
   if (Take(b, 4)) out = int32_t((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3]);
 }
 void YDDataObjectReader::ReadInt64(uint64_t& out) {
-  uint8_t b[8];
-  if (!Take(b, 8)) return;
-  uint64_t v = 0;
-  for (uint8_t byte : b) v = (v << 8) | byte;
-  out = v;
+  if (fFailed) return;
+  if (!Shelving::ReadInt64(fPos, fEnd, out)) Fail();
 }
 void YDDataObjectReader::ReadCount(int64_t& out) {
   int32_t raw = 0;
@@ -189,7 +206,10 @@ void YDDataObjectReader::ReadBool(bool& out) {
   uint8_t b;
   if (Take(&b, 1)) out = b != 0;
 }
-void YDDataObjectReader::ReadByte(uint8_t& out) { Take(&out, 1); }
+void YDDataObjectReader::ReadByte(uint8_t& out) {
+  if (fFailed) return;
+  if (!Shelving::ReadByte(fPos, fEnd, out)) Fail();
+}
 void YDDataObjectReader::ReadString(TXString& out, int encoding) {
   CheckEncoding(encoding);
   if (fFailed) return;

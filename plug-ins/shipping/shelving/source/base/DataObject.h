@@ -115,6 +115,15 @@ class YDDataObjectWriter : public YDDataObjectStreamer {
   bool fOverflow = false;
 };
 
+// Readers on a bare position, for code that walks a block of bytes of its
+// own (a record's memory past the header). Each reads big-endian, advances
+// `pos` past what it took and returns true; with fewer bytes left before `end`
+// than it needs it reads nothing, leaves `pos` and `out` alone and returns
+// false.
+bool ReadInt16(const uint8_t*& pos, const uint8_t* end, int16_t& out);
+bool ReadInt64(const uint8_t*& pos, const uint8_t* end, uint64_t& out);
+bool ReadByte(const uint8_t*& pos, const uint8_t* end, uint8_t& out);
+
 // Reads a stream area. Every read advances past what it consumed; after a
 // failure nothing more is read and outputs stay untouched.
 class YDDataObjectReader {

@@ -25,6 +25,13 @@ bool CabinetPluginObject::GetShow3DDetails() const {
   return YDFC::YDObjects::YDParametricObj(GetObjectHandle()).GetParamBool(fShow3DDetailsParam);
 }
 
+bool CabinetPluginObject::NotifyShapeServiceIfFits(const ISizePairTest& reference, int32_t a, int32_t b) const {
+  KDObjectHandle h = GetObjectHandle();
+  if (!h || !reference.Fits(GetWidth(), GetHeight(), a, b)) return false;
+  return WithCompanion<IViewDependentCabinets>(IID_IViewDependentCabinets,
+                                               [&](IViewDependentCabinets& s) { s.CabinetWithViewDimensions(h); });
+}
+
 void CabinetPluginObject::AfterCreate() {
   if (KDObjectHandle h = GetObjectHandle()) gSDK->RecordObjectBeforeChange(h);
   RefreshCustomParts(GetObjectHandle());

@@ -9,6 +9,13 @@
 
 namespace Shelving {
 
+// Judges a width and height pair, with two values of the caller's own.
+class ISizePairTest {
+ public:
+  virtual ~ISizePairTest() = default;
+  virtual bool Fits(double width, double height, int32_t a, int32_t b) const = 0;
+};
+
 class CabinetPluginObject : public FurniturePluginObject {
  public:
   CabinetPluginObject() : CabinetPluginObject(nullptr) {}
@@ -20,6 +27,10 @@ class CabinetPluginObject : public FurniturePluginObject {
   bool GetShow3DDetails() const override;
   virtual void AfterCreate();
   bool HasParameter(const TXString& name) const;
+  // When the reference accepts the object's width and height, the view
+  // dependent cabinets service is told of the object. False when the pair
+  // does not fit, the object is unbound or the host has no such service.
+  bool NotifyShapeServiceIfFits(const ISizePairTest& reference, int32_t a, int32_t b) const;
 
  private:
   TXString fShow3DDetailsParam{"Show3DDetails"};

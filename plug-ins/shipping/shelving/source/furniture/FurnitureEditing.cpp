@@ -210,7 +210,7 @@ void FurnitureModel::ApplyMaterialSet(const KeepFlags& flags, const std::map<int
     else
       incomplete = true;
   }
-  SetMaterialSetModified(incomplete);
+  SetMaterialSetIncomplete(incomplete ? 1 : 0);
 }
 
 void FurnitureModel::CollectMaterials(const KeepFlags& flags, std::map<int32_t, Material>& set) {

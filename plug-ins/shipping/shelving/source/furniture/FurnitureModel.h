@@ -98,6 +98,10 @@ class FurnitureModel {
   void SetMaterialSetName(const TXString& name);
   bool IsMaterialSetModified() const;
   void SetMaterialSetModified(bool modified);
+  // The same flag as the applied set's: 1 when the last applied set lacked
+  // the material of a part, else 0.
+  int GetMaterialSetIncomplete() const { return IsMaterialSetModified() ? 1 : 0; }
+  void SetMaterialSetIncomplete(int incomplete) { SetMaterialSetModified(incomplete != 0); }
   // The material of a construction group: the first sub-model that keeps it.
   Material GetPartMaterial(int32_t group) const;
   // Whether a sub-model keeps the group's material; the groups 0 to 10 that

@@ -9,11 +9,25 @@ bool TextureNameLess::operator()(const TXString& a, const TXString& b) const {
   return a.CompareNoCase(b) < 0;
 }
 
-// The host's resource list of the document (the header's resource folders)
-// holds its texture definitions, host type 97.
+// The document header's attached resource lists (host type 57) hold the
+// texture definitions (host type 97) as their members. The host's resource
+// list of textures is read as well: a host that keeps its textures only there
+// still offers them, and the set keeps one entry per name.
 TextureNameSet YDTextures::GetTextureNames() {
+  constexpr int16_t kResourceListType = 57;
   constexpr int16_t kTextureType = 97;
   TextureNameSet names;
+  KDObjectHandle header = gSDK->GetDrawingHeader();
+  if (!header) return names;
+  for (KDObjectHandle aux = gSDK->GetFirstAuxObject(header); aux; aux = gSDK->GetNextObject(aux)) {
+    if (gSDK->GetObjectType(aux) != kResourceListType) continue;
+    for (KDObjectHandle member = gSDK->GetFirstMemberObject(aux); member; member = gSDK->GetNextObject(member)) {
+      if (gSDK->GetObjectType(member) != kTextureType) continue;
+      TXString name;
+      gSDK->GetObjectName(member, name);
+      if (!name.IsEmpty()) names.insert(name);
+    }
+  }
   int32_t count = 0;
   int32_t list = gSDK->BuildResourceList(kTextureType, 0, TXString(), count);
   if (list == 0) return names;

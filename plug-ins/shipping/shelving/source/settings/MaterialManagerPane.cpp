@@ -27,7 +27,8 @@ bool CabinetMaterialManagerSwapPaneView::CreateControls(YDFC::YDUI::YDDialog* di
   if (fSearchAndReplace && !fSearchAndReplace->CreateControls(dialog)) return false;
   // The settings dialog's list is 45 lines high.
   if (fList && !fList->CreateControls(dialog, 45)) return false;
-  return !fDetails || fDetails->CreateControls(dialog);
+  if (fDetails && !fDetails->CreateControls(dialog)) return false;
+  return !fLogo || fLogo->CreateControls(dialog);
 }
 
 void CabinetMaterialManagerSwapPaneView::ArrangeControls() {
@@ -51,10 +52,14 @@ void CabinetMaterialManagerSwapPaneView::ArrangeControls() {
     fDetails->ArrangeControls();
     if (fList) fList->AddViewToRight(*fDetails, 4, 0);
   }
+  if (fLogo && fDialog) {
+    fLogo->ArrangeControls();
+    fDialog->AddRightControl(fGroup, *fLogo->GetMainControl(), 0, 0);
+  }
 }
 
 void CabinetMaterialManagerSwapPaneView::AlignOwnControls() {
-  for (DialogView* v : std::initializer_list<DialogView*>{fSets, fSearchAndReplace, fList, fDetails})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSets, fSearchAndReplace, fList, fDetails, fLogo})
     if (v) v->AlignOwnControls();
 }
 
@@ -67,6 +72,7 @@ void CabinetMaterialManagerSwapPaneView::AlignRightEdges(uint16_t group, int16_t
   if (fList) fList->AlignRightEdges(left, 0);
   if (fDetails) fDetails->AlignRightEdges(right, 0);
   if (fSets) fSets->AlignRightEdges(right, 0);
+  if (fLogo) fLogo->AlignRightEdges(group, 1);
 }
 
 void CabinetMaterialManagerSwapPaneView::AlignBottomEdges(uint16_t group, int16_t mode) {
@@ -83,10 +89,11 @@ void CabinetMaterialManagerSwapPaneView::SetEdgeBindings(bool l, bool r, bool t,
   if (fSets) fSets->GetMainControl()->SetEdgeBinding(true, true, true, false);
   if (fList) fList->SetEdgeBindings(l, r, t, b);
   if (fDetails) fDetails->SetEdgeBindings(false, true, true, true);
+  if (fLogo) fLogo->SetEdgeBindings(false, true, true, false);
 }
 
 void CabinetMaterialManagerSwapPaneView::SetHelpTexts() {
-  for (DialogView* v : std::initializer_list<DialogView*>{fSets, fSearchAndReplace, fList, fDetails})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSets, fSearchAndReplace, fList, fDetails, fLogo})
     if (v) v->SetHelpTexts();
 }
 

@@ -7,6 +7,7 @@
 #include "MaterialManagerModel.h"
 #include "MaterialPaneViews.h"
 #include "MaterialSetsPane.h"
+#include "MorvaneLogoPane.h"
 #include "Presenters.h"
 #include "SearchAndReplace.h"
 
@@ -46,6 +47,9 @@ class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, p
   MaterialListView* GetListView() const { return fList; }
   void SetDetailsView(MaterialDetailsView* view) { fDetails = view; }
   MaterialDetailsView* GetDetailsView() const { return fDetails; }
+  // The logo view right of the material group (not owned).
+  void SetLogoView(IMorvaneLogoView* view) { fLogo = view; }
+  IMorvaneLogoView* GetLogoView() const { return fLogo; }
 
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
@@ -68,6 +72,7 @@ class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, p
   MaterialListView* fList = nullptr;
   MaterialSetsView* fSets = nullptr;
   MaterialDetailsView* fDetails = nullptr;
+  IMorvaneLogoView* fLogo = nullptr;
   YDFC::YDUI::YDGroupBoxCtrl fGroup;
 };
 

@@ -637,12 +637,17 @@ void FurnitureSettingsSectionPresenter::OnBoxHeightChanged(double height) {
   const int32_t n = fModel.GetBoxCount(column);
   const bool all = fSelection->GetSelectedBoxCount() == n && fSelection->AreBoxesInColumn(column);
   BoxHeightValidator validator(fModel, &fSelection->Boxes());
-  const bool accepted = all ? validator.ValidateUniformHeight(column, height) : validator.Validate(height);
-  if (!accepted) return;
+  // The field reports every keystroke: a height that fails even without the
+  // first box's front gaps is one still being typed, and nothing happens.
+  const bool plausible =
+      all ? validator.ValidateUniformHeight(column, height) : validator.Validate(height - fModel.GetBoxFrontVerticalGaps(first));
+  if (!plausible) return;
+  const bool uniform = all && SizeAtLeast(n * height, kMinimumSize);
+  if (!uniform && !validator.Validate(height)) return;
   ShelfFittings(fModel, fFittings, column, fSelection->GetSelectedBoxes()).MoveShelvesTo(height);
   BoxesResizer resizer(fModel);
   resizer.SetColumn(column);
-  if (all) {
+  if (uniform) {
     resizer.ResizeUniformly(height);
   } else {
     std::vector<int32_t> fixed;
