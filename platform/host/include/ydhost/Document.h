@@ -213,6 +213,7 @@ struct FieldDef {
   FieldValue defaultValue;
   uint8_t numStyle = 0, accuracy = 0;  // number style code and accuracy
   std::vector<std::pair<std::u16string, std::u16string>> choices;  // key, display text
+  std::u16string displayName;  // shown to the user in place of the name; empty: the name
 };
 
 struct FormatData {

@@ -281,8 +281,20 @@ class FormatAccess : public Interface {
   bool Forward16() override { return Format() && Format()->hidden; }
   bool Forward17(void*, void*, void*) override { return HostItem::Unknown("format slot 17"); }
   bool Forward19(intptr_t) override { return HostItem::Unknown("format slot 19"); }
-  bool Forward20(int16_t, TXString&) override { return HostItem::Unknown("format slot 20"); }
-  bool Forward21(int16_t, intptr_t) override { return HostItem::Unknown("format slot 21"); }
+  // The field's display name: the one given to it, else its own name.
+  bool Forward20(int16_t index, TXString& out) override {
+    const FieldDef* f = Field(index);
+    if (f) SetText(out, f->displayName.empty() ? f->name : f->displayName);
+    return f;
+  }
+  // Gives the field a display name (the address of a TXString); an empty
+  // text takes the given one away, so the field shows its own name again.
+  bool Forward21(int16_t index, intptr_t value) override {
+    const auto* text = reinterpret_cast<const TXString*>(value);
+    if (!text || !Field(index) || Format()->parametric) return false;
+    ChangeField(index)->displayName = Text(*text);
+    return true;
+  }
 };
 
 // Walked in place: asked for every parameter record bound.
