@@ -99,6 +99,17 @@ TEST(HostVector3, MatrixTests) {
   EXPECT_FALSE(HostMatrixIsOrthonormal(Rows({1.01, 0, 0}, {0, 1.01, 0}, {0, 0, 1.01})));
   EXPECT_FALSE(HostMatrixIsOrthonormal(Rows({0, 0, 0}, {0, 1, 0}, {0, 0, 1})));
 
+  // A NaN equals nothing, so a matrix holding one is neither the identity
+  // nor an identity rotation, wherever the NaN sits.
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) {
+      TransformMatrix damaged;
+      HostMatrixSetIdentity(damaged);
+      damaged.mat[r][c] = std::nan("");
+      EXPECT_FALSE(HostMatrixIsIdentity(damaged)) << r << "," << c;
+      EXPECT_EQ(HostMatrixIsIdentityRotation(damaged), r == 3) << r << "," << c;
+    }
+
   TransformMatrix nan = Rows({1, 0, 0}, {0, std::nan(""), 0}, {0, 0, 1}, {4, std::nan(""), 6});
   EXPECT_TRUE(HostMatrixHasNaN(nan));
   EXPECT_TRUE(HostMatrixRepairNaN(nan));

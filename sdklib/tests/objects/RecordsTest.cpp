@@ -73,6 +73,32 @@ TEST_F(RecordsTest, RecordsHoldValuesOfTheirFormat) {
   EXPECT_FALSE(YDRecordObj::IsIFCRecord(r.GetHandle()));
 }
 
+TEST_F(RecordsTest, FieldDisplayNamesAreKeptByTheFormat) {
+  YDRecordFormatObj f = Format("Fixture Data");
+  f.AddFieldText(TXString("Lamp"), TXString("LED"));
+  f.AddFieldReal(TXString("Watts"), 12);
+  // A field that was given no display name shows its own name.
+  EXPECT_EQ(f.GetFieldDisplayName(0), TXString("Lamp"));
+  EXPECT_TRUE(f.SetFieldDisplayName(1, TXString("Power (W)")));
+  EXPECT_EQ(f.GetFieldDisplayName(1), TXString("Power (W)"));
+  EXPECT_EQ(f.GetFieldDisplayName(0), TXString("Lamp"));  // only the field named changes
+  EXPECT_EQ(f.GetFieldName(1), TXString("Watts"));        // the name itself stays
+  EXPECT_EQ(f.GetFieldIndex(TXString("Watts")), 1);
+  // Past the last field: nothing to name.
+  EXPECT_FALSE(f.SetFieldDisplayName(2, TXString("Nothing")));
+  EXPECT_EQ(f.GetFieldDisplayName(2), TXString());
+
+  // A record names the fields of its format: every user of the format sees it.
+  YDRecordObj r(f.GetHandle(), Line(), true, kRecordKindDetermine);
+  ASSERT_NE(r.GetHandle(), nullptr);
+  EXPECT_EQ(r.GetFieldDisplayName(1), TXString("Power (W)"));
+  EXPECT_TRUE(r.SetFieldDisplayName(0, TXString("Lamp type")));
+  EXPECT_EQ(Format("Fixture Data").GetFieldDisplayName(0), TXString("Lamp type"));
+  // An empty display name takes the given one away.
+  EXPECT_TRUE(f.SetFieldDisplayName(0, TXString()));
+  EXPECT_EQ(r.GetFieldDisplayName(0), TXString("Lamp"));
+}
+
 TEST_F(RecordsTest, ACopiedRecordGoesBehindTheObjectsLastRecord) {
   // This host attaches at the front of the auxiliary list, so the copy only
   // ends behind the last record when the wrapper moves it there.

@@ -273,12 +273,15 @@ Json ObjectJson(const Document& doc, const Object& o) {
       if (o.format) {
         if (o.format->parametric) j["parametric"] = true;
         Json fields = Json::array();
-        for (const auto& f : o.format->fields)
-          fields.push_back(Json{{"name", ToUtf8(f.name)},
-                                {"type", f.defaultValue.type},
-                                {"default", Value(f.defaultValue)},
-                                {"number style", f.numStyle},
-                                {"accuracy", f.accuracy}});
+        for (const auto& f : o.format->fields) {
+          Json field{{"name", ToUtf8(f.name)},
+                     {"type", f.defaultValue.type},
+                     {"default", Value(f.defaultValue)},
+                     {"number style", f.numStyle},
+                     {"accuracy", f.accuracy}};
+          if (!f.displayName.empty()) field["display name"] = ToUtf8(f.displayName);
+          fields.push_back(field);
+        }
         j["fields"] = fields;
       }
       break;

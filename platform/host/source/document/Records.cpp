@@ -281,17 +281,19 @@ class FormatAccess : public Interface {
   bool Forward16() override { return Format() && Format()->hidden; }
   bool Forward17(void*, void*, void*) override { return HostItem::Unknown("format slot 17"); }
   bool Forward19(intptr_t) override { return HostItem::Unknown("format slot 19"); }
-  // The label a field shows the user (its name until one is given), and
-  // giving it one.
+  // The field's display name: the one given to it, else its own name.
   bool Forward20(int16_t index, TXString& out) override {
     const FieldDef* f = Field(index);
-    if (f) SetText(out, f->label.empty() ? f->name : f->label);
+    if (f) SetText(out, f->displayName.empty() ? f->name : f->displayName);
     return f;
   }
-  bool Forward21(int16_t index, intptr_t text) override {
-    FieldDef* f = text ? ChangeField(index) : nullptr;
-    if (f) f->label = Text(*reinterpret_cast<const TXString*>(text));
-    return f;
+  // Gives the field a display name (the address of a TXString); an empty
+  // text takes the given one away, so the field shows its own name again.
+  bool Forward21(int16_t index, intptr_t value) override {
+    const auto* text = reinterpret_cast<const TXString*>(value);
+    if (!text || !Field(index) || Format()->parametric) return false;
+    ChangeField(index)->displayName = Text(*text);
+    return true;
   }
 };
 

@@ -59,7 +59,15 @@ void HostCubeUnion(const WorldCube& a, WorldCube& out, const WorldCube& b) {
 
 void HostMatrixSetIdentity(TransformMatrix& m) { m = *HostMatrixIdentity(); }
 
-bool HostMatrixIsIdentity(const TransformMatrix& m) { return HostMatrixCompare(m, *HostMatrixIdentity()) == 0; }
+// Each number is tested for equality: the ordering of HostMatrixCompare
+// finds no difference at a NaN, and a matrix holding one is not the identity.
+bool HostMatrixIsIdentity(const TransformMatrix& m) {
+  const TransformMatrix& id = *HostMatrixIdentity();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (!(m.mat[r][c] == id.mat[r][c])) return false;
+  return true;
+}
 
 bool HostMatrixIsIdentityRotation(const TransformMatrix& m) {
   const TransformMatrix& id = *HostMatrixIdentity();
