@@ -102,7 +102,7 @@ YDHOST_API void SetRevitProgressFlag(Host& host, bool on);
 // What the importers told the host: resources changed, redraws, after-undo
 // notifications.
 struct ImportNotices {
-  std::vector<int32_t> changedResources;
+  std::vector<int32_t> changedResources;  // ISDK::NotifyResourceChanged, ISDK::UpdateResource
   std::vector<ObjectId> refreshedResources;  // ISDK::RefreshResource
   int redraws = 0, afterUndo = 0;
 };

@@ -41,6 +41,10 @@ void InstallStyles(Host& host) {
     if (const Object* o = Obj(resource))
       PartStateOf<ImportNotices>(*Host::Current(), "document.textures").refreshedResources.push_back(o->id);
   });
+  // A resource made or rebuilt: among the changed resources, by its index.
+  sdk.On<YDFC::SDKOps::UpdateResource>([](int32_t index) {
+    PartStateOf<ImportNotices>(*Host::Current(), "document.textures").changedResources.push_back(index);
+  });
   sdk.On<YDFC::SDKOps::GetCatalogFolder>([](KDObjectHandle style, int32_t&, TXString& subFolder) {
     Object* o = Obj(style);
     if (!o) return false;

@@ -606,6 +606,24 @@ TEST_F(DripOutletTest, AControllerIsPlacedWithALocusWithoutASymbol) {
   });
 }
 
+// A point of connection, a system component and a valve without a symbol
+// draw nothing but one locus at their insertion point, where pipes join.
+TEST_F(DripOutletTest, PointObjectsWithoutASymbolDrawALocusAlone) {
+  double x = 2500;
+  for (const char16_t* tool : {u"IrrigationPOCTool", u"IrrigationSysCompsTool", u"IrrigationValveTool"}) {
+    KDObjectHandle placed = PlaceWithTool(tool, x);
+    x += 2500;
+    ASSERT_TRUE(placed);
+    AsModule([&] {
+      std::vector<int16_t> types;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(placed); m; m = gSDK->GetNextObject(m))
+        types.push_back(gSDK->GetObjectType(m));
+      EXPECT_EQ(types, std::vector<int16_t>{17});
+      EXPECT_EQ(YDParametricObj(placed).GetParamString("Symbol Name"), TXString());
+    });
+  }
+}
+
 }  // namespace
 
 namespace {

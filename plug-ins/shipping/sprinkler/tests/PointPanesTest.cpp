@@ -372,11 +372,14 @@ TEST_F(PointPanesTest, InfoLabelsStandBesideTheSymbolInTheirClasses) {
       {u"IrrigationSysCompsTool", "Show Input Pressure", "Input Pressure", "Calc Input Pressure"},
       {u"IrrigationValveTool", "Show Input Pressure", "Input Pressure", "Calc Input Pressure"},
   };
+  // Each object shows a symbol (one without draws a locus alone).
+  MakeSymbol("Labelled Square");
   double x = 0;
   for (const Case& c : cases) {
     const std::string name(c.tool, c.tool + std::char_traits<char16_t>::length(c.tool));
     KDObjectHandle h = Place(c.tool, x += 10000);
     ASSERT_TRUE(h) << name;
+    AsModule([&] { ASSERT_TRUE(Irrigation::Extensions::SetProfileSymbol(h, TXString("Labelled Square"))) << name; });
     struct SLabel {
       std::string text, cls;
       WorldRect bounds;

@@ -33,6 +33,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 #include "ydhost/LibraryFiles.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -855,10 +856,17 @@ TEST_F(TagLabelTest, TheEditDialogSavesTheFieldsAsANewSymbolsDefaults) {
     ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
     model.QueueScript(std::move(script));
   }
+  const size_t notices = ydhost::Notices(*host).changedResources.size();
   AsModule([&] {
     EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
     KDObjectHandle copy = gSDK->GetNamedObject(TXString("FlowCopy"));
     ASSERT_NE(copy, nullptr);
+    // The host was told of the new resource, once, by its index.
+    int32_t index = -1;
+    ASSERT_TRUE(gSDK->GetIndexByName(TXString("FlowCopy"), index));
+    const std::vector<int32_t>& told = ydhost::Notices(*host).changedResources;
+    ASSERT_EQ(told.size(), notices + 1);
+    EXPECT_EQ(told.back(), index);
     EXPECT_EQ(gSDK->GetObjectType(copy), 16);
     int members = 0;
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(copy); m; m = gSDK->GetNextObject(m)) ++members;
@@ -1178,8 +1186,18 @@ TEST_F(TagLabelTest, SavingAsDefaultOverAnotherSymbol) {
   queue("TagLabelEdit", "lbselect 8 0; click 6; ok");
   queue("AssignName", "set 5 OldTag; ok");
   model.QueueAnswer(1);
+  const size_t notices = ydhost::Notices(*host).changedResources.size();
   AsModule([&] {
     EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  // The host was told that the overwritten resource was rebuilt.
+  AsModule([&] {
+    int32_t index = -1;
+    EXPECT_TRUE(gSDK->GetIndexByName(TXString("OldTag"), index));
+    const std::vector<int32_t>& told = ydhost::Notices(*host).changedResources;
+    EXPECT_EQ(told.size(), notices + 1);
+    if (!told.empty()) EXPECT_EQ(told.back(), index);
     return 0;
   });
   // OldTag now draws FlowTag's two texts, the pipe's flow in the field.

@@ -98,7 +98,7 @@ int32_t CExtControllerObj_EventSink::OnRecalculate() {
 
 void CExtControllerObj_EventSink::UpdateSymbol(KDObjectHandle object) {
   // No circle where there is no symbol: the locus alone marks the point.
-  const TXString name = RebuildSymbolGeometry(object, 0);
+  const TXString name = RebuildSymbolGeometry(object);
   YDParametricObj(object).SetParamString("Symbol Name", name);
 }
 

@@ -73,7 +73,7 @@ int32_t CExtPOCObj_EventSink::OnRecalculate() {
     record.SetVersion();
     record.UpdateDiametersFromSize();
     record.CalculateServiceLine();
-    record.SetText("Symbol Name", RebuildSymbolGeometry(h, kPlainSymbolRadius));
+    record.SetText("Symbol Name", RebuildSymbolGeometry(h));
   }
   FinishPointObject(h, kPOCLabels);
   YDParametricObj params(h);
@@ -123,7 +123,7 @@ int32_t CExtSysCompsObj_EventSink::OnRecalculate() {
   {
     Data::CDataSysComp record(h);
     record.SetVersion();
-    record.SetText("Symbol Name", RebuildSymbolGeometry(h, kPlainSymbolRadius));
+    record.SetText("Symbol Name", RebuildSymbolGeometry(h));
   }
   FinishPointObject(h, kSysCompLabels);
   ResetValuesForCalculation<Data::CDataSysComp>(h);

@@ -42,7 +42,5 @@ class CExtSysCompsObj : public CExtConnectedObj<CExtSysCompsObj_EventSink> {
   void CreateProvider() override;
 };
 
-// The radius of the plain circle a point object without a symbol draws.
-inline constexpr double kPlainSymbolRadius = 3 * 25.4;
 
 }  // namespace Irrigation::Extensions

@@ -26,7 +26,7 @@ namespace {
 constexpr int16_t kSymbolType = 15;
 }
 
-TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius) {
+TXString RebuildSymbolGeometry(KDObjectHandle object) {
   YDParametricObj params(object);
   const double scale = params.GetParamReal("Symbol Scale");
   const bool scaled = std::fabs(scale - 1) > 1e-13 * std::fmax(std::fabs(scale), 1.0);
@@ -43,16 +43,6 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius) {
     JD_ResetObject(gHostCallBack, copy);
     YDObject(copy).AddToContainer(object);
     drawn = true;
-  }
-  if (!drawn && fallbackRadius > 0) {
-    const double r = fallbackRadius * (scale > 0 ? scale : 1);
-    YDFC::YDObjects::YDObject circle(JD_CreateArc(gHostCallBack, WorldRect{r, -r, -r, r}, 0, 360));
-    if (circle.GetHandle()) {
-      circle.GetObjectAttr().SetFillNone();
-      // Inside the object now, as the copies are: its footprint, which
-      // places the labels beside it, is taken before the regeneration ends.
-      circle.AddToContainer(object);
-    }
   }
   if (!drawn) {
     // The insertion point, where pipes join the object.

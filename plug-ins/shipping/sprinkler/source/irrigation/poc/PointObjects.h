@@ -25,10 +25,8 @@ struct SInfoLabels {
 
 // Copies the members of the profile group into the object, scaled by
 // "Symbol Scale"; answers the symbol definition's name ("" for none). An
-// object without a symbol draws a plain circle of the fallback radius, so
-// that it can be seen and picked (none for a radius of 0), and a locus at
-// its insertion point.
-TXString RebuildSymbolGeometry(KDObjectHandle object, double fallbackRadius);
+// object without a symbol draws a locus alone, at its insertion point.
+TXString RebuildSymbolGeometry(KDObjectHandle object);
 // Object property 800 := true, which every regeneration of a point object
 // sets first.
 void SetRegenerationProperty(KDObjectHandle object);

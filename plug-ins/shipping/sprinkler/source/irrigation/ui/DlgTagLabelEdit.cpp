@@ -398,6 +398,16 @@ void CDlgTagLabelEdit::OnSymbolChanged(TControlID, YDFC::YDUI::YDDialogEventArgs
   ShowSelectedRow(0);
 }
 
+namespace {
+
+// The host learns of a symbol definition made or rebuilt under a name.
+void TellResourceRebuilt(const TXString& name) {
+  int32_t index = 0;
+  if (gSDK->GetIndexByName(name, index)) gSDK->UpdateResource(index);
+}
+
+}  // namespace
+
 void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   KDObjectHandle chosen = SymbolDefinitionNamed(fSymbolName);
   if (!chosen) {
@@ -419,6 +429,7 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
       CopyMembers(chosen, made);
       StoreDefaultAssociations(made);
       gSDK->ResetObject(made);
+      TellResourceRebuilt(name);
       Tools::MoveToTagSymbolFolder(made);
       int32_t block[2] = {0x52634368, 0};
       gSDK->HostRequest(kEditedRequest, block, nullptr);
@@ -453,7 +464,10 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
   StoreDefaultAssociations(existing);
   gSDK->HostRequest(kDefinitionChanged, existing, nullptr);
   gSDK->ResetObject(existing);
-  if (other) ResetTagLabelsUsing(name);
+  if (other) {
+    TellResourceRebuilt(name);
+    ResetTagLabelsUsing(name);
+  }
   int32_t block[2] = {0x52634368, 0};
   gSDK->HostRequest(kEditedRequest, block, nullptr);
   if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) symbols->SelectItemByText(name);

@@ -63,7 +63,7 @@ int32_t CExtValveObj_EventSink::OnRecalculate() {
   Data::CAutomatricClass().ApplyKindClass(h, Data::kClassValve);
   Data::CDataValve(h).SetVersion();
   // The symbol drawn names the valve's symbol.
-  const TXString symbol = RebuildSymbolGeometry(h, kPlainSymbolRadius);
+  const TXString symbol = RebuildSymbolGeometry(h);
   Data::CDataValve(h).SetText("Symbol Name", symbol);
   FinishPointObject(h, kValveLabels);
   ResetValuesForCalculation<Data::CDataValve>(h);
