@@ -18,6 +18,16 @@
 
 namespace ydhost {
 
+// The document's range: no coordinate or length of a document lies farther
+// than this from the origin (10^12 mm, a million kilometres). Inside it the
+// host's integer geometry (thousandths of a unit) and its exact kernel hold
+// every value; beyond it they overflow. A value beyond it is refused where it
+// enters: an unquoted number of a session line (a click, a `param`, a
+// rectangle, a number typed into a dialog field) and the geometry the host's
+// solid routines are handed.
+inline constexpr double kDocumentRange = 1e12;
+YDHOST_API bool InDocumentRange(double value);
+
 // Node types of the host's drawing data.
 enum NodeType : int16_t {
   kTermNode = 0,
