@@ -115,17 +115,28 @@ bool InvertMatrix(const double m[16], double out[16])
     return Invert(m, out);
 }
 
-void MultiplyMatrices(const double a[16], const double b[16], double out[16])
+namespace {
+
+// Column-major 4 x 4 product in the precision of T (out may be a or b).
+template <typename T>
+void MultiplyColumnMajor(const T a[16], const T b[16], T out[16])
 {
-    double result[16];
+    T result[16];
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 4; ++row) {
-            double sum = 0;
+            T sum = 0;
             for (int k = 0; k < 4; ++k)
                 sum += a[k * 4 + row] * b[column * 4 + k];
             result[column * 4 + row] = sum;
         }
     std::memcpy(out, result, sizeof result);
+}
+
+}  // namespace
+
+void MultiplyMatrices(const double a[16], const double b[16], double out[16])
+{
+    MultiplyColumnMajor(a, b, out);
 }
 
 Camera::Camera(const double eye[3], const double target[3], const double up[3], int32_t projectionType,
@@ -325,17 +336,8 @@ bool Camera::NeedsDoublePrecision(const double point[3], const double* model) co
         projectionf[i] = static_cast<float>(fProjectionMatrix[i]);
         vf[i] = static_cast<float>(fViewMatrix[i]);
     }
-    auto multiply = [](const float* a, const float* b, float* out) {
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) {
-                float sum = 0;
-                for (int k = 0; k < 4; ++k)
-                    sum += a[k * 4 + r] * b[c * 4 + k];
-                out[c * 4 + r] = sum;
-            }
-    };
-    multiply(projectionf, vf, vpf);
-    multiply(vpf, mf, fullf);
+    MultiplyColumnMajor(projectionf, vf, vpf);
+    MultiplyColumnMajor(vpf, mf, fullf);
     for (int a = 0; a < 3; ++a)
         pf[a] = static_cast<float>(point[a]);
     double xd = 0, yd = 0;
