@@ -60,7 +60,7 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 // (a light's own record), then its container.
 Tessera::GeData Param(Tessera::BaseObject* o, int32_t id, int32_t sub = 0) {
   Tessera::GeData value;
-  const bool answered = sub ? o->GetParameter(Tessera::ParamPath(Tessera::ParamLevel(id), Tessera::ParamLevel(sub)), &value)
+  const bool answered = sub ? o->GetParameter(Tessera::ParamPath(Tessera::ParamLevel{id}, Tessera::ParamLevel{sub}), &value)
                             : o->GetParameter(Tessera::ParamPath(id), &value);
   if (!answered) value.SetInt(-1);
   return value;
