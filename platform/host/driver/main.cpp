@@ -4,6 +4,7 @@
 //       every violation of the host's rules is printed on standard error as it
 //       happens: a warning, or with --strict a failure of the run (exit 3)
 //   ydhost compare GOLDEN PICTURE [--out DIR]   a picture against its golden
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
       std::cerr << violations << (violations == 1 ? " violation" : " violations")
                 << (strict ? ": the run fails (--strict)\n" : " (warnings; --strict makes them fail the run)\n");
     if (strict && violations) rc = rc ? rc : 3;
+    // What the run printed goes out before the process ends: a sanitizer's
+    // report at exit would otherwise land in the middle of the last line.
+    std::cout.flush();
+    std::fflush(stdout);
     return rc;
   }
   if (command == "compare") {
