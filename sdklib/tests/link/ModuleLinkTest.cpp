@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "YDMM.h"
@@ -76,6 +77,32 @@ TEST_F(ModuleLink, EntryCallHandshakesAndBorrowsTheWideInterface) {
   ASSERT_NE(gMainPartition, nullptr);
   EXPECT_EQ(gMainPartition, YDMM::Partition::GetPartitionByIdentifier("YDMainPartition", false));
   EXPECT_EQ(module->handshakeVersion, kYDSDKVersion);
+}
+
+// While the host answers the handshake the module still holds the block of
+// the previous entry call; the new block is taken only afterwards.
+namespace handshake {
+decltype(ydhost::RoutineTable().Get<YDFC::Routines::Info::HostRequest>()) original = nullptr;
+std::vector<CallBackBlock*> seen;
+}  // namespace handshake
+
+TEST_F(ModuleLink, HandshakeRunsWithThePreviousEntrysBlock) {
+  handshake::original = host->Routines().Get<YDFC::Routines::Info::HostRequest>();
+  ASSERT_NE(handshake::original, nullptr);
+  handshake::seen.clear();
+  host->Routines().Set<YDFC::Routines::Info::HostRequest>(+[](short action, void* in, void* out, bool flag) -> bool {
+    if (action == kHandshakeRequest) handshake::seen.push_back(gHostCallBack);
+    return handshake::original(action, in, out, flag);
+  });
+  CallBackBlock other{};
+  other.lookup = module->block.lookup;
+  AsModule([&] { ModuleInit(&other); });
+  AsModule([&] { ModuleInit(&module->block); });
+  ASSERT_EQ(handshake::seen.size(), 2u);
+  EXPECT_EQ(handshake::seen[0], &module->block);
+  EXPECT_EQ(handshake::seen[1], &other);
+  EXPECT_EQ(gHostCallBack, &module->block);
+  EXPECT_EQ(gYCOMOps, host->OpsTable());
 }
 
 TEST_F(ModuleLink, NullBlockSkipsTheHandshakeButKeepsTheEarlierTable) {

@@ -22,10 +22,16 @@ void JD_SetHostCallBack(CallBackBlock* block) { gHostCallBack = block; }
 YD_ENTRY_POINT __attribute__((weak)) int32_t plugin_module_ver() { return kYDSDKVersion; }
 __attribute__((weak)) const char* GetPluginResourceFolder() { return ""; }
 
-YD_ENTRY_POINT void plugin_module_deinit() {
+namespace {
+void ReleaseAllCachedServices() {
   ReleaseCachedInterface(&gIFCSupport);
   ReleaseCachedInterface(&gDatamarkSupport);
   ReleaseCachedInterface(&gRecordObjectFactory);
+}
+}  // namespace
+
+YD_ENTRY_POINT void plugin_module_deinit() {
+  ReleaseAllCachedServices();
   // The host's call-back block and interface end with the module's link:
   // code run afterwards (a test program's next test, say) sees no host
   // rather than one already gone.
@@ -40,7 +46,9 @@ void ReleaseCachedServices(int action) {
 }
 
 int ModuleInit(CallBackBlock* block) {
-  plugin_module_deinit();
+  // The services go, the link stays: the handshake below keeps and puts back
+  // the block of the previous entry call.
+  ReleaseAllCachedServices();
 
   int32_t version = plugin_module_ver();
   // The stub keeps gHostCallBack across the call, as the handshake needs.
