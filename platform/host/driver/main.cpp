@@ -28,7 +28,7 @@ std::string DefaultPluginDir(const char* argv0) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Run(int argc, char** argv) {
   if (argc < 3) return Usage();
   std::string command = argv[1];
   std::string pluginDir = DefaultPluginDir(argv[0]);
@@ -89,10 +89,6 @@ int main(int argc, char** argv) {
       std::cerr << violations << (violations == 1 ? " violation" : " violations")
                 << (strict ? ": the run fails (--strict)\n" : " (warnings; --strict makes them fail the run)\n");
     if (strict && violations) rc = rc ? rc : 3;
-    // What the run printed goes out before the process ends: a sanitizer's
-    // report at exit would otherwise land in the middle of the last line.
-    std::cout.flush();
-    std::fflush(stdout);
     return rc;
   }
   if (command == "compare") {
@@ -110,4 +106,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   return Usage();
+}
+
+int main(int argc, char** argv) {
+  const int rc = Run(argc, argv);
+  // What was printed goes out before the process ends: a sanitizer's report
+  // at exit would otherwise land in the middle of the last line.
+  std::cout.flush();
+  std::fflush(stdout);
+  return rc;
 }
