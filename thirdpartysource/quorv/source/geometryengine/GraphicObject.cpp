@@ -125,6 +125,8 @@ Mesh::Mesh(const Mesh& other)
       fLineWeight(other.fLineWeight),
       fDetailLevels(other.fDetailLevels),
       fLODThresholds(other.fLODThresholds),
+      fBoxData(other.fBoxData),
+      fTextureKey(other.fTextureKey),
       fValue(other.fValue),
       fKind(other.fKind),
       fHasAlpha(other.fHasAlpha),
@@ -189,6 +191,8 @@ void Mesh::Swap(Mesh& other) noexcept
     swap(fLODThresholds, other.fLODThresholds);
     swap(fCenter, other.fCenter);
     swap(fHalfSize, other.fHalfSize);
+    swap(fBoxData, other.fBoxData);
+    swap(fTextureKey, other.fTextureKey);
     swap(fMutex, other.fMutex);
     swap(fValue, other.fValue);
     swap(fKind, other.fKind);

@@ -18,6 +18,7 @@
 #include "renderengine/ShadowMgr.h"
 #include "geometryengine/RenderSorts.h"
 #include "geometryengine/Batch.h"
+#include "geometryengine/TextureStreaming.h"
 #include "common/Verify.h"
 
 #include <array>
@@ -534,6 +535,7 @@ public:
     }
     bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
     double PointSize() const override { return fPointSizeFactor; }
+    TextureStreaming* GetTextureStreaming() override { return &fTextureStreaming; }
     bool UsesShaderPath() const { return fShaderPath != 0; }
     int32_t GPUVendor() const { return fGPUVendor; }
     // Lets a vendor's workarounds be tried on another GPU.
@@ -684,6 +686,7 @@ private:
     // reduced shadow variant of the lit programs.
     bool fReducedDetail = false;
     double fPointSizeFactor = 1.0;
+    TextureStreaming fTextureStreaming;
     float fPlanarFillDimmer = 1.0f;
     // The batch-queue list handed to one 2D group (kept: a frame allocates nothing).
     std::vector<std::vector<Batch*>*> fPlanarQueues;
