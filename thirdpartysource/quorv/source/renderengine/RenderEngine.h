@@ -190,6 +190,12 @@ public:
                      bool deEmphasized);
     void Render2DObjects(std::vector<DrawList2DData>& entries, const std::vector<std::vector<Batch*>*>& queues,
                          bool dimming, bool sort, bool deEmphasized, bool hiddenLine);
+    // The 2D pass on one fixed queue: the crop entries (plain, or all drawn
+    // de-emphasized) without batches, and the plan entries with the plan
+    // batch queue, dimmed.
+    void Render2DCropObjects();
+    void Render2DDeEmphasizedCropObjects();
+    void Render2DPlanarObjects();
     // The planar program identifier of the running mode.
     int32_t PlanarProgramId(bool hiddenLine) const;
     // Whether plan text must be drawn reversed and flipped to read upright:

@@ -2573,6 +2573,33 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     }
     EXPECT_GT(engine->DrawnElements(), before) << "drawn with the identity view";
     EXPECT_TRUE(engine->fCropDrawList.empty()) << "and its list emptied";
+
+    // The fixed-queue operations: the crop entries (each entry still sends
+    // its own de-emphasized flag), and the plan entries with dimming on (a
+    // fully dimmed fill is not drawn).
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    const int64_t cropBefore = engine->DrawnElements();
+    {
+        LogCapture log;
+        engine->Render2DDeEmphasizedCropObjects();
+    }
+    EXPECT_GT(engine->DrawnElements(), cropBefore);
+    EXPECT_TRUE(engine->fCropDrawList.empty());
+    EXPECT_EQ(intUniform("u_DeEmphasized"), 0);
+    mesh.fFlags &= ~(0x1 | 0x8);  // a plain plan fill
+    mesh.fPlanarAttributes->fPattern.reset();
+    for (float dimmer : {0.0f, 1.0f}) {
+        ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+        ASSERT_EQ(engine->fPlanarDrawList.size(), 1u);
+        engine->SetPlanarDimming(dimmer);
+        const int64_t drawnBefore = engine->DrawnElements();
+        {
+            LogCapture log;
+            engine->Render2DPlanarObjects();
+        }
+        EXPECT_EQ(engine->DrawnElements() > drawnBefore, dimmer > 0) << dimmer;
+        EXPECT_TRUE(engine->fPlanarDrawList.empty()) << dimmer;
+    }
     engine->PopGLState(false);
 }
 
