@@ -459,6 +459,9 @@ ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum form
     auto* texture = new ImageTexture(fSystems);
     texture->width = width;
     texture->height = height;
+    // The layer's enumerations carry GL's own values.
+    texture->pixelFormat = static_cast<GL::PixelFormat>(format);
+    texture->pixelType = static_cast<GL::PixelType>(type);
     glGenTextures(1, &texture->textureName);
     fGLStateMgr->PushTextureUnit(0, texture->textureName);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);

@@ -429,15 +429,22 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
 {
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     // The own target: an RGBA colour texture and a packed depth-stencil one.
-    const std::pair<ImageTexture*, GLint> formats[2] = {{engine->OwnColorTexture(), GL_RGBA},
-                                                        {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8}};
-    for (const auto& [texture, format] : formats) {
-        ASSERT_NE(texture, nullptr);
+    // Their records name the pixel format and type they were made with.
+    struct Format {
+        ImageTexture* texture;
+        GLint internal;
+        GLenum format, type;
+    } formats[2] = {{engine->OwnColorTexture(), GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE},
+                    {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8}};
+    for (const Format& f : formats) {
+        ASSERT_NE(f.texture, nullptr);
         GLint internal = 0;
-        glBindTexture(GL_TEXTURE_2D, texture->textureName);
+        glBindTexture(GL_TEXTURE_2D, f.texture->textureName);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
         glBindTexture(GL_TEXTURE_2D, 0);
-        EXPECT_EQ(internal, format);
+        EXPECT_EQ(internal, f.internal);
+        EXPECT_EQ(static_cast<GLenum>(f.texture->pixelFormat), f.format);
+        EXPECT_EQ(static_cast<GLenum>(f.texture->pixelType), f.type);
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
