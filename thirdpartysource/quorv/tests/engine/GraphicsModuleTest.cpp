@@ -522,6 +522,28 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     table.Engine().fVisibleBounds.changed = true;
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     EXPECT_EQ(hi[2], 4.0);
+    // An object that keeps its size on screen (auto-scale 2) counts at the
+    // size the first camera gives it: a pixel is a quarter unit at its
+    // place, so its box is scaled by a half before the instance transform.
+    // Without a camera it counts at its own size (above).
+    {
+        Camera parallel;
+        const double projection[16] = {0.08, 0, 0, 0, 0, 0.08, 0, 0, 0, 0, -0.01, 0, 0, 0, 0, 1};
+        std::copy(projection, projection + 16, parallel.fProjectionMatrix);
+        parallel.fViewport[2] = parallel.fViewport[3] = 100;
+        Geometry().GetCameras().push_back(parallel);
+        object.fMeshDataValue = 2;
+        table.Engine().fVisibleBounds.changed = true;
+        EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+        EXPECT_NEAR(lo[0], 10 - 1.5 * c, 1e-9);
+        EXPECT_NEAR(hi[1], 1.5 * c, 1e-9);
+        EXPECT_NEAR(hi[2], 2.0, 1e-9);
+        object.fMeshDataValue = 0;
+        Geometry().GetCameras().pop_back();
+        table.Engine().fVisibleBounds.changed = true;
+        EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+        EXPECT_EQ(hi[2], 4.0);
+    }
     // The octrees' looser boxes (grown by the culling margin) do not widen
     // the model's cube.
     const QuorvTest::AdvancedPath shaderPath(true);  // pairs are listed for the bounds on the shader path
