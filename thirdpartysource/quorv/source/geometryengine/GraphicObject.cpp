@@ -80,7 +80,8 @@ DetailLevel::DetailLevel(const DetailLevel& other)
       fUpdateMarker(other.fUpdateMarker),
       fChangedRanges{other.fChangedRanges[0], other.fChangedRanges[1]},
       fUpdateFlags(other.fUpdateFlags),
-      fState(other.fState)
+      fState(other.fState),
+      fAppliedState(other.fAppliedState)
 {
 }
 
@@ -98,6 +99,7 @@ DetailLevel& DetailLevel::operator=(const DetailLevel& other)
         fChangedRanges[1] = other.fChangedRanges[1];
         fUpdateFlags = other.fUpdateFlags;
         fState = other.fState;
+        fAppliedState = other.fAppliedState;
     }
     return *this;
 }

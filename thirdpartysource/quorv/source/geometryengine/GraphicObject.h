@@ -63,6 +63,8 @@ struct DetailLevel {
     uint8_t fUpdateFlags = 0;
     std::mutex fLock;
     int32_t fState = 1;  // 1 not built, 2 queued, 8 built
+    // The state the level's stored indices were last rebased in.
+    int32_t fAppliedState = 0;
 
     uint64_t VertexCount() const { return fPositions.size() / 3; }
     // Resets the pending-update state after the level was written.
