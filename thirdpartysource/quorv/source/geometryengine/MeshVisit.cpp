@@ -94,6 +94,21 @@ bool RequestMeshLOD(const MeshVisit& visit, uint64_t position)
     }
     if (position >= mesh.fDetailLevels.size())
         return false;
+    // A visit of the frame's cameras marks the level as in use whatever the
+    // request did, so that the eviction manager's age counts from its last use.
+    struct Stamp {
+        const MeshVisit& visit;
+        RenderData* rd;
+        uint64_t position;
+        ~Stamp()
+        {
+            if (!visit.fStampLevel)
+                return;
+            std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+            if (LODIndexedData* data = LevelOf(*rd, position))
+                data->fInsertTime = SteadyNanoseconds();
+        }
+    } stamp{visit, rd, position};
     const int32_t state = LevelState(mesh, position);
     if (state == kNotBuilt) {
         // The mode follows the mesh's own type; a type without one (reported)

@@ -34,6 +34,8 @@ struct MeshVisit {
     // second set.
     bool fFirstFlag = false;
     bool fSecondFlag = false;
+    // Stamp the level's record with the time of this use.
+    bool fStampLevel = false;
 };
 
 // Answers whether the pair changed (a level placed or switched).

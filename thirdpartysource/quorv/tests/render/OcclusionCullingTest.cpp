@@ -381,6 +381,17 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     EXPECT_TRUE(VisitMesh(visit));
     EXPECT_EQ(rd->GetCameraDetailLevel(0), 1) << "the mesh's own 80-pixel box";
 
+    // A camera visit that asks for it stamps the level's record with the
+    // time of its use, which the eviction manager ages from.
+    ASSERT_NE(LevelOf(*rd, 1), nullptr);
+    for (bool stamping : {false, true}) {
+        LevelOf(*rd, 1)->fInsertTime = 0;
+        visit.fStampLevel = stamping;
+        VisitMesh(visit);
+        EXPECT_EQ(LevelOf(*rd, 1)->fInsertTime > 0, stamping);
+    }
+    visit.fStampLevel = false;
+
     // A text mesh with a textured material asks the engine's streaming
     // object for its texture's resolution, unless only the first flag is set.
     TextureStreaming* streaming = engine->GetTextureStreaming();
