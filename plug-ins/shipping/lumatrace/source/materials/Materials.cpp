@@ -67,7 +67,12 @@ int32_t CZentrikMaterials::LoadImageIntoEngine(int32_t request, const TXString& 
                                                int32_t size) {
   try {
     // A thread object that cannot be made is a thread that did not start.
-    std::unique_ptr<LoadImageThread> worker(new (std::nothrow) LoadImageThread());
+    std::unique_ptr<LoadImageThread> worker;
+    try {
+      worker.reset(new LoadImageThread());
+    } catch (const std::bad_alloc&) {
+      return 110;
+    }
     if (!worker) return 110;
     worker->SetAddress(DeviceEngineAddress());
     Tessera::String text;
