@@ -275,6 +275,15 @@ void RenderEngine::PopQueueClearing()
 bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
 {
     (void)unused;
+    try {
+        return RouteBatch(batch, capsOnly);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(4560, kRenderEngineSource);
+    }
+}
+
+bool RenderEngine::RouteBatch(Batch* batch, bool capsOnly)
+{
     if (batch == nullptr || !VERIFYMSG(kQueueBatch, 4546, batch->fBacking != nullptr, "Batch does not have a backing"))
         return false;
     if (batch->fBacking->fVAOs[0] == 0 || batch->fMeshes.empty())
@@ -969,7 +978,7 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
             queue.clear();
         SetActiveProgram(program);
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(4757, __FILE__);
+        RaiseMemoryException(4757, kRenderEngineSource);
     }
 }
 
@@ -1014,7 +1023,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
             queue.clear();
         SetActiveProgram(std::move(program));
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(5314, __FILE__);
+        RaiseMemoryException(5314, kRenderEngineSource);
     }
 }
 
@@ -1471,7 +1480,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         if (depthOnly)
             PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(853, __FILE__);
+        RaiseMemoryException(853, kRenderEngineSource);
     }
     std::memset(fPassFlags, 0, sizeof fPassFlags);
     fActiveProgram.reset();

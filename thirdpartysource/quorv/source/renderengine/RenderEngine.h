@@ -32,6 +32,9 @@
 
 namespace Quorv {
 
+// The source name the render engine's memory-failure messages carry.
+inline constexpr const char* kRenderEngineSource = "renderengine";
+
 class IndexRanges;
 
 class Batch;
@@ -138,10 +141,14 @@ public:
 
     // Routes a visible batch into the queue its kind, selector and
     // transparency call for; answers whether it was accepted.
+    // An allocation failure while appending becomes the engine's memory
+    // exception with the operation's position.
     bool QueueBatch(Batch* batch, int32_t unused, bool capsOnly) override;
     // Routes one mesh of an instance, drawn on its own, by the caller's pass
     // flags and the mesh's and instance's kind into the geometry queues.
     bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera) override;
+    bool RouteBatch(Batch* batch, bool capsOnly);
+    bool RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera);
 
     // Drops every level of the pair from the batches holding it (and with
     // `freeData` its blocks); always true. The crop and batch-refresh steps
@@ -174,10 +181,12 @@ public:
     void RenderDeEmphasizedGeometry();
     // The unsorted transparent batches of the top level, in queue order.
     void RenderUnsortedTransparentBatches_Forward();
+    void DrawUnsortedTransparentBatches();
     // The sorted transparent items of the top level (by view depth, or by
     // order value with the hidden-line flag); with `unsorted` the stacked
     // items are drawn too, else they leave the queue undrawn.
     void RenderTransparentObjects(bool hiddenLine, bool unsorted);
+    void DrawTransparentObjects(bool hiddenLine, bool unsorted);
     bool UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex) override;
     void RenderStackedItems(std::vector<DrawList2DData>& items);
     TextureUnitCompletion BindTexturesForItem(const Material* holder, uint8_t modulate, uint8_t repeatU,

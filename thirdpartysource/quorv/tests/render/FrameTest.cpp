@@ -1575,9 +1575,23 @@ TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPositio
         engine->BindOutputFrameBuffer(false);
         engine->PopBatchFilter();
         clearQueues();
-        EXPECT_EQ(text.rfind(std::to_string(c.line) + " in ", 0), 0u) << c.pass << ": " << text;
-        EXPECT_NE(text.find("renderengine"), std::string::npos) << c.pass << ": " << text;
+        EXPECT_EQ(text, std::to_string(c.line) + " in renderengine issued an out of memory exception") << c.pass;
     }
+    // The sorted transparent pass asks the geometry filter about its items.
+    Mesh translucent;
+    DrawList2DData item;
+    item.fMesh = &translucent;
+    engine->fTransparentDrawList.back().push_back(item);
+    engine->PushGeometryFilter([](const Mesh&) -> bool { throw std::bad_alloc(); });
+    std::string text;
+    try {
+        engine->RenderTransparentObjects(false, true);
+    } catch (const Quorv_MemoryException& e) {
+        text = e.what();
+    }
+    engine->PopGeometryFilter();
+    engine->fTransparentDrawList.back().clear();
+    EXPECT_EQ(text, "1681 in renderengine issued an out of memory exception");
 }
 
 TEST_F(FrameTest, WithoutAGroundPlaneTheGroundShadowGroupIsEmptyAndTheGroupsStillMatch)
