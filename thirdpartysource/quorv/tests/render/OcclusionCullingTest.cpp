@@ -209,6 +209,18 @@ TEST_F(StreamTest, APartOfAMillisecondPastTheBudgetEndsThePass)
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(node->fHighPriorityStreamToVRAM.size(), 2u) << "one pair placed, the rest waits";
     EXPECT_NE(InstanceOf(2).RenderData(MeshOf(2))->fBatch, nullptr) << "the largest first";
+
+    // A pair whose first level is not ready is dropped from the queue, and
+    // it spends the budget like a placed one: the pass stops after it.
+    MeshOf(3).fDetailLevels[0].fState = 1;
+    stop = false;
+    reports = 0;
+    HighPriorityStream({node}, engine.get(), status, SteadyNanoseconds() - 1000000000 - 1000, progress, streamLock,
+                       stop, backings);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(node->fHighPriorityStreamToVRAM.size(), 1u) << "the unready pair went, the next one waits";
+    EXPECT_EQ(InstanceOf(3).RenderData(MeshOf(3))->fBatch, nullptr);
+    EXPECT_EQ(InstanceOf(1).RenderData(MeshOf(1))->fBatch, nullptr);
 }
 
 }  // namespace
