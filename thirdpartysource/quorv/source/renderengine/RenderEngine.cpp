@@ -1310,6 +1310,7 @@ void RenderEngine::RenderOcclusionObjects()
 int64_t RenderEngine::Render(const uint8_t flags[3])
 {
     fDrawCounter = 0;
+    const int32_t shadowMode = fShadowMgr->fShadowMode;
     // An allocation failure anywhere in the passes ends the frame as the
     // engine's memory exception; the pass flags then keep this call's value.
     try {
@@ -1326,7 +1327,9 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 
         // Clip planes of the camera, as far as GL has planes for them.
         uint32_t planes = 0;
-        if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty()) {
+        // A camera may keep its planes out of the shadow maps.
+        if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty() &&
+                                                    !(fShadowMgr->fShadowPass && !camera->fClipPlanesInShadows)) {
             const size_t count = camera->fViewClipPlanes.size();
             VERIFYMSG(kRender, __LINE__, count <= states.fClipPlaneCount, "Too Many Clipping planes");
             planes = static_cast<uint32_t>(std::min<size_t>(count, states.fClipPlaneCount));
@@ -1337,7 +1340,6 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             }
         }
 
-        const int32_t shadowMode = fShadowMgr->fShadowMode;
         // The shadow-data attachment collects no blended values.
         if (shadowMode != 0)
             glDisablei(GL_BLEND, 1);
@@ -1482,6 +1484,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(853, kRenderEngineSource);
     }
+    if (!fShadowMgr->fShadowPass && shadowMode != 0)
+        fShadowMgr->fAutotuneReady = true;
     std::memset(fPassFlags, 0, sizeof fPassFlags);
     fActiveProgram.reset();
     return fDrawCounter;

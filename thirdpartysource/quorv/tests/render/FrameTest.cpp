@@ -1658,7 +1658,9 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
         shadows.fShadowMode = c.mode;
         glEnablei(GL_BLEND, 1);
         const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, RenderEngine::kPoints, 0};
+        shadows.fAutotuneReady = false;
         Frame(flags);
+        EXPECT_EQ(shadows.fAutotuneReady, c.mode != 0) << "a shadowed frame has written the autotune target";
         shadows.fShadowMode = 0;
         ASSERT_EQ(clamped.size(), 3u) << c.mode;
         EXPECT_EQ(clamped[0], c.clamp) << "solids, mode " << c.mode;
@@ -1667,6 +1669,17 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
         EXPECT_EQ(shadowBlend[0], c.blendOnAttachment1) << c.mode;
         EXPECT_FALSE(glIsEnabled(GL_DEPTH_CLAMP)) << c.mode;
     }
+    // A shadow-map pass writes no autotune record.
+    ASSERT_EQ(QueueAll(), 3);
+    shadows.fShadowMode = 1;
+    shadows.fShadowPass = true;
+    shadows.fAutotuneReady = false;
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    Frame(opaque);
+    EXPECT_FALSE(shadows.fAutotuneReady);
+    shadows.fShadowPass = false;
+    shadows.fShadowMode = 0;
+    engine->ClearRenderQueues();
     engine->PopBatchFilter();
     glDisablei(GL_BLEND, 1);
 }
