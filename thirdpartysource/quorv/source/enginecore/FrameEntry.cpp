@@ -58,6 +58,9 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No cameras available"))
         return false;
     std::copy(fCameras.front().fViewport, fCameras.front().fViewport + 4, fBackgroundCamera.fViewport);
+    // An armed octnode capture is filled by the first frame that has a
+    // camera to draw with; a frame without one leaves it armed.
+    BeginOctnodeCaptureFrame();
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     if (engine == nullptr)
         return false;
@@ -185,6 +188,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     counters.indicesRenderedPosition = (slot + 1) % 4;
     if (counters.logIndicesRendered)
         LogMessage("Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d", static_cast<int>(indices));
+    EndOctnodeCaptureFrame();
     return drawn;
 }
 
@@ -1034,9 +1038,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
                 fLightingEngine->BeginShadowFrame();
             }
             int64_t indices = 0;
-            BeginOctnodeCaptureFrame();
             fGeometryEngine->RenderScene(flags, changed, indices);
-            EndOctnodeCaptureFrame();
             fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)

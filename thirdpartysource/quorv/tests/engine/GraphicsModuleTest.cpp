@@ -1906,9 +1906,15 @@ TEST_F(GraphicsModuleTest, AFrameRenderedWhileACaptureIsArmedStartsItsSetAfreshA
     ASSERT_TRUE(settings.captureRequested);
     ASSERT_EQ(int64_t(settings.captureIndex), 1);
     const int32_t viewport[4] = {0, 0, 32, 32};
+    settings.octnodeCaptures[1] = {0x50};
+    ASSERT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_TRUE(settings.captureRequested) << "a frame without a camera leaves the capture armed";
+    EXPECT_EQ(settings.octnodeCaptures[1].size(), 1u) << "and its set untouched";
+    Camera3 camera;
+    ASSERT_EQ(table.SyncCamera(&camera, 0, 0, false), 0);
     ASSERT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
     EXPECT_FALSE(settings.captureRequested) << "one frame fills one capture";
-    EXPECT_TRUE(settings.octnodeCaptures[1].empty()) << "the armed set starts empty (no camera: nothing drawn)";
+    EXPECT_TRUE(settings.octnodeCaptures[1].empty()) << "the armed set starts empty (an empty scene: no node drawn)";
     EXPECT_EQ(settings.octnodeCaptures[0].size(), 1u) << "the capture before it stays for the diff";
     // Unarmed, a frame leaves the sets alone.
     settings.octnodeCaptures[1] = {0x40};
