@@ -152,13 +152,15 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         }
         engine->PopAutoRotatingCamera();
 
-        // A static frame draws its solids, unfilled solids and plan objects once
-        // more over a fresh depth buffer, offset behind what was drawn.
+        // A static frame lays the depth of its solids, unfilled solids and plan
+        // objects once more over a fresh depth buffer, offset behind what was
+        // drawn. Depth only: the colours of the lines and transparent objects
+        // drawn over the solids stay.
         if ((flags & 0x0004) == 0 && fShadingOptions.staticFrame == 0) {
             const double clearDepth = engine->GetClearDepth();
             engine->SetClearDepth(1.0);
             engine->ClearDepthBuffer();
-            indices += FilledAndOffsetPass(*engine, true, false, false, false, false, false);
+            indices += FilledAndOffsetPass(*engine, true, false, false, false, false, true);
             indices += UnfilledSolidPassWithOffset(*engine);
             indices += PlanarPassWithOffset(*engine);
             engine->SetClearDepth(clearDepth);
