@@ -392,6 +392,8 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
         FramerateJobPtr made = NewCameraJob(fCurrentSceneKey, {nodes.begin(), nodes.end()}, viewList, screenList);
         made->fIdleJob = changed ? 1 : 0;
         made->fEnabled = enabled;
+        // A scene drawing's jobs carry its render-mode flags (every other job all ones).
+        made->fSequence = flags;
         return made;
     };
     // The nodes the camera reaches into are ready before anything is drawn.
