@@ -26,9 +26,9 @@ public:
 };
 
 // "<line> in <file> issued an out of memory exception". The position is the
-// source file as the allocation handler passes it (__FILE__, unchanged), not
-// the function name: a message names where to look, and the handler macro
-// below has no portable qualified function name to give.
+// source name as the allocation handler passes it, unchanged: the render
+// engine's passes give the engine's own source name, other handlers their
+// __FILE__ (the handler macro below has no portable function name to give).
 std::string MemoryExceptionText(int line, const char* file);
 // Throws Quorv_MemoryException with that text.
 [[noreturn]] void RaiseMemoryException(int line, const char* file);

@@ -21,6 +21,7 @@ struct DrawList2DData;
 class FrameBuffer;
 class GLStateMgr;
 class ImageTexture;
+class TextureStreaming;
 struct Camera;
 struct OcclusionQuery;
 struct OctNodeCulling;
@@ -464,6 +465,10 @@ public:
     virtual int32_t Render() { return 0; }
     // The size of a point in pixels (the texture-resolution steps scale with it).
     virtual double PointSize() const { return 1.0; }
+    // The engine's texture streaming object, which the mesh visits ask about
+    // and request texture resolutions from; null where the engine streams
+    // no textures.
+    virtual TextureStreaming* GetTextureStreaming() { return nullptr; }
     virtual void GetBasePolygonOffset(float pair[2]) const { pair[0] = pair[1] = 0.0f; }
     // Leaves no program bound, so that the client draws with GL's own state.
     virtual void ReleaseProgram() {}

@@ -1570,7 +1570,15 @@ ScriptCommands RootCon::GetCommands()
                                     });
     };
     commands["lodRamAllocated"] = [systems](const std::string& name, ScriptParams& params) {
-        if (params.count("?") != 0 || params.count("help") != 0)
+        // Any argument asks for the help text: a "?" or "help" given as a
+        // parameter name or as a value ("lodRamAllocated =?" included).
+        bool help = false;
+        for (const auto& [key, values] : params) {
+            help = help || key == "?" || key == "help";
+            for (const std::string& value : values)
+                help = help || value == "?" || value == "help";
+        }
+        if (help)
             return name + "\n   prints the amount of RAM used by LODs";
         GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr;
         return engine ? LODRamReport(engine->fObjects) : LODRamReport({});

@@ -58,6 +58,9 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No cameras available"))
         return false;
     std::copy(fCameras.front().fViewport, fCameras.front().fViewport + 4, fBackgroundCamera.fViewport);
+    // An armed octnode capture is filled by the first frame that has a
+    // camera to draw with; a frame without one leaves it armed.
+    BeginOctnodeCaptureFrame();
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     if (engine == nullptr)
         return false;
@@ -149,13 +152,15 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         }
         engine->PopAutoRotatingCamera();
 
-        // A static frame draws its solids, unfilled solids and plan objects once
-        // more over a fresh depth buffer, offset behind what was drawn.
+        // A static frame lays the depth of its solids, unfilled solids and plan
+        // objects once more over a fresh depth buffer, offset behind what was
+        // drawn. Depth only: the colours of the lines and transparent objects
+        // drawn over the solids stay.
         if ((flags & 0x0004) == 0 && fShadingOptions.staticFrame == 0) {
             const double clearDepth = engine->GetClearDepth();
             engine->SetClearDepth(1.0);
             engine->ClearDepthBuffer();
-            indices += FilledAndOffsetPass(*engine, true, false, false, false, false, false);
+            indices += FilledAndOffsetPass(*engine, true, false, false, false, false, true);
             indices += UnfilledSolidPassWithOffset(*engine);
             indices += PlanarPassWithOffset(*engine);
             engine->SetClearDepth(clearDepth);
@@ -185,6 +190,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     counters.indicesRenderedPosition = (slot + 1) % 4;
     if (counters.logIndicesRendered)
         LogMessage("Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d", static_cast<int>(indices));
+    EndOctnodeCaptureFrame();
     return drawn;
 }
 
@@ -386,6 +392,8 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
         FramerateJobPtr made = NewCameraJob(fCurrentSceneKey, {nodes.begin(), nodes.end()}, viewList, screenList);
         made->fIdleJob = changed ? 1 : 0;
         made->fEnabled = enabled;
+        // A scene drawing's jobs carry its render-mode flags (every other job all ones).
+        made->fSequence = flags;
         return made;
     };
     // The nodes the camera reaches into are ready before anything is drawn.
@@ -1034,9 +1042,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
                 fLightingEngine->BeginShadowFrame();
             }
             int64_t indices = 0;
-            BeginOctnodeCaptureFrame();
             fGeometryEngine->RenderScene(flags, changed, indices);
-            EndOctnodeCaptureFrame();
             fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)

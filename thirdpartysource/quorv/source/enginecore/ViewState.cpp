@@ -475,9 +475,8 @@ void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], d
         minimum[axis] = std::numeric_limits<double>::max();
         maximum[axis] = -std::numeric_limits<double>::max();
     }
-    // No camera is needed: only an auto-scaled object's size depends on one,
-    // and these objects keep their size. A host fits its first camera to
-    // these bounds, before any camera exists.
+    // No camera is needed: only an auto-scaled object's size depends on one.
+    // A host fits its first camera to these bounds, before any camera exists.
     for (auto& [id, entry] : fObjects) {
         (void)id;
         GraphicObject* object = &entry;
@@ -492,10 +491,21 @@ void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], d
             // Every corner of the box through the transform: a rotated
             // instance's box is not spanned by two of them.
             const double* m = instance.Transform();
+            // An object that keeps its size on screen counts at the size the
+            // first camera shows it (scaled before the transform); without
+            // a camera, at its own.
+            double scale = 1;
+            if (object->fMeshDataValue > 0 && fGeometryEngine && !fGeometryEngine->GetCameras().empty()) {
+                const double origin[3] = {m != nullptr ? m[12] : 0, m != nullptr ? m[13] : 0, m != nullptr ? m[14] : 0};
+                const double s = fGeometryEngine->GetCameras().front().PixelSizeAt(origin) * object->fMeshDataValue;
+                if (s > 0 && std::isfinite(s))
+                    scale = s;
+            }
             for (int corner = 0; corner < 8; ++corner) {
                 double p[3];
                 for (int axis = 0; axis < 3; ++axis)
-                    p[axis] = object->fCenter[axis] + ((corner >> axis) & 1 ? 1 : -1) * object->fHalfSize[axis];
+                    p[axis] = scale * (object->fCenter[axis] +
+                                       ((corner >> axis) & 1 ? 1 : -1) * object->fHalfSize[axis]);
                 double w[3] = {p[0], p[1], p[2]};
                 if (m != nullptr)
                     for (int row = 0; row < 3; ++row)

@@ -215,6 +215,40 @@ void Camera::UpdateCombinedMatrix()
 {
     MultiplyMatrices(fProjectionMatrix, fViewMatrix, fCombinedMatrix);
     MultiplyMatrices(fPostProjectionMatrix, fCombinedMatrix, fCombinedMatrix);
+    UpdateAlternativeProjection();
+}
+
+void Camera::UpdateAlternativeProjection()
+{
+    fAlternativeProjection = fProjectionType == 1 ? AlternativeProjection{} : MakeAlternativeProjection();
+}
+
+Camera::AlternativeProjection Camera::MakeAlternativeProjection() const
+{
+    AlternativeProjection alternative;
+    // About the view's origin in world space (minus the view translation
+    // turned back), in units of the projection's horizontal scale, so that
+    // what the view shows lies near the origin at a size near one.
+    const double* v = fViewMatrix;
+    for (int axis = 0; axis < 3; ++axis)
+        alternative.fOffset[axis] = -(v[axis * 4] * v[12] + v[axis * 4 + 1] * v[13] + v[axis * 4 + 2] * v[14]);
+    const double scale = std::fabs(fProjectionMatrix[0]);
+    alternative.fScale = scale > 0 && std::isfinite(scale) ? scale : 1;
+    // rows = projection x view x translate(offset) x scale(1 / scale).
+    double viewProjection[16], shift[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, m[16];
+    for (int axis = 0; axis < 3; ++axis) {
+        shift[axis * 5] = 1 / alternative.fScale;
+        shift[12 + axis] = alternative.fOffset[axis];
+    }
+    MultiplyMatrices(fProjectionMatrix, fViewMatrix, viewProjection);
+    MultiplyMatrices(viewProjection, shift, m);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            alternative.fRows[r][c] = static_cast<float>(m[c * 4 + r]);
+    for (int axis = 0; axis < 3; ++axis)
+        alternative.fRows[4][axis] = static_cast<float>(alternative.fOffset[axis]);
+    alternative.fRows[4][3] = static_cast<float>(alternative.fScale);
+    return alternative;
 }
 
 void Camera::UpdateEyeAndDirection()
@@ -328,18 +362,41 @@ bool Camera::NeedsDoublePrecision(const double point[3], const double* model) co
         x = (clip[0] * T(0.5) + T(0.5)) * static_cast<T>(w) + static_cast<T>(fViewport[0]);
         y = (clip[1] * T(0.5) + T(0.5)) * static_cast<T>(h) + static_cast<T>(fViewport[1]);
     };
-    // Single precision the way GL sees it: the model matrix, the point and
-    // each camera matrix as floats, multiplied in floats.
-    float mf[16], projectionf[16], vf[16], vpf[16], fullf[16], pf[3];
-    for (int i = 0; i < 16; ++i) {
+    float mf[16], fullf[16], pf[3];
+    for (int i = 0; i < 16; ++i)
         mf[i] = static_cast<float>(m[i]);
-        projectionf[i] = static_cast<float>(fProjectionMatrix[i]);
-        vf[i] = static_cast<float>(fViewMatrix[i]);
-    }
-    MultiplyColumnMajor(projectionf, vf, vpf);
-    MultiplyColumnMajor(vpf, mf, fullf);
     for (int a = 0; a < 3; ++a)
         pf[a] = static_cast<float>(point[a]);
+    if (perspective) {
+        // Single precision the way GL sees it: the model matrix, the point
+        // and each camera matrix as floats, multiplied in floats.
+        float projectionf[16], vf[16], vpf[16];
+        for (int i = 0; i < 16; ++i) {
+            projectionf[i] = static_cast<float>(fProjectionMatrix[i]);
+            vf[i] = static_cast<float>(fViewMatrix[i]);
+        }
+        MultiplyColumnMajor(projectionf, vf, vpf);
+        MultiplyColumnMajor(vpf, mf, fullf);
+    } else {
+        // Any other camera draws through its alternative projection: the
+        // point placed by the model in floats, taken about the offset and
+        // scaled in floats, then through the float rows.
+        AlternativeProjection made;
+        const AlternativeProjection* alternative = &fAlternativeProjection;
+        if (alternative->fScale == 0) {
+            made = MakeAlternativeProjection();
+            alternative = &made;
+        }
+        float placed[3];
+        for (int r = 0; r < 3; ++r)
+            placed[r] = mf[r] * pf[0] + mf[4 + r] * pf[1] + mf[8 + r] * pf[2] + mf[12 + r];
+        const float* shift = alternative->fRows[4];
+        for (int a = 0; a < 3; ++a)
+            pf[a] = (placed[a] - shift[a]) * shift[3];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                fullf[c * 4 + r] = alternative->fRows[r][c];
+    }
     double xd = 0, yd = 0;
     float xf = 0, yf = 0;
     toScreen(0.0, full, point, xd, yd);

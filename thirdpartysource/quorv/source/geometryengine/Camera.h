@@ -34,6 +34,16 @@ struct Camera {
     double fPostProjectionMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     double fCombinedMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // post x projection x view
     int32_t fProjectionType = 0;                        // 1: perspective
+    // For every projection but perspective, the camera's view and projection
+    // restated about a point near the view so that single precision keeps
+    // what it can: clip = rows[0..3] x ((p - offset) x scale), and row 4 the
+    // offset and the scale as floats, the form the single-precision path
+    // uses. A scale of 0 means not yet made; UpdateCombinedMatrix makes it.
+    struct AlternativeProjection {
+        double fScale = 0;
+        double fOffset[3] = {0, 0, 0};
+        float fRows[5][4] = {};
+    } fAlternativeProjection;
     double fPlanRotation = 0;
     double fEye[3] = {0, 0, 0};
     double fViewDirection[3] = {0, 0, 0};  // unit vector from the eye to the target
@@ -75,7 +85,10 @@ struct Camera {
     bool operator!=(const Camera& other) const { return !(*this == other); }
     bool SameView(const Camera& other) const;
 
+    // Also remakes the alternative projection of a non-perspective camera.
     void UpdateCombinedMatrix();
+    void UpdateAlternativeProjection();
+    AlternativeProjection MakeAlternativeProjection() const;
     // The eye and the view direction as the view matrix gives them.
     void UpdateEyeAndDirection();
     // For an orthographic camera: widens the depth range by a box (centre and

@@ -6,6 +6,9 @@
 #include "common/EngineSettings.h"
 #include "common/Verify.h"
 #include "geometryengine/Octree.h"
+#include "geometryengine/TextureStreaming.h"
+#include "gl/ImageTexture.h"
+#include "graphicsengine/Material.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -74,8 +77,9 @@ DetailChoice ChooseDetailLevel(const Camera& camera, const OctNodeCulling& recor
     return choice;
 }
 
-int32_t ChooseTextureLevel(Mesh& mesh, const double* transform, const OctNodeCulling* record, double pointSize,
-                           int32_t current)
+int32_t ChooseTextureLevel(Mesh& mesh, const InstanceMetaData* instance, const double* transform, uint64_t key,
+                           const Material* material, const OctNodeCulling* record, double pointSize,
+                           TextureStreaming* streaming)
 {
     const EngineSettings& settings = EngineSettings::Get();
     if (!settings.textureLevelEnabled || record == nullptr)
@@ -96,13 +100,20 @@ int32_t ChooseTextureLevel(Mesh& mesh, const double* transform, const OctNodeCul
     }
     const double extent = std::max(high[0] - low[0], high[1] - low[1]);
     const double threshold = settings.textGreekThresholds.empty() ? 5.0 : settings.textGreekThresholds.back();
-    // Without a texture streaming object to ask, the newer greeking takes
-    // the same steps as the older.
     enum { kLow, kMedium, kHigh } outcome = kLow;
-    if (extent > 48.0 * pointSize)
+    bool raised = false;
+    if (settings.newGreeking && streaming != nullptr && streaming->Query(key, instance, &raised)) {
+        // The streaming object knows this texture: it says when to drop to
+        // the low resolution, and otherwise only high and medium remain.
+        if (raised)
+            outcome = kLow;
+        else
+            outcome = extent > 48.0 * pointSize ? kHigh : kMedium;
+    } else if (extent > 48.0 * pointSize) {
         outcome = kHigh;
-    else if (extent > threshold * pointSize)
+    } else if (extent > threshold * pointSize) {
         outcome = kMedium;
+    }
     switch (outcome) {
     case kHigh:
         mesh.fTextureHighCounter = 1;
@@ -123,11 +134,19 @@ int32_t ChooseTextureLevel(Mesh& mesh, const double* transform, const OctNodeCul
             --mesh.fTextureMediumCounter;
         break;
     }
+    ImageTexture* texture = material != nullptr ? material->fColorTexture.get() : nullptr;
+    const int32_t current = texture != nullptr ? texture->requestedSize : 0;
+    int32_t level = -1;
     if (mesh.fTextureHighCounter >= 1)
-        return current > 95 ? -1 : 96;
-    if (mesh.fTextureMediumCounter < 1)
-        return current == 0 ? -1 : 0;
-    return (current != 0 && current < 96) ? -1 : 24;
+        level = current > 95 ? -1 : 96;
+    else if (mesh.fTextureMediumCounter < 1)
+        level = current == 0 ? -1 : 0;
+    else
+        level = (current != 0 && current < 96) ? -1 : 24;
+    if (level >= 0 && streaming != nullptr && texture != nullptr)
+        streaming->RequestResolution(texture, level, mesh.fTextureKey != 0 ? mesh.fTextureKey : key,
+                                     level != 0 ? streaming : nullptr);
+    return level;
 }
 
 }  // namespace Quorv

@@ -7,7 +7,10 @@
 namespace Quorv {
 
 struct Camera;
+class InstanceMetaData;
+class Material;
 class Mesh;
+class TextureStreaming;
 struct OctNodeCulling;
 
 struct DetailChoice {
@@ -22,13 +25,16 @@ DetailChoice ChooseDetailLevel(const Camera& camera, const OctNodeCulling& recor
 
 // The resolution a textured mesh's texture needs for the camera record: the
 // mesh's counters move (high past 48 pixels per point, medium past the last
-// text greeking threshold, else both count down) and the answer is the
-// resolution to ask for, 96, 24 or 0, or -1 when `current` (the texture's
-// resolution level, 0 for none) already is what the counters say. The size
-// on screen is the larger side of the rectangle the mesh box's corners
-// project to. Nothing streams textures here: callers take the answer as
-// advice and the counters are what a visit leaves behind.
-int32_t ChooseTextureLevel(Mesh& mesh, const double* transform, const OctNodeCulling* record, double pointSize,
-                           int32_t current);
+// text greeking threshold, else both count down) and the resolution the
+// counters say, 96, 24 or 0, is requested for the material's colour texture
+// from `streaming` unless the texture's resolution level (the size it was
+// made at, 0 for none) already is that. With the newer greeking the
+// streaming object's answer for (key, instance) comes first: a raised answer
+// gives low, any other high past 48 pixels per point and medium below. The
+// size on screen is the larger side of the rectangle the mesh box's corners
+// project to. Answers the level requested, or -1 when none was.
+int32_t ChooseTextureLevel(Mesh& mesh, const InstanceMetaData* instance, const double* transform, uint64_t key,
+                           const Material* material, const OctNodeCulling* record, double pointSize,
+                           TextureStreaming* streaming);
 
 }  // namespace Quorv

@@ -238,6 +238,7 @@ bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEng
             visit.fNode = &node;
             visit.fTessellation = tessellation;
             visit.fTouched = &touched;
+            visit.fStampLevel = true;
             for (const Context& context : instance->fOctreeSelector != 0 ? screens : views) {
                 visit.fCamera = context.camera;
                 visit.fCulling = context.culling;

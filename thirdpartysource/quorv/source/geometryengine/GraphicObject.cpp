@@ -80,7 +80,8 @@ DetailLevel::DetailLevel(const DetailLevel& other)
       fUpdateMarker(other.fUpdateMarker),
       fChangedRanges{other.fChangedRanges[0], other.fChangedRanges[1]},
       fUpdateFlags(other.fUpdateFlags),
-      fState(other.fState)
+      fState(other.fState),
+      fAppliedState(other.fAppliedState)
 {
 }
 
@@ -98,6 +99,7 @@ DetailLevel& DetailLevel::operator=(const DetailLevel& other)
         fChangedRanges[1] = other.fChangedRanges[1];
         fUpdateFlags = other.fUpdateFlags;
         fState = other.fState;
+        fAppliedState = other.fAppliedState;
     }
     return *this;
 }
@@ -125,6 +127,8 @@ Mesh::Mesh(const Mesh& other)
       fLineWeight(other.fLineWeight),
       fDetailLevels(other.fDetailLevels),
       fLODThresholds(other.fLODThresholds),
+      fBoxData(other.fBoxData),
+      fTextureKey(other.fTextureKey),
       fValue(other.fValue),
       fKind(other.fKind),
       fHasAlpha(other.fHasAlpha),
@@ -189,6 +193,8 @@ void Mesh::Swap(Mesh& other) noexcept
     swap(fLODThresholds, other.fLODThresholds);
     swap(fCenter, other.fCenter);
     swap(fHalfSize, other.fHalfSize);
+    swap(fBoxData, other.fBoxData);
+    swap(fTextureKey, other.fTextureKey);
     swap(fMutex, other.fMutex);
     swap(fValue, other.fValue);
     swap(fKind, other.fKind);

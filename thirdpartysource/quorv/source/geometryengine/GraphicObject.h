@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -62,6 +63,8 @@ struct DetailLevel {
     uint8_t fUpdateFlags = 0;
     std::mutex fLock;
     int32_t fState = 1;  // 1 not built, 2 queued, 8 built
+    // The state the level's stored indices were last rebased in.
+    int32_t fAppliedState = 0;
 
     uint64_t VertexCount() const { return fPositions.size() / 3; }
     // Resets the pending-update state after the level was written.
@@ -89,6 +92,18 @@ struct FillPattern {
 struct PlanarAttributes {
     std::shared_ptr<ShaderFill> fFill;
     std::shared_ptr<FillPattern> fPattern;
+};
+
+// The box a camera measures a mesh by for its detail level: its own centre
+// and half extents, or (with `fUseMeshBox`) the mesh's box; a non-zero
+// `fForceLastLevel` gives the finest level without measuring. `fKey` is the
+// key the texture-resolution choice asks the texture streaming object about.
+struct MeshBoxData {
+    double fCenter[3] = {0, 0, 0};
+    double fHalfSize[3] = {0, 0, 0};
+    bool fUseMeshBox = true;
+    double fForceLastLevel = 0;
+    uint64_t fKey = 0;
 };
 
 class Mesh {
@@ -125,6 +140,11 @@ public:
     std::vector<uint32_t> fLODThresholds;
     double fCenter[3] = {0, 0, 0};
     double fHalfSize[3];
+    // Every mesh starts with box data that measures its own box; a mesh
+    // without any is always drawn at level 0.
+    std::optional<MeshBoxData> fBoxData = MeshBoxData{};
+    // The key its texture's resolution requests carry (0: none of its own).
+    uint64_t fTextureKey = 0;
     std::unique_ptr<std::mutex> fMutex = std::make_unique<std::mutex>();
     int32_t fValue = 1;
     int32_t fKind = 0;

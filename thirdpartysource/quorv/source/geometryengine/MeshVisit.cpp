@@ -9,6 +9,7 @@
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
 #include "geometryengine/TessellationMgr.h"
+#include "geometryengine/TextureStreaming.h"
 #include "gl/GLBufferRoutines.h"
 #include "graphicsengine/Material.h"
 
@@ -48,23 +49,35 @@ bool VisitMesh(const MeshVisit& visit)
     } else {
         if (visit.fCulling == nullptr || visit.fCamera == nullptr)
             return false;
-        const DetailChoice choice =
-            ChooseDetailLevel(*visit.fCamera, *visit.fCulling, mesh.fCenter, mesh.fHalfSize, instance.fTransformPtr, mesh);
-        position = choice.fLevel;
-        if (choice.fCulled) {
-            RenderData* rd = instance.RenderData(mesh);
-            std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
-            LODIndexedData* data = LevelOf(*rd, position);
-            if (data == nullptr || data->fIndexBlock == nullptr)
-                return false;  // out of view with nothing loaded: nothing to stream
+        // Without box data a mesh is drawn at level 0.
+        if (mesh.fBoxData) {
+            const MeshBoxData& box = *mesh.fBoxData;
+            if (box.fForceLastLevel == 0) {
+                const double* center = box.fUseMeshBox ? mesh.fCenter : box.fCenter;
+                const double* halfSize = box.fUseMeshBox ? mesh.fHalfSize : box.fHalfSize;
+                const DetailChoice choice =
+                    ChooseDetailLevel(*visit.fCamera, *visit.fCulling, center, halfSize, instance.fTransformPtr, mesh);
+                position = choice.fLevel;
+                if (choice.fCulled) {
+                    RenderData* rd = instance.RenderData(mesh);
+                    std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+                    LODIndexedData* data = LevelOf(*rd, position);
+                    if (data == nullptr || data->fIndexBlock == nullptr)
+                        return false;  // out of view with nothing loaded: nothing to stream
+                }
+            } else {
+                position = mesh.LastLevel();
+            }
+            // A text mesh with a textured material also chooses the
+            // resolution its texture needs, from the engine's streaming object.
+            const Material* material = mesh.fMaterialRecord;
+            TextureStreaming* streaming = visit.fEngine != nullptr ? visit.fEngine->GetTextureStreaming() : nullptr;
+            if ((mesh.fFlags & 0x1) != 0 && streaming != nullptr && material != nullptr &&
+                material->fColorTexture != nullptr && position < mesh.fDetailLevels.size() &&
+                !mesh.fDetailLevels[position].fIndices.empty() && (!visit.fFirstFlag || visit.fSecondFlag))
+                ChooseTextureLevel(mesh, &instance, instance.fTransformPtr, box.fKey, material, visit.fCulling,
+                                   visit.fEngine->PointSize(), streaming);
         }
-        // A text mesh with a textured material also chooses the resolution
-        // its texture needs (advice only: nothing streams textures here).
-        const Material* material = mesh.fMaterialRecord;
-        if ((mesh.fFlags & 0x1) != 0 && visit.fEngine != nullptr && material != nullptr &&
-            material->fColorTexture != nullptr && position < mesh.fDetailLevels.size() &&
-            !mesh.fDetailLevels[position].fIndices.empty())
-            ChooseTextureLevel(mesh, instance.fTransformPtr, visit.fCulling, visit.fEngine->PointSize(), 0);
     }
     return RequestMeshLOD(visit, position);
 }
@@ -81,6 +94,21 @@ bool RequestMeshLOD(const MeshVisit& visit, uint64_t position)
     }
     if (position >= mesh.fDetailLevels.size())
         return false;
+    // A visit of the frame's cameras marks the level as in use whatever the
+    // request did, so that the eviction manager's age counts from its last use.
+    struct Stamp {
+        const MeshVisit& visit;
+        RenderData* rd;
+        uint64_t position;
+        ~Stamp()
+        {
+            if (!visit.fStampLevel)
+                return;
+            std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+            if (LODIndexedData* data = LevelOf(*rd, position))
+                data->fInsertTime = SteadyNanoseconds();
+        }
+    } stamp{visit, rd, position};
     const int32_t state = LevelState(mesh, position);
     if (state == kNotBuilt) {
         // The mode follows the mesh's own type; a type without one (reported)

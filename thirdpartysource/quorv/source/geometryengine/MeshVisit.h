@@ -30,6 +30,12 @@ struct MeshVisit {
     OctNode* fNode = nullptr;
     TessellationMgr* fTessellation = nullptr;
     std::set<BatchBacking*>* fTouched = nullptr;
+    // The texture resolution is chosen only when the first is clear or the
+    // second set.
+    bool fFirstFlag = false;
+    bool fSecondFlag = false;
+    // Stamp the level's record with the time of this use.
+    bool fStampLevel = false;
 };
 
 // Answers whether the pair changed (a level placed or switched).

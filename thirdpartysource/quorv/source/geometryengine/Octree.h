@@ -62,7 +62,9 @@ struct OctreeCulling {
     std::vector<OctNode*> fRenderQueue;
     std::vector<OctNode*> fInteractiveQueue;
     std::set<OctNode*> fPendingQueries;
-    uint8_t fOcclusionCullingEnabled = 0;
+    // The octree's prototype sets it from its display mode; a record made
+    // without one culls by occlusion.
+    uint8_t fOcclusionCullingEnabled = 1;
     // The last culling was for a frame that draws this octree's kind behind
     // the depth buffer: what other geometry hides is exactly what it shows,
     // so no node is left out or tested for being hidden.

@@ -102,6 +102,7 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
             }
         }
         detail.fUpdateFlags &= static_cast<uint8_t>(~0x08);
+        detail.fAppliedState = detail.fState;
     }
     return true;
 }

@@ -228,7 +228,7 @@ void GLStateMgr::SetColorMask(const ColorMaskState& m)
     SetTop(fColorMask, m, [&] { ColorMask(m.red, m.green, m.blue, m.alpha); });
 }
 
-void GLStateMgr::SetLineWidth(float width)
+void GLStateMgr::ApplyLineWidth(float width)
 {
     SetTop(fLineWidth, width, [&] { LineWidth(width); });
 }

@@ -127,7 +127,10 @@ public:
     void SetDepthFunc(const GL::CompareFunc& func);
     void SetDepthMask(bool on);
     void SetColorMask(const ColorMaskState& mask);
-    void SetLineWidth(float width);
+    void SetLineWidth(float width) { ApplyLineWidth(width); }
+    // GL's line width and the top of the line-width state become `width`
+    // when they differ from it; no GL call otherwise.
+    void ApplyLineWidth(float width);
     void SetVAO(uint32_t vertexArray);
     void SetViewport(const ViewportState& viewport);
 

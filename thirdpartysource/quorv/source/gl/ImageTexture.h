@@ -82,6 +82,12 @@ public:
     bool fMostlyOpaque = true;
     bool uploaded = false;
     uint64_t accountedBytes = 0;
+    // The part of texture space the image spans; coordinates handed to the
+    // fixed-function pipeline are divided by its width and height.
+    float uMin = 0;
+    float uMax = 1;
+    float vMin = 0;
+    float vMax = 1;
     // The size the host asked for when the texture was made for a mesh.
     uint16_t requestedSize = 0;
     int64_t reserved3 = 0;

@@ -127,7 +127,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
         if (QueuesClear())
             fMaterialBatches.clear();
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(5113, __FILE__);
+        RaiseMemoryException(5113, kRenderEngineSource);
     }
 }
 
@@ -203,7 +203,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         ResetUploadCaches();
         queue.clear();
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(4902, __FILE__);
+        RaiseMemoryException(4902, kRenderEngineSource);
     }
 }
 
@@ -247,7 +247,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
         ResetUploadCaches();
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(5209, __FILE__);
+        RaiseMemoryException(5209, kRenderEngineSource);
     }
 }
 
@@ -301,7 +301,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
         if (QueuesClear())
             fDeEmphasizedLineBatches.clear();
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(5444, __FILE__);
+        RaiseMemoryException(5444, kRenderEngineSource);
     }
 }
 

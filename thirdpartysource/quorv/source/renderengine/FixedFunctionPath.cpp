@@ -350,9 +350,21 @@ bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glActiveTexture(GL_TEXTURE0);
     texture->Bind();
-    // The textures here always span their whole image (u and v from 0 to 1),
-    // so the coordinates need no rescaling to the texture's extent.
-    glTexCoordPointer(2, GL_FLOAT, 0, coordinates.data());
+    // The coordinates are divided by the texture's extent in u and v into a
+    // scratch copy, which GL reads when the mesh is drawn. An extent of no
+    // width (or not a number) leaves its axis as it is rather than dividing
+    // by zero.
+    thread_local std::vector<float> scratch;
+    scratch.clear();
+    scratch.reserve(coordinates.size());
+    const float uSpan = texture->uMax - texture->uMin, vSpan = texture->vMax - texture->vMin;
+    const float uDivisor = std::isfinite(uSpan) && uSpan != 0 ? uSpan : 1;
+    const float vDivisor = std::isfinite(vSpan) && vSpan != 0 ? vSpan : 1;
+    for (size_t i = 0; i + 1 < coordinates.size(); i += 2) {
+        scratch.push_back(coordinates[i] / uDivisor);
+        scratch.push_back(coordinates[i + 1] / vDivisor);
+    }
+    glTexCoordPointer(2, GL_FLOAT, 0, scratch.data());
     return true;
 }
 

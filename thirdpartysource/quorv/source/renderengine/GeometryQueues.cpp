@@ -5,6 +5,7 @@
 // relative to, so the passes draw it with one call.
 #include "renderengine/RenderEngine.h"
 
+#include "common/EngineExceptions.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
@@ -14,6 +15,7 @@
 #include "geometryengine/VBOManager.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace Quorv {
@@ -71,6 +73,15 @@ const Mesh* SolidCounterpart(const Mesh& mesh)
 }  // namespace
 
 bool RenderEngine::QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera)
+{
+    try {
+        return RouteGeometry(mesh, instance, passFlags, camera);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(3719, kRenderEngineSource);
+    }
+}
+
+bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera)
 {
     const int32_t visibility = instance.fKind;
     if (visibility == 3)

@@ -8,6 +8,7 @@
 
 #include "geometryengine/CageAdornments.h"
 
+#include "common/EngineExceptions.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace Quorv {
 
@@ -611,6 +613,15 @@ void RenderEngine::RenderDeEmphasizedGeometry()
 }
 
 void RenderEngine::RenderUnsortedTransparentBatches_Forward()
+{
+    try {
+        DrawUnsortedTransparentBatches();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(2052, kRenderEngineSource);
+    }
+}
+
+void RenderEngine::DrawUnsortedTransparentBatches()
 {
     if (!VERIFYMSG(kUnsorted, __LINE__, !fUnsortedTransparentBatches.empty(),
                    "fUnsortedTransparentBatches should always have 1 entry.  Probably unmatched push/pops occured."))

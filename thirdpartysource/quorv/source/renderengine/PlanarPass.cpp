@@ -164,7 +164,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             if (QueuesClear())
                 queue->clear();
         }
-        PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+        PopState(states, states.fLineWidth, &GLStateMgr::ApplyLineWidth);
     }
 
     if (settings.nonBatchDrawnPlanarObjectRenderEnabled) {
@@ -246,7 +246,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             if (glyphsBound)
                 states.PopTextureUnit(static_cast<uint32_t>(glyphUnit));
         }
-        PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+        PopState(states, states.fLineWidth, &GLStateMgr::ApplyLineWidth);
     }
 
     ResetUploadCaches();
@@ -256,6 +256,21 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
         states.PopTextureUnit(static_cast<uint32_t>(depthUnit));
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+}
+
+void RenderEngine::Render2DCropObjects()
+{
+    Render2DObjects(fCropDrawList, {}, false, false, false, false);
+}
+
+void RenderEngine::Render2DDeEmphasizedCropObjects()
+{
+    Render2DObjects(fCropDrawList, {}, false, false, true, false);
+}
+
+void RenderEngine::Render2DPlanarObjects()
+{
+    Render2DObjects(fPlanarDrawList, {&fPlanarBatches[0]}, true, false, false, false);
 }
 
 RenderEngine::TextCorrection RenderEngine::TextOrientation(const double start[2], const double end[2],

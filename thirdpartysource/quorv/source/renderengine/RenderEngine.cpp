@@ -275,6 +275,15 @@ void RenderEngine::PopQueueClearing()
 bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
 {
     (void)unused;
+    try {
+        return RouteBatch(batch, capsOnly);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(4560, kRenderEngineSource);
+    }
+}
+
+bool RenderEngine::RouteBatch(Batch* batch, bool capsOnly)
+{
     if (batch == nullptr || !VERIFYMSG(kQueueBatch, 4546, batch->fBacking != nullptr, "Batch does not have a backing"))
         return false;
     if (batch->fBacking->fVAOs[0] == 0 || batch->fMeshes.empty())
@@ -459,6 +468,9 @@ ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum form
     auto* texture = new ImageTexture(fSystems);
     texture->width = width;
     texture->height = height;
+    // The layer's enumerations carry GL's own values.
+    texture->pixelFormat = static_cast<GL::PixelFormat>(format);
+    texture->pixelType = static_cast<GL::PixelType>(type);
     glGenTextures(1, &texture->textureName);
     fGLStateMgr->PushTextureUnit(0, texture->textureName);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
@@ -966,7 +978,7 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
             queue.clear();
         SetActiveProgram(program);
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(4757, __FILE__);
+        RaiseMemoryException(4757, kRenderEngineSource);
     }
 }
 
@@ -1011,7 +1023,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
             queue.clear();
         SetActiveProgram(std::move(program));
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(5314, __FILE__);
+        RaiseMemoryException(5314, kRenderEngineSource);
     }
 }
 
@@ -1298,6 +1310,7 @@ void RenderEngine::RenderOcclusionObjects()
 int64_t RenderEngine::Render(const uint8_t flags[3])
 {
     fDrawCounter = 0;
+    const int32_t shadowMode = fShadowMgr->fShadowMode;
     // An allocation failure anywhere in the passes ends the frame as the
     // engine's memory exception; the pass flags then keep this call's value.
     try {
@@ -1314,7 +1327,9 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 
         // Clip planes of the camera, as far as GL has planes for them.
         uint32_t planes = 0;
-        if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty()) {
+        // A camera may keep its planes out of the shadow maps.
+        if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty() &&
+                                                    !(fShadowMgr->fShadowPass && !camera->fClipPlanesInShadows)) {
             const size_t count = camera->fViewClipPlanes.size();
             VERIFYMSG(kRender, __LINE__, count <= states.fClipPlaneCount, "Too Many Clipping planes");
             planes = static_cast<uint32_t>(std::min<size_t>(count, states.fClipPlaneCount));
@@ -1325,7 +1340,6 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             }
         }
 
-        const int32_t shadowMode = fShadowMgr->fShadowMode;
         // The shadow-data attachment collects no blended values.
         if (shadowMode != 0)
             glDisablei(GL_BLEND, 1);
@@ -1468,8 +1482,10 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         if (depthOnly)
             PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(853, __FILE__);
+        RaiseMemoryException(853, kRenderEngineSource);
     }
+    if (!fShadowMgr->fShadowPass && shadowMode != 0)
+        fShadowMgr->fAutotuneReady = true;
     std::memset(fPassFlags, 0, sizeof fPassFlags);
     fActiveProgram.reset();
     return fDrawCounter;

@@ -18,6 +18,7 @@
 #include "renderengine/ShadowMgr.h"
 #include "geometryengine/RenderSorts.h"
 #include "geometryengine/Batch.h"
+#include "geometryengine/TextureStreaming.h"
 #include "common/Verify.h"
 
 #include <array>
@@ -30,6 +31,9 @@
 #include <vector>
 
 namespace Quorv {
+
+// The source name the render engine's memory-failure messages carry.
+inline constexpr const char* kRenderEngineSource = "renderengine";
 
 class IndexRanges;
 
@@ -137,10 +141,14 @@ public:
 
     // Routes a visible batch into the queue its kind, selector and
     // transparency call for; answers whether it was accepted.
+    // An allocation failure while appending becomes the engine's memory
+    // exception with the operation's position.
     bool QueueBatch(Batch* batch, int32_t unused, bool capsOnly) override;
     // Routes one mesh of an instance, drawn on its own, by the caller's pass
     // flags and the mesh's and instance's kind into the geometry queues.
     bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera) override;
+    bool RouteBatch(Batch* batch, bool capsOnly);
+    bool RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera);
 
     // Drops every level of the pair from the batches holding it (and with
     // `freeData` its blocks); always true. The crop and batch-refresh steps
@@ -173,10 +181,12 @@ public:
     void RenderDeEmphasizedGeometry();
     // The unsorted transparent batches of the top level, in queue order.
     void RenderUnsortedTransparentBatches_Forward();
+    void DrawUnsortedTransparentBatches();
     // The sorted transparent items of the top level (by view depth, or by
     // order value with the hidden-line flag); with `unsorted` the stacked
     // items are drawn too, else they leave the queue undrawn.
     void RenderTransparentObjects(bool hiddenLine, bool unsorted);
+    void DrawTransparentObjects(bool hiddenLine, bool unsorted);
     bool UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex) override;
     void RenderStackedItems(std::vector<DrawList2DData>& items);
     TextureUnitCompletion BindTexturesForItem(const Material* holder, uint8_t modulate, uint8_t repeatU,
@@ -189,6 +199,12 @@ public:
                      bool deEmphasized);
     void Render2DObjects(std::vector<DrawList2DData>& entries, const std::vector<std::vector<Batch*>*>& queues,
                          bool dimming, bool sort, bool deEmphasized, bool hiddenLine);
+    // The 2D pass on one fixed queue: the crop entries (plain, or all drawn
+    // de-emphasized) without batches, and the plan entries with the plan
+    // batch queue, dimmed.
+    void Render2DCropObjects();
+    void Render2DDeEmphasizedCropObjects();
+    void Render2DPlanarObjects();
     // The planar program identifier of the running mode.
     int32_t PlanarProgramId(bool hiddenLine) const;
     // Whether plan text must be drawn reversed and flipped to read upright:
@@ -534,6 +550,7 @@ public:
     }
     bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
     double PointSize() const override { return fPointSizeFactor; }
+    TextureStreaming* GetTextureStreaming() override { return &fTextureStreaming; }
     bool UsesShaderPath() const { return fShaderPath != 0; }
     int32_t GPUVendor() const { return fGPUVendor; }
     // Lets a vendor's workarounds be tried on another GPU.
@@ -684,6 +701,7 @@ private:
     // reduced shadow variant of the lit programs.
     bool fReducedDetail = false;
     double fPointSizeFactor = 1.0;
+    TextureStreaming fTextureStreaming;
     float fPlanarFillDimmer = 1.0f;
     // The batch-queue list handed to one 2D group (kept: a frame allocates nothing).
     std::vector<std::vector<Batch*>*> fPlanarQueues;

@@ -164,6 +164,9 @@ public:
     ImageTexture* fAutotuneTexture = nullptr;
     uint32_t fAutotunePBO = 0;
     bool fAutotunePBOFilled = false;
+    // A frame drawn with shadows on (not a shadow-map pass) has written the
+    // autotune target since the frame's targets were prepared.
+    bool fAutotuneReady = false;
     // The clock of the regeneration delay, seconds; replaceable for tests.
     double (*fClock)() = nullptr;
     bool fAutotuneRefresh = false;

@@ -6,6 +6,7 @@
 
 #include "geometryengine/CageAdornments.h"
 
+#include "common/EngineExceptions.h"
 #include "common/Verify.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/Batch.h"
@@ -21,6 +22,7 @@
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 
 namespace Quorv {
@@ -137,6 +139,15 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
 }
 
 void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
+{
+    try {
+        DrawTransparentObjects(hiddenLine, unsorted);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(1681, kRenderEngineSource);
+    }
+}
+
+void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
 {
     if (!VERIFYMSG(kTransparentName, __LINE__, !fTransparentDrawList.empty(),
                    "fTransparentDrawList should always have 1 entry.  Probably an unmatched push/pops were called."))

@@ -172,7 +172,6 @@ std::string Connection::GetPeerAddress()
 
 // ---- Network ----
 
-// One listening socket and whether its thread still runs.
 // One listening socket, whether its thread still runs, and the threads that
 // serve its accepted connections (kept to be joined, never detached: a
 // serving thread uses what its callback captured).

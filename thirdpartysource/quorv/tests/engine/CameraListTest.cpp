@@ -255,6 +255,12 @@ public:
         else
             facingStack.pop_back();
     }
+    void PushDepthRender(bool depthOnly) override { depthStack.push_back(depthOnly); }
+    void PopDepthRender() override
+    {
+        if (!depthStack.empty())
+            depthStack.pop_back();
+    }
     void ReleaseProgram() override { Note("no program"); }
     bool SetColorAttachment0(bool enable) override
     {
@@ -292,6 +298,7 @@ public:
     int64_t RenderNoted(const uint8_t flags[3])
     {
         const int64_t drawn = Record(flags);
+        depthOnlyAt[calls.size() - 1] = !depthStack.empty() && depthStack.back();
         if (steps) {
             std::string& line = calls.back();
             line += " facing " + (facingStack.empty() ? std::string("none") : std::to_string(facingStack.back()));
@@ -311,6 +318,8 @@ public:
     bool throwOnDraw = false;
     const uint8_t* marks = nullptr;
     std::vector<int64_t> facingStack;
+    std::vector<bool> depthStack;                 // the depth-render pushes
+    std::map<size_t, bool> depthOnlyAt;           // call index of a draw -> drawn depth-only
     int unmatchedPops = 0;
     uint64_t bytes = 0;
     bool acceptCrops = true;
@@ -516,6 +525,7 @@ TEST_F(ScreenCropTest, TheDebugViewsFollowTheSettingsAtTheEndOfADrawnFrame)
         settings.quorvAssert = c.assertSeconds;
         settings.lastAssertTime = SteadyNanoseconds() - c.failedNsAgo;
         recorder.calls.clear();
+        recorder.depthOnlyAt.clear();
         int64_t indices = 0;
         ASSERT_TRUE(geometry->RenderScene(0x0001, false, indices));
         // The views come after the frame's last pass.
@@ -648,6 +658,10 @@ TEST_F(FrameStepsTest, EveryDrawFacesTheMainCameraAndScreenObjectsTheFirstScreen
     const size_t offset = FirstStartingWith(calls, "render 02 08 00");
     ASSERT_LT(offset, calls.size()) << "the static frame's filled-and-offset pass";
     EXPECT_EQ(calls[offset], "render 02 08 00 facing 100");
+    // It lays the depth of what was drawn again and leaves the colours of the
+    // lines and transparent objects drawn over the solids as they are.
+    EXPECT_TRUE(recorder.depthOnlyAt[offset]) << "the static frame's passes write depth only";
+    EXPECT_TRUE(recorder.depthStack.empty());
 }
 
 TEST(CameraAutoRotation, TurnsAsTheCamerasBillboardTransformAndNotWithoutACamera)

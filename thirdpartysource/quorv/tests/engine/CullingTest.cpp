@@ -1041,6 +1041,63 @@ TEST(CameraUtilities, DoublePrecisionIsNeededFarFromTheOriginOnly)
     EXPECT_FALSE(far.NeedsDoublePrecision(local, model));
 }
 
+Camera ParallelAt(double eyeX)
+{
+    // A top view 10 units wide on 1000 pixels: 100 pixels a unit.
+    Camera camera;
+    const double projection[16] = {0.2, 0, 0, 0, 0, 0.2, 0, 0, 0, 0, -0.01, 0, 0, 0, -1, 1};
+    std::copy(projection, projection + 16, camera.fProjectionMatrix);
+    const double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -eyeX, 0, -10, 1};
+    std::copy(view, view + 16, camera.fViewMatrix);
+    camera.fProjectionType = 0;
+    camera.fViewport[2] = camera.fViewport[3] = 1000;
+    camera.UpdateCombinedMatrix();
+    return camera;
+}
+
+TEST(CameraUtilities, AParallelCameraChecksPrecisionThroughItsAlternativeProjection)
+{
+    // The alternative projection is made for parallel cameras only, about
+    // the view's origin, and restates projection x view exactly.
+    const Camera parallel = ParallelAt(1e7 + 0.5);
+    const Camera::AlternativeProjection& alternative = parallel.fAlternativeProjection;
+    EXPECT_DOUBLE_EQ(alternative.fScale, 0.2);
+    EXPECT_DOUBLE_EQ(alternative.fOffset[0], 1e7 + 0.5);
+    EXPECT_DOUBLE_EQ(alternative.fOffset[2], 10);
+    EXPECT_FLOAT_EQ(alternative.fRows[4][3], 0.2f);
+    EXPECT_FLOAT_EQ(alternative.fRows[0][0], 1.0f) << "the scale is taken out of the rows";
+    EXPECT_EQ(PerspectiveAt(1e7).fAlternativeProjection.fScale, 0) << "a perspective camera has none";
+    Camera moved = parallel;
+    moved.fProjectionType = 1;
+    moved.UpdateCombinedMatrix();
+    EXPECT_EQ(moved.fAlternativeProjection.fScale, 0);
+
+    const double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1e7 + 0.5, 0, 0, 1};
+    struct Case {
+        double eyeX;
+        double point[3];
+        bool withModel;
+        bool needed;
+    } cases[] = {
+        {0, {0.3, 0.2, 0}, false, false},
+        {1e7, {1e7 + 0.3, 0.2, 0}, false, true},  // floats step by 1 there: 30 pixels off
+        {1e7, {1e7 + 0.25, 0.25, 0}, false, true},
+        {8, {8.25, 0.25, 0}, false, false},  // exact in floats
+        // A small point under a model origin far out: the point is placed
+        // in floats before it is taken about the offset, so the half unit
+        // of the origin is lost (GL's own product would have cancelled it).
+        {1e7 + 0.5, {0.25, 0.25, 0}, true, true},
+        {0.5, {0.75, 0.25, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        Camera camera = ParallelAt(c.eyeX);
+        EXPECT_EQ(camera.NeedsDoublePrecision(c.point, c.withModel ? model : nullptr), c.needed) << c.eyeX;
+        // A camera whose alternative was never made answers the same.
+        camera.fAlternativeProjection = Camera::AlternativeProjection{};
+        EXPECT_EQ(camera.NeedsDoublePrecision(c.point, c.withModel ? model : nullptr), c.needed) << c.eyeX;
+    }
+}
+
 TEST(CameraUtilities, TransformPointsAppliesTheAffinePartIntoOneScratchList)
 {
     Camera camera;

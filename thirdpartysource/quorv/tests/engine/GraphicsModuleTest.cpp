@@ -522,6 +522,28 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     table.Engine().fVisibleBounds.changed = true;
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     EXPECT_EQ(hi[2], 4.0);
+    // An object that keeps its size on screen (auto-scale 2) counts at the
+    // size the first camera gives it: a pixel is a quarter unit at its
+    // place, so its box is scaled by a half before the instance transform.
+    // Without a camera it counts at its own size (above).
+    {
+        Camera parallel;
+        const double projection[16] = {0.08, 0, 0, 0, 0, 0.08, 0, 0, 0, 0, -0.01, 0, 0, 0, 0, 1};
+        std::copy(projection, projection + 16, parallel.fProjectionMatrix);
+        parallel.fViewport[2] = parallel.fViewport[3] = 100;
+        Geometry().GetCameras().push_back(parallel);
+        object.fMeshDataValue = 2;
+        table.Engine().fVisibleBounds.changed = true;
+        EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+        EXPECT_NEAR(lo[0], 10 - 1.5 * c, 1e-9);
+        EXPECT_NEAR(hi[1], 1.5 * c, 1e-9);
+        EXPECT_NEAR(hi[2], 2.0, 1e-9);
+        object.fMeshDataValue = 0;
+        Geometry().GetCameras().pop_back();
+        table.Engine().fVisibleBounds.changed = true;
+        EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+        EXPECT_EQ(hi[2], 4.0);
+    }
     // The octrees' looser boxes (grown by the culling margin) do not widen
     // the model's cube.
     const QuorvTest::AdvancedPath shaderPath(true);  // pairs are listed for the bounds on the shader path
@@ -1884,9 +1906,15 @@ TEST_F(GraphicsModuleTest, AFrameRenderedWhileACaptureIsArmedStartsItsSetAfreshA
     ASSERT_TRUE(settings.captureRequested);
     ASSERT_EQ(int64_t(settings.captureIndex), 1);
     const int32_t viewport[4] = {0, 0, 32, 32};
+    settings.octnodeCaptures[1] = {0x50};
+    ASSERT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_TRUE(settings.captureRequested) << "a frame without a camera leaves the capture armed";
+    EXPECT_EQ(settings.octnodeCaptures[1].size(), 1u) << "and its set untouched";
+    Camera3 camera;
+    ASSERT_EQ(table.SyncCamera(&camera, 0, 0, false), 0);
     ASSERT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
     EXPECT_FALSE(settings.captureRequested) << "one frame fills one capture";
-    EXPECT_TRUE(settings.octnodeCaptures[1].empty()) << "the armed set starts empty (no camera: nothing drawn)";
+    EXPECT_TRUE(settings.octnodeCaptures[1].empty()) << "the armed set starts empty (an empty scene: no node drawn)";
     EXPECT_EQ(settings.octnodeCaptures[0].size(), 1u) << "the capture before it stays for the diff";
     // Unarmed, a frame leaves the sets alone.
     settings.octnodeCaptures[1] = {0x40};

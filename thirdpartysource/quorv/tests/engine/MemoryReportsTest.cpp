@@ -153,7 +153,8 @@ TEST_F(ReportCommands, MemBlocksReportsBothBufferKindsWithTheirUnusedShares)
 TEST_F(ReportCommands, LodRamAllocatedPerClassAndInTotal)
 {
     EXPECT_EQ(Run("lodRamAllocated"), "total:  0.0B\n");
-    EXPECT_EQ(Run("lodRamAllocated help"), "lodRamAllocated\n   prints the amount of RAM used by LODs");
+    for (const char* asked : {"lodRamAllocated help", "lodRamAllocated =?", "lodRamAllocated ?", "lodRamAllocated x=help"})
+        EXPECT_EQ(Run(asked), "lodRamAllocated\n   prints the amount of RAM used by LODs") << asked;
     GraphicObject& object = engine->fObjects[1];
     // 3 vertices: positions and normals 72 bytes each, 3 indices 12 bytes.
     Mesh& solid = object.AddMesh(kSolidClass, MakeMesh({MakeLevel(3, 1)}));

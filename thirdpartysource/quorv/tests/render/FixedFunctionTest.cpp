@@ -203,12 +203,20 @@ TEST_F(FixedFunctionTest, APointMeshTakesItsMaterialsTextureOnlyWhenEveryVertexH
         Material* material;
         std::vector<float> coordinates;
         std::array<uint8_t, 3> left, right;
+        float uExtent[2] = {0, 1}, vExtent[2] = {0, 1};
     } cases[] = {
         {"textured", &textured, full, {255, 0, 0}, {0, 0, 255}},
         {"a coordinate pair short: untextured", &textured, {0, 0, 1, 0, 1, 1}, {255, 255, 255}, {255, 255, 255}},
         {"no texture: the mesh colour", &plain, full, {255, 255, 255}, {255, 255, 255}},
+        // Coordinates in a texture that spans half a unit in u and two in v
+        // are divided by that extent: u up to 0.5 reaches the blue texel.
+        {"divided by the extent", &textured, {0, 0, 0.5f, 0, 0.5f, 2, 0, 2}, {255, 0, 0}, {0, 0, 255}, {0, 0.5f}, {0, 2}},
+        // An extent of no width leaves the coordinates as they are.
+        {"no extent: as given", &textured, full, {255, 0, 0}, {0, 0, 255}, {0.5f, 0.5f}, {1, 1}},
     };
     for (const Case& c : cases) {
+        texture->uMin = c.uExtent[0], texture->uMax = c.uExtent[1];
+        texture->vMin = c.vExtent[0], texture->vMax = c.vExtent[1];
         points.fMaterialRecord = c.material;
         points.fTexCoords = {c.coordinates};
         const Image frame = Draw(object);
@@ -221,6 +229,8 @@ TEST_F(FixedFunctionTest, APointMeshTakesItsMaterialsTextureOnlyWhenEveryVertexH
         EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << c.what;
     }
     // What the step answers: only a known level with a full list is textured.
+    texture->uMin = texture->vMin = 0;
+    texture->uMax = texture->vMax = 1;
     points.fMaterialRecord = &textured;
     points.fTexCoords = {full, full};
     EXPECT_TRUE(path.SetFixedFunctionTexCoords(points, 0));

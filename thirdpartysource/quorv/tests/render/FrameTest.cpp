@@ -429,15 +429,22 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
 {
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     // The own target: an RGBA colour texture and a packed depth-stencil one.
-    const std::pair<ImageTexture*, GLint> formats[2] = {{engine->OwnColorTexture(), GL_RGBA},
-                                                        {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8}};
-    for (const auto& [texture, format] : formats) {
-        ASSERT_NE(texture, nullptr);
+    // Their records name the pixel format and type they were made with.
+    struct Format {
+        ImageTexture* texture;
+        GLint internal;
+        GLenum format, type;
+    } formats[2] = {{engine->OwnColorTexture(), GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE},
+                    {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8}};
+    for (const Format& f : formats) {
+        ASSERT_NE(f.texture, nullptr);
         GLint internal = 0;
-        glBindTexture(GL_TEXTURE_2D, texture->textureName);
+        glBindTexture(GL_TEXTURE_2D, f.texture->textureName);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
         glBindTexture(GL_TEXTURE_2D, 0);
-        EXPECT_EQ(internal, format);
+        EXPECT_EQ(internal, f.internal);
+        EXPECT_EQ(static_cast<GLenum>(f.texture->pixelFormat), f.format);
+        EXPECT_EQ(static_cast<GLenum>(f.texture->pixelType), f.type);
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
@@ -1568,9 +1575,23 @@ TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPositio
         engine->BindOutputFrameBuffer(false);
         engine->PopBatchFilter();
         clearQueues();
-        EXPECT_EQ(text.rfind(std::to_string(c.line) + " in ", 0), 0u) << c.pass << ": " << text;
-        EXPECT_NE(text.find("renderengine"), std::string::npos) << c.pass << ": " << text;
+        EXPECT_EQ(text, std::to_string(c.line) + " in renderengine issued an out of memory exception") << c.pass;
     }
+    // The sorted transparent pass asks the geometry filter about its items.
+    Mesh translucent;
+    DrawList2DData item;
+    item.fMesh = &translucent;
+    engine->fTransparentDrawList.back().push_back(item);
+    engine->PushGeometryFilter([](const Mesh&) -> bool { throw std::bad_alloc(); });
+    std::string text;
+    try {
+        engine->RenderTransparentObjects(false, true);
+    } catch (const Quorv_MemoryException& e) {
+        text = e.what();
+    }
+    engine->PopGeometryFilter();
+    engine->fTransparentDrawList.back().clear();
+    EXPECT_EQ(text, "1681 in renderengine issued an out of memory exception");
 }
 
 TEST_F(FrameTest, WithoutAGroundPlaneTheGroundShadowGroupIsEmptyAndTheGroupsStillMatch)
@@ -1637,7 +1658,9 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
         shadows.fShadowMode = c.mode;
         glEnablei(GL_BLEND, 1);
         const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, RenderEngine::kPoints, 0};
+        shadows.fAutotuneReady = false;
         Frame(flags);
+        EXPECT_EQ(shadows.fAutotuneReady, c.mode != 0) << "a shadowed frame has written the autotune target";
         shadows.fShadowMode = 0;
         ASSERT_EQ(clamped.size(), 3u) << c.mode;
         EXPECT_EQ(clamped[0], c.clamp) << "solids, mode " << c.mode;
@@ -1646,6 +1669,17 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
         EXPECT_EQ(shadowBlend[0], c.blendOnAttachment1) << c.mode;
         EXPECT_FALSE(glIsEnabled(GL_DEPTH_CLAMP)) << c.mode;
     }
+    // A shadow-map pass writes no autotune record.
+    ASSERT_EQ(QueueAll(), 3);
+    shadows.fShadowMode = 1;
+    shadows.fShadowPass = true;
+    shadows.fAutotuneReady = false;
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    Frame(opaque);
+    EXPECT_FALSE(shadows.fAutotuneReady);
+    shadows.fShadowPass = false;
+    shadows.fShadowMode = 0;
+    engine->ClearRenderQueues();
     engine->PopBatchFilter();
     glDisablei(GL_BLEND, 1);
 }
@@ -2573,6 +2607,33 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     }
     EXPECT_GT(engine->DrawnElements(), before) << "drawn with the identity view";
     EXPECT_TRUE(engine->fCropDrawList.empty()) << "and its list emptied";
+
+    // The fixed-queue operations: the crop entries (each entry still sends
+    // its own de-emphasized flag), and the plan entries with dimming on (a
+    // fully dimmed fill is not drawn).
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    const int64_t cropBefore = engine->DrawnElements();
+    {
+        LogCapture log;
+        engine->Render2DDeEmphasizedCropObjects();
+    }
+    EXPECT_GT(engine->DrawnElements(), cropBefore);
+    EXPECT_TRUE(engine->fCropDrawList.empty());
+    EXPECT_EQ(intUniform("u_DeEmphasized"), 0);
+    mesh.fFlags &= ~(0x1 | 0x8);  // a plain plan fill
+    mesh.fPlanarAttributes->fPattern.reset();
+    for (float dimmer : {0.0f, 1.0f}) {
+        ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+        ASSERT_EQ(engine->fPlanarDrawList.size(), 1u);
+        engine->SetPlanarDimming(dimmer);
+        const int64_t drawnBefore = engine->DrawnElements();
+        {
+            LogCapture log;
+            engine->Render2DPlanarObjects();
+        }
+        EXPECT_EQ(engine->DrawnElements() > drawnBefore, dimmer > 0) << dimmer;
+        EXPECT_TRUE(engine->fPlanarDrawList.empty()) << dimmer;
+    }
     engine->PopGLState(false);
 }
 

@@ -209,6 +209,18 @@ TEST_F(StreamTest, APartOfAMillisecondPastTheBudgetEndsThePass)
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(node->fHighPriorityStreamToVRAM.size(), 2u) << "one pair placed, the rest waits";
     EXPECT_NE(InstanceOf(2).RenderData(MeshOf(2))->fBatch, nullptr) << "the largest first";
+
+    // A pair whose first level is not ready is dropped from the queue, and
+    // it spends the budget like a placed one: the pass stops after it.
+    MeshOf(3).fDetailLevels[0].fState = 1;
+    stop = false;
+    reports = 0;
+    HighPriorityStream({node}, engine.get(), status, SteadyNanoseconds() - 1000000000 - 1000, progress, streamLock,
+                       stop, backings);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(node->fHighPriorityStreamToVRAM.size(), 1u) << "the unready pair went, the next one waits";
+    EXPECT_EQ(InstanceOf(3).RenderData(MeshOf(3))->fBatch, nullptr);
+    EXPECT_EQ(InstanceOf(1).RenderData(MeshOf(1))->fBatch, nullptr);
 }
 
 }  // namespace
@@ -268,6 +280,9 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
 #include "geometryengine/Camera.h"
 #include "geometryengine/MeshVisit.h"
 #include "geometryengine/TessellationMgr.h"
+#include "geometryengine/TextureStreaming.h"
+#include "gl/ImageTexture.h"
+#include "graphicsengine/Material.h"
 
 namespace {
 
@@ -351,6 +366,74 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     visit.fCulling = nullptr;
     EXPECT_FALSE(VisitMesh(visit));
     EXPECT_EQ(host.builds.size(), 1u);
+
+    // The box measured is the box data's own unless it names the mesh's;
+    // a forcing value gives the finest level unmeasured; without box data
+    // the level is 0.
+    visit.fCulling = &record;
+    mesh.fDetailLevels[1].fState = 8;
+    record.fViewportWidth = record.fViewportHeight = 10;
+    EXPECT_TRUE(VisitMesh(visit));
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 0);
+    record.fViewportWidth = record.fViewportHeight = 100;
+    MeshBoxData small;
+    small.fUseMeshBox = false;
+    small.fHalfSize[0] = small.fHalfSize[1] = 2;  // 4 pixels
+    small.fHalfSize[2] = 0.5;
+    mesh.fBoxData = small;
+    EXPECT_FALSE(VisitMesh(visit)) << "the small box needs the coarse level it has";
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 0);
+    mesh.fBoxData->fForceLastLevel = 1;
+    EXPECT_TRUE(VisitMesh(visit));
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 1) << "forced: the finest level";
+    mesh.fBoxData.reset();
+    EXPECT_TRUE(VisitMesh(visit));
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 0) << "no box data: level 0";
+    mesh.fBoxData = MeshBoxData{};
+    EXPECT_TRUE(VisitMesh(visit));
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 1) << "the mesh's own 80-pixel box";
+
+    // A camera visit that asks for it stamps the level's record with the
+    // time of its use, which the eviction manager ages from.
+    ASSERT_NE(LevelOf(*rd, 1), nullptr);
+    for (bool stamping : {false, true}) {
+        LevelOf(*rd, 1)->fInsertTime = 0;
+        visit.fStampLevel = stamping;
+        VisitMesh(visit);
+        EXPECT_EQ(LevelOf(*rd, 1)->fInsertTime > 0, stamping);
+    }
+    visit.fStampLevel = false;
+
+    // A text mesh with a textured material asks the engine's streaming
+    // object for its texture's resolution, unless only the first flag is set.
+    TextureStreaming* streaming = engine->GetTextureStreaming();
+    ASSERT_NE(streaming, nullptr);
+    streaming->TakeRequests();
+    Material textured;
+    textured.fColorTexture = std::make_shared<ImageTexture>(&systems);
+    Material* before = mesh.fMaterialRecord;
+    mesh.fMaterialRecord = &textured;
+    mesh.fFlags |= 0x1;
+    mesh.fBoxData->fKey = 9;
+    struct FlagCase {
+        bool first, second;
+        size_t requests;
+    } flagCases[] = {{false, false, 1}, {true, false, 0}, {true, true, 1}, {false, true, 1}};
+    for (const FlagCase& c : flagCases) {
+        visit.fFirstFlag = c.first;
+        visit.fSecondFlag = c.second;
+        VisitMesh(visit);
+        const std::vector<TextureStreaming::Request> requests = streaming->TakeRequests();
+        ASSERT_EQ(requests.size(), c.requests) << c.first << c.second;
+        if (!requests.empty()) {
+            EXPECT_EQ(requests[0].fLevel, 96) << "80 pixels: high";
+            EXPECT_EQ(requests[0].fKey, 9u) << "the box data's key";
+        }
+    }
+    mesh.fFlags &= ~0x1;
+    VisitMesh(visit);
+    EXPECT_EQ(streaming->PendingRequests(), 0u) << "not a text mesh";
+    mesh.fMaterialRecord = before;
 }
 
 }  // namespace

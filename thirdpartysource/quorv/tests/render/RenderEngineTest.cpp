@@ -258,6 +258,19 @@ TEST_F(SceneTest, MoreClipPlanesThanGLHasAreReportedAndOnlyTheFirstArePushed)
     EXPECT_EQ(engine->Render(opaque), 36);
     EXPECT_NE(log.Text().find("Too Many Clipping planes"), std::string::npos);
     EXPECT_EQ(StackDepths(states), before) << "exactly the planes pushed were popped";
+
+    // In a shadow-map pass the planes count only for a camera that keeps them there.
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    shadows.fShadowPass = true;
+    for (const bool inShadows : {false, true}) {
+        SCOPED_TRACE(inShadows ? "planes in shadows" : "planes not in shadows");
+        camera.fClipPlanesInShadows = inShadows;
+        LogCapture shadowLog;
+        engine->Render(opaque);
+        EXPECT_EQ(shadowLog.Text().find("Too Many Clipping planes") != std::string::npos, inShadows);
+        EXPECT_EQ(StackDepths(states), before);
+    }
+    shadows.fShadowPass = false;
     engine->PopGLState(false);
 }
 
@@ -1282,7 +1295,9 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     const int64_t base = engine->GetVramBytesCounter()[0];
 
     shadows.fShadowMode = 1;
+    shadows.fAutotuneReady = true;
     frame(64, 64);
+    EXPECT_FALSE(shadows.fAutotuneReady) << "the frame's targets were prepared afresh";
     ASSERT_NE(shadows.fAutotunePBO, 0u);
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);

@@ -11,6 +11,7 @@
 #include "common/EngineSettings.h"
 #include "geometryengine/DetailLevel.h"
 #include "geometryengine/MeshVisit.h"
+#include "geometryengine/TextureStreaming.h"
 #include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 
@@ -375,27 +376,49 @@ TEST_F(WorkListTest, MeshVisitsRunUnderTheEngineLockOnlyWithGLRendering)
 
 // The texture resolution follows the size on screen: past 48 pixels per
 // point the high resolution, past the last greeking threshold the medium one
-// for five more visits, then none.
+// for five more visits, then none. Each change is requested from the
+// streaming object for the material's texture.
 TEST_F(WorkListTest, TheTextureResolutionStepsDownThroughTheMediumCounter)
 {
     EngineSettings& settings = EngineSettings::Get();
     ASSERT_EQ(settings.textGreekThresholds.back(), 5);
     Mesh mesh;
     mesh.fCenter[0] = mesh.fCenter[1] = mesh.fCenter[2] = 0;
-    // One unit is one pixel under the fixture's record (viewport 100).
+    auto texture = std::make_shared<ImageTexture>(&systems);
+    Material material;
+    material.fColorTexture = texture;
+    TextureStreaming streaming;
+    InstanceMetaData instance;
+    constexpr uint64_t kBoxKey = 41;
+    // One unit is one pixel under the fixture's record (viewport 100); the
+    // texture's level is what it was last made at.
     auto visitAt = [&](double pixels, double pointSize, int32_t current) {
         mesh.fHalfSize[0] = mesh.fHalfSize[1] = pixels / 2;
         mesh.fHalfSize[2] = 0.5;
-        return ChooseTextureLevel(mesh, nullptr, &record, pointSize, current);
+        texture->requestedSize = static_cast<uint16_t>(current);
+        return ChooseTextureLevel(mesh, &instance, nullptr, kBoxKey, &material, &record, pointSize, &streaming);
     };
     EXPECT_EQ(visitAt(60, 1, 0), 96) << "60 pixels: high";
     EXPECT_EQ(mesh.fTextureHighCounter, 1);
     EXPECT_EQ(mesh.fTextureMediumCounter, 0);
     EXPECT_GT(mesh.fTextureLevelTime, 0);
+    // The request: the texture, the level, the box's key (the mesh has none
+    // of its own) and the streaming object as the source.
+    std::vector<TextureStreaming::Request> requests = streaming.TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fTexture, texture.get());
+    EXPECT_EQ(requests[0].fLevel, 96);
+    EXPECT_EQ(requests[0].fKey, kBoxKey);
+    EXPECT_EQ(requests[0].fSource, &streaming);
     EXPECT_EQ(visitAt(60, 1, 96), -1) << "already at the high resolution";
+    EXPECT_EQ(streaming.PendingRequests(), 0u) << "nothing asked";
+    mesh.fTextureKey = 77;
     EXPECT_EQ(visitAt(10, 1, 96), 24) << "10 pixels past the threshold 5: medium";
     EXPECT_EQ(mesh.fTextureHighCounter, 0);
     EXPECT_EQ(mesh.fTextureMediumCounter, 5);
+    requests = streaming.TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fKey, 77u) << "the mesh's own texture key first";
     const int64_t stamp = mesh.fTextureLevelTime;
     for (int visit = 4; visit >= 1; --visit) {
         EXPECT_EQ(visitAt(2, 1, 24), -1) << "small: counting down, still medium";
@@ -403,18 +426,45 @@ TEST_F(WorkListTest, TheTextureResolutionStepsDownThroughTheMediumCounter)
     }
     EXPECT_EQ(mesh.fTextureLevelTime, stamp) << "a small visit leaves the time";
     EXPECT_EQ(visitAt(2, 1, 24), 0) << "counted down: no texture resolution";
+    requests = streaming.TakeRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fSource, nullptr) << "a release names no source";
     EXPECT_EQ(visitAt(2, 1, 0), -1) << "and none is what it has";
     // The point size scales both steps: 60 pixels at point size 2 is medium.
     mesh.fTextureHighCounter = 0;
     EXPECT_EQ(visitAt(60, 2, 0), 24);
     EXPECT_EQ(visitAt(97, 2, 24), 96);
-    // Switched off, or without a camera record: nothing moves.
+    streaming.TakeRequests();
+
+    // The newer greeking asks the streaming object first: a raised answer
+    // is low even at 60 pixels, any other answer medium below 48 pixels per
+    // point, even below the greeking threshold; without an answer the older
+    // steps hold.
+    settings.newGreeking = true;
+    mesh.fTextureHighCounter = 0;
+    mesh.fTextureMediumCounter = 0;
+    EXPECT_EQ(visitAt(2, 1, 96), 0) << "no answer: the older steps, small is low";
+    streaming.SetAnswer(kBoxKey, &instance, false);
+    EXPECT_EQ(visitAt(2, 1, 0), 24) << "answered: 2 pixels is medium";
+    EXPECT_EQ(visitAt(60, 1, 24), 96);
+    streaming.SetAnswer(kBoxKey, &instance, true);
+    EXPECT_EQ(mesh.fTextureHighCounter, 1);
+    visitAt(60, 1, 96);
+    EXPECT_EQ(mesh.fTextureHighCounter, 0) << "a raised answer is low at any size";
+    InstanceMetaData other;
+    EXPECT_FALSE(streaming.Query(kBoxKey, &other, nullptr)) << "answers are per instance";
+    settings.newGreeking = false;
+    EXPECT_EQ(visitAt(60, 1, 0), 96) << "the older greeking ignores the answer";
+    streaming.TakeRequests();
+
+    // Switched off, or without a camera record: nothing moves or is asked.
     settings.textureLevelEnabled = false;
     EXPECT_EQ(visitAt(2, 1, 96), -1);
     EXPECT_EQ(mesh.fTextureHighCounter, 1);
     settings.textureLevelEnabled = true;
-    EXPECT_EQ(ChooseTextureLevel(mesh, nullptr, nullptr, 1, 96), -1);
+    EXPECT_EQ(ChooseTextureLevel(mesh, &instance, nullptr, kBoxKey, &material, nullptr, 1, &streaming), -1);
     EXPECT_EQ(mesh.fTextureHighCounter, 1);
+    EXPECT_EQ(streaming.PendingRequests(), 0u);
 }
 
 TEST_F(WorkListTest, TheIdleStepGivesEveryScenesAnIdleJobUnlessWorkIsRunning)

@@ -1,4 +1,5 @@
 #include "common/KeyTable.h"
+#include "geometryengine/Octree.h"
 
 #include "../gl/GLTestContext.h"
 
@@ -127,6 +128,28 @@ TEST_F(KeyTableTest, DefaultValueFillsNewAndErasedEntries)
     EXPECT_EQ(table.EntryAt(4).value, 7u) << "an erased entry takes the default again";
     EXPECT_EQ(table.EntryAt(3).value, 7u) << "grown entries hold the default";
     EXPECT_EQ(table[4], 7u);
+}
+
+// An octree's culling records start from its prototype: occlusion culling
+// as the octree's display mode says; a table without one starts with it on.
+TEST_F(KeyTableTest, CullingRecordsStartFromThePrototypeOrWithOcclusionOn)
+{
+    KeyTable<OctreeCulling> bare;
+    EXPECT_EQ(bare[3].fOcclusionCullingEnabled, 1);
+    struct Case {
+        uint16_t displayMode;
+        uint8_t occlusion;
+    } cases[] = {{0x1001, 1}, {0x0804, 0}, {0x0200, 0}};
+    for (const Case& c : cases) {
+        Octree octree(nullptr, c.displayMode, 0, 0);
+        OctreeCulling& record = octree.fCullings[2];
+        EXPECT_EQ(record.fOcclusionCullingEnabled, c.occlusion) << c.displayMode;
+        record.fOcclusionCullingEnabled = 7;
+        record.fRenderQueue.push_back(nullptr);
+        ASSERT_TRUE(octree.fCullings.Erase(2));
+        EXPECT_EQ(octree.fCullings[2].fOcclusionCullingEnabled, c.occlusion) << "re-occupied: the prototype's";
+        EXPECT_TRUE(octree.fCullings[2].fRenderQueue.empty());
+    }
 }
 
 TEST_F(KeyTableTest, ResizeAddsEmptyEntriesAndNeverDropsUsedKeys)

@@ -231,12 +231,15 @@ TEST_F(VertexStreamUpdateTest, IndicesAreRebasedInTheirRangesOnly)
     level.fIndices = {5, 4, 3, 2, 1, 0, 9, 1, 2};  // 9 lies outside the level's six vertices
     level.fUpdateFlags = 0x08;
     level.fChangedRanges[1] = {{3, 8}};
+    level.fState = 8;
+    level.fAppliedState = 0;
     std::shared_ptr<VertexStreamGroup> pool;
     ASSERT_TRUE(UpdateVertexAttributeStream(mesh, instance, 0, pool));
     std::vector<uint32_t> expected = before;
     expected[3] = 502, expected[4] = 501, expected[5] = 500, expected[7] = 501;
     EXPECT_EQ(StoredIndices(backing, block), expected) << "index 9 is refused, 8 is outside the range";
     EXPECT_EQ(level.fUpdateFlags & 0x08, 0);
+    EXPECT_EQ(level.fAppliedState, 8) << "the state the indices were rebased in";
 }
 
 TEST_F(VertexStreamUpdateTest, LineMeshesRebaseTheTwoIndicesTheyKeepOfEveryThree)

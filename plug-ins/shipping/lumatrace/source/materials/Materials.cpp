@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "HostDrawing.h"
@@ -65,7 +66,14 @@ class LoadImageThread : public Tessera::IpCommunicationThread {
 int32_t CZentrikMaterials::LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data,
                                                int32_t size) {
   try {
-    auto worker = std::make_unique<LoadImageThread>();
+    // A thread object that cannot be made is a thread that did not start.
+    std::unique_ptr<LoadImageThread> worker;
+    try {
+      worker.reset(new LoadImageThread());
+    } catch (const std::bad_alloc&) {
+      return 110;
+    }
+    if (!worker) return 110;
     worker->SetAddress(DeviceEngineAddress());
     Tessera::String text;
     worker->SetRequest(request, ToTesseraString(text, name), data, size);
