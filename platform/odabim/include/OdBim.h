@@ -9,11 +9,13 @@
 // document) is answered as an unsupported version: it cannot be read here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---- results and errors ----
@@ -345,7 +347,7 @@ class OdBmElementExtrusionHelper : public OdBmCell {
 // drawn through the simplifier operation of its kind with its fill.
 struct OdGiPrimitive {
   enum Kind : int32_t {
-    kCircle, kCircle3, kArc, kArc3, kEllipArc, kNurbs, kXline, kRay, kPolypoint, kEdges, kShape, kTtfText
+    kCircle, kCircle3, kArc, kArc3, kEllipArc, kNurbs, kXline, kRay, kPolypoint, kEdges, kShape, kTtfText, kOwnerDraw
   };
   Kind kind = kCircle;
   bool filled = false;
@@ -745,6 +747,14 @@ class OdBmGPolyMesh : public OdBmGNode {
 };
 
 // A shape of meshes, the element the writer makes of each exported object.
+// A symbol imported from a drawing of another program into the model: its
+// geometry is drawn like any element's.
+class OdBmMasterImportSymbol : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+
 class OdBmDirectShape : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -1037,6 +1047,9 @@ class OdBmDBView : public OdBmElement {
   // A 3D view's field (feet) and projection.
   double fieldWidth = 100, fieldHeight = 100;
   bool perspective = false;
+  // Its name among the views: its kind, a colon and its name ("Floor Plan:
+  // Level 1"), so that a plan and a ceiling plan of one level differ.
+  OdString getUniqueName() const;
   // The base view name format the import tests for 3D views.
   int32_t getBaseViewNameFormat() const { return kind; }
 };
@@ -1210,6 +1223,9 @@ class OdGiGeometrySimplifier {
   // for draws as a filled box 0.6 of the height wide, 0.7 of the height on.
   virtual void ttfPolyDrawProc(const OdGePoint3d& position, const OdGeVector3d& direction, double height,
                                const OdString& text);
+  // A self-drawing object in the rectangle from the origin along u and v:
+  // the kit cannot run its drawing, so it draws the rectangle's outline.
+  virtual void ownerDrawDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v);
   // faces: see OdBmShell.
   virtual void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
                          const int32_t* faces, const OdGePoint2d* uvs) {}
@@ -1227,6 +1243,89 @@ inline constexpr double kOdInfiniteLength = 10000.0;
 
 class OdGsBaseVectorizeDevice;
 
+// A reference-counted kit object of class T, made with one reference.
+template <class T>
+class OdRxObjectImpl : public T {
+ public:
+  using T::T;
+  template <class... A>
+  static T* createObject(A&&... args) {
+    return new OdRxObjectImpl<T>(std::forward<A>(args)...);
+  }
+};
+
+// An affine transform (rows of a 4 × 4 matrix, the last row 0 0 0 1).
+struct OdGeMatrix3d {
+  double entry[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  static OdGeMatrix3d kIdentity() { return OdGeMatrix3d(); }
+  OdGeMatrix3d operator*(const OdGeMatrix3d& other) const;
+  bool isIdentity() const;
+  OdGePoint3d transformed(const OdGePoint3d& p) const;
+  OdGeVector3d transformed(const OdGeVector3d& v) const;
+};
+
+// A box; an empty one has its minimum above its maximum.
+struct OdGeExtents3d {
+  OdGePoint3d minPoint{1e20, 1e20, 1e20}, maxPoint{-1e20, -1e20, -1e20};
+  bool isValidExtents() const {
+    return minPoint.x <= maxPoint.x && minPoint.y <= maxPoint.y && minPoint.z <= maxPoint.z;
+  }
+  void addPoint(const OdGePoint3d& p);
+  void addExt(const OdGeExtents3d& e) {
+    if (e.isValidExtents()) addPoint(e.minPoint), addPoint(e.maxPoint);
+  }
+};
+
+// A colour of the device's palette: red | green << 8 | blue << 16.
+using ODCOLORREF = uint32_t;
+// The 256 colours of the kit's palette for a light background (index 7,
+// white on a dark one, is black here).
+const ODCOLORREF* odcmAcadLightPalette();
+
+// What the kit knows of a material when it draws with it: its diffuse
+// colour and the image of its diffuse map (a path; empty for none).
+struct OdGiMaterialTraitsData {
+  OdCmEntityColor diffuseColor;
+  OdString diffuseMapFile;
+  double opacity = 1;
+};
+// The image data of a material's texture. The kit's default form
+// (defaultTextureDataImplementationDesc) stands for an image file that
+// exists; it holds no pixels.
+class OdGiMaterialTextureData : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  // False when the image cannot be had (no file, not a regular file).
+  bool setTextureData(const OdString& file);
+  const OdString& file() const { return fFile; }
+
+ private:
+  OdString fFile;
+};
+OdRxClass* defaultTextureDataImplementationDesc();
+// One material the view has drawn with: the data a view cached for it and
+// its diffuse texture.
+class OdGiMaterialItem : public OdRxObject {
+ public:
+  OdGiMaterialTraitsData traits;  // the material's, as the kit read them
+  ~OdGiMaterialItem() override { setCachedData(nullptr); }
+  OdRxObject* cachedData() const { return fCached; }
+  // Takes a reference to the data (releasing the one before).
+  void setCachedData(OdRxObject* data) {
+    if (data) data->addRef();
+    if (fCached) fCached->release();
+    fCached = data;
+  }
+  const std::shared_ptr<OdGiMaterialTextureData>& diffuseTexture() const { return fTexture; }
+  void setDiffuseTexture(std::shared_ptr<OdGiMaterialTextureData> texture) { fTexture = std::move(texture); }
+  void removeDiffuseTexture() { fTexture.reset(); }
+
+ private:
+  OdRxObject* fCached = nullptr;
+  std::shared_ptr<OdGiMaterialTextureData> fTexture;
+};
+
 // A rectangle of the output device in pixels.
 struct OdGsDCRect {
   int32_t xmin = 0, ymin = 0, xmax = 100, ymax = 100;
@@ -1235,10 +1334,28 @@ struct OdGsDCRect {
   }
 };
 
-// One view of the database: the device draws each of its elements through
-// draw(), whose default hands the element's geometry to the view.
-class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
+// What the view draws into: the geometry its vectoriser's output reaches.
+class OdGiConveyorOutput {
  public:
+  void setDestGeometry(OdGiGeometrySimplifier& geometry) { fDest = &geometry; }
+  OdGiGeometrySimplifier* destGeometry() const { return fDest; }
+
+ private:
+  OdGiGeometrySimplifier* fDest = nullptr;
+};
+
+// One view of the database: the device draws each of its elements through
+// draw(), whose default (the kit's own drawing) makes the element's
+// material current and hands its geometry, carried from world into the
+// output's coordinates, to the output's geometry (none until a view routes
+// it there). The vectoriser works in eye coordinates: the camera's target
+// is their origin, its up vector their y axis and the direction towards the
+// camera their z axis; the output gets them through the eye-to-output
+// transform, the identity unless the view sets another.
+class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
+ public:
+  OdGsBaseMaterialView();
+  ~OdGsBaseMaterialView() override;
   // The database and the view drawn; the camera takes the view's field and
   // projection.
   void setView(OdBmDatabase* db, OdBmDBView* view) {
@@ -1250,6 +1367,13 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
       fProjection = view->perspective ? kPerspective : kParallel;
     }
   }
+  // Ties the view to its device and the kit's view information (the view
+  // drawn and its database).
+  void init(OdGsBaseVectorizeDevice* device, OdBmDatabase* db = nullptr, OdBmDBView* view = nullptr) {
+    fDevice = device;
+    if (db || view) setView(db, view);
+  }
+  OdGsBaseVectorizeDevice* device() const { return fDevice; }
   OdBmDBView* view() const { return fView; }
   OdBmDatabase* database() const { return fDb; }
   bool is3D() const { return fView && fView->kind == k3DView; }
@@ -1258,12 +1382,54 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
   // sections none of the model's.
   bool shows(const OdBmElement& element) const;
   virtual void draw(const OdBmElement& element);
+  // The kit's own drawing of an element (what the base draw does, in plan
+  // or in 3D as asked) and of a family type's geometry, through the output.
+  void vectorize(const OdBmElement& element, bool in3D);
+  void vectorize(const OdBmFamilySymbol& symbol, bool in3D);
   // The view itself is offered first, as an object without geometry.
   virtual void draw(const OdBmObject& object) {}
   // Checked between elements: true stops the drawing.
   virtual bool regenAbort() const { return false; }
+  // Draws the view: begins the vectorisation, offers the view object, then
+  // every element the view shows until regenAbort answers true.
   void update();
   void setTraits(const OdGiSubEntityTraits& traits) { onTraitsModified(traits); }
+
+  // The start of one vectorisation: the kit's base empties the view's
+  // extents, forgets its current material and puts the output back into eye
+  // coordinates.
+  virtual void beginViewVectorization();
+  OdGiConveyorOutput& output() { return fOutput; }
+  OdGeMatrix3d eyeToWorldTransform() const;
+  OdGeMatrix3d worldToEyeTransform() const;
+  void setEyeToOutputTransform(const OdGeMatrix3d& m) { fEyeToOutput = m; }
+  const OdGeMatrix3d& eyeToOutputTransform() const { return fEyeToOutput; }
+  // The context the view draws in (the view itself) and the simplifier's
+  // copy of it.
+  OdGsBaseMaterialView* drawContext() { return this; }
+  void setDrawContext(OdGsBaseMaterialView* context) { fDrawContext = context; }
+  OdGsBaseMaterialView* simplifierDrawContext() const { return fDrawContext; }
+
+  // An element's box: the kit's base takes the points of its geometry and
+  // answers whether there were any. A drawable's delayed extents are what
+  // this answers, added to the view's extents when it answers true.
+  virtual bool computeDrawableExtents(const OdBmElement& drawable, OdGeExtents3d& extents);
+  void computeDelayedExtents(const OdBmElement& drawable);
+  const OdGeExtents3d& extents() const { return fExtents; }
+
+  // Materials: the first use of a material makes its item and lets the view
+  // fill its cache (the base caches nothing); each time the material
+  // becomes current its cached data is rendered (the base makes it the
+  // output's material). The effective material traits are the current
+  // material's.
+  virtual void fillMaterialCache(OdGiMaterialItem& item, OdBmObjectId materialId,
+                                 const OdGiMaterialTraitsData& traits);
+  virtual void renderMaterialCache(OdRxObject* cachedData, OdBmObjectId materialId);
+  void activateMaterial(OdBmObjectId materialId);
+  void resetCurrentMaterial() { fCurrentMaterial = OdBmObjectId(-1); }
+  const OdGiMaterialTraitsData& effectiveMaterialTraitsData() const { return fEffectiveMaterial; }
+  OdBmObjectId renderedMaterial() const { return fRenderedMaterial; }
+  const OdGiMaterialItem* materialItem(OdBmObjectId materialId) const;
 
   // How the view shows its geometry.
   enum RenderMode : int32_t {
@@ -1280,7 +1446,8 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
   RenderMode mode() const { return fMode; }
   // The camera: where it stands, what it looks at, which way is up, the
   // field it sees (feet) and its projection. A zero-length direction or up
-  // vector, or a field that is not positive, raises OdError.
+  // vector, an up vector along the direction, or a field that is not
+  // positive, raises OdError.
   void setView(const OdGePoint3d& position, const OdGePoint3d& target, const OdGeVector3d& upVector,
                double fieldWidth, double fieldHeight, Projection projection = kParallel);
   const OdGePoint3d& position() const { return fPosition; }
@@ -1293,30 +1460,85 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
  private:
   OdBmDatabase* fDb = nullptr;
   OdBmDBView* fView = nullptr;
+  OdGsBaseVectorizeDevice* fDevice = nullptr;
+  OdGsBaseMaterialView* fDrawContext = nullptr;
   RenderMode fMode = k2DOptimized;
   OdGePoint3d fPosition{0, 0, 1}, fTarget;
   OdGeVector3d fUp{0, 1, 0};
   double fFieldWidth = 1, fFieldHeight = 1;
   Projection fProjection = kParallel;
+  OdGiConveyorOutput fOutput;
+  OdGeMatrix3d fEyeToOutput;
+  OdGeExtents3d fExtents;
+  std::map<int64_t, std::unique_ptr<OdGiMaterialItem>> fMaterialItems;
+  OdBmObjectId fCurrentMaterial{-1}, fRenderedMaterial;
+  OdGiMaterialTraitsData fEffectiveMaterial;
 };
 
-class OdGsBaseVectorizeDevice {
+// The device a view is drawn through. It holds a reference to each of its
+// views.
+class OdGsBaseVectorizeDevice : public OdRxObject {
  public:
-  virtual ~OdGsBaseVectorizeDevice() = default;
-  void addView(OdGsBaseMaterialView* view) { fViews.push_back(view); }
+  ~OdGsBaseVectorizeDevice() override;
+  void addView(OdGsBaseMaterialView* view) {
+    if (!view) return;
+    view->addRef();
+    fViews.push_back(view);
+  }
   int numViews() const { return int(fViews.size()); }
   // The view at an index; OdError_InvalidIndex past the last.
   OdGsBaseMaterialView* viewAt(int index) const;
-  void update() {
+  // Draws every view.
+  virtual void update() {
     for (OdGsBaseMaterialView* v : fViews) v->update();
   }
   // The device's output rectangle, kept as given.
   void onSize(const OdGsDCRect& rect);
+  virtual void getSize(OdGsDCRect& rect) const { rect = fSize; }
   const OdGsDCRect& getSize() const { return fSize; }
+  // A new view of the device's own class, with one reference; the base
+  // makes none.
+  virtual OdGsBaseMaterialView* createView(OdBmDatabase* db = nullptr, OdBmDBView* view = nullptr) { return nullptr; }
+  // The colours the device draws colour indices in, and their count.
+  virtual const ODCOLORREF* getLogicalPalette(int& numColors) const {
+    numColors = int(fPalette.size());
+    return fPalette.empty() ? nullptr : fPalette.data();
+  }
+  void setLogicalPalette(const ODCOLORREF* palette, int numColors) {
+    fPalette.assign(palette, palette + std::max(numColors, 0));
+  }
+  // Whether the device redraws only what changed.
+  virtual bool supportPartialUpdate() const { return true; }
 
  private:
   std::vector<OdGsBaseMaterialView*> fViews;
+  std::vector<ODCOLORREF> fPalette;
   OdGsDCRect fSize;
+};
+
+// The drawing context of a database.
+class OdGiContextForBmDatabase : public OdRxObject {
+ public:
+  void setDatabase(OdBmDatabase* db) { fDb = db; }
+  OdBmDatabase* getDatabase() const { return fDb; }
+
+ private:
+  OdBmDatabase* fDb = nullptr;
+};
+
+// The database's protocol extension for layouts: the current layout by its
+// unique name (a view's name; an unknown name raises eKeyNotFound), and the
+// set-up of a layout's views on a device: one view of the device's class
+// for the drawing, its camera on the drawing's, offered the view object.
+// Answers the device to use.
+class OdDbBaseDatabasePE : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  static OdDbBaseDatabasePE* cast(const OdBmDatabase* db);
+  void setCurrentLayout(OdBmDatabase* db, const OdString& name) const;
+  OdGsBaseVectorizeDevice* setupLayoutViews(OdBmDBView* drawing, OdGiContextForBmDatabase* context,
+                                            OdGsBaseVectorizeDevice* device) const;
 };
 
 // Feet to millimetres.

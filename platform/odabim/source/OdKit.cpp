@@ -144,6 +144,10 @@ OdRxClass* OdBmAngularDim::desc() { return KitClass("OdBmAngularDim", OdBmDimens
 OdRxClass* OdBmRadialDim::desc() { return KitClass("OdBmRadialDim", OdBmDimension::desc()); }
 OdRxClass* OdBmArcLengthDim::desc() { return KitClass("OdBmArcLengthDim", OdBmDimension::desc()); }
 OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElement::desc()); }
+OdRxClass* OdBmMasterImportSymbol::desc() { return KitClass("OdBmMasterImportSymbol", OdBmElement::desc()); }
+OdRxClass* OdGiMaterialTextureData::desc() { return KitClass("OdGiMaterialTextureData", OdRxObject::desc()); }
+OdRxClass* defaultTextureDataImplementationDesc() { return OdGiMaterialTextureData::desc(); }
+OdRxClass* OdDbBaseDatabasePE::desc() { return KitClass("OdDbBaseDatabasePE", OdRxObject::desc()); }
 OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmObject::desc()); }
 OdRxClass* OdBmMaterial::desc() { return KitClass("OdBmMaterial", OdBmObject::desc()); }
 OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmFamilyBase::desc()); }
@@ -359,6 +363,10 @@ void odrxInitialize(ExSystemServices*) {
   OdBmRadialDim::desc();
   OdBmArcLengthDim::desc();
   OdBmDirectShape::desc();
+  OdBmMasterImportSymbol::desc();
+  // The database's layout extension, from start-up on.
+  static OdDbBaseDatabasePE databasePE;
+  OdBmDatabase::desc()->addX(OdDbBaseDatabasePE::desc(), &databasePE);
 }
 
 OdGeVector3d OdBmGCurve::getDirectionVector() const { return end - start; }
@@ -390,6 +398,7 @@ bool OdBmFamilyBase::getParam(int64_t paramId, double& number) const {
 
 void odrxUninitialize() {
   gRx = false;
+  OdBmDatabase::desc()->delX(OdDbBaseDatabasePE::desc());
   odrxDynamicLinker()->unloadAll();
 }
 void odgsInitialize() { gGs = true; }

@@ -201,7 +201,9 @@ void ReadTextAttributes(const json& e, OdBmTextNote& note) {
 
 // A drawing primitive of a generic element: {"kind": "circle" | "circle3"
 // | "arc" | "arc3" | "ellipse" | "nurbs" | "xline" | "ray" | "points" |
-// "edges" | "shape" | "text", "filled": bool, and the values of its kind}.
+// "edges" | "shape" | "text" | "ownerDraw" (a self-drawing object: its
+// first point and its sides "major" and "minor"), "filled": bool, and the
+// values of its kind}.
 constexpr size_t kMaxPrimitives = 4096;
 OdGiPrimitive ReadPrimitive(const json& j) {
   if (!j.is_object()) Bad("a primitive is an object");
@@ -209,7 +211,8 @@ OdGiPrimitive ReadPrimitive(const json& j) {
       {"circle", OdGiPrimitive::kCircle}, {"circle3", OdGiPrimitive::kCircle3}, {"arc", OdGiPrimitive::kArc},
       {"arc3", OdGiPrimitive::kArc3},     {"ellipse", OdGiPrimitive::kEllipArc}, {"nurbs", OdGiPrimitive::kNurbs},
       {"xline", OdGiPrimitive::kXline},   {"ray", OdGiPrimitive::kRay},          {"points", OdGiPrimitive::kPolypoint},
-      {"edges", OdGiPrimitive::kEdges},   {"shape", OdGiPrimitive::kShape},      {"text", OdGiPrimitive::kTtfText}};
+      {"edges", OdGiPrimitive::kEdges},   {"shape", OdGiPrimitive::kShape},      {"text", OdGiPrimitive::kTtfText},
+      {"ownerDraw", OdGiPrimitive::kOwnerDraw}};
   OdGiPrimitive p;
   const std::string kind = Text(j, "kind");
   bool known = false;
@@ -239,7 +242,9 @@ OdGiPrimitive ReadPrimitive(const json& j) {
   p.text = Text(j, "text");
   const size_t needed = p.kind == OdGiPrimitive::kCircle3 || p.kind == OdGiPrimitive::kArc3 ? 3
                         : p.kind == OdGiPrimitive::kXline || p.kind == OdGiPrimitive::kRay ? 2
-                        : p.kind == OdGiPrimitive::kShape || p.kind == OdGiPrimitive::kTtfText ? 1
+                        : p.kind == OdGiPrimitive::kShape || p.kind == OdGiPrimitive::kTtfText ||
+                                  p.kind == OdGiPrimitive::kOwnerDraw
+                            ? 1
                                                                                            : 0;
   if (p.points.size() < needed) Bad("a primitive lacks its points");
   if (p.kind == OdGiPrimitive::kNurbs) {
@@ -629,6 +634,8 @@ OdBmElement* ReadElement(const json& e) {
     auto shape = std::make_unique<OdBmDirectShape>();
     shape->fName = Text(e, "name");
     element = std::move(shape);
+  } else if (cls == "MasterImportSymbol") {
+    element = std::make_unique<OdBmMasterImportSymbol>();
   } else if (cls == "Generic" || cls.empty()) {
     element = std::make_unique<OdBmElement>();
   } else {

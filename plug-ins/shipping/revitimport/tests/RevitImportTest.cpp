@@ -749,7 +749,7 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   OdExBimHostAppServices services;
   auto db = services.readFile(Data("house.rvt"));
   CRevitFileImport importState;
-  CRevitVectorizeView view(&importState);
+  ExSimpleView view(&importState);
   view.setView(db.get(), db->getViews().back());
   view.update();
   EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);
@@ -788,7 +788,7 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
     double angle;
   } cases[] = {{{1, 0, 0}, 0}, {{0, 1, 0}, 90}, {{-1, 0, 0}, 180}};
   for (const Case& c : cases) {
-    CRevitVectorizeView view(&importState);
+    ExSimpleView view(&importState);
     view.setView(db.get(), const_cast<OdBmDBView*>(plan));
     const size_t texts = All(ydhost::kTextNode).size(), groups = All(ydhost::kGroupNode).size();
     view.textProc({10, 20, 0}, c.direction, OdString("Hall"), 0.5);
@@ -804,7 +804,7 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
     EXPECT_NEAR(at.x, 10 * kFt, 1e-6);
     EXPECT_NEAR(at.y, 20 * kFt + 0.5 * kFt, 1e-6);
   }
-  CRevitVectorizeView view3D(&importState);
+  ExSimpleView view3D(&importState);
   view3D.setView(db.get(), const_cast<OdBmDBView*>(model));
   const size_t texts = All(ydhost::kTextNode).size();
   view3D.textProc({10, 20, 0}, {1, 0, 0}, OdString("Hall"), 0.5);

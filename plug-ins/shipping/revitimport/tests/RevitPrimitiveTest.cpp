@@ -165,7 +165,7 @@ TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
   auto db = services.readFile(OdString(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
   ASSERT_TRUE(db);
   CRevitFileImport state;
-  CRevitVectorizeView view(&state);
+  ExSimpleView view(&state);
   view.setView(db.get(), db->getViews().front());
   view.setFilled(true);
   const size_t before = All(ydhost::kPolygonNode).size();

@@ -242,15 +242,36 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   if (!is3D && ViewLayerName(*view).IsEmpty()) return;
   fState->is3DView = is3D;
   if (!is3D) SetUpViewLayer(*view);
+  // The kit's objects are given back however the view ends.
+  struct Release {
+    void operator()(OdRxObject* o) const {
+      if (o) o->release();
+    }
+  };
+  struct Drawing {
+    CRevitFileImport* state;
+    ~Drawing() {
+      state->inLayoutSetup = false;
+      state->currentView = nullptr;
+    }
+  } drawing{fState};
+  OdDbBaseDatabasePE* layouts = OdDbBaseDatabasePE::cast(db);
+  if (!fState->optActiveView) layouts->setCurrentLayout(db, view->getUniqueName());
+  std::unique_ptr<OdGsBaseVectorizeDevice, Release> device(ExGsSimpleDevice::createObject(fState, is3D));
+  std::unique_ptr<OdGiContextForBmDatabase, Release> context(OdRxObjectImpl<OdGiContextForBmDatabase>::createObject());
+  context->setDatabase(db);
   fState->inLayoutSetup = true;
-  CRevitVectorizeView gsView(fState);
-  gsView.setView(db, view);
-  OdGsBaseVectorizeDevice device;
-  device.addView(&gsView);
+  if (OdGsBaseVectorizeDevice* used = layouts->setupLayoutViews(view, context.get(), device.get());
+      used && used != device.get()) {
+    used->addRef();
+    device.reset(used);
+  }
   fState->inLayoutSetup = false;
-  if (is3D) SetUp3DView(device);
-  device.update();
-  gsView.FlushMesh();
+  if (device->numViews() == 0) return;
+  auto* gsView = dynamic_cast<ExSimpleView*>(device->viewAt(0));
+  if (is3D) SetUp3DView(*device);
+  device->update();
+  if (gsView) gsView->FlushMesh();
   if (!is3D && fState->viewportAnnotationGroup) HandDrawingToViewport();
 }
 

@@ -22,7 +22,7 @@ class YDTextureObj;
 
 namespace RevitImport {
 
-class CRevitVectorizeView;
+class ExSimpleView;
 
 // The marker the import puts on the layers it makes.
 inline constexpr OSType kRevitLayerTag = ('r' << 24) | ('v' << 16) | ('t' << 8) | 'l';
@@ -85,7 +85,7 @@ class CRevitFileImport {
   std::vector<int64_t> markedOpenings;          // wall openings given a marker group
   // Pairs of host walls the join pass has handled.
   std::vector<KDObjectHandle> joinedFirstWalls, joinedSecondWalls;
-  CRevitVectorizeView* currentView = nullptr;  // the view drawing now
+  ExSimpleView* currentView = nullptr;  // the view drawing now
   std::vector<KDObjectHandle> placedSymbols;
   std::vector<std::pair<int64_t, TXString>> familyDefinitions;  // family type id, definition name
   std::vector<TXString> alerts;  // texts of the alerts shown, for the caller's result
