@@ -1382,6 +1382,7 @@ class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
   // sections none of the model's.
   bool shows(const OdBmElement& element) const;
   virtual void draw(const OdBmElement& element);
+  // The base draw adds the element's delayed extents and draws it.
   // The kit's own drawing of an element (what the base draw does, in plan
   // or in 3D as asked) and of a family type's geometry, through the output.
   void vectorize(const OdBmElement& element, bool in3D);

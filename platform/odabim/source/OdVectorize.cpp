@@ -641,7 +641,10 @@ void OdGsBaseMaterialView::vectorize(const OdBmFamilySymbol& symbol, bool in3D) 
   symbol.subWorldDraw(moved, in3D);
 }
 
-void OdGsBaseMaterialView::draw(const OdBmElement& element) { vectorize(element, is3D()); }
+void OdGsBaseMaterialView::draw(const OdBmElement& element) {
+  computeDelayedExtents(element);
+  vectorize(element, is3D());
+}
 
 void OdGsBaseMaterialView::update() {
   if (!fDb || !fView) return;

@@ -862,3 +862,101 @@ TEST(RevitImportHelpers, DirectionAngleOfAPlanVector) {
 }
 
 }  // namespace
+
+// The import's device: sized 100 by 100, drawing in the 256 colours of the
+// light palette, never partly; its views are the import's, one reference
+// each. A view keeps no
+// box of what it drew; each material's cache entry copies its traits and
+// has its texture when the image is there; rendering one changes nothing.
+TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
+  ASSERT_TRUE(CRevitServices::Start(TXString("")));
+  OdExBimHostAppServices services;
+  auto db = services.readFile(Data("house.rvt"));
+  ASSERT_TRUE(db);
+  OdBmDBView* model = nullptr;
+  for (OdBmDBView* v : db->getViews())
+    if (v->kind == k3DView && !model) model = v;
+  ASSERT_TRUE(model);
+  CRevitFileImport importState;
+  ExGsSimpleDevice* device = ExGsSimpleDevice::createObject(&importState, true);
+  EXPECT_TRUE(device->Is3D());
+  OdGsDCRect size;
+  size.xmax = size.ymax = -1;
+  device->getSize(size);
+  EXPECT_EQ(size, OdGsDCRect());
+  EXPECT_EQ(size.xmax, 100);
+  int colours = 0;
+  const ODCOLORREF* palette = device->getLogicalPalette(colours);
+  EXPECT_EQ(colours, 256);
+  ASSERT_TRUE(palette);
+  for (int i : {0, 1, 7, 128, 255}) EXPECT_EQ(palette[i], odcmAcadLightPalette()[i]) << i;
+  EXPECT_FALSE(device->supportPartialUpdate());
+  OdGsBaseMaterialView* made = device->createView(db.get(), model);
+  auto* view = dynamic_cast<ExSimpleView*>(made);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->numRefs(), 1);
+  EXPECT_EQ(view->device(), static_cast<OdGsBaseVectorizeDevice*>(device));
+  device->addView(view);
+  view->release();
+  // With "Native" off the walls are drawn by the kit, in their material.
+  importState.optNative = false;
+  const size_t walls = All(ydhost::kWallNode).size();
+  device->update();
+  view->FlushMesh();
+  EXPECT_EQ(All(ydhost::kWallNode).size(), walls);
+  EXPECT_GT(view->EntityCount(), 0u);
+  OdGeExtents3d box;
+  box.addPoint({1, 2, 3});
+  EXPECT_FALSE(view->computeDrawableExtents(*db->getElements().front(), box));
+  EXPECT_FALSE(box.isValidExtents());
+  EXPECT_DOUBLE_EQ(box.minPoint.x, 1e20);
+  EXPECT_DOUBLE_EQ(box.maxPoint.z, -1e20);
+  EXPECT_FALSE(view->extents().isValidExtents());
+  // Concrete (10) has its image beside the model, Timber (11) none.
+  const OdGiMaterialItem* concrete = view->materialItem(OdBmObjectId(10));
+  ASSERT_TRUE(concrete);
+  auto* cache = dynamic_cast<ExMaterialCache*>(concrete->cachedData());
+  ASSERT_TRUE(cache);
+  EXPECT_EQ(cache->traits.diffuseColor.red, 160);
+  ASSERT_TRUE(concrete->diffuseTexture());
+  EXPECT_NE(concrete->diffuseTexture()->file().str().find("concrete.png"), std::string::npos);
+  if (const OdGiMaterialItem* timber = view->materialItem(OdBmObjectId(11))) {
+    EXPECT_FALSE(timber->diffuseTexture());
+    EXPECT_TRUE(dynamic_cast<ExMaterialCache*>(timber->cachedData()));
+  }
+  EXPECT_TRUE(view->renderedMaterial().isNull());
+  device->release();
+}
+
+// While the kit sets up the layout's views an element is drawn without its
+// reader; a symbol imported from a drawing keeps drawing into the
+// import-symbol container, any other element outside a family file ends it.
+TEST_F(RevitImportTest, LayoutSetUpAndTheImportSymbolContainer) {
+  ASSERT_TRUE(CRevitServices::Start(TXString("")));
+  OdExBimHostAppServices services;
+  auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}],
+      "elements": [
+        {"id": 200, "class": "Wall", "level": 1, "start": [0, 0], "end": [30, 0], "width": 0.8, "height": 10},
+        {"id": 300, "class": "MasterImportSymbol", "curves": [[[0, 0, 0], [1, 0, 0]]]},
+        {"id": 301, "class": "Generic", "curves": [[[0, 0, 0], [1, 0, 0]]]}]})",
+                              "");
+  ASSERT_TRUE(db);
+  CRevitFileImport importState;
+  ExSimpleView view(&importState);
+  view.setView(db.get(), db->getViews().front());
+  view.beginViewVectorization();
+  const size_t walls = All(ydhost::kWallNode).size();
+  importState.inLayoutSetup = true;
+  view.draw(*db->getElements()[0]);
+  EXPECT_EQ(All(ydhost::kWallNode).size(), walls);
+  importState.inLayoutSetup = false;
+  view.draw(*db->getElements()[0]);
+  EXPECT_EQ(All(ydhost::kWallNode).size(), walls + 1);
+  importState.inImportSymbol = true;
+  view.draw(*db->getElements()[1]);
+  EXPECT_TRUE(importState.inImportSymbol);
+  view.draw(*db->getElements()[2]);
+  EXPECT_FALSE(importState.inImportSymbol);
+}
