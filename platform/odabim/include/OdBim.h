@@ -1027,7 +1027,23 @@ class OdBmSysPanelFamSym : public OdBmFamilySymbol {
   OdRxClass* isA() const override { return desc(); }
 };
 
-enum OdBmViewKind : int32_t { kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5 };
+enum OdBmViewKind : int32_t {
+  kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5, kLegendView = 6, kScheduleView = 7
+};
+// The base view name formats of the kinds (getBaseViewNameFormat).
+enum OdBmViewFormat : int32_t {
+  kFormatSection = 3, kFormat3D = 4, kFormatSchedule = 5, kFormatSheet = 6, kFormatLegend = 11,
+  kFormatFloorPlan = 101, kFormatCeilingPlan = 102
+};
+
+// The viewport a view is drawn in: the view it shows.
+class OdBmViewport : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getDbViewId() const { return view; }
+  OdBmObjectId view;
+};
 
 // A view is an element of the model; the database keeps it apart from the
 // elements it draws.
@@ -1050,8 +1066,13 @@ class OdBmDBView : public OdBmElement {
   // Its name among the views: its kind, a colon and its name ("Floor Plan:
   // Level 1"), so that a plan and a ceiling plan of one level differ.
   OdString getUniqueName() const;
-  // The base view name format the import tests for 3D views.
-  int32_t getBaseViewNameFormat() const { return kind; }
+  // The format of the view's kind: 101 floor plan, 102 ceiling plan, 3
+  // section, 4 3D view, 6 sheet, 11 legend, 5 schedule.
+  int32_t getBaseViewNameFormat() const;
+  // The viewport the view is drawn in; null for a view the model gives
+  // none ("baseViewport": false).
+  OdBmObjectId getBaseViewportId() const { return baseViewport; }
+  OdBmObjectId baseViewport;
 };
 
 class OdBmDatabase : public OdRxObject {

@@ -144,6 +144,7 @@ OdRxClass* OdBmAngularDim::desc() { return KitClass("OdBmAngularDim", OdBmDimens
 OdRxClass* OdBmRadialDim::desc() { return KitClass("OdBmRadialDim", OdBmDimension::desc()); }
 OdRxClass* OdBmArcLengthDim::desc() { return KitClass("OdBmArcLengthDim", OdBmDimension::desc()); }
 OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElement::desc()); }
+OdRxClass* OdBmViewport::desc() { return KitClass("OdBmViewport", OdBmObject::desc()); }
 OdRxClass* OdBmMasterImportSymbol::desc() { return KitClass("OdBmMasterImportSymbol", OdBmElement::desc()); }
 OdRxClass* OdGiMaterialTextureData::desc() { return KitClass("OdGiMaterialTextureData", OdRxObject::desc()); }
 OdRxClass* defaultTextureDataImplementationDesc() { return OdGiMaterialTextureData::desc(); }

@@ -880,6 +880,14 @@ OdBmObjectId OdBmDatabase::addElement(OdBmObject* object) {
   }
   OdBmObjectId id = adopt(object, fNextHandle);
   fAddedInTransaction.push_back(id.getHandle());
+  // A new view is drawn in a viewport of its own.
+  if (object->isKindOf(OdBmDBView::desc())) {
+    auto* view = static_cast<OdBmDBView*>(object);
+    auto* viewport = new OdBmViewport();
+    viewport->view = id;
+    view->baseViewport = adopt(viewport, fNextHandle);
+    fAddedInTransaction.push_back(view->baseViewport.getHandle());
+  }
   return id;
 }
 
@@ -1088,7 +1096,11 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     else if (kind == "section") view->kind = kSectionView;
     else if (kind == "3d") view->kind = k3DView;
     else if (kind == "sheet") view->kind = kSheetView;
+    else if (kind == "legend") view->kind = kLegendView;
+    else if (kind == "schedule") view->kind = kScheduleView;
     else Bad("unknown view kind " + kind);
+    // Marked here, made once every id of the model is known.
+    if (v.contains("baseViewport") && !Flag(v, "baseViewport")) view->baseViewport = OdBmObjectId(-1);
     view->level = OdBmObjectId(Id(v, "level", false));
     view->sheetNumber = Text(v, "sheetNumber");
     double scale = Number(v, "scale", 100);
@@ -1158,6 +1170,17 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Check<OdBmArcWall>(*db, static_cast<OdBmArcWallRectOpening*>(e)->hostWall, "opening's wall");
   }
   for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
+  // Each view's viewport, under a handle past the model's own.
+  const std::vector<OdBmDBView*> views = db->getViews();
+  for (OdBmDBView* v : views) {
+    if (v->baseViewport.getHandle() == -1) {
+      v->baseViewport = OdBmObjectId();
+      continue;
+    }
+    auto viewport = std::make_unique<OdBmViewport>();
+    viewport->view = v->objectId();
+    v->baseViewport = db->adoptNew(viewport.release());
+  }
   for (OdBmMaterial* m : db->getMaterials())
     Check<OdBmAppearanceAssetElem>(*db, m->appearanceAsset, "material's appearance asset");
   db->setActiveViewId(OdBmObjectId(Id(model, "activeView", false)));
@@ -1185,12 +1208,13 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
     model["materials"].push_back(material);
   }
   model["views"] = json::array();
-  static const char* const kKinds[] = {"", "plan", "ceiling", "section", "3d", "sheet"};
+  static const char* const kKinds[] = {"", "plan", "ceiling", "section", "3d", "sheet", "legend", "schedule"};
   for (const OdBmDBView* v : db.getViews()) {
     json view = {{"id", v->objectId().getHandle()}, {"name", v->name.str()}, {"kind", kKinds[v->kind]},
                  {"scale", v->scale}};
     if (!v->level.isNull()) view["level"] = v->level.getHandle();
     if (!v->sheetNumber.isEmpty()) view["sheetNumber"] = v->sheetNumber.str();
+    if (v->getBaseViewportId().isNull()) view["baseViewport"] = false;
     model["views"].push_back(view);
   }
   model["elements"] = json::array();

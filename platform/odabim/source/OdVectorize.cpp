@@ -1123,7 +1123,21 @@ void OdGiGeometrySimplifier::ttfPolyDrawProc(const OdGePoint3d& position, const 
 }
 
 OdString OdBmDBView::getUniqueName() const {
-  static const char* const kKinds[] = {"View", "Floor Plan", "Ceiling Plan", "Section", "3D View", "Sheet"};
-  const int k = kind >= kPlanView && kind <= kSheetView ? int(kind) : 0;
+  static const char* const kKinds[] = {"View",  "Floor Plan", "Ceiling Plan", "Section",
+                                       "3D View", "Sheet",      "Legend",       "Schedule"};
+  const int k = kind >= kPlanView && kind <= kScheduleView ? int(kind) : 0;
   return OdString(std::string(kKinds[k]) + ": " + name.str());
+}
+
+int32_t OdBmDBView::getBaseViewNameFormat() const {
+  switch (kind) {
+    case kPlanView: return kFormatFloorPlan;
+    case kCeilingView: return kFormatCeilingPlan;
+    case kSectionView: return kFormatSection;
+    case k3DView: return kFormat3D;
+    case kSheetView: return kFormatSheet;
+    case kLegendView: return kFormatLegend;
+    case kScheduleView: return kFormatSchedule;
+  }
+  return 0;
 }

@@ -847,3 +847,46 @@ TEST_F(RevitBuildingTest, EllipsesAreOvals) {
 }
 
 }  // namespace
+
+// Views by their format: floor plans 101, ceiling plans 102, sections 3,
+// sheets 6 each on a layer of its own, 3D views 4 drawn; legends and
+// schedules never. A plan the model gives no viewport still gets its layer
+// and viewport, but nothing is drawn into them.
+TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-views-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "baseViewport": false},
+                {"id": 101, "name": "Level 1", "kind": "ceiling", "level": 1},
+                {"id": 102, "name": "Key", "kind": "legend"}, {"id": 103, "name": "Doors", "kind": "schedule"},
+                {"id": 104, "name": "{3D}", "kind": "3d"}],
+      "elements": [{"id": 400, "class": "Generic", "level": 1, "curves": [[[0, 0, 0], [5, 0, 0], [5, 5, 0]]]}]})";
+  OdExBimHostAppServices services;
+  auto db = services.readFile(OdString(path));
+  ASSERT_TRUE(db);
+  const int32_t formats[] = {101, 102, 11, 5, 4};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(db->getViews()[i]->getBaseViewNameFormat(), formats[i]) << i;
+  EXPECT_TRUE(db->getViews()[0]->getBaseViewportId().isNull());
+  ASSERT_FALSE(db->getViews()[1]->getBaseViewportId().isNull());
+  EXPECT_EQ(db->get<OdBmViewport>(db->getViews()[1]->getBaseViewportId())->getDbViewId().getHandle(), 101);
+  SRevitImportOptions o = All3D2D(true);
+  CRevitImporter importer;
+  ASSERT_TRUE(importer.ImportFileWithOptions(TXString(path.c_str()), &o));
+  std::filesystem::remove(path);
+  auto drawnInto = [&](const char* viewport) {
+    const ydhost::Object* v = Named(viewport);
+    if (!v) return size_t(-1);
+    KDObjectHandle group = gSDK->GetViewportGroup(ydhost::Document::HandleOf(v->id), 2);
+    return group ? Doc().ListOf(ydhost::Document::IdOf(group), ydhost::ListKind::Members).size() : size_t(-1);
+  };
+  ASSERT_TRUE(Named("Floor Plans-Level 1"));
+  EXPECT_EQ(drawnInto("Floor Plans-Level 1 Viewport"), 0u);
+  ASSERT_TRUE(Named("Ceiling Plans-Level 1"));
+  EXPECT_EQ(drawnInto("Ceiling Plans-Level 1 Viewport"), 1u);
+  for (const ydhost::Object* layer : All(ydhost::kLayerNode)) {
+    const std::string name = TXString(layer->name.c_str()).GetStdString();
+    EXPECT_EQ(name.find("Key"), std::string::npos) << name;
+    EXPECT_EQ(name.find("Doors"), std::string::npos) << name;
+  }
+}

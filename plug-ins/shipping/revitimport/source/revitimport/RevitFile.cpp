@@ -178,11 +178,11 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
     // else the one named "{3D}", else the first.
     OdBmDBView* found = nullptr;
     OdBmDBView* active = db->get<OdBmDBView>(db->getActiveViewId());
-    if (active && active->getBaseViewNameFormat() == k3DView) {
+    if (active && active->getBaseViewNameFormat() == kFormat3D) {
       found = active;
     } else {
       for (OdBmDBView* v : db->getViews()) {
-        if (v->getBaseViewNameFormat() != k3DView) continue;
+        if (v->getBaseViewNameFormat() != kFormat3D) continue;
         if (!found) found = v;
         if (v->name == "{3D}") {
           found = v;
@@ -220,11 +220,11 @@ void SetUp3DView(OdGsBaseVectorizeDevice& device) {
 
 TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
   const char* prefix = nullptr;
-  switch (view.kind) {
-    case kSectionView: prefix = "Section-"; break;
-    case kSheetView: prefix = "Sheets-"; break;
-    case kPlanView: prefix = "Floor Plans-"; break;
-    case kCeilingView: prefix = "Ceiling Plans-"; break;
+  switch (view.getBaseViewNameFormat()) {
+    case kFormatSection: prefix = "Section-"; break;
+    case kFormatSheet: prefix = "Sheets-"; break;
+    case kFormatFloorPlan: prefix = "Floor Plans-"; break;
+    case kFormatCeilingPlan: prefix = "Ceiling Plans-"; break;
     default: return TXString();
   }
   std::string name = prefix + view.name.str();
@@ -235,7 +235,7 @@ TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
 void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   if (!view) return;
   JD_SetDefaultFillPattern(gHostCallBack, fState->savedFillPattern);
-  const bool is3D = view->getBaseViewNameFormat() == k3DView;
+  const bool is3D = view->getBaseViewNameFormat() == kFormat3D;
   // Only the 3D view with "3D Model"; else plans, ceiling plans, sections,
   // sheets and 3D views.
   if (fState->opt3DModel && !is3D) return;
@@ -267,7 +267,9 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
     device.reset(used);
   }
   fState->inLayoutSetup = false;
-  if (device->numViews() == 0) return;
+  // A view the model gives no viewport is not drawn (its layer and
+  // viewport stay).
+  if (!db->get<OdBmViewport>(view->getBaseViewportId()) || device->numViews() == 0) return;
   auto* gsView = dynamic_cast<ExSimpleView*>(device->viewAt(0));
   if (is3D) SetUp3DView(*device);
   device->update();
