@@ -236,3 +236,47 @@ TEST_F(RevitPrimitiveTest, AnElementsShellsJoinOneMeshInItsEntity) {
 }
 
 }  // namespace
+
+// The colour of what the view makes: a plan's polygon takes it as its pen
+// only, a 3D polygon as its pen and its fill's background, a mesh's faces
+// as fill background and pen. Traits without a colour of their own take
+// the diffuse colour of the material drawn with.
+TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
+  OdExBimHostAppServices services;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-colours-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "materials": [{"id": 10, "name": "Red", "color": [200, 0, 0]}],
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1}, {"id": 101, "name": "{3D}", "kind": "3d"}],
+      "elements": []})";
+  paths.push_back(path);
+  auto db = services.readFile(OdString(path));
+  ASSERT_TRUE(db);
+  CRevitFileImport state;
+  state.optMeshes = false;
+  const uint16_t red = uint16_t(YDFC::Tools::CRGBColor(200, 0, 0).GetColorIndex(true));
+  for (OdBmDBView* v : db->getViews()) {
+    ExSimpleView view(&state);
+    view.setView(db.get(), v);
+    view.beginViewVectorization();
+    view.activateMaterial(OdBmObjectId(10));
+    OdGiSubEntityTraits traits;  // by layer: the material's colour
+    view.onTraitsModified(traits);
+    ASSERT_TRUE(state.GetCurrentColor().set);
+    EXPECT_EQ(state.GetCurrentColor().red, 200);
+    const OdGePoint3d square[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const size_t before = All(ydhost::kPolygonNode).size() + All(ydhost::kPoly3DNode).size();
+    view.polygonProc(4, square);
+    std::vector<const ydhost::Object*> made = All(view.is3D() ? int16_t(ydhost::kPoly3DNode) : int16_t(ydhost::kPolygonNode));
+    ASSERT_EQ(All(ydhost::kPolygonNode).size() + All(ydhost::kPoly3DNode).size(), before + 1);
+    ColorRecord c{};
+    gSDK->GetObjectColors(ydhost::Document::HandleOf(made.back()->id), c);
+    EXPECT_EQ(c.penFore, red) << v->name.str();
+    if (view.is3D())
+      EXPECT_EQ(c.fillBack, red);
+    else
+      EXPECT_NE(c.fillBack, red);
+    EXPECT_NE(c.fillFore, red);
+  }
+}

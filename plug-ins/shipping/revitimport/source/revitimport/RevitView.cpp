@@ -17,6 +17,7 @@
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDMeshObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDTextureObj.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace RevitImport {
@@ -209,11 +210,14 @@ void ExSimpleView::draw(const OdBmObject& object) {
 bool ExSimpleView::regenAbort() const { return gProgressCancelled; }
 
 void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
+  // A colour of its own, else the diffuse colour of the material drawn
+  // with.
+  const OdCmEntityColor& own = traits.color.byLayer ? effectiveMaterialTraitsData().diffuseColor : traits.color;
   SRevitColor color;
-  color.red = traits.color.red;
-  color.green = traits.color.green;
-  color.blue = traits.color.blue;
-  color.set = !traits.color.byLayer;
+  color.red = own.red;
+  color.green = own.green;
+  color.blue = own.blue;
+  color.set = !own.byLayer;
   fState->SetCurrentColor(color);
   // The material's texture: made once by this import under the material's
   // name and found by it again.
@@ -227,12 +231,22 @@ void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   fState->SetCurrentTexture(texture);
 }
 
+uint16_t ExSimpleView::ColourIndex() const {
+  const SRevitColor c = fState->GetCurrentColor();
+  return uint16_t(YDFC::Tools::CRGBColor(c.red, c.green, c.blue).GetColorIndex(true));
+}
+
 void ExSimpleView::Colour(KDObjectHandle object) {
-  SRevitColor c = fState->GetCurrentColor();
-  if (!object || !c.set) return;
-  YDFC::Tools::CRGBColor rgb(c.red, c.green, c.blue);
-  uint16_t index = uint16_t(rgb.GetColorIndex(true));
-  JD_SetColors(gHostCallBack, object, ColorRecord{index, index, index, index});
+  if (!object || !fState->GetCurrentColor().set) return;
+  const uint16_t index = ColourIndex();
+  ColorRecord colours{index, index, index, index};
+  // A polygon takes the colour as its pen; in 3D as its fill's background
+  // too. A plan's polygons keep their fill.
+  if (gSDK && gSDK->GetObjectType(object) != YDFC::YDObjects::kTypeMesh && JD_GetColors(gHostCallBack, object, &colours)) {
+    colours.penFore = index;
+    if (is3D()) colours.fillBack = index;
+  }
+  JD_SetColors(gHostCallBack, object, colours);
 }
 
 void ExSimpleView::DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells) {
@@ -365,6 +379,11 @@ void ExSimpleView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, i
       creator.BeginFace();
       for (int32_t k = 0; k < n; ++k)
         if (faces[i + k] >= 0 && faces[i + k] < vertexCount) creator.AddFaceVertex(index[size_t(faces[i + k])]);
+      // The face in the element's colour: fill background and pen.
+      if (fState->GetCurrentColor().set) {
+        const uint16_t c = ColourIndex();
+        creator.SetFaceColors(ColorRecord{0, c, c, 0});
+      }
       creator.EndFace(creator.GetMaterialIndex(textureIndex));
       ++madeFaces;
     }

@@ -95,7 +95,10 @@ class ExSimpleView : public OdGsBaseMaterialView {
 
  private:
   void Poly(int32_t count, const OdGePoint3d* points, bool closed);
+  // The current colour on an object: a mesh takes it whole, a polygon as
+  // its pen (in 3D also its fill background).
   void Colour(KDObjectHandle object);
+  uint16_t ColourIndex() const;
   void Add(KDObjectHandle object);
   KDObjectHandle MakeEntityObject();
   // The element's group, made (inside its "RevitEntity" object in 3D) on
