@@ -1181,6 +1181,18 @@ class OdExBimHostAppServices {
 
 // ---- vectorisation ----
 
+// The style a text is drawn in: its typeface.
+class OdGiTextStyle {
+ public:
+  OdGiTextStyle() = default;
+  explicit OdGiTextStyle(OdString typeface) : fFont(std::move(typeface)) {}
+  const OdString& font() const { return fFont; }
+  void setFont(const OdString& typeface) { fFont = typeface; }
+
+ private:
+  OdString fFont;
+};
+
 struct OdGiSubEntityTraits {
   OdCmEntityColor color;
   OdBmObjectId material;
@@ -1251,8 +1263,9 @@ class OdGiGeometrySimplifier {
   virtual void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
                          const int32_t* faces, const OdGePoint2d* uvs) {}
   virtual void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {}
+  // Text: its style names the typeface (empty: the host's default).
   virtual void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
-                        double height) {}
+                        double height, const OdGiTextStyle& style) {}
 
  private:
   void Out(const std::vector<OdGePoint3d>& points, bool closed);

@@ -270,7 +270,8 @@ void OdBmIndependentTag::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
   const OdBmFamilySymbol* type = database() ? database()->get<OdBmFamilySymbol>(tagType) : nullptr;
   if (type && type->label && !type->label->text.isEmpty())
-    out.textProc(head, type->label->baseDirection, type->label->text, type->label->height);
+    out.textProc(head, type->label->baseDirection, type->label->text, type->label->height,
+                 OdGiTextStyle(type->label->font));
 }
 
 void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
@@ -309,7 +310,7 @@ void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
 
 void OdBmTextNote::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
-  out.textProc(position, baseDirection, text, height);
+  out.textProc(position, baseDirection, text, height, OdGiTextStyle(font));
 }
 
 bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {
@@ -416,9 +417,9 @@ class TransformingGeometry : public OdGiGeometrySimplifier {
     const std::vector<OdGePoint3d> p = Points(rows > 0 && columns > 0 ? rows * columns : 0, vertices);
     fDest.meshProc(rows, columns, p.data());
   }
-  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
-                double height) override {
-    fDest.textProc(P(position), V(direction), text, height);
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text, double height,
+                const OdGiTextStyle& style) override {
+    fDest.textProc(P(position), V(direction), text, height, style);
   }
 
  private:

@@ -769,8 +769,9 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   gProgressCancelled = false;
 }
 
-// Texts of the generic path: in plan as high as their up vector, raised by
-// it, turned by their direction about their insertion point and left loose
+// Texts of the generic path: in plan in their style's typeface, as high as
+// their up vector, raised by it, turned by their direction about their
+// insertion point and left loose
 // on the layer; in 3D nothing.
 TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
   OdExBimHostAppServices services;
@@ -786,18 +787,20 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
   struct Case {
     OdGeVector3d direction;
     double angle;
-  } cases[] = {{{1, 0, 0}, 0}, {{0, 1, 0}, 90}, {{-1, 0, 0}, 180}};
+    const char* font;  // the style's typeface ("" the host's default)
+  } cases[] = {{{1, 0, 0}, 0, ""}, {{0, 1, 0}, 90, "Courier New"}, {{-1, 0, 0}, 180, "Georgia"}};
   for (const Case& c : cases) {
     ExSimpleView view(&importState);
     view.setView(db.get(), const_cast<OdBmDBView*>(plan));
     const size_t texts = All(ydhost::kTextNode).size(), groups = All(ydhost::kGroupNode).size();
-    view.textProc({10, 20, 0}, c.direction, OdString("Hall"), 0.5);
+    view.textProc({10, 20, 0}, c.direction, OdString("Hall"), 0.5, OdGiTextStyle(OdString(c.font)));
     const auto made = All(ydhost::kTextNode);
     ASSERT_EQ(made.size(), texts + 1);
     const ydhost::Object* t = made.back();
     EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);  // no entity group
     ASSERT_TRUE(t->text && !t->text->runs.empty());
     EXPECT_NEAR(t->text->runs[0].size, 0.5 * kFt, 1e-9);
+    EXPECT_EQ(t->text->runs[0].font, *c.font ? gSDK->GetFontIndexByName(TXString(c.font)) : 0) << c.font;
     EXPECT_NEAR(t->text->angle, c.angle, 1e-9);
     WorldPt at{};
     gSDK->GetObjectLocation(ydhost::Document::HandleOf(t->id), at);
@@ -807,7 +810,7 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
   ExSimpleView view3D(&importState);
   view3D.setView(db.get(), const_cast<OdBmDBView*>(model));
   const size_t texts = All(ydhost::kTextNode).size();
-  view3D.textProc({10, 20, 0}, {1, 0, 0}, OdString("Hall"), 0.5);
+  view3D.textProc({10, 20, 0}, {1, 0, 0}, OdString("Hall"), 0.5, OdGiTextStyle());
   EXPECT_EQ(All(ydhost::kTextNode).size(), texts);
 }
 

@@ -437,12 +437,17 @@ void ExSimpleView::meshProc(int32_t rows, int32_t columns, const OdGePoint3d* ve
 // height and turned by its direction's angle about it; it stays loose on the
 // layer (no entity takes it).
 void ExSimpleView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
-                                   double height) {
+                            double height, const OdGiTextStyle& style) {
   if (is3D() || text.isEmpty() || !gSDK) return;
   KDObjectHandle h = gSDK->CreateText(TXString(CutUtf8(text.str(), 2047).c_str()), Pt(0, 0), 0, 0);
   if (!h) return;
+  const int32_t length = JD_GetTextLength(gHostCallBack, h);
+  // The style's typeface, when the host knows it.
+  if (!style.font().isEmpty())
+    if (const int16_t font = gSDK->GetFontIndexByName(TXString(style.font().c_str())); font >= 0)
+      JD_SetTextFont(gHostCallBack, h, 0, length, font);
   const double up = ToMm(height);
-  JD_SetTextSize(gHostCallBack, h, 0, JD_GetTextLength(gHostCallBack, h), up);
+  JD_SetTextSize(gHostCallBack, h, 0, length, up);
   gSDK->SetObjectLocation(h, Pt(ToMm(position.x), ToMm(position.y) + up));
   const double angle =
       YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(0, 0), YDFC::Math::YDPoint2D(direction.x, direction.y));

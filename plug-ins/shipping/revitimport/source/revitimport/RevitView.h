@@ -74,8 +74,8 @@ class ExSimpleView : public OdGsBaseMaterialView {
   void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize, const int32_t* faces,
                  const OdGePoint2d* uvs) override;
   void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) override;
-  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
-                double height) override;
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text, double height,
+                const OdGiTextStyle& style) override;
   // Every curve and surface is tessellated at 0.003 feet.
   double deviation() const override { return 0.003; }
   // The curve primitives keep the kit's behaviour; a circle through three
