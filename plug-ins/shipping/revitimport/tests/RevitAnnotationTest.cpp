@@ -383,6 +383,19 @@ TEST_F(RevitLayerChoiceTest, WithGeometry) {
   Check("geometry", R"({"id": 261, "class": "Generic", "ownerView": 102,
                         "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})", false);
 }
+// With "Native" off an element other than a family instance is not offered
+// to its reader: an element with geometry on level 2 is drawn on the current
+// layer, not on its level's.
+TEST_F(RevitLayerChoiceTest, NativeOffOffersOnlyFamilyInstancesToTheirReaders) {
+  const std::string element = R"({"id": 263, "class": "Generic", "level": 2,
+                                  "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})";
+  SRevitImportOptions off;
+  off.native = false;
+  ASSERT_TRUE(ImportPath(Model("native-off", Views(1), element), off));
+  EXPECT_FALSE(Named("Level 2"));
+  ASSERT_TRUE(ImportPath(Model("native-on", Views(1), element), SRevitImportOptions()));
+  EXPECT_TRUE(Named("Level 2"));
+}
 TEST_F(RevitLayerChoiceTest, LevelFirst) {
   Check("level", R"({"id": 262, "class": "Generic", "ownerView": 102, "level": 2})", false);
   EXPECT_TRUE(Named("Level 2"));

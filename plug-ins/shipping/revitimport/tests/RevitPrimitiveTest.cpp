@@ -204,6 +204,13 @@ TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
   for (size_t i = 0; i < readers.size(); ++i)
     for (size_t k = i + 1; k < readers.size(); ++k) EXPECT_NE(readers[i], readers[k]);
   EXPECT_EQ(readers[4], OdBmDimension::desc()->getX(CRevitElement_Reader::desc()));
+  // A reader asked for the reader class answers itself, for none nothing,
+  // for a class it has no extension of what the kit finds.
+  for (OdRxObject* r : readers) {
+    EXPECT_EQ(r->queryX(CRevitElement_Reader::desc()), r);
+    EXPECT_EQ(r->queryX(nullptr), nullptr);
+    EXPECT_EQ(r->queryX(OdBmElement::desc()), nullptr);
+  }
 }
 
 // With "Meshes" the faces of all of an element's shells make one mesh,

@@ -168,6 +168,9 @@ class CRevitElement_Reader : public OdRxObject {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
+  // Asked for the reader class itself a reader answers itself; else the
+  // extensions of the reader class, then the kit's look-up.
+  OdRxObject* queryX(const OdRxClass* protocol) const override;
   virtual bool ReadElement(const OdBmElement& element) { return false; }
   void SetFileImport(CRevitFileImport* state) { fState = state; }
   void SetImportState(CRevitFileImport* state) { SetFileImport(state); }

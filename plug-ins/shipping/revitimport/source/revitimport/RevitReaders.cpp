@@ -101,6 +101,14 @@ void DeleteWithUndo(KDObjectHandle object) {
 // one comes with the next start-up.
 OdRxClass* CRevitElement_Reader::desc() { return odrxGetClass("CRevitElement_Reader"); }
 
+OdRxObject* CRevitElement_Reader::queryX(const OdRxClass* protocol) const {
+  if (!protocol) return nullptr;
+  OdRxClass* own = desc();
+  if (protocol == own) return const_cast<CRevitElement_Reader*>(this);
+  if (OdRxObject* extension = own ? own->getX(protocol) : nullptr) return extension;
+  return OdRxObject::queryX(protocol);
+}
+
 TXString CRevitElement_Reader::LevelName(const OdBmElement& element) const {
   if (element.getLevelId().isNull() || !element.database()) return TXString();
   const OdBmLevel* level = element.database()->get<OdBmLevel>(element.getLevelId());
@@ -439,8 +447,17 @@ namespace {
 class CRvtDimension_Reader : public CRevitElement_Reader {
  public:
   bool ReadElement(const OdBmElement&) override { return true; }
+  // No host dimension is made for any kind.
+  virtual KDObjectHandle CreateDimension(const OdBmDimension& dimension) { return nullptr; }
 };
-class CRvtLinearDimension_Reader : public CRvtDimension_Reader {};
+class CRvtLinearDimension_Reader : public CRvtDimension_Reader {
+ public:
+  KDObjectHandle CreateDimension(const OdBmDimension& dimension) override {
+    if (!dimension.isKindOf(OdBmDimWithSegRefs::desc()))
+      throw OdError_NotThatKindOfClass(dimension.isA()->name(), OdBmDimWithSegRefs::desc()->name());
+    return nullptr;
+  }
+};
 class CRvtAngularDimension_Reader : public CRvtDimension_Reader {};
 class CRvtCircularDimension_Reader : public CRvtDimension_Reader {};
 class CRvtArcLengthDimension_Reader : public CRvtDimension_Reader {};

@@ -128,7 +128,8 @@ void ExSimpleView::draw(const OdBmElement& element) {
       }
       fState->familyInstancePending = false;
     }
-    if (reader->ReadElement(element)) return;
+    // With "Native" off only a family instance is read by its reader.
+    if ((fState->optNative || isInstance) && reader->ReadElement(element)) return;
   }
   // The user stopped the import: nothing more is drawn.
   if (gProgressCancelled) {
