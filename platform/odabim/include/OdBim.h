@@ -472,24 +472,85 @@ class OdBmSWall : public OdBmElement {
 // A solid form (extrusion, sweep, blend, revolution, swept blend) drawn as
 // its shells; its deciding sketch lies on a datum plane (a level or a
 // reference plane) named by its text, empty for a form without a sketch.
+// A solid form. The model names the datum plane its deciding sketch is
+// drawn on ("sketchPlane": the name of a level, else of a reference plane
+// made for it; "freeSketch", or no plane named: a sketch on a plane of no
+// datum); each kind keeps that sketch where its class does, a plain form
+// has none.
 class OdBmGenSweep : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
-  OdString sketchDatum;
+  OdString sketchDatum;  // as the model gives it
+  bool freeSketch = false;
+  // Where the reader put the deciding sketch (set once the model is read).
+  virtual void setDecidingSketch(OdBmObjectId sketch) {}
 };
-#define OD_BM_SWEEP_CLASS(Name)                    \
-  class Name : public OdBmGenSweep {               \
-   public:                                         \
-    static OdRxClass* desc();                      \
-    OdRxClass* isA() const override { return desc(); } \
-  };
-OD_BM_SWEEP_CLASS(OdBmExtrusionElem)
-OD_BM_SWEEP_CLASS(OdBmSweepElem)
-OD_BM_SWEEP_CLASS(OdBmBlendElem)
-OD_BM_SWEEP_CLASS(OdBmRevolutionElem)
-OD_BM_SWEEP_CLASS(OdBmSweptBlendElem)
-#undef OD_BM_SWEEP_CLASS
+// An extrusion's sketch is held by its first cell.
+class OdBmExtrusionHelper : public OdBmCell {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getSketchId() const { return sketch; }
+  OdBmObjectId sketch;
+};
+class OdBmExtrusionElemExtrusionHelper : public OdBmExtrusionHelper {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmExtrusionElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void setDecidingSketch(OdBmObjectId sketch) override;
+};
+// A sweep's profile.
+class OdBmSweepProfileData : public OdRxObject {
+ public:
+  OdBmObjectId getProfileSketchId() const { return sketch; }
+  OdBmObjectId sketch;
+};
+class OdBmSweepElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  std::shared_ptr<OdBmSweepProfileData> getProfileData() const { return profile; }
+  void setDecidingSketch(OdBmObjectId sketch) override {
+    profile = std::make_shared<OdBmSweepProfileData>();
+    profile->sketch = sketch;
+  }
+  std::shared_ptr<OdBmSweepProfileData> profile;
+};
+// A blend's sketches, bottom first; past the last OdError_InvalidIndex.
+class OdBmBlendElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getSketchIdsItem(size_t index) const {
+    if (index >= sketches.size()) throw OdError_InvalidIndex();
+    return sketches[index];
+  }
+  void setDecidingSketch(OdBmObjectId sketch) override { sketches = {sketch}; }
+  std::vector<OdBmObjectId> sketches;
+};
+class OdBmRevolutionElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getSketchId() const { return sketch; }
+  void setDecidingSketch(OdBmObjectId s) override { sketch = s; }
+  OdBmObjectId sketch;
+};
+// A swept blend: the sketch of its path.
+class OdBmSweptBlendElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getPathSketchId() const { return pathSketch; }
+  void setDecidingSketch(OdBmObjectId s) override { pathSketch = s; }
+  OdBmObjectId pathSketch;
+};
 // A ramp: its runs (a planar run goes from its origin along its direction
 // for its length), its width, its base offset above its bottom level, its
 // slope (rise over run), whether it is solid (thick) and its material.
@@ -771,12 +832,54 @@ class OdBmDirectShape : public OdBmElement {
   OdString fName;
 };
 
-class OdBmLevel : public OdBmObject {
+// A plane of the model's datum: a level or a reference plane; its text is
+// its name.
+class OdBmDatumPlane : public OdBmObject {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
+  OdString getText() const { return name; }
   OdString name;
+};
+class OdBmLevel : public OdBmDatumPlane {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
   double elevation = 0;
+};
+class OdBmReferencePlane : public OdBmDatumPlane {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+// Where a sketch plane lies: on a datum plane, or free in space (the base
+// class).
+class OdBmPlaneRef : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmOnDatumPlaneRef : public OdBmPlaneRef {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getDatumPlaneId() const { return datumPlane; }
+  OdBmObjectId datumPlane;
+};
+class OdBmSketchPlane : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const std::shared_ptr<OdBmPlaneRef>& getPlane() const { return plane; }
+  std::shared_ptr<OdBmPlaneRef> plane;
+};
+// A sketch of a form: the plane it is drawn on.
+class OdBmSketch : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getSketchPlaneId() const { return sketchPlane; }
+  OdBmObjectId sketchPlane;
 };
 
 // ---- appearance assets ----

@@ -149,7 +149,23 @@ OdRxClass* OdBmMasterImportSymbol::desc() { return KitClass("OdBmMasterImportSym
 OdRxClass* OdGiMaterialTextureData::desc() { return KitClass("OdGiMaterialTextureData", OdRxObject::desc()); }
 OdRxClass* defaultTextureDataImplementationDesc() { return OdGiMaterialTextureData::desc(); }
 OdRxClass* OdDbBaseDatabasePE::desc() { return KitClass("OdDbBaseDatabasePE", OdRxObject::desc()); }
-OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmObject::desc()); }
+OdRxClass* OdBmDatumPlane::desc() { return KitClass("OdBmDatumPlane", OdBmObject::desc()); }
+OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmDatumPlane::desc()); }
+OdRxClass* OdBmReferencePlane::desc() { return KitClass("OdBmReferencePlane", OdBmDatumPlane::desc()); }
+OdRxClass* OdBmPlaneRef::desc() { return KitClass("OdBmPlaneRef", OdRxObject::desc()); }
+OdRxClass* OdBmOnDatumPlaneRef::desc() { return KitClass("OdBmOnDatumPlaneRef", OdBmPlaneRef::desc()); }
+OdRxClass* OdBmSketchPlane::desc() { return KitClass("OdBmSketchPlane", OdBmObject::desc()); }
+OdRxClass* OdBmSketch::desc() { return KitClass("OdBmSketch", OdBmObject::desc()); }
+OdRxClass* OdBmExtrusionHelper::desc() { return KitClass("OdBmExtrusionHelper", OdBmCell::desc()); }
+OdRxClass* OdBmExtrusionElemExtrusionHelper::desc() {
+  return KitClass("OdBmExtrusionElemExtrusionHelper", OdBmExtrusionHelper::desc());
+}
+
+void OdBmExtrusionElem::setDecidingSketch(OdBmObjectId sketch) {
+  auto helper = std::make_shared<OdBmExtrusionElemExtrusionHelper>();
+  helper->sketch = sketch;
+  fCellList.fCells.insert(fCellList.fCells.begin(), helper);
+}
 OdRxClass* OdBmMaterial::desc() { return KitClass("OdBmMaterial", OdBmObject::desc()); }
 OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmFamilyBase::desc()); }
 OdRxClass* OdBmSysMullionFamSym::desc() { return KitClass("OdBmSysMullionFamSym", OdBmFamilySymbol::desc()); }

@@ -523,7 +523,12 @@ OdBmElement* ReadElement(const json& e) {
     else if (cls == "SweptBlend") form = std::make_unique<OdBmSweptBlendElem>();
     else form = std::make_unique<OdBmGenSweep>();
     // A plain form has no deciding sketch.
-    if (cls != "GenSweep") form->sketchDatum = Text(e, "sketchPlane");
+    if (cls != "GenSweep") {
+      form->sketchDatum = Text(e, "sketchPlane");
+      // Every form of a kind has its sketch: one the model names no plane
+      // for lies on a plane of no datum.
+      form->freeSketch = Flag(e, "freeSketch") || form->sketchDatum.isEmpty();
+    }
     element = std::move(form);
   } else if (cls == "Ramp") {
     auto ramp = std::make_unique<OdBmRamp>();
@@ -1170,6 +1175,33 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Check<OdBmArcWall>(*db, static_cast<OdBmArcWallRectOpening*>(e)->hostWall, "opening's wall");
   }
   for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
+  // The forms' sketches, on their datum planes (a level of the name, else a
+  // reference plane made for it once), under handles past the model's own.
+  std::map<std::string, OdBmObjectId> datums;
+  for (OdBmLevel* l : db->getLevels()) datums.emplace(l->name.str(), l->objectId());
+  const std::vector<OdBmElement*> elements = db->getElements();
+  for (OdBmElement* e : elements) {
+    if (!e->isKindOf(OdBmGenSweep::desc())) continue;
+    auto* form = static_cast<OdBmGenSweep*>(e);
+    if (form->sketchDatum.isEmpty() && !form->freeSketch) continue;
+    auto plane = std::make_unique<OdBmSketchPlane>();
+    if (form->freeSketch) {
+      plane->plane = std::make_shared<OdBmPlaneRef>();
+    } else {
+      OdBmObjectId& datum = datums[form->sketchDatum.str()];
+      if (datum.isNull()) {
+        auto reference = std::make_unique<OdBmReferencePlane>();
+        reference->name = form->sketchDatum;
+        datum = db->adoptNew(reference.release());
+      }
+      auto onDatum = std::make_shared<OdBmOnDatumPlaneRef>();
+      onDatum->datumPlane = datum;
+      plane->plane = onDatum;
+    }
+    auto sketch = std::make_unique<OdBmSketch>();
+    sketch->sketchPlane = db->adoptNew(plane.release());
+    form->setDecidingSketch(db->adoptNew(sketch.release()));
+  }
   // Each view's viewport, under a handle past the model's own.
   const std::vector<OdBmDBView*> views = db->getViews();
   for (OdBmDBView* v : views) {

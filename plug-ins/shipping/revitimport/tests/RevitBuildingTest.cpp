@@ -795,6 +795,65 @@ TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
   EXPECT_EQ(layerOf("RevitEntity-700"), plane->id);
   // The plain form stays where the element before it left the layer.
   EXPECT_EQ(layerOf("RevitEntity-701"), plane->id);
+  // Each kind by its deciding sketch: a sweep's profile, a blend's first, a
+  // swept blend's path, a revolution's own; one on a plane of no datum
+  // keeps the layer of the form before it.
+  struct Case {
+    int id;
+    const char* cls;
+    const char* plane;  // null: a sketch on no datum
+    const char* layer;
+  } cases[] = {{710, "Sweep", "Ref Plane B", "Ref Plane B"},     {711, "Blend", "Ref Plane C", "Ref Plane C"},
+               {712, "Revolution", nullptr, "Ref Plane C"},     {713, "SweptBlend", "Ref Plane D", "Ref Plane D"},
+               {714, "Extrusion", "Level 1", "Level 1"}};
+  std::string elements;
+  for (const Case& c : cases) {
+    if (!elements.empty()) elements += ", ";
+    elements += R"({"id": )" + std::to_string(c.id) + R"(, "class": ")" + c.cls + R"(", )" +
+                (c.plane ? std::string(R"("sketchPlane": ")") + c.plane + R"(", )" : std::string(R"("freeSketch": true, )")) +
+                shell + "}";
+  }
+  ASSERT_TRUE(ImportPath(Model("kinds", elements)));
+  for (const Case& c : cases) {
+    const ydhost::Object* layer = Named(c.layer);
+    ASSERT_TRUE(layer) << c.layer;
+    EXPECT_EQ(layerOf(("RevitEntity-" + std::to_string(c.id)).c_str()), layer->id) << c.cls;
+  }
+}
+
+// The kit's sketches: each kind of form keeps its deciding sketch where its
+// class does, on a sketch plane whose reference names the datum plane (a
+// level of the name, else a reference plane made once for it).
+TEST(RevitKitSketches, FormsKeepTheirSketchesOnTheirDatumPlanes) {
+  OdExBimHostAppServices services;
+  auto db = services.readText(R"({"format": "ydbim", "version": 2022, "levels": [{"id": 1, "name": "L1"}],
+      "elements": [{"id": 5, "class": "Blend", "sketchPlane": "L1"}, {"id": 6, "class": "Extrusion", "sketchPlane": "R"},
+                   {"id": 7, "class": "Sweep", "sketchPlane": "R"}, {"id": 8, "class": "GenSweep", "sketchPlane": "R"}]})",
+                              "");
+  ASSERT_TRUE(db);
+  auto datumOf = [&](OdBmObjectId sketch) -> const OdBmDatumPlane* {
+    const OdBmSketchPlane* plane = db->get<OdBmSketchPlane>(db->get<OdBmSketch>(sketch)->getSketchPlaneId());
+    const auto& ref = plane->getPlane();
+    if (!ref || !ref->isKindOf(OdBmOnDatumPlaneRef::desc())) return nullptr;
+    return db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*ref).getDatumPlaneId());
+  };
+  const auto& blend = static_cast<const OdBmBlendElem&>(*db->getElements()[0]);
+  const OdBmDatumPlane* level = datumOf(blend.getSketchIdsItem(0));
+  ASSERT_TRUE(level);
+  EXPECT_TRUE(level->isKindOf(OdBmLevel::desc()));
+  EXPECT_EQ(level->objectId().getHandle(), 1);
+  EXPECT_THROW(blend.getSketchIdsItem(1), OdError_InvalidIndex);
+  OdArray<OdBmCellPtr> cells;
+  db->getElements()[1]->getCellList().getCells(cells);
+  ASSERT_FALSE(cells.empty());
+  ASSERT_TRUE(cells[0]->isKindOf(OdBmExtrusionElemExtrusionHelper::desc()));
+  const OdBmDatumPlane* reference = datumOf(static_cast<const OdBmExtrusionHelper&>(*cells[0]).getSketchId());
+  ASSERT_TRUE(reference);
+  EXPECT_TRUE(reference->isKindOf(OdBmReferencePlane::desc()));
+  EXPECT_EQ(reference->getText(), OdString("R"));
+  // One reference plane of the name for both forms.
+  EXPECT_EQ(datumOf(static_cast<const OdBmSweepElem&>(*db->getElements()[2]).getProfileData()->getProfileSketchId()),
+            reference);
 }
 
 }  // namespace

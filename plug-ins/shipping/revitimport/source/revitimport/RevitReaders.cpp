@@ -558,37 +558,80 @@ class CRvtGNurbSpline_Reader : public CRvtCurveElem_Reader {
 
 // Solid forms are drawn as geometry, on the design layer of the datum
 // plane their deciding sketch lies on (a level or a reference plane); a
-// form without one keeps the active layer. The subclasses' readers differ
-// only in which sketch decides, which the kit's form already holds.
+// form without one, or with a sketch on a plane of no datum, keeps the
+// active layer. The subclasses' readers differ only in which sketch
+// decides.
 class CRvtGenSweep_Reader : public CRevitElement_Reader {
  public:
   bool ReadElement(const OdBmElement& element) override {
-    const TXString datum = GetSketchDatum(element);
+    if (!element.isKindOf(OdBmGenSweep::desc()))
+      throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmGenSweep::desc()->name());
+    const OdBmObjectId id = GetSketchId(element);
+    const OdBmDatabase* db = element.database();
     // 2D views draw onto their own layer.
-    if (fState && fState->is3DView && !fState->batchImport && !datum.IsEmpty()) {
-      TXString layerName = datum;
-      ActivateLevelLayer(layerName);
-    }
+    if (id.isNull() || !db || !fState || !fState->is3DView) return false;
+    const OdBmSketch* sketch = db->get<OdBmSketch>(id);
+    const OdBmSketchPlane* plane = sketch ? db->get<OdBmSketchPlane>(sketch->getSketchPlaneId()) : nullptr;
+    const std::shared_ptr<OdBmPlaneRef> where = plane ? plane->getPlane() : nullptr;
+    if (where && where->isKindOf(OdBmOnDatumPlaneRef::desc()) && !fState->batchImport)
+      if (const OdBmDatumPlane* datum =
+              db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId())) {
+        TXString layerName(datum->getText().c_str());
+        ActivateLevelLayer(layerName);
+      }
     return false;
   }
-  virtual TXString GetSketchDatum(const OdBmElement& element) const {
-    (void)element;
-    return TXString();
-  }
+  // The deciding sketch; none for a plain form.
+  virtual OdBmObjectId GetSketchId(const OdBmElement& element) const { return OdBmObjectId(); }
 };
 template <class Form>
-class CRvtSketchedForm_Reader : public CRvtGenSweep_Reader {
+const Form& AsForm(const OdBmElement& element) {
+  if (!element.isKindOf(Form::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), Form::desc()->name());
+  return static_cast<const Form&>(element);
+}
+// An extrusion's sketch is held by its first cell.
+class CRvtExtrusionElem_Reader : public CRvtGenSweep_Reader {
  public:
-  TXString GetSketchDatum(const OdBmElement& element) const override {
-    if (!element.isKindOf(Form::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), Form::desc()->name());
-    return TXString(static_cast<const Form&>(element).sketchDatum.c_str());
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    const auto& form = AsForm<OdBmExtrusionElem>(element);
+    OdArray<OdBmCellPtr> cells;
+    form.getCellList().getCells(cells);
+    if (cells.empty()) throw OdError_InvalidIndex();
+    const OdBmCellPtr& first = cells.front();
+    if (!first || !first->isKindOf(OdBmExtrusionElemExtrusionHelper::desc()))
+      throw OdError_NotThatKindOfClass(first ? first->isA()->name() : OdString("null"),
+                                       OdBmExtrusionElemExtrusionHelper::desc()->name());
+    return static_cast<const OdBmExtrusionHelper&>(*first).getSketchId();
   }
 };
-using CRvtExtrusionElem_Reader = CRvtSketchedForm_Reader<OdBmExtrusionElem>;
-using CRvtSweepElem_Reader = CRvtSketchedForm_Reader<OdBmSweepElem>;
-using CRvtBlendElem_Reader = CRvtSketchedForm_Reader<OdBmBlendElem>;
-using CRvtRevolutionElem_Reader = CRvtSketchedForm_Reader<OdBmRevolutionElem>;
-using CRvtSweptBlendElem_Reader = CRvtSketchedForm_Reader<OdBmSweptBlendElem>;
+// A sweep's profile sketch.
+class CRvtSweepElem_Reader : public CRvtGenSweep_Reader {
+ public:
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    const std::shared_ptr<OdBmSweepProfileData> profile = AsForm<OdBmSweepElem>(element).getProfileData();
+    return profile ? profile->getProfileSketchId() : OdBmObjectId();
+  }
+};
+// A blend's first sketch.
+class CRvtBlendElem_Reader : public CRvtGenSweep_Reader {
+ public:
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    return AsForm<OdBmBlendElem>(element).getSketchIdsItem(0);
+  }
+};
+class CRvtRevolutionElem_Reader : public CRvtGenSweep_Reader {
+ public:
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    return AsForm<OdBmRevolutionElem>(element).getSketchId();
+  }
+};
+// A swept blend's path sketch.
+class CRvtSweptBlendElem_Reader : public CRvtGenSweep_Reader {
+ public:
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    return AsForm<OdBmSweptBlendElem>(element).getPathSketchId();
+  }
+};
 
 // Every other element is drawn, on its level's layer; one without a level
 // stays on the current layer (a family file's own).
