@@ -570,12 +570,22 @@ class OdBmRamp : public OdBmElement {
 };
 // A rectangular opening of a straight wall: its corners along the wall
 // (from the wall's start) and up (from the wall's base), feet.
+// The rectangle of an opening in its wall's plane (along the wall, up).
+struct OdBmRectOpeningData {
+  OdGePoint2d upperRight, lowerLeft;
+  const OdGePoint2d& getUpperRightCorner() const { return upperRight; }
+  const OdGePoint2d& getLowerLeftCorner() const { return lowerLeft; }
+};
 class OdBmWallOpening : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdBmObjectId hostWall;
   double fromAlong = 0, fromUp = 0, toAlong = 0, toUp = 0;
+  OdBmObjectId getHostId() const { return hostWall; }
+  OdBmRectOpeningData getRectOpeningData() const {
+    return {{std::max(fromAlong, toAlong), std::max(fromUp, toUp)}, {std::min(fromAlong, toAlong), std::min(fromUp, toUp)}};
+  }
 };
 // A vertical opening through the floors between its bottom and top: its
 // sketch (a variable sketch whose user it is) and its double parameters,

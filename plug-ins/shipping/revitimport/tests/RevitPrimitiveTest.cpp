@@ -287,3 +287,19 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
     EXPECT_NE(c.fillFore, red);
   }
 }
+
+// The opening readers read only elements of their own class: another
+// raises the kit's class error.
+TEST_F(RevitPrimitiveTest, OpeningReadersRefuseOtherClasses) {
+  ASSERT_TRUE(CRevitServices::Start(TXString("")));
+  CRevitFileImport state;
+  state.is3DView = true;
+  OdBmElement plain;
+  for (OdRxClass* cls : {OdBmWallOpening::desc(), OdBmArcWallRectOpening::desc(), OdBmShaftOpening::desc()}) {
+    auto* reader = static_cast<CRevitElement_Reader*>(cls->getX(CRevitElement_Reader::desc()));
+    ASSERT_TRUE(reader) << cls->name().str();
+    reader->SetImportState(&state);
+    EXPECT_THROW(reader->ReadElement(plain), OdError_NotThatKindOfClass) << cls->name().str();
+  }
+  EXPECT_TRUE(state.shaftOpeningSketchIds.empty());
+}

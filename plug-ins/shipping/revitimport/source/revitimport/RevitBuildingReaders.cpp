@@ -1044,17 +1044,23 @@ bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
 // ---- openings ----
 
 bool CRvtSWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmWallOpening::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmWallOpening::desc()->name());
   if (!fState || !fState->optNative || !fState->is3DView) return false;
   const auto& opening = static_cast<const OdBmWallOpening&>(element);
   // Once per opening, in the first 3D view.
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
   fState->markedOpenings.push_back(element.objectId().getHandle());
-  LeaveOpeningMarker(opening.hostWall.getHandle(), Pt(ToMm(opening.toAlong), ToMm(opening.toUp)),
-                     Pt(ToMm(opening.fromAlong), ToMm(opening.fromUp)));
+  // The upper-right corner first, then the lower-left.
+  const OdBmRectOpeningData rect = opening.getRectOpeningData();
+  const OdGePoint2d &upper = rect.getUpperRightCorner(), &lower = rect.getLowerLeftCorner();
+  LeaveOpeningMarker(opening.getHostId().getHandle(), Pt(ToMm(upper.x), ToMm(upper.y)), Pt(ToMm(lower.x), ToMm(lower.y)));
   return false;
 }
 
 bool CRvtArcWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmArcWallRectOpening::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmArcWallRectOpening::desc()->name());
   if (!fState || !fState->optNative || !fState->is3DView) return false;
   const auto& opening = static_cast<const OdBmArcWallRectOpening&>(element);
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
@@ -1066,6 +1072,8 @@ bool CRvtArcWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
 }
 
 bool CRvtShaftOpening_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmShaftOpening::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmShaftOpening::desc()->name());
   if (!fState) return false;
   // The shaft pass starts from the sketch and finds the shaft as its user.
   const int64_t sketch = static_cast<const OdBmShaftOpening&>(element).getSketchId().getHandle();
