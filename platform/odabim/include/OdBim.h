@@ -669,6 +669,18 @@ class OdBmFloor : public OdBmElement {
   OdBmObjectId getFloorAttrId() const { return floorType; }
 };
 
+// Data of an instance kept by its kind: structural framing has its own.
+class OdBmFamInstUserData : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmStructFramUserData : public OdBmFamInstUserData {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+
 class OdBmFamilyInstance : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -692,6 +704,9 @@ class OdBmFamilyInstance : public OdBmElement {
   // An invisible instance draws nothing.
   bool invisible = false;
   bool getInvisible() const { return invisible; }
+  // Its kind's data ("structuralFraming": a beam or brace); null for none.
+  const std::shared_ptr<OdBmFamInstUserData>& getFamInstUserData() const { return userData; }
+  std::shared_ptr<OdBmFamInstUserData> userData;
   const std::vector<int64_t>& getInstanceParams() const { return instanceParams; }
   OdBmObjectId getMasterSymbolId() const { return typeId; }
 };
@@ -1115,6 +1130,9 @@ class OdBmFamilySymbol : public OdBmFamilyBase {
   OdRxClass* isA() const override { return desc(); }
   OdString familyName, typeName;
   int64_t categoryId = 0;  // the family's built-in category (negative ids), 0 for none
+  // The family of the type (a family file's own family), null for none.
+  OdBmObjectId getFamilyId() const { return familyId; }
+  OdBmObjectId familyId;
   std::vector<OdBmShell> shells;  // in the family's own coordinates
   // A tag family's label (its text and text attributes) and the layout of
   // the values it shows: per entry a sample text, prefix, suffix and the

@@ -145,6 +145,8 @@ OdRxClass* OdBmRadialDim::desc() { return KitClass("OdBmRadialDim", OdBmDimensio
 OdRxClass* OdBmArcLengthDim::desc() { return KitClass("OdBmArcLengthDim", OdBmDimension::desc()); }
 OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElement::desc()); }
 OdRxClass* OdBmViewport::desc() { return KitClass("OdBmViewport", OdBmObject::desc()); }
+OdRxClass* OdBmFamInstUserData::desc() { return KitClass("OdBmFamInstUserData", OdRxObject::desc()); }
+OdRxClass* OdBmStructFramUserData::desc() { return KitClass("OdBmStructFramUserData", OdBmFamInstUserData::desc()); }
 OdRxClass* OdBmMasterImportSymbol::desc() { return KitClass("OdBmMasterImportSymbol", OdBmElement::desc()); }
 OdRxClass* OdGiMaterialTextureData::desc() { return KitClass("OdGiMaterialTextureData", OdRxObject::desc()); }
 OdRxClass* defaultTextureDataImplementationDesc() { return OdGiMaterialTextureData::desc(); }

@@ -585,6 +585,7 @@ OdBmElement* ReadElement(const json& e) {
     instance->flippedX = Flag(e, "flipX");
     instance->flippedY = Flag(e, "flipY");
     instance->invisible = Flag(e, "invisible");
+    if (Flag(e, "structuralFraming")) instance->userData = std::make_shared<OdBmStructFramUserData>();
     const json& params = Array(e, "instanceParams");
     if (params.size() > 4096) Bad("too many instance parameters");
     for (const json& p : params) {
@@ -1031,6 +1032,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     else Bad("unknown family type kind " + kind);
     symbol->familyName = Text(f, "family");
     symbol->typeName = Text(f, "name");
+    symbol->familyId = OdBmObjectId(Id(f, "familyId", false));
     const double category = Number(f, "category", 0);
     if (category < -1e9 || category > 1e9) Bad("a category id lies outside the kit's range");
     symbol->categoryId = int64_t(category);
@@ -1175,6 +1177,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Check<OdBmArcWall>(*db, static_cast<OdBmArcWallRectOpening*>(e)->hostWall, "opening's wall");
   }
   for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
+  for (OdBmFamilySymbol* symbol : db->getFamilySymbols()) Check<OdBmFamily>(*db, symbol->familyId, "type's family");
   // The forms' sketches, on their datum planes (a level of the name, else a
   // reference plane made for it once), under handles past the model's own.
   std::map<std::string, OdBmObjectId> datums;

@@ -232,6 +232,19 @@ TEST_F(RevitAnnotationTest, FamilyInstancesByTheirWholeTransform) {
   EXPECT_EQ(symbols[0]->definition, symbols[2]->definition);
 }
 
+// Structural framing is drawn where it stands: no definition, no symbol;
+// the entity of its geometry stands on the layer.
+TEST_F(RevitAnnotationTest, StructuralFramingIsNoSymbol) {
+  const std::string path = Model("framing", Views(1), R"(
+    {"id": 233, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1, "structuralFraming": true})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  EXPECT_TRUE(All(ydhost::kSymbolNode).empty());
+  EXPECT_FALSE(Named("Chair - Oak"));
+  const ydhost::Object* entity = Named("RevitEntity-233");
+  ASSERT_TRUE(entity);
+  EXPECT_NE(entity->links.owner, 0u);
+}
+
 // A family type's geometry is drawn once, by its first instance, into its
 // definition (the import-symbol container): an instance without parameters
 // of its own through its master symbol, in the family's coordinates; one

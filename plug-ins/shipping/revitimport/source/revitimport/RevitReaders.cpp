@@ -667,8 +667,17 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       return false;
     }
     const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.getMasterSymbolId());
+    // Structural framing, and in a family file an instance of a family
+    // with parameters of its own, are drawn where they stand too.
+    const bool framing = instance.getFamInstUserData() &&
+                         instance.getFamInstUserData()->isKindOf(OdBmStructFramUserData::desc());
+    const OdBmFamily* family =
+        symbol && !symbol->getFamilyId().isNull() ? element.database()->get<OdBmFamily>(symbol->getFamilyId()) : nullptr;
+    OdArray<OdBmNamedParam> familyParams;
+    if (family) family->getFamilyParams().getParams(familyParams);
     const bool plain = symbol && !symbol->isKindOf(OdBmSysMullionFamSym::desc()) &&
-                       !symbol->isKindOf(OdBmSysPanelFamSym::desc());
+                       !symbol->isKindOf(OdBmSysPanelFamSym::desc()) && !framing &&
+                       (!fState->isFamilyFile || familyParams.empty());
     if (!plain) {
       fState->inImportSymbol = fState->optNative && fState->isFamilyFile;
       return false;
