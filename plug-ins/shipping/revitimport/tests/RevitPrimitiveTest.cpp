@@ -288,14 +288,15 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
   }
 }
 
-// The opening readers read only elements of their own class: another
-// raises the kit's class error.
+// The opening, text-note and tag readers read only elements of their own
+// class: another raises the kit's class error.
 TEST_F(RevitPrimitiveTest, OpeningReadersRefuseOtherClasses) {
   ASSERT_TRUE(CRevitServices::Start(TXString("")));
   CRevitFileImport state;
   state.is3DView = true;
   OdBmElement plain;
-  for (OdRxClass* cls : {OdBmWallOpening::desc(), OdBmArcWallRectOpening::desc(), OdBmShaftOpening::desc()}) {
+  for (OdRxClass* cls : {OdBmWallOpening::desc(), OdBmArcWallRectOpening::desc(), OdBmShaftOpening::desc(),
+                         OdBmTextNote::desc(), OdBmIndependentTag::desc()}) {
     auto* reader = static_cast<CRevitElement_Reader*>(cls->getX(CRevitElement_Reader::desc()));
     ASSERT_TRUE(reader) << cls->name().str();
     reader->SetImportState(&state);
