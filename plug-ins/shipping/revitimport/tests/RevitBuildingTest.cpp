@@ -25,6 +25,7 @@
 #include "revitimport/RevitExporter.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitService.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydhost/Extensions.h"
 
 namespace ydhost {
@@ -758,6 +759,18 @@ TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
   EXPECT_NEAR(ramps[0]->location.y, 2 * kFt, 1e-6);
   EXPECT_NEAR(std::fmod(ramps[0]->rotation + 360, 360), 90, 1e-6);
   EXPECT_EQ(Doc().Find(ramps[0]->links.owner), Named("Level 1"));
+  // Its material's colour as its pen and its fill's background; the fill's
+  // foreground stays.
+  {
+    OdExBimHostAppServices services;
+    auto db = services.readFile(Data("building.rvt"));
+    const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
+    ASSERT_TRUE(m);
+    const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
+    EXPECT_EQ(ramps[0]->attrs.colors.penFore, c);
+    EXPECT_EQ(ramps[0]->attrs.colors.fillBack, c);
+    EXPECT_NE(ramps[0]->attrs.colors.fillFore, c);
+  }
   // Its top rises to 304.8 at the far end of its run (12 ft along x).
   double top = 0, far = 0;
   for (ydhost::ObjectId id : Doc().ListOf(ramps[0]->id, ydhost::ListKind::Members))

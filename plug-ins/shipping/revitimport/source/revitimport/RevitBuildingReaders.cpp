@@ -981,6 +981,7 @@ bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
 // ---- ramps ----
 
 bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmRamp::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmRamp::desc()->name());
   if (!fState || !gSDK) return false;
   // In 2D views the ramp is drawn as geometry on the view's layer.
   if (!fState->optNative || !fState->is3DView) return false;
@@ -1031,7 +1032,6 @@ bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
     JD_GetColors(gHostCallBack, h, &colors);
     colors.penFore = c;
     colors.fillBack = c;
-    colors.fillFore = c;
     JD_SetColors(gHostCallBack, h, colors);
     if (KDObjectHandle texture = GetMaterialTexture(*material))
       gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
