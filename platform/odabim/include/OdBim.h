@@ -667,7 +667,22 @@ class OdBmFloor : public OdBmElement {
   OdString typeName;
   OdBmObjectId floorType;  // its type, when the model names one
   OdBmObjectId getFloorAttrId() const { return floorType; }
+  // Its top and bottom (feet); kOdBmNoValue for a floor whose shape is
+  // edited so that it has none ("noTop", "noBottom"). By default the top
+  // is its level plus its offset and the bottom its thickness below.
+  double getTop() const { return top; }
+  double getBottom() const { return bottom; }
+  double top = 0, bottom = 0;
+  // Its geometry steps: the extrusion of its sketch, then a slab shape edit
+  // (dormant unless the model says "shapeEdited"); "geomSteps" gives
+  // another count.
+  struct GeomStep {
+    bool shapeEdit = false, dormant = true;
+  };
+  std::vector<GeomStep> geomSteps{GeomStep{}, GeomStep{true, true}};
 };
+// The kit's value of a length a floor does not have.
+inline constexpr double kOdBmNoValue = -1e32;
 
 // Data of an instance kept by its kind: structural framing has its own.
 class OdBmFamInstUserData : public OdRxObject {

@@ -512,6 +512,12 @@ OdBmElement* ReadElement(const json& e) {
     floor->offset = Number(e, "offset", 0);
     floor->typeName = Text(e, "type");
     floor->floorType = OdBmObjectId(Id(e, "floorType", false));
+    const double steps = Number(e, "geomSteps", 2);
+    if (steps < 0 || steps > 64) Bad("a floor has 0 to 64 geometry steps");
+    floor->geomSteps.assign(size_t(steps), OdBmFloor::GeomStep{});
+    if (floor->geomSteps.size() >= 2) floor->geomSteps[1] = OdBmFloor::GeomStep{true, !Flag(e, "shapeEdited")};
+    if (Flag(e, "noTop")) floor->top = kOdBmNoValue;
+    if (Flag(e, "noBottom")) floor->bottom = kOdBmNoValue;
     element = std::move(floor);
   } else if (cls == "GenSweep" || cls == "Extrusion" || cls == "Sweep" || cls == "Blend" || cls == "Revolution" ||
              cls == "SweptBlend") {
@@ -1178,6 +1184,15 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   }
   for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
   for (OdBmFamilySymbol* symbol : db->getFamilySymbols()) Check<OdBmFamily>(*db, symbol->familyId, "type's family");
+  // A floor's top and bottom by its level, unless the model took them away.
+  for (OdBmElement* e : db->getElements()) {
+    if (!e->isKindOf(OdBmFloor::desc())) continue;
+    auto* floor = static_cast<OdBmFloor*>(e);
+    const OdBmLevel* level = floor->getLevelId().isNull() ? nullptr : db->get<OdBmLevel>(floor->getLevelId());
+    const double top = (level ? level->elevation : 0) + floor->offset;
+    if (floor->top != kOdBmNoValue) floor->top = top;
+    if (floor->bottom != kOdBmNoValue) floor->bottom = top - floor->thickness;
+  }
   // The forms' sketches, on their datum planes (a level of the name, else a
   // reference plane made for it once), under handles past the model's own.
   std::map<std::string, OdBmObjectId> datums;

@@ -962,3 +962,33 @@ TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
     EXPECT_EQ(name.find("Doors"), std::string::npos) << name;
   }
 }
+
+namespace {
+
+// A floor is rebuilt as a slab only from the two steps of a plain slab
+// (its sketch's extrusion, then a shape edit) and with its top and bottom,
+// or, lacking one, with that shape edit dormant; any other is drawn as
+// geometry.
+TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
+  struct Case {
+    const char* extra;
+    bool slab;
+  } cases[] = {{"", true},
+               {R"("noBottom": true, )", true},
+               {R"("noBottom": true, "shapeEdited": true, )", false},
+               {R"("shapeEdited": true, )", true},
+               {R"("geomSteps": 3, )", false},
+               {R"("noTop": true, "geomSteps": 1, )", false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const size_t slabs = Slabs().size();
+    const std::string id = std::to_string(900 + n);
+    ASSERT_TRUE(ImportPath(Model("floor-steps-" + std::to_string(n++),
+                                 R"({"id": )" + id + R"(, "class": "Floor", "level": 1, )" + c.extra +
+                                     R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]], "thickness": 1})")));
+    EXPECT_EQ(Slabs().size(), slabs + (c.slab ? 1 : 0)) << c.extra;
+    EXPECT_EQ(Named("RevitEntity-" + id) != nullptr, !c.slab) << c.extra;
+  }
+}
+
+}  // namespace

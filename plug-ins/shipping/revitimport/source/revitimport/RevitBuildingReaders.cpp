@@ -874,11 +874,20 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
 bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
+  if (!element.isKindOf(OdBmFloor::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmFloor::desc()->name());
   if (!fState->optNative || !fState->is3DView || !gSDK) return false;
   const auto& floor = static_cast<const OdBmFloor&>(element);
   if (Contains(fState->convertedFloorElements, element.objectId().getHandle())) return true;
   TXString layerName = LevelName(element);
   ActivateLevelLayer(layerName);
+  // Rebuilt from its outlines only with its top and bottom, or with a
+  // shape edit that does nothing; and only from the two steps of a plain
+  // slab (the sketch's extrusion and that edit).
+  const auto present = [](double v) { return ToMm(v) != ToMm(kOdBmNoValue); };
+  const size_t steps = floor.geomSteps.size();
+  const bool dormantEdit = steps >= 2 && floor.geomSteps[1].shapeEdit && floor.geomSteps[1].dormant;
+  if (!(present(floor.getTop()) && present(floor.getBottom())) && !dormantEdit) return false;
+  if (steps != 2) return false;
   // Outlines and their holes: a loop whose box centre lies inside an
   // outline found before is that outline's hole.
   struct Outline {
@@ -954,6 +963,8 @@ bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
       if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
         const uint16_t c = ColorIndex(*m);
         JD_SetComponentFillColors(gHostCallBack, slab, index, int16_t(c), int16_t(c));
+        // The first layer's colour as the slab's pen and fill colours: the
+        // fill's foreground too, which is what the host shades a slab in.
         if (i == 0) JD_SetColors(gHostCallBack, slab, ColorRecord{c, c, c, c});
         if (KDObjectHandle texture = GetMaterialTexture(*m)) {
           gSDK->SetComponentTexture(slab, index, gSDK->GetObjectInternalIndex(texture));
