@@ -633,6 +633,8 @@ class OdBmArcWall : public OdBmElement {
   OdBmObjectId wallType;  // its type, when the model names one
   OdBmObjectId getWallAttrId() const { return wallType; }
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
+  bool flipped = false;  // its sides swapped
+  bool getIsFlipped() const { return flipped; }
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
   OdGePoint3d pointAt(double t, double offset = 0) const;
 };

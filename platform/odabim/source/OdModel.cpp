@@ -481,6 +481,7 @@ OdBmElement* ReadElement(const json& e) {
     wall->baseOffset = Number(e, "baseOffset", 0);
     wall->wallType = OdBmObjectId(Id(e, "wallType", false));
     wall->joins = Joins(e);
+    wall->flipped = Flag(e, "flipped");
     if (wall->radius < 0 || wall->width < 0 || wall->height < 0) Bad("a wall's radius, width and height are not negative");
     if (wall->width > 2 * wall->radius && wall->radius > 0) Bad("a curved wall is wider than its diameter");
     element = std::move(wall);

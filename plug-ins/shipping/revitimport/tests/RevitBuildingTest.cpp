@@ -992,3 +992,35 @@ TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A curved wall is as thick as its basic wall type's layers together, and a
+// flipped one has its sides reversed: its components run the other way.
+TEST_F(RevitBuildingTest, CurvedWallsTakeTheirTypesThicknessAndFlip) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-arc-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "hostTypes": [{"id": 40, "kind": "wall", "name": "Two Layers", "layers": [{"width": 0.75}, {"width": 0.25}]}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
+      "elements": [
+        {"id": 300, "class": "ArcWall", "level": 1, "center": [0, 0, 0], "radius": 10, "startAngle": 0,
+         "endAngle": 3.141592653589793, "width": 0.5, "height": 10, "wallType": 40},
+        {"id": 301, "class": "ArcWall", "level": 1, "center": [30, 0, 0], "radius": 10, "startAngle": 0,
+         "endAngle": 3.141592653589793, "width": 0.5, "height": 10, "wallType": 40, "flipped": true}]})";
+  ASSERT_TRUE(ImportPath(path));
+  std::filesystem::remove(path);
+  auto walls = All(ydhost::kRoundWallNode);
+  ASSERT_EQ(walls.size(), 2u);
+  for (const ydhost::Object* w : walls) {
+    ASSERT_TRUE(w->wall);
+    EXPECT_NEAR(w->wall->thickness, 1.0 * kFt, 1e-6);
+  }
+  size_t reversed = 0;
+  for (const auto& r : host.Log().Records())
+    if (r.name.find("ReverseWallSides") != std::string::npos) ++reversed;
+  EXPECT_EQ(reversed, 1u);
+}
+
+}  // namespace

@@ -562,6 +562,8 @@ void CRvtArcWall_Reader::OpeningArc(const WorldPt& center, const WorldPt& low, c
 }
 
 bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmArcWall::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmArcWall::desc()->name());
   if (!fState) return false;
   const auto& wall = static_cast<const OdBmArcWall&>(element);
   if (!Converts(*fState, wall)) return false;
@@ -572,7 +574,13 @@ bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
     OdGePoint3d p = wall.pointAt(t);
     return Pt(ToMm(p.x), ToMm(p.y));
   };
-  KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(wall.width));
+  // As thick as its type's layers together (a basic wall type), else its
+  // own width.
+  double thickness = wall.width;
+  if (!wall.wallType.isNull())
+    if (const OdBmBasicWallType* type = wall.database()->get<OdBmBasicWallType>(wall.wallType); type && !type->layers.empty())
+      thickness = type->totalWidth();
+  KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(thickness));
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
@@ -622,6 +630,7 @@ bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
     JD_ResetObject(gHostCallBack, h);
   }
   AssignWallStyle(h, wall);
+  if (wall.getIsFlipped() && gSDK) gSDK->ReverseWallSides(h);
   JD_ResetObject(gHostCallBack, h);
   fState->createdWalls.push_back(h);
   fState->convertedWallElements.push_back(element.objectId().getHandle());
