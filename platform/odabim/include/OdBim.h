@@ -272,6 +272,9 @@ struct OdBmGCurve : public OdRxObject {
   std::vector<double> weights, knots;
   // Points along the curve, the start first, for drawing.
   std::vector<OdGePoint3d> tessellate() const;
+  // The visibility of its graphics: 0 visible.
+  int32_t getVisibility() const { return visibility; }
+  int32_t visibility = 0;
   // A line as origin plus direction times its end parameters: the origin
   // is its start, the direction the vector to its end, the parameters 0
   // and 1 (so that its ends come back as they were). Past index 1,
@@ -736,6 +739,10 @@ class OdBmCurveElem : public OdBmElement {
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool getGeometry() const override { return true; }
+  // Its visibility bits ("visibility"; bit 2 set: shown, the default 7)
+  // and its curve's (0: visible; "curveHidden" 1).
+  int32_t getVisibility() const { return visibility; }
+  int32_t visibility = 7, curveVisibility = 0;
   bool isArc = false;
   // A NURBS spline: its degree, control points with their weights (1 each
   // when it is not rational), knots (points + degree + 1), closed or not.

@@ -125,6 +125,7 @@ OdBmGCurve OdBmCurveElem::getCurve() const {
     curve.start = start;
     curve.end = end;
   }
+  curve.visibility = curveVisibility;
   return curve;
 }
 

@@ -616,6 +616,8 @@ OdBmElement* ReadElement(const json& e) {
     curve->radiusX = g.radiusX;
     curve->radiusY = g.radiusY;
     curve->xDirection = g.xDirection;
+    curve->visibility = int32_t(std::max(0.0, std::min(65535.0, Number(e, "visibility", 7))));
+    curve->curveVisibility = Flag(e, "curveHidden") ? 1 : 0;
     curve->radius = g.radius;
     curve->startAngle = g.startAngle;
     curve->endAngle = g.endAngle;

@@ -10,6 +10,7 @@
 #include "IIFCSupport.h"
 #include "IObjectDirection.h"
 #include "ISDK.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
@@ -487,6 +488,8 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     if (!fState || !fState->optNative) return false;
     if (element.isA() != OdBmCurveElem::desc()) return false;
     const auto& curveElement = static_cast<const OdBmCurveElem&>(element);
+    // A line hidden in its views is not read.
+    if (!(curveElement.getVisibility() & 4)) return false;
     // A 2D view keeps its drawing on its own layer.
     if (!fState->batchImport && !curveElement.getLevelId().isNull() && fState->is3DView) {
       TXString layerName = LevelName(element);
@@ -502,7 +505,22 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     if (h && !element.getFamId().isNull() && gSDK)
       if (KDObjectHandle container = gSDK->GetImportSymbolContainer())
         JD_AddObjectToContainer(gHostCallBack, h, container);
-    if (h) JD_SetFillPattern(gHostCallBack, h, 0);
+    if (h) {
+      JD_SetFillPattern(gHostCallBack, h, 0);
+      JD_SetObjectSelected(gHostCallBack, h, false);
+      // The line's style colour (its material's) as pen and fill background.
+      if (element.database())
+        if (const OdBmMaterial* m = element.getMaterialId().isNull()
+                                        ? nullptr
+                                        : element.database()->get<OdBmMaterial>(element.getMaterialId())) {
+          const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
+          ColorRecord colours{};
+          JD_GetColors(gHostCallBack, h, &colours);
+          colours.penFore = c;
+          colours.fillBack = c;
+          JD_SetColors(gHostCallBack, h, colours);
+        }
+    }
     return true;
   }
   // The host object of one kit curve; null for none (the family's base).
@@ -510,11 +528,16 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
 
  protected:
   static bool Flat(double z) { return std::fabs(z) <= 1e-13; }
+  // Curves are made on sheet layers only (layer type 2), and only when
+  // their graphics are visible.
+  static bool Makes(const OdBmGCurve& curve) {
+    return YDFC::YDObjects::YDLayerObj(JD_GetActiveLayer(gHostCallBack)).GetLayerType() == 2 && curve.getVisibility() == 0;
+  }
 };
 class CRvtGLine_Reader : public CRvtCurveElem_Reader {
  public:
   KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
-    if (curve.isA() != OdBmGLine::desc()) return nullptr;
+    if (!Makes(curve) || curve.isA() != OdBmGLine::desc()) return nullptr;
     const OdGePoint3d o = curve.getOriginPoint();
     const OdGeVector3d d = curve.getDirectionVector();
     const double t0 = curve.getEndParamsItem(0), t1 = curve.getEndParamsItem(1);
@@ -526,7 +549,8 @@ class CRvtGLine_Reader : public CRvtCurveElem_Reader {
 class CRvtGArc_Reader : public CRvtCurveElem_Reader {
  public:
   KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
-    if (!Flat(curve.center.z) || curve.radius <= 1e-13 || std::fabs(curve.endAngle - curve.startAngle) <= 1e-13)
+    if (!Makes(curve) || !Flat(curve.center.z) || curve.radius <= 1e-13 ||
+        std::fabs(curve.endAngle - curve.startAngle) <= 1e-13)
       return nullptr;
     const double r = ToMm(curve.radius), cx = ToMm(curve.center.x), cy = ToMm(curve.center.y);
     double start = curve.startAngle * 180 / M_PI, sweep = (curve.endAngle - curve.startAngle) * 180 / M_PI;
@@ -538,14 +562,14 @@ class CRvtGArc_Reader : public CRvtCurveElem_Reader {
 class CRvtGEllipse_Reader : public CRvtCurveElem_Reader {
  public:
   KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
-    if (!Flat(curve.center.z)) return nullptr;
+    if (!Makes(curve) || !Flat(curve.center.z)) return nullptr;
     return MakeOval(curve.center, curve.radiusX, curve.radiusY, curve.xDirection);
   }
 };
 class CRvtGNurbSpline_Reader : public CRvtCurveElem_Reader {
  public:
   KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
-    if (!gSDK) return nullptr;
+    if (!gSDK || !Makes(curve)) return nullptr;
     // Every control point in millimetres, weights of 1 for a spline that
     // is not rational.
     std::vector<WorldPt3> points;
