@@ -127,7 +127,11 @@ bool CRevitFile::ImportFile(const OdString& path) {
         auto* view = new OdBmDBView();
         view->name = "3D view";
         view->kind = k3DView;
-        db->setActiveViewId(db->addElement(view));
+        const OdBmObjectId id = db->addElement(view);
+        // Current as a layout; active by its id, which a view of the same
+        // name cannot take from it.
+        OdDbBaseDatabasePE::cast(db.get())->setCurrentLayout(db.get(), view->getUniqueName());
+        db->setActiveViewId(id);
       }
       if (!gProgressCancelled) {
         if (gProgressController) gProgressController->SetStepRange(int32_t(db->getElements().size()), 10, 99);
@@ -191,6 +195,7 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
       }
     }
     if (found) {
+      OdDbBaseDatabasePE::cast(db)->setCurrentLayout(db, found->getUniqueName());
       db->setActiveViewId(found->objectId());
       fState->opt3DModel = false;
       fState->optActiveView = true;
