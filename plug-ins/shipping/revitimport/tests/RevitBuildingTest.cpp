@@ -1024,3 +1024,29 @@ TEST_F(RevitBuildingTest, CurvedWallsTakeTheirTypesThicknessAndFlip) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wall chooses its level's layer before anything else: a curtain wall,
+// drawn as geometry, stands on its level's layer too.
+TEST_F(RevitBuildingTest, ACurtainWallIsDrawnOnItsLevelsLayer) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-curtain-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}, {"id": 2, "name": "Level 2", "elevation": 10}],
+      "hostTypes": [{"id": 41, "kind": "wall", "name": "Glass", "curtain": true}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
+      "elements": [{"id": 310, "class": "Wall", "level": 2, "start": [0, 0], "end": [10, 0], "width": 0.2,
+                    "height": 10, "wallType": 41}]})";
+  ASSERT_TRUE(ImportPath(path));
+  std::filesystem::remove(path);
+  EXPECT_TRUE(All(ydhost::kWallNode).empty());
+  const ydhost::Object* level = Named("Level 2");
+  ASSERT_TRUE(level);
+  const ydhost::Object* o = Named("RevitEntity-310");
+  while (o && o->type != ydhost::kLayerNode) o = Doc().Find(o->links.owner);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->id, level->id);
+}
+
+}  // namespace

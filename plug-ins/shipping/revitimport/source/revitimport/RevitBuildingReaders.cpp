@@ -566,10 +566,13 @@ bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmArcWall::desc()->name());
   if (!fState) return false;
   const auto& wall = static_cast<const OdBmArcWall&>(element);
+  // The level's layer first, as for straight walls.
+  if (fState->optNative && fState->is3DView && !fState->isFamilyFile) {
+    TXString layerName = LevelName(element);
+    ActivateLevelLayer(layerName);
+  }
   if (!Converts(*fState, wall)) return false;
   if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
-  TXString layerName = LevelName(element);
-  ActivateLevelLayer(layerName);
   auto at = [&](double t) {
     OdGePoint3d p = wall.pointAt(t);
     return Pt(ToMm(p.x), ToMm(p.y));
@@ -770,13 +773,17 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
 bool CRvtSWall_Reader::ReadElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
+  if (!element.isKindOf(OdBmSWall::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmSWall::desc()->name());
   const auto& wall = static_cast<const OdBmSWall&>(element);
-  // In 2D views the wall is drawn as its outline.
+  // The level's layer first: a wall drawn as geometry after all lands on it
+  // too. In 2D views the wall is drawn as its outline on the view's layer.
+  if (fState->optNative && fState->is3DView) {
+    TXString layerName = LevelName(element);
+    ActivateLevelLayer(layerName);
+  }
   if (!Converts(*fState, wall)) return false;
   // Made once, in the first view that shows the wall.
   if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
-  TXString layerName = LevelName(element);
-  ActivateLevelLayer(layerName);
   const OdBmHostObjAttr* type = wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmHostObjAttr>(wall.wallType);
   const double thickness = ToMm(type && !type->layers.empty() ? type->totalWidth() : wall.width);
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
