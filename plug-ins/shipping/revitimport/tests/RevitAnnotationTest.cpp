@@ -880,7 +880,7 @@ TEST_F(RevitAnnotationTest, WallsFollowTheirProfiles) {
 // minimum), its view shades with edges and looks down at the origin, y up,
 // keeping the view's field and projection.
 TEST_F(RevitAnnotationTest, ThreeDViewSizedToTheDrawingArea) {
-  ASSERT_TRUE(CRevitServices::Start(TXString("")));
+  ASSERT_TRUE(CRevitServices::Start());
   OdBmDBView dbView;
   dbView.kind = k3DView;
   dbView.fieldWidth = 40;

@@ -21,6 +21,8 @@
 
 #include "HostRequestArgs.h"
 #include "HostRoutines.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXString.h"
@@ -866,13 +868,38 @@ TEST(RevitImportHelpers, DirectionAngleOfAPlanVector) {
 
 }  // namespace
 
+// The kit's start-up hands the kit the application's "Revit" folder as
+// the place of its label resources, a full path the host resolves; shut
+// down and started again, it is started once more.
+TEST_F(RevitImportTest, KitStartUpFindsTheLabelFolderInTheApplicationsRevitFolder) {
+  using namespace Yardlow::Filing;
+  CRevitServices::Stop();
+  odbmSetLabelUtilsFolder(OdString());
+  ASSERT_TRUE(CRevitServices::Start());
+  EXPECT_TRUE(CRevitServices::IsStarted());
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  ASSERT_TRUE(folder);
+  TXString expected;
+  ASSERT_EQ(folder->SetBySpecifier(15, false, TXString("Revit")), 0);
+  ASSERT_EQ(folder->GetFullPath(expected), 0);
+  const std::string label = odbmLabelUtilsFolder().str();
+  EXPECT_EQ(label, expected.GetStdString());
+  EXPECT_TRUE(std::filesystem::path(label).is_absolute()) << label;
+  std::string trimmed = label;
+  while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+  EXPECT_EQ(std::filesystem::path(trimmed).filename(), "Revit") << label;
+  CRevitServices::Stop();
+  EXPECT_FALSE(CRevitServices::IsStarted());
+  EXPECT_TRUE(CRevitServices::Start());
+}
+
 // The import's device: sized 100 by 100, drawing in the 256 colours of the
 // light palette, never partly; its views are the import's, one reference
 // each. A view keeps no
 // box of what it drew; each material's cache entry copies its traits and
 // has its texture when the image is there; rendering one changes nothing.
 TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
-  ASSERT_TRUE(CRevitServices::Start(TXString("")));
+  ASSERT_TRUE(CRevitServices::Start());
   OdExBimHostAppServices services;
   auto db = services.readFile(Data("house.rvt"));
   ASSERT_TRUE(db);
@@ -935,7 +962,7 @@ TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
 // reader; a symbol imported from a drawing keeps drawing into the
 // import-symbol container, any other element outside a family file ends it.
 TEST_F(RevitImportTest, LayoutSetUpAndTheImportSymbolContainer) {
-  ASSERT_TRUE(CRevitServices::Start(TXString("")));
+  ASSERT_TRUE(CRevitServices::Start());
   OdExBimHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],

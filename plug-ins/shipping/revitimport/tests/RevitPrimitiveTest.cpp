@@ -291,7 +291,7 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
 // The opening, text-note and tag readers read only elements of their own
 // class: another raises the kit's class error.
 TEST_F(RevitPrimitiveTest, OpeningReadersRefuseOtherClasses) {
-  ASSERT_TRUE(CRevitServices::Start(TXString("")));
+  ASSERT_TRUE(CRevitServices::Start());
   CRevitFileImport state;
   state.is3DView = true;
   OdBmElement plain;

@@ -26,7 +26,7 @@ class RevitReaderBaseTest : public RevitImportTest {
  protected:
   void SetUp() override {
     RevitImportTest::SetUp();
-    ASSERT_TRUE(CRevitServices::Start(TXString("Revit")));
+    ASSERT_TRUE(CRevitServices::Start());
     reader.SetFileImport(&state);
   }
   OdBmDatabasePtr Read(const std::string& model) {

@@ -6,6 +6,7 @@
 
 #include "CFormatString.h"
 #include "HostChoosers.h"
+#include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -52,19 +53,42 @@ bool gStarted = false;
 
 // ---- the kit ----
 
-bool CRevitServices::Start(const TXString& revitFolder) {
+namespace {
+
+constexpr int32_t kApplicationFolderSpecifier = 15;
+
+// The start-up's and shut-down's kit errors: the kit's description in the
+// alert's text, advice and buttons empty.
+void KitAlert(const TXString& text) {
+  if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
+}
+
+}  // namespace
+
+bool CRevitServices::Start() {
   if (gStarted) return true;
   try {
     odrxInitialize(&gSystemServices);
     odgsInitialize();
     for (const char* module : {"TB_Base", "TB_Loader", "TB_ExLabelUtils"}) odrxDynamicLinker()->loadModule(module);
-    odbmSetLabelUtilsFolder(OdString(revitFolder.GetStdString()));
+    // The kit's label resources lie in the application's "Revit" folder;
+    // without a folder service the kit keeps its own.
+    using Yardlow::Filing::IFolderIdentifier;
+    if (YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier)) {
+      TXString path;
+      if (folder->SetBySpecifier(kApplicationFolderSpecifier, false, TXString("Revit")) == 0 &&
+          folder->GetFullPath(path) == 0)
+        odbmSetLabelUtilsFolder(OdString(path.GetStdString()));
+    }
     RvtProtocolExtension::Initialize();
     gStarted = true;
   } catch (const OdError& error) {
-    if (gSDK)
-      gSDK->ShowAlert(Text("TBLEC") + TXString((" " + std::to_string(int(error.code()))).c_str()), TXString(), false,
-                      TXString(), TXString(), TXString());
+    KitAlert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
+  } catch (...) {
+    KitAlert(TXString("\nBIM Error: Unknown Error.\n"));
+  }
+  if (!gStarted) {
+    // What did start is shut down again, so that a later start begins afresh.
     odgsUninitialize();
     odrxUninitialize();
   }
@@ -75,7 +99,10 @@ void CRevitServices::Stop() {
   if (!gStarted) return;
   try {
     RvtProtocolExtension::Uninitialize();
-  } catch (const OdError&) {
+  } catch (const OdError& error) {
+    KitAlert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
+  } catch (...) {
+    KitAlert(TXString("\nBIM Error: Unknown Error.\n"));
   }
   odgsUninitialize();
   odrxUninitialize();
@@ -377,7 +404,7 @@ bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImp
   // The family marker: the family's symbol definition is still to be made.
   fState.familyInstancePending = fState.isFamilyFile;
   fState.familyContainer = nullptr;
-  if (!CRevitServices::Start(TXString("Revit"))) return false;
+  if (!CRevitServices::Start()) return false;
   CProgressController progress(CProgressController::kImport, TXString(p.filename().string().c_str()));
   if (fState.isFamilyFile && !fState.batchImport) MakeFamilyLayer(TXString(p.stem().string().c_str()));
   fState.savedFillPattern = JD_GetDefaultFillPattern(gHostCallBack);

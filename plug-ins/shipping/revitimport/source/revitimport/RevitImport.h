@@ -274,7 +274,9 @@ class RvtProtocolExtension {
 // Starts the kit once (services, modules, readers) and shuts it down.
 class CRevitServices {
  public:
-  static bool Start(const TXString& revitFolder);
+  // Starts the kit once: its run-time, graphics, modules, label folder and
+  // the element readers. A kit error is shown and the start undone.
+  static bool Start();
   static void Stop();
   static bool IsStarted();
   static OdExBimHostAppServices& HostServices();
