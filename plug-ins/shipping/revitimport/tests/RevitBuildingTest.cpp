@@ -655,7 +655,12 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   KDObjectHandle design = JD_CreateLayer(gHostCallBack, TXString("Design"), 1);
   JD_SetActiveLayer(gHostCallBack, design);
   gSDK->SetLayerMatrix(design, shifted);
-  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  // The progress display opens after the options dialog only.
+  Script("ok");
+  {
+    CRevitImporter importer;
+    ASSERT_TRUE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+  }
   EXPECT_FALSE(ydhost::RevitProgressFlag(host));
   EXPECT_EQ(Recorded("21600 on"), 1u);
   EXPECT_EQ(Recorded("21600 off"), 1u);
@@ -671,6 +676,10 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   ASSERT_TRUE(JD_GetPreference(gHostCallBack, 506, &preference));
   EXPECT_EQ(preference, 5);
   EXPECT_EQ(fits, (std::vector<std::vector<uint8_t>>{{1, 1, 1}}));
+  // Without dialogs the display stays closed and the flag untouched.
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  EXPECT_EQ(Recorded("21600 on"), 1u);
+  EXPECT_EQ(Recorded("21600 off"), 1u);
 }
 
 // The request wrappers: 21601 is true only when the host filled the record

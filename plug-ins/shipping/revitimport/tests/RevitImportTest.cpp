@@ -33,6 +33,7 @@
 #include "revitimport/RevitProgress.h"
 #include "revitimport/RevitScriptFunctions.h"
 #include "revitimport/RevitView.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Clock.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
@@ -698,6 +699,22 @@ TEST_F(RevitImportTest, OptionsDialogRemembersItsChoices) {
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
 }
 
+// The import with a file chooser is bracketed by the host's requests 20861
+// and 20862 (each with the value 10), also when the chooser is cancelled.
+TEST_F(RevitImportTest, ImportWithChooserIsBracketedByTheHostsRequests) {
+  std::vector<std::pair<short, int64_t>> sent;
+  for (short request : {short(20861), short(20862)})
+    host.Requests()[request] = [&sent, request](void* in, void*) {
+      const auto* block = static_cast<const HostRequestArgBlock*>(in);
+      sent.emplace_back(request, block && block->count == 1 ? block->args[0].value : -1);
+      return true;
+    };
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
+  CRevitImporter importer;
+  EXPECT_FALSE(importer.Import());
+  EXPECT_EQ(sent, (std::vector<std::pair<short, int64_t>>{{20861, 10}, {20862, 10}}));
+}
+
 // The progress: the bar's steps, the dialog at 100 after an import, and the
 // user's cancel: answered "go on" the import runs to its end, answered
 // "stop" the drawing stops and what was drawn stays.
@@ -716,9 +733,19 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
     for (int i = 0; i < 100; ++i) progress.Step();
     EXPECT_EQ(progress.Position(), 54);  // 100 / 200 * 89 + 10 = 54.5
   }
+  // Without dialogs the display is never opened (untitled), yet counts to
+  // its end; after the options dialog it is opened with the file's title.
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
   ydhost::ProgressState& state = ydhost::Progress(host);
   ASSERT_FALSE(state.dialogs.empty());
+  EXPECT_EQ(state.dialogs.back()->title, u"");
+  EXPECT_EQ(state.dialogs.back()->position, 100);
+  EXPECT_TRUE(state.dialogs.back()->ended);
+  {
+    Script("ok");
+    CRevitImporter importer;
+    ASSERT_TRUE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+  }
   EXPECT_EQ(state.dialogs.back()->title, u"Importing house.rvt");
   EXPECT_EQ(state.dialogs.back()->position, 100);
   EXPECT_TRUE(state.dialogs.back()->ended);

@@ -264,6 +264,7 @@ bool CRevitExporter::ExportToFile(const TXString& path) {
   const size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name = name.substr(slash + 1);
   CProgressController progress(CProgressController::kExport, TXString(name.c_str()));
+  progress.Start();
   if (CRevitServices::Start()) {
     const TXString templatePath = ExportTemplatePath(extension == "rfa");
     gProgressCancelled = false;

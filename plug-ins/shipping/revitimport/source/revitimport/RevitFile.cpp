@@ -395,7 +395,11 @@ void CRevitFile::FinishImportedObjects() {
 // ---- the importer ----
 
 bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options) {
-  fState.SetOptions(options ? *options : SRevitImportOptions());
+  return ImportFile(path, options ? *options : SRevitImportOptions(), false);
+}
+
+bool CRevitImporter::ImportFile(const TXString& path, const SRevitImportOptions& options, bool showProgress) {
+  fState.SetOptions(options);
   std::string text = path.GetStdString();
   std::filesystem::path p(text);
   std::string extension = p.extension().string();
@@ -406,6 +410,7 @@ bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImp
   fState.familyContainer = nullptr;
   if (!CRevitServices::Start()) return false;
   CProgressController progress(CProgressController::kImport, TXString(p.filename().string().c_str()));
+  if (showProgress) progress.Start();
   if (fState.isFamilyFile && !fState.batchImport) MakeFamilyLayer(TXString(p.stem().string().c_str()));
   fState.savedFillPattern = JD_GetDefaultFillPattern(gHostCallBack);
   const bool result = fFile.ImportFile(OdString(text));
@@ -429,29 +434,33 @@ void CRevitImporter::MakeFamilyLayer(const TXString& name) {
 
 bool CRevitImporter::Import() {
   using namespace Yardlow::Filing;
-  YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
-  if (!chooser) return false;
-  auto text = [](const char* key) { return TXModuleStringResource("CExtRevitImportMenu", key, 0); };
-  chooser->SetTitle(text("importChooseFileDialog_title"));
-  chooser->AddFilter(TXString("rvt;rfa"), text("importChooseFileDialog_all_filterDescription"));
-  chooser->AddFilter(TXString("rvt"), text("importChooseFileDialog_rvt_filterDescription"));
-  chooser->AddFilter(TXString("rfa"), text("importChooseFileDialog_rfa_filterDescription"));
-  chooser->EndFilters();
-  chooser->SetMultipleSelection(false);
-  if (chooser->RunOpenDialog() != 0) return false;
-  IFileIdentifier* file = nullptr;
-  if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return false;
-  TXString path;
-  bool havePath = file->GetFileFullPath(path) == 0;
-  file->Release();
-  return havePath && ImportFileWithDialog(path);
+  SendImportBracket(20861);
+  bool result = false;
+  if (YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog)) {
+    auto text = [](const char* key) { return TXModuleStringResource("CExtRevitImportMenu", key, 0); };
+    chooser->SetTitle(text("importChooseFileDialog_title"));
+    chooser->AddFilter(TXString("rvt;rfa"), text("importChooseFileDialog_all_filterDescription"));
+    chooser->AddFilter(TXString("rvt"), text("importChooseFileDialog_rvt_filterDescription"));
+    chooser->AddFilter(TXString("rfa"), text("importChooseFileDialog_rfa_filterDescription"));
+    chooser->EndFilters();
+    chooser->SetMultipleSelection(false);
+    IFileIdentifier* file = nullptr;
+    if (chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileName(0, &file) == 0 && file) {
+      TXString path;
+      const bool havePath = file->GetFileFullPath(path) == 0;
+      file->Release();
+      result = havePath && ImportFileWithDialog(path);
+    }
+  }
+  // Sent also when nothing was chosen.
+  SendImportBracket(20862);
+  return result;
 }
 
 bool CRevitImporter::ImportFileWithDialog(const TXString& path) {
   CRevitImportOptionsDlg dialog;
   if (dialog.RunDialogLayout(TXString("RVTRFAImportOptions")) != 1) return false;
-  SRevitImportOptions options = dialog.Options();
-  return ImportFileWithOptions(path, &options);
+  return ImportFile(path, dialog.Options(), true);
 }
 
 }  // namespace RevitImport

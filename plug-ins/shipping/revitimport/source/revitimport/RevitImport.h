@@ -310,11 +310,18 @@ class CRevitFile {
 // The importer of one service operation.
 class CRevitImporter {
  public:
+  // Without dialogs: the progress display is not opened.
   bool ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options);
+  // The file chooser, then the options dialog and the import, the whole
+  // bracketed by the host's requests 20861 and 20862.
   bool Import();
   // The options dialog, then the import; false when it is not confirmed.
   bool ImportFileWithDialog(const TXString& path);
   const CRevitFileImport& State() const { return fState; }
+ private:
+  bool ImportFile(const TXString& path, const SRevitImportOptions& options, bool showProgress);
+
+ public:
   // The import runs inside a batch import: no alerts, no layers chosen by
   // the readers.
   void SetBatchImport(bool batch) { fState.batchImport = batch; }
