@@ -264,6 +264,11 @@ TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
   EXPECT_TRUE(state.GetUniqueName(TXString("Table - Table 1200")).IsEmpty());  // all taken now
   EXPECT_EQ(state.GetUniqueName(TXString("Free name")), TXString("Free name"));
   EXPECT_EQ(state.GetUniqueName(TXString("x")), TXString("x-1"));
+  // A name this import made comes back unchanged, compared without case.
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("DOOR"));
+  EXPECT_EQ(state.GetUniqueName(TXString("DOOR")), TXString("DOOR-1"));
+  state.createdSymbolNames.push_back(TXString("Door"));
+  EXPECT_EQ(state.GetUniqueName(TXString("DOOR")), TXString("DOOR"));
 }
 
 // A kit shut down and started again finds its readers again: walls are

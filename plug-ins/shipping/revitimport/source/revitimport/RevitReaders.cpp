@@ -1,6 +1,7 @@
 // The element readers: their base (level layers, definitions, materials as
 // textures), the readers of the element classes and their attachment to the
 // kit's classes, and the small helpers of the import state.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -67,9 +68,12 @@ void CRevitFileImport::SetOptions(const SRevitImportOptions& o) {
 // the host's free variant. A variant equal to the name gets "-1" and is
 // asked for again; no variant (the series used up) is no name at all.
 TXString CRevitFileImport::GetUniqueName(const TXString& name) const {
-  if (Contains(createdSymbolNames, name) || !NameTaken(name)) return name;
+  // A name this import made is its own, whatever its case.
+  const bool own = std::any_of(createdSymbolNames.begin(), createdSymbolNames.end(),
+                               [&name](const TXString& n) { return n.EqualNoCase(name); });
+  if (own || !NameTaken(name)) return name;
   TXString suggestion = HostTextRequest20985(name);
-  if (suggestion == name) suggestion = HostTextRequest20985(name + TXString("-1"));
+  if (suggestion.EqualNoCase(name)) suggestion = HostTextRequest20985(name + TXString("-1"));
   if (suggestion.IsEmpty() || NameTaken(suggestion)) return TXString();
   return suggestion;
 }
