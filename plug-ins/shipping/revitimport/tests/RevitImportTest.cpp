@@ -589,6 +589,8 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   params.destinationFolder = TXString(destination.string().c_str());
   Yardlow::Filing::SBatchImportResult result;
   EXPECT_TRUE(BatchImportSilent(params, &result));
+  // Without dialogs no file's progress is shown.
+  for (const auto& d : ydhost::Progress(host).dialogs) EXPECT_EQ(d->title, u"");
   EXPECT_EQ(result.fNumExamined, 3u);
   EXPECT_EQ(result.fNumImported, 2u);
   EXPECT_EQ(result.fNumNotRFA, 1u);

@@ -410,7 +410,9 @@ bool CRevitImporter::ImportFile(const TXString& path, const SRevitImportOptions&
   fState.familyContainer = nullptr;
   if (!CRevitServices::Start()) return false;
   CProgressController progress(CProgressController::kImport, TXString(p.filename().string().c_str()));
-  if (showProgress) progress.Start();
+  // The batch run with its dialog shows each file's progress, and its user
+  // may stop the run there.
+  if (showProgress || fState.batchImport) progress.Start();
   if (fState.isFamilyFile && !fState.batchImport) MakeFamilyLayer(TXString(p.stem().string().c_str()));
   fState.savedFillPattern = JD_GetDefaultFillPattern(gHostCallBack);
   const bool result = fFile.ImportFile(OdString(text));
