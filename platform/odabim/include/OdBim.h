@@ -9,11 +9,13 @@
 // document) is answered as an unsupported version: it cannot be read here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // ---- results and errors ----
@@ -270,6 +272,9 @@ struct OdBmGCurve : public OdRxObject {
   std::vector<double> weights, knots;
   // Points along the curve, the start first, for drawing.
   std::vector<OdGePoint3d> tessellate() const;
+  // The visibility of its graphics: 0 visible.
+  int32_t getVisibility() const { return visibility; }
+  int32_t visibility = 0;
   // A line as origin plus direction times its end parameters: the origin
   // is its start, the direction the vector to its end, the parameters 0
   // and 1 (so that its ends come back as they were). Past index 1,
@@ -345,7 +350,7 @@ class OdBmElementExtrusionHelper : public OdBmCell {
 // drawn through the simplifier operation of its kind with its fill.
 struct OdGiPrimitive {
   enum Kind : int32_t {
-    kCircle, kCircle3, kArc, kArc3, kEllipArc, kNurbs, kXline, kRay, kPolypoint, kEdges, kShape, kTtfText
+    kCircle, kCircle3, kArc, kArc3, kEllipArc, kNurbs, kXline, kRay, kPolypoint, kEdges, kShape, kTtfText, kOwnerDraw
   };
   Kind kind = kCircle;
   bool filled = false;
@@ -470,24 +475,85 @@ class OdBmSWall : public OdBmElement {
 // A solid form (extrusion, sweep, blend, revolution, swept blend) drawn as
 // its shells; its deciding sketch lies on a datum plane (a level or a
 // reference plane) named by its text, empty for a form without a sketch.
+// A solid form. The model names the datum plane its deciding sketch is
+// drawn on ("sketchPlane": the name of a level, else of a reference plane
+// made for it; "freeSketch", or no plane named: a sketch on a plane of no
+// datum); each kind keeps that sketch where its class does, a plain form
+// has none.
 class OdBmGenSweep : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
-  OdString sketchDatum;
+  OdString sketchDatum;  // as the model gives it
+  bool freeSketch = false;
+  // Where the reader put the deciding sketch (set once the model is read).
+  virtual void setDecidingSketch(OdBmObjectId sketch) {}
 };
-#define OD_BM_SWEEP_CLASS(Name)                    \
-  class Name : public OdBmGenSweep {               \
-   public:                                         \
-    static OdRxClass* desc();                      \
-    OdRxClass* isA() const override { return desc(); } \
-  };
-OD_BM_SWEEP_CLASS(OdBmExtrusionElem)
-OD_BM_SWEEP_CLASS(OdBmSweepElem)
-OD_BM_SWEEP_CLASS(OdBmBlendElem)
-OD_BM_SWEEP_CLASS(OdBmRevolutionElem)
-OD_BM_SWEEP_CLASS(OdBmSweptBlendElem)
-#undef OD_BM_SWEEP_CLASS
+// An extrusion's sketch is held by its first cell.
+class OdBmExtrusionHelper : public OdBmCell {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getSketchId() const { return sketch; }
+  OdBmObjectId sketch;
+};
+class OdBmExtrusionElemExtrusionHelper : public OdBmExtrusionHelper {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmExtrusionElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void setDecidingSketch(OdBmObjectId sketch) override;
+};
+// A sweep's profile.
+class OdBmSweepProfileData : public OdRxObject {
+ public:
+  OdBmObjectId getProfileSketchId() const { return sketch; }
+  OdBmObjectId sketch;
+};
+class OdBmSweepElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  std::shared_ptr<OdBmSweepProfileData> getProfileData() const { return profile; }
+  void setDecidingSketch(OdBmObjectId sketch) override {
+    profile = std::make_shared<OdBmSweepProfileData>();
+    profile->sketch = sketch;
+  }
+  std::shared_ptr<OdBmSweepProfileData> profile;
+};
+// A blend's sketches, bottom first; past the last OdError_InvalidIndex.
+class OdBmBlendElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getSketchIdsItem(size_t index) const {
+    if (index >= sketches.size()) throw OdError_InvalidIndex();
+    return sketches[index];
+  }
+  void setDecidingSketch(OdBmObjectId sketch) override { sketches = {sketch}; }
+  std::vector<OdBmObjectId> sketches;
+};
+class OdBmRevolutionElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getSketchId() const { return sketch; }
+  void setDecidingSketch(OdBmObjectId s) override { sketch = s; }
+  OdBmObjectId sketch;
+};
+// A swept blend: the sketch of its path.
+class OdBmSweptBlendElem : public OdBmGenSweep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getPathSketchId() const { return pathSketch; }
+  void setDecidingSketch(OdBmObjectId s) override { pathSketch = s; }
+  OdBmObjectId pathSketch;
+};
 // A ramp: its runs (a planar run goes from its origin along its direction
 // for its length), its width, its base offset above its bottom level, its
 // slope (rise over run), whether it is solid (thick) and its material.
@@ -507,12 +573,22 @@ class OdBmRamp : public OdBmElement {
 };
 // A rectangular opening of a straight wall: its corners along the wall
 // (from the wall's start) and up (from the wall's base), feet.
+// The rectangle of an opening in its wall's plane (along the wall, up).
+struct OdBmRectOpeningData {
+  OdGePoint2d upperRight, lowerLeft;
+  const OdGePoint2d& getUpperRightCorner() const { return upperRight; }
+  const OdGePoint2d& getLowerLeftCorner() const { return lowerLeft; }
+};
 class OdBmWallOpening : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdBmObjectId hostWall;
   double fromAlong = 0, fromUp = 0, toAlong = 0, toUp = 0;
+  OdBmObjectId getHostId() const { return hostWall; }
+  OdBmRectOpeningData getRectOpeningData() const {
+    return {{std::max(fromAlong, toAlong), std::max(fromUp, toUp)}, {std::min(fromAlong, toAlong), std::min(fromUp, toUp)}};
+  }
 };
 // A vertical opening through the floors between its bottom and top: its
 // sketch (a variable sketch whose user it is) and its double parameters,
@@ -560,6 +636,8 @@ class OdBmArcWall : public OdBmElement {
   OdBmObjectId wallType;  // its type, when the model names one
   OdBmObjectId getWallAttrId() const { return wallType; }
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
+  bool flipped = false;  // its sides swapped
+  bool getIsFlipped() const { return flipped; }
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
   OdGePoint3d pointAt(double t, double offset = 0) const;
 };
@@ -594,6 +672,33 @@ class OdBmFloor : public OdBmElement {
   OdString typeName;
   OdBmObjectId floorType;  // its type, when the model names one
   OdBmObjectId getFloorAttrId() const { return floorType; }
+  // Its top and bottom (feet); kOdBmNoValue for a floor whose shape is
+  // edited so that it has none ("noTop", "noBottom"). By default the top
+  // is its level plus its offset and the bottom its thickness below.
+  double getTop() const { return top; }
+  double getBottom() const { return bottom; }
+  double top = 0, bottom = 0;
+  // Its geometry steps: the extrusion of its sketch, then a slab shape edit
+  // (dormant unless the model says "shapeEdited"); "geomSteps" gives
+  // another count.
+  struct GeomStep {
+    bool shapeEdit = false, dormant = true;
+  };
+  std::vector<GeomStep> geomSteps{GeomStep{}, GeomStep{true, true}};
+};
+// The kit's value of a length a floor does not have.
+inline constexpr double kOdBmNoValue = -1e32;
+
+// Data of an instance kept by its kind: structural framing has its own.
+class OdBmFamInstUserData : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmStructFramUserData : public OdBmFamInstUserData {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
 };
 
 class OdBmFamilyInstance : public OdBmElement {
@@ -619,6 +724,9 @@ class OdBmFamilyInstance : public OdBmElement {
   // An invisible instance draws nothing.
   bool invisible = false;
   bool getInvisible() const { return invisible; }
+  // Its kind's data ("structuralFraming": a beam or brace); null for none.
+  const std::shared_ptr<OdBmFamInstUserData>& getFamInstUserData() const { return userData; }
+  std::shared_ptr<OdBmFamInstUserData> userData;
   const std::vector<int64_t>& getInstanceParams() const { return instanceParams; }
   OdBmObjectId getMasterSymbolId() const { return typeId; }
 };
@@ -631,6 +739,10 @@ class OdBmCurveElem : public OdBmElement {
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool getGeometry() const override { return true; }
+  // Its visibility bits ("visibility"; bit 2 set: shown, the default 7)
+  // and its curve's (0: visible; "curveHidden" 1).
+  int32_t getVisibility() const { return visibility; }
+  int32_t visibility = 7, curveVisibility = 0;
   bool isArc = false;
   // A NURBS spline: its degree, control points with their weights (1 each
   // when it is not rational), knots (points + degree + 1), closed or not.
@@ -745,6 +857,14 @@ class OdBmGPolyMesh : public OdBmGNode {
 };
 
 // A shape of meshes, the element the writer makes of each exported object.
+// A symbol imported from a drawing of another program into the model: its
+// geometry is drawn like any element's.
+class OdBmMasterImportSymbol : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+
 class OdBmDirectShape : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -761,12 +881,54 @@ class OdBmDirectShape : public OdBmElement {
   OdString fName;
 };
 
-class OdBmLevel : public OdBmObject {
+// A plane of the model's datum: a level or a reference plane; its text is
+// its name.
+class OdBmDatumPlane : public OdBmObject {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
+  OdString getText() const { return name; }
   OdString name;
+};
+class OdBmLevel : public OdBmDatumPlane {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
   double elevation = 0;
+};
+class OdBmReferencePlane : public OdBmDatumPlane {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+// Where a sketch plane lies: on a datum plane, or free in space (the base
+// class).
+class OdBmPlaneRef : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmOnDatumPlaneRef : public OdBmPlaneRef {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getDatumPlaneId() const { return datumPlane; }
+  OdBmObjectId datumPlane;
+};
+class OdBmSketchPlane : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const std::shared_ptr<OdBmPlaneRef>& getPlane() const { return plane; }
+  std::shared_ptr<OdBmPlaneRef> plane;
+};
+// A sketch of a form: the plane it is drawn on.
+class OdBmSketch : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getSketchPlaneId() const { return sketchPlane; }
+  OdBmObjectId sketchPlane;
 };
 
 // ---- appearance assets ----
@@ -992,6 +1154,9 @@ class OdBmFamilySymbol : public OdBmFamilyBase {
   OdRxClass* isA() const override { return desc(); }
   OdString familyName, typeName;
   int64_t categoryId = 0;  // the family's built-in category (negative ids), 0 for none
+  // The family of the type (a family file's own family), null for none.
+  OdBmObjectId getFamilyId() const { return familyId; }
+  OdBmObjectId familyId;
   std::vector<OdBmShell> shells;  // in the family's own coordinates
   // A tag family's label (its text and text attributes) and the layout of
   // the values it shows: per entry a sample text, prefix, suffix and the
@@ -1017,7 +1182,23 @@ class OdBmSysPanelFamSym : public OdBmFamilySymbol {
   OdRxClass* isA() const override { return desc(); }
 };
 
-enum OdBmViewKind : int32_t { kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5 };
+enum OdBmViewKind : int32_t {
+  kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5, kLegendView = 6, kScheduleView = 7
+};
+// The base view name formats of the kinds (getBaseViewNameFormat).
+enum OdBmViewFormat : int32_t {
+  kFormatSection = 3, kFormat3D = 4, kFormatSchedule = 5, kFormatSheet = 6, kFormatLegend = 11,
+  kFormatFloorPlan = 101, kFormatCeilingPlan = 102
+};
+
+// The viewport a view is drawn in: the view it shows.
+class OdBmViewport : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getDbViewId() const { return view; }
+  OdBmObjectId view;
+};
 
 // A view is an element of the model; the database keeps it apart from the
 // elements it draws.
@@ -1037,8 +1218,16 @@ class OdBmDBView : public OdBmElement {
   // A 3D view's field (feet) and projection.
   double fieldWidth = 100, fieldHeight = 100;
   bool perspective = false;
-  // The base view name format the import tests for 3D views.
-  int32_t getBaseViewNameFormat() const { return kind; }
+  // Its name among the views: its kind, a colon and its name ("Floor Plan:
+  // Level 1"), so that a plan and a ceiling plan of one level differ.
+  OdString getUniqueName() const;
+  // The format of the view's kind: 101 floor plan, 102 ceiling plan, 3
+  // section, 4 3D view, 6 sheet, 11 legend, 5 schedule.
+  int32_t getBaseViewNameFormat() const;
+  // The viewport the view is drawn in; null for a view the model gives
+  // none ("baseViewport": false).
+  OdBmObjectId getBaseViewportId() const { return baseViewport; }
+  OdBmObjectId baseViewport;
 };
 
 class OdBmDatabase : public OdRxObject {
@@ -1147,6 +1336,18 @@ class OdExBimHostAppServices {
 
 // ---- vectorisation ----
 
+// The style a text is drawn in: its typeface.
+class OdGiTextStyle {
+ public:
+  OdGiTextStyle() = default;
+  explicit OdGiTextStyle(OdString typeface) : fFont(std::move(typeface)) {}
+  const OdString& font() const { return fFont; }
+  void setFont(const OdString& typeface) { fFont = typeface; }
+
+ private:
+  OdString fFont;
+};
+
 struct OdGiSubEntityTraits {
   OdCmEntityColor color;
   OdBmObjectId material;
@@ -1210,12 +1411,16 @@ class OdGiGeometrySimplifier {
   // for draws as a filled box 0.6 of the height wide, 0.7 of the height on.
   virtual void ttfPolyDrawProc(const OdGePoint3d& position, const OdGeVector3d& direction, double height,
                                const OdString& text);
+  // A self-drawing object in the rectangle from the origin along u and v:
+  // the kit cannot run its drawing, so it draws the rectangle's outline.
+  virtual void ownerDrawDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v);
   // faces: see OdBmShell.
   virtual void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
                          const int32_t* faces, const OdGePoint2d* uvs) {}
   virtual void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {}
+  // Text: its style names the typeface (empty: the host's default).
   virtual void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
-                        double height) {}
+                        double height, const OdGiTextStyle& style) {}
 
  private:
   void Out(const std::vector<OdGePoint3d>& points, bool closed);
@@ -1227,6 +1432,89 @@ inline constexpr double kOdInfiniteLength = 10000.0;
 
 class OdGsBaseVectorizeDevice;
 
+// A reference-counted kit object of class T, made with one reference.
+template <class T>
+class OdRxObjectImpl : public T {
+ public:
+  using T::T;
+  template <class... A>
+  static T* createObject(A&&... args) {
+    return new OdRxObjectImpl<T>(std::forward<A>(args)...);
+  }
+};
+
+// An affine transform (rows of a 4 × 4 matrix, the last row 0 0 0 1).
+struct OdGeMatrix3d {
+  double entry[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  static OdGeMatrix3d kIdentity() { return OdGeMatrix3d(); }
+  OdGeMatrix3d operator*(const OdGeMatrix3d& other) const;
+  bool isIdentity() const;
+  OdGePoint3d transformed(const OdGePoint3d& p) const;
+  OdGeVector3d transformed(const OdGeVector3d& v) const;
+};
+
+// A box; an empty one has its minimum above its maximum.
+struct OdGeExtents3d {
+  OdGePoint3d minPoint{1e20, 1e20, 1e20}, maxPoint{-1e20, -1e20, -1e20};
+  bool isValidExtents() const {
+    return minPoint.x <= maxPoint.x && minPoint.y <= maxPoint.y && minPoint.z <= maxPoint.z;
+  }
+  void addPoint(const OdGePoint3d& p);
+  void addExt(const OdGeExtents3d& e) {
+    if (e.isValidExtents()) addPoint(e.minPoint), addPoint(e.maxPoint);
+  }
+};
+
+// A colour of the device's palette: red | green << 8 | blue << 16.
+using ODCOLORREF = uint32_t;
+// The 256 colours of the kit's palette for a light background (index 7,
+// white on a dark one, is black here).
+const ODCOLORREF* odcmAcadLightPalette();
+
+// What the kit knows of a material when it draws with it: its diffuse
+// colour and the image of its diffuse map (a path; empty for none).
+struct OdGiMaterialTraitsData {
+  OdCmEntityColor diffuseColor;
+  OdString diffuseMapFile;
+  double opacity = 1;
+};
+// The image data of a material's texture. The kit's default form
+// (defaultTextureDataImplementationDesc) stands for an image file that
+// exists; it holds no pixels.
+class OdGiMaterialTextureData : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  // False when the image cannot be had (no file, not a regular file).
+  bool setTextureData(const OdString& file);
+  const OdString& file() const { return fFile; }
+
+ private:
+  OdString fFile;
+};
+OdRxClass* defaultTextureDataImplementationDesc();
+// One material the view has drawn with: the data a view cached for it and
+// its diffuse texture.
+class OdGiMaterialItem : public OdRxObject {
+ public:
+  OdGiMaterialTraitsData traits;  // the material's, as the kit read them
+  ~OdGiMaterialItem() override { setCachedData(nullptr); }
+  OdRxObject* cachedData() const { return fCached; }
+  // Takes a reference to the data (releasing the one before).
+  void setCachedData(OdRxObject* data) {
+    if (data) data->addRef();
+    if (fCached) fCached->release();
+    fCached = data;
+  }
+  const std::shared_ptr<OdGiMaterialTextureData>& diffuseTexture() const { return fTexture; }
+  void setDiffuseTexture(std::shared_ptr<OdGiMaterialTextureData> texture) { fTexture = std::move(texture); }
+  void removeDiffuseTexture() { fTexture.reset(); }
+
+ private:
+  OdRxObject* fCached = nullptr;
+  std::shared_ptr<OdGiMaterialTextureData> fTexture;
+};
+
 // A rectangle of the output device in pixels.
 struct OdGsDCRect {
   int32_t xmin = 0, ymin = 0, xmax = 100, ymax = 100;
@@ -1235,10 +1523,28 @@ struct OdGsDCRect {
   }
 };
 
-// One view of the database: the device draws each of its elements through
-// draw(), whose default hands the element's geometry to the view.
-class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
+// What the view draws into: the geometry its vectoriser's output reaches.
+class OdGiConveyorOutput {
  public:
+  void setDestGeometry(OdGiGeometrySimplifier& geometry) { fDest = &geometry; }
+  OdGiGeometrySimplifier* destGeometry() const { return fDest; }
+
+ private:
+  OdGiGeometrySimplifier* fDest = nullptr;
+};
+
+// One view of the database: the device draws each of its elements through
+// draw(), whose default (the kit's own drawing) makes the element's
+// material current and hands its geometry, carried from world into the
+// output's coordinates, to the output's geometry (none until a view routes
+// it there). The vectoriser works in eye coordinates: the camera's target
+// is their origin, its up vector their y axis and the direction towards the
+// camera their z axis; the output gets them through the eye-to-output
+// transform, the identity unless the view sets another.
+class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
+ public:
+  OdGsBaseMaterialView();
+  ~OdGsBaseMaterialView() override;
   // The database and the view drawn; the camera takes the view's field and
   // projection.
   void setView(OdBmDatabase* db, OdBmDBView* view) {
@@ -1250,6 +1556,13 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
       fProjection = view->perspective ? kPerspective : kParallel;
     }
   }
+  // Ties the view to its device and the kit's view information (the view
+  // drawn and its database).
+  void init(OdGsBaseVectorizeDevice* device, OdBmDatabase* db = nullptr, OdBmDBView* view = nullptr) {
+    fDevice = device;
+    if (db || view) setView(db, view);
+  }
+  OdGsBaseVectorizeDevice* device() const { return fDevice; }
   OdBmDBView* view() const { return fView; }
   OdBmDatabase* database() const { return fDb; }
   bool is3D() const { return fView && fView->kind == k3DView; }
@@ -1258,12 +1571,55 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
   // sections none of the model's.
   bool shows(const OdBmElement& element) const;
   virtual void draw(const OdBmElement& element);
+  // The base draw adds the element's delayed extents and draws it.
+  // The kit's own drawing of an element (what the base draw does, in plan
+  // or in 3D as asked) and of a family type's geometry, through the output.
+  void vectorize(const OdBmElement& element, bool in3D);
+  void vectorize(const OdBmFamilySymbol& symbol, bool in3D);
   // The view itself is offered first, as an object without geometry.
   virtual void draw(const OdBmObject& object) {}
   // Checked between elements: true stops the drawing.
   virtual bool regenAbort() const { return false; }
+  // Draws the view: begins the vectorisation, offers the view object, then
+  // every element the view shows until regenAbort answers true.
   void update();
   void setTraits(const OdGiSubEntityTraits& traits) { onTraitsModified(traits); }
+
+  // The start of one vectorisation: the kit's base empties the view's
+  // extents, forgets its current material and puts the output back into eye
+  // coordinates.
+  virtual void beginViewVectorization();
+  OdGiConveyorOutput& output() { return fOutput; }
+  OdGeMatrix3d eyeToWorldTransform() const;
+  OdGeMatrix3d worldToEyeTransform() const;
+  void setEyeToOutputTransform(const OdGeMatrix3d& m) { fEyeToOutput = m; }
+  const OdGeMatrix3d& eyeToOutputTransform() const { return fEyeToOutput; }
+  // The context the view draws in (the view itself) and the simplifier's
+  // copy of it.
+  OdGsBaseMaterialView* drawContext() { return this; }
+  void setDrawContext(OdGsBaseMaterialView* context) { fDrawContext = context; }
+  OdGsBaseMaterialView* simplifierDrawContext() const { return fDrawContext; }
+
+  // An element's box: the kit's base takes the points of its geometry and
+  // answers whether there were any. A drawable's delayed extents are what
+  // this answers, added to the view's extents when it answers true.
+  virtual bool computeDrawableExtents(const OdBmElement& drawable, OdGeExtents3d& extents);
+  void computeDelayedExtents(const OdBmElement& drawable);
+  const OdGeExtents3d& extents() const { return fExtents; }
+
+  // Materials: the first use of a material makes its item and lets the view
+  // fill its cache (the base caches nothing); each time the material
+  // becomes current its cached data is rendered (the base makes it the
+  // output's material). The effective material traits are the current
+  // material's.
+  virtual void fillMaterialCache(OdGiMaterialItem& item, OdBmObjectId materialId,
+                                 const OdGiMaterialTraitsData& traits);
+  virtual void renderMaterialCache(OdRxObject* cachedData, OdBmObjectId materialId);
+  void activateMaterial(OdBmObjectId materialId);
+  void resetCurrentMaterial() { fCurrentMaterial = OdBmObjectId(-1); }
+  const OdGiMaterialTraitsData& effectiveMaterialTraitsData() const { return fEffectiveMaterial; }
+  OdBmObjectId renderedMaterial() const { return fRenderedMaterial; }
+  const OdGiMaterialItem* materialItem(OdBmObjectId materialId) const;
 
   // How the view shows its geometry.
   enum RenderMode : int32_t {
@@ -1280,7 +1636,8 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
   RenderMode mode() const { return fMode; }
   // The camera: where it stands, what it looks at, which way is up, the
   // field it sees (feet) and its projection. A zero-length direction or up
-  // vector, or a field that is not positive, raises OdError.
+  // vector, an up vector along the direction, or a field that is not
+  // positive, raises OdError.
   void setView(const OdGePoint3d& position, const OdGePoint3d& target, const OdGeVector3d& upVector,
                double fieldWidth, double fieldHeight, Projection projection = kParallel);
   const OdGePoint3d& position() const { return fPosition; }
@@ -1293,30 +1650,85 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
  private:
   OdBmDatabase* fDb = nullptr;
   OdBmDBView* fView = nullptr;
+  OdGsBaseVectorizeDevice* fDevice = nullptr;
+  OdGsBaseMaterialView* fDrawContext = nullptr;
   RenderMode fMode = k2DOptimized;
   OdGePoint3d fPosition{0, 0, 1}, fTarget;
   OdGeVector3d fUp{0, 1, 0};
   double fFieldWidth = 1, fFieldHeight = 1;
   Projection fProjection = kParallel;
+  OdGiConveyorOutput fOutput;
+  OdGeMatrix3d fEyeToOutput;
+  OdGeExtents3d fExtents;
+  std::map<int64_t, std::unique_ptr<OdGiMaterialItem>> fMaterialItems;
+  OdBmObjectId fCurrentMaterial{-1}, fRenderedMaterial;
+  OdGiMaterialTraitsData fEffectiveMaterial;
 };
 
-class OdGsBaseVectorizeDevice {
+// The device a view is drawn through. It holds a reference to each of its
+// views.
+class OdGsBaseVectorizeDevice : public OdRxObject {
  public:
-  virtual ~OdGsBaseVectorizeDevice() = default;
-  void addView(OdGsBaseMaterialView* view) { fViews.push_back(view); }
+  ~OdGsBaseVectorizeDevice() override;
+  void addView(OdGsBaseMaterialView* view) {
+    if (!view) return;
+    view->addRef();
+    fViews.push_back(view);
+  }
   int numViews() const { return int(fViews.size()); }
   // The view at an index; OdError_InvalidIndex past the last.
   OdGsBaseMaterialView* viewAt(int index) const;
-  void update() {
+  // Draws every view.
+  virtual void update() {
     for (OdGsBaseMaterialView* v : fViews) v->update();
   }
   // The device's output rectangle, kept as given.
   void onSize(const OdGsDCRect& rect);
+  virtual void getSize(OdGsDCRect& rect) const { rect = fSize; }
   const OdGsDCRect& getSize() const { return fSize; }
+  // A new view of the device's own class, with one reference; the base
+  // makes none.
+  virtual OdGsBaseMaterialView* createView(OdBmDatabase* db = nullptr, OdBmDBView* view = nullptr) { return nullptr; }
+  // The colours the device draws colour indices in, and their count.
+  virtual const ODCOLORREF* getLogicalPalette(int& numColors) const {
+    numColors = int(fPalette.size());
+    return fPalette.empty() ? nullptr : fPalette.data();
+  }
+  void setLogicalPalette(const ODCOLORREF* palette, int numColors) {
+    fPalette.assign(palette, palette + std::max(numColors, 0));
+  }
+  // Whether the device redraws only what changed.
+  virtual bool supportPartialUpdate() const { return true; }
 
  private:
   std::vector<OdGsBaseMaterialView*> fViews;
+  std::vector<ODCOLORREF> fPalette;
   OdGsDCRect fSize;
+};
+
+// The drawing context of a database.
+class OdGiContextForBmDatabase : public OdRxObject {
+ public:
+  void setDatabase(OdBmDatabase* db) { fDb = db; }
+  OdBmDatabase* getDatabase() const { return fDb; }
+
+ private:
+  OdBmDatabase* fDb = nullptr;
+};
+
+// The database's protocol extension for layouts: the current layout by its
+// unique name (a view's name; an unknown name raises eKeyNotFound), and the
+// set-up of a layout's views on a device: one view of the device's class
+// for the drawing, its camera on the drawing's, offered the view object.
+// Answers the device to use.
+class OdDbBaseDatabasePE : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  static OdDbBaseDatabasePE* cast(const OdBmDatabase* db);
+  void setCurrentLayout(OdBmDatabase* db, const OdString& name) const;
+  OdGsBaseVectorizeDevice* setupLayoutViews(OdBmDBView* drawing, OdGiContextForBmDatabase* context,
+                                            OdGsBaseVectorizeDevice* device) const;
 };
 
 // Feet to millimetres.

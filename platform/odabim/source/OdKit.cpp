@@ -125,6 +125,7 @@ OdBmGCurve OdBmCurveElem::getCurve() const {
     curve.start = start;
     curve.end = end;
   }
+  curve.visibility = curveVisibility;
   return curve;
 }
 
@@ -144,7 +145,30 @@ OdRxClass* OdBmAngularDim::desc() { return KitClass("OdBmAngularDim", OdBmDimens
 OdRxClass* OdBmRadialDim::desc() { return KitClass("OdBmRadialDim", OdBmDimension::desc()); }
 OdRxClass* OdBmArcLengthDim::desc() { return KitClass("OdBmArcLengthDim", OdBmDimension::desc()); }
 OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElement::desc()); }
-OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmObject::desc()); }
+OdRxClass* OdBmViewport::desc() { return KitClass("OdBmViewport", OdBmObject::desc()); }
+OdRxClass* OdBmFamInstUserData::desc() { return KitClass("OdBmFamInstUserData", OdRxObject::desc()); }
+OdRxClass* OdBmStructFramUserData::desc() { return KitClass("OdBmStructFramUserData", OdBmFamInstUserData::desc()); }
+OdRxClass* OdBmMasterImportSymbol::desc() { return KitClass("OdBmMasterImportSymbol", OdBmElement::desc()); }
+OdRxClass* OdGiMaterialTextureData::desc() { return KitClass("OdGiMaterialTextureData", OdRxObject::desc()); }
+OdRxClass* defaultTextureDataImplementationDesc() { return OdGiMaterialTextureData::desc(); }
+OdRxClass* OdDbBaseDatabasePE::desc() { return KitClass("OdDbBaseDatabasePE", OdRxObject::desc()); }
+OdRxClass* OdBmDatumPlane::desc() { return KitClass("OdBmDatumPlane", OdBmObject::desc()); }
+OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmDatumPlane::desc()); }
+OdRxClass* OdBmReferencePlane::desc() { return KitClass("OdBmReferencePlane", OdBmDatumPlane::desc()); }
+OdRxClass* OdBmPlaneRef::desc() { return KitClass("OdBmPlaneRef", OdRxObject::desc()); }
+OdRxClass* OdBmOnDatumPlaneRef::desc() { return KitClass("OdBmOnDatumPlaneRef", OdBmPlaneRef::desc()); }
+OdRxClass* OdBmSketchPlane::desc() { return KitClass("OdBmSketchPlane", OdBmObject::desc()); }
+OdRxClass* OdBmSketch::desc() { return KitClass("OdBmSketch", OdBmObject::desc()); }
+OdRxClass* OdBmExtrusionHelper::desc() { return KitClass("OdBmExtrusionHelper", OdBmCell::desc()); }
+OdRxClass* OdBmExtrusionElemExtrusionHelper::desc() {
+  return KitClass("OdBmExtrusionElemExtrusionHelper", OdBmExtrusionHelper::desc());
+}
+
+void OdBmExtrusionElem::setDecidingSketch(OdBmObjectId sketch) {
+  auto helper = std::make_shared<OdBmExtrusionElemExtrusionHelper>();
+  helper->sketch = sketch;
+  fCellList.fCells.insert(fCellList.fCells.begin(), helper);
+}
 OdRxClass* OdBmMaterial::desc() { return KitClass("OdBmMaterial", OdBmObject::desc()); }
 OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmFamilyBase::desc()); }
 OdRxClass* OdBmSysMullionFamSym::desc() { return KitClass("OdBmSysMullionFamSym", OdBmFamilySymbol::desc()); }
@@ -359,6 +383,10 @@ void odrxInitialize(ExSystemServices*) {
   OdBmRadialDim::desc();
   OdBmArcLengthDim::desc();
   OdBmDirectShape::desc();
+  OdBmMasterImportSymbol::desc();
+  // The database's layout extension, from start-up on.
+  static OdDbBaseDatabasePE databasePE;
+  OdBmDatabase::desc()->addX(OdDbBaseDatabasePE::desc(), &databasePE);
 }
 
 OdGeVector3d OdBmGCurve::getDirectionVector() const { return end - start; }
@@ -390,6 +418,7 @@ bool OdBmFamilyBase::getParam(int64_t paramId, double& number) const {
 
 void odrxUninitialize() {
   gRx = false;
+  OdBmDatabase::desc()->delX(OdDbBaseDatabasePE::desc());
   odrxDynamicLinker()->unloadAll();
 }
 void odgsInitialize() { gGs = true; }

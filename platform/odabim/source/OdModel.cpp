@@ -201,7 +201,9 @@ void ReadTextAttributes(const json& e, OdBmTextNote& note) {
 
 // A drawing primitive of a generic element: {"kind": "circle" | "circle3"
 // | "arc" | "arc3" | "ellipse" | "nurbs" | "xline" | "ray" | "points" |
-// "edges" | "shape" | "text", "filled": bool, and the values of its kind}.
+// "edges" | "shape" | "text" | "ownerDraw" (a self-drawing object: its
+// first point and its sides "major" and "minor"), "filled": bool, and the
+// values of its kind}.
 constexpr size_t kMaxPrimitives = 4096;
 OdGiPrimitive ReadPrimitive(const json& j) {
   if (!j.is_object()) Bad("a primitive is an object");
@@ -209,7 +211,8 @@ OdGiPrimitive ReadPrimitive(const json& j) {
       {"circle", OdGiPrimitive::kCircle}, {"circle3", OdGiPrimitive::kCircle3}, {"arc", OdGiPrimitive::kArc},
       {"arc3", OdGiPrimitive::kArc3},     {"ellipse", OdGiPrimitive::kEllipArc}, {"nurbs", OdGiPrimitive::kNurbs},
       {"xline", OdGiPrimitive::kXline},   {"ray", OdGiPrimitive::kRay},          {"points", OdGiPrimitive::kPolypoint},
-      {"edges", OdGiPrimitive::kEdges},   {"shape", OdGiPrimitive::kShape},      {"text", OdGiPrimitive::kTtfText}};
+      {"edges", OdGiPrimitive::kEdges},   {"shape", OdGiPrimitive::kShape},      {"text", OdGiPrimitive::kTtfText},
+      {"ownerDraw", OdGiPrimitive::kOwnerDraw}};
   OdGiPrimitive p;
   const std::string kind = Text(j, "kind");
   bool known = false;
@@ -239,7 +242,9 @@ OdGiPrimitive ReadPrimitive(const json& j) {
   p.text = Text(j, "text");
   const size_t needed = p.kind == OdGiPrimitive::kCircle3 || p.kind == OdGiPrimitive::kArc3 ? 3
                         : p.kind == OdGiPrimitive::kXline || p.kind == OdGiPrimitive::kRay ? 2
-                        : p.kind == OdGiPrimitive::kShape || p.kind == OdGiPrimitive::kTtfText ? 1
+                        : p.kind == OdGiPrimitive::kShape || p.kind == OdGiPrimitive::kTtfText ||
+                                  p.kind == OdGiPrimitive::kOwnerDraw
+                            ? 1
                                                                                            : 0;
   if (p.points.size() < needed) Bad("a primitive lacks its points");
   if (p.kind == OdGiPrimitive::kNurbs) {
@@ -476,6 +481,7 @@ OdBmElement* ReadElement(const json& e) {
     wall->baseOffset = Number(e, "baseOffset", 0);
     wall->wallType = OdBmObjectId(Id(e, "wallType", false));
     wall->joins = Joins(e);
+    wall->flipped = Flag(e, "flipped");
     if (wall->radius < 0 || wall->width < 0 || wall->height < 0) Bad("a wall's radius, width and height are not negative");
     if (wall->width > 2 * wall->radius && wall->radius > 0) Bad("a curved wall is wider than its diameter");
     element = std::move(wall);
@@ -507,6 +513,12 @@ OdBmElement* ReadElement(const json& e) {
     floor->offset = Number(e, "offset", 0);
     floor->typeName = Text(e, "type");
     floor->floorType = OdBmObjectId(Id(e, "floorType", false));
+    const double steps = Number(e, "geomSteps", 2);
+    if (steps < 0 || steps > 64) Bad("a floor has 0 to 64 geometry steps");
+    floor->geomSteps.assign(size_t(steps), OdBmFloor::GeomStep{});
+    if (floor->geomSteps.size() >= 2) floor->geomSteps[1] = OdBmFloor::GeomStep{true, !Flag(e, "shapeEdited")};
+    if (Flag(e, "noTop")) floor->top = kOdBmNoValue;
+    if (Flag(e, "noBottom")) floor->bottom = kOdBmNoValue;
     element = std::move(floor);
   } else if (cls == "GenSweep" || cls == "Extrusion" || cls == "Sweep" || cls == "Blend" || cls == "Revolution" ||
              cls == "SweptBlend") {
@@ -518,7 +530,12 @@ OdBmElement* ReadElement(const json& e) {
     else if (cls == "SweptBlend") form = std::make_unique<OdBmSweptBlendElem>();
     else form = std::make_unique<OdBmGenSweep>();
     // A plain form has no deciding sketch.
-    if (cls != "GenSweep") form->sketchDatum = Text(e, "sketchPlane");
+    if (cls != "GenSweep") {
+      form->sketchDatum = Text(e, "sketchPlane");
+      // Every form of a kind has its sketch: one the model names no plane
+      // for lies on a plane of no datum.
+      form->freeSketch = Flag(e, "freeSketch") || form->sketchDatum.isEmpty();
+    }
     element = std::move(form);
   } else if (cls == "Ramp") {
     auto ramp = std::make_unique<OdBmRamp>();
@@ -575,6 +592,7 @@ OdBmElement* ReadElement(const json& e) {
     instance->flippedX = Flag(e, "flipX");
     instance->flippedY = Flag(e, "flipY");
     instance->invisible = Flag(e, "invisible");
+    if (Flag(e, "structuralFraming")) instance->userData = std::make_shared<OdBmStructFramUserData>();
     const json& params = Array(e, "instanceParams");
     if (params.size() > 4096) Bad("too many instance parameters");
     for (const json& p : params) {
@@ -598,6 +616,8 @@ OdBmElement* ReadElement(const json& e) {
     curve->radiusX = g.radiusX;
     curve->radiusY = g.radiusY;
     curve->xDirection = g.xDirection;
+    curve->visibility = int32_t(std::max(0.0, std::min(65535.0, Number(e, "visibility", 7))));
+    curve->curveVisibility = Flag(e, "curveHidden") ? 1 : 0;
     curve->radius = g.radius;
     curve->startAngle = g.startAngle;
     curve->endAngle = g.endAngle;
@@ -629,6 +649,8 @@ OdBmElement* ReadElement(const json& e) {
     auto shape = std::make_unique<OdBmDirectShape>();
     shape->fName = Text(e, "name");
     element = std::move(shape);
+  } else if (cls == "MasterImportSymbol") {
+    element = std::make_unique<OdBmMasterImportSymbol>();
   } else if (cls == "Generic" || cls.empty()) {
     element = std::make_unique<OdBmElement>();
   } else {
@@ -873,6 +895,14 @@ OdBmObjectId OdBmDatabase::addElement(OdBmObject* object) {
   }
   OdBmObjectId id = adopt(object, fNextHandle);
   fAddedInTransaction.push_back(id.getHandle());
+  // A new view is drawn in a viewport of its own.
+  if (object->isKindOf(OdBmDBView::desc())) {
+    auto* view = static_cast<OdBmDBView*>(object);
+    auto* viewport = new OdBmViewport();
+    viewport->view = id;
+    view->baseViewport = adopt(viewport, fNextHandle);
+    fAddedInTransaction.push_back(view->baseViewport.getHandle());
+  }
   return id;
 }
 
@@ -1011,6 +1041,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     else Bad("unknown family type kind " + kind);
     symbol->familyName = Text(f, "family");
     symbol->typeName = Text(f, "name");
+    symbol->familyId = OdBmObjectId(Id(f, "familyId", false));
     const double category = Number(f, "category", 0);
     if (category < -1e9 || category > 1e9) Bad("a category id lies outside the kit's range");
     symbol->categoryId = int64_t(category);
@@ -1081,7 +1112,11 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     else if (kind == "section") view->kind = kSectionView;
     else if (kind == "3d") view->kind = k3DView;
     else if (kind == "sheet") view->kind = kSheetView;
+    else if (kind == "legend") view->kind = kLegendView;
+    else if (kind == "schedule") view->kind = kScheduleView;
     else Bad("unknown view kind " + kind);
+    // Marked here, made once every id of the model is known.
+    if (v.contains("baseViewport") && !Flag(v, "baseViewport")) view->baseViewport = OdBmObjectId(-1);
     view->level = OdBmObjectId(Id(v, "level", false));
     view->sheetNumber = Text(v, "sheetNumber");
     double scale = Number(v, "scale", 100);
@@ -1151,6 +1186,54 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Check<OdBmArcWall>(*db, static_cast<OdBmArcWallRectOpening*>(e)->hostWall, "opening's wall");
   }
   for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
+  for (OdBmFamilySymbol* symbol : db->getFamilySymbols()) Check<OdBmFamily>(*db, symbol->familyId, "type's family");
+  // A floor's top and bottom by its level, unless the model took them away.
+  for (OdBmElement* e : db->getElements()) {
+    if (!e->isKindOf(OdBmFloor::desc())) continue;
+    auto* floor = static_cast<OdBmFloor*>(e);
+    const OdBmLevel* level = floor->getLevelId().isNull() ? nullptr : db->get<OdBmLevel>(floor->getLevelId());
+    const double top = (level ? level->elevation : 0) + floor->offset;
+    if (floor->top != kOdBmNoValue) floor->top = top;
+    if (floor->bottom != kOdBmNoValue) floor->bottom = top - floor->thickness;
+  }
+  // The forms' sketches, on their datum planes (a level of the name, else a
+  // reference plane made for it once), under handles past the model's own.
+  std::map<std::string, OdBmObjectId> datums;
+  for (OdBmLevel* l : db->getLevels()) datums.emplace(l->name.str(), l->objectId());
+  const std::vector<OdBmElement*> elements = db->getElements();
+  for (OdBmElement* e : elements) {
+    if (!e->isKindOf(OdBmGenSweep::desc())) continue;
+    auto* form = static_cast<OdBmGenSweep*>(e);
+    if (form->sketchDatum.isEmpty() && !form->freeSketch) continue;
+    auto plane = std::make_unique<OdBmSketchPlane>();
+    if (form->freeSketch) {
+      plane->plane = std::make_shared<OdBmPlaneRef>();
+    } else {
+      OdBmObjectId& datum = datums[form->sketchDatum.str()];
+      if (datum.isNull()) {
+        auto reference = std::make_unique<OdBmReferencePlane>();
+        reference->name = form->sketchDatum;
+        datum = db->adoptNew(reference.release());
+      }
+      auto onDatum = std::make_shared<OdBmOnDatumPlaneRef>();
+      onDatum->datumPlane = datum;
+      plane->plane = onDatum;
+    }
+    auto sketch = std::make_unique<OdBmSketch>();
+    sketch->sketchPlane = db->adoptNew(plane.release());
+    form->setDecidingSketch(db->adoptNew(sketch.release()));
+  }
+  // Each view's viewport, under a handle past the model's own.
+  const std::vector<OdBmDBView*> views = db->getViews();
+  for (OdBmDBView* v : views) {
+    if (v->baseViewport.getHandle() == -1) {
+      v->baseViewport = OdBmObjectId();
+      continue;
+    }
+    auto viewport = std::make_unique<OdBmViewport>();
+    viewport->view = v->objectId();
+    v->baseViewport = db->adoptNew(viewport.release());
+  }
   for (OdBmMaterial* m : db->getMaterials())
     Check<OdBmAppearanceAssetElem>(*db, m->appearanceAsset, "material's appearance asset");
   db->setActiveViewId(OdBmObjectId(Id(model, "activeView", false)));
@@ -1178,12 +1261,13 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
     model["materials"].push_back(material);
   }
   model["views"] = json::array();
-  static const char* const kKinds[] = {"", "plan", "ceiling", "section", "3d", "sheet"};
+  static const char* const kKinds[] = {"", "plan", "ceiling", "section", "3d", "sheet", "legend", "schedule"};
   for (const OdBmDBView* v : db.getViews()) {
     json view = {{"id", v->objectId().getHandle()}, {"name", v->name.str()}, {"kind", kKinds[v->kind]},
                  {"scale", v->scale}};
     if (!v->level.isNull()) view["level"] = v->level.getHandle();
     if (!v->sheetNumber.isEmpty()) view["sheetNumber"] = v->sheetNumber.str();
+    if (v->getBaseViewportId().isNull()) view["baseViewport"] = false;
     model["views"].push_back(view);
   }
   model["elements"] = json::array();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
 #include "OdBim.h"
@@ -108,6 +109,7 @@ void DrawPrimitive(const OdGiPrimitive& p, OdGiGeometrySimplifier& out) {
     case OdGiPrimitive::kEdges: out.edgeProc(p.curves); break;
     case OdGiPrimitive::kShape: out.shapeProc(point(0), p.direction, p.size, p.number); break;
     case OdGiPrimitive::kTtfText: out.ttfPolyDrawProc(point(0), p.direction, p.size, p.text); break;
+    case OdGiPrimitive::kOwnerDraw: out.ownerDrawDc(point(0), p.majorAxis, p.minorAxis); break;
   }
   out.setFilled(false);
 }
@@ -268,7 +270,8 @@ void OdBmIndependentTag::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
   const OdBmFamilySymbol* type = database() ? database()->get<OdBmFamilySymbol>(tagType) : nullptr;
   if (type && type->label && !type->label->text.isEmpty())
-    out.textProc(head, type->label->baseDirection, type->label->text, type->label->height);
+    out.textProc(head, type->label->baseDirection, type->label->text, type->label->height,
+                 OdGiTextStyle(type->label->font));
 }
 
 void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
@@ -307,7 +310,7 @@ void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
 
 void OdBmTextNote::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
-  out.textProc(position, baseDirection, text, height);
+  out.textProc(position, baseDirection, text, height, OdGiTextStyle(font));
 }
 
 bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {
@@ -329,10 +332,324 @@ bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {
   }
 }
 
-void OdGsBaseMaterialView::draw(const OdBmElement& element) { element.subWorldDraw(*this, is3D()); }
+namespace {
+
+// The geometry between the vectoriser and the output: every point and
+// vector carried by one transform (a rigid one: lengths stay).
+class TransformingGeometry : public OdGiGeometrySimplifier {
+ public:
+  TransformingGeometry(OdGiGeometrySimplifier& dest, const OdGeMatrix3d& m) : fDest(dest), fM(m) {}
+  void onTraitsModified(const OdGiSubEntityTraits& traits) override { fDest.onTraitsModified(traits); }
+  double deviation() const override { return fDest.deviation(); }
+  void polylineProc(int32_t count, const OdGePoint3d* points) override {
+    Fill();
+    const std::vector<OdGePoint3d> p = Points(count, points);
+    fDest.polylineProc(int32_t(p.size()), p.data());
+  }
+  void polygonProc(int32_t count, const OdGePoint3d* points) override {
+    Fill();
+    const std::vector<OdGePoint3d> p = Points(count, points);
+    fDest.polygonProc(int32_t(p.size()), p.data());
+  }
+  void circleProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override {
+    Fill();
+    fDest.circleProc(P(center), radius, V(normal));
+  }
+  void circleProc(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c) override {
+    Fill();
+    fDest.circleProc(P(a), P(b), P(c));
+  }
+  void circularArcProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                       const OdGeVector3d& startVector, double sweep, ArcType type) override {
+    Fill();
+    fDest.circularArcProc(P(center), radius, V(normal), V(startVector), sweep, type);
+  }
+  void circularArcProc(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c, ArcType type) override {
+    Fill();
+    fDest.circularArcProc(P(a), P(b), P(c), type);
+  }
+  void ellipArcProc(const OdGePoint3d& center, const OdGeVector3d& major, const OdGeVector3d& minor, double start,
+                    double end, ArcType type) override {
+    Fill();
+    fDest.ellipArcProc(P(center), V(major), V(minor), start, end, type);
+  }
+  void nurbsProc(const OdBmGCurve& nurbs) override {
+    Fill();
+    fDest.nurbsProc(C(nurbs));
+  }
+  void xlineProc(const OdGePoint3d& a, const OdGePoint3d& b) override {
+    Fill();
+    fDest.xlineProc(P(a), P(b));
+  }
+  void rayProc(const OdGePoint3d& base, const OdGePoint3d& through) override {
+    Fill();
+    fDest.rayProc(P(base), P(through));
+  }
+  void polypointProc(int32_t count, const OdGePoint3d* points) override {
+    Fill();
+    const std::vector<OdGePoint3d> p = Points(count, points);
+    fDest.polypointProc(int32_t(p.size()), p.data());
+  }
+  void edgeProc(const std::vector<OdBmGCurve>& edges) override {
+    Fill();
+    std::vector<OdBmGCurve> e;
+    for (const OdBmGCurve& c : edges) e.push_back(C(c));
+    fDest.edgeProc(e);
+  }
+  void shapeProc(const OdGePoint3d& position, const OdGeVector3d& direction, double size, int32_t number) override {
+    Fill();
+    fDest.shapeProc(P(position), V(direction), size, number);
+  }
+  void ttfPolyDrawProc(const OdGePoint3d& position, const OdGeVector3d& direction, double height,
+                       const OdString& text) override {
+    Fill();
+    fDest.ttfPolyDrawProc(P(position), V(direction), height, text);
+  }
+  void ownerDrawDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v) override {
+    fDest.ownerDrawDc(P(origin), V(u), V(v));
+  }
+  void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize, const int32_t* faces,
+                 const OdGePoint2d* uvs) override {
+    const std::vector<OdGePoint3d> p = Points(vertexCount, vertices);
+    fDest.shellProc(int32_t(p.size()), p.data(), faceListSize, faces, uvs);
+  }
+  void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) override {
+    const std::vector<OdGePoint3d> p = Points(rows > 0 && columns > 0 ? rows * columns : 0, vertices);
+    fDest.meshProc(rows, columns, p.data());
+  }
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text, double height,
+                const OdGiTextStyle& style) override {
+    fDest.textProc(P(position), V(direction), text, height, style);
+  }
+
+ private:
+  void Fill() { fDest.setFilled(isFilled()); }
+  OdGePoint3d P(const OdGePoint3d& p) const { return fM.transformed(p); }
+  OdGeVector3d V(const OdGeVector3d& v) const { return fM.transformed(v); }
+  std::vector<OdGePoint3d> Points(int32_t count, const OdGePoint3d* points) const {
+    std::vector<OdGePoint3d> out;
+    for (int32_t i = 0; points && i < count; ++i) out.push_back(P(points[i]));
+    return out;
+  }
+  OdBmGCurve C(const OdBmGCurve& c) const {
+    OdBmGCurve t = c;
+    t.start = P(c.start), t.end = P(c.end), t.center = P(c.center);
+    t.xDirection = V(c.xDirection), t.yDirection = V(c.yDirection);
+    for (OdGePoint3d& p : t.controlPoints) p = P(p);
+    return t;
+  }
+  OdGiGeometrySimplifier& fDest;
+  OdGeMatrix3d fM;
+};
+
+OdGeVector3d UnitOf(const OdGeVector3d& v) {
+  const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return l > 1e-13 ? OdGeVector3d{v.x / l, v.y / l, v.z / l} : OdGeVector3d{};
+}
+OdGeVector3d CrossOf(const OdGeVector3d& a, const OdGeVector3d& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The light palette: the 255 indexed colours (1-9 the named ones, 10-249
+// 24 hues at five shades each in full and half saturation, 250-255 greys),
+// index 0 and 7 black.
+std::vector<ODCOLORREF> LightPalette() {
+  auto rgb = [](double r, double g, double b) {
+    auto c = [](double v) { return ODCOLORREF(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return c(r) | c(g) << 8 | c(b) << 16;
+  };
+  std::vector<ODCOLORREF> p(256, 0);
+  const double named[10][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 1, 1},
+                               {0, 0, 1}, {1, 0, 1}, {0, 0, 0}, {0.5, 0.5, 0.5}, {0.75, 0.75, 0.75}};
+  for (int i = 0; i < 10; ++i) p[size_t(i)] = rgb(named[i][0], named[i][1], named[i][2]);
+  const double shades[5] = {1.0, 0.8, 0.6, 0.5, 0.3};
+  for (int i = 10; i < 250; ++i) {
+    const double hue = ((i - 10) / 10) * 15.0, value = shades[((i - 10) % 10) / 2];
+    const double saturation = (i % 2 == 0) ? 1.0 : 0.5;
+    const double h = hue / 60.0, f = h - std::floor(h);
+    const double lo = value * (1 - saturation), down = value * (1 - saturation * f), up = value * (1 - saturation * (1 - f));
+    double r = value, g = up, b = lo;
+    switch (int(h) % 6) {
+      case 0: r = value, g = up, b = lo; break;
+      case 1: r = down, g = value, b = lo; break;
+      case 2: r = lo, g = value, b = up; break;
+      case 3: r = lo, g = down, b = value; break;
+      case 4: r = up, g = lo, b = value; break;
+      default: r = value, g = lo, b = down; break;
+    }
+    p[size_t(i)] = rgb(r, g, b);
+  }
+  for (int i = 250; i < 256; ++i) {
+    const double grey = 0.2 + 0.16 * (i - 250);
+    p[size_t(i)] = rgb(grey, grey, grey);
+  }
+  return p;
+}
+
+}  // namespace
+
+OdGeMatrix3d OdGeMatrix3d::operator*(const OdGeMatrix3d& o) const {
+  OdGeMatrix3d r;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k) sum += entry[i][k] * o.entry[k][j];
+      r.entry[i][j] = sum;
+    }
+  return r;
+}
+
+bool OdGeMatrix3d::isIdentity() const {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (std::fabs(entry[i][j] - (i == j ? 1.0 : 0.0)) > 1e-12) return false;
+  return true;
+}
+
+OdGePoint3d OdGeMatrix3d::transformed(const OdGePoint3d& p) const {
+  return {entry[0][0] * p.x + entry[0][1] * p.y + entry[0][2] * p.z + entry[0][3],
+          entry[1][0] * p.x + entry[1][1] * p.y + entry[1][2] * p.z + entry[1][3],
+          entry[2][0] * p.x + entry[2][1] * p.y + entry[2][2] * p.z + entry[2][3]};
+}
+
+OdGeVector3d OdGeMatrix3d::transformed(const OdGeVector3d& v) const {
+  return {entry[0][0] * v.x + entry[0][1] * v.y + entry[0][2] * v.z,
+          entry[1][0] * v.x + entry[1][1] * v.y + entry[1][2] * v.z,
+          entry[2][0] * v.x + entry[2][1] * v.y + entry[2][2] * v.z};
+}
+
+void OdGeExtents3d::addPoint(const OdGePoint3d& p) {
+  minPoint = {std::min(minPoint.x, p.x), std::min(minPoint.y, p.y), std::min(minPoint.z, p.z)};
+  maxPoint = {std::max(maxPoint.x, p.x), std::max(maxPoint.y, p.y), std::max(maxPoint.z, p.z)};
+}
+
+const ODCOLORREF* odcmAcadLightPalette() {
+  static const std::vector<ODCOLORREF> palette = LightPalette();
+  return palette.data();
+}
+
+bool OdGiMaterialTextureData::setTextureData(const OdString& file) {
+  std::error_code error;
+  if (file.isEmpty() || !std::filesystem::is_regular_file(std::filesystem::path(file.str()), error)) return false;
+  fFile = file;
+  return true;
+}
+
+void OdGiGeometrySimplifier::ownerDrawDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v) {
+  const std::vector<OdGePoint3d> box = {origin, origin + u, (origin + u) + v, origin + v, origin};
+  polylineOut(int32_t(box.size()), box.data());
+}
+
+OdGsBaseMaterialView::OdGsBaseMaterialView() = default;
+OdGsBaseMaterialView::~OdGsBaseMaterialView() = default;
+
+OdGeMatrix3d OdGsBaseMaterialView::worldToEyeTransform() const {
+  // Rows: the eye's axes in world coordinates; then the target to the
+  // origin.
+  const OdGeVector3d z = UnitOf(fPosition - fTarget);
+  const OdGeVector3d x = UnitOf(CrossOf(fUp, z)), y = CrossOf(z, x);
+  OdGeMatrix3d m;
+  const OdGeVector3d axes[3] = {x, y, z};
+  for (int i = 0; i < 3; ++i) {
+    m.entry[i][0] = axes[i].x, m.entry[i][1] = axes[i].y, m.entry[i][2] = axes[i].z;
+    m.entry[i][3] = -(axes[i].x * fTarget.x + axes[i].y * fTarget.y + axes[i].z * fTarget.z);
+  }
+  return m;
+}
+
+OdGeMatrix3d OdGsBaseMaterialView::eyeToWorldTransform() const {
+  const OdGeMatrix3d w = worldToEyeTransform();
+  OdGeMatrix3d m;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m.entry[i][j] = w.entry[j][i];
+  for (int i = 0; i < 3; ++i) m.entry[i][3] = -(m.entry[i][0] * w.entry[0][3] + m.entry[i][1] * w.entry[1][3] +
+                                                m.entry[i][2] * w.entry[2][3]);
+  return m;
+}
+
+void OdGsBaseMaterialView::beginViewVectorization() {
+  fExtents = OdGeExtents3d();
+  resetCurrentMaterial();
+  fEyeToOutput = OdGeMatrix3d::kIdentity();
+}
+
+bool OdGsBaseMaterialView::computeDrawableExtents(const OdBmElement& drawable, OdGeExtents3d& extents) {
+  OdGeExtents3d box;
+  for (const OdBmShell& s : drawable.shells())
+    for (const OdGePoint3d& p : s.points) box.addPoint(p);
+  for (const auto& c : drawable.curves())
+    for (const OdGePoint3d& p : c) box.addPoint(p);
+  for (const OdGiPrimitive& p : drawable.fPrimitives) {
+    for (const OdGePoint3d& q : p.points) box.addPoint(q);
+    if (p.radius > 0) box.addPoint(p.center);
+  }
+  extents = box;
+  return box.isValidExtents();
+}
+
+void OdGsBaseMaterialView::computeDelayedExtents(const OdBmElement& drawable) {
+  OdGeExtents3d box;
+  if (computeDrawableExtents(drawable, box)) fExtents.addExt(box);
+}
+
+void OdGsBaseMaterialView::fillMaterialCache(OdGiMaterialItem&, OdBmObjectId, const OdGiMaterialTraitsData&) {}
+
+void OdGsBaseMaterialView::renderMaterialCache(OdRxObject*, OdBmObjectId materialId) { fRenderedMaterial = materialId; }
+
+const OdGiMaterialItem* OdGsBaseMaterialView::materialItem(OdBmObjectId materialId) const {
+  auto found = fMaterialItems.find(materialId.getHandle());
+  return found == fMaterialItems.end() ? nullptr : found->second.get();
+}
+
+void OdGsBaseMaterialView::activateMaterial(OdBmObjectId materialId) {
+  if (materialId == fCurrentMaterial) return;
+  fCurrentMaterial = materialId;
+  const OdBmMaterial* material = materialId.isNull() || !fDb ? nullptr : fDb->get<OdBmMaterial>(materialId);
+  if (!material) {
+    fEffectiveMaterial = OdGiMaterialTraitsData();
+    return;
+  }
+  std::unique_ptr<OdGiMaterialItem>& item = fMaterialItems[materialId.getHandle()];
+  if (!item) {
+    item = std::make_unique<OdGiMaterialItem>();
+    item->traits.diffuseColor = material->color;
+    if (!material->textureFile.isEmpty())
+      item->traits.diffuseMapFile = fDb->folder().isEmpty() ? material->textureFile
+                                                             : OdString(fDb->folder().str() + "/" + material->textureFile.str());
+    item->traits.opacity = 1 - material->transparency;
+    fillMaterialCache(*item, materialId, item->traits);
+  }
+  fEffectiveMaterial = item->traits;
+  renderMaterialCache(item->cachedData(), materialId);
+}
+
+void OdGsBaseMaterialView::vectorize(const OdBmElement& element, bool in3D) {
+  OdGiGeometrySimplifier* dest = fOutput.destGeometry();
+  if (!dest) return;
+  activateMaterial(element.getMaterialId());
+  const OdGeMatrix3d m = fEyeToOutput * worldToEyeTransform();
+  if (m.isIdentity()) return element.subWorldDraw(*dest, in3D);
+  TransformingGeometry moved(*dest, m);
+  element.subWorldDraw(moved, in3D);
+}
+
+void OdGsBaseMaterialView::vectorize(const OdBmFamilySymbol& symbol, bool in3D) {
+  OdGiGeometrySimplifier* dest = fOutput.destGeometry();
+  if (!dest) return;
+  const OdGeMatrix3d m = fEyeToOutput * worldToEyeTransform();
+  if (m.isIdentity()) return symbol.subWorldDraw(*dest, in3D);
+  TransformingGeometry moved(*dest, m);
+  symbol.subWorldDraw(moved, in3D);
+}
+
+void OdGsBaseMaterialView::draw(const OdBmElement& element) {
+  computeDelayedExtents(element);
+  vectorize(element, is3D());
+}
 
 void OdGsBaseMaterialView::update() {
   if (!fDb || !fView) return;
+  beginViewVectorization();
   draw(static_cast<const OdBmObject&>(*fView));
   for (OdBmElement* element : fDb->getElements()) {
     if (regenAbort()) return;
@@ -340,11 +657,44 @@ void OdGsBaseMaterialView::update() {
   }
 }
 
+OdGsBaseVectorizeDevice::~OdGsBaseVectorizeDevice() {
+  for (OdGsBaseMaterialView* v : fViews) v->release();
+}
+
+OdDbBaseDatabasePE* OdDbBaseDatabasePE::cast(const OdBmDatabase* db) {
+  if (!db) throw OdError(eNoDatabase);
+  return static_cast<OdDbBaseDatabasePE*>(db->x(desc()));
+}
+
+void OdDbBaseDatabasePE::setCurrentLayout(OdBmDatabase* db, const OdString& name) const {
+  if (!db) throw OdError(eNoDatabase);
+  for (OdBmDBView* v : db->getViews())
+    if (v->getUniqueName() == name) return db->setActiveViewId(v->objectId());
+  throw OdError(eKeyNotFound, name);
+}
+
+OdGsBaseVectorizeDevice* OdDbBaseDatabasePE::setupLayoutViews(OdBmDBView* drawing, OdGiContextForBmDatabase* context,
+                                                             OdGsBaseVectorizeDevice* device) const {
+  if (!device || !context || !context->getDatabase()) throw OdError(eInvalidInput, "a layout needs a device and a database");
+  OdGsBaseMaterialView* view = device->createView(context->getDatabase(), drawing);
+  if (!view) return device;
+  view->init(device, context->getDatabase(), drawing);
+  device->addView(view);
+  view->release();
+  // The layout's view object is offered while the views are set up.
+  if (drawing) view->draw(static_cast<const OdBmObject&>(*drawing));
+  return device;
+}
+
 void OdGsBaseMaterialView::setView(const OdGePoint3d& position, const OdGePoint3d& target, const OdGeVector3d& upVector,
                                    double fieldWidth, double fieldHeight, Projection projection) {
   const OdGeVector3d direction = target - position;
   auto length = [](const OdGeVector3d& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
-  if (!(length(direction) > 1e-13) || !(length(upVector) > 1e-13) || !(fieldWidth > 0) || !(fieldHeight > 0) ||
+  const OdGeVector3d across{upVector.y * direction.z - upVector.z * direction.y,
+                           upVector.z * direction.x - upVector.x * direction.z,
+                           upVector.x * direction.y - upVector.y * direction.x};
+  if (!(length(direction) > 1e-13) || !(length(upVector) > 1e-13) ||
+      !(length(across) > 1e-13 * length(direction) * length(upVector)) || !(fieldWidth > 0) || !(fieldHeight > 0) ||
       !std::isfinite(fieldWidth) || !std::isfinite(fieldHeight))
     throw OdError(eInvalidInput, "a camera needs a direction, an up vector and a field");
   fPosition = position;
@@ -771,4 +1121,24 @@ void OdGiGeometrySimplifier::ttfPolyDrawProc(const OdGePoint3d& position, const 
     }
   }
   fFilled = filled;
+}
+
+OdString OdBmDBView::getUniqueName() const {
+  static const char* const kKinds[] = {"View",  "Floor Plan", "Ceiling Plan", "Section",
+                                       "3D View", "Sheet",      "Legend",       "Schedule"};
+  const int k = kind >= kPlanView && kind <= kScheduleView ? int(kind) : 0;
+  return OdString(std::string(kKinds[k]) + ": " + name.str());
+}
+
+int32_t OdBmDBView::getBaseViewNameFormat() const {
+  switch (kind) {
+    case kPlanView: return kFormatFloorPlan;
+    case kCeilingView: return kFormatCeilingPlan;
+    case kSectionView: return kFormatSection;
+    case k3DView: return kFormat3D;
+    case kSheetView: return kFormatSheet;
+    case kLegendView: return kFormatLegend;
+    case kScheduleView: return kFormatSchedule;
+  }
+  return 0;
 }

@@ -232,6 +232,19 @@ TEST_F(RevitAnnotationTest, FamilyInstancesByTheirWholeTransform) {
   EXPECT_EQ(symbols[0]->definition, symbols[2]->definition);
 }
 
+// Structural framing is drawn where it stands: no definition, no symbol;
+// the entity of its geometry stands on the layer.
+TEST_F(RevitAnnotationTest, StructuralFramingIsNoSymbol) {
+  const std::string path = Model("framing", Views(1), R"(
+    {"id": 233, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1, "structuralFraming": true})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  EXPECT_TRUE(All(ydhost::kSymbolNode).empty());
+  EXPECT_FALSE(Named("Chair - Oak"));
+  const ydhost::Object* entity = Named("RevitEntity-233");
+  ASSERT_TRUE(entity);
+  EXPECT_NE(entity->links.owner, 0u);
+}
+
 // A family type's geometry is drawn once, by its first instance, into its
 // definition (the import-symbol container): an instance without parameters
 // of its own through its master symbol, in the family's coordinates; one
@@ -382,6 +395,19 @@ TEST_F(RevitLayerChoiceTest, OwnerView) { Check("view", R"({"id": 260, "class": 
 TEST_F(RevitLayerChoiceTest, WithGeometry) {
   Check("geometry", R"({"id": 261, "class": "Generic", "ownerView": 102,
                         "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})", false);
+}
+// With "Native" off an element other than a family instance is not offered
+// to its reader: an element with geometry on level 2 is drawn on the current
+// layer, not on its level's.
+TEST_F(RevitLayerChoiceTest, NativeOffOffersOnlyFamilyInstancesToTheirReaders) {
+  const std::string element = R"({"id": 263, "class": "Generic", "level": 2,
+                                  "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})";
+  SRevitImportOptions off;
+  off.native = false;
+  ASSERT_TRUE(ImportPath(Model("native-off", Views(1), element), off));
+  EXPECT_FALSE(Named("Level 2"));
+  ASSERT_TRUE(ImportPath(Model("native-on", Views(1), element), SRevitImportOptions()));
+  EXPECT_TRUE(Named("Level 2"));
 }
 TEST_F(RevitLayerChoiceTest, LevelFirst) {
   Check("level", R"({"id": 262, "class": "Generic", "ownerView": 102, "level": 2})", false);
@@ -854,7 +880,7 @@ TEST_F(RevitAnnotationTest, WallsFollowTheirProfiles) {
 // minimum), its view shades with edges and looks down at the origin, y up,
 // keeping the view's field and projection.
 TEST_F(RevitAnnotationTest, ThreeDViewSizedToTheDrawingArea) {
-  ASSERT_TRUE(CRevitServices::Start(TXString("")));
+  ASSERT_TRUE(CRevitServices::Start());
   OdBmDBView dbView;
   dbView.kind = k3DView;
   dbView.fieldWidth = 40;

@@ -93,6 +93,11 @@ TEST_F(RevitBatchDialogTest, FolderIntoNewDocumentsWithLog) {
   // The request pair around the run.
   EXPECT_EQ(Requests("21290 on"), 1u);
   EXPECT_EQ(Requests("21290 off"), 1u);
+  // Each family's progress is shown under its own name.
+  std::vector<std::u16string> titles;
+  for (const auto& d : ydhost::Progress(host).dialogs)
+    if (!d->title.empty()) titles.push_back(d->title);
+  EXPECT_EQ(titles, (std::vector<std::u16string>{u"Importing chair.rfa", u"Importing lamp.rfa"}));
 }
 
 // The next run opens with the folders and choices of the last: the targets

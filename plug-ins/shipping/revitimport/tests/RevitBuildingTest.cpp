@@ -25,6 +25,7 @@
 #include "revitimport/RevitExporter.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitService.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydhost/Extensions.h"
 
 namespace ydhost {
@@ -654,7 +655,12 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   KDObjectHandle design = JD_CreateLayer(gHostCallBack, TXString("Design"), 1);
   JD_SetActiveLayer(gHostCallBack, design);
   gSDK->SetLayerMatrix(design, shifted);
-  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  // The progress display opens after the options dialog only.
+  Script("ok");
+  {
+    CRevitImporter importer;
+    ASSERT_TRUE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+  }
   EXPECT_FALSE(ydhost::RevitProgressFlag(host));
   EXPECT_EQ(Recorded("21600 on"), 1u);
   EXPECT_EQ(Recorded("21600 off"), 1u);
@@ -670,6 +676,10 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   ASSERT_TRUE(JD_GetPreference(gHostCallBack, 506, &preference));
   EXPECT_EQ(preference, 5);
   EXPECT_EQ(fits, (std::vector<std::vector<uint8_t>>{{1, 1, 1}}));
+  // Without dialogs the display stays closed and the flag untouched.
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  EXPECT_EQ(Recorded("21600 on"), 1u);
+  EXPECT_EQ(Recorded("21600 off"), 1u);
 }
 
 // The request wrappers: 21601 is true only when the host filled the record
@@ -758,6 +768,18 @@ TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
   EXPECT_NEAR(ramps[0]->location.y, 2 * kFt, 1e-6);
   EXPECT_NEAR(std::fmod(ramps[0]->rotation + 360, 360), 90, 1e-6);
   EXPECT_EQ(Doc().Find(ramps[0]->links.owner), Named("Level 1"));
+  // Its material's colour as its pen and its fill's background; the fill's
+  // foreground stays.
+  {
+    OdExBimHostAppServices services;
+    auto db = services.readFile(Data("building.rvt"));
+    const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
+    ASSERT_TRUE(m);
+    const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
+    EXPECT_EQ(ramps[0]->attrs.colors.penFore, c);
+    EXPECT_EQ(ramps[0]->attrs.colors.fillBack, c);
+    EXPECT_NE(ramps[0]->attrs.colors.fillFore, c);
+  }
   // Its top rises to 304.8 at the far end of its run (12 ft along x).
   double top = 0, far = 0;
   for (ydhost::ObjectId id : Doc().ListOf(ramps[0]->id, ydhost::ListKind::Members))
@@ -795,6 +817,65 @@ TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
   EXPECT_EQ(layerOf("RevitEntity-700"), plane->id);
   // The plain form stays where the element before it left the layer.
   EXPECT_EQ(layerOf("RevitEntity-701"), plane->id);
+  // Each kind by its deciding sketch: a sweep's profile, a blend's first, a
+  // swept blend's path, a revolution's own; one on a plane of no datum
+  // keeps the layer of the form before it.
+  struct Case {
+    int id;
+    const char* cls;
+    const char* plane;  // null: a sketch on no datum
+    const char* layer;
+  } cases[] = {{710, "Sweep", "Ref Plane B", "Ref Plane B"},     {711, "Blend", "Ref Plane C", "Ref Plane C"},
+               {712, "Revolution", nullptr, "Ref Plane C"},     {713, "SweptBlend", "Ref Plane D", "Ref Plane D"},
+               {714, "Extrusion", "Level 1", "Level 1"}};
+  std::string elements;
+  for (const Case& c : cases) {
+    if (!elements.empty()) elements += ", ";
+    elements += R"({"id": )" + std::to_string(c.id) + R"(, "class": ")" + c.cls + R"(", )" +
+                (c.plane ? std::string(R"("sketchPlane": ")") + c.plane + R"(", )" : std::string(R"("freeSketch": true, )")) +
+                shell + "}";
+  }
+  ASSERT_TRUE(ImportPath(Model("kinds", elements)));
+  for (const Case& c : cases) {
+    const ydhost::Object* layer = Named(c.layer);
+    ASSERT_TRUE(layer) << c.layer;
+    EXPECT_EQ(layerOf(("RevitEntity-" + std::to_string(c.id)).c_str()), layer->id) << c.cls;
+  }
+}
+
+// The kit's sketches: each kind of form keeps its deciding sketch where its
+// class does, on a sketch plane whose reference names the datum plane (a
+// level of the name, else a reference plane made once for it).
+TEST(RevitKitSketches, FormsKeepTheirSketchesOnTheirDatumPlanes) {
+  OdExBimHostAppServices services;
+  auto db = services.readText(R"({"format": "ydbim", "version": 2022, "levels": [{"id": 1, "name": "L1"}],
+      "elements": [{"id": 5, "class": "Blend", "sketchPlane": "L1"}, {"id": 6, "class": "Extrusion", "sketchPlane": "R"},
+                   {"id": 7, "class": "Sweep", "sketchPlane": "R"}, {"id": 8, "class": "GenSweep", "sketchPlane": "R"}]})",
+                              "");
+  ASSERT_TRUE(db);
+  auto datumOf = [&](OdBmObjectId sketch) -> const OdBmDatumPlane* {
+    const OdBmSketchPlane* plane = db->get<OdBmSketchPlane>(db->get<OdBmSketch>(sketch)->getSketchPlaneId());
+    const auto& ref = plane->getPlane();
+    if (!ref || !ref->isKindOf(OdBmOnDatumPlaneRef::desc())) return nullptr;
+    return db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*ref).getDatumPlaneId());
+  };
+  const auto& blend = static_cast<const OdBmBlendElem&>(*db->getElements()[0]);
+  const OdBmDatumPlane* level = datumOf(blend.getSketchIdsItem(0));
+  ASSERT_TRUE(level);
+  EXPECT_TRUE(level->isKindOf(OdBmLevel::desc()));
+  EXPECT_EQ(level->objectId().getHandle(), 1);
+  EXPECT_THROW(blend.getSketchIdsItem(1), OdError_InvalidIndex);
+  OdArray<OdBmCellPtr> cells;
+  db->getElements()[1]->getCellList().getCells(cells);
+  ASSERT_FALSE(cells.empty());
+  ASSERT_TRUE(cells[0]->isKindOf(OdBmExtrusionElemExtrusionHelper::desc()));
+  const OdBmDatumPlane* reference = datumOf(static_cast<const OdBmExtrusionHelper&>(*cells[0]).getSketchId());
+  ASSERT_TRUE(reference);
+  EXPECT_TRUE(reference->isKindOf(OdBmReferencePlane::desc()));
+  EXPECT_EQ(reference->getText(), OdString("R"));
+  // One reference plane of the name for both forms.
+  EXPECT_EQ(datumOf(static_cast<const OdBmSweepElem&>(*db->getElements()[2]).getProfileData()->getProfileSketchId()),
+            reference);
 }
 
 }  // namespace
@@ -844,6 +925,137 @@ TEST_F(RevitBuildingTest, EllipsesAreOvals) {
   EXPECT_NEAR(o.box.right - o.box.left, 8 * kFt, 1e-6);
   EXPECT_NEAR(o.box.top - o.box.bottom, 4 * kFt, 1e-6);
   EXPECT_NEAR(std::fmod(o.rotation + 360, 360), 270, 1e-6);
+}
+
+}  // namespace
+
+// Views by their format: floor plans 101, ceiling plans 102, sections 3,
+// sheets 6 each on a layer of its own, 3D views 4 drawn; legends and
+// schedules never. A plan the model gives no viewport still gets its layer
+// and viewport, but nothing is drawn into them.
+TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-views-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "baseViewport": false},
+                {"id": 101, "name": "Level 1", "kind": "ceiling", "level": 1},
+                {"id": 102, "name": "Key", "kind": "legend"}, {"id": 103, "name": "Doors", "kind": "schedule"},
+                {"id": 104, "name": "{3D}", "kind": "3d"}],
+      "elements": [{"id": 400, "class": "Generic", "level": 1, "curves": [[[0, 0, 0], [5, 0, 0], [5, 5, 0]]]}]})";
+  OdExBimHostAppServices services;
+  auto db = services.readFile(OdString(path));
+  ASSERT_TRUE(db);
+  const int32_t formats[] = {101, 102, 11, 5, 4};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(db->getViews()[i]->getBaseViewNameFormat(), formats[i]) << i;
+  EXPECT_TRUE(db->getViews()[0]->getBaseViewportId().isNull());
+  ASSERT_FALSE(db->getViews()[1]->getBaseViewportId().isNull());
+  EXPECT_EQ(db->get<OdBmViewport>(db->getViews()[1]->getBaseViewportId())->getDbViewId().getHandle(), 101);
+  SRevitImportOptions o = All3D2D(true);
+  CRevitImporter importer;
+  ASSERT_TRUE(importer.ImportFileWithOptions(TXString(path.c_str()), &o));
+  std::filesystem::remove(path);
+  auto drawnInto = [&](const char* viewport) {
+    const ydhost::Object* v = Named(viewport);
+    if (!v) return size_t(-1);
+    KDObjectHandle group = gSDK->GetViewportGroup(ydhost::Document::HandleOf(v->id), 2);
+    return group ? Doc().ListOf(ydhost::Document::IdOf(group), ydhost::ListKind::Members).size() : size_t(-1);
+  };
+  ASSERT_TRUE(Named("Floor Plans-Level 1"));
+  EXPECT_EQ(drawnInto("Floor Plans-Level 1 Viewport"), 0u);
+  ASSERT_TRUE(Named("Ceiling Plans-Level 1"));
+  EXPECT_EQ(drawnInto("Ceiling Plans-Level 1 Viewport"), 1u);
+  for (const ydhost::Object* layer : All(ydhost::kLayerNode)) {
+    const std::string name = TXString(layer->name.c_str()).GetStdString();
+    EXPECT_EQ(name.find("Key"), std::string::npos) << name;
+    EXPECT_EQ(name.find("Doors"), std::string::npos) << name;
+  }
+}
+
+namespace {
+
+// A floor is rebuilt as a slab only from the two steps of a plain slab
+// (its sketch's extrusion, then a shape edit) and with its top and bottom,
+// or, lacking one, with that shape edit dormant; any other is drawn as
+// geometry.
+TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
+  struct Case {
+    const char* extra;
+    bool slab;
+  } cases[] = {{"", true},
+               {R"("noBottom": true, )", true},
+               {R"("noBottom": true, "shapeEdited": true, )", false},
+               {R"("shapeEdited": true, )", true},
+               {R"("geomSteps": 3, )", false},
+               {R"("noTop": true, "geomSteps": 1, )", false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const size_t slabs = Slabs().size();
+    const std::string id = std::to_string(900 + n);
+    ASSERT_TRUE(ImportPath(Model("floor-steps-" + std::to_string(n++),
+                                 R"({"id": )" + id + R"(, "class": "Floor", "level": 1, )" + c.extra +
+                                     R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]], "thickness": 1})")));
+    EXPECT_EQ(Slabs().size(), slabs + (c.slab ? 1 : 0)) << c.extra;
+    EXPECT_EQ(Named("RevitEntity-" + id) != nullptr, !c.slab) << c.extra;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A curved wall is as thick as its basic wall type's layers together, and a
+// flipped one has its sides reversed: its components run the other way.
+TEST_F(RevitBuildingTest, CurvedWallsTakeTheirTypesThicknessAndFlip) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-arc-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "hostTypes": [{"id": 40, "kind": "wall", "name": "Two Layers", "layers": [{"width": 0.75}, {"width": 0.25}]}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
+      "elements": [
+        {"id": 300, "class": "ArcWall", "level": 1, "center": [0, 0, 0], "radius": 10, "startAngle": 0,
+         "endAngle": 3.141592653589793, "width": 0.5, "height": 10, "wallType": 40},
+        {"id": 301, "class": "ArcWall", "level": 1, "center": [30, 0, 0], "radius": 10, "startAngle": 0,
+         "endAngle": 3.141592653589793, "width": 0.5, "height": 10, "wallType": 40, "flipped": true}]})";
+  ASSERT_TRUE(ImportPath(path));
+  std::filesystem::remove(path);
+  auto walls = All(ydhost::kRoundWallNode);
+  ASSERT_EQ(walls.size(), 2u);
+  for (const ydhost::Object* w : walls) {
+    ASSERT_TRUE(w->wall);
+    EXPECT_NEAR(w->wall->thickness, 1.0 * kFt, 1e-6);
+  }
+  size_t reversed = 0;
+  for (const auto& r : host.Log().Records())
+    if (r.name.find("ReverseWallSides") != std::string::npos) ++reversed;
+  EXPECT_EQ(reversed, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A wall chooses its level's layer before anything else: a curtain wall,
+// drawn as geometry, stands on its level's layer too.
+TEST_F(RevitBuildingTest, ACurtainWallIsDrawnOnItsLevelsLayer) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-curtain-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}, {"id": 2, "name": "Level 2", "elevation": 10}],
+      "hostTypes": [{"id": 41, "kind": "wall", "name": "Glass", "curtain": true}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
+      "elements": [{"id": 310, "class": "Wall", "level": 2, "start": [0, 0], "end": [10, 0], "width": 0.2,
+                    "height": 10, "wallType": 41}]})";
+  ASSERT_TRUE(ImportPath(path));
+  std::filesystem::remove(path);
+  EXPECT_TRUE(All(ydhost::kWallNode).empty());
+  const ydhost::Object* level = Named("Level 2");
+  ASSERT_TRUE(level);
+  const ydhost::Object* o = Named("RevitEntity-310");
+  while (o && o->type != ydhost::kLayerNode) o = Doc().Find(o->links.owner);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->id, level->id);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 
 #include "HostRequestArgs.h"
 #include "HostRoutines.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXString.h"
@@ -31,6 +33,7 @@
 #include "revitimport/RevitProgress.h"
 #include "revitimport/RevitScriptFunctions.h"
 #include "revitimport/RevitView.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Clock.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
@@ -261,6 +264,11 @@ TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
   EXPECT_TRUE(state.GetUniqueName(TXString("Table - Table 1200")).IsEmpty());  // all taken now
   EXPECT_EQ(state.GetUniqueName(TXString("Free name")), TXString("Free name"));
   EXPECT_EQ(state.GetUniqueName(TXString("x")), TXString("x-1"));
+  // A name this import made comes back unchanged, compared without case.
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("DOOR"));
+  EXPECT_EQ(state.GetUniqueName(TXString("DOOR")), TXString("DOOR-1"));
+  state.createdSymbolNames.push_back(TXString("Door"));
+  EXPECT_EQ(state.GetUniqueName(TXString("DOOR")), TXString("DOOR"));
 }
 
 // A kit shut down and started again finds its readers again: walls are
@@ -581,6 +589,8 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   params.destinationFolder = TXString(destination.string().c_str());
   Yardlow::Filing::SBatchImportResult result;
   EXPECT_TRUE(BatchImportSilent(params, &result));
+  // Without dialogs no file's progress is shown.
+  for (const auto& d : ydhost::Progress(host).dialogs) EXPECT_EQ(d->title, u"");
   EXPECT_EQ(result.fNumExamined, 3u);
   EXPECT_EQ(result.fNumImported, 2u);
   EXPECT_EQ(result.fNumNotRFA, 1u);
@@ -696,6 +706,22 @@ TEST_F(RevitImportTest, OptionsDialogRemembersItsChoices) {
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
 }
 
+// The import with a file chooser is bracketed by the host's requests 20861
+// and 20862 (each with the value 10), also when the chooser is cancelled.
+TEST_F(RevitImportTest, ImportWithChooserIsBracketedByTheHostsRequests) {
+  std::vector<std::pair<short, int64_t>> sent;
+  for (short request : {short(20861), short(20862)})
+    host.Requests()[request] = [&sent, request](void* in, void*) {
+      const auto* block = static_cast<const HostRequestArgBlock*>(in);
+      sent.emplace_back(request, block && block->count == 1 ? block->args[0].value : -1);
+      return true;
+    };
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
+  CRevitImporter importer;
+  EXPECT_FALSE(importer.Import());
+  EXPECT_EQ(sent, (std::vector<std::pair<short, int64_t>>{{20861, 10}, {20862, 10}}));
+}
+
 // The progress: the bar's steps, the dialog at 100 after an import, and the
 // user's cancel: answered "go on" the import runs to its end, answered
 // "stop" the drawing stops and what was drawn stays.
@@ -714,9 +740,19 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
     for (int i = 0; i < 100; ++i) progress.Step();
     EXPECT_EQ(progress.Position(), 54);  // 100 / 200 * 89 + 10 = 54.5
   }
+  // Without dialogs the display is never opened (untitled), yet counts to
+  // its end; after the options dialog it is opened with the file's title.
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
   ydhost::ProgressState& state = ydhost::Progress(host);
   ASSERT_FALSE(state.dialogs.empty());
+  EXPECT_EQ(state.dialogs.back()->title, u"");
+  EXPECT_EQ(state.dialogs.back()->position, 100);
+  EXPECT_TRUE(state.dialogs.back()->ended);
+  {
+    Script("ok");
+    CRevitImporter importer;
+    ASSERT_TRUE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+  }
   EXPECT_EQ(state.dialogs.back()->title, u"Importing house.rvt");
   EXPECT_EQ(state.dialogs.back()->position, 100);
   EXPECT_TRUE(state.dialogs.back()->ended);
@@ -749,7 +785,7 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   OdExBimHostAppServices services;
   auto db = services.readFile(Data("house.rvt"));
   CRevitFileImport importState;
-  CRevitVectorizeView view(&importState);
+  ExSimpleView view(&importState);
   view.setView(db.get(), db->getViews().back());
   view.update();
   EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);
@@ -769,8 +805,9 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   gProgressCancelled = false;
 }
 
-// Texts of the generic path: in plan as high as their up vector, raised by
-// it, turned by their direction about their insertion point and left loose
+// Texts of the generic path: in plan in their style's typeface, as high as
+// their up vector, raised by it, turned by their direction about their
+// insertion point and left loose
 // on the layer; in 3D nothing.
 TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
   OdExBimHostAppServices services;
@@ -786,28 +823,30 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
   struct Case {
     OdGeVector3d direction;
     double angle;
-  } cases[] = {{{1, 0, 0}, 0}, {{0, 1, 0}, 90}, {{-1, 0, 0}, 180}};
+    const char* font;  // the style's typeface ("" the host's default)
+  } cases[] = {{{1, 0, 0}, 0, ""}, {{0, 1, 0}, 90, "Courier New"}, {{-1, 0, 0}, 180, "Georgia"}};
   for (const Case& c : cases) {
-    CRevitVectorizeView view(&importState);
+    ExSimpleView view(&importState);
     view.setView(db.get(), const_cast<OdBmDBView*>(plan));
     const size_t texts = All(ydhost::kTextNode).size(), groups = All(ydhost::kGroupNode).size();
-    view.textProc({10, 20, 0}, c.direction, OdString("Hall"), 0.5);
+    view.textProc({10, 20, 0}, c.direction, OdString("Hall"), 0.5, OdGiTextStyle(OdString(c.font)));
     const auto made = All(ydhost::kTextNode);
     ASSERT_EQ(made.size(), texts + 1);
     const ydhost::Object* t = made.back();
     EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);  // no entity group
     ASSERT_TRUE(t->text && !t->text->runs.empty());
     EXPECT_NEAR(t->text->runs[0].size, 0.5 * kFt, 1e-9);
+    EXPECT_EQ(t->text->runs[0].font, *c.font ? gSDK->GetFontIndexByName(TXString(c.font)) : 0) << c.font;
     EXPECT_NEAR(t->text->angle, c.angle, 1e-9);
     WorldPt at{};
     gSDK->GetObjectLocation(ydhost::Document::HandleOf(t->id), at);
     EXPECT_NEAR(at.x, 10 * kFt, 1e-6);
     EXPECT_NEAR(at.y, 20 * kFt + 0.5 * kFt, 1e-6);
   }
-  CRevitVectorizeView view3D(&importState);
+  ExSimpleView view3D(&importState);
   view3D.setView(db.get(), const_cast<OdBmDBView*>(model));
   const size_t texts = All(ydhost::kTextNode).size();
-  view3D.textProc({10, 20, 0}, {1, 0, 0}, OdString("Hall"), 0.5);
+  view3D.textProc({10, 20, 0}, {1, 0, 0}, OdString("Hall"), 0.5, OdGiTextStyle());
   EXPECT_EQ(All(ydhost::kTextNode).size(), texts);
 }
 
@@ -862,3 +901,126 @@ TEST(RevitImportHelpers, DirectionAngleOfAPlanVector) {
 }
 
 }  // namespace
+
+// The kit's start-up hands the kit the application's "Revit" folder as
+// the place of its label resources, a full path the host resolves; shut
+// down and started again, it is started once more.
+TEST_F(RevitImportTest, KitStartUpFindsTheLabelFolderInTheApplicationsRevitFolder) {
+  using namespace Yardlow::Filing;
+  CRevitServices::Stop();
+  odbmSetLabelUtilsFolder(OdString());
+  ASSERT_TRUE(CRevitServices::Start());
+  EXPECT_TRUE(CRevitServices::IsStarted());
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  ASSERT_TRUE(folder);
+  TXString expected;
+  ASSERT_EQ(folder->SetBySpecifier(15, false, TXString("Revit")), 0);
+  ASSERT_EQ(folder->GetFullPath(expected), 0);
+  const std::string label = odbmLabelUtilsFolder().str();
+  EXPECT_EQ(label, expected.GetStdString());
+  EXPECT_TRUE(std::filesystem::path(label).is_absolute()) << label;
+  std::string trimmed = label;
+  while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+  EXPECT_EQ(std::filesystem::path(trimmed).filename(), "Revit") << label;
+  CRevitServices::Stop();
+  EXPECT_FALSE(CRevitServices::IsStarted());
+  EXPECT_TRUE(CRevitServices::Start());
+}
+
+// The import's device: sized 100 by 100, drawing in the 256 colours of the
+// light palette, never partly; its views are the import's, one reference
+// each. A view keeps no
+// box of what it drew; each material's cache entry copies its traits and
+// has its texture when the image is there; rendering one changes nothing.
+TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
+  ASSERT_TRUE(CRevitServices::Start());
+  OdExBimHostAppServices services;
+  auto db = services.readFile(Data("house.rvt"));
+  ASSERT_TRUE(db);
+  OdBmDBView* model = nullptr;
+  for (OdBmDBView* v : db->getViews())
+    if (v->kind == k3DView && !model) model = v;
+  ASSERT_TRUE(model);
+  CRevitFileImport importState;
+  ExGsSimpleDevice* device = ExGsSimpleDevice::createObject(&importState, true);
+  EXPECT_TRUE(device->Is3D());
+  OdGsDCRect size;
+  size.xmax = size.ymax = -1;
+  device->getSize(size);
+  EXPECT_EQ(size, OdGsDCRect());
+  EXPECT_EQ(size.xmax, 100);
+  int colours = 0;
+  const ODCOLORREF* palette = device->getLogicalPalette(colours);
+  EXPECT_EQ(colours, 256);
+  ASSERT_TRUE(palette);
+  for (int i : {0, 1, 7, 128, 255}) EXPECT_EQ(palette[i], odcmAcadLightPalette()[i]) << i;
+  EXPECT_FALSE(device->supportPartialUpdate());
+  OdGsBaseMaterialView* made = device->createView(db.get(), model);
+  auto* view = dynamic_cast<ExSimpleView*>(made);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->numRefs(), 1);
+  EXPECT_EQ(view->device(), static_cast<OdGsBaseVectorizeDevice*>(device));
+  device->addView(view);
+  view->release();
+  // With "Native" off the walls are drawn by the kit, in their material.
+  importState.optNative = false;
+  const size_t walls = All(ydhost::kWallNode).size();
+  device->update();
+  view->FlushMesh();
+  EXPECT_EQ(All(ydhost::kWallNode).size(), walls);
+  EXPECT_GT(view->EntityCount(), 0u);
+  OdGeExtents3d box;
+  box.addPoint({1, 2, 3});
+  EXPECT_FALSE(view->computeDrawableExtents(*db->getElements().front(), box));
+  EXPECT_FALSE(box.isValidExtents());
+  EXPECT_DOUBLE_EQ(box.minPoint.x, 1e20);
+  EXPECT_DOUBLE_EQ(box.maxPoint.z, -1e20);
+  EXPECT_FALSE(view->extents().isValidExtents());
+  // Concrete (10) has its image beside the model, Timber (11) none.
+  const OdGiMaterialItem* concrete = view->materialItem(OdBmObjectId(10));
+  ASSERT_TRUE(concrete);
+  auto* cache = dynamic_cast<ExMaterialCache*>(concrete->cachedData());
+  ASSERT_TRUE(cache);
+  EXPECT_EQ(cache->traits.diffuseColor.red, 160);
+  ASSERT_TRUE(concrete->diffuseTexture());
+  EXPECT_NE(concrete->diffuseTexture()->file().str().find("concrete.png"), std::string::npos);
+  if (const OdGiMaterialItem* timber = view->materialItem(OdBmObjectId(11))) {
+    EXPECT_FALSE(timber->diffuseTexture());
+    EXPECT_TRUE(dynamic_cast<ExMaterialCache*>(timber->cachedData()));
+  }
+  EXPECT_TRUE(view->renderedMaterial().isNull());
+  device->release();
+}
+
+// While the kit sets up the layout's views an element is drawn without its
+// reader; a symbol imported from a drawing keeps drawing into the
+// import-symbol container, any other element outside a family file ends it.
+TEST_F(RevitImportTest, LayoutSetUpAndTheImportSymbolContainer) {
+  ASSERT_TRUE(CRevitServices::Start());
+  OdExBimHostAppServices services;
+  auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}],
+      "elements": [
+        {"id": 200, "class": "Wall", "level": 1, "start": [0, 0], "end": [30, 0], "width": 0.8, "height": 10},
+        {"id": 300, "class": "MasterImportSymbol", "curves": [[[0, 0, 0], [1, 0, 0]]]},
+        {"id": 301, "class": "Generic", "curves": [[[0, 0, 0], [1, 0, 0]]]}]})",
+                              "");
+  ASSERT_TRUE(db);
+  CRevitFileImport importState;
+  ExSimpleView view(&importState);
+  view.setView(db.get(), db->getViews().front());
+  view.beginViewVectorization();
+  const size_t walls = All(ydhost::kWallNode).size();
+  importState.inLayoutSetup = true;
+  view.draw(*db->getElements()[0]);
+  EXPECT_EQ(All(ydhost::kWallNode).size(), walls);
+  importState.inLayoutSetup = false;
+  view.draw(*db->getElements()[0]);
+  EXPECT_EQ(All(ydhost::kWallNode).size(), walls + 1);
+  importState.inImportSymbol = true;
+  view.draw(*db->getElements()[1]);
+  EXPECT_TRUE(importState.inImportSymbol);
+  view.draw(*db->getElements()[2]);
+  EXPECT_FALSE(importState.inImportSymbol);
+}

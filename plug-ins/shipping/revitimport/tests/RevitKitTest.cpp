@@ -334,3 +334,140 @@ TEST(RevitKit, OutlineFontTextDrawsTheGlyphsOfItsCharacters) {
   EXPECT_NEAR(missing.filled[0][2].x, 0.6, 1e-12);
   EXPECT_NEAR(missing.filled[0][2].y, 1.0, 1e-12);
 }
+
+// The view's output: nothing until a view routes it, eye coordinates (the
+// camera's target the origin, towards the camera +z) unless the view sets
+// the eye-to-output transform; the extents of what it drew; each material
+// cached once and rendered when it becomes current; a self-drawing object
+// as its rectangle's outline.
+namespace {
+
+struct KitView : OdGsBaseMaterialView {
+  bool route = true, toWorld = false;
+  std::vector<std::vector<OdGePoint3d>> polygons, lines;
+  int fills = 0;
+  std::vector<int64_t> rendered;
+  void beginViewVectorization() override {
+    OdGsBaseMaterialView::beginViewVectorization();
+    if (toWorld) setEyeToOutputTransform(eyeToWorldTransform());
+    if (route) output().setDestGeometry(*this);
+  }
+  void polygonProc(int32_t n, const OdGePoint3d* p) override { polygons.emplace_back(p, p + n); }
+  void polylineOut(int32_t n, const OdGePoint3d* p) override { lines.emplace_back(p, p + n); }
+  void fillMaterialCache(OdGiMaterialItem& item, OdBmObjectId id, const OdGiMaterialTraitsData& traits) override {
+    ++fills;
+    OdGsBaseMaterialView::fillMaterialCache(item, id, traits);
+  }
+  void renderMaterialCache(OdRxObject* data, OdBmObjectId id) override {
+    rendered.push_back(id.getHandle());
+    OdGsBaseMaterialView::renderMaterialCache(data, id);
+  }
+};
+
+}  // namespace
+
+TEST(RevitKit, TheViewsOutputGoesWhereTheViewPutsIt) {
+  OdExBimHostAppServices services;
+  auto db = services.readText(
+      Model(R"({"id": 5, "class": "Generic", "level": 1, "material": 10, "curves": [[[10, 20, 0], [11, 20, 0]]]},
+               {"id": 6, "class": "Generic", "level": 1, "material": 10, "curves": [[[12, 20, 0], [13, 20, 0]]]},
+               {"id": 7, "class": "Generic", "level": 1, "primitives": [
+                  {"kind": "ownerDraw", "points": [[1, 2, 0]], "major": [3, 0, 0], "minor": [0, 4, 0]}]})",
+            R"("views": [{"id": 100, "name": "L1", "kind": "plan", "level": 1}], )"),
+      "");
+  struct Line : KitView {
+    std::vector<std::vector<OdGePoint3d>> plines;
+    void polylineProc(int32_t n, const OdGePoint3d* p) override { plines.emplace_back(p, p + n); }
+  };
+  struct Case {
+    bool route, toWorld;
+    OdGePoint3d first;  // the first curve's start as the output gets it
+  } cases[] = {{false, false, {}}, {true, false, {10 - 50, 20 - 5, 0 - 3}}, {true, true, {10, 20, 0}}};
+  for (const Case& c : cases) {
+    Line view;
+    view.route = c.route;
+    view.toWorld = c.toWorld;
+    view.setView(db.get(), db->getViews().front());
+    // Looking straight down at (50, 5, 3): eye x and y are world x and y
+    // from there.
+    view.setView({50, 5, 13}, {50, 5, 3}, {0, 1, 0}, 10, 10);
+    view.update();
+    if (!c.route) {
+      EXPECT_TRUE(view.plines.empty());
+      EXPECT_TRUE(view.rendered.empty());
+      continue;
+    }
+    ASSERT_EQ(view.plines.size(), 2u);
+    EXPECT_NEAR(view.plines[0][0].x, c.first.x, 1e-9);
+    EXPECT_NEAR(view.plines[0][0].y, c.first.y, 1e-9);
+    EXPECT_NEAR(view.plines[0][0].z, c.first.z, 1e-9);
+    // One cache entry for the material of both elements; rendered when it
+    // became current, not again for the second.
+    EXPECT_EQ(view.fills, 1);
+    EXPECT_EQ(view.rendered, std::vector<int64_t>{10});
+    ASSERT_TRUE(view.materialItem(OdBmObjectId(10)));
+    EXPECT_EQ(view.materialItem(OdBmObjectId(10))->traits.diffuseColor.blue, 3);
+    EXPECT_EQ(view.effectiveMaterialTraitsData().diffuseColor.red, 0);  // the last element has none
+    // The self-drawing object: its rectangle, closed.
+    ASSERT_EQ(view.lines.size(), 1u);
+    ASSERT_EQ(view.lines[0].size(), 5u);
+    if (c.toWorld) {
+      EXPECT_NEAR(view.lines[0][2].x, 4, 1e-9);
+      EXPECT_NEAR(view.lines[0][2].y, 6, 1e-9);
+    }
+    // The base keeps the box of what it drew (world coordinates).
+    ASSERT_TRUE(view.extents().isValidExtents());
+    EXPECT_DOUBLE_EQ(view.extents().minPoint.x, 1);
+    EXPECT_DOUBLE_EQ(view.extents().maxPoint.x, 13);
+  }
+  // A camera whose up vector runs along its direction has no eye.
+  KitView view;
+  EXPECT_THROW(view.setView({0, 0, 1}, {0, 0, 0}, {0, 0, 2}, 1, 1), OdError);
+}
+
+TEST(RevitKit, DevicesHoldTheirViewsAndLayoutsAreSetUpByTheDatabasesExtension) {
+  odrxInitialize(nullptr);
+  OdExBimHostAppServices services;
+  auto db = services.readText(Model("", R"("views": [{"id": 100, "name": "L1", "kind": "plan", "level": 1},
+                                                     {"id": 101, "name": "L1", "kind": "ceiling", "level": 1}], )"),
+                              "");
+  OdDbBaseDatabasePE* layouts = OdDbBaseDatabasePE::cast(db.get());
+  ASSERT_TRUE(layouts);
+  // Views of one name differ by their unique names.
+  EXPECT_EQ(db->getViews()[1]->getUniqueName(), OdString("Ceiling Plan: L1"));
+  layouts->setCurrentLayout(db.get(), OdString("Ceiling Plan: L1"));
+  EXPECT_EQ(db->getActiveViewId().getHandle(), 101);
+  EXPECT_THROW(layouts->setCurrentLayout(db.get(), OdString("L1")), OdError);
+  // A device of the base makes no view: the set-up adds none.
+  OdGiContextForBmDatabase context;
+  context.setDatabase(db.get());
+  OdGsBaseVectorizeDevice plain;
+  EXPECT_EQ(layouts->setupLayoutViews(db->getViews()[0], &context, &plain), &plain);
+  EXPECT_EQ(plain.numViews(), 0);
+  struct Device : OdGsBaseVectorizeDevice {
+    OdGsBaseMaterialView* createView(OdBmDatabase*, OdBmDBView*) override {
+      return OdRxObjectImpl<KitView>::createObject();
+    }
+  };
+  OdGsBaseVectorizeDevice* device = OdRxObjectImpl<Device>::createObject();
+  EXPECT_EQ(layouts->setupLayoutViews(db->getViews()[0], &context, device), device);
+  ASSERT_EQ(device->numViews(), 1);
+  OdGsBaseMaterialView* view = device->viewAt(0);
+  EXPECT_EQ(view->numRefs(), 1);  // the device's
+  EXPECT_EQ(view->view(), db->getViews()[0]);
+  EXPECT_EQ(view->device(), device);
+  view->addRef();
+  device->release();
+  EXPECT_EQ(view->numRefs(), 1);
+  view->release();
+  // Without the extension the cast is the kit's class error.
+  OdRxObject* pe = OdBmDatabase::desc()->delX(OdDbBaseDatabasePE::desc());
+  EXPECT_THROW(OdDbBaseDatabasePE::cast(db.get()), OdError_NotThatKindOfClass);
+  OdBmDatabase::desc()->addX(OdDbBaseDatabasePE::desc(), pe);
+  // The light palette: 256 colours, 1 red, 5 blue, 7 black.
+  const ODCOLORREF* palette = odcmAcadLightPalette();
+  EXPECT_EQ(palette[1], 0x0000FFu);
+  EXPECT_EQ(palette[5], 0xFF0000u);
+  EXPECT_EQ(palette[7], 0u);
+  EXPECT_EQ(palette[255], 0xFFFFFFu);
+}

@@ -165,7 +165,7 @@ TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
   auto db = services.readFile(OdString(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
   ASSERT_TRUE(db);
   CRevitFileImport state;
-  CRevitVectorizeView view(&state);
+  ExSimpleView view(&state);
   view.setView(db.get(), db->getViews().front());
   view.setFilled(true);
   const size_t before = All(ydhost::kPolygonNode).size();
@@ -204,6 +204,13 @@ TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
   for (size_t i = 0; i < readers.size(); ++i)
     for (size_t k = i + 1; k < readers.size(); ++k) EXPECT_NE(readers[i], readers[k]);
   EXPECT_EQ(readers[4], OdBmDimension::desc()->getX(CRevitElement_Reader::desc()));
+  // A reader asked for the reader class answers itself, for none nothing,
+  // for a class it has no extension of what the kit finds.
+  for (OdRxObject* r : readers) {
+    EXPECT_EQ(r->queryX(CRevitElement_Reader::desc()), r);
+    EXPECT_EQ(r->queryX(nullptr), nullptr);
+    EXPECT_EQ(r->queryX(OdBmElement::desc()), nullptr);
+  }
 }
 
 // With "Meshes" the faces of all of an element's shells make one mesh,
@@ -236,3 +243,64 @@ TEST_F(RevitPrimitiveTest, AnElementsShellsJoinOneMeshInItsEntity) {
 }
 
 }  // namespace
+
+// The colour of what the view makes: a plan's polygon takes it as its pen
+// only, a 3D polygon as its pen and its fill's background, a mesh's faces
+// as fill background and pen. Traits without a colour of their own take
+// the diffuse colour of the material drawn with.
+TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
+  OdExBimHostAppServices services;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-colours-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "materials": [{"id": 10, "name": "Red", "color": [200, 0, 0]}],
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1}, {"id": 101, "name": "{3D}", "kind": "3d"}],
+      "elements": []})";
+  paths.push_back(path);
+  auto db = services.readFile(OdString(path));
+  ASSERT_TRUE(db);
+  CRevitFileImport state;
+  state.optMeshes = false;
+  const uint16_t red = uint16_t(YDFC::Tools::CRGBColor(200, 0, 0).GetColorIndex(true));
+  for (OdBmDBView* v : db->getViews()) {
+    ExSimpleView view(&state);
+    view.setView(db.get(), v);
+    view.beginViewVectorization();
+    view.activateMaterial(OdBmObjectId(10));
+    OdGiSubEntityTraits traits;  // by layer: the material's colour
+    view.onTraitsModified(traits);
+    ASSERT_TRUE(state.GetCurrentColor().set);
+    EXPECT_EQ(state.GetCurrentColor().red, 200);
+    const OdGePoint3d square[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    const size_t before = All(ydhost::kPolygonNode).size() + All(ydhost::kPoly3DNode).size();
+    view.polygonProc(4, square);
+    std::vector<const ydhost::Object*> made = All(view.is3D() ? int16_t(ydhost::kPoly3DNode) : int16_t(ydhost::kPolygonNode));
+    ASSERT_EQ(All(ydhost::kPolygonNode).size() + All(ydhost::kPoly3DNode).size(), before + 1);
+    ColorRecord c{};
+    gSDK->GetObjectColors(ydhost::Document::HandleOf(made.back()->id), c);
+    EXPECT_EQ(c.penFore, red) << v->name.str();
+    if (view.is3D())
+      EXPECT_EQ(c.fillBack, red);
+    else
+      EXPECT_NE(c.fillBack, red);
+    EXPECT_NE(c.fillFore, red);
+  }
+}
+
+// The opening, text-note and tag readers read only elements of their own
+// class: another raises the kit's class error.
+TEST_F(RevitPrimitiveTest, OpeningReadersRefuseOtherClasses) {
+  ASSERT_TRUE(CRevitServices::Start());
+  CRevitFileImport state;
+  state.is3DView = true;
+  OdBmElement plain;
+  for (OdRxClass* cls : {OdBmWallOpening::desc(), OdBmArcWallRectOpening::desc(), OdBmShaftOpening::desc(),
+                         OdBmTextNote::desc(), OdBmIndependentTag::desc()}) {
+    auto* reader = static_cast<CRevitElement_Reader*>(cls->getX(CRevitElement_Reader::desc()));
+    ASSERT_TRUE(reader) << cls->name().str();
+    reader->SetImportState(&state);
+    EXPECT_THROW(reader->ReadElement(plain), OdError_NotThatKindOfClass) << cls->name().str();
+  }
+  EXPECT_TRUE(state.shaftOpeningSketchIds.empty());
+}

@@ -26,7 +26,7 @@ class RevitReaderBaseTest : public RevitImportTest {
  protected:
   void SetUp() override {
     RevitImportTest::SetUp();
-    ASSERT_TRUE(CRevitServices::Start(TXString("Revit")));
+    ASSERT_TRUE(CRevitServices::Start());
     reader.SetFileImport(&state);
   }
   OdBmDatabasePtr Read(const std::string& model) {
@@ -505,6 +505,11 @@ namespace {
 // oval; a line off the plane z = 0 makes nothing.
 TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
   state.optNative = true;
+  // Curves are made on a sheet layer (type 2) only.
+  KDObjectHandle design = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle sheet = JD_CreateLayer(gHostCallBack, TXString("Floor Plans-Curves"), 2);
+  ASSERT_TRUE(sheet);
+  JD_SetActiveLayer(gHostCallBack, sheet);
   auto make = [&](const OdBmGCurve& curve) -> const ydhost::Object* {
     auto* found = static_cast<CRevitElement_Reader*>(curve.queryX(CRevitElement_Reader::desc()));
     EXPECT_TRUE(found);
@@ -522,6 +527,7 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
     element.radius = curve.radius, element.startAngle = curve.startAngle, element.endAngle = curve.endAngle;
     element.radiusX = curve.radiusX, element.radiusY = curve.radiusY, element.xDirection = curve.xDirection;
     element.degree = curve.degree, element.controlPoints = curve.controlPoints, element.knots = curve.knots;
+    element.curveVisibility = curve.visibility;
     found->SetFileImport(&state);
     EXPECT_TRUE(found->ReadElement(element));
     return Doc().SlotCount() > before ? Doc().Find(ydhost::ObjectId(Doc().SlotCount() - 1)) : nullptr;
@@ -538,6 +544,16 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
   OdBmGCurve raised = line;
   raised.end.z = 0.5;
   EXPECT_FALSE(make(raised));
+  // A curve whose graphics are hidden, or one read on a design layer, makes
+  // nothing and is still taken.
+  OdBmGCurve hidden = line;
+  hidden.visibility = 1;
+  EXPECT_FALSE(make(hidden));
+  if (design && design != sheet) {
+    JD_SetActiveLayer(gHostCallBack, design);
+    EXPECT_FALSE(make(line));
+    JD_SetActiveLayer(gHostCallBack, sheet);
+  }
   OdBmGCurve arc;
   arc.kind = OdBmGCurve::kArc;
   arc.radius = 2;

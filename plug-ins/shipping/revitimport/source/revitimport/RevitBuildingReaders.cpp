@@ -562,17 +562,28 @@ void CRvtArcWall_Reader::OpeningArc(const WorldPt& center, const WorldPt& low, c
 }
 
 bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmArcWall::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmArcWall::desc()->name());
   if (!fState) return false;
   const auto& wall = static_cast<const OdBmArcWall&>(element);
+  // The level's layer first, as for straight walls.
+  if (fState->optNative && fState->is3DView && !fState->isFamilyFile) {
+    TXString layerName = LevelName(element);
+    ActivateLevelLayer(layerName);
+  }
   if (!Converts(*fState, wall)) return false;
   if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
-  TXString layerName = LevelName(element);
-  ActivateLevelLayer(layerName);
   auto at = [&](double t) {
     OdGePoint3d p = wall.pointAt(t);
     return Pt(ToMm(p.x), ToMm(p.y));
   };
-  KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(wall.width));
+  // As thick as its type's layers together (a basic wall type), else its
+  // own width.
+  double thickness = wall.width;
+  if (!wall.wallType.isNull())
+    if (const OdBmBasicWallType* type = wall.database()->get<OdBmBasicWallType>(wall.wallType); type && !type->layers.empty())
+      thickness = type->totalWidth();
+  KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(thickness));
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
@@ -622,6 +633,7 @@ bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
     JD_ResetObject(gHostCallBack, h);
   }
   AssignWallStyle(h, wall);
+  if (wall.getIsFlipped() && gSDK) gSDK->ReverseWallSides(h);
   JD_ResetObject(gHostCallBack, h);
   fState->createdWalls.push_back(h);
   fState->convertedWallElements.push_back(element.objectId().getHandle());
@@ -761,13 +773,17 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
 bool CRvtSWall_Reader::ReadElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
+  if (!element.isKindOf(OdBmSWall::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmSWall::desc()->name());
   const auto& wall = static_cast<const OdBmSWall&>(element);
-  // In 2D views the wall is drawn as its outline.
+  // The level's layer first: a wall drawn as geometry after all lands on it
+  // too. In 2D views the wall is drawn as its outline on the view's layer.
+  if (fState->optNative && fState->is3DView) {
+    TXString layerName = LevelName(element);
+    ActivateLevelLayer(layerName);
+  }
   if (!Converts(*fState, wall)) return false;
   // Made once, in the first view that shows the wall.
   if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
-  TXString layerName = LevelName(element);
-  ActivateLevelLayer(layerName);
   const OdBmHostObjAttr* type = wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmHostObjAttr>(wall.wallType);
   const double thickness = ToMm(type && !type->layers.empty() ? type->totalWidth() : wall.width);
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
@@ -874,11 +890,20 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
 bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
+  if (!element.isKindOf(OdBmFloor::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmFloor::desc()->name());
   if (!fState->optNative || !fState->is3DView || !gSDK) return false;
   const auto& floor = static_cast<const OdBmFloor&>(element);
   if (Contains(fState->convertedFloorElements, element.objectId().getHandle())) return true;
   TXString layerName = LevelName(element);
   ActivateLevelLayer(layerName);
+  // Rebuilt from its outlines only with its top and bottom, or with a
+  // shape edit that does nothing; and only from the two steps of a plain
+  // slab (the sketch's extrusion and that edit).
+  const auto present = [](double v) { return ToMm(v) != ToMm(kOdBmNoValue); };
+  const size_t steps = floor.geomSteps.size();
+  const bool dormantEdit = steps >= 2 && floor.geomSteps[1].shapeEdit && floor.geomSteps[1].dormant;
+  if (!(present(floor.getTop()) && present(floor.getBottom())) && !dormantEdit) return false;
+  if (steps != 2) return false;
   // Outlines and their holes: a loop whose box centre lies inside an
   // outline found before is that outline's hole.
   struct Outline {
@@ -954,6 +979,8 @@ bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
       if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
         const uint16_t c = ColorIndex(*m);
         JD_SetComponentFillColors(gHostCallBack, slab, index, int16_t(c), int16_t(c));
+        // The first layer's colour as the slab's pen and fill colours: the
+        // fill's foreground too, which is what the host shades a slab in.
         if (i == 0) JD_SetColors(gHostCallBack, slab, ColorRecord{c, c, c, c});
         if (KDObjectHandle texture = GetMaterialTexture(*m)) {
           gSDK->SetComponentTexture(slab, index, gSDK->GetObjectInternalIndex(texture));
@@ -981,6 +1008,7 @@ bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
 // ---- ramps ----
 
 bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmRamp::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmRamp::desc()->name());
   if (!fState || !gSDK) return false;
   // In 2D views the ramp is drawn as geometry on the view's layer.
   if (!fState->optNative || !fState->is3DView) return false;
@@ -1031,7 +1059,6 @@ bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
     JD_GetColors(gHostCallBack, h, &colors);
     colors.penFore = c;
     colors.fillBack = c;
-    colors.fillFore = c;
     JD_SetColors(gHostCallBack, h, colors);
     if (KDObjectHandle texture = GetMaterialTexture(*material))
       gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
@@ -1044,17 +1071,23 @@ bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
 // ---- openings ----
 
 bool CRvtSWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmWallOpening::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmWallOpening::desc()->name());
   if (!fState || !fState->optNative || !fState->is3DView) return false;
   const auto& opening = static_cast<const OdBmWallOpening&>(element);
   // Once per opening, in the first 3D view.
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
   fState->markedOpenings.push_back(element.objectId().getHandle());
-  LeaveOpeningMarker(opening.hostWall.getHandle(), Pt(ToMm(opening.toAlong), ToMm(opening.toUp)),
-                     Pt(ToMm(opening.fromAlong), ToMm(opening.fromUp)));
+  // The upper-right corner first, then the lower-left.
+  const OdBmRectOpeningData rect = opening.getRectOpeningData();
+  const OdGePoint2d &upper = rect.getUpperRightCorner(), &lower = rect.getLowerLeftCorner();
+  LeaveOpeningMarker(opening.getHostId().getHandle(), Pt(ToMm(upper.x), ToMm(upper.y)), Pt(ToMm(lower.x), ToMm(lower.y)));
   return false;
 }
 
 bool CRvtArcWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmArcWallRectOpening::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmArcWallRectOpening::desc()->name());
   if (!fState || !fState->optNative || !fState->is3DView) return false;
   const auto& opening = static_cast<const OdBmArcWallRectOpening&>(element);
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
@@ -1066,6 +1099,8 @@ bool CRvtArcWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
 }
 
 bool CRvtShaftOpening_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmShaftOpening::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmShaftOpening::desc()->name());
   if (!fState) return false;
   // The shaft pass starts from the sketch and finds the shaft as its user.
   const int64_t sketch = static_cast<const OdBmShaftOpening&>(element).getSketchId().getHandle();

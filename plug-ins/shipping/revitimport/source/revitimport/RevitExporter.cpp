@@ -264,7 +264,8 @@ bool CRevitExporter::ExportToFile(const TXString& path) {
   const size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name = name.substr(slash + 1);
   CProgressController progress(CProgressController::kExport, TXString(name.c_str()));
-  if (CRevitServices::Start(TXString("Revit"))) {
+  progress.Start();
+  if (CRevitServices::Start()) {
     const TXString templatePath = ExportTemplatePath(extension == "rfa");
     gProgressCancelled = false;
     progress.SetProgress(5, "Exporting");

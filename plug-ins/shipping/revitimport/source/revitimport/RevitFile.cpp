@@ -6,6 +6,7 @@
 
 #include "CFormatString.h"
 #include "HostChoosers.h"
+#include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -52,19 +53,42 @@ bool gStarted = false;
 
 // ---- the kit ----
 
-bool CRevitServices::Start(const TXString& revitFolder) {
+namespace {
+
+constexpr int32_t kApplicationFolderSpecifier = 15;
+
+// The start-up's and shut-down's kit errors: the kit's description in the
+// alert's text, advice and buttons empty.
+void KitAlert(const TXString& text) {
+  if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
+}
+
+}  // namespace
+
+bool CRevitServices::Start() {
   if (gStarted) return true;
   try {
     odrxInitialize(&gSystemServices);
     odgsInitialize();
     for (const char* module : {"TB_Base", "TB_Loader", "TB_ExLabelUtils"}) odrxDynamicLinker()->loadModule(module);
-    odbmSetLabelUtilsFolder(OdString(revitFolder.GetStdString()));
+    // The kit's label resources lie in the application's "Revit" folder;
+    // without a folder service the kit keeps its own.
+    using Yardlow::Filing::IFolderIdentifier;
+    if (YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier)) {
+      TXString path;
+      if (folder->SetBySpecifier(kApplicationFolderSpecifier, false, TXString("Revit")) == 0 &&
+          folder->GetFullPath(path) == 0)
+        odbmSetLabelUtilsFolder(OdString(path.GetStdString()));
+    }
     RvtProtocolExtension::Initialize();
     gStarted = true;
   } catch (const OdError& error) {
-    if (gSDK)
-      gSDK->ShowAlert(Text("TBLEC") + TXString((" " + std::to_string(int(error.code()))).c_str()), TXString(), false,
-                      TXString(), TXString(), TXString());
+    KitAlert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
+  } catch (...) {
+    KitAlert(TXString("\nBIM Error: Unknown Error.\n"));
+  }
+  if (!gStarted) {
+    // What did start is shut down again, so that a later start begins afresh.
     odgsUninitialize();
     odrxUninitialize();
   }
@@ -75,7 +99,10 @@ void CRevitServices::Stop() {
   if (!gStarted) return;
   try {
     RvtProtocolExtension::Uninitialize();
-  } catch (const OdError&) {
+  } catch (const OdError& error) {
+    KitAlert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
+  } catch (...) {
+    KitAlert(TXString("\nBIM Error: Unknown Error.\n"));
   }
   odgsUninitialize();
   odrxUninitialize();
@@ -127,7 +154,11 @@ bool CRevitFile::ImportFile(const OdString& path) {
         auto* view = new OdBmDBView();
         view->name = "3D view";
         view->kind = k3DView;
-        db->setActiveViewId(db->addElement(view));
+        const OdBmObjectId id = db->addElement(view);
+        // Current as a layout; active by its id, which a view of the same
+        // name cannot take from it.
+        OdDbBaseDatabasePE::cast(db.get())->setCurrentLayout(db.get(), view->getUniqueName());
+        db->setActiveViewId(id);
       }
       if (!gProgressCancelled) {
         if (gProgressController) gProgressController->SetStepRange(int32_t(db->getElements().size()), 10, 99);
@@ -178,11 +209,11 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
     // else the one named "{3D}", else the first.
     OdBmDBView* found = nullptr;
     OdBmDBView* active = db->get<OdBmDBView>(db->getActiveViewId());
-    if (active && active->getBaseViewNameFormat() == k3DView) {
+    if (active && active->getBaseViewNameFormat() == kFormat3D) {
       found = active;
     } else {
       for (OdBmDBView* v : db->getViews()) {
-        if (v->getBaseViewNameFormat() != k3DView) continue;
+        if (v->getBaseViewNameFormat() != kFormat3D) continue;
         if (!found) found = v;
         if (v->name == "{3D}") {
           found = v;
@@ -191,6 +222,7 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
       }
     }
     if (found) {
+      OdDbBaseDatabasePE::cast(db)->setCurrentLayout(db, found->getUniqueName());
       db->setActiveViewId(found->objectId());
       fState->opt3DModel = false;
       fState->optActiveView = true;
@@ -220,11 +252,11 @@ void SetUp3DView(OdGsBaseVectorizeDevice& device) {
 
 TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
   const char* prefix = nullptr;
-  switch (view.kind) {
-    case kSectionView: prefix = "Section-"; break;
-    case kSheetView: prefix = "Sheets-"; break;
-    case kPlanView: prefix = "Floor Plans-"; break;
-    case kCeilingView: prefix = "Ceiling Plans-"; break;
+  switch (view.getBaseViewNameFormat()) {
+    case kFormatSection: prefix = "Section-"; break;
+    case kFormatSheet: prefix = "Sheets-"; break;
+    case kFormatFloorPlan: prefix = "Floor Plans-"; break;
+    case kFormatCeilingPlan: prefix = "Ceiling Plans-"; break;
     default: return TXString();
   }
   std::string name = prefix + view.name.str();
@@ -235,22 +267,45 @@ TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
 void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   if (!view) return;
   JD_SetDefaultFillPattern(gHostCallBack, fState->savedFillPattern);
-  const bool is3D = view->getBaseViewNameFormat() == k3DView;
+  const bool is3D = view->getBaseViewNameFormat() == kFormat3D;
   // Only the 3D view with "3D Model"; else plans, ceiling plans, sections,
   // sheets and 3D views.
   if (fState->opt3DModel && !is3D) return;
   if (!is3D && ViewLayerName(*view).IsEmpty()) return;
   fState->is3DView = is3D;
   if (!is3D) SetUpViewLayer(*view);
+  // The kit's objects are given back however the view ends.
+  struct Release {
+    void operator()(OdRxObject* o) const {
+      if (o) o->release();
+    }
+  };
+  struct Drawing {
+    CRevitFileImport* state;
+    ~Drawing() {
+      state->inLayoutSetup = false;
+      state->currentView = nullptr;
+    }
+  } drawing{fState};
+  OdDbBaseDatabasePE* layouts = OdDbBaseDatabasePE::cast(db);
+  if (!fState->optActiveView) layouts->setCurrentLayout(db, view->getUniqueName());
+  std::unique_ptr<OdGsBaseVectorizeDevice, Release> device(ExGsSimpleDevice::createObject(fState, is3D));
+  std::unique_ptr<OdGiContextForBmDatabase, Release> context(OdRxObjectImpl<OdGiContextForBmDatabase>::createObject());
+  context->setDatabase(db);
   fState->inLayoutSetup = true;
-  CRevitVectorizeView gsView(fState);
-  gsView.setView(db, view);
-  OdGsBaseVectorizeDevice device;
-  device.addView(&gsView);
+  if (OdGsBaseVectorizeDevice* used = layouts->setupLayoutViews(view, context.get(), device.get());
+      used && used != device.get()) {
+    used->addRef();
+    device.reset(used);
+  }
   fState->inLayoutSetup = false;
-  if (is3D) SetUp3DView(device);
-  device.update();
-  gsView.FlushMesh();
+  // A view the model gives no viewport is not drawn (its layer and
+  // viewport stay).
+  if (!db->get<OdBmViewport>(view->getBaseViewportId()) || device->numViews() == 0) return;
+  auto* gsView = dynamic_cast<ExSimpleView*>(device->viewAt(0));
+  if (is3D) SetUp3DView(*device);
+  device->update();
+  if (gsView) gsView->FlushMesh();
   if (!is3D && fState->viewportAnnotationGroup) HandDrawingToViewport();
 }
 
@@ -340,7 +395,11 @@ void CRevitFile::FinishImportedObjects() {
 // ---- the importer ----
 
 bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options) {
-  fState.SetOptions(options ? *options : SRevitImportOptions());
+  return ImportFile(path, options ? *options : SRevitImportOptions(), false);
+}
+
+bool CRevitImporter::ImportFile(const TXString& path, const SRevitImportOptions& options, bool showProgress) {
+  fState.SetOptions(options);
   std::string text = path.GetStdString();
   std::filesystem::path p(text);
   std::string extension = p.extension().string();
@@ -349,8 +408,11 @@ bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImp
   // The family marker: the family's symbol definition is still to be made.
   fState.familyInstancePending = fState.isFamilyFile;
   fState.familyContainer = nullptr;
-  if (!CRevitServices::Start(TXString("Revit"))) return false;
+  if (!CRevitServices::Start()) return false;
   CProgressController progress(CProgressController::kImport, TXString(p.filename().string().c_str()));
+  // The batch run with its dialog shows each file's progress, and its user
+  // may stop the run there.
+  if (showProgress || fState.batchImport) progress.Start();
   if (fState.isFamilyFile && !fState.batchImport) MakeFamilyLayer(TXString(p.stem().string().c_str()));
   fState.savedFillPattern = JD_GetDefaultFillPattern(gHostCallBack);
   const bool result = fFile.ImportFile(OdString(text));
@@ -374,29 +436,33 @@ void CRevitImporter::MakeFamilyLayer(const TXString& name) {
 
 bool CRevitImporter::Import() {
   using namespace Yardlow::Filing;
-  YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
-  if (!chooser) return false;
-  auto text = [](const char* key) { return TXModuleStringResource("CExtRevitImportMenu", key, 0); };
-  chooser->SetTitle(text("importChooseFileDialog_title"));
-  chooser->AddFilter(TXString("rvt;rfa"), text("importChooseFileDialog_all_filterDescription"));
-  chooser->AddFilter(TXString("rvt"), text("importChooseFileDialog_rvt_filterDescription"));
-  chooser->AddFilter(TXString("rfa"), text("importChooseFileDialog_rfa_filterDescription"));
-  chooser->EndFilters();
-  chooser->SetMultipleSelection(false);
-  if (chooser->RunOpenDialog() != 0) return false;
-  IFileIdentifier* file = nullptr;
-  if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return false;
-  TXString path;
-  bool havePath = file->GetFileFullPath(path) == 0;
-  file->Release();
-  return havePath && ImportFileWithDialog(path);
+  SendImportBracket(20861);
+  bool result = false;
+  if (YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog)) {
+    auto text = [](const char* key) { return TXModuleStringResource("CExtRevitImportMenu", key, 0); };
+    chooser->SetTitle(text("importChooseFileDialog_title"));
+    chooser->AddFilter(TXString("rvt;rfa"), text("importChooseFileDialog_all_filterDescription"));
+    chooser->AddFilter(TXString("rvt"), text("importChooseFileDialog_rvt_filterDescription"));
+    chooser->AddFilter(TXString("rfa"), text("importChooseFileDialog_rfa_filterDescription"));
+    chooser->EndFilters();
+    chooser->SetMultipleSelection(false);
+    IFileIdentifier* file = nullptr;
+    if (chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileName(0, &file) == 0 && file) {
+      TXString path;
+      const bool havePath = file->GetFileFullPath(path) == 0;
+      file->Release();
+      result = havePath && ImportFileWithDialog(path);
+    }
+  }
+  // Sent also when nothing was chosen.
+  SendImportBracket(20862);
+  return result;
 }
 
 bool CRevitImporter::ImportFileWithDialog(const TXString& path) {
   CRevitImportOptionsDlg dialog;
   if (dialog.RunDialogLayout(TXString("RVTRFAImportOptions")) != 1) return false;
-  SRevitImportOptions options = dialog.Options();
-  return ImportFileWithOptions(path, &options);
+  return ImportFile(path, dialog.Options(), true);
 }
 
 }  // namespace RevitImport

@@ -22,7 +22,7 @@ class YDTextureObj;
 
 namespace RevitImport {
 
-class CRevitVectorizeView;
+class ExSimpleView;
 
 // The marker the import puts on the layers it makes.
 inline constexpr OSType kRevitLayerTag = ('r' << 24) | ('v' << 16) | ('t' << 8) | 'l';
@@ -85,7 +85,7 @@ class CRevitFileImport {
   std::vector<int64_t> markedOpenings;          // wall openings given a marker group
   // Pairs of host walls the join pass has handled.
   std::vector<KDObjectHandle> joinedFirstWalls, joinedSecondWalls;
-  CRevitVectorizeView* currentView = nullptr;  // the view drawing now
+  ExSimpleView* currentView = nullptr;  // the view drawing now
   std::vector<KDObjectHandle> placedSymbols;
   std::vector<std::pair<int64_t, TXString>> familyDefinitions;  // family type id, definition name
   std::vector<TXString> alerts;  // texts of the alerts shown, for the caller's result
@@ -168,6 +168,9 @@ class CRevitElement_Reader : public OdRxObject {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
+  // Asked for the reader class itself a reader answers itself; else the
+  // extensions of the reader class, then the kit's look-up.
+  OdRxObject* queryX(const OdRxClass* protocol) const override;
   virtual bool ReadElement(const OdBmElement& element) { return false; }
   void SetFileImport(CRevitFileImport* state) { fState = state; }
   void SetImportState(CRevitFileImport* state) { SetFileImport(state); }
@@ -271,7 +274,9 @@ class RvtProtocolExtension {
 // Starts the kit once (services, modules, readers) and shuts it down.
 class CRevitServices {
  public:
-  static bool Start(const TXString& revitFolder);
+  // Starts the kit once: its run-time, graphics, modules, label folder and
+  // the element readers. A kit error is shown and the start undone.
+  static bool Start();
   static void Stop();
   static bool IsStarted();
   static OdExBimHostAppServices& HostServices();
@@ -305,11 +310,18 @@ class CRevitFile {
 // The importer of one service operation.
 class CRevitImporter {
  public:
+  // Without dialogs: the progress display is not opened.
   bool ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options);
+  // The file chooser, then the options dialog and the import, the whole
+  // bracketed by the host's requests 20861 and 20862.
   bool Import();
   // The options dialog, then the import; false when it is not confirmed.
   bool ImportFileWithDialog(const TXString& path);
   const CRevitFileImport& State() const { return fState; }
+ private:
+  bool ImportFile(const TXString& path, const SRevitImportOptions& options, bool showProgress);
+
+ public:
   // The import runs inside a batch import: no alerts, no layers chosen by
   // the readers.
   void SetBatchImport(bool batch) { fState.batchImport = batch; }

@@ -20,12 +20,17 @@ namespace {
 TXString Text(const char* key) { return TXModuleStringResource("ProgressController", key, 0); }
 }  // namespace
 
-CProgressController::CProgressController(EKind kind, const TXString& fileName) : fKind(kind) {
-  TXString title = Text(kind == kImport ? "ImportTitle" : "ExportTitle");
-  title.Replace(TXString("^0"), fileName);
+CProgressController::CProgressController(EKind kind, const TXString& fileName) : fKind(kind), fFileName(fileName) {
   fDialog = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  gProgressController = this;
+}
+
+void CProgressController::Start() {
+  TXString title = Text(fKind == kImport ? "ImportTitle" : "ExportTitle");
+  title.Replace(TXString("^0"), fFileName);
   fSavedHostFlag = GetHostFlag21601();
   SetHostFlag21600(true);
+  fStarted = true;
   if (fDialog) {
     fDialog->SetTitle(title);
     fDialog->SetCanCancel(true);
@@ -33,13 +38,13 @@ CProgressController::CProgressController(EKind kind, const TXString& fileName) :
     fDialog->SetTextLine1(TXString());
     fDialog->SetTextLine2(TXString());
   }
-  gProgressController = this;
   SetProgress(0, "Initializing");
 }
 
 CProgressController::~CProgressController() {
   if (fDialog) fDialog->End();
-  SetHostFlag21600(fSavedHostFlag);
+  // A display never opened changed no host flag: there is nothing to put back.
+  if (fStarted) SetHostFlag21600(fSavedHostFlag);
   if (gProgressController == this) gProgressController = nullptr;
 }
 

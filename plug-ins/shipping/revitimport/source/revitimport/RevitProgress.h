@@ -22,13 +22,15 @@ extern uint32_t gLastProgressTick;
 class CProgressController {
  public:
   enum EKind { kImport, kExport };
-  // Opens the dialog titled for the file and makes this the current
-  // controller.
+  // Makes this the current controller; its display opens with Start.
   CProgressController(EKind kind, const TXString& fileName);
   ~CProgressController();
   CProgressController(const CProgressController&) = delete;
   CProgressController& operator=(const CProgressController&) = delete;
 
+  // Opens the display titled for the file, with the host's state flag on
+  // while it is open.
+  void Start();
   void SetProgress(int32_t position, const char* key);
   // The next `total` steps move the bar from `from` to `to`.
   void SetStepRange(int32_t total, int32_t from, int32_t to);
@@ -39,11 +41,12 @@ class CProgressController {
 
  private:
   EKind fKind;
+  TXString fFileName;
   YCOMPtr<IProgressDialog> fDialog;
   const char* fKey = "Initializing";
   int32_t fPosition = 0, fFrom = 0, fTo = 0, fTotal = 1, fDone = 0;
   bool fRange = false, fCancelled = false;
-  bool fSavedHostFlag = false;
+  bool fStarted = false, fSavedHostFlag = false;
 };
 
 }  // namespace RevitImport

@@ -1,6 +1,7 @@
 // The element readers: their base (level layers, definitions, materials as
 // textures), the readers of the element classes and their attachment to the
 // kit's classes, and the small helpers of the import state.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "IIFCSupport.h"
 #include "IObjectDirection.h"
 #include "ISDK.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
@@ -66,9 +68,12 @@ void CRevitFileImport::SetOptions(const SRevitImportOptions& o) {
 // the host's free variant. A variant equal to the name gets "-1" and is
 // asked for again; no variant (the series used up) is no name at all.
 TXString CRevitFileImport::GetUniqueName(const TXString& name) const {
-  if (Contains(createdSymbolNames, name) || !NameTaken(name)) return name;
+  // A name this import made is its own, whatever its case.
+  const bool own = std::any_of(createdSymbolNames.begin(), createdSymbolNames.end(),
+                               [&name](const TXString& n) { return n.EqualNoCase(name); });
+  if (own || !NameTaken(name)) return name;
   TXString suggestion = HostTextRequest20985(name);
-  if (suggestion == name) suggestion = HostTextRequest20985(name + TXString("-1"));
+  if (suggestion.EqualNoCase(name)) suggestion = HostTextRequest20985(name + TXString("-1"));
   if (suggestion.IsEmpty() || NameTaken(suggestion)) return TXString();
   return suggestion;
 }
@@ -100,6 +105,14 @@ void DeleteWithUndo(KDObjectHandle object) {
 // Looked up each time: the class goes with the kit's shut-down and a new
 // one comes with the next start-up.
 OdRxClass* CRevitElement_Reader::desc() { return odrxGetClass("CRevitElement_Reader"); }
+
+OdRxObject* CRevitElement_Reader::queryX(const OdRxClass* protocol) const {
+  if (!protocol) return nullptr;
+  OdRxClass* own = desc();
+  if (protocol == own) return const_cast<CRevitElement_Reader*>(this);
+  if (OdRxObject* extension = own ? own->getX(protocol) : nullptr) return extension;
+  return OdRxObject::queryX(protocol);
+}
 
 TXString CRevitElement_Reader::LevelName(const OdBmElement& element) const {
   if (element.getLevelId().isNull() || !element.database()) return TXString();
@@ -439,8 +452,17 @@ namespace {
 class CRvtDimension_Reader : public CRevitElement_Reader {
  public:
   bool ReadElement(const OdBmElement&) override { return true; }
+  // No host dimension is made for any kind.
+  virtual KDObjectHandle CreateDimension(const OdBmDimension& dimension) { return nullptr; }
 };
-class CRvtLinearDimension_Reader : public CRvtDimension_Reader {};
+class CRvtLinearDimension_Reader : public CRvtDimension_Reader {
+ public:
+  KDObjectHandle CreateDimension(const OdBmDimension& dimension) override {
+    if (!dimension.isKindOf(OdBmDimWithSegRefs::desc()))
+      throw OdError_NotThatKindOfClass(dimension.isA()->name(), OdBmDimWithSegRefs::desc()->name());
+    return nullptr;
+  }
+};
 class CRvtAngularDimension_Reader : public CRvtDimension_Reader {};
 class CRvtCircularDimension_Reader : public CRvtDimension_Reader {};
 class CRvtArcLengthDimension_Reader : public CRvtDimension_Reader {};
@@ -470,6 +492,8 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     if (!fState || !fState->optNative) return false;
     if (element.isA() != OdBmCurveElem::desc()) return false;
     const auto& curveElement = static_cast<const OdBmCurveElem&>(element);
+    // A line hidden in its views is not read.
+    if (!(curveElement.getVisibility() & 4)) return false;
     // A 2D view keeps its drawing on its own layer.
     if (!fState->batchImport && !curveElement.getLevelId().isNull() && fState->is3DView) {
       TXString layerName = LevelName(element);
@@ -485,7 +509,22 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     if (h && !element.getFamId().isNull() && gSDK)
       if (KDObjectHandle container = gSDK->GetImportSymbolContainer())
         JD_AddObjectToContainer(gHostCallBack, h, container);
-    if (h) JD_SetFillPattern(gHostCallBack, h, 0);
+    if (h) {
+      JD_SetFillPattern(gHostCallBack, h, 0);
+      JD_SetObjectSelected(gHostCallBack, h, false);
+      // The line's style colour (its material's) as pen and fill background.
+      if (element.database())
+        if (const OdBmMaterial* m = element.getMaterialId().isNull()
+                                        ? nullptr
+                                        : element.database()->get<OdBmMaterial>(element.getMaterialId())) {
+          const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
+          ColorRecord colours{};
+          JD_GetColors(gHostCallBack, h, &colours);
+          colours.penFore = c;
+          colours.fillBack = c;
+          JD_SetColors(gHostCallBack, h, colours);
+        }
+    }
     return true;
   }
   // The host object of one kit curve; null for none (the family's base).
@@ -493,11 +532,16 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
 
  protected:
   static bool Flat(double z) { return std::fabs(z) <= 1e-13; }
+  // Curves are made on sheet layers only (layer type 2), and only when
+  // their graphics are visible.
+  static bool Makes(const OdBmGCurve& curve) {
+    return YDFC::YDObjects::YDLayerObj(JD_GetActiveLayer(gHostCallBack)).GetLayerType() == 2 && curve.getVisibility() == 0;
+  }
 };
 class CRvtGLine_Reader : public CRvtCurveElem_Reader {
  public:
   KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
-    if (curve.isA() != OdBmGLine::desc()) return nullptr;
+    if (!Makes(curve) || curve.isA() != OdBmGLine::desc()) return nullptr;
     const OdGePoint3d o = curve.getOriginPoint();
     const OdGeVector3d d = curve.getDirectionVector();
     const double t0 = curve.getEndParamsItem(0), t1 = curve.getEndParamsItem(1);
@@ -509,7 +553,8 @@ class CRvtGLine_Reader : public CRvtCurveElem_Reader {
 class CRvtGArc_Reader : public CRvtCurveElem_Reader {
  public:
   KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
-    if (!Flat(curve.center.z) || curve.radius <= 1e-13 || std::fabs(curve.endAngle - curve.startAngle) <= 1e-13)
+    if (!Makes(curve) || !Flat(curve.center.z) || curve.radius <= 1e-13 ||
+        std::fabs(curve.endAngle - curve.startAngle) <= 1e-13)
       return nullptr;
     const double r = ToMm(curve.radius), cx = ToMm(curve.center.x), cy = ToMm(curve.center.y);
     double start = curve.startAngle * 180 / M_PI, sweep = (curve.endAngle - curve.startAngle) * 180 / M_PI;
@@ -521,14 +566,14 @@ class CRvtGArc_Reader : public CRvtCurveElem_Reader {
 class CRvtGEllipse_Reader : public CRvtCurveElem_Reader {
  public:
   KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
-    if (!Flat(curve.center.z)) return nullptr;
+    if (!Makes(curve) || !Flat(curve.center.z)) return nullptr;
     return MakeOval(curve.center, curve.radiusX, curve.radiusY, curve.xDirection);
   }
 };
 class CRvtGNurbSpline_Reader : public CRvtCurveElem_Reader {
  public:
   KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
-    if (!gSDK) return nullptr;
+    if (!gSDK || !Makes(curve)) return nullptr;
     // Every control point in millimetres, weights of 1 for a spline that
     // is not rational.
     std::vector<WorldPt3> points;
@@ -541,37 +586,80 @@ class CRvtGNurbSpline_Reader : public CRvtCurveElem_Reader {
 
 // Solid forms are drawn as geometry, on the design layer of the datum
 // plane their deciding sketch lies on (a level or a reference plane); a
-// form without one keeps the active layer. The subclasses' readers differ
-// only in which sketch decides, which the kit's form already holds.
+// form without one, or with a sketch on a plane of no datum, keeps the
+// active layer. The subclasses' readers differ only in which sketch
+// decides.
 class CRvtGenSweep_Reader : public CRevitElement_Reader {
  public:
   bool ReadElement(const OdBmElement& element) override {
-    const TXString datum = GetSketchDatum(element);
+    if (!element.isKindOf(OdBmGenSweep::desc()))
+      throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmGenSweep::desc()->name());
+    const OdBmObjectId id = GetSketchId(element);
+    const OdBmDatabase* db = element.database();
     // 2D views draw onto their own layer.
-    if (fState && fState->is3DView && !fState->batchImport && !datum.IsEmpty()) {
-      TXString layerName = datum;
-      ActivateLevelLayer(layerName);
-    }
+    if (id.isNull() || !db || !fState || !fState->is3DView) return false;
+    const OdBmSketch* sketch = db->get<OdBmSketch>(id);
+    const OdBmSketchPlane* plane = sketch ? db->get<OdBmSketchPlane>(sketch->getSketchPlaneId()) : nullptr;
+    const std::shared_ptr<OdBmPlaneRef> where = plane ? plane->getPlane() : nullptr;
+    if (where && where->isKindOf(OdBmOnDatumPlaneRef::desc()) && !fState->batchImport)
+      if (const OdBmDatumPlane* datum =
+              db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId())) {
+        TXString layerName(datum->getText().c_str());
+        ActivateLevelLayer(layerName);
+      }
     return false;
   }
-  virtual TXString GetSketchDatum(const OdBmElement& element) const {
-    (void)element;
-    return TXString();
-  }
+  // The deciding sketch; none for a plain form.
+  virtual OdBmObjectId GetSketchId(const OdBmElement& element) const { return OdBmObjectId(); }
 };
 template <class Form>
-class CRvtSketchedForm_Reader : public CRvtGenSweep_Reader {
+const Form& AsForm(const OdBmElement& element) {
+  if (!element.isKindOf(Form::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), Form::desc()->name());
+  return static_cast<const Form&>(element);
+}
+// An extrusion's sketch is held by its first cell.
+class CRvtExtrusionElem_Reader : public CRvtGenSweep_Reader {
  public:
-  TXString GetSketchDatum(const OdBmElement& element) const override {
-    if (!element.isKindOf(Form::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), Form::desc()->name());
-    return TXString(static_cast<const Form&>(element).sketchDatum.c_str());
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    const auto& form = AsForm<OdBmExtrusionElem>(element);
+    OdArray<OdBmCellPtr> cells;
+    form.getCellList().getCells(cells);
+    if (cells.empty()) throw OdError_InvalidIndex();
+    const OdBmCellPtr& first = cells.front();
+    if (!first || !first->isKindOf(OdBmExtrusionElemExtrusionHelper::desc()))
+      throw OdError_NotThatKindOfClass(first ? first->isA()->name() : OdString("null"),
+                                       OdBmExtrusionElemExtrusionHelper::desc()->name());
+    return static_cast<const OdBmExtrusionHelper&>(*first).getSketchId();
   }
 };
-using CRvtExtrusionElem_Reader = CRvtSketchedForm_Reader<OdBmExtrusionElem>;
-using CRvtSweepElem_Reader = CRvtSketchedForm_Reader<OdBmSweepElem>;
-using CRvtBlendElem_Reader = CRvtSketchedForm_Reader<OdBmBlendElem>;
-using CRvtRevolutionElem_Reader = CRvtSketchedForm_Reader<OdBmRevolutionElem>;
-using CRvtSweptBlendElem_Reader = CRvtSketchedForm_Reader<OdBmSweptBlendElem>;
+// A sweep's profile sketch.
+class CRvtSweepElem_Reader : public CRvtGenSweep_Reader {
+ public:
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    const std::shared_ptr<OdBmSweepProfileData> profile = AsForm<OdBmSweepElem>(element).getProfileData();
+    return profile ? profile->getProfileSketchId() : OdBmObjectId();
+  }
+};
+// A blend's first sketch.
+class CRvtBlendElem_Reader : public CRvtGenSweep_Reader {
+ public:
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    return AsForm<OdBmBlendElem>(element).getSketchIdsItem(0);
+  }
+};
+class CRvtRevolutionElem_Reader : public CRvtGenSweep_Reader {
+ public:
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    return AsForm<OdBmRevolutionElem>(element).getSketchId();
+  }
+};
+// A swept blend's path sketch.
+class CRvtSweptBlendElem_Reader : public CRvtGenSweep_Reader {
+ public:
+  OdBmObjectId GetSketchId(const OdBmElement& element) const override {
+    return AsForm<OdBmSweptBlendElem>(element).getPathSketchId();
+  }
+};
 
 // Every other element is drawn, on its level's layer; one without a level
 // stays on the current layer (a family file's own).
@@ -607,8 +695,17 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       return false;
     }
     const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.getMasterSymbolId());
+    // Structural framing, and in a family file an instance of a family
+    // with parameters of its own, are drawn where they stand too.
+    const bool framing = instance.getFamInstUserData() &&
+                         instance.getFamInstUserData()->isKindOf(OdBmStructFramUserData::desc());
+    const OdBmFamily* family =
+        symbol && !symbol->getFamilyId().isNull() ? element.database()->get<OdBmFamily>(symbol->getFamilyId()) : nullptr;
+    OdArray<OdBmNamedParam> familyParams;
+    if (family) family->getFamilyParams().getParams(familyParams);
     const bool plain = symbol && !symbol->isKindOf(OdBmSysMullionFamSym::desc()) &&
-                       !symbol->isKindOf(OdBmSysPanelFamSym::desc());
+                       !symbol->isKindOf(OdBmSysPanelFamSym::desc()) && !framing &&
+                       (!fState->isFamilyFile || familyParams.empty());
     if (!plain) {
       fState->inImportSymbol = fState->optNative && fState->isFamilyFile;
       return false;

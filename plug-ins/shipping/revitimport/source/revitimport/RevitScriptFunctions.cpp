@@ -36,7 +36,7 @@ const SFunctionDef kRevitFunctions[3] = {
 
 CExtRevitImpInit::CExtRevitImpInit(CallBackBlock* block)
     : YDExtensionYSFunctions(block, kRevitFunctions), fUniversalName("RevitImpYSFunc") {
-  CRevitServices::Start(TXString("Revit"));
+  CRevitServices::Start();
 }
 
 CExtRevitImpInit::~CExtRevitImpInit() { CRevitServices::Stop(); }

@@ -125,7 +125,7 @@ void InImportScope(const std::function<void()>& run) {
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{1,  0, "CExtRevitImportMenu", "menu_title", "CExtRevitImportMenu",
                                                          "menu_category", "CExtRevitImportMenu", "menu_helptext", 22,
-                                                         0,  0, nullptr};
+                                                         0,  0, ""};
 }
 
 CExtRevitImportMenu::CExtRevitImportMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
@@ -136,11 +136,11 @@ const TXString& CExtRevitImportMenu::GetUniversalName() {
 }
 
 Yardlow::Extension::IMenuEventSink* CExtRevitImportMenu::CreateMenuEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CExtRevitImportMenu_EventSink(owner);
+  return new (std::nothrow) CRevitImportMenu_EventSink(owner);
 }
 
 // The whole import is one undo event.
-void CExtRevitImportMenu_EventSink::DoInterface() {
+void CRevitImportMenu_EventSink::DoInterface() {
   InImportScope([] {
     YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
     if (!service) return;
@@ -155,7 +155,7 @@ void CExtRevitImportMenu_EventSink::DoInterface() {
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kBatchMenu{
     1, 0, "CExtRevitBatchImportMenu", "menu_title", "CExtRevitBatchImportMenu", "menu_category",
-    "CExtRevitBatchImportMenu", "menu_helptext", 24, 0, 0, nullptr};
+    "CExtRevitBatchImportMenu", "menu_helptext", 24, 0, 0, ""};
 }
 
 CExtRevitBatchImportMenu::CExtRevitBatchImportMenu(CallBackBlock* block) : YDExtensionMenu(kBatchMenu, block) {}
@@ -166,10 +166,10 @@ const TXString& CExtRevitBatchImportMenu::GetUniversalName() {
 }
 
 Yardlow::Extension::IMenuEventSink* CExtRevitBatchImportMenu::CreateMenuEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CExtRevitBatchImportMenu_EventSink(owner);
+  return new (std::nothrow) CRevitBatchImportMenu_EventSink(owner);
 }
 
-void CExtRevitBatchImportMenu_EventSink::DoInterface() {
+void CRevitBatchImportMenu_EventSink::DoInterface() {
   InImportScope([] {
     YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
     if (service) service->BatchImport();
@@ -179,7 +179,7 @@ void CExtRevitBatchImportMenu_EventSink::DoInterface() {
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kExportMenu{1,  0, "CExtRevitExportMenu", "menu_title", "CExtRevitExportMenu",
                                                                "menu_category", "CExtRevitExportMenu", "menu_helptext", 25,
-                                                               0,  0, nullptr};
+                                                               0,  0, ""};
 }
 
 CExtRevitExportMenu::CExtRevitExportMenu(CallBackBlock* block) : YDExtensionMenu(kExportMenu, block) {}
@@ -190,10 +190,10 @@ const TXString& CExtRevitExportMenu::GetUniversalName() {
 }
 
 Yardlow::Extension::IMenuEventSink* CExtRevitExportMenu::CreateMenuEventSink(IYDUnknown* owner) {
-  return new (std::nothrow) CExtRevitExportMenu_EventSink(owner);
+  return new (std::nothrow) CRevitExportMenu_EventSink(owner);
 }
 
-void CExtRevitExportMenu_EventSink::DoInterface() {
+void CRevitExportMenu_EventSink::DoInterface() {
   YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
   if (service) service->Export();
 }

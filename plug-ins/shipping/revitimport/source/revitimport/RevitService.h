@@ -35,7 +35,7 @@ class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRev
   CallBackBlock* fCallBack;
 };
 
-class CExtRevitImportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+class CRevitImportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
   void DoInterface() override;
@@ -52,7 +52,7 @@ class CExtRevitImportMenu : public YDFC::ExtensionSupport::YDExtensionMenu {
   TXString fUniversalName;
 };
 
-class CExtRevitBatchImportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+class CRevitBatchImportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
   void DoInterface() override;
@@ -69,7 +69,7 @@ class CExtRevitBatchImportMenu : public YDFC::ExtensionSupport::YDExtensionMenu 
   TXString fUniversalName;
 };
 
-class CExtRevitExportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+class CRevitExportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;
   void DoInterface() override;

@@ -100,6 +100,8 @@ bool SameTextIgnoringCase(const std::string& a, const char* b) {
 }  // namespace
 
 bool CRvtTextNote_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmTextNote::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmTextNote::desc()->name());
   if (!fState || !fState->optNative) return false;
   const auto& note = static_cast<const OdBmTextNote&>(element);
   if (note.text.isEmpty()) return false;
@@ -133,6 +135,8 @@ std::string TagValueText(const OdBmFamilySymbol& tagType, const OdBmHostObjAttr&
 }
 
 bool CRvtIndependentTag_Reader::ReadElement(const OdBmElement& element) {
+  if (!element.isKindOf(OdBmIndependentTag::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmIndependentTag::desc()->name());
   if (!fState || !fState->optNative || !element.database()) return false;
   const auto& tag = static_cast<const OdBmIndependentTag&>(element);
   const OdBmDatabase& db = *element.database();

@@ -17,6 +17,7 @@
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDMeshObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDTextureObj.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace RevitImport {
@@ -29,18 +30,91 @@ namespace {
 WorldPt3 Mm(const OdGePoint3d& p) { return WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)}; }
 WorldPt Mm2(const OdGePoint3d& p) { return Pt(ToMm(p.x), ToMm(p.y)); }
 
+// The builder an element's faces are collected in: vertex normals on,
+// smoothing by a crease angle of 50 degrees.
+std::unique_ptr<YDMeshCreator> NewMeshCreator() {
+  auto creator = std::make_unique<YDMeshCreator>();
+  creator->SetUseVertexNormals(true);
+  creator->SetSmoothing(3, 50.0);
+  return creator;
+}
+
 }  // namespace
 
-CRevitVectorizeView::CRevitVectorizeView(CRevitFileImport* state) : fState(state) {}
-CRevitVectorizeView::~CRevitVectorizeView() = default;
+ExGsSimpleDevice::ExGsSimpleDevice(CRevitFileImport* state, bool is3D) : fState(state), f3D(is3D) {
+  setLogicalPalette(odcmAcadLightPalette(), 256);
+  OdGsDCRect size;
+  size.xmin = 0, size.ymin = 0, size.xmax = 100, size.ymax = 100;
+  onSize(size);
+}
+ExGsSimpleDevice* ExGsSimpleDevice::createObject(CRevitFileImport* state, bool is3D) {
+  return OdRxObjectImpl<ExGsSimpleDevice>::createObject(state, is3D);
+}
+ExGsSimpleDevice::~ExGsSimpleDevice() = default;
+void ExGsSimpleDevice::update() { OdGsBaseVectorizeDevice::update(); }
+void ExGsSimpleDevice::getSize(OdGsDCRect& rect) const { rect = getSize(); }
+const ODCOLORREF* ExGsSimpleDevice::getLogicalPalette(int& numColors) const {
+  return OdGsBaseVectorizeDevice::getLogicalPalette(numColors);
+}
 
-void CRevitVectorizeView::draw(const OdBmElement& element) {
+OdGsBaseMaterialView* ExGsSimpleDevice::createView(OdBmDatabase* db, OdBmDBView* view) {
+  ExSimpleView* made = OdRxObjectImpl<ExSimpleView>::createObject();
+  made->init(this, db, view);
+  made->SetImportState(fState);
+  return made;
+}
+
+ExSimpleView::ExSimpleView() : fMesh(NewMeshCreator()) {}
+ExSimpleView::ExSimpleView(CRevitFileImport* state) : fState(state), fMesh(NewMeshCreator()) {}
+ExSimpleView::~ExSimpleView() = default;
+
+void ExSimpleView::beginViewVectorization() {
+  OdGsBaseMaterialView::beginViewVectorization();
+  setEyeToOutputTransform(eyeToWorldTransform());
+  setDrawContext(drawContext());
+  output().setDestGeometry(*this);
+}
+
+bool ExSimpleView::computeDrawableExtents(const OdBmElement&, OdGeExtents3d& extents) {
+  extents = fExtents;
+  return false;
+}
+
+void ExSimpleView::fillMaterialCache(OdGiMaterialItem& item, OdBmObjectId, const OdGiMaterialTraitsData& traits) {
+  ExMaterialCache* cache = OdRxObjectImpl<ExMaterialCache>::createObject();
+  cache->traits = traits;
+  if (auto texture = std::make_shared<OdGiMaterialTextureData>(); texture->setTextureData(traits.diffuseMapFile))
+    item.setDiffuseTexture(std::move(texture));
+  else
+    item.removeDiffuseTexture();
+  item.setCachedData(cache);
+  cache->release();
+}
+
+void ExSimpleView::ElementTraits(const OdBmElement& element) {
+  OdGiSubEntityTraits traits;
+  traits.material = element.getMaterialId();
+  if (!traits.material.isNull() && element.database())
+    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
+  onTraitsModified(traits);
+}
+
+void ExSimpleView::draw(const OdBmElement& element) {
+  // While the kit sets up the layout's views it draws as it would.
+  if (fState->inLayoutSetup) return OdGsBaseMaterialView::draw(element);
   if (gProgressController) gProgressController->Step();
   fState->is3DView = is3D();
   fState->currentView = this;
+  if (is3D()) {
+    resetCurrentMaterial();
+    computeDelayedExtents(element);
+  }
   const bool isInstance = element.isKindOf(OdBmFamilyInstance::desc());
   if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
     reader->SetFileImport(fState);
+    // The element's colour and material are current for what its reader
+    // makes.
+    ElementTraits(element);
     // A family file's first element of its family makes the family's
     // symbol definition; one instance of it stands at the origin.
     if (reader->IsFamilyImport() && reader->IsFamilySymbolPending() && (!element.getFamId().isNull() || isInstance)) {
@@ -54,7 +128,8 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
       }
       fState->familyInstancePending = false;
     }
-    if (reader->ReadElement(element)) return;
+    // With "Native" off only a family instance is read by its reader.
+    if ((fState->optNative || isInstance) && reader->ReadElement(element)) return;
   }
   // The user stopped the import: nothing more is drawn.
   if (gProgressCancelled) {
@@ -62,8 +137,9 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
     return;
   }
   // Outside a family file only a family instance draws into the
-  // import-symbol container.
-  if (!isInstance && !fState->isFamilyFile) fState->inImportSymbol = false;
+  // import-symbol container; so does a symbol imported from a drawing.
+  if (!isInstance && !fState->isFamilyFile && !element.isKindOf(OdBmMasterImportSymbol::desc()))
+    fState->inImportSymbol = false;
   // An element without geometry of its own still chooses the layer the
   // elements after it go on: its level's, else its owner view's.
   if (!isInstance && is3D() && !element.getGeometry() && !fState->batchImport && element.database()) {
@@ -103,13 +179,10 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   if (master && fImportContainer && !master->isKindOf(OdBmSysMullionFamSym::desc()) &&
       !master->isKindOf(OdBmSysPanelFamSym::desc()) &&
       static_cast<const OdBmFamilyInstance&>(element).getInstanceParams().empty()) {
-    OdGiSubEntityTraits traits;
-    traits.material = element.getMaterialId();
-    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
-    onTraitsModified(traits);
-    master->subWorldDraw(*this, in3D);
+    ElementTraits(element);
+    vectorize(*master, in3D);
   } else {
-    element.subWorldDraw(*this, in3D);
+    vectorize(element, in3D);
   }
   if (fEntity) {
     TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
@@ -123,7 +196,7 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   fImportContainer = nullptr;
 }
 
-void CRevitVectorizeView::draw(const OdBmObject& object) {
+void ExSimpleView::draw(const OdBmObject& object) {
   // A 2D view's drawables are drawn without readers.
   if (fState->inLayoutSetup || !is3D()) return;
   // A view is an element of the model: its reader reads it like one.
@@ -135,14 +208,17 @@ void CRevitVectorizeView::draw(const OdBmObject& object) {
 }
 
 // The user's abort stops the drawing; the elements already drawn stay.
-bool CRevitVectorizeView::regenAbort() const { return gProgressCancelled; }
+bool ExSimpleView::regenAbort() const { return gProgressCancelled; }
 
-void CRevitVectorizeView::onTraitsModified(const OdGiSubEntityTraits& traits) {
+void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
+  // A colour of its own, else the diffuse colour of the material drawn
+  // with.
+  const OdCmEntityColor& own = traits.color.byLayer ? effectiveMaterialTraitsData().diffuseColor : traits.color;
   SRevitColor color;
-  color.red = traits.color.red;
-  color.green = traits.color.green;
-  color.blue = traits.color.blue;
-  color.set = !traits.color.byLayer;
+  color.red = own.red;
+  color.green = own.green;
+  color.blue = own.blue;
+  color.set = !own.byLayer;
   fState->SetCurrentColor(color);
   // The material's texture: made once by this import under the material's
   // name and found by it again.
@@ -156,15 +232,25 @@ void CRevitVectorizeView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   fState->SetCurrentTexture(texture);
 }
 
-void CRevitVectorizeView::Colour(KDObjectHandle object) {
-  SRevitColor c = fState->GetCurrentColor();
-  if (!object || !c.set) return;
-  YDFC::Tools::CRGBColor rgb(c.red, c.green, c.blue);
-  uint16_t index = uint16_t(rgb.GetColorIndex(true));
-  JD_SetColors(gHostCallBack, object, ColorRecord{index, index, index, index});
+uint16_t ExSimpleView::ColourIndex() const {
+  const SRevitColor c = fState->GetCurrentColor();
+  return uint16_t(YDFC::Tools::CRGBColor(c.red, c.green, c.blue).GetColorIndex(true));
 }
 
-void CRevitVectorizeView::DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells) {
+void ExSimpleView::Colour(KDObjectHandle object) {
+  if (!object || !fState->GetCurrentColor().set) return;
+  const uint16_t index = ColourIndex();
+  ColorRecord colours{index, index, index, index};
+  // A polygon takes the colour as its pen; in 3D as its fill's background
+  // too. A plan's polygons keep their fill.
+  if (gSDK && gSDK->GetObjectType(object) != YDFC::YDObjects::kTypeMesh && JD_GetColors(gHostCallBack, object, &colours)) {
+    colours.penFore = index;
+    if (is3D()) colours.fillBack = index;
+  }
+  JD_SetColors(gHostCallBack, object, colours);
+}
+
+void ExSimpleView::DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells) {
   fContainer = container;
   for (const OdBmShell& s : shells)
     shellProc(int32_t(s.points.size()), s.points.data(), int32_t(s.faces.size()), s.faces.data(),
@@ -175,7 +261,7 @@ void CRevitVectorizeView::DrawShellsInto(KDObjectHandle container, const std::ve
 
 // Null when the host knows no "RevitEntity" object: the group then stands
 // alone.
-KDObjectHandle CRevitVectorizeView::MakeEntityObject() {
+KDObjectHandle ExSimpleView::MakeEntityObject() {
   if (!JD_DefineCustomObject(gHostCallBack, TXString("RevitEntity"), 0)) return nullptr;
   Revit::CRevitEntityObject entity(WorldPt{0, 0});
   KDObjectHandle h = entity.GetHandle();
@@ -188,7 +274,7 @@ KDObjectHandle CRevitVectorizeView::MakeEntityObject() {
   return h;
 }
 
-KDObjectHandle CRevitVectorizeView::EnsureEntity() {
+KDObjectHandle ExSimpleView::EnsureEntity() {
   if (!fEntity) {
     if (is3D() || fImportContainer) fEntityObject = MakeEntityObject();
     fEntity = JD_CreateGroup(gHostCallBack);
@@ -202,7 +288,7 @@ KDObjectHandle CRevitVectorizeView::EnsureEntity() {
   return fEntity;
 }
 
-void CRevitVectorizeView::Add(KDObjectHandle object) {
+void ExSimpleView::Add(KDObjectHandle object) {
   if (!object) return;
   if (fContainer) {
     YDObject(object).AddToContainer(fContainer);
@@ -212,7 +298,7 @@ void CRevitVectorizeView::Add(KDObjectHandle object) {
   ++fObjects;
 }
 
-void CRevitVectorizeView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
+void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
   if (count < 2) return;
   KDObjectHandle h = nullptr;
   if (is3D()) {
@@ -235,7 +321,7 @@ void CRevitVectorizeView::Poly(int32_t count, const OdGePoint3d* points, bool cl
   Add(h);
 }
 
-void CRevitVectorizeView::circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) {
+void ExSimpleView::circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) {
   // The circle through the three points: its centre is where the
   // perpendicular bisectors of two chords meet in the points' plane.
   const OdGeVector3d ab = second - first, ac = third - first;
@@ -253,12 +339,12 @@ void CRevitVectorizeView::circleProc(const OdGePoint3d& first, const OdGePoint3d
   OdGsBaseMaterialView::circleProc(first + toCenter, radius, OdGeVector3d{n.x / length, n.y / length, n.z / length});
 }
 
-void CRevitVectorizeView::polygonOut(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
+void ExSimpleView::polygonOut(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
 
-void CRevitVectorizeView::polylineProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, false); }
-void CRevitVectorizeView::polygonProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
+void ExSimpleView::polylineProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, false); }
+void ExSimpleView::polygonProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
 
-void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
+void ExSimpleView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
                                     const int32_t* faces, const OdGePoint2d* uvs) {
   // Solids are not built: they come as meshes.
   if (!fState->optMeshes && !fState->optSolids) {
@@ -277,7 +363,7 @@ void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vert
   // A definition's shells are made at once; an element's faces are
   // collected into the view's mesh builder until the next element starts.
   YDMeshCreator local;
-  if (!fContainer && !fMesh) fMesh = std::make_unique<YDMeshCreator>();
+  if (!fContainer && !fMesh) fMesh = NewMeshCreator();
   YDMeshCreator& creator = fContainer ? local : *fMesh;
   std::vector<uint64_t> index(size_t(std::max(vertexCount, 0)));
   for (int32_t v = 0; v < vertexCount; ++v)
@@ -294,6 +380,11 @@ void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vert
       creator.BeginFace();
       for (int32_t k = 0; k < n; ++k)
         if (faces[i + k] >= 0 && faces[i + k] < vertexCount) creator.AddFaceVertex(index[size_t(faces[i + k])]);
+      // The face in the element's colour: fill background and pen.
+      if (fState->GetCurrentColor().set) {
+        const uint16_t c = ColourIndex();
+        creator.SetFaceColors(ColorRecord{0, c, c, 0});
+      }
       creator.EndFace(creator.GetMaterialIndex(textureIndex));
       ++madeFaces;
     }
@@ -313,7 +404,7 @@ void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vert
   }
 }
 
-void CRevitVectorizeView::FlushMesh() {
+void ExSimpleView::FlushMesh() {
   if (!fMeshPending && !fState->optMeshes) return;
   if (fMesh && fMeshFaces > 0) {
     fMesh->Create(true);
@@ -327,12 +418,12 @@ void CRevitVectorizeView::FlushMesh() {
     fState->SetCurrentColor(current);
     if (fMeshGroup) JD_ResetObject(gHostCallBack, fMeshGroup);
   }
-  fMesh = std::make_unique<YDMeshCreator>();
+  fMesh = NewMeshCreator();
   fMeshFaces = 0;
   fMeshGroup = nullptr;
 }
 
-void CRevitVectorizeView::meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {
+void ExSimpleView::meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {
   if (rows < 2 || columns < 2) return;
   std::vector<int32_t> faces;
   for (int32_t r = 0; r + 1 < rows; ++r)
@@ -346,13 +437,18 @@ void CRevitVectorizeView::meshProc(int32_t rows, int32_t columns, const OdGePoin
 // its up vector (the kit's height), its insertion point raised by that
 // height and turned by its direction's angle about it; it stays loose on the
 // layer (no entity takes it).
-void CRevitVectorizeView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
-                                   double height) {
+void ExSimpleView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
+                            double height, const OdGiTextStyle& style) {
   if (is3D() || text.isEmpty() || !gSDK) return;
   KDObjectHandle h = gSDK->CreateText(TXString(CutUtf8(text.str(), 2047).c_str()), Pt(0, 0), 0, 0);
   if (!h) return;
+  const int32_t length = JD_GetTextLength(gHostCallBack, h);
+  // The style's typeface, when the host knows it.
+  if (!style.font().isEmpty())
+    if (const int16_t font = gSDK->GetFontIndexByName(TXString(style.font().c_str())); font >= 0)
+      JD_SetTextFont(gHostCallBack, h, 0, length, font);
   const double up = ToMm(height);
-  JD_SetTextSize(gHostCallBack, h, 0, JD_GetTextLength(gHostCallBack, h), up);
+  JD_SetTextSize(gHostCallBack, h, 0, length, up);
   gSDK->SetObjectLocation(h, Pt(ToMm(position.x), ToMm(position.y) + up));
   const double angle =
       YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(0, 0), YDFC::Math::YDPoint2D(direction.x, direction.y));

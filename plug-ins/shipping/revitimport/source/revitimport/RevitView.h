@@ -12,10 +12,53 @@ class YDMeshCreator;
 
 namespace RevitImport {
 
-class CRevitVectorizeView : public OdGsBaseMaterialView {
+// The device each view of an import is drawn through: it knows the import
+// and whether the view is a 3D one, draws in the kit's light palette and
+// makes views of its own class.
+class ExGsSimpleDevice : public OdGsBaseVectorizeDevice {
  public:
-  explicit CRevitVectorizeView(CRevitFileImport* state);
-  ~CRevitVectorizeView() override;
+  ExGsSimpleDevice(CRevitFileImport* state, bool is3D);
+  // A new device with one reference.
+  static ExGsSimpleDevice* createObject(CRevitFileImport* state, bool is3D);
+  ~ExGsSimpleDevice() override;
+  void update() override;
+  using OdGsBaseVectorizeDevice::getSize;
+  void getSize(OdGsDCRect& rect) const override;
+  // A view of the import, tied to this device, with one reference.
+  OdGsBaseMaterialView* createView(OdBmDatabase* db = nullptr, OdBmDBView* view = nullptr) override;
+  const ODCOLORREF* getLogicalPalette(int& numColors) const override;
+  bool supportPartialUpdate() const override { return false; }
+  bool Is3D() const { return f3D; }
+
+ private:
+  CRevitFileImport* fState;  // borrowed
+  bool f3D;
+};
+
+// What the view keeps of a material the kit draws with: a copy of its
+// traits.
+class ExMaterialCache : public OdRxObject {
+ public:
+  OdGiMaterialTraitsData traits;
+};
+
+class ExSimpleView : public OdGsBaseMaterialView {
+ public:
+  ExSimpleView();
+  explicit ExSimpleView(CRevitFileImport* state);
+  ~ExSimpleView() override;
+  void SetImportState(CRevitFileImport* state) { fState = state; }
+  // Primitives arrive in world coordinates (feet) in the view's own
+  // simplifier.
+  void beginViewVectorization() override;
+  // The view keeps no box of what it draws: the empty box, and false.
+  bool computeDrawableExtents(const OdBmElement& drawable, OdGeExtents3d& extents) override;
+  // A material's cache entry: its traits and, when its image can be had,
+  // its diffuse texture; rendering it changes nothing.
+  void fillMaterialCache(OdGiMaterialItem& item, OdBmObjectId materialId, const OdGiMaterialTraitsData& traits) override;
+  void renderMaterialCache(OdRxObject* cachedData, OdBmObjectId materialId) override {}
+  // Self-drawing objects are ignored.
+  void ownerDrawDc(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&) override {}
   // With "Meshes" the faces of an element's shells are collected into one
   // mesh builder; this makes its meshes and puts them into that element's
   // entity, and starts a fresh builder. The view calls it when the next
@@ -31,8 +74,8 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize, const int32_t* faces,
                  const OdGePoint2d* uvs) override;
   void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) override;
-  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
-                double height) override;
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text, double height,
+                const OdGiTextStyle& style) override;
   // Every curve and surface is tessellated at 0.003 feet.
   double deviation() const override { return 0.003; }
   // The curve primitives keep the kit's behaviour; a circle through three
@@ -52,14 +95,21 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
 
  private:
   void Poly(int32_t count, const OdGePoint3d* points, bool closed);
+  // The current colour on an object: a mesh takes it whole, a polygon as
+  // its pen (in 3D also its fill background).
   void Colour(KDObjectHandle object);
+  uint16_t ColourIndex() const;
   void Add(KDObjectHandle object);
   KDObjectHandle MakeEntityObject();
   // The element's group, made (inside its "RevitEntity" object in 3D) on
   // first use.
   KDObjectHandle EnsureEntity();
 
-  CRevitFileImport* fState;
+  // The element's colour and material as the kit draws it.
+  void ElementTraits(const OdBmElement& element);
+
+  CRevitFileImport* fState = nullptr;
+  OdGeExtents3d fExtents;  // never grows: an empty box
   KDObjectHandle fEntity = nullptr;        // the element's group
   KDObjectHandle fEntityObject = nullptr;  // its "RevitEntity" object, in a 3D view
   KDObjectHandle fContainer = nullptr;        // a definition filled straight with shells
