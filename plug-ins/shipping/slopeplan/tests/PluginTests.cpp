@@ -686,6 +686,35 @@ TEST_F(PluginTest, TheArrowCarriesTheArrowAttributesHeadsAndTheOpacity) {
   }
 }
 
+// The document's two default drawing settings are off while a grade is
+// built and come back with their own flags; the default colours stay.
+TEST_F(PluginTest, TheBuildLeavesTheDocumentsDefaultsAsItFoundThem) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  ASSERT_TRUE(gSDK->SetDefaultDrawingValue(1, 250, true));
+  ASSERT_TRUE(gSDK->SetDefaultDrawingValue(2, 40, false));
+  ColorRecord before;
+  JD_GetDefaultColors(gHostCallBack, &before);
+  const size_t set = host->Log().Count("ISDK::SetDefaultDrawingValue");
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  // Both switched off, then both back.
+  EXPECT_EQ(host->Log().Count("ISDK::SetDefaultDrawingValue"), set + 4);
+  double value = 0;
+  bool on = false;
+  ASSERT_TRUE(gSDK->GetDefaultDrawingValue(1, value, on));
+  EXPECT_EQ(value, 250);
+  EXPECT_TRUE(on);
+  ASSERT_TRUE(gSDK->GetDefaultDrawingValue(2, value, on));
+  EXPECT_EQ(value, 40);
+  EXPECT_FALSE(on);
+  ColorRecord after;
+  JD_GetDefaultColors(gHostCallBack, &after);
+  EXPECT_EQ(after.penFore, before.penFore);
+  EXPECT_EQ(after.fillFore, before.fillFore);
+}
+
 TEST_F(PluginTest, ControlPointsShowWhatIsDrawn) {
   KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
   auto visible = [&]() {
