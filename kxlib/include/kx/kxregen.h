@@ -9,7 +9,7 @@
 #include "HostTypes.h"
 #include "kx/kxerror.h"
 
-class attrkram14;
+class objattrkram14;
 
 struct regen_context {
   KDObjectHandle object = nullptr;
@@ -95,5 +95,5 @@ class kx_saved_default_attributes {
   kx_saved_default_attributes& operator=(const kx_saved_default_attributes&) = delete;
 
  private:
-  std::unique_ptr<attrkram14> m_defaults;
+  std::unique_ptr<objattrkram14> m_defaults;
 };

@@ -43,10 +43,8 @@ kx_saved_host_variable::~kx_saved_host_variable() {
   if (m_read && gSDK) gSDK->SetHostVariable(m_number, m_value);
 }
 
-kx_saved_default_attributes::kx_saved_default_attributes() : m_defaults(std::make_unique<attrkram14>()) {
-  m_defaults->init();
-  m_defaults->set_all_used(true);
-  m_defaults->read_from_object(gHostCallBack, nullptr);
+kx_saved_default_attributes::kx_saved_default_attributes() : m_defaults(std::make_unique<objattrkram14>()) {
+  m_defaults->read_from_document(gHostCallBack, true);
 }
 
-kx_saved_default_attributes::~kx_saved_default_attributes() { m_defaults->apply_default(gHostCallBack); }
+kx_saved_default_attributes::~kx_saved_default_attributes() { m_defaults->write_to_document(gHostCallBack); }

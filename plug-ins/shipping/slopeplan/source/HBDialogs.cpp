@@ -37,6 +37,9 @@ class THB_NH_Dlg : public kx_lm_dlg {
     def.set_help_table(12001);
     def.set_title_index(3);
     def.set_help_id(TXString("KXGradeNewHeightDialogHelpID"));
+    // Where the dialog keeps its place and size.
+    def.set_settings_category(TXString("Grade_Object"));
+    def.set_settings_name(TXString("NewHeight_Dialog"));
     set_definition(def);
   }
   ~THB_NH_Dlg() override = default;
@@ -144,6 +147,8 @@ class THBDlg : public kx_lm_dlg {
     def.set_help_table(12003);
     def.set_title_index(3);
     def.set_help_id(TXString(modifierGroup ? "GradeSettings_Hardscape" : "KXGradeDataDialogHelpID"));
+    def.set_settings_category(TXString("Grade_Object"));
+    def.set_settings_name(TXString("Settings_Dialog"));
     set_definition(def);
     // The reals are shown with the document's length precision (its host
     // preference 162), the symbol scale with two places.

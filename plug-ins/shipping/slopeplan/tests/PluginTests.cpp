@@ -778,6 +778,8 @@ TEST_F(HeightModeTest, AFixedHeightGoesToTheClickedPointAndItsNeighbour) {
   TwoGrades();
   Session("select a b");
   HeightClick(5000, 0, "set 7 1750; ok");
+  // The dialog keeps its place under the grade object's settings.
+  EXPECT_EQ(Run("setting GradeObject/NewHeightDialog x").find(": none"), std::string::npos);
   EXPECT_NEAR(Stored(a).m_pkt_2, 1.75, 1e-9);
   EXPECT_NEAR(Stored(a).m_pkt_1, 1, 1e-9);
   // The network update hands the new height to the grade sharing the point.
