@@ -673,10 +673,14 @@ class THBRegenSink : public YDParametric_EventSink {
     after.set(2048, true);
     after.in_objekt_schreiben(o, true);
   }
-  static bool EditSettings(KDObjectHandle o, bool all) {
+  // The grade's settings; inside a site-modifier group (as the palette last
+  // found it) the dialog opens in its modifier context.
+  bool EditSettings(KDObjectHandle o, bool all) {
     kx_begin_undo(kHBUndoStrings, 1);
     hoehenpunkte r;
-    const bool confirmed = grade_edit_selected(gHostCallBack, o, r, all);
+    grade_edit_result result;
+    grade_edit_result_clear(result);
+    const bool confirmed = grade_edit_selected(gHostCallBack, o, r, result, all, fModifierGroupPending);
     kx_end_undo();
     return confirmed;
   }
