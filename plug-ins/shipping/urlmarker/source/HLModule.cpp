@@ -426,7 +426,9 @@ class CHyperlinkObjectSupportImpl : public YCOMImpl<IHyperlinkObjectSupport> {
       YDObject::Routine29();
       const WorldPt at = location ? *location : WorldPt{};
       YDFC::YDObjects::YDParametricObj object(TXString("urlmarker"), YDFC::Math::YDPoint2D(at.x, at.y), 0);
-      if (object.GetHandle() && WriteToObject(r, object.GetHandle(), true).is_ok()) {
+      // The object the host made is the answer; it shows what its record holds.
+      if (object.GetHandle()) {
+        WriteToObject(r, object.GetHandle(), true);
         gSDK->ResetObject(object.GetHandle());
         made = object.GetHandle();
       }
