@@ -861,6 +861,10 @@ TEST_F(HyperlinkTest, SettingsDialogPages) {
   EXPECT_EQ(Utf8(r.m_qrcode_text), "hello");
   EXPECT_EQ(r.m_qrcode_box_width_mm, 40);
   EXPECT_EQ(Utf8(r.m_label), "Scan");
+  // The settings dialog keeps its place under the module's settings.
+  output.clear();
+  Session("setting Hyperlink/EinstellungenHyperlinkDlg x");
+  EXPECT_EQ(output.find(": none"), std::string::npos) << output;
   // The image of 40 mm: 113 pixels.
   bool image = false;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(made); m; m = gSDK->GetNextObject(m))
