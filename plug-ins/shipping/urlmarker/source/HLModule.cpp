@@ -75,7 +75,7 @@ const ChoiceEntryByName* Choices() {
       {222, "Open Folder", kFunctionNames, "4"},
       {222, "Activate Saved View", kFunctionNames, "5"},
       {222, "Activate Sheet Layer", kFunctionNames, "6"},
-      {223, "relative path", kModeNames, "5"},
+      {223, "relative path", kModeNames, "7"},
       {223, "absolute path", kModeNames, "6"},
       {0, "", nullptr, nullptr},
   };
