@@ -372,8 +372,13 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
   explicit CProviderSiteModifiers(IYDUnknown* owner) : YCOMImpl(owner) {}
   bool Prepare(KDObjectHandle object) override {
     if (!grade_is_grade(object)) return false;
-    fRecord.aus_objekt_lesen(object);
-    fInGroup = grade_in_modifier_group(object);
+    // Each grade starts from the factory defaults, so that nothing of the
+    // grade prepared before survives a read that fails; a grade whose record
+    // cannot be read shapes nothing.
+    fRecord.reset(true);
+    const bool read = fRecord.aus_objekt_lesen(object).is_ok();
+    if (!read) fRecord.reset(true);
+    fInGroup = read && grade_in_modifier_group(object);
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
       const hb_point s = World(object, fRecord.m_start_pkt), e = World(object, fRecord.m_end_pkt);

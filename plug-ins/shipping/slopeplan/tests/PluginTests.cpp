@@ -215,6 +215,39 @@ TEST_F(PluginTest, ModifierProviderHandsOverTheLine) {
   EXPECT_NE(out.find("model 2: (0, 0, 1000) (5000, 0, -9876)"), std::string::npos) << out;
 }
 
+// The provider keeps only the grade it prepared last: a grade whose record
+// cannot be read (stored by a newer version) shapes nothing, even right
+// after a modifier grade was prepared.
+TEST_F(PluginTest, AnUnreadableGradeIsNoModifier) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 2000");
+  KDObjectHandle b = Draw("b", "0 3000 1000", "5000 3000 2000");
+  for (KDObjectHandle g : {a, b}) {
+    hoehenpunkte r = Stored(g);
+    r.m_radio_obj_mode = kHBModifier;
+    ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
+  }
+  {
+    hoehenpunkte r = Stored(b);
+    ft12 t(b);
+    ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+    ft12_io io;
+    io.set_write_mode();
+    kxerror e;
+    int16_t v = 10;
+    io.transfer_version(v, t, e);
+    r.uebertragen(t, io, v, nullptr, e);
+    io.apply_counts(&t);
+    ASSERT_TRUE(e.is_ok());
+    ASSERT_TRUE(t.write_tag(b, kHBTag).is_ok());
+  }
+  const std::string out = Run("dtm-modifiers");
+  EXPECT_NE(out.find("(0, 0, 1000) (5000, 0, 2000)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("(0, 3000"), std::string::npos) << out;
+  size_t lines = 0;
+  for (size_t at = out.find("model "); at != std::string::npos; at = out.find("model ", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << out;
+}
+
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
   const size_t before = host->Doc().Size();
   Session("tool KXGrade");
