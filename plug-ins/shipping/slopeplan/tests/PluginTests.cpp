@@ -226,20 +226,7 @@ TEST_F(PluginTest, AnUnreadableGradeIsNoModifier) {
     r.m_radio_obj_mode = kHBModifier;
     ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
   }
-  {
-    hoehenpunkte r = Stored(b);
-    ft12 t(b);
-    ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
-    ft12_io io;
-    io.set_write_mode();
-    kxerror e;
-    int16_t v = 10;
-    io.transfer_version(v, t, e);
-    r.uebertragen(t, io, v, nullptr, e);
-    io.apply_counts(&t);
-    ASSERT_TRUE(e.is_ok());
-    ASSERT_TRUE(t.write_tag(b, kHBTag).is_ok());
-  }
+  StoreAsNewerVersion(b);
   const std::string out = Run("dtm-modifiers");
   EXPECT_NE(out.find("(0, 0, 1000) (5000, 0, 2000)"), std::string::npos) << out;
   EXPECT_EQ(out.find("(0, 3000"), std::string::npos) << out;
@@ -1680,20 +1667,7 @@ TEST_F(PluginTest, ANewerGradeShowsOnlyItsButtonAndRefusesChanges) {
   KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
   ASSERT_NE(g, nullptr);
   Run("object-info g");
-  hoehenpunkte r = Stored(g);
-  {
-    ft12 t(g);
-    ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
-    ft12_io io;
-    io.set_write_mode();
-    kxerror e;
-    int16_t v = 10;
-    io.transfer_version(v, t, e);
-    r.uebertragen(t, io, v, nullptr, e);
-    io.apply_counts(&t);
-    ASSERT_TRUE(e.is_ok());
-    ASSERT_TRUE(t.write_tag(g, kHBTag).is_ok());
-  }
+  StoreAsNewerVersion(g);
   const std::string info = Run("object-info g");
   EXPECT_TRUE(Shown(WidgetLine(info, 3777))) << info;
   for (uint32_t id = 1; id <= 30; ++id) EXPECT_FALSE(Shown(WidgetLine(info, id))) << id;
