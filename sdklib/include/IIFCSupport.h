@@ -54,6 +54,25 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
   // asked when it has none of its own; non-zero when there is none.
   virtual int32_t IFC_GetAltEntity(KDObjectHandle object, TXString& entity) = 0;
 
+  // The same reads with the state the host keeps for the value: 1 when the
+  // host derives the value itself (it is not the user's to write), 0 else.
+  virtual int32_t IFC_GetEntityPropState(KDObjectHandle object, const TXString& name, TXString& value, int16_t& type,
+                                         int32_t& state) {
+    state = 0;
+    return IFC_GetEntityProp(object, name, value, type);
+  }
+  virtual int32_t IFC_GetPsetPropState(KDObjectHandle object, const TXString& pset, const TXString& prop,
+                                       TXString& value, int16_t& type, int32_t& state) {
+    state = 0;
+    return IFC_GetPsetProp(object, pset, prop, value, type);
+  }
+  // An attached property set by position with its kind: 1 a standard set,
+  // 2 one the user defined, any other a set the host keeps for itself.
+  virtual int32_t IFC_GetAttachedPsetKind(KDObjectHandle object, int16_t position, TXString& name, int32_t& kind) {
+    kind = 1;
+    return IFC_GetAttachedPsetName(object, position, name);
+  }
+
   // Writing the IFC data of an object. A service that cannot write answers
   // a failure code (1) and changes nothing.
   virtual void IFC_SetIFCEntity(KDObjectHandle, const TXString&) {}

@@ -89,6 +89,9 @@ class YD_EXPORT_TYPE IProviderShapePane : public IEventSink {
   virtual void Deactivate() {}
   // Before the pane shows the object: widgets shown, hidden, enabled.
   virtual void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) {}
+  // After the update, the widgets whose values the object's style fixes:
+  // marked, and hidden rather than disabled when the host hides them.
+  virtual bool UpdateStyleMarks(YDFC::ExtensionSupport::IWidgetProvider* widgets, bool hideFixed) { return false; }
   // first: the object is to be regenerated; second: the pane is to be rebuilt.
   virtual bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& first, bool& second) { return false; }
   virtual bool OnWidgetEvent(const ShapePaneWidgetEvent& event) { return false; }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "HostTypes.h"
 #include "kx/kxerror.h"
+
+class objattrkram14;
 
 struct regen_context {
   KDObjectHandle object = nullptr;
@@ -65,3 +68,32 @@ struct kx_regen_status {
 
 // The model length of one paper millimetre at the active layer's scale.
 double kx_paper_length_at_layer_scale(double paperMillimetres);
+
+// A host variable as it was when the drawing began, written back when the
+// keeper goes, when it could be read (room for any value the host keeps
+// under a number).
+class kx_saved_host_variable {
+ public:
+  explicit kx_saved_host_variable(int16_t number);
+  ~kx_saved_host_variable();
+  kx_saved_host_variable(const kx_saved_host_variable&) = delete;
+  kx_saved_host_variable& operator=(const kx_saved_host_variable&) = delete;
+
+ private:
+  int16_t m_number;
+  bool m_read = false;
+  alignas(16) unsigned char m_value[256] = {};
+};
+
+// The document's default attributes (every part) as they were when the
+// drawing began, made the defaults again when the keeper goes.
+class kx_saved_default_attributes {
+ public:
+  kx_saved_default_attributes();
+  ~kx_saved_default_attributes();
+  kx_saved_default_attributes(const kx_saved_default_attributes&) = delete;
+  kx_saved_default_attributes& operator=(const kx_saved_default_attributes&) = delete;
+
+ private:
+  std::unique_ptr<objattrkram14> m_defaults;
+};

@@ -2,6 +2,8 @@
 #include "kx/kxregen.h"
 
 #include "HostRoutines.h"
+#include "ISDK.h"
+#include "kx/kxobjattr14.h"
 #include "ModuleLink.h"
 
 void regen_check_record::clear() {
@@ -32,3 +34,17 @@ double kx_paper_length_at_layer_scale(double paperMillimetres) {
   }
   return paperMillimetres * scale;
 }
+
+kx_saved_host_variable::kx_saved_host_variable(int16_t number) : m_number(number) {
+  m_read = gSDK && gSDK->GetHostVariable(number, m_value);
+}
+
+kx_saved_host_variable::~kx_saved_host_variable() {
+  if (m_read && gSDK) gSDK->SetHostVariable(m_number, m_value);
+}
+
+kx_saved_default_attributes::kx_saved_default_attributes() : m_defaults(std::make_unique<objattrkram14>()) {
+  m_defaults->read_from_document(gHostCallBack, true);
+}
+
+kx_saved_default_attributes::~kx_saved_default_attributes() { m_defaults->write_to_document(gHostCallBack); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -84,6 +85,8 @@ class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvid
   bool GetWidgetText(uint32_t id, KDObjectHandle object, TXString& text) override;
   int32_t GetCurrentWidgetID() override { return fCurrentWidget; }
   bool AreObjectsShown() override { return fObjectsShown; }
+  bool SetWidgetStyleMark(uint32_t id, bool marked) override;
+  bool StyleMarked(uint32_t id) const { return fStyleMarks.count(id) != 0; }
   // The host marks the widget being edited and whether an object is shown
   // while it runs the pane's handlers.
   void SetCurrentWidgetID(int32_t id) { fCurrentWidget = id; }
@@ -103,6 +106,7 @@ class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvid
   std::vector<std::vector<intptr_t>> fForwarded;
   int32_t fCurrentWidget = -1;
   bool fObjectsShown = false;
+  std::set<uint32_t> fStyleMarks;
 };
 
 // A pop-up widget's choices as the plug-in filled them, one line ("  choices"

@@ -245,6 +245,10 @@ bool ShowShapePane(Host& host, ObjectId object, std::string* error, const uint8_
     list->SetObjectsShown(true);
     pane->Activate(Document::HandleOf(object), activation);
     pane->UpdateWidgets(list);
+    // The user's choice of the object info palette: widgets a style fixes
+    // are hidden rather than shown disabled.
+    std::u16string hide;
+    pane->UpdateStyleMarks(list, GetSavedSetting(u"ObjectInfo", u"HideStyleFixedWidgets", hide) && hide == u"1");
   }
   if (props) props->Release();
   return true;

@@ -67,6 +67,15 @@ HostWidget* WidgetList::Find(uint32_t id) const {
   return nullptr;
 }
 
+bool WidgetList::SetWidgetStyleMark(uint32_t id, bool marked) {
+  if (!Find(id)) return false;
+  if (marked)
+    fStyleMarks.insert(id);
+  else
+    fStyleMarks.erase(id);
+  return true;
+}
+
 WidgetRecord* WidgetList::GetWidget(uint32_t id) {
   HostWidget* w = Find(id);
   return w ? &w->record : nullptr;

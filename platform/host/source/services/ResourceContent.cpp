@@ -343,6 +343,28 @@ void InstallResourceContent(Host& host) {
     bool found = false;
     it->second.content->SelectItemByName(name, found);
   });
+  // An image pop-up given a resource list is bound to that content; its
+  // selected name is the content's choice, and setting the empty name
+  // chooses nothing.
+  sdk.On<SetImagePopupResourceList>([](int32_t dialog, int32_t control, void* list) -> int32_t {
+    Host& h = *Host::Current();
+    auto* content = static_cast<IResourceManagerContent*>(list);
+    if (!content) return 0;
+    State(h).dialogs[{dialog, control}] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
+    return 1;
+  });
+  sdk.On<SetImagePopupSelectedName>([](int32_t dialog, int32_t control, const TXString& name) -> int32_t {
+    auto& dialogs = State(*Host::Current()).dialogs;
+    auto it = dialogs.find({dialog, control});
+    if (it == dialogs.end() || !it->second.content) return 0;
+    return it->second.content->SelectItem(name) || name.IsEmpty() ? 1 : 0;
+  });
+  sdk.On<GetImagePopupSelectedName>([](TXString& out, int32_t dialog, int32_t control) {
+    auto& dialogs = State(*Host::Current()).dialogs;
+    auto it = dialogs.find({dialog, control});
+    out.Clear();
+    if (it != dialogs.end() && it->second.content) it->second.content->GetSelectedName(out);
+  });
   ContentState& state = State(host);
   if (!state.listening) {
     state.listening = true;

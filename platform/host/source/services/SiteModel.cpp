@@ -606,6 +606,14 @@ int CmdSiteModel(Session& s, const std::vector<std::string>& args) {
   return 1;
 }
 
+struct DefaultDrawingValues {
+  double value[2] = {0, 0};
+  bool on[2] = {false, false};
+};
+DefaultDrawingValues& DrawingValuesOf(Host& host) {
+  return PartStateOf<DefaultDrawingValues>(host, "document.default-drawing-values");
+}
+
 void InstallSiteModel(Host& host) {
   host.AddService(IID_IDTMSupport, &Service());
   SDKHandlers& sdk = host.SDK();
@@ -637,6 +645,22 @@ void InstallSiteModel(Host& host) {
     if (Obj(h)) Host::Current()->Record("settings-change", "begin " + std::to_string(Document::IdOf(h)));
   });
   sdk.On<YDFC::SDKOps::EndSettingsChange>([]() { Host::Current()->Record("settings-change", "end"); });
+  // The document's two default drawing settings that are a value with an
+  // on/off flag each (1 and 2), kept as set and read back.
+  sdk.On<YDFC::SDKOps::GetDefaultDrawingValue>([](int16_t which, double& value, bool& on) {
+    if (which != 1 && which != 2) return false;
+    const DefaultDrawingValues& s = DrawingValuesOf(*Host::Current());
+    value = s.value[which - 1];
+    on = s.on[which - 1];
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::SetDefaultDrawingValue>([](int16_t which, double value, bool on) {
+    if (which != 1 && which != 2) return false;
+    DefaultDrawingValues& s = DrawingValuesOf(*Host::Current());
+    s.value[which - 1] = value;
+    s.on[which - 1] = on;
+    return true;
+  });
   sdk.On<YDFC::SDKOps::StandardAlert>([](int16_t code, const TXString& a, const TXString& b) {
     UIModel::Of(*Host::Current()).Alert(UIAlert{"standard", {u"standard alert " + Text(TXString(std::to_string(code).c_str())), Text(a), Text(b)}, 0});
   });

@@ -165,6 +165,30 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
       if (FoldCase(Doc().Find(r->definition)->name) == FoldCase(Text(pset))) return FieldOf(r, prop, value, type);
     return 1;
   }
+  // The host fills the quantities of a "Qto_..." set itself, and a field its
+  // format marks disabled: both answer state 1.
+  int32_t IFC_GetEntityPropState(KDObjectHandle object, const TXString& name, TXString& value, int16_t& type,
+                                 int32_t& state) override {
+    Object* record = EntityRecord(object);
+    state = DerivedState(record, name);
+    return FieldOf(record, name, value, type);
+  }
+  int32_t IFC_GetPsetPropState(KDObjectHandle object, const TXString& pset, const TXString& prop, TXString& value,
+                               int16_t& type, int32_t& state) override {
+    for (Object* r : Records(object)) {
+      const std::u16string& name = Doc().Find(r->definition)->name;
+      if (r == EntityRecord(object) || FoldCase(name) != FoldCase(Text(pset))) continue;
+      state = IFCKindOfName(name) == 3 ? 1 : DerivedState(r, prop);
+      return FieldOf(r, prop, value, type);
+    }
+    state = 0;
+    return 1;
+  }
+  int32_t IFC_GetAttachedPsetKind(KDObjectHandle object, int16_t position, TXString& name, int32_t& kind) override {
+    if (IFC_GetAttachedPsetName(object, position, name) != 0) return 1;
+    kind = IFCKindOfName(Text(name)) == 2 ? 1 : 2;
+    return 0;
+  }
   int32_t IFC_GetIFCName(KDObjectHandle object, TXString& name) override {
     Object* o = Obj(object);
     if (!o) return 1;
@@ -450,6 +474,12 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     for (Object* r : Records(object))
       if (r != entity && IFCKindOfName(Doc().Find(r->definition)->name) != 3) out.push_back(r);
     return out;
+  }
+  static int32_t DerivedState(const Object* record, const TXString& name) {
+    const FormatData* f = record ? Doc().Find(record->definition)->format.get() : nullptr;
+    for (size_t i = 0; f && i < f->fields.size(); ++i)
+      if (FoldCase(f->fields[i].name) == FoldCase(Text(name))) return f->disabledParams.count(int16_t(i)) ? 1 : 0;
+    return 0;
   }
   // A field of a record by name (case ignored): its text and its type.
   int32_t FieldOf(Object* record, const TXString& name, TXString& value, int16_t& type) {

@@ -11,6 +11,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxregen.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxlayerscale.h"
@@ -938,21 +939,6 @@ class RailingMarkerDefaults {
   bool fBeginShown = false, fEndShown = false;
 };
 
-// Host variable 9 as it was before the drawing, written back after it when
-// it could be read.
-class RailingHostFlag9 {
- public:
-  RailingHostFlag9() { fRead = gSDK && gSDK->GetHostVariable(9, &fValue); }
-  ~RailingHostFlag9() {
-    if (fRead) gSDK->SetHostVariable(9, &fValue);
-  }
-  RailingHostFlag9(const RailingHostFlag9&) = delete;
-  RailingHostFlag9& operator=(const RailingHostFlag9&) = delete;
-
- private:
-  uint8_t fValue = 0;
-  bool fRead = false;
-};
 
 }  // namespace
 
@@ -999,7 +985,8 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
     context.error = checked;
   }
 
-  const RailingHostFlag9 flag9;
+  // Host variable 9 goes back as it was once the drawing is done.
+  const kx_saved_host_variable flag9(9);
   s.import_missing_symbols();
   railing_group_set g;
   g.clear();

@@ -958,6 +958,32 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
       }
     }
   }
+  // A post shifted along the path is turned anew along the edge it stands
+  // on: the edge into the vertex nearest its stored point (the first on
+  // ties), or into the next one when the post lies beyond that vertex.
+  const std::vector<double>& along = path.at();
+  for (int j = 0; j < list.count(); ++j) {
+    position_pfosten& p = *list.at(j);
+    if (p.m_align_post_angle != 0 || p.m_versatz_position == 0) continue;
+    const double r = path.length_to_point(p.m_position_pkt, 1e-6);
+    WorldPt shifted;
+    if (r < 0 || r + p.m_versatz_position < 0 || !path.point_at(r + p.m_versatz_position, shifted)) continue;
+    size_t k = 0;
+    for (size_t i = 1; i < n; ++i)
+      if (Dist(p.m_position_pkt, path.pts[i]) < Dist(p.m_position_pkt, path.pts[k])) k = i;
+    if (k + 1 < n && r > along[k]) ++k;
+    if (k == 0) continue;  // on the first vertex: no edge leads in
+    const double before = p.m_rotation;
+    size_t next = k + 1;
+    if (path.closed && n > 2) next %= n;
+    if (next >= n) {
+      p.m_rotation = 0;
+    } else {
+      p.m_rotation = 0;
+      p.rotate_at_corner(path.pts[k - 1], path.pts[k], path.pts[next]);
+    }
+    changed = changed || p.m_rotation != before;
+  }
   if (changed) list.write_to_object(object);
 }
 

@@ -773,6 +773,45 @@ TEST_F(ListTest, AVersionOneListAndDamagedLists) {
   EXPECT_TRUE(none.read_from_object(nullptr).is_error(TXString(kGZPositionAlerts), 4));
 }
 
+// An old railing's posts brought up to date: posts at corners take the
+// bisector alignment, a post shifted along the path the direction of its
+// edge; nothing changes without posts at every corner.
+TEST_F(ListTest, MigrationMarksCornerPostsAndTurnsShiftedPosts) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}});
+  tag_positionen_class l;
+  const struct {
+    double x, y, shift;
+  } posts[] = {{3000.4, 0, 0}, {3000.6, 0, 0}, {1000, 0, 200}, {3000, 1000, 200}, {3000, 1500, 0}};
+  for (const auto& q : posts) {
+    position_pfosten p;
+    p.reset();
+    p.m_position_pkt = P(q.x, q.y);
+    p.m_versatz_position = q.shift;
+    p.m_rotation = 45;
+    l.append(p);
+  }
+  ASSERT_TRUE(l.write_to_object(h).is_ok());
+  gelaender_zaun s;
+  s.set_defaults();
+  s.set(GZ_POSTS_AT_CORNERS, false);
+  gz_migrate_post_alignment(s, h);
+  tag_positionen_class same;
+  ASSERT_TRUE(same.read_from_object(h).is_ok());
+  for (int i = 0; i < same.count(); ++i) EXPECT_EQ(same.at(i)->m_align_post_angle, 0) << i;
+  s.set(GZ_POSTS_AT_CORNERS, true);
+  gz_migrate_post_alignment(s, h);
+  tag_positionen_class r;
+  ASSERT_TRUE(r.read_from_object(h).is_ok());
+  ASSERT_EQ(r.count(), 5);
+  EXPECT_EQ(r.at(0)->m_align_post_angle, 3);  // 0.4 from the corner
+  EXPECT_EQ(r.at(0)->m_index_in_path_poly, 2);
+  EXPECT_EQ(r.at(1)->m_align_post_angle, 0);  // 0.6 away
+  EXPECT_NEAR(r.at(2)->m_rotation, 0, 1e-9);   // shifted along the first edge
+  // Shifted along the open path's last edge, whose corner has no next vertex.
+  EXPECT_NEAR(r.at(3)->m_rotation, 0, 1e-9);
+  EXPECT_NEAR(r.at(4)->m_rotation, 45, 1e-9);  // not shifted: kept
+}
+
 TEST_F(ListTest, DuplicatesLeaveTheFirstInListOrder) {
   KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
   tag_positionen_class l;

@@ -242,6 +242,13 @@ TEST_F(CatalogueTest, TheHostsTypesWithTheirParametersFillItOnce) {
   EXPECT_EQ(size->type, Yardlow::Extension::kFieldReal);
 }
 
+// Conflicting object types are listed by the names the catalogue shows.
+TEST_F(CatalogueTest, ConflictingTypesAreListedByTheirShownNames) {
+  CFieldReferences refs;
+  refs.objectTypes = {TXString("data tag"), TXString("Wall")};
+  EXPECT_EQ(Utf8(Datamark::Utilities::IncompatibleReferencesText(refs, TXString("%s"))), "\u25CF Data Tag, Wall;");
+}
+
 TEST_F(CatalogueTest, ObjectParameterFieldsAreKnownWithoutAnObjectOfTheType) {
   std::string error;
   ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;

@@ -248,12 +248,21 @@ TEST_F(DefineFieldTest, TheDialogOpensOnTheFunctionOrFieldTheTextReads) {
     ASSERT_NE(at, std::string::npos) << dump;
     const std::string line = dump.substr(at, dump.find('\n', at) - at);
     EXPECT_NE(line.find(std::string(c.selected) + "\"*"), std::string::npos) << line;
+    // The source pull-down shows the pane of its source.
+    // (a record field, or a general function)
+    const char* pane = std::string(c.formula).find('.') != std::string::npos ? "panes 14 24* 34 46 54 57 "
+                                                                              : "panes 14 24 34 46 54* 57 ";
+    EXPECT_NE(dump.find(std::string("control 12 swap-control ") + pane), std::string::npos) << dump;
   }
 }
 
 TEST_F(DefineFieldTest, AnObjectFunctionAndAnIncrementingValueAreAppendedInTheirForms) {
   Define("set 8 A; select 10 3; select 47 0; click 83; select 10 5; click 59; click 83; ok");
   const std::string formula = Utf8(CDatamarkText(text).GetFormula());
+  // Choosing a source shows its pane, and the linked source's its own.
+  EXPECT_NE(dump.find("control 12 swap-control panes 14 24 34 46 54 57* "), std::string::npos) << dump;
+  Define("click 62; select 64 1; cancel");
+  EXPECT_NE(dump.find("control 65 swap-control panes 66 72* 77 "), std::string::npos) << dump;
   // The first object function, then a lower-case sequence from "a".
   ASSERT_EQ(formula.rfind("A#", 0), 0u) << formula;
   EXPECT_NE(formula.find("##INC_LC_a_1_a#"), std::string::npos) << formula;

@@ -857,6 +857,9 @@ TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSeque
                           "row 3: \"4\" colour 255,0,0 | \"3 (missing)\" colour 255,0,0 | \"\"",
                           "row 5: \"6\" | \"5\" | \"4\""})
     EXPECT_NE(sessionOutput.find(row), std::string::npos) << row << "\n" << sessionOutput;
+  // The counter column is given the host's number kind, once.
+  EXPECT_EQ(host->Log().Count("datamark", "JD_Routine931"), 1u);
+  EXPECT_EQ(host->Log().Count("datamark", "JD_Routine1116"), 1u);
   // Every member's code carries its new value, the edited tag's too.
   EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
   EXPECT_EQ(Code(1), "#INC_INT_1_1_3#");

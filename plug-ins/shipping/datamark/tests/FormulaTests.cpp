@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DatamarkTestHost.h"
+#include "datamark/formula/HostNumbers.h"
 #include "TXResourceString.h"
 #include "datamark/formula/FormulaValues.h"
 #include "datamark/formula/FunctionCodes.h"
@@ -380,6 +381,23 @@ TEST_F(DatamarkHostTest, CheckFieldValueRefusesAPopupValueOutsideItsChoices) {
   TXString text("anything");
   EXPECT_TRUE(Datamark::Utilities::CheckFieldValue(0, 0, 0, choices, text));
   EXPECT_EQ(Utf8(text), "anything");
+  // A real reads back in its field's style and accuracy.
+  const struct {
+    uint8_t style, accuracy;
+    const char* typed;
+    std::string shown;
+  } reals[] = {
+      {0, 2, "12.3456", "12.35"},
+      {0, 0, "12.6", "13"},
+      {6, 0, "30", Utf8(Datamark::Formula::HostNumbers::FormatAngle(30))},
+  };
+  for (const auto& r : reals) {
+    TXString value(r.typed);
+    EXPECT_TRUE(Datamark::Utilities::CheckFieldValue(3, r.style, r.accuracy, choices, value)) << r.typed;
+    EXPECT_EQ(Utf8(value), r.shown) << r.typed;
+  }
+  TXString notANumber("twelve");
+  EXPECT_FALSE(Datamark::Utilities::CheckFieldValue(3, 0, 2, choices, notANumber));
 }
 
 }  // namespace

@@ -626,6 +626,17 @@ TEST_F(DatamarkObjectTest, ShapePaneSwitchesOffWhatTheTagsStyleFixes) {
   EXPECT_FALSE(enabled(3)) << "the style fixes the leader type";
   EXPECT_TRUE(enabled(4)) << "a per-instance shoulder length stays the tag's";
   EXPECT_TRUE(enabled(2));
+  // The fixed widget carries the style mark; with the host's hide choice it
+  // is hidden and stays enabled.
+  EXPECT_TRUE(widgets->StyleMarked(3));
+  EXPECT_FALSE(widgets->StyleMarked(4));
+  Session("setting ObjectInfo HideStyleFixedWidgets 1");
+  Session("pane styled");
+  auto shown = [&](uint32_t id) { return widgets->GetWidget(id) && widgets->GetWidget(id)->flag2; };
+  EXPECT_FALSE(shown(3));
+  EXPECT_TRUE(enabled(3));
+  EXPECT_TRUE(shown(4));
+  Session("setting ObjectInfo HideStyleFixedWidgets 0");
 }
 
 TEST_F(DatamarkObjectTest, MoveBracketStoresTheFirstOffsetAndMovesOnce) {

@@ -570,4 +570,35 @@ TEST_F(PlacementTest, ALeaderlessTagOnAWallKeepsItsPlaceAlongTheWall) {
   ExpectPoint(Datamark::Data::MatrixOf(tag).GetOffset(), 6000, 700, "not in a plan");
 }
 
+// A tag in the annotations of a turned viewport follows its object's move
+// as the viewport shows it, within the sheet's plane.
+TEST_F(PlacementTest, ATagInAViewportsAnnotationsMovesAsTheViewportTurnsTheMove) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  Session("viewport vp 0 0 50 rotation 90 tilt 30 projection 3");
+  Session("annotate tag vp");
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IDatamarkSupport, &out), 0);
+  auto* support = static_cast<Yardlow::Extension::IDatamarkSupport*>(out);
+  WorldPt3 move{0, 10, 0};
+  CObjDatamark d(tag);
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    support->BeginMultipleMove();
+    support->UpdateTagForObjectChange(tag, true, move, false);
+  }
+  // The pending offset, before the bracket ends.
+  const YDPoint3D by(d.GetParamReal("__MoveOffsetX"), d.GetParamReal("__MoveOffsetY"), d.GetParamReal("__MoveOffsetZ"));
+  {
+    ydhost::ModuleScope scope(*host, datamark);
+    support->EndMultipleMove();
+  }
+  support->Release();
+  const YDTransformMatrix view = GetViewportViewMatrix(Labelled("vp"));
+  const YDPoint3D turned = view.TransformPoint(YDPoint3D(0, 10, 0)) - view.GetOffset();
+  EXPECT_NEAR(by.x, turned.x, 1e-9);
+  EXPECT_NEAR(by.y, turned.y, 1e-9);
+  EXPECT_NEAR(by.z, 0, 1e-9);
+  EXPECT_GT(std::fabs(turned.y - 10), 1);  // the view does turn the move
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "DatamarkTagFixture.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "ydhost/Document.h"
 #include "datamark/formula/formulalexer.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/ProfileGroupChecker.h"
@@ -58,6 +59,29 @@ TEST_F(ProfileCheckerTest, EachReferenceIsClassifiedByItsSourceAndItsEditability
     FieldClassification out;
     EXPECT_EQ(checker.ClassifyField(Tokens(c.reference), c.object, out), c.classified) << c.reference;
     EXPECT_EQ(out.kind, c.kind) << c.reference;
+    EXPECT_EQ(out.editable, c.editable) << c.reference;
+  }
+  // The host's state of a value: an attribute the host derives is not
+  // found; a derived property of a set is found and cannot be written; a
+  // quantity set is no set the user's properties live in.
+  Session("record room Qto_SpaceBaseQuantities NetFloorArea text 12");
+  {
+    ydhost::Document& doc = host->Doc();
+    ydhost::Own(doc.Change(doc.FindNamed(u"IfcSpace")).format).disabledParams.insert(0);
+    ydhost::Own(doc.Change(doc.FindNamed(u"Pset_SpaceCommon")).format).disabledParams.insert(0);
+  }
+  const struct {
+    const char* reference;
+    bool classified;
+    int32_t editable;
+  } derived[] = {
+      {"#IfcSpace#.#IfcSpace#.#Name#", false, 0},
+      {"#IfcSpace#.#Pset_SpaceCommon#.#Reference#", true, 0},
+      {"#IfcSpace#.#Qto_SpaceBaseQuantities#.#NetFloorArea#", false, 0},
+  };
+  for (const auto& c : derived) {
+    FieldClassification out;
+    EXPECT_EQ(checker.ClassifyField(Tokens(c.reference), room, out), c.classified) << c.reference;
     EXPECT_EQ(out.editable, c.editable) << c.reference;
   }
   // A locked record format is classified, and cannot be written.

@@ -263,8 +263,14 @@ TEST_F(SettingsDialogTest, RemovingTheStyleEmptiesTheDefaultsListAndLeavesEveryV
   YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
   const std::string leader = Utf8(defaults.GetFieldString(TXString("Leader Type")));
   // The default style's layout lists its sequence; removing the style
-  // empties the list, and OK leaves new tags without a style.
+  // empties the list, the style pop-up takes its list again showing no
+  // name, and OK leaves new tags without a style.
+  const size_t named = host->Log().Count("ISDK::SetImagePopupSelectedName");
   EXPECT_EQ(Run(format, "DatamarkPreferences", "click 8; ok"), 1);
+  EXPECT_EQ(host->Log().Count("ISDK::SetImagePopupSelectedName"), named + 1);
+  sessionOutput.clear();
+  Session("resource-content");
+  EXPECT_NE(sessionOutput.find("control 7: \"\" chosen \"\""), std::string::npos) << sessionOutput;
   int32_t index = -1;
   gSDK->GetPluginDefaultStyle(TXString(Datamark::Data::kDatamarkName), index);
   EXPECT_EQ(index, 0);

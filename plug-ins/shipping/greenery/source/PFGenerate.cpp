@@ -42,21 +42,14 @@ kxerror pflanzen_3d_fr::generate(kx_regen_request* request, KDObjectHandle objec
 
 kxerror pflanzen_3d_fr::build(pio_erzeugen_par& builder, KDObjectHandle object, bool allowImport) {
   // What the drawing changes of the document's defaults goes back after.
-  attrkram14 defaults;
-  defaults.init();
-  defaults.set_all_used(true);
-  defaults.read_from_object(gHostCallBack, nullptr);
-  // Room for any value the host keeps under a number.
-  alignas(16) unsigned char variable9[256] = {};
-  const bool haveVariable9 = gSDK->GetHostVariable(9, variable9);
+  const kx_saved_default_attributes defaults;
+  const kx_saved_host_variable variable9(9);
 
   kxerror result;
   KDObjectHandle outer = builder.add_group(gHostCallBack, object, result);
   if (outer && result.is_ok()) result = place_symbol(builder, outer, allowImport, object);
   if (result.is_ok() && outer) kx_delete_empty_groups(outer, false);
 
-  defaults.apply_default(gHostCallBack);
-  if (haveVariable9) gSDK->SetHostVariable(9, variable9);
   return result;
 }
 

@@ -37,6 +37,9 @@ class THB_NH_Dlg : public kx_lm_dlg {
     def.set_help_table(12001);
     def.set_title_index(3);
     def.set_help_id(TXString("KXGradeNewHeightDialogHelpID"));
+    // Where the dialog keeps its place and size.
+    def.set_settings_category(TXString("Grade_Object"));
+    def.set_settings_name(TXString("NewHeight_Dialog"));
     set_definition(def);
   }
   ~THB_NH_Dlg() override = default;
@@ -144,6 +147,8 @@ class THBDlg : public kx_lm_dlg {
     def.set_help_table(12003);
     def.set_title_index(3);
     def.set_help_id(TXString(modifierGroup ? "GradeSettings_Hardscape" : "KXGradeDataDialogHelpID"));
+    def.set_settings_category(TXString("Grade_Object"));
+    def.set_settings_name(TXString("Settings_Dialog"));
     set_definition(def);
     // The reals are shown with the document's length precision (its host
     // preference 162), the symbol scale with two places.
@@ -682,9 +687,17 @@ kxerror ApplySettings(const hoehenpunkte& edited, KDObjectHandle object, bool ke
 
 }  // namespace
 
-bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte& record, bool all) {
-  if (!object) return false;
+void grade_edit_result_clear(grade_edit_result& result) {
+  result.text.Clear();
+  result.error = kxerror();
+  result.value = 0;
+}
+
+bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte& record, grade_edit_result& result,
+                         bool all, bool modifierGroup) {
+  if (!cb || !object) return false;
   kxerror read = record.aus_objekt_lesen(object);
+  if (read.failed()) result.error = read;
   if (read.failed() && !grade_is_grade(object)) return false;
   if (record.fehler.failed()) {
     grade_show_error(cb, record.fehler);
@@ -716,7 +729,8 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
       if (g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != record.m_radio_obj_mode) sameSource = false;
     }
   }
-  const bool confirmed = grade_settings_dialog(cb, record, 0, false, object, false, false, all && !sameSource);
+  const bool confirmed =
+      grade_settings_dialog(cb, record, 0, false, object, false, modifierGroup, all && !sameSource);
   if (record.has_global(64)) {
     record.m_flags_globals &= ~64;
     grade_select_critical(cb, hoehenpunkte(record));
@@ -730,11 +744,15 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
       break;
     }
   if (!all) {
-    ApplySettings(record, object, false, true);
+    result.error = ApplySettings(record, object, false, true);
     return true;
   }
-  if (ApplySettings(record, object, true, sameSource).failed()) return true;
+  result.error = ApplySettings(record, object, true, sameSource);
+  if (result.error.failed()) return true;
   for (KDObjectHandle h : selected)
-    if (h != object) ApplySettings(record, h, true, sameSource);
+    if (h != object) {
+      const kxerror e = ApplySettings(record, h, true, sameSource);
+      if (e.failed() && result.error.is_ok()) result.error = e;
+    }
   return true;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxerror.h"
 
 // The choice of the new-height dialog.
 inline constexpr int16_t kHBFixedHeight = 4, kHBShiftCurrent = 5, kHBShiftAll = 6;
@@ -29,5 +31,14 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firs
 // alone, or with `all` every selected grade, each keeping its own points,
 // heights, label positions and input kinds (and its height source when the
 // selected grades differ in it). A changed height or slope marks the grade
-// for the network update. True when the dialog was confirmed.
-bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte& record, bool all);
+// for the network update. True when the dialog was confirmed; the error of
+// reading or writing the grades goes into the result. modifierGroup: the
+// grade lies in a site-modifier group (the dialog's modifier context).
+struct grade_edit_result {
+  TXString text;
+  kxerror error;
+  int32_t value = 0;
+};
+void grade_edit_result_clear(grade_edit_result& result);
+bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte& record, grade_edit_result& result,
+                         bool all, bool modifierGroup);

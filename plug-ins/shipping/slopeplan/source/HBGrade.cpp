@@ -16,6 +16,7 @@
 #include "kx/kxmembers.h"
 #include "kx/kxobjects.h"
 #include "kx/kxprofilesymbols.h"
+#include "kx/kxregen.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
 #include "ydfc/objects/YDObject.h"
@@ -634,9 +635,42 @@ KDObjectHandle grade_import_point_symbol(const TXString& name) {
 
 void grade_ensure_point_symbol(const hoehenpunkte& r) { grade_import_point_symbol(r.m_sym_darst_pkte_name); }
 
+namespace {
+
+// The document's two default drawing settings that are a value with an
+// on/off flag: off while a grade is built, back with their own flags after.
+class DefaultDrawingSettingsOff {
+ public:
+  DefaultDrawingSettingsOff() {
+    for (int16_t which : {int16_t(1), int16_t(2)}) {
+      Setting& s = m_saved[which - 1];
+      s.read = gSDK && gSDK->GetDefaultDrawingValue(which, s.value, s.on);
+      if (s.read) gSDK->SetDefaultDrawingValue(which, s.value, false);
+    }
+  }
+  ~DefaultDrawingSettingsOff() {
+    for (int16_t which : {int16_t(1), int16_t(2)}) {
+      const Setting& s = m_saved[which - 1];
+      if (s.read) gSDK->SetDefaultDrawingValue(which, s.value, s.on);
+    }
+  }
+  DefaultDrawingSettingsOff(const DefaultDrawingSettingsOff&) = delete;
+  DefaultDrawingSettingsOff& operator=(const DefaultDrawingSettingsOff&) = delete;
+
+ private:
+  struct Setting {
+    double value = 0;
+    bool on = false, read = false;
+  };
+  Setting m_saved[2];
+};
+
+}  // namespace
+
 kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale) {
   kxerror result;
   r.fehler = kxerror();
+  const DefaultDrawingSettingsOff settingsOff;
   if (!object) {
     grade_set_error(result, 5);
     return result;
@@ -667,6 +701,10 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
     grade_set_error(result, 12);
   }
   grade_ensure_point_symbol(hoehenpunkte(r));
+  // The document's default attributes and host variable 9 go back as they
+  // were once the grade is drawn.
+  const kx_saved_default_attributes defaults;
+  const kx_saved_host_variable variable9(9);
   pio_erzeugen_par b;
   b.input_units = 2;
   kxerror err;

@@ -372,8 +372,13 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
   explicit CProviderSiteModifiers(IYDUnknown* owner) : YCOMImpl(owner) {}
   bool Prepare(KDObjectHandle object) override {
     if (!grade_is_grade(object)) return false;
-    fRecord.aus_objekt_lesen(object);
-    fInGroup = grade_in_modifier_group(object);
+    // Each grade starts from the factory defaults, so that nothing of the
+    // grade prepared before survives a read that fails; a grade whose record
+    // cannot be read shapes nothing.
+    fRecord.reset(true);
+    const bool read = fRecord.aus_objekt_lesen(object).is_ok();
+    if (!read) fRecord.reset(true);
+    fInGroup = read && grade_in_modifier_group(object);
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
       const hb_point s = World(object, fRecord.m_start_pkt), e = World(object, fRecord.m_end_pkt);
@@ -673,10 +678,14 @@ class THBRegenSink : public YDParametric_EventSink {
     after.set(2048, true);
     after.in_objekt_schreiben(o, true);
   }
-  static bool EditSettings(KDObjectHandle o, bool all) {
+  // The grade's settings; inside a site-modifier group (as the palette last
+  // found it) the dialog opens in its modifier context.
+  bool EditSettings(KDObjectHandle o, bool all) {
     kx_begin_undo(kHBUndoStrings, 1);
     hoehenpunkte r;
-    const bool confirmed = grade_edit_selected(gHostCallBack, o, r, all);
+    grade_edit_result result;
+    grade_edit_result_clear(result);
+    const bool confirmed = grade_edit_selected(gHostCallBack, o, r, result, all, fModifierGroupPending);
     kx_end_undo();
     return confirmed;
   }

@@ -30,6 +30,21 @@ hoehenpunkte GradeTest::Stored(KDObjectHandle h) {
   return r;
 }
 
+void GradeTest::StoreAsNewerVersion(KDObjectHandle h) {
+  hoehenpunkte r = Stored(h);
+  ft12 t(h);
+  ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
+  ft12_io io;
+  io.set_write_mode();
+  kxerror e;
+  int16_t v = 10;
+  io.transfer_version(v, t, e);
+  r.uebertragen(t, io, v, nullptr, e);
+  io.apply_counts(&t);
+  ASSERT_TRUE(e.is_ok());
+  ASSERT_TRUE(t.write_tag(h, kHBTag).is_ok());
+}
+
 std::vector<WorldPt3> GradeTest::Line3D(KDObjectHandle h) {
   std::vector<WorldPt3> out;
   const ydhost::Document& doc = host->Doc();

@@ -23,6 +23,9 @@ class GradeTest : public ModuleTestHost {
   // A grade drawn with the tool from a to b ("x y [z]"), labelled.
   KDObjectHandle Draw(const std::string& label, const std::string& a, const std::string& b);
   hoehenpunkte Stored(KDObjectHandle h);
+  // Stores the grade's record again as a version that this module is too
+  // old to read.
+  void StoreAsNewerVersion(KDObjectHandle h);
   // The ends of the grade's 3D line, in world millimetres.
   std::vector<WorldPt3> Line3D(KDObjectHandle h);
 };

@@ -215,6 +215,26 @@ TEST_F(PluginTest, ModifierProviderHandsOverTheLine) {
   EXPECT_NE(out.find("model 2: (0, 0, 1000) (5000, 0, -9876)"), std::string::npos) << out;
 }
 
+// The provider keeps only the grade it prepared last: a grade whose record
+// cannot be read (stored by a newer version) shapes nothing, even right
+// after a modifier grade was prepared.
+TEST_F(PluginTest, AnUnreadableGradeIsNoModifier) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 2000");
+  KDObjectHandle b = Draw("b", "0 3000 1000", "5000 3000 2000");
+  for (KDObjectHandle g : {a, b}) {
+    hoehenpunkte r = Stored(g);
+    r.m_radio_obj_mode = kHBModifier;
+    ASSERT_TRUE(r.in_objekt_schreiben(g, false).is_ok());
+  }
+  StoreAsNewerVersion(b);
+  const std::string out = Run("dtm-modifiers");
+  EXPECT_NE(out.find("(0, 0, 1000) (5000, 0, 2000)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("(0, 3000"), std::string::npos) << out;
+  size_t lines = 0;
+  for (size_t at = out.find("model "); at != std::string::npos; at = out.find("model ", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << out;
+}
+
 TEST_F(PluginTest, AZeroLengthGradeIsNotCreated) {
   const size_t before = host->Doc().Size();
   Session("tool KXGrade");
@@ -686,6 +706,35 @@ TEST_F(PluginTest, TheArrowCarriesTheArrowAttributesHeadsAndTheOpacity) {
   }
 }
 
+// The document's two default drawing settings are off while a grade is
+// built and come back with their own flags; the default colours stay.
+TEST_F(PluginTest, TheBuildLeavesTheDocumentsDefaultsAsItFoundThem) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  ASSERT_TRUE(gSDK->SetDefaultDrawingValue(1, 250, true));
+  ASSERT_TRUE(gSDK->SetDefaultDrawingValue(2, 40, false));
+  ColorRecord before;
+  JD_GetDefaultColors(gHostCallBack, &before);
+  const size_t set = host->Log().Count("ISDK::SetDefaultDrawingValue");
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  // Both switched off, then both back.
+  EXPECT_EQ(host->Log().Count("ISDK::SetDefaultDrawingValue"), set + 4);
+  double value = 0;
+  bool on = false;
+  ASSERT_TRUE(gSDK->GetDefaultDrawingValue(1, value, on));
+  EXPECT_EQ(value, 250);
+  EXPECT_TRUE(on);
+  ASSERT_TRUE(gSDK->GetDefaultDrawingValue(2, value, on));
+  EXPECT_EQ(value, 40);
+  EXPECT_FALSE(on);
+  ColorRecord after;
+  JD_GetDefaultColors(gHostCallBack, &after);
+  EXPECT_EQ(after.penFore, before.penFore);
+  EXPECT_EQ(after.fillFore, before.fillFore);
+}
+
 TEST_F(PluginTest, ControlPointsShowWhatIsDrawn) {
   KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
   auto visible = [&]() {
@@ -749,6 +798,8 @@ TEST_F(HeightModeTest, AFixedHeightGoesToTheClickedPointAndItsNeighbour) {
   TwoGrades();
   Session("select a b");
   HeightClick(5000, 0, "set 7 1750; ok");
+  // The dialog keeps its place under the grade object's settings.
+  EXPECT_EQ(Run("setting GradeObject/NewHeightDialog x").find(": none"), std::string::npos);
   EXPECT_NEAR(Stored(a).m_pkt_2, 1.75, 1e-9);
   EXPECT_NEAR(Stored(a).m_pkt_1, 1, 1e-9);
   // The network update hands the new height to the grade sharing the point.
@@ -1616,20 +1667,7 @@ TEST_F(PluginTest, ANewerGradeShowsOnlyItsButtonAndRefusesChanges) {
   KDObjectHandle g = Draw("g", "0 0 1000", "4000 0 800");
   ASSERT_NE(g, nullptr);
   Run("object-info g");
-  hoehenpunkte r = Stored(g);
-  {
-    ft12 t(g);
-    ASSERT_TRUE(hoehenpunkte::tabelle_vorbereiten(t).is_ok());
-    ft12_io io;
-    io.set_write_mode();
-    kxerror e;
-    int16_t v = 10;
-    io.transfer_version(v, t, e);
-    r.uebertragen(t, io, v, nullptr, e);
-    io.apply_counts(&t);
-    ASSERT_TRUE(e.is_ok());
-    ASSERT_TRUE(t.write_tag(g, kHBTag).is_ok());
-  }
+  StoreAsNewerVersion(g);
   const std::string info = Run("object-info g");
   EXPECT_TRUE(Shown(WidgetLine(info, 3777))) << info;
   for (uint32_t id = 1; id <= 30; ++id) EXPECT_FALSE(Shown(WidgetLine(info, id))) << id;

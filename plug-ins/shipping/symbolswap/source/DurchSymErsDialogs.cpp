@@ -24,13 +24,17 @@ constexpr int32_t kSymbolDefinitions = 16;
 constexpr int16_t kChosenForUse = 3;
 constexpr int32_t k3DWarningMessage = 7;
 
-kx_dlg_def Definition(int32_t layout, int32_t texts, int32_t help, int32_t title) {
+// name: the dialog's place and size are kept under it in the module's
+// settings.
+kx_dlg_def Definition(int32_t layout, int32_t texts, int32_t help, int32_t title, const char* name) {
   kx_dlg_def def;
   def.set_layout(layout);
   def.set_text_table(texts);
   def.set_help_table(help);
   def.set_title_index(title);
   def.set_help_id(TXString(kHelpID));
+  def.set_settings_category(TXString("Replace_with_Symbol"));
+  def.set_settings_name(TXString(name));
   return def;
 }
 
@@ -119,7 +123,7 @@ class MeldungDlg : public kx_lm_dlg {
 bool durch_sym_ers_settings_dialog(durch_sym_ers_settings& settings) {
   auto dialog = std::make_unique<durch_sym_ers_dialog>();
   dialog->m_settings = settings;
-  dialog->set_definition(Definition(12005, 12006, 12005, 3));
+  dialog->set_definition(Definition(12005, 12006, 12005, 3, "Settings_Dialog"));
   if (dialog->run() != 1) return false;
   settings = dialog->m_settings;
   return true;
@@ -128,7 +132,7 @@ bool durch_sym_ers_settings_dialog(durch_sym_ers_settings& settings) {
 bool durch_sym_ers_conflict_dialog(int32_t& choice) {
   auto dialog = std::make_unique<durch_sym_ers_abfr_dialog>();
   dialog->m_choice = choice;
-  dialog->set_definition(Definition(12007, 12006, 12005, 3));
+  dialog->set_definition(Definition(12007, 12006, 12005, 3, "Message_Dialog"));
   if (dialog->run() != 1) return false;
   choice = dialog->m_choice;
   return true;
@@ -136,7 +140,7 @@ bool durch_sym_ers_conflict_dialog(int32_t& choice) {
 
 bool durch_sym_ers_3d_warning(CallBackBlock*) {
   auto dialog = std::make_unique<MeldungDlg>();
-  dialog->set_definition(Definition(12003, 12004, 12003, 5));
+  dialog->set_definition(Definition(12003, 12004, 12003, 5, "Alert_Dialog"));
   return dialog->run() == 1;
 }
 

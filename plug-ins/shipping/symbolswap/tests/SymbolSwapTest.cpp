@@ -116,6 +116,8 @@ TEST_F(SymbolSwapTest, OkWithoutASymbolKeepsTheSettingsDialogOpen) {
   EXPECT_EQ(Command(), 0);
   EXPECT_EQ(Labelled("a"), nullptr);
   EXPECT_EQ(Instances(u"Plate").size(), 1u);
+  // The dialog keeps its place under the module's settings.
+  EXPECT_EQ(Run("setting ReplacewithSymbol/SettingsDialog x").find(": none"), std::string::npos);
 }
 
 TEST_F(SymbolSwapTest, ConfirmationCountsTheSelection) {

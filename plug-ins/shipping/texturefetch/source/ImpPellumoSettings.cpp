@@ -141,6 +141,9 @@ bool SettingsDialog(kx_import_record& record) {
   def.set_help_table(11400);
   def.set_title_index(3);
   def.set_help_id(TXString("KXImportPellumoSettingsDialogHelpID"));
+  // Where the dialog keeps its place and size.
+  def.set_settings_category(TXString("Import_Pellumo"));
+  def.set_settings_name(TXString("Import_Pellumo_settings"));
   dialog->set_definition(def);
   if (dialog->run() != 1) return false;
   record.copy_from(dialog->m_record);

@@ -470,6 +470,8 @@ TEST_F(TextureFetchTest, SettingsKeepTheirTwoKeys) {
     EXPECT_EQ(Resource(u"Oak Rough (123) I") != nullptr, v.image);
   }
   { std::ofstream(file, std::ios::trunc) << text; }
+  // The settings dialog keeps its place under the module's settings.
+  EXPECT_EQ(Run("setting ImportPellumo/ImportPellumosettings x").find(": none"), std::string::npos);
   // Cancelling the settings dialog keeps the file's settings.
   Run(std::string("dialog-script for ") + kSettingsDialog + " set 5 1; cancel");
   Run("web-events button 1");

@@ -23,6 +23,7 @@
 #include "kx/kxparameterstates.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxprofilesymbols.h"
+#include "kx/kxregen.h"
 #include "kx/kxstringfiles.h"
 #include "ydfc/objects/YDBitmapObj.h"
 #include "ydfc/objects/YDObject.h"
@@ -291,6 +292,9 @@ kxerror DrawQR(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, d
 
 kxerror DrawSymbol(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, double scale) {
   kxerror e;
+  // Placing and scaling the symbol may change the host's drawing flag; it is
+  // the user's again when the button is drawn.
+  const kx_saved_host_variable variable9(9);
   for (int attempt = 1; attempt <= 2; ++attempt) {
     KDObjectHandle group = par.add_group(gHostCallBack, object, e);
     KDObjectHandle def = gSDK->GetNamedObject(r.m_symbol_name);

@@ -116,7 +116,11 @@ class TBADlg_modern : public kx_lm_dlg {
     def.set_layout(12003);
     def.set_text_table(12004);
     def.set_help_table(12003);
+    def.set_title_index(-1);
     def.set_help_id(TXString("KXHyperlinkDialogHelpID"));
+    // Where the dialog keeps its place and size.
+    def.set_settings_category(TXString("Hyperlink"));
+    def.set_settings_name(TXString("Einstellungen Hyperlink Dlg"));
     set_definition(def);
     m_symbols = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
     if (m_symbols) {

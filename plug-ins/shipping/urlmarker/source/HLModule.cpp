@@ -75,7 +75,7 @@ const ChoiceEntryByName* Choices() {
       {222, "Open Folder", kFunctionNames, "4"},
       {222, "Activate Saved View", kFunctionNames, "5"},
       {222, "Activate Sheet Layer", kFunctionNames, "6"},
-      {223, "relative path", kModeNames, "5"},
+      {223, "relative path", kModeNames, "7"},
       {223, "absolute path", kModeNames, "6"},
       {0, "", nullptr, nullptr},
   };
@@ -290,17 +290,31 @@ class CTool_EventSink : public YDTool_EventSink {
     HelpTexts();
     return true;
   }
+  // Every handler leaves at once while another one runs (a dialog or the
+  // placement can call back into the tool).
   void OnModeChanged(size_t group, size_t, size_t) override {
+    Busy busy(gToolBusy);
+    if (!busy.entered) return;
     if (group == 0) Options();
     HelpTexts();
   }
-  void OnEvent8() override { Options(); }
-  void OnDraw(IToolDrawProvider*) override { gSDK->ClearHighlight(); }
+  void OnEvent8() override {
+    Busy busy(gToolBusy);
+    if (busy.entered) Options();
+  }
+  void OnDraw(IToolDrawProvider*) override {
+    Busy busy(gToolBusy);
+    if (busy.entered) gSDK->ClearHighlight();
+  }
   void OnGetCursor(TXString& cursor) override {
+    Busy busy(gToolBusy);
+    if (!busy.entered) return;
     gSDK->ClearHighlight();
     cursor = TXString("RUZovededIzedodizu1/Images/cross_cursor.png");
   }
   void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
+    Busy busy(gToolBusy);
+    if (!busy.entered) return;
     ReadFromObject(fA, object);
     WriteDefaults(fA);
   }
@@ -374,7 +388,7 @@ class CTool_EventSink : public YDTool_EventSink {
       default: target = fA.m_url; break;
     }
     target = ShortenedTarget(target, label.GetLength());
-    label.Replace(TXString("^0"), target);
+    kx_replace_caret_placeholders(label, target);
     label.Insert(0, TXString(" "));
     TXString description;
     TXString second = ListText(11112, 1);
@@ -426,7 +440,9 @@ class CHyperlinkObjectSupportImpl : public YCOMImpl<IHyperlinkObjectSupport> {
       YDObject::Routine29();
       const WorldPt at = location ? *location : WorldPt{};
       YDFC::YDObjects::YDParametricObj object(TXString("urlmarker"), YDFC::Math::YDPoint2D(at.x, at.y), 0);
-      if (object.GetHandle() && WriteToObject(r, object.GetHandle(), true).is_ok()) {
+      // The object the host made is the answer; it shows what its record holds.
+      if (object.GetHandle()) {
+        WriteToObject(r, object.GetHandle(), true);
         gSDK->ResetObject(object.GetHandle());
         made = object.GetHandle();
       }

@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
 #include "kx/kxalertshortcuts.h"
+#include "kx/kxchoices.h"
 #include "kx/kxfileid.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxstringfiles.h"
@@ -611,15 +612,13 @@ namespace {
 const char* const kParameterNames[8] = {"function",       "target",           "linkstate",      "EditableLabel",
                                         "EditableFunction", "EditableTarget", "EditableSaveAs", "LaunchDoubleClick"};
 
-// Choice i (1-based) of the object's pop-up lists: 222 the functions, 223
-// the path modes.
-TXString Choice(int16_t list, int16_t i) {
-  static const char* const functions[] = {"Open Webpage", "Launch Application", "Open Document",
-                                          "Open Folder", "Activate Saved View", "Activate Sheet Layer"};
-  static const char* const modes[] = {"relative path", "absolute path"};
-  if (list == 222 && i >= 1 && i <= 6) return TXString(functions[i - 1]);
-  if (list == 223 && i >= 1 && i <= 2) return TXString(modes[i - 1]);
-  return TXString();
+// Choice i (1-based) of the object type's pop-up parameter (4 the
+// functions, 6 the path modes), as its parameters provider lists it, so
+// that the palette and the record compare the same texts.
+TXString Choice(int32_t parameter, int16_t i) {
+  TXString text;
+  kx_choice_text_by_name(TXString("urlmarker"), parameter, i, text);
+  return text;
 }
 
 TXString& TargetField(button_record& r) {
@@ -641,17 +640,17 @@ void ComputeParameters(const button_record& r, parameter_values& v) {
   v.texts[1] = TargetText(r);
   v.texts[2] = ListText(11000, PerformLink(r, true).is_ok() ? 8 : 7);
   v.texts[3] = r.m_label;
-  v.texts[4] = Choice(222, r.m_function);
+  v.texts[4] = Choice(4, r.m_function);
   button_record copy = r;
   v.texts[5] = TargetField(copy);
-  v.texts[6] = Choice(223, int16_t(r.m_relative + 1));
+  v.texts[6] = Choice(6, int16_t(r.m_relative + 1));
   v.flag = int32_t(r.mFlag) >= 0 && (r.mFlag & 1);
 }
 
 void ApplyParameters(const parameter_values& v, button_record& r) {
   r.m_label = v.texts[3];
   for (int16_t i = 1; i <= 6; ++i)
-    if (Choice(222, i).Equal(v.texts[4])) {
+    if (Choice(4, i).Equal(v.texts[4])) {
       r.m_function = i;
       break;
     }
@@ -667,7 +666,7 @@ void ApplyParameters(const parameter_values& v, button_record& r) {
     TargetField(r) = v.texts[5];
   }
   for (int16_t i = 1; i <= 2; ++i)
-    if (Choice(223, i).Equal(v.texts[6])) {
+    if (Choice(6, i).Equal(v.texts[6])) {
       r.m_relative = int16_t(i - 1);
       break;
     }

@@ -550,6 +550,64 @@ TEST_F(HyperlinkTest, QRSizeRuleAndMissingImage) {
   }
 }
 
+// The palette's editable values flow back into the record by the object
+// type's own choice texts: a function or mode name that matches no choice
+// leaves the record's as it is, a path is split into path and name, and the
+// double-click flag is the lowest bit of a word that was never negative.
+TEST_F(HyperlinkTest, EditableParametersFlowBackIntoTheRecord) {
+  LoadPlugin();
+  button_record stored;
+  SetDefaults(stored);
+  stored.m_function = kFunctionWebPage;
+  stored.m_relative = 1;
+  stored.mFlag = 0x80000003u;
+  parameter_values shown;
+  ComputeParameters(stored, shown);
+  EXPECT_EQ(Utf8(shown.texts[4]), "Open Webpage");
+  EXPECT_EQ(Utf8(shown.texts[6]), "absolute path");
+  EXPECT_FALSE(shown.flag);
+  struct Case {
+    int16_t function;
+    const char *functionText, *target, *modeText;
+    bool flag;
+    int16_t wantFunction, wantRelative;
+    const char *wantPath, *wantName;
+  } cases[] = {
+      {kFunctionWebPage, "Open Folder", "C:\\Work\\Plans", "relative path", true, kFunctionFolder, 0,
+       "C:\\Work\\Plans", "Plans"},
+      {kFunctionWebPage, "Launch Application", "C:\\Tools\\app.exe", "absolute path", false, kFunctionApplication, 1,
+       "C:\\Tools\\app.exe", "app.exe"},
+      {kFunctionDocument, "Open document", "C:\\Docs\\a.pdf", "no such mode", true, kFunctionDocument, 1,
+       "C:\\Docs\\a.pdf", "a.pdf"},
+      {kFunctionQRCode, "QR Code", "some text", "", false, kFunctionQRCode, 1, "some text", ""},
+  };
+  for (const Case& c : cases) {
+    button_record r = stored;
+    r.m_function = c.function;
+    parameter_values v;
+    v.texts[3] = TXString("Label");
+    v.texts[4] = TXString(c.functionText);
+    v.texts[5] = TXString(c.target);
+    v.texts[6] = TXString(c.modeText);
+    v.flag = c.flag;
+    ApplyParameters(v, r);
+    EXPECT_EQ(r.m_function, c.wantFunction) << c.functionText;
+    EXPECT_EQ(r.m_relative, c.wantRelative) << c.modeText;
+    EXPECT_EQ(r.mFlag, c.flag ? 1u : 0u) << c.functionText;
+    EXPECT_EQ(Utf8(r.m_label), "Label");
+    const std::pair<TXString, TXString> fields[] = {{r.m_ordnername, r.m_ordner},
+                                                    {r.m_application, r.m_app_Dateiname},
+                                                    {r.m_document_path, r.m_name},
+                                                    {r.m_qrcode_text, TXString()}};
+    const size_t k = r.m_function == kFunctionFolder        ? 0
+                     : r.m_function == kFunctionApplication ? 1
+                     : r.m_function == kFunctionDocument    ? 2
+                                                            : 3;
+    EXPECT_EQ(Utf8(fields[k].first), c.wantPath) << c.functionText;
+    EXPECT_EQ(Utf8(fields[k].second), c.wantName) << c.functionText;
+  }
+}
+
 // ---- the object, its tool and its service through urlmarker.so ----
 
 TEST_F(HyperlinkTest, ToolPlacesTheDefaultRecord) {
@@ -861,6 +919,10 @@ TEST_F(HyperlinkTest, SettingsDialogPages) {
   EXPECT_EQ(Utf8(r.m_qrcode_text), "hello");
   EXPECT_EQ(r.m_qrcode_box_width_mm, 40);
   EXPECT_EQ(Utf8(r.m_label), "Scan");
+  // The settings dialog keeps its place under the module's settings.
+  output.clear();
+  Session("setting Hyperlink/EinstellungenHyperlinkDlg x");
+  EXPECT_EQ(output.find(": none"), std::string::npos) << output;
   // The image of 40 mm: 113 pixels.
   bool image = false;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(made); m; m = gSDK->GetNextObject(m))

@@ -93,6 +93,9 @@ class YD_EXPORT_TYPE IWidgetProvider {
   virtual int32_t GetCurrentWidgetID() { return -1; }
   // Whether the pane shows at least one object.
   virtual bool AreObjectsShown() { return false; }
+  // The mark of a widget whose value the object's style fixes; false for an
+  // id it does not know.
+  virtual bool SetWidgetStyleMark(uint32_t id, bool marked) { return false; }
 };
 
 }  // namespace YDFC::ExtensionSupport

@@ -617,17 +617,25 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
     SetState(widgets, 17, true, asym);
     // One factor scales both ways.
     widgets->SetWidgetText(16, ObjectText(sym ? "Factor" : "XScale"));
-    // What the tag's style fixes is not the tag's to change.
-    if (!YDFC::YDObjects::YDParametricObj(fObject).GetPluginStyle()) return;
+  }
+
+  // What the tag's style fixes is not the tag's to change: marked, and
+  // disabled or hidden as the host asks.
+  bool UpdateStyleMarks(YDFC::ExtensionSupport::IWidgetProvider* widgets, bool hideFixed) override {
+    if (!widgets || !Data::IsDatamark(fObject)) return true;
+    const bool styled = YDFC::YDObjects::YDParametricObj(fObject).GetPluginStyle() != nullptr;
     const std::pair<uint32_t, const char*> fixable[] = {
         {2, "Use Leader"},        {3, "Leader Type"},           {4, "Shoulder Length"},
         {5, "Leader Radius"},     {6, "Leader/Shoulder Class"}, {7, "Horizontal Position"},
         {8, "Move Behaviour"},    {9, "Allow Mult Att Points"}, {10, "Align to Walls"},
         {11, "Always Display ETD Dialog"}, {12, "__Edit Tag Layout"}, {14, "Scaling"},
         {15, "Scale Text"},       {16, "X Scale"},              {17, "Y Scale"}};
-    for (const auto& [id, parameter] : fixable)
-      if (Utilities::GetStyleParameterKind(fObject, TXString(parameter)) == 1)
-        if (auto* record = widgets->GetWidget(id)) record->flag1 = false;
+    for (const auto& [id, parameter] : fixable) {
+      const bool fixed = styled && Utilities::GetStyleParameterKind(fObject, TXString(parameter)) == 1;
+      widgets->SetWidgetStyleMark(id, fixed);
+      if (auto* record = fixed ? widgets->GetWidget(id) : nullptr) (hideFixed ? record->flag2 : record->flag1) = false;
+    }
+    return true;
   }
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {

@@ -23,6 +23,17 @@ TXString FormatNumber(uint8_t style, int16_t precision, double value) {
   return out;
 }
 
+TXString FormatInFieldStyle(uint8_t style, uint8_t accuracy, double value) {
+  switch (style) {
+    case 0: case 1: case 2: case 3: case 4: case 9: case 14: return FormatNumber(style, int16_t(accuracy), value);
+    case 5: return YDFC::Tools::YDStringConv(value).GetDimensionText();
+    case 6: return FormatAngle(value);
+    case 11: return YDFC::Tools::YDStringConv(value).GetAreaText(false);
+    case 12: return YDFC::Tools::YDStringConv(value).GetVolumeText();
+    default: return TXString();
+  }
+}
+
 bool ParseDimension(const TXString& text, double& out) {
   double value = 0;
   if (!JD_DimensionTextToNumber(gHostCallBack, text, &value)) return false;

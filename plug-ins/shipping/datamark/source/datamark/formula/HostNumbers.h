@@ -11,6 +11,10 @@ namespace Datamark::Formula::HostNumbers {
 
 bool ParseNumber(uint8_t style, const TXString& text, double& out);
 TXString FormatNumber(uint8_t style, int16_t precision, double value);
+// A real in a record field's number style and accuracy: plain numbers
+// (styles 0 to 4, 9, 14) with the accuracy's decimals, a dimension (5), an
+// angle (6), an area (11), a volume (12); empty for any other style.
+TXString FormatInFieldStyle(uint8_t style, uint8_t accuracy, double value);
 bool ParseDimension(const TXString& text, double& out);
 TXString FormatDimension(double value);
 bool ParseAngle(const TXString& text, double& out);

@@ -467,22 +467,13 @@ TXString CFormulaParserHelper::FormatRecordFieldValue(CFormulaValue& value) {
         return units.Format(s.irrigationGroup, unit, n);
       }
       switch (s.style) {
-        case 0: case 1: case 2: case 3: case 4: case 9: case 14:
-          return HostNumbers::FormatNumber(s.style, int16_t(s.accuracy), n);
-        case 5:
-          value.displayedReal = RoundForDisplay(n, kLengthClass, -1);
-          return YDStringConv(n).GetDimensionText();
-        case 6:
-          return HostNumbers::FormatAngle(n);
-        case 11:
-          value.displayedReal = RoundForDisplay(n, kAreaClass, -1);
-          return YDStringConv(n).GetAreaText(false);
-        case 12:
-          value.displayedReal = RoundForDisplay(n, kVolumeClass, -1);
-          return YDStringConv(n).GetVolumeText();
-        default:
-          return value.text;
+        case 0: case 1: case 2: case 3: case 4: case 9: case 14: case 6: break;
+        case 5: value.displayedReal = RoundForDisplay(n, kLengthClass, -1); break;
+        case 11: value.displayedReal = RoundForDisplay(n, kAreaClass, -1); break;
+        case 12: value.displayedReal = RoundForDisplay(n, kVolumeClass, -1); break;
+        default: return value.text;
       }
+      return HostNumbers::FormatInFieldStyle(uint8_t(s.style), uint8_t(s.accuracy), n);
     }
     default:
       return value.text;

@@ -51,6 +51,23 @@ void CollectTag(KDObjectHandle h, CallBackBlock*, void* env) {
   if (Data::IsDatamark(h)) static_cast<Walk*>(env)->tags.push_back(h);
 }
 
+// The offset a tag takes when its object moves by `offset`: seen through
+// the viewport whose annotations hold the tag (turned only) when the object
+// is not there too, and kept within the tag's working plane.
+WorldPt3 TagMoveOffset(KDObjectHandle tag, const WorldPt3& offset) {
+  CObjDatamark d(tag);
+  YDTransformMatrix m;
+  d.GetMatrix(m);
+  const YDPoint3D origin = m.GetOffset();
+  YDTransformMatrix turn = Utilities::GetCrossViewportViewMatrix(d.GetAssociatedObject(nullptr, false, false), tag);
+  turn.SetOffset(0, 0, 0);
+  const YDPoint3D moved = origin + turn.TransformPoint(YDPoint3D(offset.x, offset.y, offset.z));
+  YDPoint3D inPlane = Utilities::ConvertObjectPlanePoint(tag, moved, false);
+  inPlane.z = 0;
+  const YDPoint3D d3 = Utilities::ConvertObjectPlanePoint(tag, inPlane, true) - origin;
+  return WorldPt3{d3.x, d3.y, d3.z};
+}
+
 }  // namespace
 
 void ClearMoveParameters(KDObjectHandle tag) {
@@ -81,8 +98,7 @@ void CDatamarkSupport::UpdateTagForObjectChange(KDObjectHandle tag, bool isMove,
     fMoved = true;
     return;
   }
-  // The offset within the tag's working plane (the plan here).
-  WorldPt3 by{offset.x, offset.y, 0};
+  const WorldPt3 by = TagMoveOffset(tag, offset);
   if (fEnding) {
     d.SetParamBool("__Was Moved", true);
     MoveNow(tag, by);

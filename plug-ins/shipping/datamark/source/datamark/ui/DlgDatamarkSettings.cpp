@@ -538,7 +538,9 @@ void CDlgDatamarkSettings::OnRemoveStyle() {
   RefreshFieldDefaults();
   if (fStyleContent) {
     fStyleContent->SelectItem(TXString());
-    gSDK->AttachResourceContent(GetDialogID(), kStylePopup, fStyleContent.Get());
+    // The pop-up takes the list again and shows no style.
+    gSDK->SetImagePopupResourceList(GetDialogID(), kStylePopup, fStyleContent.Get());
+    gSDK->SetImagePopupSelectedName(GetDialogID(), kStylePopup, TXString());
   }
 }
 

@@ -30,7 +30,8 @@ constexpr TControlID kLabel = 5, kCalculatedRadio = 6, kDefinition = 8, kCategor
                      kAdd = 83, kUserRadio = 84, kValueType = 86, kDefine = 87, kDefaultEdit = 89,
                      kDefaultPopup = 90, kLinked = 62, kLinkedCategory = 64, kLinkedObjectType = 68,
                      kLinkedParameter = 70, kLinkedFormat = 73, kLinkedField = 75, kIfcEntity = 35, kIfcPset = 37,
-                     kIfcProperty = 39, kLinkedEntity = 78, kLinkedPset = 80, kLinkedProperty = 82;
+                     kIfcProperty = 39, kLinkedEntity = 78, kLinkedPset = 80, kLinkedProperty = 82,
+                     kSourceSwap = 12, kLinkedSwap = 65;
 constexpr const char* kAnyEntity = "AnyIFCEntity";
 // Unit pull-down, precision pull-down and mark check box of the format
 // groups of object parameters, record fields, IFC properties and object
@@ -346,6 +347,7 @@ void CDlgDefineTagField::OnInitializeContent() {
                             "kIncrementingValue"})
       menu->AddItem(Text(key));
   }
+  ShowSourcePanes();
   TXString chosen;
   fHelper.FillObjectTypes(kObjectType, fCategory == eObjectParameter, fObjectType, chosen);
   fObjectType = chosen;
@@ -546,6 +548,25 @@ void CDlgDefineTagField::AppendReference() {
   UpdateData(true, kDefinition);
 }
 
+// Each source pull-down shows the pane of the source it names.
+void CDlgDefineTagField::ShowSourcePanes() {
+  if (auto* swap = GetSwapCtrlByID(kSourceSwap)) swap->SelectSwapPane(fCategory);
+  if (auto* swap = GetSwapCtrlByID(kLinkedSwap)) swap->SelectSwapPane(fLinkedCategory);
+}
+
+void CDlgDefineTagField::OnLinkedEntityChosen() {
+  if (fHelper.IsChooseNewIfcEntityItem(fLinkedEntity)) {
+    fLinkedEntity = fRememberedLinkedEntity;
+    fHelper.ChooseNewIfcEntity(kLinkedEntity, kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity, fLinkedPset,
+                               fLinkedProperty);
+  } else if (fLinkedEntity != TXString(kAnyEntity)) {
+    fHelper.FillIfcPsets(kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity, TXString(), fLinkedPset,
+                         fLinkedProperty);
+  }
+  fRememberedLinkedEntity = fLinkedEntity;
+  UpdateData(true, kLinkedEntity);
+}
+
 void CDlgDefineTagField::OnUpdateUI() {
   YDDialog::OnUpdateUI();
   for (int16_t c : {int16_t(0), int16_t(1), int16_t(2), int16_t(3)}) {
@@ -614,6 +635,14 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
       fHelper.FillRecordFields(kLinkedField, fLinkedFormat, false, TXString(), chosen);
       fLinkedField = chosen;
       break;
+    case kCategory:
+      ShowSourcePanes();
+      if (fCategory == eIfcProperty) OnIfcEntityChosen();
+      break;
+    case kLinkedCategory:
+      ShowSourcePanes();
+      if (fLinkedCategory == eIfcProperty) OnLinkedEntityChosen();
+      break;
     case kIfcEntity: OnIfcEntityChosen(); break;
     case kIfcPset:
       fHelper.FillIfcProperties(kIfcProperty, fIfcEntity, fIfcPset, TXString(), fIfcProperty);
@@ -621,18 +650,7 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
       RefreshFormatGroup(2, true);
       break;
     case kIfcProperty: RefreshFormatGroup(2, true); break;
-    case kLinkedEntity:
-      if (fHelper.IsChooseNewIfcEntityItem(fLinkedEntity)) {
-        fLinkedEntity = fRememberedLinkedEntity;
-        fHelper.ChooseNewIfcEntity(kLinkedEntity, kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity,
-                                   fLinkedPset, fLinkedProperty);
-      } else if (fLinkedEntity != TXString(kAnyEntity)) {
-        fHelper.FillIfcPsets(kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity, TXString(), fLinkedPset,
-                             fLinkedProperty);
-      }
-      fRememberedLinkedEntity = fLinkedEntity;
-      UpdateData(true, kLinkedEntity);
-      break;
+    case kLinkedEntity: OnLinkedEntityChosen(); break;
     case kLinkedPset:
       fHelper.FillIfcProperties(kLinkedProperty, fLinkedEntity, fLinkedPset, TXString(), fLinkedProperty);
       UpdateData(true, kLinkedProperty);

@@ -80,6 +80,8 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   void ConvertSequenceValues(int32_t toState);
   void FillIfcSource(bool keep);
   void OnIfcEntityChosen();
+  void OnLinkedEntityChosen();
+  void ShowSourcePanes();
   TXString SourceOf(int16_t category, int i) const;
 
   TXString fLabel;

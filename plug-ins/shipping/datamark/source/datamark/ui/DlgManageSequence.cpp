@@ -62,6 +62,10 @@ void CDlgManageSequence::FillList() {
     list->AddColumn(Text("kLBColumnl_Ctr"), TXString("Ctr"), 60);
     list->AddColumn(Text("kLBColumn_CurrentValue"), TXString("CurrentValue"), 150);
     list->AddColumn(Text("kLBColumn_Result"), TXString("Result"), 150);
+    // The counter column is one of the host's number columns.
+    YDFC::YDUI::YDListBrowserColumn counter = list->GetColumn(0);
+    counter.SetColumnKind(6);
+    counter.Get1116();
   }
   // Several rows may be chosen and dragged.
   list->Set934(false);

@@ -49,8 +49,6 @@ TXString FormatSequenceValue(int32_t value, uint32_t width, uint32_t kind) {
 }
 
 bool CheckFieldValue(int32_t dataType, uint8_t style, uint8_t accuracy, const TXStringArray& choices, TXString& value) {
-  (void)style;
-  (void)accuracy;
   int16_t type = dataType == 1   ? ::kFieldInteger
                  : dataType == 2 ? ::kFieldBoolean
                  : dataType == 3 ? ::kFieldReal
@@ -69,7 +67,10 @@ bool CheckFieldValue(int32_t dataType, uint8_t style, uint8_t accuracy, const TX
   }
   if (type == ::kFieldBoolean || type == ::kFieldReal) {
     TXString formatted;
-    if (item.GetFormattedValue(formatted)) value = formatted;
+    // A real reads back in the field's own number style and accuracy.
+    double real = 0;
+    if (type == ::kFieldReal && item.GetValue(real)) formatted = Formula::HostNumbers::FormatInFieldStyle(style, accuracy, real);
+    if (!formatted.IsEmpty() || item.GetFormattedValue(formatted)) value = formatted;
     return true;
   }
   if (type == ::kFieldPopup) {

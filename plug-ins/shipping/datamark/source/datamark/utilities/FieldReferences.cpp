@@ -192,7 +192,12 @@ TXString IncompatibleReferencesText(const CFieldReferences& refs, const TXString
     AppendLine(list, names);
   }
   if (refs.objectTypes.size() > 1) {
-    NameSet names(refs.objectTypes.begin(), refs.objectTypes.end());
+    // Each type by the name the user knows it by, where the catalogue has it.
+    NameSet names;
+    for (const TXString& type : refs.objectTypes) {
+      const CatalogueEntry* entry = FindCatalogueType(type);
+      names.insert(entry && !entry->localizedName.IsEmpty() ? entry->localizedName : type);
+    }
     AppendLine(list, names);
   }
   CFormatString text(format);

@@ -85,13 +85,15 @@ int16_t IfcSchemaType(const TXString& entity, const TXString& pset, const TXStri
 // The property's current value on the object: its type, or false when the
 // object carries no such property.
 bool ReadIfcValue(IIFCSupport* ifc, KDObjectHandle object, const Names& n, int16_t& type,
-                  TXString* current = nullptr) {
+                  TXString* current = nullptr, int32_t* state = nullptr) {
   TXString value;
   type = 0;
-  const int32_t answer = n.t2.EqualNoCase(n.t0) ? ifc->IFC_GetEntityProp(object, n.t4, value, type)
-                                               : ifc->IFC_GetPsetProp(object, n.t2, n.t4, value, type);
+  int32_t kept = 0;
+  const int32_t answer = n.t2.EqualNoCase(n.t0) ? ifc->IFC_GetEntityPropState(object, n.t4, value, type, kept)
+                                               : ifc->IFC_GetPsetPropState(object, n.t2, n.t4, value, type, kept);
   if (answer != 0) return false;
   if (current) *current = value;
+  if (state) *state = kept;
   if (const int16_t schema = IfcSchemaType(n.t0, n.t2, n.t4)) type = schema;
   return true;
 }
@@ -304,12 +306,12 @@ void WriteRelationValues(KDObjectHandle tag, const TXString& definition, bool& c
 }
 
 bool ReadObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset, const TXString& property,
-                        TXString& value, int16_t& type) {
+                        TXString& value, int16_t& type, int32_t* state) {
   IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
   if (!ifc || !object) return false;
   Names n;
   n.t0 = entity, n.t2 = pset, n.t4 = property, n.count = 3;
-  return ReadIfcValue(ifc, object, n, type, &value);
+  return ReadIfcValue(ifc, object, n, type, &value, state);
 }
 
 std::vector<TXString> IfcPropertyChoices(const TXString& pset, const TXString& property) {

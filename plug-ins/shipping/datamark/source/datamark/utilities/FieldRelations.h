@@ -42,9 +42,10 @@ RowKind GetRecordFieldRowKind(KDObjectHandle record, const TXString& field);
 RowKind GetIfcRowKind(int16_t type, const TXString& property);
 // An IFC value of an object (an entity attribute when the set is the
 // entity) with its IFC value type, the schema's where it names one; false
-// without the IFC service or when the object has no such value.
+// without the IFC service or when the object has no such value. With a
+// state, the host's state of the value (1: the host derives it itself).
 bool ReadObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset, const TXString& property,
-                        TXString& value, int16_t& type);
+                        TXString& value, int16_t& type, int32_t* state = nullptr);
 // The values an IFC property may take (the IFC service's choices), in order;
 // empty without the service.
 std::vector<TXString> IfcPropertyChoices(const TXString& pset, const TXString& property);

@@ -206,27 +206,35 @@ bool CProfileGroupChecker::IfcRule(const TokenList& tokens, KDObjectHandle p, Fi
   if (!entity.EqualNoCase(own) && !entity.EqualNoCase(TXString("AnyIFCEntity"))) return false;
   TXString value;
   int16_t type = 0;
+  int32_t state = 0;
+  const bool attribute = pset.EqualNoCase(entity);
+  const TXString set = attribute ? own : pset;
   KDObjectHandle answered = p;
-  bool found = ReadObjectIfcValue(p, own, pset.EqualNoCase(entity) ? own : pset, property, value, type);
+  bool found = ReadObjectIfcValue(p, own, set, property, value, type, &state);
   if (!found && a) {
     answered = a;
-    found = ReadObjectIfcValue(a, own, pset.EqualNoCase(entity) ? own : pset, property, value, type);
+    found = ReadObjectIfcValue(a, own, set, property, value, type, &state);
   }
-  if (found && !pset.EqualNoCase(entity)) {
-    // The property counts only in a set the object has attached.
+  if (attribute) {
+    // A value the host derives itself is no attribute of the user's.
+    found = found && state != 1;
+  } else if (found) {
+    // The property counts only in a standard or user set the object has.
     int16_t count = 0;
-    bool attached = false;
+    bool listed = false;
     if (ifc->IFC_GetNumAttachedPsets(answered, count) == 0)
-      for (int16_t i = 1; i <= count && !attached; ++i) {
+      for (int16_t i = 1; i <= count && !listed; ++i) {
         TXString name;
-        attached = ifc->IFC_GetAttachedPsetName(answered, i, name) == 0 && name.EqualNoCase(pset);
+        int32_t kind = 0;
+        listed = ifc->IFC_GetAttachedPsetKind(answered, i, name, kind) == 0 && (kind == 1 || kind == 2) &&
+                 name.EqualNoCase(pset);
       }
-    found = attached;
+    found = listed;
   }
   if (!found) return false;
   out.kind = eClassifiedIfc;
   const bool typed = type == 2 || type == 3 || type == 4 || type == 5 || type == 6 || type == 8 || type == 256;
-  out.editable = typed || (type == 7 && !property.EqualNoCase(TXString("GlobalID"))) ? 1 : 0;
+  out.editable = state != 1 && (typed || (type == 7 && !property.EqualNoCase(TXString("GlobalID")))) ? 1 : 0;
   return true;
 }
 
