@@ -543,8 +543,9 @@ TEST_F(InfillTest, WithoutPostsTheHandrailBandRunsTheWholePath) {
 }
 
 TEST_F(InfillTest, FrameMembersStandOnTheirOwnEdge) {
-  // A top member 40 mm wide and 30 mm deep in each bay of an L path: along
-  // the second edge it runs on x = 3,000, not turned about the origin.
+  // A rectangular top tube 40 mm wide and 30 mm high in each bay of an L
+  // path: along the second edge it runs on x = 3,000, not turned about the
+  // origin, its axis its half height under the line 950 mm up.
   const std::vector<position_pfosten> list = {Post(P(3000, 0), P(2980, 0), P(3000, 20)),
                                               Post(P(3000, 1000), P(3000, 980), P(3000, 1020))};
   KDObjectHandle h = Railing({{0, 0}, {3000, 0}, {3000, 1000}}, false, list, [](gelaender_zaun& s) {
@@ -558,23 +559,26 @@ TEST_F(InfillTest, FrameMembersStandOnTheirOwnEdge) {
     s.m_et_breite_rahmen_scheibe = 0.04;
     s.m_et_hoehe_rahmen_scheibe = 0.03;
   });
-  ExpectBoxes(FrameBoxes(h), {{2985, 3015, 20, 980, 910, 950}}, "top member");
+  ExpectBoxes(FrameBoxes(h), {{2980, 3020, 20, 980, 920, 950}}, "top member");
 }
 
 TEST_F(InfillTest, EachFrameMemberStandsOnItsEdgeOfTheBay) {
-  // Members 40 mm wide and 30 mm deep in the bay along x = 3,000 (y 20 to
-  // 980, z 100 to 950): the top and bottom ones along the whole bay, the
-  // sides between them at the bay's two ends, all centred on the path.
+  // Rectangular tubes 40 mm wide and 30 mm high (half size 15) in the bay
+  // along x = 3,000 (y 20 to 980, z 100 to 950): the top and bottom ones
+  // along the whole bay, their axes 15 mm inside the bay's height; the sides
+  // stand 15 mm inside the bay's ends, turned with the bay (their width
+  // along it), from the bottom member's axis to the top one's, all centred
+  // on the path.
   struct Case {
     bool top, bottom, sides;
     std::vector<Box3> boxes;
   };
   const Case cases[] = {
-      {false, true, false, {{2985, 3015, 20, 980, 100, 140}}},
-      {false, false, true, {{2985, 3015, 20, 60, 100, 950}, {2985, 3015, 940, 980, 100, 950}}},
+      {false, true, false, {{2980, 3020, 20, 980, 100, 130}}},
+      {false, false, true, {{2985, 3015, 15, 55, 100, 950}, {2985, 3015, 945, 985, 100, 950}}},
       {true, true, true,
-       {{2985, 3015, 20, 980, 910, 950}, {2985, 3015, 20, 980, 100, 140}, {2985, 3015, 20, 60, 140, 910},
-        {2985, 3015, 940, 980, 140, 910}}},
+       {{2980, 3020, 20, 980, 920, 950}, {2980, 3020, 20, 980, 100, 130}, {2985, 3015, 15, 55, 115, 935},
+        {2985, 3015, 945, 985, 115, 935}}},
   };
   const std::vector<position_pfosten> list = {Post(P(3000, 0), P(2980, 0), P(3000, 20)),
                                               Post(P(3000, 1000), P(3000, 980), P(3000, 1020))};
@@ -598,8 +602,9 @@ TEST_F(InfillTest, EachFrameMemberStandsOnItsEdgeOfTheBay) {
 
 // The closed square's runs against the axes: along -x on y = 3,000 and
 // along -y on x = 0, each bay between two posts with faces 20 mm from
-// them; the bays that would turn a corner stay empty. Members 40 mm wide
-// and 30 mm deep, all centred on the path.
+// them; the bays that would turn a corner stay empty. Rectangular tubes
+// 40 mm wide and 30 mm high, all centred on the path, the sides turned
+// with their run.
 TEST_F(InfillTest, FrameMembersStandOnTheirEdgeOfBaysRunningAgainstTheAxes) {
   const std::vector<position_pfosten> list = {
       Post(P(2000, 3000), P(2020, 3000), P(1980, 3000)), Post(P(1000, 3000), P(1020, 3000), P(980, 3000)),
@@ -618,19 +623,20 @@ TEST_F(InfillTest, FrameMembersStandOnTheirEdgeOfBaysRunningAgainstTheAxes) {
   });
   ExpectBoxes(FrameBoxes(h),
               {// -x: x 1,980 down to 1,020 on y = 3,000.
-               {1020, 1980, 2985, 3015, 910, 950}, {1020, 1980, 2985, 3015, 100, 140},
-               {1940, 1980, 2985, 3015, 140, 910}, {1020, 1060, 2985, 3015, 140, 910},
+               {1020, 1980, 2980, 3020, 920, 950}, {1020, 1980, 2980, 3020, 100, 130},
+               {1945, 1985, 2985, 3015, 115, 935}, {1015, 1055, 2985, 3015, 115, 935},
                // -y: y 1,980 down to 1,020 on x = 0.
-               {-15, 15, 1020, 1980, 910, 950}, {-15, 15, 1020, 1980, 100, 140},
-               {-15, 15, 1940, 1980, 140, 910}, {-15, 15, 1020, 1060, 140, 910}},
+               {-20, 20, 1020, 1980, 920, 950}, {-20, 20, 1020, 1980, 100, 130},
+               {-15, 15, 1945, 1985, 115, 935}, {-15, 15, 1015, 1055, 115, 935}},
               "-x and -y runs");
 }
 
 // A sloped bay: heights 0 and 500 mm at the ends of a 2,000 mm run, posts
-// at 500 and 1,500 with faces 20 mm off. The members follow the slope with
-// upright ends, within the bay: at the faces (x 520 and 1,480) the path stands 130 and 370
-// mm high, so the top member (40 mm under the line 950 mm above the path)
-// spans z 1,040 to 1,320 and the bottom one (from 100 mm) 230 to 510.
+// at 500 and 1,500 with faces 20 mm off. The rectangular tubes (30 mm high)
+// are swept along the slope from a level stub at the bay's start, where
+// the path stands 130 mm high: the top tube reaches down to 950 - 30 + 130
+// and the bottom one to 100 + 130 there, and both rise by a quarter of
+// their run to the bay's end at 1,480, where the path stands 370 mm high.
 TEST_F(InfillTest, FrameMembersOfASlopedBayFollowTheSlope) {
   const std::vector<position_pfosten> list = {Post(P(500, 0), P(480, 0), P(520, 0)),
                                               Post(P(1500, 0), P(1480, 0), P(1520, 0))};
@@ -648,34 +654,20 @@ TEST_F(InfillTest, FrameMembersOfASlopedBayFollowTheSlope) {
     s.m_et_hoehe_1 = 0;
     s.m_et_hoehe_2 = 0.5;
   });
-  // Each member is six faces; the upper ones are the top member's.
-  const std::vector<Box3> faces = FrameBoxes(h);
-  ASSERT_EQ(faces.size(), 12u) << Show(faces);
-  struct Band {
-    double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
-    int upright = 0;
-  } bands[2];
-  for (const Box3& f : faces) {
-    Band& band = bands[f.z1 > 700 ? 0 : 1];
-    band.x0 = std::min(band.x0, f.x0), band.x1 = std::max(band.x1, f.x1);
-    band.z0 = std::min(band.z0, f.z0), band.z1 = std::max(band.z1, f.z1);
-    EXPECT_GE(f.y0, -15 - 1e-6);
-    EXPECT_LE(f.y1, 15 + 1e-6);
-    if (f.x1 - f.x0 < 1e-9) {
-      ++band.upright;
-      // An end stands at one x, 40 mm high at the path's height there.
-      const double z = f.x0 < 1000 ? 130 : 370;
-      EXPECT_NEAR(f.z1 - f.z0, 40, 1e-6);
-      EXPECT_NEAR(f.z0, (f.z1 > 700 ? 910 : 100) + z, 1e-6) << Show(faces);
-    }
-  }
-  const double want[2][4] = {{520, 1480, 1040, 1320}, {520, 1480, 230, 510}};
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_NEAR(bands[i].x0, want[i][0], 1e-6) << i << "\n" << Show(faces);
-    EXPECT_NEAR(bands[i].x1, want[i][1], 1e-6) << i;
-    EXPECT_NEAR(bands[i].z0, want[i][2], 1e-6) << i;
-    EXPECT_NEAR(bands[i].z1, want[i][3], 1e-6) << i;
-    EXPECT_EQ(bands[i].upright, 2) << i;
+  const std::vector<Box3> tubes = FrameBoxes(h);
+  ASSERT_EQ(tubes.size(), 2u) << Show(tubes);
+  for (const Box3& t : tubes) {
+    const bool top = t.z1 > 700;
+    SCOPED_TRACE(top ? "top" : "bottom");
+    EXPECT_NEAR(t.z0, (top ? 920 : 100) + 130, 1e-6) << Show(tubes);
+    // The end is square to the slope: its upper edge reaches 15 mm times the
+    // slope's sine beyond the axis' height there.
+    const double rise = 0.25, c = 1 / std::sqrt(1 + rise * rise);
+    EXPECT_NEAR(t.z1, (top ? 935 : 115) + 370 + 15 * c, 0.5) << Show(tubes);
+    EXPECT_NEAR(t.y0, -20, 1e-6);
+    EXPECT_NEAR(t.y1, 20, 1e-6);
+    EXPECT_LT(std::fabs(t.x0 - 520), 2.0);
+    EXPECT_LT(std::fabs(t.x1 - 1480), 4.0);
   }
 }
 
@@ -705,22 +697,22 @@ TEST_F(InfillTest, BarsOfASlopedBayStandUprightOnTheSlope) {
   KDObjectHandle frame = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, model));
   KDObjectHandle bars = frame ? JD_NextObject(gHostCallBack, frame) : nullptr;
   ASSERT_NE(bars, nullptr);
-  int upright = 0, faces = 0;
+  // Rectangular bars 20 mm thick, each an upright body standing on the
+  // slope where its axis stands; the side tubes (half size 15) keep them
+  // 30 mm inside the bay's ends.
+  int count = 0;
   for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, bars); m; m = JD_NextObject(gHostCallBack, m)) {
     WorldCube c{};
     JD_GetObjectCube(gHostCallBack, m, &c);
-    ++faces;
-    EXPECT_GE(c.minX, 560 - 1e-6);
-    EXPECT_LE(c.maxX, 1440 + 1e-6);
-    if (c.maxX - c.minX < 1e-9) {
-      ++upright;
-      EXPECT_NEAR(c.minZ, 100 + 0.25 * c.minX, 1e-6) << c.minX;
-      EXPECT_NEAR(c.maxZ, 950 + 0.25 * c.minX, 1e-6) << c.minX;
-    }
+    ++count;
+    const double x = (c.minX + c.maxX) / 2;
+    EXPECT_NEAR(c.maxX - c.minX, 20, 1e-6) << x;
+    EXPECT_GE(c.minX, 550 - 1e-6);
+    EXPECT_LE(c.maxX, 1450 + 1e-6);
+    EXPECT_NEAR(c.minZ, 100 + 0.25 * x, 1e-6) << x;
+    EXPECT_NEAR(c.maxZ, 950 + 0.25 * x, 1e-6) << x;
   }
-  EXPECT_GT(faces, 0);
-  EXPECT_EQ(faces % 6, 0);
-  EXPECT_EQ(upright, faces / 3);
+  EXPECT_GT(count, 0);
 }
 
 TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
