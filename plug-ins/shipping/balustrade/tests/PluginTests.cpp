@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "GZGeometry.h"
 #include "HostRoutines.h"
@@ -353,11 +354,14 @@ void ExpectBoxes(const std::vector<Box3>& got, std::vector<Box3> want, const cha
 
 class InfillTest : public PluginTest {
  protected:
+  // What is changed on a new railing's path before it is drawn.
+  std::function<void(KDObjectHandle)> shape;
   // A railing with panes 20 mm thick, posts 40 mm square, from 100 mm above
   // the floor to 50 mm below the 1,000 mm post top, no handrail.
   KDObjectHandle Railing(const std::vector<std::pair<double, double>>& pts, bool closed,
                          const std::vector<position_pfosten>& list, void (*edit)(gelaender_zaun&) = nullptr) {
     KDObjectHandle h = PlaceRailing(pts, closed);
+    if (shape) shape(JD_GetCustomObjectPath(gHostCallBack, h));
     tag_positionen_class posts;
     for (const auto& p : list) posts.append(p);
     EXPECT_TRUE(posts.write_to_object(h).is_ok());
@@ -714,6 +718,177 @@ TEST_F(InfillTest, BarsOfASlopedBayStandUprightOnTheSlope) {
   }
   EXPECT_GT(count, 0);
 }
+
+// The members of the n-th part group of a railing's model without a
+// handrail (0 posts, 1 frame, 2 bars).
+std::vector<KDObjectHandle> PartMembers(KDObjectHandle h, int n) {
+  KDObjectHandle model = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, h));
+  KDObjectHandle part = model ? JD_FirstMemberObject(gHostCallBack, model) : nullptr;
+  for (int i = 0; i < n && part; ++i) part = JD_NextObject(gHostCallBack, part);
+  std::vector<KDObjectHandle> out;
+  for (KDObjectHandle m = part ? JD_FirstMemberObject(gHostCallBack, part) : nullptr; m; m = JD_NextObject(gHostCallBack, m))
+    out.push_back(m);
+  return out;
+}
+
+std::vector<WorldPt3> Vertices3D(KDObjectHandle h) {
+  std::vector<WorldPt3> out;
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt3 p{};
+    JD_Get3DPolyVertex(gHostCallBack, h, i, &p);
+    out.push_back(p);
+  }
+  return out;
+}
+
+// A bay along an arc follows the curve, not the arc vertex's corner, and is
+// no corner bay: bare top lines (form 1) at 950 mm from the first post's
+// face on the straight start to the second's on the straight end, every
+// point on the path as drawn.
+TEST_F(InfillTest, ABayAlongAnArcFollowsTheCurve) {
+  const std::vector<position_pfosten> list = {Post(P(500, 0), P(480, 0), P(520, 0)),
+                                              Post(P(2000, 1500), P(2000, 1480), P(2000, 1520))};
+  // A fillet of 500 mm at the corner: the curve runs from (1,500, 0) to
+  // (2,000, 500) about (1,500, 500).
+  shape = [](KDObjectHandle path) { JD_SetPolyVertex(gHostCallBack, path, 2, P(2000, 0), 3, 500, true); };
+  KDObjectHandle h = Railing({{0, 0}, {2000, 0}, {2000, 2000}}, false, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.m_pop_form_rahmen_scheibe = 1;
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_NO_INFILL_ACROSS_CORNERS, true);
+    s.set(GZ_FRAME_TOP, true);
+    s.set(GZ_FRAME_BOTTOM, false);
+    s.set(GZ_FRAME_SIDES, false);
+    s.set(GZ_BARS_HORIZONTAL, false);
+    s.set(GZ_BARS_VERTICAL, false);
+  });
+  const std::vector<KDObjectHandle> frame = PartMembers(h, 1);
+  ASSERT_EQ(frame.size(), 1u);
+  const std::vector<WorldPt3> line = Vertices3D(frame[0]);
+  ASSERT_GT(line.size(), 4u);
+  EXPECT_NEAR(line.front().x, 520, 1e-6);
+  EXPECT_NEAR(line.front().y, 0, 1e-6);
+  EXPECT_NEAR(line.back().x, 2000, 1e-6);
+  EXPECT_NEAR(line.back().y, 1480, 1e-6);
+  int onCurve = 0;
+  for (const WorldPt3& q : line) {
+    EXPECT_NEAR(q.z, 950, 1e-6);
+    const double r = std::hypot(q.x - 1500, q.y - 500);
+    const bool straight = (std::fabs(q.y) < 1e-6 && q.x <= 1500 + 1e-6) || (std::fabs(q.x - 2000) < 1e-6 && q.y >= 500 - 1e-6);
+    EXPECT_TRUE(straight || std::fabs(r - 500) < 1e-3) << q.x << " " << q.y;
+    onCurve += !straight;
+    EXPECT_GT(std::hypot(q.x - 2000, q.y), 100) << "not through the corner vertex";
+  }
+  EXPECT_GT(onCurve, 2);
+}
+
+// Frame members by form: bare lines uncut and not lengthened; tubes their
+// half size inside the panel's height and ends; at an angled free start
+// the first panel's top is lengthened past the path's start and cut there,
+// and has no side member.
+TEST_F(InfillTest, FrameMemberFormsAndAnAngledFreeStart) {
+  struct Case {
+    const char* name;
+    int16_t form;
+    double startAngle;
+    bool top, bottom, sides;
+    size_t members;  // in the three panels 0-980, 1020-1980, 2020-3000
+  };
+  const Case cases[] = {
+      {"lines", 1, 0, true, true, true, 12},
+      {"lines at an angled start", 1, 30, true, true, true, 11},
+      {"tube on top", 3, 0, true, false, false, 3},
+      {"tubes at an angled start", 3, 30, true, false, true, 8},
+  };
+  const std::vector<position_pfosten> list = {Post(P(1000, 0), P(980, 0), P(1020, 0)),
+                                              Post(P(2000, 0), P(1980, 0), P(2020, 0))};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    static const Case* now = nullptr;
+    now = &c;
+    KDObjectHandle h = Railing({{0, 0}, {3000, 0}}, false, list, [](gelaender_zaun& s) {
+      s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+      s.m_pop_form_rahmen_scheibe = now->form;
+      s.m_et_winkel_anfang_anfang_ende = now->startAngle;
+      s.set(GZ_FRAME_TOP, now->top);
+      s.set(GZ_FRAME_BOTTOM, now->bottom);
+      s.set(GZ_FRAME_SIDES, now->sides);
+      s.set(GZ_BARS_HORIZONTAL, false);
+      s.set(GZ_BARS_VERTICAL, false);
+      s.m_et_breite_rahmen_scheibe = 0.04;
+    });
+    const std::vector<Box3> boxes = FrameBoxes(h);
+    ASSERT_EQ(boxes.size(), c.members) << Show(boxes);
+    if (c.form == 1) {
+      // Lines at their lines' heights, the first panel's from the path's
+      // start whatever the angle; its start side only at a square start.
+      EXPECT_NEAR(boxes[0].x0, 0, 1e-6) << Show(boxes);
+      for (const Box3& b : boxes) {
+        EXPECT_NEAR(b.y0, 0, 1e-6);
+        EXPECT_TRUE(b.z1 - b.z0 < 1e-6 || (std::fabs(b.z0 - 100) < 1e-6 && std::fabs(b.z1 - 950) < 1e-6)) << Show(boxes);
+      }
+      continue;
+    }
+    // A tube of 40 mm on top: its axis 20 mm under 950.
+    EXPECT_NEAR(boxes[0].z0, 910, 1e-6) << Show(boxes);
+    EXPECT_NEAR(boxes[0].z1, 950, 1e-6);
+    if (c.startAngle == 0) {
+      EXPECT_NEAR(boxes[0].x0, 0, 1e-6) << Show(boxes);
+      continue;
+    }
+    // Cut at 30 degrees through the path's start: the tube's sides end
+    // 20 tan 30 to either side of it.
+    EXPECT_NEAR(boxes[0].x0, -20 * std::tan(30 * M_PI / 180), 0.1) << Show(boxes);
+    // The sides stand 20 mm inside their panels' ends, none at the start.
+    std::vector<double> sides;
+    for (const Box3& b : boxes)
+      if (b.x1 - b.x0 < 100) sides.push_back((b.x0 + b.x1) / 2);
+    std::sort(sides.begin(), sides.end());
+    const std::vector<double> want = {960, 1040, 1960, 2040, 2980};
+    ASSERT_EQ(sides.size(), want.size()) << Show(boxes);
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(sides[k], want[k], 1e-6) << k;
+  }
+}
+
+// Diagonal bars on a straight level panel 1,000 mm long and 900 mm high, a
+// greatest gap of 95 mm, bare lines: 1,900 / 95 + 1 = 21 steps of r, twenty
+// rising bars, the first from r below the top on the start edge to the top
+// r from the start, at 45 degrees.
+TEST_F(InfillTest, DiagonalBarsOfAStraightPanelRiseAtTheirStep) {
+  const std::vector<position_pfosten> list = {Post(P(0, 0), P(-20, 0), P(20, 0)),
+                                              Post(P(1040, 0), P(1020, 0), P(1060, 0))};
+  KDObjectHandle h = Railing({{-100, 0}, {1140, 0}}, false, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_FRAME_TOP, false);
+    s.set(GZ_FRAME_BOTTOM, false);
+    s.set(GZ_FRAME_SIDES, false);
+    s.set(GZ_BARS_HORIZONTAL, true);
+    s.set(GZ_BARS_VERTICAL, false);
+    s.set(GZ_BARS_DIAGONAL, true);
+    s.m_pop_form_staebe_rahmen_scheibe = 1;
+    s.m_et_max_abst_rahmen_scheibe = 0.095;
+    s.m_et_abst_handlauf_rahmen_scheibe = 0;
+  });
+  const std::vector<KDObjectHandle> bars = PartMembers(h, 2);
+  ASSERT_EQ(bars.size(), 20u);
+  const double r = 1900.0 / 21;
+  const std::vector<WorldPt3> first = Vertices3D(bars[0]);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_NEAR(first[0].x, 20, 1e-6);
+  EXPECT_NEAR(first[0].z, 1000 - r, 1e-6);
+  EXPECT_NEAR(first[1].x, 20 + r, 1e-6);
+  EXPECT_NEAR(first[1].z, 1000, 1e-6);
+  // The last ends on the end edge r above the bottom.
+  const std::vector<WorldPt3> last = Vertices3D(bars.back());
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_NEAR(last[0].x, 1020 - r, 1e-6);
+  EXPECT_NEAR(last[0].z, 100, 1e-6);
+  EXPECT_NEAR(last[1].x, 1020, 1e-6);
+  EXPECT_NEAR(last[1].z, 100 + r, 1e-6);
+}
+
 
 TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
