@@ -930,14 +930,15 @@ struct Model {
     }
   }
   // A line at a height: on a level railing each vertex at z, on a sloped one
-  // the first two at z over their base heights.
-  Line3 Raised(const Line& p, double z) const {
+  // the first two at z over their base heights (the slope's coordinate
+  // chosen by the first edge of edge, of p itself without one).
+  Line3 Raised(const Line& p, double z, const Line* edge = nullptr) const {
     Line3 out;
     if (!s.has(GZ_SLOPED)) {
       for (const WorldPt& q : p) out.push_back(At(q, z));
       return out;
     }
-    for (size_t k = 0; k < 2 && k < p.size(); ++k) out.push_back(At(p[k], z + Z(p, p[k])));
+    for (size_t k = 0; k < 2 && k < p.size(); ++k) out.push_back(At(p[k], z + Z(edge ? *edge : p, p[k])));
     return out;
   }
   // The level stub of a flat or rectangular member on a slope: a point a
@@ -1095,7 +1096,7 @@ struct Model {
         for (const WorldPt& v : P) straight = straight && Dist(Foot(P.front(), P.back(), v), v) <= 0.1;
       }
       const Line inner = Trimmed(P, fSide);
-      Line3 L0 = Raised(inner, gf + fBottom);
+      Line3 L0 = Raised(inner, gf + fBottom, &P);
       const double z0 = Z(P, P[0]);
       const double zTop = top + z0 - fTop, zBottom = gf + z0 + fBottom;
       if (sloped && (form == 2 || form == 4)) Stub(L0);
