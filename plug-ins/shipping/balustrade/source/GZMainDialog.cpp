@@ -1446,11 +1446,19 @@ void Main_Dlg::take_over_default(bool selective) {
   m_copy.m_et_hoehe_1 = c.m_et_hoehe_1;
   m_copy.m_et_hoehe_2 = c.m_et_hoehe_2;
   m_copy.set(GZ_SLOPED, c.has(GZ_SLOPED));
-  m_copy.m_akt_zeile_lb = c.m_akt_zeile_lb;
   m_copy.m_letzte_ansicht_vorschau = view;
   if (selective)
     for (int32_t bit = 1; bit <= 128; bit <<= 1)
       if (c.m_flags_dlg_warnung_aendern & bit) gz_keep_settings_group(m_copy, c, bit);
+  // The page comes with the default; the page list shows the row of it.
+  if (m_copy.m_akt_zeile_lb < 0 || m_copy.m_akt_zeile_lb > 5) m_copy.m_akt_zeile_lb = 0;
+  if (m_copy.m_akt_zeile_lb != c.m_akt_zeile_lb) {
+    EventGuard guard(*this);
+    JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, 0, 5, false);
+    JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, m_copy.m_akt_zeile_lb, m_copy.m_akt_zeile_lb, true);
+  }
+  // The attribute list shows the sets that came with the default.
+  if (!selective || !(c.m_flags_dlg_warnung_aendern & 128)) rebuild_tree_and_renumber(kAttributeList);
   if (m_object) gz_calculate_positions(m_copy, m_object, true);
 }
 
