@@ -12,6 +12,7 @@
 #include "HostRoutines.h"
 #include "RailingTestHost.h"
 #include "kx/kxpiotable.h"
+#include "kx/kxrecords.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -117,6 +118,60 @@ TEST_F(PluginTest, ThePathsMeasuresAreWrittenInDocumentUnits) {
   YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
   for (const char* measure : {"Vertices", "Perim", "Area"})
     EXPECT_TRUE(f.GetFieldTextValue(TXString(measure)).IsEmpty()) << measure;
+}
+
+// The component travels as its choice's stored key: a fresh set of values
+// writes "2D" with zero heights and seven true switches; a record holding
+// "2D and 3D" reads as index 1, one holding no choice keeps the index.
+TEST_F(PluginTest, TheComponentIsStoredAsItsChoicesKey) {
+  railing_parameter_values fresh;
+  fresh.init();
+  db_wert_arr list;
+  fresh.to_values(gHostCallBack, list, 0, nullptr);
+  ASSERT_EQ(list.get_count(), 15);
+  TXString text;
+  list.get_text(0, text);
+  EXPECT_EQ(text.GetStdString(), "2D");
+  for (int16_t i : {1, 2, 3, 6}) {
+    double r = 1;
+    list.get_real(i, r);
+    EXPECT_EQ(r, 0) << i;
+  }
+  for (int16_t i : {4, 5, 7, 8, 9, 10, 11}) {
+    bool b = false;
+    list.get_bool(i, b);
+    EXPECT_TRUE(b) << i;
+  }
+  for (int16_t i : {12, 13, 14}) {
+    list.get_text(i, text);
+    EXPECT_TRUE(text.IsEmpty()) << i;
+  }
+
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 1000}, {0, 1000}});
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(fresh.write_to_object(gHostCallBack, h));
+  YDFC::YDObjects::YDParametricObj p(h);
+  EXPECT_EQ(std::string(p.GetParamTextValue(TXString("Component")).GetCharPtr()), "2D");
+  EXPECT_EQ(std::string(p.GetParamTextValue(TXString("Vertices")).GetCharPtr()), "4");
+  const struct {
+    const char* stored;
+    int16_t before, after;
+  } cases[] = {{"2D and 3D", 0, 1}, {"2D", 1, 0}, {"3D only", 1, 1}, {"3D only", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    p.SetParamTextValue(TXString("Component"), TXString(c.stored));
+    railing_parameter_values v;
+    v.component = c.before;
+    ASSERT_TRUE(v.read_from_object(gHostCallBack, h));
+    EXPECT_EQ(v.component, c.after);
+  }
+  // No parametric record: nothing read, nothing written.
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, P(0, 0), P(1, 1));
+  railing_parameter_values v;
+  v.component = 1;
+  EXPECT_FALSE(v.read_from_object(gHostCallBack, line));
+  EXPECT_FALSE(v.write_to_object(gHostCallBack, line));
+  EXPECT_EQ(v.component, 1);
 }
 
 TEST_F(PluginTest, ARailingOnAPathGetsItsPostsHandrailAndInfill) {
