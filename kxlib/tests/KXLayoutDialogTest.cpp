@@ -882,6 +882,43 @@ TEST_F(KXLayoutDialogTest, ItemRequestsAndRecordsOfTheEvent) {
   EXPECT_EQ(triple.second, -1);
 }
 
+// A control event's record: its item the control id (negated for a
+// negative host code), and after the dispatch the item it settled on goes
+// back into the event for the handlers after it, unless the host's code was
+// negative; a pre-dispatch that declines sends nothing.
+class RedirectingDialog : public FixtureDialog {
+ public:
+  int32_t redirect = -9876;
+  bool decline = false;
+  std::vector<int32_t> seen;
+  bool pre_dispatch(kx_dlg_event& e) override {
+    seen.push_back(e.item);
+    if (redirect != -9876) e.item = redirect;
+    return !decline;
+  }
+};
+
+TEST_F(KXLayoutDialogTest, AControlEventGoesBackWithTheItemItSettledOn) {
+  struct Case {
+    int32_t code, redirect;
+    bool decline;
+    int32_t seen, after;
+  } cases[] = {
+      {7, -9876, false, 7, 7}, {7, 0, false, 7, 0}, {-7, 0, false, -7, 7}, {7, 12, true, 7, 7},
+  };
+  for (const Case& c : cases) {
+    RedirectingDialog d;
+    d.redirect = c.redirect;
+    d.decline = c.decline;
+    int32_t value = 0;
+    YDFC::YDUI::YDDialogEventArgs args(1, c.code, &value);
+    d.PreDispatchEvent(7, args);
+    ASSERT_EQ(d.seen.size(), 1u);
+    EXPECT_EQ(d.seen[0], c.seen) << c.code;
+    EXPECT_EQ(args.GetControlID(), c.after) << c.code << " " << c.redirect;
+  }
+}
+
 // The event's position relative to its control and back, through the
 // control's rectangle in the dialog.
 TEST_F(KXLayoutDialogTest, EventPositionsInTheDialog) {
