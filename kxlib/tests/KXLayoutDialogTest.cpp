@@ -882,6 +882,26 @@ TEST_F(KXLayoutDialogTest, ItemRequestsAndRecordsOfTheEvent) {
   EXPECT_EQ(triple.second, -1);
 }
 
+// The inner size follows the dialog's own answer for a control's size.
+class OwnSizeDialog : public FixtureDialog {
+ public:
+  void get_item_size(int32_t item, int32_t* width, int32_t* height) override {
+    *width = item == kChoice ? 120 : -1;
+    *height = item == kChoice ? 30 : -1;
+  }
+};
+
+TEST_F(KXLayoutDialogTest, TheInnerSizeFollowsTheDialogsOwnSize) {
+  OwnSizeDialog d;
+  int32_t w = 0, h = 0;
+  d.get_item_inner_size(kChoice, &w, &h);
+  EXPECT_EQ(w, 118);
+  EXPECT_EQ(h, 28);
+  d.get_item_inner_size(kName, &w, &h);
+  EXPECT_EQ(w, -3);
+  EXPECT_EQ(h, -3);
+}
+
 // A control event's record: its item the control id (negated for a
 // negative host code), and after the dispatch the item it settled on goes
 // back into the event for the handlers after it, unless the host's code was
