@@ -283,6 +283,7 @@ void kx_lm_dlg::build_tree(T* t) {
                                 header->name, -1);
   }
   for (int32_t line = 0; line < lines; ++line) fill_tree_row(key, line, TXString());
+  if (gSDK) gSDK->FinishListBrowserUpdate(m_dialog_id, item, 0);
   t->set_needs_rebuild(false);
   pop_focus();
 }
