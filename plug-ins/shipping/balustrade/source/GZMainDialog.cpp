@@ -230,6 +230,7 @@ void Main_Dlg::init_page_lists() {
   register_list_browser(kPages);
   insert_column_from_ids(0, kPages, 13000, 1, 104, 1, 2, 1);
   set_column_resizable(kPages, 0, false);
+  gSDK->ConfigureListBrowser(m_dialog_id, kPages, false, 0, 0, false, false);
   delete_all_list_items(kPages);
   for (int16_t i = 1; i <= 6; ++i) insert_row(kPages, i - 1, i - 1, Text(13004, i));
   if (m_copy.m_akt_zeile_lb < 0 || m_copy.m_akt_zeile_lb > 5) m_copy.m_akt_zeile_lb = 0;
@@ -240,6 +241,7 @@ void Main_Dlg::init_page_lists() {
   options.set_main_title(Text(13001, 1));
   options.set_column_b(false);
   options.set_column_c(false, TXString());
+  gSDK->ConfigureListBrowser(m_dialog_id, kAttributeList, false, 0, 0, false, false);
   if (register_tree_list(kAttributeList, options)) {
     setup_tree_columns(kAttributeList, 1023);
     rebuild_tree(kAttributeList);

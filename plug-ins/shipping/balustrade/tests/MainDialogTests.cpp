@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "GZMainDialog.h"
@@ -127,6 +128,16 @@ TEST_F(MainDialogTest, EveryPageShowsAndReadsItsFields) {
     TXString first;
     kx_get_string_ids(gHostCallBack, first, 13018, 1);
     EXPECT_NE(ydhost::ToUtf8(list->list->rows[0].cells.at(0).text).find(first.GetStdString()), std::string::npos);
+    // Both lists have the host's set-up of the settings dialog, false and
+    // zeros; the attribute list's update is finished once it is built.
+    for (int32_t item : {4, 301}) {
+      const std::map<int32_t, int64_t>& flags = Dialog()->Find(item)->list->flags;
+      for (int32_t k = -1; k >= -5; --k) {
+        ASSERT_EQ(flags.count(k), 1u) << item << " " << k;
+        EXPECT_EQ(flags.at(k), 0) << item << " " << k;
+      }
+      EXPECT_GE(flags.at(-6), item == 4 ? 1 : 2) << item;
+    }
   }
   // The shown values: the dimensions in the document's millimetres.
   gelaender_zaun s = Defaults();
