@@ -127,6 +127,56 @@ TEST_F(KXAttr14Test, PenColourKeepsTheFillFollowingItsClass) {
   EXPECT_EQ(fill.use_c, 0);
 }
 
+// The fill colours as a part record: both indices only when both are
+// wanted, the by-class switch only when wanted; without an object the
+// document's default colours.
+TEST_F(KXAttr14Test, FillColoursIntoAPartRecord) {
+  const ObjectId rect = New(ydhost::kBoxNode);
+  ColorRecord c{};
+  JD_GetColors(cb(), H(rect), &c);
+  c.fillFore = uint16_t(Index(65535, 0, 0));
+  c.fillBack = uint16_t(Index(0, 0, 65535));
+  JD_SetColors(cb(), H(rect), c);
+  const ObjectId byClass = New(ydhost::kBoxNode);
+  JD_SetFillColorByClass(cb(), H(byClass));
+  struct Case {
+    ObjectId object;
+    uint8_t fg, bg, byClass;
+    uint16_t wantFg, wantBg;
+    uint8_t wantByClass;
+  } cases[] = {
+      {rect, 1, 1, 1, uint16_t(Index(65535, 0, 0)), uint16_t(Index(0, 0, 65535)), 0},
+      {rect, 1, 0, 0, 7, 7, 0},
+      {byClass, 0, 1, 1, 7, 7, 1},
+      {byClass, 1, 1, 0, 7, 7, 0},
+  };
+  for (const Case& k : cases) {
+    kx_fill_colour_part part;
+    part.fg = part.bg = 7;
+    part.by_class = 9;
+    part.want_fg = k.fg, part.want_bg = k.bg, part.want_by_class = k.byClass;
+    farbkram14 colour;
+    colour.init_fill();
+    kx_read_fill_colors(cb(), H(k.object), &colour, part);
+    if (k.object == rect || !(k.fg && k.bg)) {
+      EXPECT_EQ(part.fg, k.wantFg) << int(k.fg) << int(k.bg);
+      EXPECT_EQ(part.bg, k.wantBg) << int(k.fg) << int(k.bg);
+    } else {
+      // By class: the colours the object shows, not the 7 it was given.
+      EXPECT_NE(part.fg, 7);
+    }
+    EXPECT_EQ(part.by_class, k.wantByClass);
+    EXPECT_EQ(colour.use_c, k.object == byClass ? 1 : 0) << "the attribute read the object first";
+  }
+  ColorRecord defaults{};
+  JD_GetDefaultColors(cb(), &defaults);
+  kx_fill_colour_part part;
+  part.want_fg = part.want_bg = 1;
+  kx_read_fill_colors(cb(), nullptr, nullptr, part);
+  EXPECT_EQ(part.fg, uint16_t(kx_color_to_table(nullptr, int16_t(defaults.fillFore))));
+  EXPECT_EQ(part.bg, uint16_t(kx_color_to_table(nullptr, int16_t(defaults.fillBack))));
+}
+
 TEST_F(KXAttr14Test, PenColourColoursEveryCharacterOfAText) {
   KDObjectHandle text = kx_create_text(cb(), TXString("Rail"), WorldPt{0, 0}, 1, nullptr);
   KDObjectHandle empty = kx_create_text(cb(), TXString(""), WorldPt{0, 0}, 1, nullptr);

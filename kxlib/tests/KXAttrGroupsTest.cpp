@@ -48,7 +48,8 @@ TEST(KXAttrGroupsTest, PatternStatesFollowTheValueUntilByClass) {
 }
 
 // The fill kind a fill value stands for: the resource kinds by their kind,
-// a pattern by its value, anything by class as by class.
+// a pattern by its value, anything by class as by class, any other kind as
+// the unknown code 0xFFFF.
 TEST(KXAttrGroupsTest, FillKindOfAFillValue) {
   using G = kx_fill_group;
   struct Case {
@@ -62,6 +63,9 @@ TEST(KXAttrGroupsTest, FillKindOfAFillValue) {
       {musterkram14::kPattern, 2, false, G::kSolidKind}, {musterkram14::kPattern, 3, false, G::kPatternKind},
       {musterkram14::kPattern, -7, false, G::kNone},     {musterkram14::kHatch, 3, true, G::kByClass},
       {musterkram14::kPattern, 1, true, G::kByClass},
+      // A fill of no known kind (an error mark, a kind beyond the table).
+      {musterkram14::kKindError, 3, false, G::kUnknownKind}, {0, 1, false, G::kUnknownKind},
+      {6, 3, false, G::kUnknownKind},
   };
   for (const Case& c : cases) {
     musterkram14 fill;

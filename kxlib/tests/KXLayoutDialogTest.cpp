@@ -882,6 +882,63 @@ TEST_F(KXLayoutDialogTest, ItemRequestsAndRecordsOfTheEvent) {
   EXPECT_EQ(triple.second, -1);
 }
 
+// The inner size follows the dialog's own answer for a control's size.
+class OwnSizeDialog : public FixtureDialog {
+ public:
+  void get_item_size(int32_t item, int32_t* width, int32_t* height) override {
+    *width = item == kChoice ? 120 : -1;
+    *height = item == kChoice ? 30 : -1;
+  }
+};
+
+TEST_F(KXLayoutDialogTest, TheInnerSizeFollowsTheDialogsOwnSize) {
+  OwnSizeDialog d;
+  int32_t w = 0, h = 0;
+  d.get_item_inner_size(kChoice, &w, &h);
+  EXPECT_EQ(w, 118);
+  EXPECT_EQ(h, 28);
+  d.get_item_inner_size(kName, &w, &h);
+  EXPECT_EQ(w, -3);
+  EXPECT_EQ(h, -3);
+}
+
+// A control event's record: its item the control id (negated for a
+// negative host code), and after the dispatch the item it settled on goes
+// back into the event for the handlers after it, unless the host's code was
+// negative; a pre-dispatch that declines sends nothing.
+class RedirectingDialog : public FixtureDialog {
+ public:
+  int32_t redirect = -9876;
+  bool decline = false;
+  std::vector<int32_t> seen;
+  bool pre_dispatch(kx_dlg_event& e) override {
+    seen.push_back(e.item);
+    if (redirect != -9876) e.item = redirect;
+    return !decline;
+  }
+};
+
+TEST_F(KXLayoutDialogTest, AControlEventGoesBackWithTheItemItSettledOn) {
+  struct Case {
+    int32_t code, redirect;
+    bool decline;
+    int32_t seen, after;
+  } cases[] = {
+      {7, -9876, false, 7, 7}, {7, 0, false, 7, 0}, {-7, 0, false, -7, 7}, {7, 12, true, 7, 7},
+  };
+  for (const Case& c : cases) {
+    RedirectingDialog d;
+    d.redirect = c.redirect;
+    d.decline = c.decline;
+    int32_t value = 0;
+    YDFC::YDUI::YDDialogEventArgs args(1, c.code, &value);
+    d.PreDispatchEvent(7, args);
+    ASSERT_EQ(d.seen.size(), 1u);
+    EXPECT_EQ(d.seen[0], c.seen) << c.code;
+    EXPECT_EQ(args.GetControlID(), c.after) << c.code << " " << c.redirect;
+  }
+}
+
 // The event's position relative to its control and back, through the
 // control's rectangle in the dialog.
 TEST_F(KXLayoutDialogTest, EventPositionsInTheDialog) {

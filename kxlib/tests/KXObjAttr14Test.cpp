@@ -1224,6 +1224,21 @@ TEST_F(KXObjAttr14Test, ArrowheadTypeOfAClassComesFromALineDrawnInIt) {
   }
 }
 
+// The arrowhead size of a class comes from the class's own settings, in
+// host units and millimetres; the by-class switch stays.
+TEST_F(KXObjAttr14Test, ArrowheadSizeOfAClassComesFromTheClass) {
+  host.Doc().NewClass(u"Rails");
+  const int32_t rails = host.Doc().ClassIndexOf(u"Rails");
+  host.Doc().Change(host.Doc().ClassAt(rails)->id).classData->attrs.arrows.size = 36;
+  pfeilgroessekram g;
+  g.init();
+  g.UC = 1;
+  g.read_from_class(cb(), rails);
+  EXPECT_EQ(g.size_units, 36);
+  EXPECT_DOUBLE_EQ(g.size_mm, kx_arrow_units_to_mm(36));
+  EXPECT_EQ(g.UC, 1);
+}
+
 // A marker pop-up in a dialog: its own values when not by class, only the
 // by-class state otherwise; numbers below 1 touch nothing.
 TEST_F(KXObjAttr14Test, ArrowheadsThroughAMarkerPopup) {

@@ -463,6 +463,7 @@ TEST_F(KXTexture14Test, SettingsSection) {
   texturekram14 t;
   t.set_name(TXString("Oak"));
   t.set_prim_by_class(true);
+  t.set_none_known(true);
   kx_file_id f;
   ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "tex", &f).is_ok());
   kxerror e;
@@ -477,6 +478,9 @@ TEST_F(KXTexture14Test, SettingsSection) {
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_EQ(Utf8(back.cs2), "Oak");
   EXPECT_TRUE(back.prim_by_class());
+  // The flag word travels in its own line.
+  EXPECT_EQ(back.flags, t.flags);
+  EXPECT_TRUE(back.none_known());
 }
 
 TEST_F(KXTexture14Test, WritingNotesTheResourcesUsed) {

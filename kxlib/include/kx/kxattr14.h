@@ -229,6 +229,16 @@ void kx_apply_pen_and_fill(CallBackBlock* cb, const farbkram14* pen, const farbk
                            bool applyFlag, kx_walk_params* walk = nullptr);
 void kx_apply_pen_and_fill(CallBackBlock* cb, farbkram14 pen, farbkram14 fill, KDObjectHandle h, bool applyFlag,
                            kx_walk_params* walk = nullptr);
+// The fill colours of an object (null: the document defaults) as a part
+// record: both indices when both are wanted, the fill-colours-by-class
+// switch when it is wanted (else 0).
+struct kx_fill_colour_part {
+  uint16_t fg = 0, bg = 0;
+  uint8_t by_class = 0;
+  uint8_t want_fg = 0, want_bg = 0, want_by_class = 0;
+};
+// The colour attribute (when given) reads the object's fill first.
+void kx_read_fill_colors(CallBackBlock* cb, KDObjectHandle h, farbkram14* colour, kx_fill_colour_part& part);
 
 // --------------------------------------------------------------- thickness
 class ldkram14 {

@@ -235,7 +235,7 @@ struct kx_fill_group {
   // The thumbnail lists.
   enum List { kHatchList_, kGradientList_, kImageList_, kTileList_, kTextureList_, kListCount };
   // Fill kinds.
-  enum Kind { kNone, kSolidKind, kPatternKind, kHatch, kTile, kGradient, kImage, kByClass };
+  enum Kind { kNone, kSolidKind, kPatternKind, kHatch, kTile, kGradient, kImage, kByClass, kUnknownKind = 0xFFFF };
 
   farbkram14 colours;
   musterkram14 pattern_slot;

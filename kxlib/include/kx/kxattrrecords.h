@@ -384,6 +384,9 @@ struct pfeilgroessekram {
 
   // Only while ticked: the host size and its millimetres, UC when offered.
   void read(CallBackBlock* cb, KDObjectHandle h);
+  // The size of the class's arrowhead settings, in host units and in
+  // millimetres; UC stays.
+  void read_from_class(CallBackBlock* cb, int32_t classIndex);
   // As the type record's; a size not yet computable writes nothing.
   void apply(CallBackBlock* cb, KDObjectHandle h);
   void apply_with_flags(CallBackBlock* cb, bool first, bool second, KDObjectHandle h);

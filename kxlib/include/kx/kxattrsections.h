@@ -36,8 +36,11 @@ void kx_write_attr10_section(kx_file_id* file, const attrkram10& r, kxerror& err
 void kx_read_attr_section(kx_file_id* file, attrkram9* r9, attrkram10* r10, kxerror& error);
 void kx_write_arrow_section(kx_file_id* file, const pfeilkram& r, kxerror& error);
 void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error);
-void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error);
-void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error);
+// The record form has no flag word of its own: "Flags" carries the one of
+// the texture attribute that is written (0 for a stored record), and is read
+// into flags when one is given.
+void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error, int32_t flags = 0);
+void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error, int32_t* flags = nullptr);
 void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error);
 // passReadError: a line that cannot be read fails the section.
 void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool passReadError = false);

@@ -1421,8 +1421,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Deletes every preview symbol (without undo) and empties the list; the
   // dialog does it at set-down.
   void delete_preview_symbols();
-  // The control's size in pixels (-1 when unknown).
-  void get_item_size(int32_t item, int32_t& width, int32_t& height) const;
+  // The control's size in pixels (-1 when unknown); dialogs that lay out
+  // their controls themselves answer it their own way, and the inner size
+  // follows what they answer.
+  virtual void get_item_size(int32_t item, int32_t* width, int32_t* height);
+  void get_item_size(int32_t item, int32_t& width, int32_t& height) const {
+    const_cast<kx_lm_dlg*>(this)->get_item_size(item, &width, &height);
+  }
 
  private:
   // Opens or closes the node of a clicked header line; true when it did.

@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxaccessories.h"
+#include "kx/kxattrwalk.h"
 #include "kx/kxcolors.h"
 #include "kx/kxconversions.h"
 #include "kx/kxhostvars.h"
@@ -219,8 +220,9 @@ int32_t line_type_2014::find_nearest(const double* s, int32_t count, uint8_t fla
 namespace {
 // Takes the line type of the candidate when its name names one.
 bool TakeCandidate(line_type_2014& lt, int32_t candidate) {
-  if (candidate <= 0) return false;
-  const TXString name = ResourceName(candidate);
+  if (candidate <= 0 || !gSDK) return false;
+  TXString name;
+  if (!gSDK->GetLineTypeName(candidate, name)) return false;
   int32_t index = 0;
   if (!LineTypeByName(name, index)) return false;
   lt.set_index_only(index);
@@ -498,6 +500,21 @@ void kx_apply_pen_and_fill(CallBackBlock* cb, const farbkram14* pen, const farbk
     else
       fill->apply_fill_with(cb, h, applyFlag, false);
   }
+}
+void kx_read_fill_colors(CallBackBlock* cb, KDObjectHandle h, farbkram14* colour, kx_fill_colour_part& part) {
+  if (colour) colour->read_fill_all(cb, h);
+  if (part.want_fg && part.want_bg) {
+    ColorRecord c{};
+    if (h)
+      kx_get_colors_deep(Cb(cb), h, c);
+    else
+      JD_GetDefaultColors(Cb(cb), &c);
+    part.fg = uint16_t(kx_color_to_table(nullptr, int16_t(c.fillFore)));
+    part.bg = uint16_t(kx_color_to_table(nullptr, int16_t(c.fillBack)));
+  }
+  part.by_class = part.want_by_class
+                      ? uint8_t((h ? JD_GetFillColorByClass(Cb(cb), h) : JD_GetDefaultFillColorByClass(Cb(cb))) ? 1 : 0)
+                      : 0;
 }
 void kx_apply_pen_and_fill(CallBackBlock* cb, farbkram14 pen, farbkram14 fill, KDObjectHandle h, bool applyFlag,
                            kx_walk_params* walk) {

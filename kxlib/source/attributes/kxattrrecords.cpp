@@ -770,6 +770,12 @@ void pfeilgroessekram::read(CallBackBlock* cb, KDObjectHandle h) {
   size_mm = kx_arrow_units_to_mm(units);
   if (EC) UC = int16_t(ArrowByClass(cb, h) ? 1 : 0);
 }
+void pfeilgroessekram::read_from_class(CallBackBlock* cb, int32_t classIndex) {
+  ArrowSettings a;
+  JD_GetClassArrowHeads(Cb(cb), classIndex, &a.style, &a.size, &a.value3, &a.first, &a.second);
+  size_units = a.size;
+  size_mm = kx_arrow_units_to_mm(a.size);
+}
 void pfeilgroessekram::apply(CallBackBlock* cb, KDObjectHandle h) {
   if (!Check || ArrowTargetIsParametric(h)) return;
   const int16_t units = host_size();

@@ -555,7 +555,7 @@ void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error) {
 }
 
 // ---- textures ----
-void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error) {
+void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error, int32_t flags) {
   Marker(file, "##Texturekram##");
   WriteFlag(file, r.CH, "Verwenden", error);
   WriteShort(file, int16_t(r.UseC ? -1 : 0), "use_class_code", error);
@@ -567,7 +567,7 @@ void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror&
   WriteLong(file, r.index[0], "Mat 1", error);
   WriteLong(file, r.index[1], "Mat 2", error);
   WriteLong(file, r.index[2], "Mat 3", error);
-  WriteLong(file, 0, "Flags", error);
+  WriteLong(file, flags, "Flags", error);
   WriteShort(file, r.count, "#Mat", error);
   WriteShort(file, r.TOLO, "Letztes Objekt", error);
   WriteShort(file, r.Modus, "Modus", error);
@@ -578,13 +578,14 @@ void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror&
   Marker(file, "##Texturekram Ende##");
 }
 
-void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error) {
+void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error, int32_t* flagsOut) {
   if (error.failed()) return;
   ReadSection(file, "##Texturekram##", "##Texturekram Ende##", nullptr,
               [&](const TXString& k, const TXString& v) {
                 uint8_t f = 0;
                 int16_t code = 0;
-                int32_t flags = 0;
+                int32_t unused = 0;
+                int32_t& flags = flagsOut ? *flagsOut : unused;
                 TXString text;
                 if (Flag(k, "Verwenden", v, r.CH)) return true;
                 if (Flag(k, "Klassenattribute verwenden", v, f)) return r.UseC = f, true;

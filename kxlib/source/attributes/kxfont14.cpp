@@ -91,8 +91,7 @@ double kx_container_text_scale(KDObjectHandle h) {
   if (!h || !gSDK) return 1.0;
   KDObjectHandle top = h;
   for (KDObjectHandle p = JD_GetParentObject(gHostCallBack, top); p; p = JD_GetParentObject(gHostCallBack, p)) top = p;
-  if (TypeOf(top) != kGroupNode) return 1.0;
-  // A group owned by a parametric object stands for the host's kind-2 group.
+  if (TypeOf(top) != kGroupNode || !gSDK->IsGroupOfKind(top, 2)) return 1.0;
   KDObjectHandle owner = JD_GetGroupOwnerObject(gHostCallBack, top);
   if (!owner) return 1.0;
   const double s = kx_get_object_variable_real(gHostCallBack, owner, 1003);
@@ -388,7 +387,7 @@ void schriftgroessekram14::write_to_document(CallBackBlock* cb) {
   if (!use) return;
   double w = get_world(cb);
   KDObjectHandle container = gSDK ? gSDK->GetCurrentContainer() : nullptr;
-  if (container && TypeOf(container) == kGroupNode) {
+  if (container && TypeOf(container) == kGroupNode && gSDK->IsGroupOfKind(container, 2)) {
     if (KDObjectHandle owner = JD_GetGroupOwnerObject(Cb(cb), container)) {
       const double s = kx_get_object_variable_real(Cb(cb), owner, 1003);
       if (s > 0) w /= s;

@@ -482,14 +482,18 @@ void texturekram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error)
   texturekram_b r;
   export_tag(&r);
   std::memcpy(r.pairs, klassen_paare, sizeof klassen_paare);
-  kx_write_texture_section(file, r, error);
+  kx_write_texture_section(file, r, error, flags);
 }
 void texturekram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   if (error.failed()) return;
   texturekram_b r;
   r.init_enabled();
-  kx_read_texture_section(file, r, error);
-  if (error.is_ok()) import_tag(&r);
+  int32_t read = flags;
+  kx_read_texture_section(file, r, error, &read);
+  if (error.is_ok()) {
+    import_tag(&r);
+    flags = read;
+  }
 }
 
 // ---- through the cursor ----

@@ -356,6 +356,8 @@ void kx_lm_dlg::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEvent
   e.args = args;
   if (!pre_dispatch(e)) return;
   dispatch_and_report(e);
+  // The handlers after this one see the item the dispatch settled on.
+  if (!args.IsNegativeCode()) args.SetControlID(e.item);
 }
 
 // ---- the dispatcher ----

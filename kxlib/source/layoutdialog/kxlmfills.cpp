@@ -130,7 +130,10 @@ int32_t kx_fill_group::kind_of(const musterkram14& fill) {
     case musterkram14::kTile: return kTile;
     // A pattern by its value: 1 and 2 are the solid fills; 0 and a
     // negative value none.
-    default: return fill.muster == 1 || fill.muster == 2 ? kSolidKind : fill.muster > 2 ? kPatternKind : kNone;
+    case musterkram14::kPattern:
+      return fill.muster == 1 || fill.muster == 2 ? kSolidKind : fill.muster > 2 ? kPatternKind : kNone;
+    // A fill of no known kind has no entry in the pull-down.
+    default: return kUnknownKind;
   }
 }
 

@@ -184,8 +184,8 @@ bool kx_lm_dlg::get_item_inner_rect(int32_t item, int32_t* left, int32_t* top, i
 }
 
 void kx_lm_dlg::get_item_inner_size(int32_t item, int32_t* width, int32_t* height) {
-  int32_t l = 0, t = 0, r = 0, b = 0, w = -1, h = -1;
-  if (get_item_rect(item, &l, &t, &r, &b)) w = r - l, h = std::abs(b - t);
+  int32_t w = -1, h = -1;
+  get_item_size(item, &w, &h);
   if (width) *width = w - 2;
   if (height) *height = h - 2;
 }

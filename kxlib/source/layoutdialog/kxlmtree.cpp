@@ -85,12 +85,14 @@ bool kx_lm_dlg::toggle_tree_node(int32_t item, int32_t line) {
   return true;
 }
 
-void kx_lm_dlg::get_item_size(int32_t item, int32_t& width, int32_t& height) const {
-  width = height = -1;
-  int32_t l = 0, t = 0, r = 0, b = 0;
-  if (item < 1 || !JD_GetItemRect(m_host, m_dialog_id, item, &l, &t, &r, &b)) return;
-  width = r - l;
-  height = t > b ? t - b : b - t;
+void kx_lm_dlg::get_item_size(int32_t item, int32_t* width, int32_t* height) {
+  int32_t w = -1, h = -1, l = 0, t = 0, r = 0, b = 0;
+  if (item >= 1 && get_item_rect(item, &l, &t, &r, &b)) {
+    w = r - l;
+    h = t > b ? t - b : b - t;
+  }
+  if (width) *width = w;
+  if (height) *height = h;
 }
 
 // ---- temporary resources ----
@@ -281,6 +283,7 @@ void kx_lm_dlg::build_tree(T* t) {
                                 header->name, -1);
   }
   for (int32_t line = 0; line < lines; ++line) fill_tree_row(key, line, TXString());
+  if (gSDK) gSDK->FinishListBrowserUpdate(m_dialog_id, item, 0);
   t->set_needs_rebuild(false);
   pop_focus();
 }

@@ -9,6 +9,7 @@
 #include "document/Routines.h"
 #include "document/WrapperHelpers.h"
 #include "ISDK.h"
+#include "text/HostText.h"
 
 namespace ydhost {
 namespace {
@@ -91,6 +92,12 @@ void InstallKxLineTypesOpacity(Host& host) {
     Object& lt = Doc().NewResource(kLineTypeNode, Doc().FreeNameLike(u"Line Type"));
     WriteTagged(Doc(), lt.id, kLineTypeTag, 1, d);
     return -int32_t(lt.id);
+  });
+  sdk.On<GetLineTypeName>([](int32_t lineType, TXString& name) {
+    const Object* o = LineType(lineType);
+    if (!o) return false;
+    SetText(name, o->name);
+    return true;
   });
   sdk.On<GetDefaultOpacity>([](int16_t& fill, int16_t& pen) {
     fill = Defaults().values.fill, pen = Defaults().values.pen;

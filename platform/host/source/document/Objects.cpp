@@ -820,6 +820,12 @@ void InstallObjects(Host& host) {
   YD_ROUTINE_SET(host, Routine689, GetCurveValueCount);
   YD_ROUTINE_SET(host, Routine691, GetCurveValue);
   auto& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::IsGroupOfKind>([](KDObjectHandle h, int16_t kind) {
+    const Object* g = ObjOf(h, {kGroupNode});
+    if (!g) return false;
+    const bool held = g->links.list == ListKind::Aux && g->links.owner != 0;
+    return kind == 2 ? held : kind == 1 && !held;
+  });
   sdk.On<YDFC::SDKOps::GetNurbsPieceCount>(&GetCurvePieceCount);
   sdk.On<YDFC::SDKOps::GetNurbsVertexCount>(&GetCurvePointCount);
   sdk.On<YDFC::SDKOps::GetNurbsVertexValue>(

@@ -237,6 +237,18 @@ void InstallTextRoutines(Host& host) {
     UIListBrowser* l = UIModel::Of(host).List(d, c);
     return l && l->sortColumn == column ? l->sortDirection : int16_t(0);
   });
+  // The set-up values are kept with the list (keys -1 to -5) and the finish
+  // of an update counted (key -6), for what a session or a test asks of them.
+  sdk.On<Op::ConfigureListBrowser>(
+      [&host](int32_t d, int32_t c, bool first, int32_t second, int32_t third, bool finish, bool last) {
+        UIListBrowser* l = UIModel::Of(host).List(d, c);
+        if (!l) return;
+        l->flags[-1] = first, l->flags[-2] = second, l->flags[-3] = third, l->flags[-4] = finish, l->flags[-5] = last;
+        ++l->flags[-6];
+      });
+  sdk.On<Op::FinishListBrowserUpdate>([&host](int32_t d, int32_t c, int32_t) {
+    if (UIListBrowser* l = UIModel::Of(host).List(d, c)) ++l->flags[-6];
+  });
   sdk.On<Op::SetWorksheetCellString>(
       [&host](KDObjectHandle ws, const WorksheetCell& from, const WorksheetCell& to, const TXString& text) {
         Worksheets& sheets = Worksheets::Of(host);

@@ -307,6 +307,19 @@ gz_path Piece(const gz_path& walked, const std::vector<double>& at, double d0, d
   return out;
 }
 
+// The distance along the walked path of the point of it nearest to q.
+double NearestAlong(const gz_path& walked, const std::vector<double>& at, const WorldPt& q) {
+  double best = -1, bestDistance = 0;
+  for (size_t i = 1; i < walked.pts.size(); ++i) {
+    const WorldPt &a = walked.pts[i - 1], &b = walked.pts[i];
+    const double l = Dist(a, b);
+    const double t = l > 0 ? std::min(1.0, std::max(0.0, ((q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y)) / (l * l))) : 0;
+    const double d = Dist(Pt(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t), q);
+    if (best < 0 || d < bestDistance) best = at[i - 1] + t * l, bestDistance = d;
+  }
+  return best;
+}
+
 }  // namespace
 
 void gz_extend_by_handrail(const gelaender_zaun& s, std::vector<WorldPt>& pts) {
@@ -321,6 +334,36 @@ void gz_extend_by_handrail(const gelaender_zaun& s, std::vector<WorldPt>& pts) {
 WorldPt gz_point_beyond(const WorldPt& from, const WorldPt& towards, double d) {
   const double l = Dist(from, towards);
   return l > 0 ? Pt(from.x + (from.x - towards.x) / l * d, from.y + (from.y - towards.y) / l * d) : from;
+}
+
+gz_path gz_infill_path(KDObjectHandle object, const gz_path& path) {
+  if (std::all_of(path.kinds.begin(), path.kinds.end(), [](int16_t k) { return k == 0; })) return path;
+  KDObjectHandle source = object ? JD_GetCustomObjectPath(gHostCallBack, object) : nullptr;
+  KDObjectHandle polygon = source ? gSDK->ConvertToPolygon(source, false) : nullptr;
+  if (!polygon) return path;
+  gz_path out;
+  out.closed = path.closed;
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, polygon);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt pt{};
+    int16_t kind = 0;
+    double radius = 0;
+    JD_GetPolyVertex(gHostCallBack, polygon, i, &pt, &kind, &radius);
+    // A corner of the path stays one; the points of a curve are none.
+    bool corner = false;
+    for (size_t v = 0; v < path.pts.size() && !corner; ++v)
+      corner = path.kinds[v] == 0 && Dist(path.pts[v], pt) < 1e-6;
+    out.pts.push_back(pt);
+    out.kinds.push_back(corner ? 0 : 3);
+  }
+  JD_DeleteObject(gHostCallBack, polygon, false);
+  // The polygon of a closed path may close on its first point again.
+  if (out.closed && out.pts.size() > 2 && Dist(out.pts.front(), out.pts.back()) < 1e-9) {
+    out.pts.pop_back();
+    out.kinds.pop_back();
+  }
+  if (out.pts.size() < 2) return path;
+  return out;
 }
 
 gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, tag_positionen_class& posts) {
@@ -339,13 +382,17 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, t
   std::vector<double> at(walked.pts.size(), 0);
   for (size_t i = 1; i < at.size(); ++i) at[i] = at[i - 1] + Dist(walked.pts[i - 1], walked.pts[i]);
   const double length = at.back();
+  const bool curved = std::any_of(walked.kinds.begin(), walked.kinds.end(), [](int16_t k) { return k != 0; });
 
   // The posts in their order along the path; a shifted post's face points
   // half a post width before and after its place.
   std::vector<double> key;
   for (int i = 0; i < posts.count(); ++i) {
     position_pfosten r = *posts.at(i);
-    const double d = walked.length_to_point(r.m_position_pkt, 0.1);
+    double d = walked.length_to_point(r.m_position_pkt, 0.1);
+    // Along a curve a post may stand on its chord: it counts where the
+    // curve passes nearest to it.
+    if (d < 0 && curved) d = NearestAlong(walked, at, r.m_position_pkt);
     if (i > 0 && r.m_versatz_position != 0 && d >= 0) {
       walked.point_at(Wrapped(d - w / 2, length, closed), r.m_pkt_vorher);
       walked.point_at(Wrapped(d + w / 2, length, closed), r.m_pkt_nachher);
@@ -393,7 +440,11 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, t
     // width from the post.
     auto distance = [&](const WorldPt& face, const WorldPt& post, double side) {
       double d = walked.length_to_point(face, 0.1);
-      if (d < 0 && (d = walked.length_to_point(post, 0.1)) >= 0) d = Wrapped(d + side, length, closed);
+      if (d < 0) {
+        d = walked.length_to_point(post, 0.1);
+        if (d < 0 && curved) d = NearestAlong(walked, at, post);
+        if (d >= 0) d = Wrapped(d + side, length, closed);
+      }
       if (closed && d >= length - 1e-9) d = 0;
       return d;
     };
@@ -689,19 +740,20 @@ struct Model {
     }
   }
 
-  // The infill of every bay: panes, or frame members and bars along each
-  // straight run of the bay's segment path.
+  // The infill of every bay: panes, or bars and frame members along the
+  // bay's segment path.
   void Infill(tag_positionen_class& posts) {
     g.frame = Group(b, g.model, err);
     g.infill = Group(b, g.model, err);
     if (!g.frame || !g.infill) return;
-    const gz_infill_bays bays = gz_lay_out_infill(s, path, posts);
+    const gz_infill_bays bays = gz_lay_out_infill(s, gz_infill_path(g.object, path), posts);
+    const gz_handrail_axis axis = InfillAxis(posts);
     if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) {
-      Panes(bays, InfillAxis(posts));
+      Panes(bays, axis);
       return;
     }
-    for (const gz_path& piece : bays.pieces)
-      for (size_t k = 1; k < piece.pts.size(); ++k) Bay(piece.pts[k - 1], piece.pts[k]);
+    if (s.has(GZ_BARS_HORIZONTAL) || s.has(GZ_BARS_VERTICAL)) InfillBars(bays, axis);
+    if (s.has(GZ_FRAME_SIDES) || s.has(GZ_FRAME_TOP) || s.has(GZ_FRAME_BOTTOM)) FrameMembers(bays, axis);
   }
 
   // Where the angled end cuts of the infill sit: the handrail's, or the
@@ -795,122 +847,328 @@ struct Model {
     }
   }
 
-  // A box from x0 to x1 along a run of length L built along +x and placed
-  // by `place`; on a slope (heights za and zb at the run's ends) it follows
-  // the heights with upright ends, as the sloped panes do: tilting it would
-  // lean it over the posts.
-  void SlopedBox(KDObjectHandle group, const kx_axis_rotation& place, double L, double za, double zb, double y0,
-                 double z0, double y1, double z1, double x0, double x1) {
-    if (std::fabs(zb - za) <= 1e-9) {
-      b.add_box_body_x(cb, group, Pt(y0, z0), Pt(y1, z1), x0, x1, &place, err);
+  // ---- frame members and bars ----
+
+  using Line = std::vector<WorldPt>;
+  using Line3 = std::vector<WorldPt3>;
+
+  bool Open() const { return !path.closed; }
+  bool SquareStart() const { return path.closed || std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8; }
+  bool SquareEnd() const { return path.closed || std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8; }
+  // The first panel meets an angled free start, the last an angled free end.
+  bool AngledStart(const gz_infill_bays& bays, size_t i) const { return bays.free_start && i == 0 && !SquareStart(); }
+  bool AngledEnd(const gz_infill_bays& bays, size_t i, size_t n) const {
+    return bays.free_end && i + 1 == n && !SquareEnd();
+  }
+
+  static double LengthOf(const Line& p) {
+    double l = 0;
+    for (size_t k = 1; k < p.size(); ++k) l += Dist(p[k - 1], p[k]);
+    return l;
+  }
+  // The point at a distance along p, the distance held to the line.
+  static WorldPt PointAt(const Line& p, double d) {
+    if (p.empty()) return WorldPt{};
+    for (size_t k = 1; k < p.size(); ++k) {
+      const double l = Dist(p[k - 1], p[k]);
+      if (d <= l || k + 1 == p.size()) {
+        const double t = l > 0 ? std::min(1.0, std::max(0.0, d / l)) : 0;
+        return Pt(p[k - 1].x + (p[k].x - p[k - 1].x) * t, p[k - 1].y + (p[k].y - p[k - 1].y) * t);
+      }
+      d -= l;
+    }
+    return p.front();
+  }
+  // p trimmed by t at both ends; a line shorter than 2t keeps only its middle
+  // (both ends there), where its crossed cut points would meet.
+  static Line Trimmed(const Line& p, double t) {
+    if (p.size() < 2 || t <= 0) return p;
+    const double L = LengthOf(p);
+    if (2 * t >= L) {
+      const WorldPt m = PointAt(p, L / 2);
+      return {m, m};
+    }
+    Line out{PointAt(p, t)};
+    double at = 0;
+    for (size_t k = 1; k + 1 < p.size(); ++k) {
+      at += Dist(p[k - 1], p[k]);
+      if (at > t + 1e-9 && at < L - t - 1e-9) out.push_back(p[k]);
+    }
+    out.push_back(PointAt(p, L - t));
+    return out;
+  }
+  // The base height of a point of a panel whose first edge runs from v1 to
+  // v2: between the height points over x, over y for a run along y.
+  double Z(const Line& edge, const WorldPt& q) const {
+    if (!s.has(GZ_SLOPED) || path.pts.size() < 2 || edge.size() < 2) return 0;
+    return gz_slope_height(s, path.pts[0], path.pts[1], edge[0], edge[1], q);
+  }
+  // A panel at an angled free end reaches past it by the handrail's
+  // continuation on a sloped railing, and by twice the handrail's width
+  // unless it is drawn as bare lines, so the cut there has material; a
+  // sloped panel stays a two-vertex line.
+  void Extend(Line& p, int16_t form, const gz_infill_bays& bays, size_t i, size_t n) const {
+    if (!Open() || p.size() < 2) return;
+    const bool sloped = s.has(GZ_SLOPED);
+    const double W = form != 1 ? 2 * hw() : 0;
+    if (AngledStart(bays, i)) {
+      const int16_t r = s.m_radio_anfang_hor_schraeg_handlauf;
+      const double E = (sloped ? gz_mm(r == 69 ? s.m_et_hor_anfang_handlauf : r == 70 ? s.m_et_schraeg_anfang_handlauf : 0)
+                               : 0) + W;
+      if (E > 0) {
+        p.insert(p.begin(), gz_point_beyond(p[0], p[1], E));
+        if (sloped) p.erase(p.begin() + 1);
+      }
+    }
+    if (AngledEnd(bays, i, n)) {
+      const int16_t r = s.m_radio_ende_hor_schraeg_handlauf;
+      const double E = (sloped ? gz_mm(r == 76 ? s.m_et_hor_ende_handlauf : r == 77 ? s.m_et_schraeg_ende_handlaufe : 0)
+                               : 0) + W;
+      if (E > 0) {
+        p.push_back(gz_point_beyond(p.back(), p[p.size() - 2], E));
+        if (sloped) p.erase(p.end() - 2);
+      }
+    }
+  }
+  // A line at a height: on a level railing each vertex at z, on a sloped one
+  // the first two at z over their base heights (the slope's coordinate
+  // chosen by the first edge of edge, of p itself without one).
+  Line3 Raised(const Line& p, double z, const Line* edge = nullptr) const {
+    Line3 out;
+    if (!s.has(GZ_SLOPED)) {
+      for (const WorldPt& q : p) out.push_back(At(q, z));
+      return out;
+    }
+    for (size_t k = 0; k < 2 && k < p.size(); ++k) out.push_back(At(p[k], z + Z(edge ? *edge : p, p[k])));
+    return out;
+  }
+  // The level stub of a flat or rectangular member on a slope: a point a
+  // hair before the first vertex at its height, so the profile starts square
+  // in plan.
+  static void Stub(Line3& l) {
+    if (l.size() < 2) return;
+    const WorldPt q = gz_point_beyond(Pt(l[0].x, l[0].y), Pt(l[1].x, l[1].y), 0.0007);
+    l.insert(l.begin(), At(q, l[0].z));
+  }
+  // The point of the segment a-b nearest to q.
+  static WorldPt Foot(const WorldPt& a, const WorldPt& b, const WorldPt& q) {
+    const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+    const double t = l2 > 0 ? std::min(1.0, std::max(0.0, ((q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y)) / l2)) : 0;
+    return Pt(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+  }
+  KDObjectHandle Line3D(const Line3& pts) { return pts.size() >= 2 ? Path3D(pts) : nullptr; }
+  // A member or bar profile about the origin, x across and y up: a strip of
+  // width a, a circle of diameter a or a rectangle a by b.
+  KDObjectHandle SectionProfile(int16_t form, double a, double b) {
+    if (form == 2) return JD_CreateLine(cb, Pt(-a / 2, 0), Pt(a / 2, 0));
+    if (form == 3) return Profile(1, Pt(0, 0), a, 0, 0);
+    if (form == 4) return Profile(2, Pt(0, 0), a, b, 0);
+    return nullptr;
+  }
+  // A profile turned about its centre by minus a plan direction above 0.
+  void TurnProfile(KDObjectHandle profile, double angle) {
+    WorldRect box{};
+    if (profile && angle > 0 && JD_GetObjectBounds(cb, profile, &box))
+      JD_RotateObject(cb, profile, Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2), -angle);
+  }
+  // The profile set square onto the start of the line and swept along it;
+  // the line and the profile are used up.
+  KDObjectHandle SweepAlong(KDObjectHandle line, KDObjectHandle profile) {
+    KDObjectHandle curve = line ? gSDK->ConvertToNURBS(line, false) : nullptr;
+    KDObjectHandle body = curve && profile ? gSDK->ExtrudeAlongPath(curve, profile, false, 1.0, false, false) : nullptr;
+    for (KDObjectHandle h : {curve, line, profile})
+      if (h) JD_DeleteObject(cb, h, false);
+    return body;
+  }
+  // A swept member or bar cut at the railing's angled free ends it meets.
+  KDObjectHandle CutAtFreeEnds(KDObjectHandle body, const gz_infill_bays& bays, size_t i, size_t n,
+                               const gz_handrail_axis& axis) const {
+    if (!body || !Open() || !(AngledStart(bays, i) || AngledEnd(bays, i, n))) return body;
+    return gz_cut_free_ends(s, body, axis, i > 0 || SquareStart(), i + 1 < n || SquareEnd());
+  }
+
+  // The frame members of every panel: top and bottom along the panel, a side
+  // at each end, as bare lines (form 1) or swept strips, tubes or
+  // rectangular tubes; a tube's sides stand its half size inside the panel
+  // ends. No side stands at an angled free end, where the top and bottom
+  // are cut instead.
+  void FrameMembers(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
+    const int16_t form = s.m_pop_form_rahmen_scheibe;
+    if (form < 1 || form > 4) return;
+    const double w = gz_mm(s.m_et_breite_rahmen_scheibe), h = gz_mm(s.m_et_hoehe_rahmen_scheibe);
+    const double t = form == 3 ? w / 2 : form == 4 ? h / 2 : 0;
+    const double zBottom = gz_mm(s.m_et_abst_boden_rahmen_scheibe) + (s.has(GZ_FRAME_BOTTOM) ? t : 0);
+    const double zTop = gz_mm(s.m_hoehe_pfosten) - gz_mm(s.m_et_abst_handlauf_rahmen_scheibe) - (s.has(GZ_FRAME_TOP) ? t : 0);
+    const bool sloped = s.has(GZ_SLOPED);
+    const size_t n = bays.pieces.size();
+    for (size_t i = 0; i < n; ++i) {
+      Line P = bays.pieces[i].pts;
+      if (P.size() < 2) continue;
+      Extend(P, form, bays, i, n);
+      Line3 B = Raised(P, zBottom), T = Raised(P, zTop);
+      // The sides' feet and heads.
+      Line3 S1, S2;
+      if (form == 3 || form == 4) {
+        const Line q = Trimmed(P, t);
+        S1 = {At(q.front(), zBottom + Z(q, q.front())), At(q.front(), zTop + Z(q, q.front()))};
+        S2 = {At(q.back(), zBottom + Z(q, q.back())), At(q.back(), zTop + Z(q, q.back()))};
+      } else {
+        S1 = {B.front(), T.front()};
+        S2 = {B.back(), T.back()};
+      }
+      if (sloped && (form == 2 || form == 4)) {
+        Stub(T);
+        Stub(B);
+      }
+      const bool noStart = AngledStart(bays, i), noEnd = AngledEnd(bays, i, n);
+      const bool sides = s.has(GZ_FRAME_SIDES);
+      if (form == 1) {
+        if (s.has(GZ_FRAME_TOP)) Put(Line3D(T), g.frame);
+        if (s.has(GZ_FRAME_BOTTOM)) Put(Line3D(B), g.frame);
+        if (sides && !noStart) Put(Line3D(S1), g.frame);
+        if (sides && !noEnd) Put(Line3D(S2), g.frame);
+        continue;
+      }
+      for (const auto& [on, line] : {std::pair<bool, const Line3*>{s.has(GZ_FRAME_TOP), &T},
+                                     std::pair<bool, const Line3*>{s.has(GZ_FRAME_BOTTOM), &B}})
+        if (on) Put(CutAtFreeEnds(SweepAlong(Line3D(*line), SectionProfile(form, w, h)), bays, i, n, axis), g.frame);
+      if (!sides) continue;
+      const size_t m = P.size();
+      if (!noStart) {
+        KDObjectHandle profile = SectionProfile(form, w, h);
+        if (form == 2 || form == 4) TurnProfile(profile, kx_direction_angle_deg(P[0], P[1]));
+        Put(SweepAlong(Line3D(S1), profile), g.frame);
+      }
+      if (!noEnd) {
+        KDObjectHandle profile = SectionProfile(form, w, h);
+        if (form == 2 || form == 4) TurnProfile(profile, kx_direction_angle_deg(P[m - 2], P[m - 1]));
+        Put(SweepAlong(Line3D(S2), profile), g.frame);
+      }
+    }
+  }
+
+  // One bar along its path: the bare line (form 1), or its profile swept
+  // along it and cut where the panel meets an angled free end.
+  void Bar(const Line3& pathPts, double turn, const gz_infill_bays& bays, size_t i, size_t n,
+           const gz_handrail_axis& axis) {
+    const int16_t form = s.m_pop_form_staebe_rahmen_scheibe;
+    KDObjectHandle line = Line3D(pathPts);
+    if (!line) return;
+    if (form == 1) {
+      Put(line, g.infill);
       return;
     }
-    kx_axis_rotation level = place;
-    level.angle_y = 0;
-    auto at = [&](double x, double y, double z) {
-      WorldPt3 local{x, y, z + (zb - za) * x / L}, out{};
-      level.apply(local, out);
-      return out;
-    };
-    const WorldPt3 c[8] = {at(x0, y0, z0), at(x1, y0, z0), at(x1, y1, z0), at(x0, y1, z0),
-                           at(x0, y0, z1), at(x1, y0, z1), at(x1, y1, z1), at(x0, y1, z1)};
-    const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 4, 7, 3}, {1, 5, 6, 2}, {0, 1, 5, 4}, {3, 2, 6, 7}};
-    for (const auto& f : faces) {
-      const WorldPt3 q[4] = {c[f[0]], c[f[1]], c[f[2]], c[f[3]]};
-      b.add_polygon3d(cb, group, q, 4, true, nullptr, err);
-    }
+    KDObjectHandle profile =
+        SectionProfile(form, gz_mm(s.m_et_stabdicke_rahmen_scheibe), gz_mm(s.m_et_stabtiefe_rahmen_scheibe));
+    if (form == 2 || form == 4) TurnProfile(profile, turn);
+    Put(CutAtFreeEnds(SweepAlong(line, profile), bays, i, n, axis), g.infill);
   }
 
-  // The bars of one panel: equal clear gaps below the greatest g between
-  // the bars and to the inner faces of the members (fBottom, fTop, fSide
-  // their half sizes, each member's axis that far inside the panel), c the
-  // bar's size where it enters the layout (forms 3 and 4). The bars reach
-  // the members' axes.
-  void Bars(const kx_axis_rotation& place, double L, double za, double zb, double lo, double hi, double fBottom,
-            double fTop, double fSide) {
+  // The bars of every panel between the inner faces of the frame members
+  // that are on (their half sizes narrow the space even where the members
+  // are drawn as lines), with equal clear gaps below the greatest gap:
+  // horizontal bars along the panel, vertical ones across it, or on a
+  // straight panel in diagonal mode a lattice of rising and falling bars.
+  void InfillBars(const gz_infill_bays& bays, const gz_handrail_axis& axis) {
     const int16_t form = s.m_pop_form_staebe_rahmen_scheibe;
     if (form < 1 || form > 4) return;
-    const double bar = gz_mm(s.m_et_stabdicke_rahmen_scheibe), depth = gz_mm(s.m_et_stabtiefe_rahmen_scheibe);
-    // A rectangular bar is its thickness across and its depth up when it
-    // runs along the panel, and its thickness along the panel when it
-    // stands: the size it takes in each layout.
-    const double c = (form == 3 || form == 4) ? bar : 0;
-    const double cH = form == 4 ? depth : c;
+    const double sb = gz_mm(s.m_et_stabdicke_rahmen_scheibe), depth = gz_mm(s.m_et_stabtiefe_rahmen_scheibe);
     const double g = gz_mm(s.m_et_max_abst_rahmen_scheibe);
+    const double c = form == 3 ? sb : form == 4 ? depth : 0;
     // Without a bar size and a gap there is nothing to divide by: no bars.
-    if (!(c + g > 0) || !(cH + g > 0) || bar <= 0) return;
-    const double bottomLine = lo + fBottom, topLine = hi - fTop;
-    if (s.has(GZ_BARS_HORIZONTAL)) {
-      const double c = cH;
-      const double up = form == 4 ? depth : bar, across = form == 4 ? bar : depth;
-      const double Hs = topLine - bottomLine - (fTop + fBottom) + c;
-      const double q = Hs / (c + g);
-      if (q > 0 && q < kGZMaxPositions) {
-        const int32_t nH = int32_t(q) + 1;
-        const double rH = Hs / nH, sB = fBottom - c / 2;
-        for (int32_t k = 1; k < nH; ++k) {
-          const double z = bottomLine + sB + k * rH;
-          SlopedBox(g_.infill, place, L, za, zb, -across / 2, z - up / 2, across / 2, z + up / 2, fSide, L - fSide);
+    if (!(c + g > 0)) return;
+    const int16_t mform = s.m_pop_form_rahmen_scheibe;
+    const double mw = gz_mm(s.m_et_breite_rahmen_scheibe), mh = gz_mm(s.m_et_hoehe_rahmen_scheibe);
+    const double half = mform == 3 ? mw / 2 : mform == 4 ? mh / 2 : 0;
+    const double fTop = s.has(GZ_FRAME_TOP) ? half : 0, fBottom = s.has(GZ_FRAME_BOTTOM) ? half : 0;
+    const double fSide = s.has(GZ_FRAME_SIDES) ? half : 0;
+    const double sB = fBottom - c / 2, sV = 2 * fSide - c / 2;
+    const double gf = gz_mm(s.m_et_abst_boden_rahmen_scheibe), top = gz_mm(s.m_hoehe_pfosten) - gz_mm(s.m_et_abst_handlauf_rahmen_scheibe);
+    const bool sloped = s.has(GZ_SLOPED);
+    const size_t n = bays.pieces.size();
+    for (size_t i = 0; i < n; ++i) {
+      const Line Q = bays.pieces[i].pts;
+      if (Q.size() < 2) continue;
+      Line P = Q;
+      Extend(P, form, bays, i, n);
+      bool straight = false;
+      if (s.has(GZ_BARS_DIAGONAL)) {
+        straight = true;
+        for (const WorldPt& v : P) straight = straight && Dist(Foot(P.front(), P.back(), v), v) <= 0.1;
+      }
+      const Line inner = Trimmed(P, fSide);
+      Line3 L0 = Raised(inner, gf + fBottom, &P);
+      const double z0 = Z(P, P[0]);
+      const double zTop = top + z0 - fTop, zBottom = gf + z0 + fBottom;
+      if (sloped && (form == 2 || form == 4)) Stub(L0);
+      if (L0.size() < 2) continue;
+      const WorldPt3 Sa = L0.front(), Se = L0.back();
+      const double ZE = Se.z;
+      auto bottomAt = [&](const WorldPt& q) { return At(q, gf + Z(P, q) + fBottom); };
+      auto topAt = [&](const WorldPt& q) { return At(q, top + Z(P, q) - fTop); };
+      const double Lq = LengthOf(Q);
+      const double Hs = zTop - zBottom - (fTop + fBottom) + c, Ls = Lq - 4 * fSide + c;
+      if (!straight) {
+        const double qH = Hs / (c + g), qV = Ls / (c + g);
+        if (s.has(GZ_BARS_HORIZONTAL) && qH > 0 && qH < kGZMaxPositions) {
+          const int32_t nH = int32_t(qH) + 1;
+          const double rH = Hs / nH;
+          for (int32_t k = 1; k < nH; ++k) {
+            Line3 bar = L0;
+            for (WorldPt3& q : bar) q.z += sB + k * rH;
+            Bar(bar, 0, bays, i, n, axis);
+          }
+        }
+        if (s.has(GZ_BARS_VERTICAL) && qV > 0 && qV < kGZMaxPositions) {
+          const int32_t nV = int32_t(qV) + 1;
+          const double rV = Ls / nV;
+          for (int32_t k = 1; k < nV; ++k) {
+            const WorldPt p = PointAt(Q, sV + k * rV);
+            // The profile turns with the edge of the panel that holds p.
+            double turn = 0;
+            for (size_t e = 1; e < P.size(); ++e)
+              if (Dist(Foot(P[e - 1], P[e], p), p) <= 1e-7) {
+                turn = kx_direction_angle_deg(P[e - 1], P[e]);
+                break;
+              }
+            Bar({bottomAt(p), topAt(p)}, turn, bays, i, n, axis);
+          }
+        }
+        continue;
+      }
+      // Diagonal mode: four walks round the panel with one step, the rising
+      // bars from the start edge and the bottom to the end edge and the top,
+      // the falling ones from the top and the start edge to the bottom and
+      // the end edge. A walk point beyond the panel is held at its end.
+      const double Hd = Hs, D0 = zTop - zBottom;
+      const double qD = (Lq + Hd) / (c + g);
+      if (!(qD > 0)) continue;
+      const int32_t nD = int32_t(std::min<double>(qD, kGZMaxPositions - 1)) + 1;
+      const double r = (Lq + Hd) / nD;
+      Line R(Q.rbegin(), Q.rend());
+      auto up = [](const WorldPt3& q, double z) { return At(Pt(q.x, q.y), z); };
+      const size_t count = size_t(nD);
+      std::vector<WorldPt3> A(count), C(count), Bw(count), D(count);
+      for (int32_t j = 0; j < nD; ++j) {
+        const double t = j * r;
+        A[size_t(j)] = t < Hd ? up(Sa, zTop - t) : bottomAt(PointAt(Q, t - D0));
+        C[size_t(j)] = t < Hd ? up(Se, ZE + t) : topAt(PointAt(R, t - D0));
+        Bw[size_t(j)] = t < Lq ? topAt(PointAt(R, t)) : up(Sa, zTop - (t - Lq));
+        D[size_t(j)] = t < Lq ? bottomAt(PointAt(Q, t)) : up(Se, ZE + (t - Lq));
+      }
+      for (int32_t k = 1; k < nD; ++k) {
+        if (s.has(GZ_BARS_HORIZONTAL)) {
+          Line3 bar = {A[size_t(k)], C[size_t(nD - k)]};
+          if (form == 2 || form == 4) Stub(bar);
+          Bar(bar, 0, bays, i, n, axis);
+        }
+        if (s.has(GZ_BARS_VERTICAL)) {
+          Line3 bar = {Bw[size_t(k)], D[size_t(nD - k)]};
+          if (form == 2 || form == 4) Stub(bar);
+          Bar(bar, 0, bays, i, n, axis);
         }
       }
     }
-    if (s.has(GZ_BARS_VERTICAL) && topLine > bottomLine) {
-      const double Ls = L - 4 * fSide + c;
-      const double q = Ls / (c + g);
-      if (q > 0 && q < kGZMaxPositions) {
-        const int32_t nV = int32_t(q) + 1;
-        const double rV = Ls / nV, sV = 2 * fSide - c / 2;
-        for (int32_t k = 1; k < nV; ++k) {
-          const double x = sV + k * rV;
-          SlopedBox(g_.infill, place, L, za, zb, -depth / 2, bottomLine, depth / 2, topLine, x - bar / 2, x + bar / 2);
-        }
-      }
-    }
-  }
-
-  // One straight run of a bay: its frame members and bars.
-  void Bay(const WorldPt& a, const WorldPt& bpt) {
-    const double L = Dist(a, bpt);
-    if (L <= 0) return;
-    const double za = SlopeHeight(s, path, a), zb = SlopeHeight(s, path, bpt);
-    // Built along +x from the origin, moved onto the run's start, tilted to
-    // the slope and turned to the run's direction, both about that start.
-    kx_axis_rotation place;
-    place.set_offset(a.x, a.y, za);
-    place.angle_y = -std::atan2(zb - za, L) * 180 / M_PI;
-    place.pivot_xz = Pt(a.x, za);
-    place.angle_z = DirDeg(a, bpt);
-    place.pivot_xy = a;
-    place.order = 0;
-    const double lo = gz_mm(s.m_et_abst_boden_rahmen_scheibe);
-    const double hi = gz_mm(s.m_hoehe_pfosten) - gz_mm(s.m_et_abst_handlauf_rahmen_scheibe);
-    if (hi <= lo) return;
-    const double fw = gz_mm(s.m_et_breite_rahmen_scheibe), fd = gz_mm(s.m_et_hoehe_rahmen_scheibe);
-    double bottom = lo, top = hi, left = 0, right = L;
-    auto member = [&](double y0, double z0, double y1, double z1, double x0, double x1) {
-      SlopedBox(g.frame, place, L, za, zb, y0, z0, y1, z1, x0, x1);
-    };
-    if (s.has(GZ_FRAME_TOP)) {
-      member(-fd / 2, hi - fw, fd / 2, hi, 0, L);
-      top = hi - fw;
-    }
-    if (s.has(GZ_FRAME_BOTTOM)) {
-      member(-fd / 2, lo, fd / 2, lo + fw, 0, L);
-      bottom = lo + fw;
-    }
-    if (s.has(GZ_FRAME_SIDES) && L > 2 * fw) {
-      member(-fd / 2, bottom, fd / 2, top, 0, fw);
-      member(-fd / 2, bottom, fd / 2, top, L - fw, L);
-      left = fw;
-      right = L - fw;
-    }
-    // The bars lie between the members by the members' half sizes.
-    Bars(place, L, za, zb, lo, hi, s.has(GZ_FRAME_BOTTOM) ? fw / 2 : 0, s.has(GZ_FRAME_TOP) ? fw / 2 : 0,
-         s.has(GZ_FRAME_SIDES) ? fw / 2 : 0);
-    (void)bottom;
-    (void)top;
-    (void)left;
-    (void)right;
   }
 };
 

@@ -61,4 +61,7 @@ struct gz_infill_bays {
   std::vector<gz_path> pieces;
   bool free_start = false, free_end = false;
 };
+// The path the infill's bays are laid along: a path with arcs as the points
+// of its curve, only its own corner vertices marked as corners (kind 0).
+gz_path gz_infill_path(KDObjectHandle object, const gz_path& path);
 gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, tag_positionen_class& posts);

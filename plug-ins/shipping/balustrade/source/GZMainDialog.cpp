@@ -230,6 +230,7 @@ void Main_Dlg::init_page_lists() {
   register_list_browser(kPages);
   insert_column_from_ids(0, kPages, 13000, 1, 104, 1, 2, 1);
   set_column_resizable(kPages, 0, false);
+  gSDK->ConfigureListBrowser(m_dialog_id, kPages, false, 0, 0, false, false);
   delete_all_list_items(kPages);
   for (int16_t i = 1; i <= 6; ++i) insert_row(kPages, i - 1, i - 1, Text(13004, i));
   if (m_copy.m_akt_zeile_lb < 0 || m_copy.m_akt_zeile_lb > 5) m_copy.m_akt_zeile_lb = 0;
@@ -240,6 +241,7 @@ void Main_Dlg::init_page_lists() {
   options.set_main_title(Text(13001, 1));
   options.set_column_b(false);
   options.set_column_c(false, TXString());
+  gSDK->ConfigureListBrowser(m_dialog_id, kAttributeList, false, 0, 0, false, false);
   if (register_tree_list(kAttributeList, options)) {
     setup_tree_columns(kAttributeList, 1023);
     rebuild_tree(kAttributeList);
@@ -1446,11 +1448,19 @@ void Main_Dlg::take_over_default(bool selective) {
   m_copy.m_et_hoehe_1 = c.m_et_hoehe_1;
   m_copy.m_et_hoehe_2 = c.m_et_hoehe_2;
   m_copy.set(GZ_SLOPED, c.has(GZ_SLOPED));
-  m_copy.m_akt_zeile_lb = c.m_akt_zeile_lb;
   m_copy.m_letzte_ansicht_vorschau = view;
   if (selective)
     for (int32_t bit = 1; bit <= 128; bit <<= 1)
       if (c.m_flags_dlg_warnung_aendern & bit) gz_keep_settings_group(m_copy, c, bit);
+  // The page comes with the default; the page list shows the row of it.
+  if (m_copy.m_akt_zeile_lb < 0 || m_copy.m_akt_zeile_lb > 5) m_copy.m_akt_zeile_lb = 0;
+  if (m_copy.m_akt_zeile_lb != c.m_akt_zeile_lb) {
+    EventGuard guard(*this);
+    JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, 0, 5, false);
+    JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, m_copy.m_akt_zeile_lb, m_copy.m_akt_zeile_lb, true);
+  }
+  // The attribute list shows the sets that came with the default.
+  if (!selective || !(c.m_flags_dlg_warnung_aendern & 128)) rebuild_tree_and_renumber(kAttributeList);
   if (m_object) gz_calculate_positions(m_copy, m_object, true);
 }
 

@@ -279,6 +279,7 @@ bool Position_Pfosten_Dlg::on_setup() {
   insert_column_from_ids(0, kGZPosList, kPostColumns, 1, 48, 1, 2, 1);
   for (int16_t c = 1; c <= 3; ++c) insert_column_from_ids(c, kGZPosList, kPostColumns, c + 1, 110, 1, 2, 1);
   set_column_resizable(kGZPosList, 0, false);
+  gSDK->ConfigureListBrowser(m_dialog_id, kGZPosList, true, 0, 0, false, false);
   read_positions();
   fill_list();
   draw_preview();
@@ -457,6 +458,7 @@ bool Position_Wandbef_Dlg::on_setup() {
   insert_column_from_ids(0, kGZPosList, kWallColumns, 1, 134, 1, 2, 1);
   insert_column_from_ids(1, kGZPosList, kWallColumns, 2, 250, 1, 2, 1);
   set_column_resizable(kGZPosList, 0, false);
+  gSDK->ConfigureListBrowser(m_dialog_id, kGZPosList, true, 0, 0, false, false);
   read_positions();
   fill_list();
   draw_preview();

@@ -11,9 +11,12 @@
 #include "kx/kxalertshortcuts.h"
 #include "kx/kxalerts.h"
 #include "kx/kxattrwalk.h"
+#include "kx/kxchoices.h"
 #include "kx/kxfileid.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxpiotable.h"
 #include "kx/kxpreffiles.h"
+#include "kx/kxrecords.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
 #include "kx/kxvalueformat.h"
@@ -136,67 +139,80 @@ void gz_attribute_set::apply(CallBackBlock* cb, KDObjectHandle group) const {
 
 // ---- object parameters ----
 
-bool railing_parameter_values::read_from_object(CallBackBlock*, KDObjectHandle object) {
-  if (!object) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (p.GetParamCount() < 12) return false;
-  const TXString text = p.GetParamTextValue(TXString("Component"));
-  if (text.Equal(TXString("2D")))
-    component = 0;
-  else if (text.Equal(TXString("2D and 3D")))
-    component = 1;
-  height_point_1 = p.GetParamReal(TXString("Height Point 1"));
-  height_point_2 = p.GetParamReal(TXString("Height Point 2"));
-  rail_height = p.GetParamReal(TXString("Height Rail"));
-  top_rail = p.GetParamBool(TXString("Top Rail"));
-  top_rail_ends_at_posts = p.GetParamBool(TXString("Top Rail ends at Posts"));
-  post_height = p.GetParamReal(TXString("Height Posts"));
-  show_posts = p.GetParamBool(TXString("Show Posts in 2D"));
-  show_posts_excess = p.GetParamBool(TXString("Show Posts Excess End in 2D"));
-  show_hangings = p.GetParamBool(TXString("Show Hangings in 2D"));
-  show_hangings_excess = p.GetParamBool(TXString("Show Hangings Excess End in 2D"));
-  frame_bars = p.GetParamBool(TXString("Frame Bars"));
+namespace {
+// The railing object's extension class, whose parameters provider lists
+// the component's choices.
+constexpr YDIID kRailingObjectClass = YDIID::FromString("{48C8E872-AE95-4AE5-9B9C-CF5959A05E2A}");
+constexpr int32_t kParameterValues = 15;
+}  // namespace
+
+bool railing_parameter_values::read_from_record(CallBackBlock* cb, KDObjectHandle record) {
+  db_wert_arr list;
+  if (!list.set_size(kParameterValues)) return false;
+  for (int16_t i = 0; i < kParameterValues; ++i) list.set_item_flag(i, true);
+  if (!db_wert_arr::read_from_record(cb, record, &list) || list.get_count() < 12) return false;
+  TXString text;
+  list.get_text(0, text);
+  // A text that is no choice keeps the current component.
+  component = int16_t(kx_choice_number_by_class(kRailingObjectClass, 0, text, component + 1) - 1);
+  list.get_real(1, height_point_1);
+  list.get_real(2, height_point_2);
+  list.get_real(3, rail_height);
+  list.get_bool(4, top_rail);
+  list.get_bool(5, top_rail_ends_at_posts);
+  list.get_real(6, post_height);
+  list.get_bool(7, show_posts);
+  list.get_bool(8, show_posts_excess);
+  list.get_bool(9, show_hangings);
+  list.get_bool(10, show_hangings_excess);
+  list.get_bool(11, frame_bars);
   return true;
 }
 
-namespace {
-// The twelve values through a parameter wrapper's three setters.
-template <class Text, class Real, class Bool>
-void WriteParameterValues(const railing_parameter_values& v, Text text, Real real, Bool boolean) {
-  text(TXString("Component"), TXString(v.component == 1 ? "2D and 3D" : "2D"));
-  real(TXString("Height Point 1"), v.height_point_1);
-  real(TXString("Height Point 2"), v.height_point_2);
-  real(TXString("Height Rail"), v.rail_height);
-  boolean(TXString("Top Rail"), v.top_rail);
-  boolean(TXString("Top Rail ends at Posts"), v.top_rail_ends_at_posts);
-  real(TXString("Height Posts"), v.post_height);
-  boolean(TXString("Show Posts in 2D"), v.show_posts);
-  boolean(TXString("Show Posts Excess End in 2D"), v.show_posts_excess);
-  boolean(TXString("Show Hangings in 2D"), v.show_hangings);
-  boolean(TXString("Show Hangings Excess End in 2D"), v.show_hangings_excess);
-  boolean(TXString("Frame Bars"), v.frame_bars);
+bool railing_parameter_values::read_from_object(CallBackBlock* cb, KDObjectHandle object) {
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!object || !kx_find_parametric_record(cb, object, record, format)) return false;
+  return read_from_record(cb, record);
 }
-}  // namespace
 
-bool railing_parameter_values::write_to_object(CallBackBlock*, KDObjectHandle object) const {
-  if (!object) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (p.GetParamCount() < 12) return false;
-  WriteParameterValues(
-      *this, [&](const TXString& n, const TXString& t) { p.SetParamTextValue(n, t); },
-      [&](const TXString& n, double r) { p.SetParamReal(n, r); }, [&](const TXString& n, bool b) { p.SetParamBool(n, b); });
+void railing_parameter_values::to_values(CallBackBlock* cb, db_wert_arr& list, int16_t, KDObjectHandle object) const {
+  list.clear();
+  list.set_size(kParameterValues);
+  for (int16_t i = 0; i < kParameterValues; ++i) list.set_item_flag(i, true);
+  TXString text;
+  kx_choice_key_by_class(kRailingObjectClass, 0, component + 1, text);
+  list.set_text(0, text);
+  list.set_real(1, height_point_1);
+  list.set_real(2, height_point_2);
+  list.set_real(3, rail_height);
+  list.set_bool(4, top_rail);
+  list.set_bool(5, top_rail_ends_at_posts);
+  list.set_real(6, post_height);
+  list.set_bool(7, show_posts);
+  list.set_bool(8, show_posts_excess);
+  list.set_bool(9, show_hangings);
+  list.set_bool(10, show_hangings_excess);
+  list.set_bool(11, frame_bars);
   // The path's measures, computed on every write: its vertex count, its
   // perimeter as a length and its area as an area, both in the document's
-  // units.
+  // units; none without a railing.
   TXString vertices, perimeter, area;
-  if (KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, object)) {
-    vertices = TXString(std::to_string(JD_GetPolyVertexCount(gHostCallBack, path)).c_str());
-    kx_format_metres(gHostCallBack, gz_m(gSDK->GetObjectPerimeter(path)), perimeter);
-    kx_format_area(gHostCallBack, gSDK->GetObjectArea(path), area, true);
+  if (KDObjectHandle path = object ? JD_GetCustomObjectPath(cb, object) : nullptr) {
+    vertices = TXString(std::to_string(JD_GetPolyVertexCount(cb, path)).c_str());
+    kx_format_metres(cb, gz_m(gSDK->GetObjectPerimeter(path)), perimeter);
+    kx_format_area(cb, gSDK->GetObjectArea(path), area, true);
   }
-  p.SetParamTextValue(TXString("Vertices"), vertices);
-  p.SetParamTextValue(TXString("Perim"), perimeter);
-  p.SetParamTextValue(TXString("Area"), area);
+  list.set_text(12, vertices);
+  list.set_text(13, perimeter);
+  list.set_text(14, area);
+}
+
+bool railing_parameter_values::write_to_object(CallBackBlock* cb, KDObjectHandle object) const {
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!object || !kx_find_parametric_record(cb, object, record, format)) return false;
+  db_wert_arr list;
+  to_values(cb, list, 0, object);
+  db_wert_arr::write_to_record(cb, record, &list);
   return true;
 }
 
@@ -205,13 +221,9 @@ bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, const TXStri
   // document has none yet).
   KDObjectHandle format = universalName.IsEmpty() ? nullptr : JD_DefineCustomObject(cb, universalName, 0);
   if (!format || YDFC::YDObjects::YDObject(format).GetType() != 47) return false;
-  YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
-  if (!f.IsParametricFormat() || f.GetFieldCount() < 12) return false;
-  WriteParameterValues(
-      *this, [&](const TXString& n, const TXString& t) { f.SetFieldTextValue(n, t); },
-      [&](const TXString& n, double r) { f.SetFieldReal(n, r); }, [&](const TXString& n, bool b) { f.SetFieldBool(n, b); });
-  // A new railing has no path yet: no measures.
-  for (const char* measure : {"Vertices", "Perim", "Area"}) f.SetFieldTextValue(TXString(measure), TXString());
+  db_wert_arr list;
+  to_values(cb, list, 0, nullptr);
+  list.set_defaults(cb, universalName);
   return true;
 }
 

@@ -97,6 +97,8 @@ struct gz_attribute_set {
 };
 
 // The twelve object parameters, in parameter order.
+class db_wert_arr;
+
 struct railing_parameter_values {
   int16_t component = 0;  // 0 "2D", 1 "2D and 3D"
   double height_point_1 = 0, height_point_2 = 0, rail_height = 0;
@@ -106,7 +108,15 @@ struct railing_parameter_values {
   bool frame_bars = true;
 
   void init() { *this = railing_parameter_values(); }
+  // From a parametric record: the component by its stored choice key (one
+  // that is no choice keeps the current index); false when the record
+  // cannot be read.
+  bool read_from_record(CallBackBlock* cb, KDObjectHandle record);
   bool read_from_object(CallBackBlock* cb, KDObjectHandle object);
+  // The fifteen values of the record: the twelve, then the path's vertex
+  // count, perimeter and area of the railing (empty without one). The
+  // format index is not used.
+  void to_values(CallBackBlock* cb, db_wert_arr& list, int16_t formatIndex, KDObjectHandle object) const;
   bool write_to_object(CallBackBlock* cb, KDObjectHandle object) const;
   // As the parameter defaults of the parametric format of that universal
   // name, which new objects of the kind take; false when the host has no

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "GZMainDialog.h"
@@ -127,6 +128,16 @@ TEST_F(MainDialogTest, EveryPageShowsAndReadsItsFields) {
     TXString first;
     kx_get_string_ids(gHostCallBack, first, 13018, 1);
     EXPECT_NE(ydhost::ToUtf8(list->list->rows[0].cells.at(0).text).find(first.GetStdString()), std::string::npos);
+    // Both lists have the host's set-up of the settings dialog, false and
+    // zeros; the attribute list's update is finished once it is built.
+    for (int32_t item : {4, 301}) {
+      const std::map<int32_t, int64_t>& flags = Dialog()->Find(item)->list->flags;
+      for (int32_t k = -1; k >= -5; --k) {
+        ASSERT_EQ(flags.count(k), 1u) << item << " " << k;
+        EXPECT_EQ(flags.at(k), 0) << item << " " << k;
+      }
+      EXPECT_GE(flags.at(-6), item == 4 ? 1 : 2) << item;
+    }
   }
   // The shown values: the dimensions in the document's millimetres.
   gelaender_zaun s = Defaults();
@@ -708,6 +719,50 @@ TEST_F(MainDialogTest, EditsAfterATakeOverLeaveTheDefaultAndTheRenderModeStays) 
       EXPECT_EQ(ydhost::ToUtf8(defaults->choices.at(size_t(*defaults->selection.begin()))), "Tall");
     else
       EXPECT_EQ(*defaults->selection.begin(), 0) << "no default shown";
+  }
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// A default taken over brings its page and its attribute sets: the page
+// list shows its row and the attribute list its sets, unless the question
+// kept the dialog's attributes.
+TEST_F(MainDialogTest, ATakenOverDefaultShowsItsPageAndItsAttributeSets) {
+  host->Doc().NewClass(u"Rail-Top");
+  KDObjectHandle model = PlaceRailing({{0, 0}, {2000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) {
+    s.m_akt_zeile_lb = 5;
+    s.m_attr[2].kk.set_class_name(TXString("Rail-Top"));
+  });
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(TXString("Tall"));
+  ASSERT_NE(symbol, nullptr);
+  gSDK->AddObjectToContainer(model, symbol);
+  struct Case {
+    const char* question;  // empty: no edit before, no question
+    const char* steps;
+    const char* className;
+    const char* classShown;
+  } cases[] = {
+      {"", "select 23 Tall; ok", "Rail-Top", "Rail-Top"},
+      {"click 17; click 10; ok", "lbselect 4 1; select 52 Rectangle; lbselect 4 0; select 23 Tall; ok", "Rail-Top",
+       "Rail-Top"},
+      {"click 17; click 15; ok", "lbselect 4 1; select 52 Rectangle; lbselect 4 0; select 23 Tall; ok", "", "None"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    if (*c.question) Session(std::string("dialog-script for KXRailingGetDataDialogHelpID ") + c.question);
+    gelaender_zaun s = Defaults();
+    EXPECT_TRUE(Edit(s, c.steps));
+    EXPECT_EQ(s.m_akt_zeile_lb, 5);
+    const ydhost::UIControl* pages = Dialog()->Find(4);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->list->rows.size(), 6u);
+    EXPECT_TRUE(pages->list->rows[5].selected);
+    EXPECT_FALSE(pages->list->rows[0].selected);
+    const ydhost::UIControl* list = Dialog()->Find(301);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list->rows.size(), 7u);
+    EXPECT_EQ(ydhost::ToUtf8(list->list->rows[2].cells.at(1).text), c.classShown);
+    EXPECT_EQ(s.m_attr[2].kk.get_name().GetStdString(), c.className);
   }
   EXPECT_TRUE(violations.empty()) << violations.front();
 }

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "GZGeometry.h"
 #include "HostRoutines.h"
 #include "RailingTestHost.h"
 #include "kx/kxpiotable.h"
+#include "kx/kxrecords.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -116,6 +118,60 @@ TEST_F(PluginTest, ThePathsMeasuresAreWrittenInDocumentUnits) {
   YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
   for (const char* measure : {"Vertices", "Perim", "Area"})
     EXPECT_TRUE(f.GetFieldTextValue(TXString(measure)).IsEmpty()) << measure;
+}
+
+// The component travels as its choice's stored key: a fresh set of values
+// writes "2D" with zero heights and seven true switches; a record holding
+// "2D and 3D" reads as index 1, one holding no choice keeps the index.
+TEST_F(PluginTest, TheComponentIsStoredAsItsChoicesKey) {
+  railing_parameter_values fresh;
+  fresh.init();
+  db_wert_arr list;
+  fresh.to_values(gHostCallBack, list, 0, nullptr);
+  ASSERT_EQ(list.get_count(), 15);
+  TXString text;
+  list.get_text(0, text);
+  EXPECT_EQ(text.GetStdString(), "2D");
+  for (int16_t i : {1, 2, 3, 6}) {
+    double r = 1;
+    list.get_real(i, r);
+    EXPECT_EQ(r, 0) << i;
+  }
+  for (int16_t i : {4, 5, 7, 8, 9, 10, 11}) {
+    bool b = false;
+    list.get_bool(i, b);
+    EXPECT_TRUE(b) << i;
+  }
+  for (int16_t i : {12, 13, 14}) {
+    list.get_text(i, text);
+    EXPECT_TRUE(text.IsEmpty()) << i;
+  }
+
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 1000}, {0, 1000}});
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(fresh.write_to_object(gHostCallBack, h));
+  YDFC::YDObjects::YDParametricObj p(h);
+  EXPECT_EQ(std::string(p.GetParamTextValue(TXString("Component")).GetCharPtr()), "2D");
+  EXPECT_EQ(std::string(p.GetParamTextValue(TXString("Vertices")).GetCharPtr()), "4");
+  const struct {
+    const char* stored;
+    int16_t before, after;
+  } cases[] = {{"2D and 3D", 0, 1}, {"2D", 1, 0}, {"3D only", 1, 1}, {"3D only", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    p.SetParamTextValue(TXString("Component"), TXString(c.stored));
+    railing_parameter_values v;
+    v.component = c.before;
+    ASSERT_TRUE(v.read_from_object(gHostCallBack, h));
+    EXPECT_EQ(v.component, c.after);
+  }
+  // No parametric record: nothing read, nothing written.
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, P(0, 0), P(1, 1));
+  railing_parameter_values v;
+  v.component = 1;
+  EXPECT_FALSE(v.read_from_object(gHostCallBack, line));
+  EXPECT_FALSE(v.write_to_object(gHostCallBack, line));
+  EXPECT_EQ(v.component, 1);
 }
 
 TEST_F(PluginTest, ARailingOnAPathGetsItsPostsHandrailAndInfill) {
@@ -353,11 +409,14 @@ void ExpectBoxes(const std::vector<Box3>& got, std::vector<Box3> want, const cha
 
 class InfillTest : public PluginTest {
  protected:
+  // What is changed on a new railing's path before it is drawn.
+  std::function<void(KDObjectHandle)> shape;
   // A railing with panes 20 mm thick, posts 40 mm square, from 100 mm above
   // the floor to 50 mm below the 1,000 mm post top, no handrail.
   KDObjectHandle Railing(const std::vector<std::pair<double, double>>& pts, bool closed,
                          const std::vector<position_pfosten>& list, void (*edit)(gelaender_zaun&) = nullptr) {
     KDObjectHandle h = PlaceRailing(pts, closed);
+    if (shape) shape(JD_GetCustomObjectPath(gHostCallBack, h));
     tag_positionen_class posts;
     for (const auto& p : list) posts.append(p);
     EXPECT_TRUE(posts.write_to_object(h).is_ok());
@@ -543,8 +602,9 @@ TEST_F(InfillTest, WithoutPostsTheHandrailBandRunsTheWholePath) {
 }
 
 TEST_F(InfillTest, FrameMembersStandOnTheirOwnEdge) {
-  // A top member 40 mm wide and 30 mm deep in each bay of an L path: along
-  // the second edge it runs on x = 3,000, not turned about the origin.
+  // A rectangular top tube 40 mm wide and 30 mm high in each bay of an L
+  // path: along the second edge it runs on x = 3,000, not turned about the
+  // origin, its axis its half height under the line 950 mm up.
   const std::vector<position_pfosten> list = {Post(P(3000, 0), P(2980, 0), P(3000, 20)),
                                               Post(P(3000, 1000), P(3000, 980), P(3000, 1020))};
   KDObjectHandle h = Railing({{0, 0}, {3000, 0}, {3000, 1000}}, false, list, [](gelaender_zaun& s) {
@@ -558,23 +618,26 @@ TEST_F(InfillTest, FrameMembersStandOnTheirOwnEdge) {
     s.m_et_breite_rahmen_scheibe = 0.04;
     s.m_et_hoehe_rahmen_scheibe = 0.03;
   });
-  ExpectBoxes(FrameBoxes(h), {{2985, 3015, 20, 980, 910, 950}}, "top member");
+  ExpectBoxes(FrameBoxes(h), {{2980, 3020, 20, 980, 920, 950}}, "top member");
 }
 
 TEST_F(InfillTest, EachFrameMemberStandsOnItsEdgeOfTheBay) {
-  // Members 40 mm wide and 30 mm deep in the bay along x = 3,000 (y 20 to
-  // 980, z 100 to 950): the top and bottom ones along the whole bay, the
-  // sides between them at the bay's two ends, all centred on the path.
+  // Rectangular tubes 40 mm wide and 30 mm high (half size 15) in the bay
+  // along x = 3,000 (y 20 to 980, z 100 to 950): the top and bottom ones
+  // along the whole bay, their axes 15 mm inside the bay's height; the sides
+  // stand 15 mm inside the bay's ends, turned with the bay (their width
+  // along it), from the bottom member's axis to the top one's, all centred
+  // on the path.
   struct Case {
     bool top, bottom, sides;
     std::vector<Box3> boxes;
   };
   const Case cases[] = {
-      {false, true, false, {{2985, 3015, 20, 980, 100, 140}}},
-      {false, false, true, {{2985, 3015, 20, 60, 100, 950}, {2985, 3015, 940, 980, 100, 950}}},
+      {false, true, false, {{2980, 3020, 20, 980, 100, 130}}},
+      {false, false, true, {{2985, 3015, 15, 55, 100, 950}, {2985, 3015, 945, 985, 100, 950}}},
       {true, true, true,
-       {{2985, 3015, 20, 980, 910, 950}, {2985, 3015, 20, 980, 100, 140}, {2985, 3015, 20, 60, 140, 910},
-        {2985, 3015, 940, 980, 140, 910}}},
+       {{2980, 3020, 20, 980, 920, 950}, {2980, 3020, 20, 980, 100, 130}, {2985, 3015, 15, 55, 115, 935},
+        {2985, 3015, 945, 985, 115, 935}}},
   };
   const std::vector<position_pfosten> list = {Post(P(3000, 0), P(2980, 0), P(3000, 20)),
                                               Post(P(3000, 1000), P(3000, 980), P(3000, 1020))};
@@ -598,8 +661,9 @@ TEST_F(InfillTest, EachFrameMemberStandsOnItsEdgeOfTheBay) {
 
 // The closed square's runs against the axes: along -x on y = 3,000 and
 // along -y on x = 0, each bay between two posts with faces 20 mm from
-// them; the bays that would turn a corner stay empty. Members 40 mm wide
-// and 30 mm deep, all centred on the path.
+// them; the bays that would turn a corner stay empty. Rectangular tubes
+// 40 mm wide and 30 mm high, all centred on the path, the sides turned
+// with their run.
 TEST_F(InfillTest, FrameMembersStandOnTheirEdgeOfBaysRunningAgainstTheAxes) {
   const std::vector<position_pfosten> list = {
       Post(P(2000, 3000), P(2020, 3000), P(1980, 3000)), Post(P(1000, 3000), P(1020, 3000), P(980, 3000)),
@@ -618,19 +682,20 @@ TEST_F(InfillTest, FrameMembersStandOnTheirEdgeOfBaysRunningAgainstTheAxes) {
   });
   ExpectBoxes(FrameBoxes(h),
               {// -x: x 1,980 down to 1,020 on y = 3,000.
-               {1020, 1980, 2985, 3015, 910, 950}, {1020, 1980, 2985, 3015, 100, 140},
-               {1940, 1980, 2985, 3015, 140, 910}, {1020, 1060, 2985, 3015, 140, 910},
+               {1020, 1980, 2980, 3020, 920, 950}, {1020, 1980, 2980, 3020, 100, 130},
+               {1945, 1985, 2985, 3015, 115, 935}, {1015, 1055, 2985, 3015, 115, 935},
                // -y: y 1,980 down to 1,020 on x = 0.
-               {-15, 15, 1020, 1980, 910, 950}, {-15, 15, 1020, 1980, 100, 140},
-               {-15, 15, 1940, 1980, 140, 910}, {-15, 15, 1020, 1060, 140, 910}},
+               {-20, 20, 1020, 1980, 920, 950}, {-20, 20, 1020, 1980, 100, 130},
+               {-15, 15, 1945, 1985, 115, 935}, {-15, 15, 1015, 1055, 115, 935}},
               "-x and -y runs");
 }
 
 // A sloped bay: heights 0 and 500 mm at the ends of a 2,000 mm run, posts
-// at 500 and 1,500 with faces 20 mm off. The members follow the slope with
-// upright ends, within the bay: at the faces (x 520 and 1,480) the path stands 130 and 370
-// mm high, so the top member (40 mm under the line 950 mm above the path)
-// spans z 1,040 to 1,320 and the bottom one (from 100 mm) 230 to 510.
+// at 500 and 1,500 with faces 20 mm off. The rectangular tubes (30 mm high)
+// are swept along the slope from a level stub at the bay's start, where
+// the path stands 130 mm high: the top tube reaches down to 950 - 30 + 130
+// and the bottom one to 100 + 130 there, and both rise by a quarter of
+// their run to the bay's end at 1,480, where the path stands 370 mm high.
 TEST_F(InfillTest, FrameMembersOfASlopedBayFollowTheSlope) {
   const std::vector<position_pfosten> list = {Post(P(500, 0), P(480, 0), P(520, 0)),
                                               Post(P(1500, 0), P(1480, 0), P(1520, 0))};
@@ -648,34 +713,20 @@ TEST_F(InfillTest, FrameMembersOfASlopedBayFollowTheSlope) {
     s.m_et_hoehe_1 = 0;
     s.m_et_hoehe_2 = 0.5;
   });
-  // Each member is six faces; the upper ones are the top member's.
-  const std::vector<Box3> faces = FrameBoxes(h);
-  ASSERT_EQ(faces.size(), 12u) << Show(faces);
-  struct Band {
-    double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
-    int upright = 0;
-  } bands[2];
-  for (const Box3& f : faces) {
-    Band& band = bands[f.z1 > 700 ? 0 : 1];
-    band.x0 = std::min(band.x0, f.x0), band.x1 = std::max(band.x1, f.x1);
-    band.z0 = std::min(band.z0, f.z0), band.z1 = std::max(band.z1, f.z1);
-    EXPECT_GE(f.y0, -15 - 1e-6);
-    EXPECT_LE(f.y1, 15 + 1e-6);
-    if (f.x1 - f.x0 < 1e-9) {
-      ++band.upright;
-      // An end stands at one x, 40 mm high at the path's height there.
-      const double z = f.x0 < 1000 ? 130 : 370;
-      EXPECT_NEAR(f.z1 - f.z0, 40, 1e-6);
-      EXPECT_NEAR(f.z0, (f.z1 > 700 ? 910 : 100) + z, 1e-6) << Show(faces);
-    }
-  }
-  const double want[2][4] = {{520, 1480, 1040, 1320}, {520, 1480, 230, 510}};
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_NEAR(bands[i].x0, want[i][0], 1e-6) << i << "\n" << Show(faces);
-    EXPECT_NEAR(bands[i].x1, want[i][1], 1e-6) << i;
-    EXPECT_NEAR(bands[i].z0, want[i][2], 1e-6) << i;
-    EXPECT_NEAR(bands[i].z1, want[i][3], 1e-6) << i;
-    EXPECT_EQ(bands[i].upright, 2) << i;
+  const std::vector<Box3> tubes = FrameBoxes(h);
+  ASSERT_EQ(tubes.size(), 2u) << Show(tubes);
+  for (const Box3& t : tubes) {
+    const bool top = t.z1 > 700;
+    SCOPED_TRACE(top ? "top" : "bottom");
+    EXPECT_NEAR(t.z0, (top ? 920 : 100) + 130, 1e-6) << Show(tubes);
+    // The end is square to the slope: its upper edge reaches 15 mm times the
+    // slope's sine beyond the axis' height there.
+    const double rise = 0.25, c = 1 / std::sqrt(1 + rise * rise);
+    EXPECT_NEAR(t.z1, (top ? 935 : 115) + 370 + 15 * c, 0.5) << Show(tubes);
+    EXPECT_NEAR(t.y0, -20, 1e-6);
+    EXPECT_NEAR(t.y1, 20, 1e-6);
+    EXPECT_LT(std::fabs(t.x0 - 520), 2.0);
+    EXPECT_LT(std::fabs(t.x1 - 1480), 4.0);
   }
 }
 
@@ -705,23 +756,194 @@ TEST_F(InfillTest, BarsOfASlopedBayStandUprightOnTheSlope) {
   KDObjectHandle frame = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, model));
   KDObjectHandle bars = frame ? JD_NextObject(gHostCallBack, frame) : nullptr;
   ASSERT_NE(bars, nullptr);
-  int upright = 0, faces = 0;
+  // Rectangular bars 20 mm thick, each an upright body standing on the
+  // slope where its axis stands; the side tubes (half size 15) keep them
+  // 30 mm inside the bay's ends.
+  int count = 0;
   for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, bars); m; m = JD_NextObject(gHostCallBack, m)) {
     WorldCube c{};
     JD_GetObjectCube(gHostCallBack, m, &c);
-    ++faces;
-    EXPECT_GE(c.minX, 560 - 1e-6);
-    EXPECT_LE(c.maxX, 1440 + 1e-6);
-    if (c.maxX - c.minX < 1e-9) {
-      ++upright;
-      EXPECT_NEAR(c.minZ, 100 + 0.25 * c.minX, 1e-6) << c.minX;
-      EXPECT_NEAR(c.maxZ, 950 + 0.25 * c.minX, 1e-6) << c.minX;
-    }
+    ++count;
+    const double x = (c.minX + c.maxX) / 2;
+    EXPECT_NEAR(c.maxX - c.minX, 20, 1e-6) << x;
+    EXPECT_GE(c.minX, 550 - 1e-6);
+    EXPECT_LE(c.maxX, 1450 + 1e-6);
+    EXPECT_NEAR(c.minZ, 100 + 0.25 * x, 1e-6) << x;
+    EXPECT_NEAR(c.maxZ, 950 + 0.25 * x, 1e-6) << x;
   }
-  EXPECT_GT(faces, 0);
-  EXPECT_EQ(faces % 6, 0);
-  EXPECT_EQ(upright, faces / 3);
+  EXPECT_GT(count, 0);
 }
+
+// The members of the n-th part group of a railing's model without a
+// handrail (0 posts, 1 frame, 2 bars).
+std::vector<KDObjectHandle> PartMembers(KDObjectHandle h, int n) {
+  KDObjectHandle model = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, h));
+  KDObjectHandle part = model ? JD_FirstMemberObject(gHostCallBack, model) : nullptr;
+  for (int i = 0; i < n && part; ++i) part = JD_NextObject(gHostCallBack, part);
+  std::vector<KDObjectHandle> out;
+  for (KDObjectHandle m = part ? JD_FirstMemberObject(gHostCallBack, part) : nullptr; m; m = JD_NextObject(gHostCallBack, m))
+    out.push_back(m);
+  return out;
+}
+
+std::vector<WorldPt3> Vertices3D(KDObjectHandle h) {
+  std::vector<WorldPt3> out;
+  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt3 p{};
+    JD_Get3DPolyVertex(gHostCallBack, h, i, &p);
+    out.push_back(p);
+  }
+  return out;
+}
+
+// A bay along an arc follows the curve, not the arc vertex's corner, and is
+// no corner bay: bare top lines (form 1) at 950 mm from the first post's
+// face on the straight start to the second's on the straight end, every
+// point on the path as drawn.
+TEST_F(InfillTest, ABayAlongAnArcFollowsTheCurve) {
+  const std::vector<position_pfosten> list = {Post(P(500, 0), P(480, 0), P(520, 0)),
+                                              Post(P(2000, 1500), P(2000, 1480), P(2000, 1520))};
+  // A fillet of 500 mm at the corner: the curve runs from (1,500, 0) to
+  // (2,000, 500) about (1,500, 500).
+  shape = [](KDObjectHandle path) { JD_SetPolyVertex(gHostCallBack, path, 2, P(2000, 0), 3, 500, true); };
+  KDObjectHandle h = Railing({{0, 0}, {2000, 0}, {2000, 2000}}, false, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.m_pop_form_rahmen_scheibe = 1;
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_NO_INFILL_ACROSS_CORNERS, true);
+    s.set(GZ_FRAME_TOP, true);
+    s.set(GZ_FRAME_BOTTOM, false);
+    s.set(GZ_FRAME_SIDES, false);
+    s.set(GZ_BARS_HORIZONTAL, false);
+    s.set(GZ_BARS_VERTICAL, false);
+  });
+  const std::vector<KDObjectHandle> frame = PartMembers(h, 1);
+  ASSERT_EQ(frame.size(), 1u);
+  const std::vector<WorldPt3> line = Vertices3D(frame[0]);
+  ASSERT_GT(line.size(), 4u);
+  EXPECT_NEAR(line.front().x, 520, 1e-6);
+  EXPECT_NEAR(line.front().y, 0, 1e-6);
+  EXPECT_NEAR(line.back().x, 2000, 1e-6);
+  EXPECT_NEAR(line.back().y, 1480, 1e-6);
+  int onCurve = 0;
+  for (const WorldPt3& q : line) {
+    EXPECT_NEAR(q.z, 950, 1e-6);
+    const double r = std::hypot(q.x - 1500, q.y - 500);
+    const bool straight = (std::fabs(q.y) < 1e-6 && q.x <= 1500 + 1e-6) || (std::fabs(q.x - 2000) < 1e-6 && q.y >= 500 - 1e-6);
+    EXPECT_TRUE(straight || std::fabs(r - 500) < 1e-3) << q.x << " " << q.y;
+    onCurve += !straight;
+    EXPECT_GT(std::hypot(q.x - 2000, q.y), 100) << "not through the corner vertex";
+  }
+  EXPECT_GT(onCurve, 2);
+}
+
+// Frame members by form: bare lines uncut and not lengthened; tubes their
+// half size inside the panel's height and ends; at an angled free start
+// the first panel's top is lengthened past the path's start and cut there,
+// and has no side member.
+TEST_F(InfillTest, FrameMemberFormsAndAnAngledFreeStart) {
+  struct Case {
+    const char* name;
+    int16_t form;
+    double startAngle;
+    bool top, bottom, sides;
+    size_t members;  // in the three panels 0-980, 1020-1980, 2020-3000
+  };
+  const Case cases[] = {
+      {"lines", 1, 0, true, true, true, 12},
+      {"lines at an angled start", 1, 30, true, true, true, 11},
+      {"tube on top", 3, 0, true, false, false, 3},
+      {"tubes at an angled start", 3, 30, true, false, true, 8},
+  };
+  const std::vector<position_pfosten> list = {Post(P(1000, 0), P(980, 0), P(1020, 0)),
+                                              Post(P(2000, 0), P(1980, 0), P(2020, 0))};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    static const Case* now = nullptr;
+    now = &c;
+    KDObjectHandle h = Railing({{0, 0}, {3000, 0}}, false, list, [](gelaender_zaun& s) {
+      s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+      s.m_pop_form_rahmen_scheibe = now->form;
+      s.m_et_winkel_anfang_anfang_ende = now->startAngle;
+      s.set(GZ_FRAME_TOP, now->top);
+      s.set(GZ_FRAME_BOTTOM, now->bottom);
+      s.set(GZ_FRAME_SIDES, now->sides);
+      s.set(GZ_BARS_HORIZONTAL, false);
+      s.set(GZ_BARS_VERTICAL, false);
+      s.m_et_breite_rahmen_scheibe = 0.04;
+    });
+    const std::vector<Box3> boxes = FrameBoxes(h);
+    ASSERT_EQ(boxes.size(), c.members) << Show(boxes);
+    if (c.form == 1) {
+      // Lines at their lines' heights, the first panel's from the path's
+      // start whatever the angle; its start side only at a square start.
+      EXPECT_NEAR(boxes[0].x0, 0, 1e-6) << Show(boxes);
+      for (const Box3& b : boxes) {
+        EXPECT_NEAR(b.y0, 0, 1e-6);
+        EXPECT_TRUE(b.z1 - b.z0 < 1e-6 || (std::fabs(b.z0 - 100) < 1e-6 && std::fabs(b.z1 - 950) < 1e-6)) << Show(boxes);
+      }
+      continue;
+    }
+    // A tube of 40 mm on top: its axis 20 mm under 950.
+    EXPECT_NEAR(boxes[0].z0, 910, 1e-6) << Show(boxes);
+    EXPECT_NEAR(boxes[0].z1, 950, 1e-6);
+    if (c.startAngle == 0) {
+      EXPECT_NEAR(boxes[0].x0, 0, 1e-6) << Show(boxes);
+      continue;
+    }
+    // Cut at 30 degrees through the path's start: the tube's sides end
+    // 20 tan 30 to either side of it.
+    EXPECT_NEAR(boxes[0].x0, -20 * std::tan(30 * M_PI / 180), 0.1) << Show(boxes);
+    // The sides stand 20 mm inside their panels' ends, none at the start.
+    std::vector<double> sides;
+    for (const Box3& b : boxes)
+      if (b.x1 - b.x0 < 100) sides.push_back((b.x0 + b.x1) / 2);
+    std::sort(sides.begin(), sides.end());
+    const std::vector<double> want = {960, 1040, 1960, 2040, 2980};
+    ASSERT_EQ(sides.size(), want.size()) << Show(boxes);
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(sides[k], want[k], 1e-6) << k;
+  }
+}
+
+// Diagonal bars on a straight level panel 1,000 mm long and 900 mm high, a
+// greatest gap of 95 mm, bare lines: 1,900 / 95 + 1 = 21 steps of r, twenty
+// rising bars, the first from r below the top on the start edge to the top
+// r from the start, at 45 degrees.
+TEST_F(InfillTest, DiagonalBarsOfAStraightPanelRiseAtTheirStep) {
+  const std::vector<position_pfosten> list = {Post(P(0, 0), P(-20, 0), P(20, 0)),
+                                              Post(P(1040, 0), P(1020, 0), P(1060, 0))};
+  KDObjectHandle h = Railing({{-100, 0}, {1140, 0}}, false, list, [](gelaender_zaun& s) {
+    s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+    s.set(GZ_INFILL_ENDS_AT_POSTS, true);
+    s.set(GZ_FRAME_TOP, false);
+    s.set(GZ_FRAME_BOTTOM, false);
+    s.set(GZ_FRAME_SIDES, false);
+    s.set(GZ_BARS_HORIZONTAL, true);
+    s.set(GZ_BARS_VERTICAL, false);
+    s.set(GZ_BARS_DIAGONAL, true);
+    s.m_pop_form_staebe_rahmen_scheibe = 1;
+    s.m_et_max_abst_rahmen_scheibe = 0.095;
+    s.m_et_abst_handlauf_rahmen_scheibe = 0;
+  });
+  const std::vector<KDObjectHandle> bars = PartMembers(h, 2);
+  ASSERT_EQ(bars.size(), 20u);
+  const double r = 1900.0 / 21;
+  const std::vector<WorldPt3> first = Vertices3D(bars[0]);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_NEAR(first[0].x, 20, 1e-6);
+  EXPECT_NEAR(first[0].z, 1000 - r, 1e-6);
+  EXPECT_NEAR(first[1].x, 20 + r, 1e-6);
+  EXPECT_NEAR(first[1].z, 1000, 1e-6);
+  // The last ends on the end edge r above the bottom.
+  const std::vector<WorldPt3> last = Vertices3D(bars.back());
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_NEAR(last[0].x, 1020 - r, 1e-6);
+  EXPECT_NEAR(last[0].z, 100, 1e-6);
+  EXPECT_NEAR(last[1].x, 1020, 1e-6);
+  EXPECT_NEAR(last[1].z, 100 + r, 1e-6);
+}
+
 
 TEST_F(PluginTest, AFailingRecordDrawsThePlaceholder) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});

@@ -2,6 +2,7 @@
 // user on balustrade.so: shifting, adding, deleting and resetting posts,
 // the shift limits, and the wall attachments.
 #include <cmath>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -73,6 +74,23 @@ TEST_F(PositionDialogTest, AShiftedPostMovesAlongThePathAndBackToItsOriginalPlac
   EXPECT_NEAR(after->at(1)->m_position_pkt.x, x1, 1e-6);
   EXPECT_EQ(after->at(1)->m_ist_orig_pkt, 1);
   EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// The position list has the host's list set-up of the position dialogs:
+// 1, then (0, 0), 0 and 0.
+TEST_F(PositionDialogTest, ThePositionListHasTheHostsListSetUp) {
+  Session(std::string("dialog-script ") + kList + "ok");
+  Press();
+  const ydhost::UIDialog* d = nullptr;
+  for (const auto& dialog : ydhost::UIModel::Of(*host).Dialogs())
+    if (dialog->Find(kGZPosList) && dialog->Find(kGZPosList)->list) d = dialog.get();
+  ASSERT_NE(d, nullptr);
+  const std::map<int32_t, int64_t>& flags = d->Find(kGZPosList)->list->flags;
+  const int64_t want[] = {1, 0, 0, 0, 0};
+  for (int32_t k = 1; k <= 5; ++k) {
+    ASSERT_EQ(flags.count(-k), 1u) << k;
+    EXPECT_EQ(flags.at(-k), want[k - 1]) << k;
+  }
 }
 
 TEST_F(PositionDialogTest, TheShiftLimitsAcceptTheMaximumAndRefuseOneMillimetreBeyond) {

@@ -180,6 +180,9 @@ class YDDialogEventArgs {
 
   int32_t GetDialogID() const { return fDialogID; }
   TControlID GetControlID() const { return fControlID; }
+  // What a dialog's own dispatch made of the event, for the handlers after
+  // it.
+  void SetControlID(TControlID id) { fControlID = id; }
 
   int32_t GetEventData() const;
   int32_t GetEventValue() const;
