@@ -306,6 +306,12 @@ TEST_F(TagLabelTest, ArcAndBezierLeaders) {
   ASSERT_EQ(placed.size(), 2u);
   EXPECT_NEAR(placed[0]->location.x, -100, 1e-9);
   EXPECT_NEAR(placed[1]->location.y, 200, 1e-9);
+  // Mirrored by the host's text transformation, they still read from left
+  // to right, now ending at their points.
+  for (const ydhost::Object* t : placed) {
+    EXPECT_NEAR(t->text->angle, 0, 1e-9);
+    EXPECT_EQ(t->text->justification, 3);
+  }
   // A radius below the chord is raised to it.
   SetParam(label, "Leader Radius", "1000");
   SetParam(label, "Leader Type", "Arc");
@@ -362,6 +368,53 @@ TEST_F(TagLabelTest, ArcAndBezierLeaders) {
   EXPECT_GT(v.back().pt.x, 500);
   EXPECT_LT(v.back().pt.x, 2500);
   EXPECT_LT(v.back().pt.y, -1000);
+}
+
+// The leader carries the label's own end marker: at its end for a line, at
+// its beginning for an arc drawn from the leader end towards the label (a
+// leader end below the label); a label without an end marker gives none.
+TEST_F(TagLabelTest, TheLeaderCarriesTheLabelsEndMarker) {
+  UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{3000, 0, 0}, WorldPt3{0, 4000, 0});
+  ASSERT_NE(label, nullptr);
+  struct Markers {
+    bool start = false, end = false;
+    int32_t style = 0;
+    double size = 0;
+  };
+  auto leaderMarkers = [&](int16_t type) {
+    Markers m;
+    std::vector<const ydhost::Object*> leaders = Members(label, type);
+    EXPECT_EQ(leaders.size(), 1u);
+    if (leaders.size() == 1)
+      AsModule([&] {
+        gSDK->GetObjectMarkersEx(ydhost::Document::HandleOf(leaders[0]->id), m.start, m.end, m.style, m.size);
+        return 0;
+      });
+    return m;
+  };
+  AsModule([&] {
+    gSDK->SetObjectMarkersEx(label, false, true, 3, 0.125);
+    return 0;
+  });
+  SetParam(label, "Leader Type", "Line");
+  Markers line = leaderMarkers(ydhost::kLineNode);
+  EXPECT_FALSE(line.start);
+  EXPECT_TRUE(line.end);
+  EXPECT_EQ(line.style, 3);
+  EXPECT_DOUBLE_EQ(line.size, 0.125);
+  SetParam(label, "Leader Type", "Arc");
+  Markers arc = leaderMarkers(ydhost::kArcNode);
+  EXPECT_TRUE(arc.start);
+  EXPECT_FALSE(arc.end);
+  AsModule([&] {
+    gSDK->SetObjectMarkersEx(label, true, false, 3, 0.125);
+    return 0;
+  });
+  SetParam(label, "Leader Type", "Line");
+  line = leaderMarkers(ydhost::kLineNode);
+  EXPECT_FALSE(line.start || line.end);
 }
 
 // Dragging the anchor of a label onto another object ties the label to it.
@@ -650,6 +703,38 @@ TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
   });
 }
 
+
+// A record of an interface kind is searched for the named record among its
+// own records before the walk goes on; an ordinary record of another name
+// is not.
+TEST_F(TagLabelTest, RecordFieldsAreFoundInsideInterfaceRecords) {
+  KDObjectHandle pipe = nullptr, label = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
+  auto fieldText = [&](const char* outerFormat) {
+    AsModule([&] {
+      YDFC::YDObjects::YDRecordFormatObj outer(TXString(outerFormat), 1);
+      outer.AddFieldText(TXString("Name"), TXString(""));
+      YDFC::YDObjects::YDRecordFormatObj inner(TXString("Pset_SiteZone"), 1);
+      inner.AddFieldText(TXString("Zone"), TXString(""));
+      YDFC::YDObjects::YDRecordObj held(outer.GetHandle(), pipe, true, 1);
+      YDFC::YDObjects::YDRecordObj zone(inner.GetHandle(), held.GetHandle(), true, 1);
+      zone.SetFieldString(TXString("Zone"), TXString(outerFormat));
+      CDataParamAssociation fields(label);
+      CDataParamAssociation::SEntry e;
+      e.valueType = CDataParamAssociation::kAssocObjRecFld;
+      e.recordName = TXString("Pset_SiteZone");
+      e.paramName = TXString("Zone");
+      fields.GetFields()[1] = e;
+      fields.Save();
+      return 0;
+    });
+    ydhost::Extensions::Of(*host).Recalculate(label);
+    const std::vector<std::string> texts = Texts(label);
+    return texts.empty() ? std::string("(none)") : texts[0];
+  };
+  EXPECT_EQ(fieldText("Site Notes"), "");
+  EXPECT_EQ(fieldText("IfcPipeSegment"), "IfcPipeSegment");
+}
 
 // Record fields of lengths, areas and volumes read as the document shows
 // such values, in its units; other fields as their own text.
