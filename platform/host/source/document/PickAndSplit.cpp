@@ -161,6 +161,18 @@ void InstallPickAndSplit(Host& host) {
     out = layer && layer->layer ? layer->layer->matrix : TransformMatrix();
   });
   sdk.On<SplitPolyline>(&SplitPolylineAt);
+  sdk.On<IsPointInsideObject>([](const WorldPt& p, KDObjectHandle h) {
+    const Object* o = Obj(h);
+    if (!o) return false;
+    const std::vector<WorldPt> ring = geom::Outline(Doc(), *o).points;
+    if (ring.size() < 3) return false;
+    bool inside = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+      const WorldPt &a = ring[i], &b = ring[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+  });
   sdk.On<NotifyObjectWillChange>([](KDObjectHandle h) {
     if (Obj(h)) State().willChange.push_back(Document::IdOf(h));
   });

@@ -246,6 +246,15 @@ bool CObjConnected::IsFlowReversed() const {
   return fKind == kKindPipe && YDParametricObj(fHandle).GetParamBool("__IsFlowDirectionReversed");
 }
 
+bool CObjConnected::IsInsidePath(const YDFC::Math::YDPoint2D& local) const {
+  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
+  if (!path) return false;
+  WorldPt p;
+  p.x = local.x;
+  p.y = local.y;
+  return gSDK->IsPointInsideObject(p, path);
+}
+
 bool CObjConnected::HasPolygonPath() const {
   KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
   return path && IsPolygonType(gSDK->GetObjectType(path));

@@ -99,6 +99,9 @@ class CObjConnected {
   // The path in the object frame, curves as straight segments; read once.
   const YDFC::Math::YDPolygon2D& GetPath() const;
   bool HasPolygonPath() const;
+  // Whether a point of the object's frame lies inside its path object, as
+  // the host tests it.
+  bool IsInsidePath(const YDFC::Math::YDPoint2D& local) const;
   // Edits of the path object (object frame); the cached path is read again.
   bool SetPathVertex(size_t i, const YDFC::Math::YDPoint2D& local);
   bool SetPathPolygon(const YDFC::Math::YDPolygon2D& local);

@@ -227,7 +227,7 @@ void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_
           record = {h, object.GetConnections(false).empty() ? kSideStart : kSideEnd, at};
         } else if (free) {
           const YDTransformMatrix m = object.GetMatrix();
-          if (!object.GetPath().IsPointInside(m.InverseTransformPoint2D(Flat(fPoint)))) continue;
+          if (!object.IsInsidePath(m.InverseTransformPoint2D(Flat(fPoint)))) continue;
           record = {h, kSideStart, YDPoint3D(Flat(fPoint), m.GetOffset().z)};
         } else {
           continue;

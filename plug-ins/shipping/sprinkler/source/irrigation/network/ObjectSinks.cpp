@@ -177,7 +177,7 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
     const YDFC::Math::YDPoint3D at = object.GetConnectionPoint(true);
     const YDPoint2D connection = object.GetMatrix().InverseTransformPoint2D(YDPoint2D(at.x, at.y));
     YDPoint2D other;
-    if (path.IsPointInside(connection)) {
+    if (object.IsInsidePath(connection)) {
       YDFC::YDObjects::YDParametricObj params(h);
       other = YDPoint2D(params.GetParamReal("__ControlPtDirectionX"), params.GetParamReal("__ControlPtDirectionY"));
       if (other.IsNear(connection, 1e-7)) other = YDPoint2D(connection.x + 1, connection.y);

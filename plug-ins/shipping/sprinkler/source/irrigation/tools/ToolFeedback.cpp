@@ -42,6 +42,15 @@ void ClearToolFeedback() {
   WithFeedback([](IToolFeedbackObjects& set) { set.ClearAll(); });
 }
 
+void ResetAndClearPreview() {
+  Yardlow::Extension::IInteractiveDraw* draw = nullptr;
+  gSDK->GetInteractiveDraw(draw);
+  if (!draw) return;
+  draw->ResetPreview();
+  draw->ClearPreview();
+  draw->Release();
+}
+
 void AddFeedbackArc(const YDFC::Math::YDArc2D& arc) {
   WithFeedback([&](IToolFeedbackObjects& set) {
     const double r = arc.GetRadius(), sweep = arc.GetSweepAngle();

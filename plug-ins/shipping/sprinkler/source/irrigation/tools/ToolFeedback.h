@@ -11,6 +11,9 @@
 namespace Irrigation::Tools {
 
 void ClearToolFeedback();
+// Through the host's interactive-draw interface, when it has one: the
+// preview starts again and every temporary object goes.
+void ResetAndClearPreview();
 void AddFeedbackArc(const YDFC::Math::YDArc2D& arc);
 void AddFeedbackLine(const YDFC::Math::YDLine2D& line);
 void AddFeedbackPolygon(const YDFC::Math::YDPolygon2D& polygon);
