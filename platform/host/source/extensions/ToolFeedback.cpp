@@ -90,7 +90,8 @@ class InteractiveDraw final : public HostCounted<IInteractiveDraw> {
     State().hidden.clear();
   }
   KDObjectHandle GetPreviewPolygon(int16_t kind, int32_t number) override { return fObjects.GetObject(kind, number); }
-  KDObjectHandle GetPreviewLine(int16_t kind, int32_t number) override { return fObjects.GetObject(kind, number); }
+  // The interface's line kind (103) names a line object.
+  KDObjectHandle GetPreviewLine(int16_t, int32_t number) override { return fObjects.GetObject(kLineNode, number); }
   void HidePreviewObject(int16_t kind, int32_t number) override {
     State().hidden.insert({kind, number});
     Note("preview hide " + std::to_string(kind) + " " + std::to_string(number));

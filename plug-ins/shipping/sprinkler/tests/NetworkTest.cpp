@@ -571,6 +571,11 @@ TEST_F(HandleTest, DraggedEndPreviewsTheObjectAndItsNeighbours) {
     EXPECT_NEAR(polygons[1].GetVertexAt(0).x, 1200, 1e-9);
     EXPECT_NEAR(polygons[1].GetVertexAt(0).y, -100, 1e-9);
     EXPECT_NEAR(polygons[1].GetVertexAt(1).y, 800, 1e-9);
+    // Through the interactive drawing: started again, then the outline as
+    // temporary polygon 1 and the neighbour as 2.
+    std::vector<std::string> ops;
+    for (size_t i = state.feedback.size() - 4; i < state.feedback.size(); ++i) ops.push_back(state.feedback[i].op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"preview reset", "feedback clear", "feedback 21 1", "feedback 21 2"}));
     provider.OnHandleRelease(main, kEndPoint, YDFC::Math::YDPoint3D(1200, -100, 0));
     EXPECT_TRUE(shown().empty());
   });

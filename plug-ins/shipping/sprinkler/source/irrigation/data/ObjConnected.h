@@ -70,6 +70,9 @@ class CObjConnected {
 
   KDObjectHandle GetHandle() const { return fHandle; }
   int32_t GetObjectId() const { return fIndex; }
+  // The number the host refers to an object by (its request 21010), which
+  // the object-by-index query turns back into the object; 0 for none.
+  static int32_t GetObjectRefNumber(KDObjectHandle h);
   int16_t GetKind() const { return fKind; }
   bool IsPipe() const { return fKind == kKindPipe; }
   bool IsPointLike() const { return IsPointLikeKind(fKind); }

@@ -86,7 +86,7 @@ CObjConnected& CConnectedObjMap::GetOrCreate(int32_t index) {
   return *(fObjects[index] = std::move(made));
 }
 CObjConnected& CConnectedObjMap::GetOrCreate(KDObjectHandle h) {
-  return GetOrCreate(h ? gSDK->GetObjectInternalIndex(h) : 0);
+  return GetOrCreate(h ? CObjConnected::GetObjectRefNumber(h) : 0);
 }
 CObjConnected& CConnectedObjMap::GetOrCreateTyped(int32_t index) {
   auto it = fObjects.find(index);
@@ -487,7 +487,7 @@ void ConnectFoundObject(CConnectedObjMap& map, CObjConnected& object, const SFou
     SplitAndConnect(map, object, record, toStart, elevationTaken, reversed);
     return;
   }
-  CObjConnected& other = map.GetOrCreateTyped(gSDK->GetObjectInternalIndex(record.object));
+  CObjConnected& other = map.GetOrCreateTyped(CObjConnected::GetObjectRefNumber(record.object));
   object.AddConnectionIndex(other.GetObjectId(), toStart);
   other.AddConnectionIndex(object.GetObjectId(), record.side == kSideStart);
   if (object.IsPipe() && !elevationTaken) {
