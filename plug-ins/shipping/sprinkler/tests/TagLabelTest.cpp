@@ -1021,8 +1021,10 @@ TEST_F(TagLabelTest, ThePaneAndTheSpecialEdit) {
   EXPECT_EQ(confirmed.second, 0);
 }
 
-// Every cursor move starts the tool's preview afresh: once the first click
-// is gone, the leader line it drew does not stay on the screen.
+// Every cursor move starts the tool's preview afresh through the host's
+// interactive drawing: the leader line is its first temporary line, from
+// the first click to the cursor, and once the first click is gone the line
+// does not stay on the screen.
 TEST_F(TagLabelTest, EveryCursorMoveStartsTheToolsPreviewAfresh) {
   KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
   ASSERT_TRUE(pipe);
@@ -1032,7 +1034,7 @@ TEST_F(TagLabelTest, EveryCursorMoveStartsTheToolsPreviewAfresh) {
   auto& state = ydhost::ToolState::Of(*host);
   const auto clearedSince = [&](size_t from) {
     for (size_t i = from; i < state.feedback.size(); ++i)
-      if (state.feedback[i].op == "feedback clear") return true;
+      if (state.feedback[i].op == "preview reset") return true;
     return false;
   };
   Hover(WorldPt3{4000, 0, 0});
@@ -1040,6 +1042,20 @@ TEST_F(TagLabelTest, EveryCursorMoveStartsTheToolsPreviewAfresh) {
   const size_t beforeLine = state.feedback.size();
   Hover(WorldPt3{4000, 3000, 0});
   ASSERT_GT(state.feedback.size(), beforeLine) << "the leader line is previewed";
+  EXPECT_TRUE(clearedSince(beforeLine));
+  KDObjectHandle line = nullptr;
+  for (size_t i = beforeLine; i < state.feedback.size(); ++i)
+    if (state.feedback[i].op == "feedback 2 1") line = state.feedback[i].object;
+  ASSERT_NE(line, nullptr) << "temporary line 1";
+  AsModule([&] {
+    YDFC::Math::YDLine2D l;
+    YDFC::YDObjects::YDLine2DObj(line).GetLine(l);
+    EXPECT_NEAR(l.GetStart().x, 4000, 1e-9);
+    EXPECT_NEAR(l.GetStart().y, 0, 1e-9);
+    EXPECT_NEAR(l.GetEnd().x, 4000, 1e-9);
+    EXPECT_NEAR(l.GetEnd().y, 3000, 1e-9);
+    return 0;
+  });
   state.ClearPoints();
   const size_t beforeMove = state.feedback.size();
   Hover(WorldPt3{4000, 6000, 0});
