@@ -52,6 +52,19 @@ class TagLabelTest : public SprinklerTest {
   ydhost::ToolSession& Tool() { return ydhost::Extensions::Of(*host).Tool(); }
   ydhost::Document& Doc() { return host->Doc(); }
 
+  // A temporary line object runs from (x0, y0) to (x1, y1).
+  void ExpectLine(KDObjectHandle line, double x0, double y0, double x1, double y1) {
+    AsModule([&] {
+      YDFC::Math::YDLine2D l;
+      YDFC::YDObjects::YDLine2DObj(line).GetLine(l);
+      EXPECT_NEAR(l.GetStart().x, x0, 1e-9);
+      EXPECT_NEAR(l.GetStart().y, y0, 1e-9);
+      EXPECT_NEAR(l.GetEnd().x, x1, 1e-9);
+      EXPECT_NEAR(l.GetEnd().y, y1, 1e-9);
+      return 0;
+    });
+  }
+
   KDObjectHandle UseTool(const char16_t* tool, const std::vector<std::pair<double, double>>& clicks) {
     EXPECT_TRUE(Tool().Begin(std::u16string(tool)));
     for (auto [x, y] : clicks) Tool().Click(WorldPt3{x, y, 0});
@@ -1047,15 +1060,7 @@ TEST_F(TagLabelTest, EveryCursorMoveStartsTheToolsPreviewAfresh) {
   for (size_t i = beforeLine; i < state.feedback.size(); ++i)
     if (state.feedback[i].op == "feedback 2 1") line = state.feedback[i].object;
   ASSERT_NE(line, nullptr) << "temporary line 1";
-  AsModule([&] {
-    YDFC::Math::YDLine2D l;
-    YDFC::YDObjects::YDLine2DObj(line).GetLine(l);
-    EXPECT_NEAR(l.GetStart().x, 4000, 1e-9);
-    EXPECT_NEAR(l.GetStart().y, 0, 1e-9);
-    EXPECT_NEAR(l.GetEnd().x, 4000, 1e-9);
-    EXPECT_NEAR(l.GetEnd().y, 3000, 1e-9);
-    return 0;
-  });
+  ExpectLine(line, 4000, 0, 4000, 3000);
   state.ClearPoints();
   const size_t beforeMove = state.feedback.size();
   Hover(WorldPt3{4000, 6000, 0});
@@ -1083,15 +1088,7 @@ TEST_F(TagLabelTest, DraggingTheLabelDrawsItsLeaderLine) {
     if (state.feedback[i].object) line = state.feedback[i].object;
   ASSERT_NE(line, nullptr);
   // From the leader end (4000, 0) to the label moved by (1000, 500).
-  AsModule([&] {
-    YDFC::Math::YDLine2D l;
-    YDFC::YDObjects::YDLine2DObj(line).GetLine(l);
-    EXPECT_NEAR(l.GetStart().x, 4000, 1e-9);
-    EXPECT_NEAR(l.GetStart().y, 0, 1e-9);
-    EXPECT_NEAR(l.GetEnd().x, 5000, 1e-9);
-    EXPECT_NEAR(l.GetEnd().y, 3500, 1e-9);
-    return 0;
-  });
+  ExpectLine(line, 4000, 0, 5000, 3500);
 }
 
 
