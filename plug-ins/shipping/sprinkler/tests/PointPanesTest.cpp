@@ -50,6 +50,11 @@ using YDFC::YDObjects::YDParametricObj;
 
 class PointPanesTest : public SprinklerTest {
  protected:
+  // What "Edit Data" appends to a catalogue name.
+  std::string ModifiedSuffix() {
+    return AsModule(
+        [] { return TXString(TXModuleStringResource("Irrigation", "OIP_Model_Modified_Suffix", 2)).GetStdString(); });
+  }
   void SetUp() override {
     catalogues = true;
     SprinklerTest::SetUp();
@@ -843,8 +848,7 @@ TEST_F(PointPanesTest, ControllerEditDataMarksOnlyTheModel) {
   Set(controller, "Series", "TX");
   Set(controller, "Model", "TX-6");
   Press(controller, kControllerEnableEdit);
-  const std::string suffix = AsModule(
-      [] { return TXString(TXModuleStringResource("Irrigation", "OIP_Model_Modified_Suffix", 2)).GetStdString(); });
+  const std::string suffix = ModifiedSuffix();
   ASSERT_FALSE(suffix.empty());
   EXPECT_EQ(Get(controller, "Model"), "TX-6" + suffix);
   EXPECT_EQ(Get(controller, "Manufacturer"), "Acme");
@@ -1021,8 +1025,7 @@ TEST_F(PointPanesTest, OutletEditDataMarksTheNozzleNames) {
   Set(outlet, "Nozzle Series", "");
   Set(outlet, "Nozzle Model", "R5-90");
   Press(outlet, kNozzleEdit);
-  const std::string suffix = AsModule(
-      [] { return TXString(TXModuleStringResource("Irrigation", "OIP_Model_Modified_Suffix", 2)).GetStdString(); });
+  const std::string suffix = ModifiedSuffix();
   ASSERT_FALSE(suffix.empty());
   EXPECT_EQ(Get(outlet, "Nozzle Manufacturer"), "Acme" + suffix);
   EXPECT_EQ(Get(outlet, "Nozzle Series"), "");
