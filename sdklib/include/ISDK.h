@@ -16,6 +16,7 @@
 #include "HostRoutines.h"
 #include "HostWalls.h"
 #include "IMeshObjectData.h"
+#include "IInteractiveDraw.h"
 #include "IToolFeedbackObjects.h"
 #include "IVertexListener.h"
 #include "IYDUnknown.h"

@@ -342,6 +342,10 @@ struct DocState {
   bool hostState175 = true;
   std::map<int16_t, std::vector<uint8_t>> preferences;
   std::map<int16_t, std::u16string> textVariables;  // numbered program variables that hold texts
+  // The character size of the texts made from now on, in document units:
+  // what a user chooses before drawing, so that a plan's labels read at its
+  // scale.
+  double newTextSize = 10.0;
 };
 
 // One step of an open undo event and what reverts it.

@@ -4,11 +4,13 @@
 // pick tolerance (host variable 1215), the split of a polyline at break
 // points into new polylines placed after it, and the move of an object to
 // right after another.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "HostRoutines.h"
+#include "document/Geometry.h"
 #include "document/RegenerationContainer.h"
 #include "document/Routines.h"
 #include "ydhost/Resources.h"
@@ -78,7 +80,14 @@ bool SplitPolylineAt(KDObjectHandle h, const WorldPt* breaks, int32_t count, KDO
   pieceCount = 0;
   Object* o = ObjOf(h, {kPolylineNode, kPolygonNode});
   if (!o || !breaks || count <= 0 || o->closed) return false;
-  std::vector<std::vector<Vertex>> parts{o->verts};
+  // A path with curved vertices is split along the curve as the plan draws
+  // it: its pieces are that curve's straight segments.
+  std::vector<Vertex> corners = o->verts;
+  if (std::any_of(corners.begin(), corners.end(), [](const Vertex& v) { return v.type != 0; })) {
+    corners.clear();
+    for (const WorldPt& p : geom::Outline(Doc(), *o).points) corners.push_back(Vertex{p});
+  }
+  std::vector<std::vector<Vertex>> parts{corners};
   for (int32_t b = 0; b < count; ++b) {
     for (size_t i = 0; i < parts.size(); ++i) {
       std::vector<Vertex> first, second;
@@ -152,6 +161,18 @@ void InstallPickAndSplit(Host& host) {
     out = layer && layer->layer ? layer->layer->matrix : TransformMatrix();
   });
   sdk.On<SplitPolyline>(&SplitPolylineAt);
+  sdk.On<IsPointInsideObject>([](const WorldPt& p, KDObjectHandle h) {
+    const Object* o = Obj(h);
+    if (!o) return false;
+    const std::vector<WorldPt> ring = geom::Outline(Doc(), *o).points;
+    if (ring.size() < 3) return false;
+    bool inside = false;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+      const WorldPt &a = ring[i], &b = ring[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+  });
   sdk.On<NotifyObjectWillChange>([](KDObjectHandle h) {
     if (Obj(h)) State().willChange.push_back(Document::IdOf(h));
   });

@@ -25,6 +25,7 @@ KDObjectHandle CreateText(const TXString& text, const WorldPt& location, bool fl
   Object& t = Doc().NewObject(kTextNode);
   TextData& d = Own(t.text);
   d.chars = Text(text);
+  d.defaults.size = Doc().State().newTextSize;
   d.runs.assign(d.chars.size(), d.defaults);
   d.angle = value ? *value : 0;
   d.flip = flag ? 2 : 0;

@@ -1,5 +1,7 @@
 // Request 21130: a text object moved and turned by a transform matrix (its
-// anchor carried by the matrix, its angle turned by the matrix's x axis).
+// anchor carried by the matrix, its angle turned by the matrix's x axis; a
+// mirroring matrix mirrors its reading direction and its justification so
+// that it still reads from left to right).
 #include <cmath>
 
 #include "TextTransformRequest.h"
@@ -22,6 +24,17 @@ bool TransformText(void* in, void*) {
   const double y = m[1] * at.x + m[4] * at.y + m[10];
   const ObjectId id = Document::IdOf(block->object);
   geom::Move(Doc(), id, x - at.x, y - at.y, 0);
+  if (m[0] * m[4] - m[1] * m[3] < 0) {
+    // A mirror keeps the text readable: it runs along its mirrored reading
+    // direction turned half round, from the other side of its anchor.
+    const double a = (text->text ? text->text->angle : 0) * M_PI / 180.0;
+    const double dx = m[0] * std::cos(a) + m[3] * std::sin(a), dy = m[1] * std::cos(a) + m[4] * std::sin(a);
+    TextData& d = Own(Doc().Change(id).text);
+    d.angle = std::atan2(-dy, -dx) * 180.0 / M_PI;
+    if (std::fabs(d.angle) < 1e-9) d.angle = 0;
+    if (d.justification == 1 || d.justification == 3) d.justification = int16_t(4 - d.justification);
+    return true;
+  }
   const double degrees = std::atan2(m[1], m[0]) * 180.0 / M_PI;
   if (std::fabs(degrees) > 1e-9) geom::Rotate(Doc(), id, WorldPt{y, x}, degrees);
   return true;

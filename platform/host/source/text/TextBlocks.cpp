@@ -36,6 +36,20 @@ int CmdTextStyle(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// text-size <size>: the character size of the texts made from now on, in
+// document units (10 at the start). A size that is not positive, or beyond
+// 100 m, is refused.
+int CmdTextSize(Session& s, const std::vector<std::string>& args) {
+  constexpr double kLargestTextSize = 100000;
+  double size = 0;
+  if (args.size() != 1 || !ParseNumber(args[0], size) || !(size > 0 && size <= kLargestTextSize)) {
+    s.Fail("usage: text-size <size>, a size above 0 and at most 100000");
+    return 1;
+  }
+  s.host.Doc().ChangeState().newTextSize = size;
+  return 0;
+}
+
 // select <label>... | select none: the selection becomes these objects
 int CmdSelect(Session& s, const std::vector<std::string>& args) {
   Document& doc = s.host.Doc();
@@ -83,6 +97,7 @@ void InstallTextBlocks(Host& host) {
 }
 
 HostPart partTextBlocks("text blocks", &InstallTextBlocks);
+SessionCommand textSizeCmd("text-size", "text-size <size>  the character size of the texts made from now on", &CmdTextSize);
 SessionCommand textStyleCmd("text-style", "text-style <label> <start> <count> <style>", &CmdTextStyle);
 SessionCommand labelCmd("label", "label <label> <resource name>", &CmdLabel);
 SessionCommand selectCmd("select", "select <label>... | select none", &CmdSelect);

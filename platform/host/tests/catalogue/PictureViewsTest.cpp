@@ -268,6 +268,32 @@ TEST_F(CatalogueTest, PlanViewDrawsSmallTextsAtTheSmallestPageSizeAndKeepsLargeO
     EXPECT_NE(session.RunLine(bad), 0) << bad;
 }
 
+// The session's text size is the size of the texts made after it (10 at
+// the start), so that a plan's labels can be given the size its scale
+// needs; a size that is not positive or beyond 100 m is refused and
+// changes nothing.
+TEST_F(CatalogueTest, NewTextsTakeTheSessionsTextSize) {
+  auto sizeOf = [&](KDObjectHandle t) {
+    const ydhost::Object* o = doc().Get(t);
+    return o && o->text && !o->text->runs.empty() ? o->text->runs[0].size : -1.0;
+  };
+  EXPECT_EQ(sizeOf(JD_CreateText(cb, TXString("before"), P(0, 0), false, 0)), 10);
+  const fs::path out = fs::path(YD_BINARY_DIR) / "picture-views";
+  fs::create_directories(out);
+  std::ostringstream log;
+  ydhost::Session session(host, log, YD_PLUGIN_DIR, out.string());
+  EXPECT_EQ(session.RunLine("text-size 250"), 0);
+  KDObjectHandle after = JD_CreateText(cb, TXString("after"), P(0, 1000), false, 0);
+  EXPECT_EQ(sizeOf(after), 250);
+  // The plan draws it at that size.
+  EXPECT_NE(ydhost::DumpSvg(doc()).find("font-size=\"250\""), std::string::npos);
+  for (const char* bad : {"text-size", "text-size 0", "text-size -5", "text-size 1e308", "text-size 100001",
+                          "text-size nan", "text-size 12pt", "text-size 1 2"})
+    EXPECT_NE(session.RunLine(bad), 0) << bad;
+  EXPECT_EQ(sizeOf(JD_CreateText(cb, TXString("still"), P(0, 2000), false, 0)), 250);
+  EXPECT_EQ(session.RunLine("text-size 100000"), 0);
+}
+
 // An enlarged text grows away from its anchor as its alignment says: one
 // aligned at its bottom grows upward, at its top downward, at its middle
 // both ways; so two labels on either side of a line stay apart when both

@@ -362,6 +362,19 @@ TEST_F(DripOutletTest, HandlesTurnTheRowsPlaceTheLabelAndJoinAPipe) {
     ASSERT_TRUE(lastLine(line));
     EXPECT_NEAR(line.GetEnd().x, 1000, 1e-6);
     EXPECT_NEAR(line.GetEnd().y, 3500, 1e-6);
+    // The arrow is the host's temporary line 2 with a 10 mm marker at the
+    // cursor's end only.
+    const ydhost::UIFeedback* arrow = nullptr;
+    for (const ydhost::UIFeedback& f : state.feedback)
+      if (f.op == "feedback 2 2") arrow = &f;
+    ASSERT_NE(arrow, nullptr);
+    bool start = true, end = false;
+    int32_t style = -1;
+    double inches = 0;
+    gSDK->GetObjectMarkersEx(arrow->object, start, end, style, inches);
+    EXPECT_FALSE(start);
+    EXPECT_TRUE(end);
+    EXPECT_NEAR(inches * 25.4, 10, 1e-6);
     Yardlow::Extension::CursorHandleMessage cancel;
     cancel.object = drip;
     handles->CancelDrag(cancel);

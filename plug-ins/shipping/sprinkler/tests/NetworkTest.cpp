@@ -309,10 +309,24 @@ TEST_F(NetworkTest, StoredListsAreReadDefensively) {
   });
 }
 
-// A moved point object takes the ends of its unselected pipes along.
+// A moved point object takes the ends of its unselected pipes along; the
+// update first takes down what a drag previewed (the interactive drawing
+// reset, then cleared).
 TEST_F(NetworkTest, MovedObjectsAreFollowedByTheirNeighbours) {
   KDObjectHandle source = POC(0, 0);
   KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  auto& feedback = ydhost::ToolState::Of(*host).feedback;
+  const size_t before = feedback.size();
+  AsModule([&] {
+    Yardlow::Extension::IInteractiveDraw* draw = nullptr;
+    gSDK->GetInteractiveDraw(draw);
+    EXPECT_NE(draw, nullptr);
+    if (draw) {
+      EXPECT_NE(draw->GetPreviewPolygon(21, 1), nullptr);
+      draw->Release();
+    }
+    return 0;
+  });
   AsModule([&] {
     gSDK->DeselectAllObjects();
     JD_SetObjectSelected(gHostCallBack, source, true);
@@ -322,6 +336,11 @@ TEST_F(NetworkTest, MovedObjectsAreFollowedByTheirNeighbours) {
     CConnectedObjUpdater(source).UpdateNetwork(kPointAlongKinds, kNoKinds, false);
     return 0;
   });
+  std::vector<std::string> ops;
+  for (size_t i = before; i < feedback.size(); ++i) ops.push_back(feedback[i].op);
+  ASSERT_GE(ops.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(ops.begin(), ops.begin() + 3),
+            (std::vector<std::string>{"feedback 21 1", "preview reset", "feedback clear"}));
   const YDPolygon2D path = WorldPath(main);
   EXPECT_NEAR(path.GetVertexAt(0).x, 0, 1e-9);
   EXPECT_NEAR(path.GetVertexAt(0).y, 300, 1e-9);
@@ -552,6 +571,11 @@ TEST_F(HandleTest, DraggedEndPreviewsTheObjectAndItsNeighbours) {
     EXPECT_NEAR(polygons[1].GetVertexAt(0).x, 1200, 1e-9);
     EXPECT_NEAR(polygons[1].GetVertexAt(0).y, -100, 1e-9);
     EXPECT_NEAR(polygons[1].GetVertexAt(1).y, 800, 1e-9);
+    // Through the interactive drawing: started again, then the outline as
+    // temporary polygon 1 and the neighbour as 2.
+    std::vector<std::string> ops;
+    for (size_t i = state.feedback.size() - 4; i < state.feedback.size(); ++i) ops.push_back(state.feedback[i].op);
+    EXPECT_EQ(ops, (std::vector<std::string>{"preview reset", "feedback clear", "feedback 21 1", "feedback 21 2"}));
     provider.OnHandleRelease(main, kEndPoint, YDFC::Math::YDPoint3D(1200, -100, 0));
     EXPECT_TRUE(shown().empty());
   });

@@ -165,6 +165,27 @@ TEST(OutletArray, GridStopsAtTheLimit) {
   in.mode = kArrayFixed;
   in.value = 100;
   EXPECT_EQ(Positions(in).size(), size_t(kMaxArrayPoints) + 1);
+  // Along a path the walk takes two steps past the limit.
+  in.path = Line(1000000);
+  in.placement = kPlaceAlongPath;
+  EXPECT_EQ(Positions(in).size(), size_t(kMaxArrayPoints) + 2);
+}
+
+// At vertices a curve's control point is not on the path: its outlet
+// stands on the nearest point of the path; corners stay where they are.
+TEST(OutletArray, AtVerticesACurvePointGoesOntoThePath) {
+  SArrayInput in;
+  in.path.AddVertex(0, 0);
+  in.path.AddVertex(5000, 4000, YDFC::Math::kVertexBezier);
+  in.path.AddVertex(10000, 0);
+  in.placement = kPlaceAtVertices;
+  const std::vector<YDPoint2D> at = Positions(in);
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_NEAR(at[0].x, 0, 1e-9);
+  EXPECT_NEAR(at[2].x, 10000, 1e-9);
+  EXPECT_NEAR(at[1].x, 5000, 1);
+  EXPECT_GT(at[1].y, 100);
+  EXPECT_LT(at[1].y, 3000);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CalcFixture.h"
+#include "data/DataOutlet.h"
 #include "data/ObjConnected.h"
 #include "tools/StoredParamProvider.h"
 #include "ydfc/math/YDTransformMatrix.h"
@@ -826,6 +827,32 @@ TEST_F(OutletCatalogueToolTest, CoverageHandlesSnapToTheNozzleFamily) {
   ASSERT_TRUE(ydhost::DragControlPoint(*host, id, indexOf(2), at(350, 3800), &error)) << error;
   EXPECT_NEAR(Real(quarter, "Radius"), 5.5, 1e-9);
   EXPECT_EQ(Text(quarter, "Nozzle Model"), "R5-360");
+}
+
+// While the arc's end is dragged its data bar shows the values in use: the
+// start of the outlet's turn as read in the drawing, the sweep and the
+// radius, as the texts of an angle and of a length.
+TEST_F(OutletCatalogueToolTest, TheDragsDataBarShowsItsValuesAsTexts) {
+  KDObjectHandle quarter = PlaceWith(2, 2, {{10000, 0}, {10000, 1000}});
+  ASSERT_TRUE(quarter);
+  std::vector<std::string> shown;
+  AsModule([&] {
+    Data::CDataOutlet record(quarter);
+    ASSERT_TRUE(record.BeginControlPointDrag(2));
+    ASSERT_TRUE(record.ShowDragPreview(2, YDFC::Math::YDPoint2D(4400 * std::cos(170 * M_PI / 180),
+                                                                  4400 * std::sin(170 * M_PI / 180))));
+    record.ShowCustomBarValues(2);
+    ydhost::CustomBarState& bars = ydhost::CustomBars(*host);
+    auto it = bars.bars.find(bars.active);
+    ASSERT_NE(it, bars.bars.end());
+    for (const auto& f : it->second.fields) shown.push_back(ydhost::ToUtf8(f.label) + "=" + ydhost::ToUtf8(f.value));
+    record.EndControlPointDrag();
+  });
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].substr(0, shown[0].find('=')), "Sweep");
+  EXPECT_NEAR(std::stod(shown[0].substr(shown[0].find('=') + 1)), 180, 1e-9) << shown[0];
+  EXPECT_EQ(shown[1].substr(0, shown[1].find('=')), "Radius");
+  EXPECT_NEAR(std::stod(shown[1].substr(shown[1].find('=') + 1)), 4600, 1e-9) << shown[1];
 }
 
 // Dragging a strip's length handle turns the strip so that its length runs

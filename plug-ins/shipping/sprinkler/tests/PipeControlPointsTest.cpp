@@ -3,6 +3,7 @@
 // them.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "CalcFixture.h"
@@ -20,6 +21,7 @@
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
 #include "ydhost/Providers.h"
+#include "ydhost/UIToolState.h"
 
 namespace {
 
@@ -34,6 +36,13 @@ class PipeControlPointsTest : public CalcTest {
     CalcTest::SetUp();
     AsModule([&] { Units().GetAutoCalculation(); });
     Units().SetAutoCalculation(false);
+  }
+  // What the host recorded of the tools' temporary drawing.
+  std::vector<ydhost::UIFeedback>& Feedback() { return ydhost::ToolState::Of(*host).feedback; }
+  bool FeedbackSince(size_t from, const std::string& op) {
+    for (size_t i = from; i < Feedback().size(); ++i)
+      if (Feedback()[i].op == op) return true;
+    return false;
   }
   std::vector<ydhost::ControlPoint> Points(KDObjectHandle h) {
     const auto* points = ydhost::ControlPoints(*host, ydhost::Document::IdOf(h));
@@ -340,8 +349,12 @@ TEST_F(PipeControlPointsTest, DraggedJumpHandleSetsRadiusAndSide) {
     const int32_t index = IndexOf(Points(second), kPipeJumpFirst);
     ASSERT_GE(index, 0);
     std::string error;
+    const size_t shown = Feedback().size();
     ASSERT_TRUE(ydhost::DragControlPoint(*host, ydhost::Document::IdOf(second), index, WorldPt3{c.x, c.y, 0}, &error))
         << error;
+    // The drag showed the arc as the host's temporary arc 1.
+    EXPECT_TRUE(FeedbackSince(shown, "feedback 6 1"));
+    EXPECT_FALSE(FeedbackSince(shown, "preview hide 6 1"));
     const auto points = Points(second);
     const int32_t moved = IndexOf(points, kPipeJumpFirst);
     ASSERT_GE(moved, 0);
@@ -376,8 +389,11 @@ TEST_F(PipeControlPointsTest, DraggedJumpHandleSetsRadiusAndSide) {
   // A cursor on the crossing itself makes no circle: the jump stays.
   const double before = AsModule([&] { return ReadCrossings(second)[0].jumpRadius; });
   const int32_t index = IndexOf(Points(second), kPipeJumpFirst);
+  const size_t shown = Feedback().size();
   ASSERT_TRUE(ydhost::DragControlPoint(*host, ydhost::Document::IdOf(second), index, WorldPt3{500, 0, 0}));
   EXPECT_NEAR(AsModule([&] { return ReadCrossings(second)[0].jumpRadius; }), before, 1e-9);
+  // Its preview arc is hidden.
+  EXPECT_TRUE(FeedbackSince(shown, "preview hide 6 1"));
 }
 
 // Dragging a sleeve's end along the pipe (two sleeves of 25.4 with a gap
@@ -415,8 +431,17 @@ TEST_F(PipeControlPointsTest, DraggedSleeveEndsStayInTheirStretch) {
     const int32_t index = IndexOf(Points(pipe), c.id);
     ASSERT_GE(index, 0);
     std::string error;
+    const size_t shown = Feedback().size();
     ASSERT_TRUE(ydhost::DragControlPoint(*host, ydhost::Document::IdOf(pipe), index, WorldPt3{c.x, y + 10, 0}, &error))
         << error;
+    // Every track starts the preview again; the sleeve's two sides are the
+    // host's temporary polygons 1 and 2 (a sleeve squeezed to no length has
+    // no sides to show).
+    EXPECT_TRUE(FeedbackSince(shown, "preview reset"));
+    const bool sides = std::none_of(c.sleeves.begin(), c.sleeves.end(),
+                                    [](const std::pair<double, double>& r) { return r.first == r.second; });
+    EXPECT_EQ(FeedbackSince(shown, "feedback 21 1"), sides);
+    EXPECT_EQ(FeedbackSince(shown, "feedback 21 2"), sides);
     const auto sleeves = AsModule([&] { return Data::CObjPipe(pipe).GetSleeves(); });
     ASSERT_EQ(sleeves.size(), c.sleeves.size());
     for (size_t i = 0; i < sleeves.size(); ++i) {

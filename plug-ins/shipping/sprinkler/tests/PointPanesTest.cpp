@@ -50,6 +50,11 @@ using YDFC::YDObjects::YDParametricObj;
 
 class PointPanesTest : public SprinklerTest {
  protected:
+  // What "Edit Data" appends to a catalogue name.
+  std::string ModifiedSuffix() {
+    return AsModule(
+        [] { return TXString(TXModuleStringResource("Irrigation", "OIP_Model_Modified_Suffix", 2)).GetStdString(); });
+  }
   void SetUp() override {
     catalogues = true;
     SprinklerTest::SetUp();
@@ -833,6 +838,25 @@ TEST_F(PointPanesTest, ControllerPaneRowsAndSaveAsSymbol) {
 }
 
 
+// "Edit Data" on a catalogue controller: the table goes and only the model
+// is marked as modified; maker and series stay the catalogue's.
+TEST_F(PointPanesTest, ControllerEditDataMarksOnlyTheModel) {
+  KDObjectHandle controller = Place(u"IrrigationControllerTool", 0);
+  ASSERT_TRUE(controller);
+  Set(controller, "Performance", "{}");
+  Set(controller, "Manufacturer", "Acme");
+  Set(controller, "Series", "TX");
+  Set(controller, "Model", "TX-6");
+  Press(controller, kControllerEnableEdit);
+  const std::string suffix = ModifiedSuffix();
+  ASSERT_FALSE(suffix.empty());
+  EXPECT_EQ(Get(controller, "Model"), "TX-6" + suffix);
+  EXPECT_EQ(Get(controller, "Manufacturer"), "Acme");
+  EXPECT_EQ(Get(controller, "Series"), "TX");
+  EXPECT_EQ(Get(controller, "Performance"), "");
+}
+
+
 // Pipe rows by their place in the pane (ids from 1).
 enum PipeRow : uint32_t {
   kPipeSave = 1, kPipeType = 4, kPipeInfo = 5, kPipeLength = 8, kStartElevation = 9, kEndElevation = 10,
@@ -1001,8 +1025,7 @@ TEST_F(PointPanesTest, OutletEditDataMarksTheNozzleNames) {
   Set(outlet, "Nozzle Series", "");
   Set(outlet, "Nozzle Model", "R5-90");
   Press(outlet, kNozzleEdit);
-  const std::string suffix = AsModule(
-      [] { return TXString(TXModuleStringResource("Irrigation", "OIP_Model_Modified_Suffix", 2)).GetStdString(); });
+  const std::string suffix = ModifiedSuffix();
   ASSERT_FALSE(suffix.empty());
   EXPECT_EQ(Get(outlet, "Nozzle Manufacturer"), "Acme" + suffix);
   EXPECT_EQ(Get(outlet, "Nozzle Series"), "");

@@ -52,6 +52,19 @@ class TagLabelTest : public SprinklerTest {
   ydhost::ToolSession& Tool() { return ydhost::Extensions::Of(*host).Tool(); }
   ydhost::Document& Doc() { return host->Doc(); }
 
+  // A temporary line object runs from (x0, y0) to (x1, y1).
+  void ExpectLine(KDObjectHandle line, double x0, double y0, double x1, double y1) {
+    AsModule([&] {
+      YDFC::Math::YDLine2D l;
+      YDFC::YDObjects::YDLine2DObj(line).GetLine(l);
+      EXPECT_NEAR(l.GetStart().x, x0, 1e-9);
+      EXPECT_NEAR(l.GetStart().y, y0, 1e-9);
+      EXPECT_NEAR(l.GetEnd().x, x1, 1e-9);
+      EXPECT_NEAR(l.GetEnd().y, y1, 1e-9);
+      return 0;
+    });
+  }
+
   KDObjectHandle UseTool(const char16_t* tool, const std::vector<std::pair<double, double>>& clicks) {
     EXPECT_TRUE(Tool().Begin(std::u16string(tool)));
     for (auto [x, y] : clicks) Tool().Click(WorldPt3{x, y, 0});
@@ -306,6 +319,12 @@ TEST_F(TagLabelTest, ArcAndBezierLeaders) {
   ASSERT_EQ(placed.size(), 2u);
   EXPECT_NEAR(placed[0]->location.x, -100, 1e-9);
   EXPECT_NEAR(placed[1]->location.y, 200, 1e-9);
+  // Mirrored by the host's text transformation, they still read from left
+  // to right, now ending at their points.
+  for (const ydhost::Object* t : placed) {
+    EXPECT_NEAR(t->text->angle, 0, 1e-9);
+    EXPECT_EQ(t->text->justification, 3);
+  }
   // A radius below the chord is raised to it.
   SetParam(label, "Leader Radius", "1000");
   SetParam(label, "Leader Type", "Arc");
@@ -362,6 +381,53 @@ TEST_F(TagLabelTest, ArcAndBezierLeaders) {
   EXPECT_GT(v.back().pt.x, 500);
   EXPECT_LT(v.back().pt.x, 2500);
   EXPECT_LT(v.back().pt.y, -1000);
+}
+
+// The leader carries the label's own end marker: at its end for a line, at
+// its beginning for an arc drawn from the leader end towards the label (a
+// leader end below the label); a label without an end marker gives none.
+TEST_F(TagLabelTest, TheLeaderCarriesTheLabelsEndMarker) {
+  UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{3000, 0, 0}, WorldPt3{0, 4000, 0});
+  ASSERT_NE(label, nullptr);
+  struct Markers {
+    bool start = false, end = false;
+    int32_t style = 0;
+    double size = 0;
+  };
+  auto leaderMarkers = [&](int16_t type) {
+    Markers m;
+    std::vector<const ydhost::Object*> leaders = Members(label, type);
+    EXPECT_EQ(leaders.size(), 1u);
+    if (leaders.size() == 1)
+      AsModule([&] {
+        gSDK->GetObjectMarkersEx(ydhost::Document::HandleOf(leaders[0]->id), m.start, m.end, m.style, m.size);
+        return 0;
+      });
+    return m;
+  };
+  AsModule([&] {
+    gSDK->SetObjectMarkersEx(label, false, true, 3, 0.125);
+    return 0;
+  });
+  SetParam(label, "Leader Type", "Line");
+  Markers line = leaderMarkers(ydhost::kLineNode);
+  EXPECT_FALSE(line.start);
+  EXPECT_TRUE(line.end);
+  EXPECT_EQ(line.style, 3);
+  EXPECT_DOUBLE_EQ(line.size, 0.125);
+  SetParam(label, "Leader Type", "Arc");
+  Markers arc = leaderMarkers(ydhost::kArcNode);
+  EXPECT_TRUE(arc.start);
+  EXPECT_FALSE(arc.end);
+  AsModule([&] {
+    gSDK->SetObjectMarkersEx(label, true, false, 3, 0.125);
+    return 0;
+  });
+  SetParam(label, "Leader Type", "Line");
+  line = leaderMarkers(ydhost::kLineNode);
+  EXPECT_FALSE(line.start || line.end);
 }
 
 // Dragging the anchor of a label onto another object ties the label to it.
@@ -651,6 +717,38 @@ TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
 }
 
 
+// A record of an interface kind is searched for the named record among its
+// own records before the walk goes on; an ordinary record of another name
+// is not.
+TEST_F(TagLabelTest, RecordFieldsAreFoundInsideInterfaceRecords) {
+  KDObjectHandle pipe = nullptr, label = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
+  auto fieldText = [&](const char* outerFormat) {
+    AsModule([&] {
+      YDFC::YDObjects::YDRecordFormatObj outer(TXString(outerFormat), 1);
+      outer.AddFieldText(TXString("Name"), TXString(""));
+      YDFC::YDObjects::YDRecordFormatObj inner(TXString("Pset_SiteZone"), 1);
+      inner.AddFieldText(TXString("Zone"), TXString(""));
+      YDFC::YDObjects::YDRecordObj held(outer.GetHandle(), pipe, true, 1);
+      YDFC::YDObjects::YDRecordObj zone(inner.GetHandle(), held.GetHandle(), true, 1);
+      zone.SetFieldString(TXString("Zone"), TXString(outerFormat));
+      CDataParamAssociation fields(label);
+      CDataParamAssociation::SEntry e;
+      e.valueType = CDataParamAssociation::kAssocObjRecFld;
+      e.recordName = TXString("Pset_SiteZone");
+      e.paramName = TXString("Zone");
+      fields.GetFields()[1] = e;
+      fields.Save();
+      return 0;
+    });
+    ydhost::Extensions::Of(*host).Recalculate(label);
+    const std::vector<std::string> texts = Texts(label);
+    return texts.empty() ? std::string("(none)") : texts[0];
+  };
+  EXPECT_EQ(fieldText("Site Notes"), "");
+  EXPECT_EQ(fieldText("IfcPipeSegment"), "IfcPipeSegment");
+}
+
 // Record fields of lengths, areas and volumes read as the document shows
 // such values, in its units; other fields as their own text.
 TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
@@ -936,8 +1034,10 @@ TEST_F(TagLabelTest, ThePaneAndTheSpecialEdit) {
   EXPECT_EQ(confirmed.second, 0);
 }
 
-// Every cursor move starts the tool's preview afresh: once the first click
-// is gone, the leader line it drew does not stay on the screen.
+// Every cursor move starts the tool's preview afresh through the host's
+// interactive drawing: the leader line is its first temporary line, from
+// the first click to the cursor, and once the first click is gone the line
+// does not stay on the screen.
 TEST_F(TagLabelTest, EveryCursorMoveStartsTheToolsPreviewAfresh) {
   KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
   ASSERT_TRUE(pipe);
@@ -947,7 +1047,7 @@ TEST_F(TagLabelTest, EveryCursorMoveStartsTheToolsPreviewAfresh) {
   auto& state = ydhost::ToolState::Of(*host);
   const auto clearedSince = [&](size_t from) {
     for (size_t i = from; i < state.feedback.size(); ++i)
-      if (state.feedback[i].op == "feedback clear") return true;
+      if (state.feedback[i].op == "preview reset") return true;
     return false;
   };
   Hover(WorldPt3{4000, 0, 0});
@@ -955,6 +1055,12 @@ TEST_F(TagLabelTest, EveryCursorMoveStartsTheToolsPreviewAfresh) {
   const size_t beforeLine = state.feedback.size();
   Hover(WorldPt3{4000, 3000, 0});
   ASSERT_GT(state.feedback.size(), beforeLine) << "the leader line is previewed";
+  EXPECT_TRUE(clearedSince(beforeLine));
+  KDObjectHandle line = nullptr;
+  for (size_t i = beforeLine; i < state.feedback.size(); ++i)
+    if (state.feedback[i].op == "feedback 2 1") line = state.feedback[i].object;
+  ASSERT_NE(line, nullptr) << "temporary line 1";
+  ExpectLine(line, 4000, 0, 4000, 3000);
   state.ClearPoints();
   const size_t beforeMove = state.feedback.size();
   Hover(WorldPt3{4000, 6000, 0});
@@ -982,15 +1088,7 @@ TEST_F(TagLabelTest, DraggingTheLabelDrawsItsLeaderLine) {
     if (state.feedback[i].object) line = state.feedback[i].object;
   ASSERT_NE(line, nullptr);
   // From the leader end (4000, 0) to the label moved by (1000, 500).
-  AsModule([&] {
-    YDFC::Math::YDLine2D l;
-    YDFC::YDObjects::YDLine2DObj(line).GetLine(l);
-    EXPECT_NEAR(l.GetStart().x, 4000, 1e-9);
-    EXPECT_NEAR(l.GetStart().y, 0, 1e-9);
-    EXPECT_NEAR(l.GetEnd().x, 5000, 1e-9);
-    EXPECT_NEAR(l.GetEnd().y, 3500, 1e-9);
-    return 0;
-  });
+  ExpectLine(line, 4000, 0, 5000, 3500);
 }
 
 

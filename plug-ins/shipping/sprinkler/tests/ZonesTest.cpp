@@ -507,6 +507,13 @@ TEST_F(ZonesTest, OutletsAreAssignedByTypeAndPlace) {
   AsModule([&] { AssignOutletsToZone(TXString("1"), TXString("Rotor")); });
   EXPECT_EQ(Text(inside, "Zone ID"), "");
   EXPECT_EQ(Text(rotor, "Zone ID"), "1");
+  // Identifiers are compared without regard to case: zone "b" is zone "B",
+  // and an outlet of "b" outside it loses the identifier.
+  Set(second, "Zone ID", "b");
+  Set(inside, "Zone ID", "b");
+  AsModule([&] { AssignOutletsToZone(TXString("B"), TXString("Spray;")); });
+  EXPECT_EQ(Text(outside, "Zone ID"), "B");
+  EXPECT_EQ(Text(inside, "Zone ID"), "");
 }
 
 // The pane: the maximum-flow warning only when the total exceeds the

@@ -156,7 +156,7 @@ uint32_t CUpdateSupportIrrigation::GetStamp(KDObjectHandle root) const {
 }
 
 bool CUpdateSupportIrrigation::ConvertParamValue(double& value, KDObjectHandle object, const TXString& name) {
-  const std::pair<KDObjectHandle, int32_t> key{gSDK->GetDrawingHeader(), gSDK->GetObjectInternalIndex(object)};
+  const std::pair<KDObjectHandle, int32_t> key{gSDK->GetDrawingHeader(), Data::CObjConnected::GetObjectRefNumber(object)};
   auto cached = fConversions.find(key);
   if (cached == fConversions.end()) {
     TXString objectName;

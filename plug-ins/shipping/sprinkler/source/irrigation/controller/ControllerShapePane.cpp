@@ -65,6 +65,9 @@ class CExtControllerObj_ShapePane final : public CPointObjShapePane {
 
  protected:
   ICatalog* KindCatalog() override { return GetCatalog(kCatalogController); }
+  // A controller's maker and series stay what the catalogue named: only
+  // the model is marked.
+  std::vector<const char*> ModifiedNameFields() const override { return {"Model"}; }
   // The controller symbols' folder first, then the document.
   KDObjectHandle FindKindSymbol(KDObjectHandle object, const TXString& name) override {
     const TXString folder(TXModuleStringResource("ContentInfo", "Controller Symbols Resource Folder Name", 1));

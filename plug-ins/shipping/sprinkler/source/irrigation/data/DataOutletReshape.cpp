@@ -229,12 +229,20 @@ void CDataOutlet::ShowCustomBarValues(int32_t id) {
   if (!fDrag || !fCustomBar.IsCreated()) return;
   const std::vector<SField> fields = FieldsOf(id);
   const double turn = ObjectRotation(fObject.GetHandle());
+  // The labels first: writing the fields whole would blank their values.
+  fCustomBar.UpdateItems();
   for (size_t i = 0; i < fields.size(); ++i) {
     double v = fDrag->typed[fields[i].value];
     if (fields[i].value == kStart) v += turn;
+    // Angles in the drawing's angle units, distances in its length units.
+    TXString text;
+    if (fields[i].value == kStart || fields[i].value == kSweep)
+      JD_NumberToAngleText(gHostCallBack, v, text);
+    else
+      JD_NumberToDimensionText(gHostCallBack, v, text);
+    fCustomBar.SetItemText(uint16_t(i), text);
     fCustomBar.SetItemNumber(uint16_t(i), v);
   }
-  fCustomBar.UpdateItems();
 }
 
 void CDataOutlet::SetCustomBarValue(int32_t id, int32_t field, const TXString& text) {

@@ -161,13 +161,20 @@ CObjConnected::CObjConnected(const TXString& universalName, const YDPoint2D& at)
   Read();
 }
 
+int32_t CObjConnected::GetObjectRefNumber(KDObjectHandle h) {
+  constexpr int16_t kObjectRefNumberRequest = 21010;
+  int32_t number = 0;
+  if (!h || !gSDK || !gSDK->HostRequest(kObjectRefNumberRequest, &h, &number)) return 0;
+  return number > 0 ? number : 0;
+}
+
 void CObjConnected::Read() { Read(GetIrrigationKind(fHandle)); }
 
 void CObjConnected::Read(int16_t kind) {
   fStart.clear();
   fEnd.clear();
   fPathRead = false;
-  fIndex = fHandle ? gSDK->GetObjectInternalIndex(fHandle) : 0;
+  fIndex = fHandle ? GetObjectRefNumber(fHandle) : 0;
   fKind = kind;
   fDripArea = fKind == kKindDrip && Data::IsDripArea(fHandle);
   if (!fHandle) return;
@@ -190,7 +197,7 @@ bool CObjConnected::FindConnection(int32_t index, bool& start) const {
 }
 
 void CObjConnected::AddConnection(KDObjectHandle h, bool toStart) {
-  if (h) AddConnectionIndex(gSDK->GetObjectInternalIndex(h), toStart);
+  if (h) AddConnectionIndex(GetObjectRefNumber(h), toStart);
 }
 void CObjConnected::AddConnectionIndex(int32_t index, bool toStart) {
   if (index <= 0 || index == fIndex) return;
@@ -198,7 +205,7 @@ void CObjConnected::AddConnectionIndex(int32_t index, bool toStart) {
   if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
 }
 bool CObjConnected::RemoveConnection(KDObjectHandle h, bool fromStart) {
-  return h && RemoveConnectionIndex(gSDK->GetObjectInternalIndex(h), fromStart);
+  return h && RemoveConnectionIndex(GetObjectRefNumber(h), fromStart);
 }
 bool CObjConnected::RemoveConnectionIndex(int32_t index, bool fromStart) {
   std::vector<int32_t>& list = GetConnections(fromStart);
@@ -244,6 +251,15 @@ YDTransformMatrix CObjConnected::GetMatrix() const {
 
 bool CObjConnected::IsFlowReversed() const {
   return fKind == kKindPipe && YDParametricObj(fHandle).GetParamBool("__IsFlowDirectionReversed");
+}
+
+bool CObjConnected::IsInsidePath(const YDFC::Math::YDPoint2D& local) const {
+  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
+  if (!path) return false;
+  WorldPt p;
+  p.x = local.x;
+  p.y = local.y;
+  return gSDK->IsPointInsideObject(p, path);
 }
 
 bool CObjConnected::HasPolygonPath() const {

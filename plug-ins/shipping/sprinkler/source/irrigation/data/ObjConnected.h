@@ -70,6 +70,9 @@ class CObjConnected {
 
   KDObjectHandle GetHandle() const { return fHandle; }
   int32_t GetObjectId() const { return fIndex; }
+  // The number the host refers to an object by (its request 21010), which
+  // the object-by-index query turns back into the object; 0 for none.
+  static int32_t GetObjectRefNumber(KDObjectHandle h);
   int16_t GetKind() const { return fKind; }
   bool IsPipe() const { return fKind == kKindPipe; }
   bool IsPointLike() const { return IsPointLikeKind(fKind); }
@@ -99,6 +102,9 @@ class CObjConnected {
   // The path in the object frame, curves as straight segments; read once.
   const YDFC::Math::YDPolygon2D& GetPath() const;
   bool HasPolygonPath() const;
+  // Whether a point of the object's frame lies inside its path object, as
+  // the host tests it.
+  bool IsInsidePath(const YDFC::Math::YDPoint2D& local) const;
   // Edits of the path object (object frame); the cached path is read again.
   bool SetPathVertex(size_t i, const YDFC::Math::YDPoint2D& local);
   bool SetPathPolygon(const YDFC::Math::YDPolygon2D& local);

@@ -9,7 +9,9 @@
 #include "tools/ToolFeedback.h"
 #include "network/NetworkUpdater.h"
 #include "network/ObjectSinks.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace Irrigation::Extensions {
@@ -88,31 +90,45 @@ bool CProviderOutletDripCursorHandles::OnHandleTrack(KDObjectHandle object, int3
 void CProviderOutletDripCursorHandles::PreviewDrag(KDObjectHandle object, int32_t id, const YDPoint2D& c) {
   const bool drawing = gSDK->GetInteractiveDrawFlag();
   gSDK->SetInteractiveDrawFlag(false);
-  Tools::ClearToolFeedback();
   CConnectedObjPreviewPolygon drip(object);
   YDLine2D link;
   if (id == kDripAreaConnectionPt) {
-    if (drip.GetDripAreaLink(c, link)) Tools::AddFeedbackLine(link);
+    // Temporary line 1 is the outlet's own link, then its neighbours.
+    Tools::CDragPreview preview(object);
+    if (drip.GetDripAreaLink(c, link)) preview.AddLine(link);
     const bool ends = !drip.GetConnections(false).empty();
-    PreviewNeighbours(drip, drip.GetConnections(!ends), c);
+    PreviewNeighbours(preview, drip, drip.GetConnections(!ends), c);
   } else if (id == kDripAreaDirectionPt) {
-    const YDPoint3D s3 = drip.GetConnectionPoint(true);
-    YDPoint2D s(s3.x, s3.y);
-    if (drip.GetDripAreaLink(s, link)) s = link.GetStart();
-    Tools::AddFeedbackLine(YDLine2D(s, c));
+    // The host's temporary line 2: from the rows' start to the cursor, with
+    // an arrow of 10 mm at the cursor.
+    Yardlow::Extension::IInteractiveDraw* draw = nullptr;
+    gSDK->GetInteractiveDraw(draw);
+    if (draw) {
+      draw->ResetPreview();
+      constexpr int16_t kLineType = 2;
+      if (KDObjectHandle arrow = draw->GetPreviewPolygon(kLineType, 2)) {
+        const YDPoint3D s3 = drip.GetConnectionPoint(true);
+        YDPoint2D s(s3.x, s3.y);
+        if (drip.GetDripAreaLink(s, link)) s = link.GetStart();
+        gSDK->SetPlanarRef(arrow, gSDK->GetPlanarRef(object));
+        YDFC::YDObjects::YDLine2DObj(arrow).SetLine(YDLine2D(s, c));
+        YDFC::YDObjects::YDObjectAttr(arrow).SetMarkersMM(0, false, true, 10);
+      }
+      draw->Release();
+    }
   }
   gSDK->SetInteractiveDrawFlag(drawing);
 }
 
 void CProviderOutletDripCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) {
-  Tools::ClearToolFeedback();
+  Tools::ResetAndClearPreview();
   CProviderCursorHandles::CancelDrag(m);
 }
 
 bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   if (!IsOwn(id)) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
   gSDK->ClearHighlight();
-  Tools::ClearToolFeedback();
+  Tools::ResetAndClearPreview();
   YDParametricObj params(object);
   const YDPoint2D local = CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
   switch (id) {

@@ -86,7 +86,7 @@ CObjConnected& CConnectedObjMap::GetOrCreate(int32_t index) {
   return *(fObjects[index] = std::move(made));
 }
 CObjConnected& CConnectedObjMap::GetOrCreate(KDObjectHandle h) {
-  return GetOrCreate(h ? gSDK->GetObjectInternalIndex(h) : 0);
+  return GetOrCreate(h ? CObjConnected::GetObjectRefNumber(h) : 0);
 }
 CObjConnected& CConnectedObjMap::GetOrCreateTyped(int32_t index) {
   auto it = fObjects.find(index);
@@ -227,7 +227,7 @@ void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_
           record = {h, object.GetConnections(false).empty() ? kSideStart : kSideEnd, at};
         } else if (free) {
           const YDTransformMatrix m = object.GetMatrix();
-          if (!object.GetPath().IsPointInside(m.InverseTransformPoint2D(Flat(fPoint)))) continue;
+          if (!object.IsInsidePath(m.InverseTransformPoint2D(Flat(fPoint)))) continue;
           record = {h, kSideStart, YDPoint3D(Flat(fPoint), m.GetOffset().z)};
         } else {
           continue;
@@ -487,7 +487,7 @@ void ConnectFoundObject(CConnectedObjMap& map, CObjConnected& object, const SFou
     SplitAndConnect(map, object, record, toStart, elevationTaken, reversed);
     return;
   }
-  CObjConnected& other = map.GetOrCreateTyped(gSDK->GetObjectInternalIndex(record.object));
+  CObjConnected& other = map.GetOrCreateTyped(CObjConnected::GetObjectRefNumber(record.object));
   object.AddConnectionIndex(other.GetObjectId(), toStart);
   other.AddConnectionIndex(object.GetObjectId(), record.side == kSideStart);
   if (object.IsPipe() && !elevationTaken) {

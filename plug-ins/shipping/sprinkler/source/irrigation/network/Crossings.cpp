@@ -311,7 +311,7 @@ std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObj
   for (SPipePath& o : all) {
     if (o.handle == pipe.GetHandle()) continue;
     if (finite && YDFC::Math::Sweep::IsFinite(o.box) && !Meet(self.box, o.box)) continue;
-    o.id = gSDK->GetObjectInternalIndex(o.handle);
+    o.id = Data::CObjConnected::GetObjectRefNumber(o.handle);
     std::vector<SPipeCrossing> theirs;
     bool theirsRead = false, theirsChanged = false;
     changed |= CrossPair(
@@ -349,7 +349,7 @@ void FindAllCrossings() {
   boxes.reserve(count);
   for (SPipePath& p : all) {
     boxes.push_back(p.box);
-    p.id = gSDK->GetObjectInternalIndex(p.handle);
+    p.id = Data::CObjConnected::GetObjectRefNumber(p.handle);
   }
   // The partners of each pipe, in document order, as the search of each
   // pipe against every other would meet them: pipe i's are

@@ -89,8 +89,8 @@ bool CProviderCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, co
   return true;
 }
 
-void CProviderCursorHandles::PreviewNeighbours(const CObjConnected& object, const std::vector<int32_t>& neighbours,
-                                               const YDPoint2D& to) {
+void CProviderCursorHandles::PreviewNeighbours(Tools::CDragPreview& preview, const CObjConnected& object,
+                                               const std::vector<int32_t>& neighbours, const YDPoint2D& to) {
   YDFC::Math::YDLine2D link;
   for (int32_t index : neighbours) {
     CObjConnected other = CObjConnected::FromIndex(index);
@@ -98,10 +98,9 @@ void CProviderCursorHandles::PreviewNeighbours(const CObjConnected& object, cons
     CConnectedObjPreviewPolygon neighbour(other.GetHandle());
     bool start = true;
     if (neighbour.IsDripArea()) {
-      if (neighbour.GetDripAreaLink(to, link)) Tools::AddFeedbackLine(link);
+      if (neighbour.GetDripAreaLink(to, link)) preview.AddLine(link);
     } else if (neighbour.IsPipe() && neighbour.FindConnection(object.GetObjectId(), start)) {
-      const YDFC::Math::YDPolygon2D moved = neighbour.GetPolygonWithMovedEnd(start, to);
-      if (moved.GetVertexCount() > 0) Tools::AddFeedbackPolygon(moved);
+      preview.AddPolygon(neighbour.GetPolygonWithMovedEnd(start, to));
     }
   }
 }
@@ -109,19 +108,21 @@ void CProviderCursorHandles::PreviewNeighbours(const CObjConnected& object, cons
 void CProviderCursorHandles::PreviewMovedEnd(KDObjectHandle object, int32_t id, const YDPoint2D& to) {
   const bool drawing = gSDK->GetInteractiveDrawFlag();
   gSDK->SetInteractiveDrawFlag(false);
-  Tools::ClearToolFeedback();
-  const bool start = id == kStartPoint;
-  CConnectedObjPreviewPolygon self(object);
-  const YDFC::Math::YDPolygon2D own = self.GetPolygonWithMovedEnd(start, to);
-  if (own.GetVertexCount() > 0) Tools::AddFeedbackPolygon(own);
-  PreviewNeighbours(self, self.GetConnections(start), to);
+  {
+    // Temporary polygon 1 is the object's outline, then its neighbours.
+    Tools::CDragPreview preview(object);
+    const bool start = id == kStartPoint;
+    CConnectedObjPreviewPolygon self(object);
+    preview.AddPolygon(self.GetPolygonWithMovedEnd(start, to));
+    PreviewNeighbours(preview, self, self.GetConnections(start), to);
+  }
   gSDK->SetInteractiveDrawFlag(drawing);
 }
 
 bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   if (id != kStartPoint && id != kEndPoint) return false;
   // The preview goes before the network changes.
-  Tools::ClearToolFeedback();
+  Tools::ResetAndClearPreview();
   CConnectedObjUpdater o(object);
   YDPoint3D s = o.GetConnectionPoint(true), e = o.GetConnectionPoint(false);
   (id == kStartPoint ? s : e) = YDPoint3D(cursor.x, cursor.y, 0);
@@ -226,7 +227,7 @@ bool CProviderCursorHandles::CompleteDrag(const CursorHandleMessage& m) {
   return OnHandleRelease(m.object, m.clientID, CursorOf(m));
 }
 void CProviderCursorHandles::CancelDrag(const CursorHandleMessage&) {
-  Tools::ClearToolFeedback();
+  Tools::ResetAndClearPreview();
   gSDK->ClearHighlight();
 }
 

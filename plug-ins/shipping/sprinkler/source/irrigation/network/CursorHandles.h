@@ -9,6 +9,7 @@
 #include "ObjectProviders.h"
 #include "network/ConnectedNetwork.h"
 #include "network/ObjectSinks.h"
+#include "tools/ToolFeedback.h"
 
 namespace Irrigation::Extensions {
 
@@ -56,8 +57,8 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
   // The preview of the neighbours listed at one side of the object while
   // that side moves to the point: a drip area's link line to it, a pipe's
   // path with the end that holds the object at it (world).
-  static void PreviewNeighbours(const Data::CObjConnected& object, const std::vector<int32_t>& neighbours,
-                                const YDFC::Math::YDPoint2D& to);
+  static void PreviewNeighbours(Tools::CDragPreview& preview, const Data::CObjConnected& object,
+                                const std::vector<int32_t>& neighbours, const YDFC::Math::YDPoint2D& to);
 
  protected:
   // The drag's preview of a path end: the object's outline with the end at

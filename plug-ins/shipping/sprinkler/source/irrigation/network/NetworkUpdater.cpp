@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "tools/ToolFeedback.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -44,6 +45,8 @@ std::pair<KDObjectHandle, int32_t> AgreedKey(int32_t index) { return {gSDK->GetD
 
 void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_t* endKinds, bool movedByOffset) {
   if (!fHandle) return;
+  // What a drag showed goes before the network follows the change.
+  Tools::ResetAndClearPreview();
   NormalizePipeElevation();
   if (IsPointLike() && movedByOffset && JD_GetSelectionCount(gHostCallBack) == 1 &&
       gSDK->GetObjectType(JD_FirstSelectedObject(gHostCallBack)) != kGroupType && fStart.empty()) {

@@ -37,8 +37,8 @@ constexpr int16_t kGroupType = 11;
 // moving with the selection shifts whole (a drip area with its link), one
 // left behind has its joined end on the dragged end (a drip area its link
 // towards it); point objects show nothing.
-void PreviewJoined(const Data::CObjConnected& dragged, const std::vector<int32_t>& list, const YDPoint2D& offset,
-                   const YDPoint2D& end) {
+void PreviewJoined(Tools::CDragPreview& preview, const Data::CObjConnected& dragged, const std::vector<int32_t>& list,
+                   const YDPoint2D& offset, const YDPoint2D& end) {
   YDFC::Math::YDLine2D link;
   for (int32_t index : list) {
     KDObjectHandle h = gSDK->GetObjectByIndex(index);
@@ -46,24 +46,24 @@ void PreviewJoined(const Data::CObjConnected& dragged, const std::vector<int32_t
     CConnectedObjPreviewPolygon neighbour(h);
     if (!neighbour.IsPathLike()) continue;
     if (IsSelectedOrInSelectedContainer(h)) {
-      Tools::AddFeedbackPolygon(neighbour.GetMovedPolygon(offset));
+      preview.AddPolygon(neighbour.GetMovedPolygon(offset));
       if (neighbour.IsDripArea()) {
         const YDFC::Math::YDPoint3D at = neighbour.GetConnectionPoint(true);
         if (neighbour.GetDripAreaLink(YDPoint2D(at.x, at.y), link)) {
           link.SetStart(link.GetStart() + offset);
           link.SetEnd(link.GetEnd() + offset);
-          Tools::AddFeedbackLine(link);
+          preview.AddLine(link);
         }
       }
       continue;
     }
     if (neighbour.IsDripArea()) {
-      if (neighbour.GetDripAreaLink(end, link)) Tools::AddFeedbackLine(link);
+      if (neighbour.GetDripAreaLink(end, link)) preview.AddLine(link);
       continue;
     }
     bool start = true;
     if (neighbour.IsPipe() && neighbour.FindConnection(dragged.GetObjectId(), start))
-      Tools::AddFeedbackPolygon(neighbour.GetPolygonWithMovedEnd(start, end));
+      preview.AddPolygon(neighbour.GetPolygonWithMovedEnd(start, end));
   }
 }
 
@@ -111,16 +111,19 @@ int32_t CConnectedObjectParametric_EventSink::OnEvent69(Yardlow::Extension::Para
   const YDFC::Math::YDPoint3D s3 = dragged.GetConnectionPoint(true);
   const YDFC::Math::YDPoint3D e3 = dragged.IsPathLike() ? dragged.GetConnectionPoint(false) : s3;
   const YDPoint2D s(s3.x + offset.x, s3.y + offset.y), e(e3.x + offset.x, e3.y + offset.y);
-  // Each message draws the whole preview again.
-  Tools::ClearToolFeedback();
-  if (dragged.IsPathLike()) {
-    Tools::AddFeedbackPolygon(dragged.GetMovedPolygon(offset));
-    YDFC::Math::YDLine2D link;
-    if (dragged.IsDripArea() && dragged.GetDripAreaLink(YDPoint2D(s3.x, s3.y), link))
-      Tools::AddFeedbackLine(YDFC::Math::YDLine2D(link.GetStart() + offset, e));
+  // Each message draws the whole preview again, through the host's
+  // interactive drawing.
+  {
+    Tools::CDragPreview preview(drag->fObject);
+    if (dragged.IsPathLike()) {
+      preview.AddPolygon(dragged.GetMovedPolygon(offset));
+      YDFC::Math::YDLine2D link;
+      if (dragged.IsDripArea() && dragged.GetDripAreaLink(YDPoint2D(s3.x, s3.y), link))
+        preview.AddLine(YDFC::Math::YDLine2D(link.GetStart() + offset, e));
+    }
+    PreviewJoined(preview, dragged, dragged.GetConnections(true), offset, s);
+    PreviewJoined(preview, dragged, dragged.GetConnections(false), offset, e);
   }
-  PreviewJoined(dragged, dragged.GetConnections(true), offset, s);
-  PreviewJoined(dragged, dragged.GetConnections(false), offset, e);
   gSDK->SetInteractiveDrawFlag(drawing);
   return answer;
 }
@@ -177,7 +180,7 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
     const YDFC::Math::YDPoint3D at = object.GetConnectionPoint(true);
     const YDPoint2D connection = object.GetMatrix().InverseTransformPoint2D(YDPoint2D(at.x, at.y));
     YDPoint2D other;
-    if (path.IsPointInside(connection)) {
+    if (object.IsInsidePath(connection)) {
       YDFC::YDObjects::YDParametricObj params(h);
       other = YDPoint2D(params.GetParamReal("__ControlPtDirectionX"), params.GetParamReal("__ControlPtDirectionY"));
       if (other.IsNear(connection, 1e-7)) other = YDPoint2D(connection.x + 1, connection.y);

@@ -32,9 +32,7 @@ YDPolygon2D CConnectedObjPreviewPolygon::GetMovedPolygon(const YDPoint2D& offset
 bool CConnectedObjPreviewPolygon::GetDripAreaLink(const YDPoint2D& point, YDLine2D& line) const {
   const auto m = GetMatrix();
   const YDPoint2D local = m.InverseTransformPoint2D(point);
-  YDPolygon2D closed = GetPath();
-  closed.SetClosed(true);
-  if (closed.GetVertexCount() >= 3 && closed.IsPointInsideExact(local)) return false;
+  if (IsInsidePath(local)) return false;
   YDPoint2D nearest;
   double distance = 0;
   if (!GetNearestPathPoint(*this, local, nearest, distance)) return false;

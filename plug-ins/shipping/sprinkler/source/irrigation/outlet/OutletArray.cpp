@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/PathGeometry.h"
+
 namespace Irrigation::Extensions {
 
 using YDFC::Math::YDPoint2D;
@@ -147,8 +149,10 @@ int32_t Along(const SArrayInput& in, const ArrayCallback& visit) {
   const bool strips = in.length != 0;
   ptrdiff_t lastSegment = -1;
   int32_t used = 0, steps = 0;
+  // The walk stops once its step counter has passed the limit: at most
+  // two steps more than the limit.
   for (; NotAbove(at, total); at += step) {
-    if (++steps > kMaxArrayPoints + 1) break;
+    if (steps++ > kMaxArrayPoints + 1) break;
     if (in.mode == kArrayByCount && used >= int32_t(std::max(1.0, k))) break;
     YDPoint2D point, normal;
     ptrdiff_t segment = -1;
@@ -168,14 +172,24 @@ int32_t Along(const SArrayInput& in, const ArrayCallback& visit) {
 int32_t Vertices(const SArrayInput& in, const ArrayCallback& visit) {
   const YDPolygon2D& path = in.path;
   const size_t n = path.GetVertexCount();
+  YDPolygon2D flat;
+  if (path.HasCurveVertices()) Tools::FlattenedCopy(flat, path);
   int32_t used = 0;
   for (size_t i = 0; i < n; ++i) {
     const YDPoint2D& p = path.GetVertexAt(i);
     if (n > 1 && p.IsNear(path.GetVertexAt(i == 0 ? n - 1 : i - 1), 1e-7)) continue;
+    // A curve's control point lies off the path: its outlet goes to the
+    // nearest point of the path.
+    YDPoint2D on = p;
+    if (path.GetVertexType(i) != YDFC::Math::kVertexCorner) {
+      double distance = 0;
+      int32_t segment = 0;
+      flat.ClosestPointOnPath(on, p, distance, segment);
+    }
     const YDPoint2D& prev = path.GetVertexAt(i == 0 ? (path.IsClosed() ? n - 1 : 0) : i - 1);
     const YDPoint2D& next = path.GetVertexAt(i + 1 < n ? i + 1 : (path.IsClosed() ? 0 : n - 1));
     double dx = next.x - prev.x, dy = next.y - prev.y, len = std::hypot(dx, dy);
-    visit(p, false, len > 0 ? YDPoint2D(-dy / len, dx / len) : YDPoint2D(0, 0));
+    visit(on, false, len > 0 ? YDPoint2D(-dy / len, dx / len) : YDPoint2D(0, 0));
     ++used;
   }
   return used;

@@ -33,6 +33,8 @@ namespace {
 constexpr int16_t kUndoMode = 21;
 // Raised while the sleeve preview's scratch geometry is made.
 constexpr int16_t kScratchGeometryVariable = 9871;
+// The host's temporary objects of a drag: an arc, and polygons.
+constexpr int16_t kPreviewArc = 6, kPreviewPolygon = 21;
 // New sleeves: 25.4 long with gaps of 4, on paper.
 constexpr double kSleeveLength = 25.4, kSleeveGap = 4;
 
@@ -135,12 +137,28 @@ bool CProviderPipeCursorHandles::ComputeJumpArc(KDObjectHandle object, size_t j,
   return true;
 }
 
+// The dragged jump's arc is the host's temporary arc 1, on the pipe's working
+// plane; where the circle misses the path that arc is hidden.
 bool CProviderPipeCursorHandles::TrackJump(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   WithoutInteractiveDraw([&] {
-    Tools::ClearToolFeedback();
-    YDArc2D arc;
-    YDPoint2D apex;
-    if (ComputeJumpArc(object, size_t(id - kPipeJumpFirst), cursor, arc, apex)) Tools::AddFeedbackArc(arc);
+    Yardlow::Extension::IInteractiveDraw* draw = nullptr;
+    gSDK->GetInteractiveDraw(draw);
+    if (!draw) return;
+    if (KDObjectHandle h = draw->GetPreviewPolygon(kPreviewArc, 1)) {
+      gSDK->SetPlanarRef(h, gSDK->GetPlanarRef(object));
+      YDArc2D arc;
+      YDPoint2D apex;
+      if (ComputeJumpArc(object, size_t(id - kPipeJumpFirst), cursor, arc, apex) && arc.GetRadius() > 0) {
+        const YDPoint2D c = arc.GetCenter();
+        WorldPt center;
+        center.x = c.x;
+        center.y = c.y;
+        gSDK->SetArcGeometry(h, center, arc.GetRadius(), arc.GetStartAngle(), arc.GetSweepAngle());
+      } else {
+        draw->HidePreviewObject(kPreviewArc, 1);
+      }
+    }
+    draw->Release();
   });
   return true;
 }
@@ -210,14 +228,29 @@ bool CProviderPipeCursorHandles::PreviewSleeve(KDObjectHandle object, const YDPo
   making = false;
   gSDK->SetHostVariable(kScratchGeometryVariable, &making);
   if (!done) return false;
+  // The two sides are the host's temporary polygons 1 and 2 on the pipe's
+  // working plane.
   const YDTransformMatrix m = Data::CObjConnected(object).GetMatrix();
-  if (positive.GetVertexCount() > 1) Tools::AddFeedbackPolygon(ToWorld(m, positive));
-  if (negative.GetVertexCount() > 1) Tools::AddFeedbackPolygon(ToWorld(m, negative));
+  Yardlow::Extension::IInteractiveDraw* draw = nullptr;
+  gSDK->GetInteractiveDraw(draw);
+  if (!draw) return false;
+  int32_t number = 0;
+  for (const YDPolygon2D* side : {&positive, &negative}) {
+    KDObjectHandle h = draw->GetPreviewPolygon(kPreviewPolygon, ++number);
+    if (!h) continue;
+    gSDK->SetPlanarRef(h, gSDK->GetPlanarRef(object));
+    YDPolygon2DObj(h).SetPolygon(ToWorld(m, *side));
+  }
+  draw->Release();
   return true;
 }
 
 bool CProviderPipeCursorHandles::TrackSleeve(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
-  Tools::ClearToolFeedback();
+  Yardlow::Extension::IInteractiveDraw* draw = nullptr;
+  gSDK->GetInteractiveDraw(draw);
+  if (!draw) return false;
+  draw->ResetPreview();
+  draw->Release();
   if (!fPipe) return false;
   WithoutInteractiveDraw([&] {
     const size_t i = size_t(id - kPipeSleeveFirst) / 2;

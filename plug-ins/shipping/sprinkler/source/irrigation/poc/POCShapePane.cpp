@@ -125,10 +125,15 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
   }
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
+    // A new pipe type offers its own sizes: the pop-up is filled with them,
+    // a size the type does not offer is brought to its nearest end, and only
+    // then is the pop-up marked to be built again, so that it shows the
+    // clamped size.
     if (fWidgets.IsWidget(int32_t(change.widgetID), TXString("Pipe Type")) && fObject) {
-      FillPipeSizes();
+      FillPipeSizes(false);
       CDataPOC poc(fObject);
       poc.SnapPipeSize();
+      if (fPipeSize) fPipeSize->MarkChoicesChanged();
     }
     return CPointObjShapePane::OnWidgetChange(change, regenerate, rebuild);
   }
@@ -139,14 +144,14 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
   }
 
  private:
-  void FillPipeSizes() {
+  void FillPipeSizes(bool mark = true) {
     if (!fObject || !fPipeSize) return;
     CDataPOC poc(fObject);
     std::vector<std::pair<double, TXString>> sizes;
     poc.GetSizeChoices(sizes);
     fPipeSize->GetPlainChoices().clear();
     for (auto& [v, text] : sizes) fPipeSize->GetPlainChoices().push_back({v, text});
-    fPipeSize->MarkChoicesChanged();
+    if (mark) fPipeSize->MarkChoicesChanged();
   }
 
   CShapePaneWidgetUnit* fPipeSize = nullptr;  // owned by the container

@@ -236,7 +236,7 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
     // longer claims to be the catalogue's.
     record.SetText("Performance", TXString());
     const TXString suffix = IrrigationLabel("OIP_Model_Modified_Suffix");
-    for (const char* name : {"Manufacturer", "Series", "Model"}) {
+    for (const char* name : ModifiedNameFields()) {
       TXString value = record.GetText(name);
       if (!value.IsEmpty()) record.SetText(name, value + suffix);
     }

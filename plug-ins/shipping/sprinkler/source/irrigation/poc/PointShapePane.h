@@ -4,6 +4,8 @@
 // configuration that the kind's tool and pop-up offer again.
 #pragma once
 
+#include <vector>
+
 #include <memory>
 
 #include "IDataCatalog.h"
@@ -102,6 +104,9 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
   // What a kind takes from an entry just chosen from its catalogue, before
   // the object is regenerated with it.
   virtual void OnCatalogEntryChosen(Tools::CStoredParamProvider& record) {}
+  // The names that "ButtonEnableEditData" marks as no longer the
+  // catalogue's.
+  virtual std::vector<const char*> ModifiedNameFields() const { return {"Manufacturer", "Series", "Model"}; }
   bool Is(const Yardlow::Extension::ShapePaneWidgetChange& change, const char* name) const;
   void Show(Data::IWidgetProvider* widgets, const char* name, bool visible) const;
   // The type's defaults are shown (a record format).

@@ -1,5 +1,6 @@
 #include "taglabel/ExtTagLabelObj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -11,6 +12,7 @@
 #include "TXResourceString.h"
 #include "data/DocumentTagLabelFormat.h"
 #include "data/ParamDefs.h"
+#include "tools/PathGeometry.h"
 #include "tools/ToolFeedback.h"
 #include "ui/DlgTagLabelEdit.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -106,18 +108,9 @@ struct Expansion {
       const double angle = left != mirrored ? halfTurn : -halfTurn;
       if (angle != 0) copy.RotateObject(YDPoint2D(0, 0), angle);
       copy.MoveObject(offset.x, offset.y);
-      if (left != mirrored) {
-        if (type == kTextType) {
-          // Texts stay readable: their point is mirrored and they now run
-          // towards it from the right.
-          YDFC::YDObjects::YDTextBlockObj t(x);
-          const YDPoint2D o = t.GetTextOrigin();
-          t.SetTextOrigin(YDPoint2D(-o.x, o.y));
-          JD_SetTextJustification(gHostCallBack, x, 3);
-        } else {
-          copy.TransformObject(YDTransformMatrix(-1, 1, 1));
-        }
-      }
+      // Mirrored in X; texts through the host's own text transformation,
+      // which keeps them readable.
+      if (left != mirrored) Tools::TransformObject(x, *YDTransformMatrix(-1, 1, 1).GetHostMatrix());
       if (type == kTextType) FillPlaceholder(x);
       gSDK->ResetObject(x);
       gSDK->AddObjectToContainer(x, label);
@@ -147,6 +140,7 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
   double L = std::fabs(label.GetParamReal("Leader Length"));
   const YDPoint2D u = e / d;
   KDObjectHandle leader = nullptr;
+  bool markerAtBeginning = false;
   if (type.EqualNoCase("Line")) {
     if (!(custom && !Nearly(L, 0) && (L < d || Nearly(L, d)))) {
       label.SetParamReal("Leader Length", d);
@@ -177,6 +171,7 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
       label.SetParamReal("Leader Length", len);
     }
     leader = JD_CreateArc(gHostCallBack, WorldRect{c.y + r, c.x - r, c.y - r, c.x + r}, a0, w);
+    markerAtBeginning = !flip;
   } else if (type.EqualNoCase("Bezier")) {
     double f1 = label.GetParamReal("BezierLenFactor1"), f2 = label.GetParamReal("BezierLenFactor2");
     if (OutOfUnitRange(f1)) label.SetParamReal("BezierLenFactor1", f1 = 0.25);
@@ -195,36 +190,46 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
     path.SetClosed(false);
     leader = YDFC::YDObjects::YDPolygon2DObj(path).GetHandle();
     // Its length along the host's flattening of the curve; a shorter custom
-    // length keeps the curve up to that distance.
+    // length splits the curve there (the host's split) and keeps its first
+    // piece. A point that cannot be found leaves the whole curve.
     if (leader) {
       if (KDObjectHandle flat = gSDK->ConvertToPolygon(leader, true)) {
         YDPolygon2D flattened;
         YDFC::YDObjects::YDPolygon2DObj(flat).GetPolygon(flattened);
         const double length = flattened.GetLength();
-        const double wanted = std::fabs(label.GetParamReal("Leader Length"));
         YDPoint2D cut;
         ptrdiff_t segment = -1;
-        if (label.GetParamBool("Custom Leader Length") && !Nearly(wanted, 0) && wanted < length &&
-            !Nearly(wanted, length) && flattened.PointAtDistance(wanted, cut, segment) && segment >= 0) {
-          YDPolygon2D piece;
-          for (ptrdiff_t i = 0; i <= segment && size_t(i) < flattened.GetVertexCount(); ++i)
-            piece.AddVertex(flattened.GetVertexAt(size_t(i)));
-          piece.AddVertex(cut);
-          piece.SetClosed(false);
-          KDObjectHandle trimmed = YDFC::YDObjects::YDPolygon2DObj(piece).GetHandle();
-          if (trimmed) {
-            gSDK->DeleteObject(leader, false);
-            leader = trimmed;
+        if (custom && !Nearly(L, 0) && L < length && !Nearly(L, length)) {
+          if (flattened.PointAtDistance(L, cut, segment)) {
+            constexpr int32_t kMaxPieces = 8;
+            KDObjectHandle pieces[kMaxPieces] = {};
+            int32_t count = 0;
+            const WorldPt at = W(cut);
+            if (gSDK->SplitPolyline(leader, &at, 1, pieces, kMaxPieces, count) && count > 0 && pieces[0]) {
+              for (int32_t i = 1; i < std::min(count, kMaxPieces); ++i)
+                if (pieces[i]) gSDK->DeleteObject(pieces[i], true);
+              gSDK->DeleteObject(leader, true);
+              leader = pieces[0];
+            }
           }
         } else {
           label.SetParamReal("Leader Length", length);
         }
+        gSDK->RecordObjectBeforeDelete(flat);
         gSDK->DeleteObject(flat, false);
       }
     }
     bezier = true;
   }
-  if (leader) YDFC::YDObjects::YDObjectAttr(leader).SetFillNone();
+  if (!leader) return;
+  // The label's own end marker goes on the leader's end, or on its
+  // beginning for an arc drawn from the leader end towards the label.
+  bool start = false, end = false;
+  int32_t style = 0;
+  double size = 0;
+  gSDK->GetObjectMarkersEx(label.GetHandle(), start, end, style, size);
+  gSDK->SetObjectMarkersEx(leader, markerAtBeginning && end, !markerAtBeginning && end, style, size);
+  YDFC::YDObjects::YDObjectAttr(leader).SetFillNone();
 }
 
 }  // namespace
@@ -248,6 +253,25 @@ TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& fi
   }
 }
 
+// The field of the first record of the format among an object's records;
+// a record of an interface kind of another format is searched in turn for
+// its own records first (the nesting bounded, as it comes from a document).
+bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, TXString& out, int depth = 0) {
+  constexpr int kMaxNesting = 8;
+  constexpr int16_t kRecordType = 48;
+  if (!h || depth > kMaxNesting) return false;
+  YDObject owner(h);
+  for (KDObjectHandle r = owner.FindAuxObjectOfType(kRecordType); r; r = owner.FindAuxObjectOfType(kRecordType, r)) {
+    YDFC::YDObjects::YDRecordObj record(r, YDFC::YDObjects::kRecordKindDetermine);
+    if (record.GetFormatName().EqualNoCase(format)) {
+      out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field);
+      return true;
+    }
+    if (record.IsInterfaceKind() && SearchRecords(r, format, field, out, depth + 1)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) {
@@ -267,8 +291,7 @@ TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) 
       out = e.customValue;
       break;
     case CDataParamAssociation::kAssocObjRecFld:
-      if (KDObjectHandle record = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(tagged, e.recordName))
-        out = RecordFieldText(YDFC::YDObjects::YDRecordObj(record, 1), e.paramName);
+      SearchRecords(tagged, e.recordName, e.paramName, out);
       break;
     default:
       break;
@@ -304,8 +327,13 @@ void RegenerateTagLabel(KDObjectHandle h) {
   } else if (side.EqualNoCase("Right")) {
     left = false;
   } else {
+    // Measured on the label's working plane.
+    TransformMatrix plane;
+    gSDK->GetPlanarRefMatrix(gSDK->GetPlanarRef(h), plane);
+    const YDTransformMatrix P(plane);
     const YDPoint3D O = M.TransformPoint(YDPoint3D(0, 0, 0));
-    const double a = YDPoint2D(E.x - O.x, E.y - O.y).GetAngleDeg();
+    const YDPoint3D pe = P.InverseTransformPoint(E), po = P.InverseTransformPoint(O);
+    const double a = YDPoint2D(pe.x - po.x, pe.y - po.y).GetAngleDeg();
     left = a > -90 && a < 90 && !Nearly(a, -90) && !Nearly(a, 90);
   }
 

@@ -15,6 +15,7 @@
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "IInteractiveDraw.h"
 #include "poc/PointObjects.h"
 #include "tools/ConfigValues.h"
 #include "tools/TagSymbols.h"
@@ -22,6 +23,7 @@
 #include "taglabel/ExtTagLabelObj.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDLine2D.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
@@ -165,10 +167,15 @@ void CExtTagLabelTool_EventSink::OnEvent101() {
   gSDK->SetInteractiveDrawFlag(false);
   // Each move draws its preview afresh: a leader line left from before the
   // click was undone does not stay.
-  Tools::ClearToolFeedback();
+  Yardlow::Extension::IInteractiveDraw* draw = nullptr;
+  gSDK->GetInteractiveDraw(draw);
+  if (draw) draw->ResetPreview();
   YDPoint2D current;
   if (GetToolPointCount() > 0 && fPicked && GetCurrentToolPoint2D(current)) {
-    Tools::AddFeedbackLine(YDFC::Math::YDLine2D(fFirst, current));
+    // The leader line is the preview's first temporary line.
+    constexpr int16_t kLineKind = 2;
+    if (KDObjectHandle line = draw ? draw->GetPreviewPolygon(kLineKind, 1) : nullptr)
+      YDFC::YDObjects::YDLine2DObj(line).SetLine(YDFC::Math::YDLine2D(fFirst, current));
     fLeaderEndSet = true;
     fLabelPoint = current;
   } else {
@@ -182,6 +189,7 @@ void CExtTagLabelTool_EventSink::OnEvent101() {
     if (!kept && GetToolPointCount() > 0) ClearToolPoints();
   }
   gSDK->SetInteractiveDrawFlag(drawing);
+  if (draw) draw->Release();
 }
 
 namespace {
@@ -220,7 +228,7 @@ KDObjectHandle DefaultDesignFor(const Data::CDataParamAssociation::TObjectKey& k
 
 void CExtTagLabelTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
-  Tools::ClearToolFeedback();
+  Tools::ResetAndClearPreview();
   if (fPicked && fLeaderEndSet) {
     JD_EndPreviousUndoEvent(gHostCallBack);
     JD_BeginUndoEvent(gHostCallBack, kUndoMode);

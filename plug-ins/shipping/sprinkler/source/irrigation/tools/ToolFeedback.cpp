@@ -5,6 +5,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "IInteractiveDraw.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
@@ -40,6 +41,15 @@ bool NearlyZero(double v) { return std::fabs(v) <= 1e-13; }
 
 void ClearToolFeedback() {
   WithFeedback([](IToolFeedbackObjects& set) { set.ClearAll(); });
+}
+
+void ResetAndClearPreview() {
+  Yardlow::Extension::IInteractiveDraw* draw = nullptr;
+  gSDK->GetInteractiveDraw(draw);
+  if (!draw) return;
+  draw->ResetPreview();
+  draw->ClearPreview();
+  draw->Release();
 }
 
 void AddFeedbackArc(const YDFC::Math::YDArc2D& arc) {
@@ -78,6 +88,36 @@ void AddFeedbackPolygon(const YDFC::Math::YDPolygon2D& polygon) {
     YDFC::YDObjects::YDPolygon2DObj(h).SetPolygon(polygon);
     gSDK->SetPlanarToLayerPlane(h);
   });
+}
+
+constexpr int16_t kPreviewLineKind = 103;
+
+CDragPreview::CDragPreview(KDObjectHandle dragged) {
+  gSDK->GetInteractiveDraw(fDraw);
+  if (!fDraw) return;
+  fPlane = dragged ? gSDK->GetPlanarRef(dragged) : 0;
+  fDraw->ResetPreview();
+  fDraw->ClearPreview();
+}
+
+CDragPreview::~CDragPreview() {
+  if (fDraw) fDraw->Release();
+}
+
+void CDragPreview::AddPolygon(const YDFC::Math::YDPolygon2D& world) {
+  if (!fDraw || world.GetVertexCount() == 0) return;
+  KDObjectHandle h = fDraw->GetPreviewPolygon(kPolylineType, fNext++);
+  if (!h) return;
+  gSDK->SetPlanarRef(h, fPlane);
+  YDFC::YDObjects::YDPolygon2DObj(h).SetPolygon(world);
+}
+
+void CDragPreview::AddLine(const YDFC::Math::YDLine2D& world) {
+  if (!fDraw || !(world.GetStart() != world.GetEnd())) return;
+  KDObjectHandle h = fDraw->GetPreviewLine(kPreviewLineKind, fNext++);
+  if (!h) return;
+  gSDK->SetPlanarRef(h, fPlane);
+  YDFC::YDObjects::YDLine2DObj(h).SetLine(world);
 }
 
 }  // namespace Irrigation::Tools
