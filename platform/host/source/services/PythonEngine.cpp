@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "HostWalls.h"
 #include "IPythonEngine.h"
+#include "ISDK.h"
 #include "IScriptEditor.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
@@ -204,6 +206,31 @@ PyObject* YsLocus(PyObject*, PyObject* args) {
   p.x = x;
   p.y = y;
   return Made(fn ? fn(p) : nullptr);
+}
+// A straight wall of the host's default thickness (100).
+PyObject* YsWall(PyObject*, PyObject* args) {
+  double x1, y1, x2, y2, thickness = 100;
+  if (!PyArg_ParseTuple(args, "dddd|d", &x1, &y1, &x2, &y2, &thickness)) return nullptr;
+  auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::CreateWall>();
+  WorldPt a, b;
+  a.x = x1, a.y = y1, b.x = x2, b.y = y2;
+  return Made(fn ? fn(a, b, &thickness) : nullptr);
+}
+// A wall's top (true) or bottom bound: kind (0 the layer's elevation, 1 the
+// layer's top, 2 a story level), story (0, 1 above, 255 below), offset.
+PyObject* YsSetWallBound(PyObject*, PyObject* args) {
+  PyObject* wall = nullptr;
+  int top = 0, kind = 0, story = 0;
+  double offset = 0;
+  if (!PyArg_ParseTuple(args, "Opiid", &wall, &top, &kind, &story, &offset)) return nullptr;
+  KDObjectHandle h = nullptr;
+  if (!ToHandle(wall, h)) return nullptr;
+  WallBoundRecord record;
+  record.kind = kind;
+  record.value = story;
+  record.offset = offset;
+  const auto* set = Host::Current()->SDK().Get<YDFC::SDKOps::SetWallBound>();
+  return PyBool_FromLong(set && (*set)(h, top != 0, record));
 }
 PyObject* YsLine(PyObject*, PyObject* args) {
   double x1, y1, x2, y2;
@@ -614,6 +641,8 @@ PyMethodDef gYsMethods[] = {
     {"LNewObj", &YsLNewObj, METH_NOARGS, nullptr},
     {"Locus", &YsLocus, METH_VARARGS, nullptr},
     {"Line", &YsLine, METH_VARARGS, nullptr},
+    {"Wall", &YsWall, METH_VARARGS, nullptr},
+    {"SetWallBound", &YsSetWallBound, METH_VARARGS, nullptr},
     {"Rect", &YsRect, METH_VARARGS, nullptr},
     {"CreateText", &YsCreateText, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},

@@ -2,6 +2,7 @@
 // against PROJ's cs2cs and GeographicLib's own projection tools, the drawing
 // conversions, the unit scale and the EPSG facts.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sstream>
 
@@ -219,6 +220,23 @@ TEST_F(SpatialReferenceTest, USSurveyFeetUseTheInternationalFoot) {
   OGRSpatialReference metres;
   ASSERT_EQ(metres.importFromEPSG(25832), OGRERR_NONE);
   EXPECT_DOUBLE_EQ(CYDSpatialReference(&metres).GetScale(), 1000);
+}
+
+// A geographic system counts in the document's unit: its factor, taken
+// twelve times in a document counting in feet and inches.
+TEST_F(SpatialReferenceTest, AGeographicSystemCountsInTheDocumentsUnit) {
+  OGRSpatialReference wgs84;
+  ASSERT_EQ(wgs84.importFromEPSG(4326), OGRERR_NONE);
+  CYDSpatialReference reference(&wgs84);
+  const struct {
+    double unitsPerInch, scale;
+  } cases[] = {{25.4, 1}, {1, 25.4}, {1.0 / 12, 304.8}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes(sizeof(double));
+    std::memcpy(bytes.data(), &c.unitsPerInch, sizeof(double));
+    host.Doc().ChangeState().preferences[152] = bytes;
+    EXPECT_NEAR(reference.GetScale(), c.scale, 1e-9) << c.unitsPerInch;
+  }
 }
 
 TEST_F(SpatialReferenceTest, AReferenceOfAGDALSystemKeepsCoordinates) {
