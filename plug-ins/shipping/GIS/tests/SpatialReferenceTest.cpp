@@ -222,6 +222,40 @@ TEST_F(SpatialReferenceTest, USSurveyFeetUseTheInternationalFoot) {
   EXPECT_DOUBLE_EQ(CYDSpatialReference(&metres).GetScale(), 1000);
 }
 
+// The conversions of a georeference: a document point to its geographic
+// position and back, into the local projection about the document origin
+// (metres, y first), and a ground distance in millimetres.
+TEST_F(SpatialReferenceTest, CoordinateSystemConversionsOnAGeoreference) {
+  const CGeoRefData georef = Record({{"Function", "Default_UTM"}, {"Zone", "32"}, {"Hemisphere", "0"}}, 51.45, 9.0);
+  using ESRI::Data::CCoordinateSystem;
+  double origin[2] = {0, 0};
+  ASSERT_TRUE(CCoordinateSystem::DocumentToGeographic(georef, YDPoint2D(0, 0), origin));
+  EXPECT_NEAR(origin[0], 51.45, 1e-7);
+  EXPECT_NEAR(origin[1], 9.0, 1e-7);
+  double east[2] = {0, 0};
+  ASSERT_TRUE(CCoordinateSystem::DocumentToGeographic(georef, YDPoint2D(100000, 0), east));
+  EXPECT_NEAR(east[0], 51.45, 1e-4);
+  EXPECT_GT(east[1], 9.0);
+  YDPoint2D back;
+  ASSERT_TRUE(CCoordinateSystem::GeographicToDocument(georef, east, back));
+  EXPECT_NEAR(back.x, 100000, 1e-3);
+  EXPECT_NEAR(back.y, 0, 1e-3);
+  // 2 km up the grid, which (six degrees off the zone's central meridian)
+  // turns 4.7 degrees west of north and is 0.17 % longer than the ground.
+  double local[2] = {0, 0};
+  ASSERT_TRUE(CCoordinateSystem::DocumentToLocal(georef, YDPoint2D(0, 2000000), local));
+  EXPECT_NEAR(std::hypot(local[0], local[1]), 2000 / 1.0017, 1);
+  EXPECT_NEAR(std::atan2(local[1], local[0]) * 180 / M_PI, -4.68, 0.05);  // y first: north, then east
+  double far[2] = {0, 0};
+  const YDPoint2D farPoint(3000000, 4000000);
+  ASSERT_TRUE(CCoordinateSystem::DocumentToGeographic(georef, farPoint, far));
+  double mm = -1;
+  ASSERT_TRUE(CCoordinateSystem::GeographicDistanceMM(georef, origin, far, mm));
+  ASSERT_TRUE(CCoordinateSystem::DocumentToLocal(georef, farPoint, local));
+  EXPECT_NEAR(mm, std::hypot(local[0], local[1]) * 1000, 1);
+  EXPECT_NEAR(mm, 5000000 / 1.0017, 1000);
+}
+
 // A geographic system counts in the document's unit: its factor, taken
 // twelve times in a document counting in feet and inches.
 TEST_F(SpatialReferenceTest, AGeographicSystemCountsInTheDocumentsUnit) {

@@ -49,6 +49,22 @@ class CCoordinateSystem {
   };
   static SFrame GetAreaFrame(double angleToNorth, double extraAngle, const std::vector<YDFC::Math::YDPoint2D>& area);
 
+  // Conversions on a georeference that build their own references and
+  // transformers for the call. Geographic positions are latitude, then
+  // longitude, in degrees.
+  static bool DocumentToGeographic(const ::Data::CGeoRefData& georef, const YDFC::Math::YDPoint2D& point,
+                                   double latLon[2]);
+  static bool GeographicToDocument(const ::Data::CGeoRefData& georef, const double latLon[2],
+                                   YDFC::Math::YDPoint2D& out);
+  // The point in metres of the azimuthal equidistant projection centred at
+  // the document origin's position: y first, then x.
+  static bool DocumentToLocal(const ::Data::CGeoRefData& georef, const YDFC::Math::YDPoint2D& point, double local[2]);
+  // The ground distance from center to other in millimetres, measured in
+  // the azimuthal equidistant projection centred at center; millimetres is
+  // written only on success.
+  static bool GeographicDistanceMM(const ::Data::CGeoRefData& georef, const double center[2], const double other[2],
+                                   double& millimetres);
+
  private:
   ::Data::CYDSpatialReference* Reference();
 
