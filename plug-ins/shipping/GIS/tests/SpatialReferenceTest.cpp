@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "GISTest.h"
 #include "Data/SpatialReference.h"
@@ -254,6 +255,33 @@ TEST_F(SpatialReferenceTest, CoordinateSystemConversionsOnAGeoreference) {
   ASSERT_TRUE(CCoordinateSystem::DocumentToLocal(georef, farPoint, local));
   EXPECT_NEAR(mm, std::hypot(local[0], local[1]) * 1000, 1);
   EXPECT_NEAR(mm, 5000000 / 1.0017, 1000);
+}
+
+// A frame with no minimum keeps its box and scale 1; one whose minimum is
+// ten times its ground size grows ten times about its top left corner.
+TEST_F(SpatialReferenceTest, AnAreaFrameGrowsToItsMinimumGroundSize) {
+  using ESRI::Data::CCoordinateSystem;
+  const CGeoRefData georef = Record({{"Function", "Default_UTM"}, {"Zone", "32"}, {"Hemisphere", "0"}}, 51.45, 9.0);
+  const std::vector<YDPoint2D> area = {{0, 0}, {30000, 0}, {30000, 40000}, {0, 40000}};
+  const CCoordinateSystem::SFrame plain = CCoordinateSystem::GetAreaFrame(georef, 20, area, 0);
+  EXPECT_EQ(plain.scale, 1);
+  double local[2];
+  ASSERT_TRUE(CCoordinateSystem::DocumentToLocal(georef, YDPoint2D(plain.length01, plain.length03), local));
+  const double ground = std::hypot(local[0], local[1]) * 1000;
+  const CCoordinateSystem::SFrame grown = CCoordinateSystem::GetAreaFrame(georef, 20, area, 10 * ground);
+  EXPECT_NEAR(grown.scale, 10, 1e-9);
+  EXPECT_NEAR(grown.length01, 10 * plain.length01, 1e-6);
+  EXPECT_NEAR(grown.length03, 10 * plain.length03, 1e-6);
+  EXPECT_NEAR(grown.p3.x, plain.p3.x, 1e-9);
+  EXPECT_NEAR(grown.p3.y, plain.p3.y, 1e-9);
+  // p0 and p2 move away from p3 along the box's own sides.
+  for (const auto& [from, to, was] : {std::tuple{grown.p3, grown.p0, plain.p0}, std::tuple{grown.p3, grown.p2, plain.p2}}) {
+    const double gx = to.x - from.x, gy = to.y - from.y, px = was.x - plain.p3.x, py = was.y - plain.p3.y;
+    EXPECT_NEAR(gx, 10 * px, 1e-6);
+    EXPECT_NEAR(gy, 10 * py, 1e-6);
+  }
+  // A minimum below the ground size changes nothing.
+  EXPECT_EQ(CCoordinateSystem::GetAreaFrame(georef, 20, area, ground / 2).scale, 1);
 }
 
 // A geographic system counts in the document's unit: its factor, taken

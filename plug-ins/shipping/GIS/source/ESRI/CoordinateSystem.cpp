@@ -136,6 +136,27 @@ bool CCoordinateSystem::DocumentToLocal(const ::Data::CGeoRefData& georef, const
   return true;
 }
 
+CCoordinateSystem::SFrame CCoordinateSystem::GetAreaFrame(const ::Data::CGeoRefData& georef, double extraAngle,
+                                                          const std::vector<YDPoint2D>& area, double minimumSize) {
+  SFrame f = GetAreaFrame(georef.GetAngNorth(), extraAngle, area);
+  if (!(minimumSize > 0)) return f;
+  double local[2];
+  const double size = DocumentToLocal(georef, YDPoint2D(f.length01, f.length03), local)
+                          ? std::hypot(local[0], local[1]) * 1000
+                          : std::min(f.length01, f.length03);
+  // A frame of no size has nothing to grow from.
+  if (!(size > 0) || minimumSize <= size) return f;
+  f.scale = minimumSize / size;
+  f.length01 *= f.scale;
+  f.length03 *= f.scale;
+  const double a = -f.angle * M_PI / 180.0;
+  const YDPoint2D along(std::cos(a), std::sin(a)), across(-std::sin(a), std::cos(a));
+  f.p2 = YDPoint2D(f.p3.x + along.x * f.length01, f.p3.y + along.y * f.length01);
+  f.p0 = YDPoint2D(f.p3.x - across.x * f.length03, f.p3.y - across.y * f.length03);
+  f.p1 = YDPoint2D(f.p0.x + along.x * f.length01, f.p0.y + along.y * f.length01);
+  return f;
+}
+
 bool CCoordinateSystem::GeographicDistanceMM(const ::Data::CGeoRefData& georef, const double center[2],
                                              const double other[2], double& millimetres) {
   YDPoint2D p;
