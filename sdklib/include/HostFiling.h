@@ -182,6 +182,13 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   virtual YDError FindFileInFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
     return GetStandardFolderFile(folderSpec, relativePath, out);
   }
+  // A file named by a path relative to the host's own folders (the user's,
+  // the workgroup's, the application's root), whatever standard folder it
+  // lies in. A new counted identifier, null when none holds it.
+  virtual YDError FindFileInHostFolders(const TXString& relativePath, IFileIdentifier** out) {
+    if (out) *out = nullptr;
+    return kFilingUnavailable;
+  }
 };
 
 // Location codes of the copies the folder walks report.

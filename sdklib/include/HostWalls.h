@@ -20,6 +20,17 @@ struct WallBoundRecord {
   uint8_t reserved[8] = {};
 };
 
+// A height bound to a layer or a story level (ISDK::GetBoundHeight): kind
+// 0 the layer's elevation, 1 the layer's top, 2 a level of a story; the
+// story (0 the layer's own, 1 the one above, 255 the one below), the
+// level's name, and the offset added to the height.
+struct BoundHeightRecord {
+  int32_t kind = 0;
+  uint8_t storyOffset = 0;
+  TXString levelName;
+  double offset = 0;
+};
+
 // The data of a peak break (break kind 3): the wall's top or bottom passes
 // through this height at the break's offset.
 struct PeakBreakData {

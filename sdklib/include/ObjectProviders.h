@@ -188,7 +188,9 @@ class YD_EXPORT_TYPE IProviderCursorHandles : public IEventSink {
   virtual bool TrackDrag(const CursorHandleMessage& message) { return false; }
   virtual void Slot8() {}
   virtual void CancelDrag(const CursorHandleMessage& message) {}
-  virtual void Slot10() {}
+  // Two of the host's questions about a handle; a provider that takes the
+  // drags over answers true.
+  virtual bool Slot10() { return false; }
   virtual void Slot11() {}
   // The handle pop-up's layout, items and chosen item keep their slots.
   virtual void Slot12() {}
@@ -196,7 +198,7 @@ class YD_EXPORT_TYPE IProviderCursorHandles : public IEventSink {
   virtual void Slot14() {}
   // The data bar of the drag in progress (kinds as for the 3D reshape).
   virtual void OnHandleDataBar(const CursorHandleMessage& message, const DataBarEvent& event) {}
-  virtual void Slot16() {}
+  virtual bool Slot16() { return false; }
 };
 
 // ---------------------------------------------------------------------------

@@ -37,6 +37,25 @@ YDHOST_API int32_t RunYardscriptProgram(Host& host, const std::string& text, std
 // reference no running call handed out.
 YDHOST_API int32_t CallYardscriptFunction(void* function, void* argBlock);
 
+
+// The host's script editor, which the host offers only once a session or a
+// test turns it on. Each text handed to it is noted; the user's answers come
+// from a queue (none queued: the editor is closed without a change).
+struct ScriptEditorRequestNote {
+  int32_t kind = 0;
+  std::u16string text;
+  bool flag = false;
+  std::u16string sourceName;
+  bool otherFieldsZero = true;
+  bool lastFlag = false;
+  bool contextNull = true;
+};
+YDHOST_API void OfferScriptEditor(Host& host, bool offered);
+YDHOST_API void QueueScriptEditorAnswer(Host& host, bool changed, const std::u16string& text);
+YDHOST_API const std::vector<ScriptEditorRequestNote>& ScriptEditorRequests(Host& host);
+// The editor's list of Python search folders.
+YDHOST_API std::vector<std::u16string>& ScriptEditorFolders(Host& host);
+
 class Session;
 // The text of the program file a session command names as its one argument
 // (below the output folder when the path is relative), for the commands that

@@ -7,6 +7,7 @@
 // midpoint, 0) and the colour (red, green, blue), each a real 0..1. Segments
 // are numbered from 1 in that order.
 #include <cmath>
+#include <cstring>
 
 #include "HostUnits.h"
 #include "ISDK.h"
@@ -72,13 +73,20 @@ bool GetSegment(KDObjectHandle h, int16_t segment, double& spot, double& mid, do
   return true;
 }
 
-// This host's documents count in millimetres.
+// The document's primary unit by its units per inch: a document counting
+// in feet gives the length of an inch with the feet-and-inches kind (2),
+// any other the length of its unit.
 void DocumentUnits(void* record) {
   if (!record) return;
   auto* units = static_cast<HostDocumentUnits*>(record);
-  units->unitLengthMM = 1;
-  units->unitKind = 0;
-  units->name = TXString("mm");
+  double upi = 25.4;
+  const auto& prefs = Doc().State().preferences;
+  if (auto it = prefs.find(152); it != prefs.end() && it->second.size() == sizeof(double))
+    std::memcpy(&upi, it->second.data(), sizeof(double));
+  const bool feet = std::fabs(upi * 12 - 1) < 1e-9;
+  units->unitLengthMM = feet ? 25.4 : (upi > 0 ? 25.4 / upi : 1);
+  units->unitKind = feet ? 2 : 0;
+  units->name = TXString(feet ? "'" : std::fabs(upi - 1) < 1e-12 ? "\"" : std::fabs(upi - 25.4) < 1e-12 ? "mm" : "");
 }
 
 template <class Info>

@@ -334,6 +334,20 @@ void InstallWallFitting(Host& host) {
       [](KDObjectHandle wall, const WallBoundRecord& bottom, const WallBoundRecord& top) {
         return SetWallBound(wall, false, bottom) && SetWallBound(wall, true, top);
       });
+  // Every wall is bound at its top and bottom here; the story of a bound is
+  // the byte of its value (0 this story, 1 above, 255 below). Level names
+  // are not kept with the bounds.
+  sdk.On<YDFC::SDKOps::HasBoundHeights>([](KDObjectHandle object) { return Wall(object) != nullptr; });
+  sdk.On<YDFC::SDKOps::GetBoundHeight>([](KDObjectHandle wall, int16_t which, BoundHeightRecord& out) {
+    const Object* w = Wall(wall);
+    if (!w || (which != 0 && which != 1)) return false;
+    const StoredBounds b = BoundsOf(*w);
+    out.kind = b.kind[which];
+    out.storyOffset = uint8_t(b.value[which]);
+    out.levelName.Clear();
+    out.offset = b.offset[which];
+    return true;
+  });
   sdk.On<YDFC::SDKOps::GetWallBoundElevation>([](KDObjectHandle wall, bool top) {
     const Object* w = Wall(wall);
     return w ? BoundsOf(*w).offset[top ? 1 : 0] : 0.0;

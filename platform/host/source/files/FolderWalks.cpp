@@ -109,4 +109,24 @@ YDError FindStandardFolderFile(int32_t folderSpec, const TXString& relativePath,
   return kFilingNotFound;
 }
 
+YDError FindFileBelowRoots(const TXString& relativePath, IFileIdentifier** out) {
+  if (!out) return kFilingBadArgument;
+  *out = nullptr;
+  Host* host = Host::Current();
+  if (!host) return kFilingUnavailable;
+  fs::path rel = Inside(relativePath);
+  if (rel.empty()) return kFilingBadArgument;
+  const FolderRoots& roots = Roots(*host);
+  for (const fs::path& root : {roots.user, roots.workgroup, roots.application}) {
+    std::error_code ec;
+    if (root.empty()) continue;
+    const fs::path file = root / rel;
+    if (fs::is_regular_file(file, ec)) {
+      *out = NewFileIdentifier(file);
+      return kFilingOK;
+    }
+  }
+  return kFilingNotFound;
+}
+
 }  // namespace ydhost

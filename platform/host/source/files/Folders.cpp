@@ -133,6 +133,9 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
   YDError GetStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) override {
     return FindStandardFolderFile(folderSpec, relativePath, out);
   }
+  YDError FindFileInHostFolders(const TXString& relativePath, IFileIdentifier** out) override {
+    return FindFileBelowRoots(relativePath, out);
+  }
   YDError GetBaseFolder(IFolderIdentifier* inOut, bool inUserFolder) override {
     const FolderRoots& r = Roots(*Host::Current());
     return SetPath(inOut, inUserFolder ? r.user : r.application);

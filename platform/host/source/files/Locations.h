@@ -19,5 +19,8 @@ Yardlow::Filing::YDError WalkStandardFolderFiles(int32_t folderSpec, const TXStr
                                                  Yardlow::Filing::IStandardFileListener* listener);
 Yardlow::Filing::YDError FindStandardFolderFile(int32_t folderSpec, const TXString& relativePath,
                                                 Yardlow::Filing::IFileIdentifier** out);
+// A file named by a path relative to the root of the user's tree, the
+// workgroup's or the application's, looked for in that order.
+Yardlow::Filing::YDError FindFileBelowRoots(const TXString& relativePath, Yardlow::Filing::IFileIdentifier** out);
 
 }  // namespace ydhost

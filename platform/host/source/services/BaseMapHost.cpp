@@ -10,6 +10,8 @@
 // - `tool-overlay`: the overlay's pictures: index, offset, opacity, size.
 // - the save (`save-document`) runs the objects' save cleaners around the
 //   writing (`SaveCleaning`).
+#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -84,6 +86,22 @@ void InstallBaseMapHost(Host& host) {
     out.y = r.top - (r.top - r.bottom) * double(y) / height;
     return true;
   });
+  // The inverse: the pixel over a drawing point, rounded and kept to 16 bits.
+  sdk.On<Op::WorldToViewPixel>([](const WorldPt& point, ShortPoint& out) {
+    int32_t width = 0, height = 0;
+    ViewPixelSize(width, height);
+    const WorldRect& r = Doc().State().viewRect;
+    if (width <= 0 || height <= 0 || r.right == r.left || r.top == r.bottom) return false;
+    const double x = (point.x - r.left) / (r.right - r.left) * width;
+    const double y = (r.top - point.y) / (r.top - r.bottom) * height;
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    out.h = int16_t(std::clamp(std::lround(x), -32768L, 32767L));
+    out.v = int16_t(std::clamp(std::lround(y), -32768L, 32767L));
+    return true;
+  });
+  // Plan layers lie in the document's plane: a layer point is a document
+  // point.
+  sdk.On<Op::LayerToWorld>([](int16_t, WorldPt&) {});
   sdk.On<Op::InsertObjectBefore>([](KDObjectHandle h, KDObjectHandle before) {
     Object* o = Obj(h);
     Object* n = Obj(before);

@@ -4,8 +4,11 @@
 #include "services/ProgramVariables.h"
 
 #include <cstring>
+#include <string>
+#include <map>
 
 #include "document/Routines.h"
+#include "ydhost/Resources.h"
 #include "text/HostText.h"
 #include "ISDK.h"
 
@@ -189,6 +192,44 @@ void InstallProgramVariables(Host& host) {
 
 // After the parts whose host variables it passes on.
 HostPart partProgramVariables("program variables", &InstallProgramVariables, 2);
+
+// Tokens of the host's state: the active layer and class and the view, as
+// they were when the token was taken. A token is handed back once; one the
+// host did not hand out changes nothing.
+struct SavedHostState {
+  ObjectId layer = 0;
+  int32_t activeClass = 1;
+  WorldRect view{};
+};
+struct HostStateTokens {
+  std::map<uintptr_t, SavedHostState> saved;
+  uintptr_t next = 1;
+};
+HostStateTokens& TokensOf(Host& host) { return PartStateOf<HostStateTokens>(host, "services.host state tokens"); }
+
+void InstallHostStateTokens(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::SaveHostState>([&host]() -> void* {
+    HostStateTokens& tokens = TokensOf(host);
+    const DocState& state = host.Doc().State();
+    const uintptr_t token = tokens.next++;
+    tokens.saved[token] = SavedHostState{state.activeLayer, state.activeClass, state.viewRect};
+    host.Record("service", "save host state");
+    return reinterpret_cast<void*>(token);
+  });
+  sdk.On<YDFC::SDKOps::RestoreHostState>([&host](void* token) {
+    HostStateTokens& tokens = TokensOf(host);
+    auto it = tokens.saved.find(reinterpret_cast<uintptr_t>(token));
+    if (it == tokens.saved.end()) return;
+    DocState& state = host.Doc().ChangeState();
+    if (host.Doc().Find(it->second.layer)) state.activeLayer = it->second.layer;
+    state.activeClass = it->second.activeClass;
+    state.viewRect = it->second.view;
+    host.Record("service", "restore host state");
+    tokens.saved.erase(it);
+  });
+}
+HostPart partHostStateTokens("host state tokens", &InstallHostStateTokens);
 
 }  // namespace
 }  // namespace ydhost

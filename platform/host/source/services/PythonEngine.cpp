@@ -6,6 +6,9 @@
 // registered, its arguments marshalled by the parameter types it declared.
 // Runs nest (a script function may run a script): each keeps its program and
 // logger. SystemExit ends a program, never the host; warnings are output.
+// Beside it the host's script editor, offered on demand: the session
+// command script-editor turns it on or off, queues the user's answers and
+// prints what it was handed.
 #include <Python.h>
 
 #include <algorithm>
@@ -13,18 +16,24 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <deque>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "HostWalls.h"
 #include "IPythonEngine.h"
+#include "ISDK.h"
+#include "IScriptEditor.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/Resources.h"
 #include "ydhost/ScriptEngines.h"
 #include "ydhost/Session.h"
 
@@ -197,6 +206,31 @@ PyObject* YsLocus(PyObject*, PyObject* args) {
   p.x = x;
   p.y = y;
   return Made(fn ? fn(p) : nullptr);
+}
+// A straight wall of the host's default thickness (100).
+PyObject* YsWall(PyObject*, PyObject* args) {
+  double x1, y1, x2, y2, thickness = 100;
+  if (!PyArg_ParseTuple(args, "dddd|d", &x1, &y1, &x2, &y2, &thickness)) return nullptr;
+  auto fn = Host::Current()->Routines().Get<YDFC::Routines::Info::CreateWall>();
+  WorldPt a, b;
+  a.x = x1, a.y = y1, b.x = x2, b.y = y2;
+  return Made(fn ? fn(a, b, &thickness) : nullptr);
+}
+// A wall's top (true) or bottom bound: kind (0 the layer's elevation, 1 the
+// layer's top, 2 a story level), story (0, 1 above, 255 below), offset.
+PyObject* YsSetWallBound(PyObject*, PyObject* args) {
+  PyObject* wall = nullptr;
+  int top = 0, kind = 0, story = 0;
+  double offset = 0;
+  if (!PyArg_ParseTuple(args, "Opiid", &wall, &top, &kind, &story, &offset)) return nullptr;
+  KDObjectHandle h = nullptr;
+  if (!ToHandle(wall, h)) return nullptr;
+  WallBoundRecord record;
+  record.kind = kind;
+  record.value = story;
+  record.offset = offset;
+  const auto* set = Host::Current()->SDK().Get<YDFC::SDKOps::SetWallBound>();
+  return PyBool_FromLong(set && (*set)(h, top != 0, record));
 }
 PyObject* YsLine(PyObject*, PyObject* args) {
   double x1, y1, x2, y2;
@@ -607,6 +641,8 @@ PyMethodDef gYsMethods[] = {
     {"LNewObj", &YsLNewObj, METH_NOARGS, nullptr},
     {"Locus", &YsLocus, METH_VARARGS, nullptr},
     {"Line", &YsLine, METH_VARARGS, nullptr},
+    {"Wall", &YsWall, METH_VARARGS, nullptr},
+    {"SetWallBound", &YsSetWallBound, METH_VARARGS, nullptr},
     {"Rect", &YsRect, METH_VARARGS, nullptr},
     {"CreateText", &YsCreateText, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
@@ -861,4 +897,139 @@ int CmdPython(Session& s, const std::vector<std::string>& args) {
 SessionCommand pythonCmd("python", "python <file>  runs a program file in the host's Python interpreter", &CmdPython);
 
 }  // namespace
+}  // namespace ydhost
+
+namespace ydhost {
+namespace {
+
+using Yardlow::Filing::YDError;
+
+struct ScriptEditorAnswer {
+  bool changed = false;
+  std::u16string text;
+};
+
+struct EditorState {
+  bool offered = false;
+  std::deque<ScriptEditorAnswer> answers;
+  std::vector<ScriptEditorRequestNote> requests;
+  std::vector<std::u16string> folders;
+};
+EditorState& ScriptEditorStateOf(Host& host) { return PartStateOf<EditorState>(host, "services.script editor"); }
+
+class ScriptEditor final : public HostCounted<Yardlow::Scripting::IScriptEditor> {
+ public:
+  explicit ScriptEditor(Host& host) : fHost(host) {}
+  YDError EditScript(Yardlow::Scripting::ScriptEditRequest& request, void* context, bool& changed) override {
+    EditorState& state = ScriptEditorStateOf(fHost);
+    ScriptEditorRequestNote note;
+    note.kind = request.kind;
+    note.text = Text(request.text);
+    note.flag = request.flag;
+    note.sourceName = Text(request.sourceName);
+    note.otherFieldsZero = request.line == 0 && request.column == 0 && request.reserved == 0;
+    note.lastFlag = request.lastFlag;
+    note.contextNull = context == nullptr;
+    state.requests.push_back(std::move(note));
+    changed = false;
+    if (state.answers.empty()) return 0;
+    ScriptEditorAnswer answer = std::move(state.answers.front());
+    state.answers.pop_front();
+    changed = answer.changed;
+    if (changed) SetText(request.text, answer.text);
+    return 0;
+  }
+  YDError Unused4() override {
+    fHost.Unimplemented("IScriptEditor slot 4");
+    return -1;
+  }
+  YDError GetSearchFolders(TXStringArray& folders) override {
+    folders.Clear();
+    for (const std::u16string& folder : ScriptEditorStateOf(fHost).folders) {
+      TXString text;
+      SetText(text, folder);
+      folders.Append(text);
+    }
+    return 0;
+  }
+  YDError SetSearchFolders(const TXStringArray& folders) override {
+    std::vector<std::u16string>& list = ScriptEditorStateOf(fHost).folders;
+    list.clear();
+    for (size_t i = 0; i < folders.GetSize(); ++i) list.push_back(Text(folders[i]));
+    return 0;
+  }
+
+ private:
+  Host& fHost;
+};
+
+struct ScriptEditorHolder {
+  std::unique_ptr<ScriptEditor> editor;
+};
+
+// An answer text's "\n" and "\t" stand for a line feed and a tab.
+std::u16string EditorAnswerText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 't')) {
+      out += text[++i] == 'n' ? '\n' : '\t';
+    } else {
+      out += text[i];
+    }
+  }
+  return FromUtf8(out);
+}
+
+// script-editor on|off | answer <text> | keep | requests | folders
+int CmdScriptEditor(Session& s, const std::vector<std::string>& args) {
+  const std::string usage = "usage: script-editor on|off | answer <text> | keep | requests | folders";
+  if (args.empty()) {
+    s.Fail(usage);
+    return 1;
+  }
+  EditorState& state = ScriptEditorStateOf(s.host);
+  if ((args[0] == "on" || args[0] == "off") && args.size() == 1) {
+    OfferScriptEditor(s.host, args[0] == "on");
+  } else if (args[0] == "answer" && args.size() >= 2) {
+    std::string text;
+    for (size_t i = 1; i < args.size(); ++i) text += (i > 1 ? " " : "") + args[i];
+    state.answers.push_back({true, EditorAnswerText(text)});
+  } else if (args[0] == "keep" && args.size() == 1) {
+    state.answers.push_back({false, {}});
+  } else if (args[0] == "requests" && args.size() == 1) {
+    for (const ScriptEditorRequestNote& note : state.requests)
+      s.out << "script editor request kind " << note.kind << " source \"" << ToUtf8(note.sourceName) << "\" "
+            << ToUtf8(note.text).size() << " bytes\n";
+  } else if (args[0] == "folders" && args.size() == 1) {
+    for (const std::u16string& folder : state.folders) s.out << "script editor folder " << ToUtf8(folder) << "\n";
+  } else {
+    s.Fail(usage);
+    return 1;
+  }
+  return 0;
+}
+SessionCommand scriptEditorCmd("script-editor",
+                               "script-editor on|off | answer <text> | keep | requests | folders  the host's script editor",
+                               &CmdScriptEditor);
+
+}  // namespace
+
+void OfferScriptEditor(Host& host, bool offered) {
+  EditorState& state = ScriptEditorStateOf(host);
+  state.offered = offered;
+  ScriptEditorHolder& holder = PartStateOf<ScriptEditorHolder>(host, "services.script editor.holder");
+  if (!offered) {
+    host.RemoveService(IID_IScriptEditor);
+    return;
+  }
+  if (!holder.editor) holder.editor = std::make_unique<ScriptEditor>(host);
+  host.AddService(IID_IScriptEditor, holder.editor.get());
+}
+
+void QueueScriptEditorAnswer(Host& host, bool changed, const std::u16string& text) {
+  ScriptEditorStateOf(host).answers.push_back({changed, text});
+}
+const std::vector<ScriptEditorRequestNote>& ScriptEditorRequests(Host& host) { return ScriptEditorStateOf(host).requests; }
+std::vector<std::u16string>& ScriptEditorFolders(Host& host) { return ScriptEditorStateOf(host).folders; }
+
 }  // namespace ydhost

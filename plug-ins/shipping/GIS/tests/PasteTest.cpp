@@ -8,6 +8,7 @@
 #include "Data/GeoRefData.h"
 #include "Data/SpatialReference.h"
 #include "Interface/GISUpdateSupport.h"
+#include "ydfc/objects/YDObject.h"
 
 namespace gistest {
 namespace {
@@ -29,15 +30,20 @@ class PasteTest : public GISTest {
     record.SetUseDoc(false);
     return record;
   }
-  // Pastes a locus at (1 m, 2 m) into the target layer, the copied objects'
-  // origin at the latitude, the user answering; answers where it lands.
-  WorldPt Paste(double copiedLat, int32_t answer) {
+  // The active layer georeferenced in zone 32 at 51.45 degrees north, the
+  // copied objects' georeferencing at the latitude.
+  static void Georeference(double copiedLat) {
     KDObjectHandle target = JD_GetActiveLayer(gHostCallBack);
     CGeoRefData own = Zone32(target, 51.45);
     EXPECT_TRUE(own.Save());
     TXString xml;
     Zone32(nullptr, copiedLat).WriteXML(xml);
     gSDK->SetHostVariable(Interface::CGISUpdateSupport::kCopiedGeoRefVariable, &xml);
+  }
+  // Pastes a locus at (1 m, 2 m) into the target layer, the copied objects'
+  // origin at the latitude, the user answering; answers where it lands.
+  WorldPt Paste(double copiedLat, int32_t answer) {
+    Georeference(copiedLat);
     KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{2000, 1000});
     UI().QueueAnswer(answer);
     Interface::CGISUpdateSupport support;
@@ -87,6 +93,60 @@ TEST_F(PasteTest, ALayerWithoutItsOwnGeoreferencingAsksNothing) {
   Interface::CGISUpdateSupport support;
   support.Transfer({locus});
   EXPECT_EQ(UI().Alerts().size(), alerts);
+}
+
+// The host's paste notification: its code and the first pasted object.
+class PasteNotification final : public Yardlow::Extension::IObjUpdateNotification {
+ public:
+  PasteNotification(uint32_t code, KDObjectHandle first) : fCode(code), fFirst(first) {}
+#define GIS_TEST_SLOT(n) \
+  int32_t Slot##n() override { return 0; }
+  GIS_TEST_SLOT(0) GIS_TEST_SLOT(1) GIS_TEST_SLOT(2) GIS_TEST_SLOT(3) GIS_TEST_SLOT(4) GIS_TEST_SLOT(5)
+  GIS_TEST_SLOT(6) GIS_TEST_SLOT(7) GIS_TEST_SLOT(8) GIS_TEST_SLOT(9) GIS_TEST_SLOT(10) GIS_TEST_SLOT(11)
+  GIS_TEST_SLOT(12) GIS_TEST_SLOT(13) GIS_TEST_SLOT(14) GIS_TEST_SLOT(15) GIS_TEST_SLOT(16)
+#undef GIS_TEST_SLOT
+  void GetNotification(uint32_t& code, intptr_t& data) override {
+    code = fCode;
+    data = reinterpret_cast<intptr_t>(fFirst);
+  }
+
+ private:
+  uint32_t fCode;
+  KDObjectHandle fFirst;
+};
+
+// Without a handle in the notification the pasted objects are the walk over
+// the visible objects from the first selected one; a copy into the layer it
+// came from asks nothing.
+TEST_F(PasteTest, APasteWithoutHandleWalksTheVisibleObjectsFromTheFirstSelected) {
+  Georeference(51.4502);
+  KDObjectHandle before = JD_CreateLocus(gHostCallBack, WorldPt{0, 0});
+  KDObjectHandle first = JD_CreateLocus(gHostCallBack, WorldPt{2000, 1000});
+  KDObjectHandle next = JD_CreateLocus(gHostCallBack, WorldPt{4000, 3000});
+  YDFC::YDObjects::YDObject(before).SetSelected(false);
+  YDFC::YDObjects::YDObject(first).SetSelected(true);
+  YDFC::YDObjects::YDObject(next).SetSelected(false);
+  Interface::CGISUpdateSupport support;
+  PasteNotification copied(Interface::CGISUpdateSupport::kCopied, nullptr);
+  support.OnNotification(&copied);
+  const size_t alerts = UI().Alerts().size();
+  PasteNotification sameLayer(Interface::CGISUpdateSupport::kPasted, nullptr);
+  support.OnNotification(&sameLayer);
+  EXPECT_EQ(UI().Alerts().size(), alerts);
+
+  Interface::CGISUpdateSupport elsewhere;  // copied from no layer of this document
+  UI().QueueAnswer(1);
+  PasteNotification pasted(Interface::CGISUpdateSupport::kPasted, nullptr);
+  elsewhere.OnNotification(&pasted);
+  EXPECT_EQ(UI().Alerts().size(), alerts + 1);
+  WorldPt at{};
+  JD_GetLocusPosition(gHostCallBack, before, &at);
+  EXPECT_EQ(at.x, 0.0);
+  EXPECT_EQ(at.y, 0.0);
+  for (auto [locus, x, y] : {std::tuple{first, 1000.0, 2000.0}, {next, 3000.0, 4000.0}}) {
+    JD_GetLocusPosition(gHostCallBack, locus, &at);
+    EXPECT_NEAR(at.y - y, 22242, 100.0) << x;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // against PROJ's cs2cs and GeographicLib's own projection tools, the drawing
 // conversions, the unit scale and the EPSG facts.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sstream>
+#include <tuple>
 
 #include "GISTest.h"
 #include "Data/SpatialReference.h"
@@ -219,6 +221,84 @@ TEST_F(SpatialReferenceTest, USSurveyFeetUseTheInternationalFoot) {
   OGRSpatialReference metres;
   ASSERT_EQ(metres.importFromEPSG(25832), OGRERR_NONE);
   EXPECT_DOUBLE_EQ(CYDSpatialReference(&metres).GetScale(), 1000);
+}
+
+// The conversions of a georeference: a document point to its geographic
+// position and back, into the local projection about the document origin
+// (metres, y first), and a ground distance in millimetres.
+TEST_F(SpatialReferenceTest, CoordinateSystemConversionsOnAGeoreference) {
+  const CGeoRefData georef = Record({{"Function", "Default_UTM"}, {"Zone", "32"}, {"Hemisphere", "0"}}, 51.45, 9.0);
+  using ESRI::Data::CCoordinateSystem;
+  double origin[2] = {0, 0};
+  ASSERT_TRUE(CCoordinateSystem::DocumentToGeographic(georef, YDPoint2D(0, 0), origin));
+  EXPECT_NEAR(origin[0], 51.45, 1e-7);
+  EXPECT_NEAR(origin[1], 9.0, 1e-7);
+  double east[2] = {0, 0};
+  ASSERT_TRUE(CCoordinateSystem::DocumentToGeographic(georef, YDPoint2D(100000, 0), east));
+  EXPECT_NEAR(east[0], 51.45, 1e-4);
+  EXPECT_GT(east[1], 9.0);
+  YDPoint2D back;
+  ASSERT_TRUE(CCoordinateSystem::GeographicToDocument(georef, east, back));
+  EXPECT_NEAR(back.x, 100000, 1e-3);
+  EXPECT_NEAR(back.y, 0, 1e-3);
+  // 2 km up the grid, which (six degrees off the zone's central meridian)
+  // turns 4.7 degrees west of north and is 0.17 % longer than the ground.
+  double local[2] = {0, 0};
+  ASSERT_TRUE(CCoordinateSystem::DocumentToLocal(georef, YDPoint2D(0, 2000000), local));
+  EXPECT_NEAR(std::hypot(local[0], local[1]), 2000 / 1.0017, 1);
+  EXPECT_NEAR(std::atan2(local[1], local[0]) * 180 / M_PI, -4.68, 0.05);  // y first: north, then east
+  double far[2] = {0, 0};
+  const YDPoint2D farPoint(3000000, 4000000);
+  ASSERT_TRUE(CCoordinateSystem::DocumentToGeographic(georef, farPoint, far));
+  double mm = -1;
+  ASSERT_TRUE(CCoordinateSystem::GeographicDistanceMM(georef, origin, far, mm));
+  ASSERT_TRUE(CCoordinateSystem::DocumentToLocal(georef, farPoint, local));
+  EXPECT_NEAR(mm, std::hypot(local[0], local[1]) * 1000, 1);
+  EXPECT_NEAR(mm, 5000000 / 1.0017, 1000);
+}
+
+// A frame with no minimum keeps its box and scale 1; one whose minimum is
+// ten times its ground size grows ten times about its top left corner.
+TEST_F(SpatialReferenceTest, AnAreaFrameGrowsToItsMinimumGroundSize) {
+  using ESRI::Data::CCoordinateSystem;
+  const CGeoRefData georef = Record({{"Function", "Default_UTM"}, {"Zone", "32"}, {"Hemisphere", "0"}}, 51.45, 9.0);
+  const std::vector<YDPoint2D> area = {{0, 0}, {30000, 0}, {30000, 40000}, {0, 40000}};
+  const CCoordinateSystem::SFrame plain = CCoordinateSystem::GetAreaFrame(georef, 20, area, 0);
+  EXPECT_EQ(plain.scale, 1);
+  double local[2];
+  ASSERT_TRUE(CCoordinateSystem::DocumentToLocal(georef, YDPoint2D(plain.length01, plain.length03), local));
+  const double ground = std::hypot(local[0], local[1]) * 1000;
+  const CCoordinateSystem::SFrame grown = CCoordinateSystem::GetAreaFrame(georef, 20, area, 10 * ground);
+  EXPECT_NEAR(grown.scale, 10, 1e-9);
+  EXPECT_NEAR(grown.length01, 10 * plain.length01, 1e-6);
+  EXPECT_NEAR(grown.length03, 10 * plain.length03, 1e-6);
+  EXPECT_NEAR(grown.p3.x, plain.p3.x, 1e-9);
+  EXPECT_NEAR(grown.p3.y, plain.p3.y, 1e-9);
+  // p0 and p2 move away from p3 along the box's own sides.
+  for (const auto& [from, to, was] : {std::tuple{grown.p3, grown.p0, plain.p0}, std::tuple{grown.p3, grown.p2, plain.p2}}) {
+    const double gx = to.x - from.x, gy = to.y - from.y, px = was.x - plain.p3.x, py = was.y - plain.p3.y;
+    EXPECT_NEAR(gx, 10 * px, 1e-6);
+    EXPECT_NEAR(gy, 10 * py, 1e-6);
+  }
+  // A minimum below the ground size changes nothing.
+  EXPECT_EQ(CCoordinateSystem::GetAreaFrame(georef, 20, area, ground / 2).scale, 1);
+}
+
+// A geographic system counts in the document's unit: its factor, taken
+// twelve times in a document counting in feet and inches.
+TEST_F(SpatialReferenceTest, AGeographicSystemCountsInTheDocumentsUnit) {
+  OGRSpatialReference wgs84;
+  ASSERT_EQ(wgs84.importFromEPSG(4326), OGRERR_NONE);
+  CYDSpatialReference reference(&wgs84);
+  const struct {
+    double unitsPerInch, scale;
+  } cases[] = {{25.4, 1}, {1, 25.4}, {1.0 / 12, 304.8}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes(sizeof(double));
+    std::memcpy(bytes.data(), &c.unitsPerInch, sizeof(double));
+    host.Doc().ChangeState().preferences[152] = bytes;
+    EXPECT_NEAR(reference.GetScale(), c.scale, 1e-9) << c.unitsPerInch;
+  }
 }
 
 TEST_F(SpatialReferenceTest, AReferenceOfAGDALSystemKeepsCoordinates) {

@@ -30,6 +30,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/ScriptEngines.h"
 #include "ydhost/TypeProperties.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/UIToolState.h"
@@ -770,6 +771,140 @@ TEST_F(NodeTest, TheSearchPathsEndWithTheApplicationsAndThenTheUsersPlugInFolder
   EXPECT_EQ(first.substr(first.size() - 4), "DLLs") << first;
   EXPECT_EQ(S(paths[paths.GetSize() - 2]), folder(2, false));
   EXPECT_EQ(S(paths[paths.GetSize() - 1]), folder(2, true));
+}
+
+namespace {
+std::string U8(const std::u16string& text) { return S(TXString(text.c_str())); }
+// The script editor's requests whose text holds the marker.
+std::vector<ydhost::ScriptEditorRequestNote> EditorRequestsWith(ydhost::Host& host, const std::string& marker) {
+  std::vector<ydhost::ScriptEditorRequestNote> found;
+  for (const ydhost::ScriptEditorRequestNote& note : ydhost::ScriptEditorRequests(host))
+    if (U8(note.text).find(marker) != std::string::npos) found.push_back(note);
+  return found;
+}
+}  // namespace
+
+// At debug level 2 a network's program goes to the host's script editor
+// before it runs, and the text the editor hands back is what runs instead;
+// below that level, or with no editor, the program runs as assembled.
+TEST_F(NodeTest, AtDebugLevelTwoTheScriptEditorSeesTheProgramAndItsEditRuns) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle rect = PlaceNode("rect", 4000, 0, "Rectangle.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, rect, 0));
+  }
+  const std::string marker = "Threadle.execution_mode = Threadle.ExecutionType.Execute \n";
+  SetThreadleSetting("DebugLevel", TXString("2"));
+  ASSERT_TRUE(CNodeParamExecution::RunNetwork(rect, true, false));
+  EXPECT_TRUE(ydhost::ScriptEditorRequests(*host).empty());
+  ydhost::OfferScriptEditor(*host, true);
+  SetThreadleSetting("DebugLevel", TXString("1"));
+  ASSERT_TRUE(CNodeParamExecution::RunNetwork(rect, true, false));
+  EXPECT_TRUE(EditorRequestsWith(*host, marker).empty());
+
+  SetThreadleSetting("DebugLevel", TXString("2"));
+  const size_t groups = CountOfType(*host, 11);
+  const size_t loci = CountOfType(*host, ydhost::kLocusNode);
+  ydhost::QueueScriptEditorAnswer(*host, true, u"import Threadle \nys.Locus(12.5, 7.25)\n");
+  ASSERT_TRUE(CNodeParamExecution::RunNetwork(rect, true, false));
+  const auto handed = EditorRequestsWith(*host, marker);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].kind, 2);
+  EXPECT_TRUE(handed[0].flag && handed[0].lastFlag && handed[0].otherFieldsZero && handed[0].contextNull);
+  EXPECT_EQ(U8(handed[0].sourceName), "Threadle Network");
+  EXPECT_EQ(U8(handed[0].text).rfind("import Threadle \nimport math \nimport operator \n", 0), 0u);
+  EXPECT_NE(U8(handed[0].text).find("\nclass Rectangle_"), std::string::npos) << U8(handed[0].text);
+  // The edited text ran: a locus, and no group of the rectangle's.
+  EXPECT_EQ(CountOfType(*host, ydhost::kLocusNode), loci + 1);
+  EXPECT_EQ(CountOfType(*host, 11), groups);
+
+  // A node's definition run is handed over the same way.
+  ydhost::QueueScriptEditorAnswer(
+      *host, true,
+      u"import Threadle \nThreadle.execution_mode = Threadle.ExecutionType.NodeDef \n"
+      u"class Params:\n\tthis = Threadle.Node(\"Edited\", \"Edited\", \"\", linksObjects=False)\n"
+      u"\tvalue = Threadle.OutPort(\"Value\")\n");
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam(number).GetDefinition().Rebuild();
+  }
+  const auto definition = EditorRequestsWith(*host, "ExecutionType.NodeDef \n");
+  ASSERT_EQ(definition.size(), 1u);
+  EXPECT_EQ(U8(definition[0].sourceName), "Threadle Network");
+  EXPECT_EQ(Param(number, "NodeType"), "Edited");
+  SetThreadleSetting("DebugLevel", TXString("0"));
+}
+
+// The Edit command of a plain node edits its script one indentation level
+// out in the host's script editor; a changed script is stored indented and
+// the node's definition and ports follow it. An unchanged edit, or a host
+// without the editor, leaves the node as it was.
+TEST_F(NodeTest, EditingAPlainNodesScriptInTheScriptEditor) {
+  KDObjectHandle n = PlaceNode("add", 0, 0, "Add.py");
+  ASSERT_TRUE(n);
+  TXString before;
+  ASSERT_TRUE(Threadle::GetNodeScript(n, before));
+  EXPECT_FALSE(CNodeParamExecution(n).EditScript());
+  ydhost::OfferScriptEditor(*host, true);
+  ydhost::QueueScriptEditorAnswer(*host, false, u"");
+  EXPECT_FALSE(CNodeParamExecution(n).EditScript());
+  TXString kept;
+  Threadle::GetNodeScript(n, kept);
+  EXPECT_EQ(S(kept), S(before));
+  ASSERT_EQ(ydhost::ScriptEditorRequests(*host).size(), 1u);
+  const ydhost::ScriptEditorRequestNote first = ydhost::ScriptEditorRequests(*host)[0];
+  EXPECT_EQ(first.kind, 2);
+  EXPECT_EQ(U8(first.sourceName), "Threadle Node");
+  TXString unindented = before;
+  UnindentScript(unindented);
+  EXPECT_EQ(U8(first.text), S(unindented));
+  EXPECT_EQ(U8(first.text).rfind("class Params:\n", 0), 0u);
+
+  const std::u16string edited =
+      u"class Params:\n\tthis = Threadle.Node(\"Add\", \"Add\", \"The sum of three numbers.\", linksObjects=False)\n"
+      u"\ta = Threadle.InPort(\"A\", \"first number\", default=0.0)\n"
+      u"\tb = Threadle.InPort(\"B\", \"second number\", default=0.0)\n"
+      u"\tc = Threadle.InPort(\"C\", \"third number\", default=0.0)\n"
+      u"\tsum = Threadle.OutPort(\"Sum\")\n"
+      u"def RunNode(self):\n\tself.Params.sum.value = self.Params.a.value + self.Params.b.value + self.Params.c.value\n";
+  ydhost::QueueScriptEditorAnswer(*host, true, edited);
+  const size_t undoEvents = host->Log().Count("ISDK::BeginUndoEvent");
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParamExecution(n).EditNode();
+  }
+  EXPECT_EQ(host->Log().Count("ISDK::BeginUndoEvent"), undoEvents + 1);
+  TXString stored;
+  Threadle::GetNodeScript(n, stored);
+  TXString expected(edited.c_str());
+  IndentScript(expected);
+  EXPECT_EQ(S(stored), S(expected));
+  EXPECT_NE(Param(n, "NodeDef_DataPorts").find("\"name\":\"c\""), std::string::npos) << Param(n, "NodeDef_DataPorts");
+  CNodeDataAccessorContext scope;
+  EXPECT_EQ(CNodeParam(n).GetInputPorts().size(), 3u);
+}
+
+// With the host's script editor the module's folder joins the editor's own
+// list of search folders, once, and that list governs: the standard folders
+// are not added to the engine.
+TEST_F(NodeTest, TheScriptEditorsFolderListGainsTheModulesFolderOnce) {
+  ydhost::OfferScriptEditor(*host, true);
+  ydhost::ScriptEditorFolders(*host) = {u"/somewhere/else/"};
+  Data::CPyExecuteScript run;
+  run.Execute(TXString("x = 1\n"));
+  EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+  const std::string module = S(GetThreadleModuleFolder());
+  ASSERT_FALSE(module.empty());
+  ASSERT_EQ(ydhost::ScriptEditorFolders(*host).size(), 2u);
+  EXPECT_EQ(U8(ydhost::ScriptEditorFolders(*host)[1]), module);
+  EXPECT_EQ(run.GetSearchPaths().GetSize(), 0u);
+  // Listed already (in another case): not added again.
+  std::string upper = module;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  ydhost::ScriptEditorFolders(*host)[1] = std::u16string(upper.begin(), upper.end());
+  InstallThreadleModule();
+  EXPECT_EQ(ydhost::ScriptEditorFolders(*host).size(), 2u);
 }
 
 // The number list of a chart row arrives as a data record: element type 1,

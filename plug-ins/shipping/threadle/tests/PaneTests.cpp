@@ -453,6 +453,8 @@ TEST_F(ObjectNodeTest, HandlesOfAnObjectThatIsNoWrapperChangeNothing) {
   EXPECT_TRUE(handles->CompleteDrag(message));
   EXPECT_TRUE(handles->StartDrag(message));
   EXPECT_TRUE(handles->TrackDrag(message));
+  EXPECT_TRUE(handles->Slot10());
+  EXPECT_TRUE(handles->Slot16());
   EXPECT_EQ(Param(plain, "__ControlPoints2D"), before);
   // Network nodes and 3D object nodes have no handles provider.
   EXPECT_EQ(ProviderOf<Yardlow::Extension::IProviderCursorHandles>("ThreadleNode",

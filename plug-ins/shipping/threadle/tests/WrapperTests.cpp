@@ -4,6 +4,7 @@
 // the context menu.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -536,6 +537,49 @@ TEST_F(WrapperTest, AnObjectNodeRunsOnRegenerationOnlyOutsideANodesGroup) {
   Session("recalc obj");
   EXPECT_TRUE(gSDK->GetCustomControlPoint(obj, 0, at, 0, 0, nullptr));  // run
   EXPECT_EQ(loci(), 1);
+}
+
+// The walls an object node's run made keep the heights their bounds give
+// on the node's layer: a top bound to the layer's top and a bottom to its
+// elevation set both ends, less the node's own height; a wall bound only by
+// its own heights keeps them. The host's state is taken before the run and
+// handed back after it.
+TEST_F(WrapperTest, AnObjectNodesWallsAreBoundToItsLayer) {
+  const char* script =
+      "\tclass Params:\n\t\tthis = Threadle.Node('Walls', linksObjects=False)\n"
+      "\tdef RunNode(self):\n"
+      "\t\tbound = ys.Wall(0.0, 0.0, 5000.0, 0.0)\n"
+      "\t\tys.SetWallBound(bound, True, 1, 0, 100.0)\n"
+      "\t\tys.SetWallBound(bound, False, 0, 0, -50.0)\n"
+      "\t\tys.Wall(0.0, 2000.0, 5000.0, 2000.0)\n";
+  KDObjectHandle inner = nullptr;
+  KDObjectHandle obj = PlaceObjectNode("obj", "walls", script, inner);
+  ASSERT_TRUE(obj);
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  double elevation = 1000, height = 3000;
+  ASSERT_TRUE(gSDK->HostRequest(1002, layer, &elevation));
+  ASSERT_TRUE(gSDK->HostRequest(1003, layer, &height));
+  TransformMatrix matrix{};
+  JD_GetEntityMatrix(gHostCallBack, obj, &matrix);
+  matrix.mat[3][2] = 200;
+  JD_SetEntityMatrix(gHostCallBack, obj, matrix);
+  const size_t saved = host->Log().Count("save host state");
+  const size_t restored = host->Log().Count("restore host state");
+  YDFC::YDObjects::YDParametricObj(obj).SetParamBool(TXString("__Refreshed"), false);
+  Session("recalc obj");
+  EXPECT_EQ(host->Log().Count("save host state"), saved + 1);
+  EXPECT_EQ(host->Log().Count("restore host state"), restored + 1);
+  std::vector<std::array<double, 4>> walls;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(obj); m; m = gSDK->GetNextObject(m)) {
+    if (gSDK->GetObjectType(m) != 68) continue;
+    std::array<double, 4> h{};
+    JD_GetWallHeights(gHostCallBack, m, &h[0], &h[1], &h[2], &h[3]);
+    walls.push_back(h);
+  }
+  ASSERT_EQ(walls.size(), 2u);
+  // Top: 1000 + 3000 + 100 - 200; bottom: 1000 - 50 - 200.
+  EXPECT_EQ(walls[0], (std::array<double, 4>{3900, 750, 3900, 750}));
+  EXPECT_NE(walls[1][0], 3900);
 }
 
 TEST_F(WrapperTest, ControlPointsOfAnObjectNode) {

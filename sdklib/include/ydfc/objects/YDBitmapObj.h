@@ -24,6 +24,9 @@ class YDBitmapObj : public YDObject {
   KDObjectHandle MakeImageResource(const TXString& name);
   // The host's image call that takes another object's handle (its pixels).
   bool HostImageOperation(KDObjectHandle other);
+  // The picture clipped to a polygon object (its holes in its auxiliary
+  // list), which the image takes over; false when the host refused it.
+  bool SetCropObject(KDObjectHandle polygon);
 
   static bool IsBitmapObject(KDObjectHandle h);
 };

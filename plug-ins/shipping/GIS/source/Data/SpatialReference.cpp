@@ -8,6 +8,7 @@
 
 #include "HostRoutines.h"
 #include "HostUnits.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "Data/GISConstants.h"
 
@@ -189,9 +190,11 @@ void CYDSpatialReference::PlaceOrigin() {
 
 double CYDSpatialReference::GetScale() const {
   if (!fCRS || fCRS->IsGeographic()) {
-    HostUnitsRecord units;
-    JD_GetUnits(gHostCallBack, &units);
-    return units.unitLengthMM > 0 ? units.unitLengthMM : 1.0;
+    // A feet-and-inches document gives its factor per inch and counts feet.
+    HostDocumentUnits units;
+    if (gSDK) gSDK->GetDocumentUnits(&units);
+    const double factor = units.unitLengthMM > 0 ? units.unitLengthMM : 1.0;
+    return units.unitKind == 2 ? factor * 12 : factor;
   }
   double scale = fCRS->GetLinearUnits() * 1000;
   // US survey feet are converted with the international foot: stored

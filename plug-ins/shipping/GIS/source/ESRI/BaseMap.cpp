@@ -339,25 +339,6 @@ void CBaseMapToolImplementation::GetViewWorldRect(WorldRect& box, ShortRect* pix
   if (pixels) *pixels = ShortRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
 }
 
-// The ground size of a frame of these two side lengths, in millimetres: the
-// document point (along, across) in an azimuthal equidistant projection
-// centred where the document origin lies on the earth; the smaller side when
-// the georeferencing cannot say.
-namespace {
-double GroundSize(const ::Data::CGeoRefData& georeference, double along, double across) {
-  ::Data::CYDSpatialReference reference(georeference);
-  ::Data::CYDObjectTransformer toGeographic(&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0);
-  YDPoint2D origin(0, 0);
-  if (toGeographic.TransformPoint(origin)) {
-    ::Data::CYDObjectTransformer toLocal(&reference, ::Data::CYDObjectTransformer::kAzimuthal, false, origin.y,
-                                         origin.x);
-    YDPoint2D corner(along, across);
-    if (toLocal.TransformPoint(corner)) return std::hypot(corner.x, corner.y) * 1000;
-  }
-  return std::min(along, across);
-}
-}  // namespace
-
 bool CBaseMapToolImplementation::MakeImageJob(SJobData& job) {
   WorldRect box;
   ShortRect pixels{};
@@ -371,21 +352,13 @@ bool CBaseMapToolImplementation::MakeImageJob(SJobData& job) {
             YDPoint2D(box.left, box.bottom)};
   job = SJobData();
   job.scaleUp = 1;
-  Data::CCoordinateSystem::SFrame frame = Data::CCoordinateSystem::GetAreaFrame(fGeoreference.GetAngNorth(), 0, area);
-  job.areaWidth = frame.length01;
-  job.areaHeight = frame.length03;
   // A view smaller on the ground than the least width asks for a larger
   // area around its top left corner.
-  const double size = fMinWidthForScaleUp > 0 ? GroundSize(fGeoreference, frame.length01, frame.length03) : 0;
-  if (fMinWidthForScaleUp > 0 && size > 0 && fMinWidthForScaleUp > size) {
-    job.scaleUp = fMinWidthForScaleUp / size;
-    job.areaWidth *= job.scaleUp;
-    job.areaHeight *= job.scaleUp;
-    const double a = -frame.angle * M_PI / 180.0;
-    const YDPoint2D along(std::cos(a), std::sin(a)), across(-std::sin(a), std::cos(a));
-    frame.p2 = YDPoint2D(frame.p3.x + along.x * job.areaWidth, frame.p3.y + along.y * job.areaWidth);
-    frame.p0 = YDPoint2D(frame.p3.x - across.x * job.areaHeight, frame.p3.y - across.y * job.areaHeight);
-  }
+  const Data::CCoordinateSystem::SFrame frame =
+      Data::CCoordinateSystem::GetAreaFrame(fGeoreference, 0, area, fMinWidthForScaleUp);
+  job.scaleUp = frame.scale;
+  job.areaWidth = frame.length01;
+  job.areaHeight = frame.length03;
   system.GetWKT(job.wkt);
   system.GetEPSG(job.epsg);
   if (!system.DocumentToCRS(frame.p0, frame.p2, job.corner1, job.corner2)) return false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
 
 namespace ESRI::Data {
@@ -85,6 +86,84 @@ CCoordinateSystem::SFrame CCoordinateSystem::GetAreaFrame(double angleToNorth, d
   f.length01 = uMax - uMin;
   f.length03 = vMax - vMin;
   return f;
+}
+
+namespace {
+
+using ::Data::CYDObjectTransformer;
+
+// A document point through a transformer made for the call on a fresh
+// reference of the georeference: from the document (into is false) or into
+// it, the other side derived by kind.
+bool TransformOnce(const ::Data::CGeoRefData& georef, int32_t kind, bool intoDocument, double lat, double lon,
+                   YDPoint2D& point) {
+  ::Data::CYDSpatialReference reference(georef);
+  if (!reference.IsValid()) return false;
+  CYDObjectTransformer transformer(&reference, kind, intoDocument, lat, lon);
+  YDPoint2D p = point;
+  if (!transformer.HasTransformation() || !transformer.TransformPoint(p)) return false;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  point = p;
+  return true;
+}
+
+}  // namespace
+
+bool CCoordinateSystem::DocumentToGeographic(const ::Data::CGeoRefData& georef, const YDPoint2D& point,
+                                             double latLon[2]) {
+  YDPoint2D p = point;
+  if (!TransformOnce(georef, CYDObjectTransformer::kGeographic, false, 0, 0, p)) return false;
+  latLon[0] = p.y;
+  latLon[1] = p.x;
+  return true;
+}
+
+bool CCoordinateSystem::GeographicToDocument(const ::Data::CGeoRefData& georef, const double latLon[2],
+                                             YDPoint2D& out) {
+  YDPoint2D p(latLon[1], latLon[0]);
+  if (!TransformOnce(georef, CYDObjectTransformer::kGeographic, true, 0, 0, p)) return false;
+  out = p;
+  return true;
+}
+
+bool CCoordinateSystem::DocumentToLocal(const ::Data::CGeoRefData& georef, const YDPoint2D& point, double local[2]) {
+  double origin[2];
+  if (!DocumentToGeographic(georef, YDPoint2D(0, 0), origin)) return false;
+  YDPoint2D p = point;
+  if (!TransformOnce(georef, CYDObjectTransformer::kAzimuthal, false, origin[0], origin[1], p)) return false;
+  local[0] = p.y;
+  local[1] = p.x;
+  return true;
+}
+
+CCoordinateSystem::SFrame CCoordinateSystem::GetAreaFrame(const ::Data::CGeoRefData& georef, double extraAngle,
+                                                          const std::vector<YDPoint2D>& area, double minimumSize) {
+  SFrame f = GetAreaFrame(georef.GetAngNorth(), extraAngle, area);
+  if (!(minimumSize > 0)) return f;
+  double local[2];
+  const double size = DocumentToLocal(georef, YDPoint2D(f.length01, f.length03), local)
+                          ? std::hypot(local[0], local[1]) * 1000
+                          : std::min(f.length01, f.length03);
+  // A frame of no size has nothing to grow from.
+  if (!(size > 0) || minimumSize <= size) return f;
+  f.scale = minimumSize / size;
+  f.length01 *= f.scale;
+  f.length03 *= f.scale;
+  const double a = -f.angle * M_PI / 180.0;
+  const YDPoint2D along(std::cos(a), std::sin(a)), across(-std::sin(a), std::cos(a));
+  f.p2 = YDPoint2D(f.p3.x + along.x * f.length01, f.p3.y + along.y * f.length01);
+  f.p0 = YDPoint2D(f.p3.x - across.x * f.length03, f.p3.y - across.y * f.length03);
+  f.p1 = YDPoint2D(f.p0.x + along.x * f.length01, f.p0.y + along.y * f.length01);
+  return f;
+}
+
+bool CCoordinateSystem::GeographicDistanceMM(const ::Data::CGeoRefData& georef, const double center[2],
+                                             const double other[2], double& millimetres) {
+  YDPoint2D p;
+  if (!GeographicToDocument(georef, other, p)) return false;
+  if (!TransformOnce(georef, CYDObjectTransformer::kAzimuthal, false, center[0], center[1], p)) return false;
+  millimetres = std::hypot(p.x, p.y) * 1000;
+  return true;
 }
 
 }  // namespace ESRI::Data

@@ -46,8 +46,31 @@ class CCoordinateSystem {
     double angle = 0;  // degrees, the rotation of the frame
     YDFC::Math::YDPoint2D p0, p1, p2, p3;
     double length01 = 0, length03 = 0;
+    double scale = 1;  // how much the frame grew to its minimum ground size
   };
   static SFrame GetAreaFrame(double angleToNorth, double extraAngle, const std::vector<YDFC::Math::YDPoint2D>& area);
+  // The same for a georeference, with a minimum ground size in millimetres
+  // (0: none): a frame smaller on the ground grows about p3, its sides
+  // scaled alike, and scale tells by how much. Without a usable
+  // georeference the smaller side stands for the ground size.
+  static SFrame GetAreaFrame(const ::Data::CGeoRefData& georef, double extraAngle,
+                             const std::vector<YDFC::Math::YDPoint2D>& area, double minimumSize);
+
+  // Conversions on a georeference that build their own references and
+  // transformers for the call. Geographic positions are latitude, then
+  // longitude, in degrees.
+  static bool DocumentToGeographic(const ::Data::CGeoRefData& georef, const YDFC::Math::YDPoint2D& point,
+                                   double latLon[2]);
+  static bool GeographicToDocument(const ::Data::CGeoRefData& georef, const double latLon[2],
+                                   YDFC::Math::YDPoint2D& out);
+  // The point in metres of the azimuthal equidistant projection centred at
+  // the document origin's position: y first, then x.
+  static bool DocumentToLocal(const ::Data::CGeoRefData& georef, const YDFC::Math::YDPoint2D& point, double local[2]);
+  // The ground distance from center to other in millimetres, measured in
+  // the azimuthal equidistant projection centred at center; millimetres is
+  // written only on success.
+  static bool GeographicDistanceMM(const ::Data::CGeoRefData& georef, const double center[2], const double other[2],
+                                   double& millimetres);
 
  private:
   ::Data::CYDSpatialReference* Reference();

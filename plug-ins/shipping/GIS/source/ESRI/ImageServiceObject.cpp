@@ -83,13 +83,20 @@ TXString RefusalText(const TXString& answer) {
 // The width in view pixels of the rectangle two drawing points span: the
 // view's pixel size in the drawing read from two neighbouring pixels; 0
 // without a view.
+// The width on screen of the area two corners of the active layer's plane
+// span: each corner into document space, then into view pixels.
 int32_t ViewPixelSpan(const YDPoint2D& a, const YDPoint2D& b) {
-  WorldPt p0{1e100, 1e100}, p1{1e100, 1e100};
-  if (!gSDK->ViewPixelToWorld(0, 0, p0) || !gSDK->ViewPixelToWorld(1, 0, p1)) return 0;
-  const double perPixel = std::fabs(p1.x - p0.x);
-  if (!(perPixel > 0)) return 0;
-  const double pixels = std::fabs(b.x - a.x) / perPixel;
-  return pixels >= 1 && pixels < 32768 ? int32_t(pixels) : 0;
+  WorldPt p, q;
+  p.x = a.x, p.y = a.y;
+  q.x = b.x, q.y = b.y;
+  gSDK->LayerToWorld(-1, p);
+  gSDK->LayerToWorld(-1, q);
+  ShortPoint pa, pb;
+  gSDK->WorldToViewPixel(p, pa);
+  gSDK->WorldToViewPixel(q, pb);
+  ShortRect span;
+  span.SetFromPoints(pa, pb);
+  return span.Width();
 }
 
 void SetBoolProperty(KDObjectHandle h, int16_t property, bool value) {
@@ -229,7 +236,7 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
       cut.SetClosed(true);
       gSDK->AttachAuxObject(cut.GetHandle(), crop.GetHandle());
     }
-    if (!gSDK->SetImageCropPolygon(image, crop.GetHandle())) gSDK->DeleteObject(crop.GetHandle(), false);
+    if (!bitmap.SetCropObject(crop.GetHandle())) gSDK->DeleteObject(crop.GetHandle(), false);
   } else {
     message = "ObjError_ImgDownloadFailed";
     // Said to the user as well, as the other failed downloads are, with the
@@ -295,11 +302,8 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
     // Automatic resolution: the picture as wide as the frame is on screen
     // now (the view's pixels over the drawing, both corners in view pixels).
     if (p.GetParamBool(TXString("AutoResolution"))) {
-      const int32_t pixels = ViewPixelSpan(c0, c2);
-      if (pixels > 0) {
-        fRequest.resolution = pixels;
-        p.SetParamLong(TXString("Resolution"), pixels);
-      }
+      fRequest.resolution = ViewPixelSpan(c0, c2);
+      p.SetParamLong(TXString("Resolution"), fRequest.resolution);
     }
     system.GetWKT(fRequest.wkt);
     int epsg = 0;

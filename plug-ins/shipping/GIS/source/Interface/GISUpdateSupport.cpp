@@ -60,7 +60,7 @@ void CGISUpdateSupport::OnPasted(KDObjectHandle handle) {
     for (KDObjectHandle h = handle; h && gSDK->GetObjectType(h) != 0; h = gSDK->GetNextObject(h)) pasted.push_back(h);
   } else {
     YDFC::YDObjects::YDObjectIterator walk(first);
-    for (KDObjectHandle h = first; h; h = walk.NextSelected()) pasted.push_back(h);
+    for (KDObjectHandle h = first; h; h = walk.NextVisible()) pasted.push_back(h);
   }
   Transfer(pasted);
 }

@@ -4,6 +4,7 @@
 #include "HostChoosers.h"
 #include "HostFiling.h"
 #include "HostServices.h"
+#include "HostWalls.h"
 #include "IExtendedProps.h"
 #include "threadle/data/HostQuery.h"
 #include "ISDK.h"
@@ -13,6 +14,7 @@
 #include "TXResourceString.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/CommandLibrary.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 #include "YCOMPtr.h"
 #include "threadle/controller/NodeRegeneration.h"
@@ -126,6 +128,63 @@ void KeepObjectNodeVisible(KDObjectHandle node) {
   gSDK->CreateLocus(WorldPt{});
 }
 
+// The height a bound gives a wall inside a node on layer L whose matrix
+// lies z0 above it: the layer's elevation or top, or a level of its story
+// (or of the story above or below), plus the bound's offset. A bound the
+// document cannot resolve gives 0.
+double BoundHeightValue(const BoundHeightRecord& bound, KDObjectHandle layer) {
+  constexpr int16_t kLayerElevationRequest = 1000;
+  constexpr int16_t kLayerHeightRequest = 1001;
+  double elevation = 0, height = 0;
+  switch (bound.kind) {
+    case 0:
+      if (!layer) return 0;
+      gSDK->HostRequest(kLayerElevationRequest, layer, &elevation);
+      return elevation + bound.offset;
+    case 1:
+      if (!layer) return 0;
+      gSDK->HostRequest(kLayerElevationRequest, layer, &elevation);
+      gSDK->HostRequest(kLayerHeightRequest, layer, &height);
+      return elevation + height + bound.offset;
+    case 2: {
+      KDObjectHandle story = layer ? gSDK->GetLayerStory(layer) : nullptr;
+      if (!story) return 0;
+      if (bound.storyOffset == 1) {
+        story = gSDK->GetStoryAbove(story);
+      } else if (bound.storyOffset == 255) {
+        story = gSDK->GetStoryBelow(story);
+      } else if (bound.storyOffset != 0) {
+        return 0;
+      }
+      if (!story) return 0;
+      return gSDK->GetStoryLevelElevation(story, bound.levelName) + gSDK->GetStoryElevation(story) + bound.offset;
+    }
+    default: return 0;
+  }
+}
+
+// The walls a node's run made keep the heights their bounds give in the
+// node's place: top and bottom at both ends.
+void RebindWallHeights(KDObjectHandle node) {
+  constexpr int16_t kWallType = 68, kRoundWallType = 89;
+  const KDObjectHandle layer = YDFC::YDObjects::YDObject(node).GetParentLayer();
+  TransformMatrix matrix{};
+  JD_GetEntityMatrix(gHostCallBack, node, &matrix);
+  const double z0 = matrix.mat[3][2];
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, node); m; m = JD_NextObject(gHostCallBack, m)) {
+    if (!gSDK->HasBoundHeights(m)) continue;
+    BoundHeightRecord top, bottom;
+    gSDK->GetBoundHeight(m, 1, top);
+    gSDK->GetBoundHeight(m, 0, bottom);
+    const int16_t type = gSDK->GetObjectType(m);
+    if ((type != kWallType && type != kRoundWallType) || (top.kind == 0 && bottom.kind == 0)) continue;
+    const double a = BoundHeightValue(top, layer) - z0;
+    const double b = BoundHeightValue(bottom, layer) - z0;
+    JD_SetWallHeights(gHostCallBack, m, a, b, a, b);
+    gSDK->ResetObject(m);
+  }
+}
+
 }  // namespace
 
 int32_t CThreadleNode_EventSink::OnRecalculate() {
@@ -169,6 +228,9 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
   }
   if (HasWrappedNetwork(node) && !done) Controller::CNodeParamExecution(node).RebuildNestedWrappers();
   if (param.GetParamBool(TXString("ParametricWrapper"))) {
+    // The run may change the host's state (the active layer, the view):
+    // it is handed back as it was.
+    void* state = gSDK->SaveHostState();
     param.SetParamBool(TXString("ParametricWrapper"), true);
     gSDK->ClearControlPoints(node);
     // While the user edits inside a node's group the network is not run:
@@ -178,7 +240,9 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
     } else {
       Controller::CNodeParamExecution::RunNetwork(node, false, false);
       KeepObjectNodeVisible(node);
+      RebindWallHeights(node);
     }
+    if (state) gSDK->RestoreHostState(state);
   } else {
     // A drag's preview goes before the node is drawn anew.
     Yardlow::Extension::IToolPreview* preview = nullptr;

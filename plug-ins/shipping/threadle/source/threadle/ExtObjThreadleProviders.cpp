@@ -92,6 +92,8 @@ class CThreadleObjCursorHandles final : public YCOMImpl<IProviderCursorHandles> 
   explicit CThreadleObjCursorHandles(IYDUnknown* extension) : YCOMImpl<IProviderCursorHandles>(extension) {}
   bool StartDrag(const CursorHandleMessage&) override { return true; }
   bool TrackDrag(const CursorHandleMessage&) override { return true; }
+  bool Slot10() override { return true; }
+  bool Slot16() override { return true; }
   bool CompleteDrag(const CursorHandleMessage& message) override {
     KDObjectHandle object = message.object;
     if (!IsWrapperNode(object)) return true;

@@ -36,6 +36,8 @@ KDObjectHandle YDBitmapObj::MakeImageResource(const TXString& name) {
 
 bool YDBitmapObj::HostImageOperation(KDObjectHandle other) { return YD_SDK(false, SetImageFromObject(fHandle, other)); }
 
+bool YDBitmapObj::SetCropObject(KDObjectHandle polygon) { return YD_SDK(false, SetImageCropPolygon(fHandle, polygon)); }
+
 bool YDBitmapObj::IsBitmapObject(KDObjectHandle h) { return h && YDObject(h).GetType() == kTypeBitmap; }
 
 }  // namespace YDFC::YDObjects

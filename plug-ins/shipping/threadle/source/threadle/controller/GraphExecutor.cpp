@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/ExceptionLogger.h"
+#include "threadle/data/ModuleStrings.h"
 #include "threadle/data/PyExecuteScript.h"
 #include "threadle/data/RunContexts.h"
 #include "threadle/data/ScriptText.h"
@@ -118,8 +119,11 @@ void CGraphExecutor::FinishProgram() {
   fCodeMap.programText = fHeader;
 }
 
-// The host offers no script editor here: the program runs as assembled.
-void CGraphExecutor::ShowInScriptEditor() {}
+// The user sees the program before it runs and may change it; the
+// edited text is what runs.
+void CGraphExecutor::ShowInScriptEditor() {
+  Data::EditInScriptEditor(fHeader, LocalizedNodeString("ScriptEditorSourceName"));
+}
 
 bool CGraphExecutor::Run(bool debug, bool quiet) {
   std::vector<KDObjectHandle> collected;

@@ -1,16 +1,22 @@
 // The Edit command of a node: a wrapper's network is opened as the group
 // being edited, so the user works on the inner nodes; a plain node's script
-// goes to the host's script editor, which this host does not have.
+// goes to the host's script editor, when the host has one.
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "HostServices.h"
 #include "IEditPermission.h"
 #include "IPythonEngine.h"
+#include "IScriptEditor.h"
 #include "YCOMPtr.h"
 #include "threadle/data/HostQuery.h"
 #include "threadle/controller/NetworkRun.h"
+#include "threadle/controller/CommandRecords.h"
+#include "threadle/controller/NodeParam.h"
+#include "threadle/controller/ReferencedFiles.h"
 #include "threadle/data/ModuleStrings.h"
+#include "threadle/data/PyExecuteScript.h"
+#include "threadle/data/ScriptText.h"
 
 namespace Threadle::Controller {
 
@@ -86,8 +92,38 @@ bool IsEditingWrappedNetwork() {
   return owner && IsNodeObject(owner);
 }
 
-// No script editor is reachable through this host's interfaces, so a script
-// is never reported as changed.
-bool CNodeParamExecution::EditScript() { return false; }
+// The script is edited one indentation level out, as the user wrote it;
+// a script kept in step with a file is edited as the file's text. An edit
+// that would differ from a read-only file is offered once more, and kept
+// only when the second edit makes it acceptable.
+bool CNodeParamExecution::EditScript() {
+  KDObjectHandle node = GetHandle();
+  if (!node || !QueryHost<Yardlow::Scripting::IScriptEditor>(IID_IScriptEditor)) return false;
+  TXString script;
+  Threadle::GetNodeScript(node, script);
+  TXString fileText;
+  if (ReadReferencedFile(script, fileText) && !fileText.IsEmpty()) script = fileText;
+  const TXString source = ThreadleString("ScriptEditorSourceName");
+  auto edit = [&source](TXString& text) {
+    UnindentScript(text);
+    const bool changed = Data::EditInScriptEditor(text, source);
+    if (changed) IndentScript(text);
+    return changed;
+  };
+  bool changed = edit(script);
+  if (!changed) return false;
+  bool readOnly = false, differs = false;
+  const bool checked = CheckReferencedFile(node, true, script, readOnly, differs);
+  bool accept = checked && !(readOnly && differs);
+  if (checked && readOnly && differs) {
+    changed = edit(script);
+    if (changed) accept = CheckReferencedFile(node, true, script, readOnly, differs) && !readOnly && differs;
+  }
+  if (accept) {
+    Threadle::SetNodeScript(node, script);
+    Threadle::RefreshCommandRecord(node, true);
+  }
+  return changed;
+}
 
 }  // namespace Threadle::Controller

@@ -7,5 +7,9 @@
 namespace Threadle {
 
 inline TXString ThreadleString(const char* key) { return TXString(TXModuleStringResource("Threadle", key, 1)); }
+// The texts of the node library: "LocalizedNodeStrings".
+inline TXString LocalizedNodeString(const char* key) {
+  return TXString(TXModuleStringResource("LocalizedNodeStrings", key, 1));
+}
 
 }  // namespace Threadle

@@ -89,4 +89,8 @@ void CNodeDataAccessorContext::HandOverGroup(KDObjectHandle group) {
   if (gCache && gCache->service) gCache->service->HandOverGroup(group);
 }
 
+void CNodeDataAccessorContext::HandOver(intptr_t first, intptr_t second, intptr_t third) {
+  if (gCache && gCache->service) gCache->service->HandOver(first, second, third);
+}
+
 }  // namespace Threadle::Data

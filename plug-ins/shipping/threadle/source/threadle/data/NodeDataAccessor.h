@@ -29,6 +29,8 @@ class CNodeDataAccessorContext {
   static KDObjectHandle GetNodeHandle(int32_t id);
   static int32_t GetNodeID(KDObjectHandle node);
   static void HandOverGroup(KDObjectHandle group);
+  // The service's other hand-over, three values passed on as they come.
+  static void HandOver(intptr_t first, intptr_t second, intptr_t third);
   static bool IsOpen();
 };
 

@@ -234,6 +234,9 @@ void CNodeDefinition::Run(bool controls, bool ports, bool refresh) {
   fCodeMap.Clear();
   fCodeMap.AddNodeCodeRange(start, end, 0, fNode.GetHandle());
   fCodeMap.programText = program;
+  // At debug level 2 the user sees the definition run first and may change
+  // what runs.
+  if (GetDebugLevel() >= 2) EditInScriptEditor(program, Localized(TXString("ScriptEditorSourceName")));
 
   CPyExecuteScript run;
   run.Execute(program);

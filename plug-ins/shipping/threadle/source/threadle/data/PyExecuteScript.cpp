@@ -3,6 +3,7 @@
 #include "HostFiling.h"
 #include "HostServices.h"
 #include "IPythonEngine.h"
+#include "IScriptEditor.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -58,8 +59,20 @@ void InstallThreadleModule() {
   TXResourceString resource("Threadle/Scripts/Threadle.py");
   const char* bytes = resource.GetData();
   const size_t size = resource.GetSize();
-  if (!bytes) return;
-  WriteFileWhole(file.Get(), bytes, size);
+  if (bytes) WriteFileWhole(file.Get(), bytes, size);
+  // The editor's scripts import the package too.
+  if (YCOMPtr<Yardlow::Scripting::IScriptEditor> editor =
+          QueryHost<Yardlow::Scripting::IScriptEditor>(IID_IScriptEditor)) {
+    TXStringArray folders;
+    if (!ModuleFolderPath().IsEmpty() && editor->GetSearchFolders(folders) == 0) {
+      bool listed = false;
+      for (size_t i = 0; i < folders.GetSize() && !listed; ++i) listed = folders[i].EqualNoCase(ModuleFolderPath());
+      if (!listed) {
+        folders.Append(ModuleFolderPath());
+        editor->SetSearchFolders(folders);
+      }
+    }
+  }
 }
 
 bool WriteFileWhole(IFileIdentifier* file, const void* bytes, size_t size) {
@@ -123,6 +136,22 @@ UserOriginScope::~UserOriginScope() {
   gSDK->SetUserOrigin(origin);
 }
 
+bool EditInScriptEditor(TXString& text, const TXString& sourceName) {
+  YCOMPtr<Yardlow::Scripting::IScriptEditor> editor =
+      QueryHost<Yardlow::Scripting::IScriptEditor>(IID_IScriptEditor);
+  if (!editor) return false;
+  Yardlow::Scripting::ScriptEditRequest request;
+  request.kind = 2;
+  request.text = text;
+  request.flag = true;
+  request.sourceName = sourceName;
+  request.lastFlag = true;
+  bool changed = false;
+  if (editor->EditScript(request, nullptr, changed) != 0) changed = false;
+  if (changed) text = request.text;
+  return changed;
+}
+
 void ReleaseCachedEngine() {
   if (gEngine) gEngine->Release();
   gEngine = nullptr;
@@ -133,6 +162,7 @@ void ReleaseCachedEngine() {
 
 void CPyExecuteScript::Execute(const TXString& program) {
   CThreadleExceptionLogger logger;
+  const bool haveEditor = bool(QueryHost<Yardlow::Scripting::IScriptEditor>(IID_IScriptEditor));
   if (!gEngine) {
     void* out = nullptr;
     if (JD_YDQueryInterface(IID_IPythonEngine, &out) == 0) gEngine = static_cast<Yardlow::Scripting::IPythonEngine*>(out);
@@ -141,7 +171,9 @@ void CPyExecuteScript::Execute(const TXString& program) {
   InstallThreadleModule();
   gEngine->SetProgram(program, 0, 0);
   gEngine->AddSearchFolder(ModuleFolderPath());
-  SetUpSearchPaths();
+  // With the host's script editor its own list of folders governs, which
+  // the module's folder has joined.
+  if (!haveEditor) SetUpSearchPaths();
   {
     UserOriginScope origin;
     gEngine->Run(&logger);

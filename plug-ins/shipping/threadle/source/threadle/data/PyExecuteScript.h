@@ -56,6 +56,11 @@ class UserOriginScope {
   double fX = 1e100, fY = 1e100;
 };
 
+// Hands a program to the host's script editor as a Python text (kind 2)
+// under the source name; true, with the edited text in text, when the
+// user changed it. A host without the editor changes nothing.
+bool EditInScriptEditor(TXString& text, const TXString& sourceName);
+
 // Releases the cached engine (module unload).
 void ReleaseCachedEngine();
 

@@ -183,7 +183,23 @@ TXString ResolveLibraryPathAlias(const TXString& path) {
     if (!file) return TXString();
     TXString full;
     if (file->SetInStandardFolder(alias.kind, alias.user, rest) == 0 && file->GetFileFullPath(full) == 0) return full;
-    return TXString();
+    // The host may still know the file: in the folder of that kind, or in
+    // any of its folders.
+    YCOMPtr<IApplicationFolders> folders = QueryHost<IApplicationFolders>(IID_IApplicationFolders);
+    if (!folders) return TXString();
+    IFileIdentifier* found = nullptr;
+    if (folders->GetStandardFolderFile(alias.kind, rest, &found) != 0 || !found) {
+      if (found) found->Release();
+      found = nullptr;
+      if (folders->FindFileInHostFolders(rest, &found) != 0 && found) {
+        found->Release();
+        found = nullptr;
+      }
+    }
+    if (!found) return TXString();
+    if (found->GetFileFullPath(full) != 0) full.Clear();
+    found->Release();
+    return full;
   }
   return copy;
 }
