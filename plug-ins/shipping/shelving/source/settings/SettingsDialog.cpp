@@ -808,6 +808,12 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   BuildPlinthScribeDetails(model, d, fittings);
   BuildCustomDefaults(model, d);
   BuildViewDependentDimensions(model, d);
+  // The logo inside the material pane (the full view only while the
+  // integration is active); made after every other view, so that its ids
+  // leave theirs as they are.
+  fLogoPresenter = std::make_unique<MorvaneLogoPresenter>(model);
+  fLogoView.reset(fLogoPresenter->CreateView(d));
+  fMaterialPaneView->SetLogoView(fLogoView.get());
   // Pane 0's presenters are initialised and closed through its presenter.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSymbolPreviewPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(),
@@ -818,7 +824,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
            fSectionPresenter.get(), fFrontPresenter.get(),
            fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(),
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
-           fMaterialPanePresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
+           fMaterialPanePresenter.get(), fLogoPresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
            fViewDependentPanePresenter.get(), fScribePresenter.get()}) {
     // Only the view-dependent dimensions may have no presenter (a model
     // without their sub-model).
