@@ -212,6 +212,8 @@ int32_t CCabinetReader::GetModelKind() {
   return fModel ? fModel->GetKindValue() : 0;
 }
 
+const BackModel* CCabinetReader::Back() const { return fModel ? fModel->GetBackModel() : nullptr; }
+
 double CCabinetReader::GetSectionValue() {
   HostCallBackScope scope(fCallBack);
   const SectionModel* section = fModel ? fModel->GetSectionModel() : nullptr;
@@ -223,37 +225,37 @@ double CCabinetReader::GetSectionValue() {
 
 bool CCabinetReader::GetBackKindFlag() {
   HostCallBackScope scope(fCallBack);
-  const BackModel* back = fModel ? fModel->GetBackModel() : nullptr;
+  const BackModel* back = Back();
   return back && back->HasBack();
 }
 
 int32_t CCabinetReader::GetBackKind() {
   HostCallBackScope scope(fCallBack);
-  const BackModel* back = fModel ? fModel->GetBackModel() : nullptr;
+  const BackModel* back = Back();
   return back ? back->GetKind() : 0;
 }
 
 double CCabinetReader::GetBackGap(int32_t side) {
   HostCallBackScope scope(fCallBack);
-  const BackModel* back = fModel ? fModel->GetBackModel() : nullptr;
+  const BackModel* back = Back();
   return back && side >= 0 && side < 4 ? back->GetGap(side) : 0;
 }
 
 double CCabinetReader::GetBackDepth(int32_t side) {
   HostCallBackScope scope(fCallBack);
-  const BackModel* back = fModel ? fModel->GetBackModel() : nullptr;
+  const BackModel* back = Back();
   return back && side >= 0 && side < 4 ? back->GetDepth(side) : 0;
 }
 
 double CCabinetReader::GetBackDetailDepth() {
   HostCallBackScope scope(fCallBack);
-  const BackModel* back = fModel ? fModel->GetBackModel() : nullptr;
+  const BackModel* back = Back();
   return back ? back->GetGrooveWidth() : 0;
 }
 
 double CCabinetReader::GetBackRearClearance() {
   HostCallBackScope scope(fCallBack);
-  const BackModel* back = fModel ? fModel->GetBackModel() : nullptr;
+  const BackModel* back = Back();
   return back ? back->GetBackAllowance() - back->GetThickness() : 0;
 }
 
@@ -284,7 +286,7 @@ double CCabinetReader::GetCorpusSideValue(int32_t side) {
 
 double CCabinetReader::GetBackOffset() {
   HostCallBackScope scope(fCallBack);
-  const BackModel* back = fModel ? fModel->GetBackModel() : nullptr;
+  const BackModel* back = Back();
   return back && back->HasBack() ? back->GetSetback() : 0;
 }
 

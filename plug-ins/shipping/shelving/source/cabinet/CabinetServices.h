@@ -24,6 +24,7 @@ namespace Shelving {
 
 class FurnitureModel;
 class FurnitureModelHolder;
+class BackModel;
 
 class ICabinetDataTracker : public IYDSingletonUnknown {
  public:
@@ -135,6 +136,7 @@ class CCabinetReader : public RJYCOMDefines<ICabinetReader> {
   FurnitureModel* fModel = nullptr;
   std::shared_ptr<FurnitureModelHolder> fShared;
   FrontGap ColumnFrontGap(int32_t column) const;
+  const BackModel* Back() const;
 };
 
 class ICabinetSurfaces : public IYDUnknown {
