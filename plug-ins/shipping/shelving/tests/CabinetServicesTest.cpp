@@ -312,6 +312,7 @@ TEST_F(CabinetServicesTest, TheReaderAnswersTheSectionFrontGapBackAndCorpusValue
     back->SetHasBack(withBack);
     back->SetSetback(12);
     back->SetGap(3, 2.5);
+    back->SetGap(0, 1.5);
     model.SaveToObject(object);
   };
   store(true);
@@ -328,6 +329,12 @@ TEST_F(CabinetServicesTest, TheReaderAnswersTheSectionFrontGapBackAndCorpusValue
     EXPECT_EQ(reader.GetBackKind(), reader.GetModel()->GetBackModel()->GetKind());
     EXPECT_DOUBLE_EQ(reader.GetBackOffset(), 12);
     EXPECT_DOUBLE_EQ(reader.GetBackGap(3), 2.5);
+    // The first and the last side, and none past them.
+    EXPECT_DOUBLE_EQ(reader.GetBackGap(0), 1.5);
+    EXPECT_DOUBLE_EQ(reader.GetBackGap(4), 0);
+    EXPECT_DOUBLE_EQ(reader.GetBackGap(-1), 0);
+    EXPECT_DOUBLE_EQ(reader.GetCorpusSideValue(4), 0);
+    EXPECT_DOUBLE_EQ(reader.GetCorpusSideValue(-1), 0);
     const CorpusModel* corpus = reader.GetModel()->GetCorpusModel();
     for (int32_t side : {kCorpusLeft, kCorpusRight, kCorpusTop, kCorpusBottom})
       EXPECT_DOUBLE_EQ(reader.GetCorpusSideValue(side), corpus->GetSideThickness(side)) << side;

@@ -238,7 +238,7 @@ int32_t CCabinetReader::GetBackKind() {
 double CCabinetReader::GetBackGap(int32_t side) {
   HostCallBackScope scope(fCallBack);
   const BackModel* back = Back();
-  return back && side > 0 && side < 4 ? back->GetGap(side) : 0;
+  return back && side >= 0 && side < 4 ? back->GetGap(side) : 0;
 }
 
 double CCabinetReader::GetBackDepth(int32_t side) {
