@@ -221,6 +221,8 @@ void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
   if (fDimensions) fDimensions->AlignRightEdges(right, 0);
   if (fDesign) fDesign->AlignRightEdges(right, 0);
   if (fViewDependent) fViewDependent->AlignRightEdges(right, 0);
+  // The preview lines its own controls up in a group of its own.
+  if (fPreview) fPreview->AlignOwnControls();
   const uint16_t columns = dialog->NextAlignmentGroup();
   if (fDimensions) fDimensions->AlignColumnEdges(columns, 1);
   if (fDesign) fDesign->AlignColumnEdges(columns, 1);
