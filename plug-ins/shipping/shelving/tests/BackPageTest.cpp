@@ -396,3 +396,23 @@ TEST_F(BackPageTest, TheShelfDialogKeepsPanesThreeAndFourEmpty) {
 }
 
 }  // namespace
+
+// After the layout the page hands the call to its preview alone; its column
+// alignment does nothing, so the detail panes line up no column through it.
+TEST_F(BackPageTest, AfterTheLayoutOnlyThePreviewAlignsItsControls) {
+  struct Recording : DialogView {
+    std::vector<std::string>* calls;
+    std::string name;
+    Recording(std::vector<std::string>* c, const char* n) : calls(c), name(n) {}
+    void AlignOwnControls() override { calls->push_back(name + " own"); }
+    void AlignColumnEdges(uint16_t, int16_t) override { calls->push_back(name + " columns"); }
+  };
+  std::vector<std::string> calls;
+  Recording kind(&calls, "kind"), details(&calls, "details"), topBottom(&calls, "top/bottom"),
+      leftRight(&calls, "left/right"), preview(&calls, "preview");
+  BackDetailsSwapPaneView page(nullptr);
+  page.SetChildren(&kind, &details, &topBottom, &leftRight, &preview);
+  page.AlignOwnControls();
+  page.AlignColumnEdges(3, 1);
+  EXPECT_EQ(calls, std::vector<std::string>{"preview own"});
+}

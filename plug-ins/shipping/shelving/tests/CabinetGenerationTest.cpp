@@ -248,3 +248,48 @@ TEST_F(CabinetGenerationTest, TheWidthHandleMovesTheRightSidesFittings) {
   } cases[] = {{"Width", {7, 0, 0}}, {"height", {0, 0, 7}}, {"Depth", {0, 7, 0}}, {"Other", {0, 0, 0}}};
   for (const auto& c : cases) EXPECT_EQ(MoveVectorForHandle(presenter, TXString(c.name), 7), c.move) << c.name;
 }
+
+// A preview object made in the drawing runs the after-create hook once, with
+// the model already written into it; a copy runs the hook once, before it
+// takes the other object's values. The hook hands the new object's parts to
+// the custom-part data service each time.
+TEST_F(CabinetGenerationTest, TheAfterCreateHookEndsACreationAndStartsACopy) {
+  const TXString kind("RJ Slim Cabinet For Preview");
+  YDFC::YDObjects::YDRecordFormatObj format(YDParametricObj::DefineParametric(kind, 0),
+                                            YDFC::YDObjects::kRecordKindOrdinary);
+  format.AddFieldReal(TXString("Width"), 600);
+  format.AddFieldReal(TXString("Height"), 720);
+  format.AddFieldReal(TXString("Depth"), 560);
+  ydhost::Extensions::Of(host()).builtInTypes[ydhost::FoldCase(u"RJ Slim Cabinet For Preview")] =
+      [](KDObjectHandle) { return 0; };
+  struct Watched : SlimCabinetPluginObject {
+    using SlimCabinetPluginObject::SlimCabinetPluginObject;
+    std::vector<double> widths;  // the object's width each time the hook ran
+    void AfterCreate() override {
+      widths.push_back(GetObjectHandle() ? GetWidth() : -1);
+      SlimCabinetPluginObject::AfterCreate();
+    }
+  };
+  companions::Enable(host(), "CustomPartData");
+  Watched made;
+  FurnitureModel model(650, 700, 500);
+  ASSERT_TRUE(made.CreateInDrawing(model, WorldPt{0, 0}));
+  ASSERT_NE(made.GetObjectHandle(), nullptr);
+  EXPECT_EQ(made.widths, std::vector<double>{650});
+  EXPECT_EQ(CallsOf("CustomPartData.4").size(), 1u);
+
+  Watched copy(YDParametricObj(kind, YDFC::Math::YDPoint2D(0, 0), 0).GetHandle());
+  copy.CopyFrom(made);
+  EXPECT_EQ(copy.widths, std::vector<double>{600});
+  EXPECT_NEAR(copy.GetWidth(), 650, 1e-9);
+  EXPECT_NEAR(copy.GetHeight(), 700, 1e-9);
+  EXPECT_NEAR(copy.GetDepth(), 500, 1e-9);
+  EXPECT_EQ(CallsOf("CustomPartData.4").size(), 2u);
+
+  // A kind the host cannot place leaves the wrapper unbound and runs no hook.
+  ydhost::Extensions::Of(host()).builtInTypes.erase(ydhost::FoldCase(u"RJ Slim Cabinet For Preview"));
+  Watched notMade;
+  EXPECT_FALSE(notMade.CreateInDrawing(model, WorldPt{0, 0}));
+  EXPECT_EQ(notMade.GetObjectHandle(), nullptr);
+  EXPECT_TRUE(notMade.widths.empty());
+}

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "../source/cabinet/CabinetServices.h"
+#include "BackModel.h"
+#include "SectionModel.h"
 #include "CabinetPluginObject.h"
 #include "CustomPartProcessor.h"
 #include "FurnitureModel.h"
@@ -286,4 +288,61 @@ TEST_F(CabinetServicesTest, SurfacesLandWhereTheCabinetStands) {
   SurfaceList untouched{local[0]};
   service.GetSurfaces(shelf, untouched);
   EXPECT_EQ(untouched.size(), 1u);
+}
+
+// The reader's section, front gap, back and corpus answers: the front gap of
+// a column is that of its first box with a front, the column's own without
+// one; the back's offset is its setback, 0 once the cabinet has no back.
+TEST_F(CabinetServicesTest, TheReaderAnswersTheSectionFrontGapBackAndCorpusValues) {
+  KDObjectHandle cabinet = Place(kCabinetName, nullptr, 1);
+  auto store = [&](bool withBack) {
+    CabinetPluginObject object(cabinet);
+    FurnitureModel model(900, 720, 560);
+    model.SetColumnCount(2);
+    SectionModel* section = model.GetSectionModel();
+    section->SetColumnWidth(0, 400);
+    section->SetColumnFrontKind(0, 0);
+    section->GetColumn(0)->SetFrontGap(FrontGap(3, 0));
+    section->SetColumnFrontKind(1, 0);
+    section->SetBoxCount(1, 2);
+    for (int32_t row : {0, 1}) section->GetElement(BoxAddress(1, row))->SetFrontKind(0);
+    section->GetElement(BoxAddress(1, 1))->SetFrontKind(1);
+    section->GetElement(BoxAddress(1, 1))->SetFrontGap(FrontGap(5, 0));
+    BackModel* back = model.GetBackModel();
+    back->SetHasBack(withBack);
+    back->SetSetback(12);
+    back->SetGap(3, 2.5);
+    back->SetGap(0, 1.5);
+    model.SaveToObject(object);
+  };
+  store(true);
+  CCabinetReader reader(own);
+  FromSecondModule([&] {
+    reader.Bind(cabinet);
+    const SectionModel* section = reader.GetModel()->GetSectionModel();
+    ASSERT_NE(section, nullptr);
+    EXPECT_NEAR(reader.GetSectionValue(), section->GetColumnWidth(0) + section->GetColumnWidth(1), 1e-9);
+    EXPECT_GT(reader.GetSectionValue(), section->GetColumnWidth(0));
+    EXPECT_DOUBLE_EQ(reader.GetFirstColumnFrontGap().Left(), 3);
+    EXPECT_DOUBLE_EQ(reader.GetLastColumnFrontGap().Left(), 5);
+    EXPECT_TRUE(reader.GetBackKindFlag());
+    EXPECT_EQ(reader.GetBackKind(), reader.GetModel()->GetBackModel()->GetKind());
+    EXPECT_DOUBLE_EQ(reader.GetBackOffset(), 12);
+    EXPECT_DOUBLE_EQ(reader.GetBackGap(3), 2.5);
+    // The first and the last side, and none past them.
+    EXPECT_DOUBLE_EQ(reader.GetBackGap(0), 1.5);
+    EXPECT_DOUBLE_EQ(reader.GetBackGap(4), 0);
+    EXPECT_DOUBLE_EQ(reader.GetBackGap(-1), 0);
+    EXPECT_DOUBLE_EQ(reader.GetCorpusSideValue(4), 0);
+    EXPECT_DOUBLE_EQ(reader.GetCorpusSideValue(-1), 0);
+    const CorpusModel* corpus = reader.GetModel()->GetCorpusModel();
+    for (int32_t side : {kCorpusLeft, kCorpusRight, kCorpusTop, kCorpusBottom})
+      EXPECT_DOUBLE_EQ(reader.GetCorpusSideValue(side), corpus->GetSideThickness(side)) << side;
+  });
+  store(false);
+  reader.Bind(cabinet);
+  EXPECT_FALSE(reader.GetBackKindFlag());
+  EXPECT_DOUBLE_EQ(reader.GetBackOffset(), 0);
+  reader.Bind(nullptr);
+  EXPECT_DOUBLE_EQ(reader.GetSectionValue(), 0);
 }

@@ -4,9 +4,12 @@
 // the cabinet description.
 #include "../source/cabinet/CabinetDataTracker.h"
 #include "../source/cabinet/CabinetUpdater.h"
+#include "FurnitureModel.h"
+#include "MaterialPersistence.h"
 #include "ModuleLink.h"
 #include "ObjectIdentity.h"
 #include "ShelvingFixture.h"
+#include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/Companions.h"
@@ -70,4 +73,77 @@ TEST_F(CabinetUpdaterTest, TheMapGainsOneEntryPerNewNameUnderTheUpdatersCallBack
   companions::ClearCalls(host());
   updater.RenamePart(&stored, 3);
   EXPECT_TRUE(companions::Calls(host()).empty());
+}
+
+// The board and covering slots that still follow their class (mode 1) take
+// the texture of the class the custom part names for them and are fixed
+// (mode 2); a slot set otherwise keeps its texture. Model and record go back
+// onto the cabinet; without a record of its own nothing is read.
+TEST_F(CabinetUpdaterTest, TheSlotsThatFollowTheirClassTakeTheTextureOfTheCustomPartsClasses) {
+  KDObjectHandle cabinet = Make("RJ Cabinet", gSDK->GetActiveLayer());
+  KDObjectHandle custom = Make("RJ Custom Part", cabinet);
+  const int32_t oakClass = JD_GetClassByName(gHostCallBack, TXString("Shelf Boards"));
+  ASSERT_GT(oakClass, 0);
+  KDObjectHandle oak = gSDK->CreateTexture();
+  ASSERT_NE(oak, nullptr);
+  JD_SetObjectName(gHostCallBack, oak, TXString("Oak"));
+  gSDK->SetClassTexture(oakClass, gSDK->GetObjectInternalIndex(oak));
+  MaterialTextures textures;
+  textures.Slot(0) = TextureSlot{1, TXString("old board")};
+  textures.Slot(1) = TextureSlot{3, TXString("kept")};
+  textures.Slot(2) = TextureSlot{1, TXString("old covering")};
+  PartTextures(textures).SaveToObject(cabinet);
+  ASSERT_TRUE(companions::Enable(host(), "PartMaterial"));
+  ASSERT_TRUE(companions::Enable(host(), "CustomPartTexts"));
+  companions::SetAnswer(host(), "PartMaterial.6", "0");
+  companions::SetAnswer(host(), "CustomPartTexts.6.1", "Shelf Boards");
+  companions::SetAnswer(host(), "CustomPartTexts.6.2", "Shelf Boards");
+  companions::SetAnswer(host(), "CustomPartTexts.6.3", "No Such Class");
+  CabinetUpdater updater(gHostCallBack);
+  // Without a record of its own the cabinet is left alone.
+  updater.UpdateMaterialFromCustomPart(cabinet);
+  PartTextures stored;
+  ASSERT_TRUE(stored.LoadFromObjectChecked(cabinet));
+  EXPECT_EQ(stored.Textures().Slot(0).name.GetStdString(), "old board");
+  companions::SetAnswer(host(), "PartMaterial.4", "true");
+  companions::ClearCalls(host());
+  updater.UpdateMaterialFromCustomPart(cabinet);
+  bool askedThePart = false;
+  for (const std::string& c : companions::Calls(host())) askedThePart |= c.rfind("CustomPartTexts.6", 0) == 0;
+  EXPECT_TRUE(askedThePart);
+  ASSERT_TRUE(stored.LoadFromObjectChecked(cabinet));
+  EXPECT_EQ(stored.Textures().Slot(0).mode, 2);
+  EXPECT_EQ(stored.Textures().Slot(0).name.GetStdString(), "Oak");
+  EXPECT_EQ(stored.Textures().Slot(1).mode, 3);
+  EXPECT_EQ(stored.Textures().Slot(1).name.GetStdString(), "kept");
+  EXPECT_EQ(stored.Textures().Slot(2).mode, 2);
+  EXPECT_EQ(stored.Textures().Slot(2).name.GetStdString(), "");
+  (void)custom;
+  // The model on the cabinet carries the record as the unit's material.
+  FurnitureModelHolder holder;
+  FurnitureModel* model = holder.Load(cabinet);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->GetPartMaterial(ConstructionGroup::UnitShelf).Textures().Slot(0).name.GetStdString(), "Oak");
+}
+
+// A map stored in the first format is dropped and the cabinet regenerated;
+// one of the current format stays.
+TEST_F(CabinetUpdaterTest, AMapOfTheFirstFormatIsDroppedAndTheCabinetRegenerated) {
+  struct FirstFormat : PIOContainerPartsUUIDModel {
+    int GetVersion() const override { return 1; }
+  };
+  KDObjectHandle cabinet = Make("RJ Cabinet", gSDK->GetActiveLayer());
+  CabinetUpdater updater(gHostCallBack);
+  PIOContainerPartsUUIDModel current;
+  current.Map()[TXString("Side")] = TXString("{00000000-0000-0000-0000-00000000000A}");
+  current.SaveToObject(cabinet);
+  updater.UpdatePartIdentities(cabinet);
+  EXPECT_TRUE(CabinetUpdater::HasPartIdentities(cabinet));
+  FirstFormat old;
+  old.Map()[TXString("Side")] = TXString("{00000000-0000-0000-0000-00000000000A}");
+  old.SaveToObject(cabinet);
+  host().Log().Clear();
+  updater.UpdatePartIdentities(cabinet);
+  EXPECT_FALSE(CabinetUpdater::HasPartIdentities(cabinet));
+  EXPECT_EQ(host().Log().Count("ISDK::ResetObject"), 1u);
 }

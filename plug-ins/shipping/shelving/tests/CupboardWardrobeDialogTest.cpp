@@ -313,7 +313,11 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLef
   };
   CodeLayoutDialog dialog;
   Recording design(&presenter, dialog);
-  ShelfSettingsGeneralSwapPaneView pane(dialog, nullptr, &design, nullptr);
+  // Between the two groups the preview takes one of its own for its labels.
+  SymbolPreviewPresenter previewPresenter(nullptr);
+  const TControlID ids[8] = {95, 101, 102, 96, 97, 98, 99, 100};
+  SymbolPreviewView preview(dialog, &previewPresenter, ids);
+  ShelfSettingsGeneralSwapPaneView pane(dialog, nullptr, &design, &preview);
   dialog.build = [&](CodeLayoutDialog& d) {
     ASSERT_TRUE(pane.CreateControls(&d));
     pane.ArrangeControls();
@@ -322,7 +326,17 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLef
   };
   ScriptDialog("cancel");
   dialog.RunDialogLayout(TXString());
-  EXPECT_EQ(design.calls, (std::vector<std::string>{"right 0 0", "columns 1 1"}));
+  EXPECT_EQ(design.calls, (std::vector<std::string>{"right 0 0", "columns 2 1"}));
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  for (int32_t label : {96, 98}) {
+    const ydhost::UIControl* c = d->Find(label);
+    ASSERT_NE(c, nullptr) << label;
+    ASSERT_EQ(c->alignments.size(), 1u) << label;
+    EXPECT_EQ(c->alignments[0].edge, 'R');
+    EXPECT_EQ(c->alignments[0].group, 1);
+    EXPECT_EQ(c->alignments[0].mode, 1);
+  }
 }
 
 // The general pane holds its left column in group 103 and the symbol preview

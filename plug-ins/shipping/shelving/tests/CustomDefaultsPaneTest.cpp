@@ -250,6 +250,30 @@ TEST_F(CustomDefaultsPaneTest, TheChosenCategoryStaysChosenByItsTextWhenASaveAdd
   EXPECT_EQ(view.category, 3);
 }
 
+// A category that a save takes away leaves no category chosen, rather
+// than an index that now names another entry or none.
+TEST_F(CustomDefaultsPaneTest, AChosenCategoryThatASaveTakesAwayLeavesNoCategoryChosen) {
+  const fs::path blank = ydhost::StandardFolder(host(), 14, false, u"PLUG-IN COMPONENTS");
+  fs::create_directories(blank);
+  std::ofstream(blank / "BLANK DEFAULT.YDX").close();
+  presenter->Initialise();
+  presenter->answer.name = TXString("Low Pine");
+  presenter->answer.saveTarget = 1;
+  presenter->OnSave();
+  ASSERT_EQ(Joined(view.categories), "Current Shelf|-|Custom Defaults|Yardlow Defaults");
+  presenter->OnCategoryChosen(2);
+  ASSERT_EQ(presenter->Selection().category, 2);
+  // The library goes away behind the dialog's back; the next save fails and
+  // the list is built without it.
+  fs::remove_all(ydhost::StandardFolder(host(), 14, true, u"Furniture/Custom Defaults"));
+  fs::remove(blank / "BLANK DEFAULT.YDX");
+  presenter->answer.name = TXString("Oak");
+  presenter->OnSave();
+  EXPECT_EQ(Joined(view.categories), "Current Shelf|-|Yardlow Defaults");
+  EXPECT_EQ(presenter->Selection().category, -1);
+  EXPECT_EQ(view.category, -1);
+}
+
 TEST_F(CustomDefaultsPaneTest, CancelledOrUnnamedSavesDoNothing) {
   presenter->Initialise();
   const size_t alerts = Alerts().size();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../source/cabinet/CabinetGeometryCreator.h"
+#include "ClassModel.h"
 #include "Fittings.h"
 #include "FurniturePart.h"
 #include "ObjectClasses.h"
@@ -201,6 +203,42 @@ TEST_F(FittingsTest, TheClassServiceNamesTheClassOfACode) {
   SetStandardClassOfFitting(object, 5);  // no standard class
   ASSERT_FALSE(companions::Calls(host()).empty());
   EXPECT_EQ(companions::Calls(host()).front(), "ClassForCode.3 -1");
+}
+
+// The cabinet's creator places a fitting whose symbol exists as an instance
+// and classes it by its kind; the two hinge kinds take the codes of the
+// kinds 6 and 7. A fitting without its symbol places nothing.
+TEST_F(FittingsTest, TheCabinetPlacesAFittingAndClassesItByItsKind) {
+  Definition("Hinge", true);
+  ASSERT_TRUE(companions::Enable(host(), "ClassForCode"));
+  FurnitureClassModel classes;
+  CabinetGeometryCreator creator(classes, nullptr);
+  struct Case {
+    int32_t kind;
+    const char* firstCall;
+  };
+  for (const Case& c : {Case{8, "ClassForCode.3 51"}, Case{9, "ClassForCode.3 52"}, Case{10, "ClassForCode.3 34"},
+                        Case{6, "ClassForCode.3 51"}}) {
+    SCOPED_TRACE(c.kind);
+    companions::ClearCalls(host());
+    FurnitureFitting fitting(MovedTo(10, 0, 0), TXString("Hinge"), nullptr, c.kind);
+    creator.AddFitting(fitting);
+    ASSERT_FALSE(companions::Calls(host()).empty());
+    EXPECT_EQ(companions::Calls(host()).front(), c.firstCall);
+    size_t placed = 0;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(gSDK->GetFittingsContainer()); m; m = gSDK->GetNextObject(m))
+      placed += YDObject(m).GetType() == YDFC::YDObjects::kTypeSymbol;
+    EXPECT_GT(placed, 0u);
+  }
+  companions::ClearCalls(host());
+  FurnitureFitting missing(MovedTo(0, 0, 0), TXString("Nobody"), nullptr, 8);
+  creator.AddFitting(missing);
+  EXPECT_TRUE(companions::Calls(host()).empty());
+  EXPECT_EQ(CabinetGeometryCreator::PlaceFitting(missing), nullptr);
+  // The layer test: a loose object lies on a layer, one of a container
+  // outside every layer does not.
+  EXPECT_FALSE(CabinetGeometryCreator::LiesOnNoLayer(NewObjectOfType(17)));
+  EXPECT_TRUE(CabinetGeometryCreator::LiesOnNoLayer(gSDK->CreateSymbolDefinition(TXString("Loose"))));
 }
 
 TEST_F(FittingsTest, WithoutTheServiceAnObjectTakesItsOwnClassAgainWithItsAttributes) {

@@ -23,7 +23,7 @@ TEST_F(HostAdaptersTest, TheRenamerMovesANameAsideAndGivesItBack) {
   const TXString temporary = renamer.GetTemporaryName();
   EXPECT_EQ(temporary.GetLength(), 36u);
   EXPECT_LT(temporary.Find('{'), 0);
-  EXPECT_FALSE(names.Exists(TXString("Knob")));
+  EXPECT_FALSE(names.NameExists(TXString("Knob")));
   EXPECT_EQ(gSDK->GetNamedObject(temporary), def);
   renamer.Restore();
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Knob")), def);
@@ -33,9 +33,9 @@ TEST_F(HostAdaptersTest, TheRenamerMovesANameAsideAndGivesItBack) {
   {
     TemporaryObjectRenamer other;
     other.RenameNamedObject(TXString("Marker"));
-    EXPECT_FALSE(names.Exists(TXString("Marker")));
+    EXPECT_FALSE(names.NameExists(TXString("Marker")));
   }
-  EXPECT_FALSE(names.Exists(TXString("Marker")));
+  EXPECT_FALSE(names.NameExists(TXString("Marker")));
   TemporaryObjectRenamer nothing;
   nothing.RenameNamedObject(TXString("Nobody"));
   nothing.Restore();

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "../source/cabinet/CabinetSettingsDialog.h"
 #include "KindParameters.h"
+#include "ShapePanes.h"
 
 using namespace Shelving;
 
@@ -49,4 +51,32 @@ TEST(KindParametersTest, EveryKindHasItsSizesAndDefaults) {
   EXPECT_EQ(details.fieldType, 2);
   EXPECT_EQ(details.defaultImperial.GetStdString(), "FALSE");
   EXPECT_EQ(CountParameters(nullptr), 0);
+}
+
+// Each kind's shape pane walks its own kind's table and wraps the shown
+// object for its kind.
+TEST(KindParametersTest, EachKindsShapePaneWalksItsOwnTable) {
+  CProviderShelfShapePane shelf(nullptr);
+  CProviderCupboardShapePane cupboard(nullptr);
+  CProviderWardrobeShapePane wardrobe(nullptr);
+  CProviderCabinetShapePane cabinet(nullptr);
+  struct Case {
+    const char* kind;
+    CProviderShelfBaseShapePane* pane;
+    int32_t count;
+    const char* last;
+    const char* universalName;
+  };
+  for (const Case& c : {Case{"shelf", &shelf, 3, "Depth", "RJ KX Shelf"},
+                        Case{"cupboard", &cupboard, 3, "Depth", "RJ KX Cupboard"},
+                        Case{"wardrobe", &wardrobe, 3, "Depth", "RJ KX Wardrobe"},
+                        Case{"cabinet", &cabinet, 4, "Show3DDetails", "RJ Cabinet"}}) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(c.pane->GetParameterCount(), c.count);
+    EXPECT_EQ(c.pane->GetParameterName(0).GetStdString(), "Height");
+    EXPECT_EQ(c.pane->GetParameterName(c.count - 1).GetStdString(), c.last);
+    const std::unique_ptr<FurniturePluginObject> object = c.pane->CreatePluginObject(nullptr);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetUniversalName().GetStdString(), c.universalName);
+  }
 }

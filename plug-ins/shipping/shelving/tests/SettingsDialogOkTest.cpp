@@ -13,6 +13,7 @@
 #include "SettingsDialog.h"
 #include "StringResLoader.h"
 #include "ShelvingFixture.h"
+#include "ydhost/Companions.h"
 #include "ydhost/UI.h"
 
 using namespace Shelving;
@@ -218,6 +219,41 @@ TEST_F(SettingsDialogOkTest, TheLogoViewSitsBesideTheMaterialsBoundRightAndTop) 
   EXPECT_TRUE(box->bindings[1]);
   EXPECT_TRUE(box->bindings[2]);
   EXPECT_FALSE(box->bindings[3]);
+}
+
+
+// The settings dialog hands the material pane a logo view made by its logo
+// presenter, which follows the material pane among the dialog's dependants:
+// while the integration is active the dialog shows the object's job lines.
+TEST_F(SettingsDialogOkTest, TheDialogsMaterialPaneShowsTheLogoLinesWhileTheIntegrationIsActive) {
+  struct Status : IIntegrationStatus {
+    uint32_t AddRef() override { return ++count; }
+    uint32_t Release() override { return --count; }
+    int32_t GetStatus() override { return 0; }
+    uint32_t count = 1;
+  } status;
+  host().AddService(IID_IIntegrationStatus, &status);
+  ASSERT_TRUE(ydhost::companions::Enable(host(), "JobData"));
+  ydhost::companions::SetAnswer(host(), "JobData.5", "Position 4");
+  ydhost::companions::SetAnswer(host(), "JobData.6", "ready");
+  FurnitureModel model(600, 1800, 400);
+  {
+    ShelfSettingsDialogComponents components(model);
+    EXPECT_NE(dynamic_cast<MorvaneLogoView*>(&components.LogoView()), nullptr);
+    const std::vector<DialogPresenter*>& panes = components.PanePresenters();
+    size_t material = panes.size();
+    for (size_t i = 0; i < panes.size(); ++i)
+      if (dynamic_cast<CabinetMaterialManagerSwapPanePresenter*>(panes[i])) material = i;
+    ASSERT_LT(material + 1, panes.size());
+    EXPECT_EQ(panes[material + 1], &components.LogoPresenter());
+    ScriptDialog("cancel");
+    components.Run();
+    EXPECT_GT(ControlLabelled(host(), u"Position 4 - ready"), 0);
+  }
+  host().RemoveService(IID_IIntegrationStatus);
+  // Without the integration the pane gets the empty placeholder.
+  ShelfSettingsDialogComponents components(model);
+  EXPECT_NE(dynamic_cast<EmptyMorvaneLogoView*>(&components.LogoView()), nullptr);
 }
 
 }  // namespace

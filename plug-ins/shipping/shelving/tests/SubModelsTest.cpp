@@ -533,10 +533,18 @@ struct RecordingModel : IFurnitureFittingsModel {
     const YDPoint3D o = data.Offset(0);
     moves.push_back(text + " " + std::to_string(int(o.x)) + " " + std::to_string(int(o.y)) + " " +
                     std::to_string(int(o.z)));
+    std::string perKind;
+    for (int32_t kind : {3, 11, 12}) {
+      const YDPoint3D k = data.Offset(kind);
+      perKind += std::string(perKind.empty() ? "" : " | ") + std::to_string(int(k.x)) + " " +
+                 std::to_string(int(k.y)) + " " + std::to_string(int(k.z));
+    }
+    kinds.push_back(perKind);
   }
   IPartIDRegistry* GetPartIDRegistry() override { return &registry.registry; }
   Registry registry;
   std::vector<std::string> moves;
+  std::vector<std::string> kinds;  // offsets for kinds 3, 11 and 12 of each move
 };
 
 TEST_F(SubModelsTest, OffsetsSplitIntoTheirAxesAndMoveTheFittingsOfTheRightParts) {
@@ -581,6 +589,9 @@ TEST_F(SubModelsTest, ADrawerFrontsFittingsFollowItsDepthMovesOnly) {
   EXPECT_TRUE(model.moves.empty());
   drawer.MoveByOffset(YDPoint3D(0, -12, 0));
   EXPECT_EQ(model.moves, (std::vector<std::string>{"Drawer 5 0 -12 0"}));
+  // Per fitting kind: kind 11 follows the front, kind 12 stays.
+  ASSERT_EQ(model.kinds.size(), 1u);
+  EXPECT_EQ(model.kinds[0], "0 -12 0 | 0 -12 0 | 0 0 0");
 }
 
 TEST_F(SubModelsTest, DrawerTransformDataGivesKinds11And12TheirOwnOffsets) {

@@ -5,6 +5,7 @@
 #include "FurnitureSubModels.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ObjectClasses.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace Shelving {
@@ -24,7 +25,35 @@ bool CabinetGeometryCreator::Qualifies(KDObjectHandle solid) {
   const KDObjectHandle parent = object.GetParentObject();
   if (object.GetType() == kExtrusionType && parent && YDFC::YDObjects::YDObject(parent).GetType() != kLayerType)
     return true;
-  return InsideSymbolDefinition(solid);
+  return IsInSymbolDefinition(solid);
+}
+
+bool CabinetGeometryCreator::IsInSymbolDefinition(KDObjectHandle object) { return InsideSymbolDefinition(object); }
+
+bool CabinetGeometryCreator::LiesOnNoLayer(KDObjectHandle object) {
+  if (!object) return false;
+  for (KDObjectHandle c = YDFC::YDObjects::YDObject(object).GetParentObject(); c;
+       c = YDFC::YDObjects::YDObject(c).GetParentObject())
+    if (YDFC::YDObjects::YDObject(c).GetType() == kLayerType) return false;
+  return true;
+}
+
+KDObjectHandle CabinetGeometryCreator::PlaceFitting(const FurnitureFitting& fitting) { return fitting.PlaceSymbol(); }
+
+int32_t CabinetGeometryCreator::FittingClassKind(int32_t kind) {
+  if (kind == 8) return 6;
+  if (kind == 9) return 7;
+  return kind;
+}
+
+void CabinetGeometryCreator::AddFitting(FurnitureFitting& fitting) {
+  const KDObjectHandle object = PlaceFitting(fitting);
+  if (object) SetStandardClassOfFitting(object, FittingClassKind(fitting.GetFittingKind()));
+}
+
+void CabinetGeometryCreator::FillUniqueName(const FurniturePart& part, PartDescription& record) {
+  WithCompanion<IPartNaming>(IID_IPartNaming,
+                             [&](IPartNaming& naming) { naming.FillUniqueNameData(part.GetName(), &record); });
 }
 
 PartDescription CabinetGeometryCreator::DescriptionOf(const FurniturePart& part, const Material& material) const {
@@ -43,8 +72,7 @@ PartDescription CabinetGeometryCreator::DescriptionOf(const FurniturePart& part,
 void CabinetGeometryCreator::ReportPart(const FurniturePart& part) {
   WithCompanion<INCPartData>(IID_INCPartData, [&](INCPartData& nc) {
     PartDescription record = DescriptionOf(part, part.GetMaterial());
-    WithCompanion<IPartNaming>(IID_IPartNaming,
-                               [&](IPartNaming& naming) { naming.FillUniqueNameData(part.GetName(), &record); });
+    FillUniqueName(part, record);
     nc.ReportPart(part.GetSolid(), &record);
   });
 }

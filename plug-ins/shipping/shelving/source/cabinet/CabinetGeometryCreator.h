@@ -18,6 +18,9 @@ class CabinetGeometryCreator : public ShelfGeometryCreator {
   ~CabinetGeometryCreator() override = default;
 
   void AddPart(FurniturePart& part) override;
+  // A fitting whose symbol exists is placed as an instance and classed by
+  // its kind, a left or right hinge (kinds 8 and 9) by the codes 6 and 7.
+  void AddFitting(FurnitureFitting& fitting) override;
   void FinishGeometry(FurnitureModel& model) override;
 
   void SetPartFlag(int32_t flag) { fPartFlag = flag; }
@@ -30,6 +33,17 @@ class CabinetGeometryCreator : public ShelfGeometryCreator {
   // A board built into a plug-in object (or into a symbol definition) is
   // reported; one built loose is not.
   static bool Qualifies(KDObjectHandle solid);
+  // The two halves of that test: inside a symbol definition, and on no
+  // layer at all.
+  static bool IsInSymbolDefinition(KDObjectHandle object);
+  static bool LiesOnNoLayer(KDObjectHandle object);
+  // The fitting's symbol placed as an instance, unclassed; null when the
+  // symbol does not exist.
+  static KDObjectHandle PlaceFitting(const FurnitureFitting& fitting);
+  // The class code a fitting of that kind is given.
+  static int32_t FittingClassKind(int32_t kind);
+  // The unique-name service fills the record's naming data of the part.
+  static void FillUniqueName(const FurniturePart& part, PartDescription& record);
   // The record the NC part-data service receives for the board.
   PartDescription DescriptionOf(const FurniturePart& part, const Material& material) const;
   void ReportPart(const FurniturePart& part);

@@ -5,6 +5,7 @@
 #include "CabinetDataTracker.h"
 #include "CabinetPluginObject.h"
 #include "CompanionServices.h"
+#include "BackModel.h"
 #include "CorpusModel.h"
 #include "CustomPartProcessor.h"
 #include "FurnitureModel.h"
@@ -12,6 +13,7 @@
 #include "ModuleLink.h"
 #include "ObjectIdentity.h"
 #include "ParametricParamProvider.h"
+#include "SectionModel.h"
 #include "SymbolAccess.h"
 
 namespace Shelving {
@@ -208,6 +210,84 @@ MaterialDetails CCabinetReader::GetCorpusMaterial(int32_t index) {
 int32_t CCabinetReader::GetModelKind() {
   HostCallBackScope scope(fCallBack);
   return fModel ? fModel->GetKindValue() : 0;
+}
+
+const BackModel* CCabinetReader::Back() const { return fModel ? fModel->GetBackModel() : nullptr; }
+
+double CCabinetReader::GetSectionValue() {
+  HostCallBackScope scope(fCallBack);
+  const SectionModel* section = fModel ? fModel->GetSectionModel() : nullptr;
+  double sum = 0;
+  if (section)
+    for (int32_t i = 0; i < section->GetColumnCount(); ++i) sum += section->GetColumnWidth(i);
+  return sum;
+}
+
+bool CCabinetReader::GetBackKindFlag() {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back && back->HasBack();
+}
+
+int32_t CCabinetReader::GetBackKind() {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back ? back->GetKind() : 0;
+}
+
+double CCabinetReader::GetBackGap(int32_t side) {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back && side >= 0 && side < 4 ? back->GetGap(side) : 0;
+}
+
+double CCabinetReader::GetBackDepth(int32_t side) {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back && side >= 0 && side < 4 ? back->GetDepth(side) : 0;
+}
+
+double CCabinetReader::GetBackDetailDepth() {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back ? back->GetGrooveWidth() : 0;
+}
+
+double CCabinetReader::GetBackRearClearance() {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back ? back->GetBackAllowance() - back->GetThickness() : 0;
+}
+
+FrontGap CCabinetReader::ColumnFrontGap(int32_t column) const {
+  const SectionModel* section = fModel ? fModel->GetSectionModel() : nullptr;
+  if (!section || column < 0 || column >= section->GetColumnCount()) return FrontGap();
+  for (int32_t row = 0; row < section->GetBoxCount(column); ++row)
+    if (section->GetFrontKind(BoxAddress(column, row)) != 0) return section->GetBoxGap(BoxAddress(column, row));
+  return section->GetColumnGap(column);
+}
+
+FrontGap CCabinetReader::GetFirstColumnFrontGap() {
+  HostCallBackScope scope(fCallBack);
+  return ColumnFrontGap(0);
+}
+
+FrontGap CCabinetReader::GetLastColumnFrontGap() {
+  HostCallBackScope scope(fCallBack);
+  const SectionModel* section = fModel ? fModel->GetSectionModel() : nullptr;
+  return ColumnFrontGap(section ? section->GetColumnCount() - 1 : -1);
+}
+
+double CCabinetReader::GetCorpusSideValue(int32_t side) {
+  HostCallBackScope scope(fCallBack);
+  const CorpusModel* corpus = fModel ? fModel->GetCorpusModel() : nullptr;
+  return corpus && side >= 0 && side < 4 ? corpus->GetSideThickness(side) : 0;
+}
+
+double CCabinetReader::GetBackOffset() {
+  HostCallBackScope scope(fCallBack);
+  const BackModel* back = Back();
+  return back && back->HasBack() ? back->GetSetback() : 0;
 }
 
 // ---- surfaces ----------------------------------------------------------------------------

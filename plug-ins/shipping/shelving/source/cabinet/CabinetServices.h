@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CabinetUpdater.h"
+#include "FrontGap.h"
 #include "Geometry.h"
 #include "IYDSingletonUnknown.h"
 #include "Material.h"
@@ -23,6 +24,7 @@ namespace Shelving {
 
 class FurnitureModel;
 class FurnitureModelHolder;
+class BackModel;
 
 class ICabinetDataTracker : public IYDSingletonUnknown {
  public:
@@ -67,6 +69,25 @@ class ICabinetReader : public IYDUnknown {
   // The corpus board material of that index (0 or 1), as its details.
   virtual MaterialDetails GetCorpusMaterial(int32_t index) = 0;
   virtual int32_t GetModelKind() = 0;
+  // The sum of the section's column widths.
+  virtual double GetSectionValue() = 0;
+  virtual bool GetBackKindFlag() = 0;
+  virtual int32_t GetBackKind() = 0;
+  // The back's gap (left 0, right 1, top 2, bottom 3) and groove depth
+  // (left 0, right 1) of its active detail.
+  virtual double GetBackGap(int32_t side) = 0;
+  virtual double GetBackDepth(int32_t side) = 0;
+  virtual double GetBackDetailDepth() = 0;
+  // The clearance the active detail leaves behind the back.
+  virtual double GetBackRearClearance() = 0;
+  // The gap of the first front in the first or last column, the column's
+  // own gap when none of its boxes has a front.
+  virtual FrontGap GetFirstColumnFrontGap() = 0;
+  virtual FrontGap GetLastColumnFrontGap() = 0;
+  // The board thickness of a corpus side: left 0, right 1, top 2, bottom 3.
+  virtual double GetCorpusSideValue(int32_t side) = 0;
+  // The back's setback; 0 without a back.
+  virtual double GetBackOffset() = 0;
 };
 
 // Holds the model of the object it was last bound to; the model is shared
@@ -92,6 +113,17 @@ class CCabinetReader : public RJYCOMDefines<ICabinetReader> {
   double GetScribeHeight() override;
   MaterialDetails GetCorpusMaterial(int32_t index) override;
   int32_t GetModelKind() override;
+  double GetSectionValue() override;
+  bool GetBackKindFlag() override;
+  int32_t GetBackKind() override;
+  double GetBackGap(int32_t side) override;
+  double GetBackDepth(int32_t side) override;
+  double GetBackDetailDepth() override;
+  double GetBackRearClearance() override;
+  FrontGap GetFirstColumnFrontGap() override;
+  FrontGap GetLastColumnFrontGap() override;
+  double GetCorpusSideValue(int32_t side) override;
+  double GetBackOffset() override;
 
   KDObjectHandle GetObject() const { return fObject; }
   FurnitureModel* GetModel() const { return fModel; }
@@ -103,6 +135,8 @@ class CCabinetReader : public RJYCOMDefines<ICabinetReader> {
   KDObjectHandle fObject = nullptr;
   FurnitureModel* fModel = nullptr;
   std::shared_ptr<FurnitureModelHolder> fShared;
+  FrontGap ColumnFrontGap(int32_t column) const;
+  const BackModel* Back() const;
 };
 
 class ICabinetSurfaces : public IYDUnknown {

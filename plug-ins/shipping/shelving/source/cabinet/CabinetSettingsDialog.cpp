@@ -2,6 +2,7 @@
 
 #include "CabinetFormatNode.h"
 #include "CabinetPluginObject.h"
+#include "KindParameters.h"
 #include "StringResLoader.h"
 
 namespace Shelving {
@@ -148,6 +149,21 @@ std::unique_ptr<IFurniturePluginBase> CabinetSettingsDialogStarter::CreatePlugin
 
 std::unique_ptr<FurnitureSettingsDialogComponents> CabinetSettingsDialogStarter::CreateComponents() {
   return std::make_unique<CabinetSettingsDialogComponents>();
+}
+
+std::unique_ptr<FurniturePluginObject> CProviderCabinetShapePane::CreatePluginObject(KDObjectHandle object) {
+  return std::make_unique<CabinetPluginObject>(object);
+}
+
+int32_t CProviderCabinetShapePane::GetParameterCount() const { return CountParameters(CabinetParameters()); }
+
+TXString CProviderCabinetShapePane::GetParameterName(int32_t index) const {
+  return ParameterName(CabinetParameters(), index);
+}
+
+bool CProviderCabinetShapePane::RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix,
+                                                  bool flag) {
+  return RunKindSettingsDialog<CabinetSettingsDialogComponents>(object, matrix, flag);
 }
 
 }  // namespace Shelving

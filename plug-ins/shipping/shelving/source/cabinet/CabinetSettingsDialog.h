@@ -15,6 +15,7 @@
 #include "CabinetSettingsViews.h"
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
+#include "ShapePanes.h"
 
 namespace Shelving {
 
@@ -124,6 +125,18 @@ class CabinetSettingsDialogStarter : public FurnitureSettingsDialogStarter {
   std::unique_ptr<IFurniturePluginBase> CreateDefaultsNode() override;
   std::unique_ptr<IFurniturePluginBase> CreatePluginObject(KDObjectHandle object) override;
   std::unique_ptr<FurnitureSettingsDialogComponents> CreateComponents() override;
+};
+
+// The cabinet's shape pane: the cabinet wrapper over the shown object, the
+// cabinet's parameter table (its sizes and the 3D details switch) and the
+// cabinet's settings dialog.
+class CProviderCabinetShapePane : public CProviderShelfBaseShapePane {
+ public:
+  using CProviderShelfBaseShapePane::CProviderShelfBaseShapePane;
+  std::unique_ptr<FurniturePluginObject> CreatePluginObject(KDObjectHandle object) override;
+  int32_t GetParameterCount() const override;
+  TXString GetParameterName(int32_t index) const override;
+  bool RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) override;
 };
 
 }  // namespace Shelving

@@ -12,6 +12,8 @@
 
 namespace Shelving {
 
+class FurnitureModel;
+
 // The reference count of the cabinet services: never below 0, and the
 // object is deleted by its owner, not by the last release.
 template <class I>
@@ -29,6 +31,7 @@ class RJYCOMDefines : public I {
 
 class ICabinetUpdater : public IYDUnknown {
  public:
+  virtual void UpdateMaterialFromCustomPart(KDObjectHandle object) = 0;
   virtual void UpdatePartIdentities(KDObjectHandle object) = 0;
   virtual void RenamePart(void* part, int32_t flags) = 0;
 };
@@ -37,10 +40,21 @@ class CabinetUpdater : public RJYCOMDefines<ICabinetUpdater> {
  public:
   explicit CabinetUpdater(CallBackBlock* callBack) : fCallBack(callBack) {}
   virtual ~CabinetUpdater() = default;
+  // A cabinet that carries its own material record takes the textures of
+  // the classes its custom part names into the board and covering slots
+  // still following their class (mode 1), then stores model and record.
+  void UpdateMaterialFromCustomPart(KDObjectHandle object) override;
+  // A map stored in the first format (version 1) is dropped and the cabinet
+  // regenerated, which stores it afresh; a cabinet without one gets a map
+  // of its custom parts' names.
   void UpdatePartIdentities(KDObjectHandle object) override;
   void RenamePart(void* part, int32_t flags) override;
 
+  static bool HasMaterialAttributes(KDObjectHandle object);
   static bool HasPartIdentities(KDObjectHandle object);
+  // The material steps over a model already loaded from the object.
+  static void UpdateMaterialFromCustomPartWithModel(KDObjectHandle object, FurnitureModel& model);
+  static void ResetPartIdentities(KDObjectHandle object);
   uint32_t RefCount() const { return fRefCount; }
 
  private:

@@ -32,15 +32,16 @@ bool CabinetPluginObject::NotifyShapeServiceIfFits(const ISizePairTest& referenc
                                                [&](IViewDependentCabinets& s) { s.CabinetWithViewDimensions(h); });
 }
 
-void CabinetPluginObject::AfterCreate() {
-  if (KDObjectHandle h = GetObjectHandle()) gSDK->RecordObjectBeforeChange(h);
-  RefreshCustomParts(GetObjectHandle());
+namespace {
+void RecordAndRefresh(KDObjectHandle h) {
+  if (h) gSDK->RecordObjectBeforeChange(h);
+  RefreshCustomParts(h);
 }
+}  // namespace
 
-void SlimCabinetPluginObject::AfterCreate() {
-  if (KDObjectHandle h = GetObjectHandle()) gSDK->RecordObjectBeforeChange(h);
-  RefreshCustomParts(GetObjectHandle());
-}
+void CabinetPluginObject::AfterCreate() { RecordAndRefresh(GetObjectHandle()); }
+
+void SlimCabinetPluginObject::AfterCreate() { RecordAndRefresh(GetObjectHandle()); }
 
 void ProcessCustomParts(KDObjectHandle object) {
   YDCustomPartProcessor processor;

@@ -25,7 +25,9 @@ class CabinetPluginObject : public FurniturePluginObject {
   // A kind without the parameter: set does nothing, get answers false.
   void SetShow3DDetails(bool on) override;
   bool GetShow3DDetails() const override;
-  virtual void AfterCreate();
+  // The new object goes into the current undo step, then its custom parts
+  // are refreshed.
+  void AfterCreate() override;
   bool HasParameter(const TXString& name) const;
   // When the reference accepts the object's width and height, the view
   // dependent cabinets service is told of the object. False when the pair
@@ -42,7 +44,7 @@ class SlimCabinetPluginObject : public FurniturePluginObject {
   explicit SlimCabinetPluginObject(KDObjectHandle handle)
       : FurniturePluginObject(handle, TXString("RJ Slim Cabinet For Preview"), TXString("Width"), TXString("Height"),
                               TXString("Depth")) {}
-  virtual void AfterCreate();
+  void AfterCreate() override;
 };
 
 // The object's custom parts to the custom-part services, then its

@@ -45,6 +45,34 @@ void FurniturePluginObject::SetClassName(const TXString& name) {
 
 bool FurniturePluginObject::IsParametricFormat() const { return fHandle && gSDK->IsParametricFormat(fHandle); }
 
+TransformMatrix FurniturePluginObject::GetObjectMatrix() const {
+  TransformMatrix m{};
+  if (fHandle && gSDK) gSDK->GetObjectMatrix(fHandle, m);
+  return m;
+}
+
+bool FurniturePluginObject::CreateInDrawing(FurnitureModel& model, const WorldPt& at, KDObjectHandle container) {
+  if (!gSDK) return false;
+  KDObjectHandle object = gSDK->CreateSymbolInstance(fUniversalName, at, 0, true);
+  if (!object) return false;
+  gSDK->RecordNewObjectForUndo(object);
+  if (container) gSDK->AddObjectToContainer(object, container);
+  fHandle = object;
+  model.SaveToObject(*this);
+  AfterCreate();
+  return true;
+}
+
+void FurniturePluginObject::CopyFrom(const IFurniturePluginBase& other) {
+  AfterCreate();
+  if (!fHandle) return;
+  SetWidth(other.GetWidth());
+  SetHeight(other.GetHeight());
+  SetDepth(other.GetDepth());
+  SetShow3DDetails(other.GetShow3DDetails());
+  SetClassName(other.GetClassName());
+}
+
 void FurniturePluginObject::LoadDefaults(const TXString& universalName, FurnitureModel& model) {
   model.LoadRecordFormatDefaults(fHandle, universalName);
   TemplateClassModel classModel;

@@ -54,6 +54,21 @@ class FurniturePluginObject : public IFurniturePluginObject {
   void SetClassName(const TXString& name) override;
   std::unique_ptr<ClassModel> CreateClassModel() const override { return std::make_unique<FurnitureClassModel>(); }
   bool IsParametricFormat() const override;
+  // The object's placement in the drawing; all zero while unbound.
+  virtual TransformMatrix GetObjectMatrix() const;
+  // Places a new object of the universal name at the point (rotation 0)
+  // where the host puts it, or into the container when one is given, binds this
+  // wrapper to it, records it for undo and writes the model into it; the
+  // after-create hook runs at the end. False (and still unbound) when the
+  // host could not make an object of the kind.
+  virtual bool CreateInDrawing(FurnitureModel& model, const WorldPt& at, KDObjectHandle container = nullptr);
+  // A notification with one value that the kinds may answer; none does.
+  virtual void Notify(int32_t) {}
+  // Takes the dimensions, the 3D details switch and the class of another
+  // furniture object; the after-create hook runs first.
+  virtual void CopyFrom(const IFurniturePluginBase& other);
+  // Runs once a new object exists in the drawing.
+  virtual void AfterCreate() {}
 
   // A newly placed object takes the furniture data and the class stored with
   // the record format of its universal name.

@@ -29,10 +29,15 @@ TXStringArray CabinetPartFittings::RegisteredNames(std::initializer_list<const c
   return out;
 }
 
+// A drawer front's depth move carries its kind-11 fittings with the front;
+// the kind-12 ones stay where they are (their offset has no depth part).
 void DrawerFrontFittings::MoveAlongY(const FittingsTransformData& data, double, double) {
   IPartIDRegistry* registry = fModel ? fModel->GetPartIDRegistry() : nullptr;
   if (!registry) return;
-  MoveFittings(data, TXStringArray{registry->GetName(ColumnPartName(fColumn, "Drawer", int64_t(fRow) + 1))});
+  const YDPoint3D shift = data.Offset(-1);
+  DrawerTransformData drawer(shift);
+  drawer.SetKind11Offset(shift);
+  MoveFittings(drawer, TXStringArray{registry->GetName(ColumnPartName(fColumn, "Drawer", int64_t(fRow) + 1))});
 }
 
 namespace {

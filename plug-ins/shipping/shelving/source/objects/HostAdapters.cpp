@@ -10,7 +10,7 @@
 
 namespace Shelving {
 
-bool YDNameFinder::Exists(const TXString& name) const { return gSDK && gSDK->GetNamedObject(name) != nullptr; }
+bool YDNameFinder::NameExists(const TXString& name) const { return gSDK && gSDK->GetNamedObject(name) != nullptr; }
 
 TXString RJDocument::GetDocumentName() const {
   TXString name;

@@ -13,11 +13,11 @@ namespace Shelving {
 class INameFinder {
  public:
   virtual ~INameFinder() = default;
-  virtual bool Exists(const TXString& name) const = 0;
+  virtual bool NameExists(const TXString& name) const = 0;
 };
 class YDNameFinder : public INameFinder {
  public:
-  bool Exists(const TXString& name) const override;
+  bool NameExists(const TXString& name) const override;
 };
 
 class IRJDocument {

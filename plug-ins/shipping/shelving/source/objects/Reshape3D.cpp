@@ -143,7 +143,9 @@ void YDReshape3DCustomBar::OnFieldCleared(const Reshape3DBarEvent& event) {
   fBar.GetItem(index, item);
   fLocked = false;
   fLockedValue = 0;
-  // The field holds no locked value any more; it stays open for typing.
+  // The field is written back switched off and holding no locked value; the
+  // next drag's label switches it on again.
+  item.enabled = false;
   item.locked = false;
   fBar.SetItem(index, item);
 }

@@ -569,11 +569,8 @@ void BackDetailsSwapPaneView::SetHelpTexts() {
 }
 
 void BackDetailsSwapPaneView::AlignOwnControls() {
-  auto* owner = dynamic_cast<ViewBasedDialog*>(fDialog);
-  if (!owner) return;
-  const uint16_t columns = owner->NextAlignmentGroup();
-  for (int i = 1; i < 4; ++i)
-    if (fChildren[i]) fChildren[i]->AlignColumnEdges(columns, 1);
+  // After the layout only the preview lines its own controls up.
+  if (fChildren[4]) fChildren[4]->AlignOwnControls();
 }
 
 bool BackDetailsSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {

@@ -478,7 +478,7 @@ class BackDetailsSwapPaneView : public DialogView, public IBackDetailsSwapPaneVi
   void AlignBottomEdges(uint16_t group, int16_t mode) override;
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
   void SetHelpTexts() override;
-  // The detail views' value fields line up in a column of their own.
+  // Forwarded to the preview; the page lines up no columns of its own.
   void AlignOwnControls() override;
   YDFC::YDUI::YDSwapPaneCtrl* GetSwapPane() override { return &fPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }

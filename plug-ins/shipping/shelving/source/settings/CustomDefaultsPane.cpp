@@ -213,8 +213,8 @@ void CustomDefaultsPresenter::SaveIntoDocument(const TXString& name, const TXStr
   KDObjectHandle folder = folderName.EqualNoCase(name) ? nullptr : Named(folderName);
   if (symbol && folder) gSDK->AddObjectToContainer(symbol, folder);
   RefillCategories();
-  const int32_t restored = kept.Restore();
-  if (restored >= 0) fSelection.category = restored;
+  // -1 when the category is no longer offered: no entry is chosen then.
+  fSelection.category = kept.Restore();
   if (fView) fView->SelectCategory(fSelection.category);
   fCustom.RebuildFromFolder(fPaths->FolderPath());
   LoadBrowseList();
@@ -237,8 +237,8 @@ void CustomDefaultsPresenter::SaveAsCustomDefault(const TXString& name, const TX
   kept.Remember(fSelection.category);
   fCustom.RebuildFromFolder(fPaths->FolderPath());
   RefillCategories();
-  const int32_t restored = kept.Restore();
-  if (restored >= 0) fSelection.category = restored;
+  // -1 when the category is no longer offered: no entry is chosen then.
+  fSelection.category = kept.Restore();
   if (fView) fView->SelectCategory(fSelection.category);
   LoadBrowseList();
   if (fBrowse.GetListId() >= 0 && fBrowse.FindIndex(fSelection.name) > 0 && fView)

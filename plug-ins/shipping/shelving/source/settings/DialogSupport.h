@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "CabinetPluginObject.h"
 #include "FurnitureModel.h"
 #include "FurniturePluginObject.h"
 #include "TXStringArray.h"
@@ -93,8 +94,7 @@ class CabinetSymbolDefinition : public SymbolDefinition {
   using SymbolDefinition::SymbolDefinition;
   TXString ObjectKindName() override { return TXString("RJ Slim Cabinet For Preview"); }
   std::unique_ptr<IFurniturePluginBase> MakePluginObject(KDObjectHandle handle) override {
-    return std::make_unique<FurniturePluginObject>(handle, TXString("RJ Slim Cabinet For Preview"),
-                                                   TXString("Width"), TXString("Height"), TXString("Depth"));
+    return std::make_unique<SlimCabinetPluginObject>(handle);
   }
 };
 

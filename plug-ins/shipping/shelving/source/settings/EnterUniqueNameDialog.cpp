@@ -30,7 +30,7 @@ void EnterUniqueNameDialogPresenter::SetName(const TXString& text) {
 void EnterUniqueNameDialogPresenter::ConfirmName() {
   YDNameFinder finder;
   // An empty name never gets here (OK is disabled), but is no name either.
-  if (fName.IsEmpty() || finder.Exists(fName)) {
+  if (fName.IsEmpty() || finder.NameExists(fName)) {
     if (!fName.IsEmpty()) gSDK->ShowAlert(Text(kAlerts, 4), Text(kAlerts, 5), false, TXString(), TXString(), TXString());
     return;
   }

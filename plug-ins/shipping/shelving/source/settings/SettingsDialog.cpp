@@ -221,6 +221,8 @@ void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
   if (fDimensions) fDimensions->AlignRightEdges(right, 0);
   if (fDesign) fDesign->AlignRightEdges(right, 0);
   if (fViewDependent) fViewDependent->AlignRightEdges(right, 0);
+  // The preview lines its own controls up in a group of its own.
+  if (fPreview) fPreview->AlignOwnControls();
   const uint16_t columns = dialog->NextAlignmentGroup();
   if (fDimensions) fDimensions->AlignColumnEdges(columns, 1);
   if (fDesign) fDesign->AlignColumnEdges(columns, 1);
@@ -808,6 +810,12 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   BuildPlinthScribeDetails(model, d, fittings);
   BuildCustomDefaults(model, d);
   BuildViewDependentDimensions(model, d);
+  // The logo inside the material pane (the full view only while the
+  // integration is active); made after every other view, so that its ids
+  // leave theirs as they are.
+  fLogoPresenter = std::make_unique<MorvaneLogoPresenter>(model);
+  fLogoView.reset(fLogoPresenter->CreateView(d));
+  fMaterialPaneView->SetLogoView(fLogoView.get());
   // Pane 0's presenters are initialised and closed through its presenter.
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSymbolPreviewPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(),
@@ -818,7 +826,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
            fSectionPresenter.get(), fFrontPresenter.get(),
            fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(),
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
-           fMaterialPanePresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
+           fMaterialPanePresenter.get(), fLogoPresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
            fViewDependentPanePresenter.get(), fScribePresenter.get()}) {
     // Only the view-dependent dimensions may have no presenter (a model
     // without their sub-model).

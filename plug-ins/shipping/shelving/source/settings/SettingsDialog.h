@@ -368,6 +368,8 @@ class FurnitureSettingsDialogComponents {
   MaterialListPresenter& MaterialListPresenterOf() { return *fListPresenter; }
   MaterialDetailsView& MaterialDetails() { return *fDetailsView; }
   MaterialSetsView& MaterialSets() { return *fSetsView; }
+  MorvaneLogoPresenter& LogoPresenter() { return *fLogoPresenter; }
+  IMorvaneLogoView& LogoView() { return *fLogoView; }
   BackDetailsSwapPanePresenter& BackPagePresenter() { return *fBackPagePresenter; }
   CustomDefaultsPresenter& CustomDefaults() { return *fCustomDefaultsPresenter; }
   CustomDefaultsView& CustomDefaultsPaneView() { return *fCustomDefaultsView; }
@@ -506,6 +508,8 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<MaterialListView> fListView;
   std::unique_ptr<MaterialSetsPresenter> fSetsPresenter;
   std::unique_ptr<MaterialSetsView> fSetsView;
+  std::unique_ptr<MorvaneLogoPresenter> fLogoPresenter;
+  std::unique_ptr<IMorvaneLogoView> fLogoView;
   std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
   std::unique_ptr<FurnitureSettingsScribeView> fScribeView;
   // The leg symbols the plinth pane offers (document, "-", library).

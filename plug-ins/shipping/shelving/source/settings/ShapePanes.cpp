@@ -146,9 +146,7 @@ void CProviderShelfBaseShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent
 
 bool CProviderShelfBaseShapePane::RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix,
                                                     bool flag) {
-  ShelfSettingsDialogComponents components;
-  FurnitureDialogResources resources;
-  return RunFurnitureSettingsDialog(resources, object, matrix, components, flag) == 1;
+  return RunKindSettingsDialog<ShelfSettingsDialogComponents>(object, matrix, flag);
 }
 
 bool CProviderShelfBaseShapePane::ApplyParameterField(const ShapePaneWidgetChange& change) {

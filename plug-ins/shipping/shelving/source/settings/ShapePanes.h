@@ -10,12 +10,24 @@
 #include <vector>
 
 #include "FurniturePluginObject.h"
+#include "KindParameters.h"
+#include "SettingsDialog.h"
+#include "SettingsDialogStarter.h"
 #include "ObjectProviders.h"
 #include "ObjectSetSnapshot.h"
 #include "ObjectTransform.h"
 #include "IYDUnknown.h"
 
 namespace Shelving {
+
+// Runs the furniture settings dialog with a kind's components and the
+// dialog's resource lists; true when the user confirmed.
+template <class Components>
+bool RunKindSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) {
+  Components components;
+  FurnitureDialogResources resources;
+  return RunFurnitureSettingsDialog(resources, object, matrix, components, flag) == 1;
+}
 
 class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
  public:
@@ -73,6 +85,34 @@ class CProviderShelfShapePane : public CProviderShelfBaseShapePane {
   // The rows of the shelf's parameter table.
   int32_t GetParameterCount() const override;
   TXString GetParameterName(int32_t index) const override;
+};
+
+// The shape panes of the kinds the module builds but does not register:
+// each wraps the shown object for its kind, walks its kind's parameter table
+// and opens the settings dialog with its kind's components.
+template <class Kind, const ParamEntryByIndex* (*Table)(), class Components>
+class CProviderKindShapePane : public CProviderShelfBaseShapePane {
+ public:
+  using CProviderShelfBaseShapePane::CProviderShelfBaseShapePane;
+  std::unique_ptr<FurniturePluginObject> CreatePluginObject(KDObjectHandle object) override {
+    return std::make_unique<ShelfPluginObject<Kind>>(object);
+  }
+  int32_t GetParameterCount() const override { return CountParameters(Table()); }
+  TXString GetParameterName(int32_t index) const override { return ParameterName(Table(), index); }
+  bool RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) override {
+    return RunKindSettingsDialog<Components>(object, matrix, flag);
+  }
+};
+
+class CProviderCupboardShapePane
+    : public CProviderKindShapePane<CupboardUniversalName, &CupboardParameters, CupboardSettingsDialogComponents> {
+ public:
+  using CProviderKindShapePane::CProviderKindShapePane;
+};
+class CProviderWardrobeShapePane
+    : public CProviderKindShapePane<WardrobeUniversalName, &WardrobeParameters, WardrobeSettingsDialogComponents> {
+ public:
+  using CProviderKindShapePane::CProviderKindShapePane;
 };
 
 // Whether the linked-object service is offered by the host.

@@ -107,6 +107,14 @@ void SymbolPreviewView::SetHelpTexts() {
   fModeChoice.SetHelpText(Text(kHelpTexts, 10));
 }
 
+void SymbolPreviewView::AlignOwnControls() {
+  auto* dialog = dynamic_cast<ViewBasedDialog*>(fDialog);
+  if (!dialog) return;
+  const int16_t labels = int16_t(dialog->NextAlignmentGroup());
+  fViewLabel.AlignRightEdge(labels, 1);
+  fModeLabel.AlignRightEdge(labels, 1);
+}
+
 void SymbolPreviewView::SetRenderViews(const TXStringArray& names) { Replace(fViewChoice, names); }
 void SymbolPreviewView::SetRenderModes(const TXStringArray& names) { Replace(fModeChoice, names); }
 

@@ -58,6 +58,9 @@ class SymbolPreviewView : public DialogView, public ISymbolPreviewView {
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void SetHelpTexts() override;
+  // After the layout the two labels line up in an alignment group of the
+  // preview's own.
+  void AlignOwnControls() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
   void SetRenderViews(const TXStringArray& names) override;
   void SelectRenderView(int32_t index) override { fViewChoice.SelectItem(int16_t(index)); }

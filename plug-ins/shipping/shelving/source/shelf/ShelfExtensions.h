@@ -102,3 +102,26 @@ class CExtShelfTool_EventSink : public CExtFurnitureTool_EventSink {
 };
 
 }  // namespace ShelfTool
+
+// The other furniture kinds' tools share the shelf tool's sink; the module
+// registers none of them.
+namespace CabinetTool {
+class CExtCabinetTool_EventSink : public CExtFurnitureTool_EventSink {
+ public:
+  explicit CExtCabinetTool_EventSink(IYDUnknown* owner) : CExtFurnitureTool_EventSink(owner, "RJ Cabinet") {}
+};
+}  // namespace CabinetTool
+
+namespace CupboardTool {
+class CExtCupboardTool_EventSink : public CExtFurnitureTool_EventSink {
+ public:
+  explicit CExtCupboardTool_EventSink(IYDUnknown* owner) : CExtFurnitureTool_EventSink(owner, "RJ KX Cupboard") {}
+};
+}  // namespace CupboardTool
+
+namespace WardrobeTool {
+class CExtWardrobeTool_EventSink : public CExtFurnitureTool_EventSink {
+ public:
+  explicit CExtWardrobeTool_EventSink(IYDUnknown* owner) : CExtFurnitureTool_EventSink(owner, "RJ KX Wardrobe") {}
+};
+}  // namespace WardrobeTool

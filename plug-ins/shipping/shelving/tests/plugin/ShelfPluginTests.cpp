@@ -42,6 +42,7 @@
 #include "ParametricParamProvider.h"
 #include <stdexcept>
 #include "ydhost/Companions.h"
+#include "ydhost/CustomBars.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "DialogSupport.h"
@@ -716,6 +717,46 @@ TEST_F(ShelfReshapeTest, ATypedSizeLocksTheDragUntilTheFieldIsCleared) {
   const std::string sent = Run("databar");
   EXPECT_NE(sent.find("sent reshape 4 0 900"), std::string::npos) << sent;
   EXPECT_NE(sent.find("sent reshape 5 0"), std::string::npos) << sent;
+}
+
+TEST_F(ShelfReshapeTest, TheBarsFieldIsSwitchedOnByItsLabelAndOffWhenCleared) {
+  YDReshape3DCustomBar bar;
+  ydhost::CustomBarState& bars = ydhost::CustomBars(*host);
+  bar.Create();
+  ASSERT_TRUE(bar.Exists());
+  ASSERT_EQ(bars.bars.count(bars.active), 1u);
+  const ydhost::CustomBarField& field = bars.bars.at(bars.active).fields.at(0);
+  bar.SetLabel(TXString("W:"));
+  EXPECT_EQ(field.label, u"W:");
+  EXPECT_TRUE(field.enabled);
+  Yardlow::Extension::CustomBarEventRecord typed;
+  typed.fValue = TXString("-250");
+  Yardlow::Extension::Reshape3DBarEvent edited;
+  edited.kind = 4;
+  edited.field = &typed;
+  bar.OnFieldEdited(edited);
+  EXPECT_TRUE(bar.IsLocked());
+  EXPECT_EQ(bar.GetLockedValue(), -250);
+  ASSERT_TRUE(field.number.has_value());
+  EXPECT_EQ(*field.number, 250);  // shown without its sign
+  Yardlow::Extension::Reshape3DBarEvent cleared;
+  cleared.kind = 5;
+  cleared.field = &typed;
+  bar.OnFieldCleared(cleared);
+  EXPECT_FALSE(bar.IsLocked());
+  EXPECT_EQ(bar.GetLockedValue(), 0);
+  EXPECT_FALSE(field.enabled);
+  EXPECT_FALSE(field.locked);
+  EXPECT_EQ(field.label, u"W:");
+  // A refused bar: nothing exists and every operation does nothing.
+  EXPECT_TRUE(bar.Release());
+  bars.refuseCreation = true;
+  bar.Create();
+  EXPECT_FALSE(bar.Exists());
+  bar.OnFieldEdited(edited);
+  EXPECT_FALSE(bar.IsLocked());
+  EXPECT_FALSE(bar.Release());
+  bars.refuseCreation = false;
 }
 
 TEST_F(ShelfReshapeTest, HotSpotsSitOnTheFacesAndTheProviderAnswersWithoutADrag) {
