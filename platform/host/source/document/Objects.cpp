@@ -299,7 +299,10 @@ bool GetObjectCornerBox(KDObjectHandle obj, YDFC::Math::HostBox2D& box) {
   const WorldPt c = geom::Center(o->box);
   const double a = o->rotation * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
   auto turned = [&](double x, double y) {
-    return WorldPt{c.x + (x - c.x) * cs - (y - c.y) * sn, c.y + (x - c.x) * sn + (y - c.y) * cs};
+    WorldPt p;
+    p.x = c.x + (x - c.x) * cs - (y - c.y) * sn;
+    p.y = c.y + (x - c.x) * sn + (y - c.y) * cs;
+    return p;
   };
   const WorldRect& r = o->box;
   box.p0 = turned(r.left, r.top);

@@ -106,7 +106,7 @@ TEST_F(PolylineTest, ATurnedRectangleGivesItsFiveCornersRoundTheOutline) {
   // 20 wide, 10 high about (20, 5), turned a quarter: its corners at x 15
   // and 25, y -5 and 15.
   KDObjectHandle rect = JD_CreateRectangle(gHostCallBack, WorldRect{10, 10, 0, 30});
-  JD_RotateObject(gHostCallBack, rect, WorldPt{20, 5}, 90);
+  JD_RotateObject(gHostCallBack, rect, Pt(20, 5), 90);
   CPolyline3D p;
   ASSERT_TRUE(p.SetFromObjectResolvingCurves(rect));
   ASSERT_EQ(p.GetVertexCount(), 5u);

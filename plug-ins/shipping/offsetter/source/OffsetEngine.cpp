@@ -213,7 +213,7 @@ bool CurrentPointOnObjectPlane(int32_t index, KDObjectHandle o, WorldPt& out) {
   const auto inFrameOfA = [&] {
     WorldPt3 local{};
     YDFC::Math::HostMatrixInverseTransformPoint(c, ma, local);
-    out = WorldPt{local.x, local.y};
+    out.x = local.x, out.y = local.y;
   };
   if (in3D) {
     if (!hasCursor) {
