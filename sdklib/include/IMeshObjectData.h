@@ -36,4 +36,25 @@ class YD_EXPORT_TYPE IMeshObjectData : public IYDUnknown {
   virtual void SetFacePart(uint64_t face, uint64_t part) = 0;
   virtual void ClearParts() = 0;
   virtual uint64_t AddPart(const int32_t& textureIndex) = 0;
+
+  // Readers of the working copy. A vertex, face or part out of range reads
+  // as zero; the texture coordinate and normal of a vertex read as zero while
+  // the mesh has none.
+  virtual bool HasVertexUVCoords() = 0;
+  virtual bool HasVertexNormals() = 0;
+  virtual uint64_t GetVertexCount() = 0;
+  virtual WorldPt3 GetVertex(uint64_t index) = 0;
+  virtual WorldPt GetUVCoord(uint64_t index) = 0;
+  virtual WorldPt3 GetNormal(uint64_t index) = 0;
+  virtual int16_t GetMeshSmoothing() = 0;
+  virtual double GetCreaseAngle() = 0;
+  // Whether the faces carry textures: the mesh has parts.
+  virtual bool HasFaceTextures() = 0;
+  virtual uint64_t GetFaceCount() = 0;
+  virtual uint64_t GetFaceVertexCount(uint64_t face) = 0;
+  virtual uint64_t GetFaceVertexIndex(uint64_t face, uint64_t corner) = 0;
+  // The part the face belongs to.
+  virtual uint64_t GetFacePart(uint64_t face) = 0;
+  virtual uint64_t GetPartCount() = 0;
+  virtual int32_t GetPartTexture(uint64_t part) = 0;
 };

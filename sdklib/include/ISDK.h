@@ -22,6 +22,10 @@
 #include "IYDUnknown.h"
 #include "YDMacros.h"
 
+namespace YDFC::Math {
+struct HostBox2D;
+}
+
 class YD_EXPORT_TYPE ISDK : public IYDUnknown {
  public:
 #define YD_ISDK(slot, name, tag, R, dflt, params, args) virtual R name params = 0;

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "HostResourceContent.h"
@@ -45,6 +47,21 @@ class IShapePaneValue {
   virtual void SetSliderRange(int32_t& minimum, int32_t& maximum, int32_t& step) = 0;
   virtual void SetSliderText(const TXString& text) = 0;
   virtual void SetSliderPosition(double position) = 0;
+  // A number of a length or other real field; flag is the host's kind of
+  // value, passed on. A value that keeps only texts gives and takes the
+  // number as its text.
+  virtual double GetReal(int32_t flag) {
+    (void)flag;
+    TXString text;
+    GetText(text);
+    return std::strtod(text.GetStdString().c_str(), nullptr);
+  }
+  virtual void SetReal(double value, int32_t flag) {
+    (void)flag;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    SetText(TXString(text));
+  }
 
  protected:
   ~IShapePaneValue() = default;

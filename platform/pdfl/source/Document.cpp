@@ -193,16 +193,25 @@ bool Document::FlippedMatrix(int page, Matrix& out) const {
   return true;
 }
 
-bool Document::Annotations(int page, std::vector<Rect>& out) const {
+namespace {
+std::set<QPDFObjGen> HiddenGroups(QPDF& q);
+}
+
+bool Document::Annotations(int page, std::vector<Rect>& out, bool flattenOptionalContent) const {
   out.clear();
   if (page < 1 || page > PageCount()) return false;
   try {
     QPDFObjectHandle annots = fImpl->pages[size_t(page - 1)].getKey("/Annots");
     if (!annots.isArray()) return true;
+    std::set<QPDFObjGen> hidden;
+    if (flattenOptionalContent) hidden = HiddenGroups(*fImpl->q);
     for (int i = 0; i < annots.getArrayNItems(); ++i) {
       QPDFObjectHandle a = annots.getArrayItem(i);
       Rect r;
-      if (a.isDictionary() && RectOf(a.getKey("/Rect"), r)) out.push_back(r);
+      if (!a.isDictionary() || !RectOf(a.getKey("/Rect"), r)) continue;
+      QPDFObjectHandle layer = a.getKey("/OC");
+      if (layer.isIndirect() && hidden.count(layer.getObjGen())) continue;
+      out.push_back(r);
     }
     return true;
   } catch (const std::exception&) {

@@ -65,11 +65,18 @@ std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages) {
     }
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(&q, spec.content));
-    if (!spec.annotRects.empty()) {
+    if (!spec.annotRects.empty() || !spec.hiddenAnnotRects.empty()) {
       QPDFObjectHandle annots = QPDFObjectHandle::newArray();
       for (const std::string& r : spec.annotRects)
         annots.appendItem(q.makeIndirectObject(
             QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [" + r + "] /C [1 0 0] >>")));
+      if (!spec.hiddenAnnotRects.empty() && (!hiddenGroup.isInitialized() || hiddenGroup.isNull()))
+        hiddenGroup = q.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /OCG /Name (Hidden) >>"));
+      for (const std::string& r : spec.hiddenAnnotRects) {
+        QPDFObjectHandle a = QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Square /Rect [" + r + "] >>");
+        a.replaceKey("/OC", hiddenGroup);
+        annots.appendItem(q.makeIndirectObject(a));
+      }
       page.replaceKey("/Annots", annots);
     }
     QPDFPageDocumentHelper(q).addPage(QPDFPageObjectHelper(page), false);

@@ -36,6 +36,7 @@ struct PageSpec {
   std::string formContent;
   bool image = false;  // a 2 x 2 RGB image /Im1
   std::vector<std::string> annotRects;  // "/Rect [..]" arrays' contents
+  std::vector<std::string> hiddenAnnotRects;  // annotations on the layer that is off
   bool hiddenLayer = false;  // /OC /L1 is an optional-content group that is off
   std::vector<ImageSpec> images;
 };

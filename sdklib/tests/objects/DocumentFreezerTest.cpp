@@ -16,6 +16,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ObjectsFixture.h"
+#include "ydhost/Meshes.h"
 #include "ydfc/objects/YDViewObj.h"
 #include "ydfc/tools/documentfreezer/DocumentFreezer.h"
 
@@ -237,6 +238,70 @@ TEST_F(FreezerTest, PolylineVertexTypeAndCountDifferences) {
   p.type = ydhost::kPolygonNode;
   Freeze("polygon.frz");
   EXPECT_EQ(polyline - Read("polygon.frz").data.size(), 4u * (2 + 1));
+}
+
+TEST_F(FreezerTest, AMeshRecordCarriesItsVerticesFacesAndPartsAndComparesThem) {
+  ydhost::Object& mesh = doc().NewObject(ydhost::kMeshNode);
+  auto& data = ydhost::Own(mesh.mesh);
+  data.vertices = {{0, 0, 1}, {4, 0, 2}, {0, 3, 3}};
+  data.normals = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};  // no texture coordinates
+  data.indices = {0, 1, 2};
+  ydhost::MeshFace face;
+  face.count = 3;
+  face.part = 0;
+  data.faces = {face};
+  data.parts = {7};
+  data.smoothing = 2;
+  data.creaseAngle = 30;
+  Freeze();
+  Bytes b = Read();
+  b.Get<int32_t>();
+  for (const char* t : {"Ly:B", "AUX:B", "AUX:E"}) EXPECT_EQ(b.Text(), t);
+  b.Text();
+  b.Get<int16_t>();
+  for (const char* t : {"Msh:B", "AUX:B", "AUX:E", "Cls:B", "None", "Cls:E", "Att:B"}) EXPECT_EQ(b.Text(), t);
+  b.pos += 14;
+  EXPECT_EQ(b.Text(), "Att:E");
+  EXPECT_EQ(b.Get<uint8_t>(), 0);  // no texture coordinates
+  EXPECT_EQ(b.Get<uint8_t>(), 1);  // normals
+  ASSERT_EQ(b.Get<uint64_t>(), 3u);
+  // Eight doubles per vertex whatever the flags: position, texture (zero), normal.
+  const double vertices[3][8] = {{0, 0, 1, 0, 0, 0, 0, 1}, {4, 0, 2, 0, 0, 0, 1, 0}, {0, 3, 3, 0, 0, 1, 0, 0}};
+  for (const auto& v : vertices)
+    for (double expected : v) EXPECT_EQ(b.Get<double>(), expected);
+  EXPECT_EQ(b.Get<int16_t>(), 2);
+  EXPECT_EQ(b.Get<double>(), 30.0);
+  EXPECT_EQ(b.Get<uint8_t>(), 1);  // the faces have parts
+  EXPECT_EQ(b.Get<uint64_t>(), 1u);
+  EXPECT_EQ(b.Get<uint64_t>(), 3u);
+  for (uint64_t index : {0u, 1u, 2u}) EXPECT_EQ(b.Get<uint64_t>(), index);
+  EXPECT_EQ(b.Get<uint64_t>(), 0u);  // the face's part
+  EXPECT_EQ(b.Get<uint64_t>(), 1u);
+  EXPECT_EQ(b.Get<int32_t>(), 7);
+  EXPECT_EQ(b.Text(), "Msh:E");
+  EXPECT_EQ(b.Text(), "Ly:E");
+  EXPECT_EQ(b.pos, b.data.size());
+
+  Recorder same;
+  EXPECT_TRUE(Compare(&same));
+  EXPECT_TRUE(same.failures.empty());
+  struct Change {
+    void (*apply)(ydhost::MeshData&);
+    const char* failure;
+  };
+  const Change changes[] = {
+      {[](ydhost::MeshData& d) { d.vertices[2].z = 5; }, "Unexpected value 3.000000 when it should be 5.000000 for variable 'vertex'"},
+      {[](ydhost::MeshData& d) { d.parts[0] = 8; }, "Unexpected value 7 when it should be 8 for variable 'GetPartTexture()'"},
+      {[](ydhost::MeshData& d) { d.indices = {0, 2, 1}; }, "Mesh face vertex index doesn't match"},
+  };
+  for (const Change& c : changes) {
+    const ydhost::MeshData kept = data;
+    c.apply(data);
+    Recorder r;
+    EXPECT_FALSE(Compare(&r)) << c.failure;
+    EXPECT_EQ(r.failures, std::vector<std::string>{c.failure});
+    data = kept;
+  }
 }
 
 TEST_F(FreezerTest, FormatFieldsInCaseInsensitiveOrderFirstNameKept) {

@@ -116,6 +116,29 @@ class MeshObjectData final : public HostFresh<IMeshObjectData, LiveMeshData> {
     return fWork->data.parts.size() - 1;
   }
 
+  bool HasVertexUVCoords() override { return fWork->hasUV; }
+  bool HasVertexNormals() override { return fWork->hasNormals; }
+  uint64_t GetVertexCount() override { return fWork->data.vertices.size(); }
+  WorldPt3 GetVertex(uint64_t index) override { return At(fWork->data.vertices, index); }
+  WorldPt GetUVCoord(uint64_t index) override { return fWork->hasUV ? At(fWork->data.uvs, index) : WorldPt{}; }
+  WorldPt3 GetNormal(uint64_t index) override {
+    return fWork->hasNormals ? At(fWork->data.normals, index) : WorldPt3{};
+  }
+  int16_t GetMeshSmoothing() override { return fWork->data.smoothing; }
+  double GetCreaseAngle() override { return fWork->data.creaseAngle; }
+  bool HasFaceTextures() override { return !fWork->data.parts.empty(); }
+  uint64_t GetFaceCount() override { return fWork->data.faces.size(); }
+  uint64_t GetFaceVertexCount(uint64_t face) override { return At(fWork->data.faces, face).count; }
+  uint64_t GetFaceVertexIndex(uint64_t face, uint64_t corner) override {
+    const MeshFace f = At(fWork->data.faces, face);
+    return corner < f.count ? At(fWork->data.indices, f.first + corner) : 0;
+  }
+  uint64_t GetFacePart(uint64_t face) override {
+    return face < fWork->data.faces.size() ? fWork->data.faces[face].part : 0;
+  }
+  uint64_t GetPartCount() override { return fWork->data.parts.size(); }
+  int32_t GetPartTexture(uint64_t part) override { return At(fWork->data.parts, part); }
+
  private:
   // Indices far beyond the vertices set so far are a caller's fault; the
   // working copy grows only to what a real mesh can hold.
@@ -128,6 +151,10 @@ class MeshObjectData final : public HostFresh<IMeshObjectData, LiveMeshData> {
     d.uvs.resize(n);
     d.normals.resize(n);
     fWork->vertexSet.resize(n, false);
+  }
+  template <class T>
+  static T At(const std::vector<T>& items, uint64_t index) {
+    return index < items.size() ? items[size_t(index)] : T{};
   }
   ObjectId fMesh;
   std::shared_ptr<WorkingMesh> fWork;

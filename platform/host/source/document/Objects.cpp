@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ISDK.h"
+#include "ydfc/math/HostBox2D.h"
 #include "document/Geometry.h"
 #include "document/Roofs.h"
 #include "document/Routines.h"
@@ -289,6 +290,26 @@ void GetObjectCorner(KDObjectHandle obj, int16_t corner, WorldPt* pt) {
   if (!o || corner < 1 || corner > 4) return;
   geom::Path outline = geom::Outline(Doc(), *o);
   Put(pt, outline.points[size_t(corner - 1)]);
+}
+// The turned box of a rectangle, an oval or an arc (its whole ellipse):
+// top-left, top-right, bottom-left, bottom-right.
+bool GetObjectCornerBox(KDObjectHandle obj, YDFC::Math::HostBox2D& box) {
+  const Object* o = ObjOf(obj, {kBoxNode, kOvalNode, kArcNode});
+  if (!o) return false;
+  const WorldPt c = geom::Center(o->box);
+  const double a = o->rotation * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
+  auto turned = [&](double x, double y) {
+    WorldPt p;
+    p.x = c.x + (x - c.x) * cs - (y - c.y) * sn;
+    p.y = c.y + (x - c.x) * sn + (y - c.y) * cs;
+    return p;
+  };
+  const WorldRect& r = o->box;
+  box.p0 = turned(r.left, r.top);
+  box.p1 = turned(r.right, r.top);
+  box.p2 = turned(r.left, r.bottom);
+  box.p3 = turned(r.right, r.bottom);
+  return true;
 }
 
 // Curves: objects with pieces of their own, and any other path object as one
@@ -826,6 +847,7 @@ void InstallObjects(Host& host) {
     const bool held = g->links.list == ListKind::Aux && g->links.owner != 0;
     return kind == 2 ? held : kind == 1 && !held;
   });
+  sdk.On<YDFC::SDKOps::GetObjectCornerBox>(&GetObjectCornerBox);
   sdk.On<YDFC::SDKOps::GetNurbsPieceCount>(&GetCurvePieceCount);
   sdk.On<YDFC::SDKOps::GetNurbsVertexCount>(&GetCurvePointCount);
   sdk.On<YDFC::SDKOps::GetNurbsVertexValue>(

@@ -742,12 +742,21 @@ void InstallOffsetTools(Host& host) {
     const Object* o = Obj(h);
     return o && InsideObject(Doc(), *o, p);
   });
-  sdk.On<Op::IsViewIn3D>([]() { return false; });
+  // Any view but the plan's top view is a 3D view.
+  sdk.On<Op::IsViewIn3D>([]() {
+    const auto* projection = Host::Current()->SDK().Get<Op::GetViewProjection>();
+    return projection && (*projection)() != 7;
+  });
   sdk.On<Op::Point3DToLayerPoint>([](const WorldPt3& p, WorldPt& out) { out = XY(p.x, p.y); });
   sdk.On<Op::InitToolSession>([](void*, bool) {});
   sdk.On<Op::CreatePolyline>([]() { return H(&Doc().NewObject(kPolylineNode)); });
   sdk.On<Op::DrawScreenLine>([](const WorldPt& a, const WorldPt& b) {
     Feedback("screen-line").points = {WorldPt3{a.x, a.y, 0}, WorldPt3{b.x, b.y, 0}};
+  });
+  sdk.On<Op::DrawWallLine>([](const WorldPt& a, const WorldPt& b, int32_t plane) {
+    UIFeedback& f = Feedback("wall-line");
+    f.points = {WorldPt3{a.x, a.y, 0}, WorldPt3{b.x, b.y, 0}};
+    f.values = {double(plane)};
   });
   sdk.On<Op::GetArcData>([](KDObjectHandle h, double& start, double& sweep) {
     const Object* o = ObjOf(h, {kArcNode});

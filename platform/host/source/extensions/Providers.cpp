@@ -175,7 +175,18 @@ class PaneValue final : public IShapePaneValue {
   }
   void SetSliderText(const TXString& text) override { fText = Text(text); }
   void SetSliderPosition(double p) override { position = p; }
+  double GetReal(int32_t flag) override {
+    realFlag = flag;
+    double v = 0;
+    return ParseNumber(ToUtf8(fText), v) ? v : 0;
+  }
+  void SetReal(double value, int32_t flag) override {
+    IShapePaneValue::SetReal(value, flag);
+    realFlag = flag;
+  }
   const std::u16string& Value() const { return fText; }
+  // The kind of the last real given or taken (-1: the value went as text).
+  int32_t realFlag = -1;
   std::vector<int32_t> range;
   double position = 0;
 
@@ -458,6 +469,7 @@ int CmdPane(Session& s, const std::vector<std::string>& args) {
           << (w->name.empty() ? "" : " for " + ToUtf8(w->name));
     if (filled) {
       s.out << " = \"" << ToUtf8(value.Value()) << "\"";
+      if (value.realFlag >= 0) s.out << " real " << value.realFlag;
       if (value.range.size() == 3)
         s.out << " range " << value.range[0] << ".." << value.range[1] << " step " << value.range[2] << " at "
               << value.position;

@@ -1,9 +1,14 @@
 // Names and lists the host offers dialogs: the translations of universal
 // names (the names objects and resources carry whatever the user's language;
 // a session gives the translations it wants), texts shortened in their middle
-// to fit a control, and the layers kept out of the layer lists dialogs show.
+// to fit a control, the layers kept out of the layer lists dialogs show, and
+// the names of the host's own menu commands and tools, which a module sees as
+// a negative number in place of a universal name (requests 4136 and 4137
+// put the name in place; a number the host does not keep is left as it is).
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
 
 #include "ISDK.h"
 #include "document/Routines.h"
@@ -21,6 +26,7 @@ namespace {
 struct NameListState {
   std::map<std::u16string, std::u16string> translations;
   std::set<ObjectId> excludedLayers;
+  std::map<int32_t, std::u16string> builtInMenus, builtInTools;  // number -> universal name
 };
 NameListState& State(Host& host) { return PartStateOf<NameListState>(host, "names.lists"); }
 
@@ -33,6 +39,17 @@ std::u16string Shortened(const std::u16string& text, int16_t width) {
   const size_t keep = size_t(width) - dots.size();
   const size_t head = (keep + 1) / 2, tail = keep - head;
   return text.substr(0, head) + dots + text.substr(text.size() - tail);
+}
+
+// Input and output are the same text: a number, replaced by the name the
+// host keeps under it.
+bool ResolveBuiltInName(const std::map<int32_t, std::u16string>& names, void* in, void* out) {
+  if (!in || !out) return false;
+  const TXString& number = *static_cast<const TXString*>(in);
+  auto it = names.find(number.atoi());
+  if (it == names.end() || number.IsEmpty()) return false;
+  SetText(*static_cast<TXString*>(out), it->second);
+  return true;
 }
 
 void InstallNameLists(Host& host) {
@@ -50,6 +67,14 @@ void InstallNameLists(Host& host) {
     const Object* o = Obj(layer);
     return o && State(host).excludedLayers.count(o->id) > 0;
   });
+  host.Requests()[4136] = [&host](void* in, void* out) {
+    host.Record("request", "menu command name", 4136);
+    return ResolveBuiltInName(State(host).builtInMenus, in, out);
+  };
+  host.Requests()[4137] = [&host](void* in, void* out) {
+    host.Record("request", "tool name", 4137);
+    return ResolveBuiltInName(State(host).builtInTools, in, out);
+  };
 }
 
 HostPart partNameLists("names.lists", &InstallNameLists, 3);
@@ -64,6 +89,27 @@ int CmdTranslation(Session& s, const std::vector<std::string>& args) {
 }
 SessionCommand translationCmd("universal-name", "universal-name <universal name> <translation>  the host's translation",
                               &CmdTranslation);
+
+int CmdBuiltInName(Session& s, const std::vector<std::string>& args) {
+  const bool menu = args.size() == 3 && args[0] == "menu", tool = args.size() == 3 && args[0] == "tool";
+  int32_t number = 0;
+  if ((menu || tool) && !args[2].empty()) try {
+      size_t used = 0;
+      number = int32_t(std::stol(args[1], &used));
+      if (used != args[1].size()) number = 0;
+    } catch (const std::exception&) {
+      number = 0;
+    }
+  if (number >= 0) {
+    s.Fail("usage: builtin-name menu|tool <negative number> <universal name>");
+    return 1;
+  }
+  (menu ? State(s.host).builtInMenus : State(s.host).builtInTools)[number] = FromUtf8(args[2]);
+  return 0;
+}
+SessionCommand builtInNameCmd("builtin-name",
+                              "builtin-name menu|tool <negative number> <universal name>  a command or tool of the host's own",
+                              &CmdBuiltInName);
 
 int CmdExcludeLayer(Session& s, const std::vector<std::string>& args) {
   const Object* o = args.size() == 1 ? s.host.Doc().Find(s.host.Doc().FindNamed(FromUtf8(args[0]))) : nullptr;

@@ -95,8 +95,10 @@ class Document {
   // origin, y up); flipped: the same with y down from the top.
   bool DefaultMatrix(int page, Matrix& out) const;
   bool FlippedMatrix(int page, Matrix& out) const;
-  // The rectangles of the page's annotations in user space.
-  bool Annotations(int page, std::vector<Rect>& out) const;
+  // The rectangles of the page's annotations in user space; with
+  // flattenOptionalContent, those on layers the document's default
+  // configuration turns off are left out, as the flattened document has them.
+  bool Annotations(int page, std::vector<Rect>& out, bool flattenOptionalContent = false) const;
   // Whether the document lets its pages be assembled into another one.
   bool CanAssemblePages() const;
 

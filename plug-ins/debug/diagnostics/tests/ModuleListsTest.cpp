@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "DiagnosticsTest.h"
 #include "HostQuery.h"
@@ -11,6 +12,7 @@
 #include "showmodules/ModuleLists.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Document.h"
+#include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
 namespace diagnosticstest {
@@ -96,6 +98,105 @@ TEST_F(ModuleListsTest, TheHelpIdRunListsWhatTheHostRegisteredAsPythonReadsIt) {
     if (reg.kind == IID_ExtensionKindMenu) registered.insert(ydhost::GuidText(reg.classID).substr(1, 36));
   EXPECT_EQ(listed, registered);
   EXPECT_NE(Read(folder / "tools.txt").find("type\tuuid\tuniversal name\ttool type\t"), std::string::npos);
+}
+
+// A menu command as the lists see it: a universal name that stands for one
+// of the host's own commands, and either chunk provider with its items.
+class ChunkItems final : public Yardlow::Extension::IMenuChunk2Provider {
+ public:
+  explicit ChunkItems(std::vector<std::string> names) {
+    for (const std::string& n : names) {
+      fNames.emplace_back(n);
+      fHelp.emplace_back(n + "-help");
+    }
+  }
+  uint32_t AddRef() override { return ++fCount; }
+  uint32_t Release() override { return --fCount; }
+  size_t GetItemCount() override { return fNames.size(); }
+  const TXString& GetItemName(size_t i) override { return fNames[i]; }
+  const TXString& GetItemContextualHelp(size_t i) override { return fHelp[i]; }
+  int32_t GetChunkValue() override { return 0; }
+  const TXString& GetItemHelpText(size_t i) override { return fHelp[i]; }
+  bool GetItemsChanged() override { return false; }
+  void ClearItemsChanged() override {}
+  uint32_t fCount = 0;
+
+ private:
+  std::vector<TXString> fNames, fHelp;
+};
+
+class ListedMenu final : public Yardlow::Extension::IExtensionMenu {
+ public:
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  const TXString& GetUniversalName() override { return fName; }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IEventSink* GetEventSink(const YDIID& iid) override {
+    ChunkItems* chunk = iid == IID_IMenuChunkProvider ? second.get()
+                        : iid == ShowModules::kFirstMenuChunkProvider ? first.get()
+                                                                       : nullptr;
+    if (chunk) chunk->AddRef();
+    return chunk;
+  }
+  const TXString& GetTitle() override { return fTitle; }
+  const TXString& GetCategory() override { return fTitle; }
+  const TXString& GetHelpText() override { return fTitle; }
+  const TXString& GetContextualHelp(int32_t) override { return fHelp; }
+  void GetNeedsFlags(int16_t* needs, int16_t* needsNot) override { *needs = *needsNot = 0; }
+  void GetVersionInfo(int16_t* c, int16_t* m, int16_t* r) override { *c = *m = *r = 0; }
+  std::unique_ptr<ChunkItems> first, second;
+
+ private:
+  TXString fName{"-12"}, fTitle{"Own"}, fHelp;
+};
+
+// The title and contextual-help cells of each row the command gets.
+std::vector<std::string> TitlesAndHelp(const RecordingStdFile& file) {
+  std::vector<std::string> rows, cells;
+  for (const std::string& call : file.calls) {
+    if (call == "NewLine") {
+      rows.push_back(cells.at(2) + "|" + cells.at(3) + "|" + cells.at(6));
+      cells.clear();
+    } else if (call != "WriteString \t") {
+      cells.push_back(call.substr(std::string("WriteString ").size()));
+    }
+  }
+  return rows;
+}
+
+TEST_F(ModuleListsTest, MenuRowsComeFromTheSecondVersionChunkAndTheHostNamesItsOwnCommands) {
+  AttachModule();
+  std::ostringstream out;
+  ydhost::Session session(host, out, "", folder.string());
+  ASSERT_EQ(session.RunLine("builtin-name menu -12 Own_Command"), 0);
+  ASSERT_NE(session.RunLine("builtin-name menu 12 Positive"), 0);
+  ydhost::ModuleScope scope(host, module);
+  const YDIID id = YDIID::FromString("{11111111-2222-3333-4444-555555555555}");
+  struct Case {
+    std::vector<std::string> first, second;
+    bool hasFirst, hasSecond;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      // An empty second-version chunk wins over a first-version one with items.
+      {{"x", "y"}, {}, true, true, {"Own_Command|Own|Own_Command"}},
+      {{}, {"A", "B", "C"}, false, true, {"Own_Command|A|Ahelp", "Own_Command|B|Bhelp", "Own_Command|C|Chelp"}},
+      {{"x", "y"}, {}, true, false, {"Own_Command|x|xhelp", "Own_Command|y|yhelp"}},
+      // Without any provider: the command itself, under the name the host
+      // keeps for the number.
+      {{}, {}, false, false, {"Own_Command|Own|Own_Command"}},
+  };
+  for (const Case& c : cases) {
+    ListedMenu menu;
+    if (c.hasFirst) menu.first = std::make_unique<ChunkItems>(c.first);
+    if (c.hasSecond) menu.second = std::make_unique<ChunkItems>(c.second);
+    RecordingStdFile file;
+    ShowModules::WriteMenuRows(&file, id, menu);
+    EXPECT_EQ(TitlesAndHelp(file), c.rows) << c.rows.size();
+    for (ChunkItems* chunk : {menu.first.get(), menu.second.get()}) {
+      if (chunk) EXPECT_EQ(chunk->fCount, 0u);  // both providers given back
+    }
+  }
 }
 
 }  // namespace

@@ -101,6 +101,9 @@ void PickUpFromDefaults(EyedropperState* state) {
     bool start = false, end = false;
     gSDK->GetDefaultMarkersEx(start, end, p.markerStyle, p.markerSize);
     p.startMarker = start, p.endMarker = end;
+    gSDK->GetDefaultBeginningMarker(p.startRecord, start);
+    gSDK->GetDefaultEndMarker(p.endRecord, end);
+    p.startVisible = start, p.endVisible = end;
   }
 }
 
@@ -160,18 +163,33 @@ void PutDownToDefaults(EyedropperState* state) {
     if (byClass && p.fillColorsByClass) gSDK->SetDefaultFillColorByClass();
     if (byClass && p.penColorsByClass) gSDK->SetDefaultPenColorByClass();
   }
-  // Markers: kind and visibility, size, or both; a marker kind moved
-  // without its size keeps the default's size, a size moved alone keeps the
-  // default's kind and visibility.
+  // Markers, each end by its own record: the whole record and its
+  // visibility, the kind with the picked visibility (only the size stays the
+  // default's, unlike an object's apply), or the size alone.
   if (p.markersPicked && (On(s, kLineMarkers) || On(s, kLineMarkerSize))) {
     const bool kinds = On(s, kLineMarkers), size = On(s, kLineMarkerSize);
-    bool start = false, end = false;
-    int32_t style = 0;
-    double inches = 0;
-    gSDK->GetDefaultMarkersEx(start, end, style, inches);
-    if (kinds) start = p.startMarker, end = p.endMarker, style = p.markerStyle;
-    if (size) inches = p.markerSize;
-    gSDK->SetDefaultMarkersEx(start, end, style, inches);
+    for (const bool first : {true, false}) {
+      SMarkerStyle own;
+      bool ownVisible = false;
+      if (first)
+        gSDK->GetDefaultBeginningMarker(own, ownVisible);
+      else
+        gSDK->GetDefaultEndMarker(own, ownVisible);
+      SMarkerStyle m = first ? p.startRecord : p.endRecord;
+      bool visible = (first ? p.startVisible : p.endVisible) != 0;
+      if (kinds && !size) {
+        m.size = own.size;
+      } else if (!kinds) {
+        const double picked = m.size;
+        m = own;
+        m.size = picked;
+        visible = ownVisible;
+      }
+      if (first)
+        gSDK->SetDefaultBeginningMarker(m, visible);
+      else
+        gSDK->SetDefaultEndMarker(m, visible);
+    }
     if (kinds && byClass && p.markersByClass) gSDK->SetDefaultMarkersByClass();
   }
   // The text defaults follow a text pick-up whatever the text categories.

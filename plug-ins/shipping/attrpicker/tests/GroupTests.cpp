@@ -649,6 +649,15 @@ TEST_F(GroupTest, PickUpSetsTheDocumentDefaults) {
   SetOn(fresh.current, kWallSlabRoofThickness, true);
   PickUpFromDefaults(&fresh);
   EXPECT_EQ(fresh.picked.wallThickness, 0.45);
+  // And each end's default marker record with its visibility.
+  SMarkerStyle end;
+  end.style = 5, end.size = 0.3, end.width = 0.2;
+  gSDK->SetDefaultEndMarker(end, true);
+  SetOn(fresh.current, kLineMarkerSize, true);
+  PickUpFromDefaults(&fresh);
+  EXPECT_EQ(fresh.picked.endRecord.style, 5);
+  EXPECT_EQ(fresh.picked.endRecord.width, 0.2);
+  EXPECT_EQ(fresh.picked.endVisible, 1);
   PickUpFromDefaults(nullptr);
   PutDownToDefaults(nullptr);
 }
@@ -1485,46 +1494,57 @@ TEST_F(GroupTest, AnObjectIsDataVisualizedByItsEntryOrTheServicesOwnTest) {
 namespace {
 
 TEST_F(GroupTest, PickUpSetsTheDefaultMarkersByTheirCategories) {
+  const auto record = [](int16_t style, uint8_t angle, double size, double width, uint8_t basis, double thickness) {
+    SMarkerStyle m;
+    m.style = style, m.angle = angle, m.size = size, m.width = width, m.thicknessBasis = basis, m.thickness = thickness;
+    return m;
+  };
+  const SMarkerStyle srcStart = record(4, 30, 0.25, 0.1, 1, 0.02), srcEnd = record(7, 15, 0.5, 0.3, 2, 0.04);
+  const SMarkerStyle ownStart = record(2, 60, 1.0, 0.7, 0, 0.0), ownEnd = record(3, 45, 0.75, 0.6, 1, 0.01);
   Session("line src 0 0 10 0");
   KDObjectHandle src = Labelled("src");
   ASSERT_TRUE(TakesMarkers(src));
-  gSDK->SetObjectMarkersEx(src, true, false, 3, 0.25);
-  struct Markers {
-    bool start = false, end = false;
-    int32_t style = 0;
-    double size = 0;
+  JD_SetObjBeginningMarker(gHostCallBack, src, srcStart, true);
+  JD_SetObjEndMarker(gHostCallBack, src, srcEnd, false);
+  const struct {
+    std::set<int> categories;
+    SMarkerStyle start, end;
+    bool startVisible, endVisible;
+  } cases[] = {
+      {{kLineMarkers, kLineMarkerSize}, srcStart, srcEnd, true, false},
+      // The kind: everything but the size from the source, its visibility too
+      // (an object's apply keeps the angle and the width as well).
+      {{kLineMarkers}, record(4, 30, 1.0, 0.1, 1, 0.02), record(7, 15, 0.75, 0.3, 2, 0.04), true, false},
+      // The size alone: the rest and the visibility stay the default's.
+      {{kLineMarkerSize}, record(2, 60, 0.25, 0.7, 0, 0.0), record(3, 45, 0.5, 0.6, 1, 0.01), false, true},
+      // Neither: the defaults stay.
+      {{}, ownStart, ownEnd, false, true},
   };
-  const auto defaults = [] {
-    Markers m;
-    gSDK->GetDefaultMarkersEx(m.start, m.end, m.style, m.size);
-    return m;
-  };
-  const auto reset = [] { gSDK->SetDefaultMarkersEx(false, true, 1, 0.5); };
-  // The kind and visibility without the size.
-  reset();
-  Only({kPickupSetsDefault, kLineMarkers});
-  PickUpFromObject(src, state);
-  Markers m = defaults();
-  EXPECT_TRUE(m.start);
-  EXPECT_FALSE(m.end);
-  EXPECT_EQ(m.style, 3);
-  EXPECT_DOUBLE_EQ(m.size, 0.5);
-  // The size alone.
-  reset();
-  Only({kPickupSetsDefault, kLineMarkerSize});
-  PickUpFromObject(src, state);
-  m = defaults();
-  EXPECT_FALSE(m.start);
-  EXPECT_TRUE(m.end);
-  EXPECT_EQ(m.style, 1);
-  EXPECT_DOUBLE_EQ(m.size, 0.25);
-  // Neither: the defaults stay.
-  reset();
-  Only({kPickupSetsDefault});
-  PickUpFromObject(src, state);
-  m = defaults();
-  EXPECT_EQ(m.style, 1);
-  EXPECT_DOUBLE_EQ(m.size, 0.5);
+  for (const auto& c : cases) {
+    gSDK->SetDefaultBeginningMarker(ownStart, false);
+    gSDK->SetDefaultEndMarker(ownEnd, true);
+    std::set<int> categories = c.categories;
+    categories.insert(kPickupSetsDefault);
+    Only(categories);
+    PickUpFromObject(src, state);
+    for (const bool first : {true, false}) {
+      SMarkerStyle m;
+      bool visible = !(first ? c.startVisible : c.endVisible);
+      if (first)
+        gSDK->GetDefaultBeginningMarker(m, visible);
+      else
+        gSDK->GetDefaultEndMarker(m, visible);
+      const SMarkerStyle& want = first ? c.start : c.end;
+      SCOPED_TRACE(std::to_string(c.categories.size()) + (first ? " start" : " end"));
+      EXPECT_EQ(m.style, want.style);
+      EXPECT_EQ(m.angle, want.angle);
+      EXPECT_EQ(m.size, want.size);
+      EXPECT_EQ(m.width, want.width);
+      EXPECT_EQ(m.thicknessBasis, want.thicknessBasis);
+      EXPECT_EQ(m.thickness, want.thickness);
+      EXPECT_EQ(visible, first ? c.startVisible : c.endVisible);
+    }
+  }
   // Markers by class follow the class under class attributes.
   Session("attributes src class Doors");
   gSDK->SetMarkersByClass(src);

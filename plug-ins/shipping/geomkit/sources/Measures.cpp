@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "mathutils/mathutils.h"
+#include "ydfc/math/HostBox2D.h"
 
 namespace Geomkit {
 
@@ -53,22 +54,15 @@ bool GetObjectCentroid(KDObjectHandle h, double& x, double& y) {
     if (sweep == 360) t = 7;
   }
   switch (t) {
-    case 3: {
-      // Opposite corners of the (possibly turned) box.
-      WorldPt a = Pt(kUnset, kUnset), b = Pt(kUnset, kUnset);
-      JD_GetObjectCorner(gHostCallBack, h, 1, &a);
-      JD_GetObjectCorner(gHostCallBack, h, 3, &b);
-      if (a.x == kUnset || b.x == kUnset) return false;
-      x = (a.x + b.x) / 2;
-      y = (a.y + b.y) / 2;
-      return true;
-    }
+    case 3:
     case 4:
     case 7: {
-      WorldRect box{-kUnset, kUnset, kUnset, -kUnset};
-      if (!JD_GetObjectBounds(gHostCallBack, h, &box) || box.left > box.right) return false;
-      x = (box.left + box.right) / 2;
-      y = (box.top + box.bottom) / 2;
+      // The middle of opposite corners of the (possibly turned) box.
+      YDFC::Math::HostBox2D box;
+      YDFC::Math::HostBoxSetUnset(box);
+      if (!gSDK->GetObjectCornerBox(h, box) || YDFC::Math::HostBoxIsUnset(box)) return false;
+      x = (box.p0.x + box.p3.x) / 2;
+      y = (box.p0.y + box.p3.y) / 2;
       return true;
     }
     case 5:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "GeomkitRoutines.h"
 #include "HostQuery.h"
@@ -189,7 +190,12 @@ struct FinderRoutines {
     const double y = DocumentToMillimetres(t.GetArgument(4).GetReal());
     const double z = in3D ? DocumentToMillimetres(t.GetArgument(5).GetReal()) : 0;
     const double radius = DocumentToMillimetres(t.GetArgument(in3D ? 6 : 5).GetReal());
-    auto finder = std::make_unique<YDFC::Tools::CFindObjectAtPoint>(container);
+    // A finder that cannot be had answers 0, which no finder ever gets.
+    std::unique_ptr<YDFC::Tools::CFindObjectAtPoint> finder(new (std::nothrow) YDFC::Tools::CFindObjectAtPoint(container));
+    if (!finder) {
+      t.GetResult().SetLong(0);
+      return;
+    }
     int32_t id = set.fNextFinderID;
     while (set.fFinders.count(id)) ++id;
     set.fNextFinderID = id + 1;

@@ -102,6 +102,30 @@ TEST_F(PolylineTest, CurvesAreSampledAndCubicsPassThroughTheirVertex) {
   EXPECT_NEAR(mid.point.y, 10, 1e-9);
 }
 
+TEST_F(PolylineTest, ATurnedRectangleGivesItsFiveCornersRoundTheOutline) {
+  // 20 wide, 10 high about (20, 5), turned a quarter: its corners at x 15
+  // and 25, y -5 and 15.
+  KDObjectHandle rect = JD_CreateRectangle(gHostCallBack, WorldRect{10, 10, 0, 30});
+  JD_RotateObject(gHostCallBack, rect, Pt(20, 5), 90);
+  CPolyline3D p;
+  ASSERT_TRUE(p.SetFromObjectResolvingCurves(rect));
+  ASSERT_EQ(p.GetVertexCount(), 5u);
+  // Each step goes along one side: 20, 10, 20, 10 long, and the fifth record
+  // is the first again.
+  const double sides[4] = {20, 10, 20, 10};
+  for (size_t i = 0; i < 4; ++i) {
+    const auto a = p.GetVertex(i).point, b = p.GetVertex(i + 1).point;
+    EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), sides[i], 1e-9) << i;
+    EXPECT_EQ(p.GetVertex(i).kind, 0);
+  }
+  EXPECT_EQ(p.GetVertex(4).point.x, p.GetVertex(0).point.x);
+  EXPECT_EQ(p.GetVertex(4).point.y, p.GetVertex(0).point.y);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(std::fabs(p.GetVertex(i).point.x - 20), 5, 1e-9) << i;
+    EXPECT_NEAR(std::fabs(p.GetVertex(i).point.y - 5), 10, 1e-9) << i;
+  }
+}
+
 TEST_F(PolylineTest, FitArcsMergesCollinearCornersAndStopsAtTheStrictBound) {
   CPolyline3D line = Corners({{0, 0}, {5, 0}, {10, 0}, {20, 0}}, false);
   line.FitArcs(0.01);

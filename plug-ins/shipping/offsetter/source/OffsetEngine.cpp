@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "OffsetState.h"
 #include "TaggedValueRecord.h"
+#include "ydfc/math/HostMatrix.h"
 #include "ydfc/math/HostObjectGeometry.h"
 #include "ydfc/math/OffsetSegment.h"
 
@@ -180,17 +181,66 @@ bool CurrentPointOnObjectPlane(int32_t index, KDObjectHandle o, WorldPt& out) {
   gSDK->GetHostVariable(409, &screen);
   const int32_t a = gSDK->GetPlanarRef(o);
   const int32_t b = screen ? gSDK->GetScreenPlanarRef() : gSDK->GetActivePlanarRef();
-  if (a != b) {
-    WorldPt3 world{};
-    if (b == 0)
-      gSDK->LayerToWorldPoint(out, world);
-    else
-      gSDK->PlanarToWorldPoint(b, out, world);
-    if (a == 0)
-      gSDK->WorldToLayerPoint(world, out);
-    else
-      gSDK->WorldToPlanarPoint(a, world, out);
+  if (a == b) return true;
+  WorldPt3 world{};
+  const auto fallback = [&] {
+    gSDK->PlanarToWorldPoint(b, out, world);
+    gSDK->WorldToPlanarPoint(a, world, out);
+  };
+  if (b == 0) {
+    gSDK->LayerToWorldPoint(out, world);
+    gSDK->WorldToPlanarPoint(a, world, out);
+    return true;
   }
+  WorldPt3 c{};
+  const bool hasCursor = gSDK->GetCursorPoint3D(c);
+  const bool in3D = gSDK->IsViewIn3D();
+  if (a == 0) {
+    // In a 3D view the cursor's own 3D point lies on the layer.
+    if (in3D && hasCursor) {
+      gSDK->Point3DToLayerPoint(c, out);
+    } else {
+      gSDK->PlanarToWorldPoint(b, out, world);
+      gSDK->WorldToLayerPoint(world, out);
+    }
+    return true;
+  }
+  const int32_t clicks = gSDK->GetToolPointCount();
+  WorldPt3 t{};
+  const bool hasClick = clicks > 0 && gSDK->GetToolPoint3D(clicks - 1, t);
+  TransformMatrix ma{}, mb{};
+  const bool hasA = gSDK->GetPlanarRefMatrix(a, ma), hasB = gSDK->GetPlanarRefMatrix(b, mb);
+  const auto inFrameOfA = [&] {
+    WorldPt3 local{};
+    YDFC::Math::HostMatrixInverseTransformPoint(c, ma, local);
+    out.x = local.x, out.y = local.y;
+  };
+  if (in3D) {
+    if (!hasCursor) {
+      fallback();
+      return true;
+    }
+    const bool onTheClick = hasClick && NearlyEqual(t.x, c.x) && NearlyEqual(t.y, c.y) && NearlyEqual(t.z, c.z);
+    if (!onTheClick && hasA) {
+      inFrameOfA();
+      return true;
+    }
+  }
+  // A point the plane it was taken on sees edge-on cannot be carried over.
+  if (hasCursor && hasB) {
+    WorldPt3 v{};
+    YDFC::Math::HostMatrixInverseTransformPoint(c, mb, v);
+    const double length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(NearlyZero(v.x) && NearlyZero(v.y) && NearlyZero(v.z)) && length > 0) v.z /= length;
+    if (std::fabs(v.z) <= 1e-6) {
+      fallback();
+      return true;
+    }
+  }
+  if (hasCursor && hasA)
+    inFrameOfA();
+  else
+    fallback();
   return true;
 }
 

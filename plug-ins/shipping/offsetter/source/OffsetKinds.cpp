@@ -639,16 +639,48 @@ void DrawObjectFeedback(KDObjectHandle o) {
     case kWall: {
       WorldPt a{}, b{};
       JD_GetEndPoints(cb, o, &a, &b);
-      PreviewLine(a, b, plane);
+      if (t == kWall && gSDK->IsPlanarRefScreenAligned(plane))
+        gSDK->DrawWallLine(a, b, -1);
+      else
+        PreviewLine(a, b, plane);
       return;
     }
     case kRect:
     case kOval:
     case kRoundRect:
     case kPolyline:
-    case kArc:
       DrawFlattenedFeedback(o, plane);
       return;
+    case kArc:
+    case kRoundWall: {
+      // In the layer's own frame (preference 92) the flattened shape is
+      // drawn as it lies; else on the object's plane (a round wall's is the
+      // layer's).
+      uint8_t layerFrame = 0;
+      JD_GetPreference(cb, 92, &layerFrame);
+      KDObjectHandle poly = JD_ConvertToPolygonRes(cb, o, true, 16);
+      if (!poly) return;
+      if (!layerFrame) gSDK->SetPlanarRef(poly, t == kRoundWall ? -1 : plane);
+      DrawPolygonFeedback(poly);
+      DeleteQuietly(poly);
+      return;
+    }
+    case kGroup: {
+      // A group of curves: its leading curves one by one, in the first
+      // one's line weight and second colour word, each on the group's plane.
+      KDObjectHandle first = JD_FirstMemberObject(cb, o);
+      if (!first || gSDK->GetObjectType(first) != kNurbsCurve) return;
+      const int16_t weight = JD_GetLineWeight(cb, first);
+      ColorRecord colors;
+      JD_GetColors(cb, first, &colors);
+      const int16_t colour = int16_t(colors.fillBack);
+      JD_SetPreference(cb, 251, &weight);
+      JD_SetPreference(cb, 258, &colour);
+      gSDK->SetPlanarRef(first, plane);
+      for (KDObjectHandle m = first; m && gSDK->GetObjectType(m) == kNurbsCurve; m = JD_NextObject(cb, m))
+        DrawCurveFeedback(m, gSDK->GetPlanarRef(m));
+      return;
+    }
     case kNurbsCurve:
       DrawCurveFeedback(o, plane);
       return;

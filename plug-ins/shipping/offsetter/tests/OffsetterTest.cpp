@@ -467,6 +467,32 @@ TEST_F(OffsetterTest, AClickOnTheLineMakesNothing) {
   EXPECT_NE(LastAlert().find("lies on the object itself"), std::string::npos) << LastAlert();
 }
 
+// An object on the layer plane picked while a working plane the host cannot
+// place is active: in plan the click is carried through that plane (and
+// lands on the origin, on the line); in a 3D view the cursor's own 3D point
+// gives the side.
+TEST_F(OffsetterTest, InA3DViewTheCursorsOwnPointGivesTheSide) {
+  Distance(5);
+  struct Case {
+    const char* projection;
+    size_t lines;
+  } cases[] = {{"7", 1u}, {"0", 2u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.projection);
+    Run(std::string("view-projection ") + c.projection + "\nactive-planar-ref 999999\n");
+    Run("line l 0 0 60 80\nselect l\ntool Offsetter\ntool-click 50 0\ntool-end\n");
+    EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), c.lines);
+    for (const ydhost::Object* o : OnLayer(ydhost::kLineNode))
+      if (o != Labelled("l")) {
+        // Right of (0,0)->(60,80), where the click is.
+        EXPECT_NEAR(o->verts[0].pt.x, 4, 1e-9);
+        EXPECT_NEAR(o->verts[0].pt.y, -3, 1e-9);
+      }
+    Run("active-planar-ref 0\nview-projection 7\nselect none\n");
+    for (const ydhost::Object* o : OnLayer(ydhost::kLineNode)) host.Doc().Delete(o->id);
+  }
+}
+
 // A zero distance opens the preferences; cancelled, nothing is made and no
 // alert is shown; confirmed with a distance, the offset is made with it and
 // the settings are saved for the next run.

@@ -403,7 +403,7 @@ bool AnnotationsFromBlob(const void* blob, uint32_t size, int32_t page, const Wo
                          KDObjectHandle container) {
   TAdobePDFDocAccessInternal access(blob, size);
   std::vector<pdfl::Rect> rects;
-  if (!access.Doc() || !access.Doc()->Annotations(page, rects)) return true;
+  if (!access.Doc() || !access.Doc()->Annotations(page, rects, true)) return true;
   PageFrame frame(*access.Doc(), page, frameSize);
   const pdfl::Matrix m = frame.Accumulated(pdfl::Matrix{});
   for (const pdfl::Rect& r : rects) {
@@ -422,19 +422,30 @@ bool AnnotationsFromBlob(const void* blob, uint32_t size, int32_t page, const Wo
   return true;
 }
 
+namespace {
+int16_t CountOf(const std::vector<pdfl::Rect>& rects) { return int16_t(std::min<size_t>(rects.size(), INT16_MAX)); }
+}  // namespace
+
+// The blob form counts what the drawn page shows: the optional content
+// flattened, and only for a page whose content can be read.
 int16_t AnnotationCountOfBlob(const void* blob, uint32_t size, int32_t page) {
   TAdobePDFDocAccessInternal access(blob, size);
+  std::vector<pdfl::Element> content;
   std::vector<pdfl::Rect> rects;
-  if (!access.Doc() || !access.Doc()->Annotations(page, rects)) return 0;
-  return int16_t(std::min<size_t>(rects.size(), INT16_MAX));
+  if (!access.Doc() || !access.Doc()->Walk(page, content) || !access.Doc()->Annotations(page, rects, true)) return 0;
+  return CountOf(rects);
 }
 
+// The object form counts the page's annotations as the file lists them.
 int16_t AnnotationCountOfObject(KDObjectHandle object) {
   const void* blob = nullptr;
   uint32_t size = 0;
   int32_t page = 0;
   if (!ReadPageObjectData(object, blob, size, page)) return 0;
-  return AnnotationCountOfBlob(blob, size, page);
+  TAdobePDFDocAccessInternal access(blob, size);
+  std::vector<pdfl::Rect> rects;
+  if (!access.Doc() || !access.Doc()->Annotations(page, rects)) return 0;
+  return CountOf(rects);
 }
 
 }  // namespace PDFLibrary

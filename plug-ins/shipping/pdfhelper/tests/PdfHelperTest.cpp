@@ -414,7 +414,10 @@ TEST_F(PdfHelperTest, AnnotationsBecomeUnfilledOutlines) {
   PageSpec none;
   PageSpec three;
   three.annotRects = {"0 0 100 50", "200 300 300 400", "10 700 20 710"};
-  for (const PageSpec& p : {none, three}) {
+  // One more on a layer the document turns off: neither drawn nor counted.
+  PageSpec layered = three;
+  layered.hiddenAnnotRects = {"400 400 450 450"};
+  for (const PageSpec& p : {none, three, layered}) {
     const auto blob = MakePdf({p});
     KDObjectHandle container = NewGroup();
     YDPluginLibraryArgTable t;

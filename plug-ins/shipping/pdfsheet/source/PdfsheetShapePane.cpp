@@ -29,11 +29,8 @@ TXString String(int key) {
   return out;
 }
 
-TXString Number(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", v);
-  return TXString(text);
-}
+// The host's kind of the real values of the size fields.
+constexpr int32_t kRealValue = 1;
 
 // The object's box, or its crop's when it is cropped: right - left and
 // top - bottom, each 0 when inverted.
@@ -127,11 +124,11 @@ bool CPdfsheetObject_ShapePane::OnWidgetEvent(const Yardlow::Extension::ShapePan
     switch (event.widgetID) {
       case 1:
         if (!read) return false;
-        event.value->SetText(Number(box.cropped ? box.width : data.fLineLength));
+        event.value->SetReal(box.cropped ? box.width : data.fLineLength, kRealValue);
         return true;
       case 2:
         if (!read) return false;
-        event.value->SetText(Number(box.cropped ? box.height : data.fBoxWidth));
+        event.value->SetReal(box.cropped ? box.height : data.fBoxWidth, kRealValue);
         return true;
       case 3:
         if (!read) return false;
@@ -151,11 +148,7 @@ bool CPdfsheetObject_ShapePane::OnWidgetEvent(const Yardlow::Extension::ShapePan
         return false;
     }
   }
-  auto real = [&event]() {
-    TXString text;
-    event.value->GetText(text);
-    return std::strtod(text.GetStdString().c_str(), nullptr);
-  };
+  auto real = [&event]() { return event.value->GetReal(kRealValue); };
   switch (event.widgetID) {
     case 1: {
       const double v = real();

@@ -202,9 +202,9 @@ TEST_F(PdfsheetFitTest, TheShapePaneShowsAndEditsThePageOrItsCrop) {
   Run("pdf-place " + WritePdf("pane.pdf", {p}) + " 1 as page");
   Run("select page");  // the source shows for one selected object
   std::string out = Run("pane page");
-  // The page's own size: US Letter.
-  EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"215.9\""), std::string::npos) << out;
-  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"279.4\""), std::string::npos) << out;
+  // The page's own size, US Letter, as real numbers of the host's kind 1.
+  EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"215.9\" real 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"279.4\" real 1"), std::string::npos) << out;
   EXPECT_NE(out.find("widget 4 kind 13 \"Show Annotations: Not Cropped\" = \"Not Cropped\""), std::string::npos)
       << out;
   EXPECT_NE(out.find("widget 5 kind 2 \"Crop Visible\" = \"false\""), std::string::npos) << out;

@@ -17,10 +17,6 @@ namespace Ext = Yardlow::Extension;
 
 namespace {
 
-// The first version of the menu-chunk provider, which the host asks for
-// beside the current one; the suite's modules do not serve it.
-constexpr YDIID kFirstMenuChunkProvider = YDIID::FromString("{2BAD0312-F3C4-469C-9FF5-5A966FFEDD3B}");
-
 TXString Formatted(const char* format, int64_t value) {
   CFormatString text{TXString(format)};
   text << value;

@@ -136,23 +136,31 @@ YCOMPtr<Sink> SinkOf(Ext::IExtension* extension, const YDIID& iid) {
   return out;
 }
 
-void MenuRows(IStdFile* file, const YDIID& id, Ext::IExtensionMenu& menu) {
+}  // namespace
+
+void WriteMenuRows(IStdFile* file, const YDIID& id, Ext::IExtensionMenu& menu) {
   const TXString path = ModulePath(id);
-  const TXString universal = menu.GetUniversalName();
+  // The name is resolved in place before the first help text is made, so
+  // the rows carry the resolved name too.
+  const TXString universal = HostName(menu.GetUniversalName(), kMenuNameRequest);
   const TXString category = menu.GetCategory();
   const TXString help = menu.GetHelpText();
   int16_t needs = 0, needsNot = 0, created = 0, modified = 0, retired = 0;
   menu.GetNeedsFlags(&needs, &needsNot);
   menu.GetVersionInfo(&created, &modified, &retired);
+  // The items come from the second-version provider when the command has
+  // one, even an empty one; only without it from the first version.
+  YCOMPtr<Ext::IMenuChunk2Provider> second = SinkOf<Ext::IMenuChunk2Provider>(&menu, IID_IMenuChunkProvider);
+  YCOMPtr<Ext::IMenuChunkProvider> first = SinkOf<Ext::IMenuChunkProvider>(&menu, kFirstMenuChunkProvider);
+  Ext::IMenuChunkProvider* chunk = second ? second.Get() : first.Get();
   std::vector<std::pair<TXString, TXString>> pairs;  // title, contextual help
-  YCOMPtr<Ext::IMenuChunkProvider> chunk = SinkOf<Ext::IMenuChunkProvider>(&menu, IID_IMenuChunkProvider);
   const size_t items = chunk ? chunk->GetItemCount() : 0;
   for (size_t i = 0; i < items; ++i)
     pairs.emplace_back(chunk->GetItemName(i),
-                       MakeContextualHelpText(chunk->GetItemContextualHelp(i), HostName(universal, kMenuNameRequest)));
+                       MakeContextualHelpText(chunk->GetItemContextualHelp(i), universal));
   if (pairs.empty())
     pairs.emplace_back(menu.GetTitle(),
-                       MakeContextualHelpText(menu.GetContextualHelp(-1), HostName(universal, kMenuNameRequest)));
+                       MakeContextualHelpText(menu.GetContextualHelp(-1), universal));
   for (const auto& [title, contextual] : pairs) {
     for (const TXString& cell : {TXString("SDK"), UuidText(id), universal, title, category, help, contextual,
                                  Unsigned16(needs), Unsigned16(needsNot), Signed(created), Signed(modified),
@@ -161,6 +169,8 @@ void MenuRows(IStdFile* file, const YDIID& id, Ext::IExtensionMenu& menu) {
     file->WriteNewLine();
   }
 }
+
+namespace {
 
 TXString ToolTypeName(Ext::IExtensionTool& tool) {
   const int32_t type = tool.GetToolType();
@@ -185,7 +195,9 @@ TXString ToolTypeName(Ext::IExtensionTool& tool) {
   return name;
 }
 
-void ToolRows(IStdFile* file, const YDIID& id, Ext::IExtensionTool& tool) {
+}  // namespace
+
+void WriteToolRows(IStdFile* file, const YDIID& id, Ext::IExtensionTool& tool) {
   const TXString universal = HostName(tool.GetUniversalName(), kToolNameRequest);
   TXString icon, image;
   tool.GetIconSpec(icon);
@@ -205,6 +217,8 @@ void ToolRows(IStdFile* file, const YDIID& id, Ext::IExtensionTool& tool) {
     WriteCell(file, cell);
   file->WriteNewLine();
 }
+
+namespace {
 
 void ParametricRows(IStdFile* file, const YDIID& id, Ext::IExtensionParametric& object) {
   bool onMove = false, onRotate = false, edge = false, noBreak = false, halfBreak = false, hideCaps = false;
@@ -237,9 +251,9 @@ void Rows(IStdFile* file, int32_t kind) {
     if (JD_YDQueryInterface(id, &raw) != 0 || !raw) continue;
     auto* object = static_cast<IYDUnknown*>(raw);
     if (auto* menu = kind == kMenuList ? dynamic_cast<Ext::IExtensionMenu*>(object) : nullptr)
-      MenuRows(file, id, *menu);
+      WriteMenuRows(file, id, *menu);
     else if (auto* tool = kind == kToolList ? dynamic_cast<Ext::IExtensionTool*>(object) : nullptr)
-      ToolRows(file, id, *tool);
+      WriteToolRows(file, id, *tool);
     else if (auto* p = kind == kParametricList ? dynamic_cast<Ext::IExtensionParametric*>(object) : nullptr)
       ParametricRows(file, id, *p);
     else if (auto* l = kind == kYSFunctionsList ? dynamic_cast<Ext::IExtensionYSFunctions*>(object) : nullptr)

@@ -6,9 +6,15 @@
 #include <vector>
 
 #include "HostFiling.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "systemtests/SystemTestBase.h"
 
 namespace ShowModules {
+
+// The first version of the menu-chunk provider, which the diagnostics ask
+// for beside the current one (IID_IMenuChunkProvider); the suite's modules
+// do not serve it.
+inline constexpr YDIID kFirstMenuChunkProvider = YDIID::FromString("{2BAD0312-F3C4-469C-9FF5-5A966FFEDD3B}");
 
 enum EModuleListKind : int32_t { kMenuList = 0, kParametricList = 1, kToolList = 2, kYSFunctionsList = 3 };
 
@@ -24,6 +30,11 @@ TXString ObjectSubTypeName(int32_t kind);
 // kinds 0 to 50 in tens); null for any other code.
 const char* FindDataBarName(int32_t code);
 const char* FindObjectSubTypeName(int32_t kind);
+
+// The rows of one menu command (one per chunk item, or one for the command)
+// and of one tool, as the lists write them.
+void WriteMenuRows(Yardlow::Filing::IStdFile* file, const YDIID& id, Yardlow::Extension::IExtensionMenu& menu);
+void WriteToolRows(Yardlow::Filing::IStdFile* file, const YDIID& id, Yardlow::Extension::IExtensionTool& tool);
 
 // Writes the lists of the kinds, each to the file its save dialog names;
 // interactive: an open failure is shown. Ends with the alert "Done".

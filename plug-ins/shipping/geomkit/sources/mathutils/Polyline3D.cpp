@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "mathutils/mathutils.h"
+#include "ydfc/math/HostBox2D.h"
 
 namespace MathUtils {
 
@@ -159,16 +160,14 @@ bool CPolyline3D::SetFromObjectResolvingCurves(KDObjectHandle h) {
   const int16_t type = gSDK ? gSDK->GetObjectType(h) : 0;
   const int32_t ref = gSDK ? gSDK->GetPlanarRef(h) : 0;
   if (type == kRectangleType) {
-    WorldPt c[4];
-    for (int k = 0; k < 4; ++k) {
-      c[k] = Pt(kUnset, kUnset);
-      JD_GetObjectCorner(gHostCallBack, h, int16_t(k + 1), &c[k]);
-      if (c[k].x == kUnset || c[k].y == kUnset) return false;
-    }
+    YDFC::Math::HostBox2D box;
+    YDFC::Math::HostBoxSetUnset(box);
+    if (!gSDK->GetObjectCornerBox(h, box) || YDFC::Math::HostBoxIsUnset(box)) return false;
+    // Corners 0 and 3 are opposite: 0, 1, 3, 2 run round the box.
+    const WorldPt outline[5] = {box.p0, box.p1, box.p3, box.p2, box.p0};
     vertices.assign(5, tag3DPolylineVertex());
-    // The host's corners run round the box.
     for (int k = 0; k < 5; ++k) {
-      const WorldPt& p = c[k % 4];
+      const WorldPt& p = outline[k];
       vertices[size_t(k)].point = ref != 0 ? PlanePointToModel(ref, p) : WorldPt3{p.x, p.y, 0};
     }
     return true;

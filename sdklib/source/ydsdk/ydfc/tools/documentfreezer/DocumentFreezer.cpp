@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -639,9 +640,9 @@ class CPrimitivePolygon3D : public CPrimitive {
   Math::YDPolygon3D fPoly3D;
 };
 
-// The mesh's own data is not read: the host's mesh-data interface offers
-// no readers, so a mesh keeps its tags and its attached, class and
-// attribute blocks, as a mesh without mesh data does.
+// After the blocks every mesh carries comes the mesh's own data, when the
+// host hands it out: coordinates and normals of every vertex whatever the
+// flags say, the smoothing, the faces with their parts, the parts' textures.
 class CPrimitiveMesh : public CPrimitive {
  public:
   using CPrimitive::CPrimitive;
@@ -653,6 +654,41 @@ class CPrimitiveMesh : public CPrimitive {
     Aux(s);
     Class(s);
     Attributes(s);
+    IMeshObjectData* raw = nullptr;
+    if (!gSDK || !gSDK->GetMeshData(fHandle, &raw) || !raw) return;
+    // Released however the writing ends.
+    std::unique_ptr<IMeshObjectData, void (*)(IMeshObjectData*)> data(raw, [](IMeshObjectData* d) { d->Release(); });
+    MeshBody(s, *data);
+  }
+
+ private:
+  static void MeshBody(Stream& s, IMeshObjectData& d) {
+    s.Bool(d.HasVertexUVCoords(), "HasVertexUVCoords()", YD_AT);
+    s.Bool(d.HasVertexNormals(), "HasVertexNormals()", YD_AT);
+    const uint64_t vertices = d.GetVertexCount();
+    s.Count(vertices, "Mesh vertex count doesn't match", YD_AT);
+    for (uint64_t i = 0; i < vertices && s.Ok(); ++i) {
+      const WorldPt3 p = d.GetVertex(i), n = d.GetNormal(i);
+      const WorldPt uv = d.GetUVCoord(i);
+      for (double v : {p.x, p.y, p.z}) s.Double(v, "vertex", YD_AT);
+      for (double v : {uv.x, uv.y}) s.Double(v, "uvCoord", YD_AT);
+      for (double v : {n.x, n.y, n.z}) s.Double(v, "normal", YD_AT);
+    }
+    s.Short(d.GetMeshSmoothing(), "GetMeshSmoothing()", YD_AT);
+    s.Double(d.GetCreaseAngle(), "GetCreaseAngle()", YD_AT);
+    s.Bool(d.HasFaceTextures(), "HasFaceTextures()", YD_AT);
+    const uint64_t faces = d.GetFaceCount();
+    s.Count(faces, "Mesh face count doesn't match", YD_AT);
+    for (uint64_t f = 0; f < faces && s.Ok(); ++f) {
+      const uint64_t corners = d.GetFaceVertexCount(f);
+      s.Count(corners, "Mesh face vertex count doesn't match", YD_AT);
+      for (uint64_t c = 0; c < corners && s.Ok(); ++c)
+        s.Count(d.GetFaceVertexIndex(f, c), "Mesh face vertex index doesn't match", YD_AT);
+      s.Count(d.GetFacePart(f), "Mesh face part doesn't match", YD_AT);
+    }
+    const uint64_t parts = d.GetPartCount();
+    s.Count(parts, "Mesh part count doesn't match", YD_AT);
+    for (uint64_t p = 0; p < parts && s.Ok(); ++p) s.Int(d.GetPartTexture(p), "GetPartTexture()", YD_AT);
   }
 };
 
