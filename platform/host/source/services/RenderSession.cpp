@@ -366,7 +366,8 @@ bool StartEngine(Session& s, IZentrikRenderDevice* device, Module* module, std::
     error = "the render engine did not start (code " + std::to_string(code) + ")";
     return false;
   }
-  for (int i = 0; i < 100; ++i) {
+  // Up to a minute: on a loaded machine the engine's process starts slowly.
+  for (int i = 0; i < 600; ++i) {
     if (device->IsEngineRunning()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

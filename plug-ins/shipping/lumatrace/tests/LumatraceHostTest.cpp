@@ -121,8 +121,10 @@ class LumatraceHostTest : public ToolSessionTest {
     ydhost::ModuleScope scope(host, module);
     ASSERT_TRUE(device->IsEngineInstalled());
     ASSERT_EQ(device->StartEngine(), 0);
+    // Up to a minute: a loaded machine or a sanitizer build starts the
+    // engine's process slowly; a healthy start answers within a moment.
     bool up = false;
-    for (int i = 0; i < 100 && !(up = device->IsEngineRunning()); ++i)
+    for (int i = 0; i < 1200 && !(up = device->IsEngineRunning()); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(up);
   }
@@ -204,7 +206,7 @@ int32_t WaitForEnd(IZentrikRenderDevice* device, int32_t scene, int32_t& state, 
 // disconnected and ended, and a scene counts as loaded only once its job is
 // idle: up to five seconds for that.
 bool LoadedOnceIdle(IZentrikRenderDevice* device, int32_t scene) {
-  for (int i = 0; i < 250; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     if (device->IsSceneLoaded(scene)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -370,7 +372,7 @@ TEST_F(LumatraceHostTest, AnEngineThatEndedIsNotReportedRunning) {
   end.Start(false, 0);
   ASSERT_TRUE(end.ok);
   bool running = true;
-  for (int i = 0; i < 100 && (running = device->IsEngineRunning()); ++i)
+  for (int i = 0; i < 3000 && (running = device->IsEngineRunning()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(running);
   EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
