@@ -143,13 +143,15 @@ kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_sta
   return e;
 }
 
-bool grade_site_height(const hb_point& p, int16_t whichModel, double& h) {
+bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered) {
+  if (covered) *covered = false;
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return false;
   auto* service = static_cast<Yardlow::Extension::IDTMSupport*>(raw);
   bool found = false;
   const WorldPt3 at{p.x, p.y, 0};
   if (KDObjectHandle model = service->GetSiteModelAt(at)) {
+    if (covered) *covered = true;
     Yardlow::Extension::IDTMData* data =
         service->GetModelData(model, whichModel == kHBProposedModel ? Yardlow::Extension::kDTMProposed
                                                                     : Yardlow::Extension::kDTMExisting);
@@ -169,8 +171,11 @@ void grade_heights_from_site_model(const hb_point& start, const hb_point& end, d
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IDTMSupport, &raw) != 0 || !raw) return;
   static_cast<Yardlow::Extension::IDTMSupport*>(raw)->Release();
-  if (!grade_site_height(start, whichModel, h1)) h1 = 0;
-  if (!grade_site_height(end, whichModel, h2)) h2 = 0;
+  // Outside every model the height is 0; a model that covers the point but
+  // gives no height leaves the height as it was.
+  bool covered = false;
+  if (!grade_site_height(start, whichModel, h1, &covered) && !covered) h1 = 0;
+  if (!grade_site_height(end, whichModel, h2, &covered) && !covered) h2 = 0;
 }
 
 // ---- parameters ----

@@ -19,11 +19,14 @@ kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFol
 void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound);
 kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_status& status);
 // The heights of the first site models covering the two world points
-// (metres); 0 outside every model; unchanged without the service.
+// (metres); 0 outside every model; unchanged without the service or where
+// the covering model gives no height.
 void grade_heights_from_site_model(const hb_point& start, const hb_point& end, double& h1, double& h2,
                                    int16_t whichModel);
 // The site model's height at one world point (metres); false without one.
-bool grade_site_height(const hb_point& p, int16_t whichModel, double& h);
+// `covered` (when given) tells whether a site model lies under the point,
+// whether or not it answered a height.
+bool grade_site_height(const hb_point& p, int16_t whichModel, double& h, bool* covered = nullptr);
 
 struct gefaelle_parameter {
   double hoehe_1 = 0, hoehe_2 = 0, neigung = 0, differenz = 0, laenge = 0, proj_laenge = 0, flaeche_laenge = 0;

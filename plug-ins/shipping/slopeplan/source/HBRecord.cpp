@@ -379,9 +379,24 @@ kxerror hoehenpunkte::globals_in_tabelle_schreiben(ft12& t) {
   return result;
 }
 
+namespace {
+
+// Whether the KX list of settings files names the file; a grade error 8
+// when it names none.
+bool SettingsFileNamed(CallBackBlock* cb, int32_t entry, kxerror& result) {
+  TXString name;
+  kx_get_string_nr(cb, name, TXString("RUZovededIzedodizu1/Strings/14509 kKXPlugInSettingsFiles.ydstrings"), entry);
+  if (!name.IsEmpty()) return true;
+  grade_set_error(result, 8);
+  return false;
+}
+
+}  // namespace
+
 kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search) {
   r.reset(false);
   kxerror result;
+  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return result;
   kx_file_id f;
   result = kx_open_pref_file_read_nr(cb, kHBDefaultsFile, &f, search);
   if (result.failed()) return result;
@@ -397,6 +412,7 @@ kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search) {
 
 kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb) {
   kxerror result;
+  if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return result;
   kx_file_id f;
   result = kx_open_pref_file_write_nr(cb, kHBDefaultsFile, &f);
   if (result.failed()) return result;
@@ -415,6 +431,7 @@ kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb) {
 kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user) {
   r.reset(false);
   kxerror result;
+  if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return result;
   kx_file_id f;
   result = user ? kx_open_pref_file_read_nr(cb, kHBGlobalsFile, &f, true)
                 : kx_open_pref_file_read_at(cb, 1, 0, kHBGlobalsFile, &f);
@@ -430,6 +447,7 @@ kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user) {
 
 kxerror grade_globals_write(hoehenpunkte& r, CallBackBlock* cb) {
   kxerror result;
+  if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return result;
   kx_file_id f;
   result = kx_open_pref_file_write_nr(cb, kHBGlobalsFile, &f);
   if (result.failed()) return result;

@@ -203,6 +203,27 @@ TEST_F(PluginTest, ListenerFollowsTheModelForSiteModeGrades) {
   EXPECT_NEAR(line[1].z, 89000, 1e-6);
 }
 
+// A site-mode grade over a site model that has no surface of the kind the
+// grade asks for keeps its heights; off every model its heights are 0.
+TEST_F(PluginTest, SiteHeightsWithoutTheAskedSurfaceStayAndOffTheModelAreZero) {
+  Session(std::string("dtm-model terrain existing ") + kExisting);
+  KDObjectHandle over = Draw("over", "2000 2000 1000", "12000 2000 2000");
+  KDObjectHandle off = Draw("off", "50000 50000 1000", "60000 50000 2000");
+  for (KDObjectHandle g : {over, off}) {
+    hoehenpunkte r = Stored(g);
+    r.m_radio_obj_mode = kHBSiteHeights;
+    r.m_radio_ex_pro_dtm = kHBProposedModel;
+    r.set(0x20000, true);  // past its first regeneration
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_NEAR(Stored(over).m_pkt_1, 1.0, 1e-9);
+  EXPECT_NEAR(Stored(over).m_pkt_2, 2.0, 1e-9);
+  EXPECT_NEAR(Stored(off).m_pkt_1, 0.0, 1e-9);
+  EXPECT_NEAR(Stored(off).m_pkt_2, 0.0, 1e-9);
+}
+
 TEST_F(PluginTest, ModifierProviderHandsOverTheLine) {
   KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 2000");
   EXPECT_EQ(Run("dtm-modifiers"), "");  // own heights: no modifier
