@@ -41,6 +41,15 @@ TEST_F(KXBoundsTest, HostBoxTextCornersAndComputedBoxes) {
   EXPECT_EQ(box.bottom, -2);
   EXPECT_EQ(box.right, 4);
 
+  // Any other object without the computed flag: the host's own box.
+  WorldRect host{};
+  gSDK->GetObjectBounds(line, host);
+  ASSERT_TRUE(kx_get_object_bounds(cb(), line, box, false));
+  EXPECT_EQ(box.top, host.top);
+  EXPECT_EQ(box.left, host.left);
+  EXPECT_EQ(box.bottom, host.bottom);
+  EXPECT_EQ(box.right, host.right);
+
   // A text turned by 45 degrees: the box around its turned corners.
   KDObjectHandle text = JD_CreateText(cb(), TXString("ABCD"), kx_point(0, 0), false, 0);
   JD_SetTextOrientation(cb(), text, 45, 0);

@@ -8,6 +8,7 @@
 
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxbounds.h"
 #include "kx/kxbuilder.h"
 #include "kx/kxdebug.h"
 #include "kx/kxgeom2d.h"
@@ -592,6 +593,20 @@ TEST_F(KXBuilderTest, ErrorTextInAWallOpeningFitsTheRoom) {
   EXPECT_GT(box.right - box.left, 75);
   kx_place_error_text(cb(), kxerror(), kx_point(0, 0), free, plain);
   EXPECT_EQ(plain, nullptr);
+  // An undefined coordinate places nothing.
+  for (const WorldPt& at : {kx_point(-9876, 0), kx_point(0, -9876)}) {
+    plain = text;
+    kx_place_error_text(cb(), shown, at, free, plain);
+    EXPECT_EQ(plain, nullptr);
+  }
+  // The text is centred on the position along x and raised by half its
+  // height, with no fill.
+  kx_place_error_text(cb(), shown, kx_point(1000, 500), free, plain);
+  ASSERT_NE(plain, nullptr);
+  kx_get_object_bounds(cb(), plain, box, false);
+  EXPECT_NEAR((box.left + box.right) / 2, 1000, 1e-6);
+  EXPECT_GT(box.right - box.left, 0);
+  EXPECT_EQ(gSDK->GetFillPattern(plain), 0);
 
   // The text's width setting is 100 mm in the document's units (here
   // inches), and the message keeps its place.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "kx/kxgeom2d.h"
 #include "kx/kxlines.h"
@@ -350,6 +352,31 @@ TEST(KXComparators, DirectionsAndSmallRecords) {
   EXPECT_EQ(kx_compare_ints(3, 2, false), -1);
   EXPECT_LT(kx_compare_strings(TXString("item 2"), TXString("item 10"), true), 0);
   EXPECT_GT(kx_compare_strings(TXString(""), TXString("a"), true), 0);
+  // Each comparator both ways round and in both directions.
+  struct Case {
+    const char* what;
+    int ascending, descending;
+  };
+  const Case cases[] = {
+      {"bools false, true", kx_compare_bools(false, true, true), kx_compare_bools(false, true, false)},
+      {"reals 2, 1", kx_compare_reals(2.0, 1.0, true), kx_compare_reals(2.0, 1.0, false)},
+      {"reals 1e-9 apart", kx_compare_reals(1.0, 1.0 + 1e-9, true), kx_compare_reals(1.0, 1.0 + 1e-9, false)},
+      {"ints 2, 3", kx_compare_ints(2, 3, true), kx_compare_ints(2, 3, false)},
+      {"ints min, max", kx_compare_ints(INT32_MIN, INT32_MAX, true), kx_compare_ints(INT32_MIN, INT32_MAX, false)},
+      {"texts item 10, item 2", kx_compare_strings(TXString("item 10"), TXString("item 2"), true),
+       kx_compare_strings(TXString("item 10"), TXString("item 2"), false)},
+      {"second text form", kx_compare_strings_2(TXString("a"), TXString(""), true),
+       kx_compare_strings_2(TXString("a"), TXString(""), false)},
+  };
+  const int expected[][2] = {{1, -1}, {1, -1}, {-1, 1}, {-1, 1}, {-1, 1}, {1, -1}, {-1, 1}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(cases[i].ascending, expected[i][0]) << cases[i].what;
+    EXPECT_EQ(cases[i].descending, expected[i][1]) << cases[i].what;
+  }
+  EXPECT_EQ(kx_compare_reals(1.0, 1.0 - 1e-11, false), 0);
+  EXPECT_EQ(kx_compare_strings(TXString("abc"), TXString("abc"), false), 0);
+  EXPECT_EQ(kx_yes_no_letter(true), u'J');
+  EXPECT_EQ(kx_yes_no_letter(false), u'N');
   kx_int_point p;
   EXPECT_EQ(p.a, -9876);
   p.a = 1, p.b = 256;
@@ -358,7 +385,17 @@ TEST(KXComparators, DirectionsAndSmallRecords) {
   EXPECT_EQ(p.b, 65536);
   p.reverse_bytes();
   EXPECT_EQ(p.a, 1);
+  EXPECT_EQ(p.b, 256);
+  p.reset();
+  EXPECT_EQ(p.b, -9876);
   kx_int_rect r;
+  EXPECT_EQ(r.v[3], -9876);
+  r.v[0] = 1, r.v[1] = 256, r.v[2] = 0x01020304, r.v[3] = -1;
+  r.reverse_bytes();
+  EXPECT_EQ(r.v[0], 16777216);
+  EXPECT_EQ(r.v[1], 65536);
+  EXPECT_EQ(r.v[2], 0x04030201);
+  EXPECT_EQ(r.v[3], -1);
   r.v[2] = 2;
   r.reset();
   EXPECT_EQ(r.v[2], -9876);

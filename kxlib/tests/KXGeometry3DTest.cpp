@@ -261,6 +261,36 @@ TEST(KXAxisRotation, OffsetOrderAndExactQuarterTurns) {
   EXPECT_EQ(out.z, 0);
 }
 
+// Quarter turns about all three axes from (1, 2, 3): each order gives its own
+// point; an undefined pivot or a zero angle is no rotation about that axis.
+TEST(KXAxisRotation, EveryOrderOfTheThreeTurns) {
+  kx_axis_rotation r;
+  r.angle_z = r.angle_y = r.angle_x = 90;
+  r.pivot_xy = r.pivot_xz = r.pivot_yz = P(0, 0);
+  const struct {
+    int16_t order;
+    double x, y, z;
+  } cases[] = {{1, 1, -3, 2}, {2, -1, -3, -2}, {3, -3, 2, 1}, {4, 3, -2, 1},
+               {5, -2, 1, 3}, {0, -2, -1, -3}, {7, -2, -1, -3}};
+  for (const auto& c : cases) {
+    r.order = c.order;
+    WorldPt3 out;
+    r.apply(Q(1, 2, 3), out);
+    EXPECT_NEAR(out.x, c.x, 1e-12) << c.order;
+    EXPECT_NEAR(out.y, c.y, 1e-12) << c.order;
+    EXPECT_NEAR(out.z, c.z, 1e-12) << c.order;
+  }
+  EXPECT_TRUE(r.rotates_about_z() && r.rotates_about_y() && r.rotates_about_x());
+  r.pivot_xz = P(-9876, 0);
+  r.angle_x = 1e-11;
+  EXPECT_TRUE(r.rotates_about_z());
+  EXPECT_FALSE(r.rotates_about_y());
+  EXPECT_FALSE(r.rotates_about_x());
+  r.reset();
+  EXPECT_EQ(r.order, 3);
+  EXPECT_FALSE(r.is_active());
+}
+
 TEST(KXPointLists, HeightsAlongAPath) {
   wp3_array pts = {Q(0, 0, 0), Q(3, 4, 0), Q(3, 4, 0)};
   wp3_array_z_along_length(pts, 0, 10);

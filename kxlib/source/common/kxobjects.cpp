@@ -8,6 +8,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxbounds.h"
 #include "kx/kxconversions.h"
 #include "kx/kxerror.h"
 #include "kx/kxhostvars.h"
@@ -166,7 +167,7 @@ void kx_place_error_text(CallBackBlock* cb, const kxerror& error, const WorldPt&
     JD_SetTextVerticalAlignment(c, h, 1);
     JD_SetTextJustification(c, h, 1);
     WorldRect box;
-    if (gSDK) gSDK->GetObjectBounds(h, box);
+    kx_get_object_bounds(c, h, box, false);
     double width = box.right >= box.left ? box.right - box.left : 0;
     double height = box.top >= box.bottom ? box.top - box.bottom : 0;
     JD_MoveObject(c, h, -width / 2, height / 2);

@@ -1,6 +1,7 @@
 // Comparators of KX lists.
 #include "kx/kxcompare.h"
 
+#include "kx/kxnumeric.h"
 #include "ydfc/tools/TextUtilities.h"
 
 int kx_compare_strings(const TXString& a, const TXString& b, bool ascending) {
@@ -20,8 +21,7 @@ int kx_compare_bools(bool a, bool b, bool ascending) {
   return ascending ? r : -r;
 }
 int kx_compare_reals(double a, double b, bool ascending) {
-  double d = a - b;
-  if (d > -1e-10 && d < 1e-10) return 0;
+  if (kx_is_equal(a, b)) return 0;
   int r = b > a ? -1 : 1;
   return ascending ? r : -r;
 }
