@@ -848,11 +848,8 @@ TEST_F(OutletCatalogueToolTest, TheDragsDataBarShowsItsValuesAsTexts) {
     for (const auto& f : it->second.fields) shown.push_back(ydhost::ToUtf8(f.label) + "=" + ydhost::ToUtf8(f.value));
     record.EndControlPointDrag();
   });
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0].substr(0, shown[0].find('=')), "Sweep");
-  EXPECT_NEAR(std::stod(shown[0].substr(shown[0].find('=') + 1)), 180, 1e-9) << shown[0];
-  EXPECT_EQ(shown[1].substr(0, shown[1].find('=')), "Radius");
-  EXPECT_NEAR(std::stod(shown[1].substr(shown[1].find('=') + 1)), 4600, 1e-9) << shown[1];
+  // The host writes an angle with its degree sign, a length in millimetres.
+  EXPECT_EQ(shown, (std::vector<std::string>{"Sweep=180\u00B0", "Radius=4600"}));
 }
 
 // Dragging a strip's length handle turns the strip so that its length runs
