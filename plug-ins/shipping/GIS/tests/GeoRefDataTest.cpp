@@ -195,7 +195,8 @@ TEST_F(GeoRefDataTest, TheTranslatorMarksTextsAndLeavesTheNumbers) {
   std::vector<int32_t> tags;
   translate.GetTranslatedTags(tags);
   ASSERT_EQ(tags, std::vector<int32_t>{0x47526566});
-  EXPECT_EQ(translate.GetTranslationMode(0x47526566), 1);
+  // The host parses the records as trees and hands them over.
+  EXPECT_EQ(translate.GetTranslationMode(0x47526566), 0);
   KDObjectHandle layer = NewLayer("Translated");
   CGeoRefData record(layer);
   record.SetParam(TXString("Zone"), TXString("7"));
@@ -203,7 +204,7 @@ TEST_F(GeoRefDataTest, TheTranslatorMarksTextsAndLeavesTheNumbers) {
   ASSERT_TRUE(record.Save());
   YDFC::Tools::YDDataSerializerSimple data(layer, 0x47526566);
   ASSERT_TRUE(data.Load());
-  translate.TranslateData(0x47526566, data);
+  translate.TranslateTree(nullptr, data.GetSerializer());
   auto* ref = data.GetSerializer().GetRoot()->FindGroup(0x1100, "Ref");
   ASSERT_NE(ref, nullptr);
   EXPECT_EQ(ref->FindValue(0, "UseDoc")->GetType(), YDFC::Tools::YDDataSerializer::CValue::kText);

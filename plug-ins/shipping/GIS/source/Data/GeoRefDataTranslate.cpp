@@ -2,7 +2,7 @@
 #include "Data/GeoRefDataTranslate.h"
 
 #include "Data/GeoRefData.h"
-#include "ydfc/tools/DataSerializerSimple.h"
+#include "ydfc/tools/DataSerializer.h"
 
 namespace Data {
 
@@ -10,11 +10,10 @@ using CGroup = YDFC::Tools::YDDataSerializer::CGroup;
 
 void CGeoRefDataTranslate::GetTranslatedTags(std::vector<int32_t>& tags) { tags.push_back(CGeoRefData::kRecordTag); }
 
-int32_t CGeoRefDataTranslate::GetTranslationMode(int32_t tag) { return tag == CGeoRefData::kRecordTag ? 1 : 0; }
+int32_t CGeoRefDataTranslate::GetTranslationMode(int32_t) { return 0; }
 
-void CGeoRefDataTranslate::TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) {
-  if (tag != CGeoRefData::kRecordTag) return;
-  CGroup* root = data.GetSerializer().GetRoot();
+void CGeoRefDataTranslate::TranslateTree(void*, YDFC::Tools::YDDataSerializer& tree) {
+  CGroup* root = tree.GetRoot();
   auto mark = [](CGroup* group, std::initializer_list<std::pair<size_t, const char*>> values) {
     if (!group) return;
     for (const auto& [position, name] : values)

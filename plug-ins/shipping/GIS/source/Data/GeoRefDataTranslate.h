@@ -15,10 +15,12 @@ class CGeoRefDataTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializ
  public:
   explicit CGeoRefDataTranslate(CallBackBlock*) {}
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
-  // The records hold a serializer tree, which the host hands to
-  // TranslateData.
+  // The records hold a serializer tree (mode 0): the host parses each one,
+  // hands the tree to TranslateTree and stores it as it is afterwards.
   int32_t GetTranslationMode(int32_t tag) override;
-  void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
+  // Raw records are not translated.
+  void TranslateData(int32_t, YDFC::Tools::YDDataSerializerSimple&) override {}
+  void TranslateTree(void*, YDFC::Tools::YDDataSerializer& tree) override;
   void OnFinalRelease() override { ReleaseOwner(); }
   void ReleaseOwner() override {
     if (IYDUnknown* owner = fOwner) {

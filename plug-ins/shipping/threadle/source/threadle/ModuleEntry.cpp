@@ -1,5 +1,7 @@
 #include "threadle/ModuleEntry.h"
 
+#include <new>
+
 #include "HostServices.h"
 #include "ModuleLink.h"
 #include "threadle/ContentUpdateTest.h"
@@ -22,6 +24,25 @@ struct ClassRow {
   bool (*owns)(IYDUnknown*);
 };
 
+// A failed allocation or construction gives no object: nothing may be
+// thrown back to the host.
+template <class T>
+IYDUnknown* Create(CallBackBlock* block) {
+  try {
+    return new (std::nothrow) T(block);
+  } catch (...) {
+    return nullptr;
+  }
+}
+template <class T>
+IYDUnknown* CreateBare(CallBackBlock*) {
+  try {
+    return new (std::nothrow) T;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 template <class T>
 bool Owns(IYDUnknown* object) {
   return dynamic_cast<T*>(object) != nullptr;
@@ -31,23 +52,23 @@ bool Owns(IYDUnknown* object) {
 // support, the script functions, the translator, the menu, the system test.
 const ClassRow kClasses[] = {
     {&kExtObjThreadleNodeToolClass, &IID_ExtensionKindTool,
-     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNodeTool(b); }, &Owns<CExtObjThreadleNodeTool>},
+     &Create<CExtObjThreadleNodeTool>, &Owns<CExtObjThreadleNodeTool>},
     {&kExtObjThreadleNodeClass, &IID_ExtensionKindParametric,
-     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNode(b); }, &Owns<CExtObjThreadleNode>},
+     &Create<CExtObjThreadleNode>, &Owns<CExtObjThreadleNode>},
     {&kExtObjThreadleObj2DClass, &IID_ExtensionKindParametric,
-     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleObj2D(b); }, &Owns<CExtObjThreadleObj2D>},
+     &Create<CExtObjThreadleObj2D>, &Owns<CExtObjThreadleObj2D>},
     {&kExtObjThreadleObj3DClass, &IID_ExtensionKindParametric,
-     [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleObj3D(b); }, &Owns<CExtObjThreadleObj3D>},
+     &Create<CExtObjThreadleObj3D>, &Owns<CExtObjThreadleObj3D>},
     {&kUpdateSupportClass, &IID_ExtensionKindObjectUpdate,
-     [](CallBackBlock* b) -> IYDUnknown* { return new CUpdateSupport(b); }, &Owns<CUpdateSupport>},
+     &Create<CUpdateSupport>, &Owns<CUpdateSupport>},
     {&kExtYSFuncsClass, &IID_ExtensionKindScriptFunctions,
-     [](CallBackBlock* b) -> IYDUnknown* { return new CExtYSFuncs(b); }, &Owns<CExtYSFuncs>},
+     &Create<CExtYSFuncs>, &Owns<CExtYSFuncs>},
     {&Data::kThreadleTranslateClass, &IID_ExtensionKindDataTranslate,
-     [](CallBackBlock*) -> IYDUnknown* { return new Data::CThreadleTranslate; }, &Owns<Data::CThreadleTranslate>},
+     &CreateBare<Data::CThreadleTranslate>, &Owns<Data::CThreadleTranslate>},
     {&kExtThreadleMenuDynClass, &IID_ExtensionKindMenu,
-     [](CallBackBlock* b) -> IYDUnknown* { return new CExtThreadleMenuDyn(b); }, &Owns<CExtThreadleMenuDyn>},
+     &Create<CExtThreadleMenuDyn>, &Owns<CExtThreadleMenuDyn>},
     {&kThreadleContentUpdateClass, &IID_ExtensionKindSystemTest,
-     [](CallBackBlock*) -> IYDUnknown* { return new CThreadleContentUpdate; }, &Owns<CThreadleContentUpdate>},
+     &CreateBare<CThreadleContentUpdate>, &Owns<CThreadleContentUpdate>},
 };
 
 }  // namespace
