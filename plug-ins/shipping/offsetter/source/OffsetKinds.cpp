@@ -42,6 +42,16 @@ void PreviewLine(const WorldPt& a, const WorldPt& b, int32_t plane) {
 
 bool Previewing(const OffsetJob& job, double d) { return job.ByPoint() && d != 0; }
 
+// The host's feedback pen takes an object's line weight and second colour word.
+void UseFeedbackPenOf(CallBackBlock* cb, KDObjectHandle o) {
+  const int16_t weight = JD_GetLineWeight(cb, o);
+  ColorRecord colors;
+  JD_GetColors(cb, o, &colors);
+  const int16_t colour = int16_t(colors.fillBack);
+  JD_SetPreference(cb, 251, &weight);
+  JD_SetPreference(cb, 258, &colour);
+}
+
 }  // namespace
 
 KDObjectHandle OffsetLine(OffsetJobItem& item, OffsetJob& job, double d, bool converted, KDObjectHandle tempLine,
@@ -485,12 +495,7 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
   if (d != 0) {
     JD_SetObjectSelected(cb, result, false);
     // The feedback in the result's own line weight and second colour word.
-    const int16_t weight = JD_GetLineWeight(cb, result);
-    ColorRecord colors;
-    JD_GetColors(cb, result, &colors);
-    const int16_t colour = int16_t(colors.fillBack);
-    JD_SetPreference(cb, 251, &weight);
-    JD_SetPreference(cb, 258, &colour);
+    UseFeedbackPenOf(cb, result);
     DrawObjectFeedback(result);
     // The closed shape to be: the two ends of the source and the result
     // joined.
@@ -670,12 +675,7 @@ void DrawObjectFeedback(KDObjectHandle o) {
       // one's line weight and second colour word, each on the group's plane.
       KDObjectHandle first = JD_FirstMemberObject(cb, o);
       if (!first || gSDK->GetObjectType(first) != kNurbsCurve) return;
-      const int16_t weight = JD_GetLineWeight(cb, first);
-      ColorRecord colors;
-      JD_GetColors(cb, first, &colors);
-      const int16_t colour = int16_t(colors.fillBack);
-      JD_SetPreference(cb, 251, &weight);
-      JD_SetPreference(cb, 258, &colour);
+      UseFeedbackPenOf(cb, first);
       gSDK->SetPlanarRef(first, plane);
       for (KDObjectHandle m = first; m && gSDK->GetObjectType(m) == kNurbsCurve; m = JD_NextObject(cb, m))
         DrawCurveFeedback(m, gSDK->GetPlanarRef(m));
