@@ -32,6 +32,12 @@ int32_t SortOrderOf(const TXString& text) {
   return int32_t(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
+const char* DownloadSymbolsText(int32_t choice) {
+  if (choice == 0) return "0";
+  if (choice == 1) return "1";
+  return "2";
+}
+
 CObjexaSettingsXmlSerializer::CObjexaSettingsXmlSerializer() {
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IFileIdentifier, &raw) != 0 || !raw) return;
@@ -85,10 +91,9 @@ void CObjexaSettingsXmlSerializer::Write(const CatalogueUserSettings& s) {
   if (xml->GetRootNode(&raw) != 0 || !raw) return;
   YCOMPtr<IXMLFileNode> root;
   root.Attach(raw);
-  const int32_t choice = s.downloadSymbols <= 0 ? 0 : (s.downloadSymbols == 1 ? 1 : 2);
   const std::pair<const char*, TXString> rows[] = {
       {"UserID", s.userID},
-      {"DownloadSymbols", TXString(std::to_string(choice))},
+      {"DownloadSymbols", TXString(DownloadSymbolsText(s.downloadSymbols))},
       {"ConvertToAutoHybrid", TXString(s.convertToAutoHybrid ? "1" : "0")},
       {"ReferenceLibraryLocation", s.referenceLibraryLocation},
   };

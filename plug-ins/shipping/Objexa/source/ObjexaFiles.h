@@ -33,6 +33,10 @@ class CObjexaParametersXmlSerializer {
   Yardlow::Filing::IFileIdentifier* fFile = nullptr;
 };
 
+// The stored text of a symbol-download choice: "0" and "1" for themselves,
+// "2" for every other value, a negative one included.
+const char* DownloadSymbolsText(int32_t choice);
+
 // The C run-time's atoi on the text's UTF-8 form.
 int32_t SortOrderOf(const TXString& text);
 

@@ -147,3 +147,11 @@ TEST(ObjexaNames, SortOrdersReadLikeTheRunTimesAtoi) {
   EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("4294967297")), INT32_MAX);
   EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("-99999999999999999999999")), INT32_MIN);
 }
+
+TEST(ObjexaNames, SymbolDownloadChoicesAreStoredAsZeroOneOrTwo) {
+  struct Case {
+    int32_t choice;
+    const char* text;
+  } cases[] = {{0, "0"}, {1, "1"}, {2, "2"}, {5, "2"}, {-1, "2"}, {INT32_MIN, "2"}};
+  for (const Case& c : cases) EXPECT_STREQ(Objexa::IO::DownloadSymbolsText(c.choice), c.text) << c.choice;
+}
