@@ -36,6 +36,19 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
   explicit CToolObjexa_EventSink(IYDUnknown* owner) : YDToolDefaultPoint_EventSink(owner, TXString("Objexa")) {}
   ~CToolObjexa_EventSink() override { fProvider.DeleteManufacturerIcons(); }
 
+  // The default point tool shows none of its own mode-bar groups: the
+  // tool's mode bar is its own five buttons. The settings and the featured
+  // manufacturers' icons are fetched once, when the sink is made.
+  void SetToolName(const TXString& name) override {
+    DefaultToolModeBarData data = *GetModeBarData();
+    for (int entry : {1, 3, 5, 6, 8, 9, 10, 11}) data.groups[entry - 1] = -1;
+    data.value = 0;
+    SetModeBarData(data);
+    fProvider.LoadSettings();
+    fProvider.DownloadManufacturerIcons();
+    YDToolDefaultPoint_EventSink::SetToolName(name);
+  }
+
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     const bool base = YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
     if (provider && base) {
@@ -63,10 +76,6 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
       gSDK->SetModeBarHelpTexts(entries, 5);
     }
     fProvider.LoadSettings();
-    if (!fIconsFetched) {
-      fProvider.DownloadManufacturerIcons();
-      fIconsFetched = true;
-    }
     fProvider.BuildManufacturerImages();
     RefreshPreview();
     // A document made with catalogue objects of an older data version.
@@ -173,7 +182,6 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
   }
 
   int32_t fGroupOne = 0, fGroupTwo = 0;
-  bool fIconsFetched = false;
   TXString fDocumentName;
   bool fDocumentChanged = false;
   CObjexaProvider fProvider;
