@@ -137,6 +137,7 @@ struct CObjexaProvider::Run {
   TXString latestName, modelPath, jsonPath;
   bool jsonDownloaded = false, upToDate = false;
   YCOMPtr<IProgressDialog> progress;
+  uint16_t barPosition = 0;  // where the progress dialog's bar stands
 };
 
 CObjexaProvider::CObjexaProvider() = default;
@@ -282,6 +283,7 @@ int32_t CObjexaProvider::OnDownloadStarting(const TXString&, const TXString& nam
   if (fRun->progress) {
     fRun->progress->End();
     fRun->progress.Reset();
+    fRun->barPosition = 0;
   }
   return 1;
 }
@@ -303,11 +305,17 @@ int32_t CObjexaProvider::OnDownloadProgress(const TXString&, bool, bool second, 
   if (fRun->progress) {
     fRun->progress->IsCancelled(cancelled);
     const int32_t shown = percentage < 0 ? 0 : (percentage > 100 ? 100 : percentage);
+    // The bar follows the percentage; the dialog moves it only forwards.
+    if (shown > fRun->barPosition) {
+      fRun->progress->Advance(uint16_t(shown - fRun->barPosition), fRun->barPosition);
+      fRun->barPosition = uint16_t(shown);
+    }
     fRun->progress->SetTextLine1(TXString(std::to_string(shown) + " %"));
     fRun->progress->Update();
   }
   if (second || third) {
     fRun->progress.Reset();
+    fRun->barPosition = 0;
     return 2;
   }
   if (percentage >= 100 && fRun->progress) fRun->progress->End();

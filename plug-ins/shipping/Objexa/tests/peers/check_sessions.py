@@ -150,6 +150,8 @@ check("url file:" not in text, "demo: a file address is not opened")
 check("web: run ObjexaBrowserHelpID at 0,0 size 1440x810" in text,
       "demo: the first dialog opens at the monitor's corner with three quarters of its size")
 check(text.count("progress dialog ") == 1, "demo: one progress dialog (the model), none for the product data")
+bar = [l for l in text.splitlines() if l.startswith("progress dialog ")]
+check(bar and re.search(r" 100/100\b", bar[0]), "demo: the download's bar follows its percentage to the end: %s" % bar)
 check("web: transfer handles configured 4" in text, "demo: every module transfer went to the host first")
 
 # 2. Hostile or unusable download names: refused, nothing written outside.
