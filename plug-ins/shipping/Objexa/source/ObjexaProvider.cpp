@@ -998,22 +998,27 @@ void CObjexaProvider::MoveImagesToFolder() {
   constexpr int16_t kImageResource = 119;
   int32_t count = 0;
   const int32_t list = gSDK->BuildResourceList(kImageResource, 0, TXString(), count);
-  const TXString folderName = ProviderString("ObjexaFolderImages");
   for (int32_t i = 1; i <= count; ++i) {
     TXString inFolder, name;
     gSDK->GetResourceListItemFolderName(list, i, inFolder);
     if (!inFolder.IsEmpty()) continue;
     gSDK->GetResourceListItemName(list, i, name);
-    KDObjectHandle image = gSDK->GetNamedObject(name);
-    if (!image) continue;
-    KDObjectHandle folder = gSDK->GetNamedObject(folderName);
-    if (!folder) {
-      folder = gSDK->CreateResourceFolder(folderName, kImageResource);
-      if (folder) gSDK->RecordNewObjectForUndo(folder);
-    }
-    if (folder) MoveInto(image, folder);
+    if (KDObjectHandle image = gSDK->GetNamedObject(name)) FileInImagesFolder(image);
   }
   gSDK->DeleteResourceList(list);
+}
+
+bool CObjexaProvider::FileInImagesFolder(KDObjectHandle image) {
+  constexpr int16_t kImageResource = 119;
+  const TXString folderName = ProviderString("ObjexaFolderImages");
+  KDObjectHandle folder = gSDK->GetNamedObject(folderName);
+  if (!folder) {
+    folder = gSDK->CreateResourceFolder(folderName, kImageResource);
+    if (!folder) return false;
+    gSDK->RecordNewObjectForUndo(folder);
+  }
+  MoveInto(image, folder);
+  return true;
 }
 
 

@@ -79,6 +79,9 @@ class CObjexaProvider {
   // The manufacturers' image resources outside any folder go into the
   // catalogue's images folder.
   void MoveImagesToFolder();
+  // Moves an image resource into the catalogue's images folder, made when
+  // missing; false when there is no such folder and none can be made.
+  bool FileInImagesFolder(KDObjectHandle image);
 
   // Catalogue symbols and the data of catalogue objects.
   bool CreateCatalogueObjects(std::vector<KDObjectHandle>& symbols, TXString& symbolName);

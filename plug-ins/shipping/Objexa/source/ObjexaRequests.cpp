@@ -210,6 +210,8 @@ void CObjexaProvider::BuildManufacturerImages() {
         if (!resource) continue;
         gSDK->RecordNewObjectForUndo(resource);
         gSDK->AddResourceToList(list, resource);
+        // The icons are kept together in the catalogue's images folder.
+        FileInImagesFolder(resource);
       }
     }
   }

@@ -133,7 +133,9 @@ check(((0.0, 0.0, 420.0), (500.0, 550.0, 460.0)) in boxes, "demo: the seat lies 
 images = [r.get("name") for r in resources(dump) if r.get("type") == "kPaintNode"]
 check("Acme" in images and "Birch & Co" in images, "demo: manufacturer icons as image resources %s" % images)
 check("../Evil" in images, "demo: the icon of a manufacturer named \"../Evil\" is kept inside the download folder")
-check(not named(dump, "Catalogue Images"), "demo: a current document's images stay where they are")
+folder_images = named(dump, "Catalogue Images")
+check(len(folder_images) == 1 and sorted(m.get("name") for m in folder_images[0].get("members", [])) ==
+      ["../Evil", "Acme", "Birch & Co"], "demo: the fetched icons are filed in the images folder: %s" % folder_images)
 check(files_under(os.path.join(out, "tmp")) == [] and os.listdir(os.path.join(out, "tmp")) == ["Evil.png"],
       "demo: the temporary folder is left empty: %s" % files_under(os.path.join(out, "tmp")))
 with open(os.path.join(out, "webservices", "requests.log")) as f:
