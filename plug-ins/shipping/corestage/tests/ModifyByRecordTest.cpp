@@ -342,6 +342,17 @@ TEST_F(ModifyByRecordTest, EqualBoundsAndMissingGradientsChangeNothingWrongly) {
   EXPECT_FALSE(missing.ApplyToRecord(h, SObjectPlacement{}, RecordOf(h), TXString("Value")));
 }
 
+TEST_F(ModifyByRecordTest, WithoutTheContentListTheSavedGradientIsStillChosenByName) {
+  CSavedSetData store;
+  store.SetString(kSection, TXString("GradientName"), TXString("Heat"));
+  host.RemoveFactory(IID_IResourceManagerContent);
+  host.Log().Clear();
+  COperationColorGradient op(nullptr, &store, 33, 35, 37, 39);
+  EXPECT_EQ(host.Log().Count("ISDK::SelectResourcePopupItem"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::AttachResourceContent"), 0u);
+  EXPECT_EQ(op.SelectedGradient(), nullptr);
+}
+
 TEST_F(ModifyByRecordTest, AGradientIsMadeAgainFromItsSavedDefinition) {
   CSavedSetData store;
   store.SetString(kSection, TXString("GradientName"), TXString("Traffic"));

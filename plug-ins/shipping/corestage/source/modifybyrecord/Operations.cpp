@@ -138,12 +138,16 @@ COperationColorGradient::COperationColorGradient(YDDialog* dialog, CSavedSetData
     fLowerControl = fDialog->GetEditRealCtrlByID(lowerID);
     fUpperControl = fDialog->GetEditRealCtrlByID(upperID);
   }
+  // Without the host's content list the pop-up stays empty; the saved
+  // gradient is still chosen in it by name.
   fContent = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
-  if (!fContent) return;
-  fContent->SetResourceType(120);
-  gSDK->AttachResourceContent(DialogID(), fGradientPopup, fContent.Get());
+  if (fContent) {
+    fContent->SetResourceType(120);
+    gSDK->AttachResourceContent(DialogID(), fGradientPopup, fContent.Get());
+  }
   const TXString name = fStore->GetString(kGradientSection, TXString("GradientName"), TXString());
   gSDK->SelectResourcePopupItem(DialogID(), fGradientPopup, name);
+  if (!fContent) return;
   // Without a dialog the content is the only pop-up there is.
   if (!fDialog && !name.IsEmpty()) fContent->SelectItem(name);
 }
