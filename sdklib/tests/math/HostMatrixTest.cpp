@@ -291,6 +291,19 @@ TEST(HostMatrix, AffineInverseEdgeCases) {
   TransformMatrix viaFour;
   Matrix4x4ToHostMatrix(prod, viaFour);
   ExpectMatrixNear(viaFour, viaHost, 1e-12, "4x4 product = host product");
+  // The output-first entry points give the same results.
+  Matrix4x4 wide2;
+  Matrix4x4FromHostMatrix(wide2, h);
+  TransformMatrix back2;
+  Matrix4x4ToHostMatrix(back2, wide2);
+  EXPECT_EQ(HostMatrixCompare(back2, h), 0);
+  WorldPt3 local, local2;
+  Matrix4x4InverseTransformPoint(WorldPt3{20, 30, 40}, wide, local);
+  Matrix4x4InverseTransformPoint(local2, WorldPt3{20, 30, 40}, wide);
+  EXPECT_EQ(local.x, local2.x);
+  EXPECT_EQ(local.y, local2.y);
+  EXPECT_EQ(local.z, local2.z);
+  EXPECT_EQ(local.x, (20 - 11) * 1 + (30 - 12) * 2 + (40 - 13) * 3);
 }
 
 TEST(HostMatrix, InverseFormsUndoOrthonormalTransforms) {

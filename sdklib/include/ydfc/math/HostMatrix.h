@@ -86,8 +86,14 @@ static_assert(sizeof(Matrix4x4) == 128);
 void Matrix4x4SetIdentity(Matrix4x4& m);
 void Matrix4x4FromHostMatrix(const TransformMatrix& t, Matrix4x4& m);
 void Matrix4x4ToHostMatrix(const Matrix4x4& m, TransformMatrix& t);
+// The same conversions with the output first.
+inline void Matrix4x4FromHostMatrix(Matrix4x4& m, const TransformMatrix& t) { Matrix4x4FromHostMatrix(t, m); }
+inline void Matrix4x4ToHostMatrix(TransformMatrix& t, const Matrix4x4& m) { Matrix4x4ToHostMatrix(m, t); }
 void Matrix4x4TransformPoint(const WorldPt3& p, const Matrix4x4& m, WorldPt3& out);
 void Matrix4x4InverseTransformPoint(const WorldPt3& p, const Matrix4x4& m, WorldPt3& out);
+inline void Matrix4x4InverseTransformPoint(WorldPt3& out, const WorldPt3& p, const Matrix4x4& m) {
+  Matrix4x4InverseTransformPoint(p, m, out);
+}
 void Matrix4x4TransformVector(const WorldPt3& v, const Matrix4x4& m, WorldPt3& out);
 void Matrix4x4InverseTransformVector(const WorldPt3& v, const Matrix4x4& m, WorldPt3& out);
 // out = A x B (A applied first); out may be A or B.

@@ -310,11 +310,12 @@ TXString YDStringConv::GetAreaTextWithUnits(int16_t areaUnitCode, int16_t precis
   return AreaWithUnits(value, areaUnitCode, precision, false);
 }
 
+// As for areas: the text is in the document's volume unit.
 double YDStringConv::GetVolumeValue() const {
   if (!isText) return value;
   double out = 0;
   if (gSDK) gSDK->ParseVolumeText(text, &out);
-  return out;
+  return UnscaleVolumeByUnitFactor(out);
 }
 
 TXString YDStringConv::GetVolumeText() const {
