@@ -1211,20 +1211,40 @@ TEST(SceneBuilder, ConeAndAreaLights) {
 TEST(RenderDevicePorts, TheFirstPortThatBindsIsChosen) {
   // A range of its own: the engine ports may be held by connections that
   // are still closing (which is why the device looks at twenty of them).
-  constexpr int32_t kBase = 47311;
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(kBase);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << "port " << kBase << " is taken";
+  // Other programs on the machine may hold a port of this range too, so the
+  // test takes the first pair of neighbouring ports that are both free now.
+  const auto bindLoopback = [](int32_t port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return s;
+    if (s >= 0) ::close(s);
+    return -1;
+  };
+  int32_t base = 0;
+  int s = -1;
+  for (int32_t candidate = 47311; candidate < 47511 && s < 0; candidate += 2) {
+    s = bindLoopback(candidate);
+    if (s < 0) continue;
+    const int next = bindLoopback(candidate + 1);
+    if (next < 0) {
+      ::close(s);
+      s = -1;
+      continue;
+    }
+    ::close(next);
+    base = candidate;
+  }
+  ASSERT_GE(s, 0) << "no two free neighbouring ports from 47311";
   int32_t port = 0;
-  ASSERT_TRUE(FindFreePort(kBase, 20, port));
-  EXPECT_EQ(port, kBase + 1);
-  EXPECT_FALSE(FindFreePort(kBase, 1, port));
+  ASSERT_TRUE(FindFreePort(base, 20, port));
+  EXPECT_EQ(port, base + 1);
+  EXPECT_FALSE(FindFreePort(base, 1, port));
   ::close(s);
-  ASSERT_TRUE(FindFreePort(kBase, 1, port));
-  EXPECT_EQ(port, kBase);
+  ASSERT_TRUE(FindFreePort(base, 1, port));
+  EXPECT_EQ(port, base);
 }
 
 }  // namespace

@@ -58,12 +58,6 @@ void OpenOut(std::ofstream& stream, const std::string& file)
     stream.open(DiskPath(file), std::ios::binary | std::ios::trunc);
 }
 
-std::string Text(std::ostream& stream, const std::string& text)
-{
-    stream << text;
-    return text;
-}
-
 uint32_t IndexCount(IMeshData* mesh, int32_t type, bool filled)
 {
     uint32_t primitives = mesh->GetPrimitiveCount();
@@ -134,8 +128,9 @@ void ObjectWriter::WriteText(IObjectProvider* object)
     ILightProvider* light = object->GetLightProvider();
     s << Bool(light != nullptr) << kLineEnd;
     if (light) {
-        double position[4], transform[16];
-        float color[4], direction[3], cutoffs[2];
+        // A provider that leaves a value unwritten gives zeros, never stack garbage.
+        double position[4] = {}, transform[16] = {};
+        float color[4] = {}, direction[3] = {}, cutoffs[2] = {};
         bool active = light->IsActive();
         int32_t type = light->GetLightType();
         light->GetSpotDirection(direction);
@@ -177,11 +172,13 @@ void ObjectWriter::WriteJson(IObjectProvider* object)
     Json::Value l(Json::objectValue);
     l["isLightPresent"] = light != nullptr;
     if (light) {
-        double position[4], transform[16];
-        float color[4], direction[3], cutoffs[2];
+        // A provider that leaves a value unwritten gives zeros, never stack garbage.
+        double position[4] = {}, transform[16] = {};
+        float color[4] = {}, direction[3] = {}, cutoffs[2] = {};
         l["isActive"] = light->IsActive();
         l["type"] = light->GetLightType();
-        l["spotDirection"] = JoinNumbers(light->GetSpotDirection(direction) ? direction : direction, 3, false);
+        light->GetSpotDirection(direction);
+        l["spotDirection"] = JoinNumbers(direction, 3, false);
         l["castShadows"] = light->CastsShadows();
         light->GetSpotCutoffs(cutoffs);
         l["spotCutoffs"] = JoinNumbers(cutoffs, 2, false);

@@ -244,9 +244,3 @@ void YDGraphicsEngine::DeleteProxyObject(const std::string& name, uint64_t value
 {
     FORWARD_VOID(DeleteProxyObject(name, value, proxy));
 }
-
-int32_t YDGraphicsEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4],
-                                                float increment)
-{
-    FORWARD(SetFixedFunctionStyle(key, line, fill, increment), 1);
-}

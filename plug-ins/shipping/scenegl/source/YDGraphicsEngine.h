@@ -89,7 +89,6 @@ public:
     void DefineProxyObject(const std::string& name, uint64_t value, Quorv::UUID proxy, Quorv::UUID object,
                            const void* proxyData, bool flag) override;
     void DeleteProxyObject(const std::string& name, uint64_t value, Quorv::UUID proxy) override;
-    int32_t SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float increment) override;
 
 private:
     Quorv::IGraphicsEngine* fInner = nullptr;

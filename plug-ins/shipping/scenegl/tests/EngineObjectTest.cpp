@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 
 #include "YDGraphicsEngine.h"
 #include "common/IGraphicsEngine.h"
@@ -27,15 +28,52 @@ class Recorder : public GraphicsEngineTable {
   }
   int32_t Initialize(ClientServices*) override { return 0; }
   int32_t Deinitialize() override { return 3; }
-  int32_t SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float increment) override {
+  int32_t SetEdgeOverride(int32_t key, const float* line, const float* fill, int32_t increment) override {
     styleKey = key;
-    styleValues = {line[3], fill[0], increment};
+    styleValues = {line[3], fill[0], float(increment)};
     return 0;
   }
   int horizon = 0;
   int32_t styleKey = 0;
   std::array<float, 3> styleValues{0, 0, 0};
 };
+
+// The slot of a virtual operation (destructor 0): a pointer to a virtual
+// member holds one more than its byte offset, and the destructor takes the
+// table's first two entries.
+template <class F>
+int SlotOf(F member) {
+  std::ptrdiff_t value = 0;
+  std::memcpy(&value, &member, sizeof value);
+  return int((value - 1) / std::ptrdiff_t(sizeof(void*))) - 1;
+}
+
+// The host calls the engine table by position: 57 entries, none added.
+TEST(EngineObject, TheEngineTableKeepsTheHostsSlots) {
+  using E = IGraphicsEngine;
+  const std::pair<int, int> rows[] = {
+      {SlotOf(&E::Initialize), 1},
+      {SlotOf(&E::RenderScene), 5},
+      {SlotOf(static_cast<int32_t (E::*)(ISceneExportSink*)>(&E::ExportScene)), 10},
+      {SlotOf(static_cast<int32_t (E::*)(IMaterialsHandler*, ISceneHandler*)>(&E::ExportScene)), 11},
+      {SlotOf(&E::SetEdgeOverride), 12},
+      {SlotOf(&E::RenderDynamicObjects), 13},
+      {SlotOf(&E::SyncClipVolume), 36},
+      {SlotOf(&E::Debug), 46},
+      {SlotOf(&E::Idle), 48},
+      {SlotOf(&E::AddEventListener), 53},
+      {SlotOf(&E::RemoveEventListener), 54},
+      {SlotOf(&E::DefineProxyObject), 55},
+      {SlotOf(&E::DeleteProxyObject), 56},
+  };
+  for (const auto& [slot, expected] : rows) EXPECT_EQ(slot, expected);
+  // Nothing after the last: a class adding one virtual operation puts it in
+  // slot 57.
+  struct Probe : GraphicsEngineTable {
+    virtual void Extra() {}
+  };
+  EXPECT_EQ(SlotOf(&Probe::Extra), 57);
+}
 
 Recorder* gLastRecorder = nullptr;
 IGraphicsEngine* MakeRecorder(int32_t) { return gLastRecorder = new Recorder(); }
@@ -79,7 +117,7 @@ TEST(EngineObject, OperationsAreForwardedExceptTheHorizonColours) {
   EXPECT_EQ(engine.SyncHorizonColors(), 0);
   EXPECT_EQ(inner->horizon, 0) << "never forwarded";
   const float line[4] = {1, 0, 0, 0.5f}, fill[4] = {0.25f, 1, 0, 1};
-  EXPECT_EQ(engine.SetFixedFunctionStyle(0x18, line, fill, 2), 0);
+  EXPECT_EQ(engine.SetEdgeOverride(0x18, line, fill, 2), 0);
   EXPECT_EQ(inner->styleKey, 0x18);
   EXPECT_EQ(inner->styleValues, (std::array<float, 3>{0.5f, 0.25f, 2}));
   EXPECT_EQ(engine.Deinitialize(), 3) << "the inner engine's answer";
@@ -127,7 +165,6 @@ TEST(EngineObject, WithoutAnInnerEngineEveryOperationGivesItsFixedAnswer) {
       {"NewResource", engine.NewResource("a", {})},
       {"LoadResourcesFromDisk", engine.LoadResourcesFromDisk("Resources")},
       {"Idle", engine.Idle(nullptr)},
-      {"SetFixedFunctionStyle", engine.SetFixedFunctionStyle(1, nullptr, nullptr, 0)},
   };
   for (const auto& [name, answer] : ints) EXPECT_EQ(answer, 1) << name;
   EXPECT_EQ(engine.SyncHorizonColors(), 0);

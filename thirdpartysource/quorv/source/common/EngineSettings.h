@@ -191,10 +191,12 @@ public:
     // the path emptied and both GL logging switches turned off.
     void StopLogging();
 
-    // Start logging to `path`: stop first, then store the path and the levels,
-    // switch GL error checking on exactly when logGLErrors is 1 and call
-    // logging exactly when logGLCalls is 1, and open the log file for
-    // appending. An empty path changes nothing and answers false.
+    // Start logging to `path`: store the path and the levels, switch GL
+    // error checking on exactly when logGLErrors is 1 and call logging
+    // exactly when logGLCalls is 1, and open the log file for appending when
+    // it is not open yet (an open one stays, so a second call changes the
+    // switches and not the file). An empty path changes nothing and answers
+    // false.
     bool BeginLogging(const std::string& path, int32_t logGLErrors, int32_t logGLCalls,
                       int32_t logInterfaceCalls, int32_t logIndicesRendered,
                       int32_t logVerboseVerify);

@@ -51,6 +51,11 @@ public:
     virtual bool DeSerializeScene(const std::string& path, IMaterialsHandler* materials, ISceneHandler* scene) = 0;
     virtual int32_t ExportScene(ISceneExportSink* sink) = 0;
     virtual int32_t ExportScene(IMaterialsHandler* materials, ISceneHandler* scene) = 0;
+    // The host calls the table by position: 57 entries, the destructor and
+    // these 56 operations in this order; none may be added or moved.
+    // The look the fixed-function drawing gives the edges of instances whose
+    // highlight code is `key`: lines in the first colour, widened by
+    // `lineWidthAddition`, faces in the second. Always 0.
     virtual int32_t SetEdgeOverride(int32_t key, const float* firstColor, const float* secondColor,
                                     int32_t lineWidthAddition) = 0;
     virtual int32_t RenderDynamicObjects(uint16_t flags, int32_t instanceMask, int32_t flag, SceneKey scene) = 0;
@@ -108,14 +113,6 @@ public:
         listener = nullptr;
     }
     virtual void RemoveEventListener(const std::string& name, uint64_t value) { (void)name; (void)value; }
-    // The look the fixed-function drawing gives instances whose highlight
-    // code is `key`: lines in `line`, widened by `increment`, faces in
-    // `fill`. Stored on the caller's thread; always 0.
-    virtual int32_t SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float increment)
-    {
-        (void)key, (void)line, (void)fill, (void)increment;
-        return 0;
-    }
     virtual void DefineProxyObject(const std::string& name, uint64_t value, UUID proxy, UUID object,
                                    const void* proxyData, bool flag)
     {

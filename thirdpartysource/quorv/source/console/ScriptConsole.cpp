@@ -775,6 +775,20 @@ std::string RootCon::GetDescription()
 
 namespace {
 
+// Whether any argument asks for the help text: a "?" or "help" given as a
+// parameter name or as a value ("=?" included).
+bool AsksForHelp(const ScriptParams& params)
+{
+    for (const auto& [key, values] : params) {
+        if (key == "?" || key == "help")
+            return true;
+        for (const std::string& value : values)
+            if (value == "?" || value == "help")
+                return true;
+    }
+    return false;
+}
+
 // The disk log, the named logs, the text-greeking stack, the assertion
 // indicator, the memory-tracking stubs, the pause and the second culling
 // switch of the root directory.
@@ -1208,10 +1222,8 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
     };
     // The pixel memory of the materials' first two textures (the third is not counted).
     commands["textureRamAllocated"] = [systems](const std::string& name, ScriptParams& params) -> std::string {
-        for (const auto& entry : params)
-            for (const std::string& value : entry.second)
-                if (value == "?" || value == "help")
-                    return name + "\n   prints the amount of RAM used by textures";
+        if (AsksForHelp(params))
+            return name + "\n   prints the amount of RAM used by textures";
         uint64_t total = 0;
         GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
         if (MaterialMgr* materials = engine ? engine->GetMaterialMgr() : nullptr) {
@@ -1570,15 +1582,7 @@ ScriptCommands RootCon::GetCommands()
                                     });
     };
     commands["lodRamAllocated"] = [systems](const std::string& name, ScriptParams& params) {
-        // Any argument asks for the help text: a "?" or "help" given as a
-        // parameter name or as a value ("lodRamAllocated =?" included).
-        bool help = false;
-        for (const auto& [key, values] : params) {
-            help = help || key == "?" || key == "help";
-            for (const std::string& value : values)
-                help = help || value == "?" || value == "help";
-        }
-        if (help)
+        if (AsksForHelp(params))
             return name + "\n   prints the amount of RAM used by LODs";
         GraphicsEngine* engine = systems ? systems->GetGraphicsEngine() : nullptr;
         return engine ? LODRamReport(engine->fObjects) : LODRamReport({});

@@ -197,7 +197,6 @@ public:
     int32_t SyncClipVolume(const ClipVolume* volume, const int32_t first[4], const int32_t second[4]);
     int32_t InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag);
     int32_t GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag);
-    int32_t SetEdgeOverride(int32_t key, const float* first, const float* second, int32_t lineWidthAddition);
     // The visible-object bounds of the scene, made current for the call. 1,
     // the outputs untouched, without a render engine.
     int32_t GetModelBoundingCube(double minimum[3], double maximum[3], uint64_t scene);
@@ -243,13 +242,7 @@ public:
         int32_t values[6] = {0, 0, -1, -1, 0, 0};
         bool flag = false;
     };
-    struct EdgeOverride {
-        float first[4] = {0, 0, 0, 0};
-        float second[4] = {0, 0, 0, 0};
-        int32_t lineWidthAddition = 0;
-    };
     TileRender fTileRender;
-    std::map<int32_t, EdgeOverride> fEdgeOverrides;
 
     // Larger objects first (half-extent length), then the larger ID.
     struct CompareBySize {

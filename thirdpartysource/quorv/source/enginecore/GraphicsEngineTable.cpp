@@ -76,7 +76,7 @@ int32_t GraphicsEngineTable::ExportScene(IMaterialsHandler* materials, ISceneHan
 int32_t GraphicsEngineTable::SetEdgeOverride(int32_t key, const float* firstColor, const float* secondColor,
                                              int32_t lineWidthAddition)
 {
-    return fEngine.SetEdgeOverride(key, firstColor, secondColor, lineWidthAddition);
+    return SetFixedFunctionStyle(key, firstColor, secondColor, float(lineWidthAddition));
 }
 
 int32_t GraphicsEngineTable::RenderDynamicObjects(uint16_t flags, int32_t instanceMask, int32_t flag,

@@ -80,7 +80,9 @@ public:
     void LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera, void* recordA, void* recordB,
                                          int32_t* value) override;
     void LoadMaterialsFile(const char* path) override;
-    int32_t SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float increment) override;
+    // The edge look of a highlight code with a fractional widening; the
+    // table's edge-override operation comes here with a whole one.
+    int32_t SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float increment);
 
     // The engine's own operation after the table: never hits (the ray test
     // has no scene data to run against yet).

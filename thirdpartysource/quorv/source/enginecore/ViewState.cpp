@@ -430,21 +430,6 @@ int32_t GraphicsEngine::GetTileRenderData(int64_t tileFrame[4], int32_t values[6
     return 0;
 }
 
-int32_t GraphicsEngine::SetEdgeOverride(int32_t key, const float* first, const float* second,
-                                        int32_t lineWidthAddition)
-{
-    Entry entry(*this, "Quorv::GraphicsEngine::SetEdgeOverride", __LINE__, true);
-    if (!entry.Proceed())
-        return 0;
-    EdgeOverride& edge = fEdgeOverrides[key];
-    if (first != nullptr)
-        std::copy(first, first + 4, edge.first);
-    if (second != nullptr)
-        std::copy(second, second + 4, edge.second);
-    edge.lineWidthAddition = lineWidthAddition;
-    return 0;
-}
-
 int32_t GraphicsEngine::GetModelBoundingCube(double minimum[3], double maximum[3], uint64_t scene)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::GetModelBoundingCube", __LINE__, true);

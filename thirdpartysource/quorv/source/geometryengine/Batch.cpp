@@ -36,7 +36,6 @@ bool HeldReady(RenderData* rd, uint64_t level, Batch* batch)
     return data && data->Ready() && data->fBatches.count(batch) != 0;
 }
 
-// Sets slot s of `ranges` to the level's index block (inside its lock).
 // The record that gives the mesh its material identifier: its own material,
 // else the fill's. The batch binds that record's textures for the slot, so a
 // planar fill's pattern or hatch definition reaches its shader.
@@ -49,6 +48,7 @@ Material* BatchMaterialRecord(const Mesh& mesh)
     return nullptr;
 }
 
+// Sets slot s of `ranges` to the level's index block (inside its lock).
 void SetRangeToLevel(IndexRanges& ranges, uint64_t slot, LODIndexedData* data)
 {
     ranges.WithLock([&](IndexRanges& r) {

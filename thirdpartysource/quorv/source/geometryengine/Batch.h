@@ -131,6 +131,9 @@ public:
     int32_t fCategory = 0;
     std::vector<std::pair<Mesh*, InstanceMetaData*>> fMeshes;
     uint8_t fEnabled = 1;
+    // The keyed render that draws this batch (0: the unkeyed render); a
+    // render of another key leaves it queued for its own.
+    uint64_t fRenderKey = 0;
     Systems* fSystems;
 
 private:

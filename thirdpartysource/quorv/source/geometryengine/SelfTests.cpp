@@ -128,11 +128,12 @@ constexpr uint32_t kThreadedIterations = 2;
 
 void TestVBOManager()
 {
+    const char* name = "__TestVBOManager";
     // The scratch-context test reports and counts its own failures.
     if (const auto& scratch = EngineSettings::Get().scratchGLTest)
         scratch();
-    Check(RunVBOManagerChurn(1), "Quorv::TestVBOManager", __LINE__, "churn ends verified with every entity free");
-    Check(RunThreadedVBOManagerTest(kThreadedIterations, 100000), "Quorv::TestVBOManager", __LINE__, "Test 2 fail");
+    Check(RunVBOManagerChurn(1), name, __LINE__, "churn ends verified with every entity free");
+    Check(RunThreadedVBOManagerTest(kThreadedIterations, 100000), name, __LINE__, "Test 2 fail");
 }
 
 namespace {

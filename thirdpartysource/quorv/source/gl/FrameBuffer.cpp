@@ -15,6 +15,13 @@ GLuint NameOf(const ImageTexture* texture)
 {
     return texture ? texture->textureName : 0;
 }
+
+// Whether an attach or detach answer means the framebuffer took it (done,
+// or nothing to do), so that the stacks must record it.
+bool Recorded(FramebufferTexture2DError answer)
+{
+    return answer == FramebufferTexture2DError::SUCCESS || answer == FramebufferTexture2DError::NO_OP;
+}
 }  // namespace
 
 FrameBuffer::FrameBuffer()
@@ -116,8 +123,12 @@ void FrameBuffer::PopFramebufferState()
 
 int FrameBuffer::AttachColor(ImageTexture* texture, uint32_t index)
 {
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index, TextureTarget::TEXTURE_2D,
-                         NameOf(texture));
+    const FramebufferTexture2DError answer = FramebufferTexture2D(
+        FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index, TextureTarget::TEXTURE_2D, NameOf(texture));
+    if (answer == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
+        return 2;
+    if (!Recorded(answer))
+        return 0;
     // Only indices within the limits read at construction are recorded: the
     // two lists are as long as those limits, which may differ.
     if (index < fColorAttachments.back().size())
@@ -129,45 +140,62 @@ int FrameBuffer::AttachColor(ImageTexture* texture, uint32_t index)
 
 int FrameBuffer::AttachDepth(ImageTexture* texture)
 {
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D,
-                         NameOf(texture));
-    fDepthAttachments.back() = texture;
+    const FramebufferTexture2DError answer = FramebufferTexture2D(
+        FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D, NameOf(texture));
+    if (answer == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
+        return 1;
+    if (Recorded(answer))
+        fDepthAttachments.back() = texture;
     return 0;
 }
 
 int FrameBuffer::AttachStencil(ImageTexture* texture)
 {
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D,
-                         NameOf(texture));
-    fStencilAttachments.back() = texture;
+    const FramebufferTexture2DError answer = FramebufferTexture2D(
+        FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D, NameOf(texture));
+    if (answer == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
+        return 2;
+    if (Recorded(answer))
+        fStencilAttachments.back() = texture;
     return 0;
 }
 
 void FrameBuffer::DetachColor(uint32_t index)
 {
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index, TextureTarget::TEXTURE_2D, 0);
+    if (!Recorded(FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index,
+                                       TextureTarget::TEXTURE_2D, 0)))
+        return;
     if (index < fColorAttachments.back().size())
         fColorAttachments.back()[index] = nullptr;
     if (index < fDrawBuffers.back().size())
         fDrawBuffers.back()[index] = -1;
 }
 
-void FrameBuffer::DetachDepth()
+FramebufferTexture2DError FrameBuffer::DetachDepth()
 {
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
-    fDepthAttachments.back() = nullptr;
+    const FramebufferTexture2DError answer =
+        FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
+    if (Recorded(answer))
+        fDepthAttachments.back() = nullptr;
+    return answer;
 }
 
-void FrameBuffer::DetachStencil()
+FramebufferTexture2DError FrameBuffer::DetachStencil()
 {
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
-    fStencilAttachments.back() = nullptr;
+    const FramebufferTexture2DError answer =
+        FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
+    if (Recorded(answer))
+        fStencilAttachments.back() = nullptr;
+    return answer;
 }
 
 void FrameBuffer::DetachAll()
 {
-    DetachDepth();
-    DetachStencil();
+    static constexpr const char* kDefaultBound = "Default framebuffer was bound while trying to detach ";
+    if (DetachDepth() == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
+        std::fprintf(stderr, "%sthe depth texture.\n", kDefaultBound);
+    if (!Recorded(DetachStencil()))
+        std::fprintf(stderr, "%sthe stencil texture.\n", kDefaultBound);
     for (uint32_t i = 0; i < fColorAttachments.back().size(); ++i)
         DetachColor(i);
 }

@@ -7,6 +7,7 @@
 // attach and detach operations act on whatever framebuffer is bound to the
 // draw target; the owner binds it first. Used on the render thread only.
 
+#include "gl/GLErrorCodes.h"
 #include "gl/GLHeaders.h"
 
 #include <cstdint>
@@ -42,12 +43,17 @@ public:
     void PushFramebufferState();
     void PopFramebufferState();
 
+    // Each attach answers 0, or (1 for depth, 2 for colour and stencil)
+    // when the default framebuffer is bound; the stacks record an attach
+    // or detach only when the framebuffer took it.
     int AttachColor(ImageTexture* texture, uint32_t index);
     int AttachDepth(ImageTexture* texture);
     int AttachStencil(ImageTexture* texture);
     void DetachColor(uint32_t index);
-    void DetachDepth();
-    void DetachStencil();
+    GL::FramebufferTexture2DError DetachDepth();
+    GL::FramebufferTexture2DError DetachStencil();
+    // Depth, stencil, then every colour attachment from 0 upward; a default
+    // framebuffer bound meanwhile is told on the standard error stream.
     void DetachAll();
 
     bool IsComplete() const;

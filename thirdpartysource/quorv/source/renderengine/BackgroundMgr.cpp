@@ -254,8 +254,11 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
     PushState(states, states.fColorMask, ColorMaskState{true, true, true, false}, &GLStateMgr::SetColorMask);
+    // Pushed disabled, so the equation is not used; never read from a stack
+    // that may be empty.
+    const double noPlane[4] = {0, 0, 0, 0};
     for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
-        states.PushClipping(i, false, states.fClipPlanes[i].back().equation);
+        states.PushClipping(i, false, noPlane);
 
     // The camera's orientation about the origin, and its field of view on a
     // frustum from 0.01 to 10.

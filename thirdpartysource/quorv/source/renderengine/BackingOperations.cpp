@@ -1,6 +1,6 @@
 // The render engine's operations on its batch backings: each hands the
 // walk or the change handling to the backings and adds what the engine
-// itself owes around it (the frame-rate jobs dropped first, the hook after
+// itself owes around it (the frame-rate jobs finished first, the hook after
 // a published backing).
 #include "common/Systems.h"
 #include "geometryengine/FramerateMgr.h"
@@ -22,10 +22,11 @@ bool RenderEngine::FlushBacking(BatchBacking* backing)
 
 bool RenderEngine::FlushAllBackings()
 {
-    // A queued frame-rate job would stream the same levels again behind us.
+    // The frame-rate jobs still queued finish first, so that what they place
+    // is published by this flush instead of streaming in behind it.
     if (GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr)
         if (FramerateMgr* framerate = geometry->GetFramerateMgr())
-            framerate->CancelAll(false);
+            framerate->WaitForAll();
     return fBackings != nullptr && fBackings->FlushAllBackings();
 }
 

@@ -226,11 +226,16 @@ void RenderEngine::RenderDeEmphasizedBatches()
         PrepareDrawState(*program, camera, eye, rotation);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
         const bool depthOnly = IsDepthRender();
-        // Batches carry no render key of their own: every batch of the level is
-        // drawn and leaves it.
+        // Batches of another render key wait, in order, for their own render;
+        // the rest leave the level whether drawn or refused.
+        std::vector<Batch*> kept;
         for (Batch* batch : top) {
             if (!VERIFYMSG(kDeEmphasized, __LINE__, batch != nullptr, kNullBatch) || !BatchAccepted(*batch))
                 continue;
+            if (batch->fRenderKey != fRenderKey) {
+                kept.push_back(batch);
+                continue;
+            }
             const bool lines = IsLines(batch->fMeshKind);
             if (!depthOnly) {
                 program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
@@ -242,7 +247,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
             states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             DrawBatch(*program, *batch, *camera, lines);
         }
-        top.clear();
+        top.swap(kept);
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
         ResetUploadCaches();

@@ -177,6 +177,8 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
     GL::ClearColor(counts, 0, 0.0f, 0.0f, 0.0f, 0.0f);
     PushQueueClearing(false);
     if (MakeCurrent(program)) {
+        // The sorted planes go along for a program that clips by them itself.
+        program->Uniform4fv(u_SolidCapPlanes, 6, caps.fSortedPlanes[0].data());
         program->Uniform2f(u_SolidCapCount, 1.0f, 0.0f);
         RenderBatches(batches, program);
     }

@@ -647,27 +647,30 @@ void RenderEngine::DrawUnsortedTransparentBatches()
     PrepareDrawState(*program, camera, eye, rotation);
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
-    // Batches carry no render key of their own: every batch of the level is
-    // drawn and leaves it.
+    // Batches of another render key wait, in order, for their own render.
+    std::vector<Batch*> kept;
     for (Batch* batch : top) {
         if (!VERIFYMSG(kUnsorted, __LINE__, batch != nullptr, "Batch pointer is NULL!"))
             continue;
         if (!fBatchFilters.empty() && !fBatchFilters.back()(*batch))
             continue;
+        if (batch->fRenderKey != fRenderKey) {
+            kept.push_back(batch);
+            continue;
+        }
+        TextureUnitCompletion layers = BindMaterialLayers(*batch);
         program->Uniform1f(u_Translucent, (batch->fHasAlpha != 0 || batch->fTranslucent != 0) ? 1.0f : 0.0f);
         program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
         program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
         const uint32_t vao = batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u;
         VERIFYMSG(kUnsorted, __LINE__, vao != 0, "Can't render - no vao");
         states.SetVAO(vao);
-        if (!VERIFYMSG(kUnsorted, __LINE__, batch->fMeshKind == 0,
-                       "Batches with materials shouldn't be able to be drawn as lines!"))
-            continue;
-        TextureUnitCompletion layers = BindMaterialLayers(*batch);
-        DrawBatch(*program, *batch, *camera, false);
+        if (VERIFYMSG(kUnsorted, __LINE__, batch->fMeshKind == 0,
+                      "Batches with materials shouldn't be able to be drawn as lines!"))
+            DrawBatch(*program, *batch, *camera, false);
         layers();
     }
-    top.clear();
+    top.swap(kept);
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     ResetUploadCaches();
     shadowUnits();

@@ -202,7 +202,7 @@ TEST(FinishStreamCommand, RefusalsHelpAndTheCallOnTheRenderEngine)
     EXPECT_EQ(engine.calls, 2);
 }
 
-TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAndDropsTheQueuedFramerateJob)
+TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAfterTheQueuedFramerateJobFinishes)
 {
     auto* render = dynamic_cast<RenderEngine*>(engine.GetRenderEngine());
     ASSERT_NE(render, nullptr);
@@ -233,21 +233,18 @@ TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAndDropsTheQueued
     };
     ASSERT_FALSE(ready(*instances[0]) || ready(*instances[1])) << "written, not yet uploaded";
 
-    // A job waiting in the frame-rate manager would stream behind the command.
+    // A job queued in the frame-rate manager finishes before the upload
+    // instead of streaming behind the command.
     FramerateMgr* framerate = engine.GetGeometryEngine()->GetFramerateMgr();
     auto job = std::make_shared<FramerateJob>();
-    framerate->Submit(std::make_shared<FramerateJob>());
-    framerate->WaitForAll();
-    framerate->Pause();
     framerate->Submit(job);
 
     EXPECT_EQ(Run("finishStream"), "ok");
     EXPECT_TRUE(ready(*instances[0]));
     EXPECT_TRUE(ready(*instances[1]));
-    EXPECT_EQ(int(job->fEnabled.load()), 0) << "cancelled";
-    EXPECT_EQ(int(job->fIdleJob.load()), 1);
-    framerate->Resume();
-    framerate->WaitForAll();
+    EXPECT_FALSE(framerate->IsBusy()) << "the queued job is done";
+    EXPECT_EQ(int(job->fEnabled.load()), 1) << "finished, not cancelled";
+    EXPECT_EQ(int(job->fFirst.load()), 0);
 
     EXPECT_FALSE(render->FlushAllBackings()) << "nothing left to upload";
 }

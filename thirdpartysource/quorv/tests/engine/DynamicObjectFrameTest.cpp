@@ -264,13 +264,17 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroug
         const float* fill;
         float increment;
         std::array<uint8_t, 3> face;
+        bool throughHostTable;  // the host's edge-override operation, a whole widening
     } cases[] = {
-        {fill, 2, {0, 255, 0}},
-        {blue, 0, {0, 0, 255}},  // a second call for the key replaces its entry
+        {fill, 2, {0, 255, 0}, true},
+        {blue, 0, {0, 0, 255}, false},  // a second call for the key replaces its entry
     };
     std::vector<std::vector<int>> columns;
     for (const Case& c : cases) {
-        EXPECT_EQ(table.SetFixedFunctionStyle(0x10, line, c.fill, c.increment), 0);
+        IGraphicsEngine& host = table;
+        EXPECT_EQ(c.throughHostTable ? host.SetEdgeOverride(0x10, line, c.fill, int32_t(c.increment))
+                                     : table.SetFixedFunctionStyle(0x10, line, c.fill, c.increment),
+                  0);
         // The render engine keeps the nine values as they were given.
         auto* render = dynamic_cast<RenderEngine*>(table.Engine().GetSystems().RenderEngineIfAny());
         ASSERT_NE(render, nullptr);

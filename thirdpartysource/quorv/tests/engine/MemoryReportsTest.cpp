@@ -164,6 +164,14 @@ TEST_F(ReportCommands, LodRamAllocatedPerClassAndInTotal)
     EXPECT_EQ(Run("lodRamAllocated"), "solid:  172.0B\nplanar:  96.0B\ntotal:  268.0B\n");
 }
 
+TEST_F(ReportCommands, TextureRamAllocatedAnswersItsHelpForEveryWayOfAsking)
+{
+    EXPECT_EQ(Run("textureRamAllocated"), "total:  0.0B\n");
+    for (const char* asked :
+         {"textureRamAllocated help", "textureRamAllocated =?", "textureRamAllocated ?", "textureRamAllocated x=help"})
+        EXPECT_EQ(Run(asked), "textureRamAllocated\n   prints the amount of RAM used by textures") << asked;
+}
+
 TEST_F(ReportCommands, TheEngineDirectoryDescribesItsObjects)
 {
     InstanceMetaData gray;

@@ -1025,6 +1025,55 @@ TEST_F(FrameTest, DeEmphasizedObjectsWaitForTheRenderOfTheirKey)
     EXPECT_EQ(int(outside[0]) + outside[1] + outside[2], 0);
 }
 
+TEST_F(FrameTest, KeyedBatchesWaitForTheRenderOfTheirKeyInTheDeEmphasizedAndUnsortedPasses)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // A de-emphasized box on the left, an unsorted transparent quad on the right.
+    AddBox(1, {-3, -1, -0.5}, {-1, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f}).fInstances.begin()->second.fKind = 2;
+    Material& material = AddMaterial(21, {0, 0, 255, 255}, 128);
+    GraphicObject& quad = AddQuad(2, 1, -1, 3, 1, 0.0, {1, 1, 1, 1});
+    quad.fSolid[0].fMaterialRecord = &material;
+    quad.fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    ASSERT_EQ(QueueAll(), 2);
+    std::vector<Batch*>& deEmphasized = engine->fDeEmphasizedBatches.back();
+    std::vector<Batch*>& unsorted = engine->fUnsortedTransparentBatches.back();
+    ASSERT_EQ(deEmphasized.size(), 1u);
+    ASSERT_EQ(unsorted.size(), 1u);
+    Batch* box = deEmphasized[0];
+    Batch* glass = unsorted[0];
+    box->fRenderKey = 7;
+    glass->fRenderKey = 7;
+    PushTopCamera(kSize, kSize);
+    auto sum = [](const std::array<uint8_t, 4>& p) { return int(p[0]) + p[1] + p[2]; };
+    const int boxX = static_cast<int>(ToPixel(-2)), glassX = static_cast<int>(ToPixel(2)), y = 32;
+
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    Image frame = Frame(flags);
+    EXPECT_EQ(lastCount, 0) << "the unkeyed render draws nothing of key 7";
+    ASSERT_EQ(deEmphasized.size(), 1u) << "both stay queued";
+    ASSERT_EQ(unsorted.size(), 1u);
+    EXPECT_EQ(deEmphasized[0], box);
+    EXPECT_EQ(unsorted[0], glass);
+    EXPECT_EQ(sum(Pixel(frame, boxX, y)), 0);
+    EXPECT_EQ(sum(Pixel(frame, glassX, y)), 0);
+
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->RenderFiltered(7, flags), 36 + 6);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    EXPECT_TRUE(deEmphasized.empty()) << "drawn, so gone";
+    EXPECT_TRUE(unsorted.empty());
+    EXPECT_GT(sum(Pixel(frame, boxX, y)), 0);
+    EXPECT_GT(Pixel(frame, glassX, y)[2], 0);
+    EXPECT_EQ(sum(Pixel(frame, 32, y)), 0) << "nothing between them";
+    DropTextures();
+}
+
 TEST_F(FrameTest, TwoUnsortedTransparentQuadsBlendByTheBlendEquation)
 {
     const float clear[4] = {0, 0, 0, 1};
