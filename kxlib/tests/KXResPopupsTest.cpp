@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxpsarray.h"
 #include "kx/kxrespopups.h"
 #include "kx/kxstringfiles.h"
 #include "ydhost/Document.h"
@@ -142,8 +143,16 @@ TEST_F(KXResPopupsTest, ADialogDeletesOnlyTheResourcesItBroughtInThatNothingUses
     ASSERT_TRUE(error.is_ok());
     d.add_new_resources(after, before);
     EXPECT_EQ(d.temporary_resource_count(), 2);
-    EXPECT_GE(d.find_temporary_resource(66, TXString("Temp")), 0);
-    EXPECT_EQ(d.find_temporary_resource(66, TXString("Old")), -1);
+    kx_ps found;
+    EXPECT_GE(d.find_temporary_resource(66, TXString("Temp"), found), 0);
+    EXPECT_TRUE(found.m_name.Equal(TXString("Temp")));  // the entry's copy
+    EXPECT_EQ(found.m_kind, 66);
+    EXPECT_EQ(d.find_temporary_resource(66, TXString("Old"), found), -1);
+    EXPECT_TRUE(found.m_name.IsEmpty());  // reset when nothing matches
+    EXPECT_EQ(found.m_kind, 0);
+    EXPECT_GE(d.find_temporary_resource(66, TXString("Temp"), found), 0);
+    EXPECT_EQ(d.find_temporary_resource(120, TXString("Temp"), found), -1);  // same name, other type
+    EXPECT_TRUE(found.m_name.IsEmpty());
     d.add_temporary_resource(66, TXString("Temp"));  // once per name and type
     d.add_temporary_resource(120, TXString("Temp"));
     d.add_temporary_resource(66, TXString());
