@@ -91,7 +91,7 @@ void kx_mirror_box(kxerror& error, CallBackBlock* cb, KDObjectHandle object, dou
   mirrored.top = std::fmax(y1, y2);
   mirrored.bottom = std::fmin(y1, y2);
   JD_SetObjectBounds(gHostCallBack, object, mirrored);
-  JD_ResetObject(gHostCallBack, object);
+  if (gSDK) gSDK->ResetObject(object);
 }
 
 void kx_delete_marked(CallBackBlock* cb, KDObjectHandle container) {
