@@ -120,7 +120,9 @@ TEST_F(KXAttr14Test, PickedColourGoesWhereTheSwitchesSay) {
   struct Rect {
     int32_t left, top, right, bottom;
     int32_t atX, atY;
-  } rects[] = {{40, 50, 60, 70, 40, 50}, {0, 50, 60, 70, 3, 4}, {40, 50, 60, -1, 3, 4}, {40, 50, 60, 1, 40, 50}};
+  } rects[] = {{40, 50, 60, 70, 40, 50}, {0, 50, 60, 70, 3, 4},  {40, 0, 60, 70, 3, 4},
+               {40, 50, 0, 70, 3, 4},    {40, 50, 60, 0, 3, 4},   {40, 50, 60, -1, 3, 4},
+               {40, 50, 60, 1, 40, 50},  {1, 1, 1, 1, 1, 1}};
   for (const Rect& r : rects) {
     settings.paletteShowings.clear();
     f.pick_color_in_rect(cb(), 7, false, 3, 4, r.left, r.top, r.right, r.bottom);
