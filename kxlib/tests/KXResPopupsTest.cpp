@@ -289,5 +289,40 @@ TEST_F(KXResPopupsTest, AShownContentIsBoundToItsItemAndRefreshedThere) {
   EXPECT_NE(listed().find("shown, refreshed 2"), std::string::npos);
 }
 
+// Attaching binds the content to the dialog's own item (not one higher),
+// readied for that item with the value given; without a dialog, a content
+// or a positive item nothing reaches the host.
+TEST_F(KXResPopupsTest, AnAttachedContentIsReadiedForItsItemAndBoundToTheDialog) {
+  struct Dialog7 : kx_lm_dlg {
+    Dialog7() { m_dialog_id = 7; }
+  } dialog;
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  auto listed = [&] {
+    out.str("");
+    EXPECT_EQ(session.RunLine("resource-content"), 0);
+    return out.str();
+  };
+  kx_resource_manager_utils c;
+  c.attach_content(&dialog, 3, 5);  // no content yet
+  EXPECT_EQ(listed(), "");
+  kxerror err;
+  c.init_content(err, 0, 16, TXString(), TXString("Pick"), 0, TXString());
+  ASSERT_FALSE(err.failed());
+  c.attach_content(nullptr, 3, 5);
+  c.attach_content(&dialog, 0, 5);
+  c.attach_content(&dialog, -2, 5);
+  EXPECT_EQ(listed(), "");
+  EXPECT_FALSE(c.is_shown());
+  c.attach_content(&dialog, 3, 5);
+  const std::string text = listed();
+  EXPECT_NE(text.find("dialog 7 control 3: \"Pick\""), std::string::npos) << text;
+  EXPECT_NE(text.find("attached for item 3 with 5, 5"), std::string::npos) << text;
+  EXPECT_EQ(text.find("shown, refreshed"), std::string::npos) << text;  // bound, not shown by the host
+  // The refreshes reach the item it was attached to.
+  c.update_content(7, 0);
+  EXPECT_EQ(c.item(), 2);
+}
+
 }  // namespace
 }  // namespace kxtest
