@@ -17,6 +17,7 @@
 #include "kx/kxklassenkram.h"
 #include "kx/kxobjects.h"
 #include "ydhost/Document.h"
+#include "ydhost/KxHostState.h"
 
 namespace kxtest {
 namespace {
@@ -56,6 +57,79 @@ TEST_F(KXAttr14Test, FreshColourDumpsItsDefaults) {
   EXPECT_TRUE(g.use_c && g.is_pen && g.uo1 && g.en_c && g.FGC && g.BGC);
   g.set_flag_word(-1);  // a negative word has no bits
   EXPECT_FALSE(g.use_c || g.en_c || g.FGC || g.BGC || g.is_pen || g.uo1);
+}
+
+TEST_F(KXAttr14Test, PickedColourGoesWhereTheSwitchesSay) {
+  ydhost::KxHostSettings& settings = ydhost::KxHostSettingsOf(host);
+  struct Case {
+    bool foreground, uo1, en_c, use_c;
+    bool answered;
+    int16_t chosen;
+    bool chosenByClass;
+    int16_t startColor;
+    bool startByClass;
+    int16_t fc, bc;
+    uint8_t useC, fgc, bgc;
+  } cases[] = {
+      // foreground: FC only, FGC on; the pop-up starts with FC
+      {true, false, true, false, true, 300, false, 401, false, 300, 402, 0, 1, 0},
+      // background: BC only, BGC on; starts with BC
+      {false, false, true, false, true, 300, false, 402, false, 401, 300, 0, 0, 1},
+      // both colours: into FC and BC, both switches on
+      {false, true, true, false, true, 300, false, 402, false, 300, 300, 0, 1, 1},
+      // by class chosen: the colours stay
+      {true, false, true, true, true, 300, true, 401, true, 401, 402, 1, 1, 0},
+      // by class not offered: starts without it, the answer cannot give it
+      {true, false, false, true, true, 300, true, 401, false, 300, 402, 0, 1, 0},
+      // the user closes the pop-up: nothing changes
+      {true, true, true, true, false, 300, false, 401, true, 401, 402, 1, 0, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(n++);
+    farbkram14 f;
+    f.FC = 401, f.BC = 402, f.FGC = 0, f.BGC = 0;
+    f.uo1 = c.uo1, f.en_c = c.en_c, f.use_c = c.use_c;
+    settings.paletteShowings.clear();
+    settings.paletteChoices.clear();
+    if (c.answered) settings.paletteChoices.push_back({c.chosen, c.chosenByClass});
+    EXPECT_EQ(f.pick_color(cb(), 7, c.foreground, 20, 30), c.answered);
+    ASSERT_EQ(settings.paletteShowings.size(), 1u);
+    const auto& shown = settings.paletteShowings[0];
+    EXPECT_EQ(shown.dialog, 7);
+    EXPECT_EQ(shown.startColor, c.startColor);
+    EXPECT_EQ(shown.startByClass, c.startByClass);
+    EXPECT_EQ(shown.classOffered, c.en_c);
+    // one pixel at the point
+    EXPECT_EQ(shown.left, 20);
+    EXPECT_EQ(shown.top, 30);
+    EXPECT_EQ(shown.right, 21);
+    EXPECT_EQ(shown.bottom, 31);
+    EXPECT_EQ(f.FC, c.fc);
+    EXPECT_EQ(f.BC, c.bc);
+    EXPECT_EQ(f.use_c, c.useC);
+    EXPECT_EQ(f.FGC, c.fgc);
+    EXPECT_EQ(f.BGC, c.bgc);
+  }
+  // A classic palette index is handed on as its colour-table entry.
+  farbkram14 f;
+  settings.paletteChoices.push_back({5, false});
+  ASSERT_TRUE(f.pick_color(cb(), 7, true, 1, 1));
+  EXPECT_EQ(f.FC, kx_color_to_table(cb(), 5));
+  // The rectangle's corner is the point only when all four values are positive.
+  struct Rect {
+    int32_t left, top, right, bottom;
+    int32_t atX, atY;
+  } rects[] = {{40, 50, 60, 70, 40, 50}, {0, 50, 60, 70, 3, 4},  {40, 0, 60, 70, 3, 4},
+               {40, 50, 0, 70, 3, 4},    {40, 50, 60, 0, 3, 4},   {40, 50, 60, -1, 3, 4},
+               {40, 50, 60, 1, 40, 50},  {1, 1, 1, 1, 1, 1}};
+  for (const Rect& r : rects) {
+    settings.paletteShowings.clear();
+    f.pick_color_in_rect(cb(), 7, false, 3, 4, r.left, r.top, r.right, r.bottom);
+    ASSERT_EQ(settings.paletteShowings.size(), 1u);
+    EXPECT_EQ(settings.paletteShowings[0].left, r.atX);
+    EXPECT_EQ(settings.paletteShowings[0].top, r.atY);
+  }
 }
 
 TEST_F(KXAttr14Test, ComponentsConvertBetweenEightAndSixteenBits) {

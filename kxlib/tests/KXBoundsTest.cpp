@@ -99,10 +99,10 @@ TEST_F(KXBoundsTest, DuplicateVerticesKeepTheirFirstOccurrence) {
   gSDK->Add3DVertex(q3, WorldPt3{1, 0, 5e-11}, false);  // within 1e-10: removed
   kx_remove_duplicate_vertices(q3);
   EXPECT_EQ(gSDK->GetVertexCount(q3), 3);
-  size_t resets = host.Log().Count("JD_ResetObject");
+  size_t resets = host.Log().Count("ISDK::ResetObject");
   KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(1, 1));
   kx_remove_duplicate_vertices(line);
-  EXPECT_EQ(host.Log().Count("JD_ResetObject"), resets + 1);
+  EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), resets + 1);
 }
 
 // The walk from the last vertex to the second, each removed when an earlier

@@ -12,6 +12,7 @@
 #include "ModuleLink.h"
 #include "kx/kxfileid.h"
 #include "kx/kxfont14.h"
+#include "kx/kxmembers.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxvaluetable.h"
@@ -384,6 +385,12 @@ TEST_F(KXFont14Test, TreesChangeTextsButNotPluginObjects) {
   ASSERT_TRUE(kx_set_object_variable_bool(cb(), H(plugin), 800, true));
   EXPECT_EQ(kx_text_object_of(H(plugin)), inner);
   EXPECT_EQ(kx_text_object_of(loose), loose);
+  EXPECT_EQ(kx_find_text_member(H(plugin)), inner);
+  EXPECT_EQ(kx_find_text_member(loose), loose);
+  // Without a text inside, the plug-in object itself is the text member.
+  const ObjectId bare = New(86);
+  ASSERT_TRUE(kx_set_object_variable_bool(cb(), H(bare), 800, true));
+  EXPECT_EQ(kx_find_text_member(H(bare)), H(bare));
 }
 
 TEST_F(KXFont14Test, OldRecordPointsOutsideTheRangeBecomeTwelve) {

@@ -658,6 +658,31 @@ TEST_F(KXObjAttr14Test, ClusterAndArrowAccessorsAndTheGeneralSetConversions) {
   EXPECT_EQ(JD_GetLineWeight(cb(), H(pio)), 3);
   EXPECT_EQ(JD_GetObjectClass(cb(), H(pio)), host.Doc().ClassIndexOf(u"Rails"));
 
+  // apply changes the object alone; apply_to_tree its members first.
+  // A parametric object takes the class only unless the walk includes it.
+  host.Doc().NewClass(u"Posts");
+  standardcluster14 t = s;
+  t.linie.set_ldm(40);
+  t.klasse.set_class_name(TXString("Posts"));
+  const int32_t posts = host.Doc().ClassIndexOf(u"Posts");
+  const ObjectId group = New(11), inner = New(2, group), part = New(86, group);
+  JD_SetLineWeight(cb(), H(inner), 5);
+  JD_SetLineWeight(cb(), H(part), 5);
+  t.apply(cb(), H(group));
+  EXPECT_EQ(JD_GetObjectClass(cb(), H(group)), posts);
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(inner)), 5);  // no descent
+  EXPECT_NE(JD_GetObjectClass(cb(), H(inner)), posts);
+  t.apply_to_tree(cb(), H(group));
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(inner)), 40);
+  EXPECT_EQ(JD_GetObjectClass(cb(), H(inner)), posts);
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(part)), 5);
+  EXPECT_EQ(JD_GetObjectClass(cb(), H(part)), posts);
+  kx_walk_params withParametric;
+  withParametric.include_parametric = 1;
+  t.apply(cb(), H(part), &withParametric);
+  EXPECT_EQ(JD_GetLineWeight(cb(), H(part)), 40);
+  EXPECT_EQ(withParametric.no_descent, 0);  // the caller's parameters stay as they were
+
   pfeilkram14_paar pair;
   pair.set_anfang_shown(true);
   EXPECT_TRUE(pair.anfang_shown());
@@ -1305,6 +1330,105 @@ TEST_F(KXObjAttr14Test, ArrowheadsThroughAMarkerPopup) {
   EXPECT_TRUE(gSDK->GetAttributeByClass(d, 5));
   readControl();
   EXPECT_EQ(m.angle, 31);
+}
+
+// The type and the size alone: each reads and writes only its own value of
+// a marker, from and to objects, classes, trees and the document defaults.
+TEST_F(KXObjAttr14Test, ArrowheadTypeAndSizeAloneTouchOnlyTheirValue) {
+  auto marker = [&](KDObjectHandle h, bool start) {
+    SMarkerStyle m{};
+    bool shown = false;
+    start ? JD_GetObjBeginningMarker(cb(), h, &m, &shown) : JD_GetObjEndMarker(cb(), h, &m, &shown);
+    return std::make_pair(m, shown);
+  };
+  const ObjectId line = New(2);
+  SMarkerStyle first{};
+  first.style = 3, first.angle = 20, first.size = 0.25;
+  JD_SetObjBeginningMarker(cb(), H(line), first, false);
+  JD_SetObjEndMarker(cb(), H(line), first, false);
+
+  pfeilartkram14 type;
+  type.read_start(cb(), H(line));
+  EXPECT_EQ(type.art, 0);  // not in use: nothing read
+  type.is_checked(true);
+  type.read_start(cb(), H(line));
+  EXPECT_EQ(type.art, 3);
+  pfeilgroessekram14 size;
+  size.is_checked(true);
+  size.read_end(cb(), H(line));
+  EXPECT_DOUBLE_EQ(size.groesse, 0.25);
+
+  // Writing the type leaves the size and angle, and shows the marker.
+  type.art = 258;
+  type.apply_end(cb(), H(line));
+  auto [end, endShown] = marker(H(line), false);
+  EXPECT_EQ(end.style, 258);
+  EXPECT_DOUBLE_EQ(end.size, 0.25);
+  EXPECT_EQ(end.angle, 20);
+  EXPECT_TRUE(endShown);
+  EXPECT_EQ(marker(H(line), true).first.style, 3);  // the other end untouched
+  size.groesse = 0.5;
+  size.apply_start(cb(), H(line));
+  EXPECT_DOUBLE_EQ(marker(H(line), true).first.size, 0.5);
+  EXPECT_EQ(marker(H(line), true).first.style, 3);
+
+  // By class: the arrowheads follow the class.
+  type.by_class(true);
+  type.art = 2;
+  type.apply_start(cb(), H(line));
+  EXPECT_TRUE(JD_GetArrowHeadsByClass(cb(), H(line)));
+  pfeilartkram14 reread;
+  reread.is_checked(true);
+  reread.read_start(cb(), H(line));
+  EXPECT_TRUE(reread.by_class());
+
+  // From a class the by-class switch is cleared; an invalid class index
+  // reads the active class.
+  host.Doc().NewClass(u"Rails");
+  const int32_t rails = host.Doc().ClassIndexOf(u"Rails");
+  SMarkerStyle railsMarker{};
+  railsMarker.style = 259, railsMarker.size = 0.4;
+  JD_SetClassEndMarker(cb(), rails, railsMarker);
+  reread.read_end_from_class(cb(), rails);
+  EXPECT_EQ(reread.art, 259);
+  EXPECT_FALSE(reread.by_class());
+  JD_SetActiveClass(cb(), rails);
+  pfeilgroessekram14 fromActive;
+  fromActive.is_checked(true);
+  fromActive.read_end_from_class(cb(), -5);
+  EXPECT_DOUBLE_EQ(fromActive.groesse, 0.4);
+
+  // Trees: members and container, parametric objects left alone.
+  const ObjectId group = New(11), inner = New(2, group), part = New(86, group);
+  JD_SetObjBeginningMarker(cb(), H(part), first, false);
+  pfeilgroessekram14 big;
+  big.is_checked(true);
+  big.groesse = 0.75;
+  big.apply_start_to_tree(cb(), H(group));
+  EXPECT_DOUBLE_EQ(marker(H(inner), true).first.size, 0.75);
+  EXPECT_DOUBLE_EQ(marker(H(part), true).first.size, 0.25);
+
+  // The document defaults.
+  pfeilartkram14 defaults;
+  defaults.is_checked(true);
+  defaults.art = 260;
+  defaults.apply_end_default(cb());
+  pfeilartkram14 back;
+  back.is_checked(true);
+  back.read_end_default(cb());
+  EXPECT_EQ(back.art, 260);
+
+  char text[200];
+  back.dump(text, sizeof text);
+  EXPECT_STREQ(text, "Art = 260, Checked = 1, EC = 1, UC = 0");
+  big.dump(text, sizeof text);
+  EXPECT_EQ(std::string(text).rfind("Groesse[mm, Inch] = [19.04999999", 0), 0u) << text;
+  EXPECT_NE(std::string(text).find(", 0.7500000000000000000000000]"), std::string::npos) << text;
+  EXPECT_NE(std::string(text).find("Checked = 1, EC = 1, UC = 0"), std::string::npos) << text;
+  back.by_class(true);
+  back.reset_flags();
+  EXPECT_EQ(back.flags, pfeilartkram14::kClassPossible);
+  EXPECT_EQ(back.art, 260);
 }
 
 // Leaving "by class" reads the marker of the class the context gives for

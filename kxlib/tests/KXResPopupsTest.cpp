@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxpsarray.h"
 #include "kx/kxrespopups.h"
 #include "kx/kxstringfiles.h"
 #include "ydhost/Document.h"
@@ -142,8 +143,16 @@ TEST_F(KXResPopupsTest, ADialogDeletesOnlyTheResourcesItBroughtInThatNothingUses
     ASSERT_TRUE(error.is_ok());
     d.add_new_resources(after, before);
     EXPECT_EQ(d.temporary_resource_count(), 2);
-    EXPECT_GE(d.find_temporary_resource(66, TXString("Temp")), 0);
-    EXPECT_EQ(d.find_temporary_resource(66, TXString("Old")), -1);
+    kx_ps found;
+    EXPECT_GE(d.find_temporary_resource(66, TXString("Temp"), found), 0);
+    EXPECT_TRUE(found.m_name.Equal(TXString("Temp")));  // the entry's copy
+    EXPECT_EQ(found.m_kind, 66);
+    EXPECT_EQ(d.find_temporary_resource(66, TXString("Old"), found), -1);
+    EXPECT_TRUE(found.m_name.IsEmpty());  // reset when nothing matches
+    EXPECT_EQ(found.m_kind, 0);
+    EXPECT_GE(d.find_temporary_resource(66, TXString("Temp"), found), 0);
+    EXPECT_EQ(d.find_temporary_resource(120, TXString("Temp"), found), -1);  // same name, other type
+    EXPECT_TRUE(found.m_name.IsEmpty());
     d.add_temporary_resource(66, TXString("Temp"));  // once per name and type
     d.add_temporary_resource(120, TXString("Temp"));
     d.add_temporary_resource(66, TXString());
@@ -278,6 +287,41 @@ TEST_F(KXResPopupsTest, AShownContentIsBoundToItsItemAndRefreshedThere) {
   // A refresh of another dialog counts nowhere.
   c.update_content(8, 0);
   EXPECT_NE(listed().find("shown, refreshed 2"), std::string::npos);
+}
+
+// Attaching binds the content to the dialog's own item (not one higher),
+// readied for that item with the value given; without a dialog, a content
+// or a positive item nothing reaches the host.
+TEST_F(KXResPopupsTest, AnAttachedContentIsReadiedForItsItemAndBoundToTheDialog) {
+  struct Dialog7 : kx_lm_dlg {
+    Dialog7() { m_dialog_id = 7; }
+  } dialog;
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  auto listed = [&] {
+    out.str("");
+    EXPECT_EQ(session.RunLine("resource-content"), 0);
+    return out.str();
+  };
+  kx_resource_manager_utils c;
+  c.attach_content(&dialog, 3, 5);  // no content yet
+  EXPECT_EQ(listed(), "");
+  kxerror err;
+  c.init_content(err, 0, 16, TXString(), TXString("Pick"), 0, TXString());
+  ASSERT_FALSE(err.failed());
+  c.attach_content(nullptr, 3, 5);
+  c.attach_content(&dialog, 0, 5);
+  c.attach_content(&dialog, -2, 5);
+  EXPECT_EQ(listed(), "");
+  EXPECT_FALSE(c.is_shown());
+  c.attach_content(&dialog, 3, 5);
+  const std::string text = listed();
+  EXPECT_NE(text.find("dialog 7 control 3: \"Pick\""), std::string::npos) << text;
+  EXPECT_NE(text.find("attached for item 3 with 5, 5"), std::string::npos) << text;
+  EXPECT_EQ(text.find("shown, refreshed"), std::string::npos) << text;  // bound, not shown by the host
+  // The refreshes reach the item it was attached to.
+  c.update_content(7, 0);
+  EXPECT_EQ(c.item(), 2);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
+#include "ydhost/TextureMappings.h"
 
 namespace kxtest {
 namespace {
@@ -241,6 +242,24 @@ TEST_F(KXTexture14Test, ApplyingGivesAFillAndSkipsParametricObjects) {
   walk.include_parametric = 1;
   t.apply(cb(), pio, &walk);
   EXPECT_EQ(Ref(pio, texturekram14::kPrimary), oak);
+  // Only a marked walk hands its placement to the primary part.
+  EXPECT_EQ(ydhost::TextureMappingOf(host, ydhost::Document::IdOf(pio), 3), nullptr);
+  walk.mapping.m_scale = 3.5;
+  walk.mark();
+  KDObjectHandle placed = H(New(ydhost::kExtrudeNode));
+  t.apply(cb(), placed, &walk);
+  const auto* kept = ydhost::TextureMappingOf(host, ydhost::Document::IdOf(placed), 3);
+  ASSERT_NE(kept, nullptr);
+  double scale = 0;
+  int16_t last = 0;
+  std::memcpy(&scale, kept->data() + 120, sizeof scale);
+  std::memcpy(&last, kept->data() + 148, sizeof last);
+  EXPECT_EQ(scale, 3.5);
+  EXPECT_EQ(last, 1);  // marked with the walk
+  EXPECT_EQ(ydhost::TextureMappingOf(host, ydhost::Document::IdOf(placed), 1), nullptr);
+  walk.reset();
+  EXPECT_EQ(walk.mapping.m_scale, 1.0);
+  EXPECT_EQ(walk.mapping.m_s148, 0);
 
   // An empty group and an unused attribute change nothing.
   KDObjectHandle empty = H(New(ydhost::kGroupNode));

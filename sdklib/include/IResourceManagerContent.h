@@ -71,6 +71,10 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   virtual void SetSelectionState(const TXString& name, bool first, bool second, bool third) = 0;
   // A second filter: an entry is listed only when both filters accept it.
   virtual void SetSecondFilter(Filter filter, void* context) = 0;
+  // Readies the content for the dialog pop-up it is about to be bound to:
+  // the owner's value, the pop-up's item and a second value, which the host
+  // keeps as given for the binding that follows.
+  virtual void Attach(int32_t value, int32_t item, int32_t value2) = 0;
 };
 
 }  // namespace Yardlow

@@ -4,6 +4,7 @@
 // angle, width, thickness and shown switch; and the pair of start and end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "HostTypes.h"
@@ -25,6 +26,7 @@ class pfeilartkram14 {
 
   pfeilartkram14() { init(); }
   void init() { flags = kClassPossible, art = 0; }
+  void reset_flags() { flags = kClassPossible; }
   bool is_checked() const;
   void is_checked(bool on);
   bool by_class() const;
@@ -37,6 +39,27 @@ class pfeilartkram14 {
   void set_art_normalised(int32_t a);
   // Keeps the style word's further fields consistent with its shape.
   void normalise();
+  // Only while in use. From a class (an invalid index: the active class),
+  // the by-class switch cleared; from an object or, for a null handle, the
+  // document defaults, the by-class switch read when it is offered.
+  void read_start_from_class(CallBackBlock* cb, int32_t classIndex);
+  void read_end_from_class(CallBackBlock* cb, int32_t classIndex);
+  void read_start(CallBackBlock* cb, KDObjectHandle h);
+  void read_end(CallBackBlock* cb, KDObjectHandle h);
+  void read_start_default(CallBackBlock* cb) { read_start(cb, nullptr); }
+  void read_end_default(CallBackBlock* cb) { read_end(cb, nullptr); }
+  // Only while in use. To an object (a parametric object is left alone):
+  // its marker takes this value unless by class, is shown, and follows the
+  // class when by class; to the document defaults for a null handle.
+  void apply_start(CallBackBlock* cb, KDObjectHandle h) const;
+  void apply_end(CallBackBlock* cb, KDObjectHandle h) const;
+  void apply_start_default(CallBackBlock* cb) const { apply_start(cb, nullptr); }
+  void apply_end_default(CallBackBlock* cb) const { apply_end(cb, nullptr); }
+  // Members first, then the object itself.
+  void apply_start_to_tree(CallBackBlock* cb, KDObjectHandle h) const;
+  void apply_end_to_tree(CallBackBlock* cb, KDObjectHandle h) const;
+  void dump(char* out, size_t size) const;
+
   bool is_equal(const pfeilartkram14& other) const;
   void from_record(const pfeilartkram* record);
   void to_record(pfeilartkram* record) const;
@@ -56,6 +79,7 @@ class pfeilgroessekram14 {
 
   pfeilgroessekram14() { init(); }
   void init() { flags = kClassPossible, groesse = 0; }
+  void reset_flags() { flags = kClassPossible; }
   bool is_checked() const;
   void is_checked(bool on);
   bool by_class() const;
@@ -68,6 +92,26 @@ class pfeilgroessekram14 {
   // Sizes of 1e-6 mm or less are 0.
   void set_groesse_mm(double mm) { groesse = mm > 1e-6 ? mm / 25.4 : 0; }
   int16_t get_groesse_points() const;
+  // Only while in use. From a class (an invalid index: the active class),
+  // the by-class switch cleared; from an object or, for a null handle, the
+  // document defaults, the by-class switch read when it is offered.
+  void read_start_from_class(CallBackBlock* cb, int32_t classIndex);
+  void read_end_from_class(CallBackBlock* cb, int32_t classIndex);
+  void read_start(CallBackBlock* cb, KDObjectHandle h);
+  void read_end(CallBackBlock* cb, KDObjectHandle h);
+  void read_start_default(CallBackBlock* cb) { read_start(cb, nullptr); }
+  void read_end_default(CallBackBlock* cb) { read_end(cb, nullptr); }
+  // Only while in use. To an object (a parametric object is left alone):
+  // its marker takes this value unless by class, is shown, and follows the
+  // class when by class; to the document defaults for a null handle.
+  void apply_start(CallBackBlock* cb, KDObjectHandle h) const;
+  void apply_end(CallBackBlock* cb, KDObjectHandle h) const;
+  void apply_start_default(CallBackBlock* cb) const { apply_start(cb, nullptr); }
+  void apply_end_default(CallBackBlock* cb) const { apply_end(cb, nullptr); }
+  // Members first, then the object itself.
+  void apply_start_to_tree(CallBackBlock* cb, KDObjectHandle h) const;
+  void apply_end_to_tree(CallBackBlock* cb, KDObjectHandle h) const;
+  void dump(char* out, size_t size) const;
   bool is_equal(const pfeilgroessekram14& other) const;
   void from_record(const pfeilgroessekram* record);
   void to_record(pfeilgroessekram* record) const;

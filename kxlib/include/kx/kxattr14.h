@@ -198,6 +198,13 @@ class farbkram14 {
   // The pen colour of a wall style object (variables 1183 and 1187).
   void read_pen_from_style(CallBackBlock* cb, KDObjectHandle style, bool ownOnly);
   bool take_pen_from_class(CallBackBlock* cb, int32_t classIndex);
+  // The host's colour palette pop-up at the point, starting with BC (FC when
+  // foreground) and the by-class state; true when the user chose.
+  bool pick_color(CallBackBlock* cb, int32_t dialog, bool foreground, int32_t x, int32_t y);
+  // At the rectangle's left and top when all four values are positive, else
+  // at x and y.
+  bool pick_color_in_rect(CallBackBlock* cb, int32_t dialog, bool foreground, int32_t x, int32_t y, int32_t left,
+                          int32_t top, int32_t right, int32_t bottom);
   bool take_fill_from_class(CallBackBlock* cb, int32_t classIndex);
   // use_c := value; off with a class attribute: the class's colours.
   void set_by_class(CallBackBlock* cb, const klassenkram14* klasse, bool value);

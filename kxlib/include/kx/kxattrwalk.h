@@ -13,6 +13,7 @@
 
 #include "HostTypes.h"
 #include "kx/kxattrrecords.h"
+#include "kx/kxplanes.h"
 
 struct CallBackBlock;
 
@@ -42,15 +43,23 @@ struct kx_walk_params {
   uint8_t skip_members;
   uint8_t include_parametric;
   uint8_t marked;
+  // The texture placement a marked walk hands to each textured object.
+  kx_texture_mapping mapping;
   uint8_t keep_flagged_style;
   uint8_t keep_flagged_size;
   uint8_t further;
 
   kx_walk_params() { init(); }
   void init();
-  void reset() { init(); }
+  void reset() {
+    init();
+    mapping.reset(true);
+  }
   void start_timer();
-  void mark() { marked = 1; }
+  void mark() {
+    marked = 1;
+    mapping.mark();
+  }
   bool may_descend(int16_t type) const;
   void count_step();
   // Once per visited object: false once the time limit is exceeded (the

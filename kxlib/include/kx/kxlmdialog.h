@@ -180,6 +180,7 @@ void kx_dlg_set_help_text_from_table(CallBackBlock* host, int32_t dialog, int32_
 // The face names of the installed font families, appended to out (nothing
 // without a front window).
 class kx_ps_array;
+struct kx_ps;
 struct kx_opacity_group;
 class kx_opacity;
 class text_adj_kram14;
@@ -1001,13 +1002,14 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
 
   // Temporary resources: what the dialog brought into the document. At its
   // release those that no object of the document uses are deleted again.
-  int32_t find_temporary_resource(int16_t type, const TXString& name) const;
+  // The index of the entry, its copy in out; -1 (out reset) when none.
+  int32_t find_temporary_resource(int16_t type, const TXString& name, kx_ps& out) const;
   void add_temporary_resource(int16_t type, const TXString& name);
   void remove_temporary_resource(int16_t type, const TXString& name);
   // Every name of `after` that `before` lacks and the document holds.
   void add_new_resources(const zubehoerliste& after, const zubehoerliste& before);
   void remove_temporary_resources();
-  int32_t temporary_resource_count() const { return m_temporary ? int32_t(m_temporary->size()) : 0; }
+  int32_t temporary_resource_count() const;
 
   // Item rectangles: a cache of each control's rectangle (ids 1 to 2999),
   // read from the host once and again after every move or resize, so that a
@@ -1351,7 +1353,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   kx_dlg_def m_definition;
   bool m_definition_set = false;
   std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
-  std::unique_ptr<std::vector<std::pair<TXString, int16_t>>> m_temporary;
+  std::unique_ptr<kx_ps_array> m_temporary;  // entries: resource name, host object type as kind
   std::unique_ptr<std::array<kx_rect_info, kKXCachedItems>> m_item_rects;
   std::array<std::unique_ptr<kx_class_group>, kKXClassGroups> m_class_groups;
   int32_t m_class_group_count = 0;

@@ -312,6 +312,14 @@ class standardcluster14 {
   void read_from_object(CallBackBlock* cb, KDObjectHandle h);
   void apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
   void apply_to_tree_with(CallBackBlock* cb, KDObjectHandle h, bool includeParametric) const;
+  // The object alone (or the document defaults for a null handle): colour
+  // and line with a copy of the walk parameters that does not descend,
+  // unless the object is a parametric object the walk leaves out; then the
+  // class with default class-setting parameters.
+  void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+  // Members first, each with its own copy of the walk parameters; then the
+  // object itself as apply does.
+  void apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   // apply_with with the apply flag on: a parametric object keeps all but
   // its class.
   void apply_simple(CallBackBlock* cb, KDObjectHandle h) const { apply_with(cb, h, true, false); }

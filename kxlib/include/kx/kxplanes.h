@@ -59,6 +59,10 @@ struct kx_texture_mapping {
   void apply(KDObjectHandle object) const;
 };
 
+// Sets the object's primary-part (part 3) texture mapping from the record;
+// nothing for a null object.
+void kx_apply_texture_mapping(const kx_texture_mapping& mapping, KDObjectHandle object);
+
 class kx_pref_override {
  public:
   kx_pref_override(int16_t a, int16_t b);

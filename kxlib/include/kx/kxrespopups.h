@@ -144,7 +144,9 @@ class kx_resource_manager_utils {
   // folder (with the sub-folder when one is given).
   void init_content(kxerror& err, int32_t type, int16_t typeNumber, const TXString& typeName, const TXString& name,
                     int32_t folderSpec, const TXString& folder);
-  void attach_content(int32_t dialog, int32_t item);
+  // Binds the content to the dialog's pop-up item (from 1), readied for it
+  // with the value; nothing without a dialog, a content or a positive item.
+  void attach_content(kx_lm_dlg* dialog, int32_t item, int32_t value);
   // Shows the content in the zero-based item (value goes to the host as
   // given: the dialog's id); the item is kept for the refreshes.
   void show_content(int16_t item, int32_t value);

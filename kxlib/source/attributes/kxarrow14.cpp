@@ -1,6 +1,7 @@
 // Arrowhead type, size, the marker of one line end and the pair.
 #include "kx/kxarrow14.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "HostRoutines.h"
@@ -204,8 +205,32 @@ namespace {
 int32_t ClassOrActive(CallBackBlock* cb, int32_t c) {
   return c >= 0 && JD_IsValidClassIndex(Cb(cb), c) ? c : JD_GetActiveClass(Cb(cb));
 }
+// How each arrowhead attribute exchanges its values with the host's marker
+// record: the whole marker with its shown switch, or one aspect of it (the
+// style word or the size), which is written back shown.
+void Take(pfeilkram14& p, const SMarkerStyle& m, bool shown) {
+  p.from_marker(&m);
+  p.set_shown(shown);
+}
+void Take(pfeilartkram14& p, const SMarkerStyle& m, bool) { p.art = m.style; }
+void Take(pfeilgroessekram14& p, const SMarkerStyle& m, bool) { p.groesse = m.size; }
+void Put(const pfeilkram14& p, SMarkerStyle& m) { p.to_marker(&m); }
+void Put(const pfeilartkram14& p, SMarkerStyle& m) { m.style = uint16_t(p.art); }
+void Put(const pfeilgroessekram14& p, SMarkerStyle& m) { m.size = p.groesse; }
+bool Shown(const pfeilkram14& p) { return p.is_shown(); }
+template <class P>
+bool Shown(const P&) {
+  return true;
+}
+void SetByClass(pfeilkram14& p, bool on) { p.set_by_class(on); }
+template <class P>
+void SetByClass(P& p, bool on) {
+  p.by_class(on);
+}
+
 // start: the beginning marker, else the end marker.
-void ReadMarker(pfeilkram14& p, CallBackBlock* cb, KDObjectHandle h, bool start) {
+template <class P>
+void ReadMarker(P& p, CallBackBlock* cb, KDObjectHandle h, bool start) {
   if (!p.is_checked()) return;
   cb = Cb(cb);
   SMarkerStyle m{};
@@ -214,43 +239,70 @@ void ReadMarker(pfeilkram14& p, CallBackBlock* cb, KDObjectHandle h, bool start)
     start ? JD_GetObjBeginningMarker(cb, h, &m, &shown) : JD_GetObjEndMarker(cb, h, &m, &shown);
   else
     start ? JD_GetDefaultBeginningMarker(cb, &m, &shown) : JD_GetDefaultEndMarker(cb, &m, &shown);
-  p.from_marker(&m);
-  p.set_shown(shown);
-  if (p.class_possible()) p.set_by_class(h ? JD_GetArrowHeadsByClass(cb, h) : JD_GetDefaultArrowHeadsByClass(cb));
+  Take(p, m, shown);
+  if (p.class_possible()) SetByClass(p, h ? JD_GetArrowHeadsByClass(cb, h) : JD_GetDefaultArrowHeadsByClass(cb));
 }
-void ReadClassMarker(pfeilkram14& p, CallBackBlock* cb, int32_t c, bool start) {
+template <class P>
+void ReadClassMarker(P& p, CallBackBlock* cb, int32_t c, bool start) {
   if (!p.is_checked()) return;
   cb = Cb(cb);
   SMarkerStyle m{};
   const int32_t klass = ClassOrActive(cb, c);
   start ? JD_GetClassBeginningMarker(cb, klass, &m) : JD_GetClassEndMarker(cb, klass, &m);
-  p.from_marker(&m);
-  p.set_by_class(false);
+  Take(p, m, false);
+  SetByClass(p, false);
 }
-void ApplyMarker(const pfeilkram14& p, CallBackBlock* cb, KDObjectHandle h, const kx_walk_params* walk, bool start) {
+template <class P>
+void ApplyMarker(const P& p, CallBackBlock* cb, KDObjectHandle h, const kx_walk_params* walk, bool start) {
   if (!p.is_checked()) return;
   cb = Cb(cb);
   SMarkerStyle m{};
   bool shown = false;
   if (!h) {
     start ? JD_GetDefaultBeginningMarker(cb, &m, &shown) : JD_GetDefaultEndMarker(cb, &m, &shown);
-    p.to_marker(&m);
-    start ? JD_SetDefaultBeginningMarker(cb, m, p.is_shown()) : JD_SetDefaultEndMarker(cb, m, p.is_shown());
+    Put(p, m);
+    start ? JD_SetDefaultBeginningMarker(cb, m, Shown(p)) : JD_SetDefaultEndMarker(cb, m, Shown(p));
     if (p.class_possible() && p.by_class()) JD_SetDefaultArrowHeadsByClass(cb);
     return;
   }
   if (kx_object_type(h) == 86 && !(walk && walk->include_parametric)) return;
   start ? JD_GetObjBeginningMarker(cb, h, &m, &shown) : JD_GetObjEndMarker(cb, h, &m, &shown);
-  if (!p.by_class()) p.to_marker(&m);
-  start ? JD_SetObjBeginningMarker(cb, h, m, p.is_shown()) : JD_SetObjEndMarker(cb, h, m, p.is_shown());
+  if (!p.by_class()) Put(p, m);
+  start ? JD_SetObjBeginningMarker(cb, h, m, Shown(p)) : JD_SetObjEndMarker(cb, h, m, Shown(p));
   if (p.by_class()) JD_SetArrowHeadsByClass(cb, h);
 }
-void ApplyTree(const pfeilkram14& p, CallBackBlock* cb, KDObjectHandle h, bool start) {
+template <class P>
+void ApplyTree(const P& p, CallBackBlock* cb, KDObjectHandle h, bool start) {
   if (!h || !p.is_checked()) return;
   for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) ApplyTree(p, cb, m, start);
   if (kx_object_type(h) != 0) ApplyMarker(p, cb, h, nullptr, start);
 }
 }  // namespace
+
+// The operations of the two aspects, one host exchange for all three kinds.
+#define YD_ARROW_ASPECT_OPS(K)                                                                               \
+  void K::read_start_from_class(CallBackBlock* cb, int32_t c) { ReadClassMarker(*this, cb, c, true); }      \
+  void K::read_end_from_class(CallBackBlock* cb, int32_t c) { ReadClassMarker(*this, cb, c, false); }       \
+  void K::read_start(CallBackBlock* cb, KDObjectHandle h) { ReadMarker(*this, cb, h, true); }               \
+  void K::read_end(CallBackBlock* cb, KDObjectHandle h) { ReadMarker(*this, cb, h, false); }                \
+  void K::apply_start(CallBackBlock* cb, KDObjectHandle h) const { ApplyMarker(*this, cb, h, nullptr, true); } \
+  void K::apply_end(CallBackBlock* cb, KDObjectHandle h) const { ApplyMarker(*this, cb, h, nullptr, false); } \
+  void K::apply_start_to_tree(CallBackBlock* cb, KDObjectHandle h) const { ApplyTree(*this, cb, h, true); }  \
+  void K::apply_end_to_tree(CallBackBlock* cb, KDObjectHandle h) const { ApplyTree(*this, cb, h, false); }
+YD_ARROW_ASPECT_OPS(pfeilartkram14)
+YD_ARROW_ASPECT_OPS(pfeilgroessekram14)
+#undef YD_ARROW_ASPECT_OPS
+
+void pfeilartkram14::dump(char* out, size_t size) const {
+  if (!out || !size) return;
+  std::snprintf(out, size, "Art = %d, Checked = %d, EC = %d, UC = %d", int(art), is_checked() ? 1 : 0,
+                class_possible() ? 1 : 0, by_class() ? 1 : 0);
+}
+void pfeilgroessekram14::dump(char* out, size_t size) const {
+  if (!out || !size) return;
+  std::snprintf(out, size, "Groesse[mm, Inch] = [%.25f, %.25f], Checked = %d, EC = %d, UC = %d", get_groesse_mm(),
+                groesse, is_checked() ? 1 : 0, class_possible() ? 1 : 0, by_class() ? 1 : 0);
+}
 
 void pfeilkram14::read_start_from_class(CallBackBlock* cb, int32_t c) { ReadClassMarker(*this, cb, c, true); }
 void pfeilkram14::read_end_from_class(CallBackBlock* cb, int32_t c) { ReadClassMarker(*this, cb, c, false); }

@@ -562,6 +562,30 @@ bool farbkram14::take_pen_from_class(CallBackBlock* cb, int32_t classIndex) {
   FC = int16_t(c.penFore), BC = int16_t(c.penBack), use_c = 0;
   return true;
 }
+bool farbkram14::pick_color(CallBackBlock* cb, int32_t dialog, bool foreground, int32_t x, int32_t y) {
+  int16_t color = foreground ? FC : BC;
+  bool byClass = en_c && use_c;
+  // A one-pixel rectangle at the point.
+  if (!JD_ShowColorPalette(Cb(cb), dialog, y, x, y + 1, x + 1, en_c != 0, &color, &byClass)) return false;
+  use_c = byClass ? 1 : 0;
+  if (uo1)
+    FGC = BGC = 1;
+  else if (foreground)
+    FGC = 1;
+  else
+    BGC = 1;
+  if (!use_c) {
+    const int16_t chosen = kx_color_to_table(cb, color);
+    if (uo1 || foreground) FC = chosen;
+    if (uo1 || !foreground) BC = chosen;
+  }
+  return true;
+}
+bool farbkram14::pick_color_in_rect(CallBackBlock* cb, int32_t dialog, bool foreground, int32_t x, int32_t y,
+                                    int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (left > 0 && top > 0 && right > 0 && bottom > 0) return pick_color(cb, dialog, foreground, left, top);
+  return pick_color(cb, dialog, foreground, x, y);
+}
 bool farbkram14::take_fill_from_class(CallBackBlock* cb, int32_t classIndex) {
   if (!ValidClass(cb, classIndex)) return false;
   ColorRecord c{};

@@ -946,6 +946,27 @@ void standardcluster14::apply_to_tree_with(CallBackBlock* cb, KDObjectHandle h, 
   for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_to_tree_with(cb, m, parametric);
   if (kx_object_type(h) != 0) apply_with(cb, h, true, parametric);
 }
+void standardcluster14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+  kx_walk_params self = walk ? *walk : kx_walk_params();
+  self.no_descent = 1;
+  if (!(h && kx_object_type(h) == 86 && !self.include_parametric)) {
+    farbe.apply(cb, h, &self);
+    linie.apply(cb, h, &self);
+  }
+  klasse_setzen_params params;
+  params.init();
+  klasse.apply_to_object(cb, h, &params);
+}
+void standardcluster14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {
+  if (!h) return;
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) {
+    kx_walk_params copy = walk ? *walk : kx_walk_params();
+    apply_to_tree(cb, m, &copy);
+  }
+  if (kx_object_type(h) == 0) return;
+  kx_walk_params copy = walk ? *walk : kx_walk_params();
+  apply(cb, h, &copy);
+}
 void standardcluster14::set_all_used(bool on) {
   farbe.FGC = farbe.BGC = on;
   linie.set_used(on);

@@ -286,6 +286,7 @@ void texturekram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* w
     gSDK->SetTextureRef(h, kSecondary, mat[1]);
     if (use_class_sec_code < 0) gSDK->SetTextureRef(h, kSecondary, use_class_sec_code);
   }
+  if (walk && walk->marked) kx_apply_texture_mapping(walk->mapping, h);
   gSDK->GetTextureRef(h, kPrimary, true);
 }
 void texturekram14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk) const {

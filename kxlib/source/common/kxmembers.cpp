@@ -276,7 +276,9 @@ void kx_remove_document_data(int32_t tag) {
 
 KDObjectHandle kx_find_text_member(KDObjectHandle object) {
   if (!object || TypeOf(object) != kPlugin) return object;
-  return kx_text_object_of(object);
+  // A text-bearing plug-in object without a text inside stands for itself.
+  KDObjectHandle text = kx_text_object_of(object);
+  return text ? text : object;
 }
 
 void kx_color_index_to_rgb(int16_t index, RGBColor& out) {

@@ -91,7 +91,7 @@ void kx_mirror_box(kxerror& error, CallBackBlock* cb, KDObjectHandle object, dou
   mirrored.top = std::fmax(y1, y2);
   mirrored.bottom = std::fmin(y1, y2);
   JD_SetObjectBounds(gHostCallBack, object, mirrored);
-  JD_ResetObject(gHostCallBack, object);
+  if (gSDK) gSDK->ResetObject(object);
 }
 
 void kx_delete_marked(CallBackBlock* cb, KDObjectHandle container) {
@@ -131,8 +131,10 @@ void kx_texture_mapping::mark() {
   m_s148 = 1;
 }
 
-void kx_texture_mapping::apply(KDObjectHandle object) const {
-  if (object && gSDK) gSDK->ApplyTextureMapping(object, 3, this);
+void kx_texture_mapping::apply(KDObjectHandle object) const { kx_apply_texture_mapping(*this, object); }
+
+void kx_apply_texture_mapping(const kx_texture_mapping& mapping, KDObjectHandle object) {
+  if (object && gSDK) gSDK->ApplyTextureMapping(object, 3, &mapping);
 }
 
 // Written as 32-bit values; the host keeps the two low bytes.

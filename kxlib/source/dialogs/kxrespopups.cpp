@@ -287,9 +287,11 @@ void kx_resource_manager_utils::init_content(kxerror& err, int32_t type, int16_t
   }
 }
 
-void kx_resource_manager_utils::attach_content(int32_t dialog, int32_t item) {
-  if (dialog < 1 || !m_content || item <= 0 || !gSDK) return;
-  gSDK->AttachResourceContent(dialog, item, m_content.Get());
+void kx_resource_manager_utils::attach_content(kx_lm_dlg* dialog, int32_t item, int32_t value) {
+  if (!dialog || !m_content || item <= 0 || !gSDK) return;
+  // The content is readied for the item before the host binds it there.
+  m_content->Attach(value, item, value);
+  gSDK->AttachResourceContent(dialog->dialog_id(), item, m_content.Get());
   m_item = int16_t(item - 1);
   m_shown = true;
 }

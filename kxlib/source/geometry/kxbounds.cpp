@@ -245,5 +245,5 @@ void kx_remove_duplicate_vertices(KDObjectHandle h) {
     repeated = RepeatedVertices(p, Near3{near1});
   }
   for (int16_t c : repeated) gSDK->DeleteVertex(h, c);
-  JD_ResetObject(gHostCallBack, h);
+  gSDK->ResetObject(h);
 }

@@ -56,24 +56,24 @@ void kx_delete_locked_members(KDObjectHandle group) {
   KDObjectHandle m = gSDK->GetFirstMemberObject(group);
   while (m) {
     KDObjectHandle next = gSDK->GetNextObject(m);
-    if (TypeOf(m) != 0 && JD_IsObjectLocked(gHostCallBack, m)) gSDK->DeleteObject(m, false);
+    if (TypeOf(m) != 0 && gSDK->IsObjectLocked(m)) gSDK->DeleteObject(m, false);
     m = next;
   }
 }
 
 KDObjectHandle kx_symbol_definition_to_group(CallBackBlock* cb, KDObjectHandle definition, bool skipLocked) {
-  if (!definition || TypeOf(definition) != kSymbolDefinition) return nullptr;
-  KDObjectHandle group = JD_CreateGroup(cb);
+  if (!definition || !gSDK || TypeOf(definition) != kSymbolDefinition) return nullptr;
+  KDObjectHandle group = gSDK->CreateGroup();
   if (!group) return nullptr;
   gSDK->SetObjectSelected(group, false);
   int copied = 0;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(definition); m; m = gSDK->GetNextObject(m)) {
     if (TypeOf(m) == 0) continue;
-    if (skipLocked && JD_IsObjectLocked(cb, m)) continue;
-    KDObjectHandle d = JD_DuplicateObject(cb, m);
+    if (skipLocked && gSDK->IsObjectLocked(m)) continue;
+    KDObjectHandle d = gSDK->DuplicateObject(m);
     if (!d) continue;
     if (skipLocked && TypeOf(d) == kGroup) kx_delete_locked_members(d);
-    JD_AddObjectToContainer(cb, d, group);
+    gSDK->AddObjectToContainer(d, group);
     ++copied;
   }
   if (copied == 0) {

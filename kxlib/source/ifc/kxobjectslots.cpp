@@ -30,9 +30,9 @@ template <class T>
 void Set(KDObjectHandle obj, const Block& b, int32_t index, T value) {
   if (!obj || !gSDK) return;
   int32_t count = 0;
-  if (!JD_GetTaggedDataCount(gHostCallBack, obj, kSlotTag, b.type, b.id, &count) || count < kKXNumberSlots) {
+  if (!gSDK->GetTaggedDataCount(obj, kSlotTag, b.type, b.id, count) || count < kKXNumberSlots) {
     // A shorter block of another version is replaced, its entries lost.
-    JD_Routine1246(gHostCallBack, obj, int32_t(kSlotTag), b.type, b.id);
+    gSDK->DeleteTaggedData(obj, kSlotTag, b.type, b.id);
     gSDK->PrepareTaggedData(obj, kSlotTag, b.type, b.id, kKXNumberSlots);
   }
   gSDK->SetTaggedDataValue(obj, kSlotTag, b.type, b.id, index, &value);

@@ -97,22 +97,38 @@ void kx_lm_dlg::get_item_size(int32_t item, int32_t* width, int32_t* height) {
 
 // ---- temporary resources ----
 
-int32_t kx_lm_dlg::find_temporary_resource(int16_t type, const TXString& name) const {
-  if (!m_temporary || name.IsEmpty()) return -1;
-  for (size_t i = 0; i < m_temporary->size(); ++i)
-    if ((*m_temporary)[i].second == type && (*m_temporary)[i].first.Equal(name)) return int32_t(i);
+int32_t kx_lm_dlg::find_temporary_resource(int16_t type, const TXString& name, kx_ps& out) const {
+  if (m_temporary && !name.IsEmpty())
+    for (int i = 0; i < m_temporary->size(); ++i) {
+      const kx_ps* entry = m_temporary->item_at(i);
+      if (entry->m_kind == type && entry->m_name.Equal(name)) {
+        out = *entry;
+        return i;
+      }
+    }
+  out = kx_ps();
   return -1;
 }
 
+int32_t kx_lm_dlg::temporary_resource_count() const { return m_temporary ? m_temporary->size() : 0; }
+
 void kx_lm_dlg::add_temporary_resource(int16_t type, const TXString& name) {
   if (name.IsEmpty()) return;
-  if (!m_temporary) m_temporary = std::make_unique<std::vector<std::pair<TXString, int16_t>>>();
-  if (find_temporary_resource(type, name) < 0) m_temporary->emplace_back(name, type);
+  if (!m_temporary) {
+    m_temporary = std::make_unique<kx_ps_array>();
+    m_temporary->reset();
+  }
+  kx_ps found;
+  if (find_temporary_resource(type, name, found) >= 0) return;
+  kx_ps entry(name);
+  entry.m_kind = type;
+  m_temporary->add_item(&entry);
 }
 
 void kx_lm_dlg::remove_temporary_resource(int16_t type, const TXString& name) {
-  const int32_t i = find_temporary_resource(type, name);
-  if (i >= 0) m_temporary->erase(m_temporary->begin() + i);
+  kx_ps found;
+  const int32_t i = find_temporary_resource(type, name, found);
+  if (i >= 0) m_temporary->remove_items(i, 1);
 }
 
 void kx_lm_dlg::add_new_resources(const zubehoerliste& after, const zubehoerliste& before) {
@@ -164,8 +180,10 @@ void KeepUsedCallback(KDObjectHandle h, CallBackBlock*, void* env) {
 }  // namespace
 
 void kx_lm_dlg::remove_temporary_resources() {
-  if (!m_temporary || m_temporary->empty() || !gSDK) return;
-  std::vector<std::pair<TXString, int16_t>> remaining = *m_temporary;
+  if (!m_temporary || m_temporary->size() == 0 || !gSDK) return;
+  std::vector<std::pair<TXString, int16_t>> remaining;
+  for (int i = 0; i < m_temporary->size(); ++i)
+    remaining.emplace_back(m_temporary->item_at(i)->m_name, m_temporary->item_at(i)->m_kind);
   kxerror error;
   zubehoerliste tiles;
   tiles.collect_from_current_document(error, 108);

@@ -157,6 +157,8 @@ void name_table_info::apply_to_object(KDObjectHandle object) const {
     gSDK->PrepareTexturePart(object, kTexturePart);
     if (gSDK->GetFillPattern(object) == 0) gSDK->SetFillPattern(object, 1);
     gSDK->SetObjectTextureRef(object, words[1 + kTexture], kTexturePart);
+    // The host settles the part's texture with the class resolved.
+    gSDK->GetTextureRef(object, kTexturePart, true);
   }
   if (has_kind(kVariable)) kx_set_object_variable_long(Cb(), object, kVariable1100, words[1 + kVariable]);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <utility>
@@ -41,6 +42,16 @@ struct KxHostSettings {
   std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> pairAnswers;
   // The own values of objects without a style, by object index.
   std::map<int32_t, double> ownValues;
+  // The colour palette pop-up: each showing in order, and the user's choices
+  // to come (colour index, by class); none left means the user closes it.
+  struct PaletteShowing {
+    int32_t dialog = 0, top = 0, left = 0, bottom = 0, right = 0;
+    bool classOffered = false;
+    int16_t startColor = 0;
+    bool startByClass = false;
+  };
+  std::vector<PaletteShowing> paletteShowings;
+  std::deque<std::pair<int16_t, bool>> paletteChoices;
 };
 
 YDHOST_API KxHostSettings& KxHostSettingsOf(Host& host);

@@ -434,6 +434,13 @@ void InstallIdentity(Host& host) {
       [](KDObjectHandle obj, OSType tag, int32_t type, int32_t id, int32_t position, void** storage) {
         return GetTaggedDataValue(obj, tag, type, id, &position, storage);
       });
+  host.SDK().On<YDFC::SDKOps::GetTaggedDataCount>(
+      [](KDObjectHandle obj, OSType tag, int32_t type, int32_t id, int32_t& count) {
+        return GetTaggedDataCount(obj, tag, type, id, &count);
+      });
+  host.SDK().On<YDFC::SDKOps::DeleteTaggedData>([](KDObjectHandle obj, OSType tag, int32_t type, int32_t id) {
+    RemoveTaggedDataValue(obj, int32_t(tag), type, id);
+  });
   host.SDK().On<YDFC::SDKOps::SetTaggedDataValue>(
       [](KDObjectHandle obj, OSType tag, int32_t type, int32_t id, int32_t position, const void* value) {
         return SetTaggedDataValue(obj, tag, type, id, &position, value);

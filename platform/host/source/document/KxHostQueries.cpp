@@ -3,7 +3,8 @@
 // preparation of a texture part (any existing object has its parts), the
 // cursor kind shown, the host's language and reference point, the object
 // under a point or under the tool cursor (the topmost member of the active
-// layer whose box holds the point).
+// layer whose box holds the point), the colour palette pop-up (the choices
+// queued by the session).
 #include <algorithm>
 #include <vector>
 
@@ -58,6 +59,22 @@ void ClickedObject(void* object, void*, void*) {
   *out = Pick(*host, WorldPt{tool.points.back().y, tool.points.back().x});
 }
 
+// The colour palette pop-up (routine 1451): each showing is kept; the next
+// queued choice answers it, none left closes it unchosen.
+bool ShowColorPalette(int32_t dialog, int32_t top, int32_t left, int32_t bottom, int32_t right, bool offered,
+                      int16_t* color, bool* byClass) {
+  Host* host = Host::Current();
+  if (!host) return false;
+  KxHostSettings& s = KxHostSettingsOf(*host);
+  s.paletteShowings.push_back(
+      {dialog, top, left, bottom, right, offered, color ? *color : int16_t(0), byClass && *byClass});
+  if (s.paletteChoices.empty() || !color || !byClass) return false;
+  *color = s.paletteChoices.front().first;
+  *byClass = offered && s.paletteChoices.front().second;
+  s.paletteChoices.pop_front();
+  return true;
+}
+
 void InstallKxHostQueries(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<GetPresetClassA>([]() { return int32_t(1); });
@@ -104,6 +121,7 @@ void InstallKxHostQueries(Host& host) {
     return Pick(host, WorldPt{tool.current.y, tool.current.x});
   });
   host.Routines().Set<Info::Routine46>(&ClickedObject);
+  host.Routines().Set<Info::ShowColorPalette>(&ShowColorPalette);
 }
 
 HostPart partKxHostQueries("KX host queries", &InstallKxHostQueries);

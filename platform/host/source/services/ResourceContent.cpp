@@ -182,8 +182,16 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
     fModule = Host::Current()->CurrentModule();
   }
 
+  void Attach(int32_t value, int32_t item, int32_t value2) override { fAttached = Attachment{value, item, value2}; }
+
   const std::u16string& Prompt() const { return fPrompt; }
   int32_t Variant() const { return fVariant; }
+  // What the content was last readied for: the owner's value, the item and
+  // the second value.
+  struct Attachment {
+    int32_t value = 0, item = 0, value2 = 0;
+  };
+  const std::optional<Attachment>& Attached() const { return fAttached; }
   // The last selection state: the entry's name and its three flags.
   struct SelectionState {
     std::u16string name;
@@ -274,6 +282,7 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   void* fSecondFilterContext = nullptr;
   int32_t fVariant = 0;
   std::optional<SelectionState> fState;
+  std::optional<Attachment> fAttached;
   ChoiceCallback fCallback = nullptr;
   void* fCallbackContext = nullptr;
   Module* fModule = nullptr;
@@ -419,6 +428,8 @@ void Describe(std::ostream& out, const std::string& where, IResourceManagerConte
       << (c->IsSelectionInDocument() ? " (in the document)" : "") << "\n";
   if (binding && binding->shown) out << "  shown, refreshed " << binding->updates << "\n";
   if (c->Variant()) out << "  variant " << c->Variant() << "\n";
+  if (const auto& a = c->Attached())
+    out << "  attached for item " << a->item << " with " << a->value << ", " << a->value2 << "\n";
   if (const auto& state = c->State())
     out << "  state \"" << ToUtf8(state->name) << "\" " << state->flags[0] << state->flags[1] << state->flags[2] << "\n";
   for (const ContentEntry& e : c->Gather())

@@ -1672,6 +1672,8 @@ void Main_Dlg::attribute_set_to_edit(int32_t z) {
   view->muster.import_tag(error, &set.mk);
   view->klasse = set.kk;
   view->linie.import_tag(error, &set.lk);
+  view->deckkraft = set.m_opa;
+  view->textur = set.m_tk;
 }
 
 void Main_Dlg::attribute_set_from_edit(int32_t z) {
@@ -1684,6 +1686,8 @@ void Main_Dlg::attribute_set_from_edit(int32_t z) {
   view.muster.export_tag(error, &set.mk);
   set.kk = view.klasse;
   view.linie.export_tag(error, &set.lk);
+  set.m_opa = view.deckkraft;
+  set.m_tk = view.textur;
 }
 
 void Main_Dlg::get_row_attributes(int32_t key, int16_t rowId, kx_row_attributes& out) {
@@ -1697,6 +1701,9 @@ void Main_Dlg::get_row_attributes(int32_t key, int16_t rowId, kx_row_attributes&
   out.pen = &view.stift;
   out.fill_colour = &view.fuellung;
   out.pattern = &view.muster;
+  out.opacity = &view.deckkraft;
+  // Only the 3D parts' sets carry a texture.
+  if (z >= 4) out.texture = &view.textur;
 }
 
 void Main_Dlg::on_attribute_list_event(kx_dlg_event& event) {

@@ -88,8 +88,8 @@ class Main_Dlg : public kx_lm_dlg {
                       TXString& text) override;
   void get_row_attributes(int32_t key, int16_t rowId, kx_row_attributes& out) override;
   void on_attribute_list_event(kx_dlg_event& event);
-  // The attribute set z in the form the attribute dialog edits (the stored
-  // set has no opacity and no texture) and back.
+  // The attribute set z in the form the attribute dialog edits, its
+  // opacity and texture with it, and back.
   void attribute_set_to_edit(int32_t z);
   void attribute_set_from_edit(int32_t z);
   // Answers the attribute dialog gave (the tests see a confirmed edit).

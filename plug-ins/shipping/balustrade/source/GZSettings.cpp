@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxalertshortcuts.h"
+#include "kx/kxattr14io.h"
 #include "kx/kxalerts.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxchoices.h"
@@ -107,6 +108,8 @@ void gz_attribute_set::init() {
   kk.init();
   lk.init();
   m_wallstyle = 0;
+  m_opa.init();
+  m_tk.init();
 }
 
 void gz_attribute_set::read_default_colours() {
@@ -128,6 +131,18 @@ void gz_attribute_set::transfer(ft12& t, ft12_io& io, int z, kxerror& e) {
   io.transfer_si32(m_wallstyle, t, k("m_wallstyle"), e);
 }
 
+void gz_attribute_set::transfer_appearance(ft12& t, ft12_io& io, int z, int16_t v, kxerror& e) {
+  const std::string base = "m_attr.m_da[" + std::to_string(z) + "].";
+  auto k = [&](const char* f) { return Key((base + f).c_str()); };
+  if (io.reading() && v < 6) {
+    m_opa.init();
+    m_tk.init();
+    return;
+  }
+  kx_transfer(m_opa, t, io, k("m_opa"), e);
+  kx_transfer(m_tk, t, io, k("m_tk"), e);
+}
+
 void gz_attribute_set::apply(CallBackBlock* cb, KDObjectHandle group) const {
   if (!group) return;
   kx_apply_colour(cb, sf, group);
@@ -135,6 +150,11 @@ void gz_attribute_set::apply(CallBackBlock* cb, KDObjectHandle group) const {
   kx_apply_pattern(cb, mk, group);
   kx_apply_line(cb, lk, group);
   if (kk.flags() & klassenkram14::kUse) kk.apply_to_object(cb, group, nullptr);
+  // Opacity and texture only where the user set one: a plain set leaves the
+  // parts as the host makes them.
+  if (m_opa.get_fill() != 100 || m_opa.get_pen() != 100 || m_opa.is_fill_by_class() || m_opa.is_pen_by_class())
+    m_opa.apply_tree(cb, group);
+  if (m_tk.is_used() && (m_tk.by_class() || !m_tk.get_name().IsEmpty())) m_tk.apply_to_tree_default(cb, group);
 }
 
 // ---- object parameters ----
@@ -332,6 +352,7 @@ void gelaender_zaun::transfer(ft12& t, ft12_io& io, int16_t v, kxerror& e) {
   if (!io.reading() || v >= 3) GZ_S(m_d_akt_eintr_liste);
   if (!io.reading() || v >= 4) GZ_S(m_align_post_angle);
   if (!io.reading() || v >= 5) GZ_S(m_akt_zeile_lb);
+  for (int z = 0; z < 7; ++z) m_attr[z].transfer_appearance(t, io, z, v, r);
 #undef GZ_S
 #undef GZ_F
 #undef GZ_T
@@ -357,7 +378,7 @@ kxerror gelaender_zaun::load_from_table(ft12& t) {
     return result;
   }
   bool newer = false;
-  if (stored >= 6) {
+  if (stored > kGZVersion) {
     gz_set_error(result, 3);
     result.set_mark(true);
     newer = true;

@@ -7,9 +7,11 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "kx/kxattr14.h"
 #include "kx/kxattrrecords.h"
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
 // The railing's own alert list and its position alert list.
@@ -18,7 +20,7 @@ inline constexpr const char* kGZAlerts = "balustrade/Strings/11010 Gelaender Zau
 inline constexpr int16_t kGZAlertList = 11010;
 inline constexpr const char* kGZPositionAlerts = "balustrade/Strings/11020 POSITIONEN TAG -Alarmstrings.ydstrings";
 inline constexpr int32_t kGZTag = ('K' << 24) | ('X' << 16) | ('G' << 8) | 'Z';
-inline constexpr int16_t kGZVersion = 5;
+inline constexpr int16_t kGZVersion = 6;
 inline constexpr int32_t kGZSettingsFileEntry = 131;
 
 // Option bits of the flag word.
@@ -85,14 +87,22 @@ struct gz_attribute_set {
   klassenkram14 kk;
   linienkram lk{};
   int32_t m_wallstyle = 0;
+  // Opacity and texture (the texture matters to the 3D parts); records
+  // stored before version 6 carry neither and read them as unused.
+  kx_opacity m_opa;
+  texturekram14 m_tk;
 
   void init();
   // The pen and fill colours of the document's default attributes (none
   // without a document).
   void read_default_colours();
   void transfer(ft12& t, ft12_io& io, int z, kxerror& e);
-  // The pen and fill colours, fill pattern, line and class on the group and
-  // its members.
+  // The opacity and texture, stored after all else from version 6 on (so
+  // that a reader of an older version still finds its own fields where it
+  // left them); reading an older record sets both to their defaults.
+  void transfer_appearance(ft12& t, ft12_io& io, int z, int16_t v, kxerror& e);
+  // The pen and fill colours, fill pattern, line, class and, where used,
+  // opacity and texture on the group and its members.
   void apply(CallBackBlock* cb, KDObjectHandle group) const;
 };
 

@@ -572,6 +572,35 @@ TEST_F(MainDialogTest, AClickOnAnAttributeRowOpensTheAttributeDialogOnItsSet) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// Each attribute row edits its set's opacity, and the 3D parts' rows
+// (sets 4 to 6) their texture too; what the dialog changes comes back.
+TEST_F(MainDialogTest, AttributeRowsCarryOpacityAndTheTexturesOfThe3DParts) {
+  host->Doc().NewResource(97, u"Oak");
+  Main_Dlg d;
+  d.m_copy.set_defaults();
+  d.m_copy.m_attr[1].m_opa.set_fill(40);
+  d.m_copy.m_attr[5].m_tk.set_name(TXString("Oak"));
+  for (int z = 0; z < 7; ++z) {
+    SCOPED_TRACE(z);
+    kx_row_attributes row;
+    d.get_row_attributes(301, int16_t(2 * z + 2), row);
+    ASSERT_NE(row.opacity, nullptr);
+    EXPECT_EQ(row.opacity->get_fill(), z == 1 ? 40 : 100);
+    EXPECT_EQ(row.texture != nullptr, z >= 4);
+    if (row.texture) EXPECT_EQ(row.texture->get_name().GetStdString(), z == 5 ? "Oak" : "");
+  }
+  kx_row_attributes row;
+  d.get_row_attributes(301, 4, row);
+  row.opacity->set_pen(30);
+  d.attribute_set_from_edit(1);
+  EXPECT_EQ(d.m_copy.m_attr[1].m_opa.get_pen(), 30);
+  EXPECT_EQ(d.m_copy.m_attr[1].m_opa.get_fill(), 40);
+  d.get_row_attributes(301, 12, row);
+  row.texture->set_name(TXString());
+  d.attribute_set_from_edit(5);
+  EXPECT_TRUE(d.m_copy.m_attr[5].m_tk.get_name().IsEmpty());
+}
+
 TEST_F(MainDialogTest, SavingADefaultIntoTheDocument) {
   Session("load kxcore");
   for (const char* taken : {"Railing default", "Railing default-1"}) gSDK->CreateSymbolDefinition(TXString(taken));
