@@ -221,9 +221,9 @@ class Stream {
     }
     return false;
   }
-  // A stored count compared without a report; false (and failed) when it
-  // differs.
-  bool SilentCount(uint64_t live) {
+  // A stored count compared without a report, or (compare false) only read;
+  // false (and failed) when it differs.
+  bool SilentCount(uint64_t live, bool compare = true) {
     if (!fOk) return false;
     if (fWriting) {
       fFile->WriteSize(live);
@@ -231,18 +231,8 @@ class Stream {
     }
     uint64_t s = 0;
     fFile->ReadSize(s);
-    if (s != live) fOk = false;
+    if (compare && s != live) fOk = false;
     return fOk;
-  }
-  // A stored count that is read and not compared.
-  void SkippedCount(uint64_t live) {
-    if (!fOk) return;
-    if (fWriting) {
-      fFile->WriteSize(live);
-      return;
-    }
-    uint64_t s = 0;
-    fFile->ReadSize(s);
   }
 
   // Whether the snapshot holds nothing more after the comparison's walk.
@@ -739,7 +729,7 @@ class CPrimitiveMesh : public CPrimitive {
       // An index that differs fails the face without a report.
       for (uint64_t c = 0; c < corners && !faceFailed; ++c) faceFailed = !s.SilentCount(d.GetFaceVertexIndex(f, c));
       if (faceFailed) break;
-      s.SkippedCount(d.GetFacePart(f));
+      s.SilentCount(d.GetFacePart(f), false);  // read, not compared
     }
     const uint64_t parts = d.GetPartCount();
     s.MeshCount(parts, faceFailed, "mesh parts count doesn't match", YD_AT);
