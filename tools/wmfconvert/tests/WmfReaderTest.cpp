@@ -429,6 +429,7 @@ TEST(WmfBitmaps, RunLengthDataEndsAtTheHeadersImageSize) {
     dib.insert(dib.end(), row.rle.begin(), row.rle.end());
     Wmf m(false);
     StretchDib(m, 2, 6, 0, 0, dib, 2, 6);
+    m.Rec(0x0102, {1});  // a record behind: the runs never read into it
     m.End();
     ReadWmf r(m.b);
     EXPECT_EQ(r.status, row.status) << row.image;

@@ -544,14 +544,16 @@ TEST(PictWriter, HatchedFillsBecomePatterns) {
 TEST(PictWriter, FillStylesChooseHatchPatternOrSolid) {
   const Bytes hatch3 = {0x00, 0x09, 0xEE, 0xDD, 0xBB, 0x77, 0xEE, 0xDD, 0xBB, 0x77};
   const Bytes clear = {0x00, 0x09, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes unset = {0x00, 0x09, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};  // a pattern without a block
   const struct {
     uint8_t kind, style;
     const Bytes* pen;  // the pen pattern before the paint; null: no paint at all
     uint16_t paint;
   } rows[] = {{kClosedPolygon, 0xC3, &hatch3, 0x71}, {kClosedPolygon, 0xD3, &clear, 0x71},
-              {kClosedPolygon, 0x13, &clear, 0x71},  {kPie, 0xC3, &hatch3, 0x61},
-              {kPie, 0xD3, &clear, 0x61},            {kRoundRect, 0xC3, &hatch3, 0x41},
-              {kRoundRect, 0xD3, nullptr, 0x41}};
+              {kClosedPolygon, 0x13, &clear, 0x71},  {kClosedPolygon, 0x10, &unset, 0x71},
+              {kPie, 0xC3, &hatch3, 0x61},           {kPie, 0xD3, &clear, 0x61},
+              {kRoundRect, 0xC3, &hatch3, 0x41},     {kRoundRect, 0x10, &unset, 0x41},
+              {kRoundRect, 0x40, &clear, 0x41},      {kRoundRect, 0xD3, nullptr, 0x41}};
   for (const auto& row : rows) {
     List l;
     ConvSymbol* s = l.Add(row.kind);
