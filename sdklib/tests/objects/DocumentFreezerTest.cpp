@@ -285,21 +285,35 @@ TEST_F(FreezerTest, AMeshRecordCarriesItsVerticesFacesAndPartsAndComparesThem) {
   Recorder same;
   EXPECT_TRUE(Compare(&same));
   EXPECT_TRUE(same.failures.empty());
-  struct Change {
+  // The counts are read in any case, where the stream stands: a failed step
+  // of the mesh is followed by the face count's report and, the part count
+  // then read from the vertex data, by the part count's; a face index that
+  // differs is reported only by the part count after it.
+  const struct {
     void (*apply)(ydhost::MeshData&);
-    const char* failure;
+    std::vector<std::string> failures;
+  } changes[] = {
+      {[](ydhost::MeshData& d) { d.vertices[2].z = 5; },
+       {"Unexpected value 3.000000 when it should be 5.000000 for variable 'vertex.z'", "mesh faces count doesn't match", "mesh parts count doesn't match"}},
+      {[](ydhost::MeshData& d) { d.normals[1].y = 4; },
+       {"Unexpected value 1.000000 when it should be 4.000000 for variable 'normal.y'", "mesh faces count doesn't match", "mesh parts count doesn't match"}},
+      {[](ydhost::MeshData& d) { d.smoothing = 3; },
+       {"Unexpected value 2 when it should be 3 for variable 'meshSmoothing'", "mesh faces count doesn't match", "mesh parts count doesn't match"}},
+      {[](ydhost::MeshData& d) { d.parts[0] = 8; }, {"Unexpected value 7 when it should be 8 for variable 'texture'"}},
+      {[](ydhost::MeshData& d) { d.indices = {0, 2, 1}; }, {"mesh parts count doesn't match"}},
+      {[](ydhost::MeshData& d) { d.parts.push_back(9); }, {"mesh parts count doesn't match"}},
+      {[](ydhost::MeshData& d) {
+         d.vertices.push_back({1, 1, 1});
+         d.normals.push_back({0, 0, 1});
+       },
+       {"mesh vertex count doesn't match", "mesh faces count doesn't match", "mesh parts count doesn't match"}},
   };
-  const Change changes[] = {
-      {[](ydhost::MeshData& d) { d.vertices[2].z = 5; }, "Unexpected value 3.000000 when it should be 5.000000 for variable 'vertex'"},
-      {[](ydhost::MeshData& d) { d.parts[0] = 8; }, "Unexpected value 7 when it should be 8 for variable 'GetPartTexture()'"},
-      {[](ydhost::MeshData& d) { d.indices = {0, 2, 1}; }, "Mesh face vertex index doesn't match"},
-  };
-  for (const Change& c : changes) {
+  for (const auto& c : changes) {
     const ydhost::MeshData kept = data;
     c.apply(data);
     Recorder r;
-    EXPECT_FALSE(Compare(&r)) << c.failure;
-    EXPECT_EQ(r.failures, std::vector<std::string>{c.failure});
+    EXPECT_FALSE(Compare(&r)) << c.failures.front();
+    EXPECT_EQ(r.failures, c.failures);
     data = kept;
   }
 }

@@ -71,6 +71,9 @@ int16_t SY(int32_t y) { return TruncTo16(y / gW.vs); }
 
 bool NoPen(const ConvSymbol* s) { return (s->style & 0x0F) == 5; }
 
+// A hatch fill: 0xC0 plus the hatch number in the low four bits.
+bool IsHatch(uint8_t fillStyle) { return (fillStyle & 0xF0) == 0xC0; }
+
 int16_t Fail() { return kWriteFailed; }
 
 int16_t RgbFg(uint32_t c) {
@@ -196,8 +199,10 @@ int16_t ClosedPolygonRule(ConvSymbol* s, std::vector<Point16> pts) {
     if (!NoPen(s))
       if (int16_t st = RgbFg(s->penColour)) return st;
     if (int16_t st = FramePnSize(s)) return st;
-    bool pattern = (s->fillStyle & 0xF0) == 0x10;
-    bool hatch = (s->fillStyle & 0xC0) == 0xC0;
+    // A polygon's pattern is style 16 alone; hatches are the styles 0xC0 to
+    // 0xCF; every other fill paints solid.
+    bool pattern = s->fillStyle == 16;
+    bool hatch = IsHatch(s->fillStyle);
     if (int16_t st = FillSetUp(s, pattern, hatch)) return st;
     pts.push_back(pts.front());
     if (int16_t st = PolyOp(0x71, pts)) return st;
@@ -349,7 +354,7 @@ int16_t KindRoundRect(ConvSymbol* s) {
     if (int16_t st = PnPatStyle(s)) return st;
     return ovSize() && Op(0x40) && Rect(r[0], r[1], r[2], r[3]) ? 0 : Fail();
   }
-  bool solid = fs == 64, pattern = fs == 16, hatch = (fs & 0xC0) == 0xC0;
+  bool solid = fs == 64, pattern = fs == 16, hatch = IsHatch(fs);
   if (!solid && !pattern && !hatch) return 0;
   if (solid) {
     if (int16_t st = RgbBk(s->fillColour)) return st;
@@ -405,7 +410,7 @@ int16_t KindPie(ConvSymbol* s) {
   }
   uint8_t fs = s->fillStyle;
   bool pattern = (fs >= 0x10 && fs <= 0x1F) || (fs >= 0x80 && fs <= 0x8F);
-  bool hatch = (fs & 0xC0) == 0xC0;
+  bool hatch = IsHatch(fs);
   if (int16_t st = FillSetUp(s, pattern, hatch)) return st;
   if (int16_t st = FrameArc(s, 0x61)) return st;
   if (NoPen(s)) return 0;

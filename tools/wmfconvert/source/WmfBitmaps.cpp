@@ -135,9 +135,16 @@ int16_t DecodeRleToTempFile(ConvSymbol* s, const Dib& d) {
   std::vector<uint8_t> row(d.rowBytes, 0);
   int32_t x = 0, y = 0;
   uint32_t consumed = 0;
-  long limit = std::min<long>(RecordLeft(), long(d.imageSize));
+  const long present = RecordLeft();
+  // The runs end where the header's image size says; data that stops
+  // before that point (the record or the stream ending) is a short bitmap.
+  bool cut = false;
   auto next = [&](uint8_t* b) {
-    if (long(consumed) >= limit || !ReadU8(gWmf.in, b)) return false;
+    if (consumed >= d.imageSize) return false;
+    if (long(consumed) >= present || !ReadU8(gWmf.in, b)) {
+      cut = true;
+      return false;
+    }
     ++consumed;
     return true;
   };
@@ -197,10 +204,7 @@ int16_t DecodeRleToTempFile(ConvSymbol* s, const Dib& d) {
       int bytes = eight ? n : (n + 1) / 2;
       for (int i = 0; i < bytes; ++i) {
         uint8_t b;
-        if (!next(&b)) {
-          st = kShortData;
-          break;
-        }
+        if (!next(&b)) break;
         if (eight) put(b);
         else {
           put(uint8_t(b >> 4));
@@ -214,6 +218,7 @@ int16_t DecodeRleToTempFile(ConvSymbol* s, const Dib& d) {
       dirty = true;
     }
   }
+  if (st == 0 && cut) st = kShortData;
   if (st == 0 && dirty) st = flush();
   if (st == 0) {
     // The file holds every row, also those the runs never reached.

@@ -411,6 +411,44 @@ TEST(WmfBitmaps, RunLengthImagesDecodeIntoPlainFiles) {
   EXPECT_EQ(b[63], 0x23);
 }
 
+// Run-length data ends where the header's image size says: reaching it ends
+// the image (the rows not reached stay empty), while data that stops short of
+// it, with no end-of-image escape, is a short bitmap.
+TEST(WmfBitmaps, RunLengthDataEndsAtTheHeadersImageSize) {
+  const struct {
+    Bytes rle;
+    uint32_t image;
+    int16_t status;
+  } rows[] = {{{3, 7, 0, 0, 2, 9}, 4, 0},  // the size is reached after row 0: 2, 9 is never read
+              {{3, 7}, 10, kShortData},    // the record ends after one run
+              {{3, 7, 0, 4, 1, 2}, 6, 0},  // an absolute run cut by the size keeps what it read
+              {{3, 7, 0, 4, 1, 2}, 10, kShortData}};
+  for (const auto& row : rows) {
+    Bytes dib = Info(6, 2, 8, 1, row.image, 2);
+    dib.insert(dib.end(), {0, 0, 0, 0, 255, 255, 255, 0});
+    dib.insert(dib.end(), row.rle.begin(), row.rle.end());
+    Wmf m(false);
+    StretchDib(m, 2, 6, 0, 0, dib, 2, 6);
+    m.Rec(0x0102, {1});  // a record behind: the runs never read into it
+    m.End();
+    ReadWmf r(m.b);
+    EXPECT_EQ(r.status, row.status) << row.image;
+    if (row.status != 0) continue;
+    auto bm = r.Of(kBitmap);
+    ASSERT_EQ(bm.size(), 1u);
+    std::string path = BlockText(Get<HGLOBAL>(bm[0], off::kImage));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    Bytes b(256);
+    b.resize(std::fread(b.data(), 1, b.size(), f));
+    std::fclose(f);
+    ASSERT_EQ(b.size(), 54u + 8u + 16u);
+    EXPECT_EQ(b[62], 7);
+    EXPECT_EQ(b[64], 7);
+    EXPECT_EQ(b[70], 0) << "row 1 stays empty";
+  }
+}
+
 TEST(WmfBitmaps, PatternBrushCopiesIntoFilledShapes) {
   Bytes info = Info(8, 8, 1);
   Bytes body = info;

@@ -537,6 +537,55 @@ TEST(PictWriter, HatchedFillsBecomePatterns) {
   EXPECT_NE(std::search(pict.begin(), pict.end(), seq.begin(), seq.end()), pict.end());
 }
 
+// Hatches are the fill styles 0xC0 to 0xCF; a polygon takes its pattern from
+// style 16 alone. Polygons and pies paint every other fill solid (background
+// colour, all-clear pen pattern); a round rectangle of another style is only
+// sized, never painted.
+TEST(PictWriter, FillStylesChooseHatchPatternOrSolid) {
+  const Bytes hatch3 = {0x00, 0x09, 0xEE, 0xDD, 0xBB, 0x77, 0xEE, 0xDD, 0xBB, 0x77};
+  const Bytes clear = {0x00, 0x09, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes unset = {0x00, 0x09, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};  // a pattern without a block
+  const struct {
+    uint8_t kind, style;
+    const Bytes* pen;  // the pen pattern before the paint; null: no paint at all
+    uint16_t paint;
+  } rows[] = {{kClosedPolygon, 0xC3, &hatch3, 0x71}, {kClosedPolygon, 0xD3, &clear, 0x71},
+              {kClosedPolygon, 0x13, &clear, 0x71},  {kClosedPolygon, 0x10, &unset, 0x71},
+              {kPie, 0xC3, &hatch3, 0x61},           {kPie, 0xD3, &clear, 0x61},
+              {kRoundRect, 0xC3, &hatch3, 0x41},     {kRoundRect, 0x10, &unset, 0x41},
+              {kRoundRect, 0x40, &clear, 0x41},      {kRoundRect, 0xD3, nullptr, 0x41}};
+  for (const auto& row : rows) {
+    List l;
+    ConvSymbol* s = l.Add(row.kind);
+    Box(s, 10, 10, 30, 20);
+    if (row.kind == kClosedPolygon) SetSymbolPoints(s, NewPointBlock({{10, 10}, {30, 10}, {30, 20}}), 3);
+    s->fillStyle = row.style;
+    s->fillColour = 0x0000FF;
+    gWmf = WmfState{};
+    ConvOptions o{};
+    o.flags = kFlagNoPreamble;
+    int16_t st = 1;
+    Bytes pict = ToPict(l.head(), &o, &st);
+    ASSERT_EQ(st, 0);
+    const auto has = [&](const Bytes& seq) {
+      return std::search(pict.begin(), pict.end(), seq.begin(), seq.end()) != pict.end();
+    };
+    if (!row.pen) {
+      EXPECT_FALSE(has({0x00, 0x0B})) << "no OvSize for style " << int(row.style);
+      EXPECT_FALSE(has(hatch3));
+      continue;
+    }
+    Bytes seq = *row.pen;
+    if (row.kind == kRoundRect) {
+      seq.insert(seq.end(), {0x00, 0x0B});  // OvSize comes between the pattern and the paint
+    } else {
+      seq.push_back(uint8_t(row.paint >> 8));
+      seq.push_back(uint8_t(row.paint));
+    }
+    EXPECT_TRUE(has(seq)) << "kind " << int(row.kind) << " style " << int(row.style);
+  }
+}
+
 TEST(PictWriter, OpenPolygonOfOnePoint) {
   List l;
   ConvSymbol* s = l.Add(kOpenPolygon);

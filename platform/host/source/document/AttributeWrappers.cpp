@@ -1,6 +1,6 @@
 // The wide-interface operations on the attributes of objects and of the
 // document's defaults, and on classes. Attributes the document's attribute
-// record has no field for (pen pattern, the 8-bit attribute, the extra flag,
+// record has no field for (the 8-bit attribute, the extra flag,
 // fill mapping points) are kept in the object's tagged data; their defaults
 // with the host.
 #include <cmath>
@@ -19,7 +19,7 @@ using namespace YDFC::SDKOps;
 
 constexpr OSType kAttrTag = MakeOSType("ydAT");
 enum AttrKey : int32_t {
-  kPenPattern = 1,
+  kPenPattern = 1,  // no longer written: the pen pattern is the line weight
   kByteAttr,
   kExtraFlag,
   kFillPointA,
@@ -29,8 +29,6 @@ enum AttrKey : int32_t {
   kOpacity,
   kOpacityFlags
 };
-// The pen pattern follows the class: a switch beside the record's own.
-constexpr uint8_t kPenPatternByClass = 64;
 
 struct AttrEx {
   int16_t a = 0, b = 0, c = 0;
@@ -43,7 +41,6 @@ struct OpacityFlags {
   bool first = false, second = false;
 };
 struct Defaults {
-  int16_t penPattern = 2;
   uint8_t byteAttr = 0;
 };
 Defaults& DefaultsOf() { return PartStateOf<Defaults>(*Host::Current(), "wrappers.defaults"); }
@@ -113,10 +110,17 @@ void InstallAttributes(SDKHandlers& sdk) {
   });
   sdk.On<GetDefaultLineStyle>([]() -> int32_t { return DocDefaults().lineType; });
   sdk.On<SetDefaultLineStyle>([](int32_t style) { ChangeDefaults().lineType = int16_t(style); });
-  sdk.On<GetPenPattern>([](KDObjectHandle h) { return Tagged<int16_t>(h, kPenPattern, DefaultsOf().penPattern); });
-  sdk.On<SetPenPattern>([](KDObjectHandle h, int16_t p) { SetTagged(h, kPenPattern, p); });
-  sdk.On<GetDefaultPenPattern>([]() { return DefaultsOf().penPattern; });
-  sdk.On<SetDefaultPenPattern>([](int16_t p) { DefaultsOf().penPattern = p; });
+  // The pen pattern of the wide interface is the line weight (thousandths
+  // of an inch) that the attribute record keeps.
+  sdk.On<GetPenPattern>([](KDObjectHandle h) -> int16_t {
+    Object* o = Obj(h);
+    return o ? Shown(*o).lineWeight : 0;
+  });
+  sdk.On<SetPenPattern>([](KDObjectHandle h, int16_t p) {
+    if (Object* o = Obj(h)) Own(o).lineWeight = p;
+  });
+  sdk.On<GetDefaultPenPattern>([]() -> int16_t { return DocDefaults().lineWeight; });
+  sdk.On<SetDefaultPenPattern>([](int16_t p) { ChangeDefaults().lineWeight = p; });
   sdk.On<GetObjectByteAttr>([](KDObjectHandle h) { return Tagged<uint8_t>(h, kByteAttr, DefaultsOf().byteAttr); });
   sdk.On<SetObjectByteAttr>([](KDObjectHandle h, uint8_t v) { SetTagged(h, kByteAttr, v); });
   sdk.On<GetDefaultByteAttr>([]() { return DefaultsOf().byteAttr; });
@@ -167,7 +171,7 @@ void InstallAttributes(SDKHandlers& sdk) {
   YD_BY_CLASS_OPS(FillColor, kFillColorsByClass)
   YD_BY_CLASS_OPS(PenColor, kPenColorsByClass)
   YD_BY_CLASS_OPS(FillPattern, kFillPatternByClass)
-  YD_BY_CLASS_OPS(PenPattern, kPenPatternByClass)
+  YD_BY_CLASS_OPS(PenPattern, kLineWeightByClass)
   YD_BY_CLASS_OPS(LineStyle, kLineTypeByClass)
   YD_BY_CLASS_OPS(Markers, kArrowHeadsByClass)
 #undef YD_BY_CLASS_OPS

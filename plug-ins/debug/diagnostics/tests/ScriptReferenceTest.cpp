@@ -652,6 +652,20 @@ TEST_F(ScriptReferenceFiles, NewItemsUniqueNamesSortsAndLocales) {
   EXPECT_EQ(order[0], "Blank2");  // no IDs first, by IDName
   EXPECT_EQ(order[1], "Blank");
   EXPECT_EQ(order[2], "MyFunc");
+  {
+    // Many items without an ID among items of ID "0": the sort stays inside
+    // the list and the ones without an ID come first, by IDName.
+    CItemsProvider zeros;
+    for (int i = 0; i < 60; ++i) {
+      const size_t at = zeros.AddNewItem(TXString(("z" + std::to_string((i * 37) % 60)).c_str()));
+      zeros.GetItem(at).SetID(TXString(i % 2 ? "0" : ""));
+    }
+    zeros.Sort(kSortByID);
+    ASSERT_EQ(zeros.GetItemsCount(), 60u);
+    for (size_t i = 0; i < 60; ++i) EXPECT_EQ(zeros.GetItem(i).GetID().IsEmpty(), i < 30) << i;
+    for (size_t i = 1; i < 30; ++i)
+      EXPECT_LT(zeros.GetItem(i - 1).GetIDName().CompareNoCase(zeros.GetItem(i).GetIDName()), 0) << i;
+  }
   db.Sort(kSortByVersion);
   EXPECT_EQ(S(db.GetItem(db.GetItemsCount() - 1).GetVersion()), "");
   EXPECT_GE(db.GetItem(0).GetVersion().atoi(), db.GetItem(1).GetVersion().atoi());

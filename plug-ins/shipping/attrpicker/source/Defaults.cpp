@@ -84,7 +84,7 @@ void PickUpFromDefaults(EyedropperState* state) {
   if (On(s, kObjectOpacity)) gSDK->GetDefaultOpacity(p.fillOpacity.value, p.penOpacity.value);
   if (On(s, kPenStyle)) p.lineStyle = gSDK->GetDefaultLineStyle();
   if (On(s, kFillStyle)) p.fillPattern = gSDK->GetDefaultFillPattern();
-  if (On(s, kLineWeight)) p.lineWeight = JD_GetDefaultLineWeight(gHostCallBack);
+  if (On(s, kLineWeight)) p.lineWeight = gSDK->GetDefaultPenPattern();
   ColorRecord c;
   gSDK->GetDefaultColors(c);
   if (On(s, kPenForeColor)) p.colors.penFore = c.penFore;
@@ -130,8 +130,8 @@ void PutDownToDefaults(EyedropperState* state) {
   }
   if (p.penPicked) {
     if (On(s, kLineWeight)) {
-      JD_SetDefaultLineWeight(gHostCallBack, p.lineWeight);
-      if (byClass && p.lineWeightByClass) JD_SetDefaultLineWeightByClass(gHostCallBack);
+      gSDK->SetDefaultPenPattern(p.lineWeight);
+      if (byClass && p.lineWeightByClass) gSDK->SetDefaultPenPatternByClass();
     }
     if (On(s, kPenStyle)) {
       gSDK->SetDefaultLineStyle(p.lineStyle);

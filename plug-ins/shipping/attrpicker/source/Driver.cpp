@@ -143,7 +143,7 @@ int32_t SetUp(EyedropperState& state) {
     // The pen and fill a put-down writes before any pick-up read one: the
     // document's defaults.
     state.picked.lineStyle = gSDK->GetDefaultLineStyle();
-    state.picked.lineWeight = JD_GetDefaultLineWeight(gHostCallBack);
+    state.picked.lineWeight = gSDK->GetDefaultPenPattern();
     state.picked.fillPattern = gSDK->GetDefaultFillPattern();
     PickUpFromDefaults(&state);
     state.defaultsCaptured = 1;

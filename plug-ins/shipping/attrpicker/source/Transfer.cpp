@@ -161,13 +161,13 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
       p.lineWeight = 0;
     } else {
       p.lineStyle = gSDK->GetLineStyle(pen);
-      p.lineWeight = JD_GetLineWeight(gHostCallBack, pen);
+      p.lineWeight = gSDK->GetPenPattern(pen);
     }
     if (p.lineStyle < 0)
       for (size_t i = 0; i < std::size(PickedRecord::kDashProperties); ++i)
         p.dashRead[i] = gSDK->GetObjectProperty(pen, PickedRecord::kDashProperties[i], &p.dash[i]);
     p.lineStyleByClass = gSDK->IsLineStyleByClass(pen);
-    p.lineWeightByClass = JD_GetLineWeightByClass(gHostCallBack, pen);
+    p.lineWeightByClass = gSDK->IsPenPatternByClass(pen);
   } else {
     p.penPicked = 0;
   }
@@ -284,8 +284,8 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
     // An inner object draws its pen only for a line weight.
     if (pen != target) gSDK->SetInnerPenShown(target, p.lineWeight != 0);
     if (On(state, kLineWeight)) {
-      JD_SetLineWeight(gHostCallBack, pen, p.lineWeight);
-      if (byClass && p.lineWeightByClass) JD_SetLineWeightByClass(gHostCallBack, pen);
+      gSDK->SetPenPattern(pen, p.lineWeight);
+      if (byClass && p.lineWeightByClass) gSDK->SetPenPatternByClass(pen);
     }
   }
   ApplyText(target, state);

@@ -1555,4 +1555,26 @@ TEST_F(GroupTest, PickUpSetsTheDefaultMarkersByTheirCategories) {
   EXPECT_TRUE(gSDK->IsDefaultMarkersByClass());
 }
 
+// The host's pen pattern is the line weight that its pen draws: the tool
+// reads and writes line weights through it, for objects and the defaults,
+// and its class binding is the line weight's.
+TEST_F(GroupTest, ThePenPatternIsTheLineWeightOfObjectsAndDefaults) {
+  Session("rect pp 0 0 10 10");
+  KDObjectHandle r = Labelled("pp");
+  JD_SetLineWeight(gHostCallBack, r, 70);
+  EXPECT_EQ(gSDK->GetPenPattern(r), 70);
+  gSDK->SetPenPattern(r, 14);
+  EXPECT_EQ(JD_GetLineWeight(gHostCallBack, r), 14);
+  EXPECT_FALSE(gSDK->IsPenPatternByClass(r));
+  JD_SetLineWeightByClass(gHostCallBack, r);
+  EXPECT_TRUE(gSDK->IsPenPatternByClass(r));
+  gSDK->SetDefaultPenPattern(35);
+  EXPECT_EQ(JD_GetDefaultLineWeight(gHostCallBack), 35);
+  JD_SetDefaultLineWeight(gHostCallBack, 20);
+  EXPECT_EQ(gSDK->GetDefaultPenPattern(), 20);
+  EXPECT_FALSE(gSDK->IsDefaultPenPatternByClass());
+  JD_SetDefaultLineWeightByClass(gHostCallBack);
+  EXPECT_TRUE(gSDK->IsDefaultPenPatternByClass());
+}
+
 }  // namespace

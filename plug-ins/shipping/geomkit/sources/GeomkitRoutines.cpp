@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -12,9 +13,11 @@
 #include "RoutineTable.h"
 #include "ClosestPoints.h"
 #include "ConversionRoutines.h"
+#include "ExtYSFuncs.h"
 #include "Measures.h"
 #include "Stippler.h"
 #include "SystemRoutines.h"
+#include "offset/Offset.h"
 #include "offset/OffsetRoutines.h"
 #include "ydfc/math/MathUtils.h"
 #include "mathutils/mathutils.h"
@@ -571,6 +574,21 @@ CGeomkitRoutines::Routine FindRoutine(const char* name) {
 void CGeomkitRoutines::Dispatch(int32_t rowIndex, YDPluginLibraryArgTable& table) {
   if (rowIndex < 0 || size_t(rowIndex) >= kRoutineCount) return;
   if (Routine r = FindRoutine(kRoutineTable[rowIndex].name)) r(*this, table);
+}
+
+int32_t CGeomkitRoutines::RegisterServices(void* moduleInfo) {
+  RegisterProvider(kOffsetRoutineService, moduleInfo, true);
+  return 0;
+}
+
+void CGeomkitRoutines::CreateService(const YDIID& iid, IYDUnknown** out) {
+  if (!out || iid != kOffsetRoutineService) return;
+  *out = new (std::nothrow) offset::COffsetPolyRoutine(gHostCallBack);
+}
+
+void CGeomkitRoutines::DeleteService(const YDIID& iid, IYDUnknown* object) {
+  if (!object || iid != kOffsetRoutineService) return;
+  delete dynamic_cast<offset::COffsetPolyRoutine*>(object);
 }
 
 namespace {

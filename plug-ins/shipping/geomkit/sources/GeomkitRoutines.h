@@ -23,6 +23,13 @@ class CGeomkitRoutines : public YDFC::ExtensionSupport::YDPluginLibraryRoutine {
   void Execute(int32_t functionIndex, YDPluginLibraryArgTable& table) override { Dispatch(functionIndex, table); }
   void Dispatch(int32_t rowIndex, YDPluginLibraryArgTable& table);
 
+  // The offset-routine service, served here as the module entry serves it:
+  // registering answers 0; creating fills the out pointer only for that
+  // identifier; deleting frees only an object of that identifier.
+  int32_t RegisterServices(void* moduleInfo);
+  void CreateService(const YDIID& iid, IYDUnknown** out);
+  void DeleteService(const YDIID& iid, IYDUnknown* object);
+
   int32_t GetNextFinderID() const { return fNextFinderID; }
   size_t GetFinderCount() const { return fFinders.size(); }
   YDFC::Tools::CProgressDlg& GetProgress() { return fProgress; }

@@ -167,6 +167,21 @@ TEST_F(TableTest, ExtensionNameSinkAndDispatchEnds) {
   routines.Dispatch(13, t);  // Min
   EXPECT_EQ(Rec(t, 11).type, 5);
   EXPECT_EQ(Rec(t, 11).value.real, 1);
+
+  // The routine set serves the offset routine as the module entry does, and
+  // nothing for any other identifier.
+  const YDIID offsetIID = YDIID::FromString("{22ABC0F3-CAD7-4A9B-8EC1-67C39514F8D9}");
+  const YDIID otherIID = YDIID::FromString("{00000000-0000-0000-0000-000000000001}");
+  IYDUnknown* service = nullptr;
+  routines.CreateService(otherIID, &service);
+  EXPECT_EQ(service, nullptr);
+  routines.CreateService(offsetIID, nullptr);
+  routines.CreateService(offsetIID, &service);
+  ASSERT_NE(dynamic_cast<Yardlow::Geomkit::IOffsetRoutine*>(service), nullptr);
+  routines.DeleteService(otherIID, service);  // not of that identifier: kept
+  EXPECT_NE(dynamic_cast<Yardlow::Geomkit::IOffsetRoutine*>(service), nullptr);
+  routines.DeleteService(offsetIID, nullptr);
+  routines.DeleteService(offsetIID, service);
 }
 
 }  // namespace

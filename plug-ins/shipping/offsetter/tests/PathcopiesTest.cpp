@@ -206,6 +206,27 @@ TEST_F(PathcopiesTest, SettingsStartAsTheTableSays) {
   EXPECT_EQ(ydhost::ToUtf8(value), "0");
 }
 
+// OK in number mode drops dragging: the next opening shows the typed
+// distance chosen, although the saved setting keeps the drag.
+TEST_F(PathcopiesTest, OkInNumberModeLeavesTheDragOff) {
+  Load();
+  Number(5);
+  Setting(u"DuplicatePlacementWithDragRdo", 1);
+  Run("rect s -5 -5 5 5\nselect s\ndialog-script for DuplicateToolControl ok\ntool Pathcopies\n"
+      "tool-mode 2 1\ntool-end\n");
+  std::u16string value;
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"Pathcopies", u"DuplicatePlacementWithDragRdo", value));
+  EXPECT_EQ(ydhost::ToUtf8(value), "1");
+  const std::string out =
+      Run("dialog-script for DuplicateToolControl cancel\ntool Pathcopies\ntool-mode 2 1\ndialog-dump last\n"
+          "tool-end\n");
+  const size_t typed = out.find("control 8 "), dragged = out.find("control 9 ");
+  ASSERT_NE(typed, std::string::npos) << out;
+  ASSERT_NE(dragged, std::string::npos) << out;
+  EXPECT_NE(out.substr(typed, out.find('\n', typed) - typed).find("state 1"), std::string::npos) << out;
+  EXPECT_NE(out.substr(dragged, out.find('\n', dragged) - dragged).find("state 0"), std::string::npos) << out;
+}
+
 // A picked path is converted in its container's own frame: the container's
 // matrix is cleared around the conversion and put back after it.
 TEST_F(PathcopiesTest, APickedPathIsConvertedWithTheContainersMatrixCleared) {

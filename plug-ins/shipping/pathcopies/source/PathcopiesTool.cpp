@@ -160,6 +160,8 @@ void DuplicateToolControlHandler(int32_t d, int32_t* item, void*, void* environm
       Write("DuplicatePlacementDistEdit", r.distance / kInch);
       Write("DuplicatePlacementNumberEdit", r.number);
       Write("StartOffsetDistEdit", r.startOffset);
+      // Dragging sets a distance: in number mode there is none to drag.
+      r.drag = r.drag && r.fixedDistance;
       if (!r.drag && r.fixedDistance && r.distance <= 0) {
         gSDK->AlertMessage(Text(kAlerts, 1));
         r.distance = 0;

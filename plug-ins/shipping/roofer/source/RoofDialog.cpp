@@ -229,7 +229,7 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
       const TXString defaultClass = Text(kDialogTexts, 4);
       int16_t at = -1;
       JD_GetChoiceIndex(cb, d, kClass, defaultClass, &at);
-      if (at < 0) JD_InsertChoice(cb, d, kClass, defaultClass, 0);
+      if (at < 0) gSDK->AddChoiceWithImage(d, kClass, defaultClass, TXString());
       TXString saved;
       at = -1;
       if (gSDK->GetSavedSetting(TXString("RoofDlg"), TXString("Class"), saved))

@@ -158,7 +158,7 @@ void FindLayer(KDObjectHandle h, CallBackBlock*, void* env) {
   if (l.found) return;
   TXString name;
   gSDK->GetObjectName(h, name);
-  if (name == l.name) l.found = h;
+  if (name.Compare(l.name) == 0) l.found = h;  // exactly, letter case included
 }
 
 double LayerElevation(KDObjectHandle layer) {
@@ -231,7 +231,7 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
     s.block.thickness = std::min(std::cos(a) != 0 ? t / std::cos(a) : t, limit);
     if (s.block.thickness == 0) {
       double w = 0;
-      JD_PixelsToWorldLength(cb, 25, &w);
+      JD_Routine188(cb, 25, &w);  // 25 screen units as a world length
       s.block.thickness = w > 101.6 ? 254 : w;
     }
     s.upperHeight = planar && planeOffset != 0 ? planeOffset : WallTop(match.table);

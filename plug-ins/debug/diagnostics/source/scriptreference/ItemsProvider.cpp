@@ -182,9 +182,17 @@ void CItemsProvider::Sort(int32_t order) {
     const CItemData& a = pa->item;
     const CItemData& b = pb->item;
     switch (order) {
-      case kSortByID:
-        if (a.GetID().IsEmpty() && b.GetID().IsEmpty()) return a.GetIDName().CompareNoCase(b.GetIDName()) < 0;
-        return a.GetID().atoi() < b.GetID().atoi();
+      case kSortByID: {
+        // By number; an empty ID counts as 0 and, among equal numbers, comes
+        // first, the empty ones by IDName. One consistent order: a tie that
+        // is broken one way here and not at all there would leave the sort
+        // without a strict weak order (and free to run past the ends).
+        const int32_t na = a.GetID().atoi(), nb = b.GetID().atoi();
+        if (na != nb) return na < nb;
+        const bool ea = a.GetID().IsEmpty(), eb = b.GetID().IsEmpty();
+        if (ea != eb) return ea;
+        return ea && a.GetIDName().CompareNoCase(b.GetIDName()) < 0;
+      }
       case kSortByName: return a.GetName().CompareNoCase(b.GetName()) < 0;
       case kSortByCategory: return a.GetCategory().CompareNoCase(b.GetCategory()) < 0;
       case kSortByImplementation: return a.GetImplementationDetails() > b.GetImplementationDetails();

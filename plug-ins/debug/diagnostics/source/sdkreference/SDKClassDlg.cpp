@@ -171,7 +171,7 @@ void SDKClassDlg::WriteInterfacePage(Filing::IStdFile& file) {
   const TXString nsc = NamespaceColons(c), C = c.fName;
   std::vector<TXString> b = {TXString("__TOC__"), TXString("<ydDoc>"), TXString(), kDivider, TXString("<desc>"),
                              TXString("namespace <code>") + NamespacePath(c) + TXString("</code>"), TXString(),
-                             TXString("..put some descriptoin in here.."), TXString("</desc>"), TXString(), kDivider,
+                             TXString("..put some descriptoin in here..."), TXString("</desc>"), TXString(), kDivider,
                              TXString("<interface>"), TXString("<code lang=\"cpp\">"),
                              TXString("...put the class definition, including the UUID, here..."), TXString("</code>"),
                              TXString("</interface>"), TXString(), kDivider, TXString("<members>"),

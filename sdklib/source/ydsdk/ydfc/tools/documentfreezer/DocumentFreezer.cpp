@@ -201,6 +201,40 @@ class Stream {
     if (s != live) Fail(message, line);
   }
 
+  // The counts of a mesh: the stored one is read even after an earlier step
+  // of the same mesh failed, and then reported as not matching too, so a
+  // failed mesh check can be followed by one count report. False when it
+  // does not match.
+  bool MeshCount(uint64_t live, bool earlierFailed, const char* message, int line) {
+    if (fWriting) {
+      if (fOk) fFile->WriteSize(live);
+      return fOk;
+    }
+    uint64_t s = 0;
+    fFile->ReadSize(s);
+    if (!earlierFailed && s == live) return true;
+    fOk = false;
+    if (fAsserter) {
+      TXString text;
+      text = message;
+      fAsserter->ReportFailure(text, __FILE__, line);
+    }
+    return false;
+  }
+  // A stored count compared without a report, or (compare false) only read;
+  // false (and failed) when it differs.
+  bool SilentCount(uint64_t live, bool compare = true) {
+    if (!fOk) return false;
+    if (fWriting) {
+      fFile->WriteSize(live);
+      return true;
+    }
+    uint64_t s = 0;
+    fFile->ReadSize(s);
+    if (compare && s != live) fOk = false;
+    return fOk;
+  }
+
   // Whether the snapshot holds nothing more after the comparison's walk.
   bool AtEnd() {
     bool atEnd = true;
@@ -663,32 +697,43 @@ class CPrimitiveMesh : public CPrimitive {
 
  private:
   static void MeshBody(Stream& s, IMeshObjectData& d) {
-    s.Bool(d.HasVertexUVCoords(), "HasVertexUVCoords()", YD_AT);
-    s.Bool(d.HasVertexNormals(), "HasVertexNormals()", YD_AT);
+    if (!s.Ok()) return;
+    s.Bool(d.HasVertexUVCoords(), "meshData->HasVertexUVCoords()", YD_AT);
+    s.Bool(d.HasVertexNormals(), "meshData->HasVertexNormals()", YD_AT);
     const uint64_t vertices = d.GetVertexCount();
-    s.Count(vertices, "Mesh vertex count doesn't match", YD_AT);
+    s.MeshCount(vertices, !s.Ok(), "mesh vertex count doesn't match", YD_AT);
     for (uint64_t i = 0; i < vertices && s.Ok(); ++i) {
       const WorldPt3 p = d.GetVertex(i), n = d.GetNormal(i);
       const WorldPt uv = d.GetUVCoord(i);
-      for (double v : {p.x, p.y, p.z}) s.Double(v, "vertex", YD_AT);
-      for (double v : {uv.x, uv.y}) s.Double(v, "uvCoord", YD_AT);
-      for (double v : {n.x, n.y, n.z}) s.Double(v, "normal", YD_AT);
+      s.Double(p.x, "vertex.x", YD_AT);
+      s.Double(p.y, "vertex.y", YD_AT);
+      s.Double(p.z, "vertex.z", YD_AT);
+      s.Double(uv.x, "uvCoord.x", YD_AT);
+      s.Double(uv.y, "uvCoord.y", YD_AT);
+      s.Double(n.x, "normal.x", YD_AT);
+      s.Double(n.y, "normal.y", YD_AT);
+      s.Double(n.z, "normal.z", YD_AT);
     }
-    s.Short(d.GetMeshSmoothing(), "GetMeshSmoothing()", YD_AT);
-    s.Double(d.GetCreaseAngle(), "GetCreaseAngle()", YD_AT);
-    s.Bool(d.HasFaceTextures(), "HasFaceTextures()", YD_AT);
+    s.Short(d.GetMeshSmoothing(), "meshSmoothing", YD_AT);
+    s.Double(d.GetCreaseAngle(), "creaseAngle", YD_AT);
+    s.Bool(d.HasFaceTextures(), "meshData->HasFaceTextures()", YD_AT);
     const uint64_t faces = d.GetFaceCount();
-    s.Count(faces, "Mesh face count doesn't match", YD_AT);
+    s.MeshCount(faces, !s.Ok(), "mesh faces count doesn't match", YD_AT);
+    bool faceFailed = false;
     for (uint64_t f = 0; f < faces && s.Ok(); ++f) {
       const uint64_t corners = d.GetFaceVertexCount(f);
-      s.Count(corners, "Mesh face vertex count doesn't match", YD_AT);
-      for (uint64_t c = 0; c < corners && s.Ok(); ++c)
-        s.Count(d.GetFaceVertexIndex(f, c), "Mesh face vertex index doesn't match", YD_AT);
-      s.Count(d.GetFacePart(f), "Mesh face part doesn't match", YD_AT);
+      if (!s.MeshCount(corners, false, "mesh face vertex indices count doesn't match", YD_AT)) {
+        faceFailed = true;
+        break;
+      }
+      // An index that differs fails the face without a report.
+      for (uint64_t c = 0; c < corners && !faceFailed; ++c) faceFailed = !s.SilentCount(d.GetFaceVertexIndex(f, c));
+      if (faceFailed) break;
+      s.SilentCount(d.GetFacePart(f), false);  // read, not compared
     }
     const uint64_t parts = d.GetPartCount();
-    s.Count(parts, "Mesh part count doesn't match", YD_AT);
-    for (uint64_t p = 0; p < parts && s.Ok(); ++p) s.Int(d.GetPartTexture(p), "GetPartTexture()", YD_AT);
+    s.MeshCount(parts, faceFailed, "mesh parts count doesn't match", YD_AT);
+    for (uint64_t p = 0; p < parts && s.Ok(); ++p) s.Int(d.GetPartTexture(p), "texture", YD_AT);
   }
 };
 

@@ -456,7 +456,7 @@ bool CXMLSerializator::ImportFile(IFileIdentifier* file) {
   if (extension == "xml") return xml->ReadFile(file) == 0 && ReadDocument(xml.Get(), TXString());
   if (extension != "ys" && extension != "py") return false;
   TXString name;
-  file->GetFileNameWithoutExtension(name);
+  file->GetFileName(name);
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file, true, false, false, false) != 0) return false;
   uint64_t size = 0;
