@@ -278,11 +278,16 @@ int32_t CZentrikSceneBuilder::FreeDocument(Tessera::BaseDocument* doc) {
 
 int32_t CZentrikSceneBuilder::SetDocumentClipping(Tessera::BaseDocument* doc, double nearClip, double farClip) {
   if (!doc) return 1;
-  BaseContainer* c = Data(doc);
-  c->SetInt32(2114, 5);
-  c->SetFloat(2115, nearClip);
-  c->SetFloat(2116, farClip);
-  return 0;
+  try {
+    BaseContainer* c = Data(doc);
+    if (!c) return 1;
+    c->SetInt32(2114, 5);
+    c->SetFloat(2115, nearClip);
+    c->SetFloat(2116, farClip);
+    return 0;
+  } catch (...) {
+    return 1;
+  }
 }
 
 int32_t CZentrikSceneBuilder::SaveDocument(Tessera::BaseDocument* doc, const TXString& path, int32_t mode) {
