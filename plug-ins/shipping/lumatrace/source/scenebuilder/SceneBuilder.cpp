@@ -1549,8 +1549,8 @@ int32_t CZentrikSceneBuilder::ApplyRenderOutput(Tessera::BaseDocument* doc, Zent
     const int32_t width = output->GetWidth(), height = output->GetHeight();
     c->SetInt32(6014, 1);
     c->SetInt32(5076, 1);
-    Tessera::String path;
-    c->SetString(5041, ToTesseraString(path, output->GetOutputPath()));
+    // The render settings keep the output path as a file name.
+    c->SetFilePath(5041, ToTesseraPath(output->GetOutputPath()));
     // The library reads the output size as floating point.
     c->SetFloat(5008, width);
     c->SetFloat(5009, height);
