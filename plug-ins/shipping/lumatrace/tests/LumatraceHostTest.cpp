@@ -807,6 +807,12 @@ TEST_F(LumatraceHostTest, CamerasAndMeshesReadBackFromTheSavedFile) {
   EXPECT_NEAR(rd->GetFloat(5045, 0), 630 * M_PI / 180, 1e-12);
   EXPECT_EQ(rd->GetContainerCopy(5702).GetInt32(10010, 0), 1785750887);
   EXPECT_EQ(rd->GetFloat(5008, 0), 320);
+  // The output path as the file name the render settings keep there.
+  ASSERT_EQ(rd->GetData(5041).GetType(), Tessera::kDataFilePath);
+  std::string output;
+  const Tessera::String& outputText = rd->GetData(5041).GetFilePath().GetText();
+  for (int32_t i = 0; i < outputText.GetLength(); ++i) output.push_back(char(outputText.GetAt(i)));
+  EXPECT_NE(output.find("pano.jpg"), std::string::npos) << output;
   const Tessera::BaseContainer* c60 = cameras[0]->GetDataContainer();
   EXPECT_EQ(c60->GetFloat(500, 0), 50);
   EXPECT_NEAR(c60->GetFloat(1006, 0), 100 * std::tan(30 * M_PI / 180), 1e-5);
@@ -1700,6 +1706,10 @@ TEST_F(SketchPresetTest, WithoutAStyleTheDefaultEffectReplacesTheOldOne) {
   ASSERT_NE(post, nullptr);
   EXPECT_EQ(post->GetDataContainer()->GetInt32(80002, -1), 0);  // the second call's flag
   EXPECT_EQ(post->GetDataContainer()->GetInt32(10008, 0), 1);
+  // The effect's own switch and line kind; the tags' switch is not the effect's.
+  EXPECT_EQ(post->GetDataContainer()->GetInt32(120001, 0), 1);
+  EXPECT_EQ(post->GetDataContainer()->GetInt32(120004, 0), 2);
+  EXPECT_EQ(post->GetDataContainer()->GetInt32(120021, -1), -1);
   ASSERT_NE(object->FindTag(1011012), nullptr);
   EXPECT_EQ(object->FindTag(1011012, 1), nullptr);  // the tag is found, not made again
   EXPECT_EQ(builder->ApplySketchStyle(nullptr, object, nullptr, 1, 0, false, 0), nullptr);

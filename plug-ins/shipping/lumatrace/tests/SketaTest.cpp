@@ -207,6 +207,44 @@ TEST(SketaStore, AReaderWaitsForAnUpdateOpenOnTheDeliveringThread) {
   EXPECT_TRUE(store.TestChanged(kScene, false));
 }
 
+// Each side lets go only of its own hold: a release after an acquire that
+// held nothing keeps an update opened meanwhile, and an unmatched end of
+// update keeps a reader's hold.
+TEST(SketaStore, ReleaseAndEndOfUpdateLetGoOnlyOfTheirOwnHold) {
+  SketaSceneStore store;
+  SketaIdPayload tess{{1, 1}};
+  Record(store, kAddTessellation, &tess);
+  SketaScene* scene = nullptr;
+  ASSERT_TRUE(store.AcquireScene(kScene, &scene));  // no update yet: holds nothing
+  std::atomic<bool> open{false}, ended{false};
+  std::thread delivery([&] {
+    Record(store, kBeginUpdate);
+    open = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ended = true;
+    Record(store, kEndUpdate);
+  });
+  while (!open) std::this_thread::yield();
+  store.ReleaseScene(kScene);
+  ASSERT_TRUE(store.AcquireScene(kScene, &scene));
+  EXPECT_TRUE(ended.load());
+  delivery.join();
+
+  // The reader holds the scene now; a stray end of update does not free it.
+  std::atomic<bool> began{false};
+  std::thread stray([&] {
+    Record(store, kEndUpdate);
+    Record(store, kBeginUpdate);
+    began = true;
+    Record(store, kEndUpdate);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(began.load());
+  store.ReleaseScene(kScene);
+  stray.join();
+  EXPECT_TRUE(began.load());
+}
+
 TEST(SketaFrontEnd, NamesRepliesAndFlags) {
   EXPECT_EQ(SketaSubscriberName({0, 0}).GetStdString(), "Zenrender0");
   EXPECT_EQ(SketaSubscriberName({5, 42}).GetStdString(), "Zenrender42");

@@ -45,32 +45,36 @@ void SketaSceneStore::SetChanged(const SketaId& scene, bool changed) {
 }
 
 void SketaSceneStore::BeginUpdate(const SketaId& scene) {
-  std::mutex* update;
-  {
-    std::lock_guard<std::mutex> lock(fLock);
-    std::unique_ptr<std::mutex>& m = fUpdateLocks[scene];
-    if (!m) m = std::make_unique<std::mutex>();
-    update = m.get();
-  }
-  update->lock();
+  std::unique_lock<std::mutex> lock(fLock);
+  std::unique_ptr<UpdateLock>& record = fUpdateLocks[scene];
+  if (!record) record = std::make_unique<UpdateLock>();
+  UpdateLock* update = record.get();
+  // Waiting gives the store lock up until the holder lets go.
+  ++update->waiters;
+  update->freed.wait(lock, [update] { return !update->held; });
+  --update->waiters;
+  update->held = true;
+  update->heldByReader = false;
 }
 
-void SketaSceneStore::EndUpdate(const SketaId& scene) {
+void SketaSceneStore::Unlock(const SketaId& scene, bool reader) {
   std::lock_guard<std::mutex> lock(fLock);
   auto it = fUpdateLocks.find(scene);
-  if (it != fUpdateLocks.end()) it->second->unlock();
+  if (it == fUpdateLocks.end()) return;
+  UpdateLock& update = *it->second;
+  if (!update.held || update.heldByReader != reader) return;
+  update.held = false;
+  update.heldByReader = false;
+  update.freed.notify_all();
 }
 
 bool SketaSceneStore::RemoveUpdateLock(const SketaId& scene) {
   std::lock_guard<std::mutex> lock(fLock);
   auto it = fUpdateLocks.find(scene);
   if (it == fUpdateLocks.end()) return true;
-  std::unique_ptr<std::mutex> gone = std::move(it->second);
+  std::unique_ptr<UpdateLock> gone = std::move(it->second);
   fUpdateLocks.erase(it);
-  if (gone->try_lock()) {
-    gone->unlock();
-    return true;
-  }
+  if (!gone->held && gone->waiters == 0) return true;
   // Held: an update still open or a reader between AcquireScene and
   // ReleaseScene. The lock is kept until the store goes.
   fRetiredLocks.push_back(std::move(gone));
@@ -172,7 +176,8 @@ bool SketaSceneStore::AcquireScene(const SketaId& scene, SketaScene** out) {
       auto it = fScenes.find(scene);
       if (it == fScenes.end()) return false;
       auto update = fUpdateLocks.find(scene);
-      if (update == fUpdateLocks.end() || update->second->try_lock()) {
+      if (update == fUpdateLocks.end() || !update->second->held) {
+        if (update != fUpdateLocks.end()) update->second->held = update->second->heldByReader = true;
         if (out) *out = it->second.get();
         return true;
       }

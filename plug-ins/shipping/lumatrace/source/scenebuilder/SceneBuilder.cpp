@@ -278,11 +278,16 @@ int32_t CZentrikSceneBuilder::FreeDocument(Tessera::BaseDocument* doc) {
 
 int32_t CZentrikSceneBuilder::SetDocumentClipping(Tessera::BaseDocument* doc, double nearClip, double farClip) {
   if (!doc) return 1;
-  BaseContainer* c = Data(doc);
-  c->SetInt32(2114, 5);
-  c->SetFloat(2115, nearClip);
-  c->SetFloat(2116, farClip);
-  return 0;
+  try {
+    BaseContainer* c = Data(doc);
+    if (!c) return 1;
+    c->SetInt32(2114, 5);
+    c->SetFloat(2115, nearClip);
+    c->SetFloat(2116, farClip);
+    return 0;
+  } catch (...) {
+    return 1;
+  }
 }
 
 int32_t CZentrikSceneBuilder::SaveDocument(Tessera::BaseDocument* doc, const TXString& path, int32_t mode) {
@@ -1544,8 +1549,8 @@ int32_t CZentrikSceneBuilder::ApplyRenderOutput(Tessera::BaseDocument* doc, Zent
     const int32_t width = output->GetWidth(), height = output->GetHeight();
     c->SetInt32(6014, 1);
     c->SetInt32(5076, 1);
-    Tessera::String path;
-    c->SetString(5041, ToTesseraString(path, output->GetOutputPath()));
+    // The render settings keep the output path as a file name.
+    c->SetFilePath(5041, ToTesseraPath(output->GetOutputPath()));
     // The library reads the output size as floating point.
     c->SetFloat(5008, width);
     c->SetFloat(5009, height);

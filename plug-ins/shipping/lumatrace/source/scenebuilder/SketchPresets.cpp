@@ -50,6 +50,15 @@ void LineDefaults(Tessera::BaseContainer* c) {
   c->SetVector(120005, Tessera::Vector(0, 0, 0));
 }
 
+// The sketch effect's own defaults: its switch and colour, then the line
+// kind and colour it shares with the tags (the tags' own switch is not its).
+void EffectDefaults(Tessera::BaseContainer* c) {
+  c->SetInt32(120001, 1);
+  c->SetVector(120002, Tessera::Vector(0, 0, 0));
+  c->SetInt32(120004, 2);
+  c->SetVector(120005, Tessera::Vector(0, 0, 0));
+}
+
 // The document's sketch effect replaced by `post` (made by the caller).
 void ReplaceSketchPost(Tessera::RenderData* rd, Tessera::BaseVideoPost* post) {
   if (Tessera::BaseVideoPost* old = FirstSketchPost(rd)) {
@@ -136,12 +145,7 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::CopyPreset(Tessera::BaseDocument* t
   auto* post = static_cast<Tessera::BaseVideoPost*>(libraryPost->GetClone(0, nullptr));
   if (!post) return nullptr;
   ReplaceSketchPost(targetSettings, post);
-  if (withDefaults) {
-    Tessera::BaseContainer* c = post->GetDataContainer();
-    c->SetInt32(120001, 1);
-    c->SetVector(120002, Tessera::Vector(0, 0, 0));
-    LineDefaults(c);
-  }
+  if (withDefaults) EffectDefaults(post->GetDataContainer());
   return material;
 }
 
@@ -196,9 +200,7 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::ApplySketchStyle(Tessera::BaseDocum
       Tessera::BaseContainer* c = post->GetDataContainer();
       c->SetInt32(10005, 0), c->SetInt32(10002, 0), c->SetInt32(10007, 0), c->SetInt32(10008, 1);
       c->SetInt32(80002, flag != 0 ? 3 : 0);
-      c->SetInt32(120001, 1);
-      c->SetVector(120002, Tessera::Vector(0, 0, 0));
-      LineDefaults(c);
+      EffectDefaults(c);
       ReplaceSketchPost(rd, post);
     }
     if (object) {

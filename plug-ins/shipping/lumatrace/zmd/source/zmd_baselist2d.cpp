@@ -667,7 +667,11 @@ bool BaseList2D::AddUniqueID(int32_t appId, const void* data, int64_t length) {
     uniqueIds_->SetSorted(false);
     added = true;
   } else if (e->length != length && e->data) {
+    // The new block first: a failed allocation leaves the entry as it was.
+    auto* fresh = static_cast<uint8_t*>(AllocMemClear(length > 0 ? length : 1));
+    if (!fresh) return false;
     FreeMem(e->data);
+    e->data = fresh;
   }
   if (!e->data) {
     e->data = static_cast<uint8_t*>(AllocMemClear(length > 0 ? length : 1));

@@ -853,9 +853,18 @@ bool LaunchProcess(const FilePath& program, const FilePath& arguments) {
 }
 
 bool LaunchWithFile(const FilePath& program, const FilePath& file, bool merge) {
-  if (!merge) return LaunchProcess(program, file);
-  String args(u"$$$MERGE$$$");
+  String args(merge ? u"$$$MERGE$$$" : u"");
   args.Append(file.Text());
+  // A path with blanks travels as one argument: quoted, as every program
+  // reads its command line; unquoted it would arrive cut at the first blank.
+  bool blank = false;
+  for (int32_t i = 0; i < args.GetLength() && !blank; ++i) blank = args.GetAt(i) == u' ' || args.GetAt(i) == u'\t';
+  if (blank) {
+    String quoted(u"\"");
+    quoted.Append(args);
+    quoted.Append(String(u"\""));
+    args = quoted;
+  }
   return LaunchProcess(program, FilePath(args));
 }
 

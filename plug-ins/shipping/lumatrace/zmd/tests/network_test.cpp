@@ -194,9 +194,20 @@ TEST_F(EngineTest, LaunchWithFileMergesWithoutABlank) {
       << dir.File("args") << "\"\n";
   }
   ::chmod(script.c_str(), 0755);
-  ASSERT_TRUE(LaunchWithFile(FilePath(script.c_str()), FilePath("scene.zmd"), true));
-  ASSERT_TRUE(WaitForFile(dir.File("args"), "\n"));
-  EXPECT_EQ(ReadFile(dir.File("args")), "$$$MERGE$$$scene.zmd\n");
+  // The program's first argument: the whole path, also when it holds blanks.
+  const struct {
+    const char* file;
+    bool merge;
+    const char* first;
+  } rows[] = {{"scene.zmd", true, "$$$MERGE$$$scene.zmd"},
+              {"my scene.zmd", false, "my scene.zmd"},
+              {"/tmp/a b/my scene.zmd", true, "$$$MERGE$$$/tmp/a b/my scene.zmd"}};
+  for (const auto& row : rows) {
+    ::unlink(dir.File("args").c_str());
+    ASSERT_TRUE(LaunchWithFile(FilePath(script.c_str()), FilePath(row.file), row.merge)) << row.file;
+    ASSERT_TRUE(WaitForFile(dir.File("args"), "\n")) << row.file;
+    EXPECT_EQ(ReadFile(dir.File("args")), std::string(row.first) + "\n");
+  }
   EXPECT_FALSE(LaunchProcess(FilePath(dir.File("missing").c_str()), FilePath()));
 }
 
