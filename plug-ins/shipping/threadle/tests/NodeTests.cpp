@@ -833,6 +833,13 @@ TEST_F(NodeTest, AtDebugLevelTwoTheScriptEditorSeesTheProgramAndItsEditRuns) {
   ASSERT_EQ(definition.size(), 1u);
   EXPECT_EQ(U8(definition[0].sourceName), "Threadle Network");
   EXPECT_EQ(Param(number, "NodeType"), "Edited");
+  // A refresh keeping the values runs the definition unseen.
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam(number).GetDefinition().RefreshKeepingValues();
+  }
+  EXPECT_EQ(EditorRequestsWith(*host, "ExecutionType.NodeDef \n").size(), 1u);
+  EXPECT_EQ(Param(number, "NodeType"), "Number");
   SetThreadleSetting("DebugLevel", TXString("0"));
 }
 
