@@ -21,6 +21,7 @@
 #include "UI/GeorefDialogs.h"
 #include "UI/SingleErrorDlg.h"
 #include "Data/ProjectionRepository.h"
+#include "ydhost/UISearchable.h"
 #include "Data/SpatialReference.h"
 #include "Data/GDALBase.h"
 #include "Interface/GISSupport.h"
@@ -304,6 +305,50 @@ TEST_F(DialogTest, NumberRowsAreStoredWithTenDecimals) {
   Script("click 20; set 62 abc; ok", "Georeferencing");
   ASSERT_EQ(service.EditWithUI(), 0);
   EXPECT_EQ(Data::CGeoRefData().GetParam(TXString("Scale")).GetStdString(), "0.0000000000");
+}
+
+// The projection pull-down is searchable: each group of the catalogue
+// under a heading of its localized name (the first group has none), the
+// headings themselves not choosable; typing a part of a name finds it.
+TEST_F(DialogTest, TheProjectionPullDownGroupsItsItemsAndFindsWhatIsTyped) {
+  std::vector<ydhost::UISearchableItem> items;
+  ydhost::UIDialogScript script;
+  script.match = "Georeferencing";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) { items = ydhost::SearchableItems(host, d.id, 36); };
+  script.steps.push_back(look);
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 20; search 36 \"CONFORMAL\"; ok", script.steps, &error)) << error;
+  UI().QueueScript(std::move(script));
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.EditWithUI(), 0);
+  EXPECT_EQ(Data::CGeoRefData().GetProjectionName().GetStdString(), "LambertConformalConic");
+  ASSERT_GT(items.size(), size_t(kWKTItem));
+  EXPECT_EQ(ydhost::ToUtf8(items[0].name), "PlateCarree");
+  EXPECT_FALSE(items[0].subItem);  // before any group heading
+  const ydhost::UISearchableItem& grid = items[kUTMItem - 1];
+  EXPECT_EQ(ydhost::ToUtf8(grid.text), "Grid systems");
+  EXPECT_TRUE(ydhost::IsSearchableGroup(items, kUTMItem - 1));
+  EXPECT_EQ(items[kUTMItem].name, u"UTM");
+  EXPECT_EQ(items[kUTMItem].extra1, grid.name);
+  EXPECT_EQ(grid.name.size(), 36u);  // a UUID's text without braces
+  const ydhost::UISearchableItem& projections = items[kTMItem - 1];
+  EXPECT_EQ(ydhost::ToUtf8(projections.text), "Projections");
+  for (int i = kTMItem; i <= kWKTItem; ++i) EXPECT_EQ(items[size_t(i)].extra1, projections.name) << i;
+  EXPECT_NE(grid.name, projections.name);
+  // A heading is not a choice; a word found nowhere offers nothing.
+  Script("click 20; select 36 " + std::to_string(kTMItem - 1) + "; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  bool refused = false;
+  for (const std::string& v : violations) refused = refused || v.find("group heading") != std::string::npos;
+  EXPECT_TRUE(refused);
+  violations.clear();
+  Script("click 20; search 36 \"nowhere\"; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  EXPECT_EQ(violations.size(), 1u);
+  violations.clear();
+  EXPECT_EQ(Data::CGeoRefData().GetProjectionName().GetStdString(), "LambertConformalConic");
 }
 
 TEST_F(DialogTest, PopUpRowsSelectTheStoredIndexOrAddOne) {
