@@ -21,6 +21,7 @@
 #include "UI/GeorefDialogs.h"
 #include "UI/SingleErrorDlg.h"
 #include "Data/ProjectionRepository.h"
+#include "ydhost/Hyperlinks.h"
 #include "ydhost/UISearchable.h"
 #include "Data/SpatialReference.h"
 #include "Data/GDALBase.h"
@@ -437,6 +438,8 @@ TEST_F(DialogTest, ACoordinateSystemIsReadFromAFileByItsExtension) {
       {"zone33.proj4", "+proj=utm +zone=33 +ellps=GRS80 +units=m +no_defs", true},
       {"zone32.txt", text, false},
       {"broken.prj", "PROJCS[", false},
+      // Longer than any definition: not read at all.
+      {"huge.prj", text + std::string(Data::kMaxCRSDefinition, ' '), false},
   };
   Interface::CGISSupport service(nullptr);
   for (const Case& c : cases) {
@@ -454,6 +457,15 @@ TEST_F(DialogTest, ACoordinateSystemIsReadFromAFileByItsExtension) {
     ASSERT_TRUE(reference.GetSpatialReference(stored)) << c.name;
     EXPECT_EQ(stored.GetUTMZone(), c.name[5] == '2' ? 32 : 33) << c.name;
   }
+}
+
+// Clicking the EPSG code opens the code's page on the public registry.
+TEST_F(DialogTest, TheEPSGCodeOpensItsRegistryPage) {
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  Script("click 25; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  EXPECT_EQ(ydhost::RecordedLaunches(host), std::vector<std::string>{"url https://epsg.io/25832"});
 }
 
 TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {

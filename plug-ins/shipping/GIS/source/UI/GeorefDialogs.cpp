@@ -643,6 +643,15 @@ void CDocGeorefDlg::ShowChoicePane(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (YDFC::YDUI::YDSwapCtrl* panes = GetSwapCtrlByID(kChoicePanes)) panes->SelectSwapPane(fChoice);
 }
 
+// The page of a code on the public EPSG registry is this address followed
+// by the code.
+constexpr const char* kEPSGRegistryPage = "https://epsg.io/";
+
+void CDocGeorefDlg::OpenEPSGPage(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (fEPSGText.IsEmpty() || !gSDK) return;
+  gSDK->OpenURL(TXString(kEPSGRegistryPage) + fEPSGText);
+}
+
 void CDocGeorefDlg::LookUpEPSG(TControlID, YDFC::YDUI::YDDialogEventArgs& args) {
   CCRSLookUpDlg lookUp;
   if (lookUp.RunDialogLayout(TXString("CRSLookup")) != 1) return;
@@ -663,13 +672,14 @@ namespace {
 
 TXString PRJText(const char* key) { return TXModuleStringResource("11112 Georeferencing", key, 0); }
 
-// The whole file as text; empty when it cannot be read.
+// The whole file as text; empty when it cannot be read or is longer than
+// any coordinate system definition.
 std::string ReadWhole(Yardlow::Filing::IFileIdentifier* file) {
   YCOMPtr<Yardlow::Filing::IRawOSFile> raw = QueryHostInterface<Yardlow::Filing::IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file, true, false, false, false) != Yardlow::Filing::kFilingOK) return std::string();
   uint64_t size = 0;
   std::string text;
-  if (raw->GetFileSize(size) == Yardlow::Filing::kFilingOK && size > 0) {
+  if (raw->GetFileSize(size) == Yardlow::Filing::kFilingOK && size > 0 && size <= Data::kMaxCRSDefinition) {
     text.resize(size_t(size));
     uint64_t count = size;
     if (raw->Read(0, count, text.data()) != Yardlow::Filing::kFilingOK) count = 0;
@@ -740,6 +750,7 @@ ADD_DISPATCH_EVENT(kChoice0, ShowChoicePane)
 ADD_DISPATCH_EVENT(kChoice1, ShowChoicePane)
 ADD_DISPATCH_EVENT(kChoice2, ShowChoicePane)
 ADD_DISPATCH_EVENT(kChoice3, ShowChoicePane)
+ADD_DISPATCH_EVENT(kEPSGCode, OpenEPSGPage)
 ADD_DISPATCH_EVENT(kLookUpEPSG, LookUpEPSG)
 ADD_DISPATCH_EVENT(kImportFile, ImportCRSFile)
 ADD_DISPATCH_EVENT(kResetDefaults, ResetToDefaults)

@@ -151,6 +151,8 @@ class CDocGeorefDlg : public CGeoRefBase {
 
   void ShowChoicePane(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void LookUpEPSG(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  // The public registry's page of the shown code, in the browser.
+  void OpenEPSGPage(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   // A coordinate system read from a ".prj" (WKT), ".proj4" or ".xml" file.
   void ImportCRSFile(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void ResetToDefaults(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
