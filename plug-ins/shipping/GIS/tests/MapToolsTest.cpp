@@ -356,6 +356,18 @@ TEST_F(MapToolsTest, TheFirstStakeShowsTheDefaultsAndLandsAtTheClick) {
        "tool-complete"});
   const auto stakes = Stakes();
   ASSERT_EQ(stakes.size(), 1u) << out.str();
+  // The mode bar's help: the two placements, the three map modes, the
+  // options (kind 2) and the elevation field (kind 4).
+  const size_t before = out.str().size();
+  Run({"tool-help"});
+  std::vector<std::string> help;
+  std::istringstream lines(out.str().substr(before));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("help \"", 0) == 0) help.push_back(line);
+  ASSERT_EQ(help.size(), 7u) << out.str().substr(before);
+  const char* const kinds = "0000024";
+  for (size_t i = 0; i < help.size(); ++i) EXPECT_EQ(help[i].back(), kinds[i]) << help[i];
+  EXPECT_EQ(help[2].rfind("help \"No Map\"", 0), 0u) << help[2];
   EXPECT_NEAR(stakes[0]->location.x, 40000, 1e-6);
   EXPECT_NEAR(stakes[0]->location.y, -30000, 1e-6);
   EXPECT_NEAR(stakes[0]->location.z, 250, 1e-6);
