@@ -274,6 +274,19 @@ TEST_F(MapToolsTest, AGeolocateTurnAsksTheBaseMapForANewPicture) {
   Run({"tool-complete"});
   EXPECT_EQ(ydhost::Progress(host).bar.begins, begun + 1);
   settle();
+  // The new picture is laid out in the georeferencing the turn stored: the
+  // image object turns with north.
+  const ydhost::Document& doc = host.Doc();
+  const auto members = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members);
+  ASSERT_FALSE(members.empty());
+  const ydhost::Object* image = doc.Find(members[0]);
+  ASSERT_TRUE(image && image->type == ydhost::kImageNode);
+  TransformMatrix m{};
+  host.SDK().Get<YDFC::SDKOps::GetObjectMatrix>()->operator()(ydhost::Document::HandleOf(image->id), m);
+  const double north = DocumentOrigin().north * M_PI / 180;
+  EXPECT_NEAR(m.mat[0][0], std::cos(north), 1e-9);
+  EXPECT_NEAR(std::fabs(m.mat[0][1]), std::fabs(std::sin(north)), 1e-9);
+  EXPECT_GT(std::fabs(m.mat[0][1]), 0.5);
   Run({"map-server stop"});
 }
 
