@@ -47,6 +47,18 @@ KDObjectHandle Text(const TXString& text, double x, double y, double size, int16
   return t;
 }
 
+// The node's body from its lower left corner: four corners rounded by r.
+YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height, double r) {
+  using YDFC::Math::kVertexArc;
+  YDFC::Math::YDPolygon2D body;
+  body.AddVertex(x, y, kVertexArc, r);
+  body.AddVertex(x, y + height, kVertexArc, r);
+  body.AddVertex(x + width, y + height, kVertexArc, r);
+  body.AddVertex(x + width, y, kVertexArc, r);
+  body.SetClosed(true);
+  return body;
+}
+
 void Marker(double x, double y, double r) {
   WorldRect box{y + r, x - r, y - r, x + r};
   JD_CreateOval(gHostCallBack, box);
@@ -159,13 +171,7 @@ void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygo
   using YDFC::Math::kVertexArc;
   const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
   const double r = 0.15 * fBaseUnit;
-  YDFC::Math::YDPolygon2D body;
-  body.AddVertex(0, 0, kVertexArc, r);
-  body.AddVertex(0, H, kVertexArc, r);
-  body.AddVertex(W, H, kVertexArc, r);
-  body.AddVertex(W, 0, kVertexArc, r);
-  body.SetClosed(true);
-  out.push_back(body);
+  out.push_back(Body(0, 0, W, H, r));
   auto circle = [&](const YDFC::Math::YDPoint2D& p) {
     YDFC::Math::YDPolygon2D c;
     c.AddVertex(p.x - r, p.y + r, kVertexArc, r);
@@ -181,16 +187,7 @@ void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygo
 
 void CNodeParamRegeneration::Draw(bool valueCounts) {
   const double b = fBaseUnit, W = fWidth, H = fHeight, r = 0.15 * b;
-  {
-    using YDFC::Math::kVertexArc;
-    YDFC::Math::YDPolygon2D outline;
-    outline.AddVertex(0, 0, kVertexArc, r);
-    outline.AddVertex(0, H, kVertexArc, r);
-    outline.AddVertex(W, H, kVertexArc, r);
-    outline.AddVertex(W, 0, kVertexArc, r);
-    outline.SetClosed(true);
-    YDFC::YDObjects::YDPolygon2DObj body(outline);
-  }
+  YDFC::YDObjects::YDPolygon2DObj body(Body(0, 0, W, H, r));
   const TXString name = GetParamString(TXString("NodeName"));
   const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
                                                                          : GetDefinition().GetNodeLocalizedType();
@@ -365,13 +362,7 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
   const YDPoint2D q = m.TransformPoint2D(d);
   // The body where the node lands.
   if (KDObjectHandle body = preview->GetObject(kPreviewPolylineType, counter)) {
-    YDPolygon2D outline;
-    outline.AddVertex(q.x, q.y, kVertexArc, r);
-    outline.AddVertex(q.x, q.y + H, kVertexArc, r);
-    outline.AddVertex(q.x + W, q.y + H, kVertexArc, r);
-    outline.AddVertex(q.x + W, q.y, kVertexArc, r);
-    outline.SetClosed(true);
-    YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(outline);
+    YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(Body(q.x, q.y, W, H, r));
   }
   auto& inputs = GetInputPorts();
   for (size_t i = 0; i < inputs.size(); ++i) {
