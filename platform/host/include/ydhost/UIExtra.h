@@ -13,6 +13,7 @@
 
 #include "Win32Window.h"
 #include "ydhost/UI.h"
+#include "ydhost/UISearchable.h"
 
 namespace ydhost {
 
@@ -48,13 +49,7 @@ struct YDHOST_API UITree {
   void Clear();
 };
 
-struct UISearchableItem {
-  UIText name;
-  UIText text;
-  UIText extra1;
-  UIText extra2;
-  int32_t value = 0;
-};
+
 
 // One operation a self-drawn control performed on its drawing context, with
 // its values; Line() gives it as one text line.

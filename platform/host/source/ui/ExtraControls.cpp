@@ -109,6 +109,29 @@ bool UIExtra::CallTreeItemCallback(int32_t dialog, int32_t control, int32_t item
   return true;
 }
 
+const std::vector<UISearchableItem>& SearchableItems(Host& host, int32_t dialog, int32_t control) {
+  return UIExtra::Of(host).Searchable(dialog, control);
+}
+
+bool IsSearchableGroup(const std::vector<UISearchableItem>& items, size_t index) {
+  if (index >= items.size() || items[index].subItem) return false;
+  for (const UISearchableItem& i : items)
+    if (i.subItem && i.extra1 == items[index].name) return true;
+  return false;
+}
+
+int32_t FindSearchableItem(const std::vector<UISearchableItem>& items, const UIText& typed) {
+  auto lower = [](UIText t) {
+    for (char16_t& ch : t)
+      if (ch >= u'A' && ch <= u'Z') ch = char16_t(ch - u'A' + u'a');
+    return t;
+  };
+  const UIText wanted = lower(typed);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!IsSearchableGroup(items, i) && lower(items[i].text).find(wanted) != UIText::npos) return int32_t(i);
+  return -1;
+}
+
 bool UIExtra::CallTreeItemNotify(int32_t dialog, int32_t control, int32_t item) {
   UITree& tree = Tree(dialog, control);
   if (!tree.itemNotify) return false;
@@ -556,8 +579,20 @@ void InstallControls(Host& host) {
     UIControl* x = OfKind(d, c, UIControlKind::PullDown);
     if (!x) return 0;
     auto& items = Extra().Searchable(d, c);
-    items.insert(first ? items.begin() : items.end(), item);
-    uiops::InsertChoice(UI(), d, c, item.text, first ? int16_t(0) : Count(x->choices));
+    size_t at = first ? 0 : items.size();
+    // A sub-item goes after its group's items; without that group it stays
+    // at the top level, at the end.
+    if (item.subItem && !item.extra1.empty()) {
+      auto group = std::find_if(items.begin(), items.end(), [&](const UISearchableItem& i) {
+        return !i.subItem && i.name == item.extra1;
+      });
+      if (group != items.end()) {
+        at = size_t(group - items.begin()) + 1;
+        while (at < items.size() && items[at].subItem && items[at].extra1 == item.extra1) ++at;
+      }
+    }
+    items.insert(items.begin() + std::ptrdiff_t(at), item);
+    uiops::InsertChoice(UI(), d, c, item.text, int16_t(at));
     return 1;
   };
   sdk.On<Op::AddSearchablePulldownItem>([add](int32_t d, int32_t c, const TXString& name, const TXString& text,
@@ -570,7 +605,7 @@ void InstallControls(Host& host) {
   });
   sdk.On<Op::AddSearchablePulldownItemEx>([add](int32_t d, int32_t c, const TXString& name, const TXString& text,
                                                 const TXString& e1, const TXString& e2, int32_t value) {
-    return add(d, c, UISearchableItem{Text(name), Text(text), Text(e1), Text(e2), value}, false);
+    return add(d, c, UISearchableItem{Text(name), Text(text), Text(e1), Text(e2), value, true}, false);
   });
   sdk.On<Op::ClearSearchablePulldown>([](int32_t d, int32_t c, bool) -> int32_t {
     if (!OfKind(d, c, UIControlKind::PullDown)) return 0;

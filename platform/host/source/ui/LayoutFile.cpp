@@ -323,6 +323,8 @@ const std::map<std::string, Statement>& Statements() {
        [](UIModel& ui, int32_t& d, Args& a) { uiops::CreateClassChooser(ui, d, a.Int(1), a.Short(2, 0)); }},
       {"CREATEPULLDOWNMENU",
        [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::PullDown, false, 2); }},
+      {"CREATEPULLDOWNSEARCH",
+       [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::PullDown, false, 2); }},
       {"CREATECOLORPOPUP", [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::ColorPopup, false, 2); }},
       {"CREATELINEATTRIBUTEPOPUP",
        [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::LineAttributePopup, false); }},

@@ -9,6 +9,7 @@
 #include "ydhost/Session.h"
 #include "ydhost/RunningSession.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIExtra.h"
 #include "ydhost/UIValues.h"
 
 namespace ydhost {
@@ -58,6 +59,7 @@ const VerbRow kVerbs[] = {
     {"set", 2, 2},      {"click", 1, 1},    {"select", 2, 2},   {"lbselect", 2, 64}, {"lbclick", 3, 3},
     {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbdrop", 2, 2},   {"lbdrag", 3, 3},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 2},
     {"ok", 0, 0},       {"cancel", 0, 0},   {"do", 1, 64},      {"type", 2, 2},
+    {"search", 2, 2},
 };
 
 // Event data of a control event: a record that starts with the 32-bit event
@@ -187,6 +189,9 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
       if (c.kind == UIControlKind::PullDown && indexes.size() != 1) return refuse("a pull-down takes one choice");
       for (int32_t i : indexes)
         if (i < 0 || i >= int32_t(c.choices.size())) return refuse("no choice " + std::to_string(i));
+      if (c.kind == UIControlKind::PullDown &&
+          IsSearchableGroup(UIExtra::Of(fHost).Searchable(d.id, c.id), size_t(indexes.front())))
+        return refuse("choice " + std::to_string(indexes.front()) + " is a group heading");
       c.selection.clear();
       for (int32_t i : indexes) c.selection.insert(int16_t(i));
       eventValue = indexes.front();
@@ -321,6 +326,17 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     return UserChange(run, *c, ToUtf8(c->text) + typed);
   }
   if (step.verb == "select") return UserChange(run, *c, a[1]);
+  // Typing into a searchable pull-down's search field and taking the first
+  // item it offers.
+  if (step.verb == "search") {
+    const int32_t found = FindSearchableItem(UIExtra::Of(fHost).Searchable(d.id, c->id), FromUtf8(a[1]));
+    if (found < 0) {
+      fHost.Violation("scripted user: control " + a[0] + " of dialog " + std::to_string(d.id) + " offers nothing for '" +
+                      a[1] + "'");
+      return false;
+    }
+    return UserChange(run, *c, std::to_string(found));
+  }
   if (step.verb == "click") {
     if (c->IsBoolean())
       return UserChange(run, *c, c->kind == UIControlKind::RadioButton ? "1" : "toggle");

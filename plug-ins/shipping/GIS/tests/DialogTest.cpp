@@ -21,6 +21,8 @@
 #include "UI/GeorefDialogs.h"
 #include "UI/SingleErrorDlg.h"
 #include "Data/ProjectionRepository.h"
+#include "ydhost/Hyperlinks.h"
+#include "ydhost/UISearchable.h"
 #include "Data/SpatialReference.h"
 #include "Data/GDALBase.h"
 #include "Interface/GISSupport.h"
@@ -306,6 +308,50 @@ TEST_F(DialogTest, NumberRowsAreStoredWithTenDecimals) {
   EXPECT_EQ(Data::CGeoRefData().GetParam(TXString("Scale")).GetStdString(), "0.0000000000");
 }
 
+// The projection pull-down is searchable: each group of the catalogue
+// under a heading of its localized name (the first group has none), the
+// headings themselves not choosable; typing a part of a name finds it.
+TEST_F(DialogTest, TheProjectionPullDownGroupsItsItemsAndFindsWhatIsTyped) {
+  std::vector<ydhost::UISearchableItem> items;
+  ydhost::UIDialogScript script;
+  script.match = "Georeferencing";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) { items = ydhost::SearchableItems(host, d.id, 36); };
+  script.steps.push_back(look);
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 20; search 36 \"CONFORMAL\"; ok", script.steps, &error)) << error;
+  UI().QueueScript(std::move(script));
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.EditWithUI(), 0);
+  EXPECT_EQ(Data::CGeoRefData().GetProjectionName().GetStdString(), "LambertConformalConic");
+  ASSERT_GT(items.size(), size_t(kWKTItem));
+  EXPECT_EQ(ydhost::ToUtf8(items[0].name), "PlateCarree");
+  EXPECT_FALSE(items[0].subItem);  // before any group heading
+  const ydhost::UISearchableItem& grid = items[kUTMItem - 1];
+  EXPECT_EQ(ydhost::ToUtf8(grid.text), "Grid systems");
+  EXPECT_TRUE(ydhost::IsSearchableGroup(items, kUTMItem - 1));
+  EXPECT_EQ(items[kUTMItem].name, u"UTM");
+  EXPECT_EQ(items[kUTMItem].extra1, grid.name);
+  EXPECT_EQ(grid.name.size(), 36u);  // a UUID's text without braces
+  const ydhost::UISearchableItem& projections = items[kTMItem - 1];
+  EXPECT_EQ(ydhost::ToUtf8(projections.text), "Projections");
+  for (int i = kTMItem; i <= kWKTItem; ++i) EXPECT_EQ(items[size_t(i)].extra1, projections.name) << i;
+  EXPECT_NE(grid.name, projections.name);
+  // A heading is not a choice; a word found nowhere offers nothing.
+  Script("click 20; select 36 " + std::to_string(kTMItem - 1) + "; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  bool refused = false;
+  for (const std::string& v : violations) refused = refused || v.find("group heading") != std::string::npos;
+  EXPECT_TRUE(refused);
+  violations.clear();
+  Script("click 20; search 36 \"nowhere\"; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  EXPECT_EQ(violations.size(), 1u);
+  violations.clear();
+  EXPECT_EQ(Data::CGeoRefData().GetProjectionName().GetStdString(), "LambertConformalConic");
+}
+
 TEST_F(DialogTest, PopUpRowsSelectTheStoredIndexOrAddOne) {
   Interface::CGISSupport service(nullptr);
   Data::CGeoRefData record;
@@ -392,6 +438,8 @@ TEST_F(DialogTest, ACoordinateSystemIsReadFromAFileByItsExtension) {
       {"zone33.proj4", "+proj=utm +zone=33 +ellps=GRS80 +units=m +no_defs", true},
       {"zone32.txt", text, false},
       {"broken.prj", "PROJCS[", false},
+      // Longer than any definition: not read at all.
+      {"huge.prj", text + std::string(Data::kMaxCRSDefinition, ' '), false},
   };
   Interface::CGISSupport service(nullptr);
   for (const Case& c : cases) {
@@ -409,6 +457,15 @@ TEST_F(DialogTest, ACoordinateSystemIsReadFromAFileByItsExtension) {
     ASSERT_TRUE(reference.GetSpatialReference(stored)) << c.name;
     EXPECT_EQ(stored.GetUTMZone(), c.name[5] == '2' ? 32 : 33) << c.name;
   }
+}
+
+// Clicking the EPSG code opens the code's page on the public registry.
+TEST_F(DialogTest, TheEPSGCodeOpensItsRegistryPage) {
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  Script("click 25; cancel", "Georeferencing");
+  EXPECT_EQ(service.EditWithUI(), 2);
+  EXPECT_EQ(ydhost::RecordedLaunches(host), std::vector<std::string>{"url https://epsg.io/25832"});
 }
 
 TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {

@@ -274,6 +274,19 @@ TEST_F(MapToolsTest, AGeolocateTurnAsksTheBaseMapForANewPicture) {
   Run({"tool-complete"});
   EXPECT_EQ(ydhost::Progress(host).bar.begins, begun + 1);
   settle();
+  // The new picture is laid out in the georeferencing the turn stored: the
+  // image object turns with north.
+  const ydhost::Document& doc = host.Doc();
+  const auto members = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members);
+  ASSERT_FALSE(members.empty());
+  const ydhost::Object* image = doc.Find(members[0]);
+  ASSERT_TRUE(image && image->type == ydhost::kImageNode);
+  TransformMatrix m{};
+  host.SDK().Get<YDFC::SDKOps::GetObjectMatrix>()->operator()(ydhost::Document::HandleOf(image->id), m);
+  const double north = DocumentOrigin().north * M_PI / 180;
+  EXPECT_NEAR(m.mat[0][0], std::cos(north), 1e-9);
+  EXPECT_NEAR(std::fabs(m.mat[0][1]), std::fabs(std::sin(north)), 1e-9);
+  EXPECT_GT(std::fabs(m.mat[0][1]), 0.5);
   Run({"map-server stop"});
 }
 
@@ -356,6 +369,18 @@ TEST_F(MapToolsTest, TheFirstStakeShowsTheDefaultsAndLandsAtTheClick) {
        "tool-complete"});
   const auto stakes = Stakes();
   ASSERT_EQ(stakes.size(), 1u) << out.str();
+  // The mode bar's help: the two placements, the three map modes, the
+  // options (kind 2) and the elevation field (kind 4).
+  const size_t before = out.str().size();
+  Run({"tool-help"});
+  std::vector<std::string> help;
+  std::istringstream lines(out.str().substr(before));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("help \"", 0) == 0) help.push_back(line);
+  ASSERT_EQ(help.size(), 7u) << out.str().substr(before);
+  const char* const kinds = "0000024";
+  for (size_t i = 0; i < help.size(); ++i) EXPECT_EQ(help[i].back(), kinds[i]) << help[i];
+  EXPECT_EQ(help[2].rfind("help \"No Map\"", 0), 0u) << help[2];
   EXPECT_NEAR(stakes[0]->location.x, 40000, 1e-6);
   EXPECT_NEAR(stakes[0]->location.y, -30000, 1e-6);
   EXPECT_NEAR(stakes[0]->location.z, 250, 1e-6);

@@ -1205,6 +1205,13 @@ TEST_F(OnlineTest, ServiceDescriptionsFromTheDocumentInfoAndTheCapabilities) {
   EXPECT_EQ(item.thumbnail.GetStdString(), "");
   EXPECT_EQ(item.type, 0);
 
+  // A service of a kind outside the four is not asked: the record stays new.
+  const size_t asked = Requests().size();
+  catalogue.GetServiceDescription(Ref(streetsURL, "Basemaps/Streets", 0), item);
+  EXPECT_EQ(item.id.GetStdString(), "");
+  EXPECT_EQ(item.thumbnail.GetStdString(), "");
+  EXPECT_EQ(Requests().size(), asked);
+
   const std::string wms = server.base + "/wms";
   catalogue.GetServiceDescription(Ref(wms, "WALLS", 5), item);
   EXPECT_EQ(item.id.GetStdString(), "WALLS");

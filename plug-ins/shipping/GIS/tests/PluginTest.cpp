@@ -7,6 +7,7 @@
 
 #include "HostServices.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Host.h"
 #include "ydhost/Meshes.h"
@@ -922,6 +923,108 @@ TEST_F(PluginTest, TheGraticuleToolsPolygonModeClipsTheGridToTheDrawnBoundary) {
     for (const auto& v : o->verts) EXPECT_TRUE(inside(v.pt.x, v.pt.y)) << v.pt.x << " " << v.pt.y;
   }
   EXPECT_GT(lines, 6u);
+}
+
+// What the host learns of the three objects' parameters: names, kinds,
+// display names, defaults and choices in table order. Two graticule rows
+// show each other's display keys, and the render function is a choice
+// parameter whose choices the object fills itself.
+TEST_F(PluginTest, TheObjectsDeclareTheirParametersFromTheirTables) {
+  auto& ext = ydhost::Extensions::Of(host);
+  struct Row {
+    const char* name;
+    int32_t kind;
+    const char* display;
+    const char* defaultText;  // metric document
+    std::vector<std::pair<const char*, const char*>> choices;
+  };
+  struct Object {
+    const char* classID;
+    std::vector<Row> rows;
+  };
+  const Object objects[] = {
+      {"{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}",
+       {{"_ResetLock", 2, "", "false", {}},
+        {"ServerURL", 4, "", nullptr, {}},
+        {"ServiceName", 4, "Service", "World_Imagery", {}},
+        {"ServiceType", 4, "Service Type", "MapServer", {}},
+        {"ServiceRenderFunc", 8, "Render Function", "0", {}},
+        {"AutoResolution", 2, "Automatic Resolution", "false", {}},
+        {"Resolution", 1, "Resolution", "1024", {}},
+        {"CompressionQuality", 1, "Compression Quality", "72", {}},
+        {"MinWidthForScaleUp", 3, "", "609600", {}},
+        {"ShowBounds", 2, "Show Bounds", "TRUE", {}},
+        {"StoreGeoimage", 2, "", "FALSE", {}}}},
+      {"{0D80FE86-20A9-404E-8370-5BBBFBE8BDC8}",
+       {{"_ResetLock", 2, "", "TRUE", {}},
+        {"__ver", 1, "", "0", {}},
+        {"startAtAng", 2, "", "TRUE", {}},
+        {"lat_min", 3, "Start Latitude", "0", {}},
+        {"lon_min", 3, "Start Longitude", "0", {}},
+        {"spacingAng", 2, "", "FALSE", {}},
+        {"lat_majLines", 3, "Latitude Spacing", "0", {}},
+        {"lon_majLines", 3, "Longitude Spacing", "0", {}},
+        {"lat_minLineSpac", 1, "Major Line Every (Latitude)", "0", {}},
+        {"lon_minLineSpac", 1, "Major Line Every (Longitude)", "0", {}},
+        {"lat_max", 20, "", "0", {}},
+        {"lon_max", 20, "", "0", {}},
+        {"labelStyle", 8, "Label Style", "deg_min", {{"deg_min", "Degrees and Minutes"}, {"dec_deg", "Decimal Degrees"}}},
+        {"labelPrecision", 8, "Label Precision", "d000000",
+         {{"d00", "0.00"},
+          {"d000", "0.000"},
+          {"d0000", "0.0000"},
+          {"d00000", "0.00000"},
+          {"d000000", "0.000000"},
+          {"d0000000", "0.0000000"},
+          {"d00000000", "0.00000000"}}},
+        {"labelMin", 2, "Label Grid Lines", "FALSE", {}},
+        {"minPenClrValue", 4, "Grid Line Color", "", {}},
+        {"minLineStyle", 1, "Grid Line Style", "2", {}},
+        {"minLineWeight", 1, "Grid Line Weight", "2", {}},
+        {"labelMaj", 2, "Label Major Lines", "TRUE", {}},
+        {"majPenClrValue", 4, "Major Line Color", "", {}},
+        {"majLineStyle", 1, "Major Line Style", "2", {}},
+        {"majLineWeight", 1, "Major Line Weight", "-6", {}}}},
+      {"{375ADCD8-3F7C-48B4-A383-72BA4A8EA1E5}",
+       {{"Show Distance", 2, "Show Distance", "True", {}},
+        {"Distance Unit", 8, "Distance Unit", "kDistance_Feet",
+         {{"kDistance_Feet", "Feet"},
+          {"kDistance_Miles", "Miles"},
+          {"kDistance_NauticalMiles", "Nautical Miles"},
+          {"kDistance_Meters", "Meters"},
+          {"kDistance_Kilometers", "Kilometers"}}},
+        {"Show Angle", 2, "Show Angle", "True", {}},
+        {"Angle Format", 8, "Angle Format", "kAngle_Azimuth", {{"kAngle_Azimuth", "Azimuth"}, {"kAngle_Bearing", "Bearing"}}},
+        {"Reverse", 2, "Reverse", "False", {}},
+        {"LineLength", 7, "Line Length", "0", {}},
+        {"Distance Value", 14, "Distance", "0", {}},
+        {"Angle Value", 14, "Angle", "0", {}}}},
+  };
+  for (const Object& object : objects) {
+    SCOPED_TRACE(object.classID);
+    auto* entry = ext.Extension(YDIID::FromString(object.classID));
+    ASSERT_NE(entry, nullptr);
+    std::vector<ydhost::Extensions::Parameter> params;
+    ASSERT_TRUE(ext.ReadParameters(*entry, params));
+    ASSERT_EQ(params.size(), object.rows.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+      const Row& row = object.rows[i];
+      SCOPED_TRACE(row.name);
+      EXPECT_EQ(ydhost::ToUtf8(params[i].name), row.name);
+      EXPECT_EQ(params[i].fieldType, row.kind);
+      EXPECT_EQ(ydhost::ToUtf8(params[i].localizedName), row.display);
+      if (row.defaultText)
+        EXPECT_EQ(ydhost::ToUtf8(params[i].defaultText), row.defaultText);
+      else
+        EXPECT_FALSE(params[i].defaultText.empty());  // the map-server setting
+      ASSERT_EQ(params[i].choices.size(), row.choices.size());
+      for (size_t c = 0; c < row.choices.size(); ++c) {
+        EXPECT_EQ(ydhost::ToUtf8(params[i].choices[c].first), row.choices[c].first);
+        EXPECT_EQ(ydhost::ToUtf8(params[i].choices[c].second), row.choices[c].second);
+      }
+    }
+  }
+  EXPECT_TRUE(violations.empty());
 }
 
 }  // namespace

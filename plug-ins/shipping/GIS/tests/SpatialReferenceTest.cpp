@@ -180,6 +180,28 @@ TEST_F(SpatialReferenceTest, TheMapServicesCoordinatesRoundTripAndRefuseWhatIsNo
   EXPECT_NEAR(back2.y, -45000, 1e-3);
   // Metres in the CRS: the two points lie 128.16 m apart.
   EXPECT_NEAR(std::hypot(c2.x - c1.x, c2.y - c1.y), std::hypot(120.0, 45.0), 0.5);
+  // The CRS coordinates are those of the points' geographic positions
+  // projected into the zone (ETRS89 / UTM 32N).
+  double latLon[2];
+  ASSERT_TRUE(ESRI::Data::CCoordinateSystem::DocumentToGeographic(system.GetGeoRef(), YDPoint2D(120000, -45000), latLon));
+  OGRSpatialReference zone, geographic;
+  ASSERT_EQ(zone.importFromEPSG(25832), OGRERR_NONE);
+  ASSERT_EQ(geographic.importFromEPSG(4258), OGRERR_NONE);
+  Data::UseGISAxisOrder(zone);
+  Data::UseGISAxisOrder(geographic);
+  std::unique_ptr<OGRCoordinateTransformation> project(OGRCreateCoordinateTransformation(&geographic, &zone));
+  double x = latLon[1], y = latLon[0];
+  ASSERT_TRUE(project && project->Transform(1, &x, &y));
+  EXPECT_NEAR(c2.x, x, 1e-3);
+  EXPECT_NEAR(c2.y, y, 1e-3);
+  EXPECT_NEAR(c1.x, 500000, 1e-3);  // the origin lies on the zone's central meridian
+  // The arrays take the same way back, in place.
+  double xs[2] = {c1.x, c2.x}, ys[2] = {c1.y, c2.y};
+  ASSERT_TRUE(system.CRSToDocument(2, xs, ys));
+  EXPECT_NEAR(xs[0], 0, 1e-3);
+  EXPECT_NEAR(ys[0], 0, 1e-3);
+  EXPECT_NEAR(xs[1], 120000, 1e-3);
+  EXPECT_NEAR(ys[1], -45000, 1e-3);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   YDPoint2D kept1(7, 8), kept2(9, 10);
   EXPECT_FALSE(system.DocumentToCRS(YDPoint2D(0, 0), YDPoint2D(nan, 0), kept1, kept2));

@@ -499,6 +499,93 @@ TEST_F(NodeTest, PortsAndWireEndsGetControlPoints) {
   EXPECT_EQ(n, 5u) << sessionOutput;
 }
 
+// A wire whose target names no node any more (a stored port list that
+// outlived its target) is no longer drawn nor offered as a control point at
+// the source's next regeneration.
+TEST_F(NodeTest, AWireToAVanishedNodeGoesAtTheNextRegeneration) {
+  KDObjectHandle source = PlaceNode("source", 0, 0, "Number.py");
+  KDObjectHandle first = PlaceNode("first", 4000, 0, "Print.py");
+  KDObjectHandle second = PlaceNode("second", 4000, 3000, "Print.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(source, 0, first, 0));
+    ASSERT_TRUE(Controller::ConnectPorts(source, 0, second, 0));
+  }
+  Session("recalc source");
+  sessionOutput.clear();
+  Session("control-points source");
+  EXPECT_NE(sessionOutput.find("id 258 "), std::string::npos) << sessionOutput;  // 0x102: the second wire
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam view(source);
+    view.GetOutputPorts()[0].links[0].targetNodeID = 99999;
+    view.SaveDataPorts();
+  }
+  Session("recalc source");
+  sessionOutput.clear();
+  Session("control-points source");
+  // The port and the one wire left (to the second node), which is now 0x101.
+  std::istringstream lines(sessionOutput);
+  std::vector<int> ids;
+  for (std::string line; std::getline(lines, line);) {
+    size_t index = 0;
+    int id = 0;
+    if (std::sscanf(line.c_str(), "control point %zu id %d", &index, &id) == 2) ids.push_back(id);
+  }
+  EXPECT_EQ(ids, (std::vector<int>{0x1FF, 0x101})) << sessionOutput;
+  CNodeDataAccessorContext scope;
+  CNodeParam view(source);
+  YDFC::Math::YDTransformMatrix m;
+  view.GetEntityMatrix(m);
+  const auto end = m.InverseTransformPoint2D(CNodeParam(second).GetInputPortPoint(0));
+  std::istringstream again(sessionOutput);
+  std::string line;
+  std::getline(again, line);
+  std::getline(again, line);
+  double x = 0, y = 0, z = 0;
+  size_t index = 0;
+  int id = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "control point %zu id %d at (%lf,%lf,%lf)", &index, &id, &x, &y, &z), 5) << line;
+  EXPECT_NEAR(x, end.x, 1e-3);
+  EXPECT_NEAR(y, end.y, 1e-3);
+}
+
+// After the layer's scale changed the node is measured anew and its place
+// scales with its size, so a network keeps its layout; the mark of the
+// change is cleared.
+TEST_F(NodeTest, AScaleChangeScalesTheNodesSizeAndPlace) {
+  KDObjectHandle node = PlaceNode("number", 3000, 2000, "Number.py");
+  double w0 = 0, h0 = 0;
+  TransformMatrix m0{};
+  {
+    CNodeDataAccessorContext scope;
+    YDFC::YDObjects::YDParametricObj param(node);
+    w0 = param.GetParamReal(TXString("NodeWidth"));
+    h0 = param.GetParamReal(TXString("NodeHeight"));
+    JD_GetEntityMatrix(gHostCallBack, node, &m0);
+  }
+  ASSERT_GT(w0, 0);
+  ASSERT_GT(h0, 0);
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 2);
+  Session("recalc number");
+  CNodeDataAccessorContext scope;
+  YDFC::YDObjects::YDParametricObj param(node);
+  const double w1 = param.GetParamReal(TXString("NodeWidth")), h1 = param.GetParamReal(TXString("NodeHeight"));
+  // Every length of the node follows the base length: 10 at 1:1, the
+  // host's page-length conversion at 1:2.
+  const double grown = gSDK->PageToWorldLength(0.3936) / 10;
+  EXPECT_NEAR(grown, 2, 1e-3);
+  EXPECT_NEAR(w1, grown * w0, 1e-9 * w0);
+  EXPECT_NEAR(h1, grown * h0, 1e-9 * h0);
+  TransformMatrix m1{};
+  JD_GetEntityMatrix(gHostCallBack, node, &m1);
+  EXPECT_NEAR(m1.mat[3][0], m0.mat[3][0] * w1 / w0, 1e-6);
+  EXPECT_NEAR(m1.mat[3][1], m0.mat[3][1] * h1 / h0, 1e-6);
+  EXPECT_NEAR(m1.mat[3][0], grown * m0.mat[3][0], 1e-6);
+  EXPECT_FALSE(param.GetParamBool(TXString("__ScaleChanged")));
+  EXPECT_NEAR(param.GetParamReal(TXString("__CurrentScale")), 2, 1e-12);
+}
+
 // While a wire end is dragged (code 38) the tool preview shows the wire from
 // the output port to the cursor (corner, two bezier vertices at a third and
 // two thirds of the way, a corner short of the cursor by the marker radius)
@@ -833,6 +920,13 @@ TEST_F(NodeTest, AtDebugLevelTwoTheScriptEditorSeesTheProgramAndItsEditRuns) {
   ASSERT_EQ(definition.size(), 1u);
   EXPECT_EQ(U8(definition[0].sourceName), "Threadle Network");
   EXPECT_EQ(Param(number, "NodeType"), "Edited");
+  // A refresh keeping the values runs the definition unseen.
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam(number).GetDefinition().RefreshKeepingValues();
+  }
+  EXPECT_EQ(EditorRequestsWith(*host, "ExecutionType.NodeDef \n").size(), 1u);
+  EXPECT_EQ(Param(number, "NodeType"), "Number");
   SetThreadleSetting("DebugLevel", TXString("0"));
 }
 

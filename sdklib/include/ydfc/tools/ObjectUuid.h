@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <unordered_set>
+#include <vector>
 
 #include "TXString.h"
 
@@ -40,6 +42,10 @@ class ObjectUuid {
 static_assert(sizeof(ObjectUuid) == 16);
 
 extern const ObjectUuid kNullUuid;
+// Module-wide lists of UUIDs a plug-in may keep between calls: both empty
+// when the module loads, freed when it unloads.
+extern std::vector<ObjectUuid> gObjectUuids;
+extern std::set<ObjectUuid> gOrderedObjectUuids;
 
 // A snapshot of the UUIDs of the active document's objects.
 class DocumentUuidIndex {

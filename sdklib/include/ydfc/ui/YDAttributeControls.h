@@ -236,6 +236,8 @@ class YDSearchablePulldownCtrl : public YDControl {
   int32_t InsertItem(const TXString& name, const TXString& text, const TXString& extra1, const TXString& extra2);
   int32_t AddItemEx(const TXString& name, const TXString& text, const TXString& extra1, const TXString& extra2,
                     int32_t value);
+  // An item listed under the group item whose key is parentKey.
+  int32_t AddSubItem(const TXString& name, const TXString& text, const TXString& parentKey);
   int32_t GetItemText(const TXString& name, TXString& out) const;
   int32_t SetItemText(const TXString& name, const TXString& text);
   TXString& GetSelectedItem(TXString& out) const;

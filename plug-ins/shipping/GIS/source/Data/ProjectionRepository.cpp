@@ -1,6 +1,8 @@
 // The projection catalogue and the NTv2 grid settings.
 #include "Data/ProjectionRepository.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <memory>
 
@@ -21,6 +23,13 @@ namespace {
 std::unique_ptr<CGeoRefProjectionRepository>& Slot() {
   static std::unique_ptr<CGeoRefProjectionRepository> instance;
   return instance;
+}
+
+// The first use may come from more than one thread: one of them builds the
+// repository, the others wait for it.
+std::mutex& SlotLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 TXString NameOf(IXMLFileNode* node) {
@@ -139,12 +148,16 @@ int64_t LeadingInt(const TXString& text, size_t from = 0) {
 }  // namespace
 
 CGeoRefProjectionRepository& CGeoRefProjectionRepository::Instance() {
+  std::lock_guard<std::mutex> guard(SlotLock());
   std::unique_ptr<CGeoRefProjectionRepository>& slot = Slot();
   if (!slot) slot.reset(new CGeoRefProjectionRepository);
   return *slot;
 }
 
-void CGeoRefProjectionRepository::Discard() { Slot().reset(); }
+void CGeoRefProjectionRepository::Discard() {
+  std::lock_guard<std::mutex> guard(SlotLock());
+  Slot().reset();
+}
 
 CGeoRefProjectionRepository::CGeoRefProjectionRepository() {
   fPrimary = ReadDocument(OpenProjectionsFile(false));

@@ -18,50 +18,132 @@ CCoordinateSystem::CCoordinateSystem(KDObjectHandle layer)
   fGeoreferenced = own || ::Data::CGeoRefData::HasStoredGeoRef(nullptr);
 }
 
-CCoordinateSystem::~CCoordinateSystem() = default;
+CCoordinateSystem::~CCoordinateSystem() {
+  fCRSToGeographic.reset();
+  fGeographicToCRS.reset();
+  fGeographicCRS.reset();
+  fCRS.reset();
+  fFromGeographic.reset();
+  fToGeographic.reset();
+  fReference.reset();
+}
 
 ::Data::CYDSpatialReference* CCoordinateSystem::Reference() {
+  if (!fGeoreferenced) return nullptr;
   if (!fReference) fReference = std::make_shared<::Data::CYDSpatialReference>(fGeoRef);
   return fReference->IsValid() ? fReference.get() : nullptr;
 }
 
 bool CCoordinateSystem::GetWKT(TXString& out) {
-  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
+  ::Data::CYDSpatialReference* r = Reference();
   return r && r->ExportWKT(out, true) && !out.IsEmpty();
 }
 
 bool CCoordinateSystem::GetEPSG(int& code) {
-  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
+  ::Data::CYDSpatialReference* r = Reference();
   int32_t c = 0;
   if (!r || !r->GetEPSGCode(c) || c <= 0) return false;
   code = c;
   return true;
 }
 
+::Data::CYDObjectTransformer* CCoordinateSystem::ToGeographic() {
+  ::Data::CYDSpatialReference* r = Reference();
+  if (!r) return nullptr;
+  if (!fToGeographic)
+    fToGeographic = std::make_shared<::Data::CYDObjectTransformer>(r, ::Data::CYDObjectTransformer::kGeographic,
+                                                                   false, 0, 0);
+  return fToGeographic->HasTransformation() ? fToGeographic.get() : nullptr;
+}
+
+::Data::CYDObjectTransformer* CCoordinateSystem::FromGeographic() {
+  ::Data::CYDSpatialReference* r = Reference();
+  if (!r) return nullptr;
+  if (!fFromGeographic)
+    fFromGeographic = std::make_shared<::Data::CYDObjectTransformer>(r, ::Data::CYDObjectTransformer::kGeographic,
+                                                                     true, 0, 0);
+  return fFromGeographic->HasTransformation() ? fFromGeographic.get() : nullptr;
+}
+
+bool CCoordinateSystem::MakeCRSPair() {
+  ::Data::CYDSpatialReference* r = Reference();
+  if (!r || !r->GetCRS()) return false;
+  if (!fCRS) {
+    fCRS.reset(r->GetCRS()->Clone());
+    if (fCRS) ::Data::UseGISAxisOrder(*fCRS);
+  }
+  if (!fGeographicCRS) {
+    fGeographicCRS.reset(r->GetCRS()->CloneGeogCS());
+    if (fGeographicCRS) ::Data::UseGISAxisOrder(*fGeographicCRS);
+  }
+  return fCRS && fGeographicCRS;
+}
+
+OGRCoordinateTransformation* CCoordinateSystem::GeographicToCRS() {
+  if (!MakeCRSPair()) return nullptr;
+  if (!fGeographicToCRS) fGeographicToCRS.reset(OGRCreateCoordinateTransformation(fGeographicCRS.get(), fCRS.get()));
+  return fGeographicToCRS.get();
+}
+
+OGRCoordinateTransformation* CCoordinateSystem::CRSToGeographic() {
+  if (!MakeCRSPair()) return nullptr;
+  if (!fCRSToGeographic) fCRSToGeographic.reset(OGRCreateCoordinateTransformation(fCRS.get(), fGeographicCRS.get()));
+  return fCRSToGeographic.get();
+}
+
+namespace {
+
+bool Finite(const YDPoint2D& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// One point through an OGR transformation, x = longitude (or easting).
+bool Through(OGRCoordinateTransformation* t, YDPoint2D& p) {
+  double x = p.x, y = p.y;
+  if (!t || !Finite(p) || !t->Transform(1, &x, &y) || !std::isfinite(x) || !std::isfinite(y)) return false;
+  p = YDPoint2D(x, y);
+  return true;
+}
+
+// One document point through a transformer, the result finite.
+bool Through(::Data::CYDObjectTransformer* t, YDPoint2D& p) {
+  YDPoint2D q = p;
+  if (!t || !Finite(q) || !t->TransformPoint(q) || !Finite(q)) return false;
+  p = q;
+  return true;
+}
+
+}  // namespace
+
 bool CCoordinateSystem::DocumentToCRS(const YDPoint2D& p1, const YDPoint2D& p2, YDPoint2D& out1, YDPoint2D& out2) {
-  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
-  if (!r) return false;
+  ::Data::CYDObjectTransformer* toGeographic = ToGeographic();
   YDPoint2D a = p1, b = p2;
-  if (!r->DrawingToCRS(a, false) || !r->DrawingToCRS(b, false)) return false;
-  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+  if (!Through(toGeographic, a) || !Through(toGeographic, b)) return false;
+  OGRCoordinateTransformation* toCRS = GeographicToCRS();
+  if (!Through(toCRS, a) || !Through(toCRS, b)) return false;
   out1 = a;
   out2 = b;
   return true;
 }
 
 bool CCoordinateSystem::CRSToDocument(const YDPoint2D& p1, const YDPoint2D& p2, YDPoint2D& out1, YDPoint2D& out2) {
-  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
-  if (!r) return false;
+  OGRCoordinateTransformation* toGeographic = CRSToGeographic();
   YDPoint2D a = p1, b = p2;
-  if (!r->CRSToDrawing(a, false) || !r->CRSToDrawing(b, false)) return false;
+  if (!Through(toGeographic, a) || !Through(toGeographic, b)) return false;
+  ::Data::CYDObjectTransformer* toDocument = FromGeographic();
+  if (!Through(toDocument, a) || !Through(toDocument, b)) return false;
   out1 = a;
   out2 = b;
   return true;
 }
 
 bool CCoordinateSystem::CRSToDocument(size_t count, double* xs, double* ys) {
-  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
-  return r && r->CRSToDrawingArrays(count, xs, ys, false);
+  if (count == 0 || !xs || !ys) return false;
+  OGRCoordinateTransformation* toGeographic = CRSToGeographic();
+  if (!toGeographic || !toGeographic->Transform(int(count), xs, ys)) return false;
+  ::Data::CYDObjectTransformer* toDocument = FromGeographic();
+  if (!toDocument || !toDocument->TransformCoordinates(count, xs, ys)) return false;
+  for (size_t i = 0; i < count; ++i)
+    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return false;
+  return true;
 }
 
 CCoordinateSystem::SFrame CCoordinateSystem::GetAreaFrame(double angleToNorth, double extraAngle,

@@ -11,8 +11,12 @@
 #include "Data/GeoRefData.h"
 #include "ydfc/math/YDPoint2D.h"
 
+class OGRSpatialReference;
+class OGRCoordinateTransformation;
+
 namespace Data {
 class CYDSpatialReference;
+class CYDObjectTransformer;
 }
 
 namespace ESRI::Data {
@@ -32,6 +36,10 @@ class CCoordinateSystem {
   const ::Data::CGeoRefData& GetGeoRef() const { return fGeoRef; }
   bool GetWKT(TXString& out);
   bool GetEPSG(int& code);
+  // Document points reach the system's own coordinates through their
+  // geographic positions, and come back the same way; every reference and
+  // transformation is made on first need and kept for the object's life
+  // (rebuild the object after the georeference changes).
   bool DocumentToCRS(const YDFC::Math::YDPoint2D& p1, const YDFC::Math::YDPoint2D& p2, YDFC::Math::YDPoint2D& out1,
                      YDFC::Math::YDPoint2D& out2);
   bool CRSToDocument(const YDFC::Math::YDPoint2D& p1, const YDFC::Math::YDPoint2D& p2, YDFC::Math::YDPoint2D& out1,
@@ -74,11 +82,24 @@ class CCoordinateSystem {
 
  private:
   ::Data::CYDSpatialReference* Reference();
+  // The geographic system of the document's system and a copy of the
+  // latter, both with longitude as x.
+  bool MakeCRSPair();
+  ::Data::CYDObjectTransformer* ToGeographic();
+  ::Data::CYDObjectTransformer* FromGeographic();
+  OGRCoordinateTransformation* GeographicToCRS();
+  OGRCoordinateTransformation* CRSToGeographic();
 
   ::Data::CGeoRefData fGeoRef;
   bool fGeoreferenced = false;
   KDObjectHandle fLayer = nullptr;
   std::shared_ptr<::Data::CYDSpatialReference> fReference;
+  std::shared_ptr<::Data::CYDObjectTransformer> fToGeographic;
+  std::shared_ptr<::Data::CYDObjectTransformer> fFromGeographic;
+  std::unique_ptr<OGRSpatialReference> fGeographicCRS;
+  std::unique_ptr<OGRSpatialReference> fCRS;
+  std::unique_ptr<OGRCoordinateTransformation> fGeographicToCRS;
+  std::unique_ptr<OGRCoordinateTransformation> fCRSToGeographic;
 };
 
 }  // namespace ESRI::Data

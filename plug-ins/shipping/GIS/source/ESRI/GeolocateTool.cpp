@@ -349,6 +349,8 @@ void CToolGeoLocate_EventSink::OnComplete() {
       return;
     }
     UpdateGeoreference(&g, 0);
+    // The map is asked for in the georeferencing just stored.
+    fBaseMap.RefreshGeoreference();
     fDataBar.ForgetGeoreference();
     // The clicked place stays where it was on screen; the map picture moves
     // with the new origin (by the click), or stays where the drag left it.
@@ -375,6 +377,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
     if (ToGeographic(data, o, g)) moved = &g;
   }
   UpdateGeoreference(moved, delta);
+  fBaseMap.RefreshGeoreference();
   // North turned under the same view: the picture is asked for anew.
   fBaseMap.Refresh(true);
 }
@@ -439,6 +442,7 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     moved.SetOrgLon(r.longitude);
     moved.Save();
     gSDK->EndUndoEvent();
+    fBaseMap.RefreshGeoreference();
     fDataBar.ForgetGeoreference();
     // The found place is the origin now: the view centres on it.
     WorldRect view = keptView;

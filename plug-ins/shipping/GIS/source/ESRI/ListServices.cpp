@@ -379,6 +379,9 @@ void CListServices::GetServiceDescription(const SServiceRef& service, SItemInfo&
     }
     return;
   }
+  // Only the four service kinds of a directory describe themselves in JSON;
+  // a service of an unknown kind keeps the new record.
+  if (service.GetType() < kMapServer || service.GetType() >= kWMS) return;
   if (!Get(service.GetURL(), JSONParams(), answer)) return;
   ReadServiceDescription(answer, service, item, Logger());
 }

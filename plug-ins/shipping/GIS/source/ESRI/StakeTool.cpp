@@ -113,6 +113,31 @@ bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
   gSDK->FormatNumber(3, 3, 0, fElevation, elevation);
   gSDK->AddModeBarEditText(TXModuleStringResource("Landscape/Strings/20310 *", "17", 0), elevation, 0);
   UpdateHelpText();
+  // The help of the placement modes, the map modes, the options and the
+  // elevation field, in the bar's order.
+  struct SHelp {
+    const char* nameFile;
+    const char* name;
+    const char* helpFile;
+    const char* help;
+    int16_t kind;
+  };
+  const char* const kLandscape = "Landscape/Strings/20310 *";
+  const char* const kLandscapeHelp = "Landscape/Strings/HelpText.ydstrings";
+  const SHelp help[] = {{kLandscape, "3", kLandscapeHelp, "20311", 0},
+                        {kLandscape, "4", kLandscapeHelp, "20312", 0},
+                        {"ESRIExtension", "GeoLocToolMode_NoMapMode_Name", "ESRIExtension", "GeoLocToolMode_NoMapMode_Help", 0},
+                        {"ESRIExtension", "GeoLocToolMode_MapMode_Name", "ESRIExtension", "GeoLocToolMode_MapMode_Help", 0},
+                        {"ESRIExtension", "GeoLocToolMode_SatMode_Name", "ESRIExtension", "GeoLocToolMode_SatMode_Help", 0},
+                        {kLandscape, "12", kLandscapeHelp, "20313", 2},
+                        {kLandscape, "18", kLandscapeHelp, "20314", 4}};
+  Yardlow::SModeBarButtonHelp entries[std::size(help)];
+  for (size_t i = 0; i < std::size(help); ++i) {
+    entries[i].name = TXModuleStringResource(help[i].nameFile, help[i].name, 0);
+    entries[i].help = TXModuleStringResource(help[i].helpFile, help[i].help, 0);
+    entries[i].kind = help[i].kind;
+  }
+  gSDK->SetModeBarHelpTexts(entries, int32_t(std::size(help)));
   uint8_t absolute = 0;
   gSDK->GetHostVariable(476, &absolute);
   fKeptHostValue = absolute;

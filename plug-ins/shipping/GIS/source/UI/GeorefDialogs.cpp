@@ -21,6 +21,8 @@
 #include "UI/CopyGeoFromLayerDlg.h"
 #include "UI/CRSLookUpDlg.h"
 #include "UI/SaveCRSDlg.h"
+#include "ydfc/tools/NumberUtils.h"
+#include "ydfc/ui/YDAttributeControls.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace UI {
@@ -30,26 +32,54 @@ using Data::CYDSpatialReference;
 
 namespace {
 
+// The projections in the searchable pull-down, each group of the list under
+// a heading of its localized name, with the names (and the pull-down's keys)
+// beside them and an empty entry at each group break.
 class ProjectionNames final : public Data::IProjectionListener {
  public:
-  ProjectionNames(std::vector<TXString>& names, std::vector<TXString>& labels) : fNames(names), fLabels(labels) {}
-  void OnDelimiter(const TXString&) override { fGroupOpen = true; }
+  ProjectionNames(std::vector<TXString>& names, std::vector<TXString>& keys,
+                  YDFC::YDUI::YDSearchablePulldownCtrl* control)
+      : fNames(names), fKeys(keys), fControl(control) {}
+  void OnDelimiter(const TXString& group) override {
+    fGroupOpen = true;
+    YDFC::Tools::YDUUID uuid;
+    YDFC::Tools::NewUUID(uuid);
+    fGroupKey = YDFC::Tools::UUIDToText(uuid, false);
+    fGroupName = group;
+  }
   void OnProjection(const TXString& name, const TXString& localized) override {
     if (fGroupOpen) {
       fGroupOpen = false;
       if (!fNames.empty() && !fNames.back().IsEmpty()) {
         fNames.push_back(TXString());
-        fLabels.push_back(TXString("-"));
+        fKeys.push_back(TXString());
+        if (fControl) fControl->AddItem(fGroupKey, GroupText(), TXString(), TXString());
       }
     }
     fNames.push_back(name);
-    fLabels.push_back(localized);
+    fKeys.push_back(name);
+    if (!fControl) return;
+    if (fGroupKey.IsEmpty())
+      fControl->AddItem(name, localized, TXString(), TXString());
+    else
+      fControl->AddSubItem(name, localized, fGroupKey);
   }
 
  private:
+  TXString GroupText() const {
+    TXString text;
+    if (!fGroupName.IsEmpty())
+      text = TXString(TXModuleStringResource("CoordSysLocalization", fGroupName.GetStdString().c_str(), 1));
+    if (text.IsEmpty()) text = TXString(TXModuleStringResource("CoordSysLocalization", "User", 1));
+    return text;
+  }
+
   std::vector<TXString>& fNames;
-  std::vector<TXString>& fLabels;
+  std::vector<TXString>& fKeys;
+  YDFC::YDUI::YDSearchablePulldownCtrl* fControl;
   bool fGroupOpen = false;
+  TXString fGroupKey;
+  TXString fGroupName;
 };
 
 // The ellipsoid names beside the control's items, a separator at each break.
@@ -177,30 +207,44 @@ void CGeoRefBase::OnDDXInitialize() {
 }
 
 void CGeoRefBase::FillProjectionList() {
+  YDFC::YDUI::YDSearchablePulldownCtrl* list = GetSearchablePulldownCtrlByID(GetProjectionControlID());
+  if (list) list->ClearItems();
   fProjectionNames.clear();
+  fProjectionKeys.clear();
   fCustomProjection = false;
-  std::vector<TXString> labels;
-  ProjectionNames listener(fProjectionNames, labels);
+  ProjectionNames listener(fProjectionNames, fProjectionKeys, list);
   Data::CGeoRefProjectionRepository::Instance().ListProjections(&listener);
   int16_t selected = -1;
   for (size_t i = 0; i < fProjectionNames.size(); ++i)
-    if (!fProjectionNames[i].IsEmpty() && fProjectionNames[i].EqualNoCase(fRecord.GetProjectionName()))
+    if (!fProjectionNames[i].IsEmpty() && fProjectionNames[i].EqualNoCase(fRecord.GetProjectionName())) {
       selected = int16_t(i);
+      break;
+    }
   if (selected < 0) {
     // The record's own coordinate system, kept while it stays selected.
     fCustomProjection = true;
     fProjectionNames.push_back(TXString());
-    labels.push_back(TXString("-"));
+    fProjectionKeys.push_back(TXString());
+    if (list) list->AddItem(TXString(), TXString("-"), TXString(), TXString());
+    const TXString label = Data::ResourceText(Data::kListMessages, 3) + fRecord.GetProjectionName();
     fProjectionNames.push_back(fRecord.GetProjectionName());
-    labels.push_back(Data::ResourceText(Data::kListMessages, 3) + fRecord.GetProjectionName());
+    fProjectionKeys.push_back(label);
+    if (list) list->AddItem(label, label, TXString(), TXString());
     selected = int16_t(fProjectionNames.size() - 1);
   }
-  if (YDFC::YDUI::YDPullDownMenuCtrl* list = GetPullDownMenuCtrlByID(GetProjectionControlID())) {
-    list->DeleteAllItems();
-    for (const TXString& label : labels) list->AddItem(label);
-    list->SelectItem(selected);
-  }
+  if (list) list->SelectItem(fProjectionKeys[size_t(selected)]);
   fProjectionIndex = selected;
+}
+
+int16_t CGeoRefBase::SelectedProjection() {
+  YDFC::YDUI::YDSearchablePulldownCtrl* list = GetSearchablePulldownCtrlByID(GetProjectionControlID());
+  if (!list) return fProjectionIndex;
+  TXString key;
+  list->GetSelectedItem(key);
+  if (key.IsEmpty()) return -1;
+  for (size_t i = 0; i < fProjectionKeys.size(); ++i)
+    if (fProjectionKeys[i] == key) return int16_t(i);
+  return -1;
 }
 
 void CGeoRefBase::OnProjectionSelected(TControlID trigger) {
@@ -220,9 +264,7 @@ void CGeoRefBase::OnProjectionSelected(TControlID trigger) {
     }
   if (ellipsoids) ellipsoids->SelectItem(ellipsoid);
 
-  if (trigger != -1)
-    if (YDFC::YDUI::YDPullDownMenuCtrl* list = GetPullDownMenuCtrlByID(GetProjectionControlID()))
-      fProjectionIndex = int16_t(list->GetSelectedIndex());
+  if (trigger != -1) fProjectionIndex = SelectedProjection();
   bool customItem = fCustomProjection && fProjectionIndex == int16_t(fProjectionNames.size() - 1);
   if (fProjectionIndex >= 0 && size_t(fProjectionIndex) < fProjectionNames.size() && !customItem &&
       !fProjectionNames[size_t(fProjectionIndex)].IsEmpty())
@@ -601,6 +643,15 @@ void CDocGeorefDlg::ShowChoicePane(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (YDFC::YDUI::YDSwapCtrl* panes = GetSwapCtrlByID(kChoicePanes)) panes->SelectSwapPane(fChoice);
 }
 
+// The page of a code on the public EPSG registry is this address followed
+// by the code.
+constexpr const char* kEPSGRegistryPage = "https://epsg.io/";
+
+void CDocGeorefDlg::OpenEPSGPage(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (fEPSGText.IsEmpty() || !gSDK) return;
+  gSDK->OpenURL(TXString(kEPSGRegistryPage) + fEPSGText);
+}
+
 void CDocGeorefDlg::LookUpEPSG(TControlID, YDFC::YDUI::YDDialogEventArgs& args) {
   CCRSLookUpDlg lookUp;
   if (lookUp.RunDialogLayout(TXString("CRSLookup")) != 1) return;
@@ -621,13 +672,14 @@ namespace {
 
 TXString PRJText(const char* key) { return TXModuleStringResource("11112 Georeferencing", key, 0); }
 
-// The whole file as text; empty when it cannot be read.
+// The whole file as text; empty when it cannot be read or is longer than
+// any coordinate system definition.
 std::string ReadWhole(Yardlow::Filing::IFileIdentifier* file) {
   YCOMPtr<Yardlow::Filing::IRawOSFile> raw = QueryHostInterface<Yardlow::Filing::IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file, true, false, false, false) != Yardlow::Filing::kFilingOK) return std::string();
   uint64_t size = 0;
   std::string text;
-  if (raw->GetFileSize(size) == Yardlow::Filing::kFilingOK && size > 0) {
+  if (raw->GetFileSize(size) == Yardlow::Filing::kFilingOK && size > 0 && size <= Data::kMaxCRSDefinition) {
     text.resize(size_t(size));
     uint64_t count = size;
     if (raw->Read(0, count, text.data()) != Yardlow::Filing::kFilingOK) count = 0;
@@ -698,6 +750,7 @@ ADD_DISPATCH_EVENT(kChoice0, ShowChoicePane)
 ADD_DISPATCH_EVENT(kChoice1, ShowChoicePane)
 ADD_DISPATCH_EVENT(kChoice2, ShowChoicePane)
 ADD_DISPATCH_EVENT(kChoice3, ShowChoicePane)
+ADD_DISPATCH_EVENT(kEPSGCode, OpenEPSGPage)
 ADD_DISPATCH_EVENT(kLookUpEPSG, LookUpEPSG)
 ADD_DISPATCH_EVENT(kImportFile, ImportCRSFile)
 ADD_DISPATCH_EVENT(kResetDefaults, ResetToDefaults)

@@ -95,6 +95,11 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   bool fCoordSysMode = false;
   Data::CGeoRefData fRecord;
   std::vector<TXString> fProjectionNames;
+  // The pull-down's key of each entry of fProjectionNames (empty at a
+  // group break).
+  std::vector<TXString> fProjectionKeys;
+  // The entry of fProjectionNames the pull-down shows chosen (-1: none).
+  int16_t SelectedProjection();
   bool fCustomProjection = false;
   TXString fWKT;
   int16_t fProjectionIndex = 0;
@@ -146,6 +151,8 @@ class CDocGeorefDlg : public CGeoRefBase {
 
   void ShowChoicePane(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void LookUpEPSG(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  // The public registry's page of the shown code, in the browser.
+  void OpenEPSGPage(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   // A coordinate system read from a ".prj" (WKT), ".proj4" or ".xml" file.
   void ImportCRSFile(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void ResetToDefaults(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);

@@ -13,6 +13,8 @@
 namespace YDFC::Tools {
 
 const ObjectUuid kNullUuid{};
+std::vector<ObjectUuid> gObjectUuids;
+std::set<ObjectUuid> gOrderedObjectUuids;
 
 namespace {
 

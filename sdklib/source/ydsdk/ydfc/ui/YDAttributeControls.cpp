@@ -403,6 +403,9 @@ int32_t YDSearchablePulldownCtrl::AddItemEx(const TXString& name, const TXString
                                             const TXString& extra2, int32_t value) {
   return gSDK ? gSDK->AddSearchablePulldownItemEx(DialogID(), fControlID, name, text, extra1, extra2, value) : 0;
 }
+int32_t YDSearchablePulldownCtrl::AddSubItem(const TXString& name, const TXString& text, const TXString& parentKey) {
+  return AddItemEx(name, text, parentKey, TXString(), 0);
+}
 int32_t YDSearchablePulldownCtrl::GetItemText(const TXString& name, TXString& out) const {
   return gSDK ? gSDK->GetSearchablePulldownItemText(DialogID(), fControlID, name, out) : 0;
 }

@@ -112,6 +112,7 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
     if (KDObjectHandle old = JD_GetCustomObjectPath(gHostCallBack, node)) {
       gSDK->RecordObjectBeforeChange(old);
       gSDK->AddObjectToContainer(old, gSDK->GetCurrentContainer());
+      gSDK->RecordObjectAfterMove(old);
       JD_ResetObject(gHostCallBack, old);
       gSDK->MarkObjectChanged(old);
     }

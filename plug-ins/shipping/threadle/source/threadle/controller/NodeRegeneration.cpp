@@ -37,13 +37,26 @@ WorldPt Pt(double x, double y) {
   return p;
 }
 
-KDObjectHandle Text(const TXString& text, double x, double y, double size, int16_t justification) {
+KDObjectHandle Text(const TXString& text, double x, double y, double size, int16_t justification,
+                    int16_t verticalAlignment = 3) {
   KDObjectHandle t = JD_CreateText(gHostCallBack, text, Pt(x, y), false, 0);
   if (!t) return nullptr;
   JD_SetTextSize(gHostCallBack, t, 0, int32_t(text.GetLength()), size);
   JD_SetTextJustification(gHostCallBack, t, justification);
-  JD_SetTextVerticalAlignment(gHostCallBack, t, 3);
+  JD_SetTextVerticalAlignment(gHostCallBack, t, verticalAlignment);
   return t;
+}
+
+// The node's body from its lower left corner: four corners rounded by r.
+YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height, double r) {
+  using YDFC::Math::kVertexArc;
+  YDFC::Math::YDPolygon2D body;
+  body.AddVertex(x, y, kVertexArc, r);
+  body.AddVertex(x, y + height, kVertexArc, r);
+  body.AddVertex(x + width, y + height, kVertexArc, r);
+  body.AddVertex(x + width, y, kVertexArc, r);
+  body.SetClosed(true);
+  return body;
 }
 
 void Marker(double x, double y, double r) {
@@ -104,8 +117,52 @@ bool CNodeParamRegeneration::UpdatePortsFromDefinition() {
   return true;
 }
 
+void CNodeParamRegeneration::ApplyScaleChange() {
+  const double h0 = GetParamReal(TXString("NodeHeight")), w0 = GetParamReal(TXString("NodeWidth"));
+  ComputeNodeSize();
+  const double h1 = GetParamReal(TXString("NodeHeight")), w1 = GetParamReal(TXString("NodeWidth"));
+  const double fx = w0 > 0 ? w1 / w0 : w1, fy = h0 > 0 ? h1 / h0 : h1;
+  // The node's place grows with its size, so a network keeps its layout.
+  TransformMatrix m{};
+  JD_GetEntityMatrix(gHostCallBack, GetHandle(), &m);
+  m.mat[3][0] *= fx;
+  m.mat[3][1] *= fy;
+  m.mat[3][2] = 0;
+  JD_SetEntityMatrix(gHostCallBack, GetHandle(), m);
+  SetParamBool(TXString("__ScaleChanged"), false);
+}
+
+void CNodeParamRegeneration::RefreshWireEnds() {
+  YDFC::Math::YDTransformMatrix own;
+  GetEntityMatrix(own);
+  for (Data::SOutputPort& port : GetOutputPorts()) {
+    for (Data::SOutputLink& link : port.links) {
+      if (link.targetNodeID <= 0 || link.targetInput == -1) continue;
+      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
+      if (!target || !IsNodeObject(target)) {
+        link.targetNodeID = -1;
+        continue;
+      }
+      CNodeParamRegeneration downstream(target);
+      if (downstream.GetParamBool(TXString("__ScaleChanged"))) downstream.ApplyScaleChange();
+      if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
+      const auto end = own.InverseTransformPoint2D(downstream.GetInputPortPoint(size_t(link.targetInput)));
+      link.endX = end.x;
+      link.endY = end.y;
+    }
+    // A wire whose target is gone, or is no node any more, goes.
+    port.links.erase(std::remove_if(port.links.begin(), port.links.end(),
+                                    [](const Data::SOutputLink& l) { return l.targetNodeID == -1; }),
+                     port.links.end());
+  }
+}
+
 void CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
+  const bool scaleChanged = GetParamBool(TXString("__ScaleChanged"));
+  if (scaleChanged) ApplyScaleChange();
   UpdatePortsFromDefinition();
+  RefreshWireEnds();
+  if (scaleChanged) SaveDataPorts();
   ComputeNodeSize();
   if (draw) Draw(valueCounts);
 }
@@ -114,13 +171,7 @@ void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygo
   using YDFC::Math::kVertexArc;
   const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
   const double r = 0.15 * fBaseUnit;
-  YDFC::Math::YDPolygon2D body;
-  body.AddVertex(0, 0, kVertexArc, r);
-  body.AddVertex(0, H, kVertexArc, r);
-  body.AddVertex(W, H, kVertexArc, r);
-  body.AddVertex(W, 0, kVertexArc, r);
-  body.SetClosed(true);
-  out.push_back(body);
+  out.push_back(Body(0, 0, W, H, r));
   auto circle = [&](const YDFC::Math::YDPoint2D& p) {
     YDFC::Math::YDPolygon2D c;
     c.AddVertex(p.x - r, p.y + r, kVertexArc, r);
@@ -136,8 +187,7 @@ void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygo
 
 void CNodeParamRegeneration::Draw(bool valueCounts) {
   const double b = fBaseUnit, W = fWidth, H = fHeight, r = 0.15 * b;
-  WorldRect body{H, 0, 0, W};
-  JD_CreateRectangle(gHostCallBack, body);
+  YDFC::YDObjects::YDPolygon2DObj body(Body(0, 0, W, H, r));
   const TXString name = GetParamString(TXString("NodeName"));
   const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
                                                                          : GetDefinition().GetNodeLocalizedType();
@@ -154,35 +204,44 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
     Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + kLabelInset * b, p.y, kLabelSize * b, 1);
   }
   auto& outputs = GetOutputPorts();
-  YDFC::Math::YDTransformMatrix own;
-  GetEntityMatrix(own);
   for (size_t i = 0; i < outputs.size(); ++i) {
     const auto p = GetOutputPortLocalPoint(i);
-    Marker(p.x, p.y, r);
     Text(PortLabel(GetDefinition().GetOutputPorts(), i, outputs[i].name), p.x - kLabelInset * b, p.y, kLabelSize * b,
          3);
     if (valueCounts && i < GetDefinition().GetOutputPorts().size()) {
+      // The count of values the port carried in the last run; -2 marks a
+      // count that is not known as a number.
       const int32_t count = GetDefinition().GetOutputPorts()[i].valSize;
-      if (count >= 0) {
+      if (count >= 0 || count == -2) {
         TXString t;
-        t << int64_t(count);
-        Text(t, p.x + kLabelInset * b, p.y + r, kLabelSize * b, 1);
+        if (count == -2)
+          t = TXString("-");
+        else
+          t << int64_t(count);
+        Text(t, p.x + kLabelInset * b, p.y, kLabelSize * b, 1, 5);
       }
     }
-    for (Data::SOutputLink& link : outputs[i].links) {
-      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
-      if (target && IsNodeObject(target) && link.targetInput >= 0) {
-        CNodeParam downstream(target);
-        if (size_t(link.targetInput) < downstream.GetInputPorts().size()) {
-          const auto end = own.InverseTransformPoint2D(downstream.GetInputPortPoint(size_t(link.targetInput)));
-          link.endX = end.x;
-          link.endY = end.y;
-        }
-      }
-      JD_CreateLine(gHostCallBack, Pt(p.x, p.y), Pt(link.endX, link.endY));
-    }
+    // The wires lie under the port's marker.
+    for (const Data::SOutputLink& link : outputs[i].links) DrawWire(p, YDFC::Math::YDPoint2D(link.endX, link.endY));
+    Marker(p.x, p.y, r);
   }
   RebuildControlPoints();
+}
+
+void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC::Math::YDPoint2D& e) {
+  using namespace YDFC::Math;
+  const double r = 0.15 * fBaseUnit;
+  // A curve leaving the port level and arriving level, ending at the edge of
+  // the target's marker, and a ring at the end that the wire's control
+  // point sits on.
+  YDPolygon2D wire;
+  wire.AddVertex(s.x, s.y, kVertexCorner);
+  wire.AddVertex(s.x + (e.x - s.x) * 0.33, s.y, kVertexBezier);
+  wire.AddVertex(s.x + (e.x - s.x) * 0.67, e.y, kVertexBezier);
+  wire.AddVertex(e.x - r, e.y, kVertexCorner);
+  wire.SetClosed(false);
+  YDFC::YDObjects::YDPolygon2DObj drawn(wire);
+  Marker(e.x, e.y, r);
 }
 
 void CNodeParamRegeneration::ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn) {
@@ -303,13 +362,7 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
   const YDPoint2D q = m.TransformPoint2D(d);
   // The body where the node lands.
   if (KDObjectHandle body = preview->GetObject(kPreviewPolylineType, counter)) {
-    YDPolygon2D outline;
-    outline.AddVertex(q.x, q.y, kVertexArc, r);
-    outline.AddVertex(q.x, q.y + H, kVertexArc, r);
-    outline.AddVertex(q.x + W, q.y + H, kVertexArc, r);
-    outline.AddVertex(q.x + W, q.y, kVertexArc, r);
-    outline.SetClosed(true);
-    YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(outline);
+    YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(Body(q.x, q.y, W, H, r));
   }
   auto& inputs = GetInputPorts();
   for (size_t i = 0; i < inputs.size(); ++i) {

@@ -29,6 +29,13 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   // Ports that no longer match the definition's (by count or name) are
   // reconciled with it and saved; false when they matched.
   bool UpdatePortsFromDefinition();
+  // After the drawing scale changed: the size measured anew and the node's
+  // place scaled by the change of its width and height (height 0), so a
+  // network keeps its layout; "__ScaleChanged" is cleared.
+  void ApplyScaleChange();
+  // Each wire's end at its target's input port, in this node's frame; a wire
+  // whose target is gone or no node any more is dropped.
+  void RefreshWireEnds();
 
   // Wire editing by the control points of the output ports (identifier
   // ((port + 1) << 8) | 0xFF) and of the wire ends (low byte: wire + 1).
@@ -61,6 +68,7 @@ class CNodeParamRegeneration : public CNodeParamExecution {
 
  private:
   void Draw(bool valueCounts);
+  void DrawWire(const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D& end);
   void ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn);
   std::map<int32_t, int32_t> fControlPoints;
 };

@@ -217,6 +217,8 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
     for (KDObjectHandle h : collector.m_nodes) {
       gSDK->RecordObjectBeforeChange(h);
       JD_AddObjectToContainer(gHostCallBack, h, group);
+      gSDK->RecordObjectAfterMove(h);
+      gSDK->MarkObjectChanged(h);
       CNodeParam member(h);
       if (member.IsChartNode()) {
         TXString text = member.GetParamString(TXString("NodeChartData"));
@@ -267,6 +269,7 @@ bool UnwrapNetwork(KDObjectHandle wrapper) {
     if (gSDK->GetObjectType(m) == 90) continue;
     gSDK->RecordObjectBeforeChange(m);
     JD_AddObjectToContainer(gHostCallBack, m, container);
+    gSDK->RecordObjectAfterMove(m);
     YDFC::YDObjects::YDObject member(m);
     YDFC::Math::YDTransformMatrix matrix;
     member.GetEntityMatrix(matrix);

@@ -235,8 +235,9 @@ void CNodeDefinition::Run(bool controls, bool ports, bool refresh) {
   fCodeMap.AddNodeCodeRange(start, end, 0, fNode.GetHandle());
   fCodeMap.programText = program;
   // At debug level 2 the user sees the definition run first and may change
-  // what runs.
-  if (GetDebugLevel() >= 2) EditInScriptEditor(program, Localized(TXString("ScriptEditorSourceName")));
+  // what runs; a refresh after the content files changed runs unseen.
+  if (!refresh && GetDebugLevel() >= 2)
+    EditInScriptEditor(program, TXString(TXModuleStringResource("LocalizedNodeStrings", "ScriptEditorSourceName", 2)));
 
   CPyExecuteScript run;
   run.Execute(program);
