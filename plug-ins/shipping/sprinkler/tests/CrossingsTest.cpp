@@ -176,7 +176,7 @@ TEST_F(CrossingsTest, StoredFlagsKeepAPipeFromSearching) {
       pipe.SetNeighbourFlag(c.neighbour);
       pipe.SetCrossingsFrozen(c.frozen);
       pipe.SetUpdateMark(7);
-      pipe.StoreConnections();
+      pipe.Save();
       const Data::CObjPipe again(first);
       EXPECT_EQ(again.GetNeighbourFlag(), c.neighbour) << what;
       EXPECT_EQ(again.GetCrossingsFrozen(), c.frozen) << what;
@@ -214,7 +214,8 @@ TEST_F(CrossingsTest, StoredFlagsKeepAPipeFromSearching) {
   // A pipe whose record holds no flags reads them as clear.
   KDObjectHandle bare = StraightPipe(0, 9000, 100, 9000);
   AsModule([&] {
-    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kPipeFlagsItem);
+    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kCrossingsLockedItem);
+    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kCrossingsKeptItem);
     bool neighbour = true, frozen = true;
     Data::CObjPipe::ReadCrossingFlags(bare, neighbour, frozen);
     EXPECT_FALSE(neighbour);

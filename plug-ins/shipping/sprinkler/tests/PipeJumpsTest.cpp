@@ -127,23 +127,25 @@ TEST_F(PipeJumpsTest, BadStoredJumpsAreSkipped) {
   KDObjectHandle second = StraightPipe(50, -100, 50, 100);
   AsModule([&] {
     YDFC::Tools::CTaggedDataContainer data(second, Data::kNetworkDataTag);
-    YDFC::Tools::CTaggedDatamark jumps = data.CreateRealTag(8, 12);
+    YDFC::Tools::CTaggedDatamark jumps = data.CreateRealTag(Data::kJumpPointsItem, 12);
     const double values[12] = {1, 2, 3, 4, 5, std::nan(""), 2, 3, 4, 5, 9, 9};
     for (int32_t i = 0; i < 12; ++i) jumps.SetDoubleAt(i, values[i]);
     const auto read = ReadStoredJumps(second);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].handle.y, 4);
     EXPECT_EQ(read[0].distance, 5);
-    YDFC::Tools::CTaggedDatamark shapes = data.CreateRealTag(7, 3);
-    shapes.SetDoubleAt(0, 1);
-    shapes.SetDoubleAt(1, 0);
-    shapes.SetDoubleAt(2, -4);
+    // The first crossed object's jump radius (item 12): one below 0 or not
+    // a number is no jump shape.
+    const int32_t crossed = Data::kFirstCrossingItem;
+    ASSERT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, crossed).GetSize(), 1);
+    YDFC::Tools::CTaggedDatamark radius = data.GetTag(YDFC::Tools::kTaggedDataReal, crossed + 3);
+    radius.SetDoubleAt(0, -4);
     const auto crossings = ReadCrossings(second);
     ASSERT_EQ(crossings.size(), 1u);
     EXPECT_EQ(crossings[0].jumpRadius, 0);
-    shapes.SetDoubleAt(2, std::numeric_limits<double>::infinity());
+    radius.SetDoubleAt(0, std::numeric_limits<double>::infinity());
     EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 0);
-    shapes.SetDoubleAt(2, 7);
+    radius.SetDoubleAt(0, 7);
     EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 7);
   });
   (void)first;

@@ -117,7 +117,7 @@ class PointPanesTest : public SprinklerTest {
     AsModule([&] {
       Irrigation::Data::CObjConnected object(h);
       object.GetConnections(false).push_back(Irrigation::Data::CObjConnected(other).GetObjectId());
-      object.StoreConnections();
+      object.Save();
     });
   }
   void QueueSaveDialog(const std::string& steps) {

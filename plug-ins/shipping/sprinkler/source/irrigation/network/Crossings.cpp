@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -19,15 +20,7 @@ using YDFC::Tools::CTaggedDatamark;
 
 namespace {
 
-constexpr int32_t kCrossingsItem = 5;
-constexpr int32_t kCrossingFields = 5;  // other, x, y, hidden, distance
 constexpr double kSamePoint = 1e-7;
-// The jump shape of each crossing (parallel to the crossings): direction x,
-// y and radius; and the stored jumps: crossing x, y, handle x, y, distance.
-constexpr int32_t kJumpShapesItem = 7;
-constexpr int32_t kJumpShapeFields = 3;
-constexpr int32_t kStoredJumpsItem = 8;
-constexpr int32_t kStoredJumpFields = 5;
 
 double DistanceAlong(const YDPolygon2D& p, const YDPoint2D& at) {
   double walked = 0, best = 0, bestGap = 1e300;
@@ -61,97 +54,102 @@ bool Known(const std::vector<SPipeCrossing>& list, int32_t other, const YDPoint2
 
 }  // namespace
 
-std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) {
+std::vector<SPipeCrossing> ReadCrossings(const Data::CObjConnected& pipe) {
   std::vector<SPipeCrossing> out;
-  CTaggedDatamark mark = CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kCrossingsItem);
-  const int64_t n = mark.GetSize() / kCrossingFields;
-  CTaggedDatamark shapes =
-      CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kJumpShapesItem);
-  const int64_t shaped = shapes.GetSize() / kJumpShapeFields;
-  for (int64_t i = 0; i < n; ++i) {
-    const int32_t at = int32_t(i * kCrossingFields);
-    SPipeCrossing c;
-    // The index comes from stored data: one that is no object index is none.
-    const double other = mark.GetDoubleAt(at);
-    c.other = (other >= 1 && other <= 2147483647.0) ? int32_t(other) : 0;
-    c.point = YDPoint2D(mark.GetDoubleAt(at + 1), mark.GetDoubleAt(at + 2));
-    c.hidden = mark.GetDoubleAt(at + 3) != 0;
-    c.distance = mark.GetDoubleAt(at + 4);
-    if (i < shaped) {
-      const int32_t j = int32_t(i * kJumpShapeFields);
-      const YDPoint2D direction(shapes.GetDoubleAt(j), shapes.GetDoubleAt(j + 1));
-      const double radius = shapes.GetDoubleAt(j + 2);
-      // A stored shape that is not a number is no shape.
-      if (std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(radius) && radius > 0) {
-        c.jumpDirection = direction;
-        c.jumpRadius = radius;
-      }
+  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
+  Data::CObjConnected::CrossingList records;
+  for (int32_t other : pipe.GetCrossedObjects()) {
+    if (!pipe.GetCrossings(other, records)) continue;
+    for (const Data::SPipeCrossing& r : records) {
+      SPipeCrossing c;
+      c.point = m.TransformPoint2D(r.point);
+      c.other = other;
+      c.hidden = r.isHidden;
+      c.distance = Tools::DistanceAlongPath(pipe.GetPath(), r.point, r.isSecondPass ? 2 : 1);
+      c.jumpDirection = r.jumpDirection;
+      c.jumpRadius = r.jumpRadius;
+      c.regionEnd = r.regionEnd;
+      c.regionEndAtVertex = r.regionEndAtVertex;
+      c.secondPass = r.isSecondPass;
+      out.push_back(c);
     }
-    // A crossing with an object that is gone is dropped.
-    if (c.other > 0 && gSDK->GetObjectByIndex(c.other)) out.push_back(c);
   }
   return out;
+}
+
+std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) { return ReadCrossings(Data::CObjConnected(pipe)); }
+
+void SetCrossingRegions(const YDPolygon2D& path, std::vector<Data::SPipeCrossing>& records) {
+  std::vector<std::pair<double, size_t>> order;
+  for (size_t i = 0; i < records.size(); ++i)
+    order.emplace_back(Tools::DistanceAlongPath(path, records[i].point, records[i].isSecondPass ? 2 : 1), i);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k < order.size(); ++k) {
+    Data::SPipeCrossing& r = records[order[k].second];
+    if (k + 1 == order.size()) {
+      r.regionEnd = path.GetLength();
+      r.regionEndAtVertex = true;
+      continue;
+    }
+    YDPoint2D at;
+    ptrdiff_t a = -1, b = -1;
+    if (!path.PointAtDistance(order[k].first, at, a) || !path.PointAtDistance(order[k + 1].first, at, b)) continue;
+    if (a == b) {
+      r.regionEnd = (order[k].first + order[k + 1].first) / 2;
+      r.regionEndAtVertex = false;
+    } else {
+      r.regionEnd = path.GetLengthBetween(0, size_t((a + b) / 2 + 1));
+      r.regionEndAtVertex = true;
+    }
+  }
+}
+
+void WriteCrossings(Data::CObjConnected& pipe, const std::vector<SPipeCrossing>& crossings) {
+  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
+  std::vector<int32_t> order;
+  std::map<int32_t, Data::CObjConnected::CrossingList> groups;
+  for (const SPipeCrossing& c : crossings) {
+    if (c.other <= 0) continue;
+    if (!groups.count(c.other)) order.push_back(c.other);
+    Data::SPipeCrossing r;
+    r.point = m.InverseTransformPoint2D(c.point);
+    r.isHidden = c.hidden;
+    r.jumpRadius = c.jumpRadius;
+    r.jumpDirection = c.jumpDirection;
+    r.regionEnd = c.regionEnd;
+    r.regionEndAtVertex = c.regionEndAtVertex;
+    r.isSecondPass = c.secondPass;
+    groups[c.other].push_back(r);
+  }
+  pipe.ClearCrossings();
+  for (int32_t other : order) {
+    SetCrossingRegions(pipe.GetPath(), groups[other]);
+    pipe.AddCrossings(other, groups[other]);
+  }
+  pipe.Save();
 }
 
 void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& crossings) {
-  CTaggedDataContainer data(pipe, Data::kNetworkDataTag);
-  if (crossings.empty()) {
-    data.RemoveTag(kCrossingsItem);
-    data.RemoveTag(kJumpShapesItem);
-    return;
-  }
-  CTaggedDatamark shapes = data.CreateRealTag(kJumpShapesItem, int32_t(crossings.size()) * kJumpShapeFields);
-  for (size_t i = 0; i < crossings.size(); ++i) {
-    const int32_t at = int32_t(i) * kJumpShapeFields;
-    shapes.SetDoubleAt(at, crossings[i].jumpDirection.x);
-    shapes.SetDoubleAt(at + 1, crossings[i].jumpDirection.y);
-    shapes.SetDoubleAt(at + 2, crossings[i].jumpRadius);
-  }
-  CTaggedDatamark mark = data.CreateRealTag(kCrossingsItem, int32_t(crossings.size()) * kCrossingFields);
-  for (size_t i = 0; i < crossings.size(); ++i) {
-    const int32_t at = int32_t(i) * kCrossingFields;
-    mark.SetDoubleAt(at, crossings[i].other);
-    mark.SetDoubleAt(at + 1, crossings[i].point.x);
-    mark.SetDoubleAt(at + 2, crossings[i].point.y);
-    mark.SetDoubleAt(at + 3, crossings[i].hidden ? 1 : 0);
-    mark.SetDoubleAt(at + 4, crossings[i].distance);
-  }
+  Data::CObjPipe record(pipe);
+  WriteCrossings(record, crossings);
 }
 
-std::vector<SStoredJump> ReadStoredJumps(KDObjectHandle pipe) {
+std::vector<SStoredJump> ReadStoredJumps(const Data::CObjConnected& pipe) {
   std::vector<SStoredJump> out;
-  CTaggedDatamark mark =
-      CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kStoredJumpsItem);
-  const int64_t n = mark.GetSize() / kStoredJumpFields;
-  for (int64_t i = 0; i < n; ++i) {
-    const int32_t at = int32_t(i * kStoredJumpFields);
-    SStoredJump j;
-    j.crossing = YDPoint2D(mark.GetDoubleAt(at), mark.GetDoubleAt(at + 1));
-    j.handle = YDPoint2D(mark.GetDoubleAt(at + 2), mark.GetDoubleAt(at + 3));
-    j.distance = mark.GetDoubleAt(at + 4);
-    // Stored points come from documents: one that is not a number is none.
-    if (std::isfinite(j.crossing.x) && std::isfinite(j.crossing.y) && std::isfinite(j.handle.x) &&
-        std::isfinite(j.handle.y) && std::isfinite(j.distance))
-      out.push_back(j);
-  }
+  for (const Data::SPipeJump& j : pipe.GetJumps()) out.push_back({j.centre, j.arcPoint, j.crossingIndex, j.station});
   return out;
 }
+std::vector<SStoredJump> ReadStoredJumps(KDObjectHandle pipe) { return ReadStoredJumps(Data::CObjConnected(pipe)); }
 
+void WriteStoredJumps(Data::CObjConnected& pipe, const std::vector<SStoredJump>& jumps) {
+  pipe.ClearJumps();
+  for (const SStoredJump& j : jumps) pipe.GetJumps().push_back({j.crossing, j.handle, j.number, j.distance});
+  pipe.Save();
+}
 void WriteStoredJumps(KDObjectHandle pipe, const std::vector<SStoredJump>& jumps) {
-  CTaggedDataContainer data(pipe, Data::kNetworkDataTag);
-  if (jumps.empty()) {
-    data.RemoveTag(kStoredJumpsItem);
-    return;
-  }
-  CTaggedDatamark mark = data.CreateRealTag(kStoredJumpsItem, int32_t(jumps.size()) * kStoredJumpFields);
-  for (size_t i = 0; i < jumps.size(); ++i) {
-    const int32_t at = int32_t(i) * kStoredJumpFields;
-    mark.SetDoubleAt(at, jumps[i].crossing.x);
-    mark.SetDoubleAt(at + 1, jumps[i].crossing.y);
-    mark.SetDoubleAt(at + 2, jumps[i].handle.x);
-    mark.SetDoubleAt(at + 3, jumps[i].handle.y);
-    mark.SetDoubleAt(at + 4, jumps[i].distance);
-  }
+  Data::CObjPipe record(pipe);
+  WriteStoredJumps(record, jumps);
 }
 
 std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
@@ -298,7 +296,7 @@ std::vector<SPipeCrossing> Shown(const std::vector<SPipeCrossing>& list) {
 }  // namespace
 
 std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
-  std::vector<SPipeCrossing> mine = ReadCrossings(pipe.GetHandle());
+  std::vector<SPipeCrossing> mine = ReadCrossings(pipe);
   if (pipe.GetNeighbourFlag() || pipe.GetCrossingsFrozen()) return Shown(mine);
   const SPipePath self = ReadPipePath(pipe.GetHandle());
   std::vector<SPipePath> all = ReadPipePaths(&self.box);
@@ -327,7 +325,7 @@ std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObj
       WriteCrossings(o.handle, theirs);
     }
   }
-  if (changed) WriteCrossings(pipe.GetHandle(), mine);
+  if (changed) WriteCrossings(pipe, mine);
   return Shown(mine);
 }
 

@@ -10,11 +10,18 @@
 
 namespace Irrigation::Extensions {
 
+// A crossing as the pipe's crossing store keeps it, with the crossed pipe
+// and the point in world coordinates.
 struct SPipeCrossing {
   YDFC::Math::YDPoint2D point;  // world
-  int32_t other = 0;            // the other pipe's internal index
+  int32_t other = 0;            // the other pipe's reference number
   bool hidden = false;
   double distance = 0;  // along this pipe's path from its start
+  // The stretch of the path the crossing owns and the passage of a path
+  // through its own crossing, as stored.
+  double regionEnd = 0;
+  bool regionEndAtVertex = false;
+  bool secondPass = false;
   // The jump last drawn over it (pipe frame): the direction from the
   // crossing towards the jump's handle and the distance to it; 0 until a
   // jump was drawn there.
@@ -32,12 +39,29 @@ struct SStoredJump {
   int32_t number = -1;
   double distance = 0;
 };
+// The jumps of a pipe's record. The writers save the record; the forms of a
+// wrapper change and save that wrapper, so that a caller holding one for the
+// pipe keeps what was written when it saves it again.
 std::vector<SStoredJump> ReadStoredJumps(KDObjectHandle pipe);
+std::vector<SStoredJump> ReadStoredJumps(const Data::CObjConnected& pipe);
 void WriteStoredJumps(KDObjectHandle pipe, const std::vector<SStoredJump>& jumps);
+void WriteStoredJumps(Data::CObjConnected& pipe, const std::vector<SStoredJump>& jumps);
 
-// The crossings stored with a pipe (tagged item 5 of its network data).
+// The crossings of a pipe's crossing store, crossed object by crossed object
+// in the order they were first crossed and record by record within each:
+// the place of a crossing is its global crossing index.
 std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe);
+std::vector<SPipeCrossing> ReadCrossings(const Data::CObjConnected& pipe);
+// Written grouped by crossed object (in the order of first appearance),
+// each group's stretches of the path set anew.
 void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& crossings);
+void WriteCrossings(Data::CObjConnected& pipe, const std::vector<SPipeCrossing>& crossings);
+
+// Every crossing of a list owns the stretch of the path (own frame) from the
+// previous crossing's region end up to its own: the midpoint between two
+// crossings on one segment, else the station of the vertex halfway between
+// their segments; the last reaches the end of the path.
+void SetCrossingRegions(const YDFC::Math::YDPolygon2D& path, std::vector<Data::SPipeCrossing>& records);
 
 // A hidden crossing with its crossing number (its place among the pipe's
 // stored crossings).

@@ -181,7 +181,7 @@ bool CProviderPipeCursorHandles::ReleaseJump(KDObjectHandle object, int32_t id, 
   WriteStoredJumps(object, jumps);
   Data::CObjPipe pipe(object);
   pipe.SetCrossingsFrozen(true);
-  pipe.StoreConnections();
+  pipe.Save();
   return true;
 }
 
@@ -304,7 +304,7 @@ bool CProviderPipeCursorHandles::ReleaseSleeve(KDObjectHandle object, int32_t id
   }
   gSDK->RecordObjectBeforeChange(object);
   pipe.SetCrossingsFrozen(true);
-  pipe.StoreConnections();
+  pipe.Save();
   return true;
 }
 
@@ -367,7 +367,7 @@ void CProviderPipeCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_
   // The regeneration keeps the crossings as set here, without a search.
   Data::CObjPipe pipe(object);
   pipe.SetCrossingsFrozen(true);
-  pipe.StoreConnections();
+  pipe.Save();
   YDObject::ResetObject(object);
   JD_EndUndoEvent(gHostCallBack);
 }

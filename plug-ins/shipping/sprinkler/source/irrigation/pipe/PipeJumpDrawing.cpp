@@ -94,7 +94,7 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
                                                           double scale, Data::CObjPipe& pipe) {
   std::vector<KDObjectHandle> touched;
   FindCrossings(pipe, &touched);
-  std::vector<SPipeCrossing> crossings = ReadCrossings(h);
+  std::vector<SPipeCrossing> crossings = ReadCrossings(pipe);
   const YDFC::Math::YDTransformMatrix matrix = pipe.GetMatrix();
   const double tolerance = 0.01 * scale;
 
@@ -109,7 +109,7 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
 
   // Stored jumps whose crossing is still there keep their handle.
   std::vector<std::pair<SOpen, YDPoint2D>> kept;
-  for (const SStoredJump& jump : ReadStoredJumps(h)) {
+  for (const SStoredJump& jump : ReadStoredJumps(pipe)) {
     for (size_t k = 0; k < open.size(); ++k) {
       if (!open[k].at.IsNear(jump.crossing, tolerance)) continue;
       kept.emplace_back(open[k], jump.handle);
@@ -141,21 +141,21 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
     if (std::fabs(crossing.jumpRadius) > 1e-13) apex = c.at + crossing.jumpDirection.GetNormalized() * crossing.jumpRadius;
     apply(c, apex, false);
   }
-  WriteStoredJumps(h, jumps);
-  WriteCrossings(h, crossings);
   pipe.SetCrossingsFrozen(false);
+  WriteStoredJumps(pipe, jumps);
+  WriteCrossings(pipe, crossings);
 
   // The other pipes follow, each regenerated without searching again.
   for (KDObjectHandle other : touched) {
     Data::CObjPipe neighbour(other);
     neighbour.SetNeighbourFlag(true);
-    neighbour.StoreConnections();
+    neighbour.Save();
   }
   for (KDObjectHandle other : touched) {
     gSDK->ResetObject(other);
     Data::CObjPipe neighbour(other);
     neighbour.SetNeighbourFlag(false);
-    neighbour.StoreConnections();
+    neighbour.Save();
   }
   return jumps;
 }

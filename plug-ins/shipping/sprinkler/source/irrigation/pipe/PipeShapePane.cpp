@@ -169,7 +169,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     // The regeneration that follows keeps the pipe's crossings.
     CObjPipe pipe(fObject);
     pipe.SetCrossingsFrozen(true);
-    pipe.StoreConnections();
+    pipe.Save();
     return true;
   }
 
