@@ -21,6 +21,8 @@ using YDFC::Tools::CTaggedDatamark;
 namespace {
 
 constexpr double kSamePoint = 1e-7;
+// Two crossing points within this are the same crossing.
+constexpr double kSameCrossing = 0.01;
 
 double DistanceAlong(const YDPolygon2D& p, const YDPoint2D& at) {
   double walked = 0, best = 0, bestGap = 1e300;
@@ -159,15 +161,19 @@ std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
 }
 
 std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tolerance) {
-  const std::vector<SStoredJump> jumps = ReadStoredJumps(pipe);
-  const std::vector<SPipeCrossing> crossings = ReadCrossings(pipe);
+  const Data::CObjConnected record(pipe);
+  const std::vector<SStoredJump> jumps = ReadStoredJumps(record);
+  const std::vector<SPipeCrossing> crossings = ReadCrossings(record);
   std::vector<SHiddenCrossing> hidden;
   for (size_t i = 0; i < crossings.size(); ++i) {
     const SPipeCrossing& c = crossings[i];
     if (!c.hidden) continue;
+    // A jump covers the stations closer to its own than its radius.
     bool covered = false;
-    for (const SStoredJump& j : jumps)
-      covered = covered || std::fabs(c.distance - j.distance) <= j.crossing.DistanceTo(j.handle);
+    for (const SStoredJump& j : jumps) {
+      const double gap = std::fabs(c.distance - j.distance), radius = j.crossing.DistanceTo(j.handle);
+      covered = covered || (gap < radius && !Data::NearlyEqual(gap, radius));
+    }
     if (!covered) hidden.push_back({int32_t(i), c});
   }
   std::stable_sort(hidden.begin(), hidden.end(), [](const SHiddenCrossing& a, const SHiddenCrossing& b) {
@@ -175,7 +181,8 @@ std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tole
   });
   std::vector<SHiddenCrossing> kept;
   for (const SHiddenCrossing& h : hidden)
-    if (kept.empty() || std::fabs(h.crossing.distance - kept.back().crossing.distance) >= tolerance) kept.push_back(h);
+    if (kept.empty() || Data::WithinTolerance(tolerance, h.crossing.distance - kept.back().crossing.distance))
+      kept.push_back(h);
   return kept;
 }
 
@@ -249,43 +256,6 @@ bool Meet(const YDFC::Math::Sweep::Box& a, const YDFC::Math::Sweep::Box& b) {
   return !(b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY);
 }
 
-SPipeCrossing Record(const YDPoint2D& at, int32_t other, bool hidden, double distance) {
-  SPipeCrossing c;
-  c.point = at;
-  c.other = other;
-  c.hidden = hidden;
-  c.distance = distance;
-  return c;
-}
-
-// The crossings of one pipe's path with another's: each new one added to
-// the pipe's list (shown) and, unless already there, to the other's
-// (hidden). Points where either path ends are joints, not crossings. The
-// other's list is asked of theirs() only when a new crossing needs it;
-// theirsChanged() is called when it got one. True when the pipe's list grew.
-template <class Theirs, class TheirsChanged>
-bool CrossPair(Tools::CPathCrosser& crosser, const SPipePath& self, int32_t selfId, const SPipePath& other,
-               std::vector<SPipeCrossing>& mine, Theirs&& theirs, TheirsChanged&& theirsChanged,
-               std::vector<KDObjectHandle>* touched, std::vector<YDPoint2D>& hits) {
-  crosser.Cross(self.given, self.count, other.given, other.count, hits);
-  bool changed = false;
-  std::vector<SPipeCrossing>* list = nullptr;
-  for (const YDPoint2D& at : hits) {
-    if (AtAnEnd(self, at) || AtAnEnd(other, at)) continue;
-    if (touched && std::find(touched->begin(), touched->end(), other.handle) == touched->end())
-      touched->push_back(other.handle);
-    if (Known(mine, other.id, at)) continue;
-    mine.push_back(Record(at, other.id, false, DistanceAlong(self.path, at)));
-    changed = true;
-    if (!list) list = &theirs();
-    if (!Known(*list, selfId, at)) {
-      list->push_back(Record(at, selfId, true, DistanceAlong(other.path, at)));
-      theirsChanged();
-    }
-  }
-  return changed;
-}
-
 std::vector<SPipeCrossing> Shown(const std::vector<SPipeCrossing>& list) {
   std::vector<SPipeCrossing> shown;
   for (const SPipeCrossing& c : list)
@@ -293,118 +263,225 @@ std::vector<SPipeCrossing> Shown(const std::vector<SPipeCrossing>& list) {
   return shown;
 }
 
+using Records = Data::CObjConnected::CrossingList;
+
+double StationOf(const Data::CObjConnected& pipe, const YDPoint2D& local, bool secondPass) {
+  return Tools::DistanceAlongPath(pipe.GetPath(), local, secondPass ? 2 : 1);
+}
+
+// a < b clearly; a <= b loosely.
+bool ClearlyBelow(double a, double b) { return a < b && !Data::NearlyEqual(a, b); }
+bool LooselyBelow(double a, double b) { return a < b || Data::NearlyEqual(a, b); }
+
+}  // namespace
+
+bool FindCrossingRecord(const Data::CObjConnected& pipe, int32_t refNumber, const YDPoint2D& point, bool secondPass,
+                        Data::SPipeCrossing& out) {
+  Records records;
+  if (!pipe.GetCrossings(refNumber, records)) return false;
+  const bool own = refNumber == pipe.GetRefNumber();
+  for (const Data::SPipeCrossing& r : records) {
+    if (!r.point.IsNear(point, kSameCrossing)) continue;
+    if (own && r.isSecondPass != secondPass) continue;
+    out = r;
+    return true;
+  }
+  return false;
+}
+
+std::vector<SCrossingPair> PairCrossings(const Records& a, const Records& b) {
+  std::vector<SCrossingPair> pairs;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) pairs.push_back({a[i], b[i]});
+  std::stable_sort(pairs.begin(), pairs.end(), [](const SCrossingPair& x, const SCrossingPair& y) {
+    return x.first.regionEnd < y.first.regionEnd;
+  });
+  return pairs;
+}
+
+void InheritCrossing(double stationP, double stationQ, const std::vector<SCrossingPair>& pairsP,
+                     const std::vector<SCrossingPair>& pairsQ, Data::SPipeCrossing& recordP,
+                     Data::SPipeCrossing& recordQ) {
+  const size_t count = std::min(pairsP.size(), pairsQ.size());
+  if (!count) return;
+  auto fromP = [&](size_t k) { recordP = pairsP[k].first, recordQ = pairsP[k].second; };
+  auto fromQ = [&](size_t k) { recordP = pairsQ[k].second, recordQ = pairsQ[k].first; };
+  auto passed = [](const Data::SPipeCrossing& r, double station) {
+    return r.regionEndAtVertex && ClearlyBelow(r.regionEnd, station);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const bool last = i + 1 == count;
+    const size_t k = last ? i : i + 1;
+    if (passed(pairsP[i].first, stationP)) {
+      if (last || LooselyBelow(stationP, pairsP[i + 1].first.regionEnd)) return fromP(k);
+      continue;
+    }
+    if (passed(pairsQ[i].first, stationQ) && (last || LooselyBelow(stationQ, pairsQ[i + 1].first.regionEnd)))
+      return fromQ(k);
+  }
+  if (passed(pairsP[0].first, stationP)) return fromP(count - 1);
+  if (passed(pairsQ[0].first, stationQ)) return fromQ(count - 1);
+  if (pairsP[0].first.regionEndAtVertex) return fromP(0);
+  if (pairsQ[0].first.regionEndAtVertex) return fromQ(0);
+  if (ClearlyBelow(pairsP[0].first.regionEnd, stationP)) return fromP(0);
+  if (ClearlyBelow(pairsQ[0].first.regionEnd, stationQ)) return fromQ(0);
+  fromP(0);
+}
+
+void MatchCrossings(const std::vector<SCrossingPoint>& points, Data::CObjConnected& p, Data::CObjConnected& q,
+                    Records& recordsP, Records& recordsQ) {
+  recordsP.clear();
+  recordsQ.clear();
+  const int32_t nP = p.GetRefNumber(), nQ = q.GetRefNumber();
+  const bool self = &p == &q || nP == nQ;
+  Records oldP, oldQ;
+  std::vector<SCrossingPair> pairsP, pairsQ;
+  if (p.GetCrossings(nQ, oldP) && q.GetCrossings(nP, oldQ)) {
+    pairsP = PairCrossings(oldP, oldQ);
+    pairsQ = PairCrossings(oldQ, oldP);
+  }
+  const YDFC::Math::YDTransformMatrix mP = p.GetMatrix(), mQ = q.GetMatrix();
+  for (const SCrossingPoint& c : points) {
+    const YDPoint2D sP = c.point;
+    const YDPoint2D sQ = self ? c.point : mQ.InverseTransformPoint2D(mP.TransformPoint2D(c.point));
+    Data::SPipeCrossing rP, rQ;
+    const bool found = FindCrossingRecord(p, nQ, sP, c.isSecondPass, rP) &&
+                       FindCrossingRecord(q, nP, sQ, !c.isSecondPass, rQ);
+    if (!found) {
+      rP.isHidden = c.isSecondPass, rP.jumpRadius = 0, rP.isSecondPass = c.isSecondPass;
+      rQ.isHidden = true, rQ.jumpRadius = 0, rQ.isSecondPass = false;
+      const double stationP = StationOf(p, sP, c.isSecondPass);
+      const double stationQ = StationOf(q, sQ, self && c.isSecondPass);
+      if (!pairsP.empty()) InheritCrossing(stationP, stationQ, pairsP, pairsQ, rP, rQ);
+    }
+    Data::SPipeCrossing a, b;
+    a.point = sP, a.isHidden = rP.isHidden, a.jumpRadius = rP.jumpRadius, a.jumpDirection = rP.jumpDirection,
+    a.isSecondPass = rP.isSecondPass;
+    b.point = sQ, b.isHidden = rQ.isHidden, b.jumpRadius = rQ.jumpRadius, b.jumpDirection = rQ.jumpDirection,
+    b.isSecondPass = rQ.isSecondPass;
+    recordsP.push_back(a);
+    recordsQ.push_back(b);
+  }
+  SetCrossingRegions(p.GetPath(), recordsP);
+  SetCrossingRegions(q.GetPath(), recordsQ);
+}
+
+namespace {
+
+// Sets a crossed object's records on a pipe, listing it when it was not.
+void PutCrossings(Data::CObjConnected& pipe, int32_t other, const Records& records) {
+  const auto& crossed = pipe.GetCrossedObjects();
+  if (std::find(crossed.begin(), crossed.end(), other) == crossed.end())
+    pipe.AddCrossings(other, records);
+  else
+    pipe.SetCrossings(other, records);
+}
+
+bool Lists(const Data::CObjConnected& pipe, int32_t other) {
+  const auto& crossed = pipe.GetCrossedObjects();
+  return std::find(crossed.begin(), crossed.end(), other) != crossed.end();
+}
+
 }  // namespace
 
 std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
-  std::vector<SPipeCrossing> mine = ReadCrossings(pipe);
-  if (pipe.GetNeighbourFlag() || pipe.GetCrossingsFrozen()) return Shown(mine);
-  const SPipePath self = ReadPipePath(pipe.GetHandle());
-  std::vector<SPipePath> all = ReadPipePaths(&self.box);
-  const bool finite = YDFC::Math::Sweep::IsFinite(self.box);
+  if (pipe.GetNeighbourFlag() || pipe.GetCrossingsFrozen() || !pipe.HasPolygonPath())
+    return Shown(ReadCrossings(pipe));
+  const int32_t self = pipe.GetRefNumber();
+  const SPipePath path = ReadPipePath(pipe.GetHandle());
+  // The pipes near this one, and those it has crossings with wherever they
+  // are now: a pipe moved away loses the crossings on both sides.
+  std::vector<SPipePath> all = ReadPipePaths(&path.box);
+  for (int32_t other : std::vector<int32_t>(pipe.GetCrossedObjects())) {
+    if (other == self) continue;
+    KDObjectHandle h = gSDK->GetObjectByIndex(other);
+    if (!h || !Data::IsPipeObject(h)) continue;
+    if (std::none_of(all.begin(), all.end(), [&](const SPipePath& p) { return p.handle == h; }))
+      all.push_back(ReadPipePath(h));
+  }
+  const bool finite = YDFC::Math::Sweep::IsFinite(path.box);
+  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
   Tools::CPathCrosser crosser;
   std::vector<YDPoint2D> hits;
   bool changed = false;
+  auto touch = [&](KDObjectHandle h) {
+    if (touched && std::find(touched->begin(), touched->end(), h) == touched->end()) touched->push_back(h);
+  };
   // The others in document order, each read and written as the search
   // meets it: a pipe the host names twice sees its first answer.
+  std::vector<KDObjectHandle> seen;
   for (SPipePath& o : all) {
-    if (o.handle == pipe.GetHandle()) continue;
-    if (finite && YDFC::Math::Sweep::IsFinite(o.box) && !Meet(self.box, o.box)) continue;
-    o.id = Data::CObjConnected::GetObjectRefNumber(o.handle);
-    std::vector<SPipeCrossing> theirs;
-    bool theirsRead = false, theirsChanged = false;
-    changed |= CrossPair(
-        crosser, self, pipe.GetObjectId(), o, mine,
-        [&]() -> std::vector<SPipeCrossing>& {
-          if (!theirsRead) theirs = ReadCrossings(o.handle);
-          theirsRead = true;
-          return theirs;
-        },
-        [&] { theirsChanged = true; }, touched, hits);
-    if (theirsChanged) {
-      gSDK->RecordObjectBeforeChange(o.handle);
-      WriteCrossings(o.handle, theirs);
+    if (o.handle == pipe.GetHandle() || std::find(seen.begin(), seen.end(), o.handle) != seen.end()) continue;
+    seen.push_back(o.handle);
+    std::vector<SCrossingPoint> points;
+    if (!finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(path.box, o.box)) {
+      crosser.Cross(path.given, path.count, o.given, o.count, hits);
+      for (const YDPoint2D& at : hits)
+        if (!AtAnEnd(path, at) && !AtAnEnd(o, at)) points.push_back({m.InverseTransformPoint2D(at), false});
+    }
+    const int32_t other = Data::CObjConnected::GetObjectRefNumber(o.handle);
+    if (points.empty()) {
+      if (!Lists(pipe, other)) {
+        Data::CObjPipe theirs(o.handle);
+        if (Lists(theirs, self)) {
+          touch(o.handle);
+          gSDK->RecordObjectBeforeChange(o.handle);
+          theirs.RemoveCrossings(self);
+          theirs.Save();
+        }
+        continue;
+      }
+      Data::CObjPipe theirs(o.handle);
+      if (Lists(theirs, self)) touch(o.handle);
+      if (theirs.RemoveCrossings(self)) {
+        gSDK->RecordObjectBeforeChange(o.handle);
+        theirs.Save();
+      }
+      pipe.RemoveCrossings(other);
+      changed = true;
+      continue;
+    }
+    Data::CObjPipe theirs(o.handle);
+    Records mine, others;
+    MatchCrossings(points, pipe, theirs, mine, others);
+    touch(o.handle);
+    PutCrossings(theirs, self, others);
+    PutCrossings(pipe, other, mine);
+    gSDK->RecordObjectBeforeChange(o.handle);
+    theirs.Save();
+    changed = true;
+  }
+  // The path's crossings with itself: each point met twice, the first
+  // passage shown and the second hidden.
+  std::vector<YDPoint2D> selfPoints;
+  YDPolygon2D own = pipe.GetPath();
+  std::vector<SCrossingPoint> points;
+  if (own.GetVertexCount() >= 4 && own.GetSelfIntersections(selfPoints, false)) {
+    const YDPoint2D first = own.GetVertexAt(0), last = own.GetVertexAt(own.GetVertexCount() - 1);
+    for (const YDPoint2D& x : selfPoints) {
+      if (x.IsNear(first, kSamePoint) || x.IsNear(last, kSamePoint)) continue;
+      points.push_back({x, false});
+      points.push_back({x, true});
     }
   }
-  if (changed) WriteCrossings(pipe, mine);
-  return Shown(mine);
+  if (!points.empty()) {
+    Records mine, discarded;
+    MatchCrossings(points, pipe, pipe, mine, discarded);
+    PutCrossings(pipe, self, mine);
+    changed = true;
+  } else if (pipe.RemoveCrossings(self)) {
+    changed = true;
+  }
+  if (changed) pipe.Save();
+  return Shown(ReadCrossings(pipe));
 }
 
 void FindAllCrossings() {
-  std::vector<SPipePath> all = ReadPipePaths();
-  const size_t count = all.size();
-  // The service's points of all pipes side by side, in document order as
-  // the pipes' partners are met.
-  std::vector<WorldPt> points;
-  size_t total = 0;
-  for (const SPipePath& p : all) total += p.count;
-  points.reserve(total);
-  for (SPipePath& p : all) points.insert(points.end(), p.points.begin(), p.points.end());
-  for (size_t i = 0, at = 0; i < count; at += all[i].count, ++i) {
-    all[i].given = points.data() + at;
-    all[i].points = {};
-  }
-  std::vector<YDFC::Math::Sweep::Box> boxes;
-  boxes.reserve(count);
-  for (SPipePath& p : all) {
-    boxes.push_back(p.box);
-    p.id = Data::CObjConnected::GetObjectRefNumber(p.handle);
-  }
-  // The partners of each pipe, in document order, as the search of each
-  // pipe against every other would meet them: pipe i's are
-  // partners[first[i]] up to partners[first[i + 1]].
-  std::vector<std::pair<uint32_t, uint32_t>> pairs;
-  const bool swept = YDFC::Math::Sweep::ForEachMeetingPairUnordered(boxes, [&](uint32_t a, uint32_t b) {
-    pairs.emplace_back(a, b);
-    return false;
-  });
-  std::vector<size_t> first(count + 1, 0);
-  for (const auto& [a, b] : pairs) ++first[a + 1], ++first[b + 1];
-  for (size_t i = 0; i < count; ++i) first[i + 1] += first[i];
-  std::vector<uint32_t> partners(first[count]);
-  {
-    std::vector<size_t> next(first.begin(), first.end() - 1);
-    for (const auto& [a, b] : pairs) partners[next[a]++] = b, partners[next[b]++] = a;
-  }
-  pairs = {};
-  for (size_t i = 0; i < count; ++i) std::sort(partners.begin() + first[i], partners.begin() + first[i + 1]);
-
-  // Every pipe's list is read once, when the search first needs it, kept
-  // here while the pipes are searched in document order, and written once
-  // at the end when it changed: what the pipe-by-pipe search would leave.
-  std::vector<std::vector<SPipeCrossing>> lists(count);
-  std::vector<char> read(count, 0), changed(count, 0), crossedByOther(count, 0);
-  auto list = [&](size_t i) -> std::vector<SPipeCrossing>& {
-    if (!read[i]) lists[i] = ReadCrossings(all[i].handle);
-    read[i] = 1;
-    return lists[i];
-  };
-  Tools::CPathCrosser crosser;
-  std::vector<YDPoint2D> hits;
-  for (size_t i = 0; i < count; ++i) {
-    // Only the flags of the pipe's record are needed here.
-    bool neighbour = false, frozen = false;
-    Data::CObjPipe::ReadCrossingFlags(all[i].handle, neighbour, frozen);
-    if (neighbour || frozen) continue;
-    std::vector<SPipeCrossing>& mine = list(i);
-    auto cross = [&](size_t j) {
-      if (all[j].handle == all[i].handle) return;
-      if (CrossPair(
-              crosser, all[i], all[i].id, all[j], mine, [&]() -> std::vector<SPipeCrossing>& { return list(j); },
-              [&] { changed[j] = crossedByOther[j] = 1; }, nullptr, hits))
-        changed[i] = 1;
-    };
-    if (swept) {
-      for (size_t k = first[i]; k < first[i + 1]; ++k) cross(partners[k]);
-    } else {
-      for (size_t j = 0; j < count; ++j) cross(j);
-    }
-  }
-  for (size_t i = 0; i < count; ++i) {
-    if (!changed[i]) continue;
-    // A pipe changed by another's search is recorded for undo as that
-    // search records it.
-    if (crossedByOther[i]) gSDK->RecordObjectBeforeChange(all[i].handle);
-    WriteCrossings(all[i].handle, lists[i]);
+  // Every pipe in document order, as its own regeneration would search.
+  PipeList list;
+  JD_ForEachObject(gHostCallBack, 6, &CollectPipes, &list);
+  for (KDObjectHandle h : list.pipes) {
+    Data::CObjPipe pipe(h);
+    FindCrossings(pipe, nullptr);
   }
 }
 
