@@ -152,3 +152,48 @@ TEST_F(PipeJumpsTest, BadStoredJumpsAreSkipped) {
 }
 
 }  // namespace
+
+// A path crossing itself jumps at its first passage; shown at the second as
+// well, each passage keeps its own jump (told apart by the distance along
+// the path) when the pipe is regenerated.
+TEST_F(PipeJumpsTest, APathCrossingItselfJumpsAtEachShownPassage) {
+  KDObjectHandle loop = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(
+      u"IrrigationPipe", {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {20, -60, 0}});
+  auto distances = [&] {
+    std::vector<double> out;
+    for (const SStoredJump& j : Jumps(loop)) out.push_back(j.distance);
+    return out;
+  };
+  EXPECT_EQ(Drawn(loop).first, 1);
+  ASSERT_EQ(distances().size(), 1u);
+  EXPECT_NEAR(distances()[0], 50, 1e-6);
+  AsModule([&] {
+    std::vector<Extensions::SPipeCrossing> list = ReadCrossings(loop);
+    for (Extensions::SPipeCrossing& c : list) c.hidden = false;
+    WriteCrossings(loop, list);
+    Irrigation::Data::CObjPipe pipe(loop);
+    pipe.SetCrossingsFrozen(true);
+    pipe.Save();
+  });
+  Regenerate(loop);
+  const std::vector<SStoredJump> before = Jumps(loop);
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_NEAR(before[0].distance, 50, 1e-6);
+  EXPECT_NEAR(before[1].distance, 200 + std::hypot(50, 100), 1e-6);
+  EXPECT_EQ(Drawn(loop).first, 2);
+  // The stored order does not matter.
+  AsModule([&] {
+    std::vector<SStoredJump> reversed = ReadStoredJumps(loop);
+    std::swap(reversed[0], reversed[1]);
+    WriteStoredJumps(loop, reversed);
+  });
+  Regenerate(loop);
+  std::vector<SStoredJump> after = Jumps(loop);
+  ASSERT_EQ(after.size(), 2u);
+  if (after[0].distance > after[1].distance) std::swap(after[0], after[1]);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(after[i].distance, before[i].distance, 1e-6) << i;
+    EXPECT_NEAR(after[i].handle.x, before[i].handle.x, 1e-6) << i;
+    EXPECT_NEAR(after[i].handle.y, before[i].handle.y, 1e-6) << i;
+  }
+}
