@@ -541,7 +541,28 @@ TEST_F(NetworkTest, KindsAndPreview) {
     EXPECT_EQ(Data::GetIrrigationKind(valve), 535);
     EXPECT_TRUE(Data::IsPointLikeObject(source));
     EXPECT_TRUE(Data::IsPathLikeObject(main));
-    EXPECT_FALSE(Data::IsNetworkObject(JD_CreateLocus(gHostCallBack, WorldPt{})));
+    KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{});
+    EXPECT_FALSE(Data::IsNetworkObject(locus));
+    // Each kind test on a handle and on the wrapped object.
+    struct Row {
+      KDObjectHandle h;
+      bool connected, point, path, pipe, poc;
+    };
+    for (const Row& r : {Row{source, true, true, false, false, true}, Row{main, true, false, true, true, false},
+                         Row{valve, true, true, false, false, false}, Row{locus, false, false, false, false, false}}) {
+      const CObjConnected wrapped(r.h);
+      EXPECT_EQ(CObjConnected::IsConnectedKind(r.h), r.connected);
+      EXPECT_EQ(wrapped.IsConnectedKind(), r.connected);
+      EXPECT_EQ(CObjConnected::IsPointKind(r.h), r.point);
+      EXPECT_EQ(wrapped.IsPointKind(), r.point);
+      EXPECT_EQ(CObjConnected::IsPathKind(r.h), r.path);
+      EXPECT_EQ(wrapped.IsPathKind(), r.path);
+      EXPECT_FALSE(CObjConnected::IsLineKind(r.h));
+      EXPECT_EQ(CObjConnected::IsPipe(r.h), r.pipe);
+      EXPECT_EQ(CObjConnected::IsPointOfConnection(r.h), r.poc);
+      EXPECT_FALSE(CObjConnected::IsOutlet(r.h));
+      EXPECT_FALSE(CObjConnected::IsDripOutlet(r.h));
+    }
     return 0;
   });
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationPOCTool")));

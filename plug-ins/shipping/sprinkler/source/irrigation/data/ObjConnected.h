@@ -138,6 +138,22 @@ class CObjConnected {
   bool IsPointLike() const { return IsPointLikeKind(fKind); }
   bool IsPathLike() const { return IsPathLikeKind(fKind); }
   bool IsDripArea() const { return fDripArea; }
+  // The kind tests by kind code, on the wrapped object and on a handle: a
+  // connected kind (530, 531, 533, 534, 535, 539, 540), one placed at a
+  // point, one drawn along a path; no kind is defined by two end points.
+  bool IsConnectedKind() const { return IsPointLikeKind(fKind) || IsPathLikeKind(fKind); }
+  bool IsPointKind() const { return IsPointLikeKind(fKind); }
+  bool IsPathKind() const { return IsPathLikeKind(fKind); }
+  bool IsLineKind() const { return false; }
+  static bool IsConnectedKind(KDObjectHandle h) { return IsNetworkObject(h); }
+  static bool IsPointKind(KDObjectHandle h) { return IsPointLikeObject(h); }
+  static bool IsPathKind(KDObjectHandle h) { return IsPathLikeObject(h); }
+  static bool IsLineKind(KDObjectHandle) { return false; }
+  static bool IsPipe(KDObjectHandle h) { return IsPipeObject(h); }
+  static bool IsPointOfConnection(KDObjectHandle h) { return IsPOCObject(h); }
+  static bool IsOutlet(KDObjectHandle h) { return IsOutletObject(h); }
+  static bool IsDripOutlet(KDObjectHandle h) { return IsDripOutletObject(h); }
+  static bool IsDripArea(KDObjectHandle h) { return Data::IsDripArea(h); }
 
   std::vector<int32_t>& GetConnections(bool start) { return start ? fStart : fEnd; }
   const std::vector<int32_t>& GetConnections(bool start) const { return start ? fStart : fEnd; }
