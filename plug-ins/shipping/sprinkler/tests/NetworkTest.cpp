@@ -402,6 +402,29 @@ TEST_F(NetworkTest, TheRecordKeepsItsStoredForm) {
   });
 }
 
+// A jump added without a station takes the station of its centre on the
+// path; one given a station keeps it.
+TEST_F(NetworkTest, JumpsAddedWithoutAStationTakeTheirCentres) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  AsModule([&] {
+    Data::CObjPipe pipe(a);
+    YDFC::Math::YDPoint2D at;
+    pipe.GetPath().PointAtDistance(300, at);
+    pipe.AddJump({at, at, 0, 0});
+    pipe.AddJump({at, at, 1, 12.5});
+    pipe.InsertJumpFirst({at, at, 2, 0});
+    pipe.SetJump(1, {at, at, 3, 1e-14});
+    pipe.SetJump(7, {at, at, 4, 0});
+    EXPECT_EQ(pipe.GetJumpCount(), 3u);
+    if (pipe.GetJumpCount() != 3) return 1;
+    EXPECT_NEAR(pipe.GetJumps()[0].station, 300, 1e-9);
+    EXPECT_EQ(pipe.GetJumps()[0].crossingIndex, 2);
+    EXPECT_NEAR(pipe.GetJumps()[1].station, 300, 1e-9);
+    EXPECT_EQ(pipe.GetJumps()[2].station, 12.5);
+    return 0;
+  });
+}
+
 // The host reads and rewrites the stored numbers through the provider: the
 // start list, the end list and the crossed objects, each when it has any.
 TEST_F(NetworkTest, TheProviderHandsOverEachStoredArray) {

@@ -10,7 +10,9 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
+#include "data/IrrigationUnits.h"
 #include "data/Performance.h"
+#include "tools/PathGeometry.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -641,6 +643,20 @@ std::vector<int32_t> CObjPipe::GetPairPartners() const {
   for (const auto& [partner, list] : fPairs)
     if (partner != fIndex && !list.empty()) partners.push_back(partner);
   return partners;
+}
+
+namespace {
+SPipeJump WithStation(const SPipeJump& jump, const YDPolygon2D& path) {
+  SPipeJump out = jump;
+  if (IsNearlyZero(out.station)) out.station = Tools::DistanceAlongPath(path, out.centre, 1);
+  return out;
+}
+}  // namespace
+
+void CObjPipe::AddJump(const SPipeJump& jump) { fJumps.push_back(WithStation(jump, GetPath())); }
+void CObjPipe::InsertJumpFirst(const SPipeJump& jump) { fJumps.insert(fJumps.begin(), WithStation(jump, GetPath())); }
+void CObjPipe::SetJump(size_t i, const SPipeJump& jump) {
+  if (i < fJumps.size()) fJumps[i] = WithStation(jump, GetPath());
 }
 
 void CObjPipe::Save() {

@@ -312,6 +312,12 @@ class CObjPipe : public CObjConnected {
   // Whether a sleeve from start to end fits on the path between the others
   // (touching counts as fitting), and where it goes in the list.
   bool FindSleeveSlot(double start, double end, size_t& index) const;
+  // Jumps stored as given; a station nearly 0 becomes that of the path
+  // point nearest the jump's centre, at its first passage. SetJump changes
+  // nothing for a position that does not exist.
+  void AddJump(const SPipeJump& jump);
+  void InsertJumpFirst(const SPipeJump& jump);
+  void SetJump(size_t i, const SPipeJump& jump);
   void SetNeighbourFlag(bool on) { fLocked = on; }
   void SetCrossingsFrozen(bool on) { fKept = on; }
   void SetUpdateMark(int32_t mark) { fUpdateMark = mark; }
