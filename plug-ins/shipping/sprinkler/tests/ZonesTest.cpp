@@ -609,6 +609,16 @@ TEST_F(ZonesTest, OutletTypeListsSplitAtSemicolons) {
   }
 }
 
+// The tool's pull-down entry of a list: one of the four types, compared
+// whole and ignoring case, or the entry of several.
+TEST_F(ZonesTest, TheToolsPullDownEntryOfAList) {
+  using Irrigation::Extensions::CExtZoneDesignTool_EventSink;
+  const std::vector<std::pair<const char*, int16_t>> cases{{"Spray", 0},  {"rotor", 1},   {"EMITTER", 2},
+                                                           {"drip line", 3}, {"Spray;", 4}, {"Spray;Rotor;", 4},
+                                                           {"Spra", 4},   {"", 4}};
+  for (const auto& [text, entry] : cases) EXPECT_EQ(CExtZoneDesignTool_EventSink::EntryOf(TXString(text)), entry) << text;
+}
+
 // --- hydrozones ---
 
 class HydrozoneTest : public ZonesTest {
