@@ -93,7 +93,7 @@ void CExtZoneDesignTool_EventSink::SetToolName(const TXString& name) {
 
 int16_t CExtZoneDesignTool_EventSink::EntryOf(const TXString& list) {
   for (int16_t i = 0; i < 4; ++i)
-    if (list.EqualNoCase(TXString(kSingleTypes[i]))) return i;
+    if (list == TXString(kSingleTypes[i])) return i;
   return 4;
 }
 
