@@ -411,6 +411,12 @@ void CObjConnected::ClearCrossings() {
   fCrossed.clear();
   fCrossings.clear();
 }
+bool CObjConnected::StoredCrossedObjectsHold(KDObjectHandle h, int32_t refNumber) {
+  if (!h || refNumber <= 0) return false;
+  const std::vector<int32_t> crossed = ReadArray(h, kCrossedObjectsItem, kMaxCrossedObjects);
+  return std::find(crossed.begin(), crossed.end(), refNumber) != crossed.end();
+}
+
 void CObjConnected::GetCrossingAt(size_t globalIndex, int32_t& refNumber, size_t& position) const {
   size_t at = 0;
   for (int32_t n : fCrossed) {

@@ -215,6 +215,9 @@ class CObjConnected {
   // they were past the last record.
   void GetCrossingAt(size_t globalIndex, int32_t& refNumber, size_t& position) const;
   size_t GetCrossingCount() const;
+  // Whether an object's stored record lists the number among its crossed
+  // objects, read without the rest of the record.
+  static bool StoredCrossedObjectsHold(KDObjectHandle h, int32_t refNumber);
   void SetCrossingsLocked(bool on) { fLocked = on; }
   void SetCrossingsKept(bool on) { fKept = on; }
   bool GetCrossingsLocked() const { return fLocked; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -24,34 +26,11 @@ constexpr double kSamePoint = 1e-7;
 // Two crossing points within this are the same crossing.
 constexpr double kSameCrossing = 0.01;
 
-double DistanceAlong(const YDPolygon2D& p, const YDPoint2D& at) {
-  double walked = 0, best = 0, bestGap = 1e300;
-  for (size_t i = 0; i + 1 < p.GetVertexCount(); ++i) {
-    const YDPoint2D &a = p.GetVertexAt(i), &b = p.GetVertexAt(i + 1);
-    const double len = a.DistanceTo(b);
-    const double t = len > 0 ? std::clamp(((at.x - a.x) * (b.x - a.x) + (at.y - a.y) * (b.y - a.y)) / (len * len), 0.0, 1.0) : 0;
-    const YDPoint2D foot(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
-    const double gap = foot.DistanceTo(at);
-    if (gap < bestGap) {
-      bestGap = gap;
-      best = walked + t * len;
-    }
-    walked += len;
-  }
-  return best;
-}
-
 struct PipeList {
   std::vector<KDObjectHandle> pipes;
 };
 void CollectPipes(KDObjectHandle h, CallBackBlock*, void* env) {
   if (Data::IsPipeObject(h)) static_cast<PipeList*>(env)->pipes.push_back(h);
-}
-
-bool Known(const std::vector<SPipeCrossing>& list, int32_t other, const YDPoint2D& at) {
-  for (const SPipeCrossing& c : list)
-    if (c.other == other && c.point.IsNear(at, kSamePoint)) return true;
-  return false;
 }
 
 }  // namespace
@@ -383,75 +362,57 @@ bool Lists(const Data::CObjConnected& pipe, int32_t other) {
 
 }  // namespace
 
-std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
-  if (pipe.GetNeighbourFlag() || pipe.GetCrossingsFrozen() || !pipe.HasPolygonPath())
-    return Shown(ReadCrossings(pipe));
-  const int32_t self = pipe.GetRefNumber();
-  const SPipePath path = ReadPipePath(pipe.GetHandle());
-  // The pipes near this one, and those it has crossings with wherever they
-  // are now: a pipe moved away loses the crossings on both sides.
-  std::vector<SPipePath> all = ReadPipePaths(&path.box);
-  for (int32_t other : std::vector<int32_t>(pipe.GetCrossedObjects())) {
-    if (other == self) continue;
-    KDObjectHandle h = gSDK->GetObjectByIndex(other);
-    if (!h || !Data::IsPipeObject(h)) continue;
-    if (std::none_of(all.begin(), all.end(), [&](const SPipePath& p) { return p.handle == h; }))
-      all.push_back(ReadPipePath(h));
-  }
-  const bool finite = YDFC::Math::Sweep::IsFinite(path.box);
-  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
-  Tools::CPathCrosser crosser;
-  std::vector<YDPoint2D> hits;
-  bool changed = false;
+namespace {
+
+// One step of a pipe's search: the pipe against one other pipe o (its
+// crossings computed only when test is set). A new or moved crossing is
+// matched on both; a pipe no longer crossed loses the records on both. The
+// other's record comes from recordOf(handle) (read when first needed);
+// listsSelf(handle) tells whether it lists this pipe; changedOther(handle)
+// is called before the other's record is first changed. Answers whether
+// this pipe's record changed.
+template <class RecordOf, class ListsSelf, class ChangedOther>
+bool UpdateAgainst(Data::CObjPipe& pipe, const SPipePath& path, const YDFC::Math::YDTransformMatrix& m,
+                   const SPipePath& o, bool test, Tools::CPathCrosser& crosser, std::vector<YDPoint2D>& hits,
+                   RecordOf&& recordOf, ListsSelf&& listsSelf, ChangedOther&& changedOther,
+                   std::vector<KDObjectHandle>* touched) {
   auto touch = [&](KDObjectHandle h) {
     if (touched && std::find(touched->begin(), touched->end(), h) == touched->end()) touched->push_back(h);
   };
-  // The others in document order, each read and written as the search
-  // meets it: a pipe the host names twice sees its first answer.
-  std::vector<KDObjectHandle> seen;
-  for (SPipePath& o : all) {
-    if (o.handle == pipe.GetHandle() || std::find(seen.begin(), seen.end(), o.handle) != seen.end()) continue;
-    seen.push_back(o.handle);
-    std::vector<SCrossingPoint> points;
-    if (!finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(path.box, o.box)) {
-      crosser.Cross(path.given, path.count, o.given, o.count, hits);
-      for (const YDPoint2D& at : hits)
-        if (!AtAnEnd(path, at) && !AtAnEnd(o, at)) points.push_back({m.InverseTransformPoint2D(at), false});
-    }
-    const int32_t other = Data::CObjConnected::GetObjectRefNumber(o.handle);
-    if (points.empty()) {
-      if (!Lists(pipe, other)) {
-        Data::CObjPipe theirs(o.handle);
-        if (Lists(theirs, self)) {
-          touch(o.handle);
-          gSDK->RecordObjectBeforeChange(o.handle);
-          theirs.RemoveCrossings(self);
-          theirs.Save();
-        }
-        continue;
-      }
-      Data::CObjPipe theirs(o.handle);
-      if (Lists(theirs, self)) touch(o.handle);
-      if (theirs.RemoveCrossings(self)) {
-        gSDK->RecordObjectBeforeChange(o.handle);
-        theirs.Save();
-      }
-      pipe.RemoveCrossings(other);
-      changed = true;
-      continue;
-    }
-    Data::CObjPipe theirs(o.handle);
-    Records mine, others;
-    MatchCrossings(points, pipe, theirs, mine, others);
-    touch(o.handle);
-    PutCrossings(theirs, self, others);
-    PutCrossings(pipe, other, mine);
-    gSDK->RecordObjectBeforeChange(o.handle);
-    theirs.Save();
-    changed = true;
+  const int32_t self = pipe.GetRefNumber();
+  std::vector<SCrossingPoint> points;
+  if (test) {
+    crosser.Cross(path.given, path.count, o.given, o.count, hits);
+    for (const YDPoint2D& at : hits)
+      if (!AtAnEnd(path, at) && !AtAnEnd(o, at)) points.push_back({m.InverseTransformPoint2D(at), false});
   }
-  // The path's crossings with itself: each point met twice, the first
-  // passage shown and the second hidden.
+  const int32_t other = o.id ? o.id : Data::CObjConnected::GetObjectRefNumber(o.handle);
+  if (points.empty()) {
+    const bool mine = Lists(pipe, other);
+    // Only a record that lists this pipe is read whole.
+    if (!listsSelf(o.handle)) {
+      if (mine) pipe.RemoveCrossings(other);
+      return mine;
+    }
+    touch(o.handle);
+    changedOther(o.handle);
+    recordOf(o.handle).RemoveCrossings(self);
+    if (mine) pipe.RemoveCrossings(other);
+    return mine;
+  }
+  Data::CObjPipe& theirs = recordOf(o.handle);
+  Records onPipe, onOther;
+  MatchCrossings(points, pipe, theirs, onPipe, onOther);
+  touch(o.handle);
+  changedOther(o.handle);
+  PutCrossings(theirs, self, onOther);
+  PutCrossings(pipe, other, onPipe);
+  return true;
+}
+
+// The path's crossings with itself: each point met twice, the first
+// passage shown and the second hidden. Answers whether the record changed.
+bool UpdateSelfCrossings(Data::CObjPipe& pipe) {
   std::vector<YDPoint2D> selfPoints;
   YDPolygon2D own = pipe.GetPath();
   std::vector<SCrossingPoint> points;
@@ -463,26 +424,151 @@ std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObj
       points.push_back({x, true});
     }
   }
-  if (!points.empty()) {
-    Records mine, discarded;
-    MatchCrossings(points, pipe, pipe, mine, discarded);
-    PutCrossings(pipe, self, mine);
-    changed = true;
-  } else if (pipe.RemoveCrossings(self)) {
-    changed = true;
+  if (points.empty()) return pipe.RemoveCrossings(pipe.GetRefNumber());
+  Records mine, discarded;
+  MatchCrossings(points, pipe, pipe, mine, discarded);
+  PutCrossings(pipe, pipe.GetRefNumber(), mine);
+  return true;
+}
+
+bool Searches(const Data::CObjPipe& pipe) {
+  return !pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen() && pipe.HasPolygonPath();
+}
+
+}  // namespace
+
+std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
+  if (!Searches(pipe)) return Shown(ReadCrossings(pipe));
+  const int32_t self = pipe.GetRefNumber();
+  const SPipePath path = ReadPipePath(pipe.GetHandle());
+  // The pipes near this one, and those it has crossings with wherever they
+  // are now: a pipe moved away loses the crossings on both sides.
+  std::vector<SPipePath> all = ReadPipePaths(&path.box);
+  std::set<KDObjectHandle> seen;
+  for (const SPipePath& p : all) seen.insert(p.handle);
+  for (int32_t other : std::vector<int32_t>(pipe.GetCrossedObjects())) {
+    if (other == self) continue;
+    KDObjectHandle h = gSDK->GetObjectByIndex(other);
+    if (h && Data::IsPipeObject(h) && seen.insert(h).second) all.push_back(ReadPipePath(h));
   }
+  const bool finite = YDFC::Math::Sweep::IsFinite(path.box);
+  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
+  Tools::CPathCrosser crosser;
+  std::vector<YDPoint2D> hits;
+  bool changed = false;
+  // The others in document order, each read and written as the search
+  // meets it: a pipe the host names twice sees its first answer.
+  seen.clear();
+  for (SPipePath& o : all) {
+    if (o.handle == pipe.GetHandle() || !seen.insert(o.handle).second) continue;
+    std::unique_ptr<Data::CObjPipe> theirs;
+    auto recordOf = [&](KDObjectHandle h) -> Data::CObjPipe& {
+      if (!theirs) theirs = std::make_unique<Data::CObjPipe>(h);
+      return *theirs;
+    };
+    auto listsSelf = [&](KDObjectHandle h) { return Data::CObjConnected::StoredCrossedObjectsHold(h, self); };
+    bool otherChanged = false;
+    auto changedOther = [&](KDObjectHandle h) {
+      if (!otherChanged) gSDK->RecordObjectBeforeChange(h);
+      otherChanged = true;
+    };
+    const bool test = !finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(path.box, o.box);
+    changed |= UpdateAgainst(pipe, path, m, o, test, crosser, hits, recordOf, listsSelf, changedOther, touched);
+    if (otherChanged && theirs) theirs->Save();
+  }
+  changed |= UpdateSelfCrossings(pipe);
   if (changed) pipe.Save();
   return Shown(ReadCrossings(pipe));
 }
 
 void FindAllCrossings() {
-  // Every pipe in document order, as its own regeneration would search.
-  PipeList list;
-  JD_ForEachObject(gHostCallBack, 6, &CollectPipes, &list);
-  for (KDObjectHandle h : list.pipes) {
-    Data::CObjPipe pipe(h);
-    FindCrossings(pipe, nullptr);
+  // Every pipe in document order as its own regeneration would search, the
+  // pairs whose boxes meet found by one sweep; each record is read once,
+  // kept while the pipes are searched and written once at the end.
+  std::vector<SPipePath> all = ReadPipePaths();
+  const size_t count = all.size();
+  std::vector<WorldPt> points;
+  size_t total = 0;
+  for (const SPipePath& p : all) total += p.count;
+  points.reserve(total);
+  for (SPipePath& p : all) points.insert(points.end(), p.points.begin(), p.points.end());
+  for (size_t i = 0, at = 0; i < count; at += all[i].count, ++i) {
+    all[i].given = points.data() + at;
+    all[i].points = {};
   }
+  std::vector<YDFC::Math::Sweep::Box> boxes;
+  boxes.reserve(count);
+  std::map<KDObjectHandle, size_t> indexOf;
+  for (size_t i = 0; i < count; ++i) {
+    boxes.push_back(all[i].box);
+    all[i].id = Data::CObjConnected::GetObjectRefNumber(all[i].handle);
+    indexOf.emplace(all[i].handle, i);
+  }
+  // The partners of each pipe whose boxes meet its own, in document order:
+  // pipe i's are partners[first[i]] up to partners[first[i + 1]].
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  const bool swept = YDFC::Math::Sweep::ForEachMeetingPairUnordered(boxes, [&](uint32_t a, uint32_t b) {
+    pairs.emplace_back(a, b);
+    return false;
+  });
+  std::vector<size_t> first(count + 1, 0);
+  for (const auto& [a, b] : pairs) ++first[a + 1], ++first[b + 1];
+  for (size_t i = 0; i < count; ++i) first[i + 1] += first[i];
+  std::vector<uint32_t> partners(first[count]);
+  {
+    std::vector<size_t> next(first.begin(), first.end() - 1);
+    for (const auto& [a, b] : pairs) partners[next[a]++] = b, partners[next[b]++] = a;
+  }
+  pairs = {};
+  for (size_t i = 0; i < count; ++i) std::sort(partners.begin() + first[i], partners.begin() + first[i + 1]);
+
+  std::vector<std::unique_ptr<Data::CObjPipe>> records(count);
+  std::vector<char> changed(count, 0), recorded(count, 0);
+  auto record = [&](size_t i) -> Data::CObjPipe& {
+    if (!records[i]) records[i] = std::make_unique<Data::CObjPipe>(all[i].handle);
+    return *records[i];
+  };
+  Tools::CPathCrosser crosser;
+  std::vector<YDPoint2D> hits;
+  for (size_t i = 0; i < count; ++i) {
+    Data::CObjPipe& pipe = record(i);
+    if (!Searches(pipe)) continue;
+    const int32_t self = pipe.GetRefNumber();
+    const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
+    auto recordOf = [&](KDObjectHandle h) -> Data::CObjPipe& { return record(indexOf.at(h)); };
+    auto listsSelf = [&](KDObjectHandle h) {
+      const size_t j = indexOf.at(h);
+      return records[j] ? Lists(*records[j], self) : Data::CObjConnected::StoredCrossedObjectsHold(h, self);
+    };
+    auto changedOther = [&](KDObjectHandle h) {
+      const size_t j = indexOf.at(h);
+      // A pipe changed by another's search is recorded for undo as that
+      // search records it.
+      if (!recorded[j]) gSDK->RecordObjectBeforeChange(h);
+      recorded[j] = changed[j] = 1;
+    };
+    std::set<size_t> met;
+    auto against = [&](size_t j, bool test) {
+      if (j == i || !met.insert(j).second) return;
+      if (UpdateAgainst(pipe, all[i], m, all[j], test, crosser, hits, recordOf, listsSelf, changedOther, nullptr))
+        changed[i] = 1;
+    };
+    if (swept) {
+      for (size_t k = first[i]; k < first[i + 1]; ++k) against(partners[k], true);
+    } else {
+      for (size_t j = 0; j < count; ++j) against(j, true);
+    }
+    // The pipes it has records with whose boxes no longer meet its own.
+    for (int32_t other : std::vector<int32_t>(pipe.GetCrossedObjects())) {
+      if (other == self) continue;
+      KDObjectHandle h = gSDK->GetObjectByIndex(other);
+      auto found = h ? indexOf.find(h) : indexOf.end();
+      if (found != indexOf.end()) against(found->second, false);
+    }
+    if (UpdateSelfCrossings(pipe)) changed[i] = 1;
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (changed[i] && records[i]) records[i]->Save();
 }
 
 }  // namespace Irrigation::Extensions
