@@ -585,6 +585,21 @@ TEST_F(CrossingsTest, CrossingRegionsSplitThePath) {
        {100, 200},
        {true, true}},
   };
+  // A path through its own crossing: the two passages at one point, the
+  // second one's station that of its own passage.
+  {
+    YDFC::Math::YDPolygon2D loop;
+    for (const YDPoint2D& v : {YDPoint2D(0, 0), YDPoint2D(100, 0), YDPoint2D(100, 100), YDPoint2D(50, 100),
+                               YDPoint2D(50, -50)})
+      loop.AddVertex(v);
+    std::vector<Data::SPipeCrossing> records(2);
+    records[0].point = records[1].point = YDPoint2D(50, 0);
+    records[1].isSecondPass = true;
+    SetCrossingRegions(loop, records);
+    EXPECT_NEAR(records[0].regionEnd, 200, 1e-9);  // halfway between segments 0 and 3: vertex 2
+    EXPECT_TRUE(records[0].regionEndAtVertex);
+    EXPECT_NEAR(records[1].regionEnd, 400, 1e-9);
+  }
   for (const Case& c : cases) {
     YDFC::Math::YDPolygon2D path;
     for (const YDPoint2D& v : c.path) path.AddVertex(v);

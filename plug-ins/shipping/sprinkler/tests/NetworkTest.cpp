@@ -425,6 +425,51 @@ TEST_F(NetworkTest, JumpsAddedWithoutAStationTakeTheirCentres) {
   });
 }
 
+// Sleeve and jump positions: out of range answers false (or 0) and changes
+// nothing; an insert at the count appends; a removal moves the later ones up.
+TEST_F(NetworkTest, SleeveAndJumpPositionsAreChecked) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  AsModule([&] {
+    Data::CObjPipe pipe(a);
+    pipe.ClearSleeves();
+    pipe.AddSleeve(10, 20);
+    EXPECT_TRUE(pipe.InsertSleeve(1, 30, 40));
+    EXPECT_TRUE(pipe.InsertSleeve(0, 1, 2));
+    EXPECT_FALSE(pipe.InsertSleeve(4, 50, 60));
+    EXPECT_EQ(pipe.GetSleeveCount(), 3u);
+    EXPECT_EQ(pipe.GetSleeveEnd(1, true), 10);
+    EXPECT_EQ(pipe.GetSleeveEnd(2, false), 40);
+    EXPECT_EQ(pipe.GetSleeveEnd(3, true), 0);
+    EXPECT_TRUE(pipe.SetSleeveEnd(2, 45, false));
+    EXPECT_FALSE(pipe.SetSleeveEnd(3, 45, false));
+    EXPECT_TRUE(pipe.RemoveSleeve(0));
+    EXPECT_FALSE(pipe.RemoveSleeve(2));
+    EXPECT_EQ(pipe.GetSleeveCount(), 2u);
+    EXPECT_EQ(pipe.GetSleeveEnd(0, true), 10);
+    EXPECT_EQ(pipe.GetSleeveEnd(1, false), 45);
+    pipe.Save();
+    const Data::CObjPipe back(a);
+    EXPECT_EQ(back.GetSleeveCount(), 2u);
+    EXPECT_EQ(back.GetSleeveEnd(1, false), 45);
+    EXPECT_TRUE(pipe.InsertSleeve(2, 50, 60));
+    EXPECT_TRUE(pipe.RemoveSleeve(1));
+    EXPECT_EQ(pipe.GetSleeveEnd(0, true), 10);
+    EXPECT_EQ(pipe.GetSleeveEnd(1, true), 50);
+    Data::CObjPipe jumps(a);
+    jumps.ClearJumps();
+    using YDFC::Math::YDPoint2D;
+    jumps.AddJump({YDPoint2D(1, 0), YDPoint2D(1, 1), 0, 1});
+    jumps.AddJump({YDPoint2D(2, 0), YDPoint2D(2, 1), 1, 2});
+    Data::SPipeJump j;
+    EXPECT_FALSE(jumps.GetJump(2, j));
+    EXPECT_FALSE(jumps.RemoveJump(2));
+    EXPECT_TRUE(jumps.RemoveJump(0));
+    EXPECT_TRUE(jumps.GetJump(0, j));
+    EXPECT_EQ(j.crossingIndex, 1);
+    return 0;
+  });
+}
+
 // The host reads and rewrites the stored numbers through the provider: the
 // start list, the end list and the crossed objects, each when it has any.
 TEST_F(NetworkTest, TheProviderHandsOverEachStoredArray) {
