@@ -11,5 +11,8 @@ namespace ydhost {
 
 YDHOST_API void SetManualClock(Host& host, bool manual);
 YDHOST_API void AdvanceClock(Host& host, uint32_t milliseconds);
+// On a manual clock, every later reading lets this much time pass first, as
+// a long piece of work would (0, the default: readings stand still).
+YDHOST_API void SetClockStepPerReading(Host& host, uint32_t milliseconds);
 
 }  // namespace ydhost

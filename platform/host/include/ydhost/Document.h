@@ -232,6 +232,7 @@ struct FormatData {
   bool hidden = false;        // not offered in the record lists
   int16_t version = 0;        // of a parametric format's parameters
   int32_t numericSetting = 0;  // read and written whole by the format's users
+  bool option = false;         // the format's option flag (its operation 9)
   std::set<int16_t> hiddenParams, disabledParams, flaggedParams;
 };
 

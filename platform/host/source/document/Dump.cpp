@@ -329,21 +329,18 @@ Json ObjectJson(const Document& doc, const Object& o) {
     }
     j["links"] = out;
   }
-  // The connections of a network object (its tagged data 'ConN': items 1 and
-  // 2, each a count followed by object ids), as stored.
+  // The connections of a network object (its tagged data 'ConN': items 0
+  // and 1, integer arrays of object ids), as stored.
   if (auto net = o.tagged.find(MakeOSType("ConN")); net != o.tagged.end()) {
     Json connections = Json::object();
-    for (const auto& [id, side] : {std::pair<int32_t, const char*>{1, "start"}, {2, "end"}}) {
+    for (const auto& [id, side] : {std::pair<int32_t, const char*>{0, "start"}, {1, "end"}}) {
       auto item = net->second.items.find(id);
-      if (item == net->second.items.end() || item->second.dataType != 8) continue;
+      if (item == net->second.items.end() || item->second.dataType != 15) continue;
       const auto& bytes = item->second.bytes;
-      const size_t stored = bytes.size() / sizeof(int32_t);
-      int32_t count = 0;
-      if (stored) std::memcpy(&count, bytes.data(), sizeof count);
       Json list = Json::array();
-      for (size_t i = 1; i < stored && int64_t(i) <= int64_t(count); ++i) {
+      for (size_t i = 0; i + sizeof(int32_t) <= bytes.size(); i += sizeof(int32_t)) {
         int32_t to = 0;
-        std::memcpy(&to, bytes.data() + i * sizeof to, sizeof to);
+        std::memcpy(&to, bytes.data() + i, sizeof to);
         list.push_back(to);
       }
       connections[side] = list;

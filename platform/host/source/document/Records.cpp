@@ -260,7 +260,12 @@ class FormatAccess : public Interface {
   bool IsParametricFormat() override { return Format() && Format()->parametric; }
   void GetDisplayName(TXString& out) override { GetName(out); }
   bool Forward6(void*, void*, void*) override { return HostItem::Unknown("format slot 6"); }
-  bool Forward9(bool) override { return HostItem::Unknown("format slot 9"); }
+  // The format's option flag, kept as given.
+  bool Forward9(bool flag) override {
+    if (!Format()) return false;
+    Own(Doc().Change(FormatObject()->id).format).option = flag;
+    return true;
+  }
   bool Forward11(void*, void*, void*) override { return HostItem::Unknown("format slot 11"); }
   // The version of a parametric format, -1 for any other.
   int16_t Forward12() override { return Format() && Format()->parametric ? Format()->version : int16_t(-1); }

@@ -25,6 +25,7 @@ struct Clock {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   uint32_t advanced = 0;  // what the scripted user let pass (ticks)
   bool manual = false;    // only what was advanced counts
+  uint32_t step = 0;      // manual: what passes before each reading
 };
 
 // Whether the host shows a document: with none open, the header query
@@ -77,7 +78,7 @@ void InstallWideServices(Host& host) {
       });
   sdk.On<GetTickCount>([&host]() {
     Clock& clock = PartStateOf<Clock>(host, "wide.clock");
-    if (clock.manual) return clock.advanced;
+    if (clock.manual) return clock.advanced += clock.step;
     auto elapsed = std::chrono::steady_clock::now() - clock.start;
     return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + clock.advanced;
   });
@@ -129,6 +130,10 @@ void SetManualClock(Host& host, bool manual) {
     clock.start = now;
   }
   clock.manual = manual;
+}
+
+void SetClockStepPerReading(Host& host, uint32_t milliseconds) {
+  PartStateOf<Clock>(host, "wide.clock").step = milliseconds;
 }
 
 void AdvanceClock(Host& host, uint32_t milliseconds) {

@@ -35,6 +35,12 @@ TEST(HostClockTest, TheEnvironmentStartsAHostOnTheManualClock) {
       EXPECT_EQ(later, 1u) << "the wall clock does not move it";
       ydhost::AdvanceClock(host, 250);
       EXPECT_EQ(Ticks(host), 251u);
+      // A step lets time pass before each reading, and only then.
+      ydhost::SetClockStepPerReading(host, 10);
+      EXPECT_EQ(Ticks(host), 261u);
+      EXPECT_EQ(Ticks(host), 271u);
+      ydhost::SetClockStepPerReading(host, 0);
+      EXPECT_EQ(Ticks(host), 271u);
     } else {
       EXPECT_GE(later - first, 20u) << (c.value ? c.value : "unset");
     }

@@ -101,9 +101,10 @@ TEST_F(CrossingsTest, LockedPipesAreCrossedToo) {
   }
 }
 
-// The search asks the host only for the pipes near the searching one: a
-// pipe moved across it, the move undone and the pipe deleted are found or
-// not where they are now (the pipes met, whatever was recorded before).
+// The search asks the host only for the pipes near the searching one, and
+// looks at the pipes it has crossings with: a pipe moved across it, the
+// move undone and the pipe deleted are found or not where they are now; a
+// pipe moved away is met once more, when both lose the crossing.
 TEST_F(CrossingsTest, FollowMovedUndoneAndDeletedPipes) {
   KDObjectHandle a = StraightPipe(0, 0, 100, 0);
   KDObjectHandle b = StraightPipe(50, 500, 50, 600);
@@ -145,6 +146,12 @@ TEST_F(CrossingsTest, FollowMovedUndoneAndDeletedPipes) {
     return 0;
   });
   doc.EndUndoEvent();
+  EXPECT_EQ(met(a), justB);
+  AsModule([&] {
+    EXPECT_TRUE(Data::CObjPipe(a).GetCrossedObjects().empty());
+    EXPECT_TRUE(Data::CObjPipe(b).GetCrossedObjects().empty());
+    return 0;
+  });
   EXPECT_EQ(met(a), none);
   EXPECT_EQ(met(d), justB);
   ASSERT_TRUE(doc.Undo());
@@ -176,7 +183,7 @@ TEST_F(CrossingsTest, StoredFlagsKeepAPipeFromSearching) {
       pipe.SetNeighbourFlag(c.neighbour);
       pipe.SetCrossingsFrozen(c.frozen);
       pipe.SetUpdateMark(7);
-      pipe.StoreConnections();
+      pipe.Save();
       const Data::CObjPipe again(first);
       EXPECT_EQ(again.GetNeighbourFlag(), c.neighbour) << what;
       EXPECT_EQ(again.GetCrossingsFrozen(), c.frozen) << what;
@@ -214,7 +221,8 @@ TEST_F(CrossingsTest, StoredFlagsKeepAPipeFromSearching) {
   // A pipe whose record holds no flags reads them as clear.
   KDObjectHandle bare = StraightPipe(0, 9000, 100, 9000);
   AsModule([&] {
-    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kPipeFlagsItem);
+    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kCrossingsLockedItem);
+    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kCrossingsKeptItem);
     bool neighbour = true, frozen = true;
     Data::CObjPipe::ReadCrossingFlags(bare, neighbour, frozen);
     EXPECT_FALSE(neighbour);
@@ -486,3 +494,162 @@ TEST_F(CrossingsTest, APathThatIsNotFiniteIsSearchedAgainstEveryPipe) {
 }
 
 }  // namespace
+
+namespace {
+
+Data::CObjConnected::CrossingList RecordsFor(KDObjectHandle pipe, KDObjectHandle other) {
+  Data::CObjConnected::CrossingList out;
+  Data::CObjPipe(pipe).GetCrossings(Data::CObjConnected::GetObjectRefNumber(other), out);
+  return out;
+}
+
+}  // namespace
+
+// A crossing keeps what it was given: a new one is shown on the pipe that
+// found it and hidden on the other; found at its old place it keeps its
+// attributes; moved along both paths it takes over the old crossing's. A
+// path crossing itself holds two records of its own number at one point,
+// the first passage shown, the second hidden; a joint at an end is none.
+TEST_F(CrossingsTest, CrossingsKeepTheirPlaceAndWhatTheUserChose) {
+  KDObjectHandle q = StraightPipe(0, 0, 200, 0);
+  KDObjectHandle p = StraightPipe(50, -100, 50, 100);
+  KDObjectHandle touching = StraightPipe(200, 0, 300, 50);
+  AsModule([&] {
+    auto onP = RecordsFor(p, q), onQ = RecordsFor(q, p);
+    EXPECT_EQ(onP.size(), 1u);
+    EXPECT_EQ(onQ.size(), 1u);
+    if (onP.size() != 1 || onQ.size() != 1) return 1;
+    EXPECT_FALSE(onP[0].isHidden);
+    EXPECT_TRUE(onQ[0].isHidden);
+    EXPECT_TRUE(onP[0].regionEndAtVertex);
+    EXPECT_TRUE(Data::CObjPipe(touching).GetCrossedObjects().empty());
+    // The user hides the jump on p and gives it a shape.
+    std::vector<SPipeCrossing> list = ReadCrossings(p);
+    list[0].hidden = true;
+    list[0].jumpRadius = 7;
+    list[0].jumpDirection = YDPoint2D(0, 1);
+    WriteCrossings(p, list);
+    for (const bool moved : {false, true}) {
+      if (moved) JD_MoveObject(gHostCallBack, p, 30, 20);
+      Data::CObjPipe again(p);
+      EXPECT_TRUE(FindCrossings(again, nullptr).empty()) << moved;
+      onP = RecordsFor(p, q), onQ = RecordsFor(q, p);
+      EXPECT_EQ(onP.size(), 1u) << moved;
+      if (onP.size() != 1 || onQ.size() != 1) return 1;
+      EXPECT_TRUE(onP[0].isHidden) << moved;
+      EXPECT_EQ(onP[0].jumpRadius, 7) << moved;
+      EXPECT_TRUE(onQ[0].isHidden) << moved;
+      const YDPoint2D world = Data::CObjPipe(q).GetMatrix().TransformPoint2D(onQ[0].point);
+      EXPECT_NEAR(world.x, moved ? 80 : 50, 1e-6) << moved;
+    }
+    return 0;
+  });
+  KDObjectHandle loop = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(
+      u"IrrigationPipe", {{0, 5000, 0}, {100, 5000, 0}, {100, 5100, 0}, {50, 5100, 0}, {50, 4950, 0}});
+  AsModule([&] {
+    const auto own = RecordsFor(loop, loop);
+    EXPECT_EQ(own.size(), 2u);
+    if (own.size() != 2) return 1;
+    EXPECT_TRUE(own[0].point.IsNear(own[1].point, 1e-9));
+    EXPECT_FALSE(own[0].isSecondPass);
+    EXPECT_FALSE(own[0].isHidden);
+    EXPECT_TRUE(own[1].isSecondPass);
+    EXPECT_TRUE(own[1].isHidden);
+    const auto shown = ReadCrossings(loop);
+    EXPECT_EQ(shown.size(), 2u);
+    if (shown.size() == 2) {
+      EXPECT_NEAR(shown[0].distance, 50, 1e-6);
+      EXPECT_NEAR(shown[1].distance, 350, 1e-6);
+    }
+    return 0;
+  });
+}
+
+// Each crossing owns the stretch of path up to halfway to the next: the
+// midpoint on one segment, the vertex halfway between their segments on
+// two, the end of the path for the last.
+TEST_F(CrossingsTest, CrossingRegionsSplitThePath) {
+  struct Case {
+    std::vector<YDPoint2D> path;
+    std::vector<YDPoint2D> points;
+    std::vector<double> ends;
+    std::vector<bool> atVertex;
+  };
+  const std::vector<Case> cases = {
+      {{YDPoint2D(0, 0), YDPoint2D(100, 0)},
+       {YDPoint2D(40, 0), YDPoint2D(10, 0), YDPoint2D(20, 0)},
+       {100, 15, 30},
+       {true, false, false}},
+      {{YDPoint2D(0, 0), YDPoint2D(50, 0), YDPoint2D(50, 50), YDPoint2D(100, 50), YDPoint2D(100, 100)},
+       {YDPoint2D(10, 0), YDPoint2D(100, 60)},
+       {100, 200},
+       {true, true}},
+  };
+  // A path through its own crossing: the two passages at one point, the
+  // second one's station that of its own passage.
+  {
+    YDFC::Math::YDPolygon2D loop;
+    for (const YDPoint2D& v : {YDPoint2D(0, 0), YDPoint2D(100, 0), YDPoint2D(100, 100), YDPoint2D(50, 100),
+                               YDPoint2D(50, -50)})
+      loop.AddVertex(v);
+    std::vector<Data::SPipeCrossing> records(2);
+    records[0].point = records[1].point = YDPoint2D(50, 0);
+    records[1].isSecondPass = true;
+    SetCrossingRegions(loop, records);
+    EXPECT_NEAR(records[0].regionEnd, 200, 1e-9);  // halfway between segments 0 and 3: vertex 2
+    EXPECT_TRUE(records[0].regionEndAtVertex);
+    EXPECT_NEAR(records[1].regionEnd, 400, 1e-9);
+  }
+  for (const Case& c : cases) {
+    YDFC::Math::YDPolygon2D path;
+    for (const YDPoint2D& v : c.path) path.AddVertex(v);
+    std::vector<Data::SPipeCrossing> records;
+    for (const YDPoint2D& at : c.points) {
+      Data::SPipeCrossing r;
+      r.point = at;
+      records.push_back(r);
+    }
+    SetCrossingRegions(path, records);
+    for (size_t i = 0; i < records.size(); ++i) {
+      EXPECT_NEAR(records[i].regionEnd, c.ends[i], 1e-9) << i;
+      EXPECT_EQ(records[i].regionEndAtVertex, c.atVertex[i]) << i;
+    }
+  }
+}
+
+// Hidden crossings that get a show-jump handle: none a jump covers (closer
+// to its station than its radius), and of those left one per spacing.
+TEST_F(CrossingsTest, HiddenCrossingsNearAJumpOrEachOtherGetNoHandle) {
+  KDObjectHandle other = StraightPipe(0, 9000, 10, 9000);
+  KDObjectHandle pipe = StraightPipe(0, 0, 200, 0);
+  AsModule([&] {
+    Data::CObjPipe record(pipe);
+    const YDFC::Math::YDPolygon2D& path = record.GetPath();
+    auto at = [&](double station) {
+      YDPoint2D p;
+      path.PointAtDistance(station, p);
+      return p;
+    };
+    Data::CObjConnected::CrossingList list;
+    for (double station : {100.0, 101.0, 102.0, 105.0, 106.0, 150.0, 152.5}) {
+      Data::SPipeCrossing r;
+      r.point = at(station);
+      r.isHidden = station != 100;
+      list.push_back(r);
+    }
+    record.ClearCrossings();
+    record.AddCrossings(other, list);
+    record.ClearJumps();
+    record.GetJumps().push_back({at(100), at(100) + YDPoint2D(0, 2), 0, 100});
+    record.Save();
+    std::vector<double> stations;
+    for (const SHiddenCrossing& h : GetHiddenCrossings(pipe, 4)) stations.push_back(h.crossing.distance);
+    EXPECT_EQ(stations.size(), 3u);
+    if (stations.size() == 3) {
+      EXPECT_NEAR(stations[0], 102, 1e-9);  // 2 from a jump of radius 2: not covered
+      EXPECT_NEAR(stations[1], 106, 1e-9);  // 4 after: kept; 105 (3 after) dropped
+      EXPECT_NEAR(stations[2], 150, 1e-9);  // 152.5 is 2.5 after: dropped
+    }
+    return 0;
+  });
+}

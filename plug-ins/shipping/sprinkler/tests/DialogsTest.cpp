@@ -236,6 +236,11 @@ TEST_F(DialogsTest, UnknownPipeTypeTakesTheCataloguesFirst) {
 TEST_F(DialogsTest, AutomaticClassListTogglesUse) {
   const bool was = AsModule([&] { return Units().GetKindClassEnabled(5); });
   std::string label;
+  // Before a row is chosen the check box names no kind.
+  Script("IrrigationSettings", "", {}, [&](ydhost::UIDialog& d) { label = ydhost::ToUtf8(Control(d, 104).text); },
+         "cancel");
+  RunSettings();
+  EXPECT_EQ(label, "Use the automatic class for ");
   Script(
       "IrrigationSettings", "lbclick 102 5 0", {},
       [&](ydhost::UIDialog& d) { label = ydhost::ToUtf8(Control(d, 104).text); }, "ok");

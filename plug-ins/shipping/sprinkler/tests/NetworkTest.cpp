@@ -273,9 +273,8 @@ TEST_F(NetworkTest, EndsWinOverAlongHits) {
   EXPECT_NE(std::find(got.begin(), got.end(), std::make_pair(b, int32_t(kSideStart))), got.end());
 }
 
-// Stored lists come from documents: indices that name nothing, the object
-// itself, a deleted object or a repeat are skipped, and a count longer than
-// the data stops at the data.
+// Stored lists come from documents: numbers that are not positive, that
+// name nothing, the object itself, a deleted object or a repeat are skipped.
 TEST_F(NetworkTest, StoredListsAreReadDefensively) {
   KDObjectHandle a = Pipe(0, 0, 1000, 0);
   KDObjectHandle b = Pipe(0, 500, 1000, 500);
@@ -285,33 +284,218 @@ TEST_F(NetworkTest, StoredListsAreReadDefensively) {
     gSDK->RecordObjectBeforeDelete(gone);
     JD_DeleteObject(gHostCallBack, gone, false);
     YDFC::Tools::CTaggedDataContainer data(a, Data::kNetworkDataTag);
-    YDFC::Tools::CTaggedDatamark start = data.CreateInt32Tag(Data::kStartListItem, 6);
-    const int32_t stored[] = {40, 999999, self, deleted, other, other};  // a count of 40
-    for (int32_t i = 0; i < 6; ++i) start.SetInt32At(i, stored[i]);
-    YDFC::Tools::CTaggedDatamark end = data.CreateInt32Tag(Data::kEndListItem, 1);
-    end.SetInt32At(0, -3);
+    YDFC::Tools::CTaggedDatamark start = data.CreateArrayTag(Data::kStartListItem, 6);
+    const int32_t stored[] = {999999, self, deleted, other, other, 0};
+    for (int32_t i = 0; i < 6; ++i) start.SetArrayInt(i, stored[i]);
+    YDFC::Tools::CTaggedDatamark end = data.CreateArrayTag(Data::kEndListItem, 1);
+    end.SetArrayInt(0, -3);
     return 0;
   });
   EXPECT_EQ(List(a, true), std::vector<int32_t>{other});
   EXPECT_TRUE(List(a, false).empty());
-  // Storing writes back only what was read.
+  // Storing writes back only what was read; an empty list is not written.
   AsModule([&] {
-    CObjConnected(a).StoreConnections();
+    CObjConnected(a).Save();
     return 0;
   });
   AsModule([&] {
-    YDFC::Tools::CTaggedDatamark start =
-        YDFC::Tools::CTaggedDataContainer(a, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataInt32, 1);
-    EXPECT_EQ(start.GetSize(), 2);
-    EXPECT_EQ(start.GetInt32At(0), 1);
-    EXPECT_EQ(start.GetInt32At(1), other);
+    YDFC::Tools::CTaggedDataContainer data(a, Data::kNetworkDataTag);
+    YDFC::Tools::CTaggedDatamark start = data.GetTag(YDFC::Tools::kTaggedDataIntArray, Data::kStartListItem);
+    EXPECT_EQ(start.GetSize(), 1);
+    EXPECT_EQ(start.GetArrayInt(0), other);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataIntArray, Data::kEndListItem).GetSize(), 0);
     return 0;
   });
 }
 
-// A moved point object takes the ends of its unselected pipes along; the
-// update first takes down what a drag previewed (the interactive drawing
-// reset, then cleared).
+// The whole record in its stored form: the crossing records of each crossed
+// object nine items apart, the jumps with their indices, the flags and the
+// drip point always, the sleeves only when there are some; read back alike.
+TEST_F(NetworkTest, TheRecordKeepsItsStoredForm) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  KDObjectHandle b = Pipe(0, 500, 1000, 500);
+  KDObjectHandle c = Pipe(0, 900, 1000, 900);
+  const int32_t ia = Index(a), ib = Index(b), ic = Index(c);
+  using YDFC::Tools::CTaggedDataContainer;
+  AsModule([&] {
+    Data::CObjPipe pipe(a);
+    Data::SPipeCrossing first;
+    first.point = YDFC::Math::YDPoint2D(100, 0);
+    first.isHidden = true;
+    first.jumpRadius = 7;
+    first.jumpDirection = YDFC::Math::YDPoint2D(0, 1);
+    first.regionEnd = 150;
+    Data::SPipeCrossing second = first;
+    second.point = YDFC::Math::YDPoint2D(200, 0);
+    second.isHidden = false;
+    second.regionEndAtVertex = true;
+    second.isSecondPass = true;
+    pipe.AddCrossings(b, {first, second});
+    pipe.AddCrossings(ic, {first});
+    pipe.AddCrossings(ia, {});
+    using YDFC::Math::YDPoint2D;
+    pipe.GetJumps().push_back({YDPoint2D(100, 0), YDPoint2D(100, 7), -1, 100});
+    pipe.GetJumps().push_back({YDPoint2D(200, 0), YDPoint2D(200, 5), 1, 200});
+    pipe.SetCrossingsKept(true);
+    pipe.Save();
+    CTaggedDataContainer data(a, Data::kNetworkDataTag);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataIntArray, Data::kCrossedObjectsItem).GetSize(), 3);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataIntArray, Data::kCrossedObjectsItem).GetArrayInt(1), ic);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, 9).GetSize(), 2);      // first object: x
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, 10).GetDoubleAt(1), 0);  // y
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataByte, 11).GetUInt8At(0), 1);   // hidden
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataByte, 17).GetUInt8At(1), 1);   // second pass
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, 18).GetSize(), 1);     // second object: x
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, 18).GetDoubleAt(0), 100);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, 27).GetSize(), 0);     // no records
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, Data::kJumpPointsItem).GetSize(), 10);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataInt32, Data::kJumpIndicesItem).GetSize(), 2);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, Data::kPipeSleevesItem).GetSize(), 0);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, Data::kDripPointItem).GetSize(), 2);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataByte, Data::kCrossingsLockedItem).GetUInt8At(0), 0);
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataByte, Data::kCrossingsKeptItem).GetUInt8At(0), 1);
+
+    const Data::CObjPipe back(a);
+    EXPECT_EQ(back.GetCrossedObjects(), (std::vector<int32_t>{ib, ic, ia}));
+    Data::SPipeCrossing read;
+    EXPECT_TRUE(back.GetCrossing(ib, 1, read));
+    EXPECT_EQ(read.point.x, 200);
+    EXPECT_FALSE(read.isHidden);
+    EXPECT_EQ(read.jumpRadius, 7);
+    EXPECT_EQ(read.jumpDirection.y, 1);
+    EXPECT_EQ(read.regionEnd, 150);
+    EXPECT_TRUE(read.regionEndAtVertex);
+    EXPECT_TRUE(read.isSecondPass);
+    EXPECT_FALSE(back.GetCrossing(ib, 2, read));
+    EXPECT_FALSE(back.GetCrossing(ib + 1000, 0, read));
+    EXPECT_EQ(back.GetJumpCount(), 2u);
+    if (back.GetJumpCount() != 2) return 1;
+    EXPECT_EQ(back.GetJumps()[0].crossingIndex, -1);
+    EXPECT_EQ(back.GetJumps()[1].arcPoint.y, 5);
+    EXPECT_EQ(back.GetSleeveCount(), 0u);
+    EXPECT_TRUE(back.GetCrossingsKept());
+    EXPECT_FALSE(back.GetCrossingsLocked());
+    // Global crossing indices run over the crossed objects in turn; past the
+    // last record the outputs stay as they were.
+    int32_t n = 0;
+    size_t at = 9;
+    back.GetCrossingAt(2, n, at);
+    EXPECT_EQ(n, ic);
+    EXPECT_EQ(at, 0u);
+    back.GetCrossingAt(3, n, at);
+    EXPECT_EQ(n, ic);
+    EXPECT_EQ(at, 0u);
+    back.GetCrossingAt(1, n, at);
+    EXPECT_EQ(n, ib);
+    EXPECT_EQ(at, 1u);
+
+    // Fewer crossed objects later: the items of the ones dropped go too.
+    Data::CObjPipe fewer(a);
+    EXPECT_TRUE(fewer.RemoveCrossings(c));
+    EXPECT_FALSE(fewer.RemoveCrossings(c));
+    fewer.Save();
+    EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, 18).GetSize(), 0);
+    EXPECT_EQ(Data::CObjPipe(a).GetCrossedObjects(), (std::vector<int32_t>{ib, ia}));
+    // A drip point is only for drip areas.
+    EXPECT_FALSE(fewer.SetDripConnectionPoint(YDFC::Math::YDPoint2D(1, 2)));
+    return 0;
+  });
+}
+
+// A jump added without a station takes the station of its centre on the
+// path; one given a station keeps it.
+TEST_F(NetworkTest, JumpsAddedWithoutAStationTakeTheirCentres) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  AsModule([&] {
+    Data::CObjPipe pipe(a);
+    YDFC::Math::YDPoint2D at;
+    pipe.GetPath().PointAtDistance(300, at);
+    pipe.AddJump({at, at, 0, 0});
+    pipe.AddJump({at, at, 1, 12.5});
+    pipe.InsertJumpFirst({at, at, 2, 0});
+    pipe.SetJump(1, {at, at, 3, 1e-14});
+    pipe.SetJump(7, {at, at, 4, 0});
+    EXPECT_EQ(pipe.GetJumpCount(), 3u);
+    if (pipe.GetJumpCount() != 3) return 1;
+    EXPECT_NEAR(pipe.GetJumps()[0].station, 300, 1e-9);
+    EXPECT_EQ(pipe.GetJumps()[0].crossingIndex, 2);
+    EXPECT_NEAR(pipe.GetJumps()[1].station, 300, 1e-9);
+    EXPECT_EQ(pipe.GetJumps()[2].station, 12.5);
+    return 0;
+  });
+}
+
+// Sleeve and jump positions: out of range answers false (or 0) and changes
+// nothing; an insert at the count appends; a removal moves the later ones up.
+TEST_F(NetworkTest, SleeveAndJumpPositionsAreChecked) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  AsModule([&] {
+    Data::CObjPipe pipe(a);
+    pipe.ClearSleeves();
+    pipe.AddSleeve(10, 20);
+    EXPECT_TRUE(pipe.InsertSleeve(1, 30, 40));
+    EXPECT_TRUE(pipe.InsertSleeve(0, 1, 2));
+    EXPECT_FALSE(pipe.InsertSleeve(4, 50, 60));
+    EXPECT_EQ(pipe.GetSleeveCount(), 3u);
+    EXPECT_EQ(pipe.GetSleeveEnd(1, true), 10);
+    EXPECT_EQ(pipe.GetSleeveEnd(2, false), 40);
+    EXPECT_EQ(pipe.GetSleeveEnd(3, true), 0);
+    EXPECT_TRUE(pipe.SetSleeveEnd(2, 45, false));
+    EXPECT_FALSE(pipe.SetSleeveEnd(3, 45, false));
+    EXPECT_TRUE(pipe.RemoveSleeve(0));
+    EXPECT_FALSE(pipe.RemoveSleeve(2));
+    EXPECT_EQ(pipe.GetSleeveCount(), 2u);
+    EXPECT_EQ(pipe.GetSleeveEnd(0, true), 10);
+    EXPECT_EQ(pipe.GetSleeveEnd(1, false), 45);
+    pipe.Save();
+    const Data::CObjPipe back(a);
+    EXPECT_EQ(back.GetSleeveCount(), 2u);
+    EXPECT_EQ(back.GetSleeveEnd(1, false), 45);
+    EXPECT_TRUE(pipe.InsertSleeve(2, 50, 60));
+    EXPECT_TRUE(pipe.RemoveSleeve(1));
+    EXPECT_EQ(pipe.GetSleeveEnd(0, true), 10);
+    EXPECT_EQ(pipe.GetSleeveEnd(1, true), 50);
+    Data::CObjPipe jumps(a);
+    jumps.ClearJumps();
+    using YDFC::Math::YDPoint2D;
+    jumps.AddJump({YDPoint2D(1, 0), YDPoint2D(1, 1), 0, 1});
+    jumps.AddJump({YDPoint2D(2, 0), YDPoint2D(2, 1), 1, 2});
+    Data::SPipeJump j;
+    EXPECT_FALSE(jumps.GetJump(2, j));
+    EXPECT_FALSE(jumps.RemoveJump(2));
+    EXPECT_TRUE(jumps.RemoveJump(0));
+    EXPECT_TRUE(jumps.GetJump(0, j));
+    EXPECT_EQ(j.crossingIndex, 1);
+    return 0;
+  });
+}
+
+// The host reads and rewrites the stored numbers through the provider: the
+// start list, the end list and the crossed objects, each when it has any.
+TEST_F(NetworkTest, TheProviderHandsOverEachStoredArray) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  KDObjectHandle b = Pipe(0, 500, 1000, 500);
+  KDObjectHandle c = Pipe(0, 900, 1000, 900);
+  KDObjectHandle d = Pipe(0, 1900, 1000, 1900);
+  AsModule([&] {
+    CObjConnected obj(a);
+    for (KDObjectHandle h : {b, c, d}) obj.AddConnection(h, false);
+    obj.Save();
+    Data::CObjConnectedDataRefNumberProvider provider;
+    std::vector<int32_t> counts;
+    provider.ForEachRefNumberArray(a, [&](int32_t count, int32_t* values) {
+      counts.push_back(count);
+      values[0] = 77;
+    });
+    EXPECT_EQ(counts, std::vector<int32_t>{3});
+    EXPECT_EQ(YDFC::Tools::CTaggedDatamark(a, Data::kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray,
+                                           Data::kEndListItem)
+                  .GetArrayInt(0),
+              77);
+    return 0;
+  });
+}
+
 TEST_F(NetworkTest, MovedObjectsAreFollowedByTheirNeighbours) {
   KDObjectHandle source = POC(0, 0);
   KDObjectHandle main = Pipe(0, 0, 1000, 0);
@@ -425,7 +609,28 @@ TEST_F(NetworkTest, KindsAndPreview) {
     EXPECT_EQ(Data::GetIrrigationKind(valve), 535);
     EXPECT_TRUE(Data::IsPointLikeObject(source));
     EXPECT_TRUE(Data::IsPathLikeObject(main));
-    EXPECT_FALSE(Data::IsNetworkObject(JD_CreateLocus(gHostCallBack, WorldPt{})));
+    KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{});
+    EXPECT_FALSE(Data::IsNetworkObject(locus));
+    // Each kind test on a handle and on the wrapped object.
+    struct Row {
+      KDObjectHandle h;
+      bool connected, point, path, pipe, poc;
+    };
+    for (const Row& r : {Row{source, true, true, false, false, true}, Row{main, true, false, true, true, false},
+                         Row{valve, true, true, false, false, false}, Row{locus, false, false, false, false, false}}) {
+      const CObjConnected wrapped(r.h);
+      EXPECT_EQ(CObjConnected::IsConnectedKind(r.h), r.connected);
+      EXPECT_EQ(wrapped.IsConnectedKind(), r.connected);
+      EXPECT_EQ(CObjConnected::IsPointKind(r.h), r.point);
+      EXPECT_EQ(wrapped.IsPointKind(), r.point);
+      EXPECT_EQ(CObjConnected::IsPathKind(r.h), r.path);
+      EXPECT_EQ(wrapped.IsPathKind(), r.path);
+      EXPECT_FALSE(CObjConnected::IsLineKind(r.h));
+      EXPECT_EQ(CObjConnected::IsPipe(r.h), r.pipe);
+      EXPECT_EQ(CObjConnected::IsPointOfConnection(r.h), r.poc);
+      EXPECT_FALSE(CObjConnected::IsOutlet(r.h));
+      EXPECT_FALSE(CObjConnected::IsDripOutlet(r.h));
+    }
     return 0;
   });
   ASSERT_TRUE(Tool().Begin(std::u16string(u"IrrigationPOCTool")));

@@ -296,6 +296,42 @@ TEST_F(PipeControlPointsTest, JumpPopupHidesAndShowsTheJump) {
   EXPECT_TRUE(hiddenFlag());
 }
 
+// At a path's crossing with itself both passages shown: "HideJump" on the
+// second passage's jump hides that passage, found by the jump's crossing
+// number, not the first crossing at the same point.
+TEST_F(PipeControlPointsTest, HidingAJumpHidesItsOwnCrossing) {
+  KDObjectHandle loop = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}, {1000, 1000}, {200, -600}}, 2);
+  ASSERT_TRUE(loop);
+  AsModule([&] {
+    std::vector<SPipeCrossing> list = ReadCrossings(loop);
+    for (SPipeCrossing& c : list) c.hidden = false;
+    WriteCrossings(loop, list);
+    Data::CObjPipe pipe(loop);
+    pipe.SetCrossingsFrozen(true);
+    pipe.Save();
+    gSDK->ResetObject(loop);
+  });
+  auto states = [&] {
+    return AsModule([&] {
+      std::vector<std::pair<bool, bool>> out;  // second pass, hidden
+      for (const SPipeCrossing& c : ReadCrossings(loop)) out.emplace_back(c.secondPass, c.hidden);
+      return out;
+    });
+  };
+  const auto jumps = AsModule([&] { return ReadStoredJumps(loop); });
+  ASSERT_EQ(jumps.size(), 2u);
+  ASSERT_GT(jumps[1].distance, jumps[0].distance);
+  AsModule([&] {
+    CProviderPipeCursorHandles provider(nullptr);
+    provider.OnHandlePopupItem(loop, kPipeJumpFirst + 1);
+  });
+  const std::vector<std::pair<bool, bool>> expected = {{false, false}, {true, true}};
+  EXPECT_EQ(states(), expected);
+  const auto left = AsModule([&] { return ReadStoredJumps(loop); });
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_NEAR(left[0].distance, jumps[0].distance, 1e-6);
+}
+
 // The index of the control point with the identifier; -1 when there is none.
 int32_t IndexOf(const std::vector<ydhost::ControlPoint>& points, int32_t id) {
   for (size_t i = 0; i < points.size(); ++i)

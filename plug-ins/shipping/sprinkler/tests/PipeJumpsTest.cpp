@@ -127,26 +127,73 @@ TEST_F(PipeJumpsTest, BadStoredJumpsAreSkipped) {
   KDObjectHandle second = StraightPipe(50, -100, 50, 100);
   AsModule([&] {
     YDFC::Tools::CTaggedDataContainer data(second, Data::kNetworkDataTag);
-    YDFC::Tools::CTaggedDatamark jumps = data.CreateRealTag(8, 12);
+    YDFC::Tools::CTaggedDatamark jumps = data.CreateRealTag(Data::kJumpPointsItem, 12);
     const double values[12] = {1, 2, 3, 4, 5, std::nan(""), 2, 3, 4, 5, 9, 9};
     for (int32_t i = 0; i < 12; ++i) jumps.SetDoubleAt(i, values[i]);
     const auto read = ReadStoredJumps(second);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].handle.y, 4);
     EXPECT_EQ(read[0].distance, 5);
-    YDFC::Tools::CTaggedDatamark shapes = data.CreateRealTag(7, 3);
-    shapes.SetDoubleAt(0, 1);
-    shapes.SetDoubleAt(1, 0);
-    shapes.SetDoubleAt(2, -4);
+    // The first crossed object's jump radius (item 12): one below 0 or not
+    // a number is no jump shape.
+    const int32_t crossed = Data::kFirstCrossingItem;
+    ASSERT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, crossed).GetSize(), 1);
+    YDFC::Tools::CTaggedDatamark radius = data.GetTag(YDFC::Tools::kTaggedDataReal, crossed + 3);
+    radius.SetDoubleAt(0, -4);
     const auto crossings = ReadCrossings(second);
     ASSERT_EQ(crossings.size(), 1u);
     EXPECT_EQ(crossings[0].jumpRadius, 0);
-    shapes.SetDoubleAt(2, std::numeric_limits<double>::infinity());
+    radius.SetDoubleAt(0, std::numeric_limits<double>::infinity());
     EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 0);
-    shapes.SetDoubleAt(2, 7);
+    radius.SetDoubleAt(0, 7);
     EXPECT_EQ(ReadCrossings(second)[0].jumpRadius, 7);
   });
   (void)first;
 }
 
 }  // namespace
+
+// A path crossing itself jumps at its first passage; shown at the second as
+// well, each passage keeps its own jump (told apart by the distance along
+// the path) when the pipe is regenerated.
+TEST_F(PipeJumpsTest, APathCrossingItselfJumpsAtEachShownPassage) {
+  KDObjectHandle loop = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(
+      u"IrrigationPipe", {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {20, -60, 0}});
+  auto distances = [&] {
+    std::vector<double> out;
+    for (const SStoredJump& j : Jumps(loop)) out.push_back(j.distance);
+    return out;
+  };
+  EXPECT_EQ(Drawn(loop).first, 1);
+  ASSERT_EQ(distances().size(), 1u);
+  EXPECT_NEAR(distances()[0], 50, 1e-6);
+  AsModule([&] {
+    std::vector<Extensions::SPipeCrossing> list = ReadCrossings(loop);
+    for (Extensions::SPipeCrossing& c : list) c.hidden = false;
+    WriteCrossings(loop, list);
+    Irrigation::Data::CObjPipe pipe(loop);
+    pipe.SetCrossingsFrozen(true);
+    pipe.Save();
+  });
+  Regenerate(loop);
+  const std::vector<SStoredJump> before = Jumps(loop);
+  ASSERT_EQ(before.size(), 2u);
+  EXPECT_NEAR(before[0].distance, 50, 1e-6);
+  EXPECT_NEAR(before[1].distance, 200 + std::hypot(50, 100), 1e-6);
+  EXPECT_EQ(Drawn(loop).first, 2);
+  // The stored order does not matter.
+  AsModule([&] {
+    std::vector<SStoredJump> reversed = ReadStoredJumps(loop);
+    std::swap(reversed[0], reversed[1]);
+    WriteStoredJumps(loop, reversed);
+  });
+  Regenerate(loop);
+  std::vector<SStoredJump> after = Jumps(loop);
+  ASSERT_EQ(after.size(), 2u);
+  if (after[0].distance > after[1].distance) std::swap(after[0], after[1]);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(after[i].distance, before[i].distance, 1e-6) << i;
+    EXPECT_NEAR(after[i].handle.x, before[i].handle.x, 1e-6) << i;
+    EXPECT_NEAR(after[i].handle.y, before[i].handle.y, 1e-6) << i;
+  }
+}

@@ -14,6 +14,7 @@
 #include "ISDK.h"
 #include "SprinklerFixture.h"
 #include "data/CatalogDefs.h"
+#include "data/DataPipe.h"
 #include "data/DataSysComp.h"
 #include "data/DataValve.h"
 #include "data/ObjConnected.h"
@@ -117,7 +118,7 @@ class PointPanesTest : public SprinklerTest {
     AsModule([&] {
       Irrigation::Data::CObjConnected object(h);
       object.GetConnections(false).push_back(Irrigation::Data::CObjConnected(other).GetObjectId());
-      object.StoreConnections();
+      object.Save();
     });
   }
   void QueueSaveDialog(const std::string& steps) {
@@ -948,6 +949,52 @@ TEST_F(PointPanesTest, SavingAPipeKeepsItsCrossings) {
     EXPECT_TRUE(AsModule([&] { return Irrigation::Data::CObjPipe(pipe).GetCrossingsFrozen(); })) << answer;
   }
   EXPECT_TRUE(AsModule([] { return gSDK->GetNamedObject(TXString("MainRun")) != nullptr; }));
+}
+
+// The pipe tool's defaults hold only a size their pipe type offers: when
+// the pane first shows another type, and when a type is chosen in it.
+TEST_F(PointPanesTest, PipeDefaultsKeepAnOfferedSize) {
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {5000, 0, 0}});
+  ASSERT_TRUE(pipe);
+  ydhost::WidgetList* rows = Pane(pipe);
+  ASSERT_NE(rows, nullptr);
+  KDObjectHandle defaults = AsModule([] { return JD_GetNamedObject(gHostCallBack, TXString("IrrigationPipe")); });
+  ASSERT_TRUE(defaults);
+  auto* provider = static_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(pipe), Yardlow::Extension::IID_IProviderShapePane));
+  ASSERT_NE(provider, nullptr);
+  auto size = [&] { return AsModule([&] { return Irrigation::Data::CDataPipe(defaults).GetReal("Pipe Size"); }); };
+  auto setSize = [&](double v) { AsModule([&] { Irrigation::Data::CDataPipe(defaults).SetReal("Pipe Size", v); }); };
+  AsModule([&] {
+    Irrigation::Data::CDataPipe record(defaults);
+    record.SetText("Type", "Main");
+    record.SetText("Pipe Performance",
+                   R"({"data":[{"Size":"25","Avg ID":"27","Pipe OD":"32"},{"Size":"20","Avg ID":"22","Pipe OD":"26"},)"
+                   R"({"Size":"32","Avg ID":"35","Pipe OD":"40"}]})");
+    record.SetText("Pipe Type", "Defaults Only Type");
+  });
+  setSize(21);
+  AsModule([&] {
+    const uint8_t activation[6] = {};
+    provider->Activate(defaults, activation);
+    provider->UpdateWidgets(rows);
+  });
+  EXPECT_EQ(size(), 32);
+  // The same type shown again leaves the size alone.
+  setSize(21);
+  AsModule([&] { provider->UpdateWidgets(rows); });
+  EXPECT_EQ(size(), 21);
+  setSize(10);
+  AsModule([&] {
+    TextPaneValue value;
+    value.text = TXString("Another Type");
+    Yardlow::Extension::ShapePaneWidgetEvent event;
+    event.object = defaults;
+    event.value = &value;
+    event.widgetID = kPipeTypeRow;
+    provider->OnWidgetEvent(event);
+  });
+  EXPECT_EQ(size(), 20);
 }
 
 

@@ -258,7 +258,7 @@ TEST_F(UpdateSupportTest, RelinkRestoresTheNeighboursEntry) {
     bool side = true;
     ASSERT_TRUE(source.FindConnection(main, side));
     source.RemoveConnectionIndex(main, side);
-    source.StoreConnections();
+    source.Save();
   });
   ASSERT_FALSE(Lists(n.source, n.main));
   const auto valveBefore = List(n.valve, true);
@@ -326,7 +326,7 @@ class PipeItemsTest : public UpdateSupportTest {
       Data::CObjPipe pipe(h);
       pipe.GetItems() = items;
       pipe.EditPairs(self) = local;
-      pipe.StoreConnections();
+      pipe.Save();
     });
   }
   std::vector<double> Items(KDObjectHandle h) {
@@ -422,7 +422,7 @@ TEST_F(PipeItemsTest, ReversalCountsFromTheOtherEnd) {
     AsModule([&] {
       Data::CObjPipe pipe(h);
       pipe.GetRanges() = {{1000, 2000}, {5000, 7000}};
-      pipe.StoreConnections();
+      pipe.Save();
     });
   Send(n.main, 4, 20, nullptr);
   Send(loose, 4, 20, nullptr);
@@ -479,7 +479,7 @@ TEST_F(PipeItemsTest, StoredRecordsAreReadDefensively) {
   // Stored again, nothing is lost or gained.
   AsModule([&] {
     Data::CObjPipe again(n.main);
-    again.StoreConnections();
+    again.Save();
   });
   const auto back = AsModule([&] { return Data::CObjPipe(n.main); });
   EXPECT_EQ(back.GetItems(), pipe.GetItems());
@@ -498,8 +498,8 @@ TEST_F(PipeItemsTest, CutLoosePipeDropsItsPairs) {
     pa.AddPair(ib, {{1, 0}, {2, 0}});
     pa.AddPair(ia, {{3, 0}, {4, 0}});
     pb.AddPair(ia, {{2, 0}, {1, 0}});
-    pa.StoreConnections();
-    pb.StoreConnections();
+    pa.Save();
+    pb.Save();
     // Only pipes that stay behind (not selected) drop their pairs.
     gSDK->DeselectAllObjects();
     gSDK->SetObjectSelected(a, true);
@@ -528,9 +528,9 @@ TEST_F(PipeItemsTest, SplitHandsTheSecondPieceItsItemsAndPairs) {
     const YDPoint2D onMain = a.GetMatrix().InverseTransformPoint2D(shared.first);
     const YDPoint2D onPartner = b.GetMatrix().InverseTransformPoint2D(shared.second);
     a.EditPairs(ip) = {{onMain, onPartner}};
-    a.StoreConnections();
+    a.Save();
     b.EditPairs(im) = {{onPartner, onMain}};
-    b.StoreConnections();
+    b.Save();
   });
   KDObjectHandle lateral = UseTool(u"IrrigationPipeTool", {{6000, 0}, {6000, -3000}}, 2);
   ASSERT_TRUE(lateral);

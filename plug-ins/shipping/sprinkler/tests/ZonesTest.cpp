@@ -42,6 +42,7 @@
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Clock.h"
 #include "ydhost/Progress.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
@@ -387,21 +388,28 @@ TEST_F(ZonesTest, TheHostsSplitFindsEveryFacesCoveringSet) {
 }
 
 // A cancelled split draws no regions and leaves none of the host's objects
-// behind; the progress display was offered a cancel and closed.
+// behind; the progress display opens only once the split has taken a while,
+// is offered a cancel and closed.
 TEST_F(ZonesTest, ACancelledSplitDrawsNoRegionsAndLeavesNothing) {
   Outlet(3000, 4000, 2.5, 10);
   Outlet(6000, 4000, 2.5, 12);
   KDObjectHandle zone = Zone(kSquare);
   const size_t before = AsModule([&] { return host->Doc().Size(); });
   ydhost::Progress(*host).cancelled = true;
+  // A slow split: the dialog opens past its delay and the user cancels.
+  ydhost::SetClockStepPerReading(*host, 1500);
   Set(zone, "Show Coverage Analysis", "True");
+  ydhost::SetClockStepPerReading(*host, 0);
   ydhost::Progress(*host).cancelled = false;
   EXPECT_TRUE(Regions(zone).empty());
   EXPECT_EQ(AsModule([&] { return host->Doc().Size(); }), before);
-  ASSERT_FALSE(ydhost::Progress(*host).dialogs.empty());
+  ASSERT_EQ(ydhost::Progress(*host).dialogs.size(), 1u);
   EXPECT_TRUE(ydhost::Progress(*host).dialogs.back()->canCancel);
-  // Not cancelled: the regions come.
+  // A quick split, even one the user would cancel, shows no dialog at all.
+  ydhost::Progress(*host).cancelled = true;
   Set(zone, "Note", "again");
+  ydhost::Progress(*host).cancelled = false;
+  EXPECT_EQ(ydhost::Progress(*host).dialogs.size(), 1u);
   EXPECT_EQ(Regions(zone).size(), 4u);  // outside, each spray alone, both
 }
 
@@ -607,6 +615,16 @@ TEST_F(ZonesTest, OutletTypeListsSplitAtSemicolons) {
     for (const TXString& t : SplitOutletTypes(TXString(text))) got.push_back(t.GetStdString());
     EXPECT_EQ(got, expected) << text;
   }
+}
+
+// The tool's pull-down entry of a list: one of the four types, compared
+// whole and ignoring case, or the entry of several.
+TEST_F(ZonesTest, TheToolsPullDownEntryOfAList) {
+  using Irrigation::Extensions::CExtZoneDesignTool_EventSink;
+  const std::vector<std::pair<const char*, int16_t>> cases{{"Spray", 0},  {"rotor", 1},   {"EMITTER", 2},
+                                                           {"drip line", 3}, {"Spray;", 4}, {"Spray;Rotor;", 4},
+                                                           {"Spra", 4},   {"", 4}};
+  for (const auto& [text, entry] : cases) EXPECT_EQ(CExtZoneDesignTool_EventSink::EntryOf(TXString(text)), entry) << text;
 }
 
 // --- hydrozones ---

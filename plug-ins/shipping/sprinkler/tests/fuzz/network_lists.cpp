@@ -1,6 +1,7 @@
 // libFuzzer target: the stored network data of a pipe as a document may
-// carry it (the start and end lists, the pipe flags, the crossings, the
-// sleeves and jumps, and the pipe items, ranges and item pairs),
+// carry it (the start and end lists, the crossed objects and their crossing
+// records, the flags, the jumps and sleeves, and the pipe items, ranges and
+// item pairs),
 // read, shared, stored and read again. Any bytes must give lists of
 // existing other objects, never a crash or a hang.
 #include <cstdint>
@@ -38,34 +39,47 @@ struct Session {
   }
 };
 
-// The bytes, cut into the items in turn: a 32-bit element count for each,
-// then its elements.
+// The bytes, cut into the items in turn: an element count for each, then
+// its elements: the start, end and crossed-object arrays, the two flag
+// bytes, the jump indices, the reals of the drip point, jumps, sleeves, the
+// first two crossed objects' records, and the pipe items, ranges and item
+// pairs.
 void WriteItems(KDObjectHandle h, const uint8_t* data, size_t size) {
   YDFC::Tools::CTaggedDataContainer container(h, kNetworkDataTag);
   size_t at = 0;
-  for (int32_t item : {kStartListItem, kEndListItem, kPipeFlagsItem}) {
-    if (at + 1 > size) break;
-    const int32_t count = data[at++] % 16;
-    YDFC::Tools::CTaggedDatamark mark = container.CreateInt32Tag(item, count);
-    for (int32_t i = 0; i < count && at + 4 <= size; ++i, at += 4) {
-      int32_t v = 0;
-      std::memcpy(&v, data + at, 4);
-      mark.SetInt32At(i, v);
-    }
-  }
-  // The crossings (item 5), the sleeves, the crossings' jump shapes (7),
-  // the stored jumps (8), the pipe items, ranges and item pairs, each a
-  // count and its reals.
-  for (int32_t item : {5, kPipeSleevesItem, 7, 8, kPipeItemsItem, kPipeRangesItem, kPipePairsItem}) {
+  auto take = [&](int32_t item, int32_t type, size_t width, int32_t most) {
     if (at + 1 > size) return;
-    const int32_t reals = data[at++] % 32;
-    YDFC::Tools::CTaggedDatamark mark = container.CreateRealTag(item, reals);
-    for (int32_t i = 0; i < reals && at + 8 <= size; ++i, at += 8) {
-      double v = 0;
-      std::memcpy(&v, data + at, 8);
-      mark.SetDoubleAt(i, v);
+    const int32_t count = data[at++] % most;
+    YDFC::Tools::CTaggedDatamark mark = type == YDFC::Tools::kTaggedDataIntArray
+                                            ? container.CreateArrayTag(item, count)
+                                            : container.CreateTag(type, item, count);
+    for (int32_t i = 0; i < count && at + width <= size; ++i, at += width) {
+      if (type == YDFC::Tools::kTaggedDataIntArray) {
+        int32_t v = 0;
+        std::memcpy(&v, data + at, 4);
+        mark.SetArrayInt(i, v);
+      } else if (type == YDFC::Tools::kTaggedDataReal) {
+        double v = 0;
+        std::memcpy(&v, data + at, 8);
+        mark.SetDoubleAt(i, v);
+      } else {
+        int32_t v = 0;
+        std::memcpy(&v, data + at, width);
+        mark.SetValueAt(i, v);
+      }
     }
+  };
+  for (int32_t item : {kStartListItem, kEndListItem, kCrossedObjectsItem})
+    take(item, YDFC::Tools::kTaggedDataIntArray, 4, 16);
+  for (int32_t item : {kCrossingsLockedItem, kCrossingsKeptItem}) take(item, YDFC::Tools::kTaggedDataByte, 1, 4);
+  take(kJumpIndicesItem, YDFC::Tools::kTaggedDataInt32, 4, 16);
+  for (int32_t item : {kDripPointItem, kJumpPointsItem, kPipeSleevesItem}) take(item, YDFC::Tools::kTaggedDataReal, 8, 32);
+  for (int32_t i = 0; i < 2 * kCrossingItemsEach; ++i) {
+    const int32_t field = i % kCrossingItemsEach;
+    const bool flag = field == 2 || field == 7 || field == 8;
+    take(kFirstCrossingItem + i, flag ? YDFC::Tools::kTaggedDataByte : YDFC::Tools::kTaggedDataReal, flag ? 1 : 8, 8);
   }
+  for (int32_t item : {kPipeItemsItem, kPipeRangesItem, kPipePairsItem}) take(item, YDFC::Tools::kTaggedDataReal, 8, 32);
 }
 
 }  // namespace
@@ -90,12 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CObjPipe other(session.pipes[1]);
   other.AddConnectionIndex(pipe.GetObjectId(), true);
   pipe.AddConnectionIndex(other.GetObjectId(), false);
-  pipe.ShareConnections(other);
-  pipe.StoreConnections();
+  pipe.MergeConnections(other);
+  pipe.Save();
   other.ClearConnections(true);
-  other.StoreConnections();
+  other.Save();
   for (const auto& c : Irrigation::Extensions::ReadCrossings(h))
-    if (!std::isfinite(c.jumpRadius) || c.jumpRadius < 0) __builtin_trap();
+    if (!std::isfinite(c.jumpRadius) || c.jumpRadius < 0 || !std::isfinite(c.point.x) || c.other <= 0)
+      __builtin_trap();
   for (const auto& j : Irrigation::Extensions::ReadStoredJumps(h))
     if (!std::isfinite(j.handle.x) || !std::isfinite(j.distance)) __builtin_trap();
   Irrigation::Extensions::FindCrossings(pipe, nullptr);

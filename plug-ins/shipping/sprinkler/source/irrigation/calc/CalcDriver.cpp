@@ -105,7 +105,7 @@ void ApplyResults(SModuleCalculation& s) {
     if (kind == kPipe) {
       Data::CObjPipe pipe(handle);
       pipe.SetCrossingsFrozen(true);
-      pipe.StoreConnections();
+      pipe.Save();
     }
     if (kind == kOutlet || kind == kPipe) params.SetParamBool("__ResetAfterCalc", true);
     gSDK->ResetObject(handle);

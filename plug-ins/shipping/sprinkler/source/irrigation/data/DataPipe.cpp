@@ -61,6 +61,7 @@ void CDataPipe::GetSizeChoices(std::vector<std::pair<double, TXString>>& out) {
 }
 
 void CDataPipe::SnapPipeSize() {
+  LoadPerformance();
   double s = GetReal("Pipe Size");
   double snapped = SnapSize(fSizes, s);
   if (snapped != s) SetReal("Pipe Size", snapped);

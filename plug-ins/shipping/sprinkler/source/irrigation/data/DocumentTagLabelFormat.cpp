@@ -40,8 +40,7 @@ KDObjectHandle CDocumentTagLabelFormat::CreateFormat() {
   format.AddFieldBoolean(TXString("IsForUpdate"), true, true);
   format.AddFieldText(TXString("SymbolName"), TXString(), true);
   format.AddFieldCoordDisp(TXString("AssociationOffZ"), 0, true);
-  // The host keeps no format flag beside variable 900 (the format option is
-  // not one of its operations): only the variable is cleared.
+  format.SetFormatOption(false);
   format.SetFormatVariable900(false);
   return JD_GetNamedObject(gHostCallBack, fFormatName);
 }

@@ -10,7 +10,9 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
+#include "data/IrrigationUnits.h"
 #include "data/Performance.h"
+#include "tools/PathGeometry.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -33,26 +35,22 @@ namespace {
 
 constexpr int16_t kPolygonTypes[] = {3, 5, 21};
 
-// A stored list: a count, then the indices. Indices that name nothing, the
-// object itself or an object already listed are left out; a count larger
-// than the stored elements stops at them.
+// The values of a stored integer array; none when it is missing.
+std::vector<int32_t> ReadArray(KDObjectHandle h, int32_t item, int64_t most) {
+  std::vector<int32_t> out;
+  CTaggedDatamark mark(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, item);
+  const int64_t n = std::min<int64_t>(mark.GetSize(), most);
+  if (n <= 0) return out;
+  out.reserve(size_t(n));
+  for (int64_t i = 0; i < n; ++i) out.push_back(mark.GetArrayInt(int32_t(i)));
+  return out;
+}
+
+// A stored connection list: the positive numbers, without the object
+// itself, a repeat or a number that names no object.
 std::vector<int32_t> ReadList(KDObjectHandle h, int32_t item, int32_t self) {
   std::vector<int32_t> out;
-  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataInt32, item);
-  const int64_t stored = mark.GetSize();
-  if (stored <= 0) return out;
-  // The elements lie one after another: the whole list is read in one call.
-  void* at = nullptr;
-  if (!gSDK->GetTaggedDataValue(h, kNetworkDataTag, kTaggedDataInt32, item, 0, &at) || !at) return out;
-  const auto* elements = static_cast<const uint8_t*>(at);
-  auto element = [elements](int64_t i) {
-    int32_t v = 0;
-    std::memcpy(&v, elements + 4 * i, sizeof v);
-    return v;
-  };
-  const int64_t count = std::min<int64_t>(element(0), stored - 1);
-  for (int64_t i = 1; i <= count; ++i) {
-    const int32_t index = element(i);
+  for (int32_t index : ReadArray(h, item, kMaxCrossedObjects)) {
     if (index <= 0 || index == self) continue;
     if (std::find(out.begin(), out.end(), index) != out.end()) continue;
     if (!gSDK->GetObjectByIndex(index)) continue;
@@ -61,27 +59,49 @@ std::vector<int32_t> ReadList(KDObjectHandle h, int32_t item, int32_t self) {
   return out;
 }
 
-void WriteList(KDObjectHandle h, int32_t item, const std::vector<int32_t>& list, int32_t self) {
-  std::vector<int32_t> kept;
-  for (int32_t index : list)
-    if (index != self && std::find(kept.begin(), kept.end(), index) == kept.end()) kept.push_back(index);
-  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).CreateInt32Tag(item, int32_t(kept.size() + 1));
+// An integer array, written only when it has values; a value equal to skip
+// is left unwritten (its place keeps 0, which reads as none).
+void WriteArray(KDObjectHandle h, int32_t item, const std::vector<int32_t>& list, int32_t skip) {
+  if (list.empty()) return;
+  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).CreateArrayTag(item, int32_t(list.size()));
   if (!mark.IsValid()) return;
-  mark.SetInt32At(0, int32_t(kept.size()));
-  for (size_t i = 0; i < kept.size(); ++i) mark.SetInt32At(int32_t(i + 1), kept[i]);
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] != skip) mark.SetArrayInt(int32_t(i), list[i]);
 }
 
-// The numbers of a stored list in place (after its count) and how many the
-// count names within the stored data; 0 and null for an empty or missing list.
-int32_t* ListNumbers(KDObjectHandle h, int32_t item, int32_t& count) {
+std::vector<double> ReadReals(KDObjectHandle h, int32_t item, int64_t most) {
+  std::vector<double> out;
+  CTaggedDatamark mark(h, kNetworkDataTag, kTaggedDataReal, item);
+  const int64_t n = std::min<int64_t>(mark.GetSize(), most);
+  for (int64_t i = 0; i < n; ++i) out.push_back(mark.GetDoubleAt(int32_t(i)));
+  return out;
+}
+void WriteReals(KDObjectHandle h, int32_t item, const std::vector<double>& values) {
+  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).CreateRealTag(item, int32_t(values.size()));
+  if (!mark.IsValid()) return;
+  for (size_t i = 0; i < values.size(); ++i) mark.SetDoubleAt(int32_t(i), values[i]);
+}
+// A stored byte reads as true only when it is 1.
+bool ReadFlag(KDObjectHandle h, int32_t item, int32_t at = 0) {
+  CTaggedDatamark mark(h, kNetworkDataTag, YDFC::Tools::kTaggedDataByte, item);
+  return at < mark.GetSize() && mark.GetUInt8At(at) == 1;
+}
+void WriteBytes(KDObjectHandle h, int32_t item, const std::vector<bool>& values) {
+  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).CreateByteTag(item, int32_t(values.size()));
+  if (!mark.IsValid()) return;
+  for (size_t i = 0; i < values.size(); ++i) mark.SetUInt8At(int32_t(i), values[i] ? 1 : 0);
+}
+
+// The numbers of a stored array in place; 0 and null for an empty or
+// missing array.
+int32_t* ArrayNumbers(KDObjectHandle h, int32_t item, int32_t& count) {
   count = 0;
   if (!h) return nullptr;
-  CTaggedDatamark mark = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataInt32, item);
-  const int64_t stored = mark.GetSize();
-  if (stored <= 1) return nullptr;
-  const int64_t n = std::min<int64_t>(mark.GetInt32At(0), stored - 1);
+  CTaggedDatamark mark(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, item);
+  const int64_t n = mark.GetSize();
   void* at = nullptr;
-  if (n <= 0 || !gSDK->GetTaggedDataValue(h, kNetworkDataTag, kTaggedDataInt32, item, 1, &at) || !at) return nullptr;
+  if (n <= 0 || !gSDK->GetTaggedDataValue(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, item, 0, &at) || !at)
+    return nullptr;
   count = int32_t(n);
   return static_cast<int32_t*>(at);
 }
@@ -95,19 +115,19 @@ bool IsPolygonType(int16_t type) {
 void CObjConnectedDataRefNumberProvider::ForEachRefNumberArrayPair(KDObjectHandle first, KDObjectHandle second,
                                                                    PairCallback callback) {
   if (!callback) return;
-  for (int32_t item : {kStartListItem, kEndListItem}) {
+  for (int32_t item : {kStartListItem, kEndListItem, kCrossedObjectsItem}) {
     int32_t a = 0, b = 0;
-    int32_t* x = ListNumbers(first, item, a);
-    int32_t* y = ListNumbers(second, item, b);
-    if (x && y && a == b) callback(a, x, y);
+    int32_t* x = ArrayNumbers(first, item, a);
+    int32_t* y = ArrayNumbers(second, item, b);
+    if (x && y && a > 0 && a == b) callback(a, x, y);
   }
 }
 
 void CObjConnectedDataRefNumberProvider::ForEachRefNumberArray(KDObjectHandle object, ArrayCallback callback) {
   if (!callback) return;
-  for (int32_t item : {kStartListItem, kEndListItem}) {
+  for (int32_t item : {kStartListItem, kEndListItem, kCrossedObjectsItem}) {
     int32_t n = 0;
-    if (int32_t* x = ListNumbers(object, item, n)) callback(n, x);
+    if (int32_t* x = ArrayNumbers(object, item, n)) callback(n, x);
   }
 }
 
@@ -178,10 +198,77 @@ void CObjConnected::Read(int16_t kind) {
   fKind = kind;
   fDripArea = fKind == kKindDrip && Data::IsDripArea(fHandle);
   if (!fHandle) return;
+  Load();
+}
+
+// Stored records come from documents: counts are capped, and a record or
+// jump whose numbers are not finite, or a crossed object that names no
+// object, is passed over.
+void CObjConnected::Load() {
   fStart = ReadList(fHandle, kStartListItem, fIndex);
   fEnd = ReadList(fHandle, kEndListItem, fIndex);
-  CTaggedDatamark drip = CTaggedDataContainer(fHandle, kNetworkDataTag).GetTag(kTaggedDataReal, kDripPointItem);
-  if (drip.GetSize() >= 2) fDripPoint = YDPoint2D(drip.GetDoubleAt(0), drip.GetDoubleAt(1));
+  fCrossed.clear();
+  fCrossings.clear();
+  const std::vector<int32_t> crossed = ReadArray(fHandle, kCrossedObjectsItem, kMaxCrossedObjects);
+  fStoredCrossed = int32_t(crossed.size());
+  for (size_t i = 0; i < crossed.size(); ++i) {
+    const int32_t n = crossed[i];
+    if (n <= 0 || (n != fIndex && !gSDK->GetObjectByIndex(n))) continue;
+    if (std::find(fCrossed.begin(), fCrossed.end(), n) != fCrossed.end()) continue;
+    const int32_t base = kFirstCrossingItem + kCrossingItemsEach * int32_t(i);
+    const std::vector<double> x = ReadReals(fHandle, base, kMaxCrossingRecords);
+    auto real = [&](int32_t offset, size_t j) {
+      CTaggedDatamark m(fHandle, kNetworkDataTag, kTaggedDataReal, base + offset);
+      return int64_t(j) < m.GetSize() ? m.GetDoubleAt(int32_t(j)) : 0.0;
+    };
+    CrossingList records;
+    for (size_t j = 0; j < x.size(); ++j) {
+      SPipeCrossing r;
+      r.point = YDPoint2D(x[j], real(1, j));
+      r.isHidden = ReadFlag(fHandle, base + 2, int32_t(j));
+      r.jumpRadius = real(3, j);
+      r.jumpDirection = YDPoint2D(real(4, j), real(5, j));
+      r.regionEnd = real(6, j);
+      r.regionEndAtVertex = ReadFlag(fHandle, base + 7, int32_t(j));
+      r.isSecondPass = ReadFlag(fHandle, base + 8, int32_t(j));
+      if (!std::isfinite(r.point.x) || !std::isfinite(r.point.y)) continue;
+      if (!std::isfinite(r.jumpRadius) || !std::isfinite(r.jumpDirection.x) || !std::isfinite(r.jumpDirection.y) ||
+          r.jumpRadius < 0) {
+        r.jumpRadius = 0;
+        r.jumpDirection = YDPoint2D(0, 0);
+      }
+      if (!std::isfinite(r.regionEnd)) r.regionEnd = 0;
+      records.push_back(r);
+    }
+    fCrossed.push_back(n);
+    fCrossings[n] = std::move(records);
+  }
+  fLocked = ReadFlag(fHandle, kCrossingsLockedItem);
+  fKept = ReadFlag(fHandle, kCrossingsKeptItem);
+  fJumps.clear();
+  const std::vector<double> points = ReadReals(fHandle, kJumpPointsItem, int64_t(kMaxPipeJumps) * kJumpPointFields);
+  CTaggedDatamark indices(fHandle, kNetworkDataTag, YDFC::Tools::kTaggedDataInt32, kJumpIndicesItem);
+  const int64_t indexed = indices.GetSize();
+  for (size_t i = 0; i + kJumpPointFields <= points.size(); i += kJumpPointFields) {
+    SPipeJump j;
+    j.centre = YDPoint2D(points[i], points[i + 1]);
+    j.arcPoint = YDPoint2D(points[i + 2], points[i + 3]);
+    j.station = points[i + 4];
+    const int64_t k = int64_t(i / kJumpPointFields);
+    j.crossingIndex = k < indexed ? indices.GetInt32At(int32_t(k)) : 0;
+    if (std::isfinite(j.centre.x) && std::isfinite(j.centre.y) && std::isfinite(j.arcPoint.x) &&
+        std::isfinite(j.arcPoint.y) && std::isfinite(j.station))
+      fJumps.push_back(j);
+  }
+  // Sleeves as pairs of stations; a pair that is no pair of numbers is
+  // passed over.
+  fSleeves.clear();
+  const std::vector<double> sleeves = ReadReals(fHandle, kPipeSleevesItem, int64_t(kMaxPipeSleeves) * 2);
+  for (size_t i = 0; i + 1 < sleeves.size(); i += 2)
+    if (std::isfinite(sleeves[i]) && std::isfinite(sleeves[i + 1])) fSleeves.push_back({sleeves[i], sleeves[i + 1]});
+  const std::vector<double> drip = ReadReals(fHandle, kDripPointItem, 2);
+  fDripPoint = YDPoint2D(drip.size() > 0 ? drip[0] : 0, drip.size() > 1 ? drip[1] : 0);
+  if (!std::isfinite(fDripPoint.x) || !std::isfinite(fDripPoint.y)) fDripPoint = YDPoint2D(0, 0);
 }
 
 bool CObjConnected::FindConnection(int32_t index, bool& start) const {
@@ -215,7 +302,7 @@ bool CObjConnected::RemoveConnectionIndex(int32_t index, bool fromStart) {
   return true;
 }
 
-void CObjConnected::ShareConnections(CObjConnected& other) {
+void CObjConnected::MergeConnections(CObjConnected& other) {
   bool mySide = true, otherSide = true;
   if (!FindConnection(other.fIndex, mySide) || !other.FindConnection(fIndex, otherSide)) return;
   for (int32_t third : std::vector<int32_t>(other.GetConnections(otherSide))) {
@@ -228,19 +315,157 @@ void CObjConnected::ShareConnections(CObjConnected& other) {
     if (!neighbour.fHandle || !neighbour.FindConnection(other.fIndex, side)) continue;
     gSDK->RecordObjectBeforeChange(neighbour.fHandle);
     neighbour.AddConnectionIndex(fIndex, side);
-    neighbour.StoreConnections();
+    neighbour.Save();
   }
 }
 
-void CObjConnected::StoreConnections() {
+void CObjConnected::Save() {
   if (!fHandle) return;
-  WriteList(fHandle, kStartListItem, fStart, fIndex);
-  WriteList(fHandle, kEndListItem, fEnd, fIndex);
-  if (fKind == kKindDrip) {
-    CTaggedDatamark drip = CTaggedDataContainer(fHandle, kNetworkDataTag).CreateRealTag(kDripPointItem, 2);
-    drip.SetDoubleAt(0, fDripPoint.x);
-    drip.SetDoubleAt(1, fDripPoint.y);
+  CTaggedDataContainer data(fHandle, kNetworkDataTag);
+  // Everything of the record goes first, the crossing items of every
+  // crossed object it held among them.
+  const int32_t crossedItems =
+      kFirstCrossingItem + kCrossingItemsEach * std::max<int32_t>({fStoredCrossed, int32_t(fCrossed.size()), 1});
+  for (int32_t item = 0; item < crossedItems; ++item) data.RemoveTag(item);
+  WriteArray(fHandle, kStartListItem, fStart, fIndex);
+  WriteArray(fHandle, kEndListItem, fEnd, fIndex);
+  WriteArray(fHandle, kCrossedObjectsItem, fCrossed, 0);
+  static const CrossingList kNone;
+  for (size_t i = 0; i < fCrossed.size(); ++i) {
+    auto found = fCrossings.find(fCrossed[i]);
+    const CrossingList& records = found == fCrossings.end() ? kNone : found->second;
+    const int32_t base = kFirstCrossingItem + kCrossingItemsEach * int32_t(i);
+    std::vector<double> x, y, radius, dx, dy, region;
+    std::vector<bool> hidden, atVertex, second;
+    for (const SPipeCrossing& r : records) {
+      x.push_back(r.point.x), y.push_back(r.point.y), radius.push_back(r.jumpRadius);
+      dx.push_back(r.jumpDirection.x), dy.push_back(r.jumpDirection.y), region.push_back(r.regionEnd);
+      hidden.push_back(r.isHidden), atVertex.push_back(r.regionEndAtVertex), second.push_back(r.isSecondPass);
+    }
+    WriteReals(fHandle, base, x);
+    WriteReals(fHandle, base + 1, y);
+    WriteBytes(fHandle, base + 2, hidden);
+    WriteReals(fHandle, base + 3, radius);
+    WriteReals(fHandle, base + 4, dx);
+    WriteReals(fHandle, base + 5, dy);
+    WriteReals(fHandle, base + 6, region);
+    WriteBytes(fHandle, base + 7, atVertex);
+    WriteBytes(fHandle, base + 8, second);
   }
+  fStoredCrossed = int32_t(fCrossed.size());
+  WriteBytes(fHandle, kCrossingsLockedItem, {fLocked});
+  WriteBytes(fHandle, kCrossingsKeptItem, {fKept});
+  if (!fJumps.empty()) {
+    std::vector<double> points;
+    for (const SPipeJump& j : fJumps)
+      for (double v : {j.centre.x, j.centre.y, j.arcPoint.x, j.arcPoint.y, j.station}) points.push_back(v);
+    WriteReals(fHandle, kJumpPointsItem, points);
+    CTaggedDatamark indices = data.CreateInt32Tag(kJumpIndicesItem, int32_t(fJumps.size()));
+    if (indices.IsValid())
+      for (size_t i = 0; i < fJumps.size(); ++i) indices.SetInt32At(int32_t(i), fJumps[i].crossingIndex);
+  }
+  if (!fSleeves.empty()) {
+    std::vector<double> stations;
+    for (const SSleeveInterval& s : fSleeves) stations.push_back(s.start), stations.push_back(s.end);
+    WriteReals(fHandle, kPipeSleevesItem, stations);
+  }
+  WriteReals(fHandle, kDripPointItem, {fDripPoint.x, fDripPoint.y});
+}
+
+void CObjConnected::GetEndPoints(YDPoint2D& first, YDPoint2D& second) const {
+  if (fHandle) YDParametricObj(fHandle).GetEndPoints(first, second);
+}
+
+void CObjConnected::AddCrossings(KDObjectHandle object, const CrossingList& records) {
+  AddCrossings(GetObjectRefNumber(object), records);
+}
+void CObjConnected::AddCrossings(int32_t refNumber, const CrossingList& records) {
+  fCrossed.push_back(refNumber);
+  fCrossings[refNumber] = records;
+}
+bool CObjConnected::GetCrossings(int32_t refNumber, CrossingList& out) const {
+  auto it = fCrossings.find(refNumber);
+  if (it == fCrossings.end()) return false;
+  out = it->second;
+  return true;
+}
+bool CObjConnected::GetCrossing(int32_t refNumber, size_t position, SPipeCrossing& out) const {
+  auto it = fCrossings.find(refNumber);
+  if (it == fCrossings.end() || position >= it->second.size()) return false;
+  out = it->second[position];
+  return true;
+}
+void CObjConnected::SetCrossing(int32_t refNumber, size_t position, const SPipeCrossing& record) {
+  auto it = fCrossings.find(refNumber);
+  if (it != fCrossings.end() && position < it->second.size()) it->second[position] = record;
+}
+bool CObjConnected::RemoveCrossings(KDObjectHandle object) { return RemoveCrossings(GetObjectRefNumber(object)); }
+bool CObjConnected::RemoveCrossings(int32_t refNumber) {
+  auto it = std::find(fCrossed.begin(), fCrossed.end(), refNumber);
+  if (it == fCrossed.end()) return false;
+  fCrossed.erase(it);
+  fCrossings.erase(refNumber);
+  return true;
+}
+void CObjConnected::ClearCrossings() {
+  fCrossed.clear();
+  fCrossings.clear();
+}
+bool CObjConnected::StoredCrossedObjectsHold(KDObjectHandle h, int32_t refNumber) {
+  if (!h || refNumber <= 0) return false;
+  const std::vector<int32_t> crossed = ReadArray(h, kCrossedObjectsItem, kMaxCrossedObjects);
+  return std::find(crossed.begin(), crossed.end(), refNumber) != crossed.end();
+}
+
+void CObjConnected::GetCrossingAt(size_t globalIndex, int32_t& refNumber, size_t& position) const {
+  size_t at = 0;
+  for (int32_t n : fCrossed) {
+    auto it = fCrossings.find(n);
+    const size_t count = it == fCrossings.end() ? 0 : it->second.size();
+    if (globalIndex < at + count) {
+      refNumber = n;
+      position = globalIndex - at;
+      return;
+    }
+    at += count;
+  }
+}
+size_t CObjConnected::GetCrossingCount() const {
+  size_t count = 0;
+  for (int32_t n : fCrossed)
+    if (auto it = fCrossings.find(n); it != fCrossings.end()) count += it->second.size();
+  return count;
+}
+
+bool CObjConnected::GetJump(size_t i, SPipeJump& out) const {
+  if (i >= fJumps.size()) return false;
+  out = fJumps[i];
+  return true;
+}
+bool CObjConnected::RemoveJump(size_t i) {
+  if (i >= fJumps.size()) return false;
+  fJumps.erase(fJumps.begin() + long(i));
+  return true;
+}
+
+double CObjConnected::GetSleeveEnd(size_t i, bool start) const {
+  if (i >= fSleeves.size()) return 0;
+  return start ? fSleeves[i].start : fSleeves[i].end;
+}
+bool CObjConnected::SetSleeveEnd(size_t i, double station, bool start) {
+  if (i >= fSleeves.size()) return false;
+  (start ? fSleeves[i].start : fSleeves[i].end) = station;
+  return true;
+}
+bool CObjConnected::InsertSleeve(size_t i, double start, double end) {
+  if (i > fSleeves.size()) return false;
+  fSleeves.insert(fSleeves.begin() + long(i), {start, end});
+  return true;
+}
+bool CObjConnected::RemoveSleeve(size_t i) {
+  if (i >= fSleeves.size()) return false;
+  fSleeves.erase(fSleeves.begin() + long(i));
+  return true;
 }
 
 YDTransformMatrix CObjConnected::GetMatrix() const {
@@ -330,43 +555,23 @@ YDPoint3D CObjConnected::GetConnectionPoint(bool start) const {
   return YDPoint3D(world, params.GetParamReal(first ? "Starting Elevation" : "Ending Elevation"));
 }
 
-void CObjConnected::SetDripConnectionPoint(const YDPoint2D& point) {
-  if (fKind == kKindDrip) fDripPoint = point;
+bool CObjConnected::SetDripConnectionPoint(const YDPoint2D& point) {
+  if (fKind != kKindDrip) return false;
+  fDripPoint = point;
+  return true;
 }
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-// The flags item of a pipe: neighbour, frozen and update mark, set only when
-// the item holds all three.
-void ReadPipeFlags(KDObjectHandle h, bool& neighbour, bool& frozen, int32_t& mark) {
-  CTaggedDatamark flags = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataInt32, kPipeFlagsItem);
-  if (flags.GetSize() >= 3) {
-    neighbour = flags.GetInt32At(0) != 0;
-    frozen = flags.GetInt32At(1) != 0;
-    mark = flags.GetInt32At(2);
-  }
-}
-
-}  // namespace
-
 void CObjPipe::ReadCrossingFlags(KDObjectHandle h, bool& neighbour, bool& frozen) {
-  neighbour = frozen = false;
-  int32_t mark = 0;
-  ReadPipeFlags(h, neighbour, frozen, mark);
+  neighbour = h && ReadFlag(h, kCrossingsLockedItem);
+  frozen = h && ReadFlag(h, kCrossingsKeptItem);
 }
 
 CObjPipe::CObjPipe(KDObjectHandle h) : CObjConnected(h) {
-  ReadPipeFlags(h, fNeighbour, fFrozen, fUpdateMark);
-  // Sleeves as pairs of stations; a pair that is no pair of numbers is
-  // passed over.
-  CTaggedDatamark sleeves = CTaggedDataContainer(h, kNetworkDataTag).GetTag(kTaggedDataReal, kPipeSleevesItem);
-  const int32_t pairs = int32_t(std::min<int64_t>(sleeves.GetSize() / 2, kMaxPipeSleeves));
-  for (int32_t i = 0; i < pairs; ++i) {
-    const double a = sleeves.GetDoubleAt(2 * i), b = sleeves.GetDoubleAt(2 * i + 1);
-    if (std::isfinite(a) && std::isfinite(b)) fSleeves.push_back({a, b});
-  }
+  if (fSleeves.size() > size_t(kMaxPipeSleeves)) fSleeves.resize(size_t(kMaxPipeSleeves));
+  CTaggedDatamark mark(h, kNetworkDataTag, YDFC::Tools::kTaggedDataInt32, kPipeUpdateMarkItem);
+  fUpdateMark = mark.GetSize() >= 1 ? mark.GetInt32At(0) : 0;
   ReadItemsAndPairs();
 }
 
@@ -446,24 +651,26 @@ std::vector<int32_t> CObjPipe::GetPairPartners() const {
   return partners;
 }
 
-void CObjPipe::StoreConnections() {
-  CObjConnected::StoreConnections();
+namespace {
+SPipeJump WithStation(const SPipeJump& jump, const YDPolygon2D& path) {
+  SPipeJump out = jump;
+  if (IsNearlyZero(out.station)) out.station = Tools::DistanceAlongPath(path, out.centre, 1);
+  return out;
+}
+}  // namespace
+
+void CObjPipe::AddJump(const SPipeJump& jump) { fJumps.push_back(WithStation(jump, GetPath())); }
+void CObjPipe::InsertJumpFirst(const SPipeJump& jump) { fJumps.insert(fJumps.begin(), WithStation(jump, GetPath())); }
+void CObjPipe::SetJump(size_t i, const SPipeJump& jump) {
+  if (i < fJumps.size()) fJumps[i] = WithStation(jump, GetPath());
+}
+
+void CObjPipe::Save() {
+  CObjConnected::Save();
   if (!fHandle) return;
-  CTaggedDatamark flags = CTaggedDataContainer(fHandle, kNetworkDataTag).CreateInt32Tag(kPipeFlagsItem, 3);
-  flags.SetInt32At(0, fNeighbour ? 1 : 0);
-  flags.SetInt32At(1, fFrozen ? 1 : 0);
-  flags.SetInt32At(2, fUpdateMark);
+  CTaggedDatamark mark = CTaggedDataContainer(fHandle, kNetworkDataTag).CreateInt32Tag(kPipeUpdateMarkItem, 1);
+  if (mark.IsValid()) mark.SetInt32At(0, fUpdateMark);
   StoreItemsAndPairs();
-  CTaggedDataContainer data(fHandle, kNetworkDataTag);
-  if (fSleeves.empty()) {
-    data.RemoveTag(kPipeSleevesItem);
-    return;
-  }
-  CTaggedDatamark sleeves = data.CreateRealTag(kPipeSleevesItem, int32_t(fSleeves.size()) * 2);
-  for (size_t i = 0; i < fSleeves.size(); ++i) {
-    sleeves.SetDoubleAt(int32_t(2 * i), fSleeves[i].start);
-    sleeves.SetDoubleAt(int32_t(2 * i + 1), fSleeves[i].end);
-  }
 }
 
 }  // namespace Irrigation::Data

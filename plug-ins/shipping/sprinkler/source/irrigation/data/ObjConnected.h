@@ -1,9 +1,9 @@
 // The stored network data of one irrigation object: its kind, the start and
-// end lists of the objects it is connected to (internal object indices kept
-// in the object's tagged data 'ConN'), its connection points and its path.
-// Lists come from documents: indices that name nothing, the object itself or
-// a deleted object are skipped when read, and a stored count longer than its
-// data stops at the data.
+// end lists of the objects it is connected to (the host's reference numbers,
+// kept in the object's tagged data 'ConN'), its connection points and path,
+// and for a pipe its crossing records, jumps and sleeves. Lists come from
+// documents: numbers that are not positive, the object itself or a deleted
+// object are skipped when read.
 #pragma once
 
 #include <cstdint>
@@ -48,12 +48,71 @@ bool IsDripArea(KDObjectHandle h);
 bool IsPointLikeKind(int16_t kind);
 bool IsPathLikeKind(int16_t kind);
 
-// The tag of the stored network data and its items.
+// The tag of the stored network data and its items. Each item is an id with
+// one host data type: 0, 1 and 2 integer arrays (start list, end list, the
+// crossed objects), 3 two reals (a drip area's connection point), 4 and 5 a
+// byte each (crossings locked, crossings kept), 6 five reals per jump
+// (centre, arc point, station), 7 a 32-bit crossing index per jump, 8 two
+// reals per sleeve, and from 9 on nine items per crossed object (point x,
+// point y, hidden, jump radius, jump direction x, y, region end, region end
+// at a vertex, second pass), one value per record. A pipe's placed items,
+// ranges, item pairs and update mark use negative ids, clear of those.
 inline constexpr OSType kNetworkDataTag = 0x436F6E4E;  // 'ConN'
-inline constexpr int32_t kStartListItem = 1;
-inline constexpr int32_t kEndListItem = 2;
+inline constexpr int32_t kStartListItem = 0;
+inline constexpr int32_t kEndListItem = 1;
+inline constexpr int32_t kCrossedObjectsItem = 2;
 inline constexpr int32_t kDripPointItem = 3;
-inline constexpr int32_t kPipeFlagsItem = 4;
+inline constexpr int32_t kCrossingsLockedItem = 4;
+inline constexpr int32_t kCrossingsKeptItem = 5;
+inline constexpr int32_t kJumpPointsItem = 6;
+inline constexpr int32_t kJumpIndicesItem = 7;
+inline constexpr int32_t kPipeSleevesItem = 8;
+inline constexpr int32_t kFirstCrossingItem = 9;
+inline constexpr int32_t kCrossingItemsEach = 9;
+inline constexpr int32_t kJumpPointFields = 5;
+// The most crossed objects, records per crossed object and jumps a stored
+// record is read with (documents are outside input).
+inline constexpr int32_t kMaxCrossedObjects = 10000;
+inline constexpr int32_t kMaxCrossingRecords = 10000;
+inline constexpr int32_t kMaxPipeJumps = 10000;
+
+// One crossing of a pipe's path with a path (its own or another pipe's),
+// the point in the pipe's own frame.
+struct SPipeCrossing {
+  YDFC::Math::YDPoint2D point;
+  bool isHidden = false;
+  // The jump last drawn for it: its radius (0 until one is drawn) and the
+  // unit vector from the crossing towards the jump's arc point.
+  double jumpRadius = 0;
+  YDFC::Math::YDPoint2D jumpDirection;
+  // The station up to which this crossing's stretch of the path reaches,
+  // and whether it is a vertex's station (else the midpoint between two
+  // crossings).
+  double regionEnd = 0;
+  bool regionEndAtVertex = false;
+  // The second passage of the path through a point where it crosses itself.
+  bool isSecondPass = false;
+};
+
+// One jump drawn on a pipe (own frame): the crossing point, a point on the
+// jump arc (the radius is their distance), the global crossing index of
+// its crossing (-1 for none) and its station.
+struct SPipeJump {
+  YDFC::Math::YDPoint2D centre;
+  YDFC::Math::YDPoint2D arcPoint;
+  int32_t crossingIndex = -1;
+  double station = 0;
+};
+
+// A sleeve of a pipe: its start and end stations (distances along the path
+// from its first vertex, mm).
+struct SSleeveInterval {
+  double start = 0;
+  double end = 0;
+};
+// The most sleeves one pipe is given, however many its "Sleeve Quantity"
+// asks for (a document's value).
+inline constexpr int32_t kMaxPipeSleeves = 1000;
 
 class CObjConnected {
  public:
@@ -70,6 +129,7 @@ class CObjConnected {
 
   KDObjectHandle GetHandle() const { return fHandle; }
   int32_t GetObjectId() const { return fIndex; }
+  int32_t GetRefNumber() const { return fIndex; }
   // The number the host refers to an object by (its request 21010), which
   // the object-by-index query turns back into the object; 0 for none.
   static int32_t GetObjectRefNumber(KDObjectHandle h);
@@ -78,26 +138,45 @@ class CObjConnected {
   bool IsPointLike() const { return IsPointLikeKind(fKind); }
   bool IsPathLike() const { return IsPathLikeKind(fKind); }
   bool IsDripArea() const { return fDripArea; }
+  // The kind tests by kind code, on the wrapped object and on a handle: a
+  // connected kind (530, 531, 533, 534, 535, 539, 540), one placed at a
+  // point, one drawn along a path; no kind is defined by two end points.
+  bool IsConnectedKind() const { return IsPointLikeKind(fKind) || IsPathLikeKind(fKind); }
+  bool IsPointKind() const { return IsPointLikeKind(fKind); }
+  bool IsPathKind() const { return IsPathLikeKind(fKind); }
+  bool IsLineKind() const { return false; }
+  static bool IsConnectedKind(KDObjectHandle h) { return IsNetworkObject(h); }
+  static bool IsPointKind(KDObjectHandle h) { return IsPointLikeObject(h); }
+  static bool IsPathKind(KDObjectHandle h) { return IsPathLikeObject(h); }
+  static bool IsLineKind(KDObjectHandle) { return false; }
+  static bool IsPipe(KDObjectHandle h) { return IsPipeObject(h); }
+  static bool IsPointOfConnection(KDObjectHandle h) { return IsPOCObject(h); }
+  static bool IsOutlet(KDObjectHandle h) { return IsOutletObject(h); }
+  static bool IsDripOutlet(KDObjectHandle h) { return IsDripOutletObject(h); }
+  static bool IsDripArea(KDObjectHandle h) { return Data::IsDripArea(h); }
 
   std::vector<int32_t>& GetConnections(bool start) { return start ? fStart : fEnd; }
   const std::vector<int32_t>& GetConnections(bool start) const { return start ? fStart : fEnd; }
   // True when the index is in a list; start tells which.
   bool FindConnection(int32_t index, bool& start) const;
+  // Appends the number (not this object's own; no test for a repeat).
   void AddConnection(KDObjectHandle h, bool toStart);
   void AddConnectionIndex(int32_t index, bool toStart);
   bool RemoveConnection(KDObjectHandle h, bool fromStart);
   bool RemoveConnectionIndex(int32_t index, bool fromStart);
   void ClearConnections(bool fromStart) { GetConnections(fromStart).clear(); }
-  // See the network: the further objects the other lists where it meets
-  // this one join this object's list there, and list this object in turn.
-  void ShareConnections(CObjConnected& other);
-  // Writes both lists and the rest of the stored data.
-  virtual void StoreConnections();
+  // The further objects the neighbour lists where it meets this one join
+  // this object's list there; those that list the neighbour list this object
+  // in turn and are saved. This object is left to its caller to save.
+  void MergeConnections(CObjConnected& neighbour);
+  // Rewrites the whole stored network data from this wrapper.
+  virtual void Save();
 
   // World point of a side, with its elevation.
   YDFC::Math::YDPoint3D GetConnectionPoint(bool start) const;
-  // The stored connection point of a drip area, in the object frame.
-  void SetDripConnectionPoint(const YDFC::Math::YDPoint2D& point);
+  // The stored connection point of a drip area, in the object frame; false
+  // (nothing stored) for an object of another kind.
+  bool SetDripConnectionPoint(const YDFC::Math::YDPoint2D& point);
   YDFC::Math::YDPoint2D GetDripConnectionPoint() const { return fDripPoint; }
   // The path in the object frame, curves as straight segments; read once.
   const YDFC::Math::YDPolygon2D& GetPath() const;
@@ -113,10 +192,60 @@ class CObjConnected {
   bool IsFlowReversed() const;
   // The world path of a path object, read without its connection data.
   static void PathOnly(KDObjectHandle h, YDFC::Math::YDPolygon2D& world);
+  // The object's two end points as its parametric object gives them.
+  void GetEndPoints(YDFC::Math::YDPoint2D& first, YDFC::Math::YDPoint2D& second) const;
+
+  // Crossing store: the records kept for each crossed object, whose numbers
+  // are in crossedObjects in insertion order.
+  using CrossingList = std::vector<SPipeCrossing>;
+  void AddCrossings(KDObjectHandle object, const CrossingList& records);
+  void AddCrossings(int32_t refNumber, const CrossingList& records);
+  void SetCrossings(int32_t refNumber, const CrossingList& records) { fCrossings[refNumber] = records; }
+  bool GetCrossings(int32_t refNumber, CrossingList& out) const;
+  bool GetCrossing(int32_t refNumber, size_t position, SPipeCrossing& out) const;
+  // The position must exist; an unknown one changes nothing.
+  void SetCrossing(int32_t refNumber, size_t position, const SPipeCrossing& record);
+  bool RemoveCrossings(KDObjectHandle object);
+  bool RemoveCrossings(int32_t refNumber);
+  void ClearCrossings();
+  std::vector<int32_t>& GetCrossedObjects() { return fCrossed; }
+  const std::vector<int32_t>& GetCrossedObjects() const { return fCrossed; }
+  // The crossed object and position of a global crossing index (all records
+  // counted from 0, crossed object by crossed object); the outputs stay as
+  // they were past the last record.
+  void GetCrossingAt(size_t globalIndex, int32_t& refNumber, size_t& position) const;
+  size_t GetCrossingCount() const;
+  // Whether an object's stored record lists the number among its crossed
+  // objects, read without the rest of the record.
+  static bool StoredCrossedObjectsHold(KDObjectHandle h, int32_t refNumber);
+  void SetCrossingsLocked(bool on) { fLocked = on; }
+  void SetCrossingsKept(bool on) { fKept = on; }
+  bool GetCrossingsLocked() const { return fLocked; }
+  bool GetCrossingsKept() const { return fKept; }
+
+  // Jumps drawn on the pipe.
+  size_t GetJumpCount() const { return fJumps.size(); }
+  bool GetJump(size_t i, SPipeJump& out) const;
+  bool RemoveJump(size_t i);
+  void ClearJumps() { fJumps.clear(); }
+  std::vector<SPipeJump>& GetJumps() { return fJumps; }
+  const std::vector<SPipeJump>& GetJumps() const { return fJumps; }
+
+  // Sleeves laid along the pipe.
+  size_t GetSleeveCount() const { return fSleeves.size(); }
+  void ClearSleeves() { fSleeves.clear(); }
+  double GetSleeveEnd(size_t i, bool start) const;
+  bool SetSleeveEnd(size_t i, double station, bool start);
+  bool InsertSleeve(size_t i, double start, double end);
+  void AddSleeve(double start, double end) { fSleeves.push_back({start, end}); }
+  bool RemoveSleeve(size_t i);
+  const std::vector<SSleeveInterval>& GetSleeves() const { return fSleeves; }
+  std::vector<SSleeveInterval>& GetSleeves() { return fSleeves; }
 
  protected:
   void Read();
   void Read(int16_t kind);
+  void Load();
 
   KDObjectHandle fHandle = nullptr;
   int32_t fIndex = 0;
@@ -125,29 +254,29 @@ class CObjConnected {
   std::vector<int32_t> fStart;
   std::vector<int32_t> fEnd;
   YDFC::Math::YDPoint2D fDripPoint;
+  std::vector<int32_t> fCrossed;
+  std::map<int32_t, CrossingList> fCrossings;
+  std::vector<SPipeJump> fJumps;
+  std::vector<SSleeveInterval> fSleeves;
+  bool fLocked = false;
+  bool fKept = false;
+  // How many crossed objects the stored record held when read: their items
+  // are removed when it is written again.
+  int32_t fStoredCrossed = 0;
   mutable bool fPathRead = false;
   mutable YDFC::Math::YDPolygon2D fPath;
 };
 
-// A sleeve of a pipe: its start and end stations (distances along the path
-// from its first vertex, mm).
-struct SSleeveInterval {
-  double start = 0;
-  double end = 0;
-};
-inline constexpr int32_t kPipeSleevesItem = 6;
-// The most sleeves one pipe is given, however many its "Sleeve Quantity"
-// asks for (a document's value).
-inline constexpr int32_t kMaxPipeSleeves = 1000;
 
 // Items placed along a pipe (distances from its first vertex, mm), ranges
 // of it (pairs of such distances) and pairs of items, each pair on this pipe
 // and a partner pipe (or on this pipe twice). A pair record holds the two
 // item points, the first on this pipe, the second on the partner, each in
 // the frame of the pipe it lies on.
-inline constexpr int32_t kPipeItemsItem = 9;
-inline constexpr int32_t kPipeRangesItem = 10;
-inline constexpr int32_t kPipePairsItem = 11;
+inline constexpr int32_t kPipeItemsItem = -1;
+inline constexpr int32_t kPipeRangesItem = -2;
+inline constexpr int32_t kPipePairsItem = -3;
+inline constexpr int32_t kPipeUpdateMarkItem = -4;
 inline constexpr int32_t kPipePairFields = 5;  // partner, first x, y, second x, y
 
 struct SPipeRange {
@@ -159,8 +288,9 @@ struct SItemPair {
   YDFC::Math::YDPoint2D second;
 };
 
-// The network record of a pipe: the connection data, its two flags and
-// update mark, its sleeves, and its items, ranges and item pairs.
+// The network record of a pipe: the connection data with its crossing
+// store, jumps and sleeves, its update mark, and its items, ranges and item
+// pairs.
 class CObjPipe : public CObjConnected {
  public:
   struct SSleeveSegment {
@@ -170,10 +300,10 @@ class CObjPipe : public CObjConnected {
   using PairMap = std::map<int32_t, std::vector<SItemPair>>;
 
   explicit CObjPipe(KDObjectHandle h);
-  void StoreConnections() override;
-  // A pipe's two crossing flags (neighbour, frozen) as its record holds
-  // them, read without the rest of the record; false for both when it holds
-  // none.
+  void Save() override;
+  // A pipe's two crossing flags (locked by a neighbour's update, kept) as
+  // its record holds them, read without the rest of the record; false for
+  // both when it holds none.
   static void ReadCrossingFlags(KDObjectHandle h, bool& neighbour, bool& frozen);
 
   // Brings the sleeves to the count of "Sleeve Quantity": fewer keep the
@@ -181,17 +311,21 @@ class CObjPipe : public CObjConnected {
   // between them, shrunk (or fewer) where the rest of the path is too short.
   // Existing sleeves never move. Rebuilds the segments (object frame).
   void LayOutSleeves(double sleeveLength, double gap);
-  const std::vector<SSleeveInterval>& GetSleeves() const { return fSleeves; }
-  std::vector<SSleeveInterval>& GetSleeves() { return fSleeves; }
   const std::vector<SSleeveSegment>& GetSleeveSegments() const { return fSleeveSegments; }
   // Whether a sleeve from start to end fits on the path between the others
   // (touching counts as fitting), and where it goes in the list.
   bool FindSleeveSlot(double start, double end, size_t& index) const;
-  void SetNeighbourFlag(bool on) { fNeighbour = on; }
-  void SetCrossingsFrozen(bool on) { fFrozen = on; }
+  // Jumps stored as given; a station nearly 0 becomes that of the path
+  // point nearest the jump's centre, at its first passage. SetJump changes
+  // nothing for a position that does not exist.
+  void AddJump(const SPipeJump& jump);
+  void InsertJumpFirst(const SPipeJump& jump);
+  void SetJump(size_t i, const SPipeJump& jump);
+  void SetNeighbourFlag(bool on) { fLocked = on; }
+  void SetCrossingsFrozen(bool on) { fKept = on; }
   void SetUpdateMark(int32_t mark) { fUpdateMark = mark; }
-  bool GetNeighbourFlag() const { return fNeighbour; }
-  bool GetCrossingsFrozen() const { return fFrozen; }
+  bool GetNeighbourFlag() const { return fLocked; }
+  bool GetCrossingsFrozen() const { return fKept; }
   int32_t GetUpdateMark() const { return fUpdateMark; }
 
   std::vector<double>& GetItems() { return fItems; }
@@ -218,10 +352,7 @@ class CObjPipe : public CObjConnected {
   void ReadItemsAndPairs();
   void StoreItemsAndPairs();
 
-  bool fNeighbour = false;
-  bool fFrozen = false;
   int32_t fUpdateMark = 0;
-  std::vector<SSleeveInterval> fSleeves;
   std::vector<SSleeveSegment> fSleeveSegments;
   std::vector<double> fItems;
   std::vector<SPipeRange> fRanges;
@@ -236,7 +367,7 @@ bool FindSleeveSlot(const std::vector<SSleeveInterval>& intervals, double pathLe
                     size_t& index);
 
 // The host's access to the reference numbers of the stored network data: the
-// start and end lists, each handed as its numbers after the stored count.
+// start list, the end list and the crossed objects, each handed in place.
 class CObjConnectedDataRefNumberProvider : public YCOMImpl<Yardlow::Extension::IProviderDataRefNumber> {
  public:
   void ForEachRefNumberArrayPair(KDObjectHandle first, KDObjectHandle second, PairCallback callback) override;

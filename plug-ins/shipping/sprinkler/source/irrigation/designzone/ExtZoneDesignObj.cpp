@@ -257,7 +257,8 @@ void UpdateCoverageAnalysis(KDObjectHandle zone, const std::vector<KDObjectHandl
   boundary.SetClosed(true);
 
   YDFC::Tools::CProgressDlg progress;
-  progress.Open(Text("CoverageCalcProgressDlg_Title"), true);
+  // A quick split shows no dialog at all.
+  progress.OpenDelayed(Text("CoverageCalcProgressDlg_Title"), true, 2000);
   progress.SetText(Text("CoverageCalcProgressDlg_Msg"));
   KDObjectHandle boundaryObject = YDPolygon2DObj(boundary).GetHandle();
   std::vector<KDObjectHandle> coverages;

@@ -100,7 +100,8 @@ class CExtZoneDesignTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaul
   void OnComplete() override;
 
   const TXString& GetOutletTypes() const { return fOutletTypes; }
-  // The pull-down entry of a list: 0 to 3 for one type, 4 otherwise.
+  // The pull-down entry of a list: 0 to 3 for one type (the whole text,
+  // ignoring case), 4 otherwise.
   static int16_t EntryOf(const TXString& list);
   TXStringArray PullDownEntries() const;
 

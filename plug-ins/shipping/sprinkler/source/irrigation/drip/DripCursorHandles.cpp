@@ -153,7 +153,7 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
     // is looked for.
     CConnectedObjUpdater moved(object);
     moved.SetDripConnectionPoint(local);
-    moved.StoreConnections();
+    moved.Save();
     moved.UpdateNetwork(fAlongKinds, fEndKinds, false);
     return true;
   }
@@ -173,12 +173,12 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
   CConnectedObjMap map;
   bool taken = true;
   for (const SFoundConnection& f : found) ConnectFoundObject(map, o, f, true, taken);
-  o.StoreConnections();
+  o.Save();
   for (auto& [index, other] : map.Objects()) {
     if (!other->GetHandle() || other->GetHandle() == object) continue;
     if (other->IsPointLike()) gSDK->InsertObjectAt(other->GetHandle(), object);
-    other->ShareConnections(o);
-    other->StoreConnections();
+    other->MergeConnections(o);
+    other->Save();
   }
   YDObject::ResetObject(object);
   for (auto& [index, other] : map.Objects())

@@ -199,7 +199,7 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
   } else {
     connection = LocalConnectionPoint(drip, drip.GetConnections(false).empty());
     drip.SetDripConnectionPoint(connection);
-    drip.StoreConnections();
+    drip.Save();
     YDPolygon3DObj tube(flattened, 0);
     if (tube.GetHandle()) {
       Data::CAutomatricClass().ApplyKindClass(tube.GetHandle(), Data::kClassOutletDripLine);

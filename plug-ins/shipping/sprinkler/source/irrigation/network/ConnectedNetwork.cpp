@@ -102,7 +102,7 @@ CObjConnected* CConnectedObjMap::Find(int32_t index) {
   return it == fObjects.end() ? nullptr : it->second.get();
 }
 void CConnectedObjMap::StoreAll() {
-  for (auto& [index, wrapper] : fObjects) wrapper->StoreConnections();
+  for (auto& [index, wrapper] : fObjects) wrapper->Save();
 }
 void CConnectedObjMap::ResetAll() {
   for (auto& [index, wrapper] : fObjects)
@@ -311,7 +311,7 @@ void MoveOntoPoint(CObjConnected& other, int32_t side, const YDPoint3D& point) {
   const YDPoint2D local = m.InverseTransformPoint2D(Flat(point));
   if (other.IsDripArea()) {
     other.SetDripConnectionPoint(local);
-    other.StoreConnections();
+    other.Save();
     return;
   }
   const YDPolygon2D& path = other.GetPath();
@@ -352,7 +352,7 @@ void SplitPipeData(CConnectedObjMap& map, CObjConnected& object, CObjPipe& first
     held->EditPairs(b) = held->GetPairs(a);
     if (loose) {
       gSDK->RecordObjectBeforeChange(loose->GetHandle());
-      loose->StoreConnections();
+      loose->Save();
     }
   }
   if (!first.HasSelfPairs()) return;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <set>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -19,32 +22,9 @@ using YDFC::Tools::CTaggedDatamark;
 
 namespace {
 
-constexpr int32_t kCrossingsItem = 5;
-constexpr int32_t kCrossingFields = 5;  // other, x, y, hidden, distance
 constexpr double kSamePoint = 1e-7;
-// The jump shape of each crossing (parallel to the crossings): direction x,
-// y and radius; and the stored jumps: crossing x, y, handle x, y, distance.
-constexpr int32_t kJumpShapesItem = 7;
-constexpr int32_t kJumpShapeFields = 3;
-constexpr int32_t kStoredJumpsItem = 8;
-constexpr int32_t kStoredJumpFields = 5;
-
-double DistanceAlong(const YDPolygon2D& p, const YDPoint2D& at) {
-  double walked = 0, best = 0, bestGap = 1e300;
-  for (size_t i = 0; i + 1 < p.GetVertexCount(); ++i) {
-    const YDPoint2D &a = p.GetVertexAt(i), &b = p.GetVertexAt(i + 1);
-    const double len = a.DistanceTo(b);
-    const double t = len > 0 ? std::clamp(((at.x - a.x) * (b.x - a.x) + (at.y - a.y) * (b.y - a.y)) / (len * len), 0.0, 1.0) : 0;
-    const YDPoint2D foot(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
-    const double gap = foot.DistanceTo(at);
-    if (gap < bestGap) {
-      bestGap = gap;
-      best = walked + t * len;
-    }
-    walked += len;
-  }
-  return best;
-}
+// Two crossing points within this are the same crossing.
+constexpr double kSameCrossing = 0.01;
 
 struct PipeList {
   std::vector<KDObjectHandle> pipes;
@@ -53,105 +33,104 @@ void CollectPipes(KDObjectHandle h, CallBackBlock*, void* env) {
   if (Data::IsPipeObject(h)) static_cast<PipeList*>(env)->pipes.push_back(h);
 }
 
-bool Known(const std::vector<SPipeCrossing>& list, int32_t other, const YDPoint2D& at) {
-  for (const SPipeCrossing& c : list)
-    if (c.other == other && c.point.IsNear(at, kSamePoint)) return true;
-  return false;
-}
-
 }  // namespace
 
-std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) {
+std::vector<SPipeCrossing> ReadCrossings(const Data::CObjConnected& pipe) {
   std::vector<SPipeCrossing> out;
-  CTaggedDatamark mark = CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kCrossingsItem);
-  const int64_t n = mark.GetSize() / kCrossingFields;
-  CTaggedDatamark shapes =
-      CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kJumpShapesItem);
-  const int64_t shaped = shapes.GetSize() / kJumpShapeFields;
-  for (int64_t i = 0; i < n; ++i) {
-    const int32_t at = int32_t(i * kCrossingFields);
-    SPipeCrossing c;
-    // The index comes from stored data: one that is no object index is none.
-    const double other = mark.GetDoubleAt(at);
-    c.other = (other >= 1 && other <= 2147483647.0) ? int32_t(other) : 0;
-    c.point = YDPoint2D(mark.GetDoubleAt(at + 1), mark.GetDoubleAt(at + 2));
-    c.hidden = mark.GetDoubleAt(at + 3) != 0;
-    c.distance = mark.GetDoubleAt(at + 4);
-    if (i < shaped) {
-      const int32_t j = int32_t(i * kJumpShapeFields);
-      const YDPoint2D direction(shapes.GetDoubleAt(j), shapes.GetDoubleAt(j + 1));
-      const double radius = shapes.GetDoubleAt(j + 2);
-      // A stored shape that is not a number is no shape.
-      if (std::isfinite(direction.x) && std::isfinite(direction.y) && std::isfinite(radius) && radius > 0) {
-        c.jumpDirection = direction;
-        c.jumpRadius = radius;
-      }
+  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
+  Data::CObjConnected::CrossingList records;
+  for (int32_t other : pipe.GetCrossedObjects()) {
+    if (!pipe.GetCrossings(other, records)) continue;
+    for (const Data::SPipeCrossing& r : records) {
+      SPipeCrossing c;
+      c.point = m.TransformPoint2D(r.point);
+      c.other = other;
+      c.hidden = r.isHidden;
+      c.distance = Tools::DistanceAlongPath(pipe.GetPath(), r.point, r.isSecondPass ? 2 : 1);
+      c.jumpDirection = r.jumpDirection;
+      c.jumpRadius = r.jumpRadius;
+      c.regionEnd = r.regionEnd;
+      c.regionEndAtVertex = r.regionEndAtVertex;
+      c.secondPass = r.isSecondPass;
+      out.push_back(c);
     }
-    // A crossing with an object that is gone is dropped.
-    if (c.other > 0 && gSDK->GetObjectByIndex(c.other)) out.push_back(c);
   }
   return out;
+}
+
+std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe) { return ReadCrossings(Data::CObjConnected(pipe)); }
+
+void SetCrossingRegions(const YDPolygon2D& path, std::vector<Data::SPipeCrossing>& records) {
+  std::vector<std::pair<double, size_t>> order;
+  for (size_t i = 0; i < records.size(); ++i)
+    order.emplace_back(Tools::DistanceAlongPath(path, records[i].point, records[i].isSecondPass ? 2 : 1), i);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t k = 0; k < order.size(); ++k) {
+    Data::SPipeCrossing& r = records[order[k].second];
+    if (k + 1 == order.size()) {
+      r.regionEnd = path.GetLength();
+      r.regionEndAtVertex = true;
+      continue;
+    }
+    YDPoint2D at;
+    ptrdiff_t a = -1, b = -1;
+    if (!path.PointAtDistance(order[k].first, at, a) || !path.PointAtDistance(order[k + 1].first, at, b)) continue;
+    if (a == b) {
+      r.regionEnd = (order[k].first + order[k + 1].first) / 2;
+      r.regionEndAtVertex = false;
+    } else {
+      r.regionEnd = path.GetLengthBetween(0, size_t((a + b) / 2 + 1));
+      r.regionEndAtVertex = true;
+    }
+  }
+}
+
+void WriteCrossings(Data::CObjConnected& pipe, const std::vector<SPipeCrossing>& crossings) {
+  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
+  std::vector<int32_t> order;
+  std::map<int32_t, Data::CObjConnected::CrossingList> groups;
+  for (const SPipeCrossing& c : crossings) {
+    if (c.other <= 0) continue;
+    if (!groups.count(c.other)) order.push_back(c.other);
+    Data::SPipeCrossing r;
+    r.point = m.InverseTransformPoint2D(c.point);
+    r.isHidden = c.hidden;
+    r.jumpRadius = c.jumpRadius;
+    r.jumpDirection = c.jumpDirection;
+    r.regionEnd = c.regionEnd;
+    r.regionEndAtVertex = c.regionEndAtVertex;
+    r.isSecondPass = c.secondPass;
+    groups[c.other].push_back(r);
+  }
+  pipe.ClearCrossings();
+  for (int32_t other : order) {
+    SetCrossingRegions(pipe.GetPath(), groups[other]);
+    pipe.AddCrossings(other, groups[other]);
+  }
+  pipe.Save();
 }
 
 void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& crossings) {
-  CTaggedDataContainer data(pipe, Data::kNetworkDataTag);
-  if (crossings.empty()) {
-    data.RemoveTag(kCrossingsItem);
-    data.RemoveTag(kJumpShapesItem);
-    return;
-  }
-  CTaggedDatamark shapes = data.CreateRealTag(kJumpShapesItem, int32_t(crossings.size()) * kJumpShapeFields);
-  for (size_t i = 0; i < crossings.size(); ++i) {
-    const int32_t at = int32_t(i) * kJumpShapeFields;
-    shapes.SetDoubleAt(at, crossings[i].jumpDirection.x);
-    shapes.SetDoubleAt(at + 1, crossings[i].jumpDirection.y);
-    shapes.SetDoubleAt(at + 2, crossings[i].jumpRadius);
-  }
-  CTaggedDatamark mark = data.CreateRealTag(kCrossingsItem, int32_t(crossings.size()) * kCrossingFields);
-  for (size_t i = 0; i < crossings.size(); ++i) {
-    const int32_t at = int32_t(i) * kCrossingFields;
-    mark.SetDoubleAt(at, crossings[i].other);
-    mark.SetDoubleAt(at + 1, crossings[i].point.x);
-    mark.SetDoubleAt(at + 2, crossings[i].point.y);
-    mark.SetDoubleAt(at + 3, crossings[i].hidden ? 1 : 0);
-    mark.SetDoubleAt(at + 4, crossings[i].distance);
-  }
+  Data::CObjPipe record(pipe);
+  WriteCrossings(record, crossings);
 }
 
-std::vector<SStoredJump> ReadStoredJumps(KDObjectHandle pipe) {
+std::vector<SStoredJump> ReadStoredJumps(const Data::CObjConnected& pipe) {
   std::vector<SStoredJump> out;
-  CTaggedDatamark mark =
-      CTaggedDataContainer(pipe, Data::kNetworkDataTag).GetTag(YDFC::Tools::kTaggedDataReal, kStoredJumpsItem);
-  const int64_t n = mark.GetSize() / kStoredJumpFields;
-  for (int64_t i = 0; i < n; ++i) {
-    const int32_t at = int32_t(i * kStoredJumpFields);
-    SStoredJump j;
-    j.crossing = YDPoint2D(mark.GetDoubleAt(at), mark.GetDoubleAt(at + 1));
-    j.handle = YDPoint2D(mark.GetDoubleAt(at + 2), mark.GetDoubleAt(at + 3));
-    j.distance = mark.GetDoubleAt(at + 4);
-    // Stored points come from documents: one that is not a number is none.
-    if (std::isfinite(j.crossing.x) && std::isfinite(j.crossing.y) && std::isfinite(j.handle.x) &&
-        std::isfinite(j.handle.y) && std::isfinite(j.distance))
-      out.push_back(j);
-  }
+  for (const Data::SPipeJump& j : pipe.GetJumps()) out.push_back({j.centre, j.arcPoint, j.crossingIndex, j.station});
   return out;
 }
+std::vector<SStoredJump> ReadStoredJumps(KDObjectHandle pipe) { return ReadStoredJumps(Data::CObjConnected(pipe)); }
 
+void WriteStoredJumps(Data::CObjConnected& pipe, const std::vector<SStoredJump>& jumps) {
+  pipe.ClearJumps();
+  for (const SStoredJump& j : jumps) pipe.GetJumps().push_back({j.crossing, j.handle, j.number, j.distance});
+  pipe.Save();
+}
 void WriteStoredJumps(KDObjectHandle pipe, const std::vector<SStoredJump>& jumps) {
-  CTaggedDataContainer data(pipe, Data::kNetworkDataTag);
-  if (jumps.empty()) {
-    data.RemoveTag(kStoredJumpsItem);
-    return;
-  }
-  CTaggedDatamark mark = data.CreateRealTag(kStoredJumpsItem, int32_t(jumps.size()) * kStoredJumpFields);
-  for (size_t i = 0; i < jumps.size(); ++i) {
-    const int32_t at = int32_t(i) * kStoredJumpFields;
-    mark.SetDoubleAt(at, jumps[i].crossing.x);
-    mark.SetDoubleAt(at + 1, jumps[i].crossing.y);
-    mark.SetDoubleAt(at + 2, jumps[i].handle.x);
-    mark.SetDoubleAt(at + 3, jumps[i].handle.y);
-    mark.SetDoubleAt(at + 4, jumps[i].distance);
-  }
+  Data::CObjPipe record(pipe);
+  WriteStoredJumps(record, jumps);
 }
 
 std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
@@ -161,15 +140,19 @@ std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
 }
 
 std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tolerance) {
-  const std::vector<SStoredJump> jumps = ReadStoredJumps(pipe);
-  const std::vector<SPipeCrossing> crossings = ReadCrossings(pipe);
+  const Data::CObjConnected record(pipe);
+  const std::vector<SStoredJump> jumps = ReadStoredJumps(record);
+  const std::vector<SPipeCrossing> crossings = ReadCrossings(record);
   std::vector<SHiddenCrossing> hidden;
   for (size_t i = 0; i < crossings.size(); ++i) {
     const SPipeCrossing& c = crossings[i];
     if (!c.hidden) continue;
+    // A jump covers the stations closer to its own than its radius.
     bool covered = false;
-    for (const SStoredJump& j : jumps)
-      covered = covered || std::fabs(c.distance - j.distance) <= j.crossing.DistanceTo(j.handle);
+    for (const SStoredJump& j : jumps) {
+      const double gap = std::fabs(c.distance - j.distance), radius = j.crossing.DistanceTo(j.handle);
+      covered = covered || (gap < radius && !Data::NearlyEqual(gap, radius));
+    }
     if (!covered) hidden.push_back({int32_t(i), c});
   }
   std::stable_sort(hidden.begin(), hidden.end(), [](const SHiddenCrossing& a, const SHiddenCrossing& b) {
@@ -177,7 +160,8 @@ std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tole
   });
   std::vector<SHiddenCrossing> kept;
   for (const SHiddenCrossing& h : hidden)
-    if (kept.empty() || std::fabs(h.crossing.distance - kept.back().crossing.distance) >= tolerance) kept.push_back(h);
+    if (kept.empty() || Data::WithinTolerance(tolerance, h.crossing.distance - kept.back().crossing.distance))
+      kept.push_back(h);
   return kept;
 }
 
@@ -251,43 +235,6 @@ bool Meet(const YDFC::Math::Sweep::Box& a, const YDFC::Math::Sweep::Box& b) {
   return !(b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY);
 }
 
-SPipeCrossing Record(const YDPoint2D& at, int32_t other, bool hidden, double distance) {
-  SPipeCrossing c;
-  c.point = at;
-  c.other = other;
-  c.hidden = hidden;
-  c.distance = distance;
-  return c;
-}
-
-// The crossings of one pipe's path with another's: each new one added to
-// the pipe's list (shown) and, unless already there, to the other's
-// (hidden). Points where either path ends are joints, not crossings. The
-// other's list is asked of theirs() only when a new crossing needs it;
-// theirsChanged() is called when it got one. True when the pipe's list grew.
-template <class Theirs, class TheirsChanged>
-bool CrossPair(Tools::CPathCrosser& crosser, const SPipePath& self, int32_t selfId, const SPipePath& other,
-               std::vector<SPipeCrossing>& mine, Theirs&& theirs, TheirsChanged&& theirsChanged,
-               std::vector<KDObjectHandle>* touched, std::vector<YDPoint2D>& hits) {
-  crosser.Cross(self.given, self.count, other.given, other.count, hits);
-  bool changed = false;
-  std::vector<SPipeCrossing>* list = nullptr;
-  for (const YDPoint2D& at : hits) {
-    if (AtAnEnd(self, at) || AtAnEnd(other, at)) continue;
-    if (touched && std::find(touched->begin(), touched->end(), other.handle) == touched->end())
-      touched->push_back(other.handle);
-    if (Known(mine, other.id, at)) continue;
-    mine.push_back(Record(at, other.id, false, DistanceAlong(self.path, at)));
-    changed = true;
-    if (!list) list = &theirs();
-    if (!Known(*list, selfId, at)) {
-      list->push_back(Record(at, selfId, true, DistanceAlong(other.path, at)));
-      theirsChanged();
-    }
-  }
-  return changed;
-}
-
 std::vector<SPipeCrossing> Shown(const std::vector<SPipeCrossing>& list) {
   std::vector<SPipeCrossing> shown;
   for (const SPipeCrossing& c : list)
@@ -295,47 +242,251 @@ std::vector<SPipeCrossing> Shown(const std::vector<SPipeCrossing>& list) {
   return shown;
 }
 
+using Records = Data::CObjConnected::CrossingList;
+
+double StationOf(const Data::CObjConnected& pipe, const YDPoint2D& local, bool secondPass) {
+  return Tools::DistanceAlongPath(pipe.GetPath(), local, secondPass ? 2 : 1);
+}
+
+// a < b clearly; a <= b loosely.
+bool ClearlyBelow(double a, double b) { return a < b && !Data::NearlyEqual(a, b); }
+bool LooselyBelow(double a, double b) { return a < b || Data::NearlyEqual(a, b); }
+
+}  // namespace
+
+bool FindCrossingRecord(const Data::CObjConnected& pipe, int32_t refNumber, const YDPoint2D& point, bool secondPass,
+                        Data::SPipeCrossing& out) {
+  Records records;
+  if (!pipe.GetCrossings(refNumber, records)) return false;
+  const bool own = refNumber == pipe.GetRefNumber();
+  for (const Data::SPipeCrossing& r : records) {
+    if (!r.point.IsNear(point, kSameCrossing)) continue;
+    if (own && r.isSecondPass != secondPass) continue;
+    out = r;
+    return true;
+  }
+  return false;
+}
+
+std::vector<SCrossingPair> PairCrossings(const Records& a, const Records& b) {
+  std::vector<SCrossingPair> pairs;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) pairs.push_back({a[i], b[i]});
+  std::stable_sort(pairs.begin(), pairs.end(), [](const SCrossingPair& x, const SCrossingPair& y) {
+    return x.first.regionEnd < y.first.regionEnd;
+  });
+  return pairs;
+}
+
+void InheritCrossing(double stationP, double stationQ, const std::vector<SCrossingPair>& pairsP,
+                     const std::vector<SCrossingPair>& pairsQ, Data::SPipeCrossing& recordP,
+                     Data::SPipeCrossing& recordQ) {
+  const size_t count = std::min(pairsP.size(), pairsQ.size());
+  if (!count) return;
+  auto fromP = [&](size_t k) { recordP = pairsP[k].first, recordQ = pairsP[k].second; };
+  auto fromQ = [&](size_t k) { recordP = pairsQ[k].second, recordQ = pairsQ[k].first; };
+  auto passed = [](const Data::SPipeCrossing& r, double station) {
+    return r.regionEndAtVertex && ClearlyBelow(r.regionEnd, station);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const bool last = i + 1 == count;
+    const size_t k = last ? i : i + 1;
+    if (passed(pairsP[i].first, stationP)) {
+      if (last || LooselyBelow(stationP, pairsP[i + 1].first.regionEnd)) return fromP(k);
+      continue;
+    }
+    if (passed(pairsQ[i].first, stationQ) && (last || LooselyBelow(stationQ, pairsQ[i + 1].first.regionEnd)))
+      return fromQ(k);
+  }
+  if (passed(pairsP[0].first, stationP)) return fromP(count - 1);
+  if (passed(pairsQ[0].first, stationQ)) return fromQ(count - 1);
+  if (pairsP[0].first.regionEndAtVertex) return fromP(0);
+  if (pairsQ[0].first.regionEndAtVertex) return fromQ(0);
+  if (ClearlyBelow(pairsP[0].first.regionEnd, stationP)) return fromP(0);
+  if (ClearlyBelow(pairsQ[0].first.regionEnd, stationQ)) return fromQ(0);
+  fromP(0);
+}
+
+void MatchCrossings(const std::vector<SCrossingPoint>& points, Data::CObjConnected& p, Data::CObjConnected& q,
+                    Records& recordsP, Records& recordsQ) {
+  recordsP.clear();
+  recordsQ.clear();
+  const int32_t nP = p.GetRefNumber(), nQ = q.GetRefNumber();
+  const bool self = &p == &q || nP == nQ;
+  Records oldP, oldQ;
+  std::vector<SCrossingPair> pairsP, pairsQ;
+  if (p.GetCrossings(nQ, oldP) && q.GetCrossings(nP, oldQ)) {
+    pairsP = PairCrossings(oldP, oldQ);
+    pairsQ = PairCrossings(oldQ, oldP);
+  }
+  const YDFC::Math::YDTransformMatrix mP = p.GetMatrix(), mQ = q.GetMatrix();
+  for (const SCrossingPoint& c : points) {
+    const YDPoint2D sP = c.point;
+    const YDPoint2D sQ = self ? c.point : mQ.InverseTransformPoint2D(mP.TransformPoint2D(c.point));
+    Data::SPipeCrossing rP, rQ;
+    const bool found = FindCrossingRecord(p, nQ, sP, c.isSecondPass, rP) &&
+                       FindCrossingRecord(q, nP, sQ, !c.isSecondPass, rQ);
+    if (!found) {
+      rP.isHidden = c.isSecondPass, rP.jumpRadius = 0, rP.isSecondPass = c.isSecondPass;
+      rQ.isHidden = true, rQ.jumpRadius = 0, rQ.isSecondPass = false;
+      const double stationP = StationOf(p, sP, c.isSecondPass);
+      const double stationQ = StationOf(q, sQ, self && c.isSecondPass);
+      if (!pairsP.empty()) InheritCrossing(stationP, stationQ, pairsP, pairsQ, rP, rQ);
+    }
+    Data::SPipeCrossing a, b;
+    a.point = sP, a.isHidden = rP.isHidden, a.jumpRadius = rP.jumpRadius, a.jumpDirection = rP.jumpDirection,
+    a.isSecondPass = rP.isSecondPass;
+    b.point = sQ, b.isHidden = rQ.isHidden, b.jumpRadius = rQ.jumpRadius, b.jumpDirection = rQ.jumpDirection,
+    b.isSecondPass = rQ.isSecondPass;
+    recordsP.push_back(a);
+    recordsQ.push_back(b);
+  }
+  SetCrossingRegions(p.GetPath(), recordsP);
+  SetCrossingRegions(q.GetPath(), recordsQ);
+}
+
+namespace {
+
+// Sets a crossed object's records on a pipe, listing it when it was not.
+void PutCrossings(Data::CObjConnected& pipe, int32_t other, const Records& records) {
+  const auto& crossed = pipe.GetCrossedObjects();
+  if (std::find(crossed.begin(), crossed.end(), other) == crossed.end())
+    pipe.AddCrossings(other, records);
+  else
+    pipe.SetCrossings(other, records);
+}
+
+bool Lists(const Data::CObjConnected& pipe, int32_t other) {
+  const auto& crossed = pipe.GetCrossedObjects();
+  return std::find(crossed.begin(), crossed.end(), other) != crossed.end();
+}
+
+}  // namespace
+
+namespace {
+
+// One step of a pipe's search: the pipe against one other pipe o (its
+// crossings computed only when test is set). A new or moved crossing is
+// matched on both; a pipe no longer crossed loses the records on both. The
+// other's record comes from recordOf(handle) (read when first needed);
+// listsSelf(handle) tells whether it lists this pipe; changedOther(handle)
+// is called before the other's record is first changed. Answers whether
+// this pipe's record changed.
+template <class RecordOf, class ListsSelf, class ChangedOther>
+bool UpdateAgainst(Data::CObjPipe& pipe, const SPipePath& path, const YDFC::Math::YDTransformMatrix& m,
+                   const SPipePath& o, bool test, Tools::CPathCrosser& crosser, std::vector<YDPoint2D>& hits,
+                   RecordOf&& recordOf, ListsSelf&& listsSelf, ChangedOther&& changedOther,
+                   std::vector<KDObjectHandle>* touched) {
+  auto touch = [&](KDObjectHandle h) {
+    if (touched && std::find(touched->begin(), touched->end(), h) == touched->end()) touched->push_back(h);
+  };
+  const int32_t self = pipe.GetRefNumber();
+  std::vector<SCrossingPoint> points;
+  if (test) {
+    crosser.Cross(path.given, path.count, o.given, o.count, hits);
+    for (const YDPoint2D& at : hits)
+      if (!AtAnEnd(path, at) && !AtAnEnd(o, at)) points.push_back({m.InverseTransformPoint2D(at), false});
+  }
+  const int32_t other = o.id ? o.id : Data::CObjConnected::GetObjectRefNumber(o.handle);
+  if (points.empty()) {
+    const bool mine = Lists(pipe, other);
+    // Only a record that lists this pipe is read whole.
+    if (!listsSelf(o.handle)) {
+      if (mine) pipe.RemoveCrossings(other);
+      return mine;
+    }
+    touch(o.handle);
+    changedOther(o.handle);
+    recordOf(o.handle).RemoveCrossings(self);
+    if (mine) pipe.RemoveCrossings(other);
+    return mine;
+  }
+  Data::CObjPipe& theirs = recordOf(o.handle);
+  Records onPipe, onOther;
+  MatchCrossings(points, pipe, theirs, onPipe, onOther);
+  touch(o.handle);
+  changedOther(o.handle);
+  PutCrossings(theirs, self, onOther);
+  PutCrossings(pipe, other, onPipe);
+  return true;
+}
+
+// The path's crossings with itself: each point met twice, the first
+// passage shown and the second hidden. Answers whether the record changed.
+bool UpdateSelfCrossings(Data::CObjPipe& pipe) {
+  std::vector<YDPoint2D> selfPoints;
+  YDPolygon2D own = pipe.GetPath();
+  std::vector<SCrossingPoint> points;
+  if (own.GetVertexCount() >= 4 && own.GetSelfIntersections(selfPoints, false)) {
+    const YDPoint2D first = own.GetVertexAt(0), last = own.GetVertexAt(own.GetVertexCount() - 1);
+    for (const YDPoint2D& x : selfPoints) {
+      if (x.IsNear(first, kSamePoint) || x.IsNear(last, kSamePoint)) continue;
+      points.push_back({x, false});
+      points.push_back({x, true});
+    }
+  }
+  if (points.empty()) return pipe.RemoveCrossings(pipe.GetRefNumber());
+  Records mine, discarded;
+  MatchCrossings(points, pipe, pipe, mine, discarded);
+  PutCrossings(pipe, pipe.GetRefNumber(), mine);
+  return true;
+}
+
+bool Searches(const Data::CObjPipe& pipe) {
+  return !pipe.GetNeighbourFlag() && !pipe.GetCrossingsFrozen() && pipe.HasPolygonPath();
+}
+
 }  // namespace
 
 std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
-  std::vector<SPipeCrossing> mine = ReadCrossings(pipe.GetHandle());
-  if (pipe.GetNeighbourFlag() || pipe.GetCrossingsFrozen()) return Shown(mine);
-  const SPipePath self = ReadPipePath(pipe.GetHandle());
-  std::vector<SPipePath> all = ReadPipePaths(&self.box);
-  const bool finite = YDFC::Math::Sweep::IsFinite(self.box);
+  if (!Searches(pipe)) return Shown(ReadCrossings(pipe));
+  const int32_t self = pipe.GetRefNumber();
+  const SPipePath path = ReadPipePath(pipe.GetHandle());
+  // The pipes near this one, and those it has crossings with wherever they
+  // are now: a pipe moved away loses the crossings on both sides.
+  std::vector<SPipePath> all = ReadPipePaths(&path.box);
+  std::set<KDObjectHandle> seen;
+  for (const SPipePath& p : all) seen.insert(p.handle);
+  for (int32_t other : std::vector<int32_t>(pipe.GetCrossedObjects())) {
+    if (other == self) continue;
+    KDObjectHandle h = gSDK->GetObjectByIndex(other);
+    if (h && Data::IsPipeObject(h) && seen.insert(h).second) all.push_back(ReadPipePath(h));
+  }
+  const bool finite = YDFC::Math::Sweep::IsFinite(path.box);
+  const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
   Tools::CPathCrosser crosser;
   std::vector<YDPoint2D> hits;
   bool changed = false;
   // The others in document order, each read and written as the search
   // meets it: a pipe the host names twice sees its first answer.
+  seen.clear();
   for (SPipePath& o : all) {
-    if (o.handle == pipe.GetHandle()) continue;
-    if (finite && YDFC::Math::Sweep::IsFinite(o.box) && !Meet(self.box, o.box)) continue;
-    o.id = Data::CObjConnected::GetObjectRefNumber(o.handle);
-    std::vector<SPipeCrossing> theirs;
-    bool theirsRead = false, theirsChanged = false;
-    changed |= CrossPair(
-        crosser, self, pipe.GetObjectId(), o, mine,
-        [&]() -> std::vector<SPipeCrossing>& {
-          if (!theirsRead) theirs = ReadCrossings(o.handle);
-          theirsRead = true;
-          return theirs;
-        },
-        [&] { theirsChanged = true; }, touched, hits);
-    if (theirsChanged) {
-      gSDK->RecordObjectBeforeChange(o.handle);
-      WriteCrossings(o.handle, theirs);
-    }
+    if (o.handle == pipe.GetHandle() || !seen.insert(o.handle).second) continue;
+    std::unique_ptr<Data::CObjPipe> theirs;
+    auto recordOf = [&](KDObjectHandle h) -> Data::CObjPipe& {
+      if (!theirs) theirs = std::make_unique<Data::CObjPipe>(h);
+      return *theirs;
+    };
+    auto listsSelf = [&](KDObjectHandle h) { return Data::CObjConnected::StoredCrossedObjectsHold(h, self); };
+    bool otherChanged = false;
+    auto changedOther = [&](KDObjectHandle h) {
+      if (!otherChanged) gSDK->RecordObjectBeforeChange(h);
+      otherChanged = true;
+    };
+    const bool test = !finite || !YDFC::Math::Sweep::IsFinite(o.box) || Meet(path.box, o.box);
+    changed |= UpdateAgainst(pipe, path, m, o, test, crosser, hits, recordOf, listsSelf, changedOther, touched);
+    if (otherChanged && theirs) theirs->Save();
   }
-  if (changed) WriteCrossings(pipe.GetHandle(), mine);
-  return Shown(mine);
+  changed |= UpdateSelfCrossings(pipe);
+  if (changed) pipe.Save();
+  return Shown(ReadCrossings(pipe));
 }
 
 void FindAllCrossings() {
+  // Every pipe in document order as its own regeneration would search, the
+  // pairs whose boxes meet found by one sweep; each record is read once,
+  // kept while the pipes are searched and written once at the end.
   std::vector<SPipePath> all = ReadPipePaths();
   const size_t count = all.size();
-  // The service's points of all pipes side by side, in document order as
-  // the pipes' partners are met.
   std::vector<WorldPt> points;
   size_t total = 0;
   for (const SPipePath& p : all) total += p.count;
@@ -347,13 +498,14 @@ void FindAllCrossings() {
   }
   std::vector<YDFC::Math::Sweep::Box> boxes;
   boxes.reserve(count);
-  for (SPipePath& p : all) {
-    boxes.push_back(p.box);
-    p.id = Data::CObjConnected::GetObjectRefNumber(p.handle);
+  std::map<KDObjectHandle, size_t> indexOf;
+  for (size_t i = 0; i < count; ++i) {
+    boxes.push_back(all[i].box);
+    all[i].id = Data::CObjConnected::GetObjectRefNumber(all[i].handle);
+    indexOf.emplace(all[i].handle, i);
   }
-  // The partners of each pipe, in document order, as the search of each
-  // pipe against every other would meet them: pipe i's are
-  // partners[first[i]] up to partners[first[i + 1]].
+  // The partners of each pipe whose boxes meet its own, in document order:
+  // pipe i's are partners[first[i]] up to partners[first[i + 1]].
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
   const bool swept = YDFC::Math::Sweep::ForEachMeetingPairUnordered(boxes, [&](uint32_t a, uint32_t b) {
     pairs.emplace_back(a, b);
@@ -370,44 +522,53 @@ void FindAllCrossings() {
   pairs = {};
   for (size_t i = 0; i < count; ++i) std::sort(partners.begin() + first[i], partners.begin() + first[i + 1]);
 
-  // Every pipe's list is read once, when the search first needs it, kept
-  // here while the pipes are searched in document order, and written once
-  // at the end when it changed: what the pipe-by-pipe search would leave.
-  std::vector<std::vector<SPipeCrossing>> lists(count);
-  std::vector<char> read(count, 0), changed(count, 0), crossedByOther(count, 0);
-  auto list = [&](size_t i) -> std::vector<SPipeCrossing>& {
-    if (!read[i]) lists[i] = ReadCrossings(all[i].handle);
-    read[i] = 1;
-    return lists[i];
+  std::vector<std::unique_ptr<Data::CObjPipe>> records(count);
+  std::vector<char> changed(count, 0), recorded(count, 0);
+  auto record = [&](size_t i) -> Data::CObjPipe& {
+    if (!records[i]) records[i] = std::make_unique<Data::CObjPipe>(all[i].handle);
+    return *records[i];
   };
   Tools::CPathCrosser crosser;
   std::vector<YDPoint2D> hits;
   for (size_t i = 0; i < count; ++i) {
-    // Only the flags of the pipe's record are needed here.
-    bool neighbour = false, frozen = false;
-    Data::CObjPipe::ReadCrossingFlags(all[i].handle, neighbour, frozen);
-    if (neighbour || frozen) continue;
-    std::vector<SPipeCrossing>& mine = list(i);
-    auto cross = [&](size_t j) {
-      if (all[j].handle == all[i].handle) return;
-      if (CrossPair(
-              crosser, all[i], all[i].id, all[j], mine, [&]() -> std::vector<SPipeCrossing>& { return list(j); },
-              [&] { changed[j] = crossedByOther[j] = 1; }, nullptr, hits))
+    Data::CObjPipe& pipe = record(i);
+    if (!Searches(pipe)) continue;
+    const int32_t self = pipe.GetRefNumber();
+    const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
+    auto recordOf = [&](KDObjectHandle h) -> Data::CObjPipe& { return record(indexOf.at(h)); };
+    auto listsSelf = [&](KDObjectHandle h) {
+      const size_t j = indexOf.at(h);
+      return records[j] ? Lists(*records[j], self) : Data::CObjConnected::StoredCrossedObjectsHold(h, self);
+    };
+    auto changedOther = [&](KDObjectHandle h) {
+      const size_t j = indexOf.at(h);
+      // A pipe changed by another's search is recorded for undo as that
+      // search records it.
+      if (!recorded[j]) gSDK->RecordObjectBeforeChange(h);
+      recorded[j] = changed[j] = 1;
+    };
+    std::set<size_t> met;
+    auto against = [&](size_t j, bool test) {
+      if (j == i || !met.insert(j).second) return;
+      if (UpdateAgainst(pipe, all[i], m, all[j], test, crosser, hits, recordOf, listsSelf, changedOther, nullptr))
         changed[i] = 1;
     };
     if (swept) {
-      for (size_t k = first[i]; k < first[i + 1]; ++k) cross(partners[k]);
+      for (size_t k = first[i]; k < first[i + 1]; ++k) against(partners[k], true);
     } else {
-      for (size_t j = 0; j < count; ++j) cross(j);
+      for (size_t j = 0; j < count; ++j) against(j, true);
     }
+    // The pipes it has records with whose boxes no longer meet its own.
+    for (int32_t other : std::vector<int32_t>(pipe.GetCrossedObjects())) {
+      if (other == self) continue;
+      KDObjectHandle h = gSDK->GetObjectByIndex(other);
+      auto found = h ? indexOf.find(h) : indexOf.end();
+      if (found != indexOf.end()) against(found->second, false);
+    }
+    if (UpdateSelfCrossings(pipe)) changed[i] = 1;
   }
-  for (size_t i = 0; i < count; ++i) {
-    if (!changed[i]) continue;
-    // A pipe changed by another's search is recorded for undo as that
-    // search records it.
-    if (crossedByOther[i]) gSDK->RecordObjectBeforeChange(all[i].handle);
-    WriteCrossings(all[i].handle, lists[i]);
-  }
+  for (size_t i = 0; i < count; ++i)
+    if (changed[i] && records[i]) records[i]->Save();
 }
 
 }  // namespace Irrigation::Extensions

@@ -10,11 +10,18 @@
 
 namespace Irrigation::Extensions {
 
+// A crossing as the pipe's crossing store keeps it, with the crossed pipe
+// and the point in world coordinates.
 struct SPipeCrossing {
   YDFC::Math::YDPoint2D point;  // world
-  int32_t other = 0;            // the other pipe's internal index
+  int32_t other = 0;            // the other pipe's reference number
   bool hidden = false;
   double distance = 0;  // along this pipe's path from its start
+  // The stretch of the path the crossing owns and the passage of a path
+  // through its own crossing, as stored.
+  double regionEnd = 0;
+  bool regionEndAtVertex = false;
+  bool secondPass = false;
   // The jump last drawn over it (pipe frame): the direction from the
   // crossing towards the jump's handle and the distance to it; 0 until a
   // jump was drawn there.
@@ -32,12 +39,29 @@ struct SStoredJump {
   int32_t number = -1;
   double distance = 0;
 };
+// The jumps of a pipe's record. The writers save the record; the forms of a
+// wrapper change and save that wrapper, so that a caller holding one for the
+// pipe keeps what was written when it saves it again.
 std::vector<SStoredJump> ReadStoredJumps(KDObjectHandle pipe);
+std::vector<SStoredJump> ReadStoredJumps(const Data::CObjConnected& pipe);
 void WriteStoredJumps(KDObjectHandle pipe, const std::vector<SStoredJump>& jumps);
+void WriteStoredJumps(Data::CObjConnected& pipe, const std::vector<SStoredJump>& jumps);
 
-// The crossings stored with a pipe (tagged item 5 of its network data).
+// The crossings of a pipe's crossing store, crossed object by crossed object
+// in the order they were first crossed and record by record within each:
+// the place of a crossing is its global crossing index.
 std::vector<SPipeCrossing> ReadCrossings(KDObjectHandle pipe);
+std::vector<SPipeCrossing> ReadCrossings(const Data::CObjConnected& pipe);
+// Written grouped by crossed object (in the order of first appearance),
+// each group's stretches of the path set anew.
 void WriteCrossings(KDObjectHandle pipe, const std::vector<SPipeCrossing>& crossings);
+void WriteCrossings(Data::CObjConnected& pipe, const std::vector<SPipeCrossing>& crossings);
+
+// Every crossing of a list owns the stretch of the path (own frame) from the
+// previous crossing's region end up to its own: the midpoint between two
+// crossings on one segment, else the station of the vertex halfway between
+// their segments; the last reaches the end of the path.
+void SetCrossingRegions(const YDFC::Math::YDPolygon2D& path, std::vector<Data::SPipeCrossing>& records);
 
 // A hidden crossing with its crossing number (its place among the pipe's
 // stored crossings).
@@ -50,14 +74,45 @@ struct SHiddenCrossing {
 // two nearer each other than the tolerance only the first.
 std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tolerance);
 
-// Searches the document for pipes crossing this one and records every new
-// crossing in both pipes; answers this pipe's shown crossings and the pipes
-// touched. Nothing is searched while the neighbour or frozen flag is set.
-// Only the pipes whose boxes meet this one's are tested.
+// Crossing points before they become records (own frame), a crossing of
+// a record with its partner on the other pipe.
+struct SCrossingPoint {
+  YDFC::Math::YDPoint2D point;
+  bool isSecondPass = false;
+};
+struct SCrossingPair {
+  Data::SPipeCrossing first;
+  Data::SPipeCrossing second;
+};
+// The first record of a crossed object at the same place as the point (and,
+// for the pipe's own crossings, of the same passage).
+bool FindCrossingRecord(const Data::CObjConnected& pipe, int32_t refNumber, const YDFC::Math::YDPoint2D& point,
+                        bool secondPass, Data::SPipeCrossing& out);
+// The records of one crossing on both pipes side by side, by the first's
+// region end.
+std::vector<SCrossingPair> PairCrossings(const Data::CObjConnected::CrossingList& a,
+                                         const Data::CObjConnected::CrossingList& b);
+// A crossing that moved takes over the records of the old crossing whose
+// stretch of path it is now in (on either pipe).
+void InheritCrossing(double stationP, double stationQ, const std::vector<SCrossingPair>& pairsP,
+                     const std::vector<SCrossingPair>& pairsQ, Data::SPipeCrossing& recordP,
+                     Data::SPipeCrossing& recordQ);
+// Turns crossing points of p (own frame) into records for p and for q (q may
+// be p): a crossing found at its old place on both keeps its attributes; a
+// new one is shown on p and hidden on q (at a crossing of p with itself the
+// second passage is hidden), or inherits a moved crossing's.
+void MatchCrossings(const std::vector<SCrossingPoint>& points, Data::CObjConnected& p, Data::CObjConnected& q,
+                    Data::CObjConnected::CrossingList& recordsP, Data::CObjConnected::CrossingList& recordsQ);
+
+// Searches the document for pipes crossing this one (and the path for its
+// crossings with itself) and matches the crossings in both pipes; a pipe
+// no longer crossed loses its records on both sides. Answers this pipe's
+// shown crossings and the pipes touched. Nothing is searched while the
+// neighbour or frozen flag is set, nor for a path that is not polygon-like.
+// Only the pipes whose boxes meet this one's, and those it has records
+// with, are tested.
 std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched);
-// The same search for every pipe of the document, in document order, with
-// the same results; the pairs of pipes whose boxes meet are found by one
-// sweep, so a whole layout costs n log n and the pairs that come close.
+// The same search for every pipe of the document, in document order.
 void FindAllCrossings();
 
 // The crossing points of two world paths through the host's service.

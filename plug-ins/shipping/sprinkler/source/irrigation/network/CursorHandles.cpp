@@ -161,12 +161,12 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   CConnectedObjMap map;
   for (const SFoundConnection& f : starts) ConnectFoundObject(map, o, f, true, startTaken);
   for (const SFoundConnection& f : ends) ConnectFoundObject(map, o, f, false, endTaken);
-  o.StoreConnections();
+  o.Save();
   for (auto& [index, other] : map.Objects()) {
     if (other->GetHandle() == object || !other->GetHandle()) continue;
     if (other->IsPointLike()) gSDK->InsertObjectAt(other->GetHandle(), object);
-    other->ShareConnections(o);
-    other->StoreConnections();
+    other->MergeConnections(o);
+    other->Save();
   }
   YDObject::ResetObject(object);
   for (auto& [index, other] : map.Objects())

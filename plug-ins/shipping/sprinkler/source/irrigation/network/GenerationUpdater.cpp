@@ -60,9 +60,9 @@ void CConnectedObjGenerationUpdater::CopyConnections(bool toStart, bool fromStar
     if (!neighbour.GetHandle() || !neighbour.FindConnection(source.GetObjectId(), side)) continue;
     AddConnectionIndex(index, toStart);
     neighbour.AddConnectionIndex(fIndex, side);
-    ShareConnections(neighbour);
+    MergeConnections(neighbour);
     gSDK->RecordObjectBeforeChange(neighbour.GetHandle());
-    neighbour.StoreConnections();
+    neighbour.Save();
   }
 }
 
@@ -122,11 +122,11 @@ void CConnectedObjGenerationUpdater::TakeOverFromSource(int32_t index) {
     if (!IsDripArea() || !source.IsDripArea()) return;
     CopyConnections(true, true, source);
     CopyConnections(false, false, source);
-    StoreConnections();
+    Save();
     return;
   }
   TakeOverEndConnections(Flat(GetConnectionPoint(true)), Flat(GetConnectionPoint(false)), source);
-  StoreConnections();
+  Save();
   if (!IsPipe() || !source.IsPipe()) return;
   // Read again: sharing connections may have stored the source's lists.
   Data::CObjPipe fresh(source.GetHandle());
@@ -163,9 +163,9 @@ void CConnectedObjGenerationUpdater::TakeOverItemsOnExtent(Data::CObjPipe& sourc
   if (handedOn) {
     source.EditPairs(source.GetObjectId()) = staying;
     gSDK->RecordObjectBeforeChange(source.GetHandle());
-    source.StoreConnections();
+    source.Save();
   }
-  mine.StoreConnections();
+  mine.Save();
 }
 
 void CConnectedObjGenerationUpdater::TakeOverFromSources(const std::vector<int32_t>& sources) {
@@ -180,7 +180,7 @@ void CConnectedObjGenerationUpdater::TakeOverFromSources(const std::vector<int32
     // one source is the point's elevation for the next.
     TakeOverEndConnections(Flat(GetConnectionPoint(true)), Flat(GetConnectionPoint(false)), source);
   }
-  StoreConnections();
+  Save();
   if (!IsPipe()) return;
   // The sources' items and own pairs laid along this pipe, mirrored for a
   // source that runs against it.
@@ -195,7 +195,7 @@ void CConnectedObjGenerationUpdater::TakeOverFromSources(const std::vector<int32
     for (const Data::SItemPair& pair : source->GetPairs(index))
       mine.AddPair(fIndex, {Carried(*source, mine, pair.first), Carried(*source, mine, pair.second)});
   }
-  mine.StoreConnections();
+  mine.Save();
 }
 
 }  // namespace Irrigation::Extensions

@@ -124,10 +124,10 @@ void CConnectedObjUpdater::ConnectAtPlacement(const int16_t* alongKinds, const i
     bool elevationTaken = true;
     ConnectFoundObject(map, *this, f, true, elevationTaken);
   }
-  StoreConnections();
+  Save();
   for (auto& [index, other] : map.Objects()) {
-    other->ShareConnections(*this);
-    other->StoreConnections();
+    other->MergeConnections(*this);
+    other->Save();
   }
   gSDK->ResetObject(fHandle);
   map.ResetAll();
@@ -146,7 +146,7 @@ void CConnectedObjUpdater::MoveConnectionEnd(bool start, const YDPoint2D& point)
   const YDPoint2D local = m.InverseTransformPoint2D(point);
   if (IsDripArea()) {
     SetDripConnectionPoint(local);
-    StoreConnections();
+    Save();
     return;
   }
   const size_t n = GetPath().GetVertexCount();
@@ -167,7 +167,7 @@ void CConnectedObjUpdater::PropagateEndElevation(double z, bool start) {
     if (other.IsPipe()) {
       CObjPipe pipe(other.GetHandle());
       pipe.SetUpdateMark(1);
-      pipe.StoreConnections();
+      pipe.Save();
     }
     changed.push_back(other.GetHandle());
   }
@@ -252,11 +252,11 @@ void CConnectedObjUpdater::DisconnectFromNeighbours() {
       other->SetUpdateMark(1);
       dropped = mine.RemovePairPartner(partner) || dropped;
     }
-    if (dropped) mine.StoreConnections();
+    if (dropped) mine.Save();
   }
   for (auto& [index, other] : map.Objects()) {
     gSDK->RecordObjectBeforeChange(other->GetHandle());
-    other->StoreConnections();
+    other->Save();
   }
   for (auto& [index, other] : map.Objects()) {
     gSDK->NotifyObjectWillChange(other->GetHandle());
@@ -266,9 +266,9 @@ void CConnectedObjUpdater::DisconnectFromNeighbours() {
     if (!dynamic_cast<CObjPipe*>(other.get())) continue;
     CObjPipe fresh(other->GetHandle());
     fresh.SetUpdateMark(0);
-    fresh.StoreConnections();
+    fresh.Save();
   }
-  StoreConnections();
+  Save();
 }
 
 void CConnectedObjUpdater::RelinkConnections() {
@@ -288,11 +288,11 @@ void CConnectedObjUpdater::RelinkConnections() {
       }
       gSDK->RecordObjectBeforeChange(neighbour.GetHandle());
       neighbour.AddConnectionIndex(fIndex, toStart);
-      neighbour.StoreConnections();
+      neighbour.Save();
     }
   }
   gSDK->RecordObjectBeforeChange(fHandle);
-  StoreConnections();
+  Save();
 }
 
 void CConnectedObjUpdater::ReverseDirection() {
@@ -300,7 +300,7 @@ void CConnectedObjUpdater::ReverseDirection() {
   gSDK->RecordObjectBeforeChange(fHandle);
   if (!IsPathLike() || IsDripArea()) return;
   std::swap(fStart, fEnd);
-  StoreConnections();
+  Save();
   if (!IsPipe()) return;
   // Positions along the pipe now count from its other end.
   CObjPipe pipe(fHandle);
@@ -312,7 +312,7 @@ void CConnectedObjUpdater::ReverseDirection() {
     for (double& p : pipe.GetItems()) p = length - p;
     for (Data::SItemPair& pair : pipe.EditPairs(fIndex)) std::swap(pair.first, pair.second);
   }
-  pipe.StoreConnections();
+  pipe.Save();
 }
 
 void CConnectedObjUpdater::Detach(bool fromStart) {
@@ -326,13 +326,13 @@ void CConnectedObjUpdater::Detach(bool fromStart) {
   }
   ClearConnections(fromStart);
   gSDK->RecordObjectBeforeChange(fHandle);
-  StoreConnections();
+  Save();
   gSDK->NotifyObjectWillChange(fHandle);
   gSDK->ResetObject(fHandle);
   for (auto& [index, other] : map.Objects()) {
     if (!other->GetHandle()) continue;
     gSDK->RecordObjectBeforeChange(other->GetHandle());
-    other->StoreConnections();
+    other->Save();
     gSDK->NotifyObjectWillChange(other->GetHandle());
     gSDK->ResetObject(other->GetHandle());
   }
@@ -340,7 +340,7 @@ void CConnectedObjUpdater::Detach(bool fromStart) {
     if (!dynamic_cast<CObjPipe*>(other.get())) continue;
     CObjPipe fresh(other->GetHandle());
     fresh.SetUpdateMark(0);
-    fresh.StoreConnections();
+    fresh.Save();
   }
 }
 

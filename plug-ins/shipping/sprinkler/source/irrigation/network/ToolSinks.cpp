@@ -102,10 +102,10 @@ void CConnectedPointTool_EventSink::OnComplete() {
     bool elevationTaken = true;
     ConnectFoundObject(map, object, f, true, elevationTaken);
   }
-  object.StoreConnections();
+  object.Save();
   for (auto& [index, other] : map.Objects()) {
-    other->ShareConnections(object);
-    other->StoreConnections();
+    other->MergeConnections(object);
+    other->Save();
   }
   OnObjectCreated(object.GetHandle());
   YDObject::ResetObject(object.GetHandle());
@@ -220,12 +220,12 @@ void CConnectedPolygonTool_EventSink::OnComplete() {
       const YDPoint3D& at = ends.empty() ? s : e;
       object.SetDripConnectionPoint(object.GetMatrix().InverseTransformPoint2D(YDPoint2D(at.x, at.y)));
     }
-    object.StoreConnections();
+    object.Save();
     for (auto& [index, other] : map.Objects()) {
       if (other->GetHandle() == made) continue;
       if (other->IsPointLike()) gSDK->InsertObjectAt(other->GetHandle(), made);
-      other->ShareConnections(object);
-      other->StoreConnections();
+      other->MergeConnections(object);
+      other->Save();
     }
     JD_SetObjectSelected(gHostCallBack, made, true);
     OnObjectCreated(made);

@@ -237,7 +237,7 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   PlaceControlPoints(h, pipe, sleeveEnds, scale);
   EnsureFittingFormat();
   CopyProfileLines(h);
-  pipe.StoreConnections();
+  pipe.Save();
   ApplyPipeClass(h, h);
   const bool pending = Tools::IsCalculationPending();
   data.ResetDesign(pending);

@@ -116,17 +116,26 @@ bool CProviderPipeCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id
 
 bool CProviderPipeCursorHandles::ComputeJumpArc(KDObjectHandle object, size_t j, const YDPoint3D& cursor, YDArc2D& arc,
                                                 YDPoint2D& apex) {
-  const std::vector<SStoredJump> jumps = ReadStoredJumps(object);
-  if (j >= jumps.size()) return false;
   const Data::CObjConnected pipe(object);
+  const std::vector<SStoredJump> jumps = ReadStoredJumps(pipe);
+  if (j >= jumps.size()) return false;
   const YDTransformMatrix m = pipe.GetMatrix();
+  // The jump's crossing tells which passage of the path it stands on.
+  bool secondPass = false;
+  if (jumps[j].number >= 0) {
+    int32_t other = 0;
+    size_t position = 0;
+    Data::SPipeCrossing crossing;
+    pipe.GetCrossingAt(size_t(jumps[j].number), other, position);
+    if (other && pipe.GetCrossing(other, position, crossing)) secondPass = crossing.isSecondPass;
+  }
   const YDPoint2D p = jumps[j].crossing, c = m.InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
   const double r = p.DistanceTo(c);
   if (!(r > 0) || !std::isfinite(r)) return false;
   const YDPolygon2D path = FlatPath(pipe);
   YDPoint2D q1, q2;
   bool before = false, after = false;
-  if (!Tools::ArcCrossingsAroundCenter(object, p, r, q1, q2, before, after, 1, &path)) return false;
+  if (!Tools::ArcCrossingsAroundCenter(object, p, r, q1, q2, before, after, secondPass ? 2 : 1, &path)) return false;
   apex = p + (c - p).GetNormalized() * r;
   // A cursor on the pipe itself: the jump goes to the perpendicular side.
   if (apex.IsNear(q1, Tools::kPathTolerance) || apex.IsNear(q2, Tools::kPathTolerance)) {
@@ -181,7 +190,7 @@ bool CProviderPipeCursorHandles::ReleaseJump(KDObjectHandle object, int32_t id, 
   WriteStoredJumps(object, jumps);
   Data::CObjPipe pipe(object);
   pipe.SetCrossingsFrozen(true);
-  pipe.StoreConnections();
+  pipe.Save();
   return true;
 }
 
@@ -304,7 +313,7 @@ bool CProviderPipeCursorHandles::ReleaseSleeve(KDObjectHandle object, int32_t id
   }
   gSDK->RecordObjectBeforeChange(object);
   pipe.SetCrossingsFrozen(true);
-  pipe.StoreConnections();
+  pipe.Save();
   return true;
 }
 
@@ -348,8 +357,10 @@ void CProviderPipeCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_
   if (IsJump(id)) {
     const size_t j = size_t(id - kPipeJumpFirst);
     if (j >= jumps.size()) return;
-    // The jump's crossing: the shown crossing at its point (crossings are
-    // kept in world coordinates, jumps in the pipe's frame).
+    // The jump's crossing: its crossing number, or for a jump not matched
+    // to one the shown crossing at its point (crossings are handed in world
+    // coordinates, jumps kept in the pipe's frame).
+    if (jumps[j].number >= 0 && size_t(jumps[j].number) < crossings.size()) number = jumps[j].number;
     const YDFC::Math::YDTransformMatrix matrix = Data::CObjConnected(object).GetMatrix();
     const double tolerance = 0.01 * Tools::LayerScaleOf(object);
     for (size_t c = 0; c < crossings.size() && number < 0; ++c)
@@ -367,7 +378,7 @@ void CProviderPipeCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_
   // The regeneration keeps the crossings as set here, without a search.
   Data::CObjPipe pipe(object);
   pipe.SetCrossingsFrozen(true);
-  pipe.StoreConnections();
+  pipe.Save();
   YDObject::ResetObject(object);
   JD_EndUndoEvent(gHostCallBack);
 }

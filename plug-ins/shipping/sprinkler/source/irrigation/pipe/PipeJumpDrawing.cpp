@@ -40,15 +40,19 @@ YDPolygon2D PolygonOf(KDObjectHandle h) {
 }
 
 // Cuts one piece by the circle about p through the apex; the arc drawn and
-// its handle answered.
-bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece, bool old, double scale,
-                 KDObjectHandle pipe, std::vector<KDObjectHandle>& made, YDPoint2D& handle) {
+// its handle answered. At the second passage of a path through its own
+// crossing the circle is met about that passage (the first, once an
+// earlier cut left the piece only one).
+bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece, bool old, bool secondPass,
+                 double scale, KDObjectHandle pipe, std::vector<KDObjectHandle>& made, YDPoint2D& handle) {
   const double r = p.DistanceTo(apex);
   if (!(r > 0) || !std::isfinite(r)) return false;
   YDPoint2D q1, q2;
   bool before = false, after = false;
   const YDPolygon2D path = Tools::FlattenedPathOf(piece);
-  if (!Tools::ArcCrossingsAroundCenter(piece, p, r, q1, q2, before, after, 1, &path)) return false;
+  if (!(secondPass && Tools::ArcCrossingsAroundCenter(piece, p, r, q1, q2, before, after, 2, &path)) &&
+      !Tools::ArcCrossingsAroundCenter(piece, p, r, q1, q2, before, after, 1, &path))
+    return false;
   const double tolerance = 0.01 * scale;
   WorldPt breaks[2];
   breaks[0].x = q2.x;
@@ -94,7 +98,7 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
                                                           double scale, Data::CObjPipe& pipe) {
   std::vector<KDObjectHandle> touched;
   FindCrossings(pipe, &touched);
-  std::vector<SPipeCrossing> crossings = ReadCrossings(h);
+  std::vector<SPipeCrossing> crossings = ReadCrossings(pipe);
   const YDFC::Math::YDTransformMatrix matrix = pipe.GetMatrix();
   const double tolerance = 0.01 * scale;
 
@@ -102,16 +106,27 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
   struct SOpen {
     size_t number;
     YDPoint2D at;
+    bool secondPass;
+    bool own;
+    double distance;
   };
   std::vector<SOpen> open;
   for (size_t i = 0; i < crossings.size(); ++i)
-    if (!crossings[i].hidden) open.push_back({i, matrix.InverseTransformPoint2D(crossings[i].point)});
+    if (!crossings[i].hidden)
+      open.push_back({i, matrix.InverseTransformPoint2D(crossings[i].point), crossings[i].secondPass,
+                      crossings[i].other == pipe.GetRefNumber(), crossings[i].distance});
 
-  // Stored jumps whose crossing is still there keep their handle.
+  // Stored jumps whose crossing is still there keep their handle; at a
+  // crossing of the path with itself the distance along the path tells the
+  // two passages apart.
+  auto sameDistance = [](double a, double b) {
+    return std::fabs(a - b) <= 0.01 * std::max(std::fabs(a), std::fabs(b));
+  };
   std::vector<std::pair<SOpen, YDPoint2D>> kept;
-  for (const SStoredJump& jump : ReadStoredJumps(h)) {
+  for (const SStoredJump& jump : ReadStoredJumps(pipe)) {
     for (size_t k = 0; k < open.size(); ++k) {
       if (!open[k].at.IsNear(jump.crossing, tolerance)) continue;
+      if (open[k].own && !sameDistance(open[k].distance, jump.distance)) continue;
       kept.emplace_back(open[k], jump.handle);
       open.erase(open.begin() + long(k));
       break;
@@ -123,11 +138,12 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
     for (size_t i = 0; i < pieces.size(); ++i) {
       std::vector<KDObjectHandle> made;
       YDPoint2D handle;
-      if (!MakeJumpArc(c.at, apex, pieces[i], old, scale, h, made, handle)) continue;
+      if (!MakeJumpArc(c.at, apex, pieces[i], old, c.secondPass, scale, h, made, handle)) continue;
       YDObject::DeleteObject(pieces[i], false);
       pieces.erase(pieces.begin() + long(i));
       pieces.insert(pieces.end(), made.begin(), made.end());
-      jumps.push_back({c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, 1)});
+      jumps.push_back(
+          {c.at, handle, int32_t(c.number), Tools::DistanceAlongPath(pipe.GetPath(), c.at, c.secondPass ? 2 : 1)});
       SPipeCrossing& crossing = crossings[c.number];
       crossing.jumpRadius = handle.DistanceTo(c.at);
       crossing.jumpDirection = (handle - c.at).GetNormalized();
@@ -141,21 +157,21 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
     if (std::fabs(crossing.jumpRadius) > 1e-13) apex = c.at + crossing.jumpDirection.GetNormalized() * crossing.jumpRadius;
     apply(c, apex, false);
   }
-  WriteStoredJumps(h, jumps);
-  WriteCrossings(h, crossings);
   pipe.SetCrossingsFrozen(false);
+  WriteStoredJumps(pipe, jumps);
+  WriteCrossings(pipe, crossings);
 
   // The other pipes follow, each regenerated without searching again.
   for (KDObjectHandle other : touched) {
     Data::CObjPipe neighbour(other);
     neighbour.SetNeighbourFlag(true);
-    neighbour.StoreConnections();
+    neighbour.Save();
   }
   for (KDObjectHandle other : touched) {
     gSDK->ResetObject(other);
     Data::CObjPipe neighbour(other);
     neighbour.SetNeighbourFlag(false);
-    neighbour.StoreConnections();
+    neighbour.Save();
   }
   return jumps;
 }

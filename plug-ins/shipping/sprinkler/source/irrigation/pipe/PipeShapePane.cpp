@@ -108,11 +108,8 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     const bool m = !t && params.GetParamBool(TXString("Min Pipe Size at Flow"));
     const bool u = params.GetParamBool(TXString("__InputUnConnectedPipe"));
     const TXString pipeType = params.GetParamString(TXString("Pipe Type"));
-    if (!pipeType.EqualNoCase(fPipeType)) {
-      fPipeType = pipeType;
-      FillPipeSizes();
-      if (!d) CDataPipe(fObject).SnapPipeSize();
-    }
+    // The tool defaults too only ever hold a size their pipe type offers.
+    if (!pipeType.EqualNoCase(fPipeType)) TakePipeType(pipeType);
     for (CShapePaneWidgetUnit* size : fSizes)
       if (size) size->SetDecimalSizes(t);
     for (const char* n : {"SaveButton", "Type", "Info Display", "Attach Tag", "param_Length", "Flow", "Velocity",
@@ -145,6 +142,14 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
   bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent& event) override {
     const bool handled = CPointObjShapePane::OnWidgetEvent(event);
     if (event.query || !handled) return handled;
+    if (fWidgets.IsWidget(int32_t(event.widgetID), TXString("Pipe Type")) ||
+        fWidgets.IsWidget(int32_t(event.widgetID), TXString("Pipe Type Drip"))) {
+      TXString chosen;
+      if (event.value) event.value->GetText(chosen);
+      TakePipeType(chosen.IsEmpty() ? Tools::CStoredParamProvider(fObject).GetParamString(TXString("Pipe Type"))
+                                    : chosen);
+      return handled;
+    }
     const bool start = fWidgets.IsWidget(int32_t(event.widgetID), TXString("Starting Elevation"));
     if (start || fWidgets.IsWidget(int32_t(event.widgetID), TXString("Ending Elevation")))
       TakeElevation(start, event.value);
@@ -160,16 +165,12 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     fWidgets.DispatchWidgetChange(fObject, change, flag);
     if (!fObject || GetIrrigationKind(fObject) != kKindPipe) return true;
     YDFC::YDObjects::YDParametricObj params(fObject);
-    if (type) {
-      fPipeType = params.GetParamString("Pipe Type");
-      FillPipeSizes();
-      CDataPipe(fObject).SnapPipeSize();
-    }
+    if (type) TakePipeType(params.GetParamString("Pipe Type"));
     if (startElevation || endElevation) TakeElevation(startElevation, change.value);
     // The regeneration that follows keeps the pipe's crossings.
     CObjPipe pipe(fObject);
     pipe.SetCrossingsFrozen(true);
-    pipe.StoreConnections();
+    pipe.Save();
     return true;
   }
 
@@ -198,6 +199,12 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     auto* w = new CShapePaneWidgetUnit(kUnitSize, param, Label(label), type);
     rows.Add(name, w, 1);
     return w;
+  }
+  // A new pipe type: its sizes are offered and the size held is one of them.
+  void TakePipeType(const TXString& type) {
+    fPipeType = type;
+    FillPipeSizes();
+    if (fObject) CDataPipe(fObject).SnapPipeSize();
   }
   // The sizes of the shown pipe's type, in the small-length unit.
   void FillPipeSizes() {

@@ -411,7 +411,7 @@ void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
     CConnectedObjUpdater joined(copy);
     joined.ClearConnections(true);
     joined.ClearConnections(false);
-    joined.StoreConnections();
+    joined.Save();
     YDObject::ResetObject(copy);
     joined.ConnectAtPlacement(kPointAlongKinds, fEndKinds, false, true);
   }
