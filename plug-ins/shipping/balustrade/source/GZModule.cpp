@@ -11,6 +11,7 @@
 #include "GZPositionDialogs.h"
 #include "GZPositions.h"
 #include "GZSettings.h"
+#include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -367,6 +368,14 @@ class CGelaender_ZaunRegen : public YDExtensionParametric {
   TXString fName;
 };
 
+// The tool does nothing without a document to draw in.
+bool HasOpenDocument() {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  bool untitled = false;
+  return file && gSDK->GetActiveDocument(file.Get(), untitled);
+}
+
 class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
  public:
   explicit TGZGlobals_ToolSink(IYDUnknown* owner) : YDToolDefault2DPoly_EventSink(owner, TXString("balustrade")) {
@@ -379,8 +388,16 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
 
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     BusyScope busy;
-    if (!busy.entered) return true;
+    if (!busy.entered) {
+      // Re-entered from a host call-back: the mode bar only.
+      BuildModeBar(provider);
+      return true;
+    }
+    if (!HasOpenDocument()) return false;
+    gSDK->DefaultToolGetCursor();
+    kx_begin_undo(kGZUndoStrings, 1);
     if (!restore) EnsureObjectDefaults();
+    BuildModeBar(provider);
     if (!fDefaultsLoaded && !restore) {
       if (fSettings.read_settings_file(true).failed()) {
         fSettings.set_defaults();
@@ -389,8 +406,8 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       fDefaultsLoaded = true;
       fSettings.import_missing_symbols();
     }
-    const bool result = YDToolDefault2DPoly_EventSink::OnSetup(restore, provider);
-    BuildModeBar(provider);
+    const bool result = YDToolDefault2DPoly_EventSink::OnSetup(true, provider);
+    kx_end_undo();
     return result;
   }
 
@@ -401,7 +418,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       fPathMode = int16_t(provider->GetGroupValue(0));
       fVertexMode = int16_t(provider->GetGroupValue(1));
     }
-    DoDefault();
+    gSDK->DefaultToolGetCursor();
   }
 
   void OnGetCursor(TXString& cursor) override {
@@ -506,7 +523,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     BusyScope busy;
     if (!busy.entered) return;
     fSettings.set(GZ_SET_UP, true);
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    kx_begin_undo(kGZUndoStrings, 1);
     JD_DefineCustomObject(gHostCallBack, TXString("balustrade"), 0);
     if (fPathMode == 1) {
       ApplyPreset();
@@ -537,7 +554,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       ApplyPreset();
       if (made) Accept(made);
     }
-    JD_EndUndoEvent(gHostCallBack);
+    kx_end_undo();
   }
 
   int16_t fPathMode = 0;

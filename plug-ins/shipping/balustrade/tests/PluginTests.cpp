@@ -1112,6 +1112,10 @@ TEST_F(PluginTest, LineModeTakesTheClickedHeights) {
   EXPECT_TRUE(s.has(GZ_SLOPED));
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_1, 1.5);
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_2, 2.1);
+  // The railing is made in one undo step named after the tool.
+  ASSERT_NE(host->Doc().LastEvent(), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(host->Doc().LastEvent()->name), "Railing Tool");
+  EXPECT_TRUE(host->Doc().LastEvent()->touched.count(ydhost::Document::IdOf(h)));
 }
 
 }  // namespace
