@@ -256,15 +256,16 @@ class TGZRegenSink : public YDParametric_EventSink {
             p.y -= first.y;
             JD_SetPolyVertex(gHostCallBack, path, i, p, kind, radius, true);
           }
-          TransformMatrix m;
-          JD_GetEntityMatrix(gHostCallBack, o, &m);
-          m.mat[3][0] += first.x;
-          m.mat[3][1] += first.y;
-          // The object stands on its layer: its height is the layer's.
-          KDObjectHandle layer = YDObject(o).GetParentLayer();
-          if (layer) m.mat[3][2] -= YDFC::YDObjects::YDLayerObj(layer).GetElevation();
-          JD_SetEntityMatrix(gHostCallBack, o, m);
         }
+        // Even a path that starts at the origin stands on its layer: the
+        // object's height is the layer's.
+        TransformMatrix m;
+        JD_GetEntityMatrix(gHostCallBack, o, &m);
+        m.mat[3][0] += first.x;
+        m.mat[3][1] += first.y;
+        KDObjectHandle layer = YDObject(o).GetParentLayer();
+        if (layer) m.mat[3][2] -= YDFC::YDObjects::YDLayerObj(layer).GetElevation();
+        JD_SetEntityMatrix(gHostCallBack, o, m);
       }
     }
     fA.read_settings_file(true);
