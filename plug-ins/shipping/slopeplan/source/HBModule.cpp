@@ -355,10 +355,16 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     if (!readable[i]) continue;
     hoehenpunkte& r = records[i];
     const bool critical = grade_is_critical(wr, r, crossing[i]);
+    // Every grade has been re-marked now (bit 4096 off, 2048 on); a record
+    // that already says so is not written again.
     if (critical != r.has(1024)) {
       r.set(1024, critical);
-      r.set(2048, false);
+      r.set(2048 | 4096, false);
       Rewrite(grades[i], r);
+    } else if (r.has(4096) || !r.has(2048)) {
+      r.set(4096, false);
+      r.set(2048, true);
+      r.in_objekt_schreiben(grades[i], false);
     }
   }
   gUpdating = false;

@@ -320,6 +320,10 @@ TEST_F(PluginTest, CrossingGradesAreMarkedCritical) {
   KDObjectHandle a = Draw("a", "0 0 1000", "10000 10000 1000");
   KDObjectHandle b = Draw("b", "0 10000 1000", "10000 0 1000");
   KDObjectHandle c = Draw("c", "20000 0 1000", "30000 0 1000");
+  // A mark of the previous check goes from every grade.
+  hoehenpunkte rc = Stored(c);
+  rc.set(4096, true);
+  ASSERT_TRUE(rc.in_objekt_schreiben(c, false).is_ok());
   hoehenpunkte r = Stored(a);
   r.m_flags_globals = 4 | 8;
   r.set(0x40000, true);
@@ -331,6 +335,8 @@ TEST_F(PluginTest, CrossingGradesAreMarkedCritical) {
   EXPECT_TRUE(Stored(a).has(1024));
   EXPECT_TRUE(Stored(b).has(1024));
   EXPECT_FALSE(Stored(c).has(1024));
+  EXPECT_FALSE(Stored(c).has(4096));
+  EXPECT_TRUE(Stored(c).has(2048));
   // Without bit 8 the marks go at the next update.
   r = Stored(a);
   r.m_flags_globals = 4;
