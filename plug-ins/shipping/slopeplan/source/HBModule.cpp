@@ -23,7 +23,9 @@
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxlocale.h"
+#include "kx/kxlayerscale.h"
 #include "kx/kxparameterstates.h"
+#include "kx/kxpiotable.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxxmlsettings.h"
 #include "kx/kxutilities.h"
@@ -609,7 +611,10 @@ class THBRegenSink : public YDParametric_EventSink {
     for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m;) {
       KDObjectHandle next = JD_NextObject(gHostCallBack, m);
       const int16_t t = YDFC::YDObjects::YDObject(m).GetType();
-      if (t != 0 && t != 16 && t != 90) YDFC::YDObjects::YDObject::DeleteObject(m, false);
+      if (t != 0 && t != 16 && t != 90) {
+        JD_RecordObjectBeforeDelete(gHostCallBack, m);
+        YDFC::YDObjects::YDObject::DeleteObject(m, true);
+      }
       m = next;
     }
   }
@@ -624,20 +629,36 @@ class THBRegenSink : public YDParametric_EventSink {
       kx_disable_all_parameters(o);
       return;
     }
-    if (read.failed()) r.reset(false);
+    // A record of this plug-in's own alerts, or one read only in part
+    // (index 3) or not at all, starts again from the defaults; a record read
+    // in part or with a warning (index 3 or 4) of another kind is drawn but
+    // neither takes the parameters nor is written back.
+    bool pending = false;
+    if (read.failed()) {
+      if (read.is_file(TXString(kHBAlerts))) {
+        r.reset(false);
+      } else {
+        const int32_t index = read.get_index();
+        if (index != 3) r.reset(false);
+        pending = index == 3 || index == 4;
+      }
+    }
     // The record as read: what the object keeps when the new one cannot be
     // stored.
     const hoehenpunkte previous = r;
     gefaelle_parameter& v = fValues;
     v.init();
+    DeleteDrawnMembers(o);
+    // Without its parameter record the grade stays empty.
+    KDObjectHandle parameters = nullptr, format = nullptr;
+    if (!kx_find_parametric_record(gHostCallBack, o, parameters, format)) return;
     // A new grade's heights ("7202000.0m") come from its record.
-    if (v.aus_objekt_lesen(o) && r.has(2048) && v.hoehe_1 != 7202000000.0 && !r.has(16)) {
+    if (!pending && v.aus_objekt_lesen(o) && r.has(2048) && v.hoehe_1 != 7202000000.0 && !r.has(16)) {
       const bool heightsChanged = std::fabs(hb_m(v.hoehe_1) - r.m_pkt_1) > 1e-8 || std::fabs(hb_m(v.hoehe_2) - r.m_pkt_2) > 1e-8;
       grade_values_to_record(r, v);
       if (heightsChanged) r.set(0x40000 | 8192, true);
     }
-    DeleteDrawnMembers(o);
-    if (fModifierGroupPending) {
+    if (fModifierGroupPending && !pending) {
       r.m_radio_obj_mode = kHBOwnHeights;
       fModifierGroupPending = false;
     }
@@ -647,12 +668,13 @@ class THBRegenSink : public YDParametric_EventSink {
                     TXString("k_standard_class_gradient"));
       kx_auto_class_object(o, standard);
     }
-    r.fehler = grade_regenerate(r, o, 1.0);
+    r.fehler = grade_regenerate(r, o, kx_object_layer_scale(gHostCallBack, o));
     // The grade lies in its layer's plane; its heights are its own.
     TransformMatrix m;
     gSDK->GetObjectMatrix(o, m);
     m.mat[3][2] = 0;
     gSDK->SetObjectMatrix(o, m);
+    if (pending) return;
     // A grade stored for the first time, or after a change of its slope
     // or length fields, is only stored; its network follows at a later
     // regeneration.
