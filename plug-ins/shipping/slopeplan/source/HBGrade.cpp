@@ -16,6 +16,7 @@
 #include "kx/kxmembers.h"
 #include "kx/kxobjects.h"
 #include "kx/kxprofilesymbols.h"
+#include "kx/kxrecords.h"
 #include "kx/kxregen.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
@@ -260,42 +261,78 @@ bool gefaelle_parameter::aus_objekt_lesen(KDObjectHandle object) {
   return true;
 }
 
+namespace {
+
+// The thirty parameter values in the table's order, to whatever takes
+// them: an object's parameters or a kind's default record.
+template <class Sink>
+void EmitValues(const gefaelle_parameter& v, Sink& out) {
+  out.real(0, v.hoehe_1);
+  out.real(1, v.hoehe_2);
+  out.text(2, v.modus >= 1 && v.modus <= 3 ? TXString(kModes[v.modus - 1]) : TXString());
+  TXString caption;
+  kx_get_string_ids(gHostCallBack, caption, 11992, 1);
+  out.text(3, caption);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.3f", v.neigung);
+  const TXString slope = hb_undefined(v.neigung) ? TXString() : TXString(buf);
+  out.text(4, v.differenz < 0 ? slope : TXString());
+  out.text(5, v.differenz < 0 ? TXString() : slope);
+  std::snprintf(buf, sizeof buf, "%.2f m", v.differenz / 100);
+  out.text(6, TXString(buf));
+  std::snprintf(buf, sizeof buf, "%.2f m", v.laenge / 100);
+  out.text(7, TXString(buf));
+  out.boolean(8, v.neigung_beschr);
+  out.boolean(11, v.laenge_unter_pfeil);
+  out.boolean(9, v.laenge_beschr);
+  out.boolean(10, v.flaeche_beschr);
+  out.boolean(12, v.hoehen_beschr);
+  out.boolean(13, v.hilfslinie);
+  const hb_point* pts[] = {&v.start, &v.end, &v.hoehe1_text, &v.hoehe2_text, &v.neigung_text};
+  for (int i = 0; i < 5; ++i) {
+    out.real(14 + 2 * i, pts[i]->x);
+    out.real(15 + 2 * i, pts[i]->y);
+  }
+  out.real(28, v.laenge_text.x);
+  out.real(29, v.laenge_text.y);
+  out.real(24, v.pfeil.x);
+  out.real(25, v.pfeil.y);
+  out.real(26, v.proj_laenge);
+  out.real(27, v.flaeche_laenge);
+}
+
+struct ObjectSink {
+  YDFC::YDObjects::YDParametricObj& p;
+  void real(int i, double x) { p.SetParamReal(Name(i), x); }
+  void text(int i, const TXString& t) { p.SetParamTextValue(Name(i), t); }
+  void boolean(int i, bool b) { p.SetParamBool(Name(i), b); }
+};
+
+struct ListSink {
+  db_wert_arr& list;
+  void real(int i, double x) { list.set_real(int16_t(i), x); }
+  void text(int i, const TXString& t) { list.set_text(int16_t(i), t); }
+  void boolean(int i, bool b) { list.set_bool(int16_t(i), b); }
+};
+
+}  // namespace
+
 bool gefaelle_parameter::in_objekt_schreiben(KDObjectHandle object) const {
   if (!object) return false;
   YDFC::YDObjects::YDParametricObj p(object);
   if (p.GetParamCount() < 30) return false;
-  p.SetParamReal(Name(0), hoehe_1);
-  p.SetParamReal(Name(1), hoehe_2);
-  p.SetParamTextValue(Name(2), modus >= 1 && modus <= 3 ? TXString(kModes[modus - 1]) : TXString());
-  TXString caption;
-  kx_get_string_ids(gHostCallBack, caption, 11992, 1);
-  p.SetParamTextValue(Name(3), caption);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", neigung);
-  const TXString slope = hb_undefined(neigung) ? TXString() : TXString(buf);
-  p.SetParamTextValue(Name(4), differenz < 0 ? slope : TXString());
-  p.SetParamTextValue(Name(5), differenz < 0 ? TXString() : slope);
-  std::snprintf(buf, sizeof buf, "%.2f m", differenz / 100);
-  p.SetParamTextValue(Name(6), TXString(buf));
-  std::snprintf(buf, sizeof buf, "%.2f m", laenge / 100);
-  p.SetParamTextValue(Name(7), TXString(buf));
-  p.SetParamBool(Name(8), neigung_beschr);
-  p.SetParamBool(Name(11), laenge_unter_pfeil);
-  p.SetParamBool(Name(9), laenge_beschr);
-  p.SetParamBool(Name(10), flaeche_beschr);
-  p.SetParamBool(Name(12), hoehen_beschr);
-  p.SetParamBool(Name(13), hilfslinie);
-  const hb_point* pts[] = {&start, &end, &hoehe1_text, &hoehe2_text, &neigung_text};
-  for (int i = 0; i < 5; ++i) {
-    p.SetParamReal(Name(14 + 2 * i), pts[i]->x);
-    p.SetParamReal(Name(15 + 2 * i), pts[i]->y);
-  }
-  p.SetParamReal(Name(28), laenge_text.x);
-  p.SetParamReal(Name(29), laenge_text.y);
-  p.SetParamReal(Name(24), pfeil.x);
-  p.SetParamReal(Name(25), pfeil.y);
-  p.SetParamReal(Name(26), proj_laenge);
-  p.SetParamReal(Name(27), flaeche_laenge);
+  ObjectSink sink{p};
+  EmitValues(*this, sink);
+  return true;
+}
+
+bool gefaelle_parameter::als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const {
+  db_wert_arr list;
+  list.set_size(30);
+  for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
+  ListSink sink{list};
+  EmitValues(*this, sink);
+  list.set_defaults(cb, format);
   return true;
 }
 

@@ -23,12 +23,15 @@
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxlocale.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxlayerscale.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxpiotable.h"
+#include "kx/kxrecords.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxxmlsettings.h"
 #include "kx/kxutilities.h"
+#include "ydfc/math/YDLine3D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
@@ -757,6 +760,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       fRecord.fehler = kxerror();
       fDefaultsRead = true;
     }
+    StoreObjectDefaults();
     return YDTool_EventSink::OnSetup(restore, provider);
   }
   void OnModeChanged(size_t group, size_t low, size_t) override {
@@ -839,6 +843,14 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       fRecord.m_pkt_2 = hb_m(p.z);
     }
   }
+  // The rubber band from the clicked start, at its height, to the cursor.
+  void OnDraw(IToolDrawProvider* provider) override {
+    if (fMode != 0 || !provider || GetToolPointCount() != 1) return;
+    YDFC::Math::YDPoint3D current;
+    if (!GetCurrentToolPoint3D(current)) return;
+    const YDFC::Math::YDPoint3D start(fRecord.m_start_pkt.x, fRecord.m_start_pkt.y, hb_mm(fRecord.m_pkt_1));
+    provider->DrawLine3D(YDFC::Math::YDLine3D(start, current));
+  }
   void OnComplete() override {
     if (fMode != 0) return;
     hoehenpunkte& r = fRecord;
@@ -877,6 +889,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       return;
     }
     grade_settings_write(r, gHostCallBack);
+    StoreObjectDefaults();
     KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
     WorldPt a{}, b{};
     a.x = r.m_start_pkt.x, a.y = r.m_start_pkt.y, b.x = r.m_end_pkt.x, b.y = r.m_end_pkt.y;
@@ -884,6 +897,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     JD_AddPolyVertex(gHostCallBack, path, b, 0, 0, true);
     JD_SetPolyClosed(gHostCallBack, path, false);
     YDFC::YDObjects::YDParametricObj grade(TXString(kHBObjectName), path);
+    if (grade.GetHandle()) kx_set_object_variable_bool(gHostCallBack, grade.GetHandle(), 800, true);
     kxerror e;
     if (!grade.GetHandle()) {
       grade_set_error(e, 1);
@@ -979,10 +993,25 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       fRecord.m_flags_globals &= ~64;
       grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
     }
-    if (confirmed) grade_settings_write(fRecord, gHostCallBack);
+    if (confirmed) {
+      grade_settings_write(fRecord, gHostCallBack);
+      StoreObjectDefaults();
+    }
     fMode = 0;
     gSDK->SetModeGroupValue(1, fMode + 1);
     ShowHelp();
+  }
+
+  // The tool's settings become the defaults of the grade kind's parameters,
+  // once the document knows the kind; again whenever no grade exists yet.
+  void StoreObjectDefaults() {
+    if (fDefaultsStored && JD_GetNamedObject(gHostCallBack, TXString(kHBObjectName))) return;
+    if (!kx_record_format_exists(gHostCallBack, TXString(kHBObjectName))) return;
+    gefaelle_parameter values;
+    values.init();
+    grade_record_to_values(fRecord, values);
+    values.als_vorgabe_schreiben(gHostCallBack, TXString(kHBObjectName));
+    fDefaultsStored = true;
   }
 
   void BuildModeBar() {
@@ -1134,6 +1163,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
 
   hoehenpunkte fRecord;
   bool fDefaultsRead = false;
+  bool fDefaultsStored = false;
   int32_t fMode = 0;
   bool fPointHit = false;
   // Whether the start and the end were clicked with a height.

@@ -17,6 +17,7 @@
 #include "kx/kxvaluetable.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Faults.h"
 #include "ydhost/Files.h"
@@ -1884,3 +1885,39 @@ TEST_F(SettingsDialogTest, TheComputedRowsAreLabelledAndTheSlopeUsesTheUsersSepa
 }
 
 }  // namespace
+
+// Once the document knows the grade kind, the tool's settings are the
+// defaults of its parameters: settings that label the length make that
+// parameter's default true, where the parameter table says false.
+TEST_F(PluginTest, TheToolsSettingsBecomeTheGradeKindsParameterDefaults) {
+  hoehenpunkte settings;
+  settings.reset(true);
+  settings.set(0x200, true);
+  ASSERT_TRUE(grade_settings_write(settings, gHostCallBack).is_ok());
+  ASSERT_NE(Draw("a", "0 0 1000", "10000 0 1200"), nullptr);
+  Session("tool KXGrade");
+  Session("tool-end");
+  KDObjectHandle format = JD_GetNamedObject(gHostCallBack, TXString("Grade KX"));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+  EXPECT_TRUE(f.GetFieldBool(grade_parameter_table()[9].universalName));
+  EXPECT_TRUE(f.GetFieldBool(grade_parameter_table()[8].universalName));
+}
+
+// Drawing a grade: after the first click a line runs from the clicked
+// point at its height to the cursor; none before it.
+TEST_F(PluginTest, TheRubberBandRunsFromTheClickedStartAtItsHeight) {
+  auto toolLog = [&]() {
+    sessionOutput.clear();
+    Session("tool-log");
+    return sessionOutput;
+  };
+  Session("tool KXGrade");
+  Session("tool-move 500 0 0");
+  EXPECT_EQ(toolLog().find("draw line3d"), std::string::npos);
+  Session("tool-click 0 0 1000");
+  Session("tool-move 2000 0 1500");
+  const std::string log = toolLog();
+  EXPECT_NE(log.find("draw line3d (0,0,1000) (2000,0,1500)"), std::string::npos) << log;
+  Session("tool-end");
+}
