@@ -462,6 +462,13 @@ TXString HeightText(double m) {
   return TXString(buf);
 }
 
+// Lengths given in drawing millimetres, in the world at the document's
+// scale; the gap between a text and what it labels is half of one.
+double PaperMm(double mm) { return kx_page_mm_to_world(gHostCallBack, mm); }
+double TextGap() {
+  return 500 * kx_drawing_mm_at_layer_scale(gHostCallBack, 1) * kx_get_active_layer_scale(gHostCallBack);
+}
+
 // The grade's seven control points: 1 start, 2 end, 3 and 4 the height
 // texts, 5 the slope text, 6 the arrow, 7 the separate length text.
 void ShowControlPoint(KDObjectHandle object, int16_t index, bool visible) {
@@ -483,11 +490,11 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
   double a = std::atan2(dy, dx);
   if (a < 0) a += 2 * kPi;
   const double w = a * 180 / kPi;
-  const double gap = 250;  // half a paper centimetre at 1:50
+  const double gap = TextGap();
   bool placed = false;
   if (r.has(128) || r.start_moved || r.end_moved || r.m_pfeil_laenge[3] != r.m_abstand_linie_gefaelle_alt) {
     r.set(128, false);
-    double dist = r.m_pfeil_laenge[3] * 50;
+    double dist = PaperMm(r.m_pfeil_laenge[3]);
     if (r.m_end_pkt.x < 0 || w == 270) dist = -dist;
     const double len = std::hypot(dx, dy);
     const double nx = -dy / len, ny = dx / len;  // left of start-to-end
@@ -511,7 +518,7 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
     else
       r.m_pkt_laenge_beschr.y -= gap;
   }
-  const double h = r.m_pfeil_laenge[2] * 50 / 2;
+  const double h = PaperMm(r.m_pfeil_laenge[2]) / 2;
   const double sign = r.m_pkt_1 > r.m_pkt_2 ? 1 : -1;
   // Falling: the first end lies ahead along the grade; rising: behind.
   const WorldPt first = W(r.m_pkt_neigungs_pfeil.x + sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y + sign * h * std::sin(a));
@@ -598,7 +605,8 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
       continue;
     }
     const double s = r.m_skalieren * 2;
-    WorldPt labelAt = W(e.at->x - s, e.at->y + s + 250);
+    const double gap = TextGap();
+    WorldPt labelAt = W(e.at->x - s, e.at->y + s + gap);
     if (named) {
       // A named symbol that is no definition: neither symbol nor text.
       if (!definition) continue;
@@ -615,7 +623,7 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
       WorldRect box;
       gSDK->GetObjectBounds(group, box);
       const bool empty = box.right < box.left || box.top < box.bottom;
-      labelAt = empty ? W(0, 250) : W(box.left, box.top + 250);
+      labelAt = empty ? W(0, gap) : W(box.left, box.top + gap);
     } else {
       b.add_circle(gHostCallBack, symbols, W(e.at->x, e.at->y), s, err);
       b.add_line(gHostCallBack, symbols, e.at->x - s, e.at->y, e.at->x + s, e.at->y, err);

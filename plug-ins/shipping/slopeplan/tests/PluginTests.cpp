@@ -42,6 +42,8 @@ class PluginTest : public GradeTest {
   void SetUp() override {
     GradeTest::SetUp();
     LoadPlugin();
+    // Plans are drawn at 1:50: 5 drawing millimetres are 250 mm.
+    JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 50);
   }
   void Model() {
     Session(std::string("dtm-model terrain existing ") + kExisting);
@@ -415,16 +417,16 @@ TEST_F(PluginTest, HeightPointsBecomeLoci) {
 namespace {
 
 // The arrow lies 5 drawing millimetres (list 11002 gives "5,0"; 250 mm at
-// 1:50) beside the middle of the line, to the left of the direction; a
-// grade pointing straight down has it on the right, and its slope text
-// moves sideways.
+// 1:50) beside the middle of the line, to the left of the direction, and
+// the slope text half a drawing millimetre beyond it; a grade pointing
+// straight down has it on the right, and its slope text moves sideways.
 TEST_F(PluginTest, ArrowAndSlopeTextBesideTheLine) {
   const struct {
     const char *a, *b;
     double arrowX, arrowY, textX, textY;
-  } cases[] = {{"0 0 1000", "10000 0 1100", 5000, 250, 5000, 500},
-               {"0 10000 1000", "0 0 1100", -250, 5000, -500, 5000},
-               {"0 0 1000", "0 10000 1100", -250, 5000, -500, 5000}};
+  } cases[] = {{"0 0 1000", "10000 0 1100", 5000, 250, 5000, 275},
+               {"0 10000 1000", "0 0 1100", -250, 5000, -275, 5000},
+               {"0 0 1000", "0 10000 1100", -250, 5000, -275, 5000}};
   int n = 0;
   for (const auto& c : cases) {
     KDObjectHandle g = Draw("g" + std::to_string(n++), c.a, c.b);
@@ -489,9 +491,10 @@ TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
 
 namespace {
 
-// The slope text stands centred on its point, on the side away from the
-// arrow 250 below: its bottom on the point when the grade rises, hanging
-// from it (and turned with the arrow) when the grade falls.
+// The slope text stands centred on its point, half a drawing millimetre
+// beyond the arrow on the side away from it: its bottom on the point when
+// the grade rises, hanging from it (and turned with the arrow) when the
+// grade falls.
 TEST_F(PluginTest, TheSlopeTextStandsClearOfTheArrow) {
   const struct {
     const char *a, *b;
@@ -524,7 +527,7 @@ TEST_F(PluginTest, TheSlopeTextStandsClearOfTheArrow) {
     // Either way the text lies beyond its point, away from the arrow: a
     // falling grade's text runs along its arrow turned half round, so that
     // hanging from its point it stands above it.
-    EXPECT_NEAR(box.bottom + m.mat[3][1], c.y + 500, 1e-6) << c.a;
+    EXPECT_NEAR(box.bottom + m.mat[3][1], c.y + 275, 1e-6) << c.a;
   }
 }
 
@@ -1412,7 +1415,8 @@ TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
       TransformMatrix m;
       JD_GetEntityMatrix(gHostCallBack, g, &m);
       EXPECT_NEAR(after.m_pkt1_beschr.x + m.mat[3][0], 1000 - half, 1e-6);
-      EXPECT_NEAR(after.m_pkt1_beschr.y + m.mat[3][1], 2000 + 250, 1e-6);
+      // Half a drawing millimetre (25 mm at 1:50) above the box.
+      EXPECT_NEAR(after.m_pkt1_beschr.y + m.mat[3][1], 2000 + 25, 1e-6);
       EXPECT_TRUE(gSDK->GetControlPointVisibility(g, 3));
     }
   }
@@ -1920,4 +1924,16 @@ TEST_F(PluginTest, TheRubberBandRunsFromTheClickedStartAtItsHeight) {
   const std::string log = toolLog();
   EXPECT_NE(log.find("draw line3d (0,0,1000) (2000,0,1500)"), std::string::npos) << log;
   Session("tool-end");
+}
+
+// The arrow and its text keep their paper sizes at every scale: at 1:100
+// the arrow lies 500 mm beside the line and the text 50 mm beyond it.
+TEST_F(PluginTest, TheArrowKeepsItsPaperDistanceAtTheLayersScale) {
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 100);
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 1100");
+  const hoehenpunkte r = Stored(g);
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  EXPECT_NEAR(r.m_pkt_neigungs_pfeil.y + m.mat[3][1], 500, 1e-6);
+  EXPECT_NEAR(r.m_pkt_neigung_beschr.y + m.mat[3][1], 550, 1e-6);
 }
