@@ -20,9 +20,11 @@
 #include "kx/kxregen.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
+#include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "ydfc/tools/StringConv.h"
 
 using YDFC::ExtensionSupport::ChoiceEntryByName;
 using YDFC::ExtensionSupport::ParamEntryByName;
@@ -273,15 +275,13 @@ void EmitValues(const gefaelle_parameter& v, Sink& out) {
   TXString caption;
   kx_get_string_ids(gHostCallBack, caption, 11992, 1);
   out.text(3, caption);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", v.neigung);
-  const TXString slope = hb_undefined(v.neigung) ? TXString() : TXString(buf);
+  // The slope with three decimals as the user writes numbers; the height
+  // difference and the length (centimetres) as the document shows lengths.
+  const TXString slope = hb_undefined(v.neigung) ? TXString() : kx_real_to_text(v.neigung, 3);
   out.text(4, v.differenz < 0 ? slope : TXString());
   out.text(5, v.differenz < 0 ? TXString() : slope);
-  std::snprintf(buf, sizeof buf, "%.2f m", v.differenz / 100);
-  out.text(6, TXString(buf));
-  std::snprintf(buf, sizeof buf, "%.2f m", v.laenge / 100);
-  out.text(7, TXString(buf));
+  out.text(6, YDFC::Tools::YDStringConv(kx_scale_by_1000(v.differenz / 100)).GetDimensionText());
+  out.text(7, YDFC::Tools::YDStringConv(kx_scale_by_1000(v.laenge / 100)).GetDimensionText());
   out.boolean(8, v.neigung_beschr);
   out.boolean(11, v.laenge_unter_pfeil);
   out.boolean(9, v.laenge_beschr);

@@ -18,6 +18,7 @@
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydhost/Document.h"
 #include "ydhost/Faults.h"
 #include "ydhost/Files.h"
@@ -1936,4 +1937,31 @@ TEST_F(PluginTest, TheArrowKeepsItsPaperDistanceAtTheLayersScale) {
   JD_GetEntityMatrix(gHostCallBack, g, &m);
   EXPECT_NEAR(r.m_pkt_neigungs_pfeil.y + m.mat[3][1], 500, 1e-6);
   EXPECT_NEAR(r.m_pkt_neigung_beschr.y + m.mat[3][1], 550, 1e-6);
+}
+
+// The computed rows: the slope goes to the falling row for a negative
+// height difference and to the rising row otherwise, to three decimals;
+// the height difference and the length show as the document shows lengths.
+TEST_F(PluginTest, TheComputedParametersShowTheSlopeRowByItsSignAndLengthsInDocumentUnits) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 1100");
+  const struct {
+    double differenz;
+    const char *falling, *rising;
+  } cases[] = {{-0.5, "1.235", ""}, {0, "", "1.235"}, {20, "", "1.235"}};
+  for (const auto& c : cases) {
+    gefaelle_parameter v;
+    v.init();
+    v.neigung = 1.23456;
+    v.differenz = c.differenz;
+    v.laenge = 1000;
+    ASSERT_TRUE(v.in_objekt_schreiben(g));
+    YDFC::YDObjects::YDParametricObj p(g);
+    EXPECT_EQ(p.GetParamTextValue(grade_parameter_table()[4].universalName).GetStdString(), c.falling) << c.differenz;
+    EXPECT_EQ(p.GetParamTextValue(grade_parameter_table()[5].universalName).GetStdString(), c.rising) << c.differenz;
+    EXPECT_TRUE(p.GetParamTextValue(grade_parameter_table()[6].universalName)
+                    .Equal(YDFC::Tools::YDStringConv(c.differenz * 10).GetDimensionText()));
+    EXPECT_TRUE(p.GetParamTextValue(grade_parameter_table()[7].universalName)
+                    .Equal(YDFC::Tools::YDStringConv(10000.0).GetDimensionText()))
+        << p.GetParamTextValue(grade_parameter_table()[7].universalName).GetStdString();
+  }
 }
