@@ -23,6 +23,7 @@
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxlocale.h"
+#include "kx/kxfilecalls.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlayerscale.h"
 #include "kx/kxparameterstates.h"
@@ -748,7 +749,14 @@ class CGefaelleRegen : public YDExtensionParametric {
 
 class THBGlobals_ToolSink : public YDTool_EventSink {
  public:
-  explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) { fRecord.reset(true); }
+  explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+    fRecord.reset(true);
+    // The slope plan's own folder among the user's settings; whether it
+    // could be made does not matter here.
+    TXString folder;
+    kx_get_string_ids(gHostCallBack, folder, 12010, 1);
+    if (!folder.IsEmpty()) kx_create_user_folders(gHostCallBack, folder, TXString(), TXString(), TXString(), TXString(), TXString());
+  }
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     gSDK->DefaultToolGetCursor();
     BuildModeBar();

@@ -14,6 +14,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "kx/kxattr14.h"
+#include "kx/kxfilepath.h"
 #include "kx/kxvaluetable.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -1964,4 +1965,16 @@ TEST_F(PluginTest, TheComputedParametersShowTheSlopeRowByItsSignAndLengthsInDocu
                     .Equal(YDFC::Tools::YDStringConv(10000.0).GetDimensionText()))
         << p.GetParamTextValue(grade_parameter_table()[7].universalName).GetStdString();
   }
+}
+
+// The grade tool makes sure of the slope plan's folder among the user's
+// settings when it starts.
+TEST_F(PluginTest, TheToolMakesTheSlopePlanSettingsFolder) {
+  kx_file_path folder;
+  ASSERT_TRUE(folder.get_from_standard_folder(gHostCallBack, 0, -1, 14).is_ok());
+  folder.append(TXString("Slope plan"));
+  EXPECT_FALSE(folder.folder_exists(gHostCallBack));
+  Session("tool KXGrade");
+  Session("tool-end");
+  EXPECT_TRUE(folder.folder_exists(gHostCallBack));
 }
