@@ -14,6 +14,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "kx/kxattr14.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxfilepath.h"
 #include "kx/kxvaluetable.h"
 #include "ydfc/objects/YDLayerObj.h"
@@ -1977,4 +1978,12 @@ TEST_F(PluginTest, TheToolMakesTheSlopePlanSettingsFolder) {
   Session("tool KXGrade");
   Session("tool-end");
   EXPECT_TRUE(folder.folder_exists(gHostCallBack));
+}
+
+// A grade the tool creates carries the object variable 800 switched on.
+TEST_F(PluginTest, ANewGradeHasItsVariable800On) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 1100");
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(kx_get_object_variable_bool(gHostCallBack, g, 800));
+  EXPECT_FALSE(kx_get_object_variable_bool(gHostCallBack, g, 801));
 }
