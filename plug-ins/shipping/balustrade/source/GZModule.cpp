@@ -445,6 +445,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
     if (n == 1) {
       fStart = p;
+      gSDK->SetToolStartPoint3D(WorldPt3{p.x, p.y, p.z});
       fSettings.m_et_hoehe_1 = gz_m(p.z);
     } else if (n == 2) {
       fEnd = p;

@@ -1098,7 +1098,10 @@ TEST_F(PluginTest, LineModeTakesTheClickedHeights) {
   Session("tool KXRailings");
   Session("tool-mode 1 2");
   Session("tool-click 0 0 1500");
+  // The first click is the host's 3D start point from then on.
+  EXPECT_EQ(host->Log().Count("start point 0 0 1500"), 1u);
   Session("tool-click 3000 0 2100");
+  EXPECT_EQ(host->Log().Count("start point 3000 0 2100"), 0u);
   Session("tool-complete as line");
   Session("tool-end");
   // Line mode makes its own two-vertex path.

@@ -478,6 +478,9 @@ class THBRegenSink : public YDParametric_EventSink {
     KDObjectHandle o = GetCurrentObject();
     if (!o) return -2;
     if (!fSkip) Regenerate(o);
+    // The host's real value goes back to the document's own setting after
+    // every recalculation, whether or not the grade was rebuilt.
+    gSDK->SetRealValue(kx_get_preference_real(gHostCallBack, 500));
     fSkip = false;
     fModifierGroupPending = false;
     return 0;
@@ -806,6 +809,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     r.m_format_neigung = g.m_format_neigung;
     fMode = 0;
     gSDK->SetModeGroupValue(1, fMode + 1);
+    gSDK->RefreshToolStatus();
     ShowHelp();
   }
   // The draw mode's cross; in the height mode the grades whose end points

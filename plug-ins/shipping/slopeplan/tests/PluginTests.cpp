@@ -177,6 +177,32 @@ TEST_F(PluginTest, ATurnedSiteModeGradeAsksTheModelWhereItsEndsLie) {
   EXPECT_NEAR(after.m_pkt_2, Height(2000, 12000) * 0.001, 1e-9);
 }
 
+// Every recalculation hands the document's real value (500) back to the
+// host, also when it skips the rebuild; without a grade it answers -2 and
+// hands nothing.
+TEST_F(PluginTest, RecalculationHandsBackTheDocumentsRealValue) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  const double value = 2.75;
+  ASSERT_TRUE(JD_SetPreference(gHostCallBack, 500, &value));
+  const size_t before = host->Log().Count("real value 2.75");
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_EQ(host->Log().Count("real value 2.75"), before + 1);
+}
+
+// Picking up a grade's settings puts the tool back into draw mode and brings
+// the status line up to date.
+TEST_F(PluginTest, PickingUpAGradeRefreshesTheToolStatus) {
+  Draw("g", "0 0 1000", "10000 0 2000");
+  Session("tool KXGrade");
+  const size_t before = host->Log().Count("status refreshed");
+  Session("tool-init-by g");
+  EXPECT_EQ(host->Log().Count("status refreshed"), before + 1);
+  Session("tool-end");
+}
+
 TEST_F(PluginTest, OutsideEveryModelTheClickedHeightsStay) {
   KDObjectHandle g = Draw("g", "0 0 1500", "4000 3000 2500");
   const hoehenpunkte r = Stored(g);
