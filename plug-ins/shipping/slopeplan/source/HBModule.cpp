@@ -65,6 +65,23 @@ hb_point World(KDObjectHandle o, const hb_point& p) {
   return hb_point{p.x + m.mat[3][0], p.y + m.mat[3][1]};
 }
 
+// A grade's point taken through its whole transformation (turned as well as
+// moved), and a world point back into the grade's own coordinates.
+hb_point Placed(KDObjectHandle o, const hb_point& p) {
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, o, &m);
+  return hb_point{p.x * m.mat[0][0] + p.y * m.mat[1][0] + m.mat[3][0],
+                  p.x * m.mat[0][1] + p.y * m.mat[1][1] + m.mat[3][1]};
+}
+hb_point Unplaced(KDObjectHandle o, const hb_point& p) {
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, o, &m);
+  const double x = p.x - m.mat[3][0], y = p.y - m.mat[3][1];
+  const double det = m.mat[0][0] * m.mat[1][1] - m.mat[0][1] * m.mat[1][0];
+  if (std::fabs(det) < 1e-12) return hb_point{x, y};
+  return hb_point{(x * m.mat[1][1] - y * m.mat[1][0]) / det, (y * m.mat[0][0] - x * m.mat[0][1]) / det};
+}
+
 // One network update at a time: a grade the update resets regenerates and
 // may ask for another.
 bool gUpdating = false;
@@ -202,18 +219,21 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     points.push_back(grade_ends{o, World(o, r.m_start_pkt), World(o, r.m_end_pkt), r.has(1), r.has(2)});
   }
   const hb_point ws = World(w, wr.m_start_pkt), we = World(w, wr.m_end_pkt);
+  // W where it lies, turned grades included: what the next update compares
+  // with, and the ends that may split another grade.
+  const hb_point ps = Placed(w, wr.m_start_pkt), pe = Placed(w, wr.m_end_pkt);
   std::vector<KDObjectHandle> neighbours;
   if (siteModel || grade_in_modifier_group(w)) {
     neighbours = grades;
   } else {
     neighbours = grade_collect_neighbours(grades, w);
     const hb_point oldS = wr.m_start_pkt_pkte_vergl_stuff, oldE = wr.m_end_pkt_pkte_vergl_stuff;
-    wr.m_start_pkt_pkte_vergl_stuff = ws;
-    wr.m_end_pkt_pkte_vergl_stuff = we;
+    wr.m_start_pkt_pkte_vergl_stuff = ps;
+    wr.m_end_pkt_pkte_vergl_stuff = pe;
     // Only grades crossing W's new or old segment stay in the working list.
     std::vector<KDObjectHandle> kept;
     for (const grade_ends& g : points)
-      if (g.h == w || SegmentsMeet(g.s, g.e, ws, we) || SegmentsMeet(g.s, g.e, oldS, oldE)) kept.push_back(g.h);
+      if (g.h == w || SegmentsMeet(g.s, g.e, ps, pe) || SegmentsMeet(g.s, g.e, oldS, oldE)) kept.push_back(g.h);
     working = kept;
   }
   const bool giver = wr.has(8192);
@@ -310,10 +330,11 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     if (o == w) continue;
     hoehenpunkte r;
     if (r.aus_objekt_lesen(o).failed()) continue;
-    const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
-    if (Same(os, ws) || Same(os, we) || Same(oe, ws) || Same(oe, we)) continue;
+    // o where it lies: a turned grade's end is turned with it.
+    const hb_point os = Placed(o, r.m_start_pkt), oe = Placed(o, r.m_end_pkt);
+    if (Same(os, ps) || Same(os, pe) || Same(oe, ps) || Same(oe, pe)) continue;
     for (int end = 0; end < 2; ++end) {
-      const hb_point& p = end == 0 ? ws : we;
+      const hb_point& p = end == 0 ? ps : pe;
       const double a = Along(os, oe, p);
       if (a < 0) continue;
       const double L = std::hypot(oe.x - os.x, oe.y - os.y);
@@ -323,7 +344,7 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
       if (!copy) break;
       JD_RecordNewObjectForUndo(gHostCallBack, copy);
       neighbours.push_back(copy);
-      const hb_point local{p.x - (os.x - r.m_start_pkt.x), p.y - (os.y - r.m_start_pkt.y)};
+      const hb_point local = Unplaced(o, p);
       hoehenpunkte second = r;
       r.set(2, false);
       r.m_end_pkt = local;

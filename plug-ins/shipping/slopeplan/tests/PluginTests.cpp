@@ -348,6 +348,37 @@ TEST_F(PluginTest, AGradeEndingOnAnothersMiddleSplitsIt) {
   }
 }
 
+// A grade turned a quarter about its start runs from (2000, 2000) to
+// (2000, 12000); a grade dropped on its middle where it lies splits it there,
+// and both parts keep lying where the turned grade did.
+TEST_F(PluginTest, AGradeEndingOnATurnedGradesMiddleSplitsItWhereItLies) {
+  KDObjectHandle a = Draw("a", "2000 2000 1000", "12000 2000 2000");
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, a, &m);
+  m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
+  m.mat[3][0] = 4000, m.mat[3][1] = 0;
+  JD_SetEntityMatrix(gHostCallBack, a, m);
+  Draw("b", "6000 6000 5000", "2000 6000 1500");
+  // Each grade's own start and end (x, y) and heights, sorted by start.
+  std::vector<std::vector<double>> grades;
+  for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
+    KDObjectHandle h = ydhost::Document::HandleOf(id);
+    if (!host->Doc().Find(id) || !grade_is_grade(h)) continue;
+    const hoehenpunkte r = Stored(h);
+    grades.push_back({r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, r.m_pkt_1, r.m_pkt_2});
+  }
+  std::sort(grades.begin(), grades.end());
+  // The turned grade ends 4 m along its 10 m, at 1.4 m; its copy starts
+  // there; the dropped grade takes that height. All in each grade's own
+  // coordinates: the turned parts from (2000, 2000) along x.
+  const std::vector<std::vector<double>> expected = {{2000, 2000, 6000, 2000, 1.0, 1.4},
+                                                     {6000, 2000, 12000, 2000, 1.4, 2.0},
+                                                     {6000, 6000, 2000, 6000, 5.0, 1.4}};
+  ASSERT_EQ(grades.size(), expected.size());
+  for (size_t i = 0; i < grades.size(); ++i)
+    for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(grades[i][k], expected[i][k], 1e-6) << i << " " << k;
+}
+
 TEST_F(PluginTest, CrossingGradesAreMarkedCritical) {
   KDObjectHandle a = Draw("a", "0 0 1000", "10000 10000 1000");
   KDObjectHandle b = Draw("b", "0 10000 1000", "10000 0 1000");
