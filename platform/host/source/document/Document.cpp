@@ -120,6 +120,11 @@ Document::Document() {
   std::vector<uint8_t> angle(sizeof(double));
   std::memcpy(angle.data(), &smoothing, sizeof(double));
   fState.preferences[72] = angle;
+  // The real value the document offers tools next (500): none yet.
+  double nothing = 0;
+  std::vector<uint8_t> real(sizeof(double));
+  std::memcpy(real.data(), &nothing, sizeof(double));
+  fState.preferences[500] = real;
 }
 
 Document::~Document() = default;

@@ -11,6 +11,7 @@
 // new-resource (classes, formats, textures, wall styles, fills, folders),
 // object-class, object-fill, guard-format, purge-allowed, and purge-log for
 // what the purge was told.
+#include <cstdlib>
 #include <map>
 #include <ostream>
 
@@ -166,6 +167,20 @@ int CmdActiveLayer(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 SessionCommand activeLayerCmd("active-layer", "active-layer <layer>", &CmdActiveLayer);
+
+// layer-scale <scale>: the active layer's drawing scale (50 for 1:50).
+int CmdLayerScale(Session& s, const std::vector<std::string>& args) {
+  char* end = nullptr;
+  const double scale = args.size() == 1 ? std::strtod(args[0].c_str(), &end) : 0;
+  Object* layer = s.host.Doc().Find(s.host.Doc().State().activeLayer);
+  if (args.size() != 1 || !end || *end || !(scale > 0) || !layer || !layer->layer) {
+    s.Fail("usage: layer-scale <scale>");
+    return 1;
+  }
+  layer->layer->scale = scale;
+  return 0;
+}
+SessionCommand layerScaleCmd("layer-scale", "layer-scale <scale>  the active layer's scale (50 for 1:50)", &CmdLayerScale);
 
 // new-resource <kind> <name> [in <folder>]: a class, record format,
 // texture, wall style, gradient, image fill, background, symbol folder or

@@ -5,6 +5,7 @@
 // shows under the cursor: one polyline outside the drawing, recorded as
 // feedback with its vertices each time the tool updates it.
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct DefaultsState {
   int32_t cursorCalls = 0;
   int32_t statusCalls = 0;
 };
+
+std::string Number(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
 DefaultsState& State(Host& host) { return PartStateOf<DefaultsState>(host, "extensions.tool-defaults"); }
 
 constexpr int16_t kPickToleranceRequest = 5579;
@@ -61,6 +68,13 @@ void InstallToolDefaults(Host& host) {
     ++State(*Host::Current()).statusCalls;
     return 0;
   });
+  // The status line, the start point and the real value have nothing to
+  // show in a headless host: they are recorded with their values.
+  sdk.On<RefreshToolStatus>([]() { Host::Current()->Record("tool", "status refreshed"); });
+  sdk.On<SetToolStartPoint3D>([](const WorldPt3& p) {
+    Host::Current()->Record("tool", "start point " + Number(p.x) + " " + Number(p.y) + " " + Number(p.z));
+  });
+  sdk.On<SetRealValue>([](double value) { Host::Current()->Record("tool", "real value " + Number(value)); });
   sdk.On<GetCursorPoint>([](WorldPt& point) {
     ToolState& tool = ToolState::Of(*Host::Current());
     point.x = tool.current.x;

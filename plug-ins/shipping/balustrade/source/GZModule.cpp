@@ -11,6 +11,7 @@
 #include "GZPositionDialogs.h"
 #include "GZPositions.h"
 #include "GZSettings.h"
+#include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -255,15 +256,16 @@ class TGZRegenSink : public YDParametric_EventSink {
             p.y -= first.y;
             JD_SetPolyVertex(gHostCallBack, path, i, p, kind, radius, true);
           }
-          TransformMatrix m;
-          JD_GetEntityMatrix(gHostCallBack, o, &m);
-          m.mat[3][0] += first.x;
-          m.mat[3][1] += first.y;
-          // The object stands on its layer: its height is the layer's.
-          KDObjectHandle layer = YDObject(o).GetParentLayer();
-          if (layer) m.mat[3][2] -= YDFC::YDObjects::YDLayerObj(layer).GetElevation();
-          JD_SetEntityMatrix(gHostCallBack, o, m);
         }
+        // Even a path that starts at the origin stands on its layer: the
+        // object's height is the layer's.
+        TransformMatrix m;
+        JD_GetEntityMatrix(gHostCallBack, o, &m);
+        m.mat[3][0] += first.x;
+        m.mat[3][1] += first.y;
+        KDObjectHandle layer = YDObject(o).GetParentLayer();
+        if (layer) m.mat[3][2] -= YDFC::YDObjects::YDLayerObj(layer).GetElevation();
+        JD_SetEntityMatrix(gHostCallBack, o, m);
       }
     }
     fA.read_settings_file(true);
@@ -367,6 +369,14 @@ class CGelaender_ZaunRegen : public YDExtensionParametric {
   TXString fName;
 };
 
+// The tool does nothing without a document to draw in.
+bool HasOpenDocument() {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  bool untitled = false;
+  return file && gSDK->GetActiveDocument(file.Get(), untitled);
+}
+
 class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
  public:
   explicit TGZGlobals_ToolSink(IYDUnknown* owner) : YDToolDefault2DPoly_EventSink(owner, TXString("balustrade")) {
@@ -379,8 +389,16 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
 
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     BusyScope busy;
-    if (!busy.entered) return true;
+    if (!busy.entered) {
+      // Re-entered from a host call-back: the mode bar only.
+      BuildModeBar(provider);
+      return true;
+    }
+    if (!HasOpenDocument()) return false;
+    gSDK->DefaultToolGetCursor();
+    kx_begin_undo(kGZUndoStrings, 1);
     if (!restore) EnsureObjectDefaults();
+    BuildModeBar(provider);
     if (!fDefaultsLoaded && !restore) {
       if (fSettings.read_settings_file(true).failed()) {
         fSettings.set_defaults();
@@ -389,8 +407,8 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       fDefaultsLoaded = true;
       fSettings.import_missing_symbols();
     }
-    const bool result = YDToolDefault2DPoly_EventSink::OnSetup(restore, provider);
-    BuildModeBar(provider);
+    const bool result = YDToolDefault2DPoly_EventSink::OnSetup(true, provider);
+    kx_end_undo();
     return result;
   }
 
@@ -401,7 +419,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       fPathMode = int16_t(provider->GetGroupValue(0));
       fVertexMode = int16_t(provider->GetGroupValue(1));
     }
-    DoDefault();
+    gSDK->DefaultToolGetCursor();
   }
 
   void OnGetCursor(TXString& cursor) override {
@@ -427,6 +445,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
     if (n == 1) {
       fStart = p;
+      gSDK->SetToolStartPoint3D(WorldPt3{p.x, p.y, p.z});
       fSettings.m_et_hoehe_1 = gz_m(p.z);
     } else if (n == 2) {
       fEnd = p;
@@ -506,7 +525,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     BusyScope busy;
     if (!busy.entered) return;
     fSettings.set(GZ_SET_UP, true);
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    kx_begin_undo(kGZUndoStrings, 1);
     JD_DefineCustomObject(gHostCallBack, TXString("balustrade"), 0);
     if (fPathMode == 1) {
       ApplyPreset();
@@ -537,7 +556,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       ApplyPreset();
       if (made) Accept(made);
     }
-    JD_EndUndoEvent(gHostCallBack);
+    kx_end_undo();
   }
 
   int16_t fPathMode = 0;

@@ -1098,7 +1098,10 @@ TEST_F(PluginTest, LineModeTakesTheClickedHeights) {
   Session("tool KXRailings");
   Session("tool-mode 1 2");
   Session("tool-click 0 0 1500");
+  // The first click is the host's 3D start point from then on.
+  EXPECT_EQ(host->Log().Count("start point 0 0 1500"), 1u);
   Session("tool-click 3000 0 2100");
+  EXPECT_EQ(host->Log().Count("start point 3000 0 2100"), 0u);
   Session("tool-complete as line");
   Session("tool-end");
   // Line mode makes its own two-vertex path.
@@ -1112,6 +1115,10 @@ TEST_F(PluginTest, LineModeTakesTheClickedHeights) {
   EXPECT_TRUE(s.has(GZ_SLOPED));
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_1, 1.5);
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_2, 2.1);
+  // The railing is made in one undo step named after the tool.
+  ASSERT_NE(host->Doc().LastEvent(), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(host->Doc().LastEvent()->name), "Railing Tool");
+  EXPECT_TRUE(host->Doc().LastEvent()->touched.count(ydhost::Document::IdOf(h)));
 }
 
 }  // namespace

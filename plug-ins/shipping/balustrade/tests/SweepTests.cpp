@@ -437,19 +437,23 @@ TEST_F(RailingSweepTest, FirstSetUpCompensatesTheLayerElevation) {
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   double elevation = 250;
   ASSERT_TRUE(JD_HostRequest(gHostCallBack, 1002, layer, &elevation));
-  KDObjectHandle h = PlaceRailing({{1000, 500}, {4000, 500}});
-  ASSERT_NE(h, nullptr);
-  TransformMatrix m{};
-  JD_GetEntityMatrix(gHostCallBack, h, &m);
-  EXPECT_DOUBLE_EQ(m.mat[3][0], 1000);
-  EXPECT_DOUBLE_EQ(m.mat[3][1], 500);
-  EXPECT_DOUBLE_EQ(m.mat[3][2], -250);
-  WorldPt first{};
-  int16_t kind = 0;
-  double radius = 0;
-  JD_GetPolyVertex(gHostCallBack, JD_GetCustomObjectPath(gHostCallBack, h), 1, &first, &kind, &radius);
-  EXPECT_DOUBLE_EQ(first.x, 0);
-  EXPECT_DOUBLE_EQ(first.y, 0);
+  // A path that already starts at the origin still stands on its layer.
+  for (const WorldPt start : {WorldPt{1000, 500}, WorldPt{0, 0}}) {
+    SCOPED_TRACE(start.x);
+    KDObjectHandle h = PlaceRailing({{start.x, start.y}, {start.x + 3000, start.y}});
+    ASSERT_NE(h, nullptr);
+    TransformMatrix m{};
+    JD_GetEntityMatrix(gHostCallBack, h, &m);
+    EXPECT_DOUBLE_EQ(m.mat[3][0], start.x);
+    EXPECT_DOUBLE_EQ(m.mat[3][1], start.y);
+    EXPECT_DOUBLE_EQ(m.mat[3][2], -250);
+    WorldPt first{};
+    int16_t kind = 0;
+    double radius = 0;
+    JD_GetPolyVertex(gHostCallBack, JD_GetCustomObjectPath(gHostCallBack, h), 1, &first, &kind, &radius);
+    EXPECT_DOUBLE_EQ(first.x, 0);
+    EXPECT_DOUBLE_EQ(first.y, 0);
+  }
 }
 
 }  // namespace

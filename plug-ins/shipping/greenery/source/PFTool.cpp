@@ -78,6 +78,14 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
     return true;
   }
 
+  void OnSetDown(bool restore, IToolModeBarInitProvider* provider) override {
+    gSDK->DefaultToolGetCursor();
+    YDToolDefaultPoint_EventSink::OnSetDown(restore, provider);
+  }
+
+  // Nothing to do for message 102; the host's default tool is not asked.
+  bool OnEvent102() override { return true; }
+
   void OnGetCursor(TXString& cursor) override {
     gSDK->DefaultToolGetCursor();
     cursor = TXString("RUZovededIzedodizu1/Images/cross_cursor.png");
@@ -264,8 +272,9 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
           break;
         }
     }
+    // A document list without the tool's plant shows no item chosen.
     fChosen = index;
-    if (index >= 0) provider->SetGroupChoice(0, int16_t(index));
+    provider->SetGroupChoice(0, int16_t(index));
   }
 
   TXString fObjectName;

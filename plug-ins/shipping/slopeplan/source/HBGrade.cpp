@@ -16,12 +16,15 @@
 #include "kx/kxmembers.h"
 #include "kx/kxobjects.h"
 #include "kx/kxprofilesymbols.h"
+#include "kx/kxrecords.h"
 #include "kx/kxregen.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxstrings.h"
+#include "kx/kxvalueformat.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "ydfc/tools/StringConv.h"
 
 using YDFC::ExtensionSupport::ChoiceEntryByName;
 using YDFC::ExtensionSupport::ParamEntryByName;
@@ -260,42 +263,76 @@ bool gefaelle_parameter::aus_objekt_lesen(KDObjectHandle object) {
   return true;
 }
 
+namespace {
+
+// The thirty parameter values in the table's order, to whatever takes
+// them: an object's parameters or a kind's default record.
+template <class Sink>
+void EmitValues(const gefaelle_parameter& v, Sink& out) {
+  out.real(0, v.hoehe_1);
+  out.real(1, v.hoehe_2);
+  out.text(2, v.modus >= 1 && v.modus <= 3 ? TXString(kModes[v.modus - 1]) : TXString());
+  TXString caption;
+  kx_get_string_ids(gHostCallBack, caption, 11992, 1);
+  out.text(3, caption);
+  // The slope with three decimals as the user writes numbers; the height
+  // difference and the length (centimetres) as the document shows lengths.
+  const TXString slope = hb_undefined(v.neigung) ? TXString() : kx_real_to_text(v.neigung, 3);
+  out.text(4, v.differenz < 0 ? slope : TXString());
+  out.text(5, v.differenz < 0 ? TXString() : slope);
+  out.text(6, YDFC::Tools::YDStringConv(kx_scale_by_1000(v.differenz / 100)).GetDimensionText());
+  out.text(7, YDFC::Tools::YDStringConv(kx_scale_by_1000(v.laenge / 100)).GetDimensionText());
+  out.boolean(8, v.neigung_beschr);
+  out.boolean(11, v.laenge_unter_pfeil);
+  out.boolean(9, v.laenge_beschr);
+  out.boolean(10, v.flaeche_beschr);
+  out.boolean(12, v.hoehen_beschr);
+  out.boolean(13, v.hilfslinie);
+  const hb_point* pts[] = {&v.start, &v.end, &v.hoehe1_text, &v.hoehe2_text, &v.neigung_text};
+  for (int i = 0; i < 5; ++i) {
+    out.real(14 + 2 * i, pts[i]->x);
+    out.real(15 + 2 * i, pts[i]->y);
+  }
+  out.real(28, v.laenge_text.x);
+  out.real(29, v.laenge_text.y);
+  out.real(24, v.pfeil.x);
+  out.real(25, v.pfeil.y);
+  out.real(26, v.proj_laenge);
+  out.real(27, v.flaeche_laenge);
+}
+
+struct ObjectSink {
+  YDFC::YDObjects::YDParametricObj& p;
+  void real(int i, double x) { p.SetParamReal(Name(i), x); }
+  void text(int i, const TXString& t) { p.SetParamTextValue(Name(i), t); }
+  void boolean(int i, bool b) { p.SetParamBool(Name(i), b); }
+};
+
+struct ListSink {
+  db_wert_arr& list;
+  void real(int i, double x) { list.set_real(int16_t(i), x); }
+  void text(int i, const TXString& t) { list.set_text(int16_t(i), t); }
+  void boolean(int i, bool b) { list.set_bool(int16_t(i), b); }
+};
+
+}  // namespace
+
 bool gefaelle_parameter::in_objekt_schreiben(KDObjectHandle object) const {
   if (!object) return false;
   YDFC::YDObjects::YDParametricObj p(object);
   if (p.GetParamCount() < 30) return false;
-  p.SetParamReal(Name(0), hoehe_1);
-  p.SetParamReal(Name(1), hoehe_2);
-  p.SetParamTextValue(Name(2), modus >= 1 && modus <= 3 ? TXString(kModes[modus - 1]) : TXString());
-  TXString caption;
-  kx_get_string_ids(gHostCallBack, caption, 11992, 1);
-  p.SetParamTextValue(Name(3), caption);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", neigung);
-  const TXString slope = hb_undefined(neigung) ? TXString() : TXString(buf);
-  p.SetParamTextValue(Name(4), differenz < 0 ? slope : TXString());
-  p.SetParamTextValue(Name(5), differenz < 0 ? TXString() : slope);
-  std::snprintf(buf, sizeof buf, "%.2f m", differenz / 100);
-  p.SetParamTextValue(Name(6), TXString(buf));
-  std::snprintf(buf, sizeof buf, "%.2f m", laenge / 100);
-  p.SetParamTextValue(Name(7), TXString(buf));
-  p.SetParamBool(Name(8), neigung_beschr);
-  p.SetParamBool(Name(11), laenge_unter_pfeil);
-  p.SetParamBool(Name(9), laenge_beschr);
-  p.SetParamBool(Name(10), flaeche_beschr);
-  p.SetParamBool(Name(12), hoehen_beschr);
-  p.SetParamBool(Name(13), hilfslinie);
-  const hb_point* pts[] = {&start, &end, &hoehe1_text, &hoehe2_text, &neigung_text};
-  for (int i = 0; i < 5; ++i) {
-    p.SetParamReal(Name(14 + 2 * i), pts[i]->x);
-    p.SetParamReal(Name(15 + 2 * i), pts[i]->y);
-  }
-  p.SetParamReal(Name(28), laenge_text.x);
-  p.SetParamReal(Name(29), laenge_text.y);
-  p.SetParamReal(Name(24), pfeil.x);
-  p.SetParamReal(Name(25), pfeil.y);
-  p.SetParamReal(Name(26), proj_laenge);
-  p.SetParamReal(Name(27), flaeche_laenge);
+  ObjectSink sink{p};
+  EmitValues(*this, sink);
+  return true;
+}
+
+bool gefaelle_parameter::als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const {
+  db_wert_arr list;
+  list.set_size(30);
+  for (int16_t i = 0; i < 30; ++i) list.set_item_flag(i, true);
+  ListSink sink{list};
+  EmitValues(*this, sink);
+  list.set_defaults(cb, format);
   return true;
 }
 
@@ -425,6 +462,13 @@ TXString HeightText(double m) {
   return TXString(buf);
 }
 
+// Lengths given in drawing millimetres, in the world at the document's
+// scale; the gap between a text and what it labels is half of one.
+double PaperMm(double mm) { return kx_page_mm_to_world(gHostCallBack, mm); }
+double TextGap() {
+  return 500 * kx_drawing_mm_at_layer_scale(gHostCallBack, 1) * kx_get_active_layer_scale(gHostCallBack);
+}
+
 // The grade's seven control points: 1 start, 2 end, 3 and 4 the height
 // texts, 5 the slope text, 6 the arrow, 7 the separate length text.
 void ShowControlPoint(KDObjectHandle object, int16_t index, bool visible) {
@@ -446,11 +490,11 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
   double a = std::atan2(dy, dx);
   if (a < 0) a += 2 * kPi;
   const double w = a * 180 / kPi;
-  const double gap = 250;  // half a paper centimetre at 1:50
+  const double gap = TextGap();
   bool placed = false;
   if (r.has(128) || r.start_moved || r.end_moved || r.m_pfeil_laenge[3] != r.m_abstand_linie_gefaelle_alt) {
     r.set(128, false);
-    double dist = r.m_pfeil_laenge[3] * 50;
+    double dist = PaperMm(r.m_pfeil_laenge[3]);
     if (r.m_end_pkt.x < 0 || w == 270) dist = -dist;
     const double len = std::hypot(dx, dy);
     const double nx = -dy / len, ny = dx / len;  // left of start-to-end
@@ -474,7 +518,7 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
     else
       r.m_pkt_laenge_beschr.y -= gap;
   }
-  const double h = r.m_pfeil_laenge[2] * 50 / 2;
+  const double h = PaperMm(r.m_pfeil_laenge[2]) / 2;
   const double sign = r.m_pkt_1 > r.m_pkt_2 ? 1 : -1;
   // Falling: the first end lies ahead along the grade; rising: behind.
   const WorldPt first = W(r.m_pkt_neigungs_pfeil.x + sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y + sign * h * std::sin(a));
@@ -561,7 +605,8 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
       continue;
     }
     const double s = r.m_skalieren * 2;
-    WorldPt labelAt = W(e.at->x - s, e.at->y + s + 250);
+    const double gap = TextGap();
+    WorldPt labelAt = W(e.at->x - s, e.at->y + s + gap);
     if (named) {
       // A named symbol that is no definition: neither symbol nor text.
       if (!definition) continue;
@@ -578,7 +623,7 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
       WorldRect box;
       gSDK->GetObjectBounds(group, box);
       const bool empty = box.right < box.left || box.top < box.bottom;
-      labelAt = empty ? W(0, 250) : W(box.left, box.top + 250);
+      labelAt = empty ? W(0, gap) : W(box.left, box.top + gap);
     } else {
       b.add_circle(gHostCallBack, symbols, W(e.at->x, e.at->y), s, err);
       b.add_line(gHostCallBack, symbols, e.at->x - s, e.at->y, e.at->x + s, e.at->y, err);

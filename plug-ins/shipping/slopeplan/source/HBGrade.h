@@ -37,6 +37,8 @@ struct gefaelle_parameter {
   void init() { *this = gefaelle_parameter(); }
   bool aus_objekt_lesen(KDObjectHandle object);
   bool in_objekt_schreiben(KDObjectHandle object) const;
+  // The values as the defaults of the kind's record format (by its name).
+  bool als_vorgabe_schreiben(CallBackBlock* cb, const TXString& format) const;
 };
 const YDFC::ExtensionSupport::ParamEntryByName* grade_parameter_table();
 const YDFC::ExtensionSupport::ChoiceEntryByName* grade_choice_table();

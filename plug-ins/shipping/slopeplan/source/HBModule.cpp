@@ -23,10 +23,16 @@
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxlocale.h"
+#include "kx/kxfilecalls.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxlayerscale.h"
 #include "kx/kxparameterstates.h"
+#include "kx/kxpiotable.h"
+#include "kx/kxrecords.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxxmlsettings.h"
 #include "kx/kxutilities.h"
+#include "ydfc/math/YDLine3D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
@@ -57,6 +63,23 @@ hb_point World(KDObjectHandle o, const hb_point& p) {
   TransformMatrix m;
   JD_GetEntityMatrix(gHostCallBack, o, &m);
   return hb_point{p.x + m.mat[3][0], p.y + m.mat[3][1]};
+}
+
+// A grade's point taken through its whole transformation (turned as well as
+// moved), and a world point back into the grade's own coordinates.
+hb_point Placed(KDObjectHandle o, const hb_point& p) {
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, o, &m);
+  return hb_point{p.x * m.mat[0][0] + p.y * m.mat[1][0] + m.mat[3][0],
+                  p.x * m.mat[0][1] + p.y * m.mat[1][1] + m.mat[3][1]};
+}
+hb_point Unplaced(KDObjectHandle o, const hb_point& p) {
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, o, &m);
+  const double x = p.x - m.mat[3][0], y = p.y - m.mat[3][1];
+  const double det = m.mat[0][0] * m.mat[1][1] - m.mat[0][1] * m.mat[1][0];
+  if (std::fabs(det) < 1e-12) return hb_point{x, y};
+  return hb_point{(x * m.mat[1][1] - y * m.mat[1][0]) / det, (y * m.mat[0][0] - x * m.mat[0][1]) / det};
 }
 
 // One network update at a time: a grade the update resets regenerates and
@@ -196,18 +219,21 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     points.push_back(grade_ends{o, World(o, r.m_start_pkt), World(o, r.m_end_pkt), r.has(1), r.has(2)});
   }
   const hb_point ws = World(w, wr.m_start_pkt), we = World(w, wr.m_end_pkt);
+  // W where it lies, turned grades included: what the next update compares
+  // with, and the ends that may split another grade.
+  const hb_point ps = Placed(w, wr.m_start_pkt), pe = Placed(w, wr.m_end_pkt);
   std::vector<KDObjectHandle> neighbours;
   if (siteModel || grade_in_modifier_group(w)) {
     neighbours = grades;
   } else {
     neighbours = grade_collect_neighbours(grades, w);
     const hb_point oldS = wr.m_start_pkt_pkte_vergl_stuff, oldE = wr.m_end_pkt_pkte_vergl_stuff;
-    wr.m_start_pkt_pkte_vergl_stuff = ws;
-    wr.m_end_pkt_pkte_vergl_stuff = we;
+    wr.m_start_pkt_pkte_vergl_stuff = ps;
+    wr.m_end_pkt_pkte_vergl_stuff = pe;
     // Only grades crossing W's new or old segment stay in the working list.
     std::vector<KDObjectHandle> kept;
     for (const grade_ends& g : points)
-      if (g.h == w || SegmentsMeet(g.s, g.e, ws, we) || SegmentsMeet(g.s, g.e, oldS, oldE)) kept.push_back(g.h);
+      if (g.h == w || SegmentsMeet(g.s, g.e, ps, pe) || SegmentsMeet(g.s, g.e, oldS, oldE)) kept.push_back(g.h);
     working = kept;
   }
   const bool giver = wr.has(8192);
@@ -304,10 +330,11 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     if (o == w) continue;
     hoehenpunkte r;
     if (r.aus_objekt_lesen(o).failed()) continue;
-    const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
-    if (Same(os, ws) || Same(os, we) || Same(oe, ws) || Same(oe, we)) continue;
+    // o where it lies: a turned grade's end is turned with it.
+    const hb_point os = Placed(o, r.m_start_pkt), oe = Placed(o, r.m_end_pkt);
+    if (Same(os, ps) || Same(os, pe) || Same(oe, ps) || Same(oe, pe)) continue;
     for (int end = 0; end < 2; ++end) {
-      const hb_point& p = end == 0 ? ws : we;
+      const hb_point& p = end == 0 ? ps : pe;
       const double a = Along(os, oe, p);
       if (a < 0) continue;
       const double L = std::hypot(oe.x - os.x, oe.y - os.y);
@@ -317,7 +344,7 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
       if (!copy) break;
       JD_RecordNewObjectForUndo(gHostCallBack, copy);
       neighbours.push_back(copy);
-      const hb_point local{p.x - (os.x - r.m_start_pkt.x), p.y - (os.y - r.m_start_pkt.y)};
+      const hb_point local = Unplaced(o, p);
       hoehenpunkte second = r;
       r.set(2, false);
       r.m_end_pkt = local;
@@ -355,10 +382,16 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     if (!readable[i]) continue;
     hoehenpunkte& r = records[i];
     const bool critical = grade_is_critical(wr, r, crossing[i]);
+    // Every grade has been re-marked now (bit 4096 off, 2048 on); a record
+    // that already says so is not written again.
     if (critical != r.has(1024)) {
       r.set(1024, critical);
-      r.set(2048, false);
+      r.set(2048 | 4096, false);
       Rewrite(grades[i], r);
+    } else if (r.has(4096) || !r.has(2048)) {
+      r.set(4096, false);
+      r.set(2048, true);
+      r.in_objekt_schreiben(grades[i], false);
     }
   }
   gUpdating = false;
@@ -466,6 +499,9 @@ class THBRegenSink : public YDParametric_EventSink {
     KDObjectHandle o = GetCurrentObject();
     if (!o) return -2;
     if (!fSkip) Regenerate(o);
+    // The host's real value goes back to the document's own setting after
+    // every recalculation, whether or not the grade was rebuilt.
+    gSDK->SetRealValue(kx_get_preference_real(gHostCallBack, 500));
     fSkip = false;
     fModifierGroupPending = false;
     return 0;
@@ -603,7 +639,10 @@ class THBRegenSink : public YDParametric_EventSink {
     for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m;) {
       KDObjectHandle next = JD_NextObject(gHostCallBack, m);
       const int16_t t = YDFC::YDObjects::YDObject(m).GetType();
-      if (t != 0 && t != 16 && t != 90) YDFC::YDObjects::YDObject::DeleteObject(m, false);
+      if (t != 0 && t != 16 && t != 90) {
+        JD_RecordObjectBeforeDelete(gHostCallBack, m);
+        YDFC::YDObjects::YDObject::DeleteObject(m, true);
+      }
       m = next;
     }
   }
@@ -618,20 +657,36 @@ class THBRegenSink : public YDParametric_EventSink {
       kx_disable_all_parameters(o);
       return;
     }
-    if (read.failed()) r.reset(false);
+    // A record of this plug-in's own alerts, or one read only in part
+    // (index 3) or not at all, starts again from the defaults; a record read
+    // in part or with a warning (index 3 or 4) of another kind is drawn but
+    // neither takes the parameters nor is written back.
+    bool pending = false;
+    if (read.failed()) {
+      if (read.is_file(TXString(kHBAlerts))) {
+        r.reset(false);
+      } else {
+        const int32_t index = read.get_index();
+        if (index != 3) r.reset(false);
+        pending = index == 3 || index == 4;
+      }
+    }
     // The record as read: what the object keeps when the new one cannot be
     // stored.
     const hoehenpunkte previous = r;
     gefaelle_parameter& v = fValues;
     v.init();
+    DeleteDrawnMembers(o);
+    // Without its parameter record the grade stays empty.
+    KDObjectHandle parameters = nullptr, format = nullptr;
+    if (!kx_find_parametric_record(gHostCallBack, o, parameters, format)) return;
     // A new grade's heights ("7202000.0m") come from its record.
-    if (v.aus_objekt_lesen(o) && r.has(2048) && v.hoehe_1 != 7202000000.0 && !r.has(16)) {
+    if (!pending && v.aus_objekt_lesen(o) && r.has(2048) && v.hoehe_1 != 7202000000.0 && !r.has(16)) {
       const bool heightsChanged = std::fabs(hb_m(v.hoehe_1) - r.m_pkt_1) > 1e-8 || std::fabs(hb_m(v.hoehe_2) - r.m_pkt_2) > 1e-8;
       grade_values_to_record(r, v);
       if (heightsChanged) r.set(0x40000 | 8192, true);
     }
-    DeleteDrawnMembers(o);
-    if (fModifierGroupPending) {
+    if (fModifierGroupPending && !pending) {
       r.m_radio_obj_mode = kHBOwnHeights;
       fModifierGroupPending = false;
     }
@@ -641,12 +696,13 @@ class THBRegenSink : public YDParametric_EventSink {
                     TXString("k_standard_class_gradient"));
       kx_auto_class_object(o, standard);
     }
-    r.fehler = grade_regenerate(r, o, 1.0);
+    r.fehler = grade_regenerate(r, o, kx_object_layer_scale(gHostCallBack, o));
     // The grade lies in its layer's plane; its heights are its own.
     TransformMatrix m;
     gSDK->GetObjectMatrix(o, m);
     m.mat[3][2] = 0;
     gSDK->SetObjectMatrix(o, m);
+    if (pending) return;
     // A grade stored for the first time, or after a change of its slope
     // or length fields, is only stored; its network follows at a later
     // regeneration.
@@ -717,7 +773,14 @@ class CGefaelleRegen : public YDExtensionParametric {
 
 class THBGlobals_ToolSink : public YDTool_EventSink {
  public:
-  explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) { fRecord.reset(true); }
+  explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+    fRecord.reset(true);
+    // The slope plan's own folder among the user's settings; whether it
+    // could be made does not matter here.
+    TXString folder;
+    kx_get_string_ids(gHostCallBack, folder, 12010, 1);
+    if (!folder.IsEmpty()) kx_create_user_folders(gHostCallBack, folder, TXString(), TXString(), TXString(), TXString(), TXString());
+  }
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     gSDK->DefaultToolGetCursor();
     BuildModeBar();
@@ -729,6 +792,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       fRecord.fehler = kxerror();
       fDefaultsRead = true;
     }
+    StoreObjectDefaults();
     return YDTool_EventSink::OnSetup(restore, provider);
   }
   void OnModeChanged(size_t group, size_t low, size_t) override {
@@ -766,6 +830,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     r.m_format_neigung = g.m_format_neigung;
     fMode = 0;
     gSDK->SetModeGroupValue(1, fMode + 1);
+    gSDK->RefreshToolStatus();
     ShowHelp();
   }
   // The draw mode's cross; in the height mode the grades whose end points
@@ -811,6 +876,14 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       fRecord.m_pkt_2 = hb_m(p.z);
     }
   }
+  // The rubber band from the clicked start, at its height, to the cursor.
+  void OnDraw(IToolDrawProvider* provider) override {
+    if (fMode != 0 || !provider || GetToolPointCount() != 1) return;
+    YDFC::Math::YDPoint3D current;
+    if (!GetCurrentToolPoint3D(current)) return;
+    const YDFC::Math::YDPoint3D start(fRecord.m_start_pkt.x, fRecord.m_start_pkt.y, hb_mm(fRecord.m_pkt_1));
+    provider->DrawLine3D(YDFC::Math::YDLine3D(start, current));
+  }
   void OnComplete() override {
     if (fMode != 0) return;
     hoehenpunkte& r = fRecord;
@@ -849,6 +922,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       return;
     }
     grade_settings_write(r, gHostCallBack);
+    StoreObjectDefaults();
     KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
     WorldPt a{}, b{};
     a.x = r.m_start_pkt.x, a.y = r.m_start_pkt.y, b.x = r.m_end_pkt.x, b.y = r.m_end_pkt.y;
@@ -856,6 +930,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     JD_AddPolyVertex(gHostCallBack, path, b, 0, 0, true);
     JD_SetPolyClosed(gHostCallBack, path, false);
     YDFC::YDObjects::YDParametricObj grade(TXString(kHBObjectName), path);
+    if (grade.GetHandle()) kx_set_object_variable_bool(gHostCallBack, grade.GetHandle(), 800, true);
     kxerror e;
     if (!grade.GetHandle()) {
       grade_set_error(e, 1);
@@ -951,10 +1026,25 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       fRecord.m_flags_globals &= ~64;
       grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
     }
-    if (confirmed) grade_settings_write(fRecord, gHostCallBack);
+    if (confirmed) {
+      grade_settings_write(fRecord, gHostCallBack);
+      StoreObjectDefaults();
+    }
     fMode = 0;
     gSDK->SetModeGroupValue(1, fMode + 1);
     ShowHelp();
+  }
+
+  // The tool's settings become the defaults of the grade kind's parameters,
+  // once the document knows the kind; again whenever no grade exists yet.
+  void StoreObjectDefaults() {
+    if (fDefaultsStored && JD_GetNamedObject(gHostCallBack, TXString(kHBObjectName))) return;
+    if (!kx_record_format_exists(gHostCallBack, TXString(kHBObjectName))) return;
+    gefaelle_parameter values;
+    values.init();
+    grade_record_to_values(fRecord, values);
+    values.als_vorgabe_schreiben(gHostCallBack, TXString(kHBObjectName));
+    fDefaultsStored = true;
   }
 
   void BuildModeBar() {
@@ -1106,6 +1196,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
 
   hoehenpunkte fRecord;
   bool fDefaultsRead = false;
+  bool fDefaultsStored = false;
   int32_t fMode = 0;
   bool fPointHit = false;
   // Whether the start and the end were clicked with a height.

@@ -14,9 +14,13 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "kx/kxattr14.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxfilepath.h"
 #include "kx/kxvaluetable.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydhost/Document.h"
 #include "ydhost/Faults.h"
 #include "ydhost/Files.h"
@@ -41,6 +45,8 @@ class PluginTest : public GradeTest {
   void SetUp() override {
     GradeTest::SetUp();
     LoadPlugin();
+    // Plans are drawn at 1:50: 5 drawing millimetres are 250 mm.
+    JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 50);
   }
   void Model() {
     Session(std::string("dtm-model terrain existing ") + kExisting);
@@ -169,6 +175,32 @@ TEST_F(PluginTest, ATurnedSiteModeGradeAsksTheModelWhereItsEndsLie) {
   ASSERT_GT(std::fabs(Height(2000, 12000) - Height(12000, 2000)), 1);
   EXPECT_NEAR(after.m_pkt_1, Height(2000, 2000) * 0.001, 1e-9);
   EXPECT_NEAR(after.m_pkt_2, Height(2000, 12000) * 0.001, 1e-9);
+}
+
+// Every recalculation hands the document's real value (500) back to the
+// host, also when it skips the rebuild; without a grade it answers -2 and
+// hands nothing.
+TEST_F(PluginTest, RecalculationHandsBackTheDocumentsRealValue) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  const double value = 2.75;
+  ASSERT_TRUE(JD_SetPreference(gHostCallBack, 500, &value));
+  const size_t before = host->Log().Count("real value 2.75");
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_EQ(host->Log().Count("real value 2.75"), before + 1);
+}
+
+// Picking up a grade's settings puts the tool back into draw mode and brings
+// the status line up to date.
+TEST_F(PluginTest, PickingUpAGradeRefreshesTheToolStatus) {
+  Draw("g", "0 0 1000", "10000 0 2000");
+  Session("tool KXGrade");
+  const size_t before = host->Log().Count("status refreshed");
+  Session("tool-init-by g");
+  EXPECT_EQ(host->Log().Count("status refreshed"), before + 1);
+  Session("tool-end");
 }
 
 TEST_F(PluginTest, OutsideEveryModelTheClickedHeightsStay) {
@@ -316,10 +348,45 @@ TEST_F(PluginTest, AGradeEndingOnAnothersMiddleSplitsIt) {
   }
 }
 
+// A grade turned a quarter about its start runs from (2000, 2000) to
+// (2000, 12000); a grade dropped on its middle where it lies splits it there,
+// and both parts keep lying where the turned grade did.
+TEST_F(PluginTest, AGradeEndingOnATurnedGradesMiddleSplitsItWhereItLies) {
+  KDObjectHandle a = Draw("a", "2000 2000 1000", "12000 2000 2000");
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, a, &m);
+  m.mat[0][0] = 0, m.mat[0][1] = 1, m.mat[1][0] = -1, m.mat[1][1] = 0;
+  m.mat[3][0] = 4000, m.mat[3][1] = 0;
+  JD_SetEntityMatrix(gHostCallBack, a, m);
+  Draw("b", "6000 6000 5000", "2000 6000 1500");
+  // Each grade's own start and end (x, y) and heights, sorted by start.
+  std::vector<std::vector<double>> grades;
+  for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
+    KDObjectHandle h = ydhost::Document::HandleOf(id);
+    if (!host->Doc().Find(id) || !grade_is_grade(h)) continue;
+    const hoehenpunkte r = Stored(h);
+    grades.push_back({r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, r.m_pkt_1, r.m_pkt_2});
+  }
+  std::sort(grades.begin(), grades.end());
+  // The turned grade ends 4 m along its 10 m, at 1.4 m; its copy starts
+  // there; the dropped grade takes that height. All in each grade's own
+  // coordinates: the turned parts from (2000, 2000) along x.
+  const std::vector<std::vector<double>> expected = {{2000, 2000, 6000, 2000, 1.0, 1.4},
+                                                     {6000, 2000, 12000, 2000, 1.4, 2.0},
+                                                     {6000, 6000, 2000, 6000, 5.0, 1.4}};
+  ASSERT_EQ(grades.size(), expected.size());
+  for (size_t i = 0; i < grades.size(); ++i)
+    for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(grades[i][k], expected[i][k], 1e-6) << i << " " << k;
+}
+
 TEST_F(PluginTest, CrossingGradesAreMarkedCritical) {
   KDObjectHandle a = Draw("a", "0 0 1000", "10000 10000 1000");
   KDObjectHandle b = Draw("b", "0 10000 1000", "10000 0 1000");
   KDObjectHandle c = Draw("c", "20000 0 1000", "30000 0 1000");
+  // A mark of the previous check goes from every grade.
+  hoehenpunkte rc = Stored(c);
+  rc.set(4096, true);
+  ASSERT_TRUE(rc.in_objekt_schreiben(c, false).is_ok());
   hoehenpunkte r = Stored(a);
   r.m_flags_globals = 4 | 8;
   r.set(0x40000, true);
@@ -331,6 +398,8 @@ TEST_F(PluginTest, CrossingGradesAreMarkedCritical) {
   EXPECT_TRUE(Stored(a).has(1024));
   EXPECT_TRUE(Stored(b).has(1024));
   EXPECT_FALSE(Stored(c).has(1024));
+  EXPECT_FALSE(Stored(c).has(4096));
+  EXPECT_TRUE(Stored(c).has(2048));
   // Without bit 8 the marks go at the next update.
   r = Stored(a);
   r.m_flags_globals = 4;
@@ -408,16 +477,16 @@ TEST_F(PluginTest, HeightPointsBecomeLoci) {
 namespace {
 
 // The arrow lies 5 drawing millimetres (list 11002 gives "5,0"; 250 mm at
-// 1:50) beside the middle of the line, to the left of the direction; a
-// grade pointing straight down has it on the right, and its slope text
-// moves sideways.
+// 1:50) beside the middle of the line, to the left of the direction, and
+// the slope text half a drawing millimetre beyond it; a grade pointing
+// straight down has it on the right, and its slope text moves sideways.
 TEST_F(PluginTest, ArrowAndSlopeTextBesideTheLine) {
   const struct {
     const char *a, *b;
     double arrowX, arrowY, textX, textY;
-  } cases[] = {{"0 0 1000", "10000 0 1100", 5000, 250, 5000, 500},
-               {"0 10000 1000", "0 0 1100", -250, 5000, -500, 5000},
-               {"0 0 1000", "0 10000 1100", -250, 5000, -500, 5000}};
+  } cases[] = {{"0 0 1000", "10000 0 1100", 5000, 250, 5000, 275},
+               {"0 10000 1000", "0 0 1100", -250, 5000, -275, 5000},
+               {"0 0 1000", "0 10000 1100", -250, 5000, -275, 5000}};
   int n = 0;
   for (const auto& c : cases) {
     KDObjectHandle g = Draw("g" + std::to_string(n++), c.a, c.b);
@@ -482,9 +551,10 @@ TEST_F(PluginTest, ToolTakesHeightsOfLociAndPolygons) {
 
 namespace {
 
-// The slope text stands centred on its point, on the side away from the
-// arrow 250 below: its bottom on the point when the grade rises, hanging
-// from it (and turned with the arrow) when the grade falls.
+// The slope text stands centred on its point, half a drawing millimetre
+// beyond the arrow on the side away from it: its bottom on the point when
+// the grade rises, hanging from it (and turned with the arrow) when the
+// grade falls.
 TEST_F(PluginTest, TheSlopeTextStandsClearOfTheArrow) {
   const struct {
     const char *a, *b;
@@ -517,7 +587,7 @@ TEST_F(PluginTest, TheSlopeTextStandsClearOfTheArrow) {
     // Either way the text lies beyond its point, away from the arrow: a
     // falling grade's text runs along its arrow turned half round, so that
     // hanging from its point it stands above it.
-    EXPECT_NEAR(box.bottom + m.mat[3][1], c.y + 500, 1e-6) << c.a;
+    EXPECT_NEAR(box.bottom + m.mat[3][1], c.y + 275, 1e-6) << c.a;
   }
 }
 
@@ -1405,7 +1475,8 @@ TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
       TransformMatrix m;
       JD_GetEntityMatrix(gHostCallBack, g, &m);
       EXPECT_NEAR(after.m_pkt1_beschr.x + m.mat[3][0], 1000 - half, 1e-6);
-      EXPECT_NEAR(after.m_pkt1_beschr.y + m.mat[3][1], 2000 + 250, 1e-6);
+      // Half a drawing millimetre (25 mm at 1:50) above the box.
+      EXPECT_NEAR(after.m_pkt1_beschr.y + m.mat[3][1], 2000 + 25, 1e-6);
       EXPECT_TRUE(gSDK->GetControlPointVisibility(g, 3));
     }
   }
@@ -1878,3 +1949,98 @@ TEST_F(SettingsDialogTest, TheComputedRowsAreLabelledAndTheSlopeUsesTheUsersSepa
 }
 
 }  // namespace
+
+// Once the document knows the grade kind, the tool's settings are the
+// defaults of its parameters: settings that label the length make that
+// parameter's default true, where the parameter table says false.
+TEST_F(PluginTest, TheToolsSettingsBecomeTheGradeKindsParameterDefaults) {
+  hoehenpunkte settings;
+  settings.reset(true);
+  settings.set(0x200, true);
+  ASSERT_TRUE(grade_settings_write(settings, gHostCallBack).is_ok());
+  ASSERT_NE(Draw("a", "0 0 1000", "10000 0 1200"), nullptr);
+  Session("tool KXGrade");
+  Session("tool-end");
+  KDObjectHandle format = JD_GetNamedObject(gHostCallBack, TXString("Grade KX"));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+  EXPECT_TRUE(f.GetFieldBool(grade_parameter_table()[9].universalName));
+  EXPECT_TRUE(f.GetFieldBool(grade_parameter_table()[8].universalName));
+}
+
+// Drawing a grade: after the first click a line runs from the clicked
+// point at its height to the cursor; none before it.
+TEST_F(PluginTest, TheRubberBandRunsFromTheClickedStartAtItsHeight) {
+  auto toolLog = [&]() {
+    sessionOutput.clear();
+    Session("tool-log");
+    return sessionOutput;
+  };
+  Session("tool KXGrade");
+  Session("tool-move 500 0 0");
+  EXPECT_EQ(toolLog().find("draw line3d"), std::string::npos);
+  Session("tool-click 0 0 1000");
+  Session("tool-move 2000 0 1500");
+  const std::string log = toolLog();
+  EXPECT_NE(log.find("draw line3d (0,0,1000) (2000,0,1500)"), std::string::npos) << log;
+  Session("tool-end");
+}
+
+// The arrow and its text keep their paper sizes at every scale: at 1:100
+// the arrow lies 500 mm beside the line and the text 50 mm beyond it.
+TEST_F(PluginTest, TheArrowKeepsItsPaperDistanceAtTheLayersScale) {
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 100);
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 1100");
+  const hoehenpunkte r = Stored(g);
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  EXPECT_NEAR(r.m_pkt_neigungs_pfeil.y + m.mat[3][1], 500, 1e-6);
+  EXPECT_NEAR(r.m_pkt_neigung_beschr.y + m.mat[3][1], 550, 1e-6);
+}
+
+// The computed rows: the slope goes to the falling row for a negative
+// height difference and to the rising row otherwise, to three decimals;
+// the height difference and the length show as the document shows lengths.
+TEST_F(PluginTest, TheComputedParametersShowTheSlopeRowByItsSignAndLengthsInDocumentUnits) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 1100");
+  const struct {
+    double differenz;
+    const char *falling, *rising;
+  } cases[] = {{-0.5, "1.235", ""}, {0, "", "1.235"}, {20, "", "1.235"}};
+  for (const auto& c : cases) {
+    gefaelle_parameter v;
+    v.init();
+    v.neigung = 1.23456;
+    v.differenz = c.differenz;
+    v.laenge = 1000;
+    ASSERT_TRUE(v.in_objekt_schreiben(g));
+    YDFC::YDObjects::YDParametricObj p(g);
+    EXPECT_EQ(p.GetParamTextValue(grade_parameter_table()[4].universalName).GetStdString(), c.falling) << c.differenz;
+    EXPECT_EQ(p.GetParamTextValue(grade_parameter_table()[5].universalName).GetStdString(), c.rising) << c.differenz;
+    EXPECT_TRUE(p.GetParamTextValue(grade_parameter_table()[6].universalName)
+                    .Equal(YDFC::Tools::YDStringConv(c.differenz * 10).GetDimensionText()));
+    EXPECT_TRUE(p.GetParamTextValue(grade_parameter_table()[7].universalName)
+                    .Equal(YDFC::Tools::YDStringConv(10000.0).GetDimensionText()))
+        << p.GetParamTextValue(grade_parameter_table()[7].universalName).GetStdString();
+  }
+}
+
+// The grade tool makes sure of the slope plan's folder among the user's
+// settings when it starts.
+TEST_F(PluginTest, TheToolMakesTheSlopePlanSettingsFolder) {
+  kx_file_path folder;
+  ASSERT_TRUE(folder.get_from_standard_folder(gHostCallBack, 0, -1, 14).is_ok());
+  folder.append(TXString("Slope plan"));
+  EXPECT_FALSE(folder.folder_exists(gHostCallBack));
+  Session("tool KXGrade");
+  Session("tool-end");
+  EXPECT_TRUE(folder.folder_exists(gHostCallBack));
+}
+
+// A grade the tool creates carries the object variable 800 switched on.
+TEST_F(PluginTest, ANewGradeHasItsVariable800On) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 1100");
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(kx_get_object_variable_bool(gHostCallBack, g, 800));
+  EXPECT_FALSE(kx_get_object_variable_bool(gHostCallBack, g, 801));
+}
