@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "document/ParameterFields.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ISDK.h"
@@ -284,7 +286,19 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
   PaneAccess access(list);
   // The widget the user typed into is the one the user works in.
   list->SetCurrentWidgetID(int32_t(widgetID));
-  bool regenerate = false, rebuild = false, handled;
+  // A widget bound to a parameter is the host's: the typed value goes into
+  // the parameter before the pane hears of it, and the pane refuses it by
+  // clearing the regenerate flag (or by not taking the change), which puts
+  // the old value back.
+  const HostWidget* widget = list->Find(widgetID);
+  std::optional<FieldValue> before;
+  if (widget->kind == kWidgetKindParam) {
+    const Object* o = host.Doc().Find(object);
+    if (const FieldValue* f = o ? ParameterField(host.Doc(), *o, widget->name.c_str()) : nullptr) before = *f;
+  }
+  const bool written =
+      before && WriteParameter(host, Document::HandleOf(object), widget->name, ToUtf8(value), nullptr);
+  bool regenerate = written, rebuild = false, handled;
   {
     ModuleScope scope(host, entry->module);
     ShapePaneWidgetEvent event;
@@ -303,6 +317,7 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
       regenerate = true;
     }
   }
+  if (written && !(handled && regenerate)) RestoreParameter(host, Document::HandleOf(object), widget->name, *before);
   if (handled && regenerate) {
     Extensions::Of(host).Recalculate(Document::HandleOf(object));
     ReportObjectChanged(host, object, 2);
