@@ -67,7 +67,7 @@ void ColumnsResizer::RemoveElements(std::vector<int32_t> indices) {
   for (int32_t i : indices) RemoveElement(i);
 }
 int32_t ColumnsResizer::ElementCount() const { return Section() ? Section()->GetColumnCount() : 0; }
-int32_t ColumnsResizer::LastElementIndex() const { return std::max(ElementCount() - 1, 0); }
+int32_t ColumnsResizer::LastElementIndex() const { return ElementCount() - 1; }
 void ColumnsResizer::RemoveElement(int32_t index) {
   if (Section()) Section()->RemoveColumn(index);
 }
@@ -108,8 +108,8 @@ void BoxesResizer::RemoveElements(std::vector<int32_t> indices) {
 }
 int32_t BoxesResizer::ElementCount() const { return Section() ? Section()->GetBoxCount(fColumn) : 0; }
 int32_t BoxesResizer::LastElementIndex() const {
-  if (!Section() || fColumn < 0 || fColumn >= Section()->GetColumnCount()) return 0;
-  return std::max(ElementCount() - 1, 0);
+  if (!Section() || fColumn < 0 || fColumn >= Section()->GetColumnCount()) return -1;
+  return ElementCount() - 1;
 }
 void BoxesResizer::RemoveElement(int32_t index) {
   if (Section()) Section()->RemoveBox(BoxAddress(fColumn, index));

@@ -27,7 +27,7 @@ class ElementResizer {
   virtual double TargetSize() const = 0;
   virtual void RemoveElements(std::vector<int32_t> indices) = 0;
   virtual int32_t ElementCount() const = 0;
-  // 0 when there is no element or one.
+  // The count less one (the fitting walks the count itself).
   virtual int32_t LastElementIndex() const = 0;
   virtual void RemoveElement(int32_t index) = 0;
   virtual void SetTotalSize(double size) = 0;
