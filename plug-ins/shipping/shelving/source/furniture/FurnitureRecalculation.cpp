@@ -91,7 +91,7 @@ void ShelfGeometryCreator::CreateGeometry(FurnitureModel& model) {
 
 void ShelfGeometryCreator::Attribute(KDObjectHandle object, int32_t key) {
   if (!fAttributes || !object) return;
-  AttributesApplier(*fAttributes->GetOrCreate(key), fClassModel).Apply(object);
+  AttributesApplier(*fAttributes->GetOrCreate(key), fClassModel).ApplyAll(object);
 }
 
 void ShelfGeometryCreator::AddPart(FurniturePart& part) {
