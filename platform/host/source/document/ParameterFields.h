@@ -28,7 +28,5 @@ inline const FieldValue* ParameterField(const Document& doc, const Object& o, co
 // the reason otherwise, or when there is no such parameter).
 bool WriteParameter(Host& host, KDObjectHandle object, const std::u16string& name, const std::string& value,
                     std::string* error);
-// The parameter's whole value put back as it was.
-bool RestoreParameter(Host& host, KDObjectHandle object, const std::u16string& name, const FieldValue& value);
 
 }  // namespace ydhost

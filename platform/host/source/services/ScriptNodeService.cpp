@@ -220,14 +220,6 @@ bool WriteParameter(Host& host, KDObjectHandle object, const std::u16string& nam
   return true;
 }
 
-bool RestoreParameter(Host& host, KDObjectHandle object, const std::u16string& name, const FieldValue& value) {
-  int16_t type = kFieldText;
-  FieldValue* field = ParameterField(host, object, name, &type);
-  if (!field) return false;
-  *field = value;
-  return true;
-}
-
 namespace {
 
 bool SetParameter(Session& s, KDObjectHandle object, const std::string& name, const std::string& value) {

@@ -69,9 +69,10 @@ void CProviderCommonShapePane::UpdateWidgets(IWidgetProvider* widgets) {
 bool CProviderCommonShapePane::OnWidgetChange(const ShapePaneWidgetChange& change, bool& first, bool& second) {
   fSecondButtonPressed = int32_t(change.widgetID) == fSecondButton;
   if (int32_t(change.widgetID) != fSettingsButton) {
-    // The host has put a typed size into the parameter; one the furniture
-    // cannot take is refused, and the host puts the old one back.
-    if (RefusesParameterValue(change)) first = false;
+    // A typed size the furniture can take goes into the parameter (the
+    // host's write of a parameter field) and the shelf is regenerated; one
+    // it cannot take is refused.
+    if (IsParameterField(change)) first = !RefusesParameterValue(change);
     return true;
   }
   OnBeforeSettings(change, first, second);
@@ -149,6 +150,10 @@ void CProviderShelfBaseShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent
 bool CProviderShelfBaseShapePane::RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix,
                                                     bool flag) {
   return RunKindSettingsDialog<ShelfSettingsDialogComponents>(object, matrix, flag);
+}
+
+bool CProviderShelfBaseShapePane::IsParameterField(const ShapePaneWidgetChange& change) const {
+  return int32_t(change.widgetID) >= 0 && int32_t(change.widgetID) < GetParameterCount();
 }
 
 bool CProviderShelfBaseShapePane::RefusesParameterValue(const ShapePaneWidgetChange& change) const {
