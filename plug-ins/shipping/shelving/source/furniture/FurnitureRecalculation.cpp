@@ -115,16 +115,30 @@ bool Overlap(const WorldCube& a, const WorldCube& b) {
 void ShelfGeometryCreator::CutDrillings(KDObjectHandle group, const YDFC::Math::YDTransformMatrix& transform,
                                         const FurniturePart* ownPart) {
   FittingDrillCutter cutter(group, transform);
+  if (ownPart && ownPart->GetSolid()) {
+    // The part the fitting sits on: every drill body comes out of its solid
+    // in one cut, which replaces the solid.
+    const KDObjectHandle before = ownPart->GetSolid();
+    const KDObjectHandle cut = cutter.Apply(before);
+    if (cut && cut != before) {
+      gSDK->DeleteObject(before, false);
+      const_cast<FurniturePart*>(ownPart)->SetSolid(cut);
+      for (PartSolid& part : fPartSolids)
+        if (part.solid == before) part.solid = cut;
+      Attribute(cut, ownPart->GetPartID());
+    }
+    for (KDObjectHandle tool : cutter.GetPlacedBodies()) gSDK->DeleteObject(tool, false);
+    return;
+  }
+  // A fitting that names no part cuts every part its drill bodies reach.
   cutter.Apply(nullptr);
   for (KDObjectHandle tool : cutter.GetPlacedBodies()) {
     const WorldCube t = Cube(tool);
     for (PartSolid& part : fPartSolids) {
-      if (ownPart && ownPart->GetSolid() != part.solid) continue;
       if (!Overlap(Cube(part.solid), t)) continue;
       KDObjectHandle cut = nullptr;
       if (JD_Routine341(gHostCallBack, part.solid, tool, &cut) != 0 || !cut) continue;
       gSDK->DeleteObject(part.solid, false);
-      if (ownPart) const_cast<FurniturePart*>(ownPart)->SetSolid(cut);
       part.solid = cut;
       Attribute(cut, part.partID);
     }
