@@ -67,7 +67,7 @@ void FurnitureGeometryCreator::CreateGeometry(FurnitureModel& model) {
     FurniturePartList parts;
     FurnitureFittingList fittings;
     model.CreateParts(parts, fittings);
-    for (auto& part : parts) AddPart(*part);
+    parts.AddAllTo(*this);
     fittings.AddFittingsTo(*this);
   }
   if (mode != 2) {

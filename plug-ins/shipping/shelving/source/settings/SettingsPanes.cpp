@@ -1378,8 +1378,7 @@ void FurnitureSettingsPreviewPresenter::Draw() {
   // 3: the legs, then the boards.
   fModel.RaiseFittingsByPlinth(legs);
   legs.DrawFittingsAsLegs(*this);
-  for (const auto* list : {&boards, &shelves, &scribe, &plinth})
-    for (size_t i = 0; i < list->size(); ++i) DrawFilledPart((*list)[i]->GetOutline());
+  for (const auto* list : {&boards, &shelves, &scribe, &plinth}) list->DrawOutlines(*this);
   // 4: door fronts, then drawer fronts (of whole columns, then of boxes),
   // each leaf with its opening symbol by the regional convention.
   const RJLocale locale;
