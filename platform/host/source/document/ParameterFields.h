@@ -2,9 +2,13 @@
 // object's record of its own format, or null.
 #pragma once
 
+#include <string>
+
 #include "ydhost/Document.h"
 
 namespace ydhost {
+
+class Host;
 
 inline const FieldValue* ParameterField(const Document& doc, const Object& o, const char16_t* name) {
   const Object* format = doc.Find(o.definition);
@@ -18,5 +22,11 @@ inline const FieldValue* ParameterField(const Document& doc, const Object& o, co
   }
   return nullptr;
 }
+
+// A parametric object's parameter set from a text, as the user types it: a
+// number field takes only a number, a check box only a state (false with
+// the reason otherwise, or when there is no such parameter).
+bool WriteParameter(Host& host, KDObjectHandle object, const std::u16string& name, const std::string& value,
+                    std::string* error);
 
 }  // namespace ydhost

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "ISDK.h"
+#include "TXGenericArray.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
 #include "document/SolidMeshes.h"
@@ -678,6 +679,23 @@ int16_t SubtractSolids(KDObjectHandle a, KDObjectHandle b, bool, bool, KDObjectH
   return 1;
 }
 
+int16_t SubtractSolidArray(KDObjectHandle solid, const TXGenericArray<KDObjectHandle>& tools, bool,
+                           KDObjectHandle& result) {
+  result = nullptr;
+  auto subtract = Host::Current()->Routines().Get<Info::Routine341>();
+  if (!subtract || !Obj(solid)) return 0;
+  KDObjectHandle current = solid;
+  int16_t cuts = 0;
+  for (size_t i = 0; i < tools.GetSize(); ++i) {
+    KDObjectHandle cut = nullptr;
+    if (!Obj(tools[i]) || subtract(current, tools[i], &cut) != 0 || !cut) continue;
+    current = cut;
+    ++cuts;
+  }
+  if (cuts) result = current;
+  return cuts;
+}
+
 void InstallPathSolids(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<GetDefaultBeginningMarker>([](SMarkerStyle& style, bool& visible) {
@@ -700,6 +718,7 @@ void InstallPathSolids(Host& host) {
   sdk.On<YDFC::SDKOps::ConvertToNURBS>(&ConvertToNURBS);
   sdk.On<YDFC::SDKOps::ExtrudeAlongPath>(&ExtrudeAlongPath);
   sdk.On<YDFC::SDKOps::SubtractSolids>(&SubtractSolids);
+  sdk.On<YDFC::SDKOps::SubtractSolids_2>(&SubtractSolidArray);
 }
 
 HostPart partPathSolids("path solids", &InstallPathSolids, 1);

@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "document/ParameterFields.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ISDK.h"
@@ -284,6 +286,19 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
   PaneAccess access(list);
   // The widget the user typed into is the one the user works in.
   list->SetCurrentWidgetID(int32_t(widgetID));
+  // A widget bound to a parameter is the host's: when the pane takes the
+  // change and asks for the object to be regenerated without having set the
+  // parameter itself, the typed value goes into the parameter. A pane that
+  // refuses the value (not taking it, or leaving the regenerate flag off)
+  // leaves the parameter as it was.
+  const HostWidget* widget = list->Find(widgetID);
+  std::optional<FieldValue> before;
+  auto current = [&]() -> const FieldValue* {
+    const Object* o = host.Doc().Find(object);
+    return o ? ParameterField(host.Doc(), *o, widget->name.c_str()) : nullptr;
+  };
+  if (widget->kind == kWidgetKindParam)
+    if (const FieldValue* f = current()) before = *f;
   bool regenerate = false, rebuild = false, handled;
   {
     ModuleScope scope(host, entry->module);
@@ -302,6 +317,12 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
     } else {
       regenerate = true;
     }
+  }
+  if (before && handled && regenerate) {
+    const FieldValue* now = current();
+    const bool untouched = now && now->type == before->type && now->integer == before->integer &&
+                           now->boolean == before->boolean && now->real == before->real && now->text == before->text;
+    if (untouched) WriteParameter(host, Document::HandleOf(object), widget->name, ToUtf8(value), nullptr);
   }
   if (handled && regenerate) {
     Extensions::Of(host).Recalculate(Document::HandleOf(object));

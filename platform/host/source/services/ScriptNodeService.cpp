@@ -11,6 +11,7 @@
 #include "IPythonEngine.h"
 #include "RecordObjects.h"
 #include "document/Geometry.h"
+#include "document/ParameterFields.h"
 #include "ydfc/pluginsupport/ParametricCursorMessage.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
@@ -177,37 +178,55 @@ FieldValue* ParameterField(Host& host, KDObjectHandle object, const std::u16stri
   return nullptr;
 }
 
-bool SetParameter(Session& s, KDObjectHandle object, const std::string& name, const std::string& value) {
+}  // namespace
+
+bool WriteParameter(Host& host, KDObjectHandle object, const std::u16string& name, const std::string& value,
+                    std::string* error) {
   int16_t type = kFieldText;
-  FieldValue* field = ParameterField(s.host, object, Text(TXString(name.c_str())), &type);
+  FieldValue* field = ParameterField(host, object, name, &type);
   if (!field) {
-    s.Fail("no parameter " + name);
+    if (error) *error = "no parameter " + ToUtf8(name);
     return false;
   }
   // A number field takes a number and a check box a state: anything else
   // would be kept as text and read as 0 (or the default) by the object.
   double parsed = 0;
-  const bool numeric = type == kFieldInteger || type == kFieldReal || type == kFieldCoordDisp ||
-                       type == kFieldCoordX || type == kFieldCoordY || type == kFieldAngle || type == kFieldArea ||
-                       type == kFieldVolume;
-  if (numeric && !ParseNumber(value, parsed)) {
-    s.Fail("parameter " + name + " takes a number, not '" + value + "'");
+  const bool length = type == kFieldCoordDisp || type == kFieldCoordX || type == kFieldCoordY;
+  const bool numeric = length || type == kFieldInteger || type == kFieldReal || type == kFieldAngle ||
+                       type == kFieldArea || type == kFieldVolume;
+  // A length may name the document's unit after the number.
+  std::string typed = value;
+  if (length && typed.size() > 2 && typed.compare(typed.size() - 2, 2, "mm") == 0) {
+    typed.resize(typed.size() - 2);
+    while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+  }
+  if (numeric && !ParseNumber(typed, parsed)) {
+    if (error) *error = "parameter " + ToUtf8(name) + " takes a number, not '" + value + "'";
     return false;
   }
   static const char* const kStates[] = {"true", "True", "1", "false", "False", "0"};
   if (type == kFieldBoolean && std::find(std::begin(kStates), std::end(kStates), value) == std::end(kStates)) {
-    s.Fail("parameter " + name + " takes true or false, not '" + value + "'");
+    if (error) *error = "parameter " + ToUtf8(name) + " takes true or false, not '" + value + "'";
     return false;
   }
-  const std::u16string text = Text(TXString(value.c_str()));
+  const std::u16string text = Text(TXString((numeric ? typed : value).c_str()));
   field->text = text;
   double number = 0;
-  if (ParseNumber(value, number)) {
+  if (ParseNumber(numeric ? typed : value, number)) {
     field->real = number;
     field->integer = int32_t(number);
   }
   field->boolean = value == "true" || value == "True" || value == "1";
   return true;
+}
+
+namespace {
+
+bool SetParameter(Session& s, KDObjectHandle object, const std::string& name, const std::string& value) {
+  std::string error;
+  if (WriteParameter(s.host, object, Text(TXString(name.c_str())), value, &error)) return true;
+  s.Fail(error);
+  return false;
 }
 
 // param <object> <name> <value>: sets a parameter of a parametric object and

@@ -25,6 +25,10 @@ class RecordingGroupList : public IAttributesConstructionGroupView {
   void AddRow(const TXString& text, int32_t data) override {
     calls.push_back("row " + text.GetStdString() + " " + std::to_string(data));
   }
+  void AddRowWithTexts(const std::vector<TXString>& texts, int32_t data) override {
+    calls.push_back("row of " + std::to_string(texts.size()) + " " + std::to_string(data));
+  }
+  void Enable(bool enable) override { calls.push_back(enable ? "enable" : "disable"); }
   void DeleteAllRows() override { calls.push_back("delete all"); }
   void SetListFlag934(bool flag) override { calls.push_back(std::string("934 ") + (flag ? "on" : "off")); }
   bool SetListFlag1093(bool flag) override {
@@ -119,8 +123,9 @@ TEST_F(AttributesConstructionGroupsTest, TheHostListRowsCarryTheirGroup) {
     EXPECT_TRUE(browser->CreateControl(&d, 20, 50));
     d.AddFirstLayoutControl(*browser);
   };
-  int32_t chosen = 99, none = 99;
+  int32_t chosen = 99, none = 99, wide = 99;
   size_t rows = 0;
+  std::string wideTexts;
   ydhost::UIStep call;
   call.verb = "call";
   call.call = [&](ydhost::UIDialog& open) {
@@ -132,6 +137,14 @@ TEST_F(AttributesConstructionGroupsTest, TheHostListRowsCarryTheirGroup) {
     chosen = view.SelectedGroup();
     presenter.OnListEvent(chosen, false);
     rows = size_t(browser->GetNumRows());
+    // A row with texts for further columns keeps its group on its first cell.
+    browser->AddColumn(TXString("second"), 60);
+    view.AddRowWithTexts({TXString("first"), TXString("more")}, 7);
+    const int16_t last = int16_t(browser->GetNumRows() - 1);
+    YDFC::YDUI::YDListBrowserCell(open.id, browser->GetControlID(), 0, last).Get1386(&wide);
+    wideTexts = YDFC::YDUI::YDListBrowserCell(open.id, browser->GetControlID(), 0, last).GetItemText().GetStdString() +
+                "|" +
+                YDFC::YDUI::YDListBrowserCell(open.id, browser->GetControlID(), 1, last).GetItemText().GetStdString();
     presenter.SetView(&list);
   };
   std::vector<ydhost::UIStep> steps{call};
@@ -144,6 +157,8 @@ TEST_F(AttributesConstructionGroupsTest, TheHostListRowsCarryTheirGroup) {
   EXPECT_EQ(none, -1);
   EXPECT_EQ(chosen, 4);
   EXPECT_EQ(selection.GetSelectedId(), 4);
+  EXPECT_EQ(wide, 7);
+  EXPECT_EQ(wideTexts, "first|more");
 }
 
 }  // namespace

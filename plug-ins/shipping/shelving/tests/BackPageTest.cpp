@@ -374,6 +374,8 @@ TEST_F(BackPageTest, TheShelfDialogKeepsPanesThreeAndFourEmpty) {
   // custom defaults' header box (three IDs) and pull-down follow them.
   const int32_t end = first + 6 + 10 + 12 + 10 + 10 + 7;
   EXPECT_EQ(int32_t(components.CustomDefaultsPaneView().CategoriesID()), end + 3);
+  // The dialog is handed the custom defaults pane like every other pane.
+  EXPECT_EQ(components.Dialog().GetCustomDefaultsView(), &components.CustomDefaultsPaneView());
   bool frames = false, visibleBelow = false;
   std::vector<int32_t> hidden;
   ydhost::UIStep look;

@@ -586,7 +586,7 @@ TEST_F(ObjectAttributesTest, TheApplierWritesEachFillAndPenKindWithItsValues) {
     model.SetSolidPenColor(c.color);
     model.SetDashPenColor(c.color);
     model.SetDashLineStyle(AttributeLineStyle{-3, 21, c.weightByClass});
-    AttributesApplier(model, furnitureClass).Apply(rect);
+    AttributesApplier(model, furnitureClass).ApplyAll(rect);
     const ydhost::Attributes& a = doc().Get(rect)->attrs;
     const auto label = ::testing::Message() << "fill " << int(c.fill) << ", pen " << int(c.pen);
     EXPECT_EQ(a.fillPattern, c.fillPattern) << label;
@@ -690,26 +690,26 @@ TEST_F(ObjectAttributesTest, TheApplierTurnsTexturesOfTallBoards) {
   for (const auto& [group, expected] : {std::pair{6, 90.0}, std::pair{1, 0.0}}) {
     AttributesModel model(group);
     model.SetTexture(1, TXString("Oak"));
-    AttributesApplier(model, furnitureClass).Apply(side.GetHandle());
+    AttributesApplier(model, furnitureClass).ApplyAll(side.GetHandle());
     EXPECT_EQ(gSDK->GetObjectTexturePart(side.GetHandle(), 0), oakIndex);
     EXPECT_NEAR(rotation(side.GetHandle()), expected, 1e-9) << group;
-    AttributesApplier(model, furnitureClass).Apply(rect);
+    AttributesApplier(model, furnitureClass).ApplyAll(rect);
     EXPECT_NEAR(rotation(rect), group == 1 ? 90 : 0, 1e-9) << group;
   }
   for (int mode : {0, 2}) {
     AttributesModel model(1);
     model.SetTexture(1, TXString("Oak"));
-    AttributesApplier(model, furnitureClass).Apply(side.GetHandle());
+    AttributesApplier(model, furnitureClass).ApplyAll(side.GetHandle());
     model.SetTexture(mode, TXString("Oak"));
-    AttributesApplier(model, furnitureClass).Apply(side.GetHandle());
+    AttributesApplier(model, furnitureClass).ApplyAll(side.GetHandle());
     EXPECT_EQ(gSDK->GetObjectTexturePart(side.GetHandle(), 0), -1) << mode;
   }
   // Another mode leaves the texture as it is.
   AttributesModel keep(1);
   keep.SetTexture(1, TXString("Oak"));
-  AttributesApplier(keep, furnitureClass).Apply(side.GetHandle());
+  AttributesApplier(keep, furnitureClass).ApplyAll(side.GetHandle());
   keep.SetTexture(5, TXString());
-  AttributesApplier(keep, furnitureClass).Apply(side.GetHandle());
+  AttributesApplier(keep, furnitureClass).ApplyAll(side.GetHandle());
   EXPECT_EQ(gSDK->GetObjectTexturePart(side.GetHandle(), 0), oakIndex);
 }
 

@@ -2,7 +2,9 @@
 // actions under keep flags, persistence and partial reloads, the resizers,
 // the removal of fronts that no longer fit, the validation copy and the
 // construction-group attributes.
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "FurnitureModel.h"
 #include "FurniturePluginObject.h"
@@ -213,6 +215,72 @@ TEST_F(FurnitureModelTest, BoxesRedistributeFromTheLastAndVanishingBoxesGo) {
     for (size_t i = 0; i < c.after.size(); ++i)
       EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, int32_t(i))), c.after[i]) << c.middle;
     EXPECT_EQ(resizer.RemovedElements(), c.removed);
+  }
+}
+
+// A row of sizes in a vector: the fitting rule alone, with every size
+// change it asks for recorded as (index, new size, old size).
+class RowResizer : public ElementResizer {
+ public:
+  RowResizer(FurnitureModel& model, std::vector<double> sizes, double target)
+      : ElementResizer(model), row(std::move(sizes)), target(target) {}
+  double ElementSize(int32_t i) const override { return row[size_t(i)]; }
+  void SetElementSize(int32_t i, double size, double oldSize) override {
+    calls.push_back({double(i), size, oldSize});
+    row[size_t(i)] = size;
+  }
+  double OccupiedSize() const override {
+    double sum = 0;
+    for (double v : row) sum += v;
+    return sum;
+  }
+  double TargetSize() const override { return target; }
+  void RemoveElements(std::vector<int32_t> indices) override {
+    for (int32_t i : indices) RemoveElement(i);
+  }
+  int32_t ElementCount() const override { return int32_t(row.size()); }
+  int32_t LastElementIndex() const override { return std::max(int32_t(row.size()) - 1, 0); }
+  void RemoveElement(int32_t i) override { row.erase(row.begin() + i); }
+  void SetTotalSize(double size) override { target = size; }
+  void SetAllElementSizes(double size) override { row.assign(row.size(), size); }
+  std::vector<double> row;
+  double target;
+  std::vector<std::vector<double>> calls;
+};
+
+TEST_F(FurnitureModelTest, TheLastElementsAbsorbTheDifferenceAndTheSmallOnesGo) {
+  struct Case {
+    const char* what;
+    std::vector<double> sizes;
+    double target;
+    std::vector<int32_t> kept;
+    bool minimum;  // Fit () rather than Fit (kept)
+    std::vector<double> after;
+    std::vector<int32_t> removed;
+    std::vector<std::vector<double>> calls;
+  } cases[] = {
+      {"200 less", {600, 600, 600}, 1600, {}, false, {600, 600, 400}, {}, {{2, 400, 600}, {1, 600, 600}, {0, 600, 600}}},
+      {"700 less", {600, 600, 600}, 1100, {}, true, {600, 500}, {2}, {{1, 500, 600}, {0, 600, 600}}},
+      {"exactly the last", {600, 600, 600}, 1200, {}, false, {600, 600}, {2}, {{1, 600, 600}, {0, 600, 600}}},
+      {"kept last", {600, 600, 600}, 1600, {2}, false, {600, 400, 600}, {}, {{1, 400, 600}, {0, 600, 600}}},
+      {"grows", {300, 300}, 700, {}, false, {300, 400}, {}, {{1, 400, 300}, {0, 300, 300}}},
+      {"a zero after the taker", {600, 0, 600}, 1000, {}, false, {600, 400}, {1}, {{2, 400, 600}, {0, 600, 600}}},
+      // The last one would end at 30: it goes, and the second fit (whose
+      // removals are the ones reported) gives its size to the one before.
+      {"under the minimum", {600, 600, 600}, 1230, {}, true, {600, 630}, {}, {{2, 30, 600}, {1, 600, 600}, {0, 600, 600}, {1, 630, 600}, {0, 600, 600}}},
+      {"at the minimum", {600, 600, 600}, 1250, {}, true, {600, 600, 50}, {}, {{2, 50, 600}, {1, 600, 600}, {0, 600, 600}}},
+      {"the only one", {600}, 30, {}, true, {30}, {}, {{0, 30, 600}}},
+  };
+  FurnitureModel model(600, 900, 400);
+  for (const Case& c : cases) {
+    RowResizer resizer(model, c.sizes, c.target);
+    if (c.minimum)
+      resizer.Fit();
+    else
+      resizer.Fit(c.kept);
+    EXPECT_EQ(resizer.row, c.after) << c.what;
+    EXPECT_EQ(resizer.RemovedElements(), c.removed) << c.what;
+    EXPECT_EQ(resizer.calls, c.calls) << c.what;
   }
 }
 

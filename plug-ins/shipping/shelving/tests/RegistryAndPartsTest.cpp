@@ -7,6 +7,7 @@
 
 #include "CabinetPartFittings.h"
 #include "CorpusSpace.h"
+#include "FurnitureRecalculation.h"
 #include "GeneralPartCreator.h"
 #include "ModelSupport.h"
 #include "PartCreators.h"
@@ -232,6 +233,21 @@ TEST_F(RegistryTest, PartListsRaiseAndDropDuplicateOutlines) {
   EXPECT_DOUBLE_EQ(parts[0]->GetShape().GetPlacement().GetOffset().z, 10);
   EXPECT_DOUBLE_EQ(parts[0]->GetAttachedItems()[0].placement.GetOffset().z, 10);
   EXPECT_DOUBLE_EQ(parts[1]->GetShape().GetPlacement().GetOffset().x, 0);
+  // The creator and the preview see the parts in list order; the preview's
+  // second operation only outlines.
+  struct Recorder : IPartCreator, IPartFrontPreviewCreator {
+    std::vector<std::string> seen;
+    void AddPart(FurniturePart& part) override { seen.push_back("part " + std::to_string(part.GetPartID())); }
+    void AddFitting(FurnitureFitting&) override { seen.push_back("fitting"); }
+    void DrawFilledPart(const YDPolygon2D& p) override { seen.push_back("fill " + std::to_string(p.GetVertexCount())); }
+    void DrawPartOutline(const YDPolygon2D& p) override { seen.push_back("line " + std::to_string(p.GetVertexCount())); }
+    void DrawLeg(const YDRectangle2D&, double, double) override { seen.push_back("leg"); }
+    void DrawHandle(const FurnitureFitting&) override { seen.push_back("handle"); }
+  } recorder;
+  parts.AddAllTo(recorder);
+  parts.DrawOutlines(recorder);
+  parts.DrawOutlinesSecondary(recorder);
+  EXPECT_EQ(recorder.seen, (std::vector<std::string>{"part 5", "part 6", "fill 4", "fill 4", "line 4", "line 4"}));
   parts.DeleteAll();
   EXPECT_TRUE(parts.empty());
 

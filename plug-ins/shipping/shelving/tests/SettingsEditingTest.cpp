@@ -12,6 +12,8 @@
 #include "SettingsPanes.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDExtrudeObj.h"
+#include "ydfc/ui/YDCustomCtrlDC.h"
+#include "ydhost/UIExtra.h"
 
 using namespace Shelving;
 
@@ -532,10 +534,13 @@ struct RecordingPreview : IFurnitureSettingsPreviewView {
   void FillPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlBrush&) override { fills.push_back(p); }
   void DrawFrame(const PreviewRect& r, const YDFC::YDUI::YDCustomCtrlPen&) override { frames.push_back(r); }
   PreviewRect GetClientRect() override { return PreviewRect{200, 0, 0, 300}; }
-  void DrawSymbolPreview(int32_t index, const PreviewRect& r, int16_t option) override {
-    symbols.push_back(index);
+  void DrawSymbolPreview(SymbolPreview& preview, const PreviewRect& r) override {
+    symbols.push_back(preview.GetSymbol());
     rects.push_back(r);
-    options.push_back(option);
+    options.push_back(preview.GetDrawOption());
+    // The thumbnail is as large as the rectangle it goes into.
+    EXPECT_EQ(preview.GetWidth(), r.maxH - r.minH);
+    EXPECT_EQ(preview.GetHeight(), r.maxV - r.minV);
   }
   std::vector<int32_t> symbols;
   std::vector<PreviewRect> rects;
@@ -701,6 +706,37 @@ TEST_F(SettingsEditingTest, ThePlinthsLegsAreDrawnBelowTheCorpus) {
   cupboard.Draw();
   EXPECT_EQ(cupboardView.rects, view.rects);
   EXPECT_EQ(cupboardView.options, view.options);
+}
+
+// A thumbnail is drawn into its own offscreen image of its size and then
+// copied onto the target: a handle as it is, a leg column by column, its
+// left and right exchanged.
+TEST_F(SettingsEditingTest, ThumbnailsAreDrawnOffscreenAndTheLegIsMirrored) {
+  const auto offscreenCount = [&] { return ydhost::UIExtra::Of(host()).Offscreen().size(); };
+  const size_t before = offscreenCount();
+  YDFC::YDUI::YDCustomCtrlDC target(40, 30);
+  ASSERT_TRUE(target.HasHostInterface());
+  const std::shared_ptr<ydhost::UIDisplayList> drawn = ydhost::UIExtra::Of(host()).Offscreen().back();
+
+  HandleSymbolPreview handle(5, 4, -3);  // sizes taken as positive
+  EXPECT_EQ(offscreenCount(), before + 2);
+  const std::shared_ptr<ydhost::UIDisplayList> image = ydhost::UIExtra::Of(host()).Offscreen().back();
+  EXPECT_EQ(image->width, 4);
+  EXPECT_EQ(image->height, 3);
+  handle.DrawPreview();
+  EXPECT_NE(image->Text().find("symbol 5 0 0 3 4 7 0"), std::string::npos) << image->Text();
+  handle.PaintPreview(target, ShortPoint{10, 20}, 0);
+  EXPECT_NE(drawn->Text().find("copy 0 0 3 4 10 20 13 24 0"), std::string::npos) << drawn->Text();
+
+  LegSymbolPreview leg(6, 3, 2);
+  leg.DrawPreview();
+  EXPECT_NE(ydhost::UIExtra::Of(host()).Offscreen().back()->Text().find("symbol 6 0 0 2 3 3 0"), std::string::npos);
+  const size_t at = drawn->Text().size();
+  leg.PaintPreview(target, ShortPoint{1, 2}, 0);
+  EXPECT_EQ(drawn->Text().substr(at),
+            "copy 0 0 2 1 1 4 3 5 0\n"
+            "copy 0 1 2 2 1 3 3 4 0\n"
+            "copy 0 2 2 3 1 2 3 3 0\n");
 }
 
 // The front outlines follow the boards: the fronts of whole columns first,

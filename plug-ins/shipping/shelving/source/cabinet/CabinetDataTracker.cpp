@@ -149,11 +149,13 @@ void CabinetDataTracker::RemoveObjects(const CabinetWrappers& wrappers) {
 
 void CabinetDataTracker::RemoveKeys(const TXStringArray& keys) {
   if (keys.IsEmpty()) return;
-  WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [&](IPartDataTracking& t) {
-    OpenRecords(t, keys);
-    t.RemoveRecords(keys);
-    t.CloseRecords();
-  });
+  WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [&](IPartDataTracking& t) { RemoveWithService(t, keys); });
+}
+
+void CabinetDataTracker::RemoveWithService(IPartDataTracking& tracking, const TXStringArray& keys) {
+  OpenRecords(tracking, keys);
+  tracking.RemoveRecords(keys);
+  tracking.CloseRecords();
 }
 
 void CabinetDataTracker::RemoveObjectsByKeys(const CabinetWrappers& wrappers) {
@@ -167,9 +169,20 @@ void CabinetDataTracker::UpdateRecords(const CabinetWrappers& wrappers) {
   CollectKeys(wrappers, keys);
   if (keys.IsEmpty() || !CompanionAvailable(IID_IPartDataTracking)) return;
   WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [&](IPartDataTracking& t) { OpenRecords(t, keys); });
+  UpdateRecordsForKeys(keys, wrappers);
+  WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [](IPartDataTracking& t) { t.CloseRecords(); });
+}
+
+void CabinetDataTracker::UpdateRecordsForKeys(const TXStringArray&, const CabinetWrappers& wrappers) {
   for (ObjectWithID* w : wrappers)
     if (w && !InsideSymbolDefinition(w->GetHandle())) WriteRecord(*w);
-  WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [](IPartDataTracking& t) { t.CloseRecords(); });
+}
+
+void CabinetDataTracker::WriteJobFields(const TXString& key, KDObjectHandle object, IPartDataTracking& tracking) {
+  WithCompanion<IJobData>(IID_IJobData, [&](IJobData& job) {
+    tracking.SetText(key, 0, TXString("jobd_projectid"), job.ProjectIdentifier(object));
+    tracking.SetText(key, 0, TXString("jobd_positionnumber"), job.PositionNumber(object));
+  });
 }
 
 void CabinetDataTracker::WriteRecord(ObjectWithID& wrapper) {
@@ -191,10 +204,7 @@ void CabinetDataTracker::WriteRecord(ObjectWithID& wrapper) {
     text("unit_unitid", unique);
     text("unit_unitname", unique);
     text("part_description", CabinetPartDescription());
-    WithCompanion<IJobData>(IID_IJobData, [&](IJobData& job) {
-      text("jobd_projectid", job.ProjectIdentifier(object));
-      text("jobd_positionnumber", job.PositionNumber(object));
-    });
+    WriteJobFields(key, object, t);
     real("unit_unitheight", cabinet.GetHeight());
     real("unit_unitwidth", cabinet.GetWidth());
     real("unit_unitdepth", cabinet.GetDepth());

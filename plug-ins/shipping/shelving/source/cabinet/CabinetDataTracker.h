@@ -12,6 +12,10 @@
 #include "TXString.h"
 #include "TXStringArray.h"
 
+namespace Yardlow::Furniture {
+class IPartDataTracking;
+}
+
 namespace Shelving {
 
 using CabinetWrappers = std::vector<ObjectWithID*>;
@@ -39,7 +43,15 @@ class CabinetDataTracker : public ITracker {
   void RemoveObjectsByKeys(const CabinetWrappers& wrappers) override;
 
   void UpdateRecords(const CabinetWrappers& wrappers);
+  // The records of the wrappers written into records the caller opened for
+  // the keys (the loop of UpdateRecords alone).
+  void UpdateRecordsForKeys(const TXStringArray& keys, const CabinetWrappers& wrappers);
   void WriteRecord(ObjectWithID& wrapper);
+  // The project id and position number of the object under the key; nothing
+  // without the job-data service.
+  static void WriteJobFields(const TXString& key, KDObjectHandle object, Yardlow::Furniture::IPartDataTracking& tracking);
+  // Open for the keys, remove their records, close.
+  static void RemoveWithService(Yardlow::Furniture::IPartDataTracking& tracking, const TXStringArray& keys);
 };
 
 // The existing "RJ Cabinet" objects that the identifier texts name, in text

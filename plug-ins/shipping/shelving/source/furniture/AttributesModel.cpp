@@ -285,7 +285,27 @@ bool ConstructionGroupAttributes::HasRecords(KDObjectHandle object) {
   return object && AttributesModel().HasDataOnObject(object);
 }
 
-void AttributesApplier::Apply(KDObjectHandle object) const {
+void AttributesApplier::ApplyAll(KDObjectHandle object) const {
+  if (!object) return;
+  double width = 0, height = 0;
+  ProfileExtents(object, width, height);
+  ApplyClassFillPen(object);
+  YDObjectWithAttributes(object).ApplyTextureMode(fAttributes.GetTextureMode(), fAttributes.GetTextureName(),
+                                                  TextureAngle(fAttributes.GetConstructionGroupId(), width, height));
+}
+
+void AttributesApplier::ApplyWithMaterialTexture(KDObjectHandle object, const MaterialTextures& textures) const {
+  if (!object) return;
+  ApplyClassFillPen(object);
+  double width = 0, height = 0;
+  ProfileExtents(object, width, height);
+  const TextureSlot texture = textures.SurfaceTexture();
+  if (texture.mode != 0 && !texture.name.IsEmpty())
+    YDObjectWithAttributes(object).SetTexture(texture.name,
+                                              TextureAngle(fAttributes.GetConstructionGroupId(), width, height));
+}
+
+void AttributesApplier::ApplyClassFillPen(KDObjectHandle object) const {
   if (!object) return;
   const AttributesClassModel& cls = fAttributes.ClassModelRef();
   // Class mode 3 follows the furniture object's own class.
@@ -349,10 +369,6 @@ void AttributesApplier::Apply(KDObjectHandle object) const {
     default:  // none and by class: the kind says it all
       break;
   }
-  double width = 0, height = 0;
-  ProfileExtents(object, width, height);
-  YDObjectWithAttributes(object).ApplyTextureMode(fAttributes.GetTextureMode(), fAttributes.GetTextureName(),
-                                                  TextureAngle(fAttributes.GetConstructionGroupId(), width, height));
 }
 
 void AttributesApplier::ProfileExtents(KDObjectHandle object, double& width, double& height) {

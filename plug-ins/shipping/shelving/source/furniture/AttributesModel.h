@@ -180,7 +180,11 @@ class AttributesApplier {
  public:
   AttributesApplier(const AttributesModel& attributes, const ClassModel& furnitureClass)
       : fAttributes(attributes), fFurnitureClass(furnitureClass) {}
-  void Apply(KDObjectHandle object) const;
+  // Class, fill and pen, then the texture by the model's texture mode.
+  void ApplyAll(KDObjectHandle object) const;
+  // Class, fill and pen, then the texture the material gives, if any.
+  void ApplyWithMaterialTexture(KDObjectHandle object, const MaterialTextures& textures) const;
+  void ApplyClassFillPen(KDObjectHandle object) const;
   // The width and height of an extrude's profile box (0 and 0 for an empty
   // box); other objects leave both as they were.
   static void ProfileExtents(KDObjectHandle object, double& width, double& height);

@@ -4,6 +4,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "TXGenericArray.h"
 #include "ModuleLink.h"
 #include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDExtrudeObj.h"
@@ -71,20 +72,21 @@ KDObjectHandle FittingDrillCutter::Apply(KDObjectHandle partSolid) {
   std::vector<KDObjectHandle> bodies;
   CollectDrillBodies(fGroup, bodies);
   fPlaced.clear();
+  TXGenericArray<KDObjectHandle> tools(0, 10);
   for (KDObjectHandle body : bodies) {
     KDObjectHandle tool = YDObject(body).GetType() == kSolidNode ? MakeBoundingBoxBody(body)
                                                                  : JD_DuplicateObject(gHostCallBack, body);
     if (!tool) continue;
     YDObject(tool).TransformObject(fTransform, true, false);
     fPlaced.push_back(tool);
+    tools.Append(tool);
   }
-  if (!partSolid || fPlaced.empty()) return partSolid;
-  KDObjectHandle result = partSolid;
-  for (KDObjectHandle tool : fPlaced) {
-    KDObjectHandle cut = nullptr;
-    if (JD_Routine341(gHostCallBack, result, tool, &cut) == 0 && cut) result = cut;
-  }
-  return result;
+  if (!partSolid || tools.GetSize() == 0) return partSolid;
+  // All the bodies in one subtraction; the array goes with this scope, the
+  // bodies it names stay the host's.
+  KDObjectHandle result = nullptr;
+  gSDK->SubtractSolids(partSolid, tools, false, result);
+  return result ? result : partSolid;
 }
 
 }  // namespace Shelving

@@ -67,7 +67,7 @@ void FurnitureGeometryCreator::CreateGeometry(FurnitureModel& model) {
     FurniturePartList parts;
     FurnitureFittingList fittings;
     model.CreateParts(parts, fittings);
-    for (auto& part : parts) AddPart(*part);
+    parts.AddAllTo(*this);
     fittings.AddFittingsTo(*this);
   }
   if (mode != 2) {
@@ -91,7 +91,7 @@ void ShelfGeometryCreator::CreateGeometry(FurnitureModel& model) {
 
 void ShelfGeometryCreator::Attribute(KDObjectHandle object, int32_t key) {
   if (!fAttributes || !object) return;
-  AttributesApplier(*fAttributes->GetOrCreate(key), fClassModel).Apply(object);
+  AttributesApplier(*fAttributes->GetOrCreate(key), fClassModel).ApplyAll(object);
 }
 
 void ShelfGeometryCreator::AddPart(FurniturePart& part) {
@@ -115,16 +115,30 @@ bool Overlap(const WorldCube& a, const WorldCube& b) {
 void ShelfGeometryCreator::CutDrillings(KDObjectHandle group, const YDFC::Math::YDTransformMatrix& transform,
                                         const FurniturePart* ownPart) {
   FittingDrillCutter cutter(group, transform);
+  if (ownPart && ownPart->GetSolid()) {
+    // The part the fitting sits on: every drill body comes out of its solid
+    // in one cut, which replaces the solid.
+    const KDObjectHandle before = ownPart->GetSolid();
+    const KDObjectHandle cut = cutter.Apply(before);
+    if (cut && cut != before) {
+      gSDK->DeleteObject(before, false);
+      const_cast<FurniturePart*>(ownPart)->SetSolid(cut);
+      for (PartSolid& part : fPartSolids)
+        if (part.solid == before) part.solid = cut;
+      Attribute(cut, ownPart->GetPartID());
+    }
+    for (KDObjectHandle tool : cutter.GetPlacedBodies()) gSDK->DeleteObject(tool, false);
+    return;
+  }
+  // A fitting that names no part cuts every part its drill bodies reach.
   cutter.Apply(nullptr);
   for (KDObjectHandle tool : cutter.GetPlacedBodies()) {
     const WorldCube t = Cube(tool);
     for (PartSolid& part : fPartSolids) {
-      if (ownPart && ownPart->GetSolid() != part.solid) continue;
       if (!Overlap(Cube(part.solid), t)) continue;
       KDObjectHandle cut = nullptr;
       if (JD_Routine341(gHostCallBack, part.solid, tool, &cut) != 0 || !cut) continue;
       gSDK->DeleteObject(part.solid, false);
-      if (ownPart) const_cast<FurniturePart*>(ownPart)->SetSolid(cut);
       part.solid = cut;
       Attribute(cut, part.partID);
     }

@@ -145,6 +145,29 @@ void FurniturePluginObjectUpdaterDialogView::EnableCheck(int32_t flag, bool enab
   if (flag >= 0 && flag < kFlagCount) fChecks[size_t(flag)].Enable(enable);
 }
 
+YDPushButtonCtrl* FurniturePluginObjectUpdaterDialogView::Button(TControlID id) {
+  if (id == kSelectAll) return &fSelectAll;
+  if (id == kClearAll) return &fClearAll;
+  return nullptr;
+}
+YDStaticTextCtrl* FurniturePluginObjectUpdaterDialogView::StaticText(TControlID id) {
+  if (id == 12) return &fFirstText;
+  if (id == 13) return &fSecondText;
+  return nullptr;
+}
+void FurniturePluginObjectUpdaterDialogView::EnableButton(TControlID button, bool enable) {
+  if (YDPushButtonCtrl* b = Button(button)) b->Enable(enable);
+}
+void FurniturePluginObjectUpdaterDialogView::ShowButton(TControlID button, bool show) {
+  if (YDPushButtonCtrl* b = Button(button)) b->Show(show);
+}
+void FurniturePluginObjectUpdaterDialogView::EnableText(TControlID text, bool enable) {
+  if (YDStaticTextCtrl* t = StaticText(text)) t->Enable(enable);
+}
+void FurniturePluginObjectUpdaterDialogView::SetText(TControlID text, const TXString& value) {
+  if (YDStaticTextCtrl* t = StaticText(text)) t->SetText(value);
+}
+
 bool FurniturePluginObjectUpdaterDialogViewHandler::ShowDialog() {
   StringResLoader texts(kTexts, fOverrideList);
   gSDK->ShowAlert(texts.LoadString(4), texts.LoadString(5), false, TXString("Brantwick"),

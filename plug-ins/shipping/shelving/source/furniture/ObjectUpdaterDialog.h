@@ -18,7 +18,13 @@ class IFurniturePluginObjectUpdaterDialogView {
   virtual void SetChecked(int32_t flag, bool checked) = 0;
   virtual void ShowCheck(int32_t flag, bool show) = 0;
   virtual void EnableCheck(int32_t flag, bool enable) = 0;
+  // Push buttons 22 (select all) and 23 (clear all).
+  virtual void EnableButton(TControlID button, bool enable) = 0;
+  virtual void ShowButton(TControlID button, bool show) = 0;
   virtual void EnableOK(bool enable) = 0;
+  // Static texts 12 and 13 (never placed in the layout).
+  virtual void EnableText(TControlID text, bool enable) = 0;
+  virtual void SetText(TControlID text, const TXString& value) = 0;
 };
 
 class FurniturePluginObjectUpdaterDialogPresenter : public DialogPresenter {
@@ -58,10 +64,16 @@ class FurniturePluginObjectUpdaterDialogView : public ViewBasedDialog,
   void SetChecked(int32_t flag, bool checked) override;
   void ShowCheck(int32_t flag, bool show) override;
   void EnableCheck(int32_t flag, bool enable) override;
+  void EnableButton(TControlID button, bool enable) override;
+  void ShowButton(TControlID button, bool show) override;
   void EnableOK(bool enable) override { EnableDefaultButton(enable); }
+  void EnableText(TControlID text, bool enable) override;
+  void SetText(TControlID text, const TXString& value) override;
 
  private:
   TXString Text(int16_t index) const;
+  YDFC::YDUI::YDPushButtonCtrl* Button(TControlID id);
+  YDFC::YDUI::YDStaticTextCtrl* StaticText(TControlID id);
   FurniturePluginObjectUpdaterDialogPresenter* fPresenter;
   uint16_t fOverrideList;
   YDFC::YDUI::YDGroupBoxCtrl fGroup{11};

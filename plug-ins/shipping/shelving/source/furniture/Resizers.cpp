@@ -16,34 +16,29 @@ void ElementResizer::ResizeUniformly(double size) {
 }
 
 void ElementResizer::Fit(const std::vector<int32_t>& fixed) {
-  fRemoved.clear();
-  double rest = TargetSize() - OccupiedSize();
+  double free = TargetSize() - OccupiedSize();
   std::vector<int32_t> remove;
-  bool taken = false;
-  for (int32_t i = LastElementIndex(); i >= 0; --i) {
+  for (int32_t i = ElementCount() - 1; i >= 0; --i) {
     if (std::find(fixed.begin(), fixed.end(), i) != fixed.end()) continue;
+    // The first element larger than the reduction takes the whole
+    // difference; after it the reduction is 0 and every later element is set
+    // to its own size again. One as large as the reduction (nearly, relative
+    // to their sizes) goes rather than keeping a sliver, and so does an
+    // element of size about 0 after the difference was taken.
     const double size = ElementSize(i);
-    if (taken) {
-      if (std::fabs(size) <= 1e-13) remove.push_back(i);
-      continue;
-    }
-    // The element takes the whole difference when it is larger than the
-    // reduction; one as large as the reduction (nearly, relative to their
-    // sizes) goes rather than keeping a sliver.
-    const double need = -rest;
-    const double next = size + rest;
-    if (size < need || SizeEqual(size, need)) {
+    const double need = -free;
+    free += size;
+    if (size >= need && !SizeEqual(size, need)) {
+      SetElementSize(i, free, size);
+      free = 0;
+    } else {
       remove.push_back(i);
-      rest += size;
-      continue;
     }
-    SetElementSize(i, next);
-    taken = true;
   }
   // Highest index first, so the lower ones keep their place.
   std::sort(remove.begin(), remove.end(), std::greater<int32_t>());
-  fRemoved = remove;
   RemoveElements(remove);
+  fRemoved = remove;
 }
 
 void ElementResizer::Fit() {
@@ -51,16 +46,15 @@ void ElementResizer::Fit() {
   const int32_t last = LastElementIndex();
   if (last > 0 && !SizeAtLeast(ElementSize(last), kMinimumSize)) {
     RemoveElement(last);
-    const std::vector<int32_t> removed = fRemoved;
+    // The removed indexes are those of this last fit.
     Fit({});
-    fRemoved.insert(fRemoved.begin(), removed.begin(), removed.end());
   }
 }
 
 // ---- columns ----
 
 double ColumnsResizer::ElementSize(int32_t index) const { return Section() ? Section()->GetColumnWidth(index) : 0; }
-void ColumnsResizer::SetElementSize(int32_t index, double size) {
+void ColumnsResizer::SetElementSize(int32_t index, double size, double) {
   if (Section()) Section()->SetColumnWidth(index, size);
 }
 double ColumnsResizer::OccupiedSize() const {
@@ -98,7 +92,7 @@ void BoxesResizer::ResizeUniformly(double size) {
 double BoxesResizer::ElementSize(int32_t index) const {
   return Section() ? Section()->GetBoxHeight(BoxAddress(fColumn, index)) : 0;
 }
-void BoxesResizer::SetElementSize(int32_t index, double size) {
+void BoxesResizer::SetElementSize(int32_t index, double size, double) {
   if (Section()) Section()->SetBoxHeight(BoxAddress(fColumn, index), size);
 }
 double BoxesResizer::OccupiedSize() const {

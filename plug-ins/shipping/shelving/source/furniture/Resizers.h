@@ -20,11 +20,14 @@ class ElementResizer {
   // Every element the same size; the total follows.
   virtual void ResizeUniformly(double size);
   virtual double ElementSize(int32_t index) const = 0;
-  virtual void SetElementSize(int32_t index, double size) = 0;
+  // The element's size before the change comes along for resizers that
+  // move what hangs on the element with it.
+  virtual void SetElementSize(int32_t index, double size, double oldSize) = 0;
   virtual double OccupiedSize() const = 0;
   virtual double TargetSize() const = 0;
   virtual void RemoveElements(std::vector<int32_t> indices) = 0;
   virtual int32_t ElementCount() const = 0;
+  // The count less one (the fitting walks the count itself).
   virtual int32_t LastElementIndex() const = 0;
   virtual void RemoveElement(int32_t index) = 0;
   virtual void SetTotalSize(double size) = 0;
@@ -34,7 +37,8 @@ class ElementResizer {
   // Redistributes; a last element under the minimum size is removed (when
   // it is not the only one) and the rest redistributed once more.
   void Fit();
-  const std::vector<int32_t>& RemovedElements() const { return fRemoved; }
+  // The indexes the last fit removed, highest first.
+  std::vector<int32_t> RemovedElements() const { return fRemoved; }
 
  protected:
   SectionModel* Section() const;
@@ -46,7 +50,7 @@ class ColumnsResizer : public ElementResizer {
  public:
   using ElementResizer::ElementResizer;
   double ElementSize(int32_t index) const override;
-  void SetElementSize(int32_t index, double size) override;
+  void SetElementSize(int32_t index, double size, double oldSize) override;
   double OccupiedSize() const override;
   double TargetSize() const override;
   void RemoveElements(std::vector<int32_t> indices) override;
@@ -64,7 +68,7 @@ class BoxesResizer : public ElementResizer {
   // new corpus height.
   void ResizeUniformly(double size) override;
   double ElementSize(int32_t index) const override;
-  void SetElementSize(int32_t index, double size) override;
+  void SetElementSize(int32_t index, double size, double oldSize) override;
   double OccupiedSize() const override;
   double TargetSize() const override;
   void RemoveElements(std::vector<int32_t> indices) override;

@@ -154,62 +154,103 @@ bool CabinetShapeHelper::IsTopDoubleStep() const {
          VerticesWhere([this](const YDPoint2D& p) { return OnTopInterior(p); }).size() >= 2;
 }
 
+YDPoint2D CabinetShapeHelper::FirstOnTopInterior() const {
+  return FirstVertexWhere([this](const YDPoint2D& p) { return OnTopInterior(p); });
+}
+YDPoint2D CabinetShapeHelper::FirstOnLeftInterior() const {
+  return FirstVertexWhere([this](const YDPoint2D& p) { return OnLeftInterior(p); });
+}
+YDPoint2D CabinetShapeHelper::FirstOnRightInterior() const {
+  return FirstVertexWhere([this](const YDPoint2D& p) { return OnRightInterior(p); });
+}
+
+bool CabinetShapeHelper::IsOpenTopRight() const {
+  return Count() == 5 && !IsVertex(TR()) &&
+         !VerticesWhere([this](const YDPoint2D& p) { return OnRightInterior(p); }).empty();
+}
+
+// Each shape's values alone; what a shape does not set stays as it was.
+void CabinetShapeHelper::DimensionsOfCutBothTop(ViewDependentDimensionsModel& out) const {
+  out.SetLX(LeftmostTopInterior().x);
+  out.SetLY(Depth() - FirstOnLeftInterior().y);
+  out.SetRX(Width() - RightmostTopInterior().x);
+  out.SetRY(Depth() - FirstOnRightInterior().y);
+}
+void CabinetShapeHelper::DimensionsOfCutTopRight(ViewDependentDimensionsModel& out) const {
+  out.SetRX(Width() - FirstOnTopInterior().x);
+  out.SetRY(Depth() - FirstOnRightInterior().y);
+}
+void CabinetShapeHelper::DimensionsOfCutTopLeft(ViewDependentDimensionsModel& out) const {
+  out.SetLX(FirstOnTopInterior().x);
+  out.SetLY(Depth() - FirstOnLeftInterior().y);
+}
+void CabinetShapeHelper::DimensionsOfOpenTopRight(ViewDependentDimensionsModel& out) const {
+  out.SetRX(Width());
+  out.SetRY(Depth() - FirstOnRightInterior().y);
+}
+void CabinetShapeHelper::DimensionsOfNotchedTopLeft(ViewDependentDimensionsModel& out) const {
+  out.SetLX(Width());
+  out.SetLY(Depth() - FirstOnLeftInterior().y);
+}
+void CabinetShapeHelper::DimensionsOfTriangleLeft(ViewDependentDimensionsModel& out) const {
+  out.SetRX(Width());
+  out.SetRY(Depth());
+}
+void CabinetShapeHelper::DimensionsOfTriangleRight(ViewDependentDimensionsModel& out) const {
+  out.SetLX(Width());
+  out.SetLY(Depth());
+}
+void CabinetShapeHelper::DimensionsOfTriangleApexTop(ViewDependentDimensionsModel& out) const {
+  out.SetLY(Depth());
+  out.SetRY(Depth());
+  out.SetLX(FirstOnTopInterior().x);
+  out.SetRX(Width() - out.GetLX());
+}
+void CabinetShapeHelper::DimensionsOfStepLeft(ViewDependentDimensionsModel& out) const {
+  out.SetLX(FirstOnTopInterior().x);
+  out.SetLY(Depth());
+}
+void CabinetShapeHelper::DimensionsOfStepRight(ViewDependentDimensionsModel& out) const {
+  out.SetRX(Width() - FirstOnTopInterior().x);
+  out.SetRY(Depth());
+}
+void CabinetShapeHelper::DimensionsOfTopDoubleStep(ViewDependentDimensionsModel& out) const {
+  std::vector<YDPoint2D> points;
+  for (const YDPoint2D& p : VerticesWhere([this](const YDPoint2D& q) { return OnTopInterior(q); }))
+    if (points.empty() || !(points.back() == p)) points.push_back(p);
+  if (points.empty()) return;
+  YDPoint2D a = points.front(), b = points.back();
+  if (a.x > b.x) std::swap(a, b);
+  out.SetLX(a.x);
+  out.SetLY(Depth());
+  out.SetRX(Width() - b.x);
+  out.SetRY(Depth());
+}
+
 void CabinetShapeHelper::ComputeViewDependentDimensions(ViewDependentDimensionsModel& out) const {
-  const double W = Width(), D = Depth();
   out.SetLX(0), out.SetLY(0), out.SetRX(0), out.SetRY(0);
-  auto first = [this](bool (CabinetShapeHelper::*pred)(const YDPoint2D&) const) {
-    return FirstVertexWhere([this, pred](const YDPoint2D& p) { return (this->*pred)(p); });
-  };
-  const auto top = &CabinetShapeHelper::OnTopInterior;
-  const auto left = &CabinetShapeHelper::OnLeftInterior;
-  const auto right = &CabinetShapeHelper::OnRightInterior;
-  if (IsCutBothTop()) {
-    out.SetLX(LeftmostTopInterior().x);
-    out.SetLY(D - first(left).y);
-    out.SetRX(W - RightmostTopInterior().x);
-    out.SetRY(D - first(right).y);
-  } else if (IsCutTopRight()) {
-    out.SetRX(W - first(top).x);
-    out.SetRY(D - first(right).y);
-  } else if (IsCutTopLeft()) {
-    out.SetLX(first(top).x);
-    out.SetLY(D - first(left).y);
-  } else if (Count() == 5 && !IsVertex(TR()) && !VerticesWhere([this](const YDPoint2D& p) {
-                                                    return OnRightInterior(p);
-                                                  }).empty()) {
-    out.SetRX(W);
-    out.SetRY(D - first(right).y);
-  } else if (IsNotchedTopLeft()) {
-    out.SetLX(W);
-    out.SetLY(D - first(left).y);
-  } else if (IsTriangleLeft()) {
-    out.SetRX(W);
-    out.SetRY(D);
-  } else if (IsTriangleRight()) {
-    out.SetLX(W);
-    out.SetLY(D);
-  } else if (IsTriangleApexTop()) {
-    out.SetLY(D);
-    out.SetRY(D);
-    out.SetLX(first(top).x);
-    out.SetRX(W - out.GetLX());
-  } else if (IsStepLeft()) {
-    out.SetLX(first(top).x);
-    out.SetLY(D);
-  } else if (IsStepRight()) {
-    out.SetRX(W - first(top).x);
-    out.SetRY(D);
-  } else if (IsTopDoubleStep()) {
-    std::vector<YDPoint2D> points;
-    for (const YDPoint2D& p : VerticesWhere([this](const YDPoint2D& q) { return OnTopInterior(q); }))
-      if (points.empty() || !(points.back() == p)) points.push_back(p);
-    YDPoint2D a = points.front(), b = points.back();
-    if (a.x > b.x) std::swap(a, b);
-    out.SetLX(a.x);
-    out.SetLY(D);
-    out.SetRX(W - b.x);
-    out.SetRY(D);
-  }
+  if (IsCutBothTop())
+    DimensionsOfCutBothTop(out);
+  else if (IsCutTopRight())
+    DimensionsOfCutTopRight(out);
+  else if (IsCutTopLeft())
+    DimensionsOfCutTopLeft(out);
+  else if (IsOpenTopRight())
+    DimensionsOfOpenTopRight(out);
+  else if (IsNotchedTopLeft())
+    DimensionsOfNotchedTopLeft(out);
+  else if (IsTriangleLeft())
+    DimensionsOfTriangleLeft(out);
+  else if (IsTriangleRight())
+    DimensionsOfTriangleRight(out);
+  else if (IsTriangleApexTop())
+    DimensionsOfTriangleApexTop(out);
+  else if (IsStepLeft())
+    DimensionsOfStepLeft(out);
+  else if (IsStepRight())
+    DimensionsOfStepRight(out);
+  else if (IsTopDoubleStep())
+    DimensionsOfTopDoubleStep(out);
 }
 
 void CabinetShapeHelper::ComputeFrontDimensions(ViewDependentDimensionsModel& out) const {

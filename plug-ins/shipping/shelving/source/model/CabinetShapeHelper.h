@@ -49,6 +49,9 @@ class CabinetShapeHelper {
   YDPoint2D LeftmostTopInterior() const;
   YDPoint2D RightmostTopInterior() const;
   bool IsVertex(const YDPoint2D& p) const;
+  YDPoint2D FirstOnTopInterior() const;
+  YDPoint2D FirstOnLeftInterior() const;
+  YDPoint2D FirstOnRightInterior() const;
 
   bool IsRectangle() const;
   bool IsRightAngledRectangle() const;
@@ -68,6 +71,21 @@ class CabinetShapeHelper {
   void ComputeViewDependentDimensions(ViewDependentDimensionsModel& out) const;
   void ComputeFrontDimensions(ViewDependentDimensionsModel& out) const;  // kind 0
   void ComputeSideDimensions(ViewDependentDimensionsModel& out) const;   // kind 1
+  // One shape's values alone, whatever the outline is.
+  void DimensionsOfCutBothTop(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfCutTopRight(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfCutTopLeft(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfOpenTopRight(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfNotchedTopLeft(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfTriangleLeft(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfTriangleRight(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfTriangleApexTop(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfStepLeft(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfStepRight(ViewDependentDimensionsModel& out) const;
+  void DimensionsOfTopDoubleStep(ViewDependentDimensionsModel& out) const;
+  // Five vertices, the top right corner cut away, a vertex inside the right
+  // edge.
+  bool IsOpenTopRight() const;
 
   // Degrees a plan drawn at an angle is turned by; 0 from 90 on.
   double RotationAngle() const;

@@ -40,6 +40,18 @@ void FurniturePartList::DeleteAll() {
   while (!empty()) pop_back();
 }
 
+void FurniturePartList::AddAllTo(IPartCreator& creator) {
+  for (auto& part : *this) creator.AddPart(*part);
+}
+
+void FurniturePartList::DrawOutlines(IPartFrontPreviewCreator& preview) const {
+  for (const auto& part : *this) preview.DrawFilledPart(part->GetOutline());
+}
+
+void FurniturePartList::DrawOutlinesSecondary(IPartFrontPreviewCreator& preview) const {
+  for (const auto& part : *this) preview.DrawPartOutline(part->GetOutline());
+}
+
 void FurniturePartList::RaiseAll(double dz) {
   for (auto& part : *this) part->Translate(0, 0, dz);
 }

@@ -76,9 +76,18 @@ class FurnitureFrontPart : public FurniturePart {
   YDPolygon2D GetOutline() const override { return fShape.GetFrontViewPolygon(); }
 };
 
+class IPartCreator;
+class IPartFrontPreviewCreator;
+
 class FurniturePartList : public std::vector<std::unique_ptr<FurniturePart>> {
  public:
   void DeleteAll();
+  // Every part, in list order, to the creator's part operation.
+  void AddAllTo(IPartCreator& creator);
+  // Every part's front-view outline, in order, filled (DrawOutlines) or
+  // outlined only (DrawOutlinesSecondary).
+  void DrawOutlines(IPartFrontPreviewCreator& preview) const;
+  void DrawOutlinesSecondary(IPartFrontPreviewCreator& preview) const;
   void RaiseAll(double dz);
   // Of parts with the same front-view outline (same cyclic order) the first stays.
   void RemoveDuplicates();
@@ -119,8 +128,6 @@ class FurnitureFitting : public Fitting {
   const void* fData;
   double fValue = 0;
 };
-
-class IPartCreator;
 
 // What draws the parts and fittings in the settings preview: a board
 // filled or outlined, a leg into the front area of its symbol (moved by dx

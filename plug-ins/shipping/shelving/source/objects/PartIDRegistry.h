@@ -90,6 +90,9 @@ class EmptyPartIDRegistry : public IPartIDRegistry {
   bool HasGridEntry(const TXString&, const TXString&, int32_t, int32_t) const override { return false; }
   size_t GetCount() const override { return 0; }
   std::vector<int32_t> GetIDs() const override { return {}; }
+  // One operation of its own after those of the interface; as every other
+  // write of this registry it does nothing.
+  virtual void Flush() {}
 };
 
 // Names of the section's parts: prefix + number, and the grid form

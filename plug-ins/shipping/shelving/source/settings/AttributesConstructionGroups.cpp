@@ -57,6 +57,17 @@ void AttributesConstructionGroupListView::AddRow(const TXString& text, int32_t d
   YDFC::YDUI::YDListBrowserCell(fDialog, fList->GetControlID(), 0, row).Set1385(data);
 }
 
+void AttributesConstructionGroupListView::AddRowWithTexts(const std::vector<TXString>& texts, int32_t data) {
+  if (texts.empty()) return;
+  const int16_t row = fList->AddRow(texts.front(), data);
+  if (row < 0) return;
+  for (size_t c = 1; c < texts.size(); ++c)
+    YDFC::YDUI::YDListBrowserCell(fDialog, fList->GetControlID(), int16_t(c), row).SetItemText(texts[c]);
+  // The row's group goes on its first cell, as AddRow leaves it.
+  const int16_t last = int16_t(fList->GetNumRows() - 1);
+  YDFC::YDUI::YDListBrowserCell(fDialog, fList->GetControlID(), 0, last).Set1385(data);
+}
+
 int32_t AttributesConstructionGroupListView::SelectedGroup() const {
   int16_t row = fList->GetFirstSelectedRow();
   int32_t data = -1;

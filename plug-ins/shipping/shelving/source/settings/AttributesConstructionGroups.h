@@ -27,7 +27,10 @@ class IAttributesConstructionGroupView {
  public:
   virtual ~IAttributesConstructionGroupView() = default;
   virtual void AddColumn(const TXString& header, int32_t width) = 0;
+  // A row whose further texts go into columns 1, 2, … of that row.
+  virtual void AddRowWithTexts(const std::vector<TXString>& texts, int32_t data) = 0;
   virtual void AddRow(const TXString& text, int32_t data) = 0;
+  virtual void Enable(bool enable) = 0;
   virtual void DeleteAllRows() = 0;
   // Host routines 934 and 1093 with the negated flag.
   virtual void SetListFlag934(bool flag) = 0;
@@ -71,7 +74,9 @@ class AttributesConstructionGroupListView : public IAttributesConstructionGroupV
   AttributesConstructionGroupListView(int32_t dialogID, YDFC::YDUI::YDListBrowserCtrl& list)
       : fDialog(dialogID), fList(&list) {}
   void AddColumn(const TXString& header, int32_t width) override { fList->AddColumn(header, width); }
+  void AddRowWithTexts(const std::vector<TXString>& texts, int32_t data) override;
   void AddRow(const TXString& text, int32_t data) override;
+  void Enable(bool enable) override { fList->Enable(enable); }
   void DeleteAllRows() override { fList->DeleteAllRows(); }
   void SetListFlag934(bool flag) override { fList->Set934(!flag); }
   bool SetListFlag1093(bool flag) override { return fList->Set1093(!flag); }

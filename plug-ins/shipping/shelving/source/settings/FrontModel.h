@@ -19,11 +19,23 @@ struct FrontDivision {
   double extent1 = 0, extent2 = 0, start1 = 0, start2 = 0;
 };
 
+// Gives a made part the name its front strategy chose for it.
+class IFrontPartNamer {
+ public:
+  virtual ~IFrontPartNamer() = default;
+  virtual void NamePart(FurniturePart& part, const TXString& name) = 0;
+};
+
 class FrontModel {
  public:
   virtual ~FrontModel() = default;
   virtual int32_t GetPartKind() const = 0;
   virtual TXStringArray GetPartNames() const = 0;
+  // The leaf's part named through the namer with the strategy's part name.
+  virtual void NameFrontPart(FurniturePart& part, const FrontDescription& front, int16_t leaf,
+                             IFrontPartNamer& namer) const {
+    namer.NamePart(part, GetFrontPartName(front, leaf));
+  }
   virtual int16_t DivideFront(FrontDivision& out, const YDPolygon2D& outline, int16_t count, int16_t index) const = 0;
   virtual TXString GetFrontPartName(const FrontDescription& front, int16_t leaf) const = 0;
   virtual void RegisterFrontPartIDs(IPartIDRegistry& registry) const = 0;

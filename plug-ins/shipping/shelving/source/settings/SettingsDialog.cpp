@@ -848,6 +848,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   d.SetAttributesView(fAttributesView.get());
   d.SetKindView(fKindView.get());
   d.SetFrontView(fFrontView.get());
+  d.SetCustomDefaultsView(fCustomDefaultsView.get());
   d.SetBackDetailsSwapPaneView(fBackPageView.get());
   d.SetPlinthScribeDetailsSwapPaneView(fDetailsPaneView.get());
   d.SetViewDependentDimensionsView(fViewDependentPaneView.get());

@@ -224,6 +224,10 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetAttributesView(ShelfAttributesView* v) { fAttributesView = v; }
   void SetKindView(FurnitureSettingsShelfBackView* v) { fKindView = v; }
   void SetFrontView(ShelfSettingsFrontView* v) { fFrontView = v; }
+  // The custom defaults pane is laid out by the general pane that holds it;
+  // the dialog only knows it, like every other pane.
+  void SetCustomDefaultsView(CustomDefaultsView* v) { fCustomDefaultsView = v; }
+  CustomDefaultsView* GetCustomDefaultsView() const { return fCustomDefaultsView; }
   // The ID the next view will draw, left to it.
   uint32_t PeekNextControlID() {
     const uint32_t id = NextControlID();
@@ -287,6 +291,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   ShelfAttributesView* fAttributesView = nullptr;
   FurnitureSettingsShelfBackView* fKindView = nullptr;
   ShelfSettingsFrontView* fFrontView = nullptr;
+  CustomDefaultsView* fCustomDefaultsView = nullptr;
   DialogView* fBackDetailsView = nullptr;
   DialogView* fPlinthScribeDetailsView = nullptr;
   DialogView* fViewDependentDimensionsView = nullptr;

@@ -1305,7 +1305,8 @@ void FurnitureSettingsPreviewPresenter::DrawHandle(const FurnitureFitting& handl
     PreviewRect r;
     r.minV = std::min(a.V(), b.V()), r.maxV = std::max(a.V(), b.V());
     r.minH = std::min(a.H(), b.H()), r.maxH = std::max(a.H(), b.H());
-    HandleSymbolPreview(*fView, r).Draw(gSDK->GetObjectInternalIndex(symbol));
+    HandleSymbolPreview preview(gSDK->GetObjectInternalIndex(symbol), int16_t(r.maxH - r.minH), int16_t(r.maxV - r.minV));
+    fView->DrawSymbolPreview(preview, r);
   }
   if (!temporary.IsEmpty())
     if (KDObjectHandle copy = gSDK->GetNamedObject(temporary)) gSDK->DeleteObjectWithFlags(copy, 1, 1);
@@ -1326,7 +1327,8 @@ void FurnitureSettingsPreviewPresenter::DrawLeg(const YDRectangle2D& area, doubl
   PreviewRect r;
   r.minV = ClampToPreview(std::min(a.V(), b.V()) + down), r.maxV = ClampToPreview(std::max(a.V(), b.V()) + down);
   r.minH = ClampToPreview(std::min(a.H(), b.H()) + across), r.maxH = ClampToPreview(std::max(a.H(), b.H()) + across);
-  LegSymbolPreview(*fView, r).Draw(gSDK->GetObjectInternalIndex(symbol));
+  LegSymbolPreview preview(gSDK->GetObjectInternalIndex(symbol), int16_t(r.maxH - r.minH), int16_t(r.maxV - r.minV));
+  fView->DrawSymbolPreview(preview, r);
 }
 
 void FurnitureSettingsPreviewPresenter::FillHighlights(const std::vector<YDPolygon2D>& outlines) {
@@ -1376,8 +1378,7 @@ void FurnitureSettingsPreviewPresenter::Draw() {
   // 3: the legs, then the boards.
   fModel.RaiseFittingsByPlinth(legs);
   legs.DrawFittingsAsLegs(*this);
-  for (const auto* list : {&boards, &shelves, &scribe, &plinth})
-    for (size_t i = 0; i < list->size(); ++i) DrawFilledPart((*list)[i]->GetOutline());
+  for (const auto* list : {&boards, &shelves, &scribe, &plinth}) list->DrawOutlines(*this);
   // 4: door fronts, then drawer fronts (of whole columns, then of boxes),
   // each leaf with its opening symbol by the regional convention.
   const RJLocale locale;
@@ -1536,10 +1537,44 @@ void FurnitureSettingsPreviewView::FillPolygon(const PreviewOutline& points, con
   dc->FillPath();
 }
 
-void FurnitureSettingsPreviewView::DrawSymbolPreview(int32_t index, const PreviewRect& r, int16_t option) {
+void FurnitureSettingsPreviewView::DrawSymbolPreview(SymbolPreview& preview, const PreviewRect& r) {
   YDCustomCtrlDC* dc = fSurface.Context();
-  if (!dc || !gSDK) return;
-  gSDK->DrawSymbolInRect(dc->GetHostInterface(), index, ShortRect{r.minV, r.minH, r.maxV, r.maxH}, option, 0);
+  if (!dc) return;
+  preview.DrawPreview();
+  preview.PaintPreview(*dc, ShortPoint{r.minV, r.minH}, 0);
+}
+
+// ---- symbol thumbnails ----
+
+namespace {
+int16_t PositiveSize(int16_t v) { return v < 0 ? int16_t(-v) : v; }
+}  // namespace
+
+SymbolPreview::SymbolPreview(int32_t symbol, int16_t width, int16_t height)
+    : fSymbol(symbol),
+      fWidth(PositiveSize(width)),
+      fHeight(PositiveSize(height)),
+      fContext(std::make_unique<YDCustomCtrlDC>(fWidth, fHeight)) {}
+
+void SymbolPreview::DrawSymbol() {
+  if (gSDK && fContext->HasHostInterface())
+    gSDK->DrawSymbolInRect(fContext->GetHostInterface(), fSymbol, ShortRect{0, 0, fHeight, fWidth}, GetDrawOption(),
+                           0);
+}
+
+void SymbolPreview::PaintPreview(YDCustomCtrlDC& target, const ShortPoint& position, int32_t flags) {
+  target.DrawImage(ShortRect{position.v, position.h, int16_t(position.v + fHeight), int16_t(position.h + fWidth)},
+                   *fContext, ShortPoint{0, 0}, flags);
+}
+
+void LegSymbolPreview::PaintPreview(YDCustomCtrlDC& target, const ShortPoint& position, int32_t flags) {
+  // Column i of the drawn image lands in column width - 1 - i.
+  const int16_t width = GetWidth(), height = GetHeight();
+  for (int16_t i = 0; i < width; ++i) {
+    const int16_t to = int16_t(position.h + width - 1 - i);
+    target.DrawImageRect(ShortRect{position.v, to, int16_t(position.v + height), int16_t(to + 1)}, Context(),
+                         ShortRect{0, i, height, int16_t(i + 1)}, flags);
+  }
 }
 
 void FurnitureSettingsPreviewView::DrawFrame(const PreviewRect& r, const YDCustomCtrlPen& pen) {

@@ -584,6 +584,8 @@ struct PreviewMouseEvent {
   bool shift = false, control = false, alt = false;
 };
 
+class SymbolPreview;
+
 class IFurnitureSettingsPreviewView {
  public:
   virtual ~IFurnitureSettingsPreviewView() = default;
@@ -593,34 +595,52 @@ class IFurnitureSettingsPreviewView {
   virtual void DrawFrame(const PreviewRect& rect, const YDFC::YDUI::YDCustomCtrlPen& pen) = 0;
   // (top 0, left 0, bottom height - 1, right width - 1).
   virtual PreviewRect GetClientRect() = 0;
-  // A symbol definition, by its internal index, drawn into the rectangle.
-  virtual void DrawSymbolPreview(int32_t symbolIndex, const PreviewRect& rect, int16_t option) = 0;
+  // A symbol's thumbnail drawn and painted into the rectangle.
+  virtual void DrawSymbolPreview(SymbolPreview& preview, const PreviewRect& rect) = 0;
 };
 
 // A handle or leg symbol drawn into its rectangle of the preview, through
 // the host's symbol drawing with the option of its kind.
 class SymbolPreview {
  public:
-  SymbolPreview(IFurnitureSettingsPreviewView& view, const PreviewRect& rect) : fView(view), fRect(rect) {}
+  // A thumbnail of the symbol (its internal index) of the given size, drawn
+  // into an offscreen context of its own.
+  SymbolPreview(int32_t symbol, int16_t width, int16_t height);
   virtual ~SymbolPreview() = default;
-  virtual void Draw(int32_t symbol) = 0;
+  // The symbol drawn into the offscreen context.
+  virtual void DrawPreview() = 0;
+  // The offscreen context copied into the target, its top left corner at
+  // the position (the copy mode in flags).
+  virtual void PaintPreview(YDFC::YDUI::YDCustomCtrlDC& target, const ShortPoint& position, int32_t flags);
+
+  int32_t GetSymbol() const { return fSymbol; }
+  int16_t GetWidth() const { return fWidth; }
+  int16_t GetHeight() const { return fHeight; }
+  // The host's drawing option the symbol is drawn with.
+  virtual int16_t GetDrawOption() const = 0;
 
  protected:
-  void Render(int32_t symbol, int16_t option) { fView.DrawSymbolPreview(symbol, fRect, option); }
+  void DrawSymbol();
+  YDFC::YDUI::YDCustomCtrlDC& Context() { return *fContext; }
 
  private:
-  IFurnitureSettingsPreviewView& fView;
-  PreviewRect fRect;
+  int32_t fSymbol;
+  int16_t fWidth, fHeight;
+  std::unique_ptr<YDFC::YDUI::YDCustomCtrlDC> fContext;
 };
 class HandleSymbolPreview : public SymbolPreview {
  public:
   using SymbolPreview::SymbolPreview;
-  void Draw(int32_t symbol) override { Render(symbol, 7); }
+  void DrawPreview() override { DrawSymbol(); }
+  int16_t GetDrawOption() const override { return 7; }
 };
+// The leg's image is mirrored left to right on its way to the target.
 class LegSymbolPreview : public SymbolPreview {
  public:
   using SymbolPreview::SymbolPreview;
-  void Draw(int32_t symbol) override { Render(symbol, 3); }
+  void DrawPreview() override { DrawSymbol(); }
+  void PaintPreview(YDFC::YDUI::YDCustomCtrlDC& target, const ShortPoint& position, int32_t flags) override;
+  int16_t GetDrawOption() const override { return 3; }
 };
 
 class FurnitureSettingsPreviewPresenter : public DialogPresenter, public IPartFrontPreviewCreator {
@@ -734,7 +754,7 @@ class FurnitureSettingsPreviewView : public DialogView, public IFurnitureSetting
   void FillPolygon(const PreviewOutline& points, const YDFC::YDUI::YDCustomCtrlBrush& brush) override;
   void DrawFrame(const PreviewRect& rect, const YDFC::YDUI::YDCustomCtrlPen& pen) override;
   PreviewRect GetClientRect() override;
-  void DrawSymbolPreview(int32_t symbolIndex, const PreviewRect& rect, int16_t option) override;
+  void DrawSymbolPreview(SymbolPreview& preview, const PreviewRect& rect) override;
   FurnitureSettingsPreviewCustomControl& GetDrawingSurface() { return fSurface; }
   FurnitureSettingsPreviewPresenter* Presenter() { return fPresenter; }
 

@@ -69,7 +69,10 @@ void CProviderCommonShapePane::UpdateWidgets(IWidgetProvider* widgets) {
 bool CProviderCommonShapePane::OnWidgetChange(const ShapePaneWidgetChange& change, bool& first, bool& second) {
   fSecondButtonPressed = int32_t(change.widgetID) == fSecondButton;
   if (int32_t(change.widgetID) != fSettingsButton) {
-    if (ApplyParameterField(change)) first = true;
+    // A typed size the furniture can take goes into the parameter (the
+    // host's write of a parameter field) and the shelf is regenerated; one
+    // it cannot take is refused.
+    if (IsParameterField(change)) first = !RefusesParameterValue(change);
     return true;
   }
   OnBeforeSettings(change, first, second);
@@ -149,19 +152,18 @@ bool CProviderShelfBaseShapePane::RunSettingsDialog(IFurniturePluginBase& object
   return RunKindSettingsDialog<ShelfSettingsDialogComponents>(object, matrix, flag);
 }
 
-bool CProviderShelfBaseShapePane::ApplyParameterField(const ShapePaneWidgetChange& change) {
+bool CProviderShelfBaseShapePane::IsParameterField(const ShapePaneWidgetChange& change) const {
+  return int32_t(change.widgetID) >= 0 && int32_t(change.widgetID) < GetParameterCount();
+}
+
+bool CProviderShelfBaseShapePane::RefusesParameterValue(const ShapePaneWidgetChange& change) const {
   const int32_t index = int32_t(change.widgetID);
-  if (index < 0 || index >= GetParameterCount() || !change.value || !fSelection.GetHandle()) return false;
+  if (index < 0 || index >= GetParameterCount() || !change.value) return false;
   TXString text;
   change.value->GetText(text);
   double value = 0;
   // An outer size keeps the furniture's minimum of 50.
-  if (!ParseSize(text, value) || !SizeAtLeast(value, kMinimumSize)) return false;
-  std::unique_ptr<FurniturePluginObject> object = CreatePluginObject(fSelection.GetHandle());
-  if (!object) return false;
-  gSDK->RecordObjectBeforeChange(fSelection.GetHandle());
-  object->Set(GetParameterName(index), value);
-  return true;
+  return !ParseSize(text, value) || !SizeAtLeast(value, kMinimumSize);
 }
 
 std::unique_ptr<FurniturePluginObject> CProviderShelfShapePane::CreatePluginObject(KDObjectHandle object) {

@@ -46,9 +46,10 @@ class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderSh
   virtual bool OpenSettings();
   virtual bool RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) = 0;
   virtual void OnBeforeSettings(const Yardlow::Extension::ShapePaneWidgetChange&, bool&, bool&) {}
-  // A size typed into a parameter field goes into the shown object's
-  // parameter; true when it was such a field.
-  virtual bool ApplyParameterField(const Yardlow::Extension::ShapePaneWidgetChange& change) { return false; }
+  // Whether the change is one of the parameter fields, and whether the
+  // object cannot take its value (the host then leaves the parameter).
+  virtual bool IsParameterField(const Yardlow::Extension::ShapePaneWidgetChange&) const { return false; }
+  virtual bool RefusesParameterValue(const Yardlow::Extension::ShapePaneWidgetChange&) const { return false; }
 
   const ObjectSetSnapshot& Selection() const { return fSelection; }
 
@@ -72,7 +73,8 @@ class CProviderShelfBaseShapePane : public CProviderCommonShapePane {
   KDObjectHandle GetLinkedObject(KDObjectHandle object) override;
   void RefreshWidgetStates(const Yardlow::Extension::ShapePaneWidgetEvent& event) override;
   bool RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) override;
-  bool ApplyParameterField(const Yardlow::Extension::ShapePaneWidgetChange& change) override;
+  bool IsParameterField(const Yardlow::Extension::ShapePaneWidgetChange& change) const override;
+  bool RefusesParameterValue(const Yardlow::Extension::ShapePaneWidgetChange& change) const override;
   virtual int32_t GetParameterCount() const = 0;
   virtual TXString GetParameterName(int32_t index) const = 0;
 };

@@ -1,6 +1,7 @@
 // The module entry of the furniture module: registration of the shelf tool,
 // the shelf object and the availability service at -3, their creation at -4
 // and deletion at -5. The string-loader cache never outlives one call.
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "ShelfExtensions.h"
 #include "StringResLoader.h"
@@ -52,6 +53,11 @@ const char* GetPluginResourceFolder() { return "shelving"; }
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
   ModuleInit(block);
+  // The wide interface looked up once more for this call, borrowed as the
+  // start-up does it.
+  void* sdk = nullptr;
+  gSDK = JD_YDQueryInterface(IID_ISDK, &sdk) == 0 ? static_cast<ISDK*>(sdk) : nullptr;
+  if (gSDK) gSDK->Release();
   ReleaseCachedServices(action);
   int reply = 0;
   try {

@@ -1929,6 +1929,17 @@ TEST(CabinetPlanShapes, TheCutsAreTheLegsOfTheCutCornerTriangles) {
     EXPECT_NEAR(cuts.GetRX(), rx, 1e-9 * scale);
     EXPECT_NEAR(cuts.GetRY(), ry, 1e-9 * scale);
   }
+  // A shape's values can be had alone; on an outline without the vertices
+  // the shape needs they leave the model as it was.
+  ViewDependentDimensionsModel alone;
+  CabinetShapeHelper(cases[0].outline).DimensionsOfCutTopRight(alone);
+  EXPECT_NEAR(alone.GetRX(), 20, 1e-9);
+  EXPECT_NEAR(alone.GetRY(), 30, 1e-9);
+  EXPECT_EQ(alone.GetLX(), 0);
+  ViewDependentDimensionsModel untouched;
+  untouched.SetLX(7);
+  CabinetShapeHelper(Outline({{0, 0}, {0, 400}, {600, 400}, {600, 0}})).DimensionsOfTopDoubleStep(untouched);
+  EXPECT_EQ(untouched.GetLX(), 7);
 }
 
 TEST(CabinetPlanShapes, SizeCornersAndCurvesDecideWhatIsAUsablePlan) {
