@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 inline const char* YdFuzzResourceDir() {
   const char* pinned = std::getenv("YD_FUZZ_RESOURCE_DIR");
@@ -25,15 +27,46 @@ inline std::string YdFuzzPluginDir() {
 }
 #endif
 
-// A scratch path of this process in the temporary folder. Under scripts/fuzz
-// every target has a temporary folder of its own, so the stem alone names
-// it: a process number there would reach the fuzzer through the compares the
-// code makes on the path, and two runs of one tree would try different
-// inputs. Run by hand, the process number in ten digits keeps two runs apart.
-inline std::filesystem::path YdFuzzScratch(const char* stem) {
+// The scratch paths this process asked for, removed (a file, or a folder
+// with all it holds) as it ends, so that replays leave nothing behind. Only
+// the process that asked removes them: a forked child leaves them alone.
+struct YdFuzzScratchList {
+  std::vector<std::filesystem::path> paths;
+  pid_t maker = ::getpid();
+};
+
+inline YdFuzzScratchList& YdFuzzScratchPaths() {
+  // Never destroyed: the removal at exit runs after static destructors may
+  // have begun.
+  static YdFuzzScratchList* list = [] {
+    auto* made = new YdFuzzScratchList;
+    std::atexit([] {
+      YdFuzzScratchList& l = YdFuzzScratchPaths();
+      if (l.maker != ::getpid()) return;
+      for (const std::filesystem::path& p : l.paths) {
+        std::error_code ec;
+        std::filesystem::remove_all(p, ec);
+      }
+    });
+    return made;
+  }();
+  return *list;
+}
+
+// A scratch path of this process in the temporary folder, removed when the
+// process ends. Under scripts/fuzz every target has a temporary folder of its
+// own, so the stem alone names it: a process number there would reach the
+// fuzzer through the compares the code makes on the path, and two runs of one
+// tree would try different inputs. Run by hand, the process number in ten
+// digits keeps two runs apart. The suffix ends the name (a file's extension).
+inline std::filesystem::path YdFuzzScratch(const char* stem, const char* suffix = "") {
   const char* pinned = std::getenv("YD_FUZZ_RESOURCE_DIR");
-  if (pinned && *pinned) return std::filesystem::temp_directory_path() / stem;
-  char name[96];
-  std::snprintf(name, sizeof name, "%s-%010d", stem, int(::getpid()));
-  return std::filesystem::temp_directory_path() / name;
+  char name[128];
+  if (pinned && *pinned)
+    std::snprintf(name, sizeof name, "%s%s", stem, suffix);
+  else
+    std::snprintf(name, sizeof name, "%s-%010d%s", stem, int(::getpid()), suffix);
+  std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+  YdFuzzScratchPaths().paths.push_back(path);
+  return path;
 }

@@ -21,6 +21,7 @@
 
 #include "DcFixture.h"
 #include "PdfFixture.h"
+#include "ScratchFolder.h"
 #include "pdfl/Pdfl.h"
 #include "pdfl/Processor.h"
 
@@ -40,9 +41,8 @@ std::unique_ptr<Document> OpenBytes(const std::vector<uint8_t>& bytes) {
 }
 
 std::string Scratch(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("pdfl_tests_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  static const ScratchFolder folder("pdfl_tests_");
+  return folder.File(name);
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "text/HostText.h"
 #include "ydhost/Document.h"
@@ -24,6 +27,33 @@ namespace {
 std::atomic<uint64_t> gFolderEpoch{1};
 constexpr int32_t kRevitFolder = 15;
 
+// The sandboxes of hosts still alive, each with the process that made it. A
+// program that ends without destroying its host (a fuzz target keeps one for
+// its whole run) still leaves no folder behind: what it made is removed as it
+// exits (a forked child that exits leaves its parent's alone). The list is
+// never destroyed, so a host destroyed after that still finds it.
+struct LiveSandboxes {
+  std::mutex lock;
+  std::map<fs::path, pid_t> paths;
+};
+
+LiveSandboxes& Live() {
+  static LiveSandboxes* live = [] {
+    auto* made = new LiveSandboxes;
+    std::atexit([] {
+      LiveSandboxes& l = Live();
+      std::lock_guard<std::mutex> hold(l.lock);
+      for (const auto& [path, maker] : l.paths) {
+        std::error_code ec;
+        if (maker == ::getpid()) fs::remove_all(path, ec);
+      }
+      l.paths.clear();
+    });
+    return made;
+  }();
+  return *live;
+}
+
 struct FolderState {
   FolderRoots roots;
   bool made = false;
@@ -32,6 +62,11 @@ struct FolderState {
     if (roots.sandbox.empty()) return;
     std::error_code ec;
     fs::remove_all(roots.sandbox, ec);
+    {
+      LiveSandboxes& l = Live();
+      std::lock_guard<std::mutex> hold(l.lock);
+      l.paths.erase(roots.sandbox);
+    }
     roots.sandbox.clear();
   }
 };
@@ -43,6 +78,11 @@ FolderState& StateOf(Host& host) {
     const std::string made = YDWin32::CreateTempFolder((fs::temp_directory_path() / "ydhost-").string());
     if (!made.empty()) {
       state.roots.sandbox = made;
+      {
+        LiveSandboxes& l = Live();
+        std::lock_guard<std::mutex> hold(l.lock);
+        l.paths[state.roots.sandbox] = ::getpid();
+      }
       state.roots.application = state.roots.sandbox / "Application";
       state.roots.user = state.roots.sandbox / "User";
       std::error_code ec;

@@ -92,3 +92,42 @@ TEST(HostClockTest, CountedTemporaryNamesAreTheNextFreeNumber) {
   else unsetenv("TMPDIR");
   fs::remove_all(tmp);
 }
+
+// A host's sandbox goes with the host, and a program that ends without
+// destroying its host (as a fuzz target does) leaves no sandbox behind.
+TEST(HostSandbox, NoFolderOutlivesTheProgram) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = fs::temp_directory_path() / ("yd-sandbox-" + std::to_string(getpid()));
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  const fs::path note = tmp / "sandbox.txt";
+  fs::path destroyed;
+  {
+    ydhost::Host host;
+    destroyed = ydhost::Roots(host).sandbox;
+    ASSERT_TRUE(fs::is_directory(destroyed));
+  }
+  EXPECT_FALSE(fs::exists(destroyed));
+  EXPECT_EXIT(
+      {
+        auto* kept = new ydhost::Host;
+        const fs::path sandbox = ydhost::Roots(*kept).sandbox;
+        std::FILE* f = std::fopen(note.c_str(), "w");
+        if (f) {
+          std::fputs(sandbox.c_str(), f);
+          std::fclose(f);
+        }
+        std::exit(fs::is_directory(sandbox) ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::FILE* f = std::fopen(note.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char line[4096] = {};
+  const bool read = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  ASSERT_TRUE(read);
+  const fs::path left = line;
+  EXPECT_EQ(left.filename().string().substr(0, 7), "ydhost-");
+  EXPECT_FALSE(fs::exists(left)) << left;
+  fs::remove_all(tmp);
+}

@@ -19,7 +19,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One file of the same name for every input (fontconfig compares the
   // path, and a random name would steer the fuzzer like input does).
-  static const std::string file = YdFuzzScratch("ydfontfuzz").string() + ".ttf";
+  static const std::string file = YdFuzzScratch("ydfontfuzz", ".ttf").string();
   const char* path = file.c_str();
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return 0;

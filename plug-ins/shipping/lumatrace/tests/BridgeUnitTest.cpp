@@ -23,6 +23,7 @@
 #include "InterfaceSlots.h"
 #include "Win32Debug.h"
 #include "LibraryHooks.h"
+#include "ScratchFolder.h"
 #include "device/NodeWalker.h"
 #include "device/RadianceHDR.h"
 #include "device/RenderDevice.h"
@@ -46,9 +47,8 @@ using Tessera::Vector;
 using Zentrik::ZentrikHostMatrix;
 
 std::string Scratch(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("lumatrace_unit_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  static const ScratchFolder folder("lumatrace_unit_");
+  return folder.File(name);
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {

@@ -15,6 +15,7 @@
 
 #include "graphicssync/SketaFrontEnd.h"
 #include "graphicssync/SketaStore.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ std::string ReadText(const fs::path& p) {
 }
 
 fs::path Folder(const char* name) {
-  const fs::path dir = fs::temp_directory_path() / ("lumatrace_sketa_" + std::to_string(::getpid())) / name;
+  static const ScratchFolder scratch("lumatrace_sketa_");
+  const fs::path dir = scratch.Path() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

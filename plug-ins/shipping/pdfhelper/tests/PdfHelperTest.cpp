@@ -17,6 +17,7 @@
 #include "TaggedValueRecord.h"
 #include "DcFixture.h"
 #include "PdfFixture.h"
+#include "ScratchFolder.h"
 #include "pdfl/Pdfl.h"
 #include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
@@ -85,9 +86,8 @@ class PdfHelperTest : public ToolSessionTest {
     return t.GetResult().GetBool();
   }
   std::string Scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("pdfhelper_tests_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static const ScratchFolder folder("pdfhelper_tests_");
+    return folder.File(name);
   }
   KDObjectHandle NewGroup() {
     ydhost::Object& g = host.Doc().NewObject(ydhost::kGroupNode);

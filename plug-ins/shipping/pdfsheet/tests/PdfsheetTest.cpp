@@ -11,6 +11,7 @@
 
 #include "ObjectProviders.h"
 #include "PdfFixture.h"
+#include "ScratchFolder.h"
 #include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
@@ -33,9 +34,8 @@ class PdfsheetTest : public ToolSessionTest {
     ASSERT_TRUE(LoadPlugin("pdfsheet"));
   }
   std::string WritePdf(const std::string& name, const std::vector<PageSpec>& pages) {
-    auto dir = std::filesystem::temp_directory_path() / ("pdfsheet_tests_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / name).string();
+    static const ScratchFolder folder("pdfsheet_tests_");
+    const std::string path = folder.File(name);
     const auto bytes = MakePdf(pages);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     return path;

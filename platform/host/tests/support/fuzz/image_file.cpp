@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One file per process, its name the same in every run.
-  static const std::string path = YdFuzzScratch("yd-image-fuzz").string() + ".img";
+  static const std::string path = YdFuzzScratch("yd-image-fuzz", ".img").string();
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

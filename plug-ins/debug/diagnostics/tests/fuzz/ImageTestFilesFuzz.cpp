@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const ImageTestResult& r : run.fResults)
     if (run.fAllPassed && !r.fPassed) std::abort();
 
-  static const std::filesystem::path file = std::filesystem::temp_directory_path() / "fuzz-image-settings.csv";
+  static const std::filesystem::path file = YdFuzzScratch("fuzz-image-settings", ".csv");
   std::ofstream(file, std::ios::binary | std::ios::trunc) << input;
   YCOMPtr<Yardlow::Filing::IFileIdentifier> id = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   if (!id || id->Set(TXString(file.string())) != 0) return 0;

@@ -29,7 +29,7 @@ Yardlow::Filing::IFileIdentifier* FileAt(const std::filesystem::path& p) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   diagnosticsfuzz::World();
   namespace fs = std::filesystem;
-  static const fs::path dir = fs::temp_directory_path() / ("legacy-fuzz-" + std::to_string(::getpid()));
+  static const fs::path dir = YdFuzzScratch("legacy-fuzz");
   fs::create_directories(dir / ".p4qt");
   const fs::path input = dir / "table.html";
   std::ofstream(input, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));

@@ -18,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   diagnosticsfuzz::World();
   namespace fs = std::filesystem;
-  static const fs::path header = fs::temp_directory_path() / ("sdkheader-fuzz-" + std::to_string(::getpid()) + ".h");
+  static const fs::path header = YdFuzzScratch("sdkheader-fuzz", ".h");
   std::ofstream(header, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
   auto file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   if (!file) return 0;
