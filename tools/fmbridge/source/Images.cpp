@@ -11,9 +11,19 @@
 
 namespace fmbridge {
 
+namespace {
+// Most bytes one image parameter may take: the size comes from the request
+// line, and the buffer is filled before a byte is read, so a size far past
+// any image would take that much memory for nothing.
+constexpr int32_t kMaxImageBytes = int32_t(64) << 20;
+// What a refused size answers, as FileMaker answers a lack of memory.
+constexpr FMX_Err kImageTooLarge = 1;
+}  // namespace
+
 FMX_Err AddImageParameter(FILE* file, int32_t size, int32_t width, int32_t height, const std::string& name,
                           FMDataVect* parameters) {
   if (!file || size <= 0) return 0;
+  if (size > kMaxImageBytes) return kImageTooLarge;
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(size)]());
   if (!buffer) return 1;
   std::fread(buffer.get(), 1, size_t(size), file);

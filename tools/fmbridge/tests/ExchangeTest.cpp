@@ -139,6 +139,23 @@ TEST_F(Exchange, ImageParametersBecomeContainerParameters) {
   EXPECT_NE(std::find(log.begin(), log.end(), "INSERT INTO pics VALUES('two', NULL, NULL) [0]"), log.end());
 }
 
+// A size past any image's is refused before memory is taken for it: no
+// parameter, and the file goes all the same.
+TEST_F(Exchange, AnImageSizePastTheBoundAddsNoParameter) {
+  Sql("CREATE TABLE pics(k TEXT, p1 BLOB)");
+  WriteFile(In("big.png"), "tiny");
+  WriteFile(In("ok.png"), "okay");
+  EXPECT_EQ(Pass("PARAMS;file=big.png;size=67108865;width=1;height=1;name=big.png;\n"
+                 "INSERT INTO pics VALUES('big', ?)\n"
+                 "PARAMS;file=ok.png;size=4;width=1;height=1;name=ok.png;\n"
+                 "INSERT INTO pics VALUES('ok', ?)\n"
+                 "SELECT k, length(p1) FROM pics"),
+            (Strings{"0", "0", "0", "0", "0", "2", "2", "big", "", "2", "ok", "4", ""}));
+  EXPECT_FALSE(fs::exists(In("big.png")));
+  auto log = fmhost::SqlLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "INSERT INTO pics VALUES('big', ?) [0]"), log.end());
+}
+
 TEST_F(Exchange, RefusedOrMissingImageFilesShiftTheParameters) {
   Sql("CREATE TABLE pics(p1 BLOB, p2 BLOB)");
   std::string outside = TestTemp() + "/outside.png";

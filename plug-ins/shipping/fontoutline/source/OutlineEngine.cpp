@@ -351,8 +351,10 @@ class Run {
       buffer.clear();
     }
     double scale[2] = {1e100, 1e100};
+    // Without a buffer the system would answer the size it needs, not an
+    // outline: the character then yields no contour.
     const int32_t count =
-        GlyphOutline(request, buffer.data(), int32_t(buffer.size()), face, style, height, scale);
+        buffer.empty() ? 0 : GlyphOutline(request, buffer.data(), int32_t(buffer.size()), face, style, height, scale);
     double s = 1.0 / 254.0;
     JD_Routine553(gHostCallBack, 1.0 / 254.0, &s);
     scale[0] *= s;

@@ -3,7 +3,6 @@
 // deletes them inside one undo event. A restricted document is refused
 // before the dialog opens.
 #include <cstring>
-#include <iterator>
 #include <new>
 
 #include "HostQuery.h"
@@ -52,8 +51,9 @@ constexpr CategoryRow kFoldersRow{kSymbolFolders, 12, "SymbolFoldersCheck"};
 constexpr CategoryRow kStored[] = {kClassesRow, kGradientsRow, kHatchesRow, kImageFillsRow,
                                    kLayersRow,  kTexturesRow,  kBackgroundsRow, kRecordsRow,
                                    kSketchRow,  kSymbolsRow,   kWallStylesRow,  kFoldersRow};
-// The check boxes in the order they are made and laid out.
+// The check boxes in the order they are made.
 constexpr int32_t kCheckBoxItems[] = {3, 4, 5, 6, 7, 13, 8, 9, 10, 11, 12, 14};
+constexpr int32_t kFirstBox = 3, kLastBox = 14;
 
 // The record the dialog run hands to every event.
 struct DialogEnvironment {
@@ -144,10 +144,12 @@ uint8_t RunPurgeCommand(int32_t& flags, bool fromSettings) {
   // Help for items 1 to 17; 15 is the dialog's own title, no control.
   for (int16_t item = 1; item <= 17; ++item)
     JD_SetHelpText(gHostCallBack, dialog, item, TXIndexedResourceString(11001, item, 1));
-  JD_SetFirstLayoutItem(gHostCallBack, dialog, kCheckBoxItems[0]);
-  for (size_t i = 1; i < std::size(kCheckBoxItems); ++i)
-    JD_SetBelowItem(gHostCallBack, dialog, kCheckBoxItems[i - 1], kCheckBoxItems[i], 0, 0);
-  JD_SetBelowItem(gHostCallBack, dialog, 14, kItemAll, 3, 0);
+  // The boxes stand by item number, not in the order they were made:
+  // textures (13) sits between symbol folders and wall styles.
+  JD_SetFirstLayoutItem(gHostCallBack, dialog, kFirstBox);
+  for (int32_t item = kFirstBox + 1; item <= kLastBox; ++item)
+    JD_SetBelowItem(gHostCallBack, dialog, item - 1, item, 0, 0);
+  JD_SetBelowItem(gHostCallBack, dialog, kLastBox, kItemAll, 3, 0);
   JD_SetRightItem(gHostCallBack, dialog, kItemAll, kItemNone, 0, 0);
 
   JD_AlertInform(gHostCallBack, TXIndexedResourceString(11000, 3, 1), TXString(), false, TXString(kSettingsCategory),

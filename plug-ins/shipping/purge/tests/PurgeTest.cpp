@@ -288,6 +288,26 @@ TEST_F(PurgeTest, ARestrictedDocumentARefusedPurgeAndCancelChangeNothing) {
             std::string::npos);
 }
 
+// The boxes stand one below the other by item number, whatever the order
+// they were made in; the two buttons sit under the last box, side by side.
+TEST_F(PurgeTest, TheBoxesStandByItemNumberWithTheButtonsBelow) {
+  Purge("cancel", [](ydhost::UIDialog& d) {
+    EXPECT_EQ(d.Find(kClassesBox)->placement, ydhost::UIPlacement::First);
+    for (int box = kGradientsBox; box <= kWallStylesBox; ++box) {
+      const auto* c = d.Find(box);
+      EXPECT_EQ(c->placement, ydhost::UIPlacement::Below) << "box " << box;
+      EXPECT_EQ(c->reference, box - 1) << "box " << box;
+      EXPECT_EQ(c->indent, 0) << "box " << box;
+    }
+    const auto* all = d.Find(16);
+    EXPECT_EQ(all->placement, ydhost::UIPlacement::Below);
+    EXPECT_EQ(all->reference, kWallStylesBox);
+    EXPECT_EQ(all->indent, 3);
+    EXPECT_EQ(d.Find(17)->placement, ydhost::UIPlacement::Right);
+    EXPECT_EQ(d.Find(17)->reference, 16);
+  });
+}
+
 // The dialog hands the host help for every item 1 to 17 (15 included), and
 // the purge's undo event carries no name of its own.
 TEST_F(PurgeTest, HelpForEveryItemAndAnUnnamedUndoEvent) {

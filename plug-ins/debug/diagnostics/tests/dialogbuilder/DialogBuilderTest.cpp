@@ -575,6 +575,31 @@ TEST_F(DialogBuilderTest, PerKindValidationAndDefaults) {
   EXPECT_DOUBLE_EQ(mark.GetBottom(), -100);
 }
 
+// The handle coordinates are hidden from the palette by their own field
+// numbers (the host counts fields from 1): the parameter before each stays
+// as its kind shows it.
+TEST_F(DialogBuilderTest, TheHandleCoordinatesAreHiddenAndNothingBesideThem) {
+  KDObjectHandle text = NewControl("kStaticText", 0, 0);
+  YDParametricObj p(text);
+  const ydhost::Object* o = host.Doc().Find(ydhost::Document::IdOf(text));
+  ASSERT_TRUE(o);
+  const ydhost::Object* format = host.Doc().Find(o->definition);
+  ASSERT_TRUE(format && format->format);
+  auto hidden = [&](const char* name) {
+    const int64_t index = p.GetParamIndexUncached(T(name));
+    EXPECT_GE(index, 0) << name;
+    return format->format->hiddenParams.count(int16_t(index + 1)) != 0;
+  };
+  for (const char* name :
+       {"ControlPoint00X", "ControlPoint00Y", "ControlPoint01X", "ControlPoint01Y", "ControlPoint02X", "ControlPoint02Y"})
+    EXPECT_TRUE(hidden(name)) << name;
+  // A static text has no value, but its label shows; so does the create
+  // condition, which stands just before the handles.
+  EXPECT_TRUE(hidden("value"));
+  EXPECT_FALSE(hidden("label"));
+  EXPECT_FALSE(hidden("createCondition"));
+}
+
 TEST_F(DialogBuilderTest, CopiesGetANewIdentityNamesAndNumbers) {
   KDObjectHandle a = NewControl("kCheckBox", 0, 0);
   KDObjectHandle b = NewControl("kCheckBox", 0, -50);

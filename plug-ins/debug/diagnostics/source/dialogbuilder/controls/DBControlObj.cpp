@@ -202,8 +202,9 @@ bool CDBControl::SaveControl() {
 }
 
 void CDBControl::SetParamVisible(const char* name, bool visible) {
-  int64_t index = GetParamIndexUncached(T(name));
-  if (index >= 0) JD_SetParameterVisibility(gHostCallBack, GetHandle(), int16_t(index), visible);
+  // The host numbers the fields from 1; the index is counted from 0.
+  const int64_t index = GetParamIndexUncached(T(name));
+  if (index >= 0) JD_SetParameterVisibility(gHostCallBack, GetHandle(), int16_t(index + 1), visible);
 }
 
 void CDBControl::SetParamEnabled(const char* name, bool enabled) {
