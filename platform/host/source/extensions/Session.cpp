@@ -229,7 +229,10 @@ int CmdToolPoint(Session& s, const std::vector<std::string>& args, bool click) {
 int CmdToolClick(Session& s, const std::vector<std::string>& args) { return CmdToolPoint(s, args, true); }
 int CmdToolMove(Session& s, const std::vector<std::string>& args) { return CmdToolPoint(s, args, false); }
 // tool-hover <x> <y> [z]: the cursor moves to the point without a click; the
-// tool hears of it (101) and then draws (103).
+// tool hears of it (101) and then draws (103). While the built-in polygon
+// tool draws, the message carries the polygon drawn so far: the clicks and
+// the cursor point, closed. The polygon is the tool's own, outside the
+// drawing, and goes once the message has been heard.
 int CmdToolHover(Session& s, const std::vector<std::string>& args) {
   WorldPt3 p;
   if (!Point(args, 0, args.size(), p)) {
@@ -238,9 +241,22 @@ int CmdToolHover(Session& s, const std::vector<std::string>& args) {
   }
   if (!RequireTool(s)) return 1;
   ToolSession& tool = Ext(s).Tool();
-  ToolState::Of(s.host).SetCurrentPoint(p);
-  Yardlow::Extension::ToolMessage moved(101);
+  ToolState& state = ToolState::Of(s.host);
+  state.SetCurrentPoint(p);
+  Document& doc = s.host.Doc();
+  ObjectId drawn = 0;
+  const auto polygonTool = tool.builtIn.find(Yardlow::Extension::kDefaultTool2DPoly);
+  if (polygonTool != tool.builtIn.end() && polygonTool->second.started && !state.points.empty()) {
+    drawn = doc.NewObject(kPolygonNode).id;
+    doc.Unlink(drawn);
+    Object& polygon = doc.Change(drawn);
+    for (const WorldPt3& q : state.points) polygon.verts.push_back(Vertex{WorldPt{q.y, q.x}});
+    polygon.verts.push_back(Vertex{WorldPt{p.y, p.x}});
+    polygon.closed = true;
+  }
+  Yardlow::Extension::ToolMessage moved(101, drawn ? reinterpret_cast<intptr_t>(Document::HandleOf(drawn)) : 0);
   tool.Send(moved);
+  if (drawn && doc.Find(drawn)) doc.Delete(drawn);
   s.out << "hover " << p.x << " " << p.y << ": " << tool.Move(p) << "\n";
   return 0;
 }
