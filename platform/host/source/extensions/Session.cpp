@@ -15,6 +15,7 @@
 #include "ydhost/Session.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/UIToolState.h"
+#include "extensions/ToolHover.h"
 
 namespace ydhost {
 namespace {
@@ -229,10 +230,8 @@ int CmdToolPoint(Session& s, const std::vector<std::string>& args, bool click) {
 int CmdToolClick(Session& s, const std::vector<std::string>& args) { return CmdToolPoint(s, args, true); }
 int CmdToolMove(Session& s, const std::vector<std::string>& args) { return CmdToolPoint(s, args, false); }
 // tool-hover <x> <y> [z]: the cursor moves to the point without a click; the
-// tool hears of it (101) and then draws (103). While the built-in polygon
-// tool draws, the message carries the polygon drawn so far: the clicks and
-// the cursor point, closed. The polygon is the tool's own, outside the
-// drawing, and goes once the message has been heard.
+// tool hears of it (101, with the polygon drawn so far while it drives the
+// built-in polygon tool) and then draws (103).
 int CmdToolHover(Session& s, const std::vector<std::string>& args) {
   WorldPt3 p;
   if (!Point(args, 0, args.size(), p)) {
@@ -240,24 +239,7 @@ int CmdToolHover(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   if (!RequireTool(s)) return 1;
-  ToolSession& tool = Ext(s).Tool();
-  ToolState& state = ToolState::Of(s.host);
-  state.SetCurrentPoint(p);
-  Document& doc = s.host.Doc();
-  ObjectId drawn = 0;
-  const auto polygonTool = tool.builtIn.find(Yardlow::Extension::kDefaultTool2DPoly);
-  if (polygonTool != tool.builtIn.end() && polygonTool->second.started && !state.points.empty()) {
-    drawn = doc.NewObject(kPolygonNode).id;
-    doc.Unlink(drawn);
-    Object& polygon = doc.Change(drawn);
-    for (const WorldPt3& q : state.points) polygon.verts.push_back(Vertex{WorldPt{q.y, q.x}});
-    polygon.verts.push_back(Vertex{WorldPt{p.y, p.x}});
-    polygon.closed = true;
-  }
-  Yardlow::Extension::ToolMessage moved(101, drawn ? reinterpret_cast<intptr_t>(Document::HandleOf(drawn)) : 0);
-  tool.Send(moved);
-  if (drawn && doc.Find(drawn)) doc.Delete(drawn);
-  s.out << "hover " << p.x << " " << p.y << ": " << tool.Move(p) << "\n";
+  s.out << "hover " << p.x << " " << p.y << ": " << HoverRunningTool(s.host, p) << "\n";
   return 0;
 }
 
