@@ -15,6 +15,7 @@
 #include "ydhost/Session.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/UIToolState.h"
+#include "extensions/ToolHover.h"
 
 namespace ydhost {
 namespace {
@@ -229,7 +230,8 @@ int CmdToolPoint(Session& s, const std::vector<std::string>& args, bool click) {
 int CmdToolClick(Session& s, const std::vector<std::string>& args) { return CmdToolPoint(s, args, true); }
 int CmdToolMove(Session& s, const std::vector<std::string>& args) { return CmdToolPoint(s, args, false); }
 // tool-hover <x> <y> [z]: the cursor moves to the point without a click; the
-// tool hears of it (101) and then draws (103).
+// tool hears of it (101, with the polygon drawn so far while it drives the
+// built-in polygon tool) and then draws (103).
 int CmdToolHover(Session& s, const std::vector<std::string>& args) {
   WorldPt3 p;
   if (!Point(args, 0, args.size(), p)) {
@@ -237,11 +239,7 @@ int CmdToolHover(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   if (!RequireTool(s)) return 1;
-  ToolSession& tool = Ext(s).Tool();
-  ToolState::Of(s.host).SetCurrentPoint(p);
-  Yardlow::Extension::ToolMessage moved(101);
-  tool.Send(moved);
-  s.out << "hover " << p.x << " " << p.y << ": " << tool.Move(p) << "\n";
+  s.out << "hover " << p.x << " " << p.y << ": " << HoverRunningTool(s.host, p) << "\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 // host's built-in tools behind the default sinks. Points and feedback are the
 // host's tool state.
 #include <cmath>
+#include <map>
 
 #include "text/HostText.h"
 #include "TXString.h"
@@ -12,13 +13,27 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 #include "ydhost/UIToolState.h"
+#include "extensions/ToolHover.h"
 
 namespace ydhost {
 
 using namespace Yardlow::Extension;
 
+namespace {
+
+// The built-in tool each session's running tool has driven since it began,
+// -1 while none: a default sink of another tool that is only being set up or
+// let go of does not count.
+std::map<const ToolSession*, int32_t>& DrivenKinds() {
+  static std::map<const ToolSession*, int32_t> kinds;
+  return kinds;
+}
+
+}  // namespace
+
 bool ToolSession::Begin(const YDIID& classID) {
   if (Running()) End();
+  DrivenKinds()[this] = -1;
   Extensions::Entry* entry = fExtensions.Extension(classID);
   if (!entry || entry->kind != IID_ExtensionKindTool) return false;
   if (!dynamic_cast<IToolEventSink*>(fExtensions.EventSink(*entry, IID_IToolEventSink))) return false;
@@ -117,6 +132,7 @@ int32_t ToolSession::End() {
   ToolSetupMessage setDown(4);
   int32_t answer = Send(setDown);
   fEntry = nullptr;
+  DrivenKinds().erase(this);
   return answer;
 }
 
@@ -183,6 +199,7 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
   if (!message) return 0;
   Host& host = fExtensions.GetHost();
   builtInCalls.push_back(message->fAction);
+  if (Running() && message->fAction != -1 && message->fAction != -2) DrivenKinds()[this] = kind;
   BuiltInTool& tool = builtIn[kind];
   tool.kind = kind;
   ToolState& state = ToolState::Of(host);
@@ -259,6 +276,27 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
     default:
       return 0;
   }
+}
+
+int32_t HoverRunningTool(Host& host, const WorldPt3& point) {
+  ToolSession& tool = Extensions::Of(host).Tool();
+  ToolState& state = ToolState::Of(host);
+  state.SetCurrentPoint(point);
+  Document& doc = host.Doc();
+  ObjectId drawn = 0;
+  const auto driven = DrivenKinds().find(&tool);
+  if (driven != DrivenKinds().end() && driven->second == kDefaultTool2DPoly && !state.points.empty()) {
+    drawn = doc.NewObject(kPolygonNode).id;
+    doc.Unlink(drawn);
+    Object& polygon = doc.Change(drawn);
+    for (const WorldPt3& q : state.points) polygon.verts.push_back(Vertex{WorldPt{q.y, q.x}});
+    polygon.verts.push_back(Vertex{WorldPt{point.y, point.x}});
+    polygon.closed = true;
+  }
+  ToolMessage moved(101, drawn ? reinterpret_cast<intptr_t>(Document::HandleOf(drawn)) : 0);
+  tool.Send(moved);
+  if (drawn && doc.Find(drawn)) doc.Delete(drawn);
+  return tool.Move(point);
 }
 
 namespace {

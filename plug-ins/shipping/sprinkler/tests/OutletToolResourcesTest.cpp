@@ -420,6 +420,27 @@ TEST_F(OutletToolResourcesTest, PointTypesSetTheirPropertiesAndTheSymbolVariable
   EXPECT_EQ(after, 1);
 }
 
+// The system component and the valve, drawn from symbols too, ask for the
+// same host variable when their kind is set up, each on its own.
+TEST_F(OutletToolResourcesTest, SymbolPointKindsAskForTheSymbolVariable) {
+  for (const char16_t* tool : {u"IrrigationSysCompsTool", u"IrrigationValveTool"}) {
+    AsModule([&] {
+      const int16_t before = 0x5A5A;
+      gSDK->SetHostVariable(590, &before);
+    });
+    KDObjectHandle h = UseTool(tool, {{5000, 5000}});
+    ASSERT_TRUE(h);
+    ydhost::Extensions::Of(*host).named["o"] = h;
+    EXPECT_NE(Run("object-info o").find("set up: 0"), std::string::npos);
+    const int16_t after = AsModule([&] {
+      int16_t v = 0;
+      gSDK->GetHostVariable(590, &v);
+      return v;
+    });
+    EXPECT_EQ(after, 1) << ydhost::ToUtf8(std::u16string(tool));
+  }
+}
+
 // The plan symbol is a group of its own inserted after the coverage, so it
 // is drawn over it; the labels stand beside the symbol when the outlet has
 // one (the footprint taken before the coverage) and beside the coverage

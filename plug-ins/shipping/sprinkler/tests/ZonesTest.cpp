@@ -976,6 +976,63 @@ TEST_F(ZoneDialogsTest, TheToolsSelectTypesEntryOpensTheFilter) {
   EXPECT_EQ(Text(made, "Outlet Types"), "Emitter;");
 }
 
+// While a zone is drawn, the cursor's move highlights the outlets of the
+// chosen types inside or on the polygon the tool message carries: the
+// host's polygon of the clicks and the cursor, or whatever polygon the
+// message hands over. A message without one highlights nothing, and the
+// converted polygons leave no trace in the drawing.
+TEST_F(ZoneDialogsTest, DrawingHighlightsTheOutletsInsideTheMessagesPolygon) {
+  KDObjectHandle inside = Outlet(3000, 1000, 1, 1, "Spray");
+  KDObjectHandle corner = Outlet(1000, 3000, 1, 1, "Spray");  // beyond the first triangle's diagonal
+  KDObjectHandle onEdge = Outlet(5000, 2500, 1, 1, "Spray");
+  KDObjectHandle rotor = Outlet(4000, 1000, 1, 1, "Rotor");
+  KDObjectHandle far = Outlet(9000, 2000, 1, 1, "Spray");
+  ASSERT_TRUE(inside && corner && onEdge && rotor && far);
+  auto lit = [&] {
+    const std::vector<ydhost::ObjectId> ids = Highlighted();
+    return std::set<ydhost::ObjectId>(ids.begin(), ids.end());
+  };
+  auto polygons = [&] {
+    size_t n = 0;
+    ydhost::Document& doc = host->Doc();
+    for (ydhost::ObjectId id = 0; id < doc.SlotCount(); ++id)
+      if (const ydhost::Object* o = doc.Find(id); o && o->type == ydhost::kPolygonNode) ++n;
+    return n;
+  };
+  auto& t = ydhost::Extensions::Of(*host).Tool();
+  ASSERT_TRUE(t.Begin(u"IrrigationDesignZoneTool"));
+  t.Mode(1, 1);  // sprays
+  t.Click(WorldPt3{0, 0, 0});
+  t.Click(WorldPt3{5000, 0, 0});
+  const size_t before = polygons();
+  std::ostringstream out;
+  ydhost::Session session(*host, out, "", "");
+  ASSERT_EQ(session.RunLine("tool-hover 5000 5000"), 0) << out.str();
+  EXPECT_EQ(lit(), (std::set<ydhost::ObjectId>{Id(inside), Id(onEdge)}));
+  // The cursor elsewhere: the other triangle, which leaves the edge point out.
+  ASSERT_EQ(session.RunLine("tool-hover 0 5000"), 0) << out.str();
+  EXPECT_EQ(lit(), (std::set<ydhost::ObjectId>{Id(inside), Id(corner)}));
+  EXPECT_EQ(polygons(), before);
+  // No polygon in the message: the earlier highlighting goes, none comes.
+  Yardlow::Extension::ToolMessage bare(101);
+  t.Send(bare);
+  EXPECT_TRUE(lit().empty());
+  // Another polygon handed over is the one that counts, not the clicks.
+  KDObjectHandle other = AsModule([] {
+    YDPolygon2D square;
+    for (const YDPoint2D& p : {YDPoint2D(8000, 1000), YDPoint2D(10000, 1000), YDPoint2D(10000, 3000), YDPoint2D(8000, 3000)})
+      square.AddVertex(p);
+    square.SetClosed(true);
+    return YDPolygon2DObj(square).GetHandle();
+  });
+  ASSERT_TRUE(other);
+  Yardlow::Extension::ToolMessage withOther(101, reinterpret_cast<intptr_t>(other));
+  t.Send(withOther);
+  EXPECT_EQ(lit(), std::set<ydhost::ObjectId>{Id(far)});
+  EXPECT_EQ(polygons(), before + 1);  // only the one handed over
+  t.End();
+}
+
 // The POC pop-up lists the document's points of connection in order, twins
 // and unnamed ones included; a zone naming none shows the first; without
 // any it offers the one empty entry. The tool's defaults hide the

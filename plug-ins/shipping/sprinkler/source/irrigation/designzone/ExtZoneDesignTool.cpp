@@ -178,16 +178,23 @@ void CExtZoneDesignTool_EventSink::OnPointRemoved(bool flag) {
 void CExtZoneDesignTool_EventSink::OnEvent101() {
   DoDefault();
   gSDK->ClearHighlight();
-  const int32_t n = GetToolPointCount();
-  if (n < 2) return;
+  // The message carries the polygon the built-in tool is drawing. The host
+  // converts it into a polygon of its own (curves flattened), read and then
+  // deleted again; without such an object nothing is highlighted.
+  const Yardlow::Extension::ToolMessage* message = GetCurrentMessage();
+  auto drawn = message ? reinterpret_cast<KDObjectHandle>(message->fValue) : nullptr;
+  if (!drawn) return;
+  const int16_t type = gSDK->GetObjectType(drawn);
+  if (type != 3 && type != 5 && type != 21) return;
+  KDObjectHandle converted = gSDK->ConvertToPolygon(drawn, true);
+  if (!converted) return;
   YDPolygon2D outline;
-  for (int32_t i = 0; i < n; ++i) outline.AddVertex(GetToolPoint2D(i, false));
-  YDPoint2D current;
-  if (GetCurrentToolPoint2D(current)) outline.AddVertex(current);
+  YDFC::YDObjects::YDPolygon2DObj(converted).GetPolygon(outline);
   outline.SetClosed(true);
   const std::vector<TXString> types = SplitOutletTypes(fOutletTypes);
   Walk w{&types, &outline};
   JD_ForEachObject(gHostCallBack, 6, &HighlightInside, &w);
+  gSDK->DeleteObject(converted, false);
 }
 
 void CExtZoneDesignTool_EventSink::OnComplete() {

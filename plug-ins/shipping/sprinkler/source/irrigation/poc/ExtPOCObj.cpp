@@ -107,7 +107,7 @@ CExtSysCompsObj_EventSink::CExtSysCompsObj_EventSink(IYDUnknown* owner)
 
 int32_t CExtSysCompsObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
-  SetPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
+  SetSymbolPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
   return 0;
 }
 
