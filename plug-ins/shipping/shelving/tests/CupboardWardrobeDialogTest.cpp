@@ -112,6 +112,18 @@ TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurren
   }
 }
 
+// What a scribe change does (the picked boxes cleared, the boxes refitted)
+// reaches the section pane, the front pane and the preview, in that order.
+TEST_F(CupboardWardrobeDialogTest, TheScribeTellsTheSectionsTheFrontsAndThePreview) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const std::vector<DialogPresenter*>& children = components.ScribePresenter().Children();
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(children[0]), nullptr);
+  EXPECT_EQ(children[1], &components.FrontPresenter());
+  EXPECT_EQ(children[2], &components.PreviewPresenter());
+}
+
 // The shelf's general pane keeps its corpus design presenter but shows no
 // design control; the shelf's section view has both box rows.
 TEST_F(CupboardWardrobeDialogTest, TheShelfsGeneralPaneHasNoCorpusDesignControls) {

@@ -814,7 +814,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fScribePresenter->SetSelection(&fSelection);
   fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
+  // A scribe change clears the picked boxes: the front pane follows too.
   fScribePresenter->AddChild(fSectionPresenter.get());
+  fScribePresenter->AddChild(fFrontPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
   // The plinth pane's after the scribe pane's.
   fLegs.BuildFull();
