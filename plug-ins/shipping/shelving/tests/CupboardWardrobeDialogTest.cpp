@@ -124,6 +124,39 @@ TEST_F(CupboardWardrobeDialogTest, TheScribeTellsTheSectionsTheFrontsAndThePrevi
   EXPECT_EQ(children[2], &components.PreviewPresenter());
 }
 
+// The settings column, top to bottom: the shelf's section, part (one unit
+// closer), front, scribe, plinth and shelf back; the wardrobe's the same
+// without the shelf back.
+TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribePlinthKind) {
+  for (const bool wardrobe : {false, true}) {
+    SCOPED_TRACE(wardrobe ? "wardrobe" : "shelf");
+    FurnitureModel model(900, 1800, 400);
+    std::unique_ptr<FurnitureSettingsDialogComponents> components;
+    if (wardrobe)
+      components = std::make_unique<WardrobeSettingsDialogComponents>(model);
+    else
+      components = std::make_unique<ShelfSettingsDialogComponents>(model);
+    auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
+    std::vector<int32_t> column = {id(components->SectionView()), id(components->PartView()),
+                                   id(components->FrontView()), id(components->ScribeView()),
+                                   id(components->PlinthView())};
+    if (!wardrobe) column.push_back(id(components->KindView()));
+    ScriptDialog("cancel");
+    EXPECT_EQ(components->Run(), 2);
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->errors.empty());
+    for (size_t i = 1; i < column.size(); ++i) {
+      const ydhost::UIControl* c = d->Find(column[i]);
+      ASSERT_NE(c, nullptr) << i;
+      EXPECT_EQ(c->placement, ydhost::UIPlacement::Below) << i;
+      EXPECT_EQ(c->reference, column[i - 1]) << i;
+      EXPECT_EQ(c->spacing, i == 1 ? -1 : 0) << i;
+    }
+    if (wardrobe) EXPECT_FALSE(Has(*d, 25));
+  }
+}
+
 // The shelf's general pane keeps its corpus design presenter but shows no
 // design control; the shelf's section view has both box rows.
 TEST_F(CupboardWardrobeDialogTest, TheShelfsGeneralPaneHasNoCorpusDesignControls) {

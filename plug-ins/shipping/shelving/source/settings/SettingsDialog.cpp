@@ -261,12 +261,13 @@ FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
 std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
   std::vector<DialogView*> column;
-  // The shelf back pane lays itself out before the plinth pane.
+  // Top to bottom: section, part, front, scribe, plinth, and the kind's own
+  // pane (the shelf back) last.
   DialogView* scribe = ShowsScribeView() ? fScribeView : nullptr;
   DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
   DialogView* part = ShowsPartView() ? fPartView : nullptr;
   DialogView* kind = ShowsKindView() ? fKindView : nullptr;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fFrontView, part, scribe, kind, plinth})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, part, fFrontView, scribe, plinth, kind})
     if (v) column.push_back(v);
   return column;
 }

@@ -404,6 +404,8 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsScribePresenter& ScribePresenter() { return *fScribePresenter; }
   FurnitureSettingsPlinthPresenter& PlinthPresenter() { return *fPlinthPresenter; }
   FurnitureSettingsShelfBackView& KindView() { return *fKindView; }
+  FurnitureSettingsScribeView& ScribeView() { return *fScribeView; }
+  FurnitureSettingsPlinthView& PlinthView() { return *fPlinthView; }
   ISymbolDefinition& Symbols() { return *fSymbols; }
   MaterialManagerModel& Materials() { return fMaterials; }
   YDFurniturePluginObjectUpdater& Updater() { return *fUpdater; }
