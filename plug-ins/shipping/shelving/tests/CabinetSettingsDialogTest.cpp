@@ -123,6 +123,32 @@ TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
   EXPECT_EQ(shelfTexts, (std::vector<std::string>{"shown", "shown"}));
 }
 
+// The cabinet's general pane shows the corpus design's choices below the
+// general dimensions; the shelf's makes its design view but places nothing.
+TEST_F(CabinetSettingsDialogTest, TheCabinetsGeneralPanePlacesTheCorpusDesignBelowTheDimensions) {
+  FurnitureModel model(600, 720, 560);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  ShelfSettingsDialogComponents shelf(model);
+  EXPECT_EQ(dynamic_cast<ShelfCorpusDesignView*>(&cabinet.DesignView()), nullptr);
+  EXPECT_NE(dynamic_cast<ShelfCorpusDesignView*>(&shelf.DesignView()), nullptr);
+  EXPECT_EQ(dynamic_cast<ShelfSettingsGeneralSwapPaneView*>(cabinet.GeneralPanePresenter().GetView()), nullptr);
+  EXPECT_NE(dynamic_cast<ShelfSettingsGeneralSwapPaneView*>(shelf.GeneralPanePresenter().GetView()), nullptr);
+  const int32_t design = int32_t(cabinet.DesignView().GetMainControl()->GetControlID());
+  const int32_t dimensions = int32_t(cabinet.DimensionView().GetMainControl()->GetControlID());
+  const int32_t topChoice = int32_t(cabinet.DesignView().TopChoiceID());
+  bool placed = false, choiceMade = false;
+  Script("cancel", [&](ydhost::UIDialog& d) {
+    const ydhost::UIControl* c = d.Find(design);
+    placed = c && c->placement == ydhost::UIPlacement::Below && c->reference == dimensions;
+    choiceMade = topChoice != 0 && d.Find(topChoice) != nullptr;
+  });
+  cabinet.Run();
+  EXPECT_TRUE(placed);
+  EXPECT_TRUE(choiceMade);
+  EXPECT_EQ(shelf.DesignView().TopChoiceID(), 0);
+}
+
 TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWritesTheWidth) {
   const KDObjectHandle cabinet = PlaceCabinet();
   CabinetPluginObject object(cabinet);

@@ -4,9 +4,11 @@
 // preview that picks no side or partition; and the shelf's general pane,
 // whose corpus design view shows nothing.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "BackModel.h"
+#include "CustomDefaultsPane.h"
 #include "CodeLayoutDialog.h"
 #include "FurnitureModel.h"
 #include "SettingsDialog.h"
@@ -70,6 +72,89 @@ TEST_F(CupboardWardrobeDialogTest, TheWardrobeKeepsItsPartAndScribeButNoBoxRows)
   EXPECT_TRUE(Has(*d, components.PartView().GetMainControl()->GetControlID()));
   // The kind view's box (25) is not in the column.
   EXPECT_FALSE(Has(*d, 25));
+}
+
+// Each kind sizes the attributes pane's construction-group list (control 45)
+// itself and opens the custom defaults on its own current design, kept in
+// its own folder.
+TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurrentDesign) {
+  struct Row {
+    const char* kind;
+    int16_t height;
+    const char* first;
+  };
+  for (const Row& row : {Row{"shelf", 50, "Current Shelf"}, Row{"cupboard", 36, "Current Cupboard"},
+                         Row{"wardrobe", 44, "Current Wardrobe"}}) {
+    SCOPED_TRACE(row.kind);
+    FurnitureModel model(900, 1800, 400);
+    std::unique_ptr<FurnitureSettingsDialogComponents> components;
+    const std::string kind = row.kind;
+    if (kind == "shelf") components = std::make_unique<ShelfSettingsDialogComponents>(model);
+    if (kind == "cupboard") components = std::make_unique<CupboardSettingsDialogComponents>(model);
+    if (kind == "wardrobe") components = std::make_unique<WardrobeSettingsDialogComponents>(model);
+    const CustomDefaultsPaths& paths = components->CustomDefaults().Paths();
+    EXPECT_EQ(dynamic_cast<const ShelfCustomDefaultsPaths*>(&paths) != nullptr, kind == "shelf");
+    EXPECT_EQ(dynamic_cast<const CupboardCustomDefaultsPaths*>(&paths) != nullptr, kind == "cupboard");
+    EXPECT_EQ(dynamic_cast<const WardrobeCustomDefaultsPaths*>(&paths) != nullptr, kind == "wardrobe");
+    TXStringArray categories;
+    components->CustomDefaults().FillCategories(categories);
+    ASSERT_FALSE(categories.IsEmpty());
+    EXPECT_EQ(categories[0].GetStdString(), row.first);
+    ScriptDialog("cancel");
+    EXPECT_EQ(components->Run(), 2);
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->errors.empty());
+    const ydhost::UIControl* list = d->Find(45);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->widthChars, 20);
+    EXPECT_EQ(list->heightLines, row.height);
+  }
+}
+
+// What a scribe change does (the picked boxes cleared, the boxes refitted)
+// reaches the section pane, the front pane and the preview, in that order.
+TEST_F(CupboardWardrobeDialogTest, TheScribeTellsTheSectionsTheFrontsAndThePreview) {
+  FurnitureModel model(900, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const std::vector<DialogPresenter*>& children = components.ScribePresenter().Children();
+  ASSERT_EQ(children.size(), 3u);
+  EXPECT_NE(dynamic_cast<FurnitureSettingsSectionPresenter*>(children[0]), nullptr);
+  EXPECT_EQ(children[1], &components.FrontPresenter());
+  EXPECT_EQ(children[2], &components.PreviewPresenter());
+}
+
+// The settings column, top to bottom: the shelf's section, part (one unit
+// closer), front, scribe, plinth and shelf back; the wardrobe's the same
+// without the shelf back.
+TEST_F(CupboardWardrobeDialogTest, TheSettingsColumnReadsSectionPartFrontScribePlinthKind) {
+  for (const bool wardrobe : {false, true}) {
+    SCOPED_TRACE(wardrobe ? "wardrobe" : "shelf");
+    FurnitureModel model(900, 1800, 400);
+    std::unique_ptr<FurnitureSettingsDialogComponents> components;
+    if (wardrobe)
+      components = std::make_unique<WardrobeSettingsDialogComponents>(model);
+    else
+      components = std::make_unique<ShelfSettingsDialogComponents>(model);
+    auto id = [](DialogView& v) { return int32_t(v.GetMainControl()->GetControlID()); };
+    std::vector<int32_t> column = {id(components->SectionView()), id(components->PartView()),
+                                   id(components->FrontView()), id(components->ScribeView()),
+                                   id(components->PlinthView())};
+    if (!wardrobe) column.push_back(id(components->KindView()));
+    ScriptDialog("cancel");
+    EXPECT_EQ(components->Run(), 2);
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->errors.empty());
+    for (size_t i = 1; i < column.size(); ++i) {
+      const ydhost::UIControl* c = d->Find(column[i]);
+      ASSERT_NE(c, nullptr) << i;
+      EXPECT_EQ(c->placement, ydhost::UIPlacement::Below) << i;
+      EXPECT_EQ(c->reference, column[i - 1]) << i;
+      EXPECT_EQ(c->spacing, i == 1 ? -1 : 0) << i;
+    }
+    if (wardrobe) EXPECT_FALSE(Has(*d, 25));
+  }
 }
 
 // The shelf's general pane keeps its corpus design presenter but shows no
@@ -383,6 +468,10 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneHoldsItsColumnsInTwoGroups) {
   ASSERT_FALSE(swap->panes.empty());
   const ydhost::UIControl* general = d->Find(swap->panes[0]);
   ASSERT_NE(general, nullptr);
+  // The pane is framed; its two column groups are not.
+  EXPECT_EQ(general->id, 11);
+  EXPECT_TRUE(general->hasFrame);
+  EXPECT_FALSE(right->hasFrame);
   bool bottom = false, rightEdge = false;
   for (const ydhost::UIAlignment& a : general->alignments) {
     bottom = bottom || a.edge == 'B';

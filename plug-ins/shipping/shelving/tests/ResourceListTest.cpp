@@ -7,6 +7,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ResourceLists.h"
+#include "SettingsDialogStarter.h"
 #include "ShelvingFixture.h"
 #include "TemporarySymbolScope.h"
 #include "Presenters.h"
@@ -47,6 +48,39 @@ class ResourceListTest : public ShelvingTest {
 struct HandleList : YDSymbolsResourceList {
   HandleList() : YDSymbolsResourceList(Handles()) {}
 };
+
+// While the settings dialog is open a document without any leg symbol holds
+// the library's first leg; it goes again when the result does not use it,
+// and a document with a leg of its own gets none.
+TEST_F(ResourceListTest, ADocumentWithoutLegsGetsTheFirstLibraryLegForTheDialog) {
+  const std::filesystem::path folder = ydhost::StandardFolder(host(), 14, false, u"Furniture/Legs");
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "legs.txt");
+    for (const char* n : {"-", "Leg A", "Leg B"}) out << "16\t" << n << "\n";
+  }
+  {
+    FurnitureDialogResources resources;
+    EXPECT_NE(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
+    EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg B")), nullptr);
+    YDSymbolsResourceList document = YDSymbolsResourceList::Legs();
+    document.BuildFromDocument();
+    EXPECT_EQ(document.EntryCount(), 1);
+    document.ReleaseList();
+    resources.DiscardUnusedImports(UsedResourceNames());
+  }
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
+  YDSymbolsResourceList own = YDSymbolsResourceList::Legs();
+  own.BuildFull();
+  EXPECT_EQ(own.Import(2).GetStdString(), "Leg B");
+  own.ReleaseList();
+  {
+    FurnitureDialogResources resources;
+    EXPECT_EQ(gSDK->GetNamedObject(TXString("Leg A")), nullptr);
+  }
+  std::error_code ec;
+  std::filesystem::remove(folder / "legs.txt", ec);
+}
 
 TEST_F(ResourceListTest, LookUpsImportsAndTheSeparator) {
   Library({"Knob", "-", "Bar Handle", "Shell"});

@@ -664,6 +664,31 @@ TEST_F(SettingsEditingTest, PreviewPixelsAndPicks) {
   EXPECT_FALSE(view.fills.empty());
 }
 
+// Hovering with Shift over a picked column frames that column (a Shift
+// click takes it out), where without Shift the frame shows the box a plain
+// click would pick; over a column not picked Shift changes nothing.
+TEST_F(SettingsEditingTest, TheShiftHoverOverAPickedColumnFramesTheColumn) {
+  FurnitureModel m(1000, 2000, 400);
+  m.SetColumnCount(2);
+  m.SetBoxCount(1, 2);
+  SectionSelectionModel shared, hover;
+  RecordingPreview view;
+  ShelfWardrobeSettingsPreviewPresenter preview(m);
+  preview.SetView(&view);
+  preview.SetSelections(&shared, &hover);
+  preview.OnClick(At(75, 50));
+  ASSERT_EQ(shared.GetSelectedColumns(), std::vector<int32_t>{1});
+  preview.OnMouseMove(At(75, 50));
+  EXPECT_EQ(hover.GetSelectedBoxes(), (BoxAddresses{BoxAddress(1, 1)}));
+  preview.OnMouseMove(At(75, 50, true));
+  EXPECT_EQ(hover.GetSelectedColumns(), std::vector<int32_t>{1});
+  EXPECT_TRUE(hover.GetSelectedBoxes().empty());
+  preview.OnMouseMove(At(25, 50, true));
+  EXPECT_EQ(hover.GetSelectedColumns(), std::vector<int32_t>{0});
+  // The shared pick stays as it was.
+  EXPECT_EQ(shared.GetSelectedColumns(), std::vector<int32_t>{1});
+}
+
 // The legs of a plinth are drawn as the leg symbol's preview where they
 // stand below the corpus, before the boards; without the symbol nothing is
 // drawn in their place.

@@ -74,6 +74,17 @@ std::unique_ptr<ShelfAttributesPresenter> CabinetSettingsDialogComponents::Creat
   return std::make_unique<CabinetAttributesPresenter>(model, textures);
 }
 
+std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CabinetSettingsDialogComponents::CreateGeneralSwapPaneView(
+    ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
+    FurnitureSettingsGeneralSwapPanePresenter* presenter) {
+  return std::make_unique<FurnitureSettingsGeneralSwapPaneView>(dialog, dimensions, design, preview, presenter);
+}
+
+std::unique_ptr<CorpusDesignView> CabinetSettingsDialogComponents::CreateCorpusDesignView(
+    CorpusDesignPresenter* presenter, ViewBasedDialog& dialog) {
+  return std::make_unique<CorpusDesignView>(presenter, dialog);
+}
+
 std::unique_ptr<GeneralDimensionView> CabinetSettingsDialogComponents::CreateGeneralDimensionView(
     ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter) {
   return std::make_unique<CabinetGeneralDimensionView>(dialog, presenter);

@@ -92,6 +92,12 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
                                                                       IResourceList& textures) override;
   std::unique_ptr<GeneralDimensionView> CreateGeneralDimensionView(ViewBasedDialog& dialog,
                                                                    GeneralDimensionPresenter* presenter) override;
+  // The cabinet's pane 0 shows the corpus design below the dimensions.
+  std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CreateGeneralSwapPaneView(
+      ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
+      FurnitureSettingsGeneralSwapPanePresenter* presenter) override;
+  std::unique_ptr<CorpusDesignView> CreateCorpusDesignView(CorpusDesignPresenter* presenter,
+                                                           ViewBasedDialog& dialog) override;
   std::unique_ptr<ShelfSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
                                                           FurnitureSettingsFrontPresenter* presenter) override;
   std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,

@@ -70,5 +70,7 @@ void CustomDefaultsCategoriesLoader<FirstCategoryIndex>::Fill(TXStringArray& tex
 }
 
 using ShelfCustomDefaultsCategoriesLoader = CustomDefaultsCategoriesLoader<1>;
+using CupboardCustomDefaultsCategoriesLoader = CustomDefaultsCategoriesLoader<5>;
+using WardrobeCustomDefaultsCategoriesLoader = CustomDefaultsCategoriesLoader<6>;
 
 }  // namespace Shelving

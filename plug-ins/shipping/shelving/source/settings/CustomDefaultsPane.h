@@ -156,6 +156,12 @@ void CustomDefaultsPresenterTemplate<PathsT, LoaderT, SavedNoticeIndex>::ShowSav
 
 using ShelfCustomDefaultsPresenter =
     CustomDefaultsPresenterTemplate<ShelfCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
+// The cupboard's and the wardrobe's open on their own current-design
+// category and keep their designs in their own folders.
+using CupboardCustomDefaultsPresenter =
+    CustomDefaultsPresenterTemplate<CupboardCustomDefaultsPaths, CupboardCustomDefaultsCategoriesLoader, kSavedNotice>;
+using WardrobeCustomDefaultsPresenter =
+    CustomDefaultsPresenterTemplate<WardrobeCustomDefaultsPaths, WardrobeCustomDefaultsCategoriesLoader, kSavedNotice>;
 
 // The pane's controls: a header box, the "Defaults:" label with the category
 // pull-down to its right, the thumbnail pop-up and the save button below.

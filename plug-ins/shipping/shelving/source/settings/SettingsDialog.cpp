@@ -162,9 +162,10 @@ void FurnitureSettingsSwapView::AddPane(YDControl* group) {
 
 // ---- general pane ----
 
-bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
+bool FurnitureSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  if (!fPane.CreateControl(dialog, 0) || !fLeftGroup.CreateControl(dialog, TXString(), false) ||
+  // A framed pane, as the construction pane beside it.
+  if (!fPane.CreateControl(dialog, 1) || !fLeftGroup.CreateControl(dialog, TXString(), false) ||
       !fRightGroup.CreateControl(dialog, TXString(), false))
     return false;
   if (fCustomDefaults && !fCustomDefaults->CreateControls(dialog)) return false;
@@ -174,12 +175,10 @@ bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
   return !fPreview || fPreview->CreateControls(dialog);
 }
 
-void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
+void FurnitureSettingsGeneralSwapPaneView::ArrangeControls() {
   if (fCustomDefaults) fCustomDefaults->ArrangeControls();
   if (fPreview) fPreview->ArrangeControls();
   if (fDimensions) fDimensions->ArrangeControls();
-  // The shelf's left column has no corpus design view below the dimensions:
-  // it is arranged but not placed.
   if (fDesign) fDesign->ArrangeControls();
   fPane.AddFirstGroupControl(fLeftGroup);
   if (fCustomDefaults) fCustomDefaults->AddToGroupAsFirst(fLeftGroup);
@@ -189,30 +188,35 @@ void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
     else
       fDimensions->AddToGroupAsFirst(fLeftGroup);
   }
+  PlaceCorpusDesignView();
   if (fPreview) fPreview->AddToGroupAsFirst(fRightGroup);
   if (fDialog) fDialog->AddRightControl(fLeftGroup, fRightGroup, 4, 0);
 }
 
-void ShelfSettingsGeneralSwapPaneView::AlignRightEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsGeneralSwapPaneView::PlaceCorpusDesignView() {
+  if (fDimensions && fDesign) fDimensions->AddViewBelow(*fDesign, 0, 0);
+}
+
+void FurnitureSettingsGeneralSwapPaneView::AlignRightEdges(uint16_t group, int16_t mode) {
   if (fPreview) fPreview->AlignRightEdges(group, mode);
   fPane.AlignRightEdge(int16_t(group), mode);
 }
 
-void ShelfSettingsGeneralSwapPaneView::AlignBottomEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsGeneralSwapPaneView::AlignBottomEdges(uint16_t group, int16_t mode) {
   if (fDimensions) fDimensions->AlignBottomEdges(group, mode);
   if (fPreview) fPreview->AlignBottomEdges(group, mode);
   fLeftGroup.AlignBottomEdge(int16_t(group), mode);
   fPane.AlignBottomEdge(int16_t(group), mode);
 }
 
-void ShelfSettingsGeneralSwapPaneView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
+void FurnitureSettingsGeneralSwapPaneView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
   fPane.SetEdgeBinding(l, r, t, b);
   fRightGroup.SetEdgeBinding(l, r, t, b);
   if (fPreview) fPreview->SetEdgeBindings(l, r, t, b);
   fLeftGroup.SetEdgeBinding(l, false, t, b);
 }
 
-void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
+void FurnitureSettingsGeneralSwapPaneView::AlignOwnControls() {
   if (!fDialog) return;
   auto* dialog = dynamic_cast<ViewBasedDialog*>(fDialog);
   if (!dialog) return;
@@ -230,7 +234,7 @@ void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
   if (fViewDependent) fViewDependent->AlignColumnEdges(columns, 1);
 }
 
-void ShelfSettingsGeneralSwapPaneView::SetHelpTexts() {
+void FurnitureSettingsGeneralSwapPaneView::SetHelpTexts() {
   if (fCustomDefaults) fCustomDefaults->SetHelpTexts();
   if (fPreview) fPreview->SetHelpTexts();
   if (fDimensions) fDimensions->SetHelpTexts();
@@ -238,7 +242,7 @@ void ShelfSettingsGeneralSwapPaneView::SetHelpTexts() {
   if (fViewDependent) fViewDependent->SetHelpTexts();
 }
 
-bool ShelfSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
+bool FurnitureSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
   if (fCustomDefaults && fCustomDefaults->RouteEvent(id, eventData)) return true;
   if (fViewDependent && fViewDependent->HandleEvent(id, eventData)) return true;
   return fDesign && fDesign->RouteEvent(id, eventData);
@@ -257,12 +261,13 @@ FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
 std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
   std::vector<DialogView*> column;
-  // The shelf back pane lays itself out before the plinth pane.
+  // Top to bottom: section, part, front, scribe, plinth, and the kind's own
+  // pane (the shelf back) last.
   DialogView* scribe = ShowsScribeView() ? fScribeView : nullptr;
   DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
   DialogView* part = ShowsPartView() ? fPartView : nullptr;
   DialogView* kind = ShowsKindView() ? fKindView : nullptr;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fFrontView, part, scribe, kind, plinth})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, part, fFrontView, scribe, plinth, kind})
     if (v) column.push_back(v);
   return column;
 }
@@ -596,6 +601,17 @@ FurnitureSettingsDialogComponents::CreateViewDependentDimensionsSwapPaneView(
   return std::make_unique<ShelfViewDependentDimensionsSwapPaneView>(presenter);
 }
 
+std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> FurnitureSettingsDialogComponents::CreateGeneralSwapPaneView(
+    ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
+    FurnitureSettingsGeneralSwapPanePresenter* presenter) {
+  return std::make_unique<ShelfSettingsGeneralSwapPaneView>(dialog, dimensions, design, preview, presenter);
+}
+
+std::unique_ptr<CorpusDesignView> FurnitureSettingsDialogComponents::CreateCorpusDesignView(
+    CorpusDesignPresenter* presenter, ViewBasedDialog& dialog) {
+  return std::make_unique<ShelfCorpusDesignView>(presenter, dialog);
+}
+
 std::unique_ptr<ViewDependentDimensionsView> FurnitureSettingsDialogComponents::CreateViewDependentDimensionsView(
     ViewBasedDialog& dialog, ViewDependentDimensionsPresenter* presenter) {
   return std::make_unique<ShelfViewDependentDimensionsView>(dialog, presenter);
@@ -656,6 +672,20 @@ std::unique_ptr<FurnitureSettingsScribePresenter> CupboardSettingsDialogComponen
   return std::make_unique<NullScribePresenter>(model, fittings);
 }
 
+std::unique_ptr<CustomDefaultsPresenter> CupboardSettingsDialogComponents::CreateCustomDefaultsPresenter(
+    FurnitureModel& model, ClassModel& classes) {
+  return std::make_unique<CupboardCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
+                                                           model, classes, Symbols(), *fUpdater, GroupPresenter(),
+                                                           SaveDialogTable(), EditsDefaults());
+}
+
+std::unique_ptr<CustomDefaultsPresenter> WardrobeSettingsDialogComponents::CreateCustomDefaultsPresenter(
+    FurnitureModel& model, ClassModel& classes) {
+  return std::make_unique<WardrobeCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
+                                                           model, classes, Symbols(), *fUpdater, GroupPresenter(),
+                                                           SaveDialogTable(), EditsDefaults());
+}
+
 std::unique_ptr<FurnitureSettingsDialog> WardrobeSettingsDialogComponents::CreateDialog(
     FurnitureSettingsDialogPresenter* presenter) {
   return std::make_unique<WardrobeSettingsDialog>(presenter);
@@ -714,11 +744,10 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fSwapControllerView = std::make_unique<FurnitureSettingsSwapControllerView>(d, fSwapPresenter.get());
   fSwapView = std::make_unique<FurnitureSettingsSwapView>();
   fDimensionView = CreateGeneralDimensionView(d, fDimensionPresenter.get());
-  fDesignView = std::make_unique<ShelfCorpusDesignView>(fDesignPresenter.get(), d);
+  fDesignView = CreateCorpusDesignView(fDesignPresenter.get(), d);
   fGeneralPanePresenter = std::make_unique<FurnitureSettingsGeneralSwapPanePresenter>();
-  fGeneralPane = std::make_unique<ShelfSettingsGeneralSwapPaneView>(d, fDimensionView.get(), fDesignView.get(),
-                                                                    fSymbolPreviewView.get(),
-                                                                    fGeneralPanePresenter.get());
+  fGeneralPane = CreateGeneralSwapPaneView(d, fDimensionView.get(), fDesignView.get(), fSymbolPreviewView.get(),
+                                           fGeneralPanePresenter.get());
   fSectionView = CreateSectionView(d, fSectionPresenter.get());
   fPartView = CreatePartView(fPartPresenter.get(), d);
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
@@ -786,7 +815,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fScribePresenter->SetSelection(&fSelection);
   fScribePresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
+  // A scribe change clears the picked boxes: the front pane follows too.
   fScribePresenter->AddChild(fSectionPresenter.get());
+  fScribePresenter->AddChild(fFrontPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
   // The plinth pane's after the scribe pane's.
   fLegs.BuildFull();
@@ -958,7 +989,8 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   fAttributesPresenter = CreateAttributesPresenter(current, fResources->textures);
   fAttributesView = std::make_unique<ShelfAttributesView>(d, fAttributesPresenter.get());
   fGroupPresenter = std::make_unique<AttributesConstructionGroupPresenter>(*fGroupSelection, fAttributesPresenter.get());
-  fGroupView = std::make_unique<AttributesConstructionGroupView>(d, fGroupPresenter.get(), 20, 50);
+  const ConstructionGroupLayout layout = GetConstructionGroupLayout();
+  fGroupView = std::make_unique<AttributesConstructionGroupView>(d, fGroupPresenter.get(), layout.width, layout.height);
   fAttributesView->SetConstructionGroupView(fGroupView.get());
   fFillSwapView = std::make_unique<AttributesFillSwapView>();
   fAttributesView->SetFillSwapView(fFillSwapView.get());

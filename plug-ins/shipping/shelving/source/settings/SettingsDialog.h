@@ -160,15 +160,18 @@ class FurnitureSettingsGeneralSwapPanePresenter : public DialogPresenter {
   DialogView* fView = nullptr;
 };
 
-// Pane 0: the general dimensions with the corpus design below them.
-class ShelfSettingsGeneralSwapPaneView : public DialogView {
+// Pane 0: the custom defaults above the general dimensions with the corpus
+// design below them, and the symbol preview on the right.
+class FurnitureSettingsGeneralSwapPaneView : public DialogView {
  public:
-  ShelfSettingsGeneralSwapPaneView(ViewBasedDialog& /*dialog*/, GeneralDimensionView* dimensions,
-                                   CorpusDesignView* design, SymbolPreviewView* preview = nullptr,
-                                   FurnitureSettingsGeneralSwapPanePresenter* presenter = nullptr)
+  FurnitureSettingsGeneralSwapPaneView(ViewBasedDialog& /*dialog*/, GeneralDimensionView* dimensions,
+                                       CorpusDesignView* design, SymbolPreviewView* preview = nullptr,
+                                       FurnitureSettingsGeneralSwapPanePresenter* presenter = nullptr)
       : fDimensions(dimensions), fDesign(design), fPreview(preview) {
     if (presenter) presenter->SetView(this);
   }
+  // The corpus design below the general dimensions.
+  virtual void PlaceCorpusDesignView();
   SymbolPreviewView* GetSymbolPreview() { return fPreview; }
   // The custom defaults on top of the left column; none leaves the
   // dimensions first.
@@ -198,10 +201,22 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
   YDFC::YDUI::YDGroupBoxCtrl fLeftGroup{103};
   YDFC::YDUI::YDGroupBoxCtrl fRightGroup{104};
   CustomDefaultsView* fCustomDefaults = nullptr;
+
+ protected:
   GeneralDimensionView* fDimensions;
   CorpusDesignView* fDesign;
+
+ private:
   SymbolPreviewView* fPreview;
   ViewDependentDimensionsView* fViewDependent = nullptr;
+};
+
+// The shelf family's pane 0: its left column has no corpus design below the
+// dimensions (the design view is made, arranged and aligned, not placed).
+class ShelfSettingsGeneralSwapPaneView : public FurnitureSettingsGeneralSwapPaneView {
+ public:
+  using FurnitureSettingsGeneralSwapPaneView::FurnitureSettingsGeneralSwapPaneView;
+  void PlaceCorpusDesignView() override {}
 };
 
 // ---- the dialog ----
@@ -212,7 +227,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   ~FurnitureSettingsDialog() override;
 
   void SetPreviewView(FurnitureSettingsPreviewView* v) { fPreviewView = v; }
-  void SetGeneralSwapPaneView(ShelfSettingsGeneralSwapPaneView* v) { fGeneralSwapPaneView = v; }
+  void SetGeneralSwapPaneView(FurnitureSettingsGeneralSwapPaneView* v) { fGeneralSwapPaneView = v; }
   void SetSectionView(FurnitureSettingsSectionView* v) { fSectionView = v; }
   void SetPartView(ShelfSettingsPartView* v) { fPartView = v; }
   void SetSwapControllerView(FurnitureSettingsSwapControllerView* v) { fSwapControllerView = v; }
@@ -279,7 +294,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   YDFC::YDUI::YDPushButtonCtrl fLinkButton{12605};
   FurnitureSettingsPreviewView* fPreviewView = nullptr;
   FurnitureSettingsDialogPresenter* fPresenter;
-  ShelfSettingsGeneralSwapPaneView* fGeneralSwapPaneView = nullptr;
+  FurnitureSettingsGeneralSwapPaneView* fGeneralSwapPaneView = nullptr;
   FurnitureSettingsSectionView* fSectionView = nullptr;
   ShelfSettingsPartView* fPartView = nullptr;
   FurnitureSettingsSwapControllerView* fSwapControllerView = nullptr;
@@ -339,6 +354,11 @@ class WardrobeSettingsDialog : public FurnitureSettingsDialog {
 // one fixed order; the kind decides, operation by operation, which class
 // fills a role. RunDialog answers 1 after OK. Everything it built goes with
 // it.
+// The layout the construction-group view of the attributes pane takes.
+struct ConstructionGroupLayout {
+  int16_t width, height, reserved;
+};
+
 class FurnitureSettingsDialogComponents {
  public:
   FurnitureSettingsDialogComponents() = default;
@@ -367,6 +387,7 @@ class FurnitureSettingsDialogComponents {
   bool EditsDefaults() const { return fDefaults; }
   ShelfAttributesPresenter& AttributesPresenter() { return *fAttributesPresenter; }
   ConstructionGroupSelection& GroupSelection() { return *fGroupSelection; }
+  AttributesConstructionGroupView& GroupView() { return *fGroupView; }
   ShelfSettingsFrontView& FrontView() { return *fFrontView; }
   FurnitureSettingsFrontPresenter& FrontPresenter() { return *fFrontPresenter; }
   MaterialListView& MaterialList() { return *fListView; }
@@ -383,6 +404,8 @@ class FurnitureSettingsDialogComponents {
   FurnitureSettingsScribePresenter& ScribePresenter() { return *fScribePresenter; }
   FurnitureSettingsPlinthPresenter& PlinthPresenter() { return *fPlinthPresenter; }
   FurnitureSettingsShelfBackView& KindView() { return *fKindView; }
+  FurnitureSettingsScribeView& ScribeView() { return *fScribeView; }
+  FurnitureSettingsPlinthView& PlinthView() { return *fPlinthView; }
   ISymbolDefinition& Symbols() { return *fSymbols; }
   MaterialManagerModel& Materials() { return fMaterials; }
   YDFurniturePluginObjectUpdater& Updater() { return *fUpdater; }
@@ -421,6 +444,15 @@ class FurnitureSettingsDialogComponents {
                                                                                   IFurnitureFittingsModel* fittings);
   virtual std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
                                                                                  ClassModel& classes);
+  // Pane 0 and the corpus design inside it (the shelf family's place no
+  // design view and show none).
+  virtual std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> CreateGeneralSwapPaneView(
+      ViewBasedDialog& dialog, GeneralDimensionView* dimensions, CorpusDesignView* design, SymbolPreviewView* preview,
+      FurnitureSettingsGeneralSwapPanePresenter* presenter);
+  virtual std::unique_ptr<CorpusDesignView> CreateCorpusDesignView(CorpusDesignPresenter* presenter,
+                                                                   ViewBasedDialog& dialog);
+  // The construction-group list's width and height in characters.
+  virtual ConstructionGroupLayout GetConstructionGroupLayout() const { return {20, 50, 0}; }
   // Run right after the material list presenter is made.
   virtual void ConfigureMaterialList(MaterialListPresenter&) {}
   // Made first: it loads saved designs of the kind for the custom defaults.
@@ -498,7 +530,7 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<ViewDependentDimensionsSource> fViewDependentSource;
   std::unique_ptr<ViewDependentDimensionsPresenter> fViewDependentPresenter;
   std::unique_ptr<ViewDependentDimensionsView> fViewDependentView;
-  std::unique_ptr<ShelfSettingsGeneralSwapPaneView> fGeneralPane;
+  std::unique_ptr<FurnitureSettingsGeneralSwapPaneView> fGeneralPane;
   std::unique_ptr<FurnitureSettingsSectionView> fSectionView;
   std::unique_ptr<ShelfSettingsPartView> fPartView;
   std::unique_ptr<FurnitureSettingsPreviewView> fPreviewView;
@@ -616,6 +648,9 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
   std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
                                                                           IFurnitureFittingsModel* fittings) override;
+  std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
+                                                                         ClassModel& classes) override;
+  ConstructionGroupLayout GetConstructionGroupLayout() const override { return {20, 36, 0}; }
 };
 
 class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponents {
@@ -632,6 +667,9 @@ class WardrobeSettingsDialogComponents : public FurnitureSettingsDialogComponent
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsSectionPresenter* presenter) override;
+  std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
+                                                                         ClassModel& classes) override;
+  ConstructionGroupLayout GetConstructionGroupLayout() const override { return {20, 44, 0}; }
 };
 
 // The shelf's settings dialog on a placed shelf (ShelfSettingsDialogStarter's

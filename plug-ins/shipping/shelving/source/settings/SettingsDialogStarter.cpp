@@ -127,6 +127,13 @@ FurnitureDialogResources::FurnitureDialogResources() {
       if (KDObjectHandle h = gSDK->GetResourceListItem(before->GetListId(), i + 1)) fBefore[kind].push_back(h);
     before->ReleaseList();
     ListOf(*this, kind)->BuildFull();
+    // A document without any leg symbol gets the library's first, so that
+    // the plinth pane has a leg to show; it stays only if the result uses it.
+    if (kind == kUsedLegs && fBefore[kind].empty()) {
+      legs.ImportFirstLibraryEntry();
+      legs.ReleaseList();
+      legs.BuildFull();
+    }
   }
 }
 

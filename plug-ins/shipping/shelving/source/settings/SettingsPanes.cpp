@@ -1247,8 +1247,21 @@ void FurnitureSettingsPreviewPresenter::OnClick(const PreviewMouseEvent& e) {
 
 void FurnitureSettingsPreviewPresenter::OnMouseMove(const PreviewMouseEvent& e) {
   if (!fShared || !fHover) return;
-  *fHover = *fShared;
-  PickAt(e, *fHover);
+  // With Shift over a picked column the frame shows the column a Shift
+  // click takes out again, not the box a plain click would pick.
+  const int32_t c = e.shift ? fModel.FindColumnAt(ToModel(e)) : -1;
+  if (c != -1 && fShared->IsColumnSelected(c)) {
+    fHover->ClearSelection();
+    if (c < fModel.GetColumnCount()) {
+      fHover->SelectColumn(c);
+      if (fSection) fSection->RefreshCounts();
+      if (fPart) fPart->Refresh();
+      if (fFront) fFront->RefreshControls();
+    }
+  } else {
+    *fHover = *fShared;
+    PickAt(e, *fHover);
+  }
   if (fView) fView->RefreshControl();
 }
 
