@@ -23,7 +23,8 @@ bool ReadSettings(CLeaderLinesAligner& options);
 // The dialog's preview: the picture with its label text, framed.
 class CCustomControlImage : public YDFC::YDUI::YDCustomCtrl {
  public:
-  explicit CCustomControlImage(TControlID id) : YDCustomCtrl(id) {}
+  // Painted over what the host draws for the control.
+  explicit CCustomControlImage(TControlID id) : YDCustomCtrl(id, true) {}
   void OnPaint(YDFC::YDUI::YDCustomCtrlDC& dc) override;
 };
 
