@@ -219,15 +219,16 @@ class YD_EXPORT_TYPE IProviderCursorHandles : public IEventSink {
 };
 
 // ---------------------------------------------------------------------------
-// Leader lines: 0 when done, 1 when the object has no such point.
+// Leader lines, as the commands that align them read and write them: 0 when
+// done, 1 when the object has no such point.
 
 class YD_EXPORT_TYPE ILeaderLineProvider : public IEventSink {
  public:
-  virtual int32_t GetTagOrigin(KDObjectHandle tag, WorldPt& out) { return 1; }
-  virtual int32_t SetTagOrigin(KDObjectHandle tag, const WorldPt& point) { return 1; }
-  virtual int32_t GetShoulderEnd(KDObjectHandle tag, WorldPt& out) { return 1; }
-  virtual int32_t SetShoulderEnd(KDObjectHandle tag, const WorldPt& point) { return 1; }
-  virtual int32_t GetLeaderEnd(KDObjectHandle tag, WorldPt& out) { return 1; }
+  virtual int32_t GetShoulderPoint(KDObjectHandle tag, WorldPt& out) { return 1; }
+  virtual int32_t SetShoulderPoint(KDObjectHandle tag, const WorldPt& point) { return 1; }
+  virtual int32_t GetLabelPoint(KDObjectHandle tag, WorldPt& out) { return 1; }
+  virtual int32_t SetLabelPoint(KDObjectHandle tag, const WorldPt& point) { return 1; }
+  virtual int32_t GetLeaderStartPoint(KDObjectHandle tag, WorldPt& out) { return 1; }
 };
 
 // ---------------------------------------------------------------------------

@@ -600,7 +600,7 @@ int CmdLeader(Session& s, const std::vector<std::string>& args) {
       s.Fail("usage: leader <object> [origin|shoulder <x> <y>]");
       return 1;
     }
-    int32_t answer = args[1] == "origin" ? leader->SetTagOrigin(h, p) : leader->SetShoulderEnd(h, p);
+    int32_t answer = args[1] == "origin" ? leader->SetShoulderPoint(h, p) : leader->SetLabelPoint(h, p);
     s.out << "leader " << args[1] << ": " << answer << "\n";
     if (answer == 0) ReportObjectChanged(s.host, id, 0);
     return 0;
@@ -612,9 +612,9 @@ int CmdLeader(Session& s, const std::vector<std::string>& args) {
     else
       s.out << what << " none\n";
   };
-  show("origin", &ILeaderLineProvider::GetTagOrigin);
-  show("shoulder", &ILeaderLineProvider::GetShoulderEnd);
-  show("leader end", &ILeaderLineProvider::GetLeaderEnd);
+  show("origin", &ILeaderLineProvider::GetShoulderPoint);
+  show("shoulder", &ILeaderLineProvider::GetLabelPoint);
+  show("leader end", &ILeaderLineProvider::GetLeaderStartPoint);
   return 0;
 }
 

@@ -857,8 +857,8 @@ TEST_F(DatamarkObjectTest, AnAlignedTagInPlanKeepsItsShoulderFromAlignCommands) 
   for (const auto& c : cases) {
     d.SetParamBool("Align to Walls", c.align);
     WorldPt end{};
-    EXPECT_EQ(leader->GetShoulderEnd(tag, end), c.answer) << c.align;
-    EXPECT_EQ(leader->SetShoulderEnd(tag, WorldPt{9000, 9000}), c.answer) << c.align;
+    EXPECT_EQ(leader->GetLabelPoint(tag, end), c.answer) << c.align;
+    EXPECT_EQ(leader->SetLabelPoint(tag, WorldPt{9000, 9000}), c.answer) << c.align;
     if (c.align) EXPECT_DOUBLE_EQ(d.GetParamReal("Shoulder Length"), length);
   }
 }

@@ -294,7 +294,7 @@ SBenchmark BenchmarkOf(KDObjectHandle h) {
 // its fifth the leader start.
 bool CLeaderLinesSelection::GetShoulderPoint(size_t i, YDPoint2D& out) const {
   const SLeaderLineEntry& e = fEntries[i];
-  if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetTagOrigin, e.handle, out);
+  if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetShoulderPoint, e.handle, out);
   if (e.shoulderIndex != 0) {
     out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
     return true;
@@ -308,7 +308,7 @@ bool CLeaderLinesSelection::GetShoulderPoint(size_t i, YDPoint2D& out) const {
 
 bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOnly) const {
   const SLeaderLineEntry& e = fEntries[i];
-  if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetShoulderEnd, e.handle, out);
+  if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetLabelPoint, e.handle, out);
   if (e.labelIndex != 0) {
     out = LocalToPlanar(i, Parameters(e.handle, e.labelIndex));
     return true;
@@ -331,7 +331,7 @@ bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOn
 
 bool CLeaderLinesSelection::GetLeaderStartPoint(size_t i, YDPoint2D& out) const {
   const SLeaderLineEntry& e = fEntries[i];
-  if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetLeaderEnd, e.handle, out);
+  if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetLeaderStartPoint, e.handle, out);
   if (IsNamed(e.handle, kLeaderLine)) {
     out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex + 2));
     return true;
@@ -354,7 +354,7 @@ bool CLeaderLinesSelection::GetLeaderStartPoint(size_t i, YDPoint2D& out) const 
 void CLeaderLinesSelection::SetShoulderPoint(size_t i, const YDPoint2D& p, bool labelOnly, int32_t vertDistribute) {
   const SLeaderLineEntry& e = fEntries[i];
   if (e.provider) {
-    e.provider->SetTagOrigin(e.handle, Host(p));
+    e.provider->SetShoulderPoint(e.handle, Host(p));
     return;
   }
   if (e.shoulderIndex == 0) {
@@ -368,7 +368,7 @@ void CLeaderLinesSelection::SetShoulderPoint(size_t i, const YDPoint2D& p, bool 
 void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool labelOnly) {
   const SLeaderLineEntry& e = fEntries[i];
   if (e.provider) {
-    e.provider->SetShoulderEnd(e.handle, Host(p));
+    e.provider->SetLabelPoint(e.handle, Host(p));
     return;
   }
   if (e.labelIndex == 0 && IsNamed(e.handle, kLeaderLine)) {

@@ -447,20 +447,20 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
     return d.GetParamBool("Align to Walls") && Utilities::UsesWallStartPoint(tag) &&
            d.GetAssociatedObject(nullptr, false, false) != nullptr;
   }
-  int32_t GetTagOrigin(KDObjectHandle tag, WorldPt& out) override {
+  int32_t GetShoulderPoint(KDObjectHandle tag, WorldPt& out) override {
     if (!Data::IsDatamark(tag)) return 1;
     YDPoint3D o = MatrixOf(tag).GetOffset();
     out.x = o.x;
     out.y = o.y;
     return 0;
   }
-  int32_t SetTagOrigin(KDObjectHandle tag, const WorldPt& point) override {
+  int32_t SetShoulderPoint(KDObjectHandle tag, const WorldPt& point) override {
     if (!Data::IsDatamark(tag)) return 1;
     YDPoint3D o = MatrixOf(tag).GetOffset();
     MoveTag(tag, YDPoint3D(point.x - o.x, point.y - o.y, 0));
     return 0;
   }
-  int32_t GetShoulderEnd(KDObjectHandle tag, WorldPt& out) override {
+  int32_t GetLabelPoint(KDObjectHandle tag, WorldPt& out) override {
     if (!Data::IsDatamark(tag) || !CObjDatamark(tag).GetParamBool("Use Leader") || KeepsItsShoulder(tag)) return 1;
     WorldPt3 local{};
     if (!gSDK->GetCustomControlPoint(tag, 2, local, 0, 0, nullptr)) return 1;
@@ -469,7 +469,7 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
     out.y = w.y;
     return 0;
   }
-  int32_t SetShoulderEnd(KDObjectHandle tag, const WorldPt& point) override {
+  int32_t SetLabelPoint(KDObjectHandle tag, const WorldPt& point) override {
     if (!Data::IsDatamark(tag)) return 1;
     CObjDatamark d(tag);
     if (!d.GetParamBool("Use Leader") || KeepsItsShoulder(tag)) return 1;
@@ -485,7 +485,7 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
     YDObject::ResetObject(tag);
     return 0;
   }
-  int32_t GetLeaderEnd(KDObjectHandle tag, WorldPt& out) override {
+  int32_t GetLeaderStartPoint(KDObjectHandle tag, WorldPt& out) override {
     if (!Data::IsDatamark(tag)) return 1;
     CObjDatamark d(tag);
     if (!d.GetParamBool("Use Leader")) return 1;

@@ -668,13 +668,13 @@ void CTagLablelCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleM
 
 // --- leader lines ---
 
-int32_t CTagLablelLeaderLineProvider::GetTagOrigin(KDObjectHandle tag, WorldPt& out) {
+int32_t CTagLablelLeaderLineProvider::GetShoulderPoint(KDObjectHandle tag, WorldPt& out) {
   if (!IsTagLabel(tag)) return 1;
   out = W(Shoulder(tag));
   return 0;
 }
 
-int32_t CTagLablelLeaderLineProvider::SetTagOrigin(KDObjectHandle tag, const WorldPt& point) {
+int32_t CTagLablelLeaderLineProvider::SetShoulderPoint(KDObjectHandle tag, const WorldPt& point) {
   if (!IsTagLabel(tag)) return 1;
   YDTransformMatrix m = EntityMatrix(tag);
   const YDPoint3D old = m.GetOffset();
@@ -685,7 +685,7 @@ int32_t CTagLablelLeaderLineProvider::SetTagOrigin(KDObjectHandle tag, const Wor
   return 0;
 }
 
-int32_t CTagLablelLeaderLineProvider::GetLeaderEnd(KDObjectHandle tag, WorldPt& out) {
+int32_t CTagLablelLeaderLineProvider::GetLeaderStartPoint(KDObjectHandle tag, WorldPt& out) {
   if (!IsTagLabel(tag)) return 1;
   CDatamarkLabel label(tag);
   YDPoint3D A;

@@ -81,11 +81,11 @@ class CTagLablelCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCur
 class CTagLablelLeaderLineProvider : public YCOMImpl<Yardlow::Extension::ILeaderLineProvider> {
  public:
   explicit CTagLablelLeaderLineProvider(IYDUnknown* owner) : YCOMImpl(owner) {}
-  int32_t GetTagOrigin(KDObjectHandle tag, WorldPt& out) override;
-  int32_t SetTagOrigin(KDObjectHandle tag, const WorldPt& point) override;
-  int32_t GetShoulderEnd(KDObjectHandle tag, WorldPt& out) override { return 1; }
-  int32_t SetShoulderEnd(KDObjectHandle tag, const WorldPt& point) override { return 0; }
-  int32_t GetLeaderEnd(KDObjectHandle tag, WorldPt& out) override;
+  int32_t GetShoulderPoint(KDObjectHandle tag, WorldPt& out) override;
+  int32_t SetShoulderPoint(KDObjectHandle tag, const WorldPt& point) override;
+  int32_t GetLabelPoint(KDObjectHandle tag, WorldPt& out) override { return 1; }
+  int32_t SetLabelPoint(KDObjectHandle tag, const WorldPt& point) override { return 0; }
+  int32_t GetLeaderStartPoint(KDObjectHandle tag, WorldPt& out) override;
 };
 
 class CExtTagLabelTool : public YDFC::ExtensionSupport::YDExtensionTool {
