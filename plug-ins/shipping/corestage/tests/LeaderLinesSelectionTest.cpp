@@ -113,6 +113,42 @@ TEST_F(LeaderLinesSelectionTest, LeaderLineLabelMovesTheObject) {
   ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 10, 15);
 }
 
+// On a working plane the label's point is a point of the plane (here the
+// drawing's shifted by 10 in x); the object's new origin is still placed in
+// the drawing: the label lands on the point, the shoulder stays.
+TEST_F(LeaderLinesSelectionTest, OnAWorkingPlaneTheLabelMovesTheObjectInTheDrawing) {
+  Run("place \"Leader Line\" 100 50 as left");
+  host.SDK().On<YDFC::SDKOps::GetObjectPlanarRef>([](KDObjectHandle, int32_t& out) {
+    out = 7;
+    return true;
+  });
+  host.SDK().On<YDFC::SDKOps::GetPlanarRefMatrix>([](int32_t, TransformMatrix& out) {
+    out = TransformMatrix();
+    out.mat[3][2] = 100;
+    return true;
+  });
+  host.SDK().On<YDFC::SDKOps::WorldToPlanarPoint>([](int32_t, const WorldPt3& p, WorldPt& out) {
+    out.x = p.x + 10;
+    out.y = p.y;
+    return true;
+  });
+  host.SDK().On<YDFC::SDKOps::PlanarToWorldPoint>([](int32_t, const WorldPt& p, WorldPt3& out) {
+    out = WorldPt3{p.x - 10, p.y, 0};
+    return true;
+  });
+  CLeaderLinesSelection& selection = Collect("left");
+  ASSERT_TRUE(selection.IsOnPlane());
+  selection.SetLabelPoint(0, YDPoint2D(60, 70), false);
+  YDFC::Math::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(Labelled("left")).GetEntityMatrix(m);
+  ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 70, 70);
+  YDPoint2D label, shoulder;
+  ASSERT_TRUE(selection.GetLabelPoint(0, label, false));
+  ASSERT_TRUE(selection.GetShoulderPoint(0, shoulder));
+  ExpectAt(label, 60, 70);
+  ExpectAt(shoulder, 110, 60);
+}
+
 // The selected objects of the active layer are collected; with the layers
 // marked as one set (property 154 is 1) and preference 506 at 5, those of
 // every visible layer of the set.

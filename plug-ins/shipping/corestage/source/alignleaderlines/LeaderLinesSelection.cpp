@@ -377,7 +377,9 @@ void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool lab
     const YDPoint2D shoulder = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
     const YDPoint2D start = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex + 2));
     const YDPoint2D l = PlanarToLocal(i, p);
-    const YDPoint2D origin = LocalToPlanar(i, YDPoint2D(l.x - LabelOffset(e.handle), l.y));
+    // The origin is placed in the drawing's coordinates, also on a working
+    // plane.
+    const YDPoint2D origin = fEntries[i].entityMatrix.TransformPoint2D(YDPoint2D(l.x - LabelOffset(e.handle), l.y));
     YDTransformMatrix moved = fEntries[i].entityMatrix;
     moved.SetOffset(origin.x, origin.y, moved.GetOffset().z);
     YDObject(e.handle).SetEntityMatrix(moved);
