@@ -55,9 +55,14 @@ TXString GradientKey(int i, const char* suffix) { return Key("GradientDefData", 
 
 const TXString kGradientSection("ColorGradient");
 
-// 8-bit components of a colour given as three reals 0..1, truncated.
+// 8-bit components of a colour given as three reals 0..1, truncated. A real
+// the host left unset (1e100) or not a number is bounded before it becomes an
+// integer: converting it as it is would be undefined.
 CRGBColor ColorFromReals(double r, double g, double b) {
-  auto byte = [](double c) { return uint8_t(std::clamp(int(c * 255), 0, 255)); };
+  auto byte = [](double c) {
+    const double v = c * 255;
+    return uint8_t(v >= 255 ? 255 : v > 0 ? int(v) : 0);
+  };
   return CRGBColor(byte(r), byte(g), byte(b));
 }
 
