@@ -9,7 +9,7 @@ using namespace detail;
 
 YDTextureObj::YDTextureObj(const TXString& name) : YDObject(YD_SDK(KDObjectHandle(nullptr), CreateTexture())) {
   // The host may refuse the name; the texture keeps whatever name it has.
-  if (fHandle) JD_SetObjectName(gHostCallBack, fHandle, name);
+  if (fHandle) YD_SDK_DO(SetObjectName(fHandle, name));
 }
 
 int32_t YDTextureObj::GetTextureIndex() const { return YD_SDK(0, GetObjectInternalIndex(fHandle)); }
@@ -19,7 +19,7 @@ TXString YDTextureObj::GetName() const {
   YD_SDK_DO(GetObjectName(fHandle, name));
   return name;
 }
-bool YDTextureObj::SetName(const TXString& name) { return JD_SetObjectName(gHostCallBack, fHandle, name) == 0; }
+bool YDTextureObj::SetName(const TXString& name) { return YD_SDK(int32_t(-1), SetObjectName(fHandle, name)) == 0; }
 
 double YDTextureObj::GetSize() const {
   TaggedValueRecord v;
