@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "CFormatString.h"
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "IIdentifierService.h"
@@ -273,10 +274,10 @@ TXString ReportTimeStamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "[%.4d-%.2d-%.2d %.2d:%.2d:%.2d] ", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-  return TXString(buffer);
+  CFormatString stamp(TXString("[%.4d-%.2d-%.2d %.2d:%.2d:%.2d] "));
+  stamp << int32_t(local.tm_year + 1900) << int32_t(local.tm_mon + 1) << int32_t(local.tm_mday)
+        << int32_t(local.tm_hour) << int32_t(local.tm_min) << int32_t(local.tm_sec);
+  return stamp.Format();
 }
 
 uint8_t HostMajorVersion() {

@@ -511,6 +511,11 @@ TEST_F(MigrationTest, ReportLines) {
     // "[yyyy-mm-dd hh:mm:ss] " before every line.
     ASSERT_GE(line.size(), 22u);
     EXPECT_EQ(line[0], '[');
+    for (size_t at : {5u, 8u}) EXPECT_EQ(line[at], '-') << line;
+    EXPECT_EQ(line[11], ' ') << line;
+    for (size_t at : {14u, 17u}) EXPECT_EQ(line[at], ':') << line;
+    for (size_t at : {1u, 2u, 3u, 4u, 6u, 7u, 9u, 10u, 12u, 13u, 15u, 16u, 18u, 19u})
+      EXPECT_TRUE(line[at] >= '0' && line[at] <= '9') << line;
     EXPECT_EQ(line.substr(20, 2), "] ");
     EXPECT_EQ(line.substr(22), expected);
   }
