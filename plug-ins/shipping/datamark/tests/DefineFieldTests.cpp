@@ -489,7 +489,8 @@ TEST_F(DefineFieldTest, AnIfcPropertyOfTheDefinitionComesBackIntoItsPopUps) {
 TEST_F(DefineFieldTest, WithTheEntityChooserCancelledTheEntityStaysAnyEntity) {
   Session("ifc-choose none");
   Define("set 8 I=; select 10 2; select 35 0; ok");
-  EXPECT_NE(dump.find("control 35 pull-down choices \"Choose New Entity... - #kChooseNewIfcEntity#\" "
+  // The chooser's own item heads the list with its own text alone.
+  EXPECT_NE(dump.find("control 35 pull-down choices \"Choose New Entity...\" "
                       "\"Any IFC Entity - #AnyIFCEntity#\"*"),
             std::string::npos)
       << dump;

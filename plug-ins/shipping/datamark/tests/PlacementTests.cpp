@@ -136,6 +136,30 @@ TEST_F(PlacementTest, AViewportsViewAnswersItsMatricesAndCodes) {
   EXPECT_EQ(GetViewportProjection(Labelled("room")), 0);
 }
 
+TEST_F(PlacementTest, AViewportIsMadeOnASheetLayerAndPassesItsOwnStateThrough) {
+  KDObjectHandle active = JD_GetActiveLayer(gHostCallBack);
+  ydhost::Object* layer = host->Doc().Get(active);
+  ASSERT_TRUE(layer && layer->layer);
+  // Only a sheet layer takes a viewport.
+  EXPECT_EQ(YDViewportObj(YDViewportObj::OnSheetLayer{active}).GetHandle(), nullptr);
+  layer->layer->layerType = 2;
+  YDViewportObj vp(YDViewportObj::OnSheetLayer{active});
+  ASSERT_TRUE(YDViewportObj::IsViewport(vp.GetHandle()));
+  const int32_t index = gSDK->CreateClass(TXString("Hidden notes"));
+  ASSERT_GT(index, 0);
+  int visibility = 99;
+  ASSERT_TRUE(vp.GetClassVisibility(index, visibility));
+  EXPECT_EQ(visibility, 0);
+  ASSERT_TRUE(vp.SetClassVisibility(index, -1));
+  ASSERT_TRUE(vp.GetClassVisibility(index, visibility));
+  EXPECT_EQ(visibility, -1);
+  // A viewport without a crop answers none; so does a missing viewport.
+  KDObjectHandle crop = active;
+  EXPECT_FALSE(vp.GetCropObject(crop));
+  EXPECT_EQ(crop, nullptr);
+  EXPECT_FALSE(YDViewportObj(nullptr).GetClassVisibility(index, visibility));
+}
+
 TEST_F(PlacementTest, AViewRequestTheHostDoesNotCarryOutAnswersNothing) {
   Session("viewport vp 0 0 50 projection 6");
   KDObjectHandle vp = Labelled("vp");

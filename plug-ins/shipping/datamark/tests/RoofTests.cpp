@@ -268,6 +268,31 @@ TEST_F(RoofTest, ANewOutlineAndCrossingsWithIt) {
   EXPECT_NEAR(Number("#AREA#", "south"), kSlopedHalf / 2, 1e-3);
 }
 
+TEST_F(RoofTest, TheBaseEdgeMeetsASegmentAndTheOutline) {
+  YDRoofFaceObj face(Labelled("south"));
+  // The eave and the ridge are the edges parallel to the axis; the sides
+  // touch either only at its ends.
+  EXPECT_FALSE(face.DoesBaseEdgeMeetOutline());
+  struct Case {
+    YDPoint2D start, end;
+    bool meets;
+  } cases[] = {
+      {{5000, -1000}, {5000, 1000}, true},   // across the axis
+      {{5000, 2500}, {5000, 3500}, true},    // across the ridge, the first parallel outline edge
+      {{5000, 1000}, {5000, 2000}, false},   // between them
+      {{12000, -100}, {12000, 100}, false},  // beyond the axis's end
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(face.DoesSegmentMeetBaseEdge(c.start, c.end), c.meets) << c.start.x << "," << c.start.y;
+  // A tooth below the eave: the axis runs into the tooth's far side.
+  YDPolygon2D toothed;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {4000.0, 0.0}, {4000.0, -500.0}, {6000.0, -500.0}, {6000.0, 0.0},
+                             {10000.0, 0.0}, {10000.0, 3000.0}, {0.0, 3000.0}})
+    toothed.AddVertex(x, y);
+  face.SetOutline(toothed);
+  EXPECT_TRUE(face.DoesBaseEdgeMeetOutline());
+}
+
 // ---------------------------------------------------------------------------
 // Object functions
 

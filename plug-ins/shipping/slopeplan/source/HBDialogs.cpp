@@ -571,7 +571,7 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
          a.m_flags_globals == b.m_flags_globals && a.hoehe_festl_glob == b.hoehe_festl_glob &&
          a.neigung_von_glob == b.neigung_von_glob && a.neigung_bis_glob == b.neigung_bis_glob &&
          a.hoehe_von_glob == b.hoehe_von_glob && a.hoehe_bis_glob == b.hoehe_bis_glob &&
-         a.radio_auswahl == b.radio_auswahl && a.m_opa_gefaelle.equals(&b.m_opa_gefaelle) &&
+         a.m_pop_klasse_glob.equals(&b.m_pop_klasse_glob) && a.radio_auswahl == b.radio_auswahl && a.m_opa_gefaelle.equals(&b.m_opa_gefaelle) &&
          a.pf_kram.is_equal(b.pf_kram) && a.m_kritisch_attr.equals(&b.m_kritisch_attr) &&
          a.attr_farbe.equals(&b.attr_farbe) && a.attr_linie.equals(&b.attr_linie) &&
          a.attr_klasse.equals(&b.attr_klasse);

@@ -69,8 +69,14 @@ kxerror LoadSettings(kx_import_record& record, int32_t) {
   if (result.failed()) return Error(4);
   ft12 table;
   table.prepare_for_text_read(&file);
+  // A store that cannot be made is its own error; a file that cannot be
+  // read has no section.
   result = table.init_object_record_arrays(Error(1));
-  if (result.is_ok()) table.read_settings_text(result, gHostCallBack, &file);
+  if (result.failed()) {
+    file.close();
+    return result;
+  }
+  table.read_settings_text(result, gHostCallBack, &file);
   file.close();
   if (result.failed()) {
     record.reset();

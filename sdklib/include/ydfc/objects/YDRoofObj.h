@@ -118,12 +118,21 @@ class YDRoofFaceObj : public YDObject {
   // The foot of the point on the axis is where the axis line crosses the
   // outline.
   bool IsAxisFootOnOutline(const YDPoint2D& point) const;
+  // The axis or the base edge (the first outline edge parallel to the axis)
+  // meets the segment, on both.
+  bool DoesSegmentMeetBaseEdge(const YDPoint2D& start, const YDPoint2D& end) const;
+  // The axis or the base edge meets an outline edge other than the base edge
+  // and its two neighbours (which always touch it at its ends).
+  bool DoesBaseEdgeMeetOutline() const;
 
  private:
   void Create(int16_t value, const YDPolygon2D& outline, const YDTransformMatrix* plane, double third);
   void SetFromPlane(const YDTransformMatrix& plane);
   void ReadOutlineMember();
   KDObjectHandle OutlineMember(bool withRectangles) const;
+  // Index of the first outline edge parallel to the axis; the vertex count
+  // when there is none.
+  size_t BaseEdgeIndex() const;
   YDPolygon2D HoleRectangle(const YDPolygon2D& hole) const;
   void OrientLines();
   void WriteReal(int16_t property, double v);

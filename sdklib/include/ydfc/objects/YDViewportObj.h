@@ -12,6 +12,11 @@ namespace YDFC::YDObjects {
 class YDViewportObj : public YDObject {
  public:
   explicit YDViewportObj(KDObjectHandle h) : YDObject(h) {}
+  // A new viewport on a sheet layer.
+  struct OnSheetLayer {
+    KDObjectHandle layer;
+  };
+  explicit YDViewportObj(OnSheetLayer sheet);
   ~YDViewportObj() override { fHandle = nullptr; }
 
   static bool IsViewport(KDObjectHandle h);
@@ -53,6 +58,15 @@ class YDViewportObj : public YDObject {
   void SetDrawingTitle(const TXString& title);
   TXString GetDrawingNumber() const;  // 1033
   void SetDrawingNumber(const TXString& number);
+
+  // The viewport's own state kept by the host, passed through with the
+  // viewport first. A class's visibility in the viewport (by class index).
+  bool GetClassVisibility(int32_t classIndex, int& visibility) const;
+  bool SetClassVisibility(int32_t classIndex, int16_t visibility) const;
+  // True only when the host answers a crop object.
+  bool GetCropObject(KDObjectHandle& crop) const;
+  // A layer's state in the viewport, the layer given by its host index.
+  bool GetLayerState(int32_t layerIndex, int16_t& state) const;
 };
 
 }  // namespace YDFC::YDObjects

@@ -478,4 +478,39 @@ bool YDRoofFaceObj::IsAxisFootOnOutline(const YDPoint2D& point) const {
   return false;
 }
 
+size_t YDRoofFaceObj::BaseEdgeIndex() const {
+  const size_t n = fOutline.GetVertexCount();
+  for (size_t i = 0; i < n; ++i)
+    if (Parallel(fOutline.GetSegment(i), fAxis)) return i;
+  return n;
+}
+
+namespace {
+bool MeetOnBoth(const YDLine2D& a, const YDLine2D& b) {
+  YDPoint2D p;
+  bool onBoth = false;
+  return a.IntersectLines(b, p, onBoth) && onBoth;
+}
+}  // namespace
+
+bool YDRoofFaceObj::DoesSegmentMeetBaseEdge(const YDPoint2D& start, const YDPoint2D& end) const {
+  const YDLine2D segment(start, end);
+  if (MeetOnBoth(fAxis, segment)) return true;
+  const size_t base = BaseEdgeIndex();
+  return base < fOutline.GetVertexCount() && MeetOnBoth(fOutline.GetSegment(base), segment);
+}
+
+bool YDRoofFaceObj::DoesBaseEdgeMeetOutline() const {
+  const size_t n = fOutline.GetVertexCount();
+  const size_t base = BaseEdgeIndex();
+  if (base >= n) return false;
+  const YDLine2D edge = fOutline.GetSegment(base);
+  for (size_t i = 0; i < n; ++i) {
+    if (i == base || i == (base + 1) % n || (i + 1) % n == base) continue;
+    const YDLine2D other = fOutline.GetSegment(i);
+    if (MeetOnBoth(fAxis, other) || MeetOnBoth(edge, other)) return true;
+  }
+  return false;
+}
+
 }  // namespace YDFC::YDObjects

@@ -58,6 +58,27 @@ void SetTextProperty(KDObjectHandle h, int16_t property, const TXString& text) {
 
 bool YDViewportObj::IsViewport(KDObjectHandle h) { return h && TypeOf(h) == kViewportType; }
 
+YDViewportObj::YDViewportObj(OnSheetLayer sheet)
+    : YDObject(YD_SDK(KDObjectHandle(nullptr), CreateViewport(sheet.layer))) {}
+
+bool YDViewportObj::GetClassVisibility(int32_t classIndex, int& visibility) const {
+  int16_t v = 0;
+  if (!fHandle || !YD_SDK(false, GetViewportClassVisibility(fHandle, classIndex, v))) return false;
+  visibility = v;
+  return true;
+}
+bool YDViewportObj::SetClassVisibility(int32_t classIndex, int16_t visibility) const {
+  return fHandle && YD_SDK(false, SetViewportClassVisibility(fHandle, classIndex, visibility));
+}
+bool YDViewportObj::GetCropObject(KDObjectHandle& crop) const {
+  crop = nullptr;
+  return fHandle && YD_SDK(false, GetViewportCropObject(fHandle, crop)) && crop != nullptr;
+}
+bool YDViewportObj::GetLayerState(int32_t layerIndex, int16_t& state) const {
+  KDObjectHandle layer = YD_SDK(KDObjectHandle(nullptr), GetObjectByIndex(layerIndex));
+  return fHandle && YD_SDK(false, GetViewportLayerState(fHandle, layer, state));
+}
+
 #define YD_VIEWPORT_SHORT(n)                                                                        \
   int16_t YDViewportObj::GetProperty##n() const { return Get<int16_t>(fHandle, n, kTaggedShort); } \
   void YDViewportObj::SetProperty##n(int16_t v) { Set(fHandle, n, kTaggedShort, v); }

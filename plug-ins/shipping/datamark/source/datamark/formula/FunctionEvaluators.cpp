@@ -219,7 +219,8 @@ struct Box {
   }
 };
 
-// The user origin's two doubles: X results subtract the second, Y the first.
+// The user origin as the host answers it, an (x, y) point like every other:
+// X results subtract its x, Y results its y; heights are not corrected.
 WorldPt UserOrigin() {
   WorldPt origin{1e100, 1e100};
   JD_GetUserOrigin(gHostCallBack, &origin);

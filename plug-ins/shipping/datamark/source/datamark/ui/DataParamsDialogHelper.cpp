@@ -103,7 +103,6 @@ TXString CDataParamsDialogHelper::Fill(int32_t control, const Choices& choices, 
     if (first.IsEmpty()) first = name;
     if (name.EqualNoCase(selection)) found = true;
   }
-  fItemCounts[control] = choices.size();
   return found && keepSelection ? selection : first;
 }
 
@@ -146,12 +145,14 @@ void CDataParamsDialogHelper::FillRecordFields(int32_t control, const TXString& 
     YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
     for (int64_t i = 0; i < f.GetFieldCount(); ++i) list.emplace_back(f.GetFieldName(i), f.GetFieldName(i));
   }
-  TXString chosen = Fill(control, list, true, selection, Form::kQuoted);
-  if (!format) chosen.Clear();
-  else if (keep && !selection.IsEmpty() && !chosen.EqualNoCase(selection)) chosen.Clear();
-  else if (!keep) chosen = list.empty() ? TXString() : list.front().first;
-  if (auto* pulldown = fDialog ? fDialog->GetSearchablePulldownCtrlByID(control) : nullptr) pulldown->SelectItem(chosen);
-  result = chosen;
+  // The pull-down shows the kept selection, or nothing when it is gone;
+  // without keeping, the first field. The result is the common one: the
+  // selection when kept and found, else the first field.
+  const TXString common = Fill(control, list, keep, selection, Form::kQuoted);
+  TXString shown = common;
+  if (keep && !selection.IsEmpty() && !common.EqualNoCase(selection)) shown.Clear();
+  if (auto* pulldown = fDialog ? fDialog->GetSearchablePulldownCtrlByID(control) : nullptr) pulldown->SelectItem(shown);
+  result = format ? common : TXString();
   Update(control);
 }
 
@@ -167,9 +168,13 @@ void CDataParamsDialogHelper::FillIfcEntities(int32_t control, const TXString& s
   bool offered = false;
   for (const auto& [name, shown] : fOfferedEntities)
     if (name.EqualNoCase(selection)) offered = true;
-  Choices list = fOfferedEntities;
-  list.emplace_back(TXString(kChooseNew), ChooseNewText());
-  Fill(control, list, false, TXString(), Form::kDecorated);
+  Fill(control, fOfferedEntities, false, TXString(), Form::kDecorated);
+  // The chooser's own item stays at the head of the list, shown by its own
+  // text alone.
+  auto* pulldown = fDialog ? fDialog->GetSearchablePulldownCtrlByID(control) : nullptr;
+  TXString present;
+  if (pulldown && pulldown->GetItemText(TXString(kChooseNew), present) == 0)
+    pulldown->InsertItem(TXString(kChooseNew), ChooseNewText(), TXString(), TXString());
   result = offered ? selection : TXString(kChooseNew);
   Update(control);
 }
@@ -224,7 +229,6 @@ void CDataParamsDialogHelper::FillAnyEntityPsets(int32_t psetControl, int32_t pr
   });
   if (auto* properties = fDialog ? fDialog->GetSearchablePulldownCtrlByID(propertyControl) : nullptr)
     properties->ClearItems();
-  fItemCounts[propertyControl] = 0;
   psetResult = Fill(psetControl, fPsetChoices, true, psetSelection, Form::kDecorated);
   Update(psetControl);
   const TXString any(kAnyEntity);
@@ -244,8 +248,9 @@ void CDataParamsDialogHelper::FillIfcChoices(int32_t entityControl, int32_t pset
 }
 
 bool CDataParamsDialogHelper::HasFewerThanTwoItems(int32_t control) {
-  auto it = fItemCounts.find(control);
-  return it == fItemCounts.end() || it->second < 2;
+  // The host counts the control's items, whoever filled it.
+  const int16_t count = gSDK ? gSDK->GetChoiceCount(fDialogID, control) : int16_t(-1);
+  return count < 2;
 }
 
 bool CDataParamsDialogHelper::IsChooseNewIfcEntityItem(const TXString& text) {

@@ -72,7 +72,6 @@ class CDataParamsDialogHelper : public YCOMImpl<Yardlow::IDataParamsDialogHelper
   Choices fRecordFormats;
   Utilities::IfcNameTable fIfc;
   Choices fOfferedEntities, fPsetChoices, fPropertyChoices;
-  std::map<int32_t, size_t> fItemCounts;  // items last put into each pull-down
 };
 
 }  // namespace Datamark::UI
