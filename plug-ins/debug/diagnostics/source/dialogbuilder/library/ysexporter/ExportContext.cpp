@@ -138,6 +138,8 @@ void WriteLine(IStdFile* file, const std::string& line) {
 YCOMPtr<IStdFile> OpenNewFile(IFileIdentifier* target) {
   YCOMPtr<IStdFile> file = QueryHostInterface<IStdFile>(IID_IStdFile);
   if (!file || !target) return {};
+  // Exported scripts and string files are host text files: CR LF line ends.
+  file->SetLineOutput(1);
   target->DeleteOnDisk();
   if (file->OpenNewWrite(target) != 0) return {};
   return file;
