@@ -761,6 +761,8 @@ TEST_F(TestRunTest, TheTextsGoIntoAPluginFilesStringTable) {
   context.Load(Layer());
   context.layout.stringStartID = 13005;
   context.layout.name = T("Layout1");
+  // A fixed text that names a variable is stored as the controls' texts are.
+  context.layout.okText = T("$v_ok(Fine)");
   CLayerTraverser traverser(Layer());
   auto tables = [](const std::string& path) {
     ydhost::ScriptPlugin p;
@@ -774,6 +776,7 @@ TEST_F(TestRunTest, TheTextsGoIntoAPluginFilesStringTable) {
   EXPECT_EQ(after[0].name, "Layout1");
   EXPECT_EQ(after[0].id, 13005);
   ASSERT_GE(after[0].texts.size(), 4u);
+  EXPECT_EQ(after[0].texts[0], "v_ok(Fine)");
   EXPECT_EQ(after[0].texts[2], S(context.layout.title));
   EXPECT_EQ(after[0].texts[3], "Name:");
   EXPECT_EQ(after[1].texts, std::vector<std::string>{"keep"});
