@@ -748,6 +748,33 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   EXPECT_EQ(std::system(compile.c_str()), 0) << Read(cpp);
 }
 
+// A layout name with path separators names files inside the chosen folder:
+// the separators become "_" in the script, strings and help-strings files.
+TEST_F(TestRunTest, TheResourceFolderExportKeepsItsFilesInTheChosenFolder) {
+  Layout();
+  CLayoutData layout;
+  layout.LoadFromLayer(Layer());
+  layout.name = T("up/../../gone");
+  layout.exportIndexedResource = true;
+  layout.helpStringsInTable = true;
+  layout.stringStartID = 13005;
+  layout.helpStringStartID = 13006;
+  layout.SaveToLayer(Layer());
+  const std::filesystem::path out = folder / "keep" / "ydr";
+  std::filesystem::create_directories(out);
+  Say("alert-answer 1");
+  ydhost::QueueChooserAnswer(host, {true, {out}});
+  Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
+  Say("tool-mode 5 3");
+  Say("tool-end");
+  EXPECT_TRUE(std::filesystem::exists(out / "DialogLayout" / "13005 up_.._.._gone.ys")) << out;
+  EXPECT_TRUE(std::filesystem::exists(out / "Strings" / "13005 up_.._.._gone.ydstrings"));
+  EXPECT_TRUE(std::filesystem::exists(out / "Strings" / "13006 up_.._.._gone_HelpStrings.ydstrings"));
+  for (const std::filesystem::path& outside :
+       {out / "gone.ys", out / "gone.ydstrings", out / "gone_HelpStrings.ydstrings", folder / "keep" / "gone.ys"})
+    EXPECT_FALSE(std::filesystem::exists(outside)) << outside;
+}
+
 // The texts stored in a plug-in file's string table: the table of the
 // layout's string ID is renamed and refilled, else one is added.
 TEST_F(TestRunTest, TheTextsGoIntoAPluginFilesStringTable) {

@@ -62,6 +62,14 @@ std::string IdentifierOf(const TXString& text) {
   return out;
 }
 
+std::string FileNamePart(const TXString& text) {
+  std::string out = text.GetStdString();
+  for (char& c : out)
+    if (c == '/' || c == '\\') c = '_';
+  if (out == "." || out == "..") out = "_";
+  return out;
+}
+
 std::string PrefixOf(const ExportContext& context) { return IdentifierOf(context.layout.controlsPrefix); }
 
 std::string ConstantOf(const ExportContext& context, const Controls::CControlData& data) {
