@@ -520,6 +520,15 @@ class TestRunTest : public DialogBuilderExportTest {
       ydhost::UIModel::Of(host).QueueScript(script);
     }
   }
+  // The test-run tool's resource-folder export into a new folder `out`.
+  void ExportResourceFolder(const std::filesystem::path& out) {
+    std::filesystem::create_directories(out);
+    Say("alert-answer 1");
+    ydhost::QueueChooserAnswer(host, {true, {out}});
+    Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
+    Say("tool-mode 5 3");
+    Say("tool-end");
+  }
   KDObjectHandle name = nullptr, edit = nullptr, group = nullptr, ok = nullptr, cancel = nullptr;
 };
 
@@ -692,12 +701,7 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   // The resource folder export: script and strings beside it, read back by the
   // host's resource reader with the same keys.
   const std::filesystem::path out = folder / "ydr";
-  std::filesystem::create_directories(out);
-  Say("alert-answer 1");
-  ydhost::QueueChooserAnswer(host, {true, {out}});
-  Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
-  Say("tool-mode 5 3");
-  Say("tool-end");
+  ExportResourceFolder(out);
   CLayoutData layout;
   layout.LoadFromLayer(Layer());
   layout.Normalize();
@@ -761,12 +765,7 @@ TEST_F(TestRunTest, TheResourceFolderExportKeepsItsFilesInTheChosenFolder) {
   layout.helpStringStartID = 13006;
   layout.SaveToLayer(Layer());
   const std::filesystem::path out = folder / "keep" / "ydr";
-  std::filesystem::create_directories(out);
-  Say("alert-answer 1");
-  ydhost::QueueChooserAnswer(host, {true, {out}});
-  Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
-  Say("tool-mode 5 3");
-  Say("tool-end");
+  ExportResourceFolder(out);
   EXPECT_TRUE(std::filesystem::exists(out / "DialogLayout" / "13005 up_.._.._gone.ys")) << out;
   EXPECT_TRUE(std::filesystem::exists(out / "Strings" / "13005 up_.._.._gone.ydstrings"));
   EXPECT_TRUE(std::filesystem::exists(out / "Strings" / "13006 up_.._.._gone_HelpStrings.ydstrings"));
