@@ -875,6 +875,21 @@ TEST_F(InspectorSearch, NodeDataDialogDumpsAPolygonAndWritesItsClosedFlag) {
   ASSERT_EQ(ydhost::UIModel::Of(host).Alerts().size(), alerts + 2);
   EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts().back().texts[0]), "Cannot edit the value.");
   EXPECT_DOUBLE_EQ(poly.verts[1].pt.x, 10);
+  // A 3D polygon's vertex row (coordinate in the high half, vertex in the
+  // low) is refused too and leaves the vertex where it was.
+  ydhost::Object& poly3 = doc.NewObject(ydhost::kPoly3DNode);
+  WorldPt3 a{}, b{};
+  b.x = 4;
+  b.y = 2;
+  b.z = 7;
+  poly3.verts3 = {a, b};
+  DebugListView::UI::CNodeDataDlg dialog3(H(poly3.id));
+  EXPECT_FALSE(dialog3.WriteBack(0x30001, TXString("   z"), TXString("9")));
+  EXPECT_FALSE(dialog3.WriteBack(0x10005, TXString("   x"), TXString("9")));
+  ASSERT_EQ(ydhost::UIModel::Of(host).Alerts().size(), alerts + 4);
+  ASSERT_EQ(poly3.verts3.size(), 2u);
+  EXPECT_DOUBLE_EQ(poly3.verts3[1].x, 4);
+  EXPECT_DOUBLE_EQ(poly3.verts3[1].z, 7);
   ExpectNoViolations();
 }
 

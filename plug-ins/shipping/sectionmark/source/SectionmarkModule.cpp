@@ -131,6 +131,7 @@ CMarker_EventSink::CMarker_EventSink(IYDUnknown* owner, MarkerRequests requests,
 CMarker_EventSink::~CMarker_EventSink() { std::free(fHostBlock); }
 
 int32_t CMarker_EventSink::Event(Yardlow::Extension::ParametricMessage* message) {
+  SetCurrentObject(message ? message->fObject : nullptr);
   MarkerEventRecord record{message, &fHostBlock};
   int32_t out = 0;
   JD_HostRequest(gHostCallBack, fRequests.event, &record, &out);

@@ -114,6 +114,8 @@ class YD_EXPORT_TYPE YDParametric_EventSink : public YCOMImpl<Yardlow::Extension
 
  protected:
   KDObjectHandle GetCurrentObject() const { return fCurrentObject; }
+  // For a sink that replaces Event as a whole and keeps the object itself.
+  void SetCurrentObject(KDObjectHandle object) { fCurrentObject = object; }
   const TXString& GetUniversalName() const { return fUniversalName; }
   int32_t GetSpecialEditID() const { return fSpecialEditID; }
 

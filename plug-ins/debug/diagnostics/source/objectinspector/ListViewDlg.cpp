@@ -595,7 +595,10 @@ void CListViewDlg::OnDDXInitialize() {
   AddDDX_CheckButton(kFindAllCheck, &fFindAll);
 }
 
-void CListViewDlg::OnUpdateUI() { EnableControl(kShowNodeButton, fSelectedNode != nullptr); }
+void CListViewDlg::OnUpdateUI() {
+  YDDialog::OnUpdateUI();
+  EnableControl(kShowNodeButton, fSelectedNode != nullptr);
+}
 
 void CListViewDlg::OnShowNode() {
   if (!fSelectedNode) return;

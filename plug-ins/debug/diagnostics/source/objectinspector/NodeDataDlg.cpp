@@ -136,10 +136,6 @@ void CNodeDataDlg::OnSetUpEvent() {
     DumpRecord();
   else if (YDFC::YDObjects::YDParametricObj::IsParametricObject(fNode))
     DumpParametricObject();
-  else if (YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(fNode))
-    DumpPolygon();
-  else if (YDFC::YDObjects::YDPolygon3DObj::IsPolygon3DObject(fNode))
-    DumpPolygon3D();
   else if (IsUserData(fNode)) {
     YDFC::YDUI::YDListBrowserColumn field = fList.GetColumn(1);
     DumpUserData(field);
@@ -542,6 +538,12 @@ bool CNodeDataDlg::WriteBack(int32_t key, const TXString& field, const TXString&
   } else if (YDPolygon2DObj::IsPolygon2DObject(fNode) && key == 0) {
     YDPolygon2DObj(fNode).SetClosed(IsTrueText(text));
     written = true;
+  } else if (YDPolygon3DObj::IsPolygon3DObject(fNode)) {
+    // A vertex row puts its vertex back as it is, recalculated; the typed
+    // coordinate is not taken, so the edit still counts as refused.
+    YDPolygon3DObj polygon(fNode);
+    const size_t index = uint16_t(uint32_t(key) & 0xFFFF);
+    if (index < polygon.GetVertexCount()) polygon.SetVertex(index, polygon.GetVertex(index), true);
   }
   if (!written && gSDK) gSDK->ShowErrorAlert(TXString("Cannot edit the value."), TXString());
   return written;

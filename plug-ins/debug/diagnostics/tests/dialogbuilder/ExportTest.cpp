@@ -520,6 +520,15 @@ class TestRunTest : public DialogBuilderExportTest {
       ydhost::UIModel::Of(host).QueueScript(script);
     }
   }
+  // The test-run tool's resource-folder export into a new folder `out`.
+  void ExportResourceFolder(const std::filesystem::path& out) {
+    std::filesystem::create_directories(out);
+    Say("alert-answer 1");
+    ydhost::QueueChooserAnswer(host, {true, {out}});
+    Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
+    Say("tool-mode 5 3");
+    Say("tool-end");
+  }
   KDObjectHandle name = nullptr, edit = nullptr, group = nullptr, ok = nullptr, cancel = nullptr;
 };
 
@@ -692,12 +701,7 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   // The resource folder export: script and strings beside it, read back by the
   // host's resource reader with the same keys.
   const std::filesystem::path out = folder / "ydr";
-  std::filesystem::create_directories(out);
-  Say("alert-answer 1");
-  ydhost::QueueChooserAnswer(host, {true, {out}});
-  Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
-  Say("tool-mode 5 3");
-  Say("tool-end");
+  ExportResourceFolder(out);
   CLayoutData layout;
   layout.LoadFromLayer(Layer());
   layout.Normalize();
@@ -748,6 +752,28 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   EXPECT_EQ(std::system(compile.c_str()), 0) << Read(cpp);
 }
 
+// A layout name with path separators names files inside the chosen folder:
+// the separators become "_" in the script, strings and help-strings files.
+TEST_F(TestRunTest, TheResourceFolderExportKeepsItsFilesInTheChosenFolder) {
+  Layout();
+  CLayoutData layout;
+  layout.LoadFromLayer(Layer());
+  layout.name = T("up/../../gone");
+  layout.exportIndexedResource = true;
+  layout.helpStringsInTable = true;
+  layout.stringStartID = 13005;
+  layout.helpStringStartID = 13006;
+  layout.SaveToLayer(Layer());
+  const std::filesystem::path out = folder / "keep" / "ydr";
+  ExportResourceFolder(out);
+  EXPECT_TRUE(std::filesystem::exists(out / "DialogLayout" / "13005 up_.._.._gone.ys")) << out;
+  EXPECT_TRUE(std::filesystem::exists(out / "Strings" / "13005 up_.._.._gone.ydstrings"));
+  EXPECT_TRUE(std::filesystem::exists(out / "Strings" / "13006 up_.._.._gone_HelpStrings.ydstrings"));
+  for (const std::filesystem::path& outside :
+       {out / "gone.ys", out / "gone.ydstrings", out / "gone_HelpStrings.ydstrings", folder / "keep" / "gone.ys"})
+    EXPECT_FALSE(std::filesystem::exists(outside)) << outside;
+}
+
 // The texts stored in a plug-in file's string table: the table of the
 // layout's string ID is renamed and refilled, else one is added.
 TEST_F(TestRunTest, TheTextsGoIntoAPluginFilesStringTable) {
@@ -761,6 +787,8 @@ TEST_F(TestRunTest, TheTextsGoIntoAPluginFilesStringTable) {
   context.Load(Layer());
   context.layout.stringStartID = 13005;
   context.layout.name = T("Layout1");
+  // A fixed text that names a variable is stored as the controls' texts are.
+  context.layout.okText = T("$v_ok(Fine)");
   CLayerTraverser traverser(Layer());
   auto tables = [](const std::string& path) {
     ydhost::ScriptPlugin p;
@@ -774,6 +802,7 @@ TEST_F(TestRunTest, TheTextsGoIntoAPluginFilesStringTable) {
   EXPECT_EQ(after[0].name, "Layout1");
   EXPECT_EQ(after[0].id, 13005);
   ASSERT_GE(after[0].texts.size(), 4u);
+  EXPECT_EQ(after[0].texts[0], "v_ok(Fine)");
   EXPECT_EQ(after[0].texts[2], S(context.layout.title));
   EXPECT_EQ(after[0].texts[3], "Name:");
   EXPECT_EQ(after[1].texts, std::vector<std::string>{"keep"});

@@ -62,6 +62,14 @@ std::string IdentifierOf(const TXString& text) {
   return out;
 }
 
+std::string FileNamePart(const TXString& text) {
+  std::string out = text.GetStdString();
+  for (char& c : out)
+    if (c == '/' || c == '\\') c = '_';
+  if (out == "." || out == "..") out = "_";
+  return out;
+}
+
 std::string PrefixOf(const ExportContext& context) { return IdentifierOf(context.layout.controlsPrefix); }
 
 std::string ConstantOf(const ExportContext& context, const Controls::CControlData& data) {
@@ -138,6 +146,8 @@ void WriteLine(IStdFile* file, const std::string& line) {
 YCOMPtr<IStdFile> OpenNewFile(IFileIdentifier* target) {
   YCOMPtr<IStdFile> file = QueryHostInterface<IStdFile>(IID_IStdFile);
   if (!file || !target) return {};
+  // Exported scripts and string files are host text files: CR LF line ends.
+  file->SetLineOutput(1);
   target->DeleteOnDisk();
   if (file->OpenNewWrite(target) != 0) return {};
   return file;

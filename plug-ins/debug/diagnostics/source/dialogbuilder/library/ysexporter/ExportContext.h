@@ -33,6 +33,9 @@ TXString FormatExportTimeStamp();
 // The letters, digits and underscores of a text up to its first "(";
 // "_" first when it would begin with a digit.
 std::string IdentifierOf(const TXString& text);
+// A text of the layout used as part of a file name: a path separator becomes
+// "_", and "." or ".." alone becomes "_", so the file stays in its folder.
+std::string FileNamePart(const TXString& text);
 // The controls prefix as code (its identifier form).
 std::string PrefixOf(const ExportContext& context);
 // The constant of a control: prefix and identifier form of its "constName".

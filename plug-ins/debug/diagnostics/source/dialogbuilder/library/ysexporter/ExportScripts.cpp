@@ -222,7 +222,8 @@ void CExportYSScript::Export() {
     if (chooser->Run() != 0 || chooser->GetSelectedPath(folder.Get()) != 0) return;
     TXString root;
     folder->GetFullPath(root);
-    const std::string name = Str(layout.name);
+    // The layout's name names files below the chosen folder only.
+    const std::string name = FileNamePart(layout.name);
     std::string base, alt;
     if (layout.exportIndexedResource) {
       base = std::to_string(layout.stringStartID) + " " + name;
@@ -457,7 +458,8 @@ void CExportYSScript::WriteStrings(IFileIdentifier* target, const CLayerTraverse
     YCOMPtr<IStdFile> help;
     if (layout.helpStringsInTable && layout.exportIndexedResource) {
       YCOMPtr<IFileIdentifier> helpFile = NewFileIdentifier(
-          Str(folderPath) + "/" + std::to_string(layout.helpStringStartID) + " " + Str(layout.name) + "_HelpStrings.ydstrings");
+          Str(folderPath) + "/" + std::to_string(layout.helpStringStartID) + " " + FileNamePart(layout.name) +
+          "_HelpStrings.ydstrings");
       if ((help = OpenNewFile(helpFile.Get()))) StringsHeader(help.Get());
     }
     texts->WriteStringsFile(file.Get(), help.Get());

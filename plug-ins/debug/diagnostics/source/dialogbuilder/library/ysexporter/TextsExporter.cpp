@@ -209,18 +209,21 @@ void CTextsExporter::FillStringArray(TXStringArray& out) const {
       ++slot;
     }
   };
-  out.Append(layout.okText);
-  out.Append(layout.cancelText);
-  out.Append(layout.title);
+  // Every text of the table in its stored form: a variable reference keeps
+  // its name and default, the fixed texts as much as the controls'.
+  auto text = [](const TXString& t) { return CNameTools(t).GetVariableName(); };
+  out.Append(text(layout.okText));
+  out.Append(text(layout.cancelText));
+  out.Append(text(layout.title));
   walk(false);
-  out.Append(layout.okHelp);
-  out.Append(layout.cancelHelp);
+  out.Append(text(layout.okHelp));
+  out.Append(text(layout.cancelHelp));
   out.Append(TXString());
   walk(true);
   std::vector<Controls::SStringTable> tables;
   layout.GetTables(tables);
   for (const auto& t : tables)
-    for (const auto& s : t.strings) out.Append(s.name);
+    for (const auto& s : t.strings) out.Append(text(s.name));
 }
 
 }  // namespace DialogBuilder::Library::YSExporter
