@@ -85,7 +85,7 @@ bool BaseVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
       GetDataContainer()->FlushAll();
       GetDataContainer()->MergeContainer(saved);
       SetNodeData(data);
-      data->ReadData(hf, id, level);
+      if (!data->ReadData(hf, id, level)) return false;
     }
     hf->SkipChunk();
     return true;
