@@ -44,11 +44,6 @@ struct JpegError {
 
 void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void OnJpegMessage(j_common_ptr) {}
-// A warning (level -1) is damaged data, such as an image cut short: the
-// decoder would invent the missing rows, so it counts as an error here.
-void OnJpegWarning(j_common_ptr info, int level) {
-  if (level < 0) OnJpegError(info);
-}
 
 // Pixels a stored image of `size` bytes may claim: JPEG spends some bits on
 // every block even of a flat picture, so a header that promises far more

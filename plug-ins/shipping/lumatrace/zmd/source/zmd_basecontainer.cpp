@@ -126,7 +126,8 @@ GeData* BaseContainer::SetData(int32_t id, const GeData& value) {
     if (st == kDataFloat) {
       changed = !NearlyEqual(stored.GetFloat(), value.GetFloat());
     } else if (st == kDataVector) {
-      changed = stored.GetVector() != value.GetVector();
+      const Vector a = stored.GetVector(), b = value.GetVector();
+      changed = !NearlyEqual(a.x, b.x) || !NearlyEqual(a.y, b.y) || !NearlyEqual(a.z, b.z);
     } else if (st == kDataContainer && stored.GetContainer() == value.GetContainer()) {
       DebugStop(__LINE__, kSource);
       return &stored;

@@ -307,7 +307,10 @@ int64_t BaseFile::ReadBytes(void* dst, int64_t count, bool justTry) {
       winCursor_ += n;
       got = n;
     } else {
-      if (mode_ == kFileRead) {
+      // Only a read too large for the buffer may stop short at the end of
+      // the file without an error; one the buffer could not serve found the
+      // end already.
+      if (mode_ == kFileRead && count > capacity_) {
         int64_t len = GetLength();
         int64_t left = len - position_;
         if (left < 0) left = 0;

@@ -267,7 +267,8 @@ void SelectableItemListValue::GetSelectedIds(BaseSelect* out) const {
   for (int32_t r = 0; r < selection_->GetRangeCount(); ++r) {
     int32_t a = 0, b = 0;
     selection_->GetRange(r, &a, &b);
-    for (int64_t k = a; k <= b; ++k)
+    // A selection read from a file may name indexes far past the items.
+    for (int64_t k = std::max(a, 0); k <= b && k < items_.GetCount(); ++k)
       if (const ListItem* item = items_.At(int32_t(k))) out->Select(item->id);
   }
 }

@@ -75,10 +75,12 @@ bool VolumeGroupData::Init(BaseList2D* node) {
 
 bool VolumeGroupData::ReadData(HyperFile* hf, int32_t, int32_t level) {
   if (!GetNode() || !hf || !ReadList(hf, list_)) return false;
+  // A stored switch may say that the rest of the chunk is to be passed
+  // over: the element's chunk reader does that after every node data, so
+  // skipping here as well would pass over the chunks that follow.
   if (level >= 1) {
     bool rest = false;
     if (!hf->ReadBool(&rest)) return false;
-    if (rest) hf->SkipChunk();
   }
   return true;
 }
@@ -169,9 +171,11 @@ bool CloneryFractureVoronoiObject::ReadData(HyperFile* hf, int32_t, int32_t leve
       if (!l->Read(hf)) return false;
     }
   }
+  // The rest of the chunk, whatever the switch says, is passed over by the
+  // element's chunk reader (see the volume group).
   if (level >= 7) {
     bool rest = false;
-    if (hf->ReadBool(&rest) && rest) hf->SkipChunk();
+    hf->ReadBool(&rest);
   }
   return true;
 }

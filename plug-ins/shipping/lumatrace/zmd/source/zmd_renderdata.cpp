@@ -85,6 +85,8 @@ bool BaseVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
       GetDataContainer()->FlushAll();
       GetDataContainer()->MergeContainer(saved);
       SetNodeData(data);
+      // Global illumination answers false by design: it reads no bytes of
+      // its own and leaves the rest of the chunk to be passed over here.
       data->ReadData(hf, id, level);
     }
     hf->SkipChunk();

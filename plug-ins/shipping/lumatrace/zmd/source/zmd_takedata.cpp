@@ -146,15 +146,16 @@ bool BaseTakeData::SetParameter(const ParamPath& id, const GeData& value) {
     } else if (n == 1) {
       BaseDraw* view = doc ? doc->GetActiveView() : nullptr;
       SetCamera(access, view ? view->GetDefaultCamera() : nullptr);
-    } else if (ts && n - 2 < ts->GetCameraLinks().GetCount()) {
+    } else if (ts && n >= 2 && n - 2 < ts->GetCameraLinks().GetCount()) {
       BaseLink* l = ts->GetCameraLinks().At(n - 2)->link;
       SetCamera(access, l ? dynamic_cast<BaseList2D*>(l->GetTarget()) : nullptr);
     }
     return true;
   }
-  if (n <= 0) {
+  // A choice that names no entry, a negative one among them, changes nothing.
+  if (n == 0) {
     SetRenderData(access, nullptr);
-  } else if (ts && n - 1 < ts->GetRenderLinks().GetCount()) {
+  } else if (ts && n >= 1 && n - 1 < ts->GetRenderLinks().GetCount()) {
     BaseLink* l = ts->GetRenderLinks().At(n - 1)->link;
     SetRenderData(access, l ? dynamic_cast<BaseList2D*>(l->GetTarget()) : nullptr);
   }
@@ -238,8 +239,9 @@ void BaseTakeData::SetCamera(TakeAccess* access, BaseList2D* camera) {
   BaseDocument* doc = access ? access->GetDocument() : nullptr;
   if (!doc || !IsSelfOrAncestor(CurrentTake(doc), take)) return;
   BaseDraw* view = doc->GetActiveView();
-  if (!view) return;
-  BaseList2D* effective = GetTakeData(CurrentTake(doc))->GetEffectiveCamera(nullptr);
+  const BaseTakeData* current = GetTakeData(CurrentTake(doc));
+  if (!view || !current) return;
+  BaseList2D* effective = current->GetEffectiveCamera(nullptr);
   view->SetSceneCamera(effective && effective != view->GetDefaultCamera() ? effective : nullptr);
 }
 
@@ -252,7 +254,9 @@ void BaseTakeData::SetRenderData(TakeAccess* access, BaseList2D* renderData) {
     take->GetDataContainer()->RemoveData(TakeIds::kRenderData);
   BaseDocument* doc = access ? access->GetDocument() : nullptr;
   if (!doc || !IsSelfOrAncestor(CurrentTake(doc), take)) return;
-  BaseList2D* effective = GetTakeData(CurrentTake(doc))->GetEffectiveRenderData(nullptr);
+  // A take read from a file may come without its data.
+  const BaseTakeData* current = GetTakeData(CurrentTake(doc));
+  BaseList2D* effective = current ? current->GetEffectiveRenderData(nullptr) : nullptr;
   auto* rd = dynamic_cast<RenderData*>(effective);
   doc->SetActiveRenderData(rd ? rd : doc->GetFirstRenderData());
 }

@@ -95,6 +95,10 @@ TEST_F(FileTest, ReadingPastTheEnd) {
   EXPECT_EQ(f.ReadBytes(buf, 4, true), 4);
   EXPECT_EQ(f.ReadBytes(buf, 4, true), 2);  // just trying: what was there
   EXPECT_EQ(f.GetError(), 0);
+  EXPECT_EQ(f.ReadBytes(buf, 1, true), 0);  // at the end: nothing, still no error
+  EXPECT_EQ(f.GetError(), 0);
+  EXPECT_EQ(f.ReadBytes(buf, 1, false), 0);  // a read that needs the byte fails
+  EXPECT_EQ(f.GetError(), kFileErrRead);
   ASSERT_TRUE(f.Open(Path("s.bin"), kFileRead, kBigEndian));
   EXPECT_EQ(f.ReadBytes(buf, 7, false), 0);
   EXPECT_EQ(f.GetError(), kFileErrRead);

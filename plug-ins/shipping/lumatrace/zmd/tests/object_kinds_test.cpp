@@ -2,6 +2,8 @@
 // instances: defaults, grids, held bytes, copies and stored forms.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DocumentSupport.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
@@ -310,6 +312,52 @@ TEST(ObjectLists, FractureLinksAndIndicesByLevel) {
   EXPECT_EQ(at4.GetIndexCount(), 2);
   EXPECT_EQ(at4.GetIndices().At(1)->value, 5);
   BaseObject::Free(fracture);
+}
+
+// A stored "rest follows" switch: the object's own chunk reader skips to the
+// end of the node-data chunk once, and what follows that chunk stays
+// readable.
+TEST(ObjectLists, ASkippedChunkRestLeavesWhatFollowsTheChunkReadable) {
+  struct Case {
+    int32_t type, level;
+    std::function<void(HyperFile&)> body;
+  };
+  const Case cases[] = {
+      {ObjectKindIds::kVolumeGroup, 1, [](HyperFile& hf) { hf.WriteBool(true); }},
+      {ObjectKindIds::kFracture, 7,
+       [](HyperFile& hf) {
+         hf.WriteBool(false);
+         for (int i = 0; i < 6; ++i) BaseLink().Write(&hf);
+         hf.WriteInt32(0);
+         hf.WriteBool(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    Bytes s = WriteStream(0, [&](HyperFile& hf) {
+      hf.WriteChunkStart(110064, c.level);
+      hf.WriteInt32(c.type);
+      hf.WriteInt32(0);
+      hf.WriteString(String());
+      RootObject empty;
+      empty.WriteChunk(&hf, 110063);
+      c.body(hf);
+      hf.WriteInt32(777);  // the skipped rest
+      hf.WriteChunkEnd();
+      hf.WriteInt32(4242);
+    });
+    ReadStream in(s);
+    ASSERT_TRUE(in.opened);
+    uint8_t tag = 0;
+    int32_t id = 0, level = 0;
+    ASSERT_TRUE(in.hf.ReadChunkStart(&tag));
+    ASSERT_TRUE(in.hf.ReadChunkIds(&id, &level));
+    BaseObject* object = AllocListElementByType(c.type);
+    ASSERT_TRUE(object->Read(&in.hf, id, level)) << c.type;
+    int32_t after = 0;
+    EXPECT_TRUE(in.hf.ReadInt32(&after)) << c.type;
+    EXPECT_EQ(after, 4242) << c.type;
+    BaseObject::Free(object);
+  }
 }
 
 TEST(ObjectLists, PointGeneratorMode) {

@@ -373,6 +373,16 @@ TEST_F(Takes, LeavingTheMainTakeStoresCameraAndRenderSettings) {
   GeData kept(int32_t(42));
   ASSERT_TRUE(GetTakeData(other)->GetParameter(ParamPath(TakeIds::kCameraChoice), &kept));
   EXPECT_EQ(kept.GetIntValue(), 42);
+  // Choices that name no entry, negative ones included, change nothing.
+  GetTakeData(other)->SetRenderData(access, second);
+  for (int32_t n : {-1, -3, 2, 7}) {
+    EXPECT_TRUE(GetTakeData(other)->SetParameter(ParamPath(TakeIds::kCameraChoice), GeData(n)));
+    EXPECT_EQ(GetTakeData(other)->GetCamera(), camera) << n;
+  }
+  for (int32_t n : {-1, -2, 1, 5}) {
+    EXPECT_TRUE(GetTakeData(other)->SetParameter(ParamPath(TakeIds::kRenderChoice), GeData(n)));
+    EXPECT_EQ(GetTakeData(other)->GetRenderData(), second) << n;
+  }
 }
 
 TEST_F(Takes, OverrideEditing) {

@@ -383,6 +383,19 @@ TEST(ContainerTest, ChangeCounterRules) {
   n = c.GetChangeCount();
   c.SetData(2, GeData());  // two empty values are unequal
   EXPECT_EQ(c.GetChangeCount(), n + 1);
+  // A vector changes by the same rule, component by component.
+  c.SetVector(3, Vector(2.0, 1.0, 3.0));
+  n = c.GetChangeCount();
+  std::memcpy(&bits, &nearly, 8);
+  bits -= 12 - 4;  // 4 units above 1.0 again
+  std::memcpy(&nearly, &bits, 8);
+  c.SetVector(3, Vector(2.0, nearly, 3.0));
+  EXPECT_EQ(c.GetChangeCount(), n);
+  EXPECT_EQ(c.GetVector(3).y, nearly);  // the value is stored all the same
+  bits += 8;
+  std::memcpy(&nearly, &bits, 8);
+  c.SetVector(3, Vector(2.0, nearly, 3.0));
+  EXPECT_EQ(c.GetChangeCount(), n + 1);
 }
 
 TEST(ContainerTest, TypeKeepingStores) {
