@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "KXTest.h"
@@ -82,6 +83,33 @@ TEST_F(KXClassAttributeTest, NamesResolveAgainstTheDocument) {
   EXPECT_TRUE(a1.equals(&a2));
   EXPECT_FALSE(a1.equals(nullptr));
   EXPECT_FALSE(a.equals(&c));
+}
+
+// Under a class-name standard a named class is the standard's class: its
+// name is the standard's, and a missing one is created from the standard's
+// row, not under the universal name.
+TEST_F(KXClassAttributeTest, AClassNameStandardNamesAndCreatesTheClass) {
+  const std::vector<std::vector<std::u16string>> rows = {
+      {u"Generic", u"Std-A", u"Pen Colour", u"Line Weight", u"Pen Pattern", u"Fill Pattern", u"Fill Fore",
+       u"Fill Back", u"Use Attributes", u"Description"},
+      {u"Railings", u"A-Rail", u"3", u"14", u"2", u"1", u"5", u"6", u"FALSE", u"Railings"}};
+  ASSERT_TRUE(UseClassNameStandard(rows, false));
+  klassenkram14 k;
+  k.set_flags(klassenkram14::kCreate);
+  k.set_class_name(TXString("Railings"));
+  ASSERT_EQ(k.kind(), 3);
+  TXString name;
+  k.get_class_name(gHostCallBack, name);
+  EXPECT_EQ(Utf8(name), "A-Rail");
+
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{10, 0});
+  JD_AddObjectToContainer(gHostCallBack, line, JD_GetActiveLayer(gHostCallBack));
+  k.apply_to_object(gHostCallBack, line, nullptr);
+  const int32_t rail = host.Doc().ClassIndexOf(u"A-Rail");
+  EXPECT_GT(rail, 0);
+  EXPECT_EQ(JD_GetObjectClass(gHostCallBack, line), rail);
+  EXPECT_LE(host.Doc().ClassIndexOf(u"Railings"), 0);
+  EXPECT_EQ(k.class_index_for(gHostCallBack, false), rail);
 }
 
 TEST_F(KXClassAttributeTest, PopupEntriesAndTakingTheActiveClassOver) {

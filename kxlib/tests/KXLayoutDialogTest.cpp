@@ -236,6 +236,57 @@ TEST_F(KXLayoutDialogTest, TheOpenDialogStackFindsTheInnermostLiveDialog) {
   EXPECT_EQ(kx_lm_dlg::kx_current_dialog(), &outer);
 }
 
+// A control made elsewhere joins the dialog once; a second control with the
+// same id is left alone.
+TEST_F(KXLayoutDialogTest, AttachingAControlBindsItUnlessItsIdIsTaken) {
+  struct Counting : YDFC::YDUI::YDControl {
+    using YDControl::YDControl;
+    int attached = 0;
+    void OnControlAttached() override { ++attached; }
+  };
+  FixtureDialog d;
+  Counting first(12), second(12), third(13);
+  EXPECT_FALSE(d.has_control(12));
+  d.attach_control(&first);
+  EXPECT_EQ(first.attached, 1);
+  EXPECT_EQ(first.GetParentDialog(), &d);
+  EXPECT_TRUE(d.has_control(12));
+  d.attach_control(&second);
+  EXPECT_EQ(second.attached, 0);
+  EXPECT_EQ(second.GetParentDialog(), nullptr);
+  // The same control again is attached again but registered once.
+  d.attach_control(&first);
+  EXPECT_EQ(first.attached, 2);
+  d.attach_control(&third);
+  EXPECT_TRUE(d.has_control(13));
+  d.attach_control(nullptr);
+}
+
+// Releasing early leaves the dialog empty: every group table, not only some,
+// and the dialog is off the open-dialog stack.
+TEST_F(KXLayoutDialogTest, ReleaseEmptiesEveryGroupTableAndLeavesTheStack) {
+  FixtureDialog outer;
+  auto* d = new FixtureDialog;
+  const int32_t line = d->register_line_group(-1, 30, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, false);
+  const int32_t text = d->register_text_color_group_short(-1, {-1, 40, -1, -1, -1, -1, -1, -1, -1, -1, -1}, 0);
+  kx_forward_entry entry;
+  entry.item = 700;
+  ASSERT_EQ(d->register_forward_entry(entry), 0);
+  ASSERT_EQ(d->find_line_group(line), 0);
+  ASSERT_NE(d->text_color_group_at(text), nullptr);
+  EXPECT_EQ(kx_lm_dlg::kx_current_dialog(), d);
+  d->release_all();
+  EXPECT_EQ(d->find_line_group(line), -1);
+  EXPECT_EQ(d->line_group_at(0), nullptr);
+  EXPECT_EQ(d->text_color_group_at(0), nullptr);
+  EXPECT_EQ(d->forward_entry_at(0), nullptr);
+  EXPECT_EQ(d->find_forward_entry(0), -1);
+  EXPECT_EQ(kx_lm_dlg::kx_current_dialog(), &outer);
+  // A second release (the destructor's) changes nothing further.
+  delete d;
+  EXPECT_EQ(kx_lm_dlg::kx_current_dialog(), &outer);
+}
+
 TEST_F(KXLayoutDialogTest, ValueConversionsOfOneControl) {
   struct Case {
     const char* text;

@@ -802,6 +802,44 @@ TEST_F(KXObjAttr14Test, GuardRestoresTheSelectedDefaults) {
   EXPECT_EQ(JD_GetDefaultLineWeight(cb()), 40);
 }
 
+// The document's sketch style travels with the set's other defaults; a
+// guard never saves it.
+TEST_F(KXObjAttr14Test, TheSetCarriesTheDocumentsSketchStyle) {
+  const int32_t cross = int32_t(host.Doc().NewResource(66, u"Cross").id);
+  objattrkram14 set;
+  set.skizzenstil.set_from_index(cb(), cross);
+  set.write_to_document(cb());
+  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), cross);
+  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 2), 0);
+
+  objattrkram14 read;
+  read.read_from_document(cb(), true);
+  EXPECT_EQ(Utf8(read.skizzenstil.name), "Cross");
+  EXPECT_EQ(read.skizzenstil.get_index(cb()), cross);
+
+  // The document's own style writes nothing; no style is written as none.
+  objattrkram14 own;
+  own.write_to_document(cb());
+  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), cross);
+  {
+    kx_default_attr_guard guard(kx_default_attr_guard::kAll);
+    objattrkram14 none;
+    none.skizzenstil.set_from_index(cb(), -2);
+    none.write_to_document(cb());
+    EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), 0);
+  }
+  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), 0);
+
+  // Without its switch the set neither reads nor writes the style.
+  objattrkram14 off;
+  off.skizzenstil.set_from_index(cb(), cross);
+  kx_set_flags(off.skizzenstil.flags, kxsketchstyle14::kUsed, false);
+  off.write_to_document(cb());
+  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), 0);
+  off.read_from_document(cb(), false);
+  EXPECT_EQ(Utf8(off.skizzenstil.name), "Cross");
+}
+
 // ------------------------------------------------------------ the cursor
 TEST_F(KXObjAttr14Test, AttributeSetTravelsThroughTheTag) {
   host.Doc().NewClass(u"Rails");

@@ -179,6 +179,7 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   bool useBefore = true, useDuring = true, useAfter = false;
   TXString name;
   size_t symbols = 0;
+  bool grounded = true;
   const int32_t none = JD_GetNoneClassIndex(gHostCallBack);
   JD_SetClassUseAttributes(gHostCallBack, none, true);
   Run(d, [&](ydhost::UIDialog& ui) {
@@ -192,6 +193,9 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
     z.set_mirror_x(5);
     z.draw_line(1, 1, 4, 2);  // drawn at 9,1 to 6,2
     z.clear_mirror_x();
+    // Objects that came onto another plane are put back on the ground.
+    gSDK->SetPlanarRef(z.last_drawn_object(), 77);
+    gSDK->SetPlanarRef(z.preview_symbol(), 77);
     z.end_drawing();
     after = z.nesting();
     useAfter = JD_GetClassUseAttributes(gHostCallBack, none);
@@ -199,6 +203,9 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
     image = d.get_item_image(kImage);
     noImage = d.get_item_image(kLabel) == nullptr && d.get_item_image(0) == nullptr;
     first = LinesOf(symbol);
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(symbol); h; h = gSDK->GetNextObject(h))
+      grounded = grounded && gSDK->GetPlanarRef(h) == 0;
+    grounded = grounded && gSDK->GetPlanarRef(symbol) == 0;
     shown = ydhost::ToUtf8(ui.Find(kImage)->text);
     // A second drawing for the item empties the symbol and uses it again.
     z.begin_drawing();
@@ -219,6 +226,8 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   // The dialog knows the symbol by its control.
   EXPECT_EQ(image, symbol);
   EXPECT_TRUE(noImage);
+  // The shown symbol and every member lie on the ground plane.
+  EXPECT_TRUE(grounded);
   // The frame round the world rectangle, the line, and the copy of the last
   // line the drawing ends with.
   EXPECT_EQ(first, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "9,1>6,2", "9,1>6,2"}));

@@ -3,6 +3,7 @@
 // the error transfer.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "KXTest.h"
 #include "kx/kxcolors.h"
@@ -162,6 +163,45 @@ TEST_F(KXValueTableTest, AllocationAndGrowthRules) {
   kxerror err;
   t.read_array(ft12::kTxtk, copy, 1, kxerror(TXString(kKXTagErrors), int16_t(7)), &err);
   EXPECT_TRUE(err.is_error(TXString(kKXTagErrors), 7));
+
+  // Each named allocator and copier serves its own array.
+  using Init = void (ft12::*)(const void*, int32_t, kxerror, kxerror*);
+  using Read = void (ft12::*)(void*, int32_t, kxerror, kxerror*) const;
+  struct Row {
+    int array;
+    Init init;
+    Read read;
+  };
+  const Row rows[] = {
+      {ft12::kF64, &ft12::init_f64_array, &ft12::read_f64_array},
+      {ft12::kSI16, &ft12::init_short_array, &ft12::read_short_array},
+      {ft12::kBoolean, &ft12::init_boolean_array, &ft12::read_boolean_array},
+      {ft12::kSI32, &ft12::init_long_array, &ft12::read_long_array},
+      {ft12::kLdkram, &ft12::init_array_5, &ft12::read_array_5},
+      {ft12::kLinienkram, &ft12::init_array_6, &ft12::read_array_6},
+      {ft12::kFarbkram, &ft12::init_farbkram_array, &ft12::read_farbkram_array},
+      {ft12::kMusterkram, &ft12::init_musterkram_array, &ft12::read_musterkram_array},
+      {ft12::kFk, &ft12::init_fk_array, &ft12::read_fk_array},
+      {ft12::kAttrkram9, &ft12::init_attrkram9_array, &ft12::read_attrkram9_array},
+      {ft12::kAttrkram10, &ft12::init_attrkram10_array, &ft12::read_attrkram10_array},
+      {ft12::kKk9, &ft12::init_kk9_array, &ft12::read_kk9_array},
+      {ft12::kTxtk, &ft12::init_txtk_array, &ft12::read_txtk_array},
+      {ft12::kPfeilkram, &ft12::init_pfeilkram_array, &ft12::read_pfeilkram_array},
+      {ft12::kPfeilgroessekram, &ft12::init_array_15, &ft12::read_array_15},
+  };
+  for (const Row& row : rows) {
+    ft12 u;
+    u.m_alloc_arrays = 1;
+    const size_t bytes = 3 * ft12::element_size(row.array);
+    std::vector<uint8_t> source(bytes), back(bytes, 0);
+    for (size_t i = 0; i < bytes; ++i) source[i] = uint8_t(i * 7 + row.array);
+    (u.*row.init)(source.data(), 3, kxerror(), nullptr);
+    EXPECT_EQ(u.array(row.array).capacity, 3) << row.array;
+    for (int other = 0; other < ft12::kArrayCount; ++other)
+      if (other != row.array) EXPECT_EQ(u.array(other).data, nullptr) << row.array << " touched " << other;
+    (u.*row.read)(back.data(), 3, kxerror(), nullptr);
+    EXPECT_EQ(back, source) << row.array;
+  }
 }
 
 TEST_F(KXValueTableTest, FormatFlagsFollowTheStoredVersion) {

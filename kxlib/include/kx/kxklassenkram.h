@@ -49,6 +49,9 @@ class klassenkram14 {
   // switches are cleared.
   void take_active_from(const klassenkram14* other);
   void normalise(CallBackBlock* cb);
+  // With the create switch, a named class the document lacks is created
+  // (from the class-name standard when it has a row for it).
+  void make_class_exist(CallBackBlock* cb) const;
   void resolve(CallBackBlock* cb);
 
   const TXString& get_name() const { return m_name; }

@@ -461,6 +461,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool get_saved_int(const TXString& name, int32_t* value);
   void set_saved_int(const TXString& name, int32_t value);
   bool has_control(int32_t item) const;
+  // Binds a control object made elsewhere to this dialog, unless another
+  // control already holds its id; registered, not owned.
+  void attach_control(YDFC::YDUI::YDControl* control);
   bool first_showing() const { return m_first_showing; }
   void set_help_id(const TXString& id);
   // Now (when the host dialog exists) or at set-up.

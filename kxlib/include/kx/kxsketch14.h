@@ -30,6 +30,10 @@ class kxsketchstyle14 {
   int32_t get_index(CallBackBlock* cb) const;
   void get_display_text(CallBackBlock* cb, TXString& out) const;
   void dump(char* out, size_t size) const;
+  // The document's sketch style, while the attribute is used; a style other
+  // than the document's own (a named one or none) is written back.
+  void read_from_document(CallBackBlock* cb);
+  void write_to_document(CallBackBlock* cb) const;
   // Object variable 1100.
   void read_from_object(CallBackBlock* cb, KDObjectHandle h);
   bool apply_to_object(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "HostTypes.h"
@@ -182,6 +183,37 @@ class ft12 {
   kxerror init_object_record_arrays(const kxerror& onFailure);
   // Copies the first n entries (at most the capacity) out.
   void read_array(int array, void* dst, int32_t n, kxerror onFailure, kxerror* err) const;
+  // The same per array, under the names the record readers and writers use.
+  void init_f64_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kF64, d, n, std::move(f), e); }
+  void init_short_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kSI16, d, n, std::move(f), e); }
+  void init_boolean_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kBoolean, d, n, std::move(f), e); }
+  void init_long_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kSI32, d, n, std::move(f), e); }
+  void init_array_5(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kLdkram, d, n, std::move(f), e); }
+  void init_array_6(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kLinienkram, d, n, std::move(f), e); }
+  void init_farbkram_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kFarbkram, d, n, std::move(f), e); }
+  void init_musterkram_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kMusterkram, d, n, std::move(f), e); }
+  void init_fk_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kFk, d, n, std::move(f), e); }
+  void init_attrkram9_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kAttrkram9, d, n, std::move(f), e); }
+  void init_attrkram10_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kAttrkram10, d, n, std::move(f), e); }
+  void init_kk9_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kKk9, d, n, std::move(f), e); }
+  void init_txtk_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kTxtk, d, n, std::move(f), e); }
+  void init_pfeilkram_array(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kPfeilkram, d, n, std::move(f), e); }
+  void init_array_15(const void* d, int32_t n, kxerror f, kxerror* e) { init_array(kPfeilgroessekram, d, n, std::move(f), e); }
+  void read_f64_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kF64, d, n, std::move(f), e); }
+  void read_short_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kSI16, d, n, std::move(f), e); }
+  void read_boolean_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kBoolean, d, n, std::move(f), e); }
+  void read_long_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kSI32, d, n, std::move(f), e); }
+  void read_array_5(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kLdkram, d, n, std::move(f), e); }
+  void read_array_6(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kLinienkram, d, n, std::move(f), e); }
+  void read_farbkram_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kFarbkram, d, n, std::move(f), e); }
+  void read_musterkram_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kMusterkram, d, n, std::move(f), e); }
+  void read_fk_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kFk, d, n, std::move(f), e); }
+  void read_attrkram9_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kAttrkram9, d, n, std::move(f), e); }
+  void read_attrkram10_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kAttrkram10, d, n, std::move(f), e); }
+  void read_kk9_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kKk9, d, n, std::move(f), e); }
+  void read_txtk_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kTxtk, d, n, std::move(f), e); }
+  void read_pfeilkram_array(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kPfeilkram, d, n, std::move(f), e); }
+  void read_array_15(void* d, int32_t n, kxerror f, kxerror* e) const { read_array(kPfeilgroessekram, d, n, std::move(f), e); }
   // Grows the array of the code by increment entries of elementSize bytes.
   bool array_erweitern(char code, int32_t* capacity, int32_t increment, size_t elementSize);
 

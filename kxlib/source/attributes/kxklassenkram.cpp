@@ -7,6 +7,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/tools/AutoClass.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxclasspopup.h"
 #include "kx/kxfileid.h"
@@ -182,6 +183,19 @@ void klassenkram14::get_class_name(CallBackBlock* cb, TXString& out) const {
     out = TXString("Dimension");
   else
     out = m_name;
+  // The name the document's class-name standard gives it (unchanged
+  // without a standard).
+  out = YDFC::Tools::GetStandardClassName(out);
+}
+
+void klassenkram14::make_class_exist(CallBackBlock* cb) const {
+  if (!kx_test_bit(m_flags, 5) || m_kind != 3 || m_name.IsEmpty()) return;
+  TXString name;
+  get_class_name(cb, name);
+  if (Valid(cb, IndexByName(cb, name))) return;
+  // From the standard's row for the name first, else a plain class.
+  YDFC::Tools::CreateStandardClass(name);
+  if (!Valid(cb, IndexByName(cb, name))) JD_GetClassByName(Cb(cb), name);
 }
 
 bool klassenkram14::equals(const klassenkram14* o) const {
@@ -212,8 +226,7 @@ void klassenkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, const k
     if (params) target = kx_test_bit(m_flags, 1) ? params->klasse_aktiv : params->klasse_wie_objekt;
     if (target < 0) return;
   } else {
-    if (kx_test_bit(m_flags, 5) && m_kind == 3 && !m_name.IsEmpty() && IndexByName(cb, m_name) < 0)
-      JD_GetClassByName(c, m_name);  // made to exist
+    make_class_exist(cb);
     target = class_index_for(cb, true);
   }
   kx_set_class_on_tree(cb, h, target, params);
@@ -237,8 +250,7 @@ void klassenkram14::take_active_from(const klassenkram14* other) {
 
 void klassenkram14::make_active(CallBackBlock* cb) const {
   if (!kx_test_bit(m_flags, 0)) return;
-  if (kx_test_bit(m_flags, 5) && m_kind == 3 && !m_name.IsEmpty() && IndexByName(cb, m_name) < 0)
-    JD_GetClassByName(Cb(cb), m_name);
+  make_class_exist(cb);
   const int32_t index = class_index_for(cb, true);
   if (index >= 0) JD_SetActiveClass(Cb(cb), index);
 }

@@ -1141,6 +1141,7 @@ void objattrkram14::read_from_document(CallBackBlock* cb, bool forceUsed) {
   ReadOpacity(deckkraft, false, nullptr);
   pfeil_anfang.read_start_default(cb);
   pfeil_ende.read_end_default(cb);
+  skizzenstil.read_from_document(cb);
   wandstil = 0;
   // The document keeps no default texture.
   if (textur.is_used()) textur.init();
@@ -1160,6 +1161,7 @@ void objattrkram14::write_to_document(CallBackBlock* cb) const {
   // Skipped entirely when the document knows no resource of its name.
   verlauf14 fillDefaults = verlauf;
   fillDefaults.apply_default(cb);
+  skizzenstil.write_to_document(cb);
   pfeil_anfang.apply_start_default(cb);
   pfeil_ende.apply_end_default(cb);
   deckkraft.apply_default(cb);

@@ -60,6 +60,14 @@ int32_t kxsketchstyle14::get_index(CallBackBlock*) const {
   if (name.IsEmpty() || !gSDK || !gSDK->GetIndexByName(name, index)) return 0;
   return index;
 }
+void kxsketchstyle14::read_from_document(CallBackBlock* cb) {
+  if (kx_has_flag(flags, kUsed)) set_from_index(cb, JD_GetDocumentSketchStyle(Cb(cb), 1));
+}
+void kxsketchstyle14::write_to_document(CallBackBlock* cb) const {
+  if (!kx_has_flag(flags, kUsed) || !gSDK) return;
+  const int32_t index = get_index(cb);
+  if (index != 0) gSDK->SetDocumentSketchStyle(index);
+}
 void kxsketchstyle14::get_display_text(CallBackBlock* cb, TXString& out) const {
   out = TXString();
   const char* file = "RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings";

@@ -20,6 +20,7 @@
 #include "kx/kxnames.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
+#include "kx/kxobjecttree.h"
 
 namespace {
 
@@ -397,6 +398,9 @@ void lmd_zeichnen::fill_with_background() {
 void lmd_zeichnen::reset_attributes() {
   kx_attribute_set fresh;
   fresh.set_all_used(1);
+  // The class part as the document knows it, so that applying it names a
+  // class the document has.
+  fresh.klasse.normalise(m_cb ? m_cb : gHostCallBack);
   apply_attribute_set(&fresh);
   default_colors();
 }
@@ -476,6 +480,9 @@ void lmd_zeichnen::end_drawing() {
 
 void lmd_zeichnen::refresh_preview() {
   if (!m_symbol || !m_d) return;
+  // The picture lies on the ground plane whatever plane the document's
+  // objects are drawn on.
+  kx_set_planar_refs_zero(m_symbol);
   kx_reset_object(gHostCallBack, m_symbol);
   // An owner-drawn control shows a copy of the preview symbol as its image.
   if (m_item >= 1)

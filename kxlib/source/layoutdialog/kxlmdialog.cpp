@@ -150,29 +150,42 @@ void kx_lm_dlg::release_all() {
   delete_custom_controls();
   remove_temporary_resources();
   m_temporary.reset();
-  for (auto& p : m_pulldowns) p.reset();
-  m_pulldown_count = 0;
-  for (auto& g : m_class_groups) g.reset();
-  for (auto& p : m_class_popups) p.reset();
-  m_class_group_count = m_class_popup_count = m_link_count = 0;
+  // Every group table and its count, so that a dialog released early holds
+  // nothing a later event could reach.
+  auto empty = [](auto& table, int32_t& count) {
+    for (auto& p : table) p.reset();
+    count = 0;
+  };
+  empty(m_pulldowns, m_pulldown_count);
+  empty(m_class_groups, m_class_group_count);
+  empty(m_class_popups, m_class_popup_count);
+  m_link_count = 0;
   m_class_list.reset();
-  for (auto& p : m_record_pairs) p.reset();
-  for (auto& p : m_layer_popups) p.reset();
-  m_layer_popup_count = 0;
+  empty(m_record_pairs, m_record_pair_count);
+  empty(m_layer_popups, m_layer_popup_count);
   m_layer_ps_array.reset();
-  for (auto& p : m_wall_style_popups) p.reset();
-  m_wall_style_popup_count = m_wall_style_folders_searched = 0;
+  empty(m_wall_style_popups, m_wall_style_popup_count);
+  m_wall_style_folders_searched = 0;
   m_wandstil_ps_array.reset();
   m_wandstil_vorgaben_ps_array.reset();
-  for (auto& g : m_opacity_groups) g.reset();
-  m_opacity_group_count = 0;
-  for (auto& v : m_view_popups) v.reset();
-  m_view_popup_count = 0;
-  for (auto& t : m_text_align_groups) t.reset();
-  m_text_align_group_count = 0;
-  m_record_pair_count = 0;
-  for (auto& g : m_reserved_groups) g.reset();
-  m_reserved_group_count = 0;
+  empty(m_opacity_groups, m_opacity_group_count);
+  empty(m_view_popups, m_view_popup_count);
+  empty(m_text_align_groups, m_text_align_group_count);
+  empty(m_line_spacing_groups, m_line_spacing_group_count);
+  empty(m_reserved_groups, m_reserved_group_count);
+  empty(m_mode_popups, m_mode_popup_count);
+  empty(m_story_bounds, m_story_bound_count);
+  empty(m_font_groups, m_font_group_count);
+  m_font_list.reset();
+  empty(m_location_groups, m_location_group_count);
+  empty(m_numbering_groups, m_numbering_group_count);
+  empty(m_text_color_groups, m_text_color_group_count);
+  empty(m_line_groups, m_line_group_count);
+  empty(m_fill_groups, m_fill_group_count);
+  for (auto& t : m_trees) t.reset();
+  m_forward_entries.reset();
+  m_forward_entry_count = 0;
+  m_item_rects.reset();
   m_dimensions.reset();
   // Images of a dialog that never reached its set-down go with it too.
   delete_preview_symbols();
@@ -295,6 +308,16 @@ void kx_lm_dlg::set_saved_int(const TXString& name, int32_t value) {
 }
 
 bool kx_lm_dlg::has_control(int32_t item) const { return item >= 1 && FindControl(item) != nullptr; }
+
+void kx_lm_dlg::attach_control(YDFC::YDUI::YDControl* control) {
+  if (!control) return;
+  YDFC::YDUI::YDControl* holder = FindControl(control->GetControlID());
+  if (holder && holder != control) return;
+  control->SetParentDialog(this);
+  control->OnControlAttached();
+  ReservedDialog62();
+  if (!holder) RegisterControl(control, false);
+}
 
 void kx_lm_dlg::set_help_id(const TXString& id) {
   m_help_id = id;

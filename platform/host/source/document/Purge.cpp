@@ -101,6 +101,8 @@ int32_t GetPartTexture(KDObjectHandle obj, int16_t part, bool resolveClass) {
   return get ? (*get)(obj, part, resolveClass) : 0;
 }
 int32_t GetCurrentSketchStyle() { return State().currentSketchStyle; }
+// The document's sketch style is the current one the purge keeps.
+int32_t GetDocumentSketchStyle(int16_t which) { return which == 1 ? State().currentSketchStyle : 0; }
 
 void InstallPurge(Host& host) {
   YD_ROUTINE_SET(host, PurgeAllowed, PurgeAllowed);
@@ -123,8 +125,11 @@ void InstallPurge(Host& host) {
   YD_ROUTINE_SET(host, GetClassTexturesB, GetClassTexturesB);
   YD_ROUTINE_SET(host, GetPartTexture, GetPartTexture);
   YD_ROUTINE_SET(host, GetCurrentSketchStyle, GetCurrentSketchStyle);
+  YD_ROUTINE_SET(host, GetDocumentSketchStyle, GetDocumentSketchStyle);
 
   SDKHandlers& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::SetDocumentSketchStyle>(
+      [&host](int32_t index) { StateOf(host).currentSketchStyle = index == -2 ? 0 : index; });
   sdk.On<YDFC::SDKOps::FinishBatchChange>([&host]() { ++StateOf(host).batchesFinished; });
   sdk.On<YDFC::SDKOps::RefreshAfterBatchChange>([&host]() { ++StateOf(host).refreshesAfterBatch; });
 }
