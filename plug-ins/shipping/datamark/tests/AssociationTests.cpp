@@ -291,7 +291,9 @@ TEST_F(AssociationTest, OutlineHullAgreesWithBoostGeometry) {
     std::vector<std::pair<double, double>> expected, ours;
     for (const BPoint& p : hull.outer()) expected.emplace_back(p.x(), p.y());
     if (expected.size() > 1 && expected.front() == expected.back()) expected.pop_back();
-    for (const YDPoint2D& p : Datamark::ConvexHull(points)) ours.emplace_back(p.x, p.y);
+    YDFC::Math::YDPolygon2D polygon;
+    ASSERT_TRUE(Datamark::ComputeConvexHull(points, polygon));
+    for (size_t i = 0; i < polygon.GetVertexCount(); ++i) ours.emplace_back(polygon.GetVertexAt(i).x, polygon.GetVertexAt(i).y);
     std::sort(expected.begin(), expected.end());
     std::sort(ours.begin(), ours.end());
     EXPECT_EQ(ours, expected) << "round " << round;
@@ -299,14 +301,54 @@ TEST_F(AssociationTest, OutlineHullAgreesWithBoostGeometry) {
 }
 
 TEST_F(AssociationTest, OutlineHitInsideOnAndOutside) {
-  std::vector<YDPoint2D> hull = Datamark::ConvexHull({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {5, 2}});
-  ASSERT_EQ(hull.size(), 4u);
+  YDFC::Math::YDPolygon2D hull;
+  ASSERT_TRUE(Datamark::ComputeConvexHull({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {5, 2}}, hull));
+  ASSERT_EQ(hull.GetVertexCount(), 4u);
+  EXPECT_GT(Datamark::HullArea(hull), 0);
   EXPECT_TRUE(Datamark::HullContains(hull, YDPoint2D(5, 2), 1e-13));
   EXPECT_TRUE(Datamark::HullContains(hull, YDPoint2D(10, 5), 1e-13));
+  // On an edge counts as inside.
   EXPECT_TRUE(Datamark::HullContains(hull, YDPoint2D(0, 2.5), 1e-13));
+  EXPECT_TRUE(Datamark::HullContains(hull, YDPoint2D(4, 0), 1e-13));
   EXPECT_FALSE(Datamark::HullContains(hull, YDPoint2D(10.001, 2), 1e-13));
   EXPECT_FALSE(Datamark::HullContains(hull, YDPoint2D(-1, -1), 1e-13));
-  EXPECT_FALSE(Datamark::HullContains({}, YDPoint2D(0, 0), 1e-13));
+  EXPECT_FALSE(Datamark::HullContains(YDFC::Math::YDPolygon2D(), YDPoint2D(0, 0), 1e-13));
+  // No points, no hull; the polygon is left as it was.
+  EXPECT_FALSE(Datamark::ComputeConvexHull({}, hull));
+  EXPECT_EQ(hull.GetVertexCount(), 4u);
+}
+
+// The scan starts at the lowest point (the leftmost of those level with it
+// within 1e-4) and goes round counter-clockwise, keyed about the centre of
+// the points' box; a point whose turn makes a triangle below 0.01 is no
+// corner.
+TEST_F(AssociationTest, OutlineHullStartsLowAndDropsFlatTurns) {
+  struct Case {
+    const char* what;
+    std::vector<YDPoint2D> in;
+    std::vector<std::pair<double, double>> out;  // in the polygon's order
+  };
+  const std::vector<Case> cases = {
+      {"box, first vertex the top-left sentinel then the pivot", {{10, 5}, {0, 5}, {10, 0}, {0, 0}},
+       {{0, 5}, {0, 0}, {10, 0}, {10, 5}}},
+      {"level within 1e-4: the leftmost is the pivot", {{5, 0.00005}, {0, 0.00009}, {10, 0}, {5, 8}},
+       {{5, 8}, {0, 0.00009}, {10, 0}}},
+      {"three collinear points: two vertices", {{0, 0}, {5, 0}, {10, 0}}, {{10, 0}, {0, 0}}},
+      {"a turn of area 0.009 is flat", {{0, 0}, {10, 0}, {20, 0.0018}, {20, 10}, {0, 10}},
+       {{0, 10}, {0, 0}, {20, 0.0018}, {20, 10}}},
+      {"a turn of area 0.011 is a corner", {{0, 0}, {10, 0}, {20, 0.0022}, {20, 10}, {0, 10}},
+       {{0, 10}, {0, 0}, {10, 0}, {20, 0.0022}, {20, 10}}},
+      {"one point", {{3, 4}}, {{3, 4}}},
+      {"the largest key inside: the hull is closed at the pivot", {{-12, 37}, {-3, 24}, {-2, -8}, {42, 32}},
+       {{-12, 37}, {-2, -8}, {42, 32}}},
+  };
+  for (const Case& c : cases) {
+    YDFC::Math::YDPolygon2D hull;
+    ASSERT_TRUE(Datamark::ComputeConvexHull(c.in, hull)) << c.what;
+    std::vector<std::pair<double, double>> got;
+    for (size_t i = 0; i < hull.GetVertexCount(); ++i) got.emplace_back(hull.GetVertexAt(i).x, hull.GetVertexAt(i).y);
+    EXPECT_EQ(got, c.out) << c.what;
+  }
 }
 
 // Of nested outlines under the cursor the innermost (smallest) one is
@@ -327,8 +369,9 @@ TEST_F(AssociationTest, TheSmallestOutlineUnderTheCursorIsPicked) {
   const std::vector<Datamark::OutlineCandidate> equal = {{h(c), box(3000, 3000, 5000, 4500)},
                                                           {h(b), box(3000, 3000, 5000, 4500)}};
   EXPECT_EQ(Datamark::PickInnermostOutline(equal, YDPoint2D(5000, 4000)), h(c));
-  EXPECT_DOUBLE_EQ(Datamark::HullArea(Datamark::ConvexHull({{1000, 2000}, {9000, 2000}, {9000, 7000}, {1000, 7000}})),
-                   8000.0 * 5000.0);
+  YDFC::Math::YDPolygon2D box2d;
+  ASSERT_TRUE(Datamark::ComputeConvexHull({{1000, 2000}, {9000, 2000}, {9000, 7000}, {1000, 7000}}, box2d));
+  EXPECT_DOUBLE_EQ(Datamark::HullArea(box2d), 8000.0 * 5000.0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "datamark/tool/OutlineHit.h"
 
+#include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 #include <algorithm>
@@ -11,50 +12,89 @@ namespace Datamark {
 using YDFC::Math::YDPoint2D;
 
 namespace {
-double Cross(const YDPoint2D& o, const YDPoint2D& a, const YDPoint2D& b) {
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+struct HullEntry {
+  YDPoint2D point;
+  double key;
+};
+// Less only by more than the tolerance.
+bool Below(double a, double b, double eps) { return YDFC::Math::MathUtils::IsDefinitelyLess(a, b, eps); }
+double DirectionAngle(const YDPoint2D& v) {
+  // Taken in degrees and brought back, as the keys have always been formed.
+  const double degrees = std::atan2(v.y, v.x) * 180.0 / M_PI;
+  return degrees * M_PI / 180.0;
+}
+double TriangleArea(const YDPoint2D& a, const YDPoint2D& b, const YDPoint2D& c) {
+  return 0.5 * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
 }
 }  // namespace
 
-// Andrew's monotone chain.
-std::vector<YDPoint2D> ConvexHull(std::vector<YDPoint2D> p) {
-  std::sort(p.begin(), p.end(), [](const YDPoint2D& a, const YDPoint2D& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  p.erase(std::unique(p.begin(), p.end(), [](const YDPoint2D& a, const YDPoint2D& b) { return a.x == b.x && a.y == b.y; }),
-          p.end());
-  if (p.size() < 3) return p;
-  std::vector<YDPoint2D> hull(2 * p.size());
-  size_t k = 0;
+// A Graham scan around the centre of the points' box; the hull runs
+// counter-clockwise and drops points that turn by no more than the turn
+// tolerance.
+bool ComputeConvexHull(const std::vector<YDPoint2D>& points, YDFC::Math::YDPolygon2D& hull) {
+  constexpr double kCoordinate = 1e-4, kTurn = 0.01, kKeyOrder = 0.001745329252, kFullTurn = 6.283185307179586;
+  std::vector<YDPoint2D> p = points;
+  if (p.empty()) return false;
+  size_t pivot = 0;
+  for (size_t i = 1; i < p.size(); ++i) {
+    if (Below(p[i].y, p[pivot].y, kCoordinate) ||
+        (std::fabs(p[i].y - p[pivot].y) <= kCoordinate && Below(p[i].x, p[pivot].x, kCoordinate)))
+      pivot = i;
+  }
+  std::swap(p[0], p[pivot]);
+  YDPoint2D low = p[0], high = p[0];
+  for (const YDPoint2D& q : p) {
+    if (Below(q.x, low.x, kCoordinate)) low.x = q.x;
+    if (Below(q.y, low.y, kCoordinate)) low.y = q.y;
+    if (Below(high.x, q.x, kCoordinate)) high.x = q.x;
+    if (Below(high.y, q.y, kCoordinate)) high.y = q.y;
+  }
+  const YDPoint2D centre((low.x + high.x) / 2, (low.y + high.y) / 2);
+  const double pivotAngle = DirectionAngle(YDPoint2D(p[0].x - centre.x, p[0].y - centre.y));
+  std::vector<HullEntry> e;
+  e.reserve(p.size() + 1);
   for (size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-    hull[k++] = p[i];
+    double key = i == 0 ? 0.0 : DirectionAngle(YDPoint2D(p[i].x - centre.x, p[i].y - centre.y)) - pivotAngle;
+    if (Below(key, 0.0, kCoordinate)) key += kFullTurn;
+    e.push_back({p[i], key});
   }
-  for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
-    while (k >= t && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
-    hull[k++] = p[i];
+  // Keys within the ordering tolerance are not ordered against each other;
+  // a merge sort keeps such entries in their order and never leaves the
+  // range however the comparisons fall.
+  std::stable_sort(e.begin(), e.end(), [](const HullEntry& a, const HullEntry& b) { return Below(a.key, b.key, kKeyOrder); });
+  e.insert(e.begin(), e.back());
+  const size_t n = e.size() - 1;
+  size_t m = 1;
+  for (size_t j = 2; j <= n; ++j) {
+    while (YDFC::Math::MathUtils::IsLessOrNearlyEqual(TriangleArea(e[m - 1].point, e[m].point, e[j].point), 0.0, kTurn)) {
+      if (m > 1)
+        --m;
+      else if (j == n)
+        break;
+      else
+        ++j;
+    }
+    ++m;
+    std::swap(e[m], e[j]);
   }
-  hull.resize(k - 1);
-  return hull;
+  // The copy in front stands for the entry of the largest key, which the
+  // scan leaves at m. That entry can lie inside (the keys are taken about
+  // the box's centre, not the pivot), and then neither it nor the entries
+  // before it were tested against the pivot: close the hull there, so it
+  // holds no point that does not turn.
+  while (m > 2 && YDFC::Math::MathUtils::IsLessOrNearlyEqual(TriangleArea(e[m - 1].point, e[m].point, e[1].point), 0.0, kTurn))
+    --m;
+  hull.Clear();
+  hull.AddVertex(e[m].point);
+  for (size_t i = 1; i < m; ++i) hull.AddVertex(e[i].point);
+  return hull.GetVertexCount() > 0;
 }
 
-bool HullContains(const std::vector<YDPoint2D>& hull, const YDPoint2D& p, double tolerance) {
-  if (hull.empty()) return false;
-  if (hull.size() == 1) return std::hypot(p.x - hull[0].x, p.y - hull[0].y) <= tolerance;
-  for (size_t i = 0; i < hull.size(); ++i) {
-    const YDPoint2D& a = hull[i];
-    const YDPoint2D& b = hull[(i + 1) % hull.size()];
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    // Signed distance to the edge's line; the hull runs counter-clockwise.
-    if (length > 0 && Cross(a, b, p) / length < -tolerance) return false;
-  }
-  return true;
+bool HullContains(const YDFC::Math::YDPolygon2D& hull, const YDPoint2D& p, double tolerance) {
+  return hull.GetVertexCount() > 0 && hull.IsPointInsideOrOnBoundary(p, tolerance);
 }
 
-double HullArea(const std::vector<YDPoint2D>& hull) {
-  YDFC::Math::YDPolygon2D polygon;
-  for (const YDPoint2D& p : hull) polygon.AddVertex(p);
-  polygon.SetClosed(true);
-  return std::fabs(polygon.GetSignedArea());
-}
+double HullArea(const YDFC::Math::YDPolygon2D& hull) { return hull.GetSignedArea(); }
 
 KDObjectHandle PickInnermostOutline(const std::vector<OutlineCandidate>& candidates, const YDPoint2D& p) {
   // Areas that agree within 1e-13 (relative once both are larger) are one
@@ -68,8 +108,8 @@ KDObjectHandle PickInnermostOutline(const std::vector<OutlineCandidate>& candida
   for (const auto& [object, corners] : candidates) {
     std::vector<YDPoint2D> flat;
     for (const auto& c : corners) flat.emplace_back(c.x, c.y);
-    const std::vector<YDPoint2D> hull = ConvexHull(flat);
-    if (!HullContains(hull, p, 1e-13)) continue;
+    YDFC::Math::YDPolygon2D hull;
+    if (!ComputeConvexHull(flat, hull) || !HullContains(hull, p, 1e-13)) continue;
     const double area = HullArea(hull);
     if (area < best && !same(area, best)) {
       picked = object;

@@ -8,15 +8,17 @@
 #include "HostTypes.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDPoint3D.h"
+#include "ydfc/math/YDPolygon2D.h"
 
 namespace Datamark {
 
-// The convex hull, counter-clockwise, without repeated or collinear points.
-std::vector<YDFC::Math::YDPoint2D> ConvexHull(std::vector<YDFC::Math::YDPoint2D> points);
+// The convex hull of the points, counter-clockwise, into the polygon; false
+// without points.
+bool ComputeConvexHull(const std::vector<YDFC::Math::YDPoint2D>& points, YDFC::Math::YDPolygon2D& hull);
 // Inside or on the hull, within the tolerance.
-bool HullContains(const std::vector<YDFC::Math::YDPoint2D>& hull, const YDFC::Math::YDPoint2D& p, double tolerance);
-// The area the hull encloses.
-double HullArea(const std::vector<YDFC::Math::YDPoint2D>& hull);
+bool HullContains(const YDFC::Math::YDPolygon2D& hull, const YDFC::Math::YDPoint2D& p, double tolerance);
+// The hull's signed area (positive: it runs counter-clockwise).
+double HullArea(const YDFC::Math::YDPolygon2D& hull);
 
 // The object whose outline (the hull of its corner points, seen from above)
 // holds the point; of nested outlines the one with the smallest area, of
