@@ -405,6 +405,18 @@ TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSeq
   EXPECT_EQ(formula("letter"), "#INC_UC_B_1_D#");
 }
 
+// Two codes in one formula: the first grows by a digit and the second,
+// written after it, is found where it now stands.
+TEST_F(EditDataTest, ALongerFirstCodeMovesTheSecondCodeOfTheSameFormula) {
+  Tag("tag", 6000);
+  for (std::string line : {"context-menu tag 0", "edit-group", "text no 0 0 No",
+                           "text-link no \"#INC_INT_1_1_5# of #INC_INT_1_1_8#\"", "exit-group"})
+    Session(line);
+  EditData("set 3001 12; set 3002 9; ok");
+  EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Formula(Labelled("no")), "#INC_INT_1_1_12# of #INC_INT_1_1_9#");
+}
+
 // A field that is one reference gets one row; a reference among other text
 // gets a disabled summary of the whole text and an indented row named after
 // what the reference reads; text alone gets the summary only.

@@ -461,16 +461,17 @@ bool IsSequenceValueValid(STagDataRow& row) {
          (row.increment < 0 && value <= start);
 }
 
-TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row) {
+TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row, int64_t shift) {
   const int64_t length = int64_t(formula.GetLength());
   const int64_t last = row.ownCode.ReverseFind(u'_');
+  const int64_t start = row.codeStart < 0 ? -1 : row.codeStart + shift, end = row.codeEnd + shift;
   // A code that does not split, or that no longer stands where it was
   // read, keeps the formula as it is.
-  if (last < 0 || row.codeStart < 0 || row.codeEnd < row.codeStart || row.codeEnd > length ||
-      !formula.Mid(size_t(row.codeStart), size_t(row.codeEnd - row.codeStart)).Equal(row.ownCode))
+  if (last < 0 || start < 0 || end < start || end > length ||
+      !formula.Mid(size_t(start), size_t(end - start)).Equal(row.ownCode))
     return formula;
   const TXString code = row.ownCode.Left(size_t(last) + 1) + row.value.text + TXString("#");
-  return formula.Left(size_t(row.codeStart)) + code + formula.Mid(size_t(row.codeEnd));
+  return formula.Left(size_t(start)) + code + formula.Mid(size_t(end));
 }
 
 KDObjectHandle GetStyleText(KDObjectHandle text) {
@@ -509,7 +510,8 @@ bool RewriteCodeAt(KDObjectHandle text, KDObjectHandle tag, KDObjectHandle tagge
 
 void RewriteSequenceSources(const std::vector<STagDataRow>& rows) {
   for (const STagDataRow& row : rows) {
-    if (row.source != eIncrementingSource || !row.editable) continue;
+    if (row.source != eIncrementingSource || !row.editable || !Interfaces::CDatamarkText(row.text).IsCalculated())
+      continue;
     const int64_t index = row.sequence.elementIndex;
     if (KDObjectHandle style = GetStyleText(row.text)) {
       const char* prefix = row.sequenceKind == eIntegerSequence   ? "#INC_INT_"
@@ -581,6 +583,11 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
     if (row.editable && IsRowChanged(row)) any = true;
   if (!any) return false;
   if (tagged) gSDK->RecordObjectBeforeChange(tagged);
+  struct CodeShift {
+    KDObjectHandle text;
+    int64_t end, delta;  // where the rewritten code ended as read
+  };
+  std::vector<CodeShift> shifts;
   for (const auto& row : rows) {
     // A field the user enters is always stored back; a calculated one only
     // where its row may be edited.
@@ -599,11 +606,18 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
       continue;
     }
     if (row.source == eIncrementingSource) {
+      // A rewritten code of another length moves the codes after it in the
+      // same formula.
+      int64_t shift = 0;
+      for (const CodeShift& s : shifts)
+        if (s.text == row.text && s.end <= row.codeStart) shift += s.delta;
       Interfaces::CDatamarkText link(row.text);
-      const TXString formula = RewriteIncrementCode(link.GetFormula(), row);
-      if (!formula.Equal(link.GetFormula())) {
+      const TXString before = link.GetFormula();
+      const TXString formula = RewriteIncrementCode(before, row, shift);
+      if (!formula.Equal(before)) {
         link.SetFormula(formula);
         link.Save();
+        shifts.push_back({row.text, row.codeEnd, int64_t(formula.GetLength()) - int64_t(before.GetLength())});
       }
       continue;
     }

@@ -84,8 +84,10 @@ KDObjectHandle GetStyleText(KDObjectHandle text);
 // After a sequence was managed: the style text's code carries the
 // sequence's settings, every other member's code its value.
 void RewriteSequenceSources(const std::vector<STagDataRow>& rows);
-// The formula with the row's code carrying the row's value.
-TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row);
+// The formula with the row's code carrying the row's value; the code stands
+// `shift` characters from where it was read (an earlier code of the same
+// formula was rewritten to another length).
+TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row, int64_t shift = 0);
 
 // The rows of every field of the tag, in layout order.
 std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged);
