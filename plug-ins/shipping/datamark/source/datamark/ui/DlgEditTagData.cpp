@@ -40,7 +40,8 @@ CDlgEditTagData::~CDlgEditTagData() = default;
 
 // A real row is edited as text when the real field does not read its style,
 // or when its reference shows it in a unit format (the text is read in that
-// format on OK).
+// format on OK, also for a plain number: the real alone would leave the text
+// the write reads unchanged).
 bool CDlgEditTagData::IsRealText(const STagDataRow& row) const {
   return !IsRealFieldStyle(row.value.style) || row.element.GetUnitFormat().unit != 0;
 }
@@ -52,7 +53,8 @@ bool CDlgEditTagData::CreateDialogLayout() {
   int16_t width = 0;
   for (auto& row : fRows) {
     if (row.kind != eBooleanRow) row.label += TXString(":");
-    width = std::max<int16_t>(width, int16_t(row.label.GetLength() + size_t(row.indent)));
+    const int16_t measured = gSDK ? gSDK->GetTextWidthForDialog(row.label) : int16_t(row.label.GetLength());
+    width = std::max<int16_t>(width, int16_t(measured + row.indent));
   }
   YDControl* previousLabel = nullptr;
   int16_t previousIndent = 0;
@@ -123,6 +125,8 @@ bool CDlgEditTagData::CreateDialogLayout() {
           break;
         }
         case eRealRow:
+          // Bound as text, the field is a text field: a real field takes no
+          // text binding.
           if (!IsRealText(row)) {
             auto c = std::make_unique<YDEditRealCtrl>(value);
             const int16_t kind = row.value.style == 5 ? 3 : row.value.style == 6 ? 2 : 1;
@@ -177,30 +181,13 @@ void CDlgEditTagData::OnInitializeContent() {
     if (fRows[i].kind == ePopupRow)
       if (auto* pulldown = GetPullDownMenuCtrlByID(kValueBase + TControlID(i)))
         for (const TXString& choice : fRows[i].choices) pulldown->AddItem(choice, -1, 0);
-  // A layer chooser offers the document's layers.
-  std::vector<KDObjectHandle> layers;
-  for (size_t i = 0; i < fRows.size(); ++i) {
-    if (fRows[i].kind != eLayerRow) continue;
-    auto* chooser = GetChooseLayerPopupCtrlByID(kValueBase + TControlID(i));
-    if (!chooser) continue;
-    if (layers.empty())
-      JD_ForEachLayer(
-          gHostCallBack,
-          [](KDObjectHandle layer, CallBackBlock*, void* env) {
-            static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
-          },
-          &layers);
-    for (KDObjectHandle layer : layers) {
-      TXString name;
-      gSDK->GetObjectName(layer, name);
-      if (!name.IsEmpty()) chooser->AddChoice(name);
-    }
-  }
 }
 
 void CDlgEditTagData::OnDDXInitialize() {
   fLayerSelections.assign(fRows.size(), int16_t(-1));
   fClassChoices.assign(fRows.size(), int16_t(-1));
+  TXStringArray objectClass;
+  objectClass.Append(Text("kObjectClass"));
   for (size_t i = 0; i < fRows.size(); ++i) {
     STagDataRow& row = fRows[i];
     const TControlID value = kValueBase + TControlID(i);
@@ -213,9 +200,11 @@ void CDlgEditTagData::OnDDXInitialize() {
         // index 0; a class is selected by its name once the host has listed
         // the document's classes.
         fClassChoices[i] = row.value.classSelection == 1 ? int16_t(0) : int16_t(-1);
-        AddDDX_ChooseClassPopup(value, &row.value.text, &fClassChoices[i], Text("kObjectClass"));
+        AddDDX_ChooseClassPopup(value, &row.value.text, &fClassChoices[i], objectClass);
         if (auto* chooser = GetChooseClassPopupCtrlByID(value)) chooser->Refresh();
         break;
+      // The chooser's own binding: a pull-down binding finds no pull-down
+      // under the chooser's id.
       case eLayerRow: AddDDX_ChooseLayerPopup(value, &row.value.text, &fLayerSelections[i]); break;
       case eReadOnlyRow: AddDDX_StaticText(value, &row.value.text); break;
       case eIntegerRow: AddDDX_EditInteger(value, &row.value.integer); break;
@@ -241,12 +230,9 @@ void CDlgEditTagData::OnUpdateUI() {
     if (fRows[i].kind == eIncrementingRow) EnableControl(kManageBase + TControlID(i), fRows[i].manage);
 }
 
-void CDlgEditTagData::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (controlID < kManageBase || controlID >= kManageBase + 1000 ||
-      size_t(controlID - kManageBase) >= fRows.size()) {
-    YDDialog::DispatchEvent(controlID, eventArgs);
+void CDlgEditTagData::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (controlID < kManageBase || controlID >= kManageBase + 1000 || size_t(controlID - kManageBase) >= fRows.size())
     return;
-  }
   // The sequence of the row is managed on a copy that OK hands back.
   STagDataRow& row = fRows[size_t(controlID - kManageBase)];
   KDObjectHandle style = GetStyleText(row.text);

@@ -28,7 +28,7 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
   void OnUpdateUI() override;
   void OnDDXInitialize() override;
   void OnDefaultButtonEvent() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
 
  private:
   bool IsRealText(const STagDataRow& row) const;
