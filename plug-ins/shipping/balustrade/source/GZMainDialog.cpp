@@ -1665,29 +1665,13 @@ void Main_Dlg::attribute_set_to_edit(int32_t z) {
   if (z < 0 || z > 6) return;
   auto& view = m_attribute_views[z];
   if (!view) view = std::make_unique<objattrkram14>();
-  gz_attribute_set& set = m_copy.m_attr[z];
-  kxerror error;
-  view->stift.import_tag(&set.sf);
-  view->fuellung.import_tag(&set.ff);
-  view->muster.import_tag(error, &set.mk);
-  view->klasse = set.kk;
-  view->linie.import_tag(error, &set.lk);
-  view->deckkraft = set.m_opa;
-  view->textur = set.m_tk;
+  *view = m_copy.m_attr[z];
 }
 
 void Main_Dlg::attribute_set_from_edit(int32_t z) {
   if (z < 0 || z > 6 || !m_attribute_views[z]) return;
   objattrkram14& view = *m_attribute_views[z];
-  gz_attribute_set& set = m_copy.m_attr[z];
-  kxerror error;
-  view.stift.export_tag(&set.sf);
-  view.fuellung.export_tag(&set.ff);
-  view.muster.export_tag(error, &set.mk);
-  set.kk = view.klasse;
-  view.linie.export_tag(error, &set.lk);
-  set.m_opa = view.deckkraft;
-  set.m_tk = view.textur;
+  static_cast<objattrkram14&>(m_copy.m_attr[z]) = view;
 }
 
 void Main_Dlg::get_row_attributes(int32_t key, int16_t rowId, kx_row_attributes& out) {

@@ -101,60 +101,27 @@ bool gz_is_railing_object(KDObjectHandle h) {
 
 // ---- attribute sets ----
 
-void gz_attribute_set::init() {
-  sf.init_pen();
-  ff.init_fill();
-  mk.init();
-  kk.init();
-  lk.init();
-  m_wallstyle = 0;
-  m_opa.init();
-  m_tk.init();
-}
-
-void gz_attribute_set::read_default_colours() {
-  if (!gHostCallBack) return;
-  ColorRecord c{};
-  JD_GetDefaultColors(gHostCallBack, &c);
-  sf.FC = int16_t(c.penFore), sf.BC = int16_t(c.penBack);
-  ff.FC = int16_t(c.fillFore), ff.BC = int16_t(c.fillBack);
-}
-
 void gz_attribute_set::transfer(ft12& t, ft12_io& io, int z, kxerror& e) {
   const std::string base = "m_attr.m_da[" + std::to_string(z) + "].";
   auto k = [&](const char* f) { return Key((base + f).c_str()); };
-  io.transfer_farbkram_fields(sf, t, k("sf"), e);
-  io.transfer_farbkram_fields(ff, t, k("ff"), e);
-  io.transfer_musterkram_fields(mk, t, k("mk"), e);
-  kk.transfer(t, io, k("kk"), e);
-  io.transfer_linienkram_fields(lk, t, k("lk"), e);
-  io.transfer_si32(m_wallstyle, t, k("m_wallstyle"), e);
-}
-
-void gz_attribute_set::transfer_appearance(ft12& t, ft12_io& io, int z, int16_t v, kxerror& e) {
-  const std::string base = "m_attr.m_da[" + std::to_string(z) + "].";
-  auto k = [&](const char* f) { return Key((base + f).c_str()); };
-  if (io.reading() && v < 6) {
-    m_opa.init();
-    m_tk.init();
-    return;
-  }
-  kx_transfer(m_opa, t, io, k("m_opa"), e);
-  kx_transfer(m_tk, t, io, k("m_tk"), e);
+  kx_transfer(stift, t, io, k("sf"), e);
+  kx_transfer(fuellung, t, io, k("ff"), e);
+  kx_transfer(muster, t, io, k("mk"), e);
+  klasse.transfer(t, io, k("kk"), e);
+  kx_transfer(linie, t, io, k("lk"), e);
+  kx_transfer(schrift, t, io, k("fk9"), e);
+  kx_transfer(verlauf, t, io, k("m_verlauf"), e);
+  kx_transfer(deckkraft, t, io, k("m_opa"), e);
+  kx_transfer(pfeil_anfang, t, io, k("m_pf_start"), e);
+  kx_transfer(pfeil_ende, t, io, k("m_pf_end"), e);
+  io.transfer_si32(wandstil, t, k("m_wallstyle"), e);
+  kx_transfer(textur, t, io, k("m_tk"), e);
 }
 
 void gz_attribute_set::apply(CallBackBlock* cb, KDObjectHandle group) const {
   if (!group) return;
-  kx_apply_colour(cb, sf, group);
-  kx_apply_colour(cb, ff, group);
-  kx_apply_pattern(cb, mk, group);
-  kx_apply_line(cb, lk, group);
-  if (kk.flags() & klassenkram14::kUse) kk.apply_to_object(cb, group, nullptr);
-  // Opacity and texture only where the user set one: a plain set leaves the
-  // parts as the host makes them.
-  if (m_opa.get_fill() != 100 || m_opa.get_pen() != 100 || m_opa.is_fill_by_class() || m_opa.is_pen_by_class())
-    m_opa.apply_tree(cb, group);
-  if (m_tk.is_used() && (m_tk.by_class() || !m_tk.get_name().IsEmpty())) m_tk.apply_to_tree_default(cb, group);
+  objattrkram14 set = *this;
+  set.apply_to_tree(cb, group);
 }
 
 // ---- object parameters ----
@@ -265,10 +232,12 @@ gelaender_zaun::gelaender_zaun(std::nullptr_t) {
 
 void gelaender_zaun::init_attribute_sets() {
   m_attr[0].init();
-  // A new railing draws in the colours the document gives new objects.
-  m_attr[0].read_default_colours();
-  m_attr[0].kk.set_flags(klassenkram14::kUse | klassenkram14::kActiveOffered | klassenkram14::kAsObjectOffered |
-                         klassenkram14::kAsObjectChosen | klassenkram14::kCreate);
+  // A new railing draws in the attributes the document gives new objects.
+  m_attr[0].set_all_used(1);
+  if (gHostCallBack) m_attr[0].read_from_document(gHostCallBack, false);
+  m_attr[0].klasse.init();
+  m_attr[0].klasse.set_flags(klassenkram14::kUse | klassenkram14::kActiveOffered | klassenkram14::kAsObjectOffered |
+                             klassenkram14::kAsObjectChosen | klassenkram14::kCreate);
   for (int z = 1; z < 7; ++z) m_attr[z] = m_attr[0];
 }
 
@@ -352,7 +321,6 @@ void gelaender_zaun::transfer(ft12& t, ft12_io& io, int16_t v, kxerror& e) {
   if (!io.reading() || v >= 3) GZ_S(m_d_akt_eintr_liste);
   if (!io.reading() || v >= 4) GZ_S(m_align_post_angle);
   if (!io.reading() || v >= 5) GZ_S(m_akt_zeile_lb);
-  for (int z = 0; z < 7; ++z) m_attr[z].transfer_appearance(t, io, z, v, r);
 #undef GZ_S
 #undef GZ_F
 #undef GZ_T

@@ -11,6 +11,7 @@
 #include "kx/kxattrrecords.h"
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
@@ -20,7 +21,7 @@ inline constexpr const char* kGZAlerts = "balustrade/Strings/11010 Gelaender Zau
 inline constexpr int16_t kGZAlertList = 11010;
 inline constexpr const char* kGZPositionAlerts = "balustrade/Strings/11020 POSITIONEN TAG -Alarmstrings.ydstrings";
 inline constexpr int32_t kGZTag = ('K' << 24) | ('X' << 16) | ('G' << 8) | 'Z';
-inline constexpr int16_t kGZVersion = 6;
+inline constexpr int16_t kGZVersion = 5;
 inline constexpr int32_t kGZSettingsFileEntry = 131;
 
 // Option bits of the flag word.
@@ -78,31 +79,13 @@ inline constexpr int32_t kGZDefaultFolderCode = 207;
 // The alert with text and advice of the railing's list (empty buttons).
 void gz_alert(CallBackBlock* cb, int16_t text, int16_t advice);
 
-// One of the seven attribute sets of the drawn parts: the records whose
-// transfers the library has (pen and fill colour, pattern, class, line) and
-// the wall style.
-struct gz_attribute_set {
-  farbkram sf{}, ff{};
-  musterkram9_tag mk{};
-  klassenkram14 kk;
-  linienkram lk{};
-  int32_t m_wallstyle = 0;
-  // Opacity and texture (the texture matters to the 3D parts); records
-  // stored before version 6 carry neither and read them as unused.
-  kx_opacity m_opa;
-  texturekram14 m_tk;
-
-  void init();
-  // The pen and fill colours of the document's default attributes (none
-  // without a document).
-  void read_default_colours();
+// One of the seven attribute sets of the drawn parts: a KX object
+// attribute set (pen and fill colour, pattern with its gradient, class,
+// line, font, opacity, both arrows, wall style and texture), stored as its
+// twelve values in a fixed order.
+struct gz_attribute_set : objattrkram14 {
   void transfer(ft12& t, ft12_io& io, int z, kxerror& e);
-  // The opacity and texture, stored after all else from version 6 on (so
-  // that a reader of an older version still finds its own fields where it
-  // left them); reading an older record sets both to their defaults.
-  void transfer_appearance(ft12& t, ft12_io& io, int z, int16_t v, kxerror& e);
-  // The pen and fill colours, fill pattern, line, class and, where used,
-  // opacity and texture on the group and its members.
+  // The set on the group and its members.
   void apply(CallBackBlock* cb, KDObjectHandle group) const;
 };
 

@@ -544,7 +544,7 @@ TEST_F(MainDialogTest, AClickOnAnAttributeRowOpensTheAttributeDialogOnItsSet) {
   Session("load kxcore");
   host->Doc().NewClass(u"Rail-Top");
   gelaender_zaun s = Defaults();
-  s.m_attr[2].kk.set_class_name(TXString("Rail-Top"));
+  s.m_attr[2].klasse.set_class_name(TXString("Rail-Top"));
   Session("kxcore-answer KX_Attributdialog yes");
   Session("kxcore-answer KX_Attributdialog no");
   std::string classCell, nameCell;
@@ -568,7 +568,7 @@ TEST_F(MainDialogTest, AClickOnAnAttributeRowOpensTheAttributeDialogOnItsSet) {
   for (size_t at = out.find("KX_Attributdialog"); at != std::string::npos; at = out.find("KX_Attributdialog", at + 1))
     ++asked;
   EXPECT_EQ(asked, 2u) << out;
-  EXPECT_EQ(s.m_attr[2].kk.get_name().GetStdString(), "Rail-Top") << "the set comes back as edited";
+  EXPECT_EQ(s.m_attr[2].klasse.get_name().GetStdString(), "Rail-Top") << "the set comes back as edited";
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
@@ -578,8 +578,8 @@ TEST_F(MainDialogTest, AttributeRowsCarryOpacityAndTheTexturesOfThe3DParts) {
   host->Doc().NewResource(97, u"Oak");
   Main_Dlg d;
   d.m_copy.set_defaults();
-  d.m_copy.m_attr[1].m_opa.set_fill(40);
-  d.m_copy.m_attr[5].m_tk.set_name(TXString("Oak"));
+  d.m_copy.m_attr[1].deckkraft.set_fill(40);
+  d.m_copy.m_attr[5].textur.set_name(TXString("Oak"));
   for (int z = 0; z < 7; ++z) {
     SCOPED_TRACE(z);
     kx_row_attributes row;
@@ -593,12 +593,12 @@ TEST_F(MainDialogTest, AttributeRowsCarryOpacityAndTheTexturesOfThe3DParts) {
   d.get_row_attributes(301, 4, row);
   row.opacity->set_pen(30);
   d.attribute_set_from_edit(1);
-  EXPECT_EQ(d.m_copy.m_attr[1].m_opa.get_pen(), 30);
-  EXPECT_EQ(d.m_copy.m_attr[1].m_opa.get_fill(), 40);
+  EXPECT_EQ(d.m_copy.m_attr[1].deckkraft.get_pen(), 30);
+  EXPECT_EQ(d.m_copy.m_attr[1].deckkraft.get_fill(), 40);
   d.get_row_attributes(301, 12, row);
   row.texture->set_name(TXString());
   d.attribute_set_from_edit(5);
-  EXPECT_TRUE(d.m_copy.m_attr[5].m_tk.get_name().IsEmpty());
+  EXPECT_TRUE(d.m_copy.m_attr[5].textur.get_name().IsEmpty());
 }
 
 TEST_F(MainDialogTest, SavingADefaultIntoTheDocument) {
@@ -760,7 +760,7 @@ TEST_F(MainDialogTest, ATakenOverDefaultShowsItsPageAndItsAttributeSets) {
   KDObjectHandle model = PlaceRailing({{0, 0}, {2000, 0}});
   Regenerate(model, [](gelaender_zaun& s) {
     s.m_akt_zeile_lb = 5;
-    s.m_attr[2].kk.set_class_name(TXString("Rail-Top"));
+    s.m_attr[2].klasse.set_class_name(TXString("Rail-Top"));
   });
   KDObjectHandle symbol = gSDK->CreateSymbolDefinition(TXString("Tall"));
   ASSERT_NE(symbol, nullptr);
@@ -791,7 +791,7 @@ TEST_F(MainDialogTest, ATakenOverDefaultShowsItsPageAndItsAttributeSets) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->list->rows.size(), 7u);
     EXPECT_EQ(ydhost::ToUtf8(list->list->rows[2].cells.at(1).text), c.classShown);
-    EXPECT_EQ(s.m_attr[2].kk.get_name().GetStdString(), c.className);
+    EXPECT_EQ(s.m_attr[2].klasse.get_name().GetStdString(), c.className);
   }
   EXPECT_TRUE(violations.empty()) << violations.front();
 }

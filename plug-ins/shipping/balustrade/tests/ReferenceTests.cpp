@@ -118,7 +118,7 @@ TEST_F(StoredFormTest, APostListDecodesFromTheLayoutAlone) {
   const std::string sj = Decode(settings);
   // The version first, then the flag word among the LONGs.
   EXPECT_NE(sj.find("\"si32\": [6840031, 0"), std::string::npos) << sj;
-  EXPECT_NE(sj.find("\"si16\": [6, 5070, 0, 2"), std::string::npos) << sj;
+  EXPECT_NE(sj.find("\"si16\": [5, 5070, 0, 2"), std::string::npos) << sj;
 
   tag_positionen_wandbef_class w;
   position_wandbef e;
@@ -140,7 +140,7 @@ TEST_F(StoredFormTest, APostListDecodesFromTheLayoutAlone) {
   ASSERT_FALSE(file.empty());
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("KXEXTVERSION = 6"), std::string::npos) << text.substr(0, 200);
+  EXPECT_NE(text.find("KXEXTVERSION = 5"), std::string::npos) << text.substr(0, 200);
   if (std::getenv("BALUSTRADE_WRITE_SEEDS"))
     std::ofstream(std::string(BALUSTRADE_TEST_DIR) + "/data/fuzz/settings.txt", std::ios::binary) << text;
 }

@@ -36,12 +36,12 @@ class SettingsTest : public RailingTest {
     s.m_d_akt_eintr_liste = 4;
     s.m_align_post_angle = 2;
     s.m_akt_zeile_lb = 3;
-    s.m_attr[6].m_wallstyle = 42;
-    s.m_attr[2].lk.LD = 9;
-    s.m_attr[1].m_opa.set_fill(40);
-    s.m_attr[1].m_opa.set_pen(70);
-    s.m_attr[5].m_tk.set_used(true);
-    s.m_attr[5].m_tk.set_name(TXString("Oak"));
+    s.m_attr[6].wandstil = 42;
+    s.m_attr[2].linie.set_ld(9);
+    s.m_attr[1].deckkraft.set_fill(40);
+    s.m_attr[1].deckkraft.set_pen(70);
+    s.m_attr[5].textur.set_used(true);
+    s.m_attr[5].textur.set_name(TXString("Oak"));
     return s;
   }
 };
@@ -57,7 +57,7 @@ TEST_F(SettingsTest, DefaultsAreTheRecordsOwn) {
   EXPECT_DOUBLE_EQ(s.m_hoehe_pfosten, 0.84);
   EXPECT_EQ(s.m_radio_anfang_hor_schraeg_handlauf, 69);
   EXPECT_EQ(s.m_radio_ende_hor_schraeg_handlauf, 76);
-  EXPECT_EQ(s.version, 6);
+  EXPECT_EQ(s.version, 5);
   EXPECT_FALSE(s.has(GZ_SET_UP));
   EXPECT_EQ(s.kk.flags() & 7, 7);
 }
@@ -71,10 +71,10 @@ TEST_F(SettingsTest, AttributeSetsStartFromTheDocumentsDefaultColours) {
   gelaender_zaun s;
   for (int z = 0; z < 7; ++z) {
     SCOPED_TRACE(z);
-    EXPECT_EQ(s.m_attr[z].ff.FC, 40);
-    EXPECT_EQ(s.m_attr[z].ff.BC, 0);
-    EXPECT_EQ(s.m_attr[z].sf.FC, 100);
-    EXPECT_EQ(s.m_attr[z].sf.BC, 0);
+    EXPECT_EQ(s.m_attr[z].fuellung.FC, 40);
+    EXPECT_EQ(s.m_attr[z].fuellung.BC, 0);
+    EXPECT_EQ(s.m_attr[z].stift.FC, 100);
+    EXPECT_EQ(s.m_attr[z].stift.BC, 0);
   }
   KDObjectHandle h = Carrier();
   s.m_attr[1].apply(gHostCallBack, h);
@@ -102,16 +102,16 @@ TEST_F(SettingsTest, ARecordReadsBackEqualInEveryStoredField) {
   EXPECT_EQ(r.m_d_akt_eintr_liste, 4);
   EXPECT_EQ(r.m_align_post_angle, 2);
   EXPECT_EQ(r.m_akt_zeile_lb, 3);
-  EXPECT_EQ(r.m_attr[6].m_wallstyle, 42);
-  EXPECT_EQ(r.m_attr[2].lk.LD, 9);
-  EXPECT_EQ(r.m_attr[1].m_opa.get_fill(), 40);
-  EXPECT_EQ(r.m_attr[1].m_opa.get_pen(), 70);
-  EXPECT_EQ(r.m_attr[2].m_opa.get_fill(), 100);
-  EXPECT_TRUE(r.m_attr[5].m_tk.is_used());
-  EXPECT_TRUE(r.m_attr[5].m_tk.get_name().Equal(TXString("Oak")));
-  EXPECT_TRUE(r.m_attr[4].m_tk.get_name().IsEmpty());
+  EXPECT_EQ(r.m_attr[6].wandstil, 42);
+  EXPECT_EQ(r.m_attr[2].linie.get_ld(), 9);
+  EXPECT_EQ(r.m_attr[1].deckkraft.get_fill(), 40);
+  EXPECT_EQ(r.m_attr[1].deckkraft.get_pen(), 70);
+  EXPECT_EQ(r.m_attr[2].deckkraft.get_fill(), 100);
+  EXPECT_TRUE(r.m_attr[5].textur.is_used());
+  EXPECT_TRUE(r.m_attr[5].textur.get_name().Equal(TXString("Oak")));
+  EXPECT_TRUE(r.m_attr[4].textur.get_name().IsEmpty());
   EXPECT_FALSE(r.old_version);
-  EXPECT_EQ(r.version, 6);
+  EXPECT_EQ(r.version, 5);
 }
 
 // Older versions leave the fields they did not store at their defaults.
@@ -127,6 +127,7 @@ TEST_F(SettingsTest, OlderVersionsReadWhatTheyStored) {
       {2, -1, 3, 0, true, false},
       {1, -1, 3, 0, true, true},
   };
+  host->Doc().NewResource(97, u"Oak");
   for (const auto& c : cases) {
     KDObjectHandle h = Carrier();
     gelaender_zaun s = Changed();
@@ -141,12 +142,11 @@ TEST_F(SettingsTest, OlderVersionsReadWhatTheyStored) {
     EXPECT_EQ(r.old_version, c.marker) << c.version;
     EXPECT_EQ(r.has(GZ_SET_UP), c.setUp) << c.version;
     EXPECT_DOUBLE_EQ(r.m_et_abst_pfosten_ca, 1.25) << c.version;
-    // Opacity and texture came later: an older record's sets read them as
-    // the defaults, and the sets stored before them still read right.
-    EXPECT_EQ(r.m_attr[1].m_opa.get_fill(), 100) << c.version;
-    EXPECT_TRUE(r.m_attr[5].m_tk.get_name().IsEmpty()) << c.version;
-    EXPECT_EQ(r.m_attr[6].m_wallstyle, 42) << c.version;
-    EXPECT_EQ(r.version, 6);
+    // Every version stores the sets whole, each in its twelve values.
+    EXPECT_EQ(r.m_attr[1].deckkraft.get_fill(), 40) << c.version;
+    EXPECT_TRUE(r.m_attr[5].textur.get_name().Equal(TXString("Oak"))) << c.version;
+    EXPECT_EQ(r.m_attr[6].wandstil, 42) << c.version;
+    EXPECT_EQ(r.version, 5);
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(SettingsTest, VersionsOutsideTheKnownRangeGiveTheirErrors) {
     EXPECT_DOUBLE_EQ(r.m_et_abst_pfosten_ca, 1.0) << v;
     EXPECT_FALSE(e.is_marked());
   }
-  for (int16_t v : {int16_t(7), int16_t(99)}) {
+  for (int16_t v : {int16_t(6), int16_t(7), int16_t(99)}) {
     KDObjectHandle h = Carrier();
     gelaender_zaun s = Changed();
     ASSERT_TRUE(s.write_to_object(h, false).is_ok());
@@ -173,7 +173,7 @@ TEST_F(SettingsTest, VersionsOutsideTheKnownRangeGiveTheirErrors) {
     EXPECT_TRUE(e.is_marked()) << v;
     // A newer record is read all the same.
     EXPECT_DOUBLE_EQ(r.m_et_abst_pfosten_ca, 1.25) << v;
-    EXPECT_EQ(r.version, 6);
+    EXPECT_EQ(r.version, 5);
   }
 }
 
