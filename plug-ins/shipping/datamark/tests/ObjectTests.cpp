@@ -863,4 +863,49 @@ TEST_F(DatamarkObjectTest, AnAlignedTagInPlanKeepsItsShoulderFromAlignCommands) 
   }
 }
 
+// On a working plane tilted 30 degrees about X the shoulder set by an align
+// command is measured in the plane: a point 50 up the slope in plan lies
+// 50 cos 30 from the origin in the plane.
+TEST_F(DatamarkObjectTest, TheShoulderSetOnATiltedPlaneStaysInThePlane) {
+  KDObjectHandle tag = TagTheRoom();
+  ASSERT_NE(tag, nullptr);
+  std::unique_ptr<Yardlow::Extension::IEventSink> sink(
+      Datamark::CreateDatamarkProvider(Yardlow::Extension::IID_ILeaderLineProvider, nullptr));
+  auto* leader = dynamic_cast<Yardlow::Extension::ILeaderLineProvider*>(sink.get());
+  ASSERT_NE(leader, nullptr);
+  Datamark::Data::CObjDatamark d(tag);
+  d.SetParamBool("Use Leader", true);
+  d.SetParamBool("Align to Walls", false);
+  d.SetParamString("Horizontal Position", "Right");
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  const TransformMatrix planeMatrix{{{1, 0, 0}, {0, c, s}, {0, -s, c}, {100, 100, 0}}};
+  Datamark::Data::SetMatrixOf(tag, YDFC::Math::YDTransformMatrix(planeMatrix));
+  auto& sdk = host->SDK();
+  const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
+  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
+  sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
+    if (ref != 7) return planeOf(ref, out);
+    out = planeMatrix;
+    return true;
+  });
+  const double scale = Datamark::Data::GetTagDrawingScale(tag);
+  // Straight up the plane's slope in plan: 50 in the drawing, 50 cos 30 in
+  // the plane; the shoulder turns to the plane's Y axis.
+  WorldPt up;
+  up.x = 100;
+  up.y = 150;
+  const int32_t answer = leader->SetLabelPoint(tag, up);
+  const auto m = Datamark::Data::MatrixOf(tag);
+  sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+  EXPECT_EQ(answer, 0);
+  EXPECT_NEAR(d.GetParamReal("Shoulder Length") * scale, 50 * c, 1e-9);
+  // The shoulder points up the slope, the tag's X axis along it in plan.
+  EXPECT_NEAR(m.GetUVector().x, 0, 1e-12);
+  EXPECT_GT(m.GetUVector().y, 0.8);
+  EXPECT_NEAR(m.GetOffset().x, 100, 1e-9);
+  EXPECT_NEAR(m.GetOffset().y, 100, 1e-9);
+}
+
 }  // namespace

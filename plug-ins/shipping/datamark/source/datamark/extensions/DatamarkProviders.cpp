@@ -65,18 +65,21 @@ void MoveTag(KDObjectHandle tag, const YDPoint3D& by) {
   if (untagged) CObjDatamark::RemapLeaderEnd(tag, before, MatrixOf(tag));
 }
 
-// The tag matrix turned so that its shoulder points from the origin to m.
+// The tag matrix turned so that its shoulder points from the origin to m,
+// the turn taken in the tag's working plane.
 YDTransformMatrix ShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
-  const YDTransformMatrix matrix = MatrixOf(tag);
-  const YDPoint3D o = matrix.GetOffset();
-  double a = std::atan2(m.y - o.y, m.x - o.x) * 180 / kPi;
+  const YDTransformMatrix plane = Utilities::GetObjectPlaneMatrix(tag);
+  const YDPoint3D o = (MatrixOf(tag) * plane.GetInverse()).GetOffset();
+  const YDPoint3D to = plane.InverseTransformPoint(m);
+  double a = std::atan2(to.y - o.y, to.x - o.x) * 180 / kPi;
+  if (a < 0) a += 360;
   if (left) a += 180;
   YDTransformMatrix turned;
   // The SDK's rotation turns clockwise: the negated angle turns the tag's
   // X axis (its right-hand shoulder) towards m.
   turned.SetRotationAboutAxis(-a, YDPoint3D(0, 0, 1));
   turned.SetOffset(o);
-  return turned;
+  return turned * plane;
 }
 
 void SetShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
@@ -475,9 +478,11 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
     if (!d.GetParamBool("Use Leader") || KeepsItsShoulder(tag)) return 1;
     YDPoint3D reference;
     KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
-    const YDPoint3D o = MatrixOf(tag).GetOffset();
-    const YDPoint3D end = d.GetLeaderEnd(tagged, reference);
-    d.SetParamReal("Shoulder Length", std::hypot(point.x - o.x, point.y - o.y) / Data::GetTagDrawingScale(tag));
+    // Length and side are measured in the tag's working plane.
+    const YDPoint3D at = Utilities::ConvertObjectPlanePoint(tag, YDPoint3D(point.x, point.y, 0), false);
+    const YDPoint3D o = Utilities::ConvertObjectPlanePoint(tag, MatrixOf(tag).GetOffset(), false);
+    const YDPoint3D end = Utilities::ConvertObjectPlanePoint(tag, d.GetLeaderEnd(tagged, reference), false);
+    d.SetParamReal("Shoulder Length", std::hypot(at.x - o.x, at.y - o.y) / Data::GetTagDrawingScale(tag));
     // Without tolerance: the side the align commands ask for.
     const TXString position = d.GetParamString("Horizontal Position");
     const bool left = position == "Left" || (position == "Auto" && end.x > o.x);
