@@ -517,14 +517,16 @@ uint8_t OctNode::RemoveMesh(Mesh& mesh, InstanceMetaData& instance)
 bool RemoveInstanceFromOctree(Octree& octree, GraphicObject& object, InstanceMetaData& instance)
 {
     octree.fNeedsUpdate = 1;
-    uint32_t meshClass = kNoClass;
-    for (uint32_t c = kSolidClass; c <= kPointClass && meshClass == kNoClass; ++c)
-        if (DisplayModeHasMeshClass(octree.fDisplayMode, c))
-            meshClass = c;
+    // The class and the list follow the display mode's precedence: a point
+    // flag wins, 0x0400 is the wire class.
+    const uint32_t meshClass = DisplayModeToMeshClass(octree.fDisplayMode);
     if (meshClass == kNoClass || object.ClassState(meshClass) != kLevelBuilt)
         return false;
+    GraphicObject::MeshList* meshes = object.GetMeshes(octree.fDisplayMode);
+    if (meshes == nullptr)
+        return false;
     bool removed = false;
-    for (Mesh& mesh : object.MeshesOfClass(meshClass)) {
+    for (Mesh& mesh : *meshes) {
         if (!instance.HasRenderData(mesh))
             continue;
         auto* node = static_cast<OctNode*>(instance.RenderData(mesh)->fOctNode);
