@@ -138,10 +138,12 @@ std::pair<bool, bool> ClassifyTransparency(Mesh& mesh)
 {
     bool translucent = false;
     bool alpha = false;
+    // A texture that is mostly opaque (a cut-out) is drawn alpha-tested with
+    // the opaque pairs; only one that is mostly see-through is sorted.
     if (mesh.fMaterialRecord != nullptr) {
         if (const auto& texture = mesh.fMaterialRecord->fColorTexture) {
             alpha = true;
-            translucent = texture->HasTransparentPixels();
+            translucent = !texture->MostlyOpaque();
         }
     } else if (mesh.fPlanarAttributes && mesh.fPlanarAttributes->fFill &&
                mesh.fPlanarAttributes->fFill->fMaterial != nullptr) {
@@ -155,7 +157,7 @@ std::pair<bool, bool> ClassifyTransparency(Mesh& mesh)
         }
         if (const auto& texture = material->fSecondTexture) {
             alpha = true;
-            translucent = translucent || texture->HasTransparentPixels();
+            translucent = translucent || !texture->MostlyOpaque();
         }
     }
     // A bit-pattern fill is no more opaque than its own record says.
