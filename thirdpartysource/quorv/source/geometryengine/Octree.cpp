@@ -291,14 +291,14 @@ int32_t OctNode::InsertMesh(Mesh& mesh, InstanceMetaData& instance, const double
             result = InsertToChild(mesh, instance, center, halfSize);
         } else {
             RenderData* rd = instance.RenderData(mesh);
-            if (!VERIFYMSG(kName, __LINE__, rd->fOctNode == nullptr, "mesh is already in an octnode"))
+            if (!VERIFYMSG(kName, 487, rd->fOctNode == nullptr, "mesh is already in an octnode"))
                 return 2;
             rd->fOctreeFlags &= static_cast<uint8_t>(~0x07);
             rd->fOctNode = this;
-            VERIFYMSG(kName, __LINE__, !mesh.fDetailLevels.empty(), "fail");
+            VERIFYMSG(kName, 494, !mesh.fDetailLevels.empty(), "fail");
             const uint64_t vertices = VertexEstimate(mesh);
             result.fVertices += static_cast<uint32_t>(vertices);
-            VERIFYMSG(kName, __LINE__, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
+            VERIFYMSG(kName, 497, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
             if (!fFirstPointSet) {
                 std::copy(center, center + 3, fFirstPoint);
                 fFirstPointSet = 1;
@@ -317,7 +317,7 @@ int32_t OctNode::InsertMesh(Mesh& mesh, InstanceMetaData& instance, const double
             fContentDirty = 1;
         }
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(__LINE__, __FILE__);
+        RaiseMemoryException(566, __FILE__);
     }
     if (!fHasChildren && fOctree != nullptr && fVerticesInserted > fOctree->fSplitThreshold)
         Split();
@@ -343,7 +343,7 @@ OctInsertResult OctNode::InsertToChild(Mesh& mesh, InstanceMetaData& instance, c
 {
     static const char* const kName = "Quorv::OctNode::InsertMesh";
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    VERIFYMSG("Quorv::OctNode::InsertToChild", __LINE__, instance.Transform() != nullptr,
+    VERIFYMSG("Quorv::OctNode::InsertToChild", 590, instance.Transform() != nullptr,
               "Attempting to access null transform");
     const double* t = instance.Transform() ? instance.Transform() : kIdentity;
     const double* c = mesh.fCenter;
@@ -378,7 +378,7 @@ OctInsertResult OctNode::InsertToChild(Mesh& mesh, InstanceMetaData& instance, c
         fFirstPointSet = 1;
     }
     RenderData* rd = instance.RenderData(mesh);
-    if (!VERIFYMSG(kName, __LINE__, rd->fOctNode == nullptr,
+    if (!VERIFYMSG(kName, 661, rd->fOctNode == nullptr,
                    "### OctNode::InsertMesh: unexpected - mesh is already inserted into this octnode"))
         return OctInsertResult{1, 0};
     rd->fOctreeFlags = static_cast<uint8_t>((rd->fOctreeFlags | 0x01) & ~0x06);
@@ -390,9 +390,9 @@ OctInsertResult OctNode::InsertToChild(Mesh& mesh, InstanceMetaData& instance, c
     }
     File(mesh, instance, true);
     result.fInserted = 1;
-    VERIFYMSG(kName, __LINE__, !mesh.fDetailLevels.empty(), "fail");
+    VERIFYMSG(kName, 710, !mesh.fDetailLevels.empty(), "fail");
     const uint64_t vertices = VertexEstimate(mesh);
-    VERIFYMSG(kName, __LINE__, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
+    VERIFYMSG(kName, 713, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
     result.fVertices = static_cast<uint32_t>(vertices);
     fLargeVerticesInserted += static_cast<uint32_t>(vertices);
     rd->fOctNode = this;
@@ -544,7 +544,7 @@ bool RemoveInstanceFromOctree(Octree& octree, GraphicObject& object, InstanceMet
 
 void OctNode::ExpandToObject(Mesh& mesh, InstanceMetaData& instance)
 {
-    if (!VERIFYMSG("Quorv::OctNode::ExpandToObject", __LINE__, !TooFar(mesh),
+    if (!VERIFYMSG("Quorv::OctNode::ExpandToObject", 1547, !TooFar(mesh),
                    "object too far.  Excluding from octree bounds"))
         return;
     double center[3], half[3];
@@ -703,7 +703,7 @@ bool Octree::InsertMesh(Mesh& mesh, InstanceMetaData& instance)
             return false;
         double center[3], half[3];
         WorldBox(mesh, instance, center, half);
-        if (!VERIFYMSG(kName, __LINE__, !TooFar(mesh), "object too far.  Excluding from octree bounds"))
+        if (!VERIFYMSG(kName, 2018, !TooFar(mesh), "object too far.  Excluding from octree bounds"))
             return false;
         if (mesh.fHalfSize[0] <= 0 || mesh.fHalfSize[1] <= 0 || mesh.fHalfSize[2] <= 0)
             return false;
@@ -733,7 +733,7 @@ bool Octree::InsertMesh(Mesh& mesh, InstanceMetaData& instance)
             ++fRoots.back().count;
         return result.fInserted != 0;
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(__LINE__, __FILE__);
+        RaiseMemoryException(2093, __FILE__);
     }
 }
 
