@@ -183,7 +183,8 @@ vec4 Pattern(bool text)
     }
     bool set = mod(floor(value / power), 2.0) == 1.0;
     vec4 foreground = text ? vec4(1.0) : v_Color;
-    return set ? foreground : u_BackgroundColor;
+    // Unset pixels are pinned before the caller's corrections.
+    return set ? foreground : vec4(Pin(u_BackgroundColor.rgb), u_BackgroundColor.a);
 }
 
 vec4 HatchTexel(float k, float texelStep)

@@ -138,10 +138,12 @@ std::pair<bool, bool> ClassifyTransparency(Mesh& mesh)
 {
     bool translucent = false;
     bool alpha = false;
+    // A texture that is mostly opaque (a cut-out) is drawn alpha-tested with
+    // the opaque pairs; only one that is mostly see-through is sorted.
     if (mesh.fMaterialRecord != nullptr) {
         if (const auto& texture = mesh.fMaterialRecord->fColorTexture) {
             alpha = true;
-            translucent = texture->HasTransparentPixels();
+            translucent = !texture->MostlyOpaque();
         }
     } else if (mesh.fPlanarAttributes && mesh.fPlanarAttributes->fFill &&
                mesh.fPlanarAttributes->fFill->fMaterial != nullptr) {
@@ -155,7 +157,7 @@ std::pair<bool, bool> ClassifyTransparency(Mesh& mesh)
         }
         if (const auto& texture = material->fSecondTexture) {
             alpha = true;
-            translucent = translucent || texture->HasTransparentPixels();
+            translucent = translucent || !texture->MostlyOpaque();
         }
     }
     // A bit-pattern fill is no more opaque than its own record says.
@@ -289,14 +291,14 @@ int32_t OctNode::InsertMesh(Mesh& mesh, InstanceMetaData& instance, const double
             result = InsertToChild(mesh, instance, center, halfSize);
         } else {
             RenderData* rd = instance.RenderData(mesh);
-            if (!VERIFYMSG(kName, __LINE__, rd->fOctNode == nullptr, "mesh is already in an octnode"))
+            if (!VERIFYMSG(kName, 487, rd->fOctNode == nullptr, "mesh is already in an octnode"))
                 return 2;
             rd->fOctreeFlags &= static_cast<uint8_t>(~0x07);
             rd->fOctNode = this;
-            VERIFYMSG(kName, __LINE__, !mesh.fDetailLevels.empty(), "fail");
+            VERIFYMSG(kName, 494, !mesh.fDetailLevels.empty(), "fail");
             const uint64_t vertices = VertexEstimate(mesh);
             result.fVertices += static_cast<uint32_t>(vertices);
-            VERIFYMSG(kName, __LINE__, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
+            VERIFYMSG(kName, 497, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
             if (!fFirstPointSet) {
                 std::copy(center, center + 3, fFirstPoint);
                 fFirstPointSet = 1;
@@ -315,7 +317,7 @@ int32_t OctNode::InsertMesh(Mesh& mesh, InstanceMetaData& instance, const double
             fContentDirty = 1;
         }
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(__LINE__, __FILE__);
+        RaiseMemoryException(566, __FILE__);
     }
     if (!fHasChildren && fOctree != nullptr && fVerticesInserted > fOctree->fSplitThreshold)
         Split();
@@ -341,7 +343,7 @@ OctInsertResult OctNode::InsertToChild(Mesh& mesh, InstanceMetaData& instance, c
 {
     static const char* const kName = "Quorv::OctNode::InsertMesh";
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    VERIFYMSG("Quorv::OctNode::InsertToChild", __LINE__, instance.Transform() != nullptr,
+    VERIFYMSG("Quorv::OctNode::InsertToChild", 590, instance.Transform() != nullptr,
               "Attempting to access null transform");
     const double* t = instance.Transform() ? instance.Transform() : kIdentity;
     const double* c = mesh.fCenter;
@@ -376,7 +378,7 @@ OctInsertResult OctNode::InsertToChild(Mesh& mesh, InstanceMetaData& instance, c
         fFirstPointSet = 1;
     }
     RenderData* rd = instance.RenderData(mesh);
-    if (!VERIFYMSG(kName, __LINE__, rd->fOctNode == nullptr,
+    if (!VERIFYMSG(kName, 661, rd->fOctNode == nullptr,
                    "### OctNode::InsertMesh: unexpected - mesh is already inserted into this octnode"))
         return OctInsertResult{1, 0};
     rd->fOctreeFlags = static_cast<uint8_t>((rd->fOctreeFlags | 0x01) & ~0x06);
@@ -388,9 +390,9 @@ OctInsertResult OctNode::InsertToChild(Mesh& mesh, InstanceMetaData& instance, c
     }
     File(mesh, instance, true);
     result.fInserted = 1;
-    VERIFYMSG(kName, __LINE__, !mesh.fDetailLevels.empty(), "fail");
+    VERIFYMSG(kName, 710, !mesh.fDetailLevels.empty(), "fail");
     const uint64_t vertices = VertexEstimate(mesh);
-    VERIFYMSG(kName, __LINE__, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
+    VERIFYMSG(kName, 713, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
     result.fVertices = static_cast<uint32_t>(vertices);
     fLargeVerticesInserted += static_cast<uint32_t>(vertices);
     rd->fOctNode = this;
@@ -517,14 +519,16 @@ uint8_t OctNode::RemoveMesh(Mesh& mesh, InstanceMetaData& instance)
 bool RemoveInstanceFromOctree(Octree& octree, GraphicObject& object, InstanceMetaData& instance)
 {
     octree.fNeedsUpdate = 1;
-    uint32_t meshClass = kNoClass;
-    for (uint32_t c = kSolidClass; c <= kPointClass && meshClass == kNoClass; ++c)
-        if (DisplayModeHasMeshClass(octree.fDisplayMode, c))
-            meshClass = c;
+    // The class and the list follow the display mode's precedence: a point
+    // flag wins, 0x0400 is the wire class.
+    const uint32_t meshClass = DisplayModeToMeshClass(octree.fDisplayMode);
     if (meshClass == kNoClass || object.ClassState(meshClass) != kLevelBuilt)
         return false;
+    GraphicObject::MeshList* meshes = object.GetMeshes(octree.fDisplayMode);
+    if (meshes == nullptr)
+        return false;
     bool removed = false;
-    for (Mesh& mesh : object.MeshesOfClass(meshClass)) {
+    for (Mesh& mesh : *meshes) {
         if (!instance.HasRenderData(mesh))
             continue;
         auto* node = static_cast<OctNode*>(instance.RenderData(mesh)->fOctNode);
@@ -540,7 +544,7 @@ bool RemoveInstanceFromOctree(Octree& octree, GraphicObject& object, InstanceMet
 
 void OctNode::ExpandToObject(Mesh& mesh, InstanceMetaData& instance)
 {
-    if (!VERIFYMSG("Quorv::OctNode::ExpandToObject", __LINE__, !TooFar(mesh),
+    if (!VERIFYMSG("Quorv::OctNode::ExpandToObject", 1547, !TooFar(mesh),
                    "object too far.  Excluding from octree bounds"))
         return;
     double center[3], half[3];
@@ -699,7 +703,7 @@ bool Octree::InsertMesh(Mesh& mesh, InstanceMetaData& instance)
             return false;
         double center[3], half[3];
         WorldBox(mesh, instance, center, half);
-        if (!VERIFYMSG(kName, __LINE__, !TooFar(mesh), "object too far.  Excluding from octree bounds"))
+        if (!VERIFYMSG(kName, 2018, !TooFar(mesh), "object too far.  Excluding from octree bounds"))
             return false;
         if (mesh.fHalfSize[0] <= 0 || mesh.fHalfSize[1] <= 0 || mesh.fHalfSize[2] <= 0)
             return false;
@@ -729,7 +733,7 @@ bool Octree::InsertMesh(Mesh& mesh, InstanceMetaData& instance)
             ++fRoots.back().count;
         return result.fInserted != 0;
     } catch (const std::bad_alloc&) {
-        RaiseMemoryException(__LINE__, __FILE__);
+        RaiseMemoryException(2093, __FILE__);
     }
 }
 

@@ -205,9 +205,8 @@ bool VBOManager::InsertToFreeBlock(MemBlock* block, uint64_t n)
         SetAppropriateEntityCount(block, n, false);
         result = true;
     }
-    if (result) {
-        VERIFYMSG(kInsertToFree, __LINE__, !block->fFree, "inFreeBlock must not be free");
-    }
+    VERIFYMSG(kInsertToFree, __LINE__, !block->fFree, "inFreeBlock must not be free");
+    VERIFYMSG(kInsertToFree, __LINE__, result, "???");
     return result;
 }
 

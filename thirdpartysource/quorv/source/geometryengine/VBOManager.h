@@ -57,6 +57,11 @@ struct VBOMemoryStats {
     uint64_t freeBufferBytes = 0;   // free bytes inside the buffer, without a trailing free block
     uint64_t ramBytes = 0;          // size of the RAM copy
     uint64_t freeRamBytes = 0;      // RAM copy bytes not in used blocks
+
+    // How full the RAM copy and the GL buffers are: 1 - free / size, 1.0
+    // for a size of 0.
+    double RamFillRatio() const { return ramBytes == 0 ? 1.0 : 1.0 - double(freeRamBytes) / double(ramBytes); }
+    double GLFillRatio() const { return glBytes == 0 ? 1.0 : 1.0 - double(freeBufferBytes) / double(glBytes); }
 };
 
 class VBOManager {

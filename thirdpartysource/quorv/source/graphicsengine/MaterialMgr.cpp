@@ -492,8 +492,9 @@ ImageTexture* BackgroundTexture(Systems* owner, uint64_t id, const BackgroundIma
         image.rowBytes > 0 ? image.rowBytes : image.width * std::max(image.bytesPerPixel, 1));
     void* copy = CopyPixels(image.pixels, rowBytes * static_cast<uint64_t>(image.height));
     const bool floats = image.bytesPerPixel == 16;
+    // Float channels are not bytes: the alpha analysis reads no such image.
     auto* texture = new ImageTexture(owner, id, copy, image.width, image.height, image.bytesPerPixel, rowBytes,
-                                     floats ? 0 : 2, floats ? 2 : formatCode, true, true);
+                                     floats ? 0 : 2, floats ? 2 : formatCode, true, !floats);
     if (floats)
         texture->format = 12;
     return texture;

@@ -11,6 +11,8 @@
 #include "geometryengine/RenderData.h"
 #include "geometryengine/ShaderFill.h"
 #include "geometryengine/VBOManager.h"
+#include "gl/ImageTexture.h"
+#include "graphicsengine/Material.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,52 @@ TEST_F(OctreeTest, PairsAreFiledByTheShaderPathAndTheirTransparency)
             EXPECT_EQ(Record(p).fOctreeFlags & 0x08, 0) << c.what;
         }
         EXPECT_TRUE(node.fAlphaObjects.empty()) << c.what;
+        Record(p).fOctNode = nullptr;
+    }
+}
+
+// A textured material makes its pair an alpha pair; it is sorted as
+// translucent only when its texture is not mostly opaque. A cut-out (a few
+// see-through pixels) goes to the alpha list, drawn with the opaque pairs.
+TEST_F(OctreeTest, ATexturedMaterialIsTranslucentOnlyWhenItsTextureIsNotMostlyOpaque)
+{
+    QuorvTest::AdvancedPath path(true);
+    struct Case {
+        const char* what;
+        bool transparentPixels, mostlyOpaque;
+        bool planar;  // the material comes through a planar fill and its mask
+        bool sorted;
+    };
+    const Case cases[] = {
+        {"cut-out colour texture", true, true, false, false},
+        {"mostly see-through colour texture", true, false, false, true},
+        {"cut-out fill mask", true, true, true, false},
+        {"mostly see-through fill mask", true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        Octree octree(&fSystems, 4097, 0, 0);
+        Pair p = Add(0, 0, 0, 1, 1, 1);
+        auto texture = std::make_shared<ImageTexture>(nullptr);
+        texture->fHasTransparency = c.transparentPixels;
+        texture->fMostlyOpaque = c.mostlyOpaque;
+        Material material;
+        if (c.planar) {
+            // An opaque fill image: only the mask decides.
+            material.fColorTexture = std::make_shared<ImageTexture>(nullptr);
+            material.fSecondTexture = texture;
+            p.mesh->fPlanarAttributes = std::make_shared<PlanarAttributes>();
+            p.mesh->fPlanarAttributes->fFill = std::make_shared<ShaderFill>();
+            p.mesh->fPlanarAttributes->fFill->fMaterial = &material;
+        } else {
+            material.fColorTexture = texture;
+            p.mesh->fMaterialRecord = &material;
+        }
+        ASSERT_TRUE(octree.InsertMesh(*p.mesh, *p.instance)) << c.what;
+        EXPECT_EQ(p.mesh->fHasAlpha, 1) << c.what;
+        EXPECT_EQ(p.mesh->fNeedsSorting, c.sorted ? 1 : 0) << c.what;
+        const OctNode& node = *octree.fRoots[0].root;
+        EXPECT_EQ(node.fAlphaObjects.size(), c.sorted ? 0u : 1u) << c.what;
+        EXPECT_EQ(node.fUnbatchableObjects.size(), c.sorted ? 1u : 0u) << c.what;
         Record(p).fOctNode = nullptr;
     }
 }

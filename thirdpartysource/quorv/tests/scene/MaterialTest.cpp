@@ -399,3 +399,25 @@ TEST_F(MaterialTest, BackgroundsKeepTheirImageOrSkyFacesAndDefaultHorizon)
     manager.fBackgrounds.clear();
     EXPECT_EQ(engine.videoMemory, 0);
 }
+
+// A background image of four float channels is taken as it is: its bytes
+// are not read as 8-bit alpha values.
+TEST_F(MaterialTest, AFloatBackgroundImageIsNotAnalysedForAlpha)
+{
+    struct FloatBackground : FakeBackground {
+        bool GetRawImage(BackgroundImage& image) override
+        {
+            image = BackgroundImage{texels, 2, 1, 16, 32, true};
+            return true;
+        }
+        float texels[8] = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1};
+    } floats;
+    MaterialMgr manager(&engine.systems);
+    BackgroundData* record = manager.CreateBackground(&floats);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->fImage, nullptr);
+    EXPECT_EQ(record->fImage->format, 12);
+    EXPECT_FALSE(record->fImage->HasTransparentPixels());
+    EXPECT_TRUE(record->fImage->MostlyOpaque());
+    manager.fBackgrounds.clear();
+}

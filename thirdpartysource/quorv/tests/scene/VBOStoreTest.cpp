@@ -451,6 +451,10 @@ TEST_F(VBOManagerTest, PublishedBuffersEqualTheRamCopy)
     EXPECT_EQ(stats.glBytes, mappedBytes + 1);
     EXPECT_EQ(stats.ramBytes, manager.EntitiesAllocated() * 32);
     EXPECT_EQ(stats.freeBufferBytes, 11u * 32) << "the freed block, not the trailing one";
+    EXPECT_DOUBLE_EQ(stats.GLFillRatio(), 1.0 - double(11 * 32) / double(mappedBytes + 1));
+    EXPECT_DOUBLE_EQ(stats.RamFillRatio(), 1.0 - double(stats.freeRamBytes) / double(stats.ramBytes));
+    EXPECT_DOUBLE_EQ(VBOMemoryStats{}.GLFillRatio(), 1.0) << "nothing allocated";
+    EXPECT_DOUBLE_EQ(VBOMemoryStats{}.RamFillRatio(), 1.0);
     manager.Clear(true);
     EXPECT_EQ(engine.videoMemory, 0);
 }

@@ -322,6 +322,18 @@ TEST_F(BehaviourTest, PlanarFlagWordAndPatternBits)
         p.Uniform4f(u_BackgroundColor, 0.1f, 0.1f, 0.1f, 1.0f);
     });
     ExpectPixel(At(7, 7), {1, 1, 1, 1}, "greeked text");
+    // Unset pixels are pinned first: a grey background pinned to white on a
+    // black background becomes black, while set pixels are only pinned after.
+    planar(6.0f, [&](ShaderProgram& p) {
+        p.Uniform1f(u_PlanarFillDimmer, 1.0f);
+        p.Uniform1i(u_DrawBlackAndWhiteOnly, -1);
+        p.Uniform1i(u_InBlackbackground, 1);
+        const GLint bits[4] = {1, 0, 0, 0};
+        p.Uniform4iv(u_Pattern, 1, bits);
+        p.Uniform4f(u_BackgroundColor, 0.5f, 0.5f, 0.5f, 1.0f);
+    });
+    ExpectPixel(At(7, 7), {1, 1, 1, 1}, "set pixel pinned to white");
+    ExpectPixel(At(6, 7), {0, 0, 0, 1}, "unset pixel: pinned to white, then inverted by the black background");
 }
 
 // Hatch fills, drawn with one fill unit per pixel: a corner's fill position
