@@ -263,6 +263,11 @@ TEST_F(KXWallRecordTest, ReadAndWriteBackRoundTrip) {
   EXPECT_EQ(w.m_breaks.at(0)->symbol, Named("b"));
   EXPECT_EQ(w.m_breaks.at(0)->flag_a, 1);
   EXPECT_NEAR(w.m_breaks.at(0)->offset, 700, kEps);
+  // The inverse of flag a is kept beside it.
+  wall->wall->breaks[0].data[8] = 0;
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  EXPECT_EQ(w.m_breaks.at(0)->flag_a, 0);
+  EXPECT_EQ(w.m_breaks.at(0)->not_flag_a, 1);
   // The host keeps the new symbol at the break, on the wall's axis.
   EXPECT_NEAR(Obj("b")->location.x, 700, kEps);
   EXPECT_NEAR(Obj("b")->location.y, 0, kEps);

@@ -107,9 +107,11 @@ void wand_break::read_data(const void* raw) {
       short_a = At<int16_t>(data, 24);
       short_b = At<int16_t>(data, 26);
       short_b_is_one = short_b == 1 ? 1 : 0;
+      not_flag_a = flag_a ? 0 : 1;
       break;
     case 2:
       flag_a = data[0];
+      not_flag_a = flag_a ? 0 : 1;
       value_b = At<double>(data, 8);
       break;
     case 3:
