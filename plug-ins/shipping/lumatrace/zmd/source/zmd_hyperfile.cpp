@@ -553,9 +553,56 @@ bool HyperFile::ReadQuadArray(int32_t** data, int32_t* count) {
 bool HyperFile::ReadUInt16Array(uint16_t** data, int32_t* count) {
   *data = nullptr;
   *count = 0;
+  if (error_) return false;
+  uint8_t tag = 0;
+  if (!file_.ReadUChar(&tag)) return FileFailed();
   int32_t n = 0;
-  if (!ReadLegacyCount(kTagUInt16Array, &n)) return false;
+  if (tag == kTagInt32) {
+    if (!file_.ReadInt32(&n)) return FileFailed();
+    return ReadCountedItems(n, kArrayInt16, data, count);
+  }
+  if (tag != kTagUInt16Array) return Fail(kHyperErrFormat);
+  if (!file_.ReadInt32(&n)) return FileFailed();
+  if (n < 0) return Fail(kHyperErrFormat);
   return ReadLegacyItems(n / 2, 2, data, count, [&](uint16_t& v) { return file_.ReadUInt16(&v); });
+}
+
+template <typename T>
+bool HyperFile::ReadCountedItems(int32_t n, int32_t type, T** data, int32_t* count) {
+  if (n < 0) return Fail(kHyperErrFormat);
+  if (n == 0) return true;
+  // The array holds at least its elements: nothing is allocated for a count
+  // the rest of the stream cannot hold.
+  if (!CheckLength(int64_t(n) * int64_t(sizeof(T)))) return false;
+  auto* block = static_cast<T*>(AllocMemClear(int64_t(n) * int64_t(sizeof(T))));
+  if (!block) return Fail(kFileErrMemory);
+  if (!ReadArray(block, type, int32_t(sizeof(T)), n)) {
+    FreeMem(block);
+    return false;
+  }
+  *data = block;
+  *count = n;
+  return true;
+}
+
+bool HyperFile::WriteUInt32Array(const uint32_t* data, int32_t count) {
+  if (count < 0 || (count > 0 && !data)) return Fail(kHyperErrFormat);
+  if (!WriteInt32(count)) return false;
+  return count == 0 || WriteArray(data, kArrayInt32, 4, count);
+}
+
+bool HyperFile::ReadUInt32Array(uint32_t** data, int32_t* count) {
+  *data = nullptr;
+  *count = 0;
+  int32_t n = 0;
+  if (!ReadInt32(&n)) return false;
+  return ReadCountedItems(n, kArrayInt32, data, count);
+}
+
+bool HyperFile::WriteUInt16Array(const uint16_t* data, int32_t count) {
+  if (count < 0 || (count > 0 && !data)) return Fail(kHyperErrFormat);
+  if (!WriteInt32(count)) return false;
+  return count == 0 || WriteArray(data, kArrayInt16, 2, count);
 }
 
 bool HyperFile::ReadFloat32Array(float** data, int32_t* count) {

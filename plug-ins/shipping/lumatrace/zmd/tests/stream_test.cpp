@@ -236,6 +236,58 @@ TEST(StreamArrayTest, CountsAndTypesMustMatch) {
   }
 }
 
+TEST(StreamArrayTest, CountedIntegerArraysReadBackIntoNewBlocks) {
+  const uint32_t wide[3] = {0, 7, 0xFFFFFFFFu};
+  const uint16_t narrow[2] = {1, 0xFFFF};
+  Bytes s = WriteStream(0, [&](HyperFile& hf) {
+    EXPECT_TRUE(hf.WriteUInt32Array(wide, 3));
+    EXPECT_TRUE(hf.WriteUInt16Array(narrow, 2));
+    EXPECT_TRUE(hf.WriteUInt32Array(nullptr, 0));
+    EXPECT_TRUE(hf.WriteUInt16Array(nullptr, 0));
+  });
+  // The count goes first as a tagged int32; no array value follows a count of 0.
+  const Bytes body = Body(s);
+  ASSERT_GE(body.size(), 5u);
+  EXPECT_EQ(Bytes(body.begin(), body.begin() + 6), (Bytes{kTagInt32, 0, 0, 0, 3, kTagArray}));
+  EXPECT_EQ(Bytes(body.end() - 10, body.end()), (Bytes{kTagInt32, 0, 0, 0, 0, kTagInt32, 0, 0, 0, 0}));
+
+  ReadStream in(s);
+  uint32_t* w = nullptr;
+  uint16_t* n = nullptr;
+  int32_t count = -1;
+  ASSERT_TRUE(in.hf.ReadUInt32Array(&w, &count));
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(w[1], 7u);
+  EXPECT_EQ(w[2], 0xFFFFFFFFu);
+  FreeMem(w);
+  ASSERT_TRUE(in.hf.ReadUInt16Array(&n, &count));
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(n[1], 0xFFFF);
+  FreeMem(n);
+  EXPECT_TRUE(in.hf.ReadUInt32Array(&w, &count));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(w, nullptr);
+  EXPECT_TRUE(in.hf.ReadUInt16Array(&n, &count));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(n, nullptr);
+}
+
+TEST(StreamArrayTest, CountedArraysRefuseCountsTheirDataDoesNotHold) {
+  const uint32_t wide[2] = {1, 2};
+  Bytes s = WriteStream(0, [&](HyperFile& hf) { hf.WriteUInt32Array(wide, 2); });
+  // A count that no longer matches its array, and one beyond the stream.
+  for (int32_t count : {3, 1, -1, 0x40000000}) {
+    Bytes bad = s;
+    for (int i = 0; i < 4; ++i) bad[13 + 1 + i] = uint8_t(uint32_t(count) >> (24 - 8 * i));
+    ReadStream in(bad);
+    uint32_t* w = nullptr;
+    int32_t n = 0;
+    EXPECT_FALSE(in.hf.ReadUInt32Array(&w, &n)) << count;
+    EXPECT_EQ(w, nullptr) << count;
+    EXPECT_NE(in.hf.GetError(), 0) << count;
+  }
+}
+
 TEST(StreamArrayTest, DoublesReadIntoSinglesAndStrides) {
   struct Point {
     double x, y, z;

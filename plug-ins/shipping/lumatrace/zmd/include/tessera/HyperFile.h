@@ -144,8 +144,15 @@ class HyperFile : public LibraryObject {
   // Legacy forms, read only; the memory belongs to the caller.
   bool ReadVectorArray(Vector** data, int32_t* count);
   bool ReadQuadArray(int32_t** data, int32_t* count);
+  // The 16-bit reader also takes the counted form that WriteUInt16Array writes.
   bool ReadUInt16Array(uint16_t** data, int32_t* count);
   bool ReadFloat32Array(float** data, int32_t* count);
+  // Counted integer arrays: the count as an int32 (0 alone when there are no
+  // values), then an array value of that many elements. The reads allocate a
+  // new block for the caller (none for a count of 0).
+  bool WriteUInt32Array(const uint32_t* data, int32_t count);
+  bool ReadUInt32Array(uint32_t** data, int32_t* count);
+  bool WriteUInt16Array(const uint16_t* data, int32_t count);
   // Encoded images as bytes.
   bool ReadImage(void** data, int64_t* size);
   bool WriteImage(const void* data, int64_t size);
@@ -262,6 +269,9 @@ class HyperFile : public LibraryObject {
   bool WriteRawFloat(double v);
   bool ReadLegacyContainer(BaseContainer* c, bool clearFirst);
   bool ReadLegacyCount(uint8_t tag, int32_t* n);
+  // The array value of a counted array whose count has been read.
+  template <typename T>
+  bool ReadCountedItems(int32_t n, int32_t type, T** data, int32_t* count);
   template <typename T, typename ReadItem>
   bool ReadLegacyItems(int32_t items, int32_t storedItemBytes, T** data, int32_t* count, ReadItem read);
   void CountRead();
