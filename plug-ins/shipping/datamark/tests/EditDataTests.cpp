@@ -258,6 +258,28 @@ TEST_F(EditDataTest, ATagWithoutFieldsGetsTheAlertAndNoDialog) {
   EXPECT_NE(sessionOutput.find("The tag has no fields whose data can be edited."), std::string::npos) << sessionOutput;
 }
 
+// A tag that shows a field, even one that cannot be edited, opens the
+// dialog with its row disabled: only a tag that shows nothing gets the
+// alert.
+TEST_F(EditDataTest, ATagShowingOnlyAFieldThatCannotBeEditedOpensTheDialog) {
+  Tag("tag", 6000);
+  for (std::string line : {"context-menu tag 0", "edit-group", "text gone 0 0 Gone",
+                           "text-link gone \"#IfcSpace#.#Pset_SpaceCommon#.#Category#\"", "exit-group"})
+    Session(line);
+  Session("setting DatamarkDB EditDialog 1");
+  Session("dialog-script for EditTagData cancel");
+  Session("special-edit tag 1");
+  Session("alerts");
+  EXPECT_EQ(sessionOutput.find("The tag has no fields whose data can be edited."), std::string::npos) << sessionOutput;
+  sessionOutput.clear();
+  Session("dialog-dump last");
+  EXPECT_NE(sessionOutput.find("closed, result 2"), std::string::npos) << sessionOutput;
+  const size_t row = sessionOutput.find("control 3000 ");
+  ASSERT_NE(row, std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.substr(row, sessionOutput.find('\n', row) - row).find("disabled"), std::string::npos)
+      << sessionOutput;
+}
+
 TEST_F(EditDataTest, TheChooseComponentDialogAsksUntilAChoiceIsRememberedThenTheChoiceStands) {
   TagWithFields();
   // Nothing saved: the dialog asks; the user keeps "data" and picks "opens

@@ -1,4 +1,5 @@
 #include "datamark/extensions/ExtObjDatamark.h"
+#include "datamark/utilities/ProfileGroupChecker.h"
 
 #include "datamark/ui/DlgDatamarkSettings.h"
 
@@ -88,7 +89,9 @@ bool HasEditableData(KDObjectHandle tag) {
 }
 
 bool EditDatamarkData(KDObjectHandle tag) {
-  if (!HasEditableData(tag)) {
+  // The dialog opens for a tag that shows a field, editable or not (its
+  // rows then show disabled).
+  if (!Data::IsDatamark(tag) || !Utilities::CProfileGroupChecker(tag).HasShownField()) {
     gSDK->ShowAlert(TXString(TXModuleStringResource(Data::kObjectStrings, "EmptyEditTagDataAlert", 1)), TXString(), false,
                     TXString(), TXString(), TXString());
     return false;
