@@ -201,6 +201,39 @@ TEST_F(SettingsDialogTest, TheToolPreferencesWriteTheDefinitionsDefaultRecord) {
   EXPECT_EQ(Run(format, "DatamarkPreferences", "click 79"), 1);
 }
 
+// Only for the object type's default style do a tag's fixed values become
+// the defaults of new tags; values the style leaves to the tag stay.
+TEST_F(SettingsDialogTest, TheDefaultStylesTagGivesItsFixedValuesToTheDefaults) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  Session("plugin-style \"Data Tag\" RoomTags instyle");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  ASSERT_TRUE(Datamark::Utilities::IsDatamarkStyle(style));
+  {
+    YDFC::Tools::YDStyleSupport support;
+    ASSERT_TRUE(support.LoadFromStyle(style));
+    ASSERT_TRUE(support.SetParamSetting(TXString("Leader Type"), 1));
+    ASSERT_TRUE(support.SetParamSetting(TXString("Scaling"), 0));
+    ASSERT_TRUE(support.SaveToStyle());
+  }
+  SetText(inStyle, "Leader Type", "Bezier");
+  SetText(inStyle, "Scaling", "Asymmetric");
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(Datamark::Data::kDatamarkName));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  const std::string leader = Utf8(defaults.GetFieldString(TXString("Leader Type")));
+  const std::string scaling = Utf8(defaults.GetFieldString(TXString("Scaling")));
+  ASSERT_NE(leader, "Bezier");
+  ASSERT_NE(scaling, "Asymmetric");
+  // Not the default style: nothing changes.
+  Session("plugin-style \"Data Tag\" none");
+  Datamark::Utilities::UpdateDefaultsFromStyle(inStyle, style);
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Leader Type"))), leader);
+  gSDK->SetPluginDefaultStyle(TXString(Datamark::Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
+  Datamark::Utilities::UpdateDefaultsFromStyle(inStyle, style);
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Leader Type"))), "Bezier");
+  EXPECT_EQ(Utf8(defaults.GetFieldString(TXString("Scaling"))), scaling);
+}
+
 TEST_F(SettingsDialogTest, AStyleChosenInThePreferencesGivesItsFixedValuesAndBecomesTheDefaultOnOk) {
   KDObjectHandle inStyle = Tag("instyle", 6000);
   Session("plugin-style \"Data Tag\" RoomTags instyle");

@@ -46,23 +46,6 @@ void RemoveMarker(KDObjectHandle tag, uint32_t code) { JD_RemoveTaggedData(gHost
 
 KDObjectHandle TaggedObjectOf(KDObjectHandle tag) { return CObjDatamark(tag).GetAssociatedObject(nullptr, false, true); }
 
-// The values the style fixes become those of new tags (the "Data Tag"
-// definition record).
-void CopyStyleValuesToDefaults(KDObjectHandle style) {
-  YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
-  KDObjectHandle format = YDObject::GetDefinitionHandle(TXString(Data::kDatamarkName));
-  YDFC::Tools::YDStyleSupport support;
-  if (!format || !support.LoadFromStyle(style)) return;
-  YDParametricObj source(support.GetStyleObject());
-  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
-  for (int64_t i = 0; source.IsBound() && i < int64_t(source.GetParamCount()); ++i) {
-    int16_t setting = 0;
-    const TXString name = source.GetParamName(i);
-    if (support.GetParamSetting(name, setting) && setting == 1 && defaults.GetFieldIndex(name) >= 0)
-      defaults.SetFieldString(name, source.GetParamStringByIndex(i));
-  }
-}
-
 // A style's definition regenerated after its layout changed; the host is
 // told its resource changed.
 void RegenerateStyle(KDObjectHandle style) {
@@ -260,7 +243,7 @@ void CDatamarkUpdateSupport::OnAfterEvent() {
     // The default style's values become the defaults of new tags; the host
     // hears that the style's definition changed.
     if (style && gSDK->GetObjectInternalIndex(style) == DefaultStyleIndex()) {
-      CopyStyleValuesToDefaults(style);
+      Utilities::UpdateDefaultsFromStyle(tag, style);
       gSDK->NotifyDefinitionChanged(gSDK->GetObjectInternalIndex(style));
     }
     JD_EndUndoEvent(gHostCallBack);
@@ -293,7 +276,11 @@ void CDatamarkUpdateSupport::OnNotification(IObjUpdateNotification* notification
 bool CDatamarkUpdateSupport::PrepareToolForStyle(void* resource, TXString& toolName) {
   auto style = static_cast<KDObjectHandle>(resource);
   if (!style || !Utilities::IsDatamarkStyle(style)) return false;
-  CopyStyleValuesToDefaults(style);
+  // The record format of new tags exists before its values are set.
+  YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
+  YDFC::Tools::YDStyleSupport support;
+  KDObjectHandle styleObject = support.LoadFromStyle(style) ? support.GetStyleObject() : nullptr;
+  Utilities::CopyByStyleValuesToDefaults(styleObject, style);
   gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
   toolName = TXString("Data Tag Tool");
   return true;

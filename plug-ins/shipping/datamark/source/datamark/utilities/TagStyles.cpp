@@ -1,5 +1,6 @@
 #include "datamark/utilities/TagStyles.h"
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXString.h"
@@ -10,6 +11,7 @@
 #include "TXResourceString.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDSymbolDefObj.h"
+#include "ydfc/tools/ParamProvider.h"
 #include "ydfc/tools/StyleSupport.h"
 
 namespace Datamark::Utilities {
@@ -39,6 +41,29 @@ bool IsDatamarkStyle(KDObjectHandle definition) {
   YDStyleSupport style;
   if (!style.LoadFromStyle(definition)) return false;
   return YDParametricObj::HasObjectProperty1165(style.GetStyleObject(), Data::kDatamarkTypeID);
+}
+
+void CopyByStyleValuesToDefaults(KDObjectHandle source, KDObjectHandle style) {
+  YDFC::Tools::CGenericParamProvider defaults(nullptr, TXString(Data::kDatamarkName));
+  YDStyleSupport support;
+  if (!source || !support.LoadFromStyle(style)) return;
+  YDParametricObj object(source);
+  for (int64_t i = 0; object.IsBound() && i < int64_t(object.GetParamCount()); ++i) {
+    const TXString name = object.GetParamName(i);
+    int16_t setting = 0;
+    if (support.GetParamSetting(name, setting) && setting == 1)
+      defaults.SetParamString(name, object.GetParamStringByIndex(i));
+  }
+}
+
+void UpdateDefaultsFromStyle(KDObjectHandle tag, KDObjectHandle style) {
+  int32_t index = 0;
+  if (!gSDK || !style || !gSDK->GetPluginDefaultStyle(TXString(Data::kDatamarkName), index) ||
+      index != gSDK->GetObjectInternalIndex(style))
+    return;
+  if (KDObjectHandle format = JD_GetNamedObject(gHostCallBack, TXString(Data::kDatamarkName)))
+    gSDK->RecordObjectBeforeChange(format);
+  CopyByStyleValuesToDefaults(tag, style);
 }
 
 bool IsInDatamarkStyle(KDObjectHandle object) { return object && gSDK && IsDatamarkStyle(gSDK->GetParentObject(object)); }

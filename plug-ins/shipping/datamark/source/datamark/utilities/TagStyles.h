@@ -31,6 +31,12 @@ void MoveStyleToFolder(KDObjectHandle style, KDObjectHandle folder);
 // (its layout with the tags' own values kept) and is regenerated.
 void UpdateTagsOfStyle(KDObjectHandle tag, KDObjectHandle style);
 bool ApplyStyleProfileGroup(KDObjectHandle tag, KDObjectHandle style);
+// The values the style fixes (style setting 1), read from `source` (a tag
+// or the style's own object), become the defaults of new tags.
+void CopyByStyleValuesToDefaults(KDObjectHandle source, KDObjectHandle style);
+// For the object type's default style only: the tag's by-style values
+// become the defaults of new tags, the defaults recorded for undo.
+void UpdateDefaultsFromStyle(KDObjectHandle tag, KDObjectHandle style);
 // Before a layout is opened for editing: the placeholder locus of an empty
 // layout (its first member, marked 'tldc') is deleted without undo. A null
 // group or another first member changes nothing.
