@@ -829,6 +829,32 @@ TEST_F(DripOutletTest, ADripAreasWarningPointSitsHalfWayAlongItsLink) {
   }
 }
 
+// A drip area's flow and pressure labels stand either side of the middle of
+// its link, from the stored connection point outside the area to the
+// outline, and read along it.
+TEST_F(DripOutletTest, ADripAreasLabelsStandAlongItsLink) {
+  KDObjectHandle drip = Draw({{0, 0, 0}, {6000, 0, 0}, {6000, 4000, 0}, {0, 4000, 0}, {0, 0, 0}}, true);
+  ASSERT_TRUE(drip);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(drip);
+  std::string error;
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 0, WorldPt3{8000, 2000, 0}, &error)) << error;
+  Set(drip, "Show Flow", "True");
+  Set(drip, "Show Pressure", "True");
+  AsModule([&] {
+    const YDFC::Math::YDTransformMatrix m = Irrigation::Data::CObjConnected(drip).GetMatrix();
+    YDParametricObj p(drip);
+    const YDPoint2D flow = m.TransformPoint2D(YDPoint2D(p.GetParamReal("__ControlPtFlowX"), p.GetParamReal("__ControlPtFlowY")));
+    const YDPoint2D pressure =
+        m.TransformPoint2D(YDPoint2D(p.GetParamReal("__ControlPtPressureX"), p.GetParamReal("__ControlPtPressureY")));
+    // Half-way between the outline point (6000, 2000) and the connection
+    // point, across the link by half a text height on either side.
+    EXPECT_NEAR(flow.x, 7000, 1e-6);
+    EXPECT_NEAR(pressure.x, 7000, 1e-6);
+    EXPECT_GT(std::fabs(flow.y - 2000), 1);
+    EXPECT_NEAR(flow.y - 2000, 2000 - pressure.y, 1e-6);
+  });
+}
+
 namespace {
 
 class DripCatalogueTest : public DripOutletTest {
