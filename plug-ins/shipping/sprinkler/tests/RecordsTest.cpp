@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SprinklerFixture.h"
+#include "TXResourceString.h"
 #include "data/CatalogDefs.h"
 #include "data/DataPipe.h"
 #include "data/Hydraulics.h"
@@ -527,6 +528,11 @@ TEST_F(RecordsTest, ParameterTablesEndWithTheirTerminator) {
       if (internal) {
         EXPECT_STREQ(d.key, "") << d.universalName.GetStdString();
       }
+      // A labelled parameter has its text (the panes and the tag labels
+      // offer only parameters with a label).
+      if (d.key && *d.key)
+        EXPECT_FALSE(AsModule([&] { return TXString(TXModuleStringResource(d.file, d.key, 2)).IsEmpty(); }))
+            << d.file << " " << d.key;
       EXPECT_EQ(d.choiceListID != 0, d.fieldType == Yardlow::Extension::kFieldPopUp) << d.universalName.GetStdString();
     }
   }
