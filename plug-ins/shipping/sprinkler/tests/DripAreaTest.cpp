@@ -18,6 +18,7 @@
 #include "ISDK.h"
 #include "SprinklerFixture.h"
 #include "ydhost/UIToolState.h"
+#include "ydhost/UI.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "drip/DripCursorHandles.h"
 #include "data/ObjConnected.h"
@@ -827,6 +828,35 @@ TEST_F(DripOutletTest, ADripAreasWarningPointSitsHalfWayAlongItsLink) {
     EXPECT_NEAR(world.x, c.x, 1e-6) << c.connection.x;
     EXPECT_NEAR(world.y, c.y, 1e-6) << c.connection.x;
   }
+}
+
+// A drip outlet saved from its pane: a symbol definition under the name
+// typed holds a copy where the outlet was drawn (a line joined at a valve
+// has its origin there).
+TEST_F(DripOutletTest, TheSaveButtonKeepsACopyWhereItWasDrawn) {
+  ASSERT_TRUE(PlaceWithTool(u"IrrigationValveTool", 5000));
+  KDObjectHandle drip = Draw({{5000, 0, 0}, {5000, -3000, 0}, {9000, -3000, 0}}, false);
+  ASSERT_TRUE(drip);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(drip);
+  std::string error;
+  ASSERT_TRUE(ydhost::ShowShapePane(*host, id, &error)) << error;
+  ydhost::UIDialogScript script;
+  script.match = "IrrigationSave";
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("set 5 Border; ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  EXPECT_GE(ydhost::EditShapePane(*host, id, 1, u"", &error), 0) << error;  // "SaveButton"
+  AsModule([&] {
+    const YDFC::Math::YDTransformMatrix drawn = Irrigation::Data::CObjConnected(drip).GetMatrix();
+    KDObjectHandle d = gSDK->GetNamedObject(TXString("Border"));
+    ASSERT_TRUE(d && gSDK->GetObjectType(d) == 16);
+    KDObjectHandle copy = gSDK->GetFirstMemberObject(d);
+    ASSERT_TRUE(copy);
+    YDFC::Math::YDTransformMatrix at;
+    YDFC::YDObjects::YDObject(copy).GetEntityMatrix(at);
+    EXPECT_NEAR(at.GetOffset().x, drawn.GetOffset().x, 1e-9);
+    EXPECT_NEAR(at.GetOffset().y, drawn.GetOffset().y, 1e-9);
+    EXPECT_GT(std::fabs(at.GetOffset().x) + std::fabs(at.GetOffset().y), 1);
+  });
 }
 
 // A drip area's flow and pressure labels stand either side of the middle of
