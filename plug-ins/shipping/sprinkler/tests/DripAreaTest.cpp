@@ -18,6 +18,7 @@
 #include "ISDK.h"
 #include "SprinklerFixture.h"
 #include "ydhost/UIToolState.h"
+#include "ydhost/UI.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "drip/DripCursorHandles.h"
 #include "data/ObjConnected.h"
@@ -827,6 +828,61 @@ TEST_F(DripOutletTest, ADripAreasWarningPointSitsHalfWayAlongItsLink) {
     EXPECT_NEAR(world.x, c.x, 1e-6) << c.connection.x;
     EXPECT_NEAR(world.y, c.y, 1e-6) << c.connection.x;
   }
+}
+
+// A drip outlet saved from its pane: a symbol definition under the name
+// typed holds a copy where the outlet was drawn (a line joined at a valve
+// has its origin there).
+TEST_F(DripOutletTest, TheSaveButtonKeepsACopyWhereItWasDrawn) {
+  ASSERT_TRUE(PlaceWithTool(u"IrrigationValveTool", 5000));
+  KDObjectHandle drip = Draw({{5000, 0, 0}, {5000, -3000, 0}, {9000, -3000, 0}}, false);
+  ASSERT_TRUE(drip);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(drip);
+  std::string error;
+  ASSERT_TRUE(ydhost::ShowShapePane(*host, id, &error)) << error;
+  ydhost::UIDialogScript script;
+  script.match = "IrrigationSave";
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("set 5 Border; ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  EXPECT_GE(ydhost::EditShapePane(*host, id, 1, u"", &error), 0) << error;  // "SaveButton"
+  AsModule([&] {
+    const YDFC::Math::YDTransformMatrix drawn = Irrigation::Data::CObjConnected(drip).GetMatrix();
+    KDObjectHandle d = gSDK->GetNamedObject(TXString("Border"));
+    ASSERT_TRUE(d && gSDK->GetObjectType(d) == 16);
+    KDObjectHandle copy = gSDK->GetFirstMemberObject(d);
+    ASSERT_TRUE(copy);
+    YDFC::Math::YDTransformMatrix at;
+    YDFC::YDObjects::YDObject(copy).GetEntityMatrix(at);
+    EXPECT_NEAR(at.GetOffset().x, drawn.GetOffset().x, 1e-9);
+    EXPECT_NEAR(at.GetOffset().y, drawn.GetOffset().y, 1e-9);
+    EXPECT_GT(std::fabs(at.GetOffset().x) + std::fabs(at.GetOffset().y), 1);
+  });
+}
+
+// A drip area's flow and pressure labels stand either side of the middle of
+// its link, from the stored connection point outside the area to the
+// outline, and read along it.
+TEST_F(DripOutletTest, ADripAreasLabelsStandAlongItsLink) {
+  KDObjectHandle drip = Draw({{0, 0, 0}, {6000, 0, 0}, {6000, 4000, 0}, {0, 4000, 0}, {0, 0, 0}}, true);
+  ASSERT_TRUE(drip);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(drip);
+  std::string error;
+  ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 0, WorldPt3{8000, 2000, 0}, &error)) << error;
+  Set(drip, "Show Flow", "True");
+  Set(drip, "Show Pressure", "True");
+  AsModule([&] {
+    const YDFC::Math::YDTransformMatrix m = Irrigation::Data::CObjConnected(drip).GetMatrix();
+    YDParametricObj p(drip);
+    const YDPoint2D flow = m.TransformPoint2D(YDPoint2D(p.GetParamReal("__ControlPtFlowX"), p.GetParamReal("__ControlPtFlowY")));
+    const YDPoint2D pressure =
+        m.TransformPoint2D(YDPoint2D(p.GetParamReal("__ControlPtPressureX"), p.GetParamReal("__ControlPtPressureY")));
+    // Half-way between the outline point (6000, 2000) and the connection
+    // point, across the link by half a text height on either side.
+    EXPECT_NEAR(flow.x, 7000, 1e-6);
+    EXPECT_NEAR(pressure.x, 7000, 1e-6);
+    EXPECT_GT(std::fabs(flow.y - 2000), 1);
+    EXPECT_NEAR(flow.y - 2000, 2000 - pressure.y, 1e-6);
+  });
 }
 
 namespace {

@@ -27,6 +27,10 @@
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/TypeProperties.h"
 #include "ydhost/UIToolState.h"
+#include "IExtendedProps.h"
+#include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Providers.h"
+#include "ydhost/Catalogs.h"
 
 namespace {
 
@@ -957,3 +961,62 @@ TEST_F(OutletToolResourcesTest, ToolsDefineTheirRecord) {
     });
   }
 }
+
+// The nozzle's catalogue buttons on a placed outlet: a chosen entry brings
+// the symbol its name gives for the outlet's type and arc, and a nozzle saved
+// in the catalogue draws the symbol "Symbol Name" names. (The record names
+// the symbol here, as an entry with its own symbol would write it.)
+TEST_F(OutletToolResourcesTest, TheNozzleCatalogueButtonsBringTheEntrysSymbol) {
+  MakeSymbol("RotorHead", 800, 600);
+  MakeSymbol("Unrelated", 100, 100);
+  MakeSymbol("SavedHead", 300, 300);
+  KDObjectHandle outlet = OutletWithSymbol("Unrelated", 0, {{"Type", "Rotor"}});
+  ASSERT_EQ(ProfileSymbol(outlet), "Unrelated");
+  const ydhost::ObjectId id = ydhost::Document::IdOf(outlet);
+  std::string error;
+  ASSERT_TRUE(ydhost::ShowShapePane(*host, id, &error)) << error;
+  // Rows from 1; the nozzle section's first button, its fields (each with
+  // its read-only twin, labelled as the parameter is) and its save button.
+  constexpr uint32_t kGetFromCatalog = 33, kManufacturer = 34, kRecomPressure = 44, kRecomPressureTwin = 45,
+                     kSaveInCatalog = 65;
+  ydhost::WidgetList* pane = AsModule([&] {
+    void* out = nullptr;
+    if (host->Query(IID_IExtendedProps, &out) != 0) return static_cast<ydhost::WidgetList*>(nullptr);
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t codeRef = 0;
+    props->GetCodeRefID(outlet, codeRef);
+    props->Release();
+    return ydhost::WidgetListOf(*host, codeRef);
+  });
+  ASSERT_NE(pane, nullptr);
+  const auto label = [&](const char* key) {
+    return AsModule([&] { return TXString(TXModuleStringResource("ExtOutlet", key, 2)).GetStdString(); });
+  };
+  ASSERT_NE(pane->Find(kGetFromCatalog), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(pane->Find(kGetFromCatalog)->text), label("ButtonGetFromCatalog"));
+  for (uint32_t row : {kRecomPressure, kRecomPressureTwin}) {
+    ASSERT_NE(pane->Find(row), nullptr);
+    EXPECT_EQ(ydhost::ToUtf8(pane->Find(row)->text), label("param_NozzleRecomPressure"));
+  }
+  ASSERT_NE(pane->Find(kManufacturer), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(pane->Find(kManufacturer)->text), label("param_NozzleManufacturer"));
+  ASSERT_NE(pane->Find(kSaveInCatalog), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(pane->Find(kSaveInCatalog)->text), label("ButtonSaveInCatalog"));
+
+  AsModule([&] { YDParametricObj(outlet).SetParamString("Symbol Name", TXString("RotorHead")); });
+  ydhost::QueueCatalogChoice(*host, 1);
+  EXPECT_GE(ydhost::EditShapePane(*host, id, kGetFromCatalog, u"", &error), 0) << error;
+  EXPECT_EQ(Text(outlet, "Nozzle Model"), "R5-180");
+  EXPECT_EQ(ProfileSymbol(outlet), "RotorHead");
+  EXPECT_EQ(Text(outlet, "Symbol Name"), "RotorHead");
+  EXPECT_EQ(Text(outlet, "Input Pressure"), Text(outlet, "Nozzle Recom Pressure"));
+
+  AsModule([&] {
+    YDParametricObj o(outlet);
+    o.SetParamString("Nozzle Model", TXString("R5-180 own"));
+    o.SetParamString("Symbol Name", TXString("SavedHead"));
+  });
+  EXPECT_GE(ydhost::EditShapePane(*host, id, kSaveInCatalog, u"", &error), 0) << error;
+  EXPECT_EQ(ProfileSymbol(outlet), "SavedHead");
+}
+

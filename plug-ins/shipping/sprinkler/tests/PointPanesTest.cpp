@@ -1221,3 +1221,30 @@ TEST_F(PointPanesTest, OutletAndPipePanesWithoutTheUnitsService) {
 }
 
 }  // namespace
+
+// Every row of the network objects' panes that carries its own text has it
+// (buttons, dividers, value rows); the host labels parameter rows itself,
+// and warning rows take the warning's text.
+TEST_F(PointPanesTest, EveryRowOfTheObjectPanesHasItsText) {
+  auto& ext = ydhost::Extensions::Of(*host);
+  std::vector<std::pair<std::string, KDObjectHandle>> objects{
+      {"valve", Place(u"IrrigationValveTool", 0)},
+      {"source", Place(u"IrrigationPOCTool", 20000)},
+      {"component", Place(u"IrrigationSysCompsTool", 40000)},
+      {"outlet", ext.PlaceParametric(u"IrrigationOutlet", {60000, 0, 0}, 0)},
+      {"pipe", ext.Tool().PlaceOnPath(u"IrrigationPipe", {{80000, 0, 0}, {85000, 0, 0}})},
+      {"drip", ext.Tool().PlaceOnPath(u"IrrigationOutletDrip", {{90000, 0, 0}, {95000, 0, 0}})},
+  };
+  for (const auto& [kind, h] : objects) {
+    ASSERT_TRUE(h) << kind;
+    ydhost::WidgetList* pane = Pane(h);
+    ASSERT_NE(pane, nullptr) << kind;
+    size_t rows = 0;
+    for (uint32_t id = 1; const ydhost::HostWidget* w = pane->Find(id); ++id, ++rows) {
+      const bool hostLabelled = w->kind == ydhost::kWidgetKindParam || !w->name.empty();
+      if (w->kind == 13 || hostLabelled) continue;
+      EXPECT_FALSE(w->text.empty()) << kind << " row " << id << " kind " << w->kind;
+    }
+    EXPECT_GT(rows, 10u) << kind;
+  }
+}

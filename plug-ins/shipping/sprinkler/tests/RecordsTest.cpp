@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SprinklerFixture.h"
+#include "TXResourceString.h"
 #include "data/CatalogDefs.h"
 #include "data/DataPipe.h"
 #include "data/Hydraulics.h"
@@ -527,6 +528,11 @@ TEST_F(RecordsTest, ParameterTablesEndWithTheirTerminator) {
       if (internal) {
         EXPECT_STREQ(d.key, "") << d.universalName.GetStdString();
       }
+      // A labelled parameter has its text (the panes and the tag labels
+      // offer only parameters with a label).
+      if (d.key && *d.key)
+        EXPECT_FALSE(AsModule([&] { return TXString(TXModuleStringResource(d.file, d.key, 2)).IsEmpty(); }))
+            << d.file << " " << d.key;
       EXPECT_EQ(d.choiceListID != 0, d.fieldType == Yardlow::Extension::kFieldPopUp) << d.universalName.GetStdString();
     }
   }
@@ -542,6 +548,13 @@ TEST_F(RecordsTest, ParameterTablesEndWithTheirTerminator) {
   EXPECT_EQ(gOutletParamDefs[22].defaultImperial.GetStdString(), "310.264");
   EXPECT_EQ(gOutletParamDefs[22].defaultMetric.GetStdString(), "310");
   EXPECT_EQ(gPipeParamDefs[0].universalName.GetStdString(), "__Version");
+  // Every choice of every pop-up has its text.
+  for (const SParamChoiceDef* list : {gOutletChoiceDefs, gOutletDripChoiceDefs, gPipeChoiceDefs, gPOCChoiceDefs,
+                                      gSysCompsChoiceDefs, gValveChoiceDefs, gZoneHydroChoiceDefs, gTagLabelChoiceDefs})
+    for (const SParamChoiceDef* c = list; c->choiceListID != 0; ++c)
+      if (c->key && *c->key)
+        EXPECT_FALSE(AsModule([&] { return TXString(TXModuleStringResource(c->file, c->key, 2)).IsEmpty(); }))
+            << c->file << " " << c->key;
   // The outlet's three lists stand apart and in order.
   int16_t last = 0;
   size_t perList[3] = {};

@@ -179,11 +179,11 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
   Tools::FlattenedCopy(flattened, polygon);
 
   Data::CObjConnected drip(h);
-  YDPoint2D connection;
+  YDPoint2D connection, stored;
   bool inside = true;
   double length = 0;
   if (area) {
-    connection = LocalConnectionPoint(drip, true);
+    connection = stored = LocalConnectionPoint(drip, true);
     // A connection point on the outline is not outside the area: it needs
     // no link line, and the labels sit along the rows' direction from it.
     inside = flattened.GetVertexCount() >= 3 && flattened.IsPointInsideOrOnBoundary(connection, 1e-7);
@@ -213,7 +213,9 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
     record.SetVersion();
     record.UpdateDesignValues();
   }
-  DrawLabels(h, flattened, area, connection, inside);
+  // An area's labels stand along its link, from the stored connection
+  // point to the outline (the rows start at the outline's end of it).
+  DrawLabels(h, flattened, area, area ? stored : connection, inside);
 
   // The drip outlet's own control points come first, the path's after them.
   const bool flow = params.GetParamBool("Show Flow"), pressure = params.GetParamBool("Show Pressure");

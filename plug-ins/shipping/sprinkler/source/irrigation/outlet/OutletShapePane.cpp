@@ -13,6 +13,7 @@
 #include "data/DataOutlet.h"
 #include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
+#include "data/ParamDefs.h"
 #include "outlet/ExtOutletObj.h"
 #include "poc/PointShapePane.h"
 #include "tools/StoredParamProvider.h"
@@ -241,11 +242,19 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
     rows.Add(name, w, 1);
     return w;
   }
+  // The nozzle and body rows are labelled as their parameters are.
+  TXString ParamLabel(const char* name) const {
+    const TXString wanted(name);
+    for (size_t i = 0; i < gOutletParamDefsCount; ++i)
+      if (gOutletParamDefs[i].universalName == wanted && gOutletParamDefs[i].key && *gOutletParamDefs[i].key)
+        return Label(gOutletParamDefs[i].key);
+    return wanted;
+  }
   void GroupParam(CRows& rows, const char* name, uint64_t group) {
-    rows.Add(name, new CShapePaneWidgetParam(TXString(name)), 1, group);
+    rows.Add(name, new CShapePaneWidgetParam(TXString(name), ParamLabel(name)), 1, group);
   }
   void GroupUnit(CRows& rows, const char* name, int32_t kind, uint64_t group) {
-    rows.Add(name, new CShapePaneWidgetUnit(kind, name, TXString(name)), 1, group);
+    rows.Add(name, new CShapePaneWidgetUnit(kind, name, ParamLabel(name)), 1, group);
   }
 
   // The catalogue buttons of the nozzle and, for sprays, the body.
@@ -266,10 +275,20 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
     if (choose) {
       if (!catalog->PickIntoRecord(record)) return true;
       if (nozzle) record.SetParamReal(TXString("Input Pressure"), record.GetParamReal(TXString("Nozzle Recom Pressure")));
-      if (placed) gSDK->ResetObject(fObject);
+      if (placed) {
+        // The entry's symbol (the one its name gives for the outlet's type
+        // and arc) takes the place of the drawn one; then the entry is
+        // applied in full.
+        ReplaceOutletSymbol(fObject, TXString(), true);
+        gSDK->ResetObject(fObject);
+        catalog->SyncRecord(record);
+      }
     } else if (save) {
       TXString key;
-      if (catalog->SaveToCatalog(record, key) && placed) gSDK->ResetObject(fObject);
+      if (catalog->SaveToCatalog(record, key) && placed) {
+        ReplaceOutletSymbol(fObject, record.GetParamString(TXString("Symbol Name")), true);
+        gSDK->ResetObject(fObject);
+      }
     } else {
       // The data become the outlet's own: no table, and names that no longer
       // claim to be the catalogue's.
@@ -280,7 +299,10 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
         const TXString value = record.GetParamString(name);
         if (!value.IsEmpty()) record.SetParamString(name, value + suffix);
       }
-      if (placed) gSDK->ResetObject(fObject);
+      if (placed) {
+        gSDK->ResetObject(fObject);
+        catalog->SyncRecord(record);
+      }
     }
     return true;
   }

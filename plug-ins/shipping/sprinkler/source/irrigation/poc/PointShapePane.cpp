@@ -179,7 +179,8 @@ bool CPointObjShapePane::OnWidgetEvent(const ShapePaneWidgetEvent& event) {
 
 bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {
   if (Is(change, "SaveButton")) {
-    SavePointConfiguration(fObject, fKind.strings, fKind.kind);
+    // A drip outlet's copy keeps its place: its path is drawn in its frame.
+    SavePointConfiguration(fObject, fKind.strings, fKind.kind, fKind.kind != kKindDrip);
     return true;
   }
   if (!Is(change, "PopupReplaceSymbol")) return false;
