@@ -59,11 +59,7 @@ void AddFeedbackArc(const YDFC::Math::YDArc2D& arc) {
     KDObjectHandle h = set.GetObject(kArcType, ++gArcCounter);
     if (!h) return;
     gSDK->SetPlanarRef(h, 0);
-    const YDFC::Math::YDPoint2D c = arc.GetCenter();
-    WorldPt center;
-    center.x = c.x;
-    center.y = c.y;
-    gSDK->SetArcGeometry(h, center, r, arc.GetStartAngle(), sweep);
+    YDFC::YDObjects::YDArcObj(set.GetObject(kArcType, gArcCounter)).SetArc(arc);
     gSDK->SetPlanarToLayerPlane(h);
   });
 }
