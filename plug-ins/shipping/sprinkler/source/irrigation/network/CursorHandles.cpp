@@ -78,6 +78,9 @@ bool CProviderCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
 bool CProviderCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   gSDK->ClearHighlight();
   if (id != kStartPoint && id != kEndPoint) return false;
+  // The host's interactive drawing is off for the search and the preview.
+  const bool drawing = gSDK->GetInteractiveDrawFlag();
+  gSDK->SetInteractiveDrawFlag(false);
   if (fFreeSide) {
     CConnectedObjUpdater o(object);
     FoundList excluded{{object, kSideStart, YDPoint3D()}};
@@ -86,6 +89,7 @@ bool CProviderCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, co
     for (const SFoundConnection& f : FindAt(cursor, fAlongKinds, fEndKinds, excluded)) gSDK->HighlightObject(f.object);
   }
   PreviewMovedEnd(object, id, YDPoint2D(cursor.x, cursor.y));
+  gSDK->SetInteractiveDrawFlag(drawing);
   return true;
 }
 
@@ -106,17 +110,12 @@ void CProviderCursorHandles::PreviewNeighbours(Tools::CDragPreview& preview, con
 }
 
 void CProviderCursorHandles::PreviewMovedEnd(KDObjectHandle object, int32_t id, const YDPoint2D& to) {
-  const bool drawing = gSDK->GetInteractiveDrawFlag();
-  gSDK->SetInteractiveDrawFlag(false);
-  {
-    // Temporary polygon 1 is the object's outline, then its neighbours.
-    Tools::CDragPreview preview(object);
-    const bool start = id == kStartPoint;
-    CConnectedObjPreviewPolygon self(object);
-    preview.AddPolygon(self.GetPolygonWithMovedEnd(start, to));
-    PreviewNeighbours(preview, self, self.GetConnections(start), to);
-  }
-  gSDK->SetInteractiveDrawFlag(drawing);
+  // Temporary polygon 1 is the object's outline, then its neighbours.
+  Tools::CDragPreview preview(object);
+  const bool start = id == kStartPoint;
+  CConnectedObjPreviewPolygon self(object);
+  preview.AddPolygon(self.GetPolygonWithMovedEnd(start, to));
+  PreviewNeighbours(preview, self, self.GetConnections(start), to);
 }
 
 bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
