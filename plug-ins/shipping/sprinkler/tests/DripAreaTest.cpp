@@ -359,7 +359,10 @@ TEST_F(DripOutletTest, HandlesTurnTheRowsPlaceTheLabelAndJoinAPipe) {
     EXPECT_NEAR(line.GetStart().y, 2000, 1e-6);
     EXPECT_NEAR(line.GetEnd().x, 8000, 1e-6);
     EXPECT_NEAR(line.GetEnd().y, 2000, 1e-6);
-    handles->OnHandleTrack(drip, 508, YDFC::Math::YDPoint3D(1000, 3500, 0));
+    // A label point is only dropped: its track is no drag step of its own.
+    handles->OnHandleGrab(drip, 511);
+    EXPECT_FALSE(handles->OnHandleTrack(drip, 511, YDFC::Math::YDPoint3D(1000, 3500, 0)));
+    EXPECT_TRUE(handles->OnHandleTrack(drip, 508, YDFC::Math::YDPoint3D(1000, 3500, 0)));
     ASSERT_TRUE(lastLine(line));
     EXPECT_NEAR(line.GetEnd().x, 1000, 1e-6);
     EXPECT_NEAR(line.GetEnd().y, 3500, 1e-6);

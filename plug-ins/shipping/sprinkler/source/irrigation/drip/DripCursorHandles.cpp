@@ -74,12 +74,18 @@ bool CProviderOutletDripCursorHandles::OnHandleGrab(KDObjectHandle object, int32
 }
 
 bool CProviderOutletDripCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
-  if (!IsOwn(id)) return CProviderCursorHandles::OnHandleTrack(object, id, cursor);
+  // The label points are only dropped: their track is the base's.
+  if (id != kDripAreaConnectionPt && id != kDripAreaDirectionPt)
+    return CProviderCursorHandles::OnHandleTrack(object, id, cursor);
   gSDK->ClearHighlight();
+  // The host's interactive drawing is off for the search and the preview.
+  const bool drawing = gSDK->GetInteractiveDrawFlag();
+  gSDK->SetInteractiveDrawFlag(false);
   // A free connection point shows what it would join where it is now.
   if (id == kDripAreaConnectionPt && !fConnectedAtGrab)
     for (const SFoundConnection& f : FindFree(object, cursor, fAlongKinds, fEndKinds)) gSDK->HighlightObject(f.object);
   PreviewDrag(object, id, YDPoint2D(cursor.x, cursor.y));
+  gSDK->SetInteractiveDrawFlag(drawing);
   return true;
 }
 
@@ -88,8 +94,6 @@ bool CProviderOutletDripCursorHandles::OnHandleTrack(KDObjectHandle object, int3
 // with its end at the cursor); for the direction point an arrow from the
 // rows' start to the cursor.
 void CProviderOutletDripCursorHandles::PreviewDrag(KDObjectHandle object, int32_t id, const YDPoint2D& c) {
-  const bool drawing = gSDK->GetInteractiveDrawFlag();
-  gSDK->SetInteractiveDrawFlag(false);
   CConnectedObjPreviewPolygon drip(object);
   YDLine2D link;
   if (id == kDripAreaConnectionPt) {
@@ -117,7 +121,6 @@ void CProviderOutletDripCursorHandles::PreviewDrag(KDObjectHandle object, int32_
       draw->Release();
     }
   }
-  gSDK->SetInteractiveDrawFlag(drawing);
 }
 
 void CProviderOutletDripCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) {
