@@ -15,3 +15,11 @@ struct TextTransformRequest {
   double zeros[3] = {};
 };
 static_assert(sizeof(TextTransformRequest) == 16 * 8);
+
+struct TransformMatrix;
+
+// Transforms an object by a host matrix: a text through request 21130 (the
+// host moves and turns texts itself), any other object through
+// `YDObject::TransformObject` with the two switches.
+void TransformObjectOrText(KDObjectHandle h, bool isText, const TransformMatrix& matrix, bool transform3D,
+                           bool transform2D);

@@ -29,8 +29,6 @@ YDHOST_API void AddTabPane(UIModel& ui, int32_t dialog, int32_t tabControl, int3
 // answers how many entries it has.
 YDHOST_API UIControl* CreateClassChooser(UIModel& ui, int32_t dialog, int32_t control, int16_t width);
 YDHOST_API int32_t RefreshClassChooser(UIModel& ui, int32_t dialog, int32_t control);
-// A layer chooser: a pull-down listing the document's layers.
-YDHOST_API UIControl* CreateLayerChooser(UIModel& ui, int32_t dialog, int32_t control, int16_t width);
 YDHOST_API bool CheckLayout(UIModel& ui, int32_t dialog);
 
 // Placement.

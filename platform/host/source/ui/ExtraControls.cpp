@@ -550,16 +550,15 @@ void InstallControls(Host& host) {
     return x->imageItems[size_t(item - 1)];
   });
 
-  // Class choosers: pull-downs the plug-in fills, the document's classes
-  // added on a refresh; layer choosers list the document's layers.
+  // Class and layer choosers: pull-downs the plug-in fills.
   sdk.On<Op::CreateClassPopup>(
       [](int32_t d, int32_t c, int16_t width) { uiops::CreateClassChooser(UI(), d, c, width); });
   sdk.On<Op::CreateLayerPopupKind0>(
-      [](int32_t d, int32_t c, int16_t width) { uiops::CreateLayerChooser(UI(), d, c, width); });
+      [](int32_t d, int32_t c, int16_t width) { Make(d, c, UIControlKind::PullDown, {}, width); });
   sdk.On<Op::CreateLayerPopupKind1>(
-      [](int32_t d, int32_t c, int16_t width) { uiops::CreateLayerChooser(UI(), d, c, width); });
+      [](int32_t d, int32_t c, int16_t width) { Make(d, c, UIControlKind::PullDown, {}, width); });
   sdk.On<Op::CreateLayerPopupKind2>(
-      [](int32_t d, int32_t c, int16_t width) { uiops::CreateLayerChooser(UI(), d, c, width); });
+      [](int32_t d, int32_t c, int16_t width) { Make(d, c, UIControlKind::PullDown, {}, width); });
   sdk.On<Op::GetChoiceIndexByText>([](int32_t d, int32_t c, const TXString& text, int16_t& index) {
     index = uiops::ChoiceIndex(UI(), d, c, Text(text));
   });

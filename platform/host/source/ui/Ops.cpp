@@ -85,18 +85,6 @@ UIControl* CreateClassChooser(UIModel& ui, int32_t dialog, int32_t control, int1
   return c;
 }
 
-UIControl* CreateLayerChooser(UIModel& ui, int32_t dialog, int32_t control, int16_t width) {
-  UIControl* c = Create(ui, dialog, control, UIControlKind::PullDown, {}, width);
-  if (!c) return c;
-  // The chooser lists the document's layers by name, in stacking order.
-  const Document& doc = Host::Current()->Doc();
-  for (ObjectId id : doc.ListOf(0, ListKind::Layers)) {
-    const Object* o = doc.Find(id);
-    if (o && !o->name.empty()) c->choices.push_back(o->name);
-  }
-  return c;
-}
-
 int32_t RefreshClassChooser(UIModel& ui, int32_t dialog, int32_t control) {
   UIControl* c = Of(ui, dialog, control, IsChoice, "a list or pull-down");
   if (!c) return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DatamarkTestHost.h"
+#include "HostRoutines.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/FieldReferences.h"
 #include "datamark/utilities/ObjectComponents.h"
@@ -219,6 +220,30 @@ TEST_F(FieldReferenceTest, ScalesAndLayersOfObjects) {
   EXPECT_FALSE(IsHorizontalPlaneMatrix(m));
   m.SetWVector(0, -1e-12, 1);
   EXPECT_FALSE(IsHorizontalPlaneMatrix(m));
+}
+
+// A text goes through the host's text transform, anything else through the
+// object transform: the same quarter turn and shift bring a text at
+// (100, 0) and a line's end at (100, 0) to (10, 120).
+TEST_F(FieldReferenceTest, ObjectTransformsTakeTextsThroughTheHost) {
+  const double rows[4][3] = {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {10, 20, 0}};
+  KDObjectHandle text = JD_CreateText(gHostCallBack, TXString("T"), WorldPt{0, 100}, false, 0);
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{0, 100});
+  ASSERT_TRUE(text && line);
+  const size_t before = host->Log().Count("HostRequest 21130");
+  SetObjectTransform(text, rows);
+  SetObjectTransform(line, rows);
+  SetObjectTransform(nullptr, rows);
+  EXPECT_EQ(host->Log().Count("HostRequest 21130"), before + 1);
+  const ydhost::Object* t = host->Doc().Find(ydhost::Document::IdOf(text));
+  ASSERT_TRUE(t && t->text);
+  EXPECT_NEAR(t->location.x, 10, 1e-9);
+  EXPECT_NEAR(t->location.y, 120, 1e-9);
+  EXPECT_NEAR(t->text->angle, 90, 1e-9);
+  WorldPt a, b;
+  JD_GetEndPoints(gHostCallBack, line, &a, &b);
+  EXPECT_NEAR(b.x, 10, 1e-9);
+  EXPECT_NEAR(b.y, 120, 1e-9);
 }
 
 }  // namespace

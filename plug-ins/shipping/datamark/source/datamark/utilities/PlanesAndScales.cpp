@@ -1,5 +1,7 @@
 #include "datamark/utilities/PlanesAndScales.h"
 
+#include "TextTransformRequest.h"
+
 #include <cmath>
 
 #include "HostRoutines.h"
@@ -211,6 +213,14 @@ bool UsesWallStartPoint(KDObjectHandle tag) {
 bool IsInPlanViewportAnnotations(KDObjectHandle tag) {
   KDObjectHandle viewport = tag ? GetAnnotationViewport(tag) : nullptr;
   return viewport && GetViewportProjection(viewport) == kPlanProjection;
+}
+
+void SetObjectTransform(KDObjectHandle object, const double rows[4][3]) {
+  if (!object || !gSDK) return;
+  TransformMatrix m{};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) m.mat[r][c] = rows[r][c];
+  TransformObjectOrText(object, gSDK->GetObjectType(object) == 10, m, true, true);
 }
 
 int32_t RequestObjectUpdate21010(KDObjectHandle object) {

@@ -64,6 +64,9 @@ bool UsesWallStartPoint(KDObjectHandle tag);
 bool IsInPlanViewportAnnotations(KDObjectHandle tag);
 // Host request 21010 for an object: its index, which the object-by-index
 // query turns back into it; 0 when the host does not answer.
+// Transforms an object by four rows of three numbers (the basis rows and
+// the offset): a text through the host's text transform.
+void SetObjectTransform(KDObjectHandle object, const double rows[4][3]);
 int32_t RequestObjectUpdate21010(KDObjectHandle object);
 
 }  // namespace Datamark::Utilities

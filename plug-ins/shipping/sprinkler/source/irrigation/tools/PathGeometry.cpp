@@ -189,15 +189,7 @@ double LayerScaleOf(KDObjectHandle h) {
 
 void TransformObject(KDObjectHandle h, const TransformMatrix& matrix) {
   if (!h) return;
-  if (gSDK->GetHandleType(h) == 10) {
-    TextTransformRequest block;
-    block.object = h;
-    const double* values = &matrix.mat[0][0];
-    std::copy(values, values + 12, block.matrix);
-    gSDK->HostRequest(kTextTransformRequest, &block, nullptr);
-    return;
-  }
-  YDObject(h).TransformObject(YDFC::Math::YDTransformMatrix(matrix), false, true);
+  TransformObjectOrText(h, gSDK->GetHandleType(h) == 10, matrix, false, true);
 }
 
 void ResetProfileSymbolMatrix(KDObjectHandle object) {
