@@ -339,12 +339,8 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, RowContext& context, const 
 
 void AddTextRows(std::vector<STagDataRow>& rows, RowContext& context, KDObjectHandle group) {
   KDObjectHandle tag = context.tag, tagged = context.tagged;
-  for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m)) {
-    const int16_t type = gSDK->GetObjectType(m);
-    if (type == Data::kGroupType) AddTextRows(rows, context, m);
-    if (type != Data::kTextType) continue;
+  for (KDObjectHandle m : LayoutTexts(group)) {
     Interfaces::CDatamarkText link(m);
-    if (!link.IsEnabled()) continue;
     if (!link.IsCalculated()) {
       AddUserRow(rows, m, link);
       continue;

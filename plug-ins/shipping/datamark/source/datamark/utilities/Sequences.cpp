@@ -1,5 +1,7 @@
 #include "datamark/utilities/Sequences.h"
 
+#include "ydfc/objects/YDGroupObj.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -192,22 +194,29 @@ std::vector<KDObjectHandle> FindTagsOfStyle(int32_t style) {
   return walk.tags;
 }
 
-std::vector<KDObjectHandle> LayoutTexts(KDObjectHandle group) {
-  std::vector<KDObjectHandle> out;
-  std::vector<KDObjectHandle> stack;
+void CollectLinkedTexts(KDObjectHandle group, std::vector<KDObjectHandle>& out) {
+  if (!group || !gSDK) return;
   using YDFC::YDObjects::YDObject;
-  for (KDObjectHandle m = group ? gSDK->GetLastMemberObject(group) : nullptr; m; m = YDObject(m).GetPrevObject())
-    stack.push_back(m);
+  // Depth first in drawing order, without recursion: a layout nested deep
+  // from a file cannot exhaust the stack.
+  std::vector<KDObjectHandle> stack;
+  for (KDObjectHandle m = gSDK->GetLastMemberObject(group); m; m = YDObject(m).GetPrevObject()) stack.push_back(m);
   while (!stack.empty()) {
     KDObjectHandle m = stack.back();
     stack.pop_back();
     const int16_t type = gSDK->GetObjectType(m);
-    if (type == Data::kGroupType) {
-      for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDObject(i).GetPrevObject()) stack.push_back(i);
-    } else if (type == Data::kTextType) {
+    if (type == 0 || type == 90) continue;
+    if (type == Data::kTextType && Interfaces::CDatamarkText(m).IsEnabled()) {
       out.push_back(m);
+    } else if (YDFC::YDObjects::YDGroupObj::IsContainerObject(m)) {
+      for (KDObjectHandle i = gSDK->GetLastMemberObject(m); i; i = YDObject(i).GetPrevObject()) stack.push_back(i);
     }
   }
+}
+
+std::vector<KDObjectHandle> LayoutTexts(KDObjectHandle group) {
+  std::vector<KDObjectHandle> out;
+  CollectLinkedTexts(group, out);
   return out;
 }
 

@@ -75,8 +75,10 @@ struct SequenceRow {
 // far from the others must not make the list unbounded.
 inline constexpr size_t kMaxPlaceholders = 100000;
 
-// The texts of a layout group in member order, sub-groups walked at their
-// place; members of types 0 and 90 are passed over.
+// The tag fields of a layout group (texts whose link is on) appended in
+// drawing order, every container (group, symbol, plug-in object...) walked
+// at its place; members of types 0 and 90 are passed over.
+void CollectLinkedTexts(KDObjectHandle group, std::vector<KDObjectHandle>& out);
 std::vector<KDObjectHandle> LayoutTexts(KDObjectHandle group);
 // Every data tag of the document whose plug-in style has that index.
 std::vector<KDObjectHandle> FindTagsOfStyle(int32_t style);
