@@ -184,6 +184,17 @@ TEST_F(KXLayoutDialogTest, CancelAndTheFirstShowingAgain) {
   EXPECT_FALSE(d.first_showing());
 }
 
+TEST_F(KXLayoutDialogTest, ALayoutMadeWithoutADefinitionKeepsItsIdButCannotRun) {
+  FixtureDialog d;
+  ASSERT_TRUE(d.create_layout(gHostCallBack, TXString("14001"), TXString("14003"), TXString("14001")));
+  EXPECT_GT(d.dialog_id(), 0);
+  EXPECT_EQ(d.GetDialogID(), 0);
+  FixtureDialog defined;
+  defined.set_definition(FixtureDefinition());
+  ASSERT_TRUE(defined.create_layout(gHostCallBack, TXString("14001"), TXString("14003"), TXString("14001")));
+  EXPECT_EQ(defined.GetDialogID(), defined.dialog_id());
+}
+
 TEST_F(KXLayoutDialogTest, ARunThatCannotCreateItsLayoutReportsTheErrorByWhatIsGiven) {
   struct Case {
     const char* layout;
