@@ -136,6 +136,7 @@ TEST_F(KXPreviewTest, ReflectionsSnappingAndTheTwelveStackLevels) {
   int32_t mirrored = -1, plain = -1, back = 0;
   double wx = 0, wy = 0, snapped = 0, wpp = 0;
   std::vector<int16_t> pointers;
+  bool restyled = false;
   Run(d, [&](ydhost::UIDialog&) {
     lmd_zeichnen z;
     z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
@@ -152,6 +153,12 @@ TEST_F(KXPreviewTest, ReflectionsSnappingAndTheTwelveStackLevels) {
     }
     for (int i = 0; i < 13; ++i) z.pop_attrs();
     back = z.stack_pointer();
+    // Aimed again, the context forgets its earlier settings.
+    z.dimension_style().open_arrows = true;
+    z.dimension_style().inside_minimum = 20;
+    z.set_min_text_size(2);
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    restyled = !z.dimension_style().open_arrows && z.dimension_style().inside_minimum == 8;
   });
   kx_set_debug_sink(nullptr, nullptr);
   EXPECT_EQ(mirrored, plain);
@@ -164,6 +171,7 @@ TEST_F(KXPreviewTest, ReflectionsSnappingAndTheTwelveStackLevels) {
   EXPECT_EQ(pointers[11], 11);
   EXPECT_EQ(pointers[12], 11);  // the thirteenth push is refused
   EXPECT_EQ(back, -1);
+  EXPECT_TRUE(restyled);
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_NE(traces[0].find("::push_attrs: m_stackptr = 11"), std::string::npos) << traces[0];
   EXPECT_NE(traces[1].find("::pop_attrs: m_stackptr = -1"), std::string::npos) << traces[1];

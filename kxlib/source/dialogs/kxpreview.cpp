@@ -76,6 +76,8 @@ void lmd_zeichnen::init_item(kx_lm_dlg* dialog, int32_t item, double x1, double 
   m_initialised = true;
   m_arc_chords = false;
   m_chord_step = 1.0;
+  // A context aimed at another control starts from the standard dimensions.
+  m_style = lmd_masstil();
   m_min_text = m_max_text = -9876.0;
 }
 
