@@ -3686,6 +3686,30 @@ TEST_F(KXFillGroupTest, TheEditButtonsOpenTheParameterDialogOfTheirKindOnly) {
   EXPECT_TRUE(Violations().empty());
 }
 
+// The dialog is asked for the help of the pressed button's own sub-dialog.
+TEST_F(KXFillGroupTest, AnEditButtonAsksTheDialogForItsOwnSubDialogHelp) {
+  class AskedDialog : public FillFixtureDialog {
+   public:
+    std::vector<int32_t> asked;
+    void get_sub_dialog_text(int32_t item, TXString& out) override {
+      asked.push_back(item);
+      out.Clear();
+    }
+  };
+  AskedDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+  d.atSetup = [&](FixtureDialog& f) {
+    f.register_fill_group(kFillItems);
+    musterkram14 fill;
+    fill.fuellart = 1;
+    fill.set_name(TXString("Brick"));
+    f.set_fill_group_values(0, nullptr, &fill, nullptr, nullptr);
+  };
+  Script("click 76; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(d.asked, std::vector<int32_t>{76});
+}
+
 TEST_F(KXFillGroupTest, TwelveGroupsAndUnknownIndicesDoNothing) {
   FixtureDialog f;
   std::array<int32_t, 18> none;
