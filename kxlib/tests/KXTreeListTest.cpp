@@ -144,8 +144,10 @@ TEST_F(KXTreeListTest, ClickingANodeLineOpensAndClosesItInTheDialog) {
                      TextStep("ok")});
   EXPECT_EQ(d.run(), 1);
   ASSERT_NE(d.tree, nullptr);
-  const std::string open = std::to_string(d.tree->image_ids[0]), shut = std::to_string(d.tree->image_ids[1]);
-  EXPECT_NE(open, shut);
+  const std::string open = std::to_string(d.tree->image_ids[1]), shut = std::to_string(d.tree->image_ids[0]);
+  // The closed node's image is the first the control was given, the open one the second.
+  EXPECT_EQ(shut, "0");
+  EXPECT_EQ(open, "1");
   EXPECT_EQ(before, (std::vector<std::string>{"A#" + shut, "B#" + open, "   b0#-1"}));
   EXPECT_EQ(opened, (std::vector<std::string>{"A#" + open, "   a0#-1", "   a1#-1", "B#" + open, "   b0#-1"}));
   EXPECT_EQ(closed, (std::vector<std::string>{"A#" + open, "   a0#-1", "   a1#-1", "B#" + shut}));
@@ -360,7 +362,7 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   EXPECT_EQ(d.run(), 1);
   kx_tree_list* t = d.find_tree_list(10);
   ASSERT_NE(t, nullptr);
-  const std::string open = std::to_string(t->image_ids[0]), shut = std::to_string(t->image_ids[1]);
+  const std::string open = std::to_string(t->image_ids[1]), shut = std::to_string(t->image_ids[0]);
   // Closed "Walls", the unnamed group's two rows without indent, "Many"
   // open with 1000 of its 1500 rows, indented.
   EXPECT_EQ(rowsBefore, 1u + 2u + 1u + 1000u);

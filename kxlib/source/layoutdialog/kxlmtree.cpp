@@ -58,7 +58,7 @@ void kx_lm_dlg::fill_tree_list(int32_t item) {
     if (n.has_header) {
       JD_InsertListBrowserItem(m_host, m_dialog_id, item, int16_t(line), n.name);
       JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(line), 0, n.name,
-                                tree->image_ids[shown ? 0 : 1]);
+                                tree->image_ids[shown ? 1 : 0]);
       ++line;
     }
     if (!shown) continue;
@@ -343,7 +343,7 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
   int32_t state = -1;
   bool nameSet = false, summarise = false;
   if (header && g.has_header) {
-    setCell(T::kNodeColumn, TXString(), t->image_ids[g.open ? 0 : 1]);
+    setCell(T::kNodeColumn, TXString(), t->image_ids[g.open ? 1 : 0]);
     summarise = !g.open && g.extra != 0;
     setCell(T::kNameColumn, g.name, -1);
     nameSet = true;
