@@ -249,6 +249,7 @@ class HookTreeDialog : public kx_lm_dlg {
   farbkram14 pen, fill;
   musterkram14 pattern;
   linienkram14 line;
+  kx_standard_class_record standard;
   bool on_setup() override {
     kx_tree_options options;
     options.set_main_title(TXString("Parts"));
@@ -280,6 +281,7 @@ class HookTreeDialog : public kx_lm_dlg {
     out.fill_colour = &fill;
     out.pattern = &pattern;
     out.line = &line;
+    out.standard = standard;
   }
   void on_list_group_toggled(int32_t, kx_tree_node* g, uint8_t* open) override {
     toggled.push_back(g->name.GetStdString() + (*open ? " open" : " closed"));
@@ -304,6 +306,40 @@ std::vector<std::string> Names(const ydhost::UIDialog& ui, size_t max = 12) {
                                        : "?");
   }
   return out;
+}
+
+// A row bound to a standard class shows the class the document's standard
+// names for its key, whatever class the row holds.
+TEST_F(KXTreeListTest, ARowBoundToAStandardClassShowsTheStandardsName) {
+  ASSERT_TRUE(UseClassNameStandard({{u"Generic", u"Std-A", u"Pen Colour", u"Line Weight", u"Pen Pattern",
+                                     u"Fill Pattern", u"Fill Fore", u"Fill Back", u"Use Attributes", u"Description"},
+                                    {u"Railings", u"A-Rail", u"3", u"14", u"2", u"1", u"5", u"6", u"FALSE",
+                                     u"Railings"}},
+                                   false));
+  host.Doc().NewClass(u"Walls-Outer");
+  struct Case {
+    int16_t kind;
+    const char* shown;
+  } cases[] = {{1, "A-Rail"}, {0, "Walls-Outer"}};
+  for (const Case& c : cases) {
+    HookTreeDialog d;
+    kx_dlg_def def;
+    def.set_layout(14001);
+    def.set_settings_category(TXString("KXTests"));
+    def.set_settings_name(TXString("HookTree"));
+    d.set_definition(def);
+    d.klasse.set_class_name(TXString("Walls-Outer"));
+    d.standard.key = TXString("Railings");
+    d.standard.pairs[0] = {TXString("Railings"), TXString()};
+    d.standard.kind = c.kind;
+    std::string classCell;
+    QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) {
+                         classCell = ydhost::ToUtf8(ui.Find(10)->list->rows.at(1).cells.at(3).text);
+                       }),
+                       TextStep("ok")});
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(classCell, c.shown) << c.kind;
+  }
 }
 
 TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {

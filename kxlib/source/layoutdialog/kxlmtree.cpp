@@ -380,6 +380,10 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
     TXString text;
     if (summarise) {
       text = TableText(m_host, kTreeMiscTexts, 37);
+    } else if ((bits & 0x1) && rec.klasse && kx_standard_class_in_force(rec.standard)) {
+      // A row bound to a standard class shows the name the standard gives it.
+      text = kx_standard_class_name_for(rec.standard.key);
+      if (text.IsEmpty()) text = rec.standard.key;
     } else if ((bits & 0x1) && rec.klasse) {
       rec.klasse->get_class_name(m_host, text);
       if (rec.klasse->as_object_mode() && !t->options.title_c.IsEmpty()) text = t->options.title_c;
