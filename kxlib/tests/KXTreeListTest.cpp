@@ -250,13 +250,15 @@ class HookTreeDialog : public kx_lm_dlg {
   musterkram14 pattern;
   linienkram14 line;
   kx_standard_class_record standard;
+  kx_opacity opacity;
+  int32_t columns = 0x1 | 0x2 | 0x100 | 0x80, rowValue = 0;
   bool on_setup() override {
     kx_tree_options options;
     options.set_main_title(TXString("Parts"));
     options.set_column_b(true);
     options.set_column_c(true, TXString());
     if (register_tree_list(10, options)) {
-      setup_tree_columns(10, 0x1 | 0x2 | 0x100 | 0x80);
+      setup_tree_columns(10, columns);
       rebuild_tree(10);
     }
     return kx_lm_dlg::on_setup();
@@ -271,6 +273,7 @@ class HookTreeDialog : public kx_lm_dlg {
   void get_list_child(int32_t, int32_t g, int32_t c, int32_t* value, int16_t* rowId, TXString& text) override {
     *value = 0;
     *rowId = int16_t(g * 10 + c + 1);
+    if (*rowId == 11) *value = rowValue;
     text = TXString(("r" + std::to_string(g) + "." + std::to_string(c)).c_str());
   }
   void get_row_attributes(int32_t, int16_t rowId, kx_row_attributes& out) override {
@@ -282,6 +285,7 @@ class HookTreeDialog : public kx_lm_dlg {
     out.pattern = &pattern;
     out.line = &line;
     out.standard = standard;
+    out.opacity = &opacity;
   }
   void on_list_group_toggled(int32_t, kx_tree_node* g, uint8_t* open) override {
     toggled.push_back(g->name.GetStdString() + (*open ? " open" : " closed"));
@@ -339,6 +343,37 @@ TEST_F(KXTreeListTest, ARowBoundToAStandardClassShowsTheStandardsName) {
                        TextStep("ok")});
     EXPECT_EQ(d.run(), 1);
     EXPECT_EQ(classCell, c.shown) << c.kind;
+  }
+}
+
+// The opacity cell shows the part the row's value names; where the class
+// is not offered it shows both parts.
+TEST_F(KXTreeListTest, TheOpacityCellShowsThePartsTheRowNames) {
+  struct Case {
+    int32_t value;
+    bool classOffered;
+    const char* shown;
+  } cases[] = {{0x10000, true, "40%"}, {0x20000, true, "70%"}, {0x10000, false, "40%/70%"}, {0, true, ""}};
+  for (const Case& c : cases) {
+    HookTreeDialog d;
+    kx_dlg_def def;
+    def.set_layout(14001);
+    def.set_settings_category(TXString("KXTests"));
+    def.set_settings_name(TXString("HookTree"));
+    d.set_definition(def);
+    d.columns = 0x30000;
+    d.rowValue = c.value;
+    d.opacity.set_fill(40);
+    d.opacity.set_pen(70);
+    d.opacity.set_class_allowed(c.classOffered);
+    std::string cell = "?";
+    QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) {
+                         const auto& row = ui.Find(10)->list->rows.at(1);
+                         cell = ydhost::ToUtf8(row.cells.back().text);
+                       }),
+                       TextStep("ok")});
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(cell, c.shown) << c.value << " " << c.classOffered;
   }
 }
 

@@ -425,7 +425,10 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
     const bool fill = shown.value & 0x10000, pen = shown.value & 0x20000;
     if (rec.opacity && (fill || pen)) {
       const kx_opacity& o = *rec.opacity;
-      if (fill && pen)
+      // Where the class is not offered, the row shows both parts.
+      if (!o.is_class_allowed())
+        o.text(text);
+      else if (fill && pen)
         o.is_fill_by_class() && o.is_pen_by_class() ? (void)(text = TableText(m_host, kTreeAttributeTexts, 35))
                                                     : o.text(text);
       else if (fill)
