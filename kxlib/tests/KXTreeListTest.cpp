@@ -144,7 +144,7 @@ TEST_F(KXTreeListTest, ClickingANodeLineOpensAndClosesItInTheDialog) {
                      TextStep("ok")});
   EXPECT_EQ(d.run(), 1);
   ASSERT_NE(d.tree, nullptr);
-  const std::string open = std::to_string(d.tree->image_ids[1]), shut = std::to_string(d.tree->image_ids[0]);
+  const std::string open = std::to_string(d.tree->image_ids[0]), shut = std::to_string(d.tree->image_ids[1]);
   // The closed node's image is the first the control was given, the open one the second.
   EXPECT_EQ(shut, "0");
   EXPECT_EQ(open, "1");
@@ -433,7 +433,7 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   EXPECT_EQ(d.run(), 1);
   kx_tree_list* t = d.find_tree_list(10);
   ASSERT_NE(t, nullptr);
-  const std::string open = std::to_string(t->image_ids[1]), shut = std::to_string(t->image_ids[0]);
+  const std::string open = std::to_string(t->image_ids[0]), shut = std::to_string(t->image_ids[1]);
   // Closed "Walls", the unnamed group's two rows without indent, "Many"
   // open with 1000 of its 1500 rows, indented.
   EXPECT_EQ(rowsBefore, 1u + 2u + 1u + 1000u);

@@ -33,7 +33,7 @@ kx_tree_list* kx_lm_dlg::register_tree_list(int32_t item, const kx_tree_options&
   register_list_browser(item);
   if (gSDK)
     for (size_t i = 0; i < tree->image_ids.size(); ++i)
-      tree->image_ids[i] =
+      tree->image_ids[kKXTreeImageSlots[i]] =
           int16_t(gSDK->AddListBrowserImage(m_dialog_id, item, TXString(kKXTreeImages[i]), TXString()));
   if (get_column_count(item) <= 0) insert_column(0, item, options.main_title, tree->column_widths.widths[1], -1, -1, -1);
   return tree;
@@ -58,7 +58,7 @@ void kx_lm_dlg::fill_tree_list(int32_t item) {
     if (n.has_header) {
       JD_InsertListBrowserItem(m_host, m_dialog_id, item, int16_t(line), n.name);
       JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(line), 0, n.name,
-                                tree->image_ids[shown ? 1 : 0]);
+                                tree->image_ids[shown ? 0 : 1]);
       ++line;
     }
     if (!shown) continue;
@@ -343,7 +343,7 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
   int32_t state = -1;
   bool nameSet = false, summarise = false;
   if (header && g.has_header) {
-    setCell(T::kNodeColumn, TXString(), t->image_ids[g.open ? 1 : 0]);
+    setCell(T::kNodeColumn, TXString(), t->image_ids[g.open ? 0 : 1]);
     summarise = !g.open && g.extra != 0;
     setCell(T::kNameColumn, g.name, -1);
     nameSet = true;
