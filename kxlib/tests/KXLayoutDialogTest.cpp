@@ -2632,6 +2632,8 @@ TEST_F(KXStoryBoundTest, AStoryBoundShowsItsLevelsElevationsAndHeightAndChecksTh
        "Ceiling"},
       {"top level with the bottom", Bound("Slab", 0, "Slab", 0), "ok", 3, 0, 3200, 3200, 0, 39, "Slab"},
       {"a level the story lacks", Bound("Roof", 0, "Sill", 0), "ok", 0, 2, 3000, 3900, -900, 39, "Finished Floor"},
+      {"levels named in another case", Bound("ceiling", -100, "SILL", 0), "ok", 1, 2, 5700, 3900, 1800, 0,
+       "Ceiling"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
