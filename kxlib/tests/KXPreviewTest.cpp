@@ -505,13 +505,15 @@ TEST_F(KXPreviewTest, EachAnchorPutsItsPointOfTheControlOnTheWorldPoint) {
                {6, 2, 1, -2, 0}, {7, 0, 2, 0, 0}, {8, 1, 2, 0, -2}, {9, 2, 2, 0, 0}};
   for (const Case& c : cases) {
     PreviewDialog d(102, 52);
-    int32_t r[4] = {0, 0, 0, 0}, image[4] = {0, 0, 0, 0};
+    int32_t r[4] = {0, 0, 0, 0}, image[4] = {0, 0, 0, 0}, cached[4] = {0, 0, 0, 0};
     int32_t px = 0, py = 0;
     Run(d, [&](ydhost::UIDialog&) {
       lmd_zeichnen z;
       z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
       z.place_control(kLabel, 5, 2.5, c.anchor);
       JD_GetItemRect(gHostCallBack, d.dialog_id(), kLabel, &r[0], &r[1], &r[2], &r[3]);
+      // The dialog's own record of the control follows the move.
+      d.get_item_rect(kLabel, &cached[0], &cached[1], &cached[2], &cached[3]);
       JD_GetItemRect(gHostCallBack, d.dialog_id(), kImage, &image[0], &image[1], &image[2], &image[3]);
       z.world_to_pixel(5, 2.5, &px, &py);
     });
@@ -519,6 +521,7 @@ TEST_F(KXPreviewTest, EachAnchorPutsItsPointOfTheControlOnTheWorldPoint) {
     const int32_t ay = c.row == 0 ? r[1] : c.row == 1 ? (r[1] + r[3]) / 2 : r[3];
     EXPECT_EQ(ax, image[0] + px + c.nudgeX + 1) << "anchor " << c.anchor;
     EXPECT_EQ(ay, image[1] + py + c.nudgeY + 1) << "anchor " << c.anchor;
+    EXPECT_EQ(std::vector<int32_t>(cached, cached + 4), std::vector<int32_t>(r, r + 4)) << "anchor " << c.anchor;
   }
 }
 
