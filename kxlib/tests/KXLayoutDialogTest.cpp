@@ -184,6 +184,17 @@ TEST_F(KXLayoutDialogTest, CancelAndTheFirstShowingAgain) {
   EXPECT_FALSE(d.first_showing());
 }
 
+TEST_F(KXLayoutDialogTest, ALayoutMadeWithoutADefinitionKeepsItsIdButCannotRun) {
+  FixtureDialog d;
+  ASSERT_TRUE(d.create_layout(gHostCallBack, TXString("14001"), TXString("14003"), TXString("14001")));
+  EXPECT_GT(d.dialog_id(), 0);
+  EXPECT_EQ(d.GetDialogID(), 0);
+  FixtureDialog defined;
+  defined.set_definition(FixtureDefinition());
+  ASSERT_TRUE(defined.create_layout(gHostCallBack, TXString("14001"), TXString("14003"), TXString("14001")));
+  EXPECT_EQ(defined.GetDialogID(), defined.dialog_id());
+}
+
 TEST_F(KXLayoutDialogTest, ARunThatCannotCreateItsLayoutReportsTheErrorByWhatIsGiven) {
   struct Case {
     const char* layout;
@@ -2621,6 +2632,8 @@ TEST_F(KXStoryBoundTest, AStoryBoundShowsItsLevelsElevationsAndHeightAndChecksTh
        "Ceiling"},
       {"top level with the bottom", Bound("Slab", 0, "Slab", 0), "ok", 3, 0, 3200, 3200, 0, 39, "Slab"},
       {"a level the story lacks", Bound("Roof", 0, "Sill", 0), "ok", 0, 2, 3000, 3900, -900, 39, "Finished Floor"},
+      {"levels named in another case", Bound("ceiling", -100, "SILL", 0), "ok", 1, 2, 5700, 3900, 1800, 0,
+       "Ceiling"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -3673,6 +3686,30 @@ TEST_F(KXFillGroupTest, TheEditButtonsOpenTheParameterDialogOfTheirKindOnly) {
     EXPECT_EQ(read.verlauf.x, c.readX);
   }
   EXPECT_TRUE(Violations().empty());
+}
+
+// The dialog is asked for the help of the pressed button's own sub-dialog.
+TEST_F(KXFillGroupTest, AnEditButtonAsksTheDialogForItsOwnSubDialogHelp) {
+  class AskedDialog : public FillFixtureDialog {
+   public:
+    std::vector<int32_t> asked;
+    void get_sub_dialog_text(int32_t item, TXString& out) override {
+      asked.push_back(item);
+      out.Clear();
+    }
+  };
+  AskedDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+  d.atSetup = [&](FixtureDialog& f) {
+    f.register_fill_group(kFillItems);
+    musterkram14 fill;
+    fill.fuellart = 1;
+    fill.set_name(TXString("Brick"));
+    f.set_fill_group_values(0, nullptr, &fill, nullptr, nullptr);
+  };
+  Script("click 76; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(d.asked, std::vector<int32_t>{76});
 }
 
 TEST_F(KXFillGroupTest, TwelveGroupsAndUnknownIndicesDoNothing) {

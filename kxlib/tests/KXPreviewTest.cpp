@@ -136,6 +136,7 @@ TEST_F(KXPreviewTest, ReflectionsSnappingAndTheTwelveStackLevels) {
   int32_t mirrored = -1, plain = -1, back = 0;
   double wx = 0, wy = 0, snapped = 0, wpp = 0;
   std::vector<int16_t> pointers;
+  bool restyled = false;
   Run(d, [&](ydhost::UIDialog&) {
     lmd_zeichnen z;
     z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
@@ -152,6 +153,12 @@ TEST_F(KXPreviewTest, ReflectionsSnappingAndTheTwelveStackLevels) {
     }
     for (int i = 0; i < 13; ++i) z.pop_attrs();
     back = z.stack_pointer();
+    // Aimed again, the context forgets its earlier settings.
+    z.dimension_style().open_arrows = true;
+    z.dimension_style().inside_minimum = 20;
+    z.set_min_text_size(2);
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    restyled = !z.dimension_style().open_arrows && z.dimension_style().inside_minimum == 8;
   });
   kx_set_debug_sink(nullptr, nullptr);
   EXPECT_EQ(mirrored, plain);
@@ -164,6 +171,7 @@ TEST_F(KXPreviewTest, ReflectionsSnappingAndTheTwelveStackLevels) {
   EXPECT_EQ(pointers[11], 11);
   EXPECT_EQ(pointers[12], 11);  // the thirteenth push is refused
   EXPECT_EQ(back, -1);
+  EXPECT_TRUE(restyled);
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_NE(traces[0].find("::push_attrs: m_stackptr = 11"), std::string::npos) << traces[0];
   EXPECT_NE(traces[1].find("::pop_attrs: m_stackptr = -1"), std::string::npos) << traces[1];
@@ -497,13 +505,15 @@ TEST_F(KXPreviewTest, EachAnchorPutsItsPointOfTheControlOnTheWorldPoint) {
                {6, 2, 1, -2, 0}, {7, 0, 2, 0, 0}, {8, 1, 2, 0, -2}, {9, 2, 2, 0, 0}};
   for (const Case& c : cases) {
     PreviewDialog d(102, 52);
-    int32_t r[4] = {0, 0, 0, 0}, image[4] = {0, 0, 0, 0};
+    int32_t r[4] = {0, 0, 0, 0}, image[4] = {0, 0, 0, 0}, cached[4] = {0, 0, 0, 0};
     int32_t px = 0, py = 0;
     Run(d, [&](ydhost::UIDialog&) {
       lmd_zeichnen z;
       z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
       z.place_control(kLabel, 5, 2.5, c.anchor);
       JD_GetItemRect(gHostCallBack, d.dialog_id(), kLabel, &r[0], &r[1], &r[2], &r[3]);
+      // The dialog's own record of the control follows the move.
+      d.get_item_rect(kLabel, &cached[0], &cached[1], &cached[2], &cached[3]);
       JD_GetItemRect(gHostCallBack, d.dialog_id(), kImage, &image[0], &image[1], &image[2], &image[3]);
       z.world_to_pixel(5, 2.5, &px, &py);
     });
@@ -511,6 +521,7 @@ TEST_F(KXPreviewTest, EachAnchorPutsItsPointOfTheControlOnTheWorldPoint) {
     const int32_t ay = c.row == 0 ? r[1] : c.row == 1 ? (r[1] + r[3]) / 2 : r[3];
     EXPECT_EQ(ax, image[0] + px + c.nudgeX + 1) << "anchor " << c.anchor;
     EXPECT_EQ(ay, image[1] + py + c.nudgeY + 1) << "anchor " << c.anchor;
+    EXPECT_EQ(std::vector<int32_t>(cached, cached + 4), std::vector<int32_t>(r, r + 4)) << "anchor " << c.anchor;
   }
 }
 

@@ -145,7 +145,9 @@ TEST_F(KXTreeListTest, ClickingANodeLineOpensAndClosesItInTheDialog) {
   EXPECT_EQ(d.run(), 1);
   ASSERT_NE(d.tree, nullptr);
   const std::string open = std::to_string(d.tree->image_ids[0]), shut = std::to_string(d.tree->image_ids[1]);
-  EXPECT_NE(open, shut);
+  // The closed node's image is the first the control was given, the open one the second.
+  EXPECT_EQ(shut, "0");
+  EXPECT_EQ(open, "1");
   EXPECT_EQ(before, (std::vector<std::string>{"A#" + shut, "B#" + open, "   b0#-1"}));
   EXPECT_EQ(opened, (std::vector<std::string>{"A#" + open, "   a0#-1", "   a1#-1", "B#" + open, "   b0#-1"}));
   EXPECT_EQ(closed, (std::vector<std::string>{"A#" + open, "   a0#-1", "   a1#-1", "B#" + shut}));
@@ -247,13 +249,16 @@ class HookTreeDialog : public kx_lm_dlg {
   farbkram14 pen, fill;
   musterkram14 pattern;
   linienkram14 line;
+  kx_standard_class_record standard;
+  kx_opacity opacity;
+  int32_t columns = 0x1 | 0x2 | 0x100 | 0x80, rowValue = 0;
   bool on_setup() override {
     kx_tree_options options;
     options.set_main_title(TXString("Parts"));
     options.set_column_b(true);
     options.set_column_c(true, TXString());
     if (register_tree_list(10, options)) {
-      setup_tree_columns(10, 0x1 | 0x2 | 0x100 | 0x80);
+      setup_tree_columns(10, columns);
       rebuild_tree(10);
     }
     return kx_lm_dlg::on_setup();
@@ -268,6 +273,7 @@ class HookTreeDialog : public kx_lm_dlg {
   void get_list_child(int32_t, int32_t g, int32_t c, int32_t* value, int16_t* rowId, TXString& text) override {
     *value = 0;
     *rowId = int16_t(g * 10 + c + 1);
+    if (*rowId == 11) *value = rowValue;
     text = TXString(("r" + std::to_string(g) + "." + std::to_string(c)).c_str());
   }
   void get_row_attributes(int32_t, int16_t rowId, kx_row_attributes& out) override {
@@ -278,6 +284,8 @@ class HookTreeDialog : public kx_lm_dlg {
     out.fill_colour = &fill;
     out.pattern = &pattern;
     out.line = &line;
+    out.standard = standard;
+    out.opacity = &opacity;
   }
   void on_list_group_toggled(int32_t, kx_tree_node* g, uint8_t* open) override {
     toggled.push_back(g->name.GetStdString() + (*open ? " open" : " closed"));
@@ -302,6 +310,71 @@ std::vector<std::string> Names(const ydhost::UIDialog& ui, size_t max = 12) {
                                        : "?");
   }
   return out;
+}
+
+// A row bound to a standard class shows the class the document's standard
+// names for its key, whatever class the row holds.
+TEST_F(KXTreeListTest, ARowBoundToAStandardClassShowsTheStandardsName) {
+  ASSERT_TRUE(UseClassNameStandard({{u"Generic", u"Std-A", u"Pen Colour", u"Line Weight", u"Pen Pattern",
+                                     u"Fill Pattern", u"Fill Fore", u"Fill Back", u"Use Attributes", u"Description"},
+                                    {u"Railings", u"A-Rail", u"3", u"14", u"2", u"1", u"5", u"6", u"FALSE",
+                                     u"Railings"}},
+                                   false));
+  host.Doc().NewClass(u"Walls-Outer");
+  struct Case {
+    int16_t kind;
+    const char* shown;
+  } cases[] = {{1, "A-Rail"}, {0, "Walls-Outer"}};
+  for (const Case& c : cases) {
+    HookTreeDialog d;
+    kx_dlg_def def;
+    def.set_layout(14001);
+    def.set_settings_category(TXString("KXTests"));
+    def.set_settings_name(TXString("HookTree"));
+    d.set_definition(def);
+    d.klasse.set_class_name(TXString("Walls-Outer"));
+    d.standard.key = TXString("Railings");
+    d.standard.pairs[0] = {TXString("Railings"), TXString()};
+    d.standard.kind = c.kind;
+    std::string classCell;
+    QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) {
+                         classCell = ydhost::ToUtf8(ui.Find(10)->list->rows.at(1).cells.at(3).text);
+                       }),
+                       TextStep("ok")});
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(classCell, c.shown) << c.kind;
+  }
+}
+
+// The opacity cell shows the part the row's value names; where the class
+// is not offered it shows both parts.
+TEST_F(KXTreeListTest, TheOpacityCellShowsThePartsTheRowNames) {
+  struct Case {
+    int32_t value;
+    bool classOffered;
+    const char* shown;
+  } cases[] = {{0x10000, true, "40%"}, {0x20000, true, "70%"}, {0x10000, false, "40%/70%"}, {0, true, ""}};
+  for (const Case& c : cases) {
+    HookTreeDialog d;
+    kx_dlg_def def;
+    def.set_layout(14001);
+    def.set_settings_category(TXString("KXTests"));
+    def.set_settings_name(TXString("HookTree"));
+    d.set_definition(def);
+    d.columns = 0x30000;
+    d.rowValue = c.value;
+    d.opacity.set_fill(40);
+    d.opacity.set_pen(70);
+    d.opacity.set_class_allowed(c.classOffered);
+    std::string cell = "?";
+    QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) {
+                         const auto& row = ui.Find(10)->list->rows.at(1);
+                         cell = ydhost::ToUtf8(row.cells.back().text);
+                       }),
+                       TextStep("ok")});
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(cell, c.shown) << c.value << " " << c.classOffered;
+  }
 }
 
 TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {

@@ -286,6 +286,13 @@ struct kx_standard_class_record {
   int16_t kind = 0;
 };
 
+// Whether a standard-class record binds now: kind 1 with a first extra
+// entry, in a document that names its classes by a standard.
+bool kx_standard_class_in_force(const kx_standard_class_record& r);
+// The document's standard class name for a standard-class key; empty when
+// the document uses no class-name standard or the lookup gives no name.
+TXString kx_standard_class_name_for(const TXString& key);
+
 class musterkram14;
 class farbkram14;
 class klassenkram14;

@@ -166,8 +166,12 @@ class kx_tree_list {
   bool m_needs_rebuild = true;
 };
 
-// Image names of the node lines and attribute cells.
+// Image names of the node lines and attribute cells, in the order the
+// control is given them: closed node, open node, from class, tick, blank.
 inline constexpr const char* kKXTreeImages[5] = {
-    "RUZovededIzedodizu1/Images/knoten_auf.png", "RUZovededIzedodizu1/Images/knoten_zu.png",
+    "RUZovededIzedodizu1/Images/knoten_zu.png", "RUZovededIzedodizu1/Images/knoten_auf.png",
     "Yardlow/Images/Standard Images/FromClass.png", "Yardlow/Images/Standard Images/Checkmark.png",
     "Yardlow/Images/Standard Images/Blank.png"};
+// Where each image's host id is kept: the open node's first, then the
+// closed node's, from class, tick and blank.
+inline constexpr size_t kKXTreeImageSlots[5] = {1, 0, 2, 3, 4};

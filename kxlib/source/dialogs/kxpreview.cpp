@@ -76,6 +76,8 @@ void lmd_zeichnen::init_item(kx_lm_dlg* dialog, int32_t item, double x1, double 
   m_initialised = true;
   m_arc_chords = false;
   m_chord_step = 1.0;
+  // A context aimed at another control starts from the standard dimensions.
+  m_style = lmd_masstil();
   m_min_text = m_max_text = -9876.0;
 }
 
@@ -595,14 +597,15 @@ void lmd_zeichnen::place_control(int32_t item, double x, double y, int32_t ancho
   if (anchor == 6) px -= 2;
   if (anchor == 2) py += 2;
   if (anchor == 8) py -= 2;
-  int32_t dl = 0, dt = 0, dr = 0, db = 0, l = 0, t = 0, r = 0, b = 0;
-  if (!JD_GetItemRect(m_cb, m_d->dialog_id(), m_item, &dl, &dt, &dr, &db)) return;
-  if (!JD_GetItemRect(m_cb, m_d->dialog_id(), item, &l, &t, &r, &b)) return;
+  // Through the dialog's item cache, so that its later placements see
+  // where this one put the control.
+  int32_t dl = 0, dt = 0, l = 0, t = 0, r = 0, b = 0;
+  if (!m_d->get_item_rect(m_item, &dl, &dt, nullptr, nullptr)) return;
+  if (!m_d->get_item_rect(item, &l, &t, &r, &b)) return;
   const int32_t column = (anchor - 1) % 3, row = (anchor - 1) / 3;
   const int32_t ax = column == 0 ? l : column == 1 ? (l + r) / 2 : r;
   const int32_t ay = row == 0 ? t : row == 1 ? (t + b) / 2 : b;
-  const int32_t dx = px + dl - ax + 1, dy = py + dt - ay + 1;
-  if (dx != 0 || dy != 0) JD_OffsetItem(m_cb, m_d->dialog_id(), item, dx, dy);
+  m_d->move_item_by(item, px + dl - ax + 1, py + dt - ay + 1);
 }
 
 void preview_callout::reset() {

@@ -36,28 +36,12 @@ bool OfferChanged(const klassenkram14& a, const klassenkram14& b) {
          Bit(a, kMayCreate) != Bit(b, kMayCreate);
 }
 
-// The document's standard class name for a standard-class key; empty when
-// the document uses no class-name standard (its set-up record or its
-// standards worksheet is missing) or the lookup gives no name.
-TXString StandardNameFor(const TXString& key) {
-  TXString mapped;
-  if (!YDFC::Tools::LookupStandardClassName(key, mapped)) return TXString();
-  return mapped;
-}
-
-// A binding to a standard class holds while the record says so (kind 1 and
-// a first extra entry) and the document names its classes by a standard.
-bool StandardInForce(const kx_standard_class_record& r) {
-  if (r.kind != 1 || r.pairs[0].first.IsEmpty()) return false;
-  TXString mapped;
-  return YDFC::Tools::LookupStandardClassName(r.key, mapped);
-}
 
 // The class picked is the bound one: its key, or the name the standard
 // gives it (which the group shows once it is set).
 bool ChosenIsStandard(const klassenkram14& k, const kx_standard_class_record& r) {
   if (k.get_name() == r.key) return true;
-  const TXString standard = StandardNameFor(r.key);
+  const TXString standard = kx_standard_class_name_for(r.key);
   return !standard.IsEmpty() && k.get_name() == standard;
 }
 
@@ -130,8 +114,8 @@ void kx_lm_dlg::set_class_group(int32_t key, const klassenkram14& value) {
   if (rebuild) build_class_list();
   g->klasse = value;
   // Bound to a standard class: the attribute takes the standard's name.
-  if (StandardInForce(g->standard) && g->standard.key != g->klasse.get_name()) {
-    const TXString standard = StandardNameFor(g->standard.key);
+  if (kx_standard_class_in_force(g->standard) && g->standard.key != g->klasse.get_name()) {
+    const TXString standard = kx_standard_class_name_for(g->standard.key);
     if (!standard.IsEmpty()) g->klasse.set_class_name(standard);
   }
   g->klasse.normalise(m_host);
@@ -403,14 +387,14 @@ bool kx_lm_dlg::on_class_group_event(kx_dlg_event& event) {
         const klassenkram14 kept = g->klasse;
         read_class_group(g);
         const bool refused =
-            StandardInForce(g->standard) &&
+            kx_standard_class_in_force(g->standard) &&
             (!ChosenIsStandard(g->klasse, g->standard) || Bit(g->klasse, kActiveChosen) ||
              Bit(g->klasse, kObjectChosen));
         if (refused) {
           // The object keeps its standard class: say which, and show it
           // again.
           kxerror error(TXString(kKXErrors), int16_t(67));
-          error.add_param(StandardNameFor(g->standard.key));
+          error.add_param(kx_standard_class_name_for(g->standard.key));
           error.show(m_host);
           g->klasse = kept;
           g->klasse.write_to_popup(g->content);
@@ -450,4 +434,16 @@ bool kx_lm_dlg::on_class_group_event(kx_dlg_event& event) {
   }
   event.handled = true;
   return true;
+}
+
+TXString kx_standard_class_name_for(const TXString& key) {
+  TXString mapped;
+  if (!YDFC::Tools::LookupStandardClassName(key, mapped)) return TXString();
+  return mapped;
+}
+
+bool kx_standard_class_in_force(const kx_standard_class_record& r) {
+  if (r.kind != 1 || r.pairs[0].first.IsEmpty()) return false;
+  TXString mapped;
+  return YDFC::Tools::LookupStandardClassName(r.key, mapped);
 }

@@ -241,6 +241,9 @@ bool kx_lm_dlg::create_layout(CallBackBlock* host, const TXString& layout, const
   m_layout_name = layout;
   m_text_table = textTable;
   m_help_table = helpTable;
+  // A dialog never given its definition must not run: with the SDK's own id
+  // at 0 the run stops and reports it.
+  if (!m_definition_set) fControlID = 0;
   return true;
 }
 

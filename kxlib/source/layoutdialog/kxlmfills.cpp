@@ -729,23 +729,18 @@ void kx_lm_dlg::take_resource_selection(G& g, int32_t list) {
 // ---- the parameter dialogs ----
 
 void kx_lm_dlg::edit_fill_resource(G& g, int32_t item) {
+  if (item < 1) return;
   int32_t kind = -1;
   const char* routine = nullptr;
-  const char* help = nullptr;
-  const char* space = nullptr;
-  const char* stairs = nullptr;
+  void (kx_lm_dlg::*standardHelp)(TXString&) const = nullptr;
   if (item == g.item(G::kEditGradientTile) && g.kind == G::kGradient) {
-    kind = G::kGradient, routine = "KX_GradientDialog14", help = "KXUniversalLibraryGradientParametersDialogHelpID";
-    space = "KXSpaceGradientParametersDialogHelpID", stairs = "KXStairsGradientParametersDialogHelpID";
+    kind = G::kGradient, routine = "KX_GradientDialog14", standardHelp = &kx_lm_dlg::gradient_help_id;
   } else if (item == g.item(G::kEditGradientTile) && g.kind == G::kTile) {
-    kind = G::kTile, routine = "KX_TileDialog", help = "KXUniversalLibraryTileParametersDialogHelpID";
-    space = "KXSpaceTileParametersDialogHelpID", stairs = "KXStairsTileParametersDialogHelpID";
+    kind = G::kTile, routine = "KX_TileDialog", standardHelp = &kx_lm_dlg::tile_help_id;
   } else if (item == g.item(G::kEditImage)) {
-    kind = G::kImage, routine = "KX_ImageDialog14", help = "KXUniversalLibraryImageParametersDialogHelpID";
-    space = "KXSpaceImageParametersDialogHelpID", stairs = "KXStairsImageParametersDialogHelpID";
+    kind = G::kImage, routine = "KX_ImageDialog14", standardHelp = &kx_lm_dlg::image_help_id;
   } else if (item == g.item(G::kEditHatch)) {
-    kind = G::kHatch, routine = "KX_HatchDialog", help = "KXUniversalLibraryHatchParametersDialogHelpID";
-    space = "KXSpaceHatchParametersDialogHelpID", stairs = "KXStairsHatchParametersDialogHelpID";
+    kind = G::kHatch, routine = "KX_HatchDialog", standardHelp = &kx_lm_dlg::hatch_help_id;
   }
   if (!routine) return;
   musterkram14& s = g.slot(kind);
@@ -764,8 +759,9 @@ void kx_lm_dlg::edit_fill_resource(G& g, int32_t item) {
   gradient.name = par.text.IsEmpty() ? s.schraffurname : par.text;
   par.gradient = gradient;
   TXString helpID;
-  get_sub_dialog_text(75, helpID);
-  if (helpID.IsEmpty()) helpID = TXString(m_help_context == 1 ? space : m_help_context == 3 ? stairs : help);
+  // The dialog may name the help of the button's own sub-dialog.
+  get_sub_dialog_text(item, helpID);
+  if (helpID.IsEmpty()) (this->*standardHelp)(helpID);
   par.set_help_id(helpID);
   if (!kx_fill_dialog(m_host, routine, &par)) return;
   s.set_verlauf(&par.gradient);

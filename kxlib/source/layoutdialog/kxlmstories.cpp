@@ -83,10 +83,14 @@ void fill_level_popup(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top) 
   const int32_t item = top ? group.top_popup : group.bottom_popup;
   std::vector<TXString>& names = top ? group.top_names : group.bottom_names;
   if (group.refill) names = level_names(group.bound, top);
-  const TXString& current = top ? group.bound.top.level : group.bound.bottom.level;
+  // The reference is found by the name the host shows for it, whatever its
+  // case.
+  const kx_level_reference& part = top ? group.bound.top : group.bound.bottom;
+  TXString current = part.level;
+  if (gSDK) gSDK->GetLevelBindingName(part.kind, part.flag != 0, part.level, current);
   int16_t found = 0;
   for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] != TXString("-") && names[i] == current) {
+    if (names[i] != TXString("-") && names[i].EqualNoCase(current)) {
       found = int16_t(i);
       break;
     }

@@ -33,7 +33,7 @@ kx_tree_list* kx_lm_dlg::register_tree_list(int32_t item, const kx_tree_options&
   register_list_browser(item);
   if (gSDK)
     for (size_t i = 0; i < tree->image_ids.size(); ++i)
-      tree->image_ids[i] =
+      tree->image_ids[kKXTreeImageSlots[i]] =
           int16_t(gSDK->AddListBrowserImage(m_dialog_id, item, TXString(kKXTreeImages[i]), TXString()));
   if (get_column_count(item) <= 0) insert_column(0, item, options.main_title, tree->column_widths.widths[1], -1, -1, -1);
   return tree;
@@ -380,6 +380,10 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
     TXString text;
     if (summarise) {
       text = TableText(m_host, kTreeMiscTexts, 37);
+    } else if ((bits & 0x1) && rec.klasse && kx_standard_class_in_force(rec.standard)) {
+      // A row bound to a standard class shows the name the standard gives it.
+      text = kx_standard_class_name_for(rec.standard.key);
+      if (text.IsEmpty()) text = rec.standard.key;
     } else if ((bits & 0x1) && rec.klasse) {
       rec.klasse->get_class_name(m_host, text);
       if (rec.klasse->as_object_mode() && !t->options.title_c.IsEmpty()) text = t->options.title_c;
@@ -421,7 +425,10 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
     const bool fill = shown.value & 0x10000, pen = shown.value & 0x20000;
     if (rec.opacity && (fill || pen)) {
       const kx_opacity& o = *rec.opacity;
-      if (fill && pen)
+      // Where the class is not offered, the row shows both parts.
+      if (!o.is_class_allowed())
+        o.text(text);
+      else if (fill && pen)
         o.is_fill_by_class() && o.is_pen_by_class() ? (void)(text = TableText(m_host, kTreeAttributeTexts, 35))
                                                     : o.text(text);
       else if (fill)

@@ -1306,7 +1306,22 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
             s.m_pop_form_staebe_rahmen_scheibe <= 4)
           width = std::max(width, s.m_et_stabdicke_rahmen_scheibe);
       }
-      band(g.plan_infill, gz_band_path(s, path, &posts, false), gz_mm(width), false);
+      if (width > 0) {
+        band(g.plan_infill, gz_band_path(s, path, &posts, false), gz_mm(width), false);
+      } else if (r.is_ok()) {
+        // An infill without breadth in plan shows as its bare axis, drawn
+        // like the bare path: unfilled and outside the infill's attributes.
+        g.plan_path = Group(b, g.plan, r);
+        const gz_path axis = gz_band_path(s, path, &posts, false);
+        if (g.plan_path && axis.pts.size() >= 2) {
+          KDObjectHandle line =
+              b.add_polygon_2_punkte(cb, g.plan_path, axis.pts.data(), int32_t(axis.pts.size()), axis.closed, r);
+          if (line) {
+            JD_SetFillPattern(cb, line, 0);
+            JD_ResetObject(cb, line);
+          }
+        }
+      }
     }
     if (r.is_ok() && onPosts && (s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_POST_ENDS_IN_PLAN))) {
       g.plan_posts = Group(b, g.plan, r);

@@ -11,6 +11,8 @@
 #include "ModuleLink.h"
 #include "kx/kxcorebridge.h"
 #include "kx/kxfilepath.h"
+#include "kx/kxgeom2d.h"
+#include "ydfc/math/HostMatrix.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxtipdialog.h"
 #include "kx/kxhostvars.h"
@@ -1042,6 +1044,20 @@ void Main_Dlg::build_preview_symbol() {
   KDObjectHandle railing = nullptr;
   if (m_object && !ownView) {
     railing = JD_DuplicateObject(gHostCallBack, m_object);
+    // A sloped railing is one straight run: turned to start along x, the
+    // preview shows its rise from the side.
+    const gz_path path = railing && m_copy.has(GZ_SLOPED) ? gz_path::of_object(railing) : gz_path();
+    if (path.pts.size() >= 2) {
+      // The path is the object's own; it is turned about its first vertex
+      // where the drawing has it.
+      TransformMatrix m;
+      gSDK->GetObjectMatrix(railing, m);
+      WorldPt a{}, b{};
+      YDFC::Math::HostMatrixTransformPoint3DTo2D(WorldPt3{path.pts[0].x, path.pts[0].y, 0}, m, a);
+      YDFC::Math::HostMatrixTransformPoint3DTo2D(WorldPt3{path.pts[1].x, path.pts[1].y, 0}, m, b);
+      const double turn = kx_direction_angle(a, b) * 180.0 / kx_pi;
+      if (std::fabs(turn) > 1e-10) JD_RotateObject(gHostCallBack, railing, a, -turn);
+    }
   } else {
     if (!m_object) m_copy.set(GZ_SET_UP, true);
     const double length = view == kGZOwnView4m ? 4000 : 2000;

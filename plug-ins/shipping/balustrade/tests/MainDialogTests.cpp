@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GZMainDialog.h"
+#include "ydfc/math/HostMatrix.h"
 #include "GZPositions.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -352,6 +353,38 @@ TEST_F(MainDialogTest, ThePreviewShowsARailingOnItsOwnPathOrTheCrossedBox) {
   EXPECT_TRUE(gz_is_railing_object(
       JD_FirstMemberObject(gHostCallBack, gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol)))));
   gSDK->DeleteObject(gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol)), false);
+}
+
+// The preview of a sloped railing being edited starts along x from its
+// first vertex; a level one keeps its own path.
+TEST_F(MainDialogTest, ASlopedRailingsPreviewIsTurnedToRunAlongX) {
+  for (const bool sloped : {true, false}) {
+    KDObjectHandle h = PlaceRailing({{1000, 500}, {4000, 4500}});
+    ASSERT_NE(h, nullptr);
+    Main_Dlg d;
+    d.m_copy.set_defaults();
+    d.m_copy.set(GZ_SLOPED, sloped);
+    d.m_copy.m_letzte_ansicht_vorschau = 2;  // a standard view: the railing itself
+    d.m_object = h;
+    d.build_preview_symbol();
+    KDObjectHandle symbol = gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol));
+    ASSERT_NE(symbol, nullptr);
+    KDObjectHandle railing = JD_FirstMemberObject(gHostCallBack, symbol);
+    ASSERT_NE(railing, nullptr);
+    // The path where the drawing has it.
+    const gz_path path = gz_path::of_object(railing);
+    ASSERT_EQ(path.pts.size(), 2u);
+    TransformMatrix m;
+    gSDK->GetObjectMatrix(railing, m);
+    WorldPt a{}, b{};
+    YDFC::Math::HostMatrixTransformPoint3DTo2D(WorldPt3{path.pts[0].x, path.pts[0].y, 0}, m, a);
+    YDFC::Math::HostMatrixTransformPoint3DTo2D(WorldPt3{path.pts[1].x, path.pts[1].y, 0}, m, b);
+    EXPECT_NEAR(a.x, 1000, 1e-6) << sloped;
+    EXPECT_NEAR(a.y, 500, 1e-6) << sloped;
+    EXPECT_NEAR(b.x, sloped ? 6000 : 4000, 1e-6) << sloped;
+    EXPECT_NEAR(b.y, sloped ? 500 : 4500, 1e-6) << sloped;
+    gSDK->DeleteObject(symbol, false);
+  }
 }
 
 // The preview builds while the dialog is open, and the document is left as

@@ -229,6 +229,17 @@ TEST_F(PluginTest, RegenerationTable) {
          s.m_pop_basis_anzeigeart = 1;
        },
        0, 1, 0},
+      {"infill without breadth, posts hidden in plan: its bare axis",
+       [](gelaender_zaun& s) {
+         s.set(GZ_HANDRAIL, false);
+         s.set(GZ_POSTS_IN_PLAN, false);
+         s.set(GZ_POST_ENDS_IN_PLAN, false);
+         s.m_gb_pop_rahmentyp_rahmen_scheibe = 1;
+         s.m_pop_form_rahmen_scheibe = 1;
+         s.m_pop_form_staebe_rahmen_scheibe = 1;
+         s.m_pop_basis_anzeigeart = 1;
+       },
+       0, 1, 0},
       {"posts only, model", [](gelaender_zaun& s) {
          s.set(GZ_HANDRAIL, false);
          s.set(GZ_INFILL, false);
