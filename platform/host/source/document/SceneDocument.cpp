@@ -169,7 +169,10 @@ class HostMaterials : public IMaterialProvider {
   bool GetTextureColor(int32_t&, float[3]) override { return false; }
   bool GetColor(float rgb[3]) override {
     const HostMaterial* m = Selected();
-    if (!m) return false;
+    if (!m) {
+      rgb[0] = rgb[1] = rgb[2] = 1.0f;
+      return false;
+    }
     std::memcpy(rgb, m->rgb.data(), 12);
     return true;
   }

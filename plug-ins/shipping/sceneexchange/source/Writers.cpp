@@ -105,10 +105,14 @@ void ObjectWriter::WriteObject(IObjectProvider* object)
     ++fCount;
 }
 
-void ObjectWriter::DeliverMeshes(IObjectProvider* object, CMeshSerializeAccess& access)
+Json::Value ObjectWriter::DeliverMeshes(IObjectProvider* object)
 {
+    // The mesh providers are asked before the material provider: a provider
+    // may learn which material its object's meshes use only when they are
+    // asked for.
     IMeshDataProvider* providers[4] = {object->GetMeshDataProvider(0), object->GetMeshDataProvider(1),
                                        object->GetMeshDataProvider(2), object->GetMeshDataProvider(5)};
+    CMeshSerializeAccess access(*this, object->GetMaterialProvider());
     for (int k = 0; k < 4; ++k) {
         if (!providers[k]) continue;
         providers[k]->ProvideMeshes(&access);
@@ -118,6 +122,7 @@ void ObjectWriter::DeliverMeshes(IObjectProvider* object, CMeshSerializeAccess& 
         }
         break;
     }
+    return access.Meshes();
 }
 
 void ObjectWriter::WriteText(IObjectProvider* object)
@@ -144,8 +149,7 @@ void ObjectWriter::WriteText(IObjectProvider* object)
           << kLineEnd << Tuple(direction, 3) << kLineEnd << Bool(shadows) << kLineEnd << Tuple(cutoffs, 2)
           << kLineEnd << attenuation << kLineEnd << MatrixLine(transform) << kLineEnd;
     } else {
-        CMeshSerializeAccess access(*this, object->GetMaterialProvider());
-        DeliverMeshes(object, access);
+        DeliverMeshes(object);
         s << "MeshesEndHere" << kLineEnd;
     }
     const std::vector<ObjectInstance>* instances = object->GetInstances();
@@ -192,9 +196,7 @@ void ObjectWriter::WriteJson(IObjectProvider* object)
     }
     o["light"] = l;
     if (!light) {
-        CMeshSerializeAccess access(*this, object->GetMaterialProvider());
-        DeliverMeshes(object, access);
-        o["meshes"] = access.Meshes();
+        o["meshes"] = DeliverMeshes(object);
     }
     const std::vector<ObjectInstance>* instances = object->GetInstances();
     if (instances && !instances->empty()) {

@@ -62,7 +62,9 @@ public:
 private:
     void WriteText(IObjectProvider* object);
     void WriteJson(IObjectProvider* object);
-    void DeliverMeshes(IObjectProvider* object, class CMeshSerializeAccess& access);
+    // Hands the object's first mesh provider an access of its own; answers
+    // the meshes it collected (version 0.3).
+    Json::Value DeliverMeshes(IObjectProvider* object);
     Json::Value fObject;
     int32_t fCount = 0;
 };

@@ -517,6 +517,45 @@ TEST_F(Exchange, PlanarMeshesWriteTheirFirstLevelAndAnEmptyDeliveryIsAskedAgain)
   }
 }
 
+// An object that notes every question the writer asks, in order.
+struct AskedObject : fixture::Object {
+  void* GetObjectId() override { return Note("id", Object::GetObjectId()); }
+  bool IsOccluder() override { return Note("occluder", Object::IsOccluder()); }
+  double GetAutoScaleSize() override { return Note("scale", Object::GetAutoScaleSize()); }
+  bool IsDirty() override { return Note("dirty", Object::IsDirty()); }
+  const std::vector<ObjectInstance>* GetInstances() override { return Note("instances", Object::GetInstances()); }
+  IMeshDataProvider* GetMeshDataProvider(int32_t kind) override {
+    return Note("mesh" + std::to_string(kind), Object::GetMeshDataProvider(kind));
+  }
+  IMaterialProvider* GetMaterialProvider() override { return Note("material", Object::GetMaterialProvider()); }
+  ILightProvider* GetLightProvider() override { return Note("light", Object::GetLightProvider()); }
+  template <typename T>
+  T Note(const std::string& what, T answer) {
+    asked += (asked.empty() ? "" : " ") + what;
+    return answer;
+  }
+  std::string asked;
+};
+
+TEST_F(Exchange, ObjectQuestionsComeInTheProvidersOrder) {
+  for (int32_t version : {0, 2}) {
+    Options().versionIndex = version;
+    fixture::Source source;
+    auto object = std::make_unique<AskedObject>();
+    AskedObject* asked = object.get();
+    object->materials = &source.materials;
+    auto list = std::make_unique<fixture::MeshList>();
+    list->meshes = {Solid(7, {1, 0, 0, 1})};
+    object->providers[1] = std::move(list);
+    source.objects.push_back(std::move(object));
+    ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0) << version;
+    fs::remove(Archive());
+    // The mesh kinds before the material provider: a provider may know its
+    // meshes' material only once they were asked for.
+    EXPECT_EQ(asked->asked, "id occluder dirty scale light mesh0 mesh1 mesh2 mesh5 material instances") << version;
+  }
+}
+
 TEST_F(Exchange, SecondExportAppendsAndItsFilesWin) {
   Options().versionIndex = 2;
   fixture::Source one, two;
@@ -950,7 +989,8 @@ TEST(Readers, TypeErrorsAndCamerasAndMaterials) {
   EXPECT_FLOAT_EQ(provider.GetOpacity(), 1.0f);
   float rgb[3] = {7, 7, 7};
   EXPECT_FALSE(provider.GetColor(rgb));
-  EXPECT_EQ(rgb[0], 7);
+  EXPECT_EQ(rgb[0], 1);
+  EXPECT_EQ(rgb[2], 1);
 }
 
 // The binary materials reader refuses sizes that do not fit what is there.

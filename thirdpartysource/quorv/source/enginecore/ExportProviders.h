@@ -49,8 +49,9 @@ public:
     double GetPlanRotation() override { return fCamera.fPlanRotation; }
     bool IsGetHorizon() override { return fCamera.fHorizon; }
     bool GetCameraFlag() override { return fCamera.fClipPlanesInShadows; }
-    // The one operation beyond the provider interface: changes the copy's flag.
-    void SetCameraFlag(bool on) { fCamera.fClipPlanesInShadows = on; }
+    // The one operation beyond the provider interface, its eighteenth slot:
+    // changes the copy's flag (any non-zero value sets it).
+    virtual void SetCameraFlag(int32_t flag) { fCamera.fClipPlanesInShadows = flag != 0; }
 
 private:
     template <typename T>

@@ -116,7 +116,10 @@ bool PagedSelect::IsSelected(int32_t i, int32_t* page, int32_t* inPage) const {
     if (inPage) *inPage = ci;
     return true;
   }
-  if (pageCount_ == 0 || i < pages_[0].ranges[0].first) return false;
+  if (pageCount_ == 0 || i < pages_[0].ranges[0].first) {
+    cached_ = 0;
+    return false;
+  }
   int32_t lo = 0, hi = pageCount_ - 1;
   while (lo < hi) {  // the last page starting at or before i
     const int32_t mid = (lo + hi + 1) / 2;
@@ -134,7 +137,10 @@ bool PagedSelect::IsSelected(int32_t i, int32_t* page, int32_t* inPage) const {
     else
       b = mid - 1;
   }
-  if (p.ranges[a].last < i) return false;
+  if (p.ranges[a].last < i) {
+    cached_ = 0;
+    return false;
+  }
   cached_ = lo * kPageSize + a;
   if (page) *page = lo;
   if (inPage) *inPage = a;

@@ -78,7 +78,9 @@ bool TimeArray::InsertAt(int32_t index) {
 
 bool TimeArray::Add(const BaseTime& t) {
   const int32_t at = FindInsertIndex(t);
-  if (at < count_ && items_[at] == t) return true;
+  // A time equal to the last one is placed after it: the equal entry is the
+  // one before the position then.
+  if ((at < count_ && items_[at] == t) || (at > 0 && items_[at - 1] == t)) return true;
   if (!InsertAt(at)) return false;
   items_[at] = t;
   return true;

@@ -127,8 +127,22 @@ TEST(PagedSelectTest, CopiesFlatSetsAndTheStream) {
   ASSERT_TRUE(in.hf.ReadPagedSelect(&read));
   EXPECT_EQ(RangesOf(read), RangesOf(s));
   EXPECT_EQ(read.GetCount(), s.GetCount());
-  // Ranges out of order, overlapping or touching are refused; the set stays.
-  for (std::vector<int32_t> bad : {std::vector<int32_t>{5, 6, 1, 2}, {3, 2}, {-1, 4}, {1, 2, 3, 4}, {1, 2, 7}}) {
+  // Touching ranges, as a set copied from a flat selection holds them, come
+  // back as they were written.
+  BaseSelect touching;
+  const int32_t pairs[] = {0, 4, 5, 9};
+  ASSERT_TRUE(touching.SetRanges(pairs, 2));
+  PagedSelect held;
+  ASSERT_TRUE(held.FromBaseSelect(&touching));
+  Bytes both = WriteStream(0, [&](HyperFile& hf) { EXPECT_TRUE(hf.WritePagedSelect(held)); });
+  ReadStream again(both);
+  PagedSelect loaded;
+  ASSERT_TRUE(again.hf.ReadPagedSelect(&loaded));
+  EXPECT_EQ(RangesOf(loaded), RangesOf(held));
+  EXPECT_EQ(loaded.GetRangeCount(), 2);
+  EXPECT_EQ(loaded.GetCount(), 10);
+  // Ranges out of order or overlapping are refused; the set stays.
+  for (std::vector<int32_t> bad : {std::vector<int32_t>{5, 6, 1, 2}, {3, 2}, {-1, 4}, {1, 2, 2, 4}, {1, 2, 7}}) {
     Bytes w = WriteStream(0, [&](HyperFile& hf) { hf.WriteInt32Values(bad.data(), int32_t(bad.size())); });
     ReadStream r(w);
     PagedSelect kept;

@@ -174,7 +174,8 @@ TEST(VectorKeys, TimesCompareAsFractionsAndStayAscending) {
   EXPECT_TRUE(BaseTime(1, 3) < BaseTime(1, 2));
   TimeArray a;
   EXPECT_EQ(a.FindInsertIndex(BaseTime(1, 1)), 0);
-  for (double s : {5.0, 1.0, 3.0, 3.0, 9.0, 7.0}) ASSERT_TRUE(a.Add(BaseTime(s, 1)));
+  // Equal times are kept once, the last one as well as inner ones.
+  for (double s : {5.0, 1.0, 3.0, 3.0, 9.0, 7.0, 9.0, 1.0}) ASSERT_TRUE(a.Add(BaseTime(s, 1)));
   ASSERT_EQ(a.GetCount(), 5);
   EXPECT_EQ(a.GetCapacity(), 32);
   for (int32_t i = 0; i + 1 < a.GetCount(); ++i) EXPECT_TRUE(a.Get(i) < a.Get(i + 1));
