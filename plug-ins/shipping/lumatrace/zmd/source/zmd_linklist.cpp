@@ -115,15 +115,15 @@ uint8_t LinkListData::GetMark(int32_t i) const {
 
 namespace {
 
-// Objects below `node`, depth first, inserted with `flags`.
-bool InsertChildren(LinkElementMap* map, const GeListNode* node, int32_t flags) {
+// Objects below `node`, depth first, inserted with `flags`. A child the map
+// cannot grow for is left out with its own children; its siblings still go in.
+void InsertChildren(LinkElementMap* map, const GeListNode* node, int32_t flags) {
   for (const GeListNode* c = node->GetFirstChild(); c; c = c->GetNext()) {
     if (!c->IsInstanceOf(5155)) continue;
     bool failed = false;
     map->Insert(c, flags, &failed);
-    if (failed || !InsertChildren(map, c, flags)) return false;
+    if (!failed) InsertChildren(map, c, flags);
   }
-  return true;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -136,6 +137,36 @@ TEST(TesseraLinkList, ElementMapsWithAndWithoutChildren) {
   // A lookup within a range finds only what lies in it.
   EXPECT_FALSE(map.Contains(map.GetElementAt(150), 0, 100));
   EXPECT_TRUE(map.Contains(map.GetElementAt(50), 0, 100));
+}
+
+// A child the map cannot grow for is left out with its own children; the
+// children after it still go in.
+TEST(TesseraLinkList, ElementMapGrowthFailureDropsOnlyThatChild) {
+  BaseObject root(5140);
+  std::vector<BaseObject*> children;
+  for (int i = 0; i < 20; ++i) {
+    children.push_back(AllocListElementByType(5140));
+    root.GetChildList()->InsertLast(children.back());
+  }
+  // The root and fifteen children fill the first block of 16 pairs: the
+  // sixteenth child needs the second growth, which is refused.
+  BaseObject* below = AllocListElementByType(5140);
+  children[15]->GetChildList()->InsertLast(below);
+  LinkListData list;
+  list.AddLink(&root, 1);
+  static int reallocs = 0;
+  reallocs = 0;
+  AppHooks h;
+  h.realloc = [](void* p, int64_t n) -> void* { return ++reallocs == 2 ? nullptr : std::realloc(p, size_t(n)); };
+  SetAppHooks(h);
+  LinkElementMap* map = list.BuildElementMap(0);
+  ResetAppHooks();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetCount(), 20);
+  EXPECT_TRUE(map->Contains(&root));
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(map->Contains(children[i]), i != 15) << i;
+  EXPECT_FALSE(map->Contains(below));
+  LinkElementMap::Free(map);
 }
 
 TEST(TesseraLinkList, RenderSettingsCarryAnEmptyList) {
