@@ -139,6 +139,43 @@ TEST(TesseraLinkList, ElementMapsWithAndWithoutChildren) {
   EXPECT_TRUE(map.Contains(map.GetElementAt(50), 0, 100));
 }
 
+// A growing resize takes the record arrays' step for all the added entries
+// at once, unless it asks for an exact block; a trimming one fits the block.
+TEST(TesseraLinkList, ResizeFlagsChooseTheCapacity) {
+  LinkListData list;
+  const struct {
+    int32_t count, flags, capacity;
+  } steps[] = {
+      {5, 0, 16},                                 // (0 + 5) * 3 / 2 -> 16
+      {20, 0, 48},                                // (16 + 15) * 3 / 2 = 46 -> 48
+      {30, 0, 48},                                // room enough: no new block
+      {50, LinkListData::kResizeExact, 50},       //
+      {10, 0, 50},                                // shrinking keeps the block
+      {10, LinkListData::kResizeTrim, 10},        //
+      {0, LinkListData::kResizeTrim, 0},          //
+      {3, LinkListData::kResizeNoConstruct, 16},  // entries made all the same
+  };
+  for (const auto& s : steps) {
+    ASSERT_TRUE(list.Resize(s.count, s.flags)) << s.count;
+    EXPECT_EQ(list.GetCount(), s.count);
+    EXPECT_EQ(list.GetCapacity(), s.capacity) << s.count << " " << s.flags;
+  }
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.GetElement(i), nullptr);
+    EXPECT_EQ(list.GetFlags(i), 0);
+    EXPECT_EQ(list.GetMark(i), 0);
+    ASSERT_NE(list.GetSettings(i), nullptr);
+    EXPECT_EQ(list.GetSettings(i)->GetEntryCount(), 0);
+  }
+  EXPECT_FALSE(list.Resize(-1, 0));
+  // A copy reserves exactly the entries it takes.
+  BaseObject a(5140);
+  for (int i = 0; i < 5; ++i) list.AddLink(&a, i);
+  LinkListData copy;
+  ASSERT_TRUE(list.CopyTo(&copy, nullptr));
+  EXPECT_EQ(copy.GetCapacity(), 8);
+}
+
 // A child the map cannot grow for is left out with its own children; the
 // children after it still go in.
 TEST(TesseraLinkList, ElementMapGrowthFailureDropsOnlyThatChild) {
