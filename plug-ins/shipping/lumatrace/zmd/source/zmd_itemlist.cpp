@@ -119,6 +119,18 @@ bool ReadItem(HyperFile* hf, ListItem& item, bool withTag) {
 
 // ---- item list ----
 
+ItemListValue* ItemListValue::Alloc() { return HeapNew<ItemListValue>(); }
+
+void ItemListValue::Free(ItemListValue* list) {
+  if (list) HeapDelete(list);
+}
+
+void ItemListValue::Free(ItemListValue** list) {
+  if (!list) return;
+  Free(*list);
+  *list = nullptr;
+}
+
 void ItemListValue::RemoveItem(int32_t id) { RemoveById(id); }
 
 int32_t ItemListValue::GetIdAt(int32_t index) const {
@@ -173,6 +185,22 @@ bool SelectableItemListValue::Init() {
   if (!selection_) selection_ = BaseSelect::Alloc();
   if (!link_) link_ = BaseLink::Alloc();
   return selection_ && link_;
+}
+
+SelectableItemListValue* SelectableItemListValue::Alloc() {
+  auto* v = HeapNew<SelectableItemListValue>();
+  if (v && !v->Init()) HeapDelete(v);
+  return v;
+}
+
+void SelectableItemListValue::Free(SelectableItemListValue* list) {
+  if (list) HeapDelete(list);
+}
+
+void SelectableItemListValue::Free(SelectableItemListValue** list) {
+  if (!list) return;
+  Free(*list);
+  *list = nullptr;
 }
 
 int32_t SelectableItemListValue::GetIdAt(int32_t index) const {
@@ -341,11 +369,8 @@ bool SelectableItemListValue::Read(HyperFile* hf, int32_t level) {
 
 namespace {
 
-void* ListCreate() { return HeapNew<ItemListValue>(); }
-void ListFree(void* p) {
-  auto* v = static_cast<ItemListValue*>(p);
-  HeapDelete(v);
-}
+void* ListCreate() { return ItemListValue::Alloc(); }
+void ListFree(void* p) { ItemListValue::Free(static_cast<ItemListValue*>(p)); }
 bool ListCopy(const void* s, void* d, TransArray*) {
   return s && static_cast<const ItemListValue*>(s)->CopyTo(static_cast<ItemListValue*>(d));
 }
@@ -356,15 +381,8 @@ int32_t ListCompare(const void* a, const void* b) {
 bool ListWrite(const void* p, HyperFile* hf) { return static_cast<const ItemListValue*>(p)->Write(hf); }
 bool ListRead(void* p, HyperFile* hf, int32_t level) { return static_cast<ItemListValue*>(p)->Read(hf, level); }
 
-void* SelectableCreate() {
-  auto* v = HeapNew<SelectableItemListValue>();
-  if (v && !v->Init()) HeapDelete(v);
-  return v;
-}
-void SelectableFree(void* p) {
-  auto* v = static_cast<SelectableItemListValue*>(p);
-  HeapDelete(v);
-}
+void* SelectableCreate() { return SelectableItemListValue::Alloc(); }
+void SelectableFree(void* p) { SelectableItemListValue::Free(static_cast<SelectableItemListValue*>(p)); }
 bool SelectableCopy(const void* s, void* d, TransArray* trans) {
   return s && static_cast<const SelectableItemListValue*>(s)->CopyTo(static_cast<SelectableItemListValue*>(d), trans);
 }

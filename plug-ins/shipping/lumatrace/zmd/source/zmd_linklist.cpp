@@ -115,18 +115,27 @@ uint8_t LinkListData::GetMark(int32_t i) const {
 
 namespace {
 
-// Objects below `node`, depth first, inserted with `flags`.
-bool InsertChildren(LinkElementMap* map, const GeListNode* node, int32_t flags) {
+// Objects below `node`, depth first, inserted with `flags`. A child the map
+// cannot grow for is left out with its own children; its siblings still go in.
+void InsertChildren(LinkElementMap* map, const GeListNode* node, int32_t flags) {
   for (const GeListNode* c = node->GetFirstChild(); c; c = c->GetNext()) {
     if (!c->IsInstanceOf(5155)) continue;
     bool failed = false;
     map->Insert(c, flags, &failed);
-    if (failed || !InsertChildren(map, c, flags)) return false;
+    if (!failed) InsertChildren(map, c, flags);
   }
-  return true;
 }
 
 }  // namespace
+
+bool LinkListData::Resize(int32_t n, int32_t flags) {
+  const int64_t capacity = entries_.GetCapacity();
+  const int64_t added = int64_t(n) - entries_.GetCount();
+  // The growth step of the record arrays, for all the entries added at once.
+  const int64_t step = added > 0 ? ((capacity + added) * 3 / 2 + 15) / 16 * 16 : 0;
+  const int64_t growTo = (flags & kResizeExact) ? n : (step > 0 ? step : 16);
+  return entries_.Resize(n, growTo, (flags & kResizeTrim) != 0);
+}
 
 LinkElementMap* LinkListData::BuildElementMap(int32_t bit) const {
   if (entries_.GetCount() == 0) return nullptr;
@@ -153,7 +162,7 @@ bool LinkListData::CopyTo(LinkListData* dest, TransArray* trans) const {
   if (!dest) return false;
   dest->Clear();
   if (entries_.GetCount() == 0) return true;
-  if (!dest->Resize(entries_.GetCount())) return false;
+  if (!dest->Resize(entries_.GetCount(), kResizeExact)) return false;
   for (int32_t i = 0; i < entries_.GetCount(); ++i) {
     const LinkListEntry* s = entries_.At(i);
     LinkListEntry* d = dest->entries_.At(i);
@@ -201,7 +210,7 @@ bool LinkListData::Read(HyperFile* hf, int32_t level) {
     return false;
   }
   Clear();
-  if (!Resize(n)) return false;
+  if (!Resize(n, kResizeExact)) return false;
   for (int32_t i = 0; i < n; ++i) {
     LinkListEntry* e = entries_.At(i);
     if (!hf->ReadInt32(&e->flags) || !e->link.Read(hf)) return false;

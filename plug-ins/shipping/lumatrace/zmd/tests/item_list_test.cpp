@@ -27,6 +27,36 @@ struct Selectable {
   SelectableItemListValue v;
 };
 
+TEST(ItemListTest, MadeAndFreedByTheirOwnRoutines) {
+  ItemListValue* list = ItemListValue::Alloc();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetCount(), 0);
+  EXPECT_EQ(list->GetSelectedIndex(), -1);
+  EXPECT_EQ(list->GetMode(), 0);
+  Fill(*list, 3);
+  ItemListValue::Free(&list);
+  EXPECT_EQ(list, nullptr);
+  ItemListValue::Free(&list);
+  ItemListValue::Free(static_cast<ItemListValue*>(nullptr));
+
+  SelectableItemListValue* sel = SelectableItemListValue::Alloc();
+  ASSERT_NE(sel, nullptr);
+  EXPECT_NE(sel->GetSelectionSet(), nullptr);
+  EXPECT_NE(sel->GetLink(), nullptr);
+  EXPECT_EQ(sel->GetCurrentIndex(), -1);
+  for (int32_t v : sel->integers) EXPECT_EQ(v, -1);
+  SelectableItemListValue::Free(&sel);
+  EXPECT_EQ(sel, nullptr);
+  // The value, its selection set and its link come together or not at all.
+  for (int64_t budget = 0; budget < 3; ++budget) {
+    FailingAllocator::Install(budget);
+    SelectableItemListValue* made = SelectableItemListValue::Alloc();
+    FailingAllocator::Remove();
+    EXPECT_EQ(made, nullptr) << budget;
+    SelectableItemListValue::Free(made);
+  }
+}
+
 TEST(ItemListTest, ItemsByIdAndIndex) {
   ItemListValue list;
   Fill(list, 2);

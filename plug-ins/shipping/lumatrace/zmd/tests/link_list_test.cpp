@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -136,6 +137,73 @@ TEST(TesseraLinkList, ElementMapsWithAndWithoutChildren) {
   // A lookup within a range finds only what lies in it.
   EXPECT_FALSE(map.Contains(map.GetElementAt(150), 0, 100));
   EXPECT_TRUE(map.Contains(map.GetElementAt(50), 0, 100));
+}
+
+// A growing resize takes the record arrays' step for all the added entries
+// at once, unless it asks for an exact block; a trimming one fits the block.
+TEST(TesseraLinkList, ResizeFlagsChooseTheCapacity) {
+  LinkListData list;
+  const struct {
+    int32_t count, flags, capacity;
+  } steps[] = {
+      {5, 0, 16},                                 // (0 + 5) * 3 / 2 -> 16
+      {20, 0, 48},                                // (16 + 15) * 3 / 2 = 46 -> 48
+      {30, 0, 48},                                // room enough: no new block
+      {50, LinkListData::kResizeExact, 50},       //
+      {10, 0, 50},                                // shrinking keeps the block
+      {10, LinkListData::kResizeTrim, 10},        //
+      {0, LinkListData::kResizeTrim, 0},          //
+      {3, LinkListData::kResizeNoConstruct, 16},  // entries made all the same
+  };
+  for (const auto& s : steps) {
+    ASSERT_TRUE(list.Resize(s.count, s.flags)) << s.count;
+    EXPECT_EQ(list.GetCount(), s.count);
+    EXPECT_EQ(list.GetCapacity(), s.capacity) << s.count << " " << s.flags;
+  }
+  for (int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.GetElement(i), nullptr);
+    EXPECT_EQ(list.GetFlags(i), 0);
+    EXPECT_EQ(list.GetMark(i), 0);
+    ASSERT_NE(list.GetSettings(i), nullptr);
+    EXPECT_EQ(list.GetSettings(i)->GetEntryCount(), 0);
+  }
+  EXPECT_FALSE(list.Resize(-1, 0));
+  // A copy reserves exactly the entries it takes.
+  BaseObject a(5140);
+  for (int i = 0; i < 5; ++i) list.AddLink(&a, i);
+  LinkListData copy;
+  ASSERT_TRUE(list.CopyTo(&copy, nullptr));
+  EXPECT_EQ(copy.GetCapacity(), 8);
+}
+
+// A child the map cannot grow for is left out with its own children; the
+// children after it still go in.
+TEST(TesseraLinkList, ElementMapGrowthFailureDropsOnlyThatChild) {
+  BaseObject root(5140);
+  std::vector<BaseObject*> children;
+  for (int i = 0; i < 20; ++i) {
+    children.push_back(AllocListElementByType(5140));
+    root.GetChildList()->InsertLast(children.back());
+  }
+  // The root and fifteen children fill the first block of 16 pairs: the
+  // sixteenth child needs the second growth, which is refused.
+  BaseObject* below = AllocListElementByType(5140);
+  children[15]->GetChildList()->InsertLast(below);
+  LinkListData list;
+  list.AddLink(&root, 1);
+  static int reallocs = 0;
+  reallocs = 0;
+  AppHooks h;
+  h.realloc = [](void* p, int64_t n) -> void* { return ++reallocs == 2 ? nullptr : std::realloc(p, size_t(n)); };
+  SetAppHooks(h);
+  LinkElementMap* map = list.BuildElementMap(0);
+  ResetAppHooks();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetCount(), 20);
+  EXPECT_TRUE(map->Contains(&root));
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(map->Contains(children[i]), i != 15) << i;
+  EXPECT_FALSE(map->Contains(below));
+  LinkElementMap::Free(map);
 }
 
 TEST(TesseraLinkList, RenderSettingsCarryAnEmptyList) {

@@ -56,6 +56,13 @@ class ItemListValue : public ItemListBase {
  public:
   static constexpr int32_t kTypeId = 1018397;
 
+  // A new empty list, or null when memory is short.
+  static ItemListValue* Alloc();
+  // Frees the list with its items; null is ignored. The second form also
+  // nulls the caller's pointer.
+  static void Free(ItemListValue* list);
+  static void Free(ItemListValue** list);
+
   void RemoveItem(int32_t id);
   int32_t GetSelectedIndex() const { return index_; }
   void SetSelectedIndex(int32_t index) {
@@ -81,6 +88,13 @@ class SelectableItemListValue : public ItemListBase {
   ~SelectableItemListValue();
   // Makes the selection set and the link.
   bool Init();
+  // A new empty list with its selection set and link, or null when any of
+  // them cannot be made (nothing is left then).
+  static SelectableItemListValue* Alloc();
+  // Frees the list with its items, selection, link and container; null is
+  // ignored. The second form also nulls the caller's pointer.
+  static void Free(SelectableItemListValue* list);
+  static void Free(SelectableItemListValue** list);
 
   void RemoveItem(int32_t id);
   int32_t GetCurrentIndex() const { return index_; }

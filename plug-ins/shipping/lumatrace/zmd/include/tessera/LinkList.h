@@ -70,7 +70,16 @@ class LinkListData {
   uint8_t GetMark(int32_t i) const;
   void Remove(int32_t i) { entries_.RemoveAt(i); }
   void Clear() { entries_.Free(); }
-  bool Resize(int32_t n) { return entries_.Resize(n); }
+  int32_t GetCapacity() const { return entries_.GetCapacity(); }
+  // Flag bits of Resize: kResizeTrim fits the block to the new count after
+  // it shrank, kResizeExact reserves exactly the count asked for (otherwise
+  // a growing list takes the record arrays' growth step). Added entries are
+  // always constructed: an entry holds a link and a container, which cannot
+  // be left unmade, so kResizeNoConstruct changes nothing.
+  static constexpr int32_t kResizeTrim = 1;
+  static constexpr int32_t kResizeExact = 2;
+  static constexpr int32_t kResizeNoConstruct = 4;
+  bool Resize(int32_t n, int32_t flags);
   // A new map of the listed elements (see the value's notes), or null when
   // the list is empty or memory is short.
   LinkElementMap* BuildElementMap(int32_t bit) const;

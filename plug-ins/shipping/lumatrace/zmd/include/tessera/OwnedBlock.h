@@ -41,11 +41,18 @@ class OwnedBlock {
     if (count_ == capacity_ && !Reallocate(NextCapacity())) return nullptr;
     return ::new (&items_[count_++]) T();
   }
-  bool Resize(int32_t n) {
+  bool Resize(int32_t n) { return Resize(n, n, false); }
+  // A growing resize takes a block of `growTo` elements (at least n);
+  // `trim` then fits the block to the new count.
+  bool Resize(int32_t n, int64_t growTo, bool trim) {
     if (n < 0) return false;
     while (count_ > n) items_[--count_].~T();
-    if (n > capacity_ && !Reallocate(n)) return false;
+    if (n > capacity_ && !Reallocate(growTo > n ? growTo : n)) return false;
     while (count_ < n) ::new (&items_[count_++]) T();
+    if (trim && capacity_ > count_) {
+      if (count_ == 0) Free();
+      else Reallocate(count_);
+    }
     return true;
   }
   // Removes an element; a block at most half used and larger than 8 moves
