@@ -89,7 +89,9 @@ TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
   EXPECT_NE(dynamic_cast<CabinetPlinthPresenter*>(&cabinet.PlinthPresenter()), nullptr);
   EXPECT_EQ(dynamic_cast<CabinetPlinthPresenter*>(&shelf.PlinthPresenter()), nullptr);
   EXPECT_NE(dynamic_cast<CabinetCustomDefaultsPresenter*>(&cabinet.CustomDefaults()), nullptr);
-  EXPECT_EQ(cabinet.CustomDefaults().Paths().KindFolderName().GetStdString(), "SHELF");
+  // The cabinet's designs are kept with the wardrobe's.
+  EXPECT_EQ(cabinet.CustomDefaults().Paths().KindFolderName().GetStdString(), "WARDROBE");
+  EXPECT_EQ(cabinet.CustomDefaults().Paths().FolderPath().GetStdString(), "CUSTOM DEFAULTS\\WARDROBE");
   EXPECT_EQ(cabinet.Symbols().ObjectKindName().GetStdString(), "RJ Slim Cabinet For Preview");
   EXPECT_EQ(shelf.Symbols().ObjectKindName().GetStdString(), "RJ KX Shelf");
   // The material list keeps its columns under the cabinet dialog's name.

@@ -694,8 +694,8 @@ class MaterialSetsTest : public MaterialManagerTest {
  protected:
   void SetUp() override {
     MaterialManagerTest::SetUp();
-    fCustom = ydhost::StandardFolder(host(), 14, false, u"Furniture/Custom Defaults/Material Sets");
-    fDefault = ydhost::StandardFolder(host(), 14, false, u"Furniture/Defaults/Material Sets");
+    fCustom = ydhost::StandardFolder(host(), 14, false, u"SHELF/CUSTOM DEFAULTS/Material Sets");
+    fDefault = ydhost::StandardFolder(host(), 14, false, u"SHELF/DEFAULTS/Material Sets");
     std::filesystem::create_directories(fCustom);
     std::filesystem::create_directories(fDefault);
   }
