@@ -139,15 +139,20 @@ TEST_F(CabinetSettingsDialogTest, TheCabinetsGeneralPanePlacesTheCorpusDesignBel
   const int32_t design = int32_t(cabinet.DesignView().GetMainControl()->GetControlID());
   const int32_t dimensions = int32_t(cabinet.DimensionView().GetMainControl()->GetControlID());
   const int32_t topChoice = int32_t(cabinet.DesignView().TopChoiceID());
-  bool placed = false, choiceMade = false;
+  bool placed = false, choiceMade = false, choiceAligned = false;
   Script("cancel", [&](ydhost::UIDialog& d) {
     const ydhost::UIControl* c = d.Find(design);
     placed = c && c->placement == ydhost::UIPlacement::Below && c->reference == dimensions;
-    choiceMade = topChoice != 0 && d.Find(topChoice) != nullptr;
+    const ydhost::UIControl* choice = topChoice != 0 ? d.Find(topChoice) : nullptr;
+    choiceMade = choice != nullptr;
+    // The design's choices line up with the column's other fields.
+    if (choice)
+      for (const auto& a : choice->alignments) choiceAligned = choiceAligned || a.mode == 1;
   });
   cabinet.Run();
   EXPECT_TRUE(placed);
   EXPECT_TRUE(choiceMade);
+  EXPECT_TRUE(choiceAligned);
   EXPECT_EQ(shelf.DesignView().TopChoiceID(), 0);
 }
 

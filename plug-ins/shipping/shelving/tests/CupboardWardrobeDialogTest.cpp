@@ -398,7 +398,7 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLef
     bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
     void ArrangeControls() override {}
     void AlignRightEdges(uint16_t group, int16_t mode) override { Note("right", group, mode); }
-    void AlignColumnEdges(uint16_t group, int16_t mode) override { Note("columns", group, mode); }
+    void AlignExtraEdges(uint16_t group, int16_t mode) override { Note("columns", group, mode); }
     void Note(const char* what, uint16_t group, int16_t mode) {
       calls.push_back(std::string(what) + " " + std::to_string(group) + " " + std::to_string(mode));
     }

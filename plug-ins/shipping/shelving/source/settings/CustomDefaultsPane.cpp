@@ -288,7 +288,7 @@ void CustomDefaultsView::ArrangeControls() {
   fDialog->AddBelowControl(fItems, fSave, 0, 0);
 }
 
-void CustomDefaultsView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void CustomDefaultsView::AlignExtraEdges(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   for (YDFC::YDUI::YDControl* c : std::initializer_list<YDFC::YDUI::YDControl*>{&fCategories, &fItems, &fSave})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
