@@ -117,6 +117,8 @@ class MaterialListPresenter : public DialogPresenter {
   void Finish() override;
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
   void OnSearchChanged();
+  // The search pane's search-changed notice.
+  void OnTertiaryNotification() override { OnSearchChanged(); }
   void SelectCurrentGroupRow();
   void OnRowSelected(int32_t group);
 
