@@ -169,7 +169,10 @@ TEST_F(MaterialListTest, SelectingARowAppliesThePendingNameFirstThenMakesTheGrou
   MaterialSearchAndReplacePresenter search(model);
   search.AddObserver(&presenter);
   search.OnSearchTextChanged(TXString("Oak"));
-  EXPECT_NE(std::find(list.calls.begin(), list.calls.end(), "clear"), list.calls.end());
+  // The details pane is refreshed after the group went.
+  ASSERT_GE(list.calls.size(), 2u);
+  EXPECT_EQ(list.calls[list.calls.size() - 2], "clear");
+  EXPECT_EQ(list.calls.back(), "refresh");
   EXPECT_EQ(model.GetCurrentGroup().Value(), -1);
 }
 
