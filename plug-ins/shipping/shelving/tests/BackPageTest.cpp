@@ -407,7 +407,7 @@ TEST_F(BackPageTest, AfterTheLayoutOnlyThePreviewAlignsItsControls) {
     std::string name;
     Recording(std::vector<std::string>* c, const char* n) : calls(c), name(n) {}
     void AlignOwnControls() override { calls->push_back(name + " own"); }
-    void AlignColumnEdges(uint16_t, int16_t) override { calls->push_back(name + " columns"); }
+    void AlignExtraEdges(uint16_t, int16_t) override { calls->push_back(name + " columns"); }
   };
   std::vector<std::string> calls;
   Recording kind(&calls, "kind"), details(&calls, "details"), topBottom(&calls, "top/bottom"),
@@ -415,6 +415,6 @@ TEST_F(BackPageTest, AfterTheLayoutOnlyThePreviewAlignsItsControls) {
   BackDetailsSwapPaneView page(nullptr);
   page.SetChildren(&kind, &details, &topBottom, &leftRight, &preview);
   page.AlignOwnControls();
-  page.AlignColumnEdges(3, 1);
+  page.AlignExtraEdges(3, 1);
   EXPECT_EQ(calls, std::vector<std::string>{"preview own"});
 }

@@ -89,7 +89,9 @@ TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
   EXPECT_NE(dynamic_cast<CabinetPlinthPresenter*>(&cabinet.PlinthPresenter()), nullptr);
   EXPECT_EQ(dynamic_cast<CabinetPlinthPresenter*>(&shelf.PlinthPresenter()), nullptr);
   EXPECT_NE(dynamic_cast<CabinetCustomDefaultsPresenter*>(&cabinet.CustomDefaults()), nullptr);
-  EXPECT_EQ(cabinet.CustomDefaults().Paths().KindFolderName().GetStdString(), "SHELF");
+  // The cabinet's designs are kept with the wardrobe's.
+  EXPECT_EQ(cabinet.CustomDefaults().Paths().KindFolderName().GetStdString(), "WARDROBE");
+  EXPECT_EQ(cabinet.CustomDefaults().Paths().FolderPath().GetStdString(), "CUSTOM DEFAULTS\\WARDROBE");
   EXPECT_EQ(cabinet.Symbols().ObjectKindName().GetStdString(), "RJ Slim Cabinet For Preview");
   EXPECT_EQ(shelf.Symbols().ObjectKindName().GetStdString(), "RJ KX Shelf");
   // The material list keeps its columns under the cabinet dialog's name.
@@ -137,15 +139,20 @@ TEST_F(CabinetSettingsDialogTest, TheCabinetsGeneralPanePlacesTheCorpusDesignBel
   const int32_t design = int32_t(cabinet.DesignView().GetMainControl()->GetControlID());
   const int32_t dimensions = int32_t(cabinet.DimensionView().GetMainControl()->GetControlID());
   const int32_t topChoice = int32_t(cabinet.DesignView().TopChoiceID());
-  bool placed = false, choiceMade = false;
+  bool placed = false, choiceMade = false, choiceAligned = false;
   Script("cancel", [&](ydhost::UIDialog& d) {
     const ydhost::UIControl* c = d.Find(design);
     placed = c && c->placement == ydhost::UIPlacement::Below && c->reference == dimensions;
-    choiceMade = topChoice != 0 && d.Find(topChoice) != nullptr;
+    const ydhost::UIControl* choice = topChoice != 0 ? d.Find(topChoice) : nullptr;
+    choiceMade = choice != nullptr;
+    // The design's choices line up with the column's other fields.
+    if (choice)
+      for (const auto& a : choice->alignments) choiceAligned = choiceAligned || a.mode == 1;
   });
   cabinet.Run();
   EXPECT_TRUE(placed);
   EXPECT_TRUE(choiceMade);
+  EXPECT_TRUE(choiceAligned);
   EXPECT_EQ(shelf.DesignView().TopChoiceID(), 0);
 }
 

@@ -82,9 +82,11 @@ TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurren
     const char* kind;
     int16_t height;
     const char* first;
+    const char* saved;
   };
-  for (const Row& row : {Row{"shelf", 50, "Current Shelf"}, Row{"cupboard", 36, "Current Cupboard"},
-                         Row{"wardrobe", 44, "Current Wardrobe"}}) {
+  for (const Row& row : {Row{"shelf", 50, "Current Shelf", "The design was saved into the library file."},
+                         Row{"cupboard", 36, "Current Cupboard", "The cupboard design was saved into the library file."},
+                         Row{"wardrobe", 44, "Current Wardrobe", "The wardrobe design was saved into the library file."}}) {
     SCOPED_TRACE(row.kind);
     FurnitureModel model(900, 1800, 400);
     std::unique_ptr<FurnitureSettingsDialogComponents> components;
@@ -100,6 +102,12 @@ TEST_F(CupboardWardrobeDialogTest, EachKindSizesItsGroupListAndNamesItsOwnCurren
     components->CustomDefaults().FillCategories(categories);
     ASSERT_FALSE(categories.IsEmpty());
     EXPECT_EQ(categories[0].GetStdString(), row.first);
+    // Each kind tells of a save into the library with its own notice.
+    const std::vector<ydhost::UIAlert>& alerts = ydhost::UIModel::Of(host()).Alerts();
+    const size_t before = alerts.size();
+    components->CustomDefaults().ShowSavedNotice(TXString("C:\\lib.ydx"));
+    ASSERT_EQ(alerts.size(), before + 1);
+    EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), row.saved);
     ScriptDialog("cancel");
     EXPECT_EQ(components->Run(), 2);
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
@@ -390,7 +398,7 @@ TEST_F(CupboardWardrobeDialogTest, TheGeneralPaneAlignsTheCorpusDesignWithItsLef
     bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
     void ArrangeControls() override {}
     void AlignRightEdges(uint16_t group, int16_t mode) override { Note("right", group, mode); }
-    void AlignColumnEdges(uint16_t group, int16_t mode) override { Note("columns", group, mode); }
+    void AlignExtraEdges(uint16_t group, int16_t mode) override { Note("columns", group, mode); }
     void Note(const char* what, uint16_t group, int16_t mode) {
       calls.push_back(std::string(what) + " " + std::to_string(group) + " " + std::to_string(mode));
     }

@@ -28,11 +28,11 @@ class CustomDefaultsCategoriesTest : public ShelvingTest {
   }
   void TearDown() override {
     std::error_code ec;
-    std::filesystem::remove_all(ydhost::StandardFolder(host(), 14, false, u"Furniture/Custom Defaults"), ec);
+    std::filesystem::remove_all(ydhost::StandardFolder(host(), 14, false, u"SHELF/CUSTOM DEFAULTS"), ec);
     ShelvingTest::TearDown();
   }
   void SaveCustomDefault() {
-    const auto folder = ydhost::StandardFolder(host(), 14, false, u"Furniture/Custom Defaults/SHELF");
+    const auto folder = ydhost::StandardFolder(host(), 14, false, u"SHELF/CUSTOM DEFAULTS/SHELF");
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "defaults.txt") << "16\tTall Oak\n";
     custom.RebuildFromFolder(paths.FolderPath());
@@ -73,17 +73,17 @@ TEST_F(CustomDefaultsCategoriesTest, EachCategoryListsItsFolder) {
       {0, true, true, ""},
       {1, true, true, ""},
       {2, true, true, ""},
-      {3, true, true, "Custom Defaults\\SHELF"},
-      {4, true, true, "Defaults\\SHELF"},
+      {3, true, true, "CUSTOM DEFAULTS\\SHELF"},
+      {4, true, true, "DEFAULTS\\SHELF"},
       {5, true, true, ""},
-      {2, false, true, "Custom Defaults\\SHELF"},
-      {3, false, true, "Defaults\\SHELF"},
-      {2, false, false, "Defaults\\SHELF"},
+      {2, false, true, "CUSTOM DEFAULTS\\SHELF"},
+      {3, false, true, "DEFAULTS\\SHELF"},
+      {2, false, false, "DEFAULTS\\SHELF"},
       {3, false, false, ""},
-      {3, true, false, "Defaults\\SHELF"},
+      {3, true, false, "DEFAULTS\\SHELF"},
       // The shipped defaults keep their place when the custom ones are not
       // listed.
-      {4, true, false, "Defaults\\SHELF"},
+      {4, true, false, "DEFAULTS\\SHELF"},
       {-1, true, true, ""},
   };
   for (const Case& c : cases)

@@ -20,7 +20,7 @@ namespace {
 
 class CustomDefaultsCreatorTest : public ShelvingTest {
  protected:
-  fs::path KindFolder() { return ydhost::StandardFolder(host(), 14, true, u"Furniture/Custom Defaults/SHELF"); }
+  fs::path KindFolder() { return ydhost::StandardFolder(host(), 14, true, u"SHELF/CUSTOM DEFAULTS/SHELF"); }
   fs::path TargetFile() { return KindFolder() / "CUSTOM DEFAULTS.YDX"; }
   void PlaceBlankTemplate() {
     const fs::path folder = ydhost::StandardFolder(host(), 14, false, u"PLUG-IN COMPONENTS");
@@ -47,11 +47,11 @@ TEST_F(CustomDefaultsCreatorTest, PathsOfTheKindsJoinTheLibraryNames) {
   ShelfCustomDefaultsPaths shelf;
   WardrobeCustomDefaultsPaths wardrobe;
   CustomMaterialSetsPaths sets;
-  EXPECT_EQ(shelf.FolderPath().GetStdString(), "Custom Defaults\\SHELF");
-  EXPECT_EQ(shelf.DefaultsFolderPath().GetStdString(), "Defaults\\SHELF");
-  EXPECT_EQ(wardrobe.FolderPath().GetStdString(), "Custom Defaults\\WARDROBE");
+  EXPECT_EQ(shelf.FolderPath().GetStdString(), "CUSTOM DEFAULTS\\SHELF");
+  EXPECT_EQ(shelf.DefaultsFolderPath().GetStdString(), "DEFAULTS\\SHELF");
+  EXPECT_EQ(wardrobe.FolderPath().GetStdString(), "CUSTOM DEFAULTS\\WARDROBE");
   EXPECT_EQ(CabinetCustomDefaultsPaths().KindFolderName().GetStdString(), "SHELF");
-  EXPECT_EQ(sets.FolderPath().GetStdString(), "Custom Defaults\\Material Sets");
+  EXPECT_EQ(sets.FolderPath().GetStdString(), "CUSTOM DEFAULTS\\Material Sets");
   EXPECT_EQ(sets.FileName().GetStdString(), "Material Sets.ydlib");
   EXPECT_EQ(CustomDefaultsPaths::BlankDefaultPath().GetStdString(), "PLUG-IN COMPONENTS\\BLANK DEFAULT.YDX");
 }

@@ -120,7 +120,7 @@ class CustomDefaultsPaneTest : public ShelvingTest {
   void TearDown() override {
     presenter.reset();
     std::error_code ec;
-    fs::remove_all(ydhost::StandardFolder(host(), 14, true, u"Furniture/Custom Defaults"), ec);
+    fs::remove_all(ydhost::StandardFolder(host(), 14, true, u"SHELF/CUSTOM DEFAULTS"), ec);
     fs::remove_all(ydhost::StandardFolder(host(), 14, false, u"PLUG-IN COMPONENTS"), ec);
     ShelvingTest::TearDown();
   }
@@ -265,7 +265,7 @@ TEST_F(CustomDefaultsPaneTest, AChosenCategoryThatASaveTakesAwayLeavesNoCategory
   ASSERT_EQ(presenter->Selection().category, 2);
   // The library goes away behind the dialog's back; the next save fails and
   // the list is built without it.
-  fs::remove_all(ydhost::StandardFolder(host(), 14, true, u"Furniture/Custom Defaults"));
+  fs::remove_all(ydhost::StandardFolder(host(), 14, true, u"SHELF/CUSTOM DEFAULTS"));
   fs::remove(blank / "BLANK DEFAULT.YDX");
   presenter->answer.name = TXString("Oak");
   presenter->OnSave();
@@ -287,7 +287,7 @@ TEST_F(CustomDefaultsPaneTest, CancelledOrUnnamedSavesDoNothing) {
   presenter->answer.saveTarget = 1;
   presenter->OnSave();
   EXPECT_EQ(Alerts().size(), alerts);
-  EXPECT_FALSE(fs::exists(ydhost::StandardFolder(host(), 14, true, u"Furniture/Custom Defaults/SHELF") /
+  EXPECT_FALSE(fs::exists(ydhost::StandardFolder(host(), 14, true, u"SHELF/CUSTOM DEFAULTS/SHELF") /
                           "CUSTOM DEFAULTS.YDX"));
 }
 
@@ -306,7 +306,7 @@ TEST_F(CustomDefaultsPaneTest, ALibrarySaveWithoutTheTemplateShowsTheFailureAndK
   EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[0]), "The design could not be saved into the library.");
   EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[1]), "The library file could not be made from the blank template.");
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Oak")), other);
-  EXPECT_FALSE(fs::exists(ydhost::StandardFolder(host(), 14, true, u"Furniture/Custom Defaults/SHELF") /
+  EXPECT_FALSE(fs::exists(ydhost::StandardFolder(host(), 14, true, u"SHELF/CUSTOM DEFAULTS/SHELF") /
                           "CUSTOM DEFAULTS.YDX"));
 }
 
@@ -320,7 +320,7 @@ TEST_F(CustomDefaultsPaneTest, ALibrarySaveMakesTheFileFromTheTemplateAndTellsWh
   presenter->answer.saveTarget = 1;
   presenter->OnSave();
   const fs::path file =
-      ydhost::StandardFolder(host(), 14, true, u"Furniture/Custom Defaults/SHELF") / "CUSTOM DEFAULTS.YDX";
+      ydhost::StandardFolder(host(), 14, true, u"SHELF/CUSTOM DEFAULTS/SHELF") / "CUSTOM DEFAULTS.YDX";
   EXPECT_TRUE(fs::exists(file));
   ASSERT_EQ(Alerts().size(), alerts + 1);
   EXPECT_EQ(Alerts().back().kind, "inform");

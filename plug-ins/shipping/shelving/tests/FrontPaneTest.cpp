@@ -191,11 +191,11 @@ TEST_F(PlaceholderSymbolsTest, MadeForTheRunAndRemovedAfterIt) {
     KDObjectHandle handles = named("Furniture Handles");
     ASSERT_NE(handles, nullptr);
     EXPECT_NE(named("Furniture Legs"), nullptr);
-    EXPECT_NE(named("Furniture Temporary"), nullptr);
+    EXPECT_NE(named("BRANTWICK"), nullptr);
     EXPECT_EQ(gSDK->GetParentObject(named("<No Handle>")), handles);
   }
   for (const char* name : {"<No Handle>", "<Different Handles>", "Furniture Handles", "Furniture Legs",
-                           "Furniture Temporary"})
+                           "BRANTWICK"})
     EXPECT_EQ(named(name), nullptr) << name;
 
   // The document's own entry and a folder filled during the run stay.

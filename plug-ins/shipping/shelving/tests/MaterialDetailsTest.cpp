@@ -118,6 +118,17 @@ TEST_F(MaterialDetailsTest, WithoutACurrentGroupEveryRowIsEmptyAndOff) {
   EXPECT_EQ(view.rows[1].selected, 0);
 }
 
+// A replaced model (a material set loaded) refreshes the rows at once.
+TEST_F(MaterialDetailsTest, AReplacedModelRefreshesTheRows) {
+  MaterialDetailsPresenter details(model);
+  details.SetView(&view);
+  model.SetCurrentGroup(ConstructionGroup::SideStile);
+  view.rows.clear();
+  details.OnSecondaryNotification();
+  EXPECT_EQ(view.rows[0].text, "Oak 19");
+  EXPECT_TRUE(view.rows[0].name);
+}
+
 // A typed name known to the catalogue takes its texture when the field is
 // left, and the thickness: the catalogue's, else the slot's, else the row's
 // default.

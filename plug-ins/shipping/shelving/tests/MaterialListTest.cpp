@@ -2,12 +2,14 @@
 // selecting a row making its group current (after the pending typed name),
 // the column settings kept by name with the sort state clamped, and the list
 // on a host list browser in a dialog run through the scripted user.
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "CodeLayoutDialog.h"
 #include "MaterialDetails.h"
 #include "MaterialList.h"
+#include "SearchAndReplace.h"
 #include "ShelvingFixture.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
 #include "ydhost/Document.h"
@@ -160,11 +162,17 @@ TEST_F(MaterialListTest, SelectingARowAppliesThePendingNameFirstThenMakesTheGrou
   // A click that leaves no row selected selects no group.
   presenter.OnRowSelected(-1);
   EXPECT_EQ(model.GetCurrentGroup().Value(), -1);
-  // A changed search clears the selection and the current group.
+  // A search typed in the search pane clears the selection and the current
+  // group.
   model.SetCurrentGroup(ConstructionGroup(2));
   list.calls.clear();
-  presenter.OnSearchChanged();
-  EXPECT_EQ(list.calls, std::vector<std::string>{"clear"});
+  MaterialSearchAndReplacePresenter search(model);
+  search.AddObserver(&presenter);
+  search.OnSearchTextChanged(TXString("Oak"));
+  // The details pane is refreshed after the group went.
+  ASSERT_GE(list.calls.size(), 2u);
+  EXPECT_EQ(list.calls[list.calls.size() - 2], "clear");
+  EXPECT_EQ(list.calls.back(), "refresh");
   EXPECT_EQ(model.GetCurrentGroup().Value(), -1);
 }
 

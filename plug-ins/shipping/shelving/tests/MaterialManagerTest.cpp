@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CodeLayoutDialog.h"
 #include "ConstructionGroupMaterials.h"
 #include "DocumentTextures.h"
 #include "FurnitureModel.h"
@@ -621,6 +622,30 @@ TEST_F(SearchAndReplaceTest, UnknownReplacementsKeepThicknessAndTexture) {
   EXPECT_EQ(S(now.Textures().Slot(0).name), "OakTex");
 }
 
+// The pane's controls in one row; only the search field joins the fourth
+// edge alignment.
+TEST_F(SearchAndReplaceTest, OnlyTheSearchFieldJoinsTheExtraEdgeAlignment) {
+  MaterialSearchAndReplacePresenter own(model);
+  CodeLayoutDialog dialog;
+  MaterialSearchAndReplaceView pane(dialog, &own);
+  dialog.build = [&](CodeLayoutDialog& d) {
+    ASSERT_TRUE(pane.CreateControls(&d));
+    pane.ArrangeControls();
+    d.AddFirstLayoutControl(*pane.GetMainControl());
+    pane.AlignExtraEdges(9, 1);
+  };
+  ScriptDialog("cancel");
+  dialog.RunDialogLayout(TXString());
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  std::vector<int32_t> aligned;
+  for (const auto& c : d->controls)
+    for (const auto& a : c->alignments)
+      if (a.group == 9 && a.mode == 1) aligned.push_back(c->id);
+  // The header box takes three IDs (5 to 7), the search label 8, the field 9.
+  EXPECT_EQ(aligned, std::vector<int32_t>{9});
+}
+
 TEST_F(SearchAndReplaceTest, ThePickerOfTheFoundKindGivesTheReplaceText) {
   Groups({{ConstructionGroup::Shelf, Sample()}});
   presenter.OnSearchTextChanged(TXString("ABS"));
@@ -694,8 +719,8 @@ class MaterialSetsTest : public MaterialManagerTest {
  protected:
   void SetUp() override {
     MaterialManagerTest::SetUp();
-    fCustom = ydhost::StandardFolder(host(), 14, false, u"Furniture/Custom Defaults/Material Sets");
-    fDefault = ydhost::StandardFolder(host(), 14, false, u"Furniture/Defaults/Material Sets");
+    fCustom = ydhost::StandardFolder(host(), 14, false, u"SHELF/CUSTOM DEFAULTS/Material Sets");
+    fDefault = ydhost::StandardFolder(host(), 14, false, u"SHELF/DEFAULTS/Material Sets");
     std::filesystem::create_directories(fCustom);
     std::filesystem::create_directories(fDefault);
   }

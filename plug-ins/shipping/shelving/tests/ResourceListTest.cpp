@@ -24,7 +24,7 @@ class ResourceListTest : public ShelvingTest {
  protected:
   void SetUp() override {
     ShelvingTest::SetUp();
-    fFolder = ydhost::StandardFolder(host(), 14, false, u"Furniture/Handles");
+    fFolder = ydhost::StandardFolder(host(), 14, false, u"SHELF/HANDLES");
     std::filesystem::create_directories(fFolder);
   }
   void TearDown() override {
@@ -53,7 +53,7 @@ struct HandleList : YDSymbolsResourceList {
 // the library's first leg; it goes again when the result does not use it,
 // and a document with a leg of its own gets none.
 TEST_F(ResourceListTest, ADocumentWithoutLegsGetsTheFirstLibraryLegForTheDialog) {
-  const std::filesystem::path folder = ydhost::StandardFolder(host(), 14, false, u"Furniture/Legs");
+  const std::filesystem::path folder = ydhost::StandardFolder(host(), 14, false, u"SHELF/LEGS");
   std::filesystem::create_directories(folder);
   {
     std::ofstream out(folder / "legs.txt");
@@ -237,9 +237,9 @@ TEST_F(ResourceListTest, SymbolsMoveIntoTheirFolderAndListsTakeDocumentObjects) 
 }
 
 TEST_F(ResourceListTest, LibraryPathsJoinTheSubfolder) {
-  EXPECT_EQ(LibraryPath(TXString()).GetStdString(), "Furniture");
-  EXPECT_EQ(LibraryPath(TXString("Legs")).GetStdString(), "Furniture\\Legs");
-  EXPECT_EQ(YDSymbolsResourceList::Legs().GetLibraryPath().GetStdString(), "Furniture\\Legs");
+  EXPECT_EQ(LibraryPath(TXString()).GetStdString(), "SHELF");
+  EXPECT_EQ(LibraryPath(TXString("LEGS")).GetStdString(), "SHELF\\LEGS");
+  EXPECT_EQ(YDSymbolsResourceList::Legs().GetLibraryPath().GetStdString(), "SHELF\\LEGS");
   EXPECT_EQ(YDSymbolsResourceList::Legs().GetTargetFolderName().GetStdString(), "Furniture Legs");
 }
 
@@ -261,14 +261,14 @@ TEST_F(ResourceListTest, PlaceholderSymbolsAndTheirFoldersGoAgain) {
   ASSERT_NE(leg, nullptr);
   KDObjectHandle legs = gSDK->GetParentObject(leg);
   EXPECT_EQ(Name(legs).GetStdString(), "Furniture Legs");
-  EXPECT_EQ(Name(gSDK->GetParentObject(legs)).GetStdString(), "Furniture Temporary");
+  EXPECT_EQ(Name(gSDK->GetParentObject(legs)).GetStdString(), "BRANTWICK");
   ASSERT_EQ(scope.GetCreatedFolders().GetSize(), 1u);
 
   scope.Cleanup();
   EXPECT_EQ(gSDK->GetNamedObject(TXString("New Knob")), nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("New Leg")), nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Furniture Legs")), nullptr);
-  EXPECT_EQ(gSDK->GetNamedObject(TXString("Furniture Temporary")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("BRANTWICK")), nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Kept Knob")), kept);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Handles")), shared);  // not ours
   EXPECT_TRUE(scope.GetCreatedSymbols().empty());
@@ -289,7 +289,7 @@ struct FirstMemberOfType : ICustomDefaultsFilter {
 };
 
 TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
-  const std::filesystem::path saved = ydhost::StandardFolder(host(), 14, false, u"Furniture/Shelves");
+  const std::filesystem::path saved = ydhost::StandardFolder(host(), 14, false, u"SHELF/Shelves");
   std::filesystem::create_directories(saved);
   {
     std::ofstream out(saved / "defaults.txt");

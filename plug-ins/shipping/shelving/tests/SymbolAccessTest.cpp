@@ -101,7 +101,7 @@ TEST_F(SymbolAccessTest, FoldersAreListedSortedWithoutTheTemporaryRoot) {
   YDSymbolFolders folders;
   ASSERT_TRUE(folders.CreateFolder(TXString("Legs")));
   ASSERT_TRUE(folders.CreateFolder(TXString("handles")));
-  ASSERT_TRUE(folders.CreateFolder(TXString("Furniture Temporary")));
+  ASSERT_TRUE(folders.CreateFolder(TXString("BRANTWICK")));
   ASSERT_TRUE(folders.CreateFolderIn(TXString("Brass"), TXString("handles")));
   ASSERT_TRUE(folders.CreateFolderIn(TXString("Antique"), TXString("handles")));
   KDObjectHandle loose = folders.CreateFolderIn(TXString("Loose"), TXString("No such parent"));

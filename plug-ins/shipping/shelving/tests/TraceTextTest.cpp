@@ -99,14 +99,14 @@ TEST_F(ShelvingTest, SharedLoadersAreFoundAgainUntilReleased) {
 }
 
 TEST_F(ShelvingTest, LoadersReadTheOverrideListFirst) {
-  EXPECT_EQ(AlertDialogStringResLoader().LoadString(1).GetStdString(), "The furniture could not be changed.");
+  EXPECT_EQ(AlertDialogStringResLoader().LoadString(1).GetStdString(), "The design was saved into the library file.");
   EXPECT_TRUE(AlertDialogStringResLoader().LoadString(99).IsEmpty());
   EXPECT_TRUE(AlertDialogStringResLoader().HasListId(11038));
   EXPECT_FALSE(AlertDialogStringResLoader().HasListId(11037));
-  // Override 11038 has index 1 to 5; the own list 11037 has 1 to 12.
+  // Override 11038 has index 1 to 7; the own list 11037 has 1 to 12.
   SaveCustomDefaultsStringResLoader loader(11038);
-  EXPECT_EQ(loader.LoadString(1).GetStdString(), "The furniture could not be changed.");
-  EXPECT_EQ(loader.LoadString(3).GetStdString(), "The element would become smaller than 50 mm.");
+  EXPECT_EQ(loader.LoadString(1).GetStdString(), "The design was saved into the library file.");
+  EXPECT_EQ(loader.LoadString(3).GetStdString(), "The library file could not be made from the blank template.");
   SaveCustomDefaultsStringResLoader plain;
   EXPECT_EQ(plain.LoadString(8).GetStdString(), "Folder:");
   StringResLoader over(11037, 11001);

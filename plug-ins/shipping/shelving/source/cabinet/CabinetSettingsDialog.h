@@ -59,8 +59,10 @@ class CabinetAttributesPresenter : public ShelfAttributesPresenter {
       : ShelfAttributesPresenter(model, textures, 2) {}
 };
 
+// The cabinet keeps its designs with the wardrobe's but opens on the
+// shelf's current-design category and notice.
 using CabinetCustomDefaultsPresenter =
-    CustomDefaultsPresenterTemplate<CabinetCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
+    CustomDefaultsPresenterTemplate<WardrobeCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
 
 class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:

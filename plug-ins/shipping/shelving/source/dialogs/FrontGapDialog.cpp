@@ -75,7 +75,7 @@ void FrontGapView::ArrangeControls() {
 }
 
 void FrontGapView::AlignRightEdges(uint16_t group, int16_t mode) { fGroup.AlignRightEdge(int16_t(group), mode); }
-void FrontGapView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void FrontGapView::AlignExtraEdges(uint16_t group, int16_t mode) {
   for (YDEditRealCtrl* field : {&fTop, &fBetween, &fBottom}) field->AlignLeftEdge(int16_t(group), mode);
 }
 void FrontGapView::SetEdgeBindings(bool left, bool right, bool top, bool bottom) {
@@ -157,7 +157,7 @@ bool FrontGapDialog::CreateDialogLayout() {
     AddFirstLayoutControl(*fView->GetMainControl());
     fView->ArrangeControls();
     fView->AlignRightEdges(NextAlignmentGroup(), 0);
-    fView->AlignColumnEdges(NextAlignmentGroup(), 1);
+    fView->AlignExtraEdges(NextAlignmentGroup(), 1);
     NextAlignmentGroup();
     fView->SetEdgeBindings(true, true, true, false);
   }

@@ -71,7 +71,7 @@ class FrontGapView : public DialogView, public IFrontGapView {
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override;
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetEdgeBindings(bool left, bool right, bool top, bool bottom) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fGroup; }

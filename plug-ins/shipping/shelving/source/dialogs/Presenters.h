@@ -148,7 +148,6 @@ class DialogView {
   virtual void ReservedHook3() {}
   // The fourth edge alignment (YDControl::AlignEdgeByInterface).
   virtual void AlignExtraEdges(uint16_t, int16_t) {}
-  virtual void AlignColumnEdges(uint16_t, int16_t) {}
   virtual void SetHelpTexts() {}
   virtual YDFC::YDUI::YDControl* GetMainControl() { return nullptr; }
   // The control a swap control shows for this view when it is a pane.

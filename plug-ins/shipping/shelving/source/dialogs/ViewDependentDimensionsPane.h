@@ -158,7 +158,7 @@ class ShelfViewDependentDimensionsView : public ViewDependentDimensionsView {
   void ArrangeControls() override {}
   void AlignRightEdges(uint16_t, int16_t) override {}
   void SetEdgeBindings(bool, bool, bool, bool) override {}
-  void AlignColumnEdges(uint16_t, int16_t) override {}
+  void AlignExtraEdges(uint16_t, int16_t) override {}
   void SetHelpTexts() override {}
 
   void EnableExplanation(bool) override {}

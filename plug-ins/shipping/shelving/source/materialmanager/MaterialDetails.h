@@ -19,6 +19,8 @@ class MaterialDetailsPresenter : public DialogPresenter, public IMaterialListDet
   void UpdateView() override { OnModelChanged(PresenterUpdateNotice(3)); }
   void Initialize() { OnModelChanged(PresenterUpdateNotice(3)); }
   void OnModelChanged(const PresenterUpdateNotice& notice) override { fComponents.Update(notice); }
+  // A replaced model (a material set loaded) refreshes every row.
+  void OnSecondaryNotification() override { OnModelChanged(PresenterUpdateNotice(3)); }
   void FocusFirstField() {
     if (fView) fView->FocusName(0);
   }

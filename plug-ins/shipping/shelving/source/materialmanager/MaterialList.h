@@ -117,6 +117,13 @@ class MaterialListPresenter : public DialogPresenter {
   void Finish() override;
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
   void OnSearchChanged();
+  // The search pane's search-changed notice; the details pane then shows
+  // that no group is current, so nothing typed there lands on the group the
+  // list no longer selects.
+  void OnTertiaryNotification() override {
+    OnSearchChanged();
+    if (fDetails) fDetails->RefreshDetails();
+  }
   void SelectCurrentGroupRow();
   void OnRowSelected(int32_t group);
 

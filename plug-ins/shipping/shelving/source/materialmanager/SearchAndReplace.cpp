@@ -115,7 +115,8 @@ void MaterialSearchAndReplacePresenter::OnSearchTextChanged(const TXString& text
   fModel->SetSearchText(text);
   UpdateControls();
   NotifyModelChanged(PresenterUpdateNotice(kSearchTextChanged, this));
-  NotifySecondary();
+  // The search-changed notice: the list drops its selection.
+  NotifyTertiary();
 }
 
 void MaterialSearchAndReplacePresenter::ReplaceInMaterial(Material& material) const {

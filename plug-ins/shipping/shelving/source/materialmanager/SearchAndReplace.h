@@ -102,6 +102,8 @@ class MaterialSearchAndReplaceView : public DialogView, public IMaterialSearchAn
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fFrame.AlignRightEdges(int16_t(group), mode); }
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fFrame.SetEdgeBindings(l, r, t, b); }
+  // The search field joins the fourth edge alignment.
+  void AlignExtraEdges(uint16_t group, int16_t mode) override { fSearch.AlignEdgeByInterface(int16_t(group), mode); }
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fFrame; }
   bool RouteEvent(TControlID id, int32_t eventData) override;

@@ -99,7 +99,7 @@ void AttributesFillSolidView::AddRight(YDControl& left, YDControl& right) { AddR
 void AttributesFillSolidView::AlignInnerRightEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fPane, &fColor}, group, mode, false);
 }
-void AttributesFillSolidView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void AttributesFillSolidView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fColor}, group, mode, true);
 }
 void AttributesFillSolidView::SetHelpTexts() { fColor.SetHelpText(Text(kHelpTexts, 22)); }
@@ -137,7 +137,7 @@ void AttributesFillPatternView::ArrangeControls() {
 void AttributesFillPatternView::AlignInnerRightEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fPane, &fPattern, &fFore, &fBack}, group, mode, false);
 }
-void AttributesFillPatternView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void AttributesFillPatternView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fPattern, &fFore, &fBack}, group, mode, true);
 }
 void AttributesFillPatternView::SetHelpTexts() {
@@ -251,7 +251,7 @@ void AttributesPenSolidView::ArrangeControls() {
 void AttributesPenSolidView::AlignInnerRightEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fColor, &fWeight}, group, mode, false);
 }
-void AttributesPenSolidView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void AttributesPenSolidView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fColor, &fWeight}, group, mode, true);
 }
 void AttributesPenSolidView::SetHelpTexts() {
@@ -305,7 +305,7 @@ void AttributesPenDashView::ArrangeControls() {
 void AttributesPenDashView::AlignInnerRightEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fColor, &fStyle}, group, mode, false);
 }
-void AttributesPenDashView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void AttributesPenDashView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignEdges({&fColor, &fStyle}, group, mode, true);
 }
 void AttributesPenDashView::SetHelpTexts() {
@@ -459,8 +459,8 @@ void ShelfAttributesView::AlignOwnControls() {
   if (fFillSwap) fFillSwap->AlignInnerRightEdges(fill, 0);
   if (fPenSwap) fPenSwap->AlignInnerRightEdges(pen, 0);
   const uint16_t column = dialog->NextAlignmentGroup();
-  for (AttributesSubView* v : fFillViews) v->AlignColumnEdges(column, 1);
-  for (AttributesSubView* v : fPenViews) v->AlignColumnEdges(column, 1);
+  for (AttributesSubView* v : fFillViews) v->AlignExtraEdges(column, 1);
+  for (AttributesSubView* v : fPenViews) v->AlignExtraEdges(column, 1);
   if (gSDK)
     for (YDControl* c : std::initializer_list<YDControl*>{&fClass, &fFill, &fPen, &fTextureMode, &fTexture})
       gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(column), 1);

@@ -76,7 +76,7 @@ class AttributesFillSolidView : public AttributesSubView, public IAttributesFill
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override { fPane.AddFirstGroupControl(fLabel), AddRight(fLabel, fColor); }
   void AlignInnerRightEdges(uint16_t group, int16_t mode) override;
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   void SetColor(const AttributeColor& color) override;
   void EnableColor(bool enable) override { fColor.Enable(enable); }
@@ -95,7 +95,7 @@ class AttributesFillPatternView : public AttributesSubView, public IAttributesFi
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignInnerRightEdges(uint16_t group, int16_t mode) override;
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   void SetPattern(const AttributePattern& pattern) override;
   void EnablePattern(bool enable) override { fPattern.Enable(enable); }
@@ -154,7 +154,7 @@ class AttributesPenSolidView : public AttributesSubView, public IAttributesPenSo
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignInnerRightEdges(uint16_t group, int16_t mode) override;
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   void SetColor(const AttributeColor& color) override;
   void EnableColor(bool enable) override { fColor.Enable(enable); }
@@ -176,7 +176,7 @@ class AttributesPenDashView : public AttributesSubView, public IAttributesPenDas
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignInnerRightEdges(uint16_t group, int16_t mode) override;
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   void SetColor(const AttributeColor& color) override;
   void EnableColor(bool enable) override { fColor.Enable(enable); }

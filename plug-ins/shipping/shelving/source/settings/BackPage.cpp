@@ -330,7 +330,7 @@ void BackDetailsView::ArrangeControls() {
   fDialog->AddRightControl(fPicture, fGroupB, -1, -3);
 }
 
-void BackDetailsView::AlignColumnEdges(uint16_t group, int16_t mode) { AlignColumn(fDialog, fThickness, group, mode); }
+void BackDetailsView::AlignExtraEdges(uint16_t group, int16_t mode) { AlignColumn(fDialog, fThickness, group, mode); }
 
 void BackDetailsView::SetHelpTexts() {
   fThickness.SetHelpText(Text(kDetailsHelpTexts, 1));
@@ -396,7 +396,7 @@ void BackDetailsDadoRabbetTopBottomView::ArrangeControls() {
   fDialog->AddBelowControl(fGroup1, fGroup2, 0, 0);
 }
 
-void BackDetailsDadoRabbetTopBottomView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void BackDetailsDadoRabbetTopBottomView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignColumn(fDialog, fBottomGap, group, mode);
 }
 
@@ -456,7 +456,7 @@ void BackDetailsDadoRabbetLeftRightView::ArrangeControls() {
   fDialog->AddBelowControl(fRightPicture, fRightGap, -1, 1);
 }
 
-void BackDetailsDadoRabbetLeftRightView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void BackDetailsDadoRabbetLeftRightView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignColumn(fDialog, fRightGap, group, mode);
 }
 

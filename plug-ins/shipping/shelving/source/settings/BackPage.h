@@ -292,7 +292,7 @@ class BackDetailsView : public DialogView, public IBackDetailsView, public IRout
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
   void SetImage(const TXString& path) override { fPicture.SetImage(path); }
@@ -331,7 +331,7 @@ class BackDetailsDadoRabbetTopBottomView : public DialogView,
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
   void SetBottomImage(const TXString& path) override { fBottomPicture.SetImage(path); }
@@ -379,7 +379,7 @@ class BackDetailsDadoRabbetLeftRightView : public DialogView,
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
   void AlignBottomEdges(uint16_t group, int16_t mode) override { fHeader.AlignBottomEdge(int16_t(group), mode); }
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
   void SetLeftImage(const TXString& path) override { fLeftPicture.SetImage(path); }

@@ -73,6 +73,11 @@ void CustomDefaultsPresenter::FillCategories(TXStringArray& texts) {
   ShelfCustomDefaultsCategoriesLoader(fCustom, fDocument, fParkedName).Fill(texts);
 }
 
+std::unique_ptr<SelectedCategoryPreserver> CustomDefaultsPresenter::MakeCategoryPreserver() {
+  return std::make_unique<SelectedCategoryPreserverWithLoader<ShelfCustomDefaultsCategoriesLoader>>(fCustom, fDocument,
+                                                                                                    fParkedName);
+}
+
 bool CustomDefaultsPresenter::DocumentShown() { return DocumentHasOtherDesigns(fDocument, fParkedName); }
 
 TXString CustomDefaultsPresenter::CurrentFolder() {
@@ -205,8 +210,8 @@ void CustomDefaultsPresenter::OnSave() {
 }
 
 void CustomDefaultsPresenter::SaveIntoDocument(const TXString& name, const TXString& folderName) {
-  SelectedCategoryPreserverWithLoader<ShelfCustomDefaultsCategoriesLoader> kept(fCustom, fDocument, fParkedName);
-  kept.Remember(fSelection.category);
+  const std::unique_ptr<SelectedCategoryPreserver> kept = MakeCategoryPreserver();
+  kept->Remember(fSelection.category);
   if (KDObjectHandle old = Named(name)) gSDK->DeleteObject(old, true);
   fSymbols.CreatePreviewSymbol(name);
   KDObjectHandle symbol = Named(name);
@@ -214,7 +219,7 @@ void CustomDefaultsPresenter::SaveIntoDocument(const TXString& name, const TXStr
   if (symbol && folder) gSDK->AddObjectToContainer(symbol, folder);
   RefillCategories();
   // -1 when the category is no longer offered: no entry is chosen then.
-  fSelection.category = kept.Restore();
+  fSelection.category = kept->Restore();
   if (fView) fView->SelectCategory(fSelection.category);
   fCustom.RebuildFromFolder(fPaths->FolderPath());
   LoadBrowseList();
@@ -233,12 +238,12 @@ void CustomDefaultsPresenter::SaveAsCustomDefault(const TXString& name, const TX
     renamer.Restore();
   }
   // The category is kept by its text: "Custom Defaults" may just have come.
-  SelectedCategoryPreserverWithLoader<ShelfCustomDefaultsCategoriesLoader> kept(fCustom, fDocument, fParkedName);
-  kept.Remember(fSelection.category);
+  const std::unique_ptr<SelectedCategoryPreserver> kept = MakeCategoryPreserver();
+  kept->Remember(fSelection.category);
   fCustom.RebuildFromFolder(fPaths->FolderPath());
   RefillCategories();
   // -1 when the category is no longer offered: no entry is chosen then.
-  fSelection.category = kept.Restore();
+  fSelection.category = kept->Restore();
   if (fView) fView->SelectCategory(fSelection.category);
   LoadBrowseList();
   if (fBrowse.GetListId() >= 0 && fBrowse.FindIndex(fSelection.name) > 0 && fView)
@@ -283,7 +288,7 @@ void CustomDefaultsView::ArrangeControls() {
   fDialog->AddBelowControl(fItems, fSave, 0, 0);
 }
 
-void CustomDefaultsView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void CustomDefaultsView::AlignExtraEdges(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   for (YDFC::YDUI::YDControl* c : std::initializer_list<YDFC::YDUI::YDControl*>{&fCategories, &fItems, &fSave})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);

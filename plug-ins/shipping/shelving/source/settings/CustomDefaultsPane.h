@@ -104,6 +104,8 @@ class CustomDefaultsPresenter : public DialogPresenter {
   // The keep-flags question before another design replaces the model's;
   // keep receives what the user keeps of the model.
   virtual bool Confirm(KeepFlags& keep);
+  // Keeps the chosen category by its text in the kind's own category list.
+  virtual std::unique_ptr<SelectedCategoryPreserver> MakeCategoryPreserver();
 
   std::unique_ptr<CustomDefaultsPaths> fPaths;
   IResourceList& fDocument;
@@ -124,10 +126,13 @@ class CustomDefaultsPresenter : public DialogPresenter {
 };
 
 // The entries of the module's alert list (11038) that a save into the
-// library shows; the list's first entries are the module's general alerts.
-constexpr int16_t kSavedNotice = 6;
-constexpr int16_t kSaveFailedText = 7;
-constexpr int16_t kSaveFailedAdvice = 8;
+// library shows: each kind names its own saved notice, the failure is
+// common to all.
+constexpr int16_t kSavedNotice = 1;
+constexpr int16_t kSaveFailedText = 2;
+constexpr int16_t kSaveFailedAdvice = 3;
+constexpr int16_t kCupboardSavedNotice = 6;
+constexpr int16_t kWardrobeSavedNotice = 7;
 
 // One kind's presenter: its paths, its category loader and the notice the
 // user sees after a save into the library (list 11038).
@@ -142,6 +147,9 @@ class CustomDefaultsPresenterTemplate : public CustomDefaultsPresenter {
       : CustomDefaultsPresenter(std::make_unique<PathsT>(), document, customDefaults, browse, model, classes, symbols,
                                 updater, groups, saveDialogTable, skipConfirmation) {}
   void FillCategories(TXStringArray& texts) override { LoaderT(fCustom, fDocument, fParkedName).Fill(texts); }
+  std::unique_ptr<SelectedCategoryPreserver> MakeCategoryPreserver() override {
+    return std::make_unique<SelectedCategoryPreserverWithLoader<LoaderT>>(fCustom, fDocument, fParkedName);
+  }
   void ShowSavedNotice(const TXString& path) override { ShowSavedNoticeOf(SavedNoticeIndex, path); }
   static void ShowSavedNoticeOf(int16_t index, const TXString& path);
 };
@@ -159,9 +167,11 @@ using ShelfCustomDefaultsPresenter =
 // The cupboard's and the wardrobe's open on their own current-design
 // category and keep their designs in their own folders.
 using CupboardCustomDefaultsPresenter =
-    CustomDefaultsPresenterTemplate<CupboardCustomDefaultsPaths, CupboardCustomDefaultsCategoriesLoader, kSavedNotice>;
+    CustomDefaultsPresenterTemplate<CupboardCustomDefaultsPaths, CupboardCustomDefaultsCategoriesLoader,
+                                    kCupboardSavedNotice>;
 using WardrobeCustomDefaultsPresenter =
-    CustomDefaultsPresenterTemplate<WardrobeCustomDefaultsPaths, WardrobeCustomDefaultsCategoriesLoader, kSavedNotice>;
+    CustomDefaultsPresenterTemplate<WardrobeCustomDefaultsPaths, WardrobeCustomDefaultsCategoriesLoader,
+                                    kWardrobeSavedNotice>;
 
 // The pane's controls: a header box, the "Defaults:" label with the category
 // pull-down to its right, the thumbnail pop-up and the save button below.
@@ -173,7 +183,7 @@ class CustomDefaultsView : public ICustomDefaultsView, public DialogView {
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }

@@ -519,7 +519,7 @@ void ShelfSettingsFrontView::ArrangeControls() {
   fDialog->AddRightControl(fPositionLabel, fPosition, 0, 0);
 }
 
-void ShelfSettingsFrontView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void ShelfSettingsFrontView::AlignExtraEdges(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   for (YDControl* c : std::initializer_list<YDControl*>{&fHandle, &fPosition})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
@@ -619,7 +619,7 @@ void FurnitureSettingsFrontView::ArrangeControls() {
   fDialog->AddRightControl(fRotationLabel, fRotation, 0, 0);
 }
 
-void FurnitureSettingsFrontView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsFrontView::AlignExtraEdges(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   for (YDControl* c : std::initializer_list<YDControl*>{&fPosition, &fXInset, &fYInset, &fRotation})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);

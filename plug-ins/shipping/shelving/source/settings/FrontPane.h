@@ -141,7 +141,7 @@ class ShelfSettingsFrontView : public DialogView, public IFurnitureSettingsFront
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
   void AlignBottomEdges(uint16_t group, int16_t mode) override { fHeader.AlignBottomEdge(int16_t(group), mode); }
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
   bool RouteEvent(TControlID id, int32_t eventData) override;
@@ -183,7 +183,7 @@ class FurnitureSettingsFrontView : public ShelfSettingsFrontView {
   FurnitureSettingsFrontView(ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter);
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetHelpTexts() override;
   bool RouteEvent(TControlID id, int32_t eventData) override;
 

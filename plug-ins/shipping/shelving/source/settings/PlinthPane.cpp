@@ -244,7 +244,7 @@ void FurnitureSettingsPlinthView::ArrangeControls() {
   fDialog->AddRightControl(fRecessLabel, fRecess, 0, 0);
 }
 
-void FurnitureSettingsPlinthView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsPlinthView::AlignExtraEdges(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   gSDK->AlignControlEdge(fDialog->GetDialogID(), fKind.GetControlID(), int16_t(group), 0);
   for (YDControl* c : std::initializer_list<YDControl*>{&fLeg, &fHeight, &fRecess})

@@ -81,7 +81,7 @@ class FurnitureSettingsPlinthView : public DialogView, public IFurnitureSettings
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
   void SetHelpTexts() override;
   YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }

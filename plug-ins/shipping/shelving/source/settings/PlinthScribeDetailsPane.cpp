@@ -56,14 +56,14 @@ void PlinthScribeDetailsSwapPaneView::AlignRightEdges(uint16_t group, int16_t mo
     if (v) v->AlignRightEdges(inner, mode);
 }
 
-void PlinthScribeDetailsSwapPaneView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void PlinthScribeDetailsSwapPaneView::AlignExtraEdges(uint16_t group, int16_t mode) {
   for (DialogView* v : {fPlinthDetails, fScribeDetails})
-    if (v) v->AlignColumnEdges(group, mode);
+    if (v) v->AlignExtraEdges(group, mode);
 }
 
 void PlinthScribeDetailsSwapPaneView::AlignOwnControls() {
   auto* owner = dynamic_cast<ViewBasedDialog*>(fDialog);
-  if (owner) AlignColumnEdges(owner->NextAlignmentGroup(), 1);
+  if (owner) AlignExtraEdges(owner->NextAlignmentGroup(), 1);
 }
 
 void PlinthScribeDetailsSwapPaneView::SetEdgeBindings(bool l, bool r, bool t, bool b) {

@@ -48,7 +48,7 @@ class PlinthScribeDetailsSwapPaneView : public DialogView, public IPlinthScribeD
   // details; the preview stands right of the plinth group.
   void ArrangeControls() override;
   void AlignRightEdges(uint16_t group, int16_t mode) override;
-  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void AlignExtraEdges(uint16_t group, int16_t mode) override;
   // The two views' fields line up in a column of their own.
   void AlignOwnControls() override;
   void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
@@ -86,7 +86,7 @@ class ShelfPlinthScribeDetailsSwapPaneView : public PlinthScribeDetailsSwapPaneV
       : PlinthScribeDetailsSwapPaneView(presenter) {}
   void ArrangeControls() override {}
   void AlignRightEdges(uint16_t, int16_t) override {}
-  void AlignColumnEdges(uint16_t, int16_t) override {}
+  void AlignExtraEdges(uint16_t, int16_t) override {}
   void AlignOwnControls() override {}
   void SetEdgeBindings(bool, bool, bool, bool) override {}
   void SetHelpTexts() override {}
@@ -102,7 +102,7 @@ class ShelfSettingsPlinthView : public FurnitureSettingsPlinthView {
   bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
   void ArrangeControls() override {}
   void AlignRightEdges(uint16_t, int16_t) override {}
-  void AlignColumnEdges(uint16_t, int16_t) override {}
+  void AlignExtraEdges(uint16_t, int16_t) override {}
   void SetEdgeBindings(bool, bool, bool, bool) override {}
   void SetHelpTexts() override {}
   YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
@@ -128,7 +128,7 @@ class ShelfSettingsScribeView : public FurnitureSettingsScribeView {
   void ArrangeControls() override {}
   void AlignRightEdges(uint16_t, int16_t) override {}
   void SetEdgeBindings(bool, bool, bool, bool) override {}
-  void AlignColumnEdges(uint16_t, int16_t) override {}
+  void AlignExtraEdges(uint16_t, int16_t) override {}
   void SetHelpTexts() override {}
   YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
   void SetScribeOn(bool) override {}

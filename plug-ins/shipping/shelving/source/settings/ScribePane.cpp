@@ -159,7 +159,7 @@ void FurnitureSettingsScribeView::ArrangeControls() {
   fDialog->AddRightControl(fRecessLabel, fRecess, 0, 0);
 }
 
-void FurnitureSettingsScribeView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsScribeView::AlignExtraEdges(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   for (YDControl* c : std::initializer_list<YDControl*>{&fHeight, &fRecess})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);

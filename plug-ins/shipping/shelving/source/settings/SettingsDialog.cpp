@@ -228,10 +228,10 @@ void FurnitureSettingsGeneralSwapPaneView::AlignOwnControls() {
   // The preview lines its own controls up in a group of its own.
   if (fPreview) fPreview->AlignOwnControls();
   const uint16_t columns = dialog->NextAlignmentGroup();
-  if (fDimensions) fDimensions->AlignColumnEdges(columns, 1);
-  if (fDesign) fDesign->AlignColumnEdges(columns, 1);
-  if (fCustomDefaults) fCustomDefaults->AlignColumnEdges(columns, 1);
-  if (fViewDependent) fViewDependent->AlignColumnEdges(columns, 1);
+  if (fDimensions) fDimensions->AlignExtraEdges(columns, 1);
+  if (fDesign) fDesign->AlignExtraEdges(columns, 1);
+  if (fCustomDefaults) fCustomDefaults->AlignExtraEdges(columns, 1);
+  if (fViewDependent) fViewDependent->AlignExtraEdges(columns, 1);
 }
 
 void FurnitureSettingsGeneralSwapPaneView::SetHelpTexts() {
@@ -357,7 +357,7 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
   if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignOwnControls();
   const uint16_t right = NextAlignmentGroup(), column = NextAlignmentGroup();
   for (DialogView* v : SettingsColumn()) v->AlignRightEdges(right, 0);
-  for (DialogView* v : SettingsColumn()) v->AlignColumnEdges(column, 1);
+  for (DialogView* v : SettingsColumn()) v->AlignExtraEdges(column, 1);
   const uint16_t bottom = NextAlignmentGroup();
   if (fSwapControllerView) fSwapControllerView->AlignBottomEdges(bottom, 0);
   if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignBottomEdges(bottom, 0);

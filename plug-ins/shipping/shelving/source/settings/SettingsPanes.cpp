@@ -201,7 +201,7 @@ void GeneralDimensionView::ArrangeControls() {
   ArrangeDetailsControls();
 }
 
-void GeneralDimensionView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void GeneralDimensionView::AlignExtraEdges(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   for (YDControl* c : std::initializer_list<YDControl*>{&fClass, &fHeight, &fWidth, &fDepth, &fDisplayMode,
                                                         &fDisplayFlag})
@@ -746,7 +746,7 @@ void FurnitureSettingsSectionView::ArrangeBoxHeightRow() {
   fDialog->AddRightControl(fBoxHeightMode, fBoxHeight, 0, 0);
 }
 
-void FurnitureSettingsSectionView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsSectionView::AlignExtraEdges(uint16_t group, int16_t mode) {
   AlignColumnEdge(fColumnCount, group, mode);
   AlignBoxCountRow(group, mode);
   AlignColumnEdge(fColumnWidth, group, mode);
@@ -1080,7 +1080,7 @@ void FurnitureSettingsPartView::ArrangeControls() {
   fDialog->AddRightControl(fBackLabel, fBackDepth, 0, 0);
 }
 
-void FurnitureSettingsPartView::AlignColumnEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsPartView::AlignExtraEdges(uint16_t group, int16_t mode) {
   if (!fDialog || !gSDK) return;
   for (YDControl* c : std::initializer_list<YDControl*>{&fFrontDepth, &fBackDepth})
     gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);

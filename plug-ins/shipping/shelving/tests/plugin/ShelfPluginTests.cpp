@@ -532,7 +532,7 @@ TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
   square.SetClosed(true);
   YDFC::YDObjects::YDExtrudeObj knob(square, 0, 25);
   gSDK->AddObjectToContainer(knob.GetHandle(), def);
-  const std::filesystem::path folder = ydhost::StandardFolder(*host, 14, false, u"Furniture/Handles");
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 14, false, u"SHELF/HANDLES");
   std::filesystem::create_directories(folder);
   std::string error;
   ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "handles.ydlib", host->Doc(), error)) << error;
