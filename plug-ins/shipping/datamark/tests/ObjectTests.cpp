@@ -18,6 +18,7 @@
 #include "datamark/utilities/TagStyles.h"
 #include "ISelectSimilarProvider.h"
 #include "ObjectProviders.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -240,6 +241,55 @@ TEST_F(DatamarkObjectTest, AutoPutsTheShoulderAwayFromTheLeaderEnd) {
   CObjDatamark(tag).SetParamString("Horizontal Position", "Right");
   Regenerate(tag);
   EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, 15);
+}
+
+// "Auto" decides in the tag's working plane: on a plane turned half round,
+// a leader end to the right in the drawing lies to the left in the plane,
+// and the shoulder stays on the right.
+TEST_F(DatamarkObjectTest, AutoDecidesTheSideInTheTagsWorkingPlane) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  ASSERT_DOUBLE_EQ(Point(tag, 2).position.x, -15);
+  const TransformMatrix planeMatrix{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  auto& sdk = host->SDK();
+  const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
+  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
+  sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
+    if (ref != 7) return planeOf(ref, out);
+    out = planeMatrix;
+    return true;
+  });
+  Regenerate(tag);
+  sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+  EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, 15);
+}
+
+// Leader and shoulder go into the leader class and take its colours and
+// pen pattern and line style; without a class they keep their own, and neither is filled.
+TEST_F(DatamarkObjectTest, LeaderAndShoulderFollowTheLeaderClass) {
+  host->Doc().NewClass(u"Leaders");
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  CObjDatamark d(tag);
+  for (const char* cls : {"Leaders", ""}) {
+    d.SetParamString("Leader Type", "Line");
+    d.SetParamString("Leader/Shoulder Class", cls);
+    Regenerate(tag);
+    const auto members = Members(tag);
+    ASSERT_GE(members.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      KDObjectHandle h = ydhost::Document::HandleOf(members[i]->id);
+      ASSERT_EQ(members[i]->type, ydhost::kLineNode) << cls;
+      const YDFC::YDObjects::YDObjectAttr attr(h);
+      EXPECT_EQ(attr.IsPenColorByClass(), *cls != 0) << cls;
+      EXPECT_EQ(attr.IsPenPatternByClass(), *cls != 0) << cls;
+      EXPECT_EQ(attr.IsFillColorByClass(), *cls != 0) << cls;
+      EXPECT_EQ(attr.IsLineStyleByClass(), *cls != 0) << cls;
+      EXPECT_TRUE(attr.IsFillNone()) << cls;
+    }
+  }
 }
 
 // "Edit tag layout" from the context menu: the placeholder of an empty layout
