@@ -114,6 +114,24 @@ class DatamarkObjectTest : public DatamarkHostTest {
     ydhost::Extensions::Of(*host).Recalculate(tag);
   }
 
+  // Runs `run` with the tag on a working plane of that matrix (planar
+  // reference 7), the host's planes restored after.
+  template <class F>
+  void OnWorkingPlane(KDObjectHandle tag, const TransformMatrix& planeMatrix, F&& run) {
+    auto& sdk = host->SDK();
+    const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
+    const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
+    sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
+    sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
+      if (ref != 7) return planeOf(ref, out);
+      out = planeMatrix;
+      return true;
+    });
+    run();
+    sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
+    sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+  }
+
   ydhost::Module* datamark = nullptr;
 };
 
@@ -251,23 +269,13 @@ TEST_F(DatamarkObjectTest, AutoDecidesTheSideInTheTagsWorkingPlane) {
   KDObjectHandle tag = Labelled("label");
   ASSERT_DOUBLE_EQ(Point(tag, 2).position.x, -15);
   const TransformMatrix planeMatrix{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
-  auto& sdk = host->SDK();
-  const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
-  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
-  sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
-    if (ref != 7) return planeOf(ref, out);
-    out = planeMatrix;
-    return true;
-  });
-  Regenerate(tag);
-  sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+  OnWorkingPlane(tag, planeMatrix, [&] { Regenerate(tag); });
   EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, 15);
 }
 
-// Leader and shoulder go into the leader class and take its colours and
-// pen pattern and line style; without a class they keep their own, and neither is filled.
+// Leader and shoulder go into the leader class and take its colours, pen
+// pattern and line style; without a class they keep their own; neither is
+// filled.
 TEST_F(DatamarkObjectTest, LeaderAndShoulderFollowTheLeaderClass) {
   host->Doc().NewClass(u"Leaders");
   for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
@@ -539,26 +547,17 @@ TEST_F(DatamarkObjectTest, MirroringOnAWorkingPlaneTurnsTheTagInThePlane) {
   Datamark::Data::SetMatrixOf(tag, onPlane);
   CObjDatamark(tag).SetParamReal("__LeaderEndX", 6);
   CObjDatamark(tag).SetParamReal("__LeaderEndY", 8);
-  auto& sdk = host->SDK();
-  const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
-  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
-  sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
-    if (ref != 7) return planeOf(ref, out);
-    out = planeMatrix;
-    return true;
-  });
   TransformMatrix mirror{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}};
   int32_t answer = 0;
-  {
-    Yardlow::Extension::ObjectCommand command(42, tag);
-    command.fCommandType = 1;
-    command.fCommand = reinterpret_cast<int64_t>(&mirror);
-    ydhost::ModuleScope asHost(*host, nullptr);
-    answer = ydhost::Extensions::Of(*host).SendParametric(tag, command);
-  }
-  sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+  OnWorkingPlane(tag, planeMatrix, [&] {
+    {
+      Yardlow::Extension::ObjectCommand command(42, tag);
+      command.fCommandType = 1;
+      command.fCommand = reinterpret_cast<int64_t>(&mirror);
+      ydhost::ModuleScope asHost(*host, nullptr);
+      answer = ydhost::Extensions::Of(*host).SendParametric(tag, command);
+    }
+  });
   EXPECT_EQ(answer, -8);
   const auto m = Datamark::Data::MatrixOf(tag);
   EXPECT_FALSE(m.IsSingularOrMirrored());
@@ -930,25 +929,15 @@ TEST_F(DatamarkObjectTest, TheShoulderSetOnATiltedPlaneStaysInThePlane) {
   const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
   const TransformMatrix planeMatrix{{{1, 0, 0}, {0, c, s}, {0, -s, c}, {100, 100, 0}}};
   Datamark::Data::SetMatrixOf(tag, YDFC::Math::YDTransformMatrix(planeMatrix));
-  auto& sdk = host->SDK();
-  const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
-  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
-  sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
-    if (ref != 7) return planeOf(ref, out);
-    out = planeMatrix;
-    return true;
-  });
   const double scale = Datamark::Data::GetTagDrawingScale(tag);
   // Straight up the plane's slope in plan: 50 in the drawing, 50 cos 30 in
   // the plane; the shoulder turns to the plane's Y axis.
   WorldPt up;
   up.x = 100;
   up.y = 150;
-  const int32_t answer = leader->SetLabelPoint(tag, up);
+  int32_t answer = -1;
+  OnWorkingPlane(tag, planeMatrix, [&] { answer = leader->SetLabelPoint(tag, up); });
   const auto m = Datamark::Data::MatrixOf(tag);
-  sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
   EXPECT_EQ(answer, 0);
   EXPECT_NEAR(d.GetParamReal("Shoulder Length") * scale, 50 * c, 1e-9);
   // The shoulder points up the slope, the tag's X axis along it in plan.
