@@ -459,16 +459,28 @@ TEST_F(PlacementTest, AStyleNothingInTheDrawingCanServeSaysWhatItNeeds) {
   LayoutText("instyle", "name", "#Room#.#Name#");
   Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
   SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  const auto& alerts = ydhost::UIModel::Of(*host).Alerts();
+  // The tool comes up and goes; answers the alerts it showed.
+  auto activate = [&]() {
+    const size_t before = alerts.size();
+    for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-end"}) Session(line);
+    std::string shown;
+    for (size_t i = before; i < alerts.size(); ++i)
+      for (const auto& t : alerts[i].texts) shown += ydhost::ToUtf8(t) + "|";
+    return shown;
+  };
   // The room serves: the tool starts without a word.
-  sessionOutput.clear();
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "alerts", "tool-end"}) Session(line);
-  EXPECT_EQ(sessionOutput.find("No object in the drawing"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(activate(), "");
   YDFC::YDObjects::YDObject::DeleteObject(Labelled("room"), false);
-  sessionOutput.clear();
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "alerts", "tool-end"}) Session(line);
-  EXPECT_NE(sessionOutput.find("No object in the drawing can be tagged with this style."), std::string::npos)
-      << sessionOutput;
-  EXPECT_NE(sessionOutput.find("The style needs <Room>."), std::string::npos) << sessionOutput;
+  // The style group 0 shows already: no new word when the tool comes back.
+  EXPECT_EQ(activate(), "");
+  // A style the tool did not show yet says what it needs.
+  Session("plugin-style \"Data Tag\" none");
+  EXPECT_EQ(activate(), "");
+  Session("plugin-style \"Data Tag\" \"Room Tags\"");
+  const std::string said = activate();
+  EXPECT_NE(said.find("No object in the drawing can be tagged with this style."), std::string::npos) << said;
+  EXPECT_NE(said.find("The style needs <Room>."), std::string::npos) << said;
 }
 
 TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {

@@ -20,6 +20,7 @@
 #include "ISDK.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -76,12 +77,16 @@ class ToolTest : public TagLayoutTest {
     gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index);
     return index;
   }
-  // A style "Room Tags" made from a tag of the room whose layout holds the
-  // room's name; it owns the layout of its tags. New tags take no style.
-  KDObjectHandle MakeStyle() {
-    Tag("instyle", 6000);
+  // A style "Room Tags" made from a tag of the room (or from a label) whose
+  // layout holds the room's name; it owns the layout of its tags. New tags
+  // take no style.
+  KDObjectHandle MakeStyle(const std::string& name = "Room Tags", bool fromLabel = false) {
+    if (fromLabel)
+      Label("instyle", 8000);
+    else
+      Tag("instyle", 6000);
     LayoutText("instyle", "name", "#Room#.#Name#");
-    Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+    Session("plugin-style \"Data Tag\" \"" + name + "\" instyle");
     KDObjectHandle style = gSDK->GetParentObject(Labelled("instyle"));
     SetLayoutByStyle(style);
     Session("plugin-style \"Data Tag\" none");
@@ -251,6 +256,28 @@ TEST_F(ToolTest, TheContentModeFallsBackOrStaysAsTheStyleAllowsAndTheModeBarShow
     EXPECT_EQ(bar[1].value, c.shown);
     EXPECT_EQ(bar[2].value, 1);  // the placement stays as it was
     Session("tool-end");
+  }
+}
+
+// A style that carries the record its fields read onto every new tag can
+// place labels: its tags read the record from themselves.
+TEST_F(ToolTest, AStyleCarryingTheRecordItsFieldsNeedAllowsLabelMode) {
+  KDObjectHandle style = MakeStyle("Room Names", true);
+  for (bool carried : {false, true}) {
+    SCOPED_TRACE(carried ? "the style carries the record" : "the style lacks the record");
+    if (carried) {
+      KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Room"));
+      ASSERT_NE(format, nullptr);
+      YDFC::YDObjects::YDRecordObj(format, style, true, YDFC::YDObjects::kRecordKindOrdinary);
+    }
+    Session(kTool);
+    Session("resource-content choose 1 \"Room Names\"");
+    Session("tool-mode 2 1");
+    const auto& bar = ydhost::Extensions::Of(*host).Tool().modeBar;
+    ASSERT_GE(bar.size(), 2u);
+    EXPECT_EQ(bar[1].value, carried ? 1 : 2);
+    Session("tool-end");
+    Session("plugin-style \"Data Tag\" none");
   }
 }
 
@@ -505,6 +532,10 @@ TEST_F(ToolTest, TheModeBarsNineButtonsGetTheirNamesAndHelp) {
   EXPECT_LT(label, preferences);
   EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', style) - 2, 2), " 5");
   EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', preferences) - 2, 2), " 2");
+  // The style pop-up prompts with its own text.
+  sessionOutput.clear();
+  Session("resource-content");
+  EXPECT_NE(sessionOutput.find("\"Select a data tag style\""), std::string::npos) << sessionOutput;
   Session("tool-end");
 }
 
