@@ -334,7 +334,11 @@ int32_t CObjDatamark_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage*
   Utilities::DrawFeedbackLine(tag, newOrigin, end, attributes);
   const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(tag);
   const TXString side = d.GetParamString("Horizontal Position");
-  const bool leftBefore = ShoulderLeft(side, end.x, origin.x), leftNow = ShoulderLeft(side, end.x, newOrigin.x);
+  // The sides are those of the tag's working plane, as the regeneration
+  // decides them.
+  const double endX = Utilities::ConvertObjectPlanePoint(tag, end, false).x;
+  const bool leftBefore = ShoulderLeft(side, endX, Utilities::ConvertObjectPlanePoint(tag, origin, false).x),
+             leftNow = ShoulderLeft(side, endX, Utilities::ConvertObjectPlanePoint(tag, newOrigin, false).x);
   if (!IsZero(L))
     Utilities::DrawFeedbackLine(tag, newOrigin, moved.TransformPoint(YDPoint3D(leftNow ? -L : L, 0, 0)), attributes);
   Utilities::DrawTagLayoutFeedback(tag, m, leftBefore == leftNow ? 1 : -1, V, false);
