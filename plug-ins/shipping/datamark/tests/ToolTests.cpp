@@ -409,6 +409,28 @@ TEST_F(ToolTest, EligibleObjectsModePlacesTagsAtTheDefinitionRecordsOffsetAndLea
   const YDFC::Math::YDPoint2D at = tag.GetLocation();
   EXPECT_NEAR(at.x, reference.x + 50, 1e-9);
   EXPECT_NEAR(at.y, reference.y - 20 + 100, 1e-9);
+  // On a working plane turned a quarter round the offsets run along the
+  // plane's axes: X Offset along the drawing's Y, Y Offset against its X.
+  for (KDObjectHandle h : tags) YDFC::YDObjects::YDObject::DeleteObject(h, false);
+  auto& sdk = host->SDK();
+  const auto activeRef = *sdk.Get<YDFC::SDKOps::GetActivePlanarRef>();
+  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
+  const TransformMatrix turned{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}}};
+  sdk.On<YDFC::SDKOps::GetActivePlanarRef>([]() -> int32_t { return 7; });
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, turned](int32_t ref, TransformMatrix& out) {
+    if (ref != 7) return planeOf(ref, out);
+    out = turned;
+    return true;
+  });
+  for (const char* line : {kTool, "tool-mode 2 3", "tool-click 2000 1250", "tool-complete as second", "tool-end"})
+    Session(line);
+  sdk.On<YDFC::SDKOps::GetActivePlanarRef>(activeRef);
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+  tags = Datamark::Data::TagsLinkedTo(Labelled("room"));
+  ASSERT_EQ(tags.size(), 1u);
+  Datamark::Data::CObjDatamark onPlane(tags[0]);
+  EXPECT_NEAR(onPlane.GetParamReal(TXString("__RefOffsetX")), 20, 1e-9);
+  EXPECT_NEAR(onPlane.GetParamReal(TXString("__RefOffsetY")), 50, 1e-9);
 }
 
 // Eligible-objects mode starts a tag from the middle of the object's 3D box

@@ -475,7 +475,7 @@ KDObjectHandle CToolDatamark_EventSink::PickAt(const YDPoint3D& point) {
 
 bool CToolDatamark_EventSink::IsValidTarget(KDObjectHandle object) {
   // The active style's data (none here) with both checks off.
-  return object && CAssociatedObj(object).IsValidIncludingTag(fTagData, nullptr, false, false);
+  return object && CAssociatedObj(object).IsValidIncludingTag(fTagData, ActiveStyle(), false, false);
 }
 
 void CToolDatamark_EventSink::Restart(bool alert) {
@@ -765,7 +765,10 @@ void CToolDatamark_EventSink::OnComplete() {
           offset = TurnedAboutOrigin(
               offset, Utilities::GetTagAlignmentAngle(tagged, nullptr, true, useLeader,
                                                       YDPoint2D(reference.x, reference.y), true));
-        const YDPoint3D end = reference + offset;
+        // The offset lies in the active working plane.
+        const int32_t plane = gSDK->GetActivePlanarRef();
+        const YDPoint3D end = Utilities::ConvertPlanePoint(
+            plane, Utilities::ConvertPlanePoint(plane, reference, false) + offset, true);
         YDPoint3D at = end;
         if (useLeader) {
           const double r = leaderAngle * 3.14159265358979323846 / 180;
