@@ -273,6 +273,22 @@ TEST_F(DatamarkObjectTest, AutoDecidesTheSideInTheTagsWorkingPlane) {
   EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, 15);
 }
 
+// A dragged shoulder end turns the tag in its working plane with the side
+// the regeneration takes there: on a plane turned half round, a leader end
+// to the right in the drawing puts the shoulder on the plane's right, so
+// the shoulder dragged to the drawing's left points along the plane's X.
+TEST_F(DatamarkObjectTest, TheDraggedShoulderTakesItsSideInTheWorkingPlane) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  const TransformMatrix planeMatrix{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  OnWorkingPlane(tag, planeMatrix, [&] { Session("control-point label 2 70 100"); });
+  const auto m = Datamark::Data::MatrixOf(tag);
+  EXPECT_NEAR(m.GetUVector().x, -1, 1e-9);
+  EXPECT_NEAR(m.GetUVector().y, 0, 1e-9);
+  EXPECT_NEAR(m.GetOffset().x, 100, 1e-9);
+  EXPECT_NEAR(CObjDatamark(tag).GetParamReal("Shoulder Length") * Datamark::Data::GetTagDrawingScale(tag), 30, 1e-9);
+}
+
 // Leader and shoulder go into the leader class and take its colours, pen
 // pattern and line style; without a class they keep their own; neither is
 // filled.

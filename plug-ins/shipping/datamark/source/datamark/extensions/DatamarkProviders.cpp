@@ -247,7 +247,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
           dist = d.GetParamReal("Shoulder Length") * S;
         d.SetParamReal("Shoulder Length", dist / S);
         const YDPoint3D end = d.GetLeaderEnd(tagged, reference);
-        SetShoulderMatrix(tag, M, ShoulderLeft(d.GetParamString("Horizontal Position"), end.x, origin.x));
+        SetShoulderMatrix(tag, M, ShoulderLeft(tag, d.GetParamString("Horizontal Position"), end, origin));
         break;
       }
       case 4:
@@ -313,7 +313,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     SetSnapReference(end);
     const YDPoint3D V = M - origin;
     const TXString side = d.GetParamString("Horizontal Position");
-    const int32_t sign = ShoulderLeft(side, end.x, M.x) == ShoulderLeft(side, end.x, origin.x) ? 1 : -1;
+    const int32_t sign = ShoulderLeft(tag, side, end, M) == ShoulderLeft(tag, side, end, origin) ? 1 : -1;
     YDPoint3D local = matrix.InverseTransformPoint(YDPoint3D(shoulder));
     local.x *= sign;
     YDTransformMatrix moved = matrix;
@@ -357,7 +357,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
       dist = L;
     }
     const YDPoint3D end = d.GetLeaderEnd(current, reference);
-    const bool left = ShoulderLeft(d.GetParamString("Horizontal Position"), end.x, origin.x);
+    const bool left = ShoulderLeft(tag, d.GetParamString("Horizontal Position"), end, origin);
     const YDTransformMatrix turned = ShoulderMatrix(tag, M, left);
     Utilities::DrawFeedbackLine(tag, M, origin, attributes);
     Utilities::DrawTagLayoutFeedback(tag, turned, 1, YDPoint3D((left ? -1 : 1) * (dist - L), 0, 0), true);

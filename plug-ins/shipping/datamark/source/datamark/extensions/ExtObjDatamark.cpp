@@ -57,6 +57,11 @@ bool ShoulderLeft(const TXString& position, double leaderEndX, double originX) {
   return false;
 }
 
+bool ShoulderLeft(KDObjectHandle tag, const TXString& position, const YDPoint3D& leaderEnd, const YDPoint3D& origin) {
+  return ShoulderLeft(position, Utilities::ConvertObjectPlanePoint(tag, leaderEnd, false).x,
+                      Utilities::ConvertObjectPlanePoint(tag, origin, false).x);
+}
+
 // ---------------------------------------------------------------------------
 // Handlers.
 
@@ -334,11 +339,7 @@ int32_t CObjDatamark_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage*
   Utilities::DrawFeedbackLine(tag, newOrigin, end, attributes);
   const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(tag);
   const TXString side = d.GetParamString("Horizontal Position");
-  // The sides are those of the tag's working plane, as the regeneration
-  // decides them.
-  const double endX = Utilities::ConvertObjectPlanePoint(tag, end, false).x;
-  const bool leftBefore = ShoulderLeft(side, endX, Utilities::ConvertObjectPlanePoint(tag, origin, false).x),
-             leftNow = ShoulderLeft(side, endX, Utilities::ConvertObjectPlanePoint(tag, newOrigin, false).x);
+  const bool leftBefore = ShoulderLeft(tag, side, end, origin), leftNow = ShoulderLeft(tag, side, end, newOrigin);
   if (!IsZero(L))
     Utilities::DrawFeedbackLine(tag, newOrigin, moved.TransformPoint(YDPoint3D(leftNow ? -L : L, 0, 0)), attributes);
   Utilities::DrawTagLayoutFeedback(tag, m, leftBefore == leftNow ? 1 : -1, V, false);

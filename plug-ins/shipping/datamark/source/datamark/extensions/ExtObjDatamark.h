@@ -36,6 +36,10 @@ inline bool IsZero(double v) { return v <= 1e-13 && v >= -1e-13; }
 // Whether the shoulder lies to the left of the origin: "Left", or "Auto"
 // with the leader end to the right of the origin.
 bool ShoulderLeft(const TXString& horizontalPosition, double leaderEndX, double originX);
+// The same for world points, right and left being those of the tag's
+// working plane.
+bool ShoulderLeft(KDObjectHandle tag, const TXString& horizontalPosition, const YDFC::Math::YDPoint3D& leaderEnd,
+                  const YDFC::Math::YDPoint3D& origin);
 
 class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink {
  public:
