@@ -503,7 +503,9 @@ void CToolDatamark_EventSink::OnEvent100() {
     if (!IsValidTarget(picked)) return;  // ignored without alert
     fTarget = picked;
     fTargetPoint = last;
-    fTargetLocked = true;
+    // Towards the tag the first click picks the target; the next cursor
+    // movement locks it.
+    fTargetLocked = !((useLeader || placement == 1) && leaderDirection == 1);
     // One point, no leader, along a wall in plan: a second click chooses
     // the wall's side.
     const int16_t type = Data::TypeOf(picked);
