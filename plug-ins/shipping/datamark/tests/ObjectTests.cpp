@@ -16,6 +16,7 @@
 #include "datamark/extensions/DatamarkProviders.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagStyles.h"
+#include "IProviderAlignObject.h"
 #include "ISelectSimilarProvider.h"
 #include "ObjectProviders.h"
 #include "ydfc/objects/YDObjectAttr.h"
@@ -287,6 +288,39 @@ TEST_F(DatamarkObjectTest, TheDraggedShoulderTakesItsSideInTheWorkingPlane) {
   EXPECT_NEAR(m.GetUVector().y, 0, 1e-9);
   EXPECT_NEAR(m.GetOffset().x, 100, 1e-9);
   EXPECT_NEAR(CObjDatamark(tag).GetParamReal("Shoulder Length") * Datamark::Data::GetTagDrawingScale(tag), 30, 1e-9);
+}
+
+// A tag without a body aligns by its shoulder's free end; on a rotated
+// plan that point is turned as the host turns the tag's layer.
+TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsShoulderEnd) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  std::unique_ptr<Yardlow::Extension::IEventSink> sink(
+      Datamark::CreateDatamarkProvider(Yardlow::Extension::IID_IProviderAlignObject, nullptr));
+  auto* align = dynamic_cast<Yardlow::Extension::IProviderAlignObject*>(sink.get());
+  ASSERT_NE(align, nullptr);
+  WorldRect r{};
+  EXPECT_EQ(align->GetAlignRect(tag, r), 0);
+  // The shoulder runs 15 to the left of the origin (the leader end lies
+  // to the right).
+  EXPECT_DOUBLE_EQ(r.left, 85);
+  EXPECT_DOUBLE_EQ(r.right, 85);
+  EXPECT_DOUBLE_EQ(r.top, 100);
+  EXPECT_DOUBLE_EQ(r.bottom, 100);
+  auto& sdk = host->SDK();
+  const auto active = *sdk.Get<YDFC::SDKOps::IsLayerMatrixActive>();
+  const auto layerMatrix = *sdk.Get<YDFC::SDKOps::GetLayerMatrix>();
+  sdk.On<YDFC::SDKOps::IsLayerMatrixActive>([]() { return true; });
+  sdk.On<YDFC::SDKOps::GetLayerMatrix>([](KDObjectHandle, TransformMatrix& out) {
+    out = TransformMatrix{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}}};
+  });
+  WorldRect turned{};
+  align->GetAlignRect(tag, turned);
+  sdk.On<YDFC::SDKOps::IsLayerMatrixActive>(active);
+  sdk.On<YDFC::SDKOps::GetLayerMatrix>(layerMatrix);
+  // A quarter turn counter-clockwise about the world origin.
+  EXPECT_NEAR(turned.left, -100, 1e-9);
+  EXPECT_NEAR(turned.top, 85, 1e-9);
 }
 
 // Leader and shoulder go into the leader class and take its colours, pen
