@@ -600,6 +600,22 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
   // The placeholder locus of an empty layout goes once the user draws in it.
   void OnEnterGroup(KDObjectHandle, KDObjectHandle group) override { Utilities::RemoveProfileGroupMarker(group); }
   void OnExitGroup(KDObjectHandle tag, KDObjectHandle) override { YDObject::ResetObject(tag); }
+  // The user asked the host to edit the tag's layout: the tag's edit flow
+  // asks what to edit. The layout is left to the host; data are edited
+  // here, and the host hears once that the tag changed.
+  bool OnEditGroup(KDObjectHandle tag) override {
+    fChanged = false;
+    if (!Data::IsDatamark(tag)) return true;
+    bool enterGroup = false;
+    int result = 0;
+    EditDatamark(tag, true, true, true, true, &enterGroup, &result);
+    fChanged = result == 1;
+    return enterGroup;
+  }
+  bool HasGroupChanged() override { return std::exchange(fChanged, false); }
+
+ private:
+  bool fChanged = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -178,6 +178,11 @@ bool EditLayout(KDObjectHandle tag, bool deferGroupEdit, bool* outEnterGroup, in
 bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool resetAfter, bool deferGroupEdit,
                   bool* outEnterGroup, int* outResult) {
   if (outResult) *outResult = 0;
+  auto editData = [&]() {
+    const bool edited = EditData(tag, insideUndo, resetAfter);
+    if (edited && outResult) *outResult = 1;
+    return edited;
+  };
   const int16_t choice = SavedEditChoice();
   UI::CDlgChooseComponent dialog(choice);
   if (choice == 0 || forceChoose) {
@@ -185,10 +190,9 @@ bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool re
     char text[16];
     std::snprintf(text, sizeof text, "%d", dialog.GetEditChoice());
     gSDK->SetSavedSetting(TXString("DatamarkDB"), TXString("EditDialog"), TXString(text));
-    return dialog.IsTagDataSelected() ? EditData(tag, insideUndo, resetAfter)
-                                      : EditLayout(tag, deferGroupEdit, outEnterGroup, outResult);
+    return dialog.IsTagDataSelected() ? editData() : EditLayout(tag, deferGroupEdit, outEnterGroup, outResult);
   }
-  if (choice == 1) return EditData(tag, insideUndo, resetAfter);
+  if (choice == 1) return editData();
   if (choice == 2) return EditLayout(tag, deferGroupEdit, outEnterGroup, outResult);
   return true;
 }
