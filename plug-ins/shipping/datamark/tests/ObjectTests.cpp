@@ -115,24 +115,6 @@ class DatamarkObjectTest : public DatamarkHostTest {
     ydhost::Extensions::Of(*host).Recalculate(tag);
   }
 
-  // Runs `run` with the tag on a working plane of that matrix (planar
-  // reference 7), the host's planes restored after.
-  template <class F>
-  void OnWorkingPlane(KDObjectHandle tag, const TransformMatrix& planeMatrix, F&& run) {
-    auto& sdk = host->SDK();
-    const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
-    const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
-    sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
-    sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
-      if (ref != 7) return planeOf(ref, out);
-      out = planeMatrix;
-      return true;
-    });
-    run();
-    sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
-    sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
-  }
-
   ydhost::Module* datamark = nullptr;
 };
 

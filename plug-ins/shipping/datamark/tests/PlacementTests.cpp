@@ -309,6 +309,17 @@ TEST_F(PlacementTest, DraggingATagDrawsItsLeaderShoulderAndBodyWhereTheyWillBe) 
        << 1100 - box.GetRight() << "," << 3200 + box.GetTop() << ") (" << 1100 - box.GetRight() << ","
        << 3200 + box.GetBottom() << ") (" << 1100 - box.GetLeft() << "," << 3200 + box.GetBottom() << ")\n";
   EXPECT_NE(shown.find(want.str()), std::string::npos) << want.str() << "\n" << sessionOutput;
+  // On a working plane turned half round the sides are the plane's: back
+  // at the right of the leader end the shoulder stays on the left.
+  sessionOutput.clear();
+  const TransformMatrix turned{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  OnWorkingPlane(tag, turned, [&] { Session("drag tag 1100 3200 6100 3200"); });
+  // The feedback shows the plane's coordinates; the shoulder runs the tag's
+  // -x, L short of the origin.
+  const std::string onPlane = std::regex_replace(sessionOutput, std::regex("feedback (\\d+) \\d+"), "feedback $1");
+  std::ostringstream left;
+  left << "feedback 2 (-6100,-3200) (" << -(6100 - L) << ",-3200)";
+  EXPECT_NE(onPlane.find(left.str()), std::string::npos) << left.str() << "\n" << sessionOutput;
   // Without leader the host drags the tag alone.
   CObjDatamark(tag).SetParamBool("Use Leader", false);
   sessionOutput.clear();
