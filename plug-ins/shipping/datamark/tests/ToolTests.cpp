@@ -281,6 +281,18 @@ TEST_F(ToolTest, AStyleCarryingTheRecordItsFieldsNeedAllowsLabelMode) {
   }
 }
 
+// Towards the tag: the first click picks the target, the second places
+// the tag, and the tag is tied to the first click's object.
+TEST_F(ToolTest, TowardsTheTagTheFirstClickPicksTheTarget) {
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-mode 4 2", "tool-click 2000 1250", "tool-move 6000 3000",
+                           "tool-click 6000 3000", "tool-complete as towards", "tool-end"})
+    Session(line);
+  KDObjectHandle tag = Labelled("towards");
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(Datamark::Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false), Labelled("room"));
+  EXPECT_NEAR(Datamark::Data::MatrixOf(tag).GetOffset().x, 6000, 1e-9);
+}
+
 TEST_F(ToolTest, HoveringInSingleObjectModeHighlightsTheTargetAndAGroupCountsAsAWhole) {
   Session("rect shed 5000 0 6000 1000");
   Session("group sheds shed");
