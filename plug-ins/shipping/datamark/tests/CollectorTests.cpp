@@ -20,6 +20,7 @@
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
+#include "ydhost/UI.h"
 #include "ydhost/Extensions.h"
 
 namespace {
@@ -247,6 +248,24 @@ TEST_F(CatalogueTest, ConflictingTypesAreListedByTheirShownNames) {
   CFieldReferences refs;
   refs.objectTypes = {TXString("data tag"), TXString("Wall")};
   EXPECT_EQ(Utf8(Datamark::Utilities::IncompatibleReferencesText(refs, TXString("%s"))), "\u25CF Data Tag, Wall;");
+}
+
+// With nothing to tag, the tool names the plug-in object type the style
+// needs as the catalogue shows it, whatever case the field wrote it in.
+TEST_F(CatalogueTest, TheToolNamesTheNeededTypeByItsShownName) {
+  std::string error;
+  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/datamarkfixture.so", &error), nullptr) << error;
+  Label("instyle", 6000);
+  LayoutText("instyle", "kit", "#fixture kit#.#Size#");
+  Session("plugin-style \"Data Tag\" \"Kit Tags\" instyle");
+  SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  const auto& alerts = ydhost::UIModel::Of(*host).Alerts();
+  const size_t before = alerts.size();
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-end"}) Session(line);
+  std::string said;
+  for (size_t i = before; i < alerts.size(); ++i)
+    for (const auto& t : alerts[i].texts) said += ydhost::ToUtf8(t) + "|";
+  EXPECT_NE(said.find("<Fixture Kit>"), std::string::npos) << said;
 }
 
 TEST_F(CatalogueTest, ObjectParameterFieldsAreKnownWithoutAnObjectOfTheType) {

@@ -51,6 +51,22 @@ KDObjectHandle DatamarkHostTest::Labelled(const std::string& label) {
   return it == named.end() ? nullptr : it->second;
 }
 
+void DatamarkHostTest::OnWorkingPlane(KDObjectHandle tag, const TransformMatrix& planeMatrix,
+                                      const std::function<void()>& run) {
+  auto& sdk = host->SDK();
+  const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
+  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
+  sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
+    if (ref != 7) return planeOf(ref, out);
+    out = planeMatrix;
+    return true;
+  });
+  run();
+  sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+}
+
 std::string CommandOutput(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class DatamarkHostTest : public ::testing::Test {
   void Session(const std::string& line);
   // The handle of an object a session line labelled.
   KDObjectHandle Labelled(const std::string& label);
+  // Runs `run` with the tag on a working plane of that matrix (planar
+  // reference 7), the host's planes restored after.
+  void OnWorkingPlane(KDObjectHandle tag, const TransformMatrix& planeMatrix, const std::function<void()>& run);
 
   std::unique_ptr<ydhost::Host> host;
   ydhost::Module* module = nullptr;

@@ -314,6 +314,24 @@ TEST_F(EditDataTest, TheChooseComponentDialogAsksUntilAChoiceIsRememberedThenThe
   EXPECT_EQ(RoomField("Name"), "Hall");
 }
 
+// The host asked to edit the tag's layout: the tag asks what to edit. The
+// layout is left to the host; data are edited by the tag, which then
+// reports once that it changed.
+TEST_F(EditDataTest, EditingTheTagsSpecialGroupAsksWhatToEdit) {
+  TagWithFields();
+  sessionOutput.clear();
+  Session("dialog-script for ChooseTagComponent select 6 1; ok");
+  Session("edit-special-group tag");
+  EXPECT_NE(sessionOutput.find("editing the profile group of tag"), std::string::npos) << sessionOutput;
+  Session("exit-group");
+  sessionOutput.clear();
+  Session("dialog-script for ChooseTagComponent select 5 1; ok");
+  Session("dialog-script for EditTagData set 3000 Pantry; ok");
+  Session("edit-special-group tag");
+  EXPECT_NE(sessionOutput.find("the object's provider took the edit"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(RoomField("Name"), "Pantry");
+}
+
 TEST(IncrementCodeTest, ACodeSplitsIntoStartIncrementAndValueOrNotAtAll) {
   const struct {
     const char* code;

@@ -16,8 +16,10 @@
 #include "datamark/extensions/DatamarkProviders.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagStyles.h"
+#include "IProviderAlignObject.h"
 #include "ISelectSimilarProvider.h"
 #include "ObjectProviders.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -240,6 +242,94 @@ TEST_F(DatamarkObjectTest, AutoPutsTheShoulderAwayFromTheLeaderEnd) {
   CObjDatamark(tag).SetParamString("Horizontal Position", "Right");
   Regenerate(tag);
   EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, 15);
+}
+
+// "Auto" decides in the tag's working plane: on a plane turned half round,
+// a leader end to the right in the drawing lies to the left in the plane,
+// and the shoulder stays on the right.
+TEST_F(DatamarkObjectTest, AutoDecidesTheSideInTheTagsWorkingPlane) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  ASSERT_DOUBLE_EQ(Point(tag, 2).position.x, -15);
+  const TransformMatrix planeMatrix{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  OnWorkingPlane(tag, planeMatrix, [&] { Regenerate(tag); });
+  EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, 15);
+}
+
+// A dragged shoulder end turns the tag in its working plane with the side
+// the regeneration takes there: on a plane turned half round, a leader end
+// to the right in the drawing puts the shoulder on the plane's right, so
+// the shoulder dragged to the drawing's left points along the plane's X.
+TEST_F(DatamarkObjectTest, TheDraggedShoulderTakesItsSideInTheWorkingPlane) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  const TransformMatrix planeMatrix{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  OnWorkingPlane(tag, planeMatrix, [&] { Session("control-point label 2 70 100"); });
+  const auto m = Datamark::Data::MatrixOf(tag);
+  EXPECT_NEAR(m.GetUVector().x, -1, 1e-9);
+  EXPECT_NEAR(m.GetUVector().y, 0, 1e-9);
+  EXPECT_NEAR(m.GetOffset().x, 100, 1e-9);
+  EXPECT_NEAR(CObjDatamark(tag).GetParamReal("Shoulder Length") * Datamark::Data::GetTagDrawingScale(tag), 30, 1e-9);
+}
+
+// A tag without a body aligns by its shoulder's free end; on a rotated
+// plan that point is turned as the host turns the tag's layer.
+TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsShoulderEnd) {
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  std::unique_ptr<Yardlow::Extension::IEventSink> sink(
+      Datamark::CreateDatamarkProvider(Yardlow::Extension::IID_IProviderAlignObject, nullptr));
+  auto* align = dynamic_cast<Yardlow::Extension::IProviderAlignObject*>(sink.get());
+  ASSERT_NE(align, nullptr);
+  WorldRect r{};
+  EXPECT_EQ(align->GetAlignRect(tag, r), 0);
+  // The shoulder runs 15 to the left of the origin (the leader end lies
+  // to the right).
+  EXPECT_DOUBLE_EQ(r.left, 85);
+  EXPECT_DOUBLE_EQ(r.right, 85);
+  EXPECT_DOUBLE_EQ(r.top, 100);
+  EXPECT_DOUBLE_EQ(r.bottom, 100);
+  auto& sdk = host->SDK();
+  const auto active = *sdk.Get<YDFC::SDKOps::IsLayerMatrixActive>();
+  const auto layerMatrix = *sdk.Get<YDFC::SDKOps::GetLayerMatrix>();
+  sdk.On<YDFC::SDKOps::IsLayerMatrixActive>([]() { return true; });
+  sdk.On<YDFC::SDKOps::GetLayerMatrix>([](KDObjectHandle, TransformMatrix& out) {
+    out = TransformMatrix{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}}};
+  });
+  WorldRect turned{};
+  align->GetAlignRect(tag, turned);
+  sdk.On<YDFC::SDKOps::IsLayerMatrixActive>(active);
+  sdk.On<YDFC::SDKOps::GetLayerMatrix>(layerMatrix);
+  // A quarter turn counter-clockwise about the world origin.
+  EXPECT_NEAR(turned.left, -100, 1e-9);
+  EXPECT_NEAR(turned.top, 85, 1e-9);
+}
+
+// Leader and shoulder go into the leader class and take its colours, pen
+// pattern and line style; without a class they keep their own; neither is
+// filled.
+TEST_F(DatamarkObjectTest, LeaderAndShoulderFollowTheLeaderClass) {
+  host->Doc().NewClass(u"Leaders");
+  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  KDObjectHandle tag = Labelled("label");
+  CObjDatamark d(tag);
+  for (const char* cls : {"Leaders", ""}) {
+    d.SetParamString("Leader Type", "Line");
+    d.SetParamString("Leader/Shoulder Class", cls);
+    Regenerate(tag);
+    const auto members = Members(tag);
+    ASSERT_GE(members.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      KDObjectHandle h = ydhost::Document::HandleOf(members[i]->id);
+      ASSERT_EQ(members[i]->type, ydhost::kLineNode) << cls;
+      const YDFC::YDObjects::YDObjectAttr attr(h);
+      EXPECT_EQ(attr.IsPenColorByClass(), *cls != 0) << cls;
+      EXPECT_EQ(attr.IsPenPatternByClass(), *cls != 0) << cls;
+      EXPECT_EQ(attr.IsFillColorByClass(), *cls != 0) << cls;
+      EXPECT_EQ(attr.IsLineStyleByClass(), *cls != 0) << cls;
+      EXPECT_TRUE(attr.IsFillNone()) << cls;
+    }
+  }
 }
 
 // "Edit tag layout" from the context menu: the placeholder of an empty layout
@@ -489,26 +579,17 @@ TEST_F(DatamarkObjectTest, MirroringOnAWorkingPlaneTurnsTheTagInThePlane) {
   Datamark::Data::SetMatrixOf(tag, onPlane);
   CObjDatamark(tag).SetParamReal("__LeaderEndX", 6);
   CObjDatamark(tag).SetParamReal("__LeaderEndY", 8);
-  auto& sdk = host->SDK();
-  const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
-  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
-  sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
-    if (ref != 7) return planeOf(ref, out);
-    out = planeMatrix;
-    return true;
-  });
   TransformMatrix mirror{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}};
   int32_t answer = 0;
-  {
-    Yardlow::Extension::ObjectCommand command(42, tag);
-    command.fCommandType = 1;
-    command.fCommand = reinterpret_cast<int64_t>(&mirror);
-    ydhost::ModuleScope asHost(*host, nullptr);
-    answer = ydhost::Extensions::Of(*host).SendParametric(tag, command);
-  }
-  sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+  OnWorkingPlane(tag, planeMatrix, [&] {
+    {
+      Yardlow::Extension::ObjectCommand command(42, tag);
+      command.fCommandType = 1;
+      command.fCommand = reinterpret_cast<int64_t>(&mirror);
+      ydhost::ModuleScope asHost(*host, nullptr);
+      answer = ydhost::Extensions::Of(*host).SendParametric(tag, command);
+    }
+  });
   EXPECT_EQ(answer, -8);
   const auto m = Datamark::Data::MatrixOf(tag);
   EXPECT_FALSE(m.IsSingularOrMirrored());
@@ -880,25 +961,15 @@ TEST_F(DatamarkObjectTest, TheShoulderSetOnATiltedPlaneStaysInThePlane) {
   const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
   const TransformMatrix planeMatrix{{{1, 0, 0}, {0, c, s}, {0, -s, c}, {100, 100, 0}}};
   Datamark::Data::SetMatrixOf(tag, YDFC::Math::YDTransformMatrix(planeMatrix));
-  auto& sdk = host->SDK();
-  const auto planarRef = *sdk.Get<YDFC::SDKOps::GetPlanarRef>();
-  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
-  sdk.On<YDFC::SDKOps::GetPlanarRef>([tag, planarRef](KDObjectHandle h) -> int32_t { return h == tag ? 7 : planarRef(h); });
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, planeMatrix](int32_t ref, TransformMatrix& out) {
-    if (ref != 7) return planeOf(ref, out);
-    out = planeMatrix;
-    return true;
-  });
   const double scale = Datamark::Data::GetTagDrawingScale(tag);
   // Straight up the plane's slope in plan: 50 in the drawing, 50 cos 30 in
   // the plane; the shoulder turns to the plane's Y axis.
   WorldPt up;
   up.x = 100;
   up.y = 150;
-  const int32_t answer = leader->SetLabelPoint(tag, up);
+  int32_t answer = -1;
+  OnWorkingPlane(tag, planeMatrix, [&] { answer = leader->SetLabelPoint(tag, up); });
   const auto m = Datamark::Data::MatrixOf(tag);
-  sdk.On<YDFC::SDKOps::GetPlanarRef>(planarRef);
-  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
   EXPECT_EQ(answer, 0);
   EXPECT_NEAR(d.GetParamReal("Shoulder Length") * scale, 50 * c, 1e-9);
   // The shoulder points up the slope, the tag's X axis along it in plan.

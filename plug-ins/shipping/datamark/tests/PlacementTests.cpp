@@ -309,6 +309,17 @@ TEST_F(PlacementTest, DraggingATagDrawsItsLeaderShoulderAndBodyWhereTheyWillBe) 
        << 1100 - box.GetRight() << "," << 3200 + box.GetTop() << ") (" << 1100 - box.GetRight() << ","
        << 3200 + box.GetBottom() << ") (" << 1100 - box.GetLeft() << "," << 3200 + box.GetBottom() << ")\n";
   EXPECT_NE(shown.find(want.str()), std::string::npos) << want.str() << "\n" << sessionOutput;
+  // On a working plane turned half round the sides are the plane's: back
+  // at the right of the leader end the shoulder stays on the left.
+  sessionOutput.clear();
+  const TransformMatrix turned{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
+  OnWorkingPlane(tag, turned, [&] { Session("drag tag 1100 3200 6100 3200"); });
+  // The feedback shows the plane's coordinates; the shoulder runs the tag's
+  // -x, L short of the origin.
+  const std::string onPlane = std::regex_replace(sessionOutput, std::regex("feedback (\\d+) \\d+"), "feedback $1");
+  std::ostringstream left;
+  left << "feedback 2 (-6100,-3200) (" << -(6100 - L) << ",-3200)";
+  EXPECT_NE(onPlane.find(left.str()), std::string::npos) << left.str() << "\n" << sessionOutput;
   // Without leader the host drags the tag alone.
   CObjDatamark(tag).SetParamBool("Use Leader", false);
   sessionOutput.clear();
@@ -459,16 +470,28 @@ TEST_F(PlacementTest, AStyleNothingInTheDrawingCanServeSaysWhatItNeeds) {
   LayoutText("instyle", "name", "#Room#.#Name#");
   Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
   SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
+  const auto& alerts = ydhost::UIModel::Of(*host).Alerts();
+  // The tool comes up and goes; answers the alerts it showed.
+  auto activate = [&]() {
+    const size_t before = alerts.size();
+    for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-end"}) Session(line);
+    std::string shown;
+    for (size_t i = before; i < alerts.size(); ++i)
+      for (const auto& t : alerts[i].texts) shown += ydhost::ToUtf8(t) + "|";
+    return shown;
+  };
   // The room serves: the tool starts without a word.
-  sessionOutput.clear();
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "alerts", "tool-end"}) Session(line);
-  EXPECT_EQ(sessionOutput.find("No object in the drawing"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(activate(), "");
   YDFC::YDObjects::YDObject::DeleteObject(Labelled("room"), false);
-  sessionOutput.clear();
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "alerts", "tool-end"}) Session(line);
-  EXPECT_NE(sessionOutput.find("No object in the drawing can be tagged with this style."), std::string::npos)
-      << sessionOutput;
-  EXPECT_NE(sessionOutput.find("The style needs <Room>."), std::string::npos) << sessionOutput;
+  // The style group 0 shows already: no new word when the tool comes back.
+  EXPECT_EQ(activate(), "");
+  // A style the tool did not show yet says what it needs.
+  Session("plugin-style \"Data Tag\" none");
+  EXPECT_EQ(activate(), "");
+  Session("plugin-style \"Data Tag\" \"Room Tags\"");
+  const std::string said = activate();
+  EXPECT_NE(said.find("No object in the drawing can be tagged with this style."), std::string::npos) << said;
+  EXPECT_NE(said.find("The style needs <Room>."), std::string::npos) << said;
 }
 
 TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {

@@ -24,6 +24,8 @@
 #include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
 #include "ydhost/UI.h"
+#include "ydhost/Providers.h"
+#include "ydhost/Extensions.h"
 
 namespace {
 
@@ -315,6 +317,34 @@ TEST_F(SettingsDialogTest, RemovingTheStyleEmptiesTheDefaultsListAndLeavesEveryV
   EXPECT_EQ(Run(format, "DatamarkPreferences", "ok"), 1);
   const std::string kept = LastDialog();
   EXPECT_NE(kept.find("2 columns, 1 rows"), std::string::npos) << kept;
+}
+
+// The prototype tag of a style draws no leader, whatever "Use Leader" says,
+// and its layout texts keep their formulas' text unfilled.
+TEST_F(SettingsDialogTest, TheTagInsideAStyleDrawsNoLeader) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  LayoutText("instyle", "name", "#Room#.#Name#");
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  ASSERT_TRUE(Datamark::Utilities::IsInDatamarkStyle(inStyle));
+  ASSERT_TRUE(Datamark::Data::CObjDatamark(inStyle).GetParamBool("Use Leader"));
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(inStyle);
+  }
+  const auto* points = ydhost::ControlPoints(*host, ydhost::Document::IdOf(inStyle));
+  ASSERT_NE(points, nullptr);
+  ASSERT_EQ(points->size(), 6u);
+  // No shoulder end; the tag origin stands where the leader end would.
+  EXPECT_FALSE(points->at(2).visible);
+  for (ydhost::ObjectId id : host->Doc().ListOf(ydhost::Document::IdOf(inStyle), ydhost::ListKind::Members)) {
+    const ydhost::Object* m = host->Doc().Find(id);
+    EXPECT_NE(m->type, ydhost::kLineNode);
+    if (m->type != ydhost::kGroupNode) continue;
+    for (ydhost::ObjectId t : host->Doc().ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* text = host->Doc().Find(t);
+      if (text->type == ydhost::kTextNode && text->text) EXPECT_NE(ydhost::ToUtf8(text->text->chars), "Kitchen");
+    }
+  }
 }
 
 TEST_F(SettingsDialogTest, AStylesFieldDefaultsAreListedEditedAndWrittenOnOkOnly) {

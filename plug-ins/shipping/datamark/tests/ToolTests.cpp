@@ -20,6 +20,7 @@
 #include "ISDK.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -76,12 +77,16 @@ class ToolTest : public TagLayoutTest {
     gSDK->GetPluginDefaultStyle(TXString("Data Tag"), index);
     return index;
   }
-  // A style "Room Tags" made from a tag of the room whose layout holds the
-  // room's name; it owns the layout of its tags. New tags take no style.
-  KDObjectHandle MakeStyle() {
-    Tag("instyle", 6000);
+  // A style "Room Tags" made from a tag of the room (or from a label) whose
+  // layout holds the room's name; it owns the layout of its tags. New tags
+  // take no style.
+  KDObjectHandle MakeStyle(const std::string& name = "Room Tags", bool fromLabel = false) {
+    if (fromLabel)
+      Label("instyle", 8000);
+    else
+      Tag("instyle", 6000);
     LayoutText("instyle", "name", "#Room#.#Name#");
-    Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+    Session("plugin-style \"Data Tag\" \"" + name + "\" instyle");
     KDObjectHandle style = gSDK->GetParentObject(Labelled("instyle"));
     SetLayoutByStyle(style);
     Session("plugin-style \"Data Tag\" none");
@@ -254,6 +259,40 @@ TEST_F(ToolTest, TheContentModeFallsBackOrStaysAsTheStyleAllowsAndTheModeBarShow
   }
 }
 
+// A style that carries the record its fields read onto every new tag can
+// place labels: its tags read the record from themselves.
+TEST_F(ToolTest, AStyleCarryingTheRecordItsFieldsNeedAllowsLabelMode) {
+  KDObjectHandle style = MakeStyle("Room Names", true);
+  for (bool carried : {false, true}) {
+    SCOPED_TRACE(carried ? "the style carries the record" : "the style lacks the record");
+    if (carried) {
+      KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Room"));
+      ASSERT_NE(format, nullptr);
+      YDFC::YDObjects::YDRecordObj(format, style, true, YDFC::YDObjects::kRecordKindOrdinary);
+    }
+    Session(kTool);
+    Session("resource-content choose 1 \"Room Names\"");
+    Session("tool-mode 2 1");
+    const auto& bar = ydhost::Extensions::Of(*host).Tool().modeBar;
+    ASSERT_GE(bar.size(), 2u);
+    EXPECT_EQ(bar[1].value, carried ? 1 : 2);
+    Session("tool-end");
+    Session("plugin-style \"Data Tag\" none");
+  }
+}
+
+// Towards the tag: the first click picks the target, the second places
+// the tag, and the tag is tied to the first click's object.
+TEST_F(ToolTest, TowardsTheTagTheFirstClickPicksTheTarget) {
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-mode 4 2", "tool-click 2000 1250", "tool-move 6000 3000",
+                           "tool-click 6000 3000", "tool-complete as towards", "tool-end"})
+    Session(line);
+  KDObjectHandle tag = Labelled("towards");
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(Datamark::Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false), Labelled("room"));
+  EXPECT_NEAR(Datamark::Data::MatrixOf(tag).GetOffset().x, 6000, 1e-9);
+}
+
 TEST_F(ToolTest, HoveringInSingleObjectModeHighlightsTheTargetAndAGroupCountsAsAWhole) {
   Session("rect shed 5000 0 6000 1000");
   Session("group sheds shed");
@@ -382,6 +421,28 @@ TEST_F(ToolTest, EligibleObjectsModePlacesTagsAtTheDefinitionRecordsOffsetAndLea
   const YDFC::Math::YDPoint2D at = tag.GetLocation();
   EXPECT_NEAR(at.x, reference.x + 50, 1e-9);
   EXPECT_NEAR(at.y, reference.y - 20 + 100, 1e-9);
+  // On a working plane turned a quarter round the offsets run along the
+  // plane's axes: X Offset along the drawing's Y, Y Offset against its X.
+  for (KDObjectHandle h : tags) YDFC::YDObjects::YDObject::DeleteObject(h, false);
+  auto& sdk = host->SDK();
+  const auto activeRef = *sdk.Get<YDFC::SDKOps::GetActivePlanarRef>();
+  const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
+  const TransformMatrix turned{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}}};
+  sdk.On<YDFC::SDKOps::GetActivePlanarRef>([]() -> int32_t { return 7; });
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, turned](int32_t ref, TransformMatrix& out) {
+    if (ref != 7) return planeOf(ref, out);
+    out = turned;
+    return true;
+  });
+  for (const char* line : {kTool, "tool-mode 2 3", "tool-click 2000 1250", "tool-complete as second", "tool-end"})
+    Session(line);
+  sdk.On<YDFC::SDKOps::GetActivePlanarRef>(activeRef);
+  sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+  tags = Datamark::Data::TagsLinkedTo(Labelled("room"));
+  ASSERT_EQ(tags.size(), 1u);
+  Datamark::Data::CObjDatamark onPlane(tags[0]);
+  EXPECT_NEAR(onPlane.GetParamReal(TXString("__RefOffsetX")), 20, 1e-9);
+  EXPECT_NEAR(onPlane.GetParamReal(TXString("__RefOffsetY")), 50, 1e-9);
 }
 
 // Eligible-objects mode starts a tag from the middle of the object's 3D box
@@ -505,6 +566,10 @@ TEST_F(ToolTest, TheModeBarsNineButtonsGetTheirNamesAndHelp) {
   EXPECT_LT(label, preferences);
   EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', style) - 2, 2), " 5");
   EXPECT_EQ(sessionOutput.substr(sessionOutput.find('\n', preferences) - 2, 2), " 2");
+  // The style pop-up prompts with its own text.
+  sessionOutput.clear();
+  Session("resource-content");
+  EXPECT_NE(sessionOutput.find("\"Select a data tag style\""), std::string::npos) << sessionOutput;
   Session("tool-end");
 }
 

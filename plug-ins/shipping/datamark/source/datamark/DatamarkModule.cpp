@@ -14,6 +14,7 @@
 #include "datamark/interfaces/YSFuncDatamark.h"
 #include "datamark/tool/ExtToolDatamark.h"
 #include "datamark/ui/DataParamsDialogHelper.h"
+#include "datamark/utilities/ParametersData.h"
 
 namespace {
 
@@ -111,6 +112,11 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       }
       return result;
     }
+    case kYDActionShutDown:
+      // The plug-in object types are the host's: a module loaded again
+      // learns them anew.
+      Datamark::Utilities::ClearParameterCatalogue();
+      return 0;
     default:
       return 0;
   }

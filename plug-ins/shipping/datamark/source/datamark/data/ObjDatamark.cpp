@@ -11,6 +11,7 @@
 #include "ObjectUpdateSupport.h"
 #include "datamark/utilities/ObjectComponents.h"
 #include "datamark/utilities/PlanesAndScales.h"
+#include "datamark/utilities/TagStyles.h"
 #include "datamark/utilities/WallPlacement.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/tools/DataSerializerSimple.h"
@@ -267,10 +268,6 @@ double GetTagDrawingScale(KDObjectHandle tag) {
   return scale > 0 && std::isfinite(scale) ? scale : 1.0;
 }
 
-bool IsTagInStyleDefinition(KDObjectHandle tag) {
-  // Tag styles are not kept by this host: no tag lies in one.
-  (void)tag;
-  return false;
-}
+bool IsTagInStyleDefinition(KDObjectHandle tag) { return Utilities::IsInDatamarkStyle(tag); }
 
 }  // namespace Datamark::Data

@@ -247,7 +247,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
           dist = d.GetParamReal("Shoulder Length") * S;
         d.SetParamReal("Shoulder Length", dist / S);
         const YDPoint3D end = d.GetLeaderEnd(tagged, reference);
-        SetShoulderMatrix(tag, M, ShoulderLeft(d.GetParamString("Horizontal Position"), end.x, origin.x));
+        SetShoulderMatrix(tag, M, ShoulderLeft(tag, d.GetParamString("Horizontal Position"), end, origin));
         break;
       }
       case 4:
@@ -313,7 +313,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     SetSnapReference(end);
     const YDPoint3D V = M - origin;
     const TXString side = d.GetParamString("Horizontal Position");
-    const int32_t sign = ShoulderLeft(side, end.x, M.x) == ShoulderLeft(side, end.x, origin.x) ? 1 : -1;
+    const int32_t sign = ShoulderLeft(tag, side, end, M) == ShoulderLeft(tag, side, end, origin) ? 1 : -1;
     YDPoint3D local = matrix.InverseTransformPoint(YDPoint3D(shoulder));
     local.x *= sign;
     YDTransformMatrix moved = matrix;
@@ -357,7 +357,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
       dist = L;
     }
     const YDPoint3D end = d.GetLeaderEnd(current, reference);
-    const bool left = ShoulderLeft(d.GetParamString("Horizontal Position"), end.x, origin.x);
+    const bool left = ShoulderLeft(tag, d.GetParamString("Horizontal Position"), end, origin);
     const YDTransformMatrix turned = ShoulderMatrix(tag, M, left);
     Utilities::DrawFeedbackLine(tag, M, origin, attributes);
     Utilities::DrawTagLayoutFeedback(tag, turned, 1, YDPoint3D((left ? -1 : 1) * (dist - L), 0, 0), true);
@@ -511,10 +511,13 @@ class CExtObjDatamark_AlignObject final : public CProvider<IProviderAlignObject>
   using CProvider::CProvider;
   int32_t GetAlignRect(KDObjectHandle tag, WorldRect& out) override {
     if (!Data::IsDatamark(tag)) return 0;
-    const YDTransformMatrix m = MatrixOf(tag);
-    KDObjectHandle body = nullptr;
-    for (KDObjectHandle h = gSDK->GetFirstMemberObject(tag); h; h = gSDK->GetNextObject(h))
-      if (gSDK->GetObjectType(h) == Data::kGroupType) body = h;
+    const YDTransformMatrix m = AlignMatrix(tag);
+    KDObjectHandle body = nullptr, lastLine = nullptr;
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(tag); h; h = gSDK->GetNextObject(h)) {
+      const int16_t type = gSDK->GetObjectType(h);
+      if (type == Data::kGroupType) body = h;
+      if (type == kLineType) lastLine = h;
+    }
     if (body) {
       WorldRect b;
       JD_GetObjectBounds(gHostCallBack, body, &b);
@@ -533,10 +536,41 @@ class CExtObjDatamark_AlignObject final : public CProvider<IProviderAlignObject>
       }
       return 0;
     }
-    const YDPoint3D o = m.GetOffset();
-    out.left = out.right = o.x;
-    out.top = out.bottom = o.y;
+    // Without a body the tag aligns by its shoulder's free end (the line
+    // drawn last), else by its origin.
+    YDPoint3D at = m.GetOffset();
+    if (lastLine) {
+      WorldPt start{}, end{};
+      JD_GetEndPoints(gHostCallBack, lastLine, &start, &end);
+      const YDPoint3D s = m.TransformPoint(YDPoint3D(start.x, start.y, 0)), e = m.TransformPoint(YDPoint3D(end.x, end.y, 0));
+      at = s.IsNear(at, 1e-13) ? e : s;
+    }
+    out.left = out.right = at.x;
+    out.top = out.bottom = at.y;
     return 0;
+  }
+
+ private:
+  static constexpr int16_t kLineType = 2;
+
+  // The tag matrix as aligning sees it: on a rotated plan, turned about the
+  // world Z axis as the host turns the tag's layer.
+  static YDTransformMatrix AlignMatrix(KDObjectHandle tag) {
+    const YDTransformMatrix m = MatrixOf(tag);
+    if (!gSDK->IsLayerMatrixActive()) return m;
+    KDObjectHandle layer = gSDK->GetParentObject(tag);
+    for (int depth = 0; layer && gSDK->GetObjectType(layer) != Data::kLayerType && depth < 64; ++depth)
+      layer = gSDK->GetParentObject(layer);
+    if (!layer) return m;
+    TransformMatrix host{};
+    gSDK->GetLayerMatrix(layer, host);
+    const YDPoint3D u = YDTransformMatrix(host).GetUVector();
+    if (IsZero(u.x) && IsZero(u.y)) return m;
+    YDTransformMatrix turn;
+    // The SDK's rotation turns clockwise: the negated angle turns as the
+    // layer does.
+    turn.SetRotationAboutAxis(-std::atan2(u.y, u.x) * 180 / kPi, YDPoint3D(0, 0, 1));
+    return m * turn;
   }
 };
 
@@ -566,6 +600,22 @@ class CObjDatamark_SpecialGroups final : public CProvider<IProviderSpecialGroups
   // The placeholder locus of an empty layout goes once the user draws in it.
   void OnEnterGroup(KDObjectHandle, KDObjectHandle group) override { Utilities::RemoveProfileGroupMarker(group); }
   void OnExitGroup(KDObjectHandle tag, KDObjectHandle) override { YDObject::ResetObject(tag); }
+  // The user asked the host to edit the tag's layout: the tag's edit flow
+  // asks what to edit. The layout is left to the host; data are edited
+  // here, and the host hears once that the tag changed.
+  bool OnEditGroup(KDObjectHandle tag) override {
+    fChanged = false;
+    if (!Data::IsDatamark(tag)) return true;
+    bool enterGroup = false;
+    int result = 0;
+    EditDatamark(tag, true, true, true, true, &enterGroup, &result);
+    fChanged = result == 1;
+    return enterGroup;
+  }
+  bool HasGroupChanged() override { return std::exchange(fChanged, false); }
+
+ private:
+  bool fChanged = false;
 };
 
 // ---------------------------------------------------------------------------

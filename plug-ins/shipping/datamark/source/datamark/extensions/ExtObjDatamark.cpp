@@ -58,6 +58,11 @@ bool ShoulderLeft(const TXString& position, double leaderEndX, double originX) {
   return false;
 }
 
+bool ShoulderLeft(KDObjectHandle tag, const TXString& position, const YDPoint3D& leaderEnd, const YDPoint3D& origin) {
+  return ShoulderLeft(position, Utilities::ConvertObjectPlanePoint(tag, leaderEnd, false).x,
+                      Utilities::ConvertObjectPlanePoint(tag, origin, false).x);
+}
+
 // ---------------------------------------------------------------------------
 // Handlers.
 
@@ -176,6 +181,11 @@ bool EditLayout(KDObjectHandle tag, bool deferGroupEdit, bool* outEnterGroup, in
 bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool resetAfter, bool deferGroupEdit,
                   bool* outEnterGroup, int* outResult) {
   if (outResult) *outResult = 0;
+  auto editData = [&]() {
+    const bool edited = EditData(tag, insideUndo, resetAfter);
+    if (edited && outResult) *outResult = 1;
+    return edited;
+  };
   const int16_t choice = SavedEditChoice();
   UI::CDlgChooseComponent dialog(choice);
   if (choice == 0 || forceChoose) {
@@ -183,10 +193,9 @@ bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool re
     char text[16];
     std::snprintf(text, sizeof text, "%d", dialog.GetEditChoice());
     gSDK->SetSavedSetting(TXString("DatamarkDB"), TXString("EditDialog"), TXString(text));
-    return dialog.IsTagDataSelected() ? EditData(tag, insideUndo, resetAfter)
-                                      : EditLayout(tag, deferGroupEdit, outEnterGroup, outResult);
+    return dialog.IsTagDataSelected() ? editData() : EditLayout(tag, deferGroupEdit, outEnterGroup, outResult);
   }
-  if (choice == 1) return EditData(tag, insideUndo, resetAfter);
+  if (choice == 1) return editData();
   if (choice == 2) return EditLayout(tag, deferGroupEdit, outEnterGroup, outResult);
   return true;
 }
@@ -337,7 +346,7 @@ int32_t CObjDatamark_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage*
   Utilities::DrawFeedbackLine(tag, newOrigin, end, attributes);
   const double L = d.GetParamReal("Shoulder Length") * Data::GetTagDrawingScale(tag);
   const TXString side = d.GetParamString("Horizontal Position");
-  const bool leftBefore = ShoulderLeft(side, end.x, origin.x), leftNow = ShoulderLeft(side, end.x, newOrigin.x);
+  const bool leftBefore = ShoulderLeft(tag, side, end, origin), leftNow = ShoulderLeft(tag, side, end, newOrigin);
   if (!IsZero(L))
     Utilities::DrawFeedbackLine(tag, newOrigin, moved.TransformPoint(YDPoint3D(leftNow ? -L : L, 0, 0)), attributes);
   Utilities::DrawTagLayoutFeedback(tag, m, leftBefore == leftNow ? 1 : -1, V, false);

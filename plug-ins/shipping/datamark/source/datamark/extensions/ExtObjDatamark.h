@@ -36,6 +36,10 @@ inline bool IsZero(double v) { return v <= 1e-13 && v >= -1e-13; }
 // Whether the shoulder lies to the left of the origin: "Left", or "Auto"
 // with the leader end to the right of the origin.
 bool ShoulderLeft(const TXString& horizontalPosition, double leaderEndX, double originX);
+// The same for world points, right and left being those of the tag's
+// working plane.
+bool ShoulderLeft(KDObjectHandle tag, const TXString& horizontalPosition, const YDFC::Math::YDPoint3D& leaderEnd,
+                  const YDFC::Math::YDPoint3D& origin);
 
 class CObjDatamark_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink {
  public:
@@ -81,7 +85,8 @@ bool HasEditableData(KDObjectHandle tag);
 // Editing a tag: its data or its layout, as the remembered choice says or
 // the user chooses (always when forceChoose). The data are edited inside an
 // undo event of their own unless the caller holds one; a cancelled dialog
-// reverts it. outResult: 2 when the tag's own layout is (or is to be) opened.
+// reverts it. outResult: 1 when data were edited and confirmed, 2 when the
+// tag's own layout is (or is to be) opened.
 bool EditDatamark(KDObjectHandle tag, bool forceChoose, bool insideUndo, bool resetAfter, bool deferGroupEdit,
                   bool* outEnterGroup, int* outResult);
 bool EditDatamark(KDObjectHandle tag, bool askAgain);

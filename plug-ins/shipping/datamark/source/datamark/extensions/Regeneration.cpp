@@ -58,7 +58,16 @@ void SetClassAndFollowClass(const TXString& className, KDObjectHandle h) {
   if (!h) return;
   if (!className.IsEmpty()) {
     int32_t index = YDFC::YDObjects::YDClass::GetClassIndex(className);
-    if (index > 0) JD_SetObjectClass(gHostCallBack, h, index);
+    if (index > 0) {
+      JD_SetObjectClass(gHostCallBack, h, index);
+      // Colours, pen pattern and line style follow the class; the fill stays
+      // none and the tag's own marker stays.
+      YDFC::YDObjects::YDObjectAttr attr(h);
+      attr.SetPenColorByClass();
+      attr.SetFillColorByClass();
+      attr.SetPenPatternByClass();
+      attr.SetLineStyleByClass();
+    }
   }
   YDObject(h).GetObjectAttr().SetFillNone();
 }
@@ -176,6 +185,14 @@ KDObjectHandle PlaceLayoutGroup(KDObjectHandle layout, const Placement& p, std::
         JD_GetEntityMatrix(gHostCallBack, d, &m);
         shift = YDPoint2D(m.mat[3][0] * (p.sx - 1), m.mat[3][1] * (p.sy - 1));
         if (p.shoulderLeft) shift.x = -shift.x;
+      } else if (type == Data::kParametricType && YDFC::YDObjects::YDParametricObj(d).GetPathObject()) {
+        // A path object scales its path; its origin then moves to where
+        // the scaled body puts the point it stood on.
+        const YDPoint3D before = Data::MatrixOf(d).GetOffset();
+        YDObject(d).ScaleObject(YDPoint2D(0, 0), p.sx, p.sy);
+        const YDPoint3D after = Data::MatrixOf(d).GetOffset();
+        const YDPoint2D to(before.x * p.sx - after.x, before.y * p.sy - after.y);
+        if (!IsZero(to.x) || !IsZero(to.y)) YDObject(d).MoveObject(to);
       } else if (type == Data::kTextType && !p.scaleText)
         YDObject(d).ScaleObject(YDPoint2D(0, 0), p.scale, p.scale);
       else
@@ -358,6 +375,9 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   YDPoint3D endLocal = m.InverseTransformPoint(endWorld);
   const YDPoint2D P(endLocal.x, endLocal.y);
   const YDPoint3D origin = m.GetOffset();
+  // Left and right, up and down are the tag's working plane's.
+  const YDPoint3D originInPlane = Utilities::ConvertObjectPlanePoint(tag, origin, false);
+  const YDPoint3D endInPlane = Utilities::ConvertObjectPlanePoint(tag, endWorld, false);
 
   const double S = Data::GetTagDrawingScale(tag);
   const double L = d.GetParamReal("Shoulder Length") * S;
@@ -382,7 +402,7 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
         d.SetParamReal("Leader Radius", negative ? -c : c);
         R = c;
       }
-      const bool right = Greater(endWorld.x, origin.x), up = Greater(endWorld.y, origin.y);
+      const bool right = Greater(endInPlane.x, originInPlane.x), up = Greater(endInPlane.y, originInPlane.y);
       const bool side = negative ^ right ^ up;
       if (!IsZero(c)) {
         const double h = std::sqrt(std::max(R * R - c * c / 4, 0.0));
@@ -444,7 +464,7 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   bool left = false;
   YDPoint2D C(0, 0);
   if (useLeader) {
-    left = ShoulderLeft(d.GetParamString("Horizontal Position"), endWorld.x, origin.x);
+    left = ShoulderLeft(d.GetParamString("Horizontal Position"), endInPlane.x, originInPlane.x);
     C = YDPoint2D(L * (left ? -1 : 1), 0);
     KDObjectHandle shoulder = JD_CreateLine(gHostCallBack, Pt(0, 0), Pt(C));
     SetClassAndFollowClass(leaderClass, shoulder);

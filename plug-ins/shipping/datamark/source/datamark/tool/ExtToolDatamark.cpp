@@ -22,6 +22,7 @@
 #include "datamark/utilities/EligibleObjects.h"
 #include "datamark/utilities/FeedbackDrawing.h"
 #include "datamark/utilities/ObjectComponents.h"
+#include "datamark/utilities/ParametersData.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "datamark/utilities/WallPlacement.h"
@@ -178,7 +179,7 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
   }
   if (fStyleContent && gSDK) {
     fStyleContent->SetUpForObjectKind(kStyleResourceKind);
-    fStyleContent->SetPromptText(ToolText("ToolMode_Content"));
+    fStyleContent->SetPromptText(ToolText("ToolSelectResource"));
     gSDK->SetModeBarResourceContent(HostGroupNumber(0), fStyleContent.Get());
   }
   // The preferences are the defaults of new tags: the definition record of
@@ -197,17 +198,7 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
     scaling = "None";
     xScale = yScale = 1.0;
   }
-  // The style new tags take (the type's default style) shows in the style
-  // pop-up; its fields say what a target needs. Nothing without a style.
-  ShowStyle(ActiveStyle());
-  // Below 1 the host keeps no style for new tags: it is written back as 0.
-  if (DefaultStyleIndex() < 1 && gSDK) gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), 0);
-  if (provider) {
-    TXString styleName;
-    if (KDObjectHandle style = ActiveStyle()) styleName = YDObject(style).GetObjectName();
-    provider->SetResourcePopupItem(0, styleName, 0);
-  }
-  RefreshEligibleObjects(false);
+  ChooseStyleAtSetup(provider);
   ToolModuleState::Get().candidatesStale = true;
   ToolModuleState::Get().active = true;
   ToolModuleState::Get().builtInViewport = false;
@@ -238,6 +229,50 @@ bool CToolDatamark_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* pr
   return true;
 }
 
+void CToolDatamark_EventSink::ChooseStyleAtSetup(IToolModeBarInitProvider* provider) {
+  // The style new tags take (the type's default style) shows in the style
+  // pop-up; its fields say what a target needs. The pop-up keeps the name
+  // it showed when the tool was last used.
+  KDObjectHandle style = ActiveStyle();
+  const TXString name = style ? YDObject(style).GetObjectName() : TXString();
+  auto show = [&](const TXString& text) {
+    fShownStyle = text;
+    if (provider) provider->SetResourcePopupItem(0, text, 0);
+    if (fStyleContent) fStyleContent->SelectItem(text);
+  };
+  bool loaded = false;
+  // The mode bar is new at each set-up: it shows what group 0 showed.
+  if (provider) provider->SetResourcePopupItem(0, fShownStyle, 0);
+  if (!style) {
+    // Below 1 the host keeps no style for new tags.
+    const bool shown = !fShownStyle.IsEmpty();
+    fTagData.Clear();
+    RefreshEligibleObjects(false);
+    if (shown)
+      show(TXString());
+    else if (gSDK)
+      gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), 0);
+    return;
+  }
+  if (fShownStyle.IsEmpty() || !fShownStyle.EqualNoCase(name)) {
+    // A style other than the one shown: its needs are what the list shows.
+    show(name);
+    fTagData.Clear();
+    Data::CollectFieldRequirements(style, fTagData);
+    RefreshEligibleObjects(false);
+    loaded = true;
+  } else if (!fStyleContent || fStyleContent->IsSelectionInDocument()) {
+    show(name);
+  }
+  if (!loaded) {
+    // The same style as before: the list is refreshed quietly, and only
+    // while a viewport's annotations are edited.
+    fTagData.Clear();
+    Data::CollectFieldRequirements(style, fTagData);
+    if (Utilities::GetAnnotationViewport(nullptr)) RefreshEligibleObjects(true);
+  }
+}
+
 void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
   const TXString pio = fTagData.GetValidPIOName(), entity = fTagData.GetValidIFCEntity();
   const bool conflicts = fTagData.HasConflicts();
@@ -248,17 +283,27 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
   if (!needsNothing || viewport) {
     const int32_t styleIndex = DefaultStyleIndex();
     KDObjectHandle style = styleIndex ? gSDK->GetObjectByIndex(styleIndex) : nullptr;
-    Utilities::CollectEligibleObjects(fTagData, style, Utilities::eRefreshScope, styleIndex, eligible);
+    // Set when an object was refused for property sets its IFC entity
+    // does not have: the entity is then what the style needs.
+    bool setsRefused = false;
+    Utilities::CollectEligibleObjects(fTagData, style, Utilities::eRefreshScope, styleIndex, eligible, nullptr,
+                                      &setsRefused);
     if (eligible.empty() && !silent) {
       // What the style needs, each in angle brackets.
       TXString needs;
       auto add = [&needs](const TXString& text) { needs += TXString("<") + text + TXString(">"); };
-      if (!pio.IsEmpty()) {
-        add(pio);
-      } else if (!entity.IsEmpty()) {
+      if (!pio.IsEmpty() && !setsRefused) {
+        const Utilities::CatalogueEntry* type = Utilities::FindCatalogueType(pio);
+        add(type && !type->localizedName.IsEmpty() ? type->localizedName : pio);
+      } else if (!entity.IsEmpty() || setsRefused) {
         Utilities::IfcNameTable table;
         Utilities::LoadIfcNameTable(table);
-        add(Utilities::GetIfcEntityDisplayName(table, entity));
+        if (entity.EqualNoCase(TXString("AnyIFCEntity")) && !fTagData.ifcPropertySets.empty()) {
+          for (const TXString& set : fTagData.ifcPropertySets)
+            add(Utilities::GetIfcPropertySetDisplayName(table, entity, set));
+        } else {
+          add(Utilities::GetIfcEntityDisplayName(table, entity));
+        }
       } else if (!fTagData.recordFormats.empty()) {
         for (const TXString& name : fTagData.recordFormats) add(name);
       } else {
@@ -281,7 +326,7 @@ void CToolDatamark_EventSink::RefreshEligibleObjects(bool silent) {
   };
   if (needsNothing && !conflicts && contentMode != 1) {
     setMode(0);
-  } else if (contentMode == 0 && !CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, nullptr, true, true)) {
+  } else if (contentMode == 0 && !CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, ActiveStyle(), true, true)) {
     setMode(1);
   } else if (conflicts && !silent) {
     Utilities::ShowIncompatibleReferences(fTagData, ToolText("ToolMode_ManyObjectAssociationsAlert"));
@@ -430,7 +475,7 @@ KDObjectHandle CToolDatamark_EventSink::PickAt(const YDPoint3D& point) {
 
 bool CToolDatamark_EventSink::IsValidTarget(KDObjectHandle object) {
   // The active style's data (none here) with both checks off.
-  return object && CAssociatedObj(object).IsValidIncludingTag(fTagData, nullptr, false, false);
+  return object && CAssociatedObj(object).IsValidIncludingTag(fTagData, ActiveStyle(), false, false);
 }
 
 void CToolDatamark_EventSink::Restart(bool alert) {
@@ -458,7 +503,9 @@ void CToolDatamark_EventSink::OnEvent100() {
     if (!IsValidTarget(picked)) return;  // ignored without alert
     fTarget = picked;
     fTargetPoint = last;
-    fTargetLocked = true;
+    // Towards the tag the first click picks the target; the next cursor
+    // movement locks it.
+    fTargetLocked = !((useLeader || placement == 1) && leaderDirection == 1);
     // One point, no leader, along a wall in plan: a second click chooses
     // the wall's side.
     const int16_t type = Data::TypeOf(picked);
@@ -510,8 +557,9 @@ void CToolDatamark_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
     const int32_t mode = int32_t(low);
     const bool conflicts = fTagData.HasConflicts();
     if (mode == 0) {
-      // A label needs no target only when the style's fields need nothing.
-      if (!CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, nullptr, true, true)) {
+      // A label needs no target only when the style's fields need nothing
+      // beyond what the style carries onto its tags.
+      if (!CAssociatedObj(nullptr).IsValidIncludingTag(fTagData, ActiveStyle(), true, true)) {
         Alert("ToolMode_ObjectAssociationAlert", "ToolMode_ObjectAssociationAdvice");
         if (conflicts) fManyTypes = true;
         if (GetModeBarProvider()) GetModeBarProvider()->SetGroupValue(1, uint8_t(previous + 1));
@@ -719,7 +767,10 @@ void CToolDatamark_EventSink::OnComplete() {
           offset = TurnedAboutOrigin(
               offset, Utilities::GetTagAlignmentAngle(tagged, nullptr, true, useLeader,
                                                       YDPoint2D(reference.x, reference.y), true));
-        const YDPoint3D end = reference + offset;
+        // The offset lies in the active working plane.
+        const int32_t plane = gSDK->GetActivePlanarRef();
+        const YDPoint3D end = Utilities::ConvertPlanePoint(
+            plane, Utilities::ConvertPlanePoint(plane, reference, false) + offset, true);
         YDPoint3D at = end;
         if (useLeader) {
           const double r = leaderAngle * 3.14159265358979323846 / 180;

@@ -126,6 +126,8 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   void ApplySelectedStyle(bool noUndoRecord);
   // Shows a style (or nothing) in group 0 and takes its field needs.
   void ShowStyle(KDObjectHandle style);
+  // At set-up: the style new tags take against the one group 0 showed last.
+  void ChooseStyleAtSetup(YDFC::ExtensionSupport::IToolModeBarInitProvider* provider);
   bool RunPreferences();
   // Lists the objects the active style may tag; without any, and unless
   // silent, says what the style needs. Moves the mode bar off a mode the

@@ -166,7 +166,14 @@ void CToolDatamark_EventSink::PickUnderCursor(const YDPoint3D& p, KDObjectHandle
       show = hit.temporary ? hit.temporary : fTarget;
     } else if (IsValidTarget(inner)) {
       fTarget = inner;
-      show = hitType == kGroupType || !hit.temporary ? inner : hit.temporary;
+      if (hitType == kGroupType || !hit.temporary) {
+        show = inner;
+      } else {
+        // The copy of the inner object stands in the container's space: it
+        // is shown where the container puts it.
+        Data::SetMatrixOf(hit.temporary, Data::MatrixOf(hit.temporary) * Data::MatrixOf(hit.hit));
+        show = hit.temporary;
+      }
     } else {
       fTarget = hit.hit;
       show = hit.hit;
