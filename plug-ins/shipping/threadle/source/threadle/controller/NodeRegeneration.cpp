@@ -30,9 +30,6 @@ namespace {
 constexpr double kLabelSize = 0.25;
 constexpr double kLabelInset = 0.2;
 
-// Text widths are estimated from the count of characters at a size.
-double TextWidth(const TXString& text, double size) { return 0.6 * size * double(text.GetLength()); }
-
 WorldPt Pt(double x, double y) {
   WorldPt p;
   p.x = x;
@@ -49,6 +46,24 @@ KDObjectHandle Text(const TXString& text, double x, double y, double size, int16
   JD_SetTextVerticalAlignment(gHostCallBack, t, verticalAlignment);
   return t;
 }
+
+// The box the host gives a text at a size: the text is made, measured and
+// deleted again (without undo). An empty text, or no host, measures nothing.
+struct TextExtent {
+  double width = 0, height = 0;
+};
+TextExtent Measure(const TXString& text, double size, int16_t justification) {
+  TextExtent e;
+  KDObjectHandle t = text.IsEmpty() || !gSDK ? nullptr : Text(text, 0, 0, size, justification);
+  if (!t) return e;
+  WorldRect box{};
+  gSDK->GetObjectBounds(t, box);
+  e.width = std::fabs(box.right - box.left);
+  e.height = std::fabs(box.top - box.bottom);
+  gSDK->DeleteObject(t, false);
+  return e;
+}
+double TextWidth(const TXString& text, double size) { return Measure(text, size, 1).width; }
 
 // The node's body from its lower left corner: four corners rounded by r.
 YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height, double r) {
@@ -131,9 +146,13 @@ bool CNodeParamRegeneration::ComputeNodeSize() {
   const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
                                                                          : GetDefinition().GetNodeLocalizedType();
   const TXString name = GetParamString(TXString("NodeName"));
-  const double titleSize = name.IsEmpty() ? 0.3 * b : 0.2 * b;
-  const double ht = 0.3 * b, hn = name.IsEmpty() ? 0 : 0.3 * b;
-  const double T = std::max(TextWidth(title, titleSize), TextWidth(name, 0.3 * b));
+  // The title's height is taken at its full size; with a name shown the
+  // title shrinks to 0.2 b and the widths are those of the final sizes.
+  const TextExtent full = Measure(title, 0.3 * b, 2);
+  const TextExtent named = Measure(name, 0.3 * b, 2);
+  const double ht = full.height, hn = name.IsEmpty() ? 0 : named.height;
+  const double wt = name.IsEmpty() ? full.width : Measure(title, 0.2 * b, 2).width;
+  const double T = std::max(wt, named.width);
   const size_t rows = std::max(GetInputPorts().size(), GetOutputPorts().size());
   const double H = std::max(double(rows) * 0.6 * b, ht + hn + 0.15 * b);
   const double L = std::max(MiddleLabelWidth(GetInputPorts(), GetDefinition().GetInputPorts(), kLabelSize * b),
