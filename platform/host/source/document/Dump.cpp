@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "TaggedValueRecord.h"
 #include "document/Geometry.h"
 #include "document/MeshDump.h"
 #include "document/Revolved.h"
@@ -372,6 +373,17 @@ Json ObjectJson(const Document& doc, const Object& o) {
 constexpr double kSvgWidthPx = 800;
 constexpr double kHairlinePx = 1;
 constexpr double kLocusMarkPx = 4;
+// A locus whose object property 1400 is set true marks a point to snap to
+// (a node's port): it is not drawn.
+bool SnapOnly(const Object& o) {
+  auto tagged = o.tagged.find(MakeOSType("ydPR"));
+  if (tagged == o.tagged.end()) return false;
+  auto entry = tagged->second.items.find(1400);
+  if (entry == tagged->second.items.end() || entry->second.bytes.size() != sizeof(TaggedValueRecord)) return false;
+  TaggedValueRecord v;
+  std::memcpy(&v, entry->second.bytes.data(), sizeof v);
+  return v.type == kTaggedBool && v.value[0] != 0;
+}
 constexpr int16_t kRoofObjectType = 83;       // a roof of faces
 constexpr int16_t kViewportObjectType = 122;  // a viewport on a sheet layer
 
@@ -764,6 +776,7 @@ struct Svg {
       }
       case kLocusNode:
       case kLocus3DNode: {
+        if (SnapOnly(o)) return;
         const WorldPt at = Placed(WorldPt{o.location.y, o.location.x});
         double x = at.x, y = at.y, s = MarkPx() * px;
         Line("<path" + id + " d=\"M" + At(WorldPt{y, x - s}) + "H" + Num(x + s) + "M" +

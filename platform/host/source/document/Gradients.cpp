@@ -145,9 +145,10 @@ void InstallGradients(Host& host) {
     auto create = RoutineOf<YDFC::Routines::Info::CreateExtrude>();
     return create ? create(&bottom, &top) : nullptr;
   });
+  // As the numbered routine answers (the drawing header's list included).
   sdk.On<GetFirstAuxObject>([](KDObjectHandle owner) -> KDObjectHandle {
-    Object* o = Obj(owner);
-    return o ? H(Doc().FirstOf(o->id, ListKind::Aux)) : nullptr;
+    auto first = RoutineOf<YDFC::Routines::Info::FirstAuxObject>();
+    return first ? first(owner) : nullptr;
   });
   sdk.On<GetParamChoiceText>(&ChoiceText);
   sdk.On<AreCoplanar>(&Coplanar);

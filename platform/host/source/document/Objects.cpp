@@ -717,6 +717,18 @@ void ForEachObject(int16_t options, YDObjectCallback fn, void* env, CallBackBloc
   }
   if (options & traverse::kSymbolDefinitions) WalkDefinitions(doc.ListOf(0, ListKind::Resources), options, fn, env, block);
 }
+// The list that holds the given object, from that object on: hidden and
+// locked objects too, a group's members after the group.
+void ForEachObjectInList(KDObjectHandle first, YDObjectCallback fn, void* env) {
+  const Object* o = fn ? Obj(first) : nullptr;
+  if (!o) return;
+  Document& doc = Doc();
+  std::vector<ObjectId> ids = doc.ListOf(o->links.owner, o->links.list);
+  auto from = std::find(ids.begin(), ids.end(), o->id);
+  if (from == ids.end()) return;
+  ids.erase(ids.begin(), from);
+  WalkMembers(ids, traverse::kWholeDocument | traverse::kHiddenToo | traverse::kIntoGroups, {}, fn, env, nullptr);
+}
 // As ForEachObject, of the layers' members only those the spatial query
 // gives for the rectangle (a group's members follow it as they do there).
 bool ForEachObjectNear(int16_t options, const WorldRect& rect, YDObjectCallback fn, void* env, CallBackBlock* block) {
@@ -848,6 +860,7 @@ void InstallObjects(Host& host) {
     return kind == 2 ? held : kind == 1 && !held;
   });
   sdk.On<YDFC::SDKOps::GetObjectCornerBox>(&GetObjectCornerBox);
+  sdk.On<YDFC::SDKOps::ForEachObjectInList>(&ForEachObjectInList);
   sdk.On<YDFC::SDKOps::GetNurbsPieceCount>(&GetCurvePieceCount);
   sdk.On<YDFC::SDKOps::GetNurbsVertexCount>(&GetCurvePointCount);
   sdk.On<YDFC::SDKOps::GetNurbsVertexValue>(

@@ -107,6 +107,32 @@ TEST_F(CatalogueTest, TraversalOptionsChooseByTheirBits) {
   EXPECT_EQ(v.seen, (std::vector<KDObjectHandle>{a, plain}));
 }
 
+// The walk of one list starts at the object it is given and takes every
+// object after it, hidden and locked ones too, a group's members after the
+// group, but nothing of another list.
+TEST_F(CatalogueTest, AListWalkStartsAtItsObjectAndGoesIntoGroups) {
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Walk"));
+  KDObjectHandle first = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle hidden = JD_CreateLocus(cb, P(1, 0));
+  KDObjectHandle g = JD_CreateGroup(cb);
+  KDObjectHandle member = JD_CreateLocus(cb, P(2, 2));
+  JD_AddObjectToContainer(cb, member, g);
+  KDObjectHandle last = JD_CreateLocus(cb, P(3, 0));
+  for (KDObjectHandle h : {first, hidden, g, last}) JD_AddObjectToContainer(cb, h, def);
+  JD_SetObjectVisible(cb, hidden, false);
+  JD_SetObjectLocked(cb, last, true);
+  JD_CreateLocus(cb, P(9, 9));  // on the layer: another list
+  const auto* walk = host.SDK().Get<YDFC::SDKOps::ForEachObjectInList>();
+  ASSERT_NE(walk, nullptr);
+  Visit all, fromHidden, none;
+  (*walk)(first, &Collect, &all);
+  EXPECT_EQ(all.seen, (std::vector<KDObjectHandle>{first, hidden, g, member, last}));
+  (*walk)(hidden, &Collect, &fromHidden);
+  EXPECT_EQ(fromHidden.seen, (std::vector<KDObjectHandle>{hidden, g, member, last}));
+  (*walk)(nullptr, &Collect, &none);
+  EXPECT_TRUE(none.seen.empty());
+}
+
 // The box of a text hangs below its anchor, as wide as its characters (0.6
 // of each one's size) and as high as the largest.
 TEST_F(CatalogueTest, ATextsBoxHangsBelowItsAnchor) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "HostServices.h"
+#include "ISDK.h"
 #include "RecordObjects.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
@@ -161,6 +162,20 @@ TEST_F(RecordFormatTest, MergeChoosesTheSourceAndRefusesOneFormat) {
   Run("menu MergeRecordFormat");
   EXPECT_EQ(Alerts().back(), "Merging needs at least two record formats in the document.");
   EXPECT_EQ(Doc().UndoDepth(), depth);
+}
+
+// A format the host counts as a parametric object's is not offered, though
+// its own flag says nothing of it.
+TEST_F(RecordFormatTest, AFormatTheHostCallsParametricIsNotOffered) {
+  Garden();
+  const ydhost::ObjectId tree = Doc().FindNamed(u"Tree");
+  host.SDK().On<YDFC::SDKOps::IsParametricFormat>(
+      [tree](KDObjectHandle h) { return h == Document::HandleOf(tree); });
+  const size_t depth = Doc().UndoDepth();
+  Run("menu MergeRecordFormat");
+  EXPECT_EQ(Alerts().back(), "Merging needs at least two record formats in the document.");
+  EXPECT_EQ(Doc().UndoDepth(), depth);
+  EXPECT_EQ(Fields(u"Tree").size(), 2u);
 }
 
 TEST_F(RecordFormatTest, MergeCancelledOrIntoNoFormatsChangesNothing) {

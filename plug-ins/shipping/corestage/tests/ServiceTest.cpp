@@ -6,6 +6,8 @@
 #include "IEditPermission.h"
 #include "objimport/ObjImportDialog.h"
 #include "objimport/ObjImportService.h"
+#include <cstring>
+
 #include "ydhost/Choosers.h"
 #include "ydhost/Files.h"
 
@@ -202,6 +204,14 @@ TEST_F(ServiceTest, DialogCreaseAngleAndUnits) {
   EXPECT_EQ(normals.GetSmoothingMode(), 3);
   EXPECT_EQ(ObjImport::UI::CDlgOBJImportOptions::ScaleOfUnits(6), 1609343.9999999998);
   EXPECT_EQ(ObjImport::UI::CDlgOBJImportOptions::ScaleOfUnits(7), 1.0);  // the document counts in millimetres
+  // The document's unit as the host's units record gives it: an inch
+  // document and a feet-and-inches one both count in inches.
+  for (double unitsPerInch : {1.0, 1.0 / 12}) {
+    std::vector<uint8_t> bytes(sizeof(double));
+    std::memcpy(bytes.data(), &unitsPerInch, sizeof(double));
+    Doc().ChangeState().preferences[152] = bytes;
+    EXPECT_DOUBLE_EQ(ObjImport::UI::CDlgOBJImportOptions::ScaleOfUnits(7), 25.4) << unitsPerInch;
+  }
 }
 
 }  // namespace

@@ -121,7 +121,17 @@ TEST_F(MenuCommandTest, WithoutALibraryTheMenuOffersTheDefaultItemOnly) {
 
 TEST_F(MenuCommandTest, AStoredCommandIsListedOnceAndRuns) {
   ASSERT_TRUE(Sink());
-  const size_t properties = host->Log().Count("ISDK::SetObjectProperty");
+  // The menu-command mark (property 127); the nodes drawn on the way mark
+  // their port loci with properties of their own.
+  size_t marks = 0;
+  if (const auto* previous = host->SDK().Get<YDFC::SDKOps::SetObjectProperty>()) {
+    auto before = *previous;
+    host->SDK().On<YDFC::SDKOps::SetObjectProperty>(
+        [before, &marks](KDObjectHandle h, int16_t property, const void* value) {
+          if (property == 127) ++marks;
+          return before(h, property, value);
+        });
+  }
   // The host hears of the filled definition by the index its name has.
   std::vector<std::pair<int32_t, int32_t>> touched;
   host->SDK().On<YDFC::SDKOps::TouchResourceIndex>([&touched](int32_t index) {
@@ -159,7 +169,7 @@ TEST_F(MenuCommandTest, AStoredCommandIsListedOnceAndRuns) {
   }
   // Its definition was marked as a menu command's and the host told of the
   // stored command with the block "RcCh".
-  EXPECT_EQ(host->Log().Count("ISDK::SetObjectProperty"), properties + 1);
+  EXPECT_EQ(marks, 1u);
   EXPECT_EQ(host->Log().Count("HostRequest 5573"), 1u);
   sessionOutput.clear();
   Session("tool-frames-log");

@@ -13,6 +13,7 @@
 #include "HostFiling.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "ThreadleTestHost.h"
 #include "YCOMPtr.h"
 #include "threadle/ExtObjThreadle.h"
@@ -548,6 +549,53 @@ TEST_F(NodeTest, AWireToAVanishedNodeGoesAtTheNextRegeneration) {
   ASSERT_EQ(std::sscanf(line.c_str(), "control point %zu id %d at (%lf,%lf,%lf)", &index, &id, &x, &y, &z), 5) << line;
   EXPECT_NEAR(x, end.x, 1e-3);
   EXPECT_NEAR(y, end.y, 1e-3);
+}
+
+// The host gets a simplified outline of the node: copies of its body and of
+// its input rings, in one group without fill that a redraw replaces. Each
+// input is drawn as a white disc without pen under a black ring, with a
+// locus marked for the host at the port.
+TEST_F(NodeTest, TheNodeHandsItsOutlineAndMarksItsInputs) {
+  KDObjectHandle n = PlaceNode("add", 0, 0, "Add.py");
+  ASSERT_TRUE(n);
+  Session("recalc add");
+  ydhost::Document& doc = host->Doc();
+  const ydhost::ObjectId node = ydhost::Document::IdOf(n);
+  std::vector<const ydhost::Object*> outlines;
+  for (ydhost::ObjectId id : doc.ListOf(node, ydhost::ListKind::Aux))
+    if (const ydhost::Object* o = doc.Find(id); o && o->type == ydhost::kGroupNode) outlines.push_back(o);
+  ASSERT_EQ(outlines.size(), 1u);
+  std::vector<int16_t> kinds;
+  for (ydhost::ObjectId id : doc.ListOf(outlines[0]->id, ydhost::ListKind::Members)) kinds.push_back(doc.Find(id)->type);
+  EXPECT_EQ(kinds, (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kOvalNode, ydhost::kOvalNode}));
+  EXPECT_EQ(gSDK->GetFillPattern(ydhost::Document::HandleOf(outlines[0]->id)), 0);
+  EXPECT_EQ(gSDK->GetObjectByteAttr(ydhost::Document::HandleOf(outlines[0]->id)), 0);
+  // Each ring lies over a disc of its own size; the output markers are
+  // neither.
+  std::vector<WorldRect> discs, rings;
+  size_t marked = 0;
+  for (ydhost::ObjectId id : doc.ListOf(node, ydhost::ListKind::Members)) {
+    const ydhost::Object* o = doc.Find(id);
+    const KDObjectHandle h = ydhost::Document::HandleOf(id);
+    WorldRect box{};
+    if (o->type == ydhost::kOvalNode) gSDK->GetObjectBounds(h, box);
+    if (o->type == ydhost::kOvalNode && o->attrs.fillPattern == 1 && o->attrs.lineType == 0) discs.push_back(box);
+    if (o->type == ydhost::kOvalNode && o->attrs.fillPattern == 0 && o->attrs.lineType == 2) rings.push_back(box);
+    if (o->type != ydhost::kLocusNode) continue;
+    TaggedValueRecord shown, second;
+    ASSERT_TRUE(gSDK->GetObjectProperty(h, 1400, &shown));
+    ASSERT_TRUE(gSDK->GetObjectProperty(h, 1401, &second));
+    EXPECT_EQ(shown.type, kTaggedBool);
+    if (shown.value[0] == 1 && second.value[0] == 0) ++marked;
+  }
+  ASSERT_EQ(rings.size(), 2u);
+  for (const WorldRect& ring : rings) {
+    const bool under = std::any_of(discs.begin(), discs.end(), [&ring](const WorldRect& d) {
+      return d.left == ring.left && d.right == ring.right && d.top == ring.top && d.bottom == ring.bottom;
+    });
+    EXPECT_TRUE(under) << ring.left << "," << ring.top;
+  }
+  EXPECT_EQ(marked, 2u);
 }
 
 // After the layer's scale changed the node is measured anew and its place

@@ -63,8 +63,9 @@ double CDlgOBJImportOptions::ScaleOfUnits(int16_t item) {
     case 6:
       return 5280 * foot;
     case 7: {
-      HostUnitsRecord units;
-      JD_GetUnits(gHostCallBack, &units);
+      // The host's units record: a feet-and-inches document counts in inches.
+      HostDocumentUnits units;
+      if (gSDK) gSDK->GetDocumentUnits(&units);
       return units.unitLengthMM > 0 ? units.unitLengthMM : 1.0;
     }
     default:

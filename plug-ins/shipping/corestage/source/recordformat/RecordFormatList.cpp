@@ -82,17 +82,12 @@ void RecordSourceRecordForUndo(KDObjectHandle h, CallBackBlock*, void* env) {
   if (KDObjectHandle record = YDObject(h).FindRecordByFormat(sourceName)) gSDK->RecordObjectBeforeChange(record);
 }
 
-// The field links of the texts in a list, groups included.
-void CollectTextFieldLinks(KDObjectHandle first, std::vector<KDObjectHandle>& out) {
-  for (KDObjectHandle h = first; h; h = gSDK->GetNextObject(h)) {
-    int16_t type = gSDK->GetObjectType(h);
-    if (type == 0) break;
-    if (type == kTypeText) {
-      if (KDObjectHandle link = YDObject(h).FindAuxObjectOfType(kTypeFieldLink)) out.push_back(link);
-    } else if (type == 11) {
-      CollectTextFieldLinks(gSDK->GetFirstMemberObject(h), out);
-    }
-  }
+// One object of a definition's list: a text's field link, when it has one,
+// joins the link holders.
+void CollectTextFieldLink(KDObjectHandle h, CallBackBlock*, void* env) {
+  if (gSDK->GetObjectType(h) != kTypeText) return;
+  if (KDObjectHandle link = YDObject(h).FindAuxObjectOfType(kTypeFieldLink))
+    static_cast<std::vector<KDObjectHandle>*>(env)->push_back(link);
 }
 
 bool ReadLinkProperty(KDObjectHandle h, int16_t property, int32_t expectedType, int32_t& value) {
@@ -132,7 +127,7 @@ TXString FieldTypeName(int32_t type) {
 void CRecordFormatList::CollectFormats(bool visibleOnly, bool excludeParametric) {
   clear();
   if (!gSDK) return;
-  CollectFormatsInList(JD_FirstAuxObject(gHostCallBack, gSDK->GetDrawingHeader()), visibleOnly, excludeParametric);
+  CollectFormatsInList(gSDK->GetFirstAuxObject(gSDK->GetDrawingHeader()), visibleOnly, excludeParametric);
 }
 
 void CRecordFormatList::CollectFormatsInList(KDObjectHandle first, bool visibleOnly, bool excludeParametric) {
@@ -143,11 +138,13 @@ void CRecordFormatList::CollectFormatsInList(KDObjectHandle first, bool visibleO
       YDRecordFormatObj format(h, kOrdinary);
       TXString name = format.GetFormatName();
       if (StartsNoCase(name, "__HRX") || StartsNoCase(name, "HRX")) continue;
-      if (excludeParametric && format.IsParametricFormat()) continue;
+      // The wrapper knows the formats its own objects define; the host knows
+      // every parametric object type's.
+      if (excludeParametric && (format.IsParametricFormat() || gSDK->IsParametricFormat(h))) continue;
       if (visibleOnly && !format.IsFormatVisible()) continue;
       push_back(h);
     } else if (type == 11 || type == kTypeSymbol || type == kTypeSymbolDefinition || type == 57 || type == 92) {
-      CollectFormatsInList(JD_FirstAuxObject(gHostCallBack, h), visibleOnly, excludeParametric);
+      CollectFormatsInList(gSDK->GetFirstAuxObject(h), visibleOnly, excludeParametric);
       CollectFormatsInList(gSDK->GetFirstMemberObject(h), visibleOnly, excludeParametric);
     }
   }
@@ -317,7 +314,7 @@ void CRecordFormatList::RelinkFieldTexts(SModifyContext& context) {
   for (KDObjectHandle definition : context.symbolDefinitions) {
     if (gSDK->GetObjectType(definition) != kTypeSymbolDefinition) continue;
     context.linkHolders.clear();
-    CollectTextFieldLinks(gSDK->GetFirstMemberObject(definition), context.linkHolders);
+    gSDK->ForEachObjectInList(gSDK->GetFirstMemberObject(definition), &CollectTextFieldLink, &context.linkHolders);
     for (KDObjectHandle e : context.linkHolders) {
       int32_t format = 0, field = 0;
       if (!ReadLinkProperty(e, kLinkFormatProperty, kTaggedLong, format) ||

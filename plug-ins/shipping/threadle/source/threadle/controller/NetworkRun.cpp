@@ -148,13 +148,15 @@ bool CNodeParamExecution::RunNetwork(KDObjectHandle node, bool withUndo, bool si
     gSDK->DeselectAllObjects();
     const bool debugRun = IsDebugRun(node, executor);
     result = executor.Run(silent || debugRun, silent);
+    // A wrapper takes the points its inner nodes reported before the run's
+    // clean-up touches the drawing.
+    start.ApplyControlPoints();
     for (const std::vector<KDObjectHandle>* list : {&objects, &groups})
       for (KDObjectHandle h : *list)
         if (h && gSDK->GetObjectType(h) != 0) DeleteWithUndo(h);
     objects.clear();
     groups.clear();
     start.RefreshLinkedResults();
-    start.ApplyControlPoints();
   }
   if (withUndo) gSDK->EndUndoEvent();
   return result;

@@ -7,6 +7,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "IToolFeedbackObjects.h"
 #include "HostServices.h"
 #include "IPythonEngine.h"
@@ -14,7 +15,9 @@
 #include "threadle/data/HostQuery.h"
 #include <cmath>
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/tools/StringConv.h"
 
 namespace Threadle::Controller {
 
@@ -26,9 +29,6 @@ namespace {
 // gap of the width this keeps the centred title clear of the labels.
 constexpr double kLabelSize = 0.25;
 constexpr double kLabelInset = 0.2;
-
-// Text widths are estimated from the count of characters at a size.
-double TextWidth(const TXString& text, double size) { return 0.6 * size * double(text.GetLength()); }
 
 WorldPt Pt(double x, double y) {
   WorldPt p;
@@ -47,6 +47,24 @@ KDObjectHandle Text(const TXString& text, double x, double y, double size, int16
   return t;
 }
 
+// The box the host gives a text at a size: the text is made, measured and
+// deleted again (without undo). An empty text, or no host, measures nothing.
+struct TextExtent {
+  double width = 0, height = 0;
+};
+TextExtent Measure(const TXString& text, double size, int16_t justification) {
+  TextExtent e;
+  KDObjectHandle t = text.IsEmpty() || !gSDK ? nullptr : Text(text, 0, 0, size, justification);
+  if (!t) return e;
+  WorldRect box{};
+  gSDK->GetObjectBounds(t, box);
+  e.width = std::fabs(box.right - box.left);
+  e.height = std::fabs(box.top - box.bottom);
+  gSDK->DeleteObject(t, false);
+  return e;
+}
+double TextWidth(const TXString& text, double size) { return Measure(text, size, 1).width; }
+
 // The node's body from its lower left corner: four corners rounded by r.
 YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height, double r) {
   using YDFC::Math::kVertexArc;
@@ -59,9 +77,50 @@ YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height, do
   return body;
 }
 
-void Marker(double x, double y, double r) {
+KDObjectHandle Marker(double x, double y, double r) {
   WorldRect box{y + r, x - r, y - r, x + r};
-  JD_CreateOval(gHostCallBack, box);
+  return JD_CreateOval(gHostCallBack, box);
+}
+
+// A copy of a drawn object joins the node's outline group.
+void IntoOutline(KDObjectHandle h, KDObjectHandle outline) {
+  if (!h || !outline) return;
+  if (KDObjectHandle copy = gSDK->DuplicateObject(h)) gSDK->AddObjectToContainer(copy, outline);
+}
+
+void SetBoolProperty(KDObjectHandle h, int16_t property, bool value) {
+  TaggedValueRecord v;
+  v.type = kTaggedBool;
+  v.value[0] = value ? 1 : 0;
+  gSDK->SetObjectProperty(h, property, &v);
+}
+
+// An input port's marker: a white disc without pen under a black ring (whose
+// copy goes into the outline), and a locus the host finds the port by.
+void InputMarker(double x, double y, double r, KDObjectHandle outline) {
+  using YDFC::YDObjects::YDObjectAttr;
+  if (KDObjectHandle disc = Marker(x, y, r)) {
+    YDObjectAttr a(disc);
+    a.SetFillNone();
+    a.SetFillBackColor(YDFC::Tools::CRGBColor(255, 255, 255));
+    a.SetFillSolid();
+    a.SetLineStyle(0);
+  }
+  if (KDObjectHandle ring = Marker(x, y, r)) {
+    IntoOutline(ring, outline);
+    YDObjectAttr a(ring);
+    a.SetFillNone();
+    a.SetLineStyle(0);
+    a.SetPenForeColor(YDFC::Tools::CRGBColor(0, 0, 0));
+    a.SetLineStyle(2);
+  }
+  WorldPt at{};
+  at.x = x;
+  at.y = y;
+  if (KDObjectHandle locus = gSDK->CreateLocus(at)) {
+    SetBoolProperty(locus, 1400, true);
+    SetBoolProperty(locus, 1401, false);
+  }
 }
 
 // A port is labelled with the localized name its definition gives.
@@ -87,9 +146,13 @@ bool CNodeParamRegeneration::ComputeNodeSize() {
   const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
                                                                          : GetDefinition().GetNodeLocalizedType();
   const TXString name = GetParamString(TXString("NodeName"));
-  const double titleSize = name.IsEmpty() ? 0.3 * b : 0.2 * b;
-  const double ht = 0.3 * b, hn = name.IsEmpty() ? 0 : 0.3 * b;
-  const double T = std::max(TextWidth(title, titleSize), TextWidth(name, 0.3 * b));
+  // The title's height is taken at its full size; with a name shown the
+  // title shrinks to 0.2 b and the widths are those of the final sizes.
+  const TextExtent full = Measure(title, 0.3 * b, 2);
+  const TextExtent named = Measure(name, 0.3 * b, 2);
+  const double ht = full.height, hn = name.IsEmpty() ? 0 : named.height;
+  const double wt = name.IsEmpty() ? full.width : Measure(title, 0.2 * b, 2).width;
+  const double T = std::max(wt, named.width);
   const size_t rows = std::max(GetInputPorts().size(), GetOutputPorts().size());
   const double H = std::max(double(rows) * 0.6 * b, ht + hn + 0.15 * b);
   const double L = std::max(MiddleLabelWidth(GetInputPorts(), GetDefinition().GetInputPorts(), kLabelSize * b),
@@ -187,7 +250,16 @@ void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygo
 
 void CNodeParamRegeneration::Draw(bool valueCounts) {
   const double b = fBaseUnit, W = fWidth, H = fHeight, r = 0.15 * b;
+  // What the host shows for the node where it draws it simplified: the body
+  // and the input rings.
+  KDObjectHandle outline = gSDK ? gSDK->CreateGroup() : nullptr;
   YDFC::YDObjects::YDPolygon2DObj body(Body(0, 0, W, H, r));
+  IntoOutline(body.GetHandle(), outline);
+  if (body.GetHandle()) {
+    // The body's fill is mapped from its centre upwards.
+    gSDK->SetFillMappingPoint1(body.GetHandle(), Pt(W / 2, H / 2));
+    gSDK->SetFillMappingPoint2(body.GetHandle(), Pt(W / 2, H / 2 + 0.67 * H));
+  }
   const TXString name = GetParamString(TXString("NodeName"));
   const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
                                                                          : GetDefinition().GetNodeLocalizedType();
@@ -200,7 +272,7 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   auto& inputs = GetInputPorts();
   for (size_t i = 0; i < inputs.size(); ++i) {
     const auto p = GetInputPortLocalPoint(i);
-    Marker(p.x, p.y, r);
+    InputMarker(p.x, p.y, r, outline);
     Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + kLabelInset * b, p.y, kLabelSize * b, 1);
   }
   auto& outputs = GetOutputPorts();
@@ -226,6 +298,12 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
     Marker(p.x, p.y, r);
   }
   RebuildControlPoints();
+  if (outline) {
+    gSDK->SetObjectOutlineGroup(GetHandle(), outline);
+    YDFC::YDObjects::YDObjectAttr group(outline);
+    group.SetFillNone();
+    group.SetByteAttr(0);
+  }
 }
 
 void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC::Math::YDPoint2D& e) {
