@@ -654,6 +654,55 @@ TEST_F(KXLayoutDialogTest, TheFocusStackKeepsNineNestedSaves) {
   EXPECT_EQ(depthAfterTen, 0);
 }
 
+// A resource-name pop-up records where each entry's name comes from and
+// appends only what it may: a dialog, the add flag, a text, room.
+TEST_F(KXLayoutDialogTest, ResourceNamePopupRecordsTheSourceOfEachEntry) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  kx_resource_popup_info info;
+  EXPECT_EQ(info.folder_code, -1);
+  EXPECT_EQ(info.enabled, 1);
+  EXPECT_EQ(info.document_index(0), -1);
+  int16_t shown = -1;
+  std::vector<std::string> texts;
+  d.atSetup = [&](FixtureDialog& f) {
+    info.control_id = kChoice;
+    kx_dlg_delete_all_choices(gHostCallBack, f.dialog_id(), kChoice);
+    info.add_entry(&f, true, TXString("Oak"), 3, -1);
+    info.add_entry(&f, true, TXString("Brick"), -1, 7);
+    info.add_entry(&f, false, TXString("Slate"), 1, 1);  // not to be added
+    info.add_entry(&f, true, TXString(), 2, 2);          // no text
+    info.add_entry(nullptr, true, TXString("Clay"), 2, 2);
+    JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &shown);
+    for (int16_t i = 0; i < shown; ++i) {
+      TXString t;
+      JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, i, t);
+      texts.push_back(Utf8(t));
+    }
+    info.entry_count = kKXResourcePopupEntries;  // full: ignored
+    info.add_entry(&f, true, TXString("Tile"), 4, 4);
+    info.entry_count = 2;
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Oak", "Brick"}));
+  EXPECT_EQ(info.document_index(0), 3);
+  EXPECT_EQ(info.library_index(0), -1);
+  EXPECT_EQ(info.document_index(1), -1);
+  EXPECT_EQ(info.library_index(1), 7);
+  EXPECT_EQ(info.document_index(2), -1);
+  info.clear_entries();
+  EXPECT_EQ(info.entry_count, 0);
+  EXPECT_EQ(info.library_index(1), -1);
+
+  TXString name("x");
+  info.folder_name(0, name);  // no code: no name
+  EXPECT_TRUE(name.IsEmpty());
+  kx_resource_popup_info::display_name(TXString(), name);
+  EXPECT_EQ(Utf8(name), "???");
+}
+
 TEST_F(KXLayoutDialogTest, PullDownsWithHiddenEntriesKeepTheirIndices) {
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
