@@ -89,8 +89,24 @@ TEST_F(KXResPopupsTest, FolderNamesAreCachedOnlyWhenFound) {
   EXPECT_TRUE(name.IsEmpty());
   EXPECT_EQ(info.cached_count, 1);
 
+  kx_resource_choice choice;
+  choice.name = TXString("Oak");
+  choice.set_bit2(true);
+  choice.folder = 105;
+  info.set_choice(choice);
+  kx_resource_choice back;
+  info.get_choice(back);
+  EXPECT_EQ(Utf8(back.name), "Oak");
+  EXPECT_TRUE(back.bit2());
+  EXPECT_FALSE(back.bit1());
+  EXPECT_EQ(back.folder, 105);
+
   info.reset();
   EXPECT_EQ(info.cached_count, 0);
+  info.get_choice(back);
+  EXPECT_TRUE(back.name.IsEmpty());
+  EXPECT_EQ(back.bits, 0);
+  EXPECT_EQ(back.folder, -1);
   for (int16_t i = 0; i < kKXResourceFolderCache; ++i) info.folder_codes[size_t(i)] = 5000 + i;
   info.cached_count = kKXResourceFolderCache;
   info.folder_name(105, name);  // full: not looked up

@@ -105,6 +105,17 @@ class kx_resource_popup_info {
   static void display_name(const TXString& name, TXString& out) { kx_resource_display_name(name, out); }
   int32_t document_index(int32_t entry) const;  // 0-based control entry, -1 for none
   int32_t library_index(int32_t entry) const;
+  // The current choice as the caller exchanges it, and back.
+  void get_choice(kx_resource_choice& out) const {
+    out.name = chosen_name;
+    out.bits = option_bits;
+    out.folder = folder_code;
+  }
+  void set_choice(const kx_resource_choice& choice) {
+    chosen_name = choice.name;
+    option_bits = choice.bits;
+    folder_code = choice.folder;
+  }
 
   TXString chosen_name;
   int32_t option_bits = 0;
