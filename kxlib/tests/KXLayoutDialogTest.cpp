@@ -887,6 +887,56 @@ TEST_F(KXLayoutDialogTest, TheSizeMemoryIsRestoredOnTheNextRun) {
   EXPECT_EQ(restoredWidth, 611);
 }
 
+// A list of 15 columns: only the first 12 widths are stored and restored;
+// a sort remembered without a direction sorts upwards (direction 0).
+TEST_F(KXLayoutDialogTest, SizeMemoryKeepsTwelveColumnsAndSortsWithoutADirection) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<int16_t> restored;
+  int16_t sortColumn = -9, sortDirection = -9;
+  bool thirteenth = true;
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t dlg = f.dialog_id();
+    ASSERT_TRUE(f.register_list_browser(kList));
+    for (int16_t j = 0; j < 15; ++j) JD_InsertListBrowserColumn(gHostCallBack, dlg, kList, j, TXString("c"), int16_t(10 + j));
+    ASSERT_EQ(JD_GetListBrowserColumnCount(gHostCallBack, dlg, kList), 15);
+    gSDK->SetListBrowserSortColumn(dlg, kList, 2, 1);
+    int16_t ids[kKXSizeSaferLists], counts[kKXSizeSaferLists];
+    for (int i = 0; i < kKXSizeSaferLists; ++i) ids[i] = -1, counts[i] = 0;
+    ids[0] = int16_t(kList);
+    counts[0] = 15;
+    size_safer memory;
+    kxerror error;
+    memory.register_lists(error, ids, counts, 1);
+    memory.transfer(gHostCallBack, true, dlg);
+    TXString text;
+    thirteenth = gSDK->GetSavedSetting(TXString("SizeSafer"),
+                                       TXString("KXDialogSizes/SizeSaferListe_1/SizeSaferCloumn_13"), text);
+    gSDK->SetSavedSetting(TXString("SizeSafer"), TXString("KXDialogSizes/SizeSaferListe_1/SizeSaferSortTrend"),
+                          TXString("-1"));
+    JD_SetListBrowserColumnWidth(gHostCallBack, dlg, kList, 0, 14, 5);
+    gSDK->SetListBrowserSortColumn(dlg, kList, 0, 1);
+    size_safer again;
+    again.register_lists(error, ids, counts, 1);
+    again.transfer(gHostCallBack, false, dlg);
+    for (int16_t j = 0; j < 15; ++j) {
+      int16_t w = 0;
+      gSDK->GetListBrowserColumnWidth(dlg, kList, j, w);
+      restored.push_back(w);
+    }
+    sortColumn = gSDK->GetListBrowserSortColumn(dlg, kList);
+    sortDirection = gSDK->GetListBrowserSortDirection(dlg, kList, sortColumn);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_FALSE(thirteenth);
+  ASSERT_EQ(restored.size(), 15u);
+  for (int16_t j = 0; j < 12; ++j) EXPECT_EQ(restored[size_t(j)], 10 + j) << j;
+  for (int16_t j = 12; j < 15; ++j) EXPECT_EQ(restored[size_t(j)], 5) << j;
+  EXPECT_EQ(sortColumn, 2);
+  EXPECT_EQ(sortDirection, 0);
+}
+
 // The set-up of the size memory: its list and data name, defaults saved
 // while the user has no saved size, and left alone once one exists.
 TEST_F(KXLayoutDialogTest, SizeMemoryDefaultsAreSavedOnlyWithoutAUsersSize) {
