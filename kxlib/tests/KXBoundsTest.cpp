@@ -88,6 +88,29 @@ TEST_F(KXBoundsTest, HostBoxTextCornersAndComputedBoxes) {
   EXPECT_EQ(m.mat[3][0], 5);
 }
 
+// Under preference 92 the active layer's matrix applies after the caller's.
+TEST_F(KXBoundsTest, LayerMatrixFollowsTheCallersUnderPreferenceNinetyTwo) {
+  uint8_t on = 1;
+  // Caller's matrix: a shift of 5 along x. Layer: a quarter turn about z
+  // (x onto y) and a lift of 7.
+  KDObjectHandle layer = JD_GetActiveLayer(cb());
+  ASSERT_NE(layer, nullptr);
+  TransformMatrix turn;  // identity
+  turn.mat[0][0] = 0, turn.mat[0][1] = 1, turn.mat[1][0] = -1, turn.mat[1][1] = 0, turn.mat[2][2] = 1, turn.mat[3][2] = 7;
+  gSDK->SetObjectMatrix(layer, turn);
+  TransformMatrix m;  // identity
+  m.mat[3][0] = 5;
+  kx_apply_layer_matrix(cb(), m);  // preference off: unchanged
+  EXPECT_EQ(m.mat[3][0], 5);
+  EXPECT_EQ(m.mat[3][2], 0);
+  ASSERT_TRUE(JD_SetPreference(cb(), 92, &on));
+  kx_apply_layer_matrix(cb(), m);
+  EXPECT_NEAR(m.mat[3][0], 0, 1e-12);
+  EXPECT_NEAR(m.mat[3][1], 5, 1e-12);
+  EXPECT_NEAR(m.mat[3][2], 7, 1e-12);
+  EXPECT_NEAR(m.mat[0][1], 1, 1e-12);
+}
+
 TEST_F(KXBoundsTest, DuplicateVerticesKeepTheirFirstOccurrence) {
   KDObjectHandle p = Polygon({kx_point(0, 0), kx_point(5, 0), kx_point(5, 5), kx_point(0, 5e-9), kx_point(5, 5)});
   kx_remove_duplicate_vertices(p);

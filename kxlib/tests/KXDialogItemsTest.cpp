@@ -163,7 +163,7 @@ TEST_F(KXDialogItemsTest, TheThirteenthListBrowserExistsButIsRefused) {
 
 TEST_F(KXDialogItemsTest, LayoutChainsSkipMissingIds) {
   Run([](ItemsDialog& d) {
-    for (int32_t id = 40; id <= 62; ++id)
+    for (int32_t id = 40; id <= 70; ++id)
       if (id != 60) d.add_static_text(id, TXString("x"), 4);
     d.add_group_box(60, true);
     d.set_right_item(40, -1, 41, 42, -1, -1);     // only 42 right of 41
@@ -172,6 +172,8 @@ TEST_F(KXDialogItemsTest, LayoutChainsSkipMissingIds) {
     d.set_below_item(53, 54, 55, -1, 56);          // 54 below 53, 55 right of 54
     d.chain_below({57, 58, -1, 59});               // 58 below 57 only
     d.set_below_item(-1, 61, 62);                  // nothing
+    // Row 2 missing: 66 and row 3 (67, 68) stay, row 4 hangs from 67.
+    d.place_rows(63, 64, 65, -1, 66, 67, 68, 69, 70, -1, -1);
   });
   struct Case {
     int32_t id;
@@ -179,7 +181,8 @@ TEST_F(KXDialogItemsTest, LayoutChainsSkipMissingIds) {
   } cases[] = {{41, "-"},         {42, "right 41"},    {44, "below 43"}, {45, "right 44"}, {46, "below 44"},
                {47, "right 46"},  {50, "first-in 60"}, {51, "below 50"}, {52, "below 51"}, {54, "below 53"},
                {55, "right 54"},  {56, "-"},           {58, "below 57"}, {59, "-"},        {61, "-"},
-               {62, "-"}};
+               {62, "-"},         {64, "below 63"},    {65, "right 64"}, {66, "-"},        {67, "-"},
+               {68, "-"},         {69, "below 67"},    {70, "right 69"}};
   for (const Case& c : cases) EXPECT_EQ(Where(c.id), c.where) << c.id;
 }
 

@@ -654,6 +654,55 @@ TEST_F(KXLayoutDialogTest, TheFocusStackKeepsNineNestedSaves) {
   EXPECT_EQ(depthAfterTen, 0);
 }
 
+// A resource-name pop-up records where each entry's name comes from and
+// appends only what it may: a dialog, the add flag, a text, room.
+TEST_F(KXLayoutDialogTest, ResourceNamePopupRecordsTheSourceOfEachEntry) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  kx_resource_popup_info info;
+  EXPECT_EQ(info.folder_code, -1);
+  EXPECT_EQ(info.enabled, 1);
+  EXPECT_EQ(info.document_index(0), -1);
+  int16_t shown = -1;
+  std::vector<std::string> texts;
+  d.atSetup = [&](FixtureDialog& f) {
+    info.control_id = kChoice;
+    kx_dlg_delete_all_choices(gHostCallBack, f.dialog_id(), kChoice);
+    info.add_entry(&f, true, TXString("Oak"), 3, -1);
+    info.add_entry(&f, true, TXString("Brick"), -1, 7);
+    info.add_entry(&f, false, TXString("Slate"), 1, 1);  // not to be added
+    info.add_entry(&f, true, TXString(), 2, 2);          // no text
+    info.add_entry(nullptr, true, TXString("Clay"), 2, 2);
+    JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &shown);
+    for (int16_t i = 0; i < shown; ++i) {
+      TXString t;
+      JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, i, t);
+      texts.push_back(Utf8(t));
+    }
+    info.entry_count = kKXResourcePopupEntries;  // full: ignored
+    info.add_entry(&f, true, TXString("Tile"), 4, 4);
+    info.entry_count = 2;
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Oak", "Brick"}));
+  EXPECT_EQ(info.document_index(0), 3);
+  EXPECT_EQ(info.library_index(0), -1);
+  EXPECT_EQ(info.document_index(1), -1);
+  EXPECT_EQ(info.library_index(1), 7);
+  EXPECT_EQ(info.document_index(2), -1);
+  info.clear_entries();
+  EXPECT_EQ(info.entry_count, 0);
+  EXPECT_EQ(info.library_index(1), -1);
+
+  TXString name("x");
+  info.folder_name(0, name);  // no code: no name
+  EXPECT_TRUE(name.IsEmpty());
+  kx_resource_popup_info::display_name(TXString(), name);
+  EXPECT_EQ(Utf8(name), "???");
+}
+
 TEST_F(KXLayoutDialogTest, PullDownsWithHiddenEntriesKeepTheirIndices) {
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
@@ -836,6 +885,56 @@ TEST_F(KXLayoutDialogTest, TheSizeMemoryIsRestoredOnTheNextRun) {
   Script("click 11; ok");
   EXPECT_EQ(d.run(), 1);
   EXPECT_EQ(restoredWidth, 611);
+}
+
+// A list of 15 columns: only the first 12 widths are stored and restored;
+// a sort remembered without a direction sorts upwards (direction 0).
+TEST_F(KXLayoutDialogTest, SizeMemoryKeepsTwelveColumnsAndSortsWithoutADirection) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<int16_t> restored;
+  int16_t sortColumn = -9, sortDirection = -9;
+  bool thirteenth = true;
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t dlg = f.dialog_id();
+    ASSERT_TRUE(f.register_list_browser(kList));
+    for (int16_t j = 0; j < 15; ++j) JD_InsertListBrowserColumn(gHostCallBack, dlg, kList, j, TXString("c"), int16_t(10 + j));
+    ASSERT_EQ(JD_GetListBrowserColumnCount(gHostCallBack, dlg, kList), 15);
+    gSDK->SetListBrowserSortColumn(dlg, kList, 2, 1);
+    int16_t ids[kKXSizeSaferLists], counts[kKXSizeSaferLists];
+    for (int i = 0; i < kKXSizeSaferLists; ++i) ids[i] = -1, counts[i] = 0;
+    ids[0] = int16_t(kList);
+    counts[0] = 15;
+    size_safer memory;
+    kxerror error;
+    memory.register_lists(error, ids, counts, 1);
+    memory.transfer(gHostCallBack, true, dlg);
+    TXString text;
+    thirteenth = gSDK->GetSavedSetting(TXString("SizeSafer"),
+                                       TXString("KXDialogSizes/SizeSaferListe_1/SizeSaferCloumn_13"), text);
+    gSDK->SetSavedSetting(TXString("SizeSafer"), TXString("KXDialogSizes/SizeSaferListe_1/SizeSaferSortTrend"),
+                          TXString("-1"));
+    JD_SetListBrowserColumnWidth(gHostCallBack, dlg, kList, 0, 14, 5);
+    gSDK->SetListBrowserSortColumn(dlg, kList, 0, 1);
+    size_safer again;
+    again.register_lists(error, ids, counts, 1);
+    again.transfer(gHostCallBack, false, dlg);
+    for (int16_t j = 0; j < 15; ++j) {
+      int16_t w = 0;
+      gSDK->GetListBrowserColumnWidth(dlg, kList, j, w);
+      restored.push_back(w);
+    }
+    sortColumn = gSDK->GetListBrowserSortColumn(dlg, kList);
+    sortDirection = gSDK->GetListBrowserSortDirection(dlg, kList, sortColumn);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_FALSE(thirteenth);
+  ASSERT_EQ(restored.size(), 15u);
+  for (int16_t j = 0; j < 12; ++j) EXPECT_EQ(restored[size_t(j)], 10 + j) << j;
+  for (int16_t j = 12; j < 15; ++j) EXPECT_EQ(restored[size_t(j)], 5) << j;
+  EXPECT_EQ(sortColumn, 2);
+  EXPECT_EQ(sortDirection, 0);
 }
 
 // The set-up of the size memory: its list and data name, defaults saved

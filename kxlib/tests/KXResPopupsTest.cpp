@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxfilepath.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxrespopups.h"
 #include "kx/kxstringfiles.h"
@@ -66,6 +67,58 @@ TEST_F(KXResPopupsTest, LibraryEntriesAreFoundByNameAndImportedOnlyOnce) {
   popup->free();
   EXPECT_FALSE(popup->has_list());
   EXPECT_EQ(popup->count(), 0);
+}
+
+// Library names are decorated with their folder's display name: looked up
+// once and cached, not looked up once the cache is full.
+TEST_F(KXResPopupsTest, FolderNamesAreCachedOnlyWhenFound) {
+  kx_resource_popup_info info;
+  TXString name;
+  info.folder_name(105, name);
+  kx_file_path folder;
+  ASSERT_FALSE(folder.get_from_standard_folder(gHostCallBack, 1, -1, 105).failed());
+  TXString last;
+  folder.get_file_name(last);
+  ASSERT_FALSE(last.IsEmpty());
+  EXPECT_EQ(Utf8(name), Utf8(last));
+  EXPECT_EQ(info.cached_count, 1);
+  info.folder_name(105, name);
+  EXPECT_EQ(info.cached_count, 1);
+  EXPECT_EQ(Utf8(name), Utf8(last));
+  info.folder_name(-3, name);
+  EXPECT_TRUE(name.IsEmpty());
+  EXPECT_EQ(info.cached_count, 1);
+
+  kx_resource_choice choice;
+  choice.name = TXString("Oak");
+  choice.set_bit2(true);
+  choice.folder = 105;
+  info.set_choice(choice);
+  kx_resource_choice back;
+  info.get_choice(back);
+  EXPECT_EQ(Utf8(back.name), "Oak");
+  EXPECT_TRUE(back.bit2());
+  EXPECT_FALSE(back.bit1());
+  EXPECT_EQ(back.folder, 105);
+
+  info.reset();
+  EXPECT_EQ(info.cached_count, 0);
+  info.get_choice(back);
+  EXPECT_TRUE(back.name.IsEmpty());
+  EXPECT_EQ(back.bits, 0);
+  EXPECT_EQ(back.folder, -1);
+  for (int16_t i = 0; i < kKXResourceFolderCache; ++i) info.folder_codes[size_t(i)] = 5000 + i;
+  info.cached_count = kKXResourceFolderCache;
+  info.folder_name(105, name);  // full: not looked up
+  EXPECT_TRUE(name.IsEmpty());
+
+  // A reset pop-up starts with fresh items; a clear one reuses them.
+  zubehoer_popup_info popup;
+  popup.add_text(TXString("Old"));
+  popup.clear();
+  EXPECT_EQ(Utf8(popup.add_item()->text), "Old");
+  popup.reset();
+  EXPECT_TRUE(popup.add_item()->text.IsEmpty());
 }
 
 TEST_F(KXResPopupsTest, TheOverflowIsShownOnceAndFurtherEntriesAreDropped) {

@@ -81,6 +81,56 @@ struct kx_resource_choice {
 // The shown name of a resource-name pop-up entry ("???" for none).
 void kx_resource_display_name(const TXString& name, TXString& out);
 
+class kx_lm_dlg;
+
+// The record of a dialog's resource-name pop-up group: which name array
+// (document or library) each control entry comes from, and a small cache
+// of the display names of the library folders the names are decorated with.
+inline constexpr int32_t kKXResourcePopupEntries = 500;
+inline constexpr int16_t kKXResourceFolderCache = 20;
+
+class kx_resource_popup_info {
+ public:
+  kx_resource_popup_info() { reset(); }
+
+  void reset();
+  void clear_entries();
+  // Appends the text to the pop-up control with the indices of its name in
+  // the document and the library array (-1 for none); nothing without a
+  // dialog, when add is false, for an empty text or past 500 entries.
+  void add_entry(kx_lm_dlg* dialog, bool add, const TXString& text, int32_t documentIndex, int32_t libraryIndex);
+  // The display name of a host library folder (cached; empty on failure,
+  // for codes of 0 or less and once the cache is full).
+  void folder_name(int32_t folderCode, TXString& out);
+  static void display_name(const TXString& name, TXString& out) { kx_resource_display_name(name, out); }
+  int32_t document_index(int32_t entry) const;  // 0-based control entry, -1 for none
+  int32_t library_index(int32_t entry) const;
+  // The current choice as the caller exchanges it, and back.
+  void get_choice(kx_resource_choice& out) const {
+    out.name = chosen_name;
+    out.bits = option_bits;
+    out.folder = folder_code;
+  }
+  void set_choice(const kx_resource_choice& choice) {
+    chosen_name = choice.name;
+    option_bits = choice.bits;
+    folder_code = choice.folder;
+  }
+
+  TXString chosen_name;
+  int32_t option_bits = 0;
+  int32_t folder_code = -1;
+  int32_t control_id = -1;
+  int32_t key = -1;
+  int16_t enabled = 1;
+  int32_t entry_count = 0;
+  std::array<int32_t, kKXResourcePopupEntries> entry_to_document{};
+  std::array<int32_t, kKXResourcePopupEntries> entry_to_library{};
+  std::array<TXString, kKXResourceFolderCache> folder_names;
+  std::array<int32_t, kKXResourceFolderCache> folder_codes{};
+  int16_t cached_count = 0;
+};
+
 // One of the twelve fixed label texts of the host's own string files (style
 // groups and buttons, IFC data, thumbnails); the not-found text when the
 // host has none.

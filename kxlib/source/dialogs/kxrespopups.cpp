@@ -1,10 +1,13 @@
 #include "kx/kxrespopups.h"
+
+#include <new>
 #include "kx/kxlmdialog.h"
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxerror.h"
+#include "kx/kxfilepath.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxstringfiles.h"
 
@@ -16,7 +19,9 @@ zubehoer_popup_info::zubehoer_popup_info() { reset(); }
 
 zubehoer_popup_info::~zubehoer_popup_info() { free(); }
 
+// The slots are emptied: a reset pop-up starts with fresh items.
 void zubehoer_popup_info::reset() {
+  for (auto& item : m_it) item.reset();
   list_id = -9876;
   list_count = 0;
   m_anz_menu_items = 0;
@@ -58,8 +63,12 @@ zubehoer_popup_item* zubehoer_popup_info::add_item() {
     error.add_param(kKXPopupItems);
   } else {
     auto& slot = m_it[size_t(m_anz_menu_items)];
-    if (!slot) slot = std::make_unique<zubehoer_popup_item>();
+    if (!slot) slot.reset(new (std::nothrow) zubehoer_popup_item());
     item = slot.get();
+  }
+  if (!item && !error.failed()) {
+    error.set_kx_error_5(TXString("zubehoer_popup_info::add_item()"), TXString("m_it[m_anz_menu_items]"));
+  } else if (item) {
     // The text stays until the caller writes the entry's own.
     item->kind = 0;
     item->list_index = -1;
@@ -125,6 +134,63 @@ KDObjectHandle zubehoer_popup_info::import_entry(int32_t n) {
 
 void kx_resource_display_name(const TXString& name, TXString& out) {
   out = name.IsEmpty() ? TXString("???") : name;
+}
+
+void kx_resource_popup_info::reset() {
+  chosen_name.Clear();
+  option_bits = 0;
+  folder_code = -1;
+  control_id = -1;
+  key = -1;
+  enabled = 1;
+  clear_entries();
+  for (TXString& name : folder_names) name.Clear();
+  folder_codes.fill(-1);
+  cached_count = 0;
+}
+
+void kx_resource_popup_info::clear_entries() {
+  entry_count = 0;
+  entry_to_document.fill(-1);
+  entry_to_library.fill(-1);
+}
+
+void kx_resource_popup_info::add_entry(kx_lm_dlg* dialog, bool add, const TXString& text, int32_t documentIndex,
+                                       int32_t libraryIndex) {
+  if (!dialog || !add || text.IsEmpty() || entry_count >= kKXResourcePopupEntries) return;
+  entry_to_document[size_t(entry_count)] = documentIndex;
+  entry_to_library[size_t(entry_count)] = libraryIndex;
+  ++entry_count;
+  kx_list_entry entry;
+  entry.text = text;
+  dialog->add_pulldown_entry(control_id, entry);
+}
+
+int32_t kx_resource_popup_info::document_index(int32_t entry) const {
+  return entry >= 0 && entry < entry_count ? entry_to_document[size_t(entry)] : -1;
+}
+
+int32_t kx_resource_popup_info::library_index(int32_t entry) const {
+  return entry >= 0 && entry < entry_count ? entry_to_library[size_t(entry)] : -1;
+}
+
+void kx_resource_popup_info::folder_name(int32_t folderCode, TXString& out) {
+  out.Clear();
+  if (folderCode <= 0) return;
+  for (int16_t i = 0; i < cached_count; ++i)
+    if (folder_codes[size_t(i)] == folderCode) {
+      out = folder_names[size_t(i)];
+      return;
+    }
+  if (cached_count >= kKXResourceFolderCache) return;
+  kx_file_path folder;
+  if (folder.get_from_standard_folder(gHostCallBack, 1, -1, folderCode).failed()) return;
+  TXString name;
+  if (!folder.get_file_name(name) || name.IsEmpty()) return;
+  folder_names[size_t(cached_count)] = name;
+  folder_codes[size_t(cached_count)] = folderCode;
+  ++cached_count;
+  out = name;
 }
 
 void kx_host_string(int32_t kind, TXString& out) {

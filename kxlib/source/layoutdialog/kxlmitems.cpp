@@ -242,11 +242,14 @@ void kx_lm_dlg::place_rows(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e
                            int32_t l, int32_t m, int32_t o) {
   const int32_t left[5] = {b, d, f, h, m};
   const int32_t right[5] = {c, e, g, l, o};
+  // Each row hangs from the left item of the row above it, placed or not:
+  // a missing row leaves the next one unplaced, but not the rows after it.
   int32_t above = a;
   for (int32_t row = 0; row < 5; ++row) {
-    if (left[row] < 1 || above < 1) break;
-    Below(m_host, m_dialog_id, above, left[row]);
-    Right(m_host, m_dialog_id, left[row], right[row]);
+    if (left[row] >= 1 && above >= 1) {
+      Below(m_host, m_dialog_id, above, left[row]);
+      Right(m_host, m_dialog_id, left[row], right[row]);
+    }
     above = left[row];
   }
 }
