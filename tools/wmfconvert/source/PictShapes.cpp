@@ -601,6 +601,14 @@ int16_t OpSkipRegion(int) {
   return Skip(gPict.in, size - 2) ? 0 : kShortData;
 }
 
-int16_t OpPaintRgn(int skip) { return OpSkipRegion(skip); }
+// A painted or filled region makes nothing: its size and box are read even
+// when the size claims less, then the rest of the region is skipped.
+int16_t OpPaintRgn(int) {
+  uint16_t size;
+  int32_t l, t, r, b;
+  if (!ReadBE16(gPict.in, &size) || !ReadRect(&l, &t, &r, &b)) return kShortData;
+  if (size <= 10) return 0;
+  return Skip(gPict.in, size - 10) ? 0 : kShortData;
+}
 
 }  // namespace wmfconv

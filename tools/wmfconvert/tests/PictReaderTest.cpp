@@ -352,6 +352,23 @@ TEST(PictClip, RegionRules) {
   }
 }
 
+TEST(PictRegions, PaintAndFillRegionReadTheirBoxAndMakeNothing) {
+  // The box is read even under a size that claims less; the rest is skipped.
+  struct Case {
+    uint16_t op, size;
+    Bytes rest;
+  } cases[] = {{0x81, 10, {}}, {0x84, 14, {0x31, 0x31, 0x31, 0x31}}, {0x81, 2, {}}};
+  for (const Case& c : cases) {
+    Pict p(2);
+    p.Op(c.op).W16(c.size).Rect(0, 0, 9, 9).Raw(c.rest).Op(0x31).Rect(1, 2, 3, 4).End();
+    ReadPict r(p.b);
+    auto s = r.Of(kRectangle);
+    ASSERT_EQ(s.size(), 1u) << c.size;
+    EXPECT_EQ(+s[0]->left, 2) << c.size;
+    EXPECT_EQ(r.list.size(), 2u) << c.size;  // the frame and the rectangle
+  }
+}
+
 TEST(PictOpcodes, ReservedOpcodesSkipByTheirRule) {
   struct Case {
     uint16_t op;

@@ -193,6 +193,9 @@ void InstallDocumentsFromFiles(Host& host) {
     }
     return false;
   });
+  sdk.On<YDFC::SDKOps::RedrawView>([&host](int64_t area, bool now) {
+    Documents(host).journal.push_back("redraw " + std::to_string(area) + (now ? " now" : ""));
+  });
   sdk.On<YDFC::SDKOps::ExportImageFile>([&host](Yardlow::Filing::IFileIdentifier* file,
                                                 const Yardlow::SImageExportOptions&) {
     fs::path path = PathOf(file);

@@ -19,6 +19,7 @@
 #include "imagetests/ImageTestSettings.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Document.h"
+#include "ydhost/Documents.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
@@ -70,7 +71,14 @@ class ImageTestRuns : public DiagnosticsTest {
 
 TEST_F(ImageTestRuns, BaseImagesAreMadeOnceWithTheirSettingsFiles) {
   const fs::path images = folder / "test";
+  const size_t before = ydhost::Documents(host).journal.size();
   ASSERT_EQ(GenerateBaseImages(File(document).Get()), 0);
+  // Each view restored, drawn whole at once, then exported.
+  const std::vector<std::string> done(ydhost::Documents(host).journal.begin() + long(before),
+                                      ydhost::Documents(host).journal.end());
+  const std::vector<std::string> viewSteps(done.begin() + 1, done.end() - 1);  // between open and close
+  EXPECT_EQ(viewSteps, (std::vector<std::string>{"restore Front", "redraw 0 now", "image " + (images / "Front_base.png").string(),
+                                                 "restore Top", "redraw 0 now", "image " + (images / "Top_base.png").string()}));
   for (const char* name : {"Front_base.png", "Top_base.png", "Front_base.csv", "Top_base.csv"})
     EXPECT_TRUE(fs::exists(images / name)) << name;
   EXPECT_EQ(Read(images / "Front_base.png").substr(1, 3), "PNG");

@@ -248,6 +248,36 @@ TEST_F(SpellcheckPlugin, AnUnknownTypedReplacementIsAskedAbout) {
   }
 }
 
+// With Change All the typed replacement is in place before the question; a
+// refusal keeps it there unregistered, and the dialog shows the text as it now
+// reads, with the typed word in the edit field and Add enabled.
+TEST_F(SpellcheckPlugin, ARefusedChangeAllShowsTheTextAsItNowReads) {
+  StandardLexicon();
+  Run("text first 0 0 the cat xxzq sat xxzq");
+  Run("select first");
+  std::string context, edit;
+  bool addEnabled = false;
+  ydhost::UIDialogScript script;
+  script.match = "SpellCheck";
+  script.steps.push_back(ydhost::UIStep{"set", {"13", "qqzz"}, nullptr});
+  script.steps.push_back(ydhost::UIStep{"click", {"3"}, nullptr});
+  script.steps.push_back(ydhost::UIStep{"call", {}, [&](ydhost::UIDialog& d) {
+    context = ydhost::ToUtf8(std::u16string(d.Find(21)->text.begin(), d.Find(21)->text.end()));
+    edit = ydhost::ToUtf8(std::u16string(d.Find(13)->text.begin(), d.Find(13)->text.end()));
+    addEnabled = d.Find(6)->enabled;
+  }});
+  script.steps.push_back(ydhost::UIStep{"click", {"4"}, nullptr});
+  script.steps.push_back(ydhost::UIStep{"click", {"2"}, nullptr});
+  ydhost::UIModel::Of(*host).QueueScript(script);
+  Run("dialog-script for CreateWordError cancel");
+  Run("menu Spellcheck");
+  EXPECT_EQ(context, "the cat qqzz sat xxzq");
+  EXPECT_EQ(edit, "qqzz");
+  EXPECT_TRUE(addEnabled);
+  // Nothing registered: the later occurrence was not changed silently.
+  EXPECT_EQ(Text("first"), "the cat qqzz sat xxzq");
+}
+
 TEST_F(SpellcheckPlugin, NoLanguageLexiconSaysSo) {
   Run("text first 0 0 Teh cat");
   Run("dialog-script for CreateDictionaryError ok");

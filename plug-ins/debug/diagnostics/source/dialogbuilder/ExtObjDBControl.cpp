@@ -39,6 +39,9 @@ void DrawPlaceholder() {
   YDFC::YDObjects::YDObjectAttr attr(poly.GetHandle());
   attr.SetFillNone();
   attr.SetPenForeColor(YDFC::Tools::CRGBColor(255, 0, 0));
+  // Dashed: a dash of 0.12 and a gap of 0.03.
+  const double dashes[2] = {0.12, 0.15 - 0.12};
+  if (gSDK) attr.SetLineStyle(gSDK->GetDashLineType(dashes, 2, 1));
 }
 
 void WriteHandles(KDObjectHandle object, const CControlData& data) {

@@ -120,6 +120,8 @@ int GenerateViewImages(IFileIdentifier* document, const ImageFileFilter& skip) {
       YCOMPtr<IFileIdentifier> image = FileIn(images.Get(), fileName);
       if (!image || (skip && skip(image.Get()))) continue;
       gSDK->RestoreSavedView(name);
+      // The restored view is drawn before it is exported.
+      gSDK->RedrawView(0, true);
       Yardlow::SImageExportOptions options;
       options.resolution = 0;
       options.wholeView = 1;

@@ -573,6 +573,13 @@ TEST_F(DialogBuilderTest, PerKindValidationAndDefaults) {
   EXPECT_DOUBLE_EQ(mark.GetRight(), 100);
   EXPECT_DOUBLE_EQ(mark.GetTop(), 100);
   EXPECT_DOUBLE_EQ(mark.GetBottom(), -100);
+  // The square is red and drawn dashed (a dash of 0.12, a gap of 0.03).
+  KDObjectHandle square = gSDK->GetFirstMemberObject(unknown);
+  ASSERT_TRUE(square);
+  const double dashes[2] = {0.12, 0.03};
+  const int32_t dashed = gSDK->GetDashLineType(dashes, 2, 1);
+  EXPECT_LT(dashed, 0);
+  EXPECT_EQ(gSDK->GetLineStyle(square), dashed);
 }
 
 // The handle coordinates are hidden from the palette by their own field

@@ -848,7 +848,9 @@ bool ApplyReplacement(SpellCheckRun& run, bool changeAll) {
   if (run.acceptReplacement) {
     if (!changeAll) ReplaceCurrentWord(run, replacement);
     else SpellAddWordStr(run.context, run.runLexicon, run.currentWordText, 'a', replacement);
-  } else if (!changeAll) {
+  } else {
+    // Refused: the dialog stays on the typed text (with Change All already
+    // in place in the text, which the context line then shows).
     RefreshContext(run);
     FillSuggestionsFor(run, replacement);
     JD_SetItemText(gHostCallBack, run.dialog, kWord, replacement);

@@ -557,6 +557,8 @@ void CExportTestScript::WriteTestScript(bool randomTexts) {
   }
   id->DeleteOnDisk();
   bool complete = false;
+  // The test script is a host text file, as the exported scripts are.
+  fFile->SetLineOutput(1);
   const bool opened = fFile->OpenNewWrite(id.Get()) == 0;
   if (opened && traverser.GetRootControl() && traverser.GetRootControl()->GetControlData()) {
     try {
@@ -571,6 +573,7 @@ void CExportTestScript::WriteTestScript(bool randomTexts) {
     fFile->Close();
     id->DeleteOnDisk();
     if (fFile->OpenNewWrite(id.Get()) == 0) {
+      fFile->SetLineOutput(1);
       WriteLine(fFile.Get(), "PROCEDURE RUN_DB6TestDialog;");
       WriteLine(fFile.Get(), "BEGIN");
       WriteLine(fFile.Get(), "END;");
