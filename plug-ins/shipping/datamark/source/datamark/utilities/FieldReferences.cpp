@@ -141,9 +141,9 @@ void CollectFieldReferences(KDObjectHandle object, bool checkRecords, CFieldRefe
   else if (IsDatamark(object))
     group = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
   else if (YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(object))
-    // A style holds a layout only when its "__Edit Tag Layout" is set by
-    // style: then it is the profile group of the style's tag.
-    group = CProfileGroupUpdater::SourceGroupOf(object);
+    // A style's layout (the profile group of the style's tag) tells what its
+    // tags refer to unless its "__Edit Tag Layout" has no setting.
+    group = CProfileGroupUpdater::SourceGroupOf(object, true);
   if (group) CollectReferencesInGroup(out, group, checkRecords);
 }
 
