@@ -912,6 +912,17 @@ TEST_F(ManageSequenceTest, RenumberAllFromTheRightNumbersTheTagsByTheirPlaces) {
   EXPECT_EQ(Code(0), "#INC_INT_1_1_3#");
 }
 
+TEST_F(ManageSequenceTest, NewSettingsShowInTheManageDialogAtOnce) {
+  Session("dialog-script for SequenceSettings set 5 3; set 7 2; set 9 9; ok");
+  Session("dialog-script for ManageSequence click 12; cancel");
+  Session("dialog-script for EditTagData click 4000; cancel");
+  Session("context-menu placed1 0");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("control 5 static-text \"3\""), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("control 7 static-text \"2\""), std::string::npos) << sessionOutput;
+}
+
 TEST_F(ManageSequenceTest, MovedMembersAreRenumberedInTheirNewOrderAndGapsCanBeRemoved) {
   // The last member (5) moved up three rows, past two gaps and the second
   // member: ph1, 2, 5, 2, ph3, ph4. The gaps then removed.
