@@ -819,20 +819,10 @@ void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, co
   const wsi_straight& s = set.straight;
   auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
   const WorldPt corner = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rr]);
-  // Which end of a wall is joined: beyond its axis the end on the corner's
-  // side; within it the end away from the click; without a click the first
-  // wall's end and the second wall's start.
-  auto joinedAtEnd = [&](const wand_info& w, const WorldPt& click, bool byDefault) {
-    double t = 0, signedT = 0;
-    w.position_along(corner, t, signedT);
-    if (signedT < 0) return false;
-    if (signedT > w.length) return true;
-    if (!kx_point_is_defined(click)) return byDefault;
-    double c = 0, signedC = 0;
-    w.position_along(click, c, signedC);
-    return signedC < signedT;
-  };
-  const bool aEnd = joinedAtEnd(a, o.first_click, true), bEnd = joinedAtEnd(b, o.second_click, false);
+  // Which end of a wall is joined: as for a T join (beyond its axis the end
+  // on the corner's side, within it the end away from the click); without a
+  // click the first wall's end and the second wall's start.
+  const bool aEnd = JoinedAtEnd(a, corner, o.first_click, true), bEnd = JoinedAtEnd(b, corner, o.second_click, false);
   const WorldPt aKeep = aEnd ? a.axis_start : a.axis_end, bKeep = bEnd ? b.axis_start : b.axis_end;
   const double aa = kx_direction_angle(corner, aKeep), ac = kx_direction_angle(corner, bKeep);
   const bool rrIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::rr]), ac);
