@@ -537,4 +537,17 @@ TEST_F(DefineFieldTest, AnEntityChosenForTheLinkIsOfferedForTheFirstReference) {
   EXPECT_NE(line.find("\"Any IFC Entity - #AnyIFCEntity#\"*"), std::string::npos) << line;
 }
 
+// Without renumbering the sequence settings' layout hides its renumber-all
+// button, as the dialog tells it through the script engine.
+TEST_F(DefineFieldTest, TheSequenceSettingsOfAFieldShowNoRenumberAllButton) {
+  Session("dialog-script for SequenceSettings ok");
+  Define("set 8 =; select 10 5; click 61; ok");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  const size_t at = sessionOutput.find("control 10 check-box");
+  ASSERT_NE(at, std::string::npos) << sessionOutput;
+  const std::string line = sessionOutput.substr(at, sessionOutput.find('\n', at) - at);
+  EXPECT_NE(line.find("hidden"), std::string::npos) << line;
+}
+
 }  // namespace
