@@ -69,6 +69,7 @@ void CDlgManageSequence::FillList() {
   // Several rows may be chosen and dragged.
   list->Set934(false);
   list->Set1075(true);
+  gSDK->Slot563(GetDialogID(), kList, 0);
   list->DeleteAllRows();
   const auto& entries = fRow.sequence.entries;
   for (size_t i = 0; i < entries.size(); ++i) {
