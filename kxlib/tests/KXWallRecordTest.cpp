@@ -567,6 +567,99 @@ TEST_F(KXWallRecordTest, HalfBreakMergesAndKeepsClearOfSymbols) {
   EXPECT_NEAR(merged.width, 400, kEps);
 }
 
+TEST_F(KXWallRecordTest, FacePointsAtAPoint) {
+  Run("wall s 0 0 3000 0 thickness 200");
+  Run("wall q 0 1000 1000 0 thickness 200 through 707.10678118654752 707.10678118654752");
+  wand_info s, q;
+  ASSERT_TRUE(s.read(cb(), Named("s")));
+  ASSERT_TRUE(q.read(cb(), Named("q")));
+  const double c45 = std::cos(M_PI / 4);
+  const struct {
+    const wand_info* w;
+    WorldPt p, left, right;
+    double along;
+    bool inner;
+  } cases[] = {
+      {&s, kx_point(500, 30), kx_point(500, 100), kx_point(500, -100), 500, true},
+      {&s, kx_point(-200, -50), kx_point(-200, 100), kx_point(-200, -100), -200, false},
+      {&s, kx_point(3100, 400), kx_point(3100, 100), kx_point(3100, -100), 3100, true},
+      // Round: on the ray through the point, half the thickness about the
+      // mean radius; the position that of the axis point between them.
+      {&q, kx_point(950 * c45, 950 * c45), kx_point(900 * c45, 900 * c45), kx_point(1100 * c45, 1100 * c45),
+       1000 * M_PI / 4, true},
+      {&q, kx_point(1200, 0), kx_point(900, 0), kx_point(1100, 0), 0, false},
+  };
+  for (const auto& c : cases) {
+    WorldPt l, r;
+    double along = 0;
+    bool inner = false;
+    kx_wall_face_points(*c.w, c.p, l, r, along, inner);
+    EXPECT_NEAR(l.x, c.left.x, 1e-6) << c.p.x << "," << c.p.y;
+    EXPECT_NEAR(l.y, c.left.y, 1e-6) << c.p.x << "," << c.p.y;
+    EXPECT_NEAR(r.x, c.right.x, 1e-6) << c.p.x << "," << c.p.y;
+    EXPECT_NEAR(r.y, c.right.y, 1e-6) << c.p.x << "," << c.p.y;
+    EXPECT_NEAR(along, c.along, 1e-6) << c.p.x << "," << c.p.y;
+    EXPECT_EQ(inner, c.inner) << c.p.x << "," << c.p.y;
+  }
+  w_free(s, q);
+}
+
+// The opening between two distances keeps half its width from both ends of
+// the face; a face shorter than the opening gets none.
+TEST_F(KXWallRecordTest, HalfBreakBetweenTwoDistancesStaysOnTheFace) {
+  Run("wall s 0 0 3000 0 thickness 200");
+  const WorldPt from = kx_point(0, 0), to = kx_point(3000, 0);
+  const struct {
+    double b, c;
+    bool inner;
+    double centre, width;
+  } cases[] = {
+      {400, 600, false, 500, 200},
+      {100, -100, true, 100, 200},     // pulled in from the start
+      {2950, 3050, false, 2950, 100},  // pulled back from the end
+  };
+  for (const auto& c : cases) {
+    const int16_t index = kx_half_break_between(cb(), Named("s"), from, to, c.b, c.c, c.inner);
+    ASSERT_GE(index, 0) << c.b;
+    bool found = false;
+    for (const HalfBreak& h : HalfBreaks(cb(), Named("s")))
+      if (std::fabs(h.offset - c.centre) < 1e-9) {
+        found = true;
+        EXPECT_NEAR(h.width, c.width, 1e-9) << c.b;
+        EXPECT_EQ(h.right, !c.inner) << c.b;
+      }
+    EXPECT_TRUE(found) << c.b;
+  }
+  const size_t before = HalfBreaks(cb(), Named("s")).size();
+  EXPECT_EQ(kx_half_break_between(cb(), Named("s"), from, to, 0, 3000.5, false), -9876);
+  EXPECT_EQ(kx_half_break_between(cb(), Named("s"), from, kx_point(100, 0), 0, 150, false), -9876);
+  EXPECT_EQ(HalfBreaks(cb(), Named("s")).size(), before);
+  // A round wall's opening is measured on the face it opens.
+  Run("wall q 0 1000 1000 0 thickness 200 through 707.10678118654752 707.10678118654752");
+  ASSERT_GE(kx_half_break_between(cb(), Named("q"), from, to, 300, 400, true), 0);
+  const auto round = HalfBreaks(cb(), Named("q"));
+  ASSERT_EQ(round.size(), 1u);
+  EXPECT_NEAR(round[0].width, 90, 1e-9);
+  EXPECT_FALSE(round[0].right);
+}
+
+// Two points of a side become distances from that side's start corner,
+// snapped to the wall's ends.
+TEST_F(KXWallRecordTest, HalfBreakAtTwoPoints) {
+  Run("wall s 0 0 3000 0 thickness 200");
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("s")));
+  ASSERT_GE(kx_half_break_at_points(cb(), w, false, kx_point(600, 100), kx_point(400, 100)), 0);
+  ASSERT_GE(kx_half_break_at_points(cb(), w, true, kx_point(0.001, -100), kx_point(300, -100)), 0);
+  w.m_breaks.free_storage();
+  const auto h = HalfBreaks(cb(), Named("s"));
+  ASSERT_EQ(h.size(), 2u);
+  for (const HalfBreak& b : h) {
+    EXPECT_NEAR(b.offset, b.right ? 150 : 500, 1e-9);
+    EXPECT_NEAR(b.width, b.right ? 300 : 200, 1e-9);
+  }
+}
+
 TEST_F(KXWallRecordTest, TJoinEndsTheFirstWallAtTheSecondsFace) {
   // a runs towards b (x = 1200, 100 thick) and ends short of it: its end
   // moves to b's near face x = 1150, gets an end cap with square faces, and

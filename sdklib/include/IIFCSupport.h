@@ -108,4 +108,10 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
     (void)pset, (void)property, (void)out;
     return 1;
   }
+  // The names of the property sets the schema offers for an entity, in the
+  // schema's order; 0 when the schema knows the entity.
+  virtual int32_t GetEntityPropertySets(const TXString& entity, TXStringArray& out) {
+    (void)entity, (void)out;
+    return 1;
+  }
 };

@@ -34,6 +34,34 @@ inline constexpr int16_t kx_join_done = -9876;
 // nothing was added. The record is read again afterwards.
 int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, double c);
 
+// Where the faces of a wall lie at a point: a straight wall's faces (the
+// axis moved half the thickness to either side) where the line through the
+// point square to the wall meets them, the position the left face point's
+// distance along the wall from the left face's start (negative before it),
+// `inner` set when the point is nearer the left face; a round wall's faces
+// on the ray from the centre through the point, half the thickness inside
+// and outside the mean radius, the position that of their midpoint along
+// the axis, `inner` set when the point is nearer the centre than the mean
+// radius.
+void kx_wall_face_points(const wand_info& wall, const WorldPt& p, WorldPt& leftFace, WorldPt& rightFace,
+                         double& along, bool& inner);
+
+// Opens the wall on its inner (left) or outer (right) side between two
+// distances along it: the opening's width is their difference (on a round
+// wall scaled to the face opened), its centre their mean, at least half the
+// width from both ends of the face (a straight wall's face as long as the
+// two points given, a round wall's its scaled axis length). -9876 and
+// nothing changed when the face is shorter than the width; else the new
+// break's index.
+int16_t kx_half_break_between(CallBackBlock* cb, KDObjectHandle wall, const WorldPt& from, const WorldPt& to,
+                              double b, double c, bool inner);
+
+// A half break between two points of a wall: their distances along it (a
+// round wall's positions along its axis, a straight wall's distances from
+// that side's corner at the start, negative before it), each snapped to 0
+// or the length within thickness x 1e-5, then as kx_half_break.
+int16_t kx_half_break_at_points(CallBackBlock* cb, wand_info& wall, bool right, const WorldPt& p, const WorldPt& q);
+
 // The X join: 1 the walls do not cross (or no axis crossing near the
 // clicks), 2 the side crossings do not all lie within both walls, -1 after the walls were
 // opened or the first split in two (or for a null handle or a wall that
@@ -78,3 +106,9 @@ void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& wall);
 // crossing within 10; of the pairs that do, the nearest (see MitrePair).
 void kx_l_join(CallBackBlock* cb, wand_info& first, wand_info& second, const wsi& set,
                const kx_wall_join_options& options);
+// The L join from two clicks, both walls changed, with selection mode 7 or
+// the two modes given.
+void kx_l_join(CallBackBlock* cb, wand_info& first, wand_info& second, const wsi& set, const WorldPt& firstClick,
+               const WorldPt& secondClick);
+void kx_l_join(CallBackBlock* cb, wand_info& first, wand_info& second, const wsi& set, const WorldPt& firstClick,
+               const WorldPt& secondClick, int16_t firstMode, int16_t secondMode);

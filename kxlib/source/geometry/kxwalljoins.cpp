@@ -134,6 +134,76 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, dou
   return index;
 }
 
+void kx_wall_face_points(const wand_info& w, const WorldPt& p, WorldPt& leftFace, WorldPt& rightFace, double& along,
+                         bool& inner) {
+  const double h = w.half_thickness;
+  if (w.is_round) {
+    const double mean = (w.arc.radius_x + w.arc.radius_y) / 2;
+    const double d = kx_distance_2d(p, w.arc.centre);
+    const double angle = std::atan2(p.y - w.arc.centre.y, p.x - w.arc.centre.x);
+    leftFace = kx_polar_point(w.arc.centre, angle, mean - h);
+    rightFace = kx_polar_point(w.arc.centre, angle, mean + h);
+    double signedPosition = 0;
+    w.position_along(kx_polar_point(w.arc.centre, angle, mean), along, signedPosition);
+    inner = d < mean;
+    return;
+  }
+  const double ux = std::cos(w.direction), uy = std::sin(w.direction);
+  // The point's offset to the left of the axis.
+  const double o = -(p.x - w.axis_start.x) * uy + (p.y - w.axis_start.y) * ux;
+  leftFace = kx_point(p.x - (h - o) * uy, p.y + (h - o) * ux);
+  rightFace = kx_point(p.x + (h + o) * uy, p.y - (h + o) * ux);
+  const WorldPt leftStart = kx_point(w.axis_start.x - h * uy, w.axis_start.y + h * ux);
+  along = (leftFace.x - leftStart.x) * ux + (leftFace.y - leftStart.y) * uy;
+  inner = kx_distance_2d(p, leftFace) < kx_distance_2d(p, rightFace);
+}
+
+int16_t kx_half_break_between(CallBackBlock* cb, KDObjectHandle wall, const WorldPt& from, const WorldPt& to,
+                              double b, double c, bool inner) {
+  cb = Cb(cb);
+  wand_info w;
+  struct Free {
+    wand_info& w;
+    ~Free() { w.m_breaks.free_storage(); }
+  } freeW{w};
+  if (!wall || !w.read(cb, wall)) return kNone;
+  double width = std::fabs(b - c);
+  double faceLength = kx_distance_2d(from, to);
+  if (w.is_round && w.arc.radius_x > 0) {
+    const double scale = (w.arc.radius_x + (inner ? -w.half_thickness : w.half_thickness)) / w.arc.radius_x;
+    width *= scale;
+    faceLength = w.length * scale;
+  }
+  if (faceLength < width) return kNone;
+  double centre = std::max((b + c) / 2, width / 2);
+  centre = std::min(centre, faceLength - width / 2);
+  if (centre < width / 2) return kNone;
+  alignas(8) uint8_t data[32] = {};
+  data[0] = inner ? 0 : 1;
+  std::memcpy(data + 8, &width, sizeof width);
+  const int16_t index = JD_AddWallBreak(cb, wall, centre, 2, data);
+  kx_reset_object(cb, wall);
+  return index;
+}
+
+int16_t kx_half_break_at_points(CallBackBlock* cb, wand_info& w, bool right, const WorldPt& p, const WorldPt& q) {
+  const double tol = w.thickness * 1e-5;
+  auto distance = [&](const WorldPt& x) {
+    double d = 0, signedPosition = 0;
+    if (w.is_round) {
+      w.position_along(x, d, signedPosition);
+    } else {
+      const WorldPt& corner = right ? w.saved_right_start : w.saved_left_start;
+      d = kx_distance_2d(x, corner);
+      if ((x.x - corner.x) * std::cos(w.direction) + (x.y - corner.y) * std::sin(w.direction) < 0) d = -d;
+    }
+    if (std::fabs(d) <= tol) return 0.0;
+    if (std::fabs(d - w.length) <= tol) return w.length;
+    return d;
+  };
+  return kx_half_break(cb, w, right, distance(p), distance(q));
+}
+
 int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& o) {
   cb = Cb(cb);
   if (!first || !second) {
@@ -819,20 +889,10 @@ void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, co
   const wsi_straight& s = set.straight;
   auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
   const WorldPt corner = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rr]);
-  // Which end of a wall is joined: beyond its axis the end on the corner's
-  // side; within it the end away from the click; without a click the first
-  // wall's end and the second wall's start.
-  auto joinedAtEnd = [&](const wand_info& w, const WorldPt& click, bool byDefault) {
-    double t = 0, signedT = 0;
-    w.position_along(corner, t, signedT);
-    if (signedT < 0) return false;
-    if (signedT > w.length) return true;
-    if (!kx_point_is_defined(click)) return byDefault;
-    double c = 0, signedC = 0;
-    w.position_along(click, c, signedC);
-    return signedC < signedT;
-  };
-  const bool aEnd = joinedAtEnd(a, o.first_click, true), bEnd = joinedAtEnd(b, o.second_click, false);
+  // Which end of a wall is joined: as for a T join (beyond its axis the end
+  // on the corner's side, within it the end away from the click); without a
+  // click the first wall's end and the second wall's start.
+  const bool aEnd = JoinedAtEnd(a, corner, o.first_click, true), bEnd = JoinedAtEnd(b, corner, o.second_click, false);
   const WorldPt aKeep = aEnd ? a.axis_start : a.axis_end, bKeep = bEnd ? b.axis_start : b.axis_end;
   const double aa = kx_direction_angle(corner, aKeep), ac = kx_direction_angle(corner, bKeep);
   const bool rrIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::rr]), ac);
@@ -866,4 +926,19 @@ void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, co
   };
   if (o.change_first) move(a, aEnd, 0);
   if (o.change_second) move(b, bEnd, 1);
+}
+
+void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const WorldPt& firstClick,
+               const WorldPt& secondClick) {
+  kx_l_join(cb, a, b, set, firstClick, secondClick, 7, 7);
+}
+
+void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const WorldPt& firstClick,
+               const WorldPt& secondClick, int16_t firstMode, int16_t secondMode) {
+  kx_wall_join_options o;
+  o.first_click = firstClick;
+  o.second_click = secondClick;
+  o.selection_mode[0] = firstMode;
+  o.selection_mode[1] = secondMode;
+  kx_l_join(cb, a, b, set, o);
 }

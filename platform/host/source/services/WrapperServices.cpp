@@ -230,20 +230,27 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     }
     return 0;
   }
-  // The values of an enumerated property: the "choice" lines that follow its
-  // line in the host's schema file (an entity's attribute: the set named
-  // like the entity).
-  int32_t GetPropertyChoices(const TXString& pset, const TXString& property, TXStringArray& out) override {
-    out.Clear();
+  // Each line of the host's schema file as its first two words and the rest.
+  template <typename Visit>
+  static void ForEachSchemaLine(Visit visit) {
     std::ifstream file(Host::Current()->ResourceRoot() + "/Yardlow/IFC/Schema.txt");
-    const std::u16string wantedSet = FoldCase(Text(pset)), wantedProperty = FoldCase(Text(property));
-    std::u16string owner;
-    bool found = false, inside = false;
     std::string line;
     while (std::getline(file, line)) {
       std::istringstream words(line);
       std::string kind, name;
       words >> kind >> name;
+      visit(kind, name, words);
+    }
+  }
+  // The values of an enumerated property: the "choice" lines that follow its
+  // line in the host's schema file (an entity's attribute: the set named
+  // like the entity).
+  int32_t GetPropertyChoices(const TXString& pset, const TXString& property, TXStringArray& out) override {
+    out.Clear();
+    const std::u16string wantedSet = FoldCase(Text(pset)), wantedProperty = FoldCase(Text(property));
+    std::u16string owner;
+    bool found = false, inside = false;
+    ForEachSchemaLine([&](const std::string& kind, const std::string& name, std::istringstream& words) {
       if (kind == "entity" || kind == "pset") {
         owner = FoldCase(FromUtf8(name));
         inside = false;
@@ -257,7 +264,25 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
         SetText(text, FromUtf8(name + (rest.empty() ? "" : " " + rest)));
         out.Append(text);
       }
-    }
+    });
+    return found ? 0 : 1;
+  }
+  // The "pset" lines that follow the entity's line in the schema file.
+  int32_t GetEntityPropertySets(const TXString& entity, TXStringArray& out) override {
+    Host::Current()->Record("service", "IIFCSupport::GetEntityPropertySets");
+    out.Clear();
+    const std::u16string wanted = FoldCase(Text(entity));
+    bool found = false, inside = false;
+    ForEachSchemaLine([&](const std::string& kind, const std::string& name, std::istringstream&) {
+      if (kind == "entity") {
+        inside = FoldCase(FromUtf8(name)) == wanted;
+        found = found || inside;
+      } else if (kind == "pset" && inside) {
+        TXString text;
+        SetText(text, FromUtf8(name));
+        out.Append(text);
+      }
+    });
     return found ? 0 : 1;
   }
   int32_t IFC_IsCustomPset(const TXString& pset, bool& custom) override {

@@ -17,7 +17,8 @@
 // (integers, reals, 'texts' with '' for a quote, TRUE, FALSE), constants of
 // the CONST section, sums and differences of integers, the dialog variable,
 // and ENGINEVALUE('name', default), the integer the host's script engine was
-// given under that name or else the default. Comments are { ... }, (* ... *) and // to the end of the line.
+// given under that name or else the default (where a routine takes TRUE or
+// FALSE, an integer is true unless 0). Comments are { ... }, (* ... *) and // to the end of the line.
 // Anything else is an error of the layout, which then fails the host's check.
 //
 // The script engine's programs (RunYardscriptProgram, below the reader) share
@@ -239,7 +240,8 @@ class Args {
     Use(i);
     if (i >= fValues.size()) return optional ? dflt : Missing(i, false);
     const Value& v = fValues[i];
-    if (v.kind == Value::Bool) return v.integer != 0;
+    // An integer (the script engine's value, ENGINEVALUE) is true unless 0.
+    if (v.kind == Value::Bool || v.kind == Value::Int) return v.integer != 0;
     Fail(i, "TRUE or FALSE");
     return false;
   }

@@ -28,7 +28,7 @@ constexpr int32_t kCellValues[3] = {-2, -3, -4};
 // set with it, and a list option, kept as given.
 constexpr int32_t kCellKind = 500;
 constexpr int32_t kCellKindFlag = 506;
-constexpr int32_t kListOption504 = 504;
+constexpr int32_t kListOption504 = 504, kListOption563 = 563;
 
 UIModel& UI() { return UIModel::Of(*Host::Current()); }
 
@@ -91,6 +91,13 @@ void InstallListBrowserCells(Host& host) {
     UIListBrowser* l = UI().List(d, c);
     if (!l) return 0;
     l->flags[kListOption504] = flag;
+    return 1;
+  });
+  // A list option set before a list is filled: kept with its value.
+  sdk.On<Op::Slot563>([](int32_t d, int32_t c, int32_t value) -> int32_t {
+    UIListBrowser* l = UI().List(d, c);
+    if (!l) return 0;
+    l->flags[kListOption563] = value;
     return 1;
   });
   // A list browser counts its rows, any other control its choices.

@@ -510,4 +510,44 @@ TEST_F(DefineFieldTest, ALinkedIfcPropertyIsReadBackAndAppendedBehindTheArrow) {
             "#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#");
 }
 
+// The linked source's caption, category and panes follow the link switch.
+TEST_F(DefineFieldTest, TheLinkedSourceControlsAreOnOnlyWithTheLink) {
+  for (const char* steps : {"set 8 =; ok", "set 8 =; set 62 1; ok", "set 8 =; set 62 1; click 84; ok"}) {
+    SetLink(text, true, "#Room#.#Name#", 0, "");
+    Define(steps);
+    const bool on = std::string(steps) == "set 8 =; set 62 1; ok";
+    for (const char* id : {"control 63 ", "control 64 ", "control 65 "}) {
+      const size_t at = dump.find(id);
+      ASSERT_NE(at, std::string::npos) << dump;
+      const std::string line = dump.substr(at, dump.find('\n', at) - at);
+      EXPECT_EQ(line.find(" disabled") == std::string::npos, on) << steps << ": " << line;
+    }
+  }
+}
+
+// An entity found through the linked reference's chooser is offered in the
+// first reference's entity pop-up as well.
+TEST_F(DefineFieldTest, AnEntityChosenForTheLinkIsOfferedForTheFirstReference) {
+  Session("ifc-choose IfcWall");
+  Define("set 8 I=; set 62 1; select 64 2; select 78 0; ok");
+  const size_t at = dump.find("control 35 ");
+  ASSERT_NE(at, std::string::npos) << dump;
+  const std::string line = dump.substr(at, dump.find('\n', at) - at);
+  EXPECT_NE(line.find("#IfcWall#"), std::string::npos) << line;
+  EXPECT_NE(line.find("\"Any IFC Entity - #AnyIFCEntity#\"*"), std::string::npos) << line;
+}
+
+// Without renumbering the sequence settings' layout hides its renumber-all
+// button, as the dialog tells it through the script engine.
+TEST_F(DefineFieldTest, TheSequenceSettingsOfAFieldShowNoRenumberAllButton) {
+  Session("dialog-script for SequenceSettings ok");
+  Define("set 8 =; select 10 5; click 61; ok");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  const size_t at = sessionOutput.find("control 10 check-box");
+  ASSERT_NE(at, std::string::npos) << sessionOutput;
+  const std::string line = sessionOutput.substr(at, sessionOutput.find('\n', at) - at);
+  EXPECT_NE(line.find("hidden"), std::string::npos) << line;
+}
+
 }  // namespace

@@ -912,6 +912,8 @@ TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSeque
   // The counter column is given the host's number kind, once.
   EXPECT_EQ(host->Log().Count("datamark", "JD_Routine931"), 1u);
   EXPECT_EQ(host->Log().Count("datamark", "JD_Routine1116"), 1u);
+  // Each filling sets the list's option 563 off first.
+  EXPECT_GE(host->Log().Count("datamark", "ISDK::Slot563"), 1u);
   // Every member's code carries its new value, the edited tag's too.
   EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
   EXPECT_EQ(Code(1), "#INC_INT_1_1_3#");
@@ -928,6 +930,17 @@ TEST_F(ManageSequenceTest, RenumberAllFromTheRightNumbersTheTagsByTheirPlaces) {
   EXPECT_EQ(Code(2), "#INC_INT_1_1_1#");
   EXPECT_EQ(Code(1), "#INC_INT_1_1_2#");
   EXPECT_EQ(Code(0), "#INC_INT_1_1_3#");
+}
+
+TEST_F(ManageSequenceTest, NewSettingsShowInTheManageDialogAtOnce) {
+  Session("dialog-script for SequenceSettings set 5 3; set 7 2; set 9 9; ok");
+  Session("dialog-script for ManageSequence click 12; cancel");
+  Session("dialog-script for EditTagData click 4000; cancel");
+  Session("context-menu placed1 0");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("control 5 static-text \"3\""), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("control 7 static-text \"2\""), std::string::npos) << sessionOutput;
 }
 
 TEST_F(ManageSequenceTest, MovedMembersAreRenumberedInTheirNewOrderAndGapsCanBeRemoved) {

@@ -80,11 +80,31 @@ TEST_F(FieldReferenceTest, CollectsFromNestedGroupsOfLinkedTexts) {
   EXPECT_TRUE(refs.recordFormats.empty());
 }
 
+// A nested group is scanned at its place: of two names differing in case,
+// the one of the group before the text stays.
+TEST_F(FieldReferenceTest, ANestedGroupIsScannedAtItsPlace) {
+  ydhost::Object& outer = host->Doc().NewObject(ydhost::kGroupNode);
+  ydhost::Object& inner = host->Doc().NewObject(ydhost::kGroupNode, outer.id);
+  ydhost::ObjectId outerId = outer.id, innerId = inner.id;
+  LinkedText(innerId, "#door#.#A#", true, true);
+  LinkedText(outerId, "#DOOR#.#B# #IfcWall#.#Pset_WallCommon#.#X#", true, true);
+  LinkedText(innerId, "#ifcwall#.#IfcWall#.#Name#", true, true);
+  CFieldReferences refs;
+  CollectFieldReferences(ydhost::Document::HandleOf(outerId), false, refs);
+  EXPECT_EQ(Names(refs.recordFormats), "door");
+  EXPECT_EQ(Names(refs.ifcEntities), "ifcwall");
+}
+
 TEST_F(FieldReferenceTest, CommonIfcEntity) {
   CFieldReferences one = Scan("#IfcWall#.#IfcWall#.#Name#");
   EXPECT_EQ(Utf8(GetCommonIfcEntity(one)), "IfcWall");
   CFieldReferences any = Scan("#AnyIFCEntity#.#Pset_WallCommon#.#FireRating# #IfcWall#.#IfcWall#.#Name#");
+  // The entity's property sets are the IFC support service's answer.
+  const size_t asked = host->Log().Count("IIFCSupport::GetEntityPropertySets");
   EXPECT_EQ(Utf8(GetCommonIfcEntity(any)), "IfcWall");
+  EXPECT_EQ(host->Log().Count("IIFCSupport::GetEntityPropertySets"), asked + 1);
+  // An entity the schema does not know has no common entity.
+  EXPECT_TRUE(GetCommonIfcEntity(Scan("#AnyIFCEntity#.#X#.#Y# #IfcNothing#.#IfcNothing#.#Name#")).IsEmpty());
   EXPECT_FALSE(HasIncompatibleReferences(any));
   CFieldReferences missing = Scan("#AnyIFCEntity#.#Pset_SlabCommon#.#FireRating# #IfcWall#.#IfcWall#.#Name#");
   EXPECT_TRUE(GetCommonIfcEntity(missing).IsEmpty());

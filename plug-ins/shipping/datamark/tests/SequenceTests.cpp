@@ -16,6 +16,7 @@
 #include "datamark/utilities/FieldCodes.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/ProfileGroupUpdater.h"
+#include "datamark/utilities/FieldReferences.h"
 #include "datamark/utilities/Sequences.h"
 #include "datamark/utilities/WallPlacement.h"
 #include "ydfc/objects/YDWallObj.h"
@@ -400,6 +401,25 @@ TEST_F(TagLayoutTest, RebuildingFromAnotherTagKeepsTheTagsOwnValues) {
   }
   ASSERT_TRUE(CProfileGroupUpdater(source, target, true, true, false).Update());
   EXPECT_EQ(U(CDatamarkText(Texts(target)[1]).GetValue()), "1.5");
+}
+
+// The references of a style are those of its layout whenever its layout
+// setting is not 0 (by style or per instance).
+TEST_F(TagLayoutTest, AStylesReferencesAreThoseOfItsLayoutUnlessItHasNoLayoutSetting) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  LayoutText("instyle", "field", "#Room#.#Name#");
+  KDObjectHandle style = JD_CreateSymbolDefinition(gHostCallBack, TXString("Tag Style"));
+  ASSERT_NE(style, nullptr);
+  JD_AddObjectToContainer(gHostCallBack, inStyle, style);
+  for (int16_t setting : {int16_t(0), int16_t(1), int16_t(2)}) {
+    YDFC::Tools::YDStyleSupport s;
+    ASSERT_TRUE(s.LoadFromStyle(style));
+    ASSERT_TRUE(s.SetParamSetting(TXString("__Edit Tag Layout"), setting));
+    ASSERT_TRUE(s.SaveToStyle());
+    Datamark::Utilities::CFieldReferences refs;
+    Datamark::Utilities::CollectFieldReferences(style, false, refs);
+    EXPECT_EQ(refs.recordFormats.size(), setting == 0 ? 0u : 1u) << setting;
+  }
 }
 
 TEST_F(TagLayoutTest, PlacingFromAStyleHandsOutItsNextValues) {

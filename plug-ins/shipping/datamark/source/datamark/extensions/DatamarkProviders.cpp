@@ -243,7 +243,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         const double S = Data::GetTagDrawingScale(tag);
         double dist = std::hypot(M.x - origin.x, M.y - origin.y);
         // A style that fixes the length lets the drag turn the tag only.
-        if (Utilities::GetStyleParameterKind(tag, TXString("Shoulder Length")) == 1)
+        if (Utilities::GetStyleParamSetting(tag, TXString("Shoulder Length")) == 1)
           dist = d.GetParamReal("Shoulder Length") * S;
         d.SetParamReal("Shoulder Length", dist / S);
         const YDPoint3D end = d.GetLeaderEnd(tagged, reference);
@@ -351,7 +351,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
       const YDPoint3D turned(o.x + dx * std::cos(turn) - dy * std::sin(turn),
                              o.y + dx * std::sin(turn) + dy * std::cos(turn), p.z);
       M = Utilities::ConvertObjectPlanePoint(tag, turned, true);
-    } else if (Utilities::GetStyleParameterKind(tag, TXString("Shoulder Length")) == 1 && !NearlyEqual(dist, L) &&
+    } else if (Utilities::GetStyleParamSetting(tag, TXString("Shoulder Length")) == 1 && !NearlyEqual(dist, L) &&
                !IsZero(dist)) {
       M = origin + (M - origin) * (L / dist);
       dist = L;
@@ -686,7 +686,7 @@ class CObjDatamark_ShapePane final : public CProvider<IProviderShapePane> {
         {11, "Always Display ETD Dialog"}, {12, "__Edit Tag Layout"}, {14, "Scaling"},
         {15, "Scale Text"},       {16, "X Scale"},              {17, "Y Scale"}};
     for (const auto& [id, parameter] : fixable) {
-      const bool fixed = styled && Utilities::GetStyleParameterKind(fObject, TXString(parameter)) == 1;
+      const bool fixed = styled && Utilities::GetStyleParamSetting(fObject, TXString(parameter)) == 1;
       widgets->SetWidgetStyleMark(id, fixed);
       if (auto* record = fixed ? widgets->GetWidget(id) : nullptr) (hideFixed ? record->flag2 : record->flag1) = false;
     }

@@ -502,7 +502,7 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
 
   const YDPoint2D endPoint = useLeader ? P : YDPoint2D(0, 0);
   const bool shoulderLocked =
-      (aligned || IsZero(L)) && Utilities::GetStyleParameterKind(tag, TXString("Shoulder Length")) == 1;
+      (aligned || IsZero(L)) && Utilities::GetStyleParamSetting(tag, TXString("Shoulder Length")) == 1;
   struct Point {
     int32_t id;
     YDPoint2D at;

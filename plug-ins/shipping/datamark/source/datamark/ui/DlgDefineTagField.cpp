@@ -31,7 +31,7 @@ constexpr TControlID kLabel = 5, kCalculatedRadio = 6, kDefinition = 8, kCategor
                      kDefaultPopup = 90, kLinked = 62, kLinkedCategory = 64, kLinkedObjectType = 68,
                      kLinkedParameter = 70, kLinkedFormat = 73, kLinkedField = 75, kIfcEntity = 35, kIfcPset = 37,
                      kIfcProperty = 39, kLinkedEntity = 78, kLinkedPset = 80, kLinkedProperty = 82,
-                     kSourceSwap = 12, kLinkedSwap = 65;
+                     kSourceSwap = 12, kLinkedSwap = 65, kLinkHint = 63;
 constexpr const char* kAnyEntity = "AnyIFCEntity";
 // Unit pull-down, precision pull-down and mark check box of the format
 // groups of object parameters, record fields, IFC properties and object
@@ -357,7 +357,14 @@ void CDlgDefineTagField::OnInitializeContent() {
   fRecordFormat = chosen;
   fHelper.FillRecordFields(kRecordField, fRecordFormat, fCategory == eRecordField, fRecordField, chosen);
   fRecordField = chosen;
-  FillIfcSource(fCategory == eIfcProperty);
+  // A linked entity is offered in both entity pop-ups.
+  if (!fLinkNames[0].IsEmpty()) fHelper.AddIfcEntity(fLinkNames[0]);
+  if (fCategory == eIfcProperty) {
+    FillIfcSource(fIfcEntity, fIfcPset, fIfcProperty);
+    fRememberedEntity = fNames[0];
+  } else {
+    FillIfcSource(TXString(), TXString(), TXString());
+  }
   if (auto* menu = GetPullDownMenuCtrlByID(kLinkedCategory)) {
     menu->DeleteAllItems();
     for (const char* key : {"kObjectParameters", "kRecordFormat", "kIFCEntity"}) menu->AddItem(Text(key));
@@ -414,29 +421,35 @@ void CDlgDefineTagField::OnInitializeContent() {
   UpdateData(true);
 }
 
-// The IFC pop-ups of the first reference: the entity (with "any entity"
-// and "choose new entity"), its property sets (the entity's own attributes
-// first) and their properties; a definition read back selects its names.
-void CDlgDefineTagField::FillIfcSource(bool keep) {
-  const TXString entity = keep ? fIfcEntity : TXString();
+// The IFC pop-ups of the first reference from an entity, a property set and
+// a property: the entity (with "any entity" and "choose new entity"), then,
+// when the entity is not the one the pop-ups already show, its property sets
+// (the entity's own attributes first) and their properties.
+void CDlgDefineTagField::FillIfcSource(const TXString& e, const TXString& p, const TXString& q) {
+  const TXString any(kAnyEntity);
   if (auto* entities = GetSearchablePulldownCtrlByID(kIfcEntity)) entities->ClearItems();
-  if (!entity.IsEmpty() && entity != TXString(kAnyEntity)) fHelper.AddIfcEntity(entity);
-  TXString chosen;
-  fHelper.FillIfcEntities(kIfcEntity, entity, chosen);
+  if (!e.IsEmpty() && e != any) fHelper.AddIfcEntity(e);
+  TXString entity;
+  fHelper.FillIfcEntities(kIfcEntity, e, entity);
   if (auto* entities = GetSearchablePulldownCtrlByID(kIfcEntity))
-    entities->AddItem(TXString(kAnyEntity), Text("kAnyIFCEntity") + TXString(" - #") + TXString(kAnyEntity) +
-                                                 TXString("#"), TXString(), TXString());
-  fIfcEntity = keep && entity == TXString(kAnyEntity) ? entity
-               : fHelper.IsChooseNewIfcEntityItem(chosen) ? TXString(kAnyEntity)
-                                                          : chosen;
-  fRememberedEntity = fIfcEntity;
-  if (fIfcEntity == TXString(kAnyEntity))
-    fHelper.FillAnyEntityPsets(kIfcPset, kIfcProperty, keep ? fIfcPset : TXString(), keep ? fIfcProperty : TXString(),
-                               fIfcPset, fIfcProperty);
-  else
-    fHelper.FillIfcPsets(kIfcPset, kIfcProperty, fIfcEntity, keep ? fIfcPset : fIfcEntity,
-                         keep ? fIfcProperty : TXString(), fIfcPset, fIfcProperty);
+    entities->AddItem(any, Text("kAnyIFCEntity") + TXString(" - #") + any + TXString("#"), TXString(), TXString());
+  if (e == any || fHelper.IsChooseNewIfcEntityItem(entity)) entity = any;
+  if (entity != fRememberedEntity || fRememberedEntity.IsEmpty()) {
+    if (e.IsEmpty()) fRememberedEntity = entity;
+    if (entity == any)
+      fHelper.FillAnyEntityPsets(kIfcPset, kIfcProperty, p, q, fIfcPset, fIfcProperty);
+    else if (p.IsEmpty()) {
+      // As when the entity is chosen: the set of its own attributes.
+      fHelper.FillIfcPsets(kIfcPset, kIfcProperty, entity, entity, TXString(), fIfcPset, fIfcProperty);
+      fRememberedEntity = entity;
+    } else {
+      fHelper.FillIfcPsets(kIfcPset, kIfcProperty, entity, p, q, fIfcPset, fIfcProperty);
+    }
+  }
+  fIfcEntity = entity;
   UpdateData(true, kIfcEntity);
+  UpdateData(true, kIfcPset);
+  UpdateData(true, kIfcProperty);
 }
 
 void CDlgDefineTagField::OnIfcEntityChosen() {
@@ -559,6 +572,11 @@ void CDlgDefineTagField::OnLinkedEntityChosen() {
     fLinkedEntity = fRememberedLinkedEntity;
     fHelper.ChooseNewIfcEntity(kLinkedEntity, kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity, fLinkedPset,
                                fLinkedProperty);
+    // The first reference's entities take the new one too.
+    fRememberedLinkedEntity = fLinkedEntity;
+    FillIfcSource(fIfcEntity, fIfcPset, fIfcProperty);
+    UpdateData(true, kLinkedEntity);
+    return;
   } else if (fLinkedEntity != TXString(kAnyEntity)) {
     fHelper.FillIfcPsets(kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity, TXString(), fLinkedPset,
                          fLinkedProperty);
@@ -597,7 +615,7 @@ void CDlgDefineTagField::OnUpdateUI() {
       (fLinkedEntity.IsEmpty() || fLinkedPset.IsEmpty() || fLinkedProperty.IsEmpty() ||
        fHelper.IsChooseNewIfcEntityItem(fLinkedEntity)))
     addOn = false;
-  for (TControlID id : {kLinkedCategory, kLinkedObjectType, kLinkedParameter, kLinkedFormat, kLinkedField,
+  for (TControlID id : {kLinkHint, kLinkedCategory, kLinkedSwap, kLinkedObjectType, kLinkedParameter, kLinkedFormat, kLinkedField,
                         kLinkedEntity, kLinkedPset, kLinkedProperty})
     EnableControl(id, fLinked && fCalculated);
   EnableControl(kAdd, addOn);

@@ -78,7 +78,7 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   void FillDefaultPopup();
   void DefineField();
   void ConvertSequenceValues(int32_t toState);
-  void FillIfcSource(bool keep);
+  void FillIfcSource(const TXString& entity, const TXString& pset, const TXString& property);
   void OnIfcEntityChosen();
   void OnLinkedEntityChosen();
   void ShowSourcePanes();

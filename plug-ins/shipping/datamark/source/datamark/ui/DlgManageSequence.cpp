@@ -43,8 +43,7 @@ bool CDlgManageSequence::CreateDialogLayout() {
 void CDlgManageSequence::OnInitializeContent() {
   YDDialog::OnInitializeContent();
   SequenceRow& s = fRow.sequence;
-  JD_SetItemText(gHostCallBack, GetDialogID(), kStart, s.startText);
-  JD_SetItemText(gHostCallBack, GetDialogID(), kIncrement, Decimal(s.increment));
+  ShowSettings();
   fFirst = FirstNumberOf(s);
   MarkDuplicates(s);
   AddMissingValues(s, fFirst);
@@ -70,6 +69,7 @@ void CDlgManageSequence::FillList() {
   // Several rows may be chosen and dragged.
   list->Set934(false);
   list->Set1075(true);
+  gSDK->Slot563(GetDialogID(), kList, 0);
   list->DeleteAllRows();
   const auto& entries = fRow.sequence.entries;
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -104,8 +104,15 @@ void CDlgManageSequence::Select(const std::vector<size_t>& rows) {
   for (size_t r : rows) list->SetRowSelection(int16_t(r), true);
 }
 
+void CDlgManageSequence::ShowSettings() {
+  JD_SetItemText(gHostCallBack, GetDialogID(), kStart, fRow.sequence.startText);
+  JD_SetItemText(gHostCallBack, GetDialogID(), kIncrement, Decimal(fRow.sequence.increment));
+}
+
 void CDlgManageSequence::OnUpdateUI() {
   YDDialog::OnUpdateUI();
+  // New settings show at once.
+  ShowSettings();
   const auto rows = Selected();
   const auto& entries = fRow.sequence.entries;
   // Only gaps may be removed, and only when every selected row is one.

@@ -27,6 +27,7 @@ class CDlgManageSequence : public YDFC::YDUI::YDDialog {
 
  private:
   void FillList();
+  void ShowSettings();
   std::vector<size_t> Selected() const;
   void Move(int direction);
   void RemovePlaceholders();

@@ -55,11 +55,6 @@ bool CDlgSequenceSettings::CreateDialogLayout() {
   return CreateDialogLayoutFromYDR("Datamark/DialogLayout/DlgSequenceSettings.ys");
 }
 
-void CDlgSequenceSettings::OnInitializeContent() {
-  YDDialog::OnInitializeContent();
-  if (!fWithRenumber) ShowControl(kRenumberAll, false);
-}
-
 void CDlgSequenceSettings::OnUpdateUI() {
   YDDialog::OnUpdateUI();
   if (fWithRenumber) EnableControl(kRenumberAll, fKind == eIntegerSequence);

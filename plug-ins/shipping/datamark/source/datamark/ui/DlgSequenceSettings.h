@@ -18,7 +18,6 @@ class CDlgSequenceSettings : public YDFC::YDUI::YDDialog {
 
  protected:
   bool CreateDialogLayout() override;
-  void OnInitializeContent() override;
   void OnUpdateUI() override;
   void OnDDXInitialize() override;
   void OnDefaultButtonEvent() override;

@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "TXStringArray.h"
 #include "datamark/utilities/ParametersData.h"
 #include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/formulalexer.h"
@@ -111,22 +112,24 @@ void ScanFieldDefinition(CFieldReferences& refs, const TXString& definition, boo
 
 void CollectReferencesInGroup(CFieldReferences& refs, KDObjectHandle container, bool checkRecords) {
   if (!gSDK) return;
-  // Nested groups are walked with a stack of their own, not by recursion.
-  std::vector<KDObjectHandle> pending{container};
-  while (!pending.empty()) {
-    KDObjectHandle group = pending.back();
-    pending.pop_back();
-    std::vector<KDObjectHandle> nested;
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
-      int16_t type = TypeOf(m);
-      if (type == kGroupType) {
-        nested.push_back(m);
-      } else if (type == kTextType) {
-        Interfaces::CDatamarkText link(m);
-        if (link.IsEnabled() && link.IsCalculated()) ScanFieldDefinition(refs, link.GetFormula(), checkRecords);
-      }
+  // A nested group is walked at its place among the members (the first of
+  // two names that differ in case stays), with a stack of its own rather
+  // than by recursion.
+  std::vector<KDObjectHandle> next{container ? gSDK->GetFirstMemberObject(container) : nullptr};
+  while (!next.empty()) {
+    KDObjectHandle m = next.back();
+    if (!m) {
+      next.pop_back();
+      continue;
     }
-    pending.insert(pending.end(), nested.rbegin(), nested.rend());
+    next.back() = gSDK->GetNextObject(m);
+    const int16_t type = TypeOf(m);
+    if (type == kGroupType) {
+      next.push_back(gSDK->GetFirstMemberObject(m));
+    } else if (type == kTextType) {
+      Interfaces::CDatamarkText link(m);
+      if (link.IsEnabled() && link.IsCalculated()) ScanFieldDefinition(refs, link.GetFormula(), checkRecords);
+    }
   }
 }
 
@@ -138,9 +141,9 @@ void CollectFieldReferences(KDObjectHandle object, bool checkRecords, CFieldRefe
   else if (IsDatamark(object))
     group = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
   else if (YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(object))
-    // A style holds a layout only when its "__Edit Tag Layout" is set by
-    // style: then it is the profile group of the style's tag.
-    group = CProfileGroupUpdater::SourceGroupOf(object);
+    // A style's layout (the profile group of the style's tag) tells what its
+    // tags refer to unless its "__Edit Tag Layout" has no setting.
+    group = CProfileGroupUpdater::SourceGroupOf(object, true);
   if (group) CollectReferencesInGroup(out, group, checkRecords);
 }
 
@@ -162,16 +165,13 @@ TXString GetCommonIfcEntity(const CFieldReferences& refs) {
   else
     return TXString();
   // The entity must offer every property set referenced.
-  IfcNameTable definitions;
-  LoadIfcNameTable(definitions);
-  const IfcEntityDefinition* found = nullptr;
-  for (const auto& e : definitions)
-    if (e.name.EqualNoCase(entity)) found = &e;
-  if (!found) return TXString();
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gIFCSupport);
+  TXStringArray offered;
+  if (!ifc || ifc->GetEntityPropertySets(entity, offered) != 0) return TXString();
   for (const TXString& set : refs.ifcPropertySets) {
-    bool offered = false;
-    for (const auto& s : found->propertySets) offered = offered || s.name.EqualNoCase(set);
-    if (!offered) return TXString();
+    bool found = false;
+    for (size_t n = 0; n < offered.GetSize() && !found; ++n) found = offered.GetAt(n).EqualNoCase(set);
+    if (!found) return TXString();
   }
   return entity;
 }

@@ -49,13 +49,13 @@ CProfileGroupUpdater::CProfileGroupUpdater(KDObjectHandle source, KDObjectHandle
                                            bool increment)
     : fSource(source), fTarget(target), fKeep(keep), fUserValues(userValues), fIncrement(increment) {}
 
-KDObjectHandle CProfileGroupUpdater::SourceGroupOf(KDObjectHandle source) {
+KDObjectHandle CProfileGroupUpdater::SourceGroupOf(KDObjectHandle source, bool perInstanceToo) {
   if (!source) return nullptr;
   if (YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(source)) {
     YDFC::Tools::YDStyleSupport style;
     int16_t setting = 0;
     if (!style.LoadFromStyle(source) || !style.GetParamSetting(TXString("__Edit Tag Layout"), setting) ||
-        setting != 1)
+        (perInstanceToo ? setting == 0 : setting != 1))
       return nullptr;
     if (!style.GetStyleObject()) style.FindStyleObject();
     KDObjectHandle object = style.GetStyleObject();

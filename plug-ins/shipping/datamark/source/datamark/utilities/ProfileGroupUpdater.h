@@ -35,8 +35,9 @@ class CProfileGroupUpdater {
   bool Update();
 
   // The layout group a source hands over: a style's when its "__Edit Tag
-  // Layout" is set by style, a tag's own; null otherwise.
-  static KDObjectHandle SourceGroupOf(KDObjectHandle source);
+  // Layout" is set by style (or, with `perInstanceToo`, has any setting
+  // other than 0), a tag's own; null otherwise.
+  static KDObjectHandle SourceGroupOf(KDObjectHandle source, bool perInstanceToo = false);
 
  private:
   using SavedValues = std::map<int32_t, SavedFieldValue>;

@@ -76,7 +76,9 @@ bool IsDatamarkLayoutEditable(KDObjectHandle tag) {
   return !s.LoadFromStyle(style) || !s.GetParamSetting(TXString("__Edit Tag Layout"), setting) || setting != 1;
 }
 
-int16_t GetStyleParameterKind(KDObjectHandle tag, const TXString& name) {
+int16_t GetStyleParamSetting(KDObjectHandle tag, const TXString& name) {
+  // None when the tag has no style index above 0; loading fails for a
+  // definition that is no plug-in style.
   KDObjectHandle style = tag ? YDParametricObj(tag).GetPluginStyle() : nullptr;
   YDStyleSupport s;
   int16_t setting = 0;

@@ -19,7 +19,7 @@ bool IsInDatamarkStyle(KDObjectHandle object);
 bool IsDatamarkLayoutEditable(KDObjectHandle tag);
 // The kind the tag's style gives a parameter (1 fixed by the style, 2 per
 // instance); 0 without a style or without that parameter.
-int16_t GetStyleParameterKind(KDObjectHandle tag, const TXString& name);
+int16_t GetStyleParamSetting(KDObjectHandle tag, const TXString& name);
 // The style's layout onto the tag, keeping the tag's own values; false and
 // nothing changed when the definition is no tag style.
 // The resource folder of tag styles, named by "StyleFolderName"; made (and
