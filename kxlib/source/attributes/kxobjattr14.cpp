@@ -1151,9 +1151,7 @@ void objattrkram14::write_to_document(CallBackBlock* cb) const {
     const int32_t c = klasse.class_index_for(Cb(cb), true);
     if (c >= 0) JD_SetActiveClass(Cb(cb), c);
   }
-  farbkram14 pen = stift, fill = fuellung;
-  pen.apply_pen(cb, nullptr);
-  fill.apply_fill(cb, nullptr);
+  kx_apply_pen_and_fill(cb, stift, fuellung, nullptr, true, nullptr);
   muster.apply_with(cb, nullptr, true, false);
   linie.apply_with(cb, nullptr, true, false);
   fontkram14 font = schrift;
@@ -1198,7 +1196,10 @@ bool objattrkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool ap
   pen.apply_pen_with(cb, h, applyFlag, parametric);
   kx_walk_params walk;
   walk.apply_flag = applyFlag, walk.include_parametric = parametric;
-  fill.apply_fill(cb, h, &walk);
+  // The fill walks with a record of its own, so that its visit leaves the
+  // record of the remaining members as prepared.
+  kx_walk_params fillWalk = walk;
+  fill.apply_fill(cb, h, &fillWalk);
   muster.apply_with(cb, h, applyFlag, parametric);
   // The hatch placeholder is consumed by applying once.
   if (muster.is_hatch_dummy())
