@@ -2034,6 +2034,62 @@ TEST_F(KXObjAttr14Test, LineSectionsRoundTripNamesWithEquals) {
   EXPECT_EQ(a2.get_index(), lt);
 }
 
+// The four line attributes read and write their sections as operations of
+// their own; the line type and the line also take single lines.
+TEST_F(KXObjAttr14Test, LineAttributesCarryTheirSectionOperations) {
+  linienkram14 l;
+  l.init_used();
+  l.set_ldm(35);
+  ldkram14 t;
+  t.init_used();
+  t.LD = 3;
+  liniendickentabelle14 table;
+  table.count = 2, table.entries[0] = 10, table.entries[1] = 20, table.version = 7;
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "members", &f).is_ok());
+  kxerror e;
+  l.write_text(cb(), &f, e);
+  t.write_text(cb(), &f, e);
+  table.write_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "members", &f, false).is_ok());
+  linienkram14 l2;
+  ldkram14 t2;
+  liniendickentabelle14 table2;
+  l2.read_text(cb(), &f, e);
+  t2.read_text(cb(), &f, e);
+  table2.read_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(l2.equals(&l));
+  EXPECT_EQ(t2.LD, 3);
+  EXPECT_EQ(table2.count, 2);
+  EXPECT_EQ(table2.entries[1], 20);
+  EXPECT_EQ(table2.version, 10);
+
+  lartkram14 a;
+  kxerror le;
+  EXPECT_TRUE(a.read_text_line(TXString("##LArt-Kram##"), le));
+  EXPECT_TRUE(a.read_text_line(TXString("Linientyp2014 = -4"), le));
+  EXPECT_TRUE(a.read_text_line(TXString("Dash = J"), le));
+  EXPECT_EQ(a.get_index(), -4);
+  EXPECT_TRUE(a.is_dash());
+  // A flag key of the line type takes only yes or no.
+  EXPECT_FALSE(a.read_text_line(TXString("Dash = x"), le));
+  EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 70)) << Describe(le);
+  linienkram14 m;
+  m.init_used();
+  kxerror me;
+  EXPECT_TRUE(m.read_text_line(TXString("Liniendicke in Mils = 18"), me));
+  EXPECT_TRUE(m.read_text_line(TXString("Klassenliniendicke verwenden = 9"), me));
+  EXPECT_EQ(m.get_ldm(), 18);
+  EXPECT_TRUE(m.is_thickness_by_class());
+  EXPECT_TRUE(m.is_converted());
+  EXPECT_FALSE(m.read_text_line(TXString("no key here"), me));
+  EXPECT_TRUE(me.is_error(TXString(kKXFileErrors), 69)) << Describe(me);
+}
+
 TEST_F(KXObjAttr14Test, ColourSectionRoundTrip) {
   farbkram14 c;
   c.init_pen();

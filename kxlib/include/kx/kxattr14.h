@@ -18,6 +18,7 @@
 #include "kx/kxerror.h"
 
 struct CallBackBlock;
+class kx_file_id;
 struct HostColorRecord;
 class klassenkram14;
 class objattrkram14;
@@ -131,6 +132,10 @@ class lartkram14 : public line_type_2014 {
   void resolve_stored();
   void refresh_name();
   kxerror import_tag(const lartkram* record);
+  // The settings-text section of the attribute.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 
  private:
   int32_t m_flags = 0;
@@ -280,6 +285,10 @@ class ldkram14 {
   void from_short_record(int16_t ld, int16_t ldm, uint8_t use);
   void ensure_converted();
   bool equals(const ldkram14* other) const;
+  // The settings-text section of the attribute (its lines are read inside
+  // read_text).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
 
   void read(CallBackBlock* cb, KDObjectHandle h, bool ownOnly = false);
   void read_default(CallBackBlock* cb) { read(cb, nullptr); }
@@ -376,6 +385,10 @@ class linienkram14 : public line_type_2014 {
 
   void import_tag(kxerror& out, const linienkram* record);
   void export_tag(kxerror& out, linienkram* record);
+  // The settings-text section of the attribute.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 
  private:
   int16_t m_ld = 1;

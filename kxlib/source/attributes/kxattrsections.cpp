@@ -816,37 +816,55 @@ void kx_write_line_type_section(kx_file_id* file, const lartkram14& a, kxerror& 
   WriteText(file, a.get_name(), "LineTypeStoredName", error);
   Marker(file, "##LArt-Kram Ende##");
 }
+namespace {
+// The fields a line-type or line section reads, taken from the attribute
+// and handed back to it once the lines are read.
+struct LineFields {
+  int32_t flags = 0, ltFlags = 0, index = 0;
+  int16_t ld = 1, ldm = -9876;
+  TXString name;
+};
+// An older line-style number: the index and the name the host gives it.
+bool LineStyleKey(LineFields& w, const TXString& k, const TXString& v) {
+  int16_t style = 0;
+  if (!Short16(k, "Linienstil", v, style)) return false;
+  w.index = style;
+  w.name = TXString();
+  if (style > 0) JD_InternalIndexToName(gHostCallBack, style, w.name);
+  return true;
+}
+bool LineTypeKey(LineFields& w, const TXString& k, const TXString& v) {
+  uint8_t n = 0;
+  const std::pair<const char*, int32_t> bits[] = {
+      {"Linie verwenden", 1}, {"Dash", 8}, {"Klassenattribute verwenden", 2}, {"Klassenattribute moeglich", 4}};
+  for (auto [key, bit] : bits)
+    if (k == key) {
+      if (!Flag(k, key, v, n)) return false;
+      return kx_set_flags(w.flags, bit, n != 0), true;
+    }
+  return LineStyleKey(w, k, v) || Long32(k, "Linientyp2014", v, w.index) || Long32(k, "LTFlags2014", v, w.ltFlags) ||
+         Text(k, "LineTypeStoredName", v, w.name) || Long32(k, "Flags", v, w.flags);
+}
+LineFields FieldsOf(const lartkram14& a) {
+  LineFields w;
+  w.flags = a.flags(), w.ltFlags = a.get_type_flags(), w.index = a.get_index(), w.name = a.get_name();
+  return w;
+}
+void TakeFields(lartkram14& a, const LineFields& w) {
+  a.set_flags(w.flags);
+  a.set_type_flags(w.ltFlags);
+  a.set_index_only(w.index);
+  a.set_name(w.name);
+}
+}  // namespace
+
 void kx_read_line_type_section(kx_file_id* file, lartkram14& a, kxerror& error) {
   if (error.failed()) return;
-  int32_t flags = a.flags(), ltFlags = a.get_type_flags(), index = a.get_index();
-  TXString name = a.get_name();
+  LineFields w = FieldsOf(a);
   bool sawEnd = false;
   ReadSection(file, "##LArt-Kram##", "##LArt-Kram Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                uint8_t n = 0;
-                const std::pair<const char*, int32_t> bits[] = {
-                    {"Linie verwenden", 1}, {"Dash", 8}, {"Klassenattribute verwenden", 2},
-                    {"Klassenattribute moeglich", 4}};
-                for (auto [key, bit] : bits)
-                  if (k == key) {
-                    if (!Flag(k, key, v, n)) return false;
-                    return kx_set_flags(flags, bit, n != 0), true;
-                  }
-                int16_t style = 0;
-                if (Short16(k, "Linienstil", v, style)) {
-                  index = style;
-                  name = TXString();
-                  if (style > 0) JD_InternalIndexToName(gHostCallBack, style, name);
-                  return true;
-                }
-                return Long32(k, "Linientyp2014", v, index) || Long32(k, "LTFlags2014", v, ltFlags) ||
-                       Text(k, "LineTypeStoredName", v, name) || Long32(k, "Flags", v, flags);
-              },
-              error, &sawEnd);
-  a.set_flags(flags);
-  a.set_type_flags(ltFlags);
-  a.set_index_only(index);
-  a.set_name(name);
+              [&](const TXString& k, const TXString& v) { return LineTypeKey(w, k, v); }, error, &sawEnd);
+  TakeFields(a, w);
   if (sawEnd) a.resolve_stored();
 }
 
@@ -893,45 +911,81 @@ void kx_write_line14_section(kx_file_id* file, const linienkram14& l, kxerror& e
   WriteText(file, l.get_name(), "LineTypeStoredName", error);
   Marker(file, "##Linienkram Ende##");
 }
+namespace {
+bool LineKey(LineFields& w, const TXString& k, const TXString& v) {
+  uint8_t n = 0;
+  if (FlagOrNumber(k, "Dash", v, n)) return kx_set_flags(w.flags, 16, n != 0), true;
+  if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(w.flags, 1, n != 0), true;
+  if (FlagOrNumber(k, "Klassenlinienmuster verwenden", v, n)) return kx_set_flags(w.flags, 2, n != 0), true;
+  if (FlagOrNumber(k, "Klassenliniendicke verwenden", v, n)) {
+    kx_set_flags(w.flags, 4, (n & 1) != 0);
+    kx_set_flags(w.flags, 32, (n & 8) != 0);
+    return true;
+  }
+  if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(w.flags, 8, n != 0), true;
+  if (Short16(k, "Liniendicke", v, w.ld) || Short16(k, "Liniendicke in Mils", v, w.ldm)) return true;
+  return LineStyleKey(w, k, v) || Long32(k, "Linientyp2014", v, w.index) || Long32(k, "LTFlags2014", v, w.ltFlags) ||
+         Long32(k, "Flags", v, w.flags) || Text(k, "LineTypeStoredName", v, w.name);
+}
+LineFields FieldsOf(const linienkram14& l) {
+  LineFields w;
+  w.flags = l.get_flag_word(), w.ltFlags = l.get_type_flags(), w.index = l.get_index(), w.name = l.get_name();
+  w.ld = l.get_ld(), w.ldm = l.get_ldm();
+  return w;
+}
+void TakeFields(linienkram14& l, const LineFields& w) {
+  l.set_flag_word(w.flags);
+  l.set_type_flags(w.ltFlags);
+  l.set_index_only(w.index);
+  l.set_name(w.name);
+  l.set_ld(w.ld), l.set_ldm(w.ldm);
+}
+}  // namespace
+
 void kx_read_line14_section(kx_file_id* file, linienkram14& l, kxerror& error) {
   if (error.failed()) return;
-  int32_t flags = l.get_flag_word(), ltFlags = l.get_type_flags(), index = l.get_index();
-  kx_set_flags(flags, linienkram14::kConverted, false);  // as for the thickness
-  int16_t ld = l.get_ld(), ldm = l.get_ldm();
-  TXString name = l.get_name();
+  LineFields w = FieldsOf(l);
+  kx_set_flags(w.flags, linienkram14::kConverted, false);  // as for the thickness
   bool sawEnd = false;
   ReadSection(file, "##Linienkram##", "##Linienkram Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                uint8_t n = 0;
-                if (FlagOrNumber(k, "Dash", v, n)) return kx_set_flags(flags, 16, n != 0), true;
-                if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(flags, 1, n != 0), true;
-                if (FlagOrNumber(k, "Klassenlinienmuster verwenden", v, n))
-                  return kx_set_flags(flags, 2, n != 0), true;
-                if (FlagOrNumber(k, "Klassenliniendicke verwenden", v, n)) {
-                  kx_set_flags(flags, 4, (n & 1) != 0);
-                  kx_set_flags(flags, 32, (n & 8) != 0);
-                  return true;
-                }
-                if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(flags, 8, n != 0), true;
-                if (Short16(k, "Liniendicke", v, ld) || Short16(k, "Liniendicke in Mils", v, ldm)) return true;
-                int16_t style = 0;
-                if (Short16(k, "Linienstil", v, style)) {
-                  index = style;
-                  name = TXString();
-                  if (style > 0) JD_InternalIndexToName(gHostCallBack, style, name);
-                  return true;
-                }
-                return Long32(k, "Linientyp2014", v, index) || Long32(k, "LTFlags2014", v, ltFlags) ||
-                       Long32(k, "Flags", v, flags) || Text(k, "LineTypeStoredName", v, name);
-              },
-              error, &sawEnd);
-  l.set_flag_word(flags);
-  l.set_type_flags(ltFlags);
-  l.set_index_only(index);
-  l.set_name(name);
-  l.set_ld(ld), l.set_ldm(ldm);
+              [&](const TXString& k, const TXString& v) { return LineKey(w, k, v); }, error, &sawEnd);
+  TakeFields(l, w);
   if (sawEnd) l.resolve_stored();
   l.ensure_converted();
+}
+
+// The line sections as the attributes' own operations.
+void lartkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_line_type_section(file, *this, error);
+}
+void lartkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_line_type_section(file, *this, error);
+}
+bool lartkram14::read_text_line(const TXString& line, kxerror& error) {
+  LineFields w = FieldsOf(*this);
+  const bool taken =
+      TakeLine(line, "##LArt-Kram##", [&w](const TXString& k, const TXString& v) { return LineTypeKey(w, k, v); }, error);
+  if (taken) TakeFields(*this, w);
+  return taken;
+}
+void ldkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_thickness14_section(file, *this, error);
+}
+void ldkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_thickness14_section(file, *this, error);
+}
+void linienkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_line14_section(file, *this, error);
+}
+void linienkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_line14_section(file, *this, error);
+}
+bool linienkram14::read_text_line(const TXString& line, kxerror& error) {
+  LineFields w = FieldsOf(*this);
+  const bool taken =
+      TakeLine(line, "##Linienkram##", [&w](const TXString& k, const TXString& v) { return LineKey(w, k, v); }, error);
+  if (taken) TakeFields(*this, w);
+  return taken;
 }
 
 void kx_write_opacity_section(kx_file_id* file, const kx_opacity& o, kxerror& error) {
@@ -1173,6 +1227,12 @@ void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t,
   // Tables written before version 10 are read as version 10, also when a
   // line stopped the section.
   w.version = 10;
+}
+void liniendickentabelle14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_thickness_table_section(file, *this, error);
+}
+void liniendickentabelle14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_thickness_table_section(file, *this, error);
 }
 
 // ---- the pattern, the general attribute set and the standard cluster ----
