@@ -2109,6 +2109,52 @@ TEST_F(KXObjAttr14Test, ColourSectionRoundTrip) {
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_TRUE(back.equals(&c));
   EXPECT_EQ(back.FC, c.FC);
+
+  // The attribute's own operations: the same section, and single lines read
+  // with their section's state; one section holds one colour form.
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "own", &f).is_ok());
+  c.write_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "own", &f, false).is_ok());
+  farbkram14 own;
+  own.read_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(own.equals(&c));
+  farbkram14 lines;
+  kx_colour_text_state state;
+  kxerror le;
+  EXPECT_TRUE(lines.read_text_line(TXString("##Farbattribute##"), le, state));
+  EXPECT_TRUE(lines.read_text_line(TXString("VG_Rot = 65535"), le, state));
+  EXPECT_TRUE(state.rgb_seen);
+  EXPECT_FALSE(lines.read_text_line(TXString("FG_Cyan = 0.5"), le, state));
+  EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 70)) << Describe(le);
+  lines.finish_text(state);
+  EXPECT_EQ(lines.FC, Index(65535, 0, 0));
+  EXPECT_EQ(lines.BC, Index(0, 0, 0));
+}
+
+// One colour's lines: four values, then its name in angle brackets only
+// when it has one.
+TEST_F(KXObjAttr14Test, CmykLinesWriteTheNameOnlyWhenThereIsOne) {
+  HostColorRecord named;
+  named.c = 0.25f, named.k = 1.0f, named.name = TXString("Ochre");
+  HostColorRecord plain;
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "cmyk", &f).is_ok());
+  kxerror e;
+  kx_write_cmyk_lines(&f, named, TXString("A_C"), TXString("A_Y"), TXString("A_M"), TXString("A_K"),
+                      TXString("A_Name"), e);
+  kx_write_cmyk_lines(&f, plain, TXString("B_C"), TXString("B_Y"), TXString("B_M"), TXString("B_K"),
+                      TXString("B_Name"), e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  const std::string text = Read(Pref(0) / "Railings" / "cmyk.txt");
+  EXPECT_NE(text.find("A_C =      0.25"), std::string::npos) << text;
+  EXPECT_NE(text.find("A_Name = <Ochre>"), std::string::npos) << text;
+  EXPECT_LT(text.find("A_K"), text.find("A_Name")) << text;
+  EXPECT_NE(text.find("B_K"), std::string::npos) << text;
+  EXPECT_EQ(text.find("B_Name"), std::string::npos) << text;
 }
 
 TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {

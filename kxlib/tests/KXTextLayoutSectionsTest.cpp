@@ -38,6 +38,16 @@ TEST_F(KXTextLayoutSectionsTest, GradientRoundTrip) {
   EXPECT_EQ(Utf8(back.name), "Sunset");
   EXPECT_TRUE(back.is_metre_mode());
   EXPECT_EQ(back.angle, 45);
+  // The attribute's own operations write and take the same lines.
+  verlauf14 own = g;
+  EXPECT_EQ(Written([&](kx_file_id* of, kxerror& oe) { own.write_text(cb(), of, oe); }), text);
+  verlauf14 single;
+  kxerror se;
+  EXPECT_TRUE(single.read_text_line(TXString("##Verlauf##"), se));
+  EXPECT_TRUE(single.read_text_line(TXString("VL_Geo = 4"), se));
+  EXPECT_EQ(single.geometry, 4);
+  EXPECT_FALSE(single.read_text_line(TXString("VL_Farbe = 1"), se));
+  EXPECT_TRUE(se.is_error(TXString(kKXFileErrors), 70)) << Describe(se);
 
   // An unknown key stops the read; what came before it is kept, what came
   // after it is not read.

@@ -19,6 +19,7 @@
 
 struct CallBackBlock;
 class kx_file_id;
+struct kx_colour_text_state;
 struct HostColorRecord;
 class klassenkram14;
 class objattrkram14;
@@ -231,6 +232,13 @@ class farbkram14 {
   void dump(char* buffer, size_t size) const;
   kxerror import_tag(const farbkram* record);
   kxerror export_tag(farbkram* record) const;
+  // The "##Farbattribute##" section. A single line is read with the state
+  // of its section (the colours it gave so far); finish_text turns that
+  // state into the two colour indices once the section ends.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error, kx_colour_text_state& state);
+  void finish_text(const kx_colour_text_state& state);
 };
 // The foreground colour of the 16-bit RGB colour.
 void kx_set_color_from_rgb(farbkram14& colour, double r, double g, double b);

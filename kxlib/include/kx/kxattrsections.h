@@ -8,6 +8,7 @@
 // refused (error 27 of the tag errors): it would break the line format.
 #pragma once
 
+#include "IHostColorTable.h"
 #include "TXString.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattrrecords.h"
@@ -20,6 +21,20 @@ struct CallBackBlock;
 // -1; a general attribute set answers the attrkram10 array.
 int kx_attribute_section_array(const TXString& line);
 
+// What a colour section gave so far: the form its colours came in (CMYK
+// with names, the written form, or 16-bit RGB components, an older one;
+// never both) and their values.
+struct kx_colour_text_state {
+  int16_t rgb[6] = {};
+  bool rgb_seen = false;
+  HostColorRecord fg, bg;
+  bool cmyk_seen = false;
+};
+// The five lines of one colour as the colour section writes them: cyan,
+// yellow, magenta and key, then the name in angle brackets when it has one.
+void kx_write_cmyk_lines(kx_file_id* file, const HostColorRecord& colour, const TXString& cyanKey,
+                         const TXString& yellowKey, const TXString& magentaKey, const TXString& keyKey,
+                         const TXString& nameKey, kxerror& error);
 void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error);
 void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error);
 void kx_write_thickness_section(kx_file_id* file, const ldkram& r, kxerror& error);

@@ -159,7 +159,26 @@ int kx_attribute_section_array(const TXString& line) {
 }
 
 // ---- colours ----
-void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error) {
+void kx_write_cmyk_lines(kx_file_id* file, const HostColorRecord& colour, const TXString& cyanKey,
+                         const TXString& yellowKey, const TXString& magentaKey, const TXString& keyKey,
+                         const TXString& nameKey, kxerror& error) {
+  kx_write_key_double(file, colour.c, cyanKey, error);
+  kx_write_key_double(file, colour.y, yellowKey, error);
+  kx_write_key_double(file, colour.m, magentaKey, error);
+  kx_write_key_double(file, colour.k, keyKey, error);
+  // The name line goes with an error of its own: it is written whatever
+  // the section's error holds, and its failure is not reported.
+  if (!colour.name.IsEmpty() && !HasBreak(colour.name)) {
+    kxerror own;
+    kx_write_key_quoted(file, colour.name, nameKey, own);
+  }
+}
+
+namespace {
+// The colour section of any colour with the six switches and two indices
+// (the stored record and the attribute alike).
+template <class C>
+void WriteColours(kx_file_id* file, const C& r, kxerror& error) {
   if (error.failed()) return;
   HostColorRecord fg{}, bg{};
   TableColour(r.FC, fg);
@@ -171,76 +190,95 @@ void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error
   WriteFlag(file, r.en_c, "Klassenattribute moeglich", error);
   WriteFlag(file, r.is_pen, "IstStiftfarbe", error);
   WriteFlag(file, r.uo1, "NurVGVerwenden", error);
-  auto cmyk = [&](const HostColorRecord& c, const char* prefix) {
-    const std::string p(prefix);
-    WriteReal(file, c.c, (p + "_Cyan").c_str(), error);
-    WriteReal(file, c.y, (p + "_Yellow").c_str(), error);
-    WriteReal(file, c.m, (p + "_Magenta").c_str(), error);
-    WriteReal(file, c.k, (p + "_Key").c_str(), error);
-    TXString name(c.name);
-    if (!name.IsEmpty() && !HasBreak(name)) {
-      kxerror own;
-      kx_write_key_quoted(file, name, TXString((p + "_ColorName").c_str()), own);
-    }
-  };
-  cmyk(fg, "FG");
-  cmyk(bg, "BG");
+  kx_write_cmyk_lines(file, fg, TXString("FG_Cyan"), TXString("FG_Yellow"), TXString("FG_Magenta"),
+                      TXString("FG_Key"), TXString("FG_ColorName"), error);
+  kx_write_cmyk_lines(file, bg, TXString("BG_Cyan"), TXString("BG_Yellow"), TXString("BG_Magenta"),
+                      TXString("BG_Key"), TXString("BG_ColorName"), error);
   Marker(file, "##Farbattribute Ende##");
 }
 
-void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error) {
-  if (error.failed()) return;
-  int16_t rgb[6] = {};
-  bool rgbSeen = false, cmykSeen = false;
-  double fg[4] = {}, bg[4] = {};
-  TXString fgName, bgName;
-  ReadSection(file, "##Farbattribute##", "##Farbattribute Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                uint8_t f = 0;
-                if (Flag(k, "VG verwenden", v, r.FGC) || Flag(k, "HG verwenden", v, r.BGC) ||
-                    Flag(k, "Klassenattribute verwenden", v, r.use_c) ||
-                    Flag(k, "Klassenattribute moeglich", v, r.en_c) || Flag(k, "IstStiftfarbe", v, r.is_pen) ||
-                    Flag(k, "NurVGVerwenden", v, r.uo1))
-                  return true;
-                if (!rgbSeen) {
-                  static const char* keys[8] = {"FG_Cyan", "FG_Yellow", "FG_Magenta", "FG_Key",
-                                                "BG_Cyan", "BG_Yellow", "BG_Magenta", "BG_Key"};
-                  for (int i = 0; i < 8; ++i)
-                    if (Real(k, keys[i], v, &(i < 4 ? fg[i] : bg[i - 4]))) return cmykSeen = true;
-                  if (kx_read_key_quoted(k, TXString("FG_ColorName"), v, fgName) ||
-                      kx_read_key_quoted(k, TXString("BG_ColorName"), v, bgName))
-                    return cmykSeen = true;
-                }
-                if (Short(k, "Vordergrundfarbe", v, &(r.FC)) || Short(k, "Hintergrundfarbe", v, &(r.BC))) return true;
-                if (Flag(k, "Farbe verwenden", v, f)) {
-                  r.FGC = r.BGC = f;
-                  return true;
-                }
-                if (cmykSeen) return false;
-                static const char* rgbKeys[6] = {"VG_Rot", "VG_Gruen", "VG_Blau", "HG_Rot", "HG_Gruen", "HG_Blau"};
-                for (int i = 0; i < 6; ++i)
-                  if (Short(k, rgbKeys[i], v, &(rgb[i]))) return rgbSeen = true;
-                return false;
-              },
-              error);
-  // The conversion runs with what was read, also after an error.
-  if (cmykSeen) {
+// One key of the colour section: the switches, then CMYK (until an RGB line
+// was taken), the direct indices, then RGB (unless CMYK was taken).
+template <class C>
+bool ColourKey(C& r, kx_colour_text_state& st, const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  if (Flag(k, "VG verwenden", v, r.FGC) || Flag(k, "HG verwenden", v, r.BGC) ||
+      Flag(k, "Klassenattribute verwenden", v, r.use_c) || Flag(k, "Klassenattribute moeglich", v, r.en_c) ||
+      Flag(k, "IstStiftfarbe", v, r.is_pen) || Flag(k, "NurVGVerwenden", v, r.uo1))
+    return true;
+  if (!st.rgb_seen) {
+    float* values[8] = {&st.fg.c, &st.fg.y, &st.fg.m, &st.fg.k, &st.bg.c, &st.bg.y, &st.bg.m, &st.bg.k};
+    static const char* keys[8] = {"FG_Cyan", "FG_Yellow", "FG_Magenta", "FG_Key",
+                                  "BG_Cyan", "BG_Yellow", "BG_Magenta", "BG_Key"};
+    for (int i = 0; i < 8; ++i) {
+      double x = *values[i];
+      if (Real(k, keys[i], v, &x)) return *values[i] = float(x), st.cmyk_seen = true;
+    }
+    if (kx_read_key_quoted(k, TXString("FG_ColorName"), v, st.fg.name) ||
+        kx_read_key_quoted(k, TXString("BG_ColorName"), v, st.bg.name))
+      return st.cmyk_seen = true;
+  }
+  if (Short(k, "Vordergrundfarbe", v, &(r.FC)) || Short(k, "Hintergrundfarbe", v, &(r.BC))) return true;
+  if (Flag(k, "Farbe verwenden", v, f)) {
+    r.FGC = r.BGC = f;
+    return true;
+  }
+  if (st.cmyk_seen) return false;
+  static const char* rgbKeys[6] = {"VG_Rot", "VG_Gruen", "VG_Blau", "HG_Rot", "HG_Gruen", "HG_Blau"};
+  for (int i = 0; i < 6; ++i)
+    if (Short(k, rgbKeys[i], v, &(st.rgb[i]))) return st.rgb_seen = true;
+  return false;
+}
+
+// The colours of the form the section held, with what was read.
+template <class C>
+void FinishColours(C& r, const kx_colour_text_state& st) {
+  if (st.cmyk_seen) {
     int16_t index = 0;
-    kx_find_color_index_cmyk(gHostCallBack, float(fg[0]), float(fg[2]), float(fg[1]), float(fg[3]), fgName, index);
+    kx_find_color_index_cmyk(gHostCallBack, st.fg.c, st.fg.m, st.fg.y, st.fg.k, st.fg.name, index);
     r.FC = index;
     index = 0;
-    kx_find_color_index_cmyk(gHostCallBack, float(bg[0]), float(bg[2]), float(bg[1]), float(bg[3]), bgName, index);
+    kx_find_color_index_cmyk(gHostCallBack, st.bg.c, st.bg.m, st.bg.y, st.bg.k, st.bg.name, index);
     r.BC = index;
   }
-  if (rgbSeen) {
+  if (st.rgb_seen) {
     int16_t index = 0;
-    kx_find_color_index_rgb16(gHostCallBack, uint16_t(rgb[0]), uint16_t(rgb[1]), uint16_t(rgb[2]), TXString(), index);
+    kx_find_color_index_rgb16(gHostCallBack, uint16_t(st.rgb[0]), uint16_t(st.rgb[1]), uint16_t(st.rgb[2]),
+                              TXString(), index);
     r.FC = index;
     index = 0;
-    kx_find_color_index_rgb16(gHostCallBack, uint16_t(rgb[3]), uint16_t(rgb[4]), uint16_t(rgb[5]), TXString(), index);
+    kx_find_color_index_rgb16(gHostCallBack, uint16_t(st.rgb[3]), uint16_t(st.rgb[4]), uint16_t(st.rgb[5]),
+                              TXString(), index);
     r.BC = index;
   }
 }
+
+template <class C>
+void ReadColours(kx_file_id* file, C& r, kxerror& error) {
+  if (error.failed()) return;
+  kx_colour_text_state st;
+  ReadSection(file, "##Farbattribute##", "##Farbattribute Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return ColourKey(r, st, k, v); }, error);
+  // The conversion runs with what was read, also after an error.
+  FinishColours(r, st);
+}
+}  // namespace
+
+void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error) { WriteColours(file, r, error); }
+void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error) { ReadColours(file, r, error); }
+
+// The colour section as the attribute's own operations.
+void farbkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_colour14_section(file, *this, error);
+}
+void farbkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_colour14_section(file, *this, error);
+}
+bool farbkram14::read_text_line(const TXString& line, kxerror& error, kx_colour_text_state& state) {
+  return TakeLine(line, "##Farbattribute##",
+                  [&](const TXString& k, const TXString& v) { return ColourKey(*this, state, k, v); }, error);
+}
+void farbkram14::finish_text(const kx_colour_text_state& state) { FinishColours(*this, state); }
 
 // ---- line thickness ----
 void kx_write_thickness_section(kx_file_id* file, const ldkram& r, kxerror& error) {
@@ -1080,19 +1118,29 @@ void kx_write_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
   WriteReal(file, g.angle, "VL_Angle", error);
   Marker(file, "##Verlauf Ende##");
 }
+namespace {
+bool GradientKey(verlauf14& w, const TXString& k, const TXString& v) {
+  return Long32(k, "VL_Index", v, w.index) || Long32(k, "VL_IndFill", v, w.fill_index) ||
+         Text(k, "VL_Name", v, w.name) || Short16(k, "VL_Typ", v, w.kind) || Long32(k, "VL_F1", v, w.flags) ||
+         Long32(k, "VL_F2", v, w.word2) || Long32(k, "VL_F3", v, w.word3) || Long32(k, "VL_Geo", v, w.geometry) ||
+         Real(k, "VL_X", v, &w.x) || Real(k, "VL_Y", v, &w.y) || Real(k, "VL_I", v, &w.i_length) ||
+         Real(k, "VL_J", v, &w.j_length) || Real(k, "VL_Angle", v, &w.angle);
+}
+}  // namespace
 void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
   if (error.failed()) return;
-  verlauf14& w = g;
   ReadSection(file, "##Verlauf##", "##Verlauf Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                return Long32(k, "VL_Index", v, w.index) || Long32(k, "VL_IndFill", v, w.fill_index) ||
-                       Text(k, "VL_Name", v, w.name) || Short16(k, "VL_Typ", v, w.kind) ||
-                       Long32(k, "VL_F1", v, w.flags) || Long32(k, "VL_F2", v, w.word2) ||
-                       Long32(k, "VL_F3", v, w.word3) || Long32(k, "VL_Geo", v, w.geometry) ||
-                       Real(k, "VL_X", v, &w.x) || Real(k, "VL_Y", v, &w.y) || Real(k, "VL_I", v, &w.i_length) ||
-                       Real(k, "VL_J", v, &w.j_length) || Real(k, "VL_Angle", v, &w.angle);
-              },
-              error);
+              [&](const TXString& k, const TXString& v) { return GradientKey(g, k, v); }, error);
+}
+void verlauf14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_write_gradient_section(file, *this, error);
+}
+void verlauf14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_gradient_section(file, *this, error);
+}
+bool verlauf14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Verlauf##",
+                  [this](const TXString& k, const TXString& v) { return GradientKey(*this, k, v); }, error);
 }
 
 void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error) {
@@ -1236,7 +1284,7 @@ void liniendickentabelle14::read_text(CallBackBlock*, kx_file_id* file, kxerror&
 }
 
 // ---- the pattern, the general attribute set and the standard cluster ----
-void musterkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+void musterkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
   if (error.failed()) return;
   Marker(file, "##Musterkram##");
   WriteFlag(file, by_class(), "Klassenattribute verwenden", error);
@@ -1250,7 +1298,7 @@ void musterkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) 
   verlauf14 part;
   if (get_verlauf(&part)) {
     part.kind = int16_t(fuellart);
-    kx_write_gradient_section(file, part, error);
+    part.write_text(cb, file, error);
   }
   Marker(file, "##Musterkram Ende##");
 }
@@ -1272,8 +1320,8 @@ bool musterkram14::read_text_line(const TXString& line, kxerror& error) {
   if (Flag(k, "Schraffur verwenden", v, f)) {
     if (f) {
       fuellart = kHatch;
-      flags |= kHatchAllowed | kGradientAllowed | kImageAllowed;
-      flags &= ~(kTileForbidden | kHatchDummy);
+      set_all_kinds_allowed(true);
+      set_hatch_dummy(false);
     } else {
       fuellart = kPattern;
     }
@@ -1299,7 +1347,7 @@ void musterkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error
     if (atEnd && line.IsEmpty()) break;
     if (line == "##Verlauf##") {
       part.init();
-      kx_read_gradient_section(file, part, error);
+      part.read_text(cb, file, error);
       gradientRead = true;
       continue;
     }
@@ -1312,10 +1360,10 @@ void musterkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error
 void attrkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
   if (error.failed()) return;
   Marker(file, "##Attribute (allg.)##");
-  kx_write_colour14_section(file, stift, error);
-  kx_write_colour14_section(file, fuellung, error);
+  stift.write_text(cb, file, error);
+  fuellung.write_text(cb, file, error);
   muster.write_text(cb, file, error);
-  kx_write_line14_section(file, linie, error);
+  linie.write_text(cb, file, error);
   WriteLong(file, flags, "Flag 1", error);
   static const char* keys[4] = {"Flag 2", "Flag 3", "Flag 4", "Flag 5"};
   for (int i = 0; i < 4; ++i) WriteLong(file, reserve[i], keys[i], error);
@@ -1349,15 +1397,15 @@ void attrkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) 
     if (line == "##Attribute (allg.) Ende##") break;
     if (atEnd && line.IsEmpty()) break;
     if (line == "##Farbattribute##") {
-      kx_read_colour14_section(file, colours++ == 0 ? stift : fuellung, error);
+      (colours++ == 0 ? stift : fuellung).read_text(cb, file, error);
     } else if (line == "##Musterkram##") {
       muster.read_text(cb, file, error);
     } else if (line == "##Linienkram##") {
-      kx_read_line14_section(file, linie, error);
+      linie.read_text(cb, file, error);
     } else if (line == "##LD-Kram##") {
       // Older files hold only the thickness: the line takes its values.
       ldkram14 t;
-      kx_read_thickness14_section(file, t, error);
+      t.read_text(cb, file, error);
       const int32_t w = t.get_flag_word();
       linie.init();
       int32_t lw = linie.get_flag_word();
@@ -1382,8 +1430,8 @@ void standardcluster14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror&
   if (error.failed()) return;
   resolve(cb);
   Marker(file, "##Standardcluster##");
-  kx_write_colour14_section(file, farbe, error);
-  kx_write_line14_section(file, linie, error);
+  farbe.write_text(cb, file, error);
+  linie.write_text(cb, file, error);
   klasse.write_text(cb, file, error);
   Marker(file, "##Standardcluster Ende##");
 }
@@ -1432,9 +1480,9 @@ void standardcluster14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& 
     if (line == "##Standardcluster Ende##") break;
     if (atEnd && line.IsEmpty()) break;
     if (line == "##Farbattribute##") {
-      kx_read_colour14_section(file, farbe, error);
+      farbe.read_text(cb, file, error);
     } else if (line == "##Linienkram##") {
-      kx_read_line14_section(file, linie, error);
+      linie.read_text(cb, file, error);
     } else if (line == "##Klasse##") {
       klasse.read_text(cb, file, error);
     } else if (!read_text_line(line, error)) {
