@@ -26,6 +26,7 @@
 #include "kx/kxpreffiles.h"
 #include "kx/kxsketch14.h"
 #include "kx/kxtextlayout14.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 
@@ -2231,6 +2232,50 @@ TEST_F(KXObjAttr14Test, OpacitySectionReadsTheOldKeyAndRefusesOthers) {
   in.close();
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_TRUE(back.equals(&o));
+}
+
+// The opacity and the texture read and write their sections as operations
+// of their own; single lines too.
+TEST_F(KXObjAttr14Test, OpacityAndTextureCarryTheirSectionOperations) {
+  kx_opacity o;
+  o.set_pen(40);
+  o.set_fill(60);
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "own", &f).is_ok());
+  kxerror e;
+  o.write(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "own", &f, false).is_ok());
+  kx_opacity back;
+  back.read(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.equals(&o));
+  bool sawOld = false;
+  kxerror le;
+  EXPECT_TRUE(back.read_key_line(cb(), TXString("Proz. = 30"), kxerror(), le, sawOld));
+  EXPECT_TRUE(sawOld);
+  EXPECT_EQ(back.get_pen(), 30);
+  EXPECT_FALSE(back.read_key_line(cb(), TXString("Other = 1"), kxerror(), le, sawOld));
+  EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 99)) << Describe(le);
+  // Once an error is held a line changes nothing.
+  EXPECT_FALSE(back.read_key_line(cb(), TXString("PercentPen = 5"), kxerror(), le, sawOld));
+  EXPECT_EQ(back.get_pen(), 30);
+
+  texturekram14 t;
+  kxerror te;
+  EXPECT_TRUE(t.read_text_line(TXString("##Texturekram##"), te));
+  EXPECT_TRUE(t.read_text_line(TXString("Zweite Mat. Klassenmat = J"), te));
+  EXPECT_TRUE(t.read_text_line(TXString("Mat 3 = 17"), te));
+  EXPECT_TRUE(t.read_text_line(TXString("CS Tert=Slate"), te));
+  EXPECT_EQ(t.use_class_sec_code, -1);
+  EXPECT_EQ(t.mat[2], 17);
+  EXPECT_EQ(Utf8(t.cs_tert), "Slate");
+  EXPECT_FALSE(t.read_text_line(TXString("Erstes Mat. Klassenmat = x"), te));
+  EXPECT_TRUE(te.is_error(TXString(kKXFileErrors), 70)) << Describe(te);
+  kxerror te2;
+  EXPECT_FALSE(t.read_text_line(TXString("no key here"), te2));
+  EXPECT_TRUE(te2.is_error(TXString(kKXFileErrors), 69)) << Describe(te2);
 }
 
 }  // namespace

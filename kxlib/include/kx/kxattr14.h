@@ -441,6 +441,14 @@ class kx_opacity {
 
   void read(CallBackBlock* cb, KDObjectHandle h);
   void read_default(CallBackBlock* cb);
+  // The ">>Opacity>>" section. A line the section does not take ends the
+  // read with the caller's prepared error, or error 99 when that holds
+  // none; the reader without one uses a cleared one.
+  void write(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read(CallBackBlock* cb, kx_file_id* file, const kxerror& unrecognised, kxerror& error);
+  void read(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_key_line(CallBackBlock* cb, const TXString& line, const kxerror& unrecognised, kxerror& error,
+                     bool& sawOldKey);
   void apply(CallBackBlock* cb, KDObjectHandle h) const;
   void apply_pen(CallBackBlock* cb, KDObjectHandle h) const;
   void apply_fill(CallBackBlock* cb, KDObjectHandle h) const;

@@ -1080,6 +1080,19 @@ void kx_read_opacity_section(kx_file_id* file, kx_opacity& o, const kxerror& unr
   }
 }
 
+void kx_opacity::write(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_opacity_section(file, *this, error);
+}
+void kx_opacity::read(CallBackBlock*, kx_file_id* file, const kxerror& unrecognised, kxerror& error) {
+  kx_read_opacity_section(file, *this, unrecognised, error);
+}
+void kx_opacity::read(CallBackBlock* cb, kx_file_id* file, kxerror& error) { read(cb, file, kxerror(), error); }
+bool kx_opacity::read_key_line(CallBackBlock*, const TXString& line, const kxerror& unrecognised, kxerror& error,
+                               bool& sawOldKey) {
+  if (error.failed()) return false;
+  return kx_read_opacity_line(*this, line, unrecognised, error, sawOldKey);
+}
+
 // The colour and fill classes through their records' sections (the same
 // keys): the record holds every value the section carries.
 void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error) {
