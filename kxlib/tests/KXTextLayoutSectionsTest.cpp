@@ -465,6 +465,45 @@ TEST_F(KXTextLayoutSectionsTest, ArrowheadAttributeSectionsTakeTheirOwnAndTheOld
   EXPECT_EQ(markers.find("Pfeilart13"), std::string::npos) << markers;
 }
 
+// The older arrowhead records: written and read back they are the same but
+// for the host size, which reading asks for anew; writing computes a missing
+// one into the record; markers stand also when an error is held.
+TEST_F(KXTextLayoutSectionsTest, OlderArrowheadRecordsCarryTheirSectionOperations) {
+  pfeilkram r;
+  r.init();
+  r.shown1 = 1, r.value3 = 45;
+  r.type.Art = 258, r.type.Check = 1;
+  r.size.size_mm = 3.175, r.size.size_units = -1, r.size.Check = 1;
+  const std::string text = Written([&](kx_file_id* f, kxerror& e) { r.write_text(cb(), f, e); });
+  EXPECT_GE(r.size.size_units, 0);  // computed while writing
+  EXPECT_LT(text.find("KD-Pfeilgroesse"), text.find("Pfeilgroesse ="));
+  kx_file_id in;
+  Lines(text, in);
+  pfeilkram back;
+  back.init();
+  kxerror e;
+  back.read_text(cb(), &in, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(back.type.Art, 258);
+  EXPECT_EQ(back.shown1, 1);
+  EXPECT_EQ(back.size.size_mm, 3.175);
+  EXPECT_EQ(back.size.size_units, -1);
+
+  pfeilartkram t;
+  t.init();
+  kxerror le;
+  EXPECT_TRUE(t.read_text_line(TXString("##Pfeilartkram##"), le));
+  EXPECT_TRUE(t.read_text_line(TXString("Pfeilart = 3"), le));
+  EXPECT_EQ(t.Art, 3);
+  EXPECT_FALSE(t.read_text_line(TXString("Pfeilart13 = 3"), le));
+  EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 70)) << Describe(le);
+  kxerror held(TXString(kKXErrors), int16_t(30));
+  const std::string markers = Written([&](kx_file_id* f, kxerror&) { r.write_text(cb(), f, held); });
+  EXPECT_NE(markers.find("##Pfeilkram##"), std::string::npos) << markers;
+  EXPECT_NE(markers.find("##Pfeilgroessekram Ende##"), std::string::npos) << markers;
+  EXPECT_EQ(markers.find("Pfeilwinkel"), std::string::npos) << markers;
+}
+
 TEST_F(KXTextLayoutSectionsTest, OlderFontAndTextureSectionsReadIntoTheirRecords) {
   {
     kx_file_id f;

@@ -360,6 +360,11 @@ struct pfeilartkram {
   void apply_with_flags(CallBackBlock* cb, bool first, bool second, KDObjectHandle h) const;
   // Members first, then the object.
   void apply_tree(CallBackBlock* cb, KDObjectHandle h) const;
+  // The "##Pfeilartkram##" section (its marker lines are written whatever the error
+  // holds).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 struct pfeilgroessekram {
@@ -391,6 +396,12 @@ struct pfeilgroessekram {
   void apply(CallBackBlock* cb, KDObjectHandle h);
   void apply_with_flags(CallBackBlock* cb, bool first, bool second, KDObjectHandle h);
   void apply_tree(CallBackBlock* cb, KDObjectHandle h);
+  // The "##Pfeilgroessekram##" section (its marker lines are written whatever the error
+  // holds;
+  // the size in host units is computed and stored when it is not yet).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 struct pfeilkram {
@@ -415,6 +426,11 @@ struct pfeilkram {
   // The ticked parts, then the third value and the shown flags.
   void apply(CallBackBlock* cb, KDObjectHandle h);
   void apply_tree(CallBackBlock* cb, KDObjectHandle h);
+  // The "##Pfeilkram##" section (its marker lines are written whatever the error
+  // holds).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 // The host's arrowhead size units from millimetres and back.

@@ -530,67 +530,94 @@ void kx_read_attr_section(kx_file_id* file, attrkram9* r9, attrkram10* r10, kxer
 }
 
 // ---- arrowheads ----
-void kx_write_arrow_section(kx_file_id* file, const pfeilkram& r, kxerror& error) {
-  if (error.failed()) return;
-  Marker(file, "##Pfeilkram##");
-  WriteShort(file, r.shown1, "Pfeil_an_Anfang", error);
-  WriteShort(file, r.shown2, "Pfeil_an_Ende", error);
-  WriteReal(file, r.value3, "Pfeilwinkel", error);
+namespace {
+bool ArrowFlags(const TXString& k, const TXString& v, int16_t& check, int16_t& uc, int16_t& ec) {
+  uint8_t f = 0;
+  if (Flag(k, "Verwenden", v, f)) return check = f, true;
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return uc = f, true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return ec = f, true;
+  return false;
+}
+bool ArrowTypeKey(pfeilartkram& r, const TXString& k, const TXString& v) {
+  return ArrowFlags(k, v, r.Check, r.UC, r.EC) || Short(k, "Pfeilart", v, &(r.Art));
+}
+// The millimetres come first: reading them asks for the host size anew.
+bool ArrowSizeKey(pfeilgroessekram& r, const TXString& k, const TXString& v) {
+  if (Real(k, "Pfeilgroesse", v, &(r.size_mm))) return r.size_units = -1, true;
+  return ArrowFlags(k, v, r.Check, r.UC, r.EC) || Short(k, "KD-Pfeilgroesse", v, &(r.size_units));
+}
+bool ArrowOwnKey(pfeilkram& r, const TXString& k, const TXString& v) {
+  return Real(k, "Pfeilwinkel", v, &(r.value3)) || Short(k, "Pfeil_an_Anfang", v, &(r.shown1)) ||
+         Short(k, "Pfeil_an_Ende", v, &(r.shown2));
+}
+}  // namespace
+
+// The older arrowhead records' sections; none of their writers tests the
+// error first, so the marker lines stand in any case.
+void pfeilartkram::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
   Marker(file, "##Pfeilartkram##");
-  WriteFlag(file, r.type.Check != 0, "Verwenden", error);
-  WriteFlag(file, r.type.UC != 0, "Klassenattribute verwenden", error);
-  WriteFlag(file, r.type.EC != 0, "Klassenattribute moeglich", error);
-  WriteShort(file, r.type.Art, "Pfeilart", error);
+  WriteFlag(file, Check != 0, "Verwenden", error);
+  WriteFlag(file, UC != 0, "Klassenattribute verwenden", error);
+  WriteFlag(file, EC != 0, "Klassenattribute moeglich", error);
+  WriteShort(file, Art, "Pfeilart", error);
   Marker(file, "##Pfeilartkram Ende##");
+}
+void pfeilartkram::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  ReadSection(file, "##Pfeilartkram##", "##Pfeilartkram Ende##", nullptr,
+              [this](const TXString& k, const TXString& v) { return ArrowTypeKey(*this, k, v); }, error);
+}
+bool pfeilartkram::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilartkram##",
+                  [this](const TXString& k, const TXString& v) { return ArrowTypeKey(*this, k, v); }, error);
+}
+void pfeilgroessekram::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   Marker(file, "##Pfeilgroessekram##");
-  WriteFlag(file, r.size.Check != 0, "Verwenden", error);
-  WriteFlag(file, r.size.UC != 0, "Klassenattribute verwenden", error);
-  WriteFlag(file, r.size.EC != 0, "Klassenattribute moeglich", error);
-  WriteShort(file, r.size.size_units < 0 ? kx_arrow_mm_to_units(r.size.size_mm) : r.size.size_units, "KD-Pfeilgroesse",
-             error);
-  WriteReal(file, r.size.size_mm, "Pfeilgroesse", error);
+  WriteFlag(file, Check != 0, "Verwenden", error);
+  WriteFlag(file, UC != 0, "Klassenattribute verwenden", error);
+  WriteFlag(file, EC != 0, "Klassenattribute moeglich", error);
+  WriteShort(file, host_size(), "KD-Pfeilgroesse", error);
+  WriteReal(file, size_mm, "Pfeilgroesse", error);
   Marker(file, "##Pfeilgroessekram Ende##");
+}
+void pfeilgroessekram::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  ReadSection(file, "##Pfeilgroessekram##", "##Pfeilgroessekram Ende##", nullptr,
+              [this](const TXString& k, const TXString& v) { return ArrowSizeKey(*this, k, v); }, error);
+}
+bool pfeilgroessekram::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilgroessekram##",
+                  [this](const TXString& k, const TXString& v) { return ArrowSizeKey(*this, k, v); }, error);
+}
+void pfeilkram::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  Marker(file, "##Pfeilkram##");
+  WriteShort(file, shown1, "Pfeil_an_Anfang", error);
+  WriteShort(file, shown2, "Pfeil_an_Ende", error);
+  WriteReal(file, value3, "Pfeilwinkel", error);
+  type.write_text(cb, file, error);
+  size.write_text(cb, file, error);
   Marker(file, "##Pfeilkram Ende##");
 }
-
-void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error) {
+void pfeilkram::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
   if (error.failed()) return;
-  auto flags = [](const TXString& k, const TXString& v, int16_t& check, int16_t& uc, int16_t& ec) {
-    uint8_t f = 0;
-    if (Flag(k, "Verwenden", v, f)) return check = f, true;
-    if (Flag(k, "Klassenattribute verwenden", v, f)) return uc = f, true;
-    if (Flag(k, "Klassenattribute moeglich", v, f)) return ec = f, true;
-    return false;
-  };
   ReadSection(file, "##Pfeilkram##", "##Pfeilkram Ende##",
               [&](const TXString& line) {
-                if (line == "##Pfeilartkram##") {
-                  ReadSection(file, "##Pfeilartkram##", "##Pfeilartkram Ende##", nullptr,
-                              [&](const TXString& k, const TXString& v) {
-                                return flags(k, v, r.type.Check, r.type.UC, r.type.EC) ||
-                                       Short(k, "Pfeilart", v, &(r.type.Art));
-                              },
-                              error);
-                  return true;
-                }
-                if (line == "##Pfeilgroessekram##") {
-                  ReadSection(file, "##Pfeilgroessekram##", "##Pfeilgroessekram Ende##", nullptr,
-                              [&](const TXString& k, const TXString& v) {
-                                if (Real(k, "Pfeilgroesse", v, &(r.size.size_mm))) return r.size.size_units = -1, true;
-                                return flags(k, v, r.size.Check, r.size.UC, r.size.EC) ||
-                                       Short(k, "KD-Pfeilgroesse", v, &(r.size.size_units));
-                              },
-                              error);
-                  return true;
-                }
+                if (line == "##Pfeilartkram##") return type.read_text(cb, file, error), true;
+                if (line == "##Pfeilgroessekram##") return size.read_text(cb, file, error), true;
                 return false;
               },
-              [&](const TXString& k, const TXString& v) {
-                return Real(k, "Pfeilwinkel", v, &(r.value3)) || Short(k, "Pfeil_an_Anfang", v, &(r.shown1)) ||
-                       Short(k, "Pfeil_an_Ende", v, &(r.shown2));
-              },
-              error);
+              [this](const TXString& k, const TXString& v) { return ArrowOwnKey(*this, k, v); }, error);
 }
+bool pfeilkram::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilkram##",
+                  [this](const TXString& k, const TXString& v) { return ArrowOwnKey(*this, k, v); }, error);
+}
+
+// The table's records are written from a copy: writing computes a missing
+// host size into the record written.
+void kx_write_arrow_section(kx_file_id* file, const pfeilkram& r, kxerror& error) {
+  pfeilkram copy = r;
+  copy.write_text(gHostCallBack, file, error);
+}
+void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error) { r.read_text(gHostCallBack, file, error); }
 
 // ---- textures ----
 void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error, int32_t flags) {
