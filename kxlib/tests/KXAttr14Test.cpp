@@ -673,6 +673,9 @@ TEST_F(KXAttr14Test, LineRecordsConvertAndCompareWithoutNames) {
   EXPECT_EQ(out.padding, 0x77);  // never written
   l.import_tag(e, nullptr);
   EXPECT_NE(Describe(e).find("|55|linienkram14::import_tag|a|NULL"), std::string::npos);
+  // The export's error starts clear, as every record conversion's does.
+  l.export_tag(e, &out);
+  EXPECT_FALSE(e.failed()) << Describe(e);
 
   linienkram14 a, b;
   a.set_used(true), b.set_used(true);

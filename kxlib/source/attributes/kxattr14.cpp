@@ -1045,6 +1045,7 @@ void linienkram::to_linienkram14(linienkram14* out) const {
   out->set_converted((flags & ldkram::kConverted) != 0);
 }
 void linienkram14::export_tag(kxerror& out, linienkram* r) {
+  out = kxerror();
   if (!r) {
     out = NullRecord("linienkram14::export_tag");
     return;
