@@ -413,6 +413,10 @@ void kx_write_pattern_section(kx_file_id* file, const musterkram9_tag& r, kxerro
   WriteLong(file, r.FuellArt, "Fuellungstyp", error);
   WriteFlag(file, r.IsFP, "Muster ist Fuellmuster", error);
   WriteText(file, name, "Schraffurname", error);
+  // The insertion parameters the record keeps go along as the nested
+  // gradient, as the fill attribute writes them.
+  verlauf14 placed;
+  if (r.get_verlauf_einfuegeparameter(nullptr, &placed)) kx_write_gradient_section(file, placed, error);
   Marker(file, "##Musterkram Ende##");
 }
 
@@ -421,17 +425,15 @@ void kx_read_pattern_section(kx_file_id* file, musterkram9_tag& r, kxerror& erro
   r.IsHatchDummy = 0;
   TXString name;
   r.get_name(name);
+  verlauf14 placed;
+  bool gradientRead = false;
   ReadSection(file, "##Musterkram##", "##Musterkram Ende##",
               [&](const TXString& line) {
-                // A nested gradient is read past: the record keeps no gradient.
+                // A nested gradient becomes the record's insertion text.
                 if (!(line == "##Verlauf##")) return false;
-                bool atEnd = false;
-                while (!atEnd) {
-                  TXString inner;
-                  if (kx_read_line(file, inner, atEnd).failed()) break;
-                  kx_trim_blanks(inner);
-                  if (inner == "##Verlauf Ende##") break;
-                }
+                placed.init();
+                kx_read_gradient_section(file, placed, error);
+                gradientRead = true;
                 return true;
               },
               [&](const TXString& k, const TXString& v) {
@@ -449,6 +451,7 @@ void kx_read_pattern_section(kx_file_id* file, musterkram9_tag& r, kxerror& erro
               },
               error);
   r.set_name(name);
+  if (gradientRead && error.is_ok()) r.set_verlauf_einfuegeparameter(gHostCallBack, &placed);
 }
 
 // ---- general attribute sets ----
