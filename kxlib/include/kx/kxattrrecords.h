@@ -35,6 +35,9 @@ class text_zabst_kram14;
 struct texturekram_b;
 class standardcluster14;
 class linienkram14;
+class farbkram14;
+class ldkram14;
+class lartkram14;
 
 // One numeric field of a record: its offset, its width (2, 4 or 8) and how
 // many follow back to back.
@@ -76,6 +79,9 @@ struct farbkram {
   bool equal(const farbkram& other) const;
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
+  // The colour attribute of the record (indices through the old-index
+  // mapping); a null target is left alone.
+  void to_farbkram14(farbkram14* out) const;
 };
 
 // Line-thickness record: index into the document's thickness table (1-based)
@@ -115,6 +121,12 @@ struct ldkram {
   double mm() const;
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
+  // The thickness attribute of the record: its switches (class allowed from
+  // the whole byte), LD and LDM as they are.
+  void to_ldkram14(ldkram14* out) const;
+  // The same from the short form (LD, LDM, CH): not by class, class allowed
+  // and converted.
+  void short_to_ldkram14(ldkram14* out) const;
 };
 
 // Line-type record.
@@ -130,6 +142,20 @@ struct lartkram {
   void init();
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
+  // The line-type attribute: LART as the index with the resource's name,
+  // and the four switches.
+  void to_lartkram14(lartkram14* out) const;
+};
+
+// The short line-type record: LART and CH only.
+struct lartkram_kurz {
+  int16_t LART;
+  uint8_t CH;
+  uint8_t unused3;
+
+  void init() { LART = 2, CH = 0, unused3 = 0; }
+  // As the full record's, with only the used switch.
+  void to_lartkram14(lartkram14* out) const;
 };
 
 // Line record: line type and thickness together.
@@ -758,6 +784,7 @@ struct verlaufkram {
 static_assert(sizeof(farbkram) == 10);
 static_assert(sizeof(ldkram) == 8);
 static_assert(sizeof(lartkram) == 8);
+static_assert(sizeof(lartkram_kurz) == 4);
 static_assert(sizeof(linienkram) == 12);
 static_assert(sizeof(musterkram9_tag) == 282);
 static_assert(sizeof(attrkram9) == 310);
