@@ -659,5 +659,28 @@ TEST_F(KXTextLayoutSectionsTest, TheCompositeFontPassesAReadFailureOnAndKeepsWha
   EXPECT_EQ(font.face.use, 1);
 }
 
+// The composite font takes single lines of its section: the older font keys
+// directly inside it, its start markers passed over, other keys refused.
+TEST_F(KXTextLayoutSectionsTest, TheCompositeFontTakesSingleOlderLines) {
+  fontkram14 font;
+  font.size.world = 5, font.size.mm = 2;
+  kxerror e;
+  EXPECT_TRUE(font.read_text_line(TXString(">>Schriftattribute2>>"), e));
+  EXPECT_TRUE(font.read_text_line(TXString("##Schriftattribute##"), e));
+  EXPECT_TRUE(font.read_text_line(TXString("Schriftgroesse = 10"), e));
+  EXPECT_TRUE(font.read_text_line(TXString("Fontname=Courier"), e));
+  EXPECT_TRUE(font.read_text_line(TXString("Stil verwenden = J"), e));
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(font.size.points, 10);
+  EXPECT_EQ(font.size.world, -9876.0);
+  EXPECT_EQ(Utf8(font.face.name), "Courier");
+  EXPECT_EQ(font.style.use, 1);
+  EXPECT_FALSE(font.read_text_line(TXString("Zeichensatz = Arial"), e));
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+  kxerror e2;
+  EXPECT_FALSE(font.read_text_line(TXString("no key here"), e2));
+  EXPECT_TRUE(e2.is_error(TXString(kKXFileErrors), 69)) << Describe(e2);
+}
+
 }  // namespace
 }  // namespace kxtest

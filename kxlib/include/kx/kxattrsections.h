@@ -59,6 +59,18 @@ void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error,
 void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error);
 // passReadError: a line that cannot be read fails the section.
 void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool passReadError = false);
+// The fields the older font keys of the composite font's section set,
+// taken as read; those keys on them or on a record, and one line of that
+// section.
+struct kx_old_font_values {
+  int16_t style = 0, points = 12;
+  double world = -9876.0, mm = -9876.0;
+  int32_t style_use = 0, size_use = 0, face_use = 0;
+  TXString name;
+};
+bool kx_old_font_key(kx_old_font_values& values, const TXString& key, const TXString& value);
+bool kx_old_font_key(fontkram& r, const TXString& key, const TXString& value);
+bool kx_read_old_font_line(kx_old_font_values& values, const TXString& line, kxerror& error);
 
 // The sections of the attribute classes: line type ("##LArt-Kram##"),
 // thickness and line (the record sections' keys, with the line type's

@@ -840,29 +840,56 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool pa
                 }
                 return false;
               },
-              [&](const TXString& k, const TXString& v) {
-                // The older font keys, directly inside the section. The
-                // record is packed: its fields are read through copies.
-                uint8_t f = 0;
-                int16_t style = r.style.style, pt = r.size.pt;
-                if (Short(k, "Schriftstil", v, &style)) return r.style.style = style, true;
-                if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, pt))
-                  return r.size.pt = pt, r.size.wc = r.size.mm = -9876.0, true;
-                if (Flag(k, "Stil verwenden", v, f)) return r.style.use = f, true;
-                if (kx_read_key2_bool(k, TXString("Groesse verwenden"), TXString("Gr??e verwenden"), v, f))
-                  return r.size.use = f, true;
-                if (Flag(k, "Font verwenden", v, f)) return r.face.use = f, true;
-                TXString name;
-                if (Text(k, "Fontname", v, name)) {
-                  std::string n = name.GetStdString();
-                  if (n.size() > 255) n.resize(255);
-                  r.face.name[0] = uint8_t(n.size());
-                  std::memcpy(r.face.name + 1, n.data(), n.size());
-                  return true;
-                }
-                return false;
-              },
-              error, nullptr, passReadError);
+              [&](const TXString& k, const TXString& v) { return kx_old_font_key(r, k, v); }, error, nullptr,
+              passReadError);
+}
+
+// The older font keys the composite takes directly inside its section.
+bool kx_old_font_key(kx_old_font_values& w, const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  if (kx_read_key_int(k, TXString("Schriftstil"), v, w.style)) return true;
+  if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, w.points))
+    return w.world = w.mm = -9876.0, true;
+  if (Flag(k, "Stil verwenden", v, f)) return w.style_use = f, true;
+  if (kx_read_key2_bool(k, TXString("Groesse verwenden"), TXString("Gr??e verwenden"), v, f))
+    return w.size_use = f, true;
+  if (Flag(k, "Font verwenden", v, f)) return w.face_use = f, true;
+  return Text(k, "Fontname", v, w.name);
+}
+
+namespace {
+// The older keys' fields of a (packed) font record, through copies.
+kx_old_font_values OldValuesOf(const fontkram& r) {
+  kx_old_font_values w;
+  w.style = r.style.style, w.points = r.size.pt, w.world = r.size.wc, w.mm = r.size.mm;
+  w.style_use = r.style.use, w.size_use = r.size.use, w.face_use = r.face.use;
+  kx_pstring_to_string(r.face.name, w.name);
+  return w;
+}
+void TakeOldValues(fontkram& r, const kx_old_font_values& w) {
+  r.style.style = w.style, r.size.pt = w.points, r.size.wc = w.world, r.size.mm = w.mm;
+  r.style.use = w.style_use, r.size.use = w.size_use, r.face.use = w.face_use;
+  std::string n = w.name.GetStdString();
+  if (n.size() > 255) n.resize(255);
+  r.face.name[0] = uint8_t(n.size());
+  std::memcpy(r.face.name + 1, n.data(), n.size());
+}
+}  // namespace
+
+bool kx_old_font_key(fontkram& r, const TXString& k, const TXString& v) {
+  kx_old_font_values w = OldValuesOf(r);
+  if (!kx_old_font_key(w, k, v)) return false;
+  TakeOldValues(r, w);
+  return true;
+}
+
+// One line of the composite font's section (its own start markers passed
+// over): the older font keys.
+bool kx_read_old_font_line(kx_old_font_values& w, const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Schriftattribute##") return true;
+  return TakeLine(line, ">>Schriftattribute2>>",
+                  [&w](const TXString& k, const TXString& v) { return kx_old_font_key(w, k, v); }, error);
 }
 
 // ---- the attribute classes' own sections ----
