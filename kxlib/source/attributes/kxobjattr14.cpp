@@ -842,8 +842,10 @@ void attrkram9::to_attrkram14(attrkram14* out) const {
   out->stift.import_tag(&pen);
   out->fuellung.import_tag(&fill);
   pattern.to_musterkram14(&out->muster);
+  // The thickness as stored: its renumbering is left to the set's
+  // resolution, which does it once.
   ldkram14 t;
-  t.import_tag(&thickness);
+  thickness.to_ldkram14(&t);
   out->linie.take_ldkram14(t);
   out->linie.set_type_by_class(t.is_by_class());
   out->linie.set_thickness_by_class(t.is_by_class());
