@@ -671,8 +671,7 @@ void attrkram14::apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag)
   apply(cb, h, &p);
 }
 void attrkram14::apply_default(CallBackBlock* cb) const {
-  stift.apply_pen_with(cb, nullptr, true, false);
-  fuellung.apply_fill_with(cb, nullptr, true, false);
+  kx_apply_pen_and_fill(cb, &stift, &fuellung, nullptr, true, nullptr);
   muster.apply_with(cb, nullptr, true, false);
   linie.apply_with(cb, nullptr, true, false);
 }
