@@ -1111,6 +1111,9 @@ TEST_F(KXObjAttr14Test, ArrowheadRecordsReadAndApplyTheHostsArrowheads) {
   size.read(cb(), H(line));
   EXPECT_EQ(size.size_units, 100);
   EXPECT_DOUBLE_EQ(size.mm(), kx_arrow_units_to_mm(100));
+  // The distance between two host sizes, either way round.
+  EXPECT_DOUBLE_EQ(kx_arrow_units_to_mm(int16_t(30), int16_t(130)), kx_arrow_units_to_mm(100));
+  EXPECT_DOUBLE_EQ(kx_arrow_units_to_mm(int16_t(-32767), int16_t(32767)), 2 * 2 * 25.4);
 
   type.Art = 9;
   type.Check = 0;

@@ -462,6 +462,8 @@ struct pfeilkram {
 // The host's arrowhead size units from millimetres and back.
 int16_t kx_arrow_mm_to_units(double mm);
 double kx_arrow_units_to_mm(int16_t units);
+// The millimetres of the distance between two host sizes: |a - b| units.
+double kx_arrow_units_to_mm(int16_t a, int16_t b);
 
 // Texture record with 16-bit flags (stored form).
 struct txtk {
