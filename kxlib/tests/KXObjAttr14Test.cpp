@@ -2188,6 +2188,39 @@ TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {
   EXPECT_EQ(text.find("to start"), std::string::npos) << text;
 }
 
+// A table that ends in the middle of a value: the members read before the
+// failure stay in the value, the rest keeps what it held.
+TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
+  ft12 t;
+  t.m_opacity_split = 1;
+  t.m_arrows14 = 1;
+  t.set_long(0, kx_opacity::kUsed);
+  t.set_long(1, pfeilgroessekram14::kChecked);
+  t.set_sint16(0, 40);
+  t.m_dynamic = 0;
+  t.array(ft12::kSI32).capacity = 2;
+  t.array(ft12::kSI16).capacity = 1;
+  t.array(ft12::kF64).capacity = 0;
+  ft12_io r;
+  r.set_read_mode();
+  r.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  kx_opacity o;
+  o.set_pen(70), o.set_fill(80);
+  kxerror e;
+  kx_transfer(o, t, r, TXString(), e);
+  EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 4)) << Describe(e);
+  EXPECT_EQ(o.flags(), kx_opacity::kUsed);
+  EXPECT_EQ(o.get_pen(), 40);
+  EXPECT_EQ(o.get_fill(), 80);
+
+  pfeilgroessekram14 size;
+  size.groesse = 0.25;
+  kxerror e2;
+  kx_transfer(size, t, r, TXString(), e2);
+  EXPECT_TRUE(e2.is_error(TXString(kKXTagErrors), 4)) << Describe(e2);
+  EXPECT_EQ(size.flags, pfeilgroessekram14::kChecked);
+}
+
 TEST_F(KXObjAttr14Test, OpacitySectionReadsTheOldKeyAndRefusesOthers) {
   {
     kx_file_id f;

@@ -189,29 +189,29 @@ void kx_transfer(verlauf14& v, ft12& t, ft12_io& io, const TXString& key, kxerro
 
 void kx_transfer(kx_opacity& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
   if (e.failed()) return;
+  // Reading: each member is taken as soon as it is read, so that what was
+  // read before a failure stays in the value.
   int32_t flags = v.flags();
   io.transfer_si32(flags, t, key, e);
+  if (e.failed()) return;
+  if (io.reading()) v.set_flags(flags);
   if (t.m_opacity_split) {
     int16_t pen = v.get_pen(), fill = v.get_fill();
     io.transfer_si16(pen, t, key, e);
+    if (e.failed()) return;
+    if (io.reading()) v.set_pen(pen);
     io.transfer_si16(fill, t, key, e);
-    if (io.reading() && e.is_ok()) {
-      v.set_flags(flags);
-      v.set_pen(pen);
-      v.set_fill(fill);
-    }
+    if (io.reading() && e.is_ok()) v.set_fill(fill);
     return;
   }
   int16_t percent = v.get_fill();
   io.transfer_si16(percent, t, key, e);
   if (io.reading() && e.is_ok()) {
-    v.set_flags(flags);
     v.set_pen(percent);
     v.set_fill(percent);
     v.set_pen_by_class(v.is_fill_by_class());
   }
 }
-
 
 void kx_transfer9(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
   if (e.failed()) return;
@@ -294,9 +294,11 @@ void kx_transfer(pfeilkram14& v, ft12& t, ft12_io& io, const TXString& key, kxer
   }
   io.transfer_si32(w.art_teil.flags, t, key, e);
   io.transfer_si32(w.art_teil.art, t, key, e);
-  if (!io.reading() || e.failed()) return;
+  if (!io.reading()) return;
+  // What was read before a failure stays; only a complete read is made
+  // plausible.
   w.dicken_basis = uint16_t(basis);
-  w.make_plausible();
+  if (e.is_ok()) w.make_plausible();
   v = w;
 }
 
@@ -317,5 +319,6 @@ void kx_transfer(pfeilgroessekram14& v, ft12& t, ft12_io& io, const TXString& ke
   pfeilgroessekram14 w = v;
   io.transfer_si32(w.flags, t, key, e);
   io.transfer_f64(w.groesse, t, key, e);
-  if (io.reading() && e.is_ok()) v = w;
+  // What was read before a failure stays in the value.
+  if (io.reading()) v = w;
 }
