@@ -2219,6 +2219,18 @@ TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
   kx_transfer(size, t, r, TXString(), e2);
   EXPECT_TRUE(e2.is_error(TXString(kKXTagErrors), 4)) << Describe(e2);
   EXPECT_EQ(size.flags, pfeilgroessekram14::kChecked);
+
+  ASSERT_TRUE(t.m_no_ldkram);
+  ft12_io r2;
+  r2.set_read_mode();
+  r2.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  ldkram14 thickness;
+  thickness.LD = 3, thickness.LDM = 7;
+  kxerror e3;
+  kx_transfer(thickness, t, r2, TXString(), e3);
+  EXPECT_TRUE(e3.is_error(TXString(kKXTagErrors), 4)) << Describe(e3);
+  EXPECT_EQ(thickness.LD, 40);
+  EXPECT_EQ(thickness.LDM, 7);
 }
 
 TEST_F(KXObjAttr14Test, OpacitySectionReadsTheOldKeyAndRefusesOthers) {

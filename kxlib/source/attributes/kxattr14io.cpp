@@ -21,14 +21,14 @@ void kx_transfer(farbkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerr
   }
   int16_t fc = v.FC, bc = v.BC;
   int32_t flags = v.get_flag_word();
+  // Reading: each member is taken as soon as it is read, so that what was
+  // read before a failure stays in the value.
   io.transfer_colour(fc, t, key, io.reading() || v.FGC, e);
+  if (io.reading() && e.is_ok()) v.set_fg(fc);
   io.transfer_colour(bc, t, key, io.reading() || v.BGC, e);
+  if (io.reading() && e.is_ok()) v.set_bg(bc);
   io.transfer_si32(flags, t, key, e);
-  if (io.reading() && e.is_ok()) {
-    v.set_fg(fc);
-    v.set_bg(bc);
-    v.set_flag_word(flags);
-  }
+  if (io.reading() && e.is_ok()) v.set_flag_word(flags);
 }
 
 void kx_transfer(ldkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -43,11 +43,13 @@ void kx_transfer(ldkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror
   }
   int16_t ld = v.LD, ldm = v.LDM;
   int32_t flags = v.flags;
+  // What was read before a failure stays in the value.
   io.transfer_si16(ld, t, key, e);
+  if (io.reading() && e.is_ok()) v.LD = ld;
   io.transfer_si16(ldm, t, key, e);
+  if (io.reading() && e.is_ok()) v.LDM = ldm;
   io.transfer_si32(flags, t, key, e);
   if (!io.reading() || e.failed()) return;
-  v.LD = ld, v.LDM = ldm;
   if (t.m_flag_words_whole) {
     v.flags = flags;
   } else {
@@ -149,23 +151,31 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   if (t.m_named_resources) io.transfer_si32(reference, t, key, e);
   int32_t compact = v.get_compact_flags();
   io.transfer_si32(compact, t, key, e);
+  const bool compactRead = e.is_ok();
   TXString name = v.schraffurname;
+  const bool nameReached = e.is_ok();
   if (t.m_long_names)
     io.transfer_cs(name, t, key, e);
   else
     io.transfer_string(name, t, key, kTXEncodingUTF8, e);
   verlauf14 part;
-  if (!io.reading()) v.get_verlauf(&part);
+  v.get_verlauf(&part);
+  const bool partReached = e.is_ok();
   kx_transfer(part, t, io, key, e);
   int32_t pattern = v.muster, flags = v.flags, kind = v.fuellart;
   io.transfer_si32(pattern, t, key, e);
+  if (io.reading() && e.is_ok()) v.muster = pattern;
   io.transfer_si32(flags, t, key, e);
+  if (io.reading() && e.is_ok()) v.flags = flags;
   io.transfer_si32(kind, t, key, e);
-  if (!io.reading() || e.failed()) return;
-  v.muster = pattern, v.flags = flags, v.fuellart = kind;
-  if (!t.m_pattern_flags_v20) v.set_compact_flags(compact);
-  v.set_name(name);
-  v.set_verlauf(&part);
+  if (io.reading() && e.is_ok()) v.fuellart = kind;
+  if (!io.reading()) return;
+  // What was read before a failure stays in the value; the bookkeeping
+  // follows a complete read only.
+  if (!t.m_pattern_flags_v20 && compactRead) v.set_compact_flags(compact);
+  if (nameReached) v.set_name(name);
+  if (partReached) v.set_verlauf(&part);
+  if (e.failed()) return;
   t.restore_pattern(v, reference, e);
   // From a settings text the name decides: the pattern value is found again
   // in this document (a tag finds it through its named objects).
@@ -184,7 +194,8 @@ void kx_transfer(verlauf14& v, ft12& t, ft12_io& io, const TXString& key, kxerro
   io.transfer_si32(w.word3, t, key, e);
   io.transfer_si32(w.geometry, t, key, e);
   for (double* d : {&w.x, &w.y, &w.i_length, &w.j_length, &w.angle}) io.transfer_f64(*d, t, key, e);
-  if (io.reading() && e.is_ok()) v = w;
+  // What was read before a failure stays in the value.
+  if (io.reading()) v = w;
 }
 
 void kx_transfer(kx_opacity& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
