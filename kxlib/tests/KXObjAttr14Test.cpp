@@ -2231,6 +2231,30 @@ TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
   EXPECT_TRUE(e3.is_error(TXString(kKXTagErrors), 4)) << Describe(e3);
   EXPECT_EQ(thickness.LD, 40);
   EXPECT_EQ(thickness.LDM, 7);
+
+  // A line whose table ends before its flag word: the thicknesses read stay.
+  linienkram14 line;
+  line.init();
+  line.set_ld(12), line.set_ldm(34);
+  const int32_t initialFlags = line.get_flag_word();
+  line.set_flag_word(initialFlags ^ 1);
+  ft12 lt;
+  ft12_io w;
+  kxerror e4;
+  kx_transfer(line, lt, w, TXString(), e4);
+  ASSERT_TRUE(e4.is_ok()) << Describe(e4);
+  w.apply_counts(&lt);
+  lt.m_dynamic = 0;
+  lt.array(ft12::kSI32).capacity = w.counter(ft12_io::cSI32) - (lt.m_line_type_ref ? 2 : 1);
+  ft12_io r3;
+  r3.set_read_mode();
+  r3.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  linienkram14 back;
+  kx_transfer(back, lt, r3, TXString(), e4);
+  EXPECT_TRUE(e4.is_error(TXString(kKXTagErrors), 4)) << Describe(e4);
+  EXPECT_EQ(back.get_ld(), 12);
+  EXPECT_EQ(back.get_ldm(), 34);
+  EXPECT_EQ(back.get_flag_word(), initialFlags);
 }
 
 TEST_F(KXObjAttr14Test, OpacitySectionReadsTheOldKeyAndRefusesOthers) {

@@ -86,6 +86,7 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   } else {
     io.transfer_si16(legacy, t, key, e);
   }
+  const bool typeRead = e.is_ok();
   if (t.m_line_type_name) {
     // Unlike the other names of the attributes, the line type's name stays
     // one length-prefixed string in every format that stores it.
@@ -94,32 +95,43 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
     io.transfer_pstring(stored, t, key, kTXEncodingUTF8, e);
     if (io.reading() && e.is_ok()) kx_pstring_to_string(stored, name);
   }
+  const bool nameRead = e.is_ok();
   io.transfer_si16(ld, t, key, e);
+  const bool ldRead = e.is_ok();
   io.transfer_si16(ldm, t, key, e);
+  const bool ldmRead = e.is_ok();
   io.transfer_si32(flags, t, key, e);
+  const bool flagsRead = e.is_ok();
   int32_t reference = -1;
   if (!io.reading() && !v.is_solid() && !v.is_placeholder() && !v.get_name().IsEmpty()) {
     int32_t i = 0;
     if (gSDK && gSDK->GetIndexByName(v.get_name(), i) && i > 0) reference = i;
   }
   if (t.m_line_type_ref) io.transfer_si32(reference, t, key, e);
-  if (!io.reading() || e.failed()) return;
+  if (!io.reading()) return;
+  // What was read before a failure stays in the value; the look-ups and the
+  // bookkeeping follow a complete read only.
+  if (!typeRead) return;
   if (t.m_line_type_2014) {
     v.set_type_flags(ltFlags);
     v.set_index_only(index);
   } else {
     v.set_index(legacy);
   }
-  if (t.m_line_type_name) v.set_name(name);
-  v.set_ld(ld), v.set_ldm(ldm);
-  if (t.m_flag_words_whole) {
-    v.set_flag_word(flags);
-  } else {
-    int32_t w = v.get_flag_word();
-    for (int32_t bit : {1, 2, 4, 8, 16, 32}) kx_set_flags(w, bit, kx_has_flag(flags, bit));
-    v.set_flag_word(w);
+  if (t.m_line_type_name && nameRead) v.set_name(name);
+  if (ldRead) v.set_ld(ld);
+  if (ldmRead) v.set_ldm(ldm);
+  if (flagsRead) {
+    if (t.m_flag_words_whole) {
+      v.set_flag_word(flags);
+    } else {
+      int32_t w = v.get_flag_word();
+      for (int32_t bit : {1, 2, 4, 8, 16, 32}) kx_set_flags(w, bit, kx_has_flag(flags, bit));
+      v.set_flag_word(w);
+    }
   }
   if (!t.m_line_type_2014) v.set_from_host_style(v.get_index(), before28);
+  if (e.failed()) return;
   // The line type is found again by its name in this document.
   if (t.m_line_type_name && !v.get_name().IsEmpty()) v.lookup_index_by_name();
   // Tables without the reference never stored the line type by index.
