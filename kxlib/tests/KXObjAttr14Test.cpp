@@ -2255,6 +2255,30 @@ TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
   EXPECT_EQ(back.get_ld(), 12);
   EXPECT_EQ(back.get_ldm(), 34);
   EXPECT_EQ(back.get_flag_word(), initialFlags);
+
+  // The older attribute set: its thickness comes last, cut before its flag
+  // word; the thicknesses read still reach the set's line.
+  attrkram14 set;
+  set.init();
+  set.linie.set_ld(21), set.linie.set_ldm(43);
+  ft12 st;
+  ASSERT_TRUE(st.m_no_attrkram9);
+  ft12_io w9;
+  kxerror e5;
+  kx_transfer9(set, st, w9, TXString(), e5);
+  ASSERT_TRUE(e5.is_ok()) << Describe(e5);
+  w9.apply_counts(&st);
+  st.m_dynamic = 0;
+  st.array(ft12::kSI32).capacity = w9.counter(ft12_io::cSI32) - 1;
+  ft12_io r9;
+  r9.set_read_mode();
+  r9.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  attrkram14 set_back;
+  set_back.init();
+  kx_transfer9(set_back, st, r9, TXString(), e5);
+  EXPECT_TRUE(e5.is_error(TXString(kKXTagErrors), 4)) << Describe(e5);
+  EXPECT_EQ(set_back.linie.get_ld(), 21);
+  EXPECT_EQ(set_back.linie.get_ldm(), 43);
 }
 
 TEST_F(KXObjAttr14Test, OpacitySectionReadsTheOldKeyAndRefusesOthers) {

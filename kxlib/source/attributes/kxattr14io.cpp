@@ -253,11 +253,11 @@ void kx_transfer9(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxer
   kx_transfer(v.fuellung, t, io, key, e);
   kx_transfer(v.muster, t, io, key, e);
   ldkram14 thickness = v.linie.to_ldkram14();
+  const bool thicknessReached = e.is_ok();
   kx_transfer(thickness, t, io, key, e);
-  if (io.reading() && e.is_ok()) {
-    v.linie.take_ldkram14(thickness);
-    v.set_full_line(false);
-  }
+  // What was read of the thickness before a failure goes back into the line.
+  if (io.reading() && thicknessReached) v.linie.take_ldkram14(thickness);
+  if (io.reading() && e.is_ok()) v.set_full_line(false);
 }
 
 void kx_transfer10(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
