@@ -2188,6 +2188,20 @@ TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {
   EXPECT_EQ(text.find("to start"), std::string::npos) << text;
 }
 
+// A reader that gives the tag error 4 when the table ends.
+ft12_io FailingReader() {
+  ft12_io r;
+  r.set_read_mode();
+  r.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  return r;
+}
+// The written table without its last `drop` 32-bit values.
+void CutLongs(ft12& t, ft12_io& written, int32_t drop) {
+  written.apply_counts(&t);
+  t.m_dynamic = 0;
+  t.array(ft12::kSI32).capacity = written.counter(ft12_io::cSI32) - drop;
+}
+
 // A table that ends in the middle of a value: the members read before the
 // failure stay in the value, the rest keeps what it held.
 TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
@@ -2201,9 +2215,7 @@ TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
   t.array(ft12::kSI32).capacity = 2;
   t.array(ft12::kSI16).capacity = 1;
   t.array(ft12::kF64).capacity = 0;
-  ft12_io r;
-  r.set_read_mode();
-  r.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  ft12_io r = FailingReader();
   kx_opacity o;
   o.set_pen(70), o.set_fill(80);
   kxerror e;
@@ -2221,9 +2233,7 @@ TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
   EXPECT_EQ(size.flags, pfeilgroessekram14::kChecked);
 
   ASSERT_TRUE(t.m_no_ldkram);
-  ft12_io r2;
-  r2.set_read_mode();
-  r2.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  ft12_io r2 = FailingReader();
   ldkram14 thickness;
   thickness.LD = 3, thickness.LDM = 7;
   kxerror e3;
@@ -2243,12 +2253,8 @@ TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
   kxerror e4;
   kx_transfer(line, lt, w, TXString(), e4);
   ASSERT_TRUE(e4.is_ok()) << Describe(e4);
-  w.apply_counts(&lt);
-  lt.m_dynamic = 0;
-  lt.array(ft12::kSI32).capacity = w.counter(ft12_io::cSI32) - (lt.m_line_type_ref ? 2 : 1);
-  ft12_io r3;
-  r3.set_read_mode();
-  r3.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  CutLongs(lt, w, lt.m_line_type_ref ? 2 : 1);
+  ft12_io r3 = FailingReader();
   linienkram14 back;
   kx_transfer(back, lt, r3, TXString(), e4);
   EXPECT_TRUE(e4.is_error(TXString(kKXTagErrors), 4)) << Describe(e4);
@@ -2267,12 +2273,8 @@ TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
   kxerror e5;
   kx_transfer9(set, st, w9, TXString(), e5);
   ASSERT_TRUE(e5.is_ok()) << Describe(e5);
-  w9.apply_counts(&st);
-  st.m_dynamic = 0;
-  st.array(ft12::kSI32).capacity = w9.counter(ft12_io::cSI32) - 1;
-  ft12_io r9;
-  r9.set_read_mode();
-  r9.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  CutLongs(st, w9, 1);
+  ft12_io r9 = FailingReader();
   attrkram14 set_back;
   set_back.init();
   kx_transfer9(set_back, st, r9, TXString(), e5);
