@@ -654,6 +654,59 @@ TEST_F(KXAttr14Test, LineReadsStyleAndWeight) {
   EXPECT_EQ(l.get_index(), k);
 }
 
+// The small records convert into their attributes themselves: the thickness
+// record as it is (no renumbering), its short form as converted, the short
+// line-type record with its used switch only.
+TEST_F(KXAttr14Test, SmallRecordsConvertIntoTheirAttributes) {
+  ldkram t;
+  t.init();
+  t.LD = 2, t.LDM = 18, t.CH = 1, t.ENA_CL = 2;
+  t.set_converted(false), t.set_by_class(true);
+  ldkram14 a;
+  t.to_ldkram14(&a);
+  EXPECT_EQ(a.LD, 2);
+  EXPECT_EQ(a.LDM, 18);
+  EXPECT_TRUE(a.is_used());
+  EXPECT_TRUE(a.is_by_class());
+  EXPECT_TRUE(a.is_class_allowed());  // the whole byte counts
+  EXPECT_FALSE(a.is_converted());
+  ldkram14 s;
+  t.short_to_ldkram14(&s);
+  EXPECT_EQ(s.LD, 2);
+  EXPECT_FALSE(s.is_by_class());
+  EXPECT_TRUE(s.is_class_allowed());
+  EXPECT_TRUE(s.is_converted());
+  t.to_ldkram14(nullptr);  // nothing to fill
+
+  lartkram_kurz k;
+  k.init();
+  EXPECT_EQ(k.LART, 2);
+  k.LART = 0, k.CH = 1;
+  lartkram14 l;
+  l.set_dash(true);
+  k.to_lartkram14(&l);
+  EXPECT_TRUE(l.is_used());
+  EXPECT_FALSE(l.is_dash());
+  EXPECT_TRUE(l.is_class_allowed());
+  EXPECT_TRUE(l.is_solid());
+  lartkram full;
+  full.init();
+  full.LART = 0, full.CH = 1, full.DASH = 1, full.BYCL = 1;
+  lartkram14 fl;
+  full.to_lartkram14(&fl);
+  EXPECT_TRUE(fl.is_dash());
+  EXPECT_TRUE(fl.is_by_class());
+
+  farbkram c;
+  c.init_pen();
+  c.FC = 300, c.use_c = 1;
+  farbkram14 fc;
+  c.to_farbkram14(&fc);
+  EXPECT_EQ(fc.FC, 300);  // above 255: passed unchanged
+  EXPECT_TRUE(fc.use_c);
+  EXPECT_TRUE(fc.is_pen);
+}
+
 TEST_F(KXAttr14Test, LineRecordsConvertAndCompareWithoutNames) {
   linienkram r{};
   r.LART = 0, r.LD = 2, r.LDM = -9876, r.CH = 1, r.BYCL = 0, r.flags = 0, r.ENA_CL = 1, r.DASH = 1, r.padding = 0x5A;
@@ -673,6 +726,9 @@ TEST_F(KXAttr14Test, LineRecordsConvertAndCompareWithoutNames) {
   EXPECT_EQ(out.padding, 0x77);  // never written
   l.import_tag(e, nullptr);
   EXPECT_NE(Describe(e).find("|55|linienkram14::import_tag|a|NULL"), std::string::npos);
+  // The export's error starts clear, as every record conversion's does.
+  l.export_tag(e, &out);
+  EXPECT_FALSE(e.failed()) << Describe(e);
 
   linienkram14 a, b;
   a.set_used(true), b.set_used(true);

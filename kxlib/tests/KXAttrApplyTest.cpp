@@ -224,6 +224,23 @@ TEST_F(KXAttrApplyTest, ClassesGoOnTheGroupWhileItsMembersKeepTheirs) {
   EXPECT_EQ(O(a).classIndex, posts);
   EXPECT_EQ(O(b).classIndex, glass);
 
+  // At most fifteen objects of an excluded class keep it: those met first,
+  // in the order of the tree.
+  ObjectId many = New(ydhost::kGroupNode, Layer());
+  std::vector<ObjectId> glassy;
+  for (int i = 0; i < 17; ++i) {
+    glassy.push_back(New(ydhost::kLineNode, many));
+    O(glassy.back()).classIndex = glass;
+  }
+  klasse_ausschluss listed;
+  listed.collect(gHostCallBack, H(many), &params);
+  EXPECT_EQ(listed.anzahl[0], klasse_ausschluss::kPerClass);
+  EXPECT_EQ(listed.objekte[0][0], H(glassy[0]));
+  kx_apply_class(gHostCallBack, cls, H(many), &params);
+  EXPECT_EQ(O(glassy[14]).classIndex, glass);
+  EXPECT_EQ(O(glassy[15]).classIndex, posts);
+  EXPECT_EQ(O(glassy[16]).classIndex, posts);
+
   // A class the document lacks without the create bit: the none class.
   kk missing;
   missing.init();

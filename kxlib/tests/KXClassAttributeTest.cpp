@@ -47,6 +47,15 @@ TEST_F(KXClassAttributeTest, NamesResolveAgainstTheDocument) {
   b.set_class_name(TXString("Glass"));
   EXPECT_EQ(b.kind(), 1);
   EXPECT_TRUE(b.get_name().IsEmpty());
+  // ... and a dimension-class attribute stays one; an existing name still
+  // makes it a named class.
+  klassenkram14 dim;
+  dim.set_dimension_class();
+  dim.set_class_name(TXString("Glass"));
+  EXPECT_EQ(dim.kind(), 2);
+  EXPECT_TRUE(dim.get_name().IsEmpty());
+  dim.set_class_name(TXString("Posts"));
+  EXPECT_EQ(dim.kind(), 3);
   klassenkram14 c;
   c.set_flags(klassenkram14::kCreate);
   c.set_class_name(TXString("Glass"));

@@ -82,6 +82,21 @@ TEST_F(KXFillListTest, FillsSortByKindThenNameWithTheRangesOfEachKind) {
   EXPECT_EQ(fills.size(), 0);
 }
 
+TEST_F(KXFillListTest, AFillKindSortsBeforeASymbolWhateverTheNames) {
+  ak_fill_array fills;
+  ak_fill tile, symbol, hatch, other;
+  tile.kind = kAkTile, tile.name = TXString("Zebra");
+  symbol.kind = kAkSymbol, symbol.name = TXString("Alpha");
+  hatch.kind = kAkHatch, hatch.name = TXString("Zebra");
+  other.kind = 7, other.name = TXString("Beta");
+  EXPECT_LT(fills.compare(&tile, &symbol), 0);
+  EXPECT_GT(fills.compare(&symbol, &tile), 0);
+  EXPECT_LT(fills.compare(&hatch, &symbol), 0);
+  // Two kinds that are not fills go by their names.
+  EXPECT_LT(fills.compare(&symbol, &other), 0);
+  EXPECT_GT(fills.compare(&other, &symbol), 0);
+}
+
 TEST_F(KXFillListTest, OnlyTheFillsTheListImportedAreDeletedAgain) {
   ak_fill_array fills;
   fills.build(gHostCallBack, nullptr);

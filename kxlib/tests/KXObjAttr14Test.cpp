@@ -26,6 +26,7 @@
 #include "kx/kxpreffiles.h"
 #include "kx/kxsketch14.h"
 #include "kx/kxtextlayout14.h"
+#include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/Document.h"
 
@@ -1110,6 +1111,9 @@ TEST_F(KXObjAttr14Test, ArrowheadRecordsReadAndApplyTheHostsArrowheads) {
   size.read(cb(), H(line));
   EXPECT_EQ(size.size_units, 100);
   EXPECT_DOUBLE_EQ(size.mm(), kx_arrow_units_to_mm(100));
+  // The distance between two host sizes, either way round.
+  EXPECT_DOUBLE_EQ(kx_arrow_units_to_mm(int16_t(30), int16_t(130)), kx_arrow_units_to_mm(100));
+  EXPECT_DOUBLE_EQ(kx_arrow_units_to_mm(int16_t(-32767), int16_t(32767)), 2 * 2 * 25.4);
 
   type.Art = 9;
   type.Check = 0;
@@ -2034,6 +2038,62 @@ TEST_F(KXObjAttr14Test, LineSectionsRoundTripNamesWithEquals) {
   EXPECT_EQ(a2.get_index(), lt);
 }
 
+// The four line attributes read and write their sections as operations of
+// their own; the line type and the line also take single lines.
+TEST_F(KXObjAttr14Test, LineAttributesCarryTheirSectionOperations) {
+  linienkram14 l;
+  l.init_used();
+  l.set_ldm(35);
+  ldkram14 t;
+  t.init_used();
+  t.LD = 3;
+  liniendickentabelle14 table;
+  table.count = 2, table.entries[0] = 10, table.entries[1] = 20, table.version = 7;
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "members", &f).is_ok());
+  kxerror e;
+  l.write_text(cb(), &f, e);
+  t.write_text(cb(), &f, e);
+  table.write_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "members", &f, false).is_ok());
+  linienkram14 l2;
+  ldkram14 t2;
+  liniendickentabelle14 table2;
+  l2.read_text(cb(), &f, e);
+  t2.read_text(cb(), &f, e);
+  table2.read_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(l2.equals(&l));
+  EXPECT_EQ(t2.LD, 3);
+  EXPECT_EQ(table2.count, 2);
+  EXPECT_EQ(table2.entries[1], 20);
+  EXPECT_EQ(table2.version, 10);
+
+  lartkram14 a;
+  kxerror le;
+  EXPECT_TRUE(a.read_text_line(TXString("##LArt-Kram##"), le));
+  EXPECT_TRUE(a.read_text_line(TXString("Linientyp2014 = -4"), le));
+  EXPECT_TRUE(a.read_text_line(TXString("Dash = J"), le));
+  EXPECT_EQ(a.get_index(), -4);
+  EXPECT_TRUE(a.is_dash());
+  // A flag key of the line type takes only yes or no.
+  EXPECT_FALSE(a.read_text_line(TXString("Dash = x"), le));
+  EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 70)) << Describe(le);
+  linienkram14 m;
+  m.init_used();
+  kxerror me;
+  EXPECT_TRUE(m.read_text_line(TXString("Liniendicke in Mils = 18"), me));
+  EXPECT_TRUE(m.read_text_line(TXString("Klassenliniendicke verwenden = 9"), me));
+  EXPECT_EQ(m.get_ldm(), 18);
+  EXPECT_TRUE(m.is_thickness_by_class());
+  EXPECT_TRUE(m.is_converted());
+  EXPECT_FALSE(m.read_text_line(TXString("no key here"), me));
+  EXPECT_TRUE(me.is_error(TXString(kKXFileErrors), 69)) << Describe(me);
+}
+
 TEST_F(KXObjAttr14Test, ColourSectionRoundTrip) {
   farbkram14 c;
   c.init_pen();
@@ -2053,6 +2113,52 @@ TEST_F(KXObjAttr14Test, ColourSectionRoundTrip) {
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_TRUE(back.equals(&c));
   EXPECT_EQ(back.FC, c.FC);
+
+  // The attribute's own operations: the same section, and single lines read
+  // with their section's state; one section holds one colour form.
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "own", &f).is_ok());
+  c.write_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "own", &f, false).is_ok());
+  farbkram14 own;
+  own.read_text(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(own.equals(&c));
+  farbkram14 lines;
+  kx_colour_text_state state;
+  kxerror le;
+  EXPECT_TRUE(lines.read_text_line(TXString("##Farbattribute##"), le, state));
+  EXPECT_TRUE(lines.read_text_line(TXString("VG_Rot = 65535"), le, state));
+  EXPECT_TRUE(state.rgb_seen);
+  EXPECT_FALSE(lines.read_text_line(TXString("FG_Cyan = 0.5"), le, state));
+  EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 70)) << Describe(le);
+  lines.finish_text(state);
+  EXPECT_EQ(lines.FC, Index(65535, 0, 0));
+  EXPECT_EQ(lines.BC, Index(0, 0, 0));
+}
+
+// One colour's lines: four values, then its name in angle brackets only
+// when it has one.
+TEST_F(KXObjAttr14Test, CmykLinesWriteTheNameOnlyWhenThereIsOne) {
+  HostColorRecord named;
+  named.c = 0.25f, named.k = 1.0f, named.name = TXString("Ochre");
+  HostColorRecord plain;
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "cmyk", &f).is_ok());
+  kxerror e;
+  kx_write_cmyk_lines(&f, named, TXString("A_C"), TXString("A_Y"), TXString("A_M"), TXString("A_K"),
+                      TXString("A_Name"), e);
+  kx_write_cmyk_lines(&f, plain, TXString("B_C"), TXString("B_Y"), TXString("B_M"), TXString("B_K"),
+                      TXString("B_Name"), e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  const std::string text = Read(Pref(0) / "Railings" / "cmyk.txt");
+  EXPECT_NE(text.find("A_C =      0.25"), std::string::npos) << text;
+  EXPECT_NE(text.find("A_Name = <Ochre>"), std::string::npos) << text;
+  EXPECT_LT(text.find("A_K"), text.find("A_Name")) << text;
+  EXPECT_NE(text.find("B_K"), std::string::npos) << text;
+  EXPECT_EQ(text.find("B_Name"), std::string::npos) << text;
 }
 
 TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {
@@ -2080,6 +2186,101 @@ TEST_F(KXObjAttr14Test, NamesWithLineBreaksAreRefused) {
   const std::string text = Read(Pref(0) / "Railings" / "attr.txt");
   EXPECT_EQ(text.find("two"), std::string::npos) << text;
   EXPECT_EQ(text.find("to start"), std::string::npos) << text;
+}
+
+// A reader that gives the tag error 4 when the table ends.
+ft12_io FailingReader() {
+  ft12_io r;
+  r.set_read_mode();
+  r.set_preset_error(kxerror(TXString(kKXTagErrors), int16_t(4)));
+  return r;
+}
+// The written table without its last `drop` 32-bit values.
+void CutLongs(ft12& t, ft12_io& written, int32_t drop) {
+  written.apply_counts(&t);
+  t.m_dynamic = 0;
+  t.array(ft12::kSI32).capacity = written.counter(ft12_io::cSI32) - drop;
+}
+
+// A table that ends in the middle of a value: the members read before the
+// failure stay in the value, the rest keeps what it held.
+TEST_F(KXObjAttr14Test, ACursorReadThatFailsKeepsTheMembersReadSoFar) {
+  ft12 t;
+  t.m_opacity_split = 1;
+  t.m_arrows14 = 1;
+  t.set_long(0, kx_opacity::kUsed);
+  t.set_long(1, pfeilgroessekram14::kChecked);
+  t.set_sint16(0, 40);
+  t.m_dynamic = 0;
+  t.array(ft12::kSI32).capacity = 2;
+  t.array(ft12::kSI16).capacity = 1;
+  t.array(ft12::kF64).capacity = 0;
+  ft12_io r = FailingReader();
+  kx_opacity o;
+  o.set_pen(70), o.set_fill(80);
+  kxerror e;
+  kx_transfer(o, t, r, TXString(), e);
+  EXPECT_TRUE(e.is_error(TXString(kKXTagErrors), 4)) << Describe(e);
+  EXPECT_EQ(o.flags(), kx_opacity::kUsed);
+  EXPECT_EQ(o.get_pen(), 40);
+  EXPECT_EQ(o.get_fill(), 80);
+
+  pfeilgroessekram14 size;
+  size.groesse = 0.25;
+  kxerror e2;
+  kx_transfer(size, t, r, TXString(), e2);
+  EXPECT_TRUE(e2.is_error(TXString(kKXTagErrors), 4)) << Describe(e2);
+  EXPECT_EQ(size.flags, pfeilgroessekram14::kChecked);
+
+  ASSERT_TRUE(t.m_no_ldkram);
+  ft12_io r2 = FailingReader();
+  ldkram14 thickness;
+  thickness.LD = 3, thickness.LDM = 7;
+  kxerror e3;
+  kx_transfer(thickness, t, r2, TXString(), e3);
+  EXPECT_TRUE(e3.is_error(TXString(kKXTagErrors), 4)) << Describe(e3);
+  EXPECT_EQ(thickness.LD, 40);
+  EXPECT_EQ(thickness.LDM, 7);
+
+  // A line whose table ends before its flag word: the thicknesses read stay.
+  linienkram14 line;
+  line.init();
+  line.set_ld(12), line.set_ldm(34);
+  const int32_t initialFlags = line.get_flag_word();
+  line.set_flag_word(initialFlags ^ 1);
+  ft12 lt;
+  ft12_io w;
+  kxerror e4;
+  kx_transfer(line, lt, w, TXString(), e4);
+  ASSERT_TRUE(e4.is_ok()) << Describe(e4);
+  CutLongs(lt, w, lt.m_line_type_ref ? 2 : 1);
+  ft12_io r3 = FailingReader();
+  linienkram14 back;
+  kx_transfer(back, lt, r3, TXString(), e4);
+  EXPECT_TRUE(e4.is_error(TXString(kKXTagErrors), 4)) << Describe(e4);
+  EXPECT_EQ(back.get_ld(), 12);
+  EXPECT_EQ(back.get_ldm(), 34);
+  EXPECT_EQ(back.get_flag_word(), initialFlags);
+
+  // The older attribute set: its thickness comes last, cut before its flag
+  // word; the thicknesses read still reach the set's line.
+  attrkram14 set;
+  set.init();
+  set.linie.set_ld(21), set.linie.set_ldm(43);
+  ft12 st;
+  ASSERT_TRUE(st.m_no_attrkram9);
+  ft12_io w9;
+  kxerror e5;
+  kx_transfer9(set, st, w9, TXString(), e5);
+  ASSERT_TRUE(e5.is_ok()) << Describe(e5);
+  CutLongs(st, w9, 1);
+  ft12_io r9 = FailingReader();
+  attrkram14 set_back;
+  set_back.init();
+  kx_transfer9(set_back, st, r9, TXString(), e5);
+  EXPECT_TRUE(e5.is_error(TXString(kKXTagErrors), 4)) << Describe(e5);
+  EXPECT_EQ(set_back.linie.get_ld(), 21);
+  EXPECT_EQ(set_back.linie.get_ldm(), 43);
 }
 
 TEST_F(KXObjAttr14Test, OpacitySectionReadsTheOldKeyAndRefusesOthers) {
@@ -2129,6 +2330,50 @@ TEST_F(KXObjAttr14Test, OpacitySectionReadsTheOldKeyAndRefusesOthers) {
   in.close();
   ASSERT_TRUE(e.is_ok()) << Describe(e);
   EXPECT_TRUE(back.equals(&o));
+}
+
+// The opacity and the texture read and write their sections as operations
+// of their own; single lines too.
+TEST_F(KXObjAttr14Test, OpacityAndTextureCarryTheirSectionOperations) {
+  kx_opacity o;
+  o.set_pen(40);
+  o.set_fill(60);
+  kx_file_id f;
+  ASSERT_TRUE(kx_open_pref_file_write(cb(), 1, "own", &f).is_ok());
+  kxerror e;
+  o.write(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(kx_open_pref_file_read(cb(), 1, "own", &f, false).is_ok());
+  kx_opacity back;
+  back.read(cb(), &f, e);
+  f.close();
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_TRUE(back.equals(&o));
+  bool sawOld = false;
+  kxerror le;
+  EXPECT_TRUE(back.read_key_line(cb(), TXString("Proz. = 30"), kxerror(), le, sawOld));
+  EXPECT_TRUE(sawOld);
+  EXPECT_EQ(back.get_pen(), 30);
+  EXPECT_FALSE(back.read_key_line(cb(), TXString("Other = 1"), kxerror(), le, sawOld));
+  EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 99)) << Describe(le);
+  // Once an error is held a line changes nothing.
+  EXPECT_FALSE(back.read_key_line(cb(), TXString("PercentPen = 5"), kxerror(), le, sawOld));
+  EXPECT_EQ(back.get_pen(), 30);
+
+  texturekram14 t;
+  kxerror te;
+  EXPECT_TRUE(t.read_text_line(TXString("##Texturekram##"), te));
+  EXPECT_TRUE(t.read_text_line(TXString("Zweite Mat. Klassenmat = J"), te));
+  EXPECT_TRUE(t.read_text_line(TXString("Mat 3 = 17"), te));
+  EXPECT_TRUE(t.read_text_line(TXString("CS Tert=Slate"), te));
+  EXPECT_EQ(t.use_class_sec_code, -1);
+  EXPECT_EQ(t.mat[2], 17);
+  EXPECT_EQ(Utf8(t.cs_tert), "Slate");
+  EXPECT_FALSE(t.read_text_line(TXString("Erstes Mat. Klassenmat = x"), te));
+  EXPECT_TRUE(te.is_error(TXString(kKXFileErrors), 70)) << Describe(te);
+  kxerror te2;
+  EXPECT_FALSE(t.read_text_line(TXString("no key here"), te2));
+  EXPECT_TRUE(te2.is_error(TXString(kKXFileErrors), 69)) << Describe(te2);
 }
 
 }  // namespace

@@ -224,7 +224,12 @@ TEST_F(KXObjectExtrasTest, VertexMeasuresOfClosedArcs) {
   KDObjectHandle open = Poly({{0, 0}, {1, 0}, {1, 1}}, false);
   EXPECT_NEAR(kx_vertex_length(cb(), open), 2, 1e-12);
   EXPECT_NEAR(kx_vertex_perimeter(cb(), open), 2 + std::sqrt(2.0), 1e-12);
-  EXPECT_EQ(kx_vertex_length(cb(), Poly({{0, 0}}, false)), -9876.0);
+  // A polygon of a single vertex measures 0 (only an object converted to
+  // so few vertices is unmeasured); no polygon kind at all gives -9876.
+  EXPECT_EQ(kx_vertex_length(cb(), Poly({{0, 0}}, false)), 0.0);
+  EXPECT_EQ(kx_vertex_perimeter(cb(), Poly({{0, 0}}, true)), 0.0);
+  EXPECT_EQ(kx_vertex_perimeter(cb(), Poly({}, true)), 0.0);
+  EXPECT_EQ(kx_vertex_length(cb(), JD_CreateLocus(cb(), WorldPt{1, 1})), -9876.0);
 }
 
 TEST_F(KXObjectExtrasTest, HostLengthIsNonZero) {

@@ -144,7 +144,8 @@ TEST_F(KXObjectTreeTest, ReversingAndMeasuring) {
   KDObjectHandle square = Poly({WorldPt{0, 0}, WorldPt{0, 1}, WorldPt{1, 1}, WorldPt{1, 0}}, true);
   EXPECT_EQ(kx_vertex_perimeter(cb(), square), 4);
   EXPECT_EQ(kx_vertex_perimeter(cb(), JD_CreateLocus(cb(), WorldPt{0, 0})), -9876);
-  EXPECT_EQ(kx_vertex_perimeter(cb(), Poly({WorldPt{0, 0}}, false)), -9876);
+  // A polygon of one vertex: the one edge back to itself measures 0.
+  EXPECT_EQ(kx_vertex_perimeter(cb(), Poly({WorldPt{0, 0}}, false)), 0);
 
   kx_reverse_poly(cb(), p);
   WorldPt first, middle;

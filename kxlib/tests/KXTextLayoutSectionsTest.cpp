@@ -38,6 +38,16 @@ TEST_F(KXTextLayoutSectionsTest, GradientRoundTrip) {
   EXPECT_EQ(Utf8(back.name), "Sunset");
   EXPECT_TRUE(back.is_metre_mode());
   EXPECT_EQ(back.angle, 45);
+  // The attribute's own operations write and take the same lines.
+  verlauf14 own = g;
+  EXPECT_EQ(Written([&](kx_file_id* of, kxerror& oe) { own.write_text(cb(), of, oe); }), text);
+  verlauf14 single;
+  kxerror se;
+  EXPECT_TRUE(single.read_text_line(TXString("##Verlauf##"), se));
+  EXPECT_TRUE(single.read_text_line(TXString("VL_Geo = 4"), se));
+  EXPECT_EQ(single.geometry, 4);
+  EXPECT_FALSE(single.read_text_line(TXString("VL_Farbe = 1"), se));
+  EXPECT_TRUE(se.is_error(TXString(kKXFileErrors), 70)) << Describe(se);
 
   // An unknown key stops the read; what came before it is kept, what came
   // after it is not read.
@@ -455,6 +465,45 @@ TEST_F(KXTextLayoutSectionsTest, ArrowheadAttributeSectionsTakeTheirOwnAndTheOld
   EXPECT_EQ(markers.find("Pfeilart13"), std::string::npos) << markers;
 }
 
+// The older arrowhead records: written and read back they are the same but
+// for the host size, which reading asks for anew; writing computes a missing
+// one into the record; markers stand also when an error is held.
+TEST_F(KXTextLayoutSectionsTest, OlderArrowheadRecordsCarryTheirSectionOperations) {
+  pfeilkram r;
+  r.init();
+  r.shown1 = 1, r.value3 = 45;
+  r.type.Art = 258, r.type.Check = 1;
+  r.size.size_mm = 3.175, r.size.size_units = -1, r.size.Check = 1;
+  const std::string text = Written([&](kx_file_id* f, kxerror& e) { r.write_text(cb(), f, e); });
+  EXPECT_GE(r.size.size_units, 0);  // computed while writing
+  EXPECT_LT(text.find("KD-Pfeilgroesse"), text.find("Pfeilgroesse ="));
+  kx_file_id in;
+  Lines(text, in);
+  pfeilkram back;
+  back.init();
+  kxerror e;
+  back.read_text(cb(), &in, e);
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(back.type.Art, 258);
+  EXPECT_EQ(back.shown1, 1);
+  EXPECT_EQ(back.size.size_mm, 3.175);
+  EXPECT_EQ(back.size.size_units, -1);
+
+  pfeilartkram t;
+  t.init();
+  kxerror le;
+  EXPECT_TRUE(t.read_text_line(TXString("##Pfeilartkram##"), le));
+  EXPECT_TRUE(t.read_text_line(TXString("Pfeilart = 3"), le));
+  EXPECT_EQ(t.Art, 3);
+  EXPECT_FALSE(t.read_text_line(TXString("Pfeilart13 = 3"), le));
+  EXPECT_TRUE(le.is_error(TXString(kKXFileErrors), 70)) << Describe(le);
+  kxerror held(TXString(kKXErrors), int16_t(30));
+  const std::string markers = Written([&](kx_file_id* f, kxerror&) { r.write_text(cb(), f, held); });
+  EXPECT_NE(markers.find("##Pfeilkram##"), std::string::npos) << markers;
+  EXPECT_NE(markers.find("##Pfeilgroessekram Ende##"), std::string::npos) << markers;
+  EXPECT_EQ(markers.find("Pfeilwinkel"), std::string::npos) << markers;
+}
+
 TEST_F(KXTextLayoutSectionsTest, OlderFontAndTextureSectionsReadIntoTheirRecords) {
   {
     kx_file_id f;
@@ -608,6 +657,29 @@ TEST_F(KXTextLayoutSectionsTest, TheCompositeFontPassesAReadFailureOnAndKeepsWha
   EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
   EXPECT_EQ(Utf8(font.face.name), "Verdana");
   EXPECT_EQ(font.face.use, 1);
+}
+
+// The composite font takes single lines of its section: the older font keys
+// directly inside it, its start markers passed over, other keys refused.
+TEST_F(KXTextLayoutSectionsTest, TheCompositeFontTakesSingleOlderLines) {
+  fontkram14 font;
+  font.size.world = 5, font.size.mm = 2;
+  kxerror e;
+  EXPECT_TRUE(font.read_text_line(TXString(">>Schriftattribute2>>"), e));
+  EXPECT_TRUE(font.read_text_line(TXString("##Schriftattribute##"), e));
+  EXPECT_TRUE(font.read_text_line(TXString("Schriftgroesse = 10"), e));
+  EXPECT_TRUE(font.read_text_line(TXString("Fontname=Courier"), e));
+  EXPECT_TRUE(font.read_text_line(TXString("Stil verwenden = J"), e));
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(font.size.points, 10);
+  EXPECT_EQ(font.size.world, -9876.0);
+  EXPECT_EQ(Utf8(font.face.name), "Courier");
+  EXPECT_EQ(font.style.use, 1);
+  EXPECT_FALSE(font.read_text_line(TXString("Zeichensatz = Arial"), e));
+  EXPECT_TRUE(e.is_error(TXString(kKXFileErrors), 70)) << Describe(e);
+  kxerror e2;
+  EXPECT_FALSE(font.read_text_line(TXString("no key here"), e2));
+  EXPECT_TRUE(e2.is_error(TXString(kKXFileErrors), 69)) << Describe(e2);
 }
 
 }  // namespace

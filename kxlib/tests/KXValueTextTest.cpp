@@ -7,6 +7,7 @@
 #include "ModuleLink.h"
 #include "kx/kxattrsections.h"
 #include "kx/kxfileid.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxsettingsformat.h"
 #include "kx/kxvaluetable.h"
@@ -168,6 +169,39 @@ TEST_F(KXValueTextTest, EveryKindOfValueAndRecordTravelsThroughTheText) {
   EXPECT_EQ(+rp.type.Art, 258);
   EXPECT_EQ(+rp.size.size_mm, 3.0);
   EXPECT_EQ(+rp.shown2, 1);
+}
+
+// A fill record's insertion parameters travel as the nested gradient of its
+// pattern section and come back into the record.
+TEST_F(KXValueTextTest, AFillRecordKeepsItsInsertionParametersThroughTheText) {
+  host.Doc().NewResource(120, u"Sunset");
+  ft12 t;
+  t.m_no_musterkram = 0;
+  musterkram9_tag m;
+  m.init();
+  m.CH = 1, m.FuellArt = 3;
+  m.set_name(TXString("Sunset"));
+  verlauf14 v;
+  v.kind = 3;
+  v.flags = verlauf14::kRepeat | verlauf14::kValid;
+  v.geometry = 2, v.x = 1000, v.y = 2000, v.i_length = 300, v.j_length = 400, v.angle = 0.25;
+  m.set_verlauf_einfuegeparameter(gHostCallBack, &v);
+  t.set_musterkram_record(0, m);
+  t.array(ft12::kMusterkram).used = 1;
+  ASSERT_TRUE(Save(t).is_ok());
+  const std::string text = Text();
+  EXPECT_NE(text.find("Schraffurname=Sunset\n##Verlauf##\n"), std::string::npos) << text;
+
+  ft12 back;
+  ASSERT_TRUE(Load(back).is_ok()) << text;
+  musterkram9_tag r;
+  ASSERT_TRUE(back.get_musterkram_record(0, r));
+  verlauf14 got;
+  ASSERT_TRUE(r.get_verlauf_einfuegeparameter(gHostCallBack, &got));
+  EXPECT_EQ(got.geometry, 2);
+  EXPECT_DOUBLE_EQ(got.angle, 0.25);
+  EXPECT_NEAR(got.x, 1.0, 1e-9);  // held in metre mode, as the record holds it
+  EXPECT_NEAR(got.j_length, 0.4, 1e-9);
 }
 
 TEST_F(KXValueTextTest, LinesThatDoNotBelongStopTheReading) {

@@ -18,6 +18,8 @@
 #include "kx/kxerror.h"
 
 struct CallBackBlock;
+class kx_file_id;
+struct kx_colour_text_state;
 struct HostColorRecord;
 class klassenkram14;
 class objattrkram14;
@@ -131,6 +133,10 @@ class lartkram14 : public line_type_2014 {
   void resolve_stored();
   void refresh_name();
   kxerror import_tag(const lartkram* record);
+  // The settings-text section of the attribute.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 
  private:
   int32_t m_flags = 0;
@@ -226,6 +232,13 @@ class farbkram14 {
   void dump(char* buffer, size_t size) const;
   kxerror import_tag(const farbkram* record);
   kxerror export_tag(farbkram* record) const;
+  // The "##Farbattribute##" section. A single line is read with the state
+  // of its section (the colours it gave so far); finish_text turns that
+  // state into the two colour indices once the section ends.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error, kx_colour_text_state& state);
+  void finish_text(const kx_colour_text_state& state);
 };
 // The foreground colour of the 16-bit RGB colour.
 void kx_set_color_from_rgb(farbkram14& colour, double r, double g, double b);
@@ -280,6 +293,10 @@ class ldkram14 {
   void from_short_record(int16_t ld, int16_t ldm, uint8_t use);
   void ensure_converted();
   bool equals(const ldkram14* other) const;
+  // The settings-text section of the attribute (its lines are read inside
+  // read_text).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
 
   void read(CallBackBlock* cb, KDObjectHandle h, bool ownOnly = false);
   void read_default(CallBackBlock* cb) { read(cb, nullptr); }
@@ -376,6 +393,10 @@ class linienkram14 : public line_type_2014 {
 
   void import_tag(kxerror& out, const linienkram* record);
   void export_tag(kxerror& out, linienkram* record);
+  // The settings-text section of the attribute.
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 
  private:
   int16_t m_ld = 1;
@@ -420,6 +441,14 @@ class kx_opacity {
 
   void read(CallBackBlock* cb, KDObjectHandle h);
   void read_default(CallBackBlock* cb);
+  // The ">>Opacity>>" section. A line the section does not take ends the
+  // read with the caller's prepared error, or error 99 when that holds
+  // none; the reader without one uses a cleared one.
+  void write(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read(CallBackBlock* cb, kx_file_id* file, const kxerror& unrecognised, kxerror& error);
+  void read(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_key_line(CallBackBlock* cb, const TXString& line, const kxerror& unrecognised, kxerror& error,
+                     bool& sawOldKey);
   void apply(CallBackBlock* cb, KDObjectHandle h) const;
   void apply_pen(CallBackBlock* cb, KDObjectHandle h) const;
   void apply_fill(CallBackBlock* cb, KDObjectHandle h) const;

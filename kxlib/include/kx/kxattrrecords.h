@@ -35,6 +35,9 @@ class text_zabst_kram14;
 struct texturekram_b;
 class standardcluster14;
 class linienkram14;
+class farbkram14;
+class ldkram14;
+class lartkram14;
 
 // One numeric field of a record: its offset, its width (2, 4 or 8) and how
 // many follow back to back.
@@ -76,6 +79,9 @@ struct farbkram {
   bool equal(const farbkram& other) const;
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
+  // The colour attribute of the record (indices through the old-index
+  // mapping); a null target is left alone.
+  void to_farbkram14(farbkram14* out) const;
 };
 
 // Line-thickness record: index into the document's thickness table (1-based)
@@ -115,6 +121,12 @@ struct ldkram {
   double mm() const;
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
+  // The thickness attribute of the record: its switches (class allowed from
+  // the whole byte), LD and LDM as they are.
+  void to_ldkram14(ldkram14* out) const;
+  // The same from the short form (LD, LDM, CH): not by class, class allowed
+  // and converted.
+  void short_to_ldkram14(ldkram14* out) const;
 };
 
 // Line-type record.
@@ -130,6 +142,20 @@ struct lartkram {
   void init();
   void dump(char* buffer, size_t size) const;
   void swap_bytes();
+  // The line-type attribute: LART as the index with the resource's name,
+  // and the four switches.
+  void to_lartkram14(lartkram14* out) const;
+};
+
+// The short line-type record: LART and CH only.
+struct lartkram_kurz {
+  int16_t LART;
+  uint8_t CH;
+  uint8_t unused3;
+
+  void init() { LART = 2, CH = 0, unused3 = 0; }
+  // As the full record's, with only the used switch.
+  void to_lartkram14(lartkram14* out) const;
 };
 
 // Line record: line type and thickness together.
@@ -360,6 +386,11 @@ struct pfeilartkram {
   void apply_with_flags(CallBackBlock* cb, bool first, bool second, KDObjectHandle h) const;
   // Members first, then the object.
   void apply_tree(CallBackBlock* cb, KDObjectHandle h) const;
+  // The "##Pfeilartkram##" section (its marker lines are written whatever the error
+  // holds).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 struct pfeilgroessekram {
@@ -391,6 +422,12 @@ struct pfeilgroessekram {
   void apply(CallBackBlock* cb, KDObjectHandle h);
   void apply_with_flags(CallBackBlock* cb, bool first, bool second, KDObjectHandle h);
   void apply_tree(CallBackBlock* cb, KDObjectHandle h);
+  // The "##Pfeilgroessekram##" section (its marker lines are written whatever the error
+  // holds;
+  // the size in host units is computed and stored when it is not yet).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 struct pfeilkram {
@@ -415,11 +452,18 @@ struct pfeilkram {
   // The ticked parts, then the third value and the shown flags.
   void apply(CallBackBlock* cb, KDObjectHandle h);
   void apply_tree(CallBackBlock* cb, KDObjectHandle h);
+  // The "##Pfeilkram##" section (its marker lines are written whatever the error
+  // holds).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 // The host's arrowhead size units from millimetres and back.
 int16_t kx_arrow_mm_to_units(double mm);
 double kx_arrow_units_to_mm(int16_t units);
+// The millimetres of the distance between two host sizes: |a - b| units.
+double kx_arrow_units_to_mm(int16_t a, int16_t b);
 
 // Texture record with 16-bit flags (stored form).
 struct txtk {
@@ -742,6 +786,7 @@ struct verlaufkram {
 static_assert(sizeof(farbkram) == 10);
 static_assert(sizeof(ldkram) == 8);
 static_assert(sizeof(lartkram) == 8);
+static_assert(sizeof(lartkram_kurz) == 4);
 static_assert(sizeof(linienkram) == 12);
 static_assert(sizeof(musterkram9_tag) == 282);
 static_assert(sizeof(attrkram9) == 310);

@@ -8,6 +8,7 @@
 // refused (error 27 of the tag errors): it would break the line format.
 #pragma once
 
+#include "IHostColorTable.h"
 #include "TXString.h"
 #include "kx/kxattr14.h"
 #include "kx/kxattrrecords.h"
@@ -20,6 +21,20 @@ struct CallBackBlock;
 // -1; a general attribute set answers the attrkram10 array.
 int kx_attribute_section_array(const TXString& line);
 
+// What a colour section gave so far: the form its colours came in (CMYK
+// with names, the written form, or 16-bit RGB components, an older one;
+// never both) and their values.
+struct kx_colour_text_state {
+  int16_t rgb[6] = {};
+  bool rgb_seen = false;
+  HostColorRecord fg, bg;
+  bool cmyk_seen = false;
+};
+// The five lines of one colour as the colour section writes them: cyan,
+// yellow, magenta and key, then the name in angle brackets when it has one.
+void kx_write_cmyk_lines(kx_file_id* file, const HostColorRecord& colour, const TXString& cyanKey,
+                         const TXString& yellowKey, const TXString& magentaKey, const TXString& keyKey,
+                         const TXString& nameKey, kxerror& error);
 void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error);
 void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error);
 void kx_write_thickness_section(kx_file_id* file, const ldkram& r, kxerror& error);
@@ -44,6 +59,18 @@ void kx_read_texture_section(kx_file_id* file, texturekram_b& r, kxerror& error,
 void kx_write_font_section(kx_file_id* file, const fontkram& r, kxerror& error);
 // passReadError: a line that cannot be read fails the section.
 void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool passReadError = false);
+// The fields the older font keys of the composite font's section set,
+// taken as read; those keys on them or on a record, and one line of that
+// section.
+struct kx_old_font_values {
+  int16_t style = 0, points = 12;
+  double world = -9876.0, mm = -9876.0;
+  int32_t style_use = 0, size_use = 0, face_use = 0;
+  TXString name;
+};
+bool kx_old_font_key(kx_old_font_values& values, const TXString& key, const TXString& value);
+bool kx_old_font_key(fontkram& r, const TXString& key, const TXString& value);
+bool kx_read_old_font_line(kx_old_font_values& values, const TXString& line, kxerror& error);
 
 // The sections of the attribute classes: line type ("##LArt-Kram##"),
 // thickness and line (the record sections' keys, with the line type's

@@ -150,6 +150,24 @@ struct klasse_setzen_params {
   void log(const TXString& name) const;
 };
 
+// The objects of an object tree that keep their excluded class while the
+// tree takes another: one list per excluded class of the parameters, each of
+// at most fifteen objects (those met first, the object before its members).
+struct klasse_ausschluss {
+  static constexpr int32_t kPerClass = 15;
+  int32_t anzahl[5] = {};
+  KDObjectHandle objekte[5][kPerClass] = {};
+
+  void init() { *this = klasse_ausschluss(); }
+  void collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params);
+  // Every listed object back into its excluded class.
+  void restore(CallBackBlock* cb, const klasse_setzen_params* params) const;
+  void log(const TXString& name) const;
+
+ private:
+  void collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params& params, int32_t depth);
+};
+
 // Puts the object into the class: a group, a symbol definition (and, when
 // asked, a plug-in object) keeps its members' own classes; with the
 // sub-objects they take it too, except those of excluded classes.

@@ -186,6 +186,8 @@ class fontkram14 {
   // be looked up again; a read that fails leaves the font as it was.
   void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
   void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  // One line of the section: the older font keys it takes directly.
+  bool read_text_line(const TXString& line, kxerror& error);
 };
 
 // Through the value table's cursor: older tables keep the font as one fixed

@@ -69,6 +69,11 @@ class verlauf14 {
   void import_tag(kxerror& out, const verlaufkram* record);
   // The index fields are not compared; reals within 1e-10.
   bool equals(const verlauf14* other) const;
+  // The "##Verlauf##" section. Writing switches the attribute to metre mode
+  // first (the text holds the position values in metres).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
+  bool read_text_line(const TXString& line, kxerror& error);
 
   // From an object's fill and its variables 70 to 79 and 697; nothing
   // without own_only (this attribute has no by-class state).

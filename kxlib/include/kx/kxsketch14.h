@@ -63,4 +63,8 @@ class liniendickentabelle14 {
   uint16_t get_entry(int32_t index) const;
   void dump(char* out, size_t size) const;
   kxerror import_tag(CallBackBlock* cb, const liniendickentabelle* record);
+  // The settings-text section of the attribute (its lines are read inside
+  // read_text).
+  void write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const;
+  void read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error);
 };

@@ -802,6 +802,38 @@ void ldkram14::apply_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* w
   if (!is_used()) return;
   ApplyTree(h, walk, [&](KDObjectHandle o, kx_walk_params& p) { apply(cb, o, &p); });
 }
+// ---- the records' conversions into the attributes ----
+void farbkram::to_farbkram14(farbkram14* out) const {
+  if (out) out->import_tag(this);
+}
+void ldkram::to_ldkram14(ldkram14* out) const {
+  if (!out) return;
+  out->init();
+  out->set_used(CH != 0);
+  out->set_by_class(by_class());
+  out->set_class_allowed(ENA_CL != 0);
+  out->set_converted(converted());
+  out->LD = LD, out->LDM = LDM;
+}
+void ldkram::short_to_ldkram14(ldkram14* out) const {
+  if (!out) return;
+  out->init();
+  out->LD = LD, out->LDM = LDM;
+  out->set_used(CH != 0);
+  out->set_by_class(false);
+  out->set_class_allowed(true);
+  out->set_converted(true);
+}
+void lartkram::to_lartkram14(lartkram14* out) const {
+  if (out) out->import_tag(this);
+}
+void lartkram_kurz::to_lartkram14(lartkram14* out) const {
+  if (!out) return;
+  out->init();
+  out->set_index(LART);
+  out->set_used(CH != 0);
+}
+
 kxerror ldkram14::import_tag(const ldkram* r) {
   init();
   if (!r) return NullRecord("ldkram14::import_tag");
@@ -1045,6 +1077,7 @@ void linienkram::to_linienkram14(linienkram14* out) const {
   out->set_converted((flags & ldkram::kConverted) != 0);
 }
 void linienkram14::export_tag(kxerror& out, linienkram* r) {
+  out = kxerror();
   if (!r) {
     out = NullRecord("linienkram14::export_tag");
     return;

@@ -21,14 +21,14 @@ void kx_transfer(farbkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerr
   }
   int16_t fc = v.FC, bc = v.BC;
   int32_t flags = v.get_flag_word();
+  // Reading: each member is taken as soon as it is read, so that what was
+  // read before a failure stays in the value.
   io.transfer_colour(fc, t, key, io.reading() || v.FGC, e);
+  if (io.reading() && e.is_ok()) v.set_fg(fc);
   io.transfer_colour(bc, t, key, io.reading() || v.BGC, e);
+  if (io.reading() && e.is_ok()) v.set_bg(bc);
   io.transfer_si32(flags, t, key, e);
-  if (io.reading() && e.is_ok()) {
-    v.set_fg(fc);
-    v.set_bg(bc);
-    v.set_flag_word(flags);
-  }
+  if (io.reading() && e.is_ok()) v.set_flag_word(flags);
 }
 
 void kx_transfer(ldkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -43,11 +43,13 @@ void kx_transfer(ldkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror
   }
   int16_t ld = v.LD, ldm = v.LDM;
   int32_t flags = v.flags;
+  // What was read before a failure stays in the value.
   io.transfer_si16(ld, t, key, e);
+  if (io.reading() && e.is_ok()) v.LD = ld;
   io.transfer_si16(ldm, t, key, e);
+  if (io.reading() && e.is_ok()) v.LDM = ldm;
   io.transfer_si32(flags, t, key, e);
   if (!io.reading() || e.failed()) return;
-  v.LD = ld, v.LDM = ldm;
   if (t.m_flag_words_whole) {
     v.flags = flags;
   } else {
@@ -84,6 +86,7 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   } else {
     io.transfer_si16(legacy, t, key, e);
   }
+  const bool typeRead = e.is_ok();
   if (t.m_line_type_name) {
     // Unlike the other names of the attributes, the line type's name stays
     // one length-prefixed string in every format that stores it.
@@ -92,32 +95,43 @@ void kx_transfer(linienkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
     io.transfer_pstring(stored, t, key, kTXEncodingUTF8, e);
     if (io.reading() && e.is_ok()) kx_pstring_to_string(stored, name);
   }
+  const bool nameRead = e.is_ok();
   io.transfer_si16(ld, t, key, e);
+  const bool ldRead = e.is_ok();
   io.transfer_si16(ldm, t, key, e);
+  const bool ldmRead = e.is_ok();
   io.transfer_si32(flags, t, key, e);
+  const bool flagsRead = e.is_ok();
   int32_t reference = -1;
   if (!io.reading() && !v.is_solid() && !v.is_placeholder() && !v.get_name().IsEmpty()) {
     int32_t i = 0;
     if (gSDK && gSDK->GetIndexByName(v.get_name(), i) && i > 0) reference = i;
   }
   if (t.m_line_type_ref) io.transfer_si32(reference, t, key, e);
-  if (!io.reading() || e.failed()) return;
+  if (!io.reading()) return;
+  // What was read before a failure stays in the value; the look-ups and the
+  // bookkeeping follow a complete read only.
+  if (!typeRead) return;
   if (t.m_line_type_2014) {
     v.set_type_flags(ltFlags);
     v.set_index_only(index);
   } else {
     v.set_index(legacy);
   }
-  if (t.m_line_type_name) v.set_name(name);
-  v.set_ld(ld), v.set_ldm(ldm);
-  if (t.m_flag_words_whole) {
-    v.set_flag_word(flags);
-  } else {
-    int32_t w = v.get_flag_word();
-    for (int32_t bit : {1, 2, 4, 8, 16, 32}) kx_set_flags(w, bit, kx_has_flag(flags, bit));
-    v.set_flag_word(w);
+  if (t.m_line_type_name && nameRead) v.set_name(name);
+  if (ldRead) v.set_ld(ld);
+  if (ldmRead) v.set_ldm(ldm);
+  if (flagsRead) {
+    if (t.m_flag_words_whole) {
+      v.set_flag_word(flags);
+    } else {
+      int32_t w = v.get_flag_word();
+      for (int32_t bit : {1, 2, 4, 8, 16, 32}) kx_set_flags(w, bit, kx_has_flag(flags, bit));
+      v.set_flag_word(w);
+    }
   }
   if (!t.m_line_type_2014) v.set_from_host_style(v.get_index(), before28);
+  if (e.failed()) return;
   // The line type is found again by its name in this document.
   if (t.m_line_type_name && !v.get_name().IsEmpty()) v.lookup_index_by_name();
   // Tables without the reference never stored the line type by index.
@@ -149,23 +163,31 @@ void kx_transfer(musterkram14& v, ft12& t, ft12_io& io, const TXString& key, kxe
   if (t.m_named_resources) io.transfer_si32(reference, t, key, e);
   int32_t compact = v.get_compact_flags();
   io.transfer_si32(compact, t, key, e);
+  const bool compactRead = e.is_ok();
   TXString name = v.schraffurname;
+  const bool nameReached = e.is_ok();
   if (t.m_long_names)
     io.transfer_cs(name, t, key, e);
   else
     io.transfer_string(name, t, key, kTXEncodingUTF8, e);
   verlauf14 part;
-  if (!io.reading()) v.get_verlauf(&part);
+  v.get_verlauf(&part);
+  const bool partReached = e.is_ok();
   kx_transfer(part, t, io, key, e);
   int32_t pattern = v.muster, flags = v.flags, kind = v.fuellart;
   io.transfer_si32(pattern, t, key, e);
+  if (io.reading() && e.is_ok()) v.muster = pattern;
   io.transfer_si32(flags, t, key, e);
+  if (io.reading() && e.is_ok()) v.flags = flags;
   io.transfer_si32(kind, t, key, e);
-  if (!io.reading() || e.failed()) return;
-  v.muster = pattern, v.flags = flags, v.fuellart = kind;
-  if (!t.m_pattern_flags_v20) v.set_compact_flags(compact);
-  v.set_name(name);
-  v.set_verlauf(&part);
+  if (io.reading() && e.is_ok()) v.fuellart = kind;
+  if (!io.reading()) return;
+  // What was read before a failure stays in the value; the bookkeeping
+  // follows a complete read only.
+  if (!t.m_pattern_flags_v20 && compactRead) v.set_compact_flags(compact);
+  if (nameReached) v.set_name(name);
+  if (partReached) v.set_verlauf(&part);
+  if (e.failed()) return;
   t.restore_pattern(v, reference, e);
   // From a settings text the name decides: the pattern value is found again
   // in this document (a tag finds it through its named objects).
@@ -184,34 +206,35 @@ void kx_transfer(verlauf14& v, ft12& t, ft12_io& io, const TXString& key, kxerro
   io.transfer_si32(w.word3, t, key, e);
   io.transfer_si32(w.geometry, t, key, e);
   for (double* d : {&w.x, &w.y, &w.i_length, &w.j_length, &w.angle}) io.transfer_f64(*d, t, key, e);
-  if (io.reading() && e.is_ok()) v = w;
+  // What was read before a failure stays in the value.
+  if (io.reading()) v = w;
 }
 
 void kx_transfer(kx_opacity& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
   if (e.failed()) return;
+  // Reading: each member is taken as soon as it is read, so that what was
+  // read before a failure stays in the value.
   int32_t flags = v.flags();
   io.transfer_si32(flags, t, key, e);
+  if (e.failed()) return;
+  if (io.reading()) v.set_flags(flags);
   if (t.m_opacity_split) {
     int16_t pen = v.get_pen(), fill = v.get_fill();
     io.transfer_si16(pen, t, key, e);
+    if (e.failed()) return;
+    if (io.reading()) v.set_pen(pen);
     io.transfer_si16(fill, t, key, e);
-    if (io.reading() && e.is_ok()) {
-      v.set_flags(flags);
-      v.set_pen(pen);
-      v.set_fill(fill);
-    }
+    if (io.reading() && e.is_ok()) v.set_fill(fill);
     return;
   }
   int16_t percent = v.get_fill();
   io.transfer_si16(percent, t, key, e);
   if (io.reading() && e.is_ok()) {
-    v.set_flags(flags);
     v.set_pen(percent);
     v.set_fill(percent);
     v.set_pen_by_class(v.is_fill_by_class());
   }
 }
-
 
 void kx_transfer9(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
   if (e.failed()) return;
@@ -230,11 +253,11 @@ void kx_transfer9(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxer
   kx_transfer(v.fuellung, t, io, key, e);
   kx_transfer(v.muster, t, io, key, e);
   ldkram14 thickness = v.linie.to_ldkram14();
+  const bool thicknessReached = e.is_ok();
   kx_transfer(thickness, t, io, key, e);
-  if (io.reading() && e.is_ok()) {
-    v.linie.take_ldkram14(thickness);
-    v.set_full_line(false);
-  }
+  // What was read of the thickness before a failure goes back into the line.
+  if (io.reading() && thicknessReached) v.linie.take_ldkram14(thickness);
+  if (io.reading() && e.is_ok()) v.set_full_line(false);
 }
 
 void kx_transfer10(attrkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
@@ -294,9 +317,11 @@ void kx_transfer(pfeilkram14& v, ft12& t, ft12_io& io, const TXString& key, kxer
   }
   io.transfer_si32(w.art_teil.flags, t, key, e);
   io.transfer_si32(w.art_teil.art, t, key, e);
-  if (!io.reading() || e.failed()) return;
+  if (!io.reading()) return;
+  // What was read before a failure stays; only a complete read is made
+  // plausible.
   w.dicken_basis = uint16_t(basis);
-  w.make_plausible();
+  if (e.is_ok()) w.make_plausible();
   v = w;
 }
 
@@ -317,5 +342,6 @@ void kx_transfer(pfeilgroessekram14& v, ft12& t, ft12_io& io, const TXString& ke
   pfeilgroessekram14 w = v;
   io.transfer_si32(w.flags, t, key, e);
   io.transfer_f64(w.groesse, t, key, e);
-  if (io.reading() && e.is_ok()) v = w;
+  // What was read before a failure stays in the value.
+  if (io.reading()) v = w;
 }

@@ -831,7 +831,10 @@ int16_t kx_arrow_mm_to_units(double mm) {
   double r = std::floor(units + 0.5);
   return r > 32767 ? int16_t(32767) : int16_t(r);
 }
-double kx_arrow_units_to_mm(int16_t units) { return std::abs(double(units)) * 2 / 32767 * 25.4; }
+double kx_arrow_units_to_mm(int16_t a, int16_t b) {
+  return std::fabs(double(int32_t(a) - int32_t(b))) * 2 / 32767 * 25.4;
+}
+double kx_arrow_units_to_mm(int16_t units) { return kx_arrow_units_to_mm(units, int16_t(0)); }
 
 // ---- textures ----
 void txtk::init() {

@@ -159,7 +159,26 @@ int kx_attribute_section_array(const TXString& line) {
 }
 
 // ---- colours ----
-void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error) {
+void kx_write_cmyk_lines(kx_file_id* file, const HostColorRecord& colour, const TXString& cyanKey,
+                         const TXString& yellowKey, const TXString& magentaKey, const TXString& keyKey,
+                         const TXString& nameKey, kxerror& error) {
+  kx_write_key_double(file, colour.c, cyanKey, error);
+  kx_write_key_double(file, colour.y, yellowKey, error);
+  kx_write_key_double(file, colour.m, magentaKey, error);
+  kx_write_key_double(file, colour.k, keyKey, error);
+  // The name line goes with an error of its own: it is written whatever
+  // the section's error holds, and its failure is not reported.
+  if (!colour.name.IsEmpty() && !HasBreak(colour.name)) {
+    kxerror own;
+    kx_write_key_quoted(file, colour.name, nameKey, own);
+  }
+}
+
+namespace {
+// The colour section of any colour with the six switches and two indices
+// (the stored record and the attribute alike).
+template <class C>
+void WriteColours(kx_file_id* file, const C& r, kxerror& error) {
   if (error.failed()) return;
   HostColorRecord fg{}, bg{};
   TableColour(r.FC, fg);
@@ -171,76 +190,95 @@ void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error
   WriteFlag(file, r.en_c, "Klassenattribute moeglich", error);
   WriteFlag(file, r.is_pen, "IstStiftfarbe", error);
   WriteFlag(file, r.uo1, "NurVGVerwenden", error);
-  auto cmyk = [&](const HostColorRecord& c, const char* prefix) {
-    const std::string p(prefix);
-    WriteReal(file, c.c, (p + "_Cyan").c_str(), error);
-    WriteReal(file, c.y, (p + "_Yellow").c_str(), error);
-    WriteReal(file, c.m, (p + "_Magenta").c_str(), error);
-    WriteReal(file, c.k, (p + "_Key").c_str(), error);
-    TXString name(c.name);
-    if (!name.IsEmpty() && !HasBreak(name)) {
-      kxerror own;
-      kx_write_key_quoted(file, name, TXString((p + "_ColorName").c_str()), own);
-    }
-  };
-  cmyk(fg, "FG");
-  cmyk(bg, "BG");
+  kx_write_cmyk_lines(file, fg, TXString("FG_Cyan"), TXString("FG_Yellow"), TXString("FG_Magenta"),
+                      TXString("FG_Key"), TXString("FG_ColorName"), error);
+  kx_write_cmyk_lines(file, bg, TXString("BG_Cyan"), TXString("BG_Yellow"), TXString("BG_Magenta"),
+                      TXString("BG_Key"), TXString("BG_ColorName"), error);
   Marker(file, "##Farbattribute Ende##");
 }
 
-void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error) {
-  if (error.failed()) return;
-  int16_t rgb[6] = {};
-  bool rgbSeen = false, cmykSeen = false;
-  double fg[4] = {}, bg[4] = {};
-  TXString fgName, bgName;
-  ReadSection(file, "##Farbattribute##", "##Farbattribute Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                uint8_t f = 0;
-                if (Flag(k, "VG verwenden", v, r.FGC) || Flag(k, "HG verwenden", v, r.BGC) ||
-                    Flag(k, "Klassenattribute verwenden", v, r.use_c) ||
-                    Flag(k, "Klassenattribute moeglich", v, r.en_c) || Flag(k, "IstStiftfarbe", v, r.is_pen) ||
-                    Flag(k, "NurVGVerwenden", v, r.uo1))
-                  return true;
-                if (!rgbSeen) {
-                  static const char* keys[8] = {"FG_Cyan", "FG_Yellow", "FG_Magenta", "FG_Key",
-                                                "BG_Cyan", "BG_Yellow", "BG_Magenta", "BG_Key"};
-                  for (int i = 0; i < 8; ++i)
-                    if (Real(k, keys[i], v, &(i < 4 ? fg[i] : bg[i - 4]))) return cmykSeen = true;
-                  if (kx_read_key_quoted(k, TXString("FG_ColorName"), v, fgName) ||
-                      kx_read_key_quoted(k, TXString("BG_ColorName"), v, bgName))
-                    return cmykSeen = true;
-                }
-                if (Short(k, "Vordergrundfarbe", v, &(r.FC)) || Short(k, "Hintergrundfarbe", v, &(r.BC))) return true;
-                if (Flag(k, "Farbe verwenden", v, f)) {
-                  r.FGC = r.BGC = f;
-                  return true;
-                }
-                if (cmykSeen) return false;
-                static const char* rgbKeys[6] = {"VG_Rot", "VG_Gruen", "VG_Blau", "HG_Rot", "HG_Gruen", "HG_Blau"};
-                for (int i = 0; i < 6; ++i)
-                  if (Short(k, rgbKeys[i], v, &(rgb[i]))) return rgbSeen = true;
-                return false;
-              },
-              error);
-  // The conversion runs with what was read, also after an error.
-  if (cmykSeen) {
+// One key of the colour section: the switches, then CMYK (until an RGB line
+// was taken), the direct indices, then RGB (unless CMYK was taken).
+template <class C>
+bool ColourKey(C& r, kx_colour_text_state& st, const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  if (Flag(k, "VG verwenden", v, r.FGC) || Flag(k, "HG verwenden", v, r.BGC) ||
+      Flag(k, "Klassenattribute verwenden", v, r.use_c) || Flag(k, "Klassenattribute moeglich", v, r.en_c) ||
+      Flag(k, "IstStiftfarbe", v, r.is_pen) || Flag(k, "NurVGVerwenden", v, r.uo1))
+    return true;
+  if (!st.rgb_seen) {
+    float* values[8] = {&st.fg.c, &st.fg.y, &st.fg.m, &st.fg.k, &st.bg.c, &st.bg.y, &st.bg.m, &st.bg.k};
+    static const char* keys[8] = {"FG_Cyan", "FG_Yellow", "FG_Magenta", "FG_Key",
+                                  "BG_Cyan", "BG_Yellow", "BG_Magenta", "BG_Key"};
+    for (int i = 0; i < 8; ++i) {
+      double x = *values[i];
+      if (Real(k, keys[i], v, &x)) return *values[i] = float(x), st.cmyk_seen = true;
+    }
+    if (kx_read_key_quoted(k, TXString("FG_ColorName"), v, st.fg.name) ||
+        kx_read_key_quoted(k, TXString("BG_ColorName"), v, st.bg.name))
+      return st.cmyk_seen = true;
+  }
+  if (Short(k, "Vordergrundfarbe", v, &(r.FC)) || Short(k, "Hintergrundfarbe", v, &(r.BC))) return true;
+  if (Flag(k, "Farbe verwenden", v, f)) {
+    r.FGC = r.BGC = f;
+    return true;
+  }
+  if (st.cmyk_seen) return false;
+  static const char* rgbKeys[6] = {"VG_Rot", "VG_Gruen", "VG_Blau", "HG_Rot", "HG_Gruen", "HG_Blau"};
+  for (int i = 0; i < 6; ++i)
+    if (Short(k, rgbKeys[i], v, &(st.rgb[i]))) return st.rgb_seen = true;
+  return false;
+}
+
+// The colours of the form the section held, with what was read.
+template <class C>
+void FinishColours(C& r, const kx_colour_text_state& st) {
+  if (st.cmyk_seen) {
     int16_t index = 0;
-    kx_find_color_index_cmyk(gHostCallBack, float(fg[0]), float(fg[2]), float(fg[1]), float(fg[3]), fgName, index);
+    kx_find_color_index_cmyk(gHostCallBack, st.fg.c, st.fg.m, st.fg.y, st.fg.k, st.fg.name, index);
     r.FC = index;
     index = 0;
-    kx_find_color_index_cmyk(gHostCallBack, float(bg[0]), float(bg[2]), float(bg[1]), float(bg[3]), bgName, index);
+    kx_find_color_index_cmyk(gHostCallBack, st.bg.c, st.bg.m, st.bg.y, st.bg.k, st.bg.name, index);
     r.BC = index;
   }
-  if (rgbSeen) {
+  if (st.rgb_seen) {
     int16_t index = 0;
-    kx_find_color_index_rgb16(gHostCallBack, uint16_t(rgb[0]), uint16_t(rgb[1]), uint16_t(rgb[2]), TXString(), index);
+    kx_find_color_index_rgb16(gHostCallBack, uint16_t(st.rgb[0]), uint16_t(st.rgb[1]), uint16_t(st.rgb[2]),
+                              TXString(), index);
     r.FC = index;
     index = 0;
-    kx_find_color_index_rgb16(gHostCallBack, uint16_t(rgb[3]), uint16_t(rgb[4]), uint16_t(rgb[5]), TXString(), index);
+    kx_find_color_index_rgb16(gHostCallBack, uint16_t(st.rgb[3]), uint16_t(st.rgb[4]), uint16_t(st.rgb[5]),
+                              TXString(), index);
     r.BC = index;
   }
 }
+
+template <class C>
+void ReadColours(kx_file_id* file, C& r, kxerror& error) {
+  if (error.failed()) return;
+  kx_colour_text_state st;
+  ReadSection(file, "##Farbattribute##", "##Farbattribute Ende##", nullptr,
+              [&](const TXString& k, const TXString& v) { return ColourKey(r, st, k, v); }, error);
+  // The conversion runs with what was read, also after an error.
+  FinishColours(r, st);
+}
+}  // namespace
+
+void kx_write_colour_section(kx_file_id* file, const farbkram& r, kxerror& error) { WriteColours(file, r, error); }
+void kx_read_colour_section(kx_file_id* file, farbkram& r, kxerror& error) { ReadColours(file, r, error); }
+
+// The colour section as the attribute's own operations.
+void farbkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_colour14_section(file, *this, error);
+}
+void farbkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_colour14_section(file, *this, error);
+}
+bool farbkram14::read_text_line(const TXString& line, kxerror& error, kx_colour_text_state& state) {
+  return TakeLine(line, "##Farbattribute##",
+                  [&](const TXString& k, const TXString& v) { return ColourKey(*this, state, k, v); }, error);
+}
+void farbkram14::finish_text(const kx_colour_text_state& state) { FinishColours(*this, state); }
 
 // ---- line thickness ----
 void kx_write_thickness_section(kx_file_id* file, const ldkram& r, kxerror& error) {
@@ -375,6 +413,10 @@ void kx_write_pattern_section(kx_file_id* file, const musterkram9_tag& r, kxerro
   WriteLong(file, r.FuellArt, "Fuellungstyp", error);
   WriteFlag(file, r.IsFP, "Muster ist Fuellmuster", error);
   WriteText(file, name, "Schraffurname", error);
+  // The insertion parameters the record keeps go along as the nested
+  // gradient, as the fill attribute writes them.
+  verlauf14 placed;
+  if (r.get_verlauf_einfuegeparameter(nullptr, &placed)) kx_write_gradient_section(file, placed, error);
   Marker(file, "##Musterkram Ende##");
 }
 
@@ -383,17 +425,15 @@ void kx_read_pattern_section(kx_file_id* file, musterkram9_tag& r, kxerror& erro
   r.IsHatchDummy = 0;
   TXString name;
   r.get_name(name);
+  verlauf14 placed;
+  bool gradientRead = false;
   ReadSection(file, "##Musterkram##", "##Musterkram Ende##",
               [&](const TXString& line) {
-                // A nested gradient is read past: the record keeps no gradient.
+                // A nested gradient becomes the record's insertion text.
                 if (!(line == "##Verlauf##")) return false;
-                bool atEnd = false;
-                while (!atEnd) {
-                  TXString inner;
-                  if (kx_read_line(file, inner, atEnd).failed()) break;
-                  kx_trim_blanks(inner);
-                  if (inner == "##Verlauf Ende##") break;
-                }
+                placed.init();
+                kx_read_gradient_section(file, placed, error);
+                gradientRead = true;
                 return true;
               },
               [&](const TXString& k, const TXString& v) {
@@ -411,6 +451,7 @@ void kx_read_pattern_section(kx_file_id* file, musterkram9_tag& r, kxerror& erro
               },
               error);
   r.set_name(name);
+  if (gradientRead && error.is_ok()) r.set_verlauf_einfuegeparameter(gHostCallBack, &placed);
 }
 
 // ---- general attribute sets ----
@@ -492,67 +533,94 @@ void kx_read_attr_section(kx_file_id* file, attrkram9* r9, attrkram10* r10, kxer
 }
 
 // ---- arrowheads ----
-void kx_write_arrow_section(kx_file_id* file, const pfeilkram& r, kxerror& error) {
-  if (error.failed()) return;
-  Marker(file, "##Pfeilkram##");
-  WriteShort(file, r.shown1, "Pfeil_an_Anfang", error);
-  WriteShort(file, r.shown2, "Pfeil_an_Ende", error);
-  WriteReal(file, r.value3, "Pfeilwinkel", error);
+namespace {
+bool ArrowFlags(const TXString& k, const TXString& v, int16_t& check, int16_t& uc, int16_t& ec) {
+  uint8_t f = 0;
+  if (Flag(k, "Verwenden", v, f)) return check = f, true;
+  if (Flag(k, "Klassenattribute verwenden", v, f)) return uc = f, true;
+  if (Flag(k, "Klassenattribute moeglich", v, f)) return ec = f, true;
+  return false;
+}
+bool ArrowTypeKey(pfeilartkram& r, const TXString& k, const TXString& v) {
+  return ArrowFlags(k, v, r.Check, r.UC, r.EC) || Short(k, "Pfeilart", v, &(r.Art));
+}
+// The millimetres come first: reading them asks for the host size anew.
+bool ArrowSizeKey(pfeilgroessekram& r, const TXString& k, const TXString& v) {
+  if (Real(k, "Pfeilgroesse", v, &(r.size_mm))) return r.size_units = -1, true;
+  return ArrowFlags(k, v, r.Check, r.UC, r.EC) || Short(k, "KD-Pfeilgroesse", v, &(r.size_units));
+}
+bool ArrowOwnKey(pfeilkram& r, const TXString& k, const TXString& v) {
+  return Real(k, "Pfeilwinkel", v, &(r.value3)) || Short(k, "Pfeil_an_Anfang", v, &(r.shown1)) ||
+         Short(k, "Pfeil_an_Ende", v, &(r.shown2));
+}
+}  // namespace
+
+// The older arrowhead records' sections; none of their writers tests the
+// error first, so the marker lines stand in any case.
+void pfeilartkram::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
   Marker(file, "##Pfeilartkram##");
-  WriteFlag(file, r.type.Check != 0, "Verwenden", error);
-  WriteFlag(file, r.type.UC != 0, "Klassenattribute verwenden", error);
-  WriteFlag(file, r.type.EC != 0, "Klassenattribute moeglich", error);
-  WriteShort(file, r.type.Art, "Pfeilart", error);
+  WriteFlag(file, Check != 0, "Verwenden", error);
+  WriteFlag(file, UC != 0, "Klassenattribute verwenden", error);
+  WriteFlag(file, EC != 0, "Klassenattribute moeglich", error);
+  WriteShort(file, Art, "Pfeilart", error);
   Marker(file, "##Pfeilartkram Ende##");
+}
+void pfeilartkram::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  ReadSection(file, "##Pfeilartkram##", "##Pfeilartkram Ende##", nullptr,
+              [this](const TXString& k, const TXString& v) { return ArrowTypeKey(*this, k, v); }, error);
+}
+bool pfeilartkram::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilartkram##",
+                  [this](const TXString& k, const TXString& v) { return ArrowTypeKey(*this, k, v); }, error);
+}
+void pfeilgroessekram::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   Marker(file, "##Pfeilgroessekram##");
-  WriteFlag(file, r.size.Check != 0, "Verwenden", error);
-  WriteFlag(file, r.size.UC != 0, "Klassenattribute verwenden", error);
-  WriteFlag(file, r.size.EC != 0, "Klassenattribute moeglich", error);
-  WriteShort(file, r.size.size_units < 0 ? kx_arrow_mm_to_units(r.size.size_mm) : r.size.size_units, "KD-Pfeilgroesse",
-             error);
-  WriteReal(file, r.size.size_mm, "Pfeilgroesse", error);
+  WriteFlag(file, Check != 0, "Verwenden", error);
+  WriteFlag(file, UC != 0, "Klassenattribute verwenden", error);
+  WriteFlag(file, EC != 0, "Klassenattribute moeglich", error);
+  WriteShort(file, host_size(), "KD-Pfeilgroesse", error);
+  WriteReal(file, size_mm, "Pfeilgroesse", error);
   Marker(file, "##Pfeilgroessekram Ende##");
+}
+void pfeilgroessekram::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  ReadSection(file, "##Pfeilgroessekram##", "##Pfeilgroessekram Ende##", nullptr,
+              [this](const TXString& k, const TXString& v) { return ArrowSizeKey(*this, k, v); }, error);
+}
+bool pfeilgroessekram::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilgroessekram##",
+                  [this](const TXString& k, const TXString& v) { return ArrowSizeKey(*this, k, v); }, error);
+}
+void pfeilkram::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
+  Marker(file, "##Pfeilkram##");
+  WriteShort(file, shown1, "Pfeil_an_Anfang", error);
+  WriteShort(file, shown2, "Pfeil_an_Ende", error);
+  WriteReal(file, value3, "Pfeilwinkel", error);
+  type.write_text(cb, file, error);
+  size.write_text(cb, file, error);
   Marker(file, "##Pfeilkram Ende##");
 }
-
-void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error) {
+void pfeilkram::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) {
   if (error.failed()) return;
-  auto flags = [](const TXString& k, const TXString& v, int16_t& check, int16_t& uc, int16_t& ec) {
-    uint8_t f = 0;
-    if (Flag(k, "Verwenden", v, f)) return check = f, true;
-    if (Flag(k, "Klassenattribute verwenden", v, f)) return uc = f, true;
-    if (Flag(k, "Klassenattribute moeglich", v, f)) return ec = f, true;
-    return false;
-  };
   ReadSection(file, "##Pfeilkram##", "##Pfeilkram Ende##",
               [&](const TXString& line) {
-                if (line == "##Pfeilartkram##") {
-                  ReadSection(file, "##Pfeilartkram##", "##Pfeilartkram Ende##", nullptr,
-                              [&](const TXString& k, const TXString& v) {
-                                return flags(k, v, r.type.Check, r.type.UC, r.type.EC) ||
-                                       Short(k, "Pfeilart", v, &(r.type.Art));
-                              },
-                              error);
-                  return true;
-                }
-                if (line == "##Pfeilgroessekram##") {
-                  ReadSection(file, "##Pfeilgroessekram##", "##Pfeilgroessekram Ende##", nullptr,
-                              [&](const TXString& k, const TXString& v) {
-                                if (Real(k, "Pfeilgroesse", v, &(r.size.size_mm))) return r.size.size_units = -1, true;
-                                return flags(k, v, r.size.Check, r.size.UC, r.size.EC) ||
-                                       Short(k, "KD-Pfeilgroesse", v, &(r.size.size_units));
-                              },
-                              error);
-                  return true;
-                }
+                if (line == "##Pfeilartkram##") return type.read_text(cb, file, error), true;
+                if (line == "##Pfeilgroessekram##") return size.read_text(cb, file, error), true;
                 return false;
               },
-              [&](const TXString& k, const TXString& v) {
-                return Real(k, "Pfeilwinkel", v, &(r.value3)) || Short(k, "Pfeil_an_Anfang", v, &(r.shown1)) ||
-                       Short(k, "Pfeil_an_Ende", v, &(r.shown2));
-              },
-              error);
+              [this](const TXString& k, const TXString& v) { return ArrowOwnKey(*this, k, v); }, error);
 }
+bool pfeilkram::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Pfeilkram##",
+                  [this](const TXString& k, const TXString& v) { return ArrowOwnKey(*this, k, v); }, error);
+}
+
+// The table's records are written from a copy: writing computes a missing
+// host size into the record written.
+void kx_write_arrow_section(kx_file_id* file, const pfeilkram& r, kxerror& error) {
+  pfeilkram copy = r;
+  copy.write_text(gHostCallBack, file, error);
+}
+void kx_read_arrow_section(kx_file_id* file, pfeilkram& r, kxerror& error) { r.read_text(gHostCallBack, file, error); }
 
 // ---- textures ----
 void kx_write_texture_section(kx_file_id* file, const texturekram_b& r, kxerror& error, int32_t flags) {
@@ -772,29 +840,56 @@ void kx_read_font_section(kx_file_id* file, fontkram& r, kxerror& error, bool pa
                 }
                 return false;
               },
-              [&](const TXString& k, const TXString& v) {
-                // The older font keys, directly inside the section. The
-                // record is packed: its fields are read through copies.
-                uint8_t f = 0;
-                int16_t style = r.style.style, pt = r.size.pt;
-                if (Short(k, "Schriftstil", v, &style)) return r.style.style = style, true;
-                if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, pt))
-                  return r.size.pt = pt, r.size.wc = r.size.mm = -9876.0, true;
-                if (Flag(k, "Stil verwenden", v, f)) return r.style.use = f, true;
-                if (kx_read_key2_bool(k, TXString("Groesse verwenden"), TXString("Gr??e verwenden"), v, f))
-                  return r.size.use = f, true;
-                if (Flag(k, "Font verwenden", v, f)) return r.face.use = f, true;
-                TXString name;
-                if (Text(k, "Fontname", v, name)) {
-                  std::string n = name.GetStdString();
-                  if (n.size() > 255) n.resize(255);
-                  r.face.name[0] = uint8_t(n.size());
-                  std::memcpy(r.face.name + 1, n.data(), n.size());
-                  return true;
-                }
-                return false;
-              },
-              error, nullptr, passReadError);
+              [&](const TXString& k, const TXString& v) { return kx_old_font_key(r, k, v); }, error, nullptr,
+              passReadError);
+}
+
+// The older font keys the composite takes directly inside its section.
+bool kx_old_font_key(kx_old_font_values& w, const TXString& k, const TXString& v) {
+  uint8_t f = 0;
+  if (kx_read_key_int(k, TXString("Schriftstil"), v, w.style)) return true;
+  if (kx_read_key2_short(k, TXString("Schriftgroesse"), TXString("Schriftgr??e"), v, w.points))
+    return w.world = w.mm = -9876.0, true;
+  if (Flag(k, "Stil verwenden", v, f)) return w.style_use = f, true;
+  if (kx_read_key2_bool(k, TXString("Groesse verwenden"), TXString("Gr??e verwenden"), v, f))
+    return w.size_use = f, true;
+  if (Flag(k, "Font verwenden", v, f)) return w.face_use = f, true;
+  return Text(k, "Fontname", v, w.name);
+}
+
+namespace {
+// The older keys' fields of a (packed) font record, through copies.
+kx_old_font_values OldValuesOf(const fontkram& r) {
+  kx_old_font_values w;
+  w.style = r.style.style, w.points = r.size.pt, w.world = r.size.wc, w.mm = r.size.mm;
+  w.style_use = r.style.use, w.size_use = r.size.use, w.face_use = r.face.use;
+  kx_pstring_to_string(r.face.name, w.name);
+  return w;
+}
+void TakeOldValues(fontkram& r, const kx_old_font_values& w) {
+  r.style.style = w.style, r.size.pt = w.points, r.size.wc = w.world, r.size.mm = w.mm;
+  r.style.use = w.style_use, r.size.use = w.size_use, r.face.use = w.face_use;
+  std::string n = w.name.GetStdString();
+  if (n.size() > 255) n.resize(255);
+  r.face.name[0] = uint8_t(n.size());
+  std::memcpy(r.face.name + 1, n.data(), n.size());
+}
+}  // namespace
+
+bool kx_old_font_key(fontkram& r, const TXString& k, const TXString& v) {
+  kx_old_font_values w = OldValuesOf(r);
+  if (!kx_old_font_key(w, k, v)) return false;
+  TakeOldValues(r, w);
+  return true;
+}
+
+// One line of the composite font's section (its own start markers passed
+// over): the older font keys.
+bool kx_read_old_font_line(kx_old_font_values& w, const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Schriftattribute##") return true;
+  return TakeLine(line, ">>Schriftattribute2>>",
+                  [&w](const TXString& k, const TXString& v) { return kx_old_font_key(w, k, v); }, error);
 }
 
 // ---- the attribute classes' own sections ----
@@ -816,37 +911,55 @@ void kx_write_line_type_section(kx_file_id* file, const lartkram14& a, kxerror& 
   WriteText(file, a.get_name(), "LineTypeStoredName", error);
   Marker(file, "##LArt-Kram Ende##");
 }
+namespace {
+// The fields a line-type or line section reads, taken from the attribute
+// and handed back to it once the lines are read.
+struct LineFields {
+  int32_t flags = 0, ltFlags = 0, index = 0;
+  int16_t ld = 1, ldm = -9876;
+  TXString name;
+};
+// An older line-style number: the index and the name the host gives it.
+bool LineStyleKey(LineFields& w, const TXString& k, const TXString& v) {
+  int16_t style = 0;
+  if (!Short16(k, "Linienstil", v, style)) return false;
+  w.index = style;
+  w.name = TXString();
+  if (style > 0) JD_InternalIndexToName(gHostCallBack, style, w.name);
+  return true;
+}
+bool LineTypeKey(LineFields& w, const TXString& k, const TXString& v) {
+  uint8_t n = 0;
+  const std::pair<const char*, int32_t> bits[] = {
+      {"Linie verwenden", 1}, {"Dash", 8}, {"Klassenattribute verwenden", 2}, {"Klassenattribute moeglich", 4}};
+  for (auto [key, bit] : bits)
+    if (k == key) {
+      if (!Flag(k, key, v, n)) return false;
+      return kx_set_flags(w.flags, bit, n != 0), true;
+    }
+  return LineStyleKey(w, k, v) || Long32(k, "Linientyp2014", v, w.index) || Long32(k, "LTFlags2014", v, w.ltFlags) ||
+         Text(k, "LineTypeStoredName", v, w.name) || Long32(k, "Flags", v, w.flags);
+}
+LineFields FieldsOf(const lartkram14& a) {
+  LineFields w;
+  w.flags = a.flags(), w.ltFlags = a.get_type_flags(), w.index = a.get_index(), w.name = a.get_name();
+  return w;
+}
+void TakeFields(lartkram14& a, const LineFields& w) {
+  a.set_flags(w.flags);
+  a.set_type_flags(w.ltFlags);
+  a.set_index_only(w.index);
+  a.set_name(w.name);
+}
+}  // namespace
+
 void kx_read_line_type_section(kx_file_id* file, lartkram14& a, kxerror& error) {
   if (error.failed()) return;
-  int32_t flags = a.flags(), ltFlags = a.get_type_flags(), index = a.get_index();
-  TXString name = a.get_name();
+  LineFields w = FieldsOf(a);
   bool sawEnd = false;
   ReadSection(file, "##LArt-Kram##", "##LArt-Kram Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                uint8_t n = 0;
-                const std::pair<const char*, int32_t> bits[] = {
-                    {"Linie verwenden", 1}, {"Dash", 8}, {"Klassenattribute verwenden", 2},
-                    {"Klassenattribute moeglich", 4}};
-                for (auto [key, bit] : bits)
-                  if (k == key) {
-                    if (!Flag(k, key, v, n)) return false;
-                    return kx_set_flags(flags, bit, n != 0), true;
-                  }
-                int16_t style = 0;
-                if (Short16(k, "Linienstil", v, style)) {
-                  index = style;
-                  name = TXString();
-                  if (style > 0) JD_InternalIndexToName(gHostCallBack, style, name);
-                  return true;
-                }
-                return Long32(k, "Linientyp2014", v, index) || Long32(k, "LTFlags2014", v, ltFlags) ||
-                       Text(k, "LineTypeStoredName", v, name) || Long32(k, "Flags", v, flags);
-              },
-              error, &sawEnd);
-  a.set_flags(flags);
-  a.set_type_flags(ltFlags);
-  a.set_index_only(index);
-  a.set_name(name);
+              [&](const TXString& k, const TXString& v) { return LineTypeKey(w, k, v); }, error, &sawEnd);
+  TakeFields(a, w);
   if (sawEnd) a.resolve_stored();
 }
 
@@ -893,45 +1006,81 @@ void kx_write_line14_section(kx_file_id* file, const linienkram14& l, kxerror& e
   WriteText(file, l.get_name(), "LineTypeStoredName", error);
   Marker(file, "##Linienkram Ende##");
 }
+namespace {
+bool LineKey(LineFields& w, const TXString& k, const TXString& v) {
+  uint8_t n = 0;
+  if (FlagOrNumber(k, "Dash", v, n)) return kx_set_flags(w.flags, 16, n != 0), true;
+  if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(w.flags, 1, n != 0), true;
+  if (FlagOrNumber(k, "Klassenlinienmuster verwenden", v, n)) return kx_set_flags(w.flags, 2, n != 0), true;
+  if (FlagOrNumber(k, "Klassenliniendicke verwenden", v, n)) {
+    kx_set_flags(w.flags, 4, (n & 1) != 0);
+    kx_set_flags(w.flags, 32, (n & 8) != 0);
+    return true;
+  }
+  if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(w.flags, 8, n != 0), true;
+  if (Short16(k, "Liniendicke", v, w.ld) || Short16(k, "Liniendicke in Mils", v, w.ldm)) return true;
+  return LineStyleKey(w, k, v) || Long32(k, "Linientyp2014", v, w.index) || Long32(k, "LTFlags2014", v, w.ltFlags) ||
+         Long32(k, "Flags", v, w.flags) || Text(k, "LineTypeStoredName", v, w.name);
+}
+LineFields FieldsOf(const linienkram14& l) {
+  LineFields w;
+  w.flags = l.get_flag_word(), w.ltFlags = l.get_type_flags(), w.index = l.get_index(), w.name = l.get_name();
+  w.ld = l.get_ld(), w.ldm = l.get_ldm();
+  return w;
+}
+void TakeFields(linienkram14& l, const LineFields& w) {
+  l.set_flag_word(w.flags);
+  l.set_type_flags(w.ltFlags);
+  l.set_index_only(w.index);
+  l.set_name(w.name);
+  l.set_ld(w.ld), l.set_ldm(w.ldm);
+}
+}  // namespace
+
 void kx_read_line14_section(kx_file_id* file, linienkram14& l, kxerror& error) {
   if (error.failed()) return;
-  int32_t flags = l.get_flag_word(), ltFlags = l.get_type_flags(), index = l.get_index();
-  kx_set_flags(flags, linienkram14::kConverted, false);  // as for the thickness
-  int16_t ld = l.get_ld(), ldm = l.get_ldm();
-  TXString name = l.get_name();
+  LineFields w = FieldsOf(l);
+  kx_set_flags(w.flags, linienkram14::kConverted, false);  // as for the thickness
   bool sawEnd = false;
   ReadSection(file, "##Linienkram##", "##Linienkram Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                uint8_t n = 0;
-                if (FlagOrNumber(k, "Dash", v, n)) return kx_set_flags(flags, 16, n != 0), true;
-                if (FlagOrNumber(k, "Linie verwenden", v, n)) return kx_set_flags(flags, 1, n != 0), true;
-                if (FlagOrNumber(k, "Klassenlinienmuster verwenden", v, n))
-                  return kx_set_flags(flags, 2, n != 0), true;
-                if (FlagOrNumber(k, "Klassenliniendicke verwenden", v, n)) {
-                  kx_set_flags(flags, 4, (n & 1) != 0);
-                  kx_set_flags(flags, 32, (n & 8) != 0);
-                  return true;
-                }
-                if (FlagOrNumber(k, "Klassenattribute moeglich", v, n)) return kx_set_flags(flags, 8, n != 0), true;
-                if (Short16(k, "Liniendicke", v, ld) || Short16(k, "Liniendicke in Mils", v, ldm)) return true;
-                int16_t style = 0;
-                if (Short16(k, "Linienstil", v, style)) {
-                  index = style;
-                  name = TXString();
-                  if (style > 0) JD_InternalIndexToName(gHostCallBack, style, name);
-                  return true;
-                }
-                return Long32(k, "Linientyp2014", v, index) || Long32(k, "LTFlags2014", v, ltFlags) ||
-                       Long32(k, "Flags", v, flags) || Text(k, "LineTypeStoredName", v, name);
-              },
-              error, &sawEnd);
-  l.set_flag_word(flags);
-  l.set_type_flags(ltFlags);
-  l.set_index_only(index);
-  l.set_name(name);
-  l.set_ld(ld), l.set_ldm(ldm);
+              [&](const TXString& k, const TXString& v) { return LineKey(w, k, v); }, error, &sawEnd);
+  TakeFields(l, w);
   if (sawEnd) l.resolve_stored();
   l.ensure_converted();
+}
+
+// The line sections as the attributes' own operations.
+void lartkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_line_type_section(file, *this, error);
+}
+void lartkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_line_type_section(file, *this, error);
+}
+bool lartkram14::read_text_line(const TXString& line, kxerror& error) {
+  LineFields w = FieldsOf(*this);
+  const bool taken =
+      TakeLine(line, "##LArt-Kram##", [&w](const TXString& k, const TXString& v) { return LineTypeKey(w, k, v); }, error);
+  if (taken) TakeFields(*this, w);
+  return taken;
+}
+void ldkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_thickness14_section(file, *this, error);
+}
+void ldkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_thickness14_section(file, *this, error);
+}
+void linienkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_line14_section(file, *this, error);
+}
+void linienkram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_line14_section(file, *this, error);
+}
+bool linienkram14::read_text_line(const TXString& line, kxerror& error) {
+  LineFields w = FieldsOf(*this);
+  const bool taken =
+      TakeLine(line, "##Linienkram##", [&w](const TXString& k, const TXString& v) { return LineKey(w, k, v); }, error);
+  if (taken) TakeFields(*this, w);
+  return taken;
 }
 
 void kx_write_opacity_section(kx_file_id* file, const kx_opacity& o, kxerror& error) {
@@ -988,6 +1137,19 @@ void kx_read_opacity_section(kx_file_id* file, kx_opacity& o, const kxerror& unr
   }
 }
 
+void kx_opacity::write(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_opacity_section(file, *this, error);
+}
+void kx_opacity::read(CallBackBlock*, kx_file_id* file, const kxerror& unrecognised, kxerror& error) {
+  kx_read_opacity_section(file, *this, unrecognised, error);
+}
+void kx_opacity::read(CallBackBlock* cb, kx_file_id* file, kxerror& error) { read(cb, file, kxerror(), error); }
+bool kx_opacity::read_key_line(CallBackBlock*, const TXString& line, const kxerror& unrecognised, kxerror& error,
+                               bool& sawOldKey) {
+  if (error.failed()) return false;
+  return kx_read_opacity_line(*this, line, unrecognised, error, sawOldKey);
+}
+
 // The colour and fill classes through their records' sections (the same
 // keys): the record holds every value the section carries.
 void kx_write_colour14_section(kx_file_id* file, const farbkram14& c, kxerror& error) {
@@ -1026,19 +1188,29 @@ void kx_write_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
   WriteReal(file, g.angle, "VL_Angle", error);
   Marker(file, "##Verlauf Ende##");
 }
+namespace {
+bool GradientKey(verlauf14& w, const TXString& k, const TXString& v) {
+  return Long32(k, "VL_Index", v, w.index) || Long32(k, "VL_IndFill", v, w.fill_index) ||
+         Text(k, "VL_Name", v, w.name) || Short16(k, "VL_Typ", v, w.kind) || Long32(k, "VL_F1", v, w.flags) ||
+         Long32(k, "VL_F2", v, w.word2) || Long32(k, "VL_F3", v, w.word3) || Long32(k, "VL_Geo", v, w.geometry) ||
+         Real(k, "VL_X", v, &w.x) || Real(k, "VL_Y", v, &w.y) || Real(k, "VL_I", v, &w.i_length) ||
+         Real(k, "VL_J", v, &w.j_length) || Real(k, "VL_Angle", v, &w.angle);
+}
+}  // namespace
 void kx_read_gradient_section(kx_file_id* file, verlauf14& g, kxerror& error) {
   if (error.failed()) return;
-  verlauf14& w = g;
   ReadSection(file, "##Verlauf##", "##Verlauf Ende##", nullptr,
-              [&](const TXString& k, const TXString& v) {
-                return Long32(k, "VL_Index", v, w.index) || Long32(k, "VL_IndFill", v, w.fill_index) ||
-                       Text(k, "VL_Name", v, w.name) || Short16(k, "VL_Typ", v, w.kind) ||
-                       Long32(k, "VL_F1", v, w.flags) || Long32(k, "VL_F2", v, w.word2) ||
-                       Long32(k, "VL_F3", v, w.word3) || Long32(k, "VL_Geo", v, w.geometry) ||
-                       Real(k, "VL_X", v, &w.x) || Real(k, "VL_Y", v, &w.y) || Real(k, "VL_I", v, &w.i_length) ||
-                       Real(k, "VL_J", v, &w.j_length) || Real(k, "VL_Angle", v, &w.angle);
-              },
-              error);
+              [&](const TXString& k, const TXString& v) { return GradientKey(g, k, v); }, error);
+}
+void verlauf14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_write_gradient_section(file, *this, error);
+}
+void verlauf14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_gradient_section(file, *this, error);
+}
+bool verlauf14::read_text_line(const TXString& line, kxerror& error) {
+  return TakeLine(line, "##Verlauf##",
+                  [this](const TXString& k, const TXString& v) { return GradientKey(*this, k, v); }, error);
 }
 
 void kx_write_text_alignment_section(kx_file_id* file, const text_adj_kram14& a, kxerror& error) {
@@ -1174,9 +1346,15 @@ void kx_read_thickness_table_section(kx_file_id* file, liniendickentabelle14& t,
   // line stopped the section.
   w.version = 10;
 }
+void liniendickentabelle14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+  kx_write_thickness_table_section(file, *this, error);
+}
+void liniendickentabelle14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
+  kx_read_thickness_table_section(file, *this, error);
+}
 
 // ---- the pattern, the general attribute set and the standard cluster ----
-void musterkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) const {
+void musterkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
   if (error.failed()) return;
   Marker(file, "##Musterkram##");
   WriteFlag(file, by_class(), "Klassenattribute verwenden", error);
@@ -1190,7 +1368,7 @@ void musterkram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error) 
   verlauf14 part;
   if (get_verlauf(&part)) {
     part.kind = int16_t(fuellart);
-    kx_write_gradient_section(file, part, error);
+    part.write_text(cb, file, error);
   }
   Marker(file, "##Musterkram Ende##");
 }
@@ -1212,8 +1390,8 @@ bool musterkram14::read_text_line(const TXString& line, kxerror& error) {
   if (Flag(k, "Schraffur verwenden", v, f)) {
     if (f) {
       fuellart = kHatch;
-      flags |= kHatchAllowed | kGradientAllowed | kImageAllowed;
-      flags &= ~(kTileForbidden | kHatchDummy);
+      set_all_kinds_allowed(true);
+      set_hatch_dummy(false);
     } else {
       fuellart = kPattern;
     }
@@ -1239,7 +1417,7 @@ void musterkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error
     if (atEnd && line.IsEmpty()) break;
     if (line == "##Verlauf##") {
       part.init();
-      kx_read_gradient_section(file, part, error);
+      part.read_text(cb, file, error);
       gradientRead = true;
       continue;
     }
@@ -1252,10 +1430,10 @@ void musterkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error
 void attrkram14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) const {
   if (error.failed()) return;
   Marker(file, "##Attribute (allg.)##");
-  kx_write_colour14_section(file, stift, error);
-  kx_write_colour14_section(file, fuellung, error);
+  stift.write_text(cb, file, error);
+  fuellung.write_text(cb, file, error);
   muster.write_text(cb, file, error);
-  kx_write_line14_section(file, linie, error);
+  linie.write_text(cb, file, error);
   WriteLong(file, flags, "Flag 1", error);
   static const char* keys[4] = {"Flag 2", "Flag 3", "Flag 4", "Flag 5"};
   for (int i = 0; i < 4; ++i) WriteLong(file, reserve[i], keys[i], error);
@@ -1289,15 +1467,15 @@ void attrkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) 
     if (line == "##Attribute (allg.) Ende##") break;
     if (atEnd && line.IsEmpty()) break;
     if (line == "##Farbattribute##") {
-      kx_read_colour14_section(file, colours++ == 0 ? stift : fuellung, error);
+      (colours++ == 0 ? stift : fuellung).read_text(cb, file, error);
     } else if (line == "##Musterkram##") {
       muster.read_text(cb, file, error);
     } else if (line == "##Linienkram##") {
-      kx_read_line14_section(file, linie, error);
+      linie.read_text(cb, file, error);
     } else if (line == "##LD-Kram##") {
       // Older files hold only the thickness: the line takes its values.
       ldkram14 t;
-      kx_read_thickness14_section(file, t, error);
+      t.read_text(cb, file, error);
       const int32_t w = t.get_flag_word();
       linie.init();
       int32_t lw = linie.get_flag_word();
@@ -1322,8 +1500,8 @@ void standardcluster14::write_text(CallBackBlock* cb, kx_file_id* file, kxerror&
   if (error.failed()) return;
   resolve(cb);
   Marker(file, "##Standardcluster##");
-  kx_write_colour14_section(file, farbe, error);
-  kx_write_line14_section(file, linie, error);
+  farbe.write_text(cb, file, error);
+  linie.write_text(cb, file, error);
   klasse.write_text(cb, file, error);
   Marker(file, "##Standardcluster Ende##");
 }
@@ -1372,9 +1550,9 @@ void standardcluster14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& 
     if (line == "##Standardcluster Ende##") break;
     if (atEnd && line.IsEmpty()) break;
     if (line == "##Farbattribute##") {
-      kx_read_colour14_section(file, farbe, error);
+      farbe.read_text(cb, file, error);
     } else if (line == "##Linienkram##") {
-      kx_read_line14_section(file, linie, error);
+      linie.read_text(cb, file, error);
     } else if (line == "##Klasse##") {
       klasse.read_text(cb, file, error);
     } else if (!read_text_line(line, error)) {

@@ -329,6 +329,36 @@ void klasse_setzen_params::log(const TXString& name) const {
   kx_debug_output(TXString(text.c_str()));
 }
 
+void klasse_ausschluss::collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params* params) {
+  if (params) collect(cb, h, *params, 0);
+}
+void klasse_ausschluss::collect(CallBackBlock* cb, KDObjectHandle h, const klasse_setzen_params& params,
+                                int32_t depth) {
+  if (!h || params.anzahl_ausschluss <= 0 || depth > 1000 || kx_object_type(h) == 0) return;
+  const int32_t c = JD_GetObjectClass(Cb(cb), h);
+  for (int i = 0; i < params.anzahl_ausschluss && i < 5; ++i)
+    if (params.ausschluss[i] == c) {
+      if (anzahl[i] < kPerClass) objekte[i][anzahl[i]++] = h;
+      break;
+    }
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) collect(cb, m, params, depth + 1);
+}
+void klasse_ausschluss::restore(CallBackBlock* cb, const klasse_setzen_params* params) const {
+  if (!params) return;
+  for (int i = 0; i < params->anzahl_ausschluss && i < 5; ++i)
+    for (int j = 0; j < anzahl[i] && j < kPerClass; ++j) JD_SetObjectClass(Cb(cb), objekte[i][j], params->ausschluss[i]);
+}
+void klasse_ausschluss::log(const TXString& name) const {
+  std::string text = ">klasse_ausschluss " + name.GetStdString() + ":>\n";
+  char line[80];
+  for (int i = 0; i < 5; ++i) {
+    std::snprintf(line, sizeof line, "   Ausschluss %d = %d; ", i, anzahl[i]);
+    text += line;
+  }
+  text += "<klasse_ausschluss ENDE<\n";
+  kx_debug_output(TXString(text.c_str()));
+}
+
 void kx_set_class_on_tree(CallBackBlock* cb, KDObjectHandle h, int32_t target, const klasse_setzen_params* params) {
   CallBackBlock* c = Cb(cb);
   if (!h || target < 0) return;
@@ -337,14 +367,14 @@ void kx_set_class_on_tree(CallBackBlock* cb, KDObjectHandle h, int32_t target, c
   kx_class_list keep;
   const int16_t type = kx_object_type(h);
   if (alsoMembers) {
+    // The objects of excluded classes keep them (at most fifteen of each).
+    klasse_ausschluss excluded;
+    excluded.collect(cb, h, params);
     kx_collect_changed_classes(h, keep, target);
-    kx_class_list excluded;
-    for (const auto& entry : keep)
-      if (params->excludes_class(entry.second)) excluded.push_back(entry);
     gSDK->SetObjectClass(h, target);
     for (const auto& entry : keep)
       if (entry.first != h) gSDK->SetObjectClass(entry.first, target);
-    kx_restore_classes(excluded, nullptr);
+    excluded.restore(cb, params);
     return;
   }
   if (type == 11 || type == 16 || (type == 86 && params && params->keep_plugin_members))

@@ -638,6 +638,17 @@ void fontkram14::read_text(CallBackBlock* cb, kx_file_id* file, kxerror& error) 
   import_tag(&r);
   if (error.is_ok()) resolve(cb);
 }
+bool fontkram14::read_text_line(const TXString& line, kxerror& error) {
+  kx_old_font_values w;
+  w.style = int16_t(style.style), w.points = size.points, w.world = size.world, w.mm = size.mm;
+  w.style_use = style.use, w.size_use = size.use, w.face_use = face.use, w.name = face.name;
+  if (!kx_read_old_font_line(w, line, error)) return false;
+  // Taken as read: the caller's section resolves once it is complete.
+  style.style = uint16_t(w.style), size.points = w.points, size.world = w.world, size.mm = w.mm;
+  style.use = w.style_use, size.use = w.size_use, face.use = w.face_use;
+  if (!face.name.Equal(w.name)) face.name = w.name, face.index = -1;
+  return true;
+}
 
 // ---- through the cursor ----
 namespace {

@@ -101,8 +101,9 @@ void klassenkram14::set_class_name(const TXString& name) {
   kx_set_bit(m_flags, 1, false);
   kx_set_bit(m_flags, 4, false);
   kx_set_bit(m_flags, 0, true);
+  // The kind follows from resolving: a name the document lacks (and is not
+  // to create) leaves a dimension class a dimension class.
   m_name = name;
-  m_kind = 3;
   resolve(gHostCallBack);
 }
 void klassenkram14::set_none_class() {
@@ -452,7 +453,6 @@ void klassenkram14::read_from_popup(const kx_klassen_popup& popup) {
   kx_set_bit(m_flags, 1, false);
   kx_set_bit(m_flags, 4, false);
   m_name = name;
-  m_kind = 3;
   if (kind == kx_klassen_popup::kNew) kx_set_bit(m_flags, 5, true);
   resolve(gHostCallBack);
 }

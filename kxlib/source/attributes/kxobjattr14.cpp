@@ -671,8 +671,7 @@ void attrkram14::apply_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag)
   apply(cb, h, &p);
 }
 void attrkram14::apply_default(CallBackBlock* cb) const {
-  stift.apply_pen_with(cb, nullptr, true, false);
-  fuellung.apply_fill_with(cb, nullptr, true, false);
+  kx_apply_pen_and_fill(cb, &stift, &fuellung, nullptr, true, nullptr);
   muster.apply_with(cb, nullptr, true, false);
   linie.apply_with(cb, nullptr, true, false);
 }
@@ -842,8 +841,10 @@ void attrkram9::to_attrkram14(attrkram14* out) const {
   out->stift.import_tag(&pen);
   out->fuellung.import_tag(&fill);
   pattern.to_musterkram14(&out->muster);
+  // The thickness as stored: its renumbering is left to the set's
+  // resolution, which does it once.
   ldkram14 t;
-  t.import_tag(&thickness);
+  thickness.to_ldkram14(&t);
   out->linie.take_ldkram14(t);
   out->linie.set_type_by_class(t.is_by_class());
   out->linie.set_thickness_by_class(t.is_by_class());
@@ -1151,9 +1152,7 @@ void objattrkram14::write_to_document(CallBackBlock* cb) const {
     const int32_t c = klasse.class_index_for(Cb(cb), true);
     if (c >= 0) JD_SetActiveClass(Cb(cb), c);
   }
-  farbkram14 pen = stift, fill = fuellung;
-  pen.apply_pen(cb, nullptr);
-  fill.apply_fill(cb, nullptr);
+  kx_apply_pen_and_fill(cb, stift, fuellung, nullptr, true, nullptr);
   muster.apply_with(cb, nullptr, true, false);
   linie.apply_with(cb, nullptr, true, false);
   fontkram14 font = schrift;
@@ -1198,7 +1197,10 @@ bool objattrkram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h, bool ap
   pen.apply_pen_with(cb, h, applyFlag, parametric);
   kx_walk_params walk;
   walk.apply_flag = applyFlag, walk.include_parametric = parametric;
-  fill.apply_fill(cb, h, &walk);
+  // The fill walks with a record of its own, so that its visit leaves the
+  // record of the remaining members as prepared.
+  kx_walk_params fillWalk = walk;
+  fill.apply_fill(cb, h, &fillWalk);
   muster.apply_with(cb, h, applyFlag, parametric);
   // The hatch placeholder is consumed by applying once.
   if (muster.is_hatch_dummy())

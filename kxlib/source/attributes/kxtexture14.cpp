@@ -13,6 +13,7 @@
 #include "kx/kxhoststate.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxsettingsformat.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxvaluetable.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -484,6 +485,43 @@ void texturekram14::write_text(CallBackBlock*, kx_file_id* file, kxerror& error)
   export_tag(&r);
   std::memcpy(r.pairs, klassen_paare, sizeof klassen_paare);
   kx_write_texture_section(file, r, error, flags);
+}
+bool texturekram14::read_text_line(const TXString& line, kxerror& error) {
+  if (error.failed()) return false;
+  if (line == "##Texturekram##") return true;
+  TXString k, v;
+  if (!kx_split_key_value(line, u'=', k, v)) {
+    error.set_file_error_69(line);
+    return false;
+  }
+  uint8_t f = 0;
+  auto code = [&f](int16_t& target) { return target = f ? -1 : 0, true; };
+  if (kx_read_key_bool(k, TXString("Verwenden"), v, verwenden)) return true;
+  if (kx_read_key_bool(k, TXString("Klassenattribute verwenden"), v, f)) return code(use_class_code);
+  if (kx_read_key_int(k, TXString("use_class_code"), v, use_class_code)) return true;
+  if (kx_read_key_bool(k, TXString("Klassenattribute moeglich"), v, klasse_moeglich) ||
+      kx_read_key_bool(k, TXString("Enabled"), v, enabled))
+    return true;
+  int16_t* parts[3] = {&use_class_prim_code, &use_class_sec_code, &use_class_tert_code};
+  static const char* partFlags[3] = {"Erstes Mat. Klassenmat", "Zweite Mat. Klassenmat", "Dritte Mat. Klassenmat"};
+  static const char* partCodes[3] = {"use_class_prim_code", "use_class_sec_code", "use_class_tert_code"};
+  for (int i = 0; i < 3; ++i)
+    if (kx_read_key_bool(k, TXString(partFlags[i]), v, f)) return code(*parts[i]);
+  for (int i = 0; i < 3; ++i)
+    if (kx_read_key_int(k, TXString(partCodes[i]), v, *parts[i])) return true;
+  static const char* mats[3] = {"Mat 1", "Mat 2", "Mat 3"};
+  for (int i = 0; i < 3; ++i)
+    if (kx_read_key_ulong(k, TXString(mats[i]), v, mat[i])) return true;
+  if (kx_read_key_ulong(k, TXString("Flags"), v, flags) || kx_read_key_int(k, TXString("#Mat"), v, anzahl) ||
+      kx_read_key_int(k, TXString("Letztes Objekt"), v, letztes_objekt) ||
+      kx_read_key_int(k, TXString("Modus"), v, modus))
+    return true;
+  TXString* names[4] = {&cs2, &cs_prim, &cs_sec, &cs_tert};
+  static const char* nameKeys[4] = {"CS2", "CS Prim", "CS Sec", "CS Tert"};
+  for (int i = 0; i < 4; ++i)
+    if (kx_read_key_string(k, TXString(nameKeys[i]), v, *names[i])) return true;
+  error.set_file_error_70(line);
+  return false;
 }
 void texturekram14::read_text(CallBackBlock*, kx_file_id* file, kxerror& error) {
   if (error.failed()) return;

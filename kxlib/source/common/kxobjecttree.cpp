@@ -285,15 +285,24 @@ void kx_remove_aux_objects(CallBackBlock* doc, KDObjectHandle object) {
   for (KDObjectHandle a : aux) JD_RemoveAuxObject(Cb(doc), a, object);
 }
 
+// The vertices to measure: false (-9876) for an object of no polygon kind
+// and for a converted object of at most one vertex; a polygon of its own with
+// so few vertices measures 0.
+bool MeasuredVertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& v) {
+  if (!PolygonVertices(doc, object, v)) return false;
+  return TypeOf(object) == 5 || v.size() > 1;
+}
+
 double kx_vertex_perimeter(CallBackBlock* doc, KDObjectHandle object) {
   std::vector<WorldPt> v;
-  if (!PolygonVertices(doc, object, v) || v.size() <= 1) return -9876.0;
-  return EdgeSum(v, true);
+  if (!MeasuredVertices(doc, object, v)) return -9876.0;
+  return v.size() <= 1 ? 0.0 : EdgeSum(v, true);
 }
 
 double kx_vertex_length(CallBackBlock* doc, KDObjectHandle object) {
   std::vector<WorldPt> v;
-  if (!PolygonVertices(doc, object, v) || v.size() <= 1) return -9876.0;
+  if (!MeasuredVertices(doc, object, v)) return -9876.0;
+  if (v.size() <= 1) return 0.0;
   const int16_t type = TypeOf(object);
   // A closed arc or type-12 object repeats its first point as its last.
   if ((type == 6 || type == 12) && JD_GetPolyClosed(Cb(doc), object)) v.pop_back();

@@ -108,8 +108,11 @@ int ak_fill_array::compare(const ak_fill* a, const ak_fill* b) {
   if (a->kind != b->kind) {
     if (a->kind < 0) return 1;
     if (b->kind < 0) return -1;
-    const int32_t oa = KindOrder(a->kind), ob = KindOrder(b->kind);
-    if (oa >= 0 && ob >= 0 && oa != ob) return oa < ob ? -1 : 1;
+    // Each fill kind comes before every later one and before any other kind.
+    for (int32_t k : {kAkHatch, kAkGradient, kAkImage, kAkTile}) {
+      if (a->kind == k) return -1;
+      if (b->kind == k) return 1;
+    }
   }
   if (int c = kx_compare_strings(a->name, b->name, true)) return c;
   return kx_compare_strings(a->text, b->text, true);
