@@ -762,6 +762,10 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
     // The cancel button is asked at most every 20 ms of the host's clock.
     ydhost::SetManualClock(host, true);
     CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
+    // One ask on the held clock first: the last ask was on the running
+    // clock, however long ago that was.
+    ydhost::AdvanceClock(host, 21);
+    progress.SetProgress(10, "Reading");
     state.cancelled = true;
     ydhost::UIModel::Of(host).QueueAnswer(0);
     progress.SetProgress(15, "Reading");  // within 20 ms: not asked
