@@ -96,7 +96,7 @@ bool HasEditableData(KDObjectHandle tag) {
 bool EditDatamarkData(KDObjectHandle tag) {
   // The dialog opens for a tag that shows a field, editable or not (its
   // rows then show disabled).
-  if (!Data::IsDatamark(tag) || !Utilities::CProfileGroupChecker(tag).HasShownField()) {
+  if (!Utilities::CProfileGroupChecker(tag).HasShownField()) {
     gSDK->ShowAlert(TXString(TXModuleStringResource(Data::kObjectStrings, "EmptyEditTagDataAlert", 1)), TXString(), false,
                     TXString(), TXString(), TXString());
     return false;

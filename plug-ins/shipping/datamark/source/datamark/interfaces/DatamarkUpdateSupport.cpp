@@ -278,9 +278,7 @@ bool CDatamarkUpdateSupport::PrepareToolForStyle(void* resource, TXString& toolN
   if (!style || !Utilities::IsDatamarkStyle(style)) return false;
   // The record format of new tags exists before its values are set.
   YDParametricObj::DefineParametric(TXString(Data::kDatamarkName), 0);
-  YDFC::Tools::YDStyleSupport support;
-  KDObjectHandle styleObject = support.LoadFromStyle(style) ? support.GetStyleObject() : nullptr;
-  Utilities::CopyByStyleValuesToDefaults(styleObject, style);
+  Utilities::CopyByStyleValuesToDefaults(nullptr, style);
   gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), gSDK->GetObjectInternalIndex(style));
   toolName = TXString("Data Tag Tool");
   return true;

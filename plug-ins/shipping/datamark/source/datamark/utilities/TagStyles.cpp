@@ -44,9 +44,11 @@ bool IsDatamarkStyle(KDObjectHandle definition) {
 }
 
 void CopyByStyleValuesToDefaults(KDObjectHandle source, KDObjectHandle style) {
-  YDFC::Tools::CGenericParamProvider defaults(nullptr, TXString(Data::kDatamarkName));
   YDStyleSupport support;
-  if (!source || !support.LoadFromStyle(style)) return;
+  if (!support.LoadFromStyle(style)) return;
+  if (!source) source = support.GetStyleObject();
+  if (!source) return;
+  YDFC::Tools::CGenericParamProvider defaults(nullptr, TXString(Data::kDatamarkName));
   YDParametricObj object(source);
   for (int64_t i = 0; object.IsBound() && i < int64_t(object.GetParamCount()); ++i) {
     const TXString name = object.GetParamName(i);

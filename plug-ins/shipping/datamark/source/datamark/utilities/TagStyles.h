@@ -31,8 +31,8 @@ void MoveStyleToFolder(KDObjectHandle style, KDObjectHandle folder);
 // (its layout with the tags' own values kept) and is regenerated.
 void UpdateTagsOfStyle(KDObjectHandle tag, KDObjectHandle style);
 bool ApplyStyleProfileGroup(KDObjectHandle tag, KDObjectHandle style);
-// The values the style fixes (style setting 1), read from `source` (a tag
-// or the style's own object), become the defaults of new tags.
+// The values the style fixes (style setting 1), read from `source` (a tag;
+// null: the style's own object), become the defaults of new tags.
 void CopyByStyleValuesToDefaults(KDObjectHandle source, KDObjectHandle style);
 // For the object type's default style only: the tag's by-style values
 // become the defaults of new tags, the defaults recorded for undo.

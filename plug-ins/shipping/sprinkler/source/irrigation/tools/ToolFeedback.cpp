@@ -59,7 +59,7 @@ void AddFeedbackArc(const YDFC::Math::YDArc2D& arc) {
     KDObjectHandle h = set.GetObject(kArcType, ++gArcCounter);
     if (!h) return;
     gSDK->SetPlanarRef(h, 0);
-    YDFC::YDObjects::YDArcObj(set.GetObject(kArcType, gArcCounter)).SetArc(arc);
+    YDFC::YDObjects::YDArcObj(h).SetArc(arc);
     gSDK->SetPlanarToLayerPlane(h);
   });
 }
