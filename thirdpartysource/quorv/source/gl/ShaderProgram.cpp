@@ -44,15 +44,20 @@ UniformEntry* ShaderProgram::Entry(int32_t id)
 
 namespace {
 
+// A declared uniform that the linked program dropped keeps location -1. The
+// shaped setters still pass its value to GL, which ignores it, and count it as
+// set; the two scalar setters by slot (one float, one int) answer false for
+// it instead, without a GL call or a count.
+enum class Absent { PassOn, Refuse };
+
 template <typename Call>
-bool SetThrough(ShaderProgram& program, int32_t id, Call call)
+bool SetThrough(ShaderProgram& program, int32_t id, Call call, Absent absent = Absent::PassOn)
 {
     UniformEntry* entry = program.Entry(id);
     if (entry == nullptr)
         return false;
-    // A declared uniform that the linked program dropped keeps location -1:
-    // its value still goes to GL, which ignores it, and counts as set, so
-    // every setter of the program answers alike for it.
+    if (absent == Absent::Refuse && entry->fLocation == -1)
+        return false;
     call(entry->fLocation);
     ++entry->fSetCount;
     return true;
@@ -62,7 +67,7 @@ bool SetThrough(ShaderProgram& program, int32_t id, Call call)
 
 bool ShaderProgram::Uniform1f(int32_t id, GLfloat v0)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1f(l, v0); });
+    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1f(l, v0); }, Absent::Refuse);
 }
 bool ShaderProgram::Uniform2f(int32_t id, GLfloat v0, GLfloat v1)
 {
@@ -78,7 +83,7 @@ bool ShaderProgram::Uniform4f(int32_t id, GLfloat v0, GLfloat v1, GLfloat v2, GL
 }
 bool ShaderProgram::Uniform1i(int32_t id, GLint v0)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1i(l, v0); });
+    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1i(l, v0); }, Absent::Refuse);
 }
 bool ShaderProgram::Uniform2i(int32_t id, GLint v0, GLint v1)
 {
