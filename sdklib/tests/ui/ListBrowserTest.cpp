@@ -238,6 +238,35 @@ TEST_F(ListBrowserTest, EventsReachTheListHandlers) {
   ExpectNoViolations();
 }
 
+// A row dragged in a list the host reorders: the drag's start and record
+// answer false, the record is kept for the list's control, the drop answers
+// true once the host shows the new order; any other event ends a drag that
+// had started.
+TEST_F(ListBrowserTest, DragReorderFollowsStartRecordAndDrop) {
+  std::vector<std::string> seen;
+  dialog.onEvent = [&](CodeDialog&, TControlID id, YDDialogEventArgs& args) {
+    if (id != 10) return;
+    const bool dropped = list->HandleDragReorder(args);
+    const YDListBrowserCtrl::SDragState& state = YDListBrowserCtrl::DragState(10);
+    std::string rows;
+    for (int32_t r : state.rows) rows += std::to_string(r);
+    seen.push_back(std::string(dropped ? "drop" : "-") + (state.dragging ? " dragging" : "") + " rows " + rows +
+                   " from " + std::to_string(state.sourceRow) + " to " + std::to_string(state.dropRow) + " first " +
+                   Utf8(list->EnsureRow(0, 0).GetItemText()));
+  };
+  Rows({1, 2, 3});
+  list->Set934(true);
+  Script({Step("lbdrag 10 2 0"), Step("lbselect 10 1"), Step("ok")});
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "- dragging rows  from -1 to -1 first 1",  // the start
+                      "- rows 2 from 2 to 0 first 1",            // the record, before the host moves the row
+                      "drop rows 2 from 2 to 0 first 3",         // the drop: the list shows the new order
+                      "- rows 2 from 2 to 0 first 3",            // a selection after it
+                  }));
+  ExpectNoViolations();
+}
+
 TEST(ColorClasses, ClassesOfColours) {
   struct Case {
     uint8_t r, g, b;

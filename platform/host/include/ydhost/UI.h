@@ -42,6 +42,19 @@ inline constexpr int32_t kUIListHeaderClick = -3;
 inline constexpr int32_t kUIListSelection = -4;
 inline constexpr int32_t kUIListDoubleClick = -5;
 inline constexpr int32_t kUIListDrop = -51;
+// A drag of rows reaches the dialog as three control events of the list: the
+// start (event data -50), one event whose data points to the drag record
+// below, and the drop (-51).
+inline constexpr int32_t kUIListDragStart = -50;
+// The drag record; the counts lead, so its first 32-bit value is never a
+// negative event code.
+struct UIListDragRecord {
+  int32_t rowCount = 0;
+  int32_t sourceRow = -1;  // the row the drag began on
+  int32_t dropRow = -1;    // the row the rows were dropped on
+  int32_t further = 0;
+  const int32_t* rows = nullptr;  // the dragged row indexes
+};
 // Kinds of a list-browser event record (-12760): a cell value changed, the
 // choices of a cell are asked for, a further cell event.
 inline constexpr int32_t kUIListValueChange = -19;

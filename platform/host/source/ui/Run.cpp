@@ -365,6 +365,17 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     Send(run, c->id, type);
     list.event = UIListEvent{};
   };
+  // The start of a drag of rows and the event that carries its record; the
+  // drop follows once the host has done its part.
+  auto dragStart = [&](const std::vector<int32_t>& rows, int32_t source, int32_t drop) {
+    event(kUIListDragStart, source, 0);
+    UIListDragRecord record;
+    record.rowCount = int32_t(rows.size());
+    record.sourceRow = source;
+    record.dropRow = drop;
+    record.rows = rows.data();
+    Send(run, c->id, 0, &record, "drag record");
+  };
   if (step.verb == "lbselect") {
     for (int32_t r : nums)
       if (!list.ValidRow(r)) {
@@ -386,12 +397,17 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     event(kUIListHeaderClick, -1, column);
     return true;
   }
-  // The selected rows are dragged onto a row: the selection stays.
+  // The selected rows are dragged, from the first of them, onto a row: the
+  // selection stays.
   if (step.verb == "lbdrop") {
     if (!list.ValidRow(nums[0])) {
       fHost.Violation("scripted user: list browser " + a[0] + " has no row " + a[1]);
       return false;
     }
+    std::vector<int32_t> dragged;
+    for (size_t r = 0; r < list.rows.size(); ++r)
+      if (list.rows[r].selected) dragged.push_back(int32_t(r));
+    dragStart(dragged, dragged.empty() ? -1 : dragged.front(), nums[0]);
     event(kUIListDrop, nums[0], 0);
     return true;
   }
@@ -414,6 +430,7 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
       fHost.Violation("scripted user: the rows of list browser " + a[0] + " cannot be dragged");
       return false;
     }
+    dragStart({from}, from, to);
     UIListRow moved = std::move(list.rows[size_t(from)]);
     list.rows.erase(list.rows.begin() + from);
     list.rows.insert(list.rows.begin() + to, std::move(moved));

@@ -56,6 +56,11 @@ struct Handler {
   bool neverClose = false;
   std::vector<UIListEvent> listEvents;
   std::vector<std::vector<std::string>> orders;
+  struct Drag {
+    std::vector<int32_t> rows;
+    int32_t source = -1, drop = -1;
+  };
+  std::vector<Drag> drags;  // the drag records list 13 was given
 
   static void Callback(int32_t dialog, int32_t* item, void* data, void* env) {
     auto* h = static_cast<Handler*>(env);
@@ -78,7 +83,10 @@ struct Handler {
       uiops::GetBooleanItem(ui, dialog, 11, h->metric);
       uiops::GetBooleanItem(ui, dialog, 12, h->imperial);
     }
-    if (*item == 13) {
+    if (*item == 13 && !ui.List(dialog, 13)->event.valid && data) {
+      const auto* record = static_cast<const UIListDragRecord*>(data);
+      h->drags.push_back({{record->rows, record->rows + record->rowCount}, record->sourceRow, record->dropRow});
+    } else if (*item == 13) {
       UIListBrowser* list = ui.List(dialog, 13);
       h->listEvents.push_back(list->event);
       std::vector<std::string> order;
@@ -476,10 +484,17 @@ TEST_F(UIModelTest, ListBrowserRowsAreDroppedOntoARow) {
   Handler h;
   h.ui = &ui();
   ui().Run(d.id, &Handler::Callback, &h, u"", true);
-  ASSERT_GE(h.listEvents.size(), 2u);
-  EXPECT_EQ(h.listEvents[1].type, kUIListDrop);
-  EXPECT_EQ(h.listEvents[1].row, 0);
-  EXPECT_EQ(h.listEvents.size(), 2u);  // the drop onto row 7 is refused
+  // The drag's start from the first dragged row, its record, the drop.
+  ASSERT_GE(h.listEvents.size(), 3u);
+  EXPECT_EQ(h.listEvents[1].type, kUIListDragStart);
+  EXPECT_EQ(h.listEvents[1].row, 2);
+  EXPECT_EQ(h.listEvents[2].type, kUIListDrop);
+  EXPECT_EQ(h.listEvents[2].row, 0);
+  EXPECT_EQ(h.listEvents.size(), 3u);  // the drop onto row 7 is refused
+  ASSERT_EQ(h.drags.size(), 1u);
+  EXPECT_EQ(h.drags[0].rows, std::vector<int32_t>{2});
+  EXPECT_EQ(h.drags[0].source, 2);
+  EXPECT_EQ(h.drags[0].drop, 0);
   EXPECT_TRUE(list.rows[2].selected);
   EXPECT_FALSE(list.rows[0].selected);
   ASSERT_EQ(violations.size(), 1u);
@@ -524,10 +539,15 @@ TEST_F(UIModelTest, ListBrowserRowsAreDraggedToANewPlace) {
   list.flags[934] = 1;
   Handler h;
   run(d, "lbdrag 13 0 2; lbdrag 13 3 0; lbdrag 13 1 4; ok", h);
-  ASSERT_EQ(h.listEvents.size(), 2u);  // the drag onto row 4 is refused
-  EXPECT_EQ(h.listEvents[0].type, kUIListDrop);
-  EXPECT_EQ(h.listEvents[0].row, 0);
-  EXPECT_EQ(h.listEvents[1].row, 3);
+  ASSERT_EQ(h.listEvents.size(), 4u);  // the drag onto row 4 is refused
+  EXPECT_EQ(h.listEvents[0].type, kUIListDragStart);
+  EXPECT_EQ(h.listEvents[1].type, kUIListDrop);
+  EXPECT_EQ(h.listEvents[1].row, 0);
+  EXPECT_EQ(h.listEvents[3].row, 3);
+  ASSERT_EQ(h.drags.size(), 2u);
+  EXPECT_EQ(h.drags[1].rows, std::vector<int32_t>{3});
+  EXPECT_EQ(h.drags[1].source, 3);
+  EXPECT_EQ(h.drags[1].drop, 0);
   EXPECT_EQ(names(list), u"dbca");  // abcd, a onto 2: bcad, d onto 0: dbca
   EXPECT_TRUE(list.rows[0].selected);
   EXPECT_FALSE(list.rows[2].selected);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -211,6 +212,10 @@ class YDDialogEventArgs {
   // The host's current list-browser event of the control: its type, with the
   // row and column.
   int32_t GetListBrowserEventInfo(int64_t& row, int64_t& column) const;
+  // The host's drag record (SListDragRecord) this event's data points to: the
+  // control event between a drag's start (-50) and its drop (-51) carries it.
+  // False, with nothing changed, when the event has no data.
+  bool GetListDragRecord(std::vector<int32_t>& rows, int32_t& sourceRow, int32_t& dropRow, int32_t& further) const;
 
  private:
   uint8_t Byte(size_t offset) const;
@@ -222,6 +227,24 @@ class YDDialogEventArgs {
   void* fData = nullptr;
   bool fNegative = false;
 };
+
+// A drag of list rows reaches the list's dialog as three control events: the
+// drag's start (event data -50), one event whose data points to the host's
+// drag record, and the drop (-51).
+inline constexpr int32_t kListDragStart = -50;
+inline constexpr int32_t kListDragDrop = -51;
+
+// The host's drag record. Its counts come first, so that its first 32-bit
+// value is never one of the negative event codes.
+struct SListDragRecord {
+  int32_t rowCount;      // entries of rows
+  int32_t sourceRow;     // the row the drag began on
+  int32_t dropRow;       // the row the rows were dropped on
+  int32_t further;       // one further value of the host's
+  const int32_t* rows;   // the dragged row indexes
+};
+static_assert(offsetof(SListDragRecord, dropRow) == 8 && offsetof(SListDragRecord, rows) == 16,
+              "list drag record layout");
 
 // The host's record of a list-browser event (-12760).
 struct SListBrowserEventRecord {

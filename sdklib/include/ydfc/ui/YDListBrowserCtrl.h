@@ -196,6 +196,18 @@ class YDListBrowserCtrl : public YDControl {
   bool CollapseGroup(int16_t row, int32_t flags);
   int16_t GetFirstSelectedRow() const;
   int16_t GetLastSelectedRow() const;
+  // Follows a drag of rows in a list the host reorders itself: true on the
+  // drop, when the list already shows the rows in their new order. The drag
+  // record that comes between start and drop is kept per control ID.
+  bool HandleDragReorder(const YDDialogEventArgs& eventArgs);
+  struct SDragState {
+    bool dragging = false;
+    std::vector<int32_t> rows;
+    int32_t sourceRow = -1;
+    int32_t dropRow = -1;
+    int32_t further = 0;
+  };
+  static const SDragState& DragState(TControlID id);
   bool GetSelectedRows(std::vector<size_t>& out) const;
   bool GetNextSelectedRow(size_t& cursor) const;
   bool GetPrevSelectedRow(size_t& cursor) const;

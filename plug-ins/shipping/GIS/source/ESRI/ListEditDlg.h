@@ -144,17 +144,19 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     fRecords.Select(TRecords::kNone);
     FillList();
   }
-  // A drop: the host moved the dragged row, selected it where it landed and
-  // tells the row it came from; its record moves the same way, so every
-  // record stays once even when two show the same text.
+  // The list follows the host's drag of a row; on the drop the host has moved
+  // the row and selected it where it landed, and the drag record told the row
+  // it came from. Its record moves the same way, so every record stays once
+  // even when two show the same text.
   void OnListEvent(YDFC::YDUI::YDDialogEventArgs& args) {
-    int64_t row = 0, column = 0;
-    const int32_t kind = args.GetListBrowserEventInfo(row, column);
-    const int16_t landed = fList.GetFirstSelectedRow();
-    if (kind == -51 && landed >= 0 && row >= 0) {
-      fRecords.Move(size_t(row), size_t(landed));
-      FillList();
-      return;
+    if (fList.HandleDragReorder(args)) {
+      const auto& drag = YDFC::YDUI::YDListBrowserCtrl::DragState(fList.GetControlID());
+      const int16_t landed = fList.GetFirstSelectedRow();
+      if (landed >= 0 && drag.sourceRow >= 0) {
+        fRecords.Move(size_t(drag.sourceRow), size_t(landed));
+        FillList();
+        return;
+      }
     }
     SelectFirstRow();
   }

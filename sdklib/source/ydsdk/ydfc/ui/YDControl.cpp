@@ -156,6 +156,18 @@ int32_t YDDialogEventArgs::GetListBrowserEventInfo(int64_t& row, int64_t& column
   return type;
 }
 
+bool YDDialogEventArgs::GetListDragRecord(std::vector<int32_t>& rows, int32_t& sourceRow, int32_t& dropRow,
+                                          int32_t& further) const {
+  if (!fData) return false;
+  const auto* record = static_cast<const SListDragRecord*>(fData);
+  rows.clear();
+  if (record->rows && record->rowCount > 0) rows.assign(record->rows, record->rows + record->rowCount);
+  sourceRow = record->sourceRow;
+  dropRow = record->dropRow;
+  further = record->further;
+  return true;
+}
+
 // ---- YDListBrowserEventArgs ----
 
 int32_t YDListBrowserEventArgs::GetEventKind() const {

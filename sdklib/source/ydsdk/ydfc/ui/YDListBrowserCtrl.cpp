@@ -7,6 +7,8 @@
 #include "ydfc/tools/StringConv.h"
 #include "ydfc/ui/YDDialog.h"
 
+#include <map>
+
 namespace YDFC::YDUI {
 
 using Tools::CRGBColor;
@@ -204,6 +206,31 @@ int16_t YDListBrowserCtrl::GetFirstSelectedRow() const {
   for (int16_t row = 0; row < RowCount(); ++row)
     if (IsRowSelected(row)) return row;
   return -1;
+}
+
+namespace {
+std::map<TControlID, YDListBrowserCtrl::SDragState>& DragStates() {
+  static std::map<TControlID, YDListBrowserCtrl::SDragState> states;
+  return states;
+}
+}  // namespace
+
+const YDListBrowserCtrl::SDragState& YDListBrowserCtrl::DragState(TControlID id) { return DragStates()[id]; }
+
+bool YDListBrowserCtrl::HandleDragReorder(const YDDialogEventArgs& eventArgs) {
+  SDragState& state = DragStates()[GetControlID()];
+  if (state.dragging) {
+    eventArgs.GetListDragRecord(state.rows, state.sourceRow, state.dropRow, state.further);
+    state.dragging = false;
+    return false;
+  }
+  if (eventArgs.IsEventValueMinus50()) {
+    state.dragging = true;
+    return false;
+  }
+  if (eventArgs.IsEventValueMinus51()) return true;
+  state.dragging = false;
+  return false;
 }
 
 int16_t YDListBrowserCtrl::GetLastSelectedRow() const {

@@ -21,7 +21,6 @@ namespace {
 
 constexpr TControlID kStart = 5, kIncrement = 7, kList = 8, kUp = 9, kDown = 10, kRemove = 11, kSettings = 12;
 constexpr const char* kStrings = "DlgManageSequence";
-constexpr int32_t kDropped = -51;
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource(kStrings, key, 1)); }
 TXString Decimal(int32_t n) {
@@ -167,27 +166,41 @@ void CDlgManageSequence::ChangeSettings() {
   FillList();
 }
 
-// The host reports a drop with the row dropped on; the dragged rows are the
-// chosen ones, the first of them where the drag began. The dragged entries
-// are taken out and put back, in their order, where the target row now is
-// (after it when the drag went down); no entry is lost whatever the row.
+// A drag of rows: the host announces its start, then passes its record (the
+// dragged rows, the row the drag began on and the row dropped on), then the
+// drop. What the record said is kept across events and dialogs until the
+// next drag. On the drop the dragged entries are taken out and put back, in
+// their order, where the drop row now is (after it when the drag went down);
+// no entry is lost whatever the rows.
 void CDlgManageSequence::OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  int64_t target = -1, column = -1;
-  if (eventArgs.GetListBrowserEventInfo(target, column) != kDropped && !eventArgs.IsEventValueMinus51()) return;
-  const std::vector<size_t> rows = Selected();
+  static std::vector<int32_t> sDragged;
+  static int32_t sFrom = -1, sTo = -1;
+  static bool sExpectRecord = false;
+  if (sExpectRecord) {
+    int32_t further = 0;
+    if (eventArgs.GetListDragRecord(sDragged, sFrom, sTo, further)) sExpectRecord = false;
+  } else if (eventArgs.IsEventValueMinus50()) {
+    sExpectRecord = true;
+  }
+  if (!eventArgs.IsEventValueMinus51()) return;
   auto& entries = fRow.sequence.entries;
   std::vector<size_t> dragged;
-  for (size_t r : rows)
-    if (r < entries.size()) dragged.push_back(r);
+  for (int32_t r : sDragged)
+    if (r >= 0 && size_t(r) < entries.size() && std::find(dragged.begin(), dragged.end(), size_t(r)) == dragged.end())
+      dragged.push_back(size_t(r));
   if (dragged.empty()) return;
-  const int64_t start = int64_t(dragged.front());
   std::vector<SequenceEntry> moved;
   for (size_t r : dragged) moved.push_back(entries[r]);
-  for (auto it = dragged.rbegin(); it != dragged.rend(); ++it) entries.erase(entries.begin() + int64_t(*it));
+  // Taken out from the highest index down, so that each index still names
+  // its entry whatever order the record gave.
+  std::vector<size_t> out = dragged;
+  std::sort(out.rbegin(), out.rend());
+  for (size_t r : out) entries.erase(entries.begin() + int64_t(r));
+  const int64_t target = sTo;
   int64_t at = std::max<int64_t>(target, 0);
   for (auto it = dragged.rbegin(); it != dragged.rend(); ++it)
     if (int64_t(*it) <= target && at != 0) --at;
-  if (start < target) ++at;
+  if (sFrom < target) ++at;
   at = std::clamp<int64_t>(at, 0, int64_t(entries.size()));
   std::vector<size_t> placed;
   for (size_t i = 0; i < moved.size(); ++i) {
