@@ -223,10 +223,16 @@ TEST_F(ControlsTest, ClassAndLayerChoosersAddMissingNames) {
   EXPECT_EQ(Utf8(YDFC::YDObjects::YDLayerObj(sheet).GetDisplayName()), "Elevations");
   YDChooseLayerPopupCtrl* layers = dialog.GetChooseLayerPopupCtrlByID(25);
   layers->CreateControl(&dialog, 20, 1);
-  layers->AddChoice(TXString("Elevations"));
+  // The chooser lists the document's layers, a sheet layer by its title.
+  ASSERT_EQ(layers->GetChoiceCount(), 2);
   layers->SelectLayer(TXString("Sheet-1"));
-  EXPECT_EQ(layers->GetSelectedIndex(), 0);  // found by its title
-  EXPECT_EQ(layers->GetChoiceCount(), 1);
+  EXPECT_EQ(layers->GetSelectedIndex(), 1);  // found by its title
+  TXString layerName;
+  layers->GetSelectedLayerName(layerName);
+  EXPECT_EQ(Utf8(layerName), "Elevations");
+  layers->SelectLayer(TXString("Gone"));  // a name the document lacks is added
+  EXPECT_EQ(layers->GetChoiceCount(), 3);
+  EXPECT_EQ(layers->GetSelectedIndex(), 2);
 
   YDChooseLayerPopupCtrl* none = dialog.GetChooseLayerPopupCtrlByID(26);
   EXPECT_TRUE(none->CreateControl(&dialog, 20, 3));  // no such kind: attached, nothing made

@@ -235,8 +235,18 @@ TEST_F(DDXTest, EveryKindBothWays) {
        [](const Vars& v) { return Utf8(v.text) + " " + std::to_string(v.index); }, "Walls 1"},
       {kDDXLayerPopup, [](CodeDialog& d, TControlID id) { d.GetChooseLayerPopupCtrlByID(id)->CreateControl(&d, 20, 1); }, nullptr,
        [&layers](CodeDialog& d, TControlID id, Vars& v) { d.AddDDX_ChooseLayerPopup(id, &v.text, &v.s16, layers); },
-       [](Vars& v) { v.text = "Design", v.s16 = -1; }, Selection, "1", pick(0),
-       [](const Vars& v) { return Utf8(v.text) + " " + std::to_string(v.s16); }, "Base 0"},
+       // The document's layer first, then the entries.
+       [](Vars& v) { v.text = "Design", v.s16 = -1; }, Selection, "2", pick(1),
+       [](const Vars& v) { return Utf8(v.text) + " " + std::to_string(v.s16); }, "Base 1"},
+      // A text binding on a layer chooser selects and reads the layer's name.
+      {kDDXPulldownText,
+       [this](CodeDialog& d, TControlID id) {
+         host.Doc().NewLayer(u"Upper");
+         d.GetChooseLayerPopupCtrlByID(id)->CreateControl(&d, 20, 0);
+       },
+       nullptr, [](CodeDialog& d, TControlID id, Vars& v) { d.AddDDX_PulldownMenuText(id, &v.text); },
+       [](Vars& v) { v.text = "Upper"; }, Selection, "1", pick(0), [](const Vars& v) { return Utf8(v.text); },
+       "Layer-1"},
       {kDDXEditTextValue, [](CodeDialog& d, TControlID id) { d.GetEditTextCtrlByID(id)->CreateControl(&d, TXString(""), 10, 1); },
        nullptr,
        [](CodeDialog& d, TControlID id, Vars& v) {

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "TaggedValueRecord.h"
 #include "text/HostText.h"
+#include "ydhost/Document.h"
 #include "ydhost/AttributeControls.h"
 #include "ydhost/UIExtra.h"
 #include "ydhost/UIOps.h"
@@ -190,6 +192,27 @@ int64_t Stored(const UIControl& x, int32_t key, int64_t dflt = 0) {
 }
 
 YDFC::Routines::Info::SelectChoice::Fn gSelectChoice = nullptr;
+
+// A layer chooser lists the document's layers as the user knows them: a
+// sheet layer by its title (variable 162) when it has one, else by name.
+void MakeLayerChooser(int32_t d, int32_t c, int16_t width) {
+  UIControl* x = Make(d, c, UIControlKind::PullDown, {}, width);
+  if (!x) return;
+  Host& host = *Host::Current();
+  const Document& doc = host.Doc();
+  auto variable = host.Routines().Get<YDFC::Routines::Info::GetObjectVariable>();
+  for (ObjectId id : doc.ListOf(0, ListKind::Layers)) {
+    const Object* layer = doc.Find(id);
+    if (!layer) continue;
+    UIText shown = layer->name;
+    TaggedValueRecord title;
+    TXString text;
+    if (layer->layer && layer->layer->layerType == 2 && variable &&
+        variable(Document::HandleOf(id), 162, &title, false) && title.GetText(text) && !text.IsEmpty())
+      shown = Text(text);
+    if (!shown.empty()) x->choices.push_back(shown);
+  }
+}
 
 void InstallControls(Host& host) {
   SDKHandlers& sdk = host.SDK();
@@ -550,15 +573,14 @@ void InstallControls(Host& host) {
     return x->imageItems[size_t(item - 1)];
   });
 
-  // Class and layer choosers: pull-downs the plug-in fills.
+  // Class and layer choosers: pull-downs that list the document's classes
+  // (when asked for their count) and layers (when made); the plug-in may
+  // add entries of its own.
   sdk.On<Op::CreateClassPopup>(
       [](int32_t d, int32_t c, int16_t width) { uiops::CreateClassChooser(UI(), d, c, width); });
-  sdk.On<Op::CreateLayerPopupKind0>(
-      [](int32_t d, int32_t c, int16_t width) { Make(d, c, UIControlKind::PullDown, {}, width); });
-  sdk.On<Op::CreateLayerPopupKind1>(
-      [](int32_t d, int32_t c, int16_t width) { Make(d, c, UIControlKind::PullDown, {}, width); });
-  sdk.On<Op::CreateLayerPopupKind2>(
-      [](int32_t d, int32_t c, int16_t width) { Make(d, c, UIControlKind::PullDown, {}, width); });
+  sdk.On<Op::CreateLayerPopupKind0>(MakeLayerChooser);
+  sdk.On<Op::CreateLayerPopupKind1>(MakeLayerChooser);
+  sdk.On<Op::CreateLayerPopupKind2>(MakeLayerChooser);
   sdk.On<Op::GetChoiceIndexByText>([](int32_t d, int32_t c, const TXString& text, int16_t& index) {
     index = uiops::ChoiceIndex(UI(), d, c, Text(text));
   });

@@ -487,6 +487,21 @@ void YDDialog::TransferEntry(SDDXEntry& e, bool toControls) {
     case kDDXPulldownText:
     case kDDXPulldownData: {
       auto* c = GetPullDownMenuCtrlByID(id);
+      // The host's layer chooser is a pull-down of layer names: its text
+      // binding selects and reads the chosen name.
+      auto* layers = c || e.kind != kDDXPulldownText ? nullptr : GetChooseLayerPopupCtrlByID(id);
+      if (layers) {
+        auto* text = static_cast<TXString*>(e.variable);
+        if (toControls) {
+          if (!show)
+            layers->SelectIndex(-1);
+          else
+            layers->SelectLayer(*text);
+        } else if (changed) {
+          layers->GetSelectedLayerName(*text);
+        }
+        return;
+      }
       if (!c) return;
       if (toControls) {
         if (!show)

@@ -181,30 +181,9 @@ void CDlgEditTagData::OnInitializeContent() {
     if (fRows[i].kind == ePopupRow)
       if (auto* pulldown = GetPullDownMenuCtrlByID(kValueBase + TControlID(i)))
         for (const TXString& choice : fRows[i].choices) pulldown->AddItem(choice, -1, 0);
-  // A layer chooser offers the document's layers: the chooser lists what
-  // its dialog gives it.
-  std::vector<KDObjectHandle> layers;
-  for (size_t i = 0; i < fRows.size(); ++i) {
-    if (fRows[i].kind != eLayerRow) continue;
-    auto* chooser = GetChooseLayerPopupCtrlByID(kValueBase + TControlID(i));
-    if (!chooser) continue;
-    if (layers.empty())
-      JD_ForEachLayer(
-          gHostCallBack,
-          [](KDObjectHandle layer, CallBackBlock*, void* env) {
-            static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
-          },
-          &layers);
-    for (KDObjectHandle layer : layers) {
-      TXString name;
-      gSDK->GetObjectName(layer, name);
-      if (!name.IsEmpty()) chooser->AddChoice(name);
-    }
-  }
 }
 
 void CDlgEditTagData::OnDDXInitialize() {
-  fLayerSelections.assign(fRows.size(), int16_t(-1));
   fClassChoices.assign(fRows.size(), int16_t(-1));
   TXStringArray objectClass;
   objectClass.Append(Text("kObjectClass"));
@@ -225,7 +204,7 @@ void CDlgEditTagData::OnDDXInitialize() {
         break;
       // The chooser's own binding: a pull-down binding finds no pull-down
       // under the chooser's id.
-      case eLayerRow: AddDDX_ChooseLayerPopup(value, &row.value.text, &fLayerSelections[i]); break;
+      case eLayerRow: AddDDX_PulldownMenuText(value, &row.value.text); break;
       case eReadOnlyRow: AddDDX_StaticText(value, &row.value.text); break;
       case eIntegerRow: AddDDX_EditInteger(value, &row.value.integer); break;
       case eRealRow:

@@ -40,7 +40,7 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
   // The third state of the check boxes of undefined values, by key.
   YDFC::Tools::YDSelectionSupport fSelection;
   // The choosers' own indexes, bound while the dialog runs.
-  std::vector<int16_t> fLayerSelections, fClassChoices;
+  std::vector<int16_t> fClassChoices;
   std::vector<std::unique_ptr<YDFC::YDUI::YDControl>> fControls;
 };
 
