@@ -22,6 +22,7 @@
 #include "scriptreference/LegacyImport.h"
 #include "scriptreference/PyBindings.h"
 #include "scriptreference/PyExporter.h"
+#include "scriptreference/ScriptTypes.h"
 #include "scriptreference/StdFileWrapper.h"
 #include "scriptreference/YSExport.h"
 #include "ydhost/Choosers.h"
@@ -662,6 +663,22 @@ TEST_F(RefExport, HtmlPieces) {
   EXPECT_EQ(S(CYSExport::FormatDeclarationParam(CItemParam(TXString("n"), 30, TXString()), false, true, false)),
             "<FONT size=\"4\">(&nbsp;<font color=\"#800000\">VAR&nbsp;</font>n:<font color=\"#800000\">INTEGER"
             "</font>&nbsp;)</font>\r\n");
+  // An output mode shows VAR in both forms; an output point is shown as an
+  // input point, without it.
+  struct VarCase {
+    const char* mode;
+    bool rows;
+    bool var;
+    const char* type;
+  };
+  for (const VarCase& c : {VarCase{"intVarMode", true, true, ">INTEGER<"}, VarCase{"intVarMode", false, true, ">INTEGER<"},
+                           VarCase{"ePointVarMode", true, false, ">POINT<"},
+                           VarCase{"ePointVarMode", false, false, ">REAL<"}}) {
+    const std::string entry = S(CYSExport::FormatDeclarationParam(
+        CItemParam(TXString("p"), FindMode(TXString(c.mode), 0), TXString()), c.rows, true, false));
+    EXPECT_EQ(entry.find("VAR&nbsp;") != std::string::npos, c.var) << c.mode << c.rows << entry;
+    EXPECT_NE(entry.find(c.type), std::string::npos) << c.mode << c.rows << entry;
+  }
 }
 
 TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
@@ -678,6 +695,9 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   move.SetExample(TXString("MoveBy(h, Beep);"));
   move.SetSeeAlso(TXString("Beep, Nothing"));
   Add(db, "Beep", 0, "2", "Sound <&> \"loud\"").SetOldVersion(TXString("2300"));
+  CItemData& count = Add(db, "Count", 1, "3", "Objects");
+  count.SetReturnType(TXString("INTEGER"));
+  count.AddParam(CItemParam(TXString("n"), kIntMode, TXString()));
   Say("dialog-script for YSExportHTMLNewPage ok");
   Say("dialog-script for YSExportHTMLExistingPage ok");
   CYSExport exporter({});
@@ -706,6 +726,15 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
       << objects;
   EXPECT_NE(objects.find("<B>MoveBy</B>(h, <A HREF = \"Sound&amp;loud.html#Beep\">Beep</A>);"), std::string::npos);
   EXPECT_EQ(objects.find("<script>"), std::string::npos);
+  // One plain parameter stands inline, the result type after it; a
+  // procedure without parameters closes its empty parameter part at once.
+  EXPECT_NE(objects.find("<TR><TD valign=\"bottom\">\r\n<FONT size=\"4\">(&nbsp;n:<font color=\"#800000\">INTEGER"
+                         "</font>&nbsp;)</font>\r\n<FONT size=\"4\">:<font color=\"#800000\">INTEGER</font></font>"
+                         "\r\n<FONT size=\"4\">;</font>"),
+            std::string::npos)
+      << objects;
+  EXPECT_NE(Read(help / "Pages/Sound&loud.html").find("<TR><TD valign=\"bottom\">\r\n<FONT size=\"4\">;</font>"),
+            std::string::npos);
   const std::string byClass = Read(help / "Pages/YSByClass.html");
   EXPECT_NE(byClass.find("<h4>Sound &lt;&amp;&gt; &quot;loud&quot;</h4>"), std::string::npos) << byClass;
   // Every page passes tidy without errors (warnings about the old markup
@@ -1234,9 +1263,12 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
   CLocaleData& data = db.GetLocalesManager().GetOrCreateLocale(int32_t(german));
   data.Info = {TXString("Beschreibung:"), TXString(""), TXString(), TXString("veraltet seit"), TXString("Verfügbar ab"),
                TXString("YS-Funktionen:")};
+  Add(db, "Turn", 0, "2", "Objects");
   ASSERT_TRUE(db.SetLocale(german));
   db.GetItem(0).SetDescription(TXString("Verschiebt."));
   db.GetItem(0).SetResult(TXString("WAHR."));
+  db.GetItem(1).SetDescription(TXString("Dreht."));
+  db.GetItem(1).SetResult(TXString("Nichts."));
   const fs::path file = folder / "de.wiki.xml";
   Say("choose-file " + file.string());
   CYSExport exporter({});
@@ -1256,6 +1288,57 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
   EXPECT_NE(page.find("<h3>Beschreibung:</h3>\r\n<BLOCKQUOTE>\r\nVerschiebt."), std::string::npos) << page;
   EXPECT_NE(page.find("<h3>Localized Result:</h3>\r\n<BLOCKQUOTE>\r\nWAHR."), std::string::npos);  // label [1] empty
   EXPECT_NE(page.find(" - veraltet seit Yardlow 2018"), std::string::npos);
+  // Localised texts beside empty own ones are shown all the same.
+  const std::string turn = page.substr(page.find("<!-- Turn -->"));
+  EXPECT_NE(turn.find("<h3>Beschreibung:</h3>\r\n<BLOCKQUOTE>\r\nDreht."), std::string::npos) << turn;
+  EXPECT_NE(turn.find("<h3>Localized Result:</h3>\r\n<BLOCKQUOTE>\r\nNichts."), std::string::npos) << turn;
+  EXPECT_EQ(turn.find("<h3>Description:</h3>"), std::string::npos);
+}
+
+// Answers "cancelled" from its nth question on; counts the questions.
+class CancelAtAsk : public YCOMImpl<IProgressDialog> {
+ public:
+  explicit CancelAtAsk(int at) : fAt(at) {}
+  void SetTitle(const TXString&) override {}
+  void SetStyle(int32_t) override {}
+  void End() override {}
+  void SetCanCancel(bool) override {}
+  void SetBarMaximum(uint16_t) override {}
+  void SetTextLine1(const TXString&) override {}
+  void SetTextLine2(const TXString&) override {}
+  void SetTextLine3(const TXString&) override {}
+  void IsCancelled(bool& cancelled) override { cancelled = ++fAsked >= fAt && fAt > 0; }
+  void Update() override {}
+  void Advance(uint16_t, uint16_t) override {}
+  int fAsked = 0;
+
+ private:
+  int fAt;
+};
+
+TEST_F(RefExport, ACancelAfterTheLastEntryLosesOnlyTheLastFunctionPage) {
+  const fs::path help = Tree() / "YDHelp/Script Reference";
+  CItemsProvider db;
+  Add(db, "Alpha", 0, "1", "First");
+  Add(db, "Omega", 0, "2", "Second");
+  Say("dialog-script for YSExportHTMLNewPage ok");
+  CancelAtAsk count(0);
+  {
+    fs::create_directories(help);
+    CYSExport exporter({});
+    exporter.ExportHTMLReference(db, &count);
+    EXPECT_TRUE(fs::exists(help / "Pages/Second.html"));
+  }
+  // The function pages ask once, after their last entry: the last ask.
+  fs::remove_all(help);
+  fs::create_directories(help);
+  CancelAtAsk last(count.fAsked);
+  CYSExport exporter({});
+  exporter.ExportHTMLReference(db, &last);
+  EXPECT_EQ(last.fAsked, count.fAsked);
+  EXPECT_TRUE(fs::exists(help / "Pages/YSByName.html"));
+  EXPECT_NE(Read(help / "Pages/First.html").find("<!-- Alpha -->"), std::string::npos);
+  EXPECT_FALSE(fs::exists(help / "Pages/Second.html") && Read(help / "Pages/Second.html").find("Omega") != std::string::npos);
 }
 
 TEST_F(RefExport, TheBaseFolderIsTheRootOfTheUsersTree) {

@@ -16,10 +16,11 @@ namespace YSFR::Data {
 
 using namespace Yardlow::Filing;
 
+const char* const kFontFace = "FACE = \"Arial\",\"Helvetica\",\"sans-serif\"";
+
 namespace {
 
 const TXString kCRLF("\r\n");
-const char* const kFontFace = "FACE = \"Arial\",\"Helvetica\",\"sans-serif\"";
 
 TXString Msg(int16_t index) { return TXIndexedResourceString(11001, index, 0).GetText(); }
 TXString T(const char* text) { return TXString(text); }

@@ -4,6 +4,7 @@
 
 #include "CFormatString.h"
 #include "scriptreference/LocalesManager.h"
+#include "ydfc/ui/TextUtils.h"
 
 namespace YSFR::Data {
 
@@ -31,19 +32,9 @@ void CChangeDate::SetToNow() {
 }
 
 std::vector<TXString> SplitParts(const TXString& text, const TXString& delimiters) {
-  std::vector<TXString> parts;
-  TXString current;
-  for (size_t i = 0; i < text.GetLength(); ++i) {
-    char16_t c = text.GetAt(i);
-    if (delimiters.Find(c) >= 0) {
-      parts.push_back(current);
-      current.Clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.IsEmpty()) parts.push_back(current);
-  return parts;
+  TXStringArray parts;
+  TokenizeString(text, parts, delimiters);
+  return std::vector<TXString>(parts.begin(), parts.end());
 }
 
 void CChangeDate::Parse(const TXString& text) {

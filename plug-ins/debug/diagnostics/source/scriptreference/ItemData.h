@@ -32,7 +32,7 @@ class CChangeDate {
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
 
-// Splits at every one of the delimiters; consecutive delimiters give empty
+// The SDK's TokenizeString as a vector: consecutive delimiters give empty
 // parts, an empty last part is dropped.
 std::vector<TXString> SplitParts(const TXString& text, const TXString& delimiters);
 
