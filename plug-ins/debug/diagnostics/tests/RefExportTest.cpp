@@ -314,12 +314,12 @@ TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
   move.AddParam(CItemParam(TXString("h"), 26, TXString()));
   move.AddParam(CItemParam(TXString("dx"), 36, TXString()));
   move.SetOldVersion(TXString("1250"));
-  move.SetMode(1);
+  move.SetOldVersionMode(1);
   CItemData& crit = Add(db, "ForEach", 0, "", "Objects");
   crit.SetImplementationDetails(1);
   crit.AddParam(CItemParam(TXString("c"), 13, TXString()));
   Add(db, "Beep", 0, "11", "Sound").SetOldVersion(TXString("100"));
-  Add(db, "Lib", 0, "12", "Sound").SetFromPlugIn(true);  // a plug-in's: not the engine's
+  Add(db, "Lib", 0, "12", "Sound").SetFromLibrary(true);  // a plug-in's: not the engine's
   CYSExport exporter({TXString("p"), TXString("u"), TXString("c")});
   ASSERT_TRUE(exporter.CheckCategories(db, nullptr));
   exporter.ExportCodeFiles(db, nullptr);
@@ -691,7 +691,7 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   move.SetReturnType(TXString("BOOLEAN"));
   move.AddParam(CItemParam(TXString("h"), 26, TXString("the <object> & \"it\"")));
   move.AddParam(CItemParam(TXString("c"), 12, TXString()));
-  move.SetOwnDescription(TXString("Moves <I>it</I> by [[p:1]].[[BR]]<script>x</script>"));
+  move.SetDescription(TXString("Moves <I>it</I> by [[p:1]].[[BR]]<script>x</script>"));
   move.SetExample(TXString("MoveBy(h, Beep);"));
   move.SetSeeAlso(TXString("Beep, Nothing"));
   Add(db, "Beep", 0, "2", "Sound <&> \"loud\"").SetOldVersion(TXString("2300"));
@@ -793,10 +793,10 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   test.AddParam(CItemParam(TXString("a"), 29, TXString("first\nsecond")));
   test.AddParam(CItemParam(TXString("b"), 36, TXString()));
   CPyExporter py(test);
-  EXPECT_EQ(S(py.GetDeclaration()), "FUNCTION Test(a:INTEGER; VAR b:REAL) : BOOLEAN;");
-  EXPECT_EQ(S(py.GetCallForm()), "(BOOLEAN, b) = ys.Test(a)");
+  EXPECT_EQ(S(py.GetYardscriptDeclaration()), "FUNCTION Test(a:INTEGER; VAR b:REAL) : BOOLEAN;");
+  EXPECT_EQ(S(py.GetPythonDefinition()), "(BOOLEAN, b) = ys.Test(a)");
   CStdFileWrapper w;
-  py.WriteStubEntry(w, {TXString("Tests."), TXString("\xC3\xA9\xC3\xA9"), TXString("It's \\ fine'''")});
+  py.WriteStub(w, {TXString("Tests."), TXString("\xC3\xA9\xC3\xA9"), TXString("It's \\ fine'''")});
   std::vector<std::string> lines;
   for (const TXString& l : w.GetLines()) lines.push_back(S(l));
   const std::vector<std::string> expected = {"def Test(",
@@ -820,7 +820,7 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   CItemData& names = Add(db, "Names", 0, "2", "Cat");
   for (const char* n : {"x", "x", "y", "y", "my class"}) names.AddParam(CItemParam(TXString(n), 29, TXString()));
   CStdFileWrapper w2;
-  CPyExporter(names).WriteStubEntry(w2, {});
+  CPyExporter(names).WriteStub(w2, {});
   EXPECT_EQ(S(w2.GetLines()[1]), "\t\tx       , # INTEGER -  ");
   EXPECT_EQ(S(w2.GetLines()[2]), "\t\tx1      , # INTEGER -  ");
   EXPECT_EQ(S(w2.GetLines()[4]), "\t\ty2      , # INTEGER -  ");
@@ -829,7 +829,7 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   CItemData& outs = Add(db, "Outs", 0, "3", "Cat");
   outs.AddParam(CItemParam(TXString("o"), 30, TXString()));
   CStdFileWrapper w3;
-  CPyExporter(outs).WriteStubEntry(w3, {});
+  CPyExporter(outs).WriteStub(w3, {});
   EXPECT_EQ(S(w3.GetLines()[0]), "def Outs(");
   EXPECT_EQ(S(w3.GetLines()[1]), "\t\t):");
 }
@@ -841,12 +841,12 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   move.AddParam(CItemParam(TXString("h"), 26, TXString("the object")));
   move.AddParam(CItemParam(TXString("p"), 23, TXString()));
   move.AddParam(CItemParam(TXString("out"), 30, TXString()));
-  move.SetOwnDescription(TXString(std::string(250, 'd')));
+  move.SetDescription(TXString(std::string(250, 'd')));
   // Hostile parameter names and texts must not run when the stub is read.
   CItemData& evil = Add(db, "Evil", 0, "2", "Objects'''\nimport os");
   evil.AddParam(CItemParam(TXString("a=__import__('os').system('touch pwned')"), 29, TXString("x\n import os")));
   evil.AddParam(CItemParam(TXString("lambda"), 38, TXString()));
-  evil.SetOwnDescription(TXString("'''\nimport os\n'''[[BR]]done"));
+  evil.SetDescription(TXString("'''\nimport os\n'''[[BR]]done"));
   Add(db, "Beep", 0, "3", "Sound");
   Add(db, "Low", 0, "4", "Sound").SetLowLevel(true);
   Add(db, "Pi", 2, "5", "Constants").SetReturnType(TXString("REAL"));
@@ -909,13 +909,13 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
   move.SetVersion(TXString("1900"));
   move.SetReturnType(TXString("BOOLEAN"));
   move.AddParam(CItemParam(TXString("n"), 30, TXString("count")));
-  move.SetOwnDescription(TXString("a < b </text> ]]> &"));
+  move.SetDescription(TXString("a < b </text> ]]> &"));
   move.SetSeeAlso(TXString("Beep; HMove"));
   move.SetComments(TXString("  kept  "));
   Add(db, "Beep", 0, "2", "Sound").SetVersion(TXString("2400"));
   CItemData& old = Add(db, "HMove", 0, "3", "Objects & Shapes");
   old.SetOldVersion(TXString("2300"));
-  old.SetMode(1);
+  old.SetOldVersionMode(1);
   Add(db, "Get3DInfo", 0, "4", "Sound").SetOldVersion(TXString("1250"));
   // An empty selection takes the items of version 1900 only.
   const fs::path file = folder / "ys.wiki.xml";
@@ -995,15 +995,15 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
   CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
   move.AddParam(CItemParam(TXString("h"), 26, TXString("the object")));
   move.AddParam(CItemParam(TXString("d"), 35, TXString("offset")));
-  move.SetOwnDescription(TXString("Moves it."));
+  move.SetDescription(TXString("Moves it."));
   CLegacyImport import;
   import.ImportJapaneseTextsFrom(db, File(data / "legacy-japan.html").Detach());
   EXPECT_EQ(db.GetLocale(), 72u);
   const CItemData& got = db.GetItem(size_t(db.FindItem(TXString("MoveBy"))));
-  EXPECT_EQ(S(got.GetDescription()), "MOVE-J");
-  EXPECT_EQ(S(got.GetResult()), "");  // made only of break markers
-  EXPECT_EQ(S(got.GetParam(0).Desc), "H-J");
-  EXPECT_EQ(S(got.GetOwnDescription()), "Moves it.");
+  EXPECT_EQ(S(got.GetLocalizedDescription()), "MOVE-J");
+  EXPECT_EQ(S(got.GetLocalizedResult()), "");  // made only of break markers
+  EXPECT_EQ(S(got.GetLocalizedParam(0).Desc), "H-J");
+  EXPECT_EQ(S(got.GetDescription()), "Moves it.");
   EXPECT_EQ(S(db.GetLocalesManager().GetClassText(72, TXString("Objects"))), "OBJ-J");
   EXPECT_EQ(db.GetItemsCount(), 1u);  // a row of an unknown name changes nothing
 
@@ -1086,7 +1086,7 @@ TEST_F(RefExport, TheInterfaceFilesCarryTheRoutinesTheyCan) {
   gone.SetImplementationDetails(2);
   CItemData& evil = Add(db, "Evil", 0, "9", "Sound");
   evil.AddParam(CItemParam(TXString("x); system(\"id\""), 29, TXString()));
-  Add(db, "Lib", 0, "10", "Sound").SetFromPlugIn(true);
+  Add(db, "Lib", 0, "10", "Sound").SetFromLibrary(true);
   CYSExport exporter({});
   exporter.ExportInterfaceFiles(db, nullptr);
   std::vector<std::string> m;
@@ -1255,8 +1255,8 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
   move.SetVersion(TXString("1900"));
   move.SetReturnType(TXString("BOOLEAN"));
   move.SetOldVersion(TXString("2300"));
-  move.SetOwnDescription(TXString("Moves."));
-  move.SetOwnResult(TXString("TRUE."));
+  move.SetDescription(TXString("Moves."));
+  move.SetResult(TXString("TRUE."));
   move.SetComments(TXString("a comment"));
   const uint32_t german = 59;  // "de-de"
   ASSERT_TRUE(CLocalesManager::IsKnownLocale(int32_t(german)));
@@ -1265,10 +1265,10 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
                TXString("YS-Funktionen:")};
   Add(db, "Turn", 0, "2", "Objects");
   ASSERT_TRUE(db.SetLocale(german));
-  db.GetItem(0).SetDescription(TXString("Verschiebt."));
-  db.GetItem(0).SetResult(TXString("WAHR."));
-  db.GetItem(1).SetDescription(TXString("Dreht."));
-  db.GetItem(1).SetResult(TXString("Nichts."));
+  db.GetItem(0).SetLocalizedDescription(TXString("Verschiebt."));
+  db.GetItem(0).SetLocalizedResult(TXString("WAHR."));
+  db.GetItem(1).SetLocalizedDescription(TXString("Dreht."));
+  db.GetItem(1).SetLocalizedResult(TXString("Nichts."));
   const fs::path file = folder / "de.wiki.xml";
   Say("choose-file " + file.string());
   CYSExport exporter({});
