@@ -626,8 +626,8 @@ TEST_F(ScriptReferenceFiles, NewItemsUniqueNamesSortsAndLocales) {
   {
     // The version of a new item: major in two digits, then minor and
     // maintenance each in at least one.
-    host.SDK().On<YDFC::SDKOps::GetHostVersion_2>([](int16_t& product, uint8_t& major, uint8_t& minor,
-                                                       uint8_t& maintenance, TXString&, TXString&) {
+    host.SDK().On<YDFC::SDKOps::GetProgramInfo>([](int16_t& product, uint8_t& major, uint8_t& minor,
+                                                    uint8_t& maintenance, TXString&, TXString&) {
       product = 1, major = 7, minor = 12, maintenance = 3;
     });
     CItemsProvider other;
@@ -778,6 +778,11 @@ class ReferenceDialogsTest : public DiagnosticsTest {
 TEST_F(ReferenceDialogsTest, VersionsFilterRangesReportsAndExportOptions) {
   ydhost::ModuleScope scope(host, module);
   using namespace YSFR::UI;
+  // The version lists run up to the host's major version, 26 here.
+  host.SDK().On<YDFC::SDKOps::GetProgramInfo>(
+      [](int16_t& number, uint8_t& major, uint8_t& minor, uint8_t& maintenance, TXString&, TXString&) {
+        number = 2600, major = 26, minor = 0, maintenance = 0;
+      });
   EXPECT_EQ(S(FormatVersion(29, 1)), "2910");
   EXPECT_EQ(S(FormatVersion(8, 0)), "800");
   {

@@ -149,7 +149,7 @@ size_t CItemsProvider::AddNewItem(const TXString& name) {
   int16_t product = 0;
   uint8_t major = 0, minor = 0, maintenance = 0;
   TXString versionText, build;
-  if (gSDK) gSDK->GetHostVersion(product, major, minor, maintenance, versionText, build);
+  if (gSDK) gSDK->GetProgramInfo(product, major, minor, maintenance, versionText, build);
   TXString version = TXString::FromInt64Padded(major, 2, u'0') + TXString::FromInt64(minor) +
                      TXString::FromInt64(maintenance);
   ReferenceEntry& entry = Append();
