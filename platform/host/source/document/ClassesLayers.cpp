@@ -226,7 +226,6 @@ void InstallClassesLayers(Host& host) {
   YD_ROUTINE_SET(host, GetSelectionCount, GetSelectionCount);
   YD_ROUTINE_SET(host, ColorIndexToRGB, ColorIndexToRGB);
   YD_ROUTINE_SET(host, RGBToColorIndex, RGBToColorIndex);
-  YD_ROUTINE_SET(host, Routine29, AfterBatch);
   YD_ROUTINE_SET(host, Routine325, AfterBatch);
   YD_ROUTINE_SET(host, Routine1088, AfterLayerChange);
 }

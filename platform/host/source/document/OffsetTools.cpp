@@ -721,6 +721,8 @@ void InstallOffsetTools(Host& host) {
   YD_ROUTINE_SET(host, MoveObjectAfter, MoveObjectAfter);
   YD_ROUTINE_SET(host, RelinkObject, MoveObjectAfter);
   YD_ROUTINE_SET(host, DeselectAll, DeselectAll);
+  // Routine 29, run after a batch of changes, clears the selection too.
+  YD_ROUTINE_SET(host, Routine29, DeselectAll);
   YD_ROUTINE_SET(host, GetObjectPath, GetObjectPath);
   YD_ROUTINE_SET(host, SetObjectPath, SetObjectPath);
   YD_ROUTINE_SET(host, EndToolAction, EndToolAction);

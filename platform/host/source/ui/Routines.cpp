@@ -636,6 +636,13 @@ int32_t GetListNumberR(int32_t d, int32_t c) {
   UIListBrowser* l = L(d, c);
   return l ? int32_t(Stored(l->flags, Key)) : -1;
 }
+// The selection query: the number of selected rows (0 for none), -1 without
+// the list.
+int32_t ListSelectionR(int32_t d, int32_t c) {
+  UIListBrowser* l = L(d, c);
+  if (!l) return -1;
+  return int32_t(std::count_if(l->rows.begin(), l->rows.end(), [](const UIListRow& r) { return r.selected; }));
+}
 bool ListRowsChangedR(int32_t d, int32_t c) { return L(d, c) != nullptr; }
 bool ListCall1203R(int32_t d, int32_t c, int32_t v1, int32_t v2, bool flag) {
   UIListBrowser* l = L(d, c);
@@ -816,7 +823,7 @@ void InstallRoutines(Host& host) {
   r.Set<Routine1093>(&SetListFlagAnsweringR<1093>);
   r.Set<Routine1266>(&SetListFlagAnsweringR<1266>);
   r.Set<Routine1054>(&GetListFlagR<1054>);
-  r.Set<Routine1092>(&GetListNumberR<1092>);
+  r.Set<Routine1092>(&ListSelectionR);
   r.Set<Routine998>(&GetListNumberR<998>);
   r.Set<Routine1050>(&ListRowsChangedR);
   r.Set<Routine1203>(&ListCall1203R);

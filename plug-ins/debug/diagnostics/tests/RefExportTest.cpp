@@ -22,6 +22,7 @@
 #include "scriptreference/LegacyImport.h"
 #include "scriptreference/PyBindings.h"
 #include "scriptreference/PyExporter.h"
+#include "scriptreference/ScriptTypes.h"
 #include "scriptreference/StdFileWrapper.h"
 #include "scriptreference/YSExport.h"
 #include "ydhost/Choosers.h"
@@ -313,12 +314,12 @@ TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
   move.AddParam(CItemParam(TXString("h"), 26, TXString()));
   move.AddParam(CItemParam(TXString("dx"), 36, TXString()));
   move.SetOldVersion(TXString("1250"));
-  move.SetMode(1);
+  move.SetOldVersionMode(1);
   CItemData& crit = Add(db, "ForEach", 0, "", "Objects");
   crit.SetImplementationDetails(1);
   crit.AddParam(CItemParam(TXString("c"), 13, TXString()));
   Add(db, "Beep", 0, "11", "Sound").SetOldVersion(TXString("100"));
-  Add(db, "Lib", 0, "12", "Sound").SetFromPlugIn(true);  // a plug-in's: not the engine's
+  Add(db, "Lib", 0, "12", "Sound").SetFromLibrary(true);  // a plug-in's: not the engine's
   CYSExport exporter({TXString("p"), TXString("u"), TXString("c")});
   ASSERT_TRUE(exporter.CheckCategories(db, nullptr));
   exporter.ExportCodeFiles(db, nullptr);
@@ -662,6 +663,22 @@ TEST_F(RefExport, HtmlPieces) {
   EXPECT_EQ(S(CYSExport::FormatDeclarationParam(CItemParam(TXString("n"), 30, TXString()), false, true, false)),
             "<FONT size=\"4\">(&nbsp;<font color=\"#800000\">VAR&nbsp;</font>n:<font color=\"#800000\">INTEGER"
             "</font>&nbsp;)</font>\r\n");
+  // An output mode shows VAR in both forms; an output point is shown as an
+  // input point, without it.
+  struct VarCase {
+    const char* mode;
+    bool rows;
+    bool var;
+    const char* type;
+  };
+  for (const VarCase& c : {VarCase{"intVarMode", true, true, ">INTEGER<"}, VarCase{"intVarMode", false, true, ">INTEGER<"},
+                           VarCase{"ePointVarMode", true, false, ">POINT<"},
+                           VarCase{"ePointVarMode", false, false, ">REAL<"}}) {
+    const std::string entry = S(CYSExport::FormatDeclarationParam(
+        CItemParam(TXString("p"), FindMode(TXString(c.mode), 0), TXString()), c.rows, true, false));
+    EXPECT_EQ(entry.find("VAR&nbsp;") != std::string::npos, c.var) << c.mode << c.rows << entry;
+    EXPECT_NE(entry.find(c.type), std::string::npos) << c.mode << c.rows << entry;
+  }
 }
 
 TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
@@ -674,10 +691,13 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   move.SetReturnType(TXString("BOOLEAN"));
   move.AddParam(CItemParam(TXString("h"), 26, TXString("the <object> & \"it\"")));
   move.AddParam(CItemParam(TXString("c"), 12, TXString()));
-  move.SetOwnDescription(TXString("Moves <I>it</I> by [[p:1]].[[BR]]<script>x</script>"));
+  move.SetDescription(TXString("Moves <I>it</I> by [[p:1]].[[BR]]<script>x</script>"));
   move.SetExample(TXString("MoveBy(h, Beep);"));
   move.SetSeeAlso(TXString("Beep, Nothing"));
   Add(db, "Beep", 0, "2", "Sound <&> \"loud\"").SetOldVersion(TXString("2300"));
+  CItemData& count = Add(db, "Count", 1, "3", "Objects");
+  count.SetReturnType(TXString("INTEGER"));
+  count.AddParam(CItemParam(TXString("n"), kIntMode, TXString()));
   Say("dialog-script for YSExportHTMLNewPage ok");
   Say("dialog-script for YSExportHTMLExistingPage ok");
   CYSExport exporter({});
@@ -706,6 +726,15 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
       << objects;
   EXPECT_NE(objects.find("<B>MoveBy</B>(h, <A HREF = \"Sound&amp;loud.html#Beep\">Beep</A>);"), std::string::npos);
   EXPECT_EQ(objects.find("<script>"), std::string::npos);
+  // One plain parameter stands inline, the result type after it; a
+  // procedure without parameters closes its empty parameter part at once.
+  EXPECT_NE(objects.find("<TR><TD valign=\"bottom\">\r\n<FONT size=\"4\">(&nbsp;n:<font color=\"#800000\">INTEGER"
+                         "</font>&nbsp;)</font>\r\n<FONT size=\"4\">:<font color=\"#800000\">INTEGER</font></font>"
+                         "\r\n<FONT size=\"4\">;</font>"),
+            std::string::npos)
+      << objects;
+  EXPECT_NE(Read(help / "Pages/Sound&loud.html").find("<TR><TD valign=\"bottom\">\r\n<FONT size=\"4\">;</font>"),
+            std::string::npos);
   const std::string byClass = Read(help / "Pages/YSByClass.html");
   EXPECT_NE(byClass.find("<h4>Sound &lt;&amp;&gt; &quot;loud&quot;</h4>"), std::string::npos) << byClass;
   // Every page passes tidy without errors (warnings about the old markup
@@ -764,10 +793,10 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   test.AddParam(CItemParam(TXString("a"), 29, TXString("first\nsecond")));
   test.AddParam(CItemParam(TXString("b"), 36, TXString()));
   CPyExporter py(test);
-  EXPECT_EQ(S(py.GetDeclaration()), "FUNCTION Test(a:INTEGER; VAR b:REAL) : BOOLEAN;");
-  EXPECT_EQ(S(py.GetCallForm()), "(BOOLEAN, b) = ys.Test(a)");
+  EXPECT_EQ(S(py.GetYardscriptDeclaration()), "FUNCTION Test(a:INTEGER; VAR b:REAL) : BOOLEAN;");
+  EXPECT_EQ(S(py.GetPythonDefinition()), "(BOOLEAN, b) = ys.Test(a)");
   CStdFileWrapper w;
-  py.WriteStubEntry(w, {TXString("Tests."), TXString("\xC3\xA9\xC3\xA9"), TXString("It's \\ fine'''")});
+  py.WriteStub(w, {TXString("Tests."), TXString("\xC3\xA9\xC3\xA9"), TXString("It's \\ fine'''")});
   std::vector<std::string> lines;
   for (const TXString& l : w.GetLines()) lines.push_back(S(l));
   const std::vector<std::string> expected = {"def Test(",
@@ -791,7 +820,7 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   CItemData& names = Add(db, "Names", 0, "2", "Cat");
   for (const char* n : {"x", "x", "y", "y", "my class"}) names.AddParam(CItemParam(TXString(n), 29, TXString()));
   CStdFileWrapper w2;
-  CPyExporter(names).WriteStubEntry(w2, {});
+  CPyExporter(names).WriteStub(w2, {});
   EXPECT_EQ(S(w2.GetLines()[1]), "\t\tx       , # INTEGER -  ");
   EXPECT_EQ(S(w2.GetLines()[2]), "\t\tx1      , # INTEGER -  ");
   EXPECT_EQ(S(w2.GetLines()[4]), "\t\ty2      , # INTEGER -  ");
@@ -800,7 +829,7 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   CItemData& outs = Add(db, "Outs", 0, "3", "Cat");
   outs.AddParam(CItemParam(TXString("o"), 30, TXString()));
   CStdFileWrapper w3;
-  CPyExporter(outs).WriteStubEntry(w3, {});
+  CPyExporter(outs).WriteStub(w3, {});
   EXPECT_EQ(S(w3.GetLines()[0]), "def Outs(");
   EXPECT_EQ(S(w3.GetLines()[1]), "\t\t):");
 }
@@ -812,12 +841,12 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   move.AddParam(CItemParam(TXString("h"), 26, TXString("the object")));
   move.AddParam(CItemParam(TXString("p"), 23, TXString()));
   move.AddParam(CItemParam(TXString("out"), 30, TXString()));
-  move.SetOwnDescription(TXString(std::string(250, 'd')));
+  move.SetDescription(TXString(std::string(250, 'd')));
   // Hostile parameter names and texts must not run when the stub is read.
   CItemData& evil = Add(db, "Evil", 0, "2", "Objects'''\nimport os");
   evil.AddParam(CItemParam(TXString("a=__import__('os').system('touch pwned')"), 29, TXString("x\n import os")));
   evil.AddParam(CItemParam(TXString("lambda"), 38, TXString()));
-  evil.SetOwnDescription(TXString("'''\nimport os\n'''[[BR]]done"));
+  evil.SetDescription(TXString("'''\nimport os\n'''[[BR]]done"));
   Add(db, "Beep", 0, "3", "Sound");
   Add(db, "Low", 0, "4", "Sound").SetLowLevel(true);
   Add(db, "Pi", 2, "5", "Constants").SetReturnType(TXString("REAL"));
@@ -880,13 +909,13 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
   move.SetVersion(TXString("1900"));
   move.SetReturnType(TXString("BOOLEAN"));
   move.AddParam(CItemParam(TXString("n"), 30, TXString("count")));
-  move.SetOwnDescription(TXString("a < b </text> ]]> &"));
+  move.SetDescription(TXString("a < b </text> ]]> &"));
   move.SetSeeAlso(TXString("Beep; HMove"));
   move.SetComments(TXString("  kept  "));
   Add(db, "Beep", 0, "2", "Sound").SetVersion(TXString("2400"));
   CItemData& old = Add(db, "HMove", 0, "3", "Objects & Shapes");
   old.SetOldVersion(TXString("2300"));
-  old.SetMode(1);
+  old.SetOldVersionMode(1);
   Add(db, "Get3DInfo", 0, "4", "Sound").SetOldVersion(TXString("1250"));
   // An empty selection takes the items of version 1900 only.
   const fs::path file = folder / "ys.wiki.xml";
@@ -966,15 +995,15 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
   CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
   move.AddParam(CItemParam(TXString("h"), 26, TXString("the object")));
   move.AddParam(CItemParam(TXString("d"), 35, TXString("offset")));
-  move.SetOwnDescription(TXString("Moves it."));
+  move.SetDescription(TXString("Moves it."));
   CLegacyImport import;
   import.ImportJapaneseTextsFrom(db, File(data / "legacy-japan.html").Detach());
   EXPECT_EQ(db.GetLocale(), 72u);
   const CItemData& got = db.GetItem(size_t(db.FindItem(TXString("MoveBy"))));
-  EXPECT_EQ(S(got.GetDescription()), "MOVE-J");
-  EXPECT_EQ(S(got.GetResult()), "");  // made only of break markers
-  EXPECT_EQ(S(got.GetParam(0).Desc), "H-J");
-  EXPECT_EQ(S(got.GetOwnDescription()), "Moves it.");
+  EXPECT_EQ(S(got.GetLocalizedDescription()), "MOVE-J");
+  EXPECT_EQ(S(got.GetLocalizedResult()), "");  // made only of break markers
+  EXPECT_EQ(S(got.GetLocalizedParam(0).Desc), "H-J");
+  EXPECT_EQ(S(got.GetDescription()), "Moves it.");
   EXPECT_EQ(S(db.GetLocalesManager().GetClassText(72, TXString("Objects"))), "OBJ-J");
   EXPECT_EQ(db.GetItemsCount(), 1u);  // a row of an unknown name changes nothing
 
@@ -1057,7 +1086,7 @@ TEST_F(RefExport, TheInterfaceFilesCarryTheRoutinesTheyCan) {
   gone.SetImplementationDetails(2);
   CItemData& evil = Add(db, "Evil", 0, "9", "Sound");
   evil.AddParam(CItemParam(TXString("x); system(\"id\""), 29, TXString()));
-  Add(db, "Lib", 0, "10", "Sound").SetFromPlugIn(true);
+  Add(db, "Lib", 0, "10", "Sound").SetFromLibrary(true);
   CYSExport exporter({});
   exporter.ExportInterfaceFiles(db, nullptr);
   std::vector<std::string> m;
@@ -1226,17 +1255,20 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
   move.SetVersion(TXString("1900"));
   move.SetReturnType(TXString("BOOLEAN"));
   move.SetOldVersion(TXString("2300"));
-  move.SetOwnDescription(TXString("Moves."));
-  move.SetOwnResult(TXString("TRUE."));
+  move.SetDescription(TXString("Moves."));
+  move.SetResult(TXString("TRUE."));
   move.SetComments(TXString("a comment"));
   const uint32_t german = 59;  // "de-de"
   ASSERT_TRUE(CLocalesManager::IsKnownLocale(int32_t(german)));
   CLocaleData& data = db.GetLocalesManager().GetOrCreateLocale(int32_t(german));
   data.Info = {TXString("Beschreibung:"), TXString(""), TXString(), TXString("veraltet seit"), TXString("Verfügbar ab"),
                TXString("YS-Funktionen:")};
+  Add(db, "Turn", 0, "2", "Objects");
   ASSERT_TRUE(db.SetLocale(german));
-  db.GetItem(0).SetDescription(TXString("Verschiebt."));
-  db.GetItem(0).SetResult(TXString("WAHR."));
+  db.GetItem(0).SetLocalizedDescription(TXString("Verschiebt."));
+  db.GetItem(0).SetLocalizedResult(TXString("WAHR."));
+  db.GetItem(1).SetLocalizedDescription(TXString("Dreht."));
+  db.GetItem(1).SetLocalizedResult(TXString("Nichts."));
   const fs::path file = folder / "de.wiki.xml";
   Say("choose-file " + file.string());
   CYSExport exporter({});
@@ -1256,6 +1288,57 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
   EXPECT_NE(page.find("<h3>Beschreibung:</h3>\r\n<BLOCKQUOTE>\r\nVerschiebt."), std::string::npos) << page;
   EXPECT_NE(page.find("<h3>Localized Result:</h3>\r\n<BLOCKQUOTE>\r\nWAHR."), std::string::npos);  // label [1] empty
   EXPECT_NE(page.find(" - veraltet seit Yardlow 2018"), std::string::npos);
+  // Localised texts beside empty own ones are shown all the same.
+  const std::string turn = page.substr(page.find("<!-- Turn -->"));
+  EXPECT_NE(turn.find("<h3>Beschreibung:</h3>\r\n<BLOCKQUOTE>\r\nDreht."), std::string::npos) << turn;
+  EXPECT_NE(turn.find("<h3>Localized Result:</h3>\r\n<BLOCKQUOTE>\r\nNichts."), std::string::npos) << turn;
+  EXPECT_EQ(turn.find("<h3>Description:</h3>"), std::string::npos);
+}
+
+// Answers "cancelled" from its nth question on; counts the questions.
+class CancelAtAsk : public YCOMImpl<IProgressDialog> {
+ public:
+  explicit CancelAtAsk(int at) : fAt(at) {}
+  void SetTitle(const TXString&) override {}
+  void SetStyle(int32_t) override {}
+  void End() override {}
+  void SetCanCancel(bool) override {}
+  void SetBarMaximum(uint16_t) override {}
+  void SetTextLine1(const TXString&) override {}
+  void SetTextLine2(const TXString&) override {}
+  void SetTextLine3(const TXString&) override {}
+  void IsCancelled(bool& cancelled) override { cancelled = ++fAsked >= fAt && fAt > 0; }
+  void Update() override {}
+  void Advance(uint16_t, uint16_t) override {}
+  int fAsked = 0;
+
+ private:
+  int fAt;
+};
+
+TEST_F(RefExport, ACancelAfterTheLastEntryLosesOnlyTheLastFunctionPage) {
+  const fs::path help = Tree() / "YDHelp/Script Reference";
+  CItemsProvider db;
+  Add(db, "Alpha", 0, "1", "First");
+  Add(db, "Omega", 0, "2", "Second");
+  Say("dialog-script for YSExportHTMLNewPage ok");
+  CancelAtAsk count(0);
+  {
+    fs::create_directories(help);
+    CYSExport exporter({});
+    exporter.ExportHTMLReference(db, &count);
+    EXPECT_TRUE(fs::exists(help / "Pages/Second.html"));
+  }
+  // The function pages ask once, after their last entry: the last ask.
+  fs::remove_all(help);
+  fs::create_directories(help);
+  CancelAtAsk last(count.fAsked);
+  CYSExport exporter({});
+  exporter.ExportHTMLReference(db, &last);
+  EXPECT_EQ(last.fAsked, count.fAsked);
+  EXPECT_TRUE(fs::exists(help / "Pages/YSByName.html"));
+  EXPECT_NE(Read(help / "Pages/First.html").find("<!-- Alpha -->"), std::string::npos);
+  EXPECT_FALSE(fs::exists(help / "Pages/Second.html") && Read(help / "Pages/Second.html").find("Omega") != std::string::npos);
 }
 
 TEST_F(RefExport, TheBaseFolderIsTheRootOfTheUsersTree) {

@@ -276,7 +276,7 @@ void CToolDBRenumber_EventSink::OnModeChanged(size_t group, size_t value, size_t
 void CToolDBRenumber_EventSink::OnComplete() {
   if (!gSDK) return;
   gSDK->BeginUndoEvent(kUndoMode);
-  JD_NameUndoEvent(gHostCallBack, TXIndexedResourceString(kRenumberStrings, 10, 0).GetText());
+  gSDK->NameUndoEvent(TXIndexedResourceString(kRenumberStrings, 10, 0).GetText());
   if (Mode() == 1) {
     Controls::SetScreenUpdates(false);
     for (const RenumberPick& p : fPicks)

@@ -16,13 +16,15 @@ namespace {
 const TXString kCRLF("\r\n");
 TXString T(const char* text) { return TXString(text); }
 TXString Line(const char* text) { return TXString(text) + kCRLF; }
-TXString Font() { return T("<FONT FACE = \"Arial\",\"Helvetica\",\"sans-serif\">"); }
+TXString Font() { return T("<FONT ") + T(kFontFace) + T(">"); }
 
 bool Exported(const CItemData& item) { return item.GetImplemented() && (item.GetType() == 0 || item.GetType() == 1); }
 
 int32_t ModeOf(const char* name) { return FindMode(TXString(name), 0); }
 
-TXString FormatDeclarationEntry(const TXString& name, int32_t mode, bool rows, bool continues, bool more) {
+}  // namespace
+
+TXString CYSExport::FormatDeclarationEntry(const TXString& name, int32_t mode, bool rows, bool continues, bool more) {
   TXString out;
   if (rows) {
     if (continues) out += Line("<TR><td valign=\"bottom\"><FONT size=\"4\">&nbsp;</font></td>");
@@ -40,12 +42,10 @@ TXString FormatDeclarationEntry(const TXString& name, int32_t mode, bool rows, b
   return out;
 }
 
-}  // namespace
-
 TXString CYSExport::FormatDeclarationParam(const CItemParam& param, bool rows, bool continues, bool more) {
   const TXString name = EscapeHTML(param.Name);
   std::vector<std::pair<TXString, int32_t>> entries;
-  const TXString mode = GetModeName(param.Type);
+  const TXString mode = GetModeName(param.Mode);
   auto each = [&](std::initializer_list<const char*> suffixes, const char* entryMode) {
     for (const char* s : suffixes) entries.emplace_back(name + T(s), ModeOf(entryMode));
   };
@@ -64,7 +64,7 @@ TXString CYSExport::FormatDeclarationParam(const CItemParam& param, bool rows, b
   else if (mode == T("ePointMode") || mode == T("ePointVarMode"))
     entries.emplace_back(name, ModeOf("ePointMode"));
   else
-    entries.emplace_back(name, param.Type);
+    entries.emplace_back(name, param.Mode);
   TXString out;
   for (size_t i = 0; i < entries.size(); ++i)
     out += FormatDeclarationEntry(entries[i].first, entries[i].second, rows, i == 0 ? continues : true,
@@ -99,15 +99,38 @@ TXString CYSExport::LinkExampleText(const PageLinkMap& map, const TXString& text
   return out;
 }
 
+void CYSExport::WriteFunctionTitle(CStdFileWrapper& w, const TXString& name, const TXString& category,
+                                   const TXString& version, const TXString& obsoleteLabel, const TXString& oldVersion) {
+  w.EndLine();
+  w.EndLine();
+  w.EndLine();
+  // A name cannot close the comment early.
+  w.WriteLine(T("<!-- ") + CommentText(name).Replace(T("--"), T("- -")) + T(" -->"));
+  w.EndLine();
+  w.EndLine();
+  const TXString shown = EscapeHTML(name);
+  w.WriteLine(T("<A name = \"") + shown +
+              T("\"><br><TABLE BORDER = \"0\" CELLSPACING = \"0\" CELLPADDING = \"6\" WIDTH = \"100%\">"));
+  w.WriteLine(T("<TR BGCOLOR = \"#CCCCFF\">"));
+  w.WriteLine(T("<TD>") + Font() + T("<FONT size = \"+2\">"));
+  w.WriteLine(T("<b>&nbsp;&nbsp;") + shown + T("</b></FONT></FONT></TD>"));
+  TXString right = T("<TD align = right>") + Font() + T("<i>") + EscapeHTML(category) + T("&nbsp;");
+  if (!version.IsEmpty()) {
+    right += T("<br>") + EscapeHTML(GetProductVersionText(version));
+    if (!oldVersion.IsEmpty())
+      right += T(" - ") + EscapeHTML(obsoleteLabel) + T(" ") + EscapeHTML(GetProductVersionText(oldVersion));
+  }
+  w.WriteLine(right + T("</i></FONT></TD>"));
+  w.WriteLine(T("</TR></TABLE></A>"));
+}
+
 void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database, const PageLinkMap& map,
                                    const CItemData& item) {
   const bool localised = database.GetLocale() != 0;
   // The locale's labels: [0] Description, [1] Result, [3] obsolete as of.
   const std::array<TXString, 6> labels =
-      database.GetLocalesManager().GetLocaleInfo(int32_t(database.GetLocale()));
-  auto label = [&](size_t i, const char* fallback) {
-    return localised && !labels[i].IsEmpty() ? EscapeHTML(labels[i]) : T(fallback);
-  };
+      database.GetLocalesManager().GetInfoLabels(int32_t(database.GetLocale()));
+  auto label = [&](size_t i, const char* fallback) { return localised && !labels[i].IsEmpty() ? labels[i] : T(fallback); };
   const TXString name = EscapeHTML(item.GetName());
   auto prepare = [&](const TXString& text) { return ExpandDocLinks(database, item, EscapeHTML(text), true, true); };
   auto prepareDescription = [&](const TXString& text) {
@@ -118,26 +141,8 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
     return out;
   };
 
-  // Title bar.
-  w.EndLine();
-  w.EndLine();
-  w.EndLine();
-  w.WriteLine(T("<!-- ") + CommentText(item.GetName()).Replace(T("--"), T("- -")) + T(" -->"));
-  w.EndLine();
-  w.EndLine();
-  w.WriteLine(T("<A name = \"") + name +
-              T("\"><br><TABLE BORDER = \"0\" CELLSPACING = \"0\" CELLPADDING = \"6\" WIDTH = \"100%\">"));
-  w.WriteLine(T("<TR BGCOLOR = \"#CCCCFF\">"));
-  w.WriteLine(T("<TD>") + Font() + T("<FONT size = \"+2\">"));
-  w.WriteLine(T("<b>&nbsp;&nbsp;") + name + T("</b></FONT></FONT></TD>"));
-  TXString right = T("<TD align = right>") + Font() + T("<i>") + EscapeHTML(item.GetCategory()) + T("&nbsp;");
-  if (!item.GetVersion().IsEmpty()) {
-    right += T("<br>") + EscapeHTML(GetProductVersionText(item.GetVersion()));
-    if (!item.GetOldVersion().IsEmpty())
-      right += T(" - ") + label(3, "obsolete as of") + T(" ") + EscapeHTML(GetProductVersionText(item.GetOldVersion()));
-  }
-  w.WriteLine(right + T("</i></FONT></TD>"));
-  w.WriteLine(T("</TR></TABLE></A>"));
+  WriteFunctionTitle(w, item.GetName(), item.GetCategory(), item.GetVersion(), label(3, "obsolete as of"),
+                     item.GetOldVersion());
 
   // Declaration.
   TXString head = Line("<BLOCKQUOTE>") + Line("<h3>Yardscript Declaration:</h3>") + Line("<BLOCKQUOTE>") +
@@ -153,7 +158,7 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
   w.WriteLine(T("<TD valign=\"top\">"));
   TXString params = Line("<TABLE border=\"0\" cellpadding=\"2\">") + Line("<TR><TD valign=\"bottom\">");
   const size_t count = item.GetParamCount();
-  if (count == 1 && ExpandParamName(item.GetParamAt(0).Name, item.GetParamAt(0).Type, false).Find(u',') < 0) {
+  if (count == 1 && ExpandParamName(item.GetParamAt(0).Name, item.GetParamAt(0).Mode, false).Find(u',') < 0) {
     params += FormatDeclarationParam(item.GetParamAt(0), false, true, false);
   } else if (count > 0) {
     params += Line("<FONT size=\"4\">(</font></td>");
@@ -185,13 +190,14 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
   if (!item.GetOldVersion().IsEmpty())
     w.WriteLine(Line("<h3>Special Notes:</h3>") + Line("<BLOCKQUOTE>") + name + T(" is obsolete as of ") +
                 EscapeHTML(GetProductVersionText(item.GetOldVersion())) + Line("<P>") + Line("</BLOCKQUOTE>"));
-  if (!item.GetOwnDescription().IsEmpty()) {
-    w.WriteLine(Line("<h3>Description:</h3>") + Line("<BLOCKQUOTE>") + prepareDescription(item.GetOwnDescription()) +
+  // The localised texts follow the reference's own ones, each written when
+  // it has content, also beside an empty own text.
+  if (!item.GetDescription().IsEmpty())
+    w.WriteLine(Line("<h3>Description:</h3>") + Line("<BLOCKQUOTE>") + prepareDescription(item.GetDescription()) +
                 Line("</BLOCKQUOTE>"));
-    if (localised && !item.GetDescription().IsEmpty())
-      w.WriteLine(T("<h3>") + label(0, "Localized Description:") + T("</h3>") + kCRLF + Line("<BLOCKQUOTE>") +
-                  prepareDescription(item.GetDescription()) + Line("</BLOCKQUOTE>"));
-  }
+  if (localised && !item.GetLocalizedDescription().IsEmpty())
+    w.WriteLine(T("<h3>") + EscapeHTML(label(0, "Localized Description:")) + T("</h3>") + kCRLF +
+                Line("<BLOCKQUOTE>") + prepareDescription(item.GetLocalizedDescription()) + Line("</BLOCKQUOTE>"));
   TXString rows;
   for (size_t i = 0; i < count; ++i) {
     const CItemParam& p = item.GetParamAt(i);
@@ -200,7 +206,7 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
             EscapeHTML(p.Name) + T("</strong></td>") + kCRLF + T("<td width = \"300\">") + prepare(p.Desc) +
             T("</td>") + kCRLF;
     if (localised)
-      rows += T("<td width = \"300\" valign=\"top\" nowrap=\"\" align=\"left\">") + prepare(item.GetParam(i).Desc) +
+      rows += T("<td width = \"300\" valign=\"top\" nowrap=\"\" align=\"left\">") + prepare(item.GetLocalizedParam(i).Desc) +
               T("</td>") + kCRLF;
     rows += Line("</tr>");
   }
@@ -209,13 +215,11 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
                 (localised ? Line("<table border=\"0\" cellpadding=\"3\" cellspacing=\"4\" width=\"675\">")
                            : Line("<table border=\"0\" cellpadding=\"3\" cellspacing=\"4\" width=\"375\">")) +
                 rows + Line("</table>") + Line("</BLOCKQUOTE>"));
-  if (!item.GetOwnResult().IsEmpty()) {
-    w.WriteLine(Line("<h3>Result:</h3>") + Line("<BLOCKQUOTE>") + prepare(item.GetOwnResult()) + Line("</BLOCKQUOTE>"));
-    if (localised && !item.GetResult().IsEmpty())
-      w.WriteLine(T("<h3>") + label(1, "Localized Result:") + T("</h3>") + kCRLF + Line("<BLOCKQUOTE>") +
-                  prepare(item.GetResult()) +
-                  Line("</BLOCKQUOTE>"));
-  }
+  if (!item.GetResult().IsEmpty())
+    w.WriteLine(Line("<h3>Result:</h3>") + Line("<BLOCKQUOTE>") + prepare(item.GetResult()) + Line("</BLOCKQUOTE>"));
+  if (localised && !item.GetLocalizedResult().IsEmpty())
+    w.WriteLine(T("<h3>") + EscapeHTML(label(1, "Localized Result:")) + T("</h3>") + kCRLF + Line("<BLOCKQUOTE>") +
+                prepare(item.GetLocalizedResult()) + Line("</BLOCKQUOTE>"));
   if (!item.GetExample().IsEmpty()) {
     TXString example = prepare(item.GetExample());
     example.Replace(T("[[BR]]"), TXString());

@@ -16,10 +16,11 @@ namespace YSFR::Data {
 
 using namespace Yardlow::Filing;
 
+const char* const kFontFace = "FACE = \"Arial\",\"Helvetica\",\"sans-serif\"";
+
 namespace {
 
 const TXString kCRLF("\r\n");
-const char* const kFontFace = "FACE = \"Arial\",\"Helvetica\",\"sans-serif\"";
 
 TXString Msg(int16_t index) { return TXIndexedResourceString(11001, index, 0).GetText(); }
 TXString T(const char* text) { return TXString(text); }
@@ -430,7 +431,7 @@ void CYSExport::WriteHTMLPages(CItemsProvider& database, IProgressDialog* progre
       int16_t product = 0;
       uint8_t major = 0, minor = 0, maintenance = 0;
       TXString versionText, build;
-      if (gSDK) gSDK->GetHostVersion(product, major, minor, maintenance, versionText, build);
+      if (gSDK) gSDK->GetProgramInfo(product, major, minor, maintenance, versionText, build);
       CFormatString code{T("%.2d%.1d%.1d")};
       code << int(major) << int(minor) << 0;
       WritePageHead(w, T("Script View Order Index"), false);

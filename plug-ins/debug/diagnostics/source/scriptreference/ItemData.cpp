@@ -4,6 +4,7 @@
 
 #include "CFormatString.h"
 #include "scriptreference/LocalesManager.h"
+#include "ydfc/ui/TextUtils.h"
 
 namespace YSFR::Data {
 
@@ -31,19 +32,9 @@ void CChangeDate::SetToNow() {
 }
 
 std::vector<TXString> SplitParts(const TXString& text, const TXString& delimiters) {
-  std::vector<TXString> parts;
-  TXString current;
-  for (size_t i = 0; i < text.GetLength(); ++i) {
-    char16_t c = text.GetAt(i);
-    if (delimiters.Find(c) >= 0) {
-      parts.push_back(current);
-      current.Clear();
-    } else {
-      current += c;
-    }
-  }
-  if (!current.IsEmpty()) parts.push_back(current);
-  return parts;
+  TXStringArray parts;
+  TokenizeString(text, parts, delimiters);
+  return std::vector<TXString>(parts.begin(), parts.end());
 }
 
 void CChangeDate::Parse(const TXString& text) {
@@ -103,7 +94,7 @@ CItemData& CItemData::operator=(const CItemData& other) {
   CLocalesManager* keep = fLocales;
   fVersion = other.fVersion;
   fOldVersion = other.fOldVersion;
-  fMode = other.fMode;
+  fOldVersionMode = other.fOldVersionMode;
   fType = other.fType;
   fName = other.fName;
   fCategory = other.fCategory;
@@ -130,13 +121,13 @@ CItemData& CItemData::operator=(const CItemData& other) {
   fPlacement3D = other.fPlacement3D;
   fDocumentationNeedsAttention = other.fDocumentationNeedsAttention;
   fChangedDate = other.fChangedDate;
-  fFromPlugIn = other.fFromPlugIn;
+  fFromLibrary = other.fFromLibrary;
   fLocaleID = other.fLocaleID;
   fLocales = keep;
   return *this;
 }
 
-void CItemData::SetName(const TXString& name) { fName = CleanName(name, !fFromPlugIn); }
+void CItemData::SetName(const TXString& name) { fName = CleanName(name, !fFromLibrary); }
 
 void CItemData::SetNameAndKind(const TXString& name, int32_t kind) {
   fType = kind;
@@ -155,31 +146,31 @@ size_t CItemData::AddParam(const CItemParam& param) {
   return fParams.size() - 1;
 }
 
-TXString CItemData::GetDescription() const {
+TXString CItemData::GetLocalizedDescription() const {
   if (fLocaleID == 0) return fDescription;
   return fLocales->GetLocaleItem(fLocaleID, fName).Description;
 }
 
-void CItemData::SetDescription(const TXString& text) {
+void CItemData::SetLocalizedDescription(const TXString& text) {
   if (fLocaleID == 0)
     fDescription = text;
   else
     fLocales->GetLocaleItem(fLocaleID, fName).Description = text;
 }
 
-TXString CItemData::GetResult() const {
+TXString CItemData::GetLocalizedResult() const {
   if (fLocaleID == 0) return fResult;
   return fLocales->GetLocaleItem(fLocaleID, fName).Result;
 }
 
-void CItemData::SetResult(const TXString& text) {
+void CItemData::SetLocalizedResult(const TXString& text) {
   if (fLocaleID == 0)
     fResult = text;
   else
     fLocales->GetLocaleItem(fLocaleID, fName).Result = text;
 }
 
-CItemParam CItemData::GetParam(size_t index) const {
+CItemParam CItemData::GetLocalizedParam(size_t index) const {
   CItemParam p = fParams[index];
   if (fLocaleID != 0) {
     const CLocaleItemData& entry = fLocales->GetLocaleItem(fLocaleID, fName);
@@ -188,13 +179,13 @@ CItemParam CItemData::GetParam(size_t index) const {
   return p;
 }
 
-void CItemData::SetParam(size_t index, const CItemParam& param) {
+void CItemData::SetLocalizedParam(size_t index, const CItemParam& param) {
   if (fLocaleID == 0) {
     fParams[index] = param;
     return;
   }
   fParams[index].Name = param.Name;
-  fParams[index].Type = param.Type;
+  fParams[index].Mode = param.Mode;
   CLocaleItemData& entry = fLocales->GetLocaleItem(fLocaleID, fName);
   if (entry.ParamDescs.size() <= index) entry.ParamDescs.resize(index + 1);
   entry.ParamDescs[index] = param.Desc;

@@ -32,19 +32,19 @@ class CChangeDate {
   int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
 
-// Splits at every one of the delimiters; consecutive delimiters give empty
+// The SDK's TokenizeString as a vector: consecutive delimiters give empty
 // parts, an empty last part is dropped.
 std::vector<TXString> SplitParts(const TXString& text, const TXString& delimiters);
 
 class CItemParam {
  public:
   CItemParam() = default;
-  CItemParam(const TXString& name, EParamMode type, const TXString& desc) : Name(name), Type(type), Desc(desc) {}
+  CItemParam(const TXString& name, EParamMode mode, const TXString& desc) : Name(name), Mode(mode), Desc(desc) {}
   bool operator==(const CItemParam& other) const {
-    return Name == other.Name && Type == other.Type && Desc == other.Desc;
+    return Name == other.Name && Mode == other.Mode && Desc == other.Desc;
   }
   TXString Name;
-  EParamMode Type = kIntMode;
+  EParamMode Mode = kIntMode;
   TXString Desc;
 };
 
@@ -75,7 +75,7 @@ class CItemData {
 
   YSFR_TEXT_FIELD(Version)
   YSFR_TEXT_FIELD(OldVersion)
-  YSFR_VALUE_FIELD(int32_t, Mode)
+  YSFR_VALUE_FIELD(int32_t, OldVersionMode)
   YSFR_VALUE_FIELD(int32_t, Type)
   TXString GetName() const { return fName; }
   YSFR_TEXT_FIELD(Category)
@@ -98,15 +98,15 @@ class CItemData {
   YSFR_VALUE_FIELD(bool, ExcessiveAbbreviation)
   YSFR_VALUE_FIELD(bool, Placement3D)
   YSFR_VALUE_FIELD(bool, DocumentationNeedsAttention)
-  YSFR_VALUE_FIELD(bool, FromPlugIn)
+  YSFR_VALUE_FIELD(bool, FromLibrary)
   void SetLocaleID(int32_t id) { fLocaleID = id; }
   int32_t GetLocaleIDValue() const { return fLocaleID; }
 
   // The reference's own texts, whatever locale is current.
-  TXString GetOwnDescription() const { return fDescription; }
-  void SetOwnDescription(const TXString& text) { fDescription = text; }
-  TXString GetOwnResult() const { return fResult; }
-  void SetOwnResult(const TXString& text) { fResult = text; }
+  TXString GetDescription() const { return fDescription; }
+  void SetDescription(const TXString& text) { fDescription = text; }
+  TXString GetResult() const { return fResult; }
+  void SetResult(const TXString& text) { fResult = text; }
 
   CChangeDate GetChangedDate() const { return fChangedDate; }
   void SetChangedDate(const CChangeDate& date) { fChangedDate = date; }
@@ -122,18 +122,18 @@ class CItemData {
   void SetParamAt(size_t index, const CItemParam& param) { fParams[index] = param; }
 
   // In the current locale (LocaleID 0: the item's own texts).
-  TXString GetDescription() const;
-  void SetDescription(const TXString& text);
-  TXString GetResult() const;
-  void SetResult(const TXString& text);
-  CItemParam GetParam(size_t index) const;
-  void SetParam(size_t index, const CItemParam& param);
+  TXString GetLocalizedDescription() const;
+  void SetLocalizedDescription(const TXString& text);
+  TXString GetLocalizedResult() const;
+  void SetLocalizedResult(const TXString& text);
+  CItemParam GetLocalizedParam(size_t index) const;
+  void SetLocalizedParam(size_t index, const CItemParam& param);
 
   CLocalesManager& GetLocalesManager() const { return *fLocales; }
 
  private:
   TXString fVersion, fOldVersion;
-  int32_t fMode = 0, fType = 0;
+  int32_t fOldVersionMode = 0, fType = 0;
   TXString fName, fCategory, fCategorySecondary, fReturnType, fDescription, fShortDesc;
   std::vector<CItemParam> fParams;
   TXString fResult, fSeeAlso, fComments, fExample, fID, fIDName, fIDOverride, fSpecialOverride, fInternalFunctionName,
@@ -143,7 +143,7 @@ class CItemData {
   int32_t fImplementationDetails = 0;
   bool fLowLevel = false, fExcessiveAbbreviation = false, fPlacement3D = false, fDocumentationNeedsAttention = false;
   CChangeDate fChangedDate;
-  bool fFromPlugIn = false;
+  bool fFromLibrary = false;
   int32_t fLocaleID = 0;
   CLocalesManager* fLocales;
 };

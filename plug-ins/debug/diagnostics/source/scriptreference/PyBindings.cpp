@@ -314,7 +314,7 @@ TXString CPyExportBase::P() const { return CStringLiteralText(fParam.Name); }
 
 std::unique_ptr<CPyExportBase> CreateParameterWriter(const CItemData& item, size_t index) {
   const CItemParam& p = item.GetParamAt(index);
-  const int32_t m = p.Type;
+  const int32_t m = p.Mode;
   auto dir = [&](int32_t first) { return m - first; };
   if (m == 5) return std::make_unique<CPyExport_Angle>(index, p, 0);
   if (m == 6 || m == 7) return std::make_unique<CPyExport_Array>(index, p, dir(6));

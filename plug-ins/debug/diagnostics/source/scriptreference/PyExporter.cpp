@@ -74,7 +74,7 @@ TXString CPyExporter::CleanStubText(const TXString& text) {
   return out;
 }
 
-TXString CPyExporter::GetDeclaration() const {
+TXString CPyExporter::GetYardscriptDeclaration() const {
   TXString text(fItem.GetType() == 1 ? "FUNCTION " : "PROCEDURE ");
   text += fItem.GetName();
   if (fItem.GetParamCount() > 0) {
@@ -82,8 +82,8 @@ TXString CPyExporter::GetDeclaration() const {
     for (size_t i = 0; i < fItem.GetParamCount(); ++i) {
       const CItemParam& p = fItem.GetParamAt(i);
       if (i > 0) text += "; ";
-      if (IsOutputMode(p.Type)) text += "VAR ";
-      text += ExpandParamName(p.Name, p.Type, false) + TXString(":") + GetModeTypeText(p.Type, false);
+      if (IsOutputMode(p.Mode)) text += "VAR ";
+      text += ExpandParamName(p.Name, p.Mode, false) + TXString(":") + GetModeTypeText(p.Mode, false);
     }
     text += ")";
   }
@@ -93,7 +93,7 @@ TXString CPyExporter::GetDeclaration() const {
   return text;
 }
 
-TXString CPyExporter::GetCallForm() const {
+TXString CPyExporter::GetPythonDefinition() const {
   TXString result;
   const TXString arguments = GetCallSignature(fItem, result);
   TXString text = result.IsEmpty() ? TXString() : result + TXString(" = ");
@@ -102,17 +102,17 @@ TXString CPyExporter::GetCallForm() const {
   return text;
 }
 
-void CPyExporter::WriteStubEntry(CStdFileWrapper& w, const std::vector<TXString>& description) const {
+void CPyExporter::WriteStub(CStdFileWrapper& w, const std::vector<TXString>& description) const {
   struct Row {
     TXString name, type, desc;
   };
   std::vector<Row> rows;
   for (size_t i = 0; i < fItem.GetParamCount(); ++i) {
     const CItemParam& p = fItem.GetParamAt(i);
-    if (IsVarMode(p.Type)) continue;
-    rows.push_back({ExpandParamName(p.Name, p.Type, true),
-                    (IsInOutMode(p.Type) ? TXString("in/out ") : TXString()) + GetModeTypeText(p.Type, true),
-                    FirstLine(fItem.GetParam(i).Desc)});
+    if (IsVarMode(p.Mode)) continue;
+    rows.push_back({ExpandParamName(p.Name, p.Mode, true),
+                    (IsInOutMode(p.Mode) ? TXString("in/out ") : TXString()) + GetModeTypeText(p.Mode, true),
+                    FirstLine(fItem.GetLocalizedParam(i).Desc)});
   }
   int counter = 1;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -154,8 +154,8 @@ void CPyExporter::WriteStubEntry(CStdFileWrapper& w, const std::vector<TXString>
     w.WriteLine(TXString("\t\t):"));
   }
   w.WriteLine(TXString("\t'''"));
-  w.WriteLine(TXString("\t\tPython: ") + QuotedText(CleanStubText(GetCallForm())));
-  w.WriteLine(TXString("\t\tYardscript: ") + QuotedText(CleanStubText(GetDeclaration())));
+  w.WriteLine(TXString("\t\tPython: ") + QuotedText(CleanStubText(GetPythonDefinition())));
+  w.WriteLine(TXString("\t\tYardscript: ") + QuotedText(CleanStubText(GetYardscriptDeclaration())));
   w.WriteLine(TXString("\t\t"));
   w.WriteLine(TXString("\t\tCategory: ") + QuotedText(CleanStubText(fItem.GetCategory())));
   for (TXString line : description) {
@@ -167,10 +167,10 @@ void CPyExporter::WriteStubEntry(CStdFileWrapper& w, const std::vector<TXString>
   w.WriteLine(TXString("\t'''"));
   w.WriteLine(TXString("\tpass"));
   const TXString D = fItem.GetType() == 1 ? fItem.GetReturnType() : TXString();
-  const TXString result = CleanStubText(fItem.GetResult());
+  const TXString result = CleanStubText(fItem.GetLocalizedResult());
   std::vector<TXString> outputs;
   for (size_t i = 0; i < fItem.GetParamCount(); ++i)
-    if (IsOutputMode(fItem.GetParamAt(i).Type)) outputs.push_back(GetModeDefaultValue(fItem.GetParamAt(i).Type));
+    if (IsOutputMode(fItem.GetParamAt(i).Mode)) outputs.push_back(GetModeDefaultValue(fItem.GetParamAt(i).Mode));
   if (!D.IsEmpty() && outputs.empty()) {
     w.WriteLine(TXString("\treturn '") + QuotedText(CleanStubText(D)) + TXString("' # ") + result);
   } else if (!outputs.empty() || !D.IsEmpty()) {
@@ -199,8 +199,8 @@ void CPyExporter::WriteFunctionBody(CStdFileWrapper& w) const {
   const char16_t minorChar = old.GetLength() >= 2 ? old.GetAt(old.GetLength() - 2) : u'0';
   const int32_t minor = (minorChar >= u'0' && minorChar <= u'9') ? minorChar - u'0' : 0;
   if (old.atoi() != 100 && (major != 0 || minor != 0)) {
-    const char* mode = fItem.GetMode() == 1 ? "eYSArchaic_AsWarning"
-                       : fItem.GetMode() == 2 ? "eYSArchaic_AsError" : "eYSArchaic";
+    const char* mode = fItem.GetOldVersionMode() == 1 ? "eYSArchaic_AsWarning"
+                       : fItem.GetOldVersionMode() == 2 ? "eYSArchaic_AsError" : "eYSArchaic";
     CFormatString check{TXString("%d, %d, %s")};
     check << major << minor << TXString(mode);
     w.WriteLine(TXString("\t// EARLY RETURN WHEN FAIL VERSION CHECK!!!!!"));

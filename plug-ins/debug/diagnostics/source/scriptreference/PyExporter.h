@@ -16,11 +16,11 @@ class CPyExporter {
   explicit CPyExporter(const CItemData& item) : fItem(item) {}
   virtual ~CPyExporter() = default;
 
-  TXString GetDeclaration() const;
-  TXString GetCallForm() const;
+  TXString GetYardscriptDeclaration() const;
+  TXString GetPythonDefinition() const;
   // The stub's def, documentation and dummy return value; the description
   // comes split into lines.
-  void WriteStubEntry(CStdFileWrapper& writer, const std::vector<TXString>& description) const;
+  void WriteStub(CStdFileWrapper& writer, const std::vector<TXString>& description) const;
 
   // A text as the stub may hold it: TAB and printable ASCII stay, '~' and
   // the degree sign become blanks, curly double quotes straight ones, the

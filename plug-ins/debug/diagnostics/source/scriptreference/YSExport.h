@@ -105,7 +105,13 @@ class CYSExport {
   Yardlow::Filing::IFolderIdentifier* GetHelpFolder() const { return fHelpFolder.Get(); }
   static TXString LinkExampleText(const PageLinkMap& map, const TXString& text, const TXString& ownName,
                                   const TXString& modernName);
+  // A function entry's title bar, and its declaration's parameters: one
+  // parameter expanded by its mode into entries, one entry in the table's
+  // rows or inline.
+  static void WriteFunctionTitle(CStdFileWrapper& writer, const TXString& name, const TXString& category,
+                                 const TXString& version, const TXString& obsoleteLabel, const TXString& oldVersion);
   static TXString FormatDeclarationParam(const CItemParam& param, bool rows, bool continues, bool more);
+  static TXString FormatDeclarationEntry(const TXString& name, int32_t mode, bool rows, bool continues, bool more);
 
   // The folder of the figures that documentation links name.
   void SetGraphicsFolder(Yardlow::Filing::IFolderIdentifier* folder);
@@ -162,7 +168,8 @@ bool IsSelectedItem(const std::vector<TXString>& selection, const CItemData& ite
 // XML text and attributes.
 TXString CStringLiteralText(const TXString& text);
 TXString HtmlText(const TXString& text);
-// The HTML reference's pieces.
+// The HTML reference's pieces; every page's text is in this font.
+extern const char* const kFontFace;
 TXString GetPageFileName(const TXString& category);
 TXString FindPageLink(const PageLinkMap& map, const TXString& name);
 TXString EscapeHTML(const TXString& text);

@@ -119,7 +119,8 @@ void SDKClassDlg::OnDDXInitialize() {
 
 bool SDKClassDlg::AnyMethodSelected() {
   YDFC::YDUI::YDListBrowserCtrl* methods = GetListBrowserCtrlByID(kMethodList);
-  return methods && methods->GetFirstSelectedRow() >= 0;
+  // The host's selection answer: anything but 0 counts as a selection.
+  return methods && methods->Get1092() != 0;
 }
 
 void SDKClassDlg::OnUpdateUI() {

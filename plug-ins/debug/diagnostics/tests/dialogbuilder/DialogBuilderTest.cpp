@@ -856,6 +856,14 @@ TEST_F(DialogBuilderTest, TheRenumberToolNumbersPicksInClickOrder) {
   EXPECT_EQ(Data(a).id, 5);
   EXPECT_EQ(Data(b).id, 6);
   EXPECT_EQ(Data(d).id, dBefore);  // not picked, not changed
+  // One undo step of mode 21, named by the tool's strings.
+  ASSERT_NE(host.Doc().LastEvent(), nullptr);
+  EXPECT_EQ(host.Doc().LastEvent()->mode, 21);
+  {
+    ydhost::ModuleScope scope(host, module);
+    EXPECT_EQ(ydhost::ToUtf8(host.Doc().LastEvent()->name), S(TXIndexedResourceString(13011, 10, 0).GetText()));
+  }
+  EXPECT_FALSE(host.Doc().LastEvent()->name.empty());
   // The automatic mode numbers the layout's root from the next number, which
   // the tool keeps from its picks (7): raised once and lowered twice, 6. The
   // two named routines no module offers are called and change nothing.

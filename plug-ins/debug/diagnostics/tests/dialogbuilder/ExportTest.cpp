@@ -752,6 +752,64 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   EXPECT_EQ(std::system(compile.c_str()), 0) << Read(cpp);
 }
 
+// The Python script's fixed lines follow the layout's flags; every form
+// compiles.
+TEST_F(TestRunTest, ThePythonScriptsFixedLinesFollowTheLayoutsFlags) {
+  int files = 0;
+  const auto script = [&](auto&& setUp) {
+    CExportPYScript exporter;
+    exporter.Context().Load(Layer());
+    exporter.Context().layout.name = T("Dlg");
+    setUp(exporter.Context().layout);
+    const std::string path = (folder / ("flags" + std::to_string(++files) + ".py")).string();
+    exporter.WriteScript(File(path).Get(), CLayerTraverser(Layer()), false, false);
+    EXPECT_EQ(std::system(("python3 -m py_compile " + path).c_str()), 0) << Read(path);
+    return SplitText(Read(path));
+  };
+  // The padded width of a fixed constant: where its "  = " begins.
+  auto width = [](const Lines& lines, const std::string& name) {
+    for (const std::string& l : lines) {
+      const size_t indent = l.rfind("    ", 0) == 0 ? 4 : 0;
+      if (l.compare(indent, name.size() + 1, name + " ") == 0) return l.find("  = ") - indent;
+    }
+    return std::string::npos;
+  };
+  // No controls: the constants, an empty CreateDialog and the call.
+  const Lines empty = script([](CLayoutData&) {});
+  const size_t def = IndexOf(empty, "def CreateDialog():");
+  ASSERT_LT(def + 3, empty.size());
+  EXPECT_TRUE(Contains(empty, "# control IDs"));
+  EXPECT_EQ(Lines(empty.begin() + long(def) + 1, empty.begin() + long(def) + 4), (Lines{"    pass", "", "Dlg()"}));
+  EXPECT_TRUE(Contains(empty, "# <BEGIN_XML>"));  // the layout's XML block follows
+  Layout();
+  // Not resizable: a plain layout and no bindings; help strings after the
+  // last control ID when they have no table of their own.
+  const Lines plain = script([](CLayoutData& l) {
+    l.resizableWidth = l.resizableHeight = false;
+    l.helpStringsInTable = false;
+    l.exportIndexedResource = true;
+  });
+  EXPECT_NE(std::find_if(plain.begin(), plain.end(),
+                         [](const std::string& l) { return l.rfind("    dialog = ys.CreateLayout( ", 0) == 0; }),
+            plain.end());
+  EXPECT_FALSE(Contains(plain, "    # set bindings"));
+  for (const std::string& l : plain) EXPECT_EQ(l.find("kHelpStrTableID"), std::string::npos) << l;
+  EXPECT_TRUE(Contains(plain, "        result = ys.GetResourceString(result, kTextStrTableID, ndx + " +
+                                  std::to_string(CLayerTraverser(Layer()).GetMaxControlID()) + ")"));
+  const Lines resizable = script([](CLayoutData& l) {
+    l.resizableHeight = true;
+    l.helpStringsInTable = true;
+  });
+  EXPECT_TRUE(Contains(resizable, "    # set bindings"));
+  EXPECT_TRUE(std::any_of(resizable.begin(), resizable.end(),
+                          [](const std::string& l) { return l.rfind("    kHelpStrTableID ", 0) == 0; }));
+  // Short names pad the fixed constants to 20, a long one to its length.
+  for (const char* c : {"kOK", "kCancel", "kRight", "kShift"}) EXPECT_EQ(width(plain, c), 20u) << c;
+  Named("kStaticText", "AConstantNameOfThirtyChars_30x", 0, -200);
+  const Lines padded = script([](CLayoutData&) {});
+  for (const char* c : {"kOK", "kCancel", "kRight", "kShift"}) EXPECT_EQ(width(padded, c), 30u) << c;
+}
+
 // A layout name with path separators names files inside the chosen folder:
 // the separators become "_" in the script, strings and help-strings files.
 TEST_F(TestRunTest, TheResourceFolderExportKeepsItsFilesInTheChosenFolder) {

@@ -495,7 +495,7 @@ void CXMLSerializator::ImportLayout() {
       }
     }
   }
-  JD_DeselectAll(gHostCallBack);
+  JD_Routine29(gHostCallBack);  // clears the selection
   Controls::SetScreenUpdates(true);
 }
 

@@ -255,11 +255,15 @@ void CExportYSScript::Export() {
   YCOMPtr<IFileIdentifier> file = ChosenFile(chooser.Get());
   if (!file) return;
   EnsureFolder(file.Get());
-  CIndexedSwitch indexed(fContext);
+  // The indexed form is forced for the script write alone.
   if (answer == 3) {
-    WriteScript(file.Get(), traverser, false, true);
+    {
+      CIndexedSwitch indexed(fContext);
+      WriteScript(file.Get(), traverser, false, true);
+    }
     EmbedStringsInPluginFile(traverser);
   } else {
+    CIndexedSwitch indexed(fContext);
     WriteScript(file.Get(), traverser, true, false);
   }
 }
@@ -713,11 +717,15 @@ void CExportPYScript::Export() {
   YCOMPtr<IFileIdentifier> script = ChosenFile(scriptChooser.Get());
   if (!script) return;
   EnsureFolder(script.Get());
-  CIndexedSwitch indexed(fContext);
+  // The indexed form is forced for the script write alone.
   if (answer == 3) {
-    WriteScript(script.Get(), traverser, false, true);
+    {
+      CIndexedSwitch indexed(fContext);
+      WriteScript(script.Get(), traverser, false, true);
+    }
     EmbedStringsInPluginFile(traverser);
   } else {
+    CIndexedSwitch indexed(fContext);
     WriteScript(script.Get(), traverser, true, false);
   }
 }
