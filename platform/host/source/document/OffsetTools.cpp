@@ -720,8 +720,7 @@ void InstallOffsetTools(Host& host) {
   YD_ROUTINE_SET(host, PointDistanceToObject, PointDistanceToObject);
   YD_ROUTINE_SET(host, MoveObjectAfter, MoveObjectAfter);
   YD_ROUTINE_SET(host, RelinkObject, MoveObjectAfter);
-  YD_ROUTINE_SET(host, DeselectAll, DeselectAll);
-  // Routine 29, run after a batch of changes, clears the selection too.
+  // Routine 29, run after a batch of changes, clears the selection.
   YD_ROUTINE_SET(host, Routine29, DeselectAll);
   YD_ROUTINE_SET(host, GetObjectPath, GetObjectPath);
   YD_ROUTINE_SET(host, SetObjectPath, SetObjectPath);
