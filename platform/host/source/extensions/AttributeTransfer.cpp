@@ -154,10 +154,18 @@ bool ReadWave(const uint8_t* data, uint32_t size, PlayedSound& out) {
   return format && samples;
 }
 
+// Routine 1204 takes a loaded sound resource of the calling module or WAVE
+// data in memory; the stand-in plays neither, it records what it was given.
 bool PlaySoundResource(void* resource, bool, bool) {
   const ydwin32::LoadedResource* r = ydwin32::AsLoadedResource(resource);
+  if (!r) {
+    const auto* bytes = static_cast<const uint8_t*>(resource);
+    const bool wave = bytes && !std::memcmp(bytes, "RIFF", 4) && !std::memcmp(bytes + 8, "WAVE", 4);
+    if (wave && Host::Current()) Host::Current()->Record("sound", "played WAVE data");
+    return wave;
+  }
   PlayedSound played;
-  if (!r || !ReadWave(r->data, r->size, played)) return false;
+  if (!ReadWave(r->data, r->size, played)) return false;
   played.id = r->id;
   State().sounds.push_back(played);
   return true;

@@ -53,20 +53,10 @@ void SetSetting(const TXString& category, const TXString& name, const TXString& 
   SetSavedSetting(Text(category), Text(name), Text(value));
 }
 
-// The stand-in plays nothing; it accepts WAVE data.
-bool PlaySound(void* data, bool, bool) {
-  if (!data) return false;
-  const char* bytes = static_cast<const char*>(data);
-  bool wave = std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0;
-  if (wave && Host::Current()) Host::Current()->Record("sound", "played WAVE data");
-  return wave;
-}
-
 void InstallSettings(Host& host) {
   auto& r = host.Routines();
   r.Set<Info::GetSavedSetting>(&GetSetting);
   r.Set<Info::SetSavedSetting>(&SetSetting);
-  r.Set<Info::PlaySound>(&PlaySound);
   // The wide interface's request runs the same numbered host actions as
   // routine 326.
   host.SDK().On<YDFC::SDKOps::HostRequest>([&host](short selector, void* in, void* out) {

@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "TXResourceString.h"
 #include "ViewportTransferBlock.h"
+#include "ydfc/objects/YDParametricObj.h"
 
 namespace Attrpicker {
 
@@ -19,13 +20,10 @@ constexpr int16_t kViewport = 122, kParametric = 86;
 
 bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
 
+// The object's parametric record decides, whichever of its attached records
+// that is; format names compare without regard to case.
 bool IsLayerViewport(KDObjectHandle h) {
-  if (!h || gSDK->GetObjectType(h) != kParametric) return false;
-  KDObjectHandle record = gSDK->FindAuxObjectOfType(h, 48);
-  KDObjectHandle format = record ? gSDK->GetObjectDefinition(record) : nullptr;
-  TXString name;
-  if (format) gSDK->GetObjectName(format, name);
-  return name.GetStdString() == "HRX_layerviewport";
+  return h && YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(h, TXString("HRX_layerviewport"));
 }
 
 IDataVisualization* Visualization() {

@@ -807,6 +807,44 @@ TEST_F(GroupTest, ViewportAlertsTellWhatTheHostCouldNotMove) {
   requests[3604] = original;
 }
 
+// A design-layer viewport is known by its parametric record, wherever that
+// stands among the object's records and however its format name is cased;
+// another plug-in object is no viewport.
+TEST_F(GroupTest, ADesignLayerViewportIsKnownByItsParametricRecord) {
+  ydhost::Document& doc = host->Doc();
+  const ObjectId notes = doc.NewResource(47, u"HRX_layerviewport notes").id;
+  ydhost::Object& viewportFormat = doc.NewResource(47, u"hrx_LayerViewport");
+  Own(viewportFormat.format).parametric = true;
+  const ObjectId viewportFormatId = viewportFormat.id;
+  ydhost::Object& otherFormat = doc.NewResource(47, u"Callout");
+  Own(otherFormat.format).parametric = true;
+  const ObjectId otherFormatId = otherFormat.id;
+  // A plug-in object whose first record is a plain one of its own.
+  const auto object = [&](ObjectId parametricFormat) {
+    KDObjectHandle h = ydhost::Document::HandleOf(doc.NewObject(86).id);
+    for (ObjectId format : {notes, parametricFormat}) {
+      const ObjectId record = doc.NewObject(48).id;
+      doc.Change(record).definition = format;
+      gSDK->AttachAuxObject(ydhost::Document::HandleOf(record), h);
+    }
+    return h;
+  };
+  KDObjectHandle design = object(viewportFormatId), callout = object(otherFormatId);
+  auto& requests = host->Requests();
+  const auto original = requests[3604];
+  int copies = 0;
+  requests[3604] = [&](void* in, void* out) {
+    copies += static_cast<ViewportTransferBlock*>(in)->makeCopy;
+    return original(in, out);
+  };
+  Only({kViewportClassVisibilities});
+  PickUpFromObject(callout, state);
+  EXPECT_EQ(copies, 0);
+  PickUpFromObject(design, state);
+  EXPECT_EQ(copies, 1);
+  requests[3604] = original;
+}
+
 TEST_F(GroupTest, SlabsTakeStylesAndComponentsAndRaiseTheThicknessAlert) {
   ydhost::Document& doc = host->Doc();
   ydhost::Object& format = doc.NewResource(47, u"Slab");
