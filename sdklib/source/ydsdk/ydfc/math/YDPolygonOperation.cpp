@@ -280,6 +280,23 @@ YDPolygonOperation::SNodeList YDPolygonOperation::BuildNodeList(const YDPolygon2
   return list;
 }
 
+YDPolygonOperation::SNodeList YDPolygonOperation::BuildNodeList(const YDPolygon3D& polygon) {
+  SNodeList list;
+  const size_t n = polygon.GetVertexCount();
+  if (n == 0) return list;
+  list.nodes.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    SVertexNode& node = list.nodes[i];
+    const YDPoint3D& v = polygon.GetVertexAt(i);
+    node.index = int64_t(i);
+    node.point = YDPoint2D(v.x, v.y);
+    node.z = v.z;
+    node.next = i + 1 < n ? int64_t(i + 1) : (polygon.IsClosed() ? 0 : -1);
+  }
+  list.head = 0;
+  return list;
+}
+
 namespace {
 int64_t InsertAfter(YDPolygonOperation::SNodeList& list, int64_t at, const YDPoint2D& point, int64_t& count,
                     bool copyVisibility) {
