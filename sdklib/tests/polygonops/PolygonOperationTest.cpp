@@ -2,6 +2,7 @@
 // pairs far from the origin, curves as corners, holes linked into their outer
 // ring, coordinates out of range, clipping by node lists, outlines split by
 // sets, self-intersecting outlines, set operations and joins.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -359,6 +360,47 @@ TEST(PolygonOperation, AStarSplitsIntoItsTipsItsCoreAndItsOutline) {
     // A tip has one point of the star, the core none, the outline all five.
     EXPECT_EQ(atTips, loop.GetVertexCount() == 3 ? 1u : loop.GetVertexCount() == 5 ? 0u : 5u);
   }
+}
+
+// The node lists' own rules: a 3D source carries its heights, a crossing
+// gets the height interpolated along its edge (from the lower end up), and
+// a list of a closed source goes round.
+class NodeListProbe : public YDPolygonOperation {
+ public:
+  using YDPolygonOperation::BuildNodeList;
+  using YDPolygonOperation::InsertCrossingsLoose;
+  using YDPolygonOperation::SNodeList;
+};
+
+TEST(PolygonOperation, ANodeListOfA3DOutlineCarriesItsHeights) {
+  YDFC::Math::YDPolygon3D rising;
+  rising.AddVertex(-5, 5, 2);
+  rising.AddVertex(15, 5, 12);
+  rising.AddVertex(15, -20, 4);
+  rising.SetClosed(true);
+  NodeListProbe::SNodeList list = NodeListProbe::BuildNodeList(rising);
+  ASSERT_EQ(list.nodes.size(), 3u);
+  EXPECT_EQ(list.nodes[2].next, 0);
+  EXPECT_DOUBLE_EQ(list.nodes[1].z, 12);
+  EXPECT_EQ(list.nodes[1].vertexType, YDFC::Math::kVertexCorner);
+  int64_t count = 3;
+  NodeListProbe::InsertCrossingsLoose(list, Square(0, 0, 10), count);
+  // The first edge crosses x = 0 a quarter along and x = 10 three quarters
+  // along, z rising from 2 to 12.
+  ASSERT_EQ(list.nodes.size(), 5u);
+  std::vector<std::pair<double, double>> crossings;  // x, z
+  for (const auto& node : list.nodes)
+    if (node.inserted) crossings.emplace_back(node.point.x, node.z);
+  std::sort(crossings.begin(), crossings.end());
+  ASSERT_EQ(crossings.size(), 2u);
+  EXPECT_NEAR(crossings[0].first, 0, 1e-12);
+  EXPECT_NEAR(crossings[0].second, 4.5, 1e-12);
+  EXPECT_NEAR(crossings[1].first, 10, 1e-12);
+  EXPECT_NEAR(crossings[1].second, 9.5, 1e-12);
+  EXPECT_EQ(count, 5);
+  // Open, the last node ends the list.
+  rising.SetClosed(false);
+  EXPECT_EQ(NodeListProbe::BuildNodeList(rising).nodes[2].next, -1);
 }
 
 }  // namespace

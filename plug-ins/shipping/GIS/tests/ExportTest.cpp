@@ -21,6 +21,7 @@
 #include "Data/GDALBase.h"
 #include "Data/GeoRefData.h"
 #include "ImportExport/AdditionalData.h"
+#include "ImportExport/ExportShape.h"
 #include "ImportExport/OGRDataExporter.h"
 #include "ImportExport/SelectDialogs.h"
 #include "Interface/GISSupport.h"
@@ -30,6 +31,7 @@
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydhost/Session.h"
 
@@ -493,6 +495,32 @@ TEST_F(ExportTest, TheAdditionalDataListEditsNamesAndTicks) {
   EXPECT_EQ(saved.GetExportName(1), TXString("Renamed"));
   EXPECT_EQ(saved.GetExportName(4), TXString("LongerThanTen3"));
   ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace gistest
+
+namespace gistest {
+namespace {
+
+// The record-format pull-down offers the document's data formats and then
+// "no format"; a plug-in object's parameter format is not offered.
+TEST_F(ExportTest, TheRecordFormatListLeavesOutParameterFormats) {
+  YDFC::YDObjects::YDRecordFormatObj plain(TXString("Survey"), YDFC::YDObjects::kRecordKindOrdinary);
+  ASSERT_NE(plain.GetHandle(), nullptr);
+  YDFC::YDObjects::YDParametricObj::DefineParametric(TXString("Marker"), 0);
+  ImportExport::Data::ShapeExportOptions options;
+  ImportExport::UI::CExportShapefileDialog dialog(options);
+  Script("cancel");
+  dialog.RunDialogLayout(TXString("ExportShapefile"));
+  ASSERT_NE(UI().Last(), nullptr);
+  const ydhost::UIControl* formats = UI().Last()->Find(ImportExport::UI::CExportShapefileDialog::kRecordFormat);
+  ASSERT_NE(formats, nullptr);
+  std::vector<std::string> names;
+  for (const auto& choice : formats->choices) names.push_back(ydhost::ToUtf8(choice));
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Survey"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "Marker"), names.end());
 }
 
 }  // namespace

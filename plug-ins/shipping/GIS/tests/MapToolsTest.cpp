@@ -464,12 +464,17 @@ TEST_F(MapToolsTest, TheClickedStakePointsAreJoinedUpToTheCursor) {
   EXPECT_FALSE(has(drawn, 1000, 2000, 30, 12000, 9000, 50));
 }
 
-// An unreadable elevation keeps the last one (shown again in the field); a
-// number is kept in the saved setting to three decimals.
+// An unreadable elevation keeps the last one (shown again in the field in
+// the document's number style); a number is kept in the saved setting to
+// three decimals.
 TEST_F(MapToolsTest, TheStakeElevationFieldKeepsOnlyNumbers) {
   Run({"tool GISStakeTool", "modebar edit 4 12.5", "setting StakeTool ElevationTextEdit"});
   EXPECT_NE(out.str().find("ElevationTextEdit: 12.5"), std::string::npos) << out.str();
-  Run({"modebar edit 4 abc", "dialog-script for ObjectDefaults ok", "tool-click 0 0 0", "tool-complete"});
+  // The field shows the last elevation again as the document shows numbers
+  // (its own precision, here two decimals), not to a fixed precision.
+  Run({"modebar edit 4 abc", "modebar"});
+  EXPECT_NE(out.str().find("4 edit value=0 \"12.50\""), std::string::npos) << out.str();
+  Run({"dialog-script for ObjectDefaults ok", "tool-click 0 0 0", "tool-complete"});
   const auto stakes = Stakes();
   ASSERT_EQ(stakes.size(), 1u);
   EXPECT_NEAR(stakes[0]->location.z, 12.5, 1e-9);

@@ -181,6 +181,9 @@ TEST_F(ServiceTest, FormatDMSRules) {
       {10.25, "", "", u"10\u00B0", 1},
       {10.2525, "", "", u"10\u00B0 15' 9\"", 3},
       {10.2525, "", "", u"10\u00B0 15' 9.0\"", 5},
+      // The split's tolerance grows with the value (1e-5 times the power of
+      // ten above it): 10.9995 degrees is 11 whole degrees, not 10 and 60'.
+      {10.9995, "", "", u"11\u00B0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.precision);

@@ -924,3 +924,30 @@ TEST_F(ChartNodeTest, PlotItOutsideADocumentPlaceDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a chart draws, the active layer is shown in view 6; what the drawing
+// did to the view (its place and, with it, its zoom) and to the layer goes
+// back at the end.
+TEST_F(ChartTest, TheViewAndTheLayerViewComeBackAfterTheChart) {
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  ASSERT_NE(layer, nullptr);
+  JD_SetLayerView(gHostCallBack, layer, 2, false, false);
+  const WorldRect before{-50, 40, 70, -20};
+  JD_SetViewRect(gHostCallBack, before);
+  {
+    Controller::ChartViewState state;
+    EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 6);
+    JD_SetViewRect(gHostCallBack, WorldRect{0, 10, 10, 0});
+  }
+  WorldRect after{};
+  JD_GetViewRect(gHostCallBack, &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(after.right, before.right);
+  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 2);
+}
+
+}  // namespace

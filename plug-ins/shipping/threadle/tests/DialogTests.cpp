@@ -362,6 +362,9 @@ TEST_F(DialogTest, TheWrapperDialogCorrectsANameBeforeItCloses) {
   Session("dialog-script for WrapThreadleNetwork set 104 a.b; ok");
   once.Run(TXString("WrapThreadleNetwork"));
   EXPECT_EQ(Utf8(once.GetName()), "");
+  // The corrected field is handed back to the host, which puts the focus
+  // on it.
+  EXPECT_EQ(Last().values[527], 104);
   violations.clear();
 }
 

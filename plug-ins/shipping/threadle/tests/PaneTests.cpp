@@ -911,6 +911,12 @@ TEST_F(PaneTest, AnObjectNodeStandsOnItsLayerAndDropsTheAttachedObject) {
   TransformMatrix matrix{};
   JD_GetEntityMatrix(gHostCallBack, wrapper, &matrix);
   EXPECT_DOUBLE_EQ(matrix.mat[3][2], 1250);
+  // The path was moved to stand about the origin.
+  WorldCube cube{};
+  gSDK->GetObjectCube(path, cube);
+  EXPECT_NEAR((cube.minX + cube.maxX) / 2, 0, 1e-9);
+  EXPECT_NEAR((cube.minY + cube.maxY) / 2, 0, 1e-9);
+  EXPECT_NEAR(cube.maxX - cube.minX, 20, 1e-9);
   // The path had no plane: it took its layer's (the ground plane is active).
   EXPECT_EQ(gSDK->GetPlanarRef(path), int32_t(ydhost::Document::IdOf(layer)));
   EXPECT_EQ(gSDK->GetPlanarRef(wrapper), gSDK->GetPlanarRef(path));

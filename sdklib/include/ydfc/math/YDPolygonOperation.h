@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDPolygon3D.h"
 
 namespace YDFC::Math {
 
@@ -103,6 +104,10 @@ class YDPolygonOperation {
   virtual void FinishPiece(bool closed);
 
   static SNodeList BuildNodeList(const YDPolygon2D& polygon);
+  // The nodes of a 3D outline carry its heights, so crossings inserted into
+  // the list get heights interpolated along their edges; every node is a
+  // corner.
+  static SNodeList BuildNodeList(const YDPolygon3D& polygon);
   static void InsertCrossingsLoose(SNodeList& list, const YDPolygon2D& cutter, int64_t& count);
 
  private:

@@ -110,7 +110,7 @@ bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
   AddRadioGroup(fMapMode, maps);
   gSDK->AddModeBarButton(TXString("Yardlow/ModeViewBar/Options.png"), TXString(), 0);
   TXString elevation;
-  gSDK->FormatNumber(3, 3, 0, fElevation, elevation);
+  gSDK->FormatNumberStyled(fElevation, 3, elevation);
   gSDK->AddModeBarEditText(TXModuleStringResource("Landscape/Strings/20310 *", "17", 0), elevation, 0);
   UpdateHelpText();
   // The help of the placement modes, the map modes, the options and the
@@ -226,7 +226,7 @@ void CExtGISStakeTool_EventSink::OnModeChanged(size_t group, size_t low, size_t 
       } else {
         // An unreadable text shows the last elevation again.
         TXString old;
-        gSDK->FormatNumber(3, 3, 0, fElevation, old);
+        gSDK->FormatNumberStyled(fElevation, 3, old);
         gSDK->SetModeBarText(4, old);
       }
       gSDK->SetSavedSetting(TXString("StakeTool"), TXString("ElevationTextEdit"), NumberText(fElevation));

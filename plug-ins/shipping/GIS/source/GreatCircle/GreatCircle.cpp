@@ -21,6 +21,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/tools/NumberUtils.h"
 #include "ydfc/tools/ParamProvider.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydfc/tools/WidgetsProvider.h"
@@ -77,21 +78,6 @@ const SToolDefinition kTool{0,   "GreatCircle", {1, 0, 0, 0, 0, 0, 0, 1}, kListT
                             kListTool, 1, kListTool, 2, kListTool, 17, 0, 0, " ",
                             "YDTerravant/GIS/GreatCircle.png", "Yardlow/Cursors/SmallCrosshair.png"};
 
-// A whole part and the fraction, a fraction within the tolerance (scaled
-// to the value's size) of zero or of one taken as exactly that.
-double SplitFractionTolerant(double value, double& whole) {
-  whole = std::floor(value);
-  double fraction = value - whole;
-  double scale = std::pow(10.0, std::ceil(std::log10(std::fabs(value) + 1)));
-  double tolerance = 1e-13 * scale;
-  if (std::fabs(fraction) < tolerance) fraction = 0;
-  if (std::fabs(fraction - 1) < tolerance) {
-    whole += 1;
-    fraction = 0;
-  }
-  return fraction;
-}
-
 TXString Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -129,8 +115,9 @@ TXString CObjGreatCircle_EventSink::FormatAngle(double azimuth, int32_t format, 
     first = 1, last = 4, v = 360 - azimuth;
   }
   double d = 0, m = 0;
-  double minutes = SplitFractionTolerant(v, d) * 60;
-  double seconds = SplitFractionTolerant(minutes, m) * 60;
+  // Fractions within 1e-13 (scaled to the value) of a whole unit count as it.
+  double minutes = YDFC::Tools::SplitFractionTolerant(v, &d, 1e-13) * 60;
+  double seconds = YDFC::Tools::SplitFractionTolerant(minutes, &m, 1e-13) * 60;
   TXString degreeText = ResourceText(1010, 10);
   TXString degree = degreeText.IsEmpty() ? TXString(char16_t(176), 1) : degreeText.Left(1);
   return ResourceText(kListCompass, first) + TXString(" ") + Fixed(d, 0) + degree + TXString(" ") + Fixed(m, 0) +

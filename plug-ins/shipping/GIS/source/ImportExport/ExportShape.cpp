@@ -123,7 +123,8 @@ void CExportShapefileDialog::AddRecordFormats(KDObjectHandle container) {
   for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) {
     int16_t type = gSDK->GetObjectType(h);
     if (type == 47) {
-      if (!gSDK->IsObjectLocked(h))
+      // A plug-in object's parameter format is no data a shapefile takes.
+      if (!gSDK->IsParametricFormat(h) && !gSDK->IsObjectLocked(h))
         menu->AddItem(YDFC::YDObjects::YDRecordFormatObj(h, YDFC::YDObjects::kRecordKindOrdinary).GetFormatName());
     } else if (type == 92) {
       AddRecordFormats(h);

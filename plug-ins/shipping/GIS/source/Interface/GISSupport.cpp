@@ -26,6 +26,7 @@
 #include "UI/GeorefDialogs.h"
 #include "UI/SingleErrorDlg.h"
 #include "ydfc/math/MathUtils.h"
+#include "ydfc/tools/NumberUtils.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -431,15 +432,8 @@ int32_t CGISSupport::FormatDMS(double angle, TXString& out, const TXString& posi
     suffix = TXString(" ") + (angle < 0 ? negativeSuffix : positiveSuffix);
     angle = std::fabs(angle);
   }
-  auto split = [](double value, double& whole) {
-    whole = std::trunc(value);
-    double fraction = value - whole;
-    // Within the tolerance of the next whole number counts as that number.
-    if (std::fabs(fraction - 1) < 1e-5) whole += 1, fraction = 0;
-    if (std::fabs(fraction + 1) < 1e-5) whole -= 1, fraction = 0;
-    if (std::fabs(fraction) < 1e-5) fraction = 0;
-    return fraction;
-  };
+  // Fractions within 1e-5 (scaled to the value) of a whole unit count as it.
+  auto split = [](double value, double& whole) { return YDFC::Tools::SplitFractionTolerant(value, &whole, 1e-5); };
   double d = 0, m = 0;
   double minutes = 60 * split(angle, d);
   double seconds = 60 * split(minutes, m);

@@ -262,22 +262,41 @@ bool YDPolygonOperation::Checked(ECheck kind, const YDPolygon2D& a, std::vector<
 
 // ---- node lists ----
 
-YDPolygonOperation::SNodeList YDPolygonOperation::BuildNodeList(const YDPolygon2D& polygon) {
-  SNodeList list;
+namespace {
+// One node per vertex in order, chained round for a closed source; fill
+// sets each node's point and vertex data.
+template <class Polygon, class Fill>
+YDPolygonOperation::SNodeList ChainNodes(const Polygon& polygon, Fill fill) {
+  YDPolygonOperation::SNodeList list;
   const size_t n = polygon.GetVertexCount();
   if (n == 0) return list;
   list.nodes.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    SVertexNode& node = list.nodes[i];
+    YDPolygonOperation::SVertexNode& node = list.nodes[i];
     node.index = int64_t(i);
-    node.point = polygon.GetVertexAt(i);
-    node.vertexType = polygon.GetVertexType(i);
-    node.arcRadius = node.vertexType == kVertexArc ? polygon.GetArcRadius(i) : 0;
-    node.visible = polygon.GetVertexVisible(i);
+    fill(i, node);
     node.next = i + 1 < n ? int64_t(i + 1) : (polygon.IsClosed() ? 0 : -1);
   }
   list.head = 0;
   return list;
+}
+}  // namespace
+
+YDPolygonOperation::SNodeList YDPolygonOperation::BuildNodeList(const YDPolygon2D& polygon) {
+  return ChainNodes(polygon, [&](size_t i, SVertexNode& node) {
+    node.point = polygon.GetVertexAt(i);
+    node.vertexType = polygon.GetVertexType(i);
+    node.arcRadius = node.vertexType == kVertexArc ? polygon.GetArcRadius(i) : 0;
+    node.visible = polygon.GetVertexVisible(i);
+  });
+}
+
+YDPolygonOperation::SNodeList YDPolygonOperation::BuildNodeList(const YDPolygon3D& polygon) {
+  return ChainNodes(polygon, [&](size_t i, SVertexNode& node) {
+    const YDPoint3D& v = polygon.GetVertexAt(i);
+    node.point = YDPoint2D(v.x, v.y);
+    node.z = v.z;
+  });
 }
 
 namespace {

@@ -105,7 +105,8 @@ double Distance(const YDPoint2D& a, const YDPoint2D& b) { return std::hypot(b.x 
 // The view, its layer's projection and render mode kept while a chart draws.
 ChartViewState::ChartViewState() {
   if (!gSDK) return;
-  gSDK->GetHostVariable(500, fVariable500);
+  JD_GetViewRect(gHostCallBack, &fView);
+  fHaveView = gSDK->GetHostVariable(500, fVariable500);
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   if (!layer) return;
   fHaveLayer = true;
@@ -115,7 +116,12 @@ ChartViewState::ChartViewState() {
 }
 
 ChartViewState::~ChartViewState() {
-  if (!gSDK || !fHaveLayer) return;
+  if (!gSDK) return;
+  // The view (its place and its zoom) first, then the active layer's view
+  // and render mode. The zoom is written back only where the host gave it.
+  JD_SetViewRect(gHostCallBack, fView);
+  if (fHaveView) gSDK->SetHostVariable(500, fVariable500);
+  if (!fHaveLayer) return;
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   if (!layer) return;
   if (JD_GetLayerView(gHostCallBack, layer) != fProjection) JD_SetLayerView(gHostCallBack, layer, fProjection, false, false);

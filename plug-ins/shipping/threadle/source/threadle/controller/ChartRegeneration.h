@@ -59,8 +59,9 @@ class ChartViewState {
   ChartViewState& operator=(const ChartViewState&) = delete;
 
  private:
+  WorldRect fView{};
   int16_t fProjection = 0, fRenderMode = 0;
-  bool fHaveLayer = false;
+  bool fHaveLayer = false, fHaveView = false;
   uint8_t fVariable500[8] = {};
 };
 

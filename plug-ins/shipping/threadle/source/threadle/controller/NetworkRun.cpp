@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "HandleCheck.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -23,6 +24,9 @@ KDObjectHandle Resolve(int32_t id) {
   return h && IsNodeObject(h) ? h : nullptr;
 }
 
+
+// The handle-check kind of any document object.
+constexpr int64_t kAnyObjectKind = 80;
 
 void DeleteWithUndo(KDObjectHandle h) {
   if (!h || !gSDK) return;
@@ -153,7 +157,9 @@ bool CNodeParamExecution::RunNetwork(KDObjectHandle node, bool withUndo, bool si
     start.ApplyControlPoints();
     for (const std::vector<KDObjectHandle>* list : {&objects, &groups})
       for (KDObjectHandle h : *list)
-        if (h && gSDK->GetObjectType(h) != 0) DeleteWithUndo(h);
+        // A handle the script handed over may name an object the run
+        // already removed: the host confirms it before it is deleted.
+        if (h && JD_CheckHandle(h, kAnyObjectKind)) DeleteWithUndo(h);
     objects.clear();
     groups.clear();
     start.RefreshLinkedResults();

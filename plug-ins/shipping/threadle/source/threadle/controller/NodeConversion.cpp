@@ -64,8 +64,13 @@ bool TakePath(KDObjectHandle node, KDObjectHandle path, bool planar) {
   double angle = 0;
   if (!gSDK->GetHostVariable(kViewAngleVariable, &angle) || !std::isfinite(angle)) angle = 0;
   const WorldCube cube = CubeOf(path);
-  gSDK->RecordObjectBeforeChange(path);
-  gSDK->MoveObject(path, -Centre(cube.minX, cube.maxX), -Centre(cube.minY, cube.maxY));
+  // A cube with a minimum past its maximum on any axis is no box: its
+  // centre counts as the origin.
+  const bool box = cube.minX <= cube.maxX && cube.minY <= cube.maxY && cube.minZ <= cube.maxZ;
+  const double dx = box ? -Centre(cube.minX, cube.maxX) : 0, dy = box ? -Centre(cube.minY, cube.maxY) : 0,
+               dz = box ? -Centre(cube.minZ, cube.maxZ) : 0;
+  gSDK->RecordObjectOffset(path, dx, dy, dz);
+  gSDK->MoveObject3D(path, dx, dy, dz);
   if (angle != 0) {
     gSDK->RecordObjectBeforeChange(path);
     gSDK->RotateObject(path, WorldPt{}, angle);

@@ -1,5 +1,7 @@
 #include "threadle/ui/DlgWrapperNodeDescription.h"
 
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "threadle/data/ScriptText.h"
 
@@ -46,6 +48,7 @@ void CDlgWrapperNodeDescription::OnDefaultButtonEvent() {
   if (valid.Compare(typed) != 0) {
     // The corrected name is the only feedback: the user confirms it again.
     fNameField.SetEditText(valid);
+    if (gSDK) gSDK->FocusEditField(GetDialogID(), kNameField);
     fNameField.SelectText();
     return;
   }
