@@ -48,7 +48,7 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
     EXPECT_GE(row.selector, 0);
     // The host's numbers, and from 3201 on the few of our own.
     EXPECT_TRUE(row.selector <= 1468 || row.selector == 1793 || row.selector == 1795 ||
-                (row.selector >= 3201 && row.selector <= 3202) || (row.selector >= 3301 && row.selector <= 3304) ||
+                row.selector == 3201 || (row.selector >= 3301 && row.selector <= 3304) ||
                 (row.selector >= 3401 && row.selector <= 3413) || (row.selector >= 3560 && row.selector <= 3581) ||
                 (row.selector >= 3761 && row.selector <= 3763) ||
                 (row.selector >= 3871 && row.selector <= 3893) || (row.selector >= 3951 && row.selector <= 3952) ||
@@ -57,16 +57,16 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
         << row.selector;
   }
   // The twelve explicit call-back wrappers beside the refresh helpers, the
-  // two routines of quarter arcs and rounded rectangles, the pick test's
+  // routine of quarter arcs, the pick test's
   // two of the host switch and two of the spatial query, the two of the
-  // working document, the thirteen of the drawing tools, the twenty-two
+  // working document, the thirteen of the drawing tools, the twenty-one
   // of the offset tools, the three of the
   // parametric objects, the twenty-three of the purge and the layer views, and
   // the two of the image prop's mapping and the pathtext command, and the
   // one of hot-spot editing, the ten of the shared script functions, the
   // five of the list browser's grouped display and the one of a class's
   // arrowheads.
-  EXPECT_EQ(rows, 1157u + 12u + 2u + 2u + 2u + 2u + 13u + 22u + 3u + 23u + 2u + 1u + 10u + 5u + 1u);
+  EXPECT_EQ(rows, 1157u + 12u + 1u + 2u + 2u + 2u + 13u + 21u + 3u + 23u + 2u + 1u + 10u + 5u + 1u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

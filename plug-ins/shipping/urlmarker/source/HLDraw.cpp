@@ -19,6 +19,7 @@
 #include "kx/kxhoststate.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
+#include "kx/kxmembers.h"
 #include "kx/kxobjecttree.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxpiotable.h"
@@ -373,14 +374,10 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
     if (locked) JD_SetObjectLocked(gHostCallBack, object, true);
     return -3;
   }
-  // The previous drawing goes, recorded for undo; the parameter record,
-  // symbol definitions and the object's auxiliary kinds stay.
-  std::vector<KDObjectHandle> old;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m)) {
-    const int16_t type = TypeOf(m);
-    if (type != 0 && type != 16 && type != 90) old.push_back(m);
-  }
-  for (KDObjectHandle m : old) gSDK->DeleteObject(m, true);
+  // The previous drawing goes, each member recorded for undo first; the
+  // parameter record, symbol definitions and the object's auxiliary kinds
+  // stay.
+  kx_delete_group_members(object, true);
   if (state.current.m_count_ebene < 0) CountLevels(state.current);
   if (read.is_ok()) state.previous = state.current;
   kxerror result;

@@ -795,6 +795,35 @@ TEST_F(HyperlinkTest, QRButtonIsDrawnCentredOnItsPointWithItsLabelBelow) {
   EXPECT_NEAR(box.top, -width / 2 - 25.4, 1e-3);
 }
 
+// A regeneration inside an undo event records every old member before it
+// deletes it (the host refuses an unrecorded deletion with undo), and draws
+// the label once.
+TEST_F(HyperlinkTest, RegenerationInAnUndoEventRecordsTheOldDrawingBeforeDeletingIt) {
+  LoadPlugin();
+  YDFC::YDObjects::YDParametricObj made(TXString("urlmarker"), YDFC::Math::YDPoint2D(10, 10), 0);
+  KDObjectHandle o = made.GetHandle();
+  ASSERT_NE(o, nullptr);
+  button_record b = Filled();
+  b.m_function = kFunctionQRCode;
+  b.m_qrcode_text = TXString("https://example.org/twice");
+  b.m_qrcode_box_width_mm = 40;
+  b.m_label = TXString("Twice");
+  ASSERT_TRUE(WriteToObject(b, o, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(o);
+  }
+  ASSERT_FALSE(Texts(o).empty());
+  // The host empties an object before it recalculates it; called directly,
+  // the regeneration meets its previous drawing.
+  gSDK->BeginUndoEvent(21);
+  regen_state state;
+  Regenerate(state, o);
+  gSDK->EndUndoEvent();
+  EXPECT_TRUE(violations.empty()) << violations.front();
+  EXPECT_EQ(Texts(o).size(), 1u);
+}
+
 // A record that cannot be written goes back to the last one read: the
 // edited label is not kept, and the drawing's outcome (the missing symbol)
 // is stored with the previous record.
