@@ -21,6 +21,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxlayer14.h"
 #include "kx/kxobjecttypes.h"
+#include "kx/kxchecks.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxobjects.h"
 #include "kx/kxpreffiles.h"
@@ -196,6 +197,25 @@ TEST_F(KXObjAttr14Test, FillsReadAndApply) {
   cls.apply(cb(), H(a));
   EXPECT_TRUE(JD_GetFillPatternByClass(cb(), H(a)));
   EXPECT_FALSE(JD_GetFillPatternByClass(cb(), H(b)));
+}
+
+// The fill carries the solid flag only of objects that have one; written to
+// the document defaults it switches the module-wide default on.
+TEST_F(KXObjAttr14Test, AFillCarriesTheSolidFlagOfTheObjectsThatHaveOne) {
+  const ObjectId line = New(ydhost::kLineNode), extrude = New(ydhost::kExtrudeNode);
+  for (ObjectId id : {line, extrude}) ASSERT_TRUE(kx_set_object_variable_bool(cb(), H(id), 702, true));
+  musterkram14 m;
+  m.set_used(true);
+  m.read_from_object(cb(), H(line));
+  EXPECT_FALSE(m.object_flag_702()) << "a line carries no solid flag";
+  m.read_from_object(cb(), H(extrude));
+  EXPECT_TRUE(m.object_flag_702());
+
+  musterkram14 d;
+  d.set_used(true);
+  d.object_flag_702(false);
+  d.apply_default(cb());
+  EXPECT_TRUE(kx_mark_3d_enabled());
 }
 
 // A resource fill carries its insertion parameters: read with the fill,
@@ -1304,6 +1324,16 @@ TEST_F(KXObjAttr14Test, ArrowheadSizeOfAClassComesFromTheClass) {
   EXPECT_EQ(g.size_units, 36);
   EXPECT_DOUBLE_EQ(g.size_mm, kx_arrow_units_to_mm(36));
   EXPECT_EQ(g.UC, 1);
+  // The class's three arrowhead values are one setting with the host's
+  // routine pair for them: what is written there is what the size reads.
+  JD_Routine414(cb(), rails, 3, 6450, 2);
+  int16_t style = 0, size = 0, third = 0;
+  JD_Routine404(cb(), rails, &style, &size, &third);
+  EXPECT_EQ(style, 3);
+  EXPECT_EQ(third, 2);
+  g.read_from_class(cb(), rails);
+  EXPECT_EQ(g.size_units, 6450);
+  EXPECT_NEAR(g.size_mm, 10.0, 1e-3);
 }
 
 // A marker pop-up in a dialog: its own values when not by class, only the
