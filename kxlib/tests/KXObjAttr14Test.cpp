@@ -923,6 +923,79 @@ TEST_F(KXObjAttr14Test, AttributeSetTravelsThroughTheTag) {
   for (int c = 0; c < ft12_io::cCount; ++c) EXPECT_EQ(r.counter(c), w.counter(c)) << c;
 }
 
+// The text alignment, the line spacing and the value with a kind through
+// the cursor: members in their order and widths, read back equal; the kind
+// goes through its setter, and only tables with coordinate units hold the
+// kind value's two further members.
+TEST_F(KXObjAttr14Test, TextLayoutAndKindValuesThroughTheCursor) {
+  for (const int coordUnits : {1, 0}) {
+    ft12 t;
+    t.m_coord_units = uint8_t(coordUnits);
+    kxerror e;
+    ft12_io w;
+    text_adj_kram14 adj;
+    adj.alignment = 3, adj.use = 1, adj.value3 = -2, adj.value4 = 7;
+    text_zabst_kram14 sp;
+    sp.use = 1, sp.kind = 4, sp.value = 2.5, sp.unit = 3, sp.reserved = 11;
+    kx_kind_value kv;
+    kv.set_kind(2), kv.set_value(40), kv.set_second_value(-5);
+    kv.extra32 = 6, kv.extra16 = 8;
+    kx_transfer(adj, t, w, TXString(), e);
+    kx_transfer(sp, t, w, TXString(), e);
+    kx_transfer(kv, t, w, TXString(), e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(w.counter(ft12_io::cSI16), 2 + 3 + 1 + coordUnits) << coordUnits;
+    EXPECT_EQ(w.counter(ft12_io::cSI32), 1 + 1 + 2 + coordUnits) << coordUnits;
+    EXPECT_EQ(w.counter(ft12_io::cF64), 1) << coordUnits;
+
+    ft12_io r;
+    r.set_read_mode();
+    text_adj_kram14 adj2;
+    text_zabst_kram14 sp2;
+    kx_kind_value kv2;
+    kx_transfer(adj2, t, r, TXString(), e);
+    kx_transfer(sp2, t, r, TXString(), e);
+    kx_transfer(kv2, t, r, TXString(), e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(adj2.alignment, 3);
+    EXPECT_EQ(adj2.use, 1);
+    EXPECT_EQ(adj2.value3, -2);
+    EXPECT_EQ(adj2.value4, 7);
+    EXPECT_EQ(sp2.use, 1);
+    EXPECT_EQ(sp2.kind, 4);
+    EXPECT_DOUBLE_EQ(sp2.value, 2.5);
+    EXPECT_EQ(sp2.unit, 3);
+    EXPECT_EQ(sp2.reserved, 11);
+    EXPECT_EQ(kv2.get_kind(), 2);
+    EXPECT_EQ(kv2.get_value(), 40);
+    EXPECT_EQ(kv2.get_second_value(), -5);
+    EXPECT_EQ(kv2.extra32, coordUnits ? 6 : 0);
+    EXPECT_EQ(kv2.extra16, coordUnits ? 8 : 0);
+  }
+  // A stored kind outside 1, 2, 3 and 9 reads as 9.
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  int16_t kind = 5;
+  int32_t a = 1, b = 2, c = 0;
+  int16_t d = 0;
+  w.transfer_si16(kind, t, TXString(), e);
+  for (int32_t* v : {&a, &b, &c}) w.transfer_si32(*v, t, TXString(), e);
+  w.transfer_si16(d, t, TXString(), e);
+  ft12_io r;
+  r.set_read_mode();
+  kx_kind_value kv;
+  kx_transfer(kv, t, r, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(kv.get_kind(), 9);
+  EXPECT_EQ(kv.get_value(), 1);
+  const kx_kind_value fresh;
+  EXPECT_EQ(fresh.get_kind(), 9);
+  EXPECT_EQ(fresh.get_value(), -9876);
+  EXPECT_EQ(fresh.get_second_value(), -9876);
+  EXPECT_EQ(fresh.count, 1);
+}
+
 TEST_F(KXObjAttr14Test, OlderTablesHoldOlderForms) {
   // Format 45: one opacity percent for both halves, the pen then following
   // the class as the fill does.
