@@ -2048,6 +2048,56 @@ TEST_F(KXObjAttr14Test, TextAlignmentAndLineSpacing) {
   EXPECT_TRUE(other.equals(&mm));
   other.kind = 3;
   EXPECT_FALSE(other.equals(&mm));
+
+  // The spacing goes to a text as the host's code: kinds 1 to 3 as 2 to 4,
+  // a custom one as 0 with its distance in millimetres; read back, a custom
+  // distance is kept in inches and the layer's scale is not taken off.
+  struct Row {
+    int16_t kind;
+    int16_t code;
+  };
+  for (const Row& row : {Row{1, 2}, Row{2, 3}, Row{3, 4}}) {
+    text_zabst_kram14 w;
+    w.init_used();
+    w.kind = row.kind;
+    w.apply_to_object(cb(), text);
+    int16_t code = -1;
+    double distance = -1;
+    ASSERT_TRUE(gSDK->GetTextSpacing(text, code, distance));
+    EXPECT_EQ(code, row.code) << row.kind;
+    text_zabst_kram14 back;
+    back.init_used();
+    EXPECT_TRUE(back.read_from_object(cb(), text));
+    EXPECT_EQ(back.kind, row.kind);
+  }
+  KDObjectHandle group = JD_CreateGroup(cb());
+  KDObjectHandle inner = kx_create_text(cb(), TXString("Post"), WorldPt{0, 0}, 1, nullptr);
+  gSDK->AddObjectToContainer(inner, group);
+  z.apply_to_tree(cb(), group);
+  int16_t code = -1;
+  double distance = 0;
+  ASSERT_TRUE(gSDK->GetTextSpacing(inner, code, distance));
+  EXPECT_EQ(code, 0);
+  EXPECT_NEAR(distance, 4.2418 * scale, 1e-9);
+  text_zabst_kram14 back;
+  back.init_used();
+  EXPECT_TRUE(back.read_from_object(cb(), inner));
+  EXPECT_EQ(back.kind, 4);
+  EXPECT_EQ(back.unit, 2);
+  EXPECT_NEAR(back.value, 4.2418 * scale / 25.4, 1e-12);
+  // Unused, or not a text: nothing is read or written.
+  text_zabst_kram14 unused;
+  unused.kind = 1;
+  unused.apply_to_object(cb(), inner);
+  ASSERT_TRUE(gSDK->GetTextSpacing(inner, code, distance));
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(unused.read_from_object(cb(), inner));
+  back.kind = 2;
+  EXPECT_FALSE(back.read_from_object(cb(), group));
+  EXPECT_EQ(back.kind, 2);
+  gSDK->SetTextSpacing(inner, 7, 0);
+  EXPECT_FALSE(back.read_from_object(cb(), inner)) << "an unknown code changes nothing";
+  EXPECT_EQ(back.kind, 2);
 }
 
 // ---------------------------------------------------------- the sections
