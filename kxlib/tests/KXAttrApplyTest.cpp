@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "kx/kxattr14.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxobjects.h"
+#include "kx/kxobjecttypes.h"
 #include "kx/kxtextobjects.h"
 #include "kx/kxvaluetable.h"
 #include "ydhost/DocDump.h"
@@ -257,6 +259,34 @@ TEST_F(KXAttrApplyTest, ClassesGoOnTheGroupWhileItsMembersKeepTheirs) {
   EXPECT_NE(O(c).classIndex, posts);
 }
 
+
+// Only objects whose type carries a class are remembered with their class
+// while a group takes one; the host says which types do (trait bit 0).
+TEST_F(KXAttrApplyTest, OnlyClassCarryingMembersAreRememberedWithTheirClass) {
+  EXPECT_TRUE(kx_type_has_class(ydhost::kLineNode));
+  EXPECT_TRUE(kx_type_has_class(ydhost::kGroupNode));
+  EXPECT_FALSE(kx_type_has_class(31)) << "a layer carries no class";
+  EXPECT_FALSE(kx_type_has_class(16)) << "nor does a symbol definition";
+
+  ObjectId group = New(ydhost::kGroupNode, Layer());
+  ObjectId line = New(ydhost::kLineNode, group);
+  ObjectId poly = New(ydhost::kPolygonNode, group);
+  kx_class_list all;
+  kx_collect_changed_classes(H(group), all, 12345);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[1].first, H(line));
+  // Lines said to carry no class are passed over; the walk goes on below.
+  const auto* previous = host.SDK().Get<YDFC::SDKOps::GetObjectTypeTraits>();
+  ASSERT_NE(previous, nullptr);
+  const std::function<uint32_t(int16_t)> traits = *previous;
+  host.SDK().On<YDFC::SDKOps::GetObjectTypeTraits>(
+      [traits](int16_t type) -> uint32_t { return type == ydhost::kLineNode ? traits(type) & ~1u : traits(type); });
+  kx_class_list some;
+  kx_collect_changed_classes(H(group), some, 12345);
+  ASSERT_EQ(some.size(), 2u);
+  EXPECT_EQ(some[0].first, H(group));
+  EXPECT_EQ(some[1].first, H(poly));
+}
 
 TEST_F(KXAttrApplyTest, ClassFlagsSwitchTheByClassStatesOfObjectsAndDefaults) {
   ObjectId group = New(ydhost::kGroupNode, Layer());

@@ -21,6 +21,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxlayer14.h"
 #include "kx/kxobjecttypes.h"
+#include "kx/kxchecks.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxobjects.h"
 #include "kx/kxpreffiles.h"
@@ -196,6 +197,25 @@ TEST_F(KXObjAttr14Test, FillsReadAndApply) {
   cls.apply(cb(), H(a));
   EXPECT_TRUE(JD_GetFillPatternByClass(cb(), H(a)));
   EXPECT_FALSE(JD_GetFillPatternByClass(cb(), H(b)));
+}
+
+// The fill carries the solid flag only of objects that have one; written to
+// the document defaults it switches the module-wide default on.
+TEST_F(KXObjAttr14Test, AFillCarriesTheSolidFlagOfTheObjectsThatHaveOne) {
+  const ObjectId line = New(ydhost::kLineNode), extrude = New(ydhost::kExtrudeNode);
+  for (ObjectId id : {line, extrude}) ASSERT_TRUE(kx_set_object_variable_bool(cb(), H(id), 702, true));
+  musterkram14 m;
+  m.set_used(true);
+  m.read_from_object(cb(), H(line));
+  EXPECT_FALSE(m.object_flag_702()) << "a line carries no solid flag";
+  m.read_from_object(cb(), H(extrude));
+  EXPECT_TRUE(m.object_flag_702());
+
+  musterkram14 d;
+  d.set_used(true);
+  d.object_flag_702(false);
+  d.apply_default(cb());
+  EXPECT_TRUE(kx_mark_3d_enabled());
 }
 
 // A resource fill carries its insertion parameters: read with the fill,
@@ -903,6 +923,79 @@ TEST_F(KXObjAttr14Test, AttributeSetTravelsThroughTheTag) {
   for (int c = 0; c < ft12_io::cCount; ++c) EXPECT_EQ(r.counter(c), w.counter(c)) << c;
 }
 
+// The text alignment, the line spacing and the value with a kind through
+// the cursor: members in their order and widths, read back equal; the kind
+// goes through its setter, and only tables with coordinate units hold the
+// kind value's two further members.
+TEST_F(KXObjAttr14Test, TextLayoutAndKindValuesThroughTheCursor) {
+  for (const int coordUnits : {1, 0}) {
+    ft12 t;
+    t.m_coord_units = uint8_t(coordUnits);
+    kxerror e;
+    ft12_io w;
+    text_adj_kram14 adj;
+    adj.alignment = 3, adj.use = 1, adj.value3 = -2, adj.value4 = 7;
+    text_zabst_kram14 sp;
+    sp.use = 1, sp.kind = 4, sp.value = 2.5, sp.unit = 3, sp.reserved = 11;
+    kx_kind_value kv;
+    kv.set_kind(2), kv.set_value(40), kv.set_second_value(-5);
+    kv.extra32 = 6, kv.extra16 = 8;
+    kx_transfer(adj, t, w, TXString(), e);
+    kx_transfer(sp, t, w, TXString(), e);
+    kx_transfer(kv, t, w, TXString(), e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(w.counter(ft12_io::cSI16), 2 + 3 + 1 + coordUnits) << coordUnits;
+    EXPECT_EQ(w.counter(ft12_io::cSI32), 1 + 1 + 2 + coordUnits) << coordUnits;
+    EXPECT_EQ(w.counter(ft12_io::cF64), 1) << coordUnits;
+
+    ft12_io r;
+    r.set_read_mode();
+    text_adj_kram14 adj2;
+    text_zabst_kram14 sp2;
+    kx_kind_value kv2;
+    kx_transfer(adj2, t, r, TXString(), e);
+    kx_transfer(sp2, t, r, TXString(), e);
+    kx_transfer(kv2, t, r, TXString(), e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(adj2.alignment, 3);
+    EXPECT_EQ(adj2.use, 1);
+    EXPECT_EQ(adj2.value3, -2);
+    EXPECT_EQ(adj2.value4, 7);
+    EXPECT_EQ(sp2.use, 1);
+    EXPECT_EQ(sp2.kind, 4);
+    EXPECT_DOUBLE_EQ(sp2.value, 2.5);
+    EXPECT_EQ(sp2.unit, 3);
+    EXPECT_EQ(sp2.reserved, 11);
+    EXPECT_EQ(kv2.get_kind(), 2);
+    EXPECT_EQ(kv2.get_value(), 40);
+    EXPECT_EQ(kv2.get_second_value(), -5);
+    EXPECT_EQ(kv2.extra32, coordUnits ? 6 : 0);
+    EXPECT_EQ(kv2.extra16, coordUnits ? 8 : 0);
+  }
+  // A stored kind outside 1, 2, 3 and 9 reads as 9.
+  ft12 t;
+  kxerror e;
+  ft12_io w;
+  int16_t kind = 5;
+  int32_t a = 1, b = 2, c = 0;
+  int16_t d = 0;
+  w.transfer_si16(kind, t, TXString(), e);
+  for (int32_t* v : {&a, &b, &c}) w.transfer_si32(*v, t, TXString(), e);
+  w.transfer_si16(d, t, TXString(), e);
+  ft12_io r;
+  r.set_read_mode();
+  kx_kind_value kv;
+  kx_transfer(kv, t, r, TXString(), e);
+  ASSERT_TRUE(e.is_ok());
+  EXPECT_EQ(kv.get_kind(), 9);
+  EXPECT_EQ(kv.get_value(), 1);
+  const kx_kind_value fresh;
+  EXPECT_EQ(fresh.get_kind(), 9);
+  EXPECT_EQ(fresh.get_value(), -9876);
+  EXPECT_EQ(fresh.get_second_value(), -9876);
+  EXPECT_EQ(fresh.count, 1);
+}
+
 TEST_F(KXObjAttr14Test, OlderTablesHoldOlderForms) {
   // Format 45: one opacity percent for both halves, the pen then following
   // the class as the fill does.
@@ -1304,6 +1397,16 @@ TEST_F(KXObjAttr14Test, ArrowheadSizeOfAClassComesFromTheClass) {
   EXPECT_EQ(g.size_units, 36);
   EXPECT_DOUBLE_EQ(g.size_mm, kx_arrow_units_to_mm(36));
   EXPECT_EQ(g.UC, 1);
+  // The class's three arrowhead values are one setting with the host's
+  // routine pair for them: what is written there is what the size reads.
+  JD_Routine414(cb(), rails, 3, 6450, 2);
+  int16_t style = 0, size = 0, third = 0;
+  JD_Routine404(cb(), rails, &style, &size, &third);
+  EXPECT_EQ(style, 3);
+  EXPECT_EQ(third, 2);
+  g.read_from_class(cb(), rails);
+  EXPECT_EQ(g.size_units, 6450);
+  EXPECT_NEAR(g.size_mm, 10.0, 1e-3);
 }
 
 // A marker pop-up in a dialog: its own values when not by class, only the
@@ -1945,6 +2048,56 @@ TEST_F(KXObjAttr14Test, TextAlignmentAndLineSpacing) {
   EXPECT_TRUE(other.equals(&mm));
   other.kind = 3;
   EXPECT_FALSE(other.equals(&mm));
+
+  // The spacing goes to a text as the host's code: kinds 1 to 3 as 2 to 4,
+  // a custom one as 0 with its distance in millimetres; read back, a custom
+  // distance is kept in inches and the layer's scale is not taken off.
+  struct Row {
+    int16_t kind;
+    int16_t code;
+  };
+  for (const Row& row : {Row{1, 2}, Row{2, 3}, Row{3, 4}}) {
+    text_zabst_kram14 w;
+    w.init_used();
+    w.kind = row.kind;
+    w.apply_to_object(cb(), text);
+    int16_t code = -1;
+    double distance = -1;
+    ASSERT_TRUE(gSDK->GetTextSpacing(text, code, distance));
+    EXPECT_EQ(code, row.code) << row.kind;
+    text_zabst_kram14 back;
+    back.init_used();
+    EXPECT_TRUE(back.read_from_object(cb(), text));
+    EXPECT_EQ(back.kind, row.kind);
+  }
+  KDObjectHandle group = JD_CreateGroup(cb());
+  KDObjectHandle inner = kx_create_text(cb(), TXString("Post"), WorldPt{0, 0}, 1, nullptr);
+  gSDK->AddObjectToContainer(inner, group);
+  z.apply_to_tree(cb(), group);
+  int16_t code = -1;
+  double distance = 0;
+  ASSERT_TRUE(gSDK->GetTextSpacing(inner, code, distance));
+  EXPECT_EQ(code, 0);
+  EXPECT_NEAR(distance, 4.2418 * scale, 1e-9);
+  text_zabst_kram14 back;
+  back.init_used();
+  EXPECT_TRUE(back.read_from_object(cb(), inner));
+  EXPECT_EQ(back.kind, 4);
+  EXPECT_EQ(back.unit, 2);
+  EXPECT_NEAR(back.value, 4.2418 * scale / 25.4, 1e-12);
+  // Unused, or not a text: nothing is read or written.
+  text_zabst_kram14 unused;
+  unused.kind = 1;
+  unused.apply_to_object(cb(), inner);
+  ASSERT_TRUE(gSDK->GetTextSpacing(inner, code, distance));
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(unused.read_from_object(cb(), inner));
+  back.kind = 2;
+  EXPECT_FALSE(back.read_from_object(cb(), group));
+  EXPECT_EQ(back.kind, 2);
+  gSDK->SetTextSpacing(inner, 7, 0);
+  EXPECT_FALSE(back.read_from_object(cb(), inner)) << "an unknown code changes nothing";
+  EXPECT_EQ(back.kind, 2);
 }
 
 // ---------------------------------------------------------- the sections

@@ -11,7 +11,9 @@
 #include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxerror.h"
+#include "kx/kxkindvalue.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxtextlayout14.h"
 
 class ft12;
 class ft12_io;
@@ -33,3 +35,10 @@ void kx_transfer(standardcluster14& v, ft12& t, ft12_io& io, const TXString& key
 // the older arrowhead record. Made plausible after reading.
 void kx_transfer(pfeilkram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
 void kx_transfer(pfeilgroessekram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+// The text alignment (alignment, use, then the last two members as one
+// 32-bit value) and the line spacing (use, kind, value, unit, reserved).
+void kx_transfer(text_adj_kram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+void kx_transfer(text_zabst_kram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+// The kind and the two values; tables with coordinate units add the two
+// further members. The kind is read through its setter.
+void kx_transfer(kx_kind_value& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);

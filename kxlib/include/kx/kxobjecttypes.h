@@ -41,6 +41,8 @@ bool kx_type_is_container(int16_t type);
 bool kx_type_is_polygon_convertible(int16_t type);
 bool kx_type_has_trait_16(int16_t type);
 // The type's property bits 8, 32 and 128 are all set: its ends carry markers.
+// Objects of the type carry a class (trait bit 0).
+bool kx_type_has_class(int16_t type);
 bool kx_type_has_marker_bits(int16_t type);
 bool kx_type_has_traits_0x180(int16_t type);
 bool kx_object_has_traits_0x180(KDObjectHandle object);

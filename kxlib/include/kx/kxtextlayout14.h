@@ -65,6 +65,15 @@ class text_zabst_kram14 {
   void get_short_text(CallBackBlock* cb, TXString& out) const;
   void get_display_text(CallBackBlock* cb, TXString& out) const;
   void get_display_text_for(CallBackBlock* cb, int16_t kind, TXString& out);
+  // The host's spacing of a text (codes 2, 3, 4 are the kinds 1 to 3; code
+  // 0 a custom distance in millimetres, kept here in inches); only with use
+  // 1. False for another object or an unknown code, which changes nothing.
+  bool read_from_object(CallBackBlock* cb, KDObjectHandle h);
+  // With use 1 on a text: kinds 1 to 3 as their codes, kind 4 as code 0
+  // with the custom distance; other kinds change nothing.
+  void apply_to_object(CallBackBlock* cb, KDObjectHandle h) const;
+  // The members first, then the object itself.
+  void apply_to_tree(CallBackBlock* cb, KDObjectHandle h) const;
   kxerror import_tag(const text_zabst_kram* record);
   kxerror export_tag(text_zabst_kram* record) const;
   // The settings-text section of the attribute.

@@ -345,3 +345,42 @@ void kx_transfer(pfeilgroessekram14& v, ft12& t, ft12_io& io, const TXString& ke
   // What was read before a failure stays in the value.
   if (io.reading()) v = w;
 }
+
+// In the three routines below each member is taken as soon as it is read, so
+// that what was read before a failure stays in the value.
+void kx_transfer(text_adj_kram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  io.transfer_si16(v.alignment, t, key, e);
+  io.transfer_si16(v.use, t, key, e);
+  // value3 and value4 lie together in the stored record as one 32-bit word.
+  int32_t tail = int32_t(uint32_t(uint16_t(v.value3)) | (uint32_t(uint16_t(v.value4)) << 16));
+  io.transfer_si32(tail, t, key, e);
+  if (io.reading() && e.is_ok()) v.value3 = int16_t(uint32_t(tail) & 0xFFFF), v.value4 = int16_t(uint32_t(tail) >> 16);
+}
+
+void kx_transfer(text_zabst_kram14& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  io.transfer_si16(v.use, t, key, e);
+  io.transfer_si16(v.kind, t, key, e);
+  io.transfer_f64(v.value, t, key, e);
+  io.transfer_si16(v.unit, t, key, e);
+  io.transfer_si32(v.reserved, t, key, e);
+}
+
+void kx_transfer(kx_kind_value& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  if (e.failed()) return;
+  int16_t kind = v.get_kind();
+  int32_t value = v.get_value(), second = v.get_second_value();
+  io.transfer_si16(kind, t, key, e);
+  if (e.failed()) return;
+  if (io.reading()) v.set_kind(kind);
+  io.transfer_si32(value, t, key, e);
+  if (e.failed()) return;
+  if (io.reading()) v.set_value(value);
+  io.transfer_si32(second, t, key, e);
+  if (e.failed()) return;
+  if (io.reading()) v.set_second_value(second);
+  if (!t.m_coord_units) return;
+  io.transfer_si32(v.extra32, t, key, e);
+  io.transfer_si16(v.extra16, t, key, e);
+}

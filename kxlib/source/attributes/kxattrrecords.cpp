@@ -771,10 +771,10 @@ void pfeilgroessekram::read(CallBackBlock* cb, KDObjectHandle h) {
   if (EC) UC = int16_t(ArrowByClass(cb, h) ? 1 : 0);
 }
 void pfeilgroessekram::read_from_class(CallBackBlock* cb, int32_t classIndex) {
-  ArrowSettings a;
-  JD_GetClassArrowHeads(Cb(cb), classIndex, &a.style, &a.size, &a.value3, &a.first, &a.second);
-  size_units = a.size;
-  size_mm = kx_arrow_units_to_mm(a.size);
+  int16_t style = 0, units = 0, third = 0;
+  JD_Routine404(Cb(cb), classIndex, &style, &units, &third);
+  size_units = units;
+  size_mm = kx_arrow_units_to_mm(units);
 }
 void pfeilgroessekram::apply(CallBackBlock* cb, KDObjectHandle h) {
   if (!Check || ArrowTargetIsParametric(h)) return;

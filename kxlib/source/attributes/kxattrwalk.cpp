@@ -15,6 +15,7 @@
 #include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
+#include "kx/kxobjecttypes.h"
 
 namespace {
 
@@ -185,8 +186,10 @@ void kx_collect_changed_classes(KDObjectHandle h, kx_class_list& list, int32_t c
   if (!h || depth > 1000) return;
   const int16_t type = kx_object_type(h);
   if (type == 0) return;
-  const int32_t c = JD_GetObjectClass(gHostCallBack, h);
-  if (c != classIndex) list.emplace_back(h, c);
+  if (kx_type_has_class(type)) {
+    const int32_t c = JD_GetObjectClass(gHostCallBack, h);
+    if (c != classIndex) list.emplace_back(h, c);
+  }
   if (type == 86) return;
   for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m))
     kx_collect_changed_classes(m, list, classIndex, depth + 1);

@@ -10,6 +10,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxchecks.h"
 #include "kx/kxcompare.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxhoststate.h"
@@ -290,7 +291,7 @@ void musterkram14::read(CallBackBlock* cb, KDObjectHandle h, const bool* ownOnly
     if (value >= 0) muster = value;
     return;
   }
-  object_flag_702(h ? kx_get_object_variable_bool(cb, h, 702) : kx_mark_3d_enabled());
+  object_flag_702(kx_get_solid_flag(h));
   bool klass = false;
   if (class_possible() && !own) klass = h ? JD_GetFillPatternByClass(cb, h) : JD_GetDefaultFillPatternByClass(cb);
   set_by_class(klass);
@@ -370,7 +371,7 @@ void musterkram14::apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* wa
     return;
   }
   if (!is_used()) return;
-  if (h) kx_set_flag_702_deep(h, object_flag_702());
+  kx_set_solid_flag(h, object_flag_702());
   if (by_class()) {
     if (!class_possible()) return;
     if (h) {

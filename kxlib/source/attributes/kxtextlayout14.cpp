@@ -212,6 +212,32 @@ double text_zabst_kram14::custom_distance(CallBackBlock* cb) const {
   if (scale > 0) mm *= scale;
   return mm;
 }
+bool text_zabst_kram14::read_from_object(CallBackBlock*, KDObjectHandle h) {
+  if (use != 1 || !IsText(h) || !gSDK) return false;
+  int16_t code = -1;
+  double distance = 0;
+  if (!gSDK->GetTextSpacing(h, code, distance)) return false;
+  if (code == 0) {
+    kind = 4, unit = 2;
+    value = kx_mm_to_inch(distance);
+    return true;
+  }
+  if (code < 2 || code > 4) return false;
+  kind = int16_t(code - 1);
+  return true;
+}
+void text_zabst_kram14::apply_to_object(CallBackBlock* cb, KDObjectHandle h) const {
+  if (use != 1 || !IsText(h) || !gSDK) return;
+  if (kind >= 1 && kind <= 3)
+    gSDK->SetTextSpacing(h, int16_t(kind + 1), 0.0);
+  else if (kind == 4)
+    gSDK->SetTextSpacing(h, 0, custom_distance(cb));
+}
+void text_zabst_kram14::apply_to_tree(CallBackBlock* cb, KDObjectHandle h) const {
+  if (!h) return;
+  for (KDObjectHandle m = kx_first_member(h); m; m = kx_next_object(m)) apply_to_tree(cb, m);
+  apply_to_object(cb, h);
+}
 int16_t text_zabst_kram14::get_custom_values(double& mm, double& inches, int16_t& points) const {
   if (value == -9876.0) {
     mm = inches = -9876.0;

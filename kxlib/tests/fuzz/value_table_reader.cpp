@@ -81,6 +81,12 @@ void Walk(ft12& t) {
   kx_transfer(font, t, io, TXString(), e);
   texturekram14 texture;
   kx_transfer(texture, t, io, TXString(), e);
+  text_adj_kram14 alignment;
+  kx_transfer(alignment, t, io, TXString(), e);
+  text_zabst_kram14 spacing;
+  kx_transfer(spacing, t, io, TXString(), e);
+  kx_kind_value kindValue;
+  kx_transfer(kindValue, t, io, TXString(), e);
   char buf[256];
   for (int32_t i = 0; i < t.string_count() && i < 64; ++i) t.get_cs(i, buf);
 }

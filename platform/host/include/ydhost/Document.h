@@ -140,7 +140,6 @@ struct ClassData {
   // The class's visibility as the routines read it: 0 shown, -1 hidden, 2
   // greyed; `visible` is false exactly when it is -1 (what the views draw).
   bool visible = true;
-  int16_t values404[3] = {0, 0, 0};
   int16_t value963 = 0;
   int32_t value402 = 0;
   bool flag419 = false;

@@ -50,15 +50,17 @@ bool GetClassUseAttributes(int32_t index) {
 void SetClassUseAttributes(int32_t index, bool use) {
   if (auto* c = ClassOf(index, true)) c->useAttributes = use;
 }
+// The class's three arrowhead values (style, size, third value); the two
+// shown flags are the class's own and stay as they are.
 void GetClassValues404(int32_t index, int16_t* v1, int16_t* v2, int16_t* v3) {
   if (auto* c = ReadClass(index)) {
-    Put(v1, c->values404[0]);
-    Put(v2, c->values404[1]);
-    Put(v3, c->values404[2]);
+    Put(v1, c->attrs.arrows.style);
+    Put(v2, c->attrs.arrows.size);
+    Put(v3, c->attrs.arrows.value3);
   }
 }
 void SetClassValues404(int32_t index, int16_t v1, int16_t v2, int16_t v3) {
-  if (auto* c = ClassOf(index, true)) c->values404[0] = v1, c->values404[1] = v2, c->values404[2] = v3;
+  if (auto* c = ClassOf(index, true)) c->attrs.arrows.style = v1, c->attrs.arrows.size = v2, c->attrs.arrows.value3 = v3;
 }
 // The visibility value and the shown flag are one setting seen two ways: a
 // class hidden by value is not drawn, and one hidden by flag reads -1.

@@ -34,6 +34,17 @@ bool ObjectBytes(Host& host, const void* handle, size_t& bytes) {
   return true;
 }
 
+bool DrawnObjectType(int16_t t) {
+  switch (t) {
+    case 0: case 31: case 32: case 43: case 47: case 48: case 57: case 76: case 94:
+    case 16: case 18: case 49: case 66: case 96: case 97: case 102: case 106: case 107: case 108:
+    case 109: case 115: case 119: case 120: case 127:
+      return false;
+    default:
+      return t > 0 && t < 128;
+  }
+}
+
 namespace {
 using namespace routines;
 
@@ -51,19 +62,6 @@ const char* ListName(ListKind k) {
   }
 }
 
-// Types that are drawn in a layer take the object request; layers, the
-// header, classes, formats, records and resources do not.
-bool DrawnType(int16_t t) {
-  switch (t) {
-    case 0: case 31: case 32: case 43: case 47: case 48: case 57: case 76: case 94:
-    case 16: case 18: case 49: case 66: case 96: case 97: case 102: case 106: case 107: case 108:
-    case 109: case 115: case 119: case 120: case 127:
-      return false;
-    default:
-      return t > 0 && t < 128;
-  }
-}
-
 void InstallInspectorQueries(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
@@ -76,7 +74,7 @@ void InstallInspectorQueries(Host& host) {
     if (!o || o->tag != kDataMapTag || o->data.size() < 4) return 0;
     return OSType(o->data[0]) << 24 | OSType(o->data[1]) << 16 | OSType(o->data[2]) << 8 | o->data[3];
   });
-  sdk.On<GetObjectTypeFlags>([](int16_t type) -> uint32_t { return DrawnType(type) ? 1u : 0u; });
+  sdk.On<GetObjectTypeFlags>([](int16_t type) -> uint32_t { return DrawnObjectType(type) ? 1u : 0u; });
   // in: the node; out: a 512-byte character buffer.
   host.Requests()[kListLineRequest] = [](void* in, void* out) {
     Object* o = Obj(static_cast<KDObjectHandle>(in));

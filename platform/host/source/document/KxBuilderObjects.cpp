@@ -17,6 +17,7 @@
 #include "text/HostText.h"
 
 namespace ydhost {
+uint32_t KindTraits(int16_t type);
 namespace {
 using namespace routines;
 using namespace YDFC::SDKOps;
@@ -203,37 +204,8 @@ void InstallKxBuilderObjects(Host& host) {
     return gProfileGroup(pio, 0);
   });
   sdk.On<GetObjectTypeTraits>([](int16_t type) -> uint32_t {
-    // 0x100: a kind that lies on a plane (line work, text, loci); symbols
-    // and plug-in objects decide that per instance, not by their type.
-    constexpr uint32_t kPlanar = 0x100;
-    switch (type) {
-      case kBoxNode:
-      case kPolygonNode:
-      case kTextNode:
-        return 2 | kPlanar;
-      case kSymbolNode:
-      case kParametricNode:
-        return 2;
-      case kGroupNode:
-        return 2 | 4;
-      case kOvalNode:
-        return 2 | 8 | kPlanar;
-      // 8, 0x20 and 0x80 together: a kind whose ends carry arrowheads.
-      case kArcNode:
-      case kPolylineNode:
-        return 2 | 8 | 0x20 | 0x80 | kPlanar;
-      case kLineNode:
-      case kLocusNode:
-      case 8:
-      case 13:
-      case 14:
-      case 22:
-      case 56:
-      case 63:
-        return kPlanar;
-      default:
-        return 0;
-    }
+    // 1: objects of the kind carry a class (every kind drawn in a layer).
+    return (DrawnObjectType(type) ? 1u : 0u) | KindTraits(type);
   });
 }
 
@@ -241,4 +213,39 @@ void InstallKxBuilderObjects(Host& host) {
 HostPart partKxBuilderObjects("kx builder objects", &InstallKxBuilderObjects, 2);
 
 }  // namespace
+
+// The traits of a kind apart from its class bit.
+uint32_t KindTraits(int16_t type) {
+  // 0x100: a kind that lies on a plane (line work, text, loci); symbols
+  // and plug-in objects decide that per instance, not by their type.
+  constexpr uint32_t kPlanar = 0x100;
+  switch (type) {
+    case kBoxNode:
+    case kPolygonNode:
+    case kTextNode:
+      return 2 | kPlanar;
+    case kSymbolNode:
+    case kParametricNode:
+      return 2;
+    case kGroupNode:
+      return 2 | 4;
+    case kOvalNode:
+      return 2 | 8 | kPlanar;
+    // 8, 0x20 and 0x80 together: a kind whose ends carry arrowheads.
+    case kArcNode:
+    case kPolylineNode:
+      return 2 | 8 | 0x20 | 0x80 | kPlanar;
+    case kLineNode:
+    case kLocusNode:
+    case 8:
+    case 13:
+    case 14:
+    case 22:
+    case 56:
+    case 63:
+      return kPlanar;
+    default:
+      return 0;
+  }
+}
 }  // namespace ydhost

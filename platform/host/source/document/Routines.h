@@ -8,6 +8,9 @@ namespace ydhost {
 // The first palette entry nearest a colour (components 0..1); of entries
 // nearly as near, the first. -1 for a colour that is no number.
 int16_t NearestPaletteIndex(double red, double green, double blue);
+// Types drawn in a layer, which carry a class; layers, the header, classes,
+// formats, records and resources do not.
+bool DrawnObjectType(int16_t type);
 }  // namespace ydhost
 
 namespace ydhost::routines {
