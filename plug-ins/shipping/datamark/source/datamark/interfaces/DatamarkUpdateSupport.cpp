@@ -15,6 +15,7 @@
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/Sequences.h"
 #include "datamark/utilities/TagStyles.h"
+#include "datamark/utilities/WallPlacement.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -134,7 +135,7 @@ void CDatamarkUpdateSupport::OnTransformed(KDObjectHandle tag, const TransformMa
     Data::SetMatrixOf(tag, back);
     return;
   }
-  if (!TaggedObjectOf(tag) && rotatedFromPalette) CObjDatamark::RemapLeaderEnd(tag, t * c.GetInverse(), t);
+  if (!TaggedObjectOf(tag) && rotatedFromPalette) Utilities::RemapLeaderEnd(tag, t * c.GetInverse(), t);
   YDObject::ResetObject(tag);
 }
 
