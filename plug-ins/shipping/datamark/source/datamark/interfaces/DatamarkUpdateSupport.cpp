@@ -231,9 +231,9 @@ void CDatamarkUpdateSupport::OnAfterEvent() {
   }
   if (!fReopenArmed) {
     // The first notice is the layout's own end: the dialog opens after the
-    // host has told the selection.
-    uint32_t code = kNotifySelection;
-    gSDK->HostRequest(kSelectionNoticeRequest, &code, nullptr);
+    // host has told the selection (the notice's code, then a zero word).
+    uint32_t block[2] = {kNotifySelection, 0};
+    gSDK->HostRequest(kSelectionNoticeRequest, block, nullptr);
     fReopenArmed = true;
     return;
   }
