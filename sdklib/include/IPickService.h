@@ -1,6 +1,8 @@
 // The host's pick service {E8CAE7A6-F063-41E8-A60C-4F6F05325FB9}: the object
 // under a point of the drawing, and, when the point lies on a member of a
-// container (a group, a plug-in object), that member.
+// container (a group, a plug-in object), that member. The same service
+// answers the turn a viewport shows its model in (the viewport's plan
+// rotation), which comes before the view's own orientation.
 #pragma once
 
 #include "HostTypes.h"
@@ -17,11 +19,21 @@ struct PickResult {
   bool innerFound = false;             // inner names that member
 };
 
-// Slots: 0 destructor, 1 AddRef, 2 Release, 3 below.
+// Slots: 0 destructor, 1 AddRef, 2 Release, 3 to 7 below.
 class YD_EXPORT_TYPE IPickService : public IYDUnknown {
  public:
   // False when nothing lies under the point (within the host's pick radius).
   virtual bool PickObject(const WorldPt3& point, bool searchInner, PickResult& out) = 0;
+  virtual void Reserved4() {}
+  // The resource lists are asked of the host's main interface.
+  virtual void Reserved5() {}
+  // Whether the viewport shows its model turned (its plan rotation is not
+  // the identity); false for anything that is not a viewport.
+  virtual bool HasViewMatrix(KDObjectHandle /*viewport*/) { return false; }
+  // The viewport's plan rotation: model to turned model, a turn about the
+  // model's z axis with no offset. False, and out untouched, for anything
+  // that is not a viewport.
+  virtual bool GetViewMatrix(KDObjectHandle /*viewport*/, TransformMatrix& /*out*/) { return false; }
 };
 
 }  // namespace Yardlow::Extension

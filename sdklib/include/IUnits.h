@@ -75,6 +75,9 @@ class YD_EXPORT_TYPE IUnits : public IYDUnknown {
   // Further operations the number texts use.
   virtual void SetOptionFlag(bool value) = 0;
   virtual void SetAngleUnitCode(int16_t code) = 0;
+  // The angle unit of the settings (of the document after LoadFromDocument):
+  // 0 degrees, 1 radians, 2 grads.
+  virtual int16_t GetAngleUnitCode() { return 0; }
 
   // The names the SDK's number texts use for settings above.
   void SetExtraText(const TXString& text) { SetExtraText1(text); }

@@ -19,6 +19,7 @@
 #include "TaggedValueRecord.h"
 #include "document/Routines.h"
 #include "document/Values.h"
+#include "document/Viewports.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ObjectUpdates.h"
@@ -34,6 +35,9 @@ constexpr int16_t kViewportType = 122;
 constexpr short kViewRequest = 20640;
 constexpr OSType kViewTag = MakeOSType("ydVW");
 constexpr int32_t kViewItem = 1;
+// The plan rotation in degrees, a record of its own so that views kept
+// before it still read.
+constexpr int32_t kPlanRotationItem = 2;
 
 enum : int32_t {
   kAcquire = 0,
@@ -65,6 +69,10 @@ bool ReadView(const Object& o, ViewData& out) {
   return o.type == kViewportType && values::ReadTaggedRecord(o, kViewTag, kViewItem, out);
 }
 void WriteView(ObjectId id, const ViewData& view) { values::WriteTaggedRecord(Doc(), id, kViewTag, kViewItem, view); }
+double PlanRotation(const Object& o) {
+  double degrees = 0;
+  return values::ReadTaggedRecord(o, kViewTag, kPlanRotationItem, degrees) && std::isfinite(degrees) ? degrees : 0;
+}
 
 bool Property(KDObjectHandle h, int16_t number, TaggedValueRecord& r) {
   auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetObjectProperty>();
@@ -105,6 +113,23 @@ void SecondMatrix(const ViewData& view, double out[12]) {
   const double rows[12] = {1, 0, 0, 0, c, s, 0, -s, c, 0, 0, 0};
   std::memcpy(out, rows, sizeof rows);
 }
+
+bool PlanRotationMatrix(KDObjectHandle viewport, TransformMatrix& out) {
+  const Object* o = Obj(viewport);
+  ViewData view;
+  if (!o || !ReadView(*o, view)) return false;
+  const double a = PlanRotation(*o) * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  out = TransformMatrix{};
+  const double rows[4][3] = {{c, s, 0}, {-s, c, 0}, {0, 0, 1}, {0, 0, 0}};
+  std::memcpy(out.mat, rows, sizeof rows);
+  return true;
+}
+
+}  // namespace
+
+bool ViewportPlanRotation(KDObjectHandle viewport, TransformMatrix& out) { return PlanRotationMatrix(viewport, out); }
+
+namespace {
 
 // Counted view references handed out by the request.
 struct Views {
@@ -250,12 +275,12 @@ std::map<std::string, KDObjectHandle>& Named(Session& s) { return Extensions::Of
 
 // viewport <label> <x> <y> <scale> [centre <x> <y>] [rotation <deg>]
 //   [tilt <deg>] [projection <n>] [code <n>] [top-plan] [factor <f>]
-//   [title <text>] [number <text>]
+//   [title <text>] [number <text>] [plan-rotation <deg>]
 int CmdViewport(Session& s, const std::vector<std::string>& args) {
   const char* usage =
       "usage: viewport <label> <x> <y> <scale> [centre <x> <y>] [rotation <deg>] [tilt <deg>] [projection <n>] "
-      "[code <n>] [top-plan] [factor <f>] [title <text>] [number <text>]";
-  double x = 0, y = 0, scale = 1, factor = 1;
+      "[code <n>] [top-plan] [factor <f>] [title <text>] [number <text>] [plan-rotation <deg>]";
+  double x = 0, y = 0, scale = 1, factor = 1, planRotation = 0;
   if (args.size() < 4 || !ParseNumber(args[1], x) || !ParseNumber(args[2], y) || !ParseNumber(args[3], scale)) {
     s.Fail(usage);
     return 1;
@@ -271,8 +296,9 @@ int CmdViewport(Session& s, const std::vector<std::string>& args) {
     if (key == "centre" && i + 2 < args.size() && ParseNumber(args[i + 1], view.centreX) &&
         ParseNumber(args[i + 2], view.centreY)) {
       i += 2;
-    } else if ((key == "rotation" || key == "tilt" || key == "factor") && has1 && ParseNumber(args[i + 1], v)) {
-      (key == "rotation" ? view.rotation : key == "tilt" ? view.tilt : factor) = v;
+    } else if ((key == "rotation" || key == "tilt" || key == "factor" || key == "plan-rotation") && has1 &&
+               ParseNumber(args[i + 1], v)) {
+      (key == "rotation" ? view.rotation : key == "tilt" ? view.tilt : key == "factor" ? factor : planRotation) = v;
       ++i;
     } else if ((key == "projection" || key == "code") && has1 && ParseInteger(args[i + 1], n)) {
       (key == "projection" ? view.projection : view.code11) = int16_t(n);
@@ -293,6 +319,7 @@ int CmdViewport(Session& s, const std::vector<std::string>& args) {
   const ObjectId id = viewport.id;
   view.annotations = doc.NewObject(kGroupNode, id).id;
   WriteView(id, view);
+  if (planRotation != 0) values::WriteTaggedRecord(doc, id, kViewTag, kPlanRotationItem, planRotation);
   const KDObjectHandle h = H(id);
   SetProperty(h, 1003, Record(kTaggedReal, scale));
   SetProperty(h, 1045, Record(kTaggedReal, factor));

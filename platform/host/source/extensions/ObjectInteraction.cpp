@@ -7,6 +7,7 @@
 // of object types and the type identifiers of the plug-in object types the
 // host knows (object property 1165). `ydhost run` commands drive them.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -18,6 +19,7 @@
 #include "TaggedValueRecord.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
+#include "document/Viewports.h"
 #include "text/HostText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
@@ -161,6 +163,18 @@ class PickService final : public HostCounted<IPickService> {
       return true;
     }
     return false;
+  }
+  bool HasViewMatrix(KDObjectHandle viewport) override {
+    TransformMatrix m;
+    if (!ViewportPlanRotation(viewport, m)) return false;
+    const TransformMatrix identity;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c)
+        if (std::fabs(m.mat[r][c] - identity.mat[r][c]) > 1e-12) return true;
+    return false;
+  }
+  bool GetViewMatrix(KDObjectHandle viewport, TransformMatrix& out) override {
+    return ViewportPlanRotation(viewport, out);
   }
 };
 

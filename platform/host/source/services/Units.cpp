@@ -70,6 +70,7 @@ Settings FromDocument() {
   s.unitsPerInch = ProgramNumber(152);
   s.areaPerSqInch = ProgramNumber(176);
   s.volumePerCuInch = ProgramNumber(180);
+  s.angleCode = int16_t(ProgramNumber(174));
   return s;
 }
 
@@ -200,6 +201,7 @@ class HostUnits final : public HostFresh<IUnits, LiveUnits> {
   double GetVolumeUnitsPerCubicInch() override { return s.volumePerCuInch; }
   void SetOptionFlag(bool v) override { s.optionFlag = v; }
   void SetAngleUnitCode(int16_t code) override { s.angleCode = code; }
+  int16_t GetAngleUnitCode() override { return s.angleCode; }
 
  private:
   Settings s;

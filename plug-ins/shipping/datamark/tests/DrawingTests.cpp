@@ -79,18 +79,21 @@ TEST_F(DrawingTest, RecordFieldsByType) {
   EXPECT_EQ(Text("#Room#.#Open#"), "True");
 }
 
-// A number field's quantity takes the field's own accuracy as its precision,
-// an angle one less in degrees, whatever the style.
+// A number field's quantity takes the field's own accuracy as its precision;
+// an angle takes the document's angle unit, one less in degrees, four less
+// in radians or grads (none for an accuracy of 1).
 TEST_F(DrawingTest, ANumberFieldsPrecisionIsItsAccuracy) {
   Session("record room Room Bearing real 45");
   KDObjectHandle record = YDRecordObj::FindRecordByFormatName(Labelled("room"), TXString("Room"));
   ASSERT_NE(record, nullptr);
   const struct {
     uint8_t style, accuracy;
-    int16_t precision;
+    int16_t angleUnit, precision;
     int32_t unit;
-  } cases[] = {{6, 3, 2, 31}, {6, 1, 0, 31}, {14, 3, 3, 0}, {2, 4, 4, 0}};
+  } cases[] = {{6, 3, 0, 2, 31}, {6, 1, 0, 0, 31}, {6, 7, 1, 3, 32}, {6, 1, 1, 0, 32},
+               {6, 6, 2, 2, 33}, {14, 3, 1, 3, 0}, {2, 4, 0, 4, 0}};
   for (const auto& c : cases) {
+    ASSERT_TRUE(gSDK->SetHostVariable(174, &c.angleUnit));
     YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldNumStyle(TXString("Bearing"), c.style);
     YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldAccuracy(TXString("Bearing"), c.accuracy);
     CFormulaParserHelper helper(TXString("Room"), TXString("Bearing"), eRecordFieldMode);
@@ -100,7 +103,7 @@ TEST_F(DrawingTest, ANumberFieldsPrecisionIsItsAccuracy) {
     EXPECT_TRUE(value.quantity.valid) << int(c.style);
     EXPECT_EQ(value.quantity.style, c.style);
     EXPECT_EQ(value.quantity.precision, c.precision) << int(c.style) << " " << int(c.accuracy);
-    EXPECT_EQ(value.quantity.unit, c.unit) << int(c.style);
+    EXPECT_EQ(value.quantity.unit, c.unit) << int(c.style) << " " << c.angleUnit;
   }
 }
 

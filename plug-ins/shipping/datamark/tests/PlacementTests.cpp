@@ -11,8 +11,11 @@
 
 #include "DatamarkTagFixture.h"
 #include "DatamarkTestHost.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
 #include "IDatamarkSupport.h"
+#include "IPickService.h"
 #include "ISDK.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/interfaces/DatamarkText.h"
@@ -134,6 +137,47 @@ TEST_F(PlacementTest, AViewportsViewAnswersItsMatricesAndCodes) {
   EXPECT_TRUE(GetViewportViewMatrix(Labelled("plan")).IsIdentity());
   EXPECT_EQ(GetViewportProjection(nullptr), 0);
   EXPECT_EQ(GetViewportProjection(Labelled("room")), 0);
+}
+
+// A viewport that shows its model turned (its plan rotation) turns the model
+// first and then views it; a top plan view still keeps only the offset, and
+// a viewport without a turn is its view's matrix alone.
+TEST_F(PlacementTest, AViewportsPlanRotationComesBeforeItsView) {
+  Session("viewport turned 0 0 50 tilt 30 plan-rotation 90");
+  Session("viewport still 0 0 50 tilt 30");
+  Session("viewport plan 0 0 50 tilt 30 plan-rotation 90 top-plan");
+  const double c = std::cos(30 * M_PI / 180), s = std::sin(30 * M_PI / 180);
+  struct Case {
+    const char* label;
+    YDPoint3D u, v;  // where the model's x and y axes end up
+  } cases[] = {
+      {"turned", YDPoint3D(0, c, s), YDPoint3D(-1, 0, 0)},
+      {"still", YDPoint3D(1, 0, 0), YDPoint3D(0, c, s)},
+      {"plan", YDPoint3D(1, 0, 0), YDPoint3D(0, 1, 0)},
+  };
+  for (const Case& k : cases) {
+    const YDTransformMatrix m = GetViewportViewMatrix(Labelled(k.label));
+    ExpectPoint(m.GetUVector(), k.u.x, k.u.y, k.label);
+    EXPECT_NEAR(m.GetUVector().z, k.u.z, 1e-12) << k.label;
+    ExpectPoint(m.GetVVector(), k.v.x, k.v.y, k.label);
+    EXPECT_NEAR(m.GetVVector().z, k.v.z, 1e-12) << k.label;
+    ExpectPoint(m.GetOffset(), 0, 0, k.label);
+  }
+  // The host says which viewports are turned, and answers nothing for
+  // what is not a viewport.
+  auto host = QueryHostInterface<Yardlow::Extension::IPickService>(IID_IPickService);
+  ASSERT_TRUE(host);
+  EXPECT_TRUE(host->HasViewMatrix(Labelled("turned")));
+  EXPECT_FALSE(host->HasViewMatrix(Labelled("still")));
+  EXPECT_FALSE(host->HasViewMatrix(Labelled("room")));
+  TransformMatrix untouched;
+  untouched.mat[3][0] = 7;
+  EXPECT_FALSE(host->GetViewMatrix(nullptr, untouched));
+  EXPECT_EQ(untouched.mat[3][0], 7);
+  // Every view acquired on the way was released.
+  sessionOutput.clear();
+  Session("viewports");
+  EXPECT_NE(sessionOutput.find("open views 0"), std::string::npos) << sessionOutput;
 }
 
 TEST_F(PlacementTest, AViewportIsMadeOnASheetLayerAndPassesItsOwnStateThrough) {

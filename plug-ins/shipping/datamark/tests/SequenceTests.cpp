@@ -698,4 +698,56 @@ TEST_F(TagLayoutTest, ALeaderEndOnAWallKeepsItsPlaceAlongTheWall) {
   EXPECT_NEAR(leaderEnd().y, 2000 - 3000, 1e-9);
 }
 
+// Where a tag's leader ends: the tagged object's point plus the stored
+// offsets (the point given, or the association's when none is given), on a
+// straight wall in plan the place kept along the wall, and for a tag that
+// tags nothing its stored end through the tag's matrix.
+TEST_F(TagLayoutTest, TheReferencePointIsWhereTheLeaderEnds) {
+  using YDFC::Math::YDPoint2D;
+  using YDFC::Math::YDPoint3D;
+  auto expectPoint = [](const YDPoint3D& p, double x, double y, double z, const char* what) {
+    EXPECT_NEAR(p.x, x, 1e-9) << what;
+    EXPECT_NEAR(p.y, y, 1e-9) << what;
+    EXPECT_NEAR(p.z, z, 1e-9) << what;
+  };
+  Datamark::Data::CObjDatamark tag(Tag("tag", 6000));
+  YDPoint3D reference;
+  KDObjectHandle room = tag.GetAssociatedObject(&reference, false, false);
+  ASSERT_EQ(room, Labelled("room"));
+  tag.SetParamReal("__RefOffsetX", 10);
+  tag.SetParamReal("__RefOffsetY", -20);
+  tag.SetParamReal("__RefOffsetZ", 30);
+  YDPoint3D out(99, 99, 99);
+  EXPECT_EQ(&GetTagReferencePoint(out, tag, nullptr, YDPoint3D(7, 7, 7)), &out);
+  expectPoint(out, reference.x + 10, reference.y - 20, reference.z + 30, "asked of the tag");
+  GetTagReferencePoint(out, tag, room, YDPoint3D(1, 2, 3));
+  expectPoint(out, 11, -18, 33, "the given point");
+
+  // A tag that tags nothing: its stored end in its own coordinates.
+  Datamark::Data::CObjDatamark label(Label("label", 7000));
+  YDFC::Math::YDTransformMatrix turned;
+  turned.SetRotationAboutAxis(-90, YDPoint3D(0, 0, 1));
+  turned.SetOffset(100, 200, 0);
+  Datamark::Data::SetMatrixOf(label.GetHandle(), turned);
+  label.SetParamReal("__LeaderEndX", 5);
+  label.SetParamReal("__LeaderEndY", -7);
+  label.SetParamReal("__RefOffsetX", 1000);
+  const YDPoint3D expected = turned.TransformPoint(YDPoint3D(5, -7, 0));
+  GetTagReferencePoint(out, label, nullptr, YDPoint3D(1, 2, 3));
+  expectPoint(out, expected.x, expected.y, 0, "untagged");
+  EXPECT_GT(std::abs(expected.x - 105) + std::abs(expected.y - 193), 1) << "the matrix turns the end";
+
+  // On a straight wall in plan the place along it decides, not the offsets.
+  KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
+  ASSERT_NE(wall, nullptr);
+  tag.SetParamReal("__RefWallOffset", -500);
+  tag.SetParamBool("__IsRefWallLeftSide", false);
+  tag.SetParamReal("__RefOffsetFromWall", 50);
+  GetTagReferencePoint(out, tag, wall, YDPoint3D(1, 2, 3));
+  expectPoint(out, 1050, -500, 0, "along the wall");
+  tag.SetParamBool("__IsRefWallLeftSide", true);
+  GetTagReferencePoint(out, tag, wall, YDPoint3D(1, 2, 3));
+  expectPoint(out, 950, -500, 0, "left of the wall");
+}
+
 }  // namespace

@@ -63,9 +63,10 @@ class UpdateSupportTest : public TagLayoutTest {
   // Counts the selection notices the support asks the host for.
   void CountSelectionRequests() {
     host->Requests()[5573] = [this](void* in, void*) {
-      uint32_t code = 0;
-      if (in) std::memcpy(&code, in, sizeof code);
-      if (code == 0x53454C43) ++selectionRequests;  // 'SELC'
+      // The code 'SELC' and a zero data word.
+      uint32_t block[2] = {0, 1};
+      if (in) std::memcpy(block, in, sizeof block);
+      if (block[0] == 0x53454C43 && block[1] == 0) ++selectionRequests;
       return true;
     };
   }

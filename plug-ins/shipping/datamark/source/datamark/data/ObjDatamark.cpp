@@ -211,21 +211,6 @@ void CObjDatamark::SetComponentID(uint64_t id) {
   record.Save(false);
 }
 
-YDPoint3D CObjDatamark::GetLeaderEnd(KDObjectHandle tagged, const YDPoint3D& reference) {
-  // On a straight wall in plan the end keeps its place relative to the wall.
-  // The wall is carried into the tag's space when the tag annotates a
-  // viewport that shows it.
-  if (tagged && YDObject(tagged).GetType() == kWallType && Utilities::UsesWallStartPoint(GetHandle()))
-    return Utilities::GetWallOffsetPoint(tagged, GetParamReal("__RefWallOffset"), GetParamBool("__IsRefWallLeftSide"),
-                                         GetParamReal("__RefOffsetFromWall"),
-                                         Utilities::GetTagViewTransform(tagged, GetHandle()));
-  if (tagged)
-    return reference + YDPoint3D(GetParamReal("__RefOffsetX"), GetParamReal("__RefOffsetY"), GetParamReal("__RefOffsetZ"));
-  YDTransformMatrix m;
-  GetMatrix(m);
-  return m.TransformPoint(YDPoint3D(GetParamReal("__LeaderEndX"), GetParamReal("__LeaderEndY"), 0));
-}
-
 void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leaderEnd) {
   if (!tagged || YDObject(tagged).GetType() != kWallType || !Utilities::UsesWallStartPoint(GetHandle())) return;
   double along = 0, distance = 0;
@@ -235,14 +220,6 @@ void CObjDatamark::StoreWallPlace(KDObjectHandle tagged, const YDPoint3D& leader
   SetParamReal("__RefWallOffset", along);
   SetParamBool("__IsRefWallLeftSide", left);
   SetParamReal("__RefOffsetFromWall", distance);
-}
-
-void CObjDatamark::RemapLeaderEnd(KDObjectHandle tag, const YDTransformMatrix& before, const YDTransformMatrix& after) {
-  CObjDatamark d(tag);
-  YDPoint3D world = before.TransformPoint(YDPoint3D(d.GetParamReal("__LeaderEndX"), d.GetParamReal("__LeaderEndY"), 0));
-  YDPoint3D local = after.InverseTransformPoint(world);
-  d.SetParamReal("__LeaderEndX", local.x);
-  d.SetParamReal("__LeaderEndY", local.y);
 }
 
 YDTransformMatrix MatrixOf(KDObjectHandle h) {

@@ -90,13 +90,8 @@ class CObjDatamark : public YDFC::YDObjects::YDParametricObj {
   bool GetComponentID(uint64_t& out) const;
   void SetComponentID(uint64_t id);
 
-  // The leader end in world coordinates (see GetLeaderEndPoint).
-  YDFC::Math::YDPoint3D GetLeaderEnd(KDObjectHandle tagged, const YDFC::Math::YDPoint3D& reference);
   // On a straight wall in plan, the leader end's place relative to the wall.
   void StoreWallPlace(KDObjectHandle tagged, const YDFC::Math::YDPoint3D& leaderEnd);
-  // Re-expresses the stored leader end of an untagged tag for a new matrix.
-  static void RemapLeaderEnd(KDObjectHandle tag, const YDFC::Math::YDTransformMatrix& before,
-                             const YDFC::Math::YDTransformMatrix& after);
 };
 
 // A plug-in object of the type of that universal name (case ignored).

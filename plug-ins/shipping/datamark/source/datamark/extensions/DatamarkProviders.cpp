@@ -22,6 +22,7 @@
 #include "datamark/utilities/FeedbackDrawing.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagStyles.h"
+#include "datamark/utilities/WallPlacement.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -62,7 +63,7 @@ void MoveTag(KDObjectHandle tag, const YDPoint3D& by) {
   if (support) support->BeginMultipleMove();
   JD_MoveObject3D(gHostCallBack, tag, by.x, by.y, by.z);
   if (support) support->EndMultipleMove();
-  if (untagged) CObjDatamark::RemapLeaderEnd(tag, before, MatrixOf(tag));
+  if (untagged) Utilities::RemapLeaderEnd(tag, before, MatrixOf(tag));
 }
 
 // The tag matrix turned so that its shoulder points from the origin to m,
@@ -86,7 +87,7 @@ void SetShoulderMatrix(KDObjectHandle tag, const YDPoint3D& m, bool left) {
   const YDTransformMatrix before = MatrixOf(tag), turned = ShoulderMatrix(tag, m, left);
   const bool untagged = !CObjDatamark(tag).GetAssociatedObject(nullptr, false, false);
   Data::SetMatrixOf(tag, turned);
-  if (untagged) CObjDatamark::RemapLeaderEnd(tag, before, turned);
+  if (untagged) Utilities::RemapLeaderEnd(tag, before, turned);
 }
 
 // A Bezier control dropped at q (tag coordinates) on the leader to the
@@ -191,7 +192,8 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         break;
       case 4:
       case 5: {
-        const YDPoint3D endWorld = d.GetLeaderEnd(current, reference);
+        YDPoint3D endWorld;
+        Utilities::GetTagReferencePoint(endWorld, d, current, reference);
         const YDPoint3D end = matrix.InverseTransformPoint(endWorld), q = matrix.InverseTransformPoint(M);
         double f1 = d.GetParamReal("__Bezier Length Factor 1"), o1 = d.GetParamReal("__Bezier Offset1");
         double f2 = d.GetParamReal("__Bezier Length Factor 2"), o2 = d.GetParamReal("__Bezier Offset2");
@@ -246,14 +248,17 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
         if (Utilities::GetStyleParamSetting(tag, TXString("Shoulder Length")) == 1)
           dist = d.GetParamReal("Shoulder Length") * S;
         d.SetParamReal("Shoulder Length", dist / S);
-        const YDPoint3D end = d.GetLeaderEnd(tagged, reference);
+        YDPoint3D end;
+        Utilities::GetTagReferencePoint(end, d, tagged, reference);
         SetShoulderMatrix(tag, M, ShoulderLeft(tag, d.GetParamString("Horizontal Position"), end, origin));
         break;
       }
       case 4:
       case 5: {
         const YDPoint3D local = matrix.InverseTransformPoint(M);
-        const YDPoint3D endLocal = matrix.InverseTransformPoint(d.GetLeaderEnd(tagged, reference));
+        YDPoint3D leaderEnd;
+        Utilities::GetTagReferencePoint(leaderEnd, d, tagged, reference);
+        const YDPoint3D endLocal = matrix.InverseTransformPoint(leaderEnd);
         double v = 0, t = 0;
         if (!BezierControl(YDPoint2D(endLocal.x, endLocal.y), YDPoint2D(local.x, local.y), v, t)) break;
         d.SetParamReal(m.clientID == 4 ? "__Bezier Length Factor 1" : "__Bezier Length Factor 2", v);
@@ -309,7 +314,8 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     const YDPoint3D origin = matrix.GetOffset();
     WorldPt3 shoulder{origin.x, origin.y, origin.z};
     gSDK->GetCustomControlPoint(tag, 2, shoulder, 0, 0, nullptr);
-    const YDPoint3D end = d.GetLeaderEnd(current, reference);
+    YDPoint3D end;
+    Utilities::GetTagReferencePoint(end, d, current, reference);
     SetSnapReference(end);
     const YDPoint3D V = M - origin;
     const TXString side = d.GetParamString("Horizontal Position");
@@ -356,7 +362,8 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
       M = origin + (M - origin) * (L / dist);
       dist = L;
     }
-    const YDPoint3D end = d.GetLeaderEnd(current, reference);
+    YDPoint3D end;
+    Utilities::GetTagReferencePoint(end, d, current, reference);
     const bool left = ShoulderLeft(tag, d.GetParamString("Horizontal Position"), end, origin);
     const YDTransformMatrix turned = ShoulderMatrix(tag, M, left);
     Utilities::DrawFeedbackLine(tag, M, origin, attributes);
@@ -481,7 +488,9 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
     // Length and side are measured in the tag's working plane.
     const YDPoint3D at = Utilities::ConvertObjectPlanePoint(tag, YDPoint3D(point.x, point.y, 0), false);
     const YDPoint3D o = Utilities::ConvertObjectPlanePoint(tag, MatrixOf(tag).GetOffset(), false);
-    const YDPoint3D end = Utilities::ConvertObjectPlanePoint(tag, d.GetLeaderEnd(tagged, reference), false);
+    YDPoint3D leaderEnd;
+    Utilities::GetTagReferencePoint(leaderEnd, d, tagged, reference);
+    const YDPoint3D end = Utilities::ConvertObjectPlanePoint(tag, leaderEnd, false);
     d.SetParamReal("Shoulder Length", std::hypot(at.x - o.x, at.y - o.y) / Data::GetTagDrawingScale(tag));
     // Without tolerance: the side the align commands ask for.
     const TXString position = d.GetParamString("Horizontal Position");
@@ -496,7 +505,8 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
     if (!d.GetParamBool("Use Leader")) return 1;
     YDPoint3D reference;
     KDObjectHandle tagged = d.GetAssociatedObject(&reference, false, false);
-    YDPoint3D end = d.GetLeaderEnd(tagged, reference);
+    YDPoint3D end;
+    Utilities::GetTagReferencePoint(end, d, tagged, reference);
     out.x = end.x;
     out.y = end.y;
     return 0;

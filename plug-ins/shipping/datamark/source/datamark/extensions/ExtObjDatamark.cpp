@@ -14,6 +14,7 @@
 #include "datamark/utilities/FeedbackDrawing.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagStyles.h"
+#include "datamark/utilities/WallPlacement.h"
 #include "datamark/ui/DlgChooseComponent.h"
 #include "datamark/ui/DlgEditTagData.h"
 #include "datamark/ui/TagDataRows.h"
@@ -280,7 +281,7 @@ int32_t CObjDatamark_EventSink::OnObjectCommand(int64_t command) {
   turnedInPlane.SetOffset(combinedInPlane.GetOffset());
   const YDTransformMatrix turned = turnedInPlane * plane;
   Data::SetMatrixOf(h, turned);
-  if (!tag.GetAssociatedObject(nullptr, false, false)) CObjDatamark::RemapLeaderEnd(h, combined, turned);
+  if (!tag.GetAssociatedObject(nullptr, false, false)) Utilities::RemapLeaderEnd(h, combined, turned);
   return 0;
 }
 
@@ -340,7 +341,8 @@ int32_t CObjDatamark_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage*
   const YDTransformMatrix m = Data::MatrixOf(tag);
   YDTransformMatrix moved = m;
   moved.SetOffset(m.GetOffset() + V);
-  const YDPoint3D end = d.GetLeaderEnd(tagged, reference);
+  YDPoint3D end;
+  Utilities::GetTagReferencePoint(end, d, tagged, reference);
   const YDPoint3D origin = m.GetOffset(), newOrigin = moved.GetOffset();
   const YDFC::YDObjects::YDObjectAttr attributes(tag);
   Utilities::DrawFeedbackLine(tag, newOrigin, end, attributes);

@@ -329,7 +329,9 @@ void CObjDatamark_EventSink::StoreLeaderEnd(KDObjectHandle tag) {
   if (tagged) {
     YDTransformMatrix m;
     d.GetMatrix(m);
-    YDPoint3D local = m.InverseTransformPoint(d.GetLeaderEnd(tagged, reference));
+    YDPoint3D leaderEnd;
+    Utilities::GetTagReferencePoint(leaderEnd, d, tagged, reference);
+    YDPoint3D local = m.InverseTransformPoint(leaderEnd);
     d.SetParamReal("__LeaderEndX", local.x);
     d.SetParamReal("__LeaderEndY", local.y);
     return;
@@ -371,7 +373,8 @@ int32_t CObjDatamark_EventSink::Regenerate(KDObjectHandle tag) {
   YDTransformMatrix m;
   d.GetMatrix(m);
   const bool mirrored = m.IsSingularOrMirrored();
-  YDPoint3D endWorld = d.GetLeaderEnd(tagged, reference);
+  YDPoint3D endWorld;
+  Utilities::GetTagReferencePoint(endWorld, d, tagged, reference);
   YDPoint3D endLocal = m.InverseTransformPoint(endWorld);
   const YDPoint2D P(endLocal.x, endLocal.y);
   const YDPoint3D origin = m.GetOffset();

@@ -100,9 +100,12 @@ auto WithUnits(F f, decltype(f(nullptr)) fallback) {
 }  // namespace
 
 int32_t DocumentAngleUnit() {
-  // The host's units interface takes an angle unit but reports none back:
-  // the document's angles are in degrees.
-  return 0;
+  return WithUnits(
+      [](IUnits* units) {
+        units->LoadFromDocument();
+        return int32_t(units->GetAngleUnitCode());
+      },
+      0);
 }
 
 int32_t DefaultPrecision() {

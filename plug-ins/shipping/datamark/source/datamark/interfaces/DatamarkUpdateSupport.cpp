@@ -15,6 +15,7 @@
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/Sequences.h"
 #include "datamark/utilities/TagStyles.h"
+#include "datamark/utilities/WallPlacement.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -134,7 +135,7 @@ void CDatamarkUpdateSupport::OnTransformed(KDObjectHandle tag, const TransformMa
     Data::SetMatrixOf(tag, back);
     return;
   }
-  if (!TaggedObjectOf(tag) && rotatedFromPalette) CObjDatamark::RemapLeaderEnd(tag, t * c.GetInverse(), t);
+  if (!TaggedObjectOf(tag) && rotatedFromPalette) Utilities::RemapLeaderEnd(tag, t * c.GetInverse(), t);
   YDObject::ResetObject(tag);
 }
 
@@ -230,9 +231,9 @@ void CDatamarkUpdateSupport::OnAfterEvent() {
   }
   if (!fReopenArmed) {
     // The first notice is the layout's own end: the dialog opens after the
-    // host has told the selection.
-    uint32_t code = kNotifySelection;
-    gSDK->HostRequest(kSelectionNoticeRequest, &code, nullptr);
+    // host has told the selection (the notice's code, then a zero word).
+    uint32_t block[2] = {kNotifySelection, 0};
+    gSDK->HostRequest(kSelectionNoticeRequest, block, nullptr);
     fReopenArmed = true;
     return;
   }

@@ -152,6 +152,8 @@ CDlgDatamarkSettings::CDlgDatamarkSettings(CGenericParamProvider& provider) {
   static const char* const kNames[] = {"CDlgDatamarkSettings_ToolPreferences", "CDlgDatamarkSettings_ObjectSettings",
                                        "CDlgDatamarkSettings_StyleSettings"};
   SetSavedSettingsTag(TXString("Datamark"), TXString(kNames[fMode]));
+  // The pane the user last looked at is shown again.
+  AddSavedTabSelection(kTabs, TXString("selectedTab"));
   LoadSettings(provider, true);
 }
 
@@ -362,10 +364,6 @@ void CDlgDatamarkSettings::OnSetUpEvent() {
   // host has listed the document's classes.
   fClassChoice = fClassPosition == 1 ? int16_t(0) : int16_t(-1);
   YDDialog::OnSetUpEvent();
-  // The pane the user last looked at.
-  TXString tab;
-  if (auto* tabs = GetTabCtrlByID(kTabs); tabs && GetSavedSettingValue(TXString("selectedTab"), tab) && !tab.IsEmpty())
-    tabs->SelectTabPane(std::atoi(tab.GetStdString().c_str()));
 }
 
 void CDlgDatamarkSettings::OnUpdateUI() {
@@ -394,12 +392,6 @@ void CDlgDatamarkSettings::OnUpdateUI() {
   for (TControlID id : {73, 74, 75}) ShowControl(id, T == 1 && !symmetric);
   if (auto* label = GetStaticTextCtrlByID(kXScaleLabel))
     label->SetText(Text(symmetric ? "kFactorLabelText" : "kXScaleLbl"));
-  if (T != fSelectedTab) {
-    fSelectedTab = T;
-    char number[16];
-    std::snprintf(number, sizeof number, "%d", T);
-    SetSavedSettingValue(TXString("selectedTab"), TXString(number));
-  }
   UpdateStyleControls();
   EnableControl(kMarker, fUseMarker && gSDK->IsControlEnabled(GetDialogID(), kUseMarker));
 }

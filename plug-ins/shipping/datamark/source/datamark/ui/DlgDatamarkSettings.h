@@ -95,7 +95,6 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
   TXString fClassName;
   int16_t fClassPosition = -1;
   int16_t fClassChoice = 0;
-  int32_t fSelectedTab = -1;
 };
 
 // Runs the settings dialog over a tag (object or style settings) or over

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IPickService.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "datamark/data/ObjDatamark.h"
@@ -186,7 +189,13 @@ YDTransformMatrix GetViewportViewMatrix(KDObjectHandle viewport) {
     out = GetViewSecondMatrix(view.Get());
   }
   // A top plan view keeps only the offset of the view's matrix.
-  if (YDViewportObj(viewport).IsTopPlanView()) out = YDTransformMatrix(out.GetOffset());
+  if (YDViewportObj(viewport).IsTopPlanView()) return YDTransformMatrix(out.GetOffset());
+  // Otherwise the model is first turned as the viewport shows it (its plan
+  // rotation), when the host says it is; a host without the service gives
+  // the view's matrix alone.
+  auto host = QueryHostInterface<Yardlow::Extension::IPickService>(IID_IPickService);
+  TransformMatrix turn;
+  if (host && host->HasViewMatrix(viewport) && host->GetViewMatrix(viewport, turn)) out = YDTransformMatrix(turn) * out;
   return out;
 }
 

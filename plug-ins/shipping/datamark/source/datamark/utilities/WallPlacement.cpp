@@ -1,7 +1,9 @@
 #include "datamark/utilities/WallPlacement.h"
 
-#include "datamark/data/ObjDatamark.h"
 #include <cmath>
+
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/utilities/PlanesAndScales.h"
 
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDLine2D.h"
@@ -29,6 +31,40 @@ bool IsStraightWall(KDObjectHandle wall) {
 }
 
 }  // namespace
+
+YDPoint3D& GetTagReferencePoint(YDPoint3D& out, Data::CObjDatamark& tag, KDObjectHandle tagged, const YDPoint3D& point) {
+  out = YDPoint3D();
+  if (tagged)
+    out = point;
+  else
+    tagged = tag.GetAssociatedObject(&out, false, false);
+  if (!tagged) {
+    YDTransformMatrix m;
+    tag.GetMatrix(m);
+    out = m.TransformPoint(YDPoint3D(tag.GetParamReal("__LeaderEndX"), tag.GetParamReal("__LeaderEndY"), 0));
+    return out;
+  }
+  // On a straight wall in plan the end keeps its place relative to the wall.
+  // The wall is carried into the tag's space when the tag annotates a
+  // viewport that shows it.
+  if (YDFC::YDObjects::YDObject(tagged).GetType() == Data::kWallType && UsesWallStartPoint(tag.GetHandle())) {
+    out = GetWallOffsetPoint(tagged, tag.GetParamReal("__RefWallOffset"), tag.GetParamBool("__IsRefWallLeftSide"),
+                             tag.GetParamReal("__RefOffsetFromWall"), GetTagViewTransform(tagged, tag.GetHandle()));
+    return out;
+  }
+  out = out + YDPoint3D(tag.GetParamReal("__RefOffsetX"), tag.GetParamReal("__RefOffsetY"),
+                        tag.GetParamReal("__RefOffsetZ"));
+  return out;
+}
+
+void RemapLeaderEnd(KDObjectHandle tag, const YDTransformMatrix& before, const YDTransformMatrix& after) {
+  Data::CObjDatamark d(tag);
+  const YDPoint3D world =
+      before.TransformPoint(YDPoint3D(d.GetParamReal("__LeaderEndX"), d.GetParamReal("__LeaderEndY"), 0));
+  const YDPoint3D local = after.InverseTransformPoint(world);
+  d.SetParamReal("__LeaderEndX", local.x);
+  d.SetParamReal("__LeaderEndY", local.y);
+}
 
 void ProjectOnWall(KDObjectHandle wall, const YDPoint2D& point, const YDTransformMatrix& m, double& along,
                    bool& leftSide, double& distance) {

@@ -1,6 +1,7 @@
-// Where a tag's leader end lies on a straight wall, kept relative to the wall
-// (distance along it from its start, side, distance from its line) so that
-// the end follows the wall when the wall moves or turns.
+// Where a tag's leader end lies: on the tagged object (kept relative to a
+// straight wall as distance along it from its start, side and distance from
+// its line, so that the end follows the wall when the wall moves or turns),
+// or, for a tag that tags nothing, in the tag's own coordinates.
 #pragma once
 
 #include "HostTypes.h"
@@ -9,7 +10,25 @@
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
+namespace Datamark::Data {
+class CObjDatamark;
+}
+
 namespace Datamark::Utilities {
+
+// The tag's reference point on what it tags (its leader end), in world
+// coordinates, written to out and answered. With a tagged object given,
+// point is that object's reference point; with null the tag is asked for its
+// tagged object and that object's point. Untagged: the stored leader end
+// through the tag's matrix. On a straight wall in plan: the point kept
+// relative to the wall, seen through the viewport the tag annotates.
+// Otherwise the point plus the stored offsets.
+YDFC::Math::YDPoint3D& GetTagReferencePoint(YDFC::Math::YDPoint3D& out, Data::CObjDatamark& tag, KDObjectHandle tagged,
+                                            const YDFC::Math::YDPoint3D& point);
+// Carries the stored leader end of a tag from the old matrix's space to the
+// new one's, so that it keeps its place in the drawing.
+void RemapLeaderEnd(KDObjectHandle tag, const YDFC::Math::YDTransformMatrix& before,
+                    const YDFC::Math::YDTransformMatrix& after);
 
 // The place of a point relative to a straight wall whose line is taken
 // through the matrix; all 0 (and false) for anything else. `along` is
