@@ -996,6 +996,52 @@ TEST_F(KXObjAttr14Test, TextLayoutAndKindValuesThroughTheCursor) {
   EXPECT_EQ(fresh.count, 1);
 }
 
+// The three small records of the family: members in order and widths, read
+// back equal; the text of the third is one length-prefixed string in tables
+// of format 46 or lower.
+TEST_F(KXObjAttr14Test, SmallRecordsMoveTheirMembersInOrder) {
+  for (const int longStrings : {1, 0}) {
+    ft12 t;
+    t.m_long_strings = uint8_t(longStrings);
+    kxerror e;
+    ft12_io w;
+    kx_four_values four;
+    four.values[0] = 1, four.values[1] = -2, four.values[2] = 3, four.values[3] = 400;
+    kx_real_flag_values flagged;
+    flagged.lead = 1.5, flagged.value = 7, flagged.flag = 1, flagged.first = -2.25, flagged.second = 8;
+    kx_values_text_real named;
+    named.first = 5, named.second = 6, named.text = TXString("Gate"), named.real = 0.75;
+    kx_transfer(four, t, w, TXString(), e);
+    kx_transfer(flagged, t, w, TXString(), e);
+    kx_transfer(named, t, w, TXString(), e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    EXPECT_EQ(w.counter(ft12_io::cSI16), 4 + 1 + 2);
+    EXPECT_EQ(w.counter(ft12_io::cF64), 3 + 1);
+    EXPECT_EQ(w.counter(ft12_io::cBoolean), 1);
+
+    ft12_io r;
+    r.set_read_mode();
+    kx_four_values four2;
+    kx_real_flag_values flagged2;
+    kx_values_text_real named2;
+    kx_transfer(four2, t, r, TXString(), e);
+    kx_transfer(flagged2, t, r, TXString(), e);
+    kx_transfer(named2, t, r, TXString(), e);
+    ASSERT_TRUE(e.is_ok()) << Describe(e);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(four2.values[i], four.values[i]) << i;
+    EXPECT_DOUBLE_EQ(flagged2.lead, 1.5);
+    EXPECT_EQ(flagged2.value, 7);
+    EXPECT_EQ(flagged2.flag, 1);
+    EXPECT_DOUBLE_EQ(flagged2.first, -2.25);
+    EXPECT_DOUBLE_EQ(flagged2.second, 8);
+    EXPECT_EQ(named2.first, 5);
+    EXPECT_EQ(named2.second, 6);
+    EXPECT_EQ(Utf8(named2.text), "Gate") << longStrings;
+    EXPECT_DOUBLE_EQ(named2.real, 0.75);
+    for (int c = 0; c < ft12_io::cCount; ++c) EXPECT_EQ(r.counter(c), w.counter(c)) << c;
+  }
+}
+
 TEST_F(KXObjAttr14Test, OlderTablesHoldOlderForms) {
   // Format 45: one opacity percent for both halves, the pen then following
   // the class as the fill does.

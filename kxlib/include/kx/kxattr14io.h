@@ -42,3 +42,25 @@ void kx_transfer(text_zabst_kram14& v, ft12& t, ft12_io& io, const TXString& key
 // The kind and the two values; tables with coordinate units add the two
 // further members. The kind is read through its setter.
 void kx_transfer(kx_kind_value& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+
+// Three small records of the same family, moved member by member in order:
+// four 16-bit values; a leading real, a 16-bit value, a flag byte and two
+// reals; two 16-bit values, a text (one length-prefixed string in tables
+// of format 46 or lower) and a real.
+struct kx_four_values {
+  int16_t values[4] = {0, 0, 0, 0};
+};
+struct kx_real_flag_values {
+  double lead = 0;
+  int16_t value = 0;
+  uint8_t flag = 0;
+  double first = 0, second = 0;
+};
+struct kx_values_text_real {
+  int16_t first = 0, second = 0;
+  TXString text;
+  double real = 0;
+};
+void kx_transfer(kx_four_values& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+void kx_transfer(kx_real_flag_values& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);
+void kx_transfer(kx_values_text_real& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e);

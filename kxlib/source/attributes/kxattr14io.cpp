@@ -3,6 +3,9 @@
 // field form of every table written now.
 #include "kx/kxattr14io.h"
 
+#include <cstring>
+#include <string>
+
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxnumeric.h"
@@ -365,6 +368,38 @@ void kx_transfer(text_zabst_kram14& v, ft12& t, ft12_io& io, const TXString& key
   io.transfer_f64(v.value, t, key, e);
   io.transfer_si16(v.unit, t, key, e);
   io.transfer_si32(v.reserved, t, key, e);
+}
+
+void kx_transfer(kx_four_values& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  for (int16_t& x : v.values) io.transfer_si16(x, t, key, e);
+}
+
+void kx_transfer(kx_real_flag_values& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  io.transfer_f64(v.lead, t, key, e);
+  io.transfer_si16(v.value, t, key, e);
+  io.transfer_boolean(v.flag, t, key, e);
+  io.transfer_f64(v.first, t, key, e);
+  io.transfer_f64(v.second, t, key, e);
+}
+
+void kx_transfer(kx_values_text_real& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
+  io.transfer_si16(v.first, t, key, e);
+  io.transfer_si16(v.second, t, key, e);
+  if (e.failed()) return;
+  if (t.m_long_strings) {
+    io.transfer_cs(v.text, t, key, e);
+  } else {
+    // Older tables hold the text as one length-prefixed string.
+    unsigned char ps[256] = {0};
+    if (!io.reading()) {
+      const std::string bytes = v.text.GetStdString().substr(0, 255);
+      ps[0] = uint8_t(bytes.size());
+      std::memcpy(ps + 1, bytes.data(), bytes.size());
+    }
+    io.transfer_cs_slot(ps, t, key, e);
+    if (io.reading() && e.is_ok()) v.text = TXString(std::string(reinterpret_cast<const char*>(ps + 1), ps[0]));
+  }
+  io.transfer_f64(v.real, t, key, e);
 }
 
 void kx_transfer(kx_kind_value& v, ft12& t, ft12_io& io, const TXString& key, kxerror& e) {
