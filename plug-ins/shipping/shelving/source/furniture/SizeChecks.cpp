@@ -94,7 +94,7 @@ bool BoxHeightValidator::RestCanAdapt(double x) {
   for (const BoxAddress& a : *fSelection) section->SetBoxHeight(a, x);
   BoxesResizer resizer(fScratch);
   resizer.SetColumn(fSelection->First().GetColumn());
-  resizer.Fit(fSelection->GetRows());
+  resizer.Redistribute(fSelection->GetRows());
   return fScratch.AreBoxHeightsValid();
 }
 
@@ -137,7 +137,7 @@ bool ColumnWidthValidator::RestCanAdapt(double x) {
   if (SectionModel* section = fScratch.GetSectionModel())
     for (int32_t i : fixed) section->SetColumnWidth(i, x);
   ColumnsResizer resizer(fScratch);
-  resizer.Fit(fixed);
+  resizer.Redistribute(fixed);
   return fScratch.AreColumnWidthsValid();
 }
 
