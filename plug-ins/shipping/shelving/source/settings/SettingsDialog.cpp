@@ -530,9 +530,14 @@ std::unique_ptr<ShelfAttributesPresenter> FurnitureSettingsDialogComponents::Cre
   return std::make_unique<ShelfAttributesPresenter>(model, textures, 2);
 }
 
+std::unique_ptr<FurnitureSettingsPartPresenter> FurnitureSettingsDialogComponents::CreatePartPresenter(
+    FurnitureModel& model, SectionSelectionModel* selection) {
+  return std::make_unique<FurnitureSettingsPartPresenter>(model, selection);
+}
+
 std::unique_ptr<GeneralDimensionView> FurnitureSettingsDialogComponents::CreateGeneralDimensionView(
     ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter) {
-  return std::make_unique<GeneralDimensionView>(dialog, presenter);
+  return std::make_unique<ShelfGeneralDimensionView>(dialog, presenter);
 }
 
 std::unique_ptr<ShelfSettingsFrontView> FurnitureSettingsDialogComponents::CreateFrontView(
@@ -667,6 +672,11 @@ std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CupboardSettingsDialogCom
   return std::make_unique<CupboardSettingsPreviewPresenter>(model);
 }
 
+std::unique_ptr<FurnitureSettingsPartPresenter> CupboardSettingsDialogComponents::CreatePartPresenter(
+    FurnitureModel& model, SectionSelectionModel* selection) {
+  return std::make_unique<NullPartPresenter>(model, selection);
+}
+
 std::unique_ptr<FurnitureSettingsScribePresenter> CupboardSettingsDialogComponents::CreateScribePresenter(
     FurnitureModel& model, IFurnitureFittingsModel* fittings) {
   return std::make_unique<NullScribePresenter>(model, fittings);
@@ -722,7 +732,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings);
   fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
   fSectionPresenter = std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
-  fPartPresenter = std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection);
+  fPartPresenter = CreatePartPresenter(model, &fSelection);
   fPreviewPresenter = CreatePreviewPresenter(model);
   fSymbols = CreateSymbolDefinition(model);
   fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());

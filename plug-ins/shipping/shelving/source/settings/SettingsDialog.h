@@ -463,6 +463,8 @@ class FurnitureSettingsDialogComponents {
                                                                            GeneralDimensionPresenter* presenter);
   virtual std::unique_ptr<ShelfSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsFrontPresenter* presenter);
+  virtual std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model,
+                                                                              SectionSelectionModel* selection);
   virtual std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                                 ViewBasedDialog& dialog);
   virtual std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
@@ -645,6 +647,8 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsSectionPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model,
+                                                                      SectionSelectionModel* selection) override;
   std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
                                                                           IFurnitureFittingsModel* fittings) override;
