@@ -148,6 +148,24 @@ class AttributesFillResourceView : public AttributesSubView, public IAttributesF
   AttributesFillResourcePresenter* fPresenter;
 };
 
+// The four resource-fill sub-panes by name.
+class AttributesFillHatchView : public AttributesFillResourceView {
+ public:
+  using AttributesFillResourceView::AttributesFillResourceView;
+};
+class AttributesFillTileView : public AttributesFillResourceView {
+ public:
+  using AttributesFillResourceView::AttributesFillResourceView;
+};
+class AttributesFillGradientView : public AttributesFillResourceView {
+ public:
+  using AttributesFillResourceView::AttributesFillResourceView;
+};
+class AttributesFillImageView : public AttributesFillResourceView {
+ public:
+  using AttributesFillResourceView::AttributesFillResourceView;
+};
+
 class AttributesPenSolidView : public AttributesSubView, public IAttributesPenSolidView {
  public:
   AttributesPenSolidView(ViewBasedDialog& dialog, AttributesPenSolidPresenter* presenter);

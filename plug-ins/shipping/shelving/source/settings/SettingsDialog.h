@@ -629,6 +629,8 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
+                                                                  FurnitureSettingsSectionPresenter* presenter) override;
 };
 
 // The cupboard's and the wardrobe's dialogs (kinds 4 and 3). The module

@@ -440,6 +440,12 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   FurnitureSettingsSectionPresenter* fPresenter;
 };
 
+// The shelf's section view: every control of the shared view, unchanged.
+class ShelfSettingsSectionView : public FurnitureSettingsSectionView {
+ public:
+  using FurnitureSettingsSectionView::FurnitureSettingsSectionView;
+};
+
 // The cupboard's section view: no box-count row and no box-height row; the
 // header, the column rows and the presenter link are the base's.
 class CupboardSettingsSectionView : public FurnitureSettingsSectionView {
