@@ -327,6 +327,19 @@ TEST_F(MaterialManagerCommandTest, NothingToEditShowsTheAlertAndNoDialog) {
   EXPECT_EQ(ui.Alerts().back().texts[1], U(S(StringResLoader::GetLoader(11065)->LoadString(2))));
 }
 
+// Choosing the menu command runs the command: here the alert of an empty
+// selection.
+TEST_F(MaterialManagerCommandTest, TheMenuCommandRunsTheMaterialManager) {
+  NewObjectOfType(11);
+  ydhost::UIModel& ui = ydhost::UIModel::Of(host());
+  const size_t alerts = ui.Alerts().size();
+  CMaterialManagerDialogMenu_EventSink sink(nullptr);
+  Yardlow::Extension::MenuChunkInfo run(YDFC::ExtensionSupport::kMenuRun);
+  sink.Event(&run);
+  ASSERT_EQ(ui.Alerts().size(), alerts + 1);
+  EXPECT_EQ(ui.Alerts().back().texts[0], U(S(StringResLoader::GetLoader(11065)->LoadString(1))));
+}
+
 // The panes stacked as the dialog lays them out: sets on top, then the set
 // pop-up, search and list, the details right of the list; the list follows
 // every edge of the resized dialog, the details all but the left.
