@@ -440,17 +440,22 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   FurnitureSettingsSectionPresenter* fPresenter;
 };
 
-// The shelf's section view: every control of the shared view, unchanged.
-class ShelfSettingsSectionView : public FurnitureSettingsSectionView {
+// The shelf kinds' section views: every control of the shared view,
+// unchanged; the cupboard and the wardrobe build on the base.
+class ShelfSettingsSectionViewBase : public FurnitureSettingsSectionView {
  public:
   using FurnitureSettingsSectionView::FurnitureSettingsSectionView;
+};
+class ShelfSettingsSectionView : public ShelfSettingsSectionViewBase {
+ public:
+  using ShelfSettingsSectionViewBase::ShelfSettingsSectionViewBase;
 };
 
 // The cupboard's section view: no box-count row and no box-height row; the
 // header, the column rows and the presenter link are the base's.
-class CupboardSettingsSectionView : public FurnitureSettingsSectionView {
+class CupboardSettingsSectionView : public ShelfSettingsSectionViewBase {
  public:
-  using FurnitureSettingsSectionView::FurnitureSettingsSectionView;
+  using ShelfSettingsSectionViewBase::ShelfSettingsSectionViewBase;
   void SetBoxCount(int32_t) override {}
   void FocusBoxCount() override {}
   void EnableBoxCount(bool) override {}
