@@ -53,6 +53,8 @@ class MaterialManagerCommandTest : public ShelvingTest {
     std::snprintf(text, sizeof text, "{CAB00000-0000-0000-0000-000000000%03d}", ++fPlaced);
     ObjectWithID(h, TXString(text)).SaveIdentity();
     FurnitureModel model(600, 720, 560);
+    // Two boxes: the shelf between them brings the shelves' group.
+    model.SetBoxCount(0, 2);
     Material side(19.0);
     side.Details().boardName = TXString("Side 19");
     for (const ConstructionGroup& g : model.GetPartGroups()) model.SetPartMaterial(g.Value(), side);
