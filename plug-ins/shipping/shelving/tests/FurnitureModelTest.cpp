@@ -114,6 +114,19 @@ struct Recorder : SubModelsAction {
   void ActViewDependentDimensions() override { log += "dimensions "; }
 };
 
+// Corpus element 0 is the left board, the column count the right board,
+// the ones between the partitions one lower; others change nothing.
+TEST_F(FurnitureModelTest, VerticalElementMaterialsReachTheirBoards) {
+  FurnitureModel model(900, 720, 400);
+  model.SetColumnCount(3);
+  model.SetVerticalElementsMaterial({0, 2, 3, 7, -1}, Material(33.0));
+  EXPECT_DOUBLE_EQ(model.GetCorpusModel()->GetLeftThickness(), 33.0);
+  EXPECT_DOUBLE_EQ(model.GetCorpusModel()->GetRightThickness(), 33.0);
+  EXPECT_DOUBLE_EQ(model.GetPartitionThickness(1), 33.0);
+  EXPECT_NE(model.GetPartitionThickness(0), 33.0);
+  EXPECT_NE(model.GetPartitionThickness(2), 33.0);
+}
+
 TEST_F(FurnitureModelTest, KeepFlagsChooseTheActions) {
   FurnitureModel model(600, 1800, 400);
   struct Case {

@@ -121,6 +121,18 @@ double FurnitureModel::GetPartitionThickness(int32_t column) const {
 void FurnitureModel::SetPartitionMaterial(int32_t column, const Material& material) {
   if (SectionModel* s = GetSectionModel()) s->SetColumnPartMaterial(column, material);
 }
+void FurnitureModel::SetVerticalElementsMaterial(const std::vector<int32_t>& elements, const Material& material) {
+  const int32_t n = GetColumnCount();
+  CorpusModel* corpus = GetCorpusModel();
+  for (int32_t e : elements) {
+    if (IsLeftSide(e) && corpus)
+      corpus->SetBoardMaterial(kCorpusLeft, material);
+    else if (IsRightSide(e) && corpus)
+      corpus->SetBoardMaterial(kCorpusRight, material);
+    else if (e > 0 && e < n)
+      SetPartitionMaterial(e - 1, material);
+  }
+}
 
 int32_t FurnitureModel::GetBoxCount(int32_t column) const {
   const SectionModel* s = GetSectionModel();

@@ -221,15 +221,7 @@ bool CorpusChecks::CanApplyThickness(const ColumnIndexList& selection, double x)
   const int32_t n = ColumnCount();
   SectionModel* section = fScratch.GetSectionModel();
   CorpusModel* corpus = fScratch.GetCorpusModel();
-  const Material board(x);
-  for (int32_t p : selection.Indices()) {
-    if (p == 0 && corpus)
-      corpus->SetBoardMaterial(kCorpusLeft, board);
-    else if (p == n && corpus)
-      corpus->SetBoardMaterial(kCorpusRight, board);
-    else if (p > 0 && p < n && section)
-      section->SetColumnPartMaterial(p - 1, board);
-  }
+  fScratch.SetVerticalElementsMaterial(selection.Indices(), Material(x));
   const CorpusSpace space = fScratch.GetCorpusSpace();
   for (int32_t p : selection.Indices()) {
     bool passes = true;
