@@ -125,6 +125,13 @@ TEST_F(FurnitureModelTest, VerticalElementMaterialsReachTheirBoards) {
   EXPECT_DOUBLE_EQ(model.GetPartitionThickness(1), 33.0);
   EXPECT_NE(model.GetPartitionThickness(0), 33.0);
   EXPECT_NE(model.GetPartitionThickness(2), 33.0);
+  // The shelves above boxes 0 and 2 of a column of three: the top box has none.
+  model.SetBoxCount(0, 3);
+  model.SetShelvesMaterial(0, {0, 2}, Material(33.0));
+  const SectionModel* section = model.GetSectionModel();
+  EXPECT_DOUBLE_EQ(section->GetBox(BoxAddress(0, 0))->GetPartMaterial().GetTotalThickness(), 33.0);
+  EXPECT_NE(section->GetBox(BoxAddress(0, 1))->GetPartMaterial().GetTotalThickness(), 33.0);
+  EXPECT_NE(section->GetBox(BoxAddress(0, 2))->GetPartMaterial().GetTotalThickness(), 33.0);
 }
 
 TEST_F(FurnitureModelTest, KeepFlagsChooseTheActions) {

@@ -250,9 +250,7 @@ bool CorpusChecks::CanApplyThicknessToElement(int32_t index, double x) {
 bool CorpusChecks::CanApplyMaterialToShelves(int32_t column, const std::vector<int32_t>& rows, double x) {
   SectionModel* section = fScratch.GetSectionModel();
   if (!section) return true;
-  for (int32_t r : rows)
-    if (SectionBox* box = section->GetBox(BoxAddress(column, r)); box && r + 1 < section->GetBoxCount(column))
-      box->SetPartMaterial(Material(x));
+  fScratch.SetShelvesMaterial(column, rows, Material(x));
   const CorpusSpace space = fScratch.GetCorpusSpace();
   for (int32_t r : rows) {
     if (r < 0 || r + 1 >= section->GetBoxCount(column)) continue;
