@@ -178,7 +178,7 @@ class YD_EXPORT_TYPE IPartMaterial : public IYDUnknown {
 // The linked-object service of the shape panes: the furniture asks whether
 // it is present (the pane's second button is shown only then) and which
 // object it links to a shown object (null for none).
-class YD_EXPORT_TYPE IShapePaneAvailability : public IYDUnknown {
+class YD_EXPORT_TYPE ILinkedObjectService : public IYDUnknown {
  public:
   virtual KDObjectHandle GetLinkedObject(KDObjectHandle object) = 0;  // 3
 };

@@ -389,7 +389,7 @@ class PartMaterial final : public Companion<IPartMaterial> {
 
 // The linked object is the session's object labelled by the answer
 // "ShapePaneAvailability.3" (null without one).
-class ShapePaneAvailability final : public Companion<IShapePaneAvailability> {
+class ShapePaneAvailability final : public Companion<ILinkedObjectService> {
  public:
   KDObjectHandle GetLinkedObject(KDObjectHandle o) override {
     Log("ShapePaneAvailability.3", o);
@@ -492,7 +492,7 @@ const std::vector<Kind>& Kinds() {
       {"JobData", IID_IJobData, &Make<JobData>},
       {"NCPartData", IID_INCPartData, &Make<NCPartData>},
       {"ViewDependentCabinets", IID_IViewDependentCabinets, &Make<ViewDependentCabinets>},
-      {"ShapePaneAvailability", IID_IShapePaneAvailability, &Make<ShapePaneAvailability>},
+      {"ShapePaneAvailability", IID_ILinkedObjectService, &Make<ShapePaneAvailability>},
       {"UsageEvents", IID_IUsageEvents, &Make<UsageEvents>},
       {"FurnitureIntegration", IID_IFurnitureIntegration, &Make<FurnitureIntegration>},
       {"TextureService", IID_ITextureService, &Make<TextureService>},

@@ -197,6 +197,9 @@ TEST_F(CabinetDetailPanesTest, TheCabinetsFactoryMakesItsOwnDetailViews) {
   EXPECT_NE(dynamic_cast<ShelfSettingsPlinthView*>(shelf.DetailsPaneView().GetPlinthDetailsView()), nullptr);
   EXPECT_NE(dynamic_cast<CabinetGeneralDimensionView*>(&cabinet.DimensionView()), nullptr);
   EXPECT_EQ(dynamic_cast<CabinetGeneralDimensionView*>(&shelf.DimensionView()), nullptr);
+  EXPECT_NE(dynamic_cast<ShelfGeneralDimensionView*>(&shelf.DimensionView()), nullptr);
+  EXPECT_NE(dynamic_cast<ShelfSettingsSectionView*>(&shelf.SectionView()), nullptr);
+  EXPECT_EQ(dynamic_cast<ShelfSettingsSectionView*>(&cabinet.SectionView()), nullptr);
   EXPECT_NE(dynamic_cast<CabinetAttributesPresenter*>(&cabinet.AttributesPresenter()), nullptr);
   EXPECT_EQ(dynamic_cast<CabinetAttributesPresenter*>(&shelf.AttributesPresenter()), nullptr);
   EXPECT_NE(dynamic_cast<YDCabinetPluginObjectUpdater*>(&cabinet.Updater()), nullptr);

@@ -6,6 +6,7 @@
 
 #include "../source/cabinet/CabinetObjectListener.h"
 #include "../source/cabinet/CabinetSlaveKeeper.h"
+#include "../source/cabinet/CabinetUpdater.h"
 #include "FurnitureModel.h"
 #include "CabinetPluginObject.h"
 #include "CabinetPartFittings.h"
@@ -275,4 +276,20 @@ TEST_F(CabinetObjectListenerTest, TheHostsChangesReachTheListenerAndTheCycleFlus
   const std::vector<std::string> slots = Slots();
   EXPECT_NE(std::find(slots.begin(), slots.end(), "PartDataTracking.28"), slots.end());
   EXPECT_NE(std::find(slots.begin(), slots.end(), "CabinetNotification.10"), slots.end());
+}
+
+// The cabinet's models updater regenerates the cabinet into a fresh table:
+// the stored table ends up holding the regenerated parts' names and nothing
+// that only the old table had.
+TEST_F(CabinetObjectListenerTest, TheCabinetModelsUpdaterStoresTheRegeneratedPartNames) {
+  const KDObjectHandle cabinet = Place(kCabinetName, 1);
+  ConstructionParts stale;
+  stale.SetName(TXString("Gone"), TXString("Gone 1"));
+  stale.SaveToObject(cabinet);
+  CabinetModelsUpdater(cabinet).Update();
+  ConstructionParts stored;
+  stored.LoadFromObject(cabinet);
+  EXPECT_FALSE(stored.HasKey(TXString("Gone")));
+  EXPECT_TRUE(stored.HasKey(TXString("Left Side"))) << ::testing::PrintToString(stored.GetKeys().GetSize());
+  EXPECT_TRUE(stored.HasKey(TXString("Right Side")));
 }

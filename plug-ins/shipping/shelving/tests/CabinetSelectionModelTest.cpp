@@ -109,6 +109,25 @@ TEST_F(CabinetSelectionModelTest, TheHostsSelectionGivesTheCabinetSets) {
   EXPECT_TRUE(layer.HasSecondOrFirst());
 }
 
+// Only the groups the cabinet's parts use are collected: a scribe switched
+// off brings no scribe group, one switched on does.
+TEST_F(CabinetSelectionModelTest, OnlyTheGroupsTheCabinetsPartsUseAreCollected) {
+  for (bool scribe : {false, true}) {
+    SCOPED_TRACE(scribe ? "scribe on" : "scribe off");
+    const KDObjectHandle h = Place(kCabinetName, scribe ? 5 : 4);
+    FurnitureModel model(600, 720, 560);
+    model.GetScribeModel()->SetEnabled(scribe);
+    CabinetPluginObject object(h);
+    model.SaveToObject(object);
+    YDCabinetSelectionModel selection;
+    ConstructionGroupMaterials materials;
+    MaterialSetReference set;
+    selection.CollectMaterials({h}, materials, set);
+    EXPECT_TRUE(materials.Contains(ConstructionGroup::SideStile));
+    EXPECT_EQ(materials.Contains(ConstructionGroup::Scribe), scribe);
+  }
+}
+
 TEST_F(CabinetSelectionModelTest, TheMaterialsOfASetAreMerged) {
   const KDObjectHandle a = Place(kCabinetName, 1), b = Place(kCabinetName, 2);
   Material oak(19.0), ash(19.0);
@@ -116,6 +135,7 @@ TEST_F(CabinetSelectionModelTest, TheMaterialsOfASetAreMerged) {
   ash.Details().boardName = TXString("Ash 19");
   for (KDObjectHandle h : {a, b}) {
     FurnitureModel model(600, 720, 560);
+    model.SetBoxCount(0, 2);  // a shelf, so that the shelves' group is in use
     model.SetPartMaterial(ConstructionGroup::Shelf, h == a ? oak : ash);
     model.SetPartMaterial(ConstructionGroup::Back, oak);
     model.SetMaterialSetName(TXString(h == a ? "Kitchen" : "Office"));

@@ -23,7 +23,7 @@ TEST_F(ShelvingTest, PresentCompanionsRecordTheCallsAndAnswerFromTheScript) {
   companions::SetAnswer(host(), "PartNaming.7", "Top Side 2");
   companions::SetAnswer(host(), "CabinetNotification.12", "true");
   KDObjectHandle part = NewOwner();
-  EXPECT_TRUE(CompanionAvailable(IID_IShapePaneAvailability));
+  EXPECT_TRUE(CompanionAvailable(IID_ILinkedObjectService));
   EXPECT_EQ(UniquePartName(part).GetStdString(), "Top Side 2");
   SetPartObjectName(part, TXString("Left"));
   AnnounceCopiedObject(part);

@@ -57,6 +57,33 @@ TEST_F(CupboardWardrobeDialogTest, TheCupboardsColumnHasNoBoxRowsPartOrScribe) {
   EXPECT_FALSE(HasText(*d, StringResLoader::GetLoader(11005)->LoadString(72).GetStdString()));
 }
 
+// The cupboard's part presenter leaves its pane empty; the wardrobe's fills
+// the construction choices.
+TEST_F(CupboardWardrobeDialogTest, OnlyTheCupboardsPartPresenterLeavesItsPaneEmpty) {
+  struct Recording : IFurnitureSettingsPartView {
+    int calls = 0;
+    void SelectChoice(int32_t) override { ++calls; }
+    void SetChoices(const TXStringArray&) override { ++calls; }
+    void EnableChoices(bool) override { ++calls; }
+    void AddChoice(const TXString&) override { ++calls; }
+  };
+  FurnitureModel model(900, 1800, 400);
+  model.SetColumnCount(2);
+  CupboardSettingsDialogComponents cupboard(model);
+  WardrobeSettingsDialogComponents wardrobe(model);
+  for (auto* components : {static_cast<FurnitureSettingsDialogComponents*>(&cupboard),
+                           static_cast<FurnitureSettingsDialogComponents*>(&wardrobe)}) {
+    Recording view;
+    FurnitureSettingsPartPresenter& presenter = components->PartPresenter();
+    presenter.SetView(&view);
+    presenter.UpdateView();
+    presenter.OnModelChanged(PresenterUpdateNotice());
+    presenter.FillChoices();
+    const bool isCupboard = components == &cupboard;
+    EXPECT_EQ(view.calls == 0, isCupboard) << (isCupboard ? "cupboard" : "wardrobe");
+  }
+}
+
 TEST_F(CupboardWardrobeDialogTest, TheWardrobeKeepsItsPartAndScribeButNoBoxRows) {
   FurnitureModel model(900, 1800, 400);
   WardrobeSettingsDialogComponents components(model);

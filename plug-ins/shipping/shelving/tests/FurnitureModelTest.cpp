@@ -114,6 +114,26 @@ struct Recorder : SubModelsAction {
   void ActViewDependentDimensions() override { log += "dimensions "; }
 };
 
+// Corpus element 0 is the left board, the column count the right board,
+// the ones between the partitions one lower; others change nothing.
+TEST_F(FurnitureModelTest, VerticalElementMaterialsReachTheirBoards) {
+  FurnitureModel model(900, 720, 400);
+  model.SetColumnCount(3);
+  model.SetVerticalElementsMaterial({0, 2, 3, 7, -1}, Material(33.0));
+  EXPECT_DOUBLE_EQ(model.GetCorpusModel()->GetLeftThickness(), 33.0);
+  EXPECT_DOUBLE_EQ(model.GetCorpusModel()->GetRightThickness(), 33.0);
+  EXPECT_DOUBLE_EQ(model.GetPartitionThickness(1), 33.0);
+  EXPECT_NE(model.GetPartitionThickness(0), 33.0);
+  EXPECT_NE(model.GetPartitionThickness(2), 33.0);
+  // The shelves above boxes 0 and 2 of a column of three: the top box has none.
+  model.SetBoxCount(0, 3);
+  model.SetShelvesMaterial(0, {0, 2}, Material(33.0));
+  const SectionModel* section = model.GetSectionModel();
+  EXPECT_DOUBLE_EQ(section->GetBox(BoxAddress(0, 0))->GetPartMaterial().GetTotalThickness(), 33.0);
+  EXPECT_NE(section->GetBox(BoxAddress(0, 1))->GetPartMaterial().GetTotalThickness(), 33.0);
+  EXPECT_NE(section->GetBox(BoxAddress(0, 2))->GetPartMaterial().GetTotalThickness(), 33.0);
+}
+
 TEST_F(FurnitureModelTest, KeepFlagsChooseTheActions) {
   FurnitureModel model(600, 1800, 400);
   struct Case {
@@ -210,7 +230,7 @@ TEST_F(FurnitureModelTest, BoxesRedistributeFromTheLastAndVanishingBoxesGo) {
     Grid(model, 1, 3);
     model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), c.middle);
     BoxesResizer resizer(model);
-    resizer.Fit({1});
+    resizer.Redistribute({1});
     ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), int32_t(c.after.size())) << c.middle;
     for (size_t i = 0; i < c.after.size(); ++i)
       EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, int32_t(i))), c.after[i]) << c.middle;
@@ -229,20 +249,20 @@ class RowResizer : public ElementResizer {
     calls.push_back({double(i), size, oldSize});
     row[size_t(i)] = size;
   }
-  double OccupiedSize() const override {
+  double SizeSum() const override {
     double sum = 0;
     for (double v : row) sum += v;
     return sum;
   }
-  double TargetSize() const override { return target; }
+  double AvailableSize() const override { return target; }
   void RemoveElements(std::vector<int32_t> indices) override {
     for (int32_t i : indices) RemoveElement(i);
   }
   int32_t ElementCount() const override { return int32_t(row.size()); }
-  int32_t LastElementIndex() const override { return std::max(int32_t(row.size()) - 1, 0); }
+  int32_t LastIndex() const override { return std::max(int32_t(row.size()) - 1, 0); }
   void RemoveElement(int32_t i) override { row.erase(row.begin() + i); }
   void SetTotalSize(double size) override { target = size; }
-  void SetAllElementSizes(double size) override { row.assign(row.size(), size); }
+  void SetAllSizes(double size) override { row.assign(row.size(), size); }
   std::vector<double> row;
   double target;
   std::vector<std::vector<double>> calls;
@@ -277,7 +297,7 @@ TEST_F(FurnitureModelTest, TheLastElementsAbsorbTheDifferenceAndTheSmallOnesGo) 
     if (c.minimum)
       resizer.Fit();
     else
-      resizer.Fit(c.kept);
+      resizer.Redistribute(c.kept);
     EXPECT_EQ(resizer.row, c.after) << c.what;
     EXPECT_EQ(resizer.RemovedElements(), c.removed) << c.what;
     EXPECT_EQ(resizer.calls, c.calls) << c.what;
@@ -291,7 +311,7 @@ TEST_F(FurnitureModelTest, ABoxAsLargeAsTheReductionGoesWithinTheRelativeToleran
   Grid(model, 1, 3);
   model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), 600 - 1e-11);
   BoxesResizer resizer(model);
-  resizer.Fit({1});
+  resizer.Redistribute({1});
   ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), 2);
   EXPECT_NEAR(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 0)), 300, 1e-9);
   EXPECT_NEAR(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 1)), 600, 1e-9);
@@ -361,7 +381,7 @@ TEST_F(FurnitureModelTest, AUniformBoxResizeMovesTheHeightAndRefitsTheOtherColum
   Grid(model, 2, 4);
   BoxesResizer resizer(model);
   resizer.SetColumn(0);
-  resizer.ResizeUniformly(200);
+  resizer.Resize(200);
   EXPECT_DOUBLE_EQ(model.GetHeight(), 900);
   EXPECT_DOUBLE_EQ(model.GetCorpusHeight(), 800);
   double sum = 0;

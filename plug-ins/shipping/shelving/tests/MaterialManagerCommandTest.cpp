@@ -53,6 +53,8 @@ class MaterialManagerCommandTest : public ShelvingTest {
     std::snprintf(text, sizeof text, "{CAB00000-0000-0000-0000-000000000%03d}", ++fPlaced);
     ObjectWithID(h, TXString(text)).SaveIdentity();
     FurnitureModel model(600, 720, 560);
+    // Two boxes: the shelf between them brings the shelves' group.
+    model.SetBoxCount(0, 2);
     Material side(19.0);
     side.Details().boardName = TXString("Side 19");
     for (const ConstructionGroup& g : model.GetPartGroups()) model.SetPartMaterial(g.Value(), side);
@@ -325,6 +327,19 @@ TEST_F(MaterialManagerCommandTest, NothingToEditShowsTheAlertAndNoDialog) {
   ASSERT_GE(ui.Alerts().back().texts.size(), 2u);
   EXPECT_EQ(ui.Alerts().back().texts[0], U(S(StringResLoader::GetLoader(11065)->LoadString(1))));
   EXPECT_EQ(ui.Alerts().back().texts[1], U(S(StringResLoader::GetLoader(11065)->LoadString(2))));
+}
+
+// Choosing the menu command runs the command: here the alert of an empty
+// selection.
+TEST_F(MaterialManagerCommandTest, TheMenuCommandRunsTheMaterialManager) {
+  NewObjectOfType(11);
+  ydhost::UIModel& ui = ydhost::UIModel::Of(host());
+  const size_t alerts = ui.Alerts().size();
+  CMaterialManagerDialogMenu_EventSink sink(nullptr);
+  Yardlow::Extension::MenuChunkInfo run(YDFC::ExtensionSupport::kMenuRun);
+  sink.Event(&run);
+  ASSERT_EQ(ui.Alerts().size(), alerts + 1);
+  EXPECT_EQ(ui.Alerts().back().texts[0], U(S(StringResLoader::GetLoader(11065)->LoadString(1))));
 }
 
 // The panes stacked as the dialog lays them out: sets on top, then the set

@@ -88,6 +88,8 @@ TEST_F(SymbolAccessTest, RotatedCopiesGetNamesOfTheirOwn) {
   EXPECT_NE(a, b);
   EXPECT_LT(a.Find('{'), 0);
   EXPECT_TRUE(YDIsSymbolDefObj().IsSymbolDefinition(a));
+  // The null test never looks into the document.
+  EXPECT_FALSE(SymbolDefObjNull().IsSymbolDefinition(a));
   YDSymbolInspector turned;
   turned.Inspect(a);
   // Turned by -90 about the origin: x 10..50, y -20..40 become x -20..40, y -50..-10.

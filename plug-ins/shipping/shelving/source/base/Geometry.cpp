@@ -340,13 +340,12 @@ bool RJPolygon2D::Overlaps(const RJPolygon2D& other) const {
 }
 
 bool RJPolygon2D::BoundsTouch(const YDPolygon2D& other) const {
-  if (GetVertexCount() < 2 || other.GetVertexCount() < 2) return false;
-  YDRectangle2D mine = GetBoundingBox(), theirs = other.GetBoundingBox();
-  if (mine.IsDisjoint(theirs)) return false;
-  size_t edges = IsClosed() ? GetVertexCount() : GetVertexCount() - 1;
-  for (size_t i = 0; i < edges; ++i)
-    if (!GetSegment(i).GetBoundingBox().IsDisjoint(theirs)) return true;
-  return mine.Contains(theirs);
+  // The edge walk clears the flag once an edge of this polygon comes near the
+  // other's bounds or this polygon's bounds hold the other's; whether two
+  // edges cross does not matter here.
+  bool separated = true;
+  EdgesCross(other, separated);
+  return !separated;
 }
 
 bool RJPolygon2D::ContainsPoint(const YDPoint2D& point) const {

@@ -22,6 +22,9 @@ using YDFC::Math::YDRectangle2D;
 using YDFC::Math::YDTransformMatrix;
 
 namespace RJCompare {
+// The module's comparison tolerance of lengths and sizes: a value within it
+// of 0 counts as 0.
+inline constexpr double kZeroTolerance = 1e-13;
 // Within eps of each other when one is within eps of zero, otherwise within
 // eps times the larger magnitude.
 bool Equal(double a, double b, double eps);

@@ -5,7 +5,7 @@
 namespace Shelving {
 
 namespace {
-constexpr double kEps = 1e-13;
+constexpr double kEps = RJCompare::kZeroTolerance;
 constexpr double kTangentEps = 1e-5;
 double Dot(const YDPoint2D& a, const YDPoint2D& b) { return a.x * b.x + a.y * b.y; }
 }  // namespace

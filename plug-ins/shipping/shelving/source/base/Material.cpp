@@ -5,16 +5,14 @@
 #include <cstdio>
 
 #include "CompanionServices.h"
+#include "Geometry.h"
 
 namespace Shelving {
 namespace {
 constexpr int kMergeOrder[] = {0, 1, 2, 4, 5, 6, 3};
 bool IsMerged(const TXString& t) { return t == TXString(kMergedText); }
-bool NearZero(double v) { return std::fabs(v) <= 1e-13; }
-bool SameNumber(double a, double b) {
-  double m = std::max(std::fabs(a), std::fabs(b));
-  return std::fabs(a - b) <= (m > 1 ? 1e-13 * m : 1e-13);
-}
+bool NearZero(double v) { return RJCompare::IsZero(v, RJCompare::kZeroTolerance); }
+bool SameNumber(double a, double b) { return RJCompare::Equal(a, b, RJCompare::kZeroTolerance); }
 std::string Text(const TXString& t) { return t.GetStdString(); }
 std::string Number(double v) {
   char text[64];

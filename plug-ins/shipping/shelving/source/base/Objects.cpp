@@ -21,7 +21,7 @@ constexpr int16_t kParametricType = 86;
 int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : 0; }
 KDObjectHandle ParentOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetParentObject(h) : nullptr; }
 void CollectSelection(KDObjectHandle h, CallBackBlock*, void* env) { static_cast<KDObjectHandles*>(env)->push_back(h); }
-bool ModuleEqual(double a, double b) { return RJCompare::Equal(a, b, 1e-13); }
+bool ModuleEqual(double a, double b) { return RJCompare::Equal(a, b, RJCompare::kZeroTolerance); }
 }  // namespace
 
 // --- handle lists ----------------------------------------------------------------

@@ -8,7 +8,7 @@
 namespace Shelving {
 
 namespace {
-constexpr double kFine = 1e-13;
+constexpr double kFine = RJCompare::kZeroTolerance;
 bool SamePoint(const YDPoint3D& a, const YDPoint3D& b) {
   return RJCompare::Equal(a.x, b.x, kFine) && RJCompare::Equal(a.y, b.y, kFine) && RJCompare::Equal(a.z, b.z, kFine);
 }
@@ -60,7 +60,7 @@ bool SurfaceGeometry::FacesAway(const YDPoint3D& direction) const {
   YDTransformMatrix rotation = GetPlacement();
   rotation.SetOffset(0, 0, 0);
   YDPoint3D local = rotation.InverseTransformPoint(direction);
-  return local.z < 0 && std::fabs(local.z) > 1e-13;
+  return local.z < 0 && std::fabs(local.z) > kFine;
 }
 
 bool SurfaceGeometry::IsNormalParallel(const YDPoint3D& direction) const {

@@ -51,7 +51,7 @@ void YDCabinetSelectionModel::CollectMaterials(const std::vector<KDObjectHandle>
   MaterialSetReferences references;
   for (KDObjectHandle h : objects) {
     FurnitureModelHolder holder;
-    const FurnitureModel* model = holder.Load(h);
+    FurnitureModel* model = holder.Load(h);
     if (!model) continue;
     list.AddFromModel(*model);
     references.Add(*model);

@@ -12,9 +12,20 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ObjectIdentity.h"
+#include "PartIDRegistry.h"
 #include "ydfc/objects/YDClass.h"
 
 namespace Shelving {
+
+void CabinetModelsUpdater::RebuildModels() {
+  CabinetPluginObject wrapper(Object());
+  YDPartNameCreator names;
+  PartIDRegistry registry(NewParts(), names);
+  std::unique_ptr<ClassModel> classModel = wrapper.CreateClassModel();
+  classModel->LoadFromObject(Object());
+  FurnitureModel model(wrapper, &registry, classModel.get());
+  model.RegisterPartIDs();
+}
 
 using namespace Yardlow::Furniture;
 

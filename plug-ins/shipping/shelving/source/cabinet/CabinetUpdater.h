@@ -9,6 +9,7 @@
 #include "HostCallBackScope.h"
 #include "HostTypes.h"
 #include "IYDUnknown.h"
+#include "ModelsUpdater.h"
 
 namespace Shelving {
 
@@ -34,6 +35,17 @@ class ICabinetUpdater : public IYDUnknown {
   virtual void UpdateMaterialFromCustomPart(KDObjectHandle object) = 0;
   virtual void UpdatePartIdentities(KDObjectHandle object) = 0;
   virtual void RenamePart(void* part, int32_t flags) = 0;
+};
+
+// Keeps a cabinet's custom parts named after its regenerated model: the
+// rebuild registers the names of the regenerated parts in the updater's new
+// table.
+class CabinetModelsUpdater : public ModelsUpdater {
+ public:
+  using ModelsUpdater::ModelsUpdater;
+
+ protected:
+  void RebuildModels() override;
 };
 
 class CabinetUpdater : public RJYCOMDefines<ICabinetUpdater> {

@@ -270,11 +270,11 @@ void FillSettingsDialogView::SetMappingEnabled(bool on) {
 namespace {
 constexpr int16_t kContextHelp = 1;
 constexpr int16_t kContextHelpList = 11004;
-template <class Presenter, class Record, class... Kind>
-int32_t Run(Record& record, int16_t layoutList, int16_t contextHelp, Kind... kind) {
+template <class Presenter, class View, class Record>
+int32_t Run(Record& record, int16_t layoutList, int16_t contextHelp) {
   Record copy = record;
   Presenter presenter(&copy);
-  auto view = std::make_unique<FillSettingsDialogView>(kind..., presenter);
+  auto view = std::make_unique<View>(presenter);
   const int32_t result = view->RunDialogLayout(contextHelp > 0 ? LoadListText(kContextHelpList, contextHelp)
                                                                : LoadListText(layoutList, kContextHelp));
   if (result == 1) record = copy;
@@ -284,14 +284,15 @@ int32_t Run(Record& record, int16_t layoutList, int16_t contextHelp, Kind... kin
 }  // namespace
 
 int32_t RunFillGradientSettingsDialog(FillGradientSettings& record, int16_t contextHelp) {
-  return Run<FillGradientSettingsDialogPresenter>(record, 11029, contextHelp);
+  return Run<FillGradientSettingsDialogPresenter, FillGradientSettingsDialogView>(record, 11029, contextHelp);
 }
 int32_t RunFillHatchSettingsDialog(FillDialogKind kind, FillHatchSettings& record, int16_t contextHelp) {
-  return Run<FillHatchSettingsDialogPresenter>(record, kind == FillDialogKind::Tile ? 11025 : 11023, contextHelp,
-                                               kind);
+  if (kind == FillDialogKind::Tile)
+    return Run<FillTileSettingsDialogPresenter, FillTileSettingsDialogView>(record, 11025, contextHelp);
+  return Run<FillHatchSettingsDialogPresenter, FillHatchSettingsDialogView>(record, 11023, contextHelp);
 }
 int32_t RunFillImageSettingsDialog(FillImageSettings& record, int16_t contextHelp) {
-  return Run<FillImageSettingsDialogPresenter>(record, 11032, contextHelp);
+  return Run<FillImageSettingsDialogPresenter, FillImageSettingsDialogView>(record, 11032, contextHelp);
 }
 
 }  // namespace Shelving

@@ -84,6 +84,28 @@ class FillSettingsDialogView : public ViewBasedDialog,
   std::vector<std::unique_ptr<Control>> fControls;
 };
 
+// The four settings dialogs by name: the shared view in the kind's layout.
+class FillGradientSettingsDialogView : public FillSettingsDialogView {
+ public:
+  explicit FillGradientSettingsDialogView(FillGradientSettingsDialogPresenter& presenter)
+      : FillSettingsDialogView(presenter) {}
+};
+class FillHatchSettingsDialogView : public FillSettingsDialogView {
+ public:
+  explicit FillHatchSettingsDialogView(FillHatchSettingsDialogPresenter& presenter)
+      : FillSettingsDialogView(FillDialogKind::Hatch, presenter) {}
+};
+class FillTileSettingsDialogView : public FillSettingsDialogView {
+ public:
+  explicit FillTileSettingsDialogView(FillTileSettingsDialogPresenter& presenter)
+      : FillSettingsDialogView(FillDialogKind::Tile, presenter) {}
+};
+class FillImageSettingsDialogView : public FillSettingsDialogView {
+ public:
+  explicit FillImageSettingsDialogView(FillImageSettingsDialogPresenter& presenter)
+      : FillSettingsDialogView(presenter) {}
+};
+
 // Runs a dialog of the kind on a copy of the record; after OK the copy goes
 // back. Answers the dialog's result (1 OK, 2 Cancel, 0 no layout).
 // A positive contextHelp is the entry of the contextual help list 11004 the

@@ -25,6 +25,13 @@ class YDListBoxCtrlN : public YDListBoxCtrl {
   using YDListBoxCtrl::CreateControl;
 };
 
+// The attribute panes' colour pop-up: the SDK's pop-up created with a width
+// (host routine 1069), which the base's width create already is.
+class YDColorPopupCtrlN : public YDColorPopupCtrl {
+ public:
+  explicit YDColorPopupCtrlN(TControlID id) : YDColorPopupCtrl(id) {}
+};
+
 }  // namespace YDFC::YDUI
 
 namespace Shelving {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ConstructionGroup.h"
+#include "Geometry.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ObjectWithAttributes.h"
@@ -388,10 +389,7 @@ void AttributesApplier::ProfileExtents(KDObjectHandle object, double& width, dou
 // Boards lying along their width carry the grain across; some groups turn
 // it whatever their shape, the legs and fittings' groups never.
 double AttributesApplier::TextureAngle(int32_t group, double width, double height) {
-  constexpr double kTolerance = 1e-13;
-  const double dw = std::fabs(width), dh = std::fabs(height), diff = std::fabs(width - height);
-  const bool nearlyEqual =
-      (dw <= kTolerance || dh <= kTolerance) ? diff <= kTolerance : diff <= std::max(dw, dh) * kTolerance;
+  const bool nearlyEqual = RJCompare::Equal(width, height, RJCompare::kZeroTolerance);
   if (width > height || nearlyEqual) {
     switch (group) {
       case 0: case 1: case 2: case 3: case 4: case 5: case 10: return 90;

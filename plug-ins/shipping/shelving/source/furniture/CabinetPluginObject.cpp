@@ -62,6 +62,6 @@ void RefreshCustomParts(KDObjectHandle object) {
   PublishDependentParts(object);
 }
 
-bool IsCompanionShapeServiceAvailable() { return CompanionAvailable(IID_IShapePaneAvailability); }
+bool IsCompanionShapeServiceAvailable() { return CompanionAvailable(IID_ILinkedObjectService); }
 
 }  // namespace Shelving

@@ -121,6 +121,26 @@ double FurnitureModel::GetPartitionThickness(int32_t column) const {
 void FurnitureModel::SetPartitionMaterial(int32_t column, const Material& material) {
   if (SectionModel* s = GetSectionModel()) s->SetColumnPartMaterial(column, material);
 }
+void FurnitureModel::SetShelvesMaterial(int32_t column, const std::vector<int32_t>& rows, const Material& material) {
+  SectionModel* s = GetSectionModel();
+  if (!s) return;
+  // A box's part material is the shelf above it; the top box has none.
+  for (int32_t r : rows)
+    if (SectionBox* box = s->GetBox(BoxAddress(column, r)); box && r + 1 < s->GetBoxCount(column))
+      box->SetPartMaterial(material);
+}
+void FurnitureModel::SetVerticalElementsMaterial(const std::vector<int32_t>& elements, const Material& material) {
+  const int32_t n = GetColumnCount();
+  CorpusModel* corpus = GetCorpusModel();
+  for (int32_t e : elements) {
+    if (IsLeftSide(e) && corpus)
+      corpus->SetBoardMaterial(kCorpusLeft, material);
+    else if (IsRightSide(e) && corpus)
+      corpus->SetBoardMaterial(kCorpusRight, material);
+    else if (e > 0 && e < n)
+      SetPartitionMaterial(e - 1, material);
+  }
+}
 
 int32_t FurnitureModel::GetBoxCount(int32_t column) const {
   const SectionModel* s = GetSectionModel();

@@ -10,15 +10,11 @@
 
 namespace Shelving {
 
-bool SizeEqual(double a, double b) {
-  const double d = std::fabs(a - b);
-  if (std::fabs(a) <= 1e-13 || std::fabs(b) <= 1e-13) return d <= 1e-13;
-  return d <= 1e-13 * std::max(std::fabs(a), std::fabs(b));
-}
+bool SizeEqual(double a, double b) { return RJCompare::Equal(a, b, RJCompare::kZeroTolerance); }
 bool SizeAtMost(double a, double b) { return a < b || SizeEqual(a, b); }
 
 namespace {
-bool IsZero(double x) { return std::fabs(x) <= 1e-13; }
+bool IsZero(double x) { return RJCompare::IsZero(x, RJCompare::kZeroTolerance); }
 }  // namespace
 
 // ---------------------------------------------------------------------------

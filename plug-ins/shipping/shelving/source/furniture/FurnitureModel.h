@@ -146,6 +146,11 @@ class FurnitureModel {
   void SetPartitionConfiguration(int32_t column, int32_t value);
   double GetPartitionThickness(int32_t column) const;
   void SetPartitionMaterial(int32_t column, const Material& material);
+  // Corpus elements 0 (the left board), the column count (the right board)
+  // and 1 to count - 1 (partition i - 1); other indexes change nothing.
+  void SetVerticalElementsMaterial(const std::vector<int32_t>& elements, const Material& material);
+  // The shelves above the listed boxes of a column (the top box has none).
+  void SetShelvesMaterial(int32_t column, const std::vector<int32_t>& rows, const Material& material);
   int32_t GetBoxCount(int32_t column) const;
   int32_t GetShelfCount(int32_t column) const;
   void SetBoxCount(int32_t column, int32_t n);

@@ -4,6 +4,7 @@
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
 #include "ModuleLink.h"
+#include "Objects.h"
 #include "FittingDrillCutter.h"
 #include "ResourceLists.h"
 #include "ydfc/objects/YDClass.h"
@@ -187,19 +188,8 @@ void ShelfGeometryCreator::AddObject(KDObjectHandle object) {
 }
 
 std::vector<KDObjectHandle> CollectDrillingMarkers(KDObjectHandle container) {
-  std::vector<KDObjectHandle> found;
-  if (!container) return found;
-  std::vector<KDObjectHandle> pending{container};
-  while (!pending.empty()) {
-    const KDObjectHandle c = pending.back();
-    pending.pop_back();
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(c); m; m = gSDK->GetNextObject(m)) {
-      if (YDParametricObj::IsParametricOfName(m, TXString("RJ CPDrilling")))
-        found.push_back(m);
-      else if (YDObject(m).GetType() == kGroupNode)
-        pending.push_back(m);
-    }
-  }
+  KDObjectHandles found;
+  if (container) ObjectFinder(container).FindByUniversalName(TXString(kDrillingName), found);
   return found;
 }
 

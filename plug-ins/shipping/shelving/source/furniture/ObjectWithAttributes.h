@@ -29,7 +29,30 @@ struct PartTextureMapping {
 static_assert(sizeof(PartTextureMapping) == 152 && offsetof(PartTextureMapping, flag) == 96 &&
               offsetof(PartTextureMapping, rotation) == 128);
 
-class YDObjectWithAttributes : public IYDObjectHandle {
+// The attribute writer as the furniture code sees it, in slot order after
+// the handle accessors.
+class IYDObjectWithAttributes : public IYDObjectHandle {
+ public:
+  virtual void SetClass(const TXString& name) = 0;
+  virtual void SetTexture(const TXString& name, double angle) = 0;
+  virtual void ResetTexture() = 0;
+  virtual void ClearTexture() = 0;
+  virtual void SetFillKind(int32_t kind) = 0;
+  virtual void SetPenKind(int32_t kind) = 0;
+  virtual void SetPenPattern(int16_t pattern) = 0;
+  virtual void SetFillPattern(int32_t pattern, const RGBColor& fore, const RGBColor& back) = 0;
+  virtual void SetHatchFill(const TXString& name, const FillHatchSettings& record) = 0;
+  virtual void SetTileFill(const TXString& name, const FillHatchSettings& record) = 0;
+  virtual void SetGradientFill(const TXString& name, const FillGradientSettings& record) = 0;
+  virtual void SetImageFill(const TXString& name, const FillImageSettings& record) = 0;
+  virtual void SetFillColors(const RGBColor& fore, const RGBColor& back) = 0;
+  virtual void SetPenColor(const RGBColor& color) = 0;
+  virtual void SetPenForeColor(const RGBColor& color) = 0;
+  virtual void SetPenBackColor(const RGBColor& color) = 0;
+  virtual void SetLineStyle(int32_t style) = 0;
+};
+
+class YDObjectWithAttributes : public IYDObjectWithAttributes {
  public:
   explicit YDObjectWithAttributes(KDObjectHandle h) : fHandle(h) {}
   KDObjectHandle GetHandle() override { return fHandle; }
@@ -37,28 +60,28 @@ class YDObjectWithAttributes : public IYDObjectHandle {
   KDObjectHandle GetContainer() override;
 
   // Only a class name the host accepts.
-  void SetClass(const TXString& name);
+  void SetClass(const TXString& name) override;
   // The named texture on the object's parts 0 and 6, its mapping turned
   // by the angle (degrees); an unknown name clears it.
-  void SetTexture(const TXString& name, double angle);
-  void ResetTexture();
-  void ClearTexture() { SetTexture(TXString(), 0); }
+  void SetTexture(const TXString& name, double angle) override;
+  void ResetTexture() override;
+  void ClearTexture() override { SetTexture(TXString(), 0); }
   // 1 none, 2 solid, 8 by class; other kinds change nothing.
-  void SetFillKind(int32_t kind);
+  void SetFillKind(int32_t kind) override;
   // 1 none, 2 and 3 solid, 4 by class; other kinds change nothing.
-  void SetPenKind(int32_t kind);
-  void SetPenPattern(int16_t pattern);
-  void SetFillPattern(int32_t pattern, const RGBColor& fore, const RGBColor& back);
-  void SetHatchFill(const TXString& name, const FillHatchSettings& record);
-  void SetTileFill(const TXString& name, const FillHatchSettings& record);
-  void SetGradientFill(const TXString& name, const FillGradientSettings& record);
-  void SetImageFill(const TXString& name, const FillImageSettings& record);
-  void SetFillColors(const RGBColor& fore, const RGBColor& back);
+  void SetPenKind(int32_t kind) override;
+  void SetPenPattern(int16_t pattern) override;
+  void SetFillPattern(int32_t pattern, const RGBColor& fore, const RGBColor& back) override;
+  void SetHatchFill(const TXString& name, const FillHatchSettings& record) override;
+  void SetTileFill(const TXString& name, const FillHatchSettings& record) override;
+  void SetGradientFill(const TXString& name, const FillGradientSettings& record) override;
+  void SetImageFill(const TXString& name, const FillImageSettings& record) override;
+  void SetFillColors(const RGBColor& fore, const RGBColor& back) override;
   // Foreground and background alike.
-  void SetPenColor(const RGBColor& color);
-  void SetPenForeColor(const RGBColor& color);
-  void SetPenBackColor(const RGBColor& color);
-  void SetLineStyle(int32_t style);
+  void SetPenColor(const RGBColor& color) override;
+  void SetPenForeColor(const RGBColor& color) override;
+  void SetPenBackColor(const RGBColor& color) override;
+  void SetLineStyle(int32_t style) override;
   // The line weight in mils, or the class's when byClass is set.
   void SetLineWeight(int16_t weight, bool byClass);
   // The texture step of the attributes: 0 an empty texture, 1 the named

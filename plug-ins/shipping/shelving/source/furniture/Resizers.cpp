@@ -9,14 +9,14 @@ namespace Shelving {
 
 SectionModel* ElementResizer::Section() const { return fModel.GetSectionModel(); }
 
-void ElementResizer::ResizeUniformly(double size) {
+void ElementResizer::Resize(double size) {
   const int32_t n = ElementCount();
   SetTotalSize(n * size);
-  SetAllElementSizes(size);
+  SetAllSizes(size);
 }
 
-void ElementResizer::Fit(const std::vector<int32_t>& fixed) {
-  double free = TargetSize() - OccupiedSize();
+void ElementResizer::Redistribute(const std::vector<int32_t>& fixed) {
+  double free = AvailableSize() - SizeSum();
   std::vector<int32_t> remove;
   for (int32_t i = ElementCount() - 1; i >= 0; --i) {
     if (std::find(fixed.begin(), fixed.end(), i) != fixed.end()) continue;
@@ -42,12 +42,12 @@ void ElementResizer::Fit(const std::vector<int32_t>& fixed) {
 }
 
 void ElementResizer::Fit() {
-  Fit({});
-  const int32_t last = LastElementIndex();
+  Redistribute({});
+  const int32_t last = LastIndex();
   if (last > 0 && !SizeAtLeast(ElementSize(last), kMinimumSize)) {
     RemoveElement(last);
     // The removed indexes are those of this last fit.
-    Fit({});
+    Redistribute({});
   }
 }
 
@@ -57,29 +57,29 @@ double ColumnsResizer::ElementSize(int32_t index) const { return Section() ? Sec
 void ColumnsResizer::SetElementSize(int32_t index, double size, double) {
   if (Section()) Section()->SetColumnWidth(index, size);
 }
-double ColumnsResizer::OccupiedSize() const {
+double ColumnsResizer::SizeSum() const {
   double sum = 0;
   for (int32_t i = 0; i < ElementCount(); ++i) sum += ElementSize(i);
   return sum;
 }
-double ColumnsResizer::TargetSize() const { return fModel.GetWidth(); }
+double ColumnsResizer::AvailableSize() const { return fModel.GetWidth(); }
 void ColumnsResizer::RemoveElements(std::vector<int32_t> indices) {
   for (int32_t i : indices) RemoveElement(i);
 }
 int32_t ColumnsResizer::ElementCount() const { return Section() ? Section()->GetColumnCount() : 0; }
-int32_t ColumnsResizer::LastElementIndex() const { return ElementCount() - 1; }
+int32_t ColumnsResizer::LastIndex() const { return ElementCount() - 1; }
 void ColumnsResizer::RemoveElement(int32_t index) {
   if (Section()) Section()->RemoveColumn(index);
 }
 void ColumnsResizer::SetTotalSize(double size) { fModel.SetWidth(size); }
-void ColumnsResizer::SetAllElementSizes(double size) {
+void ColumnsResizer::SetAllSizes(double size) {
   if (Section()) Section()->SetAllColumnWidths(size);
 }
 
 // ---- boxes ----
 
-void BoxesResizer::ResizeUniformly(double size) {
-  ElementResizer::ResizeUniformly(size);
+void BoxesResizer::Resize(double size) {
+  ElementResizer::Resize(size);
   const int32_t keep = fColumn;
   const int32_t columns = Section() ? Section()->GetColumnCount() : 0;
   for (int32_t i = 0; i < columns; ++i) {
@@ -95,19 +95,19 @@ double BoxesResizer::ElementSize(int32_t index) const {
 void BoxesResizer::SetElementSize(int32_t index, double size, double) {
   if (Section()) Section()->SetBoxHeight(BoxAddress(fColumn, index), size);
 }
-double BoxesResizer::OccupiedSize() const {
+double BoxesResizer::SizeSum() const {
   double sum = 0;
   for (int32_t i = 0; i < ElementCount(); ++i) sum += ElementSize(i);
   return sum;
 }
-double BoxesResizer::TargetSize() const {
+double BoxesResizer::AvailableSize() const {
   return fModel.GetHeight() - fModel.GetPlinthHeight() - fModel.GetScribeHeight();
 }
 void BoxesResizer::RemoveElements(std::vector<int32_t> indices) {
   for (int32_t i : indices) RemoveElement(i);
 }
 int32_t BoxesResizer::ElementCount() const { return Section() ? Section()->GetBoxCount(fColumn) : 0; }
-int32_t BoxesResizer::LastElementIndex() const {
+int32_t BoxesResizer::LastIndex() const {
   if (!Section() || fColumn < 0 || fColumn >= Section()->GetColumnCount()) return -1;
   return ElementCount() - 1;
 }
@@ -117,7 +117,7 @@ void BoxesResizer::RemoveElement(int32_t index) {
 void BoxesResizer::SetTotalSize(double size) {
   fModel.SetHeight(fModel.GetPlinthHeight() + size + fModel.GetScribeHeight());
 }
-void BoxesResizer::SetAllElementSizes(double size) {
+void BoxesResizer::SetAllSizes(double size) {
   if (Section()) Section()->SetColumnBoxHeights(fColumn, size);
 }
 void BoxesResizer::FitColumn(int32_t column) {

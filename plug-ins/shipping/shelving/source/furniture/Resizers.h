@@ -18,22 +18,22 @@ class ElementResizer {
   virtual ~ElementResizer() = default;
 
   // Every element the same size; the total follows.
-  virtual void ResizeUniformly(double size);
+  virtual void Resize(double size);
   virtual double ElementSize(int32_t index) const = 0;
   // The element's size before the change comes along for resizers that
   // move what hangs on the element with it.
   virtual void SetElementSize(int32_t index, double size, double oldSize) = 0;
-  virtual double OccupiedSize() const = 0;
-  virtual double TargetSize() const = 0;
+  virtual double SizeSum() const = 0;
+  virtual double AvailableSize() const = 0;
   virtual void RemoveElements(std::vector<int32_t> indices) = 0;
   virtual int32_t ElementCount() const = 0;
   // The count less one (the fitting walks the count itself).
-  virtual int32_t LastElementIndex() const = 0;
+  virtual int32_t LastIndex() const = 0;
   virtual void RemoveElement(int32_t index) = 0;
   virtual void SetTotalSize(double size) = 0;
-  virtual void SetAllElementSizes(double size) = 0;
+  virtual void SetAllSizes(double size) = 0;
 
-  void Fit(const std::vector<int32_t>& fixed);
+  void Redistribute(const std::vector<int32_t>& fixed);
   // Redistributes; a last element under the minimum size is removed (when
   // it is not the only one) and the rest redistributed once more.
   void Fit();
@@ -51,14 +51,14 @@ class ColumnsResizer : public ElementResizer {
   using ElementResizer::ElementResizer;
   double ElementSize(int32_t index) const override;
   void SetElementSize(int32_t index, double size, double oldSize) override;
-  double OccupiedSize() const override;
-  double TargetSize() const override;
+  double SizeSum() const override;
+  double AvailableSize() const override;
   void RemoveElements(std::vector<int32_t> indices) override;
   int32_t ElementCount() const override;
-  int32_t LastElementIndex() const override;
+  int32_t LastIndex() const override;
   void RemoveElement(int32_t index) override;
   void SetTotalSize(double size) override;
-  void SetAllElementSizes(double size) override;
+  void SetAllSizes(double size) override;
 };
 
 class BoxesResizer : public ElementResizer {
@@ -66,17 +66,17 @@ class BoxesResizer : public ElementResizer {
   using ElementResizer::ElementResizer;
   // Every box of the column the same height; the other columns follow the
   // new corpus height.
-  void ResizeUniformly(double size) override;
+  void Resize(double size) override;
   double ElementSize(int32_t index) const override;
   void SetElementSize(int32_t index, double size, double oldSize) override;
-  double OccupiedSize() const override;
-  double TargetSize() const override;
+  double SizeSum() const override;
+  double AvailableSize() const override;
   void RemoveElements(std::vector<int32_t> indices) override;
   int32_t ElementCount() const override;
-  int32_t LastElementIndex() const override;
+  int32_t LastIndex() const override;
   void RemoveElement(int32_t index) override;
   void SetTotalSize(double size) override;
-  void SetAllElementSizes(double size) override;
+  void SetAllSizes(double size) override;
   void SetColumn(int32_t column) { fColumn = column; }
   int32_t GetColumn() const { return fColumn; }
   void FitColumn(int32_t column);

@@ -94,7 +94,7 @@ bool BoxHeightValidator::RestCanAdapt(double x) {
   for (const BoxAddress& a : *fSelection) section->SetBoxHeight(a, x);
   BoxesResizer resizer(fScratch);
   resizer.SetColumn(fSelection->First().GetColumn());
-  resizer.Fit(fSelection->GetRows());
+  resizer.Redistribute(fSelection->GetRows());
   return fScratch.AreBoxHeightsValid();
 }
 
@@ -137,7 +137,7 @@ bool ColumnWidthValidator::RestCanAdapt(double x) {
   if (SectionModel* section = fScratch.GetSectionModel())
     for (int32_t i : fixed) section->SetColumnWidth(i, x);
   ColumnsResizer resizer(fScratch);
-  resizer.Fit(fixed);
+  resizer.Redistribute(fixed);
   return fScratch.AreColumnWidthsValid();
 }
 
@@ -221,15 +221,7 @@ bool CorpusChecks::CanApplyThickness(const ColumnIndexList& selection, double x)
   const int32_t n = ColumnCount();
   SectionModel* section = fScratch.GetSectionModel();
   CorpusModel* corpus = fScratch.GetCorpusModel();
-  const Material board(x);
-  for (int32_t p : selection.Indices()) {
-    if (p == 0 && corpus)
-      corpus->SetBoardMaterial(kCorpusLeft, board);
-    else if (p == n && corpus)
-      corpus->SetBoardMaterial(kCorpusRight, board);
-    else if (p > 0 && p < n && section)
-      section->SetColumnPartMaterial(p - 1, board);
-  }
+  fScratch.SetVerticalElementsMaterial(selection.Indices(), Material(x));
   const CorpusSpace space = fScratch.GetCorpusSpace();
   for (int32_t p : selection.Indices()) {
     bool passes = true;
@@ -258,9 +250,7 @@ bool CorpusChecks::CanApplyThicknessToElement(int32_t index, double x) {
 bool CorpusChecks::CanApplyMaterialToShelves(int32_t column, const std::vector<int32_t>& rows, double x) {
   SectionModel* section = fScratch.GetSectionModel();
   if (!section) return true;
-  for (int32_t r : rows)
-    if (SectionBox* box = section->GetBox(BoxAddress(column, r)); box && r + 1 < section->GetBoxCount(column))
-      box->SetPartMaterial(Material(x));
+  fScratch.SetShelvesMaterial(column, rows, Material(x));
   const CorpusSpace space = fScratch.GetCorpusSpace();
   for (int32_t r : rows) {
     if (r < 0 || r + 1 >= section->GetBoxCount(column)) continue;

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "Geometry.h"
 #include "HostServices.h"
 #include "MaterialComponentPresenters.h"
 #include "SearchAndReplace.h"
 
 namespace Shelving {
 namespace {
-bool IsZero(double v) { return std::fabs(v) <= 1e-13; }
+bool IsZero(double v) { return RJCompare::IsZero(v, RJCompare::kZeroTolerance); }
 }  // namespace
 
 MaterialAccess& MaterialDetailsComponentPresenter::GetAccessFor(Material& material) {

@@ -15,6 +15,7 @@
 #include "MaterialSetsPane.h"
 #include "Presenters.h"
 #include "SearchAndReplace.h"
+#include "ydfc/pluginsupport/YDExtensionMenu.h"
 
 namespace Shelving {
 
@@ -129,6 +130,13 @@ class MaterialManagerDialogBuilder {
 
 // The whole command on the host's selection: nothing to edit shows an alert.
 void RunMaterialManager();
+
+// The material manager's menu command: choosing it runs the command.
+class CMaterialManagerDialogMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override { RunMaterialManager(); }
+};
 // The same on a given selection model (the command builds the host's).
 void RunMaterialManager(CabinetSelectionModel& selection, std::unique_ptr<CabinetSelectionModel> paneSelection);
 // After OK: the changed groups and the set reference into every object of

@@ -79,7 +79,7 @@ bool ReadMaterialSet(const TXString& symbolName, ConstructionGroupMaterials& mat
     if (HasUniversalName(h, TXString(kCabinetName))) furniture = h;
   if (!furniture) return false;
   FurnitureModelHolder holder;
-  const FurnitureModel* model = holder.Load(furniture);
+  FurnitureModel* model = holder.Load(furniture);
   if (!model) return false;
   ConstructionGroupMaterials read;
   read.ReadFromModel(*model);

@@ -27,35 +27,64 @@ inline constexpr uint32_t kSectionBoxTag = FourCC("RJSB");
 
 using DepthGapFunction = std::function<double(double depthGap)>;
 
+// The front record of a column or a box, in slot order.
+class IBoxBase {
+ public:
+  virtual ~IBoxBase() = default;
+  virtual int32_t GetFrontKind() const = 0;
+  virtual void SetFrontKind(int32_t kind) = 0;
+  virtual TXString GetHandleName() const = 0;
+  virtual void SetHandleName(const TXString& name) = 0;
+  virtual int32_t GetHandlePosition() const = 0;
+  virtual void SetHandlePosition(int32_t position) = 0;
+  virtual double GetSize() const = 0;
+  virtual void SetSize(double size) = 0;
+  virtual double GetFrontProjection(const DepthGapFunction& depthGap) const = 0;
+  virtual void SetFrontMaterial(const Material& m) = 0;
+  virtual bool HasHandle() const = 0;
+  virtual bool HasFront() const = 0;
+  virtual FrontGap GetFrontGap() const = 0;
+  virtual void SetFrontGap(const FrontGap& gap) = 0;
+  virtual int32_t GetMounting() const = 0;
+  virtual void SetMounting(int32_t m) = 0;
+  virtual double GetSetback() const = 0;
+  virtual void SetSetback(double s) = 0;
+  virtual void MirrorFrontKind() = 0;
+  virtual void MirrorHandle() = 0;
+  virtual void MirrorFrontGap() = 0;
+  virtual double GetFrontThickness() const = 0;
+  virtual void Mirror() = 0;
+};
+
 // Mounting: 0 the front stands in front of the corpus, 1 it sits inside the
 // opening, 2 a third mounting (not in front where the projection is taken).
-class SectionBoxBase {
+class SectionBoxBase : public IBoxBase {
  public:
   SectionBoxBase();
-  virtual ~SectionBoxBase() = default;
-  int32_t GetFrontKind() const { return fFrontKind; }
-  void SetFrontKind(int32_t kind);
-  TXString GetHandleName() const { return fHandle.GetSymbolName(); }
-  void SetHandleName(const TXString& name);
-  int32_t GetHandlePosition() const { return fHandle.GetPosition(); }
-  void SetHandlePosition(int32_t position);
-  double GetSize() const { return fSize; }
-  void SetSize(double size) { fSize = size; }
-  double GetFrontProjection(const DepthGapFunction& depthGap) const;
-  void SetFrontMaterial(const Material& m) { fFrontMaterial = m; }
-  bool HasHandle() const { return fHandle.HasHandle(); }
-  bool HasFront() const { return fFrontKind != 0; }
-  FrontGap GetFrontGap() const { return fFrontGap; }
-  void SetFrontGap(const FrontGap& gap) { fFrontGap = gap; }
-  int32_t GetMounting() const { return fMounting; }
-  void SetMounting(int32_t m) { fMounting = m; }
-  double GetSetback() const { return fSetback; }
-  void SetSetback(double s) { fSetback = s; }
-  void MirrorFrontKind();
-  void MirrorHandle();
-  void MirrorFrontGap() { fFrontGap.SwapLeftRight(); }
-  double GetFrontThickness() const { return fFrontKind != 0 ? fFrontMaterial.GetTotalThickness() : 0; }
-  virtual void Mirror();
+  ~SectionBoxBase() override = default;
+  int32_t GetFrontKind() const override { return fFrontKind; }
+  void SetFrontKind(int32_t kind) override;
+  TXString GetHandleName() const override { return fHandle.GetSymbolName(); }
+  void SetHandleName(const TXString& name) override;
+  int32_t GetHandlePosition() const override { return fHandle.GetPosition(); }
+  void SetHandlePosition(int32_t position) override;
+  double GetSize() const override { return fSize; }
+  void SetSize(double size) override { fSize = size; }
+  double GetFrontProjection(const DepthGapFunction& depthGap) const override;
+  void SetFrontMaterial(const Material& m) override { fFrontMaterial = m; }
+  bool HasHandle() const override { return fHandle.HasHandle(); }
+  bool HasFront() const override { return fFrontKind != 0; }
+  FrontGap GetFrontGap() const override { return fFrontGap; }
+  void SetFrontGap(const FrontGap& gap) override { fFrontGap = gap; }
+  int32_t GetMounting() const override { return fMounting; }
+  void SetMounting(int32_t m) override { fMounting = m; }
+  double GetSetback() const override { return fSetback; }
+  void SetSetback(double s) override { fSetback = s; }
+  void MirrorFrontKind() override;
+  void MirrorHandle() override;
+  void MirrorFrontGap() override { fFrontGap.SwapLeftRight(); }
+  double GetFrontThickness() const override { return fFrontKind != 0 ? fFrontMaterial.GetTotalThickness() : 0; }
+  void Mirror() override;
 
   const Material& GetPartMaterial() const { return fPartMaterial; }
   void SetPartMaterial(const Material& m) { fPartMaterial = m; }

@@ -115,6 +115,12 @@ class YDIsSymbolDefObj : public IIsSymbolDefObj {
  public:
   bool IsSymbolDefinition(const TXString& name) const override;
 };
+// For code that must not look into the document: no name is a symbol
+// definition.
+class SymbolDefObjNull : public IIsSymbolDefObj {
+ public:
+  bool IsSymbolDefinition(const TXString&) const override { return false; }
+};
 
 // A new UUID text: 32 upper-case hexadecimal digits with dashes after the
 // 4th, 6th, 8th and 10th byte, no braces.

@@ -127,4 +127,23 @@ class AttributesFillResourcePresenter : public IAttributeSubViewPresenter {
   AttributesModel* fModel = nullptr;
 };
 
+// The four resource fills by name; each is the shared presenter on its
+// kind's list and model fields.
+class AttributesFillHatchPresenter : public AttributesFillResourcePresenter {
+ public:
+  explicit AttributesFillHatchPresenter(IResourceList& list) : AttributesFillResourcePresenter(Hatch(list)) {}
+};
+class AttributesFillTilePresenter : public AttributesFillResourcePresenter {
+ public:
+  explicit AttributesFillTilePresenter(IResourceList& list) : AttributesFillResourcePresenter(Tile(list)) {}
+};
+class AttributesFillGradientPresenter : public AttributesFillResourcePresenter {
+ public:
+  explicit AttributesFillGradientPresenter(IResourceList& list) : AttributesFillResourcePresenter(Gradient(list)) {}
+};
+class AttributesFillImagePresenter : public AttributesFillResourcePresenter {
+ public:
+  explicit AttributesFillImagePresenter(IResourceList& list) : AttributesFillResourcePresenter(Image(list)) {}
+};
+
 }  // namespace Shelving

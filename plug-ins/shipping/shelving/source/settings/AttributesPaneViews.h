@@ -85,7 +85,7 @@ class AttributesFillSolidView : public AttributesSubView, public IAttributesFill
  private:
   void AddRight(YDFC::YDUI::YDControl& left, YDFC::YDUI::YDControl& right);
   YDRightStaticTextCtrl fLabel{50};
-  YDFC::YDUI::YDColorPopupCtrl fColor{51};
+  YDFC::YDUI::YDColorPopupCtrlN fColor{51};
   AttributesFillSolidPresenter* fPresenter;
 };
 
@@ -109,9 +109,9 @@ class AttributesFillPatternView : public AttributesSubView, public IAttributesFi
   YDRightStaticTextCtrl fPatternLabel{53};
   YDFC::YDUI::YDPatternPopupCtrl fPattern{52};
   YDRightStaticTextCtrl fForeLabel{54};
-  YDFC::YDUI::YDColorPopupCtrl fFore{55};
+  YDFC::YDUI::YDColorPopupCtrlN fFore{55};
   YDRightStaticTextCtrl fBackLabel{56};
-  YDFC::YDUI::YDColorPopupCtrl fBack{57};
+  YDFC::YDUI::YDColorPopupCtrlN fBack{57};
   AttributesFillPatternPresenter* fPresenter;
 };
 
@@ -148,6 +148,24 @@ class AttributesFillResourceView : public AttributesSubView, public IAttributesF
   AttributesFillResourcePresenter* fPresenter;
 };
 
+// The four resource-fill sub-panes by name.
+class AttributesFillHatchView : public AttributesFillResourceView {
+ public:
+  using AttributesFillResourceView::AttributesFillResourceView;
+};
+class AttributesFillTileView : public AttributesFillResourceView {
+ public:
+  using AttributesFillResourceView::AttributesFillResourceView;
+};
+class AttributesFillGradientView : public AttributesFillResourceView {
+ public:
+  using AttributesFillResourceView::AttributesFillResourceView;
+};
+class AttributesFillImageView : public AttributesFillResourceView {
+ public:
+  using AttributesFillResourceView::AttributesFillResourceView;
+};
+
 class AttributesPenSolidView : public AttributesSubView, public IAttributesPenSolidView {
  public:
   AttributesPenSolidView(ViewBasedDialog& dialog, AttributesPenSolidPresenter* presenter);
@@ -164,7 +182,7 @@ class AttributesPenSolidView : public AttributesSubView, public IAttributesPenSo
 
  private:
   YDRightStaticTextCtrl fColorLabel{84};
-  YDFC::YDUI::YDColorPopupCtrl fColor{85};
+  YDFC::YDUI::YDColorPopupCtrlN fColor{85};
   YDRightStaticTextCtrl fWeightLabel{86};
   YDFC::YDUI::YDLineWeightPopupCtrl fWeight{87};
   AttributesPenSolidPresenter* fPresenter;
@@ -186,7 +204,7 @@ class AttributesPenDashView : public AttributesSubView, public IAttributesPenDas
 
  private:
   YDRightStaticTextCtrl fColorLabel{88};
-  YDFC::YDUI::YDColorPopupCtrl fColor{89};
+  YDFC::YDUI::YDColorPopupCtrlN fColor{89};
   YDRightStaticTextCtrl fStyleLabel{90};
   YDFC::YDUI::YDLineAttributePopupCtrl fStyle{91};
   AttributesPenDashPresenter* fPresenter;

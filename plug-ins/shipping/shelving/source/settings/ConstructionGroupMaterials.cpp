@@ -10,11 +10,19 @@ namespace Shelving {
 
 void ConstructionGroupMaterials::ReadFromObject(KDObjectHandle object) {
   FurnitureModelHolder holder;
-  if (const FurnitureModel* model = object ? holder.Load(object) : nullptr) ReadFromModel(*model);
+  if (FurnitureModel* model = object ? holder.Load(object) : nullptr) ReadFromModel(*model);
 }
 
-void ConstructionGroupMaterials::ReadFromModel(const FurnitureModel& model) {
-  FillFromModel(model, model.GetPartGroups());
+void ConstructionGroupMaterials::ReadFromModel(FurnitureModel& model) {
+  // The groups the model's parts use, as its registry records them while
+  // the parts are generated; a model without a registry has no such record
+  // and offers every group its sub-models keep.
+  std::vector<ConstructionGroup> groups;
+  if (model.GetPartIDRegistry())
+    for (int32_t id : model.GetPartIDs()) groups.push_back(ConstructionGroup(id));
+  else
+    groups = model.GetPartGroups();
+  FillFromModel(model, groups);
 }
 
 void ConstructionGroupMaterials::FillFromModel(const FurnitureModel& model,
@@ -98,7 +106,7 @@ std::ostream& ConstructionGroupMaterials::Dump(std::ostream& out) const {
   return out << "))";
 }
 
-void ConstructionGroupMaterialsList::AddFromModel(const FurnitureModel& model) {
+void ConstructionGroupMaterialsList::AddFromModel(FurnitureModel& model) {
   ConstructionGroupMaterials entry;
   entry.ReadFromModel(model);
   push_back(entry);

@@ -26,7 +26,7 @@ class ConstructionGroupMaterials : public std::map<ConstructionGroup, Material> 
   }
 
   virtual void ReadFromObject(KDObjectHandle object);
-  void ReadFromModel(const FurnitureModel& model);
+  void ReadFromModel(FurnitureModel& model);
   void FillFromModel(const FurnitureModel& model, const std::vector<ConstructionGroup>& groups);
   // A furniture with partitions whose map lacks them takes the sides'.
   void ApplyPartitionDefault(const FurnitureModel& model);
@@ -47,7 +47,7 @@ class ConstructionGroupMaterials : public std::map<ConstructionGroup, Material> 
 class ConstructionGroupMaterialsList : public std::vector<ConstructionGroupMaterials> {
  public:
   virtual ~ConstructionGroupMaterialsList() = default;
-  virtual void AddFromModel(const FurnitureModel& model);
+  virtual void AddFromModel(FurnitureModel& model);
   ConstructionGroupMaterials Merged() const;
 };
 

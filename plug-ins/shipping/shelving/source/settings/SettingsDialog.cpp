@@ -530,9 +530,14 @@ std::unique_ptr<ShelfAttributesPresenter> FurnitureSettingsDialogComponents::Cre
   return std::make_unique<ShelfAttributesPresenter>(model, textures, 2);
 }
 
+std::unique_ptr<FurnitureSettingsPartPresenter> FurnitureSettingsDialogComponents::CreatePartPresenter(
+    FurnitureModel& model, SectionSelectionModel* selection) {
+  return std::make_unique<FurnitureSettingsPartPresenter>(model, selection);
+}
+
 std::unique_ptr<GeneralDimensionView> FurnitureSettingsDialogComponents::CreateGeneralDimensionView(
     ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter) {
-  return std::make_unique<GeneralDimensionView>(dialog, presenter);
+  return std::make_unique<ShelfGeneralDimensionView>(dialog, presenter);
 }
 
 std::unique_ptr<ShelfSettingsFrontView> FurnitureSettingsDialogComponents::CreateFrontView(
@@ -667,6 +672,11 @@ std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CupboardSettingsDialogCom
   return std::make_unique<CupboardSettingsPreviewPresenter>(model);
 }
 
+std::unique_ptr<FurnitureSettingsPartPresenter> CupboardSettingsDialogComponents::CreatePartPresenter(
+    FurnitureModel& model, SectionSelectionModel* selection) {
+  return std::make_unique<NullPartPresenter>(model, selection);
+}
+
 std::unique_ptr<FurnitureSettingsScribePresenter> CupboardSettingsDialogComponents::CreateScribePresenter(
     FurnitureModel& model, IFurnitureFittingsModel* fittings) {
   return std::make_unique<NullScribePresenter>(model, fittings);
@@ -701,6 +711,11 @@ std::unique_ptr<FurnitureSettingsSectionView> WardrobeSettingsDialogComponents::
   return std::make_unique<WardrobeSettingsSectionView>(dialog, presenter);
 }
 
+std::unique_ptr<FurnitureSettingsSectionView> ShelfSettingsDialogComponents::CreateSectionView(
+    ViewBasedDialog& dialog, FurnitureSettingsSectionPresenter* presenter) {
+  return std::make_unique<ShelfSettingsSectionView>(dialog, presenter);
+}
+
 std::unique_ptr<FurnitureSettingsSectionView> FurnitureSettingsDialogComponents::CreateSectionView(
     ViewBasedDialog& dialog, FurnitureSettingsSectionPresenter* presenter) {
   return std::make_unique<FurnitureSettingsSectionView>(dialog, presenter);
@@ -722,7 +737,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings);
   fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
   fSectionPresenter = std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
-  fPartPresenter = std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection);
+  fPartPresenter = CreatePartPresenter(model, &fSelection);
   fPreviewPresenter = CreatePreviewPresenter(model);
   fSymbols = CreateSymbolDefinition(model);
   fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
@@ -999,17 +1014,18 @@ void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& mod
   auto fillNone = std::make_unique<AttributesFillNonePresenter>();
   auto fillSolid = std::make_unique<AttributesFillSolidPresenter>();
   auto fillPattern = std::make_unique<AttributesFillPatternPresenter>();
-  auto hatch = std::make_unique<AttributesFillResourcePresenter>(AttributesFillResourcePresenter::Hatch(fResources->hatches));
-  auto tile = std::make_unique<AttributesFillResourcePresenter>(AttributesFillResourcePresenter::Tile(fResources->tiles));
-  auto gradient =
-      std::make_unique<AttributesFillResourcePresenter>(AttributesFillResourcePresenter::Gradient(fResources->gradients));
-  auto image = std::make_unique<AttributesFillResourcePresenter>(AttributesFillResourcePresenter::Image(fResources->images));
+  auto hatch = std::make_unique<AttributesFillHatchPresenter>(fResources->hatches);
+  auto tile = std::make_unique<AttributesFillTilePresenter>(fResources->tiles);
+  auto gradient = std::make_unique<AttributesFillGradientPresenter>(fResources->gradients);
+  auto image = std::make_unique<AttributesFillImagePresenter>(fResources->images);
   std::vector<std::unique_ptr<AttributesSubView>> fills;
   fills.push_back(std::make_unique<AttributesEmptySubView>(d, 71));
   fills.push_back(std::make_unique<AttributesFillSolidView>(d, fillSolid.get()));
   fills.push_back(std::make_unique<AttributesFillPatternView>(d, fillPattern.get()));
-  for (AttributesFillResourcePresenter* p : {hatch.get(), tile.get(), gradient.get(), image.get()})
-    fills.push_back(std::make_unique<AttributesFillResourceView>(d, p));
+  fills.push_back(std::make_unique<AttributesFillHatchView>(d, hatch.get()));
+  fills.push_back(std::make_unique<AttributesFillTileView>(d, tile.get()));
+  fills.push_back(std::make_unique<AttributesFillGradientView>(d, gradient.get()));
+  fills.push_back(std::make_unique<AttributesFillImageView>(d, image.get()));
   for (auto& v : fills) {
     fAttributesView->AddFillView(v.get());
     fSubViews.push_back(std::move(v));

@@ -463,6 +463,8 @@ class FurnitureSettingsDialogComponents {
                                                                            GeneralDimensionPresenter* presenter);
   virtual std::unique_ptr<ShelfSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsFrontPresenter* presenter);
+  virtual std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model,
+                                                                              SectionSelectionModel* selection);
   virtual std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                                 ViewBasedDialog& dialog);
   virtual std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
@@ -627,6 +629,8 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
+                                                                  FurnitureSettingsSectionPresenter* presenter) override;
 };
 
 // The cupboard's and the wardrobe's dialogs (kinds 4 and 3). The module
@@ -645,6 +649,8 @@ class CupboardSettingsDialogComponents : public FurnitureSettingsDialogComponent
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsSectionView> CreateSectionView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsSectionPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model,
+                                                                      SectionSelectionModel* selection) override;
   std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> CreatePreviewPresenter(FurnitureModel& model) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
                                                                           IFurnitureFittingsModel* fittings) override;

@@ -612,7 +612,7 @@ void FurnitureSettingsSectionPresenter::OnColumnWidthChanged(double width) {
   }
   if (all && SizeAtLeast(n * width, kMinimumSize)) {
     PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
-    ColumnsResizer(fModel).ResizeUniformly(width);
+    ColumnsResizer(fModel).Resize(width);
     UpdatePreview();
   } else if (ColumnWidthValidator(fModel, &fSelection->Columns()).Validate(width)) {
     PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
@@ -648,14 +648,14 @@ void FurnitureSettingsSectionPresenter::OnBoxHeightChanged(double height) {
   BoxesResizer resizer(fModel);
   resizer.SetColumn(column);
   if (uniform) {
-    resizer.ResizeUniformly(height);
+    resizer.Resize(height);
   } else {
     std::vector<int32_t> fixed;
     for (const BoxAddress& b : fSelection->GetSelectedBoxes()) {
       fModel.SetBoxHeight(b, height);
       fixed.push_back(b.GetRow());
     }
-    resizer.Fit(fixed);
+    resizer.Redistribute(fixed);
     for (int32_t removed : resizer.RemovedElements()) fSelection->ShiftBoxesAbove(removed);
   }
   fModel.RemoveUnfittingFronts();

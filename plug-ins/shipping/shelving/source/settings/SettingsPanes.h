@@ -166,6 +166,12 @@ class GeneralDimensionView : public DialogView, public IGeneralDimensionView, pu
   GeneralDimensionPresenter* fPresenter;
 };
 
+// The shelf's general dimensions: the shared controls and nothing more.
+class ShelfGeneralDimensionView : public GeneralDimensionView {
+ public:
+  using GeneralDimensionView::GeneralDimensionView;
+};
+
 // The cabinet's general dimensions: a details check box (control 38) below
 // the display flag switches the cabinet's 3D details.
 class CabinetGeneralDimensionView : public GeneralDimensionView {
@@ -434,11 +440,22 @@ class FurnitureSettingsSectionView : public DialogView, public IFurnitureSetting
   FurnitureSettingsSectionPresenter* fPresenter;
 };
 
-// The cupboard's section view: no box-count row and no box-height row; the
-// header, the column rows and the presenter link are the base's.
-class CupboardSettingsSectionView : public FurnitureSettingsSectionView {
+// The shelf kinds' section views: every control of the shared view,
+// unchanged; the cupboard and the wardrobe build on the base.
+class ShelfSettingsSectionViewBase : public FurnitureSettingsSectionView {
  public:
   using FurnitureSettingsSectionView::FurnitureSettingsSectionView;
+};
+class ShelfSettingsSectionView : public ShelfSettingsSectionViewBase {
+ public:
+  using ShelfSettingsSectionViewBase::ShelfSettingsSectionViewBase;
+};
+
+// The cupboard's section view: no box-count row and no box-height row; the
+// header, the column rows and the presenter link are the base's.
+class CupboardSettingsSectionView : public ShelfSettingsSectionViewBase {
+ public:
+  using ShelfSettingsSectionViewBase::ShelfSettingsSectionViewBase;
   void SetBoxCount(int32_t) override {}
   void FocusBoxCount() override {}
   void EnableBoxCount(bool) override {}
@@ -495,8 +512,8 @@ class FurnitureSettingsPartPresenter : public DialogPresenter {
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
   void UpdateView() override { Refresh(); }
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
-  void Refresh();
-  void FillChoices();
+  virtual void Refresh();
+  virtual void FillChoices();
   void OnChoiceSelected(int32_t index);
   void ShowPickedChoice();
   void OnPickChanged();
@@ -523,6 +540,17 @@ class FurnitureSettingsPartPresenter : public DialogPresenter {
   SectionSelectionModel* fSelection;
   IFurnitureSettingsPartView* fView = nullptr;
   DialogPresenter* fPreview = nullptr;
+};
+
+// The part presenter of a kind whose part pane stays empty: it fills and
+// refreshes nothing.
+class NullPartPresenter : public FurnitureSettingsPartPresenter {
+ public:
+  using FurnitureSettingsPartPresenter::FurnitureSettingsPartPresenter;
+  void UpdateView() override {}
+  void OnModelChanged(const PresenterUpdateNotice&) override {}
+  void Refresh() override {}
+  void FillChoices() override {}
 };
 
 // The shelf's part view: the pull-down of construction choices only.

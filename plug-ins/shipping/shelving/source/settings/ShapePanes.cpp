@@ -42,7 +42,7 @@ bool ParseSize(const TXString& text, double& out) {
 }  // namespace
 
 bool LinkedObjectServiceAvailable() {
-  return bool(QueryHostInterface<Yardlow::Furniture::IShapePaneAvailability>(IID_IShapePaneAvailability));
+  return bool(QueryHostInterface<Yardlow::Furniture::ILinkedObjectService>(IID_ILinkedObjectService));
 }
 
 // ---- the common pane ----
@@ -136,7 +136,7 @@ void CProviderShelfBaseShapePane::InitWidgets(int32_t objectType, IExtendedProps
 }
 
 KDObjectHandle CProviderShelfBaseShapePane::GetLinkedObject(KDObjectHandle object) {
-  auto service = QueryHostInterface<Yardlow::Furniture::IShapePaneAvailability>(IID_IShapePaneAvailability);
+  auto service = QueryHostInterface<Yardlow::Furniture::ILinkedObjectService>(IID_ILinkedObjectService);
   return service ? service->GetLinkedObject(object) : nullptr;
 }
 
