@@ -124,7 +124,7 @@ enum : int32_t {
   kSymbol = 18, kPenColour = 60, kLine = 65, kArrow = 69, kClass = 67, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
 };
 constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
-constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
+constexpr int32_t kArrow3 = 52, kArrow3Unit = 53, kArrow4 = 55, kArrow4Unit = 56, kDecimals = 58, kFormat = 62;
 constexpr int16_t kLengthPrecisionPreference = 162, kScaleDecimals = 2;
 
 // Arrow lengths are millimetres, shown in inches in a document measured in
@@ -197,6 +197,8 @@ class THBDlg : public kx_lm_dlg {
     show_results();
     update_states();
     set_help_id(TXString(m_modifier_group ? "GradeSettings_Hardscape" : "KXGradeDataDialogHelpID"));
+    set_unit_label(kArrow3Unit);
+    set_unit_label(kArrow4Unit);
     return true;
   }
   bool on_cancel() override { return true; }
@@ -312,6 +314,9 @@ class THBDlg : public kx_lm_dlg {
     show_input(kInput1, r.m_pop_ausw_1);
     show_input(kInput2, r.m_pop_ausw_2);
     set_item_real(kScale, r.m_skalieren, false, kScaleDecimals);
+    if (r.m_radio_obj_mode >= kOwnRadio && r.m_radio_obj_mode <= kModifierRadio) select_radio(r.m_radio_obj_mode);
+    if (r.m_radio_ex_pro_dtm >= kExistingRadio && r.m_radio_ex_pro_dtm <= kProposedRadio)
+      select_radio(r.m_radio_ex_pro_dtm);
     set_item_text(kProjPrefix, r.m_prefix_proj_len);
     set_item_text(kSurfPrefix, r.m_prefix_surf_len);
   }
@@ -474,7 +479,10 @@ class THBDlg : public kx_lm_dlg {
     const bool second = a == 0 || b == 0;
     const bool row1 = otherHeight || (a <= 1 && b <= 1);
     const bool row2Slope = b == 6 || a == 6;
-    if (row1) label(kResult1Label, otherHeight ? (second ? 2 : 1) : slopeEntry, true);
+    if (row1)
+      label(kResult1Label, otherHeight ? (second ? 2 : 1) : slopeEntry, true);
+    else
+      set_item_text(kResult1Label, empty);
     label(kResult2Label, row2Slope ? slopeEntry : 7, row2Slope || !(a == 3 || a == 5));
     auto length = [this](int32_t item, double m) { set_item_length(item, hb_mm(m), false); };
     auto slope = [this](int32_t item, double percent) {

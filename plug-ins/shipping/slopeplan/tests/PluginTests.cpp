@@ -1053,6 +1053,8 @@ TEST_F(SettingsDialogTest, RealsShowTheDocumentsLengthPrecision) {
                  {"97", "\"0." + places + "\""},                           // the lowest slope
                  {"26", "\"50.00\""}};                                      // the scale, always two
     for (const auto& c : cases) EXPECT_NE(line(c.control).find(c.text), std::string::npos) << line(c.control);
+    // The arrow lengths carry the dialog framework's unit label.
+    for (const char* unit : {"53", "56"}) EXPECT_NE(line(unit).find("\"m\""), std::string::npos) << dump;
   }
 }
 
