@@ -211,12 +211,11 @@ void ReadLinePopup(kx_lm_dlg& d, G& g) {
     int32_t style = -9876;
     int16_t weight = -9876;
     gSDK->GetLineAttributeChoice(dialog, item, style, weight);
-    if (byClass) {
-      line.set_thickness_by_class(true);
-    } else {
-      line.set_thickness_by_class(false);
-      line.set_from_host_values(d.host(), style, weight);
-    }
+    // The pop-up shows style and weight together: by class, both follow
+    // the class.
+    line.set_thickness_by_class(byClass);
+    line.set_type_by_class(byClass);
+    if (!byClass) line.set_from_host_values(d.host(), style, weight);
     return;
   }
   const bool kindByClass = g.kind_slot >= 0 && d.get_registered_choice(g.kind_slot) == 3;

@@ -19,7 +19,7 @@
 #include "kx/kxalerts.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlmdialog.h"
-#include "kx/kxpengroup.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxunit.h"
 #include "ydfc/objects/YDObject.h"
 
@@ -124,7 +124,7 @@ enum : int32_t {
   kSymbol = 18, kPenColour = 60, kLine = 65, kArrow = 69, kClass = 67, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
 };
 constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
-constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
+constexpr int32_t kArrow3 = 52, kArrow3Unit = 53, kArrow4 = 55, kArrow4Unit = 56, kDecimals = 58, kFormat = 62;
 constexpr int16_t kLengthPrecisionPreference = 162, kScaleDecimals = 2;
 
 // Arrow lengths are millimetres, shown in inches in a document measured in
@@ -179,8 +179,6 @@ class THBDlg : public kx_lm_dlg {
     m_pulldown1 = register_table_pulldown(kInput1Kind, kKindList, r.m_pop_ausw_1_orig);
     m_pulldown2 = register_table_pulldown(kInput2Kind, kKindList, r.m_pop_ausw_2_orig);
     r.m_pop_ausw_1 = r.m_pop_ausw_1_orig, r.m_pop_ausw_2 = r.m_pop_ausw_2_orig;
-    m_decimals = register_table_pulldown(kDecimals, kDecimalsList, r.m_format_neigung);
-    m_format = register_table_pulldown(kFormat, kFormatList, r.m_ausgabeformat_neigung);
     m_source = add_radio_group(kOwnRadio, kModifierRadio, r.m_radio_obj_mode);
     m_model = add_radio_group(kExistingRadio, kProposedRadio, r.m_radio_ex_pro_dtm);
     update_second_kinds();
@@ -188,10 +186,6 @@ class THBDlg : public kx_lm_dlg {
       m_symbols->SelectItem(r.m_sym_darst_pkte_name);
       gSDK->AttachResourceContent(dialog_id(), kSymbol, m_symbols);
     }
-    m_class = register_class_group(kClass, -1);
-    m_pen.colour_id = kPenColour, m_pen.line_id = kLine;
-    m_opacity = register_opacity_group(kOpacityFillLabel, -1, kOpacityFill, -1, -1, kOpacityPenLabel, -1, kOpacityPen,
-                                       -1, -1, kOpacityLink);
     // The pane the caller asked for: the grade values or the display and
     // global settings.
     m_pane = m_first_pane == 1 ? 1 : 0;
@@ -203,6 +197,8 @@ class THBDlg : public kx_lm_dlg {
     show_results();
     update_states();
     set_help_id(TXString(m_modifier_group ? "GradeSettings_Hardscape" : "KXGradeDataDialogHelpID"));
+    set_unit_label(kArrow3Unit);
+    set_unit_label(kArrow4Unit);
     return true;
   }
   bool on_cancel() override { return true; }
@@ -318,29 +314,47 @@ class THBDlg : public kx_lm_dlg {
     show_input(kInput1, r.m_pop_ausw_1);
     show_input(kInput2, r.m_pop_ausw_2);
     set_item_real(kScale, r.m_skalieren, false, kScaleDecimals);
+    if (r.m_radio_obj_mode >= kOwnRadio && r.m_radio_obj_mode <= kModifierRadio) select_radio(r.m_radio_obj_mode);
+    if (r.m_radio_ex_pro_dtm >= kExistingRadio && r.m_radio_ex_pro_dtm <= kProposedRadio)
+      select_radio(r.m_radio_ex_pro_dtm);
     set_item_text(kProjPrefix, r.m_prefix_proj_len);
     set_item_text(kSurfPrefix, r.m_prefix_surf_len);
   }
   // The display pane is filled while it is shown.
+  // The display pane is filled while it is shown; its groups are
+  // registered here, once.
   void show_display_pane() {
+    hoehenpunkte& r = m_record;
     JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 1);
-    show_globals();
-    set_opacity_controls(m_opacity, m_record.m_opa_gefaelle);
-    JD_SetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, m_record.m_kritisch_attr.FC);
-    // The grade's pen colour and line, each by class when the record says
-    // so; the slope arrow's head likewise.
-    m_pen.cluster.farbe = m_record.attr_farbe, m_pen.cluster.linie = m_record.attr_linie;
-    m_pen.cluster.klasse = m_record.attr_klasse;
-    m_pen.write(this);
-    m_record.pf_kram.write_to_control(gHostCallBack, dialog_id(), kArrow);
-    set_class_group(m_class, m_record.attr_klasse);
-    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
-  }
-  void show_globals() {
-    const hoehenpunkte& r = m_record;
+    // The grade's pen colour, line and class with the slope arrow's head,
+    // each by class when the record says so: one attribute group.
+    m_attributes = register_line_group(-1, kClass, -1, -1, -1, kLine, -1, kPenColour, -1, kArrow, -1, -1, -1, -1,
+                                       false);
+    set_line_group(m_attributes, pen_cluster(), &r.pf_kram, &r.pf_kram_2);
     const double inch = InchDocument() ? 25.4 : 1.0;
     set_item_real(kArrow3, r.m_pfeil_laenge[2] / inch, false, m_decimals_shown);
     set_item_real(kArrow4, r.m_pfeil_laenge[3] / inch, false, m_decimals_shown);
+    m_opacity = register_opacity_group(kOpacityFillLabel, -1, kOpacityFill, -1, -1, kOpacityPenLabel, -1, kOpacityPen,
+                                       -1, -1, kOpacityLink);
+    set_opacity_controls(m_opacity, r.m_opa_gefaelle);
+    m_decimals = register_table_pulldown(kDecimals, kDecimalsList, r.m_format_neigung);
+    m_format = register_table_pulldown(kFormat, kFormatList, r.m_ausgabeformat_neigung);
+    show_globals();
+    // The critical colour: a group of its colour control alone.
+    m_critical = register_line_group(-1, -1, -1, -1, -1, -1, -1, kCriticalColour, -1, -1, -1, -1, -1, -1, false);
+    standardcluster14 critical;
+    critical.farbe = r.m_kritisch_attr;
+    set_line_group_pen(m_critical, critical);
+    // Back to the pane the dialog opens on.
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
+  }
+  standardcluster14 pen_cluster() const {
+    standardcluster14 pen;
+    pen.farbe = m_record.attr_farbe, pen.linie = m_record.attr_linie, pen.klasse = m_record.attr_klasse;
+    return pen;
+  }
+  void show_globals() {
+    const hoehenpunkte& r = m_record;
     set_item_real(kSlopeFrom, r.neigung_von_glob, false, m_decimals_shown);
     set_item_real(kSlopeTo, r.neigung_bis_glob, false, m_decimals_shown);
     set_item_length(kHeightFrom, hb_mm(r.hoehe_von_glob), false);
@@ -406,14 +420,18 @@ class THBDlg : public kx_lm_dlg {
     get_item_text(kProjPrefix, r.m_prefix_proj_len);
     get_item_text(kSurfPrefix, r.m_prefix_surf_len);
     get_opacity_controls(m_opacity, r.m_opa_gefaelle);
-    int16_t critical = r.m_kritisch_attr.FC;
-    JD_GetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, &critical);
-    r.m_kritisch_attr.FC = critical;
-    m_pen.cluster.farbe = r.attr_farbe, m_pen.cluster.linie = r.attr_linie;
-    m_pen.read(this);
-    r.attr_farbe = m_pen.cluster.farbe, r.attr_linie = m_pen.cluster.linie;
-    r.pf_kram.read_from_control(gHostCallBack, dialog_id(), kArrow);
-    get_class_group(m_class, r.attr_klasse);
+    standardcluster14 pen;
+    get_line_group(m_attributes, pen, &r.pf_kram, &r.pf_kram_2);
+    // The group marks what it read as used; the record keeps its own marks,
+    // so a pane left untouched changes nothing shared.
+    const bool lineUsed = r.attr_linie.is_used();
+    const farbkram14 colour = r.attr_farbe;
+    r.attr_farbe = pen.farbe, r.attr_linie = pen.linie, r.attr_klasse = pen.klasse;
+    r.attr_farbe.FGC = colour.FGC, r.attr_farbe.BGC = colour.BGC, r.attr_farbe.uo1 = colour.uo1;
+    r.attr_linie.set_used(lineUsed);
+    standardcluster14 critical;
+    get_line_group_pen(m_critical, critical);
+    r.m_kritisch_attr.FC = critical.farbe.FC;
     if (m_query_site_model && r.m_radio_obj_mode == kHBSiteHeights) {
       hb_point a = r.m_start_pkt, b = r.m_end_pkt;
       if (m_object) {
@@ -461,7 +479,10 @@ class THBDlg : public kx_lm_dlg {
     const bool second = a == 0 || b == 0;
     const bool row1 = otherHeight || (a <= 1 && b <= 1);
     const bool row2Slope = b == 6 || a == 6;
-    if (row1) label(kResult1Label, otherHeight ? (second ? 2 : 1) : slopeEntry, true);
+    if (row1)
+      label(kResult1Label, otherHeight ? (second ? 2 : 1) : slopeEntry, true);
+    else
+      set_item_text(kResult1Label, empty);
     label(kResult2Label, row2Slope ? slopeEntry : 7, row2Slope || !(a == 3 || a == 5));
     auto length = [this](int32_t item, double m) { set_item_length(item, hb_mm(m), false); };
     auto slope = [this](int32_t item, double percent) {
@@ -546,8 +567,7 @@ class THBDlg : public kx_lm_dlg {
   }
 
   int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1,
-          m_opacity = -1, m_pane = 0, m_class = -1;
-  kx_pen_group m_pen;
+          m_opacity = -1, m_pane = 0, m_attributes = -1, m_critical = -1;
   double m_shown1 = 0, m_shown2 = 0;
   int16_t m_decimals_shown = 3;
 };
@@ -625,7 +645,7 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firs
     for (int k = 0; k < 4; ++k) g.m_pfeil_laenge[k] = record.m_pfeil_laenge[k];
     g.attr_farbe = record.attr_farbe, g.attr_linie = record.attr_linie, g.attr_klasse = record.attr_klasse;
     g.m_opa_gefaelle = record.m_opa_gefaelle;
-    g.pf_kram = record.pf_kram;
+    g.pf_kram = record.pf_kram, g.pf_kram_2 = record.pf_kram_2;
     g.m_format_neigung = record.m_format_neigung, g.m_ausgabeformat_neigung = record.m_ausgabeformat_neigung;
     g.m_flags_globals = record.m_flags_globals, g.hoehe_festl_glob = record.hoehe_festl_glob;
     g.neigung_von_glob = record.neigung_von_glob, g.neigung_bis_glob = record.neigung_bis_glob;

@@ -14,6 +14,7 @@
 #include "kx/kxcopies.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxmembers.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
 #include "kx/kxprofilesymbols.h"
 #include "kx/kxrecords.h"

@@ -98,6 +98,7 @@ void hoehenpunkte::reset(bool keepCritical) {
   // Switched on: the slope arrow shows its head.
   pf_kram.set_checked(true);
   pf_kram.set_shown(true);
+  pf_kram_2.init();
   m_opa_gefaelle.init();
   m_kritisch_attr.init_pen();
   if (!gHostCallBack) return;

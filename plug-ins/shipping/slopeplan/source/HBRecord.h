@@ -80,6 +80,9 @@ class hoehenpunkte {
   double m_neigung_abst_x = 0, m_neigung_abst_y = 0, m_start_pkt_abst_x = 0, m_start_pkt_abst_y = 0,
          m_end_pkt_abst_x = 0, m_end_pkt_abst_y = 0;
   pfeilkram14 pf_kram;
+  // The second arrow attribute the dialog's attribute group carries beside
+  // the slope arrow's; not stored.
+  pfeilkram14 pf_kram_2;
   int16_t m_format_neigung = 2;
   klassenkram14 m_pop_klasse_zuweisen;
   int16_t m_ausgabeformat_neigung = 0;

@@ -1053,6 +1053,8 @@ TEST_F(SettingsDialogTest, RealsShowTheDocumentsLengthPrecision) {
                  {"97", "\"0." + places + "\""},                           // the lowest slope
                  {"26", "\"50.00\""}};                                      // the scale, always two
     for (const auto& c : cases) EXPECT_NE(line(c.control).find(c.text), std::string::npos) << line(c.control);
+    // The arrow lengths carry the dialog framework's unit label.
+    for (const char* unit : {"53", "56"}) EXPECT_NE(line(unit).find("\"m\""), std::string::npos) << dump;
   }
 }
 
@@ -1345,6 +1347,53 @@ TEST_F(SettingsDialogTest, PenLineAndArrowTakeTheirValuesOrByClass) {
   EXPECT_EQ(kept.attr_farbe.use_c, 0);
   EXPECT_EQ(kept.attr_farbe.FC, 3);
   EXPECT_TRUE(kept.pf_kram.by_class());
+}
+
+// The pen colour, line, class and slope arrow's head are one attribute group
+// on the class pop-up: picking a class while the pen follows its class shows
+// the class's colour and weight, and OK gives them to every grade. The
+// critical colour is a group of its own control: what it shows is read.
+TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  JD_GetClassByName(gHostCallBack, TXString("Kerbs"));
+  const int16_t kerbs = JD_FindClassIndex(gHostCallBack, TXString("Kerbs"));
+  ASSERT_GE(kerbs, 0);
+  ColorRecord colours;
+  colours.fillFore = 3, colours.fillBack = 4, colours.penFore = 9, colours.penBack = 8;
+  JD_SetClassColors(gHostCallBack, kerbs, colours);
+  JD_SetClassLineWeight(gHostCallBack, kerbs, 35);
+  struct Case {
+    bool follows;
+    int16_t colour, weight;
+  } cases[] = {{true, 9, 35}, {false, 6, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.follows ? "following the class" : "own values");
+    hoehenpunkte r = Rising();
+    r.attr_farbe.FC = 6, r.attr_farbe.use_c = c.follows ? 1 : 0;
+    r.attr_linie.set_ldm(18);
+    r.attr_linie.set_thickness_by_class(c.follows);
+    r.m_kritisch_attr.FC = 4;
+    const int32_t ownMils = r.attr_linie.get_mils(gHostCallBack);
+    ASSERT_TRUE(Settings(r, "set 4 1; select 67 Kerbs; set 4 0; ok")) << Run("alerts");
+    EXPECT_EQ(r.attr_klasse.get_name().GetStdString(), "Kerbs");
+    EXPECT_EQ(r.attr_farbe.FC, c.colour);
+    EXPECT_EQ(r.attr_farbe.use_c, c.follows ? 1 : 0);
+    if (c.follows)
+      EXPECT_EQ(r.attr_linie.get_ldm(), c.weight);
+    else
+      EXPECT_EQ(r.attr_linie.get_mils(gHostCallBack), ownMils);
+    EXPECT_EQ(r.attr_linie.is_thickness_by_class(), c.follows);
+    EXPECT_EQ(r.m_kritisch_attr.FC, 4) << "the critical colour shown is the one read";
+    // The colour-only group shows its colour whatever the line it carries.
+    const std::string dump = Run("dialog-dump last");
+    const size_t at = dump.find("control 109 ");
+    ASSERT_NE(at, std::string::npos) << dump;
+    EXPECT_EQ(dump.substr(at, dump.find('\n', at) - at).find("hidden"), std::string::npos) << dump;
+    const hoehenpunkte stored = Stored(a);
+    EXPECT_EQ(stored.attr_klasse.get_name().GetStdString(), "Kerbs");
+    EXPECT_EQ(stored.attr_farbe.FC, c.colour);
+    EXPECT_EQ(stored.m_kritisch_attr.FC, 4);
+  }
 }
 
 }  // namespace
