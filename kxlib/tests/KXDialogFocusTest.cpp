@@ -163,9 +163,12 @@ TEST_F(KXDialogFocusTest, TryFocusTakesOnlyEnabledVisibleControlsAndFocusNextSea
     // From 10, past the disabled 11 and the hidden 12.
     kx_dlg_focus_next(gHostCallBack, d, 10);
     focusAfter.push_back(gSDK->GetFocusedControl(d));
+    // Without a host the focused item is unknown: -1, never an item.
+    focusAfter.push_back(kx_dlg_get_focus_item(nullptr, d));
+    focusAfter.push_back(kx_dlg_get_focus_item(gHostCallBack, d));
   });
   EXPECT_EQ(tries, (std::vector<bool>{false, false, false, false, false, true}));
-  EXPECT_EQ(focusAfter, (std::vector<int32_t>{0, 0, 0, 0, 0, 150, 3, 150}));
+  EXPECT_EQ(focusAfter, (std::vector<int32_t>{0, 0, 0, 0, 0, 150, 3, 150, -1, 150}));
   EXPECT_TRUE(hostRefused);
 }
 

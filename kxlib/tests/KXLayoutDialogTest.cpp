@@ -3919,25 +3919,37 @@ TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
 
 
 // Image pull-downs: a table entry "label\'image'" shows its label (the
-// image goes with it); a plain pull-down shows the whole text.
+// image goes with it); a plain pull-down shows the whole text. Cleared, an
+// image pull-down gives up its entries in one range, a plain one one by one.
 TEST_F(KXLayoutDialogTest, ImagePulldownsShowTheLabelsOfTheirEntries) {
   for (bool images : {true, false}) {
     SCOPED_TRACE(images ? "with images" : "plain");
     FixtureDialog d;
     d.set_definition(FixtureDefinition());
     int32_t index = -9;
+    std::vector<std::string> shown, refilled;
+    size_t ranges = 0, singles = 0;
     d.atSetup = [&](FixtureDialog& f) {
       index = images ? f.register_table_image_pulldown(kChoice, 14005, 1) : f.register_table_pulldown(kChoice, 14005, 1);
       kx_list_entry extra;
       extra.text = TXString("Roofs");
       extra.image = TXString("roofs.png");
       f.add_pulldown_entry(kChoice, extra);
+      shown = Choices(UI().Last(), kChoice);
+      const size_t r = host.Log().Count("ISDK::DeleteChoiceRange"), one = host.Log().Count("JD_DeleteChoice");
+      f.clear_pulldown(kChoice);
+      ranges = host.Log().Count("ISDK::DeleteChoiceRange") - r;
+      singles = host.Log().Count("JD_DeleteChoice") - one;
+      f.add_pulldown_entry(kChoice, extra);
+      refilled = Choices(UI().Last(), kChoice);
     };
     Script("ok");
     EXPECT_EQ(d.run(), 1);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(Choices(UI().Last(), kChoice),
-              (std::vector<std::string>{images ? "Walls" : "Walls\\'walls.png'", "Slabs", "Roofs"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{images ? "Walls" : "Walls\\'walls.png'", "Slabs", "Roofs"}));
+    EXPECT_EQ(refilled, (std::vector<std::string>{"Roofs"}));
+    EXPECT_EQ(ranges, images ? 1u : 0u);
+    EXPECT_EQ(singles, images ? 0u : 3u);
     ASSERT_NE(d.pulldown_at(0), nullptr);
     EXPECT_EQ(d.pulldown_at(0)->with_images(), images);
   }

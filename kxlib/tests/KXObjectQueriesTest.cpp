@@ -26,6 +26,33 @@ class KXObjectQueriesTest : public KXTest {
   }
 };
 
+// What stands in the model: 3D kinds themselves, a symbol by its
+// definition, a group or definition by any member; plan objects do not.
+TEST_F(KXObjectQueriesTest, ThreeDimensionalObjectsByKindDefinitionAndMembers) {
+  KDObjectHandle extrude = New(24, nullptr), solid = New(84, nullptr), polygon = Polygon(3);
+  KDObjectHandle flat = New(11, nullptr);
+  New(5, flat);
+  KDObjectHandle mixed = New(11, nullptr);
+  New(5, mixed);
+  KDObjectHandle inner = New(11, mixed);
+  New(25, inner);
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb(), TXString("Post"));
+  ASSERT_NE(def, nullptr);
+  New(84, def);
+  KDObjectHandle flatDef = JD_CreateSymbolDefinition(cb(), TXString("Sign"));
+  ASSERT_NE(flatDef, nullptr);
+  New(10, flatDef);
+  KDObjectHandle post = JD_PlaceSymbol(cb(), TXString("Post"), WorldPt{0, 0}, 0);
+  KDObjectHandle sign = JD_PlaceSymbol(cb(), TXString("Sign"), WorldPt{0, 0}, 0);
+  struct Case {
+    KDObjectHandle h;
+    bool is3d;
+  } cases[] = {{extrude, true}, {solid, true}, {polygon, false}, {flat, false}, {mixed, true},
+               {def, true},     {post, true},  {sign, false},    {nullptr, false}};
+  int n = 0;
+  for (const Case& c : cases) EXPECT_EQ(kx_is_3d_object(cb(), c.h), c.is3d) << n++;
+}
+
 TEST_F(KXObjectQueriesTest, PointsOfObjects) {
   KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{20, 0, 0, 10});
   WorldPt corners[4];

@@ -111,6 +111,24 @@ TEST_F(KXObjectTreeTest, TreeWalksSetEveryMember) {
   EXPECT_EQ(JD_FirstMemberObject(cb(), group), nullptr);
 }
 
+// The host is told of every object of a tree before it changes: each once,
+// a member of type 0 and what lies below it not at all.
+TEST_F(KXObjectTreeTest, AnUpdateWalkMarksEveryMemberOnce) {
+  KDObjectHandle group = New(11, nullptr);
+  KDObjectHandle a = New(17, group);
+  KDObjectHandle sub = New(11, group);
+  KDObjectHandle b = New(17, sub);
+  KDObjectHandle none = New(0, sub);
+  New(17, none);
+  std::vector<KDObjectHandle> marked;
+  host.SDK().On<YDFC::SDKOps::MarkObjectForUpdate>([&](KDObjectHandle h, bool flag) {
+    if (!flag) marked.push_back(h);
+  });
+  kx_update_object_tree(group);
+  kx_update_object_tree(nullptr);
+  EXPECT_EQ(marked, (std::vector<KDObjectHandle>{group, a, sub, b}));
+}
+
 // A polygon-capable object is measured on the host's polygon of it; that
 // temporary polygon leaves no object behind and, inside an undo event of
 // the caller, no entry of the event (it was never recorded as new).

@@ -1,6 +1,7 @@
 // Tree lists: the store's limits and line mapping, and a tree list of the
 // fixture dialog opened and closed by the scripted user's clicks.
 #include <memory>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -252,11 +253,13 @@ class HookTreeDialog : public kx_lm_dlg {
   kx_standard_class_record standard;
   kx_opacity opacity;
   int32_t columns = 0x1 | 0x2 | 0x100 | 0x80, rowValue = 0;
+  bool textColumn = false;
   bool on_setup() override {
     kx_tree_options options;
     options.set_main_title(TXString("Parts"));
     options.set_column_b(true);
     options.set_column_c(true, TXString());
+    options.set_column_a(textColumn, TXString("Note"));
     if (register_tree_list(10, options)) {
       setup_tree_columns(10, columns);
       rebuild_tree(10);
@@ -367,13 +370,46 @@ TEST_F(KXTreeListTest, TheOpacityCellShowsThePartsTheRowNames) {
     d.opacity.set_pen(70);
     d.opacity.set_class_allowed(c.classOffered);
     std::string cell = "?";
+    int64_t option = -1;
     QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) {
                          const auto& row = ui.Find(10)->list->rows.at(1);
                          cell = ydhost::ToUtf8(row.cells.back().text);
+                         // The host's cell option that frames an opacity text.
+                         const auto it = row.cells.back().values.find(-5);
+                         option = it == row.cells.back().values.end() ? -1 : it->second;
                        }),
                        TextStep("ok")});
     EXPECT_EQ(d.run(), 1);
     EXPECT_EQ(cell, c.shown) << c.value << " " << c.classOffered;
+    EXPECT_EQ(option, 2) << c.value << " " << c.classOffered;
+  }
+}
+
+// The text column, and with it the list, is edited in place; a list
+// without a text column is not.
+TEST_F(KXTreeListTest, TheTextColumnIsEditedInPlace) {
+  for (bool text : {true, false}) {
+    HookTreeDialog d;
+    kx_dlg_def def;
+    def.set_layout(14001);
+    def.set_settings_category(TXString("KXTests"));
+    def.set_settings_name(TXString("HookTree"));
+    d.set_definition(def);
+    d.textColumn = text;
+    std::map<int32_t, int64_t> flags;
+    QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) { flags = ui.Find(10)->list->flags; }), TextStep("ok")});
+    EXPECT_EQ(d.run(), 1);
+    const int32_t column = d.find_tree_list(10) ? d.find_tree_list(10)->column_positions[kx_tree_list::kTextColumn] : -9;
+    std::map<int32_t, int64_t> editing;
+    for (const auto& [key, value] : flags)
+      if (key == -2 || key <= -100) editing[key] = value;
+    if (text) {
+      ASSERT_GE(column, 0);
+      EXPECT_EQ(editing, (std::map<int32_t, int64_t>{{-100 - column, 1}, {-2, 1}}));
+    } else {
+      EXPECT_EQ(column, -1);
+      EXPECT_TRUE(editing.empty());
+    }
   }
 }
 
@@ -398,6 +434,7 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   std::vector<std::string> headers;
   int16_t checkBefore = -2, checkAfter = -2;
   int32_t groupsOf100 = -1, rowsOf100 = -1;
+  int64_t updates = -1;
   QueueScript(host,
               {CallStep([&](ydhost::UIDialog& ui) {
                  before = Names(ui);
@@ -421,7 +458,11 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
                TextStep("lbclick 10 2 0"),  // r1.1 again: unticked
                TextStep("lbclick 10 0 0"),  // the check of a header: nothing
                TextStep("lbclick 10 1 1"),  // a child's node cell: nothing
-               CallStep([&](ydhost::UIDialog& ui) { checkAfter = ui.Find(10)->list->rows.at(1).cells.at(0).image; }),
+               CallStep([&](ydhost::UIDialog& ui) {
+                 checkAfter = ui.Find(10)->list->rows.at(1).cells.at(0).image;
+                 const auto& flags = ui.Find(10)->list->flags;
+                 updates = flags.count(-1) ? flags.at(-1) : 0;
+               }),
                // Slot 79 answering 100 builds 60 groups, the rows stop at 3000.
                CallStep([&](ydhost::UIDialog&) {
                  d.groups = 100;
@@ -452,6 +493,9 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   // r1.0 (row id 11) stays ticked, r1.1 was ticked and unticked; the other
   // clicks did nothing.
   EXPECT_EQ(d.ticked, (std::set<int16_t>{11}));
+  // The host brings the list up to date after each of the five clicks that
+  // opened, closed, ticked or unticked; not after the two that did nothing.
+  EXPECT_EQ(updates, 5);
   EXPECT_EQ(checkBefore, t->image_ids[4]);
   EXPECT_EQ(checkAfter, t->image_ids[3]);
   EXPECT_EQ(classCell, "Walls-Outer");

@@ -998,6 +998,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void set_row_flags(int32_t item, int32_t row, bool flag);
   void set_cell_values(int32_t item, int32_t row, int32_t column, int16_t a, int16_t b, int16_t c);
   void set_row_values(int32_t item, int32_t row, int16_t a, int16_t b, int16_t c);
+  // A cell's option, passed to the host as given; nothing for an item below
+  // 1 or a negative row or column.
+  void set_cell_option(int32_t item, int32_t row, int32_t column, int16_t value);
   // Attribute cells: an attribute shown through the host's cell display
   // kinds, colours and patterns (by class: the given image alone).
   void set_cell_text_only(int32_t item, int32_t row, int32_t column);

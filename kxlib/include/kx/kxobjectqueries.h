@@ -8,6 +8,8 @@
 #include "HostTypes.h"
 #include "YDTypes.h"
 
+struct CallBackBlock;
+
 inline constexpr int32_t kKXCurrentToolPoint = 1508333;
 
 // The four corners of a four-cornered object (type 3); zeros and false
@@ -22,6 +24,10 @@ bool kx_get_object_points(KDObjectHandle object, int16_t capacity, WorldPt* poin
 void kx_rotate_by_plan_rotation(KDObjectHandle object, const WorldPt& centre);
 void kx_move_by_user_offset(KDObjectHandle object, double dx, double dy);
 bool kx_polyline_has_curves(KDObjectHandle polyline);
+// A 3D object: a 3D locus, an extrude, a 3D polygon, a mesh or a solid; a
+// symbol instance by its definition, a group or symbol definition by any of
+// its members.
+bool kx_is_3d_object(CallBackBlock* cb, KDObjectHandle object);
 // For a type-111 object: whether its polyline form is closed.
 bool kx_is_closed_shape(KDObjectHandle object);
 

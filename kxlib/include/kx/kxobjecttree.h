@@ -124,6 +124,9 @@ void kx_no_op();
 // the ground (0).
 void kx_clear_planar_refs(KDObjectHandle object);
 void kx_set_planar_refs_zero(KDObjectHandle object);
+// Over the object and all its members: the host is told each is about to
+// change (marked for update), before it is converted, swept or moved.
+void kx_update_object_tree(KDObjectHandle object);
 // Members first, then the object itself (not a group, a plug-in object or
 // type 0) turned about the centre and reset; with the flag each keeps its
 // selection state, set again so the host redraws it.

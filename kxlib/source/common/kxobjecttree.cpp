@@ -495,6 +495,9 @@ void kx_clear_planar_refs(KDObjectHandle object) {
 void kx_set_planar_refs_zero(KDObjectHandle object) {
   if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->SetPlanarRef(o, 0); });
 }
+void kx_update_object_tree(KDObjectHandle object) {
+  if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->MarkObjectForUpdate(o, false); });
+}
 
 void kx_rotate_tree(CallBackBlock* doc, KDObjectHandle& object, const WorldPt& centre, double degrees,
                     bool refreshSelection) {

@@ -80,6 +80,33 @@ void kx_move_by_user_offset(KDObjectHandle object, double dx, double dy) {
   JD_MoveObject(Cb(), object, offset.x, offset.y);
 }
 
+namespace {
+bool Is3D(CallBackBlock* cb, KDObjectHandle h, int depth) {
+  // Nested symbols and groups are followed only so deep: a definition that
+  // holds itself cannot loop.
+  if (!h || depth > 32) return false;
+  switch (TypeOf(h)) {
+    case 9:
+    case 24:
+    case 25:
+    case 40:
+    case 84:
+      return true;
+    case 15:
+      return Is3D(cb, JD_GetDefinition(cb, h), depth + 1);
+    case 11:
+    case 16:
+      for (KDObjectHandle m = JD_FirstMemberObject(cb, h); m; m = JD_NextObject(cb, m))
+        if (Is3D(cb, m, depth + 1)) return true;
+      return false;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+bool kx_is_3d_object(CallBackBlock* cb, KDObjectHandle object) { return Is3D(cb ? cb : Cb(), object, 0); }
+
 bool kx_polyline_has_curves(KDObjectHandle polyline) {
   if (TypeOf(polyline) != 21) return false;
   const int16_t n = JD_GetPolyVertexCount(Cb(), polyline);

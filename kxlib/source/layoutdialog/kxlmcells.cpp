@@ -154,6 +154,11 @@ void kx_lm_dlg::set_cell_values(int32_t item, int32_t row, int32_t column, int16
   gSDK->SetListBrowserCellValues(m_dialog_id, item, row, column, a, b, c);
 }
 
+void kx_lm_dlg::set_cell_option(int32_t item, int32_t row, int32_t column, int16_t value) {
+  if (Skip(item, row, column) || !gSDK) return;
+  gSDK->SetListBrowserCellOption(m_dialog_id, item, row, column, value);
+}
+
 void kx_lm_dlg::set_row_values(int32_t item, int32_t row, int16_t a, int16_t b, int16_t c) {
   if (Skip(item, row, 0)) return;
   const int32_t columns = get_column_count(item);

@@ -24,8 +24,9 @@ constexpr int32_t kSecondPassEnd = 200;
 
 // ---- the host's focus ----
 
+// -1 when there is no host to ask.
 int32_t kx_dlg_get_focus_item(CallBackBlock* host, int32_t dialog) {
-  if (!host || !gSDK || dialog < 1) return 0;
+  if (!host || !gSDK || dialog < 1) return -1;
   return gSDK->GetFocusedControl(dialog);
 }
 

@@ -142,6 +142,11 @@ void kx_lm_dlg::clear_pulldown(int32_t item) {
   int32_t selected = -1;
   JD_GetSelectedChoiceIndex(m_host, m_dialog_id, item, &selected);
   if (selected >= 0 && selected < n) JD_SelectChoice(m_host, m_dialog_id, item, int16_t(selected), false);
+  // An image pull-down gives up its entries in one range.
+  if (r && r->with_images() && gSDK) {
+    if (n > 0) gSDK->DeleteChoiceRange(m_dialog_id, item, 0, n - 1);
+    return;
+  }
   for (int16_t i = 0; i < n; ++i) JD_DeleteChoice(m_host, m_dialog_id, item, 0);
 }
 

@@ -259,7 +259,14 @@ void kx_lm_dlg::setup_tree_columns(int32_t key, int32_t columnSet) {
   if (t->options.show_b) add(T::kCheckColumn, 10, TXString(), 1, 1);
   if (t->options.show_c) add(T::kNodeColumn, 0, TXString(), 1, 1);
   add(T::kNameColumn, 1, t->options.main_title, -1, -1);
-  if (t->options.show_a) add(T::kTextColumn, 8, t->options.title_a, 6, 2);
+  if (t->options.show_a) {
+    add(T::kTextColumn, 8, t->options.title_a, 6, 2);
+    // The text column is edited in place.
+    if (t->column_positions[T::kTextColumn] >= 0 && gSDK) {
+      gSDK->EnableListBrowserColumnEditing(m_dialog_id, item, int16_t(t->column_positions[T::kTextColumn]));
+      gSDK->EnableListBrowserEditing(m_dialog_id, item, true);
+    }
+  }
   if (columnSet & 0x1) add(T::kClassColumn, 2, TableText(m_host, kTreeMiscTexts, 14), -1, -1);
   if (columnSet & 0x1E) add(T::kFillColumn, 3, TableText(m_host, kTreeMiscTexts, 15), 1, 1);
   if (columnSet & 0x100) add(T::kPenColumn, 4, TableText(m_host, kTreeMiscTexts, 16), 1, 1);
@@ -436,7 +443,11 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
       else
         o.is_pen_by_class() ? kx_opacity::by_class_text(text) : o.pen_text(text);
     }
+    // The host takes an opacity text with the cell's option 2 on either
+    // side of it.
+    set_cell_option(item, row, column(T::kOpacityColumn), 2);
     setCell(T::kOpacityColumn, text, -1);
+    set_cell_option(item, row, column(T::kOpacityColumn), 2);
   }
   // Line style, from the line or the line-style attribute.
   if (column(T::kStyleColumn) >= 0) {
@@ -604,7 +615,8 @@ bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
       pop_focus();
       changed = true;
     }
-    (void)changed;
+    // The host brings the list up to date after rows or check marks changed.
+    if (changed && gSDK) gSDK->UpdateListBrowser(m_dialog_id, item);
   }
   if (event.kind != -5) event.handled = true;
   return true;

@@ -444,6 +444,23 @@ void InstallControls(Host& host) {
     Extra().Texts(d, c)[10000 + int32_t(x->choices.size())] = Text(image);
     uiops::InsertChoice(UI(), d, c, Text(text), Count(x->choices));
   });
+  // Entries from..to (clipped to the list) go at once; the images of the
+  // entries after them move down with them.
+  sdk.On<Op::DeleteChoiceRange>([](int32_t d, int32_t c, int32_t from, int32_t to) -> bool {
+    UIControl* x = C(d, c);
+    if (!x || !x->IsChoiceControl() || from < 0 || to < from || from >= int32_t(x->choices.size())) return false;
+    const int32_t n = int32_t(x->choices.size()), last = std::min(to, n - 1), gone = last - from + 1;
+    std::map<int32_t, UIText>& texts = Extra().Texts(d, c);
+    for (int32_t i = from; i < n; ++i) {
+      const auto moved = texts.find(10000 + i + gone);
+      if (i + gone < n && moved != texts.end())
+        texts[10000 + i] = moved->second;
+      else
+        texts.erase(10000 + i);
+    }
+    for (int32_t i = last; i >= from; --i) uiops::DeleteChoice(UI(), d, c, int16_t(i));
+    return true;
+  });
   sdk.On<Op::GetNextSelectedChoice>([](int32_t d, int32_t c, int16_t start, int16_t& index) {
     index = -1;
     UIControl* x = C(d, c);

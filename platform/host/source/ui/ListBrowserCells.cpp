@@ -2,8 +2,9 @@
 // the host's UI model: a cell's text with its image, its text style and
 // colour, the number of entries, selecting or clearing a range of entries,
 // sorting a column in one of two directions, an edit field's keyboard focus,
-// a list-browser setting the host keeps as given, and a cell's flag and its
-// three 16-bit values, kept as given (the dialog dump shows them).
+// a list-browser setting the host keeps as given, and a cell's flag, its
+// three 16-bit values and its option, kept as given (the dialog dump shows them),
+// how often a list was brought up to date and where in-place editing is on.
 #include <algorithm>
 
 #include "text/HostText.h"
@@ -24,6 +25,12 @@ constexpr int32_t kSortState = 996;
 // lie below every slot (the dialog dump reads the same keys).
 constexpr int32_t kCellFlag = -1;
 constexpr int32_t kCellValues[3] = {-2, -3, -4};
+constexpr int32_t kCellOption = -5;
+// How often the list was brought up to date after a click changed it.
+constexpr int32_t kListUpdates = -1;
+// In-place editing of the whole list, and of column c (key -100 - c).
+constexpr int32_t kListEditing = -2;
+constexpr int32_t kColumnEditing = -100;
 // A cell's kind (what editing it offers: text, a number, a menu), the flag
 // set with it, and a list option, kept as given.
 constexpr int32_t kCellKind = 500;
@@ -75,6 +82,22 @@ void InstallListBrowserCells(Host& host) {
         for (int i = 0; i < 3; ++i) cell->values[kCellValues[i]] = values[i];
         return true;
       });
+  sdk.On<Op::SetListBrowserCellOption>([](int32_t d, int32_t c, int32_t row, int32_t column, int16_t value) {
+    UIListCell* cell = Cell(d, c, row, column);
+    if (!cell) return false;
+    cell->values[kCellOption] = value;
+    return true;
+  });
+  sdk.On<Op::EnableListBrowserColumnEditing>([](int32_t d, int32_t c, int16_t column) {
+    UIListBrowser* l = UI().List(d, c);
+    if (l && column >= 0 && size_t(column) < l->columns.size()) l->flags[kColumnEditing - column] = 1;
+  });
+  sdk.On<Op::EnableListBrowserEditing>([](int32_t d, int32_t c, bool enable) {
+    if (UIListBrowser* l = UI().List(d, c)) l->flags[kListEditing] = enable ? 1 : 0;
+  });
+  sdk.On<Op::UpdateListBrowser>([](int32_t d, int32_t c) {
+    if (UIListBrowser* l = UI().List(d, c)) ++l->flags[kListUpdates];
+  });
   sdk.On<Op::Slot500>([](int32_t d, int32_t c, int16_t row, int16_t column, int32_t kind) {
     UIListCell* cell = Cell(d, c, row, column);
     if (!cell) return false;

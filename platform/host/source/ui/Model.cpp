@@ -743,6 +743,8 @@ void DumpList(const UIListBrowser& list, std::ostream& out) {
       // The cell flag (key -1) and the three cell values (keys -2 to -4)
       // of ListBrowserCells.cpp.
       if (auto flag = cell.values.find(-1); flag != cell.values.end()) out << " flag " << flag->second;
+      // The cell option (key -5 of ListBrowserCells.cpp).
+      if (auto option = cell.values.find(-5); option != cell.values.end()) out << " option " << option->second;
       // The cell kind (key 500 of ListBrowserCells.cpp).
       if (auto kind = cell.values.find(500); kind != cell.values.end()) out << " kind " << kind->second;
       if (auto a = cell.values.find(-2); a != cell.values.end()) {

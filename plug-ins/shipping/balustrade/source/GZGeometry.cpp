@@ -15,7 +15,10 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxlayerscale.h"
+#include "kx/kxwp3array.h"
 #include "kx/kxmembers.h"
+#include "kx/kxobjectqueries.h"
+#include "kx/kxobjecttree.h"
 #include "kx/kxoffset.h"
 #include "kx/kxprofilesymbols.h"
 #include "ydfc/objects/YDObject.h"
@@ -62,30 +65,6 @@ void KeepInProfileGroup(KDObjectHandle object, const TXString& symbol) {
   }
   kxerror ignored;
   symbol_in_profile_group_kopieren(ignored, object, symbol, false);
-}
-
-// Objects of the kinds that stand in the model (3D loci, extrudes, 3D
-// polygons, meshes, solids); a symbol by its definition, a group by any
-// member.
-bool gz_is_3d_object(KDObjectHandle h, int depth = 0) {
-  if (!h || depth > 32) return false;
-  switch (gSDK->GetObjectType(h)) {
-    case 9:
-    case 24:
-    case 25:
-    case 40:
-    case 84:
-      return true;
-    case 15:
-      return gz_is_3d_object(JD_GetDefinition(gHostCallBack, h), depth + 1);
-    case 11:
-    case kSymbolDefKind:
-      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, h); m; m = JD_NextObject(gHostCallBack, m))
-        if (gz_is_3d_object(m, depth + 1)) return true;
-      return false;
-    default:
-      return false;
-  }
 }
 
 // Objects drawn in plan only: lines, rectangles, ovals, polygons, arcs,
@@ -698,7 +677,7 @@ struct Model {
     }
     std::vector<KDObjectHandle> parts;
     for (KDObjectHandle m = JD_FirstMemberObject(cb, def); m; m = JD_NextObject(cb, m))
-      if (gz_is_3d_object(m)) parts.push_back(m);
+      if (kx_is_3d_object(cb, m)) parts.push_back(m);
     if (parts.empty()) return true;
     KDObjectHandle group = Group(b, g.model_posts, err);
     if (!group) return false;
@@ -947,8 +926,10 @@ struct Model {
   // in plan.
   static void Stub(Line3& l) {
     if (l.size() < 2) return;
-    const WorldPt q = gz_point_beyond(Pt(l[0].x, l[0].y), Pt(l[1].x, l[1].y), 0.0007);
-    l.insert(l.begin(), At(q, l[0].z));
+    WorldPt3 q{}, end{};
+    wp3_segment_extend(l[0], l[1], 0.0007, 0, q, end);
+    q.z = l[0].z;
+    l.insert(l.begin(), q);
   }
   // The point of the segment a-b nearest to q.
   static WorldPt Foot(const WorldPt& a, const WorldPt& b, const WorldPt& q) {
@@ -974,6 +955,8 @@ struct Model {
   // The profile set square onto the start of the line and swept along it;
   // the line and the profile are used up.
   KDObjectHandle SweepAlong(KDObjectHandle line, KDObjectHandle profile) {
+    kx_update_object_tree(line);
+    kx_update_object_tree(profile);
     KDObjectHandle curve = line ? gSDK->ConvertToNURBS(line, false) : nullptr;
     KDObjectHandle body = curve && profile ? gSDK->ExtrudeAlongPath(curve, profile, false, 1.0, false, false) : nullptr;
     for (KDObjectHandle h : {curve, line, profile})

@@ -14,6 +14,7 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxchoices.h"
 #include "kx/kxfileid.h"
+#include "kx/kxconversions.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxpiotable.h"
 #include "kx/kxpreffiles.h"
@@ -27,8 +28,6 @@
 namespace {
 
 TXString Key(const char* field) { return TXString("gelaender_zaun: ") + TXString(field); }
-
-bool Undefined(double v) { return v == -9876.0; }
 
 // Width or height of a named symbol's 2D bounds in metres; -1 without it.
 double SymbolExtent(const TXString& name, bool width) {
@@ -48,8 +47,8 @@ double SymbolExtent(const TXString& name, bool width) {
 
 }  // namespace
 
-double gz_mm(double metres) { return Undefined(metres) ? metres : metres * 1000.0; }
-double gz_m(double mm) { return Undefined(mm) ? mm : mm / 1000.0; }
+double gz_mm(double metres) { return kx_scale_by_1000(metres); }
+double gz_m(double mm) { return kx_divide_by_1000(mm); }
 
 void gz_set_error(kxerror& error, int32_t code) {
   if (code <= 0 || error.failed()) return;

@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxobjecttree.h"
 
 namespace {
 
@@ -360,6 +361,8 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
 // The profile swept along the points; the profile is deleted.
 KDObjectHandle SweepAlong(const std::vector<WorldPt3>& pts, bool closed, KDObjectHandle profile) {
   KDObjectHandle axisObj = Poly3D(pts, closed);
+  kx_update_object_tree(axisObj);
+  kx_update_object_tree(profile);
   KDObjectHandle axisCurve = axisObj ? gSDK->ConvertToNURBS(axisObj, false) : nullptr;
   KDObjectHandle profileCurve = profile ? gSDK->ConvertToNURBS(profile, false) : nullptr;
   Delete(axisObj);
@@ -444,6 +447,8 @@ KDObjectHandle gz_handrail_piece(const gelaender_zaun& s, const gz_handrail_axis
 
 KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double pathLift, double profileLift,
                             KDObjectHandle cutter) {
+  kx_update_object_tree(path);
+  kx_update_object_tree(profile);
   KDObjectHandle pathCurve = path ? gSDK->ConvertToNURBS(path, false) : nullptr;
   KDObjectHandle profileCurve = profile ? gSDK->ConvertToNURBS(profile, false) : nullptr;
   Delete(path);

@@ -314,11 +314,13 @@ TEST_F(ObjectInfoTest, EditingAnnouncesTheChangeAndRedraws) {
   for (const auto& r : host->Log().Records())
     for (const char* name : {"MarkObjectForUpdate", "RecordObjectBeforeChange", "ResetObject", "RedrawAll"})
       if (r.name == std::string("ISDK::") + name) calls.push_back(name);
-  // The dialog's preview regenerates its own railings first; the railing
-  // edited is announced from its first mark on.
-  const auto mark = std::find(calls.begin(), calls.end(), std::string("MarkObjectForUpdate"));
-  ASSERT_NE(mark, calls.end());
-  calls.erase(calls.begin(), mark);
+  // The dialog's preview regenerates its own railings first (their swept
+  // parts are marked too); the railing edited is announced right before it
+  // is recorded for undo, the first record of the log.
+  const auto record = std::find(calls.begin(), calls.end(), std::string("RecordObjectBeforeChange"));
+  ASSERT_NE(record, calls.end());
+  ASSERT_NE(record, calls.begin());
+  calls.erase(calls.begin(), record - 1);
   ASSERT_GE(calls.size(), 4u);
   EXPECT_EQ(calls[0], "MarkObjectForUpdate");
   EXPECT_EQ(calls[1], "RecordObjectBeforeChange");
