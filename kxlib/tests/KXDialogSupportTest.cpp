@@ -649,9 +649,16 @@ TEST_F(KXDialogSupportTest, TheClassListSkipsPrefixedNamesAndFindsOrAddsByName) 
   EXPECT_EQ(doc.ClassIndexOf(u"Roofs"), 0);
   EXPECT_TRUE(list.find_or_add(TXString("Roofs"), false));
   EXPECT_EQ(list.size(), n + 1);
+  JD_SetActiveClass(gHostCallBack, doc.ClassIndexOf(u"Walls"));
   EXPECT_TRUE(list.find_or_add(TXString("Doors"), true));
   EXPECT_EQ(list.get_index(n + 1), doc.ClassIndexOf(u"Doors"));
   EXPECT_GT(doc.ClassIndexOf(u"Doors"), 0);
+  // The host makes the class it creates the active class, and so it does
+  // with a class of that name the document already has.
+  EXPECT_EQ(JD_GetActiveClass(gHostCallBack), doc.ClassIndexOf(u"Doors"));
+  doc.NewClass(u"Stairs");
+  EXPECT_EQ(gSDK->CreateClass(TXString("Stairs")), doc.ClassIndexOf(u"Stairs"));
+  EXPECT_EQ(JD_GetActiveClass(gHostCallBack), doc.ClassIndexOf(u"Stairs"));
   EXPECT_FALSE(list.find_or_add(TXString(), true));
 
   list.set_name(-1, TXString("nothing"));

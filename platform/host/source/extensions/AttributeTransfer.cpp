@@ -218,14 +218,20 @@ void InstallAttributeTransfer(Host& host) {
     if (const auto* under = host.SDK().Get<Op::GetObjectUnderCursor_2>()) (*under)(object, part, extra);
     if (!object) object = TextUnderCursor();
   });
+  // The class found or made becomes the active class, as the host does:
+  // callers that must keep the user's active class restore it themselves.
   sdk.On<Op::CreateClass>([](const TXString& name) -> int32_t {
     const std::u16string n = Text(name);
     if (n.empty()) return -1;
     Document& doc = Doc();
-    if (int32_t found = doc.ClassIndexOf(n)) return found;
-    doc.NewClass(n);
-    const int32_t made = doc.ClassIndexOf(n);
-    return made ? made : -1;
+    int32_t index = doc.ClassIndexOf(n);
+    if (!index) {
+      doc.NewClass(n);
+      index = doc.ClassIndexOf(n);
+    }
+    if (!index) return -1;
+    doc.ChangeState().activeClass = index;
+    return index;
   });
   sdk.On<Op::IsObjectInDocument>([](KDObjectHandle h) { return Doc().IsValid(h); });
   {
