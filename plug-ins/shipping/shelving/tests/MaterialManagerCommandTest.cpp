@@ -176,6 +176,27 @@ TEST_F(MaterialManagerCommandTest, OkWritesTheChangedGroupAndTheSetIntoEveryCabi
   }
 }
 
+TEST_F(MaterialManagerCommandTest, ApplyingEveryMaterialStoresTheModelAndResetsTheObject) {
+  const KDObjectHandle h = Place({"Oak 19", "Back 8", "Kitchen", false});
+  FurnitureModelHolder holder;
+  FurnitureModel* model = holder.Load(h);
+  ASSERT_NE(model, nullptr);
+  MaterialManagerModel manager;
+  ConstructionGroupMaterials materials;
+  Material back(8.0);
+  back.Details().boardName = TXString("Walnut 8");
+  materials[ConstructionGroup::Back] = back;
+  manager.SetMaterials(materials);
+  manager.SetMaterialSetName(TXString("Office"));
+  const size_t resets = host().Log().Count("JD_ResetObject");
+  CabinetPluginObject object(h);
+  manager.ApplyAllToFurnitureObject(*model, object);
+  EXPECT_EQ(host().Log().Count("JD_ResetObject"), resets + 1) << "the host regenerates the object";
+  EXPECT_EQ(Board(h, ConstructionGroup::Back), "Walnut 8");
+  EXPECT_EQ(Board(h, ConstructionGroup::Shelf), "Oak 19") << "a group the manager lacks keeps its material";
+  EXPECT_EQ(SetOf(h).first, "Office");
+}
+
 TEST_F(MaterialManagerCommandTest, CancelWritesAndRecordsNothing) {
   const KDObjectHandle a = Place({"Oak 19", "Back 8", "Kitchen", false});
   const KDObjectHandle b = Place({"Ash 19", "Back 8", "Office", false});

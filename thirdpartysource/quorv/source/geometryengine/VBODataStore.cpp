@@ -138,10 +138,11 @@ void* VBODataStore::MapVBO(uint64_t length)
                        GL::BufferUsage::STATIC_DRAW);
         AddVRAM(static_cast<int64_t>(length) - static_cast<int64_t>(fBackSize));
         fBackSize = length;
-        VERIFYMSG("Quorv::VBODataStore::MapVBO", __LINE__, length > 1, "unexpected");
-        VERIFYMSG("Quorv::VBODataStore::MapVBO", __LINE__, fBackSize < kHugeSize, "unexpected");
+        // The reports carry the store's historical line numbers: logs are matched by them.
+        VERIFYMSG("Quorv::VBODataStore::MapVBO", 198, length > 1, "unexpected");
+        VERIFYMSG("Quorv::VBODataStore::MapVBO", 199, fBackSize < kHugeSize, "unexpected");
         fMapped = GL::MapBuffer(GL::BufferTarget::ARRAY_BUFFER, GL::BufferAccess::WRITE_ONLY);
-        if (!VERIFYMSG("Quorv::VBODataStore::MapVBO", __LINE__, fMapped != nullptr, "bad"))
+        if (!VERIFYMSG("Quorv::VBODataStore::MapVBO", 203, fMapped != nullptr, "bad"))
             fMapped = nullptr;
         else
             GuardedExchange(&fIsMapped, 1u, fMappedLock);

@@ -123,6 +123,17 @@ TEST_F(VBODataStoreTest, FailedChecksSkipTheCopy)
     EXPECT_EQ(std::vector<uint8_t>(data, data + 16), std::vector<uint8_t>(16, 0)) << "nothing was written";
 }
 
+TEST_F(VBODataStoreTest, AMappingOfOneByteIsReportedAtItsCheckLine)
+{
+    LogCapture log;
+    VBODataStore store(&engine.systems);
+    store.Resize(1);
+    EXPECT_NE(store.MapVBO(1), nullptr) << "the report does not stop the mapping";
+    EXPECT_NE(log.Text().find("unexpected Quorv::VBODataStore::MapVBO#198"), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Text().find("MapVBO#199"), std::string::npos) << "the size is far below the limit";
+    store.Unmap();
+}
+
 TEST_F(VBODataStoreTest, ResizeKeepsLeadingBytesAndZeroesNewOnes)
 {
     VBODataStore store(nullptr);

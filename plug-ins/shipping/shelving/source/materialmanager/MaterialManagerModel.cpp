@@ -6,6 +6,7 @@
 #include "MaterialAccess.h"
 #include "ModuleLink.h"
 #include "StoredObjects.h"
+#include "ydfc/objects/YDObject.h"
 
 namespace Shelving {
 
@@ -49,7 +50,7 @@ void MaterialManagerModel::ApplyAllToFurnitureObject(FurnitureModel& model, Furn
   model.SetMaterialSetName(fMaterialSet.name);
   model.SetMaterialSetModified(fMaterialSet.modified);
   model.SaveToObject(object);
-  if (KDObjectHandle h = object.GetObjectHandle()) gSDK->ResetObject(h);
+  if (KDObjectHandle h = object.GetObjectHandle()) YDFC::YDObjects::YDObject::ResetObject(h);
 }
 
 void MaterialManagerModel::ApplyMaterialSet(const ConstructionGroupMaterials& set) {
