@@ -1578,7 +1578,7 @@ TEST_F(KXLayoutDialogTest, AStandardClassGroupRefusesAnotherClassAndShowsItsOwnA
   struct Case {
     const char* what;
     bool standard;  // the document names its classes by the standard
-    int16_t kind;   // of the standard-class record
+    int32_t kind;   // of the standard-class record
     const char* expected;
     size_t alerts;
   } cases[] = {
@@ -1586,6 +1586,8 @@ TEST_F(KXLayoutDialogTest, AStandardClassGroupRefusesAnotherClassAndShowsItsOwnA
       {"no standard in the document", false, 1, "Posts", 0},
       {"under the standard", true, 1, "A-Rail", 1},
       {"a record not in force", true, 0, "Posts", 0},
+      // The kind is a whole 32-bit value: one past 16 bits is not kind 1.
+      {"a kind beyond 16 bits", true, 65537, "Posts", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

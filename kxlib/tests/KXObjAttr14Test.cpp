@@ -1912,6 +1912,27 @@ TEST_F(KXObjAttr14Test, ClassPopupSelections) {
   EXPECT_EQ(selected, 3);
   EXPECT_FALSE(f.fill_control(0, 4));
 
+  // A reset after filling: the texts, offers, entries and selection of a
+  // new model, and no control or positions left behind.
+  ASSERT_TRUE(f.fill_control(d, 4));
+  f.set_active_text(TXString("Current"));
+  f.set_search_text(TXString("Gla"));
+  f.select_active();
+  f.reset();
+  EXPECT_EQ(f.entry_count(), 0);
+  EXPECT_EQ(f.get_offer_active(), 0);
+  EXPECT_EQ(f.get_offer_object(), 0);
+  EXPECT_EQ(f.active_position(), -1);
+  EXPECT_EQ(f.object_position(), -1);
+  EXPECT_EQ(f.first_class_position(), -1);
+  f.get_selection(kind, name);
+  EXPECT_EQ(kind, kx_klassen_popup::kExisting);
+  EXPECT_EQ(Utf8(name), Utf8(none));
+  f.set_offer_active(1);
+  f.select_active();
+  f.get_special_text(special);
+  EXPECT_EQ(Utf8(special), "<Active Class>");
+
   // The class attribute presets the model and takes its selection.
   klassenkram14 k;
   k.set_flags(klassenkram14::kUse | klassenkram14::kActiveOffered | klassenkram14::kActiveChosen);

@@ -283,7 +283,7 @@ struct kx_standard_class_record {
   TXString key;
   TXString text;
   std::array<std::pair<TXString, TXString>, 6> pairs;
-  int16_t kind = 0;
+  int32_t kind = 0;
 };
 
 // Whether a standard-class record binds now: kind 1 with a first extra
