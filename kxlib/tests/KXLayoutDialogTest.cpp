@@ -3844,8 +3844,8 @@ TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
   host.Doc().NewResource(66, u"Brick");
   int32_t brick = 0;
   ASSERT_TRUE(gSDK->GetIndexByName(TXString("Brick"), brick));
-  RGBColor red{};
-  JD_ColorIndexToRGB(gHostCallBack, 3, &red);
+  // Colour 181 is full red: the cells take it as 255, not as its 16-bit 65535.
+  const int32_t red = 255;
   struct Case {
     const char* what;
     std::function<void(kx_lm_dlg&)> write;
@@ -3855,7 +3855,7 @@ TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
     int32_t fore;  // fill fore red, -1 unset
   };
   farbkram14 colours;
-  colours.FC = 3;
+  colours.FC = 181;
   colours.BC = 5;
   colours.use_c = 0;
   farbkram14 byClassColour = colours;
@@ -3874,7 +3874,7 @@ TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
   tile.set_by_class(false);
   const Case cases[] = {
       {"a pattern with its colours", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &plain, &colours, 9); }, 3, -1, 7,
-       0, red.red},
+       0, red},
       {"pattern 0: text only", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &none, &colours, 9); }, 6, -1, 0, 0,
        -1},
       {"no colours: text only", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &plain, nullptr, 9); }, 6, -1, 0, 0,
@@ -3886,7 +3886,7 @@ TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
       {"a hatch: its resource number", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &hatch, &colours, 9); }, 5,
        -1, 0, brick, -1},
       {"a tile", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &tile, &colours, 9); }, 9, -1, 0, 0, -1},
-      {"a colour pair", [&](kx_lm_dlg& f) { f.set_cell_colour(kList, 0, 0, &colours); }, 1, -1, 0, 0, red.red},
+      {"a colour pair", [&](kx_lm_dlg& f) { f.set_cell_colour(kList, 0, 0, &colours); }, 1, -1, 0, 0, red},
       {"a colour by class", [&](kx_lm_dlg& f) { f.set_cell_colour(kList, 0, 0, &byClassColour, 4); }, 0, 4, 0, 0, -1},
       {"a line pattern", [&](kx_lm_dlg& f) { f.set_cell_line_pattern(kList, 0, 0, 2, 10, false, 4); }, 8, -1, 0, 0,
        0},

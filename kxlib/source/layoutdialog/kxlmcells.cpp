@@ -7,13 +7,17 @@
 #include "ModuleLink.h"
 #include "kx/kxattr14.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxmembers.h"
 #include "kx/kxobjattr14.h"
 
 namespace {
 
+// The cell colour routines take components of 0..255; the colour table
+// answers 16-bit ones.
 RGBColor Rgb(CallBackBlock* host, int16_t index) {
   RGBColor c{};
   JD_ColorIndexToRGB(host, index, &c);
+  kx_rgb16_to_rgb8(c);
   return c;
 }
 
