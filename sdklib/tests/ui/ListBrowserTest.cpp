@@ -64,6 +64,37 @@ TEST_F(ListBrowserTest, RowDataFollowsTheRows) {
   violations.clear();  // the host does not know routine 1460's slot
 }
 
+// The grouped display is the host's hierarchical one: the dashed levels of
+// the name column gather the rows under container rows, which are the group
+// rows, open and close from their opener, and go when the display is off.
+TEST_F(ListBrowserTest, GroupingGathersTheDashedLevelsUnderGroupRows) {
+  for (const char* name : {"Basemaps-Streets", "World", "Basemaps-Old-Topo", "Tools-Buffer", "a--b"})
+    list->AddRow(TXString(name));
+  const auto shown = [&] {
+    std::vector<std::string> rows;
+    for (int16_t r = 0; r < list->GetNumRows(); ++r)
+      rows.push_back((list->IsGroupRow(r) ? "# " : "") + list->EnsureRow(r, 0).GetItemText().GetStdString());
+    return rows;
+  };
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Basemaps-Streets", "World", "Basemaps-Old-Topo", "Tools-Buffer",
+                                               "a--b"}));  // off: no group rows
+  EXPECT_TRUE(list->EnableGrouping(true));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"# Basemaps", "Basemaps-Streets", "# Basemaps-Old",
+                                               "Basemaps-Old-Topo", "World", "# Tools", "Tools-Buffer", "a--b"}));
+  EXPECT_FALSE(list->IsGroupExpanded(0));
+  list->ExpandGroup(0, 0);
+  EXPECT_TRUE(list->IsGroupExpanded(0));
+  EXPECT_FALSE(list->IsGroupExpanded(2));
+  list->CollapseGroup(0, 0);
+  EXPECT_FALSE(list->IsGroupExpanded(0));
+  EXPECT_FALSE(list->IsGroupRow(-1));
+  EXPECT_FALSE(list->IsGroupRow(8));
+  EXPECT_TRUE(list->EnableGrouping(false));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Basemaps-Streets", "Basemaps-Old-Topo", "World", "Tools-Buffer",
+                                               "a--b"}));
+  ExpectNoViolations();
+}
+
 TEST_F(ListBrowserTest, SavedWidthsWithinRangeReplaceTheGivenWidth) {
   dialog.SetSavedSettingsTag(TXString("LB"));
   Script({Call([&](ydhost::UIDialog& d) {

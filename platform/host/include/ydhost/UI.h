@@ -127,8 +127,7 @@ struct UIListCell {
 struct UIListRow {
   std::vector<UIListCell> cells;
   bool selected = false;
-  bool group = false;     // a group row of the grouped display
-  bool expanded = true;   // a group row's members are shown
+  bool group = false;     // a container row the hierarchical display made itself
 };
 
 struct UIColumnDataItem {
@@ -176,11 +175,6 @@ class YDHOST_API UIListBrowser {
   // Reorders the rows by the texts of one column: numbers by value, other
   // texts ignoring case; rows that compare equal keep their order.
   bool Sort(int16_t column, int16_t direction);
-  // The grouped display: rows gathered by the text of their second column
-  // (in the order the texts first appear), each group under a group row
-  // that shows the text; switched off, the group rows go.
-  bool SetGrouping(bool on);
-  bool grouped = false;
 };
 
 // The record of a list-browser event (-12760) as the host hands it over.

@@ -124,32 +124,6 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-bool UIListBrowser::SetGrouping(bool on) {
-  std::vector<UIListRow> members;
-  for (auto& row : rows)
-    if (!row.group) members.push_back(std::move(row));
-  rows.clear();
-  grouped = on;
-  if (!on) {
-    rows = std::move(members);
-    return true;
-  }
-  const auto kindOf = [](const UIListRow& row) { return row.cells.size() > 1 ? row.cells[1].text : UIText(); };
-  std::vector<UIText> kinds;
-  for (const auto& row : members)
-    if (std::find(kinds.begin(), kinds.end(), kindOf(row)) == kinds.end()) kinds.push_back(kindOf(row));
-  for (const UIText& kind : kinds) {
-    UIListRow head;
-    head.group = true;
-    head.cells.resize(std::max<size_t>(1, columns.size()));
-    head.cells[0].text = kind;
-    rows.push_back(std::move(head));
-    for (auto& row : members)
-      if (kindOf(row) == kind) rows.push_back(row);
-  }
-  return true;
-}
-
 bool UIListBrowser::Sort(int16_t column, int16_t direction) {
   if (!ValidColumn(column)) return false;
   auto key = [column](const UIListRow& row) -> const UIText& {

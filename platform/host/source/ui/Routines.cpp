@@ -412,26 +412,6 @@ bool GetListBrowserEventInfoR(int32_t d, int32_t c, int32_t* type, int32_t* row,
   if (column) *column = l->event.column;
   return true;
 }
-// The grouped display (the rows' second column gives the groups).
-bool EnableListBrowserGroupingR(int32_t d, int32_t c, bool enable) {
-  UIListBrowser* l = L(d, c);
-  return l && l->SetGrouping(enable);
-}
-bool IsListBrowserGroupRowR(int32_t d, int32_t c, int32_t row) {
-  UIListBrowser* l = L(d, c);
-  return l && l->ValidRow(row) && l->rows[size_t(row)].group;
-}
-bool IsListBrowserGroupExpandedR(int32_t d, int32_t c, int32_t row) {
-  UIListBrowser* l = L(d, c);
-  return l && l->ValidRow(row) && l->rows[size_t(row)].group && l->rows[size_t(row)].expanded;
-}
-template <bool Expanded>
-bool SetListBrowserGroupR(int32_t d, int32_t c, int32_t row, int32_t) {
-  UIListBrowser* l = L(d, c);
-  if (!l || !l->ValidRow(row) || !l->rows[size_t(row)].group) return false;
-  l->rows[size_t(row)].expanded = Expanded;
-  return true;
-}
 bool RemoveLBColumnDataItemR(int32_t d, int32_t c, int16_t column, int16_t item) {
   UIListColumn* col = Column(d, c, column);
   if (!col || item < 0 || size_t(item) >= col->dataItems.size()) return false;
@@ -762,11 +742,6 @@ void InstallRoutines(Host& host) {
   r.Set<SetListBrowserSelection>(&SetListBrowserSelectionR);
   r.Set<IsListBrowserItemSelected>(&IsListBrowserItemSelectedR);
   r.Set<GetListBrowserEventInfo>(&GetListBrowserEventInfoR);
-  r.Set<EnableListBrowserGrouping>(&EnableListBrowserGroupingR);
-  r.Set<IsListBrowserGroupRow>(&IsListBrowserGroupRowR);
-  r.Set<IsListBrowserGroupExpanded>(&IsListBrowserGroupExpandedR);
-  r.Set<ExpandListBrowserGroup>(&SetListBrowserGroupR<true>);
-  r.Set<CollapseListBrowserGroup>(&SetListBrowserGroupR<false>);
   r.Set<RemoveLBColumnDataItem>(&RemoveLBColumnDataItemR);
   r.Set<RemoveAllLBColumnDataItems>(&RemoveAllLBColumnDataItemsR);
   r.Set<SetLBItemFillForeColor>(&SetCellColorR<&UIListCell::fillFore>);

@@ -1208,7 +1208,9 @@ TEST_F(MapToolsTest, AnAutomaticResolutionTakesTheFramesWidthOnScreen) {
 }
 
 // The geo-image tool's select-service button: on the map-server side the
-// dialog lists the services of the tool's server (grouped by kind); the
+// dialog lists the services of the tool's server under their folders
+// (row 4, "Basemaps-Streets", follows "# Basemaps", "Basemaps-Elevation",
+// "# Basemaps-Old" and "Basemaps-Old-Topo"); the
 // service picked there becomes the tool's (the "ImageServiceObject"
 // format's defaults), one undo step. The tool's service is also a
 // base-map gallery item, so the dialog may open on the gallery: the

@@ -1681,8 +1681,9 @@ TEST_F(OnlineTest, TheSupportServiceDescribesAndSelectsMapServices) {
 }
 
 // OK with nothing chosen keeps the dialog open with its message; in server
-// mode the rows are grouped by kind and a group row chooses nothing; the
-// service picked in a group is the chosen one.
+// mode the services sit under group rows of their folders ("Basemaps" for
+// "Basemaps/Elevation") and a group row chooses nothing; the service picked
+// in a group is the chosen one.
 TEST_F(OnlineTest, TheSelectionDialogRefusesOKWithoutAServiceAndSkipsGroupRows) {
   using ESRI::UI::CESRIDlgSelService;
   CESRIDlgSelService::ResetRememberedServer();
@@ -1697,12 +1698,12 @@ TEST_F(OnlineTest, TheSelectionDialogRefusesOKWithoutAServiceAndSkipsGroupRows) 
   EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "Choose a map service first.");
   const std::vector<std::string> rows = selection::Column0(selection::LastDialog(host, "SelectService"));
   ASSERT_GE(rows.size(), 3u);
-  EXPECT_EQ(rows[0].rfind("# ", 0), 0u) << rows[0];
+  EXPECT_EQ(rows[0], "# Basemaps");
   SServiceRef chosen;
   dialog.GetSelectedService(chosen);
   EXPECT_FALSE(chosen.GetURL().IsEmpty());
   EXPECT_NE(chosen.GetURL().GetStdString().find(server.base + "/arcgis/rest/services/"), std::string::npos);
-  // Row 1, the first service of the first group (the image services).
+  // Row 1, the first service of the first folder.
   EXPECT_EQ(rows[1], "Basemaps-Elevation");
   EXPECT_EQ(chosen.GetURL().GetStdString(), server.base + "/arcgis/rest/services/Basemaps/Elevation/ImageServer");
   EXPECT_EQ(chosen.GetType(), 2);
@@ -1872,7 +1873,8 @@ TEST_F(OnlineTest, TheSelectionDialogRemembersTheServerAcrossDialogs) {
   EXPECT_EQ(onServer.GetSourceMode(), 1);
   EXPECT_EQ(onServer.GetServerIndex(), 1);
   // Its row is the one selected, counted among the service rows only (the
-  // group rows of the kinds in between do not count).
+  // group rows of the folders in between do not count). The list gathers
+  // the services under the folders of their dashed names.
   Run("dialog-script for SelectService cancel");
   onServer.RunDialogLayout(TXString("SelectService"));
   const ydhost::UIControl* list = selection::LastDialog(host, "SelectService")->Find(CESRIDlgSelService::kList);
@@ -1882,8 +1884,8 @@ TEST_F(OnlineTest, TheSelectionDialogRemembersTheServerAcrossDialogs) {
     if (r.selected) selected.push_back(ydhost::ToUtf8(r.cells[0].text));
   EXPECT_EQ(selected, std::vector<std::string>{"Basemaps-Streets"});
   EXPECT_EQ(selection::Column0(selection::LastDialog(host, "SelectService")),
-            (std::vector<std::string>{"# Image service", "Basemaps-Elevation", "# Map service", "Basemaps-Old-Topo",
-                                      "Basemaps-Streets", "Secured", "World_Imagery", "# ", "Tools-Buffer"}));
+            (std::vector<std::string>{"# Basemaps", "Basemaps-Elevation", "# Basemaps-Old", "Basemaps-Old-Topo",
+                                      "Basemaps-Streets", "Secured", "# Tools", "Tools-Buffer", "World_Imagery"}));
 }
 
 // The preferences dialogs' "Select...": the geo-image tool's takes the

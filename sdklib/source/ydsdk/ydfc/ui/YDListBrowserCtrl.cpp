@@ -186,20 +186,20 @@ void YDListBrowserCtrl::DeselectAllRows() {
     if (IsRowSelected(row)) SetRowSelection(row, false);
 }
 
-bool YDListBrowserCtrl::EnableGrouping(bool enable) {
-  return JD_EnableListBrowserGrouping(CB(), DialogID(), fControlID, enable);
-}
-bool YDListBrowserCtrl::IsGroupRow(int16_t row) const {
-  return JD_IsListBrowserGroupRow(CB(), DialogID(), fControlID, row);
-}
-bool YDListBrowserCtrl::IsGroupExpanded(int16_t row) const {
-  return JD_IsListBrowserGroupExpanded(CB(), DialogID(), fControlID, row);
-}
+// The grouped display is the host's hierarchical display: the flag is kept
+// here as well, because while it is on the host keeps the rows' data.
+bool YDListBrowserCtrl::EnableGrouping(bool enable) { return Set1460(enable) != 0; }
+bool YDListBrowserCtrl::IsGroupRow(int16_t row) const { return Get1471(row); }
+bool YDListBrowserCtrl::IsGroupExpanded(int16_t row) const { return Get1470(row); }
 bool YDListBrowserCtrl::ExpandGroup(int16_t row, int32_t flags) {
-  return JD_ExpandListBrowserGroup(CB(), DialogID(), fControlID, row, flags);
+  int64_t shown = 0;
+  Exchange1472(row, flags != 0, shown);
+  return gSDK != nullptr;
 }
 bool YDListBrowserCtrl::CollapseGroup(int16_t row, int32_t flags) {
-  return JD_CollapseListBrowserGroup(CB(), DialogID(), fControlID, row, flags);
+  int64_t hidden = 0;
+  Get1468(row, flags != 0, hidden);
+  return gSDK != nullptr;
 }
 
 int16_t YDListBrowserCtrl::GetFirstSelectedRow() const {
