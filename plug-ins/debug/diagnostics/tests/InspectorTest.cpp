@@ -1139,9 +1139,11 @@ TEST_F(InspectorSearch, UserDataTreePayloadSwitchesTheListToATree) {
   std::map<int32_t, int64_t> flags;
   const std::vector<std::string> rows = ShownRows(host, H(node.id), nullptr, &flags);
   // The stored tree keeps identifiers, not names: the reader names groups
-  // by their identifier and values by their key.
-  EXPECT_EQ(rows, (std::vector<std::string>{"Data Tag='DCBA'", "===================" "=", "0x1 (Gr1)-Values-0=-7",
-                                            "0x1 (Gr1)-0x5 (Gr5)-Values-0=12"}));
+  // by their identifier and values by their key. The host's tree display
+  // shows every level of the Field column's paths as a group row.
+  EXPECT_EQ(rows, (std::vector<std::string>{"Data Tag='DCBA'", "===================" "=", "0x1 (Gr1)=",
+                                            "0x1 (Gr1)-Values=", "0x1 (Gr1)-Values-0=-7", "0x1 (Gr1)-0x5 (Gr5)=",
+                                            "0x1 (Gr1)-0x5 (Gr5)-Values=", "0x1 (Gr1)-0x5 (Gr5)-Values-0=12"}));
   // The list shows the rows as a tree of the Field column's paths.
   EXPECT_EQ(flags[1460], 1);
   EXPECT_EQ(flags[1461], 1);
