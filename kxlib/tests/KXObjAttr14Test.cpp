@@ -1037,6 +1037,23 @@ TEST_F(KXObjAttr14Test, SmallRecordsMoveTheirMembersInOrder) {
     EXPECT_EQ(Utf8(named2.text), "Gate") << longStrings;
     EXPECT_DOUBLE_EQ(named2.real, 0.75);
     for (int c = 0; c < ft12_io::cCount; ++c) EXPECT_EQ(r.counter(c), w.counter(c)) << c;
+    if (!longStrings) {
+      // The older form is the text as one length-prefixed string, read back
+      // slot by slot: the seven 16-bit values, the flag, then the string.
+      ft12_io raw;
+      raw.set_read_mode();
+      int16_t skip16 = 0;
+      uint8_t flag = 0;
+      double skip64 = 0;
+      for (int i = 0; i < 5; ++i) raw.transfer_si16(skip16, t, TXString(), e);
+      raw.transfer_boolean(flag, t, TXString(), e);
+      for (int i = 0; i < 2; ++i) raw.transfer_si16(skip16, t, TXString(), e);
+      for (int i = 0; i < 3; ++i) raw.transfer_f64(skip64, t, TXString(), e);
+      unsigned char ps[256] = {0};
+      raw.transfer_cs_slot(ps, t, TXString(), e);
+      ASSERT_TRUE(e.is_ok()) << Describe(e);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(ps + 1), ps[0]), "Gate");
+    }
   }
 }
 

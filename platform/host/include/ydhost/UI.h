@@ -55,6 +55,8 @@ struct UIListDragRecord {
   int32_t further = 0;
   const int32_t* rows = nullptr;  // the dragged row indexes
 };
+static_assert(offsetof(UIListDragRecord, dropRow) == 8 && offsetof(UIListDragRecord, rows) == 16,
+              "the SDK reads the drag record in this layout");
 // Kinds of a list-browser event record (-12760): a cell value changed, the
 // choices of a cell are asked for, a further cell event.
 inline constexpr int32_t kUIListValueChange = -19;
