@@ -64,6 +64,13 @@ struct WorkingPlaneRecord {
   int32_t planarRef = 0;
 };
 
+// A layer's view settings: the sixteen bytes of its view that follow its
+// matrix, kept by the host as it was given them.
+struct LayerViewSettings {
+  uint8_t bytes[16] = {};
+};
+static_assert(sizeof(LayerViewSettings) == 16);
+
 // Four 16-bit colour indices in one 64-bit value.
 struct ColorRecord {
   uint16_t fillFore = 0;

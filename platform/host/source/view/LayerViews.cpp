@@ -1,5 +1,6 @@
 // A layer's whole view (matrix, view settings, projection) read and set as
-// one record, class visibility carried to the objects of a class, and the
+// one record, a layer's view settings read and the active layer's set on
+// their own, class visibility carried to the objects of a class, and the
 // display refreshes the commands ask for. `layer-view` sets or prints a
 // layer's view; `refreshes` prints how often the display was refreshed.
 #include <cstring>
@@ -67,6 +68,18 @@ void InstallLayerViews(Host& host) {
   YD_ROUTINE_SET(host, GetViewSettings, GetViewSettings);
   YD_ROUTINE_SET(host, SetActiveLayerView, SetActiveLayerView);
   SDKHandlers& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::GetLayerViewSettings>([](KDObjectHandle layer, LayerViewSettings& out) {
+    const Object* l = Obj(layer);
+    out = LayerViewSettings{};
+    if (l && l->type == kLayerNode && l->layer) std::memcpy(out.bytes, l->layer->viewSettings, 16);
+  });
+  sdk.On<YDFC::SDKOps::SetLayerViewSettings>([&host](const LayerViewSettings& settings, bool redraw) {
+    Object* l = ActiveLayer();
+    if (!l) return;
+    if (!l->layer || std::memcmp(l->layer->viewSettings, settings.bytes, 16) != 0)
+      std::memcpy(Own(Change(l).layer).viewSettings, settings.bytes, 16);
+    if (redraw) ++StateOf(host).displayRefreshes;
+  });
   sdk.On<YDFC::SDKOps::GetClassVisibility>(&ClassVisibility);
   sdk.On<YDFC::SDKOps::SetObjectVisibility>(&SetObjectVisibility);
   sdk.On<YDFC::SDKOps::RefreshDisplay>([&host]() { ++StateOf(host).displayRefreshes; });

@@ -52,8 +52,7 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
                 (row.selector >= 3401 && row.selector <= 3413) || (row.selector >= 3560 && row.selector <= 3581) ||
                 (row.selector >= 3761 && row.selector <= 3763) ||
                 (row.selector >= 3871 && row.selector <= 3893) || (row.selector >= 3951 && row.selector <= 3952) ||
-                (row.selector >= 4021 && row.selector <= 4030) || row.selector == 4041 || row.selector == 3998 ||
-                (row.selector >= 4421 && row.selector <= 4425))
+                (row.selector >= 4021 && row.selector <= 4030) || row.selector == 4041 || row.selector == 3998)
         << row.selector;
   }
   // The twelve explicit call-back wrappers beside the refresh helpers, the
@@ -63,10 +62,9 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
   // of the offset tools, the three of the
   // parametric objects, the twenty-three of the purge and the layer views, and
   // the two of the image prop's mapping and the pathtext command, and the
-  // one of hot-spot editing, the ten of the shared script functions, the
-  // five of the list browser's grouped display and the one of a class's
+  // one of hot-spot editing, the ten of the shared script functions and the one of a class's
   // arrowheads.
-  EXPECT_EQ(rows, 1157u + 12u + 1u + 2u + 2u + 2u + 13u + 21u + 3u + 23u + 2u + 1u + 10u + 5u + 1u);
+  EXPECT_EQ(rows, 1157u + 12u + 1u + 2u + 2u + 2u + 13u + 21u + 3u + 23u + 2u + 1u + 10u + 1u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }

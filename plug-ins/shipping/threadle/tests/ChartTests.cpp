@@ -928,19 +928,30 @@ TEST_F(ChartNodeTest, PlotItOutsideADocumentPlaceDrawsNothing) {
 namespace {
 
 // While a chart draws, the active layer is shown in view 6; what the drawing
-// did to the view (its place and, with it, its zoom) and to the layer goes
-// back at the end.
+// did to the view (its place and, with it, its zoom) and to the layer (its
+// view settings, view and render mode) goes back at the end.
 TEST_F(ChartTest, TheViewAndTheLayerViewComeBackAfterTheChart) {
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   ASSERT_NE(layer, nullptr);
   JD_SetLayerView(gHostCallBack, layer, 2, false, false);
+  gSDK->SetLayerRenderMode(layer, 3, false, false);
+  LayerViewSettings settings;
+  for (uint8_t i = 0; i < 16; ++i) settings.bytes[i] = uint8_t(i * 7 + 1);
+  gSDK->SetLayerViewSettings(settings, false);
   const WorldRect before{-50, 40, 70, -20};
   JD_SetViewRect(gHostCallBack, before);
   {
     Controller::ChartViewState state;
     EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 6);
     JD_SetViewRect(gHostCallBack, WorldRect{0, 10, 10, 0});
+    gSDK->SetLayerViewSettings(LayerViewSettings{}, false);
+    gSDK->SetLayerRenderMode(layer, 1, false, false);
   }
+  LayerViewSettings restored;
+  gSDK->GetLayerViewSettings(layer, restored);
+  EXPECT_EQ(std::vector<uint8_t>(restored.bytes, restored.bytes + 16),
+            std::vector<uint8_t>(settings.bytes, settings.bytes + 16));
+  EXPECT_EQ(gSDK->GetLayerRenderMode(layer), 3);
   WorldRect after{};
   JD_GetViewRect(gHostCallBack, &after);
   EXPECT_EQ(after.left, before.left);

@@ -102,29 +102,36 @@ double Distance(const YDPoint2D& a, const YDPoint2D& b) { return std::hypot(b.x 
 
 }  // namespace
 
-// The view, its layer's projection and render mode kept while a chart draws.
+// The view, its layer's view settings, projection and render mode kept while
+// a chart draws.
 ChartViewState::ChartViewState() {
   if (!gSDK) return;
-  JD_GetViewRect(gHostCallBack, &fView);
-  fHaveView = gSDK->GetHostVariable(500, fVariable500);
+  // The host fills what it has; the first two numbers stay "not set" when
+  // it has no view.
+  fRecord.view.top = fRecord.view.left = 1e100;
+  JD_GetViewRect(gHostCallBack, &fRecord.view);
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  if (layer) gSDK->GetLayerViewSettings(layer, fRecord.settings);
+  fHaveVariable500 = gSDK->GetHostVariable(500, fRecord.variable500);
   if (!layer) return;
   fHaveLayer = true;
-  fProjection = JD_GetLayerView(gHostCallBack, layer);
-  if (fProjection != 6) JD_SetLayerView(gHostCallBack, layer, 6, false, false);
+  fProjection = gSDK->GetLayerProjection(layer);
+  if (fProjection != 6) gSDK->SetLayerView(layer, 6, false, false);
   fRenderMode = gSDK->GetLayerRenderMode(layer);
 }
 
 ChartViewState::~ChartViewState() {
   if (!gSDK) return;
-  // The view (its place and its zoom) first, then the active layer's view
-  // and render mode. The zoom is written back only where the host gave it.
-  JD_SetViewRect(gHostCallBack, fView);
-  if (fHaveView) gSDK->SetHostVariable(500, fVariable500);
+  // The view record (its place and its zoom) first, then the active layer's
+  // view settings, view and render mode. A view the host did not fill and
+  // variable 500 where the host did not give it are not written back.
+  if (fRecord.view.top != 1e100 || fRecord.view.left != 1e100) JD_SetViewRect(gHostCallBack, fRecord.view);
+  if (fHaveVariable500) gSDK->SetHostVariable(500, fRecord.variable500);
   if (!fHaveLayer) return;
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   if (!layer) return;
-  if (JD_GetLayerView(gHostCallBack, layer) != fProjection) JD_SetLayerView(gHostCallBack, layer, fProjection, false, false);
+  gSDK->SetLayerViewSettings(fRecord.settings, false);
+  gSDK->SetLayerView(layer, fProjection, false, false);
   gSDK->SetLayerRenderMode(layer, fRenderMode, false, false);
 }
 

@@ -49,8 +49,9 @@ class LineStyleScope {
   int32_t GetLineStyle(int32_t dashIndex) const { return dashIndex > 0 ? -dashIndex : 2; }
 };
 
-// The host view, projection and render mode saved while a chart draws and
-// put back when it ends (also when the drawing fails).
+// The host view, the active layer's view settings, projection and render
+// mode saved while a chart draws and put back when it ends (also when the
+// drawing fails).
 class ChartViewState {
  public:
   ChartViewState();
@@ -59,10 +60,16 @@ class ChartViewState {
   ChartViewState& operator=(const ChartViewState&) = delete;
 
  private:
-  WorldRect fView{};
+  // The view and the layer's view settings with host variable 500, read and
+  // written back as one record.
+  struct ViewRecord {
+    WorldRect view{};
+    LayerViewSettings settings{};
+    uint8_t variable500[8] = {};
+  };
+  ViewRecord fRecord{};
   int16_t fProjection = 0, fRenderMode = 0;
-  bool fHaveLayer = false, fHaveView = false;
-  uint8_t fVariable500[8] = {};
+  bool fHaveLayer = false, fHaveVariable500 = false;
 };
 
 // One axis of a line or bar chart.
