@@ -292,7 +292,8 @@ TEST_F(MapToolsTest, AGeolocateTurnAsksTheBaseMapForANewPicture) {
 
 // The search dialog and the base map: the search keeps the map's service (a
 // search that changed nothing asks nothing); a cancelled search whose shown
-// place moved the view puts the view back and asks for its picture anew; a
+// place moved the view puts the view back, asks for its picture anew and
+// takes the place's marker away; a
 // place taken as the origin asks for the picture of the view now centred on
 // it.
 TEST_F(MapToolsTest, TheSearchAsksTheBaseMapAnewWhenItLeavesAnotherView) {
@@ -315,6 +316,11 @@ TEST_F(MapToolsTest, TheSearchAsksTheBaseMapAnewWhenItLeavesAnotherView) {
   EXPECT_EQ(begins(), before + 2);
   EXPECT_NEAR(view().left, -50000, 1e-6);
   EXPECT_NEAR(view().top, 31250, 1e-6);
+  // The shown place's marker goes with the dialog (the map picture stays).
+  out.str("");
+  Run({"tool-overlay"});
+  EXPECT_NE(out.str().find("overlay 0 "), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("overlay 1 "), std::string::npos) << out.str();
   before = begins();
   Run({"dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; lbselect 8 0; click 16; ok",
        "modebar click 2"});

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <new>
 
+#include "ESRI/CoordinateSystem.h"
 #include "ESRI/MapTools.h"
 #include "ESRI/PreferencesDlgs.h"
 #include "HostQuery.h"
@@ -148,7 +149,7 @@ void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   data.Save();
   Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
   // The user origin that sat on the georeferencing's origin follows it.
-  if (gis && std::fabs(userOrigin.x - oldOrigin.x) <= 1e-13 && std::fabs(userOrigin.y - oldOrigin.y) <= 1e-13) {
+  if (gis && std::hypot(userOrigin.x - oldOrigin.x, userOrigin.y - oldOrigin.y) <= 1e-13) {
     const YDPoint2D now = OriginInDrawing(gis.Get());
     WorldPt moved{0, 0};
     moved.x = now.x, moved.y = now.y;
@@ -419,8 +420,8 @@ void CToolGeoLocate_EventSink::SearchLocation() {
   Data::CWebContext context;
   WorldRect keptView{};
   JD_GetViewRect(gHostCallBack, &keptView);
-  const ::Data::CGeoRefData data;
-  UI::CESRIDlgSearchLocation dialog(&context, fPreferences.searchService, data);
+  const Data::CCoordinateSystem system{::Data::CGeoRefData()};
+  UI::CESRIDlgSearchLocation dialog(&context, fPreferences.searchService, system);
   dialog.SetSelectionCallback(
       [this, keptView](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptView); });
   // The base map's pictures keep arriving while the dialog is open.
@@ -429,6 +430,8 @@ void CToolGeoLocate_EventSink::SearchLocation() {
   dialog.SetLocationMode(fSearchLocationMode);
   dialog.SetResultAction(fSearchResultAction);
   const int32_t result = dialog.RunDialogLayout(TXString("SearchForLocation"));
+  // The markers of the places the dialog showed go with it.
+  fBaseMap.RemoveLocationMarkers();
   dialog.GetSearchState(fSearchState);
   dialog.GetLocationMode(fSearchLocationMode);
   dialog.GetResultAction(fSearchResultAction);

@@ -41,8 +41,8 @@ bool IsSet(const double latLon[2]) { return std::fabs(latLon[0]) > 1e-13 && std:
 }  // namespace
 
 CESRIDlgSearchLocation::CESRIDlgSearchLocation(Data::CWebContext* context, const SServiceRef& geocoder,
-                                               const ::Data::CGeoRefData& georef)
-    : fContext(context), fGeocoder(geocoder), fGeoRef(georef) {
+                                               const Data::CCoordinateSystem& system)
+    : fContext(context), fGeocoder(geocoder), fGeoRef(system.GetGeoRef()) {
   SetSavedSettingsTag(TXString("GIS"), TXString("ESRIDlgSearchLocation"));
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "ESRI/CoordinateSystem.h"
 #include "ESRI/GeocodeServer.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/WebContext.h"
@@ -38,7 +39,8 @@ class CESRIDlgSearchLocation : public YDFC::YDUI::YDDialog {
                       kModeDevice = 13, kActionNone = 15, kActionMove = 16 };
   using TSelectionCallback = std::function<void(const std::vector<Yardlow::Extension::SGISCoord>&)>;
 
-  CESRIDlgSearchLocation(Data::CWebContext* context, const SServiceRef& geocoder, const ::Data::CGeoRefData& georef);
+  // The coordinate system is copied: the dialog converts through its own.
+  CESRIDlgSearchLocation(Data::CWebContext* context, const SServiceRef& geocoder, const Data::CCoordinateSystem& system);
   ~CESRIDlgSearchLocation() override;
 
   void SetTimerCallback(std::function<void()> callback) { fTimer = std::move(callback); }
