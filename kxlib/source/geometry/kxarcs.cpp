@@ -22,7 +22,7 @@ WorldRect Preset() { return WorldRect{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX}; }
 
 int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
 
-// Exactly 360 or 0 when within the Part's narrow windows (360 first).
+// Exactly 360 or 0 when within a hair of either (360 first).
 void Snap(double& v) {
   if (v >= 359.9999 && v <= 360.0001)
     v = 360;

@@ -632,6 +632,31 @@ TEST_F(MapToolsTest, ASearchedPlaceBecomesTheOrigin) {
   Run({"map-server stop"});
 }
 
+// With the view's centre as the reference location the distances are
+// measured from the place under the view's middle pixel (here the drawing
+// point 20 km east, 30 km north of the origin).
+TEST_F(MapToolsTest, TheViewCentreMeasuresFromThePlaceUnderTheMiddlePixel) {
+  const uint8_t metric = 1;
+  (*host.SDK().Get<YDFC::SDKOps::SetHostVariable>())(173, &metric);
+  Run({"map-server start", "view-pixels 800 500", "view-world 19950000 29968750 20050000 30031250",
+       "tool GeolocateTool", "dialog-script for SearchForLocation click 11; set 5 Kassel; click 6; cancel",
+       "modebar click 2"});
+  const auto rows = LastList("SearchForLocation", 8);
+  ASSERT_GE(rows.size(), 3u) << out.str();
+  const auto centre = Geographic(20000000, 30000000);
+  std::ostringstream command;
+  command.precision(12);
+  command << "echo '" << centre.first << " " << centre.second << " 51.3127 9.4797' | GeodSolve -i -p 6";
+  const auto geod = Numbers(command.str());
+  ASSERT_GE(geod.size(), 3u);
+  char km[64];
+  std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
+  bool found = false;
+  for (const auto& r : rows) found = found || (r.size() > 2 && r[0] == "Kassel" && r[2] == km);
+  EXPECT_TRUE(found) << km;
+  Run({"map-server stop"});
+}
+
 // Typed coordinates: "48.2 16.37" gives both readings, no geocoder; a pair
 // of which one reading is no place ("95 10") gives only the other; the
 // chosen reading becomes the origin.

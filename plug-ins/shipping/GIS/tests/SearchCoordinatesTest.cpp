@@ -1,10 +1,6 @@
 // Typed coordinates in the search-location dialog.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <memory>
-
 #include "ESRI/SearchCoordinates.h"
 
 using namespace ESRI;
@@ -50,34 +46,4 @@ TEST(SearchCoordinatesTest, OnlyOrdersWithinNinetyAndOneHundredEightyArePlaces) 
   EXPECT_TRUE(TypedCoordinateResults("200 300").empty());
   EXPECT_EQ(TypedCoordinateResults("90 -180").size(), 1u);
   EXPECT_TRUE(TypedCoordinateResults("Vienna").empty());
-}
-
-// GeodSolve -i's distance in metres between two points.
-static double GeodSolveMetres(double lat1, double lon1, double lat2, double lon2) {
-  char command[200];
-  std::snprintf(command, sizeof command, "echo '%.12f %.12f %.12f %.12f' | GeodSolve -i -p 9", lat1, lon1, lat2, lon2);
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
-  double azi1 = 0, azi2 = 0, s12 = -1;
-  if (!pipe || std::fscanf(pipe.get(), "%lf %lf %lf", &azi1, &azi2, &s12) != 3) return -1;
-  return s12;
-}
-
-TEST(SearchCoordinatesTest, DistancesAgreeWithGeodSolveWithinAMillimetre) {
-  struct Pair { double lat1, lon1, lat2, lon2; };
-  for (const Pair& p : {Pair{51.45, 9.0, 48.2, 16.37}, Pair{51.45, 9.0, 51.4501, 9.0001}, Pair{0.5, 0.5, -33.9, 151.2},
-                        Pair{-45, -70, 40.7, -74.0}, Pair{10, 170, 10, -170}}) {
-    double mm = -1;
-    ASSERT_TRUE(GeographicDistanceMM(p.lat1, p.lon1, p.lat2, p.lon2, mm));
-    const double metres = GeodSolveMetres(p.lat1, p.lon1, p.lat2, p.lon2);
-    ASSERT_GT(metres, 0);
-    EXPECT_NEAR(mm, metres * 1000.0, 1.0) << p.lat2 << " " << p.lon2;
-  }
-  double mm = 5;
-  ASSERT_TRUE(GeographicDistanceMM(51.45, 9.0, 51.45, 9.0, mm));
-  EXPECT_NEAR(mm, 0.0, 1e-6);
-  mm = 5;
-  EXPECT_FALSE(GeographicDistanceMM(91, 9.0, 51.45, 9.0, mm));
-  EXPECT_FALSE(GeographicDistanceMM(51.45, 9.0, 51.45, 181, mm));
-  EXPECT_FALSE(GeographicDistanceMM(51.45, 9.0, std::nan(""), 9.0, mm));
-  EXPECT_EQ(mm, 5);
 }

@@ -43,7 +43,8 @@ TEST(ServiceDetailsTest, OnlyThePageLoadsAndOnlyWebLinksOpen) {
   SDetailsNavigation nav = DetailsNavigation(page, page);
   EXPECT_EQ(nav.result, 0);
   EXPECT_FALSE(nav.openURL);
-  // Another local file: neither loaded nor opened (the Part loaded every file:// address).
+  // Another local file: neither loaded nor opened (a page may not load any
+  // local file it names).
   nav = DetailsNavigation("file:///etc/passwd", page);
   EXPECT_EQ(nav.result, 1);
   EXPECT_FALSE(nav.openURL);

@@ -2,7 +2,9 @@
 // against PROJ's cs2cs and GeographicLib's own projection tools, the drawing
 // conversions, the unit scale and the EPSG facts.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <sstream>
 #include <tuple>
@@ -277,6 +279,42 @@ TEST_F(SpatialReferenceTest, CoordinateSystemConversionsOnAGeoreference) {
   ASSERT_TRUE(CCoordinateSystem::DocumentToLocal(georef, farPoint, local));
   EXPECT_NEAR(mm, std::hypot(local[0], local[1]) * 1000, 1);
   EXPECT_NEAR(mm, 5000000 / 1.0017, 1000);
+}
+
+// GeodSolve -i's distance in metres between two points.
+static double GeodSolveMetres(double lat1, double lon1, double lat2, double lon2) {
+  char command[200];
+  std::snprintf(command, sizeof command, "echo '%.12f %.12f %.12f %.12f' | GeodSolve -i -p 9", lat1, lon1, lat2, lon2);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
+  double azi1 = 0, azi2 = 0, s12 = -1;
+  if (!pipe || std::fscanf(pipe.get(), "%lf %lf %lf", &azi1, &azi2, &s12) != 3) return -1;
+  return s12;
+}
+
+// The ground distance the search dialog shows, through the document's
+// coordinate system, agrees with the geodesic within a millimetre; a point
+// that is no place gives no distance and leaves the answer alone.
+TEST_F(SpatialReferenceTest, GroundDistancesAgreeWithGeodSolveWithinAMillimetre) {
+  using ESRI::Data::CCoordinateSystem;
+  const CGeoRefData georef = Record({{"Function", "Default_UTM"}, {"Zone", "32"}, {"Hemisphere", "0"}}, 51.45, 9.0);
+  struct Pair { double lat1, lon1, lat2, lon2; };
+  for (const Pair& p : {Pair{51.45, 9.0, 48.2, 16.37}, Pair{51.45, 9.0, 51.4501, 9.0001}, Pair{50, 8, 52.5, 13.4},
+                        Pair{48.2, 16.37, 51.45, 9.0}}) {
+    const double center[2] = {p.lat1, p.lon1}, other[2] = {p.lat2, p.lon2};
+    double mm = -1;
+    ASSERT_TRUE(CCoordinateSystem::GeographicDistanceMM(georef, center, other, mm));
+    const double metres = GeodSolveMetres(p.lat1, p.lon1, p.lat2, p.lon2);
+    ASSERT_GT(metres, 0);
+    EXPECT_NEAR(mm, metres * 1000.0, 1.0) << p.lat2 << " " << p.lon2;
+  }
+  const double here[2] = {51.45, 9.0};
+  double mm = 5;
+  ASSERT_TRUE(CCoordinateSystem::GeographicDistanceMM(georef, here, here, mm));
+  EXPECT_NEAR(mm, 0.0, 1e-6);
+  mm = 5;
+  const double nowhere[2] = {std::nan(""), 9.0};
+  EXPECT_FALSE(CCoordinateSystem::GeographicDistanceMM(georef, here, nowhere, mm));
+  EXPECT_EQ(mm, 5);
 }
 
 // A frame with no minimum keeps its box and scale 1; one whose minimum is

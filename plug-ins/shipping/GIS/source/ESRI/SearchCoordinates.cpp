@@ -1,13 +1,8 @@
 #include "ESRI/SearchCoordinates.h"
 
 #include <cmath>
-#include <cstdio>
 #include <locale>
 #include <sstream>
-
-#include <memory>
-
-#include <ogr_spatialref.h>
 
 namespace ESRI {
 
@@ -62,27 +57,6 @@ std::vector<STypedCoordinate> TypedCoordinateResults(const std::string& text) {
   add(1, a, b);
   add(2, b, a);
   return out;
-}
-
-bool GeographicDistanceMM(double centerLat, double centerLon, double otherLat, double otherLon, double& millimetres) {
-  for (double lat : {centerLat, otherLat})
-    if (!std::isfinite(lat) || std::fabs(lat) > 90.0) return false;
-  for (double lon : {centerLon, otherLon})
-    if (!std::isfinite(lon) || std::fabs(lon) > 180.0) return false;
-  OGRSpatialReference geographic, local;
-  geographic.SetWellKnownGeogCS("WGS84");
-  geographic.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  char proj4[160];
-  std::snprintf(proj4, sizeof proj4, "+proj=aeqd +lat_0=%.15g +lon_0=%.15g +datum=WGS84 +units=m +no_defs", centerLat,
-                centerLon);
-  if (local.importFromProj4(proj4) != OGRERR_NONE) return false;
-  local.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  std::unique_ptr<OGRCoordinateTransformation> to(OGRCreateCoordinateTransformation(&geographic, &local));
-  if (!to) return false;
-  double x = otherLon, y = otherLat;
-  if (!to->Transform(1, &x, &y) || !std::isfinite(x) || !std::isfinite(y)) return false;
-  millimetres = std::hypot(x, y) * 1000.0;
-  return true;
 }
 
 }  // namespace ESRI

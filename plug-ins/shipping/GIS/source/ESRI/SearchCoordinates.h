@@ -19,16 +19,10 @@ struct STypedCoordinate {
   double longitude = 0;
 };
 // The results the dialog makes from a typed pair: (a, b) and (b, a), each
-// only when its latitude lies within ±90 and its longitude within ±180 (the
-// Part made both whatever the values); empty when the text is no pair or
-// neither order is a place, and the dialog then shows its message.
+// only when its latitude lies within ±90 and its longitude within ±180 (a
+// reading that is no place would become a wrong origin); empty when the text
+// is no pair or neither order is a place, and the dialog then shows its
+// message.
 std::vector<STypedCoordinate> TypedCoordinateResults(const std::string& text);
-
-// The distance the dialog shows from the reference location
-// (GeographicDistanceMM, on WGS 84): the other point taken into an azimuthal
-// equidistant projection centred at the reference, its distance from the
-// centre in millimetres. False (millimetres untouched) when a latitude lies
-// outside ±90, a longitude outside ±180, or the transformation fails.
-bool GeographicDistanceMM(double centerLat, double centerLon, double otherLat, double otherLon, double& millimetres);
 
 }  // namespace ESRI

@@ -8,8 +8,6 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "Data/GISConstants.h"
-#include "Data/ObjectTransformer.h"
-#include "Data/SpatialReference.h"
 #include "ESRI/DeviceLocation.h"
 #include "ESRI/SearchCoordinates.h"
 #include "ydfc/ui/YDControls.h"
@@ -133,23 +131,22 @@ void CESRIDlgSearchLocation::FillResultList(const std::vector<size_t>& select) {
 void CESRIDlgSearchLocation::ResolveReferenceLocation(bool alert, double latLon[2]) {
   latLon[0] = latLon[1] = 0;
   bool ok = true;
-  auto toGeographic = [&](const YDPoint2D& at) {
-    ::Data::CYDSpatialReference reference(fGeoRef);
-    ::Data::CYDObjectTransformer transformer(&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0);
-    YDPoint2D p = at;
-    if (!transformer.TransformPoint(p)) return false;
-    latLon[0] = p.y, latLon[1] = p.x;
-    return true;
-  };
   switch (fLocationMode) {
     case 1: {
-      // The view's centre in the drawing.
-      WorldRect view{};
-      JD_GetViewRect(gHostCallBack, &view);
-      ok = toGeographic(YDPoint2D((view.left + view.right) / 2, (view.top + view.bottom) / 2));
+      // The drawing point under the view's middle pixel, in the active
+      // layer's plane.
+      int32_t left = 0, top = 0, right = 0, bottom = 0;
+      gSDK->GetViewPixelRect(left, top, right, bottom);
+      WorldPt world{1e100, 1e100};
+      ok = gSDK->ViewPixelToWorld((left + right) / 2, (top + bottom) / 2, world);
+      if (ok) {
+        WorldPt layerPoint = world;
+        gSDK->WorldToLayerPoint(WorldPt3{world.x, world.y, 0}, layerPoint);
+        ok = Data::CCoordinateSystem::DocumentToGeographic(fGeoRef, YDPoint2D(layerPoint.x, layerPoint.y), latLon);
+      }
       break;
     }
-    case 2: ok = toGeographic(YDPoint2D(0, 0)); break;
+    case 2: ok = Data::CCoordinateSystem::DocumentToGeographic(fGeoRef, YDPoint2D(0, 0), latLon); break;
     case 3:
       if (!Cached().known) {
         double found[2] = {0, 0};
@@ -208,7 +205,8 @@ void CESRIDlgSearchLocation::Search(bool fresh) {
       const TXString unit = ::Data::ResourceText(kListUnits, metric ? 5 : 2);
       for (Data::SGeocodeResult& r : fResults) {
         double mm = 0;
-        if (!GeographicDistanceMM(reference[0], reference[1], r.latitude, r.longitude, mm)) continue;
+        const double place[2] = {r.latitude, r.longitude};
+        if (!Data::CCoordinateSystem::GeographicDistanceMM(fGeoRef, reference, place, mm)) continue;
         r.distance = mm / (metric ? 1000000.0 : 1609344.0);
         char text[96];
         std::snprintf(text, sizeof text, "%.2f %s", r.distance, unit.GetStdString().c_str());

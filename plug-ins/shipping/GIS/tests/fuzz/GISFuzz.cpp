@@ -26,6 +26,7 @@
 #include <gdal.h>
 #include <ogr_spatialref.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -204,10 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         body.find('\'') != std::string::npos)
       __builtin_trap();
     ESRI::DetailsNavigation(input, "file:///p/_Temp_Details.html");
-    for (const auto& r : ESRI::TypedCoordinateResults(input)) {
-      double mm = 0;
-      if (!ESRI::GeographicDistanceMM(r.latitude, r.longitude, 0.5, 0.5, mm) || !(mm >= 0)) __builtin_trap();
-    }
+    // A typed reading is a place or no result.
+    for (const auto& r : ESRI::TypedCoordinateResults(input))
+      if (!(std::fabs(r.latitude) <= 90 && std::fabs(r.longitude) <= 180)) __builtin_trap();
   }
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
       QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
