@@ -1680,6 +1680,43 @@ TEST_F(OnlineTest, TheSupportServiceDescribesAndSelectsMapServices) {
   EXPECT_FALSE(chosen.signedIn);
 }
 
+// A map picture of a drawing box through the support service, from the
+// loopback server: as wide as asked, or as wide as the box is on screen
+// when no width is asked; 1 when the image object was made, 0 for a box of
+// no size (nothing to ask for).
+TEST_F(OnlineTest, TheSupportServiceDownloadsAPictureOfABox) {
+  UseUtm32(51.45, 9.0);
+  Interface::CGISSupport service(nullptr);
+  Yardlow::Extension::SMapServiceDescription described;
+  ASSERT_EQ(service.GetDefaultMapService(described), 0);
+  WorldPt c1, c2;
+  c1.x = 0, c1.y = 0;
+  c2.x = 100000, c2.y = 50000;
+  struct Case {
+    int32_t asked;
+    int32_t pixels;
+    const char* size;
+  };
+  Run("view-pixels 800 500");
+  Run("view-world -50000 -31250 50000 31250");
+  for (const Case& c : {Case{200, 200, "size=200%2C100"}, Case{0, 800, "size=800%2C400"}}) {
+    SCOPED_TRACE(c.asked);
+    described.width = c.asked;
+    Yardlow::Extension::SMapImageResult result;
+    const size_t images = All(ydhost::kImageNode).size();
+    EXPECT_EQ(service.DownloadMapImage(nullptr, 0, c1, c2, described, result), 1) << out.str();
+    EXPECT_EQ(All(ydhost::kImageNode).size(), images + 1);
+    EXPECT_EQ(result.pixelWidth, c.pixels);
+    EXPECT_NEAR(result.width, 100000, 1e-6);
+    EXPECT_NEAR(result.height, 50000, 1e-6);
+    EXPECT_NE(Requests().find(c.size), std::string::npos) << Requests();
+  }
+  Yardlow::Extension::SMapImageResult none;
+  const size_t images = All(ydhost::kImageNode).size();
+  EXPECT_EQ(service.DownloadMapImage(nullptr, 0, c1, c1, described, none), 0);
+  EXPECT_EQ(All(ydhost::kImageNode).size(), images);
+}
+
 // OK with nothing chosen keeps the dialog open with its message; in server
 // mode the services sit under group rows of their folders ("Basemaps" for
 // "Basemaps/Elevation") and a group row chooses nothing; the service picked

@@ -250,6 +250,40 @@ TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothi
   violations.clear();
 }
 
+// The coordinate system's texts come from the first context layer, else
+// from the container being drawn into: the active layer with its own
+// system, or, while a group in it is edited, the document's.
+TEST_F(ServiceTest, SystemTextsComeFromTheFirstLayerOrTheCurrentContainer) {
+  Georeference(25832, 51.4, 7.0);
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  {
+    CGISSupport own(nullptr);
+    own.SetGISLayer(layer);
+    ASSERT_EQ(own.SetProjectionByEPSG(3857), 0);
+  }
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  ASSERT_NE(group, nullptr);
+  CGISSupport service(nullptr);
+  struct Case {
+    bool inGroup;
+    bool withLayer;
+    const char* wkt;
+    const char* proj4;
+  };
+  for (const Case& c : {Case{false, false, "Pseudo-Mercator", "+proj=merc"}, Case{true, false, "UTM zone 32N", "+proj=utm"},
+                        Case{true, true, "Pseudo-Mercator", "+proj=merc"}}) {
+    SCOPED_TRACE(testing::Message() << c.inGroup << c.withLayer);
+    service.SetGISLayer(c.withLayer ? layer : nullptr);
+    if (c.inGroup) ASSERT_TRUE(gSDK->EnterGroup(group));
+    TXString wkt, proj4;
+    EXPECT_EQ(service.GetProjectionWKT(false, wkt), 0);
+    EXPECT_EQ(service.GetProjectionProj4(false, proj4), 0);
+    if (c.inGroup) gSDK->ExitGroup();
+    EXPECT_NE(wkt.GetStdString().find(c.wkt), std::string::npos) << wkt.GetStdString();
+    EXPECT_NE(proj4.GetStdString().find(c.proj4), std::string::npos) << proj4.GetStdString();
+  }
+}
+
 TEST_F(ServiceTest, LongWKTIsRefused) {
   OGRSpatialReference crs;
   EXPECT_FALSE(Interface::ParseWKT(TXString(std::string(2000, 'x')), crs));

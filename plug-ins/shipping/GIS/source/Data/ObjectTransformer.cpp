@@ -47,15 +47,6 @@ bool IsMatrixPlaced(int16_t type) {
   }
 }
 
-bool IsContainer(int16_t type) {
-  switch (type) {
-    case 11: case 15: case 16: case 24: case 31: case 34: case 84: case 86:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A basis of unit rows with determinant 1 (within 1e-6 relative); else the
 // identity basis, offset so that the pivot still lands where the matrix took
 // it (keeping the offset of a scale about the pivot would shift an object by
@@ -276,7 +267,10 @@ bool CYDObjectTransformer::TransformPolygon(YDPolygon2D& polygon) {
       break;
     }
     YDPoint2D p(xs[i], ys[i]);
-    fTarget->CRSToDrawing(p, false);
+    if (!fTarget->CRSToDrawing(p, false)) {
+      result = false;
+      break;
+    }
     polygon.GetVertexAt(i) = YDPoint2D(p.x + offset.x, p.y + offset.y);
   }
   polygon.RecalcBounds();
@@ -298,7 +292,7 @@ bool CYDObjectTransformer::TransformPolygon3D(YDPolygon3D& polygon) {
   for (size_t i = 0; i < n; ++i) {
     if (!all && !ok[i]) return false;
     YDPoint3D p(xs[i], ys[i], zs[i]);
-    fTarget->CRSToDrawing3D(p, false);
+    if (!fTarget->CRSToDrawing3D(p, false)) return false;
     p.x += offset.x;
     p.y += offset.y;
     polygon.SetVertexAt(i, p);
@@ -344,7 +338,7 @@ YDTransformMatrix CYDObjectTransformer::GetLocalMatrix(const YDPoint2D& point) {
 }
 
 void CYDObjectTransformer::AddContainerObjects(KDObjectHandle container) {
-  if (!container || !IsContainer(TypeOf(container))) return;
+  if (!container || !YDFC::YDObjects::YDGroupObj::IsContainerObject(container)) return;
   for (KDObjectHandle h = JD_FirstMemberObject(gHostCallBack, container); h; h = JD_NextObject(gHostCallBack, h)) {
     if (TypeOf(h) == 0) break;
     KDObjectHandle parent = JD_GetParentObject(gHostCallBack, h);

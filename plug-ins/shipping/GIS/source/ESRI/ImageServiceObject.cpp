@@ -80,9 +80,8 @@ TXString RefusalText(const TXString& answer) {
   return answer;
 }
 
-// The width in view pixels of the rectangle two drawing points span: the
-// view's pixel size in the drawing read from two neighbouring pixels; 0
-// without a view.
+}  // namespace
+
 // The width on screen of the area two corners of the active layer's plane
 // span: each corner into document space, then into view pixels.
 int32_t ViewPixelSpan(const YDPoint2D& a, const YDPoint2D& b) {
@@ -98,6 +97,8 @@ int32_t ViewPixelSpan(const YDPoint2D& a, const YDPoint2D& b) {
   span.SetFromPoints(pa, pb);
   return span.Width();
 }
+
+namespace {
 
 void SetBoolProperty(KDObjectHandle h, int16_t property, bool value) {
   TaggedValueRecord r;

@@ -159,6 +159,9 @@ TXString EffectiveRenderFunction(const SGeoimageToolSettings& settings);
 // the settings take the chosen service, its raster functions and the one
 // the service's item names (possibly none).
 bool ChooseMapService(SGeoimageToolSettings& settings);
+// The width in view pixels of the area two corners (drawing coordinates of
+// the active layer) span; 0 without a view.
+int32_t ViewPixelSpan(const YDFC::Math::YDPoint2D& a, const YDFC::Math::YDPoint2D& b);
 
 class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault2DPoly_EventSink {
  public:

@@ -52,6 +52,8 @@ using YDFC::Math::YDPoint2D;
 namespace {
 
 constexpr size_t kMaxWKT = 2000;
+// The picture width without a view to measure the box on.
+constexpr int32_t kDefaultPixelWidth = 1024;
 
 bool IsLayer(KDObjectHandle h) { return h && YDFC::YDObjects::YDLayerObj::IsLayerObject(h); }
 
@@ -247,15 +249,20 @@ int32_t CGISSupport::SetProjectionParam(const TXString& name, const TXString& va
   return SetEach(force, [&](CGeoRefData& r) { r.SetParam(name, value); });
 }
 
+// The first context layer, else the container being drawn into (a group
+// being edited has no georeferencing of its own: the document's holds).
+KDObjectHandle CGISSupport::LayerOrCurrentContainer() const {
+  if (FirstLayer()) return FirstLayer();
+  return gSDK ? gSDK->GetCurrentContainer() : nullptr;
+}
+
 int32_t CGISSupport::GetProjectionWKT(bool esriStyle, TXString& out) {
-  KDObjectHandle layer = FirstLayer() ? FirstLayer() : JD_GetActiveLayer(gHostCallBack);
-  CYDSpatialReference reference(layer);
+  CYDSpatialReference reference(LayerOrCurrentContainer());
   return reference.ExportWKT(out, esriStyle) ? 0 : 1;
 }
 
 int32_t CGISSupport::GetProjectionProj4(bool esriStyle, TXString& out) {
-  KDObjectHandle layer = FirstLayer() ? FirstLayer() : JD_GetActiveLayer(gHostCallBack);
-  CYDSpatialReference reference(layer);
+  CYDSpatialReference reference(LayerOrCurrentContainer());
   return reference.ExportProj4(out, esriStyle) ? 0 : 1;
 }
 
@@ -957,35 +964,15 @@ int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, con
   const std::vector<YDPoint2D> area = {YDPoint2D(corner1.x, corner1.y), YDPoint2D(corner2.x, corner1.y),
                                        YDPoint2D(corner2.x, corner2.y), YDPoint2D(corner1.x, corner2.y)};
   const auto frame = ESRI::Data::CCoordinateSystem::GetAreaFrame(system.GetGeoRef().GetAngNorth(), rotation, area);
-  if (!(frame.length01 > 0) || !(frame.length03 > 0)) return 1;
-  YDPoint2D c1, c2;
-  if (!system.DocumentToCRS(frame.p0, frame.p2, c1, c2)) return 2;
-  TXString wkt;
-  int epsg = 0;
-  system.GetWKT(wkt);
-  system.GetEPSG(epsg);
-  const int32_t width = service.width > 0 ? service.width : 1024;
-  ESRI::Data::CWebContext context;
-  ESRI::Data::CExportWebMapTask task(&context);
-  task.SetImageSize(width, std::max(1, int32_t(width * frame.length03 / frame.length01)));
-  ESRI::Data::SMapAreaSource source;
-  source.corner1 = [c1] { return c1; };
-  source.corner2 = [c2] { return c2; };
-  source.wkt = [wkt] { return wkt; };
-  source.epsg = [epsg] { return epsg; };
-  KDObjectHandle image = task.CreateImageObject(ref, source, 72, service.renderFunction);
-  if (!image) return 1;
-  YDFC::YDObjects::YDBitmapObj bitmap(image);
-  bitmap.SetLeft(0);
-  bitmap.SetTop(0);
-  bitmap.SetWidth(frame.length01);
-  bitmap.SetHeight(frame.length03);
+  // No width asked for: as wide as the box is on screen now (the settings'
+  // default resolution without a view).
+  int32_t width = service.width > 0 ? service.width : ESRI::ViewPixelSpan(frame.p0, frame.p2);
+  if (width <= 0) width = kDefaultPixelWidth;
   const double a = -frame.angle * M_PI / 180.0;
   TransformMatrix m;
   m.mat[0][0] = std::cos(a), m.mat[0][1] = std::sin(a);
   m.mat[1][0] = -std::sin(a), m.mat[1][1] = std::cos(a);
   m.mat[3][0] = frame.p3.x, m.mat[3][1] = frame.p3.y;
-  bitmap.SetEntityMatrix(YDFC::Math::YDTransformMatrix(m));
   out = SMapImageResult();
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) out.matrix[r * 3 + c] = m.mat[r][c];
@@ -995,7 +982,31 @@ int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, con
   out.width = frame.length01;
   out.height = frame.length03;
   out.pixelWidth = width;
-  return 0;
+  // A box of no size has no picture.
+  if (!(frame.length01 > 0) || !(frame.length03 > 0)) return 0;
+  YDPoint2D c1, c2;
+  if (!system.DocumentToCRS(frame.p0, frame.p2, c1, c2)) return 0;
+  TXString wkt;
+  int epsg = 0;
+  system.GetWKT(wkt);
+  system.GetEPSG(epsg);
+  ESRI::Data::CWebContext context;
+  ESRI::Data::CExportWebMapTask task(&context);
+  task.SetImageSize(width, std::max(1, int32_t(width * frame.length03 / frame.length01)));
+  ESRI::Data::SMapAreaSource source;
+  source.corner1 = [c1] { return c1; };
+  source.corner2 = [c2] { return c2; };
+  source.wkt = [wkt] { return wkt; };
+  source.epsg = [epsg] { return epsg; };
+  KDObjectHandle image = task.CreateImageObject(ref, source, 72, service.renderFunction);
+  if (!image) return 0;
+  YDFC::YDObjects::YDBitmapObj bitmap(image);
+  bitmap.SetLeft(0);
+  bitmap.SetTop(0);
+  bitmap.SetWidth(frame.length01);
+  bitmap.SetHeight(frame.length03);
+  bitmap.SetEntityMatrix(YDFC::Math::YDTransformMatrix(m));
+  return 1;
 }
 
 }  // namespace Interface

@@ -69,8 +69,10 @@ class CGISSupport : public YCOMImpl<Yardlow::Extension::IGISSupport>, public Dat
                          bool keepCoordinates) override;
   // The map services: the default service of the settings, and a map
   // picture of a rectangle of the layer (corners in document coordinates)
-  // along the map grid, as an image object of the active document. The
-  // service selection belongs to the service dialog: nothing is chosen here.
+  // along the map grid, as an image object of the active document (1 when
+  // it was made, 0 when not or when the corners have no place in the
+  // coordinate system). The service selection belongs to the service
+  // dialog: nothing is chosen here.
   int32_t GetDefaultMapService(Yardlow::Extension::SMapServiceDescription& out) override;
   int32_t SelectMapService(Yardlow::Extension::SMapServiceDescription& service) override;
   int32_t DownloadMapImage(KDObjectHandle layer, double rotation, const WorldPt& corner1, const WorldPt& corner2,
@@ -86,6 +88,7 @@ class CGISSupport : public YCOMImpl<Yardlow::Extension::IGISSupport>, public Dat
 
  private:
   KDObjectHandle FirstLayer() const { return fLayers.empty() ? nullptr : fLayers.front(); }
+  KDObjectHandle LayerOrCurrentContainer() const;
   bool Stored() const { return Data::CGeoRefData::HasStoredGeoRef(FirstLayer()); }
   // A setter for the document (4 without a stored record) or every context
   // layer (2 without force or an own record), inside an undo event.

@@ -184,7 +184,11 @@ bool CGeoRefBase::CreateDialogLayout() {
 
 void CGeoRefBase::OnInitializeContent() {
   YDDialog::OnInitializeContent();
+  GetOriginControlIDs(fLatID, fLonID, fAngleID);
+  fUseOriginID = GetUseOriginControlID();
+  GetTransferModeControlIDs(fNoneID, fAllID, fMoveID);
   GetProjectionControlIDs(fIDs);
+  GetSavedCRSControlIDs(fLookUpID, fSaveID, fDeleteID);
   UpdateWKTText();
   FillProjectionList();
   OnProjectionSelected(-1);
@@ -192,22 +196,19 @@ void CGeoRefBase::OnInitializeContent() {
 
 void CGeoRefBase::OnDDXInitialize() {
   if (fCoordSysMode) return;
-  TControlID lat, lon, angle, none, all, move;
-  GetOriginControlIDs(lat, lon, angle);
   auto toText = [](double value, TXString& text) { text = NumberToText(value); };
   auto fromText = [](const TXString& text) { return TextToNumber(text); };
-  AddDDX_EditTextValue(lat, &fLat, toText, fromText);
-  AddDDX_EditTextValue(lon, &fLon, toText, fromText);
-  AddDDX_EditTextValue(angle, &fAngle, toText, fromText);
-  AddDDX_CheckGroupBox(GetUseOriginControlID(), &fUseOrigin);
-  GetTransferModeControlIDs(none, all, move);
-  AddDDX_RadioButton(none, &fTransferNone);
-  AddDDX_RadioButton(all, &fTransferAll);
-  AddDDX_RadioButton(move, &fTransferMove);
+  AddDDX_EditTextValue(fLatID, &fLat, toText, fromText);
+  AddDDX_EditTextValue(fLonID, &fLon, toText, fromText);
+  AddDDX_EditTextValue(fAngleID, &fAngle, toText, fromText);
+  AddDDX_CheckGroupBox(fUseOriginID, &fUseOrigin);
+  AddDDX_RadioButton(fNoneID, &fTransferNone);
+  AddDDX_RadioButton(fAllID, &fTransferAll);
+  AddDDX_RadioButton(fMoveID, &fTransferMove);
 }
 
 void CGeoRefBase::FillProjectionList() {
-  YDFC::YDUI::YDSearchablePulldownCtrl* list = GetSearchablePulldownCtrlByID(GetProjectionControlID());
+  YDFC::YDUI::YDSearchablePulldownCtrl* list = GetSearchablePulldownCtrlByID(fIDs.projection);
   if (list) list->ClearItems();
   fProjectionNames.clear();
   fProjectionKeys.clear();
@@ -237,7 +238,7 @@ void CGeoRefBase::FillProjectionList() {
 }
 
 int16_t CGeoRefBase::SelectedProjection() {
-  YDFC::YDUI::YDSearchablePulldownCtrl* list = GetSearchablePulldownCtrlByID(GetProjectionControlID());
+  YDFC::YDUI::YDSearchablePulldownCtrl* list = GetSearchablePulldownCtrlByID(fIDs.projection);
   if (!list) return fProjectionIndex;
   TXString key;
   list->GetSelectedItem(key);
@@ -440,9 +441,7 @@ void CGeoRefBase::OnUpdateUI() {
   size_t breaks = 0, secondBreak = 0;
   for (size_t i = 0; i < fProjectionNames.size(); ++i)
     if (fProjectionNames[i].IsEmpty() && ++breaks == 2) secondBreak = i;
-  TControlID look = -1, save = -1, remove = -1;
-  GetSavedCRSControlIDs(look, save, remove);
-  EnableControl(remove, breaks >= 2 && fProjectionIndex > int16_t(secondBreak));
+  EnableControl(fDeleteID, breaks >= 2 && fProjectionIndex > int16_t(secondBreak));
 }
 
 void CGeoRefBase::OnDefaultButtonEvent() {
@@ -541,7 +540,7 @@ void CGeoRefBase::DeleteSavedCRS() {
 }
 
 void CGeoRefBase::PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (controlID == GetProjectionControlID()) {
+  if (controlID == fIDs.projection) {
     OnProjectionSelected(controlID);
     return;
   }

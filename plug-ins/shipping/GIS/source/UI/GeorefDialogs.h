@@ -40,10 +40,9 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   virtual void GetOriginControlIDs(TControlID& lat, TControlID& lon, TControlID& angle) = 0;
   virtual TControlID GetUseOriginControlID() = 0;
   virtual void GetTransferModeControlIDs(TControlID& none, TControlID& all, TControlID& move) = 0;
-  virtual TControlID GetProjectionControlID() = 0;
   virtual void GetProjectionControlIDs(ProjectionControlIDs& ids) = 0;
-  virtual TControlID GetLookUpControlID() = 0;
   virtual void GetSavedCRSControlIDs(TControlID& lookUp, TControlID& save, TControlID& remove) = 0;
+  virtual TControlID GetProjectionListControlID() = 0;
 
   bool CreateDialogLayout() override;
   void OnInitializeContent() override;
@@ -111,7 +110,11 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   bool fRowDouble[4] = {false, false, false, false};
   bool fRowAngle[4] = {false, false, false, false};
   bool fTextShown = false;
+  // The derived dialog's control IDs, read when the content is initialised.
   ProjectionControlIDs fIDs;
+  TControlID fLatID = -1, fLonID = -1, fAngleID = -1, fUseOriginID = -1;
+  TControlID fNoneID = -1, fAllID = -1, fMoveID = -1;
+  TControlID fLookUpID = -1, fSaveID = -1, fDeleteID = -1;
 };
 
 class CDocGeorefDlg : public CGeoRefBase {
@@ -132,15 +135,14 @@ class CDocGeorefDlg : public CGeoRefBase {
   void GetTransferModeControlIDs(TControlID& none, TControlID& all, TControlID& move) override {
     none = 82, all = 83, move = 84;
   }
-  TControlID GetProjectionControlID() override { return 36; }
   void GetProjectionControlIDs(ProjectionControlIDs& ids) override {
     ids = {36, 37, 39, 40, {41, 49, 57, 65}, {42, 50, 58, 66}, {44, 52, 60, 68}, {46, 54, 62, 70}, {48, 56, 64, 72},
            75, 76};
   }
-  TControlID GetLookUpControlID() override { return 77; }
   void GetSavedCRSControlIDs(TControlID& lookUp, TControlID& save, TControlID& remove) override {
     lookUp = 77, save = 79, remove = 80;
   }
+  TControlID GetProjectionListControlID() override { return 36; }
 
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
@@ -195,15 +197,14 @@ class CLayerGeorefDlg : public CGeoRefBase {
   void GetTransferModeControlIDs(TControlID& none, TControlID& all, TControlID& move) override {
     none = 59, all = 60, move = 61;
   }
-  TControlID GetProjectionControlID() override { return 18; }
   void GetProjectionControlIDs(ProjectionControlIDs& ids) override {
     ids = {18, 19, 21, 22, {23, 31, 39, 47}, {24, 32, 40, 48}, {26, 34, 42, 50}, {28, 36, 44, 52}, {30, 38, 46, 54},
            56, 57};
   }
-  TControlID GetLookUpControlID() override { return 69; }
   void GetSavedCRSControlIDs(TControlID& lookUp, TControlID& save, TControlID& remove) override {
     lookUp = 69, save = 71, remove = 72;
   }
+  TControlID GetProjectionListControlID() override { return 18; }
 
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
