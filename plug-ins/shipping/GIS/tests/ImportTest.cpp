@@ -2,6 +2,7 @@
 // time: every geometry and field kind, the line split, sequential reading of
 // GeoPackage and the refusal of other than local paths.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <ogr_spatialref.h>
@@ -159,6 +160,68 @@ TEST_F(ImportTest, ARingOfMoreThanAnObjectHoldsBecomesAGroupOfPieces) {
   for (const auto* p : All(ydhost::kPolygonNode)) sizes.push_back(p->verts.size());
   std::sort(sizes.begin(), sizes.end());
   EXPECT_EQ(sizes, (std::vector<size_t>{4470, 32766, 32766}));
+}
+
+// A polygon whose first hole has more points than an object holds: the
+// result is a group of the exterior and the hole's pieces, and a later
+// small hole still goes into the exterior (a polyline with its hole), not
+// beside it.
+TEST_F(ImportTest, ASmallHoleAfterALongOneGoesIntoTheExterior) {
+  std::string longHole;
+  for (int i = 0; i < 40000; ++i)
+    longHole += (i ? "," : "") + std::string("[") + std::to_string(1 + i * 0.00002) + ",1]";
+  longHole += ",[1.8,1.5],[1,1]";
+  Import(Write("holes.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{},)"
+                                    R"("geometry":{"type":"Polygon","coordinates":[[[0,0],[4,0],[4,4],[0,4],[0,0]],[)" +
+                                        longHole + R"(],[[2,2],[3,2],[3,3],[2,3],[2,2]]]}}]})"));
+  auto groups = All(ydhost::kGroupNode);
+  ASSERT_EQ(groups.size(), 1u);
+  const ydhost::ObjectId group = groups[0]->id;
+  std::vector<ydhost::ObjectId> members = Doc().ListOf(group, ydhost::ListKind::Members);
+  size_t polylines = 0, pieces = 0;
+  for (ydhost::ObjectId m : members) {
+    const ydhost::Object* o = Doc().Find(m);
+    if (o->type == ydhost::kPolylineNode) {
+      ++polylines;
+      std::vector<ydhost::ObjectId> aux = Doc().ListOf(m, ydhost::ListKind::Aux);
+      ASSERT_EQ(aux.size(), 1u);
+      EXPECT_EQ(Doc().Find(aux[0])->type, ydhost::kPolylineNode);
+    } else if (o->type == ydhost::kPolygonNode && !o->closed) {
+      ++pieces;
+    }
+  }
+  EXPECT_EQ(polylines, 1u);
+  EXPECT_EQ(pieces, 2u);
+  EXPECT_EQ(members.size(), 3u);
+}
+
+// A file without a coordinate system, imported into a drawing without
+// georeferencing, keeps its coordinates times the document's unit factor
+// (a foot in a document counting feet and inches), after a note.
+TEST_F(ImportTest, AFileWithoutACoordinateSystemCountsInTheDocumentsUnit) {
+  std::string shp = Make("plain.shp", R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"N":1},"geometry":{"type":"Point","coordinates":[2,3]}}]})",
+                         "ESRI Shapefile");
+  std::filesystem::remove(folder / "plain.prj");
+  const struct {
+    double unitsPerInch, scale;
+  } cases[] = {{25.4, 1}, {1, 25.4}, {1.0 / 12, 304.8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unitsPerInch);
+    std::vector<uint8_t> bytes(sizeof(double));
+    std::memcpy(bytes.data(), &c.unitsPerInch, sizeof(double));
+    host.Doc().ChangeState().preferences[152] = bytes;
+    const size_t alerts = UI().Alerts().size();
+    Import(shp);
+    auto loci = All(ydhost::kLocusNode);
+    ASSERT_FALSE(loci.empty());
+    WorldPt at{};
+    JD_GetLocusPosition(gHostCallBack, ydhost::Document::HandleOf(loci.back()->id), &at);
+    EXPECT_NEAR(at.x, 2 * c.scale, 1e-9);
+    EXPECT_NEAR(at.y, 3 * c.scale, 1e-9);
+    ASSERT_EQ(UI().Alerts().size(), alerts + 1);
+    EXPECT_EQ(UI().Alerts().back().kind, "inform");
+  }
 }
 
 TEST_F(ImportTest, ShapefileAndGeoPackageFromOgr2ogrAgreeWithOgrinfo) {

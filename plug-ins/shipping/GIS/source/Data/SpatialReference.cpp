@@ -188,14 +188,15 @@ void CYDSpatialReference::PlaceOrigin() {
   fValid = true;
 }
 
+double CYDSpatialReference::DocumentUnitFactor() {
+  HostDocumentUnits units;
+  if (gSDK) gSDK->GetDocumentUnits(&units);
+  const double factor = units.unitLengthMM > 0 ? units.unitLengthMM : 1.0;
+  return units.unitKind == 2 ? factor * 12 : factor;
+}
+
 double CYDSpatialReference::GetScale() const {
-  if (!fCRS || fCRS->IsGeographic()) {
-    // A feet-and-inches document gives its factor per inch and counts feet.
-    HostDocumentUnits units;
-    if (gSDK) gSDK->GetDocumentUnits(&units);
-    const double factor = units.unitLengthMM > 0 ? units.unitLengthMM : 1.0;
-    return units.unitKind == 2 ? factor * 12 : factor;
-  }
+  if (!fCRS || fCRS->IsGeographic()) return DocumentUnitFactor();
   double scale = fCRS->GetLinearUnits() * 1000;
   // US survey feet are converted with the international foot: stored
   // drawings rely on that factor.

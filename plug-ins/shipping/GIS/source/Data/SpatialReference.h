@@ -58,6 +58,9 @@ class CYDSpatialReference : public CGeoRefData, public CGDALBase {
 
   // Millimetres per unit of the coordinate system.
   double GetScale() const;
+  // Millimetres per document unit, from the document's unit record: a
+  // feet-and-inches document gives its factor per inch and counts feet.
+  static double DocumentUnitFactor();
   // The code passed to GDAL for a state-plane "State" index and "Zone":
   // 0 outside the table.
   static int32_t StatePlaneCode(bool nad83, int32_t state, int32_t zone);

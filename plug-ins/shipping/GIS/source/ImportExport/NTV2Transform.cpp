@@ -419,8 +419,12 @@ void CNTV2Dlg::OnDefaultButtonEvent() {
       file && !fGridPath.IsEmpty() && file->Set(fGridPath) == kFilingOK)
     file->ExistsOnDisk(exists);
   if (exists && gSDK && CGeoRefData::IsLayerGeoreferenced(gSDK->GetCurrentContainer())) {
-    TXString wkt = EPSGWKT(fTargetCode, false);
-    if (wkt.IsEmpty()) {
+    TXString wkt;
+    OGRSpatialReference known;
+    if (fTargetCode >= 1 && fTargetCode < kCustomSource && known.importFromEPSG(fTargetCode) == OGRERR_NONE) {
+      // A target from the list or the look-up wins over the typed text.
+      if (!CYDSpatialReference(&known).ExportWKT(wkt, false)) wkt.Clear();
+    } else {
       OGRSpatialReference typed;
       std::string text = fTargetText.GetStdString(kTXEncodingUTF8);
       if (text.size() > kMaxTargetText - 1) text.resize(kMaxTargetText - 1);

@@ -439,10 +439,15 @@ OGRGeometry* COGRDataExporter::CreatePolygonGeometry(KDObjectHandle object) {
     case 21: {
       KDObjectHandle copy = gSDK->DuplicateObject(object);
       if (!copy) return nullptr;
-      // The copy's holes and records go; the holes are read from the original.
+      // Everything attached to the copy (holes, records) goes before the
+      // conversion; the holes are read from the original.
       std::vector<KDObjectHandle> attached;
-      YDPolygon2DObj(copy).GetHoles(attached);
-      for (KDObjectHandle hole : attached) gSDK->DeleteObject(hole, false);
+      for (KDObjectHandle aux = YDObject(copy).GetFirstAuxObject(); aux; aux = gSDK->GetNextObject(aux))
+        attached.push_back(aux);
+      for (KDObjectHandle aux : attached) {
+        YDObject(copy).DetachAuxObject(aux);
+        gSDK->DeleteObject(aux, false);
+      }
       YDPolygon2DObj converted(copy);
       converted.ConvertToPolygon();
       KDObjectHandle outline = converted.GetHandle();

@@ -9,7 +9,6 @@
 
 #include "CFormatString.h"
 #include "HostRoutines.h"
-#include "HostUnits.h"
 #include "ISDK.h"
 #include "RecordHandlers.h"
 #include "RecordObjects.h"
@@ -46,12 +45,6 @@ int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : 0
 bool IsPolygonLike2D(KDObjectHandle h) {
   int16_t t = TypeOf(h);
   return t == 3 || t == 5 || t == 21;
-}
-
-double DocumentUnitScale() {
-  HostUnitsRecord units;
-  JD_GetUnits(gHostCallBack, &units);
-  return units.unitLengthMM > 0 ? units.unitLengthMM : 1.0;
 }
 
 // The geometry kinds the importer makes objects of.
@@ -199,7 +192,7 @@ void COGRDataImporter::ImportLayer(OGRLayer* layer, bool addPlaneOrigin) {
     source->SetDrawingCoordinates(false);
     transformer = std::make_unique<CYDObjectTransformer>(source.get(), &target);
   } else {
-    fScale = DocumentUnitScale();
+    fScale = CYDSpatialReference::DocumentUnitFactor();
     JD_AlertInform(gHostCallBack, ResourceText(::Data::kListImporter, 3), ResourceText(::Data::kListImporter, 4),
                    false, TXString(), TXString(), TXString());
   }
@@ -211,7 +204,8 @@ void COGRDataImporter::ImportLayer(OGRLayer* layer, bool addPlaneOrigin) {
     OGRFeature::DestroyFeature(feature);
     if ((i + 1) % 10 == 0) bar.Advance(1);
   }
-  if (!first) ++fSkipped;  // a layer that counted features but delivered none
+  // Features the layer counted but did not deliver gave no object.
+  if (i < n) fSkipped += int32_t(n - i);
   bar.Finish();
   if (transformer) {
     if (addPlaneOrigin) {
@@ -336,7 +330,9 @@ KDObjectHandle COGRDataImporter::CreatePolygonObject(const OGRGeometry* geometry
   for (int k = 0; k < polygon->getNumInteriorRings(); ++k) {
     KDObjectHandle hole = CreateLine(polygon->getInteriorRing(k), threeD);
     if (!hole) continue;
-    if (!group && IsPolygonLike2D(exterior) && IsPolygonLike2D(hole)) {
+    if (IsPolygonLike2D(exterior) && IsPolygonLike2D(hole)) {
+      // Also when an earlier hole made a group: the exterior stands in it,
+      // and its polyline takes its place there.
       exterior = AsPolyline(exterior);
       hole = AsPolyline(hole);
       JD_AttachAuxObject(gHostCallBack, hole, exterior);
