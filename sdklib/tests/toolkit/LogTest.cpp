@@ -197,6 +197,72 @@ TEST_F(LogTest, FileLoggerAppendsStampedLinesOnFlush) {
   EXPECT_EQ(FileLines(file).size(), 6u);  // appended after the earlier runs
 }
 
+// Records how the logger hands its lines to the host's text-file service.
+class AppendRecorder final : public Yardlow::Filing::IStdFile {
+  using YDError = Yardlow::Filing::YDError;
+
+ public:
+  struct Append {
+    int32_t flag;
+    std::vector<std::string> lines;
+  };
+  std::vector<Append> appends;
+  std::vector<std::string> others;
+  uint32_t AddRef() override { return ++fCount; }
+  uint32_t Release() override { return fCount ? --fCount : 0; }
+  YDError AppendLines(Yardlow::Filing::IFileIdentifier* file, int32_t flag, const TXStringArray& lines) override {
+    Append a{flag, {}};
+    for (size_t i = 0; i < lines.GetSize(); ++i) a.lines.push_back(lines.GetAt(i).GetStdString());
+    appends.push_back(a);
+    return file ? 0 : 4;
+  }
+  YDError OpenRead(Yardlow::Filing::IFileIdentifier*, bool) override { return Other("OpenRead"); }
+  YDError OpenWrite(Yardlow::Filing::IFileIdentifier*, bool, bool) override { return Other("OpenWrite"); }
+  YDError OpenNewWrite(Yardlow::Filing::IFileIdentifier*) override { return Other("OpenNewWrite"); }
+  YDError Close() override { return Other("Close"); }
+  YDError GetEOF(bool&) override { return Other("GetEOF"); }
+  YDError WriteString(const TXString&, int32_t) override { return Other("WriteString"); }
+  YDError ReadBOM(int32_t&) override { return Other("ReadBOM"); }
+  YDError WriteUTF8Marker() override { return Other("WriteUTF8Marker"); }
+  YDError ReadStringLine(TXString&) override { return Other("ReadStringLine"); }
+  YDError WriteStringLine(const TXString&) override { return Other("WriteStringLine"); }
+  YDError WriteNewLine() override { return Other("WriteNewLine"); }
+
+ private:
+  YDError Other(const char* call) {
+    others.push_back(call);
+    return 0;
+  }
+  uint32_t fCount = 0;
+};
+
+TEST_F(LogTest, FlushHandsTheWholeListToTheHostInOneAppend) {
+  Folder(3);
+  AppendRecorder recorder;
+  host.AddFactory(IID_IStdFile, [&recorder]() -> IYDUnknown* {
+    recorder.AddRef();
+    return &recorder;
+  });
+  {
+    CGenericLogger logger(3, TXString("GeoOnlineLog.txt"));
+    ASSERT_TRUE(logger.HasFile());
+    logger.Flush();  // an empty list still goes to the host
+    logger.AddLine(TXString("one"));
+    logger.AddLine(TXString("two"));
+    logger.Flush();
+    logger.AddLine(TXString("three"));
+  }
+  ASSERT_EQ(recorder.appends.size(), 3u);
+  EXPECT_TRUE(recorder.appends[0].lines.empty());
+  ASSERT_EQ(recorder.appends[1].lines.size(), 2u);
+  EXPECT_TRUE(recorder.appends[1].lines[1].size() > 4 &&
+              recorder.appends[1].lines[1].compare(recorder.appends[1].lines[1].size() - 4, 4, " two") == 0)
+      << recorder.appends[1].lines[1];
+  ASSERT_EQ(recorder.appends[2].lines.size(), 1u);  // the destructor's flush
+  for (const AppendRecorder::Append& a : recorder.appends) EXPECT_EQ(a.flag, 0);
+  EXPECT_TRUE(recorder.others.empty()) << recorder.others.front();
+}
+
 TEST_F(LogTest, FileLoggerStaysInItsFolder) {
   std::filesystem::path folder = Folder(3);
   for (const char* name : {"../escape.txt", "sub/inner.txt", "..", "", "C:\\x.txt", "..\\up.txt"}) {

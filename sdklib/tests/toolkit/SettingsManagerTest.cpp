@@ -99,6 +99,7 @@ TEST_F(SettingsManagerTest, RenameAndDeleteApplyOnOK) {
   CSavedSettingsManager().ManageSets({TXString("Alpha"), TXString("Beta"), TXString("Gamma")}, rename, remove,
                                      {TXString("a"), TXString("b")}, TXString());
   EXPECT_EQ(buttons, (std::vector<bool>{false, true}));
+  EXPECT_GT(host.Log().Count("JD_Routine1092"), 0u);  // the buttons follow the host's selection answer
   EXPECT_EQ(secondColumn, std::vector<std::string>{"Value"});
   EXPECT_EQ(calls, (std::vector<std::string>{"delete Gamma", "rename Beta Gamma", "delete Alpha"}));
   // The replace question through the host's question, the delete questions

@@ -124,6 +124,7 @@ TEST_F(VariantTest, FromStringByKind) {
       {YDVariant(uint64_t(0)), "99999999999999999999999", "18446744073709551615"},
       {YDVariant(uint64_t(5)), "junk", "0"},
       {YDVariant(), "7", ""},
+      {YDVariant(YDVariant::kInt16), "-3", "65533"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -203,6 +204,14 @@ TEST_F(VariantTest, ArraysAreHeldAndFreedThroughTheHost) {
     EXPECT_EQ(copy.GetElementCount(), 0u);
     copy.AppendElement(YDVariant(1.0));
     EXPECT_EQ(copy.GetElementCount(), 1u);
+    YDVariant holder(TXString("a text that leaves its buffer"));
+    holder = array;  // the kept byte buffer is no element list
+    EXPECT_EQ(holder.GetType(), 8);
+    EXPECT_EQ(holder.GetElementCount(), 0u);
+    EXPECT_EQ(&holder.GetElement(0), &YDVariant::Empty());
+    holder.AppendElement(YDVariant(2.0));
+    ASSERT_EQ(holder.GetElementCount(), 1u);
+    EXPECT_DOUBLE_EQ(holder.GetElement(0).GetAsReal(), 2.0);
 
     YDVariant notArray(1.0);
     notArray.AppendElement(YDVariant(2.0));

@@ -33,7 +33,6 @@ enum PluginLibraryArgType : int16_t {
   kArgBoolOut = 17,
   kArgString = 18,
   kArgStringOut = 19,
-  kArgWord = 20,
   kArgWordOut = 21,
   kArgText = 22,
   kArgTextOut = 23,

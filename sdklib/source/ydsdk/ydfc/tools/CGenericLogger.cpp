@@ -84,11 +84,10 @@ void CGenericLogger::LogException(const std::exception& e) { AddLine(TXString("E
 void CGenericLogger::Flush() {
   std::lock_guard<std::mutex> lock(gLogFileMutex);
   if (fFile) {
-    YCOMPtr<Yardlow::Filing::IStdFile> out = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
-    if (out && out->OpenWrite(fFile.Get(), true, false) == 0) {
-      for (size_t i = 0; i < fLines.GetSize(); ++i) out->WriteStringLine(fLines.GetAt(i));
-      out->Close();
-    }
+    // One call appends the whole list (an empty one included), so lines of
+    // loggers sharing the file never interleave.
+    if (YCOMPtr<Yardlow::Filing::IStdFile> out = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile))
+      out->AppendLines(fFile.Get(), 0, fLines);
   }
   fLines.Clear();
 }

@@ -31,9 +31,11 @@ int FormatBounded(char (&buffer)[kLogTextMax + 1], const char* format, va_list a
   return n > kLogTextMax ? kLogTextMax : n;
 }
 
+// Built when the module is loaded; LogTypeName hands out copies.
+const TXString gLogTypeError("ERROR"), gLogTypeWarning("WARN"), gLogTypeInfo("INFO");
+
 const TXString& TypeName(int16_t type) {
-  static const TXString error("ERROR"), warning("WARN"), info("INFO");
-  return type == kLogTypeError ? error : type == kLogTypeWarning ? warning : info;
+  return type == kLogTypeError ? gLogTypeError : type == kLogTypeWarning ? gLogTypeWarning : gLogTypeInfo;
 }
 
 void AddHeader(LogRecord& record, int16_t type, const TXString& category) {

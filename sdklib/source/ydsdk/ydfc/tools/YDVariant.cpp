@@ -182,7 +182,12 @@ void YDVariant::StoreText(const char* bytes, uint64_t length) {
 void YDVariant::CopyFrom(const YDVariant& other) {
   fType = other.fType;
   if (other.fType == kArray) {
-    fSize = 0;  // an array copies without its elements
+    // An array copies without its elements. A byte buffer kept from an
+    // earlier value is not a list and must not be read as one.
+    HostFree(fData);
+    fData = nullptr;
+    fCapacity = 0;
+    fSize = 0;
     return;
   }
   if (other.fCapacity && other.fData) {
@@ -418,8 +423,9 @@ void YDVariant::SetFromString(const TXString& text) {
       break;
     }
     case kInt16: {
+      // The kind's own width is two bytes; one without a value yet takes it.
       int32_t v = text.atoi();
-      StoreKeepingWidth(&v, 4);
+      StoreKeepingWidth(&v, fSize == 0 ? 2 : 4);
       break;
     }
     case kText2: {

@@ -161,9 +161,9 @@ void CSavedSettingsManager::CManageSetsDefaultDlg::RefreshList() {
 
 void CSavedSettingsManager::CManageSetsDefaultDlg::OnUpdateUI() {
   YDDialog::OnUpdateUI();
-  std::vector<size_t> rows;
+  // The host's selection answer of the list: any non-zero answer counts.
   YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
-  bool selected = list && list->GetSelectedRows(rows);
+  bool selected = list && list->Get1092() != 0;
   EnableControl(kRename, selected);
   EnableControl(kDelete, selected);
 }
