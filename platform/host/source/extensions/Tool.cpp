@@ -233,6 +233,15 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
       auto* complete = dynamic_cast<ToolCompleteMessage*>(message);
       const size_t needed = kind == kDefaultToolPoint ? 1 : 2;
       if (!complete || state.points.size() < needed || tool.objectName.empty()) return 0;
+      // Like the host's own drawing, the new object is the selection.
+      const auto select = [&host](KDObjectHandle made) {
+        if (!made) return;
+        Document& doc = host.Doc();
+        for (ObjectId id = 0; id < doc.SlotCount(); ++id)
+          if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
+        doc.Change(Document::IdOf(made)).selected = true;
+        doc.NoteMaybeSelected(Document::IdOf(made));
+      };
       if (kind == kDefaultTool2DPoly) {
         // The polygon tool draws a path: a polyline through every click
         // becomes the path of a new object of the named type. Finished for
@@ -241,15 +250,8 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
           complete->fObject = int64_t(PlaceFreePolyline(state.points));
           return 0;
         }
-        // Like the host's own drawing, the new object is the selection.
         KDObjectHandle made = PlaceOnPath(tool.objectName, state.points);
-        if (made) {
-          Document& doc = host.Doc();
-          for (ObjectId id = 0; id < doc.SlotCount(); ++id)
-            if (const Object* o = doc.Find(id); o && o->selected) doc.Change(id).selected = false;
-          doc.Change(Document::IdOf(made)).selected = true;
-          doc.NoteMaybeSelected(Document::IdOf(made));
-        }
+        select(made);
         complete->fObject = int64_t(made);
         return 0;
       }
@@ -260,6 +262,8 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
         rotation = std::atan2(second.y - first.y, second.x - first.x) * 180 / M_PI;
       }
       KDObjectHandle made = fExtensions.PlaceParametric(tool.objectName, first, rotation);
+      // The point tool's object as well.
+      if (kind == kDefaultToolPoint) select(made);
       if (made && kind == kDefaultToolLine) {
         // The line tool's object ends at the second click, and is
         // recalculated with that end.

@@ -387,6 +387,10 @@ TEST_F(MapToolsTest, TheFirstStakeShowsTheDefaultsAndLandsAtTheClick) {
   const char* const kinds = "0000024";
   for (size_t i = 0; i < help.size(); ++i) EXPECT_EQ(help[i].back(), kinds[i]) << help[i];
   EXPECT_EQ(help[2].rfind("help \"No Map\"", 0), 0u) << help[2];
+  // The placement, options and elevation entries are the host's site-design
+  // texts of the stake tool.
+  EXPECT_EQ(help[0].rfind("help \"Single Stake Mode\" \"Places one stake at the clicked point.\"", 0), 0u) << help[0];
+  EXPECT_EQ(help[6].rfind("help \"Elevation\" \"The stakes' elevation", 0), 0u) << help[6];
   EXPECT_NEAR(stakes[0]->location.x, 40000, 1e-6);
   EXPECT_NEAR(stakes[0]->location.y, -30000, 1e-6);
   EXPECT_NEAR(stakes[0]->location.z, 250, 1e-6);
@@ -924,6 +928,9 @@ TEST_F(MapToolsTest, TheStakeOptionsEditTheToolsRecordOnly) {
   // Field 14 of the dialog is the object's fifth parameter, "CoordinatePrecA".
   Run({"dialog-script for ObjectDefaults set 14 0.000; ok", "modebar click 3"});
   EXPECT_EQ(precision(u"HRX_GISStakeTool", u"CoordinatePrecA"), "0.000");
+  // The step is named with the host's preferences words and the tool's title.
+  ASSERT_NE(doc.LastEvent(), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(doc.LastEvent()->name), "Preferences: Stake Tool");
   EXPECT_EQ(precision(u"Stake Object", u"CoordinatePrecA"), "0.00");
   Run({"dialog-script for ObjectDefaults set 14 0.0; cancel", "modebar click 3"});
   EXPECT_EQ(precision(u"HRX_GISStakeTool", u"CoordinatePrecA"), "0.000");

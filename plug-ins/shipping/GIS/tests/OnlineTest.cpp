@@ -1849,6 +1849,28 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   EXPECT_LT(o24, button);
 }
 
+// The dialog decodes its thumbnails with the one image object it asked the
+// host for when it was made, however often the highlighted entry changes.
+TEST_F(OnlineTest, TheSelectionDialogAsksForItsImageObjectOnce) {
+  using ESRI::UI::CESRIDlgSelService;
+  WritePortalConfiguration(kPortalConfiguration);
+  int asked = 0;
+  // A host without image objects: each thumbnail is a download error.
+  host.AddFactory(IID_IHostFileImage, [&asked]() -> IYDUnknown* {
+    ++asked;
+    return nullptr;
+  });
+  Run("dialog-script for SelectService lbselect 21 0; lbselect 21 2; lbselect 21 0; ok");
+  CESRIDlgSelService dialog{SServiceRef()};
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
+  EXPECT_EQ(asked, 1);
+  const std::string requests = Requests();
+  const size_t first = requests.find("/info/thumbnail/imagery.png");
+  ASSERT_NE(first, std::string::npos) << requests;
+  EXPECT_NE(requests.find("/info/thumbnail/imagery.png", first + 1), std::string::npos) << requests;
+}
+
 // The base map draws with the active layer's own georeference when it has
 // one that does not follow the document's: a copy owned by that layer; on
 // another layer again the document's, owned by the document.

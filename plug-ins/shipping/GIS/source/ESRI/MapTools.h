@@ -101,6 +101,13 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   int32_t OnOtherEvent(Yardlow::Extension::ToolMessage* message) override;
 
+  // The sink's own slot after the inherited ones: the mode's help text
+  // again; it answers 103.
+  virtual int32_t RefreshHelpText() {
+    UpdateHelpText();
+    return 103;
+  }
+
   double GetElevation() const { return fElevation; }
   CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
   int32_t GetPlacementMode() const { return fPlacementMode; }

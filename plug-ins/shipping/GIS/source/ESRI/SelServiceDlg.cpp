@@ -94,6 +94,7 @@ bool CESRIDlgSelService::IsErrorAnswer(const std::vector<char>& bytes) {
 
 CESRIDlgSelService::CESRIDlgSelService(const SServiceRef& current)
     : fPreview(kPreview), fSelection(current), fCatalogue(&fContext) {
+  fImage = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
   fContext.SetProgressCallback([this](bool, int64_t, int64_t, int64_t, int64_t) {
     if (!fProgressOpen) return true;
     fProgress.Increment(1);
@@ -336,14 +337,13 @@ void CESRIDlgSelService::ShowInfo(const SItemInfo* entry) {
     fPreview.SetMessage(Text("Info_NoImage"), 1);
     return;
   }
-  YCOMPtr<IHostFileImage> image = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
-  if (!image || image->LoadFromMemory(bytes.data(), bytes.size(), 0, 0) != 0) {
+  if (!fImage || fImage->LoadFromMemory(bytes.data(), bytes.size(), 0, 0) != 0) {
     fPreview.SetMessage(Text("Info_ErrDownloadImage"), 1);
     return;
   }
-  // The preview takes over one reference.
-  image->AddRef();
-  fPreview.SetImage(image.Get());
+  // The preview takes over one reference of the dialog's image object.
+  fImage->AddRef();
+  fPreview.SetImage(fImage.Get());
 }
 
 // The details page: the field's text escaped into "_Temp_Details.html"

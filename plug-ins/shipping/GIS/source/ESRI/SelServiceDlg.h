@@ -14,6 +14,7 @@
 #include "ESRI/ListServices.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/WebContext.h"
+#include "YCOMPtr.h"
 #include "ydfc/tools/CProgressDlg.h"
 #include "ydfc/ui/CStandardCtrlImagePreview.h"
 #include "ydfc/ui/YDDialog.h"
@@ -112,6 +113,8 @@ class CESRIDlgSelService : public YDFC::YDUI::YDDialog {
   SPage fPages[3];
   std::vector<Data::SServiceEntry> fServerServices;
   Data::SItemInfo fServiceDescription;
+  // Decodes the thumbnails for the preview; null when the host offers none.
+  YCOMPtr<IHostFileImage> fImage;
   YDFC::Tools::CProgressDlg fProgress;
   bool fProgressOpen = false;
 };

@@ -3,6 +3,7 @@
 // bar (absolute, or above the clicked Z); the stakes' label parameters come
 // from the tool's own defaults record "HRX_GISStakeTool" of the document.
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -68,6 +69,13 @@ TXString NumberText(double value) {
   return out;
 }
 
+// The mode-bar texts are the site-design module's, which the host ships:
+// its numbered list of the stake tool and its help texts.
+const char* const kStakeTexts = "Landscape/Strings/20310 *";
+const char* const kStakeHelp = "Landscape/Strings/HelpText.ydstrings";
+
+TXString StakeText(const char* key) { return TXResourceString(kStakeTexts, key, 0); }
+
 template <size_t N>
 void AddRadioGroup(int32_t choice, const char* const (&images)[N]) {
   TXStringArray list;
@@ -111,7 +119,7 @@ bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
   gSDK->AddModeBarButton(TXString("Yardlow/ModeViewBar/Options.png"), TXString(), 0);
   TXString elevation;
   gSDK->FormatNumberStyled(fElevation, 3, elevation);
-  gSDK->AddModeBarEditText(TXModuleStringResource("Landscape/Strings/20310 *", "17", 0), elevation, 0);
+  gSDK->AddModeBarEditText(StakeText("17"), elevation, 0);
   UpdateHelpText();
   // The help of the placement modes, the map modes, the options and the
   // elevation field, in the bar's order.
@@ -122,19 +130,23 @@ bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     const char* help;
     int16_t kind;
   };
-  const char* const kLandscape = "Landscape/Strings/20310 *";
-  const char* const kLandscapeHelp = "Landscape/Strings/HelpText.ydstrings";
-  const SHelp help[] = {{kLandscape, "3", kLandscapeHelp, "20311", 0},
-                        {kLandscape, "4", kLandscapeHelp, "20312", 0},
+  const SHelp help[] = {{kStakeTexts, "3", kStakeHelp, "20311", 0},
+                        {kStakeTexts, "4", kStakeHelp, "20312", 0},
                         {"ESRIExtension", "GeoLocToolMode_NoMapMode_Name", "ESRIExtension", "GeoLocToolMode_NoMapMode_Help", 0},
                         {"ESRIExtension", "GeoLocToolMode_MapMode_Name", "ESRIExtension", "GeoLocToolMode_MapMode_Help", 0},
                         {"ESRIExtension", "GeoLocToolMode_SatMode_Name", "ESRIExtension", "GeoLocToolMode_SatMode_Help", 0},
-                        {kLandscape, "12", kLandscapeHelp, "20313", 2},
-                        {kLandscape, "18", kLandscapeHelp, "20314", 4}};
+                        {kStakeTexts, "12", kStakeHelp, "20313", 2},
+                        {kStakeTexts, "18", kStakeHelp, "20314", 4}};
   Yardlow::SModeBarButtonHelp entries[std::size(help)];
+  // The map modes' texts are this module's own; the others are looked up
+  // by their resource paths.
+  const auto text = [](const char* file, const char* key) -> TXString {
+    if (std::strcmp(file, "ESRIExtension") == 0) return TXModuleStringResource(file, key, 0);
+    return TXResourceString(file, key, 0);
+  };
   for (size_t i = 0; i < std::size(help); ++i) {
-    entries[i].name = TXModuleStringResource(help[i].nameFile, help[i].name, 0);
-    entries[i].help = TXModuleStringResource(help[i].helpFile, help[i].help, 0);
+    entries[i].name = text(help[i].nameFile, help[i].name);
+    entries[i].help = text(help[i].helpFile, help[i].help);
     entries[i].kind = help[i].kind;
   }
   gSDK->SetModeBarHelpTexts(entries, int32_t(std::size(help)));
@@ -197,8 +209,7 @@ int32_t CExtGISStakeTool_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage
 }
 
 void CExtGISStakeTool_EventSink::UpdateHelpText() {
-  gSDK->SetToolHelpText(TXModuleStringResource("Landscape/Strings/20310 *", fPlacementMode == 0 ? "3" : "4", 0),
-                        TXString());
+  gSDK->SetToolHelpText(StakeText(fPlacementMode == 0 ? "3" : "4"), TXString());
 }
 
 void CExtGISStakeTool_EventSink::OnModeChanged(size_t group, size_t low, size_t high) {
@@ -244,7 +255,7 @@ int32_t CExtGISStakeTool_EventSink::OnGetStatus(IToolStatusProvider* provider) {
 
 void CExtGISStakeTool_EventSink::OnEvent100() {
   if (fPlacementMode == 1) {
-    const int64_t kind = 7;  // the host keeps this mode as a 64-bit number
+    const int16_t kind = 7;  // a 16-bit host variable
     gSDK->SetHostVariable(406, &kind);
   }
   YDToolDefaultPoint_EventSink::OnEvent100();
@@ -317,8 +328,9 @@ void CExtGISStakeTool_EventSink::SetStakeParameters(KDObjectHandle stake) {
 }
 
 void CExtGISStakeTool_EventSink::EditStakePreferences() {
-  const TXString undoName = TXModuleStringResource("Yardlow/Strings/2103 *", "84", 0) +
-                            TXModuleStringResource("Landscape/Strings/20300 *", "1", 0);
+  // The host's "Preferences: " words, then the stake tool's title.
+  const TXString undoName = TXIndexedResourceString(2103, 84, 0).GetText() +
+                            TXResourceString("Landscape/Strings/20300 *", "1", 0);
   JD_EndPreviousUndoEvent(gHostCallBack);
   gSDK->BeginUndoEvent(kUndoMode);
   KDObjectHandle tool = EnsureToolRecord();
@@ -353,19 +365,15 @@ void CExtGISStakeTool_EventSink::OnComplete() {
     }
     StoreObjectDefaultsInTool();
   }
-  uint8_t absolute = fAbsoluteElevation;
-  gSDK->GetHostVariable(476, &absolute);
-  fAbsoluteElevation = absolute;
+  // Absolute or relative as the host's elevation switch read at the last
+  // draw.
   if (fPlacementMode == 0) {
-    const YDPoint3D clicked = GetToolPoint3D(0, false);
     YDToolDefaultPoint_EventSink::OnComplete();
-    KDObjectHandle made = gSDK->GetFirstSelectedObject();
-    if (!made) made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
-    if (made) {
+    // The point tool selects the stake it placed.
+    if (KDObjectHandle made = gSDK->GetFirstSelectedObject()) {
       SetStakeParameters(made);
       TransformMatrix m{};
       gSDK->GetObjectMatrix(made, m);
-      (void)clicked;
       m.mat[3][2] = fAbsoluteElevation ? fElevation : m.mat[3][2] + fElevation;
       gSDK->SetObjectMatrix(made, m);
       gSDK->ResetObject(made);
