@@ -241,7 +241,7 @@ void CToolGeoLocate_EventSink::UpdateDataBarState() {
   WorldPt first{0, 0};
   gSDK->GetToolPoint(0, first);
   gSDK->SetHostVariable(400, &first);
-  const int64_t kind = 9;  // the host keeps this mode as a 64-bit number
+  const int16_t kind = 9;  // a 16-bit host variable
   gSDK->SetHostVariable(406, &kind);
 }
 

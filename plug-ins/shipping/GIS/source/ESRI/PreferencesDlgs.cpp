@@ -18,12 +18,7 @@ CESRIDlgLocateTool::CESRIDlgLocateTool(const SGeolocatePreferences& preferences)
       fFixedResolution(!preferences.autoResolution),
       fResolution(preferences.autoResolution ? ViewPixelWidth() : preferences.resolution) {
   SetSavedSettingsTag(TXString("GIS"), TXString("ESRIDlgLocateTool"));
-  const SServiceRef* services[3] = {&fPreferences.mapService, &fPreferences.searchService,
-                                    &fPreferences.satelliteService};
-  for (int i = 0; i < 3; ++i) {
-    fTexts[2 * i] = services[i]->GetURL();
-    fTexts[2 * i + 1] = services[i]->GetName();
-  }
+  ShowServices();
 }
 
 void CESRIDlgLocateTool::ShowServices() {
