@@ -11,13 +11,19 @@ namespace Threadle {
 
 using namespace Yardlow::Filing;
 
-TXString GetCommandLibraryPath() {
+TXString GetUserDataFolder() {
   YCOMPtr<IApplicationFolders> folders = QueryHost<IApplicationFolders>(IID_IApplicationFolders);
   YCOMPtr<IFolderIdentifier> folder = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
   TXString root;
   if (!folders || !folder || folders->GetStandardFolderInApplicationRoot(14, folder.Get()) != 0 ||
-      folder->GetFullPath(root) != 0 || root.IsEmpty())
+      folder->GetFullPath(root) != 0)
     return TXString();
+  return root;
+}
+
+TXString GetCommandLibraryPath() {
+  const TXString root = GetUserDataFolder();
+  if (root.IsEmpty()) return TXString();
   return root + ThreadleString("Threadle Folder") + TXString("\\") +
          ThreadleString("Threadle Command Library File Name");
 }

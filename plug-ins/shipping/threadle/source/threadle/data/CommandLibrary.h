@@ -8,7 +8,10 @@
 
 namespace Threadle {
 
-// The application folder of kind 14, the module's folder in it, the file.
+// The folder of the user's data (the application folder of kind 14), with
+// its trailing separator; empty when the host has none.
+TXString GetUserDataFolder();
+// The module's folder in the user's data folder, the file in it.
 TXString GetCommandLibraryPath();
 // Both take over the caller's reference to the identifier and point it at
 // the command library first.
