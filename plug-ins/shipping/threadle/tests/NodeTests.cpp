@@ -789,9 +789,7 @@ TEST_F(NodeTest, ContextMenuPerNodeKind) {
   auto choose = [&](int64_t id) {
     gSDK->DeselectAllObjects();
     gSDK->SetObjectSelected(number, true);
-    Yardlow::Extension::ObjectContextMenuEvent build(45, number);
-    build.fContextMenu = &menu;
-    ydhost::Extensions::Of(*host).SendParametric(number, build);
+    Session("context-menu number");
     Yardlow::Extension::ObjectContextMenuEvent run(46, number);
     run.fContextMenu = &menu;
     run.fReserved = id;
