@@ -227,10 +227,14 @@ void InstallObjectInteraction(Host& host) {
     InteractionState& state = State(*Host::Current());
     state.editedGroup = state.editedOwner = 0;
   });
+  // An item's id is its place in the menu, which the chosen-item message
+  // carries back.
   sdk.On<AddContextMenuItem>([](void*, const TXString& text, const TXString& command) {
     InteractionState& state = State(*Host::Current());
+    const int16_t id = int16_t(state.menu.size());
     state.menu.emplace_back(Text(text), Text(command));
     state.menuEnabled.push_back(true);
+    return id;
   });
   sdk.On<AddContextMenuEntry>(
       [](void*, const TXString& label, const TXString& command, const TXString&, bool enabled) {

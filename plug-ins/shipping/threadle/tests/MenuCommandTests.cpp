@@ -15,6 +15,7 @@
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/data/CommandLibrary.h"
+#include "HostServices.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -187,6 +188,29 @@ TEST_F(MenuCommandTest, AStoredCommandIsListedOnceAndRuns) {
   EXPECT_EQ(Items(), std::vector<std::string>{"FrameCmd"});
   Send(4);
   EXPECT_TRUE(Items().empty());
+}
+
+// The library is made as a new empty document saved under its path; the
+// user's document is the active one again afterwards.
+TEST_F(MenuCommandTest, TheLibraryIsMadeAsAnEmptyDocument) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  ASSERT_TRUE(number);
+  auto file = [] {
+    void* out = nullptr;
+    EXPECT_EQ(JD_YDQueryInterface(IID_IFileIdentifier, &out), 0);
+    return static_cast<Yardlow::Filing::IFileIdentifier*>(out);
+  };
+  ASSERT_FALSE(std::filesystem::exists(LibraryPath()));
+  EXPECT_FALSE(CommandLibraryFileExists(file()));
+  EXPECT_TRUE(CreateCommandLibraryFile(file()));
+  ASSERT_TRUE(std::filesystem::exists(LibraryPath()));
+  EXPECT_TRUE(CommandLibraryFileExists(file()));
+  ydhost::Document stored;
+  std::string error;
+  ASSERT_TRUE(ydhost::LoadLibraryFile(LibraryPath(), stored, error)) << error;
+  EXPECT_EQ(stored.FindNamed(u"number"), 0u);
+  EXPECT_EQ(Labelled("number"), number);
+  EXPECT_TRUE(IsNodeObject(number));
 }
 
 TEST_F(MenuCommandTest, ChoosingTheCommandRunsItsProgramOnTheDrawing) {

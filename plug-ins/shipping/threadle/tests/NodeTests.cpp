@@ -775,6 +775,30 @@ TEST_F(NodeTest, ContextMenuPerNodeKind) {
             "menu item 3 \"Save as Python Script\" (SaveThreadlePython)\nmenu item 4 \"Wrap Network\" (WrapThreadleScript)\n");
   Session("context-menu number 2");
   EXPECT_TRUE(YDFC::YDObjects::YDObject::IsSelected(Labelled("rect")));
+
+  // The host's ids, not the items' places, name the chosen command: a host
+  // that numbers its items from 200 on gets Select Network for id 202; the
+  // place 2 and the id of an item not offered choose nothing.
+  const auto* previous = host->SDK().Get<YDFC::SDKOps::AddContextMenuItem>();
+  ASSERT_TRUE(previous);
+  auto before = *previous;
+  host->SDK().On<YDFC::SDKOps::AddContextMenuItem>([before](void* menu, const TXString& text, const TXString& command) {
+    return int16_t(before(menu, text, command) + 200);
+  });
+  int menu = 0;
+  auto choose = [&](int64_t id) {
+    gSDK->DeselectAllObjects();
+    gSDK->SetObjectSelected(number, true);
+    Session("context-menu number");
+    Yardlow::Extension::ObjectContextMenuEvent run(46, number);
+    run.fContextMenu = &menu;
+    run.fReserved = id;
+    ydhost::Extensions::Of(*host).SendParametric(number, run);
+    return YDFC::YDObjects::YDObject::IsSelected(Labelled("rect"));
+  };
+  EXPECT_FALSE(choose(2));
+  EXPECT_FALSE(choose(9999));
+  EXPECT_TRUE(choose(202));
 }
 
 TEST_F(NodeTest, DocumentTextStaysData) {

@@ -16,6 +16,7 @@
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeParam.h"
 #include "threadle/controller/NodeRegeneration.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "threadle/data/ExceptionLogger.h"
 #include "threadle/data/ScriptText.h"
@@ -295,6 +296,37 @@ TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
   Session("tool-current 500 500");
   ydhost::Extensions::Of(*host).Tool().Send(moved);
   EXPECT_FALSE(sink->GetHoveredNode());
+  SetThreadleSetting("DebugLevel", TXString("0"));
+}
+
+// Only open polygons are wires: a straight line in the node that ends where
+// the wire's link ends is not taken for the wire.
+TEST_F(NodeToolTest, AStraightLineInANodeIsNoWire) {
+  SetThreadleSetting("DebugLevel", TXString("1"));
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  ASSERT_TRUE(PlaceNode("rect", 100, 0, "Rectangle.py"));
+  const YDFC::Math::YDPoint2D onWire = Wire("number", 0, "rect");
+  YDFC::Math::YDPoint2D end;
+  {
+    Data::CNodeDataAccessorContext scope;
+    Controller::CNodeParam node(number);
+    const auto& outputs = node.GetOutputPorts();
+    ASSERT_FALSE(outputs.empty() || outputs[0].links.empty());
+    end = YDFC::Math::YDPoint2D(outputs[0].links[0].endX, outputs[0].links[0].endY);
+  }
+  YDFC::YDObjects::YDLine2DObj line(end.x - 30, end.y + 30, end.x, end.y);
+  ASSERT_TRUE(KDObjectHandle(line));
+  JD_AddObjectToContainer(gHostCallBack, line, number);
+  Session("tool Threadle");
+  auto hover = [&](const YDFC::Math::YDPoint2D& p) {
+    Session("tool-current " + std::to_string(p.x) + " " + std::to_string(p.y));
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(*host).Tool().Send(moved);
+    return Sink()->GetHoveredNode();
+  };
+  EXPECT_FALSE(hover(YDFC::Math::YDPoint2D(end.x - 15, end.y + 15)));
+  // The wire itself is hovered.
+  EXPECT_EQ(hover(onWire), number);
   SetThreadleSetting("DebugLevel", TXString("0"));
 }
 

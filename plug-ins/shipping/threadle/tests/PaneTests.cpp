@@ -824,6 +824,9 @@ TEST_F(ObjectNodeTest, RenamingAnObjectNodeKeepsAtMost32Characters) {
   };
   rename("set 5 Gate; ok");
   EXPECT_EQ(Param(obj, "__ObjectLabel"), "Gate");
+  // The dialog keeps its place and size under the tag "SizeAndPosition".
+  TXString width;
+  EXPECT_TRUE(gSDK->GetSavedSetting(TXString("SizeAndPosition/Rename"), TXString("width"), width));
   rename("set 5 Other; cancel");
   EXPECT_EQ(Param(obj, "__ObjectLabel"), "Gate");
   const std::string longName(40, 'x');
@@ -902,10 +905,17 @@ TEST_F(PaneTest, AnObjectNodeStandsOnItsLayerAndDropsTheAttachedObject) {
   named["kept"] = kept;
   Session("attached-object frame kept");
   ASSERT_EQ(gSDK->GetParametricAttachedObject(wrapper), kept);
+  // The network's result as a node goes with its name.
+  KDObjectHandle result = JD_CreateLocus(gHostCallBack, WorldPt{9, 9});
+  gSDK->SetObjectName(result, TXString("FrameResult"));
+  ASSERT_EQ(gSDK->GetNamedObject(TXString("FrameResult")), result);
+  YDFC::YDObjects::YDParametricObj(wrapper).SetParamTextValue(TXString("LinkedObj"), TXString("FrameResult"));
   gSDK->DeselectAllObjects();
   gSDK->SetObjectSelected(wrapper, true);
   gSDK->SetObjectSelected(path, true);
   ASSERT_TRUE(Controller::ConvertToObjectNode(wrapper));
+  EXPECT_FALSE(host->Doc().IsValid(result));
+  EXPECT_EQ(Param(wrapper, "LinkedObj"), "");
   EXPECT_FALSE(host->Doc().IsValid(kept));
   EXPECT_EQ(gSDK->GetParametricAttachedObject(wrapper), nullptr);
   TransformMatrix matrix{};

@@ -273,6 +273,7 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
 }
 
 int32_t CThreadleNode_EventSink::OnInitProperties(int32_t objectType) {
+  Data::CNodeDataAccessorContext scope;
   const int16_t raised = 1;
   gSDK->SetHostVariable(kObjectInfoSetUpVariable, &raised);
   YCOMPtr<IExtendedProps> props = QueryHost<IExtendedProps>(IID_IExtendedProps);
@@ -317,6 +318,7 @@ int32_t CThreadleNode_EventSink::OnObjectEvent(Yardlow::Extension::ParametricMes
 
 int32_t CThreadleNode_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage*) {
   if (!gSDK) return 0;
+  Data::CNodeDataAccessorContext scope;
   const bool saved = gSDK->GetHostStateFlag();
   gSDK->SetHostStateFlag(false);
   Yardlow::Extension::IToolPreview* preview = nullptr;
@@ -328,7 +330,6 @@ int32_t CThreadleNode_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage
       int32_t counter = 0;
       bool wrapperSeen = false, nodeSeen = false;
     } walk{preview};
-    Data::CNodeDataAccessorContext scope;
     gSDK->ForEachObjectFn(0, [&walk](KDObjectHandle h) {
       if (!IsNodeObject(h)) return;
       if (IsWrapperNode(h)) {
@@ -346,7 +347,7 @@ int32_t CThreadleNode_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage
 }
 
 void CThreadleNode_EventSink::OnContextMenu45(void* menu) {
-  fCommands.clear();
+  fItemIds = MakeNoItems();
   if (!menu || !gSDK) return;
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
@@ -379,15 +380,26 @@ void CThreadleNode_EventSink::OnContextMenu45(void* menu) {
   };
   for (const Item& item : items) {
     if (!item.offered) continue;
-    gSDK->AddContextMenuItem(menu, ThreadleString(item.key), TXString(item.command));
-    fCommands.push_back(item.id);
+    fItemIds[size_t(item.id)] = gSDK->AddContextMenuItem(menu, ThreadleString(item.key), TXString(item.command));
   }
 }
 
 void CThreadleNode_EventSink::OnContextMenu46(Yardlow::Extension::ObjectContextMenuEvent* message) {
-  const int64_t item = message ? message->fReserved : -1;
-  if (item < 0 || size_t(item) >= fCommands.size()) return;
-  RunCommand(fCommands[size_t(item)]);
+  if (!message) return;
+  // A command that is not in the menu keeps kNoItem and is never chosen.
+  static constexpr NodeCommand kOrder[] = {
+      NodeCommand::EditScript, NodeCommand::EditDescription, NodeCommand::EditControlGeometry,
+      NodeCommand::Run,        NodeCommand::Select,          NodeCommand::Save,
+      NodeCommand::Wrap,       NodeCommand::ConvertToObject, NodeCommand::ConvertToWrapper,
+      NodeCommand::Unwrap,     NodeCommand::ConvertToMenuCommand, NodeCommand::Rename,
+  };
+  for (NodeCommand command : kOrder) {
+    const int16_t id = GetItemId(command);
+    if (id != kNoItem && message->fReserved == id) {
+      RunCommand(command);
+      return;
+    }
+  }
 }
 
 // The network's program in Export mode into a file the user chooses; a
@@ -511,6 +523,8 @@ void RenameObjectNode(KDObjectHandle node) {
   auto text = [](const char* key) { return TXString(TXModuleStringResource("DlgRenameThreadleObject", key, 1)); };
   YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("dialog_title"), text("kLabel"), current, 54, 1, text("ok_button"),
                                              text("cancel_button"));
+  // The dialog opens where and as large as the user left it last time.
+  dialog.SetSavedSettingsTag(TXString("SizeAndPosition"));
   if (dialog.RunDialogLayout(TXString("RenameThreadleObject")) != 1) return;
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("RenameThreadleObjectUndoEvent"));

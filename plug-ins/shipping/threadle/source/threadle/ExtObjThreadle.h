@@ -3,6 +3,8 @@
 // in their definition record and the providers they hand out.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <vector>
 
@@ -92,12 +94,19 @@ class CThreadleNode_EventSink : public YDFC::ExtensionSupport::YDParametric_Even
   void OnContextMenu45(void* menu) override;
   void OnContextMenu46(Yardlow::Extension::ObjectContextMenuEvent* message) override;
 
-  // The commands the last menu build offered, by item index.
-  const std::vector<NodeCommand>& GetMenuCommands() const { return fCommands; }
+  // The id the host gave a command's item in the last menu build; kNoItem
+  // while the command is not in the menu.
+  static constexpr int16_t kNoItem = 9999;
+  int16_t GetItemId(NodeCommand command) const { return fItemIds[size_t(command)]; }
   void RunCommand(NodeCommand command);
 
  private:
-  std::vector<NodeCommand> fCommands;
+  std::array<int16_t, 12> fItemIds = MakeNoItems();
+  static constexpr std::array<int16_t, 12> MakeNoItems() {
+    std::array<int16_t, 12> ids{};
+    for (int16_t& id : ids) id = kNoItem;
+    return ids;
+  }
 };
 
 }  // namespace Threadle

@@ -20,7 +20,6 @@
 #include "threadle/data/ScriptText.h"
 #include "threadle/ui/DlgDebugValue.h"
 #include "threadle/ui/DlgToolDialogs.h"
-#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
 namespace Threadle {
@@ -58,7 +57,6 @@ const ToolDefinitionByName kDefinition{
 
 constexpr int16_t kUndoMode = 21;
 constexpr int16_t kSymbolDefinitionType = 16;
-constexpr int16_t kLineType = 2;
 constexpr int16_t kPolygonType = 5;
 constexpr int16_t kPolylineType = 21;
 constexpr int32_t kNodeResourceType = 527;
@@ -231,36 +229,25 @@ void CThreadleNodeTool_EventSink::OnEvent101() {
   const YDTransformMatrix matrix = MatrixOf(node);
   const YDPoint2D local = matrix.InverseTransformPoint2D(at);
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(node); m; m = gSDK->GetNextObject(m)) {
-    // A wire is an open polygon, or a straight line from the port.
+    // A wire is an open polygon with at least one vertex.
     const int16_t type = gSDK->GetObjectType(m);
+    if (type != kPolygonType && type != kPolylineType) continue;
+    YDFC::YDObjects::YDPolygon2DObj wireObject(m);
+    if (wireObject.IsClosed() || wireObject.GetVertexCount() == 0) continue;
     YDPolygon2D wire, flat;
-    if (type == kLineType) {
-      YDFC::YDObjects::YDLine2DObj line(m);
-      wire.AddVertex(line.GetStartPoint());
-      wire.AddVertex(line.GetEndPoint());
-      wire.SetClosed(false);
-    } else if (type == kPolygonType || type == kPolylineType) {
-      YDFC::YDObjects::YDPolygon2DObj wireObject(m);
-      if (wireObject.IsClosed() || wireObject.GetVertexCount() == 0) continue;
-      wireObject.GetPolygon(wire);
-    } else {
-      continue;
-    }
+    wireObject.GetPolygon(wire);
     wire.FlattenCurves(flat, false, 8, 0.5, 5, nullptr, 0);
     if (flat.GetVertexCount() == 0 || !flat.IsPointOnBoundary(local, fPickTolerance)) continue;
-    // A curved wire stops at the input marker's edge, 0.15 of the base
-    // length left of the end its link keeps; a straight one reaches it.
+    // A wire stops at the input marker's edge, 0.15 of the base length left
+    // of the end its link keeps.
     const YDPoint2D last = flat.GetVertexAt(flat.GetVertexCount() - 1);
-    const YDPoint2D ends[] = {YDPoint2D(last.x + 0.15 * b, last.y), last};
+    const YDPoint2D end(last.x + 0.15 * b, last.y);
     Controller::CNodeParamRegeneration regen(node);
     regen.Regenerate(false, false);
     auto& outputs = regen.GetOutputPorts();
     for (size_t p = 0; p < outputs.size() && fHoveredPort < 0; ++p)
       for (const Data::SOutputLink& link : outputs[p].links) {
-        const YDPoint2D linkEnd(link.endX, link.endY);
-        const bool near =
-            std::any_of(std::begin(ends), std::end(ends), [&](const YDPoint2D& end) { return end.IsNear(linkEnd, 0.1); });
-        if (near) {
+        if (end.IsNear(YDPoint2D(link.endX, link.endY), 0.1)) {
           fHoveredPort = int64_t(p);
           fHoveredNode = node;
           break;

@@ -352,7 +352,10 @@ void CScriptExporter::ExportDocument(IFileIdentifier* file) {
     // Written whole; the result is not checked (a source that could not be
     // written is made again by the next export).
     YCOMPtr<IFileIdentifier> source = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
-    if (source && source->Set(sourcePath) == 0) WriteTextFile(source.Get(), replaced);
+    if (source && source->Set(sourcePath) == 0) {
+      source->AddRef();
+      WriteTextFile(source.Get(), replaced);
+    }
   }
   SaveAndClose(file);
 }

@@ -103,8 +103,8 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
     if (KDObjectHandle result = linked.IsEmpty() ? nullptr : gSDK->GetNamedObject(linked)) {
       gSDK->RecordObjectBeforeDelete(result);
       gSDK->DeleteObject(result, true);
+      param.SetParamTextValue(TXString("LinkedObj"), TXString());
     }
-    param.SetParamTextValue(TXString("LinkedObj"), TXString());
     // So does what the host kept beside the network node.
     if (KDObjectHandle attached = gSDK->GetParametricAttachedObject(node)) {
       gSDK->RecordObjectBeforeDelete(attached);
@@ -143,8 +143,10 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
     gSDK->SetObjectSelected(node, true);
   }
   const WorldCube after = CubeOf(node);
-  gSDK->MoveObject(node, Centre(before.minX, before.maxX) - Centre(after.minX, after.maxX),
-                   Centre(before.minY, before.maxY) - Centre(after.minY, after.maxY));
+  const double dx = Centre(before.minX, before.maxX) - Centre(after.minX, after.maxX);
+  const double dy = Centre(before.minY, before.maxY) - Centre(after.minY, after.maxY);
+  gSDK->RecordObjectOffset(node, dx, dy, 0);
+  gSDK->MoveObject(node, dx, dy);
   gSDK->EndUndoEvent();
   return true;
 }

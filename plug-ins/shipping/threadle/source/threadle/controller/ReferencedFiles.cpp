@@ -49,6 +49,7 @@ bool AskWrite() {
 }
 
 bool WriteOrTell(IFileIdentifier* file, const TXString& script) {
+  file->AddRef();
   if (WriteTextFile(file, script)) return true;
   AskOK("AlertCouldnotbeWritten");
   return false;
@@ -67,8 +68,11 @@ bool ReadTextFile(IFileIdentifier* file, TXString& text) {
 }
 
 bool WriteTextFile(IFileIdentifier* file, const TXString& text) {
+  if (!file) return false;
   const std::string bytes = text.GetStdString();
-  return WriteFileWhole(file, bytes.data(), bytes.size());
+  const bool written = WriteFileWhole(file, bytes.data(), bytes.size());
+  file->Release();
+  return written;
 }
 
 bool ReadReferencedFile(const TXString& script, TXString& text,

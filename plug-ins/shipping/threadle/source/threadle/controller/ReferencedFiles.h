@@ -17,7 +17,8 @@ namespace Threadle {
 
 // The file's whole text (UTF-8); the identifier's reference is taken over.
 bool ReadTextFile(Yardlow::Filing::IFileIdentifier* file, TXString& text);
-// The text written whole into the file, replacing it.
+// The text written whole into the file, replacing it; the identifier's
+// reference is taken over.
 bool WriteTextFile(Yardlow::Filing::IFileIdentifier* file, const TXString& text);
 
 // The file the record names read into text; the callback sees the file

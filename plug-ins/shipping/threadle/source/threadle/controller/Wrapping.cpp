@@ -275,6 +275,7 @@ bool UnwrapNetwork(KDObjectHandle wrapper) {
     member.GetEntityMatrix(matrix);
     const YDFC::Math::YDPoint3D offset = matrix.GetOffset();
     matrix.SetOffset(offset.x - cx + location.x, offset.y - cy + location.y, 0);
+    gSDK->RecordObjectBeforeChange(m);
     member.SetEntityMatrix(matrix);
     JD_ResetObject(gHostCallBack, m);
     if (IsNodeObject(m)) CNodeParam(m).ResetInputNodes();

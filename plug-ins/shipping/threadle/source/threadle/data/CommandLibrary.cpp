@@ -1,6 +1,8 @@
 #include "threadle/data/CommandLibrary.h"
 
 #include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "YCOMPtr.h"
 #include "threadle/data/HostQuery.h"
 #include "threadle/data/ModuleStrings.h"
@@ -9,13 +11,19 @@ namespace Threadle {
 
 using namespace Yardlow::Filing;
 
-TXString GetCommandLibraryPath() {
+TXString GetUserDataFolder() {
   YCOMPtr<IApplicationFolders> folders = QueryHost<IApplicationFolders>(IID_IApplicationFolders);
   YCOMPtr<IFolderIdentifier> folder = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
   TXString root;
   if (!folders || !folder || folders->GetStandardFolderInApplicationRoot(14, folder.Get()) != 0 ||
-      folder->GetFullPath(root) != 0 || root.IsEmpty())
+      folder->GetFullPath(root) != 0)
     return TXString();
+  return root;
+}
+
+TXString GetCommandLibraryPath() {
+  const TXString root = GetUserDataFolder();
+  if (root.IsEmpty()) return TXString();
   return root + ThreadleString("Threadle Folder") + TXString("\\") +
          ThreadleString("Threadle Command Library File Name");
 }
@@ -32,16 +40,26 @@ bool CommandLibraryFileExists(IFileIdentifier* file) {
 bool CreateCommandLibraryFile(IFileIdentifier* file) {
   if (!file) return false;
   const TXString path = GetCommandLibraryPath();
-  bool ready = false;
+  bool made = false;
   IFolderIdentifier* folder = nullptr;
-  if (!path.IsEmpty() && file->Set(path) == 0 && file->GetFolder(&folder) == 0 && folder) {
+  if (!path.IsEmpty() && file->Set(path) == 0) {
+    // The module's folder below the user's data may not be there yet.
+    if (file->GetFolder(&folder) == 0 && folder) {
+      bool exists = false;
+      if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
+      folder->Release();
+    }
+    // A new empty document saved under the library's name; closing it makes
+    // the user's document the active one again.
+    if (gSDK && gSDK->OpenDocumentPath(nullptr, false)) {
+      gSDK->SaveDocumentAs(file);
+      gSDK->CloseDocument();
+    }
     bool exists = false;
-    if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
-    ready = folder->ExistsOnDisk(exists) == 0 && exists;
-    folder->Release();
+    made = file->ExistsOnDisk(exists) == 0 && exists;
   }
   file->Release();
-  return ready;
+  return made;
 }
 
 }  // namespace Threadle

@@ -8,13 +8,16 @@
 
 namespace Threadle {
 
-// The application folder of kind 14, the module's folder in it, the file.
+// The folder of the user's data (the application folder of kind 14), with
+// its trailing separator; empty when the host has none.
+TXString GetUserDataFolder();
+// The module's folder in the user's data folder, the file in it.
 TXString GetCommandLibraryPath();
 // Both take over the caller's reference to the identifier and point it at
 // the command library first.
 bool CommandLibraryFileExists(Yardlow::Filing::IFileIdentifier* file);
-// The library is made by the first export into it; what is prepared here is
-// its folder. True when the folder is there.
+// Makes the library as a new empty document saved under its path (its folder
+// made first when missing); true when the file is there afterwards.
 bool CreateCommandLibraryFile(Yardlow::Filing::IFileIdentifier* file);
 
 }  // namespace Threadle
