@@ -75,8 +75,62 @@ class ToolOverlay final : public IToolOverlay {
 };
 ToolOverlay& Overlay() { return PartStateOf<ToolOverlay>(*Host::Current(), "services.tool-overlay"); }
 
+// The zoom of the view (host variable 500): screen pixels per drawing unit
+// across the view's width; none without a view.
+bool ViewZoom(double& zoom) {
+  int32_t width = 0, height = 0;
+  ViewPixelSize(width, height);
+  const WorldRect& r = Doc().State().viewRect;
+  if (width <= 0 || !(r.right > r.left)) return false;
+  zoom = double(width) / (r.right - r.left);
+  return std::isfinite(zoom);
+}
+// A new zoom keeps the view's centre and its proportions.
+bool SetViewZoom(double zoom) {
+  double now = 0;
+  if (!std::isfinite(zoom) || !(zoom > 0) || !ViewZoom(now)) return false;
+  WorldRect r = Doc().State().viewRect;
+  const double f = now / zoom;
+  const double cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  const double hw = (r.right - r.left) / 2 * f, hh = (r.top - r.bottom) / 2 * f;
+  if (!std::isfinite(hw) || !std::isfinite(hh)) return false;
+  r.left = cx - hw, r.right = cx + hw, r.bottom = cy - hh, r.top = cy + hh;
+  Doc().ChangeState().viewRect = r;
+  return true;
+}
+constexpr int16_t kZoomVariable = 500;
+
 void InstallBaseMapHost(Host& host) {
   SDKHandlers& sdk = host.SDK();
+  sdk.On<Op::GetViewCenter>([](WorldPt& out) {
+    const WorldRect& r = Doc().State().viewRect;
+    out = WorldPt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  });
+  sdk.On<Op::SetViewCenter>([](const WorldPt& c) {
+    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
+    WorldRect r = Doc().State().viewRect;
+    const double hw = (r.right - r.left) / 2, hh = (r.top - r.bottom) / 2;
+    r.left = c.x - hw, r.right = c.x + hw, r.bottom = c.y - hh, r.top = c.y + hh;
+    Doc().ChangeState().viewRect = r;
+  });
+  SDKHandlers::Handler<Op::GetHostVariable> getBefore;
+  if (const auto* previous = sdk.Get<Op::GetHostVariable>()) getBefore = *previous;
+  sdk.On<Op::GetHostVariable>([getBefore](int16_t number, void* value) {
+    if (number != kZoomVariable) return getBefore ? getBefore(number, value) : false;
+    double zoom = 0;
+    if (!value || !ViewZoom(zoom)) return false;
+    std::memcpy(value, &zoom, sizeof zoom);
+    return true;
+  });
+  SDKHandlers::Handler<Op::SetHostVariable> setBefore;
+  if (const auto* previous = sdk.Get<Op::SetHostVariable>()) setBefore = *previous;
+  sdk.On<Op::SetHostVariable>([setBefore](short number, const void* value) {
+    if (number != kZoomVariable) return setBefore ? setBefore(number, value) : false;
+    double zoom = 0;
+    if (!value) return false;
+    std::memcpy(&zoom, value, sizeof zoom);
+    return SetViewZoom(zoom);
+  });
   sdk.On<Op::ViewPixelToWorld>([](int32_t x, int32_t y, WorldPt& out) {
     int32_t width = 0, height = 0;
     ViewPixelSize(width, height);

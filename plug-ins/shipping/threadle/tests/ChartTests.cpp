@@ -928,7 +928,7 @@ TEST_F(ChartNodeTest, PlotItOutsideADocumentPlaceDrawsNothing) {
 namespace {
 
 // While a chart draws, the active layer is shown in view 6; what the drawing
-// did to the view (its place and, with it, its zoom) and to the layer (its
+// did to the view (its centre and its zoom) and to the layer (its
 // view settings, view and render mode) goes back at the end.
 TEST_F(ChartTest, TheViewAndTheLayerViewComeBackAfterTheChart) {
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
@@ -938,12 +938,12 @@ TEST_F(ChartTest, TheViewAndTheLayerViewComeBackAfterTheChart) {
   LayerViewSettings settings;
   for (uint8_t i = 0; i < 16; ++i) settings.bytes[i] = uint8_t(i * 7 + 1);
   gSDK->SetLayerViewSettings(settings, false);
-  const WorldRect before{-50, 40, 70, -20};
+  const WorldRect before{70, -50, -20, 40};
   JD_SetViewRect(gHostCallBack, before);
   {
     Controller::ChartViewState state;
     EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 6);
-    JD_SetViewRect(gHostCallBack, WorldRect{0, 10, 10, 0});
+    JD_SetViewRect(gHostCallBack, WorldRect{10, 0, 0, 10});
     gSDK->SetLayerViewSettings(LayerViewSettings{}, false);
     gSDK->SetLayerRenderMode(layer, 1, false, false);
   }
@@ -954,10 +954,10 @@ TEST_F(ChartTest, TheViewAndTheLayerViewComeBackAfterTheChart) {
   EXPECT_EQ(gSDK->GetLayerRenderMode(layer), 3);
   WorldRect after{};
   JD_GetViewRect(gHostCallBack, &after);
-  EXPECT_EQ(after.left, before.left);
-  EXPECT_EQ(after.top, before.top);
-  EXPECT_EQ(after.right, before.right);
-  EXPECT_EQ(after.bottom, before.bottom);
+  EXPECT_NEAR(after.left, before.left, 1e-9);
+  EXPECT_NEAR(after.top, before.top, 1e-9);
+  EXPECT_NEAR(after.right, before.right, 1e-9);
+  EXPECT_NEAR(after.bottom, before.bottom, 1e-9);
   EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 2);
 }
 

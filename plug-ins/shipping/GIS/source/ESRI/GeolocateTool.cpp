@@ -64,12 +64,18 @@ bool ToGeographic(const ::Data::CGeoRefData& data, const YDPoint2D& at, YDPoint2
   return transformer.TransformPoint(geo);
 }
 
-void ShiftView(const YDPoint2D& by) {
-  WorldRect r{};
-  JD_GetViewRect(gHostCallBack, &r);
-  r.left -= by.x, r.right -= by.x, r.top -= by.y, r.bottom -= by.y;
-  JD_SetViewRect(gHostCallBack, r);
+// The view's centre and its zoom (host variable 500).
+WorldPt ViewCenter() {
+  WorldPt c{1e100, 1e100};
+  gSDK->GetViewCenter(c);
+  return c;
 }
+double ViewZoom() {
+  double zoom = 0;
+  gSDK->GetHostVariable(500, &zoom);
+  return zoom;
+}
+void SetViewZoom(double zoom) { gSDK->SetHostVariable(500, &zoom); }
 
 // Where the georeferencing's origin lies in the drawing (0, 0 when unknown).
 YDPoint2D OriginInDrawing(Yardlow::Extension::IGISSupport* gis) {
@@ -358,7 +364,8 @@ void CToolGeoLocate_EventSink::OnComplete() {
     if (click) {
       fBaseMap.ResetOriginMarker();
       fBaseMap.ShiftImage(-p0.x, -p0.y, false);
-      ShiftView(p0);
+      const WorldPt c = ViewCenter();
+      gSDK->SetViewCenter(WorldPt{c.x - p0.x, c.y - p0.y});
     } else {
       fBaseMap.ShiftImage(p1.x - p0.x, p1.y - p0.y, true);
     }
@@ -383,10 +390,11 @@ void CToolGeoLocate_EventSink::OnComplete() {
   fBaseMap.Refresh(true);
 }
 
-// The found places in view: the view centred on their middle; two or more
-// fill a view widened by a quarter of their extent on each side.
+// The found places in view: the view centred on their middle; one place
+// keeps the zoom the search began with, two or more are zoomed out until
+// their extent widened by a quarter on each side fits the view.
 void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places,
-                                                 const WorldRect& keptView) {
+                                                 double keptZoom) {
   std::vector<YDPoint2D> points;
   for (const Yardlow::Extension::SGISCoord& c : places) {
     YDPoint2D p;
@@ -400,15 +408,17 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
     centre.x += p.x / double(points.size()), centre.y += p.y / double(points.size());
     left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
   }
-  WorldRect view = keptView;
-  double width = std::fabs(keptView.right - keptView.left), height = std::fabs(keptView.top - keptView.bottom);
-  if (points.size() >= 2 && width > 0 && height > 0) {
+  gSDK->SetViewCenter(WorldPt{centre.x, centre.y});
+  if (points.size() < 2) {
+    SetViewZoom(keptZoom);
+  } else {
+    WorldRect view{};
+    JD_GetViewRect(gHostCallBack, &view);
+    const double width = std::max(0.0, view.right - view.left), height = std::max(0.0, view.top - view.bottom);
     const double ratio = std::max((top - bottom) * 1.5 / height, (right - left) * 1.5 / width);
-    if (ratio > 0) width *= ratio, height *= ratio;
+    // Places on one spot, or a view of no size, leave the zoom alone.
+    if (std::isfinite(ratio) && ratio > 0) SetViewZoom(ViewZoom() / ratio);
   }
-  view.left = centre.x - width / 2, view.right = centre.x + width / 2;
-  view.bottom = centre.y - height / 2, view.top = centre.y + height / 2;
-  JD_SetViewRect(gHostCallBack, view);
   fBaseMap.RemoveLocationMarkers();
   for (const YDPoint2D& p : points) fBaseMap.AddLocationMarker(WorldPt{p.x, p.y});
   fBaseMap.PlaceLocationMarkers();
@@ -418,12 +428,12 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
 void CToolGeoLocate_EventSink::SearchLocation() {
   ReloadGeolocatePreferences();
   Data::CWebContext context;
-  WorldRect keptView{};
-  JD_GetViewRect(gHostCallBack, &keptView);
+  const WorldPt keptCentre = ViewCenter();
+  const double keptZoom = ViewZoom();
   const Data::CCoordinateSystem system{::Data::CGeoRefData()};
   UI::CESRIDlgSearchLocation dialog(&context, fPreferences.searchService, system);
   dialog.SetSelectionCallback(
-      [this, keptView](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptView); });
+      [this, keptZoom](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptZoom); });
   // The base map's pictures keep arriving while the dialog is open.
   dialog.SetTimerCallback([this] { fBaseMap.ProcessDownloads(); });
   dialog.SetSearchState(fSearchState);
@@ -448,23 +458,24 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     fBaseMap.RefreshGeoreference();
     fDataBar.ForgetGeoreference();
     // The found place is the origin now: the view centres on it.
-    WorldRect view = keptView;
-    const double w = (view.right - view.left) / 2, h = (view.top - view.bottom) / 2;
-    view.left = -w, view.right = w, view.bottom = -h, view.top = h;
-    JD_SetViewRect(gHostCallBack, view);
+    gSDK->SetViewCenter(WorldPt{0, 0});
     fBaseMap.Refresh(true);
     return;
   }
-  // Cancelled or nothing chosen: a view the shown places moved goes back,
-  // and its picture is asked for anew.
-  WorldRect now{};
-  JD_GetViewRect(gHostCallBack, &now);
+  // Cancelled or nothing chosen: a view the shown places moved or zoomed
+  // goes back, and its picture is asked for anew.
   using YDFC::Math::FineEqual;
-  if (FineEqual(now.left, keptView.left) && FineEqual(now.right, keptView.right) &&
-      FineEqual(now.top, keptView.top) && FineEqual(now.bottom, keptView.bottom))
-    return;
-  JD_SetViewRect(gHostCallBack, keptView);
-  fBaseMap.Refresh(true);
+  const WorldPt centre = ViewCenter();
+  bool refresh = false;
+  if (!FineEqual(centre.x, keptCentre.x) || !FineEqual(centre.y, keptCentre.y)) {
+    gSDK->SetViewCenter(keptCentre);
+    refresh = true;
+  }
+  if (ViewZoom() != keptZoom) {
+    SetViewZoom(keptZoom);
+    refresh = true;
+  }
+  if (refresh) fBaseMap.Refresh(true);
 }
 
 CToolGeoLocate::CToolGeoLocate(CallBackBlock* block) : YDExtensionTool(block, kTool) {}

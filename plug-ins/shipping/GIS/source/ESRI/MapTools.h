@@ -54,7 +54,7 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   void UpdateDataBarState();
   void SearchLocation();
   void EditGeolocatePreferences();
-  void ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places, const WorldRect& keptView);
+  void ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places, double keptZoom);
   bool LiveValues() const { return fMode != 1 || GetToolPointCount() < 2; }
 
   int32_t fMode = 0;     // 0 Locate, 1 Rotate

@@ -106,13 +106,11 @@ double Distance(const YDPoint2D& a, const YDPoint2D& b) { return std::hypot(b.x 
 // a chart draws.
 ChartViewState::ChartViewState() {
   if (!gSDK) return;
-  // The host fills what it has; the first two numbers stay "not set" when
-  // it has no view.
-  fRecord.view.top = fRecord.view.left = 1e100;
-  JD_GetViewRect(gHostCallBack, &fRecord.view);
+  // The centre stays "not set" when the host has no view.
+  gSDK->GetViewCenter(fRecord.centre);
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   if (layer) gSDK->GetLayerViewSettings(layer, fRecord.settings);
-  fHaveVariable500 = gSDK->GetHostVariable(500, fRecord.variable500);
+  fHaveVariable500 = gSDK->GetHostVariable(500, &fRecord.zoom);
   if (!layer) return;
   fHaveLayer = true;
   fProjection = gSDK->GetLayerProjection(layer);
@@ -122,11 +120,11 @@ ChartViewState::ChartViewState() {
 
 ChartViewState::~ChartViewState() {
   if (!gSDK) return;
-  // The view record (its place and its zoom) first, then the active layer's
-  // view settings, view and render mode. A view the host did not fill and
-  // variable 500 where the host did not give it are not written back.
-  if (fRecord.view.top != 1e100 || fRecord.view.left != 1e100) JD_SetViewRect(gHostCallBack, fRecord.view);
-  if (fHaveVariable500) gSDK->SetHostVariable(500, fRecord.variable500);
+  // The view record (its centre and its zoom) first, then the active layer's
+  // view settings, view and render mode. A centre the host did not fill and
+  // a zoom it did not give are not written back.
+  if (fRecord.centre.x != 1e100 || fRecord.centre.y != 1e100) gSDK->SetViewCenter(fRecord.centre);
+  if (fHaveVariable500) gSDK->SetHostVariable(500, &fRecord.zoom);
   if (!fHaveLayer) return;
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   if (!layer) return;

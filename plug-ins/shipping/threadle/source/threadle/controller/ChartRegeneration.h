@@ -60,12 +60,12 @@ class ChartViewState {
   ChartViewState& operator=(const ChartViewState&) = delete;
 
  private:
-  // The view and the layer's view settings with host variable 500, read and
-  // written back as one record.
+  // The view (its centre), the layer's view settings and the view's zoom
+  // (host variable 500), read and written back as one record.
   struct ViewRecord {
-    WorldRect view{};
+    WorldPt centre{1e100, 1e100};
     LayerViewSettings settings{};
-    uint8_t variable500[8] = {};
+    double zoom = 0;
   };
   ViewRecord fRecord{};
   int16_t fProjection = 0, fRenderMode = 0;
