@@ -25,6 +25,7 @@
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydhost/ChartSupport.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UI.h"
 
 using namespace Threadle;
@@ -324,6 +325,51 @@ TEST_F(ChartTest, AValueAxisHasElevenTicksAndTwentyTwoGridPointsAlsoHidden) {
                   return t;
                 }()));
     }
+  }
+}
+
+// Grid lines, slices and bars take their line style from the host's lookup
+// of the record's dash index, asked while the lookup is open, and their
+// weight as the record gives it; a host without the lookup draws the index
+// itself.
+TEST_F(ChartTest, LinesTakeTheHostsLineStyleOfTheRecordsDashIndex) {
+  for (bool hostLooksUp : {true, false}) {
+    int asked = 0, askedOutside = 0;
+    host->SDK().On<YDFC::SDKOps::ConvertFromShortValue>([&](int16_t v, int32_t& r) {
+      ++asked;
+      if (ydhost::ScreenRefresh().bracketDepth == 0) ++askedOutside;
+      if (!hostLooksUp) return false;
+      r = int32_t(v) + 40;
+      return true;
+    });
+    const int bracketsBefore = ydhost::ScreenRefresh().brackets;
+    const int32_t grid = hostLooksUp ? 43 : 3, inner = hostLooksUp ? 45 : 5;
+    for (const char* kind : {"Bar", "Pie"}) {
+      NodeChartData r = kind == std::string("Bar") ? Record("Bar", "BarChL1", {{TXString("a"), {2, 5}}})
+                                                   : Record("Pie", "PieChL1", {{TXString("a"), {2}}, {TXString("b"), {5}}});
+      r.showGridlines = r.showAxes = true;
+      r.GridLinesLineStyleDashIndex = 3, r.GridLinesLineWeight = 14;
+      r.InnerObjectsLineStyleDashIndex = 5, r.InnerObjectsLineWeight = 0;
+      auto chart = Draw(r);
+      const auto all = Members(chart->GetGroup());
+      size_t gridLines = 0;
+      for (const Drawn& d : OfType(all, {kLine}))
+        if (gSDK->GetLineStyle(d.h) == grid) {
+          ++gridLines;
+          EXPECT_EQ(YDFC::YDObjects::YDObjectAttr(d.h).GetPenPattern(), 14);
+        }
+      const auto shapes = OfType(all, {kind == std::string("Bar") ? kPolygon : kArc});
+      ASSERT_EQ(shapes.size(), 2u) << kind;
+      for (const Drawn& d : shapes) {
+        EXPECT_EQ(gSDK->GetLineStyle(d.h), inner) << kind;
+        EXPECT_EQ(YDFC::YDObjects::YDObjectAttr(d.h).GetPenPattern(), 0) << "a weight of 0 is the record's too";
+      }
+      EXPECT_EQ(gridLines, kind == std::string("Bar") ? 11u : 0u) << "the value axis's eleven grid lines";
+    }
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(askedOutside, 0) << "the lookup is asked only while it is open";
+    EXPECT_GT(ydhost::ScreenRefresh().brackets, bracketsBefore);
+    EXPECT_EQ(ydhost::ScreenRefresh().bracketDepth, 0) << "every lookup opened is closed";
   }
 }
 

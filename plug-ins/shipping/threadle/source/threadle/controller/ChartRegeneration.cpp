@@ -64,10 +64,10 @@ void PenColor(KDObjectHandle h, const CRGBColor& c) {
   attr.SetPenBackColor(c);
 }
 
-void LineAttributes(KDObjectHandle h, int32_t dashIndex, int16_t weight) {
+void LineAttributes(const LineStyleScope& styles, KDObjectHandle h, int32_t dashIndex, int16_t weight) {
   YDObjectAttr attr(h);
-  attr.SetLineStyle(LineStyleScope().GetLineStyle(dashIndex));
-  if (weight > 0) JD_SetLineWeight(gHostCallBack, h, weight);
+  attr.SetLineStyle(styles.GetLineStyle(dashIndex));
+  attr.SetPenPattern(weight);
 }
 
 void OnFrontPlane(KDObjectHandle h) {
@@ -180,6 +180,7 @@ double ChartAxis::GetCategoryWidth(size_t i) const {
 }
 
 void ChartAxis::Draw() {
+  const LineStyleScope styles;
   // The axis line; collapsed to the origin when it is not to show.
   YDLine2DObj line(start, end);
   if (KDObjectHandle h = line.GetHandle()) {
@@ -230,7 +231,7 @@ void ChartAxis::Draw() {
         YDLine2DObj grid(a, b);
         if (KDObjectHandle h = grid.GetHandle()) {
           YDObjectAttr(h).SetFillNone();
-          LineAttributes(h, gridDashIndex, gridLineWeight);
+          LineAttributes(styles, h, gridDashIndex, gridLineWeight);
           PenColor(h, gridColor);
           grid.AddToContainer(group);
         }
@@ -720,6 +721,7 @@ void CPieChartRegeneration::DrawLabels(const SChartDataRow& row, double fraction
 }
 
 void CPieChartRegeneration::DrawPie(bool half) {
+  const LineStyleScope styles;
   double sum = 0;
   SumFirstValues(sum);
   colors.SetCursor(0);
@@ -736,7 +738,7 @@ void CPieChartRegeneration::DrawPie(bool half) {
     slice.SetArcAngles(start, sweep);
     const CRGBColor c = colors.Next();
     YDObjectAttr(h).SetFillNone();
-    LineAttributes(h, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
+    LineAttributes(styles, h, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
     FillColor(h, c);
     slice.ResetObject();
     Add(h);
@@ -753,6 +755,7 @@ void CPieChartRegeneration::DrawPie(bool half) {
 }
 
 void CPieChartRegeneration::DrawRing(bool full) {
+  const LineStyleScope styles;
   double sum = 0;
   SumFirstValues(sum);
   colors.SetCursor(0);
@@ -787,7 +790,7 @@ void CPieChartRegeneration::DrawRing(bool full) {
     JD_SetPolyClosed(gHostCallBack, segment, true);
     const CRGBColor c = colors.Next();
     YDObjectAttr(segment).SetFillNone();
-    LineAttributes(segment, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
+    LineAttributes(styles, segment, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
     FillColor(segment, c);
     YDObjectAttr(segment).SetLineStyle(2);
     PenColor(segment, c);
@@ -795,7 +798,13 @@ void CPieChartRegeneration::DrawRing(bool full) {
     Add(segment);
     DrawLabels(row, fraction, inside, outside);
     if (IsChart3D(data)) {
-      KDObjectHandle profile = insideWrapper ? JD_DuplicateObject(gHostCallBack, segment) : segment;
+      // The body's profile is a polyline of the segment (of a copy inside a
+      // wrapper, whose plan keeps the flat segment), reset before it is
+      // extruded.
+      KDObjectHandle source = insideWrapper ? JD_DuplicateObject(gHostCallBack, segment) : segment;
+      KDObjectHandle profile = source ? JD_ConvertToPolyline(gHostCallBack, source, false) : nullptr;
+      if (source != segment && source) gSDK->DeleteObject(source, false);
+      if (profile) YDObject::ResetObject(profile);
       ExtrudeSlice(profile, c, data.depth, group);
     }
     start += sweep;
@@ -878,15 +887,16 @@ CLineChartRegeneration::CLineChartRegeneration(const NodeChartData& record) : CN
 
 namespace {
 
-void GridStyle(KDObjectHandle h, const NodeChartData& data, const CRGBColor& color) {
+void GridStyle(const LineStyleScope& styles, KDObjectHandle h, const NodeChartData& data, const CRGBColor& color) {
   YDObjectAttr(h).SetFillNone();
-  LineAttributes(h, data.GridLinesLineStyleDashIndex, data.GridLinesLineWeight);
+  LineAttributes(styles, h, data.GridLinesLineStyleDashIndex, data.GridLinesLineWeight);
   PenColor(h, color);
 }
 
 }  // namespace
 
 bool CLineChartRegeneration::Regenerate() {
+  const LineStyleScope styles;
   ChartViewState view;
   if (!CNodeChartRegeneration::Regenerate()) return false;
   usedColors.clear();
@@ -915,7 +925,7 @@ bool CLineChartRegeneration::Regenerate() {
       const YDPoint2D& a = grid[k];
       KDObjectHandle h = Polygon3D({YDPoint3D(a.x, origin.y, a.y), YDPoint3D(a.x, origin.y + data.depth, a.y)});
       if (!h) continue;
-      GridStyle(h, data, axisColor);
+      GridStyle(styles, h, data, axisColor);
       Add(h);
     }
   }
@@ -925,7 +935,7 @@ bool CLineChartRegeneration::Regenerate() {
       YDLine2DObj line(grid[k], grid[k + 1]);
       KDObjectHandle h = line.GetHandle();
       if (!h) continue;
-      GridStyle(h, data, axisColor);
+      GridStyle(styles, h, data, axisColor);
       OnFrontPlane(h);
       Add(h);
     }
@@ -946,7 +956,7 @@ bool CLineChartRegeneration::Regenerate() {
             for (const auto& line : {std::vector<YDPoint3D>{YDPoint3D(g, e, base), YDPoint3D(g, e, base + axisY.length)},
                                      std::vector<YDPoint3D>{YDPoint3D(g, e, base), YDPoint3D(g + axisX.length, e, base)}}) {
               if (KDObjectHandle h = Polygon3D(line)) {
-                GridStyle(h, data, axisColor);
+                GridStyle(styles, h, data, axisColor);
                 Add(h);
               }
             }
@@ -1016,7 +1026,7 @@ bool CLineChartRegeneration::Regenerate() {
       PenColor(series, c);
       YDObjectAttr(series).SetFillNone();
       YDObjectAttr(series).SetPenPattern(25);
-      LineAttributes(series, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
+      LineAttributes(styles, series, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
       if (is3D) YDObject::ResetObject(series);
       Add(series);
     }
@@ -1050,6 +1060,7 @@ double CBarChartRegeneration::GetLabelOffset(const YDTextBlockObj& text, int16_t
 }
 
 bool CBarChartRegeneration::Regenerate() {
+  const LineStyleScope styles;
   ChartViewState view;
   const double w = data.width;
   if (!CNodeChartRegeneration::Regenerate()) return false;
@@ -1090,7 +1101,7 @@ bool CBarChartRegeneration::Regenerate() {
     for (size_t k = 0; k + 1 < grid.size(); k += 2) {
       YDLine2DObj line(grid[k], grid[k + 1]);
       if (KDObjectHandle h = line.GetHandle()) {
-        GridStyle(h, data, axisColor);
+        GridStyle(styles, h, data, axisColor);
         OnFrontPlane(h);
         Add(h);
       }
@@ -1099,7 +1110,7 @@ bool CBarChartRegeneration::Regenerate() {
     for (size_t k = 0; k + 1 < grid.size(); k += 2) {
       const YDPoint2D& a = grid[k];
       if (KDObjectHandle h = Polygon3D({YDPoint3D(a.x, origin.y, a.y), YDPoint3D(a.x, origin.y + data.depth, a.y)})) {
-        GridStyle(h, data, axisColor);
+        GridStyle(styles, h, data, axisColor);
         Add(h);
       }
     }
@@ -1154,7 +1165,7 @@ bool CBarChartRegeneration::Regenerate() {
         bar.SetClosed(true);
         if (KDObjectHandle h = bar.GetHandle()) {
           YDObjectAttr(h).SetFillNone();
-          LineAttributes(h, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
+          LineAttributes(styles, h, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
           FillColor(h, c);
           Add(h);
         }
