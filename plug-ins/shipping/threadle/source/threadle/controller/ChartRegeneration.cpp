@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "threadle/data/ModuleStrings.h"
+#include "ydfc/math/HostBox2D.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDExtrudeObj.h"
@@ -503,14 +504,17 @@ YDPoint2D& CNodeChartRegeneration::GetTitlePosition(YDPoint2D& out, const YDText
   return out;
 }
 
-// The host gives a text's box corners clockwise from the top left; the
-// height runs down the right side, the width along the bottom.
+// The host gives a text's box corners top-left, top-right, bottom-left,
+// bottom-right: the height runs down the left side (corner 0 to 2), the
+// width along the bottom (corner 2 to 3). A box the host leaves unset
+// measures 0.
 double CNodeChartRegeneration::GetTextExtent(const YDTextBlockObj& text, int side) {
-  WorldPt corners[4];
-  text.GetTextBoxCorners(corners);
-  auto dist = [&](int a, int b) { return std::hypot(corners[b].x - corners[a].x, corners[b].y - corners[a].y); };
-  if (side == 0) return dist(1, 2);
-  if (side == 1) return dist(2, 3);
+  YDFC::Math::HostBox2D box;
+  YDFC::Math::HostBoxSetUnset(box);
+  text.GetTextBoxCorners(&box.p0);
+  auto dist = [](const WorldPt& a, const WorldPt& b) { return std::hypot(b.x - a.x, b.y - a.y); };
+  if (side == 0) return dist(box.p0, box.p2);
+  if (side == 1) return dist(box.p2, box.p3);
   return 0;
 }
 
@@ -1044,9 +1048,11 @@ int CBarChartRegeneration::GetBarLayout() const { return data.layout.EqualNoCase
 
 double CBarChartRegeneration::GetLabelOffset(const YDTextBlockObj& text, int16_t position) {
   const double h = GetTextExtent(text, 0);
-  WorldPt corners[4];
-  text.GetTextBoxCorners(corners);
-  const double a = text.GetTextOrigin().y - (corners[2].y + corners[3].y) / 2;
+  YDFC::Math::HostBox2D box;
+  YDFC::Math::HostBoxSetUnset(box);
+  text.GetTextBoxCorners(&box.p0);
+  // The lower edge: the mean of the two bottom corners.
+  const double a = HostBoxIsUnset(box) ? 0 : text.GetTextOrigin().y - (box.p2.y + box.p3.y) / 2;
   const int16_t alignment = text.GetVerticalAlignment();
   const bool above = position == 0;
   switch (alignment) {
