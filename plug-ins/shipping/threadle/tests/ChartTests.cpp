@@ -491,6 +491,18 @@ TEST_F(ChartTest, ThreeDimensionalPieSlicesStandAsBodiesOfTheDepth) {
   const BPolygon profile = Outline(body.GetProfileHandle());
   EXPECT_NEAR(bg::area(profile), 0.75 * M_PI * 100 * 100, 0.01 * M_PI * 100 * 100);
   EXPECT_TRUE(SameColor(FillOf(bodies[1].h), 0, 255, 255));
+  // A ring's body stands on a polyline of its segment: three quarters of the
+  // ring between half the radius and the radius.
+  r.layout = ThreadleString("PieChL3");
+  auto ring = Draw(r);
+  const auto rings = OfType(Members(ring->GetGroup()), {kExtrude});
+  ASSERT_EQ(rings.size(), 2u);
+  YDFC::YDObjects::YDExtrudeObj ringBody(rings[1].h);
+  EXPECT_NEAR(ringBody.GetHeight(), 50, 1e-12);
+  EXPECT_EQ(gSDK->GetObjectType(ringBody.GetProfileHandle()), kPolyline);
+  EXPECT_NEAR(bg::area(Outline(ringBody.GetProfileHandle())), 0.75 * M_PI * (100 * 100 - 50 * 50),
+              0.01 * M_PI * 100 * 100);
+  EXPECT_TRUE(SameColor(FillOf(rings[1].h), 0, 255, 255));
 }
 
 TEST_F(ChartTest, ThePolygonOperationSubtractsTheSecondFromTheFirst) {
