@@ -380,6 +380,34 @@ TEST_F(ChartTest, ClusteredCategoryLabelsSitUnderTheirBarGroups) {
   for (int i = 0; i < 3; ++i) axis.AddRowValueCount(2);
   const double barWidth = (800 - 6 * 0.8 - 3 * 8) / 6;
   EXPECT_NEAR(axis.GetCategoryWidth(0), 0.8 + 2 * barWidth + 8, 1e-9);
+  // Drawn: a clustered "Bar" chart centres each label under its group; a
+  // type stored as "bar" places them the plain way, half a slot in; in 3D
+  // the grid stands as one wall line per category and one at the end, in
+  // the grid colour.
+  for (const char* type : {"Bar", "bar"}) {
+    KDObjectHandle group = gSDK->CreateGroup();
+    ChartAxis drawn(0, group, true, true, true, -1, CRGBColor(0, 0, 255), 0, 0);
+    for (const char* l : {"a", "b", "c"}) drawn.AddLabel(TXString(l));
+    for (int i = 0; i < 3; ++i) drawn.AddRowValueCount(2);
+    drawn.SetEndPoints(YDPoint2D(0, 0), YDPoint2D(800, 0));
+    drawn.SetShowLabels(true);
+    drawn.SetGridDepth(150);
+    drawn.SetChartTypeAndLayout(TXString(type), ThreadleString("BarChL1"));
+    drawn.Draw();
+    const auto all = Members(group);
+    const auto texts = OfType(all, {kText});
+    ASSERT_EQ(texts.size(), 3u) << type;
+    const double g = drawn.GetCategoryWidth(0);
+    for (size_t i = 0; i < 3; ++i) {
+      const YDPoint2D at = YDFC::YDObjects::YDTextBlockObj(texts[i].h).GetTextOrigin();
+      const double want = type == std::string("Bar") ? g * (double(i) + 0.5) : double(i) * 800 / 3 - 8 + 800.0 / 6;
+      EXPECT_NEAR(at.x, want, 1e-9) << type << i;
+      EXPECT_NEAR(at.y, -8, 1e-9) << "two hundredths of the length below";
+    }
+    const auto walls = OfType(all, {25});
+    ASSERT_EQ(walls.size(), 4u) << type;
+    for (const Drawn& w : walls) EXPECT_TRUE(SameColor(PenOf(w.h), 0, 0, 255));
+  }
 }
 
 // ---------------------------------------------------------------------------
