@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ToolsFixture.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/tools/FindObjectAtPoint.h"
 #include "ydhost/Document.h"
 
@@ -95,6 +96,36 @@ TEST_F(FindObjectAtPointTest, ARectangleIsHitInsideItsTurnedOutlineAlone) {
   bool in3D = true;
   EXPECT_EQ(Hits(YDPoint3D(50, 10, 0), 1, in3D), 0u);
   EXPECT_EQ(Hits(YDPoint3D(20, 10, 0), 1, in3D), 0u);
+}
+
+// A text is hit anywhere inside its box: the host hands its corners
+// top-left, top-right, bottom-left, bottom-right, and the outline goes round
+// them, so a point beside the middle of either short side is inside.
+TEST_F(FindObjectAtPointTest, ATextIsHitAnywhereInsideItsBox) {
+  SetView(6);
+  WorldPt c[4];
+  InModule([&] {
+    YDFC::YDObjects::YDTextBlockObj text(TXString("A wide label"), YDFC::Math::YDPoint2D(0, 0));
+    for (WorldPt& p : c) p.x = p.y = 1e100;
+    text.GetTextBoxCorners(c);
+    return 0;
+  });
+  ASSERT_NE(c[0].x, 1e100);
+  EXPECT_DOUBLE_EQ(c[0].x, c[2].x) << "corner 2 lies below corner 0";
+  EXPECT_GT(c[0].y, c[2].y);
+  EXPECT_DOUBLE_EQ(c[2].y, c[3].y) << "corners 2 and 3 run along the bottom";
+  const double left = c[0].x, right = c[1].x, mid = (c[0].y + c[2].y) / 2, w = right - left;
+  ASSERT_GT(w, 0);
+  struct Case {
+    double x, y;
+    size_t hits;
+  };
+  for (const Case& k : {Case{left + 0.05 * w, mid, 1}, Case{right - 0.05 * w, mid, 1}, Case{(left + right) / 2, mid, 1},
+                        Case{left - 0.5 * w, mid, 0}, Case{right + 0.5 * w, mid, 0}}) {
+    SCOPED_TRACE(std::to_string(k.x) + " " + std::to_string(k.y));
+    bool in3D = true;
+    EXPECT_EQ(Hits(YDPoint3D(k.x, k.y, 0), 1e-6 * w, in3D), k.hits);
+  }
 }
 
 }  // namespace

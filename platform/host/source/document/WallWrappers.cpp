@@ -211,16 +211,17 @@ void InstallTexts(SDKHandlers& sdk) {
     TextRun run = d.runs.empty() ? d.defaults : d.runs[std::min(at, d.runs.size() - 1)];
     d.runs.insert(d.runs.begin() + long(std::min(at, d.runs.size())), size_t(count), run);
   });
-  // The box corners from the text's bounds: top-left, top-right,
-  // bottom-right, bottom-left.
+  // The box corners from the text's bounds in the host's point order:
+  // top-left, top-right, bottom-left, bottom-right (corner 0 above corner 2,
+  // corners 2 and 3 along the bottom).
   sdk.On<GetTextBoxCorners>([](KDObjectHandle h, WorldPt* corners) {
     Object* t = ObjOf(h, {kTextNode});
     WorldRect b;
     if (!t || !corners || !geom::Bounds(Doc(), *t, b)) return;
     corners[0].x = b.left, corners[0].y = b.top;
     corners[1].x = b.right, corners[1].y = b.top;
-    corners[2].x = b.right, corners[2].y = b.bottom;
-    corners[3].x = b.left, corners[3].y = b.bottom;
+    corners[2].x = b.left, corners[2].y = b.bottom;
+    corners[3].x = b.right, corners[3].y = b.bottom;
   });
   sdk.On<YDFC::SDKOps::GetTextOrientation>([](KDObjectHandle h, double& angle, int16_t& flip) {
     if (Object* t = ObjOf(h, {kTextNode}); t && t->text) angle = t->text->angle, flip = t->text->flip;

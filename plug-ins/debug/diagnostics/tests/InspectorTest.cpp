@@ -1286,9 +1286,10 @@ TEST_F(InspectorSearch, TextDumpShowsPlacementLinesWidthsStylesAndRuns) {
   WorldPt c[4];
   gSDK->GetTextBoxCorners(H(t.id), c);
   char text[64];
-  std::snprintf(text, sizeof text, "      x=%f", c[2].x);
+  // The host's corners: top left, top right, bottom left, bottom right.
+  std::snprintf(text, sizeof text, "      x=%f", c[3].x);
   EXPECT_EQ(box[8], text);
-  std::snprintf(text, sizeof text, "      y=%f", c[2].y);
+  std::snprintf(text, sizeof text, "      y=%f", c[3].y);
   EXPECT_EQ(box[9], text);
   std::snprintf(text, sizeof text, "      y=%f", c[0].y);
   EXPECT_EQ(box[3], text);

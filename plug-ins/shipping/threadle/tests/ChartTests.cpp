@@ -25,6 +25,7 @@
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydhost/ChartSupport.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UI.h"
 
 using namespace Threadle;
@@ -327,6 +328,51 @@ TEST_F(ChartTest, AValueAxisHasElevenTicksAndTwentyTwoGridPointsAlsoHidden) {
   }
 }
 
+// Grid lines, slices and bars take their line style from the host's lookup
+// of the record's dash index, asked while the lookup is open, and their
+// weight as the record gives it; a host without the lookup draws the index
+// itself.
+TEST_F(ChartTest, LinesTakeTheHostsLineStyleOfTheRecordsDashIndex) {
+  for (bool hostLooksUp : {true, false}) {
+    int asked = 0, askedOutside = 0;
+    host->SDK().On<YDFC::SDKOps::ConvertFromShortValue>([&](int16_t v, int32_t& r) {
+      ++asked;
+      if (ydhost::ScreenRefresh().bracketDepth == 0) ++askedOutside;
+      if (!hostLooksUp) return false;
+      r = int32_t(v) + 40;
+      return true;
+    });
+    const int bracketsBefore = ydhost::ScreenRefresh().brackets;
+    const int32_t grid = hostLooksUp ? 43 : 3, inner = hostLooksUp ? 45 : 5;
+    for (const char* kind : {"Bar", "Pie"}) {
+      NodeChartData r = kind == std::string("Bar") ? Record("Bar", "BarChL1", {{TXString("a"), {2, 5}}})
+                                                   : Record("Pie", "PieChL1", {{TXString("a"), {2}}, {TXString("b"), {5}}});
+      r.showGridlines = r.showAxes = true;
+      r.GridLinesLineStyleDashIndex = 3, r.GridLinesLineWeight = 14;
+      r.InnerObjectsLineStyleDashIndex = 5, r.InnerObjectsLineWeight = 0;
+      auto chart = Draw(r);
+      const auto all = Members(chart->GetGroup());
+      size_t gridLines = 0;
+      for (const Drawn& d : OfType(all, {kLine}))
+        if (gSDK->GetLineStyle(d.h) == grid) {
+          ++gridLines;
+          EXPECT_EQ(YDFC::YDObjects::YDObjectAttr(d.h).GetPenPattern(), 14);
+        }
+      const auto shapes = OfType(all, {kind == std::string("Bar") ? kPolygon : kArc});
+      ASSERT_EQ(shapes.size(), 2u) << kind;
+      for (const Drawn& d : shapes) {
+        EXPECT_EQ(gSDK->GetLineStyle(d.h), inner) << kind;
+        EXPECT_EQ(YDFC::YDObjects::YDObjectAttr(d.h).GetPenPattern(), 0) << "a weight of 0 is the record's too";
+      }
+      EXPECT_EQ(gridLines, kind == std::string("Bar") ? 11u : 0u) << "the value axis's eleven grid lines";
+    }
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(askedOutside, 0) << "the lookup is asked only while it is open";
+    EXPECT_GT(ydhost::ScreenRefresh().brackets, bracketsBefore);
+    EXPECT_EQ(ydhost::ScreenRefresh().bracketDepth, 0) << "every lookup opened is closed";
+  }
+}
+
 TEST_F(ChartTest, ClusteredCategoryLabelsSitUnderTheirBarGroups) {
   ChartAxis axis;
   axis.length = 800;
@@ -334,6 +380,34 @@ TEST_F(ChartTest, ClusteredCategoryLabelsSitUnderTheirBarGroups) {
   for (int i = 0; i < 3; ++i) axis.AddRowValueCount(2);
   const double barWidth = (800 - 6 * 0.8 - 3 * 8) / 6;
   EXPECT_NEAR(axis.GetCategoryWidth(0), 0.8 + 2 * barWidth + 8, 1e-9);
+  // Drawn: a clustered "Bar" chart centres each label under its group; a
+  // type stored as "bar" places them the plain way, half a slot in; in 3D
+  // the grid stands as one wall line per category and one at the end, in
+  // the grid colour.
+  for (const char* type : {"Bar", "bar"}) {
+    KDObjectHandle group = gSDK->CreateGroup();
+    ChartAxis drawn(0, group, true, true, true, -1, CRGBColor(0, 0, 255), 0, 0);
+    for (const char* l : {"a", "b", "c"}) drawn.AddLabel(TXString(l));
+    for (int i = 0; i < 3; ++i) drawn.AddRowValueCount(2);
+    drawn.SetEndPoints(YDPoint2D(0, 0), YDPoint2D(800, 0));
+    drawn.SetShowLabels(true);
+    drawn.SetGridDepth(150);
+    drawn.SetChartTypeAndLayout(TXString(type), ThreadleString("BarChL1"));
+    drawn.Draw();
+    const auto all = Members(group);
+    const auto texts = OfType(all, {kText});
+    ASSERT_EQ(texts.size(), 3u) << type;
+    const double g = drawn.GetCategoryWidth(0);
+    for (size_t i = 0; i < 3; ++i) {
+      const YDPoint2D at = YDFC::YDObjects::YDTextBlockObj(texts[i].h).GetTextOrigin();
+      const double want = type == std::string("Bar") ? g * (double(i) + 0.5) : double(i) * 800 / 3 - 8 + 800.0 / 6;
+      EXPECT_NEAR(at.x, want, 1e-9) << type << i;
+      EXPECT_NEAR(at.y, -8, 1e-9) << "two hundredths of the length below";
+    }
+    const auto walls = OfType(all, {25});
+    ASSERT_EQ(walls.size(), 4u) << type;
+    for (const Drawn& w : walls) EXPECT_TRUE(SameColor(PenOf(w.h), 0, 0, 255));
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -445,6 +519,18 @@ TEST_F(ChartTest, ThreeDimensionalPieSlicesStandAsBodiesOfTheDepth) {
   const BPolygon profile = Outline(body.GetProfileHandle());
   EXPECT_NEAR(bg::area(profile), 0.75 * M_PI * 100 * 100, 0.01 * M_PI * 100 * 100);
   EXPECT_TRUE(SameColor(FillOf(bodies[1].h), 0, 255, 255));
+  // A ring's body stands on a polyline of its segment: three quarters of the
+  // ring between half the radius and the radius.
+  r.layout = ThreadleString("PieChL3");
+  auto ring = Draw(r);
+  const auto rings = OfType(Members(ring->GetGroup()), {kExtrude});
+  ASSERT_EQ(rings.size(), 2u);
+  YDFC::YDObjects::YDExtrudeObj ringBody(rings[1].h);
+  EXPECT_NEAR(ringBody.GetHeight(), 50, 1e-12);
+  EXPECT_EQ(gSDK->GetObjectType(ringBody.GetProfileHandle()), kPolyline);
+  EXPECT_NEAR(bg::area(Outline(ringBody.GetProfileHandle())), 0.75 * M_PI * (100 * 100 - 50 * 50),
+              0.01 * M_PI * 100 * 100);
+  EXPECT_TRUE(SameColor(FillOf(rings[1].h), 0, 255, 255));
 }
 
 TEST_F(ChartTest, ThePolygonOperationSubtractsTheSecondFromTheFirst) {

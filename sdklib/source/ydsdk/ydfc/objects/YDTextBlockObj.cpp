@@ -189,10 +189,9 @@ std::vector<uint8_t> Answer(const YDTextBlockObj& text, bool (YDTextBlockObj::*r
 void YDTextBlockObj::GetBoundaryBox(double box[8]) const {
   constexpr double kUnset = 1e100;
   WorldPt c[4] = {{kUnset, kUnset}, {kUnset, kUnset}, {kUnset, kUnset}, {kUnset, kUnset}};
-  GetTextBoxCorners(c);  // top-left, top-right, bottom-right, bottom-left
+  GetTextBoxCorners(c);  // top-left, top-right, bottom-left, bottom-right
   if (c[0].x == kUnset && c[0].y == kUnset) return;
-  const WorldPt order[4] = {c[0], c[1], c[3], c[2]};
-  for (int i = 0; i < 4; ++i) box[2 * i] = order[i].y, box[2 * i + 1] = order[i].x;
+  for (int i = 0; i < 4; ++i) box[2 * i] = c[i].y, box[2 * i + 1] = c[i].x;
 }
 void YDTextBlockObj::GetSpacing(int16_t& code, double& other) const {
   int32_t mode = 0;

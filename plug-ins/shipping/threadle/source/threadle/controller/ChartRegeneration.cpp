@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "threadle/data/ModuleStrings.h"
+#include "ydfc/math/HostBox2D.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDExtrudeObj.h"
@@ -64,10 +65,10 @@ void PenColor(KDObjectHandle h, const CRGBColor& c) {
   attr.SetPenBackColor(c);
 }
 
-void LineAttributes(KDObjectHandle h, int32_t dashIndex, int16_t weight) {
+void LineAttributes(const LineStyleScope& styles, KDObjectHandle h, int32_t dashIndex, int16_t weight) {
   YDObjectAttr attr(h);
-  attr.SetLineStyle(LineStyleScope().GetLineStyle(dashIndex));
-  if (weight > 0) JD_SetLineWeight(gHostCallBack, h, weight);
+  attr.SetLineStyle(styles.GetLineStyle(dashIndex));
+  attr.SetPenPattern(weight);
 }
 
 void OnFrontPlane(KDObjectHandle h) {
@@ -178,6 +179,7 @@ double ChartAxis::GetCategoryWidth(size_t i) const {
 }
 
 void ChartAxis::Draw() {
+  const LineStyleScope styles;
   // The axis line; collapsed to the origin when it is not to show.
   YDLine2DObj line(start, end);
   if (KDObjectHandle h = line.GetHandle()) {
@@ -228,7 +230,7 @@ void ChartAxis::Draw() {
         YDLine2DObj grid(a, b);
         if (KDObjectHandle h = grid.GetHandle()) {
           YDObjectAttr(h).SetFillNone();
-          LineAttributes(h, gridDashIndex, gridLineWeight);
+          LineAttributes(styles, h, gridDashIndex, gridLineWeight);
           PenColor(h, gridColor);
           grid.AddToContainer(group);
         }
@@ -500,14 +502,17 @@ YDPoint2D& CNodeChartRegeneration::GetTitlePosition(YDPoint2D& out, const YDText
   return out;
 }
 
-// The host gives a text's box corners clockwise from the top left; the
-// height runs down the right side, the width along the bottom.
+// The host gives a text's box corners top-left, top-right, bottom-left,
+// bottom-right: the height runs down the left side (corner 0 to 2), the
+// width along the bottom (corner 2 to 3). A box the host leaves unset
+// measures 0.
 double CNodeChartRegeneration::GetTextExtent(const YDTextBlockObj& text, int side) {
-  WorldPt corners[4];
-  text.GetTextBoxCorners(corners);
-  auto dist = [&](int a, int b) { return std::hypot(corners[b].x - corners[a].x, corners[b].y - corners[a].y); };
-  if (side == 0) return dist(1, 2);
-  if (side == 1) return dist(2, 3);
+  YDFC::Math::HostBox2D box;
+  YDFC::Math::HostBoxSetUnset(box);
+  text.GetTextBoxCorners(&box.p0);
+  auto dist = [](const WorldPt& a, const WorldPt& b) { return std::hypot(b.x - a.x, b.y - a.y); };
+  if (side == 0) return dist(box.p0, box.p2);
+  if (side == 1) return dist(box.p2, box.p3);
   return 0;
 }
 
@@ -718,6 +723,7 @@ void CPieChartRegeneration::DrawLabels(const SChartDataRow& row, double fraction
 }
 
 void CPieChartRegeneration::DrawPie(bool half) {
+  const LineStyleScope styles;
   double sum = 0;
   SumFirstValues(sum);
   colors.SetCursor(0);
@@ -734,7 +740,7 @@ void CPieChartRegeneration::DrawPie(bool half) {
     slice.SetArcAngles(start, sweep);
     const CRGBColor c = colors.Next();
     YDObjectAttr(h).SetFillNone();
-    LineAttributes(h, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
+    LineAttributes(styles, h, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
     FillColor(h, c);
     slice.ResetObject();
     Add(h);
@@ -751,6 +757,7 @@ void CPieChartRegeneration::DrawPie(bool half) {
 }
 
 void CPieChartRegeneration::DrawRing(bool full) {
+  const LineStyleScope styles;
   double sum = 0;
   SumFirstValues(sum);
   colors.SetCursor(0);
@@ -785,7 +792,7 @@ void CPieChartRegeneration::DrawRing(bool full) {
     JD_SetPolyClosed(gHostCallBack, segment, true);
     const CRGBColor c = colors.Next();
     YDObjectAttr(segment).SetFillNone();
-    LineAttributes(segment, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
+    LineAttributes(styles, segment, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
     FillColor(segment, c);
     YDObjectAttr(segment).SetLineStyle(2);
     PenColor(segment, c);
@@ -793,7 +800,13 @@ void CPieChartRegeneration::DrawRing(bool full) {
     Add(segment);
     DrawLabels(row, fraction, inside, outside);
     if (IsChart3D(data)) {
-      KDObjectHandle profile = insideWrapper ? JD_DuplicateObject(gHostCallBack, segment) : segment;
+      // The body's profile is a polyline of the segment (of a copy inside a
+      // wrapper, whose plan keeps the flat segment), reset before it is
+      // extruded.
+      KDObjectHandle source = insideWrapper ? JD_DuplicateObject(gHostCallBack, segment) : segment;
+      KDObjectHandle profile = source ? JD_ConvertToPolyline(gHostCallBack, source, false) : nullptr;
+      if (source != segment && source) gSDK->DeleteObject(source, false);
+      if (profile) YDObject::ResetObject(profile);
       ExtrudeSlice(profile, c, data.depth, group);
     }
     start += sweep;
@@ -876,15 +889,16 @@ CLineChartRegeneration::CLineChartRegeneration(const NodeChartData& record) : CN
 
 namespace {
 
-void GridStyle(KDObjectHandle h, const NodeChartData& data, const CRGBColor& color) {
+void GridStyle(const LineStyleScope& styles, KDObjectHandle h, const NodeChartData& data, const CRGBColor& color) {
   YDObjectAttr(h).SetFillNone();
-  LineAttributes(h, data.GridLinesLineStyleDashIndex, data.GridLinesLineWeight);
+  LineAttributes(styles, h, data.GridLinesLineStyleDashIndex, data.GridLinesLineWeight);
   PenColor(h, color);
 }
 
 }  // namespace
 
 bool CLineChartRegeneration::Regenerate() {
+  const LineStyleScope styles;
   ChartViewState view;
   if (!CNodeChartRegeneration::Regenerate()) return false;
   usedColors.clear();
@@ -913,7 +927,7 @@ bool CLineChartRegeneration::Regenerate() {
       const YDPoint2D& a = grid[k];
       KDObjectHandle h = Polygon3D({YDPoint3D(a.x, origin.y, a.y), YDPoint3D(a.x, origin.y + data.depth, a.y)});
       if (!h) continue;
-      GridStyle(h, data, axisColor);
+      GridStyle(styles, h, data, axisColor);
       Add(h);
     }
   }
@@ -923,7 +937,7 @@ bool CLineChartRegeneration::Regenerate() {
       YDLine2DObj line(grid[k], grid[k + 1]);
       KDObjectHandle h = line.GetHandle();
       if (!h) continue;
-      GridStyle(h, data, axisColor);
+      GridStyle(styles, h, data, axisColor);
       OnFrontPlane(h);
       Add(h);
     }
@@ -944,7 +958,7 @@ bool CLineChartRegeneration::Regenerate() {
             for (const auto& line : {std::vector<YDPoint3D>{YDPoint3D(g, e, base), YDPoint3D(g, e, base + axisY.length)},
                                      std::vector<YDPoint3D>{YDPoint3D(g, e, base), YDPoint3D(g + axisX.length, e, base)}}) {
               if (KDObjectHandle h = Polygon3D(line)) {
-                GridStyle(h, data, axisColor);
+                GridStyle(styles, h, data, axisColor);
                 Add(h);
               }
             }
@@ -1014,7 +1028,7 @@ bool CLineChartRegeneration::Regenerate() {
       PenColor(series, c);
       YDObjectAttr(series).SetFillNone();
       YDObjectAttr(series).SetPenPattern(25);
-      LineAttributes(series, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
+      LineAttributes(styles, series, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
       if (is3D) YDObject::ResetObject(series);
       Add(series);
     }
@@ -1032,9 +1046,11 @@ int CBarChartRegeneration::GetBarLayout() const { return data.layout.EqualNoCase
 
 double CBarChartRegeneration::GetLabelOffset(const YDTextBlockObj& text, int16_t position) {
   const double h = GetTextExtent(text, 0);
-  WorldPt corners[4];
-  text.GetTextBoxCorners(corners);
-  const double a = text.GetTextOrigin().y - (corners[2].y + corners[3].y) / 2;
+  YDFC::Math::HostBox2D box;
+  YDFC::Math::HostBoxSetUnset(box);
+  text.GetTextBoxCorners(&box.p0);
+  // The lower edge: the mean of the two bottom corners.
+  const double a = HostBoxIsUnset(box) ? 0 : text.GetTextOrigin().y - (box.p2.y + box.p3.y) / 2;
   const int16_t alignment = text.GetVerticalAlignment();
   const bool above = position == 0;
   switch (alignment) {
@@ -1048,6 +1064,7 @@ double CBarChartRegeneration::GetLabelOffset(const YDTextBlockObj& text, int16_t
 }
 
 bool CBarChartRegeneration::Regenerate() {
+  const LineStyleScope styles;
   ChartViewState view;
   const double w = data.width;
   if (!CNodeChartRegeneration::Regenerate()) return false;
@@ -1088,7 +1105,7 @@ bool CBarChartRegeneration::Regenerate() {
     for (size_t k = 0; k + 1 < grid.size(); k += 2) {
       YDLine2DObj line(grid[k], grid[k + 1]);
       if (KDObjectHandle h = line.GetHandle()) {
-        GridStyle(h, data, axisColor);
+        GridStyle(styles, h, data, axisColor);
         OnFrontPlane(h);
         Add(h);
       }
@@ -1097,7 +1114,7 @@ bool CBarChartRegeneration::Regenerate() {
     for (size_t k = 0; k + 1 < grid.size(); k += 2) {
       const YDPoint2D& a = grid[k];
       if (KDObjectHandle h = Polygon3D({YDPoint3D(a.x, origin.y, a.y), YDPoint3D(a.x, origin.y + data.depth, a.y)})) {
-        GridStyle(h, data, axisColor);
+        GridStyle(styles, h, data, axisColor);
         Add(h);
       }
     }
@@ -1152,7 +1169,7 @@ bool CBarChartRegeneration::Regenerate() {
         bar.SetClosed(true);
         if (KDObjectHandle h = bar.GetHandle()) {
           YDObjectAttr(h).SetFillNone();
-          LineAttributes(h, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
+          LineAttributes(styles, h, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
           FillColor(h, c);
           Add(h);
         }

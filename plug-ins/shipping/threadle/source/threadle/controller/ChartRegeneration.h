@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "HostScopes.h"
 #include "TXString.h"
 #include "TXStringArray.h"
 #include "threadle/controller/ChartData.h"
@@ -43,10 +44,15 @@ class ChartColors {
   size_t fCursor = 0;
 };
 
-// A dash index of the record to a host line style, and back.
+// The host's line-style lookup, open while a chart draws its lines: a
+// record's dash index to the line style the host draws, the index itself
+// where the host has none.
 class LineStyleScope {
  public:
-  int32_t GetLineStyle(int32_t dashIndex) const { return dashIndex > 0 ? -dashIndex : 2; }
+  int32_t GetLineStyle(int32_t dashIndex) const { return ConvertFromShortValue(int16_t(dashIndex)); }
+
+ private:
+  THostScopeBracket fBracket;
 };
 
 // The host view, the active layer's view settings, projection and render
