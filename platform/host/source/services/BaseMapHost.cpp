@@ -104,7 +104,8 @@ void InstallBaseMapHost(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::GetViewCenter>([](WorldPt& out) {
     const WorldRect& r = Doc().State().viewRect;
-    out = WorldPt{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    out.x = (r.left + r.right) / 2;
+    out.y = (r.top + r.bottom) / 2;
   });
   sdk.On<Op::SetViewCenter>([](const WorldPt& c) {
     if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;

@@ -140,7 +140,11 @@ class Surface final : public IDTMData {
     for (auto v = fTin.finite_vertices_begin(); v != fTin.finite_vertices_end(); ++v) points.push_back(v->point());
     CGAL::convex_hull_2(points.begin(), points.end(), std::back_inserter(hull));
     std::vector<WorldPt> out;
-    for (const auto& p : hull) out.push_back(WorldPt{p.x(), p.y()});
+    for (const auto& p : hull) {
+      WorldPt w;
+      w.x = p.x(), w.y = p.y();
+      out.push_back(w);
+    }
     return out;
   }
   // Where the segment a-b crosses the edges of the triangles strictly

@@ -62,6 +62,18 @@ std::pair<double, double> Geographic(double x, double y) {
   return geo.size() >= 2 ? std::make_pair(geo[0], geo[1]) : std::make_pair(0.0, 0.0);
 }
 
+// The drawing point (millimetres) of a latitude and longitude in the same
+// set-up, by cs2cs.
+std::pair<double, double> DrawingPoint(double lat, double lon) {
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  std::ostringstream command;
+  command.precision(12);
+  command << "echo '" << lat << " " << lon << "' | cs2cs -f %.6f EPSG:4326 EPSG:25832";
+  auto p = Numbers(command.str());
+  if (origin.size() < 2 || p.size() < 2) return {0, 0};
+  return {(p[0] - origin[0]) * 1000, (p[1] - origin[1]) * 1000};
+}
+
 class MapToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -632,6 +644,33 @@ TEST_F(MapToolsTest, ASearchedPlaceBecomesTheOrigin) {
   EXPECT_NEAR(moved.lat, 51.3127, 1e-9);
   EXPECT_NEAR(moved.lon, 9.4797, 1e-9);
   Run({"undo"});
+  EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
+  Run({"map-server stop"});
+}
+
+// Two found places chosen together: the view centres on their middle and
+// zooms out until both, with a quarter of their extent on each side, fit
+// (its proportions kept); OK with the result action "none" keeps that view
+// and the georeferencing.
+TEST_F(MapToolsTest, TwoFoundPlacesAreCentredAndFitIntoTheView) {
+  Run({"map-server start", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool",
+       "dialog-script for SearchForLocation set 5 Kassel; click 6; lbselect 8 0 1; click 15; ok", "modebar click 2"});
+  const auto rows = LastList("SearchForLocation", 8);
+  ASSERT_GE(rows.size(), 3u) << out.str();
+  std::pair<double, double> at[2];
+  for (int i = 0; i < 2; ++i) {
+    double lat = 0, lon = 0;
+    ASSERT_EQ(std::sscanf(rows[size_t(i)][1].c_str(), "%lf/%lf", &lat, &lon), 2) << rows[size_t(i)][1];
+    at[i] = DrawingPoint(lat, lon);
+  }
+  const WorldRect view = host.Doc().State().viewRect;
+  const double w = view.right - view.left, h = view.top - view.bottom;
+  EXPECT_NEAR((view.left + view.right) / 2, (at[0].first + at[1].first) / 2, 100);
+  EXPECT_NEAR((view.top + view.bottom) / 2, (at[0].second + at[1].second) / 2, 100);
+  const double dx = std::fabs(at[0].first - at[1].first), dy = std::fabs(at[0].second - at[1].second);
+  ASSERT_GT(std::max(dx, dy), 1000);
+  EXPECT_NEAR(std::max(1.5 * dx / w, 1.5 * dy / h), 1, 1e-3);
+  EXPECT_NEAR(w / h, 1.6, 1e-9);
   EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
   Run({"map-server stop"});
 }

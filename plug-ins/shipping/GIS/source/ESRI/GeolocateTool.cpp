@@ -365,7 +365,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
       fBaseMap.ResetOriginMarker();
       fBaseMap.ShiftImage(-p0.x, -p0.y, false);
       const WorldPt c = ViewCenter();
-      gSDK->SetViewCenter(WorldPt{c.x - p0.x, c.y - p0.y});
+      gSDK->SetViewCenter(*YDPoint2D(c.x - p0.x, c.y - p0.y).AsHostPoint());
     } else {
       fBaseMap.ShiftImage(p1.x - p0.x, p1.y - p0.y, true);
     }
@@ -408,7 +408,7 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
     centre.x += p.x / double(points.size()), centre.y += p.y / double(points.size());
     left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
   }
-  gSDK->SetViewCenter(WorldPt{centre.x, centre.y});
+  gSDK->SetViewCenter(*centre.AsHostPoint());
   if (points.size() < 2) {
     SetViewZoom(keptZoom);
   } else {
@@ -420,7 +420,7 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
     if (std::isfinite(ratio) && ratio > 0) SetViewZoom(ViewZoom() / ratio);
   }
   fBaseMap.RemoveLocationMarkers();
-  for (const YDPoint2D& p : points) fBaseMap.AddLocationMarker(WorldPt{p.x, p.y});
+  for (const YDPoint2D& p : points) fBaseMap.AddLocationMarker(*p.AsHostPoint());
   fBaseMap.PlaceLocationMarkers();
   fBaseMap.Refresh(true);
 }

@@ -380,7 +380,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     // Over a "Slab" the host's plain pick answers: the slab itself, not the
     // member under the cursor.
     if (!fInAnnotations && (IsSlab(fCandidate) || IsSlab(current))) {
-      hit.hit = gSDK->PickObjectAtPoint(WorldPt{M.x, M.y});
+      hit.hit = gSDK->PickObjectAtPoint(*YDFC::Math::YDPoint2D(M.x, M.y).AsHostPoint());
     } else if (!fPick || !fPick->PickObject(at, !fInAnnotations, hit)) {
       hit = PickResult();
     }
