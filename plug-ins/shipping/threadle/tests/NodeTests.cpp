@@ -175,6 +175,15 @@ TEST_F(NodeTest, ScriptRecordAndEmitCode) {
   gSDK->GetObjectMemorySize(record, bytes);
   EXPECT_EQ(bytes, 84u + 2u * (5u + 1u));
   EXPECT_FALSE(gSDK->FindAttachedDataFrom(gSDK->GetNextObject(record), 'TPSC'));
+  // A script replaced inside an undo event comes back with the undo.
+  gSDK->BeginUndoEvent(21);
+  SetNodeScript(n, TXString("newer"));
+  gSDK->EndUndoEvent();
+  ASSERT_TRUE(GetNodeScript(n, text));
+  EXPECT_EQ(S(text), "newer");
+  Session("undo");
+  ASSERT_TRUE(GetNodeScript(n, text));
+  EXPECT_EQ(S(text), "new \xe2\x82\xac");
 }
 
 TEST_F(NodeTest, UniqueNamesAreIdentifiers) {
