@@ -663,7 +663,10 @@ TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
   Session("cursor-event number 36");
   auto& feedback = ydhost::ToolState::Of(*host).feedback;
   const size_t before = feedback.size();
+  const size_t planes = host->Log().Count("ISDK::SetPlanarRef");
   Session("cursor-event number 38 511");
+  // Both preview polylines are put on the screen plane.
+  EXPECT_EQ(host->Log().Count("ISDK::SetPlanarRef"), planes + 2);
   std::vector<const ydhost::Object*> shown;
   for (size_t i = before; i < feedback.size(); ++i)
     if (feedback[i].object) shown.push_back(host->Doc().Get(feedback[i].object));
@@ -704,9 +707,60 @@ TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
     EXPECT_NEAR(px, local.x, 1e-3);
     EXPECT_NEAR(py, local.y, 1e-3);
   }
+  const size_t ends = host->Log().Count("ISDK::EndUndoEvent");
+  const size_t finishes = host->Log().Count("ISDK::FinishUndoEvent");
   Session("cursor-event number 37 511");
+  // The drop lets go of the kept polylines, empties the preview and closes
+  // the edit's undo event; the edit's finish then closes nothing more.
+  ASSERT_GE(feedback.size(), 3u);
+  EXPECT_EQ(feedback[feedback.size() - 3].op, "feedback clear type 21 0");
+  EXPECT_EQ(feedback[feedback.size() - 2].op, "feedback clear type 21 1");
   EXPECT_EQ(feedback.back().op, "feedback clear");
+  EXPECT_EQ(host->Log().Count("ISDK::EndUndoEvent"), ends + 1);
+  Session("cursor-event number 40");
+  EXPECT_EQ(host->Log().Count("ISDK::EndUndoEvent"), ends + 1);
+  EXPECT_EQ(host->Log().Count("ISDK::FinishUndoEvent"), finishes);
+  EXPECT_EQ(feedback.back().op, "feedback clear");
+  // An edit that ends without a drop is closed by its finish.
+  Session("cursor-event number 36");
+  Session("cursor-event number 40");
+  EXPECT_EQ(host->Log().Count("ISDK::FinishUndoEvent"), finishes + 1);
+  EXPECT_EQ(host->Log().Count("ISDK::EndUndoEvent"), ends + 1);
   EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// After a node was moved its wires end where its ports now stand: the
+// wire into it (kept on its source) and the wire out of it.
+TEST_F(NodeTest, WireEndsFollowAMovedNode) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle add = PlaceNode("add", 4000, 0, "Add.py");
+  KDObjectHandle sum = PlaceNode("sum", 8000, 0, "Add.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, add, 1));
+    ASSERT_TRUE(Controller::ConnectPorts(add, 0, sum, 0));
+  }
+  TransformMatrix m{};
+  JD_GetEntityMatrix(gHostCallBack, add, &m);
+  m.mat[3][0] += 700;
+  m.mat[3][1] -= 300;
+  JD_SetEntityMatrix(gHostCallBack, add, m);
+  CNodeDataAccessorContext scope;
+  CNodeParamRegeneration(add).ReattachWireEnds();
+  // Each wire's end, in its source's frame, at the input it leads to.
+  const struct {
+    KDObjectHandle from, to;
+    size_t input;
+  } wires[] = {{number, add, 1}, {add, sum, 0}};
+  for (const auto& wire : wires) {
+    CNodeParam source(wire.from), target(wire.to);
+    YDFC::Math::YDTransformMatrix own;
+    source.GetEntityMatrix(own);
+    const auto local = own.InverseTransformPoint2D(target.GetInputPortPoint(wire.input));
+    ASSERT_EQ(source.GetOutputPorts()[0].links.size(), 1u);
+    EXPECT_NEAR(source.GetOutputPorts()[0].links[0].endX, local.x, 1e-9) << wire.input;
+    EXPECT_NEAR(source.GetOutputPorts()[0].links[0].endY, local.y, 1e-9) << wire.input;
+  }
 }
 
 // Dragging a plain node previews it where it lands: its body moved by the
@@ -732,7 +786,10 @@ TEST_F(NodeTest, ADraggedNodeIsPreviewedWhereItLands) {
   }
   ASSERT_GT(w, 0);
   sessionOutput.clear();
+  const size_t planes = host->Log().Count("ISDK::SetPlanarRef");
   Session("drag number 100 100 600 400");
+  // Every preview polyline is on the screen plane before it is filled.
+  EXPECT_GE(host->Log().Count("ISDK::SetPlanarRef"), planes + 4);
   std::istringstream lines(sessionOutput);
   std::string line;
   ASSERT_TRUE(std::getline(lines, line));

@@ -383,12 +383,30 @@ static Yardlow::Extension::IToolPreview* ClearedPreview() {
   return preview;
 }
 
+// When an edit ends the host also lets go of the polylines it kept.
+static void EndPreview() {
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (!gSDK->GetToolFeedbackObjects(&preview) || !preview) return;
+  preview->ClearType(CNodeParamRegeneration::kPreviewPolylineType, 0);
+  preview->ClearType(CNodeParamRegeneration::kPreviewPolylineType, 1);
+  preview->ClearAll();
+  preview->Release();
+}
+
+// The preview's polyline of that number, on the screen plane; null when the
+// host gives none.
+static KDObjectHandle PreviewPolyline(Yardlow::Extension::IToolPreview* preview, int32_t number) {
+  KDObjectHandle line = preview->GetObject(CNodeParamRegeneration::kPreviewPolylineType, number);
+  if (line) gSDK->SetPlanarRef(line, 0);
+  return line;
+}
+
 void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
                                              const YDFC::Math::YDPoint2D& e, int32_t& counter) {
   if (!preview) return;
   using namespace YDFC::Math;
   const double r = 0.15 * fBaseUnit;
-  if (KDObjectHandle line = preview->GetObject(kPreviewPolylineType, ++counter)) {
+  if (KDObjectHandle line = PreviewPolyline(preview, ++counter)) {
     YDPolygon2D wire;
     wire.AddVertex(s.x, s.y, kVertexCorner);
     wire.AddVertex(s.x + (e.x - s.x) * 0.33, s.y, kVertexBezier);
@@ -397,7 +415,7 @@ void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* p
     wire.SetClosed(false);
     YDFC::YDObjects::YDPolygon2DObj(line).SetPolygon(wire);
   }
-  if (KDObjectHandle circle = preview->GetObject(kPreviewPolylineType, ++counter)) {
+  if (KDObjectHandle circle = PreviewPolyline(preview, ++counter)) {
     YDPolygon2D marker;
     marker.AddVertex(e.x - r, e.y + r, kVertexArc, r);
     marker.AddVertex(e.x + r, e.y + r, kVertexArc, r);
@@ -412,7 +430,7 @@ void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* p
 static void PreviewCircle(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& c, double r,
                           int32_t number) {
   using namespace YDFC::Math;
-  KDObjectHandle circle = preview->GetObject(CNodeParamRegeneration::kPreviewPolylineType, number);
+  KDObjectHandle circle = PreviewPolyline(preview, number);
   if (!circle) return;
   YDPolygon2D marker;
   marker.AddVertex(c.x - r, c.y + r, kVertexArc, r);
@@ -439,7 +457,7 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
   GetEntityMatrix(m);
   const YDPoint2D q = m.TransformPoint2D(d);
   // The body where the node lands.
-  if (KDObjectHandle body = preview->GetObject(kPreviewPolylineType, counter)) {
+  if (KDObjectHandle body = PreviewPolyline(preview, counter)) {
     YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(Body(q.x, q.y, W, H, r));
   }
   auto& inputs = GetInputPorts();
@@ -508,9 +526,9 @@ int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
 
 int32_t CNodeParamRegeneration::FinishPortEdit() {
   RebuildControlPoints();
-  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) preview->Release();
+  EndPreview();
   if (!gUndoClosed) {
-    gSDK->EndUndoEvent();
+    gSDK->FinishUndoEvent();
     gUndoClosed = true;
   }
   return -8;
@@ -537,11 +555,11 @@ bool CNodeParamRegeneration::FindInputPortAt(YDFC::Math::YDPoint2D& point, int32
 }
 
 int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
-  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) preview->Release();
+  EndPreview();
   const int32_t p = (id >> 8) - 1;
   const int32_t k = (id & 0xFF) == 0xFF ? -1 : (id & 0xFF) - 1;
   auto& outputs = GetOutputPorts();
-  if (p < 0 || size_t(p) >= outputs.size()) return FinishPortEdit();
+  if (p < 0 || size_t(p) >= outputs.size()) return CloseDrop();
   auto& links = outputs[size_t(p)].links;
   if (k != -1 && k < int32_t(links.size())) {
     const Data::SOutputLink& old = links[size_t(k)];
@@ -562,20 +580,18 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
       gSDK->ResetObject(target);
     }
   }
-  WorldPt3 cursor{};
-  gSDK->GetCursorPoint3D(cursor);
+  WorldPt pick{};
+  gSDK->GetCursorPickPoint(pick);
   std::vector<KDObjectHandle> candidates;
   if (YCOMPtr<Yardlow::Scripting::IScriptNodeService> service =
-          QueryHost<Yardlow::Scripting::IScriptNodeService>(IID_IScriptNodeService)) {
-    WorldPt at;
-    at.x = cursor.x;
-    at.y = cursor.y;
-    service->GetObjectsAt(at, candidates);
-  }
+          QueryHost<Yardlow::Scripting::IScriptNodeService>(IID_IScriptNodeService))
+    service->GetObjectsAt(pick, candidates);
   bool hit = false;
   for (KDObjectHandle candidate : candidates) {
     if (candidate == GetHandle() || !IsNodeObject(candidate)) continue;
     CNodeParamRegeneration target(candidate);
+    WorldPt cursor{};
+    gSDK->GetCursorPoint(cursor);
     YDFC::Math::YDPoint2D point(cursor.x, cursor.y);
     int32_t index = 0;
     if (!target.FindInputPortAt(point, index, GetNodeID(), uint8_t(p))) continue;
@@ -596,9 +612,74 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
     break;
   }
   if (!hit && k != -1 && k < int32_t(links.size())) links.erase(links.begin() + k);
+  return CloseDrop();
+}
+
+// The drop's end: this node's ports saved and the node drawn again (its
+// drawing rebuilds the control points), the edit's undo event closed once.
+int32_t CNodeParamRegeneration::CloseDrop() {
   SaveDataPorts();
   ResetObject();
-  return FinishPortEdit();
+  if (!gUndoClosed) {
+    gSDK->EndUndoEvent();
+    gUndoClosed = true;
+  }
+  return -8;
+}
+
+void CNodeParamRegeneration::SetConnectionEnd(int32_t port, int32_t wire, const YDFC::Math::YDPoint2D& world) {
+  auto& outputs = GetOutputPorts();
+  if (port < 0 || size_t(port) >= outputs.size()) return;
+  auto& links = outputs[size_t(port)].links;
+  if (wire < 0 || size_t(wire) >= links.size()) return;
+  YDFC::Math::YDTransformMatrix m;
+  GetEntityMatrix(m);
+  const auto local = m.InverseTransformPoint2D(world);
+  links[size_t(wire)].endX = local.x;
+  links[size_t(wire)].endY = local.y;
+}
+
+void CNodeParamRegeneration::ReattachWireEnds() {
+  using namespace YDFC::Math;
+  WorldPt cursor{}, first{};
+  gSDK->GetCursorPoint(cursor);
+  gSDK->GetToolPoint(0, first);
+  const YDPoint2D d(cursor.x - first.x, cursor.y - first.y);
+  YDTransformMatrix m;
+  GetEntityMatrix(m);
+  const YDPoint2D q = m.TransformPoint2D(d);
+  auto& inputs = GetInputPorts();
+  for (size_t j = 0; j < inputs.size(); ++j) {
+    for (const Data::SInputLink& link : inputs[j].links) {
+      KDObjectHandle source = Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
+      if (!source || !IsNodeObject(source)) continue;
+      CNodeParamRegeneration upstream(source);
+      auto& outputs = upstream.GetOutputPorts();
+      if (link.sourceOutput >= outputs.size()) continue;
+      auto& wires = outputs[link.sourceOutput].links;
+      for (size_t w = 0; w < wires.size(); ++w) {
+        if (wires[w].targetNodeID != GetNodeID() || wires[w].targetInput != int32_t(j)) continue;
+        const YDPoint2D local = GetInputPortLocalPoint(j);
+        upstream.SetConnectionEnd(int32_t(link.sourceOutput), int32_t(w),
+                                  YDPoint2D(local.x + q.x - d.x, local.y + q.y - d.y));
+        gSDK->RecordObjectBeforeChange(source);
+        upstream.SaveDataPorts();
+        break;
+      }
+    }
+  }
+  auto& outputs = GetOutputPorts();
+  for (size_t l = 0; l < outputs.size(); ++l) {
+    for (size_t w = 0; w < outputs[l].links.size(); ++w) {
+      const Data::SOutputLink& link = outputs[l].links[w];
+      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
+      if (!target || !IsNodeObject(target)) continue;
+      CNodeParam downstream(target);
+      if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
+      SetConnectionEnd(int32_t(l), int32_t(w), downstream.GetInputPortPoint(size_t(link.targetInput)));
+    }
+  }
+  SaveDataPorts();
 }
 
 bool ConnectPorts(KDObjectHandle from, size_t output, KDObjectHandle to, size_t input) {
