@@ -23,10 +23,10 @@ namespace Threadle::Controller {
 
 namespace {
 
-// Port and value-count labels: their size, and their distance from the
-// port along the node's side (half the layer's scale as a length plus the
-// marker's radius; b is 10 mm at 1:1, so 0.05 b + 0.15 b). With the middle
-// gap of the width this keeps the centred title clear of the labels.
+// Port and value-count labels: their size, and the distance of the output
+// and value-count labels from their port (0.05 b beyond the marker's
+// radius). With the middle gap of the width this keeps the centred title
+// clear of the labels.
 constexpr double kLabelSize = 0.25;
 constexpr double kLabelInset = 0.2;
 
@@ -37,13 +37,23 @@ WorldPt Pt(double x, double y) {
   return p;
 }
 
+// A text of the node, without fill and in the plain style; the title and
+// the name (heading) take style 1 after it and a black pen.
 KDObjectHandle Text(const TXString& text, double x, double y, double size, int16_t justification,
-                    int16_t verticalAlignment = 3) {
+                    int16_t verticalAlignment = 3, bool heading = false) {
   KDObjectHandle t = JD_CreateText(gHostCallBack, text, Pt(x, y), false, 0);
   if (!t) return nullptr;
-  JD_SetTextSize(gHostCallBack, t, 0, int32_t(text.GetLength()), size);
+  const int32_t length = int32_t(text.GetLength());
+  JD_SetTextSize(gHostCallBack, t, 0, length, size);
   JD_SetTextJustification(gHostCallBack, t, justification);
   JD_SetTextVerticalAlignment(gHostCallBack, t, verticalAlignment);
+  JD_SetTextStyle(gHostCallBack, t, 0, length, 0);
+  YDFC::YDObjects::YDObjectAttr a(t);
+  a.SetFillNone();
+  if (heading) {
+    JD_SetTextStyle(gHostCallBack, t, 0, length, 1);
+    a.SetPenForeColor(YDFC::Tools::CRGBColor(0, 0, 0));
+  }
   return t;
 }
 
@@ -95,9 +105,9 @@ void SetBoolProperty(KDObjectHandle h, int16_t property, bool value) {
   gSDK->SetObjectProperty(h, property, &v);
 }
 
-// An input port's marker: a white disc without pen under a black ring (whose
-// copy goes into the outline), and a locus the host finds the port by.
-void InputMarker(double x, double y, double r, KDObjectHandle outline) {
+// A port's marker: a white disc without pen under a black ring (whose copy
+// goes into the outline), and a locus the host finds the port by.
+void PortMarker(double x, double y, double r, KDObjectHandle outline) {
   using YDFC::YDObjects::YDObjectAttr;
   if (KDObjectHandle disc = Marker(x, y, r)) {
     YDObjectAttr a(disc);
@@ -123,9 +133,13 @@ void InputMarker(double x, double y, double r, KDObjectHandle outline) {
   }
 }
 
-// A port is labelled with the localized name its definition gives.
+// A port is labelled with the localized name its definition gives, its
+// underscores shown as blanks.
 TXString PortLabel(const std::vector<Data::SPortDefinition>& definitions, size_t index, const TXString& name) {
-  return index < definitions.size() && !definitions[index].locName.IsEmpty() ? definitions[index].locName : name;
+  TXString label =
+      index < definitions.size() && !definitions[index].locName.IsEmpty() ? definitions[index].locName : name;
+  label.Replace(TXString("_"), TXString(" "));
+  return label;
 }
 
 // The middle label(s) of a side, as drawn (the localized names): with an
@@ -140,6 +154,13 @@ double MiddleLabelWidth(const Ports& ports, const std::vector<Data::SPortDefinit
 }
 
 }  // namespace
+
+CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node) : CNodeParamExecution(node) {
+  fBaseUnit = gSDK ? gSDK->PageToWorldLength(0.3936) : 0;
+  double scale = 0;
+  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  fLabelOffset = 0.5 * scale;
+}
 
 bool CNodeParamRegeneration::ComputeNodeSize() {
   const double b = fBaseUnit;
@@ -250,6 +271,9 @@ void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygo
 
 void CNodeParamRegeneration::Draw(bool valueCounts) {
   const double b = fBaseUnit, W = fWidth, H = fHeight, r = 0.15 * b;
+  // Input labels stand off by half the layer's scale as a length beyond the
+  // marker.
+  const double inputInset = fLabelOffset + r;
   // What the host shows for the node where it draws it simplified: the body
   // and the input rings.
   KDObjectHandle outline = gSDK ? gSDK->CreateGroup() : nullptr;
@@ -264,16 +288,19 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
                                                                          : GetDefinition().GetNodeLocalizedType();
   if (name.IsEmpty()) {
-    Text(title, W / 2, H / 2, 0.3 * b, 2);
+    Text(title, W / 2, H / 2, 0.3 * b, 2, 3, true);
   } else {
-    Text(name, W / 2, H / 2 + 0.15 * b, 0.3 * b, 2);
-    Text(title, W / 2, H / 2 - 0.15 * b, 0.2 * b, 2);
+    // The name above the middle, the title below it, each by half its
+    // height (the title's as it measures at the full size).
+    const double hn = Measure(name, 0.3 * b, 2).height, ht = Measure(title, 0.3 * b, 2).height;
+    Text(name, W / 2, H / 2 + hn / 2, 0.3 * b, 2, 3, true);
+    Text(title, W / 2, H / 2 - ht / 2, 0.2 * b, 2, 3, true);
   }
   auto& inputs = GetInputPorts();
   for (size_t i = 0; i < inputs.size(); ++i) {
     const auto p = GetInputPortLocalPoint(i);
-    InputMarker(p.x, p.y, r, outline);
-    Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + kLabelInset * b, p.y, kLabelSize * b, 1);
+    PortMarker(p.x, p.y, r, outline);
+    Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + inputInset, p.y, kLabelSize * b, 1);
   }
   auto& outputs = GetOutputPorts();
   for (size_t i = 0; i < outputs.size(); ++i) {
@@ -294,8 +321,9 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
       }
     }
     // The wires lie under the port's marker.
-    for (const Data::SOutputLink& link : outputs[i].links) DrawWire(p, YDFC::Math::YDPoint2D(link.endX, link.endY));
-    Marker(p.x, p.y, r);
+    for (const Data::SOutputLink& link : outputs[i].links)
+      DrawWire(p, YDFC::Math::YDPoint2D(link.endX, link.endY), outline);
+    PortMarker(p.x, p.y, r, outline);
   }
   RebuildControlPoints();
   if (outline) {
@@ -306,7 +334,8 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   }
 }
 
-void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC::Math::YDPoint2D& e) {
+void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC::Math::YDPoint2D& e,
+                                      KDObjectHandle outline) {
   using namespace YDFC::Math;
   const double r = 0.15 * fBaseUnit;
   // A curve leaving the port level and arriving level, ending at the edge of
@@ -318,8 +347,19 @@ void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC
   wire.AddVertex(s.x + (e.x - s.x) * 0.67, e.y, kVertexBezier);
   wire.AddVertex(e.x - r, e.y, kVertexCorner);
   wire.SetClosed(false);
+  // Both join the outline and are shown unfilled with a pen, however the
+  // document's defaults draw lines.
+  auto shown = [outline](KDObjectHandle h) {
+    if (!h) return;
+    IntoOutline(h, outline);
+    YDFC::YDObjects::YDObjectAttr a(h);
+    a.SetFillNone();
+    if (a.GetPenPattern() < 1) a.SetPenPattern(1);
+  };
   YDFC::YDObjects::YDPolygon2DObj drawn(wire);
-  Marker(e.x, e.y, r);
+  if (drawn.GetHandle()) JD_SetObjectVisible(gHostCallBack, drawn.GetHandle(), true);
+  shown(drawn.GetHandle());
+  shown(Marker(e.x, e.y, r));
 }
 
 void CNodeParamRegeneration::ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn) {

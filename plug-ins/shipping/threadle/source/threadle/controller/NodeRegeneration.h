@@ -16,7 +16,9 @@ namespace Threadle::Controller {
 
 class CNodeParamRegeneration : public CNodeParamExecution {
  public:
-  explicit CNodeParamRegeneration(KDObjectHandle node) : CNodeParamExecution(node) {}
+  // The drawing's base length is the host's length of 0.3936 on the page
+  // at the active layer's scale (also at 1:1).
+  explicit CNodeParamRegeneration(KDObjectHandle node);
 
   // Ports follow the definition, the size is measured and stored, and the
   // node's drawing is made anew.
@@ -75,10 +77,12 @@ class CNodeParamRegeneration : public CNodeParamExecution {
 
  private:
   void Draw(bool valueCounts);
-  void DrawWire(const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D& end);
+  void DrawWire(const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D& end, KDObjectHandle outline);
   int32_t CloseDrop();
   void ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn);
   std::map<int32_t, int32_t> fControlPoints;
+  // Half the active layer's scale, as a length.
+  double fLabelOffset = 0;
 };
 
 // A wire from an output port of one node to an input port of another,
