@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <cstdio>
 #include <cmath>
@@ -576,11 +577,12 @@ TEST_F(NodeTest, TheNodeHandsItsOutlineAndMarksItsInputs) {
   ASSERT_EQ(outlines.size(), 1u);
   std::vector<int16_t> kinds;
   for (ydhost::ObjectId id : doc.ListOf(outlines[0]->id, ydhost::ListKind::Members)) kinds.push_back(doc.Find(id)->type);
-  EXPECT_EQ(kinds, (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kOvalNode, ydhost::kOvalNode}));
+  EXPECT_EQ(kinds,
+            (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kOvalNode, ydhost::kOvalNode, ydhost::kOvalNode}));
   EXPECT_EQ(gSDK->GetFillPattern(ydhost::Document::HandleOf(outlines[0]->id)), 0);
   EXPECT_EQ(gSDK->GetObjectByteAttr(ydhost::Document::HandleOf(outlines[0]->id)), 0);
-  // Each ring lies over a disc of its own size; the output markers are
-  // neither.
+  // Each ring, of the two inputs and of the output, lies over a disc of its
+  // own size, with a locus of its own.
   std::vector<WorldRect> discs, rings;
   size_t marked = 0;
   for (ydhost::ObjectId id : doc.ListOf(node, ydhost::ListKind::Members)) {
@@ -597,14 +599,92 @@ TEST_F(NodeTest, TheNodeHandsItsOutlineAndMarksItsInputs) {
     EXPECT_EQ(shown.type, kTaggedBool);
     if (shown.value[0] == 1 && second.value[0] == 0) ++marked;
   }
-  ASSERT_EQ(rings.size(), 2u);
+  ASSERT_EQ(rings.size(), 3u);
   for (const WorldRect& ring : rings) {
     const bool under = std::any_of(discs.begin(), discs.end(), [&ring](const WorldRect& d) {
       return d.left == ring.left && d.right == ring.right && d.top == ring.top && d.bottom == ring.bottom;
     });
     EXPECT_TRUE(under) << ring.left << "," << ring.top;
   }
-  EXPECT_EQ(marked, 2u);
+  EXPECT_EQ(marked, 3u);
+  // A wire and the ring at its end join the outline of the source, with a
+  // pen and without fill.
+  KDObjectHandle number = PlaceNode("number", -4000, 0, "Number.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, n, 0));
+  }
+  Session("recalc number");
+  const ydhost::ObjectId source = ydhost::Document::IdOf(number);
+  std::vector<const ydhost::Object*> sourceOutlines;
+  for (ydhost::ObjectId id : doc.ListOf(source, ydhost::ListKind::Aux))
+    if (const ydhost::Object* o = doc.Find(id); o && o->type == ydhost::kGroupNode) sourceOutlines.push_back(o);
+  ASSERT_EQ(sourceOutlines.size(), 1u);
+  kinds.clear();
+  for (ydhost::ObjectId id : doc.ListOf(sourceOutlines[0]->id, ydhost::ListKind::Members))
+    kinds.push_back(doc.Find(id)->type);
+  EXPECT_EQ(kinds, (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kPolylineNode, ydhost::kOvalNode,
+                                         ydhost::kOvalNode}));
+  for (ydhost::ObjectId id : doc.ListOf(source, ydhost::ListKind::Members)) {
+    const ydhost::Object* o = doc.Find(id);
+    if (o->type != ydhost::kPolylineNode) continue;
+    EXPECT_EQ(o->attrs.fillPattern, 0);
+    EXPECT_GE(gSDK->GetPenPattern(ydhost::Document::HandleOf(id)), 1);
+  }
+}
+
+// The texts of a node stand where their measures put them: the name above
+// the middle by half its height, the title below it by half the height it
+// has at full size; input labels half the layer's scale beyond the marker,
+// their underscores shown as blanks.
+TEST_F(NodeTest, TextsStandByTheirMeasures) {
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 100);
+  std::string script = ReadFile(std::string(YD_RESOURCE_DIR) + "/Threadle/Library/Add.py");
+  const size_t port = script.find("Threadle.InPort(\"B\"");
+  ASSERT_NE(port, std::string::npos);
+  script.replace(port, std::string("Threadle.InPort(\"B\"").size(), "Threadle.InPort(\"second_number\"");
+  KDObjectHandle node = PlaceNodeWithScript("add", 0, 0, script);
+  ASSERT_TRUE(node);
+  YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(TXString("NodeName"), TXString("my sum"));
+  Session("recalc add");
+  const double b = gSDK->PageToWorldLength(0.3936);
+  double h = 0;
+  std::vector<YDFC::Math::YDPoint2D> inputs;
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam view(node);
+    h = view.GetParamReal(TXString("NodeHeight"));
+    inputs = {view.GetInputPortLocalPoint(0), view.GetInputPortLocalPoint(1)};
+  }
+  ydhost::Document& doc = host->Doc();
+  std::map<std::string, WorldPt> origins;
+  for (ydhost::ObjectId id : doc.ListOf(ydhost::Document::IdOf(node), ydhost::ListKind::Members)) {
+    const ydhost::Object* o = doc.Find(id);
+    if (!o || o->type != ydhost::kTextNode || !o->text) continue;
+    const std::string text = ydhost::ToUtf8(o->text->chars);
+    WorldPt at{};
+    at.x = o->location.x;
+    at.y = o->location.y;
+    origins[text] = at;
+    EXPECT_EQ(o->attrs.fillPattern, 0) << text;
+  }
+  auto measured = [](const std::string& text, double size) {
+    KDObjectHandle t = JD_CreateText(gHostCallBack, TXString(text.c_str()), WorldPt{}, false, 0);
+    JD_SetTextSize(gHostCallBack, t, 0, int32_t(text.size()), size);
+    JD_SetTextJustification(gHostCallBack, t, 2);
+    JD_SetTextVerticalAlignment(gHostCallBack, t, 3);
+    WorldRect box{};
+    gSDK->GetObjectBounds(t, box);
+    gSDK->DeleteObject(t, false);
+    return std::fabs(box.top - box.bottom);
+  };
+  ASSERT_TRUE(origins.count("my sum"));
+  ASSERT_TRUE(origins.count("Add"));
+  EXPECT_NEAR(origins["my sum"].y, h / 2 + measured("my sum", 0.3 * b) / 2, 1e-9);
+  EXPECT_NEAR(origins["Add"].y, h / 2 - measured("Add", 0.3 * b) / 2, 1e-9);
+  ASSERT_TRUE(origins.count("second number")) << "the underscore is shown as a blank";
+  EXPECT_NEAR(origins["second number"].x, inputs[1].x + 0.5 * 100 + 0.15 * b, 1e-9);
+  EXPECT_NEAR(origins["second number"].y, inputs[1].y, 1e-9);
 }
 
 // After the layer's scale changed the node is measured anew and its place
@@ -628,10 +708,9 @@ TEST_F(NodeTest, AScaleChangeScalesTheNodesSizeAndPlace) {
   CNodeDataAccessorContext scope;
   YDFC::YDObjects::YDParametricObj param(node);
   const double w1 = param.GetParamReal(TXString("NodeWidth")), h1 = param.GetParamReal(TXString("NodeHeight"));
-  // Every length of the node follows the base length: 10 at 1:1, the
-  // host's page-length conversion at 1:2.
-  const double grown = gSDK->PageToWorldLength(0.3936) / 10;
-  EXPECT_NEAR(grown, 2, 1e-3);
+  // Every length of the drawn node follows the base length, the host's
+  // page-length conversion at the layer's scale (at 1:1 too).
+  const double grown = 2;
   EXPECT_NEAR(w1, grown * w0, 1e-9 * w0);
   EXPECT_NEAR(h1, grown * h0, 1e-9 * h0);
   TransformMatrix m1{};
