@@ -87,6 +87,18 @@ YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height, do
   return body;
 }
 
+// A closed circle of radius r around c, as four arc vertices.
+YDFC::Math::YDPolygon2D Circle(const YDFC::Math::YDPoint2D& c, double r) {
+  using YDFC::Math::kVertexArc;
+  YDFC::Math::YDPolygon2D circle;
+  circle.AddVertex(c.x - r, c.y + r, kVertexArc, r);
+  circle.AddVertex(c.x + r, c.y + r, kVertexArc, r);
+  circle.AddVertex(c.x + r, c.y - r, kVertexArc, r);
+  circle.AddVertex(c.x - r, c.y - r, kVertexArc, r);
+  circle.SetClosed(true);
+  return circle;
+}
+
 KDObjectHandle Marker(double x, double y, double r) {
   WorldRect box{y + r, x - r, y - r, x + r};
   return JD_CreateOval(gHostCallBack, box);
@@ -252,21 +264,11 @@ void CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
 }
 
 void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out) {
-  using YDFC::Math::kVertexArc;
   const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
   const double r = 0.15 * fBaseUnit;
   out.push_back(Body(0, 0, W, H, r));
-  auto circle = [&](const YDFC::Math::YDPoint2D& p) {
-    YDFC::Math::YDPolygon2D c;
-    c.AddVertex(p.x - r, p.y + r, kVertexArc, r);
-    c.AddVertex(p.x + r, p.y + r, kVertexArc, r);
-    c.AddVertex(p.x + r, p.y - r, kVertexArc, r);
-    c.AddVertex(p.x - r, p.y - r, kVertexArc, r);
-    c.SetClosed(true);
-    out.push_back(c);
-  };
-  for (size_t i = 0; i < GetInputPorts().size(); ++i) circle(GetInputPortLocalPoint(i));
-  for (size_t i = 0; i < GetOutputPorts().size(); ++i) circle(GetOutputPortLocalPoint(i));
+  for (size_t i = 0; i < GetInputPorts().size(); ++i) out.push_back(Circle(GetInputPortLocalPoint(i), r));
+  for (size_t i = 0; i < GetOutputPorts().size(); ++i) out.push_back(Circle(GetOutputPortLocalPoint(i), r));
 }
 
 void CNodeParamRegeneration::Draw(bool valueCounts) {
@@ -455,30 +457,16 @@ void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* p
     wire.SetClosed(false);
     YDFC::YDObjects::YDPolygon2DObj(line).SetPolygon(wire);
   }
-  if (KDObjectHandle circle = PreviewPolyline(preview, ++counter)) {
-    YDPolygon2D marker;
-    marker.AddVertex(e.x - r, e.y + r, kVertexArc, r);
-    marker.AddVertex(e.x + r, e.y + r, kVertexArc, r);
-    marker.AddVertex(e.x + r, e.y - r, kVertexArc, r);
-    marker.AddVertex(e.x - r, e.y - r, kVertexArc, r);
-    marker.SetClosed(true);
-    YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(marker);
-  }
+  if (KDObjectHandle circle = PreviewPolyline(preview, ++counter))
+    YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(Circle(e, r));
 }
 
 // A closed circle of radius r around c in the preview's next polyline.
 static void PreviewCircle(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& c, double r,
                           int32_t number) {
   using namespace YDFC::Math;
-  KDObjectHandle circle = PreviewPolyline(preview, number);
-  if (!circle) return;
-  YDPolygon2D marker;
-  marker.AddVertex(c.x - r, c.y + r, kVertexArc, r);
-  marker.AddVertex(c.x + r, c.y + r, kVertexArc, r);
-  marker.AddVertex(c.x + r, c.y - r, kVertexArc, r);
-  marker.AddVertex(c.x - r, c.y - r, kVertexArc, r);
-  marker.SetClosed(true);
-  YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(marker);
+  if (KDObjectHandle circle = PreviewPolyline(preview, number))
+    YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(Circle(c, r));
 }
 
 void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* preview, int32_t& counter) {
