@@ -82,7 +82,7 @@ void SetNodeScript(KDObjectHandle node, const TXString& text) {
   if (!IsNodeObject(node)) return;
   while (KDObjectHandle old = gSDK->FindAttachedData(node, kScriptTag)) {
     // Only a record the undo event took can come back with an undo.
-    const bool recorded = JD_RecordObjectBeforeDelete(gHostCallBack, old);
+    const bool recorded = gSDK->RecordObjectBeforeDelete(old);
     gSDK->DeleteObject(old, recorded);
   }
   const size_t bytes = kRecordHead + 2 * text.GetLength() + 2;
