@@ -825,8 +825,12 @@ TEST_F(NodeTest, WireEndsFollowAMovedNode) {
   m.mat[3][0] += 700;
   m.mat[3][1] -= 300;
   JD_SetEntityMatrix(gHostCallBack, add, m);
+  {
+    CNodeDataAccessorContext scope;
+    Controller::CNodeParamRegeneration(add).ReattachWireEnds();
+  }
+  // Read back from what the nodes stored.
   CNodeDataAccessorContext scope;
-  Controller::CNodeParamRegeneration(add).ReattachWireEnds();
   // Each wire's end, in its source's frame, at the input it leads to.
   const struct {
     KDObjectHandle from, to;
