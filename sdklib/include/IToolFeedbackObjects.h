@@ -10,12 +10,15 @@
 
 namespace Yardlow::Extension {
 
-// Slots: 0 destructor, 1 AddRef, 2 Release, 3 and 4 below.
+// Slots: 0 destructor, 1 AddRef, 2 Release, 3 to 5 below.
 class YD_EXPORT_TYPE IToolFeedbackObjects : public IYDUnknown {
  public:
   // The feedback object of the type and index, created when absent.
   virtual KDObjectHandle GetObject(int16_t type, int32_t index) = 0;
   virtual void ClearAll() = 0;
+  // The feedback objects of one type go (which: the host's own choice of
+  // them, 0 or 1); those of other types stay.
+  virtual void ClearType(int16_t type, int32_t which) = 0;
 };
 
 // The running tool's preview is its set of feedback objects

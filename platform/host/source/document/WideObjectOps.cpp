@@ -22,6 +22,8 @@ void InstallWideObjectOps(Host& host) {
   sdk.On<YDFC::SDKOps::BeginUndoEvent>([](int16_t mode) { Routine<Info::BeginUndoEvent>()(mode); });
   sdk.On<YDFC::SDKOps::NameUndoEvent>([](const TXString& name) { Routine<Info::NameUndoEvent>()(name); });
   sdk.On<YDFC::SDKOps::EndUndoEvent>([]() { return Routine<Info::EndUndoEvent>()(); });
+  // An interactive edit's event ends as any other does.
+  sdk.On<YDFC::SDKOps::FinishUndoEvent>([]() { return Routine<Info::EndUndoEvent>()(); });
   sdk.On<YDFC::SDKOps::SetObjectClass>(
       [](KDObjectHandle h, int32_t index) { Routine<Info::SetObjectClass>()(h, index); });
   sdk.On<YDFC::SDKOps::ForEachObject>([](int16_t options, YDObjectCallback callback, void* env) {

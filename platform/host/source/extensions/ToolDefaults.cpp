@@ -80,6 +80,12 @@ void InstallToolDefaults(Host& host) {
     point.x = tool.current.x;
     point.y = tool.current.y;
   });
+  // Objects are picked where the cursor stands.
+  sdk.On<GetCursorPickPoint>([](WorldPt& point) {
+    ToolState& tool = ToolState::Of(*Host::Current());
+    point.x = tool.current.x;
+    point.y = tool.current.y;
+  });
   sdk.On<GetToolFeedbackPolygon>([]() -> KDObjectHandle {
     DefaultsState& s = State(*Host::Current());
     if (s.highlight && Doc().Find(s.highlight)) return H(s.highlight);

@@ -51,12 +51,25 @@ class FeedbackObjects final : public HostCounted<IToolFeedbackObjects> {
     record.op = "feedback clear";
     ToolState::Of(*Host::Current()).feedback.push_back(record);
   }
-  // Every object goes; each record keeps the vertices its object showed last.
-  void TakeDown() {
+  void ClearType(int16_t type, int32_t which) override {
+    TakeDown(type);
+    UIFeedback record;
+    record.op = "feedback clear type " + std::to_string(type) + " " + std::to_string(which);
+    ToolState::Of(*Host::Current()).feedback.push_back(record);
+  }
+  // Every object (of the type, or of all types for -1) goes; each record
+  // keeps the vertices its object showed last.
+  void TakeDown(int16_t only = -1) {
     Document& doc = Doc();
     FeedbackState& state = State();
     auto& records = ToolState::Of(*Host::Current()).feedback;
-    for (const auto& [key, id] : state.objects) {
+    for (auto it = state.objects.begin(); it != state.objects.end();) {
+      if (only != -1 && it->first.first != only) {
+        ++it;
+        continue;
+      }
+      const ObjectId id = it->second;
+      it = state.objects.erase(it);
       const Object* shown = doc.Find(id);
       if (!shown) continue;
       for (UIFeedback& record : records)
@@ -64,7 +77,6 @@ class FeedbackObjects final : public HostCounted<IToolFeedbackObjects> {
           for (const Vertex& v : shown->verts) record.points.push_back(WorldPt3{v.pt.x, v.pt.y, 0});
       doc.Delete(id);
     }
-    state.objects.clear();
   }
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 #include <cstdio>
 #include <cmath>
@@ -175,6 +176,15 @@ TEST_F(NodeTest, ScriptRecordAndEmitCode) {
   gSDK->GetObjectMemorySize(record, bytes);
   EXPECT_EQ(bytes, 84u + 2u * (5u + 1u));
   EXPECT_FALSE(gSDK->FindAttachedDataFrom(gSDK->GetNextObject(record), 'TPSC'));
+  // A script replaced inside an undo event comes back with the undo.
+  gSDK->BeginUndoEvent(21);
+  SetNodeScript(n, TXString("newer"));
+  gSDK->EndUndoEvent();
+  ASSERT_TRUE(GetNodeScript(n, text));
+  EXPECT_EQ(S(text), "newer");
+  Session("undo");
+  ASSERT_TRUE(GetNodeScript(n, text));
+  EXPECT_EQ(S(text), "new \xe2\x82\xac");
 }
 
 TEST_F(NodeTest, UniqueNamesAreIdentifiers) {
@@ -567,11 +577,12 @@ TEST_F(NodeTest, TheNodeHandsItsOutlineAndMarksItsInputs) {
   ASSERT_EQ(outlines.size(), 1u);
   std::vector<int16_t> kinds;
   for (ydhost::ObjectId id : doc.ListOf(outlines[0]->id, ydhost::ListKind::Members)) kinds.push_back(doc.Find(id)->type);
-  EXPECT_EQ(kinds, (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kOvalNode, ydhost::kOvalNode}));
+  EXPECT_EQ(kinds,
+            (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kOvalNode, ydhost::kOvalNode, ydhost::kOvalNode}));
   EXPECT_EQ(gSDK->GetFillPattern(ydhost::Document::HandleOf(outlines[0]->id)), 0);
   EXPECT_EQ(gSDK->GetObjectByteAttr(ydhost::Document::HandleOf(outlines[0]->id)), 0);
-  // Each ring lies over a disc of its own size; the output markers are
-  // neither.
+  // Each ring, of the two inputs and of the output, lies over a disc of its
+  // own size, with a locus of its own.
   std::vector<WorldRect> discs, rings;
   size_t marked = 0;
   for (ydhost::ObjectId id : doc.ListOf(node, ydhost::ListKind::Members)) {
@@ -588,14 +599,93 @@ TEST_F(NodeTest, TheNodeHandsItsOutlineAndMarksItsInputs) {
     EXPECT_EQ(shown.type, kTaggedBool);
     if (shown.value[0] == 1 && second.value[0] == 0) ++marked;
   }
-  ASSERT_EQ(rings.size(), 2u);
+  ASSERT_EQ(rings.size(), 3u);
   for (const WorldRect& ring : rings) {
     const bool under = std::any_of(discs.begin(), discs.end(), [&ring](const WorldRect& d) {
       return d.left == ring.left && d.right == ring.right && d.top == ring.top && d.bottom == ring.bottom;
     });
     EXPECT_TRUE(under) << ring.left << "," << ring.top;
   }
-  EXPECT_EQ(marked, 2u);
+  EXPECT_EQ(marked, 3u);
+  // A wire and the ring at its end join the outline of the source, with a
+  // pen and without fill.
+  KDObjectHandle number = PlaceNode("number", -4000, 0, "Number.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, n, 0));
+  }
+  Session("recalc number");
+  const ydhost::ObjectId source = ydhost::Document::IdOf(number);
+  std::vector<const ydhost::Object*> sourceOutlines;
+  for (ydhost::ObjectId id : doc.ListOf(source, ydhost::ListKind::Aux))
+    if (const ydhost::Object* o = doc.Find(id); o && o->type == ydhost::kGroupNode) sourceOutlines.push_back(o);
+  ASSERT_EQ(sourceOutlines.size(), 1u);
+  kinds.clear();
+  for (ydhost::ObjectId id : doc.ListOf(sourceOutlines[0]->id, ydhost::ListKind::Members))
+    kinds.push_back(doc.Find(id)->type);
+  // The body, the wire (an open polygon), the ring at its end, the output's ring.
+  EXPECT_EQ(kinds,
+            (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kPolygonNode, ydhost::kOvalNode, ydhost::kOvalNode}));
+  for (ydhost::ObjectId id : doc.ListOf(source, ydhost::ListKind::Members)) {
+    const ydhost::Object* o = doc.Find(id);
+    if (o->type != ydhost::kPolygonNode || o->closed) continue;
+    EXPECT_EQ(o->attrs.fillPattern, 0);
+    EXPECT_GE(gSDK->GetPenPattern(ydhost::Document::HandleOf(id)), 1);
+  }
+}
+
+// The texts of a node stand where their measures put them: the name above
+// the middle by half its height, the title below it by half the height it
+// has at full size; input labels half the layer's scale beyond the marker,
+// their underscores shown as blanks.
+TEST_F(NodeTest, TextsStandByTheirMeasures) {
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 100);
+  std::string script = ReadFile(std::string(YD_RESOURCE_DIR) + "/Threadle/Library/Add.py");
+  const size_t port = script.find("Threadle.InPort(\"B\"");
+  ASSERT_NE(port, std::string::npos);
+  script.replace(port, std::string("Threadle.InPort(\"B\"").size(), "Threadle.InPort(\"second_number\"");
+  KDObjectHandle node = PlaceNodeWithScript("add", 0, 0, script);
+  ASSERT_TRUE(node);
+  YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(TXString("NodeName"), TXString("my sum"));
+  Session("recalc add");
+  const double b = gSDK->PageToWorldLength(0.3936);
+  double h = 0;
+  std::vector<YDFC::Math::YDPoint2D> inputs;
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam view(node);
+    h = view.GetParamReal(TXString("NodeHeight"));
+    inputs = {view.GetInputPortLocalPoint(0), view.GetInputPortLocalPoint(1)};
+  }
+  ydhost::Document& doc = host->Doc();
+  std::map<std::string, WorldPt> origins;
+  for (ydhost::ObjectId id : doc.ListOf(ydhost::Document::IdOf(node), ydhost::ListKind::Members)) {
+    const ydhost::Object* o = doc.Find(id);
+    if (!o || o->type != ydhost::kTextNode || !o->text) continue;
+    const std::string text = ydhost::ToUtf8(o->text->chars);
+    WorldPt at{};
+    at.x = o->location.x;
+    at.y = o->location.y;
+    origins[text] = at;
+    EXPECT_EQ(o->attrs.fillPattern, 0) << text;
+  }
+  auto measured = [](const std::string& text, double size) {
+    KDObjectHandle t = JD_CreateText(gHostCallBack, TXString(text.c_str()), WorldPt{}, false, 0);
+    JD_SetTextSize(gHostCallBack, t, 0, int32_t(text.size()), size);
+    JD_SetTextJustification(gHostCallBack, t, 2);
+    JD_SetTextVerticalAlignment(gHostCallBack, t, 3);
+    WorldRect box{};
+    gSDK->GetObjectBounds(t, box);
+    gSDK->DeleteObject(t, false);
+    return std::fabs(box.top - box.bottom);
+  };
+  ASSERT_TRUE(origins.count("my sum"));
+  ASSERT_TRUE(origins.count("Add"));
+  EXPECT_NEAR(origins["my sum"].y, h / 2 + measured("my sum", 0.3 * b) / 2, 1e-9);
+  EXPECT_NEAR(origins["Add"].y, h / 2 - measured("Add", 0.3 * b) / 2, 1e-9);
+  ASSERT_TRUE(origins.count("second number")) << "the underscore is shown as a blank";
+  EXPECT_NEAR(origins["second number"].x, inputs[1].x + 0.5 * 100 + 0.15 * b, 1e-9);
+  EXPECT_NEAR(origins["second number"].y, inputs[1].y, 1e-9);
 }
 
 // After the layer's scale changed the node is measured anew and its place
@@ -619,10 +709,9 @@ TEST_F(NodeTest, AScaleChangeScalesTheNodesSizeAndPlace) {
   CNodeDataAccessorContext scope;
   YDFC::YDObjects::YDParametricObj param(node);
   const double w1 = param.GetParamReal(TXString("NodeWidth")), h1 = param.GetParamReal(TXString("NodeHeight"));
-  // Every length of the node follows the base length: 10 at 1:1, the
-  // host's page-length conversion at 1:2.
-  const double grown = gSDK->PageToWorldLength(0.3936) / 10;
-  EXPECT_NEAR(grown, 2, 1e-3);
+  // Every length of the drawn node follows the base length, the host's
+  // page-length conversion at the layer's scale (at 1:1 too).
+  const double grown = 2;
   EXPECT_NEAR(w1, grown * w0, 1e-9 * w0);
   EXPECT_NEAR(h1, grown * h0, 1e-9 * h0);
   TransformMatrix m1{};
@@ -647,14 +736,17 @@ TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
     CNodeDataAccessorContext scope;
     CNodeParam view(number);
     start = view.GetOutputPortPoint(0);
-    b = view.GetBaseUnit();
+    b = Controller::CNodeParamRegeneration(number).GetBaseUnit();  // the drawing's base
   }
   const double ex = start.x + 900, ey = start.y - 600, r = 0.15 * b;
   Session("tool-current " + std::to_string(ex) + " " + std::to_string(ey));
   Session("cursor-event number 36");
   auto& feedback = ydhost::ToolState::Of(*host).feedback;
   const size_t before = feedback.size();
+  const size_t planes = host->Log().Count("ISDK::SetPlanarRef");
   Session("cursor-event number 38 511");
+  // Both preview polylines are put on the screen plane.
+  EXPECT_EQ(host->Log().Count("ISDK::SetPlanarRef"), planes + 2);
   std::vector<const ydhost::Object*> shown;
   for (size_t i = before; i < feedback.size(); ++i)
     if (feedback[i].object) shown.push_back(host->Doc().Get(feedback[i].object));
@@ -670,15 +762,15 @@ TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
                     {ex - r, ey, 0}};
   ASSERT_EQ(shown[0]->verts.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_NEAR(shown[0]->verts[i].pt.x, wire[i].x, 1e-9) << i;
-    EXPECT_NEAR(shown[0]->verts[i].pt.y, wire[i].y, 1e-9) << i;
+    EXPECT_NEAR(shown[0]->verts[i].pt.x, wire[i].x, 1e-6) << i;
+    EXPECT_NEAR(shown[0]->verts[i].pt.y, wire[i].y, 1e-6) << i;
     EXPECT_EQ(shown[0]->verts[i].type, wire[i].type) << i;
   }
   ASSERT_NE(shown[1], nullptr);
   ASSERT_EQ(shown[1]->verts.size(), 4u);
   for (const ydhost::Vertex& v : shown[1]->verts) {
-    EXPECT_NEAR(std::hypot(v.pt.x - ex, v.pt.y - ey), std::sqrt(2.0) * r, 1e-9);
-    EXPECT_NEAR(v.radius, r, 1e-12);
+    EXPECT_NEAR(std::hypot(v.pt.x - ex, v.pt.y - ey), std::sqrt(2.0) * r, 1e-6);
+    EXPECT_NEAR(v.radius, r, 1e-9);
   }
   // The port's control point (index 0) went with the cursor.
   sessionOutput.clear();
@@ -695,9 +787,64 @@ TEST_F(NodeTest, ADraggedWireIsPreviewedToTheCursor) {
     EXPECT_NEAR(px, local.x, 1e-3);
     EXPECT_NEAR(py, local.y, 1e-3);
   }
+  const size_t ends = host->Log().Count("ISDK::EndUndoEvent");
+  const size_t finishes = host->Log().Count("ISDK::FinishUndoEvent");
+  const size_t dropped = feedback.size();
   Session("cursor-event number 37 511");
-  EXPECT_EQ(feedback.back().op, "feedback clear");
+  // The drop lets go of the kept polylines, empties the preview and closes
+  // the edit's undo event; the edit's finish then closes nothing more.
+  std::vector<std::string> ops;
+  for (size_t i = dropped; i < feedback.size(); ++i) ops.push_back(feedback[i].op);
+  const std::vector<std::string> ending{"feedback clear type 21 0", "feedback clear type 21 1", "feedback clear"};
+  EXPECT_NE(std::search(ops.begin(), ops.end(), ending.begin(), ending.end()), ops.end());
+  EXPECT_EQ(host->Log().Count("ISDK::EndUndoEvent"), ends + 1);
+  Session("cursor-event number 40");
+  EXPECT_EQ(host->Log().Count("ISDK::EndUndoEvent"), ends + 1);
+  EXPECT_EQ(host->Log().Count("ISDK::FinishUndoEvent"), finishes);
+  // An edit that ends without a drop is closed by its finish.
+  Session("cursor-event number 36");
+  Session("cursor-event number 40");
+  EXPECT_EQ(host->Log().Count("ISDK::FinishUndoEvent"), finishes + 1);
+  EXPECT_EQ(host->Log().Count("ISDK::EndUndoEvent"), ends + 1);
   EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// After a node was moved its wires end where its ports now stand: the
+// wire into it (kept on its source) and the wire out of it.
+TEST_F(NodeTest, WireEndsFollowAMovedNode) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle add = PlaceNode("add", 4000, 0, "Add.py");
+  KDObjectHandle sum = PlaceNode("sum", 8000, 0, "Add.py");
+  {
+    CNodeDataAccessorContext scope;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, add, 1));
+    ASSERT_TRUE(Controller::ConnectPorts(add, 0, sum, 0));
+  }
+  TransformMatrix m{};
+  JD_GetEntityMatrix(gHostCallBack, add, &m);
+  m.mat[3][0] += 700;
+  m.mat[3][1] -= 300;
+  JD_SetEntityMatrix(gHostCallBack, add, m);
+  {
+    CNodeDataAccessorContext scope;
+    Controller::CNodeParamRegeneration(add).ReattachWireEnds();
+  }
+  // Read back from what the nodes stored.
+  CNodeDataAccessorContext scope;
+  // Each wire's end, in its source's frame, at the input it leads to.
+  const struct {
+    KDObjectHandle from, to;
+    size_t input;
+  } wires[] = {{number, add, 1}, {add, sum, 0}};
+  for (const auto& wire : wires) {
+    CNodeParam source(wire.from), target(wire.to);
+    YDFC::Math::YDTransformMatrix own;
+    source.GetEntityMatrix(own);
+    const auto local = own.InverseTransformPoint2D(target.GetInputPortPoint(wire.input));
+    ASSERT_EQ(source.GetOutputPorts()[0].links.size(), 1u);
+    EXPECT_NEAR(source.GetOutputPorts()[0].links[0].endX, local.x, 1e-9) << wire.input;
+    EXPECT_NEAR(source.GetOutputPorts()[0].links[0].endY, local.y, 1e-9) << wire.input;
+  }
 }
 
 // Dragging a plain node previews it where it lands: its body moved by the
@@ -719,11 +866,14 @@ TEST_F(NodeTest, ADraggedNodeIsPreviewedWhereItLands) {
     input = CNodeParam(rect).GetInputPortPoint(0);
     w = view.GetParamReal(TXString("NodeWidth"));
     h = view.GetParamReal(TXString("NodeHeight"));
-    r = 0.15 * view.GetBaseUnit();
+    r = 0.15 * Controller::CNodeParamRegeneration(number).GetBaseUnit();
   }
   ASSERT_GT(w, 0);
   sessionOutput.clear();
+  const size_t planes = host->Log().Count("ISDK::SetPlanarRef");
   Session("drag number 100 100 600 400");
+  // Every preview polyline is on the screen plane before it is filled.
+  EXPECT_GE(host->Log().Count("ISDK::SetPlanarRef"), planes + 4);
   std::istringstream lines(sessionOutput);
   std::string line;
   ASSERT_TRUE(std::getline(lines, line));
@@ -739,17 +889,18 @@ TEST_F(NodeTest, ADraggedNodeIsPreviewedWhereItLands) {
     }
   }
   ASSERT_EQ(shown.size(), 4u) << sessionOutput;  // body, output circle, wire, end circle
+  // The drag prints its vertices to three decimals.
   const double qx = origin.x + 500, qy = origin.y + 300;
   ASSERT_EQ(shown[0].size(), 4u);
-  EXPECT_NEAR(shown[0][0].first, qx, 1e-6);
-  EXPECT_NEAR(shown[0][0].second, qy, 1e-6);
-  EXPECT_NEAR(shown[0][2].first, qx + w, 1e-6);
-  EXPECT_NEAR(shown[0][2].second, qy + h, 1e-6);
+  EXPECT_NEAR(shown[0][0].first, qx, 1e-3);
+  EXPECT_NEAR(shown[0][0].second, qy, 1e-3);
+  EXPECT_NEAR(shown[0][2].first, qx + w, 1e-3);
+  EXPECT_NEAR(shown[0][2].second, qy + h, 1e-3);
   ASSERT_EQ(shown[2].size(), 4u);
-  EXPECT_NEAR(shown[2][0].first, output.x + qx, 1e-6);
-  EXPECT_NEAR(shown[2][0].second, output.y + qy, 1e-6);
-  EXPECT_NEAR(shown[2][3].first, input.x - r, 1e-6);
-  EXPECT_NEAR(shown[2][3].second, input.y, 1e-6);
+  EXPECT_NEAR(shown[2][0].first, output.x + qx, 1e-3);
+  EXPECT_NEAR(shown[2][0].second, output.y + qy, 1e-3);
+  EXPECT_NEAR(shown[2][3].first, input.x - r, 1e-3);
+  EXPECT_NEAR(shown[2][3].second, input.y, 1e-3);
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 

@@ -408,7 +408,7 @@ TEST_F(NodeToolTest, TheInsertPreviewDrawsTheNodesOutlineAtTheCursor) {
     Controller::CNodeParam node(add);
     W = node.GetParamReal(TXString("NodeWidth"));
     H = node.GetParamReal(TXString("NodeHeight"));
-    b = node.GetBaseUnit();
+    b = Controller::CNodeParamRegeneration(add).GetBaseUnit();
     ports = {node.GetInputPortLocalPoint(0), node.GetInputPortLocalPoint(1), node.GetOutputPortLocalPoint(0)};
   }
   ASSERT_GT(W, 0);

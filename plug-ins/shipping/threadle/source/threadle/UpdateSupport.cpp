@@ -6,6 +6,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "threadle/controller/NetworkRun.h"
+#include "threadle/controller/NodeRegeneration.h"
 #include "threadle/data/ModuleStrings.h"
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/NodeDefinition.h"
@@ -85,8 +86,12 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
         // The node's geometry is drawn again by the host's regeneration of
         // it (drawn here, outside it, it would land loose on the layer).
         JD_ResetObject(gHostCallBack, node);
+        // The wires' ends follow the node at once, on both sides; its
+        // sources are drawn again with them.
         Data::CNodeDataAccessorContext scope;
-        Controller::CNodeParam(node).ResetInputNodes();
+        Controller::CNodeParamRegeneration moved(node);
+        moved.ReattachWireEnds();
+        moved.ResetInputNodes();
       }
       break;
     case kObjChangeReshaped: {

@@ -81,8 +81,9 @@ bool GetNodeScript(KDObjectHandle node, TXString& text) {
 void SetNodeScript(KDObjectHandle node, const TXString& text) {
   if (!IsNodeObject(node)) return;
   while (KDObjectHandle old = gSDK->FindAttachedData(node, kScriptTag)) {
-    gSDK->RecordObjectBeforeDelete(old);
-    gSDK->DeleteAttachedData(old, node);
+    // Only a record the undo event took can come back with an undo.
+    const bool recorded = gSDK->RecordObjectBeforeDelete(old);
+    gSDK->DeleteObject(old, recorded);
   }
   const size_t bytes = kRecordHead + 2 * text.GetLength() + 2;
   KDObjectHandle record = gSDK->CreateAttachedData(node, kScriptTag, bytes);

@@ -23,10 +23,10 @@ namespace Threadle::Controller {
 
 namespace {
 
-// Port and value-count labels: their size, and their distance from the
-// port along the node's side (half the layer's scale as a length plus the
-// marker's radius; b is 10 mm at 1:1, so 0.05 b + 0.15 b). With the middle
-// gap of the width this keeps the centred title clear of the labels.
+// Port and value-count labels: their size, and the distance of the output
+// and value-count labels from their port (0.05 b beyond the marker's
+// radius). With the middle gap of the width this keeps the centred title
+// clear of the labels.
 constexpr double kLabelSize = 0.25;
 constexpr double kLabelInset = 0.2;
 
@@ -37,13 +37,23 @@ WorldPt Pt(double x, double y) {
   return p;
 }
 
+// A text of the node, without fill and in the plain style; the title and
+// the name (heading) take style 1 after it and a black pen.
 KDObjectHandle Text(const TXString& text, double x, double y, double size, int16_t justification,
-                    int16_t verticalAlignment = 3) {
+                    int16_t verticalAlignment = 3, bool heading = false) {
   KDObjectHandle t = JD_CreateText(gHostCallBack, text, Pt(x, y), false, 0);
   if (!t) return nullptr;
-  JD_SetTextSize(gHostCallBack, t, 0, int32_t(text.GetLength()), size);
+  const int32_t length = int32_t(text.GetLength());
+  JD_SetTextSize(gHostCallBack, t, 0, length, size);
   JD_SetTextJustification(gHostCallBack, t, justification);
   JD_SetTextVerticalAlignment(gHostCallBack, t, verticalAlignment);
+  JD_SetTextStyle(gHostCallBack, t, 0, length, 0);
+  YDFC::YDObjects::YDObjectAttr a(t);
+  a.SetFillNone();
+  if (heading) {
+    JD_SetTextStyle(gHostCallBack, t, 0, length, 1);
+    a.SetPenForeColor(YDFC::Tools::CRGBColor(0, 0, 0));
+  }
   return t;
 }
 
@@ -77,6 +87,18 @@ YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height, do
   return body;
 }
 
+// A closed circle of radius r around c, as four arc vertices.
+YDFC::Math::YDPolygon2D Circle(const YDFC::Math::YDPoint2D& c, double r) {
+  using YDFC::Math::kVertexArc;
+  YDFC::Math::YDPolygon2D circle;
+  circle.AddVertex(c.x - r, c.y + r, kVertexArc, r);
+  circle.AddVertex(c.x + r, c.y + r, kVertexArc, r);
+  circle.AddVertex(c.x + r, c.y - r, kVertexArc, r);
+  circle.AddVertex(c.x - r, c.y - r, kVertexArc, r);
+  circle.SetClosed(true);
+  return circle;
+}
+
 KDObjectHandle Marker(double x, double y, double r) {
   WorldRect box{y + r, x - r, y - r, x + r};
   return JD_CreateOval(gHostCallBack, box);
@@ -95,9 +117,9 @@ void SetBoolProperty(KDObjectHandle h, int16_t property, bool value) {
   gSDK->SetObjectProperty(h, property, &v);
 }
 
-// An input port's marker: a white disc without pen under a black ring (whose
-// copy goes into the outline), and a locus the host finds the port by.
-void InputMarker(double x, double y, double r, KDObjectHandle outline) {
+// A port's marker: a white disc without pen under a black ring (whose copy
+// goes into the outline), and a locus the host finds the port by.
+void PortMarker(double x, double y, double r, KDObjectHandle outline) {
   using YDFC::YDObjects::YDObjectAttr;
   if (KDObjectHandle disc = Marker(x, y, r)) {
     YDObjectAttr a(disc);
@@ -123,9 +145,13 @@ void InputMarker(double x, double y, double r, KDObjectHandle outline) {
   }
 }
 
-// A port is labelled with the localized name its definition gives.
+// A port is labelled with the localized name its definition gives, its
+// underscores shown as blanks.
 TXString PortLabel(const std::vector<Data::SPortDefinition>& definitions, size_t index, const TXString& name) {
-  return index < definitions.size() && !definitions[index].locName.IsEmpty() ? definitions[index].locName : name;
+  TXString label =
+      index < definitions.size() && !definitions[index].locName.IsEmpty() ? definitions[index].locName : name;
+  label.Replace(TXString("_"), TXString(" "));
+  return label;
 }
 
 // The middle label(s) of a side, as drawn (the localized names): with an
@@ -140,6 +166,13 @@ double MiddleLabelWidth(const Ports& ports, const std::vector<Data::SPortDefinit
 }
 
 }  // namespace
+
+CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node) : CNodeParamExecution(node) {
+  fBaseUnit = gSDK ? gSDK->PageToWorldLength(0.3936) : 0;
+  double scale = 0;
+  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  fLabelOffset = 0.5 * scale;
+}
 
 bool CNodeParamRegeneration::ComputeNodeSize() {
   const double b = fBaseUnit;
@@ -231,25 +264,18 @@ void CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
 }
 
 void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out) {
-  using YDFC::Math::kVertexArc;
   const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
   const double r = 0.15 * fBaseUnit;
   out.push_back(Body(0, 0, W, H, r));
-  auto circle = [&](const YDFC::Math::YDPoint2D& p) {
-    YDFC::Math::YDPolygon2D c;
-    c.AddVertex(p.x - r, p.y + r, kVertexArc, r);
-    c.AddVertex(p.x + r, p.y + r, kVertexArc, r);
-    c.AddVertex(p.x + r, p.y - r, kVertexArc, r);
-    c.AddVertex(p.x - r, p.y - r, kVertexArc, r);
-    c.SetClosed(true);
-    out.push_back(c);
-  };
-  for (size_t i = 0; i < GetInputPorts().size(); ++i) circle(GetInputPortLocalPoint(i));
-  for (size_t i = 0; i < GetOutputPorts().size(); ++i) circle(GetOutputPortLocalPoint(i));
+  for (size_t i = 0; i < GetInputPorts().size(); ++i) out.push_back(Circle(GetInputPortLocalPoint(i), r));
+  for (size_t i = 0; i < GetOutputPorts().size(); ++i) out.push_back(Circle(GetOutputPortLocalPoint(i), r));
 }
 
 void CNodeParamRegeneration::Draw(bool valueCounts) {
   const double b = fBaseUnit, W = fWidth, H = fHeight, r = 0.15 * b;
+  // Input labels stand off by half the layer's scale as a length beyond the
+  // marker.
+  const double inputInset = fLabelOffset + r;
   // What the host shows for the node where it draws it simplified: the body
   // and the input rings.
   KDObjectHandle outline = gSDK ? gSDK->CreateGroup() : nullptr;
@@ -264,16 +290,19 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
                                                                          : GetDefinition().GetNodeLocalizedType();
   if (name.IsEmpty()) {
-    Text(title, W / 2, H / 2, 0.3 * b, 2);
+    Text(title, W / 2, H / 2, 0.3 * b, 2, 3, true);
   } else {
-    Text(name, W / 2, H / 2 + 0.15 * b, 0.3 * b, 2);
-    Text(title, W / 2, H / 2 - 0.15 * b, 0.2 * b, 2);
+    // The name above the middle, the title below it, each by half its
+    // height (the title's as it measures at the full size).
+    const double hn = Measure(name, 0.3 * b, 2).height, ht = Measure(title, 0.3 * b, 2).height;
+    Text(name, W / 2, H / 2 + hn / 2, 0.3 * b, 2, 3, true);
+    Text(title, W / 2, H / 2 - ht / 2, 0.2 * b, 2, 3, true);
   }
   auto& inputs = GetInputPorts();
   for (size_t i = 0; i < inputs.size(); ++i) {
     const auto p = GetInputPortLocalPoint(i);
-    InputMarker(p.x, p.y, r, outline);
-    Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + kLabelInset * b, p.y, kLabelSize * b, 1);
+    PortMarker(p.x, p.y, r, outline);
+    Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + inputInset, p.y, kLabelSize * b, 1);
   }
   auto& outputs = GetOutputPorts();
   for (size_t i = 0; i < outputs.size(); ++i) {
@@ -294,8 +323,9 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
       }
     }
     // The wires lie under the port's marker.
-    for (const Data::SOutputLink& link : outputs[i].links) DrawWire(p, YDFC::Math::YDPoint2D(link.endX, link.endY));
-    Marker(p.x, p.y, r);
+    for (const Data::SOutputLink& link : outputs[i].links)
+      DrawWire(p, YDFC::Math::YDPoint2D(link.endX, link.endY), outline);
+    PortMarker(p.x, p.y, r, outline);
   }
   RebuildControlPoints();
   if (outline) {
@@ -306,7 +336,8 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   }
 }
 
-void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC::Math::YDPoint2D& e) {
+void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC::Math::YDPoint2D& e,
+                                      KDObjectHandle outline) {
   using namespace YDFC::Math;
   const double r = 0.15 * fBaseUnit;
   // A curve leaving the port level and arriving level, ending at the edge of
@@ -318,8 +349,19 @@ void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC
   wire.AddVertex(s.x + (e.x - s.x) * 0.67, e.y, kVertexBezier);
   wire.AddVertex(e.x - r, e.y, kVertexCorner);
   wire.SetClosed(false);
+  // Both join the outline and are shown unfilled with a pen, however the
+  // document's defaults draw lines.
+  auto shown = [outline](KDObjectHandle h) {
+    if (!h) return;
+    IntoOutline(h, outline);
+    YDFC::YDObjects::YDObjectAttr a(h);
+    a.SetFillNone();
+    if (a.GetPenPattern() < 1) a.SetPenPattern(1);
+  };
   YDFC::YDObjects::YDPolygon2DObj drawn(wire);
-  Marker(e.x, e.y, r);
+  if (drawn.GetHandle()) JD_SetObjectVisible(gHostCallBack, drawn.GetHandle(), true);
+  shown(drawn.GetHandle());
+  shown(Marker(e.x, e.y, r));
 }
 
 void CNodeParamRegeneration::ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn) {
@@ -383,12 +425,30 @@ static Yardlow::Extension::IToolPreview* ClearedPreview() {
   return preview;
 }
 
+// When an edit ends the host also lets go of the polylines it kept.
+static void EndPreview() {
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (!gSDK->GetToolFeedbackObjects(&preview) || !preview) return;
+  preview->ClearType(CNodeParamRegeneration::kPreviewPolylineType, 0);
+  preview->ClearType(CNodeParamRegeneration::kPreviewPolylineType, 1);
+  preview->ClearAll();
+  preview->Release();
+}
+
+// The preview's polyline of that number, on the screen plane; null when the
+// host gives none.
+static KDObjectHandle PreviewPolyline(Yardlow::Extension::IToolPreview* preview, int32_t number) {
+  KDObjectHandle line = preview->GetObject(CNodeParamRegeneration::kPreviewPolylineType, number);
+  if (line) gSDK->SetPlanarRef(line, 0);
+  return line;
+}
+
 void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
                                              const YDFC::Math::YDPoint2D& e, int32_t& counter) {
   if (!preview) return;
   using namespace YDFC::Math;
   const double r = 0.15 * fBaseUnit;
-  if (KDObjectHandle line = preview->GetObject(kPreviewPolylineType, ++counter)) {
+  if (KDObjectHandle line = PreviewPolyline(preview, ++counter)) {
     YDPolygon2D wire;
     wire.AddVertex(s.x, s.y, kVertexCorner);
     wire.AddVertex(s.x + (e.x - s.x) * 0.33, s.y, kVertexBezier);
@@ -397,30 +457,16 @@ void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* p
     wire.SetClosed(false);
     YDFC::YDObjects::YDPolygon2DObj(line).SetPolygon(wire);
   }
-  if (KDObjectHandle circle = preview->GetObject(kPreviewPolylineType, ++counter)) {
-    YDPolygon2D marker;
-    marker.AddVertex(e.x - r, e.y + r, kVertexArc, r);
-    marker.AddVertex(e.x + r, e.y + r, kVertexArc, r);
-    marker.AddVertex(e.x + r, e.y - r, kVertexArc, r);
-    marker.AddVertex(e.x - r, e.y - r, kVertexArc, r);
-    marker.SetClosed(true);
-    YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(marker);
-  }
+  if (KDObjectHandle circle = PreviewPolyline(preview, ++counter))
+    YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(Circle(e, r));
 }
 
 // A closed circle of radius r around c in the preview's next polyline.
 static void PreviewCircle(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& c, double r,
                           int32_t number) {
   using namespace YDFC::Math;
-  KDObjectHandle circle = preview->GetObject(CNodeParamRegeneration::kPreviewPolylineType, number);
-  if (!circle) return;
-  YDPolygon2D marker;
-  marker.AddVertex(c.x - r, c.y + r, kVertexArc, r);
-  marker.AddVertex(c.x + r, c.y + r, kVertexArc, r);
-  marker.AddVertex(c.x + r, c.y - r, kVertexArc, r);
-  marker.AddVertex(c.x - r, c.y - r, kVertexArc, r);
-  marker.SetClosed(true);
-  YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(marker);
+  if (KDObjectHandle circle = PreviewPolyline(preview, number))
+    YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(Circle(c, r));
 }
 
 void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* preview, int32_t& counter) {
@@ -439,7 +485,7 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
   GetEntityMatrix(m);
   const YDPoint2D q = m.TransformPoint2D(d);
   // The body where the node lands.
-  if (KDObjectHandle body = preview->GetObject(kPreviewPolylineType, counter)) {
+  if (KDObjectHandle body = PreviewPolyline(preview, counter)) {
     YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(Body(q.x, q.y, W, H, r));
   }
   auto& inputs = GetInputPorts();
@@ -508,9 +554,9 @@ int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
 
 int32_t CNodeParamRegeneration::FinishPortEdit() {
   RebuildControlPoints();
-  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) preview->Release();
+  EndPreview();
   if (!gUndoClosed) {
-    gSDK->EndUndoEvent();
+    gSDK->FinishUndoEvent();
     gUndoClosed = true;
   }
   return -8;
@@ -537,11 +583,11 @@ bool CNodeParamRegeneration::FindInputPortAt(YDFC::Math::YDPoint2D& point, int32
 }
 
 int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
-  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) preview->Release();
+  EndPreview();
   const int32_t p = (id >> 8) - 1;
   const int32_t k = (id & 0xFF) == 0xFF ? -1 : (id & 0xFF) - 1;
   auto& outputs = GetOutputPorts();
-  if (p < 0 || size_t(p) >= outputs.size()) return FinishPortEdit();
+  if (p < 0 || size_t(p) >= outputs.size()) return CloseDrop();
   auto& links = outputs[size_t(p)].links;
   if (k != -1 && k < int32_t(links.size())) {
     const Data::SOutputLink& old = links[size_t(k)];
@@ -562,20 +608,18 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
       gSDK->ResetObject(target);
     }
   }
-  WorldPt3 cursor{};
-  gSDK->GetCursorPoint3D(cursor);
+  WorldPt pick{};
+  gSDK->GetCursorPickPoint(pick);
   std::vector<KDObjectHandle> candidates;
   if (YCOMPtr<Yardlow::Scripting::IScriptNodeService> service =
-          QueryHost<Yardlow::Scripting::IScriptNodeService>(IID_IScriptNodeService)) {
-    WorldPt at;
-    at.x = cursor.x;
-    at.y = cursor.y;
-    service->GetObjectsAt(at, candidates);
-  }
+          QueryHost<Yardlow::Scripting::IScriptNodeService>(IID_IScriptNodeService))
+    service->GetObjectsAt(pick, candidates);
   bool hit = false;
   for (KDObjectHandle candidate : candidates) {
     if (candidate == GetHandle() || !IsNodeObject(candidate)) continue;
     CNodeParamRegeneration target(candidate);
+    WorldPt cursor{};
+    gSDK->GetCursorPoint(cursor);
     YDFC::Math::YDPoint2D point(cursor.x, cursor.y);
     int32_t index = 0;
     if (!target.FindInputPortAt(point, index, GetNodeID(), uint8_t(p))) continue;
@@ -596,9 +640,74 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
     break;
   }
   if (!hit && k != -1 && k < int32_t(links.size())) links.erase(links.begin() + k);
+  return CloseDrop();
+}
+
+// The drop's end: this node's ports saved and the node drawn again (its
+// drawing rebuilds the control points), the edit's undo event closed once.
+int32_t CNodeParamRegeneration::CloseDrop() {
   SaveDataPorts();
   ResetObject();
-  return FinishPortEdit();
+  if (!gUndoClosed) {
+    gSDK->EndUndoEvent();
+    gUndoClosed = true;
+  }
+  return -8;
+}
+
+void CNodeParamRegeneration::SetConnectionEnd(int32_t port, int32_t wire, const YDFC::Math::YDPoint2D& world) {
+  auto& outputs = GetOutputPorts();
+  if (port < 0 || size_t(port) >= outputs.size()) return;
+  auto& links = outputs[size_t(port)].links;
+  if (wire < 0 || size_t(wire) >= links.size()) return;
+  YDFC::Math::YDTransformMatrix m;
+  GetEntityMatrix(m);
+  const auto local = m.InverseTransformPoint2D(world);
+  links[size_t(wire)].endX = local.x;
+  links[size_t(wire)].endY = local.y;
+}
+
+void CNodeParamRegeneration::ReattachWireEnds() {
+  using namespace YDFC::Math;
+  WorldPt cursor{}, first{};
+  gSDK->GetCursorPoint(cursor);
+  gSDK->GetToolPoint(0, first);
+  const YDPoint2D d(cursor.x - first.x, cursor.y - first.y);
+  YDTransformMatrix m;
+  GetEntityMatrix(m);
+  const YDPoint2D q = m.TransformPoint2D(d);
+  auto& inputs = GetInputPorts();
+  for (size_t j = 0; j < inputs.size(); ++j) {
+    for (const Data::SInputLink& link : inputs[j].links) {
+      KDObjectHandle source = Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
+      if (!source || !IsNodeObject(source)) continue;
+      CNodeParamRegeneration upstream(source);
+      auto& outputs = upstream.GetOutputPorts();
+      if (link.sourceOutput >= outputs.size()) continue;
+      auto& wires = outputs[link.sourceOutput].links;
+      for (size_t w = 0; w < wires.size(); ++w) {
+        if (wires[w].targetNodeID != GetNodeID() || wires[w].targetInput != int32_t(j)) continue;
+        const YDPoint2D local = GetInputPortLocalPoint(j);
+        upstream.SetConnectionEnd(int32_t(link.sourceOutput), int32_t(w),
+                                  YDPoint2D(local.x + q.x - d.x, local.y + q.y - d.y));
+        gSDK->RecordObjectBeforeChange(source);
+        upstream.SaveDataPorts();
+        break;
+      }
+    }
+  }
+  auto& outputs = GetOutputPorts();
+  for (size_t l = 0; l < outputs.size(); ++l) {
+    for (size_t w = 0; w < outputs[l].links.size(); ++w) {
+      const Data::SOutputLink& link = outputs[l].links[w];
+      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
+      if (!target || !IsNodeObject(target)) continue;
+      CNodeParam downstream(target);
+      if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
+      SetConnectionEnd(int32_t(l), int32_t(w), downstream.GetInputPortPoint(size_t(link.targetInput)));
+    }
+  }
+  SaveDataPorts();
 }
 
 bool ConnectPorts(KDObjectHandle from, size_t output, KDObjectHandle to, size_t input) {

@@ -16,7 +16,9 @@ namespace Threadle::Controller {
 
 class CNodeParamRegeneration : public CNodeParamExecution {
  public:
-  explicit CNodeParamRegeneration(KDObjectHandle node) : CNodeParamExecution(node) {}
+  // The drawing's base length is the host's length of 0.3936 on the page
+  // at the active layer's scale (also at 1:1).
+  explicit CNodeParamRegeneration(KDObjectHandle node);
 
   // Ports follow the definition, the size is measured and stored, and the
   // node's drawing is made anew.
@@ -56,6 +58,13 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   // On the candidate target: the input port under the point (within 1.1
   // marker radii) takes the wire from (sourceId, sourcePort).
   bool FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId, uint8_t sourcePort);
+  // After nodes were moved: the ends of the wires into this node (kept on
+  // their source nodes) and of the wires out of it are put at the input
+  // ports where they now stand.
+  void ReattachWireEnds();
+  // The end of output wire (port, wire) at a drawing point; nothing for a
+  // wire the port lacks.
+  void SetConnectionEnd(int32_t port, int32_t wire, const YDFC::Math::YDPoint2D& world);
 
   // One host control point per output port (identifier ((port + 1) << 8) |
   // 0xFF) at the port, and one per wire (low byte: wire + 1) at its end, in
@@ -68,9 +77,12 @@ class CNodeParamRegeneration : public CNodeParamExecution {
 
  private:
   void Draw(bool valueCounts);
-  void DrawWire(const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D& end);
+  void DrawWire(const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D& end, KDObjectHandle outline);
+  int32_t CloseDrop();
   void ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn);
   std::map<int32_t, int32_t> fControlPoints;
+  // Half the active layer's scale, as a length.
+  double fLabelOffset = 0;
 };
 
 // A wire from an output port of one node to an input port of another,
