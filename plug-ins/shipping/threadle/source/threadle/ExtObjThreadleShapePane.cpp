@@ -135,6 +135,10 @@ enum ControlType : int32_t {
 constexpr int16_t kTextureType = 97;
 constexpr int32_t kTextureFolder = 100;
 
+// The host's kind of a real value: 0 a plain number, 1 a length, 2 an
+// angle, 3 an area, 4 a volume.
+int32_t UnitKind(int32_t type) { return type - kReal; }
+
 bool IsResourcePopup(int32_t type) { return type == kPopupTextures || type == kPopupTextStyleRefs; }
 
 TXString KeyText(size_t index) {
@@ -561,7 +565,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       }
       default:
         if (control.type >= kReal && control.type <= kRealVolume)
-          value.SetText(RealText(control.value.GetAsReal()));
+          value.SetReal(control.value.GetAsReal(), UnitKind(control.type));
         else
           value.SetText(control.value.GetAsString());
         break;
@@ -604,8 +608,11 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       default:
         value.GetText(text);
         if (control.type >= kReal && control.type <= kRealVolume) {
+          // Text that is no number leaves the value as it was.
           double v = 0;
           if (!ParseReal(text, v)) return false;
+          v = value.GetReal(UnitKind(control.type));
+          if (!std::isfinite(v)) return false;
           control.value = YDVariant(v);
         } else {
           control.value = YDVariant(text);
