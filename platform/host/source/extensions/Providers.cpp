@@ -308,15 +308,14 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
     event.access = &access;
     event.value = &v;
     event.widgetID = widgetID;
-    handled = pane->OnWidgetEvent(event);
-    if (!handled) {
-      ShapePaneWidgetChange change;
-      change.value = &v;
-      change.widgetID = widgetID;
-      handled = pane->OnWidgetChange(change, regenerate, rebuild);
-    } else {
-      regenerate = true;
-    }
+    // The value goes in first; the change itself is told to the pane in
+    // any case (a button, or a value the pane acts on beyond storing it).
+    const bool taken = pane->OnWidgetEvent(event);
+    ShapePaneWidgetChange change;
+    change.value = &v;
+    change.widgetID = widgetID;
+    handled = pane->OnWidgetChange(change, regenerate, rebuild) || taken;
+    if (taken) regenerate = true;
   }
   if (before && handled && regenerate) {
     const FieldValue* now = current();

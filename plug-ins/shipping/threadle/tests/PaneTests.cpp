@@ -194,7 +194,7 @@ TEST_F(PaneTest, AnOrdinaryNodeShowsItsButtonsAndOrderedControls) {
             "widget 1 kind 12 \"Edit\"\n"
             "widget 2 kind 12 \"Description\"\n"
             "widget 3 kind 12 \"Run\"\n"
-            "widget 4 kind 4 \"Name\" for NodeName = \"\"\n"
+            "widget 4 kind 4 \"Name\" for NodeName\n"
             "widget 5 kind 14 \"Type\" = \"Panel\"\n"
             "widget 99 kind 100 \"Parameters\"\n"
             "widget 100 kind 3 \"Height\" = \"2\" real 0\n"
@@ -204,7 +204,7 @@ TEST_F(PaneTest, AnOrdinaryNodeShowsItsButtonsAndOrderedControls) {
             "widget 103 kind 8 \"Kind\" = \"2\"\n"
             "widget 104 kind 104 \"Level\" = \"2\" range -3..17 step 2 at 2\n"
             "widget 105 kind 1 \"Count\" = \"1\"\n"
-            "widget 106 kind 12 \"Go\"\n");
+            "widget 106 kind 12 \"Go\" = \"\"\n");
   const ydhost::HostWidget* kind = ListOf(Labelled("n"))->Find(103);
   ASSERT_TRUE(kind);
   auto* popup = dynamic_cast<ydhost::WidgetPopupData*>(kind->data.get());
@@ -261,6 +261,52 @@ TEST_F(PaneTest, RealsTravelWithTheUnitKindOfTheirType) {
     EXPECT_NE(pane.find(line), std::string::npos) << line << pane;
   Edit("n", 102, "45.5");
   EXPECT_EQ(StoredReal(n, "turn"), 45.5);
+}
+
+// A widget value that keeps one text, as a scripted user's field.
+class TextValue final : public Yardlow::Extension::IShapePaneValue {
+ public:
+  explicit TextValue(const char* text) : text(text) {}
+  int32_t GetSelectedChoice() override { return std::atoi(text.GetStdString().c_str()); }
+  bool GetBool() override { return text.EqualNoCase(TXString("true")); }
+  void SetBool(bool value) override { text = value ? "true" : "false"; }
+  void GetText(TXString& out) override { out = text; }
+  void SetText(const TXString& t) override { text = t; }
+  void GetSliderText(TXString& out) override { out = text; }
+  void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
+  void SetSliderText(const TXString& t) override { text = t; }
+  void SetSliderPosition(double) override {}
+  TXString text;
+};
+
+// The value events answer for the type, wrapper-name and recalculation
+// widgets and for every control widget, a button and a separator too (the
+// press follows as a change), in both directions; the bound name widget is
+// the host's, and ids past the controls are no one's.
+TEST_F(PaneTest, ValueEventsAnswerForThePanesOwnWidgets) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kPaneScript);
+  Pane("n");
+  auto* pane = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleNode", Yardlow::Extension::IID_IProviderShapePane);
+  ASSERT_TRUE(pane);
+  const struct {
+    uint32_t id;
+    bool answer;
+  } cases[] = {{5, true}, {6, true}, {8, true}, {4, false}, {1, false}, {99, false},
+               {100, true}, {106, true}, {107, false}, {1000, false}};
+  for (const auto& c : cases)
+    for (const bool query : {true, false}) {
+      TextValue value("2.5");
+      Yardlow::Extension::ShapePaneWidgetEvent event;
+      event.query = query;
+      event.object = n;
+      event.value = &value;
+      event.widgetID = c.id;
+      CNodeDataAccessorContext scope;
+      EXPECT_EQ(pane->OnWidgetEvent(event), c.answer) << c.id << (query ? " shown" : " taken");
+    }
+  // The button's press still runs its method.
+  EXPECT_EQ(Edit("n", 106, "x"), "pane n widget 106: changed, regenerated\n");
+  EXPECT_EQ(StoredInteger(n, "count"), 7);
 }
 
 TEST_F(PaneTest, ANameOfDigitsGetsTheDefaultLetter) {

@@ -314,17 +314,10 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       case kType:
         if (event.query) value.SetText(Data::CNodeDefinition(event.object).GetNodeType());
         return true;
-      case kName:
-        // The host keeps a bound widget's value; here the pane shows it and
-        // takes an edit through the change that follows.
-        if (!event.query) return false;
-        value.SetText(node.GetParamString(TXString("NodeName")));
-        return true;
       case kResetOnMove:
-        // The box's new state arrives as a change (it may spread to every
-        // wrapper), so only the showing is answered here.
-        if (!event.query) return false;
-        value.SetBool(node.GetParamBool(TXString("DoRecalc")));
+        // The box's new state is taken in the change that follows (it may
+        // spread to every wrapper); here it is only shown.
+        if (event.query) value.SetBool(node.GetParamBool(TXString("DoRecalc")));
         return true;
       default:
         break;
@@ -336,8 +329,9 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     const size_t index = event.widgetID - kFirstControl;
     if (index >= controls.size()) return false;
     SOIPControl& control = controls[index];
-    // A button and a separator carry no value: a press arrives as a change.
-    if (control.type == kButton || control.type == kSeparator) return false;
+    // A button and a separator carry no value: a press arrives as the change
+    // that follows.
+    if (control.type == kButton || control.type == kSeparator) return true;
     if (event.query) {
       Fill(control, value);
       return true;
