@@ -186,9 +186,19 @@ class PaneValue final : public IShapePaneValue {
     IShapePaneValue::SetReal(value, flag);
     realFlag = flag;
   }
+  int32_t GetInteger() override {
+    integer = true;
+    return IShapePaneValue::GetInteger();
+  }
+  void SetInteger(int32_t value) override {
+    IShapePaneValue::SetInteger(value);
+    integer = true;
+  }
   const std::u16string& Value() const { return fText; }
   // The kind of the last real given or taken (-1: the value went as text).
   int32_t realFlag = -1;
+  // Whether the value went as a whole number.
+  bool integer = false;
   std::vector<int32_t> range;
   double position = 0;
 
@@ -490,6 +500,7 @@ int CmdPane(Session& s, const std::vector<std::string>& args) {
     if (filled) {
       s.out << " = \"" << ToUtf8(value.Value()) << "\"";
       if (value.realFlag >= 0) s.out << " real " << value.realFlag;
+      if (value.integer) s.out << " integer";
       if (value.range.size() == 3)
         s.out << " range " << value.range[0] << ".." << value.range[1] << " step " << value.range[2] << " at "
               << value.position;

@@ -203,7 +203,7 @@ TEST_F(PaneTest, AnOrdinaryNodeShowsItsButtonsAndOrderedControls) {
             // The stored index 5 is past the last of three choices.
             "widget 103 kind 8 \"Kind\" = \"2\"\n"
             "widget 104 kind 104 \"Level\" = \"2\" range -3..17 step 2 at 2\n"
-            "widget 105 kind 1 \"Count\" = \"1\"\n"
+            "widget 105 kind 1 \"Count\" = \"1\" integer\n"
             "widget 106 kind 12 \"Go\" = \"\"\n");
   const ydhost::HostWidget* kind = ListOf(Labelled("n"))->Find(103);
   ASSERT_TRUE(kind);

@@ -534,12 +534,9 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
   void Fill(const SOIPControl& control, IShapePaneValue& value) {
     switch (control.type) {
       case kInt:
-      case kBool: {
-        TXString text;
-        text << int64_t(control.value.GetAsInt64());
-        value.SetText(text);
+      case kBool:
+        value.SetInteger(int32_t(std::clamp<int64_t>(control.value.GetAsInt64(), INT32_MIN, INT32_MAX)));
         break;
-      }
       case kPopup:
       case kPopupTextures:
       case kPopupTextStyleRefs:
@@ -574,9 +571,12 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       case kInt:
       case kBool:
       case kRadioButton: {
+        // Text that is no whole number leaves the value as it was; one past
+        // 32 bits is the nearest bound.
         int64_t n = 0;
         value.GetText(text);
         if (!ParseInteger(text, n)) return false;
+        if (control.type != kRadioButton && n >= INT32_MIN && n <= INT32_MAX) n = value.GetInteger();
         if (control.type == kBool) {
           control.value = YDVariant(n != 0);
         } else {
