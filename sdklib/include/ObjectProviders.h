@@ -62,6 +62,19 @@ class IShapePaneValue {
     std::snprintf(text, sizeof text, "%.10g", value);
     SetText(TXString(text));
   }
+  // A whole number of an integer or check-box field; a value that keeps
+  // only texts gives and takes it as its decimal text (0 for one that is no
+  // number).
+  virtual int32_t GetInteger() {
+    TXString text;
+    GetText(text);
+    return int32_t(std::strtol(text.GetStdString().c_str(), nullptr, 10));
+  }
+  virtual void SetInteger(int32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", int(value));
+    SetText(TXString(text));
+  }
 
  protected:
   ~IShapePaneValue() = default;

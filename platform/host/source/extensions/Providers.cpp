@@ -186,9 +186,19 @@ class PaneValue final : public IShapePaneValue {
     IShapePaneValue::SetReal(value, flag);
     realFlag = flag;
   }
+  int32_t GetInteger() override {
+    integer = true;
+    return IShapePaneValue::GetInteger();
+  }
+  void SetInteger(int32_t value) override {
+    IShapePaneValue::SetInteger(value);
+    integer = true;
+  }
   const std::u16string& Value() const { return fText; }
   // The kind of the last real given or taken (-1: the value went as text).
   int32_t realFlag = -1;
+  // Whether the value went as a whole number.
+  bool integer = false;
   std::vector<int32_t> range;
   double position = 0;
 
@@ -308,15 +318,14 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
     event.access = &access;
     event.value = &v;
     event.widgetID = widgetID;
-    handled = pane->OnWidgetEvent(event);
-    if (!handled) {
-      ShapePaneWidgetChange change;
-      change.value = &v;
-      change.widgetID = widgetID;
-      handled = pane->OnWidgetChange(change, regenerate, rebuild);
-    } else {
-      regenerate = true;
-    }
+    // The value goes in first; the change itself is told to the pane in
+    // any case (a button, or a value the pane acts on beyond storing it).
+    const bool taken = pane->OnWidgetEvent(event);
+    ShapePaneWidgetChange change;
+    change.value = &v;
+    change.widgetID = widgetID;
+    handled = pane->OnWidgetChange(change, regenerate, rebuild) || taken;
+    if (taken) regenerate = true;
   }
   if (before && handled && regenerate) {
     const FieldValue* now = current();
@@ -491,6 +500,7 @@ int CmdPane(Session& s, const std::vector<std::string>& args) {
     if (filled) {
       s.out << " = \"" << ToUtf8(value.Value()) << "\"";
       if (value.realFlag >= 0) s.out << " real " << value.realFlag;
+      if (value.integer) s.out << " integer";
       if (value.range.size() == 3)
         s.out << " range " << value.range[0] << ".." << value.range[1] << " step " << value.range[2] << " at "
               << value.position;

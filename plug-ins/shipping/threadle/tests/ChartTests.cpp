@@ -873,6 +873,17 @@ TEST_F(ChartNodeTest, CancellingTheDialogChangesNothingAndDepthDefaults) {
   ASSERT_TRUE(Controller::CNodeParam(pie).ReadChartData(record, true));
   EXPECT_FALSE(record.showAxes) << "pie charts save the axis flags as false";
   EXPECT_EQ(S(record.layout), S(ThreadleString("PieChL1")));
+  // A kind without layout variants or label positions: nothing is chosen
+  // in those pull-downs, and the record keeps -1 for them.
+  KDObjectHandle other = ChartNode("other", "Bar Chart");
+  Session("dialog-script ok");
+  Configure(other, "Donut", IdOf(other));
+  NodeChartData saved;
+  ASSERT_TRUE(Controller::CNodeParam(other).ReadChartData(saved, true));
+  EXPECT_EQ(saved.layoutIndex, -1);
+  EXPECT_EQ(saved.positionLabelsIndex, -1);
+  EXPECT_EQ(saved.chartDimIndex, 0);
+  EXPECT_TRUE(saved.title.IsEmpty()) << "no default title for another kind";
 }
 
 TEST_F(ChartNodeTest, PlotItDrawsTheRowsAndSeriesAScriptHandedOver) {

@@ -13,6 +13,7 @@
 
 #include "HostFiling.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
 #include "ThreadleTestHost.h"
@@ -1026,6 +1027,18 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
                            .c_str()));
   EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
   EXPECT_EQ(S(run.GetOutputText()), "True True None\nFalse True\n");
+  // An object is linked to a node while the host's object-id lookup is
+  // there; without it nothing is linked and the answer is false.
+  KDObjectHandle box = PlaceNode("box", 4000, 0, "Rectangle.py");
+  const std::string link = "print(ys.Threadle_LinkObject(" + std::to_string(uintptr_t(number)) + ", " +
+                           std::to_string(uintptr_t(box)) + "))\n";
+  Data::CPyExecuteScript linked;
+  linked.Execute(TXString(link.c_str()));
+  EXPECT_EQ(S(linked.GetOutputText()), "True\n") << S(linked.GetErrorText());
+  host->RemoveService(IID_IScriptNodeService);
+  Data::CPyExecuteScript unlinked;
+  unlinked.Execute(TXString((link + "print(ys.Thrdl_GetNodeHandle(" + std::to_string(id) + "))\n").c_str()));
+  EXPECT_EQ(S(unlinked.GetOutputText()), "False\nNone\n") << S(unlinked.GetErrorText());
   // A short argument outside 16 bits is refused, not cut.
   Data::CPyExecuteScript wide;
   wide.Execute(TXString("ys.Thrdl_GetNodeHandle(70000)\n"));

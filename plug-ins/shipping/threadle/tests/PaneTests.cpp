@@ -194,17 +194,17 @@ TEST_F(PaneTest, AnOrdinaryNodeShowsItsButtonsAndOrderedControls) {
             "widget 1 kind 12 \"Edit\"\n"
             "widget 2 kind 12 \"Description\"\n"
             "widget 3 kind 12 \"Run\"\n"
-            "widget 4 kind 4 \"Name\" for NodeName = \"\"\n"
+            "widget 4 kind 4 \"Name\" for NodeName\n"
             "widget 5 kind 14 \"Type\" = \"Panel\"\n"
             "widget 99 kind 100 \"Parameters\"\n"
-            "widget 100 kind 3 \"Height\" = \"2\"\n"
-            "widget 101 kind 3 \"Width\" = \"3\"\n"
-            "widget 102 kind 3 \"Depth\" = \"4\"\n"
+            "widget 100 kind 3 \"Height\" = \"2\" real 0\n"
+            "widget 101 kind 3 \"Width\" = \"3\" real 0\n"
+            "widget 102 kind 3 \"Depth\" = \"4\" real 0\n"
             // The stored index 5 is past the last of three choices.
             "widget 103 kind 8 \"Kind\" = \"2\"\n"
             "widget 104 kind 104 \"Level\" = \"2\" range -3..17 step 2 at 2\n"
-            "widget 105 kind 1 \"Count\" = \"1\"\n"
-            "widget 106 kind 12 \"Go\"\n");
+            "widget 105 kind 1 \"Count\" = \"1\" integer\n"
+            "widget 106 kind 12 \"Go\" = \"\"\n");
   const ydhost::HostWidget* kind = ListOf(Labelled("n"))->Find(103);
   ASSERT_TRUE(kind);
   auto* popup = dynamic_cast<ydhost::WidgetPopupData*>(kind->data.get());
@@ -240,7 +240,73 @@ TEST_F(PaneTest, ValuesGoIntoTheStoredControls) {
   // Text that is no number leaves the value.
   Edit("n", 101, "wide");
   EXPECT_EQ(StoredReal(n, "width"), 12.5);
-  EXPECT_NE(Pane("n").find("widget 101 kind 3 \"Width\" = \"12.5\"\n"), std::string::npos);
+  EXPECT_NE(Pane("n").find("widget 101 kind 3 \"Width\" = \"12.5\" real 0\n"), std::string::npos);
+}
+
+// Each real type goes to and from its widget as a real of its unit kind: a
+// plain number, a length, an angle, an area, a volume.
+TEST_F(PaneTest, RealsTravelWithTheUnitKindOfTheirType) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0,
+                                         "\tclass Params:\n\t\tthis = Threadle.Node('Reals', linksObjects=False)\n"
+                                         "\t\tplain = Threadle.OIPReal('Plain', 1.0)\n"
+                                         "\t\tlen = Threadle.OIPCoord('Len', 5.0)\n"
+                                         "\t\tturn = Threadle.OIPControl('Turn', Threadle.WidgetType.RealAngle, 30.0)\n"
+                                         "\t\tarea = Threadle.OIPControl('Area', Threadle.WidgetType.RealArea, 2.0)\n"
+                                         "\t\tvol = Threadle.OIPControl('Vol', Threadle.WidgetType.RealVolume, 7.0)\n"
+                                         "\tdef RunNode(self):\n\t\tpass\n");
+  const std::string pane = Pane("n");
+  for (const char* line : {"widget 100 kind 3 \"Plain\" = \"1\" real 0\n", "widget 101 kind 7 \"Len\" = \"5\" real 1\n",
+                           "widget 102 kind 20 \"Turn\" = \"30\" real 2\n", "widget 103 kind 21 \"Area\" = \"2\" real 3\n",
+                           "widget 104 kind 22 \"Vol\" = \"7\" real 4\n"})
+    EXPECT_NE(pane.find(line), std::string::npos) << line << pane;
+  Edit("n", 102, "45.5");
+  EXPECT_EQ(StoredReal(n, "turn"), 45.5);
+}
+
+// A widget value that keeps one text, as a scripted user's field.
+class TextValue final : public Yardlow::Extension::IShapePaneValue {
+ public:
+  explicit TextValue(const char* text) : text(text) {}
+  int32_t GetSelectedChoice() override { return std::atoi(text.GetStdString().c_str()); }
+  bool GetBool() override { return text.EqualNoCase(TXString("true")); }
+  void SetBool(bool value) override { text = value ? "true" : "false"; }
+  void GetText(TXString& out) override { out = text; }
+  void SetText(const TXString& t) override { text = t; }
+  void GetSliderText(TXString& out) override { out = text; }
+  void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
+  void SetSliderText(const TXString& t) override { text = t; }
+  void SetSliderPosition(double) override {}
+  TXString text;
+};
+
+// The value events answer for the type, wrapper-name and recalculation
+// widgets and for every control widget, a button and a separator too (the
+// press follows as a change), in both directions; the bound name widget is
+// the host's, and ids past the controls are no one's.
+TEST_F(PaneTest, ValueEventsAnswerForThePanesOwnWidgets) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kPaneScript);
+  Pane("n");
+  auto* pane = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleNode", Yardlow::Extension::IID_IProviderShapePane);
+  ASSERT_TRUE(pane);
+  const struct {
+    uint32_t id;
+    bool answer;
+  } cases[] = {{5, true}, {6, true}, {8, true}, {4, false}, {1, false}, {99, false},
+               {100, true}, {106, true}, {107, false}, {1000, false}};
+  for (const auto& c : cases)
+    for (const bool query : {true, false}) {
+      TextValue value("2.5");
+      Yardlow::Extension::ShapePaneWidgetEvent event;
+      event.query = query;
+      event.object = n;
+      event.value = &value;
+      event.widgetID = c.id;
+      CNodeDataAccessorContext scope;
+      EXPECT_EQ(pane->OnWidgetEvent(event), c.answer) << c.id << (query ? " shown" : " taken");
+    }
+  // The button's press still runs its method.
+  EXPECT_EQ(Edit("n", 106, "x"), "pane n widget 106: changed, regenerated\n");
+  EXPECT_EQ(StoredInteger(n, "count"), 7);
 }
 
 TEST_F(PaneTest, ANameOfDigitsGetsTheDefaultLetter) {
@@ -483,7 +549,7 @@ TEST_F(ObjectNodeTest, AWrapperPaneShowsItsNameAndRecalcBox) {
   EXPECT_EQ(pane.find("widget 10 "), std::string::npos) << pane;  // no chart
   EXPECT_EQ(pane.find("widget 1 "), std::string::npos) << pane;
   // The lifted controls, not in a group.
-  EXPECT_NE(pane.find("widget 100 kind 3 \"Corner X\" = \"3\"\n"), std::string::npos) << pane;
+  EXPECT_NE(pane.find("widget 100 kind 3 \"Corner X\" = \"3\" real 0\n"), std::string::npos) << pane;
   EXPECT_EQ(ListOf(obj)->Find(100)->record.level, 0);
   // The box spreads to every selected wrapper.
   MakeObject("other");

@@ -135,6 +135,10 @@ enum ControlType : int32_t {
 constexpr int16_t kTextureType = 97;
 constexpr int32_t kTextureFolder = 100;
 
+// The host's kind of a real value: 0 a plain number, 1 a length, 2 an
+// angle, 3 an area, 4 a volume.
+int32_t UnitKind(int32_t type) { return type - kReal; }
+
 bool IsResourcePopup(int32_t type) { return type == kPopupTextures || type == kPopupTextStyleRefs; }
 
 TXString KeyText(size_t index) {
@@ -310,17 +314,10 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       case kType:
         if (event.query) value.SetText(Data::CNodeDefinition(event.object).GetNodeType());
         return true;
-      case kName:
-        // The host keeps a bound widget's value; here the pane shows it and
-        // takes an edit through the change that follows.
-        if (!event.query) return false;
-        value.SetText(node.GetParamString(TXString("NodeName")));
-        return true;
       case kResetOnMove:
-        // The box's new state arrives as a change (it may spread to every
-        // wrapper), so only the showing is answered here.
-        if (!event.query) return false;
-        value.SetBool(node.GetParamBool(TXString("DoRecalc")));
+        // The box's new state is taken in the change that follows (it may
+        // spread to every wrapper); here it is only shown.
+        if (event.query) value.SetBool(node.GetParamBool(TXString("DoRecalc")));
         return true;
       default:
         break;
@@ -332,8 +329,9 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     const size_t index = event.widgetID - kFirstControl;
     if (index >= controls.size()) return false;
     SOIPControl& control = controls[index];
-    // A button and a separator carry no value: a press arrives as a change.
-    if (control.type == kButton || control.type == kSeparator) return false;
+    // A button and a separator carry no value: a press arrives as the change
+    // that follows.
+    if (control.type == kButton || control.type == kSeparator) return true;
     if (event.query) {
       Fill(control, value);
       return true;
@@ -536,12 +534,9 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
   void Fill(const SOIPControl& control, IShapePaneValue& value) {
     switch (control.type) {
       case kInt:
-      case kBool: {
-        TXString text;
-        text << int64_t(control.value.GetAsInt64());
-        value.SetText(text);
+      case kBool:
+        value.SetInteger(int32_t(std::clamp<int64_t>(control.value.GetAsInt64(), INT32_MIN, INT32_MAX)));
         break;
-      }
       case kPopup:
       case kPopupTextures:
       case kPopupTextStyleRefs:
@@ -561,7 +556,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       }
       default:
         if (control.type >= kReal && control.type <= kRealVolume)
-          value.SetText(RealText(control.value.GetAsReal()));
+          value.SetReal(control.value.GetAsReal(), UnitKind(control.type));
         else
           value.SetText(control.value.GetAsString());
         break;
@@ -576,9 +571,12 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       case kInt:
       case kBool:
       case kRadioButton: {
+        // Text that is no whole number leaves the value as it was; one past
+        // 32 bits is the nearest bound.
         int64_t n = 0;
         value.GetText(text);
         if (!ParseInteger(text, n)) return false;
+        if (control.type != kRadioButton && n >= INT32_MIN && n <= INT32_MAX) n = value.GetInteger();
         if (control.type == kBool) {
           control.value = YDVariant(n != 0);
         } else {
@@ -604,8 +602,11 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       default:
         value.GetText(text);
         if (control.type >= kReal && control.type <= kRealVolume) {
+          // Text that is no number leaves the value as it was.
           double v = 0;
           if (!ParseReal(text, v)) return false;
+          v = value.GetReal(UnitKind(control.type));
+          if (!std::isfinite(v)) return false;
           control.value = YDVariant(v);
         } else {
           control.value = YDVariant(text);

@@ -144,9 +144,15 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
   if (is("Threadle_LinkObject")) {
     KDObjectHandle node = t.GetArgument(0).GetHandle(), object = t.GetArgument(1).GetHandle();
     bool linked = false;
-    if (node && object && IsNodeObject(node)) {
-      Data::CNodeDataAccessorContext scope;
-      linked = Controller::CNodeParamExecution(node).LinkObject(object);
+    // Objects are linked only while the host's object-id lookup is there.
+    void* out = nullptr;
+    if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
+      auto* service = static_cast<Yardlow::Scripting::IScriptNodeService*>(out);
+      if (node && object && IsNodeObject(node)) {
+        Data::CNodeDataAccessorContext scope;
+        linked = Controller::CNodeParamExecution(node).LinkObject(object);
+      }
+      service->Release();
     }
     t.GetResult().SetBool(linked);
   } else if (is("Threadle_DisposeObj")) {
@@ -309,10 +315,12 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     Data::CNodeDataAccessorContext scope;
     Controller::CNodeParamExecution param(node);
     Controller::NodeChartData record;
-    record.chartType = t.GetArgument(1).GetString();
+    const TXString chartType = t.GetArgument(1).GetString();
+    record.chartType = chartType;
     param.ReadChartData(record, true);
     param.ReadChartData(record, false);
-    UI::CDlgChartConfiguration dialog(record.chartType);
+    // The dialog is made for the kind the script names.
+    UI::CDlgChartConfiguration dialog(chartType);
     dialog.LoadFromChartData(record);
     if (dialog.RunDialogLayout(TXString("d_ChartConfiguration")) != 1) return;
     dialog.SaveToChartData(record);

@@ -221,11 +221,13 @@ void CDlgChartConfiguration::OnDefaultButtonEvent() {
     text = m->GetSelectedItemText();
     index = m->GetSelectedIndex();
   };
+  // A pull-down without a selection gives the index -1 (kept as the
+  // all-ones index, which the record stores as -1).
   int64_t index = 0;
   menu(kDimension, fDimension, index);
-  fDimensionIndex = size_t(index < 0 ? 0 : index);
+  fDimensionIndex = size_t(index);
   menu(kLayout, fLayout, index);
-  fLayoutIndex = size_t(index < 0 ? 0 : index);
+  fLayoutIndex = size_t(index);
   menu(kTitlePosition, fTitlePosition, index);
   fTitlePositionIndex = int16_t(index);
   menu(kLabelPosition, fLabelPosition, index);
