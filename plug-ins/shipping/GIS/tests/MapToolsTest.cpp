@@ -62,6 +62,15 @@ std::pair<double, double> Geographic(double x, double y) {
   return geo.size() >= 2 ? std::make_pair(geo[0], geo[1]) : std::make_pair(0.0, 0.0);
 }
 
+// GeodSolve -i's answer (azimuths, then the distance in metres) between two
+// places, with the given number of decimals.
+std::vector<double> Geodesic(double lat1, double lon1, double lat2, double lon2, int decimals) {
+  std::ostringstream command;
+  command.precision(12);
+  command << "echo '" << lat1 << " " << lon1 << " " << lat2 << " " << lon2 << "' | GeodSolve -i -p " << decimals;
+  return Numbers(command.str());
+}
+
 // The drawing point (millimetres) of a latitude and longitude in the same
 // set-up, by cs2cs.
 std::pair<double, double> DrawingPoint(double lat, double lon) {
@@ -687,10 +696,7 @@ TEST_F(MapToolsTest, TheViewCentreMeasuresFromThePlaceUnderTheMiddlePixel) {
   const auto rows = LastList("SearchForLocation", 8);
   ASSERT_GE(rows.size(), 3u) << out.str();
   const auto centre = Geographic(20000000, 30000000);
-  std::ostringstream command;
-  command.precision(12);
-  command << "echo '" << centre.first << " " << centre.second << " 51.3127 9.4797' | GeodSolve -i -p 6";
-  const auto geod = Numbers(command.str());
+  const auto geod = Geodesic(centre.first, centre.second, 51.3127, 9.4797, 6);
   ASSERT_GE(geod.size(), 3u);
   char km[64];
   std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
@@ -1057,10 +1063,7 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   // The frame's ground size: the distance on the earth (GeodSolve) from the
   // origin to the drawing point (100 m, 62.5 m), the frame's two sides.
   const auto corner = Geographic(100000, 62500);
-  std::ostringstream geodesic;
-  geodesic.precision(12);
-  geodesic << "echo '51.45 9.0 " << corner.first << " " << corner.second << "' | GeodSolve -i -p 9";
-  const auto geod = Numbers(geodesic.str());
+  const auto geod = Geodesic(51.45, 9.0, corner.first, corner.second, 9);
   ASSERT_GE(geod.size(), 3u);
   const double scale = 609600.0 / (geod[2] * 1000);
   // The picture's own box from its top left corner, placed there by its
