@@ -255,6 +255,30 @@ TEST_F(ModifyByRecordListTest, ValuesListNumbersNumericallyAndTextsAlphabeticall
   EXPECT_TRUE(op.ApplyToValue(beyond, SObjectPlacement{}, TXString("32767")));
 }
 
+// The colour comes from the first entry marked to apply whose text equals
+// the value ignoring case; an entry not marked never colours, even when it
+// comes first.
+TEST_F(ModifyByRecordListTest, AValueTakesTheFirstMarkedEntryOfItsText) {
+  CSavedSetData store;
+  store.SetInt(TXString("ColorValues"), TXString("ApplyTo"), 1);
+  COperationColorValue op(nullptr, &store, 50, 52, 53);
+  op.LoadSettings(false);
+  op.Entries() = {SColorValueEntry{TXString("Oak"), false, CRGBColor(255, 0, 0)},
+                  SColorValueEntry{TXString("oak"), true, CRGBColor(0, 255, 0)},
+                  SColorValueEntry{TXString("OAK"), true, CRGBColor(0, 0, 255)},
+                  SColorValueEntry{TXString("elm"), false, CRGBColor(255, 0, 0)}};
+  KDObjectHandle oak = Box(0), elm = Box(0);
+  const CRGBColor before = YDObjectAttr(elm).GetFillForeColor();
+  EXPECT_TRUE(op.ApplyToValue(oak, SObjectPlacement{}, TXString("oAk")));
+  EXPECT_TRUE(YDObjectAttr(oak).GetFillForeColor() == Kept(CRGBColor(0, 255, 0)));
+  EXPECT_FALSE(op.ApplyToValue(elm, SObjectPlacement{}, TXString("ELM")));
+  EXPECT_TRUE(YDObjectAttr(elm).GetFillForeColor() == before);
+  // Marking the entry later makes it colour.
+  op.Entries()[3].apply = true;
+  EXPECT_TRUE(op.ApplyToValue(elm, SObjectPlacement{}, TXString("ELM")));
+  EXPECT_TRUE(YDObjectAttr(elm).GetFillForeColor() == Kept(CRGBColor(255, 0, 0)));
+}
+
 // The values pane on the kinds "oak", "Elm", "ELM" (one value), "9" and
 // "10": a click in the apply column marks a value, two values with other
 // apply flags are edited together (the box opens mixed and stays so, the

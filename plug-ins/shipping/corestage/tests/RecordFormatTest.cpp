@@ -178,6 +178,29 @@ TEST_F(RecordFormatTest, AFormatTheHostCallsParametricIsNotOffered) {
   EXPECT_EQ(Fields(u"Tree").size(), 2u);
 }
 
+// Formats named like the host's own ("HRX", "__HRX" in any case) and hidden
+// ones are not offered; a name merely like them is.
+TEST_F(RecordFormatTest, HostAndHiddenFormatsAreNotOffered) {
+  for (const char* line : {"rect oak 0 0 10 10", "record oak Plant Width length 1", "record oak hrxTag Width length 1",
+                           "record oak __Hrx_Plan Width length 1", "record oak Secret Width length 1"})
+    Run(line);
+  Doc().Find(Doc().FindNamed(u"Secret"))->format->hidden = true;
+  const size_t depth = Doc().UndoDepth();
+  Run("menu MergeRecordFormat");
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts().back(), "Merging needs at least two record formats in the document.");
+  EXPECT_EQ(Doc().UndoDepth(), depth);
+  // "_HRX" is no host name: with it there is something to merge.
+  Run("record oak _HRXnote Width length 1");
+  Run("dialog-script select 5 1; ok");
+  Run("menu MergeRecordFormat");
+  EXPECT_EQ(Alerts().size(), 2u);  // the merge done, no refusal
+  EXPECT_EQ(Format(u"_HRXnote"), nullptr);
+  EXPECT_EQ(Fields(u"Plant"), (std::vector<std::string>{"Width:7", "_Width:7"}));
+  EXPECT_EQ(Fields(u"hrxTag").size(), 1u);
+  EXPECT_EQ(Fields(u"Secret").size(), 1u);
+}
+
 TEST_F(RecordFormatTest, MergeCancelledOrIntoNoFormatsChangesNothing) {
   Run("menu MergeRecordFormat");
   EXPECT_EQ(Alerts().back(), "The document holds no record format that can be changed.");

@@ -13,6 +13,7 @@
 #include "modifybyrecord/EditDialogs.h"
 #include "modifybyrecord/Operations.h"
 #include "modifybyrecord/SelectionContext.h"
+#include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDDialog.h"
@@ -20,6 +21,7 @@
 
 namespace ModifyByRecord::Data {
 
+using YDFC::Math::MathUtils;
 using YDFC::Tools::CRGBColor;
 using namespace YDFC::YDUI;
 
@@ -28,6 +30,7 @@ namespace {
 constexpr int16_t kTexts = 12000, kColumns = 12001;
 constexpr int16_t kHostButtons = 144;
 constexpr int32_t kDoubleClick = -5;
+constexpr double kTolerance = 1e-7;
 
 TXString Text(int16_t list, int16_t index) { return TXIndexedResourceString(list, index, 2); }
 TXString HostText(int16_t list, int16_t index) { return TXIndexedResourceString("Yardlow", list, index, 2); }
@@ -53,8 +56,6 @@ void ShowColor(YDListBrowserCtrl& list, int16_t row, int16_t column, const CRGBC
   cell.SetPenForeColor(color);
   cell.SetPenBackColor(color);
 }
-
-bool LessOrNear(double a, double b) { return a <= b || a < b + 1e-7; }
 
 // A list event that opens the row's edit: a double click, or the host's
 // negative item code.
@@ -225,7 +226,9 @@ void COperationColorRanges::SortRanges(std::vector<SColorRange>& ranges) {
 int32_t COperationColorRanges::MatchRange(const std::vector<SColorRange>& ranges, double v) {
   for (size_t i = 0; i < ranges.size(); ++i) {
     const SColorRange& r = ranges[i];
-    if ((r.openBelow || LessOrNear(r.lower, v)) && (r.openAbove || LessOrNear(v, r.upper))) return int32_t(i);
+    if ((r.openBelow || MathUtils::IsLessOrNearlyEqual(r.lower, v, kTolerance)) &&
+        (r.openAbove || MathUtils::IsLessOrNearlyEqual(v, r.upper, kTolerance)))
+      return int32_t(i);
   }
   return -1;
 }
@@ -362,6 +365,7 @@ void COperationColorValue::OnControlEvent(int32_t controlID, YDDialogEventArgs* 
     const int32_t type = event->GetListBrowserEventInfo(row, column);
     if (type != 0 && column == 1 && row >= 0 && size_t(row) < fEntries.size()) {
       fEntries[size_t(row)].apply = !fEntries[size_t(row)].apply;
+      fLookupStale = true;
       for (size_t r = 0; r < fEntries.size(); ++r) ShowApply(int16_t(r));
       fChanged = true;
     }
@@ -407,9 +411,11 @@ void COperationColorValue::StoreSettings() {
 
 int64_t COperationColorValue::FindEntry(const TXString& value) {
   if (fLookupStale) {
-    // The values are distinct ignoring case: the first of equal texts wins.
+    // Only entries marked to apply colour; of equal texts (ignoring case) the
+    // first marked one wins.
     fLookup.clear();
-    for (size_t i = 0; i < fEntries.size(); ++i) fLookup.emplace(fEntries[i].value, i);
+    for (size_t i = 0; i < fEntries.size(); ++i)
+      if (fEntries[i].apply) fLookup.emplace(fEntries[i].value, i);
     fLookupStale = false;
   }
   auto it = fLookup.find(value);
@@ -418,7 +424,7 @@ int64_t COperationColorValue::FindEntry(const TXString& value) {
 
 bool COperationColorValue::ApplyToValue(KDObjectHandle object, const SObjectPlacement&, const TXString& text) {
   const int64_t i = FindEntry(text);
-  if (i < 0 || !fEntries[size_t(i)].apply) return false;
+  if (i < 0) return false;
   SetObjectColor(object, fApplyTo, fEntries[size_t(i)].color);
   return true;
 }

@@ -220,7 +220,8 @@ class COperationColorValue : public COperation {
 
  private:
   TXString KeyPrefix(const TXString& value) const;
-  // The entry of a value text (ignoring case), -1 when none.
+  // The first entry marked to apply whose text equals the value ignoring
+  // case, -1 when none.
   int64_t FindEntry(const TXString& value);
   void OnEdit();
   void ShowApply(int16_t row);
