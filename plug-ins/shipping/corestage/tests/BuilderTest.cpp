@@ -222,6 +222,7 @@ TEST_F(BuilderTest, FacesWithFewerThanThreeValidCornersAreLeftOut) {
       {"three valid", "f 1 2 3", 3, 2},
       {"one of four past the end", "f 1 9 2 3", 3, 2},
       {"index 0 among four", "f 0 3 1 2", 3, 1},
+      {"index 0 with a vertex read after the face", "f 0 1 2 3\nv 9 0 0", 3, 2},
       {"two valid and index 0", "f 1 2 0", 0, 0},
       {"two valid and one past the end", "f 1 2 4", 0, 0},
       {"counting back past the start", "f -4 2 3", 0, 0},

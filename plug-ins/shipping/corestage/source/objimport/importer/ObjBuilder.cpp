@@ -40,9 +40,12 @@ void Plastic(const YDTextureObj& texture, const SObjMaterial& m) {
 }
 
 // One index of a list: 1 and up count from the start, 0 and below back from
-// the base; -1 when it lies outside the list.
+// the base (the list's size when the face was read); -1 when it lies outside
+// the list. A relative index reaches only what was read before the face, so 0
+// names nothing, not the first entry read after it.
 int64_t Resolve(int32_t index, uint64_t base, size_t size) {
   int64_t position = index >= 1 ? int64_t(index) - 1 : int64_t(base) + int64_t(index);
+  if (index < 1 && uint64_t(position) >= base) return -1;
   return position >= 0 && uint64_t(position) < size ? position : -1;
 }
 
@@ -140,7 +143,7 @@ bool CImporter::CreateMaterialTexture(const SObjMaterial& m, const TXString& fol
       YDTextureShaderReflectivityImage(texture).SetImage(specular);
     }
     if (m.HasBump()) {
-      if (KDObjectHandle bump = LoadImage(folder + m.bumpMap, true)) {
+      if (KDObjectHandle bump = LoadImage(folder + m.bumpMap, false)) {
         YDTextureShaderBumpImage shader(texture);
         shader.SetImage(bump);
         if (m.bumpMultiplier > 0) shader.SetReal5(m.bumpMultiplier);
