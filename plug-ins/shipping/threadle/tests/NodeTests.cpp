@@ -288,6 +288,15 @@ TEST_F(NodeTest, ControlsJsonKindsAndFailedRunsKeepTheDefinition) {
   EXPECT_TRUE(read.GetControls()[1].value.GetAsBool());
   EXPECT_NE(S(read.WriteControls()).find("\"valueType\":1,\"value\":7"), std::string::npos);
   EXPECT_FALSE(read.ReadControls(TXString("{\"data\": [")));
+  // Ports: a nameless one is dropped, any positive "input" makes an input.
+  ASSERT_TRUE(read.ReadPorts(TXString(
+      "{\"data\":[{\"name\":\"a\",\"input\":0.5,\"valSize\":2.9},{\"name\":\"\",\"input\":1},"
+      "{\"name\":\"o\",\"input\":0},{\"name\":\"p\"}]}")));
+  ASSERT_EQ(read.GetInputPorts().size(), 1u);
+  EXPECT_EQ(read.GetInputPorts()[0].valSize, 2);
+  ASSERT_EQ(read.GetOutputPorts().size(), 2u);
+  EXPECT_EQ(S(read.GetOutputPorts()[1].name), "p");
+  EXPECT_EQ(read.GetOutputPorts()[1].valSize, 0);
   // A script that fails in its definition run leaves the ports as they were.
   SetNodeScript(n, TXString("\tclass Params:\n\t\tthis = Threadle.Node('Broken')\n\t\traise ValueError('no')\n"));
   Session("dialog-script for ThreadleException cancel");
