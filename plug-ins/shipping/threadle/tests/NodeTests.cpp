@@ -438,6 +438,40 @@ TEST_F(NodeTest, ErrorsMapToScriptLines) {
   }
 }
 
+// The report of a hand-made code map: class code counts the lines of the
+// node's script, call code those of the program; a new file's header follows
+// the entry before it directly; a last line without a line end has no number.
+TEST_F(NodeTest, ExceptionReportEntriesByRangeAndFile) {
+  Data::SScriptCodeMap map;
+  map.programText = TXString("l1\nl2\n  l3 \nl4");
+  KDObjectHandle a = reinterpret_cast<KDObjectHandle>(uintptr_t(0x10));
+  KDObjectHandle b = reinterpret_cast<KDObjectHandle>(uintptr_t(0x20));
+  map.AddNodeCodeRange(3, 7, 0, a);    // program lines 2 and 3
+  map.AddNodeCodeRange(3, 4, 1, b);    // program line 2, as call code
+  map.AddNodeCodeRange(12, 13, 1, b);  // the last line: no number
+  auto line = [](const char* file, int64_t number, const char* function) {
+    Data::SExceptLine l;
+    l.file = file;
+    l.lineNumber = number;
+    l.function = function;
+    return l;
+  };
+  std::vector<KDObjectHandle> nodes;
+  const std::string report = S(BuildExceptionReport(
+      map, {line("<STRING>", 3, " in f"), line("b.py", 2, "none"), line("b.py", 4, "none")}, nodes));
+  EXPECT_EQ(report,
+            "File: none\nFunction:  in f    Line: 2\n  l3"
+            "File: b.py\nFunction: none    Line: 1\n  l2"
+            "\nFunction: none    Line: 2\n  l2")
+      << report;
+  EXPECT_EQ(nodes, (std::vector<KDObjectHandle>{a, a, b}));
+  EXPECT_EQ(map.ranges[2].startLine, -1);
+  // No line that lies in a range: no report at all.
+  nodes.clear();
+  EXPECT_TRUE(BuildExceptionReport(map, {line("x", 4, "none"), line("x", 0, "none")}, nodes).IsEmpty());
+  EXPECT_TRUE(nodes.empty());
+}
+
 TEST_F(NodeTest, WiresByCursorEvents) {
   KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
   KDObjectHandle rect = PlaceNode("rect", 4000, 0, "Rectangle.py");
