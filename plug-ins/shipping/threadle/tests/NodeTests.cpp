@@ -307,6 +307,41 @@ TEST_F(NodeTest, ControlsJsonKindsAndFailedRunsKeepTheDefinition) {
   EXPECT_EQ(Param(n, "NodeDef_OIPControls"), controls);
 }
 
+// A refresh keeps a control's value when the new script declares a control
+// of the same variable name, in any letter case, and kind; a renamed control
+// or one of another kind starts from the script's default.
+TEST_F(NodeTest, ARefreshKeepsValuesByNameAndKind) {
+  KDObjectHandle n = PlaceNodeWithScript(
+      "sizes", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Sizes', linksObjects=False)\n"
+      "\t\tWidth = Threadle.OIPReal('W', 1.0, '')\n\t\tDepth = Threadle.OIPReal('D', 2.0, '')\n"
+      "\t\tCount = Threadle.OIPReal('C', 3.0, '')\n"
+      "\tdef RunNode(self):\n\t\tpass\n");
+  ASSERT_TRUE(n);
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam node(n);
+    ASSERT_EQ(node.GetControls().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) node.SetControlValue(i, YDVariant(double(10 + i)));
+  }
+  SetNodeScript(n, TXString("\tclass Params:\n\t\tthis = Threadle.Node('Sizes', linksObjects=False)\n"
+                            "\t\twidth = Threadle.OIPReal('W', 1.0, '')\n\t\tLength = Threadle.OIPReal('D', 2.0, '')\n"
+                            "\t\tCount = Threadle.OIPInt('C', 4, '')\n"
+                            "\tdef RunNode(self):\n\t\tpass\n"));
+  CNodeDataAccessorContext scope;
+  Data::CNodeDefinition& def = CNodeParam(n).GetDefinition();
+  def.RefreshKeepingValues();
+  ASSERT_EQ(def.GetControls().size(), 3u);
+  EXPECT_EQ(S(def.GetControls()[0].varName), "width");
+  EXPECT_EQ(def.GetControls()[0].value.GetAsReal(), 10.0);
+  EXPECT_EQ(def.GetControls()[1].value.GetAsReal(), 2.0);
+  EXPECT_EQ(def.GetControls()[2].value.GetAsInteger(), 4);
+  // What the refresh made is stored: a new definition reads it back.
+  Data::CNodeDefinition stored(n);
+  ASSERT_EQ(stored.GetControls().size(), 3u);
+  EXPECT_EQ(stored.GetControls()[0].value.GetAsReal(), 10.0);
+}
+
 // Within one context every look-up of a node answers the entry built at the
 // first: nothing is read from the node again. Without a context the
 // caller's own entry stands in.
